@@ -1,0 +1,21 @@
+# Every outside library, found once. The engines see only the non-Qt ones.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(CURL REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(ICU REQUIRED COMPONENTS uc i18n)
+pkg_check_modules(YARA REQUIRED IMPORTED_TARGET yara)
+pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
+pkg_check_modules(ARCHIVE REQUIRED IMPORTED_TARGET libarchive)
+pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
+pkg_check_modules(SECCOMP REQUIRED IMPORTED_TARGET libseccomp)
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets)
+find_package(Qt6 QUIET COMPONENTS Multimedia)
+
+# Sources of a layer are listed by folder: adding a file needs no edit here.
+function(velto_sorgenti var dir)
+  file(GLOB_RECURSE _s CONFIGURE_DEPENDS ${dir}/*.cpp)
+  set(${var} ${_s} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,20 @@
+#pragma once
+// The gate every switch passes at start: a fixed table of child modes and the
+// options each allows. Anything else cuts the list to the program path.
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace velto {
+
+const std::map<std::string, std::set<std::string>>& argomentiPermessi();
+
+// Pure: the list as the process will see it.
+std::vector<std::string> filtraArgomenti(const std::vector<std::string>& argomenti);
+
+// Replaces the process's argument list with the filtered one and removes every
+// environment variable whose name begins with "VELTO_".
+void ripulisciAvvio(int argc, char** argv);
+
+}  // namespace velto

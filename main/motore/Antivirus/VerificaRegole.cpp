@@ -1,0 +1,116 @@
+#include "motore/Antivirus/VerificaRegole.h"
+
+#include <yara.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "motore/Sistema/Uscita.h"
+#include "piattaforma/Testo.h"
+
+namespace velto {
+namespace {
+
+constexpr std::size_t massimoByteFileRegole = 64u << 20;
+
+bool eSpazio(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool eParola(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Matches `parola` followed by at least one blank at i; returns the index after the blanks.
+std::size_t parolaESpazi(std::string_view t, std::size_t i, std::string_view parola) {
+    if (t.substr(i, parola.size()) != parola) return 0;
+    std::size_t j = i + parola.size();
+    const std::size_t inizio = j;
+    while (j < t.size() && eSpazio(t[j])) ++j;
+    return j > inizio ? j : 0;
+}
+
+// A header starting at a line start i; the index after it, or 0.
+std::size_t intestazioneDa(std::string_view t, std::size_t i) {
+    while (i < t.size() && eSpazio(t[i])) ++i;
+    for (;;) {
+        std::size_t j = parolaESpazi(t, i, "private");
+        if (!j) j = parolaESpazi(t, i, "global");
+        if (!j) break;
+        i = j;
+    }
+    std::size_t j = parolaESpazi(t, i, "rule");
+    if (!j || j >= t.size() || !eParola(t[j])) return 0;
+    while (j < t.size() && eParola(t[j])) ++j;
+    return j;
+}
+
+bool leggiTesto(const std::string& percorso, std::string& testo) {
+    const int fd = open(percorso.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > massimoByteFileRegole) {
+        close(fd);
+        return false;
+    }
+    char buffer[65536];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) testo.append(buffer, static_cast<std::size_t>(n));
+    close(fd);
+    return n == 0 && eUtf8Valido(testo);
+}
+
+void senzaMessaggi(int, const char*, int, const YR_RULE*, const char*, void*) {}
+
+}  // namespace
+
+std::size_t contaIntestazioniRegole(std::string_view t) {
+    std::size_t conta = 0;
+    std::size_t i = 0;
+    while (i <= t.size()) {
+        if (const std::size_t fine = intestazioneDa(t, i)) {
+            ++conta;
+            i = fine;
+        }
+        // The next line start at or after i (a match may end mid-line).
+        while (i < t.size() && t[i] != '\n' && t[i] != '\r') ++i;
+        if (i >= t.size()) break;
+        ++i;
+    }
+    return conta;
+}
+
+EsitoVerificaRegole verificaFileRegole(const std::string& percorso) {
+    std::string testo;
+    if (!leggiTesto(percorso, testo)) return {1, {}};
+    if (yr_initialize() != ERROR_SUCCESS) return {1, {}};
+    YR_COMPILER* compilatore = nullptr;
+    if (yr_compiler_create(&compilatore) != ERROR_SUCCESS || !compilatore) {
+        yr_finalize();
+        return {1, {}};
+    }
+    yr_compiler_set_callback(compilatore, senzaMessaggi, nullptr);
+    EsitoVerificaRegole esito{2, {}};
+    if (yr_compiler_add_string(compilatore, testo.c_str(), "elastic") == 0) {
+        YR_RULES* regole = nullptr;
+        if (yr_compiler_get_rules(compilatore, &regole) != ERROR_SUCCESS || !regole) {
+            esito = {3, {}};
+        } else {
+            esito = {0, "ok " + std::to_string(contaIntestazioniRegole(testo)) + "\n"};
+            yr_rules_destroy(regole);
+        }
+    }
+    yr_compiler_destroy(compilatore);
+    yr_finalize();
+    return esito;
+}
+
+void verificaRegole(const std::vector<std::string>& argomenti) {
+    if (argomenti.size() != 3 || argomenti[1] != "--verifica-regole") return;
+    const EsitoVerificaRegole e = verificaFileRegole(argomenti[2]);
+    if (e.stato == 0) scriviTutto(1, e.uscita);
+    std::_Exit(e.stato);
+}
+
+}  // namespace velto

@@ -1,0 +1,60 @@
+#pragma once
+// Every "where" of Velto. Nothing else in the program writes an absolute path:
+// a path that macOS would have (/Applications, /Library/..., /usr/bin/<tool>)
+// is resolved here, under the system root, which is "/" in the product and a
+// fixture folder in tests.
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace velto {
+
+struct Luoghi {
+    std::filesystem::path casa;            // the user's home
+    std::filesystem::path radice = "/";    // the system root
+    std::filesystem::path risorse;         // the app's resource folder (share/velto)
+    std::filesystem::path datiUtente;      // $XDG_DATA_HOME or ~/.local/share
+    std::filesystem::path runtimeUtente;   // $XDG_RUNTIME_DIR, empty when unset
+
+    // The places of this process: home from $HOME (else the password database),
+    // system root "/", resources next to the running executable.
+    static Luoghi diQuestoProcesso();
+
+    // A macOS absolute path of the system ("/Applications", "/usr/bin/tool")
+    // taken under the system root, with the few names that differ on Linux mapped.
+    std::filesystem::path diSistema(std::string_view assoluto) const;
+    // A path relative to the home ("Library/Caches/Velto").
+    std::filesystem::path inCasa(std::string_view relativo) const;
+
+    std::filesystem::path supportoApp() const;        // ~/Library/Application Support/Velto
+    std::filesystem::path cacheApp() const;           // ~/Library/Caches/Velto
+    std::filesystem::path registroPulizie() const;    // .../Velto/Registro.md
+    std::filesystem::path preferenze() const;         // ~/Library/Preferences/com.zelk.velto.plist
+    std::filesystem::path preferenzeGlobali() const;  // ~/Library/Preferences/.GlobalPreferences.plist
+    std::filesystem::path quarantenaUtente() const;   // ~/Quarantena-Mac/Velto
+
+    std::filesystem::path installazione() const;          // <root>/opt/velto
+    std::filesystem::path eseguibileInstallato() const;   // <root>/opt/velto/bin/Velto
+    std::filesystem::path quarantenaAiutante() const;     // <root>/var/lib/velto/Quarantena
+    std::filesystem::path logAiutante() const;            // <root>/var/log/velto/aiutante.log
+    std::filesystem::path socketAiutante() const;         // <root>/run/velto/aiutante.sock
+    std::filesystem::path unitaSystemd() const;           // <root>/etc/systemd/system
+
+    std::filesystem::path cestino() const;                // freedesktop Trash of the user
+    std::filesystem::path avvioAutomatico() const;        // ~/.config/autostart
+
+    // Where removable volumes mount ("/Volumes" on macOS).
+    std::vector<std::filesystem::path> cartelleVolumi() const;
+};
+
+// The process-wide places; tests and the test executable replace them.
+const Luoghi& luoghi();
+void impostaLuoghi(Luoghi nuovi);
+
+// The real path of the running executable (/proc/self/exe without " (deleted)").
+std::filesystem::path eseguibileCorrente();
+// True when this process runs the installed executable under the system root.
+bool eseguitoDaInstallazione();
+
+}  // namespace velto

@@ -1,0 +1,75 @@
+#pragma once
+// Running a program: posix_spawn with argv (never a shell), standard input from
+// /dev/null, every descriptor of ours closed in the child, a process group of
+// its own so that stopping it stops everything it started.
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velto {
+
+struct RichiestaProcesso {
+    std::filesystem::path eseguibile;            // absolute path, run as is
+    std::vector<std::string> argomenti;          // after argv[0]
+    std::string nomeZero;                        // argv[0]; the executable's path when empty
+    bool erroreInUscita = true;                  // standard error into the same pipe as the output
+    std::optional<std::chrono::milliseconds> limite;   // stop the whole group after this long
+    std::optional<std::filesystem::path> cartella;     // working folder
+    std::optional<std::vector<std::string>> ambiente;  // NAME=value; this process's own when absent
+    std::size_t massimoByte = static_cast<std::size_t>(-1);  // output kept; the rest is read and dropped
+    const std::atomic<bool>* fermati = nullptr;  // set by another thread to stop the run
+    int nice = 0;                                // added to the child's priority
+    // Called with each chunk of standard error as it arrives (when kept apart).
+    std::function<void(std::string_view)> suErrore;
+};
+
+struct EsitoProcesso {
+    bool avviato = false;
+    int stato = -1;            // exit status, or the signal number when killed; -1 when not started
+    bool segnale = false;      // ended by a signal
+    bool scaduto = false;      // the deadline passed and the group was stopped
+    bool fermato = false;      // stopped on request
+    bool troncato = false;     // output beyond massimoByte was dropped
+    std::string uscita;        // raw bytes
+    std::string errore;        // raw bytes of standard error when kept apart
+};
+
+// Blocks until the program has closed its output and exited, or until the
+// deadline or the stop request ends its whole process group (TERM, then KILL
+// after a short grace).
+EsitoProcesso eseguiProcesso(const RichiestaProcesso& richiesta);
+
+// A child that runs while its owner reads it: the analysis and scan children.
+class ProcessoFiglio {
+public:
+    ProcessoFiglio() = default;
+    ~ProcessoFiglio();  // stops the group if still running
+    ProcessoFiglio(const ProcessoFiglio&) = delete;
+    ProcessoFiglio& operator=(const ProcessoFiglio&) = delete;
+
+    // Starts the program with output and error on two pipes. False when it could not start.
+    bool avvia(const RichiestaProcesso& richiesta);
+    int pid() const { return pid_; }
+    int descrittoreUscita() const { return uscita_; }
+    int descrittoreErrore() const { return errore_; }
+    // TERM to the group, KILL after the grace.
+    void ferma(std::chrono::milliseconds grazia = std::chrono::milliseconds(500));
+    // Waits for the exit; the status as in EsitoProcesso.
+    int attendi(bool* perSegnale = nullptr);
+    bool inCorso() const { return pid_ > 0 && !finito_; }
+
+private:
+    int pid_ = -1;
+    int uscita_ = -1;
+    int errore_ = -1;
+    bool finito_ = false;
+    int stato_ = -1;
+    bool segnale_ = false;
+};
+
+}  // namespace velto

@@ -1,0 +1,118 @@
+#include "piattaforma/Luoghi.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <atomic>
+#include <list>
+#include <mutex>
+#include <string>
+
+namespace velto {
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path casaDelProcesso() {
+    if (const char* h = std::getenv("HOME"); h && *h == '/') return h;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return "/";
+}
+
+fs::path variabileAssoluta(const char* nome) {
+    const char* v = std::getenv(nome);
+    return (v && *v == '/') ? fs::path(v) : fs::path();
+}
+
+// Every set of places ever made stays alive, so a reference handed out earlier
+// never dangles; readers take the newest through one atomic pointer.
+std::mutex bloccoLuoghi;
+std::list<Luoghi> storiaLuoghi;
+std::atomic<const Luoghi*> attuali{nullptr};
+
+}  // namespace
+
+Luoghi Luoghi::diQuestoProcesso() {
+    Luoghi l;
+    l.casa = casaDelProcesso();
+    l.datiUtente = variabileAssoluta("XDG_DATA_HOME");
+    if (l.datiUtente.empty()) l.datiUtente = l.casa / ".local/share";
+    l.runtimeUtente = variabileAssoluta("XDG_RUNTIME_DIR");
+    const fs::path exe = eseguibileCorrente();
+    l.risorse = exe.empty() ? fs::path("/opt/velto/share/velto") : exe.parent_path().parent_path() / "share/velto";
+    return l;
+}
+
+fs::path Luoghi::diSistema(std::string_view assoluto) const {
+    std::string p(assoluto);
+    if (p == "/private/tmp" || p.starts_with("/private/tmp/")) p.erase(0, 8);
+    else if (p == "/private/var" || p.starts_with("/private/var/")) p.erase(0, 8);
+    else if (p == "/System/Volumes/Data") p = "/";
+    else if (p.starts_with("/System/Volumes/Data/")) p.erase(0, 20);
+    while (!p.empty() && p.front() == '/') p.erase(0, 1);
+    return p.empty() ? radice : radice / p;
+}
+
+fs::path Luoghi::inCasa(std::string_view relativo) const {
+    while (!relativo.empty() && relativo.front() == '/') relativo.remove_prefix(1);
+    return relativo.empty() ? casa : casa / relativo;
+}
+
+fs::path Luoghi::supportoApp() const { return inCasa("Library/Application Support/Velto"); }
+fs::path Luoghi::cacheApp() const { return inCasa("Library/Caches/Velto"); }
+fs::path Luoghi::registroPulizie() const { return supportoApp() / "Registro.md"; }
+fs::path Luoghi::preferenze() const { return inCasa("Library/Preferences/com.zelk.velto.plist"); }
+fs::path Luoghi::preferenzeGlobali() const { return inCasa("Library/Preferences/.GlobalPreferences.plist"); }
+fs::path Luoghi::quarantenaUtente() const { return inCasa("Quarantena-Mac/Velto"); }
+
+fs::path Luoghi::installazione() const { return radice / "opt/velto"; }
+fs::path Luoghi::eseguibileInstallato() const { return installazione() / "bin/Velto"; }
+fs::path Luoghi::quarantenaAiutante() const { return radice / "var/lib/velto/Quarantena"; }
+fs::path Luoghi::logAiutante() const { return radice / "var/log/velto/aiutante.log"; }
+fs::path Luoghi::socketAiutante() const { return radice / "run/velto/aiutante.sock"; }
+fs::path Luoghi::unitaSystemd() const { return radice / "etc/systemd/system"; }
+
+fs::path Luoghi::cestino() const { return datiUtente / "Trash"; }
+fs::path Luoghi::avvioAutomatico() const {
+    const fs::path config = variabileAssoluta("XDG_CONFIG_HOME");
+    return (config.empty() ? casa / ".config" : config) / "autostart";
+}
+
+std::vector<fs::path> Luoghi::cartelleVolumi() const {
+    std::vector<fs::path> cartelle;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name) {
+        cartelle.push_back(radice / "media" / pw->pw_name);
+        cartelle.push_back(radice / "run/media" / pw->pw_name);
+    }
+    return cartelle;
+}
+
+const Luoghi& luoghi() {
+    if (const Luoghi* l = attuali.load(std::memory_order_acquire)) return *l;
+    std::lock_guard g(bloccoLuoghi);
+    if (!attuali.load()) attuali.store(&storiaLuoghi.emplace_back(Luoghi::diQuestoProcesso()));
+    return *attuali.load();
+}
+
+void impostaLuoghi(Luoghi nuovi) {
+    std::lock_guard g(bloccoLuoghi);
+    attuali.store(&storiaLuoghi.emplace_back(std::move(nuovi)), std::memory_order_release);
+}
+
+fs::path eseguibileCorrente() {
+    std::error_code ec;
+    std::string p = fs::read_symlink("/proc/self/exe", ec).string();
+    if (ec) return {};
+    constexpr std::string_view cancellato = " (deleted)";
+    if (p.ends_with(cancellato)) p.erase(p.size() - cancellato.size());
+    return p;
+}
+
+bool eseguitoDaInstallazione() {
+    std::error_code ec;
+    const fs::path installato = fs::weakly_canonical(luoghi().eseguibileInstallato(), ec);
+    return !ec && eseguibileCorrente() == installato;
+}
+
+}  // namespace velto

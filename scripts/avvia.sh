@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, installs Velto under /opt/velto (as root,
+# with its helper's systemd units) and starts the installed copy.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/dipendenze.sh
+export CCACHE_DIR=${CCACHE_DIR:-$PWD/.cache/ccache}
+scripts/compila.sh -DVELTO_PROVE=OFF -DVELTO_BENCH=OFF
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "Velto ha bisogno di uno schermo: nessun display grafico trovato (DISPLAY e WAYLAND_DISPLAY non sono impostati)." >&2
+  exit 1
+fi
+sudo_=""; [ "$(id -u)" -eq 0 ] || sudo_="sudo"
+$sudo_ cmake --install "${VELTO_BUILD:-build}" >/dev/null
+exec /opt/velto/bin/Velto "$@"

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/dipendenze.sh
+export CCACHE_DIR=${CCACHE_DIR:-$PWD/.cache/ccache}
+opzioni=(-DVELTO_AVVISI_COME_ERRORI=ON)
+[ "${VELTO_SANITIZER:-0}" = 1 ] && opzioni+=(-DVELTO_SANITIZER=ON)
+scripts/compila.sh "${opzioni[@]}"
+cd "${VELTO_BUILD:-build}"
+ctest --output-on-failure -j "$(nproc)" --timeout 600

@@ -1,0 +1,82 @@
+#include "app/FiltroArgomenti.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "piattaforma/Argomenti.h"
+#include "piattaforma/Processo.h"
+
+namespace velto {
+namespace {
+
+using Lista = std::vector<std::string>;
+
+struct Caso {
+    const char* nome;
+    Lista dentro;
+    Lista fuori;
+};
+
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
+
+class Filtro : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(Filtro, TagliaOTiene) { EXPECT_EQ(filtraArgomenti(GetParam().dentro), GetParam().fuori); }
+
+const Lista soloProgramma{"/opt/velto/bin/Velto"};
+Lista con(std::initializer_list<const char*> resto) {
+    Lista l = soloProgramma;
+    l.insert(l.end(), resto.begin(), resto.end());
+    return l;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabella, Filtro,
+    ::testing::Values(
+        Caso{"vuota", {}, {}},
+        Caso{"soloProgramma", soloProgramma, soloProgramma},
+        Caso{"modoErrato", con({"--analisi-figli"}), soloProgramma},
+        Caso{"modoMaiuscolo", con({"--Analisi-figlio"}), soloProgramma},
+        Caso{"modoSolo", con({"--analisi-figlio"}), con({"--analisi-figlio"})},
+        Caso{"gradoPermesso", con({"--analisi-figlio", "--grado", "profondo"}),
+             con({"--analisi-figlio", "--grado", "profondo"})},
+        Caso{"opzioneVietata", con({"--analisi-figlio", "--svelta"}), soloProgramma},
+        Caso{"scansioneSvelta", con({"--scansione-antivirus", "profonda", "--svelta"}),
+             con({"--scansione-antivirus", "profonda", "--svelta"})},
+        Caso{"modoInCoda", con({"profonda", "--scansione-antivirus"}), soloProgramma},
+        Caso{"dopoRiavvio", con({"--dopo-riavvio", "123", "456"}), con({"--dopo-riavvio", "123", "456"})},
+        Caso{"dopoRiavvioConOpzione", con({"--dopo-riavvio", "123", "--svelta"}), soloProgramma},
+        Caso{"secondoModoNonEOpzione", con({"--dopo-riavvio", "--analisi-figlio"}), soloProgramma},
+        Caso{"provaRegole", con({"--prova-regole"}), soloProgramma},
+        Caso{"fotoAiutante", con({"--foto-aiutante", "/tmp"}), soloProgramma},
+        Caso{"arriviConPercorsi", con({"--controlla-arrivi", "/a b", "c"}), con({"--controlla-arrivi", "/a b", "c"})},
+        Caso{"mappa", con({"--mappa-figlio", "/home"}), con({"--mappa-figlio", "/home"})},
+        Caso{"trattinoSingolo", con({"--verifica-regole", "-"}), soloProgramma}),
+    [](const ::testing::TestParamInfo<Caso>& caso) { return std::string(caso.param.nome); });
+
+TEST(RipulisciAvvio, TogliVariabiliVeltoAncheAiFigli) {
+    setenv("VELTO_SONDA", "1", 1);
+    setenv("VELTO_APERTURA_REGISTRO", "/tmp/x", 1);
+    setenv("velto_minuscolo", "resta", 1);
+    setenv("NON_VELTO_", "resta", 1);
+    char a0[] = "/opt/velto/bin/Velto";
+    char a1[] = "--prova-regole";
+    char* argv[] = {a0, a1, nullptr};
+    ripulisciAvvio(2, argv);
+
+    EXPECT_EQ(argomentiProcesso(), Lista{"/opt/velto/bin/Velto"});
+    EXPECT_EQ(std::getenv("VELTO_SONDA"), nullptr);
+    EXPECT_EQ(std::getenv("VELTO_APERTURA_REGISTRO"), nullptr);
+    EXPECT_STREQ(std::getenv("velto_minuscolo"), "resta");
+
+    RichiestaProcesso r;
+    r.eseguibile = "/usr/bin/env";
+    const EsitoProcesso figlio = eseguiProcesso(r);
+    EXPECT_EQ(("\n" + figlio.uscita).find("\nVELTO_"), std::string::npos);
+    EXPECT_NE(figlio.uscita.find("velto_minuscolo=resta"), std::string::npos);
+    EXPECT_NE(figlio.uscita.find("NON_VELTO_=resta"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velto

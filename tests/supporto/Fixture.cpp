@@ -1,0 +1,88 @@
+#include "supporto/Fixture.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "piattaforma/Processo.h"
+
+extern char** environ;
+
+namespace velto::prova {
+namespace fs = std::filesystem;
+
+CartellaTemporanea::CartellaTemporanea() {
+    std::string modello = (fs::temp_directory_path() / "velto-prova-XXXXXX").string();
+    if (!mkdtemp(modello.data())) throw std::runtime_error("mkdtemp");
+    percorso_ = modello;
+}
+
+CartellaTemporanea::~CartellaTemporanea() {
+    std::error_code ec;
+    // Tests make folders unreadable on purpose: give the rights back before removing.
+    for (auto it = fs::recursive_directory_iterator(percorso_, fs::directory_options::skip_permission_denied, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_directory(ec) && !it->is_symlink(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    }
+    fs::remove_all(percorso_, ec);
+}
+
+void scriviFile(const fs::path& p, const std::string& contenuto) {
+    fs::create_directories(p.parent_path());
+    std::ofstream f(p, std::ios::binary | std::ios::trunc);
+    f << contenuto;
+}
+
+std::string leggiFile(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void scriviStrumentoFinto(const fs::path& p, const std::string& corpoSh) {
+    scriviFile(p, "#!/bin/sh\n" + corpoSh + "\n");
+    fs::permissions(p, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec);
+}
+
+LuoghiDiProva::LuoghiDiProva() : precedenti_(velto::luoghi()) {
+    luoghi_ = precedenti_;
+    luoghi_.casa = cartella_ / "casa";
+    luoghi_.radice = cartella_ / "radice";
+    luoghi_.datiUtente = luoghi_.casa / ".local/share";
+    fs::create_directories(luoghi_.casa);
+    fs::create_directories(luoghi_.radice);
+    impostaLuoghi(luoghi_);
+}
+
+LuoghiDiProva::~LuoghiDiProva() { impostaLuoghi(precedenti_); }
+
+EsitoEseguibile eseguiVeltoDiProva(const std::vector<std::string>& argomenti, const fs::path& casa,
+                                   const fs::path& radice, std::vector<std::string> ambiente) {
+    RichiestaProcesso r;
+    r.eseguibile = VELTO_ESEGUIBILE_PROVA;
+    r.argomenti = argomenti;
+    r.erroreInUscita = false;
+    r.limite = std::chrono::seconds(120);
+    std::vector<std::string> env;
+    for (char** v = environ; v && *v; ++v) {
+        const std::string_view voce(*v);
+        if (voce.starts_with("HOME=") || voce.starts_with("DISPLAY=") || voce.starts_with("WAYLAND_DISPLAY=") ||
+            voce.starts_with("QT_QPA_PLATFORM=") || voce.starts_with("VELTO_"))
+            continue;
+        env.emplace_back(voce);
+    }
+    env.push_back("HOME=" + casa.string());
+    env.push_back("VELTO_PROVA_RADICE=" + radice.string());
+    env.insert(env.end(), ambiente.begin(), ambiente.end());
+    r.ambiente = env;
+    const EsitoProcesso p = eseguiProcesso(r);
+    return {p.stato, p.uscita, p.errore};
+}
+
+}  // namespace velto::prova
