@@ -1,0 +1,88 @@
+#pragma once
+// The user's settings (macOS user defaults): a typed store in a property list,
+// read once, written whole and atomically on every change, with change
+// notifications inside the process. Child processes only read.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace velto {
+
+struct ValoreImpostazione;
+using ListaImpostazioni = std::vector<ValoreImpostazione>;
+using MappaImpostazioni = std::map<std::string, ValoreImpostazione>;
+struct DataImpostazione {   // a plist date, as seconds since 1970
+    double secondi = 0;
+    bool operator==(const DataImpostazione&) const = default;
+};
+using DatiImpostazione = std::vector<std::uint8_t>;
+
+struct ValoreImpostazione {
+    std::variant<bool, std::int64_t, double, std::string, DataImpostazione, DatiImpostazione, ListaImpostazioni,
+                 MappaImpostazioni>
+        valore;
+    bool operator==(const ValoreImpostazione&) const = default;
+};
+
+class Impostazioni {
+public:
+    // The store at `file`; a missing or broken file reads as empty (and is not touched until a write).
+    explicit Impostazioni(std::filesystem::path file, bool soloLettura = false);
+
+    // The user's store (luoghi().preferenze()), made on first use; read-only in child processes.
+    static Impostazioni& condivise();
+    // The global domain (~/Library/Preferences/.GlobalPreferences.plist), read-only.
+    static Impostazioni& globali();
+    // Child processes call this before the first use so that nothing is ever written.
+    static void soloLetturaNelProcesso();
+
+    std::optional<ValoreImpostazione> leggi(const std::string& chiave) const;
+    // Typed readers: a value of another type (or a number that is not finite or
+    // out of range) reads as absent.
+    std::optional<bool> booleano(const std::string& chiave) const;
+    std::optional<std::int64_t> intero(const std::string& chiave) const;   // integers, and reals that are whole
+    std::optional<double> reale(const std::string& chiave) const;          // reals and integers
+    std::optional<std::string> testo(const std::string& chiave) const;
+    std::optional<DataImpostazione> data(const std::string& chiave) const;
+    std::optional<ListaImpostazioni> lista(const std::string& chiave) const;
+
+    // Writes; storing an unchanged value writes nothing and notifies nobody.
+    void scrivi(const std::string& chiave, ValoreImpostazione valore);
+    void rimuovi(const std::string& chiave);
+
+    using Osservatore = std::function<void(const std::string& chiave)>;
+    int osserva(Osservatore o);
+    void smettiDiOsservare(int gettone);
+
+    // Reads the file again (another process may have changed it).
+    void ricarica();
+    // False when the last write could not reach the disk.
+    bool ultimaScritturaRiuscita() const;
+
+private:
+    void salva();   // with bloccoDati_ held
+    void avvisa(const std::string& chiave);
+
+    std::filesystem::path file_;
+    bool soloLettura_;
+    mutable std::mutex bloccoDati_;
+    MappaImpostazioni dati_;
+    bool ultimaScrittura_ = true;
+    std::mutex bloccoOsservatori_;
+    std::map<int, Osservatore> osservatori_;
+    int prossimoGettone_ = 1;
+};
+
+// Reading and writing a property list file as settings values (XML or binary in,
+// binary out, as macOS writes them). Used by the store and by readers of other programs' plists.
+std::optional<ValoreImpostazione> leggiPlist(const std::filesystem::path& file);
+std::optional<ValoreImpostazione> leggiPlistDaByte(const std::string& byte);
+bool scriviPlistAtomico(const std::filesystem::path& file, const ValoreImpostazione& radice);
+
+}  // namespace velto

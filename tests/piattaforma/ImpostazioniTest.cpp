@@ -1,0 +1,97 @@
+#include "piattaforma/Impostazioni.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "piattaforma/Processo.h"
+#include "supporto/Fixture.h"
+
+namespace velto {
+namespace {
+
+using prova::CartellaTemporanea;
+
+TEST(Impostazioni, TipiSopravvivonoAlFile) {
+    CartellaTemporanea t;
+    const auto file = t / "Library/Preferences/com.zelk.velto.plist";
+    {
+        Impostazioni i(file);
+        i.scrivi("sentinella.accesa", {false});
+        i.scrivi("suoni.volume", {0.25});
+        i.scrivi("riavvio.ultimo", {std::int64_t{-42}});
+        i.scrivi("aspetto", {std::string("scuro")});
+        i.scrivi("regole.ultimoControllo", {DataImpostazione{1765000000.5}});
+        i.scrivi("andaturaSpazio", {ListaImpostazioni{{12.0}, {0.5}, {std::int64_t{3}}}});
+    }
+    Impostazioni letto(file);
+    EXPECT_EQ(letto.booleano("sentinella.accesa"), false);
+    EXPECT_EQ(letto.reale("suoni.volume"), 0.25);
+    EXPECT_EQ(letto.intero("riavvio.ultimo"), -42);
+    EXPECT_EQ(letto.testo("aspetto"), "scuro");
+    ASSERT_TRUE(letto.data("regole.ultimoControllo"));
+    EXPECT_NEAR(letto.data("regole.ultimoControllo")->secondi, 1765000000.5, 1e-3);
+    ASSERT_TRUE(letto.lista("andaturaSpazio"));
+    EXPECT_EQ(letto.lista("andaturaSpazio")->size(), 3u);
+
+    // Another reader of the format agrees with what we wrote.
+    RichiestaProcesso r;
+    r.eseguibile = "/usr/bin/plistutil";
+    r.argomenti = {"-i", file.string(), "-f", "xml"};
+    const auto e = eseguiProcesso(r);
+    ASSERT_TRUE(e.avviato);
+    EXPECT_NE(e.uscita.find("<string>scuro</string>"), std::string::npos);
+}
+
+TEST(Impostazioni, TipoSbagliatoONumeroNonFinitoELetturaAssente) {
+    Impostazioni i(CartellaTemporanea().percorso() / "no.plist", true);
+    i.scrivi("a", {std::string("false")});
+    i.scrivi("n", {std::nan("")});
+    i.scrivi("g", {1e300});
+    EXPECT_EQ(i.booleano("a"), std::nullopt);
+    EXPECT_EQ(i.intero("n"), std::nullopt);
+    EXPECT_EQ(i.intero("g"), std::nullopt);
+    EXPECT_TRUE(std::isnan(*i.reale("n")));
+    EXPECT_EQ(i.intero("manca"), std::nullopt);
+}
+
+TEST(Impostazioni, FileRottoOBinarioSiLeggonoOSiIgnorano) {
+    CartellaTemporanea t;
+    prova::scriviFile(t / "rotto.plist", "<?xml version=\"1.0\"?><plist><dict><key>a</key>");
+    Impostazioni rotto(t / "rotto.plist");
+    EXPECT_EQ(rotto.leggi("a"), std::nullopt);
+    // Nothing is written until a change, and a broken file is never read as data.
+    EXPECT_EQ(prova::leggiFile(t / "rotto.plist").substr(0, 5), "<?xml");
+
+    RichiestaProcesso r;
+    r.eseguibile = "/usr/bin/plistutil";
+    prova::scriviFile(t / "x.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>k</key><true/></dict></plist>");
+    r.argomenti = {"-i", (t / "x.plist").string(), "-o", (t / "b.plist").string(), "-f", "bin"};
+    ASSERT_EQ(eseguiProcesso(r).stato, 0);
+    EXPECT_EQ(Impostazioni(t / "b.plist").booleano("k"), true);
+}
+
+TEST(Impostazioni, AvvisaSoloSeIlValoreCambia) {
+    CartellaTemporanea t;
+    Impostazioni i(t / "p.plist");
+    std::vector<std::string> avvisi;
+    const int g = i.osserva([&](const std::string& k) { avvisi.push_back(k); });
+    i.scrivi("x", {true});
+    i.scrivi("x", {true});
+    i.rimuovi("x");
+    i.rimuovi("x");
+    i.smettiDiOsservare(g);
+    i.scrivi("x", {false});
+    EXPECT_EQ(avvisi, (std::vector<std::string>{"x", "x"}));
+}
+
+TEST(Impostazioni, SoloLetturaNonScriveMai) {
+    CartellaTemporanea t;
+    Impostazioni i(t / "p.plist", true);
+    i.scrivi("x", {true});
+    EXPECT_EQ(i.booleano("x"), true);
+    EXPECT_FALSE(std::filesystem::exists(t / "p.plist"));
+}
+
+}  // namespace
+}  // namespace velto
