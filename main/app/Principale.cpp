@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/Apertura.h"
 #include "app/Caratteri.h"
 #include "app/FiltroArgomenti.h"
 #include "app/ModiFiglio.h"
@@ -41,6 +42,8 @@ int principale(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false);
     // Qt's font database exists only once the application object does.
     registraCaratteri();
+    // The opening is logged however the launch goes on; the launch handler's own call then does nothing.
+    registraApertura();
     return app.exec();
 }
 

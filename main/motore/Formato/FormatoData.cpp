@@ -5,7 +5,11 @@
 #include <unicode/timezone.h>
 
 #include <chrono>
+#include <map>
+#include <optional>
 #include <memory>
+#include <mutex>
+#include <utility>
 
 namespace velto {
 namespace {
@@ -14,14 +18,27 @@ namespace {
 constexpr const char* scheletroNumerico = "yMdjmm";
 constexpr const char* scheletroACampi = "yMMddJJmm";
 
-std::string formatta(Orologio::Istante t, const Lingua& l, const char* scheletro) {
+// Building the locale's pattern loads a lot of locale data: each one is made once.
+std::optional<icu::UnicodeString> modelloPer(const std::string& locale, const char* scheletro) {
+    static std::mutex blocco;
+    static std::map<std::pair<std::string, std::string>, icu::UnicodeString> fatti;
+    std::lock_guard g(blocco);
+    const auto chiave = std::make_pair(locale, std::string(scheletro));
+    if (auto it = fatti.find(chiave); it != fatti.end()) return it->second;
     UErrorCode stato = U_ZERO_ERROR;
-    const icu::Locale locale(l.locale.c_str());
     std::unique_ptr<icu::DateTimePatternGenerator> generatore(
-        icu::DateTimePatternGenerator::createInstance(locale, stato));
-    if (U_FAILURE(stato)) return {};
-    const icu::UnicodeString modello = generatore->getBestPattern(icu::UnicodeString(scheletro), stato);
-    icu::SimpleDateFormat formato(modello, locale, stato);
+        icu::DateTimePatternGenerator::createInstance(icu::Locale(locale.c_str()), stato));
+    if (U_FAILURE(stato)) return std::nullopt;
+    icu::UnicodeString modello = generatore->getBestPattern(icu::UnicodeString(scheletro), stato);
+    if (U_FAILURE(stato)) return std::nullopt;
+    return fatti.emplace(chiave, modello).first->second;
+}
+
+std::string formatta(Orologio::Istante t, const Lingua& l, const char* scheletro) {
+    const auto modello = modelloPer(l.locale, scheletro);
+    if (!modello) return {};
+    UErrorCode stato = U_ZERO_ERROR;
+    icu::SimpleDateFormat formato(*modello, icu::Locale(l.locale.c_str()), stato);
     if (U_FAILURE(stato)) return {};
     if (!l.fusoOrario.empty()) {
         formato.adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(l.fusoOrario)));
