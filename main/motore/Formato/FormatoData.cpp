@@ -6,10 +6,8 @@
 
 #include <chrono>
 #include <map>
-#include <optional>
 #include <memory>
-#include <mutex>
-#include <utility>
+#include <tuple>
 
 namespace velto {
 namespace {
@@ -18,34 +16,37 @@ namespace {
 constexpr const char* scheletroNumerico = "yMdjmm";
 constexpr const char* scheletroACampi = "yMMddJJmm";
 
-// Building the locale's pattern loads a lot of locale data: each one is made once.
-std::optional<icu::UnicodeString> modelloPer(const std::string& locale, const char* scheletro) {
-    static std::mutex blocco;
-    static std::map<std::pair<std::string, std::string>, icu::UnicodeString> fatti;
-    std::lock_guard g(blocco);
-    const auto chiave = std::make_pair(locale, std::string(scheletro));
-    if (auto it = fatti.find(chiave); it != fatti.end()) return it->second;
+std::unique_ptr<icu::SimpleDateFormat> nuovoFormato(const Lingua& l, const char* scheletro) {
     UErrorCode stato = U_ZERO_ERROR;
+    const icu::Locale locale(l.locale.c_str());
     std::unique_ptr<icu::DateTimePatternGenerator> generatore(
-        icu::DateTimePatternGenerator::createInstance(icu::Locale(locale.c_str()), stato));
-    if (U_FAILURE(stato)) return std::nullopt;
-    icu::UnicodeString modello = generatore->getBestPattern(icu::UnicodeString(scheletro), stato);
-    if (U_FAILURE(stato)) return std::nullopt;
-    return fatti.emplace(chiave, modello).first->second;
+        icu::DateTimePatternGenerator::createInstance(locale, stato));
+    if (U_FAILURE(stato)) return nullptr;
+    const icu::UnicodeString modello = generatore->getBestPattern(icu::UnicodeString(scheletro), stato);
+    auto formato = std::make_unique<icu::SimpleDateFormat>(modello, locale, stato);
+    if (U_FAILURE(stato)) return nullptr;
+    if (!l.fusoOrario.empty()) {
+        formato->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(l.fusoOrario)));
+    }
+    return formato;
+}
+
+// Making a formatter loads a lot of locale data, and ICU's date formatters may not be
+// shared between threads: each thread keeps the ones it made.
+icu::SimpleDateFormat* formatoPer(const Lingua& l, const char* scheletro) {
+    thread_local std::map<std::tuple<std::string, std::string, const char*>, std::unique_ptr<icu::SimpleDateFormat>>
+        fatti;
+    auto& formato = fatti[std::make_tuple(l.locale, l.fusoOrario, scheletro)];
+    if (!formato) formato = nuovoFormato(l, scheletro);
+    return formato.get();
 }
 
 std::string formatta(Orologio::Istante t, const Lingua& l, const char* scheletro) {
-    const auto modello = modelloPer(l.locale, scheletro);
-    if (!modello) return {};
-    UErrorCode stato = U_ZERO_ERROR;
-    icu::SimpleDateFormat formato(*modello, icu::Locale(l.locale.c_str()), stato);
-    if (U_FAILURE(stato)) return {};
-    if (!l.fusoOrario.empty()) {
-        formato.adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(l.fusoOrario)));
-    }
+    icu::SimpleDateFormat* formato = formatoPer(l, scheletro);
+    if (!formato) return {};
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
     icu::UnicodeString testo;
-    formato.format(static_cast<UDate>(ms), testo);
+    formato->format(static_cast<UDate>(ms), testo);
     std::string fuori;
     testo.toUTF8String(fuori);
     return fuori;
