@@ -5,7 +5,7 @@
 #include <cmath>
 #include <ctime>
 
-#include "motore/Analisi/TestoByte.h"
+#include "motore/Formato/FormatoByte.h"
 
 namespace velto {
 namespace {
@@ -42,7 +42,7 @@ std::optional<std::string> AnalisiSpazio::rigaDoveVaIlDisco() const {
     std::string riga = "Dove va il disco: ";
     for (std::size_t i = 0; i < grandi.size(); ++i) {
         if (i > 0) riga += " · ";
-        riga += grandi[i].nome + " " + testoByteFile(grandi[i].byte);
+        riga += grandi[i].nome + " " + testoByte(grandi[i].byte);
     }
     if (misureDel) riga += " (misurato il " + giornoEMese(*misureDel) + ")";
     return riga;

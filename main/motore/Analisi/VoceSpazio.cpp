@@ -4,16 +4,16 @@
 #include <string_view>
 
 #include "motore/Analisi/CampiJson.h"
-#include "motore/Analisi/TestoByte.h"
+#include "motore/Formato/FormatoByte.h"
 
 namespace velto {
 
 using campi::Json;
 
 std::string VoceSpazio::testoByte() const {
-    if (!daPesare) return testoByteFile(byte);
+    if (!daPesare) return velto::testoByte(byte);
     if (byte < sogliaDaPesareByte) return "da pesare";
-    return "più di " + testoByteFile(byte);
+    return "più di " + velto::testoByte(byte);
 }
 
 std::int64_t sommaByteVoci(const std::vector<VoceSpazio>& voci) {

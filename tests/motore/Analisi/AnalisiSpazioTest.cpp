@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "motore/Analisi/ErroreDecodifica.h"
-#include "motore/Analisi/TestoByte.h"
+#include "motore/Formato/FormatoByte.h"
 #include "supporto/Fixture.h"
 
 namespace velto {
@@ -189,13 +189,13 @@ TEST(AnalisiSpazio, RigaDoveVaIlDisco) {
     a.misure = {{"A", giga - 1}, {"B", 5}};
     EXPECT_FALSE(a.rigaDoveVaIlDisco());
     a.misure = {{"A", giga}, {"B", giga - 1}};
-    EXPECT_EQ(a.rigaDoveVaIlDisco(), "Dove va il disco: A " + testoByteFile(giga));
+    EXPECT_EQ(a.rigaDoveVaIlDisco(), "Dove va il disco: A " + testoByte(giga));
 
     a.misure = {{"Uno", 3 * giga}, {"Due", 8 * giga},  {"Tre", 3 * giga},
                 {"Quattro", 50 * giga}, {"Cinque", 2 * giga}, {"Sei", 20 * giga}};
-    const std::string attesa = "Dove va il disco: Quattro " + testoByteFile(50 * giga) + " · Sei " +
-                               testoByteFile(20 * giga) + " · Due " + testoByteFile(8 * giga) + " · Uno " +
-                               testoByteFile(3 * giga);
+    const std::string attesa = "Dove va il disco: Quattro " + testoByte(50 * giga) + " · Sei " +
+                               testoByte(20 * giga) + " · Due " + testoByte(8 * giga) + " · Uno " +
+                               testoByte(3 * giga);
     EXPECT_EQ(a.rigaDoveVaIlDisco(), attesa);
 
     // 3 March 2026 at noon UTC, read in the Rome time zone.

@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "motore/Formato/FormatoByte.h"
+
 #include <nlohmann/json.hpp>
 
 #include "motore/Analisi/ErroreDecodifica.h"
 #include "motore/Analisi/GradoControllo.h"
-#include "motore/Analisi/TestoByte.h"
 
 namespace velto {
 namespace {
@@ -26,21 +27,11 @@ VoceSpazio voce(std::int64_t byte, MappaGemelle gemelle = {}) {
 
 TEST(VoceSpazio, TestoByteConSogliaDaPesare) {
     VoceSpazio v = voce(1048575);
-    EXPECT_EQ(v.testoByte(), testoByteFile(1048575));
+    EXPECT_EQ(v.testoByte(), velto::testoByte(1048575));
     v.daPesare = true;
     EXPECT_EQ(v.testoByte(), "da pesare");
     v.byte = 1048576;
-    EXPECT_EQ(v.testoByte(), "più di " + testoByteFile(1048576));
-}
-
-TEST(VoceSpazio, TestoByteFileTabella) {
-    const std::pair<std::int64_t, const char*> casi[] = {
-        {0, "Zero kB"},         {1, "1 byte"},         {999, "999 byte"},       {1000, "1 kB"},
-        {1499, "1 kB"},         {1500, "2 kB"},        {999499, "999 kB"},      {999500, "1 MB"},
-        {1048576, "1 MB"},      {1550000, "1,6 MB"},   {1073741824, "1,07 GB"}, {50000000000, "50 GB"},
-        {3270000000000, "3,27 TB"},
-    };
-    for (const auto& [byte, atteso] : casi) EXPECT_EQ(testoByteFile(byte), atteso) << byte;
+    EXPECT_EQ(v.testoByte(), "più di " + velto::testoByte(1048576));
 }
 
 TEST(VoceSpazio, SommaByteContaLeGemelleUnaVolta) {
