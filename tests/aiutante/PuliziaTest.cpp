@@ -167,6 +167,10 @@ TEST(NomiAiutante, NessunaRadiceDeiRestiContieneUnAltra) {
         }
     }
     EXPECT_EQ(NomiAiutante::suQuestoSistema("/private/tmp/"), "/tmp/");
+    // The helper's own files are where the places say.
+    prova::LuoghiDiProva l;
+    EXPECT_EQ(l.radice() / std::string(NomiAiutante::cartellaQuarantena).substr(1), luoghi().quarantenaAiutante());
+    EXPECT_EQ(l.radice() / std::string(NomiAiutante::fileRegistro).substr(1), luoghi().logAiutante());
     EXPECT_EQ(NomiAiutante::suQuestoSistema("/private/var/log"), "/var/log");
 }
 
