@@ -54,7 +54,10 @@ public:
             }
             Livello finito = std::move(pila_.back());
             pila_.pop_back();
-            if (!pila_.empty() && !pila_.back().fd.valido()) riapri(pila_.back(), finito.fd.get());
+            if (!pila_.empty() && !pila_.back().fd.valido()) {
+                riapri(pila_.back(), finito.fd.get());
+                primoAperto_ = pila_.size() - 1;
+            }
             finito.fd.chiudi();
             visita_.fuori(pila_.empty() ? base : pila_.back().fd.get(), finito.nome, finito.st);
         }
@@ -106,14 +109,11 @@ private:
         return true;
     }
 
-    // Closes the shallowest open levels when the walk holds too many.
+    // Closes the shallowest open level when the walk holds too many. The open
+    // levels are always the deepest ones, from `primoAperto_` to the top.
     void risparmiaDescrittori() {
-        std::size_t aperti = 0;
-        for (const auto& l : pila_) aperti += l.fd.valido() ? 1 : 0;
-        for (auto& l : pila_) {
-            if (aperti < massimi_) break;
-            if (l.fd.valido()) { l.fd.chiudi(); --aperti; }
-        }
+        if (primoAperto_ > pila_.size()) primoAperto_ = pila_.size();
+        if (pila_.size() - primoAperto_ + 1 > massimi_) pila_[primoAperto_++].fd.chiudi();
     }
 
     // Climbs from a child back into its parent, which must be the folder that was left.
@@ -131,6 +131,7 @@ private:
     VisitaAlbero& visita_;
     std::size_t massimi_;
     std::vector<Livello> pila_;
+    std::size_t primoAperto_ = 0;
 };
 
 }  // namespace

@@ -273,7 +273,8 @@ void FileSicuri::cedi(const std::string& cartella, const std::string& nome, uid_
 }
 
 std::vector<std::string> FileSicuri::voci(int cartella) {
-    const int copia = dup(cartella);
+    // Close-on-exec as well: a tool started by another call must not inherit it.
+    const int copia = fcntl(cartella, F_DUPFD_CLOEXEC, 0);
     DIR* d = copia >= 0 ? fdopendir(copia) : nullptr;
     if (!d) {
         const int errore = errno;
