@@ -70,6 +70,23 @@ TEST(AscoltoAiutante, RispondeUnaVoltaPerChiamata) {
     EXPECT_TRUE(a.attendiFine(30s));
 }
 
+TEST(AscoltoAiutante, OgniMetodoRispondeUnaVoltaSola) {
+    prova::AiutanteDiProva f;
+    AscoltoDiProva a(f, 2s);
+    for (const auto& d : metodiAiutante()) {
+        RichiestaAiutante r = prova::richiesta(d.metodo, "/opt/non-c-e", 0);
+        r.nomi = {"x"};
+        const int fd = prova::collegati(a.presa());
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(scriviTrama(fd, richiestaInJson(r), 5s));
+        const auto prima = leggiTrama(fd, 60s);
+        ASSERT_EQ(prima.esito, EsitoLettura::letta) << d.nome;
+        EXPECT_TRUE(rispostaDaJson(d.metodo, prima.valore)) << d.nome << " " << prima.valore.dump();
+        EXPECT_EQ(leggiTrama(fd, 60s).esito, EsitoLettura::chiusa) << d.nome;
+        close(fd);
+    }
+}
+
 TEST(AscoltoAiutante, UnChiamanteNonAmmessoNonOttieneNulla) {
     prova::AiutanteDiProva f;
     prova::scriviFile(f / "opt/bersaglio", "resta");
