@@ -14,6 +14,9 @@ namespace velto {
 struct NomiAiutante {
     static constexpr std::string_view servizio = "com.zelk.velto.aiutante";
     static constexpr std::string_view versione = "4";
+    // The systemd units that stand for the launch daemon's property list (aiutante/systemd).
+    static constexpr std::string_view unitaPresa = "com.zelk.velto.aiutante.socket";
+    static constexpr std::string_view unitaServizio = "com.zelk.velto.aiutante.service";
     // Stand-ins of "/Library/Application Support/Velto/Quarantena" and
     // "/Library/Logs/Velto/aiutante.log", relative to the system root.
     static constexpr std::string_view cartellaQuarantena = "/var/lib/velto/Quarantena";

@@ -171,6 +171,13 @@ TEST(NomiAiutante, NessunaRadiceDeiRestiContieneUnAltra) {
     prova::LuoghiDiProva l;
     EXPECT_EQ(l.radice() / std::string(NomiAiutante::cartellaQuarantena).substr(1), luoghi().quarantenaAiutante());
     EXPECT_EQ(l.radice() / std::string(NomiAiutante::fileRegistro).substr(1), luoghi().logAiutante());
+    // The socket unit listens where the app will knock.
+    const std::string unita = prova::leggiFile(fs::path(VELTO_CARTELLA_AIUTANTE) / "systemd" / NomiAiutante::unitaPresa);
+    EXPECT_NE(unita.find("ListenStream=/run/velto/aiutante.sock\n"), std::string::npos);
+    EXPECT_EQ(l.radice() / "run/velto/aiutante.sock", luoghi().socketAiutante());
+    EXPECT_NE(prova::leggiFile(fs::path(VELTO_CARTELLA_AIUTANTE) / "systemd" / NomiAiutante::unitaServizio)
+                  .find("ExecStart=/opt/velto/libexec/velto/velto-aiutante\n"),
+              std::string::npos);
     EXPECT_EQ(NomiAiutante::suQuestoSistema("/private/var/log"), "/var/log");
 }
 
