@@ -109,7 +109,11 @@ void Ascolto::servi() {
         const int n = poll(&p, 1, static_cast<int>(passoControllo.count()));
         if (n <= 0 || !(p.revents & POLLIN)) continue;
         const int connessione = accept4(presa_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (connessione < 0) continue;
+        if (connessione < 0) {
+            // Out of descriptors: the pending caller waits a moment rather than spin the loop.
+            if (errno == EMFILE || errno == ENFILE) std::this_thread::sleep_for(passoControllo);
+            continue;
+        }
         {
             std::lock_guard g(blocco_);
             if (aperte_ >= opzioni_.connessioniMassime) {
