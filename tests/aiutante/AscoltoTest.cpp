@@ -1,0 +1,172 @@
+#include "aiutante/Ascolto.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "ClienteDiProva.h"
+#include "SupportoAiutante.h"
+
+namespace velto {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using M = MetodoAiutante;
+
+// The listener served on a thread of the test, on a fixture root.
+class AscoltoDiProva {
+public:
+    explicit AscoltoDiProva(prova::AiutanteDiProva& fixture, std::chrono::milliseconds chiusura = 30s,
+                            Ammissione ammissione = [](const Pari&) { return true; })
+        : presa_(fixture / "aiutante.sock") {
+        OpzioniAscolto o;
+        o.attesaChiusura = chiusura;
+        o.attesaRichiesta = 500ms;
+        o.attesaInvio = 5s;
+        o.connessioniMassime = 8;
+        o.ammissione = std::move(ammissione);
+        o.contesto = [&fixture](const Pari& p) { return fixture.contesto(p.utente); };
+        const int fd = prova::presaInAscolto(presa_);
+        EXPECT_GE(fd, 0);
+        ascolto_ = std::make_unique<Ascolto>(fd, std::move(o));
+        filo_ = std::thread([this] {
+            ascolto_->servi();
+            finito_ = true;
+        });
+    }
+    ~AscoltoDiProva() {
+        if (filo_.joinable()) filo_.join();
+    }
+    const fs::path& presa() const { return presa_; }
+    bool finito() const { return finito_; }
+    // Waits up to `limite` for the idle exit.
+    bool attendiFine(std::chrono::milliseconds limite) {
+        const auto fine = std::chrono::steady_clock::now() + limite;
+        while (!finito_ && std::chrono::steady_clock::now() < fine) std::this_thread::sleep_for(20ms);
+        return finito_;
+    }
+
+private:
+    fs::path presa_;
+    std::unique_ptr<Ascolto> ascolto_;
+    std::thread filo_;
+    std::atomic<bool> finito_{false};
+};
+
+TEST(AscoltoAiutante, RispondeUnaVoltaPerChiamata) {
+    prova::AiutanteDiProva f;
+    AscoltoDiProva a(f, 2s);
+    const auto versione = prova::chiama(a.presa(), prova::richiesta(M::versione));
+    ASSERT_TRUE(versione.risposta);
+    EXPECT_EQ(versione.risposta->testo, "4");
+    const auto pesi = prova::chiama(a.presa(), prova::richiesta(M::pesaSistema));
+    ASSERT_TRUE(pesi.risposta);
+    EXPECT_EQ(pesi.risposta->pesi, std::vector<std::int64_t>(7, -1));
+    const auto indice = prova::chiama(a.presa(), prova::richiesta(M::svuotaCacheDiSistema, "", 3));
+    ASSERT_TRUE(indice.risposta);
+    EXPECT_EQ(indice.risposta->errore, "cache sconosciuta");
+    EXPECT_TRUE(a.attendiFine(30s));
+}
+
+TEST(AscoltoAiutante, OgniMetodoRispondeUnaVoltaSola) {
+    prova::AiutanteDiProva f;
+    AscoltoDiProva a(f, 2s);
+    for (const auto& d : metodiAiutante()) {
+        RichiestaAiutante r = prova::richiesta(d.metodo, "/opt/non-c-e", 0);
+        r.nomi = {"x"};
+        const int fd = prova::collegati(a.presa());
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(scriviTrama(fd, richiestaInJson(r), 5s));
+        const auto prima = leggiTrama(fd, 60s);
+        ASSERT_EQ(prima.esito, EsitoLettura::letta) << d.nome;
+        EXPECT_TRUE(rispostaDaJson(d.metodo, prima.valore)) << d.nome << " " << prima.valore.dump();
+        EXPECT_EQ(leggiTrama(fd, 60s).esito, EsitoLettura::chiusa) << d.nome;
+        close(fd);
+    }
+}
+
+TEST(AscoltoAiutante, UnChiamanteNonAmmessoNonOttieneNulla) {
+    prova::AiutanteDiProva f;
+    prova::scriviFile(f / "opt/bersaglio", "resta");
+    std::atomic<int> visti{0};
+    Pari visto;
+    AscoltoDiProva a(f, 2s, [&](const Pari& p) {
+        visto = p;
+        ++visti;
+        return false;
+    });
+    for (const auto& r : {prova::richiesta(M::mettiInQuarantena, "/opt/bersaglio"),
+                          prova::richiesta(M::togliResto, "/opt/bersaglio"), prova::richiesta(M::versione)}) {
+        // Closed unread: the peer sees the end of the stream, or a reset.
+        const auto e = prova::chiama(a.presa(), r);
+        EXPECT_TRUE(e.lettura == EsitoLettura::chiusa || e.lettura == EsitoLettura::errore);
+        EXPECT_FALSE(e.risposta);
+    }
+    EXPECT_EQ(visti.load(), 3);
+    EXPECT_EQ(visto.pid, getpid());
+    EXPECT_EQ(visto.utente, geteuid());
+    EXPECT_EQ(prova::leggiFile(f / "opt/bersaglio"), "resta");
+    EXPECT_FALSE(fs::exists(f / "var/lib/velto"));
+    EXPECT_TRUE(f.registro().empty());
+}
+
+TEST(AscoltoAiutante, TrameRotteETaciturniVengonoChiusiSenzaRisposta) {
+    prova::AiutanteDiProva f;
+    AscoltoDiProva a(f, 2s);
+    const std::string buona = *codificaTrama(richiestaInJson(prova::richiesta(M::versione)));
+    const std::vector<std::string> cattive{
+        "",                                                   // connects and closes
+        std::string("\x00\x00", 2),                           // header cut short
+        buona.substr(0, buona.size() - 1),                    // body cut short
+        std::string("\x00\x10\x00\x01", 4) + std::string(64, 'x'),   // one byte over 1 MiB
+        std::string("\xFF\xFF\xFF\xFF", 4),                  // the largest length
+        std::string("\x00\x00\x00\x00", 4),                  // empty body
+        std::string("\x00\x00\x00\x05", 4) + "{{{{{",         // not JSON
+        *codificaTrama(nlohmann::json{{"metodo", "cancellaTutto"}}),
+        *codificaTrama(nlohmann::json{{"metodo", "svuotaCacheDiSistema"}, {"indice", "0"}}),
+        *codificaTrama(nlohmann::json{{"metodo", "svuotaCacheDiSistema"}, {"indice", 0.5}}),
+        *codificaTrama(nlohmann::json{{"metodo", "cancellaRapporti"}, {"indice", 0}, {"nomi", {1, 2}}}),
+        *codificaTrama(nlohmann::json::array({"versione"})),
+    };
+    for (const auto& byte : cattive) {
+        const auto l = prova::mandaByte(a.presa(), byte);
+        EXPECT_NE(l.esito, EsitoLettura::letta) << nlohmann::json(byte).dump(-1, ' ', false,
+                                                                           nlohmann::json::error_handler_t::replace);
+    }
+    // A client that connects and says nothing is let go after the read time-out.
+    const int muto = prova::collegati(a.presa());
+    ASSERT_GE(muto, 0);
+    EXPECT_EQ(leggiTrama(muto, 20s).esito, EsitoLettura::chiusa);
+    close(muto);
+    // And the helper still serves.
+    const auto dopo = prova::chiama(a.presa(), prova::richiesta(M::versione));
+    ASSERT_TRUE(dopo.risposta);
+    EXPECT_EQ(dopo.risposta->testo, "4");
+    EXPECT_TRUE(f.registro().empty());
+}
+
+TEST(AscoltoAiutante, LUscitaPerInattivitaAspettaLaChiamataAperta) {
+    prova::AiutanteDiProva f;
+    const fs::path via = f / "via";
+    // The slow call holds until the test lets it go.
+    prova::scriviStrumentoFinto(f / "usr/bin/sfltool",
+                                "while [ ! -e \"" + via.string() + "\" ]; do sleep 0.05; done; echo lento");
+    AscoltoDiProva a(f, 1s);
+    prova::EsitoChiamata lenta;
+    std::thread chiamante([&] { lenta = prova::chiama(a.presa(), prova::richiesta(M::leggiSistema)); });
+    // Another connection that begins and ends meanwhile.
+    std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(prova::chiama(a.presa(), prova::richiesta(M::versione)).risposta);
+    std::this_thread::sleep_for(2500ms);
+    EXPECT_FALSE(a.finito());
+    prova::scriviFile(via, "");
+    chiamante.join();
+    ASSERT_TRUE(lenta.risposta);
+    EXPECT_TRUE(lenta.risposta->testo.starts_with("lento\n"));
+    EXPECT_TRUE(a.attendiFine(30s));
+}
+
+}  // namespace
+}  // namespace velto

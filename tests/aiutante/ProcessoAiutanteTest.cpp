@@ -1,0 +1,160 @@
+// The helper as a process, started the way systemd starts it: a listening
+// socket handed over as descriptor 3 with LISTEN_FDS=1 and LISTEN_PID.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "ClienteDiProva.h"
+#include "aiutante/Aiutante.h"
+#include "piattaforma/Processo.h"
+#include "supporto/Fixture.h"
+
+namespace velto {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using M = MetodoAiutante;
+using Orologio = std::chrono::steady_clock;
+
+pid_t avviaComeSystemd(const std::string& eseguibile, int presa, std::vector<std::string> ambiente) {
+    ambiente.push_back("PATH=/usr/bin:/bin");
+    ambiente.push_back("LISTEN_FDS=1");
+    std::vector<char*> env;
+    for (auto& e : ambiente) env.push_back(e.data());
+    char variabilePid[32] = "LISTEN_PID=";
+    env.push_back(variabilePid);
+    env.push_back(nullptr);
+    std::string programma = eseguibile;
+    char* argv[] = {programma.data(), nullptr};
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    // In the child only async-signal-safe work: our pid into LISTEN_PID, the socket to 3.
+    pid_t io = getpid();
+    char cifre[16];
+    int n = 0;
+    do {
+        cifre[n++] = static_cast<char>('0' + io % 10);
+        io /= 10;
+    } while (io > 0);
+    int posto = 11;
+    while (n > 0) variabilePid[posto++] = cifre[--n];
+    variabilePid[posto] = '\0';
+    if (presa == 3) fcntl(3, F_SETFD, 0);
+    else dup2(presa, 3);
+    execve(argv[0], argv, env.data());
+    _exit(127);
+}
+
+// The exit status, or -1 when the process did not end within the limit (it is then killed).
+int attendiUscita(pid_t pid, std::chrono::seconds limite) {
+    const auto fine = Orologio::now() + limite;
+    while (Orologio::now() < fine) {
+        int stato = 0;
+        if (waitpid(pid, &stato, WNOHANG) == pid) return WIFEXITED(stato) ? WEXITSTATUS(stato) : 128 + WTERMSIG(stato);
+        std::this_thread::sleep_for(50ms);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+double secondiDa(Orologio::time_point inizio) {
+    return std::chrono::duration<double>(Orologio::now() - inizio).count();
+}
+
+TEST(ProcessoAiutante, RispondeERegistraEdEsceDopoDieciSecondi) {
+    prova::CartellaTemporanea t;
+    const fs::path radice = t / "radice";
+    fs::create_directories(radice / "var/log");
+    fs::create_directories(radice / "var/lib");
+    prova::scriviFile(radice / "opt/riga\nnuova", "sospetto");
+    prova::scriviFile(radice / ".DocumentRevisions-V100/v", std::string(5000, 'v'));
+    const fs::path presa = t / "a.sock";
+    const int fd = prova::presaInAscolto(presa);
+    ASSERT_GE(fd, 0);
+    const pid_t pid = avviaComeSystemd(VELTO_AIUTANTE_PROVA, fd, {"VELTO_PROVA_RADICE=" + radice.string()});
+    close(fd);
+    ASSERT_GT(pid, 0);
+
+    const auto pesi = prova::chiama(presa, prova::richiesta(M::pesaSistema));
+    ASSERT_TRUE(pesi.risposta);
+    ASSERT_EQ(pesi.risposta->pesi.size(), 7u);
+    for (const std::size_t i : {0, 1, 2, 4, 5, 6}) EXPECT_EQ(pesi.risposta->pesi[i], -1) << i;
+    EXPECT_GT(pesi.risposta->pesi[3], 5000);
+
+    const auto dentro = prova::chiama(presa, prova::richiesta(M::mettiInQuarantena, "/opt/riga\nnuova"));
+    ASSERT_TRUE(dentro.risposta);
+    ASSERT_TRUE(dentro.risposta->identificativo) << dentro.risposta->errore.value_or("");
+    EXPECT_EQ(dentro.risposta->errore, std::nullopt);
+    const std::string id = *dentro.risposta->identificativo;
+    EXPECT_TRUE(identificativoQuarantenaValido(id)) << id;
+    EXPECT_EQ(prova::leggiFile(radice / "var/lib/velto/Quarantena" / id / "riga\nnuova"), "sospetto");
+
+    const auto fuori = prova::chiama(presa, prova::richiesta(M::mettiInQuarantena, "/home/x"));
+    ASSERT_TRUE(fuori.risposta);
+    EXPECT_EQ(fuori.risposta->errore, "fuori dalla lista: /home/x");
+    EXPECT_EQ(fuori.risposta->identificativo, std::nullopt);
+    const auto versione = prova::chiama(presa, prova::richiesta(M::versione));
+    ASSERT_TRUE(versione.risposta);
+    EXPECT_EQ(versione.risposta->testo, "4");
+    const auto ultimaChiamata = Orologio::now();
+
+    const std::string registro = prova::leggiFile(radice / "var/log/velto/aiutante.log");
+    const std::string attesa = " in quarantena: /opt/riga⏎nuova → " + id + "\n";
+    ASSERT_EQ(registro.size(), 20 + attesa.size()) << registro;
+    EXPECT_EQ(registro.substr(20), attesa);
+    EXPECT_EQ(registro[10], 'T');
+    EXPECT_EQ(registro[19], 'Z');
+
+    EXPECT_EQ(attendiUscita(pid, 90s), 0);
+    EXPECT_GE(secondiDa(ultimaChiamata), 9.5);
+}
+
+TEST(ProcessoAiutante, IlProgrammaVeroNonAmmetteUnAltroChiamante) {
+    // The product's helper on the real system: this test is not the installed
+    // Velto, so its request must be dropped unread and nothing moved.
+    prova::CartellaTemporanea t;
+    const fs::path bersaglio = t / "bersaglio";
+    prova::scriviFile(bersaglio, "resta");
+    const fs::path presa = t / "a.sock";
+    const int fd = prova::presaInAscolto(presa);
+    ASSERT_GE(fd, 0);
+    const auto avvio = Orologio::now();
+    const pid_t pid = avviaComeSystemd(VELTO_AIUTANTE_PRODOTTO, fd, {});
+    close(fd);
+    ASSERT_GT(pid, 0);
+    for (const auto& r : {prova::richiesta(M::mettiInQuarantena, bersaglio.string()),
+                          prova::richiesta(M::togliResto, bersaglio.string()), prova::richiesta(M::versione)}) {
+        const auto e = prova::chiama(presa, r);
+        EXPECT_TRUE(e.lettura == EsitoLettura::chiusa || e.lettura == EsitoLettura::errore);
+        EXPECT_FALSE(e.risposta);
+    }
+    EXPECT_EQ(prova::leggiFile(bersaglio), "resta");
+    const std::string registro = prova::leggiFile("/var/log/velto/aiutante.log");
+    EXPECT_EQ(registro.find(bersaglio.string()), std::string::npos);
+    EXPECT_EQ(attendiUscita(pid, 90s), 0);
+    EXPECT_GE(secondiDa(avvio), 9.5);
+}
+
+TEST(ProcessoAiutante, SenzaPresaDaSystemdNonParte) {
+    prova::CartellaTemporanea t;
+    for (const std::vector<std::string>& ambiente :
+         {std::vector<std::string>{"VELTO_PROVA_RADICE=" + t.percorso().string()},
+          std::vector<std::string>{"VELTO_PROVA_RADICE=" + t.percorso().string(), "LISTEN_FDS=1", "LISTEN_PID=1"}}) {
+        RichiestaProcesso r;
+        r.eseguibile = VELTO_AIUTANTE_PROVA;
+        r.ambiente = ambiente;
+        r.limite = 30s;
+        const auto e = eseguiProcesso(r);
+        EXPECT_EQ(e.stato, 78);
+        EXPECT_NE(e.uscita.find("nessuna presa ricevuta da systemd"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace velto

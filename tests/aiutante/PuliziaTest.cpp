@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+#include "aiutante/NomiAiutante.h"
+#include "SupportoAiutante.h"
+
+namespace velto {
+namespace {
+
+namespace fs = std::filesystem;
+using prova::scriviFile;
+
+// Every entry of the tree (the folder included) last changed `giorni` ago.
+void invecchia(const fs::path& albero, int giorni) {
+    const auto quando = fs::file_time_type::clock::now() - std::chrono::hours(24 * giorni);
+    for (const auto& voce : fs::recursive_directory_iterator(albero)) fs::last_write_time(voce.path(), quando);
+    fs::last_write_time(albero, quando);
+}
+
+TEST(PuliziaAiutante, IndiciFuoriDallaListaSonoRifiutatiSenzaToccareNulla) {
+    prova::AiutanteDiProva f;
+    auto a = f.aiutante();
+    struct Caso {
+        std::function<RispostaAiutante(std::int64_t)> metodo;
+        std::int64_t lunghezza;
+        std::string testo;
+    };
+    const std::vector<Caso> casi{
+        {[&](std::int64_t i) { return a.svuotaCacheDiSistema(i); }, 3, "cache sconosciuta"},
+        {[&](std::int64_t i) { return a.cancellaRapporti(i, {"x"}); }, 2, "cartella sconosciuta"},
+        {[&](std::int64_t i) { return a.cancellaResiduiInstallazione(i); }, 3, "residuo sconosciuto"},
+    };
+    for (const auto& caso : casi) {
+        for (const std::int64_t indice : {std::int64_t{-1}, caso.lunghezza, std::int64_t{INT64_MAX}, std::int64_t{INT64_MIN}}) {
+            const auto r = caso.metodo(indice);
+            EXPECT_EQ(r.byte, 0);
+            EXPECT_EQ(r.errore, caso.testo) << indice;
+        }
+    }
+    EXPECT_TRUE(f.registro().empty());
+}
+
+TEST(PuliziaAiutante, SvuotaLaCacheEFermaSoloIlSuoProcesso) {
+    prova::AiutanteDiProva f;
+    f.sistemaVero = true;
+    prova::scriviStrumentoFinto(f / "usr/bin/pkill", "echo \"$@\" >> \"" + (f / "pkill.txt").string() + "\"");
+    const fs::path cache = f / "Library/Caches/com.apple.InferenceProviderService";
+    scriviFile(cache / "a", std::string(10000, 'a'));
+    scriviFile(cache / "sotto/b", std::string(5000, 'b'));
+    const std::int64_t attesi = prova::allocatiDi(cache / "a") + prova::allocatiDi(cache / "sotto/b");
+
+    auto a = f.aiutante();
+    const auto r = a.svuotaCacheDiSistema(2);
+    EXPECT_EQ(r.errore, std::nullopt);
+    EXPECT_EQ(r.byte, attesi);
+    EXPECT_TRUE(fs::is_directory(cache));
+    EXPECT_TRUE(fs::is_empty(cache));
+    EXPECT_FALSE(fs::exists(f / "pkill.txt"));   // index 2 has no process
+    EXPECT_EQ(f.registro().back(), "svuotata /Library/Caches/com.apple.InferenceProviderService: " +
+                                       std::to_string(attesi) + " byte");
+
+    fs::create_directories(f / "Library/Caches/com.apple.iconservices.store");
+    EXPECT_EQ(a.svuotaCacheDiSistema(1).errore, std::nullopt);
+    EXPECT_EQ(prova::leggiFile(f / "pkill.txt"), "-x iconservicesd\n");
+}
+
+TEST(PuliziaAiutante, UnaCacheConDentroUnAltroDiscoSiFermaLi) {
+    prova::AiutanteDiProva f;
+    const fs::path cache = f / "System/Library/Caches/com.apple.coresymbolicationd";
+    prova::MontaggioDiProva montaggio(cache / "montato");
+    if (!montaggio.montato()) GTEST_SKIP() << "mount non permesso qui";
+    scriviFile(cache / "montato/dentro", "resta");
+    const auto r = f.aiutante().svuotaCacheDiSistema(0);
+    EXPECT_EQ(r.byte, 0);
+    EXPECT_EQ(r.errore, "porta su un altro disco: montato");
+    EXPECT_EQ(prova::leggiFile(cache / "montato/dentro"), "resta");
+    EXPECT_EQ(f.registro().back(), "NON svuotata /System/Library/Caches/com.apple.coresymbolicationd: "
+                                   "porta su un altro disco: montato");
+}
+
+TEST(PuliziaAiutante, RapportiToltiUnoPerUno) {
+    prova::AiutanteDiProva f;
+    const fs::path rapporti = f / "Library/Logs/DiagnosticReports";
+    scriviFile(rapporti / "a.ips", std::string(7000, 'a'));
+    scriviFile(rapporti / "sub/b.ips", std::string(3000, 'b'));
+    scriviFile(f / "Library/Logs/x", "fuori");
+    fs::create_directories(rapporti / "cartella");
+    const std::int64_t attesi = prova::allocatiDi(rapporti / "a.ips") + prova::allocatiDi(rapporti / "sub/b.ips");
+
+    const auto r = f.aiutante().cancellaRapporti(0, {"a.ips", "../x", "sub/b.ips", "cartella", "a//b", "/a", "c/"});
+    EXPECT_EQ(r.byte, attesi);
+    EXPECT_EQ(r.errore, "nome non valido: ../x; fuori dalla lista: /Library/Logs/DiagnosticReports/cartella "
+                        "(è una cartella); nome non valido: a//b; nome non valido: /a; nome non valido: c/");
+    EXPECT_FALSE(fs::exists(rapporti / "a.ips"));
+    EXPECT_FALSE(fs::exists(rapporti / "sub/b.ips"));
+    EXPECT_TRUE(fs::exists(f / "Library/Logs/x"));
+    EXPECT_TRUE(fs::is_directory(rapporti / "cartella"));
+    EXPECT_EQ(f.registro().back(), "rapporti tolti in /Library/Logs/DiagnosticReports: 2 · " +
+                                       std::to_string(attesi) + " byte · non tolti: 5");
+}
+
+TEST(PuliziaAiutante, NessunRapportoNessunErrore) {
+    prova::AiutanteDiProva f;
+    const auto r = f.aiutante().cancellaRapporti(1, {});
+    EXPECT_EQ(r, RispostaAiutante{});
+    EXPECT_EQ(f.registro(), std::vector<std::string>{"rapporti tolti in /var/log: 0 · 0 byte"});
+}
+
+TEST(PuliziaAiutante, ResiduiDiInstallazioneRecentiSonoLasciatiInteri) {
+    prova::AiutanteDiProva f;
+    const fs::path residuo = f / "macOS Install Data";
+    scriviFile(residuo / "vecchio", std::string(4000, 'v'));
+    scriviFile(residuo / "sotto/recente", std::string(4000, 'r'));
+    invecchia(residuo, 30);
+    fs::last_write_time(residuo / "sotto/recente", fs::file_time_type::clock::now() - std::chrono::hours(24 * 6));
+    auto a = f.aiutante();
+    const auto rifiutato = a.cancellaResiduiInstallazione(0);
+    EXPECT_EQ(rifiutato.errore,
+              "toccato negli ultimi 7 giorni, può essere un aggiornamento in attesa: /macOS Install Data");
+    EXPECT_EQ(rifiutato.byte, 0);
+    EXPECT_TRUE(fs::exists(residuo / "sotto/recente"));
+    EXPECT_TRUE(fs::exists(residuo / "vecchio"));
+
+    invecchia(residuo, 8);
+    const auto tolto = a.cancellaResiduiInstallazione(1);   // the data volume's copy is the same folder here
+    EXPECT_EQ(tolto.errore, std::nullopt);
+    EXPECT_GT(tolto.byte, 8000);
+    EXPECT_FALSE(fs::exists(residuo));
+    EXPECT_EQ(f.registro().back(), "tolto /macOS Install Data: " + std::to_string(tolto.byte) + " byte");
+
+    const auto mancante = a.cancellaResiduiInstallazione(2);
+    EXPECT_EQ(mancante.errore, ".adobeTemp: No such file or directory");
+    EXPECT_EQ(f.registro().back(), "NON tolto /.adobeTemp: .adobeTemp: No such file or directory");
+}
+
+TEST(PuliziaAiutante, PesaSetteCartelleConMenoUnoPerLeMancanti) {
+    prova::AiutanteDiProva f;
+    scriviFile(f / "System/Library/Caches/com.apple.coresymbolicationd/a", std::string(9000, 'a'));
+    fs::create_directories(f / "Library/Caches/com.apple.iconservices.store");
+    fs::create_directories(f / "Library/Caches/com.apple.InferenceProviderService");
+    scriviFile(f / ".DocumentRevisions-V100/v", std::string(20000, 'v'));
+    scriviFile(f / ".adobeTemp/t", "t");
+    const auto r = f.aiutante().pesaSistema();
+    ASSERT_EQ(r.pesi.size(), NomiAiutante::cartelleDaPesare.size());
+    ASSERT_EQ(r.pesi.size(), 7u);
+    EXPECT_EQ(NomiAiutante::cartelleDaPesare[3], "/System/Volumes/Data/.DocumentRevisions-V100");
+    EXPECT_EQ(r.pesi[0], prova::allocatiDi(f / "System/Library/Caches/com.apple.coresymbolicationd") +
+                             prova::allocatiDi(f / "System/Library/Caches/com.apple.coresymbolicationd/a"));
+    EXPECT_GE(r.pesi[1], 0);
+    EXPECT_GT(r.pesi[3], 20000);
+    EXPECT_EQ(r.pesi[4], -1);
+    EXPECT_EQ(r.pesi[5], -1);
+    EXPECT_GT(r.pesi[6], 0);
+    EXPECT_TRUE(f.registro().empty());
+}
+
+TEST(NomiAiutante, NessunaRadiceDeiRestiContieneUnAltra) {
+    for (const auto a : NomiAiutante::radiciResti) {
+        EXPECT_TRUE(a.ends_with('/'));
+        for (const auto b : NomiAiutante::radiciResti) {
+            if (a != b) {
+                EXPECT_FALSE(b.starts_with(a)) << a << " " << b;
+            }
+        }
+    }
+    EXPECT_EQ(NomiAiutante::suQuestoSistema("/private/tmp/"), "/tmp/");
+    // The helper's own files are where the places say.
+    prova::LuoghiDiProva l;
+    EXPECT_EQ(l.radice() / std::string(NomiAiutante::cartellaQuarantena).substr(1), luoghi().quarantenaAiutante());
+    EXPECT_EQ(l.radice() / std::string(NomiAiutante::fileRegistro).substr(1), luoghi().logAiutante());
+    // The socket unit listens where the app will knock.
+    const std::string unita = prova::leggiFile(fs::path(VELTO_CARTELLA_AIUTANTE) / "systemd" / NomiAiutante::unitaPresa);
+    EXPECT_NE(unita.find("ListenStream=/run/velto/aiutante.sock\n"), std::string::npos);
+    EXPECT_EQ(l.radice() / "run/velto/aiutante.sock", luoghi().socketAiutante());
+    EXPECT_NE(prova::leggiFile(fs::path(VELTO_CARTELLA_AIUTANTE) / "systemd" / NomiAiutante::unitaServizio)
+                  .find("ExecStart=/opt/velto/libexec/velto/velto-aiutante\n"),
+              std::string::npos);
+    EXPECT_EQ(NomiAiutante::suQuestoSistema("/private/var/log"), "/var/log");
+}
+
+}  // namespace
+}  // namespace velto

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+
+#include "aiutante/NomiAiutante.h"
+#include "SupportoAiutante.h"
+
+namespace velto {
+namespace {
+
+namespace fs = std::filesystem;
+using prova::leggiFile;
+using prova::scriviFile;
+
+fs::path quarantena(const prova::AiutanteDiProva& f) { return f / std::string(NomiAiutante::cartellaQuarantena).substr(1); }
+
+TEST(QuarantenaAiutante, IdentificativiValidi) {
+    EXPECT_TRUE(identificativoQuarantenaValido(nuovoIdentificativoQuarantena()));
+    for (const std::string id : {"1765000000-0A1B2C3D", "0-FFFFFFFF"}) EXPECT_TRUE(identificativoQuarantenaValido(id)) << id;
+    for (const std::string id : {"1765000000-0a1b2c3d", "17650000000A1B2C3D", "-0A1B2C3D", "1765000000-0A1B2C3", "1765000000-0A1B2C3D4",
+                                 "1765000000-0A1B2C3G", "../../x-0A1B2C3D", "1765000000-0A1B/C3D", ""})
+        EXPECT_FALSE(identificativoQuarantenaValido(id)) << id;
+}
+
+TEST(QuarantenaAiutante, DentroEFuori) {
+    prova::AiutanteDiProva f;
+    scriviFile(f / "Library/LaunchDaemons/com.cattivo.plist", "<plist/>");
+    auto a = f.aiutante();
+    const auto dentro = a.mettiInQuarantena("/Library/LaunchDaemons/com.cattivo.plist");
+    ASSERT_EQ(dentro.errore, std::nullopt);
+    ASSERT_TRUE(dentro.identificativo);
+    const std::string id = *dentro.identificativo;
+    EXPECT_TRUE(identificativoQuarantenaValido(id));
+    const fs::path voce = quarantena(f) / id;
+    EXPECT_FALSE(fs::exists(f / "Library/LaunchDaemons/com.cattivo.plist"));
+    EXPECT_EQ(leggiFile(voce / "com.cattivo.plist"), "<plist/>");
+    EXPECT_EQ(leggiFile(voce / "originale"), "/Library/LaunchDaemons/com.cattivo.plist");
+    EXPECT_EQ(fs::status(voce).permissions(), static_cast<fs::perms>(0700));
+    EXPECT_EQ(fs::status(voce / "originale").permissions(), static_cast<fs::perms>(0600));
+    EXPECT_EQ(fs::status(quarantena(f)).permissions(), static_cast<fs::perms>(0700));
+    EXPECT_EQ(fs::status(quarantena(f).parent_path()).permissions(), static_cast<fs::perms>(0700));
+    EXPECT_EQ(f.registro().back(), "in quarantena: /Library/LaunchDaemons/com.cattivo.plist → " + id);
+
+    EXPECT_EQ(a.rimettiDallaQuarantena(id).errore, std::nullopt);
+    EXPECT_EQ(leggiFile(f / "Library/LaunchDaemons/com.cattivo.plist"), "<plist/>");
+    EXPECT_FALSE(fs::exists(voce));
+    EXPECT_EQ(f.registro().back(), "rimesso a posto: /Library/LaunchDaemons/com.cattivo.plist");
+    EXPECT_EQ(a.rimettiDallaQuarantena(id).errore, "scheda non valida: " + id);
+}
+
+TEST(QuarantenaAiutante, FuoriDallaListaNonCreaNulla) {
+    prova::AiutanteDiProva f;
+    scriviFile(f / "home/utente/file", "x");
+    scriviFile(f / "tmp/x", "x");
+    auto a = f.aiutante();
+    for (const std::string p : {"/home/utente/file", "/Library/LaunchDaemons", "/Library/LaunchDaemons/", "/opt/",
+                                "/opt//", "/private/tmp/x", "tmp/x", "//tmp/x", "/"}) {
+        const auto r = a.mettiInQuarantena(p);
+        EXPECT_EQ(r.errore, "fuori dalla lista: " + p) << p;
+        EXPECT_EQ(r.identificativo, std::nullopt);
+    }
+    EXPECT_FALSE(fs::exists(quarantena(f)));
+    EXPECT_TRUE(f.registro().empty());
+    // Puntini and links on the way are refused by the walk.
+    fs::create_directories(f / "opt/vero");
+    fs::create_directory_symlink(f / "home/utente", f / "opt/collegato");
+    EXPECT_EQ(a.mettiInQuarantena("/opt/../home/utente/file").errore, "percorso non valido: /opt/../home/utente/file");
+    EXPECT_EQ(a.mettiInQuarantena("/opt/collegato/file").errore, "c'è un collegamento nel percorso: /opt/collegato");
+    EXPECT_TRUE(fs::exists(f / "home/utente/file"));
+    EXPECT_EQ(f.registro().back(), "NON in quarantena: /opt/collegato/file: c'è un collegamento nel percorso: /opt/collegato");
+}
+
+TEST(QuarantenaAiutante, UnoSpostamentoFallitoNonLasciaSchedeVuote) {
+    prova::AiutanteDiProva f;
+    prova::MontaggioDiProva montaggio(f / "opt");
+    if (!montaggio.montato()) GTEST_SKIP() << "mount non permesso qui";
+    scriviFile(f / "opt/altro-disco", "x");
+    const auto r = f.aiutante().mettiInQuarantena("/opt/altro-disco");
+    EXPECT_EQ(r.errore, "porta su un altro disco: /opt/altro-disco");
+    EXPECT_TRUE(fs::exists(f / "opt/altro-disco"));
+    ASSERT_TRUE(fs::is_directory(quarantena(f)));
+    EXPECT_TRUE(fs::is_empty(quarantena(f)));
+}
+
+TEST(QuarantenaAiutante, RimettereAUnPostoOccupatoLasciaTuttoInQuarantena) {
+    prova::AiutanteDiProva f;
+    scriviFile(f / "usr/local/bin/strumento", "vecchio");
+    auto a = f.aiutante();
+    const auto id = a.mettiInQuarantena("/usr/local/bin/strumento").identificativo;
+    ASSERT_TRUE(id);
+    scriviFile(f / "usr/local/bin/strumento", "nuovo");
+    EXPECT_EQ(a.rimettiDallaQuarantena(*id).errore,
+              "al suo posto c'è già qualcos'altro, resta in quarantena: /usr/local/bin/strumento");
+    EXPECT_EQ(leggiFile(f / "usr/local/bin/strumento"), "nuovo");
+    EXPECT_EQ(leggiFile(quarantena(f) / *id / "strumento"), "vecchio");
+    EXPECT_TRUE(fs::exists(quarantena(f) / *id / "originale"));
+    // Once the place is free again, the put-back works.
+    fs::remove(f / "usr/local/bin/strumento");
+    EXPECT_EQ(a.rimettiDallaQuarantena(*id).errore, std::nullopt);
+    EXPECT_EQ(leggiFile(f / "usr/local/bin/strumento"), "vecchio");
+}
+
+TEST(QuarantenaAiutante, OriginaleManomessoERifiutato) {
+    struct Caso {
+        std::string nome;
+        std::function<void(const fs::path& originale, const fs::path& radice)> manomissione;
+    };
+    const std::vector<Caso> casi{
+        {"fuori dalla lista", [](const fs::path& o, const fs::path&) { fs::remove(o); scriviFile(o, "/etc/shadow"); }},
+        {"collegamento", [](const fs::path& o, const fs::path& r) {
+             scriviFile(r / "finto", "/opt/x");
+             fs::remove(o);
+             fs::create_symlink(r / "finto", o);
+         }},
+        {"altrui", [](const fs::path& o, const fs::path&) { ASSERT_EQ(chown(o.c_str(), 65534, 65534), 0); }},
+        {"4096 byte", [](const fs::path& o, const fs::path&) { fs::remove(o); scriviFile(o, "/opt/" + std::string(4091, 'x')); }},
+        {"tubo", [](const fs::path& o, const fs::path&) { fs::remove(o); ASSERT_EQ(mkfifo(o.c_str(), 0600), 0); }},
+        {"mancante", [](const fs::path& o, const fs::path&) { fs::remove(o); }},
+    };
+    for (const auto& caso : casi) {
+        prova::AiutanteDiProva f;
+        scriviFile(f / "opt/x", "x");
+        auto a = f.aiutante();
+        const auto id = a.mettiInQuarantena("/opt/x").identificativo;
+        ASSERT_TRUE(id);
+        caso.manomissione(quarantena(f) / *id / "originale", f.radice());
+        EXPECT_EQ(a.rimettiDallaQuarantena(*id).errore, "scheda non valida: " + *id) << caso.nome;
+        EXPECT_TRUE(fs::exists(quarantena(f) / *id / "x")) << caso.nome;
+        EXPECT_FALSE(fs::exists(f / "opt/x")) << caso.nome;
+    }
+}
+
+TEST(QuarantenaAiutante, UnaCartellaInteraConNomiCheNonSonoUtf8) {
+    prova::AiutanteDiProva f;
+    const std::string nome = "app-\xff";
+    scriviFile(f / "Applications" / nome / "dentro", "x");
+    auto a = f.aiutante();
+    const auto r = a.mettiInQuarantena("/Applications/" + nome);
+    ASSERT_TRUE(r.identificativo) << r.errore.value_or("");
+    EXPECT_EQ(f.registro().back(), "in quarantena: /Applications/app-\xEF\xBF\xBD → " + *r.identificativo);
+    EXPECT_EQ(a.rimettiDallaQuarantena(*r.identificativo).errore, std::nullopt);
+    EXPECT_EQ(leggiFile(f / "Applications" / nome / "dentro"), "x");
+}
+
+}  // namespace
+}  // namespace velto

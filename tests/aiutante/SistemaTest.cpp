@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "aiutante/Registro.h"
+#include "piattaforma/Orologio.h"
+#include "SupportoAiutante.h"
+
+namespace velto {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(SistemaAiutante, LeTreLettureConISeparatoriAncheSenzaStrumenti) {
+    prova::AiutanteDiProva f;
+    auto a = f.aiutante();
+    EXPECT_EQ(a.leggiSistema().testo, "\n@@PROFILI@@\n\n@@PORTE@@\n");
+    prova::scriviStrumentoFinto(f / "usr/bin/sfltool", "echo \"btm $@\"");
+    prova::scriviStrumentoFinto(f / "usr/bin/profiles", "echo 'There are no configuration profiles installed' >&2; exit 1");
+    prova::scriviStrumentoFinto(f / "usr/sbin/lsof", "printf 'COMMAND PID\\n\\377rotto %s\\n' \"$*\"");
+    EXPECT_EQ(a.leggiSistema().testo,
+              "btm dumpbtm\n\n@@PROFILI@@\nThere are no configuration profiles installed\n\n@@PORTE@@\n"
+              "COMMAND PID\n\xEF\xBF\xBDrotto +c 0 -nP -iTCP -sTCP:LISTEN\n");
+    EXPECT_EQ(f.registro().back(), "letti elementi di login, profili e porte");
+}
+
+TEST(SistemaAiutante, CacheDNSEIndice) {
+    prova::AiutanteDiProva f;
+    auto a = f.aiutante();
+    EXPECT_EQ(a.svuotaCacheDNS().errore, "solo sul Mac vero");
+    EXPECT_EQ(a.rifaiIndiceSpotlight().errore, "solo sul Mac vero");
+    EXPECT_TRUE(f.registro().empty());
+
+    f.sistemaVero = true;
+    const std::string segno = (f / "killall.txt").string();
+    prova::scriviStrumentoFinto(f / "usr/bin/killall", "echo \"$@\" > \"" + segno + "\"");
+    const std::string dscacheutil = (f / "usr/bin/dscacheutil").string();
+    auto vero = f.aiutante();
+    EXPECT_EQ(vero.svuotaCacheDNS().errore, dscacheutil + ": No such file or directory");
+    prova::scriviStrumentoFinto(f / "usr/bin/dscacheutil", "exit 2");
+    EXPECT_EQ(vero.svuotaCacheDNS().errore, dscacheutil + " è uscito con 2");
+    EXPECT_EQ(f.registro().back(), "svuotata la cache DNS: " + dscacheutil + " è uscito con 2");
+    EXPECT_FALSE(fs::exists(segno));
+    prova::scriviStrumentoFinto(f / "usr/bin/dscacheutil", "exit 0");
+    EXPECT_EQ(vero.svuotaCacheDNS().errore, std::nullopt);
+    EXPECT_EQ(prova::leggiFile(segno), "-HUP mDNSResponder\n");
+    EXPECT_EQ(f.registro().back(), "svuotata la cache DNS");
+
+    const std::string mdutil = (f / "usr/bin/mdutil").string();
+    EXPECT_EQ(vero.rifaiIndiceSpotlight().errore, mdutil + ": No such file or directory");
+    EXPECT_EQ(f.registro().back(),
+              "indice di Spotlight del disco di avvio da rifare: " + mdutil + ": No such file or directory");
+}
+
+TEST(SistemaAiutante, VersioneSenzaRegistro) {
+    prova::AiutanteDiProva f;
+    EXPECT_EQ(f.aiutante().versione().testo, "4");
+    EXPECT_TRUE(f.registro().empty());
+}
+
+TEST(RegistroAiutante, UnaRigaPerMessaggioConGliACapoVisibili) {
+    const auto quando = std::chrono::system_clock::time_point(std::chrono::seconds(1765000000));
+    EXPECT_EQ(rigaRegistro(quando, "tolto /a\nb\r: 3 byte"), "2025-12-06T05:46:40Z tolto /a⏎b⏎: 3 byte\n");
+
+    prova::LuoghiDiProva luoghi;
+    fs::create_directories(luoghi.radice() / "var/log");
+    impostaOrologio(std::make_shared<OrologioFinto>(quando));
+    annotaRegistro("prima\nriga");
+    annotaRegistro("seconda");
+    impostaOrologio(std::make_shared<OrologioDiSistema>());
+    const fs::path file = luoghi.radice() / "var/log/velto/aiutante.log";
+    EXPECT_EQ(prova::leggiFile(file), "2025-12-06T05:46:40Z prima⏎riga\n2025-12-06T05:46:40Z seconda\n");
+    EXPECT_EQ(fs::status(file).permissions(), static_cast<fs::perms>(0644));
+    EXPECT_EQ(fs::status(file.parent_path()).permissions(), static_cast<fs::perms>(0755));
+
+    // A link put in the log's place is never written through.
+    fs::remove(file);
+    prova::scriviFile(luoghi.radice() / "bersaglio", "intatto");
+    fs::create_symlink(luoghi.radice() / "bersaglio", file);
+    annotaRegistro("niente");
+    EXPECT_EQ(prova::leggiFile(luoghi.radice() / "bersaglio"), "intatto");
+}
+
+}  // namespace
+}  // namespace velto

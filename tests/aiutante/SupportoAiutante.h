@@ -1,0 +1,79 @@
+#pragma once
+// A helper working on a fixture system root, with its log lines kept in memory.
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "aiutante/Aiutante.h"
+#include "supporto/Fixture.h"
+
+namespace velto::prova {
+
+class AiutanteDiProva {
+public:
+    AiutanteDiProva() { std::filesystem::create_directories(radice() / "var/lib"); }
+
+    const std::filesystem::path& radice() const { return luoghi_.radice(); }
+    const std::filesystem::path& casa() const { return luoghi_.casa(); }
+    std::filesystem::path operator/(const std::string& relativo) const { return radice() / relativo; }
+
+    ContestoAiutante contesto(uid_t utente = 0) {
+        ContestoAiutante c;
+        c.file = FileSicuri(radice().string());
+        c.utente = utente;
+        c.registro = [righe = righe_](const std::string& m) {
+            std::lock_guard g(righe->blocco);
+            righe->testi.push_back(m);
+        };
+        c.sistemaVero = sistemaVero;
+        c.cercaUtente = cercaUtente;
+        return c;
+    }
+    Aiutante aiutante(uid_t utente = 0) { return Aiutante(contesto(utente)); }
+
+    std::vector<std::string> registro() const {
+        std::lock_guard g(righe_->blocco);
+        return righe_->testi;
+    }
+
+    bool sistemaVero = false;
+    CercaUtente cercaUtente;
+
+private:
+    struct Righe {
+        std::mutex blocco;
+        std::vector<std::string> testi;
+    };
+    LuoghiDiProva luoghi_;
+    std::shared_ptr<Righe> righe_ = std::make_shared<Righe>();
+};
+
+// A tmpfs mounted on a folder for the life of the object; `montato` says whether it worked.
+class MontaggioDiProva {
+public:
+    explicit MontaggioDiProva(const std::filesystem::path& dove) : dove_(dove) {
+        std::filesystem::create_directories(dove_);
+        montato_ = mount("velto-prova", dove_.c_str(), "tmpfs", 0, "size=4m") == 0;
+    }
+    ~MontaggioDiProva() {
+        if (montato_) umount2(dove_.c_str(), MNT_DETACH);
+    }
+    bool montato() const { return montato_; }
+
+private:
+    std::filesystem::path dove_;
+    bool montato_ = false;
+};
+
+inline std::int64_t allocatiDi(const std::filesystem::path& p) {
+    struct stat st {};
+    return lstat(p.c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_blocks) * 512 : -1;
+}
+
+}  // namespace velto::prova
