@@ -29,7 +29,8 @@ protected:
     Inchiostri k() const { return Inchiostri::per(GetParam()); }
 };
 
-TEST_P(Galleria, OgniVistaScriveIlSuoPngChiaroEScuro) {
+TEST(GalleriaFile, OgniVistaScriveIlSuoPngChiaroEScuro) {
+    appDiProva();
     CartellaTemporanea cartella;
     const auto scritti = scriviGalleria(cartella.percorso());
     EXPECT_EQ(scritti.size(), vociGalleria().size() * 2);

@@ -57,7 +57,7 @@ TEST_F(Kit, EseguiSulPrincipaleSubitoOInCoda) {
     std::thread altro([&] { eseguiSulPrincipale([&] { dove = QThread::currentThread(); }); });
     altro.join();
     EXPECT_EQ(dove, nullptr);  // queued, the caller did not wait
-    lasciaGirare(20);
+    EXPECT_TRUE(aspettaFinche([&] { return dove != nullptr; }));
     EXPECT_EQ(dove, principale);
 }
 
@@ -83,8 +83,7 @@ TEST_F(Kit, DissolvenzaSoloSulleFinestreVisibili) {
     cambiaAspettoConDissolvenza([&] { cambiato = true; });
     EXPECT_TRUE(cambiato);
     EXPECT_EQ(finestra.findChildren<QWidget*>().size(), 1);  // the fading picture
-    lasciaGirare(durataDissolvenzaMs + 400);
-    EXPECT_EQ(finestra.findChildren<QWidget*>().size(), 0);
+    EXPECT_TRUE(aspettaFinche([&] { return finestra.findChildren<QWidget*>().isEmpty(); }));
 }
 
 TEST_F(Kit, ApriPaginaSezioneLaPrimaVoltaAvvisaLaSecondaNo) {
@@ -114,8 +113,7 @@ TEST_F(Kit, PallinoPassaDalVecchioColoreAlNuovoSenzaSalti) {
     p->impostaStato(Pallino::Stato::pieno);
     EXPECT_EQ(p->coloreAttuale(), k.vuoto);  // the fade starts where it was
     EXPECT_EQ(p->accessibleName(), QStringLiteral("scelto"));
-    lasciaGirare(durataPallinoMs + 200);
-    EXPECT_EQ(p->coloreAttuale(), k.inchiostro);
+    EXPECT_TRUE(aspettaFinche([&] { return p->coloreAttuale() == k.inchiostro; }));
     p->impostaStato(Pallino::Stato::mezzo);
     EXPECT_EQ(p->accessibleName(), QStringLiteral("scelto in parte"));
     EXPECT_EQ(Pallino::coloreDi(Pallino::Stato::mezzo, k), mescolaColori(k.inchiostro, k.vuoto, 0.45));
