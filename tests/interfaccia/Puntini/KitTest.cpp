@@ -70,6 +70,10 @@ TEST_F(Kit, IconaUnaVoltaPerPercorsoELatoIntero) {
     EXPECT_NE(iconaDelPercorso("/tmp", 16).cacheKey(), a.cacheKey());
     EXPECT_FALSE(iconaDelPercorso("/non/esiste", 16).isNull());
     for (double lato : {0.0, -3.0, std::nan(""), double(INFINITY), 1e12}) EXPECT_TRUE(iconaDelPercorso("/tmp", lato).isNull());
+    QImage daAltroFilo;
+    std::thread altro([&] { daAltroFilo = iconaDelPercorso("/usr", 24); });
+    altro.join();
+    EXPECT_EQ(daAltroFilo.width(), 48);
 }
 
 TEST_F(Kit, DissolvenzaSoloSulleFinestreVisibili) {
