@@ -9,6 +9,7 @@
 #include "app/Caratteri.h"
 #include "app/FiltroArgomenti.h"
 #include "app/ModiFiglio.h"
+#include "interfaccia/Puntini/EsecutoreQt.h"
 #include "piattaforma/Argomenti.h"
 
 namespace velto {
@@ -42,6 +43,7 @@ int principale(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false);
     // Qt's font database exists only once the application object does.
     registraCaratteri();
+    installaEsecutoreQt();
     // The opening is logged however the launch goes on; the launch handler's own call then does nothing.
     registraApertura();
     return app.exec();

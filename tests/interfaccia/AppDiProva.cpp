@@ -1,5 +1,7 @@
 #include "interfaccia/AppDiProva.h"
 
+#include "interfaccia/Puntini/EsecutoreQt.h"
+
 #include <QElapsedTimer>
 #include <QFontDatabase>
 
@@ -15,6 +17,7 @@ QApplication& appDiProva() {
     static char* argv[] = {nome, nullptr};
     static QApplication* app = [] {
         auto* a = new QApplication(argc, argv);
+        installaEsecutoreQt();
         std::error_code ec;
         for (const auto& f : std::filesystem::directory_iterator(luoghi().risorse / "Caratteri", ec))
             if (f.path().extension() == ".ttf" || f.path().extension() == ".otf")

@@ -23,4 +23,13 @@ void impostaEsecutorePrincipale(std::shared_ptr<EsecutorePrincipale> nuovo) {
     esecutoreAttuale.store(nuovo.get(), std::memory_order_release);
 }
 
+void eseguiSulPrincipale(std::function<void()> lavoro) {
+    EsecutorePrincipale& e = esecutorePrincipale();
+    if (e.sulPrincipale()) {
+        if (lavoro) lavoro();
+        return;
+    }
+    e.esegui(std::move(lavoro));
+}
+
 }  // namespace velto

@@ -29,4 +29,7 @@ public:
 EsecutorePrincipale& esecutorePrincipale();
 void impostaEsecutorePrincipale(std::shared_ptr<EsecutorePrincipale> nuovo);
 
+// On the main thread the closure runs at once; elsewhere it is queued there.
+void eseguiSulPrincipale(std::function<void()> lavoro);
+
 }  // namespace velto

@@ -13,7 +13,7 @@
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Dissolvenza.h"
-#include "interfaccia/Puntini/EsecutorePrincipale.h"
+#include "motore/Sistema/EsecutorePrincipale.h"
 #include "interfaccia/Puntini/IconaPercorso.h"
 #include "interfaccia/Puntini/Pallino.h"
 #include "interfaccia/Puntini/Sonde.h"
