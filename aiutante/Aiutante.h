@@ -1,0 +1,78 @@
+#pragma once
+// The helper's work for one call: the sixteen methods of the protocol. One
+// instance per admitted connection; nothing survives it but what the methods
+// write to disk (the log, the quarantine, the effects on the system).
+#include <sys/types.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "aiutante/FileSicuri.h"
+#include "aiutante/Registro.h"
+#include "piattaforma/ProtocolloAiutante.h"
+
+namespace velto {
+
+// What the user database says of the caller.
+struct UtenteChiamante {
+    std::string casa;
+    gid_t gruppo = 0;
+};
+using CercaUtente = std::function<std::optional<UtenteChiamante>(uid_t)>;
+std::optional<UtenteChiamante> utenteDiSistema(uid_t utente);
+
+struct ContestoAiutante {
+    FileSicuri file;
+    uid_t utente = 0;                 // the caller: its home, its Trash
+    RegistroAiutante registro;
+    bool sistemaVero = true;          // acts on the running system (services, receipts, DNS, index)
+    CercaUtente cercaUtente = utenteDiSistema;
+};
+
+class Aiutante {
+public:
+    explicit Aiutante(ContestoAiutante contesto);
+
+    // Carries out one request; the reply is always complete, never thrown.
+    RispostaAiutante rispondi(const RichiestaAiutante& richiesta);
+
+    RispostaAiutante svuotaCacheDiSistema(std::int64_t indice);
+    RispostaAiutante cancellaRapporti(std::int64_t indice, const std::vector<std::string>& nomi);
+    RispostaAiutante cancellaResiduiInstallazione(std::int64_t indice);
+    RispostaAiutante spegniServizio(const std::string& etichetta);
+    RispostaAiutante accendiServizio(const std::string& etichetta);
+    RispostaAiutante mettiInQuarantena(const std::string& percorso);
+    RispostaAiutante rimettiDallaQuarantena(const std::string& identificativo);
+    RispostaAiutante leggiSistema();
+    RispostaAiutante versione();
+    RispostaAiutante svuotaCacheDNS();
+    RispostaAiutante rifaiIndiceSpotlight();
+    RispostaAiutante pesaSistema();
+    RispostaAiutante togliResto(const std::string& percorso);
+    RispostaAiutante dimenticaPacchetto(const std::string& identificativo);
+    RispostaAiutante fermaServizio(const std::string& etichetta);
+    RispostaAiutante cestinaResto(const std::string& percorso);
+
+    // 3 to 121 characters of letters, digits, ".", "_", "-"; never Apple's own.
+    static bool etichettaPermessa(const std::string& etichetta);
+    static bool pacchettoPermesso(const std::string& identificativo);
+    // Nothing when the leftover may go, else the reason.
+    std::optional<std::string> controllaResto(const std::string& percorso) const;
+    // The daemon's property list under /Library/LaunchDaemons when its "Label" is the label.
+    std::optional<std::string> plistDelServizio(const std::string& etichetta) const;
+
+private:
+    std::string strumento(std::string_view percorsoMac) const;   // a tool's place under the root
+    void annota(const std::string& messaggio) const;
+    std::optional<std::string> leggiIdentificativoApp(const std::string& bundle) const;
+
+    ContestoAiutante c_;
+};
+
+// A quarantine identifier: seconds since 1970, "-", 8 upper-case hex digits.
+std::string nuovoIdentificativoQuarantena();
+bool identificativoQuarantenaValido(const std::string& identificativo);
+
+}  // namespace velto

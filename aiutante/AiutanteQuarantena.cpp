@@ -1,0 +1,141 @@
+// The helper's quarantine: a root-only folder per item, holding the item and
+// "originale", the path it came from. The record is written before the move,
+// so an item is never moved without a way back.
+#include <sys/random.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "aiutante/Aiutante.h"
+#include "aiutante/NomiAiutante.h"
+#include "piattaforma/Orologio.h"
+#include "piattaforma/Testo.h"
+
+namespace velto {
+namespace {
+
+constexpr std::string_view nomeOriginale = "originale";
+
+// Strictly inside one of the quarantine's folders (never the listed folder itself).
+bool dentroLeRadiciQuarantena(const std::string& percorso) {
+    for (const auto radice : NomiAiutante::radiciQuarantena) {
+        const std::string prefisso = NomiAiutante::suQuestoSistema(radice);
+        if (!percorso.starts_with(prefisso)) continue;
+        const std::string_view resto = std::string_view(percorso).substr(prefisso.size());
+        return !resto.empty() && resto.front() != '/';
+    }
+    return false;
+}
+
+std::string cartellaVoce(const std::string& identificativo) {
+    return std::string(NomiAiutante::cartellaQuarantena) + "/" + identificativo;
+}
+
+// Makes the quarantine's folders, each root-only when made.
+void preparaQuarantena(const FileSicuri& file) {
+    const auto [genitore, nomeQuarantena] = genitoreENome(std::string(NomiAiutante::cartellaQuarantena));
+    const auto [nonno, nomeVelto] = genitoreENome(genitore);
+    file.creaCartella(nonno, nomeVelto, NomiAiutante::modoCartellaQuarantena);
+    file.creaCartella(genitore, nomeQuarantena, NomiAiutante::modoCartellaQuarantena);
+}
+
+RispostaAiutante rifiuto(std::string testo) {
+    RispostaAiutante r;
+    r.errore = std::move(testo);
+    return r;
+}
+
+}  // namespace
+
+std::string nuovoIdentificativoQuarantena() {
+    unsigned char casuali[4] = {};
+    std::size_t avuti = 0;
+    while (avuti < sizeof casuali) {
+        const ssize_t n = getrandom(casuali + avuti, sizeof casuali - avuti, 0);
+        if (n > 0) avuti += static_cast<std::size_t>(n);
+    }
+    constexpr char cifre[] = "0123456789ABCDEF";
+    std::string hex;
+    for (unsigned char c : casuali) {
+        hex.push_back(cifre[c >> 4]);
+        hex.push_back(cifre[c & 0xF]);
+    }
+    const auto secondi =
+        std::chrono::duration_cast<std::chrono::seconds>(orologio().adesso().time_since_epoch()).count();
+    return std::to_string(secondi) + "-" + hex;
+}
+
+bool identificativoQuarantenaValido(const std::string& id) {
+    const auto trattino = id.find('-');
+    if (trattino == std::string::npos || trattino == 0 || id.size() - trattino - 1 != 8) return false;
+    for (std::size_t i = 0; i < trattino; ++i)
+        if (id[i] < '0' || id[i] > '9') return false;
+    for (std::size_t i = trattino + 1; i < id.size(); ++i)
+        if (!((id[i] >= '0' && id[i] <= '9') || (id[i] >= 'A' && id[i] <= 'F'))) return false;
+    return true;
+}
+
+RispostaAiutante Aiutante::mettiInQuarantena(const std::string& percorso) {
+    const std::string scritto = riparaUtf8(percorso);
+    if (!dentroLeRadiciQuarantena(percorso)) return rifiuto("fuori dalla lista: " + scritto);
+    const std::string id = nuovoIdentificativoQuarantena();
+    const std::string cartella = cartellaVoce(id);
+    try {
+        const auto [genitore, nome] = genitoreENome(percorso);
+        preparaQuarantena(c_.file);
+        if (!c_.file.creaCartella(std::string(NomiAiutante::cartellaQuarantena), id, NomiAiutante::modoCartellaQuarantena))
+            throw ErroreAiutante(ErroreAiutante::Tipo::sistema, id, EEXIST);
+        try {
+            c_.file.scriviFile(cartella, std::string(nomeOriginale), percorso);
+            c_.file.sposta(percorso, cartella, nome);
+        } catch (const ErroreAiutante&) {
+            // Nothing was moved: the empty record goes, the item stays where it was.
+            try {
+                c_.file.rimuovi(cartella, {.soloFile = false, .etaMinima = 0, .ancheRecenti = true});
+            } catch (const ErroreAiutante&) {
+            }
+            throw;
+        }
+    } catch (const ErroreAiutante& e) {
+        annota("NON in quarantena: " + scritto + ": " + e.descrizione());
+        return rifiuto(e.descrizione());
+    }
+    annota("in quarantena: " + scritto + " → " + id);
+    RispostaAiutante r;
+    r.identificativo = id;
+    return r;
+}
+
+RispostaAiutante Aiutante::rimettiDallaQuarantena(const std::string& identificativo) {
+    const std::string nonValida = "scheda non valida: " + riparaUtf8(identificativo);
+    if (!identificativoQuarantenaValido(identificativo)) return rifiuto(nonValida);
+    const std::string cartella = cartellaVoce(identificativo);
+    std::string originale;
+    std::pair<std::string, std::string> posto;
+    try {
+        originale = c_.file.leggiFilePiccolo(cartella, std::string(nomeOriginale), geteuid(),
+                                             NomiAiutante::massimoByteOriginale);
+        if (!dentroLeRadiciQuarantena(originale)) return rifiuto(nonValida);
+        posto = genitoreENome(originale);
+    } catch (const ErroreAiutante&) {
+        return rifiuto(nonValida);
+    }
+    const auto& [genitore, nome] = posto;
+    try {
+        c_.file.sposta(cartella + "/" + nome, genitore, nome);
+    } catch (const ErroreAiutante& e) {
+        if (e.tipo() == ErroreAiutante::Tipo::occupato)
+            return rifiuto("al suo posto c'è già qualcos'altro, resta in quarantena: " + riparaUtf8(originale));
+        return rifiuto(e.descrizione());
+    }
+    for (const auto& voce : {cartella + "/" + std::string(nomeOriginale), cartella}) {
+        try {
+            c_.file.rimuovi(voce, {.soloFile = false, .etaMinima = 0, .ancheRecenti = true});
+        } catch (const ErroreAiutante&) {
+        }
+    }
+    annota("rimesso a posto: " + riparaUtf8(originale));
+    return {};
+}
+
+}  // namespace velto

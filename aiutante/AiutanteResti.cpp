@@ -1,0 +1,167 @@
+// Leftovers of an uninstalled app in system folders: removed for good, or moved
+// into the Trash of the user who asked. Only paths strictly inside the listed
+// folders, and never anything of Apple or of Velto.
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+
+#include "aiutante/Aiutante.h"
+#include "aiutante/NomiAiutante.h"
+#include "piattaforma/Impostazioni.h"
+#include "piattaforma/Orologio.h"
+#include "piattaforma/Testo.h"
+
+namespace velto {
+namespace {
+
+std::string minuscolo(std::string testo) {
+    std::transform(testo.begin(), testo.end(), testo.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return testo;
+}
+
+bool diAppleODiVelto(const std::vector<std::string>& componenti) {
+    return std::any_of(componenti.begin(), componenti.end(), [](const std::string& c) {
+        const std::string m = minuscolo(c);
+        return m == "apple" || m.starts_with("com.apple.") || m.starts_with("com.zelk.velto");
+    });
+}
+
+RispostaAiutante rifiuto(std::string testo) {
+    RispostaAiutante r;
+    r.errore = std::move(testo);
+    return r;
+}
+
+// The original path as a freedesktop trashinfo writes it: bytes outside the
+// unreserved set percent-encoded, "/" kept.
+std::string codificaPercorso(const std::string& percorso) {
+    constexpr char cifre[] = "0123456789ABCDEF";
+    std::string fuori;
+    for (unsigned char c : percorso) {
+        if (std::isalnum(c) != 0 || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            fuori.push_back(static_cast<char>(c));
+        } else {
+            fuori.push_back('%');
+            fuori.push_back(cifre[c >> 4]);
+            fuori.push_back(cifre[c & 0xF]);
+        }
+    }
+    return fuori;
+}
+
+std::string dataCancellazione() {
+    const std::time_t t = std::chrono::system_clock::to_time_t(orologio().adesso());
+    std::tm locale{};
+    localtime_r(&t, &locale);
+    char testo[32];
+    std::strftime(testo, sizeof testo, "%Y-%m-%dT%H:%M:%S", &locale);
+    return testo;
+}
+
+}  // namespace
+
+std::optional<std::string> Aiutante::leggiIdentificativoApp(const std::string& bundle) const {
+    try {
+        const auto valore = leggiPlistDaByte(
+            c_.file.leggiFile(bundle + "/Contents", "Info.plist", NomiAiutante::massimoByteInfoPlist));
+        if (!valore) return std::nullopt;
+        const auto* dizionario = std::get_if<MappaImpostazioni>(&valore->valore);
+        if (!dizionario) return std::nullopt;
+        const auto voce = dizionario->find("CFBundleIdentifier");
+        if (voce == dizionario->end()) return std::nullopt;
+        if (const auto* id = std::get_if<std::string>(&voce->second.valore)) return *id;
+    } catch (const ErroreAiutante&) {
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Aiutante::controllaResto(const std::string& percorso) const {
+    std::vector<std::string> componenti;
+    try {
+        componenti = FileSicuri::componenti(percorso);
+    } catch (const ErroreAiutante&) {
+        return "percorso non valido";
+    }
+    const auto prefisso = std::find_if(NomiAiutante::radiciResti.begin(), NomiAiutante::radiciResti.end(),
+                                       [&](std::string_view p) { return percorso.starts_with(p); });
+    if (prefisso == NomiAiutante::radiciResti.end()) return "fuori dalla lista";
+    const std::string_view resto = std::string_view(percorso).substr(prefisso->size());
+    if (resto.empty() || resto.front() == '/') return "è la cartella della lista";
+    if (diAppleODiVelto(componenti)) return "è di Apple o di Velto";
+    // Compared as a path, so "/Applications/Velto.app/" is Velto.app as well.
+    std::string normale;
+    for (const auto& c : componenti) normale += "/" + c;
+    if (minuscolo(normale) == "/applications/velto.app") return "è di Apple o di Velto";
+    if (componenti.front() != "Applications") return std::nullopt;
+    // The first bundle on the way decides, however deep it sits in /Applications.
+    std::string bundle = "/Applications";
+    for (std::size_t i = 1; i < componenti.size(); ++i) {
+        bundle += "/" + componenti[i];
+        if (!componenti[i].ends_with(".app")) continue;
+        const auto id = leggiIdentificativoApp(bundle);
+        if (id && (id->starts_with("com.apple.") || id->starts_with("com.zelk.velto")))
+            return "è un'app di Apple o Velto";
+        break;
+    }
+    return std::nullopt;
+}
+
+RispostaAiutante Aiutante::togliResto(const std::string& percorso) {
+    const std::string scritto = riparaUtf8(percorso);
+    if (const auto motivo = controllaResto(percorso)) {
+        annota("NON tolto " + scritto + ": " + *motivo);
+        return rifiuto(*motivo);
+    }
+    RispostaAiutante r;
+    try {
+        r.byte = c_.file.rimuovi(percorso, {.soloFile = false, .etaMinima = 0, .ancheRecenti = true});
+    } catch (const ErroreAiutante& e) {
+        annota("NON tolto " + scritto + ": " + e.descrizione());
+        return rifiuto(e.descrizione());
+    }
+    annota("tolto (Disinstalla app) " + scritto + ": " + std::to_string(r.byte) + " byte");
+    return r;
+}
+
+RispostaAiutante Aiutante::cestinaResto(const std::string& percorso) {
+    const std::string scritto = riparaUtf8(percorso);
+    if (const auto motivo = controllaResto(percorso)) {
+        annota("NON nel Cestino " + scritto + ": " + *motivo);
+        return rifiuto(*motivo);
+    }
+    const auto utente = c_.cercaUtente ? c_.cercaUtente(c_.utente) : std::nullopt;
+    if (!utente || !utente->casa.starts_with(NomiAiutante::radiceCase) ||
+        utente->casa.size() == NomiAiutante::radiceCase.size())
+        return rifiuto("casa dell'utente non trovata");
+    const std::string& casa = utente->casa;
+    RispostaAiutante r;
+    try {
+        // The user's freedesktop Trash, made (and given to the user) where missing.
+        std::string cartella = casa;
+        for (const char* parte : {".local", "share", "Trash"}) {
+            if (c_.file.creaCartella(cartella, parte, 0700)) c_.file.cedi(cartella, parte, c_.utente, utente->gruppo);
+            cartella += std::string("/") + parte;
+        }
+        for (const char* parte : {"files", "info"})
+            if (c_.file.creaCartella(cartella, parte, 0700)) c_.file.cedi(cartella, parte, c_.utente, utente->gruppo);
+        const Consegnato c = c_.file.consegna(percorso, cartella + "/files", c_.utente, utente->gruppo);
+        r.byte = c.byte;
+        // The file manager's way back; the item is in the Trash even when this fails.
+        try {
+            const std::string info = c.nome + ".trashinfo";
+            c_.file.scriviFile(cartella + "/info", info,
+                               "[Trash Info]\nPath=" + codificaPercorso(percorso) + "\nDeletionDate=" +
+                                   dataCancellazione() + "\n");
+            c_.file.cedi(cartella + "/info", info, c_.utente, utente->gruppo);
+        } catch (const ErroreAiutante&) {
+        }
+    } catch (const ErroreAiutante& e) {
+        annota("NON nel Cestino " + scritto + ": " + e.descrizione());
+        return rifiuto(e.descrizione());
+    }
+    annota("nel Cestino di " + riparaUtf8(casa) + ": " + scritto + " (" + std::to_string(r.byte) + " byte)");
+    return r;
+}
+
+}  // namespace velto

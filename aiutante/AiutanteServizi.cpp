@@ -1,0 +1,111 @@
+// Launch jobs of the system domain and installer receipts. The client's text
+// reaches a tool only after a strict check of its form, as one argv entry.
+#include <algorithm>
+#include <cctype>
+
+#include "aiutante/Aiutante.h"
+#include "aiutante/NomiAiutante.h"
+#include "aiutante/Strumenti.h"
+#include "piattaforma/Impostazioni.h"
+#include "piattaforma/Testo.h"
+
+namespace velto {
+namespace {
+
+constexpr std::string_view prefissoApple = "com.apple.";
+
+bool caratterePermesso(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '_' || c == '-';
+}
+
+// A letter or digit, then 2 to `restoMassimo` letters, digits, ".", "_" or "-" (ASCII only).
+bool formaPermessa(const std::string& testo, std::size_t restoMassimo) {
+    if (testo.size() < 3 || testo.size() > restoMassimo + 1) return false;
+    if (std::isalnum(static_cast<unsigned char>(testo[0])) == 0 || static_cast<unsigned char>(testo[0]) > 127)
+        return false;
+    return std::all_of(testo.begin(), testo.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 128 && caratterePermesso(c); });
+}
+
+// Apple's own jobs and receipts, however the name is written.
+bool diApple(const std::string& testo) {
+    if (testo.size() < prefissoApple.size()) return false;
+    for (std::size_t i = 0; i < prefissoApple.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(testo[i])) != prefissoApple[i]) return false;
+    return true;
+}
+
+RispostaAiutante conErrore(std::optional<std::string> errore) {
+    RispostaAiutante r;
+    r.errore = std::move(errore);
+    return r;
+}
+
+std::string conEsito(std::string riga, const std::optional<std::string>& errore) {
+    return errore ? riga + ": " + *errore : riga;
+}
+
+}  // namespace
+
+bool Aiutante::etichettaPermessa(const std::string& etichetta) {
+    return formaPermessa(etichetta, 120) && !diApple(etichetta);
+}
+
+bool Aiutante::pacchettoPermesso(const std::string& identificativo) {
+    return formaPermessa(identificativo, 150) && !diApple(identificativo);
+}
+
+std::optional<std::string> Aiutante::plistDelServizio(const std::string& etichetta) const {
+    if (!etichettaPermessa(etichetta)) return std::nullopt;
+    const std::string cartella = "/Library/LaunchDaemons";
+    const std::string nome = etichetta + ".plist";
+    try {
+        const auto valore = leggiPlistDaByte(c_.file.leggiFile(cartella, nome, NomiAiutante::massimoByteInfoPlist));
+        if (!valore) return std::nullopt;
+        const auto* dizionario = std::get_if<MappaImpostazioni>(&valore->valore);
+        if (!dizionario) return std::nullopt;
+        const auto voce = dizionario->find("Label");
+        if (voce == dizionario->end()) return std::nullopt;
+        const auto* label = std::get_if<std::string>(&voce->second.valore);
+        if (!label || *label != etichetta) return std::nullopt;
+        return strumento(cartella + "/" + nome);
+    } catch (const ErroreAiutante&) {
+        return std::nullopt;
+    }
+}
+
+RispostaAiutante Aiutante::spegniServizio(const std::string& etichetta) {
+    if (!etichettaPermessa(etichetta)) return conErrore("servizio non permesso: " + riparaUtf8(etichetta));
+    const std::string launchctl = strumento("/bin/launchctl");
+    lanciaStrumento(launchctl, {"bootout", "system/" + etichetta});
+    const auto esito = lanciaStrumento(launchctl, {"disable", "system/" + etichetta});
+    annota(conEsito("spento system/" + etichetta, esito));
+    return conErrore(esito);
+}
+
+RispostaAiutante Aiutante::accendiServizio(const std::string& etichetta) {
+    if (!etichettaPermessa(etichetta)) return conErrore("servizio non permesso: " + riparaUtf8(etichetta));
+    const std::string launchctl = strumento("/bin/launchctl");
+    const auto esito = lanciaStrumento(launchctl, {"enable", "system/" + etichetta});
+    if (const auto plist = plistDelServizio(etichetta)) lanciaStrumento(launchctl, {"bootstrap", "system", *plist});
+    annota(conEsito("acceso system/" + etichetta, esito));
+    return conErrore(esito);
+}
+
+RispostaAiutante Aiutante::fermaServizio(const std::string& etichetta) {
+    if (!etichettaPermessa(etichetta)) return conErrore("servizio non permesso: " + riparaUtf8(etichetta));
+    if (!c_.sistemaVero) return conErrore("solo sul Mac vero");
+    lanciaStrumento(strumento("/bin/launchctl"), {"bootout", "system/" + etichetta});
+    annota("fermato system/" + etichetta + " (Disinstalla app)");
+    return conErrore(std::nullopt);
+}
+
+RispostaAiutante Aiutante::dimenticaPacchetto(const std::string& identificativo) {
+    if (!pacchettoPermesso(identificativo)) return conErrore("ricevuta non permessa: " + riparaUtf8(identificativo));
+    if (!c_.sistemaVero) return conErrore("solo sul Mac vero");
+    const auto esito = lanciaStrumento(strumento("/usr/sbin/pkgutil"), {"--forget", identificativo});
+    annota(conEsito("dimenticata la ricevuta " + identificativo, esito));
+    return conErrore(esito);
+}
+
+}  // namespace velto

@@ -1,0 +1,55 @@
+// Reading what only root can see, and the two system-wide remedies. The tools
+// run with fixed arguments; the client passes none.
+#include <sys/stat.h>
+
+#include "aiutante/Aiutante.h"
+#include "aiutante/Strumenti.h"
+
+namespace velto {
+namespace {
+
+RispostaAiutante conErrore(std::optional<std::string> errore) {
+    RispostaAiutante r;
+    r.errore = std::move(errore);
+    return r;
+}
+
+std::string conEsito(std::string riga, const std::optional<std::string>& errore) {
+    return errore ? riga + ": " + *errore : riga;
+}
+
+}  // namespace
+
+RispostaAiutante Aiutante::leggiSistema() {
+    RispostaAiutante r;
+    // lsof lives in /usr/bin on this system; the Mac's place is tried first.
+    std::string lsof = strumento("/usr/sbin/lsof");
+    struct stat st {};
+    if (stat(lsof.c_str(), &st) != 0) lsof = strumento("/usr/bin/lsof");
+    r.testo = leggiStrumento(strumento("/usr/bin/sfltool"), {"dumpbtm"}) + "\n@@PROFILI@@\n" +
+              leggiStrumento(strumento("/usr/bin/profiles"), {"show", "-type", "configuration"}) + "\n@@PORTE@@\n" +
+              leggiStrumento(lsof, {"+c", "0", "-nP", "-iTCP", "-sTCP:LISTEN"});
+    annota("letti elementi di login, profili e porte");
+    return r;
+}
+
+RispostaAiutante Aiutante::svuotaCacheDNS() {
+    if (!c_.sistemaVero) return conErrore("solo sul Mac vero");
+    const std::string riga = "svuotata la cache DNS";
+    if (auto errore = lanciaStrumento(strumento("/usr/bin/dscacheutil"), {"-flushcache"})) {
+        annota(conEsito(riga, errore));
+        return conErrore(errore);
+    }
+    const auto esito = lanciaStrumento(strumento("/usr/bin/killall"), {"-HUP", "mDNSResponder"});
+    annota(conEsito(riga, esito));
+    return conErrore(esito);
+}
+
+RispostaAiutante Aiutante::rifaiIndiceSpotlight() {
+    if (!c_.sistemaVero) return conErrore("solo sul Mac vero");
+    const auto esito = lanciaStrumento(strumento("/usr/bin/mdutil"), {"-E", "/"});
+    annota(conEsito("indice di Spotlight del disco di avvio da rifare", esito));
+    return conErrore(esito);
+}
+
+}  // namespace velto

@@ -1,0 +1,183 @@
+#include "aiutante/Ascolto.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "aiutante/NomiAiutante.h"
+#include "aiutante/Registro.h"
+#include "piattaforma/Luoghi.h"
+#include "piattaforma/TramaAiutante.h"
+
+namespace velto {
+namespace {
+
+using Orologio = std::chrono::steady_clock;
+constexpr int primoDescrittoreSystemd = 3;
+constexpr auto passoControllo = std::chrono::milliseconds(100);
+
+std::optional<long> numeroDa(const char* testo) {
+    if (!testo || !*testo) return std::nullopt;
+    char* fine = nullptr;
+    errno = 0;
+    const long n = std::strtol(testo, &fine, 10);
+    if (errno != 0 || *fine != '\0') return std::nullopt;
+    return n;
+}
+
+bool presaInAscolto(int fd) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode)) return false;
+    int valore = 0;
+    socklen_t lunghezza = sizeof valore;
+    return getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &valore, &lunghezza) == 0 && valore == 1;
+}
+
+}  // namespace
+
+ContestoAiutante contestoDiSistema(const Pari& pari) {
+    ContestoAiutante c;
+    c.file = FileSicuri(luoghi().radice.string());
+    c.utente = pari.utente;
+    c.registro = annotaRegistro;
+    c.sistemaVero = luoghi().radice == "/";
+    return c;
+}
+
+OpzioniAscolto OpzioniAscolto::diSistema() {
+    OpzioniAscolto o;
+    o.attesaChiusura = NomiAiutante::attesaChiusura;
+    o.attesaRichiesta = NomiAiutante::attesaRichiesta;
+    o.attesaInvio = NomiAiutante::attesaInvioRisposta;
+    o.connessioniMassime = NomiAiutante::connessioniMassime;
+    o.ammissione = ammessoDiSistema;
+    o.contesto = contestoDiSistema;
+    return o;
+}
+
+Ascolto::Ascolto(int presa, OpzioniAscolto opzioni)
+    : presa_(presa), opzioni_(std::move(opzioni)), ultimaFine_(Orologio::now()) {
+    const int flag = fcntl(presa_, F_GETFL);
+    if (flag >= 0) fcntl(presa_, F_SETFL, flag | O_NONBLOCK);
+    fcntl(presa_, F_SETFD, FD_CLOEXEC);
+}
+
+Ascolto::~Ascolto() {
+    raccogliFiniti(true);
+    close(presa_);
+}
+
+int Ascolto::chiamateAperte() const {
+    std::lock_guard g(blocco_);
+    return aperte_;
+}
+
+void Ascolto::finita() {
+    std::lock_guard g(blocco_);
+    --aperte_;
+    ultimaFine_ = Orologio::now();
+}
+
+void Ascolto::raccogliFiniti(bool tutti) {
+    for (auto it = lavori_.begin(); it != lavori_.end();) {
+        if (tutti || it->finito->load()) {
+            if (it->filo.joinable()) it->filo.join();
+            it = lavori_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Ascolto::servi() {
+    for (;;) {
+        {
+            std::lock_guard g(blocco_);
+            if (aperte_ == 0 && Orologio::now() - ultimaFine_ >= opzioni_.attesaChiusura) break;
+        }
+        raccogliFiniti(false);
+        pollfd p{presa_, POLLIN, 0};
+        const int n = poll(&p, 1, static_cast<int>(passoControllo.count()));
+        if (n <= 0 || !(p.revents & POLLIN)) continue;
+        const int connessione = accept4(presa_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connessione < 0) continue;
+        {
+            std::lock_guard g(blocco_);
+            if (aperte_ >= opzioni_.connessioniMassime) {
+                close(connessione);
+                continue;
+            }
+            ++aperte_;
+        }
+        auto finito = std::make_shared<std::atomic<bool>>(false);
+        try {
+            lavori_.push_back({std::thread([this, connessione, finito] {
+                                   serviConnessione(connessione);
+                                   finita();
+                                   finito->store(true);
+                               }),
+                               finito});
+        } catch (const std::system_error&) {
+            close(connessione);
+            finita();
+        }
+    }
+    raccogliFiniti(true);
+}
+
+void Ascolto::serviConnessione(int connessione) {
+    const Descrittore chiusa(connessione);
+    // Admission first: a caller that is not admitted has nothing of its read, run or logged.
+    const auto pari = credenzialiPari(connessione);
+    if (!pari || !opzioni_.ammissione || !opzioni_.ammissione(*pari)) return;
+    const LetturaTrama lettura = leggiTrama(connessione, opzioni_.attesaRichiesta);
+    if (lettura.esito != EsitoLettura::letta) return;
+    const auto richiesta = richiestaDaJson(lettura.valore);
+    if (!richiesta) return;
+    Aiutante aiutante(opzioni_.contesto(*pari));
+    const RispostaAiutante risposta = aiutante.rispondi(*richiesta);
+    scriviTrama(connessione, rispostaInJson(richiesta->metodo, risposta), opzioni_.attesaInvio);
+}
+
+std::optional<int> presaDaSystemd() {
+    const auto pid = numeroDa(std::getenv("LISTEN_PID"));
+    const auto quanti = numeroDa(std::getenv("LISTEN_FDS"));
+    unsetenv("LISTEN_PID");
+    unsetenv("LISTEN_FDS");
+    unsetenv("LISTEN_FDNAMES");
+    if (!pid || !quanti || *pid != getpid() || *quanti < 1) return std::nullopt;
+    // Only the first socket is ours; any other is not kept open.
+    for (long i = 1; i < *quanti && i < 64; ++i) close(primoDescrittoreSystemd + static_cast<int>(i));
+    if (!presaInAscolto(primoDescrittoreSystemd)) return std::nullopt;
+    return primoDescrittoreSystemd;
+}
+
+int eseguiAiutante(const OpzioniAscolto& opzioni) {
+    umask(022);
+    signal(SIGPIPE, SIG_IGN);
+    // A deep tree costs a bounded number of descriptors per call; calls run side by side.
+    rlimit limite{};
+    if (getrlimit(RLIMIT_NOFILE, &limite) == 0 && limite.rlim_cur < limite.rlim_max) {
+        limite.rlim_cur = limite.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limite);
+    }
+    const auto presa = presaDaSystemd();
+    if (!presa) {
+        std::fputs("velto-aiutante: nessuna presa ricevuta da systemd\n", stderr);
+        return 78;
+    }
+    Ascolto ascolto(*presa, opzioni);
+    ascolto.servi();
+    return 0;
+}
+
+}  // namespace velto

@@ -1,0 +1,73 @@
+#pragma once
+// The helper's listener: the socket systemd hands over, one call per
+// connection, each on a thread of its own, and the idle exit once no call has
+// been open for a while. The exit waits for every open call, never cuts one.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "aiutante/Aiutante.h"
+#include "aiutante/Ammissione.h"
+
+namespace velto {
+
+struct OpzioniAscolto {
+    std::chrono::milliseconds attesaChiusura;
+    std::chrono::milliseconds attesaRichiesta;
+    std::chrono::milliseconds attesaInvio;
+    int connessioniMassime;
+    Ammissione ammissione;
+    // The work context of an admitted caller.
+    std::function<ContestoAiutante(const Pari&)> contesto;
+
+    // The product's: the constants of NomiAiutante, the system's admission, the process's places.
+    static OpzioniAscolto diSistema();
+};
+
+// The work context for a caller, on the process's system root and log.
+ContestoAiutante contestoDiSistema(const Pari& pari);
+
+class Ascolto {
+public:
+    // Takes the listening socket.
+    Ascolto(int presa, OpzioniAscolto opzioni);
+    ~Ascolto();
+    Ascolto(const Ascolto&) = delete;
+    Ascolto& operator=(const Ascolto&) = delete;
+
+    // Serves until no call has been open for `attesaChiusura`; returns then.
+    void servi();
+    int chiamateAperte() const;
+
+private:
+    void serviConnessione(int connessione);
+    void finita();
+    void raccogliFiniti(bool tutti);
+
+    int presa_;
+    OpzioniAscolto opzioni_;
+    mutable std::mutex blocco_;
+    int aperte_ = 0;
+    std::chrono::steady_clock::time_point ultimaFine_;
+    struct Lavoro {
+        std::thread filo;
+        std::shared_ptr<std::atomic<bool>> finito;
+    };
+    std::list<Lavoro> lavori_;
+};
+
+// The listening socket of systemd's socket activation (LISTEN_PID, LISTEN_FDS,
+// descriptor 3), or nothing when the process was not started that way.
+std::optional<int> presaDaSystemd();
+
+// The whole helper process: takes the socket from systemd and serves until idle.
+// 0 after the idle exit; 78 when no socket was handed over.
+int eseguiAiutante(const OpzioniAscolto& opzioni);
+
+}  // namespace velto

@@ -1,0 +1,82 @@
+#include "aiutante/NomiAiutante.h"
+
+#include "piattaforma/Luoghi.h"
+
+namespace velto {
+
+const std::array<std::string_view, 3> NomiAiutante::cacheDiSistema{
+    "/System/Library/Caches/com.apple.coresymbolicationd",
+    "/Library/Caches/com.apple.iconservices.store",
+    "/Library/Caches/com.apple.InferenceProviderService",
+};
+
+const std::map<int, std::string_view> NomiAiutante::processiDelleCache{
+    {0, "coresymbolicationd"},
+    {1, "iconservicesd"},
+};
+
+const std::array<std::string_view, 2> NomiAiutante::cartelleRapporti{
+    "/Library/Logs/DiagnosticReports",
+    "/private/var/log",
+};
+
+const std::array<std::string_view, 3> NomiAiutante::residuiInstallazione{
+    "/macOS Install Data",
+    "/System/Volumes/Data/macOS Install Data",
+    "/System/Volumes/Data/.adobeTemp",
+};
+
+const std::array<std::string_view, 1> NomiAiutante::versioniDocumenti{
+    "/System/Volumes/Data/.DocumentRevisions-V100",
+};
+
+const std::array<std::string_view, 7> NomiAiutante::cartelleDaPesare{
+    cacheDiSistema[0], cacheDiSistema[1], cacheDiSistema[2],
+    versioniDocumenti[0],
+    residuiInstallazione[0], residuiInstallazione[1], residuiInstallazione[2],
+};
+
+const std::array<std::string_view, 10> NomiAiutante::radiciQuarantena{
+    "/Library/LaunchAgents/", "/Library/LaunchDaemons/", "/Library/PrivilegedHelperTools/",
+    "/Library/StartupItems/", "/Library/Application Support/", "/Users/Shared/",
+    "/Applications/", "/usr/local/", "/opt/", "/private/tmp/",
+};
+
+const std::array<std::string_view, 26> NomiAiutante::radiciResti{
+    "/Applications/",
+    "/Library/LaunchAgents/",
+    "/Library/LaunchDaemons/",
+    "/Library/PrivilegedHelperTools/",
+    "/Library/Application Support/",
+    "/Library/Caches/",
+    "/Library/Preferences/",
+    "/Library/Logs/",
+    "/Library/Audio/Plug-Ins/HAL/",
+    "/Library/Audio/Plug-Ins/Components/",
+    "/Library/Internet Plug-Ins/",
+    "/Library/Input Methods/",
+    "/Library/PreferencePanes/",
+    "/Library/Screen Savers/",
+    "/Library/StartupItems/",
+    "/Library/Frameworks/",
+    "/Library/Fonts/",
+    "/Users/Shared/",
+    "/Library/Audio/Plug-Ins/VST/",
+    "/Library/Audio/Plug-Ins/VST3/",
+    "/Library/Audio/Plug-Ins/MAS/",
+    "/Library/ColorPickers/",
+    "/Library/InputManagers/",
+    "/Library/PDF Services/",
+    "/Library/QuickLook/",
+    "/Library/Spotlight/",
+};
+
+std::string NomiAiutante::suQuestoSistema(std::string_view percorsoMac) {
+    Luoghi allaRadice;   // the mapping of the places, with "/" as the root
+    allaRadice.radice = "/";
+    std::string p = allaRadice.diSistema(percorsoMac).string();
+    if (percorsoMac.ends_with('/') && !p.ends_with('/')) p.push_back('/');
+    return p;
+}
+
+}  // namespace velto

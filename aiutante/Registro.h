@@ -1,0 +1,20 @@
+#pragma once
+// The helper's own log: one line per action, appended with one write so lines
+// of simultaneous calls never mix.
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace velto {
+
+using RegistroAiutante = std::function<void(const std::string& messaggio)>;
+
+// The line for a message: ISO-8601 UTC time to the second with "Z", a blank,
+// the message with its line breaks shown as "⏎", a line feed.
+std::string rigaRegistro(std::chrono::system_clock::time_point quando, const std::string& messaggio);
+
+// Appends the message to the log under the system root (its folder made when
+// missing); failures are dropped without a word.
+void annotaRegistro(const std::string& messaggio);
+
+}  // namespace velto

@@ -1,0 +1,88 @@
+#pragma once
+// The one interface between the app and the privileged helper: sixteen methods
+// in a fixed order, one call per connection. The app's client and the helper
+// both build and read their messages here, so they agree by construction.
+//
+// Request: {"metodo": <name>, and the method's arguments: "indice", "nomi", "testo"}.
+// Reply:   the fields of the method's reply shape: "byte", "errore",
+//          "identificativo", "testo", "pesi"; an absent "errore" means done.
+// A text that is not valid UTF-8 (a file name as the disk holds it) travels as
+// {"esadecimale": "<hex of its bytes>"} so no byte is lost on the way.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace velto {
+
+enum class MetodoAiutante {
+    svuotaCacheDiSistema,          // indice → byte, errore
+    cancellaRapporti,              // indice, nomi → byte, errore
+    cancellaResiduiInstallazione,  // indice → byte, errore
+    spegniServizio,                // testo (etichetta) → errore
+    accendiServizio,               // testo (etichetta) → errore
+    mettiInQuarantena,             // testo (percorso) → identificativo o errore
+    rimettiDallaQuarantena,        // testo (identificativo) → errore
+    leggiSistema,                  // → testo
+    versione,                      // → testo
+    svuotaCacheDNS,                // → errore
+    rifaiIndiceSpotlight,          // → errore
+    pesaSistema,                   // → pesi
+    togliResto,                    // testo (percorso) → byte, errore
+    dimenticaPacchetto,            // testo (identificativo del pacchetto) → errore
+    fermaServizio,                 // testo (etichetta) → errore
+    cestinaResto,                  // testo (percorso) → byte, errore
+};
+
+inline constexpr std::size_t numeroMetodiAiutante = 16;
+
+// What a method takes and what its reply carries.
+enum class ArgomentiAiutante { nessuno, indice, indiceENomi, testo };
+enum class FormaRisposta { byteEdErrore, errore, identificativoOErrore, testo, pesi };
+
+struct DescrizioneMetodo {
+    MetodoAiutante metodo;
+    std::string_view nome;
+    ArgomentiAiutante argomenti;
+    FormaRisposta risposta;
+};
+
+// The sixteen methods in their declared order.
+const std::array<DescrizioneMetodo, numeroMetodiAiutante>& metodiAiutante();
+const DescrizioneMetodo& descrizione(MetodoAiutante metodo);
+std::optional<MetodoAiutante> metodoDalNome(std::string_view nome);
+
+struct RichiestaAiutante {
+    MetodoAiutante metodo = MetodoAiutante::versione;
+    std::int64_t indice = 0;
+    std::vector<std::string> nomi;   // bytes
+    std::string testo;               // bytes
+};
+
+struct RispostaAiutante {
+    std::int64_t byte = 0;
+    std::optional<std::string> errore;
+    std::optional<std::string> identificativo;
+    std::string testo;
+    std::vector<std::int64_t> pesi;
+    bool operator==(const RispostaAiutante&) const = default;
+};
+
+nlohmann::json richiestaInJson(const RichiestaAiutante& richiesta);
+// Nothing when the value is not a request of the right shape (unknown method,
+// missing or mistyped argument).
+std::optional<RichiestaAiutante> richiestaDaJson(const nlohmann::json& valore);
+
+nlohmann::json rispostaInJson(MetodoAiutante metodo, const RispostaAiutante& risposta);
+// Nothing when the value does not have the method's reply shape.
+std::optional<RispostaAiutante> rispostaDaJson(MetodoAiutante metodo, const nlohmann::json& valore);
+
+// A byte string as JSON (a string when valid UTF-8, else the hex form) and back.
+nlohmann::json testoInJson(std::string_view byte);
+std::optional<std::string> testoDaJson(const nlohmann::json& valore);
+
+}  // namespace velto

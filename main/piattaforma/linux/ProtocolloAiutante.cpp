@@ -1,0 +1,198 @@
+#include "piattaforma/ProtocolloAiutante.h"
+
+#include "piattaforma/Testo.h"
+
+namespace velto {
+namespace {
+
+using json = nlohmann::json;
+using M = MetodoAiutante;
+using A = ArgomentiAiutante;
+using F = FormaRisposta;
+
+constexpr std::array<DescrizioneMetodo, numeroMetodiAiutante> tabella{{
+    {M::svuotaCacheDiSistema, "svuotaCacheDiSistema", A::indice, F::byteEdErrore},
+    {M::cancellaRapporti, "cancellaRapporti", A::indiceENomi, F::byteEdErrore},
+    {M::cancellaResiduiInstallazione, "cancellaResiduiInstallazione", A::indice, F::byteEdErrore},
+    {M::spegniServizio, "spegniServizio", A::testo, F::errore},
+    {M::accendiServizio, "accendiServizio", A::testo, F::errore},
+    {M::mettiInQuarantena, "mettiInQuarantena", A::testo, F::identificativoOErrore},
+    {M::rimettiDallaQuarantena, "rimettiDallaQuarantena", A::testo, F::errore},
+    {M::leggiSistema, "leggiSistema", A::nessuno, F::testo},
+    {M::versione, "versione", A::nessuno, F::testo},
+    {M::svuotaCacheDNS, "svuotaCacheDNS", A::nessuno, F::errore},
+    {M::rifaiIndiceSpotlight, "rifaiIndiceSpotlight", A::nessuno, F::errore},
+    {M::pesaSistema, "pesaSistema", A::nessuno, F::pesi},
+    {M::togliResto, "togliResto", A::testo, F::byteEdErrore},
+    {M::dimenticaPacchetto, "dimenticaPacchetto", A::testo, F::errore},
+    {M::fermaServizio, "fermaServizio", A::testo, F::errore},
+    {M::cestinaResto, "cestinaResto", A::testo, F::byteEdErrore},
+}};
+
+constexpr char cifre[] = "0123456789abcdef";
+
+int valoreCifra(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::optional<std::string> daEsadecimale(const std::string& hex) {
+    if (hex.size() % 2 != 0) return std::nullopt;
+    std::string byte;
+    byte.reserve(hex.size() / 2);
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        const int alta = valoreCifra(hex[i]), bassa = valoreCifra(hex[i + 1]);
+        if (alta < 0 || bassa < 0) return std::nullopt;
+        byte.push_back(static_cast<char>(alta * 16 + bassa));
+    }
+    return byte;
+}
+
+std::optional<std::int64_t> intero(const json& v, const char* chiave) {
+    const auto it = v.find(chiave);
+    if (it == v.end() || !it->is_number_integer()) return std::nullopt;
+    if (it->is_number_unsigned() && it->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
+        return std::nullopt;
+    return it->get<std::int64_t>();
+}
+
+// An optional text: absent or null is nothing; anything else must be a text.
+bool testoFacoltativo(const json& v, const char* chiave, std::optional<std::string>& dove) {
+    const auto it = v.find(chiave);
+    if (it == v.end() || it->is_null()) return true;
+    dove = testoDaJson(*it);
+    return dove.has_value();
+}
+
+void scriviFacoltativo(json& v, const char* chiave, const std::optional<std::string>& testo) {
+    if (testo) v[chiave] = testoInJson(*testo);
+}
+
+}  // namespace
+
+const std::array<DescrizioneMetodo, numeroMetodiAiutante>& metodiAiutante() { return tabella; }
+
+const DescrizioneMetodo& descrizione(MetodoAiutante metodo) { return tabella[static_cast<std::size_t>(metodo)]; }
+
+std::optional<MetodoAiutante> metodoDalNome(std::string_view nome) {
+    for (const auto& d : tabella)
+        if (d.nome == nome) return d.metodo;
+    return std::nullopt;
+}
+
+json testoInJson(std::string_view byte) {
+    if (eUtf8Valido(byte)) return std::string(byte);
+    std::string hex;
+    hex.reserve(byte.size() * 2);
+    for (unsigned char c : byte) {
+        hex.push_back(cifre[c >> 4]);
+        hex.push_back(cifre[c & 0xF]);
+    }
+    return json{{"esadecimale", hex}};
+}
+
+std::optional<std::string> testoDaJson(const json& v) {
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_object() && v.size() == 1 && v.contains("esadecimale") && v["esadecimale"].is_string())
+        return daEsadecimale(v["esadecimale"].get<std::string>());
+    return std::nullopt;
+}
+
+json richiestaInJson(const RichiestaAiutante& r) {
+    const auto& d = descrizione(r.metodo);
+    json v{{"metodo", std::string(d.nome)}};
+    if (d.argomenti == A::indice || d.argomenti == A::indiceENomi) v["indice"] = r.indice;
+    if (d.argomenti == A::indiceENomi) {
+        json nomi = json::array();
+        for (const auto& n : r.nomi) nomi.push_back(testoInJson(n));
+        v["nomi"] = std::move(nomi);
+    }
+    if (d.argomenti == A::testo) v["testo"] = testoInJson(r.testo);
+    return v;
+}
+
+std::optional<RichiestaAiutante> richiestaDaJson(const json& v) {
+    if (!v.is_object() || !v.contains("metodo") || !v["metodo"].is_string()) return std::nullopt;
+    const auto metodo = metodoDalNome(v["metodo"].get<std::string>());
+    if (!metodo) return std::nullopt;
+    RichiestaAiutante r;
+    r.metodo = *metodo;
+    const auto& d = descrizione(*metodo);
+    if (d.argomenti == A::indice || d.argomenti == A::indiceENomi) {
+        const auto indice = intero(v, "indice");
+        if (!indice) return std::nullopt;
+        r.indice = *indice;
+    }
+    if (d.argomenti == A::indiceENomi) {
+        if (!v.contains("nomi") || !v["nomi"].is_array()) return std::nullopt;
+        for (const auto& n : v["nomi"]) {
+            auto nome = testoDaJson(n);
+            if (!nome) return std::nullopt;
+            r.nomi.push_back(std::move(*nome));
+        }
+    }
+    if (d.argomenti == A::testo) {
+        if (!v.contains("testo")) return std::nullopt;
+        auto testo = testoDaJson(v["testo"]);
+        if (!testo) return std::nullopt;
+        r.testo = std::move(*testo);
+    }
+    return r;
+}
+
+json rispostaInJson(MetodoAiutante metodo, const RispostaAiutante& r) {
+    json v = json::object();
+    switch (descrizione(metodo).risposta) {
+        case F::byteEdErrore:
+            v["byte"] = r.byte;
+            scriviFacoltativo(v, "errore", r.errore);
+            break;
+        case F::errore: scriviFacoltativo(v, "errore", r.errore); break;
+        case F::identificativoOErrore:
+            scriviFacoltativo(v, "identificativo", r.identificativo);
+            scriviFacoltativo(v, "errore", r.errore);
+            break;
+        case F::testo: v["testo"] = testoInJson(r.testo); break;
+        case F::pesi: v["pesi"] = r.pesi; break;
+    }
+    return v;
+}
+
+std::optional<RispostaAiutante> rispostaDaJson(MetodoAiutante metodo, const json& v) {
+    if (!v.is_object()) return std::nullopt;
+    RispostaAiutante r;
+    switch (descrizione(metodo).risposta) {
+        case F::byteEdErrore: {
+            const auto byte = intero(v, "byte");
+            if (!byte || !testoFacoltativo(v, "errore", r.errore)) return std::nullopt;
+            r.byte = *byte;
+            break;
+        }
+        case F::errore:
+            if (!testoFacoltativo(v, "errore", r.errore)) return std::nullopt;
+            break;
+        case F::identificativoOErrore:
+            if (!testoFacoltativo(v, "identificativo", r.identificativo) || !testoFacoltativo(v, "errore", r.errore))
+                return std::nullopt;
+            if (r.identificativo.has_value() == r.errore.has_value()) return std::nullopt;
+            break;
+        case F::testo: {
+            if (!v.contains("testo")) return std::nullopt;
+            auto testo = testoDaJson(v["testo"]);
+            if (!testo) return std::nullopt;
+            r.testo = std::move(*testo);
+            break;
+        }
+        case F::pesi:
+            if (!v.contains("pesi") || !v["pesi"].is_array()) return std::nullopt;
+            for (const auto& p : v["pesi"]) {
+                if (!p.is_number_integer()) return std::nullopt;
+                r.pesi.push_back(p.get<std::int64_t>());
+            }
+            break;
+    }
+    return r;
+}
+
+}  // namespace velto
