@@ -110,7 +110,6 @@ RichiestaAiutante richiesta(MetodoAiutante m, std::int64_t indice = 0, std::vect
 }
 
 ByteEMessaggio byteEMessaggio(const RichiestaAiutante& r, ByteEMessaggio predefinito, double attesa) {
-    fermaSeSulPrincipale("l'aiutante");
     const auto risposta = ChiamaAiutante::chiama(r, attesa);
     if (!risposta) return predefinito;
     return {risposta->byte, risposta->errore};
@@ -118,7 +117,6 @@ ByteEMessaggio byteEMessaggio(const RichiestaAiutante& r, ByteEMessaggio predefi
 
 std::optional<std::string> soloMessaggio(const RichiestaAiutante& r, std::optional<std::string> predefinito,
                                          double attesa) {
-    fermaSeSulPrincipale("l'aiutante");
     const auto risposta = ChiamaAiutante::chiama(r, attesa);
     if (!risposta) return predefinito;
     return risposta->errore;
@@ -158,7 +156,6 @@ std::optional<RispostaAiutante> chiama(const RichiestaAiutante& r, double attesa
 }
 
 std::vector<std::int64_t> pesaSistema(std::vector<std::int64_t> predefinito, double attesa) {
-    fermaSeSulPrincipale("l'aiutante");
     const auto risposta = chiama(richiesta(MetodoAiutante::pesaSistema), attesa);
     return risposta ? risposta->pesi : predefinito;
 }
@@ -197,7 +194,6 @@ std::optional<std::string> dimenticaPacchetto(const std::string& identificativo,
 }
 
 std::optional<std::string> leggiSistema(std::optional<std::string> predefinito, double attesa) {
-    fermaSeSulPrincipale("l'aiutante");
     const auto risposta = chiama(richiesta(MetodoAiutante::leggiSistema), attesa);
     if (!risposta) return predefinito;
     return risposta->testo;
@@ -229,7 +225,6 @@ std::optional<std::string> accendiServizio(const std::string& etichetta, std::op
 
 IdentificativoEMessaggio mettiInQuarantena(const std::string& percorso, IdentificativoEMessaggio predefinito,
                                            double attesa) {
-    fermaSeSulPrincipale("l'aiutante");
     const auto risposta = chiama(richiesta(MetodoAiutante::mettiInQuarantena, 0, {}, percorso), attesa);
     if (!risposta) return predefinito;
     return {risposta->identificativo, risposta->errore};

@@ -297,6 +297,21 @@ TEST_F(Copione, RimozioneFallitaNelCopioneSiVede) {
     EXPECT_FALSE(fs::exists(libero));
 }
 
+TEST_F(Copione, PercorsoProtettoFuoriDalCopione) {
+    pkexecFinto("printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/argomenti\"; exec \"$@\"");
+    const std::string cache = s(ListeAiutante::cacheDiSistema[2]);
+    prova::scriviFile(cache + "/f", "x");
+    const std::string documenti = (luoghi_.casa() / "Documents").string();
+    PassoPulizia cambiato = root(passo("cambiato", Azione::elimina(), {cache}));
+    cambiato.esistenti = {documenti};
+    const auto esito = esegui({cambiato, root(passo("buono", Azione::svuota(), {cache}))});
+    EXPECT_EQ(eventi_, (std::vector<Evento>{comincia("cambiato"), comincia("buono"),
+                                            saltata("cambiato", "percorso protetto"), fatta("buono")}));
+    EXPECT_EQ(esito.saltate, std::vector<std::string>{"Voce cambiato: percorso protetto"});
+    EXPECT_EQ(prova::leggiFile(luoghi_.radice() / "usr/bin/argomenti").find(documenti), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(cache));
+}
+
 TEST(UscitaCopione, RigheStraneIgnorate) {
     const std::string uscita =
         "garbage\r\nPESO 0 10\nPESO 0 20\nPESO 1 tanti\nPESO 2 -5\nPESO 3 99999999999999999999\n"
