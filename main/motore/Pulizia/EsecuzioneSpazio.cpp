@@ -13,7 +13,6 @@
 #include "motore/Pulizia/LimitiPulizia.h"
 #include "motore/Pulizia/Registro.h"
 #include "motore/Sistema/Comandi.h"
-#include "motore/Sistema/Utilita.h"
 #include "piattaforma/Luoghi.h"
 
 namespace velto {
@@ -132,8 +131,8 @@ void faseRoot(const std::vector<PassoPulizia>& passiRoot, const EventoPulizia& e
 }  // namespace
 
 std::int64_t spazioLiberoDati() {
-    const auto spazio = spazioDiscoAvvio();
-    return spazio ? spazio->libero : 0;
+    const auto volume = volumeDati();
+    return volume ? volume->libero : 0;
 }
 
 EsitoSpazio eseguiPulizia(const std::vector<PassoPulizia>& passi, const std::string& origine,

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "motore/Analisi/Sonde.h"
 #include "motore/Pulizia/AzioniPulizia.h"
 #include "motore/Pulizia/EsitoSpazio.h"
 #include "motore/Pulizia/PassoPulizia.h"
@@ -34,7 +35,7 @@ using EventoPulizia = std::function<void(const EsecuzioneSpazio::Evento&)>;
 
 // What a run asks of the system, replaceable in tests.
 struct ContestoPulizia {
-    ProgrammaAttivo programmaAttivo = primoProgrammaInUso;
+    ProgrammaAttivo programmaAttivo = primoProgrammaAttivo;
     SfrattoICloud sfratto = nessunICloud;
     std::function<std::int64_t()> spazioLibero;   // free bytes of the data volume; the system's when empty
 };

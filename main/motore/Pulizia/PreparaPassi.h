@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "motore/Analisi/Sonde.h"
 #include "motore/Analisi/VoceSpazio.h"
 #include "motore/Pulizia/PassoPulizia.h"
 #include "motore/Pulizia/ProgrammiAperti.h"
@@ -15,7 +16,7 @@ namespace velto {
 // first). `appAperte` are the lowercased names of the running apps.
 std::vector<PassoPulizia> preparaPassiPulizia(const std::vector<VoceSpazio>& voci,
                                               const std::set<std::string>& appAperte,
-                                              const ProgrammaAttivo& programmaAttivo = primoProgrammaInUso);
+                                              const ProgrammaAttivo& programmaAttivo = primoProgrammaAttivo);
 
 // The apps that the items need closed and that still run, sorted, spelled as
 // in the items; the chat app itself is never listed (it cannot be closed from here).
