@@ -37,9 +37,9 @@ std::optional<std::string> svuota(const PassoPulizia& passo, EsitoSpazio& esito)
     for (const auto& p : passo.esistenti) {
         if (percorsoIntoccabile(p)) continue;
         if (riservate && riservate->contains(p)) continue;   // never listed: no access prompt
-        for (const auto& nome : vociCartella(p)) {
-            (rimuoviAlbero(p + "/" + nome) ? svuotati : falliti) += 1;
-        }
+        const ConteggioSvuotati conta = svuotaCartella(p);
+        svuotati += conta.svuotati;
+        falliti += conta.falliti;
     }
     esito.fatte.push_back(testa(passo.voce) + "svuotato (" + testoConteggio(svuotati) + ")");
     if (falliti > 0) esito.saltate.push_back(nonRiusciti(passo.voce, falliti, " elementi non si sono cancellati"));

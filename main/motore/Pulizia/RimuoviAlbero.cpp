@@ -24,9 +24,10 @@ struct Stato {
     bool conMontaggio = false;
 };
 
-bool esamina(int cartella, const char* nome, Stato& s) {
+bool esamina(int cartella, const char* nome, Stato& s, int flag = 0) {
     struct statx sx{};
-    if (::statx(cartella, nome, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE | STATX_INO | STATX_MNT_ID, &sx) != 0)
+    if (::statx(cartella, nome, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | flag, STATX_TYPE | STATX_INO | STATX_MNT_ID,
+                &sx) != 0)
         return false;
     s.cartella = S_ISDIR(sx.stx_mode);
     s.dispositivo = makedev(sx.stx_dev_major, sx.stx_dev_minor);
@@ -122,6 +123,19 @@ std::pair<std::string, std::string> genitoreENome(std::string percorso) {
 
 bool nomeValido(const std::string& nome) { return !nome.empty() && nome != "." && nome != ".."; }
 
+// Removes the entry `nome` of the open folder `genitore`. A folder mounted
+// there (another file system, or a bind mount) is not entered: removing its
+// contents could never remove the mount point itself.
+bool rimuoviVoce(int genitore, const std::string& nome) {
+    Stato s;
+    if (!esamina(genitore, nome.c_str(), s)) return false;
+    if (!s.cartella) return ::unlinkat(genitore, nome.c_str(), 0) == 0;
+    Stato sopra;
+    if (!esamina(genitore, "", sopra, AT_EMPTY_PATH) || !stessoMontaggio(s, sopra)) return false;
+    DIR* d = apriCartella(genitore, nome.c_str(), s);
+    return d && svuotaERimuovi(genitore, nome, d, s);
+}
+
 }  // namespace
 
 bool rimuoviAlbero(const std::string& percorso) {
@@ -129,38 +143,31 @@ bool rimuoviAlbero(const std::string& percorso) {
     if (!nomeValido(nome)) return false;
     const int genitore = ::open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (genitore < 0) return false;
-    bool riuscito = false;
-    Stato s;
-    if (esamina(genitore, nome.c_str(), s)) {
-        if (!s.cartella) {
-            riuscito = ::unlinkat(genitore, nome.c_str(), 0) == 0;
-        } else if (DIR* d = apriCartella(genitore, nome.c_str(), s)) {
-            riuscito = svuotaERimuovi(genitore, nome, d, s);
-        }
-    }
+    const bool riuscito = rimuoviVoce(genitore, nome);
     ::close(genitore);
     return riuscito;
 }
 
-std::vector<std::string> vociCartella(const std::string& cartella) {
-    std::vector<std::string> voci;
+ConteggioSvuotati svuotaCartella(const std::string& cartella) {
+    ConteggioSvuotati conta;
     const auto [sopra, nome] = genitoreENome(cartella);
+    if (!nomeValido(nome)) return conta;
     const int genitore = ::open(sopra.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (genitore < 0) return voci;
-    const int fd = nomeValido(nome) ? ::openat(genitore, nome.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK)
-                                    : ::open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    if (genitore < 0) return conta;
+    const int fd = ::openat(genitore, nome.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     ::close(genitore);
-    if (fd < 0) return voci;
-    DIR* d = ::fdopendir(fd);
-    if (!d) {
-        ::close(fd);
-        return voci;
+    if (fd < 0) return conta;
+    // The names first, then the removals: the listing never sees its own work.
+    std::vector<std::string> nomi;
+    if (DIR* d = ::fdopendir(::fcntl(fd, F_DUPFD_CLOEXEC, 0))) {
+        while (const dirent* v = ::readdir(d)) {
+            if (!puntoOPuntoPunto(v->d_name)) nomi.emplace_back(v->d_name);
+        }
+        ::closedir(d);
     }
-    while (const dirent* v = ::readdir(d)) {
-        if (!puntoOPuntoPunto(v->d_name)) voci.emplace_back(v->d_name);
-    }
-    ::closedir(d);
-    return voci;
+    for (const auto& n : nomi) (rimuoviVoce(fd, n) ? conta.svuotati : conta.falliti) += 1;
+    ::close(fd);
+    return conta;
 }
 
 }  // namespace velto

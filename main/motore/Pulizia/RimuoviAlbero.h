@@ -3,6 +3,7 @@
 // works relative to open folders, never follows a symbolic link (a link is
 // removed as a link) and never touches anything on another file system or
 // mount: such an entry stays, and the removal counts as failed.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,13 @@ namespace velto {
 // True when the path and everything under it went.
 bool rimuoviAlbero(const std::string& percorso);
 
-// The entries of a folder, without "." and ".."; empty when it cannot be listed.
-// The folder itself is reached without following a link in its last component.
-std::vector<std::string> vociCartella(const std::string& cartella);
+struct ConteggioSvuotati {
+    std::int64_t svuotati = 0;
+    std::int64_t falliti = 0;
+};
+// Removes every entry of the folder, each as a tree, relative to the folder
+// opened once (a link in its last component is not followed, and a folder
+// that cannot be opened has no entries). The folder itself stays.
+ConteggioSvuotati svuotaCartella(const std::string& cartella);
 
 }  // namespace velto

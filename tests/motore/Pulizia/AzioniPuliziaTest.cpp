@@ -89,14 +89,22 @@ TEST_F(Azioni, AlberoNonPassaAUnAltroMontaggio) {
         if (::mount((luoghi_.casa() / "sorgente").c_str(), (albero / "legato").c_str(), nullptr, MS_BIND, nullptr) != 0)
             _exit(77);
         prova::scriviFile(albero / "tmpfs/nel-tmpfs.txt", "z");
+        auto restano = [&] {
+            return fs::exists(albero / "tmpfs/nel-tmpfs.txt") && fs::exists(albero / "legato/dentro.txt");
+        };
+        // The mount point itself as the path, then as an entry of an emptied folder, then inside a tree.
+        if (rimuoviAlbero((albero / "tmpfs").string()) || !restano()) _exit(1);
+        const ConteggioSvuotati conta = svuotaCartella(albero.string());
+        if (conta.svuotati != 1 || conta.falliti != 2 || !restano()) _exit(2);
+        prova::scriviFile(albero / "via.txt", "x");
         const bool tolto = rimuoviAlbero(albero.string());
-        const bool restano = fs::exists(albero / "tmpfs/nel-tmpfs.txt") && fs::exists(albero / "legato/dentro.txt");
-        _exit(!tolto && restano && !fs::exists(albero / "via.txt") ? 0 : 1);
+        _exit(!tolto && restano() && !fs::exists(albero / "via.txt") ? 0 : 3);
     }
     int stato = 0;
     ::waitpid(figlio, &stato, 0);
     if (WIFEXITED(stato) && WEXITSTATUS(stato) == 77) GTEST_SKIP() << "no mount namespace here";
-    EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
+    EXPECT_TRUE(WIFEXITED(stato));
+    EXPECT_EQ(WEXITSTATUS(stato), 0);
     EXPECT_TRUE(fs::exists(luoghi_.casa() / "sorgente/dentro.txt"));
 }
 
@@ -118,8 +126,12 @@ TEST_F(Azioni, SvuotaTieneLaCartella) {
     fs::create_directories(c("vuota"));
     prova::scriviFile(c("riservata/segreto"), "x");
     impostaCartelleRiservate({c("riservata").string()});
+    prova::scriviFile(luoghi_.casa() / "altrove/resta", "x");
+    fs::create_directory_symlink(luoghi_.casa() / "altrove", c("collegamento"));
 
-    EXPECT_EQ(eseguiAzione(passo(Azione::svuota(), {c("piena"), c("vuota"), c("riservata")}), esito_), std::nullopt);
+    EXPECT_EQ(eseguiAzione(passo(Azione::svuota(), {c("piena"), c("vuota"), c("riservata"), c("collegamento")}), esito_),
+              std::nullopt);
+    EXPECT_TRUE(fs::exists(luoghi_.casa() / "altrove/resta"));
     EXPECT_EQ(esito_.fatte, std::vector<std::string>{"Cache di prova · 2 MB · svuotato (8 elementi)"});
     EXPECT_TRUE(fs::is_empty(c("piena")));
     EXPECT_TRUE(fs::exists(c("riservata/segreto")));
