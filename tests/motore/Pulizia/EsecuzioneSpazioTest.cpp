@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <mutex>
+#include <random>
 #include <thread>
 
 #include "../AiutanteVelto/AiutanteFinto.h"
@@ -319,6 +320,25 @@ TEST(UscitaCopione, RigheStraneIgnorate) {
     EXPECT_EQ(leggiPesiCopione(uscita), (std::map<std::int64_t, std::int64_t>{{0, 20 * 1024}, {4, 7 * 1024}}));
     EXPECT_EQ(leggiSaltiCopione(uscita), std::set<std::int64_t>{5});
     EXPECT_EQ(leggiFallitiCopione(uscita), std::set<std::int64_t>{6});
+}
+
+TEST(UscitaCopione, ByteACasoNonRomponoNiente) {
+    std::mt19937 caso(8);
+    const std::string pezzi[] = {"PESO ", "SALTO ", "FALLITO ", " ", "\n", "\r", "9", "18446744073709551616", "-", "\xE2\x80",
+                                 "\xC2", "0"};
+    for (int giro = 0; giro < 2000; ++giro) {
+        std::string uscita;
+        for (int k = 0; k < 30; ++k) {
+            if (caso() % 3 == 0) uscita += static_cast<char>(caso() % 256);
+            else uscita += pezzi[caso() % std::size(pezzi)];
+        }
+        for (const auto& [indice, byte] : leggiPesiCopione(uscita)) {
+            EXPECT_GE(indice, 0);
+            EXPECT_GE(byte, 0);
+        }
+        leggiSaltiCopione(uscita);
+        leggiFallitiCopione(uscita);
+    }
 }
 
 TEST(ArgomentiCopione, PercorsiSoloComeArgomenti) {
