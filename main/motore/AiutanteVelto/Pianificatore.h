@@ -1,5 +1,5 @@
 #pragma once
-// Running a piece of work on the main thread after a pause, without blocking
+// Running work on the main thread after a pause, without blocking
 // anyone meanwhile: the approval flow polls this way. The interface layer may
 // install one driven by its event loop; tests install one they advance by hand.
 #include <chrono>
