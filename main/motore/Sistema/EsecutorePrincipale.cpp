@@ -25,10 +25,7 @@ void impostaEsecutorePrincipale(std::shared_ptr<EsecutorePrincipale> nuovo) {
 
 void eseguiSulPrincipale(std::function<void()> lavoro) {
     EsecutorePrincipale& e = esecutorePrincipale();
-    if (e.sulPrincipale()) {
-        if (lavoro) lavoro();
-        return;
-    }
+    if (e.sulPrincipale() && lavoro) return lavoro();
     e.esegui(std::move(lavoro));
 }
 

@@ -16,13 +16,15 @@ public:
     virtual bool sulPrincipale() const = 0;
 };
 
-// Runs everything at once where it is called; every thread counts as the main one.
+// Runs everything at once where it is called. Without an interface (child
+// processes, engine tests) no thread is the interface's, so a blocking wait is
+// never a freeze and no thread counts as the main one.
 class EsecutoreImmediato final : public EsecutorePrincipale {
 public:
     void esegui(std::function<void()> lavoro) override {
         if (lavoro) lavoro();
     }
-    bool sulPrincipale() const override { return true; }
+    bool sulPrincipale() const override { return false; }
 };
 
 // The process-wide executor (the immediate one unless replaced).
