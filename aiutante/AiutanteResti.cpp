@@ -8,6 +8,7 @@
 #include "aiutante/Aiutante.h"
 #include "aiutante/NomiAiutante.h"
 #include "piattaforma/Impostazioni.h"
+#include "piattaforma/InfoCestino.h"
 #include "piattaforma/Orologio.h"
 #include "piattaforma/Testo.h"
 
@@ -31,32 +32,6 @@ RispostaAiutante rifiuto(std::string testo) {
     RispostaAiutante r;
     r.errore = std::move(testo);
     return r;
-}
-
-// The original path as a freedesktop trashinfo writes it: bytes outside the
-// unreserved set percent-encoded, "/" kept.
-std::string codificaPercorso(const std::string& percorso) {
-    constexpr char cifre[] = "0123456789ABCDEF";
-    std::string fuori;
-    for (unsigned char c : percorso) {
-        if (std::isalnum(c) != 0 || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-            fuori.push_back(static_cast<char>(c));
-        } else {
-            fuori.push_back('%');
-            fuori.push_back(cifre[c >> 4]);
-            fuori.push_back(cifre[c & 0xF]);
-        }
-    }
-    return fuori;
-}
-
-std::string dataCancellazione() {
-    const std::time_t t = std::chrono::system_clock::to_time_t(orologio().adesso());
-    std::tm locale{};
-    localtime_r(&t, &locale);
-    char testo[32];
-    std::strftime(testo, sizeof testo, "%Y-%m-%dT%H:%M:%S", &locale);
-    return testo;
 }
 
 }  // namespace
@@ -151,8 +126,7 @@ RispostaAiutante Aiutante::cestinaResto(const std::string& percorso) {
         try {
             const std::string info = c.nome + ".trashinfo";
             c_.file.scriviFile(cartella + "/info", info,
-                               "[Trash Info]\nPath=" + codificaPercorso(percorso) + "\nDeletionDate=" +
-                                   dataCancellazione() + "\n");
+                               contenutoInfoCestino(percorso, orologio().adesso()));
             c_.file.cedi(cartella + "/info", info, c_.utente, utente->gruppo);
         } catch (const ErroreAiutante&) {
         }

@@ -14,6 +14,7 @@
 
 #include "motore/Pulizia/LimitiPulizia.h"
 #include "motore/Sistema/Uscita.h"
+#include "piattaforma/InfoCestino.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Orologio.h"
 
@@ -41,15 +42,6 @@ int apriOCreaCartella(int genitore, const char* nome) {
     return ::openat(genitore, nome, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-std::string dataCancellazione() {
-    const std::time_t t = std::chrono::system_clock::to_time_t(orologio().adesso());
-    std::tm locale{};
-    localtime_r(&t, &locale);
-    char testo[32];
-    std::strftime(testo, sizeof testo, "%Y-%m-%dT%H:%M:%S", &locale);
-    return testo;
-}
-
 std::string nomeCandidato(const std::string& nome, int tentativo) {
     if (tentativo == 1) return nome;
     const auto punto = nome.rfind('.');
@@ -61,21 +53,6 @@ std::string nomeCandidato(const std::string& nome, int tentativo) {
 std::string motivo(int errore) { return std::strerror(errore); }
 
 }  // namespace
-
-std::string percorsoPerCestino(const std::string& percorso) {
-    static const char cifre[] = "0123456789ABCDEF";
-    std::string fuori;
-    for (const unsigned char c : percorso) {
-        if (std::isalnum(c) != 0 && c < 0x80) fuori += static_cast<char>(c);
-        else if (c == '/' || c == '-' || c == '_' || c == '.' || c == '~') fuori += static_cast<char>(c);
-        else {
-            fuori += '%';
-            fuori += cifre[c >> 4];
-            fuori += cifre[c & 0xF];
-        }
-    }
-    return fuori;
-}
 
 std::optional<std::string> spostaNelCestino(const std::string& percorso) {
     std::string p = percorso;
@@ -103,8 +80,7 @@ std::optional<std::string> spostaNelCestino(const std::string& percorso) {
     if (::fstat(file.get(), &stFile) != 0) return motivo(errno);
     if (stFile.st_dev != st.st_dev) return "è su un altro disco, il Cestino non lo può tenere";
 
-    const std::string contenuto = "[Trash Info]\nPath=" + percorsoPerCestino(p) + "\nDeletionDate=" +
-                                  dataCancellazione() + "\n";
+    const std::string contenuto = contenutoInfoCestino(p, orologio().adesso());
     for (int tentativo = 1; tentativo <= LimitiPulizia::tentativiNomeNelCestino; ++tentativo) {
         const std::string candidato = nomeCandidato(nome, tentativo);
         const std::string nomeInfo = candidato + ".trashinfo";

@@ -11,8 +11,4 @@ namespace velto {
 // volume than the Trash is not copied over: it stays, and the move fails.
 std::optional<std::string> spostaNelCestino(const std::string& percorso);
 
-// The "Path=" value of a .trashinfo: the path with every byte outside the
-// unreserved characters and "/" written as %XX.
-std::string percorsoPerCestino(const std::string& percorso);
-
 }  // namespace velto

@@ -13,6 +13,7 @@
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Formato/Lingua.h"
 #include "motore/Pulizia/Cestino.h"
+#include "piattaforma/InfoCestino.h"
 #include "motore/Pulizia/ComandoPermesso.h"
 #include "motore/Pulizia/RimuoviAlbero.h"
 #include "supporto/Fixture.h"
