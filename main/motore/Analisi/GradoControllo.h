@@ -1,0 +1,20 @@
+#pragma once
+// The depth of a check (of the space analysis and of the general check),
+// stored and passed by its raw text.
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace velto {
+
+enum class GradoControllo { leggero, intermedio, profondo };
+
+inline constexpr std::array<GradoControllo, 3> tuttiIGradi{GradoControllo::leggero, GradoControllo::intermedio,
+                                                            GradoControllo::profondo};
+
+// "leggero", "intermedio", "profondo".
+std::string_view testoGrado(GradoControllo grado);
+// No depth for any other text (callers then fall back to `intermedio`).
+std::optional<GradoControllo> gradoDaTesto(std::string_view testo);
+
+}  // namespace velto

@@ -1,0 +1,167 @@
+#include "motore/Analisi/PercorsoIntoccabile.h"
+
+#include <array>
+#include <climits>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "piattaforma/Luoghi.h"
+
+namespace velto {
+namespace {
+
+// Wins over every rule below: the one system cache that may be cleaned.
+constexpr std::string_view percorsoPermesso = "/System/Library/Caches/com.apple.coresymbolicationd";
+
+constexpr std::array<std::string_view, 4> nomiProtetti{"backups.backupdb", "wallet.dat", "wallets", "keystore"};
+
+constexpr std::array<std::string_view, 21> suffissiProtetti{
+    ".photoslibrary", ".musiclibrary", ".tvlibrary",   ".fcpbundle",     ".imovielibrary", ".lrcat",
+    ".lrdata",        ".cocatalog",    ".cosessiondb", ".logicx",        ".band",          ".aplibrary",
+    ".pvm",           ".vmwarevm",     ".utm",         ".sparsebundle",  ".sparseimage",   ".backupbundle",
+    ".keychain-db",   ".keychain",     ".dtbase2"};
+
+// The owner's personal folder on the Desktop.
+constexpr std::string_view cartellaPersonaleScrivania = "Personale";
+
+// The trees of the operating system here: never cleaned whatever a source finds.
+constexpr std::array<std::string_view, 9> alberiDiSistemaLinux{"/usr",  "/etc", "/boot", "/bin", "/sbin",
+                                                                "/var/lib", "/proc", "/sys", "/dev"};
+
+std::vector<std::string_view> parti(std::string_view percorso) {
+    std::vector<std::string_view> r;
+    std::size_t i = 0;
+    while (i < percorso.size()) {
+        const std::size_t j = std::min(percorso.find('/', i), percorso.size());
+        if (j > i) r.push_back(percorso.substr(i, j - i));
+        i = j + 1;
+    }
+    return r;
+}
+
+std::string minuscolo(std::string_view s) {
+    std::string r(s);
+    for (char& c : r)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return r;
+}
+
+bool dentroDi(std::string_view percorso, std::string_view albero) {
+    if (albero == "/") return true;
+    return percorso == albero ||
+           (percorso.size() > albero.size() && percorso.starts_with(albero) && percorso[albero.size()] == '/');
+}
+
+std::string standard(const std::filesystem::path& p) { return percorsoStandard(p.string()); }
+
+struct Regole {
+    std::vector<std::string> permessi;
+    std::vector<std::string> cartelleChiave;
+    std::vector<std::string> alberi;
+};
+
+Regole regoleDi(const Luoghi& l) {
+    Regole r;
+    r.permessi = {std::string(percorsoPermesso), standard(l.diSistema(percorsoPermesso))};
+    std::vector<std::string> case_{standard(l.casa)};
+    char risolta[PATH_MAX];
+    if (realpath(l.casa.c_str(), risolta) && case_[0] != risolta) case_.emplace_back(risolta);
+    r.cartelleChiave = {"/", standard(l.radice)};
+    for (const char* s : {"/Applications", "/Library", "/Users"}) r.cartelleChiave.push_back(standard(l.diSistema(s)));
+    for (const std::string& casa : case_) {
+        r.cartelleChiave.push_back(casa);
+        for (const char* sotto : {"/Desktop", "/Library", "/Downloads", "/Documents"})
+            r.cartelleChiave.push_back(casa + sotto);
+        r.alberi.push_back(casa + "/Pictures/Photos Library.photoslibrary");
+        r.alberi.push_back(casa + "/Quarantena-Mac");
+        r.alberi.push_back(casa + "/Desktop/" + std::string(cartellaPersonaleScrivania));
+        r.alberi.push_back(casa + "/.claude");
+        r.alberi.push_back(casa + "/Library/Keychains");
+    }
+    r.alberi.push_back("/System");
+    r.alberi.push_back(standard(l.diSistema("/System")));
+    for (std::string_view a : alberiDiSistemaLinux) {
+        r.alberi.emplace_back(a);
+        r.alberi.push_back(standard(l.diSistema(a)));
+    }
+    return r;
+}
+
+bool protettoSecondo(const Regole& r, const std::string& p) {
+    for (const auto& permesso : r.permessi)
+        if (p == permesso) return false;
+    for (const auto& chiave : r.cartelleChiave)
+        if (p == chiave) return true;
+    const std::vector<std::string_view> componenti = parti(p);
+    for (std::string_view c : componenti) {
+        const std::string basso = minuscolo(c);
+        for (std::string_view nome : nomiProtetti)
+            if (basso == nome) return true;
+        for (std::string_view suffisso : suffissiProtetti)
+            if (std::string_view(basso).ends_with(suffisso)) return true;
+    }
+    // "/lib", "/lib64", "/lib32", "/libx32": every library tree at the top.
+    if (!componenti.empty() && p[0] == '/' && componenti[0].starts_with("lib")) return true;
+    for (const auto& albero : r.alberi)
+        if (dentroDi(p, albero)) return true;
+    return false;
+}
+
+// The path with its links resolved: the longest part that exists, resolved,
+// followed by the rest as written.
+std::string risolto(const std::string& p) {
+    std::string esistente = p;
+    std::string resto;
+    char buffer[PATH_MAX];
+    while (!esistente.empty()) {
+        if (realpath(esistente.c_str(), buffer)) {
+            std::string r = buffer;
+            if (!resto.empty()) r += (r == "/" ? "" : "/") + resto;
+            return r;
+        }
+        const std::size_t barra = esistente.rfind('/');
+        if (barra == std::string::npos) break;
+        const std::string nome = esistente.substr(barra + 1);
+        resto = resto.empty() ? nome : nome + "/" + resto;
+        esistente = barra == 0 ? "/" : esistente.substr(0, barra);
+        if (esistente == "/" && !realpath("/", buffer)) break;
+    }
+    return p;
+}
+
+}  // namespace
+
+std::string percorsoStandard(const std::string& percorso) {
+    std::string p = percorso;
+    if (p == "~" || p.starts_with("~/")) p = luoghi().casa.string() + p.substr(1);
+    const bool assoluto = !p.empty() && p[0] == '/';
+    std::vector<std::string_view> pila;
+    for (std::string_view c : parti(p)) {
+        if (c == ".") continue;
+        if (c == "..") {
+            if (!pila.empty() && pila.back() != "..") pila.pop_back();
+            else if (!assoluto) pila.push_back(c);
+            continue;
+        }
+        pila.push_back(c);
+    }
+    std::string r = assoluto ? "/" : "";
+    for (std::size_t i = 0; i < pila.size(); ++i) {
+        if (i > 0) r += '/';
+        r += pila[i];
+    }
+    return r.empty() && !assoluto ? "." : r;
+}
+
+bool percorsoIntoccabile(const std::string& percorso) {
+    // The places can be replaced (tests do), so the rules follow the current ones.
+    const Regole regole = regoleDi(luoghi());
+    const std::string scritto = percorsoStandard(percorso);
+    if (scritto.empty() || scritto[0] != '/') return true;  // a relative path names nothing certain
+    if (protettoSecondo(regole, scritto)) return true;
+    const std::string reale = risolto(scritto);
+    return reale != scritto && protettoSecondo(regole, reale);
+}
+
+}  // namespace velto
