@@ -1,0 +1,154 @@
+#include "motore/Analisi/MisureRicordate.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "motore/Analisi/CampiJson.h"
+#include "motore/Analisi/LimitiAnalisi.h"
+#include "motore/Analisi/StoriaEventi.h"
+#include "piattaforma/FileAtomico.h"
+#include "piattaforma/Luoghi.h"
+#include "piattaforma/Testo.h"
+
+namespace velto {
+namespace {
+
+constexpr std::string_view prefissoVolumeDati = "/System/Volumes/Data";
+
+std::optional<std::string> leggiTutto(const std::filesystem::path& file) {
+    std::ifstream f(file, std::ios::binary);
+    if (!f) return std::nullopt;
+    std::stringstream s;
+    s << f.rdbuf();
+    if (f.bad()) return std::nullopt;
+    return s.str();
+}
+
+}  // namespace
+
+std::string chiaveMisura(const std::string& percorso) {
+    if (percorso.size() > prefissoVolumeDati.size() && percorso.starts_with(prefissoVolumeDati) &&
+        percorso[prefissoVolumeDati.size()] == '/')
+        return percorso.substr(prefissoVolumeDati.size());
+    return percorso;
+}
+
+MisureRicordate& MisureRicordate::condivise() {
+    static MisureRicordate m(luoghi().cacheApp() / "misure-spazio.json");
+    return m;
+}
+
+MisureRicordate::MisureRicordate(std::filesystem::path file) : file_(std::move(file)) {}
+
+void MisureRicordate::carica() {
+    const std::uint64_t adesso = idEventoAttuale();
+    {
+        std::lock_guard g(lucchetto_);
+        idInizio_ = adesso;
+        nuove_.clear();
+        valide_ = false;
+        riusate_ = 0;
+        misurate_ = 0;
+    }
+    const auto testo = leggiTutto(file_);
+    if (!testo) return;
+    auto salvate = decodifica(*testo);
+    if (!salvate) return;
+    if (Momento::adesso().secondiDal2001 - salvate->data.secondiDal2001 >= limiti::validitaMisureSecondi) return;
+    if (salvate->id == 0 || salvate->id > adesso) return;
+    const auto cambiati = percorsiCambiatiDa(salvate->id);
+    if (!cambiati) return;
+    std::lock_guard g(lucchetto_);
+    applica(std::move(*salvate), *cambiati);
+}
+
+void MisureRicordate::applica(Salvate salvate, const std::vector<std::string>& cambiati) {
+    vecchie_ = std::move(salvate.misure);
+    cambiate_.clear();
+    for (const std::string& p : cambiati) cambiate_.push_back(chiaveMisura(p));
+    valide_ = true;
+}
+
+std::optional<std::int64_t> MisureRicordate::ricordata(const std::string& chiave) const {
+    if (!valide_) return std::nullopt;
+    const auto it = vecchie_.find(chiave);
+    if (it == vecchie_.end()) return std::nullopt;
+    // A change inside the folder (or of the folder itself) makes its size stale.
+    for (const std::string& c : cambiate_)
+        if (c == chiave || (c.size() > chiave.size() && c.starts_with(chiave) && c[chiave.size()] == '/'))
+            return std::nullopt;
+    return it->second;
+}
+
+std::int64_t MisureRicordate::misura(const std::string& percorso, const InsiemePercorsi& esclusi) {
+    const std::string chiave = chiaveMisura(percorso);
+    {
+        std::lock_guard g(lucchetto_);
+        if (const auto r = ricordata(chiave)) {
+            nuove_[chiave] = *r;
+            ++riusate_;
+            return *r;
+        }
+    }
+    const auto peso = pesaPercorso(percorso, esclusi);   // never under the lock
+    const std::int64_t byte = peso ? peso->contato : 0;
+    std::lock_guard g(lucchetto_);
+    nuove_[chiave] = byte;
+    ++misurate_;
+    return byte;
+}
+
+void MisureRicordate::salva() {
+    Salvate s;
+    {
+        std::lock_guard g(lucchetto_);
+        s.id = idInizio_;
+        s.misure = nuove_;
+    }
+    s.data = Momento::adesso();
+    if (s.misure.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(file_.parent_path(), ec);
+    scriviFileAtomico(file_, codifica(s));
+}
+
+int MisureRicordate::riusate() const {
+    std::lock_guard g(lucchetto_);
+    return riusate_;
+}
+
+int MisureRicordate::misurate() const {
+    std::lock_guard g(lucchetto_);
+    return misurate_;
+}
+
+std::string MisureRicordate::codifica(const Salvate& s) {
+    campi::Json j = campi::Json::object();
+    j["id"] = s.id;
+    j["data"] = campi::momento(s.data, "data");
+    campi::Json misure = campi::Json::object();
+    for (const auto& [percorso, byte] : s.misure)
+        if (eUtf8Valido(percorso)) misure[percorso] = byte;
+    j["misure"] = std::move(misure);
+    return j.dump(-1, ' ', false, campi::Json::error_handler_t::replace);
+}
+
+std::optional<MisureRicordate::Salvate> MisureRicordate::decodifica(std::string_view json) {
+    try {
+        const campi::Json j = campi::Json::parse(json.begin(), json.end());
+        campi::oggetto(j, "misure-spazio");
+        Salvate s;
+        s.id = campi::senzaSegno(campi::richiesto(j, "id"), "id");
+        s.data = campi::momentoDi(j, "data");
+        for (const auto& [percorso, byte] : campi::oggetto(campi::richiesto(j, "misure"), "misure").items())
+            s.misure[percorso] = campi::intero(byte, "misure");
+        return s;
+    } catch (const ErroreDecodifica&) {
+    } catch (const nlohmann::json::exception&) {
+    }
+    return std::nullopt;
+}
+
+}  // namespace velto

@@ -1,0 +1,44 @@
+#pragma once
+// Whether a program is using a folder right now, whether the app may read the
+// user's guarded folders, and what the volume can free by itself. Each call
+// reads the process tables anew; none reports an error or asks for access.
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace velto {
+
+// The executable path of every readable process, lowercased, one per line.
+std::string eseguibiliAttivi();
+// The first of `nomi` that is running, as the caller wrote it.
+std::optional<std::string> primoProgrammaAttivo(const std::vector<std::string>& nomi);
+// Open files of every process that lie under one of `cartelle` (end each with "/").
+std::vector<std::string> fileApertiSotto(const std::vector<std::string>& cartelle);
+// The working folders of every readable process, without "" and "/".
+std::set<std::string> cartelleDiLavoroAttive();
+
+// True unless a guarded folder of the user's Library exists and refuses to open.
+bool haAccessoCompleto();
+
+// The volume's own used-space figure; no file system here reports one apart
+// from the free space, so nothing is invented from it.
+std::optional<std::int64_t> spazioUsatoVolume(const std::string& percorso);
+// (bytes the system frees by itself, local snapshots of the backup tool).
+std::pair<std::int64_t, std::int64_t> liberabileEIstantanee();
+
+// The per-user temporary (65537) and cache (65538) folders, resolved, without a final "/".
+inline constexpr int nomeCartellaTemporanea = 65537;
+inline constexpr int nomeCartellaCache = 65538;
+std::optional<std::string> cartellaUtenteDarwin(int nome);
+
+// Size and available space of the data volume: the one that holds the home.
+struct VolumeDati {
+    std::int64_t totale = 0;
+    std::int64_t libero = 0;
+};
+std::optional<VolumeDati> volumeDati();
+
+}  // namespace velto

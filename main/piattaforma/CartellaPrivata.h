@@ -1,0 +1,36 @@
+#pragma once
+// A scratch folder of the app's own (mode 0700, made with mkdtemp under the
+// app's cache folder, never the shared /tmp), removed with everything inside
+// when it goes out of scope, whatever path the work took.
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace velto {
+
+class CartellaPrivata {
+public:
+    // Nothing when the folder could not be made.
+    static std::optional<CartellaPrivata> crea(std::string_view prefisso);
+    ~CartellaPrivata();
+    CartellaPrivata(CartellaPrivata&& altra) noexcept;
+    CartellaPrivata& operator=(CartellaPrivata&&) = delete;
+    CartellaPrivata(const CartellaPrivata&) = delete;
+    CartellaPrivata& operator=(const CartellaPrivata&) = delete;
+
+    const std::filesystem::path& percorso() const { return percorso_; }
+
+private:
+    explicit CartellaPrivata(std::filesystem::path p) : percorso_(std::move(p)) {}
+    std::filesystem::path percorso_;
+};
+
+// Removes the scratch folders with this prefix that a crashed run left behind.
+// Called once at start, before any new one is made.
+void spazzaCartellePrivate(std::string_view prefisso);
+
+// Copies a regular file (never through a link, never a pipe or device) to a
+// new file at `destinazione`, mode 0600. False when anything fails.
+bool copiaFileRegolare(const std::filesystem::path& sorgente, const std::filesystem::path& destinazione);
+
+}  // namespace velto

@@ -1,0 +1,13 @@
+#pragma once
+// Writing a state file whole: a temporary file beside it, written to the
+// last byte and flushed, then renamed over the old one. A reader sees the old
+// file or the new one, never half of either.
+#include <filesystem>
+#include <string_view>
+
+namespace velto {
+
+// False when any step failed (the old file, if any, is then left as it was).
+bool scriviFileAtomico(const std::filesystem::path& file, std::string_view contenuto);
+
+}  // namespace velto

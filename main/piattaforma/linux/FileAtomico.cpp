@@ -1,0 +1,31 @@
+#include "piattaforma/FileAtomico.h"
+
+#include <cstdio>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace velto {
+
+bool scriviFileAtomico(const std::filesystem::path& file, std::string_view contenuto) {
+    std::string modello = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
+    const int fd = mkostemp(modello.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    bool riuscita = true;
+    for (std::size_t scritti = 0; scritti < contenuto.size();) {
+        const ssize_t n = write(fd, contenuto.data() + scritti, contenuto.size() - scritti);
+        if (n <= 0) {
+            riuscita = false;
+            break;
+        }
+        scritti += static_cast<std::size_t>(n);
+    }
+    if (riuscita && fsync(fd) != 0) riuscita = false;
+    if (close(fd) != 0) riuscita = false;
+    if (riuscita && std::rename(modello.c_str(), file.c_str()) != 0) riuscita = false;
+    if (!riuscita) unlink(modello.c_str());
+    return riuscita;
+}
+
+}  // namespace velto

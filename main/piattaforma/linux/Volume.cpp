@@ -1,0 +1,14 @@
+#include "piattaforma/Volume.h"
+
+#include <sys/statvfs.h>
+
+namespace velto {
+
+std::optional<SpazioVolume> spazioVolume(const std::filesystem::path& percorso) {
+    struct statvfs v;
+    if (statvfs(percorso.c_str(), &v) != 0) return std::nullopt;
+    const auto blocco = static_cast<std::int64_t>(v.f_frsize ? v.f_frsize : v.f_bsize);
+    return SpazioVolume{static_cast<std::int64_t>(v.f_blocks) * blocco, static_cast<std::int64_t>(v.f_bavail) * blocco};
+}
+
+}  // namespace velto
