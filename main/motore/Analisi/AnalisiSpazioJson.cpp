@@ -106,10 +106,12 @@ void ripara(std::vector<std::string>& testi) {
 AnalisiSpazio senzaNomiIllegibili(AnalisiSpazio a) {
     auto percorsoIllegibile = [](const std::string& p) { return !eUtf8Valido(p); };
     std::erase_if(a.voci, [&](VoceSpazio& v) {
+        // A command, like a path, would do something else once repaired.
+        if (!eUtf8Valido(v.azione.comando)) return true;
         const bool aveva = !v.percorsi.empty();
         std::erase_if(v.percorsi, percorsoIllegibile);
         ripara(v.id), ripara(v.gruppo), ripara(v.titolo), ripara(v.spiegazione), ripara(v.cosaPerdi);
-        ripara(v.azione.comando), ripara(v.app), ripara(v.tengo), ripara(v.inUsoDa), ripara(v.bloccata);
+        ripara(v.app), ripara(v.tengo), ripara(v.inUsoDa), ripara(v.bloccata);
         return aveva && v.percorsi.empty();
     });
     std::erase_if(a.grandi, [&](const FileGrande& f) { return percorsoIllegibile(f.percorso); });

@@ -68,7 +68,10 @@ std::uint32_t senzaSegno32(const Json& v, const char* chiave) {
 
 double reale(const Json& v, const char* chiave) {
     if (!v.is_number()) rifiuta(tipoErrato(chiave, "numerico"));
-    return v.get<double>();
+    // "1e999" reads as infinity: no date or duration can be that.
+    const double d = v.get<double>();
+    if (!std::isfinite(d)) rifiuta(tipoErrato(chiave, "finito"));
+    return d;
 }
 
 bool booleano(const Json& v, const char* chiave) {

@@ -148,6 +148,11 @@ TEST(AnalisiSpazio, DocumentiRifiutati) {
     tipiCattivi["cartelle"][0]["tipi"] = Json::array();
     EXPECT_TRUE(rifiutato(tipiCattivi));
 
+    Json infinito = buono;
+    std::string testoInfinito = infinito.dump();
+    testoInfinito.replace(testoInfinito.find("37.25"), 5, "1e999");
+    EXPECT_FALSE(decodificaAnalisi(testoInfinito));
+
     for (const char* testo : {"", "{", "[]", "null", "{\"data\":1", "\xff\xfe"})
         EXPECT_FALSE(decodificaAnalisi(testo)) << testo;
     // A string with a byte that is not UTF-8 is not a JSON document.
@@ -164,6 +169,9 @@ TEST(AnalisiSpazio, NomiNonUtf8Saltati) {
     a.grandi[0].percorso = "/home/u/\x80.mov";
     a.cartelle[0].tipi["\xfe"] = 3;
     a.avvisi.push_back("riga con a capo\ne \xff");
+    VoceSpazio comandoRotto = a.voci[0];
+    comandoRotto.azione = VoceSpazio::Azione::comandoDi("xcrun simctl delete \xff");
+    a.voci.push_back(comandoRotto);
     const std::string json = codificaAnalisi(a);
     const auto letta = decodificaAnalisi(json);
     ASSERT_TRUE(letta);

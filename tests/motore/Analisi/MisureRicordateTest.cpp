@@ -143,6 +143,7 @@ TEST_F(MisureRicordateProva, FileRottiEScrittureVuote) {
         {R"({"id":5,"data":1,"misure":{"/a":"tre"}})", false},
         {R"({"id":5,"data":1,"misure":[]})", false},
         {"{\"id\":5", false},
+        {R"({"id":5,"data":-1e999,"misure":{}})", false},
         {"", false},
     };
     for (const auto& [testo, buono] : file_) EXPECT_EQ(MisureRicordate::decodifica(testo).has_value(), buono) << testo;

@@ -203,6 +203,27 @@ TEST(PesoPercorso, CloniContatiUnaVolta) {
     EXPECT_EQ(senzaClone->liberabile, 0);
 }
 
+TEST(PesoPercorso, FileCheSparisconoDuranteIlGiro) {
+    CartellaTemporanea t;
+    scriviFile(t / "albero/a/primo.bin", std::string(10000, 'a'));
+    scriviFile(t / "albero/b/sparisce.bin", std::string(1 << 20, 'b'));
+    scriviFile(t / "albero/c/sparisce.bin", std::string(1 << 20, 'c'));
+    const std::string albero = (t / "albero").string();
+    // The provider is asked about each file as the walk meets it: the first
+    // file it meets takes the other two folders away under the walk's feet.
+    impostaFornitoreCloni(std::make_shared<const FornitoreCloni>([albero](const std::string&) {
+        std::error_code ec;
+        for (const char* c : {"/a", "/b", "/c"})
+            if (std::filesystem::exists(albero + c + "/sparisce.bin", ec)) fs::remove_all(albero + c, ec);
+        return std::optional<InfoCloni>();
+    }));
+    const auto peso = pesaPercorso(albero);
+    impostaFornitoreCloni(nullptr);
+    ASSERT_TRUE(peso);
+    EXPECT_LT(peso->allocato, 2 << 20);
+    EXPECT_GT(peso->allocato, 0);
+}
+
 TEST(PesoPercorso, InfoCloniSenzaFornitoreEAssente) {
     impostaFornitoreCloni(nullptr);
     EXPECT_FALSE(infoCloni("/etc/hostname"));
