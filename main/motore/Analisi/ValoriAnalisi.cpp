@@ -1,6 +1,7 @@
 #include "motore/Analisi/ValoriAnalisi.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <sstream>
 
@@ -18,9 +19,18 @@ bool nessunaPuliziaProfonda() {
     return testo.str().find("· analisi profonda dello spazio") == std::string::npos;
 }
 
+namespace {
+std::atomic<int> primaPuliziaFissata{-1};
+}
+
 bool primaPuliziaProfonda() {
+    if (const int fissata = primaPuliziaFissata.load(); fissata >= 0) return fissata == 1;
     static const bool valore = nessunaPuliziaProfonda();
     return valore;
+}
+
+void impostaPrimaPuliziaProfonda(std::optional<bool> valore) {
+    primaPuliziaFissata.store(valore ? (*valore ? 1 : 0) : -1);
 }
 
 const std::set<std::string>& gruppiSicuri() {

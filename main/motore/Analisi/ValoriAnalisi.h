@@ -3,6 +3,7 @@
 // across a process: whether the user ever cleaned from a deep analysis, the
 // groups still recommended until then, whether this process is the analysis
 // child, and the user's privacy-protected places.
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -13,8 +14,10 @@ namespace velto {
 // True while the cleaning log holds no cleaning made from a deep analysis
 // (also when it cannot be read). Computed once per process.
 bool primaPuliziaProfonda();
-// The reading behind it, for tests: true when the log is missing or lacks the origin.
+// The reading behind it: true when the log is missing or lacks the origin.
 bool nessunaPuliziaProfonda();
+// Fixes the flag for this process (tests of the recommendations); nothing gives the log's answer back.
+void impostaPrimaPuliziaProfonda(std::optional<bool> valore);
 
 // The groups recommended even before that first cleaning.
 const std::set<std::string>& gruppiSicuri();
