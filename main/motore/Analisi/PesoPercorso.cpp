@@ -30,7 +30,7 @@ std::int64_t allocatoDi(const struct stat& st) { return static_cast<std::int64_t
 class Pesatura {
 public:
     Pesatura(const InsiemePercorsi* salta, std::shared_ptr<const FornitoreCloni> cloni, dev_t dispositivo)
-        : salta_(salta), cloni_(std::move(cloni)), dispositivo_(dispositivo) {}
+        : salta_(salta), cloni_(std::move(cloni)), dispositivo_(dispositivo), serveIlPercorso_(salta_ || cloni_) {}
 
     PesoPercorso risultato;
 
@@ -49,9 +49,11 @@ public:
             struct stat st;
             if (fstatat(dirfd(flusso), nome, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // vanished or unreadable
             if (st.st_dev != dispositivo_) continue;  // another file system mounted here
-            percorso.resize(lunghezza);
-            if (!conBarra) percorso += '/';
-            percorso += nome;
+            if (serveIlPercorso_) {
+                percorso.resize(lunghezza);
+                if (!conBarra) percorso += '/';
+                percorso += nome;
+            }
             if (S_ISDIR(st.st_mode)) {
                 if (salta_ && salta_->count(percorso)) continue;
                 contaCartella(st);
@@ -63,9 +65,11 @@ public:
         for (const std::string& nome : sottocartelle) {
             const int figlio = openat(dirfd(flusso), nome.c_str(), aperturaCartella);
             if (figlio < 0) continue;  // its own blocks are counted; its contents cannot be read
-            percorso.resize(lunghezza);
-            if (!conBarra) percorso += '/';
-            percorso += nome;
+            if (serveIlPercorso_) {
+                percorso.resize(lunghezza);
+                if (!conBarra) percorso += '/';
+                percorso += nome;
+            }
             cartella(figlio, percorso);
         }
         percorso.resize(lunghezza);
@@ -118,6 +122,8 @@ private:
     const InsiemePercorsi* salta_;
     std::shared_ptr<const FornitoreCloni> cloni_;
     dev_t dispositivo_;
+    // Paths are spelt out only for the skip set and the clone provider.
+    bool serveIlPercorso_;
     std::unordered_set<ino_t> inodeVisti_;
 };
 
