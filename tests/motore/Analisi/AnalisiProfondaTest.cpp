@@ -1,4 +1,5 @@
 #include "motore/Analisi/AnalisiProfonda.h"
+#include "motore/Analisi/AnalisiProfondaInterna.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,53 @@ TEST(CartelleProtette, ventisetteCartelle) {
     EXPECT_TRUE(c.contains("/casa/Library/Mobile Documents"));
     EXPECT_EQ(luoghiProtetti().front().first, "Mail");
     EXPECT_EQ(luoghiProtetti().size(), 8u);
+}
+
+}  // namespace
+}  // namespace velto::prova
+
+namespace velto::prova {
+namespace {
+
+TEST(DatiDelleApp, soglieNomiEIdentificatori) {
+    LuoghiDiProva luoghi;
+    const std::string app = luoghi.radice().string() + "/Applications/Signal.app";
+    scriviPacchettoApp(app, {{"CFBundleIdentifier", "org.whispersystems.signal-desktop"}}, "");
+    const std::int64_t GiB = 1073741824;
+    const std::string c = "/casa/Library/Group Containers/";
+    const std::vector<std::pair<std::string, std::int64_t>> contenitori{
+        {c + "group.net.whatsapp.WhatsApp.shared", GiB},
+        {c + "U68MSDN6DR.org.whispersystems.signal-desktop", 2 * GiB},
+        {"/casa/Library/Containers/com.esempio.Grande", 1536 * 1048576},
+        {c + "com.esempio.Grande", 1536 * 1048576},
+        {"/casa/Library/Containers/com.esempio.quasi", 524287999},
+        {"/casa/Library/Containers/ru.keepcoder.Telegram", 3 * GiB},
+        {"/casa/Library/Containers/com.piccola", 2147483647},
+    };
+    const std::map<std::string, std::string> ids{{"org.whispersystems.signal-desktop", app}};
+    auto dati = datiDelleAppDa(contenitori, GiB, {"telegram"}, ids);
+    std::vector<std::pair<std::string, std::int64_t>> visti;
+    for (const auto& d : dati) visti.emplace_back(d.nome, d.byte);
+    EXPECT_EQ(visti, (std::vector<std::pair<std::string, std::int64_t>>{
+                         {"com.esempio.Grande", 3 * GiB}, {"WhatsApp", 2 * GiB}, {"Signal", 2 * GiB}}))
+        << "the media bytes go to WhatsApp; Telegram's data are already items";
+    EXPECT_EQ(dati[0].percorso, "/casa/Library/Containers/com.esempio.Grande");
+    EXPECT_FALSE(dati[0].bundle);
+    EXPECT_EQ(dati[0].comeFare, "Si alleggerisce dall'app stessa: Velto non tocca i dati delle app.");
+    EXPECT_EQ(dati[1].bundle, "net.whatsapp.WhatsApp");
+    EXPECT_EQ(dati[2].bundle, "org.whispersystems.signal-desktop");
+}
+
+TEST(IdAperti, dalleAppCheGirano) {
+    LuoghiDiProva luoghi;
+    AnalisiProfonda a(GradoControllo::leggero, SorgentiAnalisi{});
+    a.appIds = {{"com.esempio.editor", "/Applications/Editor.app"},
+                {"com.esempio.altro", "/Applications/Editor Pro.app"},
+                {"com.esempio.agente", "/Library/LaunchAgents/com.esempio.agente.plist"}};
+    a.processi = "/usr/bin/bash\n/applications/editor.app/contents/macos/editor\n";
+    EXPECT_EQ(a.idAperti(), std::set<std::string>{"com.esempio.editor"});
+    a.processi.clear();
+    EXPECT_EQ(a.idAperti(), std::set<std::string>{"com.esempio.editor"});   // computed once
 }
 
 }  // namespace
