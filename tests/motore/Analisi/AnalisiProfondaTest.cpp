@@ -2,6 +2,8 @@
 #include "motore/Analisi/AnalisiProfondaInterna.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/ValoriAnalisi.h"
@@ -239,6 +241,46 @@ TEST(IdAperti, dalleAppCheGirano) {
     EXPECT_EQ(a.idAperti(), std::set<std::string>{"com.esempio.editor"});
     a.processi.clear();
     EXPECT_EQ(a.idAperti(), std::set<std::string>{"com.esempio.editor"});   // computed once
+}
+
+}  // namespace
+}  // namespace velto::prova
+
+namespace velto::prova {
+namespace {
+
+TEST(AccessoCompleto, senzaAccessoLeCartelleProtetteRestanoChiuse) {
+    if (::geteuid() != 0) GTEST_SKIP() << "serve root per cambiare utente";
+    LuoghiDiProva luoghi;
+    const std::string casa = luoghi.casa().string();
+    scriviFile(casa + "/Library/Mail/V10/posta", std::string(4096, 'm'));
+    std::filesystem::permissions(casa + "/Library/Mail", std::filesystem::perms::owner_all);
+    // Only the fixture's own folders are opened to the other user.
+    const auto base = luoghi.casa().parent_path();
+    for (const auto& p : {base, luoghi.casa(), luoghi.casa() / "Library"})
+        std::filesystem::permissions(p, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                            std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                            std::filesystem::perms::others_exec);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        SorgentiAnalisi tabella;
+        bool riservate = false;
+        tabella.guardaLog = [&](AnalisiProfonda& a) {
+            const auto r = cartelleRiservate();
+            riservate = r->size() == 27 && r->contains(a.casa + "/Library/Mail") &&
+                        !pesaPercorso(a.casa + "/Library/Mail");
+        };
+        const auto r = AnalisiProfonda(GradoControllo::leggero, tabella).analizza([](const std::string&, double) {});
+        const bool giusto = riservate && !r.accessoCompleto && r.nonVisibili.size() == 8 &&
+                            r.nonVisibili.front() == "Mail" && r.nonVisibili.back() == "Libreria Foto" &&
+                            cartelleRiservate()->empty();
+        ::_exit(giusto ? 0 : 1);
+    }
+    int stato = 0;
+    ::waitpid(pid, &stato, 0);
+    EXPECT_TRUE(WIFEXITED(stato));
+    EXPECT_EQ(WEXITSTATUS(stato), 0);
 }
 
 }  // namespace
