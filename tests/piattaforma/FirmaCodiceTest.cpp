@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "supporto/Fixture.h"
 #include "supporto/MachODiProva.h"
 
@@ -143,6 +145,29 @@ TEST(FirmaCodice, architettureUniversaliLetteSoloSeIntere) {
     ASSERT_TRUE(mezza);
     EXPECT_EQ(mezza->size(), 1u);
     EXPECT_FALSE(architettureUniversali(b.substr(0, 7)));
+}
+
+// Damaged files of every shape (bytes changed, cut anywhere) never make the
+// reader read outside what it was given.
+TEST(FirmaCodice, byteGuastiNonRomponoIlLettore) {
+    const std::string buono = machOUniversale(
+        {{cpuArm64, machOSottile(cpuArm64, firmaAdHoc())}, {cpuX86_64, machOSottile(cpuX86_64, firmaDeveloperId())}},
+        true);
+    std::mt19937 caso(20261216);
+    for (int giro = 0; giro < 3000; ++giro) {
+        std::string b = buono;
+        const int quanti = 1 + static_cast<int>(caso() % 8);
+        for (int k = 0; k < quanti; ++k) {
+            // Mostly inside the headers and the signature, where the numbers are.
+            const std::size_t zona = caso() % 3 == 0 ? caso() % 64 : 4096 + caso() % (b.size() - 4096);
+            b[zona % b.size()] = static_cast<char>(caso());
+        }
+        if (caso() % 4 == 0) b.resize(caso() % b.size());
+        const auto f = leggiFirmaDaByte(b);
+        if (f && f->firmato) {
+            EXPECT_LE(f->identificatore.size(), b.size());
+        }
+    }
 }
 
 }  // namespace
