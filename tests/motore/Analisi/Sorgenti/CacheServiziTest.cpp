@@ -11,10 +11,6 @@ protected:
         fileAllocato(casa() / rel / "dati", byte);
         return (casa() / rel).string();
     }
-    void SetUp() override {
-        ProvaSorgenti::SetUp();
-        ::setenv("XDG_CACHE_HOME", (casa() / ".cache").c_str(), 1);
-    }
 };
 
 TEST_F(CacheServizi, TabelleVuoteNienteVoci) {

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "motore/Analisi/AnalisiProfonda.h"
@@ -38,6 +40,26 @@ inline void invecchia(const fs::path& p, double secondi) {
     ::utimensat(AT_FDCWD, p.c_str(), t, AT_SYMLINK_NOFOLLOW);
 }
 
+// An environment variable set (or removed, with no value) while the object lives.
+class VariabileDiProva {
+public:
+    VariabileDiProva(const char* nome, const std::optional<std::string>& valore) : nome_(nome) {
+        if (const char* prima = std::getenv(nome)) prima_ = prima;
+        if (valore) ::setenv(nome, valore->c_str(), 1);
+        else ::unsetenv(nome);
+    }
+    ~VariabileDiProva() {
+        if (prima_) ::setenv(nome_, prima_->c_str(), 1);
+        else ::unsetenv(nome_);
+    }
+    VariabileDiProva(const VariabileDiProva&) = delete;
+    VariabileDiProva& operator=(const VariabileDiProva&) = delete;
+
+private:
+    const char* nome_;
+    std::optional<std::string> prima_;
+};
+
 inline std::string plistXml(const std::string& corpo) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + corpo + "</dict></plist>\n";
 }
@@ -45,6 +67,8 @@ inline std::string plistXml(const std::string& corpo) {
 class ProvaSorgenti : public ::testing::Test {
 protected:
     LuoghiDiProva luoghi;
+    VariabileDiProva cacheUtente{"XDG_CACHE_HOME", (luoghi.casa() / ".cache").string()};
+    VariabileDiProva temporanea{"TMPDIR", std::nullopt};
     SorgentiAnalisi nessuna;
     std::unique_ptr<AnalisiProfonda> a;
 
