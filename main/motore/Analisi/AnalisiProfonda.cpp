@@ -145,7 +145,7 @@ void AnalisiProfonda::raccogliApp() {
 }
 
 const std::set<std::string>& AnalisiProfonda::idAperti() {
-    if (!idAperti_) idAperti_ = idDegliAppAperti(processi);
+    if (!idAperti_) idAperti_ = idDegliAppAperti(processi, appIds);
     return *idAperti_;
 }
 

@@ -134,7 +134,7 @@ std::optional<AppTrovata> appDaIdentificativo(const AnalisiProfonda& a, const st
     return std::nullopt;
 }
 
-std::set<std::string> idDegliAppAperti(const std::string& processi) {
+std::set<std::string> idDegliAppAperti(const std::string& processi, const std::map<std::string, std::string>& appIds) {
     std::set<std::string> pacchetti;
     std::size_t inizio = 0;
     while (inizio < processi.size()) {
@@ -144,8 +144,15 @@ std::set<std::string> idDegliAppAperti(const std::string& processi) {
             pacchetti.emplace(riga.substr(0, i + 4));
         inizio = fine + 1;
     }
+    std::map<std::string, std::string> noti;
+    for (const auto& [chiave, percorso] : appIds)
+        if (percorso.ends_with(".app")) noti.emplace(inMinuscolo(percorso), chiave);
     std::set<std::string> id;
     for (const auto& p : pacchetti) {
+        if (const auto it = noti.find(p); it != noti.end()) {
+            id.insert(it->second);
+            continue;
+        }
         const auto sulDisco = percorsoSulDisco(p);
         if (!sulDisco) continue;
         if (const auto letto = idPacchettoDi(*sulDisco); letto && !letto->empty()) id.insert(inMinuscolo(*letto));

@@ -3,6 +3,7 @@
 // an app no longer installed, macOS, this app, or nobody that can be told),
 // and the recorder that files small or app-bound cache folders into the run's
 // four cache tables for the service-cache source.
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -26,9 +27,11 @@ struct AppTrovata {
 std::optional<AppTrovata> appDaIdentificativo(const AnalisiProfonda& analisi, const std::string& nome);
 
 // The lowercased bundle identifiers of the apps whose programs appear in the
-// lowercased process list (one executable path a line). A bundle is read from
-// the disk even when its path differs from the list in letter case.
-std::set<std::string> idDegliAppAperti(const std::string& processi);
+// lowercased process list (one executable path a line). An installed bundle
+// answers with its known identifier; any other is read from the disk, even
+// when its path differs from the list in letter case.
+std::set<std::string> idDegliAppAperti(const std::string& processi,
+                                       const std::map<std::string, std::string>& appIds = {});
 
 // Records the cache folder into one of the run's four tables, or ignores it
 // (Claude's and this app's, macOS's service caches, links, sockets and live
