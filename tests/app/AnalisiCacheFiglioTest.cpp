@@ -178,6 +178,9 @@ TEST_F(AnalisiCacheFiglio, OgniVoceDelleCache) {
     EXPECT_EQ(cerca("Dati di un'app che non c'è più: com.rimossa.note").azione, VoceSpazio::Azione::cestino());
     EXPECT_EQ(cerca("Cache piccole di 1 app aperte — le tolgo quando le chiudi").bloccata, "app aperte");
     EXPECT_EQ(cerca("Moduli già compilati di clang e Swift").inUsoDa.size(), 7u);
+    // What is protected is neither listed nor counted.
+    EXPECT_LT(cerca("Cache piccole di 5 app").byte, 9'000'000);
+    EXPECT_LT(cerca("File temporanei vecchi di macOS e delle app (3 elementi)").byte, 4'500'000);
 }
 
 // An unreadable ~/Library/Caches: the child run by a user who may not read it

@@ -6,6 +6,7 @@
 
 #include "motore/Analisi/AnalisiProfonda.h"
 #include "motore/Analisi/ClassificatoriCache.h"
+#include "motore/Analisi/PercorsoIntoccabile.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/Sonde.h"
 #include "motore/Analisi/Sorgenti/CartellaDaGuardare.h"
@@ -175,7 +176,8 @@ void guardaCacheCompilatori(AnalisiProfonda& a) {
     std::vector<Momento> date;
     for (const auto& t : trovati) {
         r.percorsi.push_back(t.percorso);
-        byte += t.byte;
+        // The item builder drops a protected path: its bytes are not freed.
+        if (!percorsoIntoccabile(t.percorso)) byte += t.byte;
         date.push_back(t.data);
     }
     r.byte = byte;

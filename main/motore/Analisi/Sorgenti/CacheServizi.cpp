@@ -7,6 +7,7 @@
 
 #include "motore/Analisi/AnalisiProfonda.h"
 #include "motore/Analisi/ClassificatoriCache.h"
+#include "motore/Analisi/PercorsoIntoccabile.h"
 #include "motore/Analisi/Sonde.h"
 #include "motore/Analisi/Sorgenti/LimitiCache.h"
 #include "motore/Analisi/Sorgenti/NomiCartelle.h"
@@ -39,8 +40,18 @@ std::optional<Momento> dataDi(const std::vector<Voce>& voci) {
     return dataPiuRecente(date);
 }
 
+// Bytes of the paths that cleaning will never touch: the item builder drops
+// those paths, so a combined item must not count them either.
+std::int64_t byteIntoccabili(const std::vector<std::string>& percorsi) {
+    std::vector<std::string> protetti;
+    for (const auto& p : percorsi)
+        if (percorsoIntoccabile(p)) protetti.push_back(p);
+    return protetti.empty() ? 0 : pesaPercorsi(protetti);
+}
+
 Ritrovamento cache(std::string gruppo, std::string titolo, std::vector<std::string> percorsi, std::int64_t byte,
                    std::string spiegazione, std::string cosaPerdi, bool consigliato, std::optional<Momento> data) {
+    byte -= byteIntoccabili(percorsi);
     Ritrovamento r;
     r.grado = 2;
     r.gruppo = std::move(gruppo);
