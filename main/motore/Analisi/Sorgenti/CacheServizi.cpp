@@ -211,6 +211,7 @@ std::string spiegazioneCacheServizi(const std::vector<std::pair<std::string, std
 }
 
 void guardaCacheServizi(AnalisiProfonda& a) {
+    if (a.cacheAltrove.empty() && a.cacheSparse.empty() && a.cacheServizi.empty() && a.cacheAperte.empty()) return;
     std::vector<std::string> radici{a.casa + "/Library/"};
     if (const auto cache = cartellaUtenteDarwin(nomeCartellaCache)) radici.push_back(*cache + "/");
     const auto aperti = fileApertiSotto(radici);

@@ -1,5 +1,6 @@
 #pragma once
 // The sizes, ages and depths the cache sources are built around, in one place.
+#include <cstddef>
 #include <cstdint>
 
 namespace velto::limiti {
