@@ -70,10 +70,16 @@ EsitoEseguibile eseguiVeltoDiProva(const std::vector<std::string>& argomenti, co
     r.erroreInUscita = false;
     r.limite = std::chrono::seconds(120);
     std::vector<std::string> env;
+    auto sostituita = [&](std::string_view voce) {
+        for (const auto& a : ambiente)
+            if (const auto uguale = a.find('='); uguale != std::string::npos && voce.starts_with(a.substr(0, uguale + 1)))
+                return true;
+        return false;
+    };
     for (char** v = environ; v && *v; ++v) {
         const std::string_view voce(*v);
         if (voce.starts_with("HOME=") || voce.starts_with("DISPLAY=") || voce.starts_with("WAYLAND_DISPLAY=") ||
-            voce.starts_with("QT_QPA_PLATFORM=") || voce.starts_with("VELTO_"))
+            voce.starts_with("QT_QPA_PLATFORM=") || voce.starts_with("VELTO_") || sostituita(voce))
             continue;
         env.emplace_back(voce);
     }

@@ -51,7 +51,8 @@ struct EsitoEseguibile {
     std::string errore;
 };
 // Runs the test executable (the product's entry) with the given arguments,
-// HOME and system root, and without a display unless `ambiente` gives one.
+// HOME and system root, and without a display unless `ambiente` gives one;
+// a variable in `ambiente` replaces the one of the same name.
 EsitoEseguibile eseguiVeltoDiProva(const std::vector<std::string>& argomenti,
                                    const std::filesystem::path& casa, const std::filesystem::path& radice,
                                    std::vector<std::string> ambiente = {});

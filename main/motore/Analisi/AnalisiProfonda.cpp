@@ -8,6 +8,7 @@
 #include "motore/Analisi/MisuratoriParalleli.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/Sonde.h"
+#include "motore/Analisi/Sorgenti/ProprietariCache.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/ValoriAnalisi.h"
 #include "motore/Sistema/Utilita.h"
@@ -144,19 +145,7 @@ void AnalisiProfonda::raccogliApp() {
 }
 
 const std::set<std::string>& AnalisiProfonda::idAperti() {
-    if (idAperti_) return *idAperti_;
-    idAperti_.emplace();
-    const auto righe = partiNonVuote(processi, '\n');
-    for (const auto& [id, percorso] : appIds) {
-        if (!percorso.ends_with(".app")) continue;
-        const std::string dentro = minuscolo(percorso) + "/";
-        for (const auto& r : righe) {
-            if (r.starts_with(dentro)) {
-                idAperti_->insert(id);
-                break;
-            }
-        }
-    }
+    if (!idAperti_) idAperti_ = idDegliAppAperti(processi, appIds);
     return *idAperti_;
 }
 

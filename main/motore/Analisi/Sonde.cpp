@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "motore/Analisi/LimitiAnalisi.h"
 #include "motore/Analisi/UtilitaSorgenti.h"
@@ -32,6 +34,17 @@ std::vector<std::string> righe(const std::string& testo) {
         i = j + 1;
     }
     return r;
+}
+
+// Only a temporary folder of this user alone stands for the per-user one: the
+// shared /tmp holds everyone's files, and the runtime folder live sockets.
+bool temporaneaDellUtente(const std::string& cartella) {
+    struct stat st {};
+    if (lstat(cartella.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    if (st.st_uid != geteuid() || (st.st_mode & S_IWOTH)) return false;
+    const auto& runtime = luoghi().runtimeUtente;
+    char risolta[PATH_MAX];
+    return runtime.empty() || !realpath(runtime.c_str(), risolta) || cartella != risolta;
 }
 
 }  // namespace
@@ -124,6 +137,7 @@ std::optional<std::string> cartellaUtenteDarwin(int nome) {
     char risolta[PATH_MAX];
     if (realpath(cartella.c_str(), risolta)) cartella = risolta;
     if (cartella.size() > 1 && cartella.back() == '/') cartella.pop_back();
+    if (nome == nomeCartellaTemporanea && !temporaneaDellUtente(cartella)) return std::nullopt;
     return cartella;
 }
 

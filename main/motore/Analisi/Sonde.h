@@ -30,6 +30,8 @@ std::optional<std::int64_t> spazioUsatoVolume(const std::string& percorso);
 std::pair<std::int64_t, std::int64_t> liberabileEIstantanee();
 
 // The per-user temporary (65537) and cache (65538) folders, resolved, without a final "/".
+// The temporary one is $TMPDIR, and only when that is a folder of this user's
+// that others may not write and not the runtime folder; else there is none.
 inline constexpr int nomeCartellaTemporanea = 65537;
 inline constexpr int nomeCartellaCache = 65538;
 std::optional<std::string> cartellaUtenteDarwin(int nome);

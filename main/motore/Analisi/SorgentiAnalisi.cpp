@@ -1,5 +1,7 @@
 #include "motore/Analisi/SorgentiAnalisi.h"
 
+#include "motore/Analisi/Sorgenti/SorgentiCache.h"
+
 namespace velto {
 
 // Each source joins the analysis here, by filling its entry; the driver needs
@@ -7,6 +9,11 @@ namespace velto {
 const SorgentiAnalisi& sorgentiAnalisi() {
     static const SorgentiAnalisi tabella = [] {
         SorgentiAnalisi s;
+        s.guardaCacheUtente = guardaCacheUtente;
+        s.guardaSupportoApp = guardaSupportoApp;
+        s.guardaContenitori = guardaContenitori;
+        s.guardaCacheCompilatori = guardaCacheCompilatori;
+        s.guardaCacheServizi = guardaCacheServizi;
         return s;
     }();
     return tabella;

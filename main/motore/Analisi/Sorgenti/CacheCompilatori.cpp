@@ -1,0 +1,193 @@
+#include "motore/Analisi/Sorgenti/CacheCompilatori.h"
+
+#include <climits>
+#include <cstdlib>
+#include <optional>
+
+#include "motore/Analisi/AnalisiProfonda.h"
+#include "motore/Analisi/ClassificatoriCache.h"
+#include "motore/Analisi/PercorsoIntoccabile.h"
+#include "motore/Analisi/PesoPercorso.h"
+#include "motore/Analisi/Sonde.h"
+#include "motore/Analisi/Sorgenti/CartellaDaGuardare.h"
+#include "motore/Analisi/Sorgenti/LimitiCache.h"
+#include "motore/Analisi/Sorgenti/NomiCartelle.h"
+#include "motore/Analisi/Sorgenti/PercorsoVivo.h"
+#include "motore/Analisi/Sorgenti/ProprietariCache.h"
+#include "motore/Analisi/Sorgenti/TabelleCache.h"
+#include "motore/Analisi/StrumentiFile.h"
+
+namespace velto {
+namespace {
+
+struct RadiceTemporanea {
+    std::string cartella;
+    bool inContenitore = false;
+};
+
+struct Candidato {
+    std::string percorso;
+    double limiteSecondi = 0;
+};
+
+struct TemporaneoVecchio {
+    std::string percorso;
+    std::int64_t byte = 0;
+    Momento data;
+};
+
+bool finisceDiLavoro(const std::string& basso) {
+    for (const auto& s : suffissiDiLavoro())
+        if (basso.ends_with(s)) return true;
+    return false;
+}
+
+void moduliCompilati(AnalisiProfonda& a, const std::string& percorso) {
+    const auto peso = pesaPercorso(percorso);
+    if (!peso) return;
+    Ritrovamento r;
+    r.grado = 1;
+    r.gruppo = "Cache degli strumenti per programmare";
+    r.titolo = "Moduli già compilati di clang e Swift";
+    r.percorsi = {percorso};
+    r.byte = peso->liberabile;
+    r.spiegazione = "Copie dei moduli che i compilatori preparano per compilare più in fretta (Xcode, Swift, clang).";
+    r.cosaPerdi = "Niente: si ricreano alla prossima compilazione, che dura un po' di più. Se in quel momento "
+                  "qualcosa si sta compilando, la salto.";
+    r.azione = VoceSpazio::Azione::elimina();
+    r.consigliato = true;
+    r.data = ultimaModifica(percorso, limiti::profonditaDataCache);
+    const std::size_t prima = a.voci.size();
+    a.aggiungiVoce(std::move(r));
+    if (a.voci.size() > prima) a.voci.back().inUsoDa = compilatori();
+}
+
+void cartellaCacheUtente(AnalisiProfonda& a) {
+    const auto cartella = cartellaUtenteDarwin(nomeCartellaCache);
+    if (!cartella || !haTipoFile(*cartella, TipoFile::cartella)) return;
+    for (const auto& nome : elencaCartella(*cartella)) {
+        if (nome.starts_with(".") || !nomeTrasportabile(nome)) continue;
+        const std::string percorso = *cartella + "/" + nome;
+        if (nome == "clang") moduliCompilati(a, percorso);
+        else annotaCache(a, nome, percorso);
+    }
+}
+
+std::vector<RadiceTemporanea> radiciTemporanee(const AnalisiProfonda& a) {
+    std::vector<RadiceTemporanea> radici;
+    if (const auto tmp = cartellaUtenteDarwin(nomeCartellaTemporanea)) radici.push_back({*tmp, false});
+    const std::string contenitori = a.casa + "/Library/Containers";
+    for (const auto& nome : elencaCartella(contenitori)) {
+        const std::string basso = inMinuscolo(nome);
+        if (basso.starts_with(".") || nomeDiClaude(basso) || nomeDiVelto(basso) || !nomeTrasportabile(nome)) continue;
+        if (soloCartelleVere(contenitori, {nome, "Data"})) radici.push_back({contenitori + "/" + nome + "/Data/tmp", true});
+    }
+    return radici;
+}
+
+std::optional<std::string> risolto(const std::string& percorso) {
+    char buffer[PATH_MAX];
+    if (!realpath(percorso.c_str(), buffer)) return std::nullopt;
+    return std::string(buffer);
+}
+
+// The paths running programs hold: open files under the roots and every working folder.
+std::vector<std::string> percorsiInUso(const std::vector<RadiceTemporanea>& radici) {
+    std::vector<std::string> prefissi;
+    for (const auto& r : radici) {
+        prefissi.push_back(r.cartella + "/");
+        if (const auto vero = risolto(r.cartella); vero && *vero != r.cartella) prefissi.push_back(*vero + "/");
+    }
+    auto inUso = fileApertiSotto(prefissi);
+    for (auto& c : cartelleDiLavoroAttive()) inUso.push_back(c);
+    return inUso;
+}
+
+std::vector<Candidato> candidatiDi(const RadiceTemporanea& radice, const std::string& nome) {
+    const std::string percorso = radice.cartella + "/" + nome;
+    const bool diApple = nomeDiApple(nome);
+    if (!radice.inContenitore && diApple && haTipoFile(percorso, TipoFile::cartella)) {
+        std::vector<Candidato> dentro;
+        for (const auto& n : elencaCartella(percorso))
+            if (nomeTrasportabile(n)) dentro.push_back({percorso + "/" + n, limiti::etaTemporaneiAppleSecondi});
+        return dentro;
+    }
+    return {{percorso, radice.inContenitore || diApple ? limiti::etaTemporaneiAppleSecondi
+                                                       : limiti::etaTemporaneiSecondi}};
+}
+
+bool tenutoDa(const std::vector<std::string>& inUso, const std::string& percorso) {
+    for (const auto& p : inUso)
+        if (p == percorso || p.starts_with(percorso + "/")) return true;
+    return false;
+}
+
+std::optional<TemporaneoVecchio> giudicaCandidato(const Candidato& c, const std::string& radice,
+                                                  const std::string& radiceVera, const std::vector<std::string>& inUso) {
+    if (haTipoFile(c.percorso, TipoFile::collegamentoSimbolico)) return std::nullopt;
+    const std::string basso = inMinuscolo(ultimoNome(c.percorso));
+    if (basso.starts_with(".") || finisceDiLavoro(basso)) return std::nullopt;
+    const auto data = ultimaModifica(c.percorso, limiti::profonditaDataTemporanei);
+    if (!data || Momento::adesso().secondiDal1970() - data->secondiDal1970() <= c.limiteSecondi) return std::nullopt;
+    // The kernel names held files by their resolved paths.
+    const std::string vero = radiceVera + c.percorso.substr(radice.size());
+    if (tenutoDa(inUso, c.percorso) || tenutoDa(inUso, vero)) return std::nullopt;
+    if (percorsoVivo(c.percorso)) return std::nullopt;
+    const auto peso = pesaPercorso(c.percorso);
+    if (!peso || peso->liberabile < 1) return std::nullopt;
+    return TemporaneoVecchio{c.percorso, peso->liberabile, *data};
+}
+
+std::vector<TemporaneoVecchio> temporaneiVecchi(const AnalisiProfonda& a) {
+    const auto radici = radiciTemporanee(a);
+    const auto inUso = percorsiInUso(radici);
+    std::vector<TemporaneoVecchio> trovati;
+    for (const auto& radice : radici) {
+        if (!haTipoFile(radice.cartella, TipoFile::cartella)) continue;
+        const std::string radiceVera = risolto(radice.cartella).value_or(radice.cartella);
+        for (const auto& nome : elencaCartella(radice.cartella)) {
+            const std::string basso = inMinuscolo(nome);
+            if (nomeDiClaude(basso) || nomeDiVelto(basso) || basso.starts_with(".") || finisceDiLavoro(basso) ||
+                !nomeTrasportabile(nome))
+                continue;
+            for (const auto& c : candidatiDi(radice, nome))
+                if (auto t = giudicaCandidato(c, radice.cartella, radiceVera, inUso)) trovati.push_back(std::move(*t));
+        }
+    }
+    return trovati;
+}
+
+}  // namespace
+
+std::string titoloTemporaneiVecchi(std::size_t quanti) {
+    return "File temporanei vecchi di macOS e delle app (" +
+           (quanti == 1 ? std::string("1 elemento") : std::to_string(quanti) + " elementi") + ")";
+}
+
+void guardaCacheCompilatori(AnalisiProfonda& a) {
+    cartellaCacheUtente(a);
+    const auto trovati = temporaneiVecchi(a);
+    if (trovati.empty()) return;
+    Ritrovamento r;
+    r.grado = 1;
+    r.gruppo = "File temporanei";
+    r.titolo = titoloTemporaneiVecchi(trovati.size());
+    std::int64_t byte = 0;
+    std::vector<Momento> date;
+    for (const auto& t : trovati) {
+        r.percorsi.push_back(t.percorso);
+        // The item builder drops a protected path: its bytes are not freed.
+        if (!percorsoIntoccabile(t.percorso)) byte += t.byte;
+        date.push_back(t.data);
+    }
+    r.byte = byte;
+    r.spiegazione = "File lasciati nelle cartelle temporanee da più di un giorno (tre per i servizi di Apple), che "
+                    "nessun programma ha aperti adesso.";
+    r.cosaPerdi = "Niente: sono avanzi di lavori già finiti. macOS stesso li toglierebbe al prossimo riavvio.";
+    r.azione = VoceSpazio::Azione::elimina();
+    r.consigliato = true;
+    r.data = dataPiuRecente(date);
+    a.aggiungiVoce(std::move(r));
+}
+
+}  // namespace velto

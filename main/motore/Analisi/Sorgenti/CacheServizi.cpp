@@ -1,0 +1,229 @@
+#include "motore/Analisi/Sorgenti/CacheServizi.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "motore/Analisi/AnalisiProfonda.h"
+#include "motore/Analisi/ClassificatoriCache.h"
+#include "motore/Analisi/PercorsoIntoccabile.h"
+#include "motore/Analisi/Sonde.h"
+#include "motore/Analisi/Sorgenti/LimitiCache.h"
+#include "motore/Analisi/Sorgenti/NomiCartelle.h"
+#include "motore/Analisi/Sorgenti/TabelleCache.h"
+#include "motore/Analisi/StrumentiFile.h"
+#include "motore/Formato/FormatoByte.h"
+
+namespace velto {
+namespace {
+
+template <typename Voce>
+std::vector<std::string> percorsiDi(const std::vector<Voce>& voci) {
+    std::vector<std::string> p;
+    for (const auto& v : voci) p.push_back(v.percorso);
+    return p;
+}
+
+template <typename Voce>
+std::int64_t sommaDi(const std::vector<Voce>& voci) {
+    std::int64_t s = 0;
+    for (const auto& v : voci) s += v.byte;
+    return s;
+}
+
+template <typename Voce>
+std::optional<Momento> dataDi(const std::vector<Voce>& voci) {
+    std::vector<Momento> date;
+    for (const auto& v : voci)
+        if (v.data) date.push_back(*v.data);
+    return dataPiuRecente(date);
+}
+
+// Bytes of the paths that cleaning will never touch: the item builder drops
+// those paths, so a combined item must not count them either.
+std::int64_t byteIntoccabili(const std::vector<std::string>& percorsi) {
+    std::vector<std::string> protetti;
+    for (const auto& p : percorsi)
+        if (percorsoIntoccabile(p)) protetti.push_back(p);
+    return protetti.empty() ? 0 : pesaPercorsi(protetti);
+}
+
+Ritrovamento cache(std::string gruppo, std::string titolo, std::vector<std::string> percorsi, std::int64_t byte,
+                   std::string spiegazione, std::string cosaPerdi, bool consigliato, std::optional<Momento> data) {
+    byte -= byteIntoccabili(percorsi);
+    Ritrovamento r;
+    r.grado = 2;
+    r.gruppo = std::move(gruppo);
+    r.titolo = std::move(titolo);
+    r.percorsi = std::move(percorsi);
+    r.byte = byte;
+    r.spiegazione = std::move(spiegazione);
+    r.cosaPerdi = std::move(cosaPerdi);
+    r.azione = VoceSpazio::Azione::elimina();
+    r.consigliato = consigliato;
+    r.data = data;
+    return r;
+}
+
+bool titoloGiaUsato(const AnalisiProfonda& a, const std::string& titolo) {
+    return std::any_of(a.voci.begin(), a.voci.end(), [&](const VoceSpazio& v) { return v.titolo == titolo; });
+}
+
+void vociAltrove(AnalisiProfonda& a) {
+    std::vector<std::pair<std::string, CacheAltrove>> elenco(a.cacheAltrove.begin(), a.cacheAltrove.end());
+    std::stable_sort(elenco.begin(), elenco.end(),
+                     [](const auto& x, const auto& y) { return x.second.byte > y.second.byte; });
+    for (const auto& [app, voce] : elenco) {
+        const std::string titolo = (titoloGiaUsato(a, "Cache di " + app) ? "Altre cache di " : "Cache di ") + app;
+        auto r = cache("Cache delle app", titolo, trovaCacheServizi(voce.percorsi),
+                       voce.byte - pesaCacheServizi(voce.percorsi),
+                       "Cache di " + app + " fuori dalla cartella Cache: nel suo contenitore o nella cartella di macOS.",
+                       app + " le ricrea; si cancellano con l'app chiusa.", true, voce.data);
+        r.app = app;
+        r.appChiusa = true;
+        a.aggiungiVoce(std::move(r));
+    }
+}
+
+// The cleanable part of the entries, split by use: (free paths, bytes left, the split).
+struct Pulibile {
+    CacheSeparate parti;
+    std::int64_t byte = 0;
+};
+template <typename Voce>
+Pulibile pulibile(const std::vector<Voce>& voci, const std::vector<std::string>& aperti) {
+    const auto percorsi = percorsiDi(voci);
+    Pulibile p;
+    p.parti = separaCacheInUso(trovaCacheServizi(percorsi), aperti);
+    p.byte = sommaDi(voci) - p.parti.byteInUso - pesaCacheServizi(percorsi);
+    return p;
+}
+
+void vociSparse(AnalisiProfonda& a, const std::vector<std::string>& aperti) {
+    if (a.cacheSparse.empty()) return;
+    auto p = pulibile(a.cacheSparse, aperti);
+    a.aggiungiVoce(cache("Cache delle app", "Cache piccole di " + std::to_string(a.cacheSparse.size()) + " app",
+                         std::move(p.parti.libere), p.byte,
+                         "Cache minori (sotto i 100 MB ciascuna) di app chiuse o che non ci sono più, anche nei "
+                         "contenitori e nella cartella di macOS.",
+                         "Si ricreano da sole; nessun dato personale.", true, dataDi(a.cacheSparse)));
+}
+
+void vociFoto(AnalisiProfonda& a, const std::vector<std::string>& aperti) {
+    std::vector<CacheTrovata> foto;
+    std::erase_if(a.cacheServizi, [&](const CacheTrovata& c) {
+        if (!contieneUno(inMinuscolo(c.percorso), marcatoriFoto())) return false;
+        foto.push_back(c);
+        return true;
+    });
+    if (foto.empty()) return;
+    auto p = pulibile(foto, aperti);
+    a.aggiungiVoce(cache("Cache di macOS", "Cache dell'analisi di Foto e dei video", std::move(p.parti.libere),
+                         p.byte, "Quello che macOS ha imparato analizzando foto e video (volti, oggetti, ricordi).",
+                         "Si ricrea, ma macOS deve rianalizzare tutta la libreria Foto: su librerie grandi sono ore "
+                         "di lavoro e di batteria.",
+                         false, dataDi(foto)));
+}
+
+// (name shown, bytes) of the known services among the entries, largest first.
+std::vector<std::pair<std::string, std::int64_t>> totaliServizi(const AnalisiProfonda& a) {
+    const std::string casa = inMinuscolo(a.casa);
+    std::vector<std::pair<std::string, std::int64_t>> totali;
+    for (const auto& c : a.cacheServizi) {
+        std::string chiave = inMinuscolo(c.percorso);
+        if (!casa.empty())
+            for (auto i = chiave.find(casa); i != std::string::npos; i = chiave.find(casa, i)) chiave.erase(i, casa.size());
+        for (const auto& [frammento, nome] : serviziNoti()) {
+            if (chiave.find(frammento) == std::string::npos) continue;
+            auto it = std::find_if(totali.begin(), totali.end(), [&](const auto& t) { return t.first == nome; });
+            if (it == totali.end()) totali.emplace_back(nome, c.byte);
+            else it->second += c.byte;
+            break;
+        }
+    }
+    std::stable_sort(totali.begin(), totali.end(), [](const auto& x, const auto& y) { return x.second > y.second; });
+    return totali;
+}
+
+void vociServizi(AnalisiProfonda& a, const std::vector<std::string>& aperti) {
+    if (a.cacheServizi.empty()) return;
+    auto p = pulibile(a.cacheServizi, aperti);
+    a.aggiungiVoce(cache("Cache di macOS",
+                         "Cache dei servizi di macOS (" + std::to_string(a.cacheServizi.size()) + " cartelle)",
+                         std::move(p.parti.libere), p.byte, spiegazioneCacheServizi(totaliServizi(a), p.parti.byteInUso),
+                         "Niente di tuo: macOS le ricrea. Per qualche ora il Mac lavora un po' di più per rifarle.",
+                         true, dataDi(a.cacheServizi)));
+    auto inUso = cache("Cache di macOS", "Cache dei servizi di macOS aperte adesso — le tolgo più tardi",
+                       std::move(p.parti.inUso), p.parti.byteInUso,
+                       "Pezzi delle cache di Apple che un servizio sta usando in questo momento (database aperti e i "
+                       "loro -wal e -shm). Non li tocco mentre lavorano: li conto lo stesso.",
+                       "Niente di tuo.", false, std::nullopt);
+    inUso.esclusa = true;
+    inUso.bloccata = "in uso";
+    a.aggiungiVoce(std::move(inUso));
+}
+
+void vociAperte(AnalisiProfonda& a) {
+    if (a.cacheAperte.empty()) return;
+    std::set<std::string> nomi;
+    for (const auto& c : a.cacheAperte) nomi.insert(c.app);
+    std::string elenco;
+    std::size_t n = 0;
+    for (const auto& nome : nomi) {
+        if (n == limiti::appAperteNominate) break;
+        elenco += (n++ ? ", " : "") + nome;
+    }
+    if (nomi.size() > limiti::appAperteNominate) elenco += "…";
+    const auto percorsi = percorsiDi(a.cacheAperte);
+    auto r = cache("Cache delle app",
+                   "Cache piccole di " + std::to_string(nomi.size()) + " app aperte — le tolgo quando le chiudi",
+                   trovaCacheServizi(percorsi), sommaDi(a.cacheAperte) - pesaCacheServizi(percorsi),
+                   "Cache minori di app aperte adesso (" + elenco +
+                       "). Mentre un'app lavora la sua cache non si tocca: la conto lo stesso, e la prossima volta, ad "
+                       "app chiusa, la propongo.",
+                   "Si ricreano da sole.", false, dataDi(a.cacheAperte));
+    r.esclusa = true;
+    r.bloccata = "app aperte";
+    a.aggiungiVoce(std::move(r));
+}
+
+}  // namespace
+
+std::string spiegazioneCacheServizi(const std::vector<std::pair<std::string, std::int64_t>>& totali,
+                                    std::int64_t byteInUso) {
+    std::vector<std::string> nominati;
+    for (std::size_t i = 0; i < totali.size() && i < limiti::serviziNominati; ++i)
+        if (totali[i].second >= limiti::sogliaServizioNominatoByte)
+            nominati.push_back(totali[i].first + " " + testoByte(totali[i].second));
+    std::string s = "Cache dei servizi di Apple";
+    if (nominati.empty()) {
+        s += ".";
+    } else {
+        s += ": ";
+        for (std::size_t i = 0; i < nominati.size(); ++i) s += (i ? ", " : "") + nominati[i];
+        s += "…";
+    }
+    if (byteInUso >= limiti::sogliaInUsoNominatoByte)
+        s += " Quello che un servizio tiene aperto adesso (" + testoByte(byteInUso) + ") lo salto e lo conto a parte.";
+    s += " Le cache di sistema chiuse a chiave sono in una voce a parte, perché servono la password.";
+    return s;
+}
+
+void guardaCacheServizi(AnalisiProfonda& a) {
+    if (a.cacheAltrove.empty() && a.cacheSparse.empty() && a.cacheServizi.empty() && a.cacheAperte.empty()) return;
+    std::vector<std::string> radici{a.casa + "/Library/"};
+    if (const auto cache = cartellaUtenteDarwin(nomeCartellaCache)) radici.push_back(*cache + "/");
+    const auto aperti = fileApertiSotto(radici);
+    vociAltrove(a);
+    vociSparse(a, aperti);
+    vociFoto(a, aperti);
+    vociServizi(a, aperti);
+    vociAperte(a);
+    a.cacheServizi.clear();
+    a.cacheSparse.clear();
+    a.cacheAltrove.clear();
+    a.cacheAperte.clear();
+}
+
+}  // namespace velto

@@ -1,0 +1,143 @@
+#include "motore/Analisi/Sorgenti/CacheUtente.h"
+
+#include <algorithm>
+#include <regex>
+
+#include "motore/Analisi/AnalisiProfonda.h"
+#include "motore/Analisi/PesoPercorso.h"
+#include "motore/Analisi/Sorgenti/CartellaDaGuardare.h"
+#include "motore/Analisi/Sorgenti/LimitiCache.h"
+#include "motore/Analisi/Sorgenti/NomiCartelle.h"
+#include "motore/Analisi/Sorgenti/PercorsoVivo.h"
+#include "motore/Analisi/Sorgenti/ProprietariCache.h"
+#include "motore/Analisi/Sorgenti/TabelleCache.h"
+#include "motore/Analisi/StrumentiFile.h"
+#include "motore/Analisi/TabelleSorgenti.h"
+
+namespace velto {
+namespace {
+
+// One entry of ~/Library/Caches that passed the first rules.
+struct Voce {
+    std::string nome;
+    std::string basso;
+    std::string percorso;
+    std::int64_t byte = 0;
+    std::optional<Momento> data;
+};
+
+Ritrovamento ritrovamento(const Voce& v, std::int64_t grado, std::string gruppo, std::string titolo,
+                          std::string spiegazione, std::string cosaPerdi) {
+    Ritrovamento r;
+    r.grado = grado;
+    r.gruppo = std::move(gruppo);
+    r.titolo = std::move(titolo);
+    r.percorsi = {v.percorso};
+    r.byte = v.byte;
+    r.spiegazione = std::move(spiegazione);
+    r.cosaPerdi = std::move(cosaPerdi);
+    r.azione = VoceSpazio::Azione::elimina();
+    r.consigliato = true;
+    r.data = v.data;
+    return r;
+}
+
+bool lasciata(const std::string& percorso, const std::string& basso) {
+    return haTipoFile(percorso, TipoFile::collegamentoSimbolico) || basso.starts_with(".") || nomeDiClaude(basso) ||
+           basso == "velto" || nomeDiVelto(basso);
+}
+
+bool diMacOS(const std::string& basso) {
+    return basso.starts_with("com.apple.") || basso.starts_with("group.com.apple.") ||
+           nomiServiziApple().contains(basso);
+}
+
+void cacheDiUnaAppInstallata(AnalisiProfonda& a, const Voce& v) {
+    const auto& note = cacheAppConosciute();
+    if (const auto nota = note.find(v.basso); nota != note.end()) {
+        const auto& [nome, contenuto, costo] = nota->second;
+        auto r = ritrovamento(v, 2, "Cache delle app", "Cache di " + nome, "Cache di " + nome + ": " + contenuto + ".",
+                              costo);
+        r.app = nome;
+        r.appChiusa = true;
+        a.aggiungiVoce(std::move(r));
+        return;
+    }
+    const auto app = appDaIdentificativo(a, v.basso);
+    if (v.byte < limiti::sogliaCacheGrandeByte) {
+        // Small: left to the service-cache source, apart while its app runs.
+        if (app && a.processi.find(inMinuscolo(app->pacchetto) + "/") != std::string::npos)
+            a.cacheAperte.push_back({v.percorso, v.byte, v.data, app->nome});
+        else
+            a.cacheSparse.push_back({v.percorso, v.byte, v.data});
+        return;
+    }
+    auto r = ritrovamento(v, 2, "Cache delle app", "Cache di " + (app ? app->nome : v.nome),
+                          "Cache di un'app installata: file temporanei che servono a velocizzarla.",
+                          "L'app la ricrea; la prima apertura può essere un po' più lenta.");
+    if (app) {
+        r.app = app->nome;
+        r.appChiusa = true;
+    }
+    a.aggiungiVoce(std::move(r));
+}
+
+void classifica(AnalisiProfonda& a, const Voce& v) {
+    const auto& strumenti = cacheStrumentiConosciuti();
+    const auto& browser = browserDiProva();
+    if (std::regex_search(v.basso, regexAggiornatori())) {
+        a.aggiungiVoce(ritrovamento(v, 1, "Avanzi di aggiornamenti", "Aggiornamenti scaricati: " + v.nome,
+                                    "Pacchetti di aggiornamento già installati o vecchi, tenuti da un programma di "
+                                    "aggiornamento.",
+                                    "Niente: se serve un aggiornamento, l'app lo riscarica."));
+    } else if (const auto s = strumenti.find(v.basso); s != strumenti.end()) {
+        a.aggiungiVoce(ritrovamento(v, 1, "Cache degli strumenti per programmare", "Cache di " + s->second,
+                                    "Copie dei pacchetti scaricati dagli strumenti di programmazione.",
+                                    "Niente di visibile: se servono, si riscaricano alla prossima installazione."));
+    } else if (std::find(browser.begin(), browser.end(), v.basso) != browser.end()) {
+        a.aggiungiVoce(ritrovamento(v, 2, "Cache degli strumenti per programmare", "Browser di prova (" + v.nome + ")",
+                                    "Browser scaricati per fare test automatici sui siti. " +
+                                        fraseEtaBrowserDiProva(v.data),
+                                    "Se un progetto li usa, li riscarica al prossimo test (qualche minuto)."));
+    } else if (appAncoraInstallata(a, v.nome) == false) {
+        a.aggiungiVoce(ritrovamento(v, 1, "Resti di app disinstallate", "Cache di un'app che non c'è più: " + v.nome,
+                                    "L'app a cui apparteneva non è più installata.", "Niente: nessuno la userà più."));
+    } else {
+        cacheDiUnaAppInstallata(a, v);
+    }
+}
+
+}  // namespace
+
+std::string fraseEtaBrowserDiProva(const std::optional<Momento>& data) {
+    // A date in the future (a clock set back) reads as today.
+    const std::int64_t giorni = std::max<std::int64_t>(0, giorniDa(data).value_or(0));
+    if (giorni >= limiti::giorniTestRecente) return "Nessun test li usa da " + std::to_string(giorni) + " giorni.";
+    const std::string quando =
+        giorni == 0 ? "oggi" : giorni == 1 ? "ieri" : std::to_string(giorni) + " giorni fa";
+    return "L'ultimo test li ha usati " + quando + ".";
+}
+
+void guardaCacheUtente(AnalisiProfonda& a) {
+    const std::string cartella = a.casa + "/Library/Caches";
+    if (!cartellaDaGuardare(a, cartella, "~/Library/Caches non si legge")) return;
+    auto nomi = elencaCartella(cartella);
+    std::sort(nomi.begin(), nomi.end());
+    for (const auto& nome : nomi) {
+        if (!nomeTrasportabile(nome)) continue;
+        Voce v{nome, inMinuscolo(nome), cartella + "/" + nome, 0, std::nullopt};
+        if (lasciata(v.percorso, v.basso)) continue;
+        if (diMacOS(v.basso)) {
+            annotaCache(a, nome, v.percorso);
+            continue;
+        }
+        const auto peso = pesaPercorso(v.percorso);
+        if (!peso || peso->liberabile < limiti::sogliaCacheUtenteByte) continue;
+        if (percorsoVivo(v.percorso)) continue;
+        v.byte = peso->liberabile;
+        v.data = ultimaModifica(v.percorso, limiti::profonditaDataCache);
+        classifica(a, v);
+    }
+}
+
+}  // namespace velto

@@ -1,0 +1,21 @@
+#pragma once
+// The entries of ~/Library/Caches, each told apart: macOS's own (recorded for
+// the service caches), updaters' downloads, developer tools' packages, test
+// browsers, caches of removed apps, of well-known apps, large caches of
+// installed apps, and small caches left to the service-cache source.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "motore/Analisi/Momento.h"
+
+namespace velto {
+
+class AnalisiProfonda;
+
+void guardaCacheUtente(AnalisiProfonda& analisi);
+
+// The sentence on when test browsers were last used, from the folder's date.
+std::string fraseEtaBrowserDiProva(const std::optional<Momento>& data);
+
+}  // namespace velto

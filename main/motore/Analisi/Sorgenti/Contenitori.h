@@ -1,0 +1,16 @@
+#pragma once
+// The cache folders inside the user's app containers and group containers,
+// each handed to the cache recorder under the name of the app it belongs to.
+#include <string>
+
+namespace velto {
+
+class AnalisiProfonda;
+
+void guardaContenitori(AnalisiProfonda& analisi);
+
+// The name a group container's cache is recorded under: without "group." or
+// a developer team prefix, except Apple's own groups, which keep their whole name.
+std::string nomeDelGruppo(const std::string& nome);
+
+}  // namespace velto

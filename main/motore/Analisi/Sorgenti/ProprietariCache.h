@@ -1,0 +1,41 @@
+#pragma once
+// To whom a cache folder belongs, told from its name alone (an installed app,
+// an app no longer installed, macOS, this app, or nobody that can be told),
+// and the recorder that files small or app-bound cache folders into the run's
+// four cache tables for the service-cache source.
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace velto {
+
+class AnalisiProfonda;
+
+// True when the name belongs to an installed app, to macOS or to this app;
+// false when it is the identifier of an app that is no longer installed;
+// nothing when it cannot be told. Only a name shaped like a bundle identifier
+// can be declared an orphan.
+std::optional<bool> appAncoraInstallata(const AnalisiProfonda& analisi, const std::string& nome);
+
+struct AppTrovata {
+    std::string nome;        // the bundle's file name without ".app", in its own case
+    std::string pacchetto;   // the bundle's path
+};
+// The installed app whose identifier is the name or a dot prefix of it; apps of
+// the system's own CoreServices folder and launch services never answer.
+std::optional<AppTrovata> appDaIdentificativo(const AnalisiProfonda& analisi, const std::string& nome);
+
+// The lowercased bundle identifiers of the apps whose programs appear in the
+// lowercased process list (one executable path a line). An installed bundle
+// answers with its known identifier; any other is read from the disk, even
+// when its path differs from the list in letter case.
+std::set<std::string> idDegliAppAperti(const std::string& processi,
+                                       const std::map<std::string, std::string>& appIds = {});
+
+// Records the cache folder into one of the run's four tables, or ignores it
+// (Claude's and this app's, macOS's service caches, links, sockets and live
+// folders, folders under 256 KiB).
+void annotaCache(AnalisiProfonda& analisi, const std::string& nome, const std::string& percorso);
+
+}  // namespace velto

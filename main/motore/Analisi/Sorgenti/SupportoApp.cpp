@@ -1,0 +1,179 @@
+#include "motore/Analisi/Sorgenti/SupportoApp.h"
+
+#include <algorithm>
+
+#include "motore/Analisi/AnalisiProfonda.h"
+#include "motore/Analisi/ClassificatoriCache.h"
+#include "motore/Analisi/PesoPercorso.h"
+#include "motore/Analisi/Sonde.h"
+#include "motore/Analisi/Sorgenti/CartellaDaGuardare.h"
+#include "motore/Analisi/Sorgenti/LimitiCache.h"
+#include "motore/Analisi/Sorgenti/NomiCartelle.h"
+#include "motore/Analisi/Sorgenti/PercorsoVivo.h"
+#include "motore/Analisi/Sorgenti/ProprietariCache.h"
+#include "motore/Analisi/Sorgenti/TabelleCache.h"
+#include "motore/Analisi/StrumentiFile.h"
+#include "motore/Analisi/TabelleSorgenti.h"
+#include "piattaforma/Impostazioni.h"
+#include "piattaforma/Luoghi.h"
+
+namespace velto {
+namespace {
+
+struct DatiApp {
+    std::string nome;
+    std::string percorso;
+    std::int64_t byte = 0;
+    std::optional<Momento> data;
+};
+
+Ritrovamento nelCestino(const DatiApp& d, std::string gruppo, std::string titolo, std::string spiegazione,
+                        std::string cosaPerdi) {
+    Ritrovamento r;
+    r.grado = 3;
+    r.gruppo = std::move(gruppo);
+    r.titolo = std::move(titolo);
+    r.percorsi = {d.percorso};
+    r.byte = d.byte;
+    r.spiegazione = std::move(spiegazione);
+    r.cosaPerdi = std::move(cosaPerdi);
+    r.azione = VoceSpazio::Azione::cestino();
+    r.data = d.data;
+    return r;
+}
+
+void cacheWebDi(AnalisiProfonda& a, const DatiApp& d) {
+    std::vector<std::string> tenute;
+    std::int64_t somma = 0;
+    for (const auto& c : trovaCacheWebInApp(d.percorso)) {
+        const auto peso = pesaPercorso(c);
+        if (!peso || peso->liberabile < limiti::sogliaCacheWebByte || !nomeTrasportabile(ultimoNome(c))) continue;
+        tenute.push_back(c);
+        somma += peso->liberabile;
+    }
+    if (somma < limiti::sogliaCacheWebTotaleByte) return;
+    Ritrovamento r;
+    r.grado = 2;
+    r.gruppo = "Cache delle app";
+    r.titolo = "Cache interne di " + d.nome;
+    r.percorsi = std::move(tenute);
+    r.byte = somma;
+    r.spiegazione = "Cache del motore web dentro i dati di " + d.nome + " (Cache, Code Cache, GPUCache…).";
+    r.cosaPerdi = "L'app la ricrea; si cancella con l'app chiusa.";
+    r.azione = VoceSpazio::Azione::elimina();
+    r.consigliato = true;
+    r.data = d.data;
+    r.app = d.nome;
+    r.appChiusa = true;
+    a.aggiungiVoce(std::move(r));
+}
+
+void giudica(AnalisiProfonda& a, const DatiApp& d) {
+    const auto installata = appAncoraInstallata(a, d.nome);
+    if (installata == false) {
+        if (contieneUno(inMinuscolo(d.nome), datiPreziosi()) || percorsoVivo(d.percorso)) return;
+        a.aggiungiVoce(nelCestino(
+            d, "Resti di app disinstallate", "Dati di un'app che non c'è più: " + d.nome,
+            "Cartella di supporto di un'app che non trovo installata. Se l'app sta su un disco esterno staccato, o se "
+            "pensi di reinstallarla, lasciala.",
+            "Va nel Cestino: se reinstalli quell'app prima di svuotarlo, la rimetti a posto; dopo, l'app riparte da "
+            "zero."));
+    } else if (!installata && d.byte >= limiti::sogliaCartellaSenzaAppByte) {
+        if (percorsoVivo(d.percorso)) return;
+        a.aggiungiVoce(nelCestino(
+            d, "Da verificare", "Cartella senza app riconosciuta: " + d.nome,
+            "Non trovo un'app installata con questo nome: può essere il resto di un programma tolto, oppure un "
+            "programma che non sta in Applicazioni.",
+            "Se il programma esiste ancora, perde i suoi dati."));
+    } else {
+        cacheWebDi(a, d);
+    }
+}
+
+bool lasciata(const std::string& basso) {
+    return basso.starts_with(".") || basso.starts_with("com.apple.") || nomiServiziApple().contains(basso) ||
+           basso == "claude" || basso.find("anthropic") != std::string::npos || basso == "velto";
+}
+
+// The executable named by an app bundle's Info.plist, when it is a plain file name.
+std::optional<std::string> eseguibileDelPacchetto(const std::string& pacchetto) {
+    const auto plist = leggiPlist(pacchetto + "/Contents/Info.plist");
+    const auto* mappa = plist ? std::get_if<MappaImpostazioni>(&plist->valore) : nullptr;
+    if (!mappa) return std::nullopt;
+    const auto it = mappa->find("CFBundleExecutable");
+    const auto* nome = it == mappa->end() ? nullptr : std::get_if<std::string>(&it->second.valore);
+    if (!nome || !nomeTrasportabile(*nome)) return std::nullopt;
+    return *nome;
+}
+
+std::vector<std::string> eseguibiliAdobe() {
+    const std::string applicazioni = luoghi().diSistema("/Applications").string();
+    std::vector<std::string> pacchetti;
+    for (const auto& voce : elencaCartella(applicazioni)) {
+        const auto& programmi = programmiAdobe();
+        if (std::none_of(programmi.begin(), programmi.end(),
+                         [&](const std::string& p) { return voce.find(p) != std::string::npos; }))
+            continue;
+        const std::string p = applicazioni + "/" + voce;
+        if (voce.ends_with(".app")) {
+            pacchetti.push_back(p);
+            continue;
+        }
+        for (const auto& dentro : elencaCartella(p))
+            if (dentro.ends_with(".app")) pacchetti.push_back(p + "/" + dentro);
+    }
+    std::vector<std::string> eseguibili;
+    for (const auto& p : pacchetti)
+        if (auto e = eseguibileDelPacchetto(p)) eseguibili.push_back(std::move(*e));
+    return eseguibili;
+}
+
+}  // namespace
+
+void guardaCacheAdobe(AnalisiProfonda& a) {
+    const std::string base = a.casa + "/Library/Application Support/Adobe/Common";
+    std::vector<std::string> cartelle;
+    for (const auto& nome : cartelleMediaAdobe())
+        if (haTipoFile(base + "/" + nome, TipoFile::cartella)) cartelle.push_back(base + "/" + nome);
+    if (cartelle.empty()) return;
+    const auto eseguibili = eseguibiliAdobe();
+    const bool inUso = primoProgrammaAttivo(eseguibili).has_value();
+    std::vector<Momento> date;
+    for (const auto& c : cartelle)
+        if (const auto d = ultimaModifica(c, limiti::profonditaDataCache)) date.push_back(*d);
+
+    Ritrovamento r;
+    r.grado = 2;
+    r.gruppo = "Cache delle app";
+    r.titolo = std::string("Media Cache di Adobe (Premiere, After Effects)") +
+               (inUso ? " — in uso, la tolgo più tardi" : "");
+    r.percorsi = cartelle;
+    r.byte = pesaPercorsi(cartelle);
+    r.spiegazione = "File che Premiere e After Effects creano per lavorare più svelti: audio convertito e forme d'onda.";
+    r.cosaPerdi = "Si ricreano da soli riaprendo i progetti; la prima volta ci mettono un po' di più.";
+    r.azione = VoceSpazio::Azione::svuota();
+    r.data = dataPiuRecente(date);
+    r.esclusa = inUso;
+    if (inUso) r.bloccata = "in uso";
+    const std::size_t prima = a.voci.size();
+    a.aggiungiVoce(std::move(r));
+    if (a.voci.size() > prima) a.voci.back().inUsoDa = eseguibili;
+}
+
+void guardaSupportoApp(AnalisiProfonda& a) {
+    const std::string cartella = a.casa + "/Library/Application Support";
+    if (!cartellaDaGuardare(a, cartella, "~/Library/Application Support non si legge")) return;
+    guardaCacheAdobe(a);
+    auto nomi = elencaCartella(cartella);
+    std::sort(nomi.begin(), nomi.end());
+    for (const auto& nome : nomi) {
+        const std::string percorso = cartella + "/" + nome;
+        if (!nomeTrasportabile(nome) || !haTipoFile(percorso, TipoFile::cartella)) continue;
+        if (lasciata(inMinuscolo(nome))) continue;
+        const auto peso = pesaPercorso(percorso);
+        if (!peso || peso->liberabile < limiti::sogliaDatiAppByte) continue;
+        giudica(a, {nome, percorso, peso->liberabile, ultimaModifica(percorso, limiti::profonditaDataDatiApp)});
+    }
+}
+
+}  // namespace velto

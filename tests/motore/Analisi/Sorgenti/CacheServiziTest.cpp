@@ -1,0 +1,128 @@
+#include "motore/Analisi/Sorgenti/CacheServizi.h"
+
+#include "motore/Analisi/Sorgenti/ProvaSorgenti.h"
+
+namespace velto::prova {
+namespace {
+
+class CacheServizi : public ProvaSorgenti {
+protected:
+    std::string cartella(const std::string& rel, off_t byte) {
+        fileAllocato(casa() / rel / "dati", byte);
+        return (casa() / rel).string();
+    }
+};
+
+TEST_F(CacheServizi, TabelleVuoteNienteVoci) {
+    guardaCacheServizi(*a);
+    EXPECT_TRUE(a->voci.empty());
+}
+
+TEST_F(CacheServizi, OgniTabellaLaSuaVoce) {
+    // An app with caches outside its Cache folder, one container Cache folder
+    // holding a service cache that is never proposed.
+    const std::string contenitore = (casa() / "Library/Containers/com.es.editor/Data/Library/Caches").string();
+    fileAllocato(fs::path(contenitore) / "pagine/x", 30'000'000);
+    fileAllocato(fs::path(contenitore) / "com.apple.nsurlsessiond/x", 5'000'000);
+    const std::string altra = cartella("altrove/editor", 25'000'000);
+    a->cacheAltrove["Editor"] = {{contenitore, altra}, 60'000'000, Momento{1000}};
+    VoceSpazio prima;
+    prima.titolo = "Cache di Editor";
+    a->voci.push_back(prima);
+    // The only folder of another app is all service cache: no item.
+    const std::string soloServizi = (casa() / "Library/Containers/com.es.vuota/Data/Library/Caches").string();
+    fileAllocato(fs::path(soloServizi) / "nsurlsessiond/x", 30'000'000);
+    a->cacheAltrove["Vuota"] = {{soloServizi}, 30'000'000, std::nullopt};
+
+    a->cacheSparse = {{cartella("s/uno", 900'000), 900'000, Momento{10}},
+                      {cartella("s/due", 900'000), 900'000, Momento{20}},
+                      {cartella("s/db-wal", 300'000), 300'000, std::nullopt}};
+    a->cacheServizi = {{cartella("Caches/com.apple.MediaAnalysisD", 3'000'000), 3'000'000, std::nullopt},
+                       {cartella("Caches/com.apple.geod", 8'000'000), 8'000'000, Momento{5}},
+                       {cartella("Caches/com.apple.wallpaper", 2'000'000), 2'000'000, std::nullopt},
+                       {cartella("Caches/com.apple.x/store.db-wal", 1'500'000), 1'500'000, std::nullopt}};
+    a->cacheAperte = {{cartella("a/1", 2'000'000), 2'000'000, std::nullopt, "Zeta"}};
+    for (const std::string n : {"Alfa", "Beta", "Gamma", "Delta", "Epsilon"})
+        a->cacheAperte.push_back({cartella("a/" + n, 300'000), 300'000, std::nullopt, n});
+
+    guardaCacheServizi(*a);
+
+    const auto* altre = voce("Altre cache di Editor");
+    ASSERT_NE(altre, nullptr) << titoli();
+    EXPECT_EQ(altre->spiegazione,
+              "Cache di Editor fuori dalla cartella Cache: nel suo contenitore o nella cartella di macOS.");
+    EXPECT_EQ(altre->percorsi, (std::vector<std::string>{contenitore + "/pagine", altra}));
+    EXPECT_TRUE(altre->appChiusa);
+    EXPECT_EQ(altre->data, Momento{1000});
+    EXPECT_EQ(voce("Cache di Vuota"), nullptr);
+
+    const auto* sparse = voce("Cache piccole di 3 app");
+    ASSERT_NE(sparse, nullptr) << titoli();
+    EXPECT_EQ(sparse->percorsi.size(), 2u);   // the "-wal" one is in use by its name
+    EXPECT_EQ(sparse->data, Momento{20});
+
+    const auto* foto = voce("Cache dell'analisi di Foto e dei video");
+    ASSERT_NE(foto, nullptr) << titoli();
+    EXPECT_FALSE(foto->consigliato);
+    EXPECT_EQ(foto->gruppo, "Cache di macOS");
+
+    const auto* servizi = voce("Cache dei servizi di macOS (3 cartelle)");
+    ASSERT_NE(servizi, nullptr) << titoli();
+    EXPECT_TRUE(servizi->spiegazione.starts_with("Cache dei servizi di Apple: mappe 8")) << servizi->spiegazione;
+    EXPECT_EQ(servizi->spiegazione.find("sfondi"), std::string::npos);
+    EXPECT_NE(servizi->spiegazione.find(" Quello che un servizio tiene aperto adesso ("), std::string::npos);
+    const auto* inUso = voce("Cache dei servizi di macOS aperte adesso — le tolgo più tardi");
+    ASSERT_NE(inUso, nullptr) << titoli();
+    EXPECT_TRUE(inUso->esclusa);
+    EXPECT_EQ(inUso->bloccata, "in uso");
+    EXPECT_FALSE(inUso->consigliato);
+    EXPECT_FALSE(inUso->data.has_value());
+
+    const auto* aperte = voce("Cache piccole di 6 app aperte — le tolgo quando le chiudi");
+    ASSERT_NE(aperte, nullptr) << titoli();
+    EXPECT_TRUE(aperte->esclusa);
+    EXPECT_EQ(aperte->bloccata, "app aperte");
+    EXPECT_TRUE(aperte->spiegazione.starts_with("Cache minori di app aperte adesso (Alfa, Beta, Delta, Epsilon, Gamma…)."))
+        << aperte->spiegazione;
+
+    EXPECT_TRUE(a->cacheAltrove.empty());
+    EXPECT_TRUE(a->cacheSparse.empty());
+    EXPECT_TRUE(a->cacheServizi.empty());
+    EXPECT_TRUE(a->cacheAperte.empty());
+    const auto quante = a->voci.size();
+    guardaCacheServizi(*a);
+    EXPECT_EQ(a->voci.size(), quante);
+}
+
+TEST_F(CacheServizi, UnFileApertoEInUso) {
+    const std::string p = cartella("Library/Caches/com.apple.aperta", 3'000'000);
+    const std::string libera = cartella("Library/Caches/com.apple.chiusa", 3'000'000);
+    const int fd = ::open((p + "/dati").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    a->cacheServizi = {{p, 3'000'000, std::nullopt}, {libera, 3'000'000, std::nullopt}};
+    guardaCacheServizi(*a);
+    ::close(fd);
+    const auto* servizi = voce("Cache dei servizi di macOS (2 cartelle)");
+    ASSERT_NE(servizi, nullptr) << titoli();
+    EXPECT_EQ(servizi->percorsi, std::vector<std::string>{libera});
+    const auto* inUso = voce("Cache dei servizi di macOS aperte adesso — le tolgo più tardi");
+    ASSERT_NE(inUso, nullptr) << titoli();
+    EXPECT_EQ(inUso->percorsi, std::vector<std::string>{p});
+}
+
+TEST(SpiegazioneCacheServizi, Totali) {
+    const std::string coda = " Le cache di sistema chiuse a chiave sono in una voce a parte, perché servono la password.";
+    EXPECT_EQ(spiegazioneCacheServizi({}, 0), "Cache dei servizi di Apple." + coda);
+    EXPECT_EQ(spiegazioneCacheServizi({{"mappe", 900'000'000}, {"sfondi", 4'000'000}}, 0),
+              "Cache dei servizi di Apple: mappe 900 MB…" + coda);
+    EXPECT_EQ(spiegazioneCacheServizi({{"mappe", 5'242'879}}, 1'048'575), "Cache dei servizi di Apple." + coda);
+    EXPECT_EQ(spiegazioneCacheServizi({{"a", 6'000'000}, {"b", 6'000'000}, {"c", 6'000'000}, {"d", 6'000'000},
+                                       {"e", 6'000'000}},
+                                      2'000'000),
+              "Cache dei servizi di Apple: a 6 MB, b 6 MB, c 6 MB, d 6 MB… Quello che un servizio tiene aperto "
+              "adesso (2 MB) lo salto e lo conto a parte." +
+                  coda);
+}
+
+}  // namespace
+}  // namespace velto::prova

@@ -1,0 +1,38 @@
+// The protected paths as the cache sources meet them.
+#include "motore/Analisi/PercorsoIntoccabile.h"
+
+#include <gtest/gtest.h>
+
+#include "supporto/Fixture.h"
+
+namespace velto::prova {
+namespace {
+
+TEST(PercorsiProtetti, CasiDelleSorgenti) {
+    LuoghiDiProva luoghi;
+    const std::string casa = luoghi.casa().string();
+    const std::string radice = luoghi.radice().string();
+    const std::vector<std::pair<std::string, bool>> casi{
+        {casa + "/.claude", true},
+        {casa + "/.claude/", true},
+        {casa + "/.claude/projects/x", true},
+        {casa + "/.claude-vecchia", false},
+        {casa + "/.claudeX/y", false},
+        {casa + "/Library/Caches/Archivio.SparseBundle/x", true},
+        {casa + "/Library/Caches/WaLLeTs", true},
+        {casa + "/Library/Caches/wallets.bak", false},
+        {casa + "/Documents", true},
+        {casa + "/Documents/nota.txt", false},
+        {casa + "/Library/Caches/../../Documents", true},
+        {casa + "//Library///Caches/", false},
+        {casa + "/Library/Caches/..", true},
+        {radice + "/System/Library/Caches/com.apple.coresymbolicationd", false},
+        {radice + "/System/Library/Caches/com.apple.altro", true},
+        {"/System/Library/Caches/com.apple.coresymbolicationd", false},
+        {"/System/Library/Caches", true},
+    };
+    for (const auto& [percorso, atteso] : casi) EXPECT_EQ(percorsoIntoccabile(percorso), atteso) << percorso;
+}
+
+}  // namespace
+}  // namespace velto::prova
