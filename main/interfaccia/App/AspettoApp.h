@@ -1,0 +1,34 @@
+#pragma once
+// The appearance in force: the "aspetto" setting read through the scheme rule,
+// and the desktop's own light or dark preference for "mac". Views repaint when
+// it changes.
+#include <QObject>
+
+#include "motore/Finestra/Aspetto.h"
+
+namespace velto {
+
+class AspettoApp : public QObject {
+    Q_OBJECT
+public:
+    static AspettoApp& condiviso();
+
+    Schema schema() const { return schema_; }
+    bool desktopScuro() const { return desktopScuro_; }
+
+    // Reads "aspetto" and the desktop again; notifies only on a change.
+    void applica();
+
+signals:
+    void cambiato();
+
+private:
+    Schema schema_ = Schema::chiaro;
+    bool desktopScuro_ = false;
+};
+
+// The desktop's colour-scheme preference, as the platform theme hands it to the
+// application palette (a dark window colour); light when nothing says otherwise.
+bool leggiDesktopScuro();
+
+}  // namespace velto
