@@ -1,0 +1,32 @@
+#include "interfaccia/Puntini/Aspetto.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QVariant>
+#include <QWidget>
+
+namespace velto {
+
+namespace {
+constexpr const char* proprietaSchema = "veltoSchema";
+}
+
+QColor qColore(const Colore& c) { return QColor::fromRgbF(float(c.r), float(c.g), float(c.b), float(c.a)); }
+
+Schema schemaDi(const QWidget* vista) {
+    for (const QWidget* w = vista; w; w = w->parentWidget()) {
+        const QVariant v = w->property(proprietaSchema);
+        if (v.isValid()) return v.toInt() == int(Schema::scuro) ? Schema::scuro : Schema::chiaro;
+    }
+    return QApplication::palette().color(QPalette::Window).lightnessF() < 0.5 ? Schema::scuro : Schema::chiaro;
+}
+
+void impostaSchema(QWidget* radice, Schema schema) {
+    radice->setProperty(proprietaSchema, int(schema));
+    radice->update();
+    for (QWidget* w : radice->findChildren<QWidget*>()) w->update();
+}
+
+Inchiostri inchiostriDi(const QWidget* vista) { return Inchiostri::per(schemaDi(vista)); }
+
+}  // namespace velto

@@ -1,0 +1,229 @@
+#include "interfaccia/Puntini/FigurePuntini.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
+
+#include "interfaccia/Puntini/AltezzaDaLarghezza.h"
+#include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/Carattere.h"
+#include "interfaccia/Puntini/ConTempo.h"
+#include "interfaccia/Puntini/DisegnoPiano.h"
+#include "interfaccia/Puntini/Disposizioni.h"
+#include "motore/Puntini/FormaPuntini.h"
+
+namespace velto {
+
+namespace {
+
+constexpr int puntiBatteria = 5;
+constexpr double latoPuntoBatteria = 5, spazioBatteria = 2.5;
+constexpr double latoPuntoLavoro = 9, spazioLavoro = 5;
+constexpr double latoPuntoRete = 7, spazioCifraRete = 6;
+constexpr double spazioCifra = 4;
+
+void cerchio(QPainter& p, const QRectF& r, const QColor& c, double opacita = 1) {
+    p.setOpacity(opacita);
+    p.setBrush(c);
+    p.drawEllipse(r);
+}
+
+// The busy dots at one moment.
+class DisegnoAlLavoro final : public QWidget {
+public:
+    DisegnoAlLavoro(int numero, QWidget* genitore) : QWidget(genitore), numero_(std::max(numero, 0)) {
+        setFixedSize(pixelDaPunti(numero_ * latoPuntoLavoro + std::max(numero_ - 1, 0) * spazioLavoro),
+                     int(latoPuntoLavoro));
+    }
+    void impostaT(double t) {
+        t_ = t;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const Inchiostri k = inchiostriDi(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        for (int i = 0; i < numero_; ++i) {
+            const QRectF r(i * (latoPuntoLavoro + spazioLavoro), 0, latoPuntoLavoro, latoPuntoLavoro);
+            cerchio(p, r, qColore(k.vuoto));
+            cerchio(p, r, qColore(k.verde), opacitaAlLavoro(t_, i));
+        }
+    }
+
+private:
+    int numero_;
+    double t_ = 0;
+};
+
+class PuntoColorato final : public QWidget {
+public:
+    PuntoColorato(const Colore& c, QWidget* genitore) : QWidget(genitore), colore_(c) {
+        setFixedSize(int(latoPuntoRete), int(latoPuntoRete));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        cerchio(p, QRectF(0, 0, latoPuntoRete, latoPuntoRete), qColore(colore_));
+    }
+
+private:
+    Colore colore_;
+};
+
+class SuperficieRete final : public QWidget {
+public:
+    SuperficieRete(const FileReteDati* dati, QWidget* genitore) : QWidget(genitore), dati_(dati) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        pianoFileRete(*dati_, width(), schemaDi(this), piano_);
+        QPainter p(this);
+        disegnaPiano(p, piano_);
+    }
+
+private:
+    const FileReteDati* dati_;
+    std::vector<Riempimento> piano_;
+};
+
+}  // namespace
+
+BatteriaPuntini::BatteriaPuntini(int percento, QWidget* genitore) : QWidget(genitore), percento_(percento) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void BatteriaPuntini::impostaPercento(int percento) {
+    percento_ = percento;
+    update();
+}
+
+QSize BatteriaPuntini::sizeHint() const {
+    return {pixelDaPunti(puntiBatteria * latoPuntoBatteria + (puntiBatteria - 1) * spazioBatteria),
+            int(latoPuntoBatteria)};
+}
+
+void BatteriaPuntini::paintEvent(QPaintEvent*) {
+    const Inchiostri k = inchiostriDi(this);
+    const QColor colore = qColore(coloreBatteria(percento_, k));
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const double y = (height() - latoPuntoBatteria) / 2;
+    for (int i = 0; i < puntiBatteria; ++i) {
+        const QRectF r(i * (latoPuntoBatteria + spazioBatteria), y, latoPuntoBatteria, latoPuntoBatteria);
+        cerchio(p, r, qColore(k.vuoto));
+        cerchio(p, r, colore, opacitaBatteria(percento_, i));
+    }
+}
+
+PuntiniAlLavoro::PuntiniAlLavoro(int numero, QWidget* genitore) : QWidget(genitore) {
+    auto* disegno = new DisegnoAlLavoro(numero, nullptr);
+    tempo_ = new ConTempo(disegno, [disegno](double t) { disegno->impostaT(t); }, this);
+    auto* l = new QHBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(tempo_, 0, Qt::AlignVCenter);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(QStringLiteral("Sto lavorando"));
+}
+
+QSize PuntiniAlLavoro::sizeHint() const { return tempo_->contenuto()->size(); }
+
+Cifra::Cifra(const QString& numero, const QString& unita, double misura, QWidget* genitore)
+    : QWidget(genitore), numero_(numero), unita_(unita), misura_(misura) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize Cifra::sizeHint() const {
+    const QFontMetricsF mn(carattere(QStringLiteral("Bold"), misura_));
+    double w = mn.horizontalAdvance(numero_), su = mn.ascent(), giu = mn.descent();
+    if (!unita_.isEmpty()) {
+        const QFontMetricsF mu(carattere(QStringLiteral("Medium"), std::max(misura_ * 0.48, 11.0)));
+        w += spazioCifra + mu.horizontalAdvance(unita_);
+        su = std::max(su, mu.ascent());
+        giu = std::max(giu, mu.descent());
+    }
+    return {pixelDaPunti(w), pixelDaPunti(su + giu)};
+}
+
+void Cifra::paintEvent(QPaintEvent*) {
+    const Inchiostri k = inchiostriDi(this);
+    const QFont fn = carattere(QStringLiteral("Bold"), misura_);
+    const QFont fu = carattere(QStringLiteral("Medium"), std::max(misura_ * 0.48, 11.0));
+    const QFontMetricsF mn(fn), mu(fu);
+    // both texts sit on the first baseline
+    const double base = unita_.isEmpty() ? mn.ascent() : std::max(mn.ascent(), mu.ascent());
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(fn);
+    p.setPen(qColore(k.inchiostro));
+    p.drawText(QPointF(0, base), numero_);
+    if (unita_.isEmpty()) return;
+    p.setFont(fu);
+    p.setPen(qColore(k.grigio));
+    p.drawText(QPointF(mn.horizontalAdvance(numero_) + spazioCifra, base), unita_);
+}
+
+CifraRete::CifraRete(const QString& numero, const QString& unita, const Colore& colore, double misura,
+                     QWidget* genitore)
+    : QWidget(genitore) {
+    auto* l = new QHBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(int(spazioCifraRete));
+    l->addWidget(new PuntoColorato(colore, this), 0, Qt::AlignVCenter);
+    l->addWidget(new Cifra(numero, unita, misura, this), 0, Qt::AlignVCenter);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+FileRete::FileRete(const FileReteDati& dati, QWidget* genitore) : QWidget(genitore), dati_(dati) {
+    superficie_ = new SuperficieRete(&dati_, nullptr);
+    auto* contenitore = new AltezzaDaLarghezza([this](double w) { return altezzaFileRete(w, dati_.totale); },
+                                               [this] { return larghezzaIdealeFileRete(dati_.totale); },
+                                               superficie_, this);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(contenitore);
+    QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    politica.setHeightForWidth(true);
+    setSizePolicy(politica);
+}
+
+void FileRete::impostaDati(const FileReteDati& dati) {
+    dati_ = dati;
+    updateGeometry();
+    superficie_->update();
+}
+
+void FileRete::animaValori(double giu, double su, int durataMs) {
+    if (!animazione_) {
+        animazione_ = new QVariantAnimation(this);
+        connect(animazione_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            dati_.giu = v.toPointF().x();
+            dati_.su = v.toPointF().y();
+            superficie_->update();
+        });
+    }
+    animazione_->stop();
+    animazione_->setStartValue(QPointF(dati_.giu, dati_.su));
+    animazione_->setEndValue(QPointF(giu, su));
+    animazione_->setDuration(std::max(durataMs, 0));
+    animazione_->start();
+}
+
+Parte::Parte(QWidget* contenuto, QWidget* genitore) : QWidget(genitore) {
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(contenuto);
+}
+
+}  // namespace velto

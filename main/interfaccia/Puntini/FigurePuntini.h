@@ -1,0 +1,88 @@
+#pragma once
+// Small dot figures: the five-dot battery, the busy dots, the coloured dot of
+// a network figure, the two rows of network traffic and the neutral grouping.
+#include <QWidget>
+
+#include <vector>
+
+#include "motore/Puntini/PianoPuntini.h"
+
+class QVariantAnimation;
+
+namespace velto {
+
+class ConTempo;
+
+class BatteriaPuntini final : public QWidget {
+    Q_OBJECT
+public:
+    explicit BatteriaPuntini(int percento = 0, QWidget* genitore = nullptr);
+    void impostaPercento(int percento);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    int percento_;
+};
+
+// A wave of green that runs over `numero` dots while the app is at work.
+class PuntiniAlLavoro final : public QWidget {
+    Q_OBJECT
+public:
+    explicit PuntiniAlLavoro(int numero = 3, QWidget* genitore = nullptr);
+    ConTempo* tempo() const { return tempo_; }
+    QSize sizeHint() const override;
+
+private:
+    ConTempo* tempo_;
+};
+
+// A number with its unit: the number in the bold face, the unit smaller and grey.
+class Cifra final : public QWidget {
+    Q_OBJECT
+public:
+    Cifra(const QString& numero, const QString& unita, double misura, QWidget* genitore = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QString numero_, unita_;
+    double misura_;
+};
+
+class CifraRete final : public QWidget {
+    Q_OBJECT
+public:
+    CifraRete(const QString& numero, const QString& unita, const Colore& colore, double misura,
+              QWidget* genitore = nullptr);
+};
+
+// Download (upper row) and upload (lower row); the dots follow the width.
+class FileRete final : public QWidget {
+    Q_OBJECT
+public:
+    explicit FileRete(const FileReteDati& dati = {}, QWidget* genitore = nullptr);
+    const FileReteDati& dati() const { return dati_; }
+    void impostaDati(const FileReteDati& dati);
+    void animaValori(double giu, double su, int durataMs);
+    QWidget* superficie() const { return superficie_; }
+
+private:
+    FileReteDati dati_;
+    QWidget* superficie_;
+    QVariantAnimation* animazione_ = nullptr;
+};
+
+// Groups a section and adds nothing to it.
+class Parte final : public QWidget {
+    Q_OBJECT
+public:
+    explicit Parte(QWidget* contenuto, QWidget* genitore = nullptr);
+};
+
+}  // namespace velto

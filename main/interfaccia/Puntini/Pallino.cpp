@@ -1,0 +1,75 @@
+#include "interfaccia/Puntini/Pallino.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QVariantAnimation>
+
+#include "interfaccia/Puntini/Aspetto.h"
+
+namespace velto {
+
+Pallino::Pallino(Stato stato, QWidget* genitore)
+    : QWidget(genitore), stato_(stato), precedente_(stato), animazione_(new QVariantAnimation(this)) {
+    setFixedSize(int(latoAreaPallino), int(latoAreaPallino));
+    animazione_->setStartValue(0.0);
+    animazione_->setEndValue(1.0);
+    animazione_->setDuration(durataPallinoMs);
+    animazione_->setEasingCurve(QEasingCurve::OutQuad);
+    connect(animazione_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        avanzamento_ = v.toDouble();
+        update();
+    });
+    aggiornaNome();
+}
+
+QSize Pallino::sizeHint() const { return {int(latoAreaPallino), int(latoAreaPallino)}; }
+
+Colore Pallino::coloreDi(Stato stato, const Inchiostri& k) {
+    switch (stato) {
+        case Stato::vuoto: return k.vuoto;
+        case Stato::pieno: return k.inchiostro;
+        case Stato::mezzo: return mescolaColori(k.inchiostro, k.vuoto, frazioneMezzoPallino);
+    }
+    return k.vuoto;
+}
+
+void Pallino::impostaStato(Stato stato) {
+    if (stato == stato_) return;
+    // a change during a fade starts from the colour shown now
+    precedente_ = avanzamento_ < 0.5 ? precedente_ : stato_;
+    stato_ = stato;
+    avanzamento_ = 0;
+    animazione_->stop();
+    animazione_->start();
+    aggiornaNome();
+    update();
+}
+
+Colore Pallino::coloreAttuale() const {
+    const Inchiostri k = inchiostriDi(this);
+    const Colore ora = coloreDi(stato_, k);
+    if (avanzamento_ >= 1) return ora;
+    return mescolaPerAspetto(coloreDi(precedente_, k), ora, false, avanzamento_);
+}
+
+void Pallino::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setOpacity(isEnabled() ? 1.0 : opacitaPallinoSpento);
+    p.setBrush(qColore(coloreAttuale()));
+    p.drawEllipse(QRectF((width() - latoPallino) / 2, (height() - latoPallino) / 2, latoPallino, latoPallino));
+}
+
+void Pallino::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::EnabledChange) update();
+}
+
+void Pallino::aggiornaNome() {
+    setAccessibleName(stato_ == Stato::pieno   ? QStringLiteral("scelto")
+                      : stato_ == Stato::mezzo ? QStringLiteral("scelto in parte")
+                                               : QStringLiteral("non scelto"));
+}
+
+}  // namespace velto

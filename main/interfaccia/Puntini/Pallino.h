@@ -1,0 +1,46 @@
+#pragma once
+// The kit's three-state choice dot: not chosen, partly chosen, chosen. The
+// caller's button wraps it; the whole 30-point square is its hit area.
+#include <QWidget>
+
+#include "motore/Puntini/Colore.h"
+
+class QVariantAnimation;
+
+namespace velto {
+
+inline constexpr double latoPallino = 15;
+inline constexpr double latoAreaPallino = 30;
+inline constexpr double frazioneMezzoPallino = 0.45;
+inline constexpr int durataPallinoMs = 220;
+inline constexpr double opacitaPallinoSpento = 0.3;
+
+class Pallino final : public QWidget {
+    Q_OBJECT
+public:
+    enum class Stato { vuoto, mezzo, pieno };
+
+    explicit Pallino(Stato stato = Stato::vuoto, QWidget* genitore = nullptr);
+    Stato stato() const { return stato_; }
+    // Fades from the old colour to the new one.
+    void impostaStato(Stato stato);
+    QSize sizeHint() const override;
+
+    static Colore coloreDi(Stato stato, const Inchiostri& k);
+    // The colour drawn now (mid-fade while a change runs).
+    Colore coloreAttuale() const;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void aggiornaNome();
+
+    Stato stato_;
+    Stato precedente_;
+    double avanzamento_ = 1;  // of the fade from the previous state
+    QVariantAnimation* animazione_;
+};
+
+}  // namespace velto

@@ -1,0 +1,33 @@
+#include "interfaccia/AppDiProva.h"
+
+#include <QElapsedTimer>
+#include <QFontDatabase>
+
+#include <filesystem>
+
+#include "piattaforma/Luoghi.h"
+
+namespace velto::prova {
+
+QApplication& appDiProva() {
+    static int argc = 1;
+    static char nome[] = "prove_interfaccia";
+    static char* argv[] = {nome, nullptr};
+    static QApplication* app = [] {
+        auto* a = new QApplication(argc, argv);
+        std::error_code ec;
+        for (const auto& f : std::filesystem::directory_iterator(luoghi().risorse / "Caratteri", ec))
+            if (f.path().extension() == ".ttf" || f.path().extension() == ".otf")
+                QFontDatabase::addApplicationFont(QString::fromStdString(f.path().string()));
+        return a;
+    }();
+    return *app;
+}
+
+void lasciaGirare(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+}  // namespace velto::prova
