@@ -24,7 +24,7 @@
 #include "interfaccia/App/Cornice.h"
 #include "interfaccia/App/FinestraSospesa.h"
 #include "interfaccia/App/Monitor.h"
-#include "interfaccia/App/PaginaRichiesta.h"
+#include "interfaccia/FinestraGrande/PaginaRichiesta.h"
 #include "interfaccia/FinestraGrande/BarraIndice.h"
 #include "interfaccia/FinestraGrande/FinestraGrande.h"
 #include "motore/Avvio/ClicVoce.h"

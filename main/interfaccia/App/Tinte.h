@@ -14,8 +14,8 @@ struct Tinte {
 // The seven-colour palette for a scheme (exact 8-bit channels).
 Tinte tintePer(Schema s);
 
-// The app's own face ("Jost") in a weight ("Bold", "Semi", "Medium", "Regular")
-// at a size in points, the system font of that weight when the face is missing.
+// The kit's face for a weight ("Bold", "Semi", "Medium", "Regular") at a size
+// in points (Jost from 22 points up, the system font below or when missing).
 QFont carattereGuscio(const QString& peso, double punti);
 // The system font at a size and weight.
 QFont sistemaGuscio(double punti, QFont::Weight peso = QFont::Normal);

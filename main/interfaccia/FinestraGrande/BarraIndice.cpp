@@ -9,6 +9,8 @@
 
 #include "interfaccia/App/AspettoApp.h"
 #include "interfaccia/App/Tinte.h"
+#include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/Pittogramma.h"
 #include "piattaforma/Impostazioni.h"
 
 namespace velto {
@@ -24,8 +26,6 @@ const char* suggerimentoRiavvio =
 QColor coloreTono(const Tinte& t, int tono) { return tono == 1 ? t.segnale : tono == 2 ? t.verde : t.inchiostro; }
 
 Tinte tinte() { return tintePer(AspettoApp::condiviso().schema()); }
-
-QColor bluVivo(Schema s) { return s == Schema::scuro ? QColor(90, 162, 255) : QColor(43, 123, 243); }
 
 }  // namespace
 
@@ -125,7 +125,7 @@ void BarraIndice::disegnaIntestazione(QPainter& p) const {
     p.save();
     p.translate(r.topLeft());
     p.setPen(Qt::NoPen);
-    p.setBrush(bluVivo(s));
+    p.setBrush(qColore(bluVivo(s)));
     for (const QRectF& punto : puntiMarchio(27, rigonfioMarchio)) p.drawEllipse(punto);
     p.restore();
     p.setFont(carattereGuscio("Bold", 30));
@@ -164,10 +164,14 @@ void BarraIndice::disegnaVoce(QPainter& p, VoceIndice v) const {
     }
     const QRectF tessera(r.left() + 10, r.center().y() - latoIcona / 2.0 + 0.5, latoIcona, latoIcona);
     p.setPen(Qt::NoPen);
-    p.setBrush(scelta ? t.inchiostro : conOpacita(t.inchiostro, 0.14));
-    p.drawRoundedRect(tessera, 0.3 * latoIcona, 0.3 * latoIcona);
-    p.setBrush(scelta ? t.fondo : t.inchiostro);
-    p.drawEllipse(tessera.center(), 2.5, 2.5);
+    p.fillPath(rettangoloContinuo(tessera, 0.3 * latoIcona), scelta ? t.inchiostro : conOpacita(t.inchiostro, 0.12));
+    const QRectF area = tessera.adjusted(3, 3, -3, -3);
+    const Glifo g = glifoPerVoce(v, area);
+    const QColor tratto = scelta ? t.fondo : t.inchiostro;
+    QPainterPath pieno = g.pieno;
+    pieno.setFillRule(Qt::OddEvenFill);
+    p.fillPath(pieno, tratto);
+    p.strokePath(g.tratto, QPen(tratto, area.width() * 1.5 / 18, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
     p.setFont(sistemaGuscio(v == VoceIndice::generale ? 15.5 : 14, QFont::DemiBold));
     p.setPen(t.inchiostro);
     const QRect testo(qRound(tessera.right()) + 9, r.top(), r.right() - qRound(tessera.right()) - 9, r.height());

@@ -8,7 +8,7 @@
 
 #include "interfaccia/App/AiutanteDiSistema.h"
 #include "interfaccia/App/AspettoApp.h"
-#include "interfaccia/App/PaginaRichiesta.h"
+#include "interfaccia/FinestraGrande/PaginaRichiesta.h"
 #include "interfaccia/App/StatoCondiviso.h"
 #include "interfaccia/App/Tinte.h"
 #include "interfaccia/FinestraGrande/BarraIndice.h"

@@ -2,9 +2,9 @@
 // The colour scheme a root view takes from the "aspetto" setting.
 #include <string_view>
 
-namespace velto {
+#include "motore/Puntini/Colore.h"
 
-enum class Schema { chiaro, scuro };
+namespace velto {
 
 // "scuro" is dark; "mac" follows the desktop (dark when it prefers dark);
 // every other text, "chiaro" and "Scuro" included, is light. Exact comparison.

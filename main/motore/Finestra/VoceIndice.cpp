@@ -69,7 +69,7 @@ std::string_view etichettaSezione(Sezione s) {
     return "";
 }
 
-VoceIndice voceDellaSezione(Sezione s) {
+VoceIndice paginaDellaSezione(Sezione s) {
     switch (s) {
         case Sezione::spazio: return VoceIndice::spazio;
         case Sezione::sicurezza: return VoceIndice::sicurezza;
@@ -80,7 +80,7 @@ VoceIndice voceDellaSezione(Sezione s) {
 
 std::optional<Sezione> sezioneDellaVoce(VoceIndice v) {
     for (Sezione s : tutteLeSezioni)
-        if (voceDellaSezione(s) == v) return s;
+        if (paginaDellaSezione(s) == v) return s;
     return std::nullopt;
 }
 

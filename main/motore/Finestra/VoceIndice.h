@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "motore/Controlli/Sezione.h"
+
 namespace velto {
 
 enum class VoceIndice { generale, spazio, sicurezza, prestazioni, ai, disinstalla, servizi, rimedi, privacy, impostazioni };
@@ -24,12 +26,10 @@ std::optional<VoceIndice> voceDaNome(std::string_view nome);
 std::string_view titoloVoce(VoceIndice v, bool rendiVelto = false);
 GruppoVoce gruppoVoce(VoceIndice v);
 
-// The sections of the general check, stored by their raw value.
-enum class Sezione { spazio, sicurezza, prestazioni };
-inline constexpr std::array<Sezione, 3> tutteLeSezioni{Sezione::spazio, Sezione::sicurezza, Sezione::prestazioni};
+// The sections of the general check by their raw value and label.
 std::string_view nomeSezione(Sezione s);
 std::string_view etichettaSezione(Sezione s);   // "Spazio", "Sicurezza", "Prestazioni"
-VoceIndice voceDellaSezione(Sezione s);
+VoceIndice paginaDellaSezione(Sezione s);
 std::optional<Sezione> sezioneDellaVoce(VoceIndice v);
 
 }  // namespace velto
