@@ -8,6 +8,7 @@
 #include "interfaccia/App/Comparsa.h"
 #include "interfaccia/App/Tinte.h"
 #include "interfaccia/FinestraGrande/TastoGuscio.h"
+#include "interfaccia/Puntini/Aspetto.h"
 #include "motore/Finestra/Misure.h"
 
 namespace velto {
@@ -30,7 +31,9 @@ Cornice::Cornice(Comparsa& comparsa, int altezza, std::function<void()> apriVelt
         if (apriVelto_) apriVelto_();
     }, this);
     connect(&comparsa_, &Comparsa::mossa, this, &Cornice::colloca);
-    connect(&AspettoApp::condiviso(), &AspettoApp::cambiato, this, qOverload<>(&QWidget::update));
+    impostaSchema(this, AspettoApp::condiviso().schema());
+    connect(&AspettoApp::condiviso(), &AspettoApp::cambiato, this,
+            [this] { impostaSchema(this, AspettoApp::condiviso().schema()); });
     colloca();
 }
 

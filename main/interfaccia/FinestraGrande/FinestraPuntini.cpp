@@ -14,6 +14,7 @@
 #include "interfaccia/FinestraGrande/BarraIndice.h"
 #include "interfaccia/FinestraGrande/FabbricaPagine.h"
 #include "interfaccia/FinestraGrande/RicordiFinestra.h"
+#include "interfaccia/Puntini/Aspetto.h"
 #include "motore/Finestra/Geometria.h"
 #include "motore/Finestra/Misure.h"
 #include "piattaforma/DescrizioneMacchina.h"
@@ -59,7 +60,10 @@ FinestraPuntini::FinestraPuntini(bool foto, QWidget* genitore)
     connect(&StatoCondiviso::condiviso(), &StatoCondiviso::cambiato, this, &FinestraPuntini::aggiorna);
     connect(&AiutanteDiSistema::condiviso(), &AiutanteDiSistema::cambiato, this, &FinestraPuntini::aggiorna);
     connect(&PaginaRichiesta::condivisa(), &PaginaRichiesta::voceCambiata, this, &FinestraPuntini::consumaRichiesta);
-    connect(&AspettoApp::condiviso(), &AspettoApp::cambiato, this, qOverload<>(&QWidget::update));
+    // The kit's views below read the scheme from their root.
+    impostaSchema(this, AspettoApp::condiviso().schema());
+    connect(&AspettoApp::condiviso(), &AspettoApp::cambiato, this,
+            [this] { impostaSchema(this, AspettoApp::condiviso().schema()); });
     aggiorna();
 }
 

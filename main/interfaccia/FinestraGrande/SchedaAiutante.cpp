@@ -99,7 +99,8 @@ QLabel* SchedaAiutante::testo(const QString& s, double punti, bool grigio) {
 }
 
 TastoGuscio* SchedaAiutante::tasto(const QString& testo) const {
-    for (auto* t : findChildren<TastoGuscio*>())
+    if (!colonna_) return nullptr;
+    for (auto* t : colonna_->findChildren<TastoGuscio*>())
         if (t->text() == testo) return t;
     return nullptr;
 }
@@ -108,8 +109,13 @@ void SchedaAiutante::ricostruisci() {
     const auto fase = a_.fase();
     if (colonna_ && fase == fase_) return;
     fase_ = fase;
-    delete colonna_;
-    colonna_ = nullptr;
+    if (colonna_) {
+        // A button of the old step may be the one being clicked right now.
+        colonna_->hide();
+        colonna_->setParent(nullptr);
+        colonna_->deleteLater();
+        colonna_ = nullptr;
+    }
     titolo_ = nullptr;
     if (!fase_) return;   // nothing at all, not even an empty frame
 
