@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "app/AperturaProvvisoria.h"
+#include "app/Apertura.h"
 #include "interfaccia/App/Aperti.h"
 #include "interfaccia/App/AspettoApp.h"
 #include "interfaccia/App/Benvenuto.h"
@@ -153,7 +153,7 @@ Delegato::~Delegato() {
 std::optional<std::uint64_t> Delegato::eventoConsegnato() { return evento(); }
 
 std::optional<int> Delegato::avvia() {
-    registraAperturaProvvisoria();
+    registraApertura();
     applicaAspetto();
     if (osservatoreAspetto_) Impostazioni::condivise().smettiDiOsservare(osservatoreAspetto_);
     QPointer<Delegato> io(this);
@@ -179,7 +179,7 @@ std::optional<int> Delegato::avvia() {
         if (m->menu())
             for (QAction* a : m->menu()->actions())
                 if (!a->shortcut().isEmpty()) FinestraGrande::azioniMenu.push_back(a);
-    if (modoAperturaProvvisorio() == ModoAperturaProvvisorio::aMano) {
+    if (modoApertura() == ModoApertura::aMano) {
         if (!grande_->finestra()) Benvenuto::condiviso().richiesto = true;
         grande_->apri();
     }
@@ -231,7 +231,7 @@ bool Delegato::unaSolaIstanza() {
         ascoltaRichieste();
         return false;
     }
-    const bool aMano = modoAperturaProvvisorio() == ModoAperturaProvvisorio::aMano;
+    const bool aMano = modoApertura() == ModoApertura::aMano;
     scriviNelLogDiSistema("Velto: un'altra Velto è già accesa (pid " + std::to_string(prima->pid) +
                           "): esco" + (aMano ? " e le chiedo la finestra" : ""));
     if (aMano) {

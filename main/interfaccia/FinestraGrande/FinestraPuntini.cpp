@@ -17,25 +17,12 @@
 #include "interfaccia/Puntini/Aspetto.h"
 #include "motore/Finestra/Geometria.h"
 #include "motore/Finestra/Misure.h"
+#include "motore/Formato/FormatoByte.h"
 #include "piattaforma/DescrizioneMacchina.h"
 
 namespace velto {
 
 using namespace misure;
-
-namespace {
-
-std::string scriviByteSemplice(std::int64_t b) {
-    // The sidebar needs bytes only once a cleaning has been prepared; the
-    // formatter joins then. Decimal units, file style.
-    const char* unita[] = {"byte", "kB", "MB", "GB", "TB"};
-    double v = static_cast<double>(std::max<std::int64_t>(0, b));
-    int i = 0;
-    while (v >= 1000 && i < 4) v /= 1000, ++i;
-    return QString::number(v, 'f', i == 0 ? 0 : 1).replace('.', ',').toStdString() + " " + unita[i];
-}
-
-}  // namespace
 
 RicordiFinestra& RicordiFinestra::condivisi() {
     static RicordiFinestra r;
@@ -123,7 +110,7 @@ void FinestraPuntini::aggiornaBarra() {
     barra_->impostaRendiVelto(condiviso.rendiVelto && condiviso.rendiVelto());
     std::array<Riassunto, 3> r;
     for (std::size_t i = 0; i < 3; ++i)
-        r[i] = riassumiSezione(tutteLeSezioni[i], condiviso.riassuntoDi(tutteLeSezioni[i]), scriviByteSemplice);
+        r[i] = riassumiSezione(tutteLeSezioni[i], condiviso.riassuntoDi(tutteLeSezioni[i]), [](std::int64_t b) { return testoByte(b); });
     barra_->impostaRiassunti(r);
     barra_->impostaRigheMac(QString::fromStdString(descrizioneMac()), std::nullopt, false);
 }

@@ -1,0 +1,17 @@
+#pragma once
+// Byte counts as the Italian macOS writes them: "Zero KB", "1 byte", "999 byte",
+// "12 KB", "12,3 MB", "1,23 GB". Whole numbers for bytes and KB, one fraction
+// digit for MB, two from GB up, trailing zeros dropped, decimal comma.
+#include <cstdint>
+#include <string>
+
+namespace velto {
+
+enum class StileByte {
+    file,      // 1 KB = 1000 byte: sizes on disk
+    memoria,   // 1 KB = 1024 byte: memory
+};
+
+std::string testoByte(std::int64_t byte, StileByte stile = StileByte::file);
+
+}  // namespace velto

@@ -1,0 +1,19 @@
+#pragma once
+// Dates and times in the user's locale, in the two styles the program shows.
+#include <string>
+
+#include "motore/Formato/Lingua.h"
+#include "piattaforma/Orologio.h"
+
+namespace velto {
+
+// Numeric date and short time: "16/12/2026, 04:17", "5/1/2027, 09:03" in it_IT.
+std::string dataNumerica(Orologio::Istante t, const Lingua& l);
+std::string dataNumerica(Orologio::Istante t);
+
+// Fields only, order and separators from the locale: year, two-digit month,
+// day, hour (no AM/PM marker) and minute: "05/01/2027, 09:03" in it_IT.
+std::string dataACampi(Orologio::Istante t, const Lingua& l);
+std::string dataACampi(Orologio::Istante t);
+
+}  // namespace velto

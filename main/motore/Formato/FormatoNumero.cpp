@@ -1,0 +1,45 @@
+#include "motore/Formato/FormatoNumero.h"
+
+#include <unicode/numberformatter.h>
+
+#include <map>
+#include <tuple>
+
+#include "motore/Formato/Lingua.h"
+
+namespace velto {
+
+namespace {
+
+// Making a formatter costs far more than using it: each thread keeps the ones it made.
+const icu::number::LocalizedNumberFormatter& formatterPer(const std::string& locale, int cifre, bool fisse) {
+    using namespace icu::number;
+    thread_local std::map<std::tuple<std::string, int, bool>, LocalizedNumberFormatter> fatti;
+    const auto chiave = std::make_tuple(locale, cifre, fisse);
+    if (auto it = fatti.find(chiave); it != fatti.end()) return it->second;
+    const Precision precisione = fisse ? Precision::fixedFraction(cifre) : Precision::minMaxFraction(0, cifre);
+    return fatti
+        .emplace(chiave, NumberFormatter::withLocale(icu::Locale(locale.c_str()))
+                             .precision(precisione)
+                             .roundingMode(UNUM_ROUND_HALFEVEN))
+        .first->second;
+}
+
+}  // namespace
+
+std::string testoNumero(double valore, int cifreDecimali, bool fisse, const std::string& locale) {
+    using namespace icu::number;
+    UErrorCode stato = U_ZERO_ERROR;
+    const FormattedNumber fatto = formatterPer(locale, cifreDecimali, fisse).formatDouble(valore, stato);
+    icu::UnicodeString testo = fatto.toString(stato);
+    if (U_FAILURE(stato)) return std::to_string(valore);
+    std::string fuori;
+    testo.toUTF8String(fuori);
+    return fuori;
+}
+
+std::string testoNumero(double valore, int cifreDecimali, bool fisse) {
+    return testoNumero(valore, cifreDecimali, fisse, lingua().locale);
+}
+
+}  // namespace velto

@@ -1,0 +1,103 @@
+#include "motore/Pulizia/Registro.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <limits>
+
+#include "motore/Formato/FormatoByte.h"
+#include "motore/Formato/FormatoData.h"
+#include "motore/Sistema/Uscita.h"
+#include "piattaforma/Luoghi.h"
+#include "piattaforma/Orologio.h"
+#include "piattaforma/Testo.h"
+
+namespace velto {
+
+const char* const intestazioneRegistro =
+    "# Registro delle pulizie di Velto\n\nOgni riga è un'azione fatta dopo la tua doppia conferma.\n";
+
+namespace {
+
+constexpr int flagApertura = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+constexpr mode_t modoNuovoRegistro = 0644;
+
+// Opens the log for appending; sets `creato` when this call made the file.
+int apriRegistro(const std::filesystem::path& file, bool esclusivo, bool& creato) {
+    creato = false;
+    if (esclusivo) {
+        const int fd = ::open(file.c_str(), flagApertura | O_CREAT | O_EXCL, modoNuovoRegistro);
+        if (fd >= 0) {
+            creato = true;
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+        return ::open(file.c_str(), flagApertura);
+    }
+    return ::open(file.c_str(), flagApertura | O_CREAT, modoNuovoRegistro);
+}
+
+std::string intestazioneSezione(const std::string& dataOra, const std::string& titolo) {
+    return "\n## " + dataOra + " · " + senzaACapo(titolo) + "\n\n";
+}
+
+std::string riga(const std::string& testo) { return "- " + senzaACapo(testo) + "\n"; }
+
+std::int64_t guadagno(std::int64_t prima, std::int64_t dopo) {
+    std::int64_t differenza = 0;
+    if (__builtin_sub_overflow(dopo, prima, &differenza)) {
+        return dopo > prima ? std::numeric_limits<std::int64_t>::max() : 0;
+    }
+    return std::max<std::int64_t>(differenza, 0);
+}
+
+}  // namespace
+
+void aggiungiAlRegistro(const std::string& sezione, ConIntestazione intestazione) {
+    const std::filesystem::path file = luoghi().registroPulizie();
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+
+    bool creato = false;
+    const int fd = apriRegistro(file, intestazione == ConIntestazione::seNuovo, creato);
+    if (fd < 0) return;
+    struct stat st{};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        // One write per section: with O_APPEND two writers never overwrite each other.
+        scriviTutto(fd, creato && intestazione == ConIntestazione::seNuovo
+                            ? std::string(intestazioneRegistro) + sezione
+                            : sezione);
+    }
+    ::close(fd);
+}
+
+void scriviNelRegistro(const std::string& titolo, const std::vector<std::string>& righe) {
+    if (righe.empty()) return;
+    std::string sezione = intestazioneSezione(dataNumerica(orologio().adesso()), titolo);
+    for (const auto& r : righe) sezione += riga(r);
+    aggiungiAlRegistro(sezione, ConIntestazione::no);
+}
+
+void scriviNelRegistroAntivirus(const std::string& testo) {
+    aggiungiAlRegistro(intestazioneSezione(dataNumerica(orologio().adesso()), "antivirus") + riga(testo),
+                       ConIntestazione::no);
+}
+
+void scriviRegistroPulizia(const EsitoSpazio& esito, const std::string& origine) {
+    std::string sezione = intestazioneSezione(dataACampi(orologio().adesso()), origine);
+    sezione += "Spazio libero: " + testoByte(esito.prima) + " prima, " + testoByte(esito.dopo) + " dopo (+" +
+               testoByte(guadagno(esito.prima, esito.dopo)) + ").";
+    if (esito.nelCestino > 0) {
+        sezione += " Nel Cestino: " + testoByte(esito.nelCestino) + ", tornano liberi quando lo svuoti.";
+    }
+    sezione += "\n\n";
+    for (const auto& f : esito.fatte) sezione += riga(f);
+    for (const auto& s : esito.saltate) sezione += riga("SALTATA: " + s);
+    aggiungiAlRegistro(sezione, ConIntestazione::seNuovo);
+}
+
+}  // namespace velto

@@ -1,0 +1,61 @@
+#include "motore/Sistema/Utilita.h"
+
+#include <sys/statvfs.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "motore/Formato/FormatoNumero.h"
+#include "piattaforma/Impostazioni.h"
+#include "piattaforma/Luoghi.h"
+
+namespace velto {
+namespace {
+
+constexpr double sogliaPercentualeIntera = 9.95;
+
+std::int64_t byteDaBlocchi(unsigned long long blocchi, unsigned long long dimensione) {
+    constexpr auto massimo = static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max());
+    if (dimensione != 0 && blocchi > massimo / dimensione) return std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(blocchi * dimensione);
+}
+
+}  // namespace
+
+std::string soloLettereECifre(std::string_view testo) {
+    std::string fuori;
+    for (unsigned char c : testo) {
+        // Every byte of a multi-byte UTF-8 scalar is 0x80 or above, so accented
+        // letters and other scripts fall out whole.
+        const bool lettera = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool cifra = c >= '0' && c <= '9';
+        if (lettera || cifra) fuori.push_back(static_cast<char>(c));
+    }
+    return fuori;
+}
+
+std::optional<SpazioDisco> spazioDisco(const std::filesystem::path& percorso) {
+    struct statvfs v{};
+    if (statvfs(percorso.c_str(), &v) != 0) return std::nullopt;
+    // f_bavail, not f_bfree: the blocks reserved for root are no free space for the user.
+    return SpazioDisco{byteDaBlocchi(v.f_bavail, v.f_frsize), byteDaBlocchi(v.f_blocks, v.f_frsize)};
+}
+
+std::optional<SpazioDisco> spazioDiscoAvvio() { return spazioDisco(luoghi().casa); }
+
+std::string testoPercentuale(double percento) {
+    if (!std::isfinite(percento)) return "–%";
+    if (percento >= sogliaPercentualeIntera) {
+        char cifre[400];
+        std::snprintf(cifre, sizeof cifre, "%.0f", std::round(percento));
+        return std::string(cifre) + "%";
+    }
+    return testoNumero(percento, 1, true) + "%";
+}
+
+bool impostazioneAttiva(const std::string& chiave) {
+    return Impostazioni::condivise().booleano(chiave).value_or(true);
+}
+
+}  // namespace velto

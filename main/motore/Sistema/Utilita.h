@@ -1,0 +1,34 @@
+#pragma once
+// Small helpers that many features share, so that they all compare names,
+// read the free disk space, write a percentage and read an on/off setting the
+// same way. Free functions without state, callable from any thread.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velto {
+
+// The text with everything but the ASCII letters and digits removed, order and
+// case kept: "Café Pro 2.0-beta" → "CafPro20beta". Callers lowercase first.
+std::string soloLettereECifre(std::string_view testo);
+
+struct SpazioDisco {
+    std::int64_t libero = 0;   // what an ordinary user can still write
+    std::int64_t totale = 0;
+};
+// Free and total bytes of the volume that holds the home; absent when unreadable.
+std::optional<SpazioDisco> spazioDiscoAvvio();
+// The same for the volume that holds `percorso`.
+std::optional<SpazioDisco> spazioDisco(const std::filesystem::path& percorso);
+
+// A percentage already scaled to 0–100: whole from 9.95 up ("10%", "1234%"),
+// one fraction digit in the user's locale below it ("9,9%", "0,0%").
+std::string testoPercentuale(double percento);
+
+// The Boolean stored under `chiave` in the user's settings; true when the key is
+// missing or holds anything but a Boolean.
+bool impostazioneAttiva(const std::string& chiave);
+
+}  // namespace velto
