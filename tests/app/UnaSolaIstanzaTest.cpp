@@ -92,6 +92,21 @@ TEST_F(Installazione, LaVecchiaCheNonEsceLasciaIlPosto) {
     vecchia->ferma();
 }
 
+TEST_F(Installazione, LaVecchiaGiaUscitaNonSiAspetta) {
+    auto vecchia = prova::avviaCopia("/bin/sleep", {"120"}, prova::ambientePulito());
+    ASSERT_TRUE(vecchia);
+    const int pid = vecchia->pid();
+    vecchia->ferma();
+    vecchia->attendi();
+    const auto t0 = std::chrono::steady_clock::now();
+    auto nuova = prova::avviaCopia(installato_, {"--dopo-riavvio", std::to_string(pid), "7"}, ambiente());
+    ASSERT_TRUE(nuova);
+    EXPECT_TRUE(prova::aspettaChe([&] { return mandaRichiestaFinestra(canale(), installato_.string()); }, 12s))
+        << "the launch goes on at once and the copy takes its place";
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 12s);
+    nuova->ferma();
+}
+
 TEST_F(Installazione, SenzaSchermoEsceConUnMessaggio) {
     for (const char* display : {"", ":987"}) {
         RichiestaProcesso r;

@@ -54,6 +54,9 @@ FinestraGrande::FinestraGrande(QObject* genitore)
     : QObject(genitore), attesaAlleggerisciMs(alleggerisciDopoNascostaMs) {
     alleggerisci_.setSingleShot(true);
     connect(&alleggerisci_, &QTimer::timeout, this, &FinestraGrande::alleggerisciOra);
+    salvaDopo_.setSingleShot(true);
+    salvaDopo_.setInterval(500);
+    connect(&salvaDopo_, &QTimer::timeout, this, &FinestraGrande::salvaCornice);
 }
 
 FinestraGrande::~FinestraGrande() {
@@ -144,7 +147,8 @@ bool FinestraGrande::eventFilter(QObject* oggetto, QEvent* evento) {
     if (finestra_ && (tipo == QEvent::MouseMove || tipo == QEvent::Leave) &&
         (oggetto == finestra_ || (oggetto->isWidgetType() && static_cast<QWidget*>(oggetto)->window() == finestra_)))
         seguiMouse(evento);
-    if (finestra_ && oggetto == finestra_ && (tipo == QEvent::Move || tipo == QEvent::Resize)) salvaCornice();
+    // A drag moves the window many times a second: the frame is stored once it rests.
+    if (finestra_ && oggetto == finestra_ && (tipo == QEvent::Move || tipo == QEvent::Resize)) salvaDopo_.start();
     return false;   // nothing is consumed
 }
 
@@ -174,6 +178,7 @@ void FinestraGrande::seguiMouse(QEvent* evento) {
 void FinestraGrande::chiusa() {
     qApp->removeEventFilter(this);
     alleggerisci_.stop();
+    salvaDopo_.stop();
     salvaCornice();
     RicordiFinestra::condivisi().azzera();
     visibili_ = true;

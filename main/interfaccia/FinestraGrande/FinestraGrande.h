@@ -54,6 +54,7 @@ private:
     QPointer<FinestraSagomata> finestra_;
     bool visibili_ = true;
     QTimer alleggerisci_;
+    QTimer salvaDopo_;
 };
 
 // The daily rules check that an opening starts.
