@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QIcon>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
 #include <QSocketNotifier>
@@ -27,6 +28,7 @@
 #include "interfaccia/FinestraGrande/PaginaRichiesta.h"
 #include "interfaccia/FinestraGrande/BarraIndice.h"
 #include "interfaccia/FinestraGrande/FinestraGrande.h"
+#include "interfaccia/FinestraVetro/FinestraSagomata.h"
 #include "motore/Avvio/ClicVoce.h"
 #include "motore/Avvio/Consegna.h"
 #include "motore/Avvio/SceltaIstanza.h"
@@ -101,7 +103,10 @@ QMenuBar* menuPrincipale(QObject* bersaglio, std::function<void()> impostazioni)
         return a;
     };
     QMenu* velto = barra->addMenu(QStringLiteral("Velto"));
-    aggiungi(velto, QStringLiteral("Informazioni su Velto"), {}, [] { QApplication::aboutQt(); });
+    aggiungi(velto, QStringLiteral("Informazioni su Velto"), {}, [] {
+        QMessageBox::about(QApplication::activeWindow(), QStringLiteral("Informazioni su Velto"),
+                           QStringLiteral("Velto ") + QCoreApplication::applicationVersion());
+    });
     velto->addSeparator();
     aggiungi(velto, QStringLiteral("Impostazioni…"), QKeySequence(Qt::CTRL | Qt::Key_Comma),
              [bersaglio, impostazioni] { if (bersaglio && impostazioni) impostazioni(); });
@@ -132,7 +137,9 @@ QMenuBar* menuPrincipale(QObject* bersaglio, std::function<void()> impostazioni)
     aggiungi(finestra, QStringLiteral("Riduci"), QKeySequence(Qt::CTRL | Qt::Key_M), [] {
         if (QWidget* w = QApplication::activeWindow()) w->showMinimized();
     });
-    aggiungi(finestra, QStringLiteral("Ingrandisci"), {}, [] {});
+    aggiungi(finestra, QStringLiteral("Ingrandisci"), {}, [] {
+        if (auto* f = qobject_cast<FinestraSagomata*>(QApplication::activeWindow())) f->ingrandisci();
+    });
     finestra->addSeparator();
     aggiungi(finestra, QStringLiteral("Porta tutto in primo piano"), {}, [] {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -164,6 +171,11 @@ std::optional<int> Delegato::avvia() {
             if (io) io->applicaAspetto();
         }, Qt::QueuedConnection);
     });
+    // "mac" follows the desktop: its scheme reaches the application as a palette change.
+    if (!seguePalette_) {
+        qApp->installEventFilter(this);
+        seguePalette_ = true;
+    }
     if (aspettaLaVecchia([io] {
             if (!io) return;
             if (const auto esci = io->avvia()) QCoreApplication::exit(*esci);
@@ -187,6 +199,12 @@ std::optional<int> Delegato::avvia() {
 }
 
 void Delegato::applicaAspetto() { AspettoApp::condiviso().applica(); }
+
+bool Delegato::eventFilter(QObject* oggetto, QEvent* evento) {
+    if (oggetto == qApp && evento->type() == QEvent::ApplicationPaletteChange)
+        QMetaObject::invokeMethod(this, &Delegato::applicaAspetto, Qt::QueuedConnection);
+    return false;
+}
 
 bool Delegato::aspettaLaVecchia(std::function<void()> continua) {
     if (consegnaTentata()) return false;

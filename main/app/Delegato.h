@@ -62,6 +62,9 @@ public:
     // Removes the status item (the quiet relaunch calls it before quitting).
     void togliIcona();
 
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+
 private:
     void creaVoce();
     void ascoltaRichieste();
@@ -81,6 +84,7 @@ private:
     std::function<void()> continua_;
     int ascolto_ = -1;
     int osservatoreAspetto_ = 0;
+    bool seguePalette_ = false;
 };
 
 // The status icon: the brand's four dots in black on a transparent square of

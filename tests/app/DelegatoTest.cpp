@@ -7,6 +7,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <memory>
 
@@ -138,6 +140,21 @@ TEST_F(ProvaDelegato, PaginePerAvvisiEImpostazioni) {
 
     d_->apriImpostazioni();
     ASSERT_NE(d_->grande().finestra(), nullptr);
+}
+
+TEST(IconaBarra, QuattroPuntiNeriSuFondoTrasparente) {
+    app();
+    const QIcon icona = iconaBarra(16);
+    EXPECT_TRUE(icona.isMask());
+    const QImage img = icona.pixmap(QSize(180, 180)).toImage().scaled(180, 180);
+    auto alfa = [&](double x, double y) { return qAlpha(img.pixel(int(x * 10), int(y * 10))); };
+    // Side 16 with a swell of 0.5: four dots of radius about 4 around (5, 5), (13, 5), (5, 13), (13, 13).
+    for (const auto& [x, y] : {std::pair{5.0, 5.0}, {13.0, 5.0}, {5.0, 13.0}, {13.0, 13.0}}) {
+        EXPECT_EQ(alfa(x, y), 255) << x << "," << y;
+        EXPECT_EQ(qGray(img.pixel(int(x * 10), int(y * 10))), 0);
+    }
+    EXPECT_EQ(alfa(9.0, 9.0), 0) << "the middle stays empty";
+    EXPECT_EQ(alfa(0.3, 0.3), 0);
 }
 
 TEST_F(ProvaDelegato, LaRichiestaDiUnaSecondaCopiaApreLaFinestra) {

@@ -204,3 +204,35 @@ TEST(ControlloRegole, UnaVoltaAlGiorno) {
 
 }  // namespace
 }  // namespace velto
+
+#include "motore/Finestra/SceltaPagina.h"
+
+namespace velto {
+namespace {
+
+TEST(SceltaPagina, RisultatiInizioMappaEPassi) {
+    StatoLavori s;
+    DatiPagine d;
+    EXPECT_EQ(tipoPagina(VoceIndice::generale, s, d), TipoPagina::propria);
+    EXPECT_EQ(tipoPagina(VoceIndice::sicurezza, s, d), TipoPagina::inizioArea) << "no results yet";
+    d.conRisultati = {Sezione::sicurezza, Sezione::prestazioni};
+    EXPECT_EQ(tipoPagina(VoceIndice::sicurezza, s, d), TipoPagina::risultati);
+    EXPECT_EQ(tipoPagina(VoceIndice::prestazioni, s, d), TipoPagina::risultati);
+    // A section being checked, or asked for its start page, shows the start page.
+    s.attiva = Sezione::sicurezza;
+    EXPECT_EQ(tipoPagina(VoceIndice::sicurezza, s, d), TipoPagina::inizioArea);
+    s.attiva.reset();
+    d.inizioArea = {Sezione::prestazioni};
+    EXPECT_EQ(tipoPagina(VoceIndice::prestazioni, s, d), TipoPagina::inizioArea);
+    s.fase = FaseControllo::antivirus;
+    EXPECT_EQ(tipoPagina(VoceIndice::sicurezza, s, d), TipoPagina::passoAntivirus);
+    // The disk map takes the space page over whatever the phase.
+    EXPECT_EQ(tipoPagina(VoceIndice::spazio, s, d), TipoPagina::inizioArea);
+    s.fase = FaseControllo::spazio;
+    EXPECT_EQ(tipoPagina(VoceIndice::spazio, s, d), TipoPagina::passoSpazio);
+    d.mappaAperta = true;
+    EXPECT_EQ(tipoPagina(VoceIndice::spazio, s, d), TipoPagina::mappa);
+}
+
+}  // namespace
+}  // namespace velto
