@@ -8,5 +8,14 @@ namespace velto::prova {
 QApplication& appDiProva();
 // Runs the event loop for about `ms` milliseconds.
 void lasciaGirare(int ms);
+// Runs the event loop until `fatto` holds or `msMassimi` pass; says whether it held.
+template <class Condizione>
+bool aspettaFinche(Condizione fatto, int msMassimi = 5000) {
+    for (int i = 0; i < msMassimi / 10; ++i) {
+        if (fatto()) return true;
+        lasciaGirare(10);
+    }
+    return fatto();
+}
 
 }  // namespace velto::prova

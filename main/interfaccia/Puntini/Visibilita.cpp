@@ -17,8 +17,7 @@ SondaVisibilita::SondaVisibilita(QWidget* genitore, std::function<void(bool)> ca
 bool SondaVisibilita::finestraVisibile() const {
     const QWidget* f = finestra_.data();
     if (!f || !f->isVisible() || f->isMinimized()) return false;
-    const QWindow* m = f->windowHandle();
-    return !m || m->isExposed();
+    return esposta_;
 }
 
 bool SondaVisibilita::event(QEvent* e) {
@@ -47,11 +46,15 @@ bool SondaVisibilita::eventFilter(QObject* oggetto, QEvent* e) {
         case QEvent::Show:
             // The native window may only exist from the first show on.
             if (oggetto == finestra_ && finestra_->windowHandle() != maniglia_) osservaFinestra(finestra_);
+            esposta_ = true;
+            riferisci();
+            break;
+        case QEvent::Expose:
+            if (oggetto == maniglia_) esposta_ = maniglia_->isExposed();
             riferisci();
             break;
         case QEvent::Hide:
         case QEvent::WindowStateChange:
-        case QEvent::Expose:
         case QEvent::Close:
             riferisci();
             break;

@@ -35,6 +35,9 @@ private:
     std::function<void(bool)> cambia_;
     QPointer<QWidget> finestra_;
     QPointer<QWindow> maniglia_;
+    // What the last expose event said; a window just shown counts as exposed
+    // until the platform says otherwise, so a new window does not blink off.
+    bool esposta_ = true;
 };
 
 // Owns the value `inVista` of the views below a root and keeps it in step

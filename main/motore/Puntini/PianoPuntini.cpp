@@ -34,7 +34,7 @@ void pianoCampo(const CampoPuntiniDati& c, const Inchiostri& k, std::vector<Riem
     const SfumatureCampo sf = sfumatureCampo(c, k);
     const int colonne = std::max(c.colonne, 1), righe = c.righe();
     const double q = attenuazione(c.effetto), passo = c.passo();
-    piano.reserve(std::size_t(c.totale) * 2);
+    piano.reserve(std::size_t(std::min(c.totale, 4096)) * 2);
     for (int i = 0; i < c.totale; ++i) {
         const double x = passo * (i % colonne), y = passo * (i / colonne);
         if (c.cursore && *c.cursore == i) {
