@@ -3,6 +3,8 @@
 // and the desktop's own light or dark preference for "mac". Views repaint when
 // it changes.
 #include <QObject>
+#include <optional>
+#include <string>
 
 #include "motore/Finestra/Aspetto.h"
 
@@ -27,8 +29,11 @@ private:
     bool desktopScuro_ = false;
 };
 
-// The desktop's colour-scheme preference, as the platform theme hands it to the
-// application palette (a dark window colour); light when nothing says otherwise.
+// The desktop's colour-scheme preference: the desktop's "color-scheme" setting
+// when the gsettings tool answers, else the platform palette (a dark window
+// colour); light when nothing says otherwise.
 bool leggiDesktopScuro();
+// "'prefer-dark'" is dark, "'prefer-light'" and "'default'" light, anything else unknown.
+std::optional<bool> schemaDaGsettings(const std::string& uscita);
 
 }  // namespace velto

@@ -179,3 +179,30 @@ TEST_F(Prova, DoppioClicSecondoLImpostazioneGlobale) {
 
 }  // namespace
 }  // namespace velto
+
+#include "interfaccia/App/AspettoApp.h"
+
+namespace velto {
+namespace {
+
+using Prova = prova::ProvaGuscio;
+
+TEST(AspettoDesktop, UscitaDiGsettings) {
+    EXPECT_EQ(schemaDaGsettings("'prefer-dark'\n"), true);
+    EXPECT_EQ(schemaDaGsettings("'prefer-light'\n"), false);
+    EXPECT_EQ(schemaDaGsettings("'default'\n"), false);
+    EXPECT_EQ(schemaDaGsettings("No such schema “org.gnome.desktop.interface”\n"), std::nullopt);
+    EXPECT_EQ(schemaDaGsettings(""), std::nullopt);
+}
+
+TEST_F(Prova, ScuroDalleImpostazioni) {
+    auto& imp = Impostazioni::condivise();
+    for (const auto& [valore, scuro] : {std::pair{"scuro", true}, {"Scuro", false}, {"chiaro", false}, {"boh", false}}) {
+        imp.scrivi("aspetto", ValoreImpostazione{std::string(valore)});
+        AspettoApp::condiviso().applica();
+        EXPECT_EQ(AspettoApp::condiviso().schema() == Schema::scuro, scuro) << valore;
+    }
+}
+
+}  // namespace
+}  // namespace velto
