@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "interfaccia/FinestraGrande/RicordiFinestra.h"
 #include "interfaccia/FinestraGrande/SchedaAiutante.h"
 #include "interfaccia/FinestraGrande/TastoGuscio.h"
+#include "piattaforma/Impostazioni.h"
 
 namespace velto {
 namespace {
@@ -167,6 +169,27 @@ TEST_F(Prova, BarraFermaAttenuaEIgnoraLeAltre) {
     EXPECT_EQ(libera.copy(spazio), ferma.copy(spazio));
     EXPECT_TRUE(rimedi.bottom() < b.rettangoloTastoAspetto().top());
     EXPECT_LE(b.rettangoloTastoAspetto().bottom(), 820 - 24);
+}
+
+TEST_F(Prova, TastiDellaBarraScrivonoLeImpostazioni) {
+    BarraIndice b;
+    b.resize(286, 820);
+    std::vector<VoceIndice> scelte;
+    b.scegli = [&](VoceIndice v) { scelte.push_back(v); };
+    auto clic = [&](QPoint p) {
+        QMouseEvent su(QEvent::MouseButtonRelease, QPointF(p), QPointF(b.mapToGlobal(p)), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&b, &su);
+    };
+    clic(b.rettangoloTastoAspetto().center());
+    EXPECT_EQ(Impostazioni::condivise().testo("aspetto"), "scuro") << "from light, the switch asks for dark";
+    const bool spenti = Impostazioni::condivise().booleano("suoni.spenti").value_or(false);
+    clic(b.rettangoloTastoSuoni().center());
+    EXPECT_EQ(Impostazioni::condivise().booleano("suoni.spenti"), !spenti);
+    clic(b.rettangoloVoce(VoceIndice::rimedi).center());
+    clic(b.rettangoloVoce(VoceIndice::impostazioni).center());
+    EXPECT_EQ(scelte, (std::vector<VoceIndice>{VoceIndice::rimedi, VoceIndice::impostazioni}));
+    EXPECT_EQ(b.voce(), VoceIndice::generale) << "a tap never changes the highlight by itself";
 }
 
 TEST_F(Prova, SchedaAiutanteSegueLaFase) {
