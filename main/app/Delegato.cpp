@@ -151,6 +151,7 @@ QMenuBar* menuPrincipale(QObject* bersaglio, std::function<void()> impostazioni)
 Delegato::Delegato() : grande_(std::make_unique<FinestraGrande>()) {}
 
 Delegato::~Delegato() {
+    FinestraGrande::azioniMenu.clear();   // they go with this delegate's menu
     if (osservatoreAspetto_) Impostazioni::condivise().smettiDiOsservare(osservatoreAspetto_);
     if (ascolto_ >= 0) ::close(ascolto_);
     delete finestra_;
