@@ -112,5 +112,49 @@ TEST(FinestraReale, ChiaraEScuraSottoXvfb) {
     }
 }
 
+TEST(FinestraReale, LaSecondaCopiaFaAprireLaFinestraAllaPrima) {
+    const auto server = prova::ServerX::avvia("2560x1440x24");
+    if (!server) GTEST_SKIP() << "Xvfb is not available here";
+    prova::CartellaTemporanea casa, radice, runtime, foto;
+    ::chmod(runtime.percorso().c_str(), 0700);
+    const fs::path installato = radice / "opt/velto/bin/Velto";
+    fs::create_directories(installato.parent_path());
+    fs::copy_file(VELTO_ESEGUIBILE_PROVA, installato);
+    auto env = prova::ambientePulito();
+    env.push_back("HOME=" + casa.percorso().string());
+    env.push_back("VELTO_PROVA_RADICE=" + radice.percorso().string());
+    env.push_back("XDG_RUNTIME_DIR=" + runtime.percorso().string());
+    env.push_back("DISPLAY=" + server->display());
+    env.push_back("QT_QPA_PLATFORM=xcb");
+
+    // The first copy comes from a quiet relaunch (its old copy long gone): status item only, no window.
+    auto andata = prova::avviaCopia("/bin/true", {}, prova::ambientePulito());
+    ASSERT_TRUE(andata);
+    const int vecchia = andata->pid();
+    andata->attendi();
+    auto prima = prova::avviaCopia(installato, {"--dopo-riavvio", std::to_string(vecchia), "3"}, env);
+    ASSERT_TRUE(prima);
+    ASSERT_TRUE(prova::aspettaChe([&] { return fs::exists(runtime / "velto/finestra.sock"); }, 30s));
+    std::this_thread::sleep_for(500ms);
+    auto vuoto = cattura(server->display(), foto / "prima.png");
+    ASSERT_TRUE(vuoto);
+    EXPECT_LT(nonNero(*vuoto).larghezza(), 100) << "no window yet";
+
+    // A copy opened by hand leaves at once and asks the first for its window.
+    RichiestaProcesso r;
+    r.eseguibile = installato;
+    r.ambiente = env;
+    r.limite = 30s;
+    const auto seconda = eseguiProcesso(r);
+    EXPECT_EQ(seconda.stato, 0);
+    std::optional<QImage> dopo;
+    EXPECT_TRUE(prova::aspettaChe([&] {
+        dopo = cattura(server->display(), foto / "dopo.png");
+        return dopo && nonNero(*dopo).larghezza() >= 1000;
+    }, 30s)) << "the first copy opened its window";
+    EXPECT_TRUE(prova::processoVivo(prima->pid()));
+    prima->ferma();
+}
+
 }  // namespace
 }  // namespace velto
