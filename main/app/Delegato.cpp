@@ -314,8 +314,8 @@ void Delegato::apriPannello() {
     const QRect visibile = schermo->availableGeometry();
     Monitor::condiviso().aggiungiCliente(nomePannello);
     Aperti::condivisi().segnaAperto(nomePannello);
-    auto* comparsa = new Comparsa(this);
     auto* finestra = new FinestraSospesa;
+    auto* comparsa = new Comparsa(finestra);   // lives and dies with its window
     QPointer<Delegato> io(this);
     auto* cornice = new Cornice(*comparsa, visibile.height(), [io] {
         if (!io) return;
@@ -349,12 +349,10 @@ void Delegato::chiudiPannello() {
     chiusoAlle_ = std::chrono::steady_clock::now();
     Monitor::condiviso().togliCliente(nomePannello);
     Aperti::condivisi().quandoSiChiude(nomePannello);
-    comparsa->muovi(false, animazioneUscita, [finestra, comparsa] {
-        if (finestra) {
-            finestra->hide();
-            finestra->deleteLater();
-        }
-        if (comparsa) comparsa->deleteLater();
+    comparsa->muovi(false, animazioneUscita, [finestra] {
+        if (!finestra) return;
+        finestra->hide();
+        finestra->deleteLater();
     });
 }
 

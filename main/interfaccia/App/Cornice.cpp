@@ -24,13 +24,13 @@ bool scuro() { return AspettoApp::condiviso().schema() == Schema::scuro; }
 }  // namespace
 
 Cornice::Cornice(Comparsa& comparsa, int altezza, std::function<void()> apriVelto, QWidget* genitore)
-    : QWidget(genitore), comparsa_(comparsa), apriVelto_(std::move(apriVelto)) {
+    : QWidget(genitore), comparsa_(&comparsa), apriVelto_(std::move(apriVelto)) {
     setAttribute(Qt::WA_TranslucentBackground);
     resize(static_cast<int>(larghezzaPannelloPunti), altezza);
     contenuto_ = new PannelloVuoto([this] {
         if (apriVelto_) apriVelto_();
     }, this);
-    connect(&comparsa_, &Comparsa::mossa, this, &Cornice::colloca);
+    connect(comparsa_, &Comparsa::mossa, this, &Cornice::colloca);
     impostaSchema(this, AspettoApp::condiviso().schema());
     connect(&AspettoApp::condiviso(), &AspettoApp::cambiato, this,
             [this] { impostaSchema(this, AspettoApp::condiviso().schema()); });
@@ -39,7 +39,8 @@ Cornice::Cornice(Comparsa& comparsa, int altezza, std::function<void()> apriVelt
 
 QRect Cornice::rettangoloScheda() const {
     // Away, the card waits one panel width beyond the right edge of its window.
-    const int scarto = qRound(larghezzaPannelloPunti * (1.0 - comparsa_.quota()));
+    const double quota = comparsa_ ? comparsa_->quota() : 0.0;
+    const int scarto = qRound(larghezzaPannelloPunti * (1.0 - quota));
     return QRect(margine + scarto, margine, width() - 2 * margine, height() - 2 * margine);
 }
 

@@ -3,12 +3,13 @@
 // right edge of the screen that slides in from beyond the edge, holding the
 // live panel. Until the live readings exist the card says so and offers the
 // way into the main window.
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
-namespace velto {
+#include "interfaccia/App/Comparsa.h"
 
-class Comparsa;
+namespace velto {
 
 class Cornice : public QWidget {
     Q_OBJECT
@@ -26,7 +27,7 @@ protected:
 private:
     void colloca();
 
-    Comparsa& comparsa_;
+    QPointer<Comparsa> comparsa_;
     std::function<void()> apriVelto_;
     QWidget* contenuto_ = nullptr;
 };

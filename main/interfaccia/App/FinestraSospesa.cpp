@@ -1,7 +1,6 @@
 #include "interfaccia/App/FinestraSospesa.h"
 
 #include <QKeyEvent>
-#include <QShortcut>
 
 namespace velto {
 
@@ -10,10 +9,6 @@ FinestraSospesa::FinestraSospesa(QWidget* genitore) : QWidget(genitore) {
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowTitle(QStringLiteral("Velto"));
     setFocusPolicy(Qt::StrongFocus);
-    // A shortcut is served before any view of the panel sees the key.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, &FinestraSospesa::esc);
 }
 
 void FinestraSospesa::keyPressEvent(QKeyEvent* e) {
@@ -27,6 +22,11 @@ void FinestraSospesa::keyPressEvent(QKeyEvent* e) {
 
 bool FinestraSospesa::event(QEvent* e) {
     if (e->type() == QEvent::WindowDeactivate) emit lasciata();
+    // Escape belongs to the panel: no shortcut of the application may take it first.
+    if (e->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+        e->accept();
+        return true;
+    }
     return QWidget::event(e);
 }
 

@@ -75,7 +75,11 @@ FinestraSagomata::FinestraSagomata(int larghezza, int altezza) {
     }
 }
 
-FinestraSagomata::~FinestraSagomata() = default;
+FinestraSagomata::~FinestraSagomata() {
+    // The native window outlives this part of the object while the base class
+    // tears it down: its signals must not reach a half-destroyed window.
+    if (QWindow* w = windowHandle()) QObject::disconnect(w, nullptr, this, nullptr);
+}
 
 void FinestraSagomata::mettiPulsanti() {
     for (int tag = 0; tag < 3; ++tag) {
