@@ -1,13 +1,4 @@
 #pragma once
-// The entries of the big window's sidebar, in their order.
-#include <array>
-
-namespace velto {
-
-enum class VoceIndice { generale, spazio, sicurezza, prestazioni, ai, disinstalla, servizi, rimedi, privacy, impostazioni };
-
-inline constexpr std::array<VoceIndice, 10> tutteLeVoci{
-    VoceIndice::generale, VoceIndice::spazio,  VoceIndice::sicurezza, VoceIndice::prestazioni, VoceIndice::ai,
-    VoceIndice::disinstalla, VoceIndice::servizi, VoceIndice::rimedi, VoceIndice::privacy, VoceIndice::impostazioni};
-
-}  // namespace velto
+// The entries of the big window's sidebar: the type lives with the shell's
+// page logic, which the engines' tests reach without a display.
+#include "motore/Finestra/VoceIndice.h"

@@ -1,0 +1,23 @@
+#pragma once
+// A floating window above other applications that can still take the keyboard:
+// the status-item panel lives in one. Escape and losing the focus to another
+// application are reported; what to do is the owner's.
+#include <QWidget>
+
+namespace velto {
+
+class FinestraSospesa : public QWidget {
+    Q_OBJECT
+public:
+    explicit FinestraSospesa(QWidget* genitore = nullptr);
+
+signals:
+    void esc();
+    void lasciata();   // the focus went to another window
+
+protected:
+    void keyPressEvent(QKeyEvent*) override;
+    bool event(QEvent*) override;
+};
+
+}  // namespace velto

@@ -1,0 +1,54 @@
+#pragma once
+// The part of the shared state that the shell reads to choose and lock pages,
+// and the actions a page switch asks of the features. The check, the monitor,
+// the antivirus and the feature panels write their state here and install their
+// actions as they arrive; until then nothing runs, nothing is open, and the
+// actions do nothing.
+#include <QObject>
+#include <functional>
+#include <optional>
+
+#include "motore/Finestra/RiassuntoSezione.h"
+#include "motore/Finestra/StatoLavori.h"
+
+namespace velto {
+
+// What a page switch asks of the features, in the order the switch runs them.
+struct AzioniPagine {
+    std::function<void()> chiudiClaude;             // the Claude panel (kept open while it works)
+    std::function<void()> annullaAzioneMonitor;     // the free-memory choice
+    std::function<void()> svuotaDaChiudere;         // the close-apps list
+    std::function<void()> chiudiSpazio;             // leave the space step
+    std::function<void()> chiudiMappa;              // the disk map
+    std::function<void()> chiudiAntivirus;          // leave the antivirus step
+    std::function<void(VoceIndice)> chiudiPannello; // the feature panel of another page, when open
+    std::function<void(std::optional<Sezione>)> tieniInizioArea;  // start pages to keep
+    std::function<void(VoceIndice)> apriPerPagina;  // what the target page needs opened
+};
+
+class StatoCondiviso : public QObject {
+    Q_OBJECT
+public:
+    static StatoCondiviso& condiviso();
+
+    const StatoLavori& lavori() const { return lavori_; }
+    // An unchanged snapshot notifies nobody.
+    void impostaLavori(const StatoLavori& s);
+
+    AzioniPagine azioni;
+    // The figures of the sidebar's summary; without the check and the monitor
+    // every figure is unknown.
+    std::function<DatiRiassunto(Sezione)> datiRiassunto;
+    // The general page's title reads "Rendi velto" (the report waits for a choice).
+    std::function<bool()> rendiVelto;
+
+    DatiRiassunto riassuntoDi(Sezione s) const;
+
+signals:
+    void cambiato();
+
+private:
+    StatoLavori lavori_;
+};
+
+}  // namespace velto

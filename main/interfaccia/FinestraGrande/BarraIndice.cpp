@@ -1,0 +1,296 @@
+#include "interfaccia/FinestraGrande/BarraIndice.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+#include <cmath>
+
+#include "interfaccia/App/AspettoApp.h"
+#include "interfaccia/App/Tinte.h"
+#include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/Pittogramma.h"
+#include "piattaforma/Impostazioni.h"
+
+namespace velto {
+namespace {
+
+constexpr int margineSinistro = 30, margineDestro = 20, margineAlto = 54, margineBasso = 24;
+constexpr int altezzaVoce = 30, spazioVoci = 2, latoIcona = 18;
+constexpr int altezzaRiassunto = 104, altezzaFondo = 36 + 14;
+constexpr double rigonfioMarchio = 0;
+const char* suggerimentoRiavvio =
+    "Dopo una settimana acceso, un riavvio azzera lo swap e la memoria persa dalle app: il Mac torna scattante.";
+
+QColor coloreTono(const Tinte& t, int tono) { return tono == 1 ? t.segnale : tono == 2 ? t.verde : t.inchiostro; }
+
+Tinte tinte() { return tintePer(AspettoApp::condiviso().schema()); }
+
+}  // namespace
+
+std::array<QRectF, 4> puntiMarchio(double lato, double rigonfio) {
+    const double r = std::sqrt((rigonfio / 2) * (rigonfio / 2) + (lato / 4) * (lato / 4));
+    const double a = lato / 4 - r, b = 3 * lato / 4 - r;
+    return {QRectF(a, a, 2 * r, 2 * r), QRectF(b, a, 2 * r, 2 * r), QRectF(a, b, 2 * r, 2 * r),
+            QRectF(b, b, 2 * r, 2 * r)};
+}
+
+BarraIndice::BarraIndice(QWidget* genitore) : QWidget(genitore) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setMouseTracking(true);
+    connect(&AspettoApp::condiviso(), &AspettoApp::cambiato, this, qOverload<>(&QWidget::update));
+    disponi();
+}
+
+void BarraIndice::impostaVoce(VoceIndice v) {
+    if (v == voce_) return;
+    voce_ = v;
+    update();
+}
+void BarraIndice::impostaFerma(bool ferma) {
+    if (ferma == ferma_) return;
+    ferma_ = ferma;
+    update();
+}
+void BarraIndice::impostaRendiVelto(bool si) {
+    if (si == rendiVelto_) return;
+    rendiVelto_ = si;
+    update();
+}
+void BarraIndice::impostaRiassunti(const std::array<Riassunto, 3>& r) {
+    if (r == riassunti_) return;
+    riassunti_ = r;
+    update();
+}
+void BarraIndice::impostaRigheMac(QString descrizione, std::optional<QString> accesoDa, bool riavvialo) {
+    descrizioneMac_ = std::move(descrizione);
+    accesoDa_ = std::move(accesoDa);
+    riavvialo_ = riavvialo;
+    update();
+}
+
+QRect BarraIndice::rettangoloVoce(VoceIndice v) const { return d_.voci[static_cast<std::size_t>(v)]; }
+QRect BarraIndice::rettangoloTastoAspetto() const { return d_.aspetto; }
+QRect BarraIndice::rettangoloTastoSuoni() const { return d_.suoni; }
+
+void BarraIndice::resizeEvent(QResizeEvent*) { disponi(); }
+
+void BarraIndice::disponi() {
+    const int x = margineSinistro - 10;   // the rows reach 10 points into the leading margin
+    const int larghezzaRiga = std::max(0, width() - margineDestro - x);
+    d_.intestazione = QRect(margineSinistro, margineAlto, std::max(0, width() - margineSinistro - margineDestro), 66);
+    const int altezzaGruppi = 4 * altezzaVoce + 3 * spazioVoci + 29 + 5 * altezzaVoce + 4 * spazioVoci;
+    const int fisso = margineAlto + d_.intestazione.height() + altezzaGruppi + altezzaRiassunto + altezzaFondo +
+                      margineBasso;
+    const int varco = std::max(16, (height() - fisso) / 2);
+    int y = d_.intestazione.bottom() + 1 + varco;
+    for (VoceIndice v : tutteLeVoci) {
+        if (v == VoceIndice::impostazioni) break;
+        if (v == VoceIndice::ai) {
+            d_.divisore = QRect(x + 10, y + 13 - spazioVoci, 28, 3);
+            y += 29 - spazioVoci;
+        }
+        d_.voci[static_cast<std::size_t>(v)] = QRect(x, y, larghezzaRiga, altezzaVoce);
+        y += altezzaVoce + spazioVoci;
+    }
+    y += varco - spazioVoci;
+    d_.riassunto = QRect(x, y, larghezzaRiga, altezzaRiassunto);
+    y += altezzaRiassunto + 14;
+    d_.aspetto = QRect(margineSinistro - 6, y, 36, 36);
+    d_.suoni = QRect(d_.aspetto.right() + 1 + 8, y, 36, 36);
+    const int xImpostazioni = d_.suoni.right() + 1 + 8 + 4;
+    d_.voci[static_cast<std::size_t>(VoceIndice::impostazioni)] =
+        QRect(xImpostazioni, y + 3, std::max(0, width() - margineDestro - xImpostazioni), altezzaVoce);
+}
+
+void BarraIndice::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    disegnaIntestazione(p);
+    for (VoceIndice v : tutteLeVoci) disegnaVoce(p, v);
+    const Tinte t = tinte();
+    p.setPen(Qt::NoPen);
+    p.setBrush(conOpacita(t.inchiostro, 0.16));
+    p.drawRoundedRect(d_.divisore, 1.5, 1.5);
+    disegnaRiassunto(p);
+    disegnaFondo(p);
+}
+
+void BarraIndice::disegnaIntestazione(QPainter& p) const {
+    const Schema s = AspettoApp::condiviso().schema();
+    const Tinte t = tintePer(s);
+    const QRect r = d_.intestazione;
+    p.save();
+    p.translate(r.topLeft());
+    p.setPen(Qt::NoPen);
+    p.setBrush(qColore(bluVivo(s)));
+    for (const QRectF& punto : puntiMarchio(27, rigonfioMarchio)) p.drawEllipse(punto);
+    p.restore();
+    p.setFont(carattereGuscio("Bold", 30));
+    p.setPen(t.inchiostro);
+    p.drawText(QRect(r.left() + 27 + 12, r.top() - 6, r.width() - 39, 40), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Velto"));
+    p.setFont(sistemaGuscio(11));
+    p.setPen(t.grigio);
+    const QRect riga1(r.left(), r.top() + 27 + 8, r.width(), 14);
+    p.drawText(riga1, Qt::AlignLeft | Qt::AlignVCenter,
+               p.fontMetrics().elidedText(descrizioneMac_, Qt::ElideRight, r.width()));
+    if (accesoDa_) {
+        p.setPen(riavvialo_ ? t.segnale : t.grigio);
+        const QString testo = *accesoDa_ + (riavvialo_ ? QStringLiteral(" · riavvialo") : QString());
+        p.drawText(riga1.translated(0, 15), Qt::AlignLeft | Qt::AlignVCenter, testo);
+    }
+}
+
+void BarraIndice::disegnaVoce(QPainter& p, VoceIndice v) const {
+    const Tinte t = tinte();
+    const QRect r = rettangoloVoce(v);
+    const bool scelta = v == voce_;
+    p.save();
+    p.setOpacity(vocePremibile(v) ? 1.0 : 0.5);
+    if (v == VoceIndice::impostazioni) {
+        p.setFont(sistemaGuscio(14, scelta ? QFont::Bold : QFont::Normal));
+        p.setPen(scelta ? t.inchiostro : conOpacita(t.inchiostro, 0.7));
+        p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Impostazioni"));
+        p.restore();
+        return;
+    }
+    if (scelta) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(conOpacita(t.inchiostro, 0.09));
+        p.drawRoundedRect(r, 9, 9);
+    }
+    const QRectF tessera(r.left() + 10, r.center().y() - latoIcona / 2.0 + 0.5, latoIcona, latoIcona);
+    p.setPen(Qt::NoPen);
+    p.fillPath(rettangoloContinuo(tessera, 0.3 * latoIcona), scelta ? t.inchiostro : conOpacita(t.inchiostro, 0.12));
+    const QRectF area = tessera.adjusted(3, 3, -3, -3);
+    const Glifo g = glifoPerVoce(v, area);
+    const QColor tratto = scelta ? t.fondo : t.inchiostro;
+    QPainterPath pieno = g.pieno;
+    pieno.setFillRule(Qt::OddEvenFill);
+    p.fillPath(pieno, tratto);
+    p.strokePath(g.tratto, QPen(tratto, area.width() * 1.5 / 18, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
+    p.setFont(sistemaGuscio(v == VoceIndice::generale ? 15.5 : 14, QFont::DemiBold));
+    p.setPen(t.inchiostro);
+    const QRect testo(qRound(tessera.right()) + 9, r.top(), r.right() - qRound(tessera.right()) - 9, r.height());
+    const QString titolo = QString::fromUtf8(titoloVoce(v, rendiVelto_).data());
+    p.drawText(testo, Qt::AlignLeft | Qt::AlignVCenter, p.fontMetrics().elidedText(titolo, Qt::ElideRight, testo.width()));
+    p.restore();
+}
+
+void BarraIndice::disegnaRiassunto(QPainter& p) const {
+    const Tinte t = tinte();
+    const QRect r = d_.riassunto;
+    p.setPen(Qt::NoPen);
+    p.setBrush(conOpacita(t.fondo, 0.35));
+    p.drawRoundedRect(r, 20, 20);
+    const int interno = r.width() - 20;
+    for (int i = 0; i < 3; ++i) {
+        const Riassunto& ri = riassunti_[static_cast<std::size_t>(i)];
+        const int x = r.left() + 10 + i * interno / 3;
+        const int w = interno / 3;
+        int y = r.top() + 14;
+        p.setFont(sistemaGuscio(9, QFont::DemiBold));
+        p.setPen(ri.tono == 2 ? t.verde : t.grigio);
+        const QString etichetta = QString::fromUtf8(etichettaSezione(tutteLeSezioni[static_cast<std::size_t>(i)]).data()).toUpper();
+        p.drawText(QRect(x, y, w, 11), Qt::AlignLeft | Qt::AlignVCenter, etichetta);
+        y += 11 + 4;
+        p.setFont(carattereGuscio("Bold", 24));
+        p.setPen(coloreTono(t, ri.tono));
+        p.drawText(QRect(x, y, w, 28), Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(ri.valore));
+        y += 28 + 4;
+        p.setFont(sistemaGuscio(10.5));
+        p.setPen(ri.tono == 1 ? t.segnale : t.grigio);
+        p.drawText(QRect(x, y, w, 13), Qt::AlignLeft | Qt::AlignVCenter,
+                   p.fontMetrics().elidedText(QString::fromStdString(ri.nota), Qt::ElideRight, w));
+        y += 13 + 4 + 2;
+        const int pieni = static_cast<int>(std::round(std::clamp(ri.quota, 0.0, 1.0) * 6));
+        p.setPen(Qt::NoPen);
+        for (int k = 0; k < 6; ++k) {
+            p.setBrush(k < pieni ? coloreTono(t, ri.tono) : t.vuoto);
+            p.drawEllipse(QRectF(x + k * 8, y, 5, 5));
+        }
+    }
+}
+
+void BarraIndice::disegnaFondo(QPainter& p) const {
+    const Schema s = AspettoApp::condiviso().schema();
+    const Tinte t = tintePer(s);
+    const double velo = s == Schema::scuro ? 0.2 : 0.16;
+    p.setPen(Qt::NoPen);
+    p.setBrush(conOpacita(t.inchiostro, velo));
+    p.drawEllipse(d_.aspetto);
+    p.drawEllipse(d_.suoni);
+    // The appearance switch: a half-filled disc; the sound switch: a speaker.
+    const QRectF disco = QRectF(d_.aspetto).adjusted(11, 11, -11, -11);
+    p.setPen(QPen(t.inchiostro, 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(disco);
+    p.setBrush(t.inchiostro);
+    p.drawPie(disco, 90 * 16, 180 * 16);
+    const bool spenti = Impostazioni::condivise().booleano("suoni.spenti").value_or(false);
+    const QPointF c = QRectF(d_.suoni).center();
+    QPainterPath cassa;
+    cassa.moveTo(c + QPointF(-7, -3));
+    cassa.lineTo(c + QPointF(-4, -3));
+    cassa.lineTo(c + QPointF(0, -7));
+    cassa.lineTo(c + QPointF(0, 7));
+    cassa.lineTo(c + QPointF(-4, 3));
+    cassa.lineTo(c + QPointF(-7, 3));
+    cassa.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.fillPath(cassa, t.inchiostro);
+    p.setPen(QPen(t.inchiostro, 1.5, Qt::SolidLine, Qt::RoundCap));
+    if (spenti) {
+        p.drawLine(c + QPointF(3, -4), c + QPointF(9, 4));
+        p.drawLine(c + QPointF(9, -4), c + QPointF(3, 4));
+    } else {
+        p.drawArc(QRectF(c.x() - 3, c.y() - 5, 8, 10), -60 * 16, 120 * 16);
+        p.drawArc(QRectF(c.x() - 3, c.y() - 8, 13, 16), -60 * 16, 120 * 16);
+    }
+}
+
+void BarraIndice::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    const QPoint punto = e->position().toPoint();
+    if (d_.aspetto.contains(punto)) {
+        const bool scuro = AspettoApp::condiviso().schema() == Schema::scuro;
+        Impostazioni::condivise().scrivi("aspetto", ValoreImpostazione{std::string(scuro ? "chiaro" : "scuro")});
+        return;
+    }
+    if (d_.suoni.contains(punto)) {
+        auto& imp = Impostazioni::condivise();
+        imp.scrivi("suoni.spenti", ValoreImpostazione{!imp.booleano("suoni.spenti").value_or(false)});
+        update();
+        return;
+    }
+    for (VoceIndice v : tutteLeVoci)
+        if (rettangoloVoce(v).contains(punto) && vocePremibile(v) && scegli) {
+            scegli(v);
+            return;
+        }
+}
+
+bool BarraIndice::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) {
+        auto* aiuto = static_cast<QHelpEvent*>(e);
+        QString testo;
+        if (d_.aspetto.contains(aiuto->pos()))
+            testo = AspettoApp::condiviso().schema() == Schema::scuro ? QStringLiteral("Passa al tema chiaro")
+                                                                      : QStringLiteral("Passa al tema scuro");
+        else if (d_.suoni.contains(aiuto->pos()))
+            testo = Impostazioni::condivise().booleano("suoni.spenti").value_or(false)
+                        ? QStringLiteral("Accendi i suoni di Velto")
+                        : QStringLiteral("Spegni i suoni di Velto");
+        else if (riavvialo_ && d_.intestazione.contains(aiuto->pos()))
+            testo = QString::fromUtf8(suggerimentoRiavvio);
+        if (testo.isEmpty()) QToolTip::hideText();
+        else QToolTip::showText(aiuto->globalPos(), testo, this);
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+}  // namespace velto

@@ -1,0 +1,73 @@
+#pragma once
+// The sidebar index of the main window: the brand and a line about this
+// computer, the nine page entries in two groups, the summary of the general
+// check and the bottom row with the appearance and sound switches and the
+// settings entry. A tap reports the entry; the content decides the switch.
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "motore/Finestra/RiassuntoSezione.h"
+#include "motore/Finestra/VoceIndice.h"
+
+namespace velto {
+
+class BarraIndice : public QWidget {
+    Q_OBJECT
+public:
+    explicit BarraIndice(QWidget* genitore = nullptr);
+
+    void impostaVoce(VoceIndice v);
+    void impostaFerma(bool ferma);
+    void impostaRendiVelto(bool si);
+    void impostaRiassunti(const std::array<Riassunto, 3>& r);
+    // The line about this computer and, when the uptime is known, its text and
+    // whether a week has passed (the reboot hint).
+    void impostaRigheMac(QString descrizione, std::optional<QString> accesoDa, bool riavvialo);
+    std::function<void(VoceIndice)> scegli;
+
+    VoceIndice voce() const { return voce_; }
+    bool ferma() const { return ferma_; }
+    // Whether an entry takes taps now (the current one always does).
+    bool vocePremibile(VoceIndice v) const { return !ferma_ || v == voce_; }
+    // Where an entry's row lies (for taps and tests).
+    QRect rettangoloVoce(VoceIndice v) const;
+    QRect rettangoloTastoAspetto() const;
+    QRect rettangoloTastoSuoni() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    bool event(QEvent*) override;
+
+private:
+    struct Disposizione {
+        QRect intestazione;
+        std::array<QRect, 10> voci;
+        QRect divisore;
+        QRect riassunto;
+        QRect aspetto, suoni;
+    };
+    void disponi();
+    void disegnaIntestazione(QPainter& p) const;
+    void disegnaVoce(QPainter& p, VoceIndice v) const;
+    void disegnaRiassunto(QPainter& p) const;
+    void disegnaFondo(QPainter& p) const;
+
+    VoceIndice voce_ = VoceIndice::generale;
+    bool ferma_ = false;
+    bool rendiVelto_ = false;
+    std::array<Riassunto, 3> riassunti_{};
+    QString descrizioneMac_;
+    std::optional<QString> accesoDa_;
+    bool riavvialo_ = false;
+    Disposizione d_;
+};
+
+// The 2 × 2 dots of the brand mark for a side and a swell.
+std::array<QRectF, 4> puntiMarchio(double lato, double rigonfio);
+
+}  // namespace velto

@@ -1,0 +1,216 @@
+#include "interfaccia/FinestraGrande/FinestraGrande.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QMouseEvent>
+#include <QPropertyAnimation>
+#include <QScreen>
+#include <QWindow>
+
+#include "interfaccia/App/AiutanteOsservato.h"
+#include "interfaccia/App/Aperti.h"
+#include "interfaccia/App/Monitor.h"
+#include "interfaccia/FinestraGrande/FinestraPuntini.h"
+#include "interfaccia/FinestraGrande/RicordiFinestra.h"
+#include "interfaccia/FinestraVetro/FinestraSagomata.h"
+#include "motore/Finestra/ControlloRegole.h"
+#include "motore/Finestra/CorniceRicordata.h"
+#include "motore/Finestra/Geometria.h"
+#include "motore/Finestra/Misure.h"
+#include "piattaforma/Impostazioni.h"
+#include "piattaforma/Orologio.h"
+
+namespace velto {
+
+using namespace misure;
+
+namespace {
+
+const std::string nomeFinestra = "finestra";
+
+// The root content: the window's pages, counting the open window for the helper card.
+class RadiceFinestra : public FinestraPuntini {
+public:
+    RadiceFinestra() { AiutanteOsservato::condiviso().finestraAperta(); }
+    ~RadiceFinestra() override { AiutanteOsservato::condiviso().finestraChiusa(); }
+};
+
+}  // namespace
+
+std::function<void()>& FinestraGrande::aggiornaRegole = *new std::function<void()>;
+std::vector<QAction*> FinestraGrande::azioniMenu;
+
+void aggiornaRegoleSeServe() {
+    auto& imp = Impostazioni::condivise();
+    const double adesso = secondiDal1970(orologio().adesso());
+    if (!controlloRegoleDovuto(imp.booleano("regole.aggiorna"), imp.reale("regole.ultimoControllo"), adesso)) return;
+    // Stored first, so a failed update is not retried before another day.
+    imp.scrivi("regole.ultimoControllo", ValoreImpostazione{adesso});
+    if (FinestraGrande::aggiornaRegole) FinestraGrande::aggiornaRegole();
+}
+
+FinestraGrande::FinestraGrande(QObject* genitore)
+    : QObject(genitore), attesaAlleggerisciMs(alleggerisciDopoNascostaMs) {
+    alleggerisci_.setSingleShot(true);
+    connect(&alleggerisci_, &QTimer::timeout, this, &FinestraGrande::alleggerisciOra);
+    salvaDopo_.setSingleShot(true);
+    salvaDopo_.setInterval(500);
+    connect(&salvaDopo_, &QTimer::timeout, this, &FinestraGrande::salvaCornice);
+}
+
+FinestraGrande::~FinestraGrande() {
+    if (finestra_) delete finestra_;
+}
+
+QWidget* FinestraGrande::costruisciContenuto(bool) {
+    // The first-run welcome wraps the content when the kit provides it.
+    return new RadiceFinestra;
+}
+
+void FinestraGrande::apri() {
+    Aperti::condivisi().segnaAperto(nomeFinestra);
+    if (finestra_) {
+        finestra_->showNormal();
+        finestra_->raise();
+        finestra_->activateWindow();
+        return;
+    }
+    Monitor::condiviso().aggiungiCliente(nomeFinestra);
+    aggiornaRegoleSeServe();
+
+    auto* f = new FinestraSagomata(static_cast<int>(larghezzaFinestraPunti), static_cast<int>(altezzaFinestraPunti));
+    f->setMinimumSize(static_cast<int>(larghezzaMinimaPunti), static_cast<int>(altezzaMinimaPunti));
+    f->ospita(costruisciContenuto(true));
+    f->addActions(QList<QAction*>(azioniMenu.begin(), azioniMenu.end()));
+    if (QScreen* s = f->screen()) {
+        QRect r = f->geometry();
+        r.moveCenter(s->availableGeometry().center());
+        f->setGeometry(r);
+    }
+    rimettiCornice(f);
+    limitaGrandezzaFinestra(f);
+    connect(f, &FinestraSagomata::chiusa, this, &FinestraGrande::chiusa);
+    connect(f, &FinestraSagomata::visibilitaCambiata, this, &FinestraGrande::aggiornaVisibilita);
+    finestra_ = f;
+    f->show();
+    f->raise();
+    f->activateWindow();
+
+    QPointer<FinestraGrande> io(this);
+    QTimer::singleShot(primaVerificaVisibilitaMs, this, [io] {
+        if (io) io->aggiornaVisibilita();
+    });
+    for (int ms : nascondiPulsantiDopoMs)
+        QTimer::singleShot(ms, this, [io] {
+            if (io) io->nascondiPulsanti();
+        });
+    f->setMouseTracking(true);
+    qApp->installEventFilter(this);
+}
+
+void FinestraGrande::rimettiContenuto() {
+    if (finestra_ && !finestra_->ospite()) finestra_->ospita(costruisciContenuto(false));
+}
+
+void FinestraGrande::nascondiPulsanti() {
+    if (!finestra_) return;
+    visibili_ = false;
+    for (QAbstractButton* b : finestra_->pulsanti())
+        if (auto* e = qobject_cast<QGraphicsOpacityEffect*>(b->graphicsEffect())) e->setOpacity(0.0);
+}
+
+bool FinestraGrande::finestraVisibile() const {
+    if (!finestra_ || !finestra_->isVisible() || finestra_->isMinimized()) return false;
+    const QWindow* w = finestra_->windowHandle();
+    return w && w->isExposed();
+}
+
+void FinestraGrande::aggiornaVisibilita() {
+    if (!finestra_) return;
+    const bool visibile = finestraVisibile();
+    Monitor::condiviso().clienteVisibile(nomeFinestra, visibile);
+    if (visibile) {
+        alleggerisci_.stop();
+        rimettiContenuto();
+    } else if (!alleggerisci_.isActive() && finestra_->ospite()) {
+        alleggerisci_.start(attesaAlleggerisciMs);
+    }
+}
+
+void FinestraGrande::alleggerisciOra() {
+    if (finestra_ && !finestraVisibile()) finestra_->togliOspite();
+}
+
+bool FinestraGrande::eventFilter(QObject* oggetto, QEvent* evento) {
+    const auto tipo = evento->type();
+    if (finestra_ && (tipo == QEvent::MouseMove || tipo == QEvent::Leave) &&
+        (oggetto == finestra_ || (oggetto->isWidgetType() && static_cast<QWidget*>(oggetto)->window() == finestra_)))
+        seguiMouse(evento);
+    // A drag moves the window many times a second: the frame is stored once it rests.
+    if (finestra_ && oggetto == finestra_ && (tipo == QEvent::Move || tipo == QEvent::Resize)) salvaDopo_.start();
+    return false;   // nothing is consumed
+}
+
+void FinestraGrande::seguiMouse(QEvent* evento) {
+    bool mostra = false;
+    if (evento->type() == QEvent::MouseMove) {
+        const auto* m = static_cast<QMouseEvent*>(evento);
+        const QPointF p = finestra_->mapFromGlobal(m->globalPosition());
+        mostra = velto::mostraPulsanti(finestra_->isFullScreen(), false, p.x(), p.y());
+    } else if (evento->type() == QEvent::Leave && static_cast<QObject*>(finestra_) != nullptr) {
+        const QPointF p = finestra_->mapFromGlobal(QCursor::pos());
+        mostra = finestra_->rect().contains(p.toPoint()) &&
+                 velto::mostraPulsanti(finestra_->isFullScreen(), false, p.x(), p.y());
+    }
+    if (mostra == visibili_) return;
+    visibili_ = mostra;
+    for (QAbstractButton* b : finestra_->pulsanti()) {
+        auto* e = qobject_cast<QGraphicsOpacityEffect*>(b->graphicsEffect());
+        if (!e) continue;
+        auto* a = new QPropertyAnimation(e, "opacity", e);
+        a->setDuration(mostra ? comparsaPulsantiMs : scomparsaPulsantiMs);
+        a->setEndValue(mostra ? 1.0 : 0.0);
+        a->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+}
+
+void FinestraGrande::chiusa() {
+    qApp->removeEventFilter(this);
+    alleggerisci_.stop();
+    salvaDopo_.stop();
+    salvaCornice();
+    RicordiFinestra::condivisi().azzera();
+    visibili_ = true;
+    QPointer<FinestraSagomata> chiusa = finestra_;
+    finestra_ = nullptr;
+    Monitor::condiviso().togliCliente(nomeFinestra);
+    Aperti::condivisi().quandoSiChiude(nomeFinestra);
+    // Released on the next turn: the content, the strip and the buttons go with it.
+    QTimer::singleShot(0, this, [chiusa] {
+        if (chiusa) chiusa->deleteLater();
+    });
+}
+
+void FinestraGrande::salvaCornice() {
+    if (!finestra_ || !finestra_->isVisible() || finestra_->isMinimized()) return;
+    const QRect g = finestra_->geometry();
+    Impostazioni::condivise().scrivi(std::string(chiaveCorniceFinestra),
+                                     ValoreImpostazione{scriviCornice({double(g.x()), double(g.y()),
+                                                                       double(g.width()), double(g.height())})});
+}
+
+void FinestraGrande::rimettiCornice(QWidget* f) {
+    const auto testo = Impostazioni::condivise().testo(std::string(chiaveCorniceFinestra));
+    const auto r = testo ? leggiCornice(*testo) : std::nullopt;
+    if (!r) return;
+    // Only a frame that still meets one of the screens is put back.
+    const QRect cornice(qRound(r->x), qRound(r->y), qRound(r->larghezza), qRound(r->altezza));
+    for (QScreen* s : QGuiApplication::screens())
+        if (s->availableGeometry().intersects(cornice)) {
+            f->setGeometry(cornice);
+            return;
+        }
+}
+
+}  // namespace velto

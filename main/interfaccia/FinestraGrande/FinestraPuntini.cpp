@@ -1,0 +1,180 @@
+#include "interfaccia/FinestraGrande/FinestraPuntini.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPropertyAnimation>
+#include <QTimer>
+
+#include "interfaccia/App/AiutanteOsservato.h"
+#include "interfaccia/App/AspettoApp.h"
+#include "interfaccia/FinestraGrande/PaginaRichiesta.h"
+#include "interfaccia/App/StatoCondiviso.h"
+#include "interfaccia/App/Tinte.h"
+#include "interfaccia/FinestraGrande/BarraIndice.h"
+#include "interfaccia/FinestraGrande/FabbricaPagine.h"
+#include "interfaccia/FinestraGrande/RicordiFinestra.h"
+#include "interfaccia/Puntini/Aspetto.h"
+#include "motore/Finestra/Geometria.h"
+#include "motore/Finestra/Misure.h"
+#include "motore/Formato/FormatoByte.h"
+#include "piattaforma/DescrizioneMacchina.h"
+
+namespace velto {
+
+using namespace misure;
+
+RicordiFinestra& RicordiFinestra::condivisi() {
+    static RicordiFinestra r;
+    return r;
+}
+
+StatoLavori FinestraPuntini::statoAttuale() {
+    StatoLavori s = StatoCondiviso::condiviso().lavori();
+    if (const auto f = AiutanteOsservato::condiviso().fase()) s.faseAiutante = f;
+    return s;
+}
+
+FinestraPuntini::FinestraPuntini(bool foto, QWidget* genitore)
+    : QWidget(genitore),
+      foto_(foto),
+      voce_(RicordiFinestra::condivisi().voceRicordata),
+      apparso_(RicordiFinestra::condivisi().apparsoRicordato) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setMinimumSize(static_cast<int>(larghezzaMinimaPunti), static_cast<int>(altezzaMinimaPunti));
+    barra_ = new BarraIndice(this);
+    barra_->scegli = [this](VoceIndice v) { scegliVoce(v); };
+    connect(&StatoCondiviso::condiviso(), &StatoCondiviso::cambiato, this, &FinestraPuntini::aggiorna);
+    connect(&AiutanteOsservato::condiviso(), &AiutanteOsservato::cambiato, this, &FinestraPuntini::aggiorna);
+    connect(&PaginaRichiesta::condivisa(), &PaginaRichiesta::voceCambiata, this, &FinestraPuntini::consumaRichiesta);
+    // The kit's views below read the scheme from their root.
+    impostaSchema(this, AspettoApp::condiviso().schema());
+    connect(&AspettoApp::condiviso(), &AspettoApp::cambiato, this,
+            [this] { impostaSchema(this, AspettoApp::condiviso().schema()); });
+    aggiorna();
+}
+
+VoceIndice FinestraPuntini::voceMostrata() const { return velto::voceMostrata(statoAttuale(), voce_); }
+
+void FinestraPuntini::showEvent(QShowEvent*) {
+    // The entrance: the general page draws its own from `apparso`.
+    apparso_ = true;
+    if (!foto_) RicordiFinestra::condivisi().apparsoRicordato = true;
+    // A request made before the window existed counts as a change now.
+    consumaRichiesta();
+}
+
+void FinestraPuntini::consumaRichiesta() {
+    auto& richiesta = PaginaRichiesta::condivisa();
+    if (!isVisible()) return;
+    const auto v = richiesta.voce();
+    if (!v) return;
+    scegliVoce(*v);
+    richiesta.impostaVoce(std::nullopt);   // cleared also when the switch was refused
+}
+
+void FinestraPuntini::scegliVoce(VoceIndice t) {
+    const StatoLavori s = statoAttuale();
+    if (!cambioPermesso(s, voce_, t)) return;
+    const AzioniPagine& a = StatoCondiviso::condiviso().azioni;
+    if (s.claudeAperto && a.chiudiClaude) a.chiudiClaude();
+    if (s.azioneMonitor == AzioneMonitor::libera && a.annullaAzioneMonitor) a.annullaAzioneMonitor();
+    if (s.daChiudere && !s.chiudendo && a.svuotaDaChiudere) a.svuotaDaChiudere();
+    if (s.fase == FaseControllo::spazio && t != VoceIndice::spazio && a.chiudiSpazio) a.chiudiSpazio();
+    if (t != VoceIndice::spazio && a.chiudiMappa) a.chiudiMappa();
+    if (StatoCondiviso::condiviso().lavori().fase == FaseControllo::antivirus && t != VoceIndice::sicurezza &&
+        a.chiudiAntivirus)
+        a.chiudiAntivirus();
+    if (a.chiudiPannello)
+        for (VoceIndice p : {VoceIndice::disinstalla, VoceIndice::servizi, VoceIndice::rimedi, VoceIndice::privacy})
+            if (p != t) a.chiudiPannello(p);
+    if (a.tieniInizioArea) a.tieniInizioArea(sezioneDellaVoce(t));
+    if (a.apriPerPagina) a.apriPerPagina(t);
+    voce_ = t;
+    if (!foto_) RicordiFinestra::condivisi().voceRicordata = t;
+    aggiorna();
+}
+
+void FinestraPuntini::quandoPannelloSiChiude(VoceIndice pannello) {
+    if (voce_ != pannello) return;
+    voce_ = VoceIndice::generale;
+    if (!foto_) RicordiFinestra::condivisi().voceRicordata = voce_;
+    aggiorna();
+}
+
+void FinestraPuntini::aggiornaBarra() {
+    const StatoLavori s = statoAttuale();
+    barra_->impostaVoce(velto::voceMostrata(s, voce_));
+    barra_->impostaFerma(lavoroInCorso(s));
+    const auto& condiviso = StatoCondiviso::condiviso();
+    barra_->impostaRendiVelto(condiviso.rendiVelto && condiviso.rendiVelto());
+    std::array<Riassunto, 3> r;
+    for (std::size_t i = 0; i < 3; ++i)
+        r[i] = riassumiSezione(tutteLeSezioni[i], condiviso.riassuntoDi(tutteLeSezioni[i]), [](std::int64_t b) { return testoByte(b); });
+    barra_->impostaRiassunti(r);
+    barra_->impostaRigheMac(QString::fromStdString(descrizioneMac()), std::nullopt, false);
+}
+
+void FinestraPuntini::aggiorna() {
+    aggiornaBarra();
+    const StatoLavori s = statoAttuale();
+    const std::string nuova(identitaContenuto(s, voce_));
+    if (nuova == identita_ && contenuto_) return;
+    identita_ = nuova;
+    const auto modale = modaleAperto(s);
+    QWidget* w = modale ? FabbricaPagine::condivisa().modale(std::string(*modale), foto_)
+                        : FabbricaPagine::condivisa().pagina(velto::voceMostrata(s, voce_), foto_, apparso_ || foto_);
+    mostraContenuto(w);
+}
+
+void FinestraPuntini::mostraContenuto(QWidget* nuovo) {
+    if (QWidget* vecchio = contenuto_) {
+        auto* effetto = new QGraphicsOpacityEffect(vecchio);
+        vecchio->setGraphicsEffect(effetto);
+        auto* uscita = new QPropertyAnimation(effetto, "opacity", vecchio);
+        uscita->setDuration(dissolvenzaUscitaMs);
+        uscita->setStartValue(1.0);
+        uscita->setEndValue(0.0);
+        uscita->setEasingCurve(QEasingCurve::OutCubic);
+        connect(uscita, &QPropertyAnimation::finished, vecchio, &QObject::deleteLater);
+        uscita->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+    nuovo->setParent(this);
+    nuovo->setGeometry(rettangoloPagina());
+    auto* effetto = new QGraphicsOpacityEffect(nuovo);
+    effetto->setOpacity(0.0);
+    nuovo->setGraphicsEffect(effetto);
+    auto* entrata = new QPropertyAnimation(effetto, "opacity", nuovo);
+    entrata->setDuration(dissolvenzaEntrataMs);
+    entrata->setStartValue(0.0);
+    entrata->setEndValue(1.0);
+    entrata->setEasingCurve(QEasingCurve::OutCubic);
+    // The effect is dropped at the end so a settled page draws without it.
+    connect(entrata, &QPropertyAnimation::finished, nuovo, [nuovo] { nuovo->setGraphicsEffect(nullptr); });
+    QTimer::singleShot(dissolvenzaRitardoMs, entrata, [entrata] { entrata->start(QAbstractAnimation::DeleteWhenStopped); });
+    nuovo->show();
+    contenuto_ = nuovo;
+}
+
+QRect FinestraPuntini::rettangoloPagina() const {
+    const Rettangolo r = rettangoloPannelloContenuto(width(), height());
+    return QRect(qRound(r.x + rientroPaginaSinistraPunti), qRound(r.y + rientroPaginaAltoPunti),
+                 std::max(0, qRound(r.larghezza - rientroPaginaSinistraPunti - rientroPaginaDestraPunti)),
+                 std::max(0, qRound(r.altezza - rientroPaginaAltoPunti - rientroPaginaBassoPunti)));
+}
+
+void FinestraPuntini::resizeEvent(QResizeEvent*) {
+    barra_->setGeometry(0, 0, static_cast<int>(larghezzaBarraPunti), height());
+    if (contenuto_) contenuto_->setGeometry(rettangoloPagina());
+}
+
+void FinestraPuntini::paintEvent(QPaintEvent*) {
+    const Rettangolo r = rettangoloPannelloContenuto(width(), height());
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath forma;
+    forma.addRoundedRect(QRectF(r.x, r.y, r.larghezza, r.altezza), raggioPannelloPunti, raggioPannelloPunti);
+    p.fillPath(forma, tintePer(AspettoApp::condiviso().schema()).fondo);
+}
+
+}  // namespace velto

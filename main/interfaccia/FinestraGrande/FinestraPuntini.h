@@ -1,0 +1,55 @@
+#pragma once
+// The content of the main window: the sidebar index on the left and the rounded
+// panel on the right, which shows the chosen page, the page a running check
+// forces, or a modal. Switching pages is refused while work that must not be
+// left runs; page requests from elsewhere are honoured and cleared.
+#include <QPointer>
+#include <QWidget>
+#include <string>
+
+#include "motore/Finestra/StatoLavori.h"
+
+namespace velto {
+
+class BarraIndice;
+
+class FinestraPuntini : public QWidget {
+    Q_OBJECT
+public:
+    explicit FinestraPuntini(bool foto = false, QWidget* genitore = nullptr);
+
+    VoceIndice voce() const { return voce_; }
+    VoceIndice voceMostrata() const;
+    bool apparso() const { return apparso_; }
+    const std::string& identita() const { return identita_; }
+    QWidget* contenuto() const { return contenuto_; }
+    BarraIndice* barra() const { return barra_; }
+
+    // The page switch (the sidebar's taps and page requests).
+    void scegliVoce(VoceIndice t);
+    // A feature panel closed from inside its own page: back to the general page.
+    void quandoPannelloSiChiude(VoceIndice pannello);
+
+    static StatoLavori statoAttuale();
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void aggiorna();
+    void consumaRichiesta();
+    void aggiornaBarra();
+    void mostraContenuto(QWidget* nuovo);
+    QRect rettangoloPagina() const;
+
+    bool foto_;
+    VoceIndice voce_;
+    bool apparso_;
+    std::string identita_;
+    BarraIndice* barra_ = nullptr;
+    QPointer<QWidget> contenuto_;
+};
+
+}  // namespace velto

@@ -1,0 +1,187 @@
+#include "interfaccia/FinestraGrande/SchedaAiutante.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "interfaccia/App/AiutanteOsservato.h"
+#include "interfaccia/App/AspettoApp.h"
+#include "interfaccia/App/Tinte.h"
+#include "interfaccia/FinestraGrande/TastoGuscio.h"
+
+namespace velto {
+namespace {
+
+constexpr int larghezzaMassima = 620;
+
+const char* titoloSpiega = "Le parti di sistema, con una sola password.";
+const char* titoloAspetta = "Accendi «Velto» in Impostazioni.";
+const char* paragrafoSpiega =
+    "Alcune pulizie e controlli toccano cartelle del sistema: le cache chiuse a chiave, i resoconti dei crash, i "
+    "servizi di sistema, gli elementi di login di tutto il Mac e la quarantena dei file di sistema. Invece di "
+    "chiederti la password ogni volta, Velto usa un piccolo aiutante che approvi una volta sola.";
+const char* punti[] = {
+    "Parte solo quando serve e si chiude dopo 10 secondi: a riposo non pesa niente.",
+    "Fa solo questi lavori, con cartelle e nomi controllati. Niente comandi liberi.",
+    "Risponde solo a Velto, riconosciuta dalla firma.",
+};
+const char* notaSpiega =
+    "Dopo «Approva» macOS apre Impostazioni › Elementi login: accendi «Velto» e scrivi la password del Mac, una "
+    "volta. Lo togli quando vuoi da Impostazioni di Velto. Senza, Velto salta le parti di sistema e te lo dice.";
+const char* paragrafoAspetta =
+    "macOS ha aperto Impostazioni › Generali › Elementi login ed estensioni. Accendi «Velto» fra quelli che "
+    "possono lavorare in background e scrivi la password del Mac. Velto continua da sola appena è acceso.";
+
+Tinte tinte() { return tintePer(AspettoApp::condiviso().schema()); }
+
+// The kit's coloured label: a small capsule with the text.
+class Etichetta : public QWidget {
+public:
+    Etichetta(QString testo, QWidget* genitore) : QWidget(genitore), testo_(std::move(testo)) {
+        const QFontMetrics m(carattereGuscio("Semi", 12));
+        setFixedSize(m.horizontalAdvance(testo_) + 24, 24);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const Tinte t = tinte();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(conOpacita(t.inchiostro, 0.08));
+        p.drawRoundedRect(QRectF(rect()), 12, 12);
+        p.setFont(carattereGuscio("Semi", 12));
+        p.setPen(t.inchiostro);
+        p.drawText(rect(), Qt::AlignCenter, testo_);
+    }
+
+private:
+    QString testo_;
+};
+
+// The green dot of a point, its bottom 1 point below the text's first baseline.
+class PuntoVerde : public QWidget {
+public:
+    explicit PuntoVerde(int baseline, QWidget* genitore) : QWidget(genitore) { setFixedSize(7, baseline + 1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(tinte().verde);
+        p.drawEllipse(QRectF(0, height() - 7, 7, 7));
+    }
+};
+
+}  // namespace
+
+SchedaAiutante::SchedaAiutante(AiutanteOsservato& a, bool inPagina, QWidget* genitore)
+    : QWidget(genitore), a_(a), inPagina_(inPagina) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setObjectName(QStringLiteral("aiutante"));
+    connect(&a_, &AiutanteOsservato::cambiato, this, &SchedaAiutante::ricostruisci);
+    connect(&AspettoApp::condiviso(), &AspettoApp::cambiato, this, &SchedaAiutante::aggiornaColori);
+    auto* fuori = new QVBoxLayout(this);
+    fuori->setContentsMargins(0, 0, 0, 0);
+    fuori->addStretch(1);
+    ricostruisci();
+}
+
+QLabel* SchedaAiutante::testo(const QString& s, double punti, bool grigio) {
+    auto* l = new QLabel(s);
+    l->setWordWrap(true);
+    l->setFont(sistemaGuscio(punti));
+    l->setProperty("grigio", grigio);
+    l->setMaximumWidth(larghezzaMassima);
+    return l;
+}
+
+TastoGuscio* SchedaAiutante::tasto(const QString& testo) const {
+    if (!colonna_) return nullptr;
+    for (auto* t : colonna_->findChildren<TastoGuscio*>())
+        if (t->text() == testo) return t;
+    return nullptr;
+}
+
+void SchedaAiutante::ricostruisci() {
+    const auto fase = a_.fase();
+    if (colonna_ && fase == fase_) return;
+    fase_ = fase;
+    if (colonna_) {
+        // A button of the old step may be the one being clicked right now.
+        colonna_->hide();
+        colonna_->setParent(nullptr);
+        colonna_->deleteLater();
+        colonna_ = nullptr;
+    }
+    titolo_ = nullptr;
+    if (!fase_) return;   // nothing at all, not even an empty frame
+
+    colonna_ = new QWidget(this);
+    auto* c = new QVBoxLayout(colonna_);
+    c->setContentsMargins(0, 0, 0, 0);
+    c->setSpacing(16);
+    c->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    c->addWidget(new Etichetta(QStringLiteral("Aiutante di sistema"), colonna_));
+    titolo_ = new QLabel(QString::fromUtf8(*fase_ == FaseAiutante::spiega ? titoloSpiega : titoloAspetta));
+    titolo_->setWordWrap(true);
+    titolo_->setFont(carattereGuscio("Bold", 28));
+    titolo_->setMaximumWidth(larghezzaMassima);
+    c->addWidget(titolo_);
+
+    auto* fila = new QHBoxLayout;
+    fila->setSpacing(12);
+    fila->setContentsMargins(0, 4, 0, 0);
+    fila->addStretch(1);
+    if (*fase_ == FaseAiutante::spiega) {
+        c->addWidget(testo(QString::fromUtf8(paragrafoSpiega), 14, false));
+        auto* elenco = new QVBoxLayout;
+        elenco->setSpacing(8);
+        for (const char* punto : punti) {
+            auto* riga = new QHBoxLayout;
+            riga->setSpacing(10);
+            auto* t = testo(QString::fromUtf8(punto), 13.5, false);
+            riga->addWidget(new PuntoVerde(QFontMetrics(t->font()).ascent(), colonna_), 0, Qt::AlignTop);
+            riga->addWidget(t, 1);
+            elenco->addLayout(riga);
+        }
+        c->addLayout(elenco);
+        c->addWidget(testo(QString::fromUtf8(notaSpiega), 12, true));
+        auto* no = new TastoGuscio(QStringLiteral("Non ora"), false, 120);
+        auto* si = new TastoGuscio(QStringLiteral("Approva l'aiutante"), true, 200);
+        connect(no, &QAbstractButton::clicked, &a_, &AiutanteOsservato::nonOra);
+        connect(si, &QAbstractButton::clicked, &a_, [this] { a_.scegli(true); });
+        fila->addWidget(no);
+        fila->addWidget(si);
+    } else {
+        c->addWidget(testo(QString::fromUtf8(paragrafoAspetta), 14, false));
+        auto* riapri = new TastoGuscio(QStringLiteral("Riapri Impostazioni"), false, 190);
+        auto* annulla = new TastoGuscio(QStringLiteral("Annulla"), false, 120);
+        connect(riapri, &QAbstractButton::clicked, &a_, &AiutanteOsservato::riapriImpostazioni);
+        connect(annulla, &QAbstractButton::clicked, &a_, &AiutanteOsservato::annulla);
+        fila->addWidget(riapri);
+        fila->addWidget(annulla);
+    }
+    auto* contenitoreFila = new QWidget;
+    contenitoreFila->setLayout(fila);
+    contenitoreFila->setMaximumWidth(larghezzaMassima);
+    c->addWidget(contenitoreFila);
+    colonna_->setMaximumWidth(larghezzaMassima);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, colonna_);
+    aggiornaColori();
+    colonna_->show();
+}
+
+void SchedaAiutante::aggiornaColori() {
+    const Tinte t = tinte();
+    for (auto* l : findChildren<QLabel*>()) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, l->property("grigio").toBool() ? t.grigio : t.inchiostro);
+        l->setPalette(p);
+    }
+    update();
+}
+
+}  // namespace velto

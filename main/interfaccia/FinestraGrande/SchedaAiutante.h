@@ -1,0 +1,39 @@
+#pragma once
+// The card through which the user approves the system helper: it explains and
+// asks, then says what to switch on in the system settings while the approval
+// flow waits. It follows the helper's step and draws nothing without one.
+#include <QWidget>
+#include <optional>
+
+#include "motore/Finestra/StatoLavori.h"
+
+class QLabel;
+class QVBoxLayout;
+
+namespace velto {
+
+class AiutanteOsservato;
+class TastoGuscio;
+
+class SchedaAiutante : public QWidget {
+    Q_OBJECT
+public:
+    SchedaAiutante(AiutanteOsservato& a, bool inPagina, QWidget* genitore = nullptr);
+
+    std::optional<FaseAiutante> faseMostrata() const { return fase_; }
+    QLabel* titolo() const { return titolo_; }
+    TastoGuscio* tasto(const QString& testo) const;
+
+private:
+    void ricostruisci();
+    void aggiornaColori();
+    QLabel* testo(const QString& s, double punti, bool grigio);
+
+    AiutanteOsservato& a_;
+    bool inPagina_;
+    std::optional<FaseAiutante> fase_;
+    QWidget* colonna_ = nullptr;
+    QLabel* titolo_ = nullptr;
+};
+
+}  // namespace velto

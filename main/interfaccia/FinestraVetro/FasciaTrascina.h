@@ -1,0 +1,24 @@
+#pragma once
+// The invisible strip along the top of the main window: it takes the whole
+// strip height over the sidebar column and a thin band elsewhere; every other
+// point reaches the content beneath. A drag moves the window, a double click
+// runs the window's double-click action.
+#include <QWidget>
+
+namespace velto {
+
+class FasciaTrascina : public QWidget {
+    Q_OBJECT
+public:
+    explicit FasciaTrascina(QWidget* genitore);
+
+    // Whether a point in the strip's coordinates is the strip's own.
+    bool prende(QPoint p) const;
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseDoubleClickEvent(QMouseEvent*) override;
+};
+
+}  // namespace velto

@@ -1,0 +1,93 @@
+#include "motore/Finestra/RiassuntoSezione.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velto {
+namespace {
+
+constexpr std::int64_t dueTerabyte = 2'000'000'000'000;
+
+std::string arrotondaPercento(double v) {
+    if (!std::isfinite(v)) return "–";
+    return std::to_string(static_cast<long long>(std::round(v))) + "%";
+}
+
+// "12,3 GB" → ("12,3", "GB"); without a blank the unit is empty.
+std::pair<std::string, std::string> separaNumeroEUnita(const std::string& testo) {
+    const auto spazio = testo.find(' ');
+    if (spazio == std::string::npos) return {testo, ""};
+    return {testo.substr(0, spazio), testo.substr(spazio + 1)};
+}
+
+Riassunto spazio(const DatiRiassunto& d, bool allaScelta, bool finita, const ScriviByte& scrivi) {
+    Riassunto r{"–", "", 0, 0};
+    if (d.discoLibero && d.discoTotale) {
+        r.valore = scriviCifraDisco(*d.discoLibero, *d.discoTotale);
+        r.quota = std::clamp(static_cast<double>(*d.discoTotale - *d.discoLibero) /
+                                 static_cast<double>(std::max<std::int64_t>(1, *d.discoTotale)),
+                             0.0, 1.0);
+    }
+    if (d.inCorso) return {r.valore, "controllo…", 1, r.quota};
+    if (allaScelta && d.byteSceltiSpazio > 0) {
+        const auto [numero, unita] = separaNumeroEUnita(scrivi(d.byteSceltiSpazio));
+        return {numero, unita + " da togliere", 1, r.quota};
+    }
+    const bool tera = d.discoTotale && *d.discoTotale >= dueTerabyte;
+    r.nota = std::string(tera ? "TB" : "GB") + " liberi";
+    r.tono = finita ? 2 : 0;
+    return r;
+}
+
+Riassunto sicurezza(const DatiRiassunto& d, bool allaScelta, bool finita) {
+    Riassunto r{"–", "", 0, 0};
+    if (d.righeSicurezza && !d.righeSicurezza->empty()) {
+        const auto& righe = *d.righeSicurezza;
+        const auto fine = righe.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(5, righe.size()));
+        const auto bene = std::count(righe.begin(), fine, LivelloRiga::bene);
+        r.valore = std::to_string(bene) + "/5";
+        r.quota = static_cast<double>(bene) / 5;
+    }
+    if (d.inCorso) return {r.valore, "controllo…", 1, r.quota};
+    if (allaScelta && d.trovatiScelti > 0) return {std::to_string(d.trovatiScelti), "da mettere in quarantena", 1, r.quota};
+    if (finita && d.messiInQuarantena && *d.messiInQuarantena > 0)
+        return {std::to_string(*d.messiInQuarantena), "in quarantena", 2, r.quota};
+    r.nota = "protezioni";
+    r.tono = finita ? 2 : 0;
+    return r;
+}
+
+Riassunto prestazioni(const DatiRiassunto& d, bool allaScelta, bool finita) {
+    Riassunto r{d.cpu ? arrotondaPercento(*d.cpu) : "–", "", 0, 0};
+    const double totale = d.memoriaTotale == 0 ? 1.0 : static_cast<double>(d.memoriaTotale);
+    r.quota = std::clamp(static_cast<double>(d.memoriaUsata) / totale, 0.0, 1.0);
+    if (d.inCorso) return {r.valore, "controllo…", 1, r.quota};
+    if (allaScelta && d.proposteScelte > 0) return {std::to_string(d.proposteScelte), "app da alleggerire", 1, r.quota};
+    if (finita && d.memoriaDopo) return {arrotondaPercento(*d.memoriaDopo * 100), "memoria usata", 2, r.quota};
+    r.nota = "processore";
+    return r;
+}
+
+}  // namespace
+
+std::string scriviCifraDisco(std::int64_t byte, std::int64_t riferimento) {
+    if (riferimento < dueTerabyte) return std::to_string(std::max<std::int64_t>(0, byte) / 1'000'000'000);
+    const long long decimi = std::llround(static_cast<double>(std::max<std::int64_t>(0, byte)) / 1e11);
+    if (decimi % 10 == 0) return std::to_string(decimi / 10);
+    return std::to_string(decimi / 10) + "," + std::to_string(decimi % 10);
+}
+
+Riassunto riassumiSezione(Sezione s, const DatiRiassunto& d, const ScriviByte& scrivi) {
+    const bool resoconto = d.fase == FaseControllo::resoconto;
+    const bool allaScelta =
+        resoconto && (d.rifinitura == Rifinitura::scelta || d.rifinitura == Rifinitura::conferma);
+    const bool finita = resoconto && d.rifinitura == Rifinitura::fatta;
+    switch (s) {
+        case Sezione::spazio: return spazio(d, allaScelta, finita, scrivi);
+        case Sezione::sicurezza: return sicurezza(d, allaScelta, finita);
+        case Sezione::prestazioni: return prestazioni(d, allaScelta, finita);
+    }
+    return {};
+}
+
+}  // namespace velto

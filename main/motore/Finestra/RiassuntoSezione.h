@@ -1,0 +1,45 @@
+#pragma once
+// The three-column summary at the foot of the sidebar: one big figure, a small
+// note, a tone and the share of a dot row for each section of the check.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "motore/Finestra/TitoliPagine.h"
+
+namespace velto {
+
+struct Riassunto {
+    std::string valore;
+    std::string nota;
+    int tono = 0;        // 0 ordinary, 1 attention, 2 good
+    double quota = 0;    // 0…1
+    bool operator==(const Riassunto&) const = default;
+};
+
+struct DatiRiassunto {
+    FaseControllo fase = FaseControllo::sezioni;
+    Rifinitura rifinitura = Rifinitura::scelta;
+    bool inCorso = false;                            // this section is being checked
+    // Space
+    std::optional<std::int64_t> discoLibero, discoTotale;
+    std::int64_t byteSceltiSpazio = 0;
+    // Security
+    std::optional<std::vector<LivelloRiga>> righeSicurezza;   // absent: no results for the section
+    int trovatiScelti = 0;
+    std::optional<int> messiInQuarantena;                     // the final outcome's count
+    // Performance
+    std::optional<double> cpu;                                // percent, when ready
+    std::uint64_t memoriaUsata = 0, memoriaTotale = 0;
+    int proposteScelte = 0;
+    std::optional<double> memoriaDopo;                        // share 0…1 measured after the tidy-up
+};
+
+Riassunto riassumiSezione(Sezione s, const DatiRiassunto& d, const ScriviByte& scrivi);
+
+// The disk figure: whole decimal gigabytes below 2 TB of total size, else
+// terabytes with one decimal and a comma (no decimal when whole).
+std::string scriviCifraDisco(std::int64_t byte, std::int64_t riferimento);
+
+}  // namespace velto

@@ -1,0 +1,103 @@
+#include "motore/Finestra/TitoliPagine.h"
+
+#include <algorithm>
+
+namespace velto {
+namespace {
+
+template <typename Scegli>
+std::int64_t somma(const std::vector<PassoDaSommare>& passi, Scegli scegli) {
+    std::int64_t totale = 0;
+    for (const auto& p : passi)
+        if (!p.saltato && scegli(p.azione)) totale += std::max<std::int64_t>(0, p.byte);
+    return totale;
+}
+
+std::string primaMaiuscola(std::string s) {
+    if (!s.empty() && s.front() >= 'a' && s.front() <= 'z') s.front() = static_cast<char>(s.front() - 'a' + 'A');
+    return s;
+}
+
+std::string fraseConferma(const DatiSpazio& d, const ScriviByte& scrivi) {
+    if (!d.prova) return "";
+    std::vector<std::string> parti;
+    if (const auto b = byteDaCancellare(*d.prova); b > 0) parti.push_back("elimino " + scrivi(b) + " per sempre");
+    if (const auto b = byteNelCestino(*d.prova); b > 0) parti.push_back("metto " + scrivi(b) + " nel Cestino");
+    if (const auto b = byteDaAlleggerire(*d.prova); b > 0)
+        parti.push_back("tolgo dal Mac " + scrivi(b) + " che restano in iCloud");
+    if (parti.empty()) return "Non c'è niente da togliere.";
+    std::string frase = parti.front();
+    for (std::size_t i = 1; i < parti.size(); ++i) frase += (i + 1 == parti.size() ? " e " : ", ") + parti[i];
+    return primaMaiuscola(frase) + ": va bene?";
+}
+
+std::string fraseLavoro(const DatiSpazio& d, const ScriviByte& scrivi) {
+    constexpr std::int64_t unGibibyte = std::int64_t{1} << 30;
+    const std::int64_t daTogliere = d.prova ? byteDaCancellare(*d.prova) : 0;
+    const std::int64_t guadagno = d.liberoOra.value_or(0) - d.liberoPrima;
+    if (guadagno < 1 || daTogliere < unGibibyte) return "Tolgo quello che hai scelto…";
+    return "Tolgo quello che hai scelto · liberati " + scrivi(std::min(daTogliere, guadagno)) + " di " +
+           scrivi(daTogliere);
+}
+
+std::string fraseFatta(const DatiSpazio& d, const ScriviByte& scrivi) {
+    std::int64_t guadagno = 0;
+    if (d.esitoPrima && d.esitoDopo) guadagno = std::max<std::int64_t>(0, *d.esitoDopo - *d.esitoPrima);
+    return "Fatto: liberati " + scrivi(guadagno) + ".";
+}
+
+int quanteDiLivello(const std::vector<LivelloRiga>& righe, LivelloRiga livello, std::size_t primi) {
+    const auto fine = righe.begin() + static_cast<std::ptrdiff_t>(std::min(primi, righe.size()));
+    return static_cast<int>(std::count(righe.begin(), fine, livello));
+}
+
+}  // namespace
+
+std::int64_t byteDaCancellare(const std::vector<PassoDaSommare>& passi) {
+    return somma(passi, [](AzioneVoce a) {
+        return a == AzioneVoce::elimina || a == AzioneVoce::svuota || a == AzioneVoce::comando;
+    });
+}
+std::int64_t byteNelCestino(const std::vector<PassoDaSommare>& passi) {
+    return somma(passi, [](AzioneVoce a) { return a == AzioneVoce::cestino; });
+}
+std::int64_t byteDaAlleggerire(const std::vector<PassoDaSommare>& passi) {
+    return somma(passi, [](AzioneVoce a) { return a == AzioneVoce::alleggerisci; });
+}
+
+std::string saluto(const std::optional<std::string>& nome) {
+    return nome && !nome->empty() ? ", " + *nome : std::string();
+}
+
+std::string fraseSpazio(const DatiSpazio& d, const ScriviByte& scrivi) {
+    switch (d.rifSpazio) {
+        case Rifinitura::conferma: return fraseConferma(d, scrivi);
+        case Rifinitura::lavoro: return fraseLavoro(d, scrivi);
+        case Rifinitura::fatta: return fraseFatta(d, scrivi);
+        case Rifinitura::scelta: break;
+    }
+    return "";
+}
+
+std::string titoloSpazio(const DatiSpazio& d, const std::optional<std::string>& nome, const ScriviByte& scrivi) {
+    if (d.rifSpazio != Rifinitura::scelta) return fraseSpazio(d, scrivi);
+    if (!d.analisiConVoci) return "Il disco è già velto" + saluto(nome) + ".";
+    if (d.byteConsigliati > 0) return scrivi(d.byteConsigliati) + " da togliere senza rischi.";
+    return "Scegli cosa togliere" + saluto(nome) + ".";
+}
+
+std::string titoloSicurezza(const std::vector<LivelloRiga>& righe, int trovati) {
+    std::string t = std::to_string(quanteDiLivello(righe, LivelloRiga::bene, 5)) + " protezioni su 5, ";
+    if (trovati <= 0) return t + "nessuna minaccia.";
+    if (trovati == 1) return t + "un file da guardare.";
+    return t + std::to_string(trovati) + " file da guardare.";
+}
+
+std::string titoloPrestazioni(const std::vector<LivelloRiga>& righe, const std::optional<std::string>& nome) {
+    const int n = quanteDiLivello(righe, LivelloRiga::attenzione, righe.size());
+    if (n == 0) return "Tutto in ordine" + saluto(nome) + ".";
+    if (n == 1) return "Una cosa da guardare.";
+    return std::to_string(n) + " cose da guardare.";
+}
+
+}  // namespace velto

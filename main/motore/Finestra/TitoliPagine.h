@@ -1,0 +1,49 @@
+#pragma once
+// The one-line titles of the section pages and the sentences of the space step.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "motore/Finestra/StatoLavori.h"
+
+namespace velto {
+
+// How a byte count is written (the byte-count formatter's file style).
+using ScriviByte = std::function<std::string(std::int64_t)>;
+
+enum class AzioneVoce { comando, elimina, svuota, cestino, alleggerisci };
+// What the sums read of a prepared cleaning step.
+struct PassoDaSommare {
+    AzioneVoce azione = AzioneVoce::elimina;
+    std::int64_t byte = 0;
+    bool saltato = false;
+};
+// Bytes freed for good, moved to the Trash, evicted to iCloud (skipped steps left out).
+std::int64_t byteDaCancellare(const std::vector<PassoDaSommare>& passi);
+std::int64_t byteNelCestino(const std::vector<PassoDaSommare>& passi);
+std::int64_t byteDaAlleggerire(const std::vector<PassoDaSommare>& passi);
+
+struct DatiSpazio {
+    Rifinitura rifSpazio = Rifinitura::scelta;
+    bool analisiConVoci = false;                        // an analysis exists and found items
+    std::int64_t byteConsigliati = 0;
+    std::optional<std::vector<PassoDaSommare>> prova;   // the prepared removal
+    std::optional<std::int64_t> liberoOra;              // the monitor's free bytes
+    std::int64_t liberoPrima = 0;                       // free bytes when the removal started
+    std::optional<std::int64_t> esitoPrima, esitoDopo;  // free bytes before and after, once done
+};
+
+// ", " and the user's first name, or nothing without one.
+std::string saluto(const std::optional<std::string>& nome);
+// The sentence of the space step's stage (empty while choosing).
+std::string fraseSpazio(const DatiSpazio& d, const ScriviByte& scrivi);
+std::string titoloSpazio(const DatiSpazio& d, const std::optional<std::string>& nome, const ScriviByte& scrivi);
+
+enum class LivelloRiga { bene, attenzione, info };
+// "<k> protezioni su 5, …" from the first five security rows and the scan's findings.
+std::string titoloSicurezza(const std::vector<LivelloRiga>& righe, int trovati);
+std::string titoloPrestazioni(const std::vector<LivelloRiga>& righe, const std::optional<std::string>& nome);
+
+}  // namespace velto

@@ -1,0 +1,54 @@
+#pragma once
+// The running copies of Velto and the old copy of a relaunch, read from the
+// kernel's process table.
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <vector>
+
+
+namespace velto {
+
+struct CopiaInCorso {
+    std::int32_t pid = 0;
+    std::uint64_t avvio = 0;            // launch time, in the kernel's ticks since boot
+    std::filesystem::path eseguibile;   // what /proc/<pid>/exe names
+    bool zombie = false;
+    bool letta = true;                  // the process's record could be read in full
+};
+
+// Every process of this user (except kernel threads) with what the
+// single-instance rule needs: start tick, executable, zombie state. A process
+// whose record vanishes or cannot be read is listed as not read.
+std::vector<CopiaInCorso> processiDellUtente(const std::filesystem::path& procRadice = "/proc");
+
+// This process's start tick (field 22 of /proc/self/stat); 0 when unreadable.
+std::uint64_t avvioDiQuestoProcesso();
+
+// Whether a process with that number exists (signal 0). Numbers of 0 and below
+// name process groups, never one process: they count as gone.
+bool processoEsiste(std::int32_t pid);
+
+// A handle on a process that becomes readable when the process ends (a pidfd),
+// so a number reused by a new process is never mistaken for the old one.
+class GuardiaProcesso {
+public:
+    // Invalid when the process is already gone (or the number is not a process).
+    explicit GuardiaProcesso(std::int32_t pid);
+    ~GuardiaProcesso();
+    GuardiaProcesso(const GuardiaProcesso&) = delete;
+    GuardiaProcesso& operator=(const GuardiaProcesso&) = delete;
+
+    bool valida() const { return fd_ >= 0; }
+    int descrittore() const { return fd_; }   // poll for reading: readable once the process ended
+    bool finito() const;                      // without waiting
+    // Waits at most `limite`; true when the process ended.
+    bool aspetta(std::chrono::milliseconds limite) const;
+
+private:
+    int fd_ = -1;
+};
+
+}  // namespace velto

@@ -1,0 +1,42 @@
+#pragma once
+// Running copies of Velto as a person would: in the background, with their own
+// home, runtime folder and display, and looking at the screen from outside.
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "piattaforma/Processo.h"
+
+namespace velto::prova {
+
+// The environment of this process without HOME, displays, Qt's platform and VELTO_ variables.
+std::vector<std::string> ambientePulito();
+
+// A copy running in the background; stopped (its whole group) when it goes.
+std::unique_ptr<ProcessoFiglio> avviaCopia(const std::filesystem::path& eseguibile,
+                                           const std::vector<std::string>& argomenti,
+                                           const std::vector<std::string>& ambiente);
+
+// True once `condizione` holds, checking every 50 ms until `limite`.
+bool aspettaChe(const std::function<bool()>& condizione, std::chrono::milliseconds limite);
+
+bool processoVivo(int pid);
+
+// An Xvfb server on a free display, or none when Xvfb is missing or does not start.
+class ServerX {
+public:
+    static std::unique_ptr<ServerX> avvia(const std::string& geometria);
+    ~ServerX();
+    const std::string& display() const { return display_; }
+
+private:
+    ServerX() = default;
+    std::unique_ptr<ProcessoFiglio> processo_;
+    std::string display_;
+};
+
+}  // namespace velto::prova

@@ -1,0 +1,126 @@
+// Copies of the installed Velto started as a person starts them: the second
+// one leaves, a copy elsewhere runs beside, and a relaunched copy waits for
+// the old one. The installed path is a copy of the test executable placed
+// under the fixture's system root.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "ProcessiVelto.h"
+#include "piattaforma/CanaleFinestra.h"
+#include "supporto/Fixture.h"
+
+namespace velto {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+class Installazione : public ::testing::Test {
+protected:
+    void SetUp() override {
+        installato_ = radice_ / "opt/velto/bin/Velto";
+        fs::create_directories(installato_.parent_path());
+        fs::copy_file(VELTO_ESEGUIBILE_PROVA, installato_);
+        fs::create_directories(runtime_.percorso());
+        ::chmod(runtime_.percorso().c_str(), 0700);
+    }
+    std::vector<std::string> ambiente() const {
+        auto env = prova::ambientePulito();
+        env.push_back("HOME=" + casa_.percorso().string());
+        env.push_back("VELTO_PROVA_RADICE=" + radice_.percorso().string());
+        env.push_back("XDG_RUNTIME_DIR=" + runtime_.percorso().string());
+        env.push_back("QT_QPA_PLATFORM=offscreen");
+        return env;
+    }
+    fs::path canale() const { return percorsoCanaleFinestra(runtime_.percorso()); }
+    EsitoProcesso esegui(const fs::path& exe, std::vector<std::string> argomenti, std::chrono::seconds limite) const {
+        RichiestaProcesso r;
+        r.eseguibile = exe;
+        r.argomenti = std::move(argomenti);
+        r.ambiente = ambiente();
+        r.limite = limite;
+        return eseguiProcesso(r);
+    }
+
+    prova::CartellaTemporanea casa_, radice_, runtime_;
+    fs::path installato_;
+};
+
+TEST_F(Installazione, LaSecondaCopiaEsceELaPrimaResta) {
+    auto prima = prova::avviaCopia(installato_, {}, ambiente());
+    ASSERT_TRUE(prima);
+    ASSERT_TRUE(prova::aspettaChe([&] { return fs::exists(canale()); }, 20s)) << "the first copy listens";
+    const auto seconda = esegui(installato_, {}, 30s);
+    EXPECT_FALSE(seconda.scaduto);
+    EXPECT_EQ(seconda.stato, 0);
+    EXPECT_TRUE(prova::processoVivo(prima->pid()));
+
+    // A copy elsewhere (the build tree's) runs side by side and never leaves.
+    auto altrove = prova::avviaCopia(VELTO_ESEGUIBILE_PROVA, {}, ambiente());
+    ASSERT_TRUE(altrove);
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_TRUE(prova::processoVivo(altrove->pid()));
+    altrove->ferma();
+
+    // Relaunched after the first: waits for it, then takes its place and its socket.
+    auto nuova = prova::avviaCopia(installato_, {"--dopo-riavvio", std::to_string(prima->pid()), "5"}, ambiente());
+    ASSERT_TRUE(nuova);
+    std::this_thread::sleep_for(800ms);
+    EXPECT_TRUE(prova::processoVivo(nuova->pid())) << "it waits";
+    ::kill(prima->pid(), SIGTERM);
+    prima->attendi();
+    EXPECT_TRUE(prova::aspettaChe([&] { return mandaRichiestaFinestra(canale(), installato_.string()); }, 20s))
+        << "the new copy listens once the old one is gone";
+    EXPECT_TRUE(prova::processoVivo(nuova->pid()));
+    nuova->ferma();
+}
+
+TEST_F(Installazione, LaVecchiaCheNonEsceLasciaIlPosto) {
+    auto vecchia = prova::avviaCopia("/bin/sleep", {"120"}, prova::ambientePulito());
+    ASSERT_TRUE(vecchia);
+    const auto t0 = std::chrono::steady_clock::now();
+    const auto nuova = esegui(installato_, {"--dopo-riavvio", std::to_string(vecchia->pid()), "9"}, 60s);
+    const auto durata = std::chrono::steady_clock::now() - t0;
+    EXPECT_FALSE(nuova.scaduto);
+    EXPECT_EQ(nuova.stato, 0);
+    EXPECT_GE(durata, 14s) << "it waited for the old copy first";
+    EXPECT_FALSE(fs::exists(canale())) << "it never took the place";
+    vecchia->ferma();
+}
+
+TEST_F(Installazione, LaVecchiaGiaUscitaNonSiAspetta) {
+    auto vecchia = prova::avviaCopia("/bin/sleep", {"120"}, prova::ambientePulito());
+    ASSERT_TRUE(vecchia);
+    const int pid = vecchia->pid();
+    vecchia->ferma();
+    vecchia->attendi();
+    const auto t0 = std::chrono::steady_clock::now();
+    auto nuova = prova::avviaCopia(installato_, {"--dopo-riavvio", std::to_string(pid), "7"}, ambiente());
+    ASSERT_TRUE(nuova);
+    EXPECT_TRUE(prova::aspettaChe([&] { return mandaRichiestaFinestra(canale(), installato_.string()); }, 12s))
+        << "the launch goes on at once and the copy takes its place";
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 12s);
+    nuova->ferma();
+}
+
+TEST_F(Installazione, SenzaSchermoEsceConUnMessaggio) {
+    for (const char* display : {"", ":987"}) {
+        RichiestaProcesso r;
+        r.eseguibile = installato_;
+        r.ambiente = prova::ambientePulito();
+        r.ambiente->push_back("HOME=" + casa_.percorso().string());
+        if (*display) r.ambiente->push_back(std::string("DISPLAY=") + display);
+        r.limite = 20s;
+        const auto esito = eseguiProcesso(r);
+        EXPECT_FALSE(esito.scaduto) << display;
+        EXPECT_EQ(esito.stato, 1) << display;
+        EXPECT_NE(esito.uscita.find("Velto ha bisogno di uno schermo"), std::string::npos) << esito.uscita;
+    }
+}
+
+}  // namespace
+}  // namespace velto

@@ -1,0 +1,236 @@
+#include "interfaccia/FinestraGrande/FinestraPuntini.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <string>
+#include <vector>
+
+#include "AmbienteGuscio.h"
+#include "interfaccia/App/AiutanteOsservato.h"
+#include "interfaccia/App/StatoCondiviso.h"
+#include "interfaccia/AppDiProva.h"
+#include "interfaccia/FinestraGrande/BarraIndice.h"
+#include "interfaccia/FinestraGrande/PaginaRichiesta.h"
+#include "interfaccia/FinestraGrande/PaginaVuota.h"
+#include "interfaccia/FinestraGrande/RicordiFinestra.h"
+#include "interfaccia/FinestraGrande/SchedaAiutante.h"
+#include "interfaccia/FinestraGrande/TastoGuscio.h"
+#include "piattaforma/Impostazioni.h"
+
+namespace velto {
+namespace {
+
+using Prova = prova::ProvaGuscio;
+
+void imposta(const std::function<void(StatoLavori&)>& cambia) {
+    StatoLavori s = StatoCondiviso::condiviso().lavori();
+    cambia(s);
+    StatoCondiviso::condiviso().impostaLavori(s);
+}
+
+TEST_F(Prova, CambioPaginaERicordo) {
+    FinestraPuntini f;
+    f.resize(1200, 820);
+    EXPECT_EQ(f.identita(), "generale");
+    f.scegliVoce(VoceIndice::privacy);
+    EXPECT_EQ(f.voce(), VoceIndice::privacy);
+    EXPECT_EQ(f.identita(), "privacy");
+    auto* pagina = qobject_cast<PaginaVuota*>(f.contenuto());
+    ASSERT_NE(pagina, nullptr) << "a page whose feature is missing is the empty page";
+    EXPECT_EQ(pagina->voce(), VoceIndice::privacy);
+    EXPECT_EQ(f.barra()->voce(), VoceIndice::privacy);
+    EXPECT_EQ(RicordiFinestra::condivisi().voceRicordata, VoceIndice::privacy);
+    // Content rebuilt while the window stays open comes back on the same page.
+    FinestraPuntini ricostruita;
+    EXPECT_EQ(ricostruita.voce(), VoceIndice::privacy);
+    // The panel sits 294 points in, inset from the window's edges.
+    EXPECT_EQ(f.contenuto()->geometry(), QRect(294 + 38, 8 + 34, 898 - 38 - 40, 804 - 34 - 24));
+}
+
+TEST_F(Prova, BloccoMentreIlControlloGira) {
+    FinestraPuntini f;
+    f.show();
+    imposta([](StatoLavori& s) {
+        s.tutto = true;
+        s.fase = FaseControllo::giro;
+    });
+    EXPECT_TRUE(f.barra()->ferma());
+    f.scegliVoce(VoceIndice::impostazioni);
+    EXPECT_EQ(f.voce(), VoceIndice::generale) << "the switch is refused";
+    // A request that arrives meanwhile is cleared without effect.
+    PaginaRichiesta::condivisa().impostaVoce(VoceIndice::spazio);
+    EXPECT_EQ(PaginaRichiesta::condivisa().voce(), std::nullopt);
+    EXPECT_EQ(f.voce(), VoceIndice::generale);
+    imposta([](StatoLavori& s) {
+        s.tutto = false;
+        s.fase = FaseControllo::sezioni;
+    });
+    EXPECT_FALSE(f.barra()->ferma());
+    PaginaRichiesta::condivisa().impostaVoce(VoceIndice::spazio);
+    EXPECT_EQ(f.voce(), VoceIndice::spazio);
+    EXPECT_EQ(PaginaRichiesta::condivisa().voce(), std::nullopt);
+}
+
+TEST_F(Prova, RichiestaFattaPrimaDellaFinestra) {
+    PaginaRichiesta::condivisa().impostaVoce(VoceIndice::impostazioni);
+    FinestraPuntini f;
+    EXPECT_EQ(PaginaRichiesta::condivisa().voce(), VoceIndice::impostazioni) << "waits until shown";
+    f.show();
+    EXPECT_EQ(f.voce(), VoceIndice::impostazioni);
+    EXPECT_EQ(PaginaRichiesta::condivisa().voce(), std::nullopt);
+    EXPECT_TRUE(f.apparso());
+}
+
+TEST_F(Prova, LaFaseImponeLaPaginaSenzaCambiareLaScelta) {
+    FinestraPuntini f;
+    f.scegliVoce(VoceIndice::ai);
+    imposta([](StatoLavori& s) { s.fase = FaseControllo::antivirus; });
+    EXPECT_EQ(f.identita(), "sicurezza");
+    EXPECT_EQ(f.voce(), VoceIndice::ai);
+    imposta([](StatoLavori& s) { s.fase = FaseControllo::resoconto; });
+    EXPECT_EQ(f.identita(), "ai");
+}
+
+TEST_F(Prova, IlModaleDellAiutanteHaLaPrecedenza) {
+    FinestraPuntini f;
+    imposta([](StatoLavori& s) { s.daChiudere = true; });
+    EXPECT_EQ(f.identita(), "chiudi");
+    AiutanteOsservato::condiviso().impostaFase(FaseAiutante::spiega);
+    EXPECT_EQ(f.identita(), "aiutante");
+    EXPECT_NE(qobject_cast<SchedaAiutante*>(f.contenuto()), nullptr);
+    AiutanteOsservato::condiviso().impostaFase(std::nullopt);
+    EXPECT_EQ(f.identita(), "chiudi");
+}
+
+TEST_F(Prova, PassiDelCambioInOrdine) {
+    std::vector<std::string> fatti;
+    auto& a = StatoCondiviso::condiviso().azioni;
+    a.chiudiClaude = [&] { fatti.push_back("claude"); };
+    a.annullaAzioneMonitor = [&] { fatti.push_back("libera"); };
+    a.svuotaDaChiudere = [&] { fatti.push_back("daChiudere"); };
+    a.chiudiSpazio = [&] { fatti.push_back("spazio"); };
+    a.chiudiMappa = [&] { fatti.push_back("mappa"); };
+    a.chiudiAntivirus = [&] { fatti.push_back("antivirus"); };
+    a.chiudiPannello = [&](VoceIndice v) { fatti.push_back("pannello " + std::string(nomeVoce(v))); };
+    a.tieniInizioArea = [&](std::optional<Sezione> s) {
+        fatti.push_back(s ? "inizio " + std::string(nomeSezione(*s)) : "inizio nessuna");
+    };
+    a.apriPerPagina = [&](VoceIndice v) { fatti.push_back("apri " + std::string(nomeVoce(v))); };
+    imposta([](StatoLavori& s) {
+        s.claudeAperto = true;
+        s.azioneMonitor = AzioneMonitor::libera;
+        s.daChiudere = true;
+        s.fase = FaseControllo::spazio;
+    });
+    FinestraPuntini f;
+    f.scegliVoce(VoceIndice::rimedi);
+    const std::vector<std::string> attesi{"claude", "libera", "daChiudere", "spazio", "mappa",
+                                          "pannello disinstalla", "pannello servizi", "pannello privacy",
+                                          "inizio nessuna", "apri rimedi"};
+    EXPECT_EQ(fatti, attesi);
+
+    // Choosing the space page keeps the disk map; apps being closed stay in the list.
+    fatti.clear();
+    imposta([](StatoLavori& s) {
+        s = {};
+        s.daChiudere = true;
+        s.chiudendo = true;
+    });
+    f.scegliVoce(VoceIndice::spazio);
+    const std::vector<std::string> spazio{"pannello disinstalla", "pannello servizi", "pannello rimedi",
+                                          "pannello privacy", "inizio spazio", "apri spazio"};
+    EXPECT_EQ(fatti, spazio);
+}
+
+TEST_F(Prova, PannelloChiusoDallaSuaPagina) {
+    FinestraPuntini f;
+    f.scegliVoce(VoceIndice::servizi);
+    f.quandoPannelloSiChiude(VoceIndice::rimedi);
+    EXPECT_EQ(f.voce(), VoceIndice::servizi);
+    f.quandoPannelloSiChiude(VoceIndice::servizi);
+    EXPECT_EQ(f.voce(), VoceIndice::generale);
+}
+
+TEST_F(Prova, BarraFermaAttenuaEIgnoraLeAltre) {
+    BarraIndice b;
+    b.resize(286, 820);
+    std::vector<VoceIndice> scelte;
+    b.scegli = [&](VoceIndice v) { scelte.push_back(v); };
+    b.impostaVoce(VoceIndice::spazio);
+    const QImage libera = b.grab().toImage();
+    b.impostaFerma(true);
+    const QImage ferma = b.grab().toImage();
+    for (VoceIndice v : tutteLeVoci) EXPECT_EQ(b.vocePremibile(v), v == VoceIndice::spazio) << nomeVoce(v);
+    // The dimmed "Rimedi" row differs from its normal drawing; the chosen row does not.
+    const QRect rimedi = b.rettangoloVoce(VoceIndice::rimedi);
+    const QRect spazio = b.rettangoloVoce(VoceIndice::spazio);
+    EXPECT_NE(libera.copy(rimedi), ferma.copy(rimedi));
+    EXPECT_EQ(libera.copy(spazio), ferma.copy(spazio));
+    EXPECT_TRUE(rimedi.bottom() < b.rettangoloTastoAspetto().top());
+    EXPECT_LE(b.rettangoloTastoAspetto().bottom(), 820 - 24);
+}
+
+TEST_F(Prova, TastiDellaBarraScrivonoLeImpostazioni) {
+    BarraIndice b;
+    b.resize(286, 820);
+    std::vector<VoceIndice> scelte;
+    b.scegli = [&](VoceIndice v) { scelte.push_back(v); };
+    auto clic = [&](QPoint p) {
+        QMouseEvent su(QEvent::MouseButtonRelease, QPointF(p), QPointF(b.mapToGlobal(p)), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&b, &su);
+    };
+    clic(b.rettangoloTastoAspetto().center());
+    EXPECT_EQ(Impostazioni::condivise().testo("aspetto"), "scuro") << "from light, the switch asks for dark";
+    const bool spenti = Impostazioni::condivise().booleano("suoni.spenti").value_or(false);
+    clic(b.rettangoloTastoSuoni().center());
+    EXPECT_EQ(Impostazioni::condivise().booleano("suoni.spenti"), !spenti);
+    clic(b.rettangoloVoce(VoceIndice::rimedi).center());
+    clic(b.rettangoloVoce(VoceIndice::impostazioni).center());
+    EXPECT_EQ(scelte, (std::vector<VoceIndice>{VoceIndice::rimedi, VoceIndice::impostazioni}));
+    EXPECT_EQ(b.voce(), VoceIndice::generale) << "a tap never changes the highlight by itself";
+}
+
+TEST_F(Prova, SchedaAiutanteSegueLaFase) {
+    auto& a = AiutanteOsservato::condiviso();
+    SchedaAiutante scheda(a, true);
+    scheda.resize(800, 700);
+    EXPECT_EQ(scheda.titolo(), nullptr) << "without a step nothing is drawn";
+    EXPECT_TRUE(scheda.findChildren<QWidget*>().isEmpty());
+
+    std::vector<bool> risposte;
+    a.scelta = [&](bool si) { risposte.push_back(si); };
+    a.impostaFase(FaseAiutante::spiega);
+    ASSERT_NE(scheda.titolo(), nullptr);
+    EXPECT_EQ(scheda.titolo()->text(), QStringLiteral("Le parti di sistema, con una sola password."));
+    ASSERT_NE(scheda.tasto(QStringLiteral("Approva l'aiutante")), nullptr);
+    EXPECT_EQ(scheda.tasto(QStringLiteral("Approva l'aiutante"))->width(), 200);
+    EXPECT_EQ(scheda.tasto(QStringLiteral("Non ora"))->width(), 120);
+    scheda.tasto(QStringLiteral("Approva l'aiutante"))->click();
+    EXPECT_EQ(a.fase(), FaseAiutante::aspetta) << "the card moves on before anything is registered";
+    EXPECT_EQ(risposte, std::vector<bool>{true});
+    EXPECT_EQ(scheda.titolo()->text(), QStringLiteral("Accendi «Velto» in Impostazioni."));
+    int riaperture = 0;
+    a.apriImpostazioniDiSistema = [&] { ++riaperture; };
+    scheda.tasto(QStringLiteral("Riapri Impostazioni"))->click();
+    scheda.tasto(QStringLiteral("Riapri Impostazioni"))->click();
+    EXPECT_EQ(riaperture, 2);
+    EXPECT_EQ(a.fase(), FaseAiutante::aspetta);
+    scheda.tasto(QStringLiteral("Annulla"))->click();
+    EXPECT_EQ(a.fase(), std::nullopt);
+    EXPECT_EQ(scheda.titolo(), nullptr);
+    a.apriImpostazioniDiSistema = nullptr;
+
+    a.impostaFase(FaseAiutante::spiega);
+    a.scelta = [&](bool si) {
+        risposte.push_back(si);
+        a.impostaFase(std::nullopt);
+    };
+    scheda.tasto(QStringLiteral("Non ora"))->click();
+    EXPECT_EQ(risposte, (std::vector<bool>{true, false}));
+    EXPECT_EQ(a.fase(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace velto

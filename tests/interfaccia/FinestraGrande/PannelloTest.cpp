@@ -1,0 +1,208 @@
+#include <QAbstractButton>
+#include <QKeyEvent>
+
+#include "AmbienteGuscio.h"
+#include "interfaccia/App/Aperti.h"
+#include "interfaccia/App/Comparsa.h"
+#include "interfaccia/App/Cornice.h"
+#include "interfaccia/App/FinestraSospesa.h"
+#include "interfaccia/App/Monitor.h"
+#include "interfaccia/App/PannelloAvvisi.h"
+#include "interfaccia/AppDiProva.h"
+#include "interfaccia/FinestraGrande/FinestraGrande.h"
+#include "interfaccia/FinestraGrande/PaginaRichiesta.h"
+#include "interfaccia/FinestraVetro/FasciaTrascina.h"
+#include "interfaccia/FinestraVetro/FinestraSagomata.h"
+#include "piattaforma/Impostazioni.h"
+#include "piattaforma/Luoghi.h"
+#include "supporto/Fixture.h"
+
+namespace velto {
+namespace {
+
+using Prova = prova::ProvaGuscio;
+
+TEST_F(Prova, LaCorniceEntraDaDestra) {
+    Comparsa comparsa;
+    bool aperto = false;
+    Cornice cornice(comparsa, 900, [&] { aperto = true; });
+    EXPECT_EQ(cornice.width(), 502);
+    EXPECT_GE(cornice.rettangoloScheda().left(), 502) << "away, the card waits beyond the window's edge";
+    bool finito = false;
+    comparsa.muovi(true, animazioneEntrata, [&] { finito = true; });
+    prova::lasciaGirare(600);
+    EXPECT_TRUE(finito);
+    EXPECT_EQ(cornice.rettangoloScheda(), QRect(10, 10, 482, 880));
+    // The card's own button opens the main window.
+    auto* apri = cornice.contenuto()->findChild<QAbstractButton*>();
+    ASSERT_NE(apri, nullptr);
+    apri->click();
+    EXPECT_TRUE(aperto);
+    comparsa.muovi(false, animazioneUscita);
+    prova::lasciaGirare(500);
+    EXPECT_GE(cornice.rettangoloScheda().left(), 502);
+}
+
+TEST_F(Prova, EscapeChiudeEIlTastoNonProsegue) {
+    FinestraSospesa f;
+    int esc = 0;
+    QObject::connect(&f, &FinestraSospesa::esc, [&] { ++esc; });
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&f, &escape);
+    EXPECT_EQ(esc, 1);
+    EXPECT_TRUE(escape.isAccepted());
+    QKeyEvent altro(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(&f, &altro);
+    EXPECT_EQ(esc, 1);
+}
+
+TEST_F(Prova, InterruttoriDegliAvvisi) {
+    prova::CartellaTemporanea c;
+    Impostazioni imp(c / "prefs.plist");
+    imp.scrivi("avviso.disco", ValoreImpostazione{std::string("no")});   // not a Boolean: on
+    imp.scrivi("avviso.caldo", ValoreImpostazione{false});
+    PannelloAvvisi p(imp);
+    p.alterna(TipoAvviso::memoria);   // before any loading: counts as on, becomes off
+    EXPECT_EQ(imp.booleano("avviso.memoria"), false);
+    int cambi = 0;
+    QObject::connect(&p, &PannelloAvvisi::cambiato, [&] { ++cambi; });
+    p.carica();
+    EXPECT_TRUE(p.aperto());
+    EXPECT_EQ(p.permesse(), true);
+    const std::map<TipoAvviso, bool> attesi{{TipoAvviso::memoria, false}, {TipoAvviso::caldo, false},
+                                            {TipoAvviso::disco, true},    {TipoAvviso::minaccia, true},
+                                            {TipoAvviso::cestino, true}};
+    EXPECT_EQ(p.accesi(), attesi);
+    EXPECT_EQ(cambi, 1);
+    p.carica();
+    EXPECT_EQ(cambi, 1) << "nothing changed, nobody told";
+    p.alterna(TipoAvviso::disco);
+    EXPECT_EQ(imp.booleano("avviso.disco"), false);
+}
+
+TEST_F(Prova, PaginaRichiestaAvvisaSoloAlCambio) {
+    auto& r = PaginaRichiesta::condivisa();
+    int cambi = 0;
+    const auto c = QObject::connect(&r, &PaginaRichiesta::voceCambiata, [&] { ++cambi; });
+    r.impostaVoce(VoceIndice::spazio);
+    r.impostaVoce(VoceIndice::spazio);
+    EXPECT_EQ(cambi, 1);
+    r.impostaVoce(std::nullopt);
+    EXPECT_EQ(cambi, 2);
+    QObject::disconnect(c);
+}
+
+TEST_F(Prova, LaFinestraGrandeSiApreUnaVoltaESiChiude) {
+    auto& imp = Impostazioni::condivise();
+    imp.rimuovi("regole.ultimoControllo");
+    imp.rimuovi("regole.aggiorna");
+    int aggiornamenti = 0;
+    FinestraGrande::aggiornaRegole = [&] { ++aggiornamenti; };
+    int ultimaChiusura = 0;
+    Aperti::condivisi().dopoUltimaChiusura = [&] { ++ultimaChiusura; };
+    {
+        FinestraGrande g;
+        g.apri();
+        ASSERT_NE(g.finestra(), nullptr);
+        EXPECT_TRUE(Aperti::condivisi().apertiOra.contains("finestra"));
+        EXPECT_TRUE(Monitor::condiviso().clienti().contains("finestra"));
+        EXPECT_EQ(aggiornamenti, 1);
+        EXPECT_TRUE(imp.reale("regole.ultimoControllo").has_value());
+        FinestraSagomata* prima = g.finestra();
+        g.apri();
+        EXPECT_EQ(g.finestra(), prima) << "a second opening only brings it forward";
+        EXPECT_EQ(aggiornamenti, 1);
+        EXPECT_EQ(prima->minimumSize(), QSize(1080, 780));
+        EXPECT_LE(prima->width(), prima->maximumWidth());
+        EXPECT_EQ(prima->pulsanti().size(), 3u);
+        ASSERT_NE(prima->fascia(), nullptr);
+        EXPECT_TRUE(prima->fascia()->prende(QPoint(293, 132)));
+        EXPECT_FALSE(prima->fascia()->prende(QPoint(294, 43)));
+        prova::lasciaGirare(50);
+        g.nascondiPulsanti();
+        EXPECT_FALSE(g.visibili());
+
+        // Out of sight, the content goes after the wait and comes back when seen again.
+        g.attesaAlleggerisciMs = 50;
+        prima->hide();
+        g.aggiornaVisibilita();
+        EXPECT_TRUE(g.alleggerimentoInAttesa());
+        prova::lasciaGirare(150);
+        EXPECT_EQ(prima->ospite(), nullptr);
+        prima->show();
+        prova::lasciaGirare(50);
+        g.aggiornaVisibilita();
+        EXPECT_NE(prima->ospite(), nullptr);
+
+        prima->close();
+        EXPECT_EQ(g.finestra(), nullptr);
+        EXPECT_FALSE(Aperti::condivisi().apertiOra.contains("finestra"));
+        EXPECT_FALSE(Monitor::condiviso().clienti().contains("finestra"));
+        EXPECT_EQ(ultimaChiusura, 1);
+        EXPECT_TRUE(g.visibili());
+        prova::lasciaGirare(50);
+        // Opened again the same day: no second rules update.
+        g.apri();
+        EXPECT_EQ(aggiornamenti, 1);
+        EXPECT_TRUE(imp.testo("FinestraVelto2").has_value()) << "size and place are remembered";
+        g.finestra()->close();
+        prova::lasciaGirare(20);
+    }
+    FinestraGrande::aggiornaRegole = nullptr;
+    Aperti::condivisi().dopoUltimaChiusura = nullptr;
+}
+
+TEST_F(Prova, DoppioClicSecondoLImpostazioneGlobale) {
+    auto globale = [](const char* valore) {
+        MappaImpostazioni m;
+        m["AppleActionOnDoubleClick"] = ValoreImpostazione{std::string(valore)};
+        ASSERT_TRUE(scriviPlistAtomico(luoghi().preferenzeGlobali(), ValoreImpostazione{m}));
+        Impostazioni::globali().ricarica();
+    };
+    FinestraSagomata f(1200, 820);
+    f.show();
+    prova::lasciaGirare(20);
+    const QRect prima = f.geometry();
+    for (const char* nulla : {"None", "Do Nothing"}) {
+        globale(nulla);
+        f.azioneDoppioClic();
+        EXPECT_EQ(f.geometry(), prima) << nulla;
+        EXPECT_FALSE(f.primaDiIngrandire().has_value()) << nulla;
+        EXPECT_FALSE(f.isMinimized()) << nulla;
+    }
+    globale("Minimize");
+    f.azioneDoppioClic();
+    EXPECT_TRUE(f.isMinimized());
+    std::filesystem::remove(luoghi().preferenzeGlobali());
+    Impostazioni::globali().ricarica();
+}
+
+}  // namespace
+}  // namespace velto
+
+#include "interfaccia/App/AspettoApp.h"
+
+namespace velto {
+namespace {
+
+using Prova = prova::ProvaGuscio;
+
+TEST(AspettoDesktop, UscitaDiGsettings) {
+    EXPECT_EQ(schemaDaGsettings("'prefer-dark'\n"), true);
+    EXPECT_EQ(schemaDaGsettings("'prefer-light'\n"), false);
+    EXPECT_EQ(schemaDaGsettings("'default'\n"), false);
+    EXPECT_EQ(schemaDaGsettings("No such schema “org.gnome.desktop.interface”\n"), std::nullopt);
+    EXPECT_EQ(schemaDaGsettings(""), std::nullopt);
+}
+
+TEST_F(Prova, ScuroDalleImpostazioni) {
+    auto& imp = Impostazioni::condivise();
+    for (const auto& [valore, scuro] : {std::pair{"scuro", true}, {"Scuro", false}, {"chiaro", false}, {"boh", false}}) {
+        imp.scrivi("aspetto", ValoreImpostazione{std::string(valore)});
+        AspettoApp::condiviso().applica();
+        EXPECT_EQ(AspettoApp::condiviso().schema() == Schema::scuro, scuro) << valore;
+    }
+}
+
+}  // namespace
+}  // namespace velto

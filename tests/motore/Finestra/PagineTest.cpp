@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include "motore/Finestra/Aspetto.h"
+#include "motore/Finestra/ControlloRegole.h"
+#include "motore/Finestra/RiassuntoSezione.h"
+#include "motore/Finestra/StatoLavori.h"
+#include "motore/Finestra/TitoliPagine.h"
+
+namespace velto {
+namespace {
+
+std::string byte(std::int64_t b) { return std::to_string(b) + " B"; }
+
+TEST(VoceIndice, OrdineNomiETitoli) {
+    ASSERT_EQ(tutteLeVoci.size(), 10u);
+    const char* nomi[] = {"generale", "spazio", "sicurezza", "prestazioni", "ai",
+                          "disinstalla", "servizi", "rimedi", "privacy", "impostazioni"};
+    for (std::size_t i = 0; i < tutteLeVoci.size(); ++i) {
+        EXPECT_EQ(nomeVoce(tutteLeVoci[i]), nomi[i]);
+        EXPECT_EQ(voceDaNome(nomi[i]), tutteLeVoci[i]);
+    }
+    EXPECT_EQ(voceDaNome("Generale"), std::nullopt);
+    EXPECT_EQ(titoloVoce(VoceIndice::generale), "Controllo generale");
+    EXPECT_EQ(titoloVoce(VoceIndice::generale, true), "Rendi velto");
+    EXPECT_EQ(titoloVoce(VoceIndice::servizi), "Servizi in background");
+    EXPECT_EQ(gruppoVoce(VoceIndice::prestazioni), GruppoVoce::primo);
+    EXPECT_EQ(gruppoVoce(VoceIndice::ai), GruppoVoce::secondo);
+    EXPECT_EQ(gruppoVoce(VoceIndice::impostazioni), GruppoVoce::inFondo);
+}
+
+TEST(StatoLavori, PaginaMostrataSegueLaFase) {
+    StatoLavori s;
+    EXPECT_EQ(voceMostrata(s, VoceIndice::rimedi), VoceIndice::rimedi);
+    s.fase = FaseControllo::giro;
+    EXPECT_EQ(voceMostrata(s, VoceIndice::rimedi), VoceIndice::generale);
+    s.fase = FaseControllo::antivirus;
+    EXPECT_EQ(voceMostrata(s, VoceIndice::rimedi), VoceIndice::sicurezza);
+    s.fase = FaseControllo::spazio;
+    EXPECT_EQ(voceMostrata(s, VoceIndice::rimedi), VoceIndice::spazio);
+}
+
+TEST(StatoLavori, IlBloccoLasciaSceglereSoloLaPaginaDelLavoro) {
+    StatoLavori s;
+    EXPECT_TRUE(cambioPermesso(s, VoceIndice::generale, VoceIndice::privacy));
+    s.tutto = true;
+    s.fase = FaseControllo::giro;
+    EXPECT_TRUE(lavoroInCorso(s));
+    EXPECT_FALSE(cambioPermesso(s, VoceIndice::generale, VoceIndice::spazio));
+    EXPECT_TRUE(cambioPermesso(s, VoceIndice::generale, VoceIndice::generale));
+    StatoLavori spazio;
+    spazio.fase = FaseControllo::spazio;
+    spazio.rifSpazio = Rifinitura::lavoro;
+    EXPECT_TRUE(cambioPermesso(spazio, VoceIndice::generale, VoceIndice::spazio));
+    EXPECT_FALSE(cambioPermesso(spazio, VoceIndice::generale, VoceIndice::impostazioni));
+    StatoLavori scansione;
+    scansione.antivirus = FaseAntivirus::scansione;
+    EXPECT_FALSE(cambioPermesso(scansione, VoceIndice::ai, VoceIndice::generale));
+    EXPECT_TRUE(cambioPermesso(scansione, VoceIndice::ai, VoceIndice::ai));
+    StatoLavori claude;
+    claude.passoClaude = PassoStrumento::lavoro;
+    EXPECT_TRUE(lavoroInCorso(claude));
+}
+
+TEST(StatoLavori, PrecedenzaDeiModali) {
+    StatoLavori s;
+    EXPECT_EQ(modaleAperto(s), std::nullopt);
+    EXPECT_EQ(identitaContenuto(s, VoceIndice::rimedi), "rimedi");
+    s.claudeAperto = true;
+    EXPECT_EQ(modaleAperto(s), "claude");
+    s.azioneMonitor = AzioneMonitor::libera;
+    EXPECT_EQ(modaleAperto(s), "libera");
+    s.daChiudere = true;
+    EXPECT_EQ(modaleAperto(s), "chiudi");
+    s.faseAiutante = FaseAiutante::spiega;
+    EXPECT_EQ(modaleAperto(s), "aiutante");
+    EXPECT_EQ(identitaContenuto(s, VoceIndice::rimedi), "aiutante");
+    s = {};
+    s.azioneMonitor = AzioneMonitor::pulisci;
+    EXPECT_EQ(modaleAperto(s), std::nullopt);
+}
+
+TEST(TitoliSpazio, SceltaConfermaLavoroFatta) {
+    DatiSpazio d;
+    EXPECT_EQ(titoloSpazio(d, "Anna", byte), "Il disco è già velto, Anna.");
+    EXPECT_EQ(titoloSpazio(d, std::nullopt, byte), "Il disco è già velto.");
+    d.analisiConVoci = true;
+    EXPECT_EQ(titoloSpazio(d, "Anna", byte), "Scegli cosa togliere, Anna.");
+    d.byteConsigliati = 5000;
+    EXPECT_EQ(titoloSpazio(d, "Anna", byte), "5000 B da togliere senza rischi.");
+
+    d.rifSpazio = Rifinitura::conferma;
+    EXPECT_EQ(titoloSpazio(d, "Anna", byte), "") << "no prepared removal";
+    d.prova = std::vector<PassoDaSommare>{{AzioneVoce::cestino, 30, false}};
+    EXPECT_EQ(fraseSpazio(d, byte), "Metto 30 B nel Cestino: va bene?");
+    d.prova->push_back({AzioneVoce::elimina, 10, false});
+    EXPECT_EQ(fraseSpazio(d, byte), "Elimino 10 B per sempre e metto 30 B nel Cestino: va bene?");
+    d.prova->push_back({AzioneVoce::alleggerisci, 7, false});
+    d.prova->push_back({AzioneVoce::svuota, 5, true});
+    EXPECT_EQ(fraseSpazio(d, byte),
+              "Elimino 10 B per sempre, metto 30 B nel Cestino e tolgo dal Mac 7 B che restano in iCloud: va bene?");
+    d.prova = std::vector<PassoDaSommare>{{AzioneVoce::elimina, 10, true}};
+    EXPECT_EQ(fraseSpazio(d, byte), "Non c'è niente da togliere.");
+
+    d.rifSpazio = Rifinitura::lavoro;
+    const std::int64_t g = std::int64_t{1} << 30;
+    d.prova = std::vector<PassoDaSommare>{{AzioneVoce::comando, 2 * g, false}};
+    d.liberoPrima = 100;
+    d.liberoOra = 100;
+    EXPECT_EQ(fraseSpazio(d, byte), "Tolgo quello che hai scelto…");
+    d.liberoOra = 100 + 3 * g;
+    EXPECT_EQ(fraseSpazio(d, byte), "Tolgo quello che hai scelto · liberati " + byte(2 * g) + " di " + byte(2 * g));
+    d.prova = std::vector<PassoDaSommare>{{AzioneVoce::comando, g - 1, false}};
+    EXPECT_EQ(fraseSpazio(d, byte), "Tolgo quello che hai scelto…");
+
+    d.rifSpazio = Rifinitura::fatta;
+    EXPECT_EQ(fraseSpazio(d, byte), "Fatto: liberati 0 B.");
+    d.esitoPrima = 1000;
+    d.esitoDopo = 900;
+    EXPECT_EQ(fraseSpazio(d, byte), "Fatto: liberati 0 B.");
+    d.esitoDopo = 1500;
+    EXPECT_EQ(fraseSpazio(d, byte), "Fatto: liberati 500 B.");
+}
+
+TEST(TitoliSezioni, SicurezzaEPrestazioni) {
+    using L = LivelloRiga;
+    const std::vector<L> righe{L::bene, L::attenzione, L::bene, L::info, L::attenzione, L::bene, L::bene};
+    EXPECT_EQ(titoloSicurezza(righe, 0), "2 protezioni su 5, nessuna minaccia.");
+    EXPECT_EQ(titoloSicurezza({L::bene}, 1), "1 protezioni su 5, un file da guardare.");
+    EXPECT_EQ(titoloSicurezza({}, 4), "0 protezioni su 5, 4 file da guardare.");
+    EXPECT_EQ(titoloPrestazioni({L::bene}, "Anna"), "Tutto in ordine, Anna.");
+    EXPECT_EQ(titoloPrestazioni({L::attenzione}, "Anna"), "Una cosa da guardare.");
+    EXPECT_EQ(titoloPrestazioni(righe, std::nullopt), "2 cose da guardare.");
+}
+
+TEST(Riassunto, SenzaDatiNienteDiInventato) {
+    const DatiRiassunto vuoto;
+    EXPECT_EQ(riassumiSezione(Sezione::spazio, vuoto, byte), (Riassunto{"–", "GB liberi", 0, 0}));
+    EXPECT_EQ(riassumiSezione(Sezione::sicurezza, vuoto, byte), (Riassunto{"–", "protezioni", 0, 0}));
+    EXPECT_EQ(riassumiSezione(Sezione::prestazioni, vuoto, byte), (Riassunto{"–", "processore", 0, 0}));
+}
+
+TEST(Riassunto, CifreDelleSezioni) {
+    DatiRiassunto d;
+    d.discoLibero = 120'400'000'000;
+    d.discoTotale = 500'000'000'000;
+    auto r = riassumiSezione(Sezione::spazio, d, byte);
+    EXPECT_EQ(r.valore, "120");
+    EXPECT_NEAR(r.quota, 0.7592, 1e-4);
+    d.inCorso = true;
+    r = riassumiSezione(Sezione::spazio, d, byte);
+    EXPECT_EQ(r.nota, "controllo…");
+    EXPECT_EQ(r.tono, 1);
+    d.inCorso = false;
+    d.discoTotale = 4'000'000'000'000;
+    d.discoLibero = 1'250'000'000'000;
+    EXPECT_EQ(riassumiSezione(Sezione::spazio, d, byte).valore, "1,3");
+    EXPECT_EQ(riassumiSezione(Sezione::spazio, d, byte).nota, "TB liberi");
+    d.fase = FaseControllo::resoconto;
+    d.byteSceltiSpazio = 4200;
+    r = riassumiSezione(Sezione::spazio, d, byte);
+    EXPECT_EQ(r.valore, "4200");
+    EXPECT_EQ(r.nota, "B da togliere");
+
+    using L = LivelloRiga;
+    DatiRiassunto s;
+    s.righeSicurezza = std::vector<L>{L::bene, L::attenzione, L::bene, L::info, L::bene, L::bene};
+    r = riassumiSezione(Sezione::sicurezza, s, byte);
+    EXPECT_EQ(r.valore, "3/5");
+    EXPECT_DOUBLE_EQ(r.quota, 0.6);
+    s.fase = FaseControllo::resoconto;
+    s.rifinitura = Rifinitura::fatta;
+    s.messiInQuarantena = 2;
+    EXPECT_EQ(riassumiSezione(Sezione::sicurezza, s, byte), (Riassunto{"2", "in quarantena", 2, 0.6}));
+    s.messiInQuarantena = 0;
+    EXPECT_EQ(riassumiSezione(Sezione::sicurezza, s, byte), (Riassunto{"3/5", "protezioni", 2, 0.6}));
+
+    DatiRiassunto p;
+    p.cpu = 12.5;
+    p.memoriaUsata = 3;
+    p.memoriaTotale = 4;
+    EXPECT_EQ(riassumiSezione(Sezione::prestazioni, p, byte), (Riassunto{"13%", "processore", 0, 0.75}));
+    p.fase = FaseControllo::resoconto;
+    p.rifinitura = Rifinitura::fatta;
+    p.memoriaDopo = 0.415;
+    EXPECT_EQ(riassumiSezione(Sezione::prestazioni, p, byte).valore, "42%");
+}
+
+TEST(Aspetto, SoloScuroEsattoEMacDalDesktop) {
+    EXPECT_EQ(schemaPerAspetto("scuro", false), Schema::scuro);
+    EXPECT_EQ(schemaPerAspetto("Scuro", true), Schema::chiaro);
+    EXPECT_EQ(schemaPerAspetto("chiaro", true), Schema::chiaro);
+    EXPECT_EQ(schemaPerAspetto("", true), Schema::chiaro);
+    EXPECT_EQ(schemaPerAspetto("mac", true), Schema::scuro);
+    EXPECT_EQ(schemaPerAspetto("mac", false), Schema::chiaro);
+}
+
+TEST(ControlloRegole, UnaVoltaAlGiorno) {
+    const double adesso = 1'000'000;
+    EXPECT_TRUE(controlloRegoleDovuto(std::nullopt, std::nullopt, adesso));
+    EXPECT_FALSE(controlloRegoleDovuto(false, std::nullopt, adesso));
+    EXPECT_FALSE(controlloRegoleDovuto(true, adesso - 86400, adesso));
+    EXPECT_TRUE(controlloRegoleDovuto(true, adesso - 86401, adesso));
+}
+
+}  // namespace
+}  // namespace velto
+
+#include "motore/Finestra/SceltaPagina.h"
+
+namespace velto {
+namespace {
+
+TEST(SceltaPagina, RisultatiInizioMappaEPassi) {
+    StatoLavori s;
+    DatiPagine d;
+    EXPECT_EQ(tipoPagina(VoceIndice::generale, s, d), TipoPagina::propria);
+    EXPECT_EQ(tipoPagina(VoceIndice::sicurezza, s, d), TipoPagina::inizioArea) << "no results yet";
+    d.conRisultati = {Sezione::sicurezza, Sezione::prestazioni};
+    EXPECT_EQ(tipoPagina(VoceIndice::sicurezza, s, d), TipoPagina::risultati);
+    EXPECT_EQ(tipoPagina(VoceIndice::prestazioni, s, d), TipoPagina::risultati);
+    // A section being checked, or asked for its start page, shows the start page.
+    s.attiva = Sezione::sicurezza;
+    EXPECT_EQ(tipoPagina(VoceIndice::sicurezza, s, d), TipoPagina::inizioArea);
+    s.attiva.reset();
+    d.inizioArea = {Sezione::prestazioni};
+    EXPECT_EQ(tipoPagina(VoceIndice::prestazioni, s, d), TipoPagina::inizioArea);
+    s.fase = FaseControllo::antivirus;
+    EXPECT_EQ(tipoPagina(VoceIndice::sicurezza, s, d), TipoPagina::passoAntivirus);
+    // The disk map takes the space page over whatever the phase.
+    EXPECT_EQ(tipoPagina(VoceIndice::spazio, s, d), TipoPagina::inizioArea);
+    s.fase = FaseControllo::spazio;
+    EXPECT_EQ(tipoPagina(VoceIndice::spazio, s, d), TipoPagina::passoSpazio);
+    d.mappaAperta = true;
+    EXPECT_EQ(tipoPagina(VoceIndice::spazio, s, d), TipoPagina::mappa);
+}
+
+}  // namespace
+}  // namespace velto
