@@ -5,8 +5,15 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "motore/Analisi/AnalisiProfonda.h"
+#include "motore/Analisi/CorsaAnalisi.h"
+#include "motore/Analisi/NodoMappa.h"
 #include "motore/Antivirus/VerificaRegole.h"
+#include "motore/Sistema/Uscita.h"
 #include "piattaforma/Argomenti.h"
+#include "piattaforma/Impostazioni.h"
 
 namespace velto {
 namespace {
@@ -32,11 +39,25 @@ void eseguiModoFiglio() {
     if (contiene(a, "--controlla-arrivi")) modoNonDisponibile();
 }
 
+void eseguiMappaFiglio() {
+    const auto cartella = cartellaMappaDaArgomenti(argomentiProcesso());
+    if (!cartella) return;
+    Impostazioni::soloLetturaNelProcesso();
+    scriviTutto(STDOUT_FILENO, codificaNodiMappa(misuraNodiMappa(*cartella)));
+    std::_Exit(0);
+}
+
 void avviaModoFiglio() {
+    eseguiMappaFiglio();
     const auto& a = argomentiProcesso();
-    const std::size_t mappa = posizione(a, "--mappa-figlio");
-    if (mappa + 1 < a.size()) modoNonDisponibile();
-    if (contiene(a, "--analisi-figlio")) modoNonDisponibile();
+    if (!contiene(a, "--analisi-figlio")) return;
+    Impostazioni::soloLetturaNelProcesso();
+    AnalisiProfonda analisi(gradoDaArgomenti(a));
+    const AnalisiSpazio risultato = analisi.analizza(scriviAvanzamentoAnalisi);
+    // A result that cannot be written leaves the output empty; the parent then runs the analysis itself.
+    if (const auto json = codificaAnalisiSeSiPuo(risultato)) scriviTutto(STDOUT_FILENO, *json);
+    // The measurers of a timed-out wait may still run: end here, without unwinding them.
+    std::_Exit(0);
 }
 
 }  // namespace velto

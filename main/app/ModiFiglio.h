@@ -10,6 +10,8 @@ void eseguiModoFiglio();
 
 // The space-analysis and disk-map children. Returns when neither applied.
 void avviaModoFiglio();
+// The disk-map child alone ("--mappa-figlio" and a folder). Returns when not asked.
+void eseguiMappaFiglio();
 
 // Status of a child mode whose engine is not part of this build: it ends the
 // process with nothing on standard output rather than pretend to work.

@@ -1,0 +1,163 @@
+// The analysis driver: its state and the first phase (installed apps and
+// launch services, running processes, access to the protected places).
+#include "motore/Analisi/AnalisiProfonda.h"
+
+#include <sys/stat.h>
+
+#include "motore/Analisi/AnalisiProfondaInterna.h"
+#include "motore/Analisi/MisuratoriParalleli.h"
+#include "motore/Analisi/PesoPercorso.h"
+#include "motore/Analisi/Sonde.h"
+#include "motore/Analisi/StrumentiFile.h"
+#include "motore/Analisi/ValoriAnalisi.h"
+#include "motore/Sistema/Utilita.h"
+#include "piattaforma/Impostazioni.h"
+#include "piattaforma/Luoghi.h"
+
+namespace velto {
+namespace {
+
+std::string minuscolo(std::string t) {
+    for (char& c : t)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return t;
+}
+
+std::vector<std::string> partiNonVuote(const std::string& t, char separatore) {
+    std::vector<std::string> parti;
+    std::size_t i = 0;
+    while (i <= t.size()) {
+        const std::size_t fine = std::min(t.find(separatore, i), t.size());
+        if (fine > i) parti.push_back(t.substr(i, fine - i));
+        i = fine + 1;
+    }
+    return parti;
+}
+
+// The app bundles of one folder and of its subfolders, two levels, no more.
+void pacchettiIn(const std::string& cartella, std::vector<std::string>& pacchetti) {
+    if (eRiservata(cartella)) return;
+    for (const auto& nome : elencaCartella(cartella)) {
+        const std::string p = cartella + "/" + nome;
+        if (nome.ends_with(".app")) {
+            pacchetti.push_back(p);
+        } else if (haTipoFile(p, TipoFile::cartella) && !eRiservata(p)) {
+            for (const auto& dentro : elencaCartella(p))
+                if (dentro.ends_with(".app")) pacchetti.push_back(p + "/" + dentro);
+        }
+    }
+}
+
+std::optional<std::string> idDelPacchetto(const std::string& pacchetto) {
+    const auto plist = leggiPlist(pacchetto + "/Contents/Info.plist");
+    if (!plist) return std::nullopt;
+    const auto* m = std::get_if<MappaImpostazioni>(&plist->valore);
+    if (!m) return std::nullopt;
+    const auto it = m->find("CFBundleIdentifier");
+    if (it == m->end()) return std::nullopt;
+    const auto* t = std::get_if<std::string>(&it->second.valore);
+    if (!t) return std::nullopt;
+    return *t;
+}
+
+}  // namespace
+
+bool eRiservata(const std::string& percorso) {
+    const auto r = cartelleRiservate();
+    return r && r->contains(percorso);
+}
+
+std::optional<std::string> idPacchettoDi(const std::string& pacchetto) { return idDelPacchetto(pacchetto); }
+
+AnalisiProfonda::AnalisiProfonda(GradoControllo g, const SorgentiAnalisi& sorgenti)
+    : grado(g),
+      casa(luoghi().casa.string()),
+      pesiSistema(std::make_shared<PesiSistema>()),
+      sorgenti_(sorgenti),
+      misuratori_(std::make_unique<MisuratoriDellaCorsa>()) {}
+
+AnalisiProfonda::~AnalisiProfonda() = default;
+
+AnalisiSpazio AnalisiProfonda::analizza(const Avanzamento& avanzamento) {
+    if (eseguita_) return AnalisiSpazio::vuota();
+    eseguita_ = true;
+    Inizio inizio;
+    primaFase(avanzamento, inizio);
+    secondaFase(avanzamento, inizio);
+    return faseFinale(avanzamento, inizio);
+}
+
+void AnalisiProfonda::primaFase(const Avanzamento& avanzamento, Inizio& inizio) {
+    senzaMaterializzare();
+    inizio.momento = Momento::adesso();
+    if (const auto v = volumeDati()) {
+        inizio.totale = v->totale;
+        inizio.libero = v->libero;
+    }
+    avanzamento("Guardo le app installate", 0.03);
+    raccogliApp();
+    processi = eseguibiliAttivi();
+    inizio.accessoCompleto = haAccessoCompleto();
+    if (inizio.accessoCompleto) {
+        impostaCartelleRiservate({});
+    } else {
+        impostaCartelleRiservate(cartelleProtetteDi(casa));
+        for (const auto& [etichetta, percorso] : luoghiProtetti()) inizio.nonVisibili.push_back(etichetta);
+    }
+}
+
+void AnalisiProfonda::raccogliApp() {
+    // No desktop index of app bundles exists here: the folder listing is the whole gathering.
+    std::vector<std::string> pacchetti;
+    const auto& l = luoghi();
+    for (const auto& cartella : {l.diSistema("/Applications").string(), casa + "/Applications",
+                                 l.diSistema("/System/Applications").string(),
+                                 l.diSistema("/System/Applications/Utilities").string(),
+                                 l.diSistema("/System/Library/CoreServices").string()})
+        pacchettiIn(cartella, pacchetti);
+    const std::set<std::string> unici(pacchetti.begin(), pacchetti.end());
+    for (const auto& p : unici) {
+        if (const auto id = idDelPacchetto(p)) {
+            const std::string basso = minuscolo(*id);
+            if (!basso.empty()) appIds[basso] = p;
+        }
+        std::string nome = p.substr(p.rfind('/') + 1);
+        nome = minuscolo(nome.substr(0, nome.rfind('.')));
+        appNomi.insert(nome);
+        appNomi.insert(soloLettereECifre(nome));
+    }
+    for (const auto& cartella : {casa + "/Library/LaunchAgents", l.diSistema("/Library/LaunchAgents").string(),
+                                 l.diSistema("/Library/LaunchDaemons").string()}) {
+        if (eRiservata(cartella)) continue;
+        for (const auto& nome : elencaCartella(cartella)) {
+            if (!nome.ends_with(".plist")) continue;
+            const std::string etichetta = minuscolo(nome.substr(0, nome.size() - 6));
+            appIds[etichetta] = cartella + "/" + nome;
+            const auto parti = partiNonVuote(etichetta, '.');
+            appNomi.insert(soloLettereECifre(parti.empty() ? etichetta : parti.back()));
+        }
+    }
+    for (const auto& [chiave, percorso] : appIds) {
+        const auto parti = partiNonVuote(chiave, '.');
+        if (parti.size() >= 2) fornitori.insert(parti[0] + "." + parti[1]);
+    }
+}
+
+const std::set<std::string>& AnalisiProfonda::idAperti() {
+    if (idAperti_) return *idAperti_;
+    idAperti_.emplace();
+    const auto righe = partiNonVuote(processi, '\n');
+    for (const auto& [id, percorso] : appIds) {
+        if (!percorso.ends_with(".app")) continue;
+        const std::string dentro = minuscolo(percorso) + "/";
+        for (const auto& r : righe) {
+            if (r.starts_with(dentro)) {
+                idAperti_->insert(id);
+                break;
+            }
+        }
+    }
+    return *idAperti_;
+}
+
+}  // namespace velto

@@ -1,0 +1,225 @@
+// The driver's final phase: the named measures, the driver's own warnings,
+// the deepest grade's two extra steps, the order of the items, the data big
+// apps keep, and the result.
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "motore/Analisi/AnalisiProfonda.h"
+#include "motore/Analisi/AnalisiProfondaInterna.h"
+#include "motore/Analisi/LimitiCorsa.h"
+#include "motore/Analisi/MisuratoriParalleli.h"
+#include "motore/Analisi/MisureRicordate.h"
+#include "motore/Analisi/PesoPercorso.h"
+#include "motore/Analisi/Sonde.h"
+#include "motore/Analisi/ValoriAnalisi.h"
+#include "motore/Formato/FormatoByte.h"
+#include "piattaforma/Luoghi.h"
+
+namespace velto {
+namespace {
+
+constexpr const char* cartellaVersioni = "/System/Volumes/Data/.DocumentRevisions-V100";
+constexpr const char* comeFareAltreApp = "Si alleggerisce dall'app stessa: Velto non tocca i dati delle app.";
+
+struct AppNota {
+    const char* chiave;
+    const char* nome;
+    const char* comeFare;
+    const char* bundle;
+};
+
+const AppNota appNote[] = {
+    {"whatsapp", "WhatsApp",
+     "In WhatsApp: Impostazioni › Spazio e dati › Gestisci spazio. Togli i media dei gruppi più pesanti e spegni il "
+     "download automatico.",
+     "net.whatsapp.WhatsApp"},
+    {"telegram", "Telegram", "In Telegram: Impostazioni › Dati e memoria › Utilizzo memoria › Svuota cache.",
+     "ru.keepcoder.Telegram"},
+    {"com.apple.mobilesms", "Messaggi", "In Messaggi: Impostazioni › Generali › Mantieni i messaggi: 1 anno.",
+     "com.apple.MobileSMS"},
+    {"com.apple.mail", "Mail", "In Mail: elimina le email con allegati grandi, o lascia gli allegati solo sul server.",
+     "com.apple.mail"},
+    {"com.microsoft.teams", "Teams",
+     "In Teams: esci e rientra per svuotare la cache, o elimina le chat che non servono.", "com.microsoft.teams2"},
+    {"com.apple.notes", "Note", "In Note: elimina le note con video e allegati pesanti.", "com.apple.Notes"},
+};
+
+std::string minuscolo(std::string t) {
+    for (char& c : t)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return t;
+}
+
+std::string dopoUltimaBarra(const std::string& p) { return p.substr(p.rfind('/') + 1); }
+
+bool soloLettereOCifre(const std::string& t) {
+    return std::all_of(t.begin(), t.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+// The name a container folder is matched by: without "group." and without a
+// team identifier in front.
+std::string chiaveContenitore(std::string nome) {
+    if (nome.starts_with("group.")) nome.erase(0, 6);
+    const auto punto = nome.find('.');
+    if (punto == 10 && soloLettereOCifre(nome.substr(0, 10))) nome.erase(0, 11);
+    return nome;
+}
+
+bool ordineVoci(const VoceSpazio& a, const VoceSpazio& b) {
+    if (a.grado != b.grado) return a.grado < b.grado;
+    if (a.gruppo != b.gruppo) return a.gruppo < b.gruppo;
+    return a.byte > b.byte;
+}
+
+}  // namespace
+
+std::vector<DatoApp> AnalisiProfonda::datiDelleApp() const {
+    struct Somma {
+        DatoApp dato;
+    };
+    std::vector<Somma> somme;
+    auto trova = [&](const std::string& nome) -> Somma* {
+        for (auto& s : somme)
+            if (s.dato.nome == nome) return &s;
+        return nullptr;
+    };
+    for (auto [percorso, byte] : misuratori_->libreria->contenitori) {
+        if (percorso.ends_with("group.net.whatsapp.WhatsApp.shared")) byte += byteMediaWhatsApp;
+        if (byte < limiti::sogliaContenitoreByte) continue;
+        const std::string nome = minuscolo(dopoUltimaBarra(percorso));
+        if (std::any_of(appConVoci.begin(), appConVoci.end(),
+                        [&](const std::string& a) { return nome.find(a) != std::string::npos; }))
+            continue;
+        DatoApp d;
+        d.percorso = percorso;
+        d.comeFare = comeFareAltreApp;
+        const AppNota* nota = nullptr;
+        for (const auto& n : appNote) {
+            if (nome.find(n.chiave) != std::string::npos) {
+                nota = &n;
+                break;
+            }
+        }
+        if (nota) {
+            d.nome = nota->nome;
+            d.comeFare = nota->comeFare;
+            d.bundle = nota->bundle;
+        } else {
+            const std::string chiave = chiaveContenitore(nome);
+            const auto it = std::find_if(appIds.begin(), appIds.end(), [&](const auto& voce) {
+                return voce.first.starts_with(chiave) || chiave.starts_with(voce.first);
+            });
+            if (it != appIds.end() && it->second.ends_with(".app")) {
+                const std::string file = dopoUltimaBarra(it->second);
+                d.nome = file.substr(0, file.rfind('.'));
+                d.bundle = idPacchettoDi(it->second);
+            } else {
+                d.nome = dopoUltimaBarra(percorso);
+            }
+        }
+        if (Somma* s = trova(d.nome)) {
+            s->dato.byte += byte;
+        } else {
+            d.byte = byte;
+            somme.push_back({std::move(d)});
+        }
+    }
+    std::vector<DatoApp> dati;
+    for (auto& s : somme)
+        if (s.dato.byte >= limiti::sogliaDatoAppByte) dati.push_back(std::move(s.dato));
+    std::stable_sort(dati.begin(), dati.end(), [](const DatoApp& a, const DatoApp& b) { return a.byte > b.byte; });
+    return dati;
+}
+
+AnalisiSpazio AnalisiProfonda::faseFinale(const Avanzamento& avanzamento, const Inizio& inizio) {
+    auto& m = *misuratori_;
+    const bool leggero = grado == GradoControllo::leggero;
+    AnalisiSpazio r;
+    r.totale = inizio.totale;
+    r.libero = inizio.libero;
+    r.usato = r.totale - r.libero;
+
+    m.libreria->gruppo.attendi();
+    r.misure.push_back({"Libreria utente", m.libreria->totale + byteMediaWhatsApp});
+    m.misure->gruppo.attendi();
+    {
+        std::lock_guard b(m.misure->lucchetto);
+        for (const auto& nome : m.misure->ordine) {
+            const auto it = m.misure->risultati.find(nome);
+            r.misure.push_back({nome, it == m.misure->risultati.end() ? 0 : it->second});
+        }
+    }
+    r.misure.push_back({"File personali", fileUtente_.byte});
+    if (inizio.accessoCompleto) {
+        if (const auto cestino = pesaPercorso(casa + "/.Trash")) r.misure.push_back({"Cestino", cestino->contato});
+    }
+    if (const auto usatoVolume = spazioUsatoVolume(luoghi().diSistema("/System/Volumes/Data").string())) {
+        const std::int64_t x = r.usato - *usatoVolume;
+        if (x > 0) r.misure.push_back({"Volumi di macOS", x});
+    }
+    if (leggero) r.misure.clear();
+
+    if (processoFiglio() && !leggero) {
+        auto& ricordate = MisureRicordate::condivise();
+        ricordate.salva();
+        if (ricordate.riusate() > 0)
+            avvisi.push_back("Misure veloci: " + std::to_string(ricordate.riusate()) +
+                             " cartelle non cambiate dall'ultima analisi, rimisurate " +
+                             std::to_string(ricordate.misurate()) + ".");
+    }
+    for (const auto& misura : r.misure) r.visto += misura.byte;
+    svuotaTabellaGemelle();
+
+    if (grado == GradoControllo::profondo) {
+        avanzamento("Guardo dentro le app", 0.966);
+        m.dentroLeApp->gruppo.attendi();
+        r.lingueNelleApp = m.dentroLeApp->lingue;
+        r.intelNelleApp = m.dentroLeApp->intel;
+        avanzamento("Cerco i file grandi che non apri da un anno", 0.968);
+        if (sorgenti_.guardaFileGrandi) sorgenti_.guardaFileGrandi(*this);
+        struct stat st {};
+        if (::lstat(luoghi().diSistema(cartellaVersioni).c_str(), &st) == 0) {
+            std::optional<std::int64_t> dimensione;
+            if (const auto pesi = pesiSistema->attendi(limiti::attesaPesiSistemaSecondi)) {
+                const auto& cartelle = cartelleDaPesare();
+                const auto pos = static_cast<std::size_t>(
+                    std::find(cartelle.begin(), cartelle.end(), cartellaVersioni) - cartelle.begin());
+                if (pos < pesi->size() && (*pesi)[pos] >= 0) dimensione = (*pesi)[pos];
+            }
+            std::string testo = "Versioni dei documenti";
+            if (dimensione) testo += " (" + testoByte(*dimensione, StileByte::file) + ")";
+            testo +=
+                ": macOS tiene le versioni vecchie dei documenti (Pages, Keynote, Numbers, TextEdit…) in una cartella "
+                "di sistema. Velto non le tocca: si guardano e si tolgono da ogni documento, in File › Ripristina › "
+                "Sfoglia tutte le versioni.";
+            avvisi.push_back(std::move(testo));
+        }
+    }
+
+    avanzamento("Ultimi conti", 0.97);
+    const auto [eliminabile, istantanee] = liberabileEIstantanee();
+    if (istantanee > 0)
+        avvisi.push_back(std::to_string(istantanee) +
+                         " istantanee locali di Time Machine: macOS le toglie da solo quando serve spazio.");
+    std::stable_sort(voci.begin(), voci.end(), ordineVoci);
+
+    r.data = Momento::adesso();
+    r.durata = r.data.secondiDal2001 - inizio.momento.secondiDal2001;
+    r.datiApp = datiDelleApp();
+    r.nonVisibili = inizio.nonVisibili;
+    r.accessoCompleto = inizio.accessoCompleto;
+    r.avvisi = avvisi;
+    r.voci = voci;
+    r.grandi = fileUtente_.grandi;
+    r.cartelle = fileUtente_.cartelle;
+    r.eliminabileDaMacOS = eliminabile;
+    r.istantanee = istantanee;
+    r.grado = std::string(testoGrado(grado));
+    impostaCartelleRiservate({});
+    return r;
+}
+
+}  // namespace velto

@@ -1,0 +1,215 @@
+// The driver's second phase: the background measures, the sources in their
+// order with one progress report each, the Homebrew item and the wait for
+// the measures.
+#include <algorithm>
+#include <chrono>
+
+#include "motore/Analisi/AnalisiProfonda.h"
+#include "motore/Analisi/AnalisiProfondaInterna.h"
+#include "motore/Analisi/LimitiAnalisi.h"
+#include "motore/Analisi/LimitiCorsa.h"
+#include "motore/Analisi/MisuratoriParalleli.h"
+#include "motore/Analisi/MisureRicordate.h"
+#include "motore/Analisi/PercorsoIntoccabile.h"
+#include "motore/Analisi/StrumentiFile.h"
+#include "motore/Analisi/ValoriAnalisi.h"
+#include "piattaforma/Luoghi.h"
+
+namespace velto {
+namespace {
+
+using Sorgente = SorgentiAnalisi::Sorgente;
+
+std::string minuscolo(std::string t) {
+    for (char& c : t)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return t;
+}
+
+bool eLibreriaMedia(const std::string& nome) {
+    const std::string b = minuscolo(nome);
+    return b.ends_with(".photoslibrary") || b.ends_with(".musiclibrary") || b.ends_with(".tvlibrary");
+}
+
+std::vector<std::string> cartelleNascoste(const std::string& casa) {
+    std::vector<std::string> nascoste;
+    for (const auto& nome : elencaCartella(casa)) {
+        if (!nome.starts_with(".") || nome == ".Trash") continue;
+        const std::string p = casa + "/" + nome;
+        if (haTipoFile(p, TipoFile::cartella)) nascoste.push_back(p);
+    }
+    return nascoste;
+}
+
+std::vector<std::string> librerieMedia(const std::string& casa) {
+    std::vector<std::string> trovate;
+    for (const char* cartella : {"Pictures", "Music", "Movies"}) {
+        const std::string c = casa + "/" + cartella;
+        if (eRiservata(c)) continue;
+        for (const auto& nome : elencaCartella(c)) {
+            const std::string p = c + "/" + nome;
+            if (eLibreriaMedia(nome)) {
+                trovate.push_back(p);
+            } else if (haTipoFile(p, TipoFile::cartella) && !eRiservata(p)) {
+                for (const auto& dentro : elencaCartella(p))
+                    if (eLibreriaMedia(dentro)) trovate.push_back(p + "/" + dentro);
+            }
+        }
+    }
+    return trovate;
+}
+
+std::vector<std::string> altriUtenti(const std::string& casa) {
+    std::vector<std::string> altri;
+    const std::string utenti = luoghi().diSistema("/Users").string();
+    for (const auto& nome : elencaCartella(utenti)) {
+        const std::string p = utenti + "/" + nome;
+        if (p != casa && haTipoFile(p, TipoFile::cartella)) altri.push_back(p);
+    }
+    return altri;
+}
+
+std::vector<GruppoDaMisurare> gruppiDaMisurare(const std::string& casa, bool accesso) {
+    const auto& l = luoghi();
+    std::vector<GruppoDaMisurare> gruppi{
+        {"Applicazioni", {l.diSistema("/Applications").string(), casa + "/Applications"}},
+        {"Homebrew", {l.diSistema("/opt/homebrew").string()}},
+        {"Libreria di sistema", {l.diSistema("/Library").string()}},
+        {"Cartelle nascoste nella home", cartelleNascoste(casa)},
+    };
+    if (accesso) {
+        GruppoDaMisurare macos{"File di macOS",
+                               {l.diSistema("/System/Volumes/Data/System").string(), l.diSistema("/private").string(),
+                                l.diSistema("/usr").string()}};
+        for (auto& u : altriUtenti(casa)) macos.percorsi.push_back(std::move(u));
+        gruppi.push_back(std::move(macos));
+    }
+    const auto librerie = librerieMedia(casa);
+    if (!librerie.empty()) {
+        const bool soloFoto = std::all_of(librerie.begin(), librerie.end(),
+                                          [](const std::string& p) { return p.ends_with(".photoslibrary"); });
+        GruppoDaMisurare media{soloFoto ? "Libreria Foto" : "Foto e Musica", {}};
+        for (const auto& p : librerie) media.percorsi.push_back("libreria:" + p);
+        gruppi.push_back(std::move(media));
+    }
+    return gruppi;
+}
+
+void esegui(const Sorgente& s, AnalisiProfonda& a) {
+    if (s) s(a);
+}
+
+}  // namespace
+
+void AnalisiProfonda::secondaFase(const Avanzamento& avanzamento, const Inizio& inizio) {
+    const bool leggero = grado == GradoControllo::leggero;
+    const bool accesso = inizio.accessoCompleto;
+    auto& m = *misuratori_;
+    if (!leggero) m.brew->avvia();
+    if (grado == GradoControllo::profondo) m.dentroLeApp->avvia();
+
+    if (!leggero && processoFiglio()) MisureRicordate::condivise().carica();
+    if (!leggero) {
+        std::vector<std::string> contenitori;
+        InsiemePercorsi esclusi;
+        if (accesso) {
+            contenitori = {casa + "/Library/Group Containers", casa + "/Library/Containers"};
+            esclusi.insert(casa + "/Library/Group Containers/group.net.whatsapp.WhatsApp.shared/Message/Media");
+        }
+        m.libreria->avvia(casa + "/Library", std::move(contenitori), std::move(esclusi));
+        m.misure->avvia(gruppiDaMisurare(casa, accesso));
+        if (grado == GradoControllo::profondo && aiutantePesi().disponibile()) pesiSistema->avvia();
+    }
+
+    const SorgentiAnalisi& s = sorgenti_;
+    avanzamento("Guardo le cache delle app", 0.08);
+    esegui(s.guardaCacheUtente, *this);
+    if (!leggero) {
+        avanzamento("Guardo i dati delle app", 0.16);
+        esegui(s.guardaSupportoApp, *this);
+    }
+    avanzamento("Guardo le cache di macOS", 0.19);
+    esegui(s.guardaContenitori, *this);
+    esegui(s.guardaCacheCompilatori, *this);
+    esegui(s.guardaCacheServizi, *this);
+    esegui(s.guardaCacheDiSistema, *this);
+    avanzamento("Guardo Claude", 0.22);
+    esegui(s.guardaAppClaude, *this);
+    avanzamento("Leggo i log", 0.25);
+    esegui(s.guardaLog, *this);
+    avanzamento("Cerco avanzi di installazioni", 0.28);
+    esegui(s.guardaAvanziInstallazioni, *this);
+    avanzamento("Guardo Xcode e i simulatori", 0.31);
+    esegui(s.guardaXcode, *this);
+    avanzamento("Guardo Cestino, Mail e backup", 0.34);
+    esegui(s.guardaCestiniEBackup, *this);
+    if (accesso && !leggero) {
+        avanzamento("Guardo foto e video delle chat", 0.36);
+        esegui(s.guardaChat, *this);
+        avanzamento("Guardo iCloud Drive", 0.37);
+        esegui(s.guardaICloud, *this);
+    }
+    if (!leggero) {
+        avanzamento("Guardo le cartelle nascoste", 0.38);
+        esegui(s.guardaCacheStrumenti, *this);
+        if (s.giraFileUtente) fileUtente_ = s.giraFileUtente(*this, avanzamento);
+        avanzamento("Cerco le app poco usate", 0.86);
+        esegui(s.guardaAppInutilizzate, *this);
+    }
+    avanzamento("Aspetto Homebrew", 0.9);
+    aggiungiVoceBrew();
+    attendiMisure(avanzamento);
+}
+
+void AnalisiProfonda::aggiungiVoceBrew() {
+    auto& brew = *misuratori_->brew;
+    if (!brew.gruppo.attendi(std::chrono::duration<double>(limiti::attesaBrewSecondi))) return;
+    if (!brew.risultato || brew.risultato->first < limiti::mebibyte) return;
+    const std::string percorso = "brew cleanup";
+    if (percorsoIntoccabile(percorso)) return;
+    VoceSpazio v;
+    v.grado = 1;
+    v.gruppo = "Vecchie versioni di programmi";
+    v.titolo = "Vecchie versioni e download di Homebrew";
+    v.percorsi = {percorso};
+    v.byte = brew.risultato->first;
+    v.contato = v.byte;
+    v.spiegazione = "Versioni precedenti dei programmi installati con Homebrew e i loro archivi.";
+    v.cosaPerdi = "Niente: restano le versioni in uso.";
+    v.azione = VoceSpazio::Azione::comandoDi("brew cleanup -s --prune=all");
+    v.consigliato = !primaPuliziaProfonda();
+    std::string id = "1|" + v.gruppo + "|" + v.titolo + "|" + percorso;
+    while (idUsati.contains(id)) id += "+";
+    idUsati.insert(id);
+    v.id = std::move(id);
+    voci.push_back(std::move(v));
+}
+
+void AnalisiProfonda::attendiMisure(const Avanzamento& avanzamento) {
+    double ultimo = limiti::avanzamentoMisure;
+    avanzamento("Misuro le grandi cartelle", ultimo);
+    auto& libreria = *misuratori_->libreria;
+    auto& misure = *misuratori_->misure;
+    const std::chrono::duration<double> fetta(limiti::attesaMisureFetteSecondi);
+    for (;;) {
+        if (libreria.gruppo.attendi(fetta) && misure.gruppo.attendi(fetta)) break;
+        double parte = 0;
+        {
+            std::lock_guard b(libreria.lucchetto);
+            parte = libreria.parte;
+        }
+        {
+            std::lock_guard b(misure.lucchetto);
+            parte += static_cast<double>(misure.risultati.size()) /
+                     static_cast<double>(std::max<std::size_t>(1, misure.ordine.size()));
+        }
+        const double valore =
+            std::min(limiti::avanzamentoMassimoMisure, limiti::avanzamentoMisure + parte * limiti::ampiezzaMisure);
+        if (valore >= ultimo + limiti::passoMinimoAvanzamento) {
+            avanzamento("Misuro le grandi cartelle", valore);
+            ultimo = valore;
+        }
+    }
+}
+
+}  // namespace velto

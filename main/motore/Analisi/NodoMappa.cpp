@@ -1,0 +1,99 @@
+#include "motore/Analisi/NodoMappa.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include <nlohmann/json.hpp>
+
+#include "motore/Analisi/LimitiCorsa.h"
+#include "motore/Analisi/Parallelo.h"
+#include "motore/Analisi/PesoPercorso.h"
+#include "motore/Analisi/StrumentiFile.h"
+#include "piattaforma/Testo.h"
+
+namespace velto {
+
+std::vector<NodoMappa> misuraNodiMappa(const std::string& cartella) {
+    std::vector<std::string> nomi = elencaCartella(cartella);
+    std::erase(nomi, ".DS_Store");
+    std::vector<std::int64_t> byte(nomi.size(), 0);
+    std::vector<char> cartelle(nomi.size(), 0);
+    std::mutex lucchetto;
+    perOgniInParallelo(nomi.size(), [&](std::size_t i) {
+        const std::string percorso = cartella + "/" + nomi[i];
+        struct stat st {};
+        const bool eCartella = ::lstat(percorso.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        const auto peso = pesaPercorso(percorso);
+        std::lock_guard b(lucchetto);
+        byte[i] = peso ? peso->liberabile : 0;
+        cartelle[i] = eCartella;
+    });
+    std::vector<NodoMappa> nodi;
+    std::int64_t sciolti = 0;
+    for (std::size_t i = 0; i < nomi.size(); ++i) {
+        if (!cartelle[i] && byte[i] < limiti::sogliaNodoMappaByte) {
+            sciolti += byte[i];
+            continue;
+        }
+        nodi.push_back({nomi[i], cartella + "/" + nomi[i], byte[i], cartelle[i] != 0});
+    }
+    if (sciolti > 0) nodi.push_back({nomeFileSciolti, cartella + "/", sciolti, false});
+    std::stable_sort(nodi.begin(), nodi.end(), [](const NodoMappa& a, const NodoMappa& b) { return a.byte > b.byte; });
+    return nodi;
+}
+
+std::string codificaNodiMappa(const std::vector<NodoMappa>& nodi) {
+    try {
+        nlohmann::ordered_json lista = nlohmann::ordered_json::array();
+        for (const auto& n : nodi) {
+            if (!eUtf8Valido(n.nome) || !eUtf8Valido(n.percorso)) continue;
+            nlohmann::ordered_json j;
+            j["nome"] = n.nome;
+            j["percorso"] = n.percorso;
+            j["byte"] = n.byte;
+            j["cartella"] = n.cartella;
+            lista.push_back(std::move(j));
+        }
+        return lista.dump();
+    } catch (const std::exception&) {
+        return "[]";
+    }
+}
+
+std::optional<std::vector<NodoMappa>> decodificaNodiMappa(std::string_view json) {
+    try {
+        const auto lista = nlohmann::json::parse(json);
+        if (!lista.is_array()) return std::nullopt;
+        std::vector<NodoMappa> nodi;
+        for (const auto& j : lista) {
+            NodoMappa n;
+            n.nome = j.at("nome").get<std::string>();
+            n.percorso = j.at("percorso").get<std::string>();
+            if (!j.at("byte").is_number_integer()) return std::nullopt;
+            n.byte = j.at("byte").get<std::int64_t>();
+            n.cartella = j.at("cartella").get<bool>();
+            nodi.push_back(std::move(n));
+        }
+        return nodi;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+GradoControllo gradoDaArgomenti(const std::vector<std::string>& argomenti) {
+    const auto it = std::find(argomenti.begin(), argomenti.end(), "--grado");
+    if (it == argomenti.end() || it + 1 == argomenti.end()) return GradoControllo::intermedio;
+    if (it[1] == "leggero") return GradoControllo::leggero;
+    if (it[1] == "profondo") return GradoControllo::profondo;
+    return GradoControllo::intermedio;
+}
+
+std::optional<std::string> cartellaMappaDaArgomenti(const std::vector<std::string>& argomenti) {
+    const auto it = std::find(argomenti.begin(), argomenti.end(), "--mappa-figlio");
+    if (it == argomenti.end() || it + 1 == argomenti.end()) return std::nullopt;
+    return it[1];
+}
+
+}  // namespace velto

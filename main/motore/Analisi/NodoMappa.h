@@ -1,0 +1,39 @@
+#pragma once
+// One level of the disk map: the entries of a folder with the bytes that
+// removing each would free, largest first, small loose files gathered in one entry.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "motore/Analisi/GradoControllo.h"
+
+namespace velto {
+
+struct NodoMappa {
+    std::string nome;       // the entry's name, or "File sciolti"
+    std::string percorso;   // full path; the folder's path and "/" for the loose files
+    std::int64_t byte = 0;
+    bool cartella = false;
+    bool operator==(const NodoMappa&) const = default;
+};
+
+inline constexpr const char* nomeFileSciolti = "File sciolti";
+
+// The level of `cartella`: every folder and every file of 100 MiB or more an
+// entry of its own, the other files together; empty when it cannot be listed.
+std::vector<NodoMappa> misuraNodiMappa(const std::string& cartella);
+
+// One compact JSON array ("nome", "percorso", "byte", "cartella"); entries
+// whose names are not valid UTF-8 are left out; "[]" when nothing can be written.
+std::string codificaNodiMappa(const std::vector<NodoMappa>& nodi);
+// Nothing when the text is not such an array.
+std::optional<std::vector<NodoMappa>> decodificaNodiMappa(std::string_view json);
+
+// The depth asked for after "--grado": "leggero", "profondo", else `intermedio`.
+GradoControllo gradoDaArgomenti(const std::vector<std::string>& argomenti);
+// The folder after "--mappa-figlio", when the switch has one.
+std::optional<std::string> cartellaMappaDaArgomenti(const std::vector<std::string>& argomenti);
+
+}  // namespace velto

@@ -1,0 +1,54 @@
+#pragma once
+// The table of the analysis sources: one entry per source, each an operation
+// on the running analysis. The driver calls every entry in its own order and
+// under its own conditions; an entry left empty (a source this build does not
+// have) adds nothing.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "motore/Analisi/AnalisiSpazio.h"
+
+namespace velto {
+
+class AnalisiProfonda;
+
+// Progress: a text and a fraction between 0 and 1.
+using Avanzamento = std::function<void(const std::string& testo, double frazione)>;
+
+// The tour of the user's own files: their bytes, the large files, the heavy folders.
+struct RisultatoFileUtente {
+    std::int64_t byte = 0;
+    std::vector<FileGrande> grandi;
+    std::vector<CartellaPesante> cartelle;
+};
+
+struct SorgentiAnalisi {
+    using Sorgente = std::function<void(AnalisiProfonda&)>;
+
+    // Caches, leftovers and personal data.
+    Sorgente guardaCacheUtente;
+    Sorgente guardaSupportoApp;
+    Sorgente guardaContenitori;
+    Sorgente guardaCacheServizi;
+    Sorgente guardaCacheDiSistema;
+    Sorgente guardaLog;
+    Sorgente guardaAvanziInstallazioni;
+    Sorgente guardaCestiniEBackup;
+    Sorgente guardaChat;
+    Sorgente guardaICloud;
+    Sorgente guardaAppInutilizzate;
+    // Developer tools, AI models and user files.
+    Sorgente guardaCacheCompilatori;
+    Sorgente guardaAppClaude;
+    Sorgente guardaXcode;
+    Sorgente guardaCacheStrumenti;
+    std::function<RisultatoFileUtente(AnalisiProfonda&, const Avanzamento&)> giraFileUtente;
+    Sorgente guardaFileGrandi;
+};
+
+// The sources of this build, listed once (SorgentiAnalisi.cpp).
+const SorgentiAnalisi& sorgentiAnalisi();
+
+}  // namespace velto

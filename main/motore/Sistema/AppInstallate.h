@@ -1,0 +1,36 @@
+#pragma once
+// Which apps are installed: the bundles of the two Applications folders and,
+// for each, the record the uninstaller, the update check and the health probes read.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "motore/Disinstalla/AppDaTogliere.h"
+
+namespace velto {
+
+// What makes an app "yours": on the maker's own Mac, the maker's team, bundle
+// prefixes and app names; anywhere, the teams of the signing identities in the
+// user's keychain. No keychain exists here, so both answers default to none.
+struct ProprietarioApp {
+    bool macDelProprietario = false;
+    std::set<std::string> teamDelPortachiavi;
+};
+ProprietarioApp proprietarioDiQuestoMac();
+
+// The bundle paths of "/Applications" (under the system root) and then of the
+// home's Applications, one level of subfolders deep, names sorted by code point.
+std::vector<std::string> trovaPacchettiApp();
+
+// One record per installed app, Apple's, the maker's assistant's and Velto
+// itself left out, sorted by name without regard to case.
+std::vector<AppDaTogliere> leggiAppInstallate(const ProprietarioApp& proprietario = proprietarioDiQuestoMac());
+
+// The maker's own apps, as configuration of the system.
+struct AppDelProduttore {
+    static constexpr const char* team = "ZELK7V3LTO";
+    static const std::vector<std::string>& prefissi();   // four bundle-identifier prefixes
+    static const std::vector<std::string>& nomi();       // twelve app names
+};
+
+}  // namespace velto

@@ -1,0 +1,170 @@
+#include "motore/Analisi/CorsaAnalisi.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "supporto/Fixture.h"
+
+namespace velto::prova {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rapporti {
+    std::mutex lucchetto;
+    std::vector<std::pair<std::string, double>> visti;
+    Avanzamento funzione() {
+        return [this](const std::string& t, double q) {
+            std::lock_guard b(lucchetto);
+            visti.emplace_back(t, q);
+        };
+    }
+};
+
+TEST(RigaAvanzamento, tabellaDelleRighe) {
+    struct Caso {
+        std::string riga;
+        std::optional<std::pair<double, std::string>> atteso;
+    };
+    const Caso casi[] = {
+        {"0.25\tLeggo i log", std::make_pair(0.25, std::string("Leggo i log"))},
+        {"\t0.5\tx", std::make_pair(0.5, std::string("x"))},
+        {"0.5\ta\tb", std::make_pair(0.5, std::string("a\tb"))},
+        {"0.5\t\tx", std::make_pair(0.5, std::string("\tx"))},
+        {"0.5\t", std::nullopt},
+        {"0.5", std::nullopt},
+        {"mezzo\tx", std::nullopt},
+        {"0,5\tx", std::nullopt},
+        {"0.5x\tx", std::nullopt},
+        {"nan\tx", std::nullopt},
+        {"", std::nullopt},
+        {"1e-3\tpoco", std::make_pair(0.001, std::string("poco"))},
+        {"0.1\tca\xff\xfe", std::make_pair(0.1, std::string("ca\xEF\xBF\xBD\xEF\xBF\xBD"))},
+    };
+    for (const auto& c : casi) EXPECT_EQ(leggiRigaAvanzamento(c.riga), c.atteso) << c.riga;
+}
+
+TEST(RigaAvanzamento, scrittaERilettaUguale) {
+    EXPECT_EQ(rigaAvanzamento("Leggo i log", 0.25), "0.25\tLeggo i log\n");
+    EXPECT_EQ(rigaAvanzamento("a\nb\tc\r", 0.966), "0.966\ta b\tc\r\n");
+    for (double q : {0.03, 0.1 + 0.2, 0.965, 1.0 / 3}) {
+        const std::string r = rigaAvanzamento("t", q);
+        EXPECT_EQ(leggiRigaAvanzamento(r.substr(0, r.size() - 1))->first, q);
+    }
+}
+
+TEST(RigheAnalisi, righeSpezzateTraPiuLetture) {
+    RigheAnalisi righe;
+    Rapporti r;
+    righe.ricevi("0.", r.funzione());
+    righe.ricevi("25\tLeggo", r.funzione());
+    EXPECT_TRUE(r.visti.empty());
+    righe.ricevi(" i log\n0.3\tsenza fine", r.funzione());
+    ASSERT_EQ(r.visti.size(), 1u);
+    EXPECT_EQ(r.visti[0], std::make_pair(std::string("Leggo i log"), 0.25));
+    righe.ricevi("\nriga rotta\n\n0.4\tancora\n", r.funzione());
+    ASSERT_EQ(r.visti.size(), 3u);
+    EXPECT_EQ(r.visti[1].first, "senza fine");
+    EXPECT_EQ(r.visti[2].second, 0.4);
+}
+
+class CorsaAnalisi : public ::testing::Test {
+protected:
+    LuoghiDiProva luoghi;
+    CartellaTemporanea strumenti;
+
+    ComandoFiglio comandoDiProva() const {
+        return {VELTO_ESEGUIBILE_PROVA,
+                std::vector<std::string>{"HOME=" + luoghi.casa().string(),
+                                         "VELTO_PROVA_RADICE=" + luoghi.radice().string(), "PATH=/usr/bin:/bin"}};
+    }
+    ComandoFiglio figlioFinto(const std::string& corpo) const {
+        const auto p = strumenti / "figlio";
+        scriviStrumentoFinto(p, corpo);
+        return {p, std::nullopt};
+    }
+};
+
+TEST_F(CorsaAnalisi, ilFiglioMisuraERiportaIlSuoAvanzamento) {
+    scriviFile(luoghi.casa() / "Library/Caches/app/dati", std::string(300000, 'x'));
+    FiglioAnalisi figlio;
+    Rapporti r;
+    const AnalisiSpazio a = analizzaSpazio(GradoControllo::intermedio, r.funzione(), figlio, comandoDiProva());
+    EXPECT_EQ(a.grado, "intermedio");
+    ASSERT_FALSE(a.misure.empty());
+    EXPECT_EQ(a.misure[0].nome, "Libreria utente");
+    EXPECT_GE(a.misure[0].byte, 300000);
+    ASSERT_FALSE(r.visti.empty());
+    EXPECT_EQ(r.visti.front(), std::make_pair(std::string("Guardo le app installate"), 0.03));
+    EXPECT_EQ(r.visti.back(), std::make_pair(std::string("Ultimi conti"), 0.97));
+}
+
+TEST_F(CorsaAnalisi, unFiglioCheNonRispondeLasciaLaCorsaQui) {
+    const std::string casi[] = {
+        "echo '0.5\tdal figlio' >&2; exit 0",            // nothing on the output
+        "echo 'non è json'; exit 0",                      // garbage
+        "echo '{\"data\":1'; exit 0",                     // cut short
+        "echo '{}'; exit 3",                              // failed
+        "kill -9 $$",                                     // killed
+    };
+    for (const auto& corpo : casi) {
+        FiglioAnalisi figlio;
+        Rapporti r;
+        const AnalisiSpazio a = analizzaSpazio(GradoControllo::leggero, r.funzione(), figlio, figlioFinto(corpo));
+        EXPECT_EQ(a.grado, "leggero") << corpo;
+        ASSERT_FALSE(r.visti.empty());
+        // The in-process run starts again from the beginning.
+        EXPECT_EQ(r.visti.back().first, "Ultimi conti") << corpo;
+        EXPECT_NE(std::find(r.visti.begin(), r.visti.end(), std::make_pair(std::string("Guardo le app installate"), 0.03)),
+                  r.visti.end());
+    }
+    FiglioAnalisi figlio;
+    const AnalisiSpazio a = analizzaSpazio(GradoControllo::leggero, {}, figlio, ComandoFiglio{});
+    EXPECT_EQ(a.grado, "leggero");
+}
+
+TEST_F(CorsaAnalisi, fermataPrimaDellAvvioDaIlRisultatoVuoto) {
+    FiglioAnalisi figlio;
+    figlio.ferma();
+    const auto segno = strumenti / "partito";
+    Rapporti r;
+    const AnalisiSpazio a = analizzaSpazio(GradoControllo::profondo, r.funzione(), figlio,
+                                           figlioFinto("touch '" + segno.string() + "'"));
+    EXPECT_EQ(a.grado, "intermedio");
+    EXPECT_TRUE(a.voci.empty());
+    EXPECT_TRUE(a.misure.empty());
+    EXPECT_FALSE(fs::exists(segno));
+    EXPECT_TRUE(r.visti.empty());
+}
+
+TEST_F(CorsaAnalisi, fermareIlFiglioFermaAncheGliStrumentiCheHaAvviato) {
+    const auto pidBrew = strumenti / "brew.pid";
+    scriviStrumentoFinto(luoghi.radice() / "opt/homebrew/bin/brew",
+                         "echo $$ > '" + pidBrew.string() + "'\nsleep 600\n");
+    auto figlio = std::make_shared<FiglioAnalisi>();
+    Rapporti r;
+    auto futuro = avviaAnalisiSpazio(GradoControllo::intermedio, r.funzione(), figlio, comandoDiProva());
+    const auto scadenza = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(pidBrew) && std::chrono::steady_clock::now() < scadenza)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(fs::exists(pidBrew));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const int pid = std::stoi(leggiFile(pidBrew));
+    figlio->ferma();
+    const AnalisiSpazio a = futuro.get();
+    EXPECT_EQ(a.grado, "intermedio");
+    EXPECT_TRUE(a.misure.empty());   // the empty result, not a finished run
+    bool finito = false;
+    for (int i = 0; i < 500 && !finito; ++i) {
+        finito = ::kill(pid, 0) != 0 || leggiFile("/proc/" + std::to_string(pid) + "/stat").find(") Z") != std::string::npos;
+        if (!finito) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(finito) << "the child's tool still runs";
+}
+
+}  // namespace
+}  // namespace velto::prova
