@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "motore/Analisi/AnalisiProfonda.h"
+#include "motore/Analisi/InfoCloni.h"
+#include "motore/Analisi/PesoPercorso.h"
+#include "motore/Analisi/ValoriAnalisi.h"
+#include "supporto/Fixture.h"
+
+namespace velto::prova {
+namespace {
+
+constexpr std::int64_t MiB = 1048576;
+
+std::int64_t blocchi(const std::filesystem::path& p) {
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    return static_cast<std::int64_t>(st.st_blocks) * 512;
+}
+
+class CostruttoreVoci : public ::testing::Test {
+protected:
+    LuoghiDiProva luoghi;
+    CartellaTemporanea t;
+    AnalisiProfonda analisi{GradoControllo::intermedio};
+
+    void SetUp() override { svuotaTabellaGemelle(); }
+    void TearDown() override {
+        impostaPrimaPuliziaProfonda(std::nullopt);
+        impostaFornitoreCloni(nullptr);
+        svuotaTabellaGemelle();
+    }
+    Ritrovamento trovato(std::vector<std::string> percorsi, std::optional<std::int64_t> byte) const {
+        Ritrovamento r;
+        r.grado = 2;
+        r.gruppo = "Cache delle app";
+        r.titolo = "Cache di prova";
+        r.percorsi = std::move(percorsi);
+        r.byte = byte;
+        r.consigliato = true;
+        return r;
+    }
+    std::string file(const std::string& nome, std::size_t byte) const {
+        scriviFile(t / nome, std::string(byte, 'x'));
+        return (t / nome).string();
+    }
+};
+
+TEST_F(CostruttoreVoci, sogliaPercorsiProtettiEByteAssenti) {
+    analisi.aggiungiVoce(trovato({file("a", 10)}, std::nullopt));
+    const std::string applicazioni = luoghi.radice().string() + "/Applications";
+    analisi.aggiungiVoce(trovato({applicazioni, "/"}, 5 * MiB));
+    analisi.aggiungiVoce(trovato({file("b", 10)}, MiB - 1));
+    EXPECT_TRUE(analisi.voci.empty());
+    EXPECT_TRUE(analisi.idUsati.empty());
+    analisi.aggiungiVoce(trovato({applicazioni, file("c", 10)}, MiB));
+    ASSERT_EQ(analisi.voci.size(), 1u);
+    EXPECT_EQ(analisi.voci[0].percorsi, std::vector<std::string>{(t / "c").string()});
+}
+
+TEST_F(CostruttoreVoci, contatoDaiPercorsiMisurati) {
+    const std::string tre = file("tre", 3 * MiB);
+    const std::string piccolo = file("piccolo", 1536 * 1024);
+    ASSERT_TRUE(pesaPercorso(tre));
+    ASSERT_TRUE(pesaPercorso(piccolo));
+    analisi.aggiungiVoce(trovato({tre}, 2 * MiB));
+    EXPECT_EQ(analisi.voci.back().contato, blocchi(tre));
+    EXPECT_EQ(analisi.voci.back().byte, 2 * MiB);
+    analisi.aggiungiVoce(trovato({tre, (t / "mai-misurato").string()}, 2 * MiB));
+    EXPECT_EQ(analisi.voci.back().contato, 2 * MiB);
+    analisi.aggiungiVoce(trovato({piccolo}, 600 * 1024));
+    ASSERT_EQ(analisi.voci.size(), 3u);
+    EXPECT_EQ(analisi.voci.back().contato, blocchi(piccolo));
+    analisi.aggiungiVoce(trovato({tre}, 5 * MiB));
+    EXPECT_EQ(analisi.voci.back().contato, 5 * MiB);
+}
+
+TEST_F(CostruttoreVoci, gruppiDiCloniTuttiDentro) {
+    const std::string a = file("a/x.bin", MiB);
+    const std::string b = file("b/y.bin", MiB);
+    const std::int64_t c = blocchi(a);
+    impostaFornitoreCloni(std::make_shared<const FornitoreCloni>(
+        [](const std::string&) -> std::optional<InfoCloni> { return InfoCloni{0, 2, 9}; }));
+    const std::string cartellaA = (t / "a").string(), cartellaB = (t / "b").string();
+    const std::int64_t liberabili = pesaPercorsi({cartellaA, cartellaB});
+    analisi.aggiungiVoce(trovato({cartellaA, cartellaB}, liberabili + MiB));
+    ASSERT_EQ(analisi.voci.size(), 1u);
+    EXPECT_EQ(analisi.voci[0].byte, liberabili + MiB + c);
+    EXPECT_TRUE(analisi.voci[0].gemelle.empty());
+
+    analisi.aggiungiVoce(trovato({cartellaA}, 2 * MiB));
+    ASSERT_EQ(analisi.voci.size(), 2u);
+    EXPECT_EQ(analisi.voci[1].byte, 2 * MiB);
+    const MappaGemelle attese{{9, Gemella{1, 2, c}}};
+    EXPECT_EQ(analisi.voci[1].gemelle, attese);
+}
+
+TEST_F(CostruttoreVoci, identificatoriUnici) {
+    const std::string p = file("uguale", 10);
+    for (int i = 0; i < 3; ++i) analisi.aggiungiVoce(trovato({p}, 2 * MiB));
+    const std::string base = "2|Cache delle app|Cache di prova|" + p;
+    ASSERT_EQ(analisi.voci.size(), 3u);
+    EXPECT_EQ(analisi.voci[0].id, base);
+    EXPECT_EQ(analisi.voci[1].id, base + "+");
+    EXPECT_EQ(analisi.voci[2].id, base + "++");
+}
+
+TEST_F(CostruttoreVoci, raccomandazioniPrimaEDopoLaPrimaPulizia) {
+    const std::string p = file("x", 10);
+    struct Caso {
+        const char* descrizione;
+        std::function<void(Ritrovamento&)> cambia;
+        bool primaDellaPulizia;
+        bool dopo;
+    };
+    const Caso casi[] = {
+        {"sicura", [](Ritrovamento&) {}, true, true},
+        {"svuota", [](Ritrovamento& r) { r.azione = VoceSpazio::Azione::svuota(); }, true, true},
+        {"cestino", [](Ritrovamento& r) { r.azione = VoceSpazio::Azione::cestino(); }, false, true},
+        {"comando", [](Ritrovamento& r) { r.azione = VoceSpazio::Azione::comandoDi("x"); }, false, true},
+        {"password", [](Ritrovamento& r) { r.password = true; }, false, true},
+        {"grado 3", [](Ritrovamento& r) { r.grado = 3; }, false, true},
+        {"doppioni", [](Ritrovamento& r) { r.gruppo = "Doppioni"; }, false, true},
+        {"non proposta", [](Ritrovamento& r) { r.consigliato = false; }, false, false},
+        {"esclusa", [](Ritrovamento& r) { r.esclusa = true; }, false, false},
+    };
+    for (bool prima : {true, false}) {
+        impostaPrimaPuliziaProfonda(prima);
+        for (const auto& c : casi) {
+            Ritrovamento r = trovato({p}, 2 * MiB);
+            c.cambia(r);
+            analisi.aggiungiVoce(r);
+            EXPECT_EQ(analisi.voci.back().consigliato, prima ? c.primaDellaPulizia : c.dopo)
+                << c.descrizione << (prima ? " prima" : " dopo");
+        }
+    }
+}
+
+TEST(PrimaPuliziaProfonda, dalRegistro) {
+    LuoghiDiProva luoghi;
+    EXPECT_TRUE(nessunaPuliziaProfonda());
+    scriviFile(luoghi.luoghi().registroPulizie(), "# Registro\n\n## 1 gennaio · pulizia rapida\n");
+    EXPECT_TRUE(nessunaPuliziaProfonda());
+    scriviFile(luoghi.luoghi().registroPulizie(), "## 1 gennaio · analisi profonda dello spazio\n");
+    EXPECT_FALSE(nessunaPuliziaProfonda());
+}
+
+TEST(PercorsiIn, inOrdine) {
+    EXPECT_EQ(percorsiIn({"a", "b"}, "/x"), (std::vector<std::string>{"/x/a", "/x/b"}));
+    EXPECT_TRUE(percorsiIn({}, "/x").empty());
+    EXPECT_EQ(pesaPercorsi({}), 0);
+    EXPECT_EQ(pesaPercorsi({"/non/esiste/proprio"}), 0);
+}
+
+}  // namespace
+}  // namespace velto::prova
