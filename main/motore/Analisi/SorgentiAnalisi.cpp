@@ -1,5 +1,13 @@
 #include "motore/Analisi/SorgentiAnalisi.h"
 
+#include "motore/Analisi/AppInutilizzate.h"
+#include "motore/Analisi/AvanziInstallazioni.h"
+#include "motore/Analisi/CacheDiSistema.h"
+#include "motore/Analisi/CestiniEBackup.h"
+#include "motore/Analisi/CopieICloud.h"
+#include "motore/Analisi/LogERapporti.h"
+#include "motore/Analisi/MediaChat.h"
+
 namespace velto {
 
 // Each source joins the analysis here, by filling its entry; the driver needs
@@ -7,6 +15,13 @@ namespace velto {
 const SorgentiAnalisi& sorgentiAnalisi() {
     static const SorgentiAnalisi tabella = [] {
         SorgentiAnalisi s;
+        s.guardaCacheDiSistema = guardaCacheDiSistema;
+        s.guardaLog = guardaLog;
+        s.guardaAvanziInstallazioni = guardaAvanziInstallazioni;
+        s.guardaCestiniEBackup = guardaCestiniEBackup;
+        s.guardaChat = guardaChat;
+        s.guardaICloud = guardaICloud;
+        s.guardaAppInutilizzate = guardaAppInutilizzate;
         return s;
     }();
     return tabella;
