@@ -80,16 +80,26 @@ bool sottoCartellaVolumi(const std::string& punto) {
     return false;
 }
 
+// A disk's Trash of this user: ".Trash-<uid>" at its top, else "<uid>" in a shared
+// ".Trash" that is a real folder with the sticky bit (a link there could lead anywhere).
+std::optional<std::string> cestinoDelDisco(const std::string& punto, const std::string& uid) {
+    const std::string proprio = punto + "/.Trash-" + uid;
+    if (haTipoFile(proprio, TipoFile::cartella)) return proprio;
+    struct stat st {};
+    const std::string condiviso = punto + "/.Trash";
+    if (::lstat(condiviso.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !(st.st_mode & S_ISVTX)) return std::nullopt;
+    if (!haTipoFile(condiviso + "/" + uid, TipoFile::cartella)) return std::nullopt;
+    return condiviso + "/" + uid;
+}
+
 void guardaCestiniDischi(AnalisiProfonda& analisi) {
     const std::string uid = std::to_string(::getuid());
     for (const auto& m : montaggi()) {
         if (!montaggioLocale(m) || m.punto == "/" || !sottoCartellaVolumi(m.punto)) continue;
-        // A disk's Trash of this user: ".Trash-<uid>" at its top, else ".Trash/<uid>".
-        std::string cestino = m.punto + "/.Trash-" + uid;
-        if (!haTipoFile(cestino, TipoFile::cartella)) cestino = m.punto + "/.Trash/" + uid;
-        if (!haTipoFile(cestino, TipoFile::cartella)) continue;
+        const auto cestino = cestinoDelDisco(m.punto, uid);
+        if (!cestino) continue;
         const std::string disco = std::filesystem::path(m.punto).filename().string();
-        aggiungiCestino(analisi, cestino, "Svuota il Cestino del disco «" + disco + "» ",
+        aggiungiCestino(analisi, *cestino, "Svuota il Cestino del disco «" + disco + "» ",
                         "Quello che hai buttato da quel disco: sta ancora sul disco finché il suo Cestino non si "
                         "svuota.");
     }

@@ -67,16 +67,25 @@ TEST_F(CestiniEChat, cestinoDellUtenteEDeiDischi) {
     fileAllocato(chiavetta / (".Trash-" + uid) / "files/b", 2 * MiB);
     const fs::path rete = media / "Rete";
     fileAllocato(rete / (".Trash-" + uid) / "files/a", 2 * MiB);
+    // A shared ".Trash" counts only as a real folder with the sticky bit, never through a link.
+    const fs::path condiviso = media / "Condiviso";
+    fileAllocato(condiviso / ".Trash" / uid / "files/a", 2 * MiB);
+    fs::permissions(condiviso / ".Trash", fs::perms::sticky_bit, fs::perm_options::add);
+    const fs::path trappola = media / "Trappola";
+    fs::create_directories(trappola);
+    fs::create_directory_symlink(condiviso / ".Trash", trappola / ".Trash");
     const fs::path fuori = luoghi.radice() / "mnt/Altro";
     fileAllocato(fuori / (".Trash-" + uid) / "files/a", 2 * MiB);
     impostaFonteMontaggi([&] {
         return std::vector<Montaggio>{{"/", "ext4", "/dev/vda1"},
                                       {chiavetta.string(), "vfat", "/dev/sdb1"},
                                       {rete.string(), "nfs4", "server:/casa"},
-                                      {fuori.string(), "ext4", "/dev/sdc1"}};
+                                      {fuori.string(), "ext4", "/dev/sdc1"},
+                                      {condiviso.string(), "ext4", "/dev/sdd1"},
+                                      {trappola.string(), "ext4", "/dev/sde1"}};
     });
     guardaCestiniEBackup(analisi);
-    ASSERT_EQ(analisi.voci.size(), 2u);
+    ASSERT_EQ(analisi.voci.size(), 3u);
     const VoceSpazio& mio = analisi.voci[0];
     EXPECT_EQ(mio.titolo, "Svuota il Cestino (1 elemento)");
     EXPECT_EQ(mio.percorsi, (std::vector<std::string>{(cestino / "files/vecchio.iso").string(),
@@ -84,6 +93,7 @@ TEST_F(CestiniEChat, cestinoDellUtenteEDeiDischi) {
     EXPECT_EQ(mio.azione, VoceSpazio::Azione::elimina());
     EXPECT_FALSE(mio.consigliato);
     EXPECT_EQ(analisi.voci[1].titolo, "Svuota il Cestino del disco «Chiavetta Blu» (2 elementi)");
+    EXPECT_EQ(analisi.voci[2].titolo, "Svuota il Cestino del disco «Condiviso» (1 elemento)");
 }
 
 TEST_F(CestiniEChat, mailFotoEBackup) {
