@@ -11,6 +11,7 @@ pacchetti=(
   libsqlite3-dev sqlite3 libssl-dev libcurl4-openssl-dev libpugixml-dev libseccomp-dev libicu-dev
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
   xvfb xauth x11-utils lsof procps util-linux pkexec
+  clang lld llvm
 )
 mancanti=()
 for p in "${pacchetti[@]}"; do

@@ -30,6 +30,9 @@ struct FirmaCodice {
     bool adHoc = false;                      // signed without any certificate
     std::vector<CertificatoFirma> certificati;
     bool firmaIllegibile = false;            // a signature is declared but its blobs do not parse
+    // Whether the code pages still match the code directory's hashes; only
+    // when asked for, and nothing for a hash kind this reader does not know.
+    std::optional<bool> codiceIntegro;
     // Only the platform that made the rules can answer these; here they stay unknown.
     std::optional<bool> notarizzata;
     std::optional<bool> fidata;
@@ -42,10 +45,12 @@ inline constexpr std::uint32_t flagFirmaAdHoc = 0x2;
 // The signature of the code at `percorso`: an app bundle (its main executable,
 // named by the bundle's Info.plist) or a Mach-O file. Nothing when there is no
 // readable Mach-O code there; an unsigned Mach-O gives `firmato` false.
-std::optional<FirmaCodice> leggiFirmaCodice(const std::filesystem::path& percorso);
+// With `verificaCodice` the code pages are hashed and compared as well (the
+// whole executable is read; the bundle's other files are not).
+std::optional<FirmaCodice> leggiFirmaCodice(const std::filesystem::path& percorso, bool verificaCodice = false);
 
 // The same from the bytes of a whole Mach-O file (thin or universal).
-std::optional<FirmaCodice> leggiFirmaDaByte(std::string_view byte);
+std::optional<FirmaCodice> leggiFirmaDaByte(std::string_view byte, bool verificaCodice = false);
 
 // The certificates of a CMS (PKCS #7) signature in DER form, the signer's own
 // first; empty when the blob does not decode or carries none.

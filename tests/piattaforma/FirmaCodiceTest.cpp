@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "piattaforma/Processo.h"
 #include "supporto/Fixture.h"
 #include "supporto/MachODiProva.h"
 
@@ -143,6 +146,91 @@ TEST(FirmaCodice, architettureUniversaliLetteSoloSeIntere) {
     ASSERT_TRUE(mezza);
     EXPECT_EQ(mezza->size(), 1u);
     EXPECT_FALSE(architettureUniversali(b.substr(0, 7)));
+}
+
+TEST(FirmaCodice, pagineDelCodiceConfrontateConIHash) {
+    FirmaDiProva f = firmaDeveloperId();
+    f.conPagine = true;
+    const std::string b = machOSottile(cpuX86_64, f);
+    EXPECT_EQ(leggiFirmaDaByte(b, true)->codiceIntegro, true);
+    EXPECT_FALSE(leggiFirmaDaByte(b)->codiceIntegro);   // not asked
+    std::string cambiato = b;
+    cambiato[3000] ^= 1;
+    EXPECT_EQ(leggiFirmaDaByte(cambiato, true)->codiceIntegro, false);
+    EXPECT_EQ(leggiFirmaDaByte(machOUniversale({{cpuX86_64, cambiato}}), true)->codiceIntegro, false);
+    EXPECT_EQ(leggiFirmaDaByte(machOUniversale({{cpuArm64, b}, {cpuX86_64, b}}), true)->codiceIntegro, true);
+    EXPECT_FALSE(leggiFirmaDaByte(machOSottile(cpuX86_64, std::nullopt), true)->codiceIntegro);
+
+    CartellaTemporanea t;
+    scriviFile(t / "programma", cambiato);
+    EXPECT_EQ(leggiFirmaCodice(t / "programma", true)->codiceIntegro, false);
+}
+
+// A peer nobody here wrote: the LLVM linker signs arm64 executables ad hoc
+// (and leaves x86_64 ones unsigned); lipo joins them. Skipped without those tools.
+TEST(FirmaCodice, binariVeriDelLinkerLlvm) {
+    const char* clang = "/usr/bin/clang";
+    const char* linker = "/usr/lib/llvm-14/bin/ld64.lld";
+    const char* lipo = "/usr/bin/llvm-lipo-14";
+    for (const char* s : {clang, linker, lipo})
+        if (!std::filesystem::exists(s)) GTEST_SKIP() << s << " manca";
+    CartellaTemporanea t;
+    scriviFile(t / "m.c", "int main(void){return 0;}\n");
+    auto esegui = [](const char* programma, std::vector<std::string> argomenti) {
+        RichiestaProcesso r;
+        r.eseguibile = programma;
+        r.argomenti = std::move(argomenti);
+        return eseguiProcesso(r).stato;
+    };
+    for (const char* arch : {"arm64", "x86_64"}) {
+        const std::string oggetto = (t / (std::string(arch) + ".o")).string();
+        ASSERT_EQ(esegui(clang, {"-target", std::string(arch) + "-apple-macos11", "-c", (t / "m.c").string(), "-o", oggetto}), 0);
+        ASSERT_EQ(esegui(linker, {"-arch", arch, "-platform_version", "macos", "11.0", "11.0", "-e", "_main", "-o",
+                                  (t / arch).string(), oggetto}),
+                  0);
+    }
+    ASSERT_EQ(esegui(lipo, {"-create", (t / "arm64").string(), (t / "x86_64").string(), "-output", (t / "tutti").string()}), 0);
+
+    const auto arm = leggiFirmaCodice(t / "arm64", true);
+    ASSERT_TRUE(arm);
+    EXPECT_TRUE(arm->firmato);
+    EXPECT_TRUE(arm->adHoc);
+    EXPECT_EQ(arm->identificatore, "arm64");
+    EXPECT_EQ(arm->codiceIntegro, true);
+    const auto intel = leggiFirmaCodice(t / "x86_64", true);
+    ASSERT_TRUE(intel);
+    EXPECT_FALSE(intel->firmato);
+    // The universal file is read at its Intel slice, unsigned here.
+    const auto tutti = leggiFirmaCodice(t / "tutti");
+    ASSERT_TRUE(tutti);
+    EXPECT_FALSE(tutti->firmato);
+    const auto pezzi = architettureUniversali(leggiFile(t / "tutti").substr(0, 264));
+    ASSERT_TRUE(pezzi);
+    EXPECT_EQ(pezzi->size(), 2u);
+}
+
+// Damaged files of every shape (bytes changed, cut anywhere) never make the
+// reader read outside what it was given.
+TEST(FirmaCodice, byteGuastiNonRomponoIlLettore) {
+    FirmaDiProva conPagine = firmaDeveloperId();
+    conPagine.conPagine = true;
+    const std::string buono = machOUniversale(
+        {{cpuArm64, machOSottile(cpuArm64, firmaAdHoc())}, {cpuX86_64, machOSottile(cpuX86_64, conPagine)}}, true);
+    std::mt19937 caso(20261216);
+    for (int giro = 0; giro < 3000; ++giro) {
+        std::string b = buono;
+        const int quanti = 1 + static_cast<int>(caso() % 8);
+        for (int k = 0; k < quanti; ++k) {
+            // Mostly inside the headers and the signature, where the numbers are.
+            const std::size_t zona = caso() % 3 == 0 ? caso() % 64 : 4096 + caso() % (b.size() - 4096);
+            b[zona % b.size()] = static_cast<char>(caso());
+        }
+        if (caso() % 4 == 0) b.resize(caso() % b.size());
+        const auto f = leggiFirmaDaByte(b, giro % 2 == 0);
+        if (f && f->firmato) {
+            EXPECT_LE(f->identificatore.size(), b.size());
+        }
+    }
 }
 
 }  // namespace

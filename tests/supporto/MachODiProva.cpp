@@ -3,6 +3,8 @@
 #include <openssl/bio.h>
 #include <openssl/cms.h>
 #include <openssl/evp.h>
+
+#include <algorithm>
 #include <openssl/x509.h>
 
 #include <memory>
@@ -27,7 +29,7 @@ void allinea(std::string& b, std::size_t a) {
     while (b.size() % a != 0) b.push_back('\0');
 }
 
-std::string direttorio(const FirmaDiProva& f) {
+std::string direttorio(const FirmaDiProva& f, const std::string& pagine) {
     constexpr std::uint32_t testa = 88;
     std::string corpo = f.identificatore + '\0';
     const std::uint32_t identita = testa;
@@ -36,16 +38,24 @@ std::string direttorio(const FirmaDiProva& f) {
         team = testa + static_cast<std::uint32_t>(corpo.size());
         corpo += *f.team + '\0';
     }
+    const std::uint32_t inizioHash = testa + static_cast<std::uint32_t>(corpo.size());
+    std::string hash;
+    for (std::size_t i = 0; i < pagine.size(); i += 4096) {
+        unsigned char d[32];
+        unsigned int n = 0;
+        EVP_Digest(pagine.data() + i, std::min<std::size_t>(4096, pagine.size() - i), d, &n, EVP_sha256(), nullptr);
+        hash.append(reinterpret_cast<char*>(d), 32);
+    }
     std::string cd;
     be32(cd, 0xfade0c02);
-    be32(cd, testa + static_cast<std::uint32_t>(corpo.size()));
+    be32(cd, inizioHash + static_cast<std::uint32_t>(hash.size()));
     be32(cd, 0x20400);
     be32(cd, f.flag);
-    be32(cd, testa + static_cast<std::uint32_t>(corpo.size()));   // hashes: none follow
+    be32(cd, inizioHash);
     be32(cd, identita);
     be32(cd, 0);   // special slots
-    be32(cd, 0);   // code slots
-    be32(cd, 0);   // code limit
+    be32(cd, static_cast<std::uint32_t>(hash.size() / 32));
+    be32(cd, static_cast<std::uint32_t>(pagine.size()));
     cd += std::string("\x20\x02\x00\x0c", 4);
     be32(cd, 0);      // spare
     be32(cd, 0);      // scatter
@@ -55,16 +65,16 @@ std::string direttorio(const FirmaDiProva& f) {
     be64(cd, 0);      // executable segment
     be64(cd, 0);
     be64(cd, 0);
-    return cd + corpo;
+    return cd + corpo + hash;
 }
 
-std::string superBlob(const FirmaDiProva& f) {
+std::string superBlob(const FirmaDiProva& f, const std::string& pagine) {
     std::string cms;
     be32(cms, 0xfade0b01);
     const std::string der = f.cms.value_or("");
     be32(cms, 8 + static_cast<std::uint32_t>(der.size()));
     cms += der;
-    const std::string cd = direttorio(f);
+    const std::string cd = direttorio(f, pagine);
     std::string sb;
     be32(sb, 0xfade0cc0);
     be32(sb, 12 + 16 + static_cast<std::uint32_t>(cd.size() + cms.size()));
@@ -114,8 +124,11 @@ std::string machOSottile(std::uint32_t tipoCpu, const std::optional<FirmaDiProva
     le32(b, firma ? 16 : 0);
     le32(b, 0);
     le32(b, 0);
-    std::string sb = firma ? superBlob(*firma) : std::string();
     const std::uint32_t inizio = 4096;
+    // The blob's size does not depend on the hashes' values: measured on
+    // zeros, written into the header, then made from the finished pages.
+    const bool pagine = firma && firma->conPagine;
+    std::string sb = firma ? superBlob(*firma, pagine ? std::string(inizio, '\0') : std::string()) : std::string();
     if (firma) {
         le32(b, 0x1d);
         le32(b, 16);
@@ -123,6 +136,7 @@ std::string machOSottile(std::uint32_t tipoCpu, const std::optional<FirmaDiProva
         le32(b, static_cast<std::uint32_t>(sb.size()));
     }
     b.resize(inizio, '\0');
+    if (pagine) sb = superBlob(*firma, b);
     b += sb;
     if (b.size() < byteMinimi) b.resize(byteMinimi, '\0');
     return b;

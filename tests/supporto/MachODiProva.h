@@ -16,6 +16,7 @@ struct FirmaDiProva {
     std::optional<std::string> team;
     std::uint32_t flag = 0;
     std::optional<std::string> cms;   // DER of the CMS blob; an empty wrapper when absent
+    bool conPagine = false;           // SHA-256 hashes of the 4096-byte pages before the signature
 };
 
 // A thin 64-bit Mach-O executable of at least `byteMinimi` bytes, signed when `firma` is given.

@@ -1,7 +1,10 @@
 #pragma once
 // What the driver's phases pass each other; not for the sources.
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,12 @@ struct AnalisiProfonda::Inizio {
     bool accessoCompleto = false;
     std::vector<std::string> nonVisibili;
 };
+
+// The data big apps keep in their containers (folders of 500 MiB and more,
+// apps of 2 GiB and more), largest first.
+std::vector<DatoApp> datiDelleAppDa(const std::vector<std::pair<std::string, std::int64_t>>& contenitori,
+                                    std::int64_t byteMediaWhatsApp, const std::set<std::string>& appConVoci,
+                                    const std::map<std::string, std::string>& appIds);
 
 // True when the path is one of the reserved folders of the running analysis.
 bool eRiservata(const std::string& percorso);

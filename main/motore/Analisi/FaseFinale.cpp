@@ -77,6 +77,12 @@ bool ordineVoci(const VoceSpazio& a, const VoceSpazio& b) {
 }  // namespace
 
 std::vector<DatoApp> AnalisiProfonda::datiDelleApp() const {
+    return datiDelleAppDa(misuratori_->libreria->contenitori, byteMediaWhatsApp, appConVoci, appIds);
+}
+
+std::vector<DatoApp> datiDelleAppDa(const std::vector<std::pair<std::string, std::int64_t>>& contenitori,
+                                    std::int64_t byteMediaWhatsApp, const std::set<std::string>& appConVoci,
+                                    const std::map<std::string, std::string>& appIds) {
     struct Somma {
         DatoApp dato;
     };
@@ -86,7 +92,7 @@ std::vector<DatoApp> AnalisiProfonda::datiDelleApp() const {
             if (s.dato.nome == nome) return &s;
         return nullptr;
     };
-    for (auto [percorso, byte] : misuratori_->libreria->contenitori) {
+    for (auto [percorso, byte] : contenitori) {
         if (percorso.ends_with("group.net.whatsapp.WhatsApp.shared")) byte += byteMediaWhatsApp;
         if (byte < limiti::sogliaContenitoreByte) continue;
         const std::string nome = minuscolo(dopoUltimaBarra(percorso));

@@ -10,7 +10,6 @@
 #include "motore/Analisi/LimitiCorsa.h"
 #include "motore/Analisi/MisuratoriParalleli.h"
 #include "motore/Analisi/MisureRicordate.h"
-#include "motore/Analisi/PercorsoIntoccabile.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/ValoriAnalisi.h"
 #include "piattaforma/Luoghi.h"
@@ -165,8 +164,10 @@ void AnalisiProfonda::aggiungiVoceBrew() {
     auto& brew = *misuratori_->brew;
     if (!brew.gruppo.attendi(std::chrono::duration<double>(limiti::attesaBrewSecondi))) return;
     if (!brew.risultato || brew.risultato->first < limiti::mebibyte) return;
+    // The item's "path" is the fixed name of a command, not a place on the
+    // disk: the path protection (which refuses every relative path) does not
+    // apply to it, and the cleaning executor admits the command by its exact shape.
     const std::string percorso = "brew cleanup";
-    if (percorsoIntoccabile(percorso)) return;
     VoceSpazio v;
     v.grado = 1;
     v.gruppo = "Vecchie versioni di programmi";

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include <openssl/evp.h>
+
 #include "piattaforma/Impostazioni.h"
 
 namespace velto {
@@ -29,6 +31,19 @@ constexpr std::uint32_t magiaInvolucro = 0xfade0b01;
 constexpr std::uint32_t slotDirettorio = 0;
 constexpr std::uint32_t slotCms = 0x10000;
 constexpr std::uint32_t versioneConTeam = 0x20200;
+
+// The code directory's description of the code pages and their hashes.
+struct Pagine {
+    std::string direttorio;       // the whole blob, for the hashes inside it
+    std::uint32_t inizioHash = 0;
+    std::uint32_t quante = 0;
+    std::uint64_t limite = 0;
+    std::uint8_t dimHash = 0;
+    std::uint8_t tipoHash = 0;
+    std::uint8_t pagina = 0;      // log2 of the page size; 0: one page
+};
+
+constexpr std::uint64_t massimoPagineLette = 256;
 
 // Reads `n` bytes at `inizio`; nothing when they are not all there.
 using Lettura = std::function<std::optional<std::string>(std::uint64_t inizio, std::uint64_t n)>;
@@ -56,8 +71,15 @@ std::optional<std::string> testoChiuso(std::string_view b, std::uint64_t inizio)
 }
 
 // The code directory: identifier, flags and, from version 2.2, the team.
-bool leggiDirettorio(std::string_view cd, FirmaCodice& firma) {
+bool leggiDirettorio(std::string_view cd, FirmaCodice& firma, Pagine& pagine) {
     if (cd.size() < 44 || be32(cd, 0) != magiaDirettorio) return false;
+    pagine.direttorio = std::string(cd);
+    pagine.inizioHash = be32(cd, 16);
+    pagine.quante = be32(cd, 28);
+    pagine.limite = be32(cd, 32);
+    pagine.dimHash = static_cast<std::uint8_t>(cd[36]);
+    pagine.tipoHash = static_cast<std::uint8_t>(cd[37]);
+    pagine.pagina = static_cast<std::uint8_t>(cd[39]);
     const std::uint32_t versione = be32(cd, 8);
     firma.flag = be32(cd, 12);
     firma.adHoc = (firma.flag & flagFirmaAdHoc) != 0;
@@ -85,7 +107,7 @@ std::optional<std::string_view> blobDellIndice(std::string_view sb, std::uint32_
     return sb.substr(static_cast<std::size_t>(inizio), static_cast<std::size_t>(lunghezza));
 }
 
-void leggiSuperBlob(std::string_view sb, FirmaCodice& firma) {
+void leggiSuperBlob(std::string_view sb, FirmaCodice& firma, Pagine& pagine) {
     if (sb.size() < 12 || be32(sb, 0) != magiaSuperBlob) {
         firma.firmaIllegibile = true;
         return;
@@ -103,7 +125,7 @@ void leggiSuperBlob(std::string_view sb, FirmaCodice& firma) {
         const auto blob = blobDellIndice(sb, i, &tipo);
         if (!blob) continue;
         if (tipo == slotDirettorio && !direttorio) {
-            direttorio = leggiDirettorio(*blob, firma);
+            direttorio = leggiDirettorio(*blob, firma, pagine);
         } else if (tipo == slotCms && be32(*blob, 0) == magiaInvolucro) {
             firma.certificati = certificatiDaCms(blob->substr(8));
         }
@@ -115,8 +137,49 @@ void leggiSuperBlob(std::string_view sb, FirmaCodice& firma) {
     }
 }
 
+const EVP_MD* algoritmo(std::uint8_t tipo) {
+    switch (tipo) {
+        case 1: return EVP_sha1();
+        case 2:
+        case 3: return EVP_sha256();   // 3: SHA-256 cut to 20 bytes
+        case 4: return EVP_sha384();
+        default: return nullptr;
+    }
+}
+
+// The pages of the slice hashed and compared with the directory, in reads of
+// a few hundred pages at a time.
+std::optional<bool> pagineIntegre(const Lettura& leggi, std::uint64_t base, std::uint64_t lunghezza, const Pagine& p) {
+    const EVP_MD* md = algoritmo(p.tipoHash);
+    if (md == nullptr || p.dimHash == 0 || p.dimHash > EVP_MD_get_size(md) || p.pagina > 30) return std::nullopt;
+    if (p.limite > lunghezza) return false;
+    const std::uint64_t pagina = p.pagina == 0 ? std::max<std::uint64_t>(p.limite, 1) : (1ull << p.pagina);
+    const std::uint64_t attese = (p.limite + pagina - 1) / pagina;
+    if (attese != p.quante) return false;
+    if (static_cast<std::uint64_t>(p.inizioHash) + static_cast<std::uint64_t>(p.quante) * p.dimHash > p.direttorio.size())
+        return false;
+    for (std::uint64_t primo = 0; primo < p.quante; primo += massimoPagineLette) {
+        const std::uint64_t inizio = primo * pagina;
+        const std::uint64_t fine = std::min(p.limite, (primo + massimoPagineLette) * pagina);
+        const auto blocco = leggi(base + inizio, fine - inizio);
+        if (!blocco) return false;
+        for (std::uint64_t i = primo; i < p.quante && i < primo + massimoPagineLette; ++i) {
+            const std::uint64_t da = i * pagina - inizio;
+            const std::uint64_t n = std::min(pagina, p.limite - i * pagina);
+            unsigned char digest[EVP_MAX_MD_SIZE];
+            unsigned int lunghezzaDigest = 0;
+            if (EVP_Digest(blocco->data() + da, n, digest, &lunghezzaDigest, md, nullptr) != 1) return std::nullopt;
+            const std::size_t atteso = p.inizioHash + i * p.dimHash;
+            if (p.direttorio.compare(atteso, p.dimHash, reinterpret_cast<const char*>(digest), p.dimHash) != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
 // One thin Mach-O of `lunghezza` bytes starting at `base`.
-std::optional<FirmaCodice> firmaDelPezzo(const Lettura& leggi, std::uint64_t base, std::uint64_t lunghezza) {
+std::optional<FirmaCodice> firmaDelPezzo(const Lettura& leggi, std::uint64_t base, std::uint64_t lunghezza,
+                                         bool verificaCodice) {
     const auto testa = leggi(base, 28);
     if (!testa) return std::nullopt;
     const std::uint32_t magiaLe = le32(*testa, 0);
@@ -152,7 +215,9 @@ std::optional<FirmaCodice> firmaDelPezzo(const Lettura& leggi, std::uint64_t bas
                 firma.firmaIllegibile = true;
                 return firma;
             }
-            leggiSuperBlob(*blob, firma);
+            Pagine pagine;
+            leggiSuperBlob(*blob, firma, pagine);
+            if (verificaCodice && firma.firmato) firma.codiceIntegro = pagineIntegre(leggi, base, lunghezza, pagine);
             return firma;
         }
         pos += dim;
@@ -160,11 +225,11 @@ std::optional<FirmaCodice> firmaDelPezzo(const Lettura& leggi, std::uint64_t bas
     return firma;
 }
 
-std::optional<FirmaCodice> firmaDa(const Lettura& leggi, std::uint64_t dimensione) {
+std::optional<FirmaCodice> firmaDa(const Lettura& leggi, std::uint64_t dimensione, bool verificaCodice) {
     const auto testa = leggi(0, 8);
     if (!testa) return std::nullopt;
     const std::uint32_t magia = be32(*testa, 0);
-    if (magia != magiaUniversale && magia != magiaUniversale64) return firmaDelPezzo(leggi, 0, dimensione);
+    if (magia != magiaUniversale && magia != magiaUniversale64) return firmaDelPezzo(leggi, 0, dimensione, verificaCodice);
 
     const std::uint32_t quante = be32(*testa, 4);
     if (quante == 0 || quante > massimoArchitettureUniversali) return std::nullopt;
@@ -181,7 +246,7 @@ std::optional<FirmaCodice> firmaDa(const Lettura& leggi, std::uint64_t dimension
         if (p.tipoCpu != cpuIntel) ordine.push_back(p);
     for (const auto& p : ordine) {
         if (p.inizio > dimensione || p.byte > dimensione - p.inizio) continue;
-        if (auto f = firmaDelPezzo(leggi, p.inizio, p.byte)) return f;
+        if (auto f = firmaDelPezzo(leggi, p.inizio, p.byte, verificaCodice)) return f;
     }
     return std::nullopt;
 }
@@ -256,15 +321,15 @@ std::optional<std::vector<ArchitetturaMachO>> architettureUniversali(std::string
     return pezzi;
 }
 
-std::optional<FirmaCodice> leggiFirmaDaByte(std::string_view byte) {
+std::optional<FirmaCodice> leggiFirmaDaByte(std::string_view byte, bool verificaCodice) {
     Lettura leggi = [byte](std::uint64_t inizio, std::uint64_t n) -> std::optional<std::string> {
         if (inizio > byte.size() || n > byte.size() - inizio) return std::nullopt;
         return std::string(byte.substr(static_cast<std::size_t>(inizio), static_cast<std::size_t>(n)));
     };
-    return firmaDa(leggi, byte.size());
+    return firmaDa(leggi, byte.size(), verificaCodice);
 }
 
-std::optional<FirmaCodice> leggiFirmaCodice(const fs::path& percorso) {
+std::optional<FirmaCodice> leggiFirmaCodice(const fs::path& percorso, bool verificaCodice) {
     struct stat st {};
     if (::lstat(percorso.c_str(), &st) != 0) return std::nullopt;
     fs::path file = percorso;
@@ -274,7 +339,7 @@ std::optional<FirmaCodice> leggiFirmaCodice(const fs::path& percorso) {
         std::error_code ec;
         const auto vero = fs::canonical(percorso, ec);
         if (ec) return std::nullopt;
-        return leggiFirmaCodice(vero);
+        return leggiFirmaCodice(vero, verificaCodice);
     }
     FileAperto f(file);
     if (f.fd() < 0) return std::nullopt;
@@ -286,7 +351,7 @@ std::optional<FirmaCodice> leggiFirmaCodice(const fs::path& percorso) {
         if (inizio > dimensione || n > dimensione - inizio) return std::nullopt;
         return leggiDa(fd, inizio, n);
     };
-    return firmaDa(leggi, dimensione);
+    return firmaDa(leggi, dimensione, verificaCodice);
 }
 
 }  // namespace velto

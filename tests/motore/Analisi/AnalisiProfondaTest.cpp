@@ -1,0 +1,287 @@
+#include "motore/Analisi/AnalisiProfonda.h"
+#include "motore/Analisi/AnalisiProfondaInterna.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "motore/Analisi/PesoPercorso.h"
+#include "motore/Analisi/ValoriAnalisi.h"
+#include "supporto/Fixture.h"
+#include "supporto/MachODiProva.h"
+
+namespace velto::prova {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr std::int64_t MiB = 1048576;
+
+// A table whose every entry notes its own name, in the order called.
+struct Registratore {
+    std::vector<std::string> chiamate;
+    SorgentiAnalisi tabella;
+    Registratore() {
+        auto nota = [this](const char* nome) { return [this, nome](AnalisiProfonda&) { chiamate.push_back(nome); }; };
+        tabella.guardaCacheUtente = nota("cacheUtente");
+        tabella.guardaSupportoApp = nota("supportoApp");
+        tabella.guardaContenitori = nota("contenitori");
+        tabella.guardaCacheServizi = nota("cacheServizi");
+        tabella.guardaCacheDiSistema = nota("cacheDiSistema");
+        tabella.guardaLog = nota("log");
+        tabella.guardaAvanziInstallazioni = nota("avanzi");
+        tabella.guardaCestiniEBackup = nota("cestini");
+        tabella.guardaChat = nota("chat");
+        tabella.guardaICloud = nota("icloud");
+        tabella.guardaAppInutilizzate = nota("appInutilizzate");
+        tabella.guardaCacheCompilatori = nota("compilatori");
+        tabella.guardaAppClaude = nota("claude");
+        tabella.guardaXcode = nota("xcode");
+        tabella.guardaCacheStrumenti = nota("strumenti");
+        tabella.guardaFileGrandi = nota("fileGrandi");
+        tabella.giraFileUtente = [this](AnalisiProfonda&, const Avanzamento& a) {
+            chiamate.push_back("fileUtente");
+            a("Guardo i tuoi file", 0.5);
+            return RisultatoFileUtente{42, {{"/x", 7, std::nullopt}}, {}};
+        };
+    }
+};
+
+class AnalisiProfondaTest : public ::testing::Test {
+protected:
+    LuoghiDiProva luoghi;
+    std::string casa() const { return luoghi.casa().string(); }
+    std::string radice() const { return luoghi.radice().string(); }
+    void TearDown() override { impostaPrimaPuliziaProfonda(std::nullopt); }
+};
+
+TEST_F(AnalisiProfondaTest, sorgentiInOrdinePerGrado) {
+    const std::vector<std::string> tutte{"cacheUtente", "supportoApp", "contenitori", "compilatori", "cacheServizi",
+                                         "cacheDiSistema", "claude", "log", "avanzi", "xcode", "cestini", "chat",
+                                         "icloud", "strumenti", "fileUtente", "appInutilizzate"};
+    Registratore intermedio;
+    std::vector<double> frazioni;
+    const auto r = AnalisiProfonda(GradoControllo::intermedio, intermedio.tabella)
+                       .analizza([&](const std::string&, double q) { frazioni.push_back(q); });
+    EXPECT_EQ(intermedio.chiamate, tutte);
+    EXPECT_TRUE(std::is_sorted(frazioni.begin(), frazioni.end()));
+    EXPECT_EQ(r.grandi.size(), 1u);
+    const auto personali = std::find_if(r.misure.begin(), r.misure.end(), [](const Misura& m) { return m.nome == "File personali"; });
+    ASSERT_NE(personali, r.misure.end());
+    EXPECT_EQ(personali->byte, 42);
+
+    Registratore profondo;
+    AnalisiProfonda(GradoControllo::profondo, profondo.tabella).analizza([](const std::string&, double) {});
+    auto conGrandi = tutte;
+    conGrandi.push_back("fileGrandi");
+    EXPECT_EQ(profondo.chiamate, conGrandi);
+
+    Registratore leggero;
+    const auto l = AnalisiProfonda(GradoControllo::leggero, leggero.tabella).analizza([](const std::string&, double) {});
+    EXPECT_EQ(leggero.chiamate,
+              (std::vector<std::string>{"cacheUtente", "contenitori", "compilatori", "cacheServizi", "cacheDiSistema",
+                                        "claude", "log", "avanzi", "xcode", "cestini"}));
+    EXPECT_TRUE(l.misure.empty());
+    EXPECT_TRUE(l.grandi.empty());
+    EXPECT_EQ(l.grado, "leggero");
+}
+
+TEST_F(AnalisiProfondaTest, appEServiziDelSistema) {
+    scriviPacchettoApp(radice() + "/Applications/Editor Pro.app", {{"CFBundleIdentifier", "Com.Esempio.Editor"}}, "");
+    scriviPacchettoApp(radice() + "/Applications/Strumenti/Mappa.app", {{"CFBundleIdentifier", "org.mappe.app"}}, "");
+    scriviPacchettoApp(radice() + "/Applications/Strumenti/Più/Profonda.app", {{"CFBundleIdentifier", "x.y.z"}}, "");
+    scriviPacchettoApp(casa() + "/Applications/Senza.app", {{"CFBundleName", "senza"}}, "");
+    scriviFile(casa() + "/Library/LaunchAgents/com.vendor.tool.agent.plist", "");
+    scriviFile(radice() + "/Library/LaunchDaemons/solonome.plist", "");
+    scriviFile(radice() + "/Library/LaunchDaemons/leggimi.txt", "");
+    SorgentiAnalisi tabella;
+    std::map<std::string, std::string> ids;
+    std::set<std::string> nomi, fornitori;
+    tabella.guardaCacheUtente = [&](AnalisiProfonda& a) {
+        ids = a.appIds;
+        nomi = a.appNomi;
+        fornitori = a.fornitori;
+    };
+    AnalisiProfonda(GradoControllo::leggero, tabella).analizza([](const std::string&, double) {});
+    EXPECT_EQ(ids.at("com.esempio.editor"), radice() + "/Applications/Editor Pro.app");
+    EXPECT_EQ(ids.at("org.mappe.app"), radice() + "/Applications/Strumenti/Mappa.app");
+    EXPECT_FALSE(ids.contains("x.y.z"));
+    EXPECT_EQ(ids.at("com.vendor.tool.agent"), casa() + "/Library/LaunchAgents/com.vendor.tool.agent.plist");
+    EXPECT_TRUE(ids.contains("solonome"));
+    EXPECT_EQ(ids.size(), 4u);
+    for (const char* n : {"editor pro", "editorpro", "mappa", "senza", "agent", "solonome"}) EXPECT_TRUE(nomi.contains(n)) << n;
+    EXPECT_EQ(fornitori, (std::set<std::string>{"com.esempio", "org.mappe", "com.vendor"}));
+}
+
+TEST_F(AnalisiProfondaTest, vocediHomebrewEOrdineFinale) {
+    impostaPrimaPuliziaProfonda(false);
+    for (const auto& [uscita, attese] : std::vector<std::pair<std::string, std::size_t>>{
+             {"free approximately 1023.9990234375KB", 0}, {"Would free approximately 1MB of disk space", 1}}) {
+        scriviStrumentoFinto(luoghi.radice() / "opt/homebrew/bin/brew", "echo '" + uscita + "'\n");
+        const auto r = AnalisiProfonda(GradoControllo::intermedio, SorgentiAnalisi{})
+                           .analizza([](const std::string&, double) {});
+        ASSERT_EQ(r.voci.size(), attese) << uscita;
+        if (attese == 0) continue;
+        EXPECT_EQ(r.voci[0].byte, MiB);
+        EXPECT_EQ(r.voci[0].percorsi, std::vector<std::string>{"brew cleanup"});
+        EXPECT_EQ(r.voci[0].azione, VoceSpazio::Azione::comandoDi("brew cleanup -s --prune=all"));
+        EXPECT_TRUE(r.voci[0].consigliato);
+        EXPECT_EQ(r.voci[0].id, "1|Vecchie versioni di programmi|Vecchie versioni e download di Homebrew|brew cleanup");
+    }
+
+    scriviFile(casa() + "/x", "");
+    SorgentiAnalisi tabella;
+    tabella.guardaLog = [&](AnalisiProfonda& a) {
+        auto voce = [&](std::int64_t grado, const char* gruppo, std::int64_t byte) {
+            Ritrovamento r;
+            r.grado = grado;
+            r.gruppo = gruppo;
+            r.titolo = gruppo + std::to_string(byte);
+            r.percorsi = {casa() + "/x"};
+            r.byte = byte;
+            a.aggiungiVoce(r);
+        };
+        voce(2, "Cache di macOS", 9 * MiB);
+        voce(2, "Cache delle app", 2 * MiB);
+        voce(1, "Zeta", 3 * MiB);
+        voce(2, "Cache delle app", 5 * MiB);
+    };
+    const auto r = AnalisiProfonda(GradoControllo::leggero, tabella).analizza([](const std::string&, double) {});
+    std::vector<std::string> titoli;
+    for (const auto& v : r.voci) titoli.push_back(v.titolo);
+    EXPECT_EQ(titoli, (std::vector<std::string>{"Zeta3145728", "Cache delle app5242880", "Cache delle app2097152",
+                                                "Cache di macOS9437184"}));
+}
+
+TEST_F(AnalisiProfondaTest, gruppiDiMisuraEAltriUtenti) {
+    scriviFile(radice() + "/Users/Shared/condiviso", std::string(64 * 1024, 's'));
+    fs::create_directories(radice() + "/Users/altro");
+    scriviFile(casa() + "/Pictures/Foto.photoslibrary/originals/a", std::string(8192, 'f'));
+    scriviFile(casa() + "/.config/x", std::string(4096, 'c'));
+    fs::create_directories(casa() + "/.Trash");
+    fs::create_symlink(casa() + "/.config", casa() + "/.collegata");
+    const auto r = AnalisiProfonda(GradoControllo::intermedio, SorgentiAnalisi{}).analizza([](const std::string&, double) {});
+    std::vector<std::string> nomi;
+    std::map<std::string, std::int64_t> byte;
+    for (const auto& m : r.misure) {
+        nomi.push_back(m.nome);
+        byte[m.nome] = m.byte;
+    }
+    EXPECT_EQ(nomi, (std::vector<std::string>{"Libreria utente", "Applicazioni", "Homebrew", "Libreria di sistema",
+                                              "Cartelle nascoste nella home", "File di macOS", "Libreria Foto",
+                                              "File personali", "Cestino"}));
+    EXPECT_GE(byte["File di macOS"], 64 * 1024);
+    EXPECT_GE(byte["Libreria Foto"], 8192);
+    EXPECT_GE(byte["Cartelle nascoste nella home"], 4096);
+    EXPECT_LT(byte["Cartelle nascoste nella home"], 3 * 4096 + 4096);
+    std::int64_t somma = 0;
+    for (const auto& m : r.misure) somma += m.byte;
+    EXPECT_EQ(r.visto, somma);
+    EXPECT_TRUE(r.accessoCompleto);
+    EXPECT_TRUE(r.nonVisibili.empty());
+    EXPECT_TRUE(cartelleRiservate()->empty());
+
+    scriviFile(casa() + "/Music/Musica.musiclibrary/x", "m");
+    const auto due = AnalisiProfonda(GradoControllo::intermedio, SorgentiAnalisi{}).analizza([](const std::string&, double) {});
+    EXPECT_NE(std::find_if(due.misure.begin(), due.misure.end(), [](const Misura& m) { return m.nome == "Foto e Musica"; }),
+              due.misure.end());
+}
+
+TEST(CartelleProtette, ventisetteCartelle) {
+    const auto c = cartelleProtetteDi("/casa");
+    EXPECT_EQ(c.size(), 27u);
+    EXPECT_TRUE(c.contains("/casa/Library/Safari"));
+    EXPECT_TRUE(c.contains("/casa/.Trash"));
+    EXPECT_TRUE(c.contains("/casa/Library/Mobile Documents"));
+    EXPECT_EQ(luoghiProtetti().front().first, "Mail");
+    EXPECT_EQ(luoghiProtetti().size(), 8u);
+}
+
+}  // namespace
+}  // namespace velto::prova
+
+namespace velto::prova {
+namespace {
+
+TEST(DatiDelleApp, soglieNomiEIdentificatori) {
+    LuoghiDiProva luoghi;
+    const std::string app = luoghi.radice().string() + "/Applications/Signal.app";
+    scriviPacchettoApp(app, {{"CFBundleIdentifier", "org.whispersystems.signal-desktop"}}, "");
+    const std::int64_t GiB = 1073741824;
+    const std::string c = "/casa/Library/Group Containers/";
+    const std::vector<std::pair<std::string, std::int64_t>> contenitori{
+        {c + "group.net.whatsapp.WhatsApp.shared", GiB},
+        {c + "U68MSDN6DR.org.whispersystems.signal-desktop", 2 * GiB},
+        {"/casa/Library/Containers/com.esempio.Grande", 1536 * 1048576},
+        {c + "com.esempio.Grande", 1536 * 1048576},
+        {"/casa/Library/Containers/com.esempio.quasi", 524287999},
+        {"/casa/Library/Containers/ru.keepcoder.Telegram", 3 * GiB},
+        {"/casa/Library/Containers/com.piccola", 2147483647},
+    };
+    const std::map<std::string, std::string> ids{{"org.whispersystems.signal-desktop", app}};
+    auto dati = datiDelleAppDa(contenitori, GiB, {"telegram"}, ids);
+    std::vector<std::pair<std::string, std::int64_t>> visti;
+    for (const auto& d : dati) visti.emplace_back(d.nome, d.byte);
+    EXPECT_EQ(visti, (std::vector<std::pair<std::string, std::int64_t>>{
+                         {"com.esempio.Grande", 3 * GiB}, {"WhatsApp", 2 * GiB}, {"Signal", 2 * GiB}}))
+        << "the media bytes go to WhatsApp; Telegram's data are already items";
+    EXPECT_EQ(dati[0].percorso, "/casa/Library/Containers/com.esempio.Grande");
+    EXPECT_FALSE(dati[0].bundle);
+    EXPECT_EQ(dati[0].comeFare, "Si alleggerisce dall'app stessa: Velto non tocca i dati delle app.");
+    EXPECT_EQ(dati[1].bundle, "net.whatsapp.WhatsApp");
+    EXPECT_EQ(dati[2].bundle, "org.whispersystems.signal-desktop");
+}
+
+TEST(IdAperti, dalleAppCheGirano) {
+    LuoghiDiProva luoghi;
+    AnalisiProfonda a(GradoControllo::leggero, SorgentiAnalisi{});
+    a.appIds = {{"com.esempio.editor", "/Applications/Editor.app"},
+                {"com.esempio.altro", "/Applications/Editor Pro.app"},
+                {"com.esempio.agente", "/Library/LaunchAgents/com.esempio.agente.plist"}};
+    a.processi = "/usr/bin/bash\n/applications/editor.app/contents/macos/editor\n";
+    EXPECT_EQ(a.idAperti(), std::set<std::string>{"com.esempio.editor"});
+    a.processi.clear();
+    EXPECT_EQ(a.idAperti(), std::set<std::string>{"com.esempio.editor"});   // computed once
+}
+
+}  // namespace
+}  // namespace velto::prova
+
+namespace velto::prova {
+namespace {
+
+TEST(AccessoCompleto, senzaAccessoLeCartelleProtetteRestanoChiuse) {
+    if (::geteuid() != 0) GTEST_SKIP() << "serve root per cambiare utente";
+    LuoghiDiProva luoghi;
+    const std::string casa = luoghi.casa().string();
+    scriviFile(casa + "/Library/Mail/V10/posta", std::string(4096, 'm'));
+    std::filesystem::permissions(casa + "/Library/Mail", std::filesystem::perms::owner_all);
+    // Only the fixture's own folders are opened to the other user.
+    const auto base = luoghi.casa().parent_path();
+    for (const auto& p : {base, luoghi.casa(), luoghi.casa() / "Library"})
+        std::filesystem::permissions(p, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                            std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                            std::filesystem::perms::others_exec);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        SorgentiAnalisi tabella;
+        bool riservate = false;
+        tabella.guardaLog = [&](AnalisiProfonda& a) {
+            const auto r = cartelleRiservate();
+            riservate = r->size() == 27 && r->contains(a.casa + "/Library/Mail") &&
+                        !pesaPercorso(a.casa + "/Library/Mail");
+        };
+        const auto r = AnalisiProfonda(GradoControllo::leggero, tabella).analizza([](const std::string&, double) {});
+        const bool giusto = riservate && !r.accessoCompleto && r.nonVisibili.size() == 8 &&
+                            r.nonVisibili.front() == "Mail" && r.nonVisibili.back() == "Libreria Foto" &&
+                            cartelleRiservate()->empty();
+        ::_exit(giusto ? 0 : 1);
+    }
+    int stato = 0;
+    ::waitpid(pid, &stato, 0);
+    EXPECT_TRUE(WIFEXITED(stato));
+    EXPECT_EQ(WEXITSTATUS(stato), 0);
+}
+
+}  // namespace
+}  // namespace velto::prova
