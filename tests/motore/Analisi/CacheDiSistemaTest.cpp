@@ -149,6 +149,25 @@ TEST_F(CacheDiSistemaProva, aiutanteMutoSiAspettaUnaVoltaSola) {
     EXPECT_EQ(analisi.avvisi, std::vector<std::string>{adobe.string() + ": c'è ma non si misura senza password"});
 }
 
+TEST_F(CacheDiSistemaProva, avanziChiusiMisuratiDallAiutante) {
+    const fs::path adobe = luoghi.luoghi().diSistema("/System/Volumes/Data/.adobeTemp");
+    scriviFile(adobe / "x", "x");
+    impostaCartelleRiservate({adobe.string()});
+    aiutanteCheRisponde({0, 0, 0, 0, 0, 0, 5 * MiB});
+    guardaAvanziInstallazioni(analisi);
+    ASSERT_EQ(analisi.voci.size(), 1u);
+    EXPECT_EQ(analisi.voci[0].titolo, "Residui delle installazioni Adobe");
+    EXPECT_EQ(analisi.voci[0].byte, 5 * MiB);
+    EXPECT_TRUE(analisi.avvisi.empty());
+
+    analisi.voci.clear();
+    analisi.pesiSistema = std::make_shared<PesiSistema>();
+    aiutanteCheRisponde({0, 0, 0, 0, 0, 0, -1});
+    guardaAvanziInstallazioni(analisi);
+    EXPECT_TRUE(analisi.voci.empty());
+    EXPECT_EQ(analisi.avvisi, std::vector<std::string>{adobe.string() + ": c'è ma non si misura senza password"});
+}
+
 TEST_F(CacheDiSistemaProva, notaDellUltimaPulizia) {
     cartella("/Library/Caches/com.apple.iconservices.store", 10);
     const double adesso = secondiDal1970(orologio.adesso());
