@@ -74,7 +74,9 @@ std::optional<PuliziaCacheDiSistema> leggiPuliziaCacheDiSistema(const Impostazio
     if (!lista || lista->size() != 2) return std::nullopt;
     const auto byte = numero((*lista)[0]);
     const auto quando = numero((*lista)[1]);
-    if (!byte || !quando || !std::isfinite(*byte) || !std::isfinite(*quando)) return std::nullopt;
+    // A date beyond any calendar would overflow the clock's ticks when written.
+    if (!byte || !quando || !std::isfinite(*byte) || !(std::fabs(*quando) < limiti::dataMassimaSecondi))
+        return std::nullopt;
     const double intero = std::trunc(*byte);
     // 2^63 itself does not fit: the range is checked on the open side.
     if (!(intero >= -9223372036854775808.0 && intero < 9223372036854775808.0)) return std::nullopt;

@@ -169,7 +169,7 @@ void guardaBackupDispositivi(AnalisiProfonda& analisi) {
                 if (auto it = d->find("Device Name"); it != d->end())
                     if (const auto* t = std::get_if<std::string>(&it->second.valore)) dispositivo = *t;
                 if (auto it = d->find("Last Backup Date"); it != d->end())
-                    if (const auto* t = std::get_if<DataImpostazione>(&it->second.valore); t && std::isfinite(t->secondi))
+                    if (const auto* t = std::get_if<DataImpostazione>(&it->second.valore); t && std::fabs(t->secondi) < limiti::dataMassimaSecondi)
                         data = Momento{t->secondi - Momento::differenza1970};
             }
         }

@@ -9,6 +9,8 @@ inline constexpr double secondiGiorno = 86400;
 
 // System caches: a cleaning newer than this is "recent".
 inline constexpr double puliziaRecenteSecondi = 604800;
+// Dates read from stored notes are believed within this many seconds of 1970 (about 3000 years).
+inline constexpr double dataMassimaSecondi = 1e11;
 
 // Logs: app logs and crash reports from a day, archived system logs from a week.
 inline constexpr double etaLogGiorni = 1;

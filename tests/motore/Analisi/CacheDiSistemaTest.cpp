@@ -205,7 +205,8 @@ TEST(LeggiPuliziaCacheDiSistema, valoriStrani) {
         {{ListaImpostazioni{{std::int64_t{1}}, {1.7e9}, {1.7e9}}}, false},
         {{ListaImpostazioni{{std::string("10")}, {1.7e9}}}, false},
         {{std::string("tanti")}, false},
-        {{ListaImpostazioni{{std::int64_t{1}}, {nan}}}, false}};
+        {{ListaImpostazioni{{std::int64_t{1}}, {nan}}}, false},
+        {{ListaImpostazioni{{std::int64_t{1}}, {1e300}}}, false}};
     for (const auto& [valore, atteso] : casi) {
         imp.scrivi("cacheDiSistemaUltimaPulizia", valore);
         EXPECT_EQ(leggiPuliziaCacheDiSistema(imp).has_value(), atteso);
