@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace velto {
 namespace {
 
@@ -24,6 +26,19 @@ TEST(Montaggi, righeDelKernelConEscape) {
     EXPECT_TRUE(montaggioLocale(m[1]));
     EXPECT_FALSE(montaggioLocale(m[2]));
     EXPECT_FALSE(montaggioLocale(m[3]));
+}
+
+// Cut and scrambled tables (escapes broken at the end of a field included) never
+// give a mount point that is not absolute.
+TEST(Montaggi, testiRottiNonRomponoLaLettura) {
+    const std::string base = "40 22 8:17 / /media/a\\040b rw shared:7 - vfat /dev/sdb1\\04 rw\n";
+    std::mt19937 caso(7);
+    for (int giro = 0; giro < 2000; ++giro) {
+        std::string t = base + base;
+        t.resize(caso() % (t.size() + 1));
+        for (int n = caso() % 4; n > 0 && !t.empty(); --n) t[caso() % t.size()] = static_cast<char>(caso() % 256);
+        for (const auto& m : leggiMontaggi(t)) EXPECT_EQ(m.punto.front(), '/');
+    }
 }
 
 TEST(Montaggi, quelliDelProcesso) {
