@@ -1,0 +1,165 @@
+#include "motore/AiutanteVelto/AiutanteDiSistema.h"
+
+#include <syslog.h>
+
+#include "motore/AiutanteVelto/Pianificatore.h"
+#include "motore/Pulizia/Registro.h"
+#include "piattaforma/Testo.h"
+
+namespace velto {
+
+AiutanteDiSistema& AiutanteDiSistema::condiviso() {
+    static AiutanteDiSistema* unico = new AiutanteDiSistema();
+    return *unico;
+}
+
+std::string_view nomeStato(AiutanteDiSistema::Stato stato) {
+    switch (stato) {
+        case AiutanteDiSistema::Stato::approvato: return "approvato";
+        case AiutanteDiSistema::Stato::daApprovare: return "daApprovare";
+        case AiutanteDiSistema::Stato::spento: return "spento";
+        case AiutanteDiSistema::Stato::soloInApplicazioni: return "soloInApplicazioni";
+    }
+    return "spento";
+}
+
+int AiutanteDiSistema::osserva(std::function<void()> osservatore) {
+    const int gettone = prossimoGettone_++;
+    osservatori_.emplace(gettone, std::move(osservatore));
+    return gettone;
+}
+
+void AiutanteDiSistema::smettiDiOsservare(int gettone) { osservatori_.erase(gettone); }
+
+void AiutanteDiSistema::avvisa() {
+    const auto copia = osservatori_;   // an observer may stop observing while told
+    for (const auto& [g, o] : copia) {
+        if (o) o();
+    }
+}
+
+void AiutanteDiSistema::impostaStato(Stato nuovo) {
+    if (stato_ == nuovo) return;
+    stato_ = nuovo;
+    avvisa();
+}
+
+void AiutanteDiSistema::impostaFase(std::optional<Fase> nuova) {
+    if (fase_ == nuova) return;
+    fase_ = nuova;
+    avvisa();
+}
+
+void AiutanteDiSistema::aggiornaStato() {
+    ServizioAiutante& servizio = servizioAiutante();
+    if (!servizio.inInstallazione()) {
+        impostaStato(Stato::soloInApplicazioni);
+        return;
+    }
+    switch (servizio.stato()) {
+        case StatoServizio::abilitato: impostaStato(Stato::approvato); break;
+        case StatoServizio::daApprovare: impostaStato(Stato::daApprovare); break;
+        case StatoServizio::assente: impostaStato(Stato::spento); break;
+    }
+}
+
+void AiutanteDiSistema::assicura(std::function<void(bool)> risposta) {
+    aggiornaStato();
+    if (stato_ == Stato::approvato || stato_ == Stato::soloInApplicazioni || finestre_ <= 0) {
+        if (risposta) risposta(stato_ == Stato::approvato);
+        return;
+    }
+    inCorso_.push_back(std::move(risposta));
+    if (richiestaAperta_) return;   // this caller shares the request that waits already
+    richiestaAperta_ = true;
+    chiedi();
+}
+
+void AiutanteDiSistema::chiedi() {
+    impostaFase(Fase::spiega);
+    sceltaInAttesa_ = true;   // no time-out: the card stays until the user answers
+}
+
+void AiutanteDiSistema::scegli(bool risposta) {
+    if (risposta && fase_ != Fase::aspetta) impostaFase(Fase::aspetta);
+    if (!sceltaInAttesa_) return;
+    sceltaInAttesa_ = false;
+    dopoLaScelta(risposta);
+}
+
+void AiutanteDiSistema::annulla() { impostaFase(std::nullopt); }
+
+void AiutanteDiSistema::dopoLaScelta(bool risposta) {
+    if (!risposta) {
+        impostaFase(std::nullopt);
+        concludi(false);
+        return;
+    }
+    ServizioAiutante& servizio = servizioAiutante();
+    const auto errore = servizio.registra();
+    if (errore) {
+        const std::string riga = "Velto: aiutante non registrato subito (" + senzaACapo(*errore) +
+                                 "); serve l'approvazione in Impostazioni";
+        syslog(LOG_NOTICE, "%s", riga.c_str());
+    }
+    aggiornaStato();
+    if (stato_ != Stato::approvato) {
+        if (fase_ != Fase::aspetta) impostaFase(Fase::aspetta);
+        // A refused password is not asked for again at once.
+        if (!errore) servizio.apriImpostazioni();
+    }
+    scadenza_ = orologio().monotono() + attesaApprovazione;
+    controlla(numeroRichiesta_);
+}
+
+void AiutanteDiSistema::controlla(std::uint64_t richiesta) {
+    if (richiesta != numeroRichiesta_) return;   // a look of a request already ended
+    if (stato_ != Stato::approvato && fase_ == Fase::aspetta && orologio().monotono() < scadenza_) {
+        pianificatore().dopo(intervalloControllo, [this, richiesta] {
+            if (richiesta != numeroRichiesta_) return;
+            aggiornaStato();
+            controlla(richiesta);
+        });
+        return;
+    }
+    impostaFase(std::nullopt);
+    const bool approvato = stato_ == Stato::approvato;
+    if (approvato && suono_) suono_();
+    concludi(approvato);
+}
+
+void AiutanteDiSistema::concludi(bool risposta) {
+    auto attese = std::move(inCorso_);
+    inCorso_.clear();
+    richiestaAperta_ = false;
+    ++numeroRichiesta_;
+    for (auto& a : attese) {
+        if (a) a(risposta);
+    }
+}
+
+void AiutanteDiSistema::alterna() {
+    aggiornaStato();
+    switch (stato_) {
+        case Stato::daApprovare:
+            servizioAiutante().apriImpostazioni();
+            aggiornaStato();
+            break;
+        case Stato::spento: assicura(nullptr); break;
+        case Stato::approvato:
+            servizioAiutante().deregistra();
+            scriviNelRegistroAntivirus("aiutante di sistema tolto da Impostazioni");
+            aggiornaStato();
+            break;
+        case Stato::soloInApplicazioni: break;
+    }
+}
+
+void AiutanteDiSistema::finestraAperta() {
+    ++finestre_;
+    aggiornaStato();
+}
+
+void AiutanteDiSistema::finestraChiusa() { --finestre_; }
+
+}  // namespace velto

@@ -1,0 +1,82 @@
+#pragma once
+// Whether the privileged helper is approved, and the flow that asks the user
+// for the approval when a feature needs root. All of it lives on the main
+// thread: waiting for the user and polling never block it (answers arrive as
+// calls, the polling runs on the Pianificatore). The interface layer wraps this
+// object in its observable; the observer hook tells it when `stato` or `fase` changed.
+#include <chrono>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "motore/AiutanteVelto/ServizioAiutante.h"
+#include "piattaforma/Orologio.h"
+
+namespace velto {
+
+class AiutanteDiSistema {
+public:
+    enum class Stato { approvato, daApprovare, spento, soloInApplicazioni };
+    enum class Fase { spiega, aspetta };
+
+    // How long the flow waits for the user to switch the helper on, and how often it looks.
+    static constexpr std::chrono::seconds attesaApprovazione{180};
+    static constexpr std::chrono::milliseconds intervalloControllo{1000};
+
+    // The one instance of the app, made on first use and never released.
+    static AiutanteDiSistema& condiviso();
+    AiutanteDiSistema() = default;
+    AiutanteDiSistema(const AiutanteDiSistema&) = delete;
+    AiutanteDiSistema& operator=(const AiutanteDiSistema&) = delete;
+
+    Stato stato() const { return stato_; }
+    std::optional<Fase> fase() const { return fase_; }
+    int finestre() const { return finestre_; }
+
+    // Called after every change of `stato` or `fase` (never for a value stored again).
+    int osserva(std::function<void()> osservatore);
+    void smettiDiOsservare(int gettone);
+    // Played when the flow ends approved (the interface's sound).
+    void impostaSuonoApprovato(std::function<void()> suono) { suono_ = std::move(suono); }
+
+    void aggiornaStato();
+    // Answers true when the helper is approved at the end; may show the card
+    // and wait for the user. Concurrent callers share one request and its answer.
+    void assicura(std::function<void(bool)> risposta);
+    // The card's answer: true for "Approva l'aiutante", false for "Non ora".
+    void scegli(bool risposta);
+    // The card's "Annulla" while it waits: the flow ends at its next look.
+    void annulla();
+    // The settings page's action on the helper row.
+    void alterna();
+    void finestraAperta();
+    void finestraChiusa();
+
+private:
+    void chiedi();
+    void dopoLaScelta(bool risposta);
+    void controlla(std::uint64_t richiesta);
+    void concludi(bool risposta);
+    void impostaStato(Stato nuovo);
+    void impostaFase(std::optional<Fase> nuova);
+    void avvisa();
+
+    Stato stato_ = Stato::spento;
+    std::optional<Fase> fase_;
+    int finestre_ = 0;
+    bool richiestaAperta_ = false;
+    bool sceltaInAttesa_ = false;
+    std::uint64_t numeroRichiesta_ = 0;
+    Orologio::Monotono scadenza_{};
+    std::vector<std::function<void(bool)>> inCorso_;
+    std::map<int, std::function<void()>> osservatori_;
+    int prossimoGettone_ = 1;
+    std::function<void()> suono_;
+};
+
+// The raw names that the states are known by ("approvato", "daApprovare", "spento", "soloInApplicazioni").
+std::string_view nomeStato(AiutanteDiSistema::Stato stato);
+
+}  // namespace velto

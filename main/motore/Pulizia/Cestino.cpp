@@ -1,0 +1,132 @@
+#include "motore/Pulizia/Cestino.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <cstring>
+#include <ctime>
+
+#include "motore/Pulizia/LimitiPulizia.h"
+#include "motore/Sistema/Uscita.h"
+#include "piattaforma/Luoghi.h"
+#include "piattaforma/Orologio.h"
+
+namespace velto {
+namespace {
+
+constexpr mode_t modoCestino = 0700;
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+int apriOCreaCartella(int genitore, const char* nome) {
+    if (::mkdirat(genitore, nome, modoCestino) != 0 && errno != EEXIST) return -1;
+    return ::openat(genitore, nome, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+std::string dataCancellazione() {
+    const std::time_t t = std::chrono::system_clock::to_time_t(orologio().adesso());
+    std::tm locale{};
+    localtime_r(&t, &locale);
+    char testo[32];
+    std::strftime(testo, sizeof testo, "%Y-%m-%dT%H:%M:%S", &locale);
+    return testo;
+}
+
+std::string nomeCandidato(const std::string& nome, int tentativo) {
+    if (tentativo == 1) return nome;
+    const auto punto = nome.rfind('.');
+    const std::string numero = "." + std::to_string(tentativo);
+    if (punto == std::string::npos || punto == 0) return nome + numero;
+    return nome.substr(0, punto) + numero + nome.substr(punto);
+}
+
+std::string motivo(int errore) { return std::strerror(errore); }
+
+}  // namespace
+
+std::string percorsoPerCestino(const std::string& percorso) {
+    static const char cifre[] = "0123456789ABCDEF";
+    std::string fuori;
+    for (const unsigned char c : percorso) {
+        if (std::isalnum(c) != 0 && c < 0x80) fuori += static_cast<char>(c);
+        else if (c == '/' || c == '-' || c == '_' || c == '.' || c == '~') fuori += static_cast<char>(c);
+        else {
+            fuori += '%';
+            fuori += cifre[c >> 4];
+            fuori += cifre[c & 0xF];
+        }
+    }
+    return fuori;
+}
+
+std::optional<std::string> spostaNelCestino(const std::string& percorso) {
+    std::string p = percorso;
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    const auto barra = p.rfind('/');
+    if (p.empty() || p[0] != '/' || barra == std::string::npos) return "percorso non valido";
+    const std::string nome = p.substr(barra + 1);
+    if (nome.empty() || nome == "." || nome == "..") return "percorso non valido";
+
+    const Fd genitore(::open(barra == 0 ? "/" : p.substr(0, barra).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (genitore.get() < 0) return motivo(errno);
+    struct stat st{};
+    if (::fstatat(genitore.get(), nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return motivo(errno);
+
+    const std::string cestino = luoghi().cestino().string();
+    std::error_code ec;
+    std::filesystem::create_directories(luoghi().cestino().parent_path(), ec);
+    if (::mkdir(cestino.c_str(), modoCestino) != 0 && errno != EEXIST) return motivo(errno);
+    const Fd radice(::open(cestino.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (radice.get() < 0) return motivo(errno);
+    const Fd file(apriOCreaCartella(radice.get(), "files"));
+    const Fd info(apriOCreaCartella(radice.get(), "info"));
+    if (file.get() < 0 || info.get() < 0) return motivo(errno);
+    struct stat stFile{};
+    if (::fstat(file.get(), &stFile) != 0) return motivo(errno);
+    if (stFile.st_dev != st.st_dev) return "è su un altro disco, il Cestino non lo può tenere";
+
+    const std::string contenuto = "[Trash Info]\nPath=" + percorsoPerCestino(p) + "\nDeletionDate=" +
+                                  dataCancellazione() + "\n";
+    for (int tentativo = 1; tentativo <= LimitiPulizia::tentativiNomeNelCestino; ++tentativo) {
+        const std::string candidato = nomeCandidato(nome, tentativo);
+        const std::string nomeInfo = candidato + ".trashinfo";
+        // The info file is made first and exclusively: it reserves the name.
+        const int fdInfo = ::openat(info.get(), nomeInfo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fdInfo < 0) {
+            if (errno == EEXIST) continue;
+            return motivo(errno);
+        }
+        const bool scritto = scriviTutto(fdInfo, contenuto);
+        ::close(fdInfo);
+        if (!scritto) {
+            ::unlinkat(info.get(), nomeInfo.c_str(), 0);
+            return "il Cestino non si lascia scrivere";
+        }
+        if (::renameat2(genitore.get(), nome.c_str(), file.get(), candidato.c_str(), RENAME_NOREPLACE) == 0)
+            return std::nullopt;
+        const int errore = errno;
+        ::unlinkat(info.get(), nomeInfo.c_str(), 0);
+        if (errore != EEXIST) return motivo(errore);
+    }
+    return "nessun nome libero nel Cestino";
+}
+
+}  // namespace velto

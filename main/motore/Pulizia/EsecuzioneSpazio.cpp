@@ -1,0 +1,181 @@
+#include "motore/Pulizia/EsecuzioneSpazio.h"
+
+#include <chrono>
+#include <map>
+#include <thread>
+
+#include "motore/AiutanteVelto/ChiamaAiutante.h"
+#include "motore/AiutanteVelto/ListeAiutante.h"
+#include "motore/AiutanteVelto/ServizioAiutante.h"
+#include "motore/Analisi/PercorsoIntoccabile.h"
+#include "motore/Formato/FormatoByte.h"
+#include "motore/Pulizia/CopionePulizia.h"
+#include "motore/Pulizia/LimitiPulizia.h"
+#include "motore/Pulizia/Registro.h"
+#include "motore/Sistema/Comandi.h"
+#include "piattaforma/Luoghi.h"
+
+namespace velto {
+namespace {
+
+using Tipo = EsecuzioneSpazio::Evento::Tipo;
+using Caso = VoceSpazio::Azione::Caso;
+
+void manda(const EventoPulizia& evento, Tipo tipo, const std::string& id, std::string motivo = {}) {
+    if (evento) evento({tipo, id, std::move(motivo)});
+}
+
+void salta(const PassoPulizia& passo, const std::string& motivo, const EventoPulizia& evento, EsitoSpazio& esito) {
+    esito.saltate.push_back(passo.voce.titolo + ": " + motivo);
+    manda(evento, Tipo::saltata, passo.voce.id, motivo);
+}
+
+bool qualcheProtetto(const std::vector<std::string>& percorsi) {
+    for (const auto& p : percorsi) {
+        if (percorsoIntoccabile(p)) return true;
+    }
+    return false;
+}
+
+void eseguiPasso(const PassoPulizia& passo, const EventoPulizia& evento, double minimoSecondi,
+                 const ContestoPulizia& contesto, EsitoSpazio& esito) {
+    const auto inizio = std::chrono::steady_clock::now();
+    manda(evento, Tipo::comincia, passo.voce.id);
+    const auto motivo = eseguiAzione(passo, esito, contesto.sfratto);
+    const std::chrono::duration<double> passato = std::chrono::steady_clock::now() - inizio;
+    if (passato.count() < minimoSecondi)
+        std::this_thread::sleep_for(std::chrono::duration<double>(minimoSecondi - passato.count()));
+    if (motivo) manda(evento, Tipo::saltata, passo.voce.id, *motivo);
+    else manda(evento, Tipo::fatta, passo.voce.id);
+}
+
+// The index of the path in a helper list, as the places here name it.
+template <std::size_t N>
+std::optional<std::int64_t> indiceIn(const std::array<std::string_view, N>& lista, const std::string& percorso) {
+    for (std::size_t k = 0; k < N; ++k) {
+        if (luoghi().diSistema(lista[k]).string() == percorso) return static_cast<std::int64_t>(k);
+    }
+    return std::nullopt;
+}
+
+// Which report folder holds the path, and the rest of the path below it.
+std::optional<std::pair<std::int64_t, std::string>> inRapporti(const std::string& percorso) {
+    for (std::size_t k = 0; k < ListeAiutante::cartelleRapporti.size(); ++k) {
+        const std::string cartella = luoghi().diSistema(ListeAiutante::cartelleRapporti[k]).string() + "/";
+        if (percorso.size() > cartella.size() && percorso.starts_with(cartella))
+            return std::pair{static_cast<std::int64_t>(k), percorso.substr(cartella.size())};
+    }
+    return std::nullopt;
+}
+
+void passoConAiutante(const PassoPulizia& passo, const EventoPulizia& evento, EsitoSpazio& esito) {
+    const ByteEMessaggio predefinito{0, aiutanteNonApprovato};
+    std::int64_t totale = 0;
+    std::optional<std::string> errore;
+    auto conta = [&](const ByteEMessaggio& r) {
+        totale += std::max<std::int64_t>(r.byte, 0);
+        if (!errore && r.errore) errore = r.errore;
+    };
+    std::map<std::int64_t, std::vector<std::string>> rapporti;
+    for (const auto& p : passo.esistenti) {
+        if (const auto k = indiceIn(ListeAiutante::cacheDiSistema, p)) {
+            conta(ChiamaAiutante::svuotaCacheDiSistema(*k, predefinito, LimitiPulizia::attesaCacheSecondi));
+        } else if (const auto r = indiceIn(ListeAiutante::residuiInstallazione, p)) {
+            conta(ChiamaAiutante::cancellaResiduiInstallazione(*r, predefinito, LimitiPulizia::attesaResiduiSecondi));
+        } else if (const auto rapporto = inRapporti(p)) {
+            rapporti[rapporto->first].push_back(rapporto->second);
+        } else if (!errore) {
+            errore = "una parte non la fa l'aiutante: " + p;
+        }
+    }
+    for (const auto& [indice, nomi] : rapporti)
+        conta(ChiamaAiutante::cancellaRapporti(indice, nomi, predefinito, LimitiPulizia::attesaRapportiSecondi));
+
+    const VoceSpazio& v = passo.voce;
+    if (errore && totale == 0) {
+        salta(passo, *errore, evento, esito);
+        return;
+    }
+    std::string riga = v.titolo + " · " + testoByte(totale > 0 ? totale : v.byte) +
+                       (v.daPesare ? " (pesato dall'aiutante)" : "") + " · " +
+                       (v.azione.caso == Caso::svuota ? "svuotato" : "eliminato") + " dall'aiutante";
+    if (errore) riga += " (in parte: " + *errore + ")";
+    esito.fatte.push_back(riga);
+    if (v.daPesare) ricordaPuliziaCacheDiSistema(totale);
+    manda(evento, Tipo::fatta, v.id);
+}
+
+void faseRoot(const std::vector<PassoPulizia>& passiRoot, const EventoPulizia& evento, EsitoSpazio& esito) {
+    for (const auto& p : passiRoot) manda(evento, Tipo::comincia, p.voce.id);
+    if (!servizioAiutante().inInstallazione()) {
+        pulisciConCopione(passiRoot, evento, esito, eseguiComeAmministratore);
+        return;
+    }
+    // A protected path is told as such, on its own step; it never stands for "not approved".
+    std::vector<const PassoPulizia*> daFare;
+    for (const auto& p : passiRoot) {
+        if (qualcheProtetto(p.esistenti)) salta(p, "percorso protetto", evento, esito);
+        else daFare.push_back(&p);
+    }
+    if (daFare.empty()) return;
+    if (!ChiamaAiutante::assicuraAiutante()) {
+        for (const auto* p : daFare) {
+            esito.saltate.push_back(p->voce.titolo + ": l'aiutante di sistema non è approvato, non ho toccato niente");
+            manda(evento, Tipo::saltata, p->voce.id, "aiutante non approvato");
+        }
+        return;
+    }
+    for (const auto* p : daFare) passoConAiutante(*p, evento, esito);
+}
+
+}  // namespace
+
+std::int64_t spazioLiberoDati() {
+    const auto volume = volumeDati();
+    return volume ? volume->libero : 0;
+}
+
+EsitoSpazio eseguiPulizia(const std::vector<PassoPulizia>& passi, const std::string& origine,
+                          const EventoPulizia& evento, double minimoSecondi, const ContestoPulizia& contesto) {
+    const auto libero = contesto.spazioLibero ? contesto.spazioLibero : spazioLiberoDati;
+    EsitoSpazio esito;
+    esito.prima = libero();
+
+    for (const auto& p : soloPassiSaltati(passi)) {
+        esito.saltate.push_back(p.voce.titolo + ": " + *p.salto);
+        manda(evento, Tipo::saltata, p.voce.id, p.salto->empty() ? "saltata" : *p.salto);
+    }
+
+    std::vector<PassoPulizia> passiRoot;
+    for (const auto& p : scartaPassiSaltati(passi)) {
+        const VoceSpazio& v = p.voce;
+        if (v.azione.caso != Caso::comando && qualcheProtetto(v.percorsi)) {
+            salta(p, "percorso protetto", evento, esito);
+            continue;
+        }
+        if (v.password) {
+            passiRoot.push_back(p);
+            continue;
+        }
+        if (const auto n = contesto.programmaAttivo ? contesto.programmaAttivo(v.inUsoDa) : std::nullopt) {
+            salta(p, *n + " sta lavorando adesso", evento, esito);
+            continue;
+        }
+        eseguiPasso(p, evento, minimoSecondi, contesto, esito);
+    }
+
+    bool conPercorsi = false;
+    for (const auto& p : passiRoot) conPercorsi = conPercorsi || !p.esistenti.empty();
+    if (conPercorsi) {
+        faseRoot(passiRoot, evento, esito);
+    } else {
+        // Every step ends with one event, also a root step left with no path.
+        for (const auto& p : passiRoot) salta(p, "non c'è più", evento, esito);
+    }
+
+    esito.dopo = libero();
+    scriviRegistroPulizia(esito, origine);
+    return esito;
+}
+
+}  // namespace velto

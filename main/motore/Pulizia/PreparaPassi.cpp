@@ -1,0 +1,84 @@
+#include "motore/Pulizia/PreparaPassi.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "motore/Analisi/PercorsoIntoccabile.h"
+#include "motore/Formato/FormatoByte.h"
+
+namespace velto {
+namespace {
+
+bool eLaChat(const std::string& app) { return nomeInMinuscolo(app).find("claude") != std::string::npos; }
+
+bool esiste(const std::string& percorso) {
+    struct stat st{};
+    return ::lstat(percorso.c_str(), &st) == 0;   // a dangling link still counts
+}
+
+PassoPulizia passoDi(const VoceSpazio& voce, const std::set<std::string>& appAperte,
+                     const ProgrammaAttivo& programmaAttivo) {
+    PassoPulizia passo{voce, {}, std::nullopt};
+    if (voce.esclusa) {
+        passo.salto = "in uso, esclusa";
+        return passo;
+    }
+    if (voce.appChiusa && voce.app && appAperte.contains(nomeInMinuscolo(*voce.app))) {
+        passo.salto = *voce.app + (eLaChat(*voce.app) ? " non si chiude da Velto: è la chat stessa" : " è ancora aperta");
+        return passo;
+    }
+    if (auto n = programmaAttivo ? programmaAttivo(voce.inUsoDa) : std::nullopt) {
+        passo.salto = *n + " sta lavorando adesso: la tolgo la prossima volta";
+        return passo;
+    }
+    if (voce.azione.caso == VoceSpazio::Azione::Caso::comando) return passo;
+    for (const auto& p : voce.percorsi) {
+        if (percorsoIntoccabile(p)) {
+            passo.salto = "percorso protetto: " + p;
+            return passo;
+        }
+    }
+    for (const auto& p : voce.percorsi) {
+        if (esiste(p)) passo.esistenti.push_back(p);
+    }
+    if (passo.esistenti.empty()) passo.salto = "non c'è più";
+    return passo;
+}
+
+}  // namespace
+
+std::vector<PassoPulizia> preparaPassiPulizia(const std::vector<VoceSpazio>& voci,
+                                              const std::set<std::string>& appAperte,
+                                              const ProgrammaAttivo& programmaAttivo) {
+    std::vector<PassoPulizia> passi;
+    passi.reserve(voci.size());
+    for (const auto& v : voci) passi.push_back(passoDi(v, appAperte, programmaAttivo));
+    std::stable_sort(passi.begin(), passi.end(), [](const PassoPulizia& a, const PassoPulizia& b) {
+        if (a.voce.grado != b.voce.grado) return a.voce.grado < b.voce.grado;
+        if (a.voce.gruppo != b.voce.gruppo) return a.voce.gruppo < b.voce.gruppo;
+        return a.voce.byte > b.voce.byte;
+    });
+    return passi;
+}
+
+std::vector<std::string> appAncoraAperte(const std::vector<VoceSpazio>& voci, const std::set<std::string>& appAperte) {
+    std::set<std::string> nomi;
+    for (const auto& v : voci) {
+        if (!v.appChiusa || !v.app) continue;
+        if (appAperte.contains(nomeInMinuscolo(*v.app)) && !eLaChat(*v.app)) nomi.insert(*v.app);
+    }
+    return {nomi.begin(), nomi.end()};
+}
+
+std::vector<std::string> appAncoraAperte(const std::vector<VoceSpazio>& voci) {
+    return appAncoraAperte(voci, nomiAppAperte());
+}
+
+std::string valorePasso(const VoceSpazio& voce) {
+    if (!voce.daPesare) return testoByte(voce.byte);
+    if (voce.byte < sogliaDaPesareByte) return "da pesare";
+    return "più di " + testoByte(voce.byte);
+}
+
+}  // namespace velto

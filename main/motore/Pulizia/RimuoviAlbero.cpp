@@ -1,0 +1,173 @@
+#include "motore/Pulizia/RimuoviAlbero.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "motore/Pulizia/LimitiPulizia.h"
+
+namespace velto {
+namespace {
+
+struct Stato {
+    bool cartella = false;
+    dev_t dispositivo = 0;
+    ino_t inode = 0;
+    std::uint64_t montaggio = 0;
+    bool conMontaggio = false;
+};
+
+bool esamina(int cartella, const char* nome, Stato& s, int flag = 0) {
+    struct statx sx{};
+    if (::statx(cartella, nome, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | flag, STATX_TYPE | STATX_INO | STATX_MNT_ID,
+                &sx) != 0)
+        return false;
+    s.cartella = S_ISDIR(sx.stx_mode);
+    s.dispositivo = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    s.inode = sx.stx_ino;
+    s.conMontaggio = (sx.stx_mask & STATX_MNT_ID) != 0;
+    s.montaggio = sx.stx_mnt_id;
+    return true;
+}
+
+// A folder on the device and mount of the tree's top; a bind mount of the same
+// device is told apart by its mount number.
+bool stessoMontaggio(const Stato& a, const Stato& b) {
+    if (a.dispositivo != b.dispositivo) return false;
+    return !(a.conMontaggio && b.conMontaggio) || a.montaggio == b.montaggio;
+}
+
+// Opens the folder entry without following a link and checks that it is the
+// folder that was examined, not one swapped in meanwhile.
+DIR* apriCartella(int genitore, const char* nome, const Stato& atteso) {
+    const int fd = ::openat(genitore, nome, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return nullptr;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || st.st_dev != atteso.dispositivo || st.st_ino != atteso.inode) {
+        ::close(fd);
+        return nullptr;
+    }
+    DIR* d = ::fdopendir(fd);
+    if (!d) ::close(fd);
+    return d;
+}
+
+bool puntoOPuntoPunto(const char* n) { return n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)); }
+
+bool togli(int cartella, const char* nome, int modo) {
+    return ::unlinkat(cartella, nome, modo) == 0 || errno == ENOENT;   // gone meanwhile is gone
+}
+
+struct Livello {
+    DIR* cartella;
+    std::string nome;
+};
+
+// Empties the open folder `radice` and every folder below it on the same
+// mount, each folder removed once its entries are gone. One open folder per
+// level, so memory does not grow with the number of files.
+bool svuotaERimuovi(int genitore, const std::string& nome, DIR* radice, const Stato& cima) {
+    bool riuscito = true;
+    std::vector<Livello> pila;
+    pila.push_back({radice, nome});
+    while (!pila.empty()) {
+        DIR* d = pila.back().cartella;
+        errno = 0;
+        const dirent* voce = ::readdir(d);
+        if (!voce) {
+            if (errno != 0) riuscito = false;
+            std::string finito = std::move(pila.back().nome);
+            ::closedir(d);
+            pila.pop_back();
+            const int sopra = pila.empty() ? genitore : ::dirfd(pila.back().cartella);
+            if (!togli(sopra, finito.c_str(), AT_REMOVEDIR)) riuscito = false;
+            continue;
+        }
+        if (puntoOPuntoPunto(voce->d_name)) continue;
+        Stato s;
+        if (!esamina(::dirfd(d), voce->d_name, s)) {
+            if (errno != ENOENT) riuscito = false;
+            continue;
+        }
+        if (!s.cartella) {
+            if (!togli(::dirfd(d), voce->d_name, 0)) riuscito = false;
+            continue;
+        }
+        if (!stessoMontaggio(s, cima) || pila.size() >= LimitiPulizia::profonditaMassimaAlbero) {
+            riuscito = false;   // left as it is: another file system, or too deep
+            continue;
+        }
+        DIR* sotto = apriCartella(::dirfd(d), voce->d_name, s);
+        if (!sotto) {
+            riuscito = false;
+            continue;
+        }
+        pila.push_back({sotto, voce->d_name});
+    }
+    return riuscito;
+}
+
+std::pair<std::string, std::string> genitoreENome(std::string percorso) {
+    while (percorso.size() > 1 && percorso.back() == '/') percorso.pop_back();
+    const auto barra = percorso.rfind('/');
+    if (barra == std::string::npos) return {".", percorso};
+    return {barra == 0 ? "/" : percorso.substr(0, barra), percorso.substr(barra + 1)};
+}
+
+bool nomeValido(const std::string& nome) { return !nome.empty() && nome != "." && nome != ".."; }
+
+// Removes the entry `nome` of the open folder `genitore`. A folder mounted
+// there (another file system, or a bind mount) is not entered: removing its
+// contents could never remove the mount point itself.
+bool rimuoviVoce(int genitore, const std::string& nome) {
+    Stato s;
+    if (!esamina(genitore, nome.c_str(), s)) return false;
+    if (!s.cartella) return ::unlinkat(genitore, nome.c_str(), 0) == 0;
+    Stato sopra;
+    if (!esamina(genitore, "", sopra, AT_EMPTY_PATH) || !stessoMontaggio(s, sopra)) return false;
+    DIR* d = apriCartella(genitore, nome.c_str(), s);
+    return d && svuotaERimuovi(genitore, nome, d, s);
+}
+
+}  // namespace
+
+bool rimuoviAlbero(const std::string& percorso) {
+    const auto [cartella, nome] = genitoreENome(percorso);
+    if (!nomeValido(nome)) return false;
+    const int genitore = ::open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (genitore < 0) return false;
+    const bool riuscito = rimuoviVoce(genitore, nome);
+    ::close(genitore);
+    return riuscito;
+}
+
+ConteggioSvuotati svuotaCartella(const std::string& cartella) {
+    ConteggioSvuotati conta;
+    const auto [sopra, nome] = genitoreENome(cartella);
+    if (!nomeValido(nome)) return conta;
+    const int genitore = ::open(sopra.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (genitore < 0) return conta;
+    const int fd = ::openat(genitore, nome.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    ::close(genitore);
+    if (fd < 0) return conta;
+    // The names first, then the removals: the listing never sees its own work.
+    std::vector<std::string> nomi;
+    if (DIR* d = ::fdopendir(::fcntl(fd, F_DUPFD_CLOEXEC, 0))) {
+        while (const dirent* v = ::readdir(d)) {
+            if (!puntoOPuntoPunto(v->d_name)) nomi.emplace_back(v->d_name);
+        }
+        ::closedir(d);
+    }
+    for (const auto& n : nomi) (rimuoviVoce(fd, n) ? conta.svuotati : conta.falliti) += 1;
+    ::close(fd);
+    return conta;
+}
+
+}  // namespace velto

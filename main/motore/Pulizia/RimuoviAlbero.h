@@ -1,0 +1,24 @@
+#pragma once
+// Removing a file or a whole folder tree with the user's own rights. The walk
+// works relative to open folders, never follows a symbolic link (a link is
+// removed as a link) and never touches anything on another file system or
+// mount: such an entry stays, and the removal counts as failed.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velto {
+
+// True when the path and everything under it went.
+bool rimuoviAlbero(const std::string& percorso);
+
+struct ConteggioSvuotati {
+    std::int64_t svuotati = 0;
+    std::int64_t falliti = 0;
+};
+// Removes every entry of the folder, each as a tree, relative to the folder
+// opened once (a link in its last component is not followed, and a folder
+// that cannot be opened has no entries). The folder itself stays.
+ConteggioSvuotati svuotaCartella(const std::string& cartella);
+
+}  // namespace velto

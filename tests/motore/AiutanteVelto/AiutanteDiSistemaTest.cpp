@@ -1,0 +1,217 @@
+#include "motore/AiutanteVelto/AiutanteDiSistema.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "AiutanteFinto.h"
+#include "motore/AiutanteVelto/Pianificatore.h"
+#include "motore/Formato/Lingua.h"
+#include "supporto/Fixture.h"
+
+namespace velto {
+namespace {
+
+using namespace std::chrono_literals;
+using Stato = AiutanteDiSistema::Stato;
+using Fase = AiutanteDiSistema::Fase;
+
+// Work due at a time of the fake clock, run when the test moves the clock.
+class PianificatoreFinto final : public Pianificatore {
+public:
+    explicit PianificatoreFinto(std::shared_ptr<OrologioFinto> o) : orologio_(std::move(o)) {}
+    void dopo(std::chrono::milliseconds pausa, std::function<void()> lavoro) override {
+        lavori_.emplace(orologio_->monotono() + pausa, std::move(lavoro));
+    }
+    // Moves the clock a second at a time, running what falls due.
+    void scorri(std::chrono::seconds quanto) {
+        for (auto s = 0s; s < quanto; s += 1s) {
+            orologio_->avanza(1s);
+            while (!lavori_.empty() && lavori_.begin()->first <= orologio_->monotono()) {
+                auto lavoro = std::move(lavori_.begin()->second);
+                lavori_.erase(lavori_.begin());
+                lavoro();
+            }
+        }
+    }
+    std::size_t inAttesa() const { return lavori_.size(); }
+
+private:
+    std::shared_ptr<OrologioFinto> orologio_;
+    std::multimap<Orologio::Monotono, std::function<void()>> lavori_;
+};
+
+class Approvazione : public ::testing::Test {
+protected:
+    void SetUp() override {
+        impostaOrologio(orologio_);
+        impostaPianificatore(pianificatore_);
+        impostaServizioAiutante(servizio_);
+        impostaLingua(Lingua{"it_IT", "Europe/Rome"});
+        a_.impostaSuonoApprovato([this] { ++suoni_; });
+        a_.osserva([this] { ++avvisi_; });
+    }
+    void TearDown() override {
+        impostaServizioAiutante(nullptr);
+        impostaPianificatore(nullptr);
+        impostaOrologio(nullptr);
+        impostaLingua(std::nullopt);
+    }
+    // Starts a request and returns where its answer lands.
+    std::shared_ptr<std::optional<bool>> chiedi() {
+        auto esito = std::make_shared<std::optional<bool>>();
+        a_.assicura([esito](bool r) { *esito = r; });
+        return esito;
+    }
+
+    prova::LuoghiDiProva luoghi_;
+    std::shared_ptr<OrologioFinto> orologio_ = std::make_shared<OrologioFinto>(istanteDaSecondi(1797391062));
+    std::shared_ptr<PianificatoreFinto> pianificatore_ = std::make_shared<PianificatoreFinto>(orologio_);
+    std::shared_ptr<prova::ServizioFinto> servizio_ = std::make_shared<prova::ServizioFinto>();
+    AiutanteDiSistema a_;
+    int suoni_ = 0;
+    int avvisi_ = 0;
+};
+
+TEST_F(Approvazione, StatiDalServizio) {
+    const std::vector<std::tuple<bool, StatoServizio, Stato, const char*>> casi{
+        {true, StatoServizio::abilitato, Stato::approvato, "approvato"},
+        {true, StatoServizio::daApprovare, Stato::daApprovare, "daApprovare"},
+        {true, StatoServizio::assente, Stato::spento, "spento"},
+        {false, StatoServizio::abilitato, Stato::soloInApplicazioni, "soloInApplicazioni"},
+    };
+    for (const auto& [installato, servizio, atteso, nome] : casi) {
+        servizio_->installato = installato;
+        servizio_->imposta(servizio);
+        a_.aggiornaStato();
+        EXPECT_EQ(a_.stato(), atteso);
+        EXPECT_EQ(nomeStato(a_.stato()), nome);
+        EXPECT_EQ(aiutanteDisponibile(), installato && servizio == StatoServizio::abilitato);
+    }
+    const int prima = avvisi_;
+    a_.aggiornaStato();
+    EXPECT_EQ(avvisi_, prima) << "an unchanged state notifies nobody";
+}
+
+TEST_F(Approvazione, RispostaSubitoSenzaScheda) {
+    // Already approved; outside the installed place; no main window on screen.
+    servizio_->imposta(StatoServizio::abilitato);
+    a_.finestraAperta();
+    EXPECT_EQ(*chiedi(), std::optional(true));
+    servizio_->installato = false;
+    EXPECT_EQ(*chiedi(), std::optional(false));
+    servizio_->installato = true;
+    servizio_->imposta(StatoServizio::assente);
+    a_.finestraChiusa();
+    EXPECT_EQ(*chiedi(), std::optional(false));
+    EXPECT_EQ(a_.fase(), std::nullopt);
+    EXPECT_EQ(servizio_->registrazioni.load(), 0);
+}
+
+TEST_F(Approvazione, NonOraChiudeLaSchedaSenzaRegistrare) {
+    a_.finestraAperta();
+    auto esito = chiedi();
+    EXPECT_EQ(a_.fase(), Fase::spiega);
+    EXPECT_FALSE(esito->has_value());
+    a_.scegli(false);
+    EXPECT_EQ(*esito, std::optional(false));
+    EXPECT_EQ(a_.fase(), std::nullopt);
+    EXPECT_EQ(servizio_->registrazioni.load(), 0);
+}
+
+TEST_F(Approvazione, AccesoDopoVentiSecondi) {
+    a_.finestraAperta();
+    auto esito = chiedi();
+    auto secondo = chiedi();   // a second feature asks meanwhile: one card, one answer
+    a_.scegli(true);
+    EXPECT_EQ(a_.fase(), Fase::aspetta);
+    EXPECT_EQ(servizio_->registrazioni.load(), 1);
+    EXPECT_EQ(servizio_->aperture.load(), 1);
+    pianificatore_->scorri(20s);
+    EXPECT_FALSE(esito->has_value());
+    servizio_->imposta(StatoServizio::abilitato);
+    pianificatore_->scorri(1s);
+    EXPECT_EQ(*esito, std::optional(true));
+    EXPECT_EQ(*secondo, std::optional(true));
+    EXPECT_EQ(a_.fase(), std::nullopt);
+    EXPECT_EQ(suoni_, 1);
+    EXPECT_EQ(pianificatore_->inAttesa(), 0u);
+}
+
+TEST_F(Approvazione, FinisceDopoCentottantaSecondi) {
+    a_.finestraAperta();
+    servizio_->erroreRegistra = "password non data";
+    auto esito = chiedi();
+    a_.scegli(true);
+    EXPECT_EQ(servizio_->aperture.load(), 0) << "a refused password is not asked again at once";
+    pianificatore_->scorri(179s);
+    EXPECT_FALSE(esito->has_value());
+    EXPECT_EQ(a_.fase(), Fase::aspetta);
+    pianificatore_->scorri(1s);
+    EXPECT_EQ(*esito, std::optional(false));
+    EXPECT_EQ(a_.fase(), std::nullopt);
+    EXPECT_EQ(suoni_, 0);
+    // While a request waited with the window closed, a new one is refused at once.
+    a_.finestraChiusa();
+    EXPECT_EQ(*chiedi(), std::optional(false));
+}
+
+TEST_F(Approvazione, AnnullaFinisceAlProssimoControllo) {
+    a_.finestraAperta();
+    auto esito = chiedi();
+    a_.scegli(true);
+    pianificatore_->scorri(3s);
+    a_.annulla();
+    EXPECT_FALSE(esito->has_value());
+    pianificatore_->scorri(1s);
+    EXPECT_EQ(*esito, std::optional(false));
+}
+
+TEST_F(Approvazione, SpegnereDaImpostazioniScriveNelRegistro) {
+    servizio_->imposta(StatoServizio::abilitato);
+    a_.alterna();
+    EXPECT_EQ(servizio_->deregistrazioni.load(), 1);
+    EXPECT_EQ(a_.stato(), Stato::spento);
+    const std::string registro = prova::leggiFile(luoghi_.luoghi().registroPulizie());
+    EXPECT_NE(registro.find(" · antivirus\n\n- aiutante di sistema tolto da Impostazioni\n"), std::string::npos) << registro;
+    servizio_->installato = false;
+    a_.alterna();
+    EXPECT_EQ(servizio_->deregistrazioni.load(), 1);
+}
+
+TEST(StatoSystemctl, RispostePossibili) {
+    const std::vector<std::pair<const char*, StatoServizio>> casi{
+        {"enabled\n", StatoServizio::abilitato},   {"enabled-runtime", StatoServizio::abilitato},
+        {"disabled\n", StatoServizio::daApprovare}, {"linked\n", StatoServizio::daApprovare},
+        {"masked\n", StatoServizio::daApprovare},   {"not-found\n", StatoServizio::assente},
+        {"", StatoServizio::assente},               {"Failed to connect to bus\n", StatoServizio::assente},
+    };
+    for (const auto& [uscita, atteso] : casi) EXPECT_EQ(statoDaSystemctl(uscita), atteso) << uscita;
+}
+
+// The systemd service through fake tools under the fixture root.
+TEST(ServizioSystemdProva, LeggeEAccendeConIStrumenti) {
+    prova::LuoghiDiProva luoghi;
+    const auto radice = luoghi.radice();
+    prova::scriviStrumentoFinto(radice / "usr/bin/systemctl",
+                                "[ \"$1 $2\" = \"is-enabled com.zelk.velto.aiutante.socket\" ] || exit 9\n"
+                                "cat \"$(dirname \"$0\")/stato\" 2>/dev/null || { echo not-found; exit 1; }");
+    // pkexec records its arguments and refuses the password.
+    prova::scriviStrumentoFinto(radice / "usr/bin/pkexec",
+                                "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/argomenti\"; exit 126");
+    ServizioSystemd s;
+    EXPECT_FALSE(s.inInstallazione());
+    EXPECT_EQ(s.stato(), StatoServizio::assente);
+    prova::scriviFile(radice / "usr/bin/stato", "disabled\n");
+    EXPECT_EQ(s.stato(), StatoServizio::daApprovare);
+    EXPECT_EQ(s.registra(), std::optional<std::string>("password non data"));
+    const std::string argomenti = prova::leggiFile(radice / "usr/bin/argomenti");
+    EXPECT_TRUE(argomenti.starts_with("/bin/sh\n-c\n")) << argomenti;
+    EXPECT_NE(argomenti.find("\nvelto\n" + (radice / "opt/velto/lib/systemd/system/com.zelk.velto.aiutante.service").string() +
+                             "\n" + (radice / "opt/velto/lib/systemd/system/com.zelk.velto.aiutante.socket").string()),
+              std::string::npos)
+        << argomenti;
+}
+
+}  // namespace
+}  // namespace velto

@@ -1,0 +1,223 @@
+#include "motore/AiutanteVelto/ChiamaAiutante.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "AiutanteFinto.h"
+#include "aiutante/Ascolto.h"
+#include "motore/AiutanteVelto/AiutanteDiSistema.h"
+#include "supporto/Fixture.h"
+
+namespace velto {
+namespace {
+
+namespace fs = std::filesystem;
+using prova::AiutanteFinto;
+using nlohmann::json;
+
+const ByteEMessaggio predefinito{0, aiutanteNonApprovato};
+
+void rispondi(int fd, const json& valore) { scriviTrama(fd, valore, std::chrono::seconds(2)); }
+
+class ChiamaAiutanteProva : public ::testing::Test {
+protected:
+    void SetUp() override { usa(presa(), ::getuid()); }
+    void TearDown() override { impostaConnessioneAiutante(std::nullopt); }
+    fs::path presa() const { return cartella_ / "aiutante.sock"; }
+    void usa(const fs::path& p, uid_t proprietario, bool disponibile = true) {
+        impostaConnessioneAiutante(ConnessioneAiutante{p, proprietario, [disponibile] { return disponibile; }});
+    }
+    // The call on a thread that is not the main one (the immediate executor
+    // counts every thread as main, so tests install a main thread of their own).
+    template <typename F>
+    auto fuoriDalPrincipale(F f) {
+        decltype(f()) r{};
+        std::thread([&] { r = f(); }).join();
+        return r;
+    }
+    prova::CartellaTemporanea cartella_;
+    std::shared_ptr<prova::FiloPrincipaleDiProva> principale_ = [] {
+        auto p = std::make_shared<prova::FiloPrincipaleDiProva>();
+        impostaEsecutorePrincipale(p);
+        return p;
+    }();
+};
+
+TEST_F(ChiamaAiutanteProva, RispostaDelAiutantePassataComEArrivaEUnaSolaRichiesta) {
+    AiutanteFinto aiutante(presa(), [](int fd, const json&, AiutanteFinto&) {
+        rispondi(fd, {{"byte", 4096}, {"errore", "in parte: nome non valido: .."}});
+    });
+    ASSERT_TRUE(aiutante.pronto());
+    const auto r = fuoriDalPrincipale([] { return ChiamaAiutante::cancellaRapporti(1, {"a.log", "-b"}, predefinito, 5); });
+    EXPECT_EQ(r, (ByteEMessaggio{4096, "in parte: nome non valido: .."}));
+    ASSERT_EQ(aiutante.richieste().size(), 1u);
+    EXPECT_EQ(aiutante.richieste()[0], (json{{"metodo", "cancellaRapporti"}, {"indice", 1}, {"nomi", {"a.log", "-b"}}}));
+}
+
+// Each way a helper can fail the client ends in the caller's default.
+TEST_F(ChiamaAiutanteProva, OgniGuastoDaIlPredefinito) {
+    struct Caso {
+        const char* nome;
+        AiutanteFinto::Comportamento comportamento;
+    };
+    const std::vector<Caso> casi{
+        {"chiude subito", [](int, const json&, AiutanteFinto&) {}},
+        {"tipi sbagliati", [](int fd, const json&, AiutanteFinto&) { rispondi(fd, {{"byte", "tanti"}}); }},
+        {"non un oggetto", [](int fd, const json&, AiutanteFinto&) { rispondi(fd, json::array({1, 2})); }},
+        {"trama troncata",
+         [](int fd, const json&, AiutanteFinto&) {
+             const std::string meta("\x00\x00\x01\x00{\"byte\":", 12);
+             (void)!::write(fd, meta.data(), meta.size());
+         }},
+        {"lento", [](int fd, const json&, AiutanteFinto& io) {
+             io.dormi(std::chrono::seconds(5));
+             rispondi(fd, {{"byte", 1}});
+         }},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        AiutanteFinto aiutante(presa(), caso.comportamento);
+        ASSERT_TRUE(aiutante.pronto());
+        const auto inizio = std::chrono::steady_clock::now();
+        EXPECT_EQ(fuoriDalPrincipale([] { return ChiamaAiutante::svuotaCacheDiSistema(0, predefinito, 0.3); }),
+                  predefinito);
+        EXPECT_LT(std::chrono::steady_clock::now() - inizio, std::chrono::seconds(4));
+        fs::remove(presa());
+    }
+}
+
+TEST_F(ChiamaAiutanteProva, DueRisposteContaLaPrima) {
+    AiutanteFinto aiutante(presa(), [](int fd, const json&, AiutanteFinto&) {
+        rispondi(fd, {{"errore", nullptr}});
+        rispondi(fd, {{"errore", "seconda"}});
+    });
+    EXPECT_EQ(fuoriDalPrincipale([] {
+                  return ChiamaAiutante::spegniServizio("org.esempio.demone", aiutanteNonApprovato, 5);
+              }),
+              std::nullopt);
+}
+
+TEST_F(ChiamaAiutanteProva, SenzaAiutanteNessunaConnessione) {
+    // Unreachable: nothing listens.
+    EXPECT_EQ(fuoriDalPrincipale([] { return ChiamaAiutante::togliResto("/Library/x", predefinito, 1); }), predefinito);
+    // Not approved: the default at once, without connecting.
+    AiutanteFinto aiutante(presa(), [](int fd, const json&, AiutanteFinto&) { rispondi(fd, {{"byte", 9}}); });
+    usa(presa(), ::getuid(), false);
+    EXPECT_EQ(fuoriDalPrincipale([] { return ChiamaAiutante::togliResto("/Library/x", predefinito, 1); }), predefinito);
+    EXPECT_EQ(aiutante.connessioni(), 0);
+}
+
+TEST_F(ChiamaAiutanteProva, PresaDiUnAltroProprietarioRifiutata) {
+    AiutanteFinto aiutante(presa(), [](int fd, const json&, AiutanteFinto&) { rispondi(fd, {{"byte", 9}}); });
+    usa(presa(), ::getuid() + 4242);
+    EXPECT_EQ(fuoriDalPrincipale([] { return ChiamaAiutante::togliResto("/Library/x", predefinito, 1); }), predefinito);
+    EXPECT_EQ(aiutante.connessioni(), 0);
+    // A plain file in place of the socket is no helper either.
+    fs::remove(presa());
+    prova::scriviFile(presa(), "");
+    usa(presa(), ::getuid());
+    EXPECT_EQ(fuoriDalPrincipale([] { return ChiamaAiutante::togliResto("/Library/x", predefinito, 1); }), predefinito);
+}
+
+TEST_F(ChiamaAiutanteProva, LetturaDelSistemaEPesiSenzaCampi) {
+    AiutanteFinto aiutante(presa(), [](int fd, const json&, AiutanteFinto&) { rispondi(fd, json::object()); });
+    EXPECT_EQ(fuoriDalPrincipale([] { return ChiamaAiutante::leggiSistema(std::nullopt, 5); }), std::optional<std::string>(""));
+    EXPECT_EQ(fuoriDalPrincipale([] { return ChiamaAiutante::pesaSistema({7}, 5); }), std::vector<std::int64_t>{});
+    EXPECT_EQ(fuoriDalPrincipale([] { return ChiamaAiutante::leggiSistema(std::nullopt, 0.2); }).has_value(), true);
+}
+
+TEST_F(ChiamaAiutanteProva, QuarantenaFallitaDaIlMessaggio) {
+    AiutanteFinto aiutante(presa(), [](int fd, const json&, AiutanteFinto&) {
+        rispondi(fd, {{"errore", "fuori dalla lista: /etc/passwd"}});
+    });
+    EXPECT_EQ(fuoriDalPrincipale([] {
+                  return ChiamaAiutante::mettiInQuarantena("/etc/passwd", {std::nullopt, aiutanteNonApprovato}, 5);
+              }),
+              (IdentificativoEMessaggio{std::nullopt, "fuori dalla lista: /etc/passwd"}));
+}
+
+TEST_F(ChiamaAiutanteProva, ChiamataSulPrincipaleFermaIlProcesso) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(principale_->eseguiEAspetta([] { ChiamaAiutante::svuotaCacheDNS(std::nullopt, 1); }),
+                 "filo principale");
+    EXPECT_DEATH(principale_->eseguiEAspetta([] { ChiamaAiutante::assicuraAiutante(); }), "filo principale");
+}
+
+// Against the helper's own listener and operations, on a fixture root.
+TEST_F(ChiamaAiutanteProva, ConIlVeroAiutante) {
+    prova::LuoghiDiProva luoghi;
+    const fs::path cache = luoghi.luoghi().diSistema("/Library/Caches/com.apple.iconservices.store");
+    prova::scriviFile(cache / "a/b.cache", std::string(10000, 'x'));
+    prova::scriviFile(cache / "c.cache", "y");
+
+    OpzioniAscolto o = OpzioniAscolto::diSistema();
+    o.attesaChiusura = std::chrono::milliseconds(300);
+    o.ammissione = [](const Pari&) { return true; };
+    o.contesto = [](const Pari& pari) {
+        ContestoAiutante c = contestoDiSistema(pari);
+        c.registro = [](const std::string&) {};
+        return c;
+    };
+    Ascolto ascolto(prova::presaInAscolto(presa()), o);
+    std::thread servizio([&] { ascolto.servi(); });
+    const auto r = fuoriDalPrincipale([] { return ChiamaAiutante::svuotaCacheDiSistema(1, predefinito, 30); });
+    const auto sconosciuta = fuoriDalPrincipale([] { return ChiamaAiutante::svuotaCacheDiSistema(7, predefinito, 30); });
+    servizio.join();
+    EXPECT_EQ(r.errore, std::nullopt);
+    EXPECT_GT(r.byte, 0);
+    EXPECT_TRUE(fs::exists(cache));
+    EXPECT_TRUE(fs::is_empty(cache));
+    EXPECT_EQ(sconosciuta, (ByteEMessaggio{0, "cache sconosciuta"}));
+}
+
+class Porta : public ChiamaAiutanteProva {
+protected:
+    void SetUp() override {
+        ChiamaAiutanteProva::SetUp();
+        impostaServizioAiutante(servizio_);
+    }
+    void TearDown() override {
+        impostaServizioAiutante(nullptr);
+        ChiamaAiutanteProva::TearDown();
+    }
+    std::shared_ptr<prova::ServizioFinto> servizio_ = std::make_shared<prova::ServizioFinto>();
+};
+
+TEST_F(Porta, AprovatoOFuoriInstallazioneRispondeSubito) {
+    servizio_->imposta(StatoServizio::abilitato);
+    EXPECT_TRUE(fuoriDalPrincipale([] { return ChiamaAiutante::assicuraAiutante(); }));
+    servizio_->installato = false;
+    EXPECT_FALSE(fuoriDalPrincipale([] { return ChiamaAiutante::assicuraAiutante(); }));
+    principale_->eseguiEAspetta([] { EXPECT_EQ(AiutanteDiSistema::condiviso().fase(), std::nullopt); });
+}
+
+TEST_F(Porta, AttendeLaSceltaSulPrincipale) {
+    principale_->eseguiEAspetta([] { AiutanteDiSistema::condiviso().finestraAperta(); });
+    servizio_->abilitaARegistra = true;
+    std::atomic<int> risposte{0};
+    std::atomic<bool> esito{false};
+    std::thread chiamante([&] {
+        esito = ChiamaAiutante::assicuraAiutante();
+        ++risposte;
+    });
+    // The card appears on the main thread; the caller waits for the user.
+    for (int i = 0; i < 500; ++i) {
+        bool visibile = false;
+        principale_->eseguiEAspetta([&] { visibile = AiutanteDiSistema::condiviso().fase().has_value(); });
+        if (visibile) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(risposte.load(), 0);
+    principale_->eseguiEAspetta([] { AiutanteDiSistema::condiviso().scegli(true); });
+    chiamante.join();
+    EXPECT_TRUE(esito.load());
+    EXPECT_EQ(servizio_->registrazioni.load(), 1);
+}
+
+}  // namespace
+}  // namespace velto

@@ -1,0 +1,268 @@
+#include "motore/Pulizia/AzioniPulizia.h"
+
+#include <gtest/gtest.h>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "motore/Analisi/PesoPercorso.h"
+#include "motore/Formato/Lingua.h"
+#include "motore/Pulizia/Cestino.h"
+#include "motore/Pulizia/ComandoPermesso.h"
+#include "motore/Pulizia/RimuoviAlbero.h"
+#include "supporto/Fixture.h"
+
+namespace velto {
+namespace {
+
+namespace fs = std::filesystem;
+using Azione = VoceSpazio::Azione;
+
+// Names that break anything that hands a path to a shell or a line to a log.
+const std::vector<std::string> nomiOstili{"-rf", "a'b\"c", "$(touch PRESO)", "`touch PRESO`", "riga\nnuova", " spazio ",
+                                          "\\barra"};
+
+class Azioni : public ::testing::Test {
+protected:
+    void SetUp() override { impostaLingua(Lingua{"it_IT", "Europe/Rome"}); }
+    void TearDown() override {
+        impostaLingua(std::nullopt);
+        impostaCartelleRiservate({});
+    }
+    fs::path c(const std::string& nome) const { return luoghi_.casa() / "Library/Caches" / nome; }
+    PassoPulizia passo(Azione azione, std::vector<fs::path> esistenti, std::int64_t byte = 2'000'000) const {
+        PassoPulizia p;
+        p.voce.id = "v";
+        p.voce.titolo = "Cache di prova";
+        p.voce.byte = byte;
+        p.voce.azione = std::move(azione);
+        for (const auto& e : esistenti) p.esistenti.push_back(e.string());
+        p.voce.percorsi = p.esistenti;
+        return p;
+    }
+    prova::LuoghiDiProva luoghi_;
+    EsitoSpazio esito_;
+};
+
+TEST_F(Azioni, AlberoToltoSenzaSeguireICollegamenti) {
+    const fs::path fuori = luoghi_.casa() / "fuori";
+    prova::scriviFile(fuori / "tieni.txt", "resta");
+    const fs::path albero = c("albero");
+    for (const auto& n : nomiOstili) prova::scriviFile(albero / "profondo/ancora" / n, "x");
+    fs::create_directory_symlink(fuori, albero / "verso-fuori");
+    fs::create_symlink(fuori / "tieni.txt", albero / "profondo/file-fuori");
+    fs::create_symlink(albero / "non-esiste", albero / "appeso");
+    ::mkfifo((albero / "tubo").c_str(), 0600);
+
+    EXPECT_TRUE(rimuoviAlbero(albero.string()));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(albero)));
+    EXPECT_EQ(prova::leggiFile(fuori / "tieni.txt"), "resta");
+    EXPECT_FALSE(fs::exists(luoghi_.casa() / "PRESO"));
+
+    // A link given as the path is removed as a link.
+    fs::create_directory_symlink(fuori, c("collegamento"));
+    EXPECT_TRUE(rimuoviAlbero(c("collegamento").string()));
+    EXPECT_TRUE(fs::exists(fuori / "tieni.txt"));
+    // Vanished, the root, "." and "..": nothing happens.
+    for (const std::string& p : {c("sparito").string(), std::string("/"), c(".").string(), c("..").string()})
+        EXPECT_FALSE(rimuoviAlbero(p)) << p;
+    EXPECT_TRUE(fs::exists(luoghi_.casa()));
+}
+
+// In a child with mounts of its own: a tmpfs and a bind mount of the same
+// file system inside the tree stay as they are, the rest goes.
+TEST_F(Azioni, AlberoNonPassaAUnAltroMontaggio) {
+    const fs::path albero = c("albero");
+    prova::scriviFile(albero / "via.txt", "x");
+    fs::create_directories(albero / "tmpfs");
+    fs::create_directories(albero / "legato");
+    prova::scriviFile(luoghi_.casa() / "sorgente/dentro.txt", "y");
+    const pid_t figlio = ::fork();
+    if (figlio == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(77);
+        if (::mount("velto", (albero / "tmpfs").c_str(), "tmpfs", 0, nullptr) != 0) _exit(77);
+        if (::mount((luoghi_.casa() / "sorgente").c_str(), (albero / "legato").c_str(), nullptr, MS_BIND, nullptr) != 0)
+            _exit(77);
+        prova::scriviFile(albero / "tmpfs/nel-tmpfs.txt", "z");
+        auto restano = [&] {
+            return fs::exists(albero / "tmpfs/nel-tmpfs.txt") && fs::exists(albero / "legato/dentro.txt");
+        };
+        // The mount point itself as the path, then as an entry of an emptied folder, then inside a tree.
+        if (rimuoviAlbero((albero / "tmpfs").string()) || !restano()) _exit(1);
+        const ConteggioSvuotati conta = svuotaCartella(albero.string());
+        if (conta.svuotati != 1 || conta.falliti != 2 || !restano()) _exit(2);
+        prova::scriviFile(albero / "via.txt", "x");
+        const bool tolto = rimuoviAlbero(albero.string());
+        _exit(!tolto && restano() && !fs::exists(albero / "via.txt") ? 0 : 3);
+    }
+    int stato = 0;
+    ::waitpid(figlio, &stato, 0);
+    if (WIFEXITED(stato) && WEXITSTATUS(stato) == 77) GTEST_SKIP() << "no mount namespace here";
+    EXPECT_TRUE(WIFEXITED(stato));
+    EXPECT_EQ(WEXITSTATUS(stato), 0);
+    EXPECT_TRUE(fs::exists(luoghi_.casa() / "sorgente/dentro.txt"));
+}
+
+TEST_F(Azioni, EliminaContaPerPercorso) {
+    prova::scriviFile(c("uno"), "x");
+    EXPECT_EQ(eseguiAzione(passo(Azione::elimina(), {c("uno"), c("sparito")}), esito_), std::nullopt);
+    EXPECT_EQ(esito_.fatte, std::vector<std::string>{"Cache di prova · 2 MB · eliminato (1 elemento)"});
+    EXPECT_EQ(esito_.saltate, std::vector<std::string>{"Cache di prova: 1 elementi non si sono cancellati"});
+
+    EsitoSpazio vuoto;
+    EXPECT_EQ(eseguiAzione(passo(Azione::elimina(), {luoghi_.casa() / "Documents"}), vuoto), "non si è cancellata");
+    EXPECT_TRUE(vuoto.fatte.empty() && vuoto.saltate.empty());
+    EXPECT_EQ(eseguiAzione(passo(Azione::elimina(), {}), vuoto), "non si è cancellata");
+}
+
+TEST_F(Azioni, SvuotaTieneLaCartella) {
+    for (const auto& n : nomiOstili) prova::scriviFile(c("piena") / n / "f", "x");
+    prova::scriviFile(c("piena/.nascosto"), "x");
+    fs::create_directories(c("vuota"));
+    prova::scriviFile(c("riservata/segreto"), "x");
+    impostaCartelleRiservate({c("riservata").string()});
+    prova::scriviFile(luoghi_.casa() / "altrove/resta", "x");
+    fs::create_directory_symlink(luoghi_.casa() / "altrove", c("collegamento"));
+
+    EXPECT_EQ(eseguiAzione(passo(Azione::svuota(), {c("piena"), c("vuota"), c("riservata"), c("collegamento")}), esito_),
+              std::nullopt);
+    EXPECT_TRUE(fs::exists(luoghi_.casa() / "altrove/resta"));
+    EXPECT_EQ(esito_.fatte, std::vector<std::string>{"Cache di prova · 2 MB · svuotato (8 elementi)"});
+    EXPECT_TRUE(fs::is_empty(c("piena")));
+    EXPECT_TRUE(fs::exists(c("riservata/segreto")));
+
+    EsitoSpazio vuoto;
+    EXPECT_EQ(eseguiAzione(passo(Azione::svuota(), {c("vuota")}), vuoto), std::nullopt);
+    EXPECT_EQ(vuoto.fatte, std::vector<std::string>{"Cache di prova · 2 MB · svuotato (0 elementi)"});
+}
+
+// Every entry fails for a user who may not remove them: run as uid 65534.
+TEST_F(Azioni, SvuotaSenzaDirittiNonSiSvuota) {
+    if (::getuid() != 0) GTEST_SKIP() << "needs root to drop to another user";
+    prova::CartellaTemporanea aperta;
+    fs::permissions(aperta.percorso(), fs::perms::all & ~fs::perms::others_write & ~fs::perms::group_write);
+    prova::scriviFile(aperta / "cartella/a", "x");
+    prova::scriviFile(aperta / "cartella/b", "x");
+    const pid_t figlio = ::fork();
+    if (figlio == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(2);
+        EsitoSpazio e;
+        const auto motivo = eseguiAzione(passo(Azione::svuota(), {aperta / "cartella"}), e);
+        const bool atteso = motivo == std::optional<std::string>("non si è svuotata") &&
+                            e.fatte == std::vector<std::string>{"Cache di prova · 2 MB · svuotato (0 elementi)"} &&
+                            e.saltate == std::vector<std::string>{"Cache di prova: 2 elementi non si sono cancellati"};
+        _exit(atteso ? 0 : 1);
+    }
+    int stato = 0;
+    ::waitpid(figlio, &stato, 0);
+    EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
+    EXPECT_TRUE(fs::exists(aperta / "cartella/a"));
+}
+
+TEST_F(Azioni, CestinoDellaScrivania) {
+    const fs::path x = luoghi_.casa() / "Scaricati/foto.jpg";
+    const fs::path y = luoghi_.casa() / "Altro/foto.jpg";
+    const fs::path z = luoghi_.casa() / "Altro" / "riga\nnuova %";
+    prova::scriviFile(x, "1");
+    prova::scriviFile(y, "2");
+    prova::scriviFile(z, "3");
+    EXPECT_EQ(eseguiAzione(passo(Azione::cestino(), {x, y, z, c("sparito")}, 1'500'000'000), esito_), std::nullopt);
+    EXPECT_EQ(esito_.nelCestino, 1'500'000'000);
+    EXPECT_EQ(esito_.fatte, std::vector<std::string>{"Cache di prova · 1,5 GB · nel Cestino (3 elementi)"});
+    EXPECT_EQ(esito_.saltate, std::vector<std::string>{"Cache di prova: 1 elementi non sono andati nel Cestino"});
+
+    const fs::path cestino = luoghi_.luoghi().cestino();
+    EXPECT_EQ(prova::leggiFile(cestino / "files/foto.jpg"), "1");
+    EXPECT_EQ(prova::leggiFile(cestino / "files/foto.2.jpg"), "2");
+    EXPECT_EQ(prova::leggiFile(cestino / "files" / "riga\nnuova %"), "3");
+    const std::string info = prova::leggiFile(cestino / "info/foto.2.jpg.trashinfo");
+    EXPECT_TRUE(info.starts_with("[Trash Info]\nPath=" + y.string() + "\nDeletionDate=")) << info;
+    EXPECT_NE(prova::leggiFile(cestino / "info" / "riga\nnuova %.trashinfo").find("/riga%0Anuova%20%25\n"),
+              std::string::npos);
+    EXPECT_EQ(fs::status(cestino).permissions() & fs::perms::all, fs::perms::owner_all);
+
+    EsitoSpazio nulla;
+    EXPECT_EQ(eseguiAzione(passo(Azione::cestino(), {}), nulla), "non è andata nel Cestino");
+    EXPECT_EQ(nulla.nelCestino, 0);
+}
+
+TEST_F(Azioni, AlleggerisciLasciaTuttoSulComputer) {
+    EXPECT_EQ(eseguiAzione(passo(Azione::alleggerisci(), {}), esito_), "niente di già caricato in iCloud");
+    EXPECT_TRUE(esito_.fatte.empty() && esito_.saltate.empty());
+    fs::create_directories(c("documenti"));
+    EXPECT_EQ(eseguiAzione(passo(Azione::alleggerisci(), {c("documenti")}), esito_), "niente di già caricato in iCloud");
+    EXPECT_EQ(esito_.saltate,
+              std::vector<std::string>{"Cache di prova: 1 file non ancora caricati in iCloud, restano sul Mac"});
+    EsitoSpazio caricato;
+    EXPECT_EQ(eseguiAzione(passo(Azione::alleggerisci(), {c("documenti")}), caricato, [](const std::string&) { return true; }),
+              std::nullopt);
+    EXPECT_EQ(caricato.fatte,
+              std::vector<std::string>{"Cache di prova · 2 MB · tolto dal Mac, resta in iCloud (1 elemento)"});
+}
+
+TEST(ComandiPermessi, SoloLeFormeDellAnalisi) {
+    const std::string uuid = "5C2B1E4A-9F3D-4E1B-8A7C-0D6E2F1A3B4C";
+    const std::vector<std::pair<std::string, bool>> casi{
+        {"brew cleanup -s --prune=all", true},
+        {"brew  cleanup   -s --prune=all ", true},
+        {"xcrun simctl delete " + uuid, true},
+        {"xcrun simctl erase " + uuid, true},
+        {"xcrun simctl runtime delete " + uuid, true},
+        {"xcrun simctl delete unavailable", false},
+        {"xcrun simctl delete ../../" + uuid, false},
+        {"xcrun simctl delete " + uuid + " " + uuid, false},
+        {"xcrun simctl erase all", false},
+        {"brew cleanup", false},
+        {"brew cleanup -s --prune=all; rm -rf ~", false},
+        {"brew\tcleanup -s --prune=all", false},
+        {"brew install wget", false},
+        {"rm -rf /", false},
+        {"", false},
+        {"   ", false},
+        {"brew cleanup -s --prune=all" + std::string(480, ' '), false},
+        {"xcrun simctl delete $(" + uuid + ")", false},
+    };
+    for (const auto& [testo, ammesso] : casi) EXPECT_EQ(comandoAmmesso(testo).has_value(), ammesso) << testo;
+    EXPECT_EQ(comandoAmmesso("brew  cleanup -s --prune=all")->argomenti,
+              (std::vector<std::string>{"cleanup", "-s", "--prune=all"}));
+}
+
+TEST_F(Azioni, ComandoEseguitoSenzaShell) {
+    const fs::path radice = luoghi_.radice();
+    prova::scriviStrumentoFinto(radice / "opt/homebrew/bin/brew", "printf '%s|' \"$@\" > \"$(dirname \"$0\")/visto\"");
+    prova::scriviStrumentoFinto(radice / "usr/bin/xcrun",
+                                "printf 'DEV=%s ' \"$DEVELOPER_DIR\"; head -c 500 /dev/zero | tr '\\0' x; exit 1");
+    prova::scriviStrumentoFinto(radice / "Applications/Xcode.app/Contents/Developer/usr/bin/simctl", "exit 0");
+
+    EXPECT_EQ(eseguiAzione(passo(Azione::comandoDi("brew cleanup  -s --prune=all"), {}), esito_), std::nullopt);
+    EXPECT_EQ(prova::leggiFile(radice / "opt/homebrew/bin/visto"), "cleanup|-s|--prune=all|");
+    EXPECT_EQ(esito_.fatte, std::vector<std::string>{"Cache di prova · 2 MB · eseguito «brew cleanup  -s --prune=all»"});
+
+    const std::string comando = "xcrun simctl erase 5C2B1E4A-9F3D-4E1B-8A7C-0D6E2F1A3B4C";
+    EXPECT_EQ(eseguiAzione(passo(Azione::comandoDi(comando), {}), esito_), "il comando non è riuscito");
+    const std::string dev = "DEV=" + (radice / "Applications/Xcode.app/Contents/Developer").string() + " ";
+    const std::string atteso = "Cache di prova: «" + comando + "» non è riuscito (" +
+                               (dev + std::string(500, 'x')).substr(0, 120) + ")";
+    ASSERT_EQ(esito_.saltate.size(), 1u);
+    EXPECT_EQ(esito_.saltate[0], atteso);
+
+    EsitoSpazio rifiutato;
+    EXPECT_EQ(eseguiAzione(passo(Azione::comandoDi("rm -rf /"), {}), rifiutato), "il comando non è riuscito");
+    EXPECT_EQ(rifiutato.saltate, std::vector<std::string>{"Cache di prova: «rm -rf /» non è riuscito (comando non previsto)"});
+}
+
+TEST(TestiAzioni, ConteggioEPrimiCaratteri) {
+    EXPECT_EQ(testoConteggio(1), "1 elemento");
+    EXPECT_EQ(testoConteggio(0), "0 elementi");
+    EXPECT_EQ(primiCaratteri("però è così", 5), "però ");
+    EXPECT_EQ(primiCaratteri("abc", 120), "abc");
+    EXPECT_EQ(percorsoPerCestino("/a b/ç%"), "/a%20b/%C3%A7%25");
+}
+
+}  // namespace
+}  // namespace velto

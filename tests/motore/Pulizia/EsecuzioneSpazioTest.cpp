@@ -1,0 +1,358 @@
+#include "motore/Pulizia/EsecuzioneSpazio.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <mutex>
+#include <random>
+#include <thread>
+
+#include "../AiutanteVelto/AiutanteFinto.h"
+#include "motore/AiutanteVelto/ChiamaAiutante.h"
+#include "motore/AiutanteVelto/ListeAiutante.h"
+#include "motore/Formato/FormatoByte.h"
+#include "motore/Formato/Lingua.h"
+#include "motore/Pulizia/CopionePulizia.h"
+#include "motore/Pulizia/Registro.h"
+#include "piattaforma/Impostazioni.h"
+#include "supporto/Fixture.h"
+
+namespace velto {
+namespace {
+
+namespace fs = std::filesystem;
+using Azione = VoceSpazio::Azione;
+using Evento = EsecuzioneSpazio::Evento;
+using Tipo = Evento::Tipo;
+using nlohmann::json;
+
+Evento comincia(const std::string& id) { return {Tipo::comincia, id, {}}; }
+Evento fatta(const std::string& id) { return {Tipo::fatta, id, {}}; }
+Evento saltata(const std::string& id, const std::string& motivo) { return {Tipo::saltata, id, motivo}; }
+
+PassoPulizia passo(const std::string& id, Azione azione, std::vector<std::string> esistenti, std::int64_t byte = 1'000'000) {
+    PassoPulizia p;
+    p.voce.id = id;
+    p.voce.titolo = "Voce " + id;
+    p.voce.byte = byte;
+    p.voce.azione = std::move(azione);
+    p.voce.percorsi = esistenti;
+    p.esistenti = std::move(esistenti);
+    return p;
+}
+
+PassoPulizia root(PassoPulizia p) {
+    p.voce.password = true;
+    return p;
+}
+
+class Esecuzione : public ::testing::Test {
+protected:
+    void SetUp() override {
+        impostaOrologio(orologio_);
+        impostaLingua(Lingua{"it_IT", "Europe/Rome"});
+        impostaEsecutorePrincipale(principale_);
+        impostaServizioAiutante(servizio_);
+        impostaConnessioneAiutante(ConnessioneAiutante{presa(), ::getuid(), [] { return aiutanteDisponibile(); }});
+        servizio_->imposta(StatoServizio::abilitato);
+    }
+    void TearDown() override {
+        impostaConnessioneAiutante(std::nullopt);
+        impostaServizioAiutante(nullptr);
+        impostaEsecutorePrincipale(std::make_shared<EsecutoreImmediato>());
+        impostaLingua(std::nullopt);
+        impostaOrologio(nullptr);
+    }
+    fs::path presa() const { return socket_ / "aiutante.sock"; }
+    std::string c(const std::string& nome) const { return (luoghi_.casa() / "Library/Caches" / nome).string(); }
+    std::string s(std::string_view mac) const { return luoghi_.luoghi().diSistema(mac).string(); }
+
+    // The run on a thread of its own, as the callers do it.
+    EsitoSpazio esegui(const std::vector<PassoPulizia>& passi, double minimo = 0) {
+        ContestoPulizia contesto;
+        contesto.programmaAttivo = [](const std::vector<std::string>& nomi) -> std::optional<std::string> {
+            for (const auto& n : nomi) if (n == "Xcode") return n;
+            return std::nullopt;
+        };
+        contesto.spazioLibero = [this] { return letture_++ == 0 ? 10'000'000'000 : 12'500'000'000; };
+        EsitoSpazio esito;
+        std::thread([&] {
+            esito = eseguiPulizia(passi, "analisi profonda dello spazio", [this](const Evento& e) {
+                std::lock_guard g(blocco_);
+                eventi_.push_back(e);
+                quando_.push_back(std::chrono::steady_clock::now());
+            }, minimo, contesto);
+        }).join();
+        return esito;
+    }
+    std::string registro() const { return prova::leggiFile(luoghi_.luoghi().registroPulizie()); }
+    void pkexecFinto(const std::string& corpo) { prova::scriviStrumentoFinto(luoghi_.radice() / "usr/bin/pkexec", corpo); }
+
+    prova::LuoghiDiProva luoghi_;
+    prova::CartellaTemporanea socket_;
+    std::shared_ptr<OrologioFinto> orologio_ = std::make_shared<OrologioFinto>(istanteDaSecondi(1797391062));
+    std::shared_ptr<prova::FiloPrincipaleDiProva> principale_ = std::make_shared<prova::FiloPrincipaleDiProva>();
+    std::shared_ptr<prova::ServizioFinto> servizio_ = std::make_shared<prova::ServizioFinto>();
+    int letture_ = 0;
+    std::mutex blocco_;
+    std::vector<Evento> eventi_;
+    std::vector<std::chrono::steady_clock::time_point> quando_;
+};
+
+TEST_F(Esecuzione, UnaCorsaIntera) {
+    prova::scriviFile(c("app/a/b.cache"), "x");
+    prova::scriviFile(c("log/1.log"), "x");
+    prova::scriviFile(c("log/vecchi/2.log"), "x");
+    const std::string scaricato = (luoghi_.casa() / "Downloads/Installa.dmg").string();
+    prova::scriviFile(scaricato, "x");
+
+    PassoPulizia aperta = passo("aperta", Azione::elimina(), {});
+    aperta.salto = "Safari è ancora aperta";
+    PassoPulizia xcode = passo("xcode", Azione::elimina(), {c("app")});
+    xcode.voce.inUsoDa = {"Xcode"};
+    PassoPulizia sistema = root(passo("sistema", Azione::elimina(),
+                                      {s(ListeAiutante::cacheDiSistema[1]), s("/private/var/log") + "/syslog.1",
+                                       s("/Library/Logs/DiagnosticReports") + "/Finder.crash",
+                                       s("/private/var/log") + "/-rf", "/altrove/x"}));
+    prova::AiutanteFinto aiutante(presa(), [](int fd, const json& r, prova::AiutanteFinto&) {
+        scriviTrama(fd, {{"byte", r["metodo"] == "svuotaCacheDiSistema" ? 1000 : 500}}, std::chrono::seconds(2));
+    });
+
+    const EsitoSpazio esito = esegui({
+        aperta,
+        xcode,   // the program at work is asked before the action: the files stay
+        passo("app", Azione::elimina(), {c("app")}),
+        passo("log", Azione::svuota(), {c("log")}),
+        passo("scaricato", Azione::cestino(), {scaricato}, 3'000'000'000),
+        passo("comando", Azione::comandoDi("rm -rf /"), {}),
+        passo("protetta", Azione::elimina(), {(luoghi_.casa() / "Documents").string()}),
+        sistema,
+    });
+
+    EXPECT_EQ(eventi_, (std::vector<Evento>{
+                           saltata("aperta", "Safari è ancora aperta"),
+                           saltata("xcode", "Xcode sta lavorando adesso"),
+                           comincia("app"), fatta("app"),
+                           comincia("log"), fatta("log"),
+                           comincia("scaricato"), fatta("scaricato"),
+                           comincia("comando"), saltata("comando", "il comando non è riuscito"),
+                           saltata("protetta", "percorso protetto"),
+                           comincia("sistema"), fatta("sistema"),
+                       }));
+    EXPECT_FALSE(fs::exists(c("app")));
+    EXPECT_TRUE(fs::is_empty(c("log")));
+    EXPECT_TRUE(fs::exists(luoghi_.luoghi().cestino() / "files/Installa.dmg"));
+
+    const auto richieste = aiutante.richieste();
+    ASSERT_EQ(richieste.size(), 3u);
+    EXPECT_EQ(richieste[0], (json{{"metodo", "svuotaCacheDiSistema"}, {"indice", 1}}));
+    EXPECT_EQ(richieste[1], (json{{"metodo", "cancellaRapporti"}, {"indice", 0}, {"nomi", {"Finder.crash"}}}));
+    EXPECT_EQ(richieste[2], (json{{"metodo", "cancellaRapporti"}, {"indice", 1}, {"nomi", {"syslog.1", "-rf"}}}));
+
+    EXPECT_EQ(esito.prima, 10'000'000'000);
+    EXPECT_EQ(esito.dopo, 12'500'000'000);
+    EXPECT_EQ(esito.nelCestino, 3'000'000'000);
+    EXPECT_EQ(esito.fatte, (std::vector<std::string>{
+                               "Voce app · 1 MB · eliminato (1 elemento)",
+                               "Voce log · 1 MB · svuotato (2 elementi)",
+                               "Voce scaricato · 3 GB · nel Cestino (1 elemento)",
+                               "Voce sistema · " + testoByte(2000) +
+                                   " · eliminato dall'aiutante (in parte: una parte non la fa l'aiutante: /altrove/x)",
+                           }));
+    EXPECT_EQ(esito.saltate, (std::vector<std::string>{
+                                 "Voce aperta: Safari è ancora aperta",
+                                 "Voce xcode: Xcode sta lavorando adesso",
+                                 "Voce comando: «rm -rf /» non è riuscito (comando non previsto)",
+                                 "Voce protetta: percorso protetto",
+                             }));
+    const std::string r = registro();
+    EXPECT_TRUE(r.starts_with(intestazioneRegistro));
+    EXPECT_NE(r.find(" · analisi profonda dello spazio\n\nSpazio libero: 10 GB prima, 12,5 GB dopo (+2,5 GB). "
+                     "Nel Cestino: 3 GB, tornano liberi quando lo svuoti.\n\n- Voce app · 1 MB · eliminato (1 elemento)\n"),
+              std::string::npos)
+        << r;
+    EXPECT_NE(r.find("\n## "), std::string::npos);
+    EXPECT_NE(r.find("- SALTATA: Voce aperta: Safari è ancora aperta\n- SALTATA: Voce xcode"), std::string::npos) << r;
+}
+
+TEST_F(Esecuzione, NienteDaFareScriveComunqueIlRegistro) {
+    const EsitoSpazio esito = esegui({});
+    EXPECT_TRUE(eventi_.empty());
+    EXPECT_EQ(esito.prima, 10'000'000'000);
+    EXPECT_EQ(esito.dopo, 12'500'000'000);
+    EXPECT_NE(registro().find("Spazio libero: 10 GB prima, 12,5 GB dopo (+2,5 GB).\n"), std::string::npos);
+}
+
+TEST_F(Esecuzione, PassoEseguitoDuraAlmenoIlMinimo) {
+    prova::scriviFile(c("uno"), "x");
+    PassoPulizia comandoProtetto = passo("cmd", Azione::comandoDi(""), {(luoghi_.casa() / "Documents").string()});
+    esegui({passo("uno", Azione::elimina(), {c("uno")}), comandoProtetto}, 0.3);
+    ASSERT_EQ(eventi_.size(), 4u);
+    EXPECT_GE(quando_[1] - quando_[0], std::chrono::milliseconds(290));
+    // A command is never refused for its paths: it runs (and fails, being empty).
+    EXPECT_EQ(eventi_[3], saltata("cmd", "il comando non è riuscito"));
+}
+
+TEST_F(Esecuzione, AiutanteRifiutatoNonToccaNiente) {
+    servizio_->imposta(StatoServizio::assente);   // and no window to ask in
+    prova::AiutanteFinto aiutante(presa(), [](int fd, const json&, prova::AiutanteFinto&) {
+        scriviTrama(fd, {{"byte", 1}}, std::chrono::seconds(2));
+    });
+    const auto esito = esegui({root(passo("a", Azione::svuota(), {s(ListeAiutante::cacheDiSistema[0])})),
+                               root(passo("b", Azione::elimina(), {s(ListeAiutante::residuiInstallazione[2])}))});
+    EXPECT_EQ(eventi_, (std::vector<Evento>{comincia("a"), comincia("b"), saltata("a", "aiutante non approvato"),
+                                            saltata("b", "aiutante non approvato")}));
+    EXPECT_EQ(esito.saltate[0], "Voce a: l'aiutante di sistema non è approvato, non ho toccato niente");
+    EXPECT_EQ(aiutante.connessioni(), 0);
+}
+
+// A root path that turned out protected is told as protected, on its own step.
+TEST_F(Esecuzione, PercorsoRootProtettoDettoComeTale) {
+    prova::AiutanteFinto aiutante(presa(), [](int fd, const json&, prova::AiutanteFinto&) {
+        scriviTrama(fd, {{"byte", 4096}}, std::chrono::seconds(2));
+    });
+    PassoPulizia cambiato = root(passo("cambiato", Azione::elimina(), {s("/macOS Install Data")}));
+    cambiato.esistenti = {(luoghi_.casa() / "Documents").string()};
+    const auto esito = esegui({cambiato, root(passo("buono", Azione::elimina(), {s("/macOS Install Data")}))});
+    EXPECT_EQ(eventi_, (std::vector<Evento>{comincia("cambiato"), comincia("buono"),
+                                            saltata("cambiato", "percorso protetto"), fatta("buono")}));
+    EXPECT_EQ(esito.saltate, std::vector<std::string>{"Voce cambiato: percorso protetto"});
+    EXPECT_EQ(aiutante.richieste().size(), 1u);
+}
+
+class Copione : public Esecuzione {
+protected:
+    void SetUp() override {
+        Esecuzione::SetUp();
+        servizio_->installato = false;   // a copy that does not run from its installed place
+    }
+};
+
+TEST_F(Copione, PulisceConLaPassword) {
+    pkexecFinto("exec \"$@\"");
+    const std::string cache = s(ListeAiutante::cacheDiSistema[1]);
+    prova::scriviFile(cache + "/grande", std::string(2048 * 1024, 'x'));
+    const std::string ostile = s("/Library/Caches/Ostile");
+    for (const std::string n : {"-rf", "a'b\"c", "$(touch PRESO)", "`touch PRESO`", "riga\nnuova", "\\x"})
+        prova::scriviFile(ostile + "/" + n, "x");
+    prova::scriviFile((luoghi_.casa() / "vero/dentro").string(), "x");
+    fs::create_directory_symlink(luoghi_.casa() / "vero", luoghi_.casa() / "finto");
+    const std::string attraversoUnCollegamento = (luoghi_.casa() / "finto/dentro").string();
+
+    PassoPulizia pesata = root(passo("cache", Azione::svuota(), {cache}, 1024 * 1024));
+    pesata.voce.daPesare = true;
+    const auto esito = esegui({pesata, root(passo("ostile", Azione::elimina(), {ostile})),
+                               root(passo("collegata", Azione::elimina(), {attraversoUnCollegamento}))});
+
+    EXPECT_EQ(eventi_, (std::vector<Evento>{comincia("cache"), comincia("ostile"), comincia("collegata"), fatta("cache"),
+                                            fatta("ostile"), saltata("collegata", "percorso cambiato")}));
+    EXPECT_TRUE(fs::is_empty(cache));
+    EXPECT_FALSE(fs::exists(ostile));
+    EXPECT_FALSE(fs::exists(luoghi_.casa() / "PRESO"));
+    EXPECT_FALSE(fs::exists("PRESO"));
+    EXPECT_TRUE(fs::exists(luoghi_.casa() / "vero/dentro"));
+    ASSERT_EQ(esito.fatte.size(), 2u);
+    EXPECT_NE(esito.fatte[0].find(" (pesato con la password) · svuotato con la password"), std::string::npos) << esito.fatte[0];
+    EXPECT_EQ(esito.fatte[1], "Voce ostile · 1 MB · eliminato con la password");
+    EXPECT_EQ(esito.saltate, std::vector<std::string>{"Voce collegata: un percorso non era più quello controllato "
+                                                      "(forse un collegamento), non ho toccato niente"});
+    const auto record = Impostazioni::condivise().lista("cacheDiSistemaUltimaPulizia");
+    ASSERT_TRUE(record && record->size() == 2u);
+    EXPECT_GE(std::get<double>((*record)[0].valore), 2048.0 * 1024);
+    EXPECT_EQ(std::get<double>((*record)[1].valore), 1797391062.0);
+}
+
+TEST_F(Copione, PasswordNonData) {
+    pkexecFinto("exit 126");
+    const std::string cache = s(ListeAiutante::cacheDiSistema[2]);
+    prova::scriviFile(cache + "/f", "x");
+    const auto esito = esegui({root(passo("a", Azione::svuota(), {cache})), root(passo("b", Azione::elimina(), {cache}))});
+    EXPECT_EQ(eventi_, (std::vector<Evento>{comincia("a"), comincia("b"), saltata("a", "password non data"),
+                                            saltata("b", "password non data")}));
+    EXPECT_EQ(esito.saltate[1], "Voce b: password non data, non ho toccato niente");
+    EXPECT_TRUE(fs::exists(cache + "/f"));
+}
+
+// The script runs as a user who cannot remove one of the two steps: that one
+// is reported as failed, never as done.
+TEST_F(Copione, RimozioneFallitaNelCopioneSiVede) {
+    if (::getuid() != 0) GTEST_SKIP() << "needs root to run the script as another user";
+    pkexecFinto("exec /usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups \"$@\"");
+    for (fs::path p = luoghi_.casa(); p != p.parent_path() && p != fs::temp_directory_path(); p = p.parent_path())
+        fs::permissions(p, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec | fs::perms::others_read);
+    const std::string bloccato = c("di-root/file");
+    prova::scriviFile(bloccato, "x");
+    fs::permissions(c("di-root"), fs::perms::owner_all | fs::perms::others_exec | fs::perms::others_read);
+    const std::string libero = c("di-nessuno/file");
+    prova::scriviFile(libero, "x");
+    ASSERT_EQ(::chown(c("di-nessuno").c_str(), 65534, 65534), 0);
+
+    const auto esito = esegui({root(passo("bloccato", Azione::elimina(), {bloccato})),
+                               root(passo("libero", Azione::elimina(), {libero}))});
+    EXPECT_EQ(eventi_, (std::vector<Evento>{comincia("bloccato"), comincia("libero"),
+                                            saltata("bloccato", "non riuscita con la password"), fatta("libero")}));
+    EXPECT_EQ(esito.saltate, std::vector<std::string>{"Voce bloccato: non si è cancellata nemmeno con la password"});
+    EXPECT_TRUE(fs::exists(bloccato));
+    EXPECT_FALSE(fs::exists(libero));
+}
+
+TEST_F(Copione, PercorsoProtettoFuoriDalCopione) {
+    pkexecFinto("printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/argomenti\"; exec \"$@\"");
+    const std::string cache = s(ListeAiutante::cacheDiSistema[2]);
+    prova::scriviFile(cache + "/f", "x");
+    const std::string documenti = (luoghi_.casa() / "Documents").string();
+    PassoPulizia cambiato = root(passo("cambiato", Azione::elimina(), {cache}));
+    cambiato.esistenti = {documenti};
+    const auto esito = esegui({cambiato, root(passo("buono", Azione::svuota(), {cache}))});
+    EXPECT_EQ(eventi_, (std::vector<Evento>{comincia("cambiato"), comincia("buono"),
+                                            saltata("cambiato", "percorso protetto"), fatta("buono")}));
+    EXPECT_EQ(esito.saltate, std::vector<std::string>{"Voce cambiato: percorso protetto"});
+    EXPECT_EQ(prova::leggiFile(luoghi_.radice() / "usr/bin/argomenti").find(documenti), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(cache));
+}
+
+TEST(UscitaCopione, RigheStraneIgnorate) {
+    const std::string uscita =
+        "garbage\r\nPESO 0 10\nPESO 0 20\nPESO 1 tanti\nPESO 2 -5\nPESO 3 99999999999999999999\n"
+        "PESO  4   7 \xE2\x80\xA8SALTO 5\nSALTO 5 extra\nSALTO x\nFALLITO 6\n\x01\xFF PESO 7 1\nPESO 8 1 2";
+    EXPECT_EQ(leggiPesiCopione(uscita), (std::map<std::int64_t, std::int64_t>{{0, 20 * 1024}, {4, 7 * 1024}}));
+    EXPECT_EQ(leggiSaltiCopione(uscita), std::set<std::int64_t>{5});
+    EXPECT_EQ(leggiFallitiCopione(uscita), std::set<std::int64_t>{6});
+}
+
+TEST(UscitaCopione, ByteACasoNonRomponoNiente) {
+    std::mt19937 caso(8);
+    const std::string pezzi[] = {"PESO ", "SALTO ", "FALLITO ", " ", "\n", "\r", "9", "18446744073709551616", "-", "\xE2\x80",
+                                 "\xC2", "0"};
+    for (int giro = 0; giro < 2000; ++giro) {
+        std::string uscita;
+        for (int k = 0; k < 30; ++k) {
+            if (caso() % 3 == 0) uscita += static_cast<char>(caso() % 256);
+            else uscita += pezzi[caso() % std::size(pezzi)];
+        }
+        for (const auto& [indice, byte] : leggiPesiCopione(uscita)) {
+            EXPECT_GE(indice, 0);
+            EXPECT_GE(byte, 0);
+        }
+        leggiSaltiCopione(uscita);
+        leggiFallitiCopione(uscita);
+    }
+}
+
+TEST(ArgomentiCopione, PercorsiSoloComeArgomenti) {
+    prova::LuoghiDiProva luoghi;
+    PassoPulizia a = passo("a", Azione::svuota(), {"/x/'; rm -rf / #"});
+    a.voce.daPesare = true;
+    PassoPulizia vuoto = passo("v", Azione::elimina(), {});
+    PassoPulizia b = passo("b", Azione::cestino(), {luoghi.luoghi().diSistema(ListeAiutante::cacheDiSistema[0]).string(), "/y"});
+    const auto argomenti = argomentiCopione({a, vuoto, b});
+    EXPECT_EQ(argomenti, (std::vector<std::string>{"1", "0", "svuota", "1", "1", "/x/'; rm -rf / #", "2", "elimina", "0",
+                                                   "2", b.esistenti[0], "/y"}));
+    EXPECT_EQ(std::string(copionePulizia).find("rm -rf /x"), std::string::npos);
+    EXPECT_EQ(argomentiCopione({vuoto}), std::vector<std::string>{"0"});
+}
+
+}  // namespace
+}  // namespace velto
