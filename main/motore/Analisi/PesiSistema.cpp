@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "motore/AiutanteVelto/ChiamaAiutante.h"
+#include "motore/AiutanteVelto/ServizioAiutante.h"
 #include "motore/Analisi/LimitiCorsa.h"
 
 namespace velto {
@@ -10,8 +12,7 @@ namespace {
 std::mutex lucchettoAiutante;
 
 AiutantePesi& aiutanteAttuale() {
-    static AiutantePesi a{[] { return false; },
-                          [](std::vector<std::int64_t> predefinita, double) { return predefinita; }};
+    static AiutantePesi a{aiutanteDisponibile, ChiamaAiutante::pesaSistema};
     return a;
 }
 
