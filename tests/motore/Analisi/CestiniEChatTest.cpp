@@ -165,6 +165,10 @@ TEST_F(CestiniEChat, chatDiWhatsAppConNomiDaCopiePrivate) {
     guardaChat(analisi);
     sqlite3_close(aperta);
     EXPECT_EQ(leggiFile(whatsapp() / "ChatStorage.sqlite"), primaDb);
+    EXPECT_FALSE(fs::exists(whatsapp() / "ChatStorage.sqlite-wal"));
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(luoghi.luoghi().cacheApp(), ec))
+        ADD_FAILURE() << "private copy left behind: " << e.path();
     EXPECT_TRUE(voceConTitolo(analisi.voci, "Mamma"));
     const auto* lid = voceConTitolo(analisi.voci, "Mamma");
     ASSERT_TRUE(lid);
