@@ -164,8 +164,8 @@ AnalisiSpazio analisiSpazioInFiglio(GradoControllo grado, const Avanzamento& ino
 }
 
 AnalisiSpazio analizzaSpazio(GradoControllo grado, const Avanzamento& avanzamento, FiglioAnalisi& figlio,
-                             const ComandoFiglio& comando) {
-    auto& andatura = AndaturaAnalisi::condivisa();
+                             const ComandoFiglio& comando, AndaturaAnalisi* propria) {
+    auto& andatura = propria ? *propria : AndaturaAnalisi::condivisa();
     andatura.inizia(grado);
     const Avanzamento inoltra = [&](const std::string& testo, double frazione) {
         andatura.segna(frazione);
@@ -177,10 +177,11 @@ AnalisiSpazio analizzaSpazio(GradoControllo grado, const Avanzamento& avanzament
 }
 
 std::future<AnalisiSpazio> avviaAnalisiSpazio(GradoControllo grado, Avanzamento avanzamento,
-                                              std::shared_ptr<FiglioAnalisi> figlio, ComandoFiglio comando) {
+                                              std::shared_ptr<FiglioAnalisi> figlio, ComandoFiglio comando,
+                                              AndaturaAnalisi* andatura) {
     return std::async(std::launch::async, [grado, avanzamento = std::move(avanzamento), figlio = std::move(figlio),
-                                           comando = std::move(comando)] {
-        return analizzaSpazio(grado, avanzamento, *figlio, comando);
+                                           comando = std::move(comando), andatura] {
+        return analizzaSpazio(grado, avanzamento, *figlio, comando, andatura);
     });
 }
 

@@ -19,6 +19,8 @@
 
 namespace velto {
 
+class AndaturaAnalisi;
+
 // The child's program and environment: this executable with this process's
 // environment in the product; the test executable and a fixture in tests.
 struct ComandoFiglio {
@@ -74,11 +76,14 @@ AnalisiSpazio analisiSpazioInFiglio(GradoControllo grado, const Avanzamento& ino
 // A whole run with the pace of the analysis fed and concluded. `avanzamento`
 // is called on a background thread, never twice at once. Blocks until the
 // result is there; `figlio.ferma()` from another thread stops it.
+// The pace is the shared one unless another is given.
 AnalisiSpazio analizzaSpazio(GradoControllo grado, const Avanzamento& avanzamento, FiglioAnalisi& figlio,
-                             const ComandoFiglio& comando = comandoFiglioPredefinito());
+                             const ComandoFiglio& comando = comandoFiglioPredefinito(),
+                             AndaturaAnalisi* andatura = nullptr);
 // The same on a thread of its own.
 std::future<AnalisiSpazio> avviaAnalisiSpazio(GradoControllo grado, Avanzamento avanzamento,
                                               std::shared_ptr<FiglioAnalisi> figlio,
-                                              ComandoFiglio comando = comandoFiglioPredefinito());
+                                              ComandoFiglio comando = comandoFiglioPredefinito(),
+                                              AndaturaAnalisi* andatura = nullptr);
 
 }  // namespace velto

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <thread>
 
+#include "motore/Analisi/Andatura.h"
+#include "piattaforma/Impostazioni.h"
 #include "supporto/Fixture.h"
 
 namespace velto::prova {
@@ -76,6 +78,8 @@ class CorsaAnalisi : public ::testing::Test {
 protected:
     LuoghiDiProva luoghi;
     CartellaTemporanea strumenti;
+    Impostazioni impostazioni{strumenti / "andatura.plist"};
+    AndaturaAnalisi andatura{impostazioni};
 
     ComandoFiglio comandoDiProva() const {
         return {VELTO_ESEGUIBILE_PROVA,
@@ -93,7 +97,7 @@ TEST_F(CorsaAnalisi, ilFiglioMisuraERiportaIlSuoAvanzamento) {
     scriviFile(luoghi.casa() / "Library/Caches/app/dati", std::string(300000, 'x'));
     FiglioAnalisi figlio;
     Rapporti r;
-    const AnalisiSpazio a = analizzaSpazio(GradoControllo::intermedio, r.funzione(), figlio, comandoDiProva());
+    const AnalisiSpazio a = analizzaSpazio(GradoControllo::intermedio, r.funzione(), figlio, comandoDiProva(), &andatura);
     EXPECT_EQ(a.grado, "intermedio");
     ASSERT_FALSE(a.misure.empty());
     EXPECT_EQ(a.misure[0].nome, "Libreria utente");
@@ -114,7 +118,7 @@ TEST_F(CorsaAnalisi, unFiglioCheNonRispondeLasciaLaCorsaQui) {
     for (const auto& corpo : casi) {
         FiglioAnalisi figlio;
         Rapporti r;
-        const AnalisiSpazio a = analizzaSpazio(GradoControllo::leggero, r.funzione(), figlio, figlioFinto(corpo));
+        const AnalisiSpazio a = analizzaSpazio(GradoControllo::leggero, r.funzione(), figlio, figlioFinto(corpo), &andatura);
         EXPECT_EQ(a.grado, "leggero") << corpo;
         ASSERT_FALSE(r.visti.empty());
         // The in-process run starts again from the beginning.
@@ -123,7 +127,7 @@ TEST_F(CorsaAnalisi, unFiglioCheNonRispondeLasciaLaCorsaQui) {
                   r.visti.end());
     }
     FiglioAnalisi figlio;
-    const AnalisiSpazio a = analizzaSpazio(GradoControllo::leggero, {}, figlio, ComandoFiglio{});
+    const AnalisiSpazio a = analizzaSpazio(GradoControllo::leggero, {}, figlio, ComandoFiglio{}, &andatura);
     EXPECT_EQ(a.grado, "leggero");
 }
 
@@ -133,7 +137,7 @@ TEST_F(CorsaAnalisi, fermataPrimaDellAvvioDaIlRisultatoVuoto) {
     const auto segno = strumenti / "partito";
     Rapporti r;
     const AnalisiSpazio a = analizzaSpazio(GradoControllo::profondo, r.funzione(), figlio,
-                                           figlioFinto("touch '" + segno.string() + "'"));
+                                           figlioFinto("touch '" + segno.string() + "'"), &andatura);
     EXPECT_EQ(a.grado, "intermedio");
     EXPECT_TRUE(a.voci.empty());
     EXPECT_TRUE(a.misure.empty());
@@ -147,7 +151,7 @@ TEST_F(CorsaAnalisi, fermareIlFiglioFermaAncheGliStrumentiCheHaAvviato) {
                          "echo $$ > '" + pidBrew.string() + "'\nsleep 600\n");
     auto figlio = std::make_shared<FiglioAnalisi>();
     Rapporti r;
-    auto futuro = avviaAnalisiSpazio(GradoControllo::intermedio, r.funzione(), figlio, comandoDiProva());
+    auto futuro = avviaAnalisiSpazio(GradoControllo::intermedio, r.funzione(), figlio, comandoDiProva(), &andatura);
     const auto scadenza = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!fs::exists(pidBrew) && std::chrono::steady_clock::now() < scadenza)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
