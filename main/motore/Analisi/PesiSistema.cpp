@@ -12,9 +12,7 @@ namespace {
 std::mutex lucchettoAiutante;
 
 AiutantePesi& aiutanteAttuale() {
-    static AiutantePesi a{aiutanteDisponibile, [](std::vector<std::int64_t> predefinita, double attesaSecondi) {
-                              return ChiamaAiutante::pesaSistema(std::move(predefinita), attesaSecondi);
-                          }};
+    static AiutantePesi a{aiutanteDisponibile, ChiamaAiutante::pesaSistema};
     return a;
 }
 

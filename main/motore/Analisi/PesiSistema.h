@@ -13,13 +13,14 @@
 namespace velto {
 
 // The helper client as the analysis sees it: whether the helper can be used,
-// and its weighing (the default answer when it cannot answer). Tests replace it.
+// and its weighing (the default answer when it cannot answer). The product's
+// is the helper client; tests put a fake in its place.
 struct AiutantePesi {
     std::function<bool()> disponibile;
     std::function<std::vector<std::int64_t>(std::vector<std::int64_t> predefinita, double limiteSecondi)> pesaSistema;
 };
 AiutantePesi aiutantePesi();
-void impostaAiutantePesi(AiutantePesi aiutante);
+void impostaAiutantePesi(AiutantePesi aiutante);   // tests
 
 // The folders the helper weighs, in the helper's own order.
 const std::vector<std::string>& cartelleDaPesare();

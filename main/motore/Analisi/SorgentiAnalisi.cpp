@@ -1,6 +1,13 @@
 #include "motore/Analisi/SorgentiAnalisi.h"
 
 #include "motore/Analisi/Sorgenti/SorgentiCache.h"
+#include "motore/Analisi/AppInutilizzate.h"
+#include "motore/Analisi/AvanziInstallazioni.h"
+#include "motore/Analisi/CacheDiSistema.h"
+#include "motore/Analisi/CestiniEBackup.h"
+#include "motore/Analisi/CopieICloud.h"
+#include "motore/Analisi/LogERapporti.h"
+#include "motore/Analisi/MediaChat.h"
 
 namespace velto {
 
@@ -14,6 +21,13 @@ const SorgentiAnalisi& sorgentiAnalisi() {
         s.guardaContenitori = guardaContenitori;
         s.guardaCacheCompilatori = guardaCacheCompilatori;
         s.guardaCacheServizi = guardaCacheServizi;
+        s.guardaCacheDiSistema = guardaCacheDiSistema;
+        s.guardaLog = guardaLog;
+        s.guardaAvanziInstallazioni = guardaAvanziInstallazioni;
+        s.guardaCestiniEBackup = guardaCestiniEBackup;
+        s.guardaChat = guardaChat;
+        s.guardaICloud = guardaICloud;
+        s.guardaAppInutilizzate = guardaAppInutilizzate;
         return s;
     }();
     return tabella;

@@ -15,6 +15,8 @@ namespace {
 // ICU skeletons: the generator turns them into the locale's own pattern.
 constexpr const char* scheletroNumerico = "yMdjmm";
 constexpr const char* scheletroACampi = "yMMddJJmm";
+constexpr const char* scheletroEsteso = "yMMMMd";
+constexpr const char* scheletroGiornoMese = "dMM";
 
 std::unique_ptr<icu::SimpleDateFormat> nuovoFormato(const Lingua& l, const char* scheletro) {
     UErrorCode stato = U_ZERO_ERROR;
@@ -59,5 +61,11 @@ std::string dataNumerica(Orologio::Istante t) { return dataNumerica(t, lingua())
 
 std::string dataACampi(Orologio::Istante t, const Lingua& l) { return formatta(t, l, scheletroACampi); }
 std::string dataACampi(Orologio::Istante t) { return dataACampi(t, lingua()); }
+
+std::string dataEstesa(Orologio::Istante t, const Lingua& l) { return formatta(t, l, scheletroEsteso); }
+std::string dataEstesa(Orologio::Istante t) { return dataEstesa(t, lingua()); }
+
+std::string giornoEMese(Orologio::Istante t, const Lingua& l) { return formatta(t, l, scheletroGiornoMese); }
+std::string giornoEMese(Orologio::Istante t) { return giornoEMese(t, lingua()); }
 
 }  // namespace velto

@@ -16,4 +16,11 @@ std::string dataNumerica(Orologio::Istante t);
 std::string dataACampi(Orologio::Istante t, const Lingua& l);
 std::string dataACampi(Orologio::Istante t);
 
+// Day number, full month name and year: "16 dicembre 2026" in it_IT.
+std::string dataEstesa(Orologio::Istante t, const Lingua& l);
+std::string dataEstesa(Orologio::Istante t);
+// Day (default digits) and two-digit month: "16/12" in it_IT.
+std::string giornoEMese(Orologio::Istante t, const Lingua& l);
+std::string giornoEMese(Orologio::Istante t);
+
 }  // namespace velto

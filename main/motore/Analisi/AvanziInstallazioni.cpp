@@ -1,0 +1,129 @@
+#include "motore/Analisi/AvanziInstallazioni.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "motore/Analisi/AnalisiProfonda.h"
+#include "motore/Analisi/CacheDiSistema.h"
+#include "motore/Analisi/LimitiSorgenti.h"
+#include "motore/Analisi/PesoPercorso.h"
+#include "motore/Analisi/StrumentiFile.h"
+#include "piattaforma/Luoghi.h"
+
+namespace velto {
+namespace {
+
+// The bytes of a folder the app cannot read, from the helper's measure.
+std::optional<std::int64_t> byteDallAiutante(AnalisiProfonda& analisi, const std::string& sistema) {
+    if (!analisi.pesiSistema) return std::nullopt;
+    const auto pesi = analisi.pesiSistema->attendi(attesaPesiSistemaSecondi());
+    if (!pesi) return std::nullopt;
+    const auto& elenco = cartelleDaPesare();
+    const auto it = std::find(elenco.begin(), elenco.end(), sistema);
+    const auto posizione = static_cast<std::size_t>(it - elenco.begin());
+    if (it == elenco.end() || posizione >= pesi->size() || (*pesi)[posizione] < 0) return std::nullopt;
+    return (*pesi)[posizione];
+}
+
+void guardaCartelleAvanzi(AnalisiProfonda& analisi) {
+    static const std::pair<const char*, const char*> righe[] = {
+        {"/System/Volumes/Data/.adobeTemp", "Residui delle installazioni Adobe"},
+        {"/System/Volumes/Data/macOS Install Data", "Avanzi di un aggiornamento di macOS"},
+        {"/macOS Install Data", "Avanzi di un aggiornamento di macOS"}};
+    std::set<std::string> visti;
+    for (const auto& [sistema, titolo] : righe) {
+        const std::string p = luoghi().diSistema(sistema).string();
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0) continue;
+        std::error_code ec;
+        const std::string risolto = std::filesystem::weakly_canonical(p, ec).string();
+        if (!visti.insert(ec ? p : risolto).second) continue;
+        // A link is not the leftover itself: removing it frees nothing, and
+        // the folder it leads to is judged by its own row.
+        if (haTipoFile(p, TipoFile::collegamentoSimbolico)) continue;
+
+        std::optional<std::int64_t> byte;
+        if (const auto peso = pesaPercorso(p)) byte = peso->liberabile;
+        else byte = byteDallAiutante(analisi, sistema);
+        if (!byte) {
+            analisi.avvisi.push_back(p + ": c'è ma non si misura senza password");
+            continue;
+        }
+        const auto data = ultimaModifica(p, 1);
+        const auto giorni = giorniDa(data);
+        Ritrovamento r;
+        r.grado = 1;
+        r.gruppo = "Avanzi di installazioni";
+        r.titolo = titolo;
+        r.percorsi = {p};
+        r.byte = byte;
+        r.spiegazione = "File temporanei rimasti dopo un'installazione già finita.";
+        r.cosaPerdi =
+            "Niente. (La parte protetta da Apple, se c'è, resta.) Se un aggiornamento di macOS è in attesa, va "
+            "riscaricato.";
+        r.azione = VoceSpazio::Azione::elimina();
+        r.consigliato = giorni && *giorni >= limiti::etaAvanziGiorni;
+        r.password = true;
+        r.data = data;
+        analisi.aggiungiVoce(std::move(r));
+    }
+}
+
+void guardaInstaller(AnalisiProfonda& analisi) {
+    const std::string applicazioni = luoghi().diSistema("/Applications").string();
+    for (const auto& nome : elencaCartella(applicazioni)) {
+        if (!nome.starts_with("Install macOS") || !nome.ends_with(".app")) continue;
+        const std::string p = applicazioni + "/" + nome;
+        const auto peso = pesaPercorso(p);
+        if (!peso) continue;
+        Ritrovamento r;
+        r.grado = 1;
+        r.gruppo = "Avanzi di installazioni";
+        r.titolo = "Installer di macOS: " + nome;
+        r.percorsi = {p};
+        r.byte = peso->liberabile;
+        r.spiegazione = "Programma di installazione di macOS già usato.";
+        r.cosaPerdi =
+            "Se un giorno vuoi reinstallare quella versione o fare una chiavetta di installazione, va riscaricato "
+            "(le versioni vecchie Apple non sempre le dà).";
+        r.azione = VoceSpazio::Azione::cestino();
+        r.data = dataModifica(p);
+        analisi.aggiungiVoce(std::move(r));
+    }
+}
+
+void guardaCartellaCondivisa(AnalisiProfonda& analisi) {
+    const std::string condivisa = luoghi().diSistema("/Users/Shared").string();
+    for (const auto& nome : elencaCartella(condivisa)) {
+        if (nome.starts_with(".")) continue;
+        const std::string p = condivisa + "/" + nome;
+        if (haTipoFile(p, TipoFile::collegamentoSimbolico)) continue;
+        const auto peso = pesaPercorso(p);
+        if (!peso || peso->liberabile < limiti::sogliaCondivisaByte) continue;
+        Ritrovamento r;
+        r.grado = 3;
+        r.gruppo = "Da verificare";
+        r.titolo = "Cartella condivisa: /Users/Shared/" + nome;
+        r.percorsi = {p};
+        r.byte = peso->liberabile;
+        r.spiegazione = "Cartella comune a tutti gli utenti, spesso usata dagli installer.";
+        r.cosaPerdi = "Da guardare caso per caso.";
+        r.azione = VoceSpazio::Azione::cestino();
+        r.data = ultimaModifica(p, 1);
+        analisi.aggiungiVoce(std::move(r));
+    }
+}
+
+}  // namespace
+
+void guardaAvanziInstallazioni(AnalisiProfonda& analisi) {
+    guardaCartelleAvanzi(analisi);
+    guardaInstaller(analisi);
+    guardaCartellaCondivisa(analisi);
+}
+
+}  // namespace velto

@@ -1,0 +1,152 @@
+#include "motore/Analisi/CacheDiSistema.h"
+
+#include <dirent.h>
+
+#include <atomic>
+#include <cmath>
+
+#include "motore/Analisi/AnalisiProfonda.h"
+#include "motore/Analisi/LimitiCorsa.h"
+#include "motore/Analisi/LimitiSorgenti.h"
+#include "motore/Analisi/PesoPercorso.h"
+#include "motore/Analisi/StrumentiFile.h"
+#include "motore/Analisi/ValoriAnalisi.h"
+#include "motore/Formato/FormatoByte.h"
+#include "motore/Formato/FormatoData.h"
+#include "piattaforma/Impostazioni.h"
+#include "piattaforma/Luoghi.h"
+
+namespace velto {
+namespace {
+
+std::atomic<double> attesaDiProva{-1};
+
+struct Cartella {
+    std::string percorso;   // under the system root
+    std::string nome;
+    std::size_t posizione;  // in the helper's list of weighed folders
+};
+
+std::optional<double> numero(const ValoreImpostazione& v) {
+    if (const auto* i = std::get_if<std::int64_t>(&v.valore)) return static_cast<double>(*i);
+    if (const auto* d = std::get_if<double>(&v.valore)) return *d;
+    return std::nullopt;
+}
+
+// The sizes the helper measured for every closed folder, or nothing when one is missing.
+std::optional<std::int64_t> byteDallAiutante(AnalisiProfonda& analisi, const std::vector<Cartella>& chiuse) {
+    if (chiuse.empty() || !analisi.pesiSistema) return std::nullopt;
+    std::int64_t somma = 0;
+    for (const auto& c : chiuse) {
+        const auto pesi = analisi.pesiSistema->attendi(attesaPesiSistemaSecondi());
+        if (!pesi || c.posizione >= pesi->size() || (*pesi)[c.posizione] < 0) return std::nullopt;
+        somma += (*pesi)[c.posizione];
+    }
+    return somma;
+}
+
+}  // namespace
+
+const std::vector<std::pair<std::string, std::string>>& cacheDiSistema() {
+    static const std::vector<std::pair<std::string, std::string>> cartelle{
+        {"/System/Library/Caches/com.apple.coresymbolicationd", "simboli per i resoconti dei crash"},
+        {"/Library/Caches/com.apple.iconservices.store", "icone"},
+        {"/Library/Caches/com.apple.InferenceProviderService", "vocabolario di Apple Intelligence"}};
+    return cartelle;
+}
+
+double attesaPesiSistemaSecondi() {
+    const double prova = attesaDiProva.load();
+    return prova >= 0 ? prova : limiti::attesaPesiSistemaSecondi;
+}
+void impostaAttesaPesiSistema(std::optional<double> secondi) { attesaDiProva.store(secondi.value_or(-1)); }
+
+bool cartellaApribile(const std::string& percorso) {
+    if (cartelleRiservate()->contains(percorso)) return false;
+    DIR* d = ::opendir(percorso.c_str());
+    if (!d) return false;
+    ::closedir(d);
+    return true;
+}
+
+std::optional<PuliziaCacheDiSistema> leggiPuliziaCacheDiSistema(const Impostazioni& impostazioni) {
+    const auto lista = impostazioni.lista("cacheDiSistemaUltimaPulizia");
+    if (!lista || lista->size() != 2) return std::nullopt;
+    const auto byte = numero((*lista)[0]);
+    const auto quando = numero((*lista)[1]);
+    // A date beyond any calendar would overflow the clock's ticks when written.
+    if (!byte || !quando || !std::isfinite(*byte) || !(std::fabs(*quando) < limiti::dataMassimaSecondi))
+        return std::nullopt;
+    const double intero = std::trunc(*byte);
+    // 2^63 itself does not fit: the range is checked on the open side.
+    if (!(intero >= -9223372036854775808.0 && intero < 9223372036854775808.0)) return std::nullopt;
+    return PuliziaCacheDiSistema{static_cast<std::int64_t>(intero), {*quando - Momento::differenza1970}};
+}
+
+std::optional<PuliziaCacheDiSistema> leggiPuliziaCacheDiSistema() {
+    return leggiPuliziaCacheDiSistema(Impostazioni::condivise());
+}
+
+std::string frasePuliziaCacheDiSistema(const PuliziaCacheDiSistema& nota) {
+    return " L'ultima volta, il " + giornoEMese(nota.data.istante()) + ", erano " + testoByte(nota.byte) + ".";
+}
+
+void guardaCacheDiSistema(AnalisiProfonda& analisi) {
+    const Luoghi& l = luoghi();
+    std::vector<Cartella> presenti;
+    for (std::size_t i = 0; i < cacheDiSistema().size(); ++i) {
+        const auto& [sistema, nome] = cacheDiSistema()[i];
+        const std::string p = l.diSistema(sistema).string();
+        if (haTipoFile(p, TipoFile::cartella) || haTipoFile(p, TipoFile::normale) ||
+            haTipoFile(p, TipoFile::collegamentoSimbolico))
+            presenti.push_back({p, nome, i});
+    }
+    if (presenti.empty()) return;
+
+    std::int64_t byte = 0;
+    std::vector<Cartella> chiuse;
+    for (const auto& c : presenti) {
+        if (!cartellaApribile(c.percorso)) {
+            chiuse.push_back(c);
+            continue;
+        }
+        if (const auto peso = pesaPercorso(c.percorso)) byte += peso->liberabile;
+    }
+    if (const auto dallAiutante = byteDallAiutante(analisi, chiuse)) {
+        byte += *dallAiutante;
+        chiuse.clear();
+    }
+
+    const auto nota = leggiPuliziaCacheDiSistema();
+    const bool recente =
+        nota && Momento::adesso().secondiDal1970() - nota->data.secondiDal1970() < limiti::puliziaRecenteSecondi;
+
+    VoceSpazio v;
+    v.grado = 2;
+    v.gruppo = "Cache di macOS";
+    std::string nomi;
+    for (const auto& c : presenti) {
+        nomi += (nomi.empty() ? "" : ", ") + c.nome;
+        v.percorsi.push_back(c.percorso);
+    }
+    v.titolo = "Cache di sistema: " + nomi + " — serve la password";
+    v.id = "2|Cache di macOS|Cache di sistema|" + presenti.front().percorso;
+    v.byte = byte;
+    v.spiegazione = "Cache interne di macOS. ";
+    if (!chiuse.empty())
+        v.spiegazione += "Le apre solo l'amministratore: le peso e le svuoto quando dai la password, che chiede macOS. ";
+    v.spiegazione += "Tolgo quello che c'è dentro e lascio le cartelle; poi i servizi che le usano ripartono da soli.";
+    if (nota) v.spiegazione += frasePuliziaCacheDiSistema(*nota);
+    v.cosaPerdi =
+        "Niente di tuo: macOS le ricrea. Per qualche minuto qualche icona può sembrare generica, e il primo "
+        "resoconto di un crash ci mette un po' di più.";
+    v.azione = VoceSpazio::Azione::svuota();
+    v.consigliato = !recente && !primaPuliziaProfonda();
+    v.password = true;
+    v.daPesare = !chiuse.empty();
+    analisi.idUsati.insert(v.id);
+    analisi.voci.push_back(std::move(v));
+}
+
+}  // namespace velto
+

@@ -1,0 +1,215 @@
+#include "motore/Analisi/CestiniEBackup.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "motore/Analisi/AnalisiProfonda.h"
+#include "motore/Analisi/CacheDiSistema.h"
+#include "motore/Analisi/LimitiSorgenti.h"
+#include "motore/Analisi/PesoPercorso.h"
+#include "motore/Analisi/Sonde.h"
+#include "motore/Analisi/StrumentiFile.h"
+#include "motore/Formato/FormatoByte.h"
+#include "motore/Formato/FormatoData.h"
+#include "piattaforma/Impostazioni.h"
+#include "piattaforma/Luoghi.h"
+#include "piattaforma/Montaggi.h"
+
+namespace velto {
+namespace {
+
+std::string minuscolo(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// The entries of a freedesktop Trash (its "files" folder), each followed by the
+// record that lets the file manager put it back, so neither is left alone.
+struct ContenutoCestino {
+    std::size_t elementi = 0;
+    std::vector<std::string> percorsi;
+};
+ContenutoCestino contenutoCestino(const std::string& cestino) {
+    ContenutoCestino c;
+    std::vector<std::string> informazioni;
+    for (const auto& nome : elencaCartella(cestino + "/files")) {
+        if (nome == ".DS_Store") continue;
+        ++c.elementi;
+        c.percorsi.push_back(cestino + "/files/" + nome);
+        const std::string info = cestino + "/info/" + nome + ".trashinfo";
+        if (haTipoFile(info, TipoFile::normale)) informazioni.push_back(info);
+    }
+    c.percorsi.insert(c.percorsi.end(), informazioni.begin(), informazioni.end());
+    return c;
+}
+
+void aggiungiCestino(AnalisiProfonda& analisi, const std::string& cestino, const std::string& titolo,
+                     const std::string& spiegazione) {
+    const auto contenuto = contenutoCestino(cestino);
+    if (contenuto.elementi == 0) return;
+    const auto peso = pesaPercorso(cestino);
+    Ritrovamento r;
+    r.grado = 1;
+    r.gruppo = "Cestino";
+    r.titolo = titolo + "(" + contaElementi(contenuto.elementi) + ")";
+    r.percorsi = contenuto.percorsi;
+    if (peso) r.byte = peso->liberabile;
+    r.spiegazione = spiegazione;
+    r.cosaPerdi = "Non potrai più recuperare niente di quello che c'è dentro.";
+    r.azione = VoceSpazio::Azione::elimina();
+    r.data = ultimaModifica(cestino + "/files", 0);
+    analisi.aggiungiVoce(std::move(r));
+}
+
+void guardaCestinoUtente(AnalisiProfonda& analisi) {
+    const std::string cestino = luoghi().cestino().string();
+    if (!cartellaApribile(cestino)) return;
+    aggiungiCestino(analisi, cestino, "Svuota il Cestino ",
+                    "Quello che hai già buttato, solo quello di questo utente. Lo spazio torna libero solo quando il "
+                    "Cestino si svuota.");
+}
+
+bool sottoCartellaVolumi(const std::string& punto) {
+    for (const auto& c : luoghi().cartelleVolumi())
+        if (punto.starts_with(c.string() + "/")) return true;
+    return false;
+}
+
+// A disk's Trash of this user: ".Trash-<uid>" at its top, else "<uid>" in a shared
+// ".Trash" that is a real folder with the sticky bit (a link there could lead anywhere).
+std::optional<std::string> cestinoDelDisco(const std::string& punto, const std::string& uid) {
+    const std::string proprio = punto + "/.Trash-" + uid;
+    if (haTipoFile(proprio, TipoFile::cartella)) return proprio;
+    struct stat st {};
+    const std::string condiviso = punto + "/.Trash";
+    if (::lstat(condiviso.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !(st.st_mode & S_ISVTX)) return std::nullopt;
+    if (!haTipoFile(condiviso + "/" + uid, TipoFile::cartella)) return std::nullopt;
+    return condiviso + "/" + uid;
+}
+
+void guardaCestiniDischi(AnalisiProfonda& analisi) {
+    const std::string uid = std::to_string(::getuid());
+    for (const auto& m : montaggi()) {
+        if (!montaggioLocale(m) || m.punto == "/" || !sottoCartellaVolumi(m.punto)) continue;
+        const auto cestino = cestinoDelDisco(m.punto, uid);
+        if (!cestino) continue;
+        const std::string disco = std::filesystem::path(m.punto).filename().string();
+        aggiungiCestino(analisi, *cestino, "Svuota il Cestino del disco «" + disco + "» ",
+                        "Quello che hai buttato da quel disco: sta ancora sul disco finché il suo Cestino non si "
+                        "svuota.");
+    }
+}
+
+void guardaPostaEliminata(AnalisiProfonda& analisi) {
+    const std::string posta = analisi.casa + "/Library/Mail";
+    std::int64_t totale = 0;
+    auto pesaCaselle = [&](const std::string& cartella) {
+        for (const auto& nome : elencaCartella(cartella)) {
+            const auto& eliminate = caselleEliminate();
+            if (std::find(eliminate.begin(), eliminate.end(), minuscolo(nome)) == eliminate.end()) continue;
+            if (const auto peso = pesaPercorso(cartella + "/" + nome)) totale += peso->liberabile;
+        }
+    };
+    for (const auto& versione : elencaCartella(posta)) {
+        if (!versione.starts_with("V")) continue;
+        const std::string v = posta + "/" + versione;
+        pesaCaselle(v);
+        for (const auto& conto : elencaCartella(v))
+            if (haTipoFile(v + "/" + conto, TipoFile::cartella)) pesaCaselle(v + "/" + conto);
+    }
+    if (totale >= limiti::sogliaPostaEliminataByte)
+        analisi.avvisi.push_back("Mail tiene " + testoByte(totale) +
+                                 " di messaggi eliminati: si svuotano da Mail (Casella › Cancella elementi eliminati).");
+}
+
+void guardaFotoEliminate(AnalisiProfonda& analisi) {
+    for (const auto& nome : elencaCartella(analisi.casa + "/Pictures")) {
+        if (!minuscolo(nome).ends_with(".photoslibrary")) continue;
+        analisi.avvisi.push_back(
+            "Foto tiene per 30 giorni le foto eliminate in «Eliminati di recente»: per liberare subito quello "
+            "spazio, svuotalo da Foto.");
+        return;
+    }
+}
+
+void guardaAllegatiMail(AnalisiProfonda& analisi) {
+    const std::string allegati = analisi.casa + "/Library/Containers/com.apple.mail/Data/Library/Mail Downloads";
+    if (!cartellaApribile(allegati)) return;
+    const auto peso = pesaPercorso(allegati);
+    Ritrovamento r;
+    r.grado = 3;
+    r.gruppo = "Mail";
+    r.titolo = "Allegati di Mail già aperti";
+    r.percorsi = percorsiIn(elencaCartella(allegati), allegati);
+    if (peso) r.byte = peso->liberabile;
+    r.spiegazione = "Copie degli allegati che hai aperto da Mail. Gli originali restano nelle email.";
+    r.cosaPerdi =
+        "Se ne hai modificato uno dopo averlo aperto, la modifica è solo qui: per questo va nel Cestino. Se riapri "
+        "un allegato, Mail lo ricopia.";
+    r.azione = VoceSpazio::Azione::cestino();
+    r.consigliato = true;
+    r.data = ultimaModifica(allegati, 0);
+    analisi.aggiungiVoce(std::move(r));
+}
+
+void guardaBackupDispositivi(AnalisiProfonda& analisi) {
+    const std::string backup = analisi.casa + "/Library/Application Support/MobileSync/Backup";
+    for (const auto& nome : elencaCartella(backup)) {
+        if (nome.starts_with(".")) continue;
+        const std::string cartella = backup + "/" + nome;
+        std::string dispositivo = "un dispositivo";
+        std::optional<Momento> data;
+        if (const auto info = leggiPlist(cartella + "/Info.plist")) {
+            if (const auto* d = std::get_if<MappaImpostazioni>(&info->valore)) {
+                if (auto it = d->find("Device Name"); it != d->end())
+                    if (const auto* t = std::get_if<std::string>(&it->second.valore)) dispositivo = *t;
+                if (auto it = d->find("Last Backup Date"); it != d->end())
+                    if (const auto* t = std::get_if<DataImpostazione>(&it->second.valore); t && std::fabs(t->secondi) < limiti::dataMassimaSecondi)
+                        data = Momento{t->secondi - Momento::differenza1970};
+            }
+        }
+        if (!data) data = dataModifica(cartella);
+        const auto peso = pesaPercorso(cartella);
+        Ritrovamento r;
+        r.grado = 3;
+        r.gruppo = "Backup dell'iPhone";
+        r.titolo = "Backup di " + dispositivo + " del " + (data ? dataEstesa(data->istante()) : "data sconosciuta");
+        r.percorsi = {cartella};
+        if (peso) r.byte = peso->liberabile;
+        r.spiegazione = "Copia completa di un iPhone o iPad fatta sul Mac.";
+        r.cosaPerdi = "Se quel dispositivo si rompe, non potrai ripristinarlo da questa copia. Va nel Cestino.";
+        r.azione = VoceSpazio::Azione::cestino();
+        r.data = data;
+        analisi.aggiungiVoce(std::move(r));
+    }
+}
+
+}  // namespace
+
+std::string contaElementi(std::size_t quanti) {
+    return quanti == 1 ? "1 elemento" : std::to_string(quanti) + " elementi";
+}
+
+const std::vector<std::string>& caselleEliminate() {
+    static const std::vector<std::string> nomi{"deleted messages.mbox", "trash.mbox", "cestino.mbox",
+                                               "messaggi eliminati.mbox"};
+    return nomi;
+}
+
+void guardaCestiniEBackup(AnalisiProfonda& analisi) {
+    guardaCestinoUtente(analisi);
+    if (haAccessoCompleto()) {
+        guardaCestiniDischi(analisi);
+        guardaPostaEliminata(analisi);
+        guardaFotoEliminate(analisi);
+    }
+    guardaAllegatiMail(analisi);
+    guardaBackupDispositivi(analisi);
+}
+
+}  // namespace velto

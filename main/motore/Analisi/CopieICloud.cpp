@@ -1,0 +1,94 @@
+#include "motore/Analisi/CopieICloud.h"
+
+#include <fts.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "motore/Analisi/AnalisiProfonda.h"
+#include "motore/Analisi/CacheDiSistema.h"
+#include "motore/Analisi/CestiniEBackup.h"
+#include "motore/Analisi/ElementoICloud.h"
+#include "motore/Analisi/LimitiSorgenti.h"
+#include "motore/Analisi/PesoPercorso.h"
+#include "motore/Analisi/StrumentiFile.h"
+#include "motore/Formato/FormatoByte.h"
+#include "piattaforma/Orologio.h"
+
+namespace velto {
+namespace {
+
+VoceAlberoICloud voceDa(const FTSENT* e) {
+    VoceAlberoICloud v;
+    v.percorso = e->fts_path;
+    switch (e->fts_info) {
+        case FTS_D: v.genere = VoceAlberoICloud::Genere::cartella; break;
+        case FTS_F: v.genere = VoceAlberoICloud::Genere::file; break;
+        case FTS_NS:
+        case FTS_NSOK:
+        case FTS_ERR:
+        case FTS_DNR: v.conInfo = false; break;
+        default: break;
+    }
+    if (v.conInfo && e->fts_statp) {
+        v.allocato = static_cast<std::int64_t>(e->fts_statp->st_blocks) * 512;
+        v.modifica = static_cast<std::int64_t>(e->fts_statp->st_mtim.tv_sec);
+    }
+    // No placeholder state exists here: every file that is there counts as downloaded.
+    v.senzaDati = false;
+    return v;
+}
+
+TabellaICloud raccogli(const std::string& radice, double limite) {
+    TabellaICloud gruppi;
+    std::string inizio = radice;
+    char* radici[] = {inizio.data(), nullptr};
+    FTS* albero = fts_open(radici, FTS_PHYSICAL | FTS_NOCHDIR | FTS_XDEV, nullptr);
+    if (!albero) return gruppi;
+    while (FTSENT* e = fts_read(albero)) {
+        if (e->fts_info == FTS_DP) continue;
+        if (!valutaElementoICloud(voceDa(e), gruppi, radice, limite) && e->fts_info == FTS_D)
+            fts_set(albero, e, FTS_SKIP);
+    }
+    fts_close(albero);
+    return gruppi;
+}
+
+void avvisaNuvole(AnalisiProfonda& analisi) {
+    const std::string nuvole = analisi.casa + "/Library/CloudStorage";
+    for (const auto& nome : elencaCartella(nuvole)) {
+        if (nome.starts_with(".")) continue;
+        const auto peso = pesaPercorso(nuvole + "/" + nome);
+        if (!peso || peso->liberabile < limiti::sogliaNuvolaByte) continue;
+        analisi.avvisi.push_back(nome.substr(0, nome.find('-')) + ": " + testoByte(peso->liberabile) +
+                                 " scaricati sul Mac. Si alleggeriscono dalla sua app (tasto destro › Rimuovi "
+                                 "download), restano nel cloud.");
+    }
+}
+
+}  // namespace
+
+void guardaICloud(AnalisiProfonda& analisi) {
+    const std::string radice = analisi.casa + "/Library/Mobile Documents";
+    if (!cartellaApribile(radice)) return;
+    const double limite = secondiDal1970(orologio().adesso()) - limiti::dueSettimaneSecondi;
+    for (const auto& [nome, gruppo] : raccogli(radice, limite)) {
+        if (gruppo.byte < limiti::sogliaGruppoICloudByte) continue;
+        Ritrovamento r;
+        r.grado = 4;
+        r.gruppo = "iCloud Drive";
+        r.titolo = nome + " (" + contaElementi(gruppo.percorsi.size()) + ")";
+        r.percorsi = gruppo.percorsi;
+        r.byte = gruppo.byte;
+        r.spiegazione = "File di iCloud Drive scaricati sul Mac e non aperti da almeno due settimane.";
+        r.cosaPerdi =
+            "Restano in iCloud: li tolgo solo dal Mac. Quando li riapri si riscaricano (serve la rete); intanto non "
+            "li hai senza internet.";
+        r.azione = VoceSpazio::Azione::alleggerisci();
+        r.data = Momento{gruppo.data - Momento::differenza1970};
+        analisi.aggiungiVoce(std::move(r));
+    }
+    avvisaNuvole(analisi);
+}
+
+}  // namespace velto

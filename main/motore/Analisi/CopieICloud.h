@@ -1,0 +1,11 @@
+#pragma once
+// iCloud Drive files kept on the disk and untouched for two weeks, offered
+// for removal of the local copy; large downloads of other cloud services
+// are mentioned in the notes.
+namespace velto {
+
+class AnalisiProfonda;
+
+void guardaICloud(AnalisiProfonda& analisi);
+
+}  // namespace velto

@@ -1,0 +1,39 @@
+#pragma once
+// The numbers of the sources of system caches, logs, leftovers, bins and
+// backups, chats, iCloud copies and unused apps, in one place.
+#include <cstdint>
+
+namespace velto::limiti {
+
+inline constexpr double secondiGiorno = 86400;
+
+// System caches: a cleaning newer than this is "recent".
+inline constexpr double puliziaRecenteSecondi = 604800;
+// Dates read from stored notes are believed within this many seconds of 1970 (about 3000 years).
+inline constexpr double dataMassimaSecondi = 1e11;
+
+// Logs: app logs and crash reports from a day, archived system logs from a week.
+inline constexpr double etaLogGiorni = 1;
+inline constexpr double etaLogArchiviatiGiorni = 7;
+
+// Installation leftovers: old from 7 whole days; shared folders offered from 200 MiB.
+inline constexpr std::int64_t etaAvanziGiorni = 7;
+inline constexpr std::int64_t sogliaCondivisaByte = 209715200;
+
+// Deleted mail is mentioned from 50 MiB.
+inline constexpr std::int64_t sogliaPostaEliminataByte = 52428800;
+
+// Chats: counted from 1 MiB, an item of their own from 300 MiB.
+inline constexpr std::int64_t sogliaChatMinimaByte = 1048576;
+inline constexpr std::int64_t sogliaChatPesanteByte = 314572800;
+
+// iCloud: untouched for two weeks; a group from 5 MiB; other clouds mentioned from 100 MiB.
+inline constexpr double dueSettimaneSecondi = 1209600;
+inline constexpr std::int64_t sogliaGruppoICloudByte = 5242880;
+inline constexpr std::int64_t sogliaNuvolaByte = 104857600;
+
+// Unused apps: no trace for 180 days, offered from 100 MiB.
+inline constexpr std::int64_t appInutilizzataGiorni = 180;
+inline constexpr std::int64_t sogliaAppByte = 104857600;
+
+}  // namespace velto::limiti

@@ -1,0 +1,167 @@
+#include "motore/Analisi/MediaChat.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "motore/Analisi/AnalisiProfonda.h"
+#include "motore/Analisi/LimitiSorgenti.h"
+#include "motore/Analisi/PesoPercorso.h"
+#include "motore/Analisi/StrumentiFile.h"
+#include "motore/Analisi/UtilitaSorgenti.h"
+
+namespace velto {
+namespace {
+
+// WhatsApp writes a group chat's identifier with this ending.
+constexpr std::string_view suffissoGruppo = "@g.us";
+
+constexpr const char* perdiChatPesante =
+    "Vanno nel Cestino: finché non lo svuoti li recuperi. Poi in chat resta l'anteprima con la freccia per "
+    "riscaricarli. Quelli recenti tornano; quelli vecchi di mesi potrebbero non esserci più su WhatsApp, ma se li "
+    "hai sul telefono restano lì.";
+
+struct ChatLeggera {
+    std::string percorso;
+    std::int64_t byte = 0;
+    std::optional<Momento> data;
+};
+
+std::string minuscolo(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+Ritrovamento ritrovamentoChat(std::string titolo, std::vector<std::string> percorsi, std::int64_t byte,
+                              std::string spiegazione, std::string cosaPerdi, std::optional<Momento> data) {
+    Ritrovamento r;
+    r.grado = 3;
+    r.gruppo = "Foto e video di WhatsApp";
+    r.titolo = std::move(titolo);
+    r.percorsi = std::move(percorsi);
+    r.byte = byte;
+    r.spiegazione = std::move(spiegazione);
+    r.cosaPerdi = std::move(cosaPerdi);
+    r.azione = VoceSpazio::Azione::cestino();
+    r.data = data;
+    r.app = "WhatsApp";
+    r.appChiusa = true;
+    return r;
+}
+
+void aggiungiChatPesante(AnalisiProfonda& analisi, const std::map<std::string, std::string>& nomi,
+                         const std::string& id, const std::string& percorso, std::int64_t byte,
+                         std::optional<Momento> data) {
+    const auto it = nomi.find(id);
+    const bool trovata = it != nomi.end() && !it->second.empty();
+    std::string titolo;
+    if (trovata) titolo = it->second;
+    else if (id.ends_with(suffissoGruppo)) titolo = "Un gruppo che non trovo più";
+    else titolo = "Una chat che non trovo più";
+    const std::string spiegazione =
+        trovata ? "Foto, video, audio e documenti di questa chat salvati sul Mac. I messaggi restano."
+                : "Non è più fra le tue chat di WhatsApp (forse l'hai cancellata), ma le sue foto e i suoi video "
+                  "sono rimasti sul Mac.";
+    analisi.aggiungiVoce(ritrovamentoChat(std::move(titolo), {percorso}, byte, spiegazione, perdiChatPesante, data));
+}
+
+void guardaWhatsApp(AnalisiProfonda& analisi) {
+    const std::string contenitore = analisi.casa + "/Library/Group Containers/group.net.whatsapp.WhatsApp.shared";
+    const std::string media = contenitore + "/Message/Media";
+    if (!haTipoFile(media, TipoFile::cartella)) return;
+    // Read from private copies: the live database is never opened.
+    const auto nomi = nomiChatWhatsApp(contenitore + "/ChatStorage.sqlite");
+    std::vector<ChatLeggera> leggere;
+    for (const auto& id : elencaCartella(media)) {
+        const std::string chat = media + "/" + id;
+        if (id.starts_with(".") || !haTipoFile(chat, TipoFile::cartella)) continue;
+        const auto peso = pesaPercorso(chat);
+        if (!peso) continue;
+        analisi.byteMediaWhatsApp += peso->contato;
+        if (peso->allocato < limiti::sogliaChatMinimaByte) continue;
+        const auto data = ultimaModifica(chat, 1);
+        if (peso->allocato < limiti::sogliaChatPesanteByte) leggere.push_back({chat, peso->liberabile, data});
+        else aggiungiChatPesante(analisi, nomi, id, chat, peso->liberabile, data);
+    }
+    if (!leggere.empty()) {
+        std::vector<std::string> percorsi;
+        std::vector<Momento> date;
+        std::int64_t byte = 0;
+        for (const auto& c : leggere) {
+            percorsi.push_back(c.percorso);
+            byte += c.byte;
+            if (c.data) date.push_back(*c.data);
+        }
+        analisi.aggiungiVoce(ritrovamentoChat(
+            "Altre " + std::to_string(leggere.size()) + " chat (sotto i 300 MB)", std::move(percorsi), byte,
+            "Foto, video e documenti delle chat più leggere. I messaggi restano.",
+            "Vanno nel Cestino: finché non lo svuoti li recuperi. Poi in chat resta l'anteprima per riscaricarli, "
+            "finché ci sono su WhatsApp.",
+            dataPiuRecente(date)));
+    }
+    analisi.appConVoci.insert("whatsapp");
+}
+
+std::optional<Momento> dataPiuRecenteDi(const std::vector<std::string>& percorsi) {
+    std::vector<Momento> date;
+    for (const auto& p : percorsi)
+        if (const auto d = ultimaModifica(p, 0)) date.push_back(*d);
+    return dataPiuRecente(date);
+}
+
+Ritrovamento ritrovamentoTelegram(std::int64_t grado, std::string gruppo, std::string titolo,
+                                  const std::vector<std::string>& percorsi, std::int64_t byte, std::string spiegazione,
+                                  bool consigliato) {
+    Ritrovamento r;
+    r.grado = grado;
+    r.gruppo = std::move(gruppo);
+    r.titolo = std::move(titolo);
+    r.percorsi = percorsi;
+    r.byte = byte;
+    r.spiegazione = std::move(spiegazione);
+    r.azione = VoceSpazio::Azione::svuota();
+    r.consigliato = consigliato;
+    r.data = dataPiuRecenteDi(percorsi);
+    r.app = "Telegram";
+    r.appChiusa = true;
+    return r;
+}
+
+void guardaContenitoreTelegram(AnalisiProfonda& analisi, const std::string& contenitore) {
+    std::vector<std::string> media;
+    std::vector<std::string> temporanee;
+    for (const auto& voce : elencaCartella(contenitore)) {
+        const std::string d = contenitore + "/" + voce;
+        for (const auto& nome : elencaCartella(d)) {
+            if (!nome.starts_with("account-")) continue;
+            const std::string m = d + "/" + nome + "/postbox/media";
+            if (haTipoFile(m, TipoFile::cartella)) media.push_back(m);
+        }
+        if (haTipoFile(d + "/temp", TipoFile::cartella)) temporanee.push_back(d + "/temp");
+    }
+    if (!media.empty()) {
+        Ritrovamento r = ritrovamentoTelegram(
+            2, "Foto e video di Telegram", "Media già visti in Telegram", media, pesaPercorsi(media),
+            "Foto, video e file delle chat che hai già aperto. Stanno tutti sul cloud di Telegram.", false);
+        r.cosaPerdi = "Niente: Telegram li riscarica quando riapri una chat. I messaggi restano.";
+        analisi.aggiungiVoce(std::move(r));
+    }
+    Ritrovamento t = ritrovamentoTelegram(1, "File temporanei", "File temporanei di Telegram", temporanee,
+                                          pesaPercorsi(temporanee),
+                                          "File di passaggio di Telegram (caricamenti e scaricamenti a metà).", true);
+    t.cosaPerdi = "Niente.";
+    analisi.aggiungiVoce(std::move(t));
+    analisi.appConVoci.insert("telegram");
+}
+
+}  // namespace
+
+void guardaChat(AnalisiProfonda& analisi) {
+    guardaWhatsApp(analisi);
+    const std::string gruppi = analisi.casa + "/Library/Group Containers";
+    for (const auto& nome : elencaCartella(gruppi))
+        if (minuscolo(nome).ends_with("ru.keepcoder.telegram")) guardaContenitoreTelegram(analisi, gruppi + "/" + nome);
+}
+
+}  // namespace velto

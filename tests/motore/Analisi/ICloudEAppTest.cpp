@@ -1,0 +1,129 @@
+// iCloud Drive copies and unused apps.
+#include <gtest/gtest.h>
+
+#include "AiutiSorgenti.h"
+#include "motore/Analisi/AnalisiProfonda.h"
+#include "motore/Analisi/AppInutilizzate.h"
+#include "motore/Analisi/CopieICloud.h"
+#include "motore/Analisi/PesoPercorso.h"
+#include "motore/Analisi/ValoriAnalisi.h"
+#include "motore/Formato/Lingua.h"
+#include "piattaforma/Impostazioni.h"
+#include "supporto/Fixture.h"
+
+namespace velto::prova {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::hours;
+
+class ICloudEApp : public ::testing::Test {
+protected:
+    LuoghiDiProva luoghi;
+    OrologioFermo orologio;
+    AnalisiProfonda analisi{GradoControllo::intermedio};
+
+    void SetUp() override {
+        impostaLingua(Lingua{"it_IT", "UTC"});
+        impostaPrimaPuliziaProfonda(false);
+        impostaCartelleRiservate({});
+    }
+    void TearDown() override {
+        impostaPrimaPuliziaProfonda(std::nullopt);
+        impostaLingua(std::nullopt);
+    }
+    fs::path icloud() const { return luoghi.casa() / "Library/Mobile Documents"; }
+    void file(const fs::path& p, off_t byte, std::chrono::seconds eta) {
+        fileAllocato(p, byte);
+        impostaModifica(p, orologio.fa(eta));
+    }
+    fs::path app(const std::string& relativo, off_t byte, const std::string& id) {
+        const fs::path a = luoghi.luoghi().diSistema("/Applications") / relativo;
+        fileAllocato(a / "Contents/MacOS/binario", byte);
+        if (!id.empty()) {
+            EXPECT_TRUE(scriviPlistAtomico(a / "Contents/Info.plist",
+                                           {MappaImpostazioni{{"CFBundleIdentifier", {std::string(id)}}}}));
+        }
+        return a;
+    }
+};
+
+TEST_F(ICloudEApp, copieDiICloudPerGruppo) {
+    const fs::path drive = icloud() / "com~apple~CloudDocs";
+    file(drive / "Documents/tesi.pdf", 3 * MiB, giorni(15));
+    file(drive / "Documents/relazione.pdf", 3 * MiB, giorni(20));
+    file(drive / "Documents/nuovo.pdf", 30 * MiB, giorni(3));
+    file(drive / "Documents/limite.pdf", 30 * MiB, giorni(14));
+    file(drive / "sciolto.zip", 6 * MiB, giorni(30));
+    file(drive / "Foto/piccola.jpg", 4 * MiB, giorni(30));
+    file(icloud() / "iCloud~com~esempio~Note/Documents/a.db", 6 * MiB, giorni(30));
+    guardaICloud(analisi);
+
+    const auto* documenti = voceConTitolo(analisi.voci, "Documents (2 elementi)");
+    ASSERT_TRUE(documenti);
+    EXPECT_EQ(documenti->grado, 4);
+    EXPECT_EQ(documenti->gruppo, "iCloud Drive");
+    EXPECT_EQ(documenti->azione, VoceSpazio::Azione::alleggerisci());
+    EXPECT_FALSE(documenti->consigliato);
+    ASSERT_TRUE(documenti->data);
+    EXPECT_EQ(documenti->data->istante(), orologio.fa(giorni(15)));
+    EXPECT_TRUE(voceConTitolo(analisi.voci, "iCloud Drive (1 elemento)"));
+    EXPECT_TRUE(voceConTitolo(analisi.voci, "Note (1 elemento)"));
+    EXPECT_EQ(analisi.voci.size(), 3u);   // 4 MiB of photos is below a group's minimum
+}
+
+TEST_F(ICloudEApp, nuvoleDiAltriEICloudChiuso) {
+    fileAllocato(luoghi.casa() / "Library/CloudStorage/Dropbox-Personale/a", 101 * MiB);
+    fileAllocato(luoghi.casa() / "Library/CloudStorage/Box/a", 101 * MiB);
+    fileAllocato(luoghi.casa() / "Library/CloudStorage/Piccola-x/a", 10 * MiB);
+    fs::create_directories(icloud());
+    guardaICloud(analisi);
+    ASSERT_EQ(analisi.avvisi.size(), 2u);
+    std::sort(analisi.avvisi.begin(), analisi.avvisi.end());
+    EXPECT_TRUE(analisi.avvisi[0].starts_with("Box: 10")) << analisi.avvisi[0];
+    EXPECT_TRUE(analisi.avvisi[1].starts_with("Dropbox: 10"));
+    EXPECT_TRUE(analisi.avvisi[1].ends_with(" scaricati sul Mac. Si alleggeriscono dalla sua app (tasto destro › Rimuovi download), restano nel cloud."));
+
+    analisi.avvisi.clear();
+    impostaCartelleRiservate({icloud().string()});
+    guardaICloud(analisi);
+    EXPECT_TRUE(analisi.avvisi.empty());
+}
+
+TEST_F(ICloudEApp, appMaiUsateEUsateDiRecente) {
+    const fs::path foto = app("Editor Foto.app", 120 * MiB, "com.esempio.editor");
+    app("Piccola.app", 50 * MiB, "");
+    app("Utility Apple.app", 120 * MiB, "com.apple.utility");
+    const fs::path dentro = app("Suite/Grande.app", 200 * MiB, "com.esempio.grande");
+    app("Suite/Profonda/Nascosta.app", 200 * MiB, "");
+    const fs::path recente = app("Recente.app", 150 * MiB, "org.recente");
+    scriviFile(luoghi.casa() / "Library/Preferences/org.recente.plist", "x");
+    impostaModifica(luoghi.casa() / "Library/Preferences/org.recente.plist", orologio.fa(giorni(179)));
+    const fs::path vecchia = app("Vecchia Cara.app", 130 * MiB, "");
+    // A preference file that writes the name's two words run together, in another case.
+    scriviFile(luoghi.casa() / "Library/Preferences/VECCHIACARA-impostazioni.plist", "x");
+    impostaModifica(luoghi.casa() / "Library/Preferences/VECCHIACARA-impostazioni.plist", orologio.fa(giorni(180)));
+    const fs::path aperta = app("Aperta.app", 150 * MiB, "");
+    analisi.processi = aperta.string() + "/contents/macos/aperta\n";
+    for (auto& c : analisi.processi) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    app("../Fuori/Lontana.app", 150 * MiB, "");
+    fs::create_directory_symlink(luoghi.radice() / "Fuori", luoghi.luoghi().diSistema("/Applications") / "Collegamento");
+
+    guardaAppInutilizzate(analisi);
+    std::vector<std::string> titoli;
+    for (const auto& v : analisi.voci) titoli.push_back(v.titolo);
+    EXPECT_EQ(titoli, (std::vector<std::string>{"Grande", "Vecchia Cara", "Editor Foto"}));
+    EXPECT_EQ(analisi.voci[0].spiegazione, "App nessuna traccia di uso.");
+    EXPECT_EQ(analisi.voci[0].percorsi, std::vector<std::string>{dentro.string()});
+    EXPECT_EQ(analisi.voci[1].spiegazione, "App usata l'ultima volta intorno al 11 dicembre 2025.");
+    EXPECT_EQ(analisi.voci[1].grado, 3);
+    EXPECT_EQ(analisi.voci[1].gruppo, "App poco usate");
+    EXPECT_EQ(analisi.voci[1].azione, VoceSpazio::Azione::cestino());
+    EXPECT_FALSE(analisi.voci[1].consigliato);
+    (void)foto;
+    (void)recente;
+    (void)vecchia;
+}
+
+}  // namespace
+}  // namespace velto::prova
