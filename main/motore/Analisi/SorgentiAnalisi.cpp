@@ -1,13 +1,13 @@
 #include "motore/Analisi/SorgentiAnalisi.h"
 
 #include "motore/Analisi/Sorgenti/SorgentiCache.h"
-#include "motore/Analisi/AppInutilizzate.h"
-#include "motore/Analisi/AvanziInstallazioni.h"
-#include "motore/Analisi/CacheDiSistema.h"
-#include "motore/Analisi/CestiniEBackup.h"
-#include "motore/Analisi/CopieICloud.h"
-#include "motore/Analisi/LogERapporti.h"
-#include "motore/Analisi/MediaChat.h"
+#include "motore/Analisi/Sorgenti/AppInutilizzate.h"
+#include "motore/Analisi/Sorgenti/AvanziInstallazioni.h"
+#include "motore/Analisi/Sorgenti/CacheDiSistema.h"
+#include "motore/Analisi/Sorgenti/CestiniEBackup.h"
+#include "motore/Analisi/Sorgenti/CopieICloud.h"
+#include "motore/Analisi/Sorgenti/LogERapporti.h"
+#include "motore/Analisi/Sorgenti/MediaChat.h"
 
 namespace velto {
 

@@ -1,4 +1,4 @@
-#include "motore/Analisi/CopieICloud.h"
+#include "motore/Analisi/Sorgenti/CopieICloud.h"
 
 #include <fts.h>
 #include <sys/stat.h>
@@ -6,10 +6,10 @@
 #include <string>
 
 #include "motore/Analisi/AnalisiProfonda.h"
-#include "motore/Analisi/CacheDiSistema.h"
-#include "motore/Analisi/CestiniEBackup.h"
+#include "motore/Analisi/Sorgenti/CacheDiSistema.h"
+#include "motore/Analisi/Sorgenti/CestiniEBackup.h"
 #include "motore/Analisi/ElementoICloud.h"
-#include "motore/Analisi/LimitiSorgenti.h"
+#include "motore/Analisi/Sorgenti/LimitiSorgenti.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Formato/FormatoByte.h"

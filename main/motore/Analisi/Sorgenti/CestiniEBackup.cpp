@@ -1,4 +1,4 @@
-#include "motore/Analisi/CestiniEBackup.h"
+#include "motore/Analisi/Sorgenti/CestiniEBackup.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "motore/Analisi/AnalisiProfonda.h"
-#include "motore/Analisi/CacheDiSistema.h"
-#include "motore/Analisi/LimitiSorgenti.h"
+#include "motore/Analisi/Sorgenti/CacheDiSistema.h"
+#include "motore/Analisi/Sorgenti/LimitiSorgenti.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/Sonde.h"
 #include "motore/Analisi/StrumentiFile.h"

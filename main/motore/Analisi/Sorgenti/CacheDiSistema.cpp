@@ -1,4 +1,4 @@
-#include "motore/Analisi/CacheDiSistema.h"
+#include "motore/Analisi/Sorgenti/CacheDiSistema.h"
 
 #include <dirent.h>
 
@@ -7,7 +7,7 @@
 
 #include "motore/Analisi/AnalisiProfonda.h"
 #include "motore/Analisi/LimitiCorsa.h"
-#include "motore/Analisi/LimitiSorgenti.h"
+#include "motore/Analisi/Sorgenti/LimitiSorgenti.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/ValoriAnalisi.h"

@@ -1,11 +1,11 @@
-#include "motore/Analisi/MediaChat.h"
+#include "motore/Analisi/Sorgenti/MediaChat.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "motore/Analisi/AnalisiProfonda.h"
-#include "motore/Analisi/LimitiSorgenti.h"
+#include "motore/Analisi/Sorgenti/LimitiSorgenti.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/UtilitaSorgenti.h"

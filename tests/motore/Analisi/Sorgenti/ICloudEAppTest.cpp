@@ -3,8 +3,8 @@
 
 #include "AiutiSorgenti.h"
 #include "motore/Analisi/AnalisiProfonda.h"
-#include "motore/Analisi/AppInutilizzate.h"
-#include "motore/Analisi/CopieICloud.h"
+#include "motore/Analisi/Sorgenti/AppInutilizzate.h"
+#include "motore/Analisi/Sorgenti/CopieICloud.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/ValoriAnalisi.h"
 #include "motore/Formato/Lingua.h"

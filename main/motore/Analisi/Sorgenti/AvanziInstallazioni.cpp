@@ -1,4 +1,4 @@
-#include "motore/Analisi/AvanziInstallazioni.h"
+#include "motore/Analisi/Sorgenti/AvanziInstallazioni.h"
 
 #include <sys/stat.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 
 #include "motore/Analisi/AnalisiProfonda.h"
-#include "motore/Analisi/CacheDiSistema.h"
-#include "motore/Analisi/LimitiSorgenti.h"
+#include "motore/Analisi/Sorgenti/CacheDiSistema.h"
+#include "motore/Analisi/Sorgenti/LimitiSorgenti.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "piattaforma/Luoghi.h"

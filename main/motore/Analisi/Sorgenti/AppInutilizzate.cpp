@@ -1,11 +1,11 @@
-#include "motore/Analisi/AppInutilizzate.h"
+#include "motore/Analisi/Sorgenti/AppInutilizzate.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <vector>
 
 #include "motore/Analisi/AnalisiProfonda.h"
-#include "motore/Analisi/LimitiSorgenti.h"
+#include "motore/Analisi/Sorgenti/LimitiSorgenti.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Formato/FormatoData.h"

@@ -3,8 +3,8 @@
 
 #include "AiutiSorgenti.h"
 #include "motore/Analisi/AnalisiProfonda.h"
-#include "motore/Analisi/AvanziInstallazioni.h"
-#include "motore/Analisi/LogERapporti.h"
+#include "motore/Analisi/Sorgenti/AvanziInstallazioni.h"
+#include "motore/Analisi/Sorgenti/LogERapporti.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/ValoriAnalisi.h"
 #include "supporto/Fixture.h"

@@ -7,8 +7,8 @@
 
 #include "AiutiSorgenti.h"
 #include "motore/Analisi/AnalisiProfonda.h"
-#include "motore/Analisi/AvanziInstallazioni.h"
-#include "motore/Analisi/CacheDiSistema.h"
+#include "motore/Analisi/Sorgenti/AvanziInstallazioni.h"
+#include "motore/Analisi/Sorgenti/CacheDiSistema.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/ValoriAnalisi.h"
 #include "motore/Formato/Lingua.h"

@@ -1,11 +1,11 @@
-#include "motore/Analisi/LogERapporti.h"
+#include "motore/Analisi/Sorgenti/LogERapporti.h"
 
 #include <string>
 
 #include "motore/Analisi/AnalisiProfonda.h"
-#include "motore/Analisi/CacheDiSistema.h"
+#include "motore/Analisi/Sorgenti/CacheDiSistema.h"
 #include "motore/Analisi/ClassificatoriCache.h"
-#include "motore/Analisi/LimitiSorgenti.h"
+#include "motore/Analisi/Sorgenti/LimitiSorgenti.h"
 #include "piattaforma/Luoghi.h"
 
 namespace velto {

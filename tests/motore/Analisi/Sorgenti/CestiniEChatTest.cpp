@@ -5,8 +5,8 @@
 
 #include "AiutiSorgenti.h"
 #include "motore/Analisi/AnalisiProfonda.h"
-#include "motore/Analisi/CestiniEBackup.h"
-#include "motore/Analisi/MediaChat.h"
+#include "motore/Analisi/Sorgenti/CestiniEBackup.h"
+#include "motore/Analisi/Sorgenti/MediaChat.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/ValoriAnalisi.h"
 #include "motore/Formato/Lingua.h"
