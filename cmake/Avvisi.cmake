@@ -10,6 +10,9 @@ if(VELTO_AVVISI_COME_ERRORI)
   target_compile_options(velto_avvisi INTERFACE -Werror)
 endif()
 if(VELTO_SANITIZER)
-  target_compile_options(velto_avvisi INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # The sanitizers' instrumentation makes GCC see uninitialised reads inside
+  # the standard library (std::regex, std::function) that are not there.
+  target_compile_options(velto_avvisi INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined -Wno-maybe-uninitialized)
   target_link_options(velto_avvisi INTERFACE -fsanitize=address,undefined)
 endif()
