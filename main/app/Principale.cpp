@@ -17,6 +17,7 @@
 #include "app/FiltroArgomenti.h"
 #include "app/ModiFiglio.h"
 #include "interfaccia/Puntini/EsecutoreQt.h"
+#include "interfaccia/Puntini/PianificatoreQt.h"
 #include "piattaforma/Argomenti.h"
 
 namespace velto {
@@ -89,6 +90,8 @@ int principale(int argc, char** argv) {
     // Qt's font database exists only once the application object does.
     registraCaratteri();
     installaEsecutoreQt();
+    // The helper approval flow polls on this loop, not on threads of its own.
+    installaPianificatoreQt();
     Delegato delegato;
     if (const auto esci = delegato.avvia()) return *esci;
     return app.exec();

@@ -1,60 +1,22 @@
 #include "interfaccia/App/AiutanteOsservato.h"
 
-#include "piattaforma/Luoghi.h"
+#include "motore/AiutanteVelto/ServizioAiutante.h"
 
 namespace velto {
 
 AiutanteOsservato& AiutanteOsservato::condiviso() {
-    static auto* a = new AiutanteOsservato;
+    static auto* a = new AiutanteOsservato(AiutanteDiSistema::condiviso());
     return *a;
 }
 
-void AiutanteOsservato::impostaStato(Stato s) {
-    if (s == stato_) return;
-    stato_ = s;
-    emit cambiato();
+AiutanteOsservato::AiutanteOsservato(AiutanteDiSistema& motore) : motore_(motore) {
+    // The engine tells its observers on the main thread, which is this object's.
+    gettone_ = motore_.osserva([this] { emit cambiato(); });
 }
 
-void AiutanteOsservato::impostaFase(std::optional<FaseAiutante> f) {
-    if (f == fase_) return;
-    fase_ = f;
-    emit cambiato();
-}
+AiutanteOsservato::~AiutanteOsservato() { motore_.smettiDiOsservare(gettone_); }
 
-void AiutanteOsservato::aggiornaStato() {
-    // Without the service's own reading a registered helper is not known: an
-    // installed copy reads as not switched on, never as approved.
-    impostaStato(eseguitoDaInstallazione() ? Stato::spento : Stato::soloInApplicazioni);
-}
-
-void AiutanteOsservato::scegli(bool si) {
-    if (si && fase_ != FaseAiutante::aspetta) impostaFase(FaseAiutante::aspetta);
-    if (auto s = std::move(scelta)) {
-        scelta = nullptr;
-        s(si);
-    }
-}
-
-void AiutanteOsservato::nonOra() {
-    if (auto s = std::move(scelta)) {
-        scelta = nullptr;
-        s(false);
-    } else {
-        impostaFase(std::nullopt);
-    }
-}
-
-void AiutanteOsservato::annulla() { impostaFase(std::nullopt); }
-
-void AiutanteOsservato::riapriImpostazioni() {
-    if (apriImpostazioniDiSistema) apriImpostazioniDiSistema();
-}
-
-void AiutanteOsservato::finestraAperta() {
-    ++finestre_;
-    aggiornaStato();
-}
-
-void AiutanteOsservato::finestraChiusa() { --finestre_; }
+// Only leads the user there again: the flow's wait goes on from where it was.
+void AiutanteOsservato::riapriImpostazioni() { servizioAiutante().apriImpostazioni(); }
 
 }  // namespace velto

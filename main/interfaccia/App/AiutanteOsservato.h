@@ -1,52 +1,44 @@
 #pragma once
-// The helper approval state as the approval card sees it: the registration
-// state and the card's step. Registering the helper with the system belongs to
-// the helper client; until it is wired, the state is read from whether this copy
-// runs from the installed path, and the card's answers are recorded here.
+// The helper approval state as the interface sees it: the engine's shared
+// approval state, told to the widgets through a Qt signal on the GUI thread.
+// It holds nothing of its own; the card's answers go straight to the engine.
 #include <QObject>
-#include <functional>
 #include <optional>
 
-#include "motore/Finestra/StatoLavori.h"
+#include "motore/AiutanteVelto/AiutanteDiSistema.h"
 
 namespace velto {
 
 class AiutanteOsservato : public QObject {
     Q_OBJECT
 public:
-    enum class Stato { approvato, daApprovare, spento, soloInApplicazioni };
+    using Stato = AiutanteDiSistema::Stato;
+    using Fase = AiutanteDiSistema::Fase;
 
     static AiutanteOsservato& condiviso();
+    explicit AiutanteOsservato(AiutanteDiSistema& motore);
+    ~AiutanteOsservato() override;
 
-    Stato stato() const { return stato_; }
-    std::optional<FaseAiutante> fase() const { return fase_; }
-    int finestre() const { return finestre_; }
+    Stato stato() const { return motore_.stato(); }
+    std::optional<Fase> fase() const { return motore_.fase(); }
+    int finestre() const { return motore_.finestre(); }
 
-    void impostaStato(Stato s);
-    void impostaFase(std::optional<FaseAiutante> f);
-    void aggiornaStato();
+    void aggiornaStato() { motore_.aggiornaStato(); }
 
-    // The card's answers: "Approva l'aiutante" (true) and "Non ora" (false).
-    void scegli(bool si);
-    void nonOra();
-    void annulla();              // "Annulla": the card goes away
-    void riapriImpostazioni();   // "Riapri Impostazioni"
+    // The card's buttons.
+    void scegli(bool si) { motore_.scegli(si); }   // "Approva l'aiutante" (true), "Non ora" (false)
+    void annulla() { motore_.annulla(); }          // "Annulla"
+    void riapriImpostazioni();                     // "Riapri Impostazioni"
 
-    void finestraAperta();
-    void finestraChiusa();
-
-    // The waiting flow's continuation, resumed once with the user's answer.
-    std::function<void(bool)> scelta;
-    // Opens the system's settings where the helper is switched on; empty until wired.
-    std::function<void()> apriImpostazioniDiSistema;
+    void finestraAperta() { motore_.finestraAperta(); }
+    void finestraChiusa() { motore_.finestraChiusa(); }
 
 signals:
     void cambiato();
 
 private:
-    Stato stato_ = Stato::spento;
-    std::optional<FaseAiutante> fase_;
-    int finestre_ = 0;
+    AiutanteDiSistema& motore_;
+    int gettone_ = 0;
 };
 
 }  // namespace velto

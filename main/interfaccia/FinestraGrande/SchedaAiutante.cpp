@@ -125,7 +125,7 @@ void SchedaAiutante::ricostruisci() {
     c->setSpacing(16);
     c->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     c->addWidget(new Etichetta(QStringLiteral("Aiutante di sistema"), colonna_));
-    titolo_ = new QLabel(QString::fromUtf8(*fase_ == FaseAiutante::spiega ? titoloSpiega : titoloAspetta));
+    titolo_ = new QLabel(QString::fromUtf8(*fase_ == AiutanteDiSistema::Fase::spiega ? titoloSpiega : titoloAspetta));
     titolo_->setWordWrap(true);
     titolo_->setFont(carattereGuscio("Bold", 28));
     titolo_->setMaximumWidth(larghezzaMassima);
@@ -135,7 +135,7 @@ void SchedaAiutante::ricostruisci() {
     fila->setSpacing(12);
     fila->setContentsMargins(0, 4, 0, 0);
     fila->addStretch(1);
-    if (*fase_ == FaseAiutante::spiega) {
+    if (*fase_ == AiutanteDiSistema::Fase::spiega) {
         c->addWidget(testo(QString::fromUtf8(paragrafoSpiega), 14, false));
         auto* elenco = new QVBoxLayout;
         elenco->setSpacing(8);
@@ -151,7 +151,7 @@ void SchedaAiutante::ricostruisci() {
         c->addWidget(testo(QString::fromUtf8(notaSpiega), 12, true));
         auto* no = new TastoGuscio(QStringLiteral("Non ora"), false, 120);
         auto* si = new TastoGuscio(QStringLiteral("Approva l'aiutante"), true, 200);
-        connect(no, &QAbstractButton::clicked, &a_, &AiutanteOsservato::nonOra);
+        connect(no, &QAbstractButton::clicked, &a_, [this] { a_.scegli(false); });
         connect(si, &QAbstractButton::clicked, &a_, [this] { a_.scegli(true); });
         fila->addWidget(no);
         fila->addWidget(si);

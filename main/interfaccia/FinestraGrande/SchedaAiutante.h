@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "motore/Finestra/StatoLavori.h"
+#include "motore/AiutanteVelto/AiutanteDiSistema.h"
 
 class QLabel;
 class QVBoxLayout;
@@ -20,7 +20,7 @@ class SchedaAiutante : public QWidget {
 public:
     SchedaAiutante(AiutanteOsservato& a, bool inPagina, QWidget* genitore = nullptr);
 
-    std::optional<FaseAiutante> faseMostrata() const { return fase_; }
+    std::optional<AiutanteDiSistema::Fase> faseMostrata() const { return fase_; }
     QLabel* titolo() const { return titolo_; }
     TastoGuscio* tasto(const QString& testo) const;
 
@@ -31,7 +31,7 @@ private:
 
     AiutanteOsservato& a_;
     bool inPagina_;
-    std::optional<FaseAiutante> fase_;
+    std::optional<AiutanteDiSistema::Fase> fase_;
     QWidget* colonna_ = nullptr;
     QLabel* titolo_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "motore/AiutanteVelto/AiutanteDiSistema.h"
 #include "motore/Finestra/VoceIndice.h"
 
 namespace velto {
@@ -16,7 +17,6 @@ enum class FaseAntivirus { scelta, scansione, risultati, conferma, sposto, fatta
 enum class LavoroMonitor { alleggerisco, libero, cercoSpazzatura, confermaPulizia, pulisco, rendoVelto };
 enum class AzioneMonitor { alleggerisci, libera, pulisci };
 enum class PassoStrumento { scelta, conferma, lavoro, fatta };
-enum class FaseAiutante { spiega, aspetta };
 
 struct StatoLavori {
     FaseControllo fase = FaseControllo::sezioni;
@@ -30,7 +30,7 @@ struct StatoLavori {
     std::optional<AzioneMonitor> azioneMonitor;
     PassoStrumento passoClaude = PassoStrumento::scelta;
     bool claudeAperto = false;
-    std::optional<FaseAiutante> faseAiutante;    // the helper approval card is asked for
+    std::optional<AiutanteDiSistema::Fase> faseAiutante;  // the helper approval card is asked for
     bool daChiudere = false;                     // apps wait to be closed before a cleaning
     bool chiudendo = false;                      // and they are being closed now
 

@@ -2,18 +2,21 @@
 
 #include <memory>
 
-#include "interfaccia/App/AiutanteOsservato.h"
 #include "interfaccia/App/Aperti.h"
 #include "interfaccia/App/AspettoApp.h"
 #include "interfaccia/App/StatoCondiviso.h"
 #include "interfaccia/AppDiProva.h"
 #include "interfaccia/FinestraGrande/PaginaRichiesta.h"
 #include "interfaccia/FinestraGrande/RicordiFinestra.h"
+#include "motore/AiutanteVelto/AiutanteDiSistema.h"
 #include "piattaforma/Impostazioni.h"
 #include "supporto/Fixture.h"
 
 namespace velto::prova {
 namespace {
+
+std::shared_ptr<ServizioAiutanteDiProva> servizio = std::make_shared<ServizioAiutanteDiProva>();
+std::shared_ptr<PianificatoreAMano> pianificatoreProva = std::make_shared<PianificatoreAMano>();
 
 class AmbienteGuscio : public ::testing::Environment {
 public:
@@ -21,6 +24,9 @@ public:
         luoghi_ = std::make_unique<LuoghiDiProva>();
         Impostazioni::condivise();   // made now, inside the fixture home
         appDiProva();
+        // No test may reach systemd or pkexec through the approval flow.
+        impostaServizioAiutante(servizio);
+        impostaPianificatore(pianificatoreProva);
     }
     void TearDown() override { luoghi_.reset(); }
 
@@ -30,13 +36,25 @@ private:
 
 [[maybe_unused]] auto* const ambiente = ::testing::AddGlobalTestEnvironment(new AmbienteGuscio);
 
+// Ends a request a test left open: declined if it waits for the answer,
+// cancelled if it waits for the approval.
+void chiudiRichiestaAiutante() {
+    auto& a = AiutanteDiSistema::condiviso();
+    a.scegli(false);
+    a.annulla();
+    while (pianificatoreProva->inAttesa() > 0) pianificatoreProva->passa();
+}
+
 }  // namespace
+
+ServizioAiutanteDiProva& servizioDiProva() { return *servizio; }
+PianificatoreAMano& pianificatoreDiProva() { return *pianificatoreProva; }
 
 void riposaStatoCondiviso() {
     StatoCondiviso::condiviso().impostaLavori({});
     StatoCondiviso::condiviso().azioni = {};
-    AiutanteOsservato::condiviso().impostaFase(std::nullopt);
-    AiutanteOsservato::condiviso().scelta = nullptr;
+    chiudiRichiestaAiutante();
+    servizio->riposa();
     PaginaRichiesta::condivisa().impostaVoce(std::nullopt);
     RicordiFinestra::condivisi().azzera();
     Aperti::condivisi().apertiOra.clear();

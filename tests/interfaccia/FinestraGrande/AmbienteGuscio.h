@@ -1,10 +1,66 @@
 #pragma once
 // The shell's interface tests run with a fixture home, so the settings store
 // made on first use never lands in the real one, and with the shared state
-// put back to rest before each test.
+// put back to rest before each test. The helper approval flow runs for real
+// against a service manager and a scheduler that the tests drive.
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "motore/AiutanteVelto/Pianificatore.h"
+#include "motore/AiutanteVelto/ServizioAiutante.h"
+
 namespace velto::prova {
+
+// A service manager whose answers the test sets; it counts what it is asked.
+class ServizioAiutanteDiProva final : public ServizioAiutante {
+public:
+    bool inInstallazione() const override { return installato; }
+    StatoServizio stato() const override { return statoAttuale; }
+    std::optional<std::string> registra() override {
+        ++registrazioni;
+        if (allaRegistrazione) allaRegistrazione();
+        return std::nullopt;
+    }
+    void deregistra() override { statoAttuale = StatoServizio::assente; }
+    void apriImpostazioni() override { ++aperture; }
+    void riposa() {
+        installato = true;
+        statoAttuale = StatoServizio::assente;
+        registrazioni = aperture = 0;
+        allaRegistrazione = nullptr;
+    }
+
+    bool installato = true;
+    StatoServizio statoAttuale = StatoServizio::assente;
+    int registrazioni = 0;
+    int aperture = 0;
+    std::function<void()> allaRegistrazione;
+};
+
+// Keeps the flow's pauses until the test lets them pass.
+class PianificatoreAMano final : public Pianificatore {
+public:
+    void dopo(std::chrono::milliseconds, std::function<void()> lavoro) override {
+        lavori_.push_back(std::move(lavoro));
+    }
+    // Runs the work waiting now (one look of the flow), not what that work plans anew.
+    void passa() {
+        auto ora = std::move(lavori_);
+        lavori_.clear();
+        for (auto& l : ora) l();
+    }
+    std::size_t inAttesa() const { return lavori_.size(); }
+
+private:
+    std::deque<std::function<void()>> lavori_;
+};
+
+ServizioAiutanteDiProva& servizioDiProva();
+PianificatoreAMano& pianificatoreDiProva();
 
 void riposaStatoCondiviso();
 

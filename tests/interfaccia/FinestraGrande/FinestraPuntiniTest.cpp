@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,21 @@ namespace velto {
 namespace {
 
 using Prova = prova::ProvaGuscio;
+
+// A main window on screen, as the approval flow counts them.
+struct FinestraContata {
+    FinestraContata() { AiutanteOsservato::condiviso().finestraAperta(); }
+    ~FinestraContata() { AiutanteOsservato::condiviso().finestraChiusa(); }
+    FinestraContata(const FinestraContata&) = delete;
+    FinestraContata& operator=(const FinestraContata&) = delete;
+};
+
+// Asks for the helper as a feature needing root does; the answers land in the list.
+std::shared_ptr<std::vector<bool>> chiediAiutante() {
+    auto risposte = std::make_shared<std::vector<bool>>();
+    AiutanteDiSistema::condiviso().assicura([risposte](bool si) { risposte->push_back(si); });
+    return risposte;
+}
 
 void imposta(const std::function<void(StatoLavori&)>& cambia) {
     StatoLavori s = StatoCondiviso::condiviso().lavori();
@@ -94,12 +110,15 @@ TEST_F(Prova, LaFaseImponeLaPaginaSenzaCambiareLaScelta) {
 
 TEST_F(Prova, IlModaleDellAiutanteHaLaPrecedenza) {
     FinestraPuntini f;
+    FinestraContata aperta;
     imposta([](StatoLavori& s) { s.daChiudere = true; });
     EXPECT_EQ(f.identita(), "chiudi");
-    AiutanteOsservato::condiviso().impostaFase(FaseAiutante::spiega);
+    const auto risposte = chiediAiutante();
     EXPECT_EQ(f.identita(), "aiutante");
-    EXPECT_NE(qobject_cast<SchedaAiutante*>(f.contenuto()), nullptr);
-    AiutanteOsservato::condiviso().impostaFase(std::nullopt);
+    auto* scheda = qobject_cast<SchedaAiutante*>(f.contenuto());
+    ASSERT_NE(scheda, nullptr);
+    scheda->tasto(QStringLiteral("Non ora"))->click();
+    EXPECT_EQ(*risposte, std::vector<bool>{false});
     EXPECT_EQ(f.identita(), "chiudi");
 }
 
@@ -193,43 +212,66 @@ TEST_F(Prova, TastiDellaBarraScrivonoLeImpostazioni) {
 }
 
 TEST_F(Prova, SchedaAiutanteSegueLaFase) {
+    using Fase = AiutanteDiSistema::Fase;
     auto& a = AiutanteOsservato::condiviso();
+    auto& servizio = prova::servizioDiProva();
+    auto& pianificatore = prova::pianificatoreDiProva();
+    FinestraContata aperta;
     SchedaAiutante scheda(a, true);
     scheda.resize(800, 700);
     EXPECT_EQ(scheda.titolo(), nullptr) << "without a step nothing is drawn";
     EXPECT_TRUE(scheda.findChildren<QWidget*>().isEmpty());
 
-    std::vector<bool> risposte;
-    a.scelta = [&](bool si) { risposte.push_back(si); };
-    a.impostaFase(FaseAiutante::spiega);
+    // Approved, then switched on in the settings.
+    auto risposte = chiediAiutante();
+    EXPECT_EQ(a.fase(), Fase::spiega);
     ASSERT_NE(scheda.titolo(), nullptr);
     EXPECT_EQ(scheda.titolo()->text(), QStringLiteral("Le parti di sistema, con una sola password."));
     ASSERT_NE(scheda.tasto(QStringLiteral("Approva l'aiutante")), nullptr);
     EXPECT_EQ(scheda.tasto(QStringLiteral("Approva l'aiutante"))->width(), 200);
     EXPECT_EQ(scheda.tasto(QStringLiteral("Non ora"))->width(), 120);
+    QString titoloAllaRegistrazione;
+    servizio.allaRegistrazione = [&] { titoloAllaRegistrazione = scheda.titolo() ? scheda.titolo()->text() : QString(); };
     scheda.tasto(QStringLiteral("Approva l'aiutante"))->click();
-    EXPECT_EQ(a.fase(), FaseAiutante::aspetta) << "the card moves on before anything is registered";
-    EXPECT_EQ(risposte, std::vector<bool>{true});
+    EXPECT_EQ(titoloAllaRegistrazione, QStringLiteral("Accendi «Velto» in Impostazioni."))
+        << "the card moves on before anything is registered";
+    EXPECT_EQ(servizio.registrazioni, 1);
+    EXPECT_EQ(servizio.aperture, 1);
+    EXPECT_EQ(a.fase(), Fase::aspetta);
+    EXPECT_TRUE(risposte->empty()) << "the flow waits for the helper to be switched on";
     EXPECT_EQ(scheda.titolo()->text(), QStringLiteral("Accendi «Velto» in Impostazioni."));
-    int riaperture = 0;
-    a.apriImpostazioniDiSistema = [&] { ++riaperture; };
     scheda.tasto(QStringLiteral("Riapri Impostazioni"))->click();
     scheda.tasto(QStringLiteral("Riapri Impostazioni"))->click();
-    EXPECT_EQ(riaperture, 2);
-    EXPECT_EQ(a.fase(), FaseAiutante::aspetta);
+    EXPECT_EQ(servizio.aperture, 3);
+    EXPECT_EQ(servizio.registrazioni, 1);
+    EXPECT_EQ(a.fase(), Fase::aspetta);
+    EXPECT_EQ(pianificatore.inAttesa(), 1U) << "reopening the settings starts no second wait";
+    pianificatore.passa();
+    EXPECT_EQ(a.fase(), Fase::aspetta);
+    servizio.statoAttuale = StatoServizio::abilitato;
+    pianificatore.passa();
+    EXPECT_EQ(*risposte, std::vector<bool>{true});
+    EXPECT_EQ(a.fase(), std::nullopt);
+    EXPECT_EQ(scheda.titolo(), nullptr);
+
+    // Approved, then cancelled while waiting: the answer comes at the flow's next look.
+    servizio.statoAttuale = StatoServizio::assente;
+    risposte = chiediAiutante();
+    scheda.tasto(QStringLiteral("Approva l'aiutante"))->click();
     scheda.tasto(QStringLiteral("Annulla"))->click();
     EXPECT_EQ(a.fase(), std::nullopt);
     EXPECT_EQ(scheda.titolo(), nullptr);
-    a.apriImpostazioniDiSistema = nullptr;
+    pianificatore.passa();
+    EXPECT_EQ(*risposte, std::vector<bool>{false});
+    EXPECT_EQ(pianificatore.inAttesa(), 0U);
 
-    a.impostaFase(FaseAiutante::spiega);
-    a.scelta = [&](bool si) {
-        risposte.push_back(si);
-        a.impostaFase(std::nullopt);
-    };
+    // Declined: nothing is registered.
+    risposte = chiediAiutante();
     scheda.tasto(QStringLiteral("Non ora"))->click();
-    EXPECT_EQ(risposte, (std::vector<bool>{true, false}));
+    EXPECT_EQ(*risposte, std::vector<bool>{false});
     EXPECT_EQ(a.fase(), std::nullopt);
+    EXPECT_EQ(scheda.titolo(), nullptr);
+    EXPECT_EQ(servizio.registrazioni, 2);
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST(StatoLavori, PrecedenzaDeiModali) {
     EXPECT_EQ(modaleAperto(s), "libera");
     s.daChiudere = true;
     EXPECT_EQ(modaleAperto(s), "chiudi");
-    s.faseAiutante = FaseAiutante::spiega;
+    s.faseAiutante = AiutanteDiSistema::Fase::spiega;
     EXPECT_EQ(modaleAperto(s), "aiutante");
     EXPECT_EQ(identitaContenuto(s, VoceIndice::rimedi), "aiutante");
     s = {};
