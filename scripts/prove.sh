@@ -5,7 +5,10 @@ cd "$(dirname "$0")/.."
 scripts/dipendenze.sh
 export CCACHE_DIR=${CCACHE_DIR:-$PWD/.cache/ccache}
 opzioni=(-DVELTO_AVVISI_COME_ERRORI=ON)
-[ "${VELTO_SANITIZER:-0}" = 1 ] && opzioni+=(-DVELTO_SANITIZER=ON)
+if [ "${VELTO_SANITIZER:-0}" = 1 ]; then
+  opzioni+=(-DVELTO_SANITIZER=ON)
+  export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
+fi
 scripts/compila.sh "${opzioni[@]}"
 cd "${VELTO_BUILD:-build}"
 ctest --output-on-failure -j "$(nproc)" --timeout 600
