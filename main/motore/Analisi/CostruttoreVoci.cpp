@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "motore/Analisi/AnalisiProfonda.h"
-#include "motore/Analisi/LimitiCorsa.h"
+#include "motore/Analisi/LimitiAnalisi.h"
 #include "motore/Analisi/PercorsoIntoccabile.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/ValoriAnalisi.h"

@@ -7,7 +7,7 @@
 
 #include "motore/Analisi/AnalisiProfonda.h"
 #include "motore/Analisi/AnalisiProfondaInterna.h"
-#include "motore/Analisi/LimitiCorsa.h"
+#include "motore/Analisi/LimitiAnalisi.h"
 #include "motore/Analisi/MisuratoriParalleli.h"
 #include "motore/Analisi/MisureRicordate.h"
 #include "motore/Analisi/PesoPercorso.h"

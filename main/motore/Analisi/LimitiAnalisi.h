@@ -1,5 +1,7 @@
 #pragma once
-// The numbers the space engine's tools are built around, in one place.
+// The numbers the space engine is built around, in one place: its tools, and
+// the run itself (progress fractions, waits and thresholds of the driver, the
+// measurers and the disk-map child).
 #include <cstdint>
 
 namespace velto::limiti {
@@ -21,5 +23,35 @@ inline constexpr int profonditaDataPacchetto = 2;
 
 // Remembered sizes are reused for a day at most.
 inline constexpr double validitaMisureSecondi = 86400;
+
+// The run itself.
+
+inline constexpr std::int64_t mebibyte = 1048576;
+inline constexpr std::int64_t gibibyte = 1073741824;
+
+// The driver's waits.
+inline constexpr double attesaMisureFetteSecondi = 0.25;
+inline constexpr double attesaPesiSistemaSecondi = 30;
+inline constexpr double attesaAiutanteSecondi = 300;
+inline constexpr int numeroCartelleDaPesare = 7;
+
+// Progress of the final wait: from 0.93, creeping by at least 0.002, never past 0.965.
+inline constexpr double avanzamentoMisure = 0.93;
+inline constexpr double ampiezzaMisure = 0.035 * 0.5;
+inline constexpr double passoMinimoAvanzamento = 0.002;
+inline constexpr double avanzamentoMassimoMisure = 0.965;
+
+// Items below this counted size are not worth showing.
+inline constexpr std::int64_t sogliaVoceByte = mebibyte;
+// App data: a container folder from 500 MiB, an app from 2 GiB.
+inline constexpr std::int64_t sogliaContenitoreByte = 524288000;
+inline constexpr std::int64_t sogliaDatoAppByte = 2147483648;
+
+// A loose file of the disk map gets its own entry from 100 MiB.
+inline constexpr std::int64_t sogliaNodoMappaByte = 104857600;
+
+// The look for Intel code reads this much of an executable of at least this size.
+inline constexpr std::int64_t testaEseguibileByte = 264;
+inline constexpr std::int64_t eseguibileMinimoByte = 4096;
 
 }  // namespace velto::limiti

@@ -12,7 +12,6 @@
 #include <unordered_set>
 
 #include "motore/Analisi/LimitiAnalisi.h"
-#include "motore/Analisi/LimitiCorsa.h"
 #include "motore/Analisi/MisureRicordate.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/UtilitaSorgenti.h"

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "motore/Analisi/LimitiCorsa.h"
+#include "motore/Analisi/LimitiAnalisi.h"
 #include "motore/Analisi/Parallelo.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/StrumentiFile.h"

@@ -4,7 +4,7 @@
 
 #include "motore/AiutanteVelto/ChiamaAiutante.h"
 #include "motore/AiutanteVelto/ServizioAiutante.h"
-#include "motore/Analisi/LimitiCorsa.h"
+#include "motore/Analisi/LimitiAnalisi.h"
 
 namespace velto {
 namespace {

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "motore/Analisi/AnalisiProfonda.h"
-#include "motore/Analisi/LimitiCorsa.h"
+#include "motore/Analisi/LimitiAnalisi.h"
 #include "motore/Analisi/Sorgenti/LimitiSorgenti.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/StrumentiFile.h"
