@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "motore/Analisi/AlberoFts.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/TabelleSorgenti.h"
@@ -53,25 +54,6 @@ bool eServizio(const std::string& nome) {
 
 bool cartellaCache(const std::string& p) { return p.ends_with("/Library/Caches"); }
 
-class Albero {
-public:
-    explicit Albero(const std::string& radice) : radice_(radice) {
-        char* radici[] = {radice_.data(), nullptr};
-        fts_ = fts_open(radici, FTS_PHYSICAL | FTS_NOCHDIR | FTS_XDEV, nullptr);
-    }
-    ~Albero() {
-        if (fts_) fts_close(fts_);
-    }
-    Albero(const Albero&) = delete;
-    Albero& operator=(const Albero&) = delete;
-    FTSENT* prossimo() { return fts_ ? fts_read(fts_) : nullptr; }
-    void salta(FTSENT* e) { fts_set(fts_, e, FTS_SKIP); }
-
-private:
-    std::string radice_;
-    FTS* fts_ = nullptr;
-};
-
 }  // namespace
 
 const std::set<std::string>& nomiCacheWeb() {
@@ -95,7 +77,7 @@ const std::vector<std::string>& indiziServizi() {
 std::vector<std::string> trovaCacheWebInApp(const std::string& cartella) {
     const std::size_t base = componenti(cartella);
     std::vector<std::string> trovate;
-    Albero albero(cartella);
+    AlberoFts albero(cartella);
     while (FTSENT* e = albero.prossimo()) {
         if (e->fts_info != FTS_D) continue;
         const std::string percorso = e->fts_path;
@@ -167,7 +149,7 @@ FileVecchi fileVecchiIn(const std::string& cartella, double giorni, const std::o
                         const std::optional<std::string>& salta) {
     const double limite = secondiDal1970(orologio().adesso()) - giorni * 86400.0;
     FileVecchi r;
-    Albero albero(cartella);
+    AlberoFts albero(cartella);
     while (FTSENT* e = albero.prossimo()) {
         if (e->fts_info == FTS_D) {
             if (salta && *salta == e->fts_path) albero.salta(e);

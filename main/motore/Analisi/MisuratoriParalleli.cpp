@@ -11,6 +11,7 @@
 #include <regex>
 #include <unordered_set>
 
+#include "motore/Analisi/AlberoFts.h"
 #include "motore/Analisi/LimitiAnalisi.h"
 #include "motore/Analisi/MisureRicordate.h"
 #include "motore/Analisi/StrumentiFile.h"
@@ -37,28 +38,6 @@ bool eRiservata(const std::string& percorso) {
     const auto r = cartelleRiservate();
     return r && r->contains(percorso);
 }
-
-// A walk in the manner of the measuring tools: no links followed, no change
-// of folder, never onto another file system.
-class Albero {
-public:
-    explicit Albero(const std::string& radice) : radice_(radice) {
-        char* radici[] = {radice_.data(), nullptr};
-        fts_ = fts_open(radici, FTS_PHYSICAL | FTS_NOCHDIR | FTS_XDEV, nullptr);
-    }
-    ~Albero() {
-        if (fts_) fts_close(fts_);
-    }
-    Albero(const Albero&) = delete;
-    Albero& operator=(const Albero&) = delete;
-    FTSENT* prossimo() { return fts_ ? fts_read(fts_) : nullptr; }
-    void salta(FTSENT* e) { fts_set(fts_, e, FTS_SKIP); }
-    bool aperto() const { return fts_ != nullptr; }
-
-private:
-    std::string radice_;
-    FTS* fts_ = nullptr;
-};
 
 std::string leggiTesta(const char* percorso, std::size_t massimo) {
     const int fd = ::open(percorso, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -211,7 +190,7 @@ std::vector<std::string> linguepreferite() {
 void guardaDentroLeApp(const std::vector<std::string>& radici, const std::set<std::string>& tenute,
                        std::int64_t& lingue, std::int64_t& intel) {
     for (const auto& radice : radici) {
-        Albero albero(radice);
+        AlberoFts albero(radice);
         while (FTSENT* e = albero.prossimo()) {
             if (e->fts_info == FTS_F && e->fts_statp) {
                 const auto& st = *e->fts_statp;
@@ -231,7 +210,7 @@ void guardaDentroLeApp(const std::vector<std::string>& radici, const std::set<st
 }
 
 std::int64_t pesaAllocato(const std::string& percorso) {
-    Albero albero(percorso);
+    AlberoFts albero(percorso);
     if (!albero.aperto()) return 0;
     std::int64_t somma = 0;
     std::set<std::pair<dev_t, ino_t>> collegati;
