@@ -75,4 +75,10 @@ private:
 std::string nuovoIdentificativoQuarantena();
 bool identificativoQuarantenaValido(const std::string& identificativo);
 
+// A log line with the outcome of its action: the line, then ": " and the
+// message when the action failed.
+inline std::string rigaConEsito(std::string riga, const std::optional<std::string>& errore) {
+    return errore ? riga + ": " + *errore : riga;
+}
+
 }  // namespace velto

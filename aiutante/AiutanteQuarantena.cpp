@@ -39,12 +39,6 @@ void preparaQuarantena(const FileSicuri& file) {
     file.creaCartella(genitore, nomeQuarantena, NomiAiutante::modoCartellaQuarantena);
 }
 
-RispostaAiutante rifiuto(std::string testo) {
-    RispostaAiutante r;
-    r.errore = std::move(testo);
-    return r;
-}
-
 }  // namespace
 
 std::string nuovoIdentificativoQuarantena() {
@@ -77,7 +71,7 @@ bool identificativoQuarantenaValido(const std::string& id) {
 
 RispostaAiutante Aiutante::mettiInQuarantena(const std::string& percorso) {
     const std::string scritto = riparaUtf8(percorso);
-    if (!dentroLeRadiciQuarantena(percorso)) return rifiuto("fuori dalla lista: " + scritto);
+    if (!dentroLeRadiciQuarantena(percorso)) return RispostaAiutante::conErrore("fuori dalla lista: " + scritto);
     const std::string id = nuovoIdentificativoQuarantena();
     const std::string cartella = cartellaVoce(id);
     try {
@@ -98,7 +92,7 @@ RispostaAiutante Aiutante::mettiInQuarantena(const std::string& percorso) {
         }
     } catch (const ErroreAiutante& e) {
         annota("NON in quarantena: " + scritto + ": " + e.descrizione());
-        return rifiuto(e.descrizione());
+        return RispostaAiutante::conErrore(e.descrizione());
     }
     annota("in quarantena: " + scritto + " → " + id);
     RispostaAiutante r;
@@ -108,25 +102,25 @@ RispostaAiutante Aiutante::mettiInQuarantena(const std::string& percorso) {
 
 RispostaAiutante Aiutante::rimettiDallaQuarantena(const std::string& identificativo) {
     const std::string nonValida = "scheda non valida: " + riparaUtf8(identificativo);
-    if (!identificativoQuarantenaValido(identificativo)) return rifiuto(nonValida);
+    if (!identificativoQuarantenaValido(identificativo)) return RispostaAiutante::conErrore(nonValida);
     const std::string cartella = cartellaVoce(identificativo);
     std::string originale;
     std::pair<std::string, std::string> posto;
     try {
         originale = c_.file.leggiFilePiccolo(cartella, std::string(nomeOriginale), geteuid(),
                                              NomiAiutante::massimoByteOriginale);
-        if (!dentroLeRadiciQuarantena(originale)) return rifiuto(nonValida);
+        if (!dentroLeRadiciQuarantena(originale)) return RispostaAiutante::conErrore(nonValida);
         posto = genitoreENome(originale);
     } catch (const ErroreAiutante&) {
-        return rifiuto(nonValida);
+        return RispostaAiutante::conErrore(nonValida);
     }
     const auto& [genitore, nome] = posto;
     try {
         c_.file.sposta(cartella + "/" + nome, genitore, nome);
     } catch (const ErroreAiutante& e) {
         if (e.tipo() == ErroreAiutante::Tipo::occupato)
-            return rifiuto("al suo posto c'è già qualcos'altro, resta in quarantena: " + riparaUtf8(originale));
-        return rifiuto(e.descrizione());
+            return RispostaAiutante::conErrore("al suo posto c'è già qualcos'altro, resta in quarantena: " + riparaUtf8(originale));
+        return RispostaAiutante::conErrore(e.descrizione());
     }
     for (const auto& voce : {cartella + "/" + std::string(nomeOriginale), cartella}) {
         try {

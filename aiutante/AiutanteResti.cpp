@@ -28,12 +28,6 @@ bool diAppleODiVelto(const std::vector<std::string>& componenti) {
     });
 }
 
-RispostaAiutante rifiuto(std::string testo) {
-    RispostaAiutante r;
-    r.errore = std::move(testo);
-    return r;
-}
-
 }  // namespace
 
 std::optional<std::string> Aiutante::leggiIdentificativoApp(const std::string& bundle) const {
@@ -86,14 +80,14 @@ RispostaAiutante Aiutante::togliResto(const std::string& percorso) {
     const std::string scritto = riparaUtf8(percorso);
     if (const auto motivo = controllaResto(percorso)) {
         annota("NON tolto " + scritto + ": " + *motivo);
-        return rifiuto(*motivo);
+        return RispostaAiutante::conErrore(*motivo);
     }
     RispostaAiutante r;
     try {
         r.byte = c_.file.rimuovi(percorso, {.soloFile = false, .etaMinima = 0, .ancheRecenti = true});
     } catch (const ErroreAiutante& e) {
         annota("NON tolto " + scritto + ": " + e.descrizione());
-        return rifiuto(e.descrizione());
+        return RispostaAiutante::conErrore(e.descrizione());
     }
     annota("tolto (Disinstalla app) " + scritto + ": " + std::to_string(r.byte) + " byte");
     return r;
@@ -103,12 +97,12 @@ RispostaAiutante Aiutante::cestinaResto(const std::string& percorso) {
     const std::string scritto = riparaUtf8(percorso);
     if (const auto motivo = controllaResto(percorso)) {
         annota("NON nel Cestino " + scritto + ": " + *motivo);
-        return rifiuto(*motivo);
+        return RispostaAiutante::conErrore(*motivo);
     }
     const auto utente = c_.cercaUtente ? c_.cercaUtente(c_.utente) : std::nullopt;
     if (!utente || !utente->casa.starts_with(NomiAiutante::radiceCase) ||
         utente->casa.size() == NomiAiutante::radiceCase.size())
-        return rifiuto("casa dell'utente non trovata");
+        return RispostaAiutante::conErrore("casa dell'utente non trovata");
     const std::string& casa = utente->casa;
     RispostaAiutante r;
     try {
@@ -132,7 +126,7 @@ RispostaAiutante Aiutante::cestinaResto(const std::string& percorso) {
         }
     } catch (const ErroreAiutante& e) {
         annota("NON nel Cestino " + scritto + ": " + e.descrizione());
-        return rifiuto(e.descrizione());
+        return RispostaAiutante::conErrore(e.descrizione());
     }
     annota("nel Cestino di " + riparaUtf8(casa) + ": " + scritto + " (" + std::to_string(r.byte) + " byte)");
     return r;

@@ -35,16 +35,6 @@ bool diApple(const std::string& testo) {
     return true;
 }
 
-RispostaAiutante conErrore(std::optional<std::string> errore) {
-    RispostaAiutante r;
-    r.errore = std::move(errore);
-    return r;
-}
-
-std::string conEsito(std::string riga, const std::optional<std::string>& errore) {
-    return errore ? riga + ": " + *errore : riga;
-}
-
 }  // namespace
 
 bool Aiutante::etichettaPermessa(const std::string& etichetta) {
@@ -75,37 +65,37 @@ std::optional<std::string> Aiutante::plistDelServizio(const std::string& etichet
 }
 
 RispostaAiutante Aiutante::spegniServizio(const std::string& etichetta) {
-    if (!etichettaPermessa(etichetta)) return conErrore("servizio non permesso: " + riparaUtf8(etichetta));
+    if (!etichettaPermessa(etichetta)) return RispostaAiutante::conErrore("servizio non permesso: " + riparaUtf8(etichetta));
     const std::string launchctl = strumento("/bin/launchctl");
     lanciaStrumento(launchctl, {"bootout", "system/" + etichetta});
     const auto esito = lanciaStrumento(launchctl, {"disable", "system/" + etichetta});
-    annota(conEsito("spento system/" + etichetta, esito));
-    return conErrore(esito);
+    annota(rigaConEsito("spento system/" + etichetta, esito));
+    return RispostaAiutante::conErrore(esito);
 }
 
 RispostaAiutante Aiutante::accendiServizio(const std::string& etichetta) {
-    if (!etichettaPermessa(etichetta)) return conErrore("servizio non permesso: " + riparaUtf8(etichetta));
+    if (!etichettaPermessa(etichetta)) return RispostaAiutante::conErrore("servizio non permesso: " + riparaUtf8(etichetta));
     const std::string launchctl = strumento("/bin/launchctl");
     const auto esito = lanciaStrumento(launchctl, {"enable", "system/" + etichetta});
     if (const auto plist = plistDelServizio(etichetta)) lanciaStrumento(launchctl, {"bootstrap", "system", *plist});
-    annota(conEsito("acceso system/" + etichetta, esito));
-    return conErrore(esito);
+    annota(rigaConEsito("acceso system/" + etichetta, esito));
+    return RispostaAiutante::conErrore(esito);
 }
 
 RispostaAiutante Aiutante::fermaServizio(const std::string& etichetta) {
-    if (!etichettaPermessa(etichetta)) return conErrore("servizio non permesso: " + riparaUtf8(etichetta));
-    if (!c_.sistemaVero) return conErrore("solo sul Mac vero");
+    if (!etichettaPermessa(etichetta)) return RispostaAiutante::conErrore("servizio non permesso: " + riparaUtf8(etichetta));
+    if (!c_.sistemaVero) return RispostaAiutante::conErrore("solo sul Mac vero");
     lanciaStrumento(strumento("/bin/launchctl"), {"bootout", "system/" + etichetta});
     annota("fermato system/" + etichetta + " (Disinstalla app)");
-    return conErrore(std::nullopt);
+    return RispostaAiutante::conErrore(std::nullopt);
 }
 
 RispostaAiutante Aiutante::dimenticaPacchetto(const std::string& identificativo) {
-    if (!pacchettoPermesso(identificativo)) return conErrore("ricevuta non permessa: " + riparaUtf8(identificativo));
-    if (!c_.sistemaVero) return conErrore("solo sul Mac vero");
+    if (!pacchettoPermesso(identificativo)) return RispostaAiutante::conErrore("ricevuta non permessa: " + riparaUtf8(identificativo));
+    if (!c_.sistemaVero) return RispostaAiutante::conErrore("solo sul Mac vero");
     const auto esito = lanciaStrumento(strumento("/usr/sbin/pkgutil"), {"--forget", identificativo});
-    annota(conEsito("dimenticata la ricevuta " + identificativo, esito));
-    return conErrore(esito);
+    annota(rigaConEsito("dimenticata la ricevuta " + identificativo, esito));
+    return RispostaAiutante::conErrore(esito);
 }
 
 }  // namespace velto

@@ -6,20 +6,6 @@
 #include "aiutante/Strumenti.h"
 
 namespace velto {
-namespace {
-
-RispostaAiutante conErrore(std::optional<std::string> errore) {
-    RispostaAiutante r;
-    r.errore = std::move(errore);
-    return r;
-}
-
-std::string conEsito(std::string riga, const std::optional<std::string>& errore) {
-    return errore ? riga + ": " + *errore : riga;
-}
-
-}  // namespace
-
 RispostaAiutante Aiutante::leggiSistema() {
     RispostaAiutante r;
     // lsof lives in /usr/bin on this system; the Mac's place is tried first.
@@ -34,22 +20,22 @@ RispostaAiutante Aiutante::leggiSistema() {
 }
 
 RispostaAiutante Aiutante::svuotaCacheDNS() {
-    if (!c_.sistemaVero) return conErrore("solo sul Mac vero");
+    if (!c_.sistemaVero) return RispostaAiutante::conErrore("solo sul Mac vero");
     const std::string riga = "svuotata la cache DNS";
     if (auto errore = lanciaStrumento(strumento("/usr/bin/dscacheutil"), {"-flushcache"})) {
-        annota(conEsito(riga, errore));
-        return conErrore(errore);
+        annota(rigaConEsito(riga, errore));
+        return RispostaAiutante::conErrore(errore);
     }
     const auto esito = lanciaStrumento(strumento("/usr/bin/killall"), {"-HUP", "mDNSResponder"});
-    annota(conEsito(riga, esito));
-    return conErrore(esito);
+    annota(rigaConEsito(riga, esito));
+    return RispostaAiutante::conErrore(esito);
 }
 
 RispostaAiutante Aiutante::rifaiIndiceSpotlight() {
-    if (!c_.sistemaVero) return conErrore("solo sul Mac vero");
+    if (!c_.sistemaVero) return RispostaAiutante::conErrore("solo sul Mac vero");
     const auto esito = lanciaStrumento(strumento("/usr/bin/mdutil"), {"-E", "/"});
-    annota(conEsito("indice di Spotlight del disco di avvio da rifare", esito));
-    return conErrore(esito);
+    annota(rigaConEsito("indice di Spotlight del disco di avvio da rifare", esito));
+    return RispostaAiutante::conErrore(esito);
 }
 
 }  // namespace velto

@@ -70,6 +70,13 @@ struct RispostaAiutante {
     std::string testo;
     std::vector<std::int64_t> pesi;
     bool operator==(const RispostaAiutante&) const = default;
+
+    // A reply that carries only its message (none: success).
+    static RispostaAiutante conErrore(std::optional<std::string> messaggio) {
+        RispostaAiutante r;
+        r.errore = std::move(messaggio);
+        return r;
+    }
 };
 
 nlohmann::json richiestaInJson(const RichiestaAiutante& richiesta);
