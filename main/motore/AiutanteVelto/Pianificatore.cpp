@@ -1,17 +1,16 @@
 #include "motore/AiutanteVelto/Pianificatore.h"
 
-#include <atomic>
-#include <list>
-#include <mutex>
 #include <thread>
 
 #include "motore/Sistema/EsecutorePrincipale.h"
+#include "piattaforma/Sostituibile.h"
 
 namespace velto {
 namespace {
-std::mutex bloccoPianificatore;
-std::list<std::shared_ptr<Pianificatore>> pianificatoriTenuti;
-std::atomic<Pianificatore*> pianificatoreAttuale{nullptr};
+Sostituibile<Pianificatore>& pianificatori() {
+    static Sostituibile<Pianificatore> s([]() -> std::shared_ptr<Pianificatore> { return std::make_shared<PianificatoreConFilo>(); });
+    return s;
+}
 }  // namespace
 
 void PianificatoreConFilo::dopo(std::chrono::milliseconds pausa, std::function<void()> lavoro) {
@@ -21,16 +20,8 @@ void PianificatoreConFilo::dopo(std::chrono::milliseconds pausa, std::function<v
     }).detach();
 }
 
-Pianificatore& pianificatore() {
-    if (Pianificatore* p = pianificatoreAttuale.load(std::memory_order_acquire)) return *p;
-    static PianificatoreConFilo conFilo;
-    return conFilo;
-}
+Pianificatore& pianificatore() { return pianificatori().attuale(); }
 
-void impostaPianificatore(std::shared_ptr<Pianificatore> nuovo) {
-    std::lock_guard g(bloccoPianificatore);
-    pianificatoriTenuti.push_back(nuovo);
-    pianificatoreAttuale.store(nuovo.get(), std::memory_order_release);
-}
+void impostaPianificatore(std::shared_ptr<Pianificatore> nuovo) { pianificatori().imposta(std::move(nuovo)); }
 
 }  // namespace velto

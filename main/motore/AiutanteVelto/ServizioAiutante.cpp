@@ -1,12 +1,10 @@
 #include "motore/AiutanteVelto/ServizioAiutante.h"
 
-#include <atomic>
 #include <chrono>
-#include <list>
-#include <mutex>
 
 #include "motore/Sistema/Comandi.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/Sostituibile.h"
 
 namespace velto {
 namespace {
@@ -29,9 +27,10 @@ const char* const copioneAccendi =
 const char* const copioneSpegni =
     "/usr/bin/systemctl disable --now \"$2\"; /usr/bin/systemctl disable \"$1\"";
 
-std::mutex bloccoServizio;
-std::list<std::shared_ptr<ServizioAiutante>> serviziTenuti;
-std::atomic<ServizioAiutante*> servizioAttuale{nullptr};
+Sostituibile<ServizioAiutante>& servizi() {
+    static Sostituibile<ServizioAiutante> s([]() -> std::shared_ptr<ServizioAiutante> { return std::make_shared<ServizioSystemd>(); });
+    return s;
+}
 
 }  // namespace
 
@@ -69,17 +68,9 @@ void ServizioSystemd::deregistra() {
 
 void ServizioSystemd::apriImpostazioni() { registra(); }
 
-ServizioAiutante& servizioAiutante() {
-    if (ServizioAiutante* s = servizioAttuale.load(std::memory_order_acquire)) return *s;
-    static ServizioSystemd diSistema;
-    return diSistema;
-}
+ServizioAiutante& servizioAiutante() { return servizi().attuale(); }
 
-void impostaServizioAiutante(std::shared_ptr<ServizioAiutante> nuovo) {
-    std::lock_guard g(bloccoServizio);
-    serviziTenuti.push_back(nuovo);   // kept: a caller may still hold a reference
-    servizioAttuale.store(nuovo.get(), std::memory_order_release);
-}
+void impostaServizioAiutante(std::shared_ptr<ServizioAiutante> nuovo) { servizi().imposta(std::move(nuovo)); }
 
 bool aiutanteDisponibile() {
     ServizioAiutante& s = servizioAiutante();

@@ -1,27 +1,18 @@
 #include "motore/Sistema/EsecutorePrincipale.h"
 
-#include <atomic>
-#include <list>
-#include <mutex>
+#include "piattaforma/Sostituibile.h"
 
 namespace velto {
 namespace {
-std::mutex bloccoEsecutore;
-std::list<std::shared_ptr<EsecutorePrincipale>> esecutoriTenuti;  // never released: callers hold references
-std::atomic<EsecutorePrincipale*> esecutoreAttuale{nullptr};
+Sostituibile<EsecutorePrincipale>& esecutori() {
+    static Sostituibile<EsecutorePrincipale> s([]() -> std::shared_ptr<EsecutorePrincipale> { return std::make_shared<EsecutoreImmediato>(); });
+    return s;
+}
 }  // namespace
 
-EsecutorePrincipale& esecutorePrincipale() {
-    if (EsecutorePrincipale* e = esecutoreAttuale.load(std::memory_order_acquire)) return *e;
-    static EsecutoreImmediato immediato;
-    return immediato;
-}
+EsecutorePrincipale& esecutorePrincipale() { return esecutori().attuale(); }
 
-void impostaEsecutorePrincipale(std::shared_ptr<EsecutorePrincipale> nuovo) {
-    std::lock_guard g(bloccoEsecutore);
-    esecutoriTenuti.push_back(nuovo);
-    esecutoreAttuale.store(nuovo.get(), std::memory_order_release);
-}
+void impostaEsecutorePrincipale(std::shared_ptr<EsecutorePrincipale> nuovo) { esecutori().imposta(std::move(nuovo)); }
 
 void eseguiSulPrincipale(std::function<void()> lavoro) {
     EsecutorePrincipale& e = esecutorePrincipale();

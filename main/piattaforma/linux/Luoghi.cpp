@@ -4,10 +4,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <atomic>
-#include <list>
-#include <mutex>
 #include <string>
+
+#include "piattaforma/Sostituibile.h"
 
 namespace velto {
 namespace fs = std::filesystem;
@@ -25,11 +24,10 @@ fs::path variabileAssoluta(const char* nome) {
     return (v && *v == '/') ? fs::path(v) : fs::path();
 }
 
-// Every set of places ever made stays alive, so a reference handed out earlier
-// never dangles; readers take the newest through one atomic pointer.
-std::mutex bloccoLuoghi;
-std::list<Luoghi> storiaLuoghi;
-std::atomic<const Luoghi*> attuali{nullptr};
+Sostituibile<const Luoghi>& luoghiDelProcesso() {
+    static Sostituibile<const Luoghi> s([] { return std::make_shared<const Luoghi>(Luoghi::diQuestoProcesso()); });
+    return s;
+}
 
 }  // namespace
 
@@ -88,17 +86,9 @@ std::vector<fs::path> Luoghi::cartelleVolumi() const {
     return cartelle;
 }
 
-const Luoghi& luoghi() {
-    if (const Luoghi* l = attuali.load(std::memory_order_acquire)) return *l;
-    std::lock_guard g(bloccoLuoghi);
-    if (!attuali.load()) attuali.store(&storiaLuoghi.emplace_back(Luoghi::diQuestoProcesso()));
-    return *attuali.load();
-}
+const Luoghi& luoghi() { return luoghiDelProcesso().attuale(); }
 
-void impostaLuoghi(Luoghi nuovi) {
-    std::lock_guard g(bloccoLuoghi);
-    attuali.store(&storiaLuoghi.emplace_back(std::move(nuovi)), std::memory_order_release);
-}
+void impostaLuoghi(Luoghi nuovi) { luoghiDelProcesso().imposta(std::make_shared<const Luoghi>(std::move(nuovi))); }
 
 fs::path eseguibileCorrente() {
     std::error_code ec;

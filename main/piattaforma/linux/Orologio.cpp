@@ -1,27 +1,18 @@
 #include "piattaforma/Orologio.h"
 
-#include <atomic>
-#include <list>
-#include <mutex>
+#include "piattaforma/Sostituibile.h"
 
 namespace velto {
 namespace {
-std::mutex bloccoOrologio;
-std::list<std::shared_ptr<const Orologio>> orologiTenuti;  // never released: readers hold references
-std::atomic<const Orologio*> orologioAttuale{nullptr};
+Sostituibile<const Orologio>& orologi() {
+    static Sostituibile<const Orologio> s([]() -> std::shared_ptr<const Orologio> { return std::make_shared<OrologioDiSistema>(); });
+    return s;
+}
 }  // namespace
 
-const Orologio& orologio() {
-    if (const Orologio* o = orologioAttuale.load(std::memory_order_acquire)) return *o;
-    static const OrologioDiSistema diSistema;
-    return diSistema;
-}
+const Orologio& orologio() { return orologi().attuale(); }
 
-void impostaOrologio(std::shared_ptr<const Orologio> nuovo) {
-    std::lock_guard g(bloccoOrologio);
-    orologiTenuti.push_back(nuovo);
-    orologioAttuale.store(nuovo.get(), std::memory_order_release);
-}
+void impostaOrologio(std::shared_ptr<const Orologio> nuovo) { orologi().imposta(std::move(nuovo)); }
 
 double secondiDal1970(Orologio::Istante t) {
     return std::chrono::duration<double>(t.time_since_epoch()).count();
