@@ -21,14 +21,6 @@ namespace fs = std::filesystem;
 
 constexpr double ora = 3600, giorno = 86400;
 
-void fileAllocato(const fs::path& p, off_t byte) {
-    fs::create_directories(p.parent_path());
-    const int fd = ::open(p.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0) << p;
-    ASSERT_EQ(::posix_fallocate(fd, 0, byte), 0);
-    ::close(fd);
-}
-
 void invecchia(const fs::path& p, double secondi) {
     timespec t[2];
     t[0].tv_sec = t[1].tv_sec = ::time(nullptr) - static_cast<time_t>(secondi);

@@ -21,15 +21,6 @@ std::vector<std::string> testiDelleRighe(const std::string& errore) {
     return righe;
 }
 
-// A file that holds `byte` allocated bytes without writing them.
-void fileAllocato(const fs::path& p, off_t byte) {
-    fs::create_directories(p.parent_path());
-    const int fd = ::open(p.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::posix_fallocate(fd, 0, byte), 0);
-    ::close(fd);
-}
-
 class ModiFiglioSpazio : public ::testing::Test {
 protected:
     CartellaTemporanea cartella;

@@ -18,14 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 constexpr off_t MiB = 1048576;
 
-void fileAllocato(const fs::path& p, off_t byte) {
-    fs::create_directories(p.parent_path());
-    const int fd = ::open(p.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::posix_fallocate(fd, 0, byte), 0);
-    ::close(fd);
-}
-
 void invecchia(const fs::path& p, std::chrono::hours eta) {
     const auto t = std::chrono::system_clock::now() - eta;
     const auto s = std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();

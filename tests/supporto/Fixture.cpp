@@ -1,5 +1,6 @@
 #include "supporto/Fixture.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include <gtest/gtest.h>
 
 #include "piattaforma/Processo.h"
 
@@ -42,6 +45,14 @@ std::string leggiFile(const fs::path& p) {
     std::stringstream s;
     s << f.rdbuf();
     return s.str();
+}
+
+void fileAllocato(const fs::path& p, long long byte) {
+    fs::create_directories(p.parent_path());
+    const int fd = ::open(p.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0) << p;
+    ASSERT_EQ(::posix_fallocate(fd, 0, static_cast<off_t>(byte)), 0) << p;
+    ::close(fd);
 }
 
 void scriviStrumentoFinto(const fs::path& p, const std::string& corpoSh) {

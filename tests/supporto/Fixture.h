@@ -26,6 +26,8 @@ private:
 // Writes a file (creating its folders) with the given bytes.
 void scriviFile(const std::filesystem::path& p, const std::string& contenuto);
 std::string leggiFile(const std::filesystem::path& p);
+// A file that holds `byte` allocated bytes without writing them (creating its folders).
+void fileAllocato(const std::filesystem::path& p, long long byte);
 // A shell script made executable at `p` (a fake tool under a fixture root).
 void scriviStrumentoFinto(const std::filesystem::path& p, const std::string& corpoSh);
 

@@ -13,19 +13,11 @@
 
 #include "motore/Analisi/VoceSpazio.h"
 #include "piattaforma/Orologio.h"
+#include "supporto/Fixture.h"
 
 namespace velto::prova {
 
 constexpr std::int64_t MiB = 1048576;
-
-// A file that holds at least `byte` allocated bytes without writing them.
-inline void fileAllocato(const std::filesystem::path& p, off_t byte) {
-    std::filesystem::create_directories(p.parent_path());
-    const int fd = ::open(p.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::posix_fallocate(fd, 0, byte), 0);
-    ::close(fd);
-}
 
 // Sets the path's modification time (links not followed) to `t`.
 inline void impostaModifica(const std::filesystem::path& p, Orologio::Istante t) {

@@ -22,15 +22,6 @@ namespace velto::prova {
 
 namespace fs = std::filesystem;
 
-// A file that holds `byte` allocated bytes without writing them.
-inline void fileAllocato(const fs::path& p, off_t byte) {
-    fs::create_directories(p.parent_path());
-    const int fd = ::open(p.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0) << p;
-    ASSERT_EQ(::posix_fallocate(fd, 0, byte), 0);
-    ::close(fd);
-}
-
 // Sets the modification time of the path (link itself untouched) to `secondi` ago.
 inline void invecchia(const fs::path& p, double secondi) {
     const double quando = secondiDal1970(orologio().adesso()) - secondi;
