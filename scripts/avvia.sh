@@ -4,7 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/dipendenze.sh
-export CCACHE_DIR=${CCACHE_DIR:-$PWD/.cache/ccache}
 scripts/compila.sh -DVELTO_PROVE=OFF -DVELTO_BENCH=OFF
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "Velto ha bisogno di uno schermo: nessun display grafico trovato (DISPLAY e WAYLAND_DISPLAY non sono impostati)." >&2

@@ -3,7 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/dipendenze.sh
-export CCACHE_DIR=${CCACHE_DIR:-$PWD/.cache/ccache}
 opzioni=(-DVELTO_AVVISI_COME_ERRORI=ON)
 if [ "${VELTO_SANITIZER:-0}" = 1 ]; then
   opzioni+=(-DVELTO_SANITIZER=ON)
