@@ -1,6 +1,10 @@
 // The project folders made with an agent and the whole build of an analysis.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "AiutiAI.h"
 #include "motore/SpazzaturaAI/CostruisciAnalisiAI.h"
 #include "motore/SpazzaturaAI/ProgettiAgente.h"
@@ -27,6 +31,26 @@ TEST_F(CostruisciAnalisiAITest, ProgettiTrovatiNellaCasa) {
     fs::create_symlink(casa / "proj", casa / "collegato/proj");
     prova::scriviFile(casa / "nome-\xff/CLAUDE.md", "x\n");
     EXPECT_EQ(progettiConAgente(), (std::vector<std::string>{c("a/b/c"), c("proj"), c("proj-b")}));
+}
+
+TEST_F(CostruisciAnalisiAITest, UnaCartellaIlleggibileNonFermaLaRicerca) {
+    if (::geteuid() != 0) GTEST_SKIP() << "serve root per leggere come un altro utente";
+    prova::scriviFile(casa / "chiusa/p/CLAUDE.md", "x\n");
+    prova::scriviFile(casa / "zeta/AGENTS.md", "x\n");
+    fs::permissions(casa / "chiusa", fs::perms::owner_all);
+    // The fixture's own folders only: the home and the temporary folder holding it.
+    for (const fs::path& p : {casa, casa.parent_path(), casa / "zeta"})
+        ::chmod(p.c_str(), 0755);
+    // Run by an ordinary user, the folder it may not open gives nothing and the walk goes on.
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        ::_exit(progettiConAgente() == std::vector<std::string>{c("zeta")} ? 0 : 1);
+    }
+    int stato = 0;
+    ::waitpid(pid, &stato, 0);
+    EXPECT_TRUE(WIFEXITED(stato));
+    EXPECT_EQ(WEXITSTATUS(stato), 0);
 }
 
 TEST_F(CostruisciAnalisiAITest, RadiceDelProgettoMaiLaCasa) {
