@@ -119,7 +119,7 @@ TEST_F(StrumentoClaudeCodeTest, TemporaneiScrivibiliDaTuttiNonSiUsano) {
 }
 
 TEST_F(StrumentoClaudeCodeTest, WorktreeConIMotiviPerTenerli) {
-    const fs::path p = progettoConWorktree({"pulito", "sporco", "staccato", "recente"});
+    const fs::path p = progettoConWorktree({"pulito", "sporco", "staccato", "recente", "futuro"});
     const fs::path w = p / ".claude/worktrees";
     prova::scriviFile(w / "sporco/nuovo.txt", "non salvato\n");
     git(w / "staccato", {"checkout", "-q", "--detach"});
@@ -128,6 +128,7 @@ TEST_F(StrumentoClaudeCodeTest, WorktreeConIMotiviPerTenerli) {
     git(w / "staccato", {"commit", "-qm", "fuori dai rami"});
     for (const char* n : {"pulito", "sporco", "staccato"}) prova::invecchiaAlbero(w / n, orologio.fa(prova::giorni(8)));
     prova::invecchiaAlbero(w / "recente", orologio.fa(prova::giorni(6)));
+    prova::invecchiaAlbero(w / "futuro", orologio.fa(prova::giorni(-2)));   // a clock set back
     fs::create_directories(casa / ".claude");
 
     auto t = strumentoClaudeCode("", {p.string()});
@@ -135,6 +136,7 @@ TEST_F(StrumentoClaudeCodeTest, WorktreeConIMotiviPerTenerli) {
     std::vector<std::string> trovati = prova::titoli(t->voci);
     std::sort(trovati.begin(), trovati.end());
     EXPECT_EQ(trovati, (std::vector<std::string>{
+                           "Worktree «futuro» di proj — usato oggi, resta",
                            "Worktree «pulito» di proj",
                            "Worktree «recente» di proj — usato da 6 giorni, resta",
                            "Worktree «sporco» di proj — ha modifiche non salvate, resta",
