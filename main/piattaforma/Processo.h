@@ -39,6 +39,9 @@ struct EsitoProcesso {
     std::string errore;        // raw bytes of standard error when kept apart
 };
 
+// This process's environment as NAME=value entries, to hand a child a filtered copy.
+std::vector<std::string> ambienteDelProcesso();
+
 // Blocks until the program has closed its output and exited, or until the
 // deadline or the stop request ends its whole process group (TERM, then KILL
 // after a short grace).

@@ -17,6 +17,7 @@ constexpr const char* scheletroNumerico = "yMdjmm";
 constexpr const char* scheletroACampi = "yMMddJJmm";
 constexpr const char* scheletroEsteso = "yMMMMd";
 constexpr const char* scheletroGiornoMese = "dMM";
+constexpr const char* scheletroGiornoMeseEsteso = "MMMMd";
 
 std::unique_ptr<icu::SimpleDateFormat> nuovoFormato(const Lingua& l, const char* scheletro) {
     UErrorCode stato = U_ZERO_ERROR;
@@ -67,5 +68,8 @@ std::string dataEstesa(Orologio::Istante t) { return dataEstesa(t, lingua()); }
 
 std::string giornoEMese(Orologio::Istante t, const Lingua& l) { return formatta(t, l, scheletroGiornoMese); }
 std::string giornoEMese(Orologio::Istante t) { return giornoEMese(t, lingua()); }
+
+std::string giornoEMeseEsteso(Orologio::Istante t, const Lingua& l) { return formatta(t, l, scheletroGiornoMeseEsteso); }
+std::string giornoEMeseEsteso(Orologio::Istante t) { return giornoEMeseEsteso(t, lingua()); }
 
 }  // namespace velto

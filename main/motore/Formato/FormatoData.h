@@ -22,5 +22,8 @@ std::string dataEstesa(Orologio::Istante t);
 // Day (default digits) and two-digit month: "16/12" in it_IT.
 std::string giornoEMese(Orologio::Istante t, const Lingua& l);
 std::string giornoEMese(Orologio::Istante t);
+// Day number and full month name, no year: "16 dicembre" in it_IT.
+std::string giornoEMeseEsteso(Orologio::Istante t, const Lingua& l);
+std::string giornoEMeseEsteso(Orologio::Istante t);
 
 }  // namespace velto

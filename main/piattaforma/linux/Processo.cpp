@@ -103,6 +103,12 @@ void fermaGruppo(pid_t pid, std::chrono::milliseconds grazia) {
 
 }  // namespace
 
+std::vector<std::string> ambienteDelProcesso() {
+    std::vector<std::string> voci;
+    for (char** v = environ; v && *v; ++v) voci.emplace_back(*v);
+    return voci;
+}
+
 EsitoProcesso eseguiProcesso(const RichiestaProcesso& r) {
     EsitoProcesso e;
     Tubo uscita, errore;

@@ -1,0 +1,124 @@
+#include "motore/SpazzaturaAI/AiutantiScanner.h"
+
+#include <algorithm>
+#include <cctype>
+#include <variant>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "motore/Sistema/AppInstallate.h"
+#include "motore/SpazzaturaAI/AnalisiAI.h"
+#include "motore/SpazzaturaAI/LimitiSpazzaturaAI.h"
+#include "motore/SpazzaturaAI/LuoghiRigaDiComando.h"
+#include "piattaforma/Impostazioni.h"
+#include "piattaforma/Luoghi.h"
+
+namespace velto {
+namespace {
+
+std::optional<std::string> idDelPacchetto(const std::string& pacchetto) {
+    const auto byte = leggiFileLimitato(pacchetto + "/Contents/Info.plist", limitiAI::massimoInfoPlistByte);
+    if (!byte) return std::nullopt;
+    const auto plist = leggiPlistDaByte(*byte);
+    const auto* info = plist ? std::get_if<MappaImpostazioni>(&plist->valore) : nullptr;
+    if (!info) return std::nullopt;
+    const auto it = info->find("CFBundleIdentifier");
+    if (it == info->end()) return std::nullopt;
+    const auto* testo = std::get_if<std::string>(&it->second.valore);
+    return testo ? std::optional<std::string>(*testo) : std::nullopt;
+}
+
+// The folders of desktop entries: the system's, the user's and Flatpak's exports.
+std::vector<std::string> cartelleVociDesktop() {
+    const Luoghi& l = luoghi();
+    return {l.diSistema("/usr/share/applications").string(), (l.datiUtente / "applications").string(),
+            l.diSistema("/var/lib/flatpak/exports/share/applications").string(),
+            (l.datiUtente / "flatpak/exports/share/applications").string()};
+}
+
+}  // namespace
+
+std::string minuscolo(std::string testo) {
+    std::transform(testo.begin(), testo.end(), testo.begin(), [](unsigned char c) { return std::tolower(c); });
+    return testo;
+}
+
+bool appInstallata(const std::string& bundle) {
+    if (bundle.empty()) return false;
+    const std::string cercato = minuscolo(bundle);
+    for (const std::string& cartella : cartelleVociDesktop())
+        if (esiste(cartella + "/" + bundle + ".desktop") || esiste(cartella + "/" + cercato + ".desktop")) return true;
+    for (const std::string& pacchetto : trovaPacchettiApp())
+        if (const auto id = idDelPacchetto(pacchetto); id && minuscolo(*id) == cercato) return true;
+    return false;
+}
+
+bool comandoInstallato(const std::string& nome) {
+    if (nome.empty() || nome.find('/') != std::string::npos) return false;
+    for (const std::string_view c : luoghiRiga::cartelleProgrammiDiSistema)
+        if (esiste(luoghi().diSistema(c).string() + "/" + nome)) return true;
+    for (const std::string_view c : luoghiRiga::cartelleProgrammiInCasa)
+        if (esiste(casaAI() + "/" + std::string(c) + "/" + nome)) return true;
+    return false;
+}
+
+bool esiste(const std::string& percorso) {
+    struct stat st {};
+    return !percorso.empty() && ::lstat(percorso.c_str(), &st) == 0;
+}
+
+bool cartellaVera(const std::string& percorso) {
+    struct stat st {};
+    return !percorso.empty() && ::lstat(percorso.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int confrontaNumerico(std::string_view a, std::string_view b) {
+    std::size_t i = 0, j = 0;
+    const auto cifra = [](char c) { return c >= '0' && c <= '9'; };
+    while (i < a.size() && j < b.size()) {
+        if (cifra(a[i]) && cifra(b[j])) {
+            std::size_t fi = i, fj = j;
+            while (fi < a.size() && cifra(a[fi])) ++fi;
+            while (fj < b.size() && cifra(b[fj])) ++fj;
+            // Leading zeros do not change a value; then the longer run is larger.
+            std::string_view x = a.substr(i, fi - i), y = b.substr(j, fj - j);
+            while (x.size() > 1 && x.front() == '0') x.remove_prefix(1);
+            while (y.size() > 1 && y.front() == '0') y.remove_prefix(1);
+            if (x.size() != y.size()) return x.size() < y.size() ? -1 : 1;
+            if (const int c = x.compare(y); c != 0) return c < 0 ? -1 : 1;
+            i = fi;
+            j = fj;
+        } else {
+            if (a[i] != b[j]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]) ? -1 : 1;
+            ++i;
+            ++j;
+        }
+    }
+    if (i < a.size()) return 1;
+    if (j < b.size()) return -1;
+    return 0;
+}
+
+std::optional<std::string> leggiFileLimitato(const std::string& percorso, std::int64_t massimoByte) {
+    const int fd = ::open(percorso.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    std::optional<std::string> testo;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= massimoByte) {
+        std::string letto;
+        char blocco[65536];
+        ssize_t n = 0;
+        while ((n = ::read(fd, blocco, sizeof blocco)) > 0 &&
+               static_cast<std::int64_t>(letto.size()) + n <= massimoByte)
+            letto.append(blocco, static_cast<std::size_t>(n));
+        // A file that grew past the cap while read is refused like a large one.
+        if (n == 0) testo = std::move(letto);
+    }
+    ::close(fd);
+    return testo;
+}
+
+}  // namespace velto
