@@ -39,6 +39,8 @@ public:
     virtual std::optional<EsitoScansioneControllo> esito() const = 0;   // the last result
     // The last scan found something (its closing sound is the threat's).
     virtual bool haTrovato() const = 0;
+    // The security bar's "Metti in quarantena": asks to confirm the move of the chosen findings.
+    virtual void chiediConferma() = 0;
 };
 
 // The antivirus scan a whole check starts at once, taken later by its security section.

@@ -189,6 +189,12 @@ void MotoreControlli::togliDallInizio(Sezione s) {
     avvisa();
 }
 
+void MotoreControlli::tieniSoloInizio(std::optional<Sezione> s) {
+    std::set<Sezione> resta;
+    if (s && inizioArea_.contains(*s)) resta.insert(*s);
+    imposta(inizioArea_, std::move(resta));
+}
+
 void MotoreControlli::riapriSceltaSpazio() {
     if (rifSpazio_ != Rifinitura::fatta) return;
     imposta(rifSpazio_, Rifinitura::scelta);

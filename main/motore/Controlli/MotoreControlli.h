@@ -135,8 +135,10 @@ public:
     void tornaAllInizio(Sezione s);
     void riapriSceltaSpazio();
     void chiediConferma();
-    // The section pages take their section out of the start set.
+    // The section pages take their section out of the start set; a page
+    // switch keeps in it only the section of the page shown (none for others).
     void togliDallInizio(Sezione s);
+    void tieniSoloInizio(std::optional<Sezione> s);
     // Rebuilds the antivirus rows after files were moved into quarantine.
     void aggiornaRigheAntivirus();
 

@@ -37,6 +37,7 @@ public:
     int trovatiScelti() const override { return 0; }
     std::optional<EsitoScansioneControllo> esito() const override { return std::nullopt; }
     bool haTrovato() const override { return trovato; }
+    void chiediConferma() override {}
 
     std::vector<std::string> modi;
     std::function<void(const std::string&)> avanzamento;
