@@ -86,7 +86,9 @@ void BarraSicurezza::aggiorna() {
     const FaseAntivirus fase = StatoCondiviso::condiviso().lavori().antivirus;
     const int scelti = av ? av->trovatiScelti() : 0;
     const auto esito = av ? av->esito() : std::nullopt;
-    const VoceBarra v = voceBarraSicurezza(fase, av ? av->spostati() : 0, scelti, esito && esito->trovati > 0);
+    // Without an antivirus nothing was searched: the bar says only that nothing is chosen.
+    const VoceBarra v = av ? voceBarraSicurezza(fase, av->spostati(), scelti, esito && esito->trovati > 0)
+                           : VoceBarra{"Hai scelto", "Niente", false};
     impostaVoce(QString::fromStdString(v.etichetta), QString::fromStdString(v.valore), v.verde);
     // Without an antivirus there is nothing to move: no button that could never work.
     const bool mostra = av && fase != FaseAntivirus::sposto && fase != FaseAntivirus::conferma;

@@ -4,11 +4,18 @@
 #include <cmath>
 
 #include "motore/Formato/FormatoByte.h"
+#include "motore/Formato/Lingua.h"
 #include "motore/Puntini/ScaleFigure.h"
 
 namespace velto {
 
 namespace {
+
+// Dates in the app's language (Italian unless the environment names another).
+std::string quando(Orologio::Istante t, Orologio::Istante adesso) {
+    const Lingua l = lingua();
+    return scriviQuando(t, adesso, l.locale, l.fusoOrario);
+}
 
 std::string unisciClausole(const std::vector<std::string>& c) {
     if (c.empty()) return {};
@@ -64,13 +71,13 @@ RigaStato rigaStato(Sezione s, const std::optional<UltimoControllo>& ultimo,
                     const std::optional<Orologio::Istante>& dataAnalisi, Orologio::Istante adesso) {
     if (s == Sezione::spazio && ricontrollatoAlle &&
         (!ultimo || *ricontrollatoAlle > ultimo->quando))
-        return {"Ricontrollato dopo la pulizia " + scriviQuando(*ricontrollatoAlle, adesso), ricontrollatoAlle};
+        return {"Ricontrollato dopo la pulizia " + quando(*ricontrollatoAlle, adesso), ricontrollatoAlle};
     if (!ultimo) {
-        if (s == Sezione::spazio && dataAnalisi) return {"Analisi " + scriviQuando(*dataAnalisi, adesso), dataAnalisi};
+        if (s == Sezione::spazio && dataAnalisi) return {"Analisi " + quando(*dataAnalisi, adesso), dataAnalisi};
         return {"Non ancora controllato", std::nullopt};
     }
     std::string t = ultimo->generale ? "Dal Controllo generale di " : "Controllato da questa pagina ";
-    t += scriviQuando(ultimo->quando, adesso) + " · " + nomeGradoMinuscolo(ultimo->grado);
+    t += quando(ultimo->quando, adesso) + " · " + nomeGradoMinuscolo(ultimo->grado);
     return {t, ultimo->quando};
 }
 
