@@ -116,6 +116,10 @@ TEST(ProtezioniSistema, FiltroInIngressoDaiTreStrumenti) {
     prova::scriviStrumentoFinto(luoghi.radice() / "usr/sbin/nft",
                                 "printf 'chain input {\\n type filter hook input priority 0; policy drop;\\n}\\n'");
     EXPECT_EQ(filtroInIngresso().nome, "nftables");
+    // A tool that hangs is cut, and what it printed before is not believed.
+    prova::scriviStrumentoFinto(luoghi.radice() / "usr/sbin/nft",
+                                "echo 'type filter hook input priority 0; policy drop;'; exec sleep 60");
+    EXPECT_EQ(filtroInIngresso().nome, "firewalld");
 }
 
 TEST(MemoriaSistema, LeggeMeminfoEResisteAllaSpazzatura) {
