@@ -1,7 +1,10 @@
 #include "interfaccia/Controlli/PaginaRisultati.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPropertyAnimation>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "interfaccia/App/StatoCondiviso.h"
@@ -21,6 +24,9 @@ using provvisori::Testo;
 namespace {
 
 constexpr std::int64_t sogliaNascostoByte = 1073741824;
+// The new title comes in after the old one has gone.
+constexpr int ritardoTitoloMs = 130;
+constexpr int entrataTitoloMs = 240;
 
 class Puntino : public QWidget {
 public:
@@ -94,9 +100,25 @@ QString PaginaRisultati::rigaStato() const { return stato_->text(); }
 bool PaginaRisultati::notaNascostoVisibile() const { return !nascosto_->isHidden(); }
 bool PaginaRisultati::ritornoAbilitato() const { return ritorno_->isEnabled(); }
 
+void PaginaRisultati::dissolviTitolo() {
+    auto* effetto = new QGraphicsOpacityEffect(titolo_);
+    effetto->setOpacity(0.0);
+    titolo_->setGraphicsEffect(effetto);
+    auto* entrata = new QPropertyAnimation(effetto, "opacity", effetto);
+    entrata->setDuration(entrataTitoloMs);
+    entrata->setStartValue(0.0);
+    entrata->setEndValue(1.0);
+    entrata->setEasingCurve(QEasingCurve::OutCubic);
+    // A settled title draws without the effect.
+    connect(entrata, &QPropertyAnimation::finished, titolo_, [t = titolo_] { t->setGraphicsEffect(nullptr); });
+    QTimer::singleShot(ritardoTitoloMs, entrata, [entrata] { entrata->start(); });
+}
+
 void PaginaRisultati::aggiorna() {
     const MotoreControlli& m = c_.motore();
     const Titolo t = daTitolo_ ? daTitolo_() : Titolo{};
+    if (statoTitolo_ && *statoTitolo_ != t.stato) dissolviTitolo();
+    statoTitolo_ = t.stato;
     titolo_->setText(t.testo);
     titolo_->impostaTinta(t.segnale ? Testo::Tinta::segnale : Testo::Tinta::inchiostro);
     const auto it = m.ultimoControllo().find(sez_);

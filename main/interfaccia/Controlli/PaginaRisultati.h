@@ -4,6 +4,7 @@
 // the section's content and, pinned under it, the result bar.
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "motore/Controlli/Sezione.h"
 
@@ -19,9 +20,11 @@ class PaginaRisultati : public QWidget {
     Q_OBJECT
 public:
     // `titolo` gives the title (and whether it is in the signal colour) at each change.
+    // `stato` keys the page's step: the title fades in anew whenever it changes.
     struct Titolo {
         QString testo;
         bool segnale = false;
+        QString stato;
     };
     PaginaRisultati(Sezione sez, Controlli& c, std::function<Titolo()> titolo, QWidget* contenuto, QWidget* barra,
                     QWidget* genitore = nullptr);
@@ -34,6 +37,7 @@ public:
 
 private:
     void aggiorna();
+    void dissolviTitolo();
 
     Sezione sez_;
     Controlli& c_;
@@ -45,6 +49,7 @@ private:
     provvisori::Testo* nascosto_ = nullptr;
     provvisori::Tasto* accesso_ = nullptr;
     bool verde_ = false;
+    std::optional<QString> statoTitolo_;
 };
 
 }  // namespace velto

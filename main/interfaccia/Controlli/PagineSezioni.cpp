@@ -36,22 +36,24 @@ PaginaRisultati::Titolo titoloDi(Sezione s, const MotoreControlli& m) {
             d.analisiConVoci = m.analisi() && !m.analisi()->voci.empty();
             d.byteConsigliati = m.byteConsigliati();
             const ScriviByte scrivi = [](std::int64_t b) { return testoByte(b); };
-            return {QString::fromStdString(titoloSpazio(d, std::nullopt, scrivi)), false};
+            static constexpr const char* passi[] = {"scelta", "conferma", "lavoro", "fatta"};
+            return {QString::fromStdString(titoloSpazio(d, std::nullopt, scrivi)), false,
+                    passi[static_cast<int>(m.rifSpazio())]};
         }
         case Sezione::sicurezza: {
             const auto* av = m.servizi().antivirus.get();
             if (!av) {
                 // Without an antivirus nothing was searched: the title claims no threat count.
                 const std::string t = titoloSicurezza(livelli(righe), 0);
-                return {QString::fromStdString(t.substr(0, t.find(',')) + "."), false};
+                return {QString::fromStdString(t.substr(0, t.find(',')) + "."), false, {}};
             }
             const auto esito = av->esito();
             const int trovati = esito ? esito->trovati : 0;
-            return {QString::fromStdString(titoloSicurezza(livelli(righe), trovati)), trovati > 0};
+            return {QString::fromStdString(titoloSicurezza(livelli(righe), trovati)), trovati > 0, {}};
         }
         case Sezione::prestazioni: break;
     }
-    return {QString::fromStdString(titoloPrestazioni(livelli(righe), std::nullopt)), false};
+    return {QString::fromStdString(titoloPrestazioni(livelli(righe), std::nullopt)), false, {}};
 }
 
 // The rows of the section, kept current.

@@ -155,7 +155,7 @@ TEST_F(PagineControllo, FotoDiOgniPaginaChiaraEScura) {
             return p;
         });
     fotografa("prestazioni-risultati", [&](QWidget* o) {
-        return new PaginaRisultati(Sezione::prestazioni, c_, [] { return PaginaRisultati::Titolo{"Prestazioni", false}; },
+        return new PaginaRisultati(Sezione::prestazioni, c_, [] { return PaginaRisultati::Titolo{"Prestazioni", false, {}}; },
                                    new QWidget, new BarraPrestazioni(c_), o);
     });
 }
