@@ -17,6 +17,7 @@
 #include "app/FiltroArgomenti.h"
 #include "app/ModiFiglio.h"
 #include "interfaccia/Puntini/EsecutoreQt.h"
+#include "interfaccia/Controlli/Controlli.h"
 #include "interfaccia/Puntini/PianificatoreQt.h"
 #include "piattaforma/Argomenti.h"
 
@@ -92,6 +93,7 @@ int principale(int argc, char** argv) {
     installaEsecutoreQt();
     // The helper approval flow polls on this loop, not on threads of its own.
     installaPianificatoreQt();
+    installaControlli();
     Delegato delegato;
     if (const auto esci = delegato.avvia()) return *esci;
     return app.exec();

@@ -1,4 +1,5 @@
 #include "motore/Analisi/MisureRicordate.h"
+#include "motore/Sistema/Utilita.h"
 
 #include <fstream>
 #include <sstream>
@@ -16,15 +17,6 @@ namespace velto {
 namespace {
 
 constexpr std::string_view prefissoVolumeDati = "/System/Volumes/Data";
-
-std::optional<std::string> leggiTutto(const std::filesystem::path& file) {
-    std::ifstream f(file, std::ios::binary);
-    if (!f) return std::nullopt;
-    std::stringstream s;
-    s << f.rdbuf();
-    if (f.bad()) return std::nullopt;
-    return s.str();
-}
 
 }  // namespace
 

@@ -1,5 +1,8 @@
 #include "motore/Sistema/Utilita.h"
 
+#include <fstream>
+#include <sstream>
+
 #include <sys/statvfs.h>
 
 #include <cmath>
@@ -43,6 +46,15 @@ std::optional<SpazioDisco> spazioDisco(const std::filesystem::path& percorso) {
 }
 
 std::optional<SpazioDisco> spazioDiscoAvvio() { return spazioDisco(luoghi().casa); }
+
+std::optional<std::string> leggiTutto(const std::filesystem::path& file) {
+    std::ifstream f(file, std::ios::binary);
+    if (!f) return std::nullopt;
+    std::stringstream s;
+    s << f.rdbuf();
+    if (f.bad()) return std::nullopt;
+    return s.str();
+}
 
 std::string testoPercentuale(double percento) {
     if (!std::isfinite(percento)) return "–%";

@@ -23,6 +23,9 @@ std::optional<SpazioDisco> spazioDiscoAvvio();
 // The same for the volume that holds `percorso`.
 std::optional<SpazioDisco> spazioDisco(const std::filesystem::path& percorso);
 
+// A whole file's bytes; nothing when it cannot be opened or the read fails.
+std::optional<std::string> leggiTutto(const std::filesystem::path& file);
+
 // A percentage already scaled to 0–100: whole from 9.95 up ("10%", "1234%"),
 // one fraction digit in the user's locale below it ("9,9%", "0,0%").
 std::string testoPercentuale(double percento);

@@ -8,6 +8,7 @@
 #include "motore/AiutanteVelto/Pianificatore.h"
 #include "motore/Formato/Lingua.h"
 #include "supporto/Fixture.h"
+#include "supporto/PianificatoreFinto.h"
 
 namespace velto {
 namespace {
@@ -16,30 +17,7 @@ using namespace std::chrono_literals;
 using Stato = AiutanteDiSistema::Stato;
 using Fase = AiutanteDiSistema::Fase;
 
-// Work due at a time of the fake clock, run when the test moves the clock.
-class PianificatoreFinto final : public Pianificatore {
-public:
-    explicit PianificatoreFinto(std::shared_ptr<OrologioFinto> o) : orologio_(std::move(o)) {}
-    void dopo(std::chrono::milliseconds pausa, std::function<void()> lavoro) override {
-        lavori_.emplace(orologio_->monotono() + pausa, std::move(lavoro));
-    }
-    // Moves the clock a second at a time, running what falls due.
-    void scorri(std::chrono::seconds quanto) {
-        for (auto s = 0s; s < quanto; s += 1s) {
-            orologio_->avanza(1s);
-            while (!lavori_.empty() && lavori_.begin()->first <= orologio_->monotono()) {
-                auto lavoro = std::move(lavori_.begin()->second);
-                lavori_.erase(lavori_.begin());
-                lavoro();
-            }
-        }
-    }
-    std::size_t inAttesa() const { return lavori_.size(); }
-
-private:
-    std::shared_ptr<OrologioFinto> orologio_;
-    std::multimap<Orologio::Monotono, std::function<void()>> lavori_;
-};
+using prova::PianificatoreFinto;
 
 class Approvazione : public ::testing::Test {
 protected:

@@ -1,0 +1,115 @@
+#include "interfaccia/Controlli/BarreRisultato.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "interfaccia/App/StatoCondiviso.h"
+#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Controlli/PezziProvvisori.h"
+#include "interfaccia/Puntini/Aspetto.h"
+#include "motore/Controlli/TestiControllo.h"
+#include "motore/Puntini/ScaleFigure.h"
+
+namespace velto {
+
+using provvisori::Tasto;
+using provvisori::Testo;
+
+BarraResoconto::BarraResoconto(QWidget* genitore) : QWidget(genitore) {
+    setMinimumHeight(36 + 12);
+    auto* riga = new QHBoxLayout(this);
+    riga->setContentsMargins(22, 6, 6, 6);
+    riga->setSpacing(14);
+    auto* voce = new QVBoxLayout;
+    voce->setSpacing(2);
+    etichetta_ = Testo::etichetta("", this);
+    valore_ = new Testo("Bold", 17, Testo::Tinta::inchiostro, this);
+    voce->addWidget(etichetta_);
+    voce->addWidget(valore_);
+    riga->addLayout(voce, 1);
+    riga->addSpacing(12);
+    destra_ = new QWidget(this);
+    auto* tasti = new QHBoxLayout(destra_);
+    tasti->setContentsMargins(0, 0, 0, 0);
+    tasti->setSpacing(10);
+    riga->addWidget(destra_);
+}
+
+void BarraResoconto::impostaVoce(const QString& etichetta, const QString& valore, bool verde) {
+    etichetta_->setText(etichetta.toUpper());
+    valore_->setText(valore);
+    valore_->impostaTinta(verde ? Testo::Tinta::verde : Testo::Tinta::inchiostro);
+}
+
+QString BarraResoconto::etichetta() const { return etichetta_->text(); }
+QString BarraResoconto::valore() const { return valore_->text(); }
+
+void BarraResoconto::paintEvent(QPaintEvent*) {
+    const Schema s = schemaDi(this);
+    QColor fondo = qColore(Inchiostri::per(s).inchiostro);
+    fondo.setAlphaF(s == Schema::scuro ? 0.08 : 0.05);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fondo);
+    p.drawRoundedRect(QRectF(rect()), 24, 24);
+}
+
+BarraSpazio::BarraSpazio(Controlli& c, QWidget* genitore) : BarraResoconto(genitore), c_(c) {
+    // The removal of the chosen items comes with the space step; until then
+    // the bar says what is chosen and offers no button that would do nothing.
+    connect(&c_, &Controlli::cambiato, this, [this] { aggiorna(); });
+    aggiorna();
+}
+
+void BarraSpazio::aggiorna() {
+    const SommeAzioni s = sommePerAzione(c_.motore().vociScelteSpazio());
+    impostaVoce("Hai scelto", QString::fromStdString(pianoSpazio(s.perSempre, s.cestino, s.iCloud)), false);
+}
+
+BarraSicurezza::BarraSicurezza(Controlli& c, QWidget* genitore) : BarraResoconto(genitore), c_(c) {
+    quarantena_ = new Tasto("Metti in quarantena", Tasto::Stile::pieno, 220, destra());
+    destra()->layout()->addWidget(quarantena_);
+    connect(quarantena_, &QAbstractButton::clicked, this, [this] {
+        if (const auto& av = c_.motore().servizi().antivirus) av->chiediConferma();
+    });
+    connect(&c_, &Controlli::cambiato, this, [this] { aggiorna(); });
+    connect(&StatoCondiviso::condiviso(), &StatoCondiviso::cambiato, this, [this] { aggiorna(); });
+    aggiorna();
+}
+
+bool BarraSicurezza::quarantenaAbilitata() const { return quarantena_->isEnabled(); }
+
+void BarraSicurezza::aggiorna() {
+    const FonteAntivirus* av = c_.motore().servizi().antivirus.get();
+    const FaseAntivirus fase = StatoCondiviso::condiviso().lavori().antivirus;
+    const int scelti = av ? av->trovatiScelti() : 0;
+    const auto esito = av ? av->esito() : std::nullopt;
+    // Without an antivirus nothing was searched: the bar says only that nothing is chosen.
+    const VoceBarra v = av ? voceBarraSicurezza(fase, av->spostati(), scelti, esito && esito->trovati > 0)
+                           : VoceBarra{"Hai scelto", "Niente", false};
+    impostaVoce(QString::fromStdString(v.etichetta), QString::fromStdString(v.valore), v.verde);
+    // Without an antivirus there is nothing to move: no button that could never work.
+    const bool mostra = av && fase != FaseAntivirus::sposto && fase != FaseAntivirus::conferma;
+    quarantena_->setVisible(mostra);
+    quarantena_->setEnabled(scelti > 0 && fase != FaseAntivirus::scansione && c_.motore().attiva() != Sezione::sicurezza);
+}
+
+BarraPrestazioni::BarraPrestazioni(Controlli& c, QWidget* genitore) : BarraResoconto(genitore), c_(c) {
+    // Putting apps to rest is the monitor's; its button comes with it.
+    connect(&c_, &Controlli::cambiato, this, [this] { aggiorna(); });
+    aggiorna();
+}
+
+void BarraPrestazioni::aggiorna() {
+    std::vector<std::string> riposo;
+    for (const Proposta& p : c_.motore().proposte())
+        if (p.tipo == Proposta::Tipo::riposo) riposo.push_back(p.nome);
+    impostaVoce("Da mettere a riposo",
+                riposo.empty() ? "Nessuna app in secondo piano sforza il processore"
+                               : QString::fromStdString(elencaPrimiTre(riposo)),
+                false);
+}
+
+}  // namespace velto

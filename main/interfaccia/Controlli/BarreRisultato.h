@@ -1,0 +1,69 @@
+#pragma once
+// The rounded strips pinned under a results page: on the left a label over a
+// value that says what is chosen or what happened, on the right the section's
+// action. All their state lives in the shared check.
+#include <QWidget>
+
+namespace velto {
+
+class Controlli;
+namespace provvisori {
+class Tasto;
+class Testo;
+}
+
+class BarraResoconto : public QWidget {
+    Q_OBJECT
+public:
+    explicit BarraResoconto(QWidget* genitore = nullptr);
+    void impostaVoce(const QString& etichetta, const QString& valore, bool verde);
+    QString etichetta() const;
+    QString valore() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    // Where a bar puts its buttons.
+    QWidget* destra() const { return destra_; }
+
+private:
+    provvisori::Testo* etichetta_ = nullptr;
+    provvisori::Testo* valore_ = nullptr;
+    QWidget* destra_ = nullptr;
+};
+
+// The space bar: what is chosen of the last analysis.
+class BarraSpazio : public BarraResoconto {
+    Q_OBJECT
+public:
+    explicit BarraSpazio(Controlli& c, QWidget* genitore = nullptr);
+
+private:
+    void aggiorna();
+    Controlli& c_;
+};
+
+// The security bar: the antivirus findings chosen for quarantine.
+class BarraSicurezza : public BarraResoconto {
+    Q_OBJECT
+public:
+    explicit BarraSicurezza(Controlli& c, QWidget* genitore = nullptr);
+    bool quarantenaAbilitata() const;
+
+private:
+    void aggiorna();
+    Controlli& c_;
+    provvisori::Tasto* quarantena_ = nullptr;
+};
+
+// The performance bar: the apps that could be put to rest.
+class BarraPrestazioni : public BarraResoconto {
+    Q_OBJECT
+public:
+    explicit BarraPrestazioni(Controlli& c, QWidget* genitore = nullptr);
+
+private:
+    void aggiorna();
+    Controlli& c_;
+};
+
+}  // namespace velto

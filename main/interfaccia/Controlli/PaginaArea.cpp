@@ -1,0 +1,157 @@
+#include "interfaccia/Controlli/PaginaArea.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "interfaccia/App/StatoCondiviso.h"
+#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Controlli/ElencoRighe.h"
+#include "interfaccia/Controlli/PezziProvvisori.h"
+#include "interfaccia/Puntini/Aspetto.h"
+#include "motore/Controlli/TestiControllo.h"
+#include "motore/Finestra/VoceIndice.h"
+
+namespace velto {
+
+using provvisori::Tasto;
+using provvisori::Testo;
+
+namespace {
+
+// The running step's progress as a row of dots, lit from the left.
+class PuntiAvanzamento : public QWidget {
+public:
+    explicit PuntiAvanzamento(QWidget* genitore) : QWidget(genitore) { setFixedHeight(10); }
+    void imposta(double quota) {
+        const double q = std::isfinite(quota) ? std::clamp(quota, 0.0, 1.0) : 0.0;
+        if (q == quota_) return;
+        quota_ = q;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const Inchiostri k = inchiostriDi(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        const int n = std::max(1, width() / 12);
+        const int accesi = static_cast<int>(std::round(quota_ * n));
+        for (int i = 0; i < n; ++i) {
+            p.setBrush(qColore(i < accesi ? k.verde : k.vuoto));
+            p.drawEllipse(QRectF(i * 12, 1, 8, 8));
+        }
+    }
+
+private:
+    double quota_ = -1;
+};
+
+}  // namespace
+
+PaginaArea::PaginaArea(Sezione sez, Controlli& c, QWidget* genitore) : QWidget(genitore), sez_(sez), c_(c) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setObjectName(QString::fromUtf8(nomeSezione(sez).data()));
+    auto* colonna = new QVBoxLayout(this);
+    colonna->setContentsMargins(0, 0, 0, 0);
+    colonna->setSpacing(0);
+
+    auto* testa = new QHBoxLayout;
+    testa->setSpacing(12);
+    auto* titolo = new QVBoxLayout;
+    titolo->setSpacing(8);
+    titolo->addWidget(Testo::etichetta(QString::fromUtf8(etichettaSezione(sez).data()), this));
+    frase_ = new Testo("Bold", 30, Testo::Tinta::inchiostro, this);
+    frase_->setWordWrap(true);
+    frase_->setObjectName("frase");
+    titolo->addWidget(frase_);
+    testa->addLayout(titolo, 1);
+    testa->addSpacing(12);
+    const bool spazio = sez == Sezione::spazio;
+    secondario_ = new Tasto(spazio ? "Scegli cosa togliere" : "Vedi i risultati", Tasto::Stile::vuoto,
+                            spazio ? 190 : 170, this);
+    principale_ = new Tasto("Controlla", Tasto::Stile::pieno, 130, this);
+    testa->addWidget(secondario_, 0, Qt::AlignBottom);
+    testa->addWidget(principale_, 0, Qt::AlignBottom);
+    colonna->addLayout(testa);
+    colonna->addSpacing(18);
+    colonna->addWidget(new provvisori::Filo(this));
+    colonna->addSpacing(20);
+    passo_ = new Testo("Medium", 13.5, Testo::Tinta::grigio, this);
+    colonna->addWidget(passo_);
+    colonna->addSpacing(8);
+    avanzamento_ = new PuntiAvanzamento(this);
+    colonna->addWidget(avanzamento_);
+    righe_ = new ElencoRighe(this);
+    colonna->addWidget(righe_);
+    colonna->addStretch(1);
+
+    connect(principale_, &QAbstractButton::clicked, this, [this] { c_.motore().controllaSezione(sez_); });
+    connect(secondario_, &QAbstractButton::clicked, this, [this] { premiSecondario(); });
+    connect(&c_, &Controlli::cambiato, this, [this] {
+        quandoCambiaAttiva();
+        aggiorna();
+    });
+    attivaPrima_ = c_.motore().attiva();
+    aggiorna();
+}
+
+bool PaginaArea::occupata() const {
+    return c_.motore().occupato() || StatoCondiviso::condiviso().lavori().lavoroMonitor.has_value();
+}
+
+QString PaginaArea::frase() const { return frase_->text(); }
+QString PaginaArea::titoloPrincipale() const { return principale_->text(); }
+bool PaginaArea::secondarioVisibile() const { return !secondario_->isHidden(); }
+
+void PaginaArea::premiSecondario() {
+    MotoreControlli& m = c_.motore();
+    m.togliDallInizio(sez_);
+    if (sez_ == Sezione::spazio) m.apriSceltaSpazio();
+}
+
+// When the space check ends with an analysis, the page opens the choice itself.
+void PaginaArea::quandoCambiaAttiva() {
+    const MotoreControlli& m = c_.motore();
+    const auto ora = m.attiva();
+    const auto prima = attivaPrima_;
+    attivaPrima_ = ora;
+    if (sez_ != Sezione::spazio || prima != Sezione::spazio || ora) return;
+    if (m.analisi() && m.fase().caso != FaseControllo::spazio) c_.motore().apriSceltaSpazio();
+}
+
+void PaginaArea::aggiorna() {
+    const MotoreControlli& m = c_.motore();
+    const bool inCorso = m.attiva() == sez_;
+    DatiFraseArea d;
+    d.sezione = sez_;
+    d.inCorso = inCorso;
+    d.allInizio = m.inizioArea().contains(sez_);
+    d.conAnalisi = m.analisi().has_value();
+    d.byteConsigliati = m.byteConsigliati();
+    const auto it = m.risultati().find(sez_);
+    if (it != m.risultati().end()) {
+        std::vector<LivelloRiga> livelli;
+        for (const auto& r : it->second) livelli.push_back(r.livello);
+        d.righe = std::move(livelli);
+    }
+    frase_->setText(QString::fromStdString(fraseArea(d)));
+    principale_->setText(inCorso ? "Controllo…" : "Controlla");
+    const bool trovato = sez_ == Sezione::spazio ? m.analisi().has_value() : it != m.risultati().end();
+    secondario_->setVisible(trovato && !inCorso);
+    const bool occupato = occupata();
+    principale_->setEnabled(!occupato);
+    secondario_->setEnabled(!occupato);
+    const StatoControllo st = m.statoSezione(sez_);
+    const bool corre = st.caso == StatoControllo::Caso::inCorso;
+    passo_->setVisible(corre);
+    avanzamento_->setVisible(corre);
+    passo_->setText(QString::fromStdString(st.passo));
+    static_cast<PuntiAvanzamento*>(avanzamento_)->imposta(st.avanzamento);
+    righe_->impostaRighe(!corre && it != m.risultati().end() ? it->second : std::vector<RigaRisultato>{});
+}
+
+}  // namespace velto

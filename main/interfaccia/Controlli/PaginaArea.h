@@ -1,0 +1,47 @@
+#pragma once
+// The page of one section of the check (Spazio, Sicurezza, Prestazioni) when
+// its results do not show: the section's name, one large sentence on where it
+// stands, the button that checks only this section and, once something was
+// found, the one that opens it; below, the running step or the last rows.
+// It owns no state: everything comes from the shared check.
+#include <QWidget>
+#include <optional>
+
+#include "motore/Controlli/Sezione.h"
+
+namespace velto {
+
+class Controlli;
+class ElencoRighe;
+namespace provvisori {
+class Tasto;
+class Testo;
+}
+
+class PaginaArea : public QWidget {
+    Q_OBJECT
+public:
+    PaginaArea(Sezione sez, Controlli& c, QWidget* genitore = nullptr);
+
+    QString frase() const;
+    QString titoloPrincipale() const;
+    bool secondarioVisibile() const;
+    bool occupata() const;
+
+private:
+    void aggiorna();
+    void quandoCambiaAttiva();
+    void premiSecondario();
+
+    Sezione sez_;
+    Controlli& c_;
+    std::optional<Sezione> attivaPrima_;
+    provvisori::Testo* frase_ = nullptr;
+    provvisori::Testo* passo_ = nullptr;
+    provvisori::Tasto* principale_ = nullptr;
+    provvisori::Tasto* secondario_ = nullptr;
+    QWidget* avanzamento_ = nullptr;
+    ElencoRighe* righe_ = nullptr;
+};
+
+}  // namespace velto

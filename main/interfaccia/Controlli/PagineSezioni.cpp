@@ -1,0 +1,125 @@
+#include "interfaccia/Controlli/PagineSezioni.h"
+
+#include <QVBoxLayout>
+
+#include "interfaccia/App/StatoCondiviso.h"
+#include "interfaccia/Controlli/BarreRisultato.h"
+#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Controlli/ElencoRighe.h"
+#include "interfaccia/Controlli/PaginaArea.h"
+#include "interfaccia/Controlli/PaginaRisultati.h"
+#include "motore/Controlli/TestiControllo.h"
+#include "motore/Formato/FormatoByte.h"
+
+namespace velto {
+
+namespace {
+
+std::vector<LivelloRiga> livelli(const std::vector<RigaRisultato>& righe) {
+    std::vector<LivelloRiga> l;
+    for (const auto& r : righe) l.push_back(r.livello);
+    return l;
+}
+
+const std::vector<RigaRisultato>& righeDi(const MotoreControlli& m, Sezione s) {
+    static const std::vector<RigaRisultato> nessuna;
+    const auto it = m.risultati().find(s);
+    return it == m.risultati().end() ? nessuna : it->second;
+}
+
+PaginaRisultati::Titolo titoloDi(Sezione s, const MotoreControlli& m) {
+    const auto& righe = righeDi(m, s);
+    switch (s) {
+        case Sezione::spazio: {
+            DatiSpazio d;
+            d.rifSpazio = m.rifSpazio();
+            d.analisiConVoci = m.analisi() && !m.analisi()->voci.empty();
+            d.byteConsigliati = m.byteConsigliati();
+            const ScriviByte scrivi = [](std::int64_t b) { return testoByte(b); };
+            static constexpr const char* passi[] = {"scelta", "conferma", "lavoro", "fatta"};
+            return {QString::fromStdString(titoloSpazio(d, std::nullopt, scrivi)), false,
+                    passi[static_cast<int>(m.rifSpazio())]};
+        }
+        case Sezione::sicurezza: {
+            const auto* av = m.servizi().antivirus.get();
+            if (!av) {
+                // Without an antivirus nothing was searched: the title claims no threat count.
+                const std::string t = titoloSicurezza(livelli(righe), 0);
+                return {QString::fromStdString(t.substr(0, t.find(',')) + "."), false, {}};
+            }
+            const auto esito = av->esito();
+            const int trovati = esito ? esito->trovati : 0;
+            return {QString::fromStdString(titoloSicurezza(livelli(righe), trovati)), trovati > 0, {}};
+        }
+        case Sezione::prestazioni: break;
+    }
+    return {QString::fromStdString(titoloPrestazioni(livelli(righe), std::nullopt)), false, {}};
+}
+
+// The rows of the section, kept current.
+QWidget* contenutoRighe(Sezione s, Controlli& c) {
+    auto* elenco = new ElencoRighe;
+    auto aggiorna = [elenco, s, &c] { elenco->impostaRighe(righeDi(c.motore(), s)); };
+    QObject::connect(&c, &Controlli::cambiato, elenco, aggiorna);
+    aggiorna();
+    return elenco;
+}
+
+QWidget* barraDi(Sezione s, Controlli& c) {
+    switch (s) {
+        case Sezione::spazio: return new BarraSpazio(c);
+        case Sezione::sicurezza: return new BarraSicurezza(c);
+        case Sezione::prestazioni: break;
+    }
+    return new BarraPrestazioni(c);
+}
+
+}  // namespace
+
+TipoPagina tipoPaginaSezione(Sezione sez, const Controlli& c) {
+    const MotoreControlli& m = c.motore();
+    DatiPagine d;
+    for (const auto& [s, righe] : m.risultati()) d.conRisultati.insert(s);
+    d.inizioArea = m.inizioArea();
+    StatoLavori l = StatoCondiviso::condiviso().lavori();
+    l.fase = m.fase().caso;
+    l.attiva = m.attiva();
+    return tipoPagina(paginaDellaSezione(sez), l, d);
+}
+
+PaginaSezione::PaginaSezione(Sezione sez, Controlli& c, QWidget* genitore) : QWidget(genitore), sez_(sez), c_(c) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setObjectName(QString::fromUtf8(nomeSezione(sez).data()));
+    connect(&c_, &Controlli::cambiato, this, [this] { aggiorna(); });
+    connect(&StatoCondiviso::condiviso(), &StatoCondiviso::cambiato, this, [this] { aggiorna(); });
+    aggiorna();
+}
+
+QWidget* PaginaSezione::costruisci(TipoPagina t) {
+    const bool risultati = t == TipoPagina::risultati || (sez_ == Sezione::spazio && t == TipoPagina::passoSpazio);
+    if (!risultati) return new PaginaArea(sez_, c_, this);
+    const Sezione s = sez_;
+    Controlli& c = c_;
+    return new PaginaRisultati(s, c, [s, &c] { return titoloDi(s, c.motore()); }, contenutoRighe(s, c), barraDi(s, c),
+                               this);
+}
+
+void PaginaSezione::aggiorna() {
+    const TipoPagina t = tipoPaginaSezione(sez_, c_);
+    if (figlia_ && t == tipo_) return;
+    tipo_ = t;
+    QWidget* nuova = costruisci(t);
+    if (figlia_) {
+        figlia_->hide();
+        figlia_->deleteLater();
+    }
+    figlia_ = nuova;
+    figlia_->setGeometry(rect());
+    figlia_->show();
+}
+
+void PaginaSezione::resizeEvent(QResizeEvent*) {
+    if (figlia_) figlia_->setGeometry(rect());
+}
+
+}  // namespace velto

@@ -1,0 +1,57 @@
+#pragma once
+// The antivirus as the general check sees it: a scan started for a mode, its
+// progress, its result, and the few things of its state that the check reads.
+// The antivirus state puts its own in place; without one the check has no
+// antivirus and shows none of its rows.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "motore/Controlli/RigheControllo.h"
+
+namespace velto {
+
+class FonteAntivirus {
+public:
+    virtual ~FonteAntivirus() = default;
+    using Fine = std::function<void(std::optional<EsitoScansioneControllo>)>;
+
+    // Starts a scan in the mode given by its raw value ("arrivi", "profonda",
+    // "totale"), at user-initiated priority. `avanzamento` receives each
+    // progress text and `fine` the result (absent when none came), both on the
+    // main thread. Returns what stops the scan.
+    virtual std::function<void()> scansiona(std::string_view modo, std::function<void(const std::string&)> avanzamento,
+                                            Fine fine) = 0;
+
+    // Where the running scan stands.
+    struct Punto {
+        bool scansione = false;   // the state's phase is `scansione`
+        bool sposto = false;      // it is moving files into quarantine
+        int passo = 0;            // the scan's step
+        double fatti = 0, totale = 0;
+        std::string testo;        // its progress sentence
+    };
+    virtual Punto punto() const = 0;
+    virtual int spostati() const = 0;          // files moved into quarantine
+    virtual int trovatiScelti() const = 0;     // findings chosen for quarantine
+    virtual std::optional<EsitoScansioneControllo> esito() const = 0;   // the last result
+    // The last scan found something (its closing sound is the threat's).
+    virtual bool haTrovato() const = 0;
+    // The security bar's "Metti in quarantena": asks to confirm the move of the chosen findings.
+    virtual void chiediConferma() = 0;
+};
+
+// The antivirus scan a whole check starts at once, taken later by its security section.
+struct ScansioneAnticipata {
+    std::optional<std::optional<EsitoScansioneControllo>> risultato;   // once it ended
+    FonteAntivirus::Fine attesa;                                        // who waits for it
+    std::function<void()> ferma;
+    // The end of the scan: handed to who waits, else kept.
+    void concludi(std::optional<EsitoScansioneControllo> e);
+    // Hands the result over now when there is one, else when it comes.
+    void quando(FonteAntivirus::Fine fine);
+};
+
+}  // namespace velto

@@ -1,0 +1,35 @@
+#pragma once
+// The general check's numbers: its pauses and minimum times, and the sizes at
+// which a result row appears.
+#include <chrono>
+#include <cstdint>
+
+namespace velto::limiti_controllo {
+
+using namespace std::chrono_literals;
+
+// Every step of a section stays on screen at least this long.
+inline constexpr std::chrono::milliseconds pavimentoPasso = 900ms;
+// A whole check: before each section, each section's minimum, after it, between sections.
+inline constexpr std::chrono::milliseconds pausaPrimaSezione = 650ms;
+inline constexpr std::chrono::milliseconds minimoSezione = 3400ms;
+inline constexpr std::chrono::milliseconds pausaDopoSezione = 350ms;
+inline constexpr std::chrono::milliseconds pausaTraSezioni = 900ms;
+
+// The measurement after the tidy-up: how often and how many times it looks
+// for a running recheck of the disk, then how long the monitor reads.
+inline constexpr std::chrono::milliseconds intervalloRicontrollo = 500ms;
+inline constexpr int tentativiRicontrollo = 240;
+inline constexpr std::chrono::milliseconds letturaDopo = 4000ms;
+
+// Rows of the space result.
+inline constexpr std::int64_t sogliaAppPesanteByte = 10737418240;      // 10 GiB
+inline constexpr std::int64_t sogliaLiberaDaSolaByte = 1073741824;     // 1 GiB
+inline constexpr std::int64_t sogliaDentroLeAppByte = 104857600;       // 100 MiB
+
+// Step progress of the security section's five readings.
+inline constexpr double avanzamentoProtezioni[5] = {0.15, 0.35, 0.55, 0.75, 0.95};
+// The share of the security section that its own readings fill; the scan fills the rest.
+inline constexpr double quotaProtezioni = 0.3;
+
+}  // namespace velto::limiti_controllo

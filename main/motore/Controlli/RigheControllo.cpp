@@ -1,0 +1,130 @@
+#include "motore/Controlli/RigheControllo.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "motore/Controlli/LimitiControllo.h"
+#include "motore/Formato/FormatoByte.h"
+
+namespace velto {
+
+namespace {
+
+using Livello = RigaRisultato::Livello;
+using namespace limiti_controllo;
+
+bool contieneClaude(const std::optional<std::string>& app) {
+    if (!app) return false;
+    std::string minuscolo = *app;
+    for (char& c : minuscolo) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return minuscolo.find("claude") != std::string::npos;
+}
+
+std::vector<VoceSpazio> vociDove(const AnalisiSpazio& a, bool (*tieni)(const VoceSpazio&)) {
+    std::vector<VoceSpazio> scelte;
+    for (const VoceSpazio& v : a.voci)
+        if (tieni(v)) scelte.push_back(v);
+    return scelte;
+}
+
+std::string byteONiente(std::int64_t b) { return b < 1 ? "niente" : testoByte(b); }
+
+RigaRisultato terzaRigaSpazio(const AnalisiSpazio& a) {
+    if (!a.accessoCompleto) {
+        const std::int64_t nascosto = a.usato - a.visto;
+        return RigaRisultato::nuova("Non vedo senza accesso", testoByte(nascosto < 1 ? 0 : nascosto), Livello::attenzione);
+    }
+    if (!a.datiApp.empty() && a.datiApp.front().byte >= sogliaAppPesanteByte)
+        return RigaRisultato::nuova(a.datiApp.front().nome + " tiene", testoByte(a.datiApp.front().byte),
+                                    Livello::attenzione);
+    if (a.eliminabileDaMacOS >= sogliaLiberaDaSolaByte)
+        return RigaRisultato::nuova("macOS libera da solo", testoByte(a.eliminabileDaMacOS), Livello::info);
+    const double secondi = std::isfinite(a.durata) ? std::round(a.durata) : 0.0;
+    return RigaRisultato::nuova("Analisi", std::to_string(static_cast<long long>(secondi)) + " secondi", Livello::bene);
+}
+
+RigaRisultato rigaAccesa(std::string testo, const LetturaProtezione& l) {
+    return RigaRisultato::nuova(std::move(testo), l.attiva ? "attivo" : "spento",
+                                l.attiva ? Livello::bene : Livello::attenzione);
+}
+
+std::string conNome(std::string testo, const LetturaProtezione& l) {
+    return l.nome.empty() ? testo : testo + " (" + l.nome + ")";
+}
+
+}  // namespace
+
+std::vector<RigaRisultato> righeRisultatoSpazio(const AnalisiSpazio& a) {
+    const std::int64_t subito =
+        sommaByteVoci(vociDove(a, [](const VoceSpazio& v) { return v.consigliato && v.grado < 3; }));
+    const std::int64_t tuoi = sommaByteVoci(
+        vociDove(a, [](const VoceSpazio& v) { return !v.consigliato && !v.esclusa && !contieneClaude(v.app); }));
+    std::vector<RigaRisultato> righe;
+    righe.push_back(
+        RigaRisultato::nuova("Da togliere subito", byteONiente(subito), subito < 1 ? Livello::bene : Livello::attenzione));
+    righe.push_back(RigaRisultato::nuova("Da scegliere tu", byteONiente(tuoi), Livello::info));
+    righe.push_back(terzaRigaSpazio(a));
+    const std::int64_t dentro = a.lingueNelleApp + a.intelNelleApp;
+    if (dentro >= sogliaDentroLeAppByte)
+        righe.push_back(RigaRisultato::nuova("Dentro le app, da non toccare", testoByte(dentro), Livello::info));
+    return righe;
+}
+
+RigaRisultato rigaProtezioneSistema(const LetturaProtezione& l) { return rigaAccesa(conNome("Protezione di sistema", l), l); }
+
+// Nothing here plays Gatekeeper's part: a missing tool must not read as a
+// protection switched off.
+RigaRisultato rigaGatekeeper() { return RigaRisultato::nuova("Gatekeeper", "non esiste qui", Livello::info); }
+
+RigaRisultato rigaCifraturaDisco(const LetturaProtezione& l) { return rigaAccesa(conNome("Cifratura del disco", l), l); }
+
+RigaRisultato rigaFirewall(const LetturaProtezione& l) { return rigaAccesa(conNome("Firewall", l), l); }
+
+RigaRisultato rigaRegoleMalware(const std::optional<int>& regole) {
+    if (!regole) return RigaRisultato::nuova("Regole contro i malware", "non trovato", Livello::attenzione);
+    return RigaRisultato::nuova("Regole contro i malware", std::to_string(*regole) + " regole", Livello::bene);
+}
+
+std::string testoFile(int file) {
+    if (file < 1000) return std::to_string(file) + " file";
+    return std::to_string(file / 1000) + " mila file";
+}
+
+std::vector<RigaRisultato> righeAntivirus(const std::optional<EsitoScansioneControllo>& esito, int spostati,
+                                          int daGuardare) {
+    if (!esito) return {RigaRisultato::nuova("Antivirus", "non è partito", Livello::attenzione)};
+    const EsitoScansioneControllo& e = *esito;
+    std::string valore;
+    if (e.trovati == 1) valore = "1 da togliere";
+    else if (e.trovati > 1) valore = std::to_string(e.trovati) + " da togliere";
+    else if (spostati > 0) valore = std::to_string(spostati) + " in quarantena";
+    else valore = e.fermata ? "a metà" : "nessuno";
+    std::vector<RigaRisultato> righe;
+    righe.push_back(RigaRisultato::nuova((e.fermata ? "Fermato · " : "Virus e malware · ") + testoFile(e.file), valore,
+                                         e.fermata || e.trovati > 0 ? Livello::attenzione : Livello::bene));
+    if (daGuardare > 0)
+        righe.push_back(RigaRisultato::nuova("La sentinella ha trovato",
+                                             daGuardare == 1 ? "1 cosa" : std::to_string(daGuardare) + " cose",
+                                             Livello::attenzione));
+    using L = ControlloMacEsito::Livello;
+    for (const ControlloMacEsito& c : e.controlli) {
+        if (c.livello != L::attenzione && c.livello != L::problema) continue;
+        if (c.gruppo == "Impronte in rete") continue;
+        if (c.livello == L::problema && (c.gruppo == "Servizi all'avvio" || c.gruppo == "Nascondigli")) continue;
+        righe.push_back(RigaRisultato::nuova(c.titolo, c.valore, Livello::attenzione));
+    }
+    for (const ControlloMacEsito& c : e.controlli)
+        if (c.gruppo == "Non controllato") righe.push_back(RigaRisultato::nuova(c.titolo, c.valore, Livello::info));
+    return righe;
+}
+
+std::string_view modoScansioneDelGrado(GradoControllo grado) {
+    switch (grado) {
+        case GradoControllo::leggero: return "arrivi";
+        case GradoControllo::profondo: return "totale";
+        case GradoControllo::intermedio: break;
+    }
+    return "profonda";
+}
+
+}  // namespace velto

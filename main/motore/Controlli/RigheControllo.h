@@ -1,0 +1,59 @@
+#pragma once
+// The result rows of the space and security sections, built from what the
+// analysis, the protection readings and the antivirus scan returned. Pure
+// functions: the sections call them, the sample states reuse them.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "motore/Analisi/AnalisiSpazio.h"
+#include "motore/Controlli/ModelloControllo.h"
+
+namespace velto {
+
+// "Da togliere subito", "Da scegliere tu", one of the four third rows, and
+// "Dentro le app, da non toccare" when the apps carry enough of it.
+std::vector<RigaRisultato> righeRisultatoSpazio(const AnalisiSpazio& analisi);
+
+// One reading of a protection of this system: whether it is on, and the name
+// of what answered ("AppArmor", "ufw", …; empty when nothing did).
+struct LetturaProtezione {
+    bool attiva = false;
+    std::string nome;
+    bool operator==(const LetturaProtezione&) const = default;
+};
+
+// The five protection rows, in the order the section reads them.
+RigaRisultato rigaProtezioneSistema(const LetturaProtezione& l);
+RigaRisultato rigaGatekeeper();
+RigaRisultato rigaCifraturaDisco(const LetturaProtezione& l);
+RigaRisultato rigaFirewall(const LetturaProtezione& l);
+// The malware rules: their count, or nothing when the rules bundle is unreadable.
+RigaRisultato rigaRegoleMalware(const std::optional<int>& regole);
+
+// What the check reads of one antivirus scan.
+struct ControlloMacEsito {
+    enum class Livello { ok, info, attenzione, problema };
+    std::string gruppo;
+    std::string titolo;
+    Livello livello = Livello::ok;
+    std::string valore;
+};
+struct EsitoScansioneControllo {
+    int file = 0;
+    int trovati = 0;
+    bool fermata = false;
+    std::vector<ControlloMacEsito> controlli;
+};
+
+// The antivirus rows of the security result; `spostati` counts the files moved
+// into quarantine, `daGuardare` the arrivals that still need the user.
+std::vector<RigaRisultato> righeAntivirus(const std::optional<EsitoScansioneControllo>& esito, int spostati,
+                                          int daGuardare);
+// "999 file", "1 mila file", "12 mila file".
+std::string testoFile(int file);
+
+// The scan mode of a check's grade, by its raw value: "arrivi", "profonda", "totale".
+std::string_view modoScansioneDelGrado(GradoControllo grado);
+
+}  // namespace velto

@@ -1,0 +1,165 @@
+// The space and security sections of the check, and the antivirus run they share.
+#include <thread>
+
+#include "motore/Analisi/CorsaAnalisi.h"
+#include "motore/Controlli/MotoreControlli.h"
+#include "motore/Controlli/RegoleMalware.h"
+#include "motore/Sistema/Utilita.h"
+#include "piattaforma/Impostazioni.h"
+#include "piattaforma/MemoriaSistema.h"
+#include "piattaforma/ProtezioniSistema.h"
+
+namespace velto {
+
+using namespace limiti_controllo;
+
+void MotoreControlli::sezioneSpazio(const std::shared_ptr<Compito>& c, GradoControllo g, FineRighe fine) {
+    impostaStato(Sezione::spazio, StatoControllo::inCorso("Comincio", 0.01));
+    if (!servizi_.analizzaSpazio) return fine(std::vector<RigaRisultato>{});
+    auto precedente = analisi_;
+    // Reports that arrive after the section left its running state change nothing.
+    Avanzamento inoltra = [this](const std::string& testo, double frazione) {
+        eseguiSulPrincipale([this, testo, frazione] {
+            if (statoSezione(Sezione::spazio).caso == StatoControllo::Caso::inCorso)
+                impostaStato(Sezione::spazio, StatoControllo::inCorso(testo, frazione));
+        });
+    };
+    auto alla = [this, c, precedente = std::move(precedente), fine = std::move(fine)](AnalisiSpazio a) mutable {
+        eseguiSulPrincipale([this, c, precedente = std::move(precedente), fine = std::move(fine), a = std::move(a)]() mutable {
+            c->fermaLavoro = nullptr;
+            // A stopped run keeps the previous analysis and its choices.
+            if (c->annullato) return fine(std::vector<RigaRisultato>{});
+            AnalisiSpazio nuova = a.riprendiMisure(precedente ? &*precedente : nullptr);
+            std::set<std::string> scelte;
+            for (const VoceSpazio& v : nuova.voci)
+                if (v.consigliato) scelte.insert(v.id);
+            analisi_ = std::move(nuova);
+            avvisa();
+            imposta(scelteSpazio_, std::move(scelte));
+            fine(righeRisultatoSpazio(*analisi_));
+        });
+    };
+    c->fermaLavoro = servizi_.analizzaSpazio(g, std::move(inoltra), std::move(alla));
+}
+
+void MotoreControlli::sezioneSicurezza(const std::shared_ptr<Compito>& c, GradoControllo g, FineRighe fine) {
+    struct Lettura {
+        const char* passo;
+        std::function<RigaRisultato()> sonda;
+    };
+    const ServiziControlli& sv = servizi_;
+    auto leggi = [](const std::function<LetturaProtezione()>& f) { return f ? f() : LetturaProtezione{}; };
+    auto letture = std::make_shared<std::vector<Lettura>>(std::vector<Lettura>{
+        {"Protezione di sistema", [f = sv.protezioneSistema, leggi] { return rigaProtezioneSistema(leggi(f)); }},
+        {"Gatekeeper", [] { return rigaGatekeeper(); }},
+        {"Cifratura del disco", [f = sv.cifraturaDisco, leggi] { return rigaCifraturaDisco(leggi(f)); }},
+        {"Firewall", [f = sv.firewall, leggi] { return rigaFirewall(leggi(f)); }},
+        {"Regole contro i malware",
+         [f = sv.regoleMalware] { return rigaRegoleMalware(f ? f() : std::nullopt); }},
+    });
+    auto righe = std::make_shared<std::vector<RigaRisultato>>();
+    // Each reading's continuation holds the chain; the chain holds itself only weakly.
+    auto prossima = std::make_shared<std::function<void(std::size_t)>>();
+    std::weak_ptr<std::function<void(std::size_t)>> debole = prossima;
+    *prossima = [this, c, g, letture, righe, debole, fine = std::move(fine)](std::size_t i) mutable {
+        if (i == letture->size()) {
+            // The five rows show at once, while the antivirus still works.
+            risultati_[Sezione::sicurezza] = *righe;
+            avvisa();
+            return passoAntivirus(c, g, *righe, std::move(fine));
+        }
+        eseguiPasso<RigaRisultato>(c, Sezione::sicurezza, (*letture)[i].passo, avanzamentoProtezioni[i],
+                                   (*letture)[i].sonda, [righe, catena = debole.lock(), i](RigaRisultato r) {
+                                       righe->push_back(std::move(r));
+                                       (*catena)(i + 1);
+                                   });
+    };
+    (*prossima)(0);
+}
+
+void MotoreControlli::passoAntivirus(const std::shared_ptr<Compito>&, GradoControllo g,
+                                     std::vector<RigaRisultato> protezioni, FineRighe fine) {
+    // Without an antivirus in this version the section shows only what exists.
+    if (!servizi_.antivirus) return fine(std::move(protezioni));
+    auto presa = std::move(scansioneAnticipata_);
+    scansioneAnticipata_.reset();
+    const auto punto = servizi_.antivirus->punto();
+    std::string testo = punto.scansione ? punto.testo
+                        : presa         ? "Metto insieme i risultati"
+                                        : "Leggo le regole di Apple ed Elastic";
+    impostaStato(Sezione::sicurezza, StatoControllo::inCorso(std::move(testo), 1.0));
+    auto alla = [this, protezioni = std::move(protezioni), fine = std::move(fine)](
+                    std::optional<EsitoScansioneControllo> esito) mutable {
+        // In a whole check the driver plays the closing cue instead.
+        if (!tutto_ && esito && esito->trovati > 0) suona(SuonoControllo::minaccia);
+        const int daGuardare = servizi_.daGuardare ? servizi_.daGuardare() : 0;
+        auto av = righeAntivirus(esito, servizi_.antivirus ? servizi_.antivirus->spostati() : 0, daGuardare);
+        protezioni.insert(protezioni.end(), av.begin(), av.end());
+        fine(std::move(protezioni));
+    };
+    if (presa) presa->quando(std::move(alla));
+    else antivirusDelControllo(g, std::move(alla));
+}
+
+void MotoreControlli::antivirusDelControllo(std::optional<GradoControllo> g, FonteAntivirus::Fine fine) {
+    if (!servizi_.antivirus) return fine(std::nullopt);
+    // The stored grade directly: the screenshot override never reaches the scan.
+    const GradoControllo grado = g ? *g : gradoDaImpostazione(servizi_.gradoSalvato ? servizi_.gradoSalvato() : std::nullopt);
+    servizi_.antivirus->scansiona(modoScansioneDelGrado(grado),
+                                  [this](const std::string& t) { avanzamentoScansione(t); }, std::move(fine));
+}
+
+void MotoreControlli::avanzamentoScansione(const std::string& testo) {
+    const StatoControllo st = statoSezione(Sezione::sicurezza);
+    if (st.caso == StatoControllo::Caso::inCorso && st.avanzamento >= 1.0)
+        impostaStato(Sezione::sicurezza, StatoControllo::inCorso(testo, 1.0));
+}
+
+void MotoreControlli::aggiornaRigheAntivirus() {
+    const auto it = risultati_.find(Sezione::sicurezza);
+    if (it == risultati_.end() || it->second.size() < 5 || !servizi_.antivirus) return;
+    std::vector<RigaRisultato> righe(it->second.begin(), it->second.begin() + 5);
+    const int daGuardare = servizi_.daGuardare ? servizi_.daGuardare() : 0;
+    auto av = righeAntivirus(servizi_.antivirus->esito(), servizi_.antivirus->spostati(), daGuardare);
+    righe.insert(righe.end(), av.begin(), av.end());
+    it->second = std::move(righe);
+    avvisa();
+}
+
+ServiziControlli ServiziControlli::predefiniti() {
+    ServiziControlli s;
+    s.sfondo = [](std::function<void()> lavoro) { std::thread(std::move(lavoro)).detach(); };
+    s.analizzaSpazio = [](GradoControllo g, Avanzamento avanzamento, FineAnalisi fine) -> std::function<void()> {
+        auto figlio = std::make_shared<FiglioAnalisi>();
+        std::thread([g, avanzamento = std::move(avanzamento), fine = std::move(fine), figlio] {
+            fine(velto::analizzaSpazio(g, avanzamento, *figlio));
+        }).detach();
+        return [figlio] { figlio->ferma(); };
+    };
+    s.protezioneSistema = [] {
+        const auto l = protezioneDiSistema();
+        return LetturaProtezione{l.attiva, l.nome};
+    };
+    s.cifraturaDisco = [] {
+        const auto l = cifraturaDellaCasa();
+        return LetturaProtezione{l.attiva, l.nome};
+    };
+    s.firewall = [] {
+        const auto l = filtroInIngresso();
+        return LetturaProtezione{l.attiva, l.nome};
+    };
+    s.regoleMalware = [] { return contaRegoleMalware(); };
+    s.gradoSalvato = [] { return Impostazioni::condivise().testo("controllo.grado"); };
+    s.memoria = [] {
+        const auto m = memoriaDiSistema();
+        return std::pair<std::uint64_t, std::uint64_t>{m.totale, m.usata};
+    };
+    s.libero = []() -> std::optional<std::int64_t> {
+        const auto d = spazioDiscoAvvio();
+        if (!d) return std::nullopt;
+        return d->libero;
+    };
+    return s;
+}
+
+}  // namespace velto

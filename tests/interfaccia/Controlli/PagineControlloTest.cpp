@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <cstdlib>
+#include <filesystem>
+
+#include "interfaccia/AppDiProva.h"
+#include "interfaccia/Controlli/BarreRisultato.h"
+#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Controlli/PaginaArea.h"
+#include "interfaccia/Controlli/PaginaRisultati.h"
+#include "interfaccia/Controlli/PagineSezioni.h"
+#include "interfaccia/FinestraGrande/AmbienteGuscio.h"
+#include "interfaccia/FinestraGrande/PaginaRichiesta.h"
+#include "interfaccia/Puntini/Aspetto.h"
+#include "supporto/Fixture.h"
+#include "supporto/PianificatoreFinto.h"
+
+namespace velto {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The window's page area: the panel's colour under the page, the scheme on the root.
+class Ospite : public QWidget {
+public:
+    explicit Ospite(Schema s) : schema_(s) {
+        impostaSchema(this, s);
+        resize(880, 620);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), qColore(Inchiostri::per(schema_).fondo)); }
+
+private:
+    Schema schema_;
+};
+
+class PagineControllo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        prova::appDiProva();
+        impostaOrologio(orologio_);
+        impostaPianificatore(pianificatore_);
+        ServiziControlli s;
+        s.sfondo = [](std::function<void()> lavoro) { lavoro(); };
+        s.analizzaSpazio = [](GradoControllo, Avanzamento, ServiziControlli::FineAnalisi fine) {
+            auto a = decodificaAnalisi(prova::leggiFile(std::filesystem::path(VELTO_CARTELLA_DATI_PROVE) /
+                                                        "Analisi/analisi-piena.json"));
+            fine(a.value_or(AnalisiSpazio{}));
+            return std::function<void()>([] {});
+        };
+        s.protezioneSistema = [] { return LetturaProtezione{true, "AppArmor"}; };
+        s.firewall = [] { return LetturaProtezione{}; };
+        s.cifraturaDisco = [] { return LetturaProtezione{true, "LUKS"}; };
+        s.regoleMalware = [] { return std::optional<int>(); };
+        c_.motore().impostaServizi(std::move(s));
+    }
+    void TearDown() override {
+        PaginaRichiesta::condivisa().impostaVoce(std::nullopt);
+        // The shell's tests run on the suite's own scheduler: it goes back in place.
+        impostaPianificatore(std::shared_ptr<Pianificatore>(std::shared_ptr<Pianificatore>{}, &prova::pianificatoreDiProva()));
+        impostaOrologio(nullptr);
+    }
+    // With FOTO_CONTROLLI set to a folder, the page is saved there as "<nome>-chiaro.png" / "-scuro.png".
+    void fotografa(const std::string& nome, const std::function<QWidget*(QWidget*)>& fai) {
+        for (Schema schema : {Schema::chiaro, Schema::scuro}) {
+            Ospite ospite(schema);
+            QWidget* pagina = fai(&ospite);
+            pagina->setGeometry(24, 24, ospite.width() - 48, ospite.height() - 48);
+            ospite.show();
+            prova::lasciaGirare(30);
+            const QImage foto = ospite.grab().toImage();
+            // Something is written on the panel: some pixels carry the ink.
+            const QColor inchiostro = qColore(Inchiostri::per(schema).inchiostro);
+            int scritti = 0;
+            for (int y = 0; y < foto.height(); y += 2)
+                for (int x = 0; x < foto.width(); x += 2)
+                    if (foto.pixelColor(x, y) == inchiostro) ++scritti;
+            EXPECT_GT(scritti, 20) << nome;
+            if (const char* cartella = std::getenv("FOTO_CONTROLLI")) {
+                std::filesystem::create_directories(cartella);
+                const auto file = std::filesystem::path(cartella) /
+                                  (nome + (schema == Schema::chiaro ? "-chiaro.png" : "-scuro.png"));
+                foto.save(QString::fromStdString(file.string()));
+            }
+        }
+    }
+
+    std::shared_ptr<OrologioFinto> orologio_ =
+        std::make_shared<OrologioFinto>(std::chrono::system_clock::now());
+    std::shared_ptr<prova::PianificatoreFinto> pianificatore_ = std::make_shared<prova::PianificatoreFinto>(orologio_);
+    Controlli c_;
+};
+
+TEST_F(PagineControllo, LaSicurezzaDaSolaPassaDallaPaginaAiRisultatiEIndietro) {
+    PaginaSezione pagina(Sezione::sicurezza, c_);
+    pagina.resize(800, 560);
+    ASSERT_EQ(pagina.tipo(), TipoPagina::inizioArea);
+    auto* area = qobject_cast<PaginaArea*>(pagina.mostrata());
+    ASSERT_TRUE(area);
+    EXPECT_EQ(area->frase(), "Le protezioni del Mac e l'antivirus.");
+    EXPECT_FALSE(area->secondarioVisibile());
+    c_.motore().controllaSezione(Sezione::sicurezza);
+    EXPECT_EQ(area->titoloPrincipale(), "Controllo…");
+    EXPECT_EQ(area->frase(), "Guardo le protezioni e cerco i file pericolosi.");
+    EXPECT_TRUE(area->occupata());
+    pianificatore_->scorri(5s);
+    ASSERT_EQ(pagina.tipo(), TipoPagina::risultati);
+    auto* risultati = qobject_cast<PaginaRisultati*>(pagina.mostrata());
+    ASSERT_TRUE(risultati);
+    EXPECT_EQ(risultati->titolo(), "2 protezioni su 5.") << risultati->titolo().toStdString();
+    EXPECT_TRUE(risultati->rigaStato().startsWith("Controllato da questa pagina oggi alle "));
+    EXPECT_TRUE(risultati->rigaStato().endsWith(" · intermedio"));
+    EXPECT_TRUE(risultati->puntinoVerde());
+    EXPECT_TRUE(risultati->ritornoAbilitato());
+    // "‹ Rifai l'analisi" puts the section back to its start, which still offers the results.
+    c_.tornaAllInizio(Sezione::sicurezza);
+    ASSERT_EQ(pagina.tipo(), TipoPagina::inizioArea);
+    area = qobject_cast<PaginaArea*>(pagina.mostrata());
+    ASSERT_TRUE(area);
+    EXPECT_EQ(area->frase(), "Le protezioni del Mac e l'antivirus.");
+    EXPECT_TRUE(area->secondarioVisibile());
+}
+
+TEST_F(PagineControllo, LoSpazioDaSoloApreLaSceltaConLaSuaBarra) {
+    PaginaSezione pagina(Sezione::spazio, c_);
+    c_.motore().controllaSezione(Sezione::spazio);
+    pianificatore_->scorri(1s);
+    EXPECT_EQ(c_.motore().fase().caso, FaseControllo::spazio);
+    ASSERT_EQ(pagina.tipo(), TipoPagina::passoSpazio);
+    auto* risultati = qobject_cast<PaginaRisultati*>(pagina.mostrata());
+    ASSERT_TRUE(risultati);
+    EXPECT_TRUE(risultati->notaNascostoVisibile());
+    auto* barra = pagina.mostrata()->findChild<BarraSpazio*>();
+    ASSERT_TRUE(barra);
+    EXPECT_EQ(barra->etichetta(), "HAI SCELTO");
+    EXPECT_EQ(barra->valore(), "1,5 MB per sempre");
+}
+
+TEST_F(PagineControllo, FotoDiOgniPaginaChiaraEScura) {
+    for (Sezione s : tutteLeSezioni)
+        fotografa(std::string(nomeSezione(s)) + "-pagina", [&](QWidget* o) { return new PaginaArea(s, c_, o); });
+    c_.motore().controllaSezione(Sezione::sicurezza);
+    pianificatore_->scorri(1s);
+    fotografa("sicurezza-in-corso", [&](QWidget* o) { return new PaginaArea(Sezione::sicurezza, c_, o); });
+    pianificatore_->scorri(5s);
+    c_.motore().controllaSezione(Sezione::spazio);
+    pianificatore_->scorri(1s);
+    c_.motore().apriSceltaSpazio();   // what the space page does when its check ends
+    for (Sezione s : {Sezione::spazio, Sezione::sicurezza})
+        fotografa(std::string(nomeSezione(s)) + "-risultati", [&](QWidget* o) {
+            auto* p = new PaginaSezione(s, c_, o);
+            EXPECT_NE(p->tipo(), TipoPagina::inizioArea);
+            return p;
+        });
+    fotografa("prestazioni-risultati", [&](QWidget* o) {
+        return new PaginaRisultati(Sezione::prestazioni, c_, [] { return PaginaRisultati::Titolo{"Prestazioni", false, {}}; },
+                                   new QWidget, new BarraPrestazioni(c_), o);
+    });
+}
+
+}  // namespace
+}  // namespace velto

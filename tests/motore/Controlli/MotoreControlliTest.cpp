@@ -1,0 +1,367 @@
+#include "motore/Controlli/MotoreControlli.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "motore/AiutanteVelto/Pianificatore.h"
+#include "supporto/Fixture.h"
+#include "supporto/PianificatoreFinto.h"
+
+namespace velto {
+namespace {
+
+using namespace std::chrono_literals;
+using Caso = StatoControllo::Caso;
+
+using prova::PianificatoreFinto;
+
+// An antivirus whose scan ends when the test says.
+class AntivirusFinto final : public FonteAntivirus {
+public:
+    std::function<void()> scansiona(std::string_view modo, std::function<void(const std::string&)> av, Fine f) override {
+        modi.emplace_back(modo);
+        avanzamento = std::move(av);
+        fine = std::move(f);
+        punto_.scansione = true;
+        return [this] { ++fermate; };
+    }
+    void concludi(std::optional<EsitoScansioneControllo> e) {
+        punto_.scansione = false;
+        trovato = e && e->trovati > 0;
+        if (auto f = std::move(fine)) f(std::move(e));
+    }
+    Punto punto() const override { return punto_; }
+    int spostati() const override { return 0; }
+    int trovatiScelti() const override { return 0; }
+    std::optional<EsitoScansioneControllo> esito() const override { return std::nullopt; }
+    bool haTrovato() const override { return trovato; }
+    void chiediConferma() override {}
+
+    std::vector<std::string> modi;
+    std::function<void(const std::string&)> avanzamento;
+    Fine fine;
+    Punto punto_;
+    int fermate = 0;
+    bool trovato = false;
+};
+
+AnalisiSpazio analisiDiProva() {
+    const auto a = decodificaAnalisi(prova::leggiFile(std::filesystem::path(VELTO_CARTELLA_DATI_PROVE) /
+                                                      "Analisi/analisi-piena.json"));
+    return a.value_or(AnalisiSpazio{});
+}
+
+class Controllo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        impostaOrologio(orologio_);
+        impostaPianificatore(pianificatore_);
+        ServiziControlli s;
+        s.sfondo = [](std::function<void()> lavoro) { lavoro(); };
+        s.analizzaSpazio = [this](GradoControllo g, Avanzamento av, ServiziControlli::FineAnalisi fine) {
+            gradiAnalisi.push_back(g);
+            av("Guardo le cache", 0.4);
+            if (analisiSubito) fine(analisiDiProva());
+            else fineAnalisi = std::move(fine);
+            return std::function<void()>([this] { ++analisiFermate; });
+        };
+        s.protezioneSistema = [] { return LetturaProtezione{true, "AppArmor"}; };
+        s.cifraturaDisco = [] { return LetturaProtezione{}; };
+        s.firewall = [] { return LetturaProtezione{true, "nftables"}; };
+        s.regoleMalware = [] { return std::optional<int>(42); };
+        s.prestazioni = [](GradoControllo, ServiziControlli::FineSezione fine) {
+            fine({RigaRisultato::nuova("Processore", "12%", RigaRisultato::Livello::bene)});
+        };
+        s.suona = [this](SuonoControllo x, int i) { suoni.emplace_back(x, i); };
+        s.segnaAvanzamento = [this](std::optional<double> p, double t) { avanzamenti.emplace_back(p, t); };
+        s.gradoSalvato = [this] { return gradoSalvato; };
+        m_.impostaServizi(std::move(s));
+        m_.osserva([this] {
+            if (fasi.empty() || !(fasi.back() == m_.fase())) fasi.push_back(m_.fase());
+        });
+    }
+    void TearDown() override {
+        impostaPianificatore(nullptr);
+        impostaOrologio(nullptr);
+    }
+    bool suonato(SuonoControllo s) const {
+        for (const auto& [x, i] : suoni)
+            if (x == s) return true;
+        return false;
+    }
+    void conAntivirus() {
+        auto s = m_.servizi();
+        s.antivirus = antivirus_;
+        m_.impostaServizi(std::move(s));
+    }
+
+    std::shared_ptr<OrologioFinto> orologio_ = std::make_shared<OrologioFinto>(Orologio::Istante{} + 1000h);
+    std::shared_ptr<PianificatoreFinto> pianificatore_ = std::make_shared<PianificatoreFinto>(orologio_);
+    std::shared_ptr<AntivirusFinto> antivirus_ = std::make_shared<AntivirusFinto>();
+    MotoreControlli m_{ServiziControlli{}};
+    bool analisiSubito = true;
+    ServiziControlli::FineAnalisi fineAnalisi;
+    int analisiFermate = 0;
+    std::vector<GradoControllo> gradiAnalisi;
+    std::vector<std::pair<SuonoControllo, int>> suoni;
+    std::vector<std::pair<std::optional<double>, double>> avanzamenti;
+    std::vector<Fase> fasi;
+    std::optional<std::string> gradoSalvato;
+};
+
+TEST(ModelloControllo, ValoriGrezziFasiERighe) {
+    EXPECT_EQ(sezioneDaTesto("prestazioni"), Sezione::prestazioni);
+    EXPECT_EQ(sezioneDaTesto("Spazio"), std::nullopt);
+    EXPECT_EQ(sezioneDaTesto("spazio "), std::nullopt);
+    EXPECT_NE(Fase::giro(Sezione::spazio), Fase::giro(Sezione::prestazioni));
+    EXPECT_NE(Fase::giro(Sezione::spazio), Fase{});
+    EXPECT_NE(StatoControllo::inCorso("Comincio", 0.01), StatoControllo::inCorso("Comincio", 0.02));
+    EXPECT_NE(StatoControllo::pronto(), StatoControllo::fatto());
+    const auto a = RigaRisultato::nuova("Firewall", "attivo", RigaRisultato::Livello::bene);
+    const auto b = RigaRisultato::nuova("Firewall", "attivo", RigaRisultato::Livello::bene);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a.id.size(), 36u);
+    EXPECT_EQ(a.id[14], '4');
+    Proposta p{"chiudi:1", Proposta::Tipo::chiudi, "A", "", std::nullopt, {1, 2}, 0};
+    Proposta q = p;
+    q.pids = {2, 1};
+    EXPECT_NE(p, q);
+}
+
+TEST(ModelloControllo, GradoDaImpostazioneAccettaSoloIValoriEsatti) {
+    const std::vector<std::pair<std::optional<std::string>, GradoControllo>> casi{
+        {"leggero", GradoControllo::leggero},       {"profondo", GradoControllo::profondo},
+        {"Profondo", GradoControllo::intermedio},   {"", GradoControllo::intermedio},
+        {std::string("\xff\x00\x01", 3), GradoControllo::intermedio}, {std::nullopt, GradoControllo::intermedio},
+    };
+    for (const auto& [testo, grado] : casi) EXPECT_EQ(gradoDaImpostazione(testo), grado) << testo.value_or("(assente)");
+}
+
+TEST_F(Controllo, UnControlloNuovoNonHaNienteDaFare) {
+    for (Sezione s : tutteLeSezioni) EXPECT_EQ(m_.statoSezione(s), StatoControllo::pronto());
+    EXPECT_FALSE(m_.occupato());
+    EXPECT_TRUE(m_.nienteScelto());
+    EXPECT_EQ(m_.byteConsigliati(), 0);
+}
+
+TEST_F(Controllo, ControllaTuttoPassaPerLeTreSezioniInAlmeno159Secondi) {
+    gradoSalvato = "profondo";
+    m_.controllaTutto();
+    EXPECT_TRUE(m_.tutto());
+    EXPECT_EQ(m_.gradoInCorso(), GradoControllo::profondo);
+    pianificatore_->scorri(15899ms);
+    EXPECT_NE(m_.fase(), Fase::di(FaseControllo::resoconto));
+    // The five security readings take 4.5 s, longer than the section's 3.4 s floor.
+    pianificatore_->scorri(1100ms);
+    EXPECT_NE(m_.fase(), Fase::di(FaseControllo::resoconto));
+    pianificatore_->scorri(1ms);
+    const std::vector<Fase> attese{Fase{}, Fase::giro(Sezione::spazio), Fase::giro(Sezione::sicurezza),
+                                   Fase::giro(Sezione::prestazioni), Fase::di(FaseControllo::resoconto)};
+    EXPECT_EQ(fasi, attese);
+    EXPECT_FALSE(m_.tutto());
+    EXPECT_FALSE(m_.attiva());
+    EXPECT_EQ(gradiAnalisi, std::vector<GradoControllo>{GradoControllo::profondo});
+    for (Sezione s : tutteLeSezioni) {
+        EXPECT_EQ(m_.statoSezione(s), StatoControllo::fatto());
+        ASSERT_TRUE(m_.ultimoControllo().contains(s));
+        EXPECT_TRUE(m_.ultimoControllo().at(s).generale);
+        EXPECT_EQ(m_.ultimoControllo().at(s).grado, GradoControllo::profondo);
+    }
+    // The fixture's recommended item is chosen for the report.
+    EXPECT_EQ(m_.scelteSpazio(), std::set<std::string>{"2|Cache delle app|Spotify|/home/u/.cache/spotify"});
+    const std::vector<std::pair<SuonoControllo, int>> suoniAttesi{
+        {SuonoControllo::inizioControllo, 0}, {SuonoControllo::sezioneFatta, 0}, {SuonoControllo::sezioneFatta, 1},
+        {SuonoControllo::sezioneFatta, 2},    {SuonoControllo::controlloFinito, 0}};
+    EXPECT_EQ(suoni, suoniAttesi);
+    EXPECT_EQ(avanzamenti.back(), (std::pair<std::optional<double>, double>{std::nullopt, 1.0}));
+    // Nothing starts again from the report.
+    m_.controllaTutto();
+    EXPECT_FALSE(m_.tutto());
+}
+
+TEST_F(Controllo, LeRigheDelloSpazioVengonoDallAnalisi) {
+    m_.controllaSezione(Sezione::spazio);
+    pianificatore_->scorri(1s);
+    const auto& righe = m_.risultati().at(Sezione::spazio);
+    ASSERT_EQ(righe.size(), 3u);
+    EXPECT_EQ(righe[0].testo, "Da togliere subito");
+    EXPECT_EQ(righe[0].valore, "1,5 MB");
+    EXPECT_EQ(righe[0].livello, RigaRisultato::Livello::attenzione);
+    EXPECT_EQ(righe[1].testo, "Da scegliere tu");
+    EXPECT_EQ(righe[1].valore, "2 KB");
+    EXPECT_EQ(righe[1].livello, RigaRisultato::Livello::info);
+    EXPECT_EQ(righe[2].testo, "Non vedo senza accesso");
+    EXPECT_EQ(righe[2].valore, "284,38 GB");
+    // A single check runs at the middle grade and is no whole check.
+    EXPECT_EQ(gradiAnalisi, std::vector<GradoControllo>{GradoControllo::intermedio});
+    EXPECT_FALSE(m_.ultimoControllo().at(Sezione::spazio).generale);
+    EXPECT_FALSE(m_.inizioArea().contains(Sezione::spazio));
+    EXPECT_TRUE(suonato(SuonoControllo::strumentoFatto));
+}
+
+TEST_F(Controllo, FermaInOgniAttesaTornaAlleSezioniSenzaSuonoFinale) {
+    conAntivirus();
+    for (auto t = 0ms; t <= 16000ms; t += 250ms) {
+        SCOPED_TRACE(t.count());
+        suoni.clear();
+        m_.tornaAlleSezioni();
+        m_.controllaTutto();
+        ASSERT_TRUE(m_.tutto());
+        pianificatore_->scorri(t);
+        m_.ferma();
+        EXPECT_EQ(m_.fase(), Fase{});
+        EXPECT_FALSE(m_.tutto());
+        EXPECT_FALSE(m_.attiva());
+        for (Sezione s : tutteLeSezioni) EXPECT_NE(m_.statoSezione(s).caso, Caso::inCorso);
+        // A scan still waited for ends later; its answer after the stop is dropped.
+        antivirus_->concludi(EsitoScansioneControllo{10, 0, false, {}});
+        pianificatore_->scorri(20s);
+        EXPECT_EQ(m_.fase(), Fase{});
+        EXPECT_FALSE(suonato(SuonoControllo::controlloFinito));
+        EXPECT_FALSE(suonato(SuonoControllo::minaccia));
+    }
+}
+
+TEST_F(Controllo, UnAnalisiCheRispondeDopoLoStopNonCambiaNiente) {
+    m_.controllaSezione(Sezione::spazio);
+    pianificatore_->scorri(1s);
+    const auto precedente = m_.analisi();
+    analisiSubito = false;
+    m_.controllaTutto();
+    pianificatore_->scorri(2s);
+    ASSERT_TRUE(fineAnalisi);
+    EXPECT_EQ(m_.statoSezione(Sezione::spazio), StatoControllo::inCorso("Guardo le cache", 0.4));
+    m_.ferma();
+    EXPECT_EQ(analisiFermate, 1);
+    EXPECT_EQ(m_.statoSezione(Sezione::spazio), StatoControllo::pronto());
+    AnalisiSpazio tarda = analisiDiProva();
+    tarda.voci.clear();
+    fineAnalisi(tarda);
+    pianificatore_->scorri(20s);
+    EXPECT_EQ(m_.analisi(), precedente);
+    EXPECT_FALSE(m_.risultati().contains(Sezione::spazio));
+    EXPECT_EQ(m_.fase(), Fase{});
+}
+
+TEST_F(Controllo, LaSicurezzaDaSolaLeggeCinqueProtezioniEPoiLAntivirus) {
+    gradoSalvato = "profondo";
+    conAntivirus();
+    m_.controllaSezione(Sezione::sicurezza);
+    EXPECT_EQ(m_.statoSezione(Sezione::sicurezza), StatoControllo::inCorso("Protezione di sistema", 0.15));
+    pianificatore_->scorri(4499ms);
+    EXPECT_FALSE(m_.risultati().contains(Sezione::sicurezza));
+    pianificatore_->scorri(1ms);
+    ASSERT_EQ(m_.risultati().at(Sezione::sicurezza).size(), 5u);
+    EXPECT_EQ(m_.statoSezione(Sezione::sicurezza).avanzamento, 1.0);
+    // A single check's scan runs at the middle grade's mode.
+    EXPECT_EQ(antivirus_->modi, std::vector<std::string>{"profonda"});
+    antivirus_->avanzamento("Cerco nei file scaricati");
+    EXPECT_EQ(m_.statoSezione(Sezione::sicurezza), StatoControllo::inCorso("Cerco nei file scaricati", 1.0));
+    antivirus_->concludi(EsitoScansioneControllo{1234, 1, false, {}});
+    const auto& righe = m_.risultati().at(Sezione::sicurezza);
+    ASSERT_EQ(righe.size(), 6u);
+    const std::vector<std::pair<std::string, std::string>> attese{
+        {"Protezione di sistema (AppArmor)", "attivo"}, {"Gatekeeper", "non esiste qui"},
+        {"Cifratura del disco", "spento"},             {"Firewall (nftables)", "attivo"},
+        {"Regole contro i malware", "42 regole"},        {"Virus e malware · 1 mila file", "1 da togliere"}};
+    for (std::size_t i = 0; i < attese.size(); ++i) {
+        EXPECT_EQ(righe[i].testo, attese[i].first);
+        EXPECT_EQ(righe[i].valore, attese[i].second);
+    }
+    EXPECT_EQ(righe[1].livello, RigaRisultato::Livello::info);
+    EXPECT_EQ(m_.statoSezione(Sezione::sicurezza), StatoControllo::fatto());
+    // The threat's cue, and no "done" cue after it.
+    EXPECT_TRUE(suonato(SuonoControllo::minaccia));
+    EXPECT_FALSE(suonato(SuonoControllo::strumentoFatto));
+}
+
+TEST_F(Controllo, SenzaAntivirusLaSicurezzaMostraSoloCiCheCe) {
+    m_.controllaSezione(Sezione::sicurezza);
+    pianificatore_->scorri(5s);
+    EXPECT_EQ(m_.risultati().at(Sezione::sicurezza).size(), 5u);
+    EXPECT_FALSE(m_.occupato());
+}
+
+TEST_F(Controllo, SenzaLeSuePrestazioniLaSezioneNonInventaRighe) {
+    auto s = m_.servizi();
+    s.prestazioni = nullptr;
+    m_.impostaServizi(s);
+    m_.controllaSezione(Sezione::prestazioni);
+    pianificatore_->scorri(1s);
+    EXPECT_FALSE(m_.risultati().contains(Sezione::prestazioni));
+    EXPECT_EQ(m_.statoSezione(Sezione::prestazioni), StatoControllo::pronto());
+    EXPECT_FALSE(m_.occupato());
+}
+
+TEST_F(Controllo, LAvanzamentoDellaSicurezzaContieneLaScansione) {
+    conAntivirus();
+    m_.controllaTutto();
+    pianificatore_->scorri(5400ms + 650ms + 1ms);   // inside the security section
+    ASSERT_EQ(m_.fase(), Fase::giro(Sezione::sicurezza));
+    avanzamenti.clear();
+    pianificatore_->scorri(2700ms);   // the fourth reading
+    ASSERT_EQ(m_.statoSezione(Sezione::sicurezza).avanzamento, 0.75);
+    EXPECT_NEAR(avanzamenti.back().second, (1 + 0.3 * 0.75) / 3, 1e-9);
+    pianificatore_->scorri(2s);
+    antivirus_->punto_ = {true, false, 2, 50, 100, "Guardo"};
+    antivirus_->avanzamento("Guardo");
+    EXPECT_NEAR(avanzamenti.back().second, (1 + 0.725) / 3, 1e-9);
+    antivirus_->punto_ = {true, false, 2, std::nan(""), 0, "Guardo"};
+    antivirus_->avanzamento("Ancora");
+    EXPECT_NEAR(avanzamenti.back().second, (1 + 0.45) / 3, 1e-9);
+    m_.ferma();
+}
+
+TEST_F(Controllo, PassaggiTraLeFasi) {
+    m_.controllaSezione(Sezione::spazio);
+    pianificatore_->scorri(1s);
+    m_.apriAntivirus();
+    m_.apriSceltaSpazio();
+    EXPECT_EQ(m_.ritornoSpazio(), Fase::di(FaseControllo::antivirus));
+    m_.chiudiSpazio();
+    EXPECT_EQ(m_.fase(), Fase::di(FaseControllo::antivirus));
+    m_.chiudiAntivirus();
+    m_.apriSceltaSpazio();
+    m_.apriAntivirus();
+    EXPECT_EQ(m_.ritornoAntivirus(), Fase{});
+    m_.apriSceltaSpazio();
+    m_.tornaAllInizio(Sezione::sicurezza);
+    EXPECT_EQ(m_.fase(), Fase::di(FaseControllo::spazio));
+    EXPECT_TRUE(m_.inizioArea().contains(Sezione::sicurezza));
+    m_.tornaAllInizio(Sezione::spazio);
+    EXPECT_EQ(m_.fase(), Fase::di(FaseControllo::antivirus));
+    // An equal choice notifies nobody.
+    int avvisi = 0;
+    m_.osserva([&] { ++avvisi; });
+    m_.chiudiSpazio();
+    EXPECT_EQ(avvisi, 0);
+}
+
+TEST_F(Controllo, LaMisuraSopportaMemoriaZeroEDiscoIlleggibile) {
+    auto s = m_.servizi();
+    s.memoria = [] { return std::pair<std::uint64_t, std::uint64_t>{0, 0}; };
+    s.libero = [] { return std::optional<std::int64_t>{}; };
+    s.appDelMonitor = [] {
+        return std::vector<std::pair<std::optional<std::string>, double>>{
+            {"/opt/a", 12.5}, {std::nullopt, 40}, {"/opt/b", 3}, {"/opt/a", std::nan("")}};
+    };
+    m_.impostaServizi(s);
+    MisuraMac m = m_.misuraMac();
+    EXPECT_EQ(m.libero, 0);
+    EXPECT_EQ(m.memoria, 0);
+    EXPECT_EQ(m.cpuRiposo, 0);
+    m_.percorsiRiposo() = {"/opt/a"};
+    EXPECT_EQ(m_.misuraMac().cpuRiposo, 12.5);
+    bool fatto = false;
+    m_.misuraFinale([&] { fatto = true; });
+    pianificatore_->scorri(3999ms);
+    EXPECT_FALSE(fatto);
+    pianificatore_->scorri(1ms);
+    EXPECT_TRUE(fatto);
+    EXPECT_TRUE(m_.misuraDopo());
+}
+
+}  // namespace
+}  // namespace velto

@@ -1,0 +1,135 @@
+#include "motore/Controlli/RigheControllo.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "motore/Controlli/RegoleMalware.h"
+#include "supporto/Fixture.h"
+
+namespace velto {
+namespace {
+
+using Livello = RigaRisultato::Livello;
+
+VoceSpazio voce(std::string id, std::int64_t byte, bool consigliato, int grado = 1,
+                std::optional<std::string> app = std::nullopt, bool esclusa = false) {
+    VoceSpazio v;
+    v.id = std::move(id);
+    v.percorsi = {"/casa/" + v.id};
+    v.byte = byte;
+    v.contato = byte;
+    v.consigliato = consigliato;
+    v.grado = grado;
+    v.app = std::move(app);
+    v.esclusa = esclusa;
+    return v;
+}
+
+TEST(RigheSpazio, DaTogliereEDaScegliereContanoLeVociGiuste) {
+    AnalisiSpazio a;
+    a.accessoCompleto = true;
+    a.voci = {voce("a", 2000, true), voce("b", 5000, true, 3), voce("c", 3000, false),
+              voce("d", 7000, false, 1, "Claude Desktop"), voce("e", 9000, false, 1, std::nullopt, true)};
+    const auto r = righeRisultatoSpazio(a);
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].valore, "2 KB");
+    EXPECT_EQ(r[0].livello, Livello::attenzione);
+    EXPECT_EQ(r[1].valore, "3 KB");
+    a.voci = {};
+    const auto vuota = righeRisultatoSpazio(a);
+    EXPECT_EQ(vuota[0].valore, "niente");
+    EXPECT_EQ(vuota[0].livello, Livello::bene);
+    EXPECT_EQ(vuota[1].valore, "niente");
+}
+
+TEST(RigheSpazio, LaTerzaEQuartaRigaSeguonoLeSoglie) {
+    struct Caso {
+        bool accesso;
+        std::int64_t appByte, macOS, dentro;
+        double durata;
+        std::string terza, valoreTerza;
+        bool quarta;
+    };
+    const std::int64_t gib = 1073741824, mib = 1048576;
+    const std::vector<Caso> casi{
+        {true, 10 * gib, 0, 0, 1, "Foto tiene", "10,74 GB", false},
+        {true, 10 * gib - 1, gib, 100 * mib, 1, "macOS libera da solo", "1,07 GB", true},
+        {true, 0, gib - 1, 100 * mib - 1, 2.5, "Analisi", "3 secondi", false},
+        {true, 0, 0, 0, std::nan(""), "Analisi", "0 secondi", false},
+        {false, 20 * gib, 0, 0, 1, "Non vedo senza accesso", "Zero KB", false},
+    };
+    for (const Caso& c : casi) {
+        AnalisiSpazio a;
+        a.accessoCompleto = c.accesso;
+        a.datiApp = {DatoApp{"Foto", c.appByte, "", "", std::nullopt}};
+        a.eliminabileDaMacOS = c.macOS;
+        a.lingueNelleApp = c.dentro;
+        a.durata = c.durata;
+        a.usato = 10;
+        a.visto = 20;
+        const auto r = righeRisultatoSpazio(a);
+        ASSERT_EQ(r.size(), c.quarta ? 4u : 3u) << c.terza;
+        EXPECT_EQ(r[2].testo, c.terza);
+        EXPECT_EQ(r[2].valore, c.valoreTerza);
+    }
+}
+
+TEST(RigheSicurezza, ProtezioniSpenteOAccese) {
+    EXPECT_EQ(rigaProtezioneSistema({}).testo, "Protezione di sistema");
+    EXPECT_EQ(rigaProtezioneSistema({}).valore, "spento");
+    EXPECT_EQ(rigaProtezioneSistema({}).livello, Livello::attenzione);
+    EXPECT_EQ(rigaFirewall({true, "ufw"}).testo, "Firewall (ufw)");
+    EXPECT_EQ(rigaFirewall({true, "ufw"}).livello, Livello::bene);
+    // A missing macOS tool is not a protection switched off.
+    EXPECT_EQ(rigaGatekeeper().livello, Livello::info);
+    EXPECT_EQ(rigaRegoleMalware(std::nullopt).valore, "non trovato");
+    EXPECT_EQ(rigaRegoleMalware(7).valore, "7 regole");
+}
+
+TEST(RigheSicurezza, RigheDellAntivirus) {
+    using L = ControlloMacEsito::Livello;
+    EXPECT_EQ(testoFile(999), "999 file");
+    EXPECT_EQ(testoFile(1000), "1 mila file");
+    EXPECT_EQ(testoFile(12345), "12 mila file");
+    const auto nessuna = righeAntivirus(std::nullopt, 0, 0);
+    ASSERT_EQ(nessuna.size(), 1u);
+    EXPECT_EQ(nessuna[0].valore, "non è partito");
+    EXPECT_EQ(righeAntivirus(EsitoScansioneControllo{10, 0, false, {}}, 2, 0)[0].valore, "2 in quarantena");
+    const auto ferma = righeAntivirus(EsitoScansioneControllo{10, 0, true, {}}, 0, 0);
+    EXPECT_EQ(ferma[0].testo, "Fermato · 10 file");
+    EXPECT_EQ(ferma[0].valore, "a metà");
+    EXPECT_EQ(ferma[0].livello, Livello::attenzione);
+    const auto piena = righeAntivirus(
+        EsitoScansioneControllo{5, 3, false,
+                                {{"Servizi all'avvio", "Servizio strano", L::problema, "1"},
+                                 {"Servizi all'avvio", "Servizio nuovo", L::attenzione, "2"},
+                                 {"Impronte in rete", "Impronta", L::attenzione, "3"},
+                                 {"Non controllato", "Estensioni", L::info, "4"}}},
+        0, 1);
+    std::vector<std::string> testi;
+    for (const auto& r : piena) testi.push_back(r.testo + "=" + r.valore);
+    EXPECT_EQ(testi, (std::vector<std::string>{"Virus e malware · 5 file=3 da togliere", "La sentinella ha trovato=1 cosa",
+                                               "Servizio nuovo=2", "Estensioni=4"}));
+    EXPECT_EQ(piena.back().livello, Livello::info);
+}
+
+TEST(RegoleMalware, ContaLeRegoleDelBundle) {
+    EXPECT_EQ(contaRigheRegole("rule A {}\n  rule B {}\nprivate rule C {}\n// rule D\nrule\n"), 2);
+    prova::CartellaTemporanea t;
+    EXPECT_FALSE(leggiBundleRegole(t.percorso()));
+    prova::scriviFile(t / "Contents/Info.plist",
+                      "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleShortVersionString</key>"
+                      "<string>2.1</string></dict></plist>");
+    EXPECT_FALSE(leggiBundleRegole(t.percorso()));
+    prova::scriviFile(t / "Contents/Resources/XProtect.yara", "rule A {}\nrule B {}\n");
+    const auto r = leggiBundleRegole(t.percorso());
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->versione, "2.1");
+    EXPECT_EQ(r->regole, 2);
+    prova::scriviFile(t / "Contents/Resources/XProtect.yara", "rule \xff {}\n");
+    EXPECT_FALSE(leggiBundleRegole(t.percorso()));
+}
+
+}  // namespace
+}  // namespace velto

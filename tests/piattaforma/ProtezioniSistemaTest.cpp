@@ -1,0 +1,139 @@
+#include "piattaforma/ProtezioniSistema.h"
+
+#include <gtest/gtest.h>
+
+#include "piattaforma/MemoriaSistema.h"
+#include "piattaforma/Montaggi.h"
+#include "supporto/Fixture.h"
+
+namespace velto {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ProtezioniSistema, ProtezioneDiSistemaDaSys) {
+    struct Caso {
+        const char* nome;
+        std::vector<std::pair<std::string, std::string>> file;
+        bool attiva;
+        std::string chi;
+    };
+    const std::vector<Caso> casi{
+        {"niente", {}, false, ""},
+        {"apparmor con un profilo che impone",
+         {{"sys/kernel/security/lsm", "lockdown,capability,apparmor"},
+          {"sys/module/apparmor/parameters/enabled", "Y\n"},
+          {"sys/kernel/security/apparmor/profiles", "/usr/bin/man (complain)\n/usr/sbin/cupsd (enforce)\n"}},
+         true, "AppArmor"},
+        {"apparmor solo in prova",
+         {{"sys/module/apparmor/parameters/enabled", "Y\n"},
+          {"sys/kernel/security/apparmor/profiles", "/usr/bin/man (complain)\n"}},
+         false, "AppArmor"},
+        {"apparmor spento", {{"sys/module/apparmor/parameters/enabled", "N\n"}}, false, ""},
+        {"apparmor non tra i moduli",
+         {{"sys/kernel/security/lsm", "lockdown,capability,selinux"}, {"sys/module/apparmor/parameters/enabled", "Y"}},
+         false, ""},
+        {"selinux che impone", {{"sys/fs/selinux/enforce", "1"}}, true, "SELinux"},
+        {"selinux permissivo", {{"sys/fs/selinux/enforce", "0"}}, false, ""},
+        {"spazzatura", {{"sys/fs/selinux/enforce", "\xff\x00"}, {"sys/module/apparmor/parameters/enabled", ""}}, false, ""},
+    };
+    for (const Caso& c : casi) {
+        prova::CartellaTemporanea radice;
+        for (const auto& [p, t] : c.file) prova::scriviFile(radice / p, t);
+        const auto s = protezioneDiSistema(radice.percorso());
+        EXPECT_EQ(s.attiva, c.attiva) << c.nome;
+        EXPECT_EQ(s.nome, c.chi) << c.nome;
+    }
+}
+
+class Cifratura : public ::testing::Test {
+protected:
+    void TearDown() override { impostaFonteMontaggi(nullptr); }
+    void montaCasaSu(const std::string& sorgente) {
+        const std::string casa = (radice_ / "home/u").string();
+        fs::create_directories(casa);
+        impostaFonteMontaggi([casa, sorgente] {
+            return std::vector<Montaggio>{{"/", "ext4", "/dev/vda"}, {casa, "ext4", sorgente}};
+        });
+    }
+    void blocco(const std::string& nome, const std::string& uuid, const std::vector<std::string>& sotto = {}) {
+        const fs::path d = radice_ / "sys/class/block" / nome;
+        fs::create_directories(d / "slaves");
+        if (!uuid.empty()) prova::scriviFile(d / "dm/uuid", uuid);
+        for (const auto& s : sotto) fs::create_directories(d / "slaves" / s);
+    }
+    prova::CartellaTemporanea radice_;
+};
+
+TEST_F(Cifratura, LaCasaSuLuksSottoLvmECifrata) {
+    fs::create_directories(radice_ / "dev/mapper");
+    fs::create_symlink("../dm-1", radice_ / "dev/mapper/vg-home");
+    prova::scriviFile(radice_ / "dev/dm-1", "");
+    blocco("dm-1", "LVM-abc", {"dm-0"});
+    blocco("dm-0", "CRYPT-LUKS2-1234-casa", {"vda2"});
+    blocco("vda2", "");
+    montaCasaSu("/dev/mapper/vg-home");
+    const auto s = cifraturaDellaCasa(radice_.percorso(), radice_ / "home/u/Documenti");
+    EXPECT_TRUE(s.attiva);
+    EXPECT_EQ(s.nome, "LUKS");
+}
+
+TEST_F(Cifratura, UnaCatenaSenzaCryptOIlleggibileNonECifrata) {
+    blocco("vda2", "");
+    montaCasaSu("/dev/vda2");
+    EXPECT_FALSE(cifraturaDellaCasa(radice_.percorso(), radice_ / "home/u").attiva);
+    montaCasaSu("/dev/../../etc/passwd");
+    EXPECT_FALSE(cifraturaDellaCasa(radice_.percorso(), radice_ / "home/u").attiva);
+    montaCasaSu("tmpfs");
+    EXPECT_FALSE(cifraturaDellaCasa(radice_.percorso(), radice_ / "home/u").attiva);
+    // A device chain that loops ends.
+    blocco("dm-5", "LVM-x", {"dm-6"});
+    blocco("dm-6", "LVM-y", {"dm-5"});
+    fs::create_directories(radice_ / "dev");
+    prova::scriviFile(radice_ / "dev/dm-5", "");
+    montaCasaSu("/dev/dm-5");
+    EXPECT_FALSE(cifraturaDellaCasa(radice_.percorso(), radice_ / "home/u").attiva);
+}
+
+TEST(ProtezioniSistema, FiltroInIngressoDaiTreStrumenti) {
+    EXPECT_TRUE(regoleNftFermanoIngresso(
+        "table inet filter {\n\tchain input {\n\t\ttype filter hook input priority filter; policy drop;\n\t}\n}\n"));
+    EXPECT_FALSE(regoleNftFermanoIngresso(
+        "table inet filter {\n\tchain input {\n\t\ttype filter hook input priority filter; policy accept;\n\t}\n"
+        "\tchain output {\n\t\ttype filter hook output priority filter; policy drop;\n\t}\n}\n"));
+    EXPECT_FALSE(regoleNftFermanoIngresso("Error: Operation not permitted\n"));
+    EXPECT_TRUE(ufwAttivo("Status: active\n", ""));
+    EXPECT_TRUE(ufwAttivo("ERROR: You need to be root to run this script\n", "# comment\nENABLED=yes\n"));
+    EXPECT_FALSE(ufwAttivo("Status: inactive\n", "ENABLED=no\n"));
+
+    prova::LuoghiDiProva luoghi;
+    EXPECT_FALSE(filtroInIngresso().attiva);   // no tool at all
+    prova::scriviStrumentoFinto(luoghi.radice() / "usr/sbin/nft", "echo 'garbage \xff'; exit 1");
+    prova::scriviStrumentoFinto(luoghi.radice() / "usr/bin/firewall-cmd", "echo running");
+    const auto s = filtroInIngresso();
+    EXPECT_TRUE(s.attiva);
+    EXPECT_EQ(s.nome, "firewalld");
+    prova::scriviStrumentoFinto(luoghi.radice() / "usr/sbin/nft",
+                                "printf 'chain input {\\n type filter hook input priority 0; policy drop;\\n}\\n'");
+    EXPECT_EQ(filtroInIngresso().nome, "nftables");
+    // A tool that hangs is cut, and what it printed before is not believed.
+    prova::scriviStrumentoFinto(luoghi.radice() / "usr/sbin/nft",
+                                "echo 'type filter hook input priority 0; policy drop;'; exec sleep 60");
+    EXPECT_EQ(filtroInIngresso().nome, "firewalld");
+}
+
+TEST(MemoriaSistema, LeggeMeminfoEResisteAllaSpazzatura) {
+    prova::CartellaTemporanea r;
+    EXPECT_EQ(memoriaDiSistema(r.percorso()).totale, 0u);
+    prova::scriviFile(r / "proc/meminfo", "MemTotal:       16000 kB\nMemFree: 1 kB\nMemAvailable:    6000 kB\n");
+    const auto m = memoriaDiSistema(r.percorso());
+    EXPECT_EQ(m.totale, 16000u * 1024);
+    EXPECT_EQ(m.usata, 10000u * 1024);
+    prova::scriviFile(r / "proc/meminfo", "MemTotal: 100 kB\nMemAvailable: 900 kB\n");
+    EXPECT_EQ(memoriaDiSistema(r.percorso()).usata, 0u);
+    prova::scriviFile(r / "proc/meminfo", "MemTotal: lots\n");
+    EXPECT_EQ(memoriaDiSistema(r.percorso()).totale, 0u);
+}
+
+}  // namespace
+}  // namespace velto
