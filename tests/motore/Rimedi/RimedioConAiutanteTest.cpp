@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <limits>
 #include <thread>
 
 #include "motore/AiutanteVelto/AiutanteFinto.h"
@@ -71,6 +72,27 @@ TEST_F(RimedioAiutante, SenzaAiutanteNonSiFa) {
     usa(false);
     EXPECT_EQ(fuori(false), "serve l'aiutante di sistema (Impostazioni di Velto)");
     EXPECT_NE(registro().find("- Non fatto: serve l'aiutante di sistema (Impostazioni di Velto).\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velto
+
+#include "motore/Rimedi/TestiRimedi.h"
+
+namespace velto {
+namespace {
+
+TEST(ConsiglioRiavvio, DaUnaSettimanaInPoi) {
+    const struct {
+        std::optional<double> secondi;
+        std::optional<std::string> giorni;
+    } casi[] = {{604800, "7"}, {604799, std::nullopt}, {std::nullopt, std::nullopt}, {10.9 * 86400, "10"},
+                {std::numeric_limits<double>::infinity(), std::nullopt}};
+    for (const auto& c : casi)
+        EXPECT_EQ(consiglioRiavvio(c.secondi),
+                  c.giorni ? std::optional<std::string>("Prima di tutto: il Mac è acceso da " + *c.giorni +
+                                                        " giorni. Spesso basta riavviarlo.")
+                           : std::nullopt);
 }
 
 }  // namespace
