@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "interfaccia/PrivacyVista/LavoraAlmeno.h"
 #include "motore/Rimedi/TempiRimedi.h"
 #include "piattaforma/Luoghi.h"
 
@@ -19,6 +18,9 @@ PannelloPrivacy::PannelloPrivacy(Servizi servizi, QObject* genitore) : QObject(g
     giroBrowser_.setInterval(TempiRimedi::giroBrowserMs);
     connect(&giroBrowser_, &QTimer::timeout, this, &PannelloPrivacy::aggiornaAperti);
 }
+
+// A job still running reads what the panel handed it: it ends first.
+PannelloPrivacy::~PannelloPrivacy() { lavori_.aspettaTutti(); }
 
 PannelloPrivacy& PannelloPrivacy::condiviso() {
     static auto* p = new PannelloPrivacy;
@@ -61,7 +63,7 @@ void PannelloPrivacy::apri() {
 void PannelloPrivacy::leggi(std::function<void()> poi) {
     if (leggendo_) return;
     imposta(leggendo_, true);
-    lavoraAlmeno<std::vector<VocePrivacy>>(this, 0, servizi_.leggi, [this, poi](std::vector<VocePrivacy> voci) {
+    lavoraAlmeno<std::vector<VocePrivacy>>(this, lavori_, 0, servizi_.leggi, [this, poi](std::vector<VocePrivacy> voci) {
         imposta(voci_, std::move(voci));
         imposta(letti_, true);
         std::set<std::string> restano;
@@ -102,7 +104,7 @@ void PannelloPrivacy::togli() {
     auto scelte = vociScelte();
     auto pulisci = servizi_.pulisci;
     lavoraAlmeno<Privacy::Esito>(
-        this, servizi_.minimoSecondi, [pulisci, scelte] { return pulisci(scelte); },
+        this, lavori_, servizi_.minimoSecondi, [pulisci, scelte] { return pulisci(scelte); },
         [this](Privacy::Esito e) {
             esito_ = std::move(e);
             imposta(scelte_, {});

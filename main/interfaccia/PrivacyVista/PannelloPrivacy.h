@@ -4,6 +4,8 @@
 // the user confirmed. Lives on the main thread; reading and removal run on
 // threads of their own and hand their results back here.
 #include <QObject>
+
+#include "interfaccia/PrivacyVista/LavoraAlmeno.h"
 #include <QTimer>
 #include <functional>
 #include <optional>
@@ -32,6 +34,7 @@ public:
     static Servizi serviziDiSistema();
 
     explicit PannelloPrivacy(Servizi servizi = serviziDiSistema(), QObject* genitore = nullptr);
+    ~PannelloPrivacy() override;
     static PannelloPrivacy& condiviso();
 
     bool aperto() const { return aperto_; }
@@ -75,6 +78,7 @@ private:
     }
 
     Servizi servizi_;
+    LavoriInCorso lavori_;
     bool aperto_ = false;
     bool leggendo_ = false;
     std::vector<VocePrivacy> voci_;

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "interfaccia/PrivacyVista/LavoraAlmeno.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Rimedi/RimedioConAiutante.h"
 #include "motore/Rimedi/RiparaMail.h"
@@ -32,6 +31,9 @@ PannelloRimedi::Stato PannelloRimedi::faiRimedio(Rimedio r) {
 }
 
 PannelloRimedi::PannelloRimedi(Servizi servizi, QObject* genitore) : QObject(genitore), servizi_(std::move(servizi)) {}
+
+// A job still running reads what the panel handed it: it ends first.
+PannelloRimedi::~PannelloRimedi() { lavori_.aspettaTutti(); }
 
 PannelloRimedi& PannelloRimedi::condiviso() {
     static auto* p = new PannelloRimedi;
@@ -89,14 +91,14 @@ void PannelloRimedi::conferma(Rimedio r) {
 void PannelloRimedi::esegui(Rimedio r) {
     impostaStato(r, {Caso::lavoro, {}});
     auto fai = servizi_.fai;
-    lavoraAlmeno<Stato>(this, servizi_.minimoSecondi, [fai, r] { return fai(r); }, [this, r](Stato s) {
+    lavoraAlmeno<Stato>(this, lavori_, servizi_.minimoSecondi, [fai, r] { return fai(r); }, [this, r](Stato s) {
         impostaStato(r, std::move(s));
         if (r == Rimedio::spotlight) leggiStatoSpotlight();
     });
 }
 
 void PannelloRimedi::leggiStatoSpotlight() {
-    lavoraAlmeno<std::string>(this, 0, servizi_.leggiSpotlight, [this](std::string testo) { impostaSpotlight(testo); });
+    lavoraAlmeno<std::string>(this, lavori_, 0, servizi_.leggiSpotlight, [this](std::string testo) { impostaSpotlight(testo); });
 }
 
 void PannelloRimedi::impostaSpotlight(const std::string& testo) {

@@ -4,6 +4,8 @@
 // the minimum time, its outcome kept until the page opens again, and whether
 // the desktop search index is on.
 #include <QObject>
+
+#include "interfaccia/PrivacyVista/LavoraAlmeno.h"
 #include <array>
 #include <functional>
 #include <map>
@@ -35,6 +37,7 @@ public:
     static Stato faiRimedio(Rimedio r);
 
     explicit PannelloRimedi(Servizi servizi = serviziDiSistema(), QObject* genitore = nullptr);
+    ~PannelloRimedi() override;
     static PannelloRimedi& condiviso();
 
     bool aperto() const { return aperto_; }
@@ -60,6 +63,7 @@ private:
     void impostaSpotlight(const std::string& testo);
 
     Servizi servizi_;
+    LavoriInCorso lavori_;
     bool aperto_ = false;
     std::map<Rimedio, Stato> stati_;
     std::string spotlight_ = "…";

@@ -177,3 +177,39 @@ TEST_F(PaginaRimedi, DNSConLAiutanteESenza) {
 
 }  // namespace
 }  // namespace velto
+
+#include "interfaccia/App/StatoCondiviso.h"
+#include "interfaccia/FinestraGrande/AmbienteGuscio.h"
+#include "interfaccia/FinestraGrande/FabbricaPagine.h"
+#include "interfaccia/FinestraGrande/FinestraPuntini.h"
+#include "interfaccia/PrivacyVista/PaginePrivacy.h"
+
+namespace velto {
+namespace {
+
+// The main window shows the two pages once they are registered, as the app does at start.
+class PagineRegistrate : public prova::ProvaGuscio {
+protected:
+    void SetUp() override {
+        prova::ProvaGuscio::SetUp();
+        registraPaginePrivacy();
+    }
+    void TearDown() override {
+        FabbricaPagine::condivisa().pagine = pagine_;
+        StatoCondiviso::condiviso().azioni = azioni_;
+        prova::ProvaGuscio::TearDown();
+    }
+    std::map<VoceIndice, FabbricaPagine::Costruttore> pagine_ = FabbricaPagine::condivisa().pagine;
+    AzioniPagine azioni_ = StatoCondiviso::condiviso().azioni;
+};
+
+TEST_F(PagineRegistrate, PrivacyERimediNonSonoPiuPagineVuote) {
+    FinestraPuntini f(true);
+    f.scegliVoce(VoceIndice::privacy);
+    EXPECT_NE(qobject_cast<ModalePrivacy*>(f.contenuto()), nullptr);
+    f.scegliVoce(VoceIndice::rimedi);
+    EXPECT_NE(qobject_cast<ModaleRimedi*>(f.contenuto()), nullptr);
+}
+
+}  // namespace
+}  // namespace velto

@@ -129,6 +129,7 @@ TEST_F(Privacy_, ApriDuranteIlLavoroTornaAllaScelta) {
 class Rimedi_ : public ::testing::Test {
 protected:
     void SetUp() override { prova::appDiProva(); }
+    void TearDown() override { lascia_ = true; }
     std::atomic<int> letture_{0};
     std::atomic<bool> lascia_{true};
     PannelloRimedi p_{{[this](Rimedio r) {
