@@ -64,13 +64,14 @@ void attenua(QWidget* w, double opacita) {
     w->setGraphicsEffect(effetto);
 }
 
-QWidget* rigaConPuntino(const QString& testo, const QColor& colorePunto, const QColor& coloreTesto) {
+QWidget* rigaConPuntino(const QString& testo, const QColor& colorePunto, const QColor& coloreTesto,
+                        const QString& peso, double punti) {
     auto* riga = new QWidget;
     auto* l = new QHBoxLayout(riga);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(9);
     l->addWidget(new Puntino(colorePunto), 0, Qt::AlignVCenter);
-    l->addWidget(testoPagina(testo, QStringLiteral("Medium"), 13, coloreTesto), 1);
+    l->addWidget(testoPagina(testo, peso, punti, coloreTesto), 1);
     return riga;
 }
 

@@ -33,6 +33,7 @@ void scartaContenuto(QWidget*& contenuto);
 void attenua(QWidget* w, double opacita);
 
 // A 7-point dot in `colore` beside the text, on one baseline.
-QWidget* rigaConPuntino(const QString& testo, const QColor& colorePunto, const QColor& coloreTesto);
+QWidget* rigaConPuntino(const QString& testo, const QColor& colorePunto, const QColor& coloreTesto,
+                        const QString& peso = QStringLiteral("Medium"), double punti = 13);
 
 }  // namespace velto

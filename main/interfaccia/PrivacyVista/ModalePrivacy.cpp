@@ -12,6 +12,7 @@
 #include "interfaccia/PrivacyVista/ElementiPagina.h"
 #include "interfaccia/PrivacyVista/TastoProvvisorio.h"
 #include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/FigurePuntini.h"
 #include "interfaccia/Puntini/Pallino.h"
 #include "motore/Formato/FormatoByte.h"
 #include "piattaforma/ChiudiFinestre.h"
@@ -97,15 +98,11 @@ void ModalePrivacy::ricostruisci() {
         l->addWidget(testoPagina(QStringLiteral("Guardo i browser…"), QStringLiteral("Medium"), 12, t.grigio));
     } else {
         const auto gruppi = p_.gruppi();
-        auto* cifra = new QWidget;
-        auto* lc = linea(cifra, 8);
-        lc->addWidget(testoPagina(q(testoByte(somma(p_.voci()))), QStringLiteral("Bold"), 26, t.inchiostro, false), 0,
-                      Qt::AlignBaseline);
         const QString unita = QStringLiteral("di tracce in %1 %2")
                                   .arg(gruppi.size())
                                   .arg(gruppi.size() == 1 ? QStringLiteral("posto") : QStringLiteral("posti"));
-        lc->addWidget(testoPagina(unita, QStringLiteral("Semi"), 13, t.grigio, false), 0, Qt::AlignBaseline);
-        lc->addStretch(1);
+        auto* cifra = new Cifra(q(testoByte(somma(p_.voci()))), unita, 26);
+        cifra->setObjectName(unita);
         l->addWidget(cifra);
         l->addWidget(corpo(), p_.passo() == Passo::scelta && inPagina_ ? 1 : 0);
     }
@@ -123,7 +120,12 @@ QWidget* ModalePrivacy::corpo() {
         case Passo::lavoro: {
             QVBoxLayout* l = nullptr;
             QWidget* w = colonna(10, &l);
-            l->addWidget(testoPagina(QStringLiteral("Le tolgo…"), QStringLiteral("Semi"), 15, t.inchiostro));
+            auto* testa = new QWidget;
+            auto* lt = linea(testa, 10);
+            lt->addWidget(testoPagina(QStringLiteral("Le tolgo…"), QStringLiteral("Semi"), 15, t.inchiostro, false));
+            lt->addWidget(new PuntiniAlLavoro(14));
+            lt->addStretch(1);
+            l->addWidget(testa);
             return w;
         }
         case Passo::fatta: return esito();

@@ -8,6 +8,7 @@
 #include "interfaccia/PrivacyVista/ElementiPagina.h"
 #include "interfaccia/PrivacyVista/TastoProvvisorio.h"
 #include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/FigurePuntini.h"
 #include "motore/Rimedi/TestiRimedi.h"
 #include "piattaforma/TempoAcceso.h"
 
@@ -66,7 +67,7 @@ void ModaleRimedi::ricostruisci() {
                                             "al tuo sì."),
                              QStringLiteral("Medium"), 13, t.grigio));
     if (const auto consiglio = consiglioRiavvio(accesoDa_())) {
-        auto* riga = rigaConPuntino(q(*consiglio), t.segnale, t.inchiostro);
+        auto* riga = rigaConPuntino(q(*consiglio), t.segnale, t.inchiostro, QStringLiteral("Semi"), 13.5);
         riga->setObjectName(QStringLiteral("consiglio"));
         l->addWidget(riga);
     }
@@ -102,7 +103,7 @@ QWidget* ModaleRimedi::carta(Rimedio r) {
     };
     switch (stato.caso) {
         case Caso::lavoro:
-            lt->addWidget(testoPagina(QStringLiteral("• • • • • • •"), QStringLiteral("Semi"), 13, t.segnale, false));
+            lt->addWidget(new PuntiniAlLavoro(14), 0, Qt::AlignVCenter);
             break;
         case Caso::conferma:
             tasto(QStringLiteral("Annulla"), false, 120, [this, r] { p_.annulla(r); });

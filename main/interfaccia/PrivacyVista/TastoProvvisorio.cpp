@@ -32,7 +32,7 @@ void TastoProvvisorio::paintEvent(QPaintEvent*) {
         p.setPen(Qt::NoPen);
         p.setBrush(t.inchiostro);
     } else {
-        QPen bordo(t.linea, 1.5, Qt::DotLine);
+        QPen bordo(t.grigio, 1.5, Qt::DotLine);
         p.setPen(bordo);
         p.setBrush(Qt::NoBrush);
     }

@@ -85,7 +85,7 @@ TEST(PaginaPrivacy, TracceVereChromeApertoEPuliziaRegistrata) {
     ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }));
     EXPECT_TRUE(haTesto(pagina, QStringLiteral("Chrome è aperto: chiudilo per sceglierlo (i suoi file sono in uso).")));
     EXPECT_NE(pagina.findChild<QWidget*>(QStringLiteral("Chiudi Chrome ›")), nullptr);
-    EXPECT_TRUE(haTesto(pagina, QStringLiteral("di tracce in 2 posti")));
+    EXPECT_NE(pagina.findChild<QWidget*>(QStringLiteral("di tracce in 2 posti")), nullptr);
     EXPECT_FALSE(pagina.findChild<QWidget*>(QStringLiteral("pallino:Chrome"))->isEnabled());
     fotografa(pagina, "privacy-scelta-chrome-aperto");
 
