@@ -24,7 +24,7 @@ bool cartellaPropria(const std::string& percorso) {
 // The data folders of a browser: its macOS place, then its Linux place.
 std::vector<std::string> radici(const std::string& casa, const Browser& b) {
     std::vector<std::string> r{casa + "/" + b.radice};
-    if (!b.radiceLinux.empty()) r.push_back(casa + "/" + b.radiceLinux);
+    for (const std::string& l : b.radiciLinux) r.push_back(casa + "/" + l);
     return r;
 }
 

@@ -10,24 +10,26 @@ namespace velto::Privacy {
 const std::vector<Browser>& browser() {
     using F = Browser::Famiglia;
     // The Linux places are the browsers' own configuration folders; Chromium
-    // exists only there among the browsers of this table.
+    // exists only there among the browsers of this table. Firefox keeps its
+    // profiles in ~/.mozilla, and its newer versions, in a new home, under the
+    // XDG configuration folder.
     static const std::vector<Browser> tabella{
-        {"Safari", "com.apple.Safari", "Library/Safari", F::safari, "", {}},
-        {"Arc", "company.thebrowser.Browser", "Library/Application Support/Arc/User Data", F::chromium, "", {}},
+        {"Safari", "com.apple.Safari", "Library/Safari", F::safari, {}, {}},
+        {"Arc", "company.thebrowser.Browser", "Library/Application Support/Arc/User Data", F::chromium, {}, {}},
         {"Chrome", "com.google.Chrome", "Library/Application Support/Google/Chrome", F::chromium,
-         ".config/google-chrome", {"chrome"}},
-        {"Chromium", "org.chromium.Chromium", "Library/Application Support/Chromium", F::chromium, ".config/chromium",
+         {".config/google-chrome"}, {"chrome"}},
+        {"Chromium", "org.chromium.Chromium", "Library/Application Support/Chromium", F::chromium, {".config/chromium"},
          {"chromium"}},
         {"Brave", "com.brave.Browser", "Library/Application Support/BraveSoftware/Brave-Browser", F::chromium,
-         ".config/BraveSoftware/Brave-Browser", {"brave"}},
+         {".config/BraveSoftware/Brave-Browser"}, {"brave"}},
         {"Edge", "com.microsoft.edgemac", "Library/Application Support/Microsoft Edge", F::chromium,
-         ".config/microsoft-edge", {"msedge"}},
-        {"Vivaldi", "com.vivaldi.Vivaldi", "Library/Application Support/Vivaldi", F::chromium, ".config/vivaldi",
+         {".config/microsoft-edge"}, {"msedge"}},
+        {"Vivaldi", "com.vivaldi.Vivaldi", "Library/Application Support/Vivaldi", F::chromium, {".config/vivaldi"},
          {"vivaldi-bin"}},
         {"Opera", "com.operasoftware.Opera", "Library/Application Support/com.operasoftware.Opera", F::chromium,
-         ".config/opera", {"opera"}},
+         {".config/opera"}, {"opera"}},
         {"Firefox", "org.mozilla.firefox", "Library/Application Support/Firefox/Profiles", F::firefox,
-         ".mozilla/firefox", {"firefox", "firefox-esr", "firefox-bin"}},
+         {".mozilla/firefox", ".config/mozilla/firefox"}, {"firefox", "firefox-esr", "firefox-bin"}},
     };
     return tabella;
 }

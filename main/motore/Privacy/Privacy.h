@@ -21,7 +21,7 @@ struct Browser {
     std::string bundle;
     std::string radice;        // data folder under the home, macOS place
     Famiglia famiglia = Famiglia::chromium;
-    std::string radiceLinux;   // the same data's Linux place under the home; empty when none
+    std::vector<std::string> radiciLinux;   // the same data's Linux places under the home
     std::vector<std::string> eseguibili;   // program names that show it running here
 };
 

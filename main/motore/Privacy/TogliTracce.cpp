@@ -27,8 +27,8 @@ enum class Esame { daTogliere, sparito, rifiutato };
 std::vector<std::string> luoghiPermessi(const VocePrivacy& v, const std::string& casa) {
     std::vector<std::string> r{casa + "/Library/"};
     if (v.bundle)
-        if (const Browser* b = browserDelBundle(*v.bundle); b && !b->radiceLinux.empty())
-            r.push_back(casa + "/" + b->radiceLinux + "/");
+        if (const Browser* b = browserDelBundle(*v.bundle))
+            for (const std::string& l : b->radiciLinux) r.push_back(casa + "/" + l + "/");
     if (v.tipo == VocePrivacy::Tipo::recenti) r.push_back(casa + "/" + fileRecentiLinux);
     return r;
 }

@@ -17,7 +17,7 @@
 #include "motore/AiutanteVelto/AiutanteFinto.h"
 #include "motore/AiutanteVelto/ChiamaAiutante.h"
 #include "motore/Formato/FormatoByte.h"
-#include "motore/Privacy/ProfiliDiProva.h"
+#include "motore/Privacy/Privacy.h"
 #include "piattaforma/TramaAiutante.h"
 #include "supporto/Fixture.h"
 
@@ -68,12 +68,17 @@ private:
     pid_t pid_ = -1;
 };
 
+// Profile files made by Debian's chromium and firefox-esr (the Firefox
+// databases compacted), also standing for Chrome's profile, which has the same layout.
 TEST(PaginaPrivacy, TracceVereChromeApertoEPuliziaRegistrata) {
     prova::appDiProva();
     prova::LuoghiDiProva luoghi;
-    const fs::path chrome = luoghi.casa() / ".config/google-chrome";
-    prova::profiloChromium(chrome / "Default");
-    prova::profiloFirefox(luoghi.casa() / ".mozilla/firefox/abcd.default-esr");
+    fs::copy(fs::path(VELTO_CARTELLA_DATI_PROVE) / "Privacy/casa", luoghi.casa(), fs::copy_options::recursive);
+    const fs::path chromium = luoghi.casa() / ".config/chromium/Default";
+    const fs::path chrome = luoghi.casa() / ".config/google-chrome/Default";
+    const fs::path firefox = luoghi.casa() / ".config/mozilla/firefox/mjjcj5l1.default-esr";
+    fs::create_directories(chrome);
+    fs::copy(chromium, chrome, fs::copy_options::recursive);
     ChromeFinto aperto;
     ASSERT_TRUE(prova::aspettaFinche([] { return Privacy::browserAperto("com.google.Chrome"); }));
 
@@ -84,22 +89,25 @@ TEST(PaginaPrivacy, TracceVereChromeApertoEPuliziaRegistrata) {
     pagina.show();   // showing the page opens the panel and reads
     ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }));
     EXPECT_TRUE(haTesto(pagina, QStringLiteral("Chrome è aperto: chiudilo per sceglierlo (i suoi file sono in uso).")));
+    EXPECT_FALSE(haTesto(pagina, QStringLiteral("Chromium è aperto: chiudilo per sceglierlo (i suoi file sono in uso).")));
     EXPECT_NE(pagina.findChild<QWidget*>(QStringLiteral("Chiudi Chrome ›")), nullptr);
-    EXPECT_NE(pagina.findChild<QWidget*>(QStringLiteral("di tracce in 2 posti")), nullptr);
+    EXPECT_NE(pagina.findChild<QWidget*>(QStringLiteral("di tracce in 3 posti")), nullptr);
     EXPECT_FALSE(pagina.findChild<QWidget*>(QStringLiteral("pallino:Chrome"))->isEnabled());
+    p.invertiGruppo("Chrome");
+    EXPECT_TRUE(p.scelte().empty()) << "a running browser's traces cannot be chosen";
     fotografa(pagina, "privacy-scelta-chrome-aperto");
 
     aperto.ferma();
     p.aggiornaAperti();
     p.invertiGruppo("Firefox");
     p.invertiScelta("Chrome|cookie");
+    p.invertiScelta("Chromium|cronologia");
     std::int64_t scelti = 0;
     for (const auto& v : p.vociScelte()) scelti += v.byte;
-    ASSERT_EQ(p.vociScelte().size(), 3u);
+    ASSERT_EQ(p.vociScelte().size(), 4u);
     EXPECT_NE(tasto(pagina, QString::fromStdString("Togli " + testoByte(scelti))), nullptr)
         << "the button names what it frees";
-    p.invertiTendina("Chrome");
-    p.invertiTendina("Firefox");
+    for (const char* g : {"Chrome", "Chromium", "Firefox"}) p.invertiTendina(g);
     fotografa(pagina, "privacy-scelta");
     p.continua();
     ASSERT_TRUE(prova::aspettaFinche([&] { return p.passo() == PannelloPrivacy::Passo::conferma; }));
@@ -108,13 +116,15 @@ TEST(PaginaPrivacy, TracceVereChromeApertoEPuliziaRegistrata) {
     tasto(pagina, QStringLiteral("Sì, togli per sempre"))->click();
     ASSERT_TRUE(prova::aspettaFinche([&] { return p.passo() == PannelloPrivacy::Passo::fatta; }, 10000));
     fotografa(pagina, "privacy-fatta");
-    EXPECT_FALSE(fs::exists(chrome / "Default/Cookies"));
-    EXPECT_TRUE(fs::exists(chrome / "Default/History")) << "only the chosen traces go";
-    EXPECT_TRUE(fs::exists(chrome / "Default/Bookmarks"));
-    EXPECT_FALSE(fs::exists(luoghi.casa() / ".mozilla/firefox/abcd.default-esr/cookies.sqlite"));
-    EXPECT_TRUE(fs::exists(luoghi.casa() / ".mozilla/firefox/abcd.default-esr/places.sqlite"));
+    for (const fs::path& via : {chrome / "Cookies", chromium / "History", chromium / "Top Sites", firefox / "cookies.sqlite",
+                                firefox / "webappsstore.sqlite", firefox / "storage/default"})
+        EXPECT_FALSE(fs::exists(via)) << via;
+    for (const fs::path& resta : {chrome / "History", chrome / "Login Data", chromium / "Cookies", chromium / "Login Data",
+                                  firefox / "places.sqlite"})
+        EXPECT_TRUE(fs::exists(resta)) << resta << ": only the chosen traces go, passwords and bookmarks stay";
     const std::string registro = prova::leggiFile(luoghi.luoghi().registroPulizie());
     EXPECT_NE(registro.find(" · Privacy\n\n- Chrome · Cookie · "), std::string::npos) << registro;
+    EXPECT_NE(registro.find("- Firefox · Dati dei siti · "), std::string::npos) << registro;
     ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }));
     p.chiudi();
 }
