@@ -1,6 +1,10 @@
 #include "motore/Rimedi/RiparaMail.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Privacy/ProfiliDiProva.h"
@@ -88,6 +92,27 @@ TEST_F(Mail, UnDatabaseRottoOChiusoNonSiTocca) {
     EXPECT_EQ(e.dopo, 0);
     EXPECT_FALSE(fs::exists(copia()));
     EXPECT_NE(registro().find("- Non fatto: il database di Mail non è integro"), std::string::npos);
+}
+
+// Another program holds the database locked: it is left alone like a damaged one.
+TEST_F(Mail, UnDatabaseBloccatoNonSiTocca) {
+    prova::databaseSqlite(database(), "CREATE TABLE messages(id INTEGER PRIMARY KEY, subject TEXT);");
+    FILE* altro = ::popen(("sqlite3 '" + database().string() + "' > /dev/null").c_str(), "w");
+    ASSERT_NE(altro, nullptr);
+    std::fputs("BEGIN EXCLUSIVE; INSERT INTO messages(subject) VALUES('x');\n", altro);
+    std::fflush(altro);
+    const auto bloccato = [&] {
+        return std::system(("sqlite3 '" + database().string() + "' 'SELECT 1 FROM messages;' >/dev/null 2>&1").c_str()) != 0;
+    };
+    bool visto = false;
+    for (int i = 0; i < 500 && !(visto = bloccato()); ++i) ::usleep(10000);
+    ASSERT_TRUE(visto) << "the other program took the lock";
+    const std::string prima = prova::leggiFile(database());
+    EXPECT_EQ(velocizzaMail().errore,
+              "il database di Mail non è integro: non lo tocco. Lo sistema Mail da sola alla prossima apertura.");
+    EXPECT_FALSE(fs::exists(copia()));
+    EXPECT_EQ(prova::leggiFile(database()), prima);
+    ::pclose(altro);
 }
 
 // The second check fails: the copies come back over the live files.
