@@ -64,7 +64,7 @@ void attenua(QWidget* w, double opacita) {
     w->setGraphicsEffect(effetto);
 }
 
-QWidget* rigaConPuntino(const QString& testo, const QColor& colorePunto, const QColor& coloreTesto,
+QWidget* rigaPuntinoPagina(const QString& testo, const QColor& colorePunto, const QColor& coloreTesto,
                         const QString& peso, double punti) {
     auto* riga = new QWidget;
     auto* l = new QHBoxLayout(riga);

@@ -32,8 +32,8 @@ void scartaContenuto(QWidget*& contenuto);
 // Draws the widget at `opacita`.
 void attenua(QWidget* w, double opacita);
 
-// A 7-point dot in `colore` beside the text, on one baseline.
-QWidget* rigaConPuntino(const QString& testo, const QColor& colorePunto, const QColor& coloreTesto,
+// A 7-point dot in `colore` beside the text, on one baseline (until the kit's dotted result line arrives).
+QWidget* rigaPuntinoPagina(const QString& testo, const QColor& colorePunto, const QColor& coloreTesto,
                         const QString& peso = QStringLiteral("Medium"), double punti = 13);
 
 }  // namespace velto

@@ -261,7 +261,7 @@ QWidget* ModalePrivacy::conferma() {
     l->addWidget(testoPagina(QStringLiteral("Tolgo per sempre:"), QStringLiteral("Semi"), 13.5, t.inchiostro));
     for (const VocePrivacy& v : scelte) {
         const std::string file = v.percorsi.size() == 1 ? "1 file" : std::to_string(v.percorsi.size()) + " file";
-        l->addWidget(rigaConPuntino(q(v.gruppo + " · " + v.titolo + " · " + testoByte(v.byte) + " (" + file + ")"),
+        l->addWidget(rigaPuntinoPagina(q(v.gruppo + " · " + v.titolo + " · " + testoByte(v.byte) + " (" + file + ")"),
                                     t.segnale, t.inchiostro));
     }
     const auto haTipo = [&](auto prova) { return std::any_of(scelte.begin(), scelte.end(), prova); };
@@ -289,7 +289,7 @@ QWidget* ModalePrivacy::esito() {
     if (righe.empty())
         l->addWidget(testoPagina(QStringLiteral("Niente da fare."), QStringLiteral("Medium"), 13, t.grigio));
     for (const auto& r : righe)
-        l->addWidget(rigaConPuntino(q(r), r.starts_with("SALTATO") ? t.segnale : t.verde, t.inchiostro));
+        l->addWidget(rigaPuntinoPagina(q(r), r.starts_with("SALTATO") ? t.segnale : t.verde, t.inchiostro));
     return w;
 }
 

@@ -67,7 +67,7 @@ void ModaleRimedi::ricostruisci() {
                                             "al tuo sì."),
                              QStringLiteral("Medium"), 13, t.grigio));
     if (const auto consiglio = consiglioRiavvio(accesoDa_())) {
-        auto* riga = rigaConPuntino(q(*consiglio), t.segnale, t.inchiostro, QStringLiteral("Semi"), 13.5);
+        auto* riga = rigaPuntinoPagina(q(*consiglio), t.segnale, t.inchiostro, QStringLiteral("Semi"), 13.5);
         riga->setObjectName(QStringLiteral("consiglio"));
         l->addWidget(riga);
     }
