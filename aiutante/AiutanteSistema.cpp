@@ -22,6 +22,14 @@ RispostaAiutante Aiutante::leggiSistema() {
 RispostaAiutante Aiutante::svuotaCacheDNS() {
     if (!c_.sistemaVero) return RispostaAiutante::conErrore("solo sul Mac vero");
     const std::string riga = "svuotata la cache DNS";
+    // Where systemd-resolved keeps the cache, its own tool flushes it; elsewhere
+    // the Mac's tools are tried and their absence is the answer.
+    struct stat risolutore {};
+    if (stat(strumento("/run/systemd/resolve").c_str(), &risolutore) == 0 && S_ISDIR(risolutore.st_mode)) {
+        const auto esito = lanciaStrumento(strumento("/usr/bin/resolvectl"), {"flush-caches"});
+        annota(rigaConEsito(riga, esito));
+        return RispostaAiutante::conErrore(esito);
+    }
     if (auto errore = lanciaStrumento(strumento("/usr/bin/dscacheutil"), {"-flushcache"})) {
         annota(rigaConEsito(riga, errore));
         return RispostaAiutante::conErrore(errore);

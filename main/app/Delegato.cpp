@@ -28,6 +28,7 @@
 #include "interfaccia/FinestraGrande/PaginaRichiesta.h"
 #include "interfaccia/FinestraGrande/BarraIndice.h"
 #include "interfaccia/FinestraGrande/FinestraGrande.h"
+#include "interfaccia/PrivacyVista/PaginePrivacy.h"
 #include "interfaccia/FinestraVetro/FinestraSagomata.h"
 #include "motore/Avvio/ClicVoce.h"
 #include "motore/Avvio/Consegna.h"
@@ -162,6 +163,7 @@ std::optional<std::uint64_t> Delegato::eventoConsegnato() { return evento(); }
 
 std::optional<int> Delegato::avvia() {
     registraApertura();
+    registraPaginePrivacy();
     applicaAspetto();
     if (osservatoreAspetto_) Impostazioni::condivise().smettiDiOsservare(osservatoreAspetto_);
     QPointer<Delegato> io(this);

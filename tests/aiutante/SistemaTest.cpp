@@ -50,6 +50,21 @@ TEST(SistemaAiutante, CacheDNSEIndice) {
               "indice di Spotlight del disco di avvio da rifare: " + mdutil + ": No such file or directory");
 }
 
+// Where systemd-resolved runs, its own tool flushes the cache.
+TEST(SistemaAiutante, CacheDNSConSystemdResolved) {
+    prova::AiutanteDiProva f;
+    f.sistemaVero = true;
+    fs::create_directories(f / "run/systemd/resolve");
+    const std::string segno = (f / "resolvectl.txt").string();
+    prova::scriviStrumentoFinto(f / "usr/bin/resolvectl", "echo \"$@\" > \"" + segno + "\"");
+    EXPECT_EQ(f.aiutante().svuotaCacheDNS().errore, std::nullopt);
+    EXPECT_EQ(prova::leggiFile(segno), "flush-caches\n");
+    EXPECT_EQ(f.registro().back(), "svuotata la cache DNS");
+    const std::string resolvectl = (f / "usr/bin/resolvectl").string();
+    prova::scriviStrumentoFinto(f / "usr/bin/resolvectl", "exit 1");
+    EXPECT_EQ(f.aiutante().svuotaCacheDNS().errore, resolvectl + " è uscito con 1");
+}
+
 TEST(SistemaAiutante, VersioneSenzaRegistro) {
     prova::AiutanteDiProva f;
     EXPECT_EQ(f.aiutante().versione().testo, "4");

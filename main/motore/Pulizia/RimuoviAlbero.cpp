@@ -148,6 +148,8 @@ bool rimuoviAlbero(const std::string& percorso) {
     return riuscito;
 }
 
+bool rimuoviVoceIn(int cartella, const std::string& nome) { return nomeValido(nome) && rimuoviVoce(cartella, nome); }
+
 ConteggioSvuotati svuotaCartella(const std::string& cartella) {
     ConteggioSvuotati conta;
     const auto [sopra, nome] = genitoreENome(cartella);

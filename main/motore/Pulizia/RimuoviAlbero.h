@@ -12,6 +12,10 @@ namespace velto {
 // True when the path and everything under it went.
 bool rimuoviAlbero(const std::string& percorso);
 
+// Removes the entry `nome` of the open folder `cartella` as a tree, with the
+// same rules; for callers that reached the folder themselves, link-free.
+bool rimuoviVoceIn(int cartella, const std::string& nome);
+
 struct ConteggioSvuotati {
     std::int64_t svuotati = 0;
     std::int64_t falliti = 0;

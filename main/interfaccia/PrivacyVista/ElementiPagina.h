@@ -1,0 +1,39 @@
+#pragma once
+// Small pieces the privacy and remedies pages share: a text in the kit's face
+// and colour, a row that runs an action when clicked, a dimmed widget, and the
+// dotted result line of an outcome.
+#include <QColor>
+#include <QLabel>
+#include <QWidget>
+#include <functional>
+
+namespace velto {
+
+QLabel* testoPagina(const QString& testo, const QString& peso, double punti, const QColor& colore,
+                    bool aCapo = true);
+
+// A widget that runs `azione` on a click while enabled.
+class Cliccabile final : public QWidget {
+public:
+    explicit Cliccabile(std::function<void()> azione, QWidget* genitore = nullptr);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    std::function<void()> azione_;
+};
+
+// Takes a page's old content out of its tree at once and deletes it once the
+// current event is over (it may hold the button whose click is running).
+void scartaContenuto(QWidget*& contenuto);
+
+// Draws the widget at `opacita`.
+void attenua(QWidget* w, double opacita);
+
+// A 7-point dot in `colore` beside the text, on one baseline (until the kit's dotted result line arrives).
+QWidget* rigaPuntinoPagina(const QString& testo, const QColor& colorePunto, const QColor& coloreTesto,
+                        const QString& peso = QStringLiteral("Medium"), double punti = 13);
+
+}  // namespace velto

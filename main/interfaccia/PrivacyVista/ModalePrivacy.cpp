@@ -1,0 +1,325 @@
+#include "interfaccia/PrivacyVista/ModalePrivacy.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <numeric>
+
+#include "interfaccia/App/Tinte.h"
+#include "interfaccia/FinestraGrande/FinestraPuntini.h"
+#include "interfaccia/PrivacyVista/ElementiPagina.h"
+#include "interfaccia/PrivacyVista/TastoProvvisorio.h"
+#include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/FigurePuntini.h"
+#include "interfaccia/Puntini/Pallino.h"
+#include "motore/Formato/FormatoByte.h"
+#include "piattaforma/ChiudiFinestre.h"
+
+namespace velto {
+namespace {
+
+using Passo = PannelloPrivacy::Passo;
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+std::int64_t somma(const std::vector<VocePrivacy>& v) {
+    return std::accumulate(v.begin(), v.end(), std::int64_t{0}, [](std::int64_t a, const VocePrivacy& x) { return a + x.byte; });
+}
+
+QWidget* colonna(int spaziatura, QVBoxLayout** layout = nullptr) {
+    auto* w = new QWidget;
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(spaziatura);
+    if (layout) *layout = l;
+    return w;
+}
+
+QHBoxLayout* linea(QWidget* w, int spaziatura) {
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(spaziatura);
+    return l;
+}
+
+Pallino* pallino(Pallino::Stato s) {
+    auto* p = new Pallino(s);
+    p->setFixedSize(static_cast<int>(latoAreaPallino), static_cast<int>(latoAreaPallino));
+    return p;
+}
+
+}  // namespace
+
+ModalePrivacy::ModalePrivacy(PannelloPrivacy& pannello, bool foto, bool inPagina, QWidget* genitore)
+    : QWidget(genitore), p_(pannello), foto_(foto), inPagina_(inPagina) {
+    setObjectName(QStringLiteral("privacy"));
+    radice_ = new QVBoxLayout(this);
+    radice_->setContentsMargins(inPagina ? 0 : 28, inPagina ? 0 : 28, inPagina ? 0 : 28, inPagina ? 0 : 28);
+    connect(&p_, &PannelloPrivacy::cambiato, this, &ModalePrivacy::ricostruisci);
+    // "Chiudi" and "Fatto" close the panel; the main window then goes back to its first page.
+    connect(&p_, &PannelloPrivacy::cambiato, this, [this] {
+        if (p_.aperto() || foto_) return;
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+            if (auto* f = qobject_cast<FinestraPuntini*>(w)) {
+                f->quandoPannelloSiChiude(VoceIndice::privacy);
+                return;
+            }
+    });
+    ricostruisci();
+}
+
+void ModalePrivacy::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!foto_ && !p_.aperto()) p_.apri();
+}
+
+void ModalePrivacy::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::PaletteChange) ricostruisci();
+}
+
+void ModalePrivacy::ricostruisci() {
+    scartaContenuto(contenuto_);
+    const Tinte t = tintePer(schemaDi(this));
+    QVBoxLayout* l = nullptr;
+    contenuto_ = colonna(14, &l);
+    auto* testa = new QWidget;
+    auto* lt = linea(testa, 10);
+    lt->addWidget(testoPagina(QStringLiteral("Privacy"), QStringLiteral("Bold"), 24, t.inchiostro, false), 0,
+                  Qt::AlignBaseline);
+    if (p_.leggendo())
+        lt->addWidget(testoPagina(QStringLiteral("Guardo…"), QStringLiteral("Semi"), 12.5, t.segnale, false), 0,
+                      Qt::AlignBaseline);
+    lt->addStretch(1);
+    l->addWidget(testa);
+    if (!p_.letti()) {
+        l->addWidget(testoPagina(QStringLiteral("Guardo i browser…"), QStringLiteral("Medium"), 12, t.grigio));
+    } else {
+        const auto gruppi = p_.gruppi();
+        const QString unita = QStringLiteral("di tracce in %1 %2")
+                                  .arg(gruppi.size())
+                                  .arg(gruppi.size() == 1 ? QStringLiteral("posto") : QStringLiteral("posti"));
+        auto* cifra = new Cifra(q(testoByte(somma(p_.voci()))), unita, 26);
+        cifra->setObjectName(unita);
+        l->addWidget(cifra);
+        l->addWidget(corpo(), p_.passo() == Passo::scelta && inPagina_ ? 1 : 0);
+    }
+    l->addSpacing(4);
+    l->addWidget(tasti());
+    if (!(p_.letti() && p_.passo() == Passo::scelta && inPagina_)) l->addStretch(1);
+    radice_->addWidget(contenuto_);
+}
+
+QWidget* ModalePrivacy::corpo() {
+    const Tinte t = tintePer(schemaDi(this));
+    switch (p_.passo()) {
+        case Passo::scelta: return scelta();
+        case Passo::conferma: return conferma();
+        case Passo::lavoro: {
+            QVBoxLayout* l = nullptr;
+            QWidget* w = colonna(10, &l);
+            auto* testa = new QWidget;
+            auto* lt = linea(testa, 10);
+            lt->addWidget(testoPagina(QStringLiteral("Le tolgo…"), QStringLiteral("Semi"), 15, t.inchiostro, false));
+            lt->addWidget(new PuntiniAlLavoro(14));
+            lt->addStretch(1);
+            l->addWidget(testa);
+            return w;
+        }
+        case Passo::fatta: return esito();
+    }
+    return new QWidget;
+}
+
+QWidget* ModalePrivacy::scelta() {
+    const Tinte t = tintePer(schemaDi(this));
+    QVBoxLayout* l = nullptr;
+    QWidget* w = colonna(10, &l);
+    l->addWidget(testoPagina(QStringLiteral("Quello che i browser e il Mac ricordano di te. Niente è già scelto: scegli "
+                                            "tu. Le password, i segnalibri e le schede aperte restano sempre."),
+                             QStringLiteral("Medium"), 13, t.grigio));
+    const auto gruppi = p_.gruppi();
+    if (gruppi.empty()) {
+        l->addWidget(testoPagina(QStringLiteral("Non ho trovato tracce da togliere."), QStringLiteral("Medium"), 12, t.grigio));
+    } else {
+        QVBoxLayout* lg = nullptr;
+        QWidget* elenco = colonna(4, &lg);
+        for (const auto& g : gruppi) lg->addWidget(gruppo(g));
+        lg->addStretch(1);
+        if (foto_) {
+            l->addWidget(elenco);
+        } else {
+            auto* scorre = new QScrollArea;
+            scorre->setFrameShape(QFrame::NoFrame);
+            scorre->setWidgetResizable(true);
+            scorre->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            scorre->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            scorre->viewport()->setAutoFillBackground(false);
+            elenco->setAutoFillBackground(false);
+            scorre->setWidget(elenco);
+            if (!inPagina_) scorre->setMaximumHeight(380);
+            l->addWidget(scorre, 1);
+        }
+    }
+    l->addWidget(testoPagina(QStringLiteral("La cronologia di Firefox sta insieme ai segnalibri: si toglie da Firefox "
+                                            "(Cronologia › Cancella la cronologia recente)."),
+                             QStringLiteral("Medium"), 12, t.grigio));
+    return w;
+}
+
+QWidget* ModalePrivacy::gruppo(const PannelloPrivacy::Gruppo& g) {
+    const Tinte t = tintePer(schemaDi(this));
+    const auto& [nome, voci] = g;
+    const std::optional<std::string> bundle = voci.front().bundle;
+    const bool inUso = bundle && p_.aperti().count(*bundle);
+    const auto scelti = std::count_if(voci.begin(), voci.end(), [&](const VocePrivacy& v) { return p_.scelte().count(v.id()); });
+    const bool aperto = foto_ || p_.tendine().count(nome);
+
+    QVBoxLayout* l = nullptr;
+    QWidget* w = colonna(0, &l);
+    w->setObjectName(q("gruppo:" + nome));
+    l->setContentsMargins(8, 6, 8, 6);
+    auto* riga = new QWidget;
+    auto* lr = linea(riga, 6);
+    auto* punto = new Cliccabile([this, nome] { p_.invertiGruppo(nome); });
+    punto->setObjectName(q("pallino:" + nome));
+    punto->setFixedSize(static_cast<int>(latoAreaPallino), static_cast<int>(latoAreaPallino));
+    auto* pp = pallino(scelti == 0 ? Pallino::Stato::vuoto
+                       : scelti == static_cast<long>(voci.size()) ? Pallino::Stato::pieno
+                                                                  : Pallino::Stato::mezzo);
+    pp->setParent(punto);
+    if (inUso) {
+        punto->setEnabled(false);
+        attenua(punto, 0.65);
+    }
+    lr->addWidget(punto);
+    auto* testa = new Cliccabile([this, nome] { p_.invertiTendina(nome); });
+    testa->setObjectName(q("testa:" + nome));
+    auto* lt = linea(testa, 8);
+    lt->addWidget(testoPagina(q(nome), QStringLiteral("Semi"), 14.5, t.inchiostro, false), 0, Qt::AlignBaseline);
+    if (inUso)
+        lt->addWidget(testoPagina(QStringLiteral("aperto"), QStringLiteral("Semi"), 11.5, t.segnale, false), 0,
+                      Qt::AlignBaseline);
+    lt->addStretch(1);
+    lt->addSpacing(8);
+    lt->addWidget(testoPagina(q(testoByte(somma(voci))), QStringLiteral("Semi"), 12.5, t.grigio, false), 0,
+                  Qt::AlignBaseline);
+    lt->addWidget(testoPagina(aperto ? QStringLiteral("⌄") : QStringLiteral("›"), QStringLiteral("Semi"), 11, t.grigio,
+                              false));
+    lr->addWidget(testa, 1);
+    l->addWidget(riga);
+    if (inUso) {
+        auto* avviso = new QWidget;
+        auto* la = linea(avviso, 10);
+        la->setContentsMargins(30, 2, 0, 0);
+        la->addWidget(testoPagina(q(nome + " è aperto: chiudilo per sceglierlo (i suoi file sono in uso)."),
+                                  QStringLiteral("Medium"), 11.5, t.grigio, false));
+        auto* chiudi = new Cliccabile([b = *bundle] { chiediChiusuraFinestre(Privacy::processiDelBrowser(b)); });
+        chiudi->setObjectName(q("Chiudi " + nome + " ›"));
+        linea(chiudi, 0)->addWidget(testoPagina(q("Chiudi " + nome + " ›"), QStringLiteral("Semi"), 12, t.segnale, false));
+        la->addWidget(chiudi);
+        la->addStretch(1);
+        l->addWidget(avviso);
+    }
+    if (aperto) {
+        QVBoxLayout* lv = nullptr;
+        QWidget* tracce = colonna(2, &lv);
+        lv->setContentsMargins(30, 0, 0, 0);
+        for (const VocePrivacy& v : voci) lv->addWidget(traccia(v, inUso));
+        l->addWidget(tracce);
+    }
+    return w;
+}
+
+QWidget* ModalePrivacy::traccia(const VocePrivacy& v, bool inUso) {
+    const Tinte t = tintePer(schemaDi(this));
+    auto* w = new Cliccabile([this, id = v.id()] { p_.invertiScelta(id); });
+    w->setObjectName(q("traccia:" + v.id()));
+    auto* l = linea(w, 8);
+    l->addWidget(pallino(p_.scelte().count(v.id()) ? Pallino::Stato::pieno : Pallino::Stato::vuoto), 0, Qt::AlignTop);
+    QVBoxLayout* lt = nullptr;
+    QWidget* testi = colonna(1, &lt);
+    lt->addWidget(testoPagina(q(v.titolo), QStringLiteral("Medium"), 13.5, t.inchiostro));
+    lt->addWidget(testoPagina(q(v.spiegazione), QStringLiteral("Medium"), 11.5, t.grigio));
+    l->addWidget(testi, 1);
+    l->addSpacing(8);
+    l->addWidget(testoPagina(q(testoByte(v.byte)), QStringLiteral("Semi"), 12.5, t.grigio, false), 0, Qt::AlignTop);
+    if (inUso) {
+        w->setEnabled(false);
+        attenua(w, 0.45);
+    }
+    return w;
+}
+
+QWidget* ModalePrivacy::conferma() {
+    const Tinte t = tintePer(schemaDi(this));
+    QVBoxLayout* l = nullptr;
+    QWidget* w = colonna(8, &l);
+    const auto scelte = p_.vociScelte();
+    l->addWidget(testoPagina(QStringLiteral("Tolgo per sempre:"), QStringLiteral("Semi"), 13.5, t.inchiostro));
+    for (const VocePrivacy& v : scelte) {
+        const std::string file = v.percorsi.size() == 1 ? "1 file" : std::to_string(v.percorsi.size()) + " file";
+        l->addWidget(rigaPuntinoPagina(q(v.gruppo + " · " + v.titolo + " · " + testoByte(v.byte) + " (" + file + ")"),
+                                    t.segnale, t.inchiostro));
+    }
+    const auto haTipo = [&](auto prova) { return std::any_of(scelte.begin(), scelte.end(), prova); };
+    if (haTipo([](const VocePrivacy& v) { return v.tipo == VocePrivacy::Tipo::cookie; }))
+        l->addWidget(testoPagina(QStringLiteral("Con i cookie esci dai siti: dovrai rientrare con la tua password."),
+                                 QStringLiteral("Medium"), 13, t.segnale));
+    l->addWidget(testoPagina(QStringLiteral("Non va nel Cestino: non si recupera. Le password, i segnalibri, le schede "
+                                            "aperte e la compilazione automatica restano."),
+                             QStringLiteral("Medium"), 13, t.grigio));
+    if (haTipo([](const VocePrivacy& v) { return v.bundle.has_value(); }))
+        l->addWidget(testoPagina(QStringLiteral("Se nel frattempo apri un browser, le sue voci si saltano."),
+                                 QStringLiteral("Medium"), 13, t.grigio));
+    return w;
+}
+
+QWidget* ModalePrivacy::esito() {
+    const Tinte t = tintePer(schemaDi(this));
+    QVBoxLayout* l = nullptr;
+    QWidget* w = colonna(6, &l);
+    std::vector<std::string> righe;
+    if (const auto& e = p_.esito()) {
+        righe = e->fatte;
+        for (const auto& s : e->saltate) righe.push_back("SALTATO: " + s);
+    }
+    if (righe.empty())
+        l->addWidget(testoPagina(QStringLiteral("Niente da fare."), QStringLiteral("Medium"), 13, t.grigio));
+    for (const auto& r : righe)
+        l->addWidget(rigaPuntinoPagina(q(r), r.starts_with("SALTATO") ? t.segnale : t.verde, t.inchiostro));
+    return w;
+}
+
+QWidget* ModalePrivacy::tasti() {
+    auto* w = new QWidget;
+    auto* l = linea(w, 8);
+    const auto tasto = [&](const QString& titolo, bool pieno, auto azione) {
+        auto* b = new TastoProvvisorio(titolo, pieno, TastoProvvisorio::larghezzaPer(titolo));
+        connect(b, &QAbstractButton::clicked, this, azione);
+        l->addWidget(b, 0, Qt::AlignVCenter);
+        return b;
+    };
+    switch (p_.passo()) {
+        case Passo::scelta: {
+            if (!inPagina_) tasto(QStringLiteral("Chiudi"), false, [this] { p_.chiudi(); });
+            const auto scelte = p_.vociScelte();
+            const QString titolo =
+                scelte.empty() ? QStringLiteral("Togli") : q("Togli " + testoByte(somma(scelte)));
+            tasto(titolo, true, [this] { p_.continua(); })->setEnabled(!scelte.empty() && !p_.leggendo());
+            break;
+        }
+        case Passo::conferma:
+            tasto(QStringLiteral("Indietro"), false, [this] { p_.indietro(); });
+            tasto(QStringLiteral("Sì, togli per sempre"), true, [this] { p_.togli(); });
+            break;
+        case Passo::lavoro: break;
+        case Passo::fatta: tasto(QStringLiteral("Fatto"), true, [this] { p_.chiudi(); }); break;
+    }
+    l->addStretch(1);
+    return w;
+}
+
+}  // namespace velto

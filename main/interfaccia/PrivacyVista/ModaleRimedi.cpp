@@ -1,0 +1,127 @@
+#include "interfaccia/PrivacyVista/ModaleRimedi.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "interfaccia/App/Tinte.h"
+#include "interfaccia/PrivacyVista/ElementiPagina.h"
+#include "interfaccia/PrivacyVista/TastoProvvisorio.h"
+#include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/FigurePuntini.h"
+#include "motore/Rimedi/TestiRimedi.h"
+#include "piattaforma/TempoAcceso.h"
+
+namespace velto {
+namespace {
+
+using Rimedio = PannelloRimedi::Rimedio;
+using Caso = PannelloRimedi::Stato::Caso;
+
+const char* nomeRimedio(Rimedio r) {
+    switch (r) {
+        case Rimedio::mail: return "mail";
+        case Rimedio::dns: return "dns";
+        case Rimedio::spotlight: return "spotlight";
+    }
+    return "";
+}
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+ModaleRimedi::ModaleRimedi(PannelloRimedi& pannello, bool foto, bool inPagina, AccesoDa accesoDa, QWidget* genitore)
+    : QWidget(genitore),
+      p_(pannello),
+      foto_(foto),
+      inPagina_(inPagina),
+      accesoDa_(accesoDa ? std::move(accesoDa) : AccesoDa([] { return secondiDallAvvio(); })) {
+    setObjectName(QStringLiteral("rimedi"));
+    radice_ = new QVBoxLayout(this);
+    const int margine = inPagina ? 0 : 28;
+    radice_->setContentsMargins(margine, margine, margine, margine);
+    connect(&p_, &PannelloRimedi::cambiato, this, &ModaleRimedi::ricostruisci);
+    ricostruisci();
+}
+
+void ModaleRimedi::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!foto_ && !p_.aperto()) p_.apri();
+}
+
+void ModaleRimedi::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::PaletteChange) ricostruisci();
+}
+
+void ModaleRimedi::ricostruisci() {
+    scartaContenuto(contenuto_);
+    const Tinte t = tintePer(schemaDi(this));
+    contenuto_ = new QWidget;
+    auto* l = new QVBoxLayout(contenuto_);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(14);
+    l->addWidget(testoPagina(QStringLiteral("Rimedi"), QStringLiteral("Bold"), 24, t.inchiostro));
+    l->addWidget(testoPagina(QStringLiteral("Da usare quando qualcosa non va. Ognuno ti dice prima cosa fa, e lo fa solo "
+                                            "al tuo sì."),
+                             QStringLiteral("Medium"), 13, t.grigio));
+    if (const auto consiglio = consiglioRiavvio(accesoDa_())) {
+        auto* riga = rigaPuntinoPagina(q(*consiglio), t.segnale, t.inchiostro, QStringLiteral("Semi"), 13.5);
+        riga->setObjectName(QStringLiteral("consiglio"));
+        l->addWidget(riga);
+    }
+    l->addSpacing(6);
+    for (const Rimedio r : PannelloRimedi::tuttiIRimedi) {
+        l->addWidget(carta(r));
+        l->addSpacing(4);
+    }
+    l->addStretch(1);
+    radice_->addWidget(contenuto_);
+}
+
+QWidget* ModaleRimedi::carta(Rimedio r) {
+    const Tinte t = tintePer(schemaDi(this));
+    const TestiCarta testi = testiCarta(nomeRimedio(r), p_.spotlight());
+    const PannelloRimedi::Stato stato = p_.stato(r);
+    auto* w = new QWidget;
+    w->setObjectName(q(std::string("carta:") + nomeRimedio(r)));
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(6);
+    auto* testa = new QWidget;
+    auto* lt = new QHBoxLayout(testa);
+    lt->setContentsMargins(0, 0, 0, 0);
+    lt->setSpacing(10);
+    lt->addWidget(testoPagina(q(testi.titolo), QStringLiteral("Semi"), 16, t.inchiostro, false), 0, Qt::AlignVCenter);
+    lt->addStretch(1);
+    const auto tasto = [&](const QString& titolo, bool pieno, int larghezza, auto azione) {
+        auto* b = new TastoProvvisorio(titolo, pieno, larghezza);
+        connect(b, &QAbstractButton::clicked, this, azione);
+        lt->addWidget(b, 0, Qt::AlignVCenter);
+        return b;
+    };
+    switch (stato.caso) {
+        case Caso::lavoro:
+            lt->addWidget(new PuntiniAlLavoro(14), 0, Qt::AlignVCenter);
+            break;
+        case Caso::conferma:
+            tasto(QStringLiteral("Annulla"), false, 120, [this, r] { p_.annulla(r); });
+            tasto(QStringLiteral("Sì, fallo"), true, 160, [this, r] { p_.conferma(r); });
+            break;
+        default:
+            tasto(q(testi.tasto), false, 160, [this, r] { p_.chiedi(r); })->setEnabled(!p_.alLavoro());
+    }
+    l->addWidget(testa);
+    l->addWidget(testoPagina(q(testi.quando), QStringLiteral("Medium"), 13, t.inchiostro));
+    l->addWidget(testoPagina(q(testi.cosaFa), QStringLiteral("Medium"), 12.5, t.grigio));
+    if (stato.caso == Caso::fatto || stato.caso == Caso::errore || stato.caso == Caso::conferma) {
+        const QString testo = stato.caso == Caso::conferma ? QStringLiteral("Lo faccio al tuo sì.") : q(stato.testo);
+        auto* riga = testoPagina(testo, QStringLiteral("Semi"), 12.5, stato.caso == Caso::fatto ? t.verde : t.segnale);
+        riga->setObjectName(QStringLiteral("stato"));
+        l->addWidget(riga);
+    }
+    return w;
+}
+
+}  // namespace velto

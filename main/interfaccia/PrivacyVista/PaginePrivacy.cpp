@@ -1,0 +1,26 @@
+#include "interfaccia/PrivacyVista/PaginePrivacy.h"
+
+#include "interfaccia/App/StatoCondiviso.h"
+#include "interfaccia/FinestraGrande/FabbricaPagine.h"
+#include "interfaccia/PrivacyVista/ModalePrivacy.h"
+#include "interfaccia/PrivacyVista/ModaleRimedi.h"
+
+namespace velto {
+
+void registraPaginePrivacy() {
+    auto& f = FabbricaPagine::condivisa();
+    f.pagine[VoceIndice::privacy] = [](bool foto, bool) -> QWidget* {
+        return new ModalePrivacy(PannelloPrivacy::condiviso(), foto, true);
+    };
+    f.pagine[VoceIndice::rimedi] = [](bool foto, bool) -> QWidget* {
+        return new ModaleRimedi(PannelloRimedi::condiviso(), foto, true);
+    };
+    auto& azioni = StatoCondiviso::condiviso().azioni;
+    azioni.chiudiPannello = [prima = azioni.chiudiPannello](VoceIndice v) {
+        if (v == VoceIndice::privacy) PannelloPrivacy::condiviso().chiudi();
+        else if (v == VoceIndice::rimedi) PannelloRimedi::condiviso().chiudi();
+        else if (prima) prima(v);
+    };
+}
+
+}  // namespace velto

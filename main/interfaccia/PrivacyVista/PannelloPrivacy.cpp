@@ -1,0 +1,158 @@
+#include "interfaccia/PrivacyVista/PannelloPrivacy.h"
+
+#include <algorithm>
+
+#include "motore/Rimedi/TempiRimedi.h"
+#include "piattaforma/Luoghi.h"
+
+namespace velto {
+
+PannelloPrivacy::Servizi PannelloPrivacy::serviziDiSistema() {
+    return {[] { return Privacy::leggi(luoghi().casa.string()); },
+            [](const std::string& b) { return Privacy::browserAperto(b); },
+            [](const std::vector<VocePrivacy>& v) { return Privacy::lavoroDiPulizia(v); },
+            TempiRimedi::lavoroMinimoSecondi};
+}
+
+PannelloPrivacy::PannelloPrivacy(Servizi servizi, QObject* genitore) : QObject(genitore), servizi_(std::move(servizi)) {
+    giroBrowser_.setInterval(TempiRimedi::giroBrowserMs);
+    connect(&giroBrowser_, &QTimer::timeout, this, &PannelloPrivacy::aggiornaAperti);
+}
+
+// A job still running reads what the panel handed it: it ends first.
+PannelloPrivacy::~PannelloPrivacy() { lavori_.aspettaTutti(); }
+
+PannelloPrivacy& PannelloPrivacy::condiviso() {
+    static auto* p = new PannelloPrivacy;
+    return *p;
+}
+
+std::vector<PannelloPrivacy::Gruppo> PannelloPrivacy::gruppi() const {
+    std::vector<Gruppo> r;
+    for (const VocePrivacy& v : voci_) {
+        auto it = std::find_if(r.begin(), r.end(), [&](const Gruppo& g) { return g.first == v.gruppo; });
+        if (it == r.end()) it = r.insert(r.end(), {v.gruppo, {}});
+        it->second.push_back(v);
+    }
+    return r;
+}
+
+std::vector<VocePrivacy> PannelloPrivacy::vociScelte() const {
+    std::vector<VocePrivacy> r;
+    for (const VocePrivacy& v : voci_)
+        if (scelte_.count(v.id())) r.push_back(v);
+    return r;
+}
+
+bool PannelloPrivacy::puoScegliere(const std::string& id) const {
+    for (const VocePrivacy& v : voci_)
+        if (v.id() == id) return !(v.bundle && aperti_.count(*v.bundle));
+    return true;
+}
+
+void PannelloPrivacy::apri() {
+    imposta(aperto_, true);
+    imposta(passo_, Passo::scelta);
+    esito_.reset();
+    imposta(scelte_, {});
+    emit cambiato();
+    leggi();
+    giroBrowser_.start();
+}
+
+void PannelloPrivacy::leggi(std::function<void()> poi) {
+    if (leggendo_) return;
+    imposta(leggendo_, true);
+    lavoraAlmeno<std::vector<VocePrivacy>>(this, lavori_, 0, servizi_.leggi, [this, poi](std::vector<VocePrivacy> voci) {
+        imposta(voci_, std::move(voci));
+        imposta(letti_, true);
+        std::set<std::string> restano;
+        for (const VocePrivacy& v : voci_)
+            if (scelte_.count(v.id())) restano.insert(v.id());
+        imposta(scelte_, std::move(restano));
+        aggiornaAperti();
+        imposta(leggendo_, false);
+        if (poi) poi();
+    });
+}
+
+void PannelloPrivacy::aggiornaAperti() {
+    std::set<std::string> ora;
+    for (const Privacy::Browser& b : Privacy::browser())
+        if (servizi_.aperto && servizi_.aperto(b.bundle)) ora.insert(b.bundle);
+    imposta(aperti_, std::move(ora));
+    std::set<std::string> restano;
+    for (const std::string& id : scelte_)
+        if (puoScegliere(id)) restano.insert(id);
+    imposta(scelte_, std::move(restano));
+}
+
+void PannelloPrivacy::continua() {
+    if (scelte_.empty() || passo_ != Passo::scelta) return;
+    leggi([this] {
+        if (!scelte_.empty() && passo_ != Passo::conferma) imposta(passo_, Passo::conferma);
+    });
+}
+
+void PannelloPrivacy::indietro() {
+    if (passo_ == Passo::conferma) imposta(passo_, Passo::scelta);
+}
+
+void PannelloPrivacy::togli() {
+    if (passo_ != Passo::conferma) return;
+    imposta(passo_, Passo::lavoro);
+    auto scelte = vociScelte();
+    auto pulisci = servizi_.pulisci;
+    lavoraAlmeno<Privacy::Esito>(
+        this, lavori_, servizi_.minimoSecondi, [pulisci, scelte] { return pulisci(scelte); },
+        [this](Privacy::Esito e) {
+            esito_ = std::move(e);
+            imposta(scelte_, {});
+            imposta(passo_, Passo::fatta);
+            emit cambiato();
+            leggi();
+        });
+}
+
+void PannelloPrivacy::chiudi() {
+    if (passo_ == Passo::lavoro) return;
+    giroBrowser_.stop();
+    imposta(aperto_, false);
+}
+
+void PannelloPrivacy::mostra(std::vector<VocePrivacy> voci, std::set<std::string> scelte, Passo passo,
+                             std::set<std::string> aperti) {
+    std::set<std::string> tutti;
+    for (const VocePrivacy& v : voci) tutti.insert(v.gruppo);
+    imposta(voci_, std::move(voci));
+    imposta(letti_, true);
+    imposta(scelte_, std::move(scelte));
+    imposta(passo_, passo);
+    imposta(aperti_, std::move(aperti));
+    imposta(tendine_, std::move(tutti));
+}
+
+void PannelloPrivacy::invertiScelta(const std::string& id) {
+    if (!puoScegliere(id)) return;
+    auto s = scelte_;
+    if (!s.erase(id)) s.insert(id);
+    imposta(scelte_, std::move(s));
+}
+
+void PannelloPrivacy::invertiGruppo(const std::string& gruppo) {
+    std::vector<std::string> ids;
+    for (const VocePrivacy& v : voci_)
+        if (v.gruppo == gruppo && puoScegliere(v.id())) ids.push_back(v.id());
+    const bool tutti = std::all_of(ids.begin(), ids.end(), [&](const std::string& id) { return scelte_.count(id); });
+    auto s = scelte_;
+    for (const std::string& id : ids) tutti ? (void)s.erase(id) : (void)s.insert(id);
+    imposta(scelte_, std::move(s));
+}
+
+void PannelloPrivacy::invertiTendina(const std::string& gruppo) {
+    auto t = tendine_;
+    if (!t.erase(gruppo)) t.insert(gruppo);
+    imposta(tendine_, std::move(t));
+}
+
+}  // namespace velto

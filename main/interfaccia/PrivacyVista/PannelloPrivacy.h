@@ -1,0 +1,96 @@
+#pragma once
+// The model behind the privacy page: the traces of the last reading, which
+// browsers run, the user's choice and open groups, the step, and the removal
+// the user confirmed. Lives on the main thread; reading and removal run on
+// threads of their own and hand their results back here.
+#include <QObject>
+
+#include "interfaccia/PrivacyVista/LavoraAlmeno.h"
+#include <QTimer>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "motore/Privacy/Privacy.h"
+
+namespace velto {
+
+class PannelloPrivacy : public QObject {
+    Q_OBJECT
+public:
+    enum class Passo { scelta, conferma, lavoro, fatta };
+    using Gruppo = std::pair<std::string, std::vector<VocePrivacy>>;
+
+    // What the panel asks of the system; the product's unless a test says otherwise.
+    struct Servizi {
+        std::function<std::vector<VocePrivacy>()> leggi;
+        Privacy::BrowserAperto aperto;
+        std::function<Privacy::Esito(const std::vector<VocePrivacy>&)> pulisci;
+        double minimoSecondi;
+    };
+    static Servizi serviziDiSistema();
+
+    explicit PannelloPrivacy(Servizi servizi = serviziDiSistema(), QObject* genitore = nullptr);
+    ~PannelloPrivacy() override;
+    static PannelloPrivacy& condiviso();
+
+    bool aperto() const { return aperto_; }
+    bool leggendo() const { return leggendo_; }
+    const std::vector<VocePrivacy>& voci() const { return voci_; }
+    bool letti() const { return letti_; }
+    const std::set<std::string>& aperti() const { return aperti_; }
+    const std::set<std::string>& scelte() const { return scelte_; }
+    const std::set<std::string>& tendine() const { return tendine_; }
+    Passo passo() const { return passo_; }
+    const std::optional<Privacy::Esito>& esito() const { return esito_; }
+
+    std::vector<Gruppo> gruppi() const;
+    std::vector<VocePrivacy> vociScelte() const;
+    bool puoScegliere(const std::string& id) const;
+
+    void apri();
+    void leggi(std::function<void()> poi = {});
+    void aggiornaAperti();
+    void continua();
+    void indietro();
+    void togli();
+    void chiudi();
+    void mostra(std::vector<VocePrivacy> voci, std::set<std::string> scelte, Passo passo,
+                std::set<std::string> aperti);
+
+    // What the page writes: one trace, a whole group, an open group.
+    void invertiScelta(const std::string& id);
+    void invertiGruppo(const std::string& gruppo);
+    void invertiTendina(const std::string& gruppo);
+
+signals:
+    void cambiato();
+
+private:
+    template <class T>
+    void imposta(T& campo, T valore) {
+        if (campo == valore) return;
+        campo = std::move(valore);
+        emit cambiato();
+    }
+
+    Servizi servizi_;
+    LavoriInCorso lavori_;
+    bool aperto_ = false;
+    bool leggendo_ = false;
+    std::vector<VocePrivacy> voci_;
+    bool letti_ = false;
+    std::set<std::string> aperti_;
+    std::set<std::string> scelte_;
+    std::set<std::string> tendine_;
+    Passo passo_ = Passo::scelta;
+    std::optional<Privacy::Esito> esito_;
+    // No launch and quit notices of other apps reach us here: while the page is
+    // open the process table is looked at on a timer instead.
+    QTimer giroBrowser_;
+};
+
+}  // namespace velto

@@ -1,0 +1,116 @@
+#include "interfaccia/PrivacyVista/PannelloRimedi.h"
+
+#include <optional>
+
+#include "motore/Formato/FormatoByte.h"
+#include "motore/Rimedi/RimedioConAiutante.h"
+#include "motore/Rimedi/RiparaMail.h"
+#include "motore/Rimedi/StatoSpotlight.h"
+#include "motore/Rimedi/TempiRimedi.h"
+
+namespace velto {
+
+using Caso = PannelloRimedi::Stato::Caso;
+
+PannelloRimedi::Servizi PannelloRimedi::serviziDiSistema() {
+    return {&PannelloRimedi::faiRimedio, [] { return testoSpotlight(); }, [] { return mailAperta(); },
+            TempiRimedi::lavoroMinimoSecondi};
+}
+
+PannelloRimedi::Stato PannelloRimedi::faiRimedio(Rimedio r) {
+    if (r == Rimedio::mail) {
+        const EsitoMail e = velocizzaMail();
+        if (e.errore) return {Caso::errore, *e.errore};
+        return {Caso::fatto, "Database di Mail da " + testoByte(e.prima) + " a " + testoByte(e.dopo) +
+                                 ". Le email non sono state toccate; la copia di prima è in Velto › Copie."};
+    }
+    const bool spotlight = r == Rimedio::spotlight;
+    if (const auto motivo = rimedioConAiutante(spotlight)) return {Caso::errore, "Non fatto: " + *motivo + "."};
+    return {Caso::fatto, spotlight ? "Spotlight ha cominciato a rifare l'indice: per qualche ora la ricerca è incompleta."
+                                   : "Cache DNS svuotata: macOS la rifà da solo, sito per sito."};
+}
+
+PannelloRimedi::PannelloRimedi(Servizi servizi, QObject* genitore) : QObject(genitore), servizi_(std::move(servizi)) {}
+
+// A job still running reads what the panel handed it: it ends first.
+PannelloRimedi::~PannelloRimedi() { lavori_.aspettaTutti(); }
+
+PannelloRimedi& PannelloRimedi::condiviso() {
+    static auto* p = new PannelloRimedi;
+    return *p;
+}
+
+bool PannelloRimedi::alLavoro() const {
+    for (const auto& [r, s] : stati_)
+        if (s.caso == Caso::lavoro) return true;
+    return false;
+}
+
+PannelloRimedi::Stato PannelloRimedi::stato(Rimedio r) const {
+    const auto it = stati_.find(r);
+    return it == stati_.end() ? Stato{} : it->second;
+}
+
+void PannelloRimedi::impostaStato(Rimedio r, Stato s) {
+    if (stato(r) == s && stati_.count(r)) return;
+    stati_[r] = std::move(s);
+    emit cambiato();
+}
+
+void PannelloRimedi::apri() {
+    const bool cambia = !aperto_ || !stati_.empty();
+    aperto_ = true;
+    stati_.clear();
+    if (cambia) emit cambiato();
+    leggiStatoSpotlight();
+}
+
+void PannelloRimedi::chiudi() {
+    if (alLavoro() || !aperto_) return;
+    aperto_ = false;
+    emit cambiato();
+}
+
+void PannelloRimedi::chiedi(Rimedio r) {
+    if (!alLavoro()) impostaStato(r, {Caso::conferma, {}});
+}
+
+void PannelloRimedi::annulla(Rimedio r) {
+    if (stato(r).caso == Caso::conferma) impostaStato(r, {});
+}
+
+void PannelloRimedi::conferma(Rimedio r) {
+    if (stato(r).caso != Caso::conferma) return;
+    // Mail holds its database open. Closing it is asked through the general
+    // check's close-apps step; no desktop app stands for Mail here, so on this
+    // system the check answers "not running" and the remedy starts at once.
+    if (r == Rimedio::mail && servizi_.mailAperta && servizi_.mailAperta()) return;
+    esegui(r);
+}
+
+void PannelloRimedi::esegui(Rimedio r) {
+    impostaStato(r, {Caso::lavoro, {}});
+    auto fai = servizi_.fai;
+    lavoraAlmeno<Stato>(this, lavori_, servizi_.minimoSecondi, [fai, r] { return fai(r); }, [this, r](Stato s) {
+        impostaStato(r, std::move(s));
+        if (r == Rimedio::spotlight) leggiStatoSpotlight();
+    });
+}
+
+void PannelloRimedi::leggiStatoSpotlight() {
+    lavoraAlmeno<std::string>(this, lavori_, 0, servizi_.leggiSpotlight, [this](std::string testo) { impostaSpotlight(testo); });
+}
+
+void PannelloRimedi::impostaSpotlight(const std::string& testo) {
+    if (testo == spotlight_) return;
+    spotlight_ = testo;
+    emit cambiato();
+}
+
+void PannelloRimedi::mostra(std::map<Rimedio, Stato> stati, std::string spotlight) {
+    stati_ = std::move(stati);
+    spotlight_ = std::move(spotlight);
+    emit cambiato();
+}
+
+}  // namespace velto

@@ -1,0 +1,72 @@
+#pragma once
+// The model behind the remedies page: one state per remedy, the user's yes
+// before anything runs, the remedy run on a thread of its own for at least
+// the minimum time, its outcome kept until the page opens again, and whether
+// the desktop search index is on.
+#include <QObject>
+
+#include "interfaccia/PrivacyVista/LavoraAlmeno.h"
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace velto {
+
+class PannelloRimedi : public QObject {
+    Q_OBJECT
+public:
+    enum class Rimedio { mail, dns, spotlight };
+    static constexpr std::array<Rimedio, 3> tuttiIRimedi{Rimedio::mail, Rimedio::dns, Rimedio::spotlight};
+
+    struct Stato {
+        enum class Caso { fermo, conferma, lavoro, fatto, errore };
+        Caso caso = Caso::fermo;
+        std::string testo;
+        bool operator==(const Stato&) const = default;
+    };
+
+    struct Servizi {
+        std::function<Stato(Rimedio)> fai;              // the blocking job of one remedy
+        std::function<std::string()> leggiSpotlight;   // "acceso", "spento", "non so"
+        std::function<bool()> mailAperta;
+        double minimoSecondi;
+    };
+    static Servizi serviziDiSistema();
+    // The job of one remedy as the product runs it.
+    static Stato faiRimedio(Rimedio r);
+
+    explicit PannelloRimedi(Servizi servizi = serviziDiSistema(), QObject* genitore = nullptr);
+    ~PannelloRimedi() override;
+    static PannelloRimedi& condiviso();
+
+    bool aperto() const { return aperto_; }
+    const std::string& spotlight() const { return spotlight_; }
+    bool alLavoro() const;
+    Stato stato(Rimedio r) const;
+
+    void apri();
+    void chiudi();
+    void chiedi(Rimedio r);
+    void annulla(Rimedio r);
+    void conferma(Rimedio r);
+    void esegui(Rimedio r);
+    void leggiStatoSpotlight();
+    // What a picture of the page shows (screenshot support).
+    void mostra(std::map<Rimedio, Stato> stati, std::string spotlight);
+
+signals:
+    void cambiato();
+
+private:
+    void impostaStato(Rimedio r, Stato s);
+    void impostaSpotlight(const std::string& testo);
+
+    Servizi servizi_;
+    LavoriInCorso lavori_;
+    bool aperto_ = false;
+    std::map<Rimedio, Stato> stati_;
+    std::string spotlight_ = "…";
+};
+
+}  // namespace velto

@@ -1,0 +1,100 @@
+#include "motore/Privacy/Privacy.h"
+
+#include <filesystem>
+
+#include "motore/Pulizia/ProgrammiAperti.h"
+#include "piattaforma/Processi.h"
+
+namespace velto::Privacy {
+
+const std::vector<Browser>& browser() {
+    using F = Browser::Famiglia;
+    // The Linux places are the browsers' own configuration folders; Chromium
+    // exists only there among the browsers of this table. Firefox keeps its
+    // profiles in ~/.mozilla, and its newer versions, in a new home, under the
+    // XDG configuration folder.
+    static const std::vector<Browser> tabella{
+        {"Safari", "com.apple.Safari", "Library/Safari", F::safari, {}, {}},
+        {"Arc", "company.thebrowser.Browser", "Library/Application Support/Arc/User Data", F::chromium, {}, {}},
+        {"Chrome", "com.google.Chrome", "Library/Application Support/Google/Chrome", F::chromium,
+         {".config/google-chrome"}, {"chrome"}},
+        {"Chromium", "org.chromium.Chromium", "Library/Application Support/Chromium", F::chromium, {".config/chromium"},
+         {"chromium"}},
+        {"Brave", "com.brave.Browser", "Library/Application Support/BraveSoftware/Brave-Browser", F::chromium,
+         {".config/BraveSoftware/Brave-Browser"}, {"brave"}},
+        {"Edge", "com.microsoft.edgemac", "Library/Application Support/Microsoft Edge", F::chromium,
+         {".config/microsoft-edge"}, {"msedge"}},
+        {"Vivaldi", "com.vivaldi.Vivaldi", "Library/Application Support/Vivaldi", F::chromium, {".config/vivaldi"},
+         {"vivaldi-bin"}},
+        {"Opera", "com.operasoftware.Opera", "Library/Application Support/com.operasoftware.Opera", F::chromium,
+         {".config/opera"}, {"opera"}},
+        {"Firefox", "org.mozilla.firefox", "Library/Application Support/Firefox/Profiles", F::firefox,
+         {".mozilla/firefox", ".config/mozilla/firefox"}, {"firefox", "firefox-esr", "firefox-bin"}},
+    };
+    return tabella;
+}
+
+const Browser* browserDelBundle(const std::string& bundle) {
+    for (const Browser& b : browser())
+        if (b.bundle == bundle) return &b;
+    return nullptr;
+}
+
+const std::map<VocePrivacy::Tipo, std::vector<std::string>>& fileChromium() {
+    using T = VocePrivacy::Tipo;
+    static const std::map<T, std::vector<std::string>> tabella{
+        {T::cronologia,
+         {"History", "History-journal", "Archived History", "Archived History-journal", "Visited Links", "Top Sites",
+          "Top Sites-journal", "Shortcuts", "Shortcuts-journal", "Network Action Predictor",
+          "Network Action Predictor-journal"}},
+        {T::cookie, {"Cookies", "Cookies-journal", "Network/Cookies", "Network/Cookies-journal"}},
+        {T::datiSiti,
+         {"Local Storage", "Session Storage", "IndexedDB", "Service Worker", "WebStorage", "File System", "databases"}},
+    };
+    return tabella;
+}
+
+std::pair<std::string, std::string> testi(const std::optional<std::string>& nomeBrowser, VocePrivacy::Tipo tipo) {
+    switch (tipo) {
+        case VocePrivacy::Tipo::cronologia: {
+            std::string spiegazione =
+                "I siti visitati, le ricerche suggerite e l'elenco dei download. I segnalibri e le password restano.";
+            if (nomeBrowser == "Safari") spiegazione += " Con iCloud acceso, la cronologia può tornare dagli altri dispositivi.";
+            return {"Cronologia", spiegazione};
+        }
+        case VocePrivacy::Tipo::cookie:
+            return {"Cookie",
+                    "Ti fanno restare dentro ai siti e ti seguono da un sito all'altro. Togliendoli esci da tutti i "
+                    "siti: dovrai rientrare."};
+        case VocePrivacy::Tipo::datiSiti:
+            return {"Dati dei siti",
+                    "Quello che i siti si salvano nel browser (memoria locale, database, lavoro offline). Alcuni siti "
+                    "ripartono da zero."};
+        case VocePrivacy::Tipo::recenti:
+            return {"Documenti e app recenti", "Gli elenchi «Recenti» del menu Apple e di ogni app. I file restano dove sono."};
+    }
+    return {};
+}
+
+std::vector<int> processiDelBrowser(const std::string& bundle) {
+    std::vector<int> trovati;
+    const Browser* b = browserDelBundle(bundle);
+    if (!b || b->eseguibili.empty()) return trovati;
+    const auto pid = elencoProcessi();
+    if (!pid) return trovati;
+    for (const int p : *pid) {
+        const auto eseguibile = eseguibileDiProcesso(p);
+        if (!eseguibile) continue;
+        const std::string nome = nomeInMinuscolo(std::filesystem::path(*eseguibile).filename().string());
+        for (const std::string& e : b->eseguibili)
+            if (nome == e) {
+                trovati.push_back(p);
+                break;
+            }
+    }
+    return trovati;
+}
+
+bool browserAperto(const std::string& bundle) { return !processiDelBrowser(bundle).empty(); }
+
+}  // namespace velto::Privacy

@@ -1,0 +1,30 @@
+#include "motore/Rimedi/TestiRimedi.h"
+
+#include <cmath>
+
+#include "motore/Rimedi/TempiRimedi.h"
+
+namespace velto {
+
+TestiCarta testiCarta(const std::string& rimedio, const std::string& spotlight) {
+    if (rimedio == "mail")
+        return {"Velocizza Mail", "Velocizza", "Quando Mail è lenta ad aprire le caselle o a cercare.",
+                "Ricompatta il database delle caselle. Le email non si toccano. Mail va chiusa; prima faccio una copia "
+                "di sicurezza."};
+    if (rimedio == "dns")
+        return {"Svuota la cache DNS", "Svuota",
+                "Quando un sito non si apre ma sugli altri dispositivi sì, o dopo aver cambiato rete.",
+                "Non cancella niente: macOS rifà la cache da solo. Lo fa l'aiutante di sistema di Velto."};
+    return {"Rifai l'indice di Spotlight", "Rifai l'indice",
+            "Solo quando la ricerca non trova file che ci sono. Spotlight adesso: " + spotlight + ".",
+            "Per qualche ora la ricerca è incompleta e il Mac lavora di più. Lo fa l'aiutante di sistema di Velto."};
+}
+
+std::optional<std::string> consiglioRiavvio(std::optional<double> secondiAcceso) {
+    if (!secondiAcceso || !std::isfinite(*secondiAcceso) || *secondiAcceso < TempiRimedi::riavvioDopoSecondi)
+        return std::nullopt;
+    const auto giorni = static_cast<long long>(std::floor(*secondiAcceso / 86400.0));
+    return "Prima di tutto: il Mac è acceso da " + std::to_string(giorni) + " giorni. Spesso basta riavviarlo.";
+}
+
+}  // namespace velto

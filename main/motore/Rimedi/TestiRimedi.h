@@ -1,0 +1,19 @@
+#pragma once
+// The fixed texts of the remedies page and the restart hint.
+#include <optional>
+#include <string>
+
+namespace velto {
+
+struct TestiCarta {
+    std::string titolo, tasto, quando, cosaFa;
+};
+// The card of a remedy by its raw value ("mail", "dns", "spotlight"); the
+// Spotlight card's "when" line ends with the index state `spotlight`.
+TestiCarta testiCarta(const std::string& rimedio, const std::string& spotlight);
+
+// "Prima di tutto: il Mac è acceso da n giorni. Spesso basta riavviarlo." from
+// a week on; nothing before, or when the uptime is unknown.
+std::optional<std::string> consiglioRiavvio(std::optional<double> secondiAcceso);
+
+}  // namespace velto

@@ -1,0 +1,225 @@
+// The two pages as a new user meets them: a fixture home with Chromium and
+// Firefox profiles, a running program named like Chrome's, a test helper.
+// With VELTO_FOTO_PROVE set to a folder the pictures are kept there.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <cstdlib>
+#include <csignal>
+
+#include "interfaccia/AppDiProva.h"
+#include "interfaccia/PrivacyVista/ModalePrivacy.h"
+#include "interfaccia/PrivacyVista/ModaleRimedi.h"
+#include "interfaccia/Puntini/Aspetto.h"
+#include "motore/AiutanteVelto/AiutanteFinto.h"
+#include "motore/AiutanteVelto/ChiamaAiutante.h"
+#include "motore/Formato/FormatoByte.h"
+#include "motore/Privacy/Privacy.h"
+#include "piattaforma/TramaAiutante.h"
+#include "supporto/Fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace velto {
+namespace {
+
+void fotografa(QWidget& w, const std::string& nome) {
+    w.resize(720, 900);
+    w.show();
+    prova::lasciaGirare(50);
+    const QImage immagine = w.grab().toImage();
+    ASSERT_FALSE(immagine.isNull());
+    if (const char* cartella = std::getenv("VELTO_FOTO_PROVE"))
+        immagine.save(QString::fromStdString(std::string(cartella) + "/" + nome + ".png"));
+}
+
+bool haTesto(const QWidget& w, const QString& testo) {
+    for (const QLabel* l : w.findChildren<QLabel*>())
+        if (l->text() == testo) return true;
+    return false;
+}
+
+QAbstractButton* tasto(const QWidget& w, const QString& titolo) { return w.findChild<QAbstractButton*>(titolo); }
+
+// A program named like Chrome's, running until the test ends.
+class ChromeFinto {
+public:
+    ChromeFinto() {
+        fs::copy_file("/bin/sleep", cartella_ / "chrome");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::execl((cartella_ / "chrome").c_str(), "chrome", "60", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~ChromeFinto() { ferma(); }
+    void ferma() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    prova::CartellaTemporanea cartella_;
+    pid_t pid_ = -1;
+};
+
+// Profile files made by Debian's chromium and firefox-esr (the Firefox
+// databases compacted), also standing for Chrome's profile, which has the same layout.
+TEST(PaginaPrivacy, TracceVereChromeApertoEPuliziaRegistrata) {
+    prova::appDiProva();
+    prova::LuoghiDiProva luoghi;
+    fs::copy(fs::path(VELTO_CARTELLA_DATI_PROVE) / "Privacy/casa", luoghi.casa(), fs::copy_options::recursive);
+    const fs::path chromium = luoghi.casa() / ".config/chromium/Default";
+    const fs::path chrome = luoghi.casa() / ".config/google-chrome/Default";
+    const fs::path firefox = luoghi.casa() / ".config/mozilla/firefox/mjjcj5l1.default-esr";
+    fs::create_directories(chrome);
+    fs::copy(chromium, chrome, fs::copy_options::recursive);
+    ChromeFinto aperto;
+    ASSERT_TRUE(prova::aspettaFinche([] { return Privacy::browserAperto("com.google.Chrome"); }));
+
+    PannelloPrivacy p;
+    ModalePrivacy pagina(p, false, true);
+    impostaSchema(&pagina, Schema::chiaro);
+    pagina.resize(720, 900);
+    pagina.show();   // showing the page opens the panel and reads
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }));
+    EXPECT_TRUE(haTesto(pagina, QStringLiteral("Chrome è aperto: chiudilo per sceglierlo (i suoi file sono in uso).")));
+    EXPECT_FALSE(haTesto(pagina, QStringLiteral("Chromium è aperto: chiudilo per sceglierlo (i suoi file sono in uso).")));
+    EXPECT_NE(pagina.findChild<QWidget*>(QStringLiteral("Chiudi Chrome ›")), nullptr);
+    EXPECT_NE(pagina.findChild<QWidget*>(QStringLiteral("di tracce in 3 posti")), nullptr);
+    EXPECT_FALSE(pagina.findChild<QWidget*>(QStringLiteral("pallino:Chrome"))->isEnabled());
+    p.invertiGruppo("Chrome");
+    EXPECT_TRUE(p.scelte().empty()) << "a running browser's traces cannot be chosen";
+    fotografa(pagina, "privacy-scelta-chrome-aperto");
+
+    aperto.ferma();
+    p.aggiornaAperti();
+    p.invertiGruppo("Firefox");
+    p.invertiScelta("Chrome|cookie");
+    p.invertiScelta("Chromium|cronologia");
+    std::int64_t scelti = 0;
+    for (const auto& v : p.vociScelte()) scelti += v.byte;
+    ASSERT_EQ(p.vociScelte().size(), 4u);
+    EXPECT_NE(tasto(pagina, QString::fromStdString("Togli " + testoByte(scelti))), nullptr)
+        << "the button names what it frees";
+    for (const char* g : {"Chrome", "Chromium", "Firefox"}) p.invertiTendina(g);
+    fotografa(pagina, "privacy-scelta");
+    p.continua();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p.passo() == PannelloPrivacy::Passo::conferma; }));
+    EXPECT_TRUE(haTesto(pagina, QStringLiteral("Con i cookie esci dai siti: dovrai rientrare con la tua password.")));
+    fotografa(pagina, "privacy-riepilogo");
+    tasto(pagina, QStringLiteral("Sì, togli per sempre"))->click();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p.passo() == PannelloPrivacy::Passo::fatta; }, 10000));
+    fotografa(pagina, "privacy-fatta");
+    for (const fs::path& via : {chrome / "Cookies", chromium / "History", chromium / "Top Sites", firefox / "cookies.sqlite",
+                                firefox / "webappsstore.sqlite", firefox / "storage/default"})
+        EXPECT_FALSE(fs::exists(via)) << via;
+    for (const fs::path& resta : {chrome / "History", chrome / "Login Data", chromium / "Cookies", chromium / "Login Data",
+                                  firefox / "places.sqlite"})
+        EXPECT_TRUE(fs::exists(resta)) << resta << ": only the chosen traces go, passwords and bookmarks stay";
+    const std::string registro = prova::leggiFile(luoghi.luoghi().registroPulizie());
+    EXPECT_NE(registro.find(" · Privacy\n\n- Chrome · Cookie · "), std::string::npos) << registro;
+    EXPECT_NE(registro.find("- Firefox · Dati dei siti · "), std::string::npos) << registro;
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }));
+    p.chiudi();
+}
+
+class PaginaRimedi : public ::testing::Test {
+protected:
+    void SetUp() override {
+        prova::appDiProva();
+        impostaServizioAiutante(servizio_);
+        impostaConnessioneAiutante(ConnessioneAiutante{presa(), ::getuid(), [] { return aiutanteDisponibile(); }});
+    }
+    void TearDown() override {
+        impostaConnessioneAiutante(std::nullopt);
+        impostaServizioAiutante(nullptr);
+    }
+    fs::path presa() const { return cartella_ / "aiutante.sock"; }
+    QString rimedio(ModaleRimedi& pagina, const QString& carta, const QString& titolo) {
+        tasto(*pagina.findChild<QWidget*>(carta), titolo)->click();
+        tasto(*pagina.findChild<QWidget*>(carta), QStringLiteral("Sì, fallo"))->click();
+        EXPECT_TRUE(prova::aspettaFinche([&] { return !p_.alLavoro(); }, 10000));
+        prova::lasciaGirare(20);
+        const auto* stato = pagina.findChild<QWidget*>(carta)->findChild<QLabel*>(QStringLiteral("stato"));
+        return stato ? stato->text() : QString();
+    }
+
+    prova::LuoghiDiProva luoghi_;
+    prova::CartellaTemporanea cartella_;
+    std::shared_ptr<prova::ServizioFinto> servizio_ = [] {
+        auto s = std::make_shared<prova::ServizioFinto>();
+        s->imposta(StatoServizio::abilitato);
+        return s;
+    }();
+    PannelloRimedi p_;
+};
+
+TEST_F(PaginaRimedi, DNSConLAiutanteESenza) {
+    prova::AiutanteFinto aiutante(presa(), [](int fd, const nlohmann::json&, prova::AiutanteFinto&) {
+        scriviTrama(fd, nlohmann::json::object(), std::chrono::seconds(2));
+    });
+    ModaleRimedi pagina(p_, false, true, [] { return std::optional<double>(8 * 86400.0); });
+    impostaSchema(&pagina, Schema::chiaro);
+    pagina.resize(720, 900);
+    pagina.show();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p_.spotlight() == "non so"; }));
+    EXPECT_NE(pagina.findChild<QWidget*>(QStringLiteral("consiglio")), nullptr);
+    fotografa(pagina, "rimedi");
+    EXPECT_EQ(rimedio(pagina, QStringLiteral("carta:dns"), QStringLiteral("Svuota")),
+              QStringLiteral("Cache DNS svuotata: macOS la rifà da solo, sito per sito."));
+    fotografa(pagina, "rimedi-dns-fatto");
+
+    servizio_->installato = false;
+    EXPECT_EQ(rimedio(pagina, QStringLiteral("carta:dns"), QStringLiteral("Svuota")),
+              QStringLiteral("Non fatto: serve l'aiutante di sistema (Impostazioni di Velto)."));
+    EXPECT_EQ(rimedio(pagina, QStringLiteral("carta:mail"), QStringLiteral("Velocizza")),
+              QStringLiteral("non trovo il database di Mail. Serve l'Accesso completo al disco, oppure Mail non è mai "
+                             "stata usata."));
+    fotografa(pagina, "rimedi-senza-aiutante");
+    p_.chiudi();
+}
+
+}  // namespace
+}  // namespace velto
+
+#include "interfaccia/App/StatoCondiviso.h"
+#include "interfaccia/FinestraGrande/AmbienteGuscio.h"
+#include "interfaccia/FinestraGrande/FabbricaPagine.h"
+#include "interfaccia/FinestraGrande/FinestraPuntini.h"
+#include "interfaccia/PrivacyVista/PaginePrivacy.h"
+
+namespace velto {
+namespace {
+
+// The main window shows the two pages once they are registered, as the app does at start.
+class PagineRegistrate : public prova::ProvaGuscio {
+protected:
+    void SetUp() override {
+        prova::ProvaGuscio::SetUp();
+        registraPaginePrivacy();
+    }
+    void TearDown() override {
+        FabbricaPagine::condivisa().pagine = pagine_;
+        StatoCondiviso::condiviso().azioni = azioni_;
+        prova::ProvaGuscio::TearDown();
+    }
+    std::map<VoceIndice, FabbricaPagine::Costruttore> pagine_ = FabbricaPagine::condivisa().pagine;
+    AzioniPagine azioni_ = StatoCondiviso::condiviso().azioni;
+};
+
+TEST_F(PagineRegistrate, PrivacyERimediNonSonoPiuPagineVuote) {
+    FinestraPuntini f(true);
+    f.scegliVoce(VoceIndice::privacy);
+    EXPECT_NE(qobject_cast<ModalePrivacy*>(f.contenuto()), nullptr);
+    f.scegliVoce(VoceIndice::rimedi);
+    EXPECT_NE(qobject_cast<ModaleRimedi*>(f.contenuto()), nullptr);
+}
+
+}  // namespace
+}  // namespace velto

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <atomic>
+
+#include "interfaccia/AppDiProva.h"
+#include "interfaccia/PrivacyVista/PannelloPrivacy.h"
+#include "interfaccia/PrivacyVista/PannelloRimedi.h"
+
+namespace velto {
+namespace {
+
+using Passo = PannelloPrivacy::Passo;
+using Tipo = VocePrivacy::Tipo;
+using Caso = PannelloRimedi::Stato::Caso;
+using Rimedio = PannelloRimedi::Rimedio;
+
+VocePrivacy voce(const std::string& gruppo, std::optional<std::string> bundle, Tipo tipo) {
+    VocePrivacy v;
+    v.gruppo = gruppo;
+    v.bundle = std::move(bundle);
+    v.tipo = tipo;
+    v.titolo = Privacy::testi(gruppo, tipo).first;
+    v.percorsi = {"/x/" + gruppo};
+    v.byte = 1000;
+    return v;
+}
+
+// A system the test drives: the traces on disk, the browsers that run, what a removal did.
+struct SistemaFinto {
+    std::vector<VocePrivacy> disco{voce("Safari", "com.apple.Safari", Tipo::cronologia),
+                                   voce("Chrome", "com.google.Chrome", Tipo::cookie),
+                                   voce("Chrome", "com.google.Chrome", Tipo::datiSiti),
+                                   voce("macOS", std::nullopt, Tipo::recenti)};
+    std::set<std::string> accesi;
+    std::vector<std::vector<VocePrivacy>> pulizie;
+
+    PannelloPrivacy::Servizi servizi() {
+        return {[this] { return disco; }, [this](const std::string& b) { return accesi.count(b) > 0; },
+                [this](const std::vector<VocePrivacy>& v) {
+                    pulizie.push_back(v);
+                    Privacy::Esito e;
+                    for (const auto& x : v) e.fatte.push_back(x.id());
+                    return e;
+                },
+                0.3};
+    }
+};
+
+class Privacy_ : public ::testing::Test {
+protected:
+    void SetUp() override { prova::appDiProva(); }
+    SistemaFinto s_;
+    PannelloPrivacy p_{s_.servizi()};
+    bool letto() { return prova::aspettaFinche([&] { return p_.letti() && !p_.leggendo(); }); }
+};
+
+TEST_F(Privacy_, ApreLeggeERaggruppaIlBrowserApertoNonSiSceglie) {
+    s_.accesi = {"com.google.Chrome"};
+    p_.apri();
+    ASSERT_TRUE(letto());
+    std::vector<std::string> gruppi;
+    for (const auto& g : p_.gruppi()) gruppi.push_back(g.first);
+    EXPECT_EQ(gruppi, (std::vector<std::string>{"Safari", "Chrome", "macOS"}));
+    EXPECT_EQ(p_.aperti(), std::set<std::string>{"com.google.Chrome"});
+    p_.invertiGruppo("Chrome");
+    p_.invertiScelta("Chrome|cookie");
+    EXPECT_TRUE(p_.scelte().empty());
+    EXPECT_TRUE(p_.puoScegliere("macOS|recenti"));
+
+    // Chrome quits, is chosen, starts again: its choices go at once.
+    s_.accesi.clear();
+    p_.aggiornaAperti();
+    p_.invertiGruppo("Chrome");
+    p_.invertiScelta("Safari|cronologia");
+    EXPECT_EQ(p_.scelte().size(), 3u);
+    p_.invertiGruppo("Chrome");   // all chosen: the dot takes them all away
+    EXPECT_EQ(p_.scelte(), std::set<std::string>{"Safari|cronologia"});
+    p_.invertiGruppo("Chrome");
+    s_.accesi = {"com.google.Chrome"};
+    p_.aggiornaAperti();
+    EXPECT_EQ(p_.scelte(), std::set<std::string>{"Safari|cronologia"});
+}
+
+TEST_F(Privacy_, ContinuaRileggeEToglieSoloCheCeAncora) {
+    p_.apri();
+    ASSERT_TRUE(letto());
+    p_.invertiScelta("Chrome|cookie");
+    s_.disco.erase(s_.disco.begin() + 1);   // the chosen trace vanished meanwhile
+    p_.continua();
+    ASSERT_TRUE(letto());
+    EXPECT_EQ(p_.passo(), Passo::scelta);
+    EXPECT_TRUE(p_.scelte().empty());
+
+    p_.invertiScelta("Safari|cronologia");
+    p_.continua();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p_.passo() == Passo::conferma; }));
+    QElapsedTimer t;
+    t.start();
+    p_.togli();
+    EXPECT_EQ(p_.passo(), Passo::lavoro);
+    p_.chiudi();
+    EXPECT_TRUE(p_.aperto()) << "no closing while it works";
+    p_.togli();   // a second press does nothing
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p_.passo() == Passo::fatta; }));
+    EXPECT_GE(t.elapsed(), 290) << "the working step stays on screen";
+    EXPECT_EQ(s_.pulizie.size(), 1u);
+    EXPECT_EQ(p_.esito()->fatte, std::vector<std::string>{"Safari|cronologia"});
+    EXPECT_TRUE(p_.scelte().empty());
+    p_.chiudi();
+    EXPECT_FALSE(p_.aperto());
+}
+
+TEST_F(Privacy_, ApriDuranteIlLavoroTornaAllaScelta) {
+    p_.apri();
+    ASSERT_TRUE(letto());
+    p_.invertiScelta("Safari|cronologia");
+    p_.continua();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p_.passo() == Passo::conferma; }));
+    p_.togli();
+    p_.apri();
+    EXPECT_EQ(p_.passo(), Passo::scelta);
+    EXPECT_FALSE(p_.esito().has_value());
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p_.passo() == Passo::fatta; }));
+    EXPECT_TRUE(p_.esito().has_value());
+    ASSERT_TRUE(letto());
+}
+
+class Rimedi_ : public ::testing::Test {
+protected:
+    void SetUp() override { prova::appDiProva(); }
+    void TearDown() override { lascia_ = true; }
+    std::atomic<int> letture_{0};
+    std::atomic<bool> lascia_{true};
+    PannelloRimedi p_{{[this](Rimedio r) {
+                           while (!lascia_) std::this_thread::yield();
+                           return PannelloRimedi::Stato{Caso::fatto, r == Rimedio::dns ? "dns" : "altro"};
+                       },
+                       [this] {
+                           ++letture_;
+                           return std::string("non so");
+                       },
+                       [] { return false; }, 0.2}};
+};
+
+TEST_F(Rimedi_, ChiediAnnullaConfermaESpotlight) {
+    EXPECT_EQ(p_.spotlight(), "…");
+    EXPECT_EQ(p_.stato(Rimedio::mail).caso, Caso::fermo);
+    p_.apri();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p_.spotlight() == "non so"; }));
+    p_.conferma(Rimedio::dns);
+    p_.annulla(Rimedio::dns);
+    EXPECT_EQ(p_.stato(Rimedio::dns).caso, Caso::fermo) << "nothing to confirm or cancel";
+    p_.chiedi(Rimedio::dns);
+    p_.chiedi(Rimedio::mail);
+    p_.annulla(Rimedio::mail);
+    EXPECT_EQ(p_.stato(Rimedio::mail).caso, Caso::fermo);
+    p_.chiedi(Rimedio::spotlight);
+    lascia_ = false;
+    p_.conferma(Rimedio::dns);
+    EXPECT_TRUE(p_.alLavoro());
+    p_.chiedi(Rimedio::mail);
+    EXPECT_EQ(p_.stato(Rimedio::mail).caso, Caso::fermo) << "no new question while one works";
+    p_.chiudi();
+    EXPECT_TRUE(p_.aperto());
+    p_.conferma(Rimedio::spotlight);   // already waiting for its yes: it starts too
+    EXPECT_EQ(p_.stato(Rimedio::spotlight).caso, Caso::lavoro);
+    const int prima = letture_;
+    lascia_ = true;
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !p_.alLavoro(); }));
+    EXPECT_EQ(p_.stato(Rimedio::dns), (PannelloRimedi::Stato{Caso::fatto, "dns"}));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return letture_ == prima + 1; })) << "Spotlight is read again after its remedy";
+    p_.chiudi();
+    EXPECT_FALSE(p_.aperto());
+    EXPECT_EQ(p_.stato(Rimedio::dns).caso, Caso::fatto) << "the outcome stays until the page opens again";
+    p_.apri();
+    EXPECT_EQ(p_.stato(Rimedio::dns).caso, Caso::fermo);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return letture_ == prima + 2; }));
+}
+
+}  // namespace
+}  // namespace velto

@@ -1,0 +1,99 @@
+#include "motore/Rimedi/RimedioConAiutante.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <limits>
+#include <thread>
+
+#include "motore/AiutanteVelto/AiutanteFinto.h"
+#include "motore/AiutanteVelto/ChiamaAiutante.h"
+#include "motore/AiutanteVelto/ServizioAiutante.h"
+#include "supporto/Fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace velto {
+namespace {
+
+class RimedioAiutante : public ::testing::Test {
+protected:
+    void TearDown() override {
+        impostaConnessioneAiutante(std::nullopt);
+        impostaServizioAiutante(nullptr);
+        impostaEsecutorePrincipale(std::make_shared<EsecutoreImmediato>());
+    }
+    // An approved helper answers at the test's socket; an unusable one is not installed.
+    void usa(bool disponibile) {
+        servizio_->installato = disponibile;
+        servizio_->imposta(StatoServizio::abilitato);
+        impostaServizioAiutante(servizio_);
+        impostaConnessioneAiutante(ConnessioneAiutante{presa(), ::getuid(), [] { return aiutanteDisponibile(); }});
+    }
+    std::shared_ptr<prova::ServizioFinto> servizio_ = std::make_shared<prova::ServizioFinto>();
+    fs::path presa() const { return cartella_ / "aiutante.sock"; }
+    std::optional<std::string> fuori(bool spotlight) {
+        std::optional<std::string> r;
+        std::thread([&] { r = rimedioConAiutante(spotlight); }).join();
+        return r;
+    }
+    std::string registro() const { return prova::leggiFile(luoghi_.luoghi().registroPulizie()); }
+
+    prova::LuoghiDiProva luoghi_;
+    prova::CartellaTemporanea cartella_;
+    std::shared_ptr<prova::FiloPrincipaleDiProva> principale_ = [] {
+        auto p = std::make_shared<prova::FiloPrincipaleDiProva>();
+        impostaEsecutorePrincipale(p);
+        return p;
+    }();
+};
+
+TEST_F(RimedioAiutante, RispostaVuotaEFatto) {
+    usa(true);
+    prova::AiutanteFinto aiutante(presa(), [](int fd, const nlohmann::json&, prova::AiutanteFinto&) {
+        scriviTrama(fd, nlohmann::json::object(), std::chrono::seconds(2));
+    });
+    ASSERT_TRUE(aiutante.pronto());
+    EXPECT_EQ(fuori(false), std::nullopt);
+    EXPECT_EQ(aiutante.richieste().at(0), (nlohmann::json{{"metodo", "svuotaCacheDNS"}}));
+    EXPECT_NE(registro().find(" · Svuota la cache DNS\n\n- Fatto.\n"), std::string::npos);
+}
+
+TEST_F(RimedioAiutante, IlRifiutoDellAiutanteSiRiportaESiScrive) {
+    usa(true);
+    prova::AiutanteFinto aiutante(presa(), [](int fd, const nlohmann::json&, prova::AiutanteFinto&) {
+        scriviTrama(fd, {{"errore", "solo sul Mac vero"}}, std::chrono::seconds(2));
+    });
+    EXPECT_EQ(fuori(true), "solo sul Mac vero");
+    EXPECT_NE(registro().find(" · Rifai l'indice di Spotlight\n\n- Non fatto: solo sul Mac vero.\n"), std::string::npos);
+}
+
+TEST_F(RimedioAiutante, SenzaAiutanteNonSiFa) {
+    usa(false);
+    EXPECT_EQ(fuori(false), "serve l'aiutante di sistema (Impostazioni di Velto)");
+    EXPECT_NE(registro().find("- Non fatto: serve l'aiutante di sistema (Impostazioni di Velto).\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velto
+
+#include "motore/Rimedi/TestiRimedi.h"
+
+namespace velto {
+namespace {
+
+TEST(ConsiglioRiavvio, DaUnaSettimanaInPoi) {
+    const struct {
+        std::optional<double> secondi;
+        std::optional<std::string> giorni;
+    } casi[] = {{604800, "7"}, {604799, std::nullopt}, {std::nullopt, std::nullopt}, {10.9 * 86400, "10"},
+                {std::numeric_limits<double>::infinity(), std::nullopt}};
+    for (const auto& c : casi)
+        EXPECT_EQ(consiglioRiavvio(c.secondi),
+                  c.giorni ? std::optional<std::string>("Prima di tutto: il Mac è acceso da " + *c.giorni +
+                                                        " giorni. Spesso basta riavviarlo.")
+                           : std::nullopt);
+}
+
+}  // namespace
+}  // namespace velto
