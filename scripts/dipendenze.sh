@@ -12,6 +12,7 @@ pacchetti=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
   xvfb xauth x11-utils lsof procps util-linux pkexec
   clang lld llvm
+  libvips-dev
 )
 mancanti=()
 for p in "${pacchetti[@]}"; do

@@ -185,7 +185,7 @@ AnalisiSpazio AnalisiProfonda::faseFinale(const Avanzamento& avanzamento, const 
         r.lingueNelleApp = m.dentroLeApp->lingue;
         r.intelNelleApp = m.dentroLeApp->intel;
         avanzamento("Cerco i file grandi che non apri da un anno", 0.968);
-        if (sorgenti_.guardaFileGrandi) sorgenti_.guardaFileGrandi(*this);
+        if (sorgenti_.guardaFileGrandi) sorgenti_.guardaFileGrandi(*this, fileUtente_);
         struct stat st {};
         if (::lstat(luoghi().diSistema(cartellaVersioni).c_str(), &st) == 0) {
             std::optional<std::int64_t> dimensione;

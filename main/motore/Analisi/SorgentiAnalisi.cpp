@@ -6,6 +6,7 @@
 #include "motore/Analisi/Sorgenti/CacheDiSistema.h"
 #include "motore/Analisi/Sorgenti/CestiniEBackup.h"
 #include "motore/Analisi/Sorgenti/CopieICloud.h"
+#include "motore/Analisi/Sorgenti/FileUtente.h"
 #include "motore/Analisi/Sorgenti/LogERapporti.h"
 #include "motore/Analisi/Sorgenti/MediaChat.h"
 
@@ -28,6 +29,8 @@ const SorgentiAnalisi& sorgentiAnalisi() {
         s.guardaChat = guardaChat;
         s.guardaICloud = guardaICloud;
         s.guardaAppInutilizzate = guardaAppInutilizzate;
+        s.giraFileUtente = [](AnalisiProfonda& a, const Avanzamento& av) { return giraFileUtente(a, av); };
+        s.guardaFileGrandi = [](AnalisiProfonda& a, const RisultatoFileUtente& g) { guardaFileGrandi(a, g); };
         return s;
     }();
     return tabella;

@@ -38,11 +38,11 @@ struct Registratore {
         tabella.guardaAppClaude = nota("claude");
         tabella.guardaXcode = nota("xcode");
         tabella.guardaCacheStrumenti = nota("strumenti");
-        tabella.guardaFileGrandi = nota("fileGrandi");
+        tabella.guardaFileGrandi = [this](AnalisiProfonda&, const RisultatoFileUtente&) { chiamate.push_back("fileGrandi"); };
         tabella.giraFileUtente = [this](AnalisiProfonda&, const Avanzamento& a) {
             chiamate.push_back("fileUtente");
             a("Guardo i tuoi file", 0.5);
-            return RisultatoFileUtente{42, {{"/x", 7, std::nullopt}}, {}};
+            return RisultatoFileUtente{42, {{"/x", 7, std::nullopt}}, {}, {}};
         };
     }
 };
