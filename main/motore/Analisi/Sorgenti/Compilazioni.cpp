@@ -137,7 +137,7 @@ std::int64_t guardaCompilazioni(const CorsaDelGiro& corsa,
                 "La prossima volta che lavori a quel progetto la compilazione rifà tutto: qualche minuto in più.";
             r.consigliato = giorni >= limiti::giorniCompilazioneConsigliata && dipendenzeRicreabili(percorso, nome);
         }
-        corsa.aggiungi(std::move(r));
+        corsa.voci->aggiungi(std::move(r));
     }
     return contati;
 }

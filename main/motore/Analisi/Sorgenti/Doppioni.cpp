@@ -12,6 +12,7 @@
 #include <set>
 #include <tuple>
 
+#include "motore/Analisi/AnalisiProfonda.h"
 #include "motore/Analisi/LimitiAnalisi.h"
 #include "motore/Analisi/PercorsoIntoccabile.h"
 #include "motore/Analisi/Sorgenti/GiroFileUtente.h"
@@ -90,7 +91,7 @@ void aggiungiDoppione(const CorsaDelGiro& corsa, const GruppoImpronta& g, const 
                                           [&](const std::string& p) { return p.starts_with(download); });
     r.tengo = tenuto;
     r.percorsi = std::move(copie);
-    corsa.aggiungi(std::move(r));
+    corsa.voci->aggiungi(std::move(r));
 }
 
 // The fingerprint of the open file `fd`, under the rules of improntaDoppione.
@@ -139,7 +140,7 @@ void guardaDoppioni(const CorsaDelGiro& corsa, const std::map<std::int64_t, std:
     static const std::regex esclusi(R"(\.(app|framework|bundle|xcarchive|photoslibrary)/|/\.git/|/\.claude/worktrees/|/\.lavori/)");
     std::set<std::string> tenuti;
     std::set<std::string> proposti;
-    for (const auto& v : corsa.voci()) {
+    for (const auto& v : corsa.voci->elenco()) {
         if (v.tengo) tenuti.insert(*v.tengo);
         proposti.insert(v.percorsi.begin(), v.percorsi.end());
     }

@@ -4,7 +4,6 @@
 #include <set>
 #include <string_view>
 
-#include "motore/Analisi/AnalisiProfonda.h"
 #include "motore/Analisi/PercorsoIntoccabile.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/Sorgenti/GiroFileUtente.h"
@@ -45,9 +44,8 @@ bool inUnPacchetto(const std::string& percorso) {
 
 std::string testoDalGiorno(const Momento& data) { return " dal " + dataEstesa(data.istante()); }
 
-void guardaFileNonAperti(const std::string& casa, const std::vector<FileGrande>& candidati,
-                         const std::vector<VoceSpazio>& voci, const std::function<void(Ritrovamento)>& aggiungi) {
-    const std::set<std::string> coperti = percorsiDelleVoci(voci);
+void guardaFileNonAperti(const std::string& casa, const std::vector<FileGrande>& candidati, VociDellaCorsa& voci) {
+    const std::set<std::string> coperti = percorsiDelleVoci(voci.elenco());
     const std::string prefisso = casa + "/";
     for (const auto& f : candidati) {
         if (!f.percorso.starts_with(prefisso)) continue;
@@ -72,7 +70,7 @@ void guardaFileNonAperti(const std::string& casa, const std::vector<FileGrande>&
         r.cosaPerdi = "Va nel Cestino: lo recuperi finché non lo svuoti.";
         r.azione = VoceSpazio::Azione::cestino();
         r.data = f.ultimo;
-        aggiungi(std::move(r));
+        voci.aggiungi(std::move(r));
     }
 }
 

@@ -1,32 +1,29 @@
 #include "motore/Analisi/Sorgenti/FileUtente.h"
 
-#include "motore/Analisi/AnalisiProfonda.h"
 #include "motore/Analisi/Sonde.h"
 #include "motore/Analisi/Sorgenti/FileNonAperti.h"
 #include "motore/Analisi/ValoriAnalisi.h"
 
 namespace velto {
 
-CorsaDelGiro corsaDelGiro(AnalisiProfonda& analisi, const Avanzamento& avanzamento) {
+CorsaDelGiro corsaDelGiro(const ContestoCorsa& contesto, VociDellaCorsa& voci, const Avanzamento& avanzamento) {
     CorsaDelGiro c;
-    c.grado = analisi.grado;
-    c.casa = analisi.casa;
-    c.voci = [&analisi]() -> const std::vector<VoceSpazio>& { return analisi.voci; };
-    c.aggiungi = [&analisi](Ritrovamento r) { analisi.aggiungiVoce(std::move(r)); };
-    c.avvisa = [&analisi](std::string t) { analisi.avvisi.push_back(std::move(t)); };
+    c.grado = contesto.grado;
+    c.casa = contesto.casa;
+    c.voci = &voci;
     c.avanzamento = avanzamento;
     c.cartelleDiLavoro = cartelleDiLavoroAttive;
     if (processoFiglio()) c.improntaFoto = improntaFoto;
     return c;
 }
 
-RisultatoFileUtente giraFileUtente(AnalisiProfonda& analisi, const Avanzamento& avanzamento) {
-    return giraFileUtente(corsaDelGiro(analisi, avanzamento));
+RisultatoFileUtente giraFileUtente(const ContestoCorsa& contesto, VociDellaCorsa& voci,
+                                   const Avanzamento& avanzamento) {
+    return giraFileUtente(corsaDelGiro(contesto, voci, avanzamento));
 }
 
-void guardaFileGrandi(AnalisiProfonda& analisi, const RisultatoFileUtente& giro) {
-    guardaFileNonAperti(analisi.casa, giro.nonAperti, analisi.voci,
-                        [&analisi](Ritrovamento r) { analisi.aggiungiVoce(std::move(r)); });
+void guardaFileGrandi(const ContestoCorsa& contesto, const RisultatoFileUtente& giro, VociDellaCorsa& voci) {
+    guardaFileNonAperti(contesto.casa, giro.nonAperti, voci);
 }
 
 }  // namespace velto

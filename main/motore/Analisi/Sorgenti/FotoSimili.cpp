@@ -90,7 +90,7 @@ void guardaCartella(const CorsaDelGiro& corsa, const std::string& cartella, std:
         r.cosaPerdi = "Vanno nel Cestino: guardale prima, le recuperi finché non lo svuoti.";
         r.azione = VoceSpazio::Azione::cestino();
         r.tengo = tengo;
-        corsa.aggiungi(std::move(r));
+        corsa.voci->aggiungi(std::move(r));
     }
 }
 
@@ -122,7 +122,7 @@ std::vector<std::vector<std::size_t>> InsiemiSimili::gruppi() const {
 
 void guardaFotoSimili(const CorsaDelGiro& corsa, std::vector<FileTrovato>& candidati) {
     const auto inizio = orologio().monotono();
-    const std::set<std::string> nelleVoci = percorsiDelleVoci(corsa.voci());
+    const std::set<std::string> nelleVoci = percorsiDelleVoci(corsa.voci->elenco());
     std::vector<FileTrovato> tenuti;
     for (auto& c : candidati)
         if (!nelleVoci.contains(c.percorso) && !percorsoIntoccabile(c.percorso)) tenuti.push_back(std::move(c));
@@ -146,7 +146,7 @@ void guardaFotoSimili(const CorsaDelGiro& corsa, std::vector<FileTrovato>& candi
         guardaCartella(corsa, cartella, std::move(foto), impronte);
     }
     if (trovate > limiti::massimoFotoSimili || fermato)
-        corsa.avvisa("Foto simili: ho guardato le " + std::to_string(std::min(trovate, limiti::massimoFotoSimili)) +
+        corsa.voci->avvisa("Foto simili: ho guardato le " + std::to_string(std::min(trovate, limiti::massimoFotoSimili)) +
                      " foto più recenti" + (fermato ? ", poi mi sono fermato dopo un minuto" : "") + ".");
 }
 

@@ -142,7 +142,7 @@ void guardaFotogrammi(const CorsaDelGiro& corsa, const std::vector<CartellaFotog
         r.cosaPerdi = "I passaggi intermedi: se servissero, si rigenerano dai video rimasti. Vanno nel Cestino.";
         r.azione = VoceSpazio::Azione::cestino();
         r.data = data;
-        corsa.aggiungi(std::move(r));
+        corsa.voci->aggiungi(std::move(r));
     }
 }
 

@@ -221,7 +221,7 @@ RisultatoFileUtente giraFileUtente(const CorsaDelGiro& corsa) {
     }
     RisultatoFileUtente r;
     r.byte = t.byte;
-    r.grandi = fileGrandi(t, corsa.voci());
+    r.grandi = fileGrandi(t, corsa.voci->elenco());
     r.cartelle = cartellePesanti(t);
     for (const auto& f : t.nonAperti)
         r.nonAperti.push_back({f.percorso, f.byte, Momento{f.tempo - Momento::differenza1970}});

@@ -15,8 +15,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "motore/Analisi/AnalisiProfonda.h"
 #include "motore/Analisi/GradoControllo.h"
+#include "motore/Analisi/SorgentiAnalisi.h"
+#include "motore/Analisi/StatoCorsa.h"
 #include "piattaforma/ImprontaFoto.h"
 
 namespace velto {
@@ -25,9 +26,7 @@ namespace velto {
 struct CorsaDelGiro {
     GradoControllo grado = GradoControllo::intermedio;
     std::string casa;
-    std::function<const std::vector<VoceSpazio>&()> voci;
-    std::function<void(Ritrovamento)> aggiungi;
-    std::function<void(std::string)> avvisa;
+    VociDellaCorsa* voci = nullptr;   // the items so far; the tour adds its own and its warning
     Avanzamento avanzamento = [](const std::string&, double) {};
     // The working folders of the running programs (a project open in a
     // terminal is in use).

@@ -39,7 +39,7 @@ void aggiungiVersioniVecchie(const CorsaDelGiro& corsa, const std::string& carte
     r.azione = VoceSpazio::Azione::cestino();
     r.data = momentoDa(gruppo.back().tempo);
     r.tengo = recente.percorso;
-    corsa.aggiungi(std::move(r));
+    corsa.voci->aggiungi(std::move(r));
 }
 
 struct GruppoDownload {
@@ -101,7 +101,7 @@ void guardaDownload(const CorsaDelGiro& corsa) {
             r.azione = VoceSpazio::Azione::cestino();
             r.consigliato = tipo == "installer";
             r.data = ultima;
-            corsa.aggiungi(std::move(r));
+            corsa.voci->aggiungi(std::move(r));
             continue;
         }
         GruppoDownload& g = piccoli[tipo];
@@ -121,7 +121,7 @@ void guardaDownload(const CorsaDelGiro& corsa) {
         r.azione = VoceSpazio::Azione::cestino();
         r.consigliato = tipo == "installer";
         r.data = g.data;
-        corsa.aggiungi(std::move(r));
+        corsa.voci->aggiungi(std::move(r));
     }
 }
 

@@ -59,8 +59,8 @@ TEST_F(Compilazioni, formeDellaVoceSecondoEtaBloccoEUso) {
         if (c.alLavoro) alLavoro.insert(in(c.alLavoro));
         progetto(*this, giorni(c.giorniFermo), c.blocco);
         giraFileUtente(corsa());
-        ASSERT_EQ(a->voci.size(), 1u) << titoli();
-        const auto& v = a->voci[0];
+        ASSERT_EQ(a->voci.elenco().size(), 1u) << titoli();
+        const auto& v = a->voci.elenco()[0];
         EXPECT_EQ(v.esclusa, c.esclusa);
         EXPECT_EQ(v.consigliato, c.consigliato);
         EXPECT_EQ(v.titolo, std::string(titoloSito) + (c.esclusa ? " — in uso, esclusa" : ""));
@@ -103,7 +103,7 @@ TEST_F(Installer, versioniVecchieFuoriDaDownload) {
     const auto* deb = voce("1 versioni vecchie in Desktop/Pacchetti");
     ASSERT_TRUE(deb) << titoli();
     EXPECT_EQ(deb->tengo, in("Desktop/Pacchetti/editor_2.1_amd64.deb"));
-    EXPECT_EQ(a->voci.size(), 2u) << titoli();
+    EXPECT_EQ(a->voci.elenco().size(), 2u) << titoli();
 }
 
 TEST_F(Installer, downloadGrandiEPiccoliPerTipo) {

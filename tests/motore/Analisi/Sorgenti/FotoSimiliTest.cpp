@@ -90,7 +90,7 @@ TEST_F(FotoSimili, gruppiNelleCartelleSoloTraVicini) {
     EXPECT_FALSE(voce("2 foto quasi uguali in Immagini/mare")) << titoli();
     EXPECT_EQ(std::count(guardate.begin(), guardate.end(), in("Immagini/altrove/a3.jpg")), 0);
     EXPECT_EQ(std::set<std::string>(guardate.begin(), guardate.end()).size(), guardate.size());   // each once
-    EXPECT_TRUE(a->avvisi.empty());
+    EXPECT_TRUE(a->voci.avvisi().empty());
 }
 
 TEST_F(FotoSimili, limitiDiNumeroEDiTempoConAvviso) {
@@ -112,8 +112,8 @@ TEST_F(FotoSimili, limitiDiNumeroEDiTempoConAvviso) {
     EXPECT_TRUE(candidati.empty());
     // The 1500 newest are f500 … f1999, two a folder; each folder costs 0.2 s: the minute is over after 301.
     EXPECT_EQ(guardate.size(), 602u);
-    ASSERT_EQ(a->avvisi.size(), 1u);
-    EXPECT_EQ(a->avvisi[0], "Foto simili: ho guardato le 1500 foto più recenti, poi mi sono fermato dopo un minuto.");
+    ASSERT_EQ(a->voci.avvisi().size(), 1u);
+    EXPECT_EQ(a->voci.avvisi()[0], "Foto simili: ho guardato le 1500 foto più recenti, poi mi sono fermato dopo un minuto.");
     impostaOrologio(std::make_shared<OrologioDiSistema>());
 }
 

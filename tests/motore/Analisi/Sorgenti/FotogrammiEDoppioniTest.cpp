@@ -48,9 +48,9 @@ TEST_F(Fotogrammi, sogliaEGruppiSottoProve) {
     sequenza(*this, "Progetti/prove/giro1/render", 60, 1 * MiB);
     sequenza(*this, "Progetti/prove/giro1/seq", 60, 1 * MiB);
     giraFileUtente(corsa());
-    ASSERT_EQ(a->voci.size(), 1u) << titoli();
-    EXPECT_EQ(a->voci[0].titolo, "Fotogrammi intermedi in Progetti/prove/giro1");
-    EXPECT_TRUE(a->voci[0].spiegazione.starts_with("120 immagini numerate in 2 cartelle:"));
+    ASSERT_EQ(a->voci.elenco().size(), 1u) << titoli();
+    EXPECT_EQ(a->voci.elenco()[0].titolo, "Fotogrammi intermedi in Progetti/prove/giro1");
+    EXPECT_TRUE(a->voci.elenco()[0].spiegazione.starts_with("120 immagini numerate in 2 cartelle:"));
 }
 
 TEST_F(Doppioni, sceltaDellaCopiaDaTenere) {
@@ -83,7 +83,7 @@ TEST_F(Doppioni, sceltaDellaCopiaDaTenere) {
     EXPECT_EQ(tre->tengo, in("Lavori/export/a.bin"));
     EXPECT_EQ(tre->percorsi, (std::vector<std::string>{in("Lavori/vecchio/a.bin"), in("Lavori/nuovo/a.bin")}));
     EXPECT_FALSE(tre->consigliato);
-    EXPECT_EQ(a->voci.size(), 3u) << titoli();   // with the Downloads step's item of the folder "serie"
+    EXPECT_EQ(a->voci.elenco().size(), 3u) << titoli();   // with the Downloads step's item of the folder "serie"
 }
 
 TEST_F(Doppioni, sottoIlGradoProfondoSoloDaCinquantaMega) {
@@ -91,7 +91,7 @@ TEST_F(Doppioni, sottoIlGradoProfondoSoloDaCinquantaMega) {
     contenuto("A/uno.bin", piccoli);
     contenuto("B/uno.bin", piccoli);
     giraFileUtente(corsa());
-    EXPECT_TRUE(a->voci.empty()) << titoli();
+    EXPECT_TRUE(a->voci.elenco().empty()) << titoli();
 }
 
 TEST_F(Doppioni, copiaGiaOffertaNonSiTieneNeSiRipropone) {
@@ -105,7 +105,7 @@ TEST_F(Doppioni, copiaGiaOffertaNonSiTieneNeSiRipropone) {
     giraFileUtente(c);
     // The old version is already offered; its only other copy is the kept one: nothing to add.
     EXPECT_TRUE(voce("1 versioni vecchie in Desktop/Setup")) << titoli();
-    EXPECT_EQ(a->voci.size(), 1u) << titoli();
+    EXPECT_EQ(a->voci.elenco().size(), 1u) << titoli();
 }
 
 TEST(ImprontaDoppione, copreSempreQuelloCheDice) {

@@ -78,7 +78,7 @@ TEST_F(Giro, fileGrandiSecondoIlGradoESenzaQuelliGiaInUnaVoce) {
     r.percorsi = {in("Video/offerto.mov")};
     r.byte = 310 * MiB;
     r.azione = VoceSpazio::Azione::cestino();
-    a->aggiungiVoce(r);
+    a->voci.aggiungi(r);
 
     auto grandi = giraFileUtente(corsa()).grandi;
     ASSERT_EQ(grandi.size(), 1u);

@@ -46,7 +46,7 @@ public:
     void conGrado(GradoControllo g) { a = std::make_unique<AnalisiProfonda>(g, nessuna); }
 
     CorsaDelGiro corsa() {
-        CorsaDelGiro c = corsaDelGiro(*a, [this](const std::string& t, double f) { avanzamenti.emplace_back(t, f); });
+        CorsaDelGiro c = corsaDelGiro(a->contesto, a->voci, [this](const std::string& t, double f) { avanzamenti.emplace_back(t, f); });
         c.cartelleDiLavoro = [this] { return alLavoro; };
         return c;
     }
@@ -63,10 +63,10 @@ public:
         scriviFile(casa() / relativo, byte);
         impostaModifica(casa() / relativo, orologio.fa(eta));
     }
-    const VoceSpazio* voce(const std::string& titolo) const { return voceConTitolo(a->voci, titolo); }
+    const VoceSpazio* voce(const std::string& titolo) const { return voceConTitolo(a->voci.elenco(), titolo); }
     std::string titoli() const {
         std::string t;
-        for (const auto& v : a->voci) t += v.titolo + "\n";
+        for (const auto& v : a->voci.elenco()) t += v.titolo + "\n";
         return t;
     }
 };
