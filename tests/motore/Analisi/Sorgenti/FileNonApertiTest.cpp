@@ -21,15 +21,7 @@ TEST_F(FileNonAperti, soloIFileDellUtenteFermiDaUnAnno) {
         candidati.push_back({in(n), 2 * MiB, Momento::da(uso)});
     }
     candidati.push_back({"/altrove/fuori.bin", 2 * MiB, std::nullopt});
-    // An earlier item holds the whole Archivio folder.
-    Ritrovamento prima;
-    prima.grado = 3;
-    prima.gruppo = "Prova";
-    prima.titolo = "Archivio";
-    prima.percorsi = {in("Archivio")};
-    prima.byte = 2 * MiB;
-    prima.azione = VoceSpazio::Azione::cestino();
-    a->voci.aggiungi(prima);
+    offerto("Archivio", 2 * MiB);   // the whole folder
 
     guardaFileNonAperti(casa().string(), candidati, a->voci);
     const auto& voci = a->voci.elenco();

@@ -71,14 +71,7 @@ TEST_F(Giro, fileGrandiSecondoIlGradoESenzaQuelliGiaInUnaVoce) {
     file("Video/lungo.mov", 300 * MiB);
     file("Video/medio.mov", 200 * MiB);
     file("Video/offerto.mov", 310 * MiB);
-    Ritrovamento r;
-    r.grado = 3;
-    r.gruppo = "Prova";
-    r.titolo = "già offerto";
-    r.percorsi = {in("Video/offerto.mov")};
-    r.byte = 310 * MiB;
-    r.azione = VoceSpazio::Azione::cestino();
-    a->voci.aggiungi(r);
+    offerto("Video/offerto.mov", 310 * MiB);
 
     auto grandi = giraFileUtente(corsa()).grandi;
     ASSERT_EQ(grandi.size(), 1u);

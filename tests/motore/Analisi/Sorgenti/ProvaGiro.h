@@ -63,6 +63,17 @@ public:
         scriviFile(casa() / relativo, byte);
         impostaModifica(casa() / relativo, orologio.fa(eta));
     }
+    // An item of an earlier source that holds `relativo`.
+    void offerto(const std::string& relativo, std::int64_t byte) {
+        Ritrovamento r;
+        r.grado = 3;
+        r.gruppo = "Prova";
+        r.titolo = "già offerto: " + relativo;
+        r.percorsi = {in(relativo)};
+        r.byte = byte;
+        r.azione = VoceSpazio::Azione::cestino();
+        a->voci.aggiungi(std::move(r));
+    }
     const VoceSpazio* voce(const std::string& titolo) const { return voceConTitolo(a->voci.elenco(), titolo); }
     std::string titoli() const {
         std::string t;
