@@ -9,6 +9,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "motore/Analisi/Parallelo.h"
 #include "motore/Analisi/PercorsoIntoccabile.h"
 #include "motore/Analisi/Sorgenti/GiroFileUtente.h"
 #include "motore/Analisi/Sorgenti/LimitiFileUtente.h"
@@ -44,6 +45,16 @@ void ordinaComeIlFileManager(std::vector<Foto>& foto) {
 class Impronte {
 public:
     explicit Impronte(const CorsaDelGiro& corsa) : corsa_(corsa) {}
+    // Decoding a photo is most of the step's time: a folder's photos are
+    // decoded side by side on the machine's cores before they are compared.
+    void prepara(const std::vector<Foto>& foto) {
+        std::vector<const std::string*> mancanti;
+        for (const auto& f : foto)
+            if (!tabella_.contains(f.percorso)) mancanti.push_back(&f.percorso);
+        std::vector<std::optional<ImprontaFoto>> fatte(mancanti.size());
+        perOgniInParallelo(mancanti.size(), [&](std::size_t i) { fatte[i] = corsa_.improntaFoto(*mancanti[i]); });
+        for (std::size_t i = 0; i < mancanti.size(); ++i) tabella_.emplace(*mancanti[i], fatte[i]);
+    }
     const ImprontaFoto* di(const std::string& percorso) {
         auto it = tabella_.find(percorso);
         if (it == tabella_.end()) it = tabella_.emplace(percorso, corsa_.improntaFoto(percorso)).first;
@@ -57,6 +68,7 @@ private:
 
 void guardaCartella(const CorsaDelGiro& corsa, const std::string& cartella, std::vector<Foto> foto, Impronte& impronte) {
     ordinaComeIlFileManager(foto);
+    impronte.prepara(foto);
     InsiemiSimili insiemi(foto.size());
     for (std::size_t i = 0; i < foto.size(); ++i) {
         const ImprontaFoto* a = impronte.di(foto[i].percorso);

@@ -31,7 +31,8 @@ struct CorsaDelGiro {
     // The working folders of the running programs (a project open in a
     // terminal is in use).
     std::function<std::set<std::string>()> cartelleDiLavoro;
-    // The look of a photo; the similar-photos step is skipped without one.
+    // The look of a photo, called from several threads at once; the
+    // similar-photos step is skipped without one.
     std::function<std::optional<ImprontaFoto>(const std::string&)> improntaFoto;
 };
 

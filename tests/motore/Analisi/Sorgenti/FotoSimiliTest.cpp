@@ -2,6 +2,8 @@
 // near photos of one folder.
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include "ProvaGiro.h"
 #include "motore/Analisi/Sorgenti/FotoSimili.h"
 #include "motore/Analisi/Sorgenti/GiroFileUtente.h"
@@ -68,9 +70,11 @@ TEST_F(FotoSimili, gruppiNelleCartelleSoloTraVicini) {
     file("Immagini/mare/e1.jpg", 200 * 1024, giorni(1));
     file("Immagini/mare/e2.jpg", 200 * 1024, giorni(1));
     file("Immagini/altrove/a3.jpg", 900 * 1024, giorni(1));   // alone in its folder
+    std::mutex lucchetto;
     std::vector<std::string> guardate;
     auto c = corsa();
     c.improntaFoto = [&](const std::string& p) -> std::optional<ImprontaFoto> {
+        std::lock_guard chiuso(lucchetto);
         guardate.push_back(p);
         if (p.ends_with("d1.jpg")) return std::nullopt;
         return aspetto(p);
@@ -101,9 +105,11 @@ TEST_F(FotoSimili, limitiDiNumeroEDiTempoConAvviso) {
     for (int i = 0; i < 2000; ++i)
         candidati.push_back({in("Foto/c" + std::to_string(i / 2) + "/f" + std::to_string(i) + ".jpg"), 200 * 1024,
                              static_cast<double>(i)});
+    std::mutex lucchetto;
     std::vector<std::string> guardate;
     auto c = corsa();
     c.improntaFoto = [&](const std::string& p) -> std::optional<ImprontaFoto> {
+        std::lock_guard chiuso(lucchetto);
         guardate.push_back(p);
         orologioFinto->avanza(std::chrono::milliseconds(100));
         return std::nullopt;
