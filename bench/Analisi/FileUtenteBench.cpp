@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
+#include <malloc.h>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -49,30 +49,22 @@ fs::path casaDi(int file) {
     return casa;
 }
 
-// The resident memory now: a child inherits its parent's peak, so the tour's
-// own share is read as the growth of what is resident while its tables live.
-long residenteKiB() {
-    long pagine = 0, residenti = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pagine, &residenti) != 2) residenti = 0;
-        std::fclose(f);
-    }
-    return residenti * (::sysconf(_SC_PAGESIZE) / 1024);
-}
+// The heap bytes in use: what the tour's tables hold while they live.
+long heapKiB() { return static_cast<long>(::mallinfo2().uordblks / 1024); }
 
-// The tour in a child of this process: the memory it adds over what the child
-// started with, in KiB, and the files it saw.
+// The tour in a child of this process (a fresh heap): the memory its tables
+// hold at the end of the walk, in KiB, and the folders they keep.
 std::pair<long, long> giroInUnFiglio(const fs::path& casa) {
     int canale[2];
     if (::pipe(canale) != 0) return {-1, -1};
     const pid_t pid = ::fork();
     if (pid == 0) {
-        const long prima = residenteKiB();
+        const long prima = heapKiB();
         velto::CorsaDelGiro corsa;
         corsa.grado = velto::GradoControllo::profondo;
         corsa.casa = casa.string();
         const auto t = velto::percorriFileUtente(corsa);
-        long esiti[2] = {residenteKiB() - prima, static_cast<long>(t.livelliPerCartella.size())};
+        long esiti[2] = {heapKiB() - prima, static_cast<long>(t.livelliPerCartella.size())};
         if (::write(canale[1], esiti, sizeof esiti) != sizeof esiti) ::_exit(1);
         ::_exit(0);
     }
@@ -99,7 +91,7 @@ void GiroDellaCasa(benchmark::State& stato) {
     stato.counters["file_al_s"] = benchmark::Counter(static_cast<double>(file) * static_cast<double>(stato.iterations()),
                                                      benchmark::Counter::kIsRate);
     const auto [aggiunti, cartelle] = giroInUnFiglio(casa);
-    stato.counters["giro_aggiunge_KiB"] = static_cast<double>(aggiunti);
+    stato.counters["tabelle_KiB"] = static_cast<double>(aggiunti);
     stato.counters["cartelle_tenute"] = static_cast<double>(cartelle);
     const auto find = esegui({"/usr/bin/find", casa.string(), "-type", "f"}, {});
     stato.counters["find_s"] = find.secondi;
