@@ -1,6 +1,7 @@
 // The walk of the user's files: its roots, its tables, the large files and
 // heavy folders it returns and its progress lines.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "ProvaGiro.h"
@@ -115,6 +116,30 @@ TEST_F(Giro, righeDiAvanzamentoDelGiro) {
         {"Cerco le foto simili", 0.845},
     };
     EXPECT_EQ(avanzamenti, attese);
+}
+
+TEST_F(Giro, sottoalberoIllegibileSaltatoIlRestoContato) {
+    file("Documenti/aperta/x.bin", 60 * MiB);
+    file("Documenti/chiusa/y.bin", 60 * MiB);
+    fs::permissions(casa() / "Documenti/chiusa", fs::perms::none);
+    // The walk runs as a user who may enter everything but the closed folder.
+    for (fs::path p = casa(); p != p.parent_path() && p != fs::temp_directory_path(); p = p.parent_path())
+        fs::permissions(p, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(casa() / "Documenti/aperta", fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    const auto c = corsa();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        const TabelleGiro t = percorriFileUtente(c);
+        const bool soloAperta = t.perDimensione.size() == 1 &&
+                                t.perDimensione.begin()->second == std::vector<std::string>{in("Documenti/aperta/x.bin")};
+        ::_exit(soloAperta && t.byte >= 60 * MiB && t.byte < 120 * MiB ? 0 : 1);
+    }
+    int stato = 0;
+    ::waitpid(pid, &stato, 0);
+    fs::permissions(casa() / "Documenti/chiusa", fs::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(stato));
+    EXPECT_EQ(WEXITSTATUS(stato), 0);
 }
 
 TEST_F(Giro, nomiNonUtf8ContatiMaMaiOfferti) {
