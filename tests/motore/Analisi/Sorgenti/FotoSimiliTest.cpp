@@ -19,7 +19,7 @@ std::string foto(const char* nome) { return (fs::path(VELTO_CARTELLA_DATI_PROVE)
 TEST(ImprontaFoto, copieVicineFotoDiverseLontane) {
     const auto scatto = improntaFoto(foto("scatto.jpg"));
     ASSERT_TRUE(scatto);
-    for (const char* copia : {"scatto-ricompresso.jpg", "scatto-ridotto.png", "scatto-ritagliato.webp"}) {
+    for (const char* copia : {"scatto-ricompresso.jpg", "scatto-ridotto.png", "scatto-ritagliato.webp", "scatto.heic"}) {
         const auto c = improntaFoto(foto(copia));
         ASSERT_TRUE(c) << copia;
         EXPECT_LT(distanzaImpronte(*scatto, *c), limiti::sogliaSomiglianza) << copia;
