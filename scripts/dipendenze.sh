@@ -13,6 +13,7 @@ pacchetti=(
   xvfb xauth x11-utils lsof procps util-linux pkexec
   clang lld llvm
   libxcb1-dev
+  libvips-dev
 )
 mancanti=()
 for p in "${pacchetti[@]}"; do

@@ -18,11 +18,16 @@
 #include <string>
 #include <vector>
 
+#include "AiutiBench.h"
 #include "motore/Analisi/AnalisiProfonda.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "piattaforma/Luoghi.h"
 
 extern char** environ;
+
+using velto::bench::Esito;
+using velto::bench::esegui;
+using velto::bench::scrivi;
 
 namespace {
 
@@ -30,13 +35,6 @@ namespace fs = std::filesystem;
 using Orologio = std::chrono::steady_clock;
 
 constexpr int fileNellaCasa = 200000;
-
-void scrivi(const fs::path& p, const std::string& contenuto) {
-    const int fd = ::open(p.c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) std::abort();
-    if (::write(fd, contenuto.data(), contenuto.size()) != static_cast<ssize_t>(contenuto.size())) std::abort();
-    ::close(fd);
-}
 
 // (place, folders of the first level, folders of the second, files in each)
 struct Zona {
@@ -79,40 +77,6 @@ struct CasaGenerata {
 const CasaGenerata& casaGenerata() {
     static const CasaGenerata c;
     return c;
-}
-
-struct Esito {
-    double secondi = 0;
-    long piccoKiB = 0;
-    int stato = -1;
-};
-
-// Runs a program with its output to /dev/null; wall time and peak memory from wait4.
-Esito esegui(const std::vector<std::string>& argv, const std::vector<std::string>& ambiente) {
-    std::vector<char*> a, e;
-    for (const auto& s : argv) a.push_back(const_cast<char*>(s.c_str()));
-    a.push_back(nullptr);
-    for (const auto& s : ambiente) e.push_back(const_cast<char*>(s.c_str()));
-    e.push_back(nullptr);
-    posix_spawn_file_actions_t azioni;
-    posix_spawn_file_actions_init(&azioni);
-    posix_spawn_file_actions_addopen(&azioni, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&azioni, 2, "/dev/null", O_WRONLY, 0);
-    Esito esito;
-    const auto inizio = Orologio::now();
-    pid_t pid = -1;
-    if (posix_spawn(&pid, a[0], &azioni, nullptr, a.data(), e.data()) != 0) {
-        posix_spawn_file_actions_destroy(&azioni);
-        return esito;
-    }
-    int stato = 0;
-    rusage uso{};
-    ::wait4(pid, &stato, 0, &uso);
-    esito.secondi = std::chrono::duration<double>(Orologio::now() - inizio).count();
-    esito.piccoKiB = uso.ru_maxrss;
-    esito.stato = WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
-    posix_spawn_file_actions_destroy(&azioni);
-    return esito;
 }
 
 std::vector<std::string> ambienteCon(const fs::path& casa, const fs::path& radice) {

@@ -48,7 +48,9 @@ TEST_F(ModiFiglioSpazio, analisiProfondaELeggera) {
         "0.19\tGuardo le cache di macOS", "0.22\tGuardo Claude", "0.25\tLeggo i log",
         "0.28\tCerco avanzi di installazioni", "0.31\tGuardo Xcode e i simulatori",
         "0.34\tGuardo Cestino, Mail e backup", "0.36\tGuardo foto e video delle chat", "0.37\tGuardo iCloud Drive",
-        "0.38\tGuardo le cartelle nascoste", "0.86\tCerco le app poco usate", "0.9\tAspetto Homebrew",
+        "0.38\tGuardo le cartelle nascoste", "0.74\tGuardo le compilazioni dei progetti",
+        "0.77\tRaggruppo i DMG e gli installer", "0.79\tCerco le generazioni nelle prove", "0.81\tGuardo i Download",
+        "0.83\tCerco i doppioni", "0.845\tCerco le foto simili", "0.86\tCerco le app poco usate", "0.9\tAspetto Homebrew",
         "0.93\tMisuro le grandi cartelle"};
     auto righe = testiDelleRighe(profonda.errore);
     ASSERT_GE(righe.size(), attese.size() + 3);

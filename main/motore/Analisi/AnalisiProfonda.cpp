@@ -71,9 +71,7 @@ bool eRiservata(const std::string& percorso) {
 std::optional<std::string> idPacchettoDi(const std::string& pacchetto) { return idDelPacchetto(pacchetto); }
 
 AnalisiProfonda::AnalisiProfonda(GradoControllo g, const SorgentiAnalisi& sorgenti)
-    : grado(g),
-      casa(luoghi().casa.string()),
-      pesiSistema(std::make_shared<PesiSistema>()),
+    : contesto{g, luoghi().casa.string(), std::make_shared<PesiSistema>()},
       sorgenti_(sorgenti),
       misuratori_(std::make_unique<MisuratoriDellaCorsa>()) {}
 
@@ -97,12 +95,12 @@ void AnalisiProfonda::primaFase(const Avanzamento& avanzamento, Inizio& inizio) 
     }
     avanzamento("Guardo le app installate", 0.03);
     raccogliApp();
-    processi = eseguibiliAttivi();
+    app.processi = eseguibiliAttivi();
     inizio.accessoCompleto = haAccessoCompleto();
     if (inizio.accessoCompleto) {
         impostaCartelleRiservate({});
     } else {
-        impostaCartelleRiservate(cartelleProtetteDi(casa));
+        impostaCartelleRiservate(cartelleProtetteDi(contesto.casa));
         for (const auto& [etichetta, percorso] : luoghiProtetti()) inizio.nonVisibili.push_back(etichetta);
     }
 }
@@ -111,6 +109,7 @@ void AnalisiProfonda::raccogliApp() {
     // No desktop index of app bundles exists here: the folder listing is the whole gathering.
     std::vector<std::string> pacchetti;
     const auto& l = luoghi();
+    const std::string& casa = contesto.casa;
     for (const auto& cartella : {l.diSistema("/Applications").string(), casa + "/Applications",
                                  l.diSistema("/System/Applications").string(),
                                  l.diSistema("/System/Applications/Utilities").string(),
@@ -120,12 +119,12 @@ void AnalisiProfonda::raccogliApp() {
     for (const auto& p : unici) {
         if (const auto id = idDelPacchetto(p)) {
             const std::string basso = minuscolo(*id);
-            if (!basso.empty()) appIds[basso] = p;
+            if (!basso.empty()) app.ids[basso] = p;
         }
         std::string nome = p.substr(p.rfind('/') + 1);
         nome = minuscolo(nome.substr(0, nome.rfind('.')));
-        appNomi.insert(nome);
-        appNomi.insert(soloLettereECifre(nome));
+        app.nomi.insert(nome);
+        app.nomi.insert(soloLettereECifre(nome));
     }
     for (const auto& cartella : {casa + "/Library/LaunchAgents", l.diSistema("/Library/LaunchAgents").string(),
                                  l.diSistema("/Library/LaunchDaemons").string()}) {
@@ -133,20 +132,15 @@ void AnalisiProfonda::raccogliApp() {
         for (const auto& nome : elencaCartella(cartella)) {
             if (!nome.ends_with(".plist")) continue;
             const std::string etichetta = minuscolo(nome.substr(0, nome.size() - 6));
-            appIds[etichetta] = cartella + "/" + nome;
+            app.ids[etichetta] = cartella + "/" + nome;
             const auto parti = partiNonVuote(etichetta, '.');
-            appNomi.insert(soloLettereECifre(parti.empty() ? etichetta : parti.back()));
+            app.nomi.insert(soloLettereECifre(parti.empty() ? etichetta : parti.back()));
         }
     }
-    for (const auto& [chiave, percorso] : appIds) {
+    for (const auto& [chiave, percorso] : app.ids) {
         const auto parti = partiNonVuote(chiave, '.');
-        if (parti.size() >= 2) fornitori.insert(parti[0] + "." + parti[1]);
+        if (parti.size() >= 2) app.fornitori.insert(parti[0] + "." + parti[1]);
     }
-}
-
-const std::set<std::string>& AnalisiProfonda::idAperti() {
-    if (!idAperti_) idAperti_ = idDegliAppAperti(processi, appIds);
-    return *idAperti_;
 }
 
 }  // namespace velto

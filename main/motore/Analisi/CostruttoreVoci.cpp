@@ -51,7 +51,7 @@ bool consigliata(const Ritrovamento& r) {
 
 }  // namespace
 
-void AnalisiProfonda::aggiungiVoce(Ritrovamento r) {
+void VociDellaCorsa::aggiungi(Ritrovamento r) {
     if (!r.byte) return;
     std::vector<std::string> tenuti;
     for (auto& p : r.percorsi)
@@ -74,12 +74,8 @@ void AnalisiProfonda::aggiungiVoce(Ritrovamento r) {
     if (r.azione.caso == VoceSpazio::Azione::Caso::cestino && eElementoICloud(tenuti.front()).value_or(false))
         r.cosaPerdi += notaICloud;
 
-    std::string id = std::to_string(r.grado) + "|" + r.gruppo + "|" + r.titolo + "|" + tenuti.front();
-    while (idUsati.contains(id)) id += "+";
-    idUsati.insert(id);
-
     VoceSpazio v;
-    v.id = std::move(id);
+    v.id = idUnico(std::to_string(r.grado) + "|" + r.gruppo + "|" + r.titolo + "|" + tenuti.front());
     v.grado = r.grado;
     v.consigliato = consigliata(r);
     v.gruppo = std::move(r.gruppo);
@@ -98,7 +94,8 @@ void AnalisiProfonda::aggiungiVoce(Ritrovamento r) {
     v.bloccata = std::move(r.bloccata);
     v.contato = contato;
     v.gemelle = std::move(cloni.gruppi);
-    voci.push_back(std::move(v));
+    v.inUsoDa = std::move(r.inUsoDa);
+    voci_.push_back(std::move(v));
 }
 
 std::int64_t pesaPercorsi(const std::vector<std::string>& percorsi) {

@@ -77,7 +77,7 @@ bool ordineVoci(const VoceSpazio& a, const VoceSpazio& b) {
 }  // namespace
 
 std::vector<DatoApp> AnalisiProfonda::datiDelleApp() const {
-    return datiDelleAppDa(misuratori_->libreria->contenitori, byteMediaWhatsApp, appConVoci, appIds);
+    return datiDelleAppDa(misuratori_->libreria->contenitori, mediaChat.byteWhatsApp, mediaChat.appConVoci, app.ids);
 }
 
 std::vector<DatoApp> datiDelleAppDa(const std::vector<std::pair<std::string, std::int64_t>>& contenitori,
@@ -142,6 +142,7 @@ std::vector<DatoApp> datiDelleAppDa(const std::vector<std::pair<std::string, std
 
 AnalisiSpazio AnalisiProfonda::faseFinale(const Avanzamento& avanzamento, const Inizio& inizio) {
     auto& m = *misuratori_;
+    const GradoControllo grado = contesto.grado;
     const bool leggero = grado == GradoControllo::leggero;
     AnalisiSpazio r;
     r.totale = inizio.totale;
@@ -149,7 +150,7 @@ AnalisiSpazio AnalisiProfonda::faseFinale(const Avanzamento& avanzamento, const 
     r.usato = r.totale - r.libero;
 
     m.libreria->gruppo.attendi();
-    r.misure.push_back({"Libreria utente", m.libreria->totale + byteMediaWhatsApp});
+    r.misure.push_back({"Libreria utente", m.libreria->totale + mediaChat.byteWhatsApp});
     m.misure->gruppo.attendi();
     {
         std::lock_guard b(m.misure->lucchetto);
@@ -160,7 +161,7 @@ AnalisiSpazio AnalisiProfonda::faseFinale(const Avanzamento& avanzamento, const 
     }
     r.misure.push_back({"File personali", fileUtente_.byte});
     if (inizio.accessoCompleto) {
-        if (const auto cestino = pesaPercorso(casa + "/.Trash")) r.misure.push_back({"Cestino", cestino->contato});
+        if (const auto cestino = pesaPercorso(contesto.casa + "/.Trash")) r.misure.push_back({"Cestino", cestino->contato});
     }
     if (const auto usatoVolume = spazioUsatoVolume(luoghi().diSistema("/System/Volumes/Data").string())) {
         const std::int64_t x = r.usato - *usatoVolume;
@@ -172,7 +173,7 @@ AnalisiSpazio AnalisiProfonda::faseFinale(const Avanzamento& avanzamento, const 
         auto& ricordate = MisureRicordate::condivise();
         ricordate.salva();
         if (ricordate.riusate() > 0)
-            avvisi.push_back("Misure veloci: " + std::to_string(ricordate.riusate()) +
+            voci.avvisa("Misure veloci: " + std::to_string(ricordate.riusate()) +
                              " cartelle non cambiate dall'ultima analisi, rimisurate " +
                              std::to_string(ricordate.misurate()) + ".");
     }
@@ -185,11 +186,11 @@ AnalisiSpazio AnalisiProfonda::faseFinale(const Avanzamento& avanzamento, const 
         r.lingueNelleApp = m.dentroLeApp->lingue;
         r.intelNelleApp = m.dentroLeApp->intel;
         avanzamento("Cerco i file grandi che non apri da un anno", 0.968);
-        if (sorgenti_.guardaFileGrandi) sorgenti_.guardaFileGrandi(*this);
+        if (sorgenti_.guardaFileGrandi) sorgenti_.guardaFileGrandi(*this, fileUtente_);
         struct stat st {};
         if (::lstat(luoghi().diSistema(cartellaVersioni).c_str(), &st) == 0) {
             std::optional<std::int64_t> dimensione;
-            if (const auto pesi = pesiSistema->attendi(limiti::attesaPesiSistemaSecondi)) {
+            if (const auto pesi = contesto.pesiSistema->attendi(limiti::attesaPesiSistemaSecondi)) {
                 const auto& cartelle = cartelleDaPesare();
                 const auto pos = static_cast<std::size_t>(
                     std::find(cartelle.begin(), cartelle.end(), cartellaVersioni) - cartelle.begin());
@@ -201,24 +202,24 @@ AnalisiSpazio AnalisiProfonda::faseFinale(const Avanzamento& avanzamento, const 
                 ": macOS tiene le versioni vecchie dei documenti (Pages, Keynote, Numbers, TextEdit…) in una cartella "
                 "di sistema. Velto non le tocca: si guardano e si tolgono da ogni documento, in File › Ripristina › "
                 "Sfoglia tutte le versioni.";
-            avvisi.push_back(std::move(testo));
+            voci.avvisa(std::move(testo));
         }
     }
 
     avanzamento("Ultimi conti", 0.97);
     const auto [eliminabile, istantanee] = liberabileEIstantanee();
     if (istantanee > 0)
-        avvisi.push_back(std::to_string(istantanee) +
+        voci.avvisa(std::to_string(istantanee) +
                          " istantanee locali di Time Machine: macOS le toglie da solo quando serve spazio.");
-    std::stable_sort(voci.begin(), voci.end(), ordineVoci);
+    std::stable_sort(voci.elencoDaOrdinare().begin(), voci.elencoDaOrdinare().end(), ordineVoci);
 
     r.data = Momento::adesso();
     r.durata = r.data.secondiDal2001 - inizio.momento.secondiDal2001;
     r.datiApp = datiDelleApp();
     r.nonVisibili = inizio.nonVisibili;
     r.accessoCompleto = inizio.accessoCompleto;
-    r.avvisi = avvisi;
-    r.voci = voci;
+    r.avvisi = voci.avvisi();
+    r.voci = voci.elenco();
     r.grandi = fileUtente_.grandi;
     r.cartelle = fileUtente_.cartelle;
     r.eliminabileDaMacOS = eliminabile;

@@ -100,6 +100,8 @@ void esegui(const Sorgente& s, AnalisiProfonda& a) {
 }  // namespace
 
 void AnalisiProfonda::secondaFase(const Avanzamento& avanzamento, const Inizio& inizio) {
+    const GradoControllo grado = contesto.grado;
+    const std::string& casa = contesto.casa;
     const bool leggero = grado == GradoControllo::leggero;
     const bool accesso = inizio.accessoCompleto;
     auto& m = *misuratori_;
@@ -116,7 +118,7 @@ void AnalisiProfonda::secondaFase(const Avanzamento& avanzamento, const Inizio& 
         }
         m.libreria->avvia(casa + "/Library", std::move(contenitori), std::move(esclusi));
         m.misure->avvia(gruppiDaMisurare(casa, accesso));
-        if (grado == GradoControllo::profondo && aiutantePesi().disponibile()) pesiSistema->avvia();
+        if (grado == GradoControllo::profondo && aiutantePesi().disponibile()) contesto.pesiSistema->avvia();
     }
 
     const SorgentiAnalisi& s = sorgenti_;
@@ -178,11 +180,8 @@ void AnalisiProfonda::aggiungiVoceBrew() {
     v.cosaPerdi = "Niente: restano le versioni in uso.";
     v.azione = VoceSpazio::Azione::comandoDi("brew cleanup -s --prune=all");
     v.consigliato = !primaPuliziaProfonda();
-    std::string id = "1|" + v.gruppo + "|" + v.titolo + "|" + percorso;
-    while (idUsati.contains(id)) id += "+";
-    idUsati.insert(id);
-    v.id = std::move(id);
-    voci.push_back(std::move(v));
+    v.id = "1|" + v.gruppo + "|" + v.titolo + "|" + percorso;
+    voci.aggiungiFatta(std::move(v));
 }
 
 void AnalisiProfonda::attendiMisure(const Avanzamento& avanzamento) {

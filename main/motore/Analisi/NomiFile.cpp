@@ -35,7 +35,7 @@ std::string tipoInstaller(const std::string& nome) {
         return "immagini";
     if (finisceConUna(n, {".mp4", ".mov", ".m4v", ".mkv", ".avi", ".webm", ".prores", ".mxf"})) return "video";
     if (finisceConUna(n, {".wav", ".aif", ".aiff", ".mp3", ".flac", ".m4a"})) return "audio";
-    if (finisceConUna(n, {".dmg", ".pkg", ".mpkg", ".iso", ".xip", ".exe", ".msi", ".appimage"})) return "installer";
+    if (finisceConUna(n, {".dmg", ".pkg", ".mpkg", ".iso", ".xip", ".exe", ".msi", ".appimage", ".deb", ".rpm"})) return "installer";
     if (finisceConUna(n, {".zip", ".rar", ".7z", ".tar", ".gz", ".tgz"})) return "archivi";
     return "altro";
 }

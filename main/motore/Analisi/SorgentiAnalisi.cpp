@@ -1,33 +1,38 @@
 #include "motore/Analisi/SorgentiAnalisi.h"
 
+#include "motore/Analisi/AnalisiProfonda.h"
 #include "motore/Analisi/Sorgenti/SorgentiCache.h"
 #include "motore/Analisi/Sorgenti/AppInutilizzate.h"
 #include "motore/Analisi/Sorgenti/AvanziInstallazioni.h"
 #include "motore/Analisi/Sorgenti/CacheDiSistema.h"
 #include "motore/Analisi/Sorgenti/CestiniEBackup.h"
 #include "motore/Analisi/Sorgenti/CopieICloud.h"
+#include "motore/Analisi/Sorgenti/FileUtente.h"
 #include "motore/Analisi/Sorgenti/LogERapporti.h"
 #include "motore/Analisi/Sorgenti/MediaChat.h"
 
 namespace velto {
 
-// Each source joins the analysis here, by filling its entry; the driver needs
-// no other change.
+// Each source joins the analysis here, by filling its entry with the run's
+// tables that its signature names; the driver needs no other change.
 const SorgentiAnalisi& sorgentiAnalisi() {
     static const SorgentiAnalisi tabella = [] {
+        using A = AnalisiProfonda;
         SorgentiAnalisi s;
-        s.guardaCacheUtente = guardaCacheUtente;
-        s.guardaSupportoApp = guardaSupportoApp;
-        s.guardaContenitori = guardaContenitori;
-        s.guardaCacheCompilatori = guardaCacheCompilatori;
-        s.guardaCacheServizi = guardaCacheServizi;
-        s.guardaCacheDiSistema = guardaCacheDiSistema;
-        s.guardaLog = guardaLog;
-        s.guardaAvanziInstallazioni = guardaAvanziInstallazioni;
-        s.guardaCestiniEBackup = guardaCestiniEBackup;
-        s.guardaChat = guardaChat;
-        s.guardaICloud = guardaICloud;
-        s.guardaAppInutilizzate = guardaAppInutilizzate;
+        s.guardaCacheUtente = [](A& a) { guardaCacheUtente(a.contesto, a.app, a.cacheViste, a.voci); };
+        s.guardaSupportoApp = [](A& a) { guardaSupportoApp(a.contesto, a.app, a.voci); };
+        s.guardaContenitori = [](A& a) { guardaContenitori(a.contesto, a.app, a.cacheViste); };
+        s.guardaCacheCompilatori = [](A& a) { guardaCacheCompilatori(a.contesto, a.app, a.cacheViste, a.voci); };
+        s.guardaCacheServizi = [](A& a) { guardaCacheServizi(a.contesto, a.cacheViste, a.voci); };
+        s.guardaCacheDiSistema = [](A& a) { guardaCacheDiSistema(a.contesto, a.voci); };
+        s.guardaLog = [](A& a) { guardaLog(a.contesto, a.voci); };
+        s.guardaAvanziInstallazioni = [](A& a) { guardaAvanziInstallazioni(a.contesto, a.voci); };
+        s.guardaCestiniEBackup = [](A& a) { guardaCestiniEBackup(a.contesto, a.voci); };
+        s.guardaChat = [](A& a) { guardaChat(a.contesto, a.mediaChat, a.voci); };
+        s.guardaICloud = [](A& a) { guardaICloud(a.contesto, a.voci); };
+        s.guardaAppInutilizzate = [](A& a) { guardaAppInutilizzate(a.contesto, a.app, a.voci); };
+        s.giraFileUtente = [](A& a, const Avanzamento& av) { return giraFileUtente(a.contesto, a.voci, av); };
+        s.guardaFileGrandi = [](A& a, const RisultatoFileUtente& g) { guardaFileGrandi(a.contesto, g, a.voci); };
         return s;
     }();
     return tabella;

@@ -22,6 +22,9 @@ struct RisultatoFileUtente {
     std::int64_t byte = 0;
     std::vector<FileGrande> grandi;
     std::vector<CartellaPesante> cartelle;
+    // Files over 100 MiB seen by the walk, with their last use, for the
+    // source of large unopened files at the end of the run.
+    std::vector<FileGrande> nonAperti;
 };
 
 struct SorgentiAnalisi {
@@ -45,7 +48,8 @@ struct SorgentiAnalisi {
     Sorgente guardaXcode;
     Sorgente guardaCacheStrumenti;
     std::function<RisultatoFileUtente(AnalisiProfonda&, const Avanzamento&)> giraFileUtente;
-    Sorgente guardaFileGrandi;
+    // Run last, at the deep grade, on the large files the tour saw.
+    std::function<void(AnalisiProfonda&, const RisultatoFileUtente&)> guardaFileGrandi;
 };
 
 // The sources of this build, listed once (SorgentiAnalisi.cpp).

@@ -38,11 +38,11 @@ struct Registratore {
         tabella.guardaAppClaude = nota("claude");
         tabella.guardaXcode = nota("xcode");
         tabella.guardaCacheStrumenti = nota("strumenti");
-        tabella.guardaFileGrandi = nota("fileGrandi");
+        tabella.guardaFileGrandi = [this](AnalisiProfonda&, const RisultatoFileUtente&) { chiamate.push_back("fileGrandi"); };
         tabella.giraFileUtente = [this](AnalisiProfonda&, const Avanzamento& a) {
             chiamate.push_back("fileUtente");
             a("Guardo i tuoi file", 0.5);
-            return RisultatoFileUtente{42, {{"/x", 7, std::nullopt}}, {}};
+            return RisultatoFileUtente{42, {{"/x", 7, std::nullopt}}, {}, {}};
         };
     }
 };
@@ -98,9 +98,9 @@ TEST_F(AnalisiProfondaTest, appEServiziDelSistema) {
     std::map<std::string, std::string> ids;
     std::set<std::string> nomi, fornitori;
     tabella.guardaCacheUtente = [&](AnalisiProfonda& a) {
-        ids = a.appIds;
-        nomi = a.appNomi;
-        fornitori = a.fornitori;
+        ids = a.app.ids;
+        nomi = a.app.nomi;
+        fornitori = a.app.fornitori;
     };
     AnalisiProfonda(GradoControllo::leggero, tabella).analizza([](const std::string&, double) {});
     EXPECT_EQ(ids.at("com.esempio.editor"), radice() + "/Applications/Editor Pro.app");
@@ -139,7 +139,7 @@ TEST_F(AnalisiProfondaTest, vocediHomebrewEOrdineFinale) {
             r.titolo = gruppo + std::to_string(byte);
             r.percorsi = {casa() + "/x"};
             r.byte = byte;
-            a.aggiungiVoce(r);
+            a.voci.aggiungi(r);
         };
         voce(2, "Cache di macOS", 9 * MiB);
         voce(2, "Cache delle app", 2 * MiB);
@@ -235,13 +235,13 @@ TEST(DatiDelleApp, soglieNomiEIdentificatori) {
 TEST(IdAperti, dalleAppCheGirano) {
     LuoghiDiProva luoghi;
     AnalisiProfonda a(GradoControllo::leggero, SorgentiAnalisi{});
-    a.appIds = {{"com.esempio.editor", "/Applications/Editor.app"},
+    a.app.ids = {{"com.esempio.editor", "/Applications/Editor.app"},
                 {"com.esempio.altro", "/Applications/Editor Pro.app"},
                 {"com.esempio.agente", "/Library/LaunchAgents/com.esempio.agente.plist"}};
-    a.processi = "/usr/bin/bash\n/applications/editor.app/contents/macos/editor\n";
-    EXPECT_EQ(a.idAperti(), std::set<std::string>{"com.esempio.editor"});
-    a.processi.clear();
-    EXPECT_EQ(a.idAperti(), std::set<std::string>{"com.esempio.editor"});   // computed once
+    a.app.processi = "/usr/bin/bash\n/applications/editor.app/contents/macos/editor\n";
+    EXPECT_EQ(a.app.idAperti(), std::set<std::string>{"com.esempio.editor"});
+    a.app.processi.clear();
+    EXPECT_EQ(a.app.idAperti(), std::set<std::string>{"com.esempio.editor"});   // computed once
 }
 
 }  // namespace
@@ -269,8 +269,8 @@ TEST(AccessoCompleto, senzaAccessoLeCartelleProtetteRestanoChiuse) {
         bool riservate = false;
         tabella.guardaLog = [&](AnalisiProfonda& a) {
             const auto r = cartelleRiservate();
-            riservate = r->size() == 27 && r->contains(a.casa + "/Library/Mail") &&
-                        !pesaPercorso(a.casa + "/Library/Mail");
+            riservate = r->size() == 27 && r->contains(a.contesto.casa + "/Library/Mail") &&
+                        !pesaPercorso(a.contesto.casa + "/Library/Mail");
         };
         const auto r = AnalisiProfonda(GradoControllo::leggero, tabella).analizza([](const std::string&, double) {});
         const bool giusto = riservate && !r.accessoCompleto && r.nonVisibili.size() == 8 &&

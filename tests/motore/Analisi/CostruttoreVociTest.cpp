@@ -47,15 +47,18 @@ protected:
 };
 
 TEST_F(CostruttoreVoci, sogliaPercorsiProtettiEByteAssenti) {
-    analisi.aggiungiVoce(trovato({file("a", 10)}, std::nullopt));
+    analisi.voci.aggiungi(trovato({file("a", 10)}, std::nullopt));
     const std::string applicazioni = luoghi.radice().string() + "/Applications";
-    analisi.aggiungiVoce(trovato({applicazioni, "/"}, 5 * MiB));
-    analisi.aggiungiVoce(trovato({file("b", 10)}, MiB - 1));
-    EXPECT_TRUE(analisi.voci.empty());
-    EXPECT_TRUE(analisi.idUsati.empty());
-    analisi.aggiungiVoce(trovato({applicazioni, file("c", 10)}, MiB));
-    ASSERT_EQ(analisi.voci.size(), 1u);
-    EXPECT_EQ(analisi.voci[0].percorsi, std::vector<std::string>{(t / "c").string()});
+    analisi.voci.aggiungi(trovato({applicazioni, "/"}, 5 * MiB));
+    analisi.voci.aggiungi(trovato({file("b", 10)}, MiB - 1));
+    EXPECT_TRUE(analisi.voci.elenco().empty());
+    analisi.voci.aggiungi(trovato({applicazioni, file("c", 10)}, MiB));
+    ASSERT_EQ(analisi.voci.elenco().size(), 1u);
+    EXPECT_EQ(analisi.voci.elenco()[0].percorsi, std::vector<std::string>{(t / "c").string()});
+    // A refused finding reserved no identifier: accepted now, it keeps its plain one.
+    analisi.voci.aggiungi(trovato({file("a", 10)}, 5 * MiB));
+    ASSERT_EQ(analisi.voci.elenco().size(), 2u);
+    EXPECT_FALSE(analisi.voci.elenco()[1].id.ends_with("+"));
 }
 
 TEST_F(CostruttoreVoci, contatoDaiPercorsiMisurati) {
@@ -63,16 +66,16 @@ TEST_F(CostruttoreVoci, contatoDaiPercorsiMisurati) {
     const std::string piccolo = file("piccolo", 1536 * 1024);
     ASSERT_TRUE(pesaPercorso(tre));
     ASSERT_TRUE(pesaPercorso(piccolo));
-    analisi.aggiungiVoce(trovato({tre}, 2 * MiB));
-    EXPECT_EQ(analisi.voci.back().contato, blocchi(tre));
-    EXPECT_EQ(analisi.voci.back().byte, 2 * MiB);
-    analisi.aggiungiVoce(trovato({tre, (t / "mai-misurato").string()}, 2 * MiB));
-    EXPECT_EQ(analisi.voci.back().contato, 2 * MiB);
-    analisi.aggiungiVoce(trovato({piccolo}, 600 * 1024));
-    ASSERT_EQ(analisi.voci.size(), 3u);
-    EXPECT_EQ(analisi.voci.back().contato, blocchi(piccolo));
-    analisi.aggiungiVoce(trovato({tre}, 5 * MiB));
-    EXPECT_EQ(analisi.voci.back().contato, 5 * MiB);
+    analisi.voci.aggiungi(trovato({tre}, 2 * MiB));
+    EXPECT_EQ(analisi.voci.elenco().back().contato, blocchi(tre));
+    EXPECT_EQ(analisi.voci.elenco().back().byte, 2 * MiB);
+    analisi.voci.aggiungi(trovato({tre, (t / "mai-misurato").string()}, 2 * MiB));
+    EXPECT_EQ(analisi.voci.elenco().back().contato, 2 * MiB);
+    analisi.voci.aggiungi(trovato({piccolo}, 600 * 1024));
+    ASSERT_EQ(analisi.voci.elenco().size(), 3u);
+    EXPECT_EQ(analisi.voci.elenco().back().contato, blocchi(piccolo));
+    analisi.voci.aggiungi(trovato({tre}, 5 * MiB));
+    EXPECT_EQ(analisi.voci.elenco().back().contato, 5 * MiB);
 }
 
 TEST_F(CostruttoreVoci, gruppiDiCloniTuttiDentro) {
@@ -83,26 +86,26 @@ TEST_F(CostruttoreVoci, gruppiDiCloniTuttiDentro) {
         [](const std::string&) -> std::optional<InfoCloni> { return InfoCloni{0, 2, 9}; }));
     const std::string cartellaA = (t / "a").string(), cartellaB = (t / "b").string();
     const std::int64_t liberabili = pesaPercorsi({cartellaA, cartellaB});
-    analisi.aggiungiVoce(trovato({cartellaA, cartellaB}, liberabili + MiB));
-    ASSERT_EQ(analisi.voci.size(), 1u);
-    EXPECT_EQ(analisi.voci[0].byte, liberabili + MiB + c);
-    EXPECT_TRUE(analisi.voci[0].gemelle.empty());
+    analisi.voci.aggiungi(trovato({cartellaA, cartellaB}, liberabili + MiB));
+    ASSERT_EQ(analisi.voci.elenco().size(), 1u);
+    EXPECT_EQ(analisi.voci.elenco()[0].byte, liberabili + MiB + c);
+    EXPECT_TRUE(analisi.voci.elenco()[0].gemelle.empty());
 
-    analisi.aggiungiVoce(trovato({cartellaA}, 2 * MiB));
-    ASSERT_EQ(analisi.voci.size(), 2u);
-    EXPECT_EQ(analisi.voci[1].byte, 2 * MiB);
+    analisi.voci.aggiungi(trovato({cartellaA}, 2 * MiB));
+    ASSERT_EQ(analisi.voci.elenco().size(), 2u);
+    EXPECT_EQ(analisi.voci.elenco()[1].byte, 2 * MiB);
     const MappaGemelle attese{{9, Gemella{1, 2, c}}};
-    EXPECT_EQ(analisi.voci[1].gemelle, attese);
+    EXPECT_EQ(analisi.voci.elenco()[1].gemelle, attese);
 }
 
 TEST_F(CostruttoreVoci, identificatoriUnici) {
     const std::string p = file("uguale", 10);
-    for (int i = 0; i < 3; ++i) analisi.aggiungiVoce(trovato({p}, 2 * MiB));
+    for (int i = 0; i < 3; ++i) analisi.voci.aggiungi(trovato({p}, 2 * MiB));
     const std::string base = "2|Cache delle app|Cache di prova|" + p;
-    ASSERT_EQ(analisi.voci.size(), 3u);
-    EXPECT_EQ(analisi.voci[0].id, base);
-    EXPECT_EQ(analisi.voci[1].id, base + "+");
-    EXPECT_EQ(analisi.voci[2].id, base + "++");
+    ASSERT_EQ(analisi.voci.elenco().size(), 3u);
+    EXPECT_EQ(analisi.voci.elenco()[0].id, base);
+    EXPECT_EQ(analisi.voci.elenco()[1].id, base + "+");
+    EXPECT_EQ(analisi.voci.elenco()[2].id, base + "++");
 }
 
 TEST_F(CostruttoreVoci, raccomandazioniPrimaEDopoLaPrimaPulizia) {
@@ -129,8 +132,8 @@ TEST_F(CostruttoreVoci, raccomandazioniPrimaEDopoLaPrimaPulizia) {
         for (const auto& c : casi) {
             Ritrovamento r = trovato({p}, 2 * MiB);
             c.cambia(r);
-            analisi.aggiungiVoce(r);
-            EXPECT_EQ(analisi.voci.back().consigliato, prima ? c.primaDellaPulizia : c.dopo)
+            analisi.voci.aggiungi(r);
+            EXPECT_EQ(analisi.voci.elenco().back().consigliato, prima ? c.primaDellaPulizia : c.dopo)
                 << c.descrizione << (prima ? " prima" : " dopo");
         }
     }

@@ -68,11 +68,11 @@ std::string testoUltimoUso(const Momento& data) {
     return "usata l'ultima volta intorno al " + dataEstesa(data.istante());
 }
 
-std::optional<Momento> ultimaTracciaDiUso(const AnalisiProfonda& analisi, const std::string& app,
+std::optional<Momento> ultimaTracciaDiUso(const ContestoCorsa& corsa, const AppDellaCorsa& installate, const std::string& app,
                                           const std::string& identificatore) {
     std::vector<Momento> date;
     if (const auto spotlight = ultimoUsoSpotlight(app)) date.push_back(*spotlight);
-    const std::string lib = analisi.casa + "/Library/";
+    const std::string lib = corsa.casa + "/Library/";
     const std::string nome = nomeApp(app);
     std::vector<std::string> tracce;
     if (!identificatore.empty()) {
@@ -91,16 +91,16 @@ std::optional<Momento> ultimaTracciaDiUso(const AnalisiProfonda& analisi, const 
     for (const auto& t : tracce)
         if (esiste(t))
             if (const auto d = ultimaModifica(t, 1)) date.push_back(*d);
-    if (analisi.processi.find(minuscolo(app) + "/") != std::string::npos) date.push_back(Momento::adesso());
+    if (installate.processi.find(minuscolo(app) + "/") != std::string::npos) date.push_back(Momento::adesso());
     return dataPiuRecente(date);
 }
 
-void guardaAppInutilizzate(AnalisiProfonda& analisi) {
+void guardaAppInutilizzate(const ContestoCorsa& corsa, const AppDellaCorsa& installate, VociDellaCorsa& voci) {
     std::vector<Candidata> candidate;
     for (const auto& app : appInstallate()) {
         const std::string id = identificatoreDi(app);
         if (id.starts_with("com.apple.")) continue;
-        const auto uso = ultimaTracciaDiUso(analisi, app, id);
+        const auto uso = ultimaTracciaDiUso(corsa, installate, app, id);
         if (const auto giorni = giorniDa(uso); giorni && *giorni < limiti::appInutilizzataGiorni) continue;
         const auto peso = pesaPercorso(app);
         if (!peso || peso->liberabile < limiti::sogliaAppByte) continue;
@@ -119,7 +119,7 @@ void guardaAppInutilizzate(AnalisiProfonda& analisi) {
         r.cosaPerdi = "Se ti serve, va reinstallata. I suoi dati di supporto li valuto a parte.";
         r.azione = VoceSpazio::Azione::cestino();
         r.data = c.ultimoUso;
-        analisi.aggiungiVoce(std::move(r));
+        voci.aggiungi(std::move(r));
     }
 }
 

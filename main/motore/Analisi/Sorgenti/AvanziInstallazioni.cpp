@@ -18,9 +18,9 @@ namespace velto {
 namespace {
 
 // The bytes of a folder the app cannot read, from the helper's measure.
-std::optional<std::int64_t> byteDallAiutante(AnalisiProfonda& analisi, const std::string& sistema) {
-    if (!analisi.pesiSistema) return std::nullopt;
-    const auto pesi = analisi.pesiSistema->attendi(attesaPesiSistemaSecondi());
+std::optional<std::int64_t> byteDallAiutante(const ContestoCorsa& corsa, const std::string& sistema) {
+    if (!corsa.pesiSistema) return std::nullopt;
+    const auto pesi = corsa.pesiSistema->attendi(attesaPesiSistemaSecondi());
     if (!pesi) return std::nullopt;
     const auto& elenco = cartelleDaPesare();
     const auto it = std::find(elenco.begin(), elenco.end(), sistema);
@@ -29,7 +29,7 @@ std::optional<std::int64_t> byteDallAiutante(AnalisiProfonda& analisi, const std
     return (*pesi)[posizione];
 }
 
-void guardaCartelleAvanzi(AnalisiProfonda& analisi) {
+void guardaCartelleAvanzi(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
     static const std::pair<const char*, const char*> righe[] = {
         {"/System/Volumes/Data/.adobeTemp", "Residui delle installazioni Adobe"},
         {"/System/Volumes/Data/macOS Install Data", "Avanzi di un aggiornamento di macOS"},
@@ -48,9 +48,9 @@ void guardaCartelleAvanzi(AnalisiProfonda& analisi) {
 
         std::optional<std::int64_t> byte;
         if (const auto peso = pesaPercorso(p)) byte = peso->liberabile;
-        else byte = byteDallAiutante(analisi, sistema);
+        else byte = byteDallAiutante(corsa, sistema);
         if (!byte) {
-            analisi.avvisi.push_back(p + ": c'è ma non si misura senza password");
+            voci.avvisa(p + ": c'è ma non si misura senza password");
             continue;
         }
         const auto data = ultimaModifica(p, 1);
@@ -69,11 +69,11 @@ void guardaCartelleAvanzi(AnalisiProfonda& analisi) {
         r.consigliato = giorni && *giorni >= limiti::etaAvanziGiorni;
         r.password = true;
         r.data = data;
-        analisi.aggiungiVoce(std::move(r));
+        voci.aggiungi(std::move(r));
     }
 }
 
-void guardaInstaller(AnalisiProfonda& analisi) {
+void guardaInstaller(VociDellaCorsa& voci) {
     const std::string applicazioni = luoghi().diSistema("/Applications").string();
     for (const auto& nome : elencaCartella(applicazioni)) {
         if (!nome.starts_with("Install macOS") || !nome.ends_with(".app")) continue;
@@ -92,11 +92,11 @@ void guardaInstaller(AnalisiProfonda& analisi) {
             "(le versioni vecchie Apple non sempre le dà).";
         r.azione = VoceSpazio::Azione::cestino();
         r.data = dataModifica(p);
-        analisi.aggiungiVoce(std::move(r));
+        voci.aggiungi(std::move(r));
     }
 }
 
-void guardaCartellaCondivisa(AnalisiProfonda& analisi) {
+void guardaCartellaCondivisa(VociDellaCorsa& voci) {
     const std::string condivisa = luoghi().diSistema("/Users/Shared").string();
     for (const auto& nome : elencaCartella(condivisa)) {
         if (nome.starts_with(".")) continue;
@@ -114,16 +114,16 @@ void guardaCartellaCondivisa(AnalisiProfonda& analisi) {
         r.cosaPerdi = "Da guardare caso per caso.";
         r.azione = VoceSpazio::Azione::cestino();
         r.data = ultimaModifica(p, 1);
-        analisi.aggiungiVoce(std::move(r));
+        voci.aggiungi(std::move(r));
     }
 }
 
 }  // namespace
 
-void guardaAvanziInstallazioni(AnalisiProfonda& analisi) {
-    guardaCartelleAvanzi(analisi);
-    guardaInstaller(analisi);
-    guardaCartellaCondivisa(analisi);
+void guardaAvanziInstallazioni(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
+    guardaCartelleAvanzi(corsa, voci);
+    guardaInstaller(voci);
+    guardaCartellaCondivisa(voci);
 }
 
 }  // namespace velto

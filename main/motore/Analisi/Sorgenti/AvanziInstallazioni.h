@@ -1,10 +1,10 @@
 #pragma once
+#include "motore/Analisi/StatoCorsa.h"
 // What installations leave behind: temporary folders of finished updates and
 // installers, installer apps, and large folders shared by every user.
 namespace velto {
 
-class AnalisiProfonda;
 
-void guardaAvanziInstallazioni(AnalisiProfonda& analisi);
+void guardaAvanziInstallazioni(const ContestoCorsa& corsa, VociDellaCorsa& voci);
 
 }  // namespace velto

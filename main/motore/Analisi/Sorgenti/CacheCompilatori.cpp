@@ -42,7 +42,7 @@ bool finisceDiLavoro(const std::string& basso) {
     return false;
 }
 
-void moduliCompilati(AnalisiProfonda& a, const std::string& percorso) {
+void moduliCompilati(VociDellaCorsa& voci, const std::string& percorso) {
     const auto peso = pesaPercorso(percorso);
     if (!peso) return;
     Ritrovamento r;
@@ -57,26 +57,25 @@ void moduliCompilati(AnalisiProfonda& a, const std::string& percorso) {
     r.azione = VoceSpazio::Azione::elimina();
     r.consigliato = true;
     r.data = ultimaModifica(percorso, limiti::profonditaDataCache);
-    const std::size_t prima = a.voci.size();
-    a.aggiungiVoce(std::move(r));
-    if (a.voci.size() > prima) a.voci.back().inUsoDa = compilatori();
+    r.inUsoDa = compilatori();
+    voci.aggiungi(std::move(r));
 }
 
-void cartellaCacheUtente(AnalisiProfonda& a) {
+void cartellaCacheUtente(const AppDellaCorsa& installate, CacheViste& cache, VociDellaCorsa& voci) {
     const auto cartella = cartellaUtenteDarwin(nomeCartellaCache);
     if (!cartella || !haTipoFile(*cartella, TipoFile::cartella)) return;
     for (const auto& nome : elencaCartella(*cartella)) {
         if (nome.starts_with(".") || !nomeTrasportabile(nome)) continue;
         const std::string percorso = *cartella + "/" + nome;
-        if (nome == "clang") moduliCompilati(a, percorso);
-        else annotaCache(a, nome, percorso);
+        if (nome == "clang") moduliCompilati(voci, percorso);
+        else annotaCache(installate, cache, nome, percorso);
     }
 }
 
-std::vector<RadiceTemporanea> radiciTemporanee(const AnalisiProfonda& a) {
+std::vector<RadiceTemporanea> radiciTemporanee(const ContestoCorsa& corsa) {
     std::vector<RadiceTemporanea> radici;
     if (const auto tmp = cartellaUtenteDarwin(nomeCartellaTemporanea)) radici.push_back({*tmp, false});
-    const std::string contenitori = a.casa + "/Library/Containers";
+    const std::string contenitori = corsa.casa + "/Library/Containers";
     for (const auto& nome : elencaCartella(contenitori)) {
         const std::string basso = inMinuscolo(nome);
         if (basso.starts_with(".") || nomeDiClaude(basso) || nomeDiVelto(basso) || !nomeTrasportabile(nome)) continue;
@@ -138,8 +137,8 @@ std::optional<TemporaneoVecchio> giudicaCandidato(const Candidato& c, const std:
     return TemporaneoVecchio{c.percorso, peso->liberabile, *data};
 }
 
-std::vector<TemporaneoVecchio> temporaneiVecchi(const AnalisiProfonda& a) {
-    const auto radici = radiciTemporanee(a);
+std::vector<TemporaneoVecchio> temporaneiVecchi(const ContestoCorsa& corsa) {
+    const auto radici = radiciTemporanee(corsa);
     const auto inUso = percorsiInUso(radici);
     std::vector<TemporaneoVecchio> trovati;
     for (const auto& radice : radici) {
@@ -164,9 +163,9 @@ std::string titoloTemporaneiVecchi(std::size_t quanti) {
            (quanti == 1 ? std::string("1 elemento") : std::to_string(quanti) + " elementi") + ")";
 }
 
-void guardaCacheCompilatori(AnalisiProfonda& a) {
-    cartellaCacheUtente(a);
-    const auto trovati = temporaneiVecchi(a);
+void guardaCacheCompilatori(const ContestoCorsa& corsa, const AppDellaCorsa& installate, CacheViste& cache, VociDellaCorsa& voci) {
+    cartellaCacheUtente(installate, cache, voci);
+    const auto trovati = temporaneiVecchi(corsa);
     if (trovati.empty()) return;
     Ritrovamento r;
     r.grado = 1;
@@ -187,7 +186,7 @@ void guardaCacheCompilatori(AnalisiProfonda& a) {
     r.azione = VoceSpazio::Azione::elimina();
     r.consigliato = true;
     r.data = dataPiuRecente(date);
-    a.aggiungiVoce(std::move(r));
+    voci.aggiungi(std::move(r));
 }
 
 }  // namespace velto

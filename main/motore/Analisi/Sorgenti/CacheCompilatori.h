@@ -4,12 +4,13 @@
 // that finished work left behind, in those folders and in app containers.
 #include <string>
 #include <vector>
+#include "motore/Analisi/StatoCorsa.h"
 
 namespace velto {
 
-class AnalisiProfonda;
 
-void guardaCacheCompilatori(AnalisiProfonda& analisi);
+void guardaCacheCompilatori(const ContestoCorsa& corsa, const AppDellaCorsa& installate, CacheViste& cache,
+                            VociDellaCorsa& voci);
 
 // The title of the old-temporary-files item for that many files.
 std::string titoloTemporaneiVecchi(std::size_t quanti);

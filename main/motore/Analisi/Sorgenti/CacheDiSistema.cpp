@@ -34,11 +34,11 @@ std::optional<double> numero(const ValoreImpostazione& v) {
 }
 
 // The sizes the helper measured for every closed folder, or nothing when one is missing.
-std::optional<std::int64_t> byteDallAiutante(AnalisiProfonda& analisi, const std::vector<Cartella>& chiuse) {
-    if (chiuse.empty() || !analisi.pesiSistema) return std::nullopt;
+std::optional<std::int64_t> byteDallAiutante(const ContestoCorsa& corsa, const std::vector<Cartella>& chiuse) {
+    if (chiuse.empty() || !corsa.pesiSistema) return std::nullopt;
     std::int64_t somma = 0;
     for (const auto& c : chiuse) {
-        const auto pesi = analisi.pesiSistema->attendi(attesaPesiSistemaSecondi());
+        const auto pesi = corsa.pesiSistema->attendi(attesaPesiSistemaSecondi());
         if (!pesi || c.posizione >= pesi->size() || (*pesi)[c.posizione] < 0) return std::nullopt;
         somma += (*pesi)[c.posizione];
     }
@@ -91,7 +91,7 @@ std::string frasePuliziaCacheDiSistema(const PuliziaCacheDiSistema& nota) {
     return " L'ultima volta, il " + giornoEMese(nota.data.istante()) + ", erano " + testoByte(nota.byte) + ".";
 }
 
-void guardaCacheDiSistema(AnalisiProfonda& analisi) {
+void guardaCacheDiSistema(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
     const Luoghi& l = luoghi();
     std::vector<Cartella> presenti;
     for (std::size_t i = 0; i < cacheDiSistema().size(); ++i) {
@@ -112,7 +112,7 @@ void guardaCacheDiSistema(AnalisiProfonda& analisi) {
         }
         if (const auto peso = pesaPercorso(c.percorso)) byte += peso->liberabile;
     }
-    if (const auto dallAiutante = byteDallAiutante(analisi, chiuse)) {
+    if (const auto dallAiutante = byteDallAiutante(corsa, chiuse)) {
         byte += *dallAiutante;
         chiuse.clear();
     }
@@ -144,8 +144,7 @@ void guardaCacheDiSistema(AnalisiProfonda& analisi) {
     v.consigliato = !recente && !primaPuliziaProfonda();
     v.password = true;
     v.daPesare = !chiuse.empty();
-    analisi.idUsati.insert(v.id);
-    analisi.voci.push_back(std::move(v));
+    voci.aggiungiFatta(std::move(v));
 }
 
 }  // namespace velto

@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "motore/Analisi/Momento.h"
+#include "motore/Analisi/StatoCorsa.h"
 
 namespace velto {
 
-class AnalisiProfonda;
 class Impostazioni;
 
 // (system path as the helper knows it, name shown), in the helper's order.
 const std::vector<std::pair<std::string, std::string>>& cacheDiSistema();
 
 // At most one item, appended directly so that it shows however small it is.
-void guardaCacheDiSistema(AnalisiProfonda& analisi);
+void guardaCacheDiSistema(const ContestoCorsa& corsa, VociDellaCorsa& voci);
 
 struct PuliziaCacheDiSistema {
     std::int64_t byte = 0;

@@ -66,23 +66,19 @@ Ritrovamento cache(std::string gruppo, std::string titolo, std::vector<std::stri
     return r;
 }
 
-bool titoloGiaUsato(const AnalisiProfonda& a, const std::string& titolo) {
-    return std::any_of(a.voci.begin(), a.voci.end(), [&](const VoceSpazio& v) { return v.titolo == titolo; });
-}
-
-void vociAltrove(AnalisiProfonda& a) {
-    std::vector<std::pair<std::string, CacheAltrove>> elenco(a.cacheAltrove.begin(), a.cacheAltrove.end());
+void vociAltrove(CacheViste& viste, VociDellaCorsa& voci) {
+    std::vector<std::pair<std::string, CacheAltrove>> elenco(viste.altrove.begin(), viste.altrove.end());
     std::stable_sort(elenco.begin(), elenco.end(),
                      [](const auto& x, const auto& y) { return x.second.byte > y.second.byte; });
     for (const auto& [app, voce] : elenco) {
-        const std::string titolo = (titoloGiaUsato(a, "Cache di " + app) ? "Altre cache di " : "Cache di ") + app;
+        const std::string titolo = (voci.haTitolo("Cache di " + app) ? "Altre cache di " : "Cache di ") + app;
         auto r = cache("Cache delle app", titolo, trovaCacheServizi(voce.percorsi),
                        voce.byte - pesaCacheServizi(voce.percorsi),
                        "Cache di " + app + " fuori dalla cartella Cache: nel suo contenitore o nella cartella di macOS.",
                        app + " le ricrea; si cancellano con l'app chiusa.", true, voce.data);
         r.app = app;
         r.appChiusa = true;
-        a.aggiungiVoce(std::move(r));
+        voci.aggiungi(std::move(r));
     }
 }
 
@@ -100,26 +96,26 @@ Pulibile pulibile(const std::vector<Voce>& voci, const std::vector<std::string>&
     return p;
 }
 
-void vociSparse(AnalisiProfonda& a, const std::vector<std::string>& aperti) {
-    if (a.cacheSparse.empty()) return;
-    auto p = pulibile(a.cacheSparse, aperti);
-    a.aggiungiVoce(cache("Cache delle app", "Cache piccole di " + std::to_string(a.cacheSparse.size()) + " app",
+void vociSparse(CacheViste& viste, VociDellaCorsa& voci, const std::vector<std::string>& aperti) {
+    if (viste.sparse.empty()) return;
+    auto p = pulibile(viste.sparse, aperti);
+    voci.aggiungi(cache("Cache delle app", "Cache piccole di " + std::to_string(viste.sparse.size()) + " app",
                          std::move(p.parti.libere), p.byte,
                          "Cache minori (sotto i 100 MB ciascuna) di app chiuse o che non ci sono più, anche nei "
                          "contenitori e nella cartella di macOS.",
-                         "Si ricreano da sole; nessun dato personale.", true, dataDi(a.cacheSparse)));
+                         "Si ricreano da sole; nessun dato personale.", true, dataDi(viste.sparse)));
 }
 
-void vociFoto(AnalisiProfonda& a, const std::vector<std::string>& aperti) {
+void vociFoto(CacheViste& viste, VociDellaCorsa& voci, const std::vector<std::string>& aperti) {
     std::vector<CacheTrovata> foto;
-    std::erase_if(a.cacheServizi, [&](const CacheTrovata& c) {
+    std::erase_if(viste.servizi, [&](const CacheTrovata& c) {
         if (!contieneUno(inMinuscolo(c.percorso), marcatoriFoto())) return false;
         foto.push_back(c);
         return true;
     });
     if (foto.empty()) return;
     auto p = pulibile(foto, aperti);
-    a.aggiungiVoce(cache("Cache di macOS", "Cache dell'analisi di Foto e dei video", std::move(p.parti.libere),
+    voci.aggiungi(cache("Cache di macOS", "Cache dell'analisi di Foto e dei video", std::move(p.parti.libere),
                          p.byte, "Quello che macOS ha imparato analizzando foto e video (volti, oggetti, ricordi).",
                          "Si ricrea, ma macOS deve rianalizzare tutta la libreria Foto: su librerie grandi sono ore "
                          "di lavoro e di batteria.",
@@ -127,10 +123,10 @@ void vociFoto(AnalisiProfonda& a, const std::vector<std::string>& aperti) {
 }
 
 // (name shown, bytes) of the known services among the entries, largest first.
-std::vector<std::pair<std::string, std::int64_t>> totaliServizi(const AnalisiProfonda& a) {
-    const std::string casa = inMinuscolo(a.casa);
+std::vector<std::pair<std::string, std::int64_t>> totaliServizi(const ContestoCorsa& corsa, CacheViste& viste) {
+    const std::string casa = inMinuscolo(corsa.casa);
     std::vector<std::pair<std::string, std::int64_t>> totali;
-    for (const auto& c : a.cacheServizi) {
+    for (const auto& c : viste.servizi) {
         std::string chiave = inMinuscolo(c.percorso);
         if (!casa.empty())
             for (auto i = chiave.find(casa); i != std::string::npos; i = chiave.find(casa, i)) chiave.erase(i, casa.size());
@@ -146,14 +142,14 @@ std::vector<std::pair<std::string, std::int64_t>> totaliServizi(const AnalisiPro
     return totali;
 }
 
-void vociServizi(AnalisiProfonda& a, const std::vector<std::string>& aperti) {
-    if (a.cacheServizi.empty()) return;
-    auto p = pulibile(a.cacheServizi, aperti);
-    a.aggiungiVoce(cache("Cache di macOS",
-                         "Cache dei servizi di macOS (" + std::to_string(a.cacheServizi.size()) + " cartelle)",
-                         std::move(p.parti.libere), p.byte, spiegazioneCacheServizi(totaliServizi(a), p.parti.byteInUso),
+void vociServizi(const ContestoCorsa& corsa, CacheViste& viste, VociDellaCorsa& voci, const std::vector<std::string>& aperti) {
+    if (viste.servizi.empty()) return;
+    auto p = pulibile(viste.servizi, aperti);
+    voci.aggiungi(cache("Cache di macOS",
+                         "Cache dei servizi di macOS (" + std::to_string(viste.servizi.size()) + " cartelle)",
+                         std::move(p.parti.libere), p.byte, spiegazioneCacheServizi(totaliServizi(corsa, viste), p.parti.byteInUso),
                          "Niente di tuo: macOS le ricrea. Per qualche ora il Mac lavora un po' di più per rifarle.",
-                         true, dataDi(a.cacheServizi)));
+                         true, dataDi(viste.servizi)));
     auto inUso = cache("Cache di macOS", "Cache dei servizi di macOS aperte adesso — le tolgo più tardi",
                        std::move(p.parti.inUso), p.parti.byteInUso,
                        "Pezzi delle cache di Apple che un servizio sta usando in questo momento (database aperti e i "
@@ -161,13 +157,13 @@ void vociServizi(AnalisiProfonda& a, const std::vector<std::string>& aperti) {
                        "Niente di tuo.", false, std::nullopt);
     inUso.esclusa = true;
     inUso.bloccata = "in uso";
-    a.aggiungiVoce(std::move(inUso));
+    voci.aggiungi(std::move(inUso));
 }
 
-void vociAperte(AnalisiProfonda& a) {
-    if (a.cacheAperte.empty()) return;
+void vociAperte(CacheViste& viste, VociDellaCorsa& voci) {
+    if (viste.aperte.empty()) return;
     std::set<std::string> nomi;
-    for (const auto& c : a.cacheAperte) nomi.insert(c.app);
+    for (const auto& c : viste.aperte) nomi.insert(c.app);
     std::string elenco;
     std::size_t n = 0;
     for (const auto& nome : nomi) {
@@ -175,17 +171,17 @@ void vociAperte(AnalisiProfonda& a) {
         elenco += (n++ ? ", " : "") + nome;
     }
     if (nomi.size() > limiti::appAperteNominate) elenco += "…";
-    const auto percorsi = percorsiDi(a.cacheAperte);
+    const auto percorsi = percorsiDi(viste.aperte);
     auto r = cache("Cache delle app",
                    "Cache piccole di " + std::to_string(nomi.size()) + " app aperte — le tolgo quando le chiudi",
-                   trovaCacheServizi(percorsi), sommaDi(a.cacheAperte) - pesaCacheServizi(percorsi),
+                   trovaCacheServizi(percorsi), sommaDi(viste.aperte) - pesaCacheServizi(percorsi),
                    "Cache minori di app aperte adesso (" + elenco +
                        "). Mentre un'app lavora la sua cache non si tocca: la conto lo stesso, e la prossima volta, ad "
                        "app chiusa, la propongo.",
-                   "Si ricreano da sole.", false, dataDi(a.cacheAperte));
+                   "Si ricreano da sole.", false, dataDi(viste.aperte));
     r.esclusa = true;
     r.bloccata = "app aperte";
-    a.aggiungiVoce(std::move(r));
+    voci.aggiungi(std::move(r));
 }
 
 }  // namespace
@@ -210,20 +206,20 @@ std::string spiegazioneCacheServizi(const std::vector<std::pair<std::string, std
     return s;
 }
 
-void guardaCacheServizi(AnalisiProfonda& a) {
-    if (a.cacheAltrove.empty() && a.cacheSparse.empty() && a.cacheServizi.empty() && a.cacheAperte.empty()) return;
-    std::vector<std::string> radici{a.casa + "/Library/"};
+void guardaCacheServizi(const ContestoCorsa& corsa, CacheViste& viste, VociDellaCorsa& voci) {
+    if (viste.altrove.empty() && viste.sparse.empty() && viste.servizi.empty() && viste.aperte.empty()) return;
+    std::vector<std::string> radici{corsa.casa + "/Library/"};
     if (const auto cache = cartellaUtenteDarwin(nomeCartellaCache)) radici.push_back(*cache + "/");
     const auto aperti = fileApertiSotto(radici);
-    vociAltrove(a);
-    vociSparse(a, aperti);
-    vociFoto(a, aperti);
-    vociServizi(a, aperti);
-    vociAperte(a);
-    a.cacheServizi.clear();
-    a.cacheSparse.clear();
-    a.cacheAltrove.clear();
-    a.cacheAperte.clear();
+    vociAltrove(viste, voci);
+    vociSparse(viste, voci, aperti);
+    vociFoto(viste, voci, aperti);
+    vociServizi(corsa, viste, voci, aperti);
+    vociAperte(viste, voci);
+    viste.servizi.clear();
+    viste.sparse.clear();
+    viste.altrove.clear();
+    viste.aperte.clear();
 }
 
 }  // namespace velto

@@ -7,12 +7,12 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "motore/Analisi/StatoCorsa.h"
 
 namespace velto {
 
-class AnalisiProfonda;
 
-void guardaCacheServizi(AnalisiProfonda& analisi);
+void guardaCacheServizi(const ContestoCorsa& corsa, CacheViste& viste, VociDellaCorsa& voci);
 
 // The explanation of the service-cache item, from the (name shown, bytes)
 // totals of the known services, largest first, and the bytes in use.

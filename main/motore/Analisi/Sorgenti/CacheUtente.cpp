@@ -52,7 +52,7 @@ bool diMacOS(const std::string& basso) {
            nomiServiziApple().contains(basso);
 }
 
-void cacheDiUnaAppInstallata(AnalisiProfonda& a, const Voce& v) {
+void cacheDiUnaAppInstallata(const AppDellaCorsa& installate, CacheViste& cache, VociDellaCorsa& voci, const Voce& v) {
     const auto& note = cacheAppConosciute();
     if (const auto nota = note.find(v.basso); nota != note.end()) {
         const auto& [nome, contenuto, costo] = nota->second;
@@ -60,16 +60,16 @@ void cacheDiUnaAppInstallata(AnalisiProfonda& a, const Voce& v) {
                               costo);
         r.app = nome;
         r.appChiusa = true;
-        a.aggiungiVoce(std::move(r));
+        voci.aggiungi(std::move(r));
         return;
     }
-    const auto app = appDaIdentificativo(a, v.basso);
+    const auto app = appDaIdentificativo(installate, v.basso);
     if (v.byte < limiti::sogliaCacheGrandeByte) {
         // Small: left to the service-cache source, apart while its app runs.
-        if (app && a.processi.find(inMinuscolo(app->pacchetto) + "/") != std::string::npos)
-            a.cacheAperte.push_back({v.percorso, v.byte, v.data, app->nome});
+        if (app && installate.processi.find(inMinuscolo(app->pacchetto) + "/") != std::string::npos)
+            cache.aperte.push_back({v.percorso, v.byte, v.data, app->nome});
         else
-            a.cacheSparse.push_back({v.percorso, v.byte, v.data});
+            cache.sparse.push_back({v.percorso, v.byte, v.data});
         return;
     }
     auto r = ritrovamento(v, 2, "Cache delle app", "Cache di " + (app ? app->nome : v.nome),
@@ -79,31 +79,31 @@ void cacheDiUnaAppInstallata(AnalisiProfonda& a, const Voce& v) {
         r.app = app->nome;
         r.appChiusa = true;
     }
-    a.aggiungiVoce(std::move(r));
+    voci.aggiungi(std::move(r));
 }
 
-void classifica(AnalisiProfonda& a, const Voce& v) {
+void classifica(const AppDellaCorsa& installate, CacheViste& cache, VociDellaCorsa& voci, const Voce& v) {
     const auto& strumenti = cacheStrumentiConosciuti();
     const auto& browser = browserDiProva();
     if (std::regex_search(v.basso, regexAggiornatori())) {
-        a.aggiungiVoce(ritrovamento(v, 1, "Avanzi di aggiornamenti", "Aggiornamenti scaricati: " + v.nome,
+        voci.aggiungi(ritrovamento(v, 1, "Avanzi di aggiornamenti", "Aggiornamenti scaricati: " + v.nome,
                                     "Pacchetti di aggiornamento già installati o vecchi, tenuti da un programma di "
                                     "aggiornamento.",
                                     "Niente: se serve un aggiornamento, l'app lo riscarica."));
     } else if (const auto s = strumenti.find(v.basso); s != strumenti.end()) {
-        a.aggiungiVoce(ritrovamento(v, 1, "Cache degli strumenti per programmare", "Cache di " + s->second,
+        voci.aggiungi(ritrovamento(v, 1, "Cache degli strumenti per programmare", "Cache di " + s->second,
                                     "Copie dei pacchetti scaricati dagli strumenti di programmazione.",
                                     "Niente di visibile: se servono, si riscaricano alla prossima installazione."));
     } else if (std::find(browser.begin(), browser.end(), v.basso) != browser.end()) {
-        a.aggiungiVoce(ritrovamento(v, 2, "Cache degli strumenti per programmare", "Browser di prova (" + v.nome + ")",
+        voci.aggiungi(ritrovamento(v, 2, "Cache degli strumenti per programmare", "Browser di prova (" + v.nome + ")",
                                     "Browser scaricati per fare test automatici sui siti. " +
                                         fraseEtaBrowserDiProva(v.data),
                                     "Se un progetto li usa, li riscarica al prossimo test (qualche minuto)."));
-    } else if (appAncoraInstallata(a, v.nome) == false) {
-        a.aggiungiVoce(ritrovamento(v, 1, "Resti di app disinstallate", "Cache di un'app che non c'è più: " + v.nome,
+    } else if (appAncoraInstallata(installate, v.nome) == false) {
+        voci.aggiungi(ritrovamento(v, 1, "Resti di app disinstallate", "Cache di un'app che non c'è più: " + v.nome,
                                     "L'app a cui apparteneva non è più installata.", "Niente: nessuno la userà più."));
     } else {
-        cacheDiUnaAppInstallata(a, v);
+        cacheDiUnaAppInstallata(installate, cache, voci, v);
     }
 }
 
@@ -118,9 +118,9 @@ std::string fraseEtaBrowserDiProva(const std::optional<Momento>& data) {
     return "L'ultimo test li ha usati " + quando + ".";
 }
 
-void guardaCacheUtente(AnalisiProfonda& a) {
-    const std::string cartella = a.casa + "/Library/Caches";
-    if (!cartellaDaGuardare(a, cartella, "~/Library/Caches non si legge")) return;
+void guardaCacheUtente(const ContestoCorsa& corsa, const AppDellaCorsa& installate, CacheViste& cache, VociDellaCorsa& voci) {
+    const std::string cartella = corsa.casa + "/Library/Caches";
+    if (!cartellaDaGuardare(voci, cartella, "~/Library/Caches non si legge")) return;
     auto nomi = elencaCartella(cartella);
     std::sort(nomi.begin(), nomi.end());
     for (const auto& nome : nomi) {
@@ -128,7 +128,7 @@ void guardaCacheUtente(AnalisiProfonda& a) {
         Voce v{nome, inMinuscolo(nome), cartella + "/" + nome, 0, std::nullopt};
         if (lasciata(v.percorso, v.basso)) continue;
         if (diMacOS(v.basso)) {
-            annotaCache(a, nome, v.percorso);
+            annotaCache(installate, cache, nome, v.percorso);
             continue;
         }
         const auto peso = pesaPercorso(v.percorso);
@@ -136,7 +136,7 @@ void guardaCacheUtente(AnalisiProfonda& a) {
         if (percorsoVivo(v.percorso)) continue;
         v.byte = peso->liberabile;
         v.data = ultimaModifica(v.percorso, limiti::profonditaDataCache);
-        classifica(a, v);
+        classifica(installate, cache, voci, v);
     }
 }
 

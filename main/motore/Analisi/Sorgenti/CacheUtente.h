@@ -8,12 +8,13 @@
 #include <string>
 
 #include "motore/Analisi/Momento.h"
+#include "motore/Analisi/StatoCorsa.h"
 
 namespace velto {
 
-class AnalisiProfonda;
 
-void guardaCacheUtente(AnalisiProfonda& analisi);
+void guardaCacheUtente(const ContestoCorsa& corsa, const AppDellaCorsa& installate, CacheViste& cache,
+                       VociDellaCorsa& voci);
 
 // The sentence on when test browsers were last used, from the folder's date.
 std::string fraseEtaBrowserDiProva(const std::optional<Momento>& data);

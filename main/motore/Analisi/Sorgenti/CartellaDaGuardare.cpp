@@ -5,15 +5,14 @@
 
 #include <cerrno>
 
-#include "motore/Analisi/AnalisiProfonda.h"
 #include "motore/Analisi/AnalisiProfondaInterna.h"
 #include "motore/Analisi/StrumentiFile.h"
 
 namespace velto {
 
-bool cartellaDaGuardare(AnalisiProfonda& a, const std::string& cartella, const std::string& avviso) {
+bool cartellaDaGuardare(VociDellaCorsa& voci, const std::string& cartella, const std::string& avviso) {
     if (eRiservata(cartella)) {
-        a.avvisi.push_back(avviso);
+        voci.avvisa(avviso);
         return false;
     }
     const int fd = open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
@@ -23,7 +22,7 @@ bool cartellaDaGuardare(AnalisiProfonda& a, const std::string& cartella, const s
     }
     // A Linux home has no such folder until some program makes it: nothing to
     // read is not a folder that cannot be read.
-    if (errno != ENOENT) a.avvisi.push_back(avviso);
+    if (errno != ENOENT) voci.avvisa(avviso);
     return false;
 }
 

@@ -3,15 +3,15 @@
 // warning in the analysis when it may not.
 #include <string>
 #include <vector>
+#include "motore/Analisi/StatoCorsa.h"
 
 namespace velto {
 
-class AnalisiProfonda;
 
 // True when the folder can be opened as a folder. A reserved folder, or one
 // that exists and refuses to open, adds `avviso` to the run's warnings; a
 // folder that does not exist is simply empty and warns of nothing.
-bool cartellaDaGuardare(AnalisiProfonda& analisi, const std::string& cartella, const std::string& avviso);
+bool cartellaDaGuardare(VociDellaCorsa& voci, const std::string& cartella, const std::string& avviso);
 
 // True when `base` followed by each of `parti` in turn is a folder of its own
 // (no link): a path inside an app's container leads nowhere else.

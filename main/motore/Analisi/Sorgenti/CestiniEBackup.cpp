@@ -48,7 +48,7 @@ ContenutoCestino contenutoCestino(const std::string& cestino) {
     return c;
 }
 
-void aggiungiCestino(AnalisiProfonda& analisi, const std::string& cestino, const std::string& titolo,
+void aggiungiCestino(VociDellaCorsa& voci, const std::string& cestino, const std::string& titolo,
                      const std::string& spiegazione) {
     const auto contenuto = contenutoCestino(cestino);
     if (contenuto.elementi == 0) return;
@@ -63,13 +63,13 @@ void aggiungiCestino(AnalisiProfonda& analisi, const std::string& cestino, const
     r.cosaPerdi = "Non potrai più recuperare niente di quello che c'è dentro.";
     r.azione = VoceSpazio::Azione::elimina();
     r.data = ultimaModifica(cestino + "/files", 0);
-    analisi.aggiungiVoce(std::move(r));
+    voci.aggiungi(std::move(r));
 }
 
-void guardaCestinoUtente(AnalisiProfonda& analisi) {
+void guardaCestinoUtente(VociDellaCorsa& voci) {
     const std::string cestino = luoghi().cestino().string();
     if (!cartellaApribile(cestino)) return;
-    aggiungiCestino(analisi, cestino, "Svuota il Cestino ",
+    aggiungiCestino(voci, cestino, "Svuota il Cestino ",
                     "Quello che hai già buttato, solo quello di questo utente. Lo spazio torna libero solo quando il "
                     "Cestino si svuota.");
 }
@@ -92,21 +92,21 @@ std::optional<std::string> cestinoDelDisco(const std::string& punto, const std::
     return condiviso + "/" + uid;
 }
 
-void guardaCestiniDischi(AnalisiProfonda& analisi) {
+void guardaCestiniDischi(VociDellaCorsa& voci) {
     const std::string uid = std::to_string(::getuid());
     for (const auto& m : montaggi()) {
         if (!montaggioLocale(m) || m.punto == "/" || !sottoCartellaVolumi(m.punto)) continue;
         const auto cestino = cestinoDelDisco(m.punto, uid);
         if (!cestino) continue;
         const std::string disco = std::filesystem::path(m.punto).filename().string();
-        aggiungiCestino(analisi, *cestino, "Svuota il Cestino del disco «" + disco + "» ",
+        aggiungiCestino(voci, *cestino, "Svuota il Cestino del disco «" + disco + "» ",
                         "Quello che hai buttato da quel disco: sta ancora sul disco finché il suo Cestino non si "
                         "svuota.");
     }
 }
 
-void guardaPostaEliminata(AnalisiProfonda& analisi) {
-    const std::string posta = analisi.casa + "/Library/Mail";
+void guardaPostaEliminata(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
+    const std::string posta = corsa.casa + "/Library/Mail";
     std::int64_t totale = 0;
     auto pesaCaselle = [&](const std::string& cartella) {
         for (const auto& nome : elencaCartella(cartella)) {
@@ -123,22 +123,22 @@ void guardaPostaEliminata(AnalisiProfonda& analisi) {
             if (haTipoFile(v + "/" + conto, TipoFile::cartella)) pesaCaselle(v + "/" + conto);
     }
     if (totale >= limiti::sogliaPostaEliminataByte)
-        analisi.avvisi.push_back("Mail tiene " + testoByte(totale) +
+        voci.avvisa("Mail tiene " + testoByte(totale) +
                                  " di messaggi eliminati: si svuotano da Mail (Casella › Cancella elementi eliminati).");
 }
 
-void guardaFotoEliminate(AnalisiProfonda& analisi) {
-    for (const auto& nome : elencaCartella(analisi.casa + "/Pictures")) {
+void guardaFotoEliminate(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
+    for (const auto& nome : elencaCartella(corsa.casa + "/Pictures")) {
         if (!minuscolo(nome).ends_with(".photoslibrary")) continue;
-        analisi.avvisi.push_back(
+        voci.avvisa(
             "Foto tiene per 30 giorni le foto eliminate in «Eliminati di recente»: per liberare subito quello "
             "spazio, svuotalo da Foto.");
         return;
     }
 }
 
-void guardaAllegatiMail(AnalisiProfonda& analisi) {
-    const std::string allegati = analisi.casa + "/Library/Containers/com.apple.mail/Data/Library/Mail Downloads";
+void guardaAllegatiMail(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
+    const std::string allegati = corsa.casa + "/Library/Containers/com.apple.mail/Data/Library/Mail Downloads";
     if (!cartellaApribile(allegati)) return;
     const auto peso = pesaPercorso(allegati);
     Ritrovamento r;
@@ -154,11 +154,11 @@ void guardaAllegatiMail(AnalisiProfonda& analisi) {
     r.azione = VoceSpazio::Azione::cestino();
     r.consigliato = true;
     r.data = ultimaModifica(allegati, 0);
-    analisi.aggiungiVoce(std::move(r));
+    voci.aggiungi(std::move(r));
 }
 
-void guardaBackupDispositivi(AnalisiProfonda& analisi) {
-    const std::string backup = analisi.casa + "/Library/Application Support/MobileSync/Backup";
+void guardaBackupDispositivi(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
+    const std::string backup = corsa.casa + "/Library/Application Support/MobileSync/Backup";
     for (const auto& nome : elencaCartella(backup)) {
         if (nome.starts_with(".")) continue;
         const std::string cartella = backup + "/" + nome;
@@ -185,7 +185,7 @@ void guardaBackupDispositivi(AnalisiProfonda& analisi) {
         r.cosaPerdi = "Se quel dispositivo si rompe, non potrai ripristinarlo da questa copia. Va nel Cestino.";
         r.azione = VoceSpazio::Azione::cestino();
         r.data = data;
-        analisi.aggiungiVoce(std::move(r));
+        voci.aggiungi(std::move(r));
     }
 }
 
@@ -201,15 +201,15 @@ const std::vector<std::string>& caselleEliminate() {
     return nomi;
 }
 
-void guardaCestiniEBackup(AnalisiProfonda& analisi) {
-    guardaCestinoUtente(analisi);
+void guardaCestiniEBackup(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
+    guardaCestinoUtente(voci);
     if (haAccessoCompleto()) {
-        guardaCestiniDischi(analisi);
-        guardaPostaEliminata(analisi);
-        guardaFotoEliminate(analisi);
+        guardaCestiniDischi(voci);
+        guardaPostaEliminata(corsa, voci);
+        guardaFotoEliminate(corsa, voci);
     }
-    guardaAllegatiMail(analisi);
-    guardaBackupDispositivi(analisi);
+    guardaAllegatiMail(corsa, voci);
+    guardaBackupDispositivi(corsa, voci);
 }
 
 }  // namespace velto

@@ -4,12 +4,12 @@
 // phones and tablets, and notes on deleted mail and photos.
 #include <string>
 #include <vector>
+#include "motore/Analisi/StatoCorsa.h"
 
 namespace velto {
 
-class AnalisiProfonda;
 
-void guardaCestiniEBackup(AnalisiProfonda& analisi);
+void guardaCestiniEBackup(const ContestoCorsa& corsa, VociDellaCorsa& voci);
 
 // "1 elemento", "3 elementi".
 std::string contaElementi(std::size_t quanti);

@@ -28,16 +28,16 @@ std::string nomeDelGruppo(const std::string& nome) {
     return nome;
 }
 
-void guardaContenitori(AnalisiProfonda& a) {
-    const std::string contenitori = a.casa + "/Library/Containers";
+void guardaContenitori(const ContestoCorsa& corsa, const AppDellaCorsa& installate, CacheViste& cache) {
+    const std::string contenitori = corsa.casa + "/Library/Containers";
     for (const auto& nome : elencaCartella(contenitori))
         if (!nome.starts_with(".") && nomeTrasportabile(nome) &&
             soloCartelleVere(contenitori, {nome, "Data", "Library"}))
-            annotaCache(a, nome, contenitori + "/" + nome + "/Data/Library/Caches");
-    const std::string gruppi = a.casa + "/Library/Group Containers";
+            annotaCache(installate, cache, nome, contenitori + "/" + nome + "/Data/Library/Caches");
+    const std::string gruppi = corsa.casa + "/Library/Group Containers";
     for (const auto& nome : elencaCartella(gruppi))
         if (!nome.starts_with(".") && nomeTrasportabile(nome) && soloCartelleVere(gruppi, {nome, "Library"}))
-            annotaCache(a, nomeDelGruppo(nome), gruppi + "/" + nome + "/Library/Caches");
+            annotaCache(installate, cache, nomeDelGruppo(nome), gruppi + "/" + nome + "/Library/Caches");
 }
 
 }  // namespace velto

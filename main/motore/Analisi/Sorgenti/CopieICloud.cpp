@@ -54,13 +54,13 @@ TabellaICloud raccogli(const std::string& radice, double limite) {
     return gruppi;
 }
 
-void avvisaNuvole(AnalisiProfonda& analisi) {
-    const std::string nuvole = analisi.casa + "/Library/CloudStorage";
+void avvisaNuvole(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
+    const std::string nuvole = corsa.casa + "/Library/CloudStorage";
     for (const auto& nome : elencaCartella(nuvole)) {
         if (nome.starts_with(".")) continue;
         const auto peso = pesaPercorso(nuvole + "/" + nome);
         if (!peso || peso->liberabile < limiti::sogliaNuvolaByte) continue;
-        analisi.avvisi.push_back(nome.substr(0, nome.find('-')) + ": " + testoByte(peso->liberabile) +
+        voci.avvisa(nome.substr(0, nome.find('-')) + ": " + testoByte(peso->liberabile) +
                                  " scaricati sul Mac. Si alleggeriscono dalla sua app (tasto destro › Rimuovi "
                                  "download), restano nel cloud.");
     }
@@ -68,8 +68,8 @@ void avvisaNuvole(AnalisiProfonda& analisi) {
 
 }  // namespace
 
-void guardaICloud(AnalisiProfonda& analisi) {
-    const std::string radice = analisi.casa + "/Library/Mobile Documents";
+void guardaICloud(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
+    const std::string radice = corsa.casa + "/Library/Mobile Documents";
     if (!cartellaApribile(radice)) return;
     const double limite = secondiDal1970(orologio().adesso()) - limiti::dueSettimaneSecondi;
     for (const auto& [nome, gruppo] : raccogli(radice, limite)) {
@@ -86,9 +86,9 @@ void guardaICloud(AnalisiProfonda& analisi) {
             "li hai senza internet.";
         r.azione = VoceSpazio::Azione::alleggerisci();
         r.data = Momento{gruppo.data - Momento::differenza1970};
-        analisi.aggiungiVoce(std::move(r));
+        voci.aggiungi(std::move(r));
     }
-    avvisaNuvole(analisi);
+    avvisaNuvole(corsa, voci);
 }
 
 }  // namespace velto

@@ -18,7 +18,7 @@ struct LuogoLog {
     bool password = false;
 };
 
-void aggiungi(AnalisiProfonda& analisi, const FileVecchi& trovati, const LuogoLog& luogo) {
+void aggiungi(VociDellaCorsa& voci, const FileVecchi& trovati, const LuogoLog& luogo) {
     Ritrovamento r;
     r.grado = 1;
     r.gruppo = "Log e rapporti di errore";
@@ -31,31 +31,31 @@ void aggiungi(AnalisiProfonda& analisi, const FileVecchi& trovati, const LuogoLo
     r.azione = VoceSpazio::Azione::elimina();
     r.consigliato = true;
     r.password = luogo.password;
-    analisi.aggiungiVoce(std::move(r));
+    voci.aggiungi(std::move(r));
 }
 
 }  // namespace
 
-void guardaLog(AnalisiProfonda& analisi) {
-    const std::string logUtente = analisi.casa + "/Library/Logs";
+void guardaLog(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
+    const std::string logUtente = corsa.casa + "/Library/Logs";
     if (cartellaApribile(logUtente)) {
         const std::string rapporti = logUtente + "/DiagnosticReports";
-        aggiungi(analisi, fileVecchiIn(logUtente, limiti::etaLogGiorni, std::nullopt, rapporti),
+        aggiungi(voci, fileVecchiIn(logUtente, limiti::etaLogGiorni, std::nullopt, rapporti),
                  {"Log delle app di ieri e prima (", "Diari di funzionamento delle app, utili solo per cercare guasti recenti.",
                   "Niente.", false});
-        aggiungi(analisi, fileVecchiIn(rapporti, limiti::etaLogGiorni),
+        aggiungi(voci, fileVecchiIn(rapporti, limiti::etaLogGiorni),
                  {"Rapporti di crash dell'utente (", "Resoconti dei programmi che si sono chiusi da soli.",
                   "Niente (i crash di oggi restano).", false});
     }
     const Luoghi& l = luoghi();
     const std::string rapportiSistema = l.diSistema("/Library/Logs/DiagnosticReports").string();
     if (cartellaApribile(rapportiSistema))
-        aggiungi(analisi, fileVecchiIn(rapportiSistema, limiti::etaLogGiorni),
+        aggiungi(voci, fileVecchiIn(rapportiSistema, limiti::etaLogGiorni),
                  {"Rapporti di crash di sistema di ieri e prima (", "Resoconti di crash di sistema e dei servizi.",
                   "Niente.", true});
     const std::string logSistema = l.diSistema("/private/var/log").string();
     if (cartellaApribile(logSistema))
-        aggiungi(analisi,
+        aggiungi(voci,
                  fileVecchiIn(logSistema, limiti::etaLogArchiviatiGiorni, std::vector<std::string>{".gz", ".bz2", ".old"}),
                  {"Log di sistema archiviati (", "Vecchi diari di sistema già compressi e messi da parte.", "Niente.",
                   true});

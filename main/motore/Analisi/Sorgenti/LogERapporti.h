@@ -1,10 +1,10 @@
 #pragma once
+#include "motore/Analisi/StatoCorsa.h"
 // Old logs and crash reports of the apps, of the user and of the system.
 namespace velto {
 
-class AnalisiProfonda;
 
 // Up to four items of the group "Log e rapporti di errore".
-void guardaLog(AnalisiProfonda& analisi);
+void guardaLog(const ContestoCorsa& corsa, VociDellaCorsa& voci);
 
 }  // namespace velto

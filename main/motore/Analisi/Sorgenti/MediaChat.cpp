@@ -50,7 +50,7 @@ Ritrovamento ritrovamentoChat(std::string titolo, std::vector<std::string> perco
     return r;
 }
 
-void aggiungiChatPesante(AnalisiProfonda& analisi, const std::map<std::string, std::string>& nomi,
+void aggiungiChatPesante(VociDellaCorsa& voci, const std::map<std::string, std::string>& nomi,
                          const std::string& id, const std::string& percorso, std::int64_t byte,
                          std::optional<Momento> data) {
     const auto it = nomi.find(id);
@@ -63,11 +63,11 @@ void aggiungiChatPesante(AnalisiProfonda& analisi, const std::map<std::string, s
         trovata ? "Foto, video, audio e documenti di questa chat salvati sul Mac. I messaggi restano."
                 : "Non è più fra le tue chat di WhatsApp (forse l'hai cancellata), ma le sue foto e i suoi video "
                   "sono rimasti sul Mac.";
-    analisi.aggiungiVoce(ritrovamentoChat(std::move(titolo), {percorso}, byte, spiegazione, perdiChatPesante, data));
+    voci.aggiungi(ritrovamentoChat(std::move(titolo), {percorso}, byte, spiegazione, perdiChatPesante, data));
 }
 
-void guardaWhatsApp(AnalisiProfonda& analisi) {
-    const std::string contenitore = analisi.casa + "/Library/Group Containers/group.net.whatsapp.WhatsApp.shared";
+void guardaWhatsApp(const ContestoCorsa& corsa, MediaDelleChat& visti, VociDellaCorsa& voci) {
+    const std::string contenitore = corsa.casa + "/Library/Group Containers/group.net.whatsapp.WhatsApp.shared";
     const std::string media = contenitore + "/Message/Media";
     if (!haTipoFile(media, TipoFile::cartella)) return;
     // Read from private copies: the live database is never opened.
@@ -78,11 +78,11 @@ void guardaWhatsApp(AnalisiProfonda& analisi) {
         if (id.starts_with(".") || !haTipoFile(chat, TipoFile::cartella)) continue;
         const auto peso = pesaPercorso(chat);
         if (!peso) continue;
-        analisi.byteMediaWhatsApp += peso->contato;
+        visti.byteWhatsApp += peso->contato;
         if (peso->allocato < limiti::sogliaChatMinimaByte) continue;
         const auto data = ultimaModifica(chat, 1);
         if (peso->allocato < limiti::sogliaChatPesanteByte) leggere.push_back({chat, peso->liberabile, data});
-        else aggiungiChatPesante(analisi, nomi, id, chat, peso->liberabile, data);
+        else aggiungiChatPesante(voci, nomi, id, chat, peso->liberabile, data);
     }
     if (!leggere.empty()) {
         std::vector<std::string> percorsi;
@@ -93,14 +93,14 @@ void guardaWhatsApp(AnalisiProfonda& analisi) {
             byte += c.byte;
             if (c.data) date.push_back(*c.data);
         }
-        analisi.aggiungiVoce(ritrovamentoChat(
+        voci.aggiungi(ritrovamentoChat(
             "Altre " + std::to_string(leggere.size()) + " chat (sotto i 300 MB)", std::move(percorsi), byte,
             "Foto, video e documenti delle chat più leggere. I messaggi restano.",
             "Vanno nel Cestino: finché non lo svuoti li recuperi. Poi in chat resta l'anteprima per riscaricarli, "
             "finché ci sono su WhatsApp.",
             dataPiuRecente(date)));
     }
-    analisi.appConVoci.insert("whatsapp");
+    visti.appConVoci.insert("whatsapp");
 }
 
 std::optional<Momento> dataPiuRecenteDi(const std::vector<std::string>& percorsi) {
@@ -128,7 +128,7 @@ Ritrovamento ritrovamentoTelegram(std::int64_t grado, std::string gruppo, std::s
     return r;
 }
 
-void guardaContenitoreTelegram(AnalisiProfonda& analisi, const std::string& contenitore) {
+void guardaContenitoreTelegram(MediaDelleChat& visti, VociDellaCorsa& voci, const std::string& contenitore) {
     std::vector<std::string> media;
     std::vector<std::string> temporanee;
     for (const auto& voce : elencaCartella(contenitore)) {
@@ -145,23 +145,23 @@ void guardaContenitoreTelegram(AnalisiProfonda& analisi, const std::string& cont
             2, "Foto e video di Telegram", "Media già visti in Telegram", media, pesaPercorsi(media),
             "Foto, video e file delle chat che hai già aperto. Stanno tutti sul cloud di Telegram.", false);
         r.cosaPerdi = "Niente: Telegram li riscarica quando riapri una chat. I messaggi restano.";
-        analisi.aggiungiVoce(std::move(r));
+        voci.aggiungi(std::move(r));
     }
     Ritrovamento t = ritrovamentoTelegram(1, "File temporanei", "File temporanei di Telegram", temporanee,
                                           pesaPercorsi(temporanee),
                                           "File di passaggio di Telegram (caricamenti e scaricamenti a metà).", true);
     t.cosaPerdi = "Niente.";
-    analisi.aggiungiVoce(std::move(t));
-    analisi.appConVoci.insert("telegram");
+    voci.aggiungi(std::move(t));
+    visti.appConVoci.insert("telegram");
 }
 
 }  // namespace
 
-void guardaChat(AnalisiProfonda& analisi) {
-    guardaWhatsApp(analisi);
-    const std::string gruppi = analisi.casa + "/Library/Group Containers";
+void guardaChat(const ContestoCorsa& corsa, MediaDelleChat& visti, VociDellaCorsa& voci) {
+    guardaWhatsApp(corsa, visti, voci);
+    const std::string gruppi = corsa.casa + "/Library/Group Containers";
     for (const auto& nome : elencaCartella(gruppi))
-        if (minuscolo(nome).ends_with("ru.keepcoder.telegram")) guardaContenitoreTelegram(analisi, gruppi + "/" + nome);
+        if (minuscolo(nome).ends_with("ru.keepcoder.telegram")) guardaContenitoreTelegram(visti, voci, gruppi + "/" + nome);
 }
 
 }  // namespace velto

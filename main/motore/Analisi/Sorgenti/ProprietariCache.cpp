@@ -6,7 +6,6 @@
 #include <regex>
 #include <vector>
 
-#include "motore/Analisi/AnalisiProfonda.h"
 #include "motore/Analisi/AnalisiProfondaInterna.h"
 #include "motore/Analisi/ClassificatoriCache.h"
 #include "motore/Analisi/PesoPercorso.h"
@@ -47,23 +46,23 @@ bool nomeAppDentro(const std::set<std::string>& appNomi, const std::string& test
     return false;
 }
 
-std::optional<bool> identificativoInstallato(const AnalisiProfonda& a, const std::string& n) {
-    if (a.appIds.contains(n)) return true;
-    for (const auto& [chiave, percorso] : a.appIds)
+std::optional<bool> identificativoInstallato(const AppDellaCorsa& a, const std::string& n) {
+    if (a.ids.contains(n)) return true;
+    for (const auto& [chiave, percorso] : a.ids)
         if (chiave.starts_with(n) || n.starts_with(chiave)) return true;
     const auto parti = partiConPunto(n);
     if (parti.size() >= 2 && a.fornitori.contains(parti[0] + "." + parti[1])) return true;
     const std::string ridotto = soloLettereECifre(inMinuscolo(unisci(parti, 2, "")));
-    if (!ridotto.empty() && nomeAppDentro(a.appNomi, ridotto, limiti::lunghezzaNomeAppInIdentificativo, false))
+    if (!ridotto.empty() && nomeAppDentro(a.nomi, ridotto, limiti::lunghezzaNomeAppInIdentificativo, false))
         return true;
     return false;
 }
 
-std::optional<bool> nomeSempliceInstallato(const AnalisiProfonda& a, const std::string& n) {
+std::optional<bool> nomeSempliceInstallato(const AppDellaCorsa& a, const std::string& n) {
     const std::string ridotto = soloLettereECifre(n);
-    if (a.appNomi.contains(n) || (!ridotto.empty() && a.appNomi.contains(ridotto))) return true;
+    if (a.nomi.contains(n) || (!ridotto.empty() && a.nomi.contains(ridotto))) return true;
     if (ridotto.empty()) return std::nullopt;
-    if (nomeAppDentro(a.appNomi, ridotto, limiti::lunghezzaNomeAppInNome, true)) return true;
+    if (nomeAppDentro(a.nomi, ridotto, limiti::lunghezzaNomeAppInNome, true)) return true;
     return std::nullopt;
 }
 
@@ -94,16 +93,16 @@ std::optional<std::string> percorsoSulDisco(const std::string& basso) {
 }
 
 // The identifier a running app lends to a cache named after it, or below it.
-std::optional<std::string> idApertoPer(AnalisiProfonda& a, const std::string& n) {
+std::optional<std::string> idApertoPer(const AppDellaCorsa& a, const std::string& n) {
     std::optional<std::string> migliore;
     for (const auto& id : a.idAperti())
         if ((n == id || n.starts_with(id + ".")) && (!migliore || id.size() > migliore->size())) migliore = id;
     return migliore;
 }
 
-void annotaAltrove(AnalisiProfonda& a, const std::string& app, const std::string& percorso, std::int64_t byte,
+void annotaAltrove(CacheViste& cache, const std::string& app, const std::string& percorso, std::int64_t byte,
                    const std::optional<Momento>& data) {
-    CacheAltrove& voce = a.cacheAltrove[app];
+    CacheAltrove& voce = cache.altrove[app];
     voce.percorsi.push_back(percorso);
     voce.byte += byte;
     if (data && (!voce.data || *data > *voce.data)) voce.data = data;
@@ -111,7 +110,7 @@ void annotaAltrove(AnalisiProfonda& a, const std::string& app, const std::string
 
 }  // namespace
 
-std::optional<bool> appAncoraInstallata(const AnalisiProfonda& a, const std::string& nome) {
+std::optional<bool> appAncoraInstallata(const AppDellaCorsa& a, const std::string& nome) {
     std::string n = inMinuscolo(nome);
     if (n.ends_with(".shipit")) n.resize(n.size() - 7);
     if (n.starts_with("com.apple.") || n.starts_with("com.zelk.") || nomiServiziApple().contains(n)) return true;
@@ -119,12 +118,12 @@ std::optional<bool> appAncoraInstallata(const AnalisiProfonda& a, const std::str
     return nomeSempliceInstallato(a, n);
 }
 
-std::optional<AppTrovata> appDaIdentificativo(const AnalisiProfonda& a, const std::string& nome) {
+std::optional<AppTrovata> appDaIdentificativo(const AppDellaCorsa& a, const std::string& nome) {
     auto parti = partiConPunto(inMinuscolo(nome));
     const std::string sistema = luoghi().diSistema("/System/Library").string() + "/";
     while (parti.size() >= 2) {
-        const auto it = a.appIds.find(unisci(parti, 0, "."));
-        if (it != a.appIds.end() && it->second.ends_with(".app") && !it->second.starts_with(sistema)) {
+        const auto it = a.ids.find(unisci(parti, 0, "."));
+        if (it != a.ids.end() && it->second.ends_with(".app") && !it->second.starts_with(sistema)) {
             std::string file = ultimoNome(it->second);
             file.resize(file.size() - 4);
             return AppTrovata{file, it->second};
@@ -160,7 +159,7 @@ std::set<std::string> idDegliAppAperti(const std::string& processi, const std::m
     return id;
 }
 
-void annotaCache(AnalisiProfonda& a, const std::string& nome, const std::string& percorso) {
+void annotaCache(const AppDellaCorsa& a, CacheViste& cache, const std::string& nome, const std::string& percorso) {
     const std::string n = inMinuscolo(nome);
     if (nomeDiClaude(n) || nomeDiVelto(n)) return;
     if (contieneUno(n, indiziServizi())) return;
@@ -173,21 +172,21 @@ void annotaCache(AnalisiProfonda& a, const std::string& nome, const std::string&
 
     if (const auto app = appDaIdentificativo(a, n)) {
         if (byte >= limiti::sogliaCacheAltroveByte) {
-            annotaAltrove(a, app->nome, percorso, byte, data);
+            annotaAltrove(cache, app->nome, percorso, byte, data);
         } else if (a.processi.find(inMinuscolo(app->pacchetto) + "/") != std::string::npos) {
-            a.cacheAperte.push_back({percorso, byte, data, app->nome});
+            cache.aperte.push_back({percorso, byte, data, app->nome});
         } else {
-            a.cacheSparse.push_back({percorso, byte, data});
+            cache.sparse.push_back({percorso, byte, data});
         }
         return;
     }
     if (nomeDiMacOS(n)) {
-        a.cacheServizi.push_back({percorso, byte, data});
+        cache.servizi.push_back({percorso, byte, data});
     } else if (const auto id = idApertoPer(a, n)) {
         const auto parti = partiConPunto(*id);
-        a.cacheAperte.push_back({percorso, byte, data, parti.empty() ? *id : parti.back()});
+        cache.aperte.push_back({percorso, byte, data, parti.empty() ? *id : parti.back()});
     } else {
-        a.cacheSparse.push_back({percorso, byte, data});
+        cache.sparse.push_back({percorso, byte, data});
     }
 }
 

@@ -7,16 +7,16 @@
 #include <optional>
 #include <set>
 #include <string>
+#include "motore/Analisi/StatoCorsa.h"
 
 namespace velto {
 
-class AnalisiProfonda;
 
 // True when the name belongs to an installed app, to macOS or to this app;
 // false when it is the identifier of an app that is no longer installed;
 // nothing when it cannot be told. Only a name shaped like a bundle identifier
 // can be declared an orphan.
-std::optional<bool> appAncoraInstallata(const AnalisiProfonda& analisi, const std::string& nome);
+std::optional<bool> appAncoraInstallata(const AppDellaCorsa& app, const std::string& nome);
 
 struct AppTrovata {
     std::string nome;        // the bundle's file name without ".app", in its own case
@@ -24,7 +24,7 @@ struct AppTrovata {
 };
 // The installed app whose identifier is the name or a dot prefix of it; apps of
 // the system's own CoreServices folder and launch services never answer.
-std::optional<AppTrovata> appDaIdentificativo(const AnalisiProfonda& analisi, const std::string& nome);
+std::optional<AppTrovata> appDaIdentificativo(const AppDellaCorsa& app, const std::string& nome);
 
 // The lowercased bundle identifiers of the apps whose programs appear in the
 // lowercased process list (one executable path a line). An installed bundle
@@ -36,6 +36,6 @@ std::set<std::string> idDegliAppAperti(const std::string& processi,
 // Records the cache folder into one of the run's four tables, or ignores it
 // (Claude's and this app's, macOS's service caches, links, sockets and live
 // folders, folders under 256 KiB).
-void annotaCache(AnalisiProfonda& analisi, const std::string& nome, const std::string& percorso);
+void annotaCache(const AppDellaCorsa& app, CacheViste& cache, const std::string& nome, const std::string& percorso);
 
 }  // namespace velto

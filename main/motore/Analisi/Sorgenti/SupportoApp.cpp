@@ -42,7 +42,7 @@ Ritrovamento nelCestino(const DatiApp& d, std::string gruppo, std::string titolo
     return r;
 }
 
-void cacheWebDi(AnalisiProfonda& a, const DatiApp& d) {
+void cacheWebDi(VociDellaCorsa& voci, const DatiApp& d) {
     std::vector<std::string> tenute;
     std::int64_t somma = 0;
     for (const auto& c : trovaCacheWebInApp(d.percorso)) {
@@ -65,14 +65,14 @@ void cacheWebDi(AnalisiProfonda& a, const DatiApp& d) {
     r.data = d.data;
     r.app = d.nome;
     r.appChiusa = true;
-    a.aggiungiVoce(std::move(r));
+    voci.aggiungi(std::move(r));
 }
 
-void giudica(AnalisiProfonda& a, const DatiApp& d) {
-    const auto installata = appAncoraInstallata(a, d.nome);
+void giudica(const AppDellaCorsa& installate, VociDellaCorsa& voci, const DatiApp& d) {
+    const auto installata = appAncoraInstallata(installate, d.nome);
     if (installata == false) {
         if (contieneUno(inMinuscolo(d.nome), datiPreziosi()) || percorsoVivo(d.percorso)) return;
-        a.aggiungiVoce(nelCestino(
+        voci.aggiungi(nelCestino(
             d, "Resti di app disinstallate", "Dati di un'app che non c'è più: " + d.nome,
             "Cartella di supporto di un'app che non trovo installata. Se l'app sta su un disco esterno staccato, o se "
             "pensi di reinstallarla, lasciala.",
@@ -80,13 +80,13 @@ void giudica(AnalisiProfonda& a, const DatiApp& d) {
             "zero."));
     } else if (!installata && d.byte >= limiti::sogliaCartellaSenzaAppByte) {
         if (percorsoVivo(d.percorso)) return;
-        a.aggiungiVoce(nelCestino(
+        voci.aggiungi(nelCestino(
             d, "Da verificare", "Cartella senza app riconosciuta: " + d.nome,
             "Non trovo un'app installata con questo nome: può essere il resto di un programma tolto, oppure un "
             "programma che non sta in Applicazioni.",
             "Se il programma esiste ancora, perde i suoi dati."));
     } else {
-        cacheWebDi(a, d);
+        cacheWebDi(voci, d);
     }
 }
 
@@ -130,8 +130,8 @@ std::vector<std::string> eseguibiliAdobe() {
 
 }  // namespace
 
-void guardaCacheAdobe(AnalisiProfonda& a) {
-    const std::string base = a.casa + "/Library/Application Support/Adobe/Common";
+void guardaCacheAdobe(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
+    const std::string base = corsa.casa + "/Library/Application Support/Adobe/Common";
     std::vector<std::string> cartelle;
     for (const auto& nome : cartelleMediaAdobe())
         if (haTipoFile(base + "/" + nome, TipoFile::cartella)) cartelle.push_back(base + "/" + nome);
@@ -155,15 +155,14 @@ void guardaCacheAdobe(AnalisiProfonda& a) {
     r.data = dataPiuRecente(date);
     r.esclusa = inUso;
     if (inUso) r.bloccata = "in uso";
-    const std::size_t prima = a.voci.size();
-    a.aggiungiVoce(std::move(r));
-    if (a.voci.size() > prima) a.voci.back().inUsoDa = eseguibili;
+    r.inUsoDa = eseguibili;
+    voci.aggiungi(std::move(r));
 }
 
-void guardaSupportoApp(AnalisiProfonda& a) {
-    const std::string cartella = a.casa + "/Library/Application Support";
-    if (!cartellaDaGuardare(a, cartella, "~/Library/Application Support non si legge")) return;
-    guardaCacheAdobe(a);
+void guardaSupportoApp(const ContestoCorsa& corsa, const AppDellaCorsa& installate, VociDellaCorsa& voci) {
+    const std::string cartella = corsa.casa + "/Library/Application Support";
+    if (!cartellaDaGuardare(voci, cartella, "~/Library/Application Support non si legge")) return;
+    guardaCacheAdobe(corsa, voci);
     auto nomi = elencaCartella(cartella);
     std::sort(nomi.begin(), nomi.end());
     for (const auto& nome : nomi) {
@@ -172,7 +171,7 @@ void guardaSupportoApp(AnalisiProfonda& a) {
         if (lasciata(inMinuscolo(nome))) continue;
         const auto peso = pesaPercorso(percorso);
         if (!peso || peso->liberabile < limiti::sogliaDatiAppByte) continue;
-        giudica(a, {nome, percorso, peso->liberabile, ultimaModifica(percorso, limiti::profonditaDataDatiApp)});
+        giudica(installate, voci, {nome, percorso, peso->liberabile, ultimaModifica(percorso, limiti::profonditaDataDatiApp)});
     }
 }
 

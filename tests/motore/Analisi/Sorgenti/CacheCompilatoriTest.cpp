@@ -50,16 +50,16 @@ TEST_F(CacheCompilatori, ModuliEAltreCache) {
     fileAllocato(casa() / ".cache/clang/ModuleCache/x.pcm", 3'000'000);
     fileAllocato(casa() / ".cache/mozilla/x", 2'000'000);
     fileAllocato(casa() / ".cache/.nascosta/x", 2'000'000);
-    guardaCacheCompilatori(*a);
-    ASSERT_EQ(a->voci.size(), 1u) << titoli();
-    const auto& v = a->voci[0];
+    sorgentiAnalisi().guardaCacheCompilatori(*a);
+    ASSERT_EQ(a->voci.elenco().size(), 1u) << titoli();
+    const auto& v = a->voci.elenco()[0];
     EXPECT_EQ(v.titolo, "Moduli già compilati di clang e Swift");
     EXPECT_EQ(v.grado, 1);
     EXPECT_EQ(v.gruppo, "Cache degli strumenti per programmare");
     EXPECT_EQ(v.inUsoDa, (std::vector<std::string>{"swift-frontend", "swiftc", "swift-driver", "swift-build", "clang",
                                                    "clang++", "xcodebuild"}));
-    ASSERT_EQ(a->cacheSparse.size(), 1u);
-    EXPECT_EQ(a->cacheSparse[0].percorso, (casa() / ".cache/mozilla").string());
+    ASSERT_EQ(a->cacheViste.sparse.size(), 1u);
+    EXPECT_EQ(a->cacheViste.sparse[0].percorso, (casa() / ".cache/mozilla").string());
 }
 
 TEST_F(CacheCompilatori, FileTemporaneiVecchi) {
@@ -99,13 +99,13 @@ TEST_F(CacheCompilatori, FileTemporaneiVecchi) {
     r.cartella = tmp() / "lavoro";
     ASSERT_TRUE(inLavoro.avvia(r));
 
-    guardaCacheCompilatori(*a);
+    sorgentiAnalisi().guardaCacheCompilatori(*a);
     inLavoro.ferma();
     inLavoro.attendi();
     ::close(aperto);
 
-    ASSERT_EQ(a->voci.size(), 1u) << titoli();
-    const auto& v = a->voci[0];
+    ASSERT_EQ(a->voci.elenco().size(), 1u) << titoli();
+    const auto& v = a->voci.elenco()[0];
     EXPECT_EQ(v.titolo, "File temporanei vecchi di macOS e delle app (3 elementi)");
     EXPECT_EQ(v.gruppo, "File temporanei");
     EXPECT_TRUE(v.inUsoDa.empty());
@@ -118,8 +118,8 @@ TEST_F(CacheCompilatori, FileTemporaneiVecchi) {
 
 TEST_F(CacheCompilatori, PochiByteNessunaVoce) {
     vecchio(tmp() / "piccolo", 2 * giorno, 100'000);
-    guardaCacheCompilatori(*a);
-    EXPECT_TRUE(a->voci.empty());
+    sorgentiAnalisi().guardaCacheCompilatori(*a);
+    EXPECT_TRUE(a->voci.elenco().empty());
 }
 
 TEST(TitoloTemporanei, Conta) {

@@ -34,7 +34,7 @@ protected:
         impostaLingua(Lingua{"it_IT", "UTC"});
         impostaPrimaPuliziaProfonda(false);
         impostaCartelleRiservate({});
-        analisi.pesiSistema = std::make_shared<PesiSistema>();
+        analisi.contesto.pesiSistema = std::make_shared<PesiSistema>();
     }
     void TearDown() override {
         liberaAiutante.set_value();
@@ -52,7 +52,7 @@ protected:
     }
     void aiutanteCheRisponde(std::vector<std::int64_t> risposta) {
         impostaAiutantePesi({[] { return true; }, [risposta](std::vector<std::int64_t>, double) { return risposta; }});
-        analisi.pesiSistema->avvia();
+        analisi.contesto.pesiSistema->avvia();
     }
     void aiutanteMuto() {
         auto libero = aiutanteLibero;
@@ -60,21 +60,21 @@ protected:
                                  libero.wait();
                                  return p;
                              }});
-        analisi.pesiSistema->avvia();
+        analisi.contesto.pesiSistema->avvia();
     }
     const VoceSpazio& unicaVoce() {
-        EXPECT_EQ(analisi.voci.size(), 1u);
-        return analisi.voci.at(0);
+        EXPECT_EQ(analisi.voci.elenco().size(), 1u);
+        return analisi.voci.elenco().at(0);
     }
 };
 
 TEST_F(CacheDiSistemaProva, soloLeIconeLeggibiliAncheSePiccole) {
     const std::string icone = cartella("/Library/Caches/com.apple.iconservices.store", 200);
-    guardaCacheDiSistema(analisi);
+    sorgentiAnalisi().guardaCacheDiSistema(analisi);
     const VoceSpazio& v = unicaVoce();
     EXPECT_EQ(v.titolo, "Cache di sistema: icone — serve la password");
     EXPECT_EQ(v.id, "2|Cache di macOS|Cache di sistema|" + icone);
-    EXPECT_TRUE(analisi.idUsati.contains(v.id));
+    EXPECT_TRUE(analisi.voci.idUsato(v.id));
     EXPECT_EQ(v.percorsi, std::vector<std::string>{icone});
     EXPECT_GT(v.byte, 0);
     EXPECT_FALSE(v.daPesare);
@@ -85,8 +85,8 @@ TEST_F(CacheDiSistemaProva, soloLeIconeLeggibiliAncheSePiccole) {
 }
 
 TEST_F(CacheDiSistemaProva, nessunaCartellaNessunaVoce) {
-    guardaCacheDiSistema(analisi);
-    EXPECT_TRUE(analisi.voci.empty());
+    sorgentiAnalisi().guardaCacheDiSistema(analisi);
+    EXPECT_TRUE(analisi.voci.elenco().empty());
 }
 
 TEST_F(CacheDiSistemaProva, cartellaChiusaSenzaAiutanteSiPesaConLaPassword) {
@@ -94,7 +94,7 @@ TEST_F(CacheDiSistemaProva, cartellaChiusaSenzaAiutanteSiPesaConLaPassword) {
     cartella("/Library/Caches/com.apple.iconservices.store", 4096);
     cartella("/Library/Caches/com.apple.InferenceProviderService", 4096);
     impostaCartelleRiservate({simboli});
-    guardaCacheDiSistema(analisi);
+    sorgentiAnalisi().guardaCacheDiSistema(analisi);
     const VoceSpazio& v = unicaVoce();
     EXPECT_EQ(v.titolo,
               "Cache di sistema: simboli per i resoconti dei crash, icone, vocabolario di Apple Intelligence — serve "
@@ -120,10 +120,10 @@ TEST_F(CacheDiSistemaProva, misureDellAiutante) {
         {{1, 2, 3, 4, 5, 6, 7, 8}, true, 0},            // not seven values
         {{-1}, true, 0}};
     for (const auto& c : casi) {
-        analisi.voci.clear();
-        analisi.pesiSistema = std::make_shared<PesiSistema>();
+        analisi.voci = {};
+        analisi.contesto.pesiSistema = std::make_shared<PesiSistema>();
         aiutanteCheRisponde(c.risposta);
-        guardaCacheDiSistema(analisi);
+        sorgentiAnalisi().guardaCacheDiSistema(analisi);
         const VoceSpazio& v = unicaVoce();
         EXPECT_EQ(v.daPesare, c.daPesare) << c.risposta.size();
         EXPECT_EQ(v.byte, c.byte) << c.risposta.size();
@@ -138,15 +138,15 @@ TEST_F(CacheDiSistemaProva, aiutanteMutoSiAspettaUnaVoltaSola) {
     impostaCartelleRiservate({simboli, icone, adobe.string()});
     aiutanteMuto();
     impostaAttesaPesiSistema(0.05);
-    guardaCacheDiSistema(analisi);
+    sorgentiAnalisi().guardaCacheDiSistema(analisi);
     EXPECT_TRUE(unicaVoce().daPesare);
 
     // A later reader with the full wait must not wait at all.
     impostaAttesaPesiSistema(600);
     const auto inizio = std::chrono::steady_clock::now();
-    guardaAvanziInstallazioni(analisi);
+    sorgentiAnalisi().guardaAvanziInstallazioni(analisi);
     EXPECT_LT(std::chrono::steady_clock::now() - inizio, std::chrono::seconds(60));
-    EXPECT_EQ(analisi.avvisi, std::vector<std::string>{adobe.string() + ": c'è ma non si misura senza password"});
+    EXPECT_EQ(analisi.voci.avvisi(), std::vector<std::string>{adobe.string() + ": c'è ma non si misura senza password"});
 }
 
 TEST_F(CacheDiSistemaProva, avanziChiusiMisuratiDallAiutante) {
@@ -154,18 +154,18 @@ TEST_F(CacheDiSistemaProva, avanziChiusiMisuratiDallAiutante) {
     scriviFile(adobe / "x", "x");
     impostaCartelleRiservate({adobe.string()});
     aiutanteCheRisponde({0, 0, 0, 0, 0, 0, 5 * MiB});
-    guardaAvanziInstallazioni(analisi);
-    ASSERT_EQ(analisi.voci.size(), 1u);
-    EXPECT_EQ(analisi.voci[0].titolo, "Residui delle installazioni Adobe");
-    EXPECT_EQ(analisi.voci[0].byte, 5 * MiB);
-    EXPECT_TRUE(analisi.avvisi.empty());
+    sorgentiAnalisi().guardaAvanziInstallazioni(analisi);
+    ASSERT_EQ(analisi.voci.elenco().size(), 1u);
+    EXPECT_EQ(analisi.voci.elenco()[0].titolo, "Residui delle installazioni Adobe");
+    EXPECT_EQ(analisi.voci.elenco()[0].byte, 5 * MiB);
+    EXPECT_TRUE(analisi.voci.avvisi().empty());
 
-    analisi.voci.clear();
-    analisi.pesiSistema = std::make_shared<PesiSistema>();
+    analisi.voci = {};
+    analisi.contesto.pesiSistema = std::make_shared<PesiSistema>();
     aiutanteCheRisponde({0, 0, 0, 0, 0, 0, -1});
-    guardaAvanziInstallazioni(analisi);
-    EXPECT_TRUE(analisi.voci.empty());
-    EXPECT_EQ(analisi.avvisi, std::vector<std::string>{adobe.string() + ": c'è ma non si misura senza password"});
+    sorgentiAnalisi().guardaAvanziInstallazioni(analisi);
+    EXPECT_TRUE(analisi.voci.elenco().empty());
+    EXPECT_EQ(analisi.voci.avvisi(), std::vector<std::string>{adobe.string() + ": c'è ma non si misura senza password"});
 }
 
 TEST_F(CacheDiSistemaProva, notaDellUltimaPulizia) {
@@ -177,18 +177,18 @@ TEST_F(CacheDiSistemaProva, notaDellUltimaPulizia) {
                             {ListaImpostazioni{{std::int64_t{1500000000}}, {adesso - giorniFa * 86400}}});
     };
     nota(3);
-    guardaCacheDiSistema(analisi);
+    sorgentiAnalisi().guardaCacheDiSistema(analisi);
     EXPECT_FALSE(unicaVoce().consigliato);
     EXPECT_TRUE(unicaVoce().spiegazione.ends_with(" L'ultima volta, il 6/06, erano 1,5 GB.")) << unicaVoce().spiegazione;
 
-    analisi.voci.clear();
+    analisi.voci = {};
     nota(8);
-    guardaCacheDiSistema(analisi);
+    sorgentiAnalisi().guardaCacheDiSistema(analisi);
     EXPECT_TRUE(unicaVoce().consigliato);
 
-    analisi.voci.clear();
+    analisi.voci = {};
     impostaPrimaPuliziaProfonda(true);
-    guardaCacheDiSistema(analisi);
+    sorgentiAnalisi().guardaCacheDiSistema(analisi);
     EXPECT_FALSE(unicaVoce().consigliato);
 }
 

@@ -14,8 +14,8 @@ protected:
 };
 
 TEST_F(CacheServizi, TabelleVuoteNienteVoci) {
-    guardaCacheServizi(*a);
-    EXPECT_TRUE(a->voci.empty());
+    sorgentiAnalisi().guardaCacheServizi(*a);
+    EXPECT_TRUE(a->voci.elenco().empty());
 }
 
 TEST_F(CacheServizi, OgniTabellaLaSuaVoce) {
@@ -25,27 +25,27 @@ TEST_F(CacheServizi, OgniTabellaLaSuaVoce) {
     fileAllocato(fs::path(contenitore) / "pagine/x", 30'000'000);
     fileAllocato(fs::path(contenitore) / "com.apple.nsurlsessiond/x", 5'000'000);
     const std::string altra = cartella("altrove/editor", 25'000'000);
-    a->cacheAltrove["Editor"] = {{contenitore, altra}, 60'000'000, Momento{1000}};
+    a->cacheViste.altrove["Editor"] = {{contenitore, altra}, 60'000'000, Momento{1000}};
     VoceSpazio prima;
     prima.titolo = "Cache di Editor";
-    a->voci.push_back(prima);
+    a->voci.aggiungiFatta(prima);
     // The only folder of another app is all service cache: no item.
     const std::string soloServizi = (casa() / "Library/Containers/com.es.vuota/Data/Library/Caches").string();
     fileAllocato(fs::path(soloServizi) / "nsurlsessiond/x", 30'000'000);
-    a->cacheAltrove["Vuota"] = {{soloServizi}, 30'000'000, std::nullopt};
+    a->cacheViste.altrove["Vuota"] = {{soloServizi}, 30'000'000, std::nullopt};
 
-    a->cacheSparse = {{cartella("s/uno", 900'000), 900'000, Momento{10}},
+    a->cacheViste.sparse = {{cartella("s/uno", 900'000), 900'000, Momento{10}},
                       {cartella("s/due", 900'000), 900'000, Momento{20}},
                       {cartella("s/db-wal", 300'000), 300'000, std::nullopt}};
-    a->cacheServizi = {{cartella("Caches/com.apple.MediaAnalysisD", 3'000'000), 3'000'000, std::nullopt},
+    a->cacheViste.servizi = {{cartella("Caches/com.apple.MediaAnalysisD", 3'000'000), 3'000'000, std::nullopt},
                        {cartella("Caches/com.apple.geod", 8'000'000), 8'000'000, Momento{5}},
                        {cartella("Caches/com.apple.wallpaper", 2'000'000), 2'000'000, std::nullopt},
                        {cartella("Caches/com.apple.x/store.db-wal", 1'500'000), 1'500'000, std::nullopt}};
-    a->cacheAperte = {{cartella("a/1", 2'000'000), 2'000'000, std::nullopt, "Zeta"}};
+    a->cacheViste.aperte = {{cartella("a/1", 2'000'000), 2'000'000, std::nullopt, "Zeta"}};
     for (const std::string n : {"Alfa", "Beta", "Gamma", "Delta", "Epsilon"})
-        a->cacheAperte.push_back({cartella("a/" + n, 300'000), 300'000, std::nullopt, n});
+        a->cacheViste.aperte.push_back({cartella("a/" + n, 300'000), 300'000, std::nullopt, n});
 
-    guardaCacheServizi(*a);
+    sorgentiAnalisi().guardaCacheServizi(*a);
 
     const auto* altre = voce("Altre cache di Editor");
     ASSERT_NE(altre, nullptr) << titoli();
@@ -85,13 +85,13 @@ TEST_F(CacheServizi, OgniTabellaLaSuaVoce) {
     EXPECT_TRUE(aperte->spiegazione.starts_with("Cache minori di app aperte adesso (Alfa, Beta, Delta, Epsilon, Gamma…)."))
         << aperte->spiegazione;
 
-    EXPECT_TRUE(a->cacheAltrove.empty());
-    EXPECT_TRUE(a->cacheSparse.empty());
-    EXPECT_TRUE(a->cacheServizi.empty());
-    EXPECT_TRUE(a->cacheAperte.empty());
-    const auto quante = a->voci.size();
-    guardaCacheServizi(*a);
-    EXPECT_EQ(a->voci.size(), quante);
+    EXPECT_TRUE(a->cacheViste.altrove.empty());
+    EXPECT_TRUE(a->cacheViste.sparse.empty());
+    EXPECT_TRUE(a->cacheViste.servizi.empty());
+    EXPECT_TRUE(a->cacheViste.aperte.empty());
+    const auto quante = a->voci.elenco().size();
+    sorgentiAnalisi().guardaCacheServizi(*a);
+    EXPECT_EQ(a->voci.elenco().size(), quante);
 }
 
 TEST_F(CacheServizi, UnFileApertoEInUso) {
@@ -99,8 +99,8 @@ TEST_F(CacheServizi, UnFileApertoEInUso) {
     const std::string libera = cartella("Library/Caches/com.apple.chiusa", 3'000'000);
     const int fd = ::open((p + "/dati").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
-    a->cacheServizi = {{p, 3'000'000, std::nullopt}, {libera, 3'000'000, std::nullopt}};
-    guardaCacheServizi(*a);
+    a->cacheViste.servizi = {{p, 3'000'000, std::nullopt}, {libera, 3'000'000, std::nullopt}};
+    sorgentiAnalisi().guardaCacheServizi(*a);
     ::close(fd);
     const auto* servizi = voce("Cache dei servizi di macOS (2 cartelle)");
     ASSERT_NE(servizi, nullptr) << titoli();

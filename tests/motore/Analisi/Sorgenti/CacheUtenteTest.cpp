@@ -34,7 +34,7 @@ TEST_F(CacheUtente, OgniVoceDellaCartella) {
     fs::create_symlink(cache("senza-padrone"), cache("legame"));
     metti(std::string("nome\xff" "rotto"), 5'000'000);
 
-    guardaCacheUtente(*a);
+    sorgentiAnalisi().guardaCacheUtente(*a);
 
     struct Atteso {
         std::string titolo;
@@ -51,9 +51,9 @@ TEST_F(CacheUtente, OgniVoceDellaCartella) {
         {"Cache di pip (Python)", 1, "Cache degli strumenti per programmare", std::nullopt},
         {"Cache di senza-padrone", 2, "Cache delle app", std::nullopt},
     };
-    ASSERT_EQ(a->voci.size(), attesi.size()) << titoli();
+    ASSERT_EQ(a->voci.elenco().size(), attesi.size()) << titoli();
     for (std::size_t i = 0; i < attesi.size(); ++i) {
-        const auto& v = a->voci[i];
+        const auto& v = a->voci.elenco()[i];
         EXPECT_EQ(v.titolo, attesi[i].titolo);
         EXPECT_EQ(v.grado, attesi[i].grado) << v.titolo;
         EXPECT_EQ(v.gruppo, attesi[i].gruppo) << v.titolo;
@@ -67,46 +67,46 @@ TEST_F(CacheUtente, OgniVoceDellaCartella) {
               "Browser scaricati per fare test automatici sui siti. Nessun test li usa da 8 giorni.");
     EXPECT_EQ(voce("Cache di Spotify")->spiegazione, "Cache di Spotify: brani ascoltati di recente.");
     EXPECT_EQ(voce("Cache di Spotify")->cosaPerdi, "Spotify riscarica i brani mentre li ascolti.");
-    ASSERT_EQ(a->cacheSparse.size(), 1u);   // Lettore's, closed
-    EXPECT_EQ(a->cacheSparse[0].percorso, cache("com.esempio.lettore").string());
-    EXPECT_EQ(a->cacheServizi.size(), 1u);
-    EXPECT_TRUE(a->avvisi.empty());
+    ASSERT_EQ(a->cacheViste.sparse.size(), 1u);   // Lettore's, closed
+    EXPECT_EQ(a->cacheViste.sparse[0].percorso, cache("com.esempio.lettore").string());
+    EXPECT_EQ(a->cacheViste.servizi.size(), 1u);
+    EXPECT_TRUE(a->voci.avvisi().empty());
 }
 
 TEST_F(CacheUtente, AppAperteECacheSotto512KiB) {
     const std::string lettore = installa("Applications/Lettore.app", "com.esempio.lettore");
-    a->processi = "/usr/bin/bash\n" + lettore + "/contents/macos/lettore";
-    for (char& c : a->processi) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    a->app.processi = "/usr/bin/bash\n" + lettore + "/contents/macos/lettore";
+    for (char& c : a->app.processi) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     metti("com.esempio.lettore", 2'000'000);
     metti("due", 2'000'000);
     fileAllocato(cache("minuscola"), 500'000);   // under 512 KiB: not even recorded
-    guardaCacheUtente(*a);
-    EXPECT_TRUE(a->voci.empty()) << titoli();
-    ASSERT_EQ(a->cacheAperte.size(), 1u);
-    EXPECT_EQ(a->cacheAperte[0].app, "Lettore");
-    ASSERT_EQ(a->cacheSparse.size(), 1u);
-    EXPECT_EQ(a->cacheSparse[0].percorso, cache("due").string());
+    sorgentiAnalisi().guardaCacheUtente(*a);
+    EXPECT_TRUE(a->voci.elenco().empty()) << titoli();
+    ASSERT_EQ(a->cacheViste.aperte.size(), 1u);
+    EXPECT_EQ(a->cacheViste.aperte[0].app, "Lettore");
+    ASSERT_EQ(a->cacheViste.sparse.size(), 1u);
+    EXPECT_EQ(a->cacheViste.sparse[0].percorso, cache("due").string());
 }
 
 TEST_F(CacheUtente, CartellaCheNonSiLegge) {
     // Not a folder at all; reserved; missing (a home that never had one).
     scriviFile(casa() / "Library/Caches", "un file");
-    guardaCacheUtente(*a);
-    EXPECT_EQ(a->avvisi, std::vector<std::string>{"~/Library/Caches non si legge"});
+    sorgentiAnalisi().guardaCacheUtente(*a);
+    EXPECT_EQ(a->voci.avvisi(), std::vector<std::string>{"~/Library/Caches non si legge"});
 
     fs::remove(casa() / "Library/Caches");
     metti("com.rimossa.x", 3'000'000);
     impostaCartelleRiservate({(casa() / "Library/Caches").string()});
-    a->avvisi.clear();
-    guardaCacheUtente(*a);
+    a->voci = {};
+    sorgentiAnalisi().guardaCacheUtente(*a);
     impostaCartelleRiservate({});
-    EXPECT_EQ(a->avvisi, std::vector<std::string>{"~/Library/Caches non si legge"});
-    EXPECT_TRUE(a->voci.empty());
+    EXPECT_EQ(a->voci.avvisi(), std::vector<std::string>{"~/Library/Caches non si legge"});
+    EXPECT_TRUE(a->voci.elenco().empty());
 
     fs::remove_all(casa() / "Library/Caches");
-    a->avvisi.clear();
-    guardaCacheUtente(*a);
-    EXPECT_TRUE(a->avvisi.empty());
+    a->voci = {};
+    sorgentiAnalisi().guardaCacheUtente(*a);
+    EXPECT_TRUE(a->voci.avvisi().empty());
 }
 
 TEST(FraseEtaBrowser, Giorni) {

@@ -54,8 +54,8 @@ protected:
 TEST_F(CestiniEChat, cestinoDellUtenteEDeiDischi) {
     const fs::path cestino = luoghi.luoghi().cestino();
     scriviFile(cestino / "files/.DS_Store", "x");
-    guardaCestiniEBackup(analisi);
-    EXPECT_TRUE(analisi.voci.empty());
+    sorgentiAnalisi().guardaCestiniEBackup(analisi);
+    EXPECT_TRUE(analisi.voci.elenco().empty());
 
     fileAllocato(cestino / "files/vecchio.iso", 2 * MiB);
     scriviFile(cestino / "info/vecchio.iso.trashinfo", "[Trash Info]\nPath=/x/vecchio.iso\n");
@@ -84,16 +84,16 @@ TEST_F(CestiniEChat, cestinoDellUtenteEDeiDischi) {
                                       {condiviso.string(), "ext4", "/dev/sdd1"},
                                       {trappola.string(), "ext4", "/dev/sde1"}};
     });
-    guardaCestiniEBackup(analisi);
-    ASSERT_EQ(analisi.voci.size(), 3u);
-    const VoceSpazio& mio = analisi.voci[0];
+    sorgentiAnalisi().guardaCestiniEBackup(analisi);
+    ASSERT_EQ(analisi.voci.elenco().size(), 3u);
+    const VoceSpazio& mio = analisi.voci.elenco()[0];
     EXPECT_EQ(mio.titolo, "Svuota il Cestino (1 elemento)");
     EXPECT_EQ(mio.percorsi, (std::vector<std::string>{(cestino / "files/vecchio.iso").string(),
                                                       (cestino / "info/vecchio.iso.trashinfo").string()}));
     EXPECT_EQ(mio.azione, VoceSpazio::Azione::elimina());
     EXPECT_FALSE(mio.consigliato);
-    EXPECT_EQ(analisi.voci[1].titolo, "Svuota il Cestino del disco «Chiavetta Blu» (2 elementi)");
-    EXPECT_EQ(analisi.voci[2].titolo, "Svuota il Cestino del disco «Condiviso» (1 elemento)");
+    EXPECT_EQ(analisi.voci.elenco()[1].titolo, "Svuota il Cestino del disco «Chiavetta Blu» (2 elementi)");
+    EXPECT_EQ(analisi.voci.elenco()[2].titolo, "Svuota il Cestino del disco «Condiviso» (1 elemento)");
 }
 
 TEST_F(CestiniEChat, mailFotoEBackup) {
@@ -117,25 +117,25 @@ TEST_F(CestiniEChat, mailFotoEBackup) {
     impostaModifica(backup / "00008030-B", orologio.fa(giorni(2)));
     fileAllocato(backup / ".nascosto/Manifest.db", 3 * MiB);
 
-    guardaCestiniEBackup(analisi);
-    ASSERT_EQ(analisi.avvisi.size(), 2u);
-    EXPECT_TRUE(analisi.avvisi[0].starts_with("Mail tiene 53,")) << analisi.avvisi[0];
-    EXPECT_TRUE(analisi.avvisi[1].starts_with("Foto tiene per 30 giorni"));
+    sorgentiAnalisi().guardaCestiniEBackup(analisi);
+    ASSERT_EQ(analisi.voci.avvisi().size(), 2u);
+    EXPECT_TRUE(analisi.voci.avvisi()[0].starts_with("Mail tiene 53,")) << analisi.voci.avvisi()[0];
+    EXPECT_TRUE(analisi.voci.avvisi()[1].starts_with("Foto tiene per 30 giorni"));
 
-    const auto* mail = voceConTitolo(analisi.voci, "Allegati di Mail già aperti");
+    const auto* mail = voceConTitolo(analisi.voci.elenco(), "Allegati di Mail già aperti");
     ASSERT_TRUE(mail);
     EXPECT_EQ(mail->percorsi, std::vector<std::string>{(allegati / "ABC").string()});
     EXPECT_EQ(mail->azione, VoceSpazio::Azione::cestino());
     EXPECT_TRUE(mail->consigliato);
-    EXPECT_TRUE(voceConTitolo(analisi.voci, "Backup di iPhone di Anna del 6 dicembre 2025"));
-    EXPECT_TRUE(voceConTitolo(analisi.voci, "Backup di un dispositivo del 7 giugno 2026"));
-    EXPECT_EQ(analisi.voci.size(), 3u);
+    EXPECT_TRUE(voceConTitolo(analisi.voci.elenco(), "Backup di iPhone di Anna del 6 dicembre 2025"));
+    EXPECT_TRUE(voceConTitolo(analisi.voci.elenco(), "Backup di un dispositivo del 7 giugno 2026"));
+    EXPECT_EQ(analisi.voci.elenco().size(), 3u);
 }
 
 TEST_F(CestiniEChat, postaEliminataSottoLaSoglia) {
     fileAllocato(casa() / "Library/Mail/V10/Trash.mbox/m", 40 * MiB);
-    guardaCestiniEBackup(analisi);
-    EXPECT_TRUE(analisi.avvisi.empty());
+    sorgentiAnalisi().guardaCestiniEBackup(analisi);
+    EXPECT_TRUE(analisi.voci.avvisi().empty());
 }
 
 TEST_F(CestiniEChat, chatDiWhatsAppConNomiDaCopiePrivate) {
@@ -162,18 +162,18 @@ TEST_F(CestiniEChat, chatDiWhatsAppConNomiDaCopiePrivate) {
     // The app holds its database locked while it runs.
     sqlite3* aperta = database(whatsapp() / "ChatStorage.sqlite", "BEGIN EXCLUSIVE; UPDATE ZWACHATSESSION SET Z_PK = Z_PK;", true);
 
-    guardaChat(analisi);
+    sorgentiAnalisi().guardaChat(analisi);
     sqlite3_close(aperta);
     EXPECT_EQ(leggiFile(whatsapp() / "ChatStorage.sqlite"), primaDb);
     EXPECT_FALSE(fs::exists(whatsapp() / "ChatStorage.sqlite-wal"));
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(luoghi.luoghi().cacheApp(), ec))
         ADD_FAILURE() << "private copy left behind: " << e.path();
-    EXPECT_TRUE(voceConTitolo(analisi.voci, "Mamma"));
-    const auto* lid = voceConTitolo(analisi.voci, "Mamma");
+    EXPECT_TRUE(voceConTitolo(analisi.voci.elenco(), "Mamma"));
+    const auto* lid = voceConTitolo(analisi.voci.elenco(), "Mamma");
     ASSERT_TRUE(lid);
     int mamme = 0, perse = 0;
-    for (const auto& v : analisi.voci) {
+    for (const auto& v : analisi.voci.elenco()) {
         mamme += v.titolo == "Mamma";
         perse += v.titolo == "Una chat che non trovo più";
         EXPECT_EQ(v.app, std::optional<std::string>("WhatsApp"));
@@ -183,15 +183,15 @@ TEST_F(CestiniEChat, chatDiWhatsAppConNomiDaCopiePrivate) {
     }
     EXPECT_EQ(mamme, 2);   // the chat and its linked identifier
     EXPECT_EQ(perse, 1);   // an empty name is a chat no longer found
-    const auto* gruppo = voceConTitolo(analisi.voci, "Un gruppo che non trovo più");
+    const auto* gruppo = voceConTitolo(analisi.voci.elenco(), "Un gruppo che non trovo più");
     ASSERT_TRUE(gruppo);
     EXPECT_TRUE(gruppo->spiegazione.starts_with("Non è più fra le tue chat"));
-    const auto* leggere = voceConTitolo(analisi.voci, "Altre 2 chat (sotto i 300 MB)");
+    const auto* leggere = voceConTitolo(analisi.voci.elenco(), "Altre 2 chat (sotto i 300 MB)");
     ASSERT_TRUE(leggere);
     EXPECT_EQ(leggere->percorsi.size(), 2u);
-    EXPECT_EQ(analisi.voci.size(), 5u);
-    EXPECT_GT(analisi.byteMediaWhatsApp, 4 * 300 * MiB + 5 * MiB);
-    EXPECT_TRUE(analisi.appConVoci.contains("whatsapp"));
+    EXPECT_EQ(analisi.voci.elenco().size(), 5u);
+    EXPECT_GT(analisi.mediaChat.byteWhatsApp, 4 * 300 * MiB + 5 * MiB);
+    EXPECT_TRUE(analisi.mediaChat.appConVoci.contains("whatsapp"));
 }
 
 TEST_F(CestiniEChat, databaseRottoOMancante) {
@@ -201,26 +201,26 @@ TEST_F(CestiniEChat, databaseRottoOMancante) {
     database(whatsapp() / "ChatStorage.sqlite",
              "CREATE TABLE ZWACHATSESSION (ZCONTACTJID TEXT, ZPARTNERNAME TEXT);"
              "INSERT INTO ZWACHATSESSION VALUES ('391111@s.whatsapp.net', 'Mamma');");
-    guardaChat(analisi);
-    ASSERT_EQ(analisi.voci.size(), 1u);
-    EXPECT_EQ(analisi.voci[0].titolo, "Mamma");
-    analisi.voci.clear();
+    sorgentiAnalisi().guardaChat(analisi);
+    ASSERT_EQ(analisi.voci.elenco().size(), 1u);
+    EXPECT_EQ(analisi.voci.elenco()[0].titolo, "Mamma");
+    analisi.voci = {};
     scriviFile(whatsapp() / "ChatStorage.sqlite", std::string(4096, 'z'));
-    guardaChat(analisi);
-    ASSERT_EQ(analisi.voci.size(), 1u);
-    EXPECT_EQ(analisi.voci[0].titolo, "Una chat che non trovo più");
-    analisi.voci.clear();
+    sorgentiAnalisi().guardaChat(analisi);
+    ASSERT_EQ(analisi.voci.elenco().size(), 1u);
+    EXPECT_EQ(analisi.voci.elenco()[0].titolo, "Una chat che non trovo più");
+    analisi.voci = {};
     fs::remove(whatsapp() / "ChatStorage.sqlite");
-    guardaChat(analisi);
-    ASSERT_EQ(analisi.voci.size(), 1u);
-    EXPECT_EQ(analisi.voci[0].titolo, "Una chat che non trovo più");
+    sorgentiAnalisi().guardaChat(analisi);
+    ASSERT_EQ(analisi.voci.elenco().size(), 1u);
+    EXPECT_EQ(analisi.voci.elenco()[0].titolo, "Una chat che non trovo più");
 }
 
 TEST_F(CestiniEChat, senzaMediaNienteWhatsApp) {
     scriviFile(whatsapp() / "Message/Media", "un file, non una cartella");
-    guardaChat(analisi);
-    EXPECT_TRUE(analisi.voci.empty());
-    EXPECT_FALSE(analisi.appConVoci.contains("whatsapp"));
+    sorgentiAnalisi().guardaChat(analisi);
+    EXPECT_TRUE(analisi.voci.elenco().empty());
+    EXPECT_FALSE(analisi.mediaChat.appConVoci.contains("whatsapp"));
 }
 
 TEST_F(CestiniEChat, dueContenitoriDiTelegram) {
@@ -229,11 +229,11 @@ TEST_F(CestiniEChat, dueContenitoriDiTelegram) {
         fileAllocato(gruppi / nome / "stable/account-1/postbox/media/a", 2 * MiB);
         fileAllocato(gruppi / nome / "stable/temp/b", 2 * MiB);
     }
-    guardaChat(analisi);
-    ASSERT_EQ(analisi.voci.size(), 4u);
+    sorgentiAnalisi().guardaChat(analisi);
+    ASSERT_EQ(analisi.voci.elenco().size(), 4u);
     std::set<std::string> id;
     int media = 0;
-    for (const auto& v : analisi.voci) {
+    for (const auto& v : analisi.voci.elenco()) {
         id.insert(v.id);
         EXPECT_EQ(v.app, std::optional<std::string>("Telegram"));
         EXPECT_EQ(v.azione, VoceSpazio::Azione::svuota());
@@ -247,7 +247,7 @@ TEST_F(CestiniEChat, dueContenitoriDiTelegram) {
     }
     EXPECT_EQ(media, 2);
     EXPECT_EQ(id.size(), 4u);
-    EXPECT_TRUE(analisi.appConVoci.contains("telegram"));
+    EXPECT_TRUE(analisi.mediaChat.appConVoci.contains("telegram"));
 }
 
 }  // namespace

@@ -34,17 +34,17 @@ TEST_F(ProvaSorgenti, ContenitoriNelleTabelle) {
     fileAllocato(casa() / "altrove/Data/Library/Caches/x", 2'000'000);
     fs::create_symlink(casa() / "altrove", contenitori / "com.esempio.legame");
 
-    guardaContenitori(*a);
+    sorgentiAnalisi().guardaContenitori(*a);
 
-    ASSERT_EQ(a->cacheSparse.size(), 1u);
-    EXPECT_EQ(a->cacheSparse[0].percorso, (contenitori / "com.esempio.editor/Data/Library/Caches").string());
-    ASSERT_EQ(a->cacheAltrove.count("Editor"), 1u);
-    EXPECT_EQ(a->cacheAltrove.at("Editor").percorsi,
+    ASSERT_EQ(a->cacheViste.sparse.size(), 1u);
+    EXPECT_EQ(a->cacheViste.sparse[0].percorso, (contenitori / "com.esempio.editor/Data/Library/Caches").string());
+    ASSERT_EQ(a->cacheViste.altrove.count("Editor"), 1u);
+    EXPECT_EQ(a->cacheViste.altrove.at("Editor").percorsi,
               std::vector<std::string>{(gruppi / "group.com.esempio.editor/Library/Caches").string()});
-    ASSERT_EQ(a->cacheServizi.size(), 1u);
-    EXPECT_EQ(a->cacheServizi[0].percorso, (gruppi / "group.com.apple.notes/Library/Caches").string());
-    EXPECT_TRUE(a->cacheAperte.empty());
-    EXPECT_TRUE(a->voci.empty());
+    ASSERT_EQ(a->cacheViste.servizi.size(), 1u);
+    EXPECT_EQ(a->cacheViste.servizi[0].percorso, (gruppi / "group.com.apple.notes/Library/Caches").string());
+    EXPECT_TRUE(a->cacheViste.aperte.empty());
+    EXPECT_TRUE(a->voci.elenco().empty());
     (void)editor;
 }
 

@@ -57,9 +57,9 @@ TEST_F(ICloudEApp, copieDiICloudPerGruppo) {
     file(drive / "sciolto.zip", 6 * MiB, giorni(30));
     file(drive / "Foto/piccola.jpg", 4 * MiB, giorni(30));
     file(icloud() / "iCloud~com~esempio~Note/Documents/a.db", 6 * MiB, giorni(30));
-    guardaICloud(analisi);
+    sorgentiAnalisi().guardaICloud(analisi);
 
-    const auto* documenti = voceConTitolo(analisi.voci, "Documents (2 elementi)");
+    const auto* documenti = voceConTitolo(analisi.voci.elenco(), "Documents (2 elementi)");
     ASSERT_TRUE(documenti);
     EXPECT_EQ(documenti->grado, 4);
     EXPECT_EQ(documenti->gruppo, "iCloud Drive");
@@ -67,9 +67,9 @@ TEST_F(ICloudEApp, copieDiICloudPerGruppo) {
     EXPECT_FALSE(documenti->consigliato);
     ASSERT_TRUE(documenti->data);
     EXPECT_EQ(documenti->data->istante(), orologio.fa(giorni(15)));
-    EXPECT_TRUE(voceConTitolo(analisi.voci, "iCloud Drive (1 elemento)"));
-    EXPECT_TRUE(voceConTitolo(analisi.voci, "Note (1 elemento)"));
-    EXPECT_EQ(analisi.voci.size(), 3u);   // 4 MiB of photos is below a group's minimum
+    EXPECT_TRUE(voceConTitolo(analisi.voci.elenco(), "iCloud Drive (1 elemento)"));
+    EXPECT_TRUE(voceConTitolo(analisi.voci.elenco(), "Note (1 elemento)"));
+    EXPECT_EQ(analisi.voci.elenco().size(), 3u);   // 4 MiB of photos is below a group's minimum
 }
 
 TEST_F(ICloudEApp, nuvoleDiAltriEICloudChiuso) {
@@ -77,17 +77,18 @@ TEST_F(ICloudEApp, nuvoleDiAltriEICloudChiuso) {
     fileAllocato(luoghi.casa() / "Library/CloudStorage/Box/a", 101 * MiB);
     fileAllocato(luoghi.casa() / "Library/CloudStorage/Piccola-x/a", 10 * MiB);
     fs::create_directories(icloud());
-    guardaICloud(analisi);
-    ASSERT_EQ(analisi.avvisi.size(), 2u);
-    std::sort(analisi.avvisi.begin(), analisi.avvisi.end());
-    EXPECT_TRUE(analisi.avvisi[0].starts_with("Box: 10")) << analisi.avvisi[0];
-    EXPECT_TRUE(analisi.avvisi[1].starts_with("Dropbox: 10"));
-    EXPECT_TRUE(analisi.avvisi[1].ends_with(" scaricati sul Mac. Si alleggeriscono dalla sua app (tasto destro › Rimuovi download), restano nel cloud."));
+    sorgentiAnalisi().guardaICloud(analisi);
+    auto avvisi = analisi.voci.avvisi();
+    ASSERT_EQ(avvisi.size(), 2u);
+    std::sort(avvisi.begin(), avvisi.end());
+    EXPECT_TRUE(avvisi[0].starts_with("Box: 10")) << avvisi[0];
+    EXPECT_TRUE(avvisi[1].starts_with("Dropbox: 10"));
+    EXPECT_TRUE(avvisi[1].ends_with(" scaricati sul Mac. Si alleggeriscono dalla sua app (tasto destro › Rimuovi download), restano nel cloud."));
 
-    analisi.avvisi.clear();
+    analisi.voci = {};
     impostaCartelleRiservate({icloud().string()});
-    guardaICloud(analisi);
-    EXPECT_TRUE(analisi.avvisi.empty());
+    sorgentiAnalisi().guardaICloud(analisi);
+    EXPECT_TRUE(analisi.voci.avvisi().empty());
 }
 
 TEST_F(ICloudEApp, appMaiUsateEUsateDiRecente) {
@@ -104,22 +105,22 @@ TEST_F(ICloudEApp, appMaiUsateEUsateDiRecente) {
     scriviFile(luoghi.casa() / "Library/Preferences/VECCHIACARA-impostazioni.plist", "x");
     impostaModifica(luoghi.casa() / "Library/Preferences/VECCHIACARA-impostazioni.plist", orologio.fa(giorni(180)));
     const fs::path aperta = app("Aperta.app", 150 * MiB, "");
-    analisi.processi = aperta.string() + "/contents/macos/aperta\n";
-    for (auto& c : analisi.processi) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    analisi.app.processi = aperta.string() + "/contents/macos/aperta\n";
+    for (auto& c : analisi.app.processi) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     app("../Fuori/Lontana.app", 150 * MiB, "");
     fs::create_directory_symlink(luoghi.radice() / "Fuori", luoghi.luoghi().diSistema("/Applications") / "Collegamento");
 
-    guardaAppInutilizzate(analisi);
+    sorgentiAnalisi().guardaAppInutilizzate(analisi);
     std::vector<std::string> titoli;
-    for (const auto& v : analisi.voci) titoli.push_back(v.titolo);
+    for (const auto& v : analisi.voci.elenco()) titoli.push_back(v.titolo);
     EXPECT_EQ(titoli, (std::vector<std::string>{"Grande", "Vecchia Cara", "Editor Foto"}));
-    EXPECT_EQ(analisi.voci[0].spiegazione, "App nessuna traccia di uso.");
-    EXPECT_EQ(analisi.voci[0].percorsi, std::vector<std::string>{dentro.string()});
-    EXPECT_EQ(analisi.voci[1].spiegazione, "App usata l'ultima volta intorno al 11 dicembre 2025.");
-    EXPECT_EQ(analisi.voci[1].grado, 3);
-    EXPECT_EQ(analisi.voci[1].gruppo, "App poco usate");
-    EXPECT_EQ(analisi.voci[1].azione, VoceSpazio::Azione::cestino());
-    EXPECT_FALSE(analisi.voci[1].consigliato);
+    EXPECT_EQ(analisi.voci.elenco()[0].spiegazione, "App nessuna traccia di uso.");
+    EXPECT_EQ(analisi.voci.elenco()[0].percorsi, std::vector<std::string>{dentro.string()});
+    EXPECT_EQ(analisi.voci.elenco()[1].spiegazione, "App usata l'ultima volta intorno al 11 dicembre 2025.");
+    EXPECT_EQ(analisi.voci.elenco()[1].grado, 3);
+    EXPECT_EQ(analisi.voci.elenco()[1].gruppo, "App poco usate");
+    EXPECT_EQ(analisi.voci.elenco()[1].azione, VoceSpazio::Azione::cestino());
+    EXPECT_FALSE(analisi.voci.elenco()[1].consigliato);
     (void)foto;
     (void)recente;
     (void)vecchia;

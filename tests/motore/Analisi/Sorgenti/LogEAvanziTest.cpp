@@ -46,9 +46,9 @@ TEST_F(SorgentiDiSistema, logDelleAppERapportiDiCrash) {
     vecchio(sistema("/private/var/log") / "system.log.1.bz2", 2 * MiB, giorni(8));
     vecchio(sistema("/private/var/log") / "system.log", 2 * MiB, giorni(30));
     vecchio(sistema("/private/var/log") / "install.log.gz", 2 * MiB, giorni(6));
-    guardaLog(analisi);
+    sorgentiAnalisi().guardaLog(analisi);
 
-    const auto* app = voceConTitolo(analisi.voci, "Log delle app di ieri e prima (2 file)");
+    const auto* app = voceConTitolo(analisi.voci.elenco(), "Log delle app di ieri e prima (2 file)");
     ASSERT_TRUE(app);
     EXPECT_EQ(app->gruppo, "Log e rapporti di errore");
     EXPECT_EQ(app->percorsi.size(), 2u);
@@ -56,31 +56,31 @@ TEST_F(SorgentiDiSistema, logDelleAppERapportiDiCrash) {
     EXPECT_TRUE(app->consigliato);
     EXPECT_FALSE(app->password);
 
-    const auto* utente = voceConTitolo(analisi.voci, "Rapporti di crash dell'utente (1 file)");
+    const auto* utente = voceConTitolo(analisi.voci.elenco(), "Rapporti di crash dell'utente (1 file)");
     ASSERT_TRUE(utente);
     EXPECT_EQ(utente->cosaPerdi, "Niente (i crash di oggi restano).");
 
-    const auto* sistemaCrash = voceConTitolo(analisi.voci, "Rapporti di crash di sistema di ieri e prima (1 file)");
+    const auto* sistemaCrash = voceConTitolo(analisi.voci.elenco(), "Rapporti di crash di sistema di ieri e prima (1 file)");
     ASSERT_TRUE(sistemaCrash);
     EXPECT_TRUE(sistemaCrash->password);
     EXPECT_FALSE(sistemaCrash->consigliato);   // needs the password before the first deep cleaning
 
-    const auto* archiviati = voceConTitolo(analisi.voci, "Log di sistema archiviati (1 file)");
+    const auto* archiviati = voceConTitolo(analisi.voci.elenco(), "Log di sistema archiviati (1 file)");
     ASSERT_TRUE(archiviati);
     EXPECT_EQ(archiviati->percorsi, std::vector<std::string>{(sistema("/private/var/log") / "system.log.1.bz2").string()});
-    EXPECT_EQ(analisi.voci.size(), 4u);
+    EXPECT_EQ(analisi.voci.elenco().size(), 4u);
 }
 
 TEST_F(SorgentiDiSistema, logPiccoliOCartellaRiservataNonDannoVoci) {
     const fs::path log = luoghi.casa() / "Library/Logs";
     vecchio(log / "a.log", 600 * 1000, hours(48));
     vecchio(log / "DiagnosticReports/c.ips", 2 * MiB, hours(48));
-    guardaLog(analisi);
-    ASSERT_EQ(analisi.voci.size(), 1u);   // the crash report only: 600 KB of logs is too little
-    analisi.voci.clear();
+    sorgentiAnalisi().guardaLog(analisi);
+    ASSERT_EQ(analisi.voci.elenco().size(), 1u);   // the crash report only: 600 KB of logs is too little
+    analisi.voci = {};
     impostaCartelleRiservate({log.string()});
-    guardaLog(analisi);
-    EXPECT_TRUE(analisi.voci.empty());    // a closed log folder also hides the user's crash reports
+    sorgentiAnalisi().guardaLog(analisi);
+    EXPECT_TRUE(analisi.voci.elenco().empty());    // a closed log folder also hides the user's crash reports
 }
 
 TEST_F(SorgentiDiSistema, avanziDiInstallazioneEtaELinkSimbolico) {
@@ -91,30 +91,30 @@ TEST_F(SorgentiDiSistema, avanziDiInstallazioneEtaELinkSimbolico) {
     const fs::path altrove = luoghi.casa() / "Documenti";
     fileAllocato(altrove / "tesi.pdf", 3 * MiB);
     fs::create_directory_symlink(altrove, sistema("/macOS Install Data"));
-    guardaAvanziInstallazioni(analisi);
-    ASSERT_EQ(analisi.voci.size(), 1u);
-    const VoceSpazio& v = analisi.voci[0];
+    sorgentiAnalisi().guardaAvanziInstallazioni(analisi);
+    ASSERT_EQ(analisi.voci.elenco().size(), 1u);
+    const VoceSpazio& v = analisi.voci.elenco()[0];
     EXPECT_EQ(v.titolo, "Residui delle installazioni Adobe");
     EXPECT_EQ(v.gruppo, "Avanzi di installazioni");
     EXPECT_TRUE(v.password);
     EXPECT_FALSE(v.consigliato);
-    EXPECT_TRUE(analisi.avvisi.empty());
+    EXPECT_TRUE(analisi.voci.avvisi().empty());
 
     // After seven whole days the folder is asked as recommended (granted once a deep cleaning is logged).
     impostaPrimaPuliziaProfonda(false);
-    analisi.voci.clear();
+    analisi.voci = {};
     impostaModifica(adobe / "setup.bin", orologio.fa(giorni(7)));
     impostaModifica(adobe, orologio.fa(giorni(7)));
-    guardaAvanziInstallazioni(analisi);
-    ASSERT_EQ(analisi.voci.size(), 1u);
-    EXPECT_TRUE(analisi.voci[0].consigliato);
+    sorgentiAnalisi().guardaAvanziInstallazioni(analisi);
+    ASSERT_EQ(analisi.voci.elenco().size(), 1u);
+    EXPECT_TRUE(analisi.voci.elenco()[0].consigliato);
 }
 
 TEST_F(SorgentiDiSistema, datiDiInstallazioneUnaVoltaSola) {
     fileAllocato(sistema("/macOS Install Data") / "pacchetto", 2 * MiB);
-    guardaAvanziInstallazioni(analisi);
-    ASSERT_EQ(analisi.voci.size(), 1u);
-    EXPECT_EQ(analisi.voci[0].titolo, "Avanzi di un aggiornamento di macOS");
+    sorgentiAnalisi().guardaAvanziInstallazioni(analisi);
+    ASSERT_EQ(analisi.voci.elenco().size(), 1u);
+    EXPECT_EQ(analisi.voci.elenco()[0].titolo, "Avanzi di un aggiornamento di macOS");
 }
 
 TEST_F(SorgentiDiSistema, installerECartelleCondivise) {
@@ -125,14 +125,14 @@ TEST_F(SorgentiDiSistema, installerECartelleCondivise) {
     fileAllocato(condivisa / "Piccola/x", 150 * 1000 * 1000);
     fileAllocato(condivisa / "Grande/x", 250 * 1000 * 1000);
     fileAllocato(condivisa / ".Nascosta/x", 250 * 1000 * 1000);
-    guardaAvanziInstallazioni(analisi);
-    ASSERT_EQ(analisi.voci.size(), 2u);
-    EXPECT_EQ(analisi.voci[0].titolo, "Installer di macOS: Install macOS Sonoma.app");
-    EXPECT_EQ(analisi.voci[0].azione, VoceSpazio::Azione::cestino());
-    EXPECT_EQ(analisi.voci[1].titolo, "Cartella condivisa: /Users/Shared/Grande");
-    EXPECT_EQ(analisi.voci[1].gruppo, "Da verificare");
-    EXPECT_EQ(analisi.voci[1].grado, 3);
-    EXPECT_FALSE(analisi.voci[1].consigliato);
+    sorgentiAnalisi().guardaAvanziInstallazioni(analisi);
+    ASSERT_EQ(analisi.voci.elenco().size(), 2u);
+    EXPECT_EQ(analisi.voci.elenco()[0].titolo, "Installer di macOS: Install macOS Sonoma.app");
+    EXPECT_EQ(analisi.voci.elenco()[0].azione, VoceSpazio::Azione::cestino());
+    EXPECT_EQ(analisi.voci.elenco()[1].titolo, "Cartella condivisa: /Users/Shared/Grande");
+    EXPECT_EQ(analisi.voci.elenco()[1].gruppo, "Da verificare");
+    EXPECT_EQ(analisi.voci.elenco()[1].grado, 3);
+    EXPECT_FALSE(analisi.voci.elenco()[1].consigliato);
 }
 
 }  // namespace

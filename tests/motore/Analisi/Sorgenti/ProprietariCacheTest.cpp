@@ -19,8 +19,8 @@ protected:
         installa("Applications/Mail.app", "com.ditta.posta");   // a 4-letter app name
         installa("System/Applications/Pagine.app", "com.apple.pagine");
         installa("System/Library/CoreServices/Finestra.app", "com.apple.finestra");
-        a->appIds["org.demone.servizio"] = (radice() / "Library/LaunchDaemons/org.demone.servizio.plist").string();
-        a->appNomi.insert("servizio");
+        a->app.ids["org.demone.servizio"] = (radice() / "Library/LaunchDaemons/org.demone.servizio.plist").string();
+        a->app.nomi.insert("servizio");
     }
 };
 
@@ -50,10 +50,10 @@ TEST_F(ProprietariCache, AppAncoraInstallata) {
         {"", nessuno},
         {"servizio", vero},
     };
-    for (const auto& [nome, atteso] : casi) EXPECT_EQ(appAncoraInstallata(*a, nome), atteso) << nome;
+    for (const auto& [nome, atteso] : casi) EXPECT_EQ(appAncoraInstallata(a->app, nome), atteso) << nome;
     // The same judgement with and without ".shipit", whatever the answer.
     for (const std::string nome : {"com.spotify.client", "com.ignoto.rimossa", "qualcosa", "com.sconosciuto"})
-        EXPECT_EQ(appAncoraInstallata(*a, nome + ".shipit"), appAncoraInstallata(*a, nome)) << nome;
+        EXPECT_EQ(appAncoraInstallata(a->app, nome + ".shipit"), appAncoraInstallata(a->app, nome)) << nome;
 }
 
 TEST_F(ProprietariCache, AppDaIdentificativo) {
@@ -72,13 +72,13 @@ TEST_F(ProprietariCache, AppDaIdentificativo) {
         {"com.spotify", std::nullopt},
     };
     for (const auto& c : casi) {
-        const auto trovata = appDaIdentificativo(*a, c.nome);
+        const auto trovata = appDaIdentificativo(a->app, c.nome);
         ASSERT_EQ(trovata.has_value(), c.app.has_value()) << c.nome;
         if (trovata) {
             EXPECT_EQ(trovata->nome, *c.app);
         }
     }
-    EXPECT_EQ(appDaIdentificativo(*a, "com.spotify.client")->pacchetto, (radice() / "Applications/Spotify.app").string());
+    EXPECT_EQ(appDaIdentificativo(a->app, "com.spotify.client")->pacchetto, (radice() / "Applications/Spotify.app").string());
 }
 
 TEST_F(ProprietariCache, AppApertiDalleRigheDeiProcessi) {
@@ -117,38 +117,38 @@ protected:
 
 TEST_F(AnnotaCache, OgniCacheNellaSuaTabella) {
     // Two large caches of one app gather; a small one goes with the app closed.
-    annotaCache(*a, "com.spotify.client", cache("c1/com.spotify.client", 30'000'000));
-    annotaCache(*a, "com.spotify.client.extra", cache("c2/com.spotify.client.extra", 25'000'000));
-    annotaCache(*a, "com.spotify.client", cache("c3/com.spotify.client", 19'000'000));
-    ASSERT_EQ(a->cacheAltrove.size(), 1u);
-    const auto& spotify = a->cacheAltrove.at("Spotify");
+    annotaCache(a->app, a->cacheViste, "com.spotify.client", cache("c1/com.spotify.client", 30'000'000));
+    annotaCache(a->app, a->cacheViste, "com.spotify.client.extra", cache("c2/com.spotify.client.extra", 25'000'000));
+    annotaCache(a->app, a->cacheViste, "com.spotify.client", cache("c3/com.spotify.client", 19'000'000));
+    ASSERT_EQ(a->cacheViste.altrove.size(), 1u);
+    const auto& spotify = a->cacheViste.altrove.at("Spotify");
     EXPECT_EQ(spotify.percorsi.size(), 2u);
     EXPECT_GE(spotify.byte, 55'000'000);
     EXPECT_TRUE(spotify.data.has_value());
-    ASSERT_EQ(a->cacheSparse.size(), 1u);
-    EXPECT_EQ(a->cacheSparse[0].percorso, (casa() / "c3/com.spotify.client").string());
+    ASSERT_EQ(a->cacheViste.sparse.size(), 1u);
+    EXPECT_EQ(a->cacheViste.sparse[0].percorso, (casa() / "c3/com.spotify.client").string());
 
     // Small caches below 256 KiB, Claude's, this app's, service caches and links are not recorded.
-    annotaCache(*a, "piccola", cache("c4/piccola", 200'000));
-    annotaCache(*a, "Claude.Helper", cache("c5/x", 2'000'000));
-    annotaCache(*a, "com.zelk.velto", cache("c6/x", 2'000'000));
-    annotaCache(*a, "com.apple.iconservices", cache("c7/x", 2'000'000));
+    annotaCache(a->app, a->cacheViste, "piccola", cache("c4/piccola", 200'000));
+    annotaCache(a->app, a->cacheViste, "Claude.Helper", cache("c5/x", 2'000'000));
+    annotaCache(a->app, a->cacheViste, "com.zelk.velto", cache("c6/x", 2'000'000));
+    annotaCache(a->app, a->cacheViste, "com.apple.iconservices", cache("c7/x", 2'000'000));
     fs::create_symlink(casa() / "c3", casa() / "legame");
-    annotaCache(*a, "com.spotify.client", (casa() / "legame").string());
-    annotaCache(*a, "manca", (casa() / "non-c-e").string());
-    EXPECT_EQ(a->cacheSparse.size(), 1u);
-    EXPECT_EQ(a->cacheAltrove.at("Spotify").percorsi.size(), 2u);
-    EXPECT_TRUE(a->cacheServizi.empty());
-    EXPECT_TRUE(a->cacheAperte.empty());
+    annotaCache(a->app, a->cacheViste, "com.spotify.client", (casa() / "legame").string());
+    annotaCache(a->app, a->cacheViste, "manca", (casa() / "non-c-e").string());
+    EXPECT_EQ(a->cacheViste.sparse.size(), 1u);
+    EXPECT_EQ(a->cacheViste.altrove.at("Spotify").percorsi.size(), 2u);
+    EXPECT_TRUE(a->cacheViste.servizi.empty());
+    EXPECT_TRUE(a->cacheViste.aperte.empty());
 
     // Apple's caches: an app outside CoreServices owns its cache; the rest is macOS.
-    annotaCache(*a, "com.apple.pagine", cache("c8/com.apple.pagine", 2'000'000));
-    annotaCache(*a, "com.apple.finestra", cache("c9/x", 2'000'000));
-    annotaCache(*a, "group.com.apple.notes", cache("c10/x", 2'000'000));
-    EXPECT_EQ(a->cacheSparse.size(), 2u);
-    EXPECT_EQ(a->cacheServizi.size(), 2u);
-    annotaCache(*a, "ignota", cache("c11/ignota", 300'000));
-    EXPECT_EQ(a->cacheSparse.size(), 3u);
+    annotaCache(a->app, a->cacheViste, "com.apple.pagine", cache("c8/com.apple.pagine", 2'000'000));
+    annotaCache(a->app, a->cacheViste, "com.apple.finestra", cache("c9/x", 2'000'000));
+    annotaCache(a->app, a->cacheViste, "group.com.apple.notes", cache("c10/x", 2'000'000));
+    EXPECT_EQ(a->cacheViste.sparse.size(), 2u);
+    EXPECT_EQ(a->cacheViste.servizi.size(), 2u);
+    annotaCache(a->app, a->cacheViste, "ignota", cache("c11/ignota", 300'000));
+    EXPECT_EQ(a->cacheViste.sparse.size(), 3u);
 }
 
 TEST_F(AnnotaCache, CacheDiAppAperte) {
@@ -160,15 +160,15 @@ TEST_F(AnnotaCache, CacheDiAppAperte) {
         for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return t;
     };
-    a->processi = basso(a->appIds.at("com.spotify.client") + "/Contents/MacOS/Spotify\n" + fuori.string() +
+    a->app.processi = basso(a->app.ids.at("com.spotify.client") + "/Contents/MacOS/Spotify\n" + fuori.string() +
                         "/Contents/MacOS/strano");
-    annotaCache(*a, "com.spotify.client", cache("c1/com.spotify.client", 2'000'000));
-    annotaCache(*a, "org.strano.app.helper", cache("c2/x", 2'000'000));
-    annotaCache(*a, "org.strano.application", cache("c3/x", 2'000'000));
-    ASSERT_EQ(a->cacheAperte.size(), 2u);
-    EXPECT_EQ(a->cacheAperte[0].app, "Spotify");
-    EXPECT_EQ(a->cacheAperte[1].app, "app");
-    EXPECT_EQ(a->cacheSparse.size(), 1u);
+    annotaCache(a->app, a->cacheViste, "com.spotify.client", cache("c1/com.spotify.client", 2'000'000));
+    annotaCache(a->app, a->cacheViste, "org.strano.app.helper", cache("c2/x", 2'000'000));
+    annotaCache(a->app, a->cacheViste, "org.strano.application", cache("c3/x", 2'000'000));
+    ASSERT_EQ(a->cacheViste.aperte.size(), 2u);
+    EXPECT_EQ(a->cacheViste.aperte[0].app, "Spotify");
+    EXPECT_EQ(a->cacheViste.aperte[1].app, "app");
+    EXPECT_EQ(a->cacheViste.sparse.size(), 1u);
 }
 
 TEST_F(AnnotaCache, CartelleConSocketNonSiToccano) {
@@ -181,9 +181,9 @@ TEST_F(AnnotaCache, CartelleConSocketNonSiToccano) {
     ASSERT_LT(presa.size(), sizeof indirizzo.sun_path);
     std::strcpy(indirizzo.sun_path, presa.c_str());
     ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&indirizzo), sizeof indirizzo), 0);
-    annotaCache(*a, "servizio-vivo", p);
+    annotaCache(a->app, a->cacheViste, "servizio-vivo", p);
     ::close(s);
-    EXPECT_TRUE(a->cacheSparse.empty());
+    EXPECT_TRUE(a->cacheViste.sparse.empty());
 }
 
 }  // namespace

@@ -83,25 +83,25 @@ protected:
         scriviFile(p / "Contents/Info.plist", plistXml(corpo));
         std::string basso = id;
         for (char& c : basso) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        a->appIds[basso] = p.string();
+        a->app.ids[basso] = p.string();
         std::string nome = p.filename().string();
         nome = nome.substr(0, nome.rfind('.'));
         for (char& c : nome) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        a->appNomi.insert(nome);
-        a->appNomi.insert(soloLettereECifre(nome));
+        a->app.nomi.insert(nome);
+        a->app.nomi.insert(soloLettereECifre(nome));
         const auto punto = basso.find('.', basso.find('.') + 1);
-        a->fornitori.insert(basso.substr(0, punto));
+        a->app.fornitori.insert(basso.substr(0, punto));
         return p.string();
     }
 
     const VoceSpazio* voce(const std::string& titolo) const {
-        for (const auto& v : a->voci)
+        for (const auto& v : a->voci.elenco())
             if (v.titolo == titolo) return &v;
         return nullptr;
     }
     std::string titoli() const {
         std::string t;
-        for (const auto& v : a->voci) t += v.titolo + "\n";
+        for (const auto& v : a->voci.elenco()) t += v.titolo + "\n";
         return t;
     }
 };

@@ -31,10 +31,10 @@ TEST_F(SupportoApp, DatiDelleApp) {
     fileAllocato(dati("com.apple.x/x"), 50'000'000);
     fs::create_symlink(dati("Sconosciuta"), dati("legame"));
 
-    guardaSupportoApp(*a);
+    sorgentiAnalisi().guardaSupportoApp(*a);
 
-    ASSERT_EQ(a->voci.size(), 4u) << titoli();
-    const auto& editor = a->voci[0];
+    ASSERT_EQ(a->voci.elenco().size(), 4u) << titoli();
+    const auto& editor = a->voci.elenco()[0];
     EXPECT_EQ(editor.titolo, "Cache interne di Editor");
     EXPECT_EQ(editor.grado, 2);
     auto percorsi = editor.percorsi;   // in the walk's order
@@ -43,23 +43,23 @@ TEST_F(SupportoApp, DatiDelleApp) {
                                                   dati("Editor/Profilo/GPUCache").string()}));
     EXPECT_EQ(editor.app, "Editor");
     EXPECT_TRUE(editor.consigliato);
-    EXPECT_EQ(a->voci[1].titolo, "Cache interne di Ignota");
-    EXPECT_EQ(a->voci[2].titolo, "Cartella senza app riconosciuta: Sconosciuta");
-    EXPECT_EQ(a->voci[2].gruppo, "Da verificare");
-    EXPECT_EQ(a->voci[3].titolo, "Dati di un'app che non c'è più: com.rimossa.note");
-    EXPECT_EQ(a->voci[3].gruppo, "Resti di app disinstallate");
+    EXPECT_EQ(a->voci.elenco()[1].titolo, "Cache interne di Ignota");
+    EXPECT_EQ(a->voci.elenco()[2].titolo, "Cartella senza app riconosciuta: Sconosciuta");
+    EXPECT_EQ(a->voci.elenco()[2].gruppo, "Da verificare");
+    EXPECT_EQ(a->voci.elenco()[3].titolo, "Dati di un'app che non c'è più: com.rimossa.note");
+    EXPECT_EQ(a->voci.elenco()[3].gruppo, "Resti di app disinstallate");
     for (std::size_t i = 2; i < 4; ++i) {
-        EXPECT_EQ(a->voci[i].grado, 3);
-        EXPECT_EQ(a->voci[i].azione, VoceSpazio::Azione::cestino());
-        EXPECT_FALSE(a->voci[i].consigliato);
+        EXPECT_EQ(a->voci.elenco()[i].grado, 3);
+        EXPECT_EQ(a->voci.elenco()[i].azione, VoceSpazio::Azione::cestino());
+        EXPECT_FALSE(a->voci.elenco()[i].consigliato);
     }
-    EXPECT_TRUE(a->avvisi.empty());
+    EXPECT_TRUE(a->voci.avvisi().empty());
 }
 
 TEST_F(SupportoApp, CartellaCheNonSiLegge) {
     scriviFile(casa() / "Library/Application Support", "x");
-    guardaSupportoApp(*a);
-    EXPECT_EQ(a->avvisi, std::vector<std::string>{"~/Library/Application Support non si legge"});
+    sorgentiAnalisi().guardaSupportoApp(*a);
+    EXPECT_EQ(a->voci.avvisi(), std::vector<std::string>{"~/Library/Application Support non si legge"});
 }
 
 class CacheAdobe : public SupportoApp {
@@ -69,9 +69,9 @@ protected:
 
 TEST_F(CacheAdobe, SoloLeCartelleCheCiSono) {
     fileAllocato(comune() / "Peak Files/x", 3'000'000);
-    guardaSupportoApp(*a);
-    ASSERT_EQ(a->voci.size(), 1u) << titoli();
-    const auto& v = a->voci[0];
+    sorgentiAnalisi().guardaSupportoApp(*a);
+    ASSERT_EQ(a->voci.elenco().size(), 1u) << titoli();
+    const auto& v = a->voci.elenco()[0];
     EXPECT_EQ(v.titolo, "Media Cache di Adobe (Premiere, After Effects)");
     EXPECT_EQ(v.percorsi, std::vector<std::string>{(comune() / "Peak Files").string()});
     EXPECT_EQ(v.azione, VoceSpazio::Azione::svuota());
@@ -97,12 +97,12 @@ TEST_F(CacheAdobe, InUsoMentrePremiereLavora) {
     r.argomenti = {"30"};
     ASSERT_TRUE(p.avvia(r));
 
-    guardaSupportoApp(*a);
+    sorgentiAnalisi().guardaSupportoApp(*a);
     p.ferma();
     p.attendi();
 
-    ASSERT_EQ(a->voci.size(), 1u) << titoli();
-    const auto& v = a->voci[0];
+    ASSERT_EQ(a->voci.elenco().size(), 1u) << titoli();
+    const auto& v = a->voci.elenco()[0];
     EXPECT_EQ(v.titolo, "Media Cache di Adobe (Premiere, After Effects) — in uso, la tolgo più tardi");
     EXPECT_EQ(v.percorsi.size(), 2u);
     EXPECT_TRUE(v.esclusa);

@@ -1,0 +1,145 @@
+#include "motore/Analisi/Sorgenti/Compilazioni.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "motore/Analisi/PercorsoIntoccabile.h"
+#include "motore/Analisi/PesoPercorso.h"
+#include "motore/Analisi/Sorgenti/GiroFileUtente.h"
+#include "motore/Analisi/Sorgenti/LimitiFileUtente.h"
+#include "motore/Analisi/StrumentiFile.h"
+#include "motore/Analisi/UtilitaSorgenti.h"
+
+namespace velto {
+namespace {
+
+struct Compilazione {
+    std::string_view nome;
+    std::string_view condizione;   // "" none; a final "*": inside the folder; else beside it
+    std::string_view etichetta;
+};
+
+constexpr std::array<Compilazione, 13> tabella{{
+    {"node_modules", "package.json", "librerie JavaScript scaricate"},
+    {"target", "Cargo.toml", "compilazione Rust"},
+    {".build", "Package.swift", "compilazione Swift"},
+    {"deriveddata", "", "compilazione Xcode"},
+    {".next", "package.json", "compilazione Next.js"},
+    {".nuxt", "package.json", "compilazione Nuxt"},
+    {".svelte-kit", "package.json", "compilazione SvelteKit"},
+    {".turbo", "", "cache di Turborepo"},
+    {".parcel-cache", "", "cache di Parcel"},
+    {".venv", "pyvenv.cfg*", "ambiente Python"},
+    {"venv", "pyvenv.cfg*", "ambiente Python"},
+    {".gradle", "", "compilazione Gradle"},
+    {"pods", "Podfile", "librerie CocoaPods"},
+}};
+
+// Folders inside a project that hold its build outputs in turn.
+constexpr std::array<std::string_view, 7> cartelleDelProgetto{"src-tauri", "app",      "client", "server",
+                                                              "frontend",  "backend", "web"};
+
+const Compilazione* trova(std::string_view nome) {
+    const auto it = std::find_if(tabella.begin(), tabella.end(), [&](const Compilazione& c) { return c.nome == nome; });
+    return it == tabella.end() ? nullptr : &*it;
+}
+
+std::string genitore(const std::string& p) { return p.substr(0, p.rfind('/')); }
+
+std::string minuscolo(std::string t) {
+    for (char& c : t)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return t;
+}
+
+std::string cartellaProgetto(const std::string& compilazione) {
+    const std::string sopra = genitore(compilazione);
+    const std::string nome = minuscolo(sopra.substr(sopra.rfind('/') + 1));
+    const bool interna = std::find(cartelleDelProgetto.begin(), cartelleDelProgetto.end(), nome) !=
+                         cartelleDelProgetto.end();
+    return interna ? genitore(sopra) : sopra;
+}
+
+bool dentroOUguale(const std::string& percorso, const std::string& cartella) {
+    return percorso == cartella || (percorso.starts_with(cartella) && percorso.size() > cartella.size() &&
+                                    percorso[cartella.size()] == '/');
+}
+
+double ultimoCambio(const std::string& progetto, const std::string& compilazione,
+                    const std::unordered_map<std::string, double>& recentePerCartella) {
+    double ultimo = 0;
+    for (const auto& [cartella, tempo] : recentePerCartella)
+        if (dentroOUguale(cartella, progetto)) ultimo = std::max(ultimo, tempo);
+    if (const auto d = ultimaModifica(compilazione, 1)) ultimo = std::max(ultimo, d->secondiDal1970());
+    return ultimo;
+}
+
+}  // namespace
+
+std::optional<std::string> etichettaCompilazione(const std::string& cartella, const std::string& nomeMinuscolo) {
+    const Compilazione* c = trova(nomeMinuscolo);
+    if (!c) return std::nullopt;
+    if (!c->condizione.empty()) {
+        std::string prova;
+        if (c->condizione.ends_with('*'))
+            prova = cartella + "/" + std::string(c->condizione.substr(0, c->condizione.size() - 1));
+        else
+            prova = genitore(cartella) + "/" + std::string(c->condizione);
+        struct stat st {};
+        if (::lstat(prova.c_str(), &st) != 0) return std::nullopt;
+    }
+    return std::string(c->etichetta);
+}
+
+std::int64_t guardaCompilazioni(const CorsaDelGiro& corsa,
+                                const std::vector<std::pair<std::string, std::string>>& compilazioni,
+                                const std::unordered_map<std::string, double>& recentePerCartella) {
+    const std::set<std::string> alLavoro = corsa.cartelleDiLavoro ? corsa.cartelleDiLavoro() : std::set<std::string>{};
+    std::int64_t contati = 0;
+    for (const auto& [percorso, nome] : compilazioni) {
+        if (percorsoIntoccabile(percorso)) continue;
+        const std::string progetto = cartellaProgetto(percorso);
+        const auto peso = pesaPercorso(percorso);
+        if (!peso) continue;
+        contati += peso->contato;
+        if (peso->allocato < limiti::sogliaCompilazioneByte) continue;
+        const double ultimo = ultimoCambio(progetto, percorso, recentePerCartella);
+        const Momento data{ultimo - Momento::differenza1970};
+        const std::int64_t giorni = giorniDa(data).value_or(0);
+        const bool inUso = std::any_of(alLavoro.begin(), alLavoro.end(),
+                                       [&](const std::string& c) { return dentroOUguale(c, progetto); });
+        const Compilazione* voce = trova(nome);
+        const std::string etichetta = voce ? std::string(voce->etichetta) : "compilazione";
+        const std::string titolo = etichetta + " di " + relativoACasa(progetto, corsa.casa);
+
+        Ritrovamento r;
+        r.grado = 2;
+        r.gruppo = "Compilazioni dei progetti";
+        r.percorsi = {percorso};
+        r.byte = peso->liberabile;
+        r.azione = VoceSpazio::Azione::elimina();
+        r.data = data;
+        if (giorni < limiti::giorniProgettoFermo || inUso) {
+            r.titolo = titolo + " — in uso, esclusa";
+            r.spiegazione =
+                "Progetto toccato negli ultimi 7 giorni o aperto in questo momento: non la propongo, un'altra chat "
+                "può lavorarci.";
+            r.cosaPerdi = "—";
+            r.esclusa = true;
+        } else {
+            r.titolo = titolo;
+            r.spiegazione = "File generati dalla compilazione (" + percorso.substr(percorso.rfind('/') + 1) +
+                            "). Il progetto è fermo da " + std::to_string(giorni) + " giorni.";
+            r.cosaPerdi =
+                "La prossima volta che lavori a quel progetto la compilazione rifà tutto: qualche minuto in più.";
+            r.consigliato = giorni >= limiti::giorniCompilazioneConsigliata && dipendenzeRicreabili(percorso, nome);
+        }
+        corsa.voci->aggiungi(std::move(r));
+    }
+    return contati;
+}
+
+}  // namespace velto

@@ -1,0 +1,170 @@
+#include "motore/Analisi/Sorgenti/Doppioni.h"
+
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <regex>
+#include <set>
+#include <tuple>
+
+#include "motore/Analisi/AnalisiProfonda.h"
+#include "motore/Analisi/LimitiAnalisi.h"
+#include "motore/Analisi/PercorsoIntoccabile.h"
+#include "motore/Analisi/Sorgenti/GiroFileUtente.h"
+#include "motore/Analisi/Sorgenti/LimitiFileUtente.h"
+#include "motore/Antivirus/CifreEsadecimali.h"
+
+namespace velto {
+namespace {
+
+bool stessoStato(const struct stat& a, const struct stat& b) {
+    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ino == b.st_ino && a.st_dev == b.st_dev;
+}
+
+// Reads exactly `quanti` bytes, or fails.
+bool leggiTutto(int fd, unsigned char* dove, std::size_t quanti) {
+    std::size_t letti = 0;
+    while (letti < quanti) {
+        const ssize_t n = ::read(fd, dove + letti, quanti - letti);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        letti += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+double tempoModifica(const std::string& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 ? static_cast<double>(st.st_mtime) : 0;
+}
+
+struct GruppoImpronta {
+    std::string chiave;
+    std::vector<std::string> percorsi;
+};
+
+// Whether the copy at `p` is the one to keep: kept paths of earlier items
+// first, then paths no item offers, outside Downloads, outside "dist", in an
+// "export" folder, older.
+auto chiaveTenuta(const std::string& p, const std::set<std::string>& tenuti, const std::set<std::string>& proposti,
+                  const std::string& download) {
+    std::string basso = p;
+    for (char& c : basso)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return std::make_tuple(!tenuti.contains(p), proposti.contains(p), p.starts_with(download),
+                           p.find("/dist/") != std::string::npos, basso.find("export") == std::string::npos,
+                           tempoModifica(p));
+}
+
+void aggiungiDoppione(const CorsaDelGiro& corsa, const GruppoImpronta& g, const std::set<std::string>& tenuti,
+                      const std::set<std::string>& proposti) {
+    const std::string download = corsa.casa + "/Downloads/";
+    std::vector<std::pair<decltype(chiaveTenuta("", tenuti, proposti, download)), std::string>> ordinati;
+    for (const auto& p : g.percorsi) ordinati.emplace_back(chiaveTenuta(p, tenuti, proposti, download), p);
+    std::stable_sort(ordinati.begin(), ordinati.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const std::string tenuto = ordinati.front().second;
+    std::vector<std::string> copie;
+    for (std::size_t i = 1; i < ordinati.size(); ++i) {
+        const std::string& p = ordinati[i].second;
+        if (!tenuti.contains(p) && !proposti.contains(p)) copie.push_back(p);
+    }
+    if (copie.empty()) return;
+    const bool intera = g.chiave.starts_with("pieno");
+    Ritrovamento r;
+    r.grado = 3;
+    r.gruppo = "Doppioni";
+    r.titolo = "Doppione di " + tenuto.substr(tenuto.rfind('/') + 1) + " (" +
+               (copie.size() == 1 ? std::string("1 copia") : std::to_string(copie.size()) + " copie") + " in più)";
+    r.byte = pesaPercorsi(copie);
+    r.spiegazione = std::string("File identici byte per byte") + (intera ? "" : " (controllo parziale)") +
+                    ". Tengo: " + relativoACasa(tenuto, corsa.casa) + ".";
+    r.cosaPerdi = "Niente: resta una copia.";
+    r.azione = VoceSpazio::Azione::cestino();
+    // Files that agree only in their first bytes may differ further on: never chosen for the user.
+    r.consigliato = intera && std::any_of(copie.begin(), copie.end(),
+                                          [&](const std::string& p) { return p.starts_with(download); });
+    r.tengo = tenuto;
+    r.percorsi = std::move(copie);
+    corsa.voci->aggiungi(std::move(r));
+}
+
+// The fingerprint of the open file `fd`, under the rules of improntaDoppione.
+std::optional<std::string> improntaDi(int fd, std::int64_t dimensione, std::optional<std::int64_t> limiteByte) {
+    struct stat prima {};
+    if (::fstat(fd, &prima) != 0 || !S_ISREG(prima.st_mode) || prima.st_size != dimensione) return std::nullopt;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> contesto(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    if (!contesto || EVP_DigestInit_ex(contesto.get(), EVP_sha256(), nullptr) != 1) return std::nullopt;
+    const std::int64_t daLeggere = limiteByte ? std::min(*limiteByte, dimensione) : dimensione;
+    std::vector<unsigned char> pezzo(static_cast<std::size_t>(limiti::pezzoImprontaByte));
+    for (std::int64_t letti = 0; letti < daLeggere;) {
+        const auto quanti = static_cast<std::size_t>(std::min<std::int64_t>(limiti::pezzoImprontaByte, daLeggere - letti));
+        if (!leggiTutto(fd, pezzo.data(), quanti)) return std::nullopt;
+        EVP_DigestUpdate(contesto.get(), pezzo.data(), quanti);
+        letti += static_cast<std::int64_t>(quanti);
+    }
+    // A whole file must end where its size says.
+    if (!limiteByte || *limiteByte >= dimensione) {
+        unsigned char oltre = 0;
+        ssize_t n = 0;
+        do n = ::read(fd, &oltre, 1);
+        while (n < 0 && errno == EINTR);
+        if (n != 0) return std::nullopt;
+    }
+    struct stat dopo {};
+    if (::fstat(fd, &dopo) != 0 || !stessoStato(prima, dopo)) return std::nullopt;
+    unsigned char impronta[EVP_MAX_MD_SIZE];
+    unsigned int lunghezza = 0;
+    if (EVP_DigestFinal_ex(contesto.get(), impronta, &lunghezza) != 1) return std::nullopt;
+    return esadecimale({impronta, lunghezza});
+}
+
+}  // namespace
+
+std::optional<std::string> improntaDoppione(const std::string& percorso, std::int64_t dimensione,
+                                            std::optional<std::int64_t> limiteByte) {
+    const int fd = ::open(percorso.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    auto impronta = improntaDi(fd, dimensione, limiteByte);
+    ::close(fd);
+    return impronta;
+}
+
+void guardaDoppioni(const CorsaDelGiro& corsa, const std::map<std::int64_t, std::vector<std::string>>& perDimensione) {
+    static const std::regex esclusi(R"(\.(app|framework|bundle|xcarchive|photoslibrary)/|/\.git/|/\.claude/worktrees/|/\.lavori/)");
+    std::set<std::string> tenuti;
+    std::set<std::string> proposti;
+    for (const auto& v : corsa.voci->elenco()) {
+        if (v.tengo) tenuti.insert(*v.tengo);
+        proposti.insert(v.percorsi.begin(), v.percorsi.end());
+    }
+    const bool profondo = corsa.grado == GradoControllo::profondo;
+    std::int64_t budget = 0;
+    for (auto it = perDimensione.rbegin(); it != perDimensione.rend(); ++it) {
+        const auto& [dimensione, percorsi] = *it;
+        if (percorsi.size() < 2) continue;
+        std::vector<GruppoImpronta> gruppi;
+        for (const auto& p : percorsi) {
+            if (percorsoIntoccabile(p) || std::regex_search(p, esclusi)) continue;
+            const bool intera = profondo || budget < limiti::budgetImpronteByte;
+            const auto impronta =
+                intera ? improntaDoppione(p, dimensione) : improntaDoppione(p, dimensione, limiti::prefissoImprontaByte);
+            if (intera) budget += dimensione;
+            if (!impronta) continue;
+            const std::string chiave = (intera ? "pieno:" : "parziale:") + *impronta;
+            auto g = std::find_if(gruppi.begin(), gruppi.end(), [&](const GruppoImpronta& x) { return x.chiave == chiave; });
+            if (g == gruppi.end()) gruppi.push_back({chiave, {p}});
+            else g->percorsi.push_back(p);
+        }
+        for (const auto& g : gruppi)
+            if (g.percorsi.size() >= 2) aggiungiDoppione(corsa, g, tenuti, proposti);
+    }
+}
+
+}  // namespace velto

@@ -1,0 +1,29 @@
+#include "motore/Analisi/Sorgenti/FileUtente.h"
+
+#include "motore/Analisi/Sonde.h"
+#include "motore/Analisi/Sorgenti/FileNonAperti.h"
+#include "motore/Analisi/ValoriAnalisi.h"
+
+namespace velto {
+
+CorsaDelGiro corsaDelGiro(const ContestoCorsa& contesto, VociDellaCorsa& voci, const Avanzamento& avanzamento) {
+    CorsaDelGiro c;
+    c.grado = contesto.grado;
+    c.casa = contesto.casa;
+    c.voci = &voci;
+    c.avanzamento = avanzamento;
+    c.cartelleDiLavoro = cartelleDiLavoroAttive;
+    if (processoFiglio()) c.improntaFoto = improntaFoto;
+    return c;
+}
+
+RisultatoFileUtente giraFileUtente(const ContestoCorsa& contesto, VociDellaCorsa& voci,
+                                   const Avanzamento& avanzamento) {
+    return giraFileUtente(corsaDelGiro(contesto, voci, avanzamento));
+}
+
+void guardaFileGrandi(const ContestoCorsa& contesto, const RisultatoFileUtente& giro, VociDellaCorsa& voci) {
+    guardaFileNonAperti(contesto.casa, giro.nonAperti, voci);
+}
+
+}  // namespace velto

@@ -1,0 +1,165 @@
+#include "motore/Analisi/Sorgenti/FotoSimili.h"
+
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include "motore/Analisi/Parallelo.h"
+#include "motore/Analisi/PercorsoIntoccabile.h"
+#include "motore/Analisi/Sorgenti/GiroFileUtente.h"
+#include "motore/Analisi/Sorgenti/LimitiFileUtente.h"
+#include "motore/Formato/Lingua.h"
+#include "piattaforma/Orologio.h"
+
+namespace velto {
+namespace {
+
+struct Foto {
+    std::string percorso;
+    std::int64_t byte = 0;
+};
+
+// Names in the file manager's order: case ignored, numbers by their value
+// ("IMG_9" before "IMG_10").
+void ordinaComeIlFileManager(std::vector<Foto>& foto) {
+    UErrorCode stato = U_ZERO_ERROR;
+    std::unique_ptr<icu::Collator> confronto(icu::Collator::createInstance(icu::Locale(lingua().locale.c_str()), stato));
+    if (U_FAILURE(stato) || !confronto) {
+        std::sort(foto.begin(), foto.end(), [](const Foto& a, const Foto& b) { return a.percorso < b.percorso; });
+        return;
+    }
+    confronto->setStrength(icu::Collator::SECONDARY);
+    confronto->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, stato);
+    std::stable_sort(foto.begin(), foto.end(), [&](const Foto& a, const Foto& b) {
+        UErrorCode s = U_ZERO_ERROR;
+        const auto esito = confronto->compareUTF8(a.percorso, b.percorso, s);
+        return esito == UCOL_EQUAL ? a.percorso < b.percorso : esito == UCOL_LESS;
+    });
+}
+
+class Impronte {
+public:
+    explicit Impronte(const CorsaDelGiro& corsa) : corsa_(corsa) {}
+    // Decoding a photo is most of the step's time: a folder's photos are
+    // decoded side by side on the machine's cores before they are compared.
+    void prepara(const std::vector<Foto>& foto) {
+        std::vector<const std::string*> mancanti;
+        for (const auto& f : foto)
+            if (!tabella_.contains(f.percorso)) mancanti.push_back(&f.percorso);
+        std::vector<std::optional<ImprontaFoto>> fatte(mancanti.size());
+        perOgniInParallelo(mancanti.size(), [&](std::size_t i) { fatte[i] = corsa_.improntaFoto(*mancanti[i]); });
+        for (std::size_t i = 0; i < mancanti.size(); ++i) tabella_.emplace(*mancanti[i], fatte[i]);
+    }
+    const ImprontaFoto* di(const std::string& percorso) {
+        auto it = tabella_.find(percorso);
+        if (it == tabella_.end()) it = tabella_.emplace(percorso, corsa_.improntaFoto(percorso)).first;
+        return it->second ? &*it->second : nullptr;
+    }
+
+private:
+    const CorsaDelGiro& corsa_;
+    std::unordered_map<std::string, std::optional<ImprontaFoto>> tabella_;
+};
+
+void guardaCartella(const CorsaDelGiro& corsa, const std::string& cartella, std::vector<Foto> foto, Impronte& impronte) {
+    ordinaComeIlFileManager(foto);
+    impronte.prepara(foto);
+    InsiemiSimili insiemi(foto.size());
+    for (std::size_t i = 0; i < foto.size(); ++i) {
+        const ImprontaFoto* a = impronte.di(foto[i].percorso);
+        if (!a) continue;
+        for (std::size_t j = i + 1; j < std::min(foto.size(), i + 1 + limiti::vicineFotoSimili); ++j) {
+            const ImprontaFoto* b = impronte.di(foto[j].percorso);
+            if (b && distanzaImpronte(*a, *b) < limiti::sogliaSomiglianza) insiemi.unisci(i, j);
+        }
+    }
+    for (const auto& gruppo : insiemi.gruppi()) {
+        std::size_t tenuta = gruppo.front();
+        for (std::size_t k : gruppo)
+            if (foto[k].byte > foto[tenuta].byte) tenuta = k;
+        std::vector<std::string> proposte;
+        std::int64_t byte = 0;
+        for (std::size_t k : gruppo) {
+            if (k == tenuta) continue;
+            byte += foto[k].byte;
+            if (!percorsoIntoccabile(foto[k].percorso)) proposte.push_back(foto[k].percorso);
+        }
+        if (proposte.empty()) continue;
+        const std::string& tengo = foto[tenuta].percorso;
+        Ritrovamento r;
+        r.grado = 3;
+        r.gruppo = "Foto simili";
+        r.titolo = std::to_string(gruppo.size()) + " foto quasi uguali in " + relativoACasa(cartella, corsa.casa);
+        r.percorsi = std::move(proposte);
+        r.byte = byte;
+        r.spiegazione = "Foto quasi identiche, come gli scatti in serie o le esportazioni doppie. Tengo la più grande: " +
+                        tengo.substr(tengo.rfind('/') + 1) + ".";
+        r.cosaPerdi = "Vanno nel Cestino: guardale prima, le recuperi finché non lo svuoti.";
+        r.azione = VoceSpazio::Azione::cestino();
+        r.tengo = tengo;
+        corsa.voci->aggiungi(std::move(r));
+    }
+}
+
+}  // namespace
+
+InsiemiSimili::InsiemiSimili(std::size_t n) : padre_(n) {
+    for (std::size_t i = 0; i < n; ++i) padre_[i] = i;
+}
+
+std::size_t InsiemiSimili::radice(std::size_t i) const {
+    while (padre_[i] != i) i = padre_[i] = padre_[padre_[i]];
+    return i;
+}
+
+void InsiemiSimili::unisci(std::size_t i, std::size_t j) {
+    const std::size_t ri = radice(i);
+    const std::size_t rj = radice(j);
+    if (ri != rj) padre_[rj] = ri;
+}
+
+std::vector<std::vector<std::size_t>> InsiemiSimili::gruppi() const {
+    std::map<std::size_t, std::vector<std::size_t>> perRadice;
+    for (std::size_t i = 0; i < padre_.size(); ++i) perRadice[radice(i)].push_back(i);
+    std::vector<std::vector<std::size_t>> gruppi;
+    for (auto& [r, membri] : perRadice)
+        if (membri.size() >= 2) gruppi.push_back(std::move(membri));
+    return gruppi;
+}
+
+void guardaFotoSimili(const CorsaDelGiro& corsa, std::vector<FileTrovato>& candidati) {
+    const auto inizio = orologio().monotono();
+    const std::set<std::string> nelleVoci = percorsiDelleVoci(corsa.voci->elenco());
+    std::vector<FileTrovato> tenuti;
+    for (auto& c : candidati)
+        if (!nelleVoci.contains(c.percorso) && !percorsoIntoccabile(c.percorso)) tenuti.push_back(std::move(c));
+    const std::size_t trovate = candidati.size();
+    candidati.clear();
+    std::stable_sort(tenuti.begin(), tenuti.end(),
+                     [](const FileTrovato& a, const FileTrovato& b) { return a.tempo > b.tempo; });
+    if (tenuti.size() > limiti::massimoFotoSimili) tenuti.resize(limiti::massimoFotoSimili);
+    std::map<std::string, std::vector<Foto>> perCartella;
+    for (auto& f : tenuti) perCartella[f.percorso.substr(0, f.percorso.rfind('/'))].push_back({f.percorso, f.byte});
+
+    Impronte impronte(corsa);
+    bool fermato = false;
+    const std::chrono::duration<double> limite(limiti::limiteFotoSimiliSecondi);
+    for (auto& [cartella, foto] : perCartella) {
+        if (foto.size() < 2) continue;
+        if (orologio().monotono() - inizio > limite) {
+            fermato = true;
+            break;
+        }
+        guardaCartella(corsa, cartella, std::move(foto), impronte);
+    }
+    if (trovate > limiti::massimoFotoSimili || fermato)
+        corsa.voci->avvisa("Foto simili: ho guardato le " + std::to_string(std::min(trovate, limiti::massimoFotoSimili)) +
+                     " foto più recenti" + (fermato ? ", poi mi sono fermato dopo un minuto" : "") + ".");
+}
+
+}  // namespace velto

@@ -1,0 +1,250 @@
+#include "motore/Analisi/Sorgenti/GiroFileUtente.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "motore/Analisi/AlberoFts.h"
+#include "motore/Analisi/PercorsoIntoccabile.h"
+#include "motore/Analisi/Sorgenti/Compilazioni.h"
+#include "motore/Analisi/Sorgenti/Doppioni.h"
+#include "motore/Analisi/Sorgenti/FotoSimili.h"
+#include "motore/Analisi/Sorgenti/Fotogrammi.h"
+#include "motore/Analisi/Sorgenti/InstallerEDownload.h"
+#include "motore/Analisi/Sorgenti/LimitiFileUtente.h"
+#include "motore/Analisi/StrumentiFile.h"
+#include "motore/Analisi/UtilitaSorgenti.h"
+#include "piattaforma/Testo.h"
+
+namespace velto {
+namespace {
+
+std::string minuscolo(std::string_view t) {
+    std::string r(t);
+    for (char& c : r)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return r;
+}
+
+bool eFoto(const std::string& nomeMinuscolo) {
+    const auto punto = nomeMinuscolo.rfind('.');
+    if (punto == std::string::npos) return false;
+    static const std::set<std::string> estensioni{"jpg", "jpeg", "png", "heic", "heif", "tif", "tiff", "webp"};
+    return estensioni.contains(nomeMinuscolo.substr(punto + 1));
+}
+
+// What the walk knows of the folder of the file it is looking at; computed
+// again only when the folder changes.
+struct CartellaCorrente {
+    std::string percorso;
+    bool fotogrammi = false;
+    bool nomeValido = true;
+};
+
+class Giro {
+public:
+    Giro(const CorsaDelGiro& corsa, TabelleGiro& t) : corsa_(corsa), t_(t) {
+        const bool profondo = corsa.grado == GradoControllo::profondo;
+        sogliaGrande_ = profondo ? limiti::sogliaGrandeProfondoByte : limiti::sogliaGrandeByte;
+        sogliaDoppione_ = profondo ? limiti::sogliaDoppioneProfondoByte : limiti::sogliaDoppioneByte;
+        profondo_ = profondo;
+    }
+
+    void percorri(const std::string& radice) {
+        AlberoFts albero(radice);
+        while (FTSENT* e = albero.prossimo()) {
+            if (e->fts_info == FTS_D) {
+                if (saltaCartella(e)) albero.salta(e);
+            } else if (e->fts_info == FTS_F) {
+                conta(std::string(e->fts_path, e->fts_pathlen), e->fts_namelen, *e->fts_statp);
+            }
+        }
+    }
+
+private:
+    bool saltaCartella(const FTSENT* e) {
+        const std::string nome = minuscolo({e->fts_name, e->fts_namelen});
+        if (nome.ends_with(".photoslibrary") || nome.ends_with(".musiclibrary") || nome.ends_with(".tvlibrary"))
+            return true;
+        if (e->fts_level == FTS_ROOTLEVEL) return false;
+        const std::string percorso(e->fts_path, e->fts_pathlen);
+        if (!etichettaCompilazione(percorso, nome)) return false;
+        t_.compilazioniTrovate.emplace_back(percorso, nome);
+        return true;
+    }
+
+    void cambiaCartella(const std::string& cartella) {
+        if (cartella == corrente_.percorso) return;
+        corrente_.percorso = cartella;
+        const std::string basso = minuscolo(cartella);
+        const std::string ultima = basso.substr(basso.rfind('/') + 1);
+        corrente_.fotogrammi = (basso + "/").find("/prove/") != std::string::npos ||
+                               std::any_of(std::begin(segniFotogrammi), std::end(segniFotogrammi),
+                                           [&](const char* s) { return ultima.find(s) != std::string::npos; });
+        corrente_.nomeValido = eUtf8Valido(cartella);
+    }
+
+    // A file with more than one name is one file: its bytes count once and it
+    // is never a duplicate of itself.
+    bool giaVisto(const struct stat& st) {
+        if (st.st_nlink < 2) return false;
+        return !collegati_.emplace(st.st_dev, st.st_ino).second;
+    }
+
+    void conta(const std::string& percorso, std::size_t lunghezzaNome, const struct stat& st) {
+        if (giaVisto(st)) return;
+        const std::int64_t s = static_cast<std::int64_t>(st.st_blocks) * 512;
+        const double tempo = static_cast<double>(st.st_mtime);
+        t_.byte += s;
+        const std::string cartella = percorso.substr(0, percorso.size() - lunghezzaNome - 1);
+        const std::string nome = percorso.substr(percorso.size() - lunghezzaNome);
+        cambiaCartella(cartella);
+        if (tempo >= 1) {
+            auto [it, nuovo] = t_.recentePerCartella.emplace(cartella, tempo);
+            if (!nuovo && tempo > it->second) it->second = tempo;
+        }
+        if (corrente_.fotogrammi) contaFotogramma(t_.cartelleFotogrammi[cartella], nome, s, tempo);
+        const std::string tipo = tipoInstaller(nome);
+        contaLivelli(percorso, s, tempo, tipo);
+        // A name that is not UTF-8 cannot be carried to the app: it is counted, never offered.
+        if (!corrente_.nomeValido || !eUtf8Valido(nome)) return;
+        const FileTrovato f{percorso, s, tempo};
+        if (tipo == "installer" && s >= limiti::sogliaInstallerByte) t_.installerTrovati.push_back(f);
+        if (s >= sogliaGrande_) t_.fileGrandiTrovati.push_back(f);
+        if (s >= sogliaDoppione_) t_.perDimensione[static_cast<std::int64_t>(st.st_size)].push_back(percorso);
+        if (!profondo_) return;
+        if (s >= limiti::fotoMinimaByte && s <= limiti::fotoMassimaByte && eFoto(minuscolo(nome)))
+            t_.fotoPerSimili.push_back(f);
+        if (st.st_size > limiti::sogliaNonApertoByte)
+            t_.nonAperti.push_back({percorso, s, std::max(tempo, static_cast<double>(st.st_atime))});
+    }
+
+    // The folders at the first three levels below the home that hold the file.
+    void contaLivelli(const std::string& percorso, std::int64_t s, double tempo, const std::string& tipo) {
+        std::size_t fine = corsa_.casa.size();
+        for (int d = 1; d <= limiti::livelliCartelle; ++d) {
+            fine = percorso.find('/', fine + 1);
+            if (fine == std::string::npos) return;
+            LivelloCartella& l = t_.livelliPerCartella[percorso.substr(0, fine)];
+            l.byte += s;
+            l.file += 1;
+            l.tipi[tipo] += s;
+            if (tempo > l.recente) l.recente = tempo;
+        }
+    }
+
+    static constexpr const char* segniFotogrammi[] = {"fotogramm", "frame", "render", "seq"};
+
+    const CorsaDelGiro& corsa_;
+    TabelleGiro& t_;
+    std::int64_t sogliaGrande_ = 0;
+    std::int64_t sogliaDoppione_ = 0;
+    bool profondo_ = false;
+    CartellaCorrente corrente_;
+    std::set<std::pair<dev_t, ino_t>> collegati_;
+};
+
+std::vector<FileGrande> fileGrandi(const TabelleGiro& t, const std::vector<VoceSpazio>& voci) {
+    const std::set<std::string> nelleVoci = percorsiDelleVoci(voci);
+    std::vector<FileTrovato> ordinati = t.fileGrandiTrovati;
+    std::stable_sort(ordinati.begin(), ordinati.end(),
+                     [](const FileTrovato& a, const FileTrovato& b) { return a.byte > b.byte; });
+    std::vector<FileGrande> grandi;
+    for (const auto& f : ordinati) {
+        if (grandi.size() >= limiti::massimoFileGrandi) break;
+        if (dentroUnoDi(f.percorso, nelleVoci) || percorsoIntoccabile(f.percorso)) continue;
+        // No desktop index knows a last use here: the change time stands alone.
+        grandi.push_back({f.percorso, f.byte, Momento{f.tempo - Momento::differenza1970}});
+    }
+    return grandi;
+}
+
+std::vector<CartellaPesante> cartellePesanti(const TabelleGiro& t) {
+    std::vector<CartellaPesante> cartelle;
+    for (const auto& [percorso, l] : t.livelliPerCartella) {
+        if (l.byte < limiti::sogliaCartellaPesanteByte) continue;
+        CartellaPesante c{percorso, l.byte, l.file, std::nullopt, l.tipi};
+        if (l.recente > 0) c.recente = Momento{l.recente - Momento::differenza1970};
+        cartelle.push_back(std::move(c));
+    }
+    std::stable_sort(cartelle.begin(), cartelle.end(),
+                     [](const CartellaPesante& a, const CartellaPesante& b) { return a.byte > b.byte; });
+    if (cartelle.size() > limiti::massimoCartellePesanti) cartelle.resize(limiti::massimoCartellePesanti);
+    return cartelle;
+}
+
+}  // namespace
+
+std::vector<std::string> radiciDelGiro(const std::string& casa) {
+    std::vector<std::string> nomi = elencaCartella(casa);
+    std::sort(nomi.begin(), nomi.end());
+    std::vector<std::string> radici;
+    for (const auto& n : nomi) {
+        if (n.starts_with(".") || n == "Library" || n == "Applications") continue;
+        const std::string p = casa + "/" + n;
+        if (haTipoFile(p, TipoFile::cartella)) radici.push_back(p);
+    }
+    return radici;
+}
+
+TabelleGiro percorriFileUtente(const CorsaDelGiro& corsa) {
+    TabelleGiro t;
+    Giro giro(corsa, t);
+    const auto radici = radiciDelGiro(corsa.casa);
+    const double n = static_cast<double>(std::max<std::size_t>(radici.size(), 1));
+    for (std::size_t i = 0; i < radici.size(); ++i) {
+        corsa.avanzamento("Giro dei tuoi file: " + radici[i].substr(radici[i].rfind('/') + 1),
+                          0.42 + 0.3 * static_cast<double>(i) / n);
+        giro.percorri(radici[i]);
+    }
+    return t;
+}
+
+RisultatoFileUtente giraFileUtente(const CorsaDelGiro& corsa) {
+    TabelleGiro t = percorriFileUtente(corsa);
+    const auto fotogrammi = valutaCartelleFotogrammi(t.cartelleFotogrammi);
+    corsa.avanzamento("Guardo le compilazioni dei progetti", 0.74);
+    t.byte += guardaCompilazioni(corsa, t.compilazioniTrovate, t.recentePerCartella);
+    corsa.avanzamento("Raggruppo i DMG e gli installer", 0.77);
+    guardaInstallerVecchi(corsa, t.installerTrovati);
+    corsa.avanzamento("Cerco le generazioni nelle prove", 0.79);
+    guardaFotogrammi(corsa, fotogrammi);
+    corsa.avanzamento("Guardo i Download", 0.81);
+    guardaDownload(corsa);
+    corsa.avanzamento("Cerco i doppioni", 0.83);
+    guardaDoppioni(corsa, t.perDimensione);
+    if (corsa.grado == GradoControllo::profondo && corsa.improntaFoto) {
+        corsa.avanzamento("Cerco le foto simili", 0.845);
+        guardaFotoSimili(corsa, t.fotoPerSimili);
+    }
+    RisultatoFileUtente r;
+    r.byte = t.byte;
+    r.grandi = fileGrandi(t, corsa.voci->elenco());
+    r.cartelle = cartellePesanti(t);
+    for (const auto& f : t.nonAperti)
+        r.nonAperti.push_back({f.percorso, f.byte, Momento{f.tempo - Momento::differenza1970}});
+    return r;
+}
+
+std::string relativoACasa(const std::string& percorso, const std::string& casa) {
+    if (percorso.size() > casa.size() && percorso.starts_with(casa) && percorso[casa.size()] == '/')
+        return percorso.substr(casa.size() + 1);
+    return percorso;
+}
+
+std::set<std::string> percorsiDelleVoci(const std::vector<VoceSpazio>& voci) {
+    std::set<std::string> percorsi;
+    for (const auto& v : voci) percorsi.insert(v.percorsi.begin(), v.percorsi.end());
+    return percorsi;
+}
+
+bool dentroUnoDi(const std::string& percorso, const std::set<std::string>& percorsi) {
+    if (percorsi.contains(percorso)) return true;
+    for (std::size_t barra = percorso.find('/', 1); barra != std::string::npos; barra = percorso.find('/', barra + 1))
+        if (percorsi.contains(percorso.substr(0, barra))) return true;
+    return false;
+}
+
+}  // namespace velto

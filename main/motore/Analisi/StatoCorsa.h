@@ -1,0 +1,130 @@
+#pragma once
+// The shared tables of one analysis run, each with its writers and readers
+// named, so that a source says in its signature what it reads and what it adds:
+//  - ContestoCorsa: the level, the home and the system weights; set by the driver, read by all.
+//  - AppDellaCorsa: the installed apps and the running programs; filled by the
+//    driver before any source runs, read by the sources.
+//  - CacheViste: the caches the cache scans file (user caches, containers,
+//    compiler caches); read once and emptied by the service-cache source.
+//  - MediaDelleChat: what the chat source saw besides its items; read by the
+//    final phase's table of app data.
+//  - VociDellaCorsa: the items and warnings; every source adds, the final phase reads.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "motore/Analisi/GradoControllo.h"
+#include "motore/Analisi/Momento.h"
+#include "motore/Analisi/PesiSistema.h"
+#include "motore/Analisi/VoceSpazio.h"
+
+namespace velto {
+
+struct ContestoCorsa {
+    GradoControllo grado = GradoControllo::intermedio;
+    std::string casa;
+    std::shared_ptr<PesiSistema> pesiSistema;
+};
+
+class AppDellaCorsa {
+public:
+    // Lowercased bundle identifier, desktop-entry id or launch label → the
+    // bundle, entry or property-list path.
+    std::map<std::string, std::string> ids;
+    // Lowercased app names, also reduced to letters and digits.
+    std::set<std::string> nomi;
+    // The "maker.name" prefixes of the identifiers.
+    std::set<std::string> fornitori;
+    // The executable of every readable process, lowercased, one a line.
+    std::string processi;
+    // Lowercased bundle identifiers of the apps whose executables run now;
+    // computed on first read.
+    const std::set<std::string>& idAperti() const;
+
+private:
+    mutable std::optional<std::set<std::string>> idAperti_;
+};
+
+// One cache found by the cache scans: path, bytes, last change.
+struct CacheTrovata {
+    std::string percorso;
+    std::int64_t byte = 0;
+    std::optional<Momento> data;
+};
+struct CacheAltrove {
+    std::vector<std::string> percorsi;
+    std::int64_t byte = 0;
+    std::optional<Momento> data;
+};
+struct CacheAperta {
+    std::string percorso;
+    std::int64_t byte = 0;
+    std::optional<Momento> data;
+    std::string app;
+};
+
+struct CacheViste {
+    std::vector<CacheTrovata> servizi;
+    std::vector<CacheTrovata> sparse;
+    std::map<std::string, CacheAltrove> altrove;
+    std::vector<CacheAperta> aperte;
+
+    bool vuote() const { return servizi.empty() && sparse.empty() && altrove.empty() && aperte.empty(); }
+    void svuota() { *this = {}; }
+};
+
+struct MediaDelleChat {
+    std::int64_t byteWhatsApp = 0;
+    std::set<std::string> appConVoci;   // apps whose chat data already has items
+};
+
+// What a source hands the item builder (the arguments of a finding).
+struct Ritrovamento {
+    std::int64_t grado = 1;
+    std::string gruppo;
+    std::string titolo;
+    std::vector<std::string> percorsi;
+    std::optional<std::int64_t> byte;   // absent: no item
+    std::string spiegazione;
+    std::string cosaPerdi;
+    VoceSpazio::Azione azione;
+    bool consigliato = false;
+    bool password = false;
+    std::optional<Momento> data;
+    std::optional<std::string> app;
+    bool appChiusa = false;
+    bool esclusa = false;
+    std::optional<std::string> tengo;
+    std::optional<std::string> bloccata;
+    std::vector<std::string> inUsoDa;
+};
+
+class VociDellaCorsa {
+public:
+    // The item builder of every source (CostruttoreVoci.cpp).
+    void aggiungi(Ritrovamento r);
+    // An item its source built whole; only its identifier is made unique.
+    void aggiungiFatta(VoceSpazio v);
+    void avvisa(std::string testo) { avvisi_.push_back(std::move(testo)); }
+
+    const std::vector<VoceSpazio>& elenco() const { return voci_; }
+    const std::vector<std::string>& avvisi() const { return avvisi_; }
+    bool haTitolo(const std::string& titolo) const;
+    bool idUsato(const std::string& id) const { return idUsati_.contains(id); }
+
+    // For the final phase: the items in their shown order, and the warnings.
+    std::vector<VoceSpazio>& elencoDaOrdinare() { return voci_; }
+
+private:
+    std::string idUnico(std::string id);
+
+    std::vector<VoceSpazio> voci_;
+    std::vector<std::string> avvisi_;
+    std::set<std::string> idUsati_;
+};
+
+}  // namespace velto
