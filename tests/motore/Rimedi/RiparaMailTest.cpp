@@ -99,7 +99,8 @@ TEST_F(Mail, UnDatabaseBloccatoNonSiTocca) {
     prova::databaseSqlite(database(), "CREATE TABLE messages(id INTEGER PRIMARY KEY, subject TEXT);");
     FILE* altro = ::popen(("sqlite3 '" + database().string() + "' > /dev/null").c_str(), "w");
     ASSERT_NE(altro, nullptr);
-    std::fputs("BEGIN EXCLUSIVE; INSERT INTO messages(subject) VALUES('x');\n", altro);
+    // The busy time-out lets the lock wait out the probe's own brief read below.
+    std::fputs(".timeout 10000\nBEGIN EXCLUSIVE; INSERT INTO messages(subject) VALUES('x');\n", altro);
     std::fflush(altro);
     const auto bloccato = [&] {
         return std::system(("sqlite3 '" + database().string() + "' 'SELECT 1 FROM messages;' >/dev/null 2>&1").c_str()) != 0;
