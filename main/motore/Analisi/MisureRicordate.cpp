@@ -1,14 +1,12 @@
 #include "motore/Analisi/MisureRicordate.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
 #include "motore/Analisi/CampiJson.h"
 #include "motore/Analisi/LimitiAnalisi.h"
 #include "motore/Analisi/StoriaEventi.h"
 #include "piattaforma/FileAtomico.h"
+#include "piattaforma/LetturaFile.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Testo.h"
 
@@ -17,13 +15,9 @@ namespace {
 
 constexpr std::string_view prefissoVolumeDati = "/System/Volumes/Data";
 
+// A FIFO or a link planted in place of the file neither blocks nor misleads the run.
 std::optional<std::string> leggiTutto(const std::filesystem::path& file) {
-    std::ifstream f(file, std::ios::binary);
-    if (!f) return std::nullopt;
-    std::stringstream s;
-    s << f.rdbuf();
-    if (f.bad()) return std::nullopt;
-    return s.str();
+    return leggiFileRegolare(file.string(), limiti::limiteFileProprioByte);
 }
 
 }  // namespace
