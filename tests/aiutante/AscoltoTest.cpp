@@ -1,4 +1,6 @@
 #include "aiutante/Ascolto.h"
+#include "piattaforma/Testo.h"
+#include "piattaforma/TramaAiutante.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +56,23 @@ private:
     std::thread filo_;
     std::atomic<bool> finito_{false};
 };
+
+TEST(AscoltoAiutante, UnaRispostaTroppoLungaStaInUnaTrama) {
+    // 60,000 missing names in an error: the reply is cut to fit, never dropped.
+    std::string nomi;
+    for (int i = 0; i < 60000; ++i) nomi += "rapporto-mancante-" + std::to_string(i) + "-\xc3\xa8.ips, ";
+    const auto j = rispostaCheSta(MetodoAiutante::cancellaRapporti, RispostaAiutante::conErrore(nomi));
+    EXPECT_LE(j.dump().size(), LimitiTrama::massimoByte);
+    const auto letta = rispostaDaJson(MetodoAiutante::cancellaRapporti, j);
+    ASSERT_TRUE(letta && letta->errore);
+    EXPECT_TRUE(letta->errore->starts_with("rapporto-mancante-0-"));
+    EXPECT_TRUE(letta->errore->ends_with(testoTroncato));
+    EXPECT_TRUE(eUtf8Valido(*letta->errore));
+    // A reply that fits is left whole.
+    const auto corta = RispostaAiutante::conErrore("breve");
+    EXPECT_EQ(rispostaCheSta(MetodoAiutante::cancellaRapporti, corta),
+              rispostaInJson(MetodoAiutante::cancellaRapporti, corta));
+}
 
 TEST(AscoltoAiutante, RispondeUnaVoltaPerChiamata) {
     prova::AiutanteDiProva f;
