@@ -1,12 +1,16 @@
 #pragma once
 // Who may call the helper: a member of the administrators' group running the
-// installed, root-owned Velto executable. Anyone else is closed out before a
-// byte of the request is read.
+// installed, root-owned Velto executable (the same file, by device and inode,
+// seen from the helper's own mount namespace). Anyone else is closed out
+// before a byte of the request is read; and when the request has been read,
+// every process that holds the caller's end of the connection must pass the
+// same test, so a connection handed to another program is refused.
 #include <sys/types.h>
 
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 
 namespace velto {
 
@@ -20,9 +24,14 @@ struct Pari {
 std::optional<Pari> credenzialiPari(int presa);
 
 using Ammissione = std::function<bool(const Pari&)>;
+// The second look, on the connection once the request is read.
+using AmmissioneDetentori = std::function<bool(int presa)>;
 
 // The product's rule, against the installed executable under the system root.
 bool ammessoDiSistema(const Pari& pari);
+// The same rule for every process holding the other end of the connection
+// (false when they cannot be told).
+bool detentoriAmmessiDiSistema(int presa);
 
 // The parts of the rule, for tests.
 bool inGruppoAmministratori(uid_t utente);
@@ -30,5 +39,13 @@ bool inGruppoAmministratori(uid_t utente);
 std::filesystem::path eseguibileDelProcesso(pid_t pid);
 // True when the file is owned by root and nobody else may write it.
 bool eseguibileDiRoot(const std::filesystem::path& eseguibile);
+// True when the process runs that very file (device and inode, not the path
+// it shows, which a bind mount in another namespace can fake).
+bool eseguibileE(pid_t pid, const std::filesystem::path& eseguibile);
+// True when the process shares the helper's mount namespace.
+bool nelloStessoSpazioDiMontaggi(pid_t pid);
+// The processes that hold the other end of a connected Unix socket; nothing
+// when the kernel does not say which socket that is.
+std::optional<std::set<pid_t>> detentoriDelPari(int presa);
 
 }  // namespace velto

@@ -60,6 +60,7 @@ OpzioniAscolto OpzioniAscolto::diSistema() {
     o.attesaInvio = NomiAiutante::attesaInvioRisposta;
     o.connessioniMassime = NomiAiutante::connessioniMassime;
     o.ammissione = ammessoDiSistema;
+    o.detentori = detentoriAmmessiDiSistema;
     o.contesto = contestoDiSistema;
     return o;
 }
@@ -145,6 +146,9 @@ void Ascolto::serviConnessione(int connessione) {
     if (!pari || !opzioni_.ammissione || !opzioni_.ammissione(*pari)) return;
     const LetturaTrama lettura = leggiTrama(connessione, opzioni_.attesaRichiesta);
     if (lettura.esito != EsitoLettura::letta) return;
+    // Whoever holds the connection now (a child it was handed to, a program
+    // exec'd since) is judged as the one that connected was.
+    if (opzioni_.detentori && !opzioni_.detentori(connessione)) return;
     const auto richiesta = richiestaDaJson(lettura.valore);
     if (!richiesta) return;
     const ContestoAiutante contesto = opzioni_.contesto(*pari);

@@ -27,6 +27,8 @@ struct OpzioniAscolto {
     std::chrono::milliseconds attesaInvio;
     int connessioniMassime;
     Ammissione ammissione;
+    // Checked once the request is read; none: not checked.
+    AmmissioneDetentori detentori;
     // The work context of an admitted caller.
     std::function<ContestoAiutante(const Pari&)> contesto;
 
