@@ -85,13 +85,18 @@ bool processoAmmesso(pid_t pid, uid_t utente, const std::filesystem::path& insta
     return !eseguibile.empty() && eseguibile == installato && eseguibileE(pid, installato);
 }
 
-// The real user of a process, from its status.
-std::optional<uid_t> utenteDelProcesso(pid_t pid) {
+// The real user and group of a process, from its status.
+std::optional<Pari> pariDelProcesso(pid_t pid) {
     std::ifstream f("/proc/" + std::to_string(pid) + "/status");
     std::string riga;
-    while (std::getline(f, riga))
-        if (riga.starts_with("Uid:")) return static_cast<uid_t>(std::strtoul(riga.c_str() + 4, nullptr, 10));
-    return std::nullopt;
+    std::optional<uid_t> utente;
+    std::optional<gid_t> gruppo;
+    while (std::getline(f, riga)) {
+        if (riga.starts_with("Uid:")) utente = static_cast<uid_t>(std::strtoul(riga.c_str() + 4, nullptr, 10));
+        if (riga.starts_with("Gid:")) gruppo = static_cast<gid_t>(std::strtoul(riga.c_str() + 4, nullptr, 10));
+    }
+    if (!utente || !gruppo) return std::nullopt;
+    return Pari{pid, *utente, *gruppo};
 }
 
 // The inode of the socket at the other end, as the kernel's socket diagnostics tell it.
@@ -182,15 +187,16 @@ bool ammessoDiSistema(const Pari& pari) {
     return installato && processoAmmesso(pari.pid, pari.utente, *installato);
 }
 
-bool detentoriAmmessiDiSistema(int presa) {
-    const auto installato = installatoDiRoot();
+std::optional<std::vector<Pari>> pariDetentori(int presa) {
     const auto detentori = detentoriDelPari(presa);
-    if (!installato || !detentori || detentori->empty()) return false;
+    if (!detentori) return std::nullopt;
+    std::vector<Pari> pari;
     for (const pid_t pid : *detentori) {
-        const auto utente = utenteDelProcesso(pid);
-        if (!utente || !processoAmmesso(pid, *utente, *installato)) return false;
+        const auto p = pariDelProcesso(pid);
+        if (!p) return std::nullopt;   // gone or unreadable: it cannot be told, so nobody is admitted
+        pari.push_back(*p);
     }
-    return true;
+    return pari;
 }
 
 }  // namespace velto

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace velto {
 
@@ -24,14 +25,13 @@ struct Pari {
 std::optional<Pari> credenzialiPari(int presa);
 
 using Ammissione = std::function<bool(const Pari&)>;
-// The second look, on the connection once the request is read.
-using AmmissioneDetentori = std::function<bool(int presa)>;
 
 // The product's rule, against the installed executable under the system root.
 bool ammessoDiSistema(const Pari& pari);
-// The same rule for every process holding the other end of the connection
-// (false when they cannot be told).
-bool detentoriAmmessiDiSistema(int presa);
+
+// Every process holding the other end of the connection, with its real user
+// and group; nothing when they cannot be told.
+std::optional<std::vector<Pari>> pariDetentori(int presa);
 
 // The parts of the rule, for tests.
 bool inGruppoAmministratori(uid_t utente);

@@ -60,7 +60,6 @@ OpzioniAscolto OpzioniAscolto::diSistema() {
     o.attesaInvio = NomiAiutante::attesaInvioRisposta;
     o.connessioniMassime = NomiAiutante::connessioniMassime;
     o.ammissione = ammessoDiSistema;
-    o.detentori = detentoriAmmessiDiSistema;
     o.contesto = contestoDiSistema;
     return o;
 }
@@ -148,7 +147,10 @@ void Ascolto::serviConnessione(int connessione) {
     if (lettura.esito != EsitoLettura::letta) return;
     // Whoever holds the connection now (a child it was handed to, a program
     // exec'd since) is judged as the one that connected was.
-    if (opzioni_.detentori && !opzioni_.detentori(connessione)) return;
+    const auto detentori = pariDetentori(connessione);
+    if (!detentori || detentori->empty()) return;
+    for (const Pari& p : *detentori)
+        if (!opzioni_.ammissione(p)) return;
     const auto richiesta = richiestaDaJson(lettura.valore);
     if (!richiesta) return;
     const ContestoAiutante contesto = opzioni_.contesto(*pari);

@@ -26,9 +26,9 @@ struct OpzioniAscolto {
     std::chrono::milliseconds attesaRichiesta;
     std::chrono::milliseconds attesaInvio;
     int connessioniMassime;
+    // Applied to the one that connected, and again, once the request is read,
+    // to every process that holds the connection.
     Ammissione ammissione;
-    // Checked once the request is read; none: not checked.
-    AmmissioneDetentori detentori;
     // The work context of an admitted caller.
     std::function<ContestoAiutante(const Pari&)> contesto;
 

@@ -3,6 +3,9 @@
 #include "piattaforma/TramaAiutante.h"
 
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/wait.h>
+#include <fcntl.h>
 
 #include <atomic>
 #include <thread>
@@ -104,6 +107,32 @@ TEST(AscoltoAiutante, OgniMetodoRispondeUnaVoltaSola) {
         EXPECT_EQ(leggiTrama(fd, 60s).esito, EsitoLettura::chiusa) << d.nome;
         close(fd);
     }
+}
+
+TEST(AscoltoAiutante, ChiTieneLaConnessioneQuandoArrivaLaRichiestaEGiudicato) {
+    // The one that connects passes; a program that shares the connection when
+    // the request is read does not: no reply, and the work is not done.
+    prova::AiutanteDiProva f;
+    prova::scriviFile(f / "opt/bersaglio", "resta");
+    const auto questo = eseguibileDelProcesso(::getpid());
+    AscoltoDiProva a(f, 2s, [&](const Pari& p) { return eseguibileDelProcesso(p.pid) == questo; });
+    const int fd = prova::collegati(a.presa());
+    ASSERT_GE(fd, 0);
+    const int flag = fcntl(fd, F_GETFD);
+    ASSERT_EQ(fcntl(fd, F_SETFD, flag & ~FD_CLOEXEC), 0);   // the other program inherits it
+    const pid_t altro = ::fork();
+    if (altro == 0) {
+        ::execl("/bin/sleep", "sleep", "30", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    for (int i = 0; i < 100000 && eseguibileDelProcesso(altro) == questo; ++i) std::this_thread::yield();
+    ASSERT_NE(eseguibileDelProcesso(altro), questo);
+    ASSERT_TRUE(scriviTrama(fd, richiestaInJson(prova::richiesta(M::cestinaResto, "/opt/bersaglio")), 5s));
+    EXPECT_EQ(leggiTrama(fd, 10s).esito, EsitoLettura::chiusa);
+    EXPECT_EQ(prova::leggiFile(f / "opt/bersaglio"), "resta");
+    ::kill(altro, SIGKILL);
+    ::waitpid(altro, nullptr, 0);
+    close(fd);
 }
 
 TEST(AscoltoAiutante, UnChiamanteNonAmmessoNonOttieneNulla) {
