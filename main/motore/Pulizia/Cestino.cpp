@@ -14,6 +14,7 @@
 
 #include "motore/Pulizia/LimitiPulizia.h"
 #include "motore/Sistema/Uscita.h"
+#include "piattaforma/CartellaSenzaCollegamenti.h"
 #include "piattaforma/InfoCestino.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Orologio.h"
@@ -62,7 +63,7 @@ std::optional<std::string> spostaNelCestino(const std::string& percorso) {
     const std::string nome = p.substr(barra + 1);
     if (nome.empty() || nome == "." || nome == "..") return "percorso non valido";
 
-    const Fd genitore(::open(barra == 0 ? "/" : p.substr(0, barra).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Fd genitore(apriCartellaSenzaCollegamenti(barra == 0 ? "/" : p.substr(0, barra)));
     if (genitore.get() < 0) return motivo(errno);
     struct stat st{};
     if (::fstatat(genitore.get(), nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return motivo(errno);
@@ -71,7 +72,7 @@ std::optional<std::string> spostaNelCestino(const std::string& percorso) {
     std::error_code ec;
     std::filesystem::create_directories(luoghi().cestino().parent_path(), ec);
     if (::mkdir(cestino.c_str(), modoCestino) != 0 && errno != EEXIST) return motivo(errno);
-    const Fd radice(::open(cestino.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const Fd radice(apriCartellaSenzaCollegamenti(cestino));
     if (radice.get() < 0) return motivo(errno);
     const Fd file(apriOCreaCartella(radice.get(), "files"));
     const Fd info(apriOCreaCartella(radice.get(), "info"));

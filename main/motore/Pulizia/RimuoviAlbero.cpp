@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "motore/Pulizia/LimitiPulizia.h"
+#include "piattaforma/CartellaSenzaCollegamenti.h"
 
 namespace velto {
 namespace {
@@ -141,7 +142,7 @@ bool rimuoviVoce(int genitore, const std::string& nome) {
 bool rimuoviAlbero(const std::string& percorso) {
     const auto [cartella, nome] = genitoreENome(percorso);
     if (!nomeValido(nome)) return false;
-    const int genitore = ::open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int genitore = apriCartellaSenzaCollegamenti(cartella);
     if (genitore < 0) return false;
     const bool riuscito = rimuoviVoce(genitore, nome);
     ::close(genitore);
@@ -152,7 +153,7 @@ ConteggioSvuotati svuotaCartella(const std::string& cartella) {
     ConteggioSvuotati conta;
     const auto [sopra, nome] = genitoreENome(cartella);
     if (!nomeValido(nome)) return conta;
-    const int genitore = ::open(sopra.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int genitore = apriCartellaSenzaCollegamenti(sopra);
     if (genitore < 0) return conta;
     const int fd = ::openat(genitore, nome.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     ::close(genitore);
