@@ -1,7 +1,6 @@
 #include "motore/Pulizia/Cestino.h"
 
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include "piattaforma/InfoCestino.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Orologio.h"
+#include "piattaforma/VoceDiCartella.h"
 
 namespace velto {
 namespace {
@@ -97,9 +97,8 @@ std::optional<std::string> spostaNelCestino(const std::string& percorso) {
             ::unlinkat(info.get(), nomeInfo.c_str(), 0);
             return "il Cestino non si lascia scrivere";
         }
-        if (::renameat2(genitore.get(), nome.c_str(), file.get(), candidato.c_str(), RENAME_NOREPLACE) == 0)
-            return std::nullopt;
-        const int errore = errno;
+        const int errore = rinominaSenzaSostituire(genitore.get(), nome, file.get(), candidato);
+        if (errore == 0) return std::nullopt;
         ::unlinkat(info.get(), nomeInfo.c_str(), 0);
         if (errore != EEXIST) return motivo(errore);
     }
