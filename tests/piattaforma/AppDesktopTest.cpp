@@ -31,17 +31,19 @@ class VociDesktop : public ::testing::Test {
 protected:
     LuoghiDiProva luoghi;
     fs::path bin = luoghi.radice() / "usr/bin";
-    std::optional<std::string> percorsoPrima;
+    std::optional<std::string> percorsoPrima, datiPrima;
 
     void SetUp() override {
         scriviStrumentoFinto(bin / "editor", "exit 0");
         if (const char* p = std::getenv("PATH")) percorsoPrima = p;
+        if (const char* d = std::getenv("XDG_DATA_DIRS")) datiPrima = d;
         ::setenv("PATH", "/usr/bin", 1);
         ::setenv("XDG_DATA_DIRS", "/usr/local/share:/usr/share", 1);
     }
     void TearDown() override {
         if (percorsoPrima) ::setenv("PATH", percorsoPrima->c_str(), 1);
-        ::unsetenv("XDG_DATA_DIRS");
+        if (datiPrima) ::setenv("XDG_DATA_DIRS", datiPrima->c_str(), 1);
+        else ::unsetenv("XDG_DATA_DIRS");
     }
     std::optional<AppDesktop> leggi(const std::string& corpo) {
         return leggiVoceDesktop("[Desktop Entry]\nType=Application\n" + corpo, "org.esempio.Editor", "f");
