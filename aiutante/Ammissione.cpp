@@ -1,11 +1,19 @@
 #include "aiutante/Ammissione.h"
 
+#include <dirent.h>
 #include <grp.h>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <linux/sock_diag.h>
+#include <linux/unix_diag.h>
 #include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -62,13 +70,133 @@ bool eseguibileDiRoot(const std::filesystem::path& eseguibile) {
     return S_ISREG(st.st_mode) && st.st_uid == 0 && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-bool ammessoDiSistema(const Pari& pari) {
-    if (!inGruppoAmministratori(pari.utente)) return false;
+namespace {
+
+std::optional<std::filesystem::path> installatoDiRoot() {
     std::error_code ec;
-    const auto installato = std::filesystem::canonical(luoghi().eseguibileInstallato(), ec);
-    if (ec || !eseguibileDiRoot(installato)) return false;
-    const auto eseguibile = eseguibileDelProcesso(pari.pid);
-    return !eseguibile.empty() && eseguibile == installato;
+    auto installato = std::filesystem::canonical(luoghi().eseguibileInstallato(), ec);
+    if (ec || !eseguibileDiRoot(installato)) return std::nullopt;
+    return installato;
+}
+
+bool processoAmmesso(pid_t pid, uid_t utente, const std::filesystem::path& installato) {
+    if (!inGruppoAmministratori(utente) || !nelloStessoSpazioDiMontaggi(pid)) return false;
+    const auto eseguibile = eseguibileDelProcesso(pid);
+    return !eseguibile.empty() && eseguibile == installato && eseguibileE(pid, installato);
+}
+
+// The real user and group of a process, from its status.
+std::optional<Pari> pariDelProcesso(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+    std::string riga;
+    std::optional<uid_t> utente;
+    std::optional<gid_t> gruppo;
+    while (std::getline(f, riga)) {
+        if (riga.starts_with("Uid:")) utente = static_cast<uid_t>(std::strtoul(riga.c_str() + 4, nullptr, 10));
+        if (riga.starts_with("Gid:")) gruppo = static_cast<gid_t>(std::strtoul(riga.c_str() + 4, nullptr, 10));
+    }
+    if (!utente || !gruppo) return std::nullopt;
+    return Pari{pid, *utente, *gruppo};
+}
+
+// The inode of the socket at the other end, as the kernel's socket diagnostics tell it.
+std::optional<ino_t> inodeDelPari(int presa) {
+    struct stat st {};
+    if (fstat(presa, &st) != 0) return std::nullopt;
+    const int nl = socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (nl < 0) return std::nullopt;
+    struct {
+        nlmsghdr intestazione;
+        unix_diag_req corpo;
+    } domanda{};
+    domanda.intestazione.nlmsg_len = sizeof domanda;
+    domanda.intestazione.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    domanda.intestazione.nlmsg_flags = NLM_F_REQUEST;
+    domanda.corpo.sdiag_family = AF_UNIX;
+    domanda.corpo.udiag_states = ~0U;
+    domanda.corpo.udiag_ino = static_cast<std::uint32_t>(st.st_ino);
+    domanda.corpo.udiag_show = UDIAG_SHOW_PEER;
+    domanda.corpo.udiag_cookie[0] = domanda.corpo.udiag_cookie[1] = ~0U;
+    std::optional<ino_t> pari;
+    alignas(nlmsghdr) char risposta[8192];
+    if (send(nl, &domanda, sizeof domanda, 0) == static_cast<ssize_t>(sizeof domanda)) {
+        const ssize_t n = recv(nl, risposta, sizeof risposta, 0);
+        const auto* h = reinterpret_cast<const nlmsghdr*>(risposta);
+        if (n > 0 && NLMSG_OK(h, static_cast<unsigned>(n)) && h->nlmsg_type == SOCK_DIAG_BY_FAMILY) {
+            const auto* m = static_cast<const unix_diag_msg*>(NLMSG_DATA(h));
+            int resto = static_cast<int>(h->nlmsg_len - NLMSG_LENGTH(sizeof *m));
+            for (auto* a = reinterpret_cast<const rtattr*>(m + 1); RTA_OK(a, resto); a = RTA_NEXT(a, resto)) {
+                if (a->rta_type == UNIX_DIAG_PEER && RTA_PAYLOAD(a) >= sizeof(std::uint32_t)) {
+                    std::uint32_t valore = 0;
+                    std::memcpy(&valore, RTA_DATA(a), sizeof valore);
+                    pari = valore;
+                }
+            }
+        }
+    }
+    close(nl);
+    return pari;
+}
+
+}  // namespace
+
+bool eseguibileE(pid_t pid, const std::filesystem::path& eseguibile) {
+    // The magic link leads to the file the process runs, in whatever namespace.
+    struct stat corre {}, atteso {};
+    return stat(("/proc/" + std::to_string(pid) + "/exe").c_str(), &corre) == 0 &&
+           stat(eseguibile.c_str(), &atteso) == 0 && corre.st_dev == atteso.st_dev && corre.st_ino == atteso.st_ino;
+}
+
+bool nelloStessoSpazioDiMontaggi(pid_t pid) {
+    struct stat suo {}, mio {};
+    return stat(("/proc/" + std::to_string(pid) + "/ns/mnt").c_str(), &suo) == 0 &&
+           stat("/proc/self/ns/mnt", &mio) == 0 && suo.st_dev == mio.st_dev && suo.st_ino == mio.st_ino;
+}
+
+std::optional<std::set<pid_t>> detentoriDelPari(int presa) {
+    const auto pari = inodeDelPari(presa);
+    if (!pari) return std::nullopt;
+    const std::string cercato = "socket:[" + std::to_string(*pari) + "]";
+    std::set<pid_t> detentori;
+    DIR* proc = opendir("/proc");
+    if (!proc) return std::nullopt;
+    while (const dirent* p = readdir(proc)) {
+        char* fine = nullptr;
+        const long pid = std::strtol(p->d_name, &fine, 10);
+        if (pid <= 0 || *fine != '\0') continue;
+        const std::string cartella = std::string("/proc/") + p->d_name + "/fd";
+        DIR* fd = opendir(cartella.c_str());
+        if (!fd) continue;
+        while (const dirent* d = readdir(fd)) {
+            char collegamento[64];
+            const ssize_t n =
+                readlinkat(dirfd(fd), d->d_name, collegamento, sizeof collegamento - 1);
+            if (n > 0 && std::string_view(collegamento, static_cast<std::size_t>(n)) == cercato) {
+                detentori.insert(static_cast<pid_t>(pid));
+                break;
+            }
+        }
+        closedir(fd);
+    }
+    closedir(proc);
+    return detentori;
+}
+
+bool ammessoDiSistema(const Pari& pari) {
+    const auto installato = installatoDiRoot();
+    return installato && processoAmmesso(pari.pid, pari.utente, *installato);
+}
+
+std::optional<std::vector<Pari>> pariDetentori(int presa) {
+    const auto detentori = detentoriDelPari(presa);
+    if (!detentori) return std::nullopt;
+    std::vector<Pari> pari;
+    for (const pid_t pid : *detentori) {
+        const auto p = pariDelProcesso(pid);
+        if (!p) return std::nullopt;   // gone or unreadable: it cannot be told, so nobody is admitted
+        pari.push_back(*p);
+    }
+    return pari;
 }
 
 }  // namespace velto

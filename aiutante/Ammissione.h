@@ -1,12 +1,17 @@
 #pragma once
 // Who may call the helper: a member of the administrators' group running the
-// installed, root-owned Velto executable. Anyone else is closed out before a
-// byte of the request is read.
+// installed, root-owned Velto executable (the same file, by device and inode,
+// seen from the helper's own mount namespace). Anyone else is closed out
+// before a byte of the request is read; and when the request has been read,
+// every process that holds the caller's end of the connection must pass the
+// same test, so a connection handed to another program is refused.
 #include <sys/types.h>
 
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
+#include <vector>
 
 namespace velto {
 
@@ -24,11 +29,23 @@ using Ammissione = std::function<bool(const Pari&)>;
 // The product's rule, against the installed executable under the system root.
 bool ammessoDiSistema(const Pari& pari);
 
+// Every process holding the other end of the connection, with its real user
+// and group; nothing when they cannot be told.
+std::optional<std::vector<Pari>> pariDetentori(int presa);
+
 // The parts of the rule, for tests.
 bool inGruppoAmministratori(uid_t utente);
 // The real executable of a process, without the " (deleted)" of a replaced one.
 std::filesystem::path eseguibileDelProcesso(pid_t pid);
 // True when the file is owned by root and nobody else may write it.
 bool eseguibileDiRoot(const std::filesystem::path& eseguibile);
+// True when the process runs that very file (device and inode, not the path
+// it shows, which a bind mount in another namespace can fake).
+bool eseguibileE(pid_t pid, const std::filesystem::path& eseguibile);
+// True when the process shares the helper's mount namespace.
+bool nelloStessoSpazioDiMontaggi(pid_t pid);
+// The processes that hold the other end of a connected Unix socket; nothing
+// when the kernel does not say which socket that is.
+std::optional<std::set<pid_t>> detentoriDelPari(int presa);
 
 }  // namespace velto

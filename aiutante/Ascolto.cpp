@@ -145,11 +145,40 @@ void Ascolto::serviConnessione(int connessione) {
     if (!pari || !opzioni_.ammissione || !opzioni_.ammissione(*pari)) return;
     const LetturaTrama lettura = leggiTrama(connessione, opzioni_.attesaRichiesta);
     if (lettura.esito != EsitoLettura::letta) return;
+    // Whoever holds the connection now (a child it was handed to, a program
+    // exec'd since) is judged as the one that connected was.
+    const auto detentori = pariDetentori(connessione);
+    if (!detentori || detentori->empty()) return;
+    for (const Pari& p : *detentori)
+        if (!opzioni_.ammissione(p)) return;
     const auto richiesta = richiestaDaJson(lettura.valore);
     if (!richiesta) return;
-    Aiutante aiutante(opzioni_.contesto(*pari));
+    const ContestoAiutante contesto = opzioni_.contesto(*pari);
+    Aiutante aiutante(contesto);
     const RispostaAiutante risposta = aiutante.rispondi(*richiesta);
-    scriviTrama(connessione, rispostaInJson(richiesta->metodo, risposta), opzioni_.attesaInvio);
+    // The work is done: a reply that does not reach the caller is at least on record.
+    if (!scriviTrama(connessione, rispostaCheSta(richiesta->metodo, risposta), opzioni_.attesaInvio) &&
+        contesto.registro)
+        contesto.registro(std::string(descrizione(richiesta->metodo).nome) + ": risposta non consegnata");
+}
+
+nlohmann::json rispostaCheSta(MetodoAiutante metodo, RispostaAiutante risposta) {
+    // The frame's body is the JSON text; room is kept for nothing else.
+    for (;;) {
+        nlohmann::json valore = rispostaInJson(metodo, risposta);
+        if (valore.dump().size() <= LimitiTrama::massimoByte) return valore;
+        std::string* piuLungo = &risposta.testo;
+        for (auto* t : {risposta.errore ? &*risposta.errore : nullptr,
+                        risposta.identificativo ? &*risposta.identificativo : nullptr})
+            if (t && t->size() > piuLungo->size()) piuLungo = t;
+        if (piuLungo->size() < 2 * testoTroncato.size()) return rispostaInJson(metodo, RispostaAiutante::conErrore(
+                                                                  std::string(testoTroncato)));
+        // Halved at a character boundary (never inside a UTF-8 sequence), marked as cut.
+        std::size_t taglio = piuLungo->size() / 2;
+        while (taglio > 0 && (static_cast<unsigned char>((*piuLungo)[taglio]) & 0xC0) == 0x80) --taglio;
+        piuLungo->resize(taglio);
+        piuLungo->append(testoTroncato);
+    }
 }
 
 std::optional<int> presaDaSystemd() {

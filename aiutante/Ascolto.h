@@ -10,10 +10,14 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "aiutante/Aiutante.h"
 #include "aiutante/Ammissione.h"
+#include "piattaforma/ProtocolloAiutante.h"
 
 namespace velto {
 
@@ -22,6 +26,8 @@ struct OpzioniAscolto {
     std::chrono::milliseconds attesaRichiesta;
     std::chrono::milliseconds attesaInvio;
     int connessioniMassime;
+    // Applied to the one that connected, and again, once the request is read,
+    // to every process that holds the connection.
     Ammissione ammissione;
     // The work context of an admitted caller.
     std::function<ContestoAiutante(const Pari&)> contesto;
@@ -61,6 +67,12 @@ private:
     };
     std::list<Lavoro> lavori_;
 };
+
+// The reply as it goes on the wire: when it would not fit one frame, its
+// longest text is cut in half (at a character boundary, ended with "…") until
+// it fits, so every reply is delivered.
+inline constexpr std::string_view testoTroncato = "…";
+nlohmann::json rispostaCheSta(MetodoAiutante metodo, RispostaAiutante risposta);
 
 // The listening socket of systemd's socket activation (LISTEN_PID, LISTEN_FDS,
 // descriptor 3), or nothing when the process was not started that way.

@@ -60,7 +60,11 @@ private:
 class Cessione final : public VisitaAlbero {
 public:
     Cessione(uid_t u, gid_t g) : utente(u), gruppo(g) {}
-    void foglia(int cartella, const std::string& nome, const struct stat&) override { cedi(cartella, nome); }
+    // A folder handed over as a leaf is one the walk did not enter: the root of
+    // another file system or mount. It is not the user's to receive.
+    void foglia(int cartella, const std::string& nome, const struct stat& st) override {
+        if (!S_ISDIR(st.st_mode)) cedi(cartella, nome);
+    }
     void fuori(int cartella, const std::string& nome, const struct stat&) override { cedi(cartella, nome); }
 
 private:

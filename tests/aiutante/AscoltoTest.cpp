@@ -1,6 +1,11 @@
 #include "aiutante/Ascolto.h"
+#include "piattaforma/Testo.h"
+#include "piattaforma/TramaAiutante.h"
 
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/wait.h>
+#include <fcntl.h>
 
 #include <atomic>
 #include <thread>
@@ -55,6 +60,23 @@ private:
     std::atomic<bool> finito_{false};
 };
 
+TEST(AscoltoAiutante, UnaRispostaTroppoLungaStaInUnaTrama) {
+    // 60,000 missing names in an error: the reply is cut to fit, never dropped.
+    std::string nomi;
+    for (int i = 0; i < 60000; ++i) nomi += "rapporto-mancante-" + std::to_string(i) + "-\xc3\xa8.ips, ";
+    const auto j = rispostaCheSta(MetodoAiutante::cancellaRapporti, RispostaAiutante::conErrore(nomi));
+    EXPECT_LE(j.dump().size(), LimitiTrama::massimoByte);
+    const auto letta = rispostaDaJson(MetodoAiutante::cancellaRapporti, j);
+    ASSERT_TRUE(letta && letta->errore);
+    EXPECT_TRUE(letta->errore->starts_with("rapporto-mancante-0-"));
+    EXPECT_TRUE(letta->errore->ends_with(testoTroncato));
+    EXPECT_TRUE(eUtf8Valido(*letta->errore));
+    // A reply that fits is left whole.
+    const auto corta = RispostaAiutante::conErrore("breve");
+    EXPECT_EQ(rispostaCheSta(MetodoAiutante::cancellaRapporti, corta),
+              rispostaInJson(MetodoAiutante::cancellaRapporti, corta));
+}
+
 TEST(AscoltoAiutante, RispondeUnaVoltaPerChiamata) {
     prova::AiutanteDiProva f;
     AscoltoDiProva a(f, 2s);
@@ -85,6 +107,32 @@ TEST(AscoltoAiutante, OgniMetodoRispondeUnaVoltaSola) {
         EXPECT_EQ(leggiTrama(fd, 60s).esito, EsitoLettura::chiusa) << d.nome;
         close(fd);
     }
+}
+
+TEST(AscoltoAiutante, ChiTieneLaConnessioneQuandoArrivaLaRichiestaEGiudicato) {
+    // The one that connects passes; a program that shares the connection when
+    // the request is read does not: no reply, and the work is not done.
+    prova::AiutanteDiProva f;
+    prova::scriviFile(f / "opt/bersaglio", "resta");
+    const auto questo = eseguibileDelProcesso(::getpid());
+    AscoltoDiProva a(f, 2s, [&](const Pari& p) { return eseguibileDelProcesso(p.pid) == questo; });
+    const int fd = prova::collegati(a.presa());
+    ASSERT_GE(fd, 0);
+    const int flag = fcntl(fd, F_GETFD);
+    ASSERT_EQ(fcntl(fd, F_SETFD, flag & ~FD_CLOEXEC), 0);   // the other program inherits it
+    const pid_t altro = ::fork();
+    if (altro == 0) {
+        ::execl("/bin/sleep", "sleep", "30", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    for (int i = 0; i < 100000 && eseguibileDelProcesso(altro) == questo; ++i) std::this_thread::yield();
+    ASSERT_NE(eseguibileDelProcesso(altro), questo);
+    ASSERT_TRUE(scriviTrama(fd, richiestaInJson(prova::richiesta(M::cestinaResto, "/opt/bersaglio")), 5s));
+    EXPECT_EQ(leggiTrama(fd, 10s).esito, EsitoLettura::chiusa);
+    EXPECT_EQ(prova::leggiFile(f / "opt/bersaglio"), "resta");
+    ::kill(altro, SIGKILL);
+    ::waitpid(altro, nullptr, 0);
+    close(fd);
 }
 
 TEST(AscoltoAiutante, UnChiamanteNonAmmessoNonOttieneNulla) {

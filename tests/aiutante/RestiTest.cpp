@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "piattaforma/Impostazioni.h"
 #include "SupportoAiutante.h"
@@ -91,6 +95,42 @@ TEST(RestiAiutante, NelCestinoDellUtenteConUnNomeLibero) {
     EXPECT_EQ(st.st_uid, 65534u);
     EXPECT_EQ(f.registro().back(),
               "nel Cestino di /home/prova: /Library/Caches/org.altro (" + std::to_string(r.byte) + " byte)");
+}
+
+TEST(RestiAiutante, NelCestinoSenzaToccareUnaCartellaMontataDentro) {
+    // A leftover folder that holds a mount point: the walk that gives the
+    // moved tree to the user neither crosses the mount nor changes its owner.
+    prova::AiutanteDiProva f;
+    f.cercaUtente = [](uid_t) { return UtenteChiamante{"/home/prova", 65534}; };
+    fs::create_directories(f / "home/prova");
+    ASSERT_EQ(chown((f / "home/prova").c_str(), 65534, 65534), 0);
+    scriviFile(f / "Library/Caches/org.montato/cache.db", "c");
+    fs::create_directories(f / "Library/Caches/org.montato/montato");
+    scriviFile(f / "altro/dentro.db", "d");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::geteuid() != 0 || ::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount((f / "altro").c_str(), (f / "Library/Caches/org.montato/montato").c_str(), nullptr, MS_BIND,
+                    nullptr) != 0)
+            ::_exit(77);
+        auto a = f.aiutante(65534);
+        const auto r = a.cestinaResto("/Library/Caches/org.montato");
+        const fs::path cestinato = f / "home/prova/.local/share/Trash/files/org.montato";
+        struct stat montato {}, dentro {}, db {};
+        const bool visti = ::lstat((cestinato / "montato").c_str(), &montato) == 0 &&
+                           ::lstat((cestinato / "montato/dentro.db").c_str(), &dentro) == 0 &&
+                           ::lstat((cestinato / "cache.db").c_str(), &db) == 0;
+        ::_exit(!r.errore && visti && montato.st_uid == 0 && dentro.st_uid == 0 && db.st_uid == 65534 ? 0 : 1);
+    }
+    int stato = 0;
+    ASSERT_EQ(::waitpid(pid, &stato, 0), pid);
+    ASSERT_TRUE(WIFEXITED(stato));
+    if (WEXITSTATUS(stato) == 77) GTEST_SKIP() << "nessun montaggio possibile qui (serve root e unshare)";
+    EXPECT_EQ(WEXITSTATUS(stato), 0);
+    struct stat st {};
+    ASSERT_EQ(::lstat((f / "altro").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
 }
 
 TEST(RestiAiutante, SenzaCasaSottoHomeNienteCestino) {

@@ -81,7 +81,7 @@ TEST_F(AnalisiCacheFiglio, OgniVoceDelleCache) {
     fileAllocato(tmpGioco / "quattro-giorni", 2'000'000);
     invecchia(tmpGioco / "quattro-giorni", 4 * giorno);
     fileAllocato(casa / "Library/Group Containers/group.com.apple.notes/Library/Caches/x", 3'000'000);
-    // The per-user cache and temporary folders
+    // The temporary folder; ~/.cache is no per-user cache folder of macOS's kind, and is not read here
     fileAllocato(casa / ".cache/clang/ModuleCache/x.pcm", 3'000'000);
     fileAllocato(casa / ".cache/mozilla/x", 2'000'000);
     for (const std::string n : {"vecchio", "aperto", "lavoro/x", "backup.sparsebundle", "fresco"}) {
@@ -125,14 +125,12 @@ TEST_F(AnalisiCacheFiglio, OgniVoceDelleCache) {
          {3, "Resti di app disinstallate", {casa / "Library/Application Support/com.rimossa.note"}}},
         {"Cache interne di Editor",
          {2, "Cache delle app", {casa / "Library/Application Support/Editor/Profilo/Code Cache"}}},
-        {"Moduli già compilati di clang e Swift", {1, s, {casa / ".cache/clang"}}},
         {"File temporanei vecchi di macOS e delle app (3 elementi)",
          {1, "File temporanei", {tmp / "vecchio", tmpGioco / "quattro-giorni"}}},
         {"Cache di Editor",
          {2, "Cache delle app", {casa / "Library/Containers/com.esempio.editor/Data/Library/Caches/x"}}},
-        {"Cache piccole di 5 app",
-         {2, "Cache delle app",
-          {caches / "Caffe\xcc\x80", caches / "anello", caches / "com.esempio.editor", casa / ".cache/mozilla"}}},
+        {"Cache piccole di 4 app",
+         {2, "Cache delle app", {caches / "Caffe\xcc\x80", caches / "anello", caches / "com.esempio.editor"}}},
         {"Cache dei servizi di macOS (1 cartelle)",
          {2, "Cache di macOS", {casa / "Library/Group Containers/group.com.apple.notes/Library/Caches/x"}}},
         {"Cache piccole di 1 app aperte — le tolgo quando le chiudi",
@@ -154,7 +152,7 @@ TEST_F(AnalisiCacheFiglio, OgniVoceDelleCache) {
         std::vector<std::string> percorsi;
         for (const auto& p : a.percorsi) percorsi.push_back(p.string());
         auto avuti = v.percorsi;
-        if (v.titolo.starts_with("Cache piccole di 5")) {   // several sources, each in its own order
+        if (v.titolo.starts_with("Cache piccole di 4")) {   // several sources, each in its own order
             std::sort(avuti.begin(), avuti.end());
             std::sort(percorsi.begin(), percorsi.end());
         }
@@ -169,9 +167,8 @@ TEST_F(AnalisiCacheFiglio, OgniVoceDelleCache) {
     EXPECT_EQ(cerca("Cache interne di Editor").app, "Editor");
     EXPECT_EQ(cerca("Dati di un'app che non c'è più: com.rimossa.note").azione, VoceSpazio::Azione::cestino());
     EXPECT_EQ(cerca("Cache piccole di 1 app aperte — le tolgo quando le chiudi").bloccata, "app aperte");
-    EXPECT_EQ(cerca("Moduli già compilati di clang e Swift").inUsoDa.size(), 7u);
     // What is protected is neither listed nor counted.
-    EXPECT_LT(cerca("Cache piccole di 5 app").byte, 9'000'000);
+    EXPECT_LT(cerca("Cache piccole di 4 app").byte, 9'000'000);
     EXPECT_LT(cerca("File temporanei vecchi di macOS e delle app (3 elementi)").byte, 4'500'000);
 }
 

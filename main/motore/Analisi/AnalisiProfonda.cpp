@@ -11,6 +11,7 @@
 #include "motore/Analisi/Sorgenti/ProprietariCache.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/ValoriAnalisi.h"
+#include "motore/Sistema/AppInstallate.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Luoghi.h"
@@ -94,8 +95,8 @@ void AnalisiProfonda::primaFase(const Avanzamento& avanzamento, Inizio& inizio) 
         inizio.libero = v->libero;
     }
     avanzamento("Guardo le app installate", 0.03);
-    raccogliApp();
     app.processi = eseguibiliAttivi();
+    raccogliApp();
     inizio.accessoCompleto = haAccessoCompleto();
     if (inizio.accessoCompleto) {
         impostaCartelleRiservate({});
@@ -126,6 +127,7 @@ void AnalisiProfonda::raccogliApp() {
         app.nomi.insert(nome);
         app.nomi.insert(soloLettereECifre(nome));
     }
+    raccogliAppDesktop();
     for (const auto& cartella : {casa + "/Library/LaunchAgents", l.diSistema("/Library/LaunchAgents").string(),
                                  l.diSistema("/Library/LaunchDaemons").string()}) {
         if (eRiservata(cartella)) continue;
@@ -140,6 +142,23 @@ void AnalisiProfonda::raccogliApp() {
     for (const auto& [chiave, percorso] : app.ids) {
         const auto parti = partiNonVuote(chiave, '.');
         if (parti.size() >= 2) app.fornitori.insert(parti[0] + "." + parti[1]);
+    }
+}
+
+void AnalisiProfonda::raccogliAppDesktop() {
+    // A bundle keeps its identifier when a desktop entry has the same one.
+    const auto desktop = leggiAppDesktop();
+    const auto aperte = idAppDesktopAperte(desktop, app.processi, appFlatpakAttive());
+    for (const auto& d : desktop) {
+        const std::string id = minuscolo(d.id);
+        if (id.empty() || !app.ids.emplace(id, d.file).second) continue;
+        const std::string nome = minuscolo(d.nome);
+        app.nomi.insert(nome);
+        app.nomi.insert(soloLettereECifre(nome));
+        std::optional<std::string> eseguibile;
+        if (d.eseguibile) eseguibile = minuscolo(*d.eseguibile);
+        app.diVoce[id] = AppDiVoce{d.nome, d.file, eseguibile, d.flatpak.has_value()};
+        if (aperte.contains(id)) app.diVoceAperte.insert(id);
     }
 }
 

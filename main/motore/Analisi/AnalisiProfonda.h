@@ -47,6 +47,7 @@ private:
     void secondaFase(const Avanzamento& avanzamento, const Inizio& inizio);
     AnalisiSpazio faseFinale(const Avanzamento& avanzamento, const Inizio& inizio);
     void raccogliApp();
+    void raccogliAppDesktop();
     void aggiungiVoceBrew();
     void attendiMisure(const Avanzamento& avanzamento);
     std::vector<DatoApp> datiDelleApp() const;

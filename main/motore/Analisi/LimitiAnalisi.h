@@ -2,6 +2,7 @@
 // The numbers the space engine is built around, in one place: its tools, and
 // the run itself (progress fractions, waits and thresholds of the driver, the
 // measurers and the disk-map child).
+#include <cstddef>
 #include <cstdint>
 
 namespace velto::limiti {
@@ -54,4 +55,7 @@ inline constexpr std::int64_t sogliaNodoMappaByte = 104857600;
 inline constexpr std::int64_t testaEseguibileByte = 264;
 inline constexpr std::int64_t eseguibileMinimoByte = 4096;
 
+// Velto's own files that the analysis reads back (remembered sizes, the
+// cleaning log): larger than this, they are not Velto's and are not read.
+inline constexpr std::size_t limiteFileProprioByte = 67108864;
 }  // namespace velto::limiti

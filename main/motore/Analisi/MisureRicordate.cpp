@@ -1,15 +1,13 @@
 #include "motore/Analisi/MisureRicordate.h"
 #include "motore/Sistema/Utilita.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
 #include "motore/Analisi/CampiJson.h"
 #include "motore/Analisi/LimitiAnalisi.h"
 #include "motore/Analisi/StoriaEventi.h"
 #include "piattaforma/FileAtomico.h"
+#include "piattaforma/LetturaFile.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Testo.h"
 

@@ -7,7 +7,10 @@
 namespace velto {
 
 const std::set<std::string>& AppDellaCorsa::idAperti() const {
-    if (!idAperti_) idAperti_ = idDegliAppAperti(processi, ids);
+    if (!idAperti_) {
+        idAperti_ = idDegliAppAperti(processi, ids);
+        idAperti_->insert(diVoceAperte.begin(), diVoceAperte.end());
+    }
     return *idAperti_;
 }
 

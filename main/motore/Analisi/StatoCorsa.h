@@ -30,6 +30,14 @@ struct ContestoCorsa {
     std::shared_ptr<PesiSistema> pesiSistema;
 };
 
+// An app the desktop knows from its desktop entry, as the run keeps it.
+struct AppDiVoce {
+    std::string nome;                        // as the entry names it
+    std::string voce;                        // the entry's file
+    std::optional<std::string> eseguibile;   // lowercased; none for a Flatpak app
+    bool flatpak = false;
+};
+
 class AppDellaCorsa {
 public:
     // Lowercased bundle identifier, desktop-entry id or launch label → the
@@ -41,8 +49,12 @@ public:
     std::set<std::string> fornitori;
     // The executable of every readable process, lowercased, one a line.
     std::string processi;
-    // Lowercased bundle identifiers of the apps whose executables run now;
-    // computed on first read.
+    // The desktop-entry apps by lowercased id, and the ids of those that run now.
+    std::map<std::string, AppDiVoce> diVoce;
+    std::set<std::string> diVoceAperte;
+
+    // Lowercased identifiers of the apps that run now (bundles whose
+    // executables run, running desktop-entry apps); computed on first read.
     const std::set<std::string>& idAperti() const;
 
 private:

@@ -2,21 +2,18 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
-#include <sstream>
 
+#include "motore/Analisi/LimitiAnalisi.h"
 #include "piattaforma/Argomenti.h"
+#include "piattaforma/LetturaFile.h"
 #include "piattaforma/Luoghi.h"
 
 namespace velto {
 
 bool nessunaPuliziaProfonda() {
-    std::ifstream f(luoghi().registroPulizie(), std::ios::binary);
-    if (!f) return true;
-    std::ostringstream testo;
-    testo << f.rdbuf();
-    if (f.bad()) return true;
-    return testo.str().find("· analisi profonda dello spazio") == std::string::npos;
+    // A FIFO or a link planted in place of the log neither blocks nor misleads the run.
+    const auto testo = leggiFileRegolare(luoghi().registroPulizie().string(), limiti::limiteFileProprioByte);
+    return !testo || testo->find("· analisi profonda dello spazio") == std::string::npos;
 }
 
 namespace {

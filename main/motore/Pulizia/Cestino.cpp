@@ -1,7 +1,6 @@
 #include "motore/Pulizia/Cestino.h"
 
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,9 +13,11 @@
 
 #include "motore/Pulizia/LimitiPulizia.h"
 #include "motore/Sistema/Uscita.h"
+#include "piattaforma/CartellaSenzaCollegamenti.h"
 #include "piattaforma/InfoCestino.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Orologio.h"
+#include "piattaforma/VoceDiCartella.h"
 
 namespace velto {
 namespace {
@@ -62,7 +63,7 @@ std::optional<std::string> spostaNelCestino(const std::string& percorso) {
     const std::string nome = p.substr(barra + 1);
     if (nome.empty() || nome == "." || nome == "..") return "percorso non valido";
 
-    const Fd genitore(::open(barra == 0 ? "/" : p.substr(0, barra).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Fd genitore(apriCartellaSenzaCollegamenti(barra == 0 ? "/" : p.substr(0, barra)));
     if (genitore.get() < 0) return motivo(errno);
     struct stat st{};
     if (::fstatat(genitore.get(), nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return motivo(errno);
@@ -71,7 +72,7 @@ std::optional<std::string> spostaNelCestino(const std::string& percorso) {
     std::error_code ec;
     std::filesystem::create_directories(luoghi().cestino().parent_path(), ec);
     if (::mkdir(cestino.c_str(), modoCestino) != 0 && errno != EEXIST) return motivo(errno);
-    const Fd radice(::open(cestino.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const Fd radice(apriCartellaSenzaCollegamenti(cestino));
     if (radice.get() < 0) return motivo(errno);
     const Fd file(apriOCreaCartella(radice.get(), "files"));
     const Fd info(apriOCreaCartella(radice.get(), "info"));
@@ -96,9 +97,8 @@ std::optional<std::string> spostaNelCestino(const std::string& percorso) {
             ::unlinkat(info.get(), nomeInfo.c_str(), 0);
             return "il Cestino non si lascia scrivere";
         }
-        if (::renameat2(genitore.get(), nome.c_str(), file.get(), candidato.c_str(), RENAME_NOREPLACE) == 0)
-            return std::nullopt;
-        const int errore = errno;
+        const int errore = rinominaSenzaSostituire(genitore.get(), nome, file.get(), candidato);
+        if (errore == 0) return std::nullopt;
         ::unlinkat(info.get(), nomeInfo.c_str(), 0);
         if (errore != EEXIST) return motivo(errore);
     }

@@ -174,7 +174,8 @@ EsitoSpazio eseguiPulizia(const std::vector<PassoPulizia>& passi, const std::str
     }
 
     esito.dopo = libero();
-    scriviRegistroPulizia(esito, origine);
+    if (!scriviRegistroPulizia(esito, origine))
+        esito.saltate.push_back("Registro.md: non riesco a scriverci, questa pulizia non è annotata");
     return esito;
 }
 

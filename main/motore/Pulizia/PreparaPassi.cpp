@@ -6,6 +6,7 @@
 
 #include "motore/Analisi/PercorsoIntoccabile.h"
 #include "motore/Formato/FormatoByte.h"
+#include "motore/Sistema/AppInstallate.h"
 
 namespace velto {
 namespace {
@@ -72,7 +73,13 @@ std::vector<std::string> appAncoraAperte(const std::vector<VoceSpazio>& voci, co
 }
 
 std::vector<std::string> appAncoraAperte(const std::vector<VoceSpazio>& voci) {
-    return appAncoraAperte(voci, nomiAppAperte());
+    return appAncoraAperte(voci, appAperteDaControllare());
+}
+
+std::set<std::string> appAperteDaControllare() {
+    auto aperte = nomiAppAperte();
+    aperte.merge(nomiAppDesktopAperte());
+    return aperte;
 }
 
 std::string valorePasso(const VoceSpazio& voce) {

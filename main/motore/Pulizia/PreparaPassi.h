@@ -23,6 +23,10 @@ std::vector<PassoPulizia> preparaPassiPulizia(const std::vector<VoceSpazio>& voc
 std::vector<std::string> appAncoraAperte(const std::vector<VoceSpazio>& voci, const std::set<std::string>& appAperte);
 std::vector<std::string> appAncoraAperte(const std::vector<VoceSpazio>& voci);
 
+// The lowercased names of the running apps as the open-app checks take them:
+// the user's running programs and the desktop-entry apps that run.
+std::set<std::string> appAperteDaControllare();
+
 // The size shown beside a step: "da pesare", "più di <size>" or the size.
 std::string valorePasso(const VoceSpazio& voce);
 

@@ -57,37 +57,38 @@ std::int64_t guadagno(std::int64_t prima, std::int64_t dopo) {
 
 }  // namespace
 
-void aggiungiAlRegistro(const std::string& sezione, ConIntestazione intestazione) {
+bool aggiungiAlRegistro(const std::string& sezione, ConIntestazione intestazione) {
     const std::filesystem::path file = luoghi().registroPulizie();
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
 
     bool creato = false;
     const int fd = apriRegistro(file, intestazione == ConIntestazione::seNuovo, creato);
-    if (fd < 0) return;
+    if (fd < 0) return false;
+    bool scritta = false;
     struct stat st{};
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
         // One write per section: with O_APPEND two writers never overwrite each other.
-        scriviTutto(fd, creato && intestazione == ConIntestazione::seNuovo
-                            ? std::string(intestazioneRegistro) + sezione
-                            : sezione);
+        scritta = scriviTutto(fd, creato && intestazione == ConIntestazione::seNuovo
+                                      ? std::string(intestazioneRegistro) + sezione
+                                      : sezione);
     }
-    ::close(fd);
+    return ::close(fd) == 0 && scritta;
 }
 
-void scriviNelRegistro(const std::string& titolo, const std::vector<std::string>& righe) {
-    if (righe.empty()) return;
+bool scriviNelRegistro(const std::string& titolo, const std::vector<std::string>& righe) {
+    if (righe.empty()) return true;
     std::string sezione = intestazioneSezione(dataNumerica(orologio().adesso()), titolo);
     for (const auto& r : righe) sezione += riga(r);
-    aggiungiAlRegistro(sezione, ConIntestazione::no);
+    return aggiungiAlRegistro(sezione, ConIntestazione::no);
 }
 
-void scriviNelRegistroAntivirus(const std::string& testo) {
-    aggiungiAlRegistro(intestazioneSezione(dataNumerica(orologio().adesso()), "antivirus") + riga(testo),
+bool scriviNelRegistroAntivirus(const std::string& testo) {
+    return aggiungiAlRegistro(intestazioneSezione(dataNumerica(orologio().adesso()), "antivirus") + riga(testo),
                        ConIntestazione::no);
 }
 
-void scriviRegistroPulizia(const EsitoSpazio& esito, const std::string& origine) {
+bool scriviRegistroPulizia(const EsitoSpazio& esito, const std::string& origine) {
     std::string sezione = intestazioneSezione(dataACampi(orologio().adesso()), origine);
     sezione += "Spazio libero: " + testoByte(esito.prima) + " prima, " + testoByte(esito.dopo) + " dopo (+" +
                testoByte(guadagno(esito.prima, esito.dopo)) + ").";
@@ -97,7 +98,7 @@ void scriviRegistroPulizia(const EsitoSpazio& esito, const std::string& origine)
     sezione += "\n\n";
     for (const auto& f : esito.fatte) sezione += riga(f);
     for (const auto& s : esito.saltate) sezione += riga("SALTATA: " + s);
-    aggiungiAlRegistro(sezione, ConIntestazione::seNuovo);
+    return aggiungiAlRegistro(sezione, ConIntestazione::seNuovo);
 }
 
 }  // namespace velto

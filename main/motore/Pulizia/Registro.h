@@ -1,8 +1,8 @@
 #pragma once
 // The cleaning log, "Registro.md" in the app's support folder: one dated
-// Markdown section per run or event, only ever appended to. Nothing here
-// reports an error: an entry that cannot be written is lost and the caller's
-// work goes on.
+// Markdown section per run or event, only ever appended to. Each writer
+// answers false when its section could not be written whole, so the caller
+// can say so; the caller's work goes on.
 #include <string>
 #include <vector>
 
@@ -11,11 +11,11 @@
 namespace velto {
 
 // A titled section with one "- " line per text; an empty list writes nothing.
-void scriviNelRegistro(const std::string& titolo, const std::vector<std::string>& righe);
+bool scriviNelRegistro(const std::string& titolo, const std::vector<std::string>& righe);
 // A section titled "antivirus" with that one line.
-void scriviNelRegistroAntivirus(const std::string& testo);
+bool scriviNelRegistroAntivirus(const std::string& testo);
 // The section of one space cleaning run; `origine` is its title.
-void scriviRegistroPulizia(const EsitoSpazio& esito, const std::string& origine);
+bool scriviRegistroPulizia(const EsitoSpazio& esito, const std::string& origine);
 
 // The log's header, written only by the writer that creates the file.
 extern const char* const intestazioneRegistro;
@@ -25,6 +25,6 @@ enum class ConIntestazione { no, seNuovo };
 // With `seNuovo` the header goes first when this call creates the file (the
 // creation is exclusive, so of two writers only one writes the header). An
 // existing log is never replaced, and a log that is not a regular file is left alone.
-void aggiungiAlRegistro(const std::string& sezione, ConIntestazione intestazione);
+bool aggiungiAlRegistro(const std::string& sezione, ConIntestazione intestazione);
 
 }  // namespace velto

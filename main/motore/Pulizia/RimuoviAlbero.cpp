@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,28 +11,18 @@
 #include <vector>
 
 #include "motore/Pulizia/LimitiPulizia.h"
+#include "piattaforma/CartellaSenzaCollegamenti.h"
+#include "piattaforma/VoceDiCartella.h"
 
 namespace velto {
 namespace {
 
-struct Stato {
-    bool cartella = false;
-    dev_t dispositivo = 0;
-    ino_t inode = 0;
-    std::uint64_t montaggio = 0;
-    bool conMontaggio = false;
-};
+using Stato = StatoVoce;
 
-bool esamina(int cartella, const char* nome, Stato& s, int flag = 0) {
-    struct statx sx{};
-    if (::statx(cartella, nome, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | flag, STATX_TYPE | STATX_INO | STATX_MNT_ID,
-                &sx) != 0)
-        return false;
-    s.cartella = S_ISDIR(sx.stx_mode);
-    s.dispositivo = makedev(sx.stx_dev_major, sx.stx_dev_minor);
-    s.inode = sx.stx_ino;
-    s.conMontaggio = (sx.stx_mask & STATX_MNT_ID) != 0;
-    s.montaggio = sx.stx_mnt_id;
+bool esamina(int cartella, const char* nome, Stato& s) {
+    const auto letto = esaminaVoce(cartella, nome);
+    if (!letto) return false;
+    s = *letto;
     return true;
 }
 
@@ -41,7 +30,7 @@ bool esamina(int cartella, const char* nome, Stato& s, int flag = 0) {
 // device is told apart by its mount number.
 bool stessoMontaggio(const Stato& a, const Stato& b) {
     if (a.dispositivo != b.dispositivo) return false;
-    return !(a.conMontaggio && b.conMontaggio) || a.montaggio == b.montaggio;
+    return !(a.montaggio && b.montaggio) || *a.montaggio == *b.montaggio;
 }
 
 // Opens the folder entry without following a link and checks that it is the
@@ -131,7 +120,7 @@ bool rimuoviVoce(int genitore, const std::string& nome) {
     if (!esamina(genitore, nome.c_str(), s)) return false;
     if (!s.cartella) return ::unlinkat(genitore, nome.c_str(), 0) == 0;
     Stato sopra;
-    if (!esamina(genitore, "", sopra, AT_EMPTY_PATH) || !stessoMontaggio(s, sopra)) return false;
+    if (!esamina(genitore, "", sopra) || !stessoMontaggio(s, sopra)) return false;
     DIR* d = apriCartella(genitore, nome.c_str(), s);
     return d && svuotaERimuovi(genitore, nome, d, s);
 }
@@ -141,7 +130,7 @@ bool rimuoviVoce(int genitore, const std::string& nome) {
 bool rimuoviAlbero(const std::string& percorso) {
     const auto [cartella, nome] = genitoreENome(percorso);
     if (!nomeValido(nome)) return false;
-    const int genitore = ::open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int genitore = apriCartellaSenzaCollegamenti(cartella);
     if (genitore < 0) return false;
     const bool riuscito = rimuoviVoce(genitore, nome);
     ::close(genitore);
@@ -154,7 +143,7 @@ ConteggioSvuotati svuotaCartella(const std::string& cartella) {
     ConteggioSvuotati conta;
     const auto [sopra, nome] = genitoreENome(cartella);
     if (!nomeValido(nome)) return conta;
-    const int genitore = ::open(sopra.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int genitore = apriCartellaSenzaCollegamenti(sopra);
     if (genitore < 0) return conta;
     const int fd = ::openat(genitore, nome.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     ::close(genitore);

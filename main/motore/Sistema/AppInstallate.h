@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "motore/Disinstalla/AppDaTogliere.h"
+#include "piattaforma/AppDesktop.h"
 
 namespace velto {
 
@@ -25,6 +26,16 @@ std::vector<std::string> trovaPacchettiApp();
 // One record per installed app, Apple's, the maker's assistant's and Velto
 // itself left out, sorted by name without regard to case.
 std::vector<AppDaTogliere> leggiAppInstallate(const ProprietarioApp& proprietario = proprietarioDiQuestoMac());
+
+// The lowercased ids of the desktop-entry apps that run now: a Flatpak app
+// with a live instance (`flatpakAttive`), any other whose executable a process
+// runs (`processi`: lowercased executables, one a line).
+std::set<std::string> idAppDesktopAperte(const std::vector<AppDesktop>& app, const std::string& processi,
+                                         const std::set<std::string>& flatpakAttive);
+
+// The lowercased names of the desktop-entry apps that run now, as the
+// cleaning's open-app checks compare them with an item's app.
+std::set<std::string> nomiAppDesktopAperte();
 
 // The maker's own apps, as configuration of the system.
 struct AppDelProduttore {

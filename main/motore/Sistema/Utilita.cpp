@@ -1,7 +1,5 @@
 #include "motore/Sistema/Utilita.h"
 
-#include <fstream>
-#include <sstream>
 
 #include <sys/statvfs.h>
 
@@ -10,7 +8,9 @@
 #include <limits>
 
 #include "motore/Formato/FormatoNumero.h"
+#include "motore/Analisi/LimitiAnalisi.h"
 #include "piattaforma/Impostazioni.h"
+#include "piattaforma/LetturaFile.h"
 #include "piattaforma/Luoghi.h"
 
 namespace velto {
@@ -47,13 +47,9 @@ std::optional<SpazioDisco> spazioDisco(const std::filesystem::path& percorso) {
 
 std::optional<SpazioDisco> spazioDiscoAvvio() { return spazioDisco(luoghi().casa); }
 
+// A FIFO or a link planted in place of the file neither blocks nor misleads the reader.
 std::optional<std::string> leggiTutto(const std::filesystem::path& file) {
-    std::ifstream f(file, std::ios::binary);
-    if (!f) return std::nullopt;
-    std::stringstream s;
-    s << f.rdbuf();
-    if (f.bad()) return std::nullopt;
-    return s.str();
+    return leggiFileRegolare(file.string(), limiti::limiteFileProprioByte);
 }
 
 std::string testoPercentuale(double percento) {

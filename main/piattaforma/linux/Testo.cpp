@@ -62,11 +62,36 @@ std::string riparaUtf8(std::string_view s) {
 }
 
 std::string senzaACapo(std::string_view testo) {
+    constexpr const char* aCapo = "\xE2\x8F\x8E";   // ⏎
     std::string fuori;
     fuori.reserve(testo.size());
-    for (char c : testo) {
-        if (c == '\n' || c == '\r') fuori.append("\xE2\x8F\x8E");
-        else fuori.push_back(c);
+    for (std::size_t i = 0; i < testo.size(); ++i) {
+        const auto c = static_cast<unsigned char>(testo[i]);
+        const auto dopo = [&](std::size_t k) { return i + k < testo.size() ? static_cast<unsigned char>(testo[i + k]) : 0; };
+        if (c == '\n' || c == '\r' || c == '\v' || c == '\f' || (c >= 0x1C && c <= 0x1E)) {
+            fuori.append(aCapo);
+        } else if (c == 0xC2 && dopo(1) == 0x85) {   // NEL
+            fuori.append(aCapo);
+            ++i;
+        } else if (c == 0xE2 && dopo(1) == 0x80 && (dopo(2) == 0xA8 || dopo(2) == 0xA9)) {   // U+2028, U+2029
+            fuori.append(aCapo);
+            i += 2;
+        } else if ((c < 0x20 && c != '\t') || c == 0x7F) {
+            // The control pictures block shows each C0 character (and DEL) as a visible sign.
+            const unsigned segno = c == 0x7F ? 0x2421 : 0x2400 + c;
+            fuori.push_back(static_cast<char>(0xE0 | (segno >> 12)));
+            fuori.push_back(static_cast<char>(0x80 | ((segno >> 6) & 0x3F)));
+            fuori.push_back(static_cast<char>(0x80 | (segno & 0x3F)));
+        } else if (c == 0xC2 && dopo(1) >= 0x80 && dopo(1) <= 0x9F) {   // the other C1 controls
+            static constexpr char cifre[] = "0123456789ABCDEF";
+            fuori.append("<U+00");
+            fuori.push_back(cifre[dopo(1) >> 4]);
+            fuori.push_back(cifre[dopo(1) & 0xF]);
+            fuori.push_back('>');
+            ++i;
+        } else {
+            fuori.push_back(static_cast<char>(c));
+        }
     }
     return fuori;
 }

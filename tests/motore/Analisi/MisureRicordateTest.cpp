@@ -1,5 +1,7 @@
 #include "motore/Analisi/MisureRicordate.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "motore/Analisi/StoriaEventi.h"
@@ -176,6 +178,26 @@ TEST(Raccolta, FlagEBarre) {
         raccogliEventi(persa, {{"/x", f}});
         EXPECT_TRUE(persa.persa) << f;
     }
+}
+
+TEST_F(MisureRicordateProva, FilePiantatiAlPostoDelleMisure) {
+    // A FIFO (which would block a plain read) and a link to someone else's
+    // file in place of the remembered sizes: neither is read, and the run measures anew.
+    MisureRicordate prima(file);
+    giro(prima);
+    const std::string salvato = prova::leggiFile(file);
+    fs::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    MisureRicordate conFifo(file);
+    conFifo.carica();
+    EXPECT_EQ(conFifo.riusate(), 0);
+    fs::remove(file);
+    prova::scriviFile(luoghi.casa() / "altrove.json", salvato);
+    fs::create_symlink(luoghi.casa() / "altrove.json", file);
+    MisureRicordate conLegame(file);
+    fineStoria();
+    giro(conLegame);
+    EXPECT_EQ(conLegame.riusate(), 0);
 }
 
 }  // namespace

@@ -75,6 +75,19 @@ TEST_F(Azioni, AlberoToltoSenzaSeguireICollegamenti) {
     EXPECT_TRUE(fs::exists(luoghi_.casa()));
 }
 
+TEST_F(Azioni, UnaCartellaCollegataSulCamminoNonPortaAltrove) {
+    // ~/Library/Caches replaced by a link to another tree: neither the tree
+    // removal, nor the emptying, nor the move to the Trash reach through it.
+    const fs::path altrove = luoghi_.casa() / "altrove";
+    prova::scriviFile(altrove / "albero/tieni.txt", "resta");
+    fs::create_directories(luoghi_.casa() / "Library");
+    fs::create_directory_symlink(altrove, luoghi_.casa() / "Library/Caches");
+    EXPECT_FALSE(rimuoviAlbero(c("albero").string()));
+    EXPECT_EQ(svuotaCartella(c("albero").string()).svuotati, 0);
+    EXPECT_TRUE(spostaNelCestino((c("albero") / "tieni.txt").string()));   // refused, with its reason
+    EXPECT_EQ(prova::leggiFile(altrove / "albero/tieni.txt"), "resta");
+}
+
 // In a child with mounts of its own: a tmpfs and a bind mount of the same
 // file system inside the tree stay as they are, the rest goes.
 TEST_F(Azioni, AlberoNonPassaAUnAltroMontaggio) {

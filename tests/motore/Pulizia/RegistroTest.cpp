@@ -1,5 +1,10 @@
 #include "motore/Pulizia/Registro.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <csignal>
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -138,6 +143,28 @@ TEST_F(Registro, ScrittoriInsiemeNonSiCancellano) {
     const std::string intestazione = intestazioneRegistro;
     EXPECT_EQ(letto.rfind(intestazione), letto.find(intestazione));
     EXPECT_TRUE(letto.starts_with(intestazione));   // every process begins with a cleaning run
+}
+
+TEST_F(Registro, UnaRigaNonScrittaSiDice) {
+    EXPECT_TRUE(scriviNelRegistroAntivirus("scritta"));
+    // A log that is a link, or a folder, takes no line: the writer says so.
+    fs::remove(file());
+    fs::create_directory(file());
+    EXPECT_FALSE(scriviNelRegistroAntivirus("persa"));
+    EXPECT_FALSE(scriviRegistroPulizia(esitoDiProva(), "analisi profonda dello spazio"));
+    fs::remove(file());
+    // A write cut short (here by the file-size limit, in a child) is a failure too, never a silent loss.
+    prova::scriviFile(file(), "");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limite{16, 16};
+        ::setrlimit(RLIMIT_FSIZE, &limite);
+        ::_exit(scriviNelRegistro("Lunga", {std::string(200, 'x')}) ? 1 : 0);
+    }
+    int stato = 0;
+    ASSERT_EQ(::waitpid(pid, &stato, 0), pid);
+    EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ void moduliCompilati(VociDellaCorsa& voci, const std::string& percorso) {
 }
 
 void cartellaCacheUtente(const AppDellaCorsa& installate, CacheViste& cache, VociDellaCorsa& voci) {
-    const auto cartella = cartellaUtenteDarwin(nomeCartellaCache);
+    const auto cartella = cartellaCacheDarwin();
     if (!cartella || !haTipoFile(*cartella, TipoFile::cartella)) return;
     for (const auto& nome : elencaCartella(*cartella)) {
         if (nome.starts_with(".") || !nomeTrasportabile(nome)) continue;
@@ -157,6 +157,8 @@ std::vector<TemporaneoVecchio> temporaneiVecchi(const ContestoCorsa& corsa) {
 }
 
 }  // namespace
+
+std::optional<std::string> cartellaCacheDarwin() { return std::nullopt; }
 
 std::string titoloTemporaneiVecchi(std::size_t quanti) {
     return "File temporanei vecchi di macOS e delle app (" +

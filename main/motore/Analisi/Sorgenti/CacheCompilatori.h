@@ -2,12 +2,18 @@
 // The per-user cache and temporary folders: the compilers' shared module
 // cache, the other caches (to the cache recorder), and the temporary files
 // that finished work left behind, in those folders and in app containers.
+#include <optional>
 #include <string>
 #include <vector>
 #include "motore/Analisi/StatoCorsa.h"
 
 namespace velto {
 
+// macOS's per-user cache folder (the Darwin user cache). Linux has no
+// counterpart: ~/.cache is the command-line tools' place, read only by their
+// own source with its own rules; so there is none, and the steps that read
+// that folder (the compilers' modules, the service caches) skip it.
+std::optional<std::string> cartellaCacheDarwin();
 
 void guardaCacheCompilatori(const ContestoCorsa& corsa, const AppDellaCorsa& installate, CacheViste& cache,
                             VociDellaCorsa& voci);

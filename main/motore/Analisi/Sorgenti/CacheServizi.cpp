@@ -9,6 +9,7 @@
 #include "motore/Analisi/ClassificatoriCache.h"
 #include "motore/Analisi/PercorsoIntoccabile.h"
 #include "motore/Analisi/Sonde.h"
+#include "motore/Analisi/Sorgenti/CacheCompilatori.h"
 #include "motore/Analisi/Sorgenti/LimitiCache.h"
 #include "motore/Analisi/Sorgenti/NomiCartelle.h"
 #include "motore/Analisi/Sorgenti/TabelleCache.h"
@@ -209,7 +210,7 @@ std::string spiegazioneCacheServizi(const std::vector<std::pair<std::string, std
 void guardaCacheServizi(const ContestoCorsa& corsa, CacheViste& viste, VociDellaCorsa& voci) {
     if (viste.altrove.empty() && viste.sparse.empty() && viste.servizi.empty() && viste.aperte.empty()) return;
     std::vector<std::string> radici{corsa.casa + "/Library/"};
-    if (const auto cache = cartellaUtenteDarwin(nomeCartellaCache)) radici.push_back(*cache + "/");
+    if (const auto darwin = cartellaCacheDarwin()) radici.push_back(*darwin + "/");
     const auto aperti = fileApertiSotto(radici);
     vociAltrove(viste, voci);
     vociSparse(viste, voci, aperti);

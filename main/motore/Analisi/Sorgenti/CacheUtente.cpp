@@ -66,7 +66,7 @@ void cacheDiUnaAppInstallata(const AppDellaCorsa& installate, CacheViste& cache,
     const auto app = appDaIdentificativo(installate, v.basso);
     if (v.byte < limiti::sogliaCacheGrandeByte) {
         // Small: left to the service-cache source, apart while its app runs.
-        if (app && installate.processi.find(inMinuscolo(app->pacchetto) + "/") != std::string::npos)
+        if (app && appAperta(installate, *app))
             cache.aperte.push_back({v.percorso, v.byte, v.data, app->nome});
         else
             cache.sparse.push_back({v.percorso, v.byte, v.data});

@@ -38,6 +38,11 @@ void guardaContenitori(const ContestoCorsa& corsa, const AppDellaCorsa& installa
     for (const auto& nome : elencaCartella(gruppi))
         if (!nome.starts_with(".") && nomeTrasportabile(nome) && soloCartelleVere(gruppi, {nome, "Library"}))
             annotaCache(installate, cache, nomeDelGruppo(nome), gruppi + "/" + nome + "/Library/Caches");
+    if (!soloCartelleVere(corsa.casa, {".var", "app"})) return;
+    const std::string flatpak = corsa.casa + "/.var/app";
+    for (const auto& nome : elencaCartella(flatpak))
+        if (!nome.starts_with(".") && nomeTrasportabile(nome) && soloCartelleVere(flatpak, {nome, "cache"}))
+            annotaCache(installate, cache, nome, flatpak + "/" + nome + "/cache");
 }
 
 }  // namespace velto

@@ -6,7 +6,8 @@
 
 namespace velto {
 
-
+// Also a Flatpak app's own folder, ~/.var/app/<id>, whose "cache" stands where
+// a container's caches do; a folder that is a link is never entered.
 void guardaContenitori(const ContestoCorsa& corsa, const AppDellaCorsa& installate, CacheViste& cache);
 
 // The name a group container's cache is recorded under: without "group." or

@@ -122,12 +122,16 @@ std::optional<AppTrovata> appDaIdentificativo(const AppDellaCorsa& a, const std:
     auto parti = partiConPunto(inMinuscolo(nome));
     const std::string sistema = luoghi().diSistema("/System/Library").string() + "/";
     while (parti.size() >= 2) {
-        const auto it = a.ids.find(unisci(parti, 0, "."));
+        const std::string id = unisci(parti, 0, ".");
+        const auto it = a.ids.find(id);
         if (it != a.ids.end() && it->second.ends_with(".app") && !it->second.starts_with(sistema)) {
             std::string file = ultimoNome(it->second);
             file.resize(file.size() - 4);
-            return AppTrovata{file, it->second};
+            return AppTrovata{file, it->second, id};
         }
+        if (const auto voce = a.diVoce.find(id); voce != a.diVoce.end() && it != a.ids.end() &&
+                                                 it->second == voce->second.voce)
+            return AppTrovata{voce->second.nome, voce->second.voce, id};
         parti.pop_back();
     }
     return std::nullopt;
@@ -159,6 +163,11 @@ std::set<std::string> idDegliAppAperti(const std::string& processi, const std::m
     return id;
 }
 
+bool appAperta(const AppDellaCorsa& app, const AppTrovata& trovata) {
+    if (app.diVoce.contains(trovata.id)) return app.diVoceAperte.contains(trovata.id);
+    return app.processi.find(inMinuscolo(trovata.pacchetto) + "/") != std::string::npos;
+}
+
 void annotaCache(const AppDellaCorsa& a, CacheViste& cache, const std::string& nome, const std::string& percorso) {
     const std::string n = inMinuscolo(nome);
     if (nomeDiClaude(n) || nomeDiVelto(n)) return;
@@ -173,7 +182,7 @@ void annotaCache(const AppDellaCorsa& a, CacheViste& cache, const std::string& n
     if (const auto app = appDaIdentificativo(a, n)) {
         if (byte >= limiti::sogliaCacheAltroveByte) {
             annotaAltrove(cache, app->nome, percorso, byte, data);
-        } else if (a.processi.find(inMinuscolo(app->pacchetto) + "/") != std::string::npos) {
+        } else if (appAperta(a, *app)) {
             cache.aperte.push_back({percorso, byte, data, app->nome});
         } else {
             cache.sparse.push_back({percorso, byte, data});

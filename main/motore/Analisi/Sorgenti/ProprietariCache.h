@@ -19,11 +19,13 @@ namespace velto {
 std::optional<bool> appAncoraInstallata(const AppDellaCorsa& app, const std::string& nome);
 
 struct AppTrovata {
-    std::string nome;        // the bundle's file name without ".app", in its own case
-    std::string pacchetto;   // the bundle's path
+    std::string nome;        // the bundle's file name without ".app", or the entry's name, in its own case
+    std::string pacchetto;   // the bundle's path, or the desktop entry's
+    std::string id;          // the lowercased identifier that matched
 };
-// The installed app whose identifier is the name or a dot prefix of it; apps of
-// the system's own CoreServices folder and launch services never answer.
+// The installed app (a bundle or a desktop-entry app) whose identifier is the
+// name or a dot prefix of it; apps of the system's own CoreServices folder and
+// launch services never answer.
 std::optional<AppTrovata> appDaIdentificativo(const AppDellaCorsa& app, const std::string& nome);
 
 // The lowercased bundle identifiers of the apps whose programs appear in the
@@ -32,6 +34,10 @@ std::optional<AppTrovata> appDaIdentificativo(const AppDellaCorsa& app, const st
 // when its path differs from the list in letter case.
 std::set<std::string> idDegliAppAperti(const std::string& processi,
                                        const std::map<std::string, std::string>& appIds = {});
+
+// True while the app runs: a bundle whose executable a process runs, a
+// desktop-entry app found running.
+bool appAperta(const AppDellaCorsa& app, const AppTrovata& trovata);
 
 // Records the cache folder into one of the run's four tables, or ignores it
 // (Claude's and this app's, macOS's service caches, links, sockets and live

@@ -46,20 +46,14 @@ protected:
     }
 };
 
-TEST_F(CacheCompilatori, ModuliEAltreCache) {
+TEST_F(CacheCompilatori, CacheDellUtenteNonLetta) {
+    // ~/.cache is not macOS's per-user cache folder: neither the compilers'
+    // modules nor the other caches there are taken.
     fileAllocato(casa() / ".cache/clang/ModuleCache/x.pcm", 3'000'000);
     fileAllocato(casa() / ".cache/mozilla/x", 2'000'000);
-    fileAllocato(casa() / ".cache/.nascosta/x", 2'000'000);
     sorgentiAnalisi().guardaCacheCompilatori(*a);
-    ASSERT_EQ(a->voci.elenco().size(), 1u) << titoli();
-    const auto& v = a->voci.elenco()[0];
-    EXPECT_EQ(v.titolo, "Moduli già compilati di clang e Swift");
-    EXPECT_EQ(v.grado, 1);
-    EXPECT_EQ(v.gruppo, "Cache degli strumenti per programmare");
-    EXPECT_EQ(v.inUsoDa, (std::vector<std::string>{"swift-frontend", "swiftc", "swift-driver", "swift-build", "clang",
-                                                   "clang++", "xcodebuild"}));
-    ASSERT_EQ(a->cacheViste.sparse.size(), 1u);
-    EXPECT_EQ(a->cacheViste.sparse[0].percorso, (casa() / ".cache/mozilla").string());
+    EXPECT_TRUE(a->voci.elenco().empty()) << titoli();
+    EXPECT_TRUE(a->cacheViste.vuote());
 }
 
 TEST_F(CacheCompilatori, FileTemporaneiVecchi) {

@@ -1,0 +1,44 @@
+#pragma once
+// The apps the desktop knows from its desktop entries (the XDG applications
+// folders, Flatpak's exports among them), read into one record each.
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace velto {
+
+struct AppDesktop {
+    std::string id;                          // the desktop-file id without ".desktop"
+    std::string nome;                        // Name[it], else Name, else the id
+    std::optional<std::string> eseguibile;   // TryExec, else Exec's program found on PATH; none for Flatpak
+    std::string icona;
+    std::string versione;                    // empty: no package manager is asked
+    std::string file;                        // the entry read
+    std::optional<std::string> flatpak;      // the Flatpak app id of an exported entry
+    bool nascosta = false;                   // NoDisplay=true: installed, kept out of menus
+};
+
+// One entry's text read into a record: nothing for an entry that is not an
+// application, is deleted (Hidden=true) or names a TryExec program that is
+// not installed. Values that are not UTF-8 count as missing.
+std::optional<AppDesktop> leggiVoceDesktop(const std::string& testo, const std::string& id, const std::string& file);
+
+// The program an Exec line starts, without environment assignments, "env",
+// quotes and field codes; nothing when the line names none.
+std::optional<std::string> programmaDiExec(const std::string& exec);
+
+// The applications folders in precedence order: $XDG_DATA_HOME, the user's
+// Flatpak exports, each of $XDG_DATA_DIRS (default /usr/local/share and
+// /usr/share, under the system root), the system's Flatpak exports.
+std::vector<std::string> cartelleApplicazioni();
+
+// Every desktop-entry app, one per id: the first folder that holds an id
+// decides (a deleted entry there hides the id), sorted by id.
+std::vector<AppDesktop> leggiAppDesktop();
+
+// The ids of the Flatpak apps with a live instance (the instance records of
+// $XDG_RUNTIME_DIR/.flatpak whose sandbox process still runs).
+std::set<std::string> appFlatpakAttive();
+
+}  // namespace velto

@@ -1,0 +1,14 @@
+#pragma once
+// Opening a folder by its absolute path one component at a time from "/",
+// never following a link on the way: a folder replaced by a link to another
+// tree can never lead an operation there.
+#include <string>
+
+namespace velto {
+
+// A descriptor of the folder (read-only, close-on-exec), or -1 with errno set:
+// ELOOP or ENOTDIR when a component is a link or not a folder, EINVAL for a
+// path that is not absolute or holds "." or "..".
+int apriCartellaSenzaCollegamenti(const std::string& assoluto);
+
+}  // namespace velto

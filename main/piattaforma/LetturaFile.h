@@ -1,0 +1,18 @@
+#pragma once
+// Reading a small file whole, safely: never blocking on a FIFO or a device,
+// never following a link planted in place of the file (unless the caller's
+// files are links by design), regular files only, within a size limit.
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace velto {
+
+enum class Collegamenti { rifiuta, segui };
+
+// The bytes of the regular file; nothing when it is missing, is not a regular
+// file, is a link (with `rifiuta`), cannot be read or is larger than `limiteByte`.
+std::optional<std::string> leggiFileRegolare(const std::string& percorso, std::size_t limiteByte,
+                                             Collegamenti collegamenti = Collegamenti::rifiuta);
+
+}  // namespace velto

@@ -1,0 +1,107 @@
+// The analysis child on Linux homes: Flatpak apps known from their exported
+// desktop entries, named in their cache items and held back by the
+// cleaning's open-app check while they run; and a plain ~/.cache, which no
+// cache source takes for app caches.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "motore/Analisi/AnalisiSpazio.h"
+#include "motore/Pulizia/PreparaPassi.h"
+#include "piattaforma/Luoghi.h"
+#include "piattaforma/Processo.h"
+#include "supporto/Fixture.h"
+
+namespace velto::prova {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr long long cache150MB = 150'000'000;
+
+class AnalisiCasaLinux : public ::testing::Test {
+protected:
+    LuoghiDiProva luoghi;
+    fs::path casa = luoghi.casa();
+    fs::path runtime = casa / "runtime";
+
+    void flatpak(const std::string& id, const std::string& nome) {
+        scriviFile(casa / ".local/share/flatpak/exports/share/applications" / (id + ".desktop"),
+                   "[Desktop Entry]\nType=Application\nName=" + nome +
+                       "\nExec=/usr/bin/flatpak run --branch=stable --command=editor " + id +
+                       " @@u %U @@\nX-Flatpak=" + id + "\n");
+        fileAllocato(casa / ".var/app" / id / "cache/dati", cache150MB);
+        fileAllocato(casa / ".var/app" / id / "data/documento", 1'000'000);
+    }
+    // A live Flatpak instance of the app, as flatpak records it in the runtime folder.
+    void inEsecuzione(const std::string& id, int pid) {
+        scriviFile(runtime / ".flatpak/1234/info", "[Application]\nname=" + id + "\nruntime=runtime/x\n");
+        scriviFile(runtime / ".flatpak/1234/bwrapinfo.json", "{\n  \"child-pid\": " + std::to_string(pid) + "\n}\n");
+    }
+    std::optional<AnalisiSpazio> analizza() {
+        const auto e = eseguiVeltoDiProva({"--analisi-figlio", "--grado", "intermedio"}, casa, luoghi.radice(),
+                                          {"XDG_RUNTIME_DIR=" + runtime.string(), "XDG_DATA_DIRS=/usr/share"});
+        EXPECT_EQ(e.stato, 0) << e.errore;
+        return decodificaAnalisi(e.uscita);
+    }
+};
+
+TEST_F(AnalisiCasaLinux, AppFlatpakNominateETenuteFinoAllaChiusura) {
+    flatpak("org.esempio.Scrittore", "Scrittore");
+    flatpak("org.esempio.Pittore", "Pittore");
+    // A Flatpak folder that is a link is never entered.
+    fileAllocato(casa / "altrove/cache/x", 30'000'000);
+    fs::create_directory_symlink(casa / "altrove", casa / ".var/app/org.esempio.Legame");
+    ProcessoFiglio pittore;
+    RichiestaProcesso r;
+    r.eseguibile = "/bin/sleep";
+    r.argomenti = {"120"};
+    ASSERT_TRUE(pittore.avvia(r));
+    inEsecuzione("org.esempio.Pittore", pittore.pid());
+
+    const auto analisi = analizza();
+    ASSERT_TRUE(analisi);
+    std::vector<VoceSpazio> cache;
+    for (const auto& v : analisi->voci) {
+        for (const auto& p : v.percorsi) EXPECT_FALSE(p.starts_with((casa / "altrove").string())) << p;
+        if (v.titolo == "Cache di Scrittore" || v.titolo == "Cache di Pittore") cache.push_back(v);
+    }
+    ASSERT_EQ(cache.size(), 2u);
+    for (const auto& v : cache) {
+        ASSERT_TRUE(v.app);
+        EXPECT_EQ("Cache di " + *v.app, v.titolo);
+        EXPECT_TRUE(v.appChiusa);
+        EXPECT_EQ(v.percorsi.size(), 1u);
+        EXPECT_TRUE(v.percorsi[0].ends_with("/cache")) << v.percorsi[0];
+        EXPECT_GE(v.byte, cache150MB - 1'000'000);
+    }
+
+    // The cleaning's open-app check, with the same places as the child's.
+    Luoghi questi = luoghi.luoghi();
+    questi.runtimeUtente = runtime;
+    impostaLuoghi(questi);
+    const auto aperte = appAperteDaControllare();
+    EXPECT_EQ(appAncoraAperte(cache, aperte), std::vector<std::string>{"Pittore"});
+    for (const auto& passo : preparaPassiPulizia(cache, aperte, nullptr)) {
+        if (passo.voce.app == "Pittore") EXPECT_EQ(passo.salto, "Pittore è ancora aperta");
+        else EXPECT_FALSE(passo.salto) << *passo.salto;
+    }
+    pittore.ferma();
+    pittore.attendi();
+    EXPECT_TRUE(appAncoraAperte(cache, appAperteDaControllare()).empty());
+    impostaLuoghi(luoghi.luoghi());
+}
+
+TEST_F(AnalisiCasaLinux, NienteSottoCacheDiventaCacheDiApp) {
+    for (const char* n : {"pip/http/x", "mozilla/firefox/abc.default/cache2/x", "huggingface/hub/models--x/blob",
+                          "ms-playwright/chromium-1100/chrome", "fontconfig/x"})
+        fileAllocato(casa / ".cache" / n, 30'000'000);
+    const auto analisi = analizza();
+    ASSERT_TRUE(analisi);
+    for (const auto& v : analisi->voci)
+        for (const auto& p : v.percorsi)
+            EXPECT_FALSE(p.starts_with((casa / ".cache").string())) << v.titolo << ": " << p;
+}
+
+}  // namespace
+}  // namespace velto::prova
