@@ -11,18 +11,13 @@
 #include "motore/Analisi/LimitiAnalisi.h"
 #include "motore/Analisi/UtilitaSorgenti.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/Minuscolo.h"
 #include "piattaforma/Processi.h"
 #include "piattaforma/Testo.h"
 #include "piattaforma/Volume.h"
 
 namespace velto {
 namespace {
-
-std::string minuscolo(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 
 std::vector<std::string> righe(const std::string& testo) {
     std::vector<std::string> r;
@@ -50,11 +45,12 @@ bool temporaneaDellUtente(const std::string& cartella) {
 }  // namespace
 
 std::string eseguibiliAttivi() {
-    const auto pid = elencoProcessi();
+    const TabellaProcessi tabella;
+    const auto pid = tabella.elenco();
     if (!pid) return "";
     std::string r;
     for (int p : *pid) {
-        const auto e = eseguibileDiProcesso(p);
+        const auto e = tabella.eseguibile(p);
         if (!e) continue;
         if (!r.empty()) r += '\n';
         r += minuscolo(riparaUtf8(*e));
@@ -74,10 +70,11 @@ std::optional<std::string> primoProgrammaAttivo(const std::vector<std::string>& 
 std::vector<std::string> fileApertiSotto(const std::vector<std::string>& cartelle) {
     std::vector<std::string> r;
     if (cartelle.empty()) return r;
-    const auto pid = elencoProcessi();
+    const TabellaProcessi tabella;
+    const auto pid = tabella.elenco();
     if (!pid) return r;
     for (int p : *pid)
-        for (std::string& f : fileApertiDiProcesso(p))
+        for (std::string& f : tabella.fileAperti(p))
             for (const std::string& c : cartelle)
                 if (f.starts_with(c)) {
                     r.push_back(std::move(f));
@@ -88,10 +85,11 @@ std::vector<std::string> fileApertiSotto(const std::vector<std::string>& cartell
 
 std::set<std::string> cartelleDiLavoroAttive() {
     std::set<std::string> r;
-    const auto pid = elencoProcessi();
+    const TabellaProcessi tabella;
+    const auto pid = tabella.elenco();
     if (!pid) return r;
     for (int p : *pid)
-        if (auto c = cartellaDiLavoroDiProcesso(p); c && !c->empty() && *c != "/") r.insert(std::move(*c));
+        if (auto c = tabella.cartellaDiLavoro(p); c && !c->empty() && *c != "/") r.insert(std::move(*c));
     return r;
 }
 

@@ -113,7 +113,7 @@ void vociSparse(AnalisiProfonda& a, const std::vector<std::string>& aperti) {
 void vociFoto(AnalisiProfonda& a, const std::vector<std::string>& aperti) {
     std::vector<CacheTrovata> foto;
     std::erase_if(a.cacheServizi, [&](const CacheTrovata& c) {
-        if (!contieneUno(inMinuscolo(c.percorso), marcatoriFoto())) return false;
+        if (!contieneUno(minuscolo(c.percorso), marcatoriFoto())) return false;
         foto.push_back(c);
         return true;
     });
@@ -128,10 +128,10 @@ void vociFoto(AnalisiProfonda& a, const std::vector<std::string>& aperti) {
 
 // (name shown, bytes) of the known services among the entries, largest first.
 std::vector<std::pair<std::string, std::int64_t>> totaliServizi(const AnalisiProfonda& a) {
-    const std::string casa = inMinuscolo(a.casa);
+    const std::string casa = minuscolo(a.casa);
     std::vector<std::pair<std::string, std::int64_t>> totali;
     for (const auto& c : a.cacheServizi) {
-        std::string chiave = inMinuscolo(c.percorso);
+        std::string chiave = minuscolo(c.percorso);
         if (!casa.empty())
             for (auto i = chiave.find(casa); i != std::string::npos; i = chiave.find(casa, i)) chiave.erase(i, casa.size());
         for (const auto& [frammento, nome] : serviziNoti()) {

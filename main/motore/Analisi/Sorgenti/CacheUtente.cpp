@@ -66,7 +66,7 @@ void cacheDiUnaAppInstallata(AnalisiProfonda& a, const Voce& v) {
     const auto app = appDaIdentificativo(a, v.basso);
     if (v.byte < limiti::sogliaCacheGrandeByte) {
         // Small: left to the service-cache source, apart while its app runs.
-        if (app && a.processi.find(inMinuscolo(app->pacchetto) + "/") != std::string::npos)
+        if (app && a.processi.find(minuscolo(app->pacchetto) + "/") != std::string::npos)
             a.cacheAperte.push_back({v.percorso, v.byte, v.data, app->nome});
         else
             a.cacheSparse.push_back({v.percorso, v.byte, v.data});
@@ -125,7 +125,7 @@ void guardaCacheUtente(AnalisiProfonda& a) {
     std::sort(nomi.begin(), nomi.end());
     for (const auto& nome : nomi) {
         if (!nomeTrasportabile(nome)) continue;
-        Voce v{nome, inMinuscolo(nome), cartella + "/" + nome, 0, std::nullopt};
+        Voce v{nome, minuscolo(nome), cartella + "/" + nome, 0, std::nullopt};
         if (lasciata(v.percorso, v.basso)) continue;
         if (diMacOS(v.basso)) {
             annotaCache(a, nome, v.percorso);

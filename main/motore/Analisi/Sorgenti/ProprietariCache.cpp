@@ -53,7 +53,7 @@ std::optional<bool> identificativoInstallato(const AnalisiProfonda& a, const std
         if (chiave.starts_with(n) || n.starts_with(chiave)) return true;
     const auto parti = partiConPunto(n);
     if (parti.size() >= 2 && a.fornitori.contains(parti[0] + "." + parti[1])) return true;
-    const std::string ridotto = soloLettereECifre(inMinuscolo(unisci(parti, 2, "")));
+    const std::string ridotto = soloLettereECifre(minuscolo(unisci(parti, 2, "")));
     if (!ridotto.empty() && nomeAppDentro(a.appNomi, ridotto, limiti::lunghezzaNomeAppInIdentificativo, false))
         return true;
     return false;
@@ -82,7 +82,7 @@ std::optional<std::string> percorsoSulDisco(const std::string& basso) {
             auto nomi = elencaCartella(trovato.empty() ? "/" : trovato);
             std::sort(nomi.begin(), nomi.end());
             for (const auto& nome : nomi)
-                if (inMinuscolo(nome) == parte) {
+                if (minuscolo(nome) == parte) {
                     scelto = nome;
                     break;
                 }
@@ -112,7 +112,7 @@ void annotaAltrove(AnalisiProfonda& a, const std::string& app, const std::string
 }  // namespace
 
 std::optional<bool> appAncoraInstallata(const AnalisiProfonda& a, const std::string& nome) {
-    std::string n = inMinuscolo(nome);
+    std::string n = minuscolo(nome);
     if (n.ends_with(".shipit")) n.resize(n.size() - 7);
     if (n.starts_with("com.apple.") || n.starts_with("com.zelk.") || nomiServiziApple().contains(n)) return true;
     if (std::regex_match(n, regexIdBundle())) return identificativoInstallato(a, n);
@@ -120,7 +120,7 @@ std::optional<bool> appAncoraInstallata(const AnalisiProfonda& a, const std::str
 }
 
 std::optional<AppTrovata> appDaIdentificativo(const AnalisiProfonda& a, const std::string& nome) {
-    auto parti = partiConPunto(inMinuscolo(nome));
+    auto parti = partiConPunto(minuscolo(nome));
     const std::string sistema = luoghi().diSistema("/System/Library").string() + "/";
     while (parti.size() >= 2) {
         const auto it = a.appIds.find(unisci(parti, 0, "."));
@@ -146,7 +146,7 @@ std::set<std::string> idDegliAppAperti(const std::string& processi, const std::m
     }
     std::map<std::string, std::string> noti;
     for (const auto& [chiave, percorso] : appIds)
-        if (percorso.ends_with(".app")) noti.emplace(inMinuscolo(percorso), chiave);
+        if (percorso.ends_with(".app")) noti.emplace(minuscolo(percorso), chiave);
     std::set<std::string> id;
     for (const auto& p : pacchetti) {
         if (const auto it = noti.find(p); it != noti.end()) {
@@ -155,13 +155,13 @@ std::set<std::string> idDegliAppAperti(const std::string& processi, const std::m
         }
         const auto sulDisco = percorsoSulDisco(p);
         if (!sulDisco) continue;
-        if (const auto letto = idPacchettoDi(*sulDisco); letto && !letto->empty()) id.insert(inMinuscolo(*letto));
+        if (const auto letto = idPacchettoDi(*sulDisco); letto && !letto->empty()) id.insert(minuscolo(*letto));
     }
     return id;
 }
 
 void annotaCache(AnalisiProfonda& a, const std::string& nome, const std::string& percorso) {
-    const std::string n = inMinuscolo(nome);
+    const std::string n = minuscolo(nome);
     if (nomeDiClaude(n) || nomeDiVelto(n)) return;
     if (contieneUno(n, indiziServizi())) return;
     if (haTipoFile(percorso, TipoFile::collegamentoSimbolico)) return;
@@ -174,7 +174,7 @@ void annotaCache(AnalisiProfonda& a, const std::string& nome, const std::string&
     if (const auto app = appDaIdentificativo(a, n)) {
         if (byte >= limiti::sogliaCacheAltroveByte) {
             annotaAltrove(a, app->nome, percorso, byte, data);
-        } else if (a.processi.find(inMinuscolo(app->pacchetto) + "/") != std::string::npos) {
+        } else if (a.processi.find(minuscolo(app->pacchetto) + "/") != std::string::npos) {
             a.cacheAperte.push_back({percorso, byte, data, app->nome});
         } else {
             a.cacheSparse.push_back({percorso, byte, data});

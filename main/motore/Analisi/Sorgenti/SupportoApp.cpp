@@ -71,7 +71,7 @@ void cacheWebDi(AnalisiProfonda& a, const DatiApp& d) {
 void giudica(AnalisiProfonda& a, const DatiApp& d) {
     const auto installata = appAncoraInstallata(a, d.nome);
     if (installata == false) {
-        if (contieneUno(inMinuscolo(d.nome), datiPreziosi()) || percorsoVivo(d.percorso)) return;
+        if (contieneUno(minuscolo(d.nome), datiPreziosi()) || percorsoVivo(d.percorso)) return;
         a.aggiungiVoce(nelCestino(
             d, "Resti di app disinstallate", "Dati di un'app che non c'è più: " + d.nome,
             "Cartella di supporto di un'app che non trovo installata. Se l'app sta su un disco esterno staccato, o se "
@@ -169,7 +169,7 @@ void guardaSupportoApp(AnalisiProfonda& a) {
     for (const auto& nome : nomi) {
         const std::string percorso = cartella + "/" + nome;
         if (!nomeTrasportabile(nome) || !haTipoFile(percorso, TipoFile::cartella)) continue;
-        if (lasciata(inMinuscolo(nome))) continue;
+        if (lasciata(minuscolo(nome))) continue;
         const auto peso = pesaPercorso(percorso);
         if (!peso || peso->liberabile < limiti::sogliaDatiAppByte) continue;
         giudica(a, {nome, percorso, peso->liberabile, ultimaModifica(percorso, limiti::profonditaDataDatiApp)});
