@@ -58,19 +58,14 @@ bool processoEsiste(std::int32_t pid) {
 }
 
 GuardiaProcesso::GuardiaProcesso(std::int32_t pid) {
-    if (pid <= 0) return;
-    fd_ = apriPidfd(pid);
-}
-
-GuardiaProcesso::~GuardiaProcesso() {
-    if (fd_ >= 0) ::close(fd_);
+    if (pid > 0) fd_ = Descrittore(apriPidfd(pid));
 }
 
 bool GuardiaProcesso::finito() const { return aspetta(std::chrono::milliseconds(0)); }
 
 bool GuardiaProcesso::aspetta(std::chrono::milliseconds limite) const {
-    if (fd_ < 0) return true;
-    pollfd p{fd_, POLLIN, 0};
+    if (!fd_.valido()) return true;
+    pollfd p{fd_.get(), POLLIN, 0};
     int r;
     do {
         r = ::poll(&p, 1, static_cast<int>(limite.count()));
