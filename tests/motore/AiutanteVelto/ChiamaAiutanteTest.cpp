@@ -181,11 +181,24 @@ protected:
         ChiamaAiutanteProva::SetUp();
         impostaServizioAiutante(servizio_);
     }
+    // The approval object is the process's: the windows a test opened are
+    // closed and its card taken down, so a later test that needs the helper is
+    // not left waiting for a user who will never answer.
     void TearDown() override {
+        principale_->eseguiEAspetta([n = finestreAperte_] {
+            AiutanteDiSistema& a = AiutanteDiSistema::condiviso();
+            for (int i = 0; i < n; ++i) a.finestraChiusa();
+            a.annulla();
+        });
         impostaServizioAiutante(nullptr);
         ChiamaAiutanteProva::TearDown();
     }
+    void apriFinestra() {
+        principale_->eseguiEAspetta([] { AiutanteDiSistema::condiviso().finestraAperta(); });
+        ++finestreAperte_;
+    }
     std::shared_ptr<prova::ServizioFinto> servizio_ = std::make_shared<prova::ServizioFinto>();
+    int finestreAperte_ = 0;
 };
 
 TEST_F(Porta, AprovatoOFuoriInstallazioneRispondeSubito) {
@@ -197,7 +210,7 @@ TEST_F(Porta, AprovatoOFuoriInstallazioneRispondeSubito) {
 }
 
 TEST_F(Porta, AttendeLaSceltaSulPrincipale) {
-    principale_->eseguiEAspetta([] { AiutanteDiSistema::condiviso().finestraAperta(); });
+    apriFinestra();
     servizio_->abilitaARegistra = true;
     std::atomic<int> risposte{0};
     std::atomic<bool> esito{false};
