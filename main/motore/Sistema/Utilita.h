@@ -3,7 +3,6 @@
 // read the free disk space, write a percentage and read an on/off setting the
 // same way. Free functions without state, callable from any thread.
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,10 +17,9 @@ struct SpazioDisco {
     std::int64_t libero = 0;   // what an ordinary user can still write
     std::int64_t totale = 0;
 };
-// Free and total bytes of the volume that holds the home; absent when unreadable.
+// Free and total bytes of the volume that holds the home (the platform's
+// reading of the volume); absent when unreadable.
 std::optional<SpazioDisco> spazioDiscoAvvio();
-// The same for the volume that holds `percorso`.
-std::optional<SpazioDisco> spazioDisco(const std::filesystem::path& percorso);
 
 // A percentage already scaled to 0–100: whole from 9.95 up ("10%", "1234%"),
 // one fraction digit in the user's locale below it ("9,9%", "0,0%").
