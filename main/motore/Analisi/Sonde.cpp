@@ -1,15 +1,12 @@
 #include "motore/Analisi/Sonde.h"
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 
 #include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "motore/Analisi/LimitiAnalisi.h"
 #include "motore/Analisi/UtilitaSorgenti.h"
+#include "piattaforma/CartelleUtente.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Minuscolo.h"
 #include "piattaforma/Processi.h"
@@ -29,17 +26,6 @@ std::vector<std::string> righe(const std::string& testo) {
         i = j + 1;
     }
     return r;
-}
-
-// Only a temporary folder of this user alone stands for the per-user one: the
-// shared /tmp holds everyone's files, and the runtime folder live sockets.
-bool temporaneaDellUtente(const std::string& cartella) {
-    struct stat st {};
-    if (lstat(cartella.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-    if (st.st_uid != geteuid() || (st.st_mode & S_IWOTH)) return false;
-    const auto& runtime = luoghi().runtimeUtente;
-    char risolta[PATH_MAX];
-    return runtime.empty() || !realpath(runtime.c_str(), risolta) || cartella != risolta;
 }
 
 }  // namespace
@@ -121,22 +107,9 @@ std::pair<std::int64_t, std::int64_t> liberabileEIstantanee() {
 }
 
 std::optional<std::string> cartellaUtenteDarwin(int nome) {
-    std::string cartella;
-    if (nome == nomeCartellaTemporanea) {
-        const char* tmp = std::getenv("TMPDIR");
-        if (!tmp || !*tmp) return std::nullopt;
-        cartella = tmp;
-    } else if (nome == nomeCartellaCache) {
-        const char* xdg = std::getenv("XDG_CACHE_HOME");
-        cartella = (xdg && *xdg == '/') ? std::string(xdg) : luoghi().inCasa(".cache").string();
-    } else {
-        return std::nullopt;
-    }
-    char risolta[PATH_MAX];
-    if (realpath(cartella.c_str(), risolta)) cartella = risolta;
-    if (cartella.size() > 1 && cartella.back() == '/') cartella.pop_back();
-    if (nome == nomeCartellaTemporanea && !temporaneaDellUtente(cartella)) return std::nullopt;
-    return cartella;
+    if (nome == nomeCartellaTemporanea) return cartellaTemporaneaUtente();
+    if (nome == nomeCartellaCache) return cartellaCacheUtente();
+    return std::nullopt;
 }
 
 std::optional<VolumeDati> volumeDati() {
