@@ -27,7 +27,10 @@ void rispondi(int fd, const json& valore) { scriviTrama(fd, valore, std::chrono:
 class ChiamaAiutanteProva : public ::testing::Test {
 protected:
     void SetUp() override { usa(presa(), ::getuid()); }
-    void TearDown() override { impostaConnessioneAiutante(std::nullopt); }
+    void TearDown() override {
+        impostaConnessioneAiutante(std::nullopt);
+        impostaEsecutorePrincipale(nullptr);
+    }
     fs::path presa() const { return cartella_ / "aiutante.sock"; }
     void usa(const fs::path& p, uid_t proprietario, bool disponibile = true) {
         impostaConnessioneAiutante(ConnessioneAiutante{p, proprietario, [disponibile] { return disponibile; }});
@@ -141,11 +144,18 @@ TEST_F(ChiamaAiutanteProva, QuarantenaFallitaDaIlMessaggio) {
               (IdentificativoEMessaggio{std::nullopt, "fuori dalla lista: /etc/passwd"}));
 }
 
-TEST_F(ChiamaAiutanteProva, ChiamataSulPrincipaleFermaIlProcesso) {
+// Without the fixture: the child of a death test ends in abort and would leave
+// the fixture's folder behind.
+TEST(ChiamaAiutanteSulPrincipale, FermaIlProcesso) {
+    const std::string stilePrima = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(principale_->eseguiEAspetta([] { ChiamaAiutante::svuotaCacheDNS(std::nullopt, 1); }),
+    auto principale = std::make_shared<prova::FiloPrincipaleDiProva>();
+    impostaEsecutorePrincipale(principale);
+    EXPECT_DEATH(principale->eseguiEAspetta([] { ChiamaAiutante::svuotaCacheDNS(std::nullopt, 1); }),
                  "filo principale");
-    EXPECT_DEATH(principale_->eseguiEAspetta([] { ChiamaAiutante::assicuraAiutante(); }), "filo principale");
+    EXPECT_DEATH(principale->eseguiEAspetta([] { ChiamaAiutante::assicuraAiutante(); }), "filo principale");
+    impostaEsecutorePrincipale(nullptr);
+    GTEST_FLAG_SET(death_test_style, stilePrima);
 }
 
 // Against the helper's own listener and operations, on a fixture root.
