@@ -23,12 +23,13 @@ public:
         return *attuale_.load(std::memory_order_relaxed);
     }
 
-    // Null brings the default back. Returns the one it replaces (null when
-    // none was in use yet), so a caller can put it back later.
+    // Null brings the default back, made anew at the next use. Returns the one
+    // it replaces (null when none was in use), so a caller can put it back later.
     std::shared_ptr<T> imposta(std::shared_ptr<T> nuovo) {
         std::lock_guard g(blocco_);
         std::shared_ptr<T> prima = attuale_.load(std::memory_order_relaxed) ? tenuti_.back() : nullptr;
-        installa(nuovo ? std::move(nuovo) : predefinito_());
+        if (nuovo) installa(std::move(nuovo));
+        else attuale_.store(nullptr, std::memory_order_release);
         return prima;
     }
 
