@@ -39,7 +39,7 @@ bool nomeRapportoValido(const std::string& nome) {
 }  // namespace
 
 RispostaAiutante Aiutante::svuotaCacheDiSistema(std::int64_t indice) {
-    const auto cartella = cartellaDellaLista(NomiAiutante::cacheDiSistema, indice);
+    const auto cartella = cartellaDellaLista(ListeAiutante::cacheDiSistema, indice);
     if (!cartella) return fallita("cache sconosciuta");
     RispostaAiutante r;
     try {
@@ -56,7 +56,7 @@ RispostaAiutante Aiutante::svuotaCacheDiSistema(std::int64_t indice) {
 }
 
 RispostaAiutante Aiutante::cancellaRapporti(std::int64_t indice, const std::vector<std::string>& nomi) {
-    const auto cartella = cartellaDellaLista(NomiAiutante::cartelleRapporti, indice);
+    const auto cartella = cartellaDellaLista(ListeAiutante::cartelleRapporti, indice);
     if (!cartella) return fallita("cartella sconosciuta");
     RispostaAiutante r;
     std::vector<std::string> fallimenti;
@@ -84,7 +84,7 @@ RispostaAiutante Aiutante::cancellaRapporti(std::int64_t indice, const std::vect
 }
 
 RispostaAiutante Aiutante::cancellaResiduiInstallazione(std::int64_t indice) {
-    const auto cartella = cartellaDellaLista(NomiAiutante::residuiInstallazione, indice);
+    const auto cartella = cartellaDellaLista(ListeAiutante::residuiInstallazione, indice);
     if (!cartella) return fallita("residuo sconosciuto");
     RispostaAiutante r;
     try {
@@ -101,7 +101,7 @@ RispostaAiutante Aiutante::cancellaResiduiInstallazione(std::int64_t indice) {
 
 RispostaAiutante Aiutante::pesaSistema() {
     RispostaAiutante r;
-    for (const auto cartella : NomiAiutante::cartelleDaPesare)
+    for (const auto cartella : ListeAiutante::cartelleDaPesare)
         r.pesi.push_back(c_.file.peso(NomiAiutante::suQuestoSistema(cartella)));
     return r;
 }

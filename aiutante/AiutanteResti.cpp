@@ -2,24 +2,18 @@
 // into the Trash of the user who asked. Only paths strictly inside the listed
 // folders, and never anything of Apple or of Velto.
 #include <algorithm>
-#include <cctype>
 #include <ctime>
 
 #include "aiutante/Aiutante.h"
 #include "aiutante/NomiAiutante.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/InfoCestino.h"
+#include "piattaforma/Minuscolo.h"
 #include "piattaforma/Orologio.h"
 #include "piattaforma/Testo.h"
 
 namespace velto {
 namespace {
-
-std::string minuscolo(std::string testo) {
-    std::transform(testo.begin(), testo.end(), testo.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return testo;
-}
 
 bool diAppleODiVelto(const std::vector<std::string>& componenti) {
     return std::any_of(componenti.begin(), componenti.end(), [](const std::string& c) {

@@ -7,6 +7,7 @@
 #include "aiutante/NomiAiutante.h"
 #include "aiutante/Strumenti.h"
 #include "piattaforma/Impostazioni.h"
+#include "piattaforma/Minuscolo.h"
 #include "piattaforma/Testo.h"
 
 namespace velto {
@@ -28,12 +29,7 @@ bool formaPermessa(const std::string& testo, std::size_t restoMassimo) {
 }
 
 // Apple's own jobs and receipts, however the name is written.
-bool diApple(const std::string& testo) {
-    if (testo.size() < prefissoApple.size()) return false;
-    for (std::size_t i = 0; i < prefissoApple.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(testo[i])) != prefissoApple[i]) return false;
-    return true;
-}
+bool diApple(const std::string& testo) { return minuscolo(testo).starts_with(prefissoApple); }
 
 }  // namespace
 

@@ -99,19 +99,6 @@ std::string leggiTutto(int fd, const std::string& nome, std::size_t quanti) {
 
 }  // namespace
 
-Descrittore& Descrittore::operator=(Descrittore&& altro) noexcept {
-    if (this != &altro) {
-        chiudi();
-        fd_ = std::exchange(altro.fd_, -1);
-    }
-    return *this;
-}
-
-void Descrittore::chiudi() {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
-}
-
 std::pair<std::string, std::string> genitoreENome(const std::string& percorso) {
     const auto parti = FileSicuri::componenti(percorso);
     std::string genitore;

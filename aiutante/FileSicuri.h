@@ -13,26 +13,9 @@
 #include <vector>
 
 #include "aiutante/ErroreAiutante.h"
+#include "piattaforma/Descrittore.h"
 
 namespace velto {
-
-// An open descriptor, closed when it goes.
-class Descrittore {
-public:
-    Descrittore() = default;
-    explicit Descrittore(int fd) : fd_(fd) {}
-    ~Descrittore() { chiudi(); }
-    Descrittore(Descrittore&& altro) noexcept : fd_(std::exchange(altro.fd_, -1)) {}
-    Descrittore& operator=(Descrittore&& altro) noexcept;
-    Descrittore(const Descrittore&) = delete;
-    Descrittore& operator=(const Descrittore&) = delete;
-    int get() const { return fd_; }
-    bool valido() const { return fd_ >= 0; }
-    void chiudi();
-
-private:
-    int fd_ = -1;
-};
 
 struct CartellaRaggiunta {
     Descrittore descrittore;

@@ -4,36 +4,9 @@
 
 namespace velto {
 
-const std::array<std::string_view, 3> NomiAiutante::cacheDiSistema{
-    "/System/Library/Caches/com.apple.coresymbolicationd",
-    "/Library/Caches/com.apple.iconservices.store",
-    "/Library/Caches/com.apple.InferenceProviderService",
-};
-
 const std::map<int, std::string_view> NomiAiutante::processiDelleCache{
     {0, "coresymbolicationd"},
     {1, "iconservicesd"},
-};
-
-const std::array<std::string_view, 2> NomiAiutante::cartelleRapporti{
-    "/Library/Logs/DiagnosticReports",
-    "/private/var/log",
-};
-
-const std::array<std::string_view, 3> NomiAiutante::residuiInstallazione{
-    "/macOS Install Data",
-    "/System/Volumes/Data/macOS Install Data",
-    "/System/Volumes/Data/.adobeTemp",
-};
-
-const std::array<std::string_view, 1> NomiAiutante::versioniDocumenti{
-    "/System/Volumes/Data/.DocumentRevisions-V100",
-};
-
-const std::array<std::string_view, 7> NomiAiutante::cartelleDaPesare{
-    cacheDiSistema[0], cacheDiSistema[1], cacheDiSistema[2],
-    versioniDocumenti[0],
-    residuiInstallazione[0], residuiInstallazione[1], residuiInstallazione[2],
 };
 
 const std::array<std::string_view, 10> NomiAiutante::radiciQuarantena{

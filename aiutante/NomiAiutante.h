@@ -1,6 +1,6 @@
 #pragma once
-// The helper's constants and its fixed folder lists. The lists addressed by
-// index are part of the protocol: the app holds the same rows in the same order.
+// The helper's constants and the folder lists of its own rules. The lists
+// addressed by index are part of the protocol (piattaforma/ListeAiutante.h).
 // Folders are written as the Mac names them; `NomiAiutante::suQuestoSistema`
 // turns one into the place that stands for it here.
 #include <array>
@@ -9,14 +9,17 @@
 #include <string>
 #include <string_view>
 
+#include "piattaforma/ListeAiutante.h"
+#include "piattaforma/UnitaAiutante.h"
+
 namespace velto {
 
 struct NomiAiutante {
     static constexpr std::string_view servizio = "com.zelk.velto.aiutante";
     static constexpr std::string_view versione = "4";
     // The systemd units that stand for the launch daemon's property list (aiutante/systemd).
-    static constexpr std::string_view unitaPresa = "com.zelk.velto.aiutante.socket";
-    static constexpr std::string_view unitaServizio = "com.zelk.velto.aiutante.service";
+    static constexpr std::string_view unitaPresa = NomiServizioAiutante::presa;
+    static constexpr std::string_view unitaServizio = NomiServizioAiutante::servizio;
     // Stand-ins of "/Library/Application Support/Velto/Quarantena" and
     // "/Library/Logs/Velto/aiutante.log", relative to the system root.
     static constexpr std::string_view cartellaQuarantena = "/var/lib/velto/Quarantena";
@@ -39,12 +42,8 @@ struct NomiAiutante {
     static constexpr std::size_t massimoByteInfoPlist = 1024 * 1024;
     static constexpr int tentativiNomeNelCestino = 50;
 
-    static const std::array<std::string_view, 3> cacheDiSistema;
+    // The daemons that hold the system caches of ListeAiutante::cacheDiSistema, by index.
     static const std::map<int, std::string_view> processiDelleCache;
-    static const std::array<std::string_view, 2> cartelleRapporti;
-    static const std::array<std::string_view, 3> residuiInstallazione;
-    static const std::array<std::string_view, 1> versioniDocumenti;
-    static const std::array<std::string_view, 7> cartelleDaPesare;
     static const std::array<std::string_view, 10> radiciQuarantena;
     static const std::array<std::string_view, 26> radiciResti;
 

@@ -6,7 +6,4 @@ namespace velto {
 
 int principale(int argc, char** argv);
 
-// True when a graphical display can be reached (or Qt was told which platform to use).
-bool schermoDisponibile();
-
 }  // namespace velto

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -35,8 +36,14 @@ public:
     // The store at `file`; a missing or broken file reads as empty (and is not touched until a write).
     explicit Impostazioni(std::filesystem::path file, bool soloLettura = false);
 
-    // The user's store (luoghi().preferenze()), made on first use; read-only in child processes.
+    // The user's store; read-only in child processes. Unless one is bound, the
+    // store of luoghi().preferenze() as they are at the first use.
     static Impostazioni& condivise();
+    // Binds the user's store to `file` from now on (null: back to the one of
+    // the first use's places) and returns the store it replaces, to put back
+    // with `ripristinaCondivise`. A store handed out earlier stays valid.
+    static std::shared_ptr<Impostazioni> legaCondivise(const std::filesystem::path& file);
+    static void ripristinaCondivise(std::shared_ptr<Impostazioni> precedenti);
     // The global domain (~/Library/Preferences/.GlobalPreferences.plist), read-only.
     static Impostazioni& globali();
     // Child processes call this before the first use so that nothing is ever written.

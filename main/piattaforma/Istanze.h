@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "piattaforma/Descrittore.h"
 
 namespace velto {
 
@@ -37,18 +38,15 @@ class GuardiaProcesso {
 public:
     // Invalid when the process is already gone (or the number is not a process).
     explicit GuardiaProcesso(std::int32_t pid);
-    ~GuardiaProcesso();
-    GuardiaProcesso(const GuardiaProcesso&) = delete;
-    GuardiaProcesso& operator=(const GuardiaProcesso&) = delete;
 
-    bool valida() const { return fd_ >= 0; }
-    int descrittore() const { return fd_; }   // poll for reading: readable once the process ended
+    bool valida() const { return fd_.valido(); }
+    int descrittore() const { return fd_.get(); }   // poll for reading: readable once the process ended
     bool finito() const;                      // without waiting
     // Waits at most `limite`; true when the process ended.
     bool aspetta(std::chrono::milliseconds limite) const;
 
 private:
-    int fd_ = -1;
+    Descrittore fd_;
 };
 
 }  // namespace velto

@@ -52,7 +52,7 @@ struct Luoghi {
 const Luoghi& luoghi();
 void impostaLuoghi(Luoghi nuovi);
 
-// The real path of the running executable (/proc/self/exe without " (deleted)").
+// The real path of the running executable (the one it started from, also when replaced since).
 std::filesystem::path eseguibileCorrente();
 // True when this process runs the installed executable under the system root.
 bool eseguitoDaInstallazione();

@@ -1,22 +1,51 @@
 #pragma once
-// The running processes as the kernel's tables show them: their executables,
-// open files and working folders. A process that ends meanwhile, or that we
-// may not inspect, is simply missing from the answers.
+// The running processes as the kernel's tables show them: their numbers,
+// state, owner, executables, open files and working folders. The one reader
+// of the process table: every walk of it in the program goes through here. A
+// process that ends meanwhile, or that we may not inspect, is simply missing
+// from the answers.
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace velto {
 
-// The identifiers of the running processes, in ascending order; nothing when
-// the process table cannot be read.
-std::optional<std::vector<int>> elencoProcessi();
-// The path of the program a process runs (a replaced program keeps its old
-// path); nothing for kernel threads and processes we may not inspect.
-std::optional<std::string> eseguibileDiProcesso(int pid);
-// The paths of the files and folders a process holds open, in descriptor order.
-std::vector<std::string> fileApertiDiProcesso(int pid);
-// The working folder of a process.
-std::optional<std::string> cartellaDiLavoroDiProcesso(int pid);
+// The fields of a process's status record that the program uses.
+struct StatoProcesso {
+    char stato = '?';            // 'R', 'S', 'Z' (ended, not yet reaped), 'X' (dead)…
+    int genitore = 0;
+    int gruppo = 0;              // process group
+    std::uint64_t avvio = 0;     // launch time, in the kernel's ticks since boot
+    bool zombie() const { return stato == 'Z' || stato == 'X'; }
+};
+
+class TabellaProcessi {
+public:
+    // The kernel's table; tests point `radice` at a fixture of the same shape.
+    explicit TabellaProcessi(std::filesystem::path radice = "/proc");
+
+    // The identifiers of the running processes, in ascending order; nothing
+    // when the table cannot be read.
+    std::optional<std::vector<int>> elenco() const;
+    // The status record; nothing when it is gone or cut short.
+    std::optional<StatoProcesso> stato(int pid) const;
+    // The user who owns the process.
+    std::optional<std::uint32_t> proprietario(int pid) const;
+    // True when the process belongs to the user this process runs as.
+    bool dellUtente(int pid) const;
+    // The path of the program a process runs (a replaced program keeps its old
+    // path); nothing for kernel threads and processes we may not inspect.
+    std::optional<std::string> eseguibile(int pid) const;
+    // The paths of the files and folders a process holds open, in descriptor order.
+    std::vector<std::string> fileAperti(int pid) const;
+    // The working folder of a process.
+    std::optional<std::string> cartellaDiLavoro(int pid) const;
+
+private:
+    std::filesystem::path cartella(int pid) const;
+    std::filesystem::path radice_;
+};
 
 }  // namespace velto

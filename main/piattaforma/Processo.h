@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "piattaforma/Descrittore.h"
+
 namespace velto {
 
 struct RichiestaProcesso {
@@ -58,8 +60,8 @@ public:
     // Starts the program with output and error on two pipes. False when it could not start.
     bool avvia(const RichiestaProcesso& richiesta);
     int pid() const { return pid_; }
-    int descrittoreUscita() const { return uscita_; }
-    int descrittoreErrore() const { return errore_; }
+    int descrittoreUscita() const { return uscita_.get(); }
+    int descrittoreErrore() const { return errore_.get(); }
     // TERM to the group, KILL after the grace.
     void ferma(std::chrono::milliseconds grazia = std::chrono::milliseconds(500));
     // Waits for the exit; the status as in EsitoProcesso.
@@ -68,8 +70,8 @@ public:
 
 private:
     int pid_ = -1;
-    int uscita_ = -1;
-    int errore_ = -1;
+    Descrittore uscita_;
+    Descrittore errore_;
     bool finito_ = false;
     int stato_ = -1;
     bool segnale_ = false;

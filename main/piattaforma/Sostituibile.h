@@ -23,10 +23,14 @@ public:
         return *attuale_.load(std::memory_order_relaxed);
     }
 
-    // Null brings the default back.
-    void imposta(std::shared_ptr<T> nuovo) {
+    // Null brings the default back, made anew at the next use. Returns the one
+    // it replaces (null when none was in use), so a caller can put it back later.
+    std::shared_ptr<T> imposta(std::shared_ptr<T> nuovo) {
         std::lock_guard g(blocco_);
-        installa(nuovo ? std::move(nuovo) : predefinito_());
+        std::shared_ptr<T> prima = attuale_.load(std::memory_order_relaxed) ? tenuti_.back() : nullptr;
+        if (nuovo) installa(std::move(nuovo));
+        else attuale_.store(nullptr, std::memory_order_release);
+        return prima;
     }
 
 private:

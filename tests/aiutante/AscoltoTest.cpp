@@ -12,6 +12,7 @@
 
 #include "ClienteDiProva.h"
 #include "SupportoAiutante.h"
+#include "supporto/ProcessiDiProva.h"
 
 namespace velto {
 namespace {
@@ -48,9 +49,7 @@ public:
     bool finito() const { return finito_; }
     // Waits up to `limite` for the idle exit.
     bool attendiFine(std::chrono::milliseconds limite) {
-        const auto fine = std::chrono::steady_clock::now() + limite;
-        while (!finito_ && std::chrono::steady_clock::now() < fine) std::this_thread::sleep_for(20ms);
-        return finito_;
+        return prova::aspettaChe([&] { return finito_.load(); }, limite);
     }
 
 private:
@@ -199,16 +198,17 @@ TEST(AscoltoAiutante, LUscitaPerInattivitaAspettaLaChiamataAperta) {
     prova::AiutanteDiProva f;
     const fs::path via = f / "via";
     // The slow call holds until the test lets it go.
-    prova::scriviStrumentoFinto(f / "usr/bin/sfltool",
-                                "while [ ! -e \"" + via.string() + "\" ]; do sleep 0.05; done; echo lento");
+    const fs::path partito = f / "partito";
+    prova::scriviStrumentoFinto(f / "usr/bin/sfltool", ": > \"" + partito.string() + "\"; while [ ! -e \"" +
+                                                           via.string() + "\" ]; do sleep 0.05; done; echo lento");
     AscoltoDiProva a(f, 1s);
     prova::EsitoChiamata lenta;
     std::thread chiamante([&] { lenta = prova::chiama(a.presa(), prova::richiesta(M::leggiSistema)); });
-    // Another connection that begins and ends meanwhile.
-    std::this_thread::sleep_for(100ms);
+    // Another connection that begins and ends while the slow call runs.
+    ASSERT_TRUE(prova::aspettaChe([&] { return fs::exists(partito); }, 30s));
     EXPECT_TRUE(prova::chiama(a.presa(), prova::richiesta(M::versione)).risposta);
-    std::this_thread::sleep_for(2500ms);
-    EXPECT_FALSE(a.finito());
+    // Well past the idle time, the helper still serves the open call.
+    EXPECT_FALSE(a.attendiFine(2500ms));
     prova::scriviFile(via, "");
     chiamante.join();
     ASSERT_TRUE(lenta.risposta);

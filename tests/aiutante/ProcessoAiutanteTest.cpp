@@ -115,12 +115,40 @@ TEST(ProcessoAiutante, RispondeERegistraEdEsceDopoDieciSecondi) {
     EXPECT_GE(secondiDa(ultimaChiamata), 9.5);
 }
 
+// The real system's helper log around a test: what was added meanwhile, and
+// the file and folder removed again when the test made them.
+class RegistroDiSistema {
+public:
+    RegistroDiSistema() : cartellaC_(fs::exists(file_.parent_path())), fileC_(fs::exists(file_)) {
+        std::error_code ec;
+        if (fileC_) prima_ = fs::file_size(file_, ec);
+    }
+    ~RegistroDiSistema() {
+        std::error_code ec;
+        if (!fileC_) fs::remove(file_, ec);
+        if (!cartellaC_) fs::remove(file_.parent_path(), ec);
+    }
+    std::string aggiunto() const {
+        const std::string tutto = prova::leggiFile(file_);
+        return tutto.size() > prima_ ? tutto.substr(prima_) : std::string();
+    }
+
+private:
+    const fs::path file_ = "/var/log/velto/aiutante.log";
+    const bool cartellaC_;
+    const bool fileC_;
+    std::uintmax_t prima_ = 0;
+};
+
 TEST(ProcessoAiutante, IlProgrammaVeroNonAmmetteUnAltroChiamante) {
     // The product's helper on the real system: this test is not the installed
     // Velto, so its request must be dropped unread and nothing moved.
     prova::CartellaTemporanea t;
     const fs::path bersaglio = t / "bersaglio";
     prova::scriviFile(bersaglio, "resta");
+    // The real helper logs to the system's log: only what it adds during this
+    // test is read, and a log that the test brought into being goes with it.
+    const RegistroDiSistema registroVero;
     const fs::path presa = t / "a.sock";
     const int fd = prova::presaInAscolto(presa);
     ASSERT_GE(fd, 0);
@@ -135,8 +163,7 @@ TEST(ProcessoAiutante, IlProgrammaVeroNonAmmetteUnAltroChiamante) {
         EXPECT_FALSE(e.risposta);
     }
     EXPECT_EQ(prova::leggiFile(bersaglio), "resta");
-    const std::string registro = prova::leggiFile("/var/log/velto/aiutante.log");
-    EXPECT_EQ(registro.find(bersaglio.string()), std::string::npos);
+    EXPECT_EQ(registroVero.aggiunto().find(bersaglio.string()), std::string::npos);
     EXPECT_EQ(attendiUscita(pid, 90s), 0);
     EXPECT_GE(secondiDa(avvio), 9.5);
 }

@@ -144,9 +144,9 @@ TEST(PuliziaAiutante, PesaSetteCartelleConMenoUnoPerLeMancanti) {
     scriviFile(f / ".DocumentRevisions-V100/v", std::string(20000, 'v'));
     scriviFile(f / ".adobeTemp/t", "t");
     const auto r = f.aiutante().pesaSistema();
-    ASSERT_EQ(r.pesi.size(), NomiAiutante::cartelleDaPesare.size());
+    ASSERT_EQ(r.pesi.size(), ListeAiutante::cartelleDaPesare.size());
     ASSERT_EQ(r.pesi.size(), 7u);
-    EXPECT_EQ(NomiAiutante::cartelleDaPesare[3], "/System/Volumes/Data/.DocumentRevisions-V100");
+    EXPECT_EQ(ListeAiutante::cartelleDaPesare[3], "/System/Volumes/Data/.DocumentRevisions-V100");
     EXPECT_EQ(r.pesi[0], prova::allocatiDi(f / "System/Library/Caches/com.apple.coresymbolicationd") +
                              prova::allocatiDi(f / "System/Library/Caches/com.apple.coresymbolicationd/a"));
     EXPECT_GE(r.pesi[1], 0);

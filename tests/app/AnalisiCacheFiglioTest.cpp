@@ -13,6 +13,7 @@
 #include "motore/Analisi/PercorsoIntoccabile.h"
 #include "piattaforma/Processo.h"
 #include "supporto/Fixture.h"
+#include "supporto/ProcessiDiProva.h"
 
 namespace velto::prova {
 namespace {
@@ -194,15 +195,7 @@ TEST_F(AnalisiCacheFiglio, CacheCheNonSiLeggono) {
         fs::permissions(p, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec |
                                fs::perms::group_read | fs::perms::others_read);
     }
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
-        ::_exit(controlla() ? 0 : 1);
-    }
-    int stato = 0;
-    ::waitpid(pid, &stato, 0);
-    EXPECT_TRUE(WIFEXITED(stato));
-    EXPECT_EQ(WEXITSTATUS(stato), 0);
+    EXPECT_TRUE(comeNessuno(controlla));
 }
 
 }  // namespace

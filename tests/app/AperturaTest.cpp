@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "piattaforma/Argomenti.h"
 
 namespace velto {
@@ -61,14 +63,24 @@ TEST(Apertura, EtichetteDelRegistro) {
 }
 
 // Only the first call decides: a second launch handler run after a hand-over keeps the answer.
+// The decision is the process's, taken once: it is looked at in a process of
+// its own, whatever the launches of earlier tests in this one decided.
 TEST(Apertura, DecisaUnaVolta) {
-    impostaArgomentiProcesso({"/opt/velto/bin/Velto", "--dopo-riavvio", "4242", "17"});
-    EXPECT_EQ(modoApertura(), ModoApertura::aMano);
-    registraApertura();
-    EXPECT_EQ(modoApertura(), ModoApertura::riavvioSilenzioso);
-    impostaArgomentiProcesso({"/opt/velto/bin/Velto"});
-    registraApertura();
-    EXPECT_EQ(modoApertura(), ModoApertura::riavvioSilenzioso);
+    const std::string stilePrima = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            impostaArgomentiProcesso({"/opt/velto/bin/Velto", "--dopo-riavvio", "4242", "17"});
+            bool giusto = modoApertura() == ModoApertura::aMano;
+            registraApertura();
+            giusto = giusto && modoApertura() == ModoApertura::riavvioSilenzioso;
+            impostaArgomentiProcesso({"/opt/velto/bin/Velto"});
+            registraApertura();
+            giusto = giusto && modoApertura() == ModoApertura::riavvioSilenzioso;
+            std::_Exit(giusto ? 0 : 1);   // the process's statics are not ours to tear down here
+        },
+        ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, stilePrima);
 }
 
 }  // namespace

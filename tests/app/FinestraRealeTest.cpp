@@ -91,9 +91,12 @@ TEST(FinestraReale, ChiaraEScuraSottoXvfb) {
             return foto && nonNero(*foto).larghezza() >= 1000;
         }, 30s);
         ASSERT_TRUE(comparsa) << "the main window never showed";
-        std::this_thread::sleep_for(1200ms);   // the page's fade-in ends
-        foto = cattura(server->display(), file);
-        ASSERT_TRUE(foto);
+        // The page's fade-in has ended once two looks in a row see the same screen.
+        ASSERT_TRUE(prova::aspettaChe([&] {
+            const auto prima = std::move(foto);
+            foto = cattura(server->display(), file);
+            return foto && prima && *foto == *prima;
+        }, 30s)) << "the window never settled";
         velto->ferma();
 
         const Riquadro r = nonNero(*foto);
@@ -135,10 +138,11 @@ TEST(FinestraReale, LaSecondaCopiaFaAprireLaFinestraAllaPrima) {
     auto prima = prova::avviaCopia(installato, {"--dopo-riavvio", std::to_string(vecchia), "3"}, env);
     ASSERT_TRUE(prima);
     ASSERT_TRUE(prova::aspettaChe([&] { return fs::exists(runtime / "velto/finestra.sock"); }, 30s));
-    std::this_thread::sleep_for(500ms);
-    auto vuoto = cattura(server->display(), foto / "prima.png");
-    ASSERT_TRUE(vuoto);
-    EXPECT_LT(nonNero(*vuoto).larghezza(), 100) << "no window yet";
+    std::optional<QImage> vuoto;
+    EXPECT_FALSE(prova::aspettaChe([&] {
+        vuoto = cattura(server->display(), foto / "prima.png");
+        return !vuoto || nonNero(*vuoto).larghezza() >= 100;
+    }, 500ms)) << "no window yet";
 
     // A copy opened by hand leaves at once and asks the first for its window.
     RichiestaProcesso r;

@@ -8,6 +8,7 @@
 #include "motore/Analisi/AnalisiSpazio.h"
 #include "motore/Analisi/NodoMappa.h"
 #include "supporto/Fixture.h"
+#include "supporto/ProcessiDiProva.h"
 
 namespace velto::prova {
 namespace {
@@ -130,16 +131,10 @@ TEST_F(ModiFiglioSpazio, mappaDiUnaCartellaIllegibile) {
     fs::permissions(c, fs::perms::owner_all);
     fs::permissions(cartella.percorso(), fs::perms::all);
     fs::permissions(casa, fs::perms::all);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    EXPECT_TRUE(comeNessuno([&] {
         const auto e = eseguiVeltoDiProva({"--mappa-figlio", c.string()}, casa, radice);
-        ::_exit(e.stato == 0 && e.uscita == "[]" ? 0 : 1);
-    }
-    int stato = 0;
-    ::waitpid(pid, &stato, 0);
-    EXPECT_TRUE(WIFEXITED(stato));
-    EXPECT_EQ(WEXITSTATUS(stato), 0);
+        return e.stato == 0 && e.uscita == "[]";
+    }));
 }
 
 }  // namespace

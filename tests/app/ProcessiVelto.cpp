@@ -1,9 +1,6 @@
 #include "ProcessiVelto.h"
 
-#include <signal.h>
 #include <unistd.h>
-
-#include <thread>
 
 extern char** environ;
 
@@ -33,26 +30,6 @@ std::unique_ptr<ProcessoFiglio> avviaCopia(const fs::path& eseguibile, const std
     auto p = std::make_unique<ProcessoFiglio>();
     if (!p->avvia(r)) return nullptr;
     return p;
-}
-
-bool aspettaChe(const std::function<bool()>& condizione, std::chrono::milliseconds limite) {
-    const auto fine = std::chrono::steady_clock::now() + limite;
-    while (std::chrono::steady_clock::now() < fine) {
-        if (condizione()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return condizione();
-}
-
-bool processoVivo(int pid) {
-    if (pid <= 0 || ::kill(pid, 0) != 0) return false;
-    // A child that has exited but is not reaped yet is not alive.
-    char stato = '?';
-    if (FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r")) {
-        if (std::fscanf(f, "%*d (%*[^)]) %c", &stato) != 1) stato = '?';
-        std::fclose(f);
-    }
-    return stato != 'Z';
 }
 
 std::unique_ptr<ServerX> ServerX::avvia(const std::string& geometria) {

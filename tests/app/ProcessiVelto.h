@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "piattaforma/Processo.h"
+#include "supporto/ProcessiDiProva.h"
 
 namespace velto::prova {
 
@@ -20,11 +21,6 @@ std::vector<std::string> ambientePulito();
 std::unique_ptr<ProcessoFiglio> avviaCopia(const std::filesystem::path& eseguibile,
                                            const std::vector<std::string>& argomenti,
                                            const std::vector<std::string>& ambiente);
-
-// True once `condizione` holds, checking every 50 ms until `limite`.
-bool aspettaChe(const std::function<bool()>& condizione, std::chrono::milliseconds limite);
-
-bool processoVivo(int pid);
 
 // An Xvfb server on a free display, or none when Xvfb is missing or does not start.
 class ServerX {

@@ -62,15 +62,13 @@ TEST_F(Installazione, LaSecondaCopiaEsceELaPrimaResta) {
     // A copy elsewhere (the build tree's) runs side by side and never leaves.
     auto altrove = prova::avviaCopia(VELTO_ESEGUIBILE_PROVA, {}, ambiente());
     ASSERT_TRUE(altrove);
-    std::this_thread::sleep_for(1500ms);
-    EXPECT_TRUE(prova::processoVivo(altrove->pid()));
+    EXPECT_FALSE(prova::aspettaChe([&] { return !prova::processoVivo(altrove->pid()); }, 1500ms));
     altrove->ferma();
 
     // Relaunched after the first: waits for it, then takes its place and its socket.
     auto nuova = prova::avviaCopia(installato_, {"--dopo-riavvio", std::to_string(prima->pid()), "5"}, ambiente());
     ASSERT_TRUE(nuova);
-    std::this_thread::sleep_for(800ms);
-    EXPECT_TRUE(prova::processoVivo(nuova->pid())) << "it waits";
+    EXPECT_FALSE(prova::aspettaChe([&] { return !prova::processoVivo(nuova->pid()); }, 800ms)) << "it waits";
     ::kill(prima->pid(), SIGTERM);
     prima->attendi();
     EXPECT_TRUE(prova::aspettaChe([&] { return mandaRichiestaFinestra(canale(), installato_.string()); }, 20s))

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <random>
 
 #include "piattaforma/Processo.h"
@@ -166,14 +170,39 @@ TEST(FirmaCodice, pagineDelCodiceConfrontateConIHash) {
     EXPECT_EQ(leggiFirmaCodice(t / "programma", true)->codiceIntegro, false);
 }
 
+// A tool of the LLVM suite: on the PATH, else in the newest versioned LLVM
+// folder that has it (Debian keeps ld64.lld only there).
+std::string strumentoLlvm(const std::string& nome) {
+    std::vector<std::filesystem::path> cartelle;
+    if (const char* path = std::getenv("PATH"))
+        for (std::string_view resto(path); !resto.empty();) {
+            const auto due = resto.find(':');
+            cartelle.emplace_back(resto.substr(0, due));
+            resto = due == std::string_view::npos ? std::string_view() : resto.substr(due + 1);
+        }
+    std::vector<std::filesystem::path> versioni;
+    std::error_code ec;
+    for (const auto& v : std::filesystem::directory_iterator("/usr/lib", ec))
+        if (v.path().filename().string().starts_with("llvm-")) versioni.push_back(v.path() / "bin");
+    std::sort(versioni.rbegin(), versioni.rend());
+    cartelle.insert(cartelle.end(), versioni.begin(), versioni.end());
+    for (const auto& c : cartelle)
+        if (::access((c / nome).c_str(), X_OK) == 0) return (c / nome).string();
+    return {};
+}
+
 // A peer nobody here wrote: the LLVM linker signs arm64 executables ad hoc
 // (and leaves x86_64 ones unsigned); lipo joins them. Skipped without those tools.
 TEST(FirmaCodice, binariVeriDelLinkerLlvm) {
-    const char* clang = "/usr/bin/clang";
-    const char* linker = "/usr/lib/llvm-14/bin/ld64.lld";
-    const char* lipo = "/usr/bin/llvm-lipo-14";
-    for (const char* s : {clang, linker, lipo})
-        if (!std::filesystem::exists(s)) GTEST_SKIP() << s << " manca";
+    const std::string clangTrovato = strumentoLlvm("clang");
+    const std::string linkerTrovato = strumentoLlvm("ld64.lld");
+    const std::string lipoTrovato = strumentoLlvm("llvm-lipo");
+    for (const auto& [nome, trovato] : {std::pair{"clang", &clangTrovato}, std::pair{"ld64.lld", &linkerTrovato},
+                                        std::pair{"llvm-lipo", &lipoTrovato}})
+        if (trovato->empty()) GTEST_SKIP() << nome << " manca";
+    const char* clang = clangTrovato.c_str();
+    const char* linker = linkerTrovato.c_str();
+    const char* lipo = lipoTrovato.c_str();
     CartellaTemporanea t;
     scriviFile(t / "m.c", "int main(void){return 0;}\n");
     auto esegui = [](const char* programma, std::vector<std::string> argomenti) {

@@ -9,11 +9,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
 
 #include "piattaforma/CanaleFinestra.h"
 #include "piattaforma/DescrizioneMacchina.h"
+#include "piattaforma/Processi.h"
 #include "supporto/Fixture.h"
+#include "supporto/ProcessiDiProva.h"
 
 namespace velto {
 namespace {
@@ -32,7 +33,9 @@ pid_t avviaDormiente(const char* secondi) {
 TEST(Istanze, ElencaIProcessiDellUtenteConEseguibileEAvvio) {
     const pid_t figlio = avviaDormiente("30");
     ASSERT_GT(figlio, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));   // let exec replace the image
+    ASSERT_TRUE(prova::aspettaChe([&] { return TabellaProcessi().eseguibile(figlio) == fs::canonical("/bin/sleep"); },
+                                  std::chrono::seconds(10)))
+        << "exec replaced the image";
     const auto tutti = processiDellUtente();
     const auto io = std::find_if(tutti.begin(), tutti.end(), [](const CopiaInCorso& c) { return c.pid == ::getpid(); });
     const auto lui = std::find_if(tutti.begin(), tutti.end(), [&](const CopiaInCorso& c) { return c.pid == figlio; });
@@ -46,7 +49,7 @@ TEST(Istanze, ElencaIProcessiDellUtenteConEseguibileEAvvio) {
     EXPECT_GE(lui->avvio, io->avvio) << "the child started after this process";
 
     ::kill(figlio, SIGKILL);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(prova::aspettaChe([&] { return !prova::processoVivo(figlio); }, std::chrono::seconds(10)));
     const auto dopo = processiDellUtente();
     const auto morto = std::find_if(dopo.begin(), dopo.end(), [&](const CopiaInCorso& c) { return c.pid == figlio; });
     ASSERT_NE(morto, dopo.end()) << "not reaped yet: a zombie";

@@ -69,9 +69,13 @@ LuoghiDiProva::LuoghiDiProva() : precedenti_(velto::luoghi()) {
     fs::create_directories(luoghi_.casa);
     fs::create_directories(luoghi_.radice);
     impostaLuoghi(luoghi_);
+    impostazioniPrecedenti_ = Impostazioni::legaCondivise(luoghi_.preferenze());
 }
 
-LuoghiDiProva::~LuoghiDiProva() { impostaLuoghi(precedenti_); }
+LuoghiDiProva::~LuoghiDiProva() {
+    Impostazioni::ripristinaCondivise(std::move(impostazioniPrecedenti_));
+    impostaLuoghi(precedenti_);
+}
 
 EsitoEseguibile eseguiVeltoDiProva(const std::vector<std::string>& argomenti, const fs::path& casa,
                                    const fs::path& radice, std::vector<std::string> ambiente) {

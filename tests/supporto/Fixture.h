@@ -2,9 +2,11 @@
 // Temporary folders for fixture homes and system roots, fake tools, and running
 // the test executable as a process.
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "piattaforma/Impostazioni.h"
 #include "piattaforma/Luoghi.h"
 
 namespace velto::prova {
@@ -32,7 +34,8 @@ void fileAllocato(const std::filesystem::path& p, long long byte);
 void scriviStrumentoFinto(const std::filesystem::path& p, const std::string& corpoSh);
 
 // A fixture with a home and a system root, installed as the process's places
-// while it lives; the previous places come back when it ends.
+// while it lives, with the user's settings store bound to its home; the
+// previous places and store come back when it ends.
 class LuoghiDiProva {
 public:
     LuoghiDiProva();
@@ -45,6 +48,7 @@ private:
     CartellaTemporanea cartella_;
     Luoghi precedenti_;
     Luoghi luoghi_;
+    std::shared_ptr<Impostazioni> impostazioniPrecedenti_;
 };
 
 struct EsitoEseguibile {

@@ -1,19 +1,10 @@
 #include "motore/AiutanteVelto/ChiamaAiutante.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -22,6 +13,7 @@
 #include "motore/AiutanteVelto/ServizioAiutante.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/PresaLocale.h"
 #include "piattaforma/TramaAiutante.h"
 
 namespace velto {
@@ -46,56 +38,9 @@ void fermaSeSulPrincipale(const char* chi) {
     std::abort();
 }
 
-class Presa {
-public:
-    Presa() : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)) {}
-    ~Presa() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Presa(const Presa&) = delete;
-    Presa& operator=(const Presa&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 std::chrono::milliseconds restante(Tempo::time_point scadenza) {
     const auto r = std::chrono::duration_cast<std::chrono::milliseconds>(scadenza - Tempo::now());
     return r.count() > 0 ? r : std::chrono::milliseconds(0);
-}
-
-// The socket file must be a socket owned by the expected owner, and so must be
-// the process that listens on it (the kernel's word, checked after connecting,
-// so a file swapped in between cannot fool the client).
-bool presaFidataPrima(const std::filesystem::path& percorso, uid_t proprietario) {
-    struct stat st{};
-    return ::lstat(percorso.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == proprietario;
-}
-
-bool pariFidato(int fd, uid_t proprietario) {
-    struct ucred cred{};
-    socklen_t lunghezza = sizeof cred;
-    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &lunghezza) == 0 && cred.uid == proprietario;
-}
-
-bool collega(int fd, const std::filesystem::path& percorso, Tempo::time_point scadenza) {
-    sockaddr_un indirizzo{};
-    indirizzo.sun_family = AF_UNIX;
-    const std::string p = percorso.string();
-    if (p.empty() || p.size() >= sizeof indirizzo.sun_path) return false;
-    std::memcpy(indirizzo.sun_path, p.c_str(), p.size() + 1);
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&indirizzo), sizeof indirizzo) == 0) return true;
-    if (errno != EINPROGRESS && errno != EAGAIN && errno != EINTR) return false;
-    for (;;) {
-        pollfd pfd{fd, POLLOUT, 0};
-        const int pronti = ::poll(&pfd, 1, static_cast<int>(restante(scadenza).count()));
-        if (pronti < 0 && errno == EINTR) continue;
-        if (pronti <= 0) return false;
-        int errore = 0;
-        socklen_t l = sizeof errore;
-        return ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &errore, &l) == 0 && errore == 0;
-    }
 }
 
 std::chrono::milliseconds inMillisecondi(double secondi) {
@@ -138,13 +83,11 @@ std::optional<RispostaAiutante> chiama(const RichiestaAiutante& r, double attesa
     const ConnessioneAiutante c = connessione();
     if (!c.disponibile || !c.disponibile()) return std::nullopt;
     const auto scadenza = Tempo::now() + inMillisecondi(attesaSecondi);
-    if (!presaFidataPrima(c.presa, c.proprietario)) return std::nullopt;
-    Presa presa;
-    if (presa.get() < 0 || !collega(presa.get(), c.presa, scadenza)) return std::nullopt;
-    if (!pariFidato(presa.get(), c.proprietario)) return std::nullopt;
-    if (!scriviTrama(presa.get(), richiestaInJson(r), restante(scadenza))) return std::nullopt;
+    const auto presa = collegaPresaFidata(c.presa, c.proprietario, scadenza);
+    if (!presa) return std::nullopt;
+    if (!scriviTrama(presa->get(), richiestaInJson(r), restante(scadenza))) return std::nullopt;
     // Only the first frame counts; whatever follows is never read.
-    const LetturaTrama lettura = leggiTrama(presa.get(), restante(scadenza));
+    const LetturaTrama lettura = leggiTrama(presa->get(), restante(scadenza));
     if (lettura.esito != EsitoLettura::letta) return std::nullopt;
     nlohmann::json valore = lettura.valore;
     // A reading of the system without any text is still an answer: the empty text.

@@ -6,8 +6,6 @@
 // no answer in time, a broken or mistyped answer) gives the caller's default.
 // The helper's texts are passed on as they are. Calls block, so they are made
 // off the main thread only: a call on it is a programming error and stops the process.
-#include <sys/types.h>
-
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -39,7 +37,7 @@ struct IdentificativoEMessaggio {
 // socket under the system root, listened on by root, used when the helper is available.
 struct ConnessioneAiutante {
     std::filesystem::path presa;
-    uid_t proprietario = 0;               // the only owner of the listening end the client talks to
+    std::uint32_t proprietario = 0;       // the only owner of the listening end the client talks to
     std::function<bool()> disponibile;    // the helper may be called now
 };
 ConnessioneAiutante connessioneDiSistema();

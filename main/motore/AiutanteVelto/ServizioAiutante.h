@@ -1,17 +1,14 @@
 #pragma once
-// The helper as the system's service manager knows it. Here the helper is a
-// pair of systemd units (a socket and the service it starts): "enabled" means
-// approved, units that systemd knows but that are not enabled wait for the
-// approval, and units it does not know mean the helper is off. Approving runs
-// the enabling as root through pkexec, whose password dialog is the approval.
+// The helper as a service of the system: whether the app may use it, and the
+// switching on and off that the approval flow asks for. The service manager
+// itself is the platform's (UnitaAiutante); tests replace the whole service.
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
+
+#include "piattaforma/UnitaAiutante.h"
 
 namespace velto {
-
-enum class StatoServizio { abilitato, daApprovare, assente };
 
 class ServizioAiutante {
 public:
@@ -27,30 +24,19 @@ public:
     virtual void apriImpostazioni() = 0;
 };
 
-struct NomiServizioAiutante {
-    static constexpr std::string_view presa = "com.zelk.velto.aiutante.socket";
-    static constexpr std::string_view servizio = "com.zelk.velto.aiutante.service";
-    static constexpr int attesaSystemctlMillisecondi = 5000;
-};
-
-// The systemd units of the installed app, read with `systemctl is-enabled`
-// through the command runner (systemd's own answer: it knows every unit folder,
-// links, masks and presets, which a reading of the unit files would have to redo).
-class ServizioSystemd final : public ServizioAiutante {
+// The helper's units under the system's service manager.
+class ServizioDiSistema final : public ServizioAiutante {
 public:
     bool inInstallazione() const override;
     StatoServizio stato() const override;
     std::optional<std::string> registra() override;
     void deregistra() override;
-    // There is no settings pane for system units: the place where the user
+    // There is no settings pane for system services: the place where the user
     // switches the helper on is the password dialog of the enabling itself.
     void apriImpostazioni() override;
 };
 
-// The answer of `systemctl is-enabled` (its first line) as a service state.
-StatoServizio statoDaSystemctl(std::string_view uscita);
-
-// The process-wide service (systemd's unless replaced).
+// The process-wide service (the system's unless replaced).
 ServizioAiutante& servizioAiutante();
 void impostaServizioAiutante(std::shared_ptr<ServizioAiutante> nuovo);
 

@@ -15,15 +15,10 @@
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/Minuscolo.h"
 
 namespace velto {
 namespace {
-
-std::string minuscolo(std::string t) {
-    for (char& c : t)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return t;
-}
 
 std::vector<std::string> partiNonVuote(const std::string& t, char separatore) {
     std::vector<std::string> parti;

@@ -9,18 +9,13 @@
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/TabelleSorgenti.h"
+#include "piattaforma/Minuscolo.h"
 #include "piattaforma/Orologio.h"
 
 namespace velto {
 namespace {
 
 constexpr int profonditaMassimaCacheWeb = 4;
-
-std::string minuscolo(std::string t) {
-    for (char& c : t)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return t;
-}
 
 std::size_t componenti(const std::string& p) {
     std::size_t n = 0;

@@ -8,6 +8,7 @@
 #include "motore/Analisi/PercorsoIntoccabile.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/StrumentiFile.h"
+#include "piattaforma/Minuscolo.h"
 
 namespace velto {
 namespace {
@@ -24,10 +25,7 @@ std::string estensione(const std::string& percorso) {
     const std::size_t inizio = barra == std::string::npos ? 0 : barra + 1;
     const std::size_t punto = percorso.rfind('.');
     if (punto == std::string::npos || punto <= inizio) return "";
-    std::string e = percorso.substr(punto + 1);
-    for (char& c : e)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return e;
+    return minuscolo(percorso.substr(punto + 1));
 }
 
 void aggiungi(TabellaICloud& gruppi, const std::string& radice, const std::string& percorso, std::int64_t byte,

@@ -15,6 +15,7 @@
 #include "motore/Analisi/ValoriAnalisi.h"
 #include "motore/Formato/FormatoByte.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/Minuscolo.h"
 
 namespace velto {
 namespace {
@@ -44,12 +45,6 @@ const AppNota appNote[] = {
      "In Teams: esci e rientra per svuotare la cache, o elimina le chat che non servono.", "com.microsoft.teams2"},
     {"com.apple.notes", "Note", "In Note: elimina le note con video e allegati pesanti.", "com.apple.Notes"},
 };
-
-std::string minuscolo(std::string t) {
-    for (char& c : t)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return t;
-}
 
 std::string dopoUltimaBarra(const std::string& p) { return p.substr(p.rfind('/') + 1); }
 

@@ -12,17 +12,12 @@
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/ValoriAnalisi.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/Minuscolo.h"
 
 namespace velto {
 namespace {
 
 using Sorgente = SorgentiAnalisi::Sorgente;
-
-std::string minuscolo(std::string t) {
-    for (char& c : t)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return t;
-}
 
 bool eLibreriaMedia(const std::string& nome) {
     const std::string b = minuscolo(nome);

@@ -21,18 +21,13 @@
 #include "piattaforma/FirmaCodice.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/Minuscolo.h"
 
 namespace velto {
 namespace {
 
 constexpr const char* percorsoBrew = "/opt/homebrew/bin/brew";
 constexpr std::string_view prefissoLibreria = "libreria:";
-
-std::string minuscolo(std::string t) {
-    for (char& c : t)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return t;
-}
 
 bool eRiservata(const std::string& percorso) {
     const auto r = cartelleRiservate();

@@ -11,16 +11,10 @@
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/UtilitaSorgenti.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/Minuscolo.h"
 
 namespace velto {
 namespace {
-
-std::string minuscolo(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return r;
-}
 
 bool finisceConUna(std::string_view nome, std::initializer_list<std::string_view> estensioni) {
     return std::any_of(estensioni.begin(), estensioni.end(), [&](std::string_view e) { return nome.ends_with(e); });

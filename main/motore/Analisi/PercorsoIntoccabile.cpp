@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/Minuscolo.h"
 
 namespace velto {
 namespace {
@@ -37,13 +38,6 @@ std::vector<std::string_view> parti(std::string_view percorso) {
         if (j > i) r.push_back(percorso.substr(i, j - i));
         i = j + 1;
     }
-    return r;
-}
-
-std::string minuscolo(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return r;
 }
 

@@ -1,28 +1,20 @@
 #include "motore/Analisi/Sonde.h"
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 
 #include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "motore/Analisi/LimitiAnalisi.h"
 #include "motore/Analisi/UtilitaSorgenti.h"
+#include "piattaforma/CartelleUtente.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/Minuscolo.h"
 #include "piattaforma/Processi.h"
 #include "piattaforma/Testo.h"
 #include "piattaforma/Volume.h"
 
 namespace velto {
 namespace {
-
-std::string minuscolo(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 
 std::vector<std::string> righe(const std::string& testo) {
     std::vector<std::string> r;
@@ -36,25 +28,15 @@ std::vector<std::string> righe(const std::string& testo) {
     return r;
 }
 
-// Only a temporary folder of this user alone stands for the per-user one: the
-// shared /tmp holds everyone's files, and the runtime folder live sockets.
-bool temporaneaDellUtente(const std::string& cartella) {
-    struct stat st {};
-    if (lstat(cartella.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-    if (st.st_uid != geteuid() || (st.st_mode & S_IWOTH)) return false;
-    const auto& runtime = luoghi().runtimeUtente;
-    char risolta[PATH_MAX];
-    return runtime.empty() || !realpath(runtime.c_str(), risolta) || cartella != risolta;
-}
-
 }  // namespace
 
 std::string eseguibiliAttivi() {
-    const auto pid = elencoProcessi();
+    const TabellaProcessi tabella;
+    const auto pid = tabella.elenco();
     if (!pid) return "";
     std::string r;
     for (int p : *pid) {
-        const auto e = eseguibileDiProcesso(p);
+        const auto e = tabella.eseguibile(p);
         if (!e) continue;
         if (!r.empty()) r += '\n';
         r += minuscolo(riparaUtf8(*e));
@@ -74,10 +56,11 @@ std::optional<std::string> primoProgrammaAttivo(const std::vector<std::string>& 
 std::vector<std::string> fileApertiSotto(const std::vector<std::string>& cartelle) {
     std::vector<std::string> r;
     if (cartelle.empty()) return r;
-    const auto pid = elencoProcessi();
+    const TabellaProcessi tabella;
+    const auto pid = tabella.elenco();
     if (!pid) return r;
     for (int p : *pid)
-        for (std::string& f : fileApertiDiProcesso(p))
+        for (std::string& f : tabella.fileAperti(p))
             for (const std::string& c : cartelle)
                 if (f.starts_with(c)) {
                     r.push_back(std::move(f));
@@ -88,10 +71,11 @@ std::vector<std::string> fileApertiSotto(const std::vector<std::string>& cartell
 
 std::set<std::string> cartelleDiLavoroAttive() {
     std::set<std::string> r;
-    const auto pid = elencoProcessi();
+    const TabellaProcessi tabella;
+    const auto pid = tabella.elenco();
     if (!pid) return r;
     for (int p : *pid)
-        if (auto c = cartellaDiLavoroDiProcesso(p); c && !c->empty() && *c != "/") r.insert(std::move(*c));
+        if (auto c = tabella.cartellaDiLavoro(p); c && !c->empty() && *c != "/") r.insert(std::move(*c));
     return r;
 }
 
@@ -123,22 +107,9 @@ std::pair<std::int64_t, std::int64_t> liberabileEIstantanee() {
 }
 
 std::optional<std::string> cartellaUtenteDarwin(int nome) {
-    std::string cartella;
-    if (nome == nomeCartellaTemporanea) {
-        const char* tmp = std::getenv("TMPDIR");
-        if (!tmp || !*tmp) return std::nullopt;
-        cartella = tmp;
-    } else if (nome == nomeCartellaCache) {
-        const char* xdg = std::getenv("XDG_CACHE_HOME");
-        cartella = (xdg && *xdg == '/') ? std::string(xdg) : luoghi().inCasa(".cache").string();
-    } else {
-        return std::nullopt;
-    }
-    char risolta[PATH_MAX];
-    if (realpath(cartella.c_str(), risolta)) cartella = risolta;
-    if (cartella.size() > 1 && cartella.back() == '/') cartella.pop_back();
-    if (nome == nomeCartellaTemporanea && !temporaneaDellUtente(cartella)) return std::nullopt;
-    return cartella;
+    if (nome == nomeCartellaTemporanea) return cartellaTemporaneaUtente();
+    if (nome == nomeCartellaCache) return cartellaCacheUtente();
+    return std::nullopt;
 }
 
 std::optional<VolumeDati> volumeDati() {

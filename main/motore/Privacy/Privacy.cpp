@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "motore/Pulizia/ProgrammiAperti.h"
+#include "piattaforma/Minuscolo.h"
 #include "piattaforma/Processi.h"
 
 namespace velto::Privacy {
@@ -80,12 +81,13 @@ std::vector<int> processiDelBrowser(const std::string& bundle) {
     std::vector<int> trovati;
     const Browser* b = browserDelBundle(bundle);
     if (!b || b->eseguibili.empty()) return trovati;
-    const auto pid = elencoProcessi();
+    const TabellaProcessi processi;
+    const auto pid = processi.elenco();
     if (!pid) return trovati;
     for (const int p : *pid) {
-        const auto eseguibile = eseguibileDiProcesso(p);
+        const auto eseguibile = processi.eseguibile(p);
         if (!eseguibile) continue;
-        const std::string nome = nomeInMinuscolo(std::filesystem::path(*eseguibile).filename().string());
+        const std::string nome = minuscolo(std::filesystem::path(*eseguibile).filename().string());
         for (const std::string& e : b->eseguibili)
             if (nome == e) {
                 trovati.push_back(p);

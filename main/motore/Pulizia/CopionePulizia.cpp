@@ -2,10 +2,10 @@
 
 #include <limits>
 
-#include "motore/AiutanteVelto/ListeAiutante.h"
 #include "motore/Analisi/PercorsoIntoccabile.h"
 #include "motore/Formato/FormatoByte.h"
 #include "piattaforma/Impostazioni.h"
+#include "piattaforma/ListeAiutante.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Orologio.h"
 

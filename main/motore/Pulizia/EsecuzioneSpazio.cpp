@@ -5,7 +5,6 @@
 #include <thread>
 
 #include "motore/AiutanteVelto/ChiamaAiutante.h"
-#include "motore/AiutanteVelto/ListeAiutante.h"
 #include "motore/AiutanteVelto/ServizioAiutante.h"
 #include "motore/Analisi/PercorsoIntoccabile.h"
 #include "motore/Formato/FormatoByte.h"
@@ -13,6 +12,8 @@
 #include "motore/Pulizia/LimitiPulizia.h"
 #include "motore/Pulizia/Registro.h"
 #include "motore/Sistema/Comandi.h"
+#include "piattaforma/Amministratore.h"
+#include "piattaforma/ListeAiutante.h"
 #include "piattaforma/Luoghi.h"
 
 namespace velto {

@@ -7,11 +7,12 @@
 #include "motore/Analisi/PercorsoIntoccabile.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Sistema/AppInstallate.h"
+#include "piattaforma/Minuscolo.h"
 
 namespace velto {
 namespace {
 
-bool eLaChat(const std::string& app) { return nomeInMinuscolo(app).find("claude") != std::string::npos; }
+bool eLaChat(const std::string& app) { return minuscolo(app).find("claude") != std::string::npos; }
 
 bool esiste(const std::string& percorso) {
     struct stat st{};
@@ -25,7 +26,7 @@ PassoPulizia passoDi(const VoceSpazio& voce, const std::set<std::string>& appApe
         passo.salto = "in uso, esclusa";
         return passo;
     }
-    if (voce.appChiusa && voce.app && appAperte.contains(nomeInMinuscolo(*voce.app))) {
+    if (voce.appChiusa && voce.app && appAperte.contains(minuscolo(*voce.app))) {
         passo.salto = *voce.app + (eLaChat(*voce.app) ? " non si chiude da Velto: è la chat stessa" : " è ancora aperta");
         return passo;
     }
@@ -67,7 +68,7 @@ std::vector<std::string> appAncoraAperte(const std::vector<VoceSpazio>& voci, co
     std::set<std::string> nomi;
     for (const auto& v : voci) {
         if (!v.appChiusa || !v.app) continue;
-        if (appAperte.contains(nomeInMinuscolo(*v.app)) && !eLaChat(*v.app)) nomi.insert(*v.app);
+        if (appAperte.contains(minuscolo(*v.app)) && !eLaChat(*v.app)) nomi.insert(*v.app);
     }
     return {nomi.begin(), nomi.end()};
 }

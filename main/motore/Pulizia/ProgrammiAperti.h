@@ -17,7 +17,4 @@ std::set<std::string> nomiAppAperte();
 // `primoProgrammaAttivo` unless a test says otherwise).
 using ProgrammaAttivo = std::function<std::optional<std::string>(const std::vector<std::string>&)>;
 
-// The lowercase of the ASCII letters; other bytes stay.
-std::string nomeInMinuscolo(std::string testo);
-
 }  // namespace velto

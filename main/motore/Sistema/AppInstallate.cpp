@@ -18,6 +18,7 @@
 #include "motore/Sistema/Firmatario.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/Minuscolo.h"
 
 namespace velto {
 namespace fs = std::filesystem;
@@ -58,12 +59,6 @@ void aggiungiDallaRadice(const std::string& radice, std::vector<std::string>& tr
                 if (terminaCon(dentro, ".app")) trovati.push_back(percorso + "/" + dentro);
         }
     }
-}
-
-std::string minuscolo(std::string t) {
-    for (char& c : t)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return t;
 }
 
 std::optional<std::string> testoDi(const MappaImpostazioni& m, const char* chiave) {

@@ -37,13 +37,4 @@ EsitoComando eseguiComandoEntro(const std::string& percorso, const std::vector<s
     return esegui(percorso, argomenti, limite);
 }
 
-bool eseguiComeAmministratore(const std::string& copione, const std::vector<std::string>& argomenti,
-                              std::string* uscita) {
-    std::vector<std::string> argv{"/bin/sh", "-c", copione, "velto"};
-    argv.insert(argv.end(), argomenti.begin(), argomenti.end());
-    const EsitoComando e = eseguiComandoConEsito("/usr/bin/pkexec", argv);
-    if (uscita) *uscita = e.uscita;
-    return e.stato == 0;
-}
-
 }  // namespace velto

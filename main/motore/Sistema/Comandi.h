@@ -25,11 +25,4 @@ EsitoComando eseguiComandoConEsito(const std::string& percorso, const std::vecto
 EsitoComando eseguiComandoEntro(const std::string& percorso, const std::vector<std::string>& argomenti,
                                 std::chrono::milliseconds limite);
 
-// Runs a fixed script as root through pkexec: `/bin/sh -c <copione> velto <argomenti…>`.
-// The script reads its arguments as "$1", "$2"…: paths and names never become
-// script text. True when the script ran and exited 0; false when the password
-// was not given, pkexec is missing, or the script failed. `uscita` receives what it printed.
-bool eseguiComeAmministratore(const std::string& copione, const std::vector<std::string>& argomenti,
-                              std::string* uscita = nullptr);
-
 }  // namespace velto

@@ -1,28 +1,19 @@
 #include "motore/Sistema/Utilita.h"
 
-
-#include <sys/statvfs.h>
-
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
 #include "motore/Formato/FormatoNumero.h"
 #include "motore/Analisi/LimitiAnalisi.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/LetturaFile.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/Volume.h"
 
 namespace velto {
 namespace {
 
 constexpr double sogliaPercentualeIntera = 9.95;
-
-std::int64_t byteDaBlocchi(unsigned long long blocchi, unsigned long long dimensione) {
-    constexpr auto massimo = static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max());
-    if (dimensione != 0 && blocchi > massimo / dimensione) return std::numeric_limits<std::int64_t>::max();
-    return static_cast<std::int64_t>(blocchi * dimensione);
-}
 
 }  // namespace
 
@@ -38,14 +29,11 @@ std::string soloLettereECifre(std::string_view testo) {
     return fuori;
 }
 
-std::optional<SpazioDisco> spazioDisco(const std::filesystem::path& percorso) {
-    struct statvfs v{};
-    if (statvfs(percorso.c_str(), &v) != 0) return std::nullopt;
-    // f_bavail, not f_bfree: the blocks reserved for root are no free space for the user.
-    return SpazioDisco{byteDaBlocchi(v.f_bavail, v.f_frsize), byteDaBlocchi(v.f_blocks, v.f_frsize)};
+std::optional<SpazioDisco> spazioDiscoAvvio() {
+    const auto v = spazioVolume(luoghi().casa);
+    if (!v) return std::nullopt;
+    return SpazioDisco{v->disponibile, v->totale};
 }
-
-std::optional<SpazioDisco> spazioDiscoAvvio() { return spazioDisco(luoghi().casa); }
 
 // A FIFO or a link planted in place of the file neither blocks nor misleads the reader.
 std::optional<std::string> leggiTutto(const std::filesystem::path& file) {

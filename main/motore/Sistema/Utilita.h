@@ -18,12 +18,12 @@ struct SpazioDisco {
     std::int64_t libero = 0;   // what an ordinary user can still write
     std::int64_t totale = 0;
 };
-// Free and total bytes of the volume that holds the home; absent when unreadable.
+// Free and total bytes of the volume that holds the home (the platform's
+// reading of the volume); absent when unreadable.
 std::optional<SpazioDisco> spazioDiscoAvvio();
-// The same for the volume that holds `percorso`.
-std::optional<SpazioDisco> spazioDisco(const std::filesystem::path& percorso);
 
-// A whole file's bytes; nothing when it cannot be opened or the read fails.
+// A whole regular file's bytes, within a size limit and without following a
+// link; nothing when it cannot be opened or the read fails.
 std::optional<std::string> leggiTutto(const std::filesystem::path& file);
 
 // A percentage already scaled to 0–100: whole from 9.95 up ("10%", "1234%"),

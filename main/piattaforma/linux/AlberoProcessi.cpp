@@ -1,48 +1,21 @@
 #include "piattaforma/AlberoProcessi.h"
 
-#include <dirent.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
-#include <string>
+
+#include "piattaforma/Processi.h"
 
 namespace velto {
 namespace {
 
-struct Stato {
-    int genitore = 0;
-    int gruppo = 0;
-};
-
-// Fields after the command name, which may itself hold blanks and parentheses.
-bool leggiStato(const std::string& pid, Stato& s) {
-    std::ifstream f("/proc/" + pid + "/stat");
-    std::string riga;
-    if (!std::getline(f, riga)) return false;
-    const auto chiusa = riga.rfind(')');
-    if (chiusa == std::string::npos) return false;
-    std::istringstream resto(riga.substr(chiusa + 1));
-    char stato = 0;
-    return static_cast<bool>(resto >> stato >> s.genitore >> s.gruppo);
-}
-
-std::map<int, Stato> tuttiIProcessi() {
-    std::map<int, Stato> processi;
-    DIR* d = opendir("/proc");
-    if (!d) return processi;
-    while (const dirent* e = readdir(d)) {
-        char* fine = nullptr;
-        const long pid = std::strtol(e->d_name, &fine, 10);
-        if (pid <= 0 || *fine != '\0') continue;
-        Stato s;
-        if (leggiStato(e->d_name, s)) processi[static_cast<int>(pid)] = s;
-    }
-    closedir(d);
+std::map<int, StatoProcesso> tuttiIProcessi() {
+    std::map<int, StatoProcesso> processi;
+    const TabellaProcessi tabella;
+    for (const int pid : tabella.elenco().value_or(std::vector<int>{}))
+        if (const auto s = tabella.stato(pid)) processi[pid] = *s;
     return processi;
 }
 

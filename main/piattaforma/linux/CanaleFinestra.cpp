@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "piattaforma/Descrittore.h"
+
 namespace fs = std::filesystem;
 
 namespace velto {
@@ -17,25 +19,6 @@ namespace {
 
 constexpr int attesaLetturaMs = 500;
 constexpr std::size_t massimoRichiestaByte = 4096;
-
-class Descrittore {
-public:
-    explicit Descrittore(int fd) : fd_(fd) {}
-    ~Descrittore() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descrittore(const Descrittore&) = delete;
-    Descrittore& operator=(const Descrittore&) = delete;
-    int get() const { return fd_; }
-    int rilascia() {
-        const int f = fd_;
-        fd_ = -1;
-        return f;
-    }
-
-private:
-    int fd_;
-};
 
 std::optional<sockaddr_un> indirizzo(const fs::path& percorso) {
     sockaddr_un a{};

@@ -8,6 +8,7 @@
 
 #include <openssl/evp.h>
 
+#include "piattaforma/Descrittore.h"
 #include "piattaforma/Impostazioni.h"
 
 namespace velto {
@@ -268,20 +269,6 @@ fs::path eseguibileDelPacchetto(const fs::path& pacchetto) {
     return pacchetto / "Contents" / "MacOS" / nome;
 }
 
-class FileAperto {
-public:
-    explicit FileAperto(const fs::path& p) : fd_(::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)) {}
-    ~FileAperto() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileAperto(const FileAperto&) = delete;
-    FileAperto& operator=(const FileAperto&) = delete;
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 std::optional<std::string> leggiDa(int fd, std::uint64_t inizio, std::uint64_t n) {
     std::string b(static_cast<std::size_t>(n), '\0');
     std::size_t fatti = 0;
@@ -341,11 +328,11 @@ std::optional<FirmaCodice> leggiFirmaCodice(const fs::path& percorso, bool verif
         if (ec) return std::nullopt;
         return leggiFirmaCodice(vero, verificaCodice);
     }
-    FileAperto f(file);
-    if (f.fd() < 0) return std::nullopt;
+    const Descrittore f(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!f.valido()) return std::nullopt;
     struct stat sf {};
-    if (::fstat(f.fd(), &sf) != 0 || !S_ISREG(sf.st_mode)) return std::nullopt;
-    const int fd = f.fd();
+    if (::fstat(f.get(), &sf) != 0 || !S_ISREG(sf.st_mode)) return std::nullopt;
+    const int fd = f.get();
     const auto dimensione = static_cast<std::uint64_t>(sf.st_size);
     Lettura leggi = [fd, dimensione](std::uint64_t inizio, std::uint64_t n) -> std::optional<std::string> {
         if (inizio > dimensione || n > dimensione - inizio) return std::nullopt;

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/Sostituibile.h"
 
 namespace velto {
 namespace fs = std::filesystem;
@@ -152,9 +153,24 @@ Impostazioni::Impostazioni(fs::path file, bool soloLettura) : file_(std::move(fi
     ricarica();
 }
 
-Impostazioni& Impostazioni::condivise() {
-    static Impostazioni i(luoghi().preferenze(), soloLetturaProcesso);
-    return i;
+namespace {
+
+Sostituibile<Impostazioni>& condivisePerProcesso() {
+    static Sostituibile<Impostazioni> s(
+        [] { return std::make_shared<Impostazioni>(luoghi().preferenze(), soloLetturaProcesso); });
+    return s;
+}
+
+}  // namespace
+
+Impostazioni& Impostazioni::condivise() { return condivisePerProcesso().attuale(); }
+
+std::shared_ptr<Impostazioni> Impostazioni::legaCondivise(const fs::path& file) {
+    return condivisePerProcesso().imposta(std::make_shared<Impostazioni>(file, soloLetturaProcesso));
+}
+
+void Impostazioni::ripristinaCondivise(std::shared_ptr<Impostazioni> precedenti) {
+    condivisePerProcesso().imposta(std::move(precedenti));
 }
 
 Impostazioni& Impostazioni::globali() {

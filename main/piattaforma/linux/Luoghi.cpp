@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "piattaforma/Processi.h"
 #include "piattaforma/Sostituibile.h"
 
 namespace velto {
@@ -90,14 +91,7 @@ const Luoghi& luoghi() { return luoghiDelProcesso().attuale(); }
 
 void impostaLuoghi(Luoghi nuovi) { luoghiDelProcesso().imposta(std::make_shared<const Luoghi>(std::move(nuovi))); }
 
-fs::path eseguibileCorrente() {
-    std::error_code ec;
-    std::string p = fs::read_symlink("/proc/self/exe", ec).string();
-    if (ec) return {};
-    constexpr std::string_view cancellato = " (deleted)";
-    if (p.ends_with(cancellato)) p.erase(p.size() - cancellato.size());
-    return p;
-}
+fs::path eseguibileCorrente() { return TabellaProcessi().eseguibile(::getpid()).value_or(""); }
 
 bool eseguitoDaInstallazione() {
     std::error_code ec;

@@ -171,8 +171,6 @@ EsitoProcesso eseguiProcesso(const RichiestaProcesso& r) {
 
 ProcessoFiglio::~ProcessoFiglio() {
     if (inCorso()) { ferma(); attendi(); }
-    if (uscita_ >= 0) close(uscita_);
-    if (errore_ >= 0) close(errore_);
 }
 
 bool ProcessoFiglio::avvia(const RichiestaProcesso& r) {
@@ -183,8 +181,8 @@ bool ProcessoFiglio::avvia(const RichiestaProcesso& r) {
     close(uscita.scrivi);
     close(errore.scrivi);
     if (pid_ < 0) { close(uscita.leggi); close(errore.leggi); return false; }
-    uscita_ = uscita.leggi;
-    errore_ = errore.leggi;
+    uscita_ = Descrittore(uscita.leggi);
+    errore_ = Descrittore(errore.leggi);
     finito_ = false;
     return true;
 }

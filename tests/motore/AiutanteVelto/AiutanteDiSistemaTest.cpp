@@ -157,39 +157,5 @@ TEST_F(Approvazione, SpegnereDaImpostazioniScriveNelRegistro) {
     EXPECT_EQ(servizio_->deregistrazioni.load(), 1);
 }
 
-TEST(StatoSystemctl, RispostePossibili) {
-    const std::vector<std::pair<const char*, StatoServizio>> casi{
-        {"enabled\n", StatoServizio::abilitato},   {"enabled-runtime", StatoServizio::abilitato},
-        {"disabled\n", StatoServizio::daApprovare}, {"linked\n", StatoServizio::daApprovare},
-        {"masked\n", StatoServizio::daApprovare},   {"not-found\n", StatoServizio::assente},
-        {"", StatoServizio::assente},               {"Failed to connect to bus\n", StatoServizio::assente},
-    };
-    for (const auto& [uscita, atteso] : casi) EXPECT_EQ(statoDaSystemctl(uscita), atteso) << uscita;
-}
-
-// The systemd service through fake tools under the fixture root.
-TEST(ServizioSystemdProva, LeggeEAccendeConIStrumenti) {
-    prova::LuoghiDiProva luoghi;
-    const auto radice = luoghi.radice();
-    prova::scriviStrumentoFinto(radice / "usr/bin/systemctl",
-                                "[ \"$1 $2\" = \"is-enabled com.zelk.velto.aiutante.socket\" ] || exit 9\n"
-                                "cat \"$(dirname \"$0\")/stato\" 2>/dev/null || { echo not-found; exit 1; }");
-    // pkexec records its arguments and refuses the password.
-    prova::scriviStrumentoFinto(radice / "usr/bin/pkexec",
-                                "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/argomenti\"; exit 126");
-    ServizioSystemd s;
-    EXPECT_FALSE(s.inInstallazione());
-    EXPECT_EQ(s.stato(), StatoServizio::assente);
-    prova::scriviFile(radice / "usr/bin/stato", "disabled\n");
-    EXPECT_EQ(s.stato(), StatoServizio::daApprovare);
-    EXPECT_EQ(s.registra(), std::optional<std::string>("password non data"));
-    const std::string argomenti = prova::leggiFile(radice / "usr/bin/argomenti");
-    EXPECT_TRUE(argomenti.starts_with("/bin/sh\n-c\n")) << argomenti;
-    EXPECT_NE(argomenti.find("\nvelto\n" + (radice / "opt/velto/lib/systemd/system/com.zelk.velto.aiutante.service").string() +
-                             "\n" + (radice / "opt/velto/lib/systemd/system/com.zelk.velto.aiutante.socket").string()),
-              std::string::npos)
-        << argomenti;
-}
-
 }  // namespace
 }  // namespace velto

@@ -27,7 +27,10 @@ void rispondi(int fd, const json& valore) { scriviTrama(fd, valore, std::chrono:
 class ChiamaAiutanteProva : public ::testing::Test {
 protected:
     void SetUp() override { usa(presa(), ::getuid()); }
-    void TearDown() override { impostaConnessioneAiutante(std::nullopt); }
+    void TearDown() override {
+        impostaConnessioneAiutante(std::nullopt);
+        impostaEsecutorePrincipale(nullptr);
+    }
     fs::path presa() const { return cartella_ / "aiutante.sock"; }
     void usa(const fs::path& p, uid_t proprietario, bool disponibile = true) {
         impostaConnessioneAiutante(ConnessioneAiutante{p, proprietario, [disponibile] { return disponibile; }});
@@ -141,11 +144,18 @@ TEST_F(ChiamaAiutanteProva, QuarantenaFallitaDaIlMessaggio) {
               (IdentificativoEMessaggio{std::nullopt, "fuori dalla lista: /etc/passwd"}));
 }
 
-TEST_F(ChiamaAiutanteProva, ChiamataSulPrincipaleFermaIlProcesso) {
+// Without the fixture: the child of a death test ends in abort and would leave
+// the fixture's folder behind.
+TEST(ChiamaAiutanteSulPrincipale, FermaIlProcesso) {
+    const std::string stilePrima = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(principale_->eseguiEAspetta([] { ChiamaAiutante::svuotaCacheDNS(std::nullopt, 1); }),
+    auto principale = std::make_shared<prova::FiloPrincipaleDiProva>();
+    impostaEsecutorePrincipale(principale);
+    EXPECT_DEATH(principale->eseguiEAspetta([] { ChiamaAiutante::svuotaCacheDNS(std::nullopt, 1); }),
                  "filo principale");
-    EXPECT_DEATH(principale_->eseguiEAspetta([] { ChiamaAiutante::assicuraAiutante(); }), "filo principale");
+    EXPECT_DEATH(principale->eseguiEAspetta([] { ChiamaAiutante::assicuraAiutante(); }), "filo principale");
+    impostaEsecutorePrincipale(nullptr);
+    GTEST_FLAG_SET(death_test_style, stilePrima);
 }
 
 // Against the helper's own listener and operations, on a fixture root.
@@ -181,11 +191,24 @@ protected:
         ChiamaAiutanteProva::SetUp();
         impostaServizioAiutante(servizio_);
     }
+    // The approval object is the process's: the windows a test opened are
+    // closed and its card taken down, so a later test that needs the helper is
+    // not left waiting for a user who will never answer.
     void TearDown() override {
+        principale_->eseguiEAspetta([n = finestreAperte_] {
+            AiutanteDiSistema& a = AiutanteDiSistema::condiviso();
+            for (int i = 0; i < n; ++i) a.finestraChiusa();
+            a.annulla();
+        });
         impostaServizioAiutante(nullptr);
         ChiamaAiutanteProva::TearDown();
     }
+    void apriFinestra() {
+        principale_->eseguiEAspetta([] { AiutanteDiSistema::condiviso().finestraAperta(); });
+        ++finestreAperte_;
+    }
     std::shared_ptr<prova::ServizioFinto> servizio_ = std::make_shared<prova::ServizioFinto>();
+    int finestreAperte_ = 0;
 };
 
 TEST_F(Porta, AprovatoOFuoriInstallazioneRispondeSubito) {
@@ -197,7 +220,7 @@ TEST_F(Porta, AprovatoOFuoriInstallazioneRispondeSubito) {
 }
 
 TEST_F(Porta, AttendeLaSceltaSulPrincipale) {
-    principale_->eseguiEAspetta([] { AiutanteDiSistema::condiviso().finestraAperta(); });
+    apriFinestra();
     servizio_->abilitaARegistra = true;
     std::atomic<int> risposte{0};
     std::atomic<bool> esito{false};

@@ -9,6 +9,7 @@
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/ValoriAnalisi.h"
 #include "supporto/Fixture.h"
+#include "supporto/ProcessiDiProva.h"
 #include "supporto/MachODiProva.h"
 
 namespace velto::prova {
@@ -262,9 +263,7 @@ TEST(AccessoCompleto, senzaAccessoLeCartelleProtetteRestanoChiuse) {
         std::filesystem::permissions(p, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
                                             std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
                                             std::filesystem::perms::others_exec);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    EXPECT_TRUE(comeNessuno([] {
         SorgentiAnalisi tabella;
         bool riservate = false;
         tabella.guardaLog = [&](AnalisiProfonda& a) {
@@ -276,12 +275,8 @@ TEST(AccessoCompleto, senzaAccessoLeCartelleProtetteRestanoChiuse) {
         const bool giusto = riservate && !r.accessoCompleto && r.nonVisibili.size() == 8 &&
                             r.nonVisibili.front() == "Mail" && r.nonVisibili.back() == "Libreria Foto" &&
                             cartelleRiservate()->empty();
-        ::_exit(giusto ? 0 : 1);
-    }
-    int stato = 0;
-    ::waitpid(pid, &stato, 0);
-    EXPECT_TRUE(WIFEXITED(stato));
-    EXPECT_EQ(WEXITSTATUS(stato), 0);
+        return giusto;
+    }));
 }
 
 }  // namespace

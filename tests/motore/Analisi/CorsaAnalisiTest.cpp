@@ -10,6 +10,7 @@
 #include "motore/Analisi/Andatura.h"
 #include "piattaforma/Impostazioni.h"
 #include "supporto/Fixture.h"
+#include "supporto/ProcessiDiProva.h"
 
 namespace velto::prova {
 namespace {
@@ -152,22 +153,14 @@ TEST_F(CorsaAnalisi, fermareIlFiglioFermaAncheGliStrumentiCheHaAvviato) {
     auto figlio = std::make_shared<FiglioAnalisi>();
     Rapporti r;
     auto futuro = avviaAnalisiSpazio(GradoControllo::intermedio, r.funzione(), figlio, comandoDiProva(), &andatura);
-    const auto scadenza = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!fs::exists(pidBrew) && std::chrono::steady_clock::now() < scadenza)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_TRUE(fs::exists(pidBrew));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The number is whole once its line ends.
+    ASSERT_TRUE(aspettaChe([&] { return leggiFile(pidBrew).ends_with('\n'); }, std::chrono::seconds(60)));
     const int pid = std::stoi(leggiFile(pidBrew));
     figlio->ferma();
     const AnalisiSpazio a = futuro.get();
     EXPECT_EQ(a.grado, "intermedio");
     EXPECT_TRUE(a.misure.empty());   // the empty result, not a finished run
-    bool finito = false;
-    for (int i = 0; i < 500 && !finito; ++i) {
-        finito = ::kill(pid, 0) != 0 || leggiFile("/proc/" + std::to_string(pid) + "/stat").find(") Z") != std::string::npos;
-        if (!finito) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(finito) << "the child's tool still runs";
+    EXPECT_TRUE(aspettaChe([&] { return !processoVivo(pid); }, std::chrono::seconds(5))) << "the child's tool still runs";
 }
 
 }  // namespace

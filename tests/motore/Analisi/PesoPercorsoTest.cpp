@@ -13,6 +13,7 @@
 #include "motore/Analisi/InfoCloni.h"
 #include "motore/Sistema/Comandi.h"
 #include "supporto/Fixture.h"
+#include "supporto/ProcessiDiProva.h"
 
 namespace velto {
 namespace {
@@ -136,26 +137,10 @@ TEST(PesoPercorso, CartellaIllegibileContaSoloCioCheSiLegge) {
     const std::int64_t atteso = blocchi(t / "albero") + blocchi(t / "albero/aperto.txt") + blocchi(t / "albero/chiusa");
 
     // The walk runs as an ordinary user in a child, so that root's rights don't open the folder.
-    int tubo[2];
-    ASSERT_EQ(pipe(tubo), 0);
-    const pid_t figlio = fork();
-    ASSERT_GE(figlio, 0);
-    if (figlio == 0) {
-        close(tubo[0]);
-        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    EXPECT_TRUE(prova::comeNessuno([&] {
         const auto peso = pesaPercorso((t / "albero").string());
-        const std::int64_t valore = peso ? peso->allocato : -1;
-        const ssize_t scritti = write(tubo[1], &valore, sizeof valore);
-        _exit(scritti == sizeof valore ? 0 : 1);
-    }
-    close(tubo[1]);
-    std::int64_t letto = -2;
-    const ssize_t n = read(tubo[0], &letto, sizeof letto);
-    close(tubo[0]);
-    int stato = 0;
-    waitpid(figlio, &stato, 0);
-    ASSERT_EQ(n, static_cast<ssize_t>(sizeof letto));
-    EXPECT_EQ(letto, atteso);
+        return peso && peso->allocato == atteso;
+    }));
 }
 
 TEST(PesoPercorso, CloniContatiUnaVolta) {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "motore/Sistema/Comandi.h"
+#include "piattaforma/Minuscolo.h"
 #include "piattaforma/Processi.h"
 #include "piattaforma/Processo.h"
 #include "supporto/Fixture.h"
@@ -59,9 +60,9 @@ protected:
         r.argomenti = {(cartella / "uno.txt").string(), (cartella / "sotto/due.txt").string(),
                        (t / "lavoro2/vicino.txt").string(), (cartella / "sotto").string(), dormiente.string()};
         ASSERT_TRUE(figlio.avvia(r));
-        for (int i = 0; i < 200 && eseguibileDiProcesso(figlio.pid()) != dormiente.string(); ++i)
+        for (int i = 0; i < 200 && TabellaProcessi().eseguibile(figlio.pid()) != dormiente.string(); ++i)
             std::this_thread::sleep_for(20ms);
-        ASSERT_EQ(eseguibileDiProcesso(figlio.pid()), dormiente.string());
+        ASSERT_EQ(TabellaProcessi().eseguibile(figlio.pid()), dormiente.string());
     }
     void TearDown() override {
         figlio.ferma();
@@ -98,8 +99,7 @@ TEST_F(Sonde, CartelleDiLavoroComeLsof) {
 
 TEST_F(Sonde, ProgrammiAttivi) {
     const std::string tutti = eseguibiliAttivi();
-    std::string atteso = dormiente.string();
-    std::transform(atteso.begin(), atteso.end(), atteso.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string atteso = minuscolo(dormiente.string());
     EXPECT_NE(("\n" + tutti + "\n").find("\n" + atteso + "\n"), std::string::npos);
     EXPECT_EQ(tutti.find("(deleted)"), std::string::npos);
     EXPECT_EQ(primoProgrammaAttivo({"programma-che-non-c-e", "dormeVELTO", "DormeVelto"}), "dormeVELTO");
@@ -108,7 +108,7 @@ TEST_F(Sonde, ProgrammiAttivi) {
 
     // A program replaced on disk keeps its old path, without the kernel's mark.
     fs::remove(dormiente);
-    EXPECT_EQ(eseguibileDiProcesso(figlio.pid()), dormiente.string());
+    EXPECT_EQ(TabellaProcessi().eseguibile(figlio.pid()), dormiente.string());
     EXPECT_EQ(primoProgrammaAttivo({"DormeVelto"}), "DormeVelto");
 }
 

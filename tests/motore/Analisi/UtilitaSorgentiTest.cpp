@@ -15,6 +15,7 @@
 #include "motore/Antivirus/CifreEsadecimali.h"
 #include "piattaforma/CartellaPrivata.h"
 #include "supporto/Fixture.h"
+#include "supporto/ProcessiDiProva.h"
 
 namespace velto {
 namespace {
@@ -26,18 +27,8 @@ using prova::LuoghiDiProva;
 using prova::scriviFile;
 using prova::scriviStrumentoFinto;
 
-bool processoFinito(int pid) {
-    // Gone, or a zombie waiting for its new parent.
-    for (int i = 0; i < 100; ++i) {
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string riga;
-        if (!std::getline(stat, riga)) return true;
-        const std::size_t chiusa = riga.rfind(')');
-        if (chiusa != std::string::npos && riga.size() > chiusa + 2 && riga[chiusa + 2] == 'Z') return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return false;
-}
+// Gone, or a zombie waiting for its new parent.
+bool processoFinito(int pid) { return prova::aspettaChe([pid] { return !prova::processoVivo(pid); }, 5s); }
 
 TEST(EseguiConLimite, UscitaEErroreInOrdine) {
     LuoghiDiProva luoghi;

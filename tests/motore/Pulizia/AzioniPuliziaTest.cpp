@@ -17,6 +17,7 @@
 #include "motore/Pulizia/ComandoPermesso.h"
 #include "motore/Pulizia/RimuoviAlbero.h"
 #include "supporto/Fixture.h"
+#include "supporto/ProcessiDiProva.h"
 
 namespace velto {
 namespace {
@@ -162,19 +163,14 @@ TEST_F(Azioni, SvuotaSenzaDirittiNonSiSvuota) {
     fs::permissions(aperta.percorso(), fs::perms::all & ~fs::perms::others_write & ~fs::perms::group_write);
     prova::scriviFile(aperta / "cartella/a", "x");
     prova::scriviFile(aperta / "cartella/b", "x");
-    const pid_t figlio = ::fork();
-    if (figlio == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(2);
+    EXPECT_TRUE(prova::comeNessuno([&] {
         EsitoSpazio e;
         const auto motivo = eseguiAzione(passo(Azione::svuota(), {aperta / "cartella"}), e);
         const bool atteso = motivo == std::optional<std::string>("non si è svuotata") &&
                             e.fatte == std::vector<std::string>{"Cache di prova · 2 MB · svuotato (0 elementi)"} &&
                             e.saltate == std::vector<std::string>{"Cache di prova: 2 elementi non si sono cancellati"};
-        _exit(atteso ? 0 : 1);
-    }
-    int stato = 0;
-    ::waitpid(figlio, &stato, 0);
-    EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
+        return atteso;
+    }));
     EXPECT_TRUE(fs::exists(aperta / "cartella/a"));
 }
 

@@ -11,12 +11,12 @@
 
 #include "../AiutanteVelto/AiutanteFinto.h"
 #include "motore/AiutanteVelto/ChiamaAiutante.h"
-#include "motore/AiutanteVelto/ListeAiutante.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/Lingua.h"
 #include "motore/Pulizia/CopionePulizia.h"
 #include "motore/Pulizia/Registro.h"
 #include "piattaforma/Impostazioni.h"
+#include "piattaforma/ListeAiutante.h"
 #include "supporto/Fixture.h"
 
 namespace velto {

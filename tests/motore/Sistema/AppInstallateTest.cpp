@@ -6,6 +6,7 @@
 
 #include "motore/Analisi/PesoPercorso.h"
 #include "supporto/Fixture.h"
+#include "supporto/ProcessiDiProva.h"
 #include "supporto/MachODiProva.h"
 
 namespace velto::prova {
@@ -120,16 +121,10 @@ TEST_F(AppInstallate, diSistemaSoloSeDiRootENonScrivibile) {
     // A root-owned bundle seen by an ordinary user: checked in a child that drops to nobody.
     ::chmod(luoghi.radice().c_str(), 0755);
     ::chmod(luoghi.radice().parent_path().c_str(), 0755);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    EXPECT_TRUE(comeNessuno([] {
         const auto dentro = leggiAppInstallate();
-        ::_exit(dentro.size() == 1 && dentro[0].diSistema ? 0 : 1);
-    }
-    int stato = 0;
-    ::waitpid(pid, &stato, 0);
-    EXPECT_TRUE(WIFEXITED(stato));
-    EXPECT_EQ(WEXITSTATUS(stato), 0);
+        return dentro.size() == 1 && dentro[0].diSistema;
+    }));
 }
 
 }  // namespace

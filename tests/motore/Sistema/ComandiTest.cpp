@@ -67,18 +67,5 @@ TEST_F(Comandi, LimiteFermaTuttoIlGruppo) {
     EXPECT_NE(kill(nipote, 0), 0);
 }
 
-TEST_F(Comandi, AmministratoreRiceveIPercorsiComeArgomenti) {
-    // A fake pkexec that runs its arguments as given; the script sees the hostile
-    // name as "$1" and never as script text.
-    scriviStrumentoFinto(fixture.radice() / "usr/bin/pkexec", "exec \"$@\"");
-    std::string uscita;
-    const std::string ostile = "x'; touch /tmp/velto-violato; echo '$(id)\n-rf";
-    EXPECT_TRUE(eseguiComeAmministratore("printf '%s|' \"$@\"", {ostile, "b"}, &uscita));
-    EXPECT_EQ(uscita, ostile + "|b|");
-
-    scriviStrumentoFinto(fixture.radice() / "usr/bin/pkexec", "exit 126");
-    EXPECT_FALSE(eseguiComeAmministratore("true", {}));
-}
-
 }  // namespace
 }  // namespace velto

@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "motore/Formato/Lingua.h"
-#include "motore/Sistema/Comandi.h"
 #include "piattaforma/Impostazioni.h"
 #include "supporto/Fixture.h"
 
@@ -52,22 +51,6 @@ TEST(ImpostazioneAttiva, AccesaSalvoUnBooleanoFalso) {
     EXPECT_TRUE(impostazioneAttiva("testoFalse"));
     EXPECT_TRUE(impostazioneAttiva("zero"));
     EXPECT_TRUE(impostazioneAttiva("mai.scritta"));
-}
-
-// df reads the same volume figures; "avail" leaves out the blocks reserved for root.
-TEST(SpazioDisco, ComeDf) {
-    prova::CartellaTemporanea cartella;
-    const auto spazio = spazioDisco(cartella.percorso());
-    ASSERT_TRUE(spazio);
-    const std::string df = eseguiComando("/usr/bin/df", {"-B1", "--output=size,avail", cartella.percorso().string()});
-    long long totale = 0;
-    long long libero = 0;
-    ASSERT_EQ(std::sscanf(df.c_str() + df.find('\n') + 1, "%lld %lld", &totale, &libero), 2) << df;
-    EXPECT_EQ(spazio->totale, totale);
-    EXPECT_NEAR(static_cast<double>(spazio->libero), static_cast<double>(libero), 256.0 * 1024 * 1024);
-    EXPECT_LE(spazio->libero, spazio->totale);
-
-    EXPECT_FALSE(spazioDisco(cartella / "non-esiste"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/Minuscolo.h"
 
 namespace velto {
 namespace {
@@ -21,12 +22,6 @@ struct Candidata {
     std::int64_t byte = 0;
     std::optional<Momento> ultimoUso;
 };
-
-std::string minuscolo(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 
 bool esiste(const std::string& p) {
     return haTipoFile(p, TipoFile::cartella) || haTipoFile(p, TipoFile::normale) ||

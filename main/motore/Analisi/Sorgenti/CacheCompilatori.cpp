@@ -77,7 +77,7 @@ std::vector<RadiceTemporanea> radiciTemporanee(const ContestoCorsa& corsa) {
     if (const auto tmp = cartellaUtenteDarwin(nomeCartellaTemporanea)) radici.push_back({*tmp, false});
     const std::string contenitori = corsa.casa + "/Library/Containers";
     for (const auto& nome : elencaCartella(contenitori)) {
-        const std::string basso = inMinuscolo(nome);
+        const std::string basso = minuscolo(nome);
         if (basso.starts_with(".") || nomeDiClaude(basso) || nomeDiVelto(basso) || !nomeTrasportabile(nome)) continue;
         if (soloCartelleVere(contenitori, {nome, "Data"})) radici.push_back({contenitori + "/" + nome + "/Data/tmp", true});
     }
@@ -124,7 +124,7 @@ bool tenutoDa(const std::vector<std::string>& inUso, const std::string& percorso
 std::optional<TemporaneoVecchio> giudicaCandidato(const Candidato& c, const std::string& radice,
                                                   const std::string& radiceVera, const std::vector<std::string>& inUso) {
     if (haTipoFile(c.percorso, TipoFile::collegamentoSimbolico)) return std::nullopt;
-    const std::string basso = inMinuscolo(ultimoNome(c.percorso));
+    const std::string basso = minuscolo(ultimoNome(c.percorso));
     if (basso.starts_with(".") || finisceDiLavoro(basso)) return std::nullopt;
     const auto data = ultimaModifica(c.percorso, limiti::profonditaDataTemporanei);
     if (!data || Momento::adesso().secondiDal1970() - data->secondiDal1970() <= c.limiteSecondi) return std::nullopt;
@@ -145,7 +145,7 @@ std::vector<TemporaneoVecchio> temporaneiVecchi(const ContestoCorsa& corsa) {
         if (!haTipoFile(radice.cartella, TipoFile::cartella)) continue;
         const std::string radiceVera = risolto(radice.cartella).value_or(radice.cartella);
         for (const auto& nome : elencaCartella(radice.cartella)) {
-            const std::string basso = inMinuscolo(nome);
+            const std::string basso = minuscolo(nome);
             if (nomeDiClaude(basso) || nomeDiVelto(basso) || basso.starts_with(".") || finisceDiLavoro(basso) ||
                 !nomeTrasportabile(nome))
                 continue;

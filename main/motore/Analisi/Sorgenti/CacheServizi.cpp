@@ -110,7 +110,7 @@ void vociSparse(CacheViste& viste, VociDellaCorsa& voci, const std::vector<std::
 void vociFoto(CacheViste& viste, VociDellaCorsa& voci, const std::vector<std::string>& aperti) {
     std::vector<CacheTrovata> foto;
     std::erase_if(viste.servizi, [&](const CacheTrovata& c) {
-        if (!contieneUno(inMinuscolo(c.percorso), marcatoriFoto())) return false;
+        if (!contieneUno(minuscolo(c.percorso), marcatoriFoto())) return false;
         foto.push_back(c);
         return true;
     });
@@ -125,10 +125,10 @@ void vociFoto(CacheViste& viste, VociDellaCorsa& voci, const std::vector<std::st
 
 // (name shown, bytes) of the known services among the entries, largest first.
 std::vector<std::pair<std::string, std::int64_t>> totaliServizi(const ContestoCorsa& corsa, CacheViste& viste) {
-    const std::string casa = inMinuscolo(corsa.casa);
+    const std::string casa = minuscolo(corsa.casa);
     std::vector<std::pair<std::string, std::int64_t>> totali;
     for (const auto& c : viste.servizi) {
-        std::string chiave = inMinuscolo(c.percorso);
+        std::string chiave = minuscolo(c.percorso);
         if (!casa.empty())
             for (auto i = chiave.find(casa); i != std::string::npos; i = chiave.find(casa, i)) chiave.erase(i, casa.size());
         for (const auto& [frammento, nome] : serviziNoti()) {

@@ -125,7 +125,7 @@ void guardaCacheUtente(const ContestoCorsa& corsa, const AppDellaCorsa& installa
     std::sort(nomi.begin(), nomi.end());
     for (const auto& nome : nomi) {
         if (!nomeTrasportabile(nome)) continue;
-        Voce v{nome, inMinuscolo(nome), cartella + "/" + nome, 0, std::nullopt};
+        Voce v{nome, minuscolo(nome), cartella + "/" + nome, 0, std::nullopt};
         if (lasciata(v.percorso, v.basso)) continue;
         if (diMacOS(v.basso)) {
             annotaCache(installate, cache, nome, v.percorso);

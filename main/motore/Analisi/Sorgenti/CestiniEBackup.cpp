@@ -8,25 +8,20 @@
 #include <filesystem>
 
 #include "motore/Analisi/AnalisiProfonda.h"
-#include "motore/Analisi/Sorgenti/CacheDiSistema.h"
-#include "motore/Analisi/Sorgenti/LimitiSorgenti.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/Sonde.h"
+#include "motore/Analisi/Sorgenti/CacheDiSistema.h"
+#include "motore/Analisi/Sorgenti/LimitiSorgenti.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/FormatoData.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/Minuscolo.h"
 #include "piattaforma/Montaggi.h"
 
 namespace velto {
 namespace {
-
-std::string minuscolo(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 
 // The entries of a freedesktop Trash (its "files" folder), each followed by the
 // record that lets the file manager put it back, so neither is left alone.

@@ -9,6 +9,7 @@
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/UtilitaSorgenti.h"
+#include "piattaforma/Minuscolo.h"
 
 namespace velto {
 namespace {
@@ -26,12 +27,6 @@ struct ChatLeggera {
     std::int64_t byte = 0;
     std::optional<Momento> data;
 };
-
-std::string minuscolo(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 
 Ritrovamento ritrovamentoChat(std::string titolo, std::vector<std::string> percorsi, std::int64_t byte,
                               std::string spiegazione, std::string cosaPerdi, std::optional<Momento> data) {

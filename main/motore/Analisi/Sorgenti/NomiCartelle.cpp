@@ -4,13 +4,6 @@
 
 namespace velto {
 
-std::string inMinuscolo(std::string_view testo) {
-    std::string r(testo);
-    for (char& c : r)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return r;
-}
-
 bool contieneUno(std::string_view testo, const std::vector<std::string>& frammenti) {
     for (const auto& f : frammenti)
         if (testo.find(f) != std::string_view::npos) return true;

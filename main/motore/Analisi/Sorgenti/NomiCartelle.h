@@ -1,14 +1,14 @@
 #pragma once
-// Name tests the cache sources share: lowercasing, fragments, and the names a
+// Name tests the cache sources share: fragments, and the names a
 // source passes over (hidden, not UTF-8, of this app or of Claude).
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "piattaforma/Minuscolo.h"
+
 namespace velto {
 
-// ASCII letters lowercased; every other byte as it is.
-std::string inMinuscolo(std::string_view testo);
 // True when the text holds one of the fragments.
 bool contieneUno(std::string_view testo, const std::vector<std::string>& frammenti);
 // True when a lowercased name mentions Claude or its maker ("claude", "anthropic").

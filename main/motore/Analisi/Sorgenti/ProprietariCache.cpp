@@ -52,7 +52,7 @@ std::optional<bool> identificativoInstallato(const AppDellaCorsa& a, const std::
         if (chiave.starts_with(n) || n.starts_with(chiave)) return true;
     const auto parti = partiConPunto(n);
     if (parti.size() >= 2 && a.fornitori.contains(parti[0] + "." + parti[1])) return true;
-    const std::string ridotto = soloLettereECifre(inMinuscolo(unisci(parti, 2, "")));
+    const std::string ridotto = soloLettereECifre(minuscolo(unisci(parti, 2, "")));
     if (!ridotto.empty() && nomeAppDentro(a.nomi, ridotto, limiti::lunghezzaNomeAppInIdentificativo, false))
         return true;
     return false;
@@ -81,7 +81,7 @@ std::optional<std::string> percorsoSulDisco(const std::string& basso) {
             auto nomi = elencaCartella(trovato.empty() ? "/" : trovato);
             std::sort(nomi.begin(), nomi.end());
             for (const auto& nome : nomi)
-                if (inMinuscolo(nome) == parte) {
+                if (minuscolo(nome) == parte) {
                     scelto = nome;
                     break;
                 }
@@ -111,7 +111,7 @@ void annotaAltrove(CacheViste& cache, const std::string& app, const std::string&
 }  // namespace
 
 std::optional<bool> appAncoraInstallata(const AppDellaCorsa& a, const std::string& nome) {
-    std::string n = inMinuscolo(nome);
+    std::string n = minuscolo(nome);
     if (n.ends_with(".shipit")) n.resize(n.size() - 7);
     if (n.starts_with("com.apple.") || n.starts_with("com.zelk.") || nomiServiziApple().contains(n)) return true;
     if (std::regex_match(n, regexIdBundle())) return identificativoInstallato(a, n);
@@ -119,7 +119,7 @@ std::optional<bool> appAncoraInstallata(const AppDellaCorsa& a, const std::strin
 }
 
 std::optional<AppTrovata> appDaIdentificativo(const AppDellaCorsa& a, const std::string& nome) {
-    auto parti = partiConPunto(inMinuscolo(nome));
+    auto parti = partiConPunto(minuscolo(nome));
     const std::string sistema = luoghi().diSistema("/System/Library").string() + "/";
     while (parti.size() >= 2) {
         const std::string id = unisci(parti, 0, ".");
@@ -149,7 +149,7 @@ std::set<std::string> idDegliAppAperti(const std::string& processi, const std::m
     }
     std::map<std::string, std::string> noti;
     for (const auto& [chiave, percorso] : appIds)
-        if (percorso.ends_with(".app")) noti.emplace(inMinuscolo(percorso), chiave);
+        if (percorso.ends_with(".app")) noti.emplace(minuscolo(percorso), chiave);
     std::set<std::string> id;
     for (const auto& p : pacchetti) {
         if (const auto it = noti.find(p); it != noti.end()) {
@@ -158,18 +158,18 @@ std::set<std::string> idDegliAppAperti(const std::string& processi, const std::m
         }
         const auto sulDisco = percorsoSulDisco(p);
         if (!sulDisco) continue;
-        if (const auto letto = idPacchettoDi(*sulDisco); letto && !letto->empty()) id.insert(inMinuscolo(*letto));
+        if (const auto letto = idPacchettoDi(*sulDisco); letto && !letto->empty()) id.insert(minuscolo(*letto));
     }
     return id;
 }
 
 bool appAperta(const AppDellaCorsa& app, const AppTrovata& trovata) {
     if (app.diVoce.contains(trovata.id)) return app.diVoceAperte.contains(trovata.id);
-    return app.processi.find(inMinuscolo(trovata.pacchetto) + "/") != std::string::npos;
+    return app.processi.find(minuscolo(trovata.pacchetto) + "/") != std::string::npos;
 }
 
 void annotaCache(const AppDellaCorsa& a, CacheViste& cache, const std::string& nome, const std::string& percorso) {
-    const std::string n = inMinuscolo(nome);
+    const std::string n = minuscolo(nome);
     if (nomeDiClaude(n) || nomeDiVelto(n)) return;
     if (contieneUno(n, indiziServizi())) return;
     if (haTipoFile(percorso, TipoFile::collegamentoSimbolico)) return;

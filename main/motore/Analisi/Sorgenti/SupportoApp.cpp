@@ -71,7 +71,7 @@ void cacheWebDi(VociDellaCorsa& voci, const DatiApp& d) {
 void giudica(const AppDellaCorsa& installate, VociDellaCorsa& voci, const DatiApp& d) {
     const auto installata = appAncoraInstallata(installate, d.nome);
     if (installata == false) {
-        if (contieneUno(inMinuscolo(d.nome), datiPreziosi()) || percorsoVivo(d.percorso)) return;
+        if (contieneUno(minuscolo(d.nome), datiPreziosi()) || percorsoVivo(d.percorso)) return;
         voci.aggiungi(nelCestino(
             d, "Resti di app disinstallate", "Dati di un'app che non c'è più: " + d.nome,
             "Cartella di supporto di un'app che non trovo installata. Se l'app sta su un disco esterno staccato, o se "
@@ -168,7 +168,7 @@ void guardaSupportoApp(const ContestoCorsa& corsa, const AppDellaCorsa& installa
     for (const auto& nome : nomi) {
         const std::string percorso = cartella + "/" + nome;
         if (!nomeTrasportabile(nome) || !haTipoFile(percorso, TipoFile::cartella)) continue;
-        if (lasciata(inMinuscolo(nome))) continue;
+        if (lasciata(minuscolo(nome))) continue;
         const auto peso = pesaPercorso(percorso);
         if (!peso || peso->liberabile < limiti::sogliaDatiAppByte) continue;
         giudica(installate, voci, {nome, percorso, peso->liberabile, ultimaModifica(percorso, limiti::profonditaDataDatiApp)});

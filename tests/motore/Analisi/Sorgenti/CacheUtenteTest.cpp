@@ -1,6 +1,7 @@
 #include "motore/Analisi/Sorgenti/CacheUtente.h"
 
 #include "motore/Analisi/Sorgenti/ProvaSorgenti.h"
+#include "piattaforma/Minuscolo.h"
 
 namespace velto::prova {
 namespace {
@@ -76,7 +77,7 @@ TEST_F(CacheUtente, OgniVoceDellaCartella) {
 TEST_F(CacheUtente, AppAperteECacheSotto512KiB) {
     const std::string lettore = installa("Applications/Lettore.app", "com.esempio.lettore");
     a->app.processi = "/usr/bin/bash\n" + lettore + "/contents/macos/lettore";
-    for (char& c : a->app.processi) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    a->app.processi = minuscolo(a->app.processi);
     metti("com.esempio.lettore", 2'000'000);
     metti("due", 2'000'000);
     fileAllocato(cache("minuscola"), 500'000);   // under 512 KiB: not even recorded

@@ -9,6 +9,7 @@
 #include "motore/Analisi/ValoriAnalisi.h"
 #include "motore/Formato/Lingua.h"
 #include "piattaforma/Impostazioni.h"
+#include "piattaforma/Minuscolo.h"
 #include "supporto/Fixture.h"
 
 namespace velto::prova {
@@ -106,7 +107,7 @@ TEST_F(ICloudEApp, appMaiUsateEUsateDiRecente) {
     impostaModifica(luoghi.casa() / "Library/Preferences/VECCHIACARA-impostazioni.plist", orologio.fa(giorni(180)));
     const fs::path aperta = app("Aperta.app", 150 * MiB, "");
     analisi.app.processi = aperta.string() + "/contents/macos/aperta\n";
-    for (auto& c : analisi.app.processi) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    analisi.app.processi = minuscolo(analisi.app.processi);
     app("../Fuori/Lontana.app", 150 * MiB, "");
     fs::create_directory_symlink(luoghi.radice() / "Fuori", luoghi.luoghi().diSistema("/Applications") / "Collegamento");
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "motore/Analisi/Sorgenti/ProvaSorgenti.h"
+#include "piattaforma/Minuscolo.h"
 
 namespace velto::prova {
 namespace {
@@ -92,12 +93,8 @@ TEST_F(ProprietariCache, AppApertiDalleRigheDeiProcessi) {
                plistXml("<key>CFBundleIdentifier</key><integer>12</integer>"));
     scriviFile(radice() / "Applications/Binario.app/Contents/Info.plist",
                std::string("bplist00\xd1\x01\x02", 10) + std::string(40, '\xff'));
-    auto basso = [](std::string t) {
-        for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return t;
-    };
     const std::string r = radice().string();
-    const std::string processi = basso(app.string() + "/Contents/Frameworks/Aiuto.app/Contents/MacOS/aiuto\n" +
+    const std::string processi = minuscolo(app.string() + "/Contents/Frameworks/Aiuto.app/Contents/MacOS/aiuto\n" +
                                        r + "/Applications/Rotto.app/Contents/MacOS/rotto\n" + r +
                                        "/Applications/Numero.app/Contents/MacOS/n\n" + r +
                                        "/Applications/Binario.app/Contents/MacOS/b\n/usr/bin/bash\n" + r +
@@ -156,11 +153,7 @@ TEST_F(AnnotaCache, CacheDiAppAperte) {
     // installed app knows lends its identifier to caches below it.
     const fs::path fuori = casa() / "Scaricati/Strano.app";
     scriviFile(fuori / "Contents/Info.plist", plistXml("<key>CFBundleIdentifier</key><string>org.strano.app</string>"));
-    auto basso = [](std::string t) {
-        for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return t;
-    };
-    a->app.processi = basso(a->app.ids.at("com.spotify.client") + "/Contents/MacOS/Spotify\n" + fuori.string() +
+    a->app.processi = minuscolo(a->app.ids.at("com.spotify.client") + "/Contents/MacOS/Spotify\n" + fuori.string() +
                         "/Contents/MacOS/strano");
     annotaCache(a->app, a->cacheViste, "com.spotify.client", cache("c1/com.spotify.client", 2'000'000));
     annotaCache(a->app, a->cacheViste, "org.strano.app.helper", cache("c2/x", 2'000'000));

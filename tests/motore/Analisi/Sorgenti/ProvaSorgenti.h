@@ -16,6 +16,7 @@
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/ValoriAnalisi.h"
 #include "motore/Sistema/Utilita.h"
+#include "piattaforma/Minuscolo.h"
 #include "supporto/Fixture.h"
 
 namespace velto::prova {
@@ -81,12 +82,10 @@ protected:
         std::string corpo = "<key>CFBundleIdentifier</key><string>" + id + "</string>";
         if (!eseguibile.empty()) corpo += "<key>CFBundleExecutable</key><string>" + eseguibile + "</string>";
         scriviFile(p / "Contents/Info.plist", plistXml(corpo));
-        std::string basso = id;
-        for (char& c : basso) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string basso = minuscolo(id);
         a->app.ids[basso] = p.string();
         std::string nome = p.filename().string();
-        nome = nome.substr(0, nome.rfind('.'));
-        for (char& c : nome) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        nome = minuscolo(nome.substr(0, nome.rfind('.')));
         a->app.nomi.insert(nome);
         a->app.nomi.insert(soloLettereECifre(nome));
         const auto punto = basso.find('.', basso.find('.') + 1);

@@ -1,0 +1,37 @@
+#pragma once
+// The helper's fixed folder lists, part of its protocol (ProtocolloAiutante):
+// only indexes cross the connection, so the app and the helper read the rows
+// from here, in this order. Folders are written as the Mac names them; the
+// places that stand for them here come from the system root (luoghi().diSistema).
+#include <array>
+#include <string_view>
+
+namespace velto {
+
+struct ListeAiutante {
+    static constexpr std::array<std::string_view, 3> cacheDiSistema{
+        "/System/Library/Caches/com.apple.coresymbolicationd",
+        "/Library/Caches/com.apple.iconservices.store",
+        "/Library/Caches/com.apple.InferenceProviderService",
+    };
+    static constexpr std::array<std::string_view, 2> cartelleRapporti{
+        "/Library/Logs/DiagnosticReports",
+        "/private/var/log",
+    };
+    static constexpr std::array<std::string_view, 3> residuiInstallazione{
+        "/macOS Install Data",
+        "/System/Volumes/Data/macOS Install Data",
+        "/System/Volumes/Data/.adobeTemp",
+    };
+    static constexpr std::array<std::string_view, 1> versioniDocumenti{
+        "/System/Volumes/Data/.DocumentRevisions-V100",
+    };
+    // The folders whose sizes the weighing returns, in this order.
+    static constexpr std::array<std::string_view, 7> cartelleDaPesare{
+        cacheDiSistema[0], cacheDiSistema[1], cacheDiSistema[2],
+        versioniDocumenti[0],
+        residuiInstallazione[0], residuiInstallazione[1], residuiInstallazione[2],
+    };
+};
+
+}  // namespace velto

@@ -1,0 +1,32 @@
+#pragma once
+// The privileged helper as the system's service manager knows it. Here the
+// helper is a pair of systemd units (a socket and the service it starts):
+// "enabled" means approved, units that systemd knows but that are not enabled
+// wait for the approval, and units it does not know mean the helper is off.
+// Approving runs the enabling as root, whose password dialog is the approval.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velto {
+
+enum class StatoServizio { abilitato, daApprovare, assente };
+
+struct NomiServizioAiutante {
+    static constexpr std::string_view presa = "com.zelk.velto.aiutante.socket";
+    static constexpr std::string_view servizio = "com.zelk.velto.aiutante.service";
+    static constexpr int attesaSystemctlMillisecondi = 5000;
+};
+
+// What the service manager says of the helper's socket unit.
+StatoServizio statoUnitaAiutante();
+// Links the installed app's units into the system and enables them, as root;
+// nothing on success, else the first line of what went wrong.
+std::optional<std::string> accendiUnitaAiutante();
+// Disables and unlinks them, as root; failures are not reported.
+void spegniUnitaAiutante();
+
+// The answer of `systemctl is-enabled` (its first line) as a service state.
+StatoServizio statoDaSystemctl(std::string_view uscita);
+
+}  // namespace velto

@@ -1,0 +1,58 @@
+#include "piattaforma/Amministratore.h"
+
+#include <gtest/gtest.h>
+
+#include "piattaforma/UnitaAiutante.h"
+#include "supporto/Fixture.h"
+
+namespace velto {
+namespace {
+
+TEST(Amministratore, RiceveIPercorsiComeArgomenti) {
+    prova::LuoghiDiProva luoghi;
+    // A fake pkexec that runs its arguments as given; the script sees the hostile
+    // name as "$1" and never as script text.
+    prova::scriviStrumentoFinto(luoghi.radice() / "usr/bin/pkexec", "exec \"$@\"");
+    std::string uscita;
+    const std::string ostile = "x'; touch /tmp/velto-violato; echo '$(id)\n-rf";
+    EXPECT_TRUE(eseguiComeAmministratore("printf '%s|' \"$@\"", {ostile, "b"}, &uscita));
+    EXPECT_EQ(uscita, ostile + "|b|");
+
+    prova::scriviStrumentoFinto(luoghi.radice() / "usr/bin/pkexec", "exit 126");
+    EXPECT_FALSE(eseguiComeAmministratore("true", {}));
+}
+
+TEST(StatoSystemctl, RispostePossibili) {
+    const std::vector<std::pair<const char*, StatoServizio>> casi{
+        {"enabled\n", StatoServizio::abilitato},   {"enabled-runtime", StatoServizio::abilitato},
+        {"disabled\n", StatoServizio::daApprovare}, {"linked\n", StatoServizio::daApprovare},
+        {"masked\n", StatoServizio::daApprovare},   {"not-found\n", StatoServizio::assente},
+        {"", StatoServizio::assente},               {"Failed to connect to bus\n", StatoServizio::assente},
+    };
+    for (const auto& [uscita, atteso] : casi) EXPECT_EQ(statoDaSystemctl(uscita), atteso) << uscita;
+}
+
+// The helper's units through fake tools under the fixture root.
+TEST(UnitaAiutante, LeggeEAccendeConIStrumenti) {
+    prova::LuoghiDiProva luoghi;
+    const auto radice = luoghi.radice();
+    prova::scriviStrumentoFinto(radice / "usr/bin/systemctl",
+                                "[ \"$1 $2\" = \"is-enabled com.zelk.velto.aiutante.socket\" ] || exit 9\n"
+                                "cat \"$(dirname \"$0\")/stato\" 2>/dev/null || { echo not-found; exit 1; }");
+    // pkexec records its arguments and refuses the password.
+    prova::scriviStrumentoFinto(radice / "usr/bin/pkexec",
+                                "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/argomenti\"; exit 126");
+    EXPECT_EQ(statoUnitaAiutante(), StatoServizio::assente);
+    prova::scriviFile(radice / "usr/bin/stato", "disabled\n");
+    EXPECT_EQ(statoUnitaAiutante(), StatoServizio::daApprovare);
+    EXPECT_EQ(accendiUnitaAiutante(), std::optional<std::string>("password non data"));
+    const std::string argomenti = prova::leggiFile(radice / "usr/bin/argomenti");
+    EXPECT_TRUE(argomenti.starts_with("/bin/sh\n-c\n")) << argomenti;
+    EXPECT_NE(argomenti.find("\nvelto\n" + (radice / "opt/velto/lib/systemd/system/com.zelk.velto.aiutante.service").string() +
+                             "\n" + (radice / "opt/velto/lib/systemd/system/com.zelk.velto.aiutante.socket").string()),
+              std::string::npos)
+        << argomenti;
+}
+
+}  // namespace
+}  // namespace velto

@@ -1,0 +1,33 @@
+#include "piattaforma/Volume.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "piattaforma/Processo.h"
+#include "supporto/Fixture.h"
+
+namespace velto {
+namespace {
+
+// df reads the same volume figures; "avail" leaves out the blocks reserved for root.
+TEST(SpazioVolume, ComeDf) {
+    prova::CartellaTemporanea cartella;
+    const auto spazio = spazioVolume(cartella.percorso());
+    ASSERT_TRUE(spazio);
+    RichiestaProcesso df;
+    df.eseguibile = "/usr/bin/df";
+    df.argomenti = {"-B1", "--output=size,avail", cartella.percorso().string()};
+    const std::string uscita = eseguiProcesso(df).uscita;
+    long long totale = 0;
+    long long libero = 0;
+    ASSERT_EQ(std::sscanf(uscita.c_str() + uscita.find('\n') + 1, "%lld %lld", &totale, &libero), 2) << uscita;
+    EXPECT_EQ(spazio->totale, totale);
+    EXPECT_NEAR(static_cast<double>(spazio->disponibile), static_cast<double>(libero), 256.0 * 1024 * 1024);
+    EXPECT_LE(spazio->disponibile, spazio->totale);
+
+    EXPECT_FALSE(spazioVolume(cartella / "non-esiste"));
+}
+
+}  // namespace
+}  // namespace velto
