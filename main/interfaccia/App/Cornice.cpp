@@ -7,7 +7,7 @@
 #include "interfaccia/App/AspettoApp.h"
 #include "interfaccia/App/Comparsa.h"
 #include "interfaccia/App/Tinte.h"
-#include "interfaccia/FinestraGrande/TastoGuscio.h"
+#include "interfaccia/Puntini/FondoPannello.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "motore/Finestra/Misure.h"
 
@@ -72,13 +72,9 @@ void Cornice::paintEvent(QPaintEvent*) {
 PannelloVuoto::PannelloVuoto(std::function<void()> apriVelto, QWidget* genitore) : QWidget(genitore) {
     setAttribute(Qt::WA_TranslucentBackground);
     auto* colonna = new QVBoxLayout(this);
-    colonna->setContentsMargins(28, 96, 28, 28);
+    colonna->setContentsMargins(16, 96, 16, 8);
     colonna->addStretch(1);
-    auto* apri = new TastoGuscio(QStringLiteral("Apri Velto"), true, 200, this);
-    connect(apri, &QAbstractButton::clicked, this, [apriVelto = std::move(apriVelto)] {
-        if (apriVelto) apriVelto();
-    });
-    colonna->addWidget(apri, 0, Qt::AlignLeft);
+    colonna->addWidget(new FondoPannello(std::move(apriVelto), IconaEsci::cornice, false, this));
     connect(&AspettoApp::condiviso(), &AspettoApp::cambiato, this, qOverload<>(&QWidget::update));
 }
 
