@@ -33,6 +33,7 @@
 #include "motore/Avvio/Consegna.h"
 #include "motore/Avvio/SceltaIstanza.h"
 #include "motore/Finestra/Geometria.h"
+#include "motore/Marchio/Marchio.h"
 #include "motore/Finestra/Misure.h"
 #include "piattaforma/Argomenti.h"
 #include "piattaforma/CanaleFinestra.h"
@@ -87,7 +88,7 @@ QIcon iconaBarra(double lato) {
         p.scale(densita, densita);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
-        for (const QRectF& punto : puntiMarchio(lato, 0.5)) p.drawEllipse(punto.translated(1, 1));
+        for (const Rettangolo& r : disponiPuntiMarchio(lato, 0.5)) p.drawEllipse(QRectF(r.x + 1, r.y + 1, r.larghezza, r.altezza));
     }
     QIcon icona(QPixmap::fromImage(immagine));
     icona.setIsMask(true);

@@ -18,6 +18,7 @@
 #include "app/ModiFiglio.h"
 #include "interfaccia/Puntini/EsecutoreQt.h"
 #include "interfaccia/Puntini/PianificatoreQt.h"
+#include "interfaccia/Suoni/SuoniQt.h"
 #include "piattaforma/Argomenti.h"
 
 namespace velto {
@@ -92,6 +93,9 @@ int principale(int argc, char** argv) {
     installaEsecutoreQt();
     // The helper approval flow polls on this loop, not on threads of its own.
     installaPianificatoreQt();
+    // The interface sounds, and the click that follows every press in Velto's windows.
+    installaSuoniQt();
+    ascoltaClic();
     Delegato delegato;
     if (const auto esci = delegato.avvia()) return *esci;
     return app.exec();
