@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "motore/Sistema/Comandi.h"
-#include "piattaforma/Luoghi.h"
 
 namespace velto {
 
@@ -16,8 +15,8 @@ constexpr auto rilettura = std::chrono::seconds(5);
 constexpr auto attesaGsettings = std::chrono::milliseconds(1500);
 
 std::optional<bool> leggiChiave(const char* schema, const char* chiave) {
-    const std::string gsettings = luoghi().diSistema("/usr/bin/gsettings").string();
-    const auto esito = eseguiComandoEntro(gsettings, {"get", schema, chiave}, attesaGsettings);
+    // The runner takes the tool under the system root itself.
+    const auto esito = eseguiComandoEntro("/usr/bin/gsettings", {"get", schema, chiave}, attesaGsettings);
     if (esito.stato != 0) return std::nullopt;
     return booleanoDaGsettings(esito.uscita);
 }
