@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QVariantAnimation>
 
+#include "interfaccia/App/AspettoApp.h"
 #include "interfaccia/App/Benvenuto.h"
 #include "interfaccia/Marchio/BenvenutoComposto.h"
 #include "interfaccia/Marchio/Marchio.h"
@@ -104,7 +105,8 @@ double ConBenvenuto::tempo() const {
 std::optional<double> ConBenvenuto::entrata() const { return entrataContenuto(mostra_, tempo()); }
 
 void ConBenvenuto::disegnaVelo(QPainter& p, const QSizeF& spazio, double t) const {
-    const Schema s = schemaDi(this);
+    // The cover and the picture take their scheme from the "aspetto" setting, like the window's root.
+    const Schema s = AspettoApp::condiviso().schema();
     if (const double q = aperturaCornice(t); q < 1)
         disegnaCorniceBenvenuto(p, spazio, q, qColore(Inchiostri::per(s).fondo));
     if (t < fineImmagineSecondi) disegnaBenvenutoComposto(p, QRectF(QPointF(0, 0), spazio), t, s, menoMotoDesktop());
@@ -134,6 +136,7 @@ void ConBenvenuto::showEvent(QShowEvent* e) {
             if (io->vista_) io->avvia();
         });
     }
+    connect(&AspettoApp::condiviso(), &AspettoApp::cambiato, velo_, qOverload<>(&QWidget::update));
     vistaCambiata(inVista(this));
 }
 

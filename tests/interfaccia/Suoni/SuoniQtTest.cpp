@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QTest>
 
 #include "interfaccia/AppDiProva.h"
 #include "interfaccia/Suoni/PreferenzeDesktop.h"
@@ -51,6 +52,21 @@ TEST(SuoniQt, SenzaUscitaAudioSilenzioSubito) {
         EXPECT_GT(vero->durata(), 0);   // a machine with a sound card makes a real one
     }
     EXPECT_LT(t.elapsed(), 2000) << "no audio device means silence, never a wait";
+}
+
+TEST(SuoniQt, UnaFinestraRidottaNonEInVista) {
+    appDiProva();
+    QWidget finestra;
+    finestra.setWindowTitle(QStringLiteral("Velto"));
+    finestra.resize(200, 100);
+    finestra.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&finestra));
+    EXPECT_TRUE(finestraInVista());
+    finestra.showMinimized();
+    EXPECT_TRUE(aspettaFinche([] { return !finestraInVista(); }, 2000));
+    QWidget strumento(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    strumento.show();
+    EXPECT_FALSE(finestraDelleNostre(&strumento)) << "a frameless tool window is none of the app's windows";
 }
 
 TEST(PreferenzeDesktop, RispostaDiGsettings) {
