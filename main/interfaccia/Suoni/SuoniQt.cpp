@@ -154,6 +154,41 @@ bool finestraInVista() {
     return false;
 }
 
+namespace {
+
+// While the breathing loop is wanted: every change of an app window's
+// visibility brings the loop in line once more, on the next turn.
+class OsservaFinestre final : public QObject {
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::Expose:
+            case QEvent::Hide:
+            case QEvent::Show:
+            case QEvent::WindowStateChange:
+            case QEvent::Close:
+                if (oggetto->isWidgetType() && static_cast<QWidget*>(oggetto)->isWindow())
+                    QTimer::singleShot(0, qApp, [] { lettoreSuoni().aggiornaAnello(); });
+                break;
+            default: break;
+        }
+        return false;
+    }
+};
+
+void osservaFinestre(bool si) {
+    static QPointer<OsservaFinestre> osservatore;
+    if (si && !osservatore) {
+        osservatore = new OsservaFinestre;
+        osservatore->setParent(qApp);
+        qApp->installEventFilter(osservatore);
+    } else if (!si && osservatore) {
+        delete osservatore;
+    }
+}
+
+}  // namespace
+
 AmbienteSuoni ambienteSuoniQt() {
     AmbienteSuoni a;
     a.spenti = [] { return Impostazioni::condivise().booleano("suoni.spenti").value_or(false); };
@@ -165,6 +200,7 @@ AmbienteSuoni ambienteSuoniQt() {
     a.dopo = [](double secondi, std::function<void()> f) {
         QTimer::singleShot(static_cast<int>(secondi * 1000 + 0.5), qApp, std::move(f));
     };
+    a.osservaFinestre = osservaFinestre;
     return a;
 }
 

@@ -47,7 +47,10 @@ void LettoreSuoni::dopo(double secondi, std::function<void()> lavoro) {
     });
 }
 
-double LettoreSuoni::casuale(double da, double a) { return std::uniform_real_distribution<double>(da, a)(caso_); }
+double LettoreSuoni::casuale(double da, double a) {
+    const double u = a_.caso ? std::clamp(a_.caso(), 0.0, 1.0) : std::uniform_real_distribution<double>(0, 1)(caso_);
+    return da + (a - da) * u;
+}
 
 bool LettoreSuoni::puoSuonare(bool conAvviso) const {
     if (a_.spenti()) return false;
@@ -99,6 +102,7 @@ void LettoreSuoni::suona(const Suono& cue, bool dalMouse, bool conAvviso, bool v
     s->impostaVolume(static_cast<float>(volume));
     if (da > 0) s->impostaTempo(std::min(da, s->durata()));
     vivi_[s.get()] = {s, chiave};
+    if (!clic) abbassaRespiri();
     if (!s->suona()) {
         vivi_.erase(s.get());
         return;
@@ -153,9 +157,13 @@ void LettoreSuoni::finito(SuonoVivo* s, bool allaFine) {
     if (vivi_.erase(s) && allaFine) ++finiti_;
     sfumature_.erase(s);
     if (benvenutoVivo_.get() == s) benvenutoVivo_.reset();
+    if (respiriVivi_.erase(s) && anelloVivo_.get() == s) anelloVivo_.reset();
 }
 
 void LettoreSuoni::provaVolume() {
+    // Breaths that no fade drives take the new volume at once.
+    for (auto& [id, r] : respiriVivi_)
+        if (!sfumature_.count(id)) r.suono->impostaVolume(static_cast<float>(curva() * r.livello * volumeBase()));
     const double t = a_.adesso();
     if (t - ultimaProvaVolume_ < provaVolumeSecondi) return;
     ultimaProvaVolume_ = t;
@@ -206,5 +214,15 @@ LettoreSuoni& lettoreSuoni() { return lettoreDelProcesso().attuale(); }
 void impostaLettoreSuoni(std::shared_ptr<LettoreSuoni> nuovo) { lettoreDelProcesso().imposta(std::move(nuovo)); }
 
 void suona(const Suono& s, double da) { lettoreSuoni().suona(s, false, false, false, da); }
+
+void anello(bool voluto) { lettoreSuoni().impostaAnello(voluto); }
+
+void segnaAvanzamento(double avanzamento, std::optional<double> passo) {
+    auto taglia = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; };
+    const double p = taglia(avanzamento);
+    lettoreSuoni().segnaAvanzamento(p, passo ? taglia(*passo) : p);
+}
+
+void provaVolume() { lettoreSuoni().provaVolume(); }
 
 }  // namespace velto

@@ -11,6 +11,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "motore/Suoni/Suono.h"
 #include "piattaforma/Impostazioni.h"
@@ -50,6 +51,9 @@ struct AmbienteSuoni {
     std::function<double()> adesso;                                // seconds of a monotonic clock
     std::function<void(double, std::function<void()>)> dopo;       // main thread, after a delay
     std::function<double()> latenza = [] { return 0.0; };          // of the audio output, seconds
+    // Starts (true) or stops watching the app's windows; each change calls `aggiornaAnello`.
+    std::function<void(bool)> osservaFinestre = [](bool) {};
+    std::function<double()> caso;                                  // uniform in 0…1 (tests fix it)
 };
 
 namespace suoni {
@@ -61,7 +65,21 @@ inline constexpr double variazioneClicMinima = 0.86;
 inline constexpr double passiFadeAlSecondo = 40;
 inline constexpr double provaVolumeSecondi = 0.2;
 inline constexpr double benvenutoTardaSecondi = 0.6, prontoPerSecondi = 4.0;
+// The breathing loop.
+inline constexpr int tonalitaMassima = 4;
+inline constexpr double assestaDopoSecondi = 3.0, assestaPerSecondi = 5.0, baseAssestata = 0.65;
+inline constexpr double passoPienoOltre = 0.98, pienoSvanisceDopoSecondi = 8, pienoSvanisceInSecondi = 5;
+inline constexpr double riprovaRespiroSecondi = 1.0, spegniRespiriSecondi = 0.6;
+inline constexpr double riMiraDopoSecondi = 0.5, riMiraMinima = 0.03, riMiraLarga = 0.15;
+inline constexpr double abbassaA = 0.35, abbassaInSecondi = 0.12, rialzaDopoSecondi = 1.6, rialzaInSecondi = 0.9;
 }  // namespace suoni
+
+// One breath played since the loop started (read by the measurements).
+struct RespiroSuonato {
+    std::string file;
+    double silenzio = 0;
+    int tonalita = 0;
+};
 
 // "suoni.volume" as stored: missing or not a number 1; negative or NaN 0; above 1 is 1.
 double volumeDaImpostazione(const std::optional<ValoreImpostazione>& valore);
@@ -84,6 +102,17 @@ public:
     // Seconds of welcome sound heard so far; absent when none lives.
     std::optional<double> tempoBenvenuto();
 
+    // The breathing loop of a running check: on or off, the progress that
+    // sets its pitch and swell, and the world's changes (windows, switches).
+    void impostaAnello(bool voluto);
+    void segnaAvanzamento(double avanzamento, double passo);
+    void aggiornaAnello();
+    float curva() const;
+    bool anelloVoluto() const { return anelloVoluto_; }
+    std::size_t respiriVivi() const { return respiriVivi_.size(); }
+    int tonalita() const { return tonalita_; }
+    const std::vector<RespiroSuonato>& respiriSuonati() const { return respiriSuonati_; }
+
     // Whether anything may sound now (the first checks of every play).
     bool puoSuonare(bool conAvviso) const;
     double volumeBase() const;
@@ -98,7 +127,16 @@ private:
         std::shared_ptr<SuonoVivo> suono;
         std::string file;
     };
+    struct Respiro {
+        std::shared_ptr<SuonoVivo> suono;
+        float livello = 1;
+    };
     void finito(SuonoVivo* s, bool allaFine);
+    void respira();
+    void riprovaRespiro(int giro);
+    void abbassaRespiri();
+    // Every live breath faded to its level × base volume × `fattore` over `durata`.
+    void sfumaRespiri(double fattore, double durata);
     std::shared_ptr<SuonoVivo> creaSuono(const std::string& file);
     void dopo(double secondi, std::function<void()> lavoro);
     double casuale(double da, double a);
@@ -121,6 +159,22 @@ private:
     std::optional<double> ripiegoDa_;
     std::shared_ptr<SuonoVivo> benvenutoPronto_;
     std::mt19937 caso_{std::random_device{}()};
+
+    bool anelloVoluto_ = false;
+    std::shared_ptr<SuonoVivo> anelloVivo_;
+    std::map<SuonoVivo*, Respiro> respiriVivi_;
+    double avanzamento_ = 0, passoFrazione_ = 0;
+    std::optional<double> passoPienoDa_;
+    double ultimaCurva_ = -1;
+    float bersaglioCurva_ = 1;
+    int tonalita_ = 0;
+    double anelloInizio_ = 0;
+    float livelloAnello_ = 1;
+    std::string ultimoRespiro_;
+    bool respiroInAttesa_ = false;
+    int anelloGiro_ = 0;
+    std::vector<RespiroSuonato> respiriSuonati_;
+    bool osservando_ = false;
 };
 
 // The process-wide player: silent until the interface installs its output.
@@ -129,5 +183,11 @@ void impostaLettoreSuoni(std::shared_ptr<LettoreSuoni> nuovo);
 
 // What every feature calls: the cue, no mouse, no notification, varied volume.
 void suona(const Suono& s, double da = 0);
+// The general check's breathing loop: on or off, and its progress (both clamped to 0…1;
+// no step fill means the step is the overall progress).
+void anello(bool voluto);
+void segnaAvanzamento(double avanzamento, std::optional<double> passo = std::nullopt);
+// The settings page changed "suoni.volume".
+void provaVolume();
 
 }  // namespace velto
