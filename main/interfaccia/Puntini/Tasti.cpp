@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QVariantAnimation>
 
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
@@ -11,18 +12,36 @@
 namespace velto {
 
 namespace {
+constexpr int passaggioSopraMs = 180;
 constexpr double altezzaTastoGrande = 50, scalaSopraTastoGrande = 1.02, fondoTastoGrandeSpento = 0.35;
 constexpr double misuraTitoloGrande = 17, restringimentoMassimo = 0.8;
 }  // namespace
 
-void TastoConSopra::impostaSopra(bool sopra) {
+void TastoConSopra::impostaSopra(bool sopra, bool animato) {
     if (sopra == sopra_) return;
     sopra_ = sopra;
+    if (passaggio_) passaggio_->stop();
+    if (animato) {
+        if (!passaggio_) {
+            passaggio_ = new QVariantAnimation(this);
+            passaggio_->setDuration(passaggioSopraMs);
+            passaggio_->setEasingCurve(QEasingCurve::OutCubic);
+            connect(passaggio_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+                quantoSopra_ = v.toDouble();
+                update();
+            });
+        }
+        passaggio_->setStartValue(quantoSopra_);
+        passaggio_->setEndValue(sopra ? 1.0 : 0.0);
+        passaggio_->start();
+    } else {
+        quantoSopra_ = sopra ? 1 : 0;
+    }
     update();
     emit sopraCambiato(sopra);
 }
-void TastoConSopra::enterEvent(QEnterEvent*) { impostaSopra(true); }
-void TastoConSopra::leaveEvent(QEvent*) { impostaSopra(false); }
+void TastoConSopra::enterEvent(QEnterEvent*) { impostaSopra(true, true); }
+void TastoConSopra::leaveEvent(QEvent*) { impostaSopra(false, true); }
 
 bool TastoConSopra::hitButton(const QPoint& punto) const {
     const QRectF r = rect();

@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QColor>
 
+class QVariantAnimation;
+
 #include <optional>
 
 namespace velto {
@@ -16,8 +18,11 @@ class TastoConSopra : public QAbstractButton {
 public:
     using QAbstractButton::QAbstractButton;
     bool sopra() const { return sopra_; }
+    // How far the hover look has come, 0…1: it follows `sopra` over 0.18 s
+    // with an ease-out when the pointer moves, at once when set directly.
+    double quantoSopra() const { return quantoSopra_; }
     // The pointer's arrival and departure (tests and the gallery set it directly).
-    void impostaSopra(bool sopra);
+    void impostaSopra(bool sopra, bool animato = false);
 
 signals:
     void sopraCambiato(bool sopra);
@@ -29,6 +34,8 @@ protected:
 
 private:
     bool sopra_ = false;
+    double quantoSopra_ = 0;
+    QVariantAnimation* passaggio_ = nullptr;
 };
 
 struct OpzioniTastoPunti {

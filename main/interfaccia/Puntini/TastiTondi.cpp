@@ -30,6 +30,13 @@ QRectF cerchio(const QWidget* w) {
                   latoTastoTondo);
 }
 
+// Straight blend of two colours with their opacity, as a cross-fade shows them.
+QColor misto(const QColor& a, const QColor& b, double f) {
+    auto m = [f](float x, float y) { return static_cast<float>(x + (y - x) * f); };
+    return QColor::fromRgbF(m(a.redF(), b.redF()), m(a.greenF(), b.greenF()), m(a.blueF(), b.blueF()),
+                            m(a.alphaF(), b.alphaF()));
+}
+
 void disco(QPainter& p, const QRectF& r, const QColor& c) {
     p.setPen(Qt::NoPen);
     p.setBrush(c);
@@ -103,7 +110,10 @@ void TastoTondo::paintEvent(QPaintEvent*) {
     const QRectF r = cerchio(this);
     applicaPressione(p, r, isDown());
     const bool h = evidenziato();
-    disco(p, r, h ? sopraColore_() : conAlfa(qColore(Inchiostri::per(s).inchiostro), veloTondo(s)));
+    const QColor riposo = conAlfa(qColore(Inchiostri::per(s).inchiostro), veloTondo(s));
+    // The fill glides to the highlight; a switched-on button is highlighted outright.
+    const double f = acceso_ ? 1.0 : quantoSopra();
+    disco(p, r, f >= 1 ? sopraColore_() : f <= 0 ? riposo : misto(riposo, sopraColore_(), f));
     if (icona_) icona_(p, r, h);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
@@ -198,6 +199,21 @@ TEST(TastoEsci, RossoDelloSchemaEIconaBianca) {
         // The solid door of "piena" (x 1.8…7.4 of 16, centred in the circle) is white.
         EXPECT_TRUE(coloreVicino(i.pixelColor(t.width() / 2 - 8 + 4, t.height() / 2), Colore{1, 1, 1, 1}));
     }
+}
+
+TEST(TastoTondo, IlPuntatoreAccendeIlCerchioIn018Secondi) {
+    appDiProva();
+    TastoEsci t(IconaEsci::linea);
+    QEnterEvent entra(QPointF(18, 18), QPointF(18, 18), QPointF(18, 18));
+    QCoreApplication::sendEvent(&t, &entra);
+    EXPECT_TRUE(t.sopra());
+    EXPECT_LT(t.quantoSopra(), 1) << "the fill glides, it does not jump";
+    EXPECT_TRUE(aspettaFinche([&] { return t.quantoSopra() == 1; }, 2000));
+    QEvent esce(QEvent::Leave);
+    QCoreApplication::sendEvent(&t, &esce);
+    EXPECT_TRUE(aspettaFinche([&] { return t.quantoSopra() == 0; }, 2000));
+    TastoEsci acceso(IconaEsci::linea, true);
+    EXPECT_TRUE(acceso.evidenziato()) << "switched on, it is highlighted without the pointer";
 }
 
 TEST(VisteCondivise, MisureDiIconeEFile) {
