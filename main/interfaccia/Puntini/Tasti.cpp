@@ -87,6 +87,14 @@ void TastoPunti::paintEvent(QPaintEvent*) {
                   o_.coloreSopra, o_.tintaSoloSopra, o_.lavora, false};
     const double h = o_.compatto ? altezzaTastoCompatto : altezzaTasto;
     const QRectF r(0, (height() - h) / 2, width(), h);
+    const double q = quantoSopra();
+    if (q <= 0 || q >= 1) return disegnaStileTasto(p, r, f, isEnabled(), isDown(), s);
+    // While the hover look changes, the two faces cross-fade.
+    f.sopra = false;
+    p.setOpacity(1 - q);
+    disegnaStileTasto(p, r, f, isEnabled(), isDown(), s);
+    f.sopra = true;
+    p.setOpacity(q);
     disegnaStileTasto(p, r, f, isEnabled(), isDown(), s);
 }
 

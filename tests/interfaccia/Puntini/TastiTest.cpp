@@ -34,6 +34,7 @@ class ConSuoniRegistrati : public ::testing::Test {
 protected:
     void SetUp() override {
         appDiProva();
+        Impostazioni::condivise().rimuovi("suoni.spenti");   // other tests may have left sounds off
         AmbienteSuoni a;
         a.spenti = [] { return Impostazioni::condivise().booleano("suoni.spenti").value_or(false); };
         impostaLettoreSuoni(std::make_shared<LettoreSuoni>(uscita, a));
