@@ -15,6 +15,8 @@ pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 pkg_check_modules(VIPS REQUIRED IMPORTED_TARGET vips)
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets)
 find_package(Qt6 QUIET COMPONENTS Multimedia)
+# The interface tests press keys and buttons the way a person does.
+find_package(Qt6 REQUIRED COMPONENTS Test)
 
 # Sources of a layer are listed by folder: adding a file needs no edit here.
 function(velto_sorgenti var dir)

@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 
 pacchetti=(
   build-essential cmake ninja-build ccache pkg-config git
+  python3
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libyara-dev yara libarchive-dev libplist-dev libplist-utils
   libsqlite3-dev sqlite3 libssl-dev libcurl4-openssl-dev libpugixml-dev libseccomp-dev libicu-dev

@@ -15,6 +15,7 @@
 #include "interfaccia/Puntini/CampoPuntini.h"
 #include "interfaccia/Puntini/ConTempo.h"
 #include "interfaccia/Puntini/Visibilita.h"
+#include "Conteggi.h"
 
 namespace {
 
@@ -56,26 +57,8 @@ BENCHMARK(BM_Campo640_Raggio)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Campo640_Cursore)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Campo640_Andatura)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// Every timer event and paint in the process.
-class Contatore final : public QObject {
-public:
-    Contatore() { QCoreApplication::instance()->installEventFilter(this); }
-    ~Contatore() override { QCoreApplication::instance()->removeEventFilter(this); }
-    long timer = 0, dipinture = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Timer) ++timer;
-        if (e->type() == QEvent::Paint) ++dipinture;
-        return false;
-    }
-};
-
-void gira(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
+using banco::Contatore;
+using banco::gira;
 
 // A 1200 × 820 window with the field inside its timed container.
 struct Finestra {

@@ -13,6 +13,7 @@
 #include "interfaccia/Puntini/EsecutoreQt.h"
 #include "interfaccia/Controlli/Controlli.h"
 #include "interfaccia/Puntini/PianificatoreQt.h"
+#include "interfaccia/Suoni/SuoniQt.h"
 #include "piattaforma/Argomenti.h"
 #include "piattaforma/Schermo.h"
 
@@ -44,6 +45,9 @@ int principale(int argc, char** argv) {
     // The helper approval flow polls on this loop, not on threads of its own.
     installaPianificatoreQt();
     installaControlli();
+    // The interface sounds, and the click that follows every press in Velto's windows.
+    installaSuoniQt();
+    ascoltaClic();
     Delegato delegato;
     if (const auto esci = delegato.avvia()) return *esci;
     return app.exec();

@@ -105,7 +105,9 @@ TEST_F(ProvaDelegato, ApriVeltoChiudeIlPannelloPoiApreLaFinestra) {
     d_->apriPannello();
     auto* cornice = d_->finestraPannello()->findChild<Cornice*>();
     ASSERT_NE(cornice, nullptr);
-    auto* apri = cornice->contenuto()->findChild<QAbstractButton*>();
+    QAbstractButton* apri = nullptr;
+    for (auto* b : cornice->contenuto()->findChildren<QAbstractButton*>())
+        if (b->text() == QStringLiteral("Apri Velto")) apri = b;
     ASSERT_NE(apri, nullptr);
     apri->click();
     EXPECT_FALSE(d_->pannelloAperto());

@@ -91,6 +91,18 @@ TEST(FinestraReale, ChiaraEScuraSottoXvfb) {
             return foto && nonNero(*foto).larghezza() >= 1000;
         }, 30s);
         ASSERT_TRUE(comparsa) << "the main window never showed";
+        // Opened by hand, it opens with the welcome: its cover hides the glass beside the sidebar.
+        const Riquadro inizio = nonNero(*foto);
+        EXPECT_LE(distanza(QColor(foto->pixel(inizio.x0 + 290, inizio.y0 + 500)), caso.fondo), 6);
+        cattura(server->display(), cartellaFoto / (std::string("benvenuto-") + caso.aspetto + ".png"));
+        // The welcome ends by itself after 7.3 seconds, and the page's fade-in after it.
+        const bool finito = prova::aspettaChe([&] {
+            foto = cattura(server->display(), file);
+            if (!foto) return false;
+            const Riquadro q = nonNero(*foto);
+            return distanza(QColor(foto->pixel(q.x0 + 290, q.y0 + 500)), caso.fondo) > 20;
+        }, 30s);
+        EXPECT_TRUE(finito) << "the welcome never ended";
         // The page's fade-in has ended once two looks in a row see the same screen.
         ASSERT_TRUE(prova::aspettaChe([&] {
             const auto prima = std::move(foto);

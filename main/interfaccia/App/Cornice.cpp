@@ -7,7 +7,8 @@
 #include "interfaccia/App/AspettoApp.h"
 #include "interfaccia/App/Comparsa.h"
 #include "interfaccia/App/Tinte.h"
-#include "interfaccia/FinestraGrande/TastoGuscio.h"
+#include "interfaccia/Marchio/Marchio.h"
+#include "interfaccia/Puntini/FondoPannello.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "motore/Finestra/Misure.h"
 
@@ -18,6 +19,7 @@ using namespace misure;
 namespace {
 
 constexpr int margine = static_cast<int>(margineCornicePunti);
+constexpr double latoMarchioPannello = 20;
 
 bool scuro() { return AspettoApp::condiviso().schema() == Schema::scuro; }
 
@@ -72,14 +74,14 @@ void Cornice::paintEvent(QPaintEvent*) {
 PannelloVuoto::PannelloVuoto(std::function<void()> apriVelto, QWidget* genitore) : QWidget(genitore) {
     setAttribute(Qt::WA_TranslucentBackground);
     auto* colonna = new QVBoxLayout(this);
-    colonna->setContentsMargins(28, 96, 28, 28);
+    colonna->setContentsMargins(16, 96, 16, 8);
     colonna->addStretch(1);
-    auto* apri = new TastoGuscio(QStringLiteral("Apri Velto"), true, 200, this);
-    connect(apri, &QAbstractButton::clicked, this, [apriVelto = std::move(apriVelto)] {
-        if (apriVelto) apriVelto();
-    });
-    colonna->addWidget(apri, 0, Qt::AlignLeft);
+    colonna->addWidget(new FondoPannello(std::move(apriVelto), IconaEsci::cornice, false, this));
     connect(&AspettoApp::condiviso(), &AspettoApp::cambiato, this, qOverload<>(&QWidget::update));
+    // The header's live mark, on the card's glass, before the name.
+    auto* marchio = new MarchioVivo(latoMarchioPannello, this);
+    marchio->impostaSuVetro(true);
+    marchio->move(28, 38);
 }
 
 void PannelloVuoto::paintEvent(QPaintEvent*) {
@@ -88,7 +90,9 @@ void PannelloVuoto::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setFont(carattereGuscio("Bold", 28));
     p.setPen(t.inchiostro);
-    p.drawText(QRect(28, 28, width() - 56, 40), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Velto"));
+    const int dopoMarchio = 28 + int(latoMarchioPannello) + 10;
+    p.drawText(QRect(dopoMarchio, 28, width() - dopoMarchio - 28, 40), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Velto"));
     p.setFont(sistemaGuscio(13));
     p.setPen(t.grigio);
     p.drawText(QRect(28, 72, width() - 56, 60), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,

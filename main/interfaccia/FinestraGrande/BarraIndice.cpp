@@ -9,6 +9,9 @@
 
 #include "interfaccia/App/AspettoApp.h"
 #include "interfaccia/App/Tinte.h"
+#include "interfaccia/Marchio/Marchio.h"
+#include "interfaccia/Puntini/TastiTondi.h"
+#include "interfaccia/Puntini/VisteCondivise.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Pittogramma.h"
 #include "piattaforma/Impostazioni.h"
@@ -19,28 +22,35 @@ namespace {
 constexpr int margineSinistro = 30, margineDestro = 20, margineAlto = 54, margineBasso = 24;
 constexpr int altezzaVoce = 30, spazioVoci = 2, latoIcona = 18;
 constexpr int altezzaRiassunto = 104, altezzaFondo = 36 + 14;
-constexpr double rigonfioMarchio = 0;
+constexpr double latoMarchioBarra = 27, latoPuntoRiassunto = 5;
+constexpr int puntiRiassunto = 6;
 const char* suggerimentoRiavvio =
     "Dopo una settimana acceso, un riavvio azzera lo swap e la memoria persa dalle app: il Mac torna scattante.";
 
 QColor coloreTono(const Tinte& t, int tono) { return tono == 1 ? t.segnale : tono == 2 ? t.verde : t.inchiostro; }
+Colore coloreTono(const Inchiostri& k, int tono) { return tono == 1 ? k.segnale : tono == 2 ? k.verde : k.inchiostro; }
 
 Tinte tinte() { return tintePer(AspettoApp::condiviso().schema()); }
 
 }  // namespace
 
-std::array<QRectF, 4> puntiMarchio(double lato, double rigonfio) {
-    const double r = std::sqrt((rigonfio / 2) * (rigonfio / 2) + (lato / 4) * (lato / 4));
-    const double a = lato / 4 - r, b = 3 * lato / 4 - r;
-    return {QRectF(a, a, 2 * r, 2 * r), QRectF(b, a, 2 * r, 2 * r), QRectF(a, b, 2 * r, 2 * r),
-            QRectF(b, b, 2 * r, 2 * r)};
-}
-
 BarraIndice::BarraIndice(QWidget* genitore) : QWidget(genitore) {
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
     connect(&AspettoApp::condiviso(), &AspettoApp::cambiato, this, qOverload<>(&QWidget::update));
+    marchio_ = new MarchioVivo(latoMarchioBarra, this);
+    marchio_->impostaSuVetro(true);
+    tastoAspetto_ = new TastoAspetto(this);
+    tastoSuoni_ = new TastoSuoni(this);
+    for (auto& f : file_) f = new FilaPuntini(0, puntiRiassunto, latoPuntoRiassunto, {}, this);
+    connect(&AspettoApp::condiviso(), &AspettoApp::cambiato, this, &BarraIndice::coloraFile);
+    coloraFile();
     disponi();
+}
+
+void BarraIndice::coloraFile() {
+    const Inchiostri k = Inchiostri::per(AspettoApp::condiviso().schema());
+    for (std::size_t i = 0; i < file_.size(); ++i) file_[i]->impostaTinta(coloreTono(k, riassunti_[i].tono));
 }
 
 void BarraIndice::impostaVoce(VoceIndice v) {
@@ -61,6 +71,8 @@ void BarraIndice::impostaRendiVelto(bool si) {
 void BarraIndice::impostaRiassunti(const std::array<Riassunto, 3>& r) {
     if (r == riassunti_) return;
     riassunti_ = r;
+    for (std::size_t i = 0; i < file_.size(); ++i) file_[i]->impostaQuota(r[i].quota);
+    coloraFile();
     update();
 }
 void BarraIndice::impostaRigheMac(QString descrizione, std::optional<QString> accesoDa, bool riavvialo) {
@@ -102,6 +114,13 @@ void BarraIndice::disponi() {
     const int xImpostazioni = d_.suoni.right() + 1 + 8 + 4;
     d_.voci[static_cast<std::size_t>(VoceIndice::impostazioni)] =
         QRect(xImpostazioni, y + 3, std::max(0, width() - margineDestro - xImpostazioni), altezzaVoce);
+    marchio_->move(d_.intestazione.topLeft());
+    tastoAspetto_->setGeometry(d_.aspetto);
+    tastoSuoni_->setGeometry(d_.suoni);
+    const int interno = d_.riassunto.width() - 20;
+    for (int i = 0; i < 3; ++i)
+        file_[std::size_t(i)]->setGeometry(QRect(QPoint(d_.riassunto.left() + 10 + i * interno / 3, d_.riassunto.top() + 14 + 11 + 4 + 28 + 4 + 13 + 4 + 2),
+                                                 file_[std::size_t(i)]->sizeHint()));
 }
 
 void BarraIndice::paintEvent(QPaintEvent*) {
@@ -115,19 +134,12 @@ void BarraIndice::paintEvent(QPaintEvent*) {
     p.setBrush(conOpacita(t.inchiostro, 0.16));
     p.drawRoundedRect(d_.divisore, 1.5, 1.5);
     disegnaRiassunto(p);
-    disegnaFondo(p);
 }
 
 void BarraIndice::disegnaIntestazione(QPainter& p) const {
     const Schema s = AspettoApp::condiviso().schema();
     const Tinte t = tintePer(s);
     const QRect r = d_.intestazione;
-    p.save();
-    p.translate(r.topLeft());
-    p.setPen(Qt::NoPen);
-    p.setBrush(qColore(bluVivo(s)));
-    for (const QRectF& punto : puntiMarchio(27, rigonfioMarchio)) p.drawEllipse(punto);
-    p.restore();
     p.setFont(carattereGuscio("Bold", 30));
     p.setPen(t.inchiostro);
     p.drawText(QRect(r.left() + 27 + 12, r.top() - 6, r.width() - 39, 40), Qt::AlignLeft | Qt::AlignVCenter,
@@ -205,67 +217,15 @@ void BarraIndice::disegnaRiassunto(QPainter& p) const {
         p.setPen(ri.tono == 1 ? t.segnale : t.grigio);
         p.drawText(QRect(x, y, w, 13), Qt::AlignLeft | Qt::AlignVCenter,
                    p.fontMetrics().elidedText(QString::fromStdString(ri.nota), Qt::ElideRight, w));
-        y += 13 + 4 + 2;
-        const int pieni = static_cast<int>(std::round(std::clamp(ri.quota, 0.0, 1.0) * 6));
-        p.setPen(Qt::NoPen);
-        for (int k = 0; k < 6; ++k) {
-            p.setBrush(k < pieni ? coloreTono(t, ri.tono) : t.vuoto);
-            p.drawEllipse(QRectF(x + k * 8, y, 5, 5));
-        }
-    }
-}
-
-void BarraIndice::disegnaFondo(QPainter& p) const {
-    const Schema s = AspettoApp::condiviso().schema();
-    const Tinte t = tintePer(s);
-    const double velo = s == Schema::scuro ? 0.2 : 0.16;
-    p.setPen(Qt::NoPen);
-    p.setBrush(conOpacita(t.inchiostro, velo));
-    p.drawEllipse(d_.aspetto);
-    p.drawEllipse(d_.suoni);
-    // The appearance switch: a half-filled disc; the sound switch: a speaker.
-    const QRectF disco = QRectF(d_.aspetto).adjusted(11, 11, -11, -11);
-    p.setPen(QPen(t.inchiostro, 1.5));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(disco);
-    p.setBrush(t.inchiostro);
-    p.drawPie(disco, 90 * 16, 180 * 16);
-    const bool spenti = Impostazioni::condivise().booleano("suoni.spenti").value_or(false);
-    const QPointF c = QRectF(d_.suoni).center();
-    QPainterPath cassa;
-    cassa.moveTo(c + QPointF(-7, -3));
-    cassa.lineTo(c + QPointF(-4, -3));
-    cassa.lineTo(c + QPointF(0, -7));
-    cassa.lineTo(c + QPointF(0, 7));
-    cassa.lineTo(c + QPointF(-4, 3));
-    cassa.lineTo(c + QPointF(-7, 3));
-    cassa.closeSubpath();
-    p.setPen(Qt::NoPen);
-    p.fillPath(cassa, t.inchiostro);
-    p.setPen(QPen(t.inchiostro, 1.5, Qt::SolidLine, Qt::RoundCap));
-    if (spenti) {
-        p.drawLine(c + QPointF(3, -4), c + QPointF(9, 4));
-        p.drawLine(c + QPointF(9, -4), c + QPointF(3, 4));
-    } else {
-        p.drawArc(QRectF(c.x() - 3, c.y() - 5, 8, 10), -60 * 16, 120 * 16);
-        p.drawArc(QRectF(c.x() - 3, c.y() - 8, 13, 16), -60 * 16, 120 * 16);
     }
 }
 
 void BarraIndice::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
     const QPoint punto = e->position().toPoint();
-    if (d_.aspetto.contains(punto)) {
-        const bool scuro = AspettoApp::condiviso().schema() == Schema::scuro;
-        Impostazioni::condivise().scrivi("aspetto", ValoreImpostazione{std::string(scuro ? "chiaro" : "scuro")});
-        return;
-    }
-    if (d_.suoni.contains(punto)) {
-        auto& imp = Impostazioni::condivise();
-        imp.scrivi("suoni.spenti", ValoreImpostazione{!imp.booleano("suoni.spenti").value_or(false)});
-        update();
-        return;
-    }
+    // The switches are buttons of their own; a release that reaches the bar there presses them.
+    if (d_.aspetto.contains(punto)) return tastoAspetto_->click();
+    if (d_.suoni.contains(punto)) return tastoSuoni_->click();
     for (VoceIndice v : tutteLeVoci)
         if (rettangoloVoce(v).contains(punto) && vocePremibile(v) && scegli) {
             scegli(v);
@@ -277,14 +237,7 @@ bool BarraIndice::event(QEvent* e) {
     if (e->type() == QEvent::ToolTip) {
         auto* aiuto = static_cast<QHelpEvent*>(e);
         QString testo;
-        if (d_.aspetto.contains(aiuto->pos()))
-            testo = AspettoApp::condiviso().schema() == Schema::scuro ? QStringLiteral("Passa al tema chiaro")
-                                                                      : QStringLiteral("Passa al tema scuro");
-        else if (d_.suoni.contains(aiuto->pos()))
-            testo = Impostazioni::condivise().booleano("suoni.spenti").value_or(false)
-                        ? QStringLiteral("Accendi i suoni di Velto")
-                        : QStringLiteral("Spegni i suoni di Velto");
-        else if (riavvialo_ && d_.intestazione.contains(aiuto->pos()))
+        if (riavvialo_ && d_.intestazione.contains(aiuto->pos()))
             testo = QString::fromUtf8(suggerimentoRiavvio);
         if (testo.isEmpty()) QToolTip::hideText();
         else QToolTip::showText(aiuto->globalPos(), testo, this);

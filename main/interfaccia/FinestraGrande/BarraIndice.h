@@ -14,6 +14,11 @@
 
 namespace velto {
 
+class FilaPuntini;
+class MarchioVivo;
+class TastoAspetto;
+class TastoSuoni;
+
 class BarraIndice : public QWidget {
     Q_OBJECT
 public:
@@ -36,6 +41,7 @@ public:
     QRect rettangoloVoce(VoceIndice v) const;
     QRect rettangoloTastoAspetto() const;
     QRect rettangoloTastoSuoni() const;
+    MarchioVivo* marchio() const { return marchio_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -55,7 +61,7 @@ private:
     void disegnaIntestazione(QPainter& p) const;
     void disegnaVoce(QPainter& p, VoceIndice v) const;
     void disegnaRiassunto(QPainter& p) const;
-    void disegnaFondo(QPainter& p) const;
+    void coloraFile();
 
     VoceIndice voce_ = VoceIndice::generale;
     bool ferma_ = false;
@@ -65,9 +71,10 @@ private:
     std::optional<QString> accesoDa_;
     bool riavvialo_ = false;
     Disposizione d_;
+    MarchioVivo* marchio_;
+    TastoAspetto* tastoAspetto_;
+    TastoSuoni* tastoSuoni_;
+    std::array<FilaPuntini*, 3> file_{};
 };
-
-// The 2 × 2 dots of the brand mark for a side and a swell.
-std::array<QRectF, 4> puntiMarchio(double lato, double rigonfio);
 
 }  // namespace velto

@@ -14,6 +14,7 @@
 #include "interfaccia/FinestraGrande/FinestraPuntini.h"
 #include "interfaccia/FinestraGrande/RicordiFinestra.h"
 #include "interfaccia/FinestraVetro/FinestraSagomata.h"
+#include "interfaccia/Marchio/ConBenvenuto.h"
 #include "motore/Finestra/ControlloRegole.h"
 #include "motore/Finestra/CorniceRicordata.h"
 #include "motore/Finestra/Geometria.h"
@@ -63,9 +64,12 @@ FinestraGrande::~FinestraGrande() {
     if (finestra_) delete finestra_;
 }
 
-QWidget* FinestraGrande::costruisciContenuto(bool) {
-    // The first-run welcome wraps the content when the kit provides it.
-    return new RadiceFinestra;
+QWidget* FinestraGrande::costruisciContenuto(bool conBenvenuto) {
+    auto* radice = new RadiceFinestra;
+    if (!conBenvenuto) return radice;
+    auto* benvenuto = new ConBenvenuto(radice);
+    if (benvenuto->mostra()) radice->setGraphicsEffect(new EntraDalBasso(0, radice));
+    return benvenuto;
 }
 
 void FinestraGrande::apri() {

@@ -8,7 +8,7 @@
 #include "interfaccia/App/AiutanteOsservato.h"
 #include "interfaccia/App/AspettoApp.h"
 #include "interfaccia/App/Tinte.h"
-#include "interfaccia/FinestraGrande/TastoGuscio.h"
+#include "interfaccia/Puntini/Tasti.h"
 
 namespace velto {
 namespace {
@@ -98,9 +98,19 @@ QLabel* SchedaAiutante::testo(const QString& s, double punti, bool grigio) {
     return l;
 }
 
-TastoGuscio* SchedaAiutante::tasto(const QString& testo) const {
+namespace {
+// The card's buttons: the kit's push button at a fixed width.
+TastoPunti* tastoScheda(const QString& titolo, bool pieno, int larghezza) {
+    auto* t = new TastoPunti(titolo, OpzioniTastoPunti{.pieno = pieno, .colore = {}, .coloreSopra = {},
+                                                        .tintaSoloSopra = false, .lavora = false, .compatto = false});
+    t->setFixedWidth(larghezza);
+    return t;
+}
+}  // namespace
+
+TastoPunti* SchedaAiutante::tasto(const QString& testo) const {
     if (!colonna_) return nullptr;
-    for (auto* t : colonna_->findChildren<TastoGuscio*>())
+    for (auto* t : colonna_->findChildren<TastoPunti*>())
         if (t->text() == testo) return t;
     return nullptr;
 }
@@ -149,16 +159,16 @@ void SchedaAiutante::ricostruisci() {
         }
         c->addLayout(elenco);
         c->addWidget(testo(QString::fromUtf8(notaSpiega), 12, true));
-        auto* no = new TastoGuscio(QStringLiteral("Non ora"), false, 120);
-        auto* si = new TastoGuscio(QStringLiteral("Approva l'aiutante"), true, 200);
+        auto* no = tastoScheda(QStringLiteral("Non ora"), false, 120);
+        auto* si = tastoScheda(QStringLiteral("Approva l'aiutante"), true, 200);
         connect(no, &QAbstractButton::clicked, &a_, [this] { a_.scegli(false); });
         connect(si, &QAbstractButton::clicked, &a_, [this] { a_.scegli(true); });
         fila->addWidget(no);
         fila->addWidget(si);
     } else {
         c->addWidget(testo(QString::fromUtf8(paragrafoAspetta), 14, false));
-        auto* riapri = new TastoGuscio(QStringLiteral("Riapri Impostazioni"), false, 190);
-        auto* annulla = new TastoGuscio(QStringLiteral("Annulla"), false, 120);
+        auto* riapri = tastoScheda(QStringLiteral("Riapri Impostazioni"), false, 190);
+        auto* annulla = tastoScheda(QStringLiteral("Annulla"), false, 120);
         connect(riapri, &QAbstractButton::clicked, &a_, &AiutanteOsservato::riapriImpostazioni);
         connect(annulla, &QAbstractButton::clicked, &a_, &AiutanteOsservato::annulla);
         fila->addWidget(riapri);

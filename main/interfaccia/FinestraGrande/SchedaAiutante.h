@@ -13,7 +13,7 @@ class QVBoxLayout;
 namespace velto {
 
 class AiutanteOsservato;
-class TastoGuscio;
+class TastoPunti;
 
 class SchedaAiutante : public QWidget {
     Q_OBJECT
@@ -22,7 +22,7 @@ public:
 
     std::optional<AiutanteDiSistema::Fase> faseMostrata() const { return fase_; }
     QLabel* titolo() const { return titolo_; }
-    TastoGuscio* tasto(const QString& testo) const;
+    TastoPunti* tasto(const QString& testo) const;
 
 private:
     void ricostruisci();

@@ -56,4 +56,11 @@ QFont carattere(const QString& peso, double punti) {
     return f;
 }
 
+QFont carattereDiSistema(double punti, QFont::Weight peso) {
+    QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    f.setWeight(peso);
+    f.setPointSizeF(punti * pixelInPunti);
+    return f;
+}
+
 }  // namespace velto

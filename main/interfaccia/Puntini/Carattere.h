@@ -9,6 +9,8 @@
 namespace velto {
 
 QFont carattere(const QString& peso, double punti);
+// The system font at a size in points and a weight.
+QFont carattereDiSistema(double punti, QFont::Weight peso = QFont::Normal);
 
 // The family the kit's own faces register under.
 inline constexpr const char* famigliaPropria = "Jost";

@@ -139,16 +139,58 @@ PuntiniAlLavoro::PuntiniAlLavoro(int numero, QWidget* genitore) : QWidget(genito
 
 QSize PuntiniAlLavoro::sizeHint() const { return tempo_->contenuto()->size(); }
 
-Cifra::Cifra(const QString& numero, const QString& unita, double misura, QWidget* genitore)
-    : QWidget(genitore), numero_(numero), unita_(unita), misura_(misura) {
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+double larghezzaCifreUguali(const QString& testo, const QFont& font) {
+    const QFontMetricsF m(font);
+    double cifra = 0;
+    for (QChar c = u'0'; c <= u'9'; c = QChar(c.unicode() + 1)) cifra = std::max(cifra, m.horizontalAdvance(c));
+    double w = 0;
+    for (QChar c : testo) w += c.isDigit() ? cifra : m.horizontalAdvance(c);
+    return w;
+}
+
+void disegnaCifreUguali(QPainter& p, QPointF base, const QString& testo) {
+    const QFontMetricsF m(p.font());
+    double cifra = 0;
+    for (QChar c = u'0'; c <= u'9'; c = QChar(c.unicode() + 1)) cifra = std::max(cifra, m.horizontalAdvance(c));
+    for (QChar c : testo) {
+        const double a = m.horizontalAdvance(c);
+        if (c.isDigit()) {
+            p.drawText(QPointF(base.x() + (cifra - a) / 2, base.y()), QString(c));
+            base.rx() += cifra;
+        } else {
+            p.drawText(base, QString(c));
+            base.rx() += a;
+        }
+    }
+}
+
+namespace {
+QFont fontNumero(double misura) { return carattere(QStringLiteral("Bold"), misura); }
+QFont fontUnita(double misura) { return carattere(QStringLiteral("Medium"), Cifra::misuraUnita(misura)); }
+}  // namespace
+
+Cifra::Cifra(const QString& numero, const QString& unita, double misura, QWidget* genitore, bool aCapo)
+    : QWidget(genitore), numero_(numero), unita_(unita), misura_(misura), aCapo_(aCapo) {
+    QSizePolicy politica(aCapo ? QSizePolicy::Preferred : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    politica.setHeightForWidth(aCapo);
+    setSizePolicy(politica);
+}
+
+double Cifra::misuraUnita(double misura) { return std::max(misura * 0.48, 11.0); }
+
+void Cifra::imposta(const QString& numero, const QString& unita) {
+    if (numero == numero_ && unita == unita_) return;
+    numero_ = numero;
+    unita_ = unita;
+    updateGeometry();
+    update();
 }
 
 QSize Cifra::sizeHint() const {
-    const QFontMetricsF mn(carattere(QStringLiteral("Bold"), misura_));
-    double w = mn.horizontalAdvance(numero_), su = mn.ascent(), giu = mn.descent();
+    const QFontMetricsF mn(fontNumero(misura_));
+    double w = larghezzaCifreUguali(numero_, fontNumero(misura_)), su = mn.ascent(), giu = mn.descent();
     if (!unita_.isEmpty()) {
-        const QFontMetricsF mu(carattere(QStringLiteral("Medium"), std::max(misura_ * 0.48, 11.0)));
+        const QFontMetricsF mu(fontUnita(misura_));
         w += spazioCifra + mu.horizontalAdvance(unita_);
         su = std::max(su, mu.ascent());
         giu = std::max(giu, mu.descent());
@@ -156,10 +198,26 @@ QSize Cifra::sizeHint() const {
     return {pixelDaPunti(w), pixelDaPunti(su + giu)};
 }
 
+QSize Cifra::minimumSizeHint() const {
+    if (!aCapo_ || unita_.isEmpty()) return sizeHint();
+    const double numero = larghezzaCifreUguali(numero_, fontNumero(misura_));
+    return {pixelDaPunti(numero + spazioCifra + QFontMetricsF(fontUnita(misura_)).horizontalAdvance(u'M')),
+            sizeHint().height()};
+}
+
+int Cifra::heightForWidth(int larghezza) const {
+    if (!aCapo_ || unita_.isEmpty()) return sizeHint().height();
+    const QFontMetricsF mn(fontNumero(misura_)), mu(fontUnita(misura_));
+    const double resto = larghezza - larghezzaCifreUguali(numero_, fontNumero(misura_)) - spazioCifra;
+    const bool dueRighe = mu.horizontalAdvance(unita_) > resto;
+    const double su = std::max(mn.ascent(), mu.ascent());
+    const double giu = std::max(mn.descent(), mu.descent() + (dueRighe ? mu.lineSpacing() : 0));
+    return pixelDaPunti(su + giu);
+}
+
 void Cifra::paintEvent(QPaintEvent*) {
     const Inchiostri k = inchiostriDi(this);
-    const QFont fn = carattere(QStringLiteral("Bold"), misura_);
-    const QFont fu = carattere(QStringLiteral("Medium"), std::max(misura_ * 0.48, 11.0));
+    const QFont fn = fontNumero(misura_), fu = fontUnita(misura_);
     const QFontMetricsF mn(fn), mu(fu);
     // both texts sit on the first baseline
     const double base = unita_.isEmpty() ? mn.ascent() : std::max(mn.ascent(), mu.ascent());
@@ -167,11 +225,19 @@ void Cifra::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setFont(fn);
     p.setPen(qColore(k.inchiostro));
-    p.drawText(QPointF(0, base), numero_);
+    disegnaCifreUguali(p, QPointF(0, base), numero_);
     if (unita_.isEmpty()) return;
     p.setFont(fu);
     p.setPen(qColore(k.grigio));
-    p.drawText(QPointF(mn.horizontalAdvance(numero_) + spazioCifra, base), unita_);
+    const double x = larghezzaCifreUguali(numero_, fn) + spazioCifra;
+    const double resto = std::max(0.0, width() - x);
+    if (!aCapo_ || mu.horizontalAdvance(unita_) <= resto) {
+        p.drawText(QPointF(x, base), unita_);
+        return;
+    }
+    // Two lines at most, the first from the number's baseline.
+    const QRectF riquadro(x, base - mu.ascent(), resto, 2 * mu.lineSpacing());
+    p.drawText(riquadro, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, unita_);
 }
 
 CifraRete::CifraRete(const QString& numero, const QString& unita, const Colore& colore, double misura,

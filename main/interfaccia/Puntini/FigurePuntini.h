@@ -3,6 +3,8 @@
 // a network figure, the two rows of network traffic and the neutral grouping.
 #include <QWidget>
 
+class QPainter;
+
 #include <vector>
 
 #include "motore/Puntini/PianoPuntini.h"
@@ -39,13 +41,22 @@ private:
     ConTempo* tempo_;
 };
 
-// A number with its unit: the number in the bold face, the unit smaller and grey.
+// A number with its unit: the number in the bold face with digits of equal
+// width, the unit smaller and grey on the same baseline; with `aCapo` the unit
+// may wrap onto a second line when the row is narrower than its ideal width.
 class Cifra final : public QWidget {
     Q_OBJECT
 public:
-    Cifra(const QString& numero, const QString& unita, double misura, QWidget* genitore = nullptr);
+    Cifra(const QString& numero, const QString& unita, double misura, QWidget* genitore = nullptr, bool aCapo = false);
+    void imposta(const QString& numero, const QString& unita);
+    const QString& numero() const { return numero_; }
+    const QString& unita() const { return unita_; }
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return aCapo_; }
+    int heightForWidth(int larghezza) const override;
+
+    static double misuraUnita(double misura);   // the larger of misura × 0.48 and 11 points
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -53,7 +64,13 @@ protected:
 private:
     QString numero_, unita_;
     double misura_;
+    bool aCapo_;
 };
+
+// The width of a text whose digits all take the widest digit's advance.
+double larghezzaCifreUguali(const QString& testo, const QFont& font);
+// Draws such a text from a point on its baseline.
+void disegnaCifreUguali(QPainter& p, QPointF base, const QString& testo);
 
 class CifraRete final : public QWidget {
     Q_OBJECT

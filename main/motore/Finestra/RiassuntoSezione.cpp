@@ -1,12 +1,13 @@
 #include "motore/Finestra/RiassuntoSezione.h"
 
+#include "motore/Puntini/ScaleFigure.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace velto {
 namespace {
 
-constexpr std::int64_t dueTerabyte = 2'000'000'000'000;
 
 std::string arrotondaPercento(double v) {
     if (!std::isfinite(v)) return "–";
@@ -33,7 +34,7 @@ Riassunto spazio(const DatiRiassunto& d, bool allaScelta, bool finita, const Scr
         const auto [numero, unita] = separaNumeroEUnita(scrivi(d.byteSceltiSpazio));
         return {numero, unita + " da togliere", 1, r.quota};
     }
-    const bool tera = d.discoTotale && *d.discoTotale >= dueTerabyte;
+    const bool tera = d.discoTotale && *d.discoTotale >= sogliaTerabyteDiscoByte;
     r.nota = std::string(tera ? "TB" : "GB") + " liberi";
     r.tono = finita ? 2 : 0;
     return r;
@@ -69,13 +70,6 @@ Riassunto prestazioni(const DatiRiassunto& d, bool allaScelta, bool finita) {
 }
 
 }  // namespace
-
-std::string scriviCifraDisco(std::int64_t byte, std::int64_t riferimento) {
-    if (riferimento < dueTerabyte) return std::to_string(std::max<std::int64_t>(0, byte) / 1'000'000'000);
-    const long long decimi = std::llround(static_cast<double>(std::max<std::int64_t>(0, byte)) / 1e11);
-    if (decimi % 10 == 0) return std::to_string(decimi / 10);
-    return std::to_string(decimi / 10) + "," + std::to_string(decimi % 10);
-}
 
 Riassunto riassumiSezione(Sezione s, const DatiRiassunto& d, const ScriviByte& scrivi) {
     const bool resoconto = d.fase == FaseControllo::resoconto;

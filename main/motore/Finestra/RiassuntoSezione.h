@@ -38,8 +38,4 @@ struct DatiRiassunto {
 
 Riassunto riassumiSezione(Sezione s, const DatiRiassunto& d, const ScriviByte& scrivi);
 
-// The disk figure: whole decimal gigabytes below 2 TB of total size, else
-// terabytes with one decimal and a comma (no decimal when whole).
-std::string scriviCifraDisco(std::int64_t byte, std::int64_t riferimento);
-
 }  // namespace velto

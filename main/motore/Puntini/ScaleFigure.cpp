@@ -80,6 +80,30 @@ std::string scriviScalaPuntino(double gb) {
     return "un puntino, " + interoInCifre(intero) + " GB";
 }
 
+namespace {
+// A count of tenths rounded half away from zero, written as units with a
+// comma when not whole (the tenths are divided straight from the bytes, so no
+// product by ten drifts across a half).
+std::string decimiConVirgola(double decimi) {
+    const double t = std::round(decimi) / 10;
+    return conVirgola(t, t != std::trunc(t));
+}
+}  // namespace
+
+std::string scriviGigabyte(double gb) {
+    if (gb == 1) return "un gigabyte";
+    if (!std::isfinite(gb)) return "0 GB";
+    if (gb < 1000) return interoInCifre(std::trunc(gb)) + " GB";
+    return decimiConVirgola(gb / 100) + " TB";
+}
+
+std::string scriviCifraDisco(std::int64_t byte, std::int64_t riferimento) {
+    if (riferimento < sogliaTerabyteDiscoByte) return interoInCifre(std::round(double(byte) / 1e9));
+    return decimiConVirgola(double(byte) / 1e11);
+}
+
+std::string unitaCifraDisco(std::int64_t riferimento) { return riferimento < sogliaTerabyteDiscoByte ? "GB" : "TB"; }
+
 std::vector<double> raggruppaInMedie(const std::vector<double>& valori, int colonne) {
     const std::size_t c = valori.size();
     const std::size_t n = static_cast<std::size_t>(std::max(colonne, 1));

@@ -16,7 +16,7 @@
 #include "interfaccia/FinestraGrande/PaginaVuota.h"
 #include "interfaccia/FinestraGrande/RicordiFinestra.h"
 #include "interfaccia/FinestraGrande/SchedaAiutante.h"
-#include "interfaccia/FinestraGrande/TastoGuscio.h"
+#include "interfaccia/Puntini/Tasti.h"
 #include "piattaforma/Impostazioni.h"
 
 namespace velto {

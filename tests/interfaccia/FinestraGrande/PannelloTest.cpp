@@ -33,8 +33,10 @@ TEST_F(Prova, LaCorniceEntraDaDestra) {
     prova::lasciaGirare(600);
     EXPECT_TRUE(finito);
     EXPECT_EQ(cornice.rettangoloScheda(), QRect(10, 10, 482, 880));
-    // The card's own button opens the main window.
-    auto* apri = cornice.contenuto()->findChild<QAbstractButton*>();
+    // The footer's "Apri Velto" opens the main window.
+    QAbstractButton* apri = nullptr;
+    for (auto* b : cornice.contenuto()->findChildren<QAbstractButton*>())
+        if (b->text() == QStringLiteral("Apri Velto")) apri = b;
     ASSERT_NE(apri, nullptr);
     apri->click();
     EXPECT_TRUE(aperto);

@@ -188,6 +188,7 @@ std::vector<VoceGalleria> vociGalleria() {
                                  0);
                  }});
     v.push_back({"caratteri", [] { return new TavolaCaratteri; }});
+    for (VoceGalleria& k : vociGalleriaKit()) v.push_back(std::move(k));
     return v;
 }
 

@@ -24,6 +24,9 @@ struct VoceGalleria {
 };
 
 std::vector<VoceGalleria> vociGalleria();
+// The text, number and button views, the round buttons, the shared views,
+// the brand mark and the welcome (part of `vociGalleria`).
+std::vector<VoceGalleria> vociGalleriaKit();
 
 // The view on its background, `margineGalleria` points around it, at `scala`.
 // The view is placed at (margin, margin) in points.

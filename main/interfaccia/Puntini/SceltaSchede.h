@@ -1,0 +1,43 @@
+#pragma once
+// The kit's segmented tab chooser: titled capsules in a row on a faint
+// capsule, the chosen one lifted by a highlight that glides to the next
+// choice. Choosing a new tab plays one click; pressing the chosen one does nothing.
+#include <QRectF>
+#include <QWidget>
+
+#include <utility>
+#include <vector>
+
+class QVariantAnimation;
+
+namespace velto {
+
+class SceltaSchede final : public QWidget {
+    Q_OBJECT
+public:
+    SceltaSchede(std::vector<std::pair<int, QString>> voci, int scelta, QWidget* genitore = nullptr);
+    int scelta() const { return scelta_; }
+    // The caller's value changed: the highlight glides there (no sound).
+    void impostaScelta(int valore);
+    QRectF rettangoloScheda(int indice) const;
+    QSize sizeHint() const override;
+
+signals:
+    void sceltaCambiata(int valore);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    int indiceDi(int valore) const;
+    void spostaEvidenza(bool animata);
+
+    std::vector<std::pair<int, QString>> voci_;
+    int scelta_;
+    QRectF evidenza_;
+    QVariantAnimation* animazione_;
+};
+
+}  // namespace velto

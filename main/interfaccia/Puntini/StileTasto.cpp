@@ -1,0 +1,98 @@
+#include "interfaccia/Puntini/StileTasto.h"
+
+#include <QAbstractButton>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QShortcut>
+
+#include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/Carattere.h"
+#include "motore/Puntini/TestiKit.h"
+
+namespace velto {
+
+namespace {
+
+QFont fontFaccia(bool compatto) { return carattere(QStringLiteral("Semi"), compatto ? 12.5 : 13.5); }
+
+QColor conAlfa(QColor c, double a) {
+    c.setAlphaF(static_cast<float>(c.alphaF() * a));
+    return c;
+}
+
+}  // namespace
+
+QSizeF misuraFaccia(const QString& titolo, bool compatto) {
+    const double w = QFontMetricsF(fontFaccia(compatto)).horizontalAdvance(titolo) + 2 * rientroTitoloTasto;
+    return {std::ceil(w), compatto ? altezzaTastoCompatto : altezzaTasto};
+}
+
+void disegnaFaccia(QPainter& p, const QRectF& r, const FacciaTasto& f, Schema s) {
+    const Inchiostri k = Inchiostri::per(s);
+    const SceltaFaccia scelta = sceltaFacciaTasto(
+        {f.pieno, f.sopra, f.premuto, f.tintaSoloSopra, f.lavora, f.coloreSopra.has_value()});
+    const QColor c = scelta.colore == ColoreFaccia::inchiostro   ? qColore(k.inchiostro)
+                     : scelta.colore == ColoreFaccia::coloreSopra ? *f.coloreSopra
+                                                                  : f.tinta;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(scelta.pieno ? c : conAlfa(c, s == Schema::scuro ? 0.2 : 0.16));
+    p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+    p.setFont(fontFaccia(f.compatto));
+    p.setPen(scelta.pieno ? qColore(k.fondo) : c);
+    const QRectF testo = r.adjusted(rientroTitoloTasto, 0, -rientroTitoloTasto, 0);
+    p.drawText(testo, Qt::AlignCenter | Qt::TextSingleLine,
+               QFontMetricsF(p.font()).elidedText(f.titolo, Qt::ElideRight, testo.width()));
+    p.restore();
+}
+
+void applicaPressione(QPainter& p, const QRectF& r, bool premuto) {
+    if (!premuto) return;
+    const QPointF c = r.center();
+    p.translate(c);
+    p.scale(scalaPremuto, scalaPremuto);
+    p.translate(-c);
+    p.setOpacity(p.opacity() * opacitaPremuto);
+}
+
+void disegnaStileTasto(QPainter& p, const QRectF& r, FacciaTasto f, bool attivo, bool premuto, Schema s) {
+    p.save();
+    f.sopra = attivo && f.sopra;
+    f.premuto = attivo && premuto;
+    if (!attivo) p.setOpacity(p.opacity() * opacitaTastoSpento);
+    if (premuto) {
+        const QPointF c = r.center();
+        p.translate(c);
+        p.scale(scalaPremuto, scalaPremuto);
+        p.translate(-c);
+    }
+    disegnaFaccia(p, r, f, s);
+    p.restore();
+}
+
+namespace TastiConferma {
+
+void applica(QAbstractButton* tasto, const QString& titolo) {
+    for (QShortcut* vecchio : tasto->findChildren<QShortcut*>(QStringLiteral("tastiConferma"), Qt::FindDirectChildrenOnly))
+        delete vecchio;
+    std::vector<QKeySequence> tasti;
+    switch (ruoloTastiConferma(titolo.toStdString())) {
+        case RuoloConferma::predefinito: tasti = {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}; break;
+        case RuoloConferma::annulla: tasti = {QKeySequence(Qt::Key_Escape)}; break;
+        case RuoloConferma::nessuno: return;
+    }
+    for (const QKeySequence& k : tasti) {
+        auto* s = new QShortcut(k, tasto);
+        s->setObjectName(QStringLiteral("tastiConferma"));
+        s->setContext(Qt::WindowShortcut);
+        QObject::connect(s, &QShortcut::activated, tasto, [tasto] {
+            if (tasto->isEnabled() && tasto->isVisible()) tasto->click();
+        });
+    }
+}
+
+}  // namespace TastiConferma
+
+}  // namespace velto

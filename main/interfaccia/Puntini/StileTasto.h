@@ -1,0 +1,50 @@
+#pragma once
+// The look of every button of the app: the capsule face of the kit's text
+// buttons (`FacciaTasto`, drawn by `StileTasto` with its pressed and disabled
+// looks), the press style that only shrinks and dims (`StilePressione`), and
+// `TastiConferma`, which binds Return to a "Sì, …" button and Escape to "Annulla".
+#include <QColor>
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+
+#include "motore/Puntini/Colore.h"
+
+class QAbstractButton;
+class QPainter;
+
+namespace velto {
+
+struct FacciaTasto {
+    QString titolo;
+    bool pieno = false;
+    QColor tinta;
+    bool sopra = false;
+    bool compatto = false;
+    std::optional<QColor> coloreSopra;
+    bool tintaSoloSopra = false;
+    bool lavora = false;
+    bool premuto = false;
+};
+
+inline constexpr double altezzaTasto = 36, altezzaTastoCompatto = 28, rientroTitoloTasto = 12;
+
+// The face's size: compact faces are as wide as their title plus the insets;
+// others ask for that width at least and take all they are given.
+QSizeF misuraFaccia(const QString& titolo, bool compatto);
+void disegnaFaccia(QPainter& p, const QRectF& r, const FacciaTasto& f, Schema s);
+
+// The whole style: hover and press only while enabled, 40 % opacity when
+// disabled, shrinking to 0.96 while pressed in any case.
+void disegnaStileTasto(QPainter& p, const QRectF& r, FacciaTasto f, bool attivo, bool premuto, Schema s);
+
+// Shrinks the painter about the centre of `r` and dims it while pressed.
+void applicaPressione(QPainter& p, const QRectF& r, bool premuto);
+
+namespace TastiConferma {
+// Binds the keyboard key the title answers (if any) to the button, in its window.
+void applica(QAbstractButton* tasto, const QString& titolo);
+}
+
+}  // namespace velto

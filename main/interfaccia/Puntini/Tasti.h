@@ -1,0 +1,102 @@
+#pragma once
+// The kit's text buttons: the push button `TastoPunti`, the quiet compact
+// `TastoDiscreto`, the job button `TastoAzione` (its title tells the job runs
+// and, under the pointer, how to stop it) and the big tinted `TastoGrande`.
+// Each tracks the pointer itself (`sopra`) and answers Return or Escape by its title.
+#include <QAbstractButton>
+#include <QColor>
+
+class QVariantAnimation;
+
+#include <optional>
+
+namespace velto {
+
+// A button that knows whether the pointer is over it.
+class TastoConSopra : public QAbstractButton {
+    Q_OBJECT
+public:
+    using QAbstractButton::QAbstractButton;
+    bool sopra() const { return sopra_; }
+    // How far the hover look has come, 0…1: it follows `sopra` over 0.18 s
+    // with an ease-out when the pointer moves, at once when set directly.
+    double quantoSopra() const { return quantoSopra_; }
+    // The pointer's arrival and departure (tests and the gallery set it directly).
+    void impostaSopra(bool sopra, bool animato = false);
+
+signals:
+    void sopraCambiato(bool sopra);
+
+protected:
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+    bool hitButton(const QPoint& punto) const override;   // the capsule or the circle
+
+private:
+    bool sopra_ = false;
+    double quantoSopra_ = 0;
+    QVariantAnimation* passaggio_ = nullptr;
+};
+
+struct OpzioniTastoPunti {
+    bool pieno = false;
+    std::optional<QColor> colore;       // the palette's ink when absent
+    std::optional<QColor> coloreSopra;
+    bool tintaSoloSopra = false;
+    bool lavora = false;
+    bool compatto = false;
+};
+
+class TastoPunti : public TastoConSopra {
+    Q_OBJECT
+public:
+    explicit TastoPunti(const QString& titolo, OpzioniTastoPunti opzioni = {}, QWidget* genitore = nullptr);
+    void impostaTitolo(const QString& titolo);
+    void impostaLavora(bool lavora);
+    const OpzioniTastoPunti& opzioni() const { return o_; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    OpzioniTastoPunti o_;
+};
+
+// Ink text on a faint ink capsule; under the pointer the capsule fills with ink.
+class TastoDiscreto final : public TastoPunti {
+    Q_OBJECT
+public:
+    explicit TastoDiscreto(const QString& titolo, QWidget* genitore = nullptr);
+};
+
+class TastoAzione final : public TastoPunti {
+    Q_OBJECT
+public:
+    TastoAzione(QString titolo, QString lavorando, std::optional<QString> fermati, QColor colore, double larghezza,
+                QWidget* genitore = nullptr);
+    void impostaLavoro(bool lavora);
+    QString titoloMostrato() const;
+
+private:
+    void aggiornaTitolo();
+    QString titolo_, lavorando_;
+    std::optional<QString> fermati_;
+    bool lavora_ = false;
+};
+
+class TastoGrande final : public TastoConSopra {
+    Q_OBJECT
+public:
+    TastoGrande(const QString& titolo, std::optional<QColor> tinta, double larghezza, QWidget* genitore = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    std::optional<QColor> tinta_;
+};
+
+}  // namespace velto

@@ -1,0 +1,76 @@
+#pragma once
+// The round 36-point buttons: `TastoTondo` (a circle and an icon, highlighted
+// under the pointer or while switched on), the appearance toggle
+// `TastoAspetto`, the sounds toggle `TastoSuoni` and the quit button
+// `TastoEsci` with its five door-and-arrow icons (`FormaUscita`).
+#include <QColor>
+
+#include <array>
+#include <functional>
+
+#include "interfaccia/Puntini/Tasti.h"
+
+namespace velto {
+
+inline constexpr double latoTastoTondo = 36;
+
+class TastoTondo : public TastoConSopra {
+    Q_OBJECT
+public:
+    // `icona` draws the icon centred in the rectangle, for the highlighted or plain state.
+    using Icona = std::function<void(QPainter&, const QRectF&, bool evidenziato)>;
+    TastoTondo(const QString& aiuto, std::function<QColor()> sopraColore, Icona icona, QWidget* genitore = nullptr);
+    void impostaAcceso(bool acceso);
+    void impostaAiuto(const QString& aiuto);
+    bool evidenziato() const { return sopra() || acceso_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    std::function<QColor()> sopraColore_;
+    Icona icona_;
+    bool acceso_ = false;
+};
+
+enum class IconaEsci { oggi, cornice, aperta, linea, piena };
+inline constexpr std::array<IconaEsci, 5> tutteLeIconeEsci{IconaEsci::oggi, IconaEsci::cornice, IconaEsci::aperta,
+                                                           IconaEsci::linea, IconaEsci::piena};
+const char* testoIconaEsci(IconaEsci i);
+
+// The door and the arrow on a 16 × 16 grid scaled to the rectangle's width.
+void disegnaFormaUscita(QPainter& p, const QRectF& r, IconaEsci icona, const QColor& colore);
+
+class TastoEsci final : public TastoTondo {
+    Q_OBJECT
+public:
+    explicit TastoEsci(IconaEsci icona, bool acceso = false, QWidget* genitore = nullptr);
+};
+
+// Light or dark: a half disc in a ring; under the pointer the disc turns solid ink.
+class TastoAspetto final : public TastoTondo {
+    Q_OBJECT
+public:
+    explicit TastoAspetto(QWidget* genitore = nullptr);
+    // Whether the app is dark now, as the "aspetto" setting makes it.
+    static bool scuroOra();
+
+private:
+    void aggiornaTesti();
+};
+
+// Sounds on or off ("suoni.spenti"); turning them on plays a click.
+class TastoSuoni final : public TastoTondo {
+    Q_OBJECT
+public:
+    explicit TastoSuoni(QWidget* genitore = nullptr);
+    ~TastoSuoni() override;
+    static bool spenti();
+
+private:
+    void aggiornaTesti();
+    int osservatore_ = 0;
+};
+
+}  // namespace velto

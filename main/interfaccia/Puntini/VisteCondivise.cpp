@@ -1,0 +1,323 @@
+#include "interfaccia/Puntini/VisteCondivise.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+#include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/Carattere.h"
+#include "interfaccia/Puntini/Disposizioni.h"
+#include "interfaccia/Puntini/FigurePuntini.h"
+#include "interfaccia/Puntini/Pittogramma.h"
+#include "interfaccia/Puntini/Tasti.h"
+#include "motore/Puntini/TestiKit.h"
+
+namespace velto {
+
+namespace {
+
+constexpr double latoPallinoRiga = 15, latoPuntinoRiga = 7;
+
+// A plain clickable area drawn by a function.
+class Disegnato final : public QAbstractButton {
+public:
+    Disegnato(std::function<void(QPainter&, const QWidget*)> disegna, std::function<QSize()> misura, QWidget* genitore)
+        : QAbstractButton(genitore), disegna_(std::move(disegna)), misura_(std::move(misura)) {
+        setCursor(Qt::PointingHandCursor);
+    }
+    QSize sizeHint() const override { return misura_(); }
+    QSize minimumSizeHint() const override { return misura_(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        disegna_(p, this);
+    }
+
+private:
+    std::function<void(QPainter&, const QWidget*)> disegna_;
+    std::function<QSize()> misura_;
+};
+
+QColor conAlfa(QColor c, double a) {
+    c.setAlphaF(static_cast<float>(c.alphaF() * a));
+    return c;
+}
+
+class Puntino final : public QWidget {
+public:
+    Puntino(bool segnale, QWidget* genitore) : QWidget(genitore), segnale_(segnale) {
+        setFixedSize(int(latoPuntinoRiga), int(latoPuntinoRiga));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const Inchiostri k = inchiostriDi(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(qColore(segnale_ ? k.segnale : k.verde));
+        p.drawEllipse(QRectF(0, 0, latoPuntinoRiga, latoPuntinoRiga));
+    }
+
+private:
+    bool segnale_;
+};
+
+// Labels take the palette's colours at each paint through their own palette.
+class TestoTinto final : public QLabel {
+public:
+    TestoTinto(const QString& t, const QFont& f, std::function<Colore(const Inchiostri&)> colore, bool aCapo,
+               QWidget* genitore)
+        : QLabel(t, genitore), colore_(std::move(colore)) {
+        setFont(f);
+        setWordWrap(aCapo);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QPalette pal = palette();
+        pal.setColor(QPalette::WindowText, qColore(colore_(inchiostriDi(this))));
+        setPalette(pal);
+        QLabel::paintEvent(e);
+    }
+
+private:
+    std::function<Colore(const Inchiostri&)> colore_;
+};
+
+}  // namespace
+
+RigaPallino::RigaPallino(bool scelto, const QString& titolo, const QString& valore, std::function<void()> azione,
+                         std::optional<QColor> coloreValore, std::optional<double> larghezzaValore,
+                         std::function<void()> prova, QWidget* genitore)
+    : QWidget(genitore), scelto_(scelto) {
+    auto* l = new QHBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(10);
+    const QFont fTitolo = carattere(QStringLiteral("Medium"), 13.5);
+    auto* scelta = new Disegnato(
+        [this, titolo, fTitolo](QPainter& p, const QWidget* w) {
+            const Inchiostri k = inchiostriDi(w);
+            const double y = (w->height() - latoPallinoRiga) / 2;
+            p.setPen(Qt::NoPen);
+            p.setBrush(qColore(scelto_ ? k.inchiostro : k.vuoto));
+            p.drawEllipse(QRectF(0, y, latoPallinoRiga, latoPallinoRiga));
+            p.setFont(fTitolo);
+            p.setPen(conAlfa(qColore(k.inchiostro), scelto_ ? 1.0 : 0.55));
+            const QRectF r(latoPallinoRiga + 10, 0, w->width() - latoPallinoRiga - 10, w->height());
+            p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                       QFontMetricsF(fTitolo).elidedText(titolo, Qt::ElideRight, r.width()));
+        },
+        [titolo, fTitolo] {
+            return QSize(pixelDaPunti(latoPallinoRiga + 10 + QFontMetricsF(fTitolo).horizontalAdvance(titolo) + 8),
+                         pixelDaPunti(QFontMetricsF(fTitolo).height() + 10));
+        },
+        this);
+    scelta->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    scelta->setAccessibleName(titolo);
+    connect(scelta, &QAbstractButton::clicked, this, [azione] {
+        if (azione) azione();
+    });
+    l->addWidget(scelta, 1);
+    if (prova) {
+        prova_ = new TastoDiscreto(QStringLiteral("▶ Prova"), this);
+        prova_->setToolTip(QStringLiteral("Fa partire l'avviso adesso, per sentirlo e vederlo"));
+        connect(prova_, &QAbstractButton::clicked, this, [prova] { prova(); });
+        l->addWidget(prova_, 0, Qt::AlignVCenter);
+    }
+    QFont fValore = carattere(QStringLiteral("Semi"), 13);
+    auto* valoreTasto = new Disegnato(
+        [valore, fValore, coloreValore](QPainter& p, const QWidget* w) {
+            p.setFont(fValore);
+            p.setPen(coloreValore.value_or(qColore(inchiostriDi(w).grigio)));
+            disegnaCifreUguali(p, QPointF(w->width() - larghezzaCifreUguali(valore, fValore),
+                                          (w->height() + QFontMetricsF(fValore).ascent() -
+                                           QFontMetricsF(fValore).descent()) / 2),
+                               valore);
+        },
+        [valore, fValore, larghezzaValore] {
+            const double w = larghezzaValore.value_or(larghezzaCifreUguali(valore, fValore));
+            return QSize(pixelDaPunti(w), pixelDaPunti(QFontMetricsF(fValore).height() + 10));
+        },
+        this);
+    valoreTasto->setAccessibleName(valore);
+    connect(valoreTasto, &QAbstractButton::clicked, this, [azione] {
+        if (azione) azione();
+    });
+    l->addWidget(valoreTasto, 0, Qt::AlignVCenter);
+}
+
+void RigaPallino::impostaScelto(bool scelto) {
+    scelto_ = scelto;
+    for (QWidget* w : findChildren<QWidget*>()) w->update();
+}
+
+void RigaPallino::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::EnabledChange) {
+        auto* effetto = new QGraphicsOpacityEffect(this);
+        effetto->setOpacity(isEnabled() ? 1.0 : 0.6);
+        setGraphicsEffect(isEnabled() ? nullptr : effetto);
+    }
+    QWidget::changeEvent(e);
+}
+
+IconaVoce::IconaVoce(VoceIndice voce, bool scelta, double lato, QWidget* genitore)
+    : QWidget(genitore), voce_(voce), scelta_(scelta) {
+    setFixedSize(pixelDaPunti(lato + 4), pixelDaPunti(lato + 4));
+}
+
+void IconaVoce::impostaScelta(bool scelta) {
+    scelta_ = scelta;
+    update();
+}
+
+void IconaVoce::paintEvent(QPaintEvent*) {
+    const Schema s = schemaDi(this);
+    const Inchiostri k = Inchiostri::per(s);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = rect();
+    const double w = r.width(), h = r.height();
+    p.fillPath(rettangoloContinuo(r, raggioAngolo(w)),
+               scelta_ ? qColore(k.inchiostro) : conAlfa(qColore(k.inchiostro), s == Schema::scuro ? 0.14 : 0.09));
+    const double kk = voce_ == VoceIndice::generale ? 0.13 : 0.2;
+    const QRectF area = r.adjusted(kk * w, kk * h, -kk * w, -kk * h);
+    const Glifo g = glifoPerVoce(voce_, area);
+    const QColor c = scelta_ ? qColore(k.fondo) : qColore(k.inchiostro);
+    QPainterPath pieno = g.pieno;
+    pieno.setFillRule(Qt::OddEvenFill);
+    p.fillPath(pieno, c);
+    QPen penna(c, area.width() * 1.5 / 18, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin);
+    penna.setMiterLimit(10);
+    p.strokePath(g.tratto, penna);
+}
+
+FilaPuntini::FilaPuntini(double quota, int n, double diametro, Colore tinta, QWidget* genitore)
+    : QWidget(genitore), n_(std::max(n, 0)), diametro_(diametro), tinta_(tinta), mostrata_(quotaFilaPuntini(quota, n)) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    animazione_ = new QVariantAnimation(this);
+    animazione_->setDuration(400);
+    animazione_->setEasingCurve(QEasingCurve::OutCubic);
+    connect(animazione_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        mostrata_ = v.toDouble();
+        update();
+    });
+}
+
+void FilaPuntini::impostaQuota(double quota) {
+    animazione_->stop();
+    animazione_->setStartValue(mostrata_);
+    animazione_->setEndValue(quotaFilaPuntini(quota, n_));
+    animazione_->start();
+}
+
+void FilaPuntini::impostaTinta(Colore tinta) {
+    tinta_ = tinta;
+    update();
+}
+
+QSize FilaPuntini::sizeHint() const {
+    return {static_cast<int>(std::ceil(larghezzaFilaPuntini(n_, diametro_))), static_cast<int>(std::ceil(diametro_))};
+}
+
+void FilaPuntini::paintEvent(QPaintEvent*) {
+    const Inchiostri k = inchiostriDi(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < n_; ++i) {
+        const double t = std::clamp(mostrata_ * n_ - i, 0.0, 1.0);
+        p.setBrush(qColore(mescolaColori(tinta_, k.vuoto, t)));
+        p.drawEllipse(QRectF(i * passoFilaPuntini * diametro_, 0, diametro_, diametro_));
+    }
+}
+
+CifraCheConta::CifraCheConta(std::optional<std::int64_t> finale, double misura, QWidget* genitore)
+    : QWidget(genitore), finale_(finale), misura_(misura) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void CifraCheConta::impostaValore(double valore) {
+    valore_ = valore;
+    updateGeometry();
+    update();
+}
+
+void CifraCheConta::impostaFinale(std::optional<std::int64_t> finale) {
+    finale_ = finale;
+    updateGeometry();
+    update();
+}
+
+QString CifraCheConta::testo() const { return QString::fromStdString(testoCifraCheConta(valore_, finale_)); }
+
+QSize CifraCheConta::sizeHint() const {
+    const QFont f = carattere(QStringLiteral("Bold"), misura_);
+    return {pixelDaPunti(larghezzaCifreUguali(testo(), f)), pixelDaPunti(QFontMetricsF(f).height())};
+}
+
+void CifraCheConta::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(carattere(QStringLiteral("Bold"), misura_));
+    p.setPen(qColore(inchiostriDi(this).inchiostro));
+    disegnaCifreUguali(p, QPointF(0, QFontMetricsF(p.font()).ascent()), testo());
+}
+
+QWidget* intestazioneAlLavoro(const QString& titolo, QWidget* genitore) {
+    auto* w = new QWidget(genitore);
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(10);
+    l->addWidget(new TestoTinto(titolo, carattere(QStringLiteral("Semi"), 15),
+                                [](const Inchiostri& k) { return k.verde; }, false, w),
+                 0, Qt::AlignVCenter);
+    l->addWidget(new PuntiniAlLavoro(14, w), 0, Qt::AlignVCenter);
+    l->addStretch(1);
+    return w;
+}
+
+QWidget* rigaConPuntino(const QString& riga, const QString& prefisso, QWidget* genitore) {
+    auto* w = new QWidget(genitore);
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(9);
+    const QFont f = carattere(QStringLiteral("Medium"), 13);
+    auto* puntino = new Puntino(riga.startsWith(prefisso), w);
+    // The dot sits on the first line's middle.
+    auto* colonna = new QVBoxLayout;
+    colonna->setContentsMargins(0, int((QFontMetricsF(f).height() - latoPuntinoRiga) / 2), 0, 0);
+    colonna->addWidget(puntino);
+    colonna->addStretch(1);
+    l->addLayout(colonna);
+    l->addWidget(new TestoTinto(riga, f, [](const Inchiostri& k) { return k.inchiostro; }, true, w), 1);
+    return w;
+}
+
+QWidget* testoNienteDaFare(const QStringList& righe, const QString& prefisso, QWidget* genitore) {
+    auto* w = new QWidget(genitore);
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(6);
+    for (const QString& r : righe) l->addWidget(rigaConPuntino(r, prefisso, w));
+    if (righe.isEmpty())
+        l->addWidget(new TestoTinto(QStringLiteral("Niente da fare."), carattere(QStringLiteral("Medium"), 13),
+                                    [](const Inchiostri& k) { return k.grigio; }, false, w));
+    return w;
+}
+
+void animaConMolla(const std::function<void()>& cambia) {
+    if (cambia) cambia();
+}
+
+}  // namespace velto

@@ -1,0 +1,48 @@
+#pragma once
+// The pure rules behind the kit's small text and button views: how a formatted
+// size splits into number and unit, how a counting figure writes its value,
+// how a row of dots snaps a share, which key a button's title answers and
+// which colour and fill a button face takes.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace velto {
+
+// "12,3 MB" → ("12,3", "MB"); "1 byte di troppo" → ("1", "byte di troppo");
+// "123" → ("123", ""); "" → ("", ""). Only U+0020 separates.
+std::pair<std::string, std::string> separaNumeroEUnita(std::string_view testo);
+
+// The counting figure: "…" without a final count; otherwise the value (at
+// least 0) in the unit of the final count, with as many decimals as the
+// formatted final count shows, no grouping, decimal comma.
+std::string testoCifraCheConta(double valore, std::optional<std::int64_t> finale);
+
+// A share shown as n dots, snapped to whole dots (halves away from zero).
+double quotaFilaPuntini(double quota, int n);
+double larghezzaFilaPuntini(int n, double diametro);
+inline constexpr double passoFilaPuntini = 1.55;   // dot centre to dot centre, in diameters
+
+// Which keyboard key a button answers from its title alone.
+enum class RuoloConferma { nessuno, predefinito, annulla };
+RuoloConferma ruoloTastiConferma(std::string_view titolo);
+
+// The colour and fill of a button face in its states.
+enum class ColoreFaccia { tinta, coloreSopra, inchiostro };
+struct SceltaFaccia {
+    ColoreFaccia colore = ColoreFaccia::tinta;
+    bool pieno = false;
+    bool operator==(const SceltaFaccia&) const = default;
+};
+struct StatoFaccia {
+    bool pieno = false, sopra = false, premuto = false, tintaSoloSopra = false, lavora = false;
+    bool conColoreSopra = false;
+};
+SceltaFaccia sceltaFacciaTasto(const StatoFaccia& s);
+
+// The button style's opacity and scale: disabled buttons dim but still shrink.
+inline constexpr double scalaPremuto = 0.96, opacitaPremuto = 0.85, opacitaTastoSpento = 0.4;
+
+}  // namespace velto

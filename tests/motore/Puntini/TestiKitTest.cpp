@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "motore/Puntini/ScaleFigure.h"
+#include "motore/Puntini/TestiKit.h"
+
+namespace velto {
+namespace {
+
+TEST(SeparaNumeroEUnita, TagliaAlPrimoSpazio) {
+    using P = std::pair<std::string, std::string>;
+    const std::pair<const char*, P> casi[] = {
+        {"12,3 MB", {"12,3", "MB"}},          {"1 byte di troppo", {"1", "byte di troppo"}},
+        {"123", {"123", ""}},                  {"", {"", ""}},
+        {"   ", {"   ", ""}},                  {"  7  GB", {"7", "GB"}},
+        {"Zero KB", {"Zero", "KB"}},           {"5\u00a0GB", {"5\u00a0GB", ""}},   // only U+0020 separates
+    };
+    for (const auto& [testo, atteso] : casi) EXPECT_EQ(separaNumeroEUnita(testo), atteso) << testo;
+}
+
+TEST(ScriviGigabyte, TabellaDellaDidascalia) {
+    const std::pair<double, const char*> casi[] = {{1, "un gigabyte"},   {0.5, "0 GB"},    {12.7, "12 GB"},
+                                                   {999.9, "999 GB"},    {1000, "1 TB"},   {1500, "1,5 TB"},
+                                                   {1049, "1 TB"},       {1050, "1,1 TB"}, {2000, "2 TB"}};
+    for (auto [gb, atteso] : casi) EXPECT_EQ(scriviGigabyte(gb), atteso) << gb;
+}
+
+TEST(ScriviCifraDisco, StessaUnitaPerIlRiferimento) {
+    constexpr std::int64_t quasiTera = 994'662'584'320, quattroTera = 4'000'000'000'000;
+    EXPECT_EQ(scriviCifraDisco(245'000'000'000, quasiTera), "245");
+    EXPECT_EQ(scriviCifraDisco(499'500'000'000, quasiTera), "500") << "halves round away from zero";
+    EXPECT_EQ(scriviCifraDisco(quattroTera, quattroTera), "4");
+    EXPECT_EQ(scriviCifraDisco(1'250'000'000'000, quattroTera), "1,3");
+    EXPECT_EQ(scriviCifraDisco(940'000'000'000, quattroTera), "0,9");
+    EXPECT_EQ(unitaCifraDisco(quasiTera), "GB");
+    EXPECT_EQ(unitaCifraDisco(1'999'999'999'999), "GB");
+    EXPECT_EQ(unitaCifraDisco(2'000'000'000'000), "TB");
+}
+
+TEST(CifraCheConta, UnitaEDecimaliDelValoreFinale) {
+    EXPECT_EQ(testoCifraCheConta(10, std::nullopt), "…");
+    EXPECT_EQ(testoCifraCheConta(266, 532), "266");
+    EXPECT_EQ(testoCifraCheConta(750'000'000, 1'500'000'000), "0,8") << "1,5 GB has one decimal";
+    EXPECT_EQ(testoCifraCheConta(6'000'000, 12'300'000), "6,0");
+    EXPECT_EQ(testoCifraCheConta(-5, 900), "0");
+    EXPECT_EQ(testoCifraCheConta(std::numeric_limits<double>::quiet_NaN(), 900), "0");
+    EXPECT_EQ(testoCifraCheConta(3e12, 4'000'000'000'000), "3");
+}
+
+TEST(FilaPuntini, QuotaSulPuntinoIntero) {
+    EXPECT_DOUBLE_EQ(quotaFilaPuntini(0.34, 5), 0.4);
+    EXPECT_DOUBLE_EQ(quotaFilaPuntini(1.5, 5), 1.0);
+    EXPECT_DOUBLE_EQ(quotaFilaPuntini(0.49, 1), 0.0);
+    EXPECT_DOUBLE_EQ(quotaFilaPuntini(0.5, 1), 1.0);
+    EXPECT_DOUBLE_EQ(quotaFilaPuntini(std::nan(""), 5), 0.0);
+    EXPECT_DOUBLE_EQ(quotaFilaPuntini(0.5, 0), 0.0);
+    EXPECT_NEAR(larghezzaFilaPuntini(10, 6), 89.7, 1e-9);
+    EXPECT_DOUBLE_EQ(larghezzaFilaPuntini(0, 6), 0);
+}
+
+TEST(TastiConferma, IlTitoloDecideIlTasto) {
+    const std::pair<const char*, RuoloConferma> casi[] = {
+        {"Sì, togli per sempre", RuoloConferma::predefinito}, {"Sì, sposta", RuoloConferma::predefinito},
+        {"Sì procedi", RuoloConferma::predefinito},          {"sì, togli", RuoloConferma::nessuno},
+        {"Si, togli", RuoloConferma::nessuno},               {"Sìx", RuoloConferma::nessuno},
+        {"Sì", RuoloConferma::nessuno},                      {"Annulla", RuoloConferma::annulla},
+        {"Annulla tutto", RuoloConferma::nessuno},           {"", RuoloConferma::nessuno},
+    };
+    for (auto [titolo, ruolo] : casi) EXPECT_EQ(ruoloTastiConferma(titolo), ruolo) << titolo;
+}
+
+TEST(FacciaTasto, ColoreERiempimentoPerStato) {
+    using C = ColoreFaccia;
+    struct Caso {
+        StatoFaccia stato;
+        SceltaFaccia atteso;
+    };
+    const Caso casi[] = {
+        {{}, {C::tinta, false}},
+        {{.sopra = true}, {C::tinta, true}},
+        {{.sopra = true, .conColoreSopra = true}, {C::coloreSopra, true}},
+        {{.pieno = true}, {C::tinta, true}},
+        {{.tintaSoloSopra = true}, {C::inchiostro, false}},
+        {{.sopra = true, .tintaSoloSopra = true}, {C::tinta, false}},
+        {{.premuto = true, .tintaSoloSopra = true}, {C::tinta, true}},
+        {{.tintaSoloSopra = true, .lavora = true}, {C::tinta, true}},
+        {{.sopra = true, .lavora = true, .conColoreSopra = true}, {C::tinta, true}},
+    };
+    for (std::size_t i = 0; i < std::size(casi); ++i) EXPECT_EQ(sceltaFacciaTasto(casi[i].stato), casi[i].atteso) << i;
+}
+
+}  // namespace
+}  // namespace velto
