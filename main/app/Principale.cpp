@@ -16,7 +16,9 @@
 #include "app/Delegato.h"
 #include "app/FiltroArgomenti.h"
 #include "app/ModiFiglio.h"
+#include "interfaccia/FinestraGrande/FinestraGrande.h"
 #include "interfaccia/Puntini/EsecutoreQt.h"
+#include "motore/Antivirus/RegoleAggiornate.h"
 #include "interfaccia/Puntini/PianificatoreQt.h"
 #include "piattaforma/Argomenti.h"
 
@@ -92,6 +94,7 @@ int principale(int argc, char** argv) {
     installaEsecutoreQt();
     // The helper approval flow polls on this loop, not on threads of its own.
     installaPianificatoreQt();
+    FinestraGrande::aggiornaRegole = RegoleAggiornate::aggiornaTuttoInSfondo;
     Delegato delegato;
     if (const auto esci = delegato.avvia()) return *esci;
     return app.exec();

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <cmath>
 #include <mutex>
 
 #include "motore/Analisi/Momento.h"
@@ -45,6 +46,14 @@ std::string testoDi(const Json& v) {
     return v.get<std::string>();
 }
 
+// A date far outside the clock's range would overflow its conversion: such a
+// record is not one a child of ours wrote.
+Orologio::Istante dataDa(double secondiDal2001) {
+    if (!std::isfinite(secondiDal2001) || std::abs(secondiDal2001) > 1e11)
+        throw Json::out_of_range::create(406, "data fuori scala", nullptr);
+    return Momento{secondiDal2001}.istante();
+}
+
 RegolaTrovata regolaDa(const Json& coppia) {
     if (!coppia.is_array()) throw Json::type_error::create(302, "regola", &coppia);
     RegolaTrovata r;
@@ -58,7 +67,7 @@ EsitoAntivirus decodifica(const Json& j) {
     if (!j.is_object()) throw Json::type_error::create(302, "non è un oggetto", &j);
     EsitoAntivirus e;
     e.modo = modoOVeloce(testo(j, "modo"));
-    e.data = Momento{reale(j, "data")}.istante();
+    e.data = dataDa(reale(j, "data"));
     e.durata = reale(j, "durata");
     e.file = intero(j, "file");
     e.byte = intero(j, "byte");

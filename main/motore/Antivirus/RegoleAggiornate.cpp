@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 #include <system_error>
+#include <thread>
 
 #include "motore/Antivirus/Impronte.h"
 #include "motore/Antivirus/LimitiAntivirus.h"
@@ -137,9 +138,10 @@ void installa(const std::string& testo) {
     if (ec) throw Errore("regole non messe al loro posto (" + ec.message() + ")");
 }
 
+// Never destroyed: a run in the background may outlive the exit's destructors.
 std::mutex& unAggiornamentoAllaVolta() {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 
 }  // namespace
@@ -208,6 +210,10 @@ std::vector<std::string> aggiornaTutto() {
         scriviNelRegistroAntivirus(insieme);
     }
     return righe;
+}
+
+void aggiornaTuttoInSfondo() {
+    std::thread([] { aggiornaTutto(); }).detach();
 }
 
 bool verificaRegoleInFiglio(const std::string& percorso) {

@@ -14,6 +14,9 @@ namespace velto::RegoleAggiornate {
 // Blocking (network and a child process); one run at a time in the process,
 // a second caller waits for the first. Never throws.
 std::vector<std::string> aggiornaTutto();
+// The daily run that the main window starts: aggiornaTutto on a thread of its
+// own, its lines discarded (they are in the state file and the log).
+void aggiornaTuttoInSfondo();
 // The Elastic line, or an Errore; the state changes in place only on success.
 std::string aggiornaElastic(Stato& stato);
 

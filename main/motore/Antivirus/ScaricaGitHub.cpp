@@ -19,9 +19,11 @@ Rete::Rete()
 
 namespace {
 
+// Never destroyed: an update in the background may outlive the exit's destructors.
 Sostituibile<const Rete>& reti() {
-    static Sostituibile<const Rete> s([]() -> std::shared_ptr<const Rete> { return std::make_shared<Rete>(); });
-    return s;
+    static auto* s =
+        new Sostituibile<const Rete>([]() -> std::shared_ptr<const Rete> { return std::make_shared<Rete>(); });
+    return *s;
 }
 
 void avviaCurl() {

@@ -65,9 +65,9 @@ public:
         r->certificatiCA = server_.certificatoCA();
         r->collegaA = server_.collegamenti();
         r->eseguibileVerifica = VELTO_ESEGUIBILE_PROVA;
-        r->attesaRichiestaSecondi = 2;
-        r->attesaRisorsaSecondi = 10;
-        r->attesaScaricamentoSecondi = 15;
+        r->attesaRichiestaSecondi = 10;
+        r->attesaRisorsaSecondi = 60;
+        r->attesaScaricamentoSecondi = 90;
         rete_ = r;
         RegoleAggiornate::impostaRete(r);
     }

@@ -75,6 +75,9 @@ TEST(ProtocolloScansione, UnRisultatoMalFattoNonDaNulla) {
     tipo["byte"] = 1.5;
     rotti.push_back(tipo);
     tipo = buono;
+    tipo["data"] = 1e300;   // would overflow the clock
+    rotti.push_back(tipo);
+    tipo = buono;
     tipo["trovati"][0].erase("byte");
     rotti.push_back(tipo);
     tipo = buono;
