@@ -189,6 +189,10 @@ TEST(ControllaArchivi, EicarNelloZipDentroLoZipNellaSabbiera) {
     const std::string interno = zipDiProva({{"leggimi.txt", "ciao"}, {"eicar.com", prova::eicar()}});
     scriviFile(l.casa() / "Downloads/esterno.zip", zipDiProva({{"interno.zip", interno}}));
     scriviFile(l.casa() / "Downloads/cifrato.zip", zipDiProva({{"segreto.txt", "x"}}, "parola"));
+    scriviFile(l.casa() / "Desktop/finto.zip", "solo testo\n");
+    std::vector<VoceDiProva> tante;
+    for (int i = 0; i < 6000; ++i) tante.push_back({"f" + std::to_string(i), "x"});
+    scriviFile(l.casa() / "Downloads/tante/molte.zip", zipDiProva(tante));
     int tubo[2];
     ASSERT_EQ(pipe2(tubo, O_CLOEXEC), 0);
     const int stato = prova::inFiglio([&] {
@@ -211,7 +215,7 @@ TEST(ControllaArchivi, EicarNelloZipDentroLoZipNellaSabbiera) {
     ASSERT_EQ(stato, 0) << letto;
 
     const auto a_capo = letto.find('\n');
-    EXPECT_EQ(letto.substr(0, a_capo), "P\t0\t0\tGuardo dentro 2 archivi");
+    EXPECT_EQ(letto.substr(0, a_capo), "P\t0\t0\tGuardo dentro 4 archivi");
     const auto letta = ScansioneFiglia::leggiRiga(letto.substr(a_capo + 1, letto.size() - a_capo - 2));
     ASSERT_TRUE(std::holds_alternative<EsitoAntivirus>(letta)) << letto;
     const auto& e = std::get<EsitoAntivirus>(letta);
@@ -226,8 +230,9 @@ TEST(ControllaArchivi, EicarNelloZipDentroLoZipNellaSabbiera) {
     EXPECT_EQ(r.identita(), "Archivi|Dentro gli archivi scaricati");
     EXPECT_EQ(r.livello, ControlloMac::Livello::problema);
     EXPECT_EQ(r.valore, "1 con malware");
-    EXPECT_EQ(r.dettagli, (std::vector<std::string>{"2 archivi, 4 file guardati dentro, in memoria",
-                                                     "Con file cifrati (non leggibili): cifrato.zip"}));
+    EXPECT_EQ(r.dettagli, (std::vector<std::string>{"4 archivi, 5005 file guardati dentro, in memoria",
+                                                     "Con file cifrati (non leggibili): cifrato.zip",
+                                                     "1 guardati solo in parte (troppo grandi)", "1 non leggibili"}));
 }
 
 }  // namespace

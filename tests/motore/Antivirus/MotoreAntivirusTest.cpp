@@ -125,6 +125,21 @@ TEST(MotoreAntivirus, UnFileRottoCostaSoloLeSueRegole) {
     }
 }
 
+TEST(MotoreAntivirus, PulisceSoloLeVecchieCacheDelleRegole) {
+    RisorseDiProva r;
+    scriviPacchetto(r.risorse() / "XProtect.bundle", regoleApple, "", "1");
+    const fs::path cache = luoghi().cacheApp();
+    scriviFile(cache / "regole-vecchie.bin", "x");
+    scriviFile(cache / "regole-cartella/dentro", "x");
+    scriviFile(cache / "altro.bin", "x");
+    ASSERT_TRUE(MotoreAntivirus::crea(false));
+    EXPECT_TRUE(fs::exists(cache / "regole-vecchie.bin"));
+    ASSERT_TRUE(MotoreAntivirus::crea(true));
+    EXPECT_FALSE(fs::exists(cache / "regole-vecchie.bin"));
+    EXPECT_FALSE(fs::exists(cache / "regole-cartella"));
+    EXPECT_TRUE(fs::exists(cache / "altro.bin"));
+}
+
 TEST(MotoreAntivirus, LaDescrizioneDaiMetadati) {
     RisorseDiProva r;
     scriviPacchetto(r.risorse() / "XProtect.bundle", R"(
