@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <poll.h>
@@ -115,7 +116,11 @@ void ServerHttpsDiProva::servi() {
     for (;;) {
         pollfd p[2] = {{ascolto_, POLLIN, 0}, {fermo_[0], POLLIN, 0}};
         if (poll(p, 2, -1) < 0) continue;
-        if (p[1].revents) return;
+        if (p[1].revents) {
+            // OpenSSL's random generators of this thread go with it.
+            OPENSSL_thread_stop();
+            return;
+        }
         const int c = accept4(ascolto_, nullptr, nullptr, SOCK_CLOEXEC);
         if (c < 0) continue;
         SSL* ssl = SSL_new(static_cast<SSL_CTX*>(contesto_));

@@ -59,12 +59,18 @@ TEST(ScaricaDaGitHub, StatoLimiteEFallimenti) {
     EXPECT_EQ(errore("https://" + hostApi + "/enorme"), "risposta troppo grande");
     EXPECT_EQ(errore("https://" + hostApi + "/vuoto"), "corpo: ");
     EXPECT_EQ(errore("https://" + hostApi + "/manca"), "GitHub ha risposto 404");
-    g.cambiaRete([](Rete& r) { r.attesaRichiestaSecondi = 1; });
-    EXPECT_EQ(errore("https://" + hostApi + "/muto"), "nessuna risposta");
 
     // A server whose certificate the system does not trust.
     g.cambiaRete([](Rete& r) { r.certificatiCA = "/etc/ssl/certs/ca-certificates.crt"; });
     EXPECT_EQ(errore("https://" + hostApi + "/giusto"), "connessione sicura non riuscita");
+
+    // A server that answers nothing (the stand-in then waits for the client to
+    // give up, so this comes last).
+    g.cambiaRete([&g](Rete& r) {
+        r.certificatiCA = g.server().certificatoCA();
+        r.attesaRichiestaSecondi = 1;
+    });
+    EXPECT_EQ(errore("https://" + hostApi + "/muto"), "nessuna risposta");
 }
 
 TEST(AlberoGit, SoloUnaListaDiOggetti) {
