@@ -10,8 +10,10 @@
 #include "app/Delegato.h"
 #include "app/FiltroArgomenti.h"
 #include "app/ModiFiglio.h"
+#include "interfaccia/FinestraGrande/FinestraGrande.h"
 #include "interfaccia/Puntini/EsecutoreQt.h"
 #include "interfaccia/Controlli/Controlli.h"
+#include "motore/Antivirus/RegoleAggiornate.h"
 #include "interfaccia/Puntini/PianificatoreQt.h"
 #include "interfaccia/Suoni/SuoniQt.h"
 #include "piattaforma/Argomenti.h"
@@ -48,6 +50,7 @@ int principale(int argc, char** argv) {
     // The interface sounds, and the click that follows every press in Velto's windows.
     installaSuoniQt();
     ascoltaClic();
+    FinestraGrande::aggiornaRegole = RegoleAggiornate::aggiornaTuttoInSfondo;
     Delegato delegato;
     if (const auto esci = delegato.avvia()) return *esci;
     return app.exec();

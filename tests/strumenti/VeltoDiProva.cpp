@@ -2,8 +2,10 @@
 // the fixture folder. The variable is read before the entry removes every
 // VELTO_ variable, exactly as the product would.
 #include <cstdlib>
+#include <memory>
 
 #include "app/Principale.h"
+#include "motore/Antivirus/ScaricaGitHub.h"
 #include "piattaforma/Luoghi.h"
 
 int main(int argc, char** argv) {
@@ -11,5 +13,9 @@ int main(int argc, char** argv) {
     if (const char* r = std::getenv("VELTO_PROVA_RADICE"); r && *r == '/') l.radice = r;
     if (const char* r = std::getenv("VELTO_PROVA_RISORSE"); r && *r == '/') l.risorse = r;
     velto::impostaLuoghi(std::move(l));
+    // A window opened by a test starts the daily rules update: it must reach no host.
+    auto senzaRete = std::make_shared<velto::RegoleAggiornate::Rete>();
+    senzaRete->hostPermessi.clear();
+    velto::RegoleAggiornate::impostaRete(senzaRete);
     return velto::principale(argc, argv);
 }

@@ -1,0 +1,41 @@
+#include "interfaccia/Antivirus/AggiornaRegoleOra.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QPointer>
+
+#include <thread>
+
+#include "motore/Antivirus/RegoleAggiornate.h"
+
+namespace velto {
+
+AggiornaRegoleOra& AggiornaRegoleOra::condiviso() {
+    static auto* a = new AggiornaRegoleOra;
+    return *a;
+}
+
+void AggiornaRegoleOra::avvia() {
+    if (lavora_) return;
+    lavora_ = true;
+    emit lavoraCambiato();
+    QPointer<AggiornaRegoleOra> io(this);
+    std::thread([io] {
+        QStringList righe;
+        for (const std::string& r : RegoleAggiornate::aggiornaTutto()) righe << QString::fromStdString(r);
+        QMetaObject::invokeMethod(qApp, [io, righe] {
+            if (io) io->finito(righe);
+        }, Qt::QueuedConnection);
+    }).detach();
+}
+
+void AggiornaRegoleOra::finito(const QStringList& righe) {
+    if (righe != ultime_) {
+        ultime_ = righe;
+        emit ultimeCambiate();
+    }
+    lavora_ = false;
+    emit lavoraCambiato();
+}
+
+}  // namespace velto

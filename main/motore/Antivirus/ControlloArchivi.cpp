@@ -1,0 +1,145 @@
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <system_error>
+
+#include "motore/Analisi/AlberoFts.h"
+#include "motore/Analisi/StrumentiFile.h"
+#include "motore/Antivirus/Archivi.h"
+#include "motore/Antivirus/InizioFile.h"
+#include "motore/Antivirus/LimitiAntivirus.h"
+#include "motore/Antivirus/MotoreAntivirus.h"
+#include "motore/Antivirus/ProtocolloScansione.h"
+#include "piattaforma/Luoghi.h"
+#include "piattaforma/Orologio.h"
+#include "piattaforma/Sabbiera.h"
+
+namespace velto {
+namespace fs = std::filesystem;
+using namespace limitiAntivirus;
+
+namespace {
+
+bool eArchivio(const std::string& nome) {
+    static const std::vector<std::string> estensioni{"zip", "jar", "7z",  "rar",  "tar", "tgz", "gz",  "bz2",
+                                                     "xz",  "tbz", "tbz2", "txz", "cpio", "xar", "pkg"};
+    const std::string e = estensioneMinuscola(nome);
+    return !e.empty() && std::find(estensioni.begin(), estensioni.end(), e) != estensioni.end();
+}
+
+std::vector<std::string> postiPredefiniti() {
+    const Luoghi& l = luoghi();
+    return {(l.casa / "Downloads").string(),
+            (l.casa / "Library/Containers/com.apple.mail/Data/Library/Mail Downloads").string(),
+            l.diSistema("/Users/Shared").string(), l.diSistema("/private/tmp").string()};
+}
+
+// Whole seconds of the entry's own modification time, from the walk's lstat.
+double secondiModifica(const FTSENT* e) { return static_cast<double>(e->fts_statp->st_mtime); }
+
+void cercaNelPosto(const std::string& posto, std::optional<double> limiteSecondi, std::vector<std::string>& archivi) {
+    AlberoFts albero(posto);
+    while (FTSENT* e = albero.prossimo()) {
+        if (e->fts_info == FTS_D) {
+            if (e->fts_level > 0 && archivi.size() >= sogliaArchiviTrovati) albero.salta(e);
+            continue;
+        }
+        if (e->fts_info != FTS_F || !eArchivio(e->fts_name)) continue;
+        if (limiteSecondi && secondiModifica(e) < *limiteSecondi) continue;
+        archivi.emplace_back(e->fts_path);
+    }
+}
+
+struct Conteggi {
+    int aperti = 0;
+    int voci = 0;
+    std::vector<std::string> cifrati;
+    int parziali = 0;
+    int illeggibili = 0;
+};
+
+ControlloMac rigaArchivi(const Conteggi& c, std::size_t conTrovati) {
+    ControlloMac r;
+    r.gruppo = "Archivi";
+    r.titolo = "Dentro gli archivi scaricati";
+    r.livello = conTrovati > 0        ? ControlloMac::Livello::problema
+                : !c.cifrati.empty() ? ControlloMac::Livello::info
+                                      : ControlloMac::Livello::ok;
+    r.valore = conTrovati > 0 ? std::to_string(conTrovati) + " con malware" : std::to_string(c.aperti) + " controllati";
+    r.spiegazione = "Zip, 7z, rar, tar e pacchetti in Download, negli allegati di Mail e sulla Scrivania, "
+                    "guardati dentro senza estrarli.";
+    r.dettagli.push_back(std::to_string(c.aperti) + " archivi, " + std::to_string(c.voci) +
+                         " file guardati dentro, in memoria");
+    if (!c.cifrati.empty()) {
+        std::string nomi;
+        for (std::size_t i = 0; i < c.cifrati.size() && i < massimoNomiCifrati; ++i)
+            nomi += (i ? ", " : "") + c.cifrati[i];
+        r.dettagli.push_back("Con file cifrati (non leggibili): " + nomi);
+    }
+    if (c.parziali > 0) r.dettagli.push_back(std::to_string(c.parziali) + " guardati solo in parte (troppo grandi)");
+    if (c.illeggibili > 0) r.dettagli.push_back(std::to_string(c.illeggibili) + " non leggibili");
+    return r;
+}
+
+TrovatoAntivirus trovatoDellArchivio(const std::string& percorso, const EsameArchivio& esame) {
+    TrovatoAntivirus t;
+    t.percorso = percorso;
+    std::error_code ec;
+    const auto stato = fs::symlink_status(percorso, ec);
+    t.byte = !ec && fs::is_regular_file(stato) ? static_cast<std::int64_t>(fs::file_size(percorso, ec)) : 0;
+    if (ec) t.byte = 0;
+    for (const auto& voce : esame.trovati)
+        for (const auto& regola : voce.regole)
+            t.regole.push_back({regola.nome, (regola.descrizione.empty() ? regola.nome : regola.descrizione) +
+                                                 " · dentro l'archivio: " + voce.dentro});
+    return t;
+}
+
+}  // namespace
+
+std::vector<std::string> archiviDaGuardare(ModoAntivirus modo, const std::optional<std::vector<std::string>>& cartelle) {
+    std::optional<double> limite;
+    if (modo == ModoAntivirus::arrivi) limite = secondiDal1970(orologio().adesso()) - etaMassimaArriviSecondi;
+    std::vector<std::string> archivi;
+    for (const std::string& posto : cartelle.value_or(postiPredefiniti())) cercaNelPosto(posto, limite, archivi);
+    if (!cartelle) {
+        const fs::path scrivania = luoghi().casa / "Desktop";
+        for (const std::string& nome : elencaCartella(scrivania.string()))
+            if (eArchivio(nome)) archivi.push_back((scrivania / nome).string());
+    }
+    return archivi;
+}
+
+ControlloArchivi controllaArchivi(ModoAntivirus modo, const std::optional<std::vector<std::string>>& cartelle,
+                                  const std::function<void(std::string_view)>& scriviRiga) {
+    ControlloArchivi esito;
+    const std::vector<std::string> archivi = archiviDaGuardare(modo, cartelle);
+    if (archivi.empty()) return esito;
+    const auto motore = MotoreAntivirus::crea(false);
+    if (!motore) return esito;
+    scriviRiga(ScansioneFiglia::rigaAvanzamento(
+        "Guardo dentro " + (archivi.size() == 1 ? std::string("un archivio") : std::to_string(archivi.size()) + " archivi"),
+        0, 0));
+    const std::vector<FileAperto> aperti = apriPrimaDellaSabbiera(archivi);
+    if (aperti.empty()) return esito;
+    if (!entraNellaSabbiera()) {
+        for (const FileAperto& f : aperti) chiudiDescrittore(f.descrittore);
+        return esito;
+    }
+    Conteggi conteggi;
+    conteggi.aperti = static_cast<int>(aperti.size());
+    for (const FileAperto& f : aperti) {
+        const EsameArchivio esame = esaminaArchivioDalDescrittore(f.descrittore, *motore);
+        chiudiDescrittore(f.descrittore);
+        conteggi.voci += esame.voci;
+        if (esame.cifrati > 0) conteggi.cifrati.push_back(fs::path(f.percorso).filename().string());
+        if (esame.parziale) ++conteggi.parziali;
+        if (esame.errore && esame.voci == 0) ++conteggi.illeggibili;
+        if (!esame.trovati.empty()) esito.trovati.push_back(trovatoDellArchivio(f.percorso, esame));
+    }
+    esito.riga = rigaArchivi(conteggi, esito.trovati.size());
+    return esito;
+}
+
+}  // namespace velto

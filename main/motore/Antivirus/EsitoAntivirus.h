@@ -1,0 +1,67 @@
+#pragma once
+// What one scan produces: the files in which rules matched, the rows of the
+// Mac checks and the counts of the file phase.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "motore/Antivirus/ModoAntivirus.h"
+#include "piattaforma/Orologio.h"
+
+namespace velto {
+
+// One matching rule: its identifier without namespace and its description
+// (empty when the rule has none).
+struct RegolaTrovata {
+    std::string nome;
+    std::string descrizione;
+    bool operator==(const RegolaTrovata&) const = default;
+};
+
+// A file in which rules matched; its path is its identity.
+struct TrovatoAntivirus {
+    std::string percorso;
+    std::vector<RegolaTrovata> regole;
+    std::int64_t byte = 0;
+    bool operator==(const TrovatoAntivirus&) const = default;
+};
+
+// One row of a Mac check; its identity is gruppo + "|" + titolo.
+struct ControlloMac {
+    enum class Livello { ok = 0, info = 1, attenzione = 2, problema = 3 };
+    std::string gruppo;
+    std::string titolo;
+    Livello livello = Livello::ok;
+    std::string valore;
+    std::string spiegazione;
+    std::vector<std::string> dettagli;
+    std::string identita() const { return gruppo + "|" + titolo; }
+    bool operator==(const ControlloMac&) const = default;
+};
+// Nothing outside 0…3.
+std::optional<ControlloMac::Livello> livelloDaIntero(std::int64_t valore);
+
+struct FileLento {
+    std::string percorso;
+    double secondi = 0;
+    bool operator==(const FileLento&) const = default;
+};
+
+struct EsitoAntivirus {
+    ModoAntivirus modo = ModoAntivirus::veloce;
+    Orologio::Istante data{};
+    double durata = 0;
+    std::int64_t file = 0;
+    std::int64_t byte = 0;
+    std::int64_t saltati = 0;
+    std::vector<TrovatoAntivirus> trovati;
+    std::string versioneRegole = "?";
+    std::int64_t numeroRegole = 0;
+    bool fermata = false;
+    std::vector<FileLento> lenti;
+    std::vector<ControlloMac> controlli;
+    bool operator==(const EsitoAntivirus&) const = default;
+};
+
+}  // namespace velto

@@ -1,0 +1,31 @@
+#include "motore/Antivirus/Impronte.h"
+
+#include <openssl/evp.h>
+
+#include <memory>
+
+#include "motore/Antivirus/CifreEsadecimali.h"
+
+namespace velto {
+namespace {
+
+std::string digest(const EVP_MD* md, std::initializer_list<std::string_view> parti) {
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    unsigned char uscita[EVP_MAX_MD_SIZE];
+    unsigned int lunghezza = 0;
+    if (!ctx || EVP_DigestInit_ex(ctx.get(), md, nullptr) != 1) return {};
+    for (std::string_view p : parti) EVP_DigestUpdate(ctx.get(), p.data(), p.size());
+    if (EVP_DigestFinal_ex(ctx.get(), uscita, &lunghezza) != 1) return {};
+    return esadecimale({uscita, lunghezza});
+}
+
+}  // namespace
+
+std::string sha256Esadecimale(std::string_view byte) { return digest(EVP_sha256(), {byte}); }
+
+std::string improntaBlobGit(std::string_view byte) {
+    const std::string testata = "blob " + std::to_string(byte.size());
+    return digest(EVP_sha1(), {testata, std::string_view("\0", 1), byte});
+}
+
+}  // namespace velto

@@ -1,0 +1,20 @@
+#pragma once
+// How a file or a buffer begins decides what is worth scanning: programs
+// (Mach-O and scripts) and archives.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace velto {
+
+// Opens the file (following links); false when it does not open or holds fewer than 2 bytes.
+bool fileIniziaComeProgramma(const std::string& percorso);
+bool iniziaComeProgramma(std::span<const std::uint8_t> byte);
+bool iniziaComeArchivio(std::span<const std::uint8_t> byte);
+// The lower-cased extension names a rule file ("yar", "yara", "yr", "yarc", "rules").
+bool haEstensioneRegole(const std::string& percorso);
+// The path's extension after its last dot, lower-cased; empty when none.
+std::string estensioneMinuscola(const std::string& percorso);
+
+}  // namespace velto

@@ -1,0 +1,34 @@
+#pragma once
+// The numbers of the antivirus engine, the archive walk and the rules updater,
+// in one place, each with its unit in the name.
+#include <cstddef>
+#include <cstdint>
+
+namespace velto::limitiAntivirus {
+
+// The YARA engine.
+inline constexpr int attesaScansioneSecondi = 20;
+
+// The archive walk: per archive, shared with the archives nested in it.
+inline constexpr int massimoVociArchivio = 5000;
+inline constexpr std::size_t massimoByteVoce = 64u << 20;                // 67,108,864
+inline constexpr std::int64_t massimoByteArchivio = 512ll << 20;         // 536,870,912
+inline constexpr std::size_t bloccoLetturaByte = 64u << 10;              // 65,536
+inline constexpr std::size_t sogliaArchiviTrovati = 2000;
+inline constexpr double etaMassimaArriviSecondi = 2'592'000;             // 30 days
+inline constexpr std::size_t massimoNomiCifrati = 12;
+
+// The rules updater.
+inline constexpr std::size_t massimoByteRisposteApi = 8'388'608;
+inline constexpr std::size_t massimoByteFileRegola = 1'048'576;
+inline constexpr std::size_t massimoByteListaEstensioni = 41'943'040;
+inline constexpr std::size_t massimoByteRegoleUnite = 4'194'303;
+inline constexpr std::size_t minimoFileRegoleMacOS = 10;
+inline constexpr std::size_t minimoEstensioniGravi = 50;
+inline constexpr std::size_t massimoCaratteriNomeEstensione = 120;
+inline constexpr long attesaRichiestaSecondi = 20;     // no byte for this long ends a request
+inline constexpr long attesaRisorsaSecondi = 120;      // a whole request
+inline constexpr long attesaScaricamentoSecondi = 150; // the caller's own wait
+inline constexpr int massimoRinvii = 5;                 // redirects followed, each one checked
+
+}  // namespace velto::limitiAntivirus

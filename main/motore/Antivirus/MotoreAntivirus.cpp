@@ -1,0 +1,213 @@
+#include "motore/Antivirus/MotoreAntivirus.h"
+
+#include <yara.h>
+
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "motore/Analisi/StrumentiFile.h"
+#include "motore/Antivirus/CartellaRegole.h"
+#include "motore/Antivirus/Impronte.h"
+#include "motore/Antivirus/InizioFile.h"
+#include "motore/Antivirus/LimitiAntivirus.h"
+#include "piattaforma/Impostazioni.h"
+#include "piattaforma/Luoghi.h"
+#include "piattaforma/Testo.h"
+
+namespace velto {
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Sorgente {
+    fs::path file;
+    const char* spazio;
+};
+
+std::optional<std::string> leggiTutto(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return std::nullopt;
+    std::ifstream f(file, std::ios::binary);
+    if (!f) return std::nullopt;
+    std::ostringstream testo;
+    testo << f.rdbuf();
+    if (f.bad()) return std::nullopt;
+    return testo.str();
+}
+
+bool leggibile(const fs::path& file) {
+    std::error_code ec;
+    return fs::is_regular_file(file, ec) && std::ifstream(file, std::ios::binary).good();
+}
+
+std::string versioneDelPacchetto(const fs::path& pacchetto) {
+    const auto plist = leggiPlist(pacchetto / "Contents/Info.plist");
+    if (!plist) return "?";
+    const auto* info = std::get_if<MappaImpostazioni>(&plist->valore);
+    if (!info) return "?";
+    const auto it = info->find("CFBundleShortVersionString");
+    if (it == info->end()) return "?";
+    const auto* testo = std::get_if<std::string>(&it->second.valore);
+    return testo ? *testo : "?";
+}
+
+void cancellaCacheVecchie() {
+    const fs::path cache = luoghi().cacheApp();
+    for (const std::string& nome : elencaCartella(cache.string())) {
+        if (nome.rfind("regole-", 0) != 0) continue;
+        std::error_code ec;
+        fs::remove_all(cache / nome, ec);
+    }
+}
+
+struct Compilatore {
+    YR_COMPILER* c = nullptr;
+    Compilatore() {
+        if (yr_compiler_create(&c) != ERROR_SUCCESS) c = nullptr;
+        // Rule text comes from outside: an "include" must never reach another file.
+        if (c) yr_compiler_set_include_callback(c, nullptr, nullptr, nullptr);
+    }
+    ~Compilatore() {
+        if (c) yr_compiler_destroy(c);
+    }
+    Compilatore(const Compilatore&) = delete;
+    Compilatore& operator=(const Compilatore&) = delete;
+
+    YR_RULES* regole() {
+        YR_RULES* r = nullptr;
+        return yr_compiler_get_rules(c, &r) == ERROR_SUCCESS ? r : nullptr;
+    }
+};
+
+std::array<Sorgente, 2> sorgentiApple(const fs::path& pacchetto) {
+    const fs::path risorse = pacchetto / "Contents/Resources";
+    return {{{risorse / "XProtect.yara", "apple"}, {risorse / "XPScripts.yr", "copioni"}}};
+}
+
+// The two Apple files alone: both must read and compile.
+YR_RULES* compilaSoloApple(const fs::path& pacchetto) {
+    Compilatore comp;
+    if (!comp.c) return nullptr;
+    for (const Sorgente& s : sorgentiApple(pacchetto)) {
+        const auto testo = leggiTestoUtf8(s.file);
+        if (!testo || yr_compiler_add_string(comp.c, testo->c_str(), s.spazio) != 0) return nullptr;
+    }
+    return comp.regole();
+}
+
+YR_RULES* compilaRegole(const fs::path& pacchetto) {
+    std::vector<Sorgente> sorgenti;
+    for (const Sorgente& s : sorgentiApple(pacchetto)) sorgenti.push_back(s);
+    if (const auto elastic = percorsoRegoleElastic()) sorgenti.push_back({*elastic, "elastic"});
+
+    Compilatore comp;
+    if (!comp.c) return nullptr;
+    for (const Sorgente& s : sorgenti) {
+        const auto testo = leggiTestoUtf8(s.file);
+        if (!testo) continue;
+        if (yr_compiler_add_string(comp.c, testo->c_str(), s.spazio) != 0) {
+            // A broken Elastic file costs the Elastic rules only.
+            if (std::strcmp(s.spazio, "elastic") == 0) return compilaSoloApple(pacchetto);
+            return nullptr;
+        }
+    }
+    return comp.regole();
+}
+
+int raccogliCorrispondenza(YR_SCAN_CONTEXT*, int messaggio, void* dati, void* raccolta) {
+    if (messaggio != CALLBACK_MSG_RULE_MATCHING) return CALLBACK_CONTINUE;
+    const auto* regola = static_cast<const YR_RULE*>(dati);
+    std::string descrizione;
+    const YR_META* meta;
+    yr_rule_metas_foreach(regola, meta) {
+        if (!meta->identifier || meta->type != META_TYPE_STRING || !meta->string) continue;
+        if (std::strcmp(meta->identifier, "description") == 0)
+            descrizione = meta->string;
+        else if (std::strcmp(meta->identifier, "threat_name") == 0 && descrizione.empty())
+            descrizione = meta->string;
+    }
+    static_cast<std::vector<RegolaTrovata>*>(raccolta)->push_back({regola->identifier, descrizione});
+    return CALLBACK_CONTINUE;
+}
+
+}  // namespace
+
+std::optional<std::string> leggiTestoUtf8(const fs::path& file) {
+    auto testo = leggiTutto(file);
+    if (!testo || !eUtf8Valido(*testo)) return std::nullopt;
+    return testo;
+}
+
+std::optional<fs::path> pacchettoRegole() {
+    const std::array<fs::path, 3> posti{luoghi().diSistema("/var/protected/xprotect/XProtect.bundle"),
+                                        luoghi().diSistema("/Library/Apple/System/Library/CoreServices/XProtect.bundle"),
+                                        luoghi().risorse / "XProtect.bundle"};
+    for (const fs::path& p : posti)
+        if (leggibile(p / "Contents/Resources/XProtect.yara")) return p;
+    return std::nullopt;
+}
+
+std::optional<fs::path> percorsoRegoleScaricate() {
+    const auto registrata = RegoleAggiornate::leggiStato().sha256Elastic;
+    if (!registrata) return std::nullopt;
+    const fs::path file = RegoleAggiornate::fileElastic();
+    const auto byte = leggiTutto(file);
+    if (!byte || sha256Esadecimale(*byte) != *registrata) return std::nullopt;
+    return file;
+}
+
+std::optional<fs::path> percorsoRegoleElastic() {
+    if (auto scaricate = percorsoRegoleScaricate()) return scaricate;
+    const fs::path nostre = luoghi().risorse / "elastic-macos.yar";
+    if (leggibile(nostre)) return nostre;
+    return std::nullopt;
+}
+
+std::unique_ptr<MotoreAntivirus> MotoreAntivirus::crea(bool pulisci) {
+    const auto pacchetto = pacchettoRegole();
+    if (!pacchetto) return nullptr;
+    std::unique_ptr<MotoreAntivirus> m(new MotoreAntivirus);
+    m->versione_ = versioneDelPacchetto(*pacchetto);
+    if (yr_initialize() != ERROR_SUCCESS) return nullptr;
+    if (pulisci) cancellaCacheVecchie();
+    m->regole_ = compilaRegole(*pacchetto);
+    if (!m->regole_) {
+        yr_finalize();
+        return nullptr;
+    }
+    const YR_RULE* regola;
+    yr_rules_foreach(m->regole_, regola) {
+        if (RULE_IS_PRIVATE(regola)) continue;
+        ++m->numeroRegole_;
+        if (regola->ns && regola->ns->name && std::strcmp(regola->ns->name, "elastic") == 0) ++m->numeroElastic_;
+    }
+    return m;
+}
+
+MotoreAntivirus::~MotoreAntivirus() {
+    if (!regole_) return;
+    yr_rules_destroy(regole_);
+    yr_finalize();
+}
+
+std::vector<RegolaTrovata> MotoreAntivirus::esaminaFile(const std::string& percorso) const {
+    std::vector<RegolaTrovata> raccolta;
+    if (!regole_) return raccolta;
+    if (haEstensioneRegole(percorso) && !fileIniziaComeProgramma(percorso)) return raccolta;
+    yr_rules_scan_file(regole_, percorso.c_str(), SCAN_FLAGS_FAST_MODE, raccogliCorrispondenza, &raccolta,
+                       limitiAntivirus::attesaScansioneSecondi);
+    return raccolta;
+}
+
+std::vector<RegolaTrovata> MotoreAntivirus::esaminaMemoria(const std::uint8_t* inizio, const std::uint8_t* fine) const {
+    std::vector<RegolaTrovata> raccolta;
+    if (!regole_ || !inizio || inizio == fine) return raccolta;
+    yr_rules_scan_mem(regole_, inizio, static_cast<size_t>(fine - inizio), SCAN_FLAGS_FAST_MODE,
+                      raccogliCorrispondenza, &raccolta, limitiAntivirus::attesaScansioneSecondi);
+    return raccolta;
+}
+
+}  // namespace velto

@@ -1,0 +1,57 @@
+#pragma once
+// The malware-pattern engine of the child processes that look at files: the
+// platform's rules ("apple"), its script rules ("copioni") and the Elastic
+// rules ("elastic") compiled by libyara into one set, scanned per file or per
+// byte range. One engine per unit of work; scans from several threads may
+// share it.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "motore/Antivirus/EsitoAntivirus.h"
+
+struct YR_RULES;
+
+namespace velto {
+
+class MotoreAntivirus {
+public:
+    // Nothing when no rule set can be had (no rules bundle, libyara not
+    // starting, an Apple source that does not compile). `pulisci` first
+    // deletes old rule caches from the app's cache folder.
+    static std::unique_ptr<MotoreAntivirus> crea(bool pulisci = false);
+    ~MotoreAntivirus();
+    MotoreAntivirus(const MotoreAntivirus&) = delete;
+    MotoreAntivirus& operator=(const MotoreAntivirus&) = delete;
+
+    // Rule files that do not begin like a program are not scanned. A scan that
+    // errs or times out gives what it matched so far.
+    std::vector<RegolaTrovata> esaminaFile(const std::string& percorso) const;
+    std::vector<RegolaTrovata> esaminaMemoria(const std::uint8_t* inizio, const std::uint8_t* fine) const;
+
+    int numeroRegole() const { return numeroRegole_; }
+    int numeroElastic() const { return numeroElastic_; }
+    const std::string& versione() const { return versione_; }
+
+private:
+    MotoreAntivirus() = default;
+    YR_RULES* regole_ = nullptr;
+    int numeroRegole_ = 0;
+    int numeroElastic_ = 0;
+    std::string versione_ = "?";
+};
+
+// The first rules bundle whose "Contents/Resources/XProtect.yara" is a readable
+// file: the platform's two places, then Velto's own in its resources.
+std::optional<std::filesystem::path> pacchettoRegole();
+// The downloaded Elastic file, only while its SHA-256 is the one the updater recorded.
+std::optional<std::filesystem::path> percorsoRegoleScaricate();
+// That file, else the copy in the app's resources when readable.
+std::optional<std::filesystem::path> percorsoRegoleElastic();
+// A file's whole content when it is readable UTF-8 text.
+std::optional<std::string> leggiTestoUtf8(const std::filesystem::path& file);
+
+}  // namespace velto

@@ -1,0 +1,230 @@
+#include "motore/Antivirus/RegoleAggiornate.h"
+
+#include <algorithm>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "motore/Antivirus/Impronte.h"
+#include "motore/Antivirus/LimitiAntivirus.h"
+#include "motore/Antivirus/ListaEstensioni.h"
+#include "motore/Antivirus/MotoreAntivirus.h"
+#include "motore/Antivirus/ScaricaGitHub.h"
+#include "motore/Antivirus/VerificaRegole.h"
+#include "motore/Formato/FormatoData.h"
+#include "motore/Pulizia/Registro.h"
+#include "piattaforma/FileAtomico.h"
+#include "piattaforma/Luoghi.h"
+#include "piattaforma/Processo.h"
+#include "piattaforma/Testo.h"
+
+namespace velto::RegoleAggiornate {
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+using namespace limitiAntivirus;
+
+namespace {
+
+const std::string repository = "elastic/protections-artifacts";
+std::string baseApi() { return "https://api.github.com/repos/" + repository; }
+
+bool eSpazio(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+bool eCommit(const Json& sha) {
+    if (!sha.is_string()) return false;
+    const auto& t = sha.get_ref<const std::string&>();
+    return t.size() == 40 && std::all_of(t.begin(), t.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+std::optional<std::string> testoDi(const Json& j, const char* chiave) {
+    const auto it = j.is_object() ? j.find(chiave) : j.end();
+    if (it == j.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+std::string ultimoCommit() {
+    const Json j = jsonDaRisposta(
+        scarica(baseApi() + "/commits?path=yara/rules&per_page=1", massimoByteRisposteApi));
+    if (!j.is_array() || j.empty() || !j[0].is_object() || !j[0].contains("sha") || !eCommit(j[0]["sha"]))
+        throw Errore("risposta di GitHub strana");
+    return j[0]["sha"].get<std::string>();
+}
+
+std::string shaDellaVoce(const std::vector<Json>& albero, const char* nome) {
+    for (const Json& v : albero)
+        if (testoDi(v, "path") == nome) {
+            if (auto sha = testoDi(v, "sha")) return *sha;
+            break;
+        }
+    throw Errore("cartella yara/rules non trovata");
+}
+
+struct FileRegola {
+    std::string nome;
+    std::string sha;
+};
+
+bool nomeRegolaMacOS(const std::string& n) {
+    if (!n.starts_with("MacOS_") || !n.ends_with(".yar")) return false;
+    return std::all_of(n.begin(), n.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+               c == '-';
+    });
+}
+
+std::vector<FileRegola> fileDelleRegole(const std::string& commit) {
+    const Json dettagli = jsonDaRisposta(scarica(baseApi() + "/git/commits/" + commit, massimoByteRisposteApi));
+    const auto albero = dettagli.is_object() ? dettagli.find("tree") : dettagli.end();
+    const auto radice = albero != dettagli.end() ? testoDi(*albero, "sha") : std::nullopt;
+    if (!radice) throw Errore("cartella yara/rules non trovata");
+    const std::string yara = shaDellaVoce(alberoGit(*radice, baseApi()), "yara");
+    const std::string regole = shaDellaVoce(alberoGit(yara, baseApi()), "rules");
+    std::vector<FileRegola> file;
+    for (const Json& v : alberoGit(regole, baseApi())) {
+        const auto nome = testoDi(v, "path");
+        const auto sha = testoDi(v, "sha");
+        if (nome && sha && testoDi(v, "type") == "blob" && nomeRegolaMacOS(*nome)) file.push_back({*nome, *sha});
+    }
+    std::sort(file.begin(), file.end(), [](const auto& a, const auto& b) { return a.nome < b.nome; });
+    if (file.size() < minimoFileRegoleMacOS)
+        throw Errore("troppo pochi file per macOS (" + std::to_string(file.size()) + ")");
+    return file;
+}
+
+std::string soloData(Orologio::Istante t) {
+    const std::string conOra = dataNumerica(t);
+    return conOra.substr(0, conOra.find(", "));
+}
+
+std::string testoUnito(const std::string& commit, const std::vector<FileRegola>& file) {
+    std::string testo = "// Regole YARA per macOS di Elastic Security (" + rete().hostWeb + "/" + repository +
+                        ", cartella yara/rules, file MacOS_*.yar).\n";
+    testo += "// Commit " + commit.substr(0, 12) + ", scaricate da Velto il " + soloData(orologio().adesso()) +
+             ". Licenza: Elastic License 2.0.\n";
+    testo += "// Ogni file ha l'impronta git dichiarata da GitHub per quel commit.\n";
+    for (const FileRegola& f : file) {
+        const std::string byte = scarica("https://raw.githubusercontent.com/" + repository + "/" + commit +
+                                             "/yara/rules/" + f.nome,
+                                         massimoByteFileRegola);
+        if (improntaBlobGit(byte) != f.sha) throw Errore(f.nome + ": l'impronta non torna");
+        if (!eUtf8Valido(byte)) throw Errore(f.nome + ": non è testo");
+        testo += "\n// ---- " + f.nome + "\n" + byte;
+    }
+    return testo;
+}
+
+std::size_t contoPrecedente(const Stato& stato) {
+    if (stato.regoleElastic) return static_cast<std::size_t>(std::max<std::int64_t>(0, *stato.regoleElastic));
+    const auto inUso = percorsoRegoleElastic();
+    const auto testo = inUso ? leggiTestoUtf8(*inUso) : std::nullopt;
+    return testo ? contaIntestazioniRegole(*testo) : 0;
+}
+
+// Writes the ".nuovo" file, proves it in a child and moves it in place.
+void installa(const std::string& testo) {
+    std::error_code ec;
+    fs::create_directories(cartella(), ec);
+    if (ec) throw Errore("cartella delle regole non creata (" + ec.message() + ")");
+    const fs::path nuovo = fileElastic().string() + ".nuovo";
+    if (!scriviFileAtomico(nuovo, testo)) throw Errore("regole non scritte");
+    if (!verificaRegoleInFiglio(nuovo.string())) {
+        fs::remove(nuovo, ec);
+        throw Errore("YARA non le compila");
+    }
+    fs::remove(fileElastic(), ec);
+    fs::rename(nuovo, fileElastic(), ec);
+    if (ec) throw Errore("regole non messe al loro posto (" + ec.message() + ")");
+}
+
+// Never destroyed: a run in the background may outlive the exit's destructors.
+std::mutex& unAggiornamentoAllaVolta() {
+    static auto* m = new std::mutex;
+    return *m;
+}
+
+}  // namespace
+
+bool haInclude(std::string_view t) {
+    for (std::size_t i = 0; i < t.size();) {
+        std::size_t j = i;
+        while (j < t.size() && eSpazio(t[j])) ++j;
+        if (t.substr(j, 7) == "include" && j + 7 < t.size() && eSpazio(t[j + 7])) return true;
+        const auto capo = t.find('\n', i);
+        if (capo == std::string_view::npos) break;
+        i = capo + 1;
+    }
+    return false;
+}
+
+bool contoPlausibile(std::size_t nuove, std::size_t prima) {
+    return prima > 39 ? nuove >= prima / 2 : nuove >= 20;
+}
+
+std::string aggiornaElastic(Stato& stato) {
+    const std::string commit = ultimoCommit();
+    if (stato.commitElastic == commit && percorsoRegoleScaricate())
+        return "Regole di Elastic: già all'ultima versione (" + commit.substr(0, 7) + ")";
+    const std::string testo = testoUnito(commit, fileDelleRegole(commit));
+    if (testo.size() > massimoByteRegoleUnite) throw Errore("troppo grandi");
+    if (haInclude(testo)) throw Errore("contengono un «include»");
+    const std::size_t nuove = contaIntestazioniRegole(testo);
+    const std::size_t prima = contoPrecedente(stato);
+    if (!contoPlausibile(nuove, prima))
+        throw Errore("solo " + std::to_string(nuove) + " regole (prima " + std::to_string(prima) + ")");
+    installa(testo);
+    stato.commitElastic = commit;
+    stato.dataElastic = orologio().adesso();
+    stato.regoleElastic = static_cast<std::int64_t>(nuove);
+    stato.sha256Elastic = sha256Esadecimale(testo);
+    return "Regole di Elastic aggiornate: " + std::to_string(nuove) + " regole (prima " + std::to_string(prima) +
+           "), commit " + commit.substr(0, 7);
+}
+
+std::vector<std::string> aggiornaTutto() {
+    std::lock_guard una(unAggiornamentoAllaVolta());
+    Stato stato = leggiStato();
+    std::vector<std::string> righe;
+    try {
+        righe.push_back(aggiornaElastic(stato));
+    } catch (const std::exception& e) {
+        righe.push_back(std::string("Regole di Elastic: non aggiornate (") + e.what() + ")");
+        stato.ultimoErrore = e.what();
+    }
+    try {
+        righe.push_back(aggiornaEstensioni(stato));
+    } catch (const std::exception& e) {
+        righe.push_back(std::string("Lista nera delle estensioni: non aggiornata (") + e.what() + ")");
+        stato.ultimoErrore = e.what();
+    }
+    stato.ultimoControllo = orologio().adesso();
+    salvaStato(stato);
+    const bool daScrivere = std::any_of(righe.begin(), righe.end(), [](const std::string& r) {
+        return r.find("aggiornate:") != std::string::npos || r.find("aggiornata:") != std::string::npos ||
+               r.find("non aggiornat") != std::string::npos;
+    });
+    if (daScrivere) {
+        std::string insieme;
+        for (const auto& r : righe) insieme += (insieme.empty() ? "" : " · ") + r;
+        scriviNelRegistroAntivirus(insieme);
+    }
+    return righe;
+}
+
+void aggiornaTuttoInSfondo() {
+    std::thread([] { aggiornaTutto(); }).detach();
+}
+
+bool verificaRegoleInFiglio(const std::string& percorso) {
+    const fs::path eseguibile = rete().eseguibileVerifica.empty() ? eseguibileCorrente() : rete().eseguibileVerifica;
+    if (eseguibile.empty()) return false;
+    RichiestaProcesso r;
+    r.eseguibile = eseguibile;
+    r.argomenti = {"--verifica-regole", percorso};
+    r.erroreInUscita = false;
+    const EsitoProcesso e = eseguiProcesso(r);
+    return e.avviato && !e.segnale && e.stato == 0 && riparaUtf8(e.uscita).starts_with("ok");
+}
+
+}  // namespace velto::RegoleAggiornate

@@ -1,0 +1,120 @@
+#include "motore/Antivirus/ProtocolloScansione.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+namespace velto {
+namespace {
+using namespace ScansioneFiglia;
+using Json = nlohmann::json;
+
+EsitoAntivirus esitoPieno() {
+    EsitoAntivirus e;
+    e.modo = ModoAntivirus::profonda;
+    e.data = istanteDaSecondi(978307200.0 + 787654321.5);
+    e.durata = 12.25;
+    e.file = 1200;
+    e.byte = 5'000'000'000;
+    e.saltati = 3;
+    e.trovati = {{"/home/a/Downloads/x.zip", {{"EICAR", "File di prova"}, {"Senza", ""}}, 184},
+                 {"/tmp/riga\nnuova\t\"virgolette\"", {}, 0}};
+    e.versioneRegole = "5212";
+    e.numeroRegole = 480;
+    e.fermata = true;
+    e.lenti = {{"/a/lento", 4.5}, {"/b/lento", 1}};
+    e.controlli = {{"Archivi", "Dentro", ControlloMac::Livello::problema, "1 con malware", "spiega", {"a · b", "c"}},
+                   {"Gruppo", "Vuoto", ControlloMac::Livello::ok, "", "", {}}};
+    return e;
+}
+
+TEST(ProtocolloScansione, IlRisultatoFaIlGiroIntero) {
+    const EsitoAntivirus e = esitoPieno();
+    const std::string riga = rigaEsito(e);
+    EXPECT_EQ(riga.find('\n'), std::string::npos);
+    EXPECT_NE(riga.find("\\/home\\/a\\/Downloads"), std::string::npos);   // the solidus escaped
+    const Json j = Json::parse(riga.substr(2));
+    EXPECT_DOUBLE_EQ(j["data"].get<double>(), 787654321.5);                // seconds since 2001
+    EXPECT_EQ(j["trovati"][0]["regole"][1], Json::array({"Senza", ""}));
+    EXPECT_EQ(j["lentiPercorsi"], Json::array({"/a/lento", "/b/lento"}));
+    EXPECT_EQ(j["controlli"][0]["livello"], 3);
+    EXPECT_EQ(leggiRiga(riga), RigaLetta(e));
+
+    const Json vuoto = Json::parse(inviatoDaEsito(EsitoAntivirus{}));
+    EXPECT_EQ(vuoto["trovati"], Json::array());
+    EXPECT_EQ(vuoto["controlli"], Json::array());
+    EXPECT_EQ(vuoto.size(), 13u);
+}
+
+TEST(ProtocolloScansione, LetturaIndulgenteDoveSiPuo) {
+    Json j = Json::parse(inviatoDaEsito(esitoPieno()));
+    j["modo"] = "Veloce";
+    j["controlli"][0]["livello"] = 7;
+    j["lentiPercorsi"].push_back("/c/terzo");
+    j["trovati"][0]["regole"] = Json::array({Json::array(), Json::array({"solo"}), Json::array({"a", "b", "c"})});
+    const auto e = esitoDaInviato(j.dump());
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->modo, ModoAntivirus::veloce);
+    EXPECT_EQ(e->controlli[0].livello, ControlloMac::Livello::info);
+    EXPECT_EQ(e->lenti.size(), 2u);
+    EXPECT_EQ(e->trovati[0].regole, (std::vector<RegolaTrovata>{{"", ""}, {"solo", ""}, {"a", "b"}}));
+}
+
+TEST(ProtocolloScansione, UnRisultatoMalFattoNonDaNulla) {
+    const Json buono = Json::parse(inviatoDaEsito(esitoPieno()));
+    std::vector<Json> rotti;
+    for (const char* chiave : {"modo", "data", "file", "trovati", "fermata", "lentiSecondi", "controlli"}) {
+        Json senza = buono;
+        senza.erase(chiave);
+        rotti.push_back(senza);
+    }
+    Json tipo = buono;
+    tipo["file"] = "12";
+    rotti.push_back(tipo);
+    tipo = buono;
+    tipo["byte"] = 1.5;
+    rotti.push_back(tipo);
+    tipo = buono;
+    tipo["data"] = 1e300;   // would overflow the clock
+    rotti.push_back(tipo);
+    tipo = buono;
+    tipo["trovati"][0].erase("byte");
+    rotti.push_back(tipo);
+    tipo = buono;
+    tipo["controlli"][0]["dettagli"] = Json::array({1});
+    rotti.push_back(tipo);
+    for (const Json& r : rotti) EXPECT_FALSE(esitoDaInviato(r.dump())) << r.dump();
+    const std::string intero = rigaEsito(esitoPieno());
+    EXPECT_TRUE(std::holds_alternative<EsitoIllegibile>(leggiRiga(intero.substr(0, intero.size() / 2))));
+    EXPECT_TRUE(std::holds_alternative<EsitoIllegibile>(leggiRiga("E\t")));
+}
+
+TEST(ProtocolloScansione, RigheDiAvanzamento) {
+    EXPECT_EQ(rigaAvanzamento("due\tcampi\nqui", 3, 10), "P\t3\t10\tdue campi qui");
+    struct Caso {
+        const char* riga;
+        RigaLetta attesa;
+    };
+    const Caso casi[] = {
+        {"P\t3\t10\ttesto", Avanzamento{3, 10, "testo"}},
+        {"P\t\t\ttesto", Avanzamento{0, 0, "testo"}},
+        {"P\tx\t-2\t", Avanzamento{0, -2, ""}},
+        {"P\t1\t2", std::monostate{}},
+        {"P\t1\t2\tquarto\tquinto", Avanzamento{1, 2, "quarto\tquinto"}},
+        {"P 1 2 3", std::monostate{}},
+        {"X\t1\t2\t3", std::monostate{}},
+        {"", std::monostate{}},
+    };
+    for (const Caso& c : casi) EXPECT_EQ(leggiRiga(c.riga), c.attesa) << c.riga;
+}
+
+TEST(ModoAntivirus, ParoleEsatte) {
+    for (auto m : {ModoAntivirus::arrivi, ModoAntivirus::veloce, ModoAntivirus::profonda, ModoAntivirus::totale})
+        EXPECT_EQ(modoDaTesto(testoModo(m)), m);
+    EXPECT_FALSE(modoDaTesto("Totale"));
+    EXPECT_FALSE(modoDaTesto(""));
+    EXPECT_EQ(modoOVeloce("TOTALE"), ModoAntivirus::veloce);
+}
+
+}  // namespace
+}  // namespace velto
