@@ -6,15 +6,15 @@
 
 #include "interfaccia/App/StatoCondiviso.h"
 #include "interfaccia/Controlli/Controlli.h"
-#include "interfaccia/Controlli/PezziProvvisori.h"
 #include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/Carattere.h"
+#include "interfaccia/Puntini/Tasti.h"
+#include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestoTinto.h"
 #include "motore/Controlli/TestiControllo.h"
 #include "motore/Puntini/ScaleFigure.h"
 
 namespace velto {
-
-using provvisori::Tasto;
-using provvisori::Testo;
 
 BarraResoconto::BarraResoconto(QWidget* genitore) : QWidget(genitore) {
     setMinimumHeight(36 + 12);
@@ -23,8 +23,8 @@ BarraResoconto::BarraResoconto(QWidget* genitore) : QWidget(genitore) {
     riga->setSpacing(14);
     auto* voce = new QVBoxLayout;
     voce->setSpacing(2);
-    etichetta_ = Testo::etichetta("", this);
-    valore_ = new Testo("Bold", 17, Testo::Tinta::inchiostro, this);
+    etichetta_ = new Etichetta("", std::nullopt, this);
+    valore_ = new TestoTinto("", carattere("Bold", 17), tintaInchiostro, false, this);
     voce->addWidget(etichetta_);
     voce->addWidget(valore_);
     riga->addLayout(voce, 1);
@@ -37,12 +37,12 @@ BarraResoconto::BarraResoconto(QWidget* genitore) : QWidget(genitore) {
 }
 
 void BarraResoconto::impostaVoce(const QString& etichetta, const QString& valore, bool verde) {
-    etichetta_->setText(etichetta.toUpper());
+    etichetta_->impostaTesto(etichetta);
     valore_->setText(valore);
-    valore_->impostaTinta(verde ? Testo::Tinta::verde : Testo::Tinta::inchiostro);
+    valore_->impostaColore(verde ? tintaVerde : tintaInchiostro);
 }
 
-QString BarraResoconto::etichetta() const { return etichetta_->text(); }
+QString BarraResoconto::etichetta() const { return etichetta_->testoMostrato(); }
 QString BarraResoconto::valore() const { return valore_->text(); }
 
 void BarraResoconto::paintEvent(QPaintEvent*) {
@@ -69,7 +69,7 @@ void BarraSpazio::aggiorna() {
 }
 
 BarraSicurezza::BarraSicurezza(Controlli& c, QWidget* genitore) : BarraResoconto(genitore), c_(c) {
-    quarantena_ = new Tasto("Metti in quarantena", Tasto::Stile::pieno, 220, destra());
+    quarantena_ = tastoPuntiLargo("Metti in quarantena", true, 220, destra());
     destra()->layout()->addWidget(quarantena_);
     connect(quarantena_, &QAbstractButton::clicked, this, [this] {
         if (const auto& av = c_.motore().servizi().antivirus) av->chiediConferma();

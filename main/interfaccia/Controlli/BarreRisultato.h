@@ -7,10 +7,9 @@
 namespace velto {
 
 class Controlli;
-namespace provvisori {
-class Tasto;
-class Testo;
-}
+class Etichetta;
+class TastoPunti;
+class TestoTinto;
 
 class BarraResoconto : public QWidget {
     Q_OBJECT
@@ -26,8 +25,8 @@ protected:
     QWidget* destra() const { return destra_; }
 
 private:
-    provvisori::Testo* etichetta_ = nullptr;
-    provvisori::Testo* valore_ = nullptr;
+    Etichetta* etichetta_ = nullptr;
+    TestoTinto* valore_ = nullptr;
     QWidget* destra_ = nullptr;
 };
 
@@ -52,7 +51,7 @@ public:
 private:
     void aggiorna();
     Controlli& c_;
-    provvisori::Tasto* quarantena_ = nullptr;
+    TastoPunti* quarantena_ = nullptr;
 };
 
 // The performance bar: the apps that could be put to rest.

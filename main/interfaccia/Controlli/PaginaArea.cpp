@@ -9,15 +9,16 @@
 #include "interfaccia/App/StatoCondiviso.h"
 #include "interfaccia/Controlli/Controlli.h"
 #include "interfaccia/Controlli/ElencoRighe.h"
-#include "interfaccia/Controlli/PezziProvvisori.h"
+#include "interfaccia/Puntini/Carattere.h"
+#include "interfaccia/Puntini/Tasti.h"
+#include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestoTinto.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "motore/Controlli/TestiControllo.h"
 #include "motore/Finestra/VoceIndice.h"
 
 namespace velto {
 
-using provvisori::Tasto;
-using provvisori::Testo;
 
 namespace {
 
@@ -63,24 +64,22 @@ PaginaArea::PaginaArea(Sezione sez, Controlli& c, QWidget* genitore) : QWidget(g
     testa->setSpacing(12);
     auto* titolo = new QVBoxLayout;
     titolo->setSpacing(8);
-    titolo->addWidget(Testo::etichetta(QString::fromUtf8(etichettaSezione(sez).data()), this));
-    frase_ = new Testo("Bold", 30, Testo::Tinta::inchiostro, this);
-    frase_->setWordWrap(true);
+    titolo->addWidget(new Etichetta(QString::fromUtf8(etichettaSezione(sez).data()), std::nullopt, this));
+    frase_ = new TestoTinto("", carattere("Bold", 30), tintaInchiostro, true, this);
     frase_->setObjectName("frase");
     titolo->addWidget(frase_);
     testa->addLayout(titolo, 1);
     testa->addSpacing(12);
     const bool spazio = sez == Sezione::spazio;
-    secondario_ = new Tasto(spazio ? "Scegli cosa togliere" : "Vedi i risultati", Tasto::Stile::vuoto,
-                            spazio ? 190 : 170, this);
-    principale_ = new Tasto("Controlla", Tasto::Stile::pieno, 130, this);
+    secondario_ = tastoPuntiLargo(spazio ? "Scegli cosa togliere" : "Vedi i risultati", false, spazio ? 190 : 170, this);
+    principale_ = tastoPuntiLargo("Controlla", true, 130, this);
     testa->addWidget(secondario_, 0, Qt::AlignBottom);
     testa->addWidget(principale_, 0, Qt::AlignBottom);
     colonna->addLayout(testa);
     colonna->addSpacing(18);
-    colonna->addWidget(new provvisori::Filo(this));
+    colonna->addWidget(new Filo(this));
     colonna->addSpacing(20);
-    passo_ = new Testo("Medium", 13.5, Testo::Tinta::grigio, this);
+    passo_ = new TestoTinto("", carattere("Medium", 13.5), tintaGrigio, false, this);
     colonna->addWidget(passo_);
     colonna->addSpacing(8);
     avanzamento_ = new PuntiAvanzamento(this);
@@ -139,7 +138,7 @@ void PaginaArea::aggiorna() {
         d.righe = std::move(livelli);
     }
     frase_->setText(QString::fromStdString(fraseArea(d)));
-    principale_->setText(inCorso ? "Controllo…" : "Controlla");
+    principale_->impostaTitolo(inCorso ? "Controllo…" : "Controlla");
     const bool trovato = sez_ == Sezione::spazio ? m.analisi().has_value() : it != m.risultati().end();
     secondario_->setVisible(trovato && !inCorso);
     const bool occupato = occupata();

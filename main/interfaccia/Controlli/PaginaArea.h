@@ -13,10 +13,8 @@ namespace velto {
 
 class Controlli;
 class ElencoRighe;
-namespace provvisori {
-class Tasto;
-class Testo;
-}
+class TastoPunti;
+class TestoTinto;
 
 class PaginaArea : public QWidget {
     Q_OBJECT
@@ -36,10 +34,10 @@ private:
     Sezione sez_;
     Controlli& c_;
     std::optional<Sezione> attivaPrima_;
-    provvisori::Testo* frase_ = nullptr;
-    provvisori::Testo* passo_ = nullptr;
-    provvisori::Tasto* principale_ = nullptr;
-    provvisori::Tasto* secondario_ = nullptr;
+    TestoTinto* frase_ = nullptr;
+    TestoTinto* passo_ = nullptr;
+    TastoPunti* principale_ = nullptr;
+    TastoPunti* secondario_ = nullptr;
     QWidget* avanzamento_ = nullptr;
     ElencoRighe* righe_ = nullptr;
 };

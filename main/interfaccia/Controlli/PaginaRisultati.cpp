@@ -9,7 +9,10 @@
 
 #include "interfaccia/App/StatoCondiviso.h"
 #include "interfaccia/Controlli/Controlli.h"
-#include "interfaccia/Controlli/PezziProvvisori.h"
+#include "interfaccia/Puntini/Carattere.h"
+#include "interfaccia/Puntini/Tasti.h"
+#include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestoTinto.h"
 #include "interfaccia/Puntini/ApriPagina.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "motore/Controlli/TestiControllo.h"
@@ -18,8 +21,6 @@
 
 namespace velto {
 
-using provvisori::Tasto;
-using provvisori::Testo;
 
 namespace {
 
@@ -58,28 +59,27 @@ PaginaRisultati::PaginaRisultati(Sezione sez, Controlli& c, std::function<Titolo
     auto* colonna = new QVBoxLayout(this);
     colonna->setContentsMargins(0, 0, 0, 0);
     colonna->setSpacing(0);
-    ritorno_ = new Tasto("‹ Rifai l'analisi", Tasto::Stile::discreto, 0, this);
+    ritorno_ = new TastoDiscreto("‹ Rifai l'analisi", this);
     colonna->addWidget(ritorno_, 0, Qt::AlignLeft);
     colonna->addSpacing(18);
-    titolo_ = new Testo("Bold", 30, Testo::Tinta::inchiostro, this);
-    titolo_->setWordWrap(true);
+    titolo_ = new TestoTinto("", carattere("Bold", 30), tintaInchiostro, true, this);
     colonna->addWidget(titolo_);
     colonna->addSpacing(10);
     auto* riga = new QHBoxLayout;
     riga->setSpacing(8);
     puntino_ = new Puntino(verde_, this);
     riga->addWidget(puntino_, 0, Qt::AlignVCenter);
-    stato_ = new Testo("Medium", 13.5, Testo::Tinta::grigio, this);
+    stato_ = new TestoTinto("", carattere("Medium", 13.5), tintaGrigio, false, this);
     riga->addWidget(stato_);
     riga->addStretch(1);
-    nascosto_ = new Testo("Semi", 13, Testo::Tinta::segnale, this);
+    nascosto_ = new TestoTinto("", carattere("Semi", 13), tintaSegnale, false, this);
     riga->addWidget(nascosto_);
-    accesso_ = new Tasto("Apri Accesso completo al disco ›", Tasto::Stile::discreto, 0, this);
+    accesso_ = new TastoDiscreto("Apri Accesso completo al disco ›", this);
     accesso_->setToolTip("Accendi Velto in Accesso completo al disco, poi rifai l'analisi: vedrà anche Foto, Mail e Messaggi.");
     riga->addWidget(accesso_);
     colonna->addLayout(riga);
     colonna->addSpacing(18);
-    colonna->addWidget(new provvisori::Filo(this));
+    colonna->addWidget(new Filo(this));
     colonna->addSpacing(20);
     contenuto->setParent(this);
     colonna->addWidget(contenuto, 1);
@@ -120,7 +120,7 @@ void PaginaRisultati::aggiorna() {
     if (statoTitolo_ && *statoTitolo_ != t.stato) dissolviTitolo();
     statoTitolo_ = t.stato;
     titolo_->setText(t.testo);
-    titolo_->impostaTinta(t.segnale ? Testo::Tinta::segnale : Testo::Tinta::inchiostro);
+    titolo_->impostaColore(t.segnale ? tintaSegnale : tintaInchiostro);
     const auto it = m.ultimoControllo().find(sez_);
     const std::optional<UltimoControllo> ultimo =
         it == m.ultimoControllo().end() ? std::nullopt : std::optional<UltimoControllo>(it->second);

@@ -11,10 +11,8 @@
 namespace velto {
 
 class Controlli;
-namespace provvisori {
-class Tasto;
-class Testo;
-}
+class TastoPunti;
+class TestoTinto;
 
 class PaginaRisultati : public QWidget {
     Q_OBJECT
@@ -42,12 +40,12 @@ private:
     Sezione sez_;
     Controlli& c_;
     std::function<Titolo()> daTitolo_;
-    provvisori::Tasto* ritorno_ = nullptr;
-    provvisori::Testo* titolo_ = nullptr;
+    TastoPunti* ritorno_ = nullptr;
+    TestoTinto* titolo_ = nullptr;
     QWidget* puntino_ = nullptr;
-    provvisori::Testo* stato_ = nullptr;
-    provvisori::Testo* nascosto_ = nullptr;
-    provvisori::Tasto* accesso_ = nullptr;
+    TestoTinto* stato_ = nullptr;
+    TestoTinto* nascosto_ = nullptr;
+    TastoPunti* accesso_ = nullptr;
     bool verde_ = false;
     std::optional<QString> statoTitolo_;
 };

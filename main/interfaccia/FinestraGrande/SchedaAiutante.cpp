@@ -98,16 +98,6 @@ QLabel* SchedaAiutante::testo(const QString& s, double punti, bool grigio) {
     return l;
 }
 
-namespace {
-// The card's buttons: the kit's push button at a fixed width.
-TastoPunti* tastoScheda(const QString& titolo, bool pieno, int larghezza) {
-    auto* t = new TastoPunti(titolo, OpzioniTastoPunti{.pieno = pieno, .colore = {}, .coloreSopra = {},
-                                                        .tintaSoloSopra = false, .lavora = false, .compatto = false});
-    t->setFixedWidth(larghezza);
-    return t;
-}
-}  // namespace
-
 TastoPunti* SchedaAiutante::tasto(const QString& testo) const {
     if (!colonna_) return nullptr;
     for (auto* t : colonna_->findChildren<TastoPunti*>())
@@ -159,16 +149,16 @@ void SchedaAiutante::ricostruisci() {
         }
         c->addLayout(elenco);
         c->addWidget(testo(QString::fromUtf8(notaSpiega), 12, true));
-        auto* no = tastoScheda(QStringLiteral("Non ora"), false, 120);
-        auto* si = tastoScheda(QStringLiteral("Approva l'aiutante"), true, 200);
+        auto* no = tastoPuntiLargo(QStringLiteral("Non ora"), false, 120);
+        auto* si = tastoPuntiLargo(QStringLiteral("Approva l'aiutante"), true, 200);
         connect(no, &QAbstractButton::clicked, &a_, [this] { a_.scegli(false); });
         connect(si, &QAbstractButton::clicked, &a_, [this] { a_.scegli(true); });
         fila->addWidget(no);
         fila->addWidget(si);
     } else {
         c->addWidget(testo(QString::fromUtf8(paragrafoAspetta), 14, false));
-        auto* riapri = tastoScheda(QStringLiteral("Riapri Impostazioni"), false, 190);
-        auto* annulla = tastoScheda(QStringLiteral("Annulla"), false, 120);
+        auto* riapri = tastoPuntiLargo(QStringLiteral("Riapri Impostazioni"), false, 190);
+        auto* annulla = tastoPuntiLargo(QStringLiteral("Annulla"), false, 120);
         connect(riapri, &QAbstractButton::clicked, &a_, &AiutanteOsservato::riapriImpostazioni);
         connect(annulla, &QAbstractButton::clicked, &a_, &AiutanteOsservato::annulla);
         fila->addWidget(riapri);

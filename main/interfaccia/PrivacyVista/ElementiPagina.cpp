@@ -1,33 +1,13 @@
 #include "interfaccia/PrivacyVista/ElementiPagina.h"
 
 #include <QGraphicsOpacityEffect>
-#include <QHBoxLayout>
 #include <QMouseEvent>
-#include <QPainter>
+#include <QVBoxLayout>
 
 #include "interfaccia/Puntini/Carattere.h"
+#include "interfaccia/Puntini/Modale.h"
 
 namespace velto {
-namespace {
-
-class Puntino final : public QWidget {
-public:
-    explicit Puntino(QColor c) : colore_(c) { setFixedSize(7, 7); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(colore_);
-        p.drawEllipse(rect());
-    }
-
-private:
-    QColor colore_;
-};
-
-}  // namespace
 
 QLabel* testoPagina(const QString& testo, const QString& peso, double punti, const QColor& colore, bool aCapo) {
     auto* l = new QLabel(testo);
@@ -64,15 +44,14 @@ void attenua(QWidget* w, double opacita) {
     w->setGraphicsEffect(effetto);
 }
 
-QWidget* rigaPuntinoPagina(const QString& testo, const QColor& colorePunto, const QColor& coloreTesto,
-                        const QString& peso, double punti) {
-    auto* riga = new QWidget;
-    auto* l = new QHBoxLayout(riga);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(9);
-    l->addWidget(new Puntino(colorePunto), 0, Qt::AlignVCenter);
-    l->addWidget(testoPagina(testo, peso, punti, coloreTesto), 1);
-    return riga;
+QVBoxLayout* colonnaPagina(QWidget* pagina, bool inPagina) {
+    auto* fuori = new QVBoxLayout(pagina);
+    fuori->setContentsMargins(0, 0, 0, 0);
+    auto* dentro = new QWidget;
+    auto* colonna = new QVBoxLayout(dentro);
+    colonna->setContentsMargins(0, 0, 0, 0);
+    fuori->addWidget(inPagina ? dentro : vestiDaModale(dentro, false));
+    return colonna;
 }
 
 }  // namespace velto

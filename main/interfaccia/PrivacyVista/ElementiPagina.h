@@ -1,11 +1,13 @@
 #pragma once
 // Small pieces the privacy and remedies pages share: a text in the kit's face
 // and colour, a row that runs an action when clicked, a dimmed widget, and the
-// dotted result line of an outcome.
+// column a page builds in, bare in the main window or in the modal card.
 #include <QColor>
 #include <QLabel>
 #include <QWidget>
 #include <functional>
+
+class QVBoxLayout;
 
 namespace velto {
 
@@ -32,8 +34,8 @@ void scartaContenuto(QWidget*& contenuto);
 // Draws the widget at `opacita`.
 void attenua(QWidget* w, double opacita);
 
-// A 7-point dot in `colore` beside the text, on one baseline (until the kit's dotted result line arrives).
-QWidget* rigaPuntinoPagina(const QString& testo, const QColor& colorePunto, const QColor& coloreTesto,
-                        const QString& peso = QStringLiteral("Medium"), double punti = 13);
+// The column `pagina` builds its content in: the page itself inside the main
+// window, the kit's modal card when shown on its own.
+QVBoxLayout* colonnaPagina(QWidget* pagina, bool inPagina);
 
 }  // namespace velto

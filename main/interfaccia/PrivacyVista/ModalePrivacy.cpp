@@ -10,10 +10,13 @@
 #include "interfaccia/App/Tinte.h"
 #include "interfaccia/FinestraGrande/FinestraPuntini.h"
 #include "interfaccia/PrivacyVista/ElementiPagina.h"
-#include "interfaccia/PrivacyVista/TastoProvvisorio.h"
 #include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
 #include "interfaccia/Puntini/Pallino.h"
+#include "interfaccia/Puntini/Tasti.h"
+#include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/VisteCondivise.h"
 #include "motore/Formato/FormatoByte.h"
 #include "piattaforma/ChiudiFinestre.h"
 
@@ -44,6 +47,9 @@ QHBoxLayout* linea(QWidget* w, int spaziatura) {
     return l;
 }
 
+// Each push button is as wide as its title asks: 8 points a character plus 36, at least 110.
+int larghezzaTasto(const QString& titolo) { return std::max(110, 8 * static_cast<int>(titolo.size()) + 36); }
+
 Pallino* pallino(Pallino::Stato s) {
     auto* p = new Pallino(s);
     p->setFixedSize(static_cast<int>(latoAreaPallino), static_cast<int>(latoAreaPallino));
@@ -55,8 +61,7 @@ Pallino* pallino(Pallino::Stato s) {
 ModalePrivacy::ModalePrivacy(PannelloPrivacy& pannello, bool foto, bool inPagina, QWidget* genitore)
     : QWidget(genitore), p_(pannello), foto_(foto), inPagina_(inPagina) {
     setObjectName(QStringLiteral("privacy"));
-    radice_ = new QVBoxLayout(this);
-    radice_->setContentsMargins(inPagina ? 0 : 28, inPagina ? 0 : 28, inPagina ? 0 : 28, inPagina ? 0 : 28);
+    radice_ = colonnaPagina(this, inPagina);
     connect(&p_, &PannelloPrivacy::cambiato, this, &ModalePrivacy::ricostruisci);
     // "Chiudi" and "Fatto" close the panel; the main window then goes back to its first page.
     connect(&p_, &PannelloPrivacy::cambiato, this, [this] {
@@ -95,7 +100,7 @@ void ModalePrivacy::ricostruisci() {
     lt->addStretch(1);
     l->addWidget(testa);
     if (!p_.letti()) {
-        l->addWidget(testoPagina(QStringLiteral("Guardo i browser…"), QStringLiteral("Medium"), 12, t.grigio));
+        l->addWidget(new Didascalia(QStringLiteral("Guardo i browser…")));
     } else {
         const auto gruppi = p_.gruppi();
         const QString unita = QStringLiteral("di tracce in %1 %2")
@@ -142,7 +147,7 @@ QWidget* ModalePrivacy::scelta() {
                              QStringLiteral("Medium"), 13, t.grigio));
     const auto gruppi = p_.gruppi();
     if (gruppi.empty()) {
-        l->addWidget(testoPagina(QStringLiteral("Non ho trovato tracce da togliere."), QStringLiteral("Medium"), 12, t.grigio));
+        l->addWidget(new Didascalia(QStringLiteral("Non ho trovato tracce da togliere.")));
     } else {
         QVBoxLayout* lg = nullptr;
         QWidget* elenco = colonna(4, &lg);
@@ -163,9 +168,9 @@ QWidget* ModalePrivacy::scelta() {
             l->addWidget(scorre, 1);
         }
     }
-    l->addWidget(testoPagina(QStringLiteral("La cronologia di Firefox sta insieme ai segnalibri: si toglie da Firefox "
-                                            "(Cronologia › Cancella la cronologia recente)."),
-                             QStringLiteral("Medium"), 12, t.grigio));
+    l->addWidget(new Didascalia(QStringLiteral("La cronologia di Firefox sta insieme ai segnalibri: si toglie da Firefox "
+                                               "(Cronologia › Cancella la cronologia recente)."),
+                                3));
     return w;
 }
 
@@ -216,10 +221,11 @@ QWidget* ModalePrivacy::gruppo(const PannelloPrivacy::Gruppo& g) {
         la->setContentsMargins(30, 2, 0, 0);
         la->addWidget(testoPagina(q(nome + " è aperto: chiudilo per sceglierlo (i suoi file sono in uso)."),
                                   QStringLiteral("Medium"), 11.5, t.grigio, false));
-        auto* chiudi = new Cliccabile([b = *bundle] { chiediChiusuraFinestre(Privacy::processiDelBrowser(b)); });
-        chiudi->setObjectName(q("Chiudi " + nome + " ›"));
-        linea(chiudi, 0)->addWidget(testoPagina(q("Chiudi " + nome + " ›"), QStringLiteral("Semi"), 12, t.segnale, false));
-        la->addWidget(chiudi);
+        auto* chiudi = new TastoDiscreto(q("Chiudi " + nome + " ›"));
+        chiudi->setObjectName(chiudi->text());
+        connect(chiudi, &QAbstractButton::clicked, this,
+                [b = *bundle] { chiediChiusuraFinestre(Privacy::processiDelBrowser(b)); });
+        la->addWidget(chiudi, 0, Qt::AlignVCenter);
         la->addStretch(1);
         l->addWidget(avviso);
     }
@@ -261,8 +267,8 @@ QWidget* ModalePrivacy::conferma() {
     l->addWidget(testoPagina(QStringLiteral("Tolgo per sempre:"), QStringLiteral("Semi"), 13.5, t.inchiostro));
     for (const VocePrivacy& v : scelte) {
         const std::string file = v.percorsi.size() == 1 ? "1 file" : std::to_string(v.percorsi.size()) + " file";
-        l->addWidget(rigaPuntinoPagina(q(v.gruppo + " · " + v.titolo + " · " + testoByte(v.byte) + " (" + file + ")"),
-                                    t.segnale, t.inchiostro));
+        l->addWidget(rigaConPuntino(q(v.gruppo + " · " + v.titolo + " · " + testoByte(v.byte) + " (" + file + ")"),
+                                    true, carattere(QStringLiteral("Medium"), 13)));
     }
     const auto haTipo = [&](auto prova) { return std::any_of(scelte.begin(), scelte.end(), prova); };
     if (haTipo([](const VocePrivacy& v) { return v.tipo == VocePrivacy::Tipo::cookie; }))
@@ -278,26 +284,19 @@ QWidget* ModalePrivacy::conferma() {
 }
 
 QWidget* ModalePrivacy::esito() {
-    const Tinte t = tintePer(schemaDi(this));
-    QVBoxLayout* l = nullptr;
-    QWidget* w = colonna(6, &l);
-    std::vector<std::string> righe;
+    QStringList righe;
     if (const auto& e = p_.esito()) {
-        righe = e->fatte;
-        for (const auto& s : e->saltate) righe.push_back("SALTATO: " + s);
+        for (const auto& f : e->fatte) righe << q(f);
+        for (const auto& s : e->saltate) righe << q("SALTATO: " + s);
     }
-    if (righe.empty())
-        l->addWidget(testoPagina(QStringLiteral("Niente da fare."), QStringLiteral("Medium"), 13, t.grigio));
-    for (const auto& r : righe)
-        l->addWidget(rigaPuntinoPagina(q(r), r.starts_with("SALTATO") ? t.segnale : t.verde, t.inchiostro));
-    return w;
+    return testoNienteDaFare(righe, QStringLiteral("SALTATO"));
 }
 
 QWidget* ModalePrivacy::tasti() {
     auto* w = new QWidget;
     auto* l = linea(w, 8);
     const auto tasto = [&](const QString& titolo, bool pieno, auto azione) {
-        auto* b = new TastoProvvisorio(titolo, pieno, TastoProvvisorio::larghezzaPer(titolo));
+        auto* b = tastoPuntiLargo(titolo, pieno, larghezzaTasto(titolo));
         connect(b, &QAbstractButton::clicked, this, azione);
         l->addWidget(b, 0, Qt::AlignVCenter);
         return b;

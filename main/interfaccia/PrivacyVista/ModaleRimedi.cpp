@@ -6,9 +6,11 @@
 
 #include "interfaccia/App/Tinte.h"
 #include "interfaccia/PrivacyVista/ElementiPagina.h"
-#include "interfaccia/PrivacyVista/TastoProvvisorio.h"
 #include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
+#include "interfaccia/Puntini/Tasti.h"
+#include "interfaccia/Puntini/VisteCondivise.h"
 #include "motore/Rimedi/TestiRimedi.h"
 #include "piattaforma/TempoAcceso.h"
 
@@ -38,9 +40,7 @@ ModaleRimedi::ModaleRimedi(PannelloRimedi& pannello, bool foto, bool inPagina, A
       inPagina_(inPagina),
       accesoDa_(accesoDa ? std::move(accesoDa) : AccesoDa([] { return secondiDallAvvio(); })) {
     setObjectName(QStringLiteral("rimedi"));
-    radice_ = new QVBoxLayout(this);
-    const int margine = inPagina ? 0 : 28;
-    radice_->setContentsMargins(margine, margine, margine, margine);
+    radice_ = colonnaPagina(this, inPagina);
     connect(&p_, &PannelloRimedi::cambiato, this, &ModaleRimedi::ricostruisci);
     ricostruisci();
 }
@@ -67,7 +67,7 @@ void ModaleRimedi::ricostruisci() {
                                             "al tuo sì."),
                              QStringLiteral("Medium"), 13, t.grigio));
     if (const auto consiglio = consiglioRiavvio(accesoDa_())) {
-        auto* riga = rigaPuntinoPagina(q(*consiglio), t.segnale, t.inchiostro, QStringLiteral("Semi"), 13.5);
+        auto* riga = rigaConPuntino(q(*consiglio), true, carattere(QStringLiteral("Semi"), 13.5));
         riga->setObjectName(QStringLiteral("consiglio"));
         l->addWidget(riga);
     }
@@ -96,7 +96,7 @@ QWidget* ModaleRimedi::carta(Rimedio r) {
     lt->addWidget(testoPagina(q(testi.titolo), QStringLiteral("Semi"), 16, t.inchiostro, false), 0, Qt::AlignVCenter);
     lt->addStretch(1);
     const auto tasto = [&](const QString& titolo, bool pieno, int larghezza, auto azione) {
-        auto* b = new TastoProvvisorio(titolo, pieno, larghezza);
+        auto* b = tastoPuntiLargo(titolo, pieno, larghezza);
         connect(b, &QAbstractButton::clicked, this, azione);
         lt->addWidget(b, 0, Qt::AlignVCenter);
         return b;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "motore/Rimedi/TempiRimedi.h"
+#include "motore/Sistema/EsecutorePrincipale.h"
+#include "motore/Suoni/LettoreSuoni.h"
 #include "piattaforma/Luoghi.h"
 
 namespace velto {
@@ -56,6 +58,7 @@ void PannelloPrivacy::apri() {
     esito_.reset();
     imposta(scelte_, {});
     emit cambiato();
+    eseguiSulPrincipale([] { suona(Suono::strumentoLavora(Strumento::sicurezza)); });
     leggi();
     giroBrowser_.start();
 }
@@ -101,6 +104,7 @@ void PannelloPrivacy::indietro() {
 void PannelloPrivacy::togli() {
     if (passo_ != Passo::conferma) return;
     imposta(passo_, Passo::lavoro);
+    eseguiSulPrincipale([] { suona(Suono::di(Suono::Tipo::strumentoPulisce)); });
     auto scelte = vociScelte();
     auto pulisci = servizi_.pulisci;
     lavoraAlmeno<Privacy::Esito>(
@@ -110,6 +114,7 @@ void PannelloPrivacy::togli() {
             imposta(scelte_, {});
             imposta(passo_, Passo::fatta);
             emit cambiato();
+            eseguiSulPrincipale([] { suona(Suono::di(Suono::Tipo::strumentoPulito)); });
             leggi();
         });
 }

@@ -7,6 +7,8 @@
 #include "motore/Rimedi/RiparaMail.h"
 #include "motore/Rimedi/StatoSpotlight.h"
 #include "motore/Rimedi/TempiRimedi.h"
+#include "motore/Sistema/EsecutorePrincipale.h"
+#include "motore/Suoni/LettoreSuoni.h"
 
 namespace velto {
 
@@ -90,9 +92,11 @@ void PannelloRimedi::conferma(Rimedio r) {
 
 void PannelloRimedi::esegui(Rimedio r) {
     impostaStato(r, {Caso::lavoro, {}});
+    eseguiSulPrincipale([] { suona(Suono::di(Suono::Tipo::strumentoPulisce)); });
     auto fai = servizi_.fai;
     lavoraAlmeno<Stato>(this, lavori_, servizi_.minimoSecondi, [fai, r] { return fai(r); }, [this, r](Stato s) {
         impostaStato(r, std::move(s));
+        eseguiSulPrincipale([] { suona(Suono::di(Suono::Tipo::strumentoPulito)); });
         if (r == Rimedio::spotlight) leggiStatoSpotlight();
     });
 }

@@ -60,6 +60,16 @@ TastoPunti::TastoPunti(const QString& titolo, OpzioniTastoPunti opzioni, QWidget
     impostaTitolo(titolo);
 }
 
+TastoPunti* tastoPuntiLargo(const QString& titolo, bool pieno, int larghezza, QWidget* genitore) {
+    auto* t = new TastoPunti(titolo,
+                             OpzioniTastoPunti{.pieno = pieno, .colore = {}, .coloreSopra = {}, .tintaSoloSopra = false,
+                                               .lavora = false, .compatto = false},
+                             genitore);
+    t->setFixedWidth(larghezza);
+    t->setObjectName(titolo);
+    return t;
+}
+
 void TastoPunti::impostaTitolo(const QString& titolo) {
     setText(titolo);
     setAccessibleName(titolo);

@@ -64,6 +64,10 @@ private:
     OpzioniTastoPunti o_;
 };
 
+// The push button in a frame of fixed width, filled or not, with no colour,
+// hover tint or working flag of its own; its object name is its title.
+TastoPunti* tastoPuntiLargo(const QString& titolo, bool pieno, int larghezza, QWidget* genitore = nullptr);
+
 // Ink text on a faint ink capsule; under the pointer the capsule fills with ink.
 class TastoDiscreto final : public TastoPunti {
     Q_OBJECT

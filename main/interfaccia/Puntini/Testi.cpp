@@ -28,6 +28,14 @@ Etichetta::Etichetta(const QString& testo, std::optional<QColor> colore, QWidget
     setAccessibleName(testo);
 }
 
+void Etichetta::impostaTesto(const QString& testo) {
+    if (testo == testo_) return;
+    testo_ = testo;
+    setAccessibleName(testo);
+    updateGeometry();
+    update();
+}
+
 QFont Etichetta::font() {
     QFont f = carattere(QStringLiteral("Semi"), misuraEtichetta);
     f.setLetterSpacing(QFont::AbsoluteSpacing, spaziaturaEtichetta);

@@ -19,6 +19,8 @@ class Etichetta final : public QWidget {
 public:
     explicit Etichetta(const QString& testo, std::optional<QColor> colore = std::nullopt, QWidget* genitore = nullptr);
     QString testoMostrato() const { return testo_.toUpper(); }
+    // For labels whose words follow a state (a bar's current step).
+    void impostaTesto(const QString& testo);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
     static QFont font();

@@ -18,6 +18,7 @@
 #include "interfaccia/Puntini/FigurePuntini.h"
 #include "interfaccia/Puntini/Pittogramma.h"
 #include "interfaccia/Puntini/Tasti.h"
+#include "interfaccia/Puntini/TestoTinto.h"
 #include "motore/Puntini/TestiKit.h"
 
 namespace velto {
@@ -71,28 +72,6 @@ protected:
 
 private:
     bool segnale_;
-};
-
-// Labels take the palette's colours at each paint through their own palette.
-class TestoTinto final : public QLabel {
-public:
-    TestoTinto(const QString& t, const QFont& f, std::function<Colore(const Inchiostri&)> colore, bool aCapo,
-               QWidget* genitore)
-        : QLabel(t, genitore), colore_(std::move(colore)) {
-        setFont(f);
-        setWordWrap(aCapo);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* e) override {
-        QPalette pal = palette();
-        pal.setColor(QPalette::WindowText, qColore(colore_(inchiostriDi(this))));
-        setPalette(pal);
-        QLabel::paintEvent(e);
-    }
-
-private:
-    std::function<Colore(const Inchiostri&)> colore_;
 };
 
 }  // namespace
@@ -288,12 +267,15 @@ QWidget* intestazioneAlLavoro(const QString& titolo, QWidget* genitore) {
 }
 
 QWidget* rigaConPuntino(const QString& riga, const QString& prefisso, QWidget* genitore) {
+    return rigaConPuntino(riga, riga.startsWith(prefisso), carattere(QStringLiteral("Medium"), 13), genitore);
+}
+
+QWidget* rigaConPuntino(const QString& riga, bool segnale, const QFont& f, QWidget* genitore) {
     auto* w = new QWidget(genitore);
     auto* l = new QHBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(9);
-    const QFont f = carattere(QStringLiteral("Medium"), 13);
-    auto* puntino = new Puntino(riga.startsWith(prefisso), w);
+    auto* puntino = new Puntino(segnale, w);
     // The dot sits on the first line's middle.
     auto* colonna = new QVBoxLayout;
     colonna->setContentsMargins(0, int((QFontMetricsF(f).height() - latoPuntinoRiga) / 2), 0, 0);

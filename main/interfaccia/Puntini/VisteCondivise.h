@@ -4,6 +4,7 @@
 // dots (`FilaPuntini`), the counting byte figure (`CifraCheConta`), and the
 // feature panels' working title and result lines.
 #include <QColor>
+#include <QFont>
 #include <QWidget>
 
 #include <cstdint>
@@ -95,6 +96,8 @@ private:
 QWidget* intestazioneAlLavoro(const QString& titolo, QWidget* genitore = nullptr);
 // One line of a result list: a green dot, or the accent when the line starts with the prefix.
 QWidget* rigaConPuntino(const QString& riga, const QString& prefisso, QWidget* genitore = nullptr);
+// The same line with the dot's colour chosen by the caller and the text in `f` (a note or a hint).
+QWidget* rigaConPuntino(const QString& riga, bool segnale, const QFont& f, QWidget* genitore = nullptr);
 // The result lines one under the other, or "Niente da fare." when there are none.
 QWidget* testoNienteDaFare(const QStringList& righe, const QString& prefisso, QWidget* genitore = nullptr);
 // Opens or closes an expandable row: the change runs, the layout follows.

@@ -14,6 +14,7 @@
 #include "interfaccia/PrivacyVista/ModalePrivacy.h"
 #include "interfaccia/PrivacyVista/ModaleRimedi.h"
 #include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/Modale.h"
 #include "motore/AiutanteVelto/AiutanteFinto.h"
 #include "motore/AiutanteVelto/ChiamaAiutante.h"
 #include "motore/Formato/FormatoByte.h"
@@ -159,6 +160,21 @@ protected:
     }();
     PannelloRimedi p_;
 };
+
+// Shown on its own the page sits in the app's modal card and offers "Chiudi";
+// inside the main window it has neither.
+TEST(PaginaPrivacy, DaSolaStaNellaSchedaModaleConChiudi) {
+    prova::appDiProva();
+    PannelloPrivacy p;
+    ModalePrivacy foglio(p, true, false);
+    ModalePrivacy pagina(p, true, true);
+    EXPECT_NE(foglio.findChild<VestitoModale*>(), nullptr);
+    EXPECT_NE(tasto(foglio, QStringLiteral("Chiudi")), nullptr);
+    EXPECT_EQ(pagina.findChild<VestitoModale*>(), nullptr);
+    EXPECT_EQ(tasto(pagina, QStringLiteral("Chiudi")), nullptr);
+    impostaSchema(&foglio, Schema::scuro);
+    fotografa(foglio, "privacy-foglio");
+}
 
 TEST_F(PaginaRimedi, DNSConLAiutanteESenza) {
     prova::AiutanteFinto aiutante(presa(), [](int fd, const nlohmann::json&, prova::AiutanteFinto&) {

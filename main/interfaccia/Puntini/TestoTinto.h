@@ -1,0 +1,33 @@
+#pragma once
+// A text label in the kit's face whose colour is taken from the palette at
+// each paint, so it follows the light and dark schemes without being rebuilt.
+#include <QLabel>
+
+#include <functional>
+
+#include "motore/Puntini/Colore.h"
+
+namespace velto {
+
+class TestoTinto final : public QLabel {
+    Q_OBJECT
+public:
+    using Tinta = std::function<Colore(const Inchiostri&)>;
+    TestoTinto(const QString& testo, const QFont& carattere, Tinta colore, bool aCapo = false,
+               QWidget* genitore = nullptr);
+    void impostaColore(Tinta colore);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    Tinta colore_;
+};
+
+// The palette colours texts most often take.
+inline Colore tintaInchiostro(const Inchiostri& k) { return k.inchiostro; }
+inline Colore tintaGrigio(const Inchiostri& k) { return k.grigio; }
+inline Colore tintaVerde(const Inchiostri& k) { return k.verde; }
+inline Colore tintaSegnale(const Inchiostri& k) { return k.segnale; }
+
+}  // namespace velto
