@@ -98,9 +98,40 @@ TEST_F(AnalisiCasaLinux, NienteSottoCacheDiventaCacheDiApp) {
         fileAllocato(casa / ".cache" / n, 30'000'000);
     const auto analisi = analizza();
     ASSERT_TRUE(analisi);
+    // Only the command-line tools' source reads ~/.cache, one item per entry.
+    const std::string cache = (casa / ".cache").string();
     for (const auto& v : analisi->voci)
-        for (const auto& p : v.percorsi)
-            EXPECT_FALSE(p.starts_with((casa / ".cache").string())) << v.titolo << ": " << p;
+        for (const auto& p : v.percorsi) {
+            if (!p.starts_with(cache)) continue;
+            EXPECT_EQ(p.find('/', cache.size() + 1), std::string::npos) << v.titolo << ": " << p;
+            EXPECT_NE(v.titolo.find(" in ~/.cache/"), std::string::npos) << v.titolo << ": " << p;
+        }
+}
+
+TEST_F(AnalisiCasaLinux, DatiDegliStrumentiARigaDiComando) {
+    fileAllocato(casa / ".npm/_cacache/x", 30'000'000);
+    fileAllocato(casa / ".cache/huggingface/hub/models--x/blob", 30'000'000);
+    fileAllocato(casa / ".ollama/models/blobs/sha256-x", 30'000'000);
+    for (const char* v : {"2.0.9", "2.0.10", "2.0.11"})
+        fileAllocato(casa / ".local/share/claude/versions" / v / "claude", 5'000'000);
+    fs::create_directories(casa / ".local/bin");
+    fs::create_symlink(casa / ".local/share/claude/versions/2.0.11/claude", casa / ".local/bin/claude");
+    const auto analisi = analizza();
+    ASSERT_TRUE(analisi);
+    std::string titoli;
+    for (const auto& v : analisi->voci) titoli += v.titolo + "\n";
+    const auto voce = [&](const std::string& titolo) -> const VoceSpazio* {
+        for (const auto& v : analisi->voci)
+            if (v.titolo == titolo) return &v;
+        return nullptr;
+    };
+    EXPECT_NE(voce("Cache di npm (JavaScript)"), nullptr) << titoli;
+    EXPECT_NE(voce("Vecchie versioni di Claude Code (2)"), nullptr) << titoli;
+    for (const char* modelli : {"Modelli scaricati in ~/.cache/huggingface", "Modelli di Ollama"}) {
+        const auto* v = voce(modelli);
+        ASSERT_NE(v, nullptr) << modelli << "\n" << titoli;
+        EXPECT_FALSE(v->consigliato) << modelli;
+    }
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 
 #include "motore/Analisi/AnalisiProfonda.h"
 #include "motore/Analisi/Sorgenti/SorgentiCache.h"
+#include "motore/Analisi/Sorgenti/AppClaude.h"
 #include "motore/Analisi/Sorgenti/AppInutilizzate.h"
+#include "motore/Analisi/Sorgenti/CacheStrumenti.h"
 #include "motore/Analisi/Sorgenti/AvanziInstallazioni.h"
 #include "motore/Analisi/Sorgenti/CacheDiSistema.h"
 #include "motore/Analisi/Sorgenti/CestiniEBackup.h"
+#include "motore/Analisi/Sorgenti/DatiXcode.h"
 #include "motore/Analisi/Sorgenti/CopieICloud.h"
 #include "motore/Analisi/Sorgenti/FileUtente.h"
 #include "motore/Analisi/Sorgenti/LogERapporti.h"
@@ -30,6 +33,9 @@ const SorgentiAnalisi& sorgentiAnalisi() {
         s.guardaCestiniEBackup = [](A& a) { guardaCestiniEBackup(a.contesto, a.voci); };
         s.guardaChat = [](A& a) { guardaChat(a.contesto, a.mediaChat, a.voci); };
         s.guardaICloud = [](A& a) { guardaICloud(a.contesto, a.voci); };
+        s.guardaAppClaude = [](A& a) { guardaAppClaude(a.contesto, a.voci); };
+        s.guardaCacheStrumenti = [](A& a) { guardaCacheStrumenti(a.contesto, a.voci); };
+        s.guardaXcode = [](A& a) { guardaXcode(a.contesto, a.voci); };
         s.guardaAppInutilizzate = [](A& a) { guardaAppInutilizzate(a.contesto, a.app, a.voci); };
         s.giraFileUtente = [](A& a, const Avanzamento& av) { return giraFileUtente(a.contesto, a.voci, av); };
         s.guardaFileGrandi = [](A& a, const RisultatoFileUtente& g) { guardaFileGrandi(a.contesto, g, a.voci); };

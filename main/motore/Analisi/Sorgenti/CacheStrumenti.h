@@ -1,0 +1,18 @@
+#pragma once
+// The data command-line tools keep in the home's hidden folders: ~/.cache,
+// the model stores of local AI tools, Rust's downloads, package managers'
+// caches and the versions of Claude Code no longer in use.
+#include <string>
+#include <vector>
+
+#include "motore/Analisi/StatoCorsa.h"
+
+namespace velto {
+
+void guardaCacheStrumenti(const ContestoCorsa& corsa, VociDellaCorsa& voci);
+
+// The old versions of Claude Code in `versioni`: every entry but the highest
+// (runs of digits compared by value), less the one the launcher leads into.
+std::vector<std::string> versioniVecchieClaudeCode(const std::string& versioni, const std::string& lanciatore);
+
+}  // namespace velto
