@@ -136,6 +136,7 @@ TEST(ServiziAllAvvio, TuttiIPostiInOrdine) {
     fs::create_symlink(pacchetti / "istanza@.service", etc / "multi-user.target.wants/istanza@tty1.service");
     fs::create_symlink("/dev/null", etc / "mascherato.service");
     scriviFile(etc / "sostituito.service", "[Service]\nExecStart=/usr/local/nuovo\n");
+    fs::create_symlink(pacchetti / "attivo.service", etc / "dbus-org.esempio.Attivo.service");   // an alias
     fs::create_directory_symlink(radice / "usr/lib", radice / "lib");   // as on Debian: not read twice
 
     std::vector<std::string> visti;

@@ -158,6 +158,15 @@ void aggiungiAbilitate(const fs::path& cartella, std::set<std::string>& abilitat
     }
 }
 
+// A link to a unit of another name gives that unit a second name (dbus-org.…
+// for the daemon it names): the same service, not one more.
+bool alias(const fs::path& file) {
+    std::error_code e;
+    if (!fs::is_symlink(file, e)) return false;
+    const fs::path destinazione = fs::read_symlink(file, e);
+    return !e && destinazione.filename() != file.filename() && destinazione.filename() != "null";
+}
+
 std::vector<Luogo> luoghiDiAvvio() {
     const auto& l = luoghi();
     using enum CerchiaAvvio;
@@ -290,6 +299,7 @@ std::vector<VoceAvvio> leggiVociAvvio() {
             if (!nome.ends_with(unita ? ".service" : ".desktop")) continue;
             const std::string chiaveVista = (unita ? "u" : "d") + std::to_string(ambito(luogo)) + nome;
             if (!visti.insert(chiaveVista).second) continue;
+            if (unita && alias(luogo.cartella / nome)) continue;   // read under its own name
             const bool abilitata = abilitate[ambito(luogo)].count(nome) > 0;
             if (luogo.soloAbilitate && !abilitata) continue;
             const auto testo = leggiFileRegolare(file, limiteVoceByte, Collegamenti::segui);
