@@ -1,9 +1,11 @@
 #pragma once
 // The apps the desktop knows from its desktop entries (the XDG applications
 // folders, Flatpak's exports among them), read into one record each.
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velto {
@@ -23,6 +25,17 @@ struct AppDesktop {
 // application, is deleted (Hidden=true) or names a TryExec program that is
 // not installed. Values that are not UTF-8 count as missing.
 std::optional<AppDesktop> leggiVoceDesktop(const std::string& testo, const std::string& id, const std::string& file);
+
+// The absolute folders of a colon-separated variable (PATH, XDG_DATA_DIRS), or
+// of `predefinite` when it is unset or empty.
+std::vector<std::string> cartelleAssolute(const char* variabile, const std::string& predefinite);
+
+// The keys of the group [`gruppo`] of a key file (desktop entries and the
+// like); the first of a repeated key stands, comments and other groups are skipped.
+std::map<std::string, std::string> chiaviDelGruppo(const std::string& testo, std::string_view gruppo);
+
+// The words of an Exec line, double quotes and their escapes undone.
+std::vector<std::string> paroleDiExec(const std::string& exec);
 
 // The program an Exec line starts, without environment assignments, "env",
 // quotes and field codes; nothing when the line names none.

@@ -40,6 +40,8 @@ std::set<std::string> nomiAppDesktopAperte();
 // The maker's own apps, as configuration of the system.
 struct AppDelProduttore {
     static constexpr const char* team = "ZELK7V3LTO";
+    // The developer's name as certificate summaries write it.
+    static constexpr const char* sviluppatore = "Zelk Studio";
     static const std::vector<std::string>& prefissi();   // four bundle-identifier prefixes
     static const std::vector<std::string>& nomi();       // twelve app names
 };

@@ -31,29 +31,6 @@ std::string senzaSpaziAiLati(std::string_view t) {
     return std::string(t.substr(inizio, fine - inizio + 1));
 }
 
-// The keys of the group [`gruppo`] of a key file; the first of a repeated key stands.
-std::map<std::string, std::string> chiaviDelGruppo(const std::string& testo, std::string_view gruppo) {
-    std::map<std::string, std::string> chiavi;
-    bool dentro = false;
-    std::size_t i = 0;
-    while (i < testo.size()) {
-        const std::size_t fine = std::min(testo.find('\n', i), testo.size());
-        const std::string riga = senzaSpaziAiLati(std::string_view(testo).substr(i, fine - i));
-        i = fine + 1;
-        if (riga.empty() || riga[0] == '#') continue;
-        if (riga[0] == '[') {
-            dentro = riga == "[" + std::string(gruppo) + "]";
-            continue;
-        }
-        if (!dentro) continue;
-        const auto uguale = riga.find('=');
-        if (uguale == std::string::npos) continue;
-        chiavi.emplace(senzaSpaziAiLati(std::string_view(riga).substr(0, uguale)),
-                       senzaSpaziAiLati(std::string_view(riga).substr(uguale + 1)));
-    }
-    return chiavi;
-}
-
 std::optional<std::string> valore(const std::map<std::string, std::string>& chiavi, const std::string& chiave) {
     const auto it = chiavi.find(chiave);
     if (it == chiavi.end() || it->second.empty() || !eUtf8Valido(it->second)) return std::nullopt;
@@ -76,20 +53,6 @@ std::string risolto(const fs::path& p) {
     return (e ? p : vero).string();
 }
 
-// The absolute folders of a colon-separated variable, or of its default when unset or empty.
-std::vector<std::string> cartelleAssolute(const char* variabile, const std::string& predefinite) {
-    const char* valore = std::getenv(variabile);
-    const std::string elenco = valore && *valore ? valore : predefinite;
-    std::vector<std::string> cartelle;
-    std::size_t i = 0;
-    while (i <= elenco.size()) {
-        const std::size_t fine = std::min(elenco.find(':', i), elenco.size());
-        if (fine > i && elenco[i] == '/') cartelle.push_back(elenco.substr(i, fine - i));
-        i = fine + 1;
-    }
-    return cartelle;
-}
-
 // The program's file: an absolute path under the system root, else the first
 // folder of PATH that holds it.
 std::optional<std::string> trovaProgramma(const std::string& programma) {
@@ -104,33 +67,6 @@ std::optional<std::string> trovaProgramma(const std::string& programma) {
         if (eseguibileRegolare(p)) return risolto(p);
     }
     return std::nullopt;
-}
-
-// The words of an Exec line, quotes and their escapes undone.
-std::vector<std::string> paroleDiExec(const std::string& exec) {
-    std::vector<std::string> parole;
-    std::string parola;
-    bool inParola = false;
-    bool virgolette = false;
-    for (std::size_t i = 0; i < exec.size(); ++i) {
-        const char c = exec[i];
-        if (virgolette) {
-            if (c == '\\' && i + 1 < exec.size()) parola += exec[++i];
-            else if (c == '"') virgolette = false;
-            else parola += c;
-        } else if (c == '"') {
-            virgolette = inParola = true;
-        } else if (c == ' ' || c == '\t') {
-            if (inParola) parole.push_back(std::move(parola));
-            parola.clear();
-            inParola = false;
-        } else {
-            parola += c;
-            inParola = true;
-        }
-    }
-    if (inParola) parole.push_back(std::move(parola));
-    return parole;
 }
 
 bool assegnazione(const std::string& parola) {
@@ -169,6 +105,69 @@ std::vector<std::pair<std::string, std::string>> vociIn(const std::string& carte
 }
 
 }  // namespace
+
+std::vector<std::string> cartelleAssolute(const char* variabile, const std::string& predefinite) {
+    const char* valore = std::getenv(variabile);
+    const std::string elenco = valore && *valore ? valore : predefinite;
+    std::vector<std::string> cartelle;
+    std::size_t i = 0;
+    while (i <= elenco.size()) {
+        const std::size_t fine = std::min(elenco.find(':', i), elenco.size());
+        if (fine > i && elenco[i] == '/') cartelle.push_back(elenco.substr(i, fine - i));
+        i = fine + 1;
+    }
+    return cartelle;
+}
+
+// The keys of the group [`gruppo`] of a key file; the first of a repeated key stands.
+std::map<std::string, std::string> chiaviDelGruppo(const std::string& testo, std::string_view gruppo) {
+    std::map<std::string, std::string> chiavi;
+    bool dentro = false;
+    std::size_t i = 0;
+    while (i < testo.size()) {
+        const std::size_t fine = std::min(testo.find('\n', i), testo.size());
+        const std::string riga = senzaSpaziAiLati(std::string_view(testo).substr(i, fine - i));
+        i = fine + 1;
+        if (riga.empty() || riga[0] == '#') continue;
+        if (riga[0] == '[') {
+            dentro = riga == "[" + std::string(gruppo) + "]";
+            continue;
+        }
+        if (!dentro) continue;
+        const auto uguale = riga.find('=');
+        if (uguale == std::string::npos) continue;
+        chiavi.emplace(senzaSpaziAiLati(std::string_view(riga).substr(0, uguale)),
+                       senzaSpaziAiLati(std::string_view(riga).substr(uguale + 1)));
+    }
+    return chiavi;
+}
+
+// The words of an Exec line, quotes and their escapes undone.
+std::vector<std::string> paroleDiExec(const std::string& exec) {
+    std::vector<std::string> parole;
+    std::string parola;
+    bool inParola = false;
+    bool virgolette = false;
+    for (std::size_t i = 0; i < exec.size(); ++i) {
+        const char c = exec[i];
+        if (virgolette) {
+            if (c == '\\' && i + 1 < exec.size()) parola += exec[++i];
+            else if (c == '"') virgolette = false;
+            else parola += c;
+        } else if (c == '"') {
+            virgolette = inParola = true;
+        } else if (c == ' ' || c == '\t') {
+            if (inParola) parole.push_back(std::move(parola));
+            parola.clear();
+            inParola = false;
+        } else {
+            parola += c;
+            inParola = true;
+        }
+    }
+    if (inParola) parole.push_back(std::move(parola));
+    return parole;
+}
 
 std::optional<std::string> programmaDiExec(const std::string& exec) {
     auto parole = paroleDiExec(exec);

@@ -1,0 +1,27 @@
+#pragma once
+// Who signed a program and how much that signature is worth, in the words the
+// Mac checks show. Read from the program's own signature; never runs it.
+#include <string>
+
+namespace velto {
+
+struct FirmaCodice;
+
+struct FirmaMac {
+    enum class Tipo { apple, appstore, devid, tua, sviluppo, adhoc, nessuna, nonValida, manca, altro };
+    Tipo tipo = Tipo::nessuna;
+    std::string chi;
+    bool notarizzata = false;
+    bool operator==(const FirmaMac&) const = default;
+};
+
+// The verdict for the executable file or bundle at `percorso` (a path on this
+// disk); every problem is a verdict. On the maker's own Mac a signature of the
+// maker's team or name is "yours".
+FirmaMac leggiFirma(const std::string& percorso, bool macDelProprietario);
+FirmaMac leggiFirma(const std::string& percorso);   // for this Mac's owner
+
+// The verdict for a signature already read (nothing: no readable code).
+FirmaMac giudicaFirma(const FirmaCodice* firma, bool macDelProprietario);
+
+}  // namespace velto

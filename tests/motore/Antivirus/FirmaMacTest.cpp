@@ -1,0 +1,92 @@
+// The signature verdicts the Mac checks show: from the kind of certificate, the
+// ad-hoc flag and whether the code still matches its signature.
+#include <gtest/gtest.h>
+
+#include "motore/Antivirus/FirmaMac.h"
+#include "piattaforma/FirmaCodice.h"
+#include "supporto/Fixture.h"
+#include "supporto/MachODiProva.h"
+
+namespace velto::prova {
+namespace {
+
+using Tipo = FirmaMac::Tipo;
+
+FirmaCodice firmata(const std::string& riassunto, std::optional<std::string> team = std::nullopt) {
+    FirmaCodice f;
+    f.firmato = true;
+    f.identificatore = "com.esempio.prova";
+    f.team = std::move(team);
+    if (!riassunto.empty()) f.certificati.push_back({riassunto, riassunto, "", ""});
+    return f;
+}
+
+TEST(FirmaMac, VerdettiDelCertificato) {
+    struct Caso {
+        FirmaCodice firma;
+        bool proprietario;
+        FirmaMac atteso;
+    };
+    FirmaCodice adHocRotta = firmata("");
+    adHocRotta.flag = flagFirmaAdHoc;
+    adHocRotta.codiceIntegro = false;
+    FirmaCodice rotta = firmata("Developer ID Application: Esempio (ABCDE12345)");
+    rotta.codiceIntegro = false;
+    FirmaCodice illeggibile = firmata("Developer ID Application: Esempio (ABCDE12345)");
+    illeggibile.firmaIllegibile = true;
+    FirmaCodice notarizzata = firmata("Developer ID Application: \tEsempio Software Inc. (ABCDE12345)");
+    notarizzata.notarizzata = true;
+    FirmaCodice senzaId = firmata("Apple Development: x");
+    senzaId.identificatore.clear();
+    const std::string rottaTesto = "firma rotta: il programma è stato cambiato dopo la firma";
+    const std::vector<Caso> casi{
+        {adHocRotta, false, {Tipo::adhoc, "firma fatta in casa (ad-hoc)", false}},
+        {rotta, false, {Tipo::nonValida, rottaTesto, false}},
+        {illeggibile, false, {Tipo::nonValida, rottaTesto, false}},
+        {notarizzata, false, {Tipo::devid, "Esempio Software Inc.", true}},
+        {firmata("Developer ID Application: Zelk Studio (ZELK7V3LTO)", "ZELK7V3LTO"), false,
+         {Tipo::devid, "Zelk Studio", false}},   // not the owner's Mac: never yours
+        {firmata("Developer ID Application: Zelk Studio (ZELK7V3LTO)", "ZELK7V3LTO"), true,
+         {Tipo::tua, "firmata da te", false}},
+        {firmata("Apple Mac OS Application Signing"), false, {Tipo::appstore, "App Store", true}},
+        {firmata("Apple Development: zelkstudio@example.com (X1)"), true, {Tipo::tua, "firma di sviluppo tua", false}},
+        {firmata("Mac Developer: altri (X1)"), true, {Tipo::sviluppo, "firma di sviluppo", false}},
+        {firmata("Software Signing"), false, {Tipo::apple, "Apple", true}},
+        {firmata("Acme Code CA"), false, {Tipo::altro, "firmata da «Acme Code CA», non dallo sviluppatore", false}},
+        {firmata(""), false, {Tipo::altro, "firma sconosciuta", false}},
+        {senzaId, false, {Tipo::nessuna, "nessuna firma", false}},
+        {FirmaCodice{}, false, {Tipo::nessuna, "nessuna firma", false}},
+    };
+    for (const auto& caso : casi) {
+        const auto r = giudicaFirma(&caso.firma, caso.proprietario);
+        EXPECT_EQ(r, caso.atteso) << caso.atteso.chi;
+    }
+    EXPECT_EQ(giudicaFirma(nullptr, false).tipo, Tipo::nessuna);
+}
+
+TEST(FirmaMac, ProgrammiSulDisco) {
+    CartellaTemporanea t;
+    EXPECT_EQ(leggiFirma((t / "sparito").string()), (FirmaMac{Tipo::manca, "il programma non c'è più", false}));
+    scriviFile(t / "elf", std::string("\x7f" "ELF\x02\x01\x01", 7) + std::string(100, '\0'));
+    EXPECT_EQ(leggiFirma((t / "elf").string()).tipo, Tipo::nessuna);
+    scriviFile(t / "senza", machOSottile(cpuX86_64, std::nullopt));
+    EXPECT_EQ(leggiFirma((t / "senza").string()).tipo, Tipo::nessuna);
+    FirmaDiProva adHoc;
+    adHoc.flag = 0x2;
+    adHoc.conPagine = true;
+    scriviFile(t / "adhoc", machOSottile(cpuArm64, adHoc));
+    EXPECT_EQ(leggiFirma((t / "adhoc").string()).tipo, Tipo::adhoc);
+    FirmaDiProva sviluppatore;
+    sviluppatore.team = "ABCDE12345";
+    sviluppatore.cms = cmsDiProva("Developer ID Application: Esempio (ABCDE12345)", "ABCDE12345", "Esempio");
+    sviluppatore.conPagine = true;
+    std::string b = machOSottile(cpuX86_64, sviluppatore);
+    scriviFile(t / "integro", b);
+    EXPECT_EQ(leggiFirma((t / "integro").string()), (FirmaMac{Tipo::devid, "Esempio", false}));
+    b[3000] ^= 1;
+    scriviFile(t / "cambiato", b);
+    EXPECT_EQ(leggiFirma((t / "cambiato").string()).tipo, Tipo::nonValida);
+}
+
+}  // namespace
+}  // namespace velto::prova
