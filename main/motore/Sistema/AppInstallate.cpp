@@ -13,6 +13,7 @@
 
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/Sonde.h"
+#include "motore/Disinstalla/Resto.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Formato/Lingua.h"
 #include "motore/Sistema/Firmatario.h"
@@ -91,13 +92,6 @@ bool eTua(const TeamEFirmatario& firma, const std::string& bid, const std::strin
     return std::find(nomi.begin(), nomi.end(), nome) != nomi.end();
 }
 
-std::string nomeDelPacchetto(const std::string& percorso) {
-    const auto barra = percorso.rfind('/');
-    std::string nome = barra == std::string::npos ? percorso : percorso.substr(barra + 1);
-    for (std::size_t i; (i = nome.find(".app")) != std::string::npos;) nome.erase(i, 4);
-    return nome;
-}
-
 std::optional<AppDaTogliere> appDa(const std::string& percorso, const ProprietarioApp& proprietario) {
     const auto plist = leggiPlist(percorso + "/Contents/Info.plist");
     if (!plist) return std::nullopt;
@@ -108,7 +102,7 @@ std::optional<AppDaTogliere> appDa(const std::string& percorso, const Proprietar
 
     AppDaTogliere app;
     app.percorso = percorso;
-    app.nome = nomeDelPacchetto(percorso);
+    app.nome = nomeDaPercorsoApp(percorso);
     app.bid = *bid;
     app.versione = testoDi(*info, "CFBundleShortVersionString").value_or("");
     // No desktop index keeps sizes or last uses here, so the bundle is measured.
