@@ -25,6 +25,9 @@ inline constexpr std::int64_t giorniWorktreeRecente = 6;
 inline constexpr int profonditaWorktree = 2;
 inline constexpr double finestraStatoClaudeSecondi = 0.3;
 
+// The page's cleaning spends at least this long on each step, so the work can be followed.
+inline constexpr double minimoPassoPuliziaSecondi = 0.4;
+
 // git in a downloaded project: stopped after this long, its output cut here.
 inline constexpr std::chrono::milliseconds limiteGit{10000};
 inline constexpr std::size_t massimoUscitaGitByte = 65536;
