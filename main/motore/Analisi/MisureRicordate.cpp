@@ -83,11 +83,13 @@ std::int64_t MisureRicordate::misura(const std::string& percorso, const InsiemeP
         }
     }
     const auto peso = pesaPercorso(percorso, esclusi);   // never under the lock
-    const std::int64_t byte = peso ? peso->contato : 0;
     std::lock_guard g(lucchetto_);
-    nuove_[chiave] = byte;
     ++misurate_;
-    return byte;
+    // A folder that could not be read counts 0 in this run, but that 0 is no
+    // size: remembered, it would be reused as "empty" once the folder opens.
+    if (!peso) return 0;
+    nuove_[chiave] = peso->contato;
+    return peso->contato;
 }
 
 void MisureRicordate::salva() {

@@ -36,7 +36,8 @@ public:
     // Starts a remembering run: reads the file and, when it is young enough
     // and the history since it is complete, makes its sizes reusable.
     void carica();
-    // The counted bytes of the folder, remembered or measured.
+    // The counted bytes of the folder, remembered or measured; 0 for a folder
+    // that cannot be read, which is then not remembered.
     std::int64_t misura(const std::string& percorso, const InsiemePercorsi& esclusi = {});
     // Writes the sizes of this run (nothing when there are none).
     void salva();

@@ -6,6 +6,7 @@
 
 #include "motore/Analisi/StoriaEventi.h"
 #include "supporto/Fixture.h"
+#include "supporto/ProcessiDiProva.h"
 
 namespace velto {
 namespace {
@@ -198,6 +199,39 @@ TEST_F(MisureRicordateProva, FilePiantatiAlPostoDelleMisure) {
     fineStoria();
     giro(conLegame);
     EXPECT_EQ(conLegame.riusate(), 0);
+}
+
+TEST_F(MisureRicordateProva, UnaCartellaIllegibileNonSiRicordaVuota) {
+    // A home seen as an ordinary user: one folder of the Library cannot be read.
+    prova::CartellaTemporanea t;
+    const fs::path aperta = t / "Library/Logs", chiusa = t / "Library/Mail";
+    scriviFile(aperta / "app.log", std::string(50000, 'l'));
+    scriviFile(chiusa / "lettera.eml", std::string(300000, 'm'));
+    fs::permissions(chiusa, fs::perms::owner_all);
+    fs::permissions(t.percorso(), fs::perms::all);
+    fs::permissions(t / "Library", fs::perms::all);
+    const fs::path salvate = t / "misure-spazio.json";
+
+    EXPECT_TRUE(prova::comeNessuno([&] {
+        MisureRicordate m(salvate);
+        m.carica();
+        const bool zeroNellaCorsa = m.misura(chiusa.string()) == 0 && m.misura(aperta.string()) > 0;
+        m.salva();
+        return zeroNellaCorsa;
+    }));
+    const auto scritte = MisureRicordate::decodifica(prova::leggiFile(salvate));
+    ASSERT_TRUE(scritte);
+    EXPECT_TRUE(scritte->misure.contains(aperta.string()));
+    EXPECT_FALSE(scritte->misure.contains(chiusa.string()));
+
+    // Once the folder opens, with nothing changed inside, it is measured, not reused as empty.
+    fineStoria();
+    MisureRicordate dopo(salvate);
+    dopo.carica();
+    EXPECT_GT(dopo.misura(chiusa.string()), 300000);
+    EXPECT_EQ(dopo.riusate(), 0);
+    EXPECT_GT(dopo.misura(aperta.string()), 0);
+    EXPECT_EQ(dopo.riusate(), 1);
 }
 
 }  // namespace
