@@ -15,6 +15,7 @@ pacchetti=(
   clang lld llvm
   libxcb1-dev
   libvips-dev
+  openssl ca-certificates
 )
 mancanti=()
 for p in "${pacchetti[@]}"; do

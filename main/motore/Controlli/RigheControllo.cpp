@@ -1,10 +1,10 @@
 #include "motore/Controlli/RigheControllo.h"
 
-#include <cctype>
 #include <cmath>
 
 #include "motore/Controlli/LimitiControllo.h"
 #include "motore/Formato/FormatoByte.h"
+#include "piattaforma/Minuscolo.h"
 
 namespace velto {
 
@@ -15,9 +15,7 @@ using namespace limiti_controllo;
 
 bool contieneClaude(const std::optional<std::string>& app) {
     if (!app) return false;
-    std::string minuscolo = *app;
-    for (char& c : minuscolo) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return minuscolo.find("claude") != std::string::npos;
+    return minuscolo(*app).find("claude") != std::string::npos;
 }
 
 std::vector<VoceSpazio> vociDove(const AnalisiSpazio& a, bool (*tieni)(const VoceSpazio&)) {

@@ -1,7 +1,5 @@
 #include "motore/SpazzaturaAI/AiutantiScanner.h"
 
-#include <algorithm>
-#include <cctype>
 #include <variant>
 #include <vector>
 
@@ -40,11 +38,6 @@ std::vector<std::string> cartelleVociDesktop() {
 }
 
 }  // namespace
-
-std::string minuscolo(std::string testo) {
-    std::transform(testo.begin(), testo.end(), testo.begin(), [](unsigned char c) { return std::tolower(c); });
-    return testo;
-}
 
 bool appInstallata(const std::string& bundle) {
     if (bundle.empty()) return false;

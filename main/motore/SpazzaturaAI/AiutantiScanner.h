@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "piattaforma/Minuscolo.h"
+
 namespace velto {
 
 // Names whose presence marks a folder as a project made with an agent.
@@ -23,9 +25,6 @@ bool appInstallata(const std::string& bundle);
 // True when `nome` exists (any type, links not followed) in one of the folders
 // where command-line programs are installed.
 bool comandoInstallato(const std::string& nome);
-
-// The ASCII letters lowercased, every other byte kept.
-std::string minuscolo(std::string testo);
 
 // lstat succeeds / lstat says directory.
 bool esiste(const std::string& percorso);
