@@ -10,4 +10,4 @@ export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
 opzioni=(-G Ninja -DCMAKE_BUILD_TYPE=${VELTO_TIPO:-RelWithDebInfo} "$@")
 [ -f .cache/caratteri/Jost-Bold.ttf ] && opzioni+=(-DVELTO_CARATTERI="$PWD/.cache/caratteri")
 cmake -S . -B "$cartella" "${opzioni[@]}" >/dev/null
-cmake --build "$cartella" -j "$(nproc)"
+cmake --build "$cartella" -j "${VELTO_LAVORI:-$(nproc)}"

@@ -10,4 +10,4 @@ if [ "${VELTO_SANITIZER:-0}" = 1 ]; then
 fi
 scripts/compila.sh "${opzioni[@]}"
 cd "${VELTO_BUILD:-build}"
-ctest --output-on-failure -j "$(nproc)" --timeout 600
+ctest --output-on-failure -j "${VELTO_LAVORI:-$(nproc)}" --timeout 600
