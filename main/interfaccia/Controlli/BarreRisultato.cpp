@@ -12,6 +12,7 @@
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "motore/Controlli/TestiControllo.h"
+#include "motore/Formato/FormatoByte.h"
 #include "motore/Puntini/ScaleFigure.h"
 
 namespace velto {
@@ -57,15 +58,35 @@ void BarraResoconto::paintEvent(QPaintEvent*) {
 }
 
 BarraSpazio::BarraSpazio(Controlli& c, QWidget* genitore) : BarraResoconto(genitore), c_(c) {
-    // The removal of the chosen items comes with the space step; until then
-    // the bar says what is chosen and offers no button that would do nothing.
+    // The buttons that move the space step from one phase to the next; each
+    // operation of the check ignores a press that comes in the wrong phase.
+    MotoreControlli& m = c_.motore();
+    togli_ = tastoPuntiLargo("Togli", true, 200, destra());
+    annulla_ = tastoPuntiLargo("Annulla", false, 120, destra());
+    conferma_ = tastoPuntiLargo("Sì, togli", true, 160, destra());
+    fatto_ = tastoPuntiLargo("Fatto", true, 160, destra());
+    for (QWidget* t : {togli_, annulla_, conferma_, fatto_}) destra()->layout()->addWidget(t);
+    connect(togli_, &QAbstractButton::clicked, this, [&m] { m.avviaPuliziaSpazio(); });
+    connect(annulla_, &QAbstractButton::clicked, this, [&m] { m.tornaAllaSceltaSpazio(); });
+    connect(conferma_, &QAbstractButton::clicked, this, [&m] { m.confermaPuliziaSpazio(); });
+    connect(fatto_, &QAbstractButton::clicked, this, [&m] { m.chiudiEsitoSpazio(); });
     connect(&c_, &Controlli::cambiato, this, [this] { aggiorna(); });
     aggiorna();
 }
 
 void BarraSpazio::aggiorna() {
-    const SommeAzioni s = sommePerAzione(c_.motore().vociScelteSpazio());
+    const MotoreControlli& m = c_.motore();
+    const auto scelte = m.vociScelteSpazio();
+    const SommeAzioni s = sommePerAzione(scelte);
     impostaVoce("Hai scelto", QString::fromStdString(pianoSpazio(s.perSempre, s.cestino, s.iCloud)), false);
+    const Rifinitura f = m.rifSpazio();
+    togli_->setVisible(f == Rifinitura::scelta);
+    togli_->impostaTitolo(scelte.empty() ? "Togli" : QString::fromStdString("Togli " + testoByte(sommaByteVoci(scelte))));
+    togli_->setEnabled(!scelte.empty() && !m.pulisco());
+    annulla_->setVisible(f == Rifinitura::conferma);
+    conferma_->setVisible(f == Rifinitura::conferma);
+    conferma_->setEnabled(m.provaSpazio() && !scartaPassiSaltati(*m.provaSpazio()).empty());
+    fatto_->setVisible(f == Rifinitura::fatta);
 }
 
 BarraSicurezza::BarraSicurezza(Controlli& c, QWidget* genitore) : BarraResoconto(genitore), c_(c) {

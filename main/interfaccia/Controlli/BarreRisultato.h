@@ -35,10 +35,18 @@ class BarraSpazio : public BarraResoconto {
     Q_OBJECT
 public:
     explicit BarraSpazio(Controlli& c, QWidget* genitore = nullptr);
+    TastoPunti* togli() const { return togli_; }
+    TastoPunti* conferma() const { return conferma_; }
+    TastoPunti* annulla() const { return annulla_; }
+    TastoPunti* fatto() const { return fatto_; }
 
 private:
     void aggiorna();
     Controlli& c_;
+    TastoPunti* togli_ = nullptr;
+    TastoPunti* annulla_ = nullptr;
+    TastoPunti* conferma_ = nullptr;
+    TastoPunti* fatto_ = nullptr;
 };
 
 // The security bar: the antivirus findings chosen for quarantine.

@@ -1,10 +1,17 @@
 #include "interfaccia/Controlli/Controlli.h"
 
+#include <thread>
+
 #include "interfaccia/App/Monitor.h"
 #include "interfaccia/App/StatoCondiviso.h"
 #include "interfaccia/Controlli/PagineSezioni.h"
 #include "interfaccia/FinestraGrande/FabbricaPagine.h"
+#include "interfaccia/Spazio/ModaleChiudi.h"
+#include "interfaccia/Spazio/PaginaMappa.h"
+#include "motore/Controlli/ChiusuraApp.h"
 #include "motore/Sistema/Utilita.h"
+#include "piattaforma/ChiudiFinestre.h"
+#include "motore/Suoni/LettoreSuoni.h"
 
 namespace velto {
 
@@ -42,6 +49,11 @@ void riportaAlGuscio(const MotoreControlli& m) {
     s.rifSpazio = m.rifSpazio();
     s.attiva = m.attiva();
     s.ricontrollo = m.ricontrollo().has_value();
+    s.daChiudere = !m.daChiudere().empty();
+    s.chiudendo = m.chiudendo();
+    // The monitor's job while the space cleaning runs (the monitor holds no job of its own yet).
+    if (m.pulisco()) s.lavoroMonitor = LavoroMonitor::pulisco;
+    else if (s.lavoroMonitor == LavoroMonitor::pulisco) s.lavoroMonitor.reset();
     g.impostaLavori(s);
 }
 
@@ -65,6 +77,20 @@ DatiRiassunto riassuntoDi(const MotoreControlli& m, Sezione s) {
     return d;
 }
 
+Suono suonoDi(SuonoControllo x, int indice) {
+    switch (x) {
+        case SuonoControllo::inizioControllo: return Suono::di(Suono::Tipo::inizioControllo);
+        case SuonoControllo::sezioneFatta: return Suono::sezioneFatta(indice);
+        case SuonoControllo::controlloFinito: return Suono::di(Suono::Tipo::controlloFinito);
+        case SuonoControllo::minaccia: return Suono::di(Suono::Tipo::minaccia);
+        case SuonoControllo::strumentoLavora: return Suono::strumentoLavora(static_cast<Strumento>(indice));
+        case SuonoControllo::strumentoFatto: return Suono::di(Suono::Tipo::strumentoFatto);
+        case SuonoControllo::strumentoPulisce: return Suono::di(Suono::Tipo::strumentoPulisce);
+        case SuonoControllo::strumentoPulito: break;
+    }
+    return Suono::di(Suono::Tipo::strumentoPulito);
+}
+
 }  // namespace
 
 void installaControlli() {
@@ -75,6 +101,18 @@ void installaControlli() {
         if (registrato) Monitor::condiviso().aggiungiCliente("dopo");
         else Monitor::condiviso().togliCliente("dopo");
     };
+    servizi.suona = [](SuonoControllo x, int indice) { suona(suonoDi(x, indice)); };
+    // Apps are asked to close through the window manager, on a thread of their own.
+    servizi.chiudiApp = [](std::vector<std::string> nomi, std::function<void(std::string)> chiusa,
+                           ServiziControlli::FineChiusura fine) {
+        std::thread([nomi = std::move(nomi), chiusa = std::move(chiusa), fine = std::move(fine)] {
+            SistemaChiusura sistema = SistemaChiusura::predefinito();
+            sistema.chiedi = [](const std::vector<int>& p) {
+                return chiediChiusuraFinestre(p) == EsitoChiusuraFinestre::chiesta;
+            };
+            fine(chiudiAppPerNome(nomi, [&chiusa](const std::string& n) { chiusa(n); }, sistema));
+        }).detach();
+    };
     m.impostaServizi(std::move(servizi));
     QObject::connect(&c, &Controlli::cambiato, &c, [&m] { riportaAlGuscio(m); });
     riportaAlGuscio(m);
@@ -82,6 +120,12 @@ void installaControlli() {
     StatoCondiviso& g = StatoCondiviso::condiviso();
     g.datiRiassunto = [&m](Sezione s) { return riassuntoDi(m, s); };
     g.azioni.chiudiSpazio = [&m] { m.chiudiSpazio(); };
+    g.azioni.svuotaDaChiudere = [&m] { m.annullaChiusura(); };
+    g.azioni.chiudiMappa = [] { MappaOsservata::condivisa().stato().impostaAperta(false); };
+    auto servMappa = StatoMappa::predefiniti();
+    servMappa.suonaLavora = [] { suona(Suono::strumentoLavora(Strumento::spazio)); };
+    servMappa.suonaFatto = [] { suona(Suono::di(Suono::Tipo::strumentoFatto)); };
+    StatoMappa::condiviso().impostaServizi(std::move(servMappa));
     g.azioni.chiudiAntivirus = [&m] { m.chiudiAntivirus(); };
     g.azioni.tieniInizioArea = [&m](std::optional<Sezione> s) { m.tieniSoloInizio(s); };
     auto apriPrima = std::move(g.azioni.apriPerPagina);
@@ -92,9 +136,12 @@ void installaControlli() {
         if (apriPrima) apriPrima(v);
     };
 
+    FabbricaPagine::condivisa().modali["chiudi"] = [](bool, bool) -> QWidget* {
+        return new ModaleChiudi(Controlli::condiviso(), true);
+    };
     auto& pagine = FabbricaPagine::condivisa().pagine;
     for (Sezione s : tutteLeSezioni)
-        pagine[paginaDellaSezione(s)] = [s](bool, bool) -> QWidget* { return new PaginaSezione(s, Controlli::condiviso()); };
+        pagine[paginaDellaSezione(s)] = [s](bool foto, bool) -> QWidget* { return new PaginaSezione(s, Controlli::condiviso(), nullptr, foto); };
 }
 
 }  // namespace velto

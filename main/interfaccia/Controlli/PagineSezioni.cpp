@@ -8,6 +8,8 @@
 #include "interfaccia/Controlli/ElencoRighe.h"
 #include "interfaccia/Controlli/PaginaArea.h"
 #include "interfaccia/Controlli/PaginaRisultati.h"
+#include "interfaccia/Spazio/PaginaMappa.h"
+#include "interfaccia/Spazio/SpazioPieno.h"
 #include "motore/Controlli/TestiControllo.h"
 #include "motore/Formato/FormatoByte.h"
 
@@ -56,8 +58,9 @@ PaginaRisultati::Titolo titoloDi(Sezione s, const MotoreControlli& m) {
     return {QString::fromStdString(titoloPrestazioni(livelli(righe), std::nullopt)), false, {}};
 }
 
-// The rows of the section, kept current.
-QWidget* contenutoRighe(Sezione s, Controlli& c) {
+// The rows of the section, kept current; the space section shows its items instead.
+QWidget* contenutoRighe(Sezione s, Controlli& c, bool foto) {
+    if (s == Sezione::spazio) return new SpazioPieno(c, foto);
     auto* elenco = new ElencoRighe;
     auto aggiorna = [elenco, s, &c] { elenco->impostaRighe(righeDi(c.motore(), s)); };
     QObject::connect(&c, &Controlli::cambiato, elenco, aggiorna);
@@ -81,26 +84,30 @@ TipoPagina tipoPaginaSezione(Sezione sez, const Controlli& c) {
     DatiPagine d;
     for (const auto& [s, righe] : m.risultati()) d.conRisultati.insert(s);
     d.inizioArea = m.inizioArea();
+    d.mappaAperta = sez == Sezione::spazio && MappaOsservata::condivisa().stato().aperta();
     StatoLavori l = StatoCondiviso::condiviso().lavori();
     l.fase = m.fase().caso;
     l.attiva = m.attiva();
     return tipoPagina(paginaDellaSezione(sez), l, d);
 }
 
-PaginaSezione::PaginaSezione(Sezione sez, Controlli& c, QWidget* genitore) : QWidget(genitore), sez_(sez), c_(c) {
+PaginaSezione::PaginaSezione(Sezione sez, Controlli& c, QWidget* genitore, bool foto)
+    : QWidget(genitore), sez_(sez), c_(c), foto_(foto) {
     setAttribute(Qt::WA_TranslucentBackground);
     setObjectName(QString::fromUtf8(nomeSezione(sez).data()));
     connect(&c_, &Controlli::cambiato, this, [this] { aggiorna(); });
     connect(&StatoCondiviso::condiviso(), &StatoCondiviso::cambiato, this, [this] { aggiorna(); });
+    if (sez == Sezione::spazio) connect(&MappaOsservata::condivisa(), &MappaOsservata::cambiata, this, [this] { aggiorna(); });
     aggiorna();
 }
 
 QWidget* PaginaSezione::costruisci(TipoPagina t) {
+    if (t == TipoPagina::mappa) return new PaginaMappa(c_, MappaOsservata::condivisa(), this);
     const bool risultati = t == TipoPagina::risultati || (sez_ == Sezione::spazio && t == TipoPagina::passoSpazio);
     if (!risultati) return new PaginaArea(sez_, c_, this);
     const Sezione s = sez_;
     Controlli& c = c_;
-    return new PaginaRisultati(s, c, [s, &c] { return titoloDi(s, c.motore()); }, contenutoRighe(s, c), barraDi(s, c),
+    return new PaginaRisultati(s, c, [s, &c] { return titoloDi(s, c.motore()); }, contenutoRighe(s, c, foto_), barraDi(s, c),
                                this);
 }
 

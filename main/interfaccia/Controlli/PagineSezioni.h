@@ -14,7 +14,7 @@ class Controlli;
 class PaginaSezione : public QWidget {
     Q_OBJECT
 public:
-    PaginaSezione(Sezione sez, Controlli& c, QWidget* genitore = nullptr);
+    PaginaSezione(Sezione sez, Controlli& c, QWidget* genitore = nullptr, bool foto = false);
     TipoPagina tipo() const { return tipo_; }
     QWidget* mostrata() const { return figlia_; }
 
@@ -27,6 +27,7 @@ private:
 
     Sezione sez_;
     Controlli& c_;
+    bool foto_ = false;
     TipoPagina tipo_ = TipoPagina::propria;
     QWidget* figlia_ = nullptr;
 };

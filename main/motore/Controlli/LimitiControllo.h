@@ -22,6 +22,14 @@ inline constexpr std::chrono::milliseconds intervalloRicontrollo = 500ms;
 inline constexpr int tentativiRicontrollo = 240;
 inline constexpr std::chrono::milliseconds letturaDopo = 4000ms;
 
+// The space cleaning: its work phase lasts at least this long, the disk is
+// read this often while it runs, and the last "chiusa" of the close-apps step
+// stays this long before the step goes away.
+inline constexpr std::chrono::milliseconds minimoLavoroSpazio = 2600ms;
+inline constexpr std::chrono::milliseconds intervalloDiscoLavoro = 1000ms;
+inline constexpr std::chrono::milliseconds pausaDopoChiusura = 450ms;
+inline constexpr const char* origineSpazio = "analisi profonda dello spazio";
+
 // Rows of the space result.
 inline constexpr std::int64_t sogliaAppPesanteByte = 10737418240;      // 10 GiB
 inline constexpr std::int64_t sogliaLiberaDaSolaByte = 1073741824;     // 1 GiB

@@ -195,13 +195,6 @@ void MotoreControlli::tieniSoloInizio(std::optional<Sezione> s) {
     imposta(inizioArea_, std::move(resta));
 }
 
-void MotoreControlli::riapriSceltaSpazio() {
-    if (rifSpazio_ != Rifinitura::fatta) return;
-    imposta(rifSpazio_, Rifinitura::scelta);
-    if (esitoSpazio_) esitoSpazio_.reset(), avvisa();
-    if (provaSpazio_) provaSpazio_.reset(), avvisa();
-}
-
 void MotoreControlli::chiediConferma() {
     if (nienteScelto()) return;
     imposta(rifinitura_, Rifinitura::conferma);

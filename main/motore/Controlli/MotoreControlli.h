@@ -22,15 +22,21 @@
 #include "motore/Controlli/LimitiControllo.h"
 #include "motore/Controlli/ModelloControllo.h"
 #include "motore/Controlli/RigheControllo.h"
+#include "motore/Controlli/PassiVelto.h"
+#include "motore/Pulizia/EsecuzioneSpazio.h"
 #include "motore/Pulizia/EsitoSpazio.h"
 #include "motore/Pulizia/PassoPulizia.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
+#include "motore/Sistema/Utilita.h"
 #include "piattaforma/Orologio.h"
 
 namespace velto {
 
 // The sounds the check asks for; the interface plays them (none without it).
-enum class SuonoControllo { inizioControllo, sezioneFatta, controlloFinito, minaccia, strumentoLavora, strumentoFatto };
+enum class SuonoControllo {
+    inizioControllo, sezioneFatta, controlloFinito, minaccia, strumentoLavora, strumentoFatto,
+    strumentoPulisce, strumentoPulito
+};
 
 // What the check needs from the rest of the program. Every member may be
 // empty: the check then does without it (no sound, no scan, no performance
@@ -65,6 +71,21 @@ struct ServiziControlli {
     std::function<std::optional<std::int64_t>()> libero;
     std::function<std::vector<std::pair<std::optional<std::string>, double>>()> appDelMonitor;
     std::function<void(bool registrato)> clienteDopo;
+    // The space cleaning: the dry run over the chosen items and the lowercased
+    // names of the running apps, those names, the apps the items need closed,
+    // the run itself (blocking: called through `sfondo`), the startup disk.
+    std::function<std::vector<PassoPulizia>(const std::vector<VoceSpazio>&, const std::set<std::string>&)> preparaPassi;
+    std::function<std::set<std::string>()> nomiAppAperte;
+    std::function<std::vector<std::string>(const std::vector<VoceSpazio>&)> appAncoraAperte;
+    std::function<EsitoSpazio(const std::vector<PassoPulizia>&, const std::string& origine, const EventoPulizia&,
+                              double ritmoSecondi)>
+        eseguiPulizia;
+    std::function<std::optional<SpazioDisco>()> discoAvvio;
+    // Asks the apps of the names to quit, politely: `chiusa` for each name
+    // whose apps all ended, then `fine` with the names still running, in the
+    // given order. Both may be called from any thread.
+    using FineChiusura = std::function<void(std::vector<std::string> ancoraAperte)>;
+    std::function<void(std::vector<std::string> nomi, std::function<void(std::string)> chiusa, FineChiusura fine)> chiudiApp;
 
     // The product's: real analysis, platform readings, stored settings.
     static ServiziControlli predefiniti();
@@ -111,6 +132,19 @@ public:
     const std::optional<std::pair<std::string, double>>& ricontrollo() const { return ricontrollo_; }
     const std::optional<Orologio::Istante>& ricontrollatoAlle() const { return ricontrollatoAlle_; }
     std::vector<std::string>& percorsiRiposo() { return percorsiRiposo_; }
+    // The space cleaning road and its close-apps step.
+    const std::vector<std::string>& daChiudere() const { return daChiudere_; }
+    const std::set<std::string>& chiuse() const { return chiuse_; }
+    const std::vector<std::string>& nonChiuse() const { return nonChiuse_; }
+    bool chiudendo() const { return chiudendo_; }
+    DopoChiusura dopoChiusura() const { return dopoChiusura_; }
+    const std::vector<PassoVelto>& passi() const { return passi_; }
+    std::optional<Orologio::Istante> inizioPassi() const { return inizioPassi_; }
+    Orologio::Istante inizioSpazio() const { return inizioSpazio_; }
+    std::int64_t liberoPrimaSpazio() const { return liberoPrimaSpazio_; }
+    // The monitor's job and disk reading as far as the space road needs them.
+    bool pulisco() const { return pulisco_; }
+    const std::optional<SpazioDisco>& disco() const { return disco_; }
 
     // Queries.
     bool occupato() const;
@@ -133,12 +167,25 @@ public:
     void chiudiAntivirus();
     void tornaAlleSezioni();
     void tornaAllInizio(Sezione s);
-    void riapriSceltaSpazio();
     void chiediConferma();
     // The section pages take their section out of the start set; a page
     // switch keeps in it only the section of the page shown (none for others).
     void togliDallInizio(Sezione s);
     void tieniSoloInizio(std::optional<Sezione> s);
+    // The space step: choosing, the dry run, confirming, the result, the recheck.
+    void sceltaSpazio(const std::string& id, bool scelta);
+    void scegliVoci(const std::vector<std::string>& ids, bool scelte);
+    void avviaPuliziaSpazio();
+    void tornaAllaSceltaSpazio();
+    void confermaPuliziaSpazio();
+    void chiudiEsitoSpazio();
+    void ricontrollaSpazio();
+    // The close-apps step: close them all, leave them open and go on, or drop it.
+    void chiudiTutte();
+    void lasciaAperte();
+    void annullaChiusura();
+    void proseguiDopoChiusura();
+    void chiediChiusura(std::vector<std::string> app, std::function<void()> poi);
     // Rebuilds the antivirus rows after files were moved into quarantine.
     void aggiornaRigheAntivirus();
 
@@ -182,6 +229,11 @@ private:
     void segnalaAvanzamento();
     void suona(SuonoControllo s, int indice = 0) const;
     void attendiRicontrollo(int tentativo, std::function<void()> poi);
+    void provaPulizia();
+    void aggiornaPasso(const EsecuzioneSpazio::Evento& e);
+    void leggiDiscoDurante(int giro);
+    void fineLavoroSpazio(EsitoSpazio esito);
+    void svuotaChiusura();
 
     ServiziControlli servizi_;
     std::map<int, std::function<void()>> osservatori_;
@@ -211,6 +263,20 @@ private:
     std::optional<std::pair<std::string, double>> ricontrollo_;
     std::optional<Orologio::Istante> ricontrollatoAlle_;
     std::vector<std::string> percorsiRiposo_;
+    std::vector<std::string> daChiudere_;
+    std::set<std::string> chiuse_;
+    std::vector<std::string> nonChiuse_;
+    bool chiudendo_ = false;
+    DopoChiusura dopoChiusura_ = DopoChiusura::prova;
+    std::function<void()> dopoAltro_;
+    bool provaInCorso_ = false;
+    std::vector<PassoVelto> passi_;
+    std::optional<Orologio::Istante> inizioPassi_;
+    Orologio::Istante inizioSpazio_{};
+    std::int64_t liberoPrimaSpazio_ = 0;
+    bool pulisco_ = false;
+    std::optional<SpazioDisco> disco_;
+    int giroDisco_ = 0;
 
     std::shared_ptr<Compito> compito_;
     std::shared_ptr<ScansioneAnticipata> scansioneAnticipata_;

@@ -3,6 +3,8 @@
 
 #include "motore/Analisi/CorsaAnalisi.h"
 #include "motore/Controlli/MotoreControlli.h"
+#include "motore/Pulizia/EsecuzioneSpazio.h"
+#include "motore/Pulizia/PreparaPassi.h"
 #include "motore/Controlli/RegoleMalware.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/Impostazioni.h"
@@ -159,6 +161,14 @@ ServiziControlli ServiziControlli::predefiniti() {
         if (!d) return std::nullopt;
         return d->libero;
     };
+    s.preparaPassi = [](const std::vector<VoceSpazio>& v, const std::set<std::string>& nomi) {
+        return preparaPassiPulizia(v, nomi);
+    };
+    s.nomiAppAperte = [] { return appAperteDaControllare(); };
+    s.appAncoraAperte = [](const std::vector<VoceSpazio>& v) { return velto::appAncoraAperte(v); };
+    s.eseguiPulizia = [](const std::vector<PassoPulizia>& p, const std::string& origine, const EventoPulizia& e,
+                         double ritmo) { return velto::eseguiPulizia(p, origine, e, ritmo); };
+    s.discoAvvio = [] { return spazioDiscoAvvio(); };
     return s;
 }
 

@@ -17,4 +17,8 @@ std::vector<PassoPulizia> soloPassiSaltati(const std::vector<PassoPulizia>& pass
     return fuori;
 }
 
+bool servePassword(const std::vector<PassoPulizia>& passi) {
+    return std::any_of(passi.begin(), passi.end(), [](const auto& p) { return !p.salto && p.voce.password; });
+}
+
 }  // namespace velto

@@ -20,5 +20,7 @@ struct PassoPulizia {
 std::vector<PassoPulizia> scartaPassiSaltati(const std::vector<PassoPulizia>& passi);
 // The skipped steps, in the given order.
 std::vector<PassoPulizia> soloPassiSaltati(const std::vector<PassoPulizia>& passi);
+// True when a step to do needs the password (a skipped one does not count).
+bool servePassword(const std::vector<PassoPulizia>& passi);
 
 }  // namespace velto

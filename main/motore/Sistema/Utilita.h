@@ -17,6 +17,7 @@ std::string soloLettereECifre(std::string_view testo);
 struct SpazioDisco {
     std::int64_t libero = 0;   // what an ordinary user can still write
     std::int64_t totale = 0;
+    bool operator==(const SpazioDisco&) const = default;
 };
 // Free and total bytes of the volume that holds the home (the platform's
 // reading of the volume); absent when unreadable.

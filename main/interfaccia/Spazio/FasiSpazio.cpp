@@ -1,0 +1,216 @@
+// The phases of the Space page after the choice: the confirmation of what
+// will happen to each chosen item, the work one item at a time, and the result
+// with the recheck of the disk.
+#include <QBoxLayout>
+#include <QProgressBar>
+
+#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Controlli/ElencoRighe.h"
+#include "interfaccia/Puntini/FigurePuntini.h"
+#include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Spazio/ElencoPassi.h"
+#include "interfaccia/Spazio/MostraFile.h"
+#include "interfaccia/Spazio/PezziSpazio.h"
+#include "interfaccia/Spazio/SpazioPieno.h"
+#include "motore/Controlli/VistaSpazio.h"
+#include "motore/Formato/FormatoByte.h"
+#include "motore/Puntini/TestiKit.h"
+#include "piattaforma/Luoghi.h"
+
+namespace velto {
+
+namespace {
+
+constexpr std::size_t righeLavoroMassime = 14;
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+QWidget* colonnaFase(const char* nome) {
+    auto* w = new QWidget;
+    w->setObjectName(nome);
+    auto* l = colonna(w, 14);
+    l->setContentsMargins(0, 0, 0, 16);
+    return w;
+}
+
+struct GruppoConferma {
+    DestinoPasso destino;
+    const char* titolo;
+    const char* sottotitolo;
+    TestoTinto::Tinta tinta;
+};
+
+QWidget* bloccoGruppo(const GruppoConferma& g, const std::vector<PassoPulizia>& passi) {
+    auto* w = new QWidget;
+    w->setObjectName(g.titolo);
+    auto* l = colonna(w);
+    auto* testa = new QWidget(w);
+    auto* tl = riga(testa, 8);
+    tl->addWidget(testo(g.titolo, "Bold", 17, g.tinta, false, testa), 1);
+    std::vector<VoceSpazio> voci;
+    for (const auto& p : passi) voci.push_back(p.voce);
+    tl->addWidget(testo(q(testoByte(sommaByteVoci(voci))), "Bold", 17, tintaInchiostro, false, testa));
+    l->addWidget(testa);
+    l->addSpacing(2);
+    l->addWidget(testo(g.sottotitolo, "Medium", 12, tintaGrigio, true, w));
+    l->addSpacing(8);
+    for (const auto& p : passi) {
+        auto* r = new QWidget(w);
+        auto* rl = riga(r, 8);
+        rl->setContentsMargins(0, 3, 0, 3);
+        rl->addWidget(new Bollino(6, g.tinta, 1, 0, r));
+        rl->addWidget(testoUnaRiga(q(p.voce.titolo), "Medium", 13, tintaInchiostro), 1);
+        if (p.voce.password) rl->addWidget(new Etichetta("password", std::nullopt, r));
+        rl->addSpacing(8);
+        rl->addWidget(testo(q(p.voce.testoByte()), "Semi", 12.5, tintaGrigio, false, r));
+        l->addWidget(r);
+    }
+    return bloccoSpazio(w);
+}
+
+QWidget* bloccoSaltati(const std::vector<PassoPulizia>& saltati) {
+    auto* w = new QWidget;
+    w->setObjectName("Salto");
+    auto* l = colonna(w);
+    l->addWidget(testo("Salto", "Bold", 16, tintaInchiostro, false, w));
+    l->addSpacing(6);
+    std::vector<RigaRisultato> righe;
+    for (const auto& p : saltati)
+        righe.push_back(RigaRisultato::nuova(p.voce.titolo, p.salto.value_or(""), RigaRisultato::Livello::info));
+    auto* elenco = new ElencoRighe(w);
+    elenco->impostaRighe(std::move(righe));
+    l->addWidget(elenco);
+    return bloccoSpazio(w);
+}
+
+}  // namespace
+
+QWidget* vistaConferma(SpazioPieno& pagina) {
+    const MotoreControlli& m = pagina.controlli().motore();
+    QWidget* w = colonnaFase("conferma");
+    auto* l = w->layout();
+    const auto passi = m.provaSpazio().value_or(std::vector<PassoPulizia>{});
+    static const GruppoConferma gruppi[] = {
+        {DestinoPasso::perSempre, "Si cancellano per sempre", "Non si recuperano. Si ricreano da sole quando servono.",
+         tintaSegnale},
+        {DestinoPasso::iCloud, "Si tolgono dal Mac, restano in iCloud",
+         "Niente si cancella: li riapri da iCloud quando vuoi, con la rete.", tintaInchiostro},
+        {DestinoPasso::cestino, "Vanno nel Cestino",
+         "Le recuperi dal Cestino finché non lo svuoti; solo allora lo spazio torna libero.", tintaInchiostro},
+    };
+    for (const auto& g : gruppi)
+        if (const auto p = passiDelDestino(passi, g.destino); !p.empty()) l->addWidget(bloccoGruppo(g, p));
+    if (const auto avviso = avvisoPassword(passi)) {
+        auto* t = testo(q(*avviso), "Medium", 13, tintaInchiostro, true);
+        t->setObjectName("avvisoPassword");
+        l->addWidget(bloccoSpazio(t));
+    }
+    if (const auto saltati = soloPassiSaltati(passi); !saltati.empty()) l->addWidget(bloccoSaltati(saltati));
+    static_cast<QBoxLayout*>(l)->addStretch(1);
+    return w;
+}
+
+QWidget* vistaLavoro(SpazioPieno& pagina) {
+    const MotoreControlli& m = pagina.controlli().motore();
+    QWidget* w = colonnaFase("lavoro");
+    auto* blocco = new QWidget;
+    auto* bl = colonna(blocco);
+    auto* testa = new QWidget(blocco);
+    auto* tl = riga(testa, 8);
+    tl->addWidget(testo("Tolgo, una voce alla volta", "Bold", 17, tintaInchiostro, false, testa), 1);
+    const auto righe = passiDellaSezione(m.passi(), Sezione::spazio);
+    auto* conto = testo(QString::number(passiFiniti(righe)) + " di " + QString::number(righe.size()), "Semi", 13,
+                        tintaGrigio, false, testa);
+    conto->setObjectName("conto");
+    tl->addWidget(conto);
+    bl->addWidget(testa);
+    bl->addSpacing(8);
+    bl->addWidget(new ElencoPassi(righe, righeLavoroMassime, blocco));
+    auto* l = static_cast<QBoxLayout*>(w->layout());
+    l->addWidget(bloccoSpazio(blocco));
+    l->addStretch(1);
+    return w;
+}
+
+namespace {
+
+QWidget* rigaRicontrollo(const MotoreControlli& m) {
+    if (const auto& r = m.ricontrollo()) {
+        auto* w = new QWidget;
+        auto* l = riga(w, 8);
+        auto* barra = new QProgressBar(w);
+        barra->setFixedSize(90, 6);
+        barra->setTextVisible(false);
+        barra->setRange(0, 1000);
+        barra->setValue(static_cast<int>(std::clamp(r->second, 0.02, 1.0) * 1000));
+        l->addWidget(barra);
+        l->addWidget(testoUnaRiga(q("Ricontrollo il disco · " + r->first), "Semi", 12.5, tintaInchiostro), 1);
+        w->setObjectName("ricontrollo");
+        return w;
+    }
+    if (m.ricontrollatoAlle() && m.disco()) {
+        auto* t = testo(q("Ricontrollato: adesso hai " + testoByte(m.disco()->libero) +
+                          " liberi. Anche le voci da scegliere sono aggiornate."),
+                        "Semi", 12.5, tintaVerde, true);
+        t->setObjectName("ricontrollato");
+        return t;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+QWidget* vistaEsito(SpazioPieno& pagina) {
+    const MotoreControlli& m = pagina.controlli().motore();
+    QWidget* w = colonnaFase("fatta");
+    auto* l = static_cast<QBoxLayout*>(w->layout());
+    const auto& e = m.esitoSpazio();
+    if (!e) return w;
+
+    auto* somma = new QWidget;
+    auto* sl = colonna(somma);
+    const auto [numero, unita] = separaNumeroEUnita(testoByte(byteLiberati(e->prima, e->dopo)));
+    auto* cifra = new Cifra(q(numero), q(unita + " liberati"), 34, somma);
+    cifra->setObjectName("liberati");
+    sl->addWidget(cifra, 0, Qt::AlignLeft);
+    sl->addSpacing(4);
+    sl->addWidget(testo(q("Spazio libero: " + testoByte(e->prima) + " prima, " + testoByte(e->dopo) + " dopo."), "Medium",
+                        13, tintaGrigio, true, somma));
+    if (QWidget* r = rigaRicontrollo(m)) {
+        sl->addSpacing(6);
+        r->setParent(somma);
+        sl->addWidget(r);
+    }
+    if (e->nelCestino >= 1) {
+        sl->addSpacing(2);
+        sl->addWidget(testo(q("Nel Cestino " + testoByte(e->nelCestino) + ": tornano liberi quando lo svuoti."), "Medium",
+                            13, tintaInchiostro, true, somma));
+    }
+    l->addWidget(bloccoSpazio(somma));
+
+    auto* righe = new QWidget;
+    auto* rl = colonna(righe);
+    auto aggiungi = [&](const std::string& t, bool saltata) {
+        auto* r = new QWidget(righe);
+        auto* hl = riga(r, 9);
+        hl->setContentsMargins(0, 3, 0, 3);
+        hl->addWidget(new Bollino(7, saltata ? tintaSegnale : tintaVerde, 1, 0, r), 0, Qt::AlignTop);
+        hl->addWidget(testo(q(t), "Medium", 13, tintaInchiostro, true, r), 1);
+        rl->addWidget(r);
+    };
+    for (const auto& t : e->fatte) aggiungi(t, false);
+    for (const auto& t : e->saltate) aggiungi(t, true);
+    rl->addSpacing(8);
+    auto* registro = new Premibile(
+        [] { apriDocumento(QString::fromStdString(luoghi().registroPulizie().string())); }, righe);
+    registro->setObjectName("Apri il Registro di Velto");
+    auto* gl = riga(registro);
+    gl->addWidget(testo("Apri il Registro di Velto", "Semi", 12.5, tintaInchiostro, false, registro));
+    gl->addStretch(1);
+    rl->addWidget(registro);
+    l->addWidget(bloccoSpazio(righe));
+    l->addStretch(1);
+    return w;
+}
+
+}  // namespace velto

@@ -1,0 +1,209 @@
+#include "interfaccia/Spazio/PaginaMappa.h"
+
+#include <QBoxLayout>
+#include <QDateTime>
+#include <QLocale>
+#include <QPainter>
+#include <QScrollArea>
+#include <cmath>
+
+#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/Tasti.h"
+#include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Spazio/MostraFile.h"
+#include "interfaccia/Spazio/PezziSpazio.h"
+#include "motore/Formato/FormatoByte.h"
+
+namespace velto {
+
+namespace {
+
+constexpr int puntiMassimi = 40;
+constexpr double passoPunto = 8.5;
+constexpr double diametroPunto = 6;
+constexpr int larghezzaNome = 190;
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+class BarraPunti final : public QWidget {
+public:
+    BarraPunti(int punti, QWidget* g) : QWidget(g), punti_(punti) {
+        setFixedSize(static_cast<int>(std::ceil((punti_ - 1) * passoPunto + diametroPunto)), 10);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(qColore(inchiostriDi(this).inchiostro));
+        for (int i = 0; i < punti_; ++i)
+            p.drawEllipse(QRectF(i * passoPunto, (height() - diametroPunto) / 2, diametroPunto, diametroPunto));
+    }
+
+private:
+    int punti_;
+};
+
+// The magnifying glass of the Finder button.
+class Lente final : public QWidget {
+public:
+    explicit Lente(QWidget* g) : QWidget(g) { setFixedSize(16, 16); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(qColore(inchiostriDi(this).grigio), 1.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawEllipse(QRectF(2.5, 2.5, 7.5, 7.5));
+        p.drawLine(QPointF(9, 9), QPointF(13, 13));
+    }
+};
+
+QWidget* rigaNodo(MappaOsservata& mappa, const NodoMappa& n, std::int64_t scala, QWidget* g) {
+    auto* r = new QWidget(g);
+    r->setObjectName(q("nodo:" + n.nome));
+    auto* l = riga(r, 10);
+    l->setContentsMargins(0, 5, 0, 5);
+    const bool apribile = n.cartella && !n.percorso.empty();
+    auto* apri = new Premibile([&mappa, n] { mappa.stato().apri(n); }, r);
+    apri->setObjectName("apri");
+    apri->setEnabled(apribile);
+    if (!apribile) apri->setCursor(Qt::ArrowCursor);
+    auto* al = riga(apri, 10);
+    QWidget* nome = testoUnaRiga(q(n.nome), "Semi", 13, tintaInchiostro, Qt::ElideMiddle);
+    nome->setFixedWidth(larghezzaNome);
+    al->addWidget(nome);
+    al->addWidget(new BarraPunti(puntiBarraMappa(n.byte, scala), apri));
+    al->addWidget(testo(q(testoByte(n.byte)), "Semi", 12.5, tintaGrigio, false, apri));
+    auto* freccia = new Freccia(false, 14, apri);
+    if (!apribile) freccia->setVisible(false), al->addSpacing(14);
+    else al->addWidget(freccia);
+    al->addStretch(1);
+    l->addWidget(apri, 1);
+    if (!n.percorso.empty() && n.nome != nomeFileSciolti) {
+        auto* finder = new Premibile([p = n.percorso] { mostraNelFinder({p}); }, r);
+        finder->setObjectName("Mostra nel Finder");
+        finder->setToolTip("Mostra nel Finder");
+        riga(finder)->addWidget(new Lente(finder));
+        l->addWidget(finder);
+    }
+    return r;
+}
+
+}  // namespace
+
+MappaOsservata& MappaOsservata::condivisa() {
+    static auto* m = new MappaOsservata(StatoMappa::condiviso());
+    return *m;
+}
+
+MappaOsservata::MappaOsservata(StatoMappa& stato, QObject* genitore) : QObject(genitore), stato_(stato) {
+    gettone_ = stato_.osserva([this] { emit cambiata(); });
+}
+
+MappaOsservata::~MappaOsservata() { stato_.smettiDiOsservare(gettone_); }
+
+int puntiBarraMappa(std::int64_t byte, std::int64_t scala) {
+    const double rapporto = static_cast<double>(byte) / static_cast<double>(std::max<std::int64_t>(scala, 1));
+    const long punti = std::lround(rapporto * puntiMassimi);
+    return static_cast<int>(std::clamp<long>(punti, 1, puntiMassimi));
+}
+
+QString sottotitoloMappa(const std::optional<AnalisiSpazio>& analisi) {
+    if (!analisi || !analisi->misureDel) return "Dall'ultima analisi dello Spazio";
+    const QDateTime quando = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(analisi->misureDel->secondiDal1970()));
+    return "Misurato il " + QLocale(QLocale::Italian).toString(quando, "d MMMM HH:mm");
+}
+
+VistaMappaDisco::VistaMappaDisco(MappaOsservata& mappa, QWidget* genitore) : QWidget(genitore), mappa_(mappa) {
+    setObjectName("VistaMappaDisco");
+    colonna(this);
+    connect(&mappa_, &MappaOsservata::cambiata, this, &VistaMappaDisco::ridisegna);
+    ridisegna();
+}
+
+void VistaMappaDisco::ridisegna() {
+    if (corpo_) {
+        // Out of the tree at once (a press inside it may still be running), freed later.
+        corpo_->hide();
+        corpo_->setParent(nullptr);
+        corpo_->deleteLater();
+    }
+    const StatoMappa& st = mappa_.stato();
+    corpo_ = new QWidget(this);
+    auto* l = colonna(corpo_, 12);
+    auto* testa = new QWidget(corpo_);
+    auto* tl = riga(testa, 6);
+    for (std::size_t i = 0; i < st.livelli().size(); ++i) {
+        if (i > 0) tl->addWidget(testo(QString::fromUtf8("›"), "Semi", 13, tintaGrigio, false, testa));
+        const bool ultimo = i + 1 == st.livelli().size();
+        auto* briciola = new Premibile([this, i] { mappa_.stato().torna(i); }, testa);
+        briciola->setObjectName(q("briciola:" + std::to_string(i)));
+        riga(briciola)->addWidget(testoUnaRiga(q(st.livelli()[i].nome), ultimo ? "Bold" : "Semi", 13.5,
+                                               ultimo ? tintaInchiostro : tintaGrigio));
+        tl->addWidget(briciola);
+    }
+    tl->addStretch(1);
+    if (st.misura()) {
+        auto* nota = testo(q("Misuro " + *st.misura() + "…"), "Semi", 12.5, tintaSegnale, false, testa);
+        nota->setObjectName("misuro");
+        tl->addWidget(nota);
+    }
+    l->addWidget(testa);
+    if (st.livelli().empty()) {
+        l->addWidget(testo("La mappa si apre dopo un controllo dello Spazio.", "Medium", 13, tintaGrigio, true, corpo_));
+    } else {
+        const auto& nodi = st.livelli().back().nodi;
+        auto* area = new QScrollArea(corpo_);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+        auto* righe = new QWidget;
+        righe->setAttribute(Qt::WA_TranslucentBackground);
+        auto* rl = colonna(righe, 2);
+        const std::int64_t scala = nodi.empty() ? 1 : std::max<std::int64_t>(nodi.front().byte, 1);
+        for (const NodoMappa& n : nodi) rl->addWidget(rigaNodo(mappa_, n, scala, righe));
+        rl->addStretch(1);
+        area->setWidget(righe);
+        l->addWidget(area, 1);
+    }
+    layout()->addWidget(corpo_);
+}
+
+PaginaMappa::PaginaMappa(Controlli& c, MappaOsservata& mappa, QWidget* genitore) : QWidget(genitore) {
+    setObjectName("PaginaMappa");
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* l = colonna(this);
+    auto* indietro = new TastoDiscreto(QString::fromUtf8("‹ Spazio"), this);
+    connect(indietro, &QAbstractButton::clicked, this, [&mappa] { mappa.stato().impostaAperta(false); });
+    l->addWidget(indietro, 0, Qt::AlignLeft);
+    l->addSpacing(18);
+    auto* titoli = new QWidget(this);
+    auto* tl = colonna(titoli, 10);
+    tl->addWidget(testoUnaRiga("Dove va il disco", "Bold", 30, tintaInchiostro));
+    auto* sotto = new QWidget(titoli);
+    auto* sl = riga(sotto, 8);
+    sl->addWidget(new Bollino(8, tintaGrigio, 0.5, 0, sotto));
+    auto* s = testo(sottotitoloMappa(c.motore().analisi()), "Medium", 13.5, tintaGrigio, false, sotto);
+    s->setObjectName("sottotitolo");
+    sl->addWidget(s);
+    sl->addStretch(1);
+    tl->addWidget(sotto);
+    l->addWidget(titoli);
+    l->addSpacing(18);
+    l->addWidget(new Filo(this));
+    l->addSpacing(20);
+    l->addWidget(new VistaMappaDisco(mappa, this), 1);
+}
+
+void apriMappa(Controlli& c) {
+    StatoMappa& s = MappaOsservata::condivisa().stato();
+    s.ricominciaDa(c.motore().analisi());
+    s.impostaAperta(true);
+}
+
+}  // namespace velto

@@ -1,0 +1,130 @@
+#include "interfaccia/Spazio/PezziSpazio.h"
+
+#include <QBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/Carattere.h"
+#include "interfaccia/Puntini/Testi.h"
+
+namespace velto {
+
+Premibile::Premibile(std::function<void()> azione, QWidget* genitore) : QWidget(genitore), azione_(std::move(azione)) {
+    setCursor(Qt::PointingHandCursor);
+}
+
+void Premibile::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) premi();
+}
+
+Bollino::Bollino(double diametro, TestoTinto::Tinta tinta, double opacita, double lato, QWidget* genitore)
+    : QWidget(genitore), diametro_(diametro), tinta_(std::move(tinta)), opacita_(opacita) {
+    const int l = static_cast<int>(std::max(lato, diametro));
+    setFixedSize(l, l);
+}
+
+void Bollino::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor c = qColore(tinta_(inchiostriDi(this)));
+    c.setAlphaF(c.alphaF() * opacita_);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawEllipse(QRectF((width() - diametro_) / 2, (height() - diametro_) / 2, diametro_, diametro_));
+}
+
+Freccia::Freccia(bool aperta, double lato, QWidget* genitore) : QWidget(genitore), aperta_(aperta) {
+    setFixedSize(static_cast<int>(lato), static_cast<int>(lato));
+}
+
+void Freccia::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(width() / 2.0, height() / 2.0);
+    if (aperta_) p.rotate(90);
+    QPen penna(qColore(inchiostriDi(this).grigio), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(penna);
+    QPainterPath v;
+    v.moveTo(-2, -4);
+    v.lineTo(2.5, 0);
+    v.lineTo(-2, 4);
+    p.drawPath(v);
+}
+
+TestoTinto* testo(const QString& t, const char* peso, double punti, TestoTinto::Tinta tinta, bool aCapo,
+                  QWidget* genitore) {
+    auto* l = new TestoTinto(t, carattere(peso, punti), std::move(tinta), aCapo, genitore);
+    l->setTextFormat(Qt::PlainText);
+    if (aCapo) l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    return l;
+}
+
+namespace {
+
+// A one-line text that gives up room and elides instead of pushing its row wider.
+class TestoTagliato final : public QWidget {
+public:
+    TestoTagliato(const QString& t, const QFont& f, TestoTinto::Tinta tinta, Qt::TextElideMode taglio, QWidget* g)
+        : QWidget(g), testo_(t), tinta_(std::move(tinta)), taglio_(taglio) {
+        setFont(f);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setAccessibleName(t);
+        setToolTip(t.size() > 60 ? t : QString());
+    }
+    QSize sizeHint() const override {
+        const QFontMetrics m(font());
+        return {std::min(m.horizontalAdvance(testo_) + 2, 520), m.height()};
+    }
+    QSize minimumSizeHint() const override { return {24, QFontMetrics(font()).height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(qColore(tinta_(inchiostriDi(this))));
+        const QFontMetrics m(font());
+        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, m.elidedText(testo_, taglio_, width()));
+    }
+
+private:
+    QString testo_;
+    TestoTinto::Tinta tinta_;
+    Qt::TextElideMode taglio_;
+};
+
+}  // namespace
+
+QWidget* testoUnaRiga(const QString& t, const char* peso, double punti, TestoTinto::Tinta tinta,
+                      Qt::TextElideMode taglio, QWidget* genitore) {
+    // Line breaks in a name would break the row: they show as the log shows them.
+    QString una = t;
+    una.replace('\n', QString::fromUtf8("⏎"));
+    return new TestoTagliato(una, carattere(peso, punti), std::move(tinta), taglio, genitore);
+}
+
+QWidget* bloccoSpazio(QWidget* contenuto) {
+    auto* b = new QWidget;
+    auto* c = new QVBoxLayout(b);
+    c->setContentsMargins(0, 0, 0, 16);
+    c->setSpacing(16);
+    c->addWidget(new Filo(b));
+    c->addWidget(contenuto);
+    return b;
+}
+
+QBoxLayout* colonna(QWidget* w, int spazio) {
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(spazio);
+    return l;
+}
+
+QBoxLayout* riga(QWidget* w, int spazio) {
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(spazio);
+    return l;
+}
+
+}  // namespace velto

@@ -1,0 +1,100 @@
+#include "interfaccia/Spazio/SpazioPieno.h"
+
+#include <QCoreApplication>
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <thread>
+
+#include "interfaccia/Controlli/Controlli.h"
+#include "motore/Controlli/VistaSpazio.h"
+#include "motore/Pulizia/PreparaPassi.h"
+
+namespace velto {
+
+SpazioPieno::SpazioPieno(Controlli& c, bool foto, QWidget* genitore) : QWidget(genitore), c_(c), foto_(foto) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setObjectName("SpazioPieno");
+    if (foto_ && c_.motore().analisi())
+        for (const VoceSpazio& v : c_.motore().analisi()->voci)
+            if (v.grado == 1 || v.grado == 2) aperti_.insert(chiaveGruppo(static_cast<int>(v.grado), v.gruppo));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 4, 0, 0);
+    area_ = new QScrollArea(this);
+    area_->setFrameShape(QFrame::NoFrame);
+    area_->setWidgetResizable(true);
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area_->setAttribute(Qt::WA_TranslucentBackground);
+    area_->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    if (foto_) area_->setEnabled(true);
+    l->addWidget(area_);
+    connect(&c_, &Controlli::cambiato, this, &SpazioPieno::chiediRidisegno);
+    fase_ = c_.motore().rifSpazio();
+    ridisegna();
+    leggiAppAperte();
+}
+
+void SpazioPieno::inverti(std::set<std::string>& insieme, const std::string& chiave) {
+    if (!insieme.erase(chiave)) insieme.insert(chiave);
+    chiediRidisegno();
+}
+
+void SpazioPieno::chiediRidisegno() {
+    // One change of the check notifies many times: the page is built once after them.
+    if (inAttesa_) return;
+    inAttesa_ = true;
+    QTimer::singleShot(0, this, [this] {
+        inAttesa_ = false;
+        ridisegna();
+    });
+}
+
+void SpazioPieno::leggiAppAperte() {
+    // The process table is read on a thread of its own; the labels follow when it answers.
+    QPointer<SpazioPieno> io(this);
+    std::thread([io] {
+        auto nomi = appAperteDaControllare();
+        QMetaObject::invokeMethod(qApp, [io, nomi = std::move(nomi)]() mutable {
+            if (!io || nomi == io->appAperte_) return;
+            io->appAperte_ = std::move(nomi);
+            io->chiediRidisegno();
+        });
+    }).detach();
+}
+
+void SpazioPieno::ridisegna() {
+    const Rifinitura fase = c_.motore().rifSpazio();
+    const bool cambiata = fase != fase_;
+    fase_ = fase;
+    QWidget* nuova = nullptr;
+    switch (fase) {
+        case Rifinitura::scelta: nuova = vistaScelta(*this); break;
+        case Rifinitura::conferma: nuova = vistaConferma(*this); break;
+        case Rifinitura::lavoro: nuova = vistaLavoro(*this); break;
+        case Rifinitura::fatta: nuova = vistaEsito(*this); break;
+    }
+    nuova->setAttribute(Qt::WA_TranslucentBackground);
+    const int scorso = cambiata ? 0 : area_->verticalScrollBar()->value();
+    if (QWidget* vecchia = area_->takeWidget()) vecchia->deleteLater();
+    area_->setWidget(nuova);
+    area_->verticalScrollBar()->setValue(scorso);
+    if (cambiata && !foto_) {
+        // One phase fades into the next.
+        auto* effetto = new QGraphicsOpacityEffect(nuova);
+        nuova->setGraphicsEffect(effetto);
+        auto* a = new QPropertyAnimation(effetto, "opacity", nuova);
+        a->setDuration(300);
+        a->setStartValue(0.0);
+        a->setEndValue(1.0);
+        a->setEasingCurve(QEasingCurve::InOutQuad);
+        connect(a, &QPropertyAnimation::finished, nuova, [nuova] { nuova->setGraphicsEffect(nullptr); });
+        a->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+    if (cambiata && fase == Rifinitura::scelta) leggiAppAperte();
+}
+
+}  // namespace velto

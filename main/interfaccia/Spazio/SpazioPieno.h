@@ -1,0 +1,58 @@
+#pragma once
+// The Space page: the items of the last analysis to choose from, the
+// confirmation, the work one item at a time and the result, each phase read
+// from the shared check. The page keeps only which groups and which item
+// details are open; the choices and the phase live in the check.
+#include <QPointer>
+#include <QWidget>
+#include <set>
+#include <string>
+
+#include "motore/Finestra/StatoLavori.h"
+
+class QScrollArea;
+
+namespace velto {
+
+class Controlli;
+
+class SpazioPieno : public QWidget {
+    Q_OBJECT
+public:
+    // `foto`: nothing scrolls, and the groups of the first two sections start open.
+    SpazioPieno(Controlli& c, bool foto, QWidget* genitore = nullptr);
+
+    Controlli& controlli() { return c_; }
+    bool foto() const { return foto_; }
+    const std::set<std::string>& aperti() const { return aperti_; }
+    const std::set<std::string>& dettagli() const { return dettagli_; }
+    // The lowercased names of the running apps, read off the interface thread.
+    const std::set<std::string>& appAperte() const { return appAperte_; }
+    void inverti(std::set<std::string>& insieme, const std::string& chiave);
+    std::set<std::string>& apertiModificabili() { return aperti_; }
+    std::set<std::string>& dettagliModificabili() { return dettagli_; }
+    Rifinitura faseMostrata() const { return fase_; }
+    // Builds the view again now (the page does it on its own after each change).
+    void ridisegna();
+
+private:
+    void chiediRidisegno();
+    void leggiAppAperte();
+
+    Controlli& c_;
+    bool foto_;
+    std::set<std::string> aperti_;
+    std::set<std::string> dettagli_;
+    std::set<std::string> appAperte_;
+    QScrollArea* area_ = nullptr;
+    Rifinitura fase_ = Rifinitura::scelta;
+    bool inAttesa_ = false;
+};
+
+// The views of the phases, each built afresh from the check at every redraw.
+QWidget* vistaScelta(SpazioPieno& pagina);
+QWidget* vistaConferma(SpazioPieno& pagina);
+QWidget* vistaLavoro(SpazioPieno& pagina);
+QWidget* vistaEsito(SpazioPieno& pagina);
+
+}  // namespace velto

@@ -1,0 +1,148 @@
+#include "motore/Analisi/StatoMappa.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "motore/AiutanteVelto/Pianificatore.h"
+#include "motore/Analisi/LimitiAnalisi.h"
+#include "motore/Sistema/EsecutorePrincipale.h"
+#include "piattaforma/Luoghi.h"
+#include "piattaforma/Processo.h"
+
+namespace velto {
+
+std::vector<NodoMappa> costruisciRadiceMappa(const AnalisiSpazio& analisi) {
+    const Luoghi& l = luoghi();
+    const std::string casa = l.casa.string();
+    const std::map<std::string, std::string> luoghiNoti{
+        {"Libreria utente", casa + "/Library"},
+        {"Applicazioni", l.diSistema("/Applications").string()},
+        {"Libreria di sistema", l.diSistema("/Library").string()},
+        {"File personali", casa},
+        {"Homebrew", l.diSistema("/opt/homebrew").string()},
+        {"File di macOS", l.diSistema("/System/Volumes/Data/private").string()},
+        {"Cestino", casa + "/.Trash"},
+    };
+    std::vector<Misura> grandi;
+    std::copy_if(analisi.misure.begin(), analisi.misure.end(), std::back_inserter(grandi),
+                 [](const Misura& m) { return m.byte >= limiti::sogliaNodoMappaByte; });
+    std::stable_sort(grandi.begin(), grandi.end(), [](const auto& a, const auto& b) { return a.byte > b.byte; });
+    std::vector<NodoMappa> nodi;
+    for (const Misura& m : grandi) {
+        const auto it = luoghiNoti.find(m.nome);
+        nodi.push_back({m.nome, it == luoghiNoti.end() ? "" : it->second, m.byte, it != luoghiNoti.end()});
+    }
+    return nodi;
+}
+
+std::vector<NodoMappa> mappaInFiglio(const std::string& percorso, const ComandoFiglio& comando) {
+    if (comando.eseguibile.empty()) return misuraNodiMappa(percorso);
+    RichiestaProcesso r;
+    r.eseguibile = comando.eseguibile;
+    r.argomenti = {"--mappa-figlio", percorso};
+    r.erroreInUscita = false;
+    r.ambiente = comando.ambiente;
+    r.limite = limiti_mappa::limiteFiglio;
+    const EsitoProcesso e = eseguiProcesso(r);
+    if (!e.avviato) return misuraNodiMappa(percorso);
+    // A crash, garbage or a cut answer: the level is empty, nothing else.
+    return decodificaNodiMappa(e.uscita).value_or(std::vector<NodoMappa>{});
+}
+
+StatoMappa& StatoMappa::condiviso() {
+    static auto* s = new StatoMappa;   // lives for the whole process
+    return *s;
+}
+
+StatoMappa::StatoMappa(Servizi servizi) : servizi_(std::move(servizi)) {}
+
+StatoMappa::Servizi StatoMappa::predefiniti() {
+    Servizi s;
+    s.misura = [](std::string percorso, std::function<void(std::vector<NodoMappa>)> fine) {
+        std::thread([percorso = std::move(percorso), fine = std::move(fine)] { fine(mappaInFiglio(percorso)); }).detach();
+    };
+    return s;
+}
+
+int StatoMappa::osserva(std::function<void()> o) {
+    osservatori_[prossimo_] = std::move(o);
+    return prossimo_++;
+}
+
+void StatoMappa::smettiDiOsservare(int g) { osservatori_.erase(g); }
+
+void StatoMappa::avvisa() {
+    const auto copia = osservatori_;
+    for (const auto& [g, o] : copia)
+        if (o) o();
+}
+
+void StatoMappa::impostaAperta(bool aperta) {
+    if (aperta_ == aperta) return;
+    aperta_ = aperta;
+    avvisa();
+}
+
+void StatoMappa::ricominciaDa(const std::optional<AnalisiSpazio>& analisi) {
+    // A measurement of the old map must not land in the new one.
+    if (misura_) {
+        ++giro_;
+        misura_.reset();
+    }
+    memoria_.clear();
+    livelli_.clear();
+    if (analisi) livelli_.push_back({"Disco", costruisciRadiceMappa(*analisi)});
+    avvisa();
+}
+
+void StatoMappa::apri(const NodoMappa& nodo) {
+    if (!nodo.cartella || nodo.percorso.empty()) return;
+    // Opening another folder while one is measured leaves that measurement:
+    // its answer still fills the memory, but no longer the levels.
+    if (misura_) {
+        ++giro_;
+        misura_.reset();
+    }
+    if (const auto it = memoria_.find(nodo.percorso); it != memoria_.end()) {
+        livelli_.push_back({nodo.nome, it->second});
+        avvisa();
+        return;
+    }
+    misura_ = nodo.nome;
+    lavoraSuonato_ = false;
+    const int giro = ++giro_;
+    avvisa();
+    pianificatore().dopo(limiti_mappa::attesaSuono, [this, giro] {
+        eseguiSulPrincipale([this, giro] {
+            if (giro != giro_ || !misura_) return;   // the measurement already ended
+            lavoraSuonato_ = true;
+            if (servizi_.suonaLavora) servizi_.suonaLavora();
+        });
+    });
+    auto fine = [this, giro, nodo](std::vector<NodoMappa> nodi) {
+        eseguiSulPrincipale([this, giro, nodo, nodi = std::move(nodi)]() mutable {
+            memoria_[nodo.percorso] = nodi;
+            if (giro != giro_) return;   // left meanwhile
+            ++giro_;                     // cancels the sound wait
+            livelli_.push_back({nodo.nome, std::move(nodi)});
+            misura_.reset();
+            if (lavoraSuonato_ && servizi_.suonaFatto) servizi_.suonaFatto();
+            avvisa();
+        });
+    };
+    if (servizi_.misura) servizi_.misura(nodo.percorso, std::move(fine));
+    else fine({});
+}
+
+void StatoMappa::torna(std::size_t livello) {
+    if (livello >= livelli_.size()) return;
+    // Going back leaves a running measurement, so a stuck folder never holds the map.
+    if (misura_) {
+        ++giro_;
+        misura_.reset();
+    }
+    livelli_.resize(livello + 1);
+    avvisa();
+}
+
+}  // namespace velto

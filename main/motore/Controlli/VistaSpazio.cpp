@@ -1,0 +1,162 @@
+#include "motore/Controlli/VistaSpazio.h"
+
+#include <algorithm>
+#include <map>
+
+#include "motore/Formato/FormatoByte.h"
+
+namespace velto {
+
+namespace {
+constexpr std::int64_t sogliaNotaGemelleByte = 104857600;   // 100 MiB
+constexpr double secondiGiorno = 86400;
+}  // namespace
+
+const std::vector<SezioneSpazio>& sezioniSpazio() {
+    static const std::vector<SezioneSpazio> s{
+        {1, "Spazzatura vera", "Si cancella per sempre e si ricrea da sola."},
+        {2, "Cache utili ma pesanti", "Si cancella per sempre; le app la rifanno, un po' più lente la prima volta."},
+        {3, "Scegli tu", "Va nel Cestino: la recuperi finché non lo svuoti."},
+        {4, "Restano nel cloud", "Si toglie dal Mac e resta in iCloud: lo riapri quando vuoi, con la rete."},
+    };
+    return s;
+}
+
+std::string chiaveGruppo(int grado, const std::string& gruppo) { return std::to_string(grado) + "|" + gruppo; }
+
+std::vector<GruppoSpazio> gruppiDelGrado(const std::vector<VoceSpazio>& voci, int grado) {
+    std::map<std::string, std::vector<VoceSpazio>> perNome;
+    for (const VoceSpazio& v : voci)
+        if (v.grado == grado && !v.esclusa) perNome[v.gruppo].push_back(v);
+    std::vector<GruppoSpazio> gruppi;
+    for (auto& [nome, elenco] : perNome) {
+        GruppoSpazio g{nome, chiaveGruppo(grado, nome), std::move(elenco), 0};
+        g.totale = sommaByteVoci(g.voci);
+        std::stable_sort(g.voci.begin(), g.voci.end(), [](const auto& a, const auto& b) { return a.byte > b.byte; });
+        gruppi.push_back(std::move(g));
+    }
+    std::stable_sort(gruppi.begin(), gruppi.end(), [](const auto& a, const auto& b) { return a.totale > b.totale; });
+    return gruppi;
+}
+
+StatoScelta statoScelta(const std::vector<VoceSpazio>& voci, const std::set<std::string>& scelte) {
+    const auto n = std::count_if(voci.begin(), voci.end(), [&](const auto& v) { return scelte.contains(v.id); });
+    if (n == 0) return StatoScelta::vuoto;
+    return static_cast<std::size_t>(n) == voci.size() ? StatoScelta::pieno : StatoScelta::mezzo;
+}
+
+std::vector<VoceSpazio> vociScelte(const std::vector<VoceSpazio>& voci, const std::set<std::string>& scelte) {
+    std::vector<VoceSpazio> fuori;
+    std::copy_if(voci.begin(), voci.end(), std::back_inserter(fuori), [&](const auto& v) { return scelte.contains(v.id); });
+    return fuori;
+}
+
+std::vector<std::string> idDi(const std::vector<VoceSpazio>& voci) {
+    std::vector<std::string> id;
+    for (const auto& v : voci) id.push_back(v.id);
+    return id;
+}
+
+std::string testoEta(Momento data, Momento adesso) {
+    const double secondi = adesso.secondiDal2001 - data.secondiDal2001;
+    const long long d = secondi < secondiGiorno ? 0 : static_cast<long long>(secondi / secondiGiorno);
+    if (d < 1) return "oggi";
+    if (d == 1) return "ieri";
+    if (d <= 30) return std::to_string(d) + " giorni fa";
+    if (d <= 60) return "un mese fa";
+    if (d <= 364) return std::to_string(d / 30) + " mesi fa";
+    if (d <= 729) return "un anno fa";
+    return std::to_string(d / 365) + " anni fa";
+}
+
+std::string testoVoci(std::size_t n) { return n == 1 ? "1 voce" : std::to_string(n) + " voci"; }
+
+std::optional<std::string> notaGemelle(const VoceSpazio& v) {
+    const std::int64_t gemelle = v.contato - v.byte;
+    if (gemelle < sogliaNotaGemelleByte) return std::nullopt;
+    return "Contati uno per uno i file sono " + testoByte(v.contato) + ", ma " + testoByte(gemelle) +
+           " sono copie gemelle di altri file: occupano lo stesso spazio di quelli. Tolta questa voce da sola, torna libero " +
+           testoByte(v.byte) + (v.gemelle.empty() ? "." : "; di più se togli anche le altre copie.");
+}
+
+std::string percorsoBreve(const std::string& percorso, const std::string& casa) {
+    if (casa.empty() || percorso.compare(0, casa.size(), casa) != 0) return percorso;
+    if (percorso.size() > casa.size() && percorso[casa.size()] != '/') return percorso;   // "/home/anna2" is not under "/home/anna"
+    return "~" + percorso.substr(casa.size());
+}
+
+std::vector<VoceSpazio> vociEscluse(const std::vector<VoceSpazio>& voci) {
+    std::vector<VoceSpazio> fuori;
+    std::copy_if(voci.begin(), voci.end(), std::back_inserter(fuori), [](const auto& v) { return v.esclusa; });
+    std::stable_sort(fuori.begin(), fuori.end(), [](const auto& a, const auto& b) { return a.byte > b.byte; });
+    return fuori;
+}
+
+DestinoPasso destinoDi(const VoceSpazio& v) {
+    switch (v.azione.caso) {
+        case VoceSpazio::Azione::Caso::alleggerisci: return DestinoPasso::iCloud;
+        case VoceSpazio::Azione::Caso::cestino: return DestinoPasso::cestino;
+        default: return DestinoPasso::perSempre;
+    }
+}
+
+std::vector<PassoPulizia> passiDelDestino(const std::vector<PassoPulizia>& passi, DestinoPasso d) {
+    std::vector<PassoPulizia> fuori;
+    for (const auto& p : scartaPassiSaltati(passi))
+        if (destinoDi(p.voce) == d) fuori.push_back(p);
+    return fuori;
+}
+
+std::optional<std::string> avvisoPassword(const std::vector<PassoPulizia>& passi) {
+    if (!servePassword(passi)) return std::nullopt;
+    std::string t = "Alcune voci sono parti di sistema: macOS ti chiederà la password. Velto non la vede e non la tiene.";
+    const auto daFare = scartaPassiSaltati(passi);
+    if (std::any_of(daFare.begin(), daFare.end(), [](const auto& p) { return p.voce.daPesare; }))
+        t += " Le cache di sistema chiuse a chiave le peso in quel momento: il peso vero lo scrivo nel Registro.";
+    return t;
+}
+
+std::int64_t byteLiberati(std::int64_t prima, std::int64_t dopo) {
+    const std::int64_t d = dopo - prima;
+    return d < 1 ? 0 : d;
+}
+
+std::string titoloChiudi(const std::vector<std::string>& nomi) {
+    if (nomi.size() == 1) return "Chiudo " + nomi[0] + "?";
+    return "Chiudo queste " + std::to_string(nomi.size()) + " app?";
+}
+
+std::string tastoChiudi(bool rendiVelto, std::size_t nomi) {
+    if (rendiVelto) return nomi == 1 ? "Chiudila e pulisci" : "Chiudi tutte e pulisci";
+    return nomi == 1 ? "Chiudila e continua" : "Chiudi tutte e continua";
+}
+
+std::string spiegazioneChiudi(bool rendiVelto, std::size_t nomi) {
+    const bool una = nomi == 1;
+    std::string t = una ? "È aperta, e i suoi file si tolgono solo ad app chiusa: altrimenti la pulizia resta a metà. "
+                          "La chiudo io con un clic, come Esci dal menu, e "
+                        : "Sono aperte, e i loro file si tolgono solo ad app chiusa: altrimenti la pulizia resta a metà. "
+                          "Le chiudo io con un clic, come Esci dal menu, e ";
+    if (rendiVelto) return t + (una ? "appena è chiusa parto." : "appena sono chiuse parto.");
+    return t + "poi ti mostro il riepilogo.";
+}
+
+std::string notaAttesaChiudi(std::size_t nomi) {
+    if (nomi == 1)
+        return "Se la lasci aperta, pulisco il resto e i suoi file restano. La riapri quando vuoi: messaggi e impostazioni restano.";
+    return "Se le lasci aperte, pulisco il resto e i loro file restano. Le riapri quando vuoi: messaggi e impostazioni restano.";
+}
+
+std::string notaNonChiuse(const std::vector<std::string>& nonChiuse, const std::string& tasto) {
+    std::string nomi;
+    for (std::size_t i = 0; i < nonChiuse.size(); ++i) {
+        if (i > 0) nomi += i + 1 == nonChiuse.size() ? " e " : ", ";
+        nomi += nonChiuse[i];
+    }
+    const bool una = nonChiuse.size() == 1;
+    return nomi + " non " + (una ? "si è" : "si sono") + " ancora " + (una ? "chiusa" : "chiuse") +
+           ": forse ti chiede qualcosa. Guarda la sua finestra, chiudila tu con ⌘Q se serve, poi premi di nuovo «" + tasto +
+           "».";
+}
+
+}  // namespace velto

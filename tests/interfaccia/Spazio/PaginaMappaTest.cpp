@@ -1,0 +1,89 @@
+#include "interfaccia/Spazio/PaginaMappa.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "interfaccia/AppDiProva.h"
+#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Spazio/PezziSpazio.h"
+#include "supporto/Fixture.h"
+
+namespace velto {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PaginaMappa, PuntiDellaBarra) {
+    const std::vector<std::tuple<std::int64_t, std::int64_t, int>> casi{
+        {0, 100, 1}, {50, 100, 20}, {100, 100, 40}, {1, 0, 40}, {0, 0, 1}, {99, 100, 40}, {1, 100, 1}};
+    for (const auto& [byte, scala, punti] : casi) EXPECT_EQ(puntiBarraMappa(byte, scala), punti) << byte << "/" << scala;
+    EXPECT_EQ(sottotitoloMappa(std::nullopt), "Dall'ultima analisi dello Spazio");
+}
+
+TEST(PaginaMappa, BricioleMisuraERitornoDuranteLaMisura) {
+    prova::appDiProva();
+    prova::LuoghiDiProva luoghi;
+    std::vector<std::function<void(std::vector<NodoMappa>)>> fini;
+    StatoMappa::Servizi s;
+    s.misura = [&](std::string, std::function<void(std::vector<NodoMappa>)> fine) { fini.push_back(std::move(fine)); };
+    StatoMappa stato(s);
+    MappaOsservata mappa(stato);
+    Controlli c;
+    PaginaMappa vuota(c, mappa);
+    EXPECT_TRUE(vuota.findChild<QWidget*>("VistaMappaDisco"));
+
+    AnalisiSpazio a;
+    a.misure = {{"File personali", 40'000'000'000}, {"Libreria utente", 20'000'000'000}, {"Ignota", 900'000'000}};
+    stato.ricominciaDa(a);
+    QWidget ospite;
+    ospite.resize(840, 600);
+    ospite.setAutoFillBackground(true);
+    auto& pagina = *new PaginaMappa(c, mappa, &ospite);
+    pagina.setGeometry(20, 20, 800, 560);
+    ospite.show();
+    prova::lasciaGirare(5);
+    ASSERT_TRUE(pagina.findChild<QWidget*>("briciola:0"));
+    auto* personali = pagina.findChild<QWidget*>("nodo:File personali");
+    ASSERT_TRUE(personali);
+    auto* ignota = pagina.findChild<QWidget*>("nodo:Ignota");
+    ASSERT_TRUE(ignota);
+    EXPECT_FALSE(ignota->findChild<Premibile*>("apri")->isEnabled());
+    EXPECT_FALSE(ignota->findChild<QWidget*>("Mostra nel Finder"));
+
+    personali->findChild<Premibile*>("apri")->premi();
+    prova::lasciaGirare(5);
+    ASSERT_TRUE(pagina.findChild<QWidget*>("misuro"));
+    auto foto = [&](const std::string& nome) {
+        for (Schema schema : {Schema::chiaro, Schema::scuro}) {
+            impostaSchema(&ospite, schema);
+            QPalette p;
+            p.setColor(QPalette::Window, qColore(Inchiostri::per(schema).fondo));
+            ospite.setPalette(p);
+            if (const char* cartella = std::getenv("FOTO_SPAZIO"))
+                ospite.grab().save(QString::fromStdString(
+                    (fs::path(cartella) / (nome + (schema == Schema::chiaro ? "-chiaro.png" : "-scuro.png"))).string()));
+        }
+    };
+    foto("6-mappa-misuro");
+    // Back during the measurement: the map answers at once.
+    pagina.findChild<Premibile*>("briciola:0")->premi();
+    prova::lasciaGirare(5);
+    EXPECT_FALSE(pagina.findChild<QWidget*>("misuro"));
+    EXPECT_EQ(stato.livelli().size(), 1u);
+
+    personali = pagina.findChild<QWidget*>("nodo:File personali");
+    personali->findChild<Premibile*>("apri")->premi();
+    fini.back()({{"Video", "/x/Video", 3'000'000'000, true}, {"File sciolti", "/x/", 2'000'000, false}});
+    prova::lasciaGirare(5);
+    EXPECT_TRUE(pagina.findChild<QWidget*>("briciola:1"));
+    auto* sciolti = pagina.findChild<QWidget*>("nodo:File sciolti");
+    ASSERT_TRUE(sciolti);
+    EXPECT_FALSE(sciolti->findChild<QWidget*>("Mostra nel Finder"));
+    foto("7-mappa-livello");
+}
+
+}  // namespace
+}  // namespace velto

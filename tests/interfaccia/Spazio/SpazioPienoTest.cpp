@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+
+#include "interfaccia/AppDiProva.h"
+#include "interfaccia/Controlli/BarreRisultato.h"
+#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/FinestraGrande/AmbienteGuscio.h"
+#include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/Pallino.h"
+#include "interfaccia/Spazio/ModaleChiudi.h"
+#include "interfaccia/Spazio/PezziSpazio.h"
+#include "interfaccia/Spazio/SpazioPieno.h"
+#include "motore/Pulizia/EsecuzioneSpazio.h"
+#include "motore/Pulizia/PreparaPassi.h"
+#include "supporto/Fixture.h"
+#include "supporto/PianificatoreFinto.h"
+
+namespace velto {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+VoceSpazio voce(const std::string& id, int grado, const std::string& gruppo, std::vector<std::string> percorsi,
+                std::int64_t byte, VoceSpazio::Azione azione = VoceSpazio::Azione::elimina()) {
+    VoceSpazio v;
+    v.id = id;
+    v.grado = grado;
+    v.gruppo = gruppo;
+    v.titolo = "Voce " + id;
+    v.percorsi = std::move(percorsi);
+    v.byte = byte;
+    v.contato = byte;
+    v.azione = std::move(azione);
+    v.spiegazione = "Si ricrea da sola.";
+    v.cosaPerdi = "niente";
+    v.consigliato = grado == 1;
+    return v;
+}
+
+// The page over a check whose analysis is a fixture home: the dry run and the
+// run are the product's own, on files the test made; work meant for another
+// thread waits in a queue the test empties, so each phase can be looked at.
+class PaginaSpazio : public ::testing::Test {
+protected:
+    void SetUp() override {
+        prova::appDiProva();
+        impostaOrologio(orologio_);
+        impostaPianificatore(pianificatore_);
+        const fs::path casa = luoghi_.casa();
+        prova::scriviFile(casa / ".cache/app/a.bin", std::string(2'000'000, 'a'));
+        prova::scriviFile(casa / "Downloads/vecchio.deb", std::string(3'000'000, 'b'));
+        prova::scriviFile(casa / "Library/Logs/x.log", std::string(1'500'000, 'c'));
+        analisi_.voci = {
+            voce("cache", 1, "Cache delle app", {(casa / ".cache/app").string()}, 2'000'000),
+            voce("log", 1, "Log e rapporti di errore", {(casa / "Library/Logs/x.log").string()}, 1'500'000),
+            voce("deb", 3, "Installatori vecchi", {(casa / "Downloads/vecchio.deb").string()}, 3'000'000,
+                 VoceSpazio::Azione::cestino()),
+            voce("sparita", 2, "Cache delle app", {(casa / "non-esiste").string()}, 4'000'000),
+        };
+        auto esclusa = voce("inuso", 2, "Cache delle app", {(casa / ".cache/inuso").string()}, 9'000'000);
+        esclusa.esclusa = true;
+        analisi_.voci.push_back(esclusa);
+        analisi_.datiApp = {DatoApp{"WhatsApp", 10737418240, (casa / ".var/app/wa").string(), "Si alleggerisce dall'app.", {}}};
+        analisi_.avvisi = {"Il Cestino di un disco esterno non l'ho aperto."};
+
+        ServiziControlli s;
+        s.sfondo = [this](std::function<void()> lavoro) { coda_.push_back(std::move(lavoro)); };
+        s.analizzaSpazio = [this](GradoControllo, Avanzamento, ServiziControlli::FineAnalisi fine) {
+            fine(analisi_);
+            return std::function<void()>([] {});
+        };
+        s.preparaPassi = [](const std::vector<VoceSpazio>& v, const std::set<std::string>& n) {
+            return preparaPassiPulizia(v, n);
+        };
+        s.nomiAppAperte = [] { return std::set<std::string>{}; };
+        s.appAncoraAperte = [this](const std::vector<VoceSpazio>&) { return aperte_; };
+        s.eseguiPulizia = [](const std::vector<PassoPulizia>& p, const std::string& o, const EventoPulizia& e, double) {
+            return eseguiPulizia(p, o, e, 0);
+        };
+        s.discoAvvio = [] { return std::optional<SpazioDisco>(SpazioDisco{50'000'000'000, 100'000'000'000}); };
+        c_.motore().impostaServizi(std::move(s));
+        c_.motore().controllaSezione(Sezione::spazio);
+        svuotaCoda();
+        pianificatore_->scorri(5s);
+    }
+    void TearDown() override {
+        impostaPianificatore(std::shared_ptr<Pianificatore>(std::shared_ptr<Pianificatore>{}, &prova::pianificatoreDiProva()));
+        impostaOrologio(nullptr);
+    }
+    void svuotaCoda() {
+        while (!coda_.empty()) {
+            auto f = std::move(coda_.front());
+            coda_.pop_front();
+            f();
+        }
+    }
+    // The page in both schemes, with its bar; with FOTO_SPAZIO set, saved there.
+    void fotografa(const std::string& nome) {
+        for (Schema schema : {Schema::chiaro, Schema::scuro}) {
+            QWidget ospite;
+            impostaSchema(&ospite, schema);
+            ospite.resize(860, 700);
+            ospite.setAutoFillBackground(true);
+            QPalette pal;
+            pal.setColor(QPalette::Window, qColore(Inchiostri::per(schema).fondo));
+            ospite.setPalette(pal);
+            auto* pagina = new SpazioPieno(c_, true, &ospite);
+            pagina->setGeometry(24, 24, 812, 580);
+            auto* barra = new BarraSpazio(c_, &ospite);
+            barra->setGeometry(24, 620, 812, 56);
+            ospite.show();
+            prova::lasciaGirare(20);
+            const QImage foto = ospite.grab().toImage();
+            if (const char* cartella = std::getenv("FOTO_SPAZIO")) {
+                fs::create_directories(cartella);
+                foto.save(QString::fromStdString(
+                    (fs::path(cartella) / (nome + (schema == Schema::chiaro ? "-chiaro.png" : "-scuro.png"))).string()));
+            }
+        }
+    }
+    template <class T>
+    T* trova(QWidget& w, const QString& nome) {
+        return w.findChild<T*>(nome);
+    }
+    void premi(QWidget& w, const QString& nome) {
+        auto* p = trova<Premibile>(w, nome);
+        ASSERT_TRUE(p) << nome.toStdString();
+        p->premi();
+        prova::lasciaGirare(5);
+    }
+
+    prova::LuoghiDiProva luoghi_;
+    std::shared_ptr<OrologioFinto> orologio_ = std::make_shared<OrologioFinto>(std::chrono::system_clock::now());
+    std::shared_ptr<prova::PianificatoreFinto> pianificatore_ = std::make_shared<prova::PianificatoreFinto>(orologio_);
+    Controlli c_;
+    AnalisiSpazio analisi_;
+    std::deque<std::function<void()>> coda_;
+    std::vector<std::string> aperte_;
+};
+
+TEST_F(PaginaSpazio, DallaSceltaAlRisultatoSulDisco) {
+    MotoreControlli& m = c_.motore();
+    SpazioPieno pagina(c_, false);
+    pagina.resize(800, 2000);
+    pagina.show();
+    prova::lasciaGirare(5);
+    // Sections by grade, the grade of only kept-out items has none; boxes around them.
+    EXPECT_TRUE(trova<QWidget>(pagina, "sezione:1"));
+    EXPECT_TRUE(trova<QWidget>(pagina, "sezione:2"));
+    EXPECT_TRUE(trova<QWidget>(pagina, "sezione:3"));
+    EXPECT_FALSE(trova<QWidget>(pagina, "sezione:4"));
+    EXPECT_TRUE(trova<QWidget>(pagina, "Dati delle app"));
+    EXPECT_TRUE(trova<QWidget>(pagina, "Tenute fuori"));
+    EXPECT_TRUE(trova<QWidget>(pagina, "Da sapere"));
+    EXPECT_FALSE(trova<QWidget>(pagina, "niente"));
+    fotografa("1-scelta");
+
+    // The section's dot chooses the whole section; a group opens to its rows and details.
+    EXPECT_EQ(m.scelteSpazio(), (std::set<std::string>{"cache", "log"}));
+    auto* sezione3 = trova<QWidget>(pagina, "sezione:3");
+    premi(*sezione3, "sceltaSezione");
+    EXPECT_TRUE(m.scelteSpazio().contains("deb"));
+    premi(*trova<QWidget>(pagina, "gruppo:2|Cache delle app"), "sceltaGruppo");
+    EXPECT_TRUE(m.scelteSpazio().contains("sparita"));
+    EXPECT_FALSE(m.scelteSpazio().contains("inuso"));   // kept out: never chosen
+    premi(*trova<QWidget>(pagina, "gruppo:1|Cache delle app"), "apriGruppo");
+    auto* riga = trova<QWidget>(pagina, "voce:cache");
+    ASSERT_TRUE(riga);
+    premi(*riga, "Dettagli");
+    EXPECT_TRUE(pagina.dettagli().contains("cache"));
+    EXPECT_TRUE(trova<QWidget>(pagina, "Mostra nel Finder"));
+    fotografa("2-dettagli");
+
+    // Confirmation: what goes for ever, what to the Trash, what is skipped.
+    m.avviaPuliziaSpazio();
+    svuotaCoda();
+    ASSERT_EQ(m.rifSpazio(), Rifinitura::conferma);
+    prova::lasciaGirare(5);
+    EXPECT_TRUE(trova<QWidget>(pagina, "Si cancellano per sempre"));
+    EXPECT_TRUE(trova<QWidget>(pagina, "Vanno nel Cestino"));
+    EXPECT_TRUE(trova<QWidget>(pagina, "Salto"));
+    fotografa("3-conferma");
+
+    m.confermaPuliziaSpazio();
+    m.confermaPuliziaSpazio();
+    EXPECT_EQ(coda_.size(), 2u);   // the run once, and the disk reading beside it
+    prova::lasciaGirare(5);
+    fotografa("4-lavoro");
+    svuotaCoda();
+    pianificatore_->scorri(3s);
+    svuotaCoda();
+    ASSERT_EQ(m.rifSpazio(), Rifinitura::fatta);
+    prova::lasciaGirare(5);
+    auto* liberati = trova<QWidget>(pagina, "liberati");
+    EXPECT_TRUE(liberati);
+    fotografa("5-fatta");
+
+    // On disk: the caches are gone, the installer is in the Trash, the log has the run.
+    const fs::path casa = luoghi_.casa();
+    EXPECT_FALSE(fs::exists(casa / "Library/Logs/x.log"));
+    EXPECT_FALSE(fs::exists(casa / ".cache/app"));
+    EXPECT_FALSE(fs::exists(casa / "Downloads/vecchio.deb"));
+    EXPECT_TRUE(fs::exists(luoghi_.luoghi().cestino() / "files/vecchio.deb"));
+    const std::string registro = prova::leggiFile(luoghi_.luoghi().registroPulizie());
+    EXPECT_NE(registro.find("analisi profonda dello spazio"), std::string::npos);
+    ASSERT_TRUE(m.esitoSpazio());
+    EXPECT_EQ(m.esitoSpazio()->saltate.size(), 1u);   // the item whose path vanished
+}
+
+TEST_F(PaginaSpazio, SenzaAnalisiSoloLaDidascalia) {
+    Controlli vuoto;
+    SpazioPieno pagina(vuoto, false);
+    EXPECT_TRUE(trova<QWidget>(pagina, "niente"));
+    EXPECT_FALSE(trova<QWidget>(pagina, "sezione:1"));
+}
+
+TEST_F(PaginaSpazio, LeAppDaChiudereNelModale) {
+    aperte_ = {"Mail", "Telegram"};
+    c_.motore().avviaPuliziaSpazio();
+    ASSERT_EQ(c_.motore().daChiudere().size(), 2u);
+    ModaleChiudi modale(c_, true);
+    modale.resize(700, 500);
+    modale.show();
+    prova::lasciaGirare(5);
+    EXPECT_TRUE(modale.findChild<QWidget*>("Chiudi tutte e continua"));
+    EXPECT_TRUE(modale.findChild<QWidget*>("app:Mail"));
+    for (Schema schema : {Schema::chiaro, Schema::scuro}) {
+        impostaSchema(&modale, schema);
+        if (const char* cartella = std::getenv("FOTO_SPAZIO"))
+            modale.grab().save(QString::fromStdString(
+                (fs::path(cartella) / (std::string("0-chiudi") + (schema == Schema::chiaro ? "-chiaro.png" : "-scuro.png")))
+                    .string()));
+    }
+    c_.motore().annullaChiusura();
+    EXPECT_TRUE(c_.motore().daChiudere().empty());
+}
+
+}  // namespace
+}  // namespace velto

@@ -1,0 +1,138 @@
+#include "motore/Analisi/StatoMappa.h"
+
+#include <gtest/gtest.h>
+
+#include "supporto/Fixture.h"
+#include "supporto/PianificatoreFinto.h"
+
+namespace velto {
+namespace {
+
+using namespace std::chrono_literals;
+using prova::PianificatoreFinto;
+
+TEST(MappaDisco, PrimoLivelloDalleMisure) {
+    prova::LuoghiDiProva luoghi;
+    AnalisiSpazio a;
+    a.misure = {{"Applicazioni", 104857599}, {"File personali", 104857600}, {"Sconosciuta", 300'000'000},
+                {"Altra ignota", 300'000'000}, {"Libreria utente", 2'000'000'000}};
+    const auto nodi = costruisciRadiceMappa(a);
+    ASSERT_EQ(nodi.size(), 4u);
+    EXPECT_EQ(nodi[0].nome, "Libreria utente");
+    EXPECT_EQ(nodi[0].percorso, (luoghi.casa() / "Library").string());
+    EXPECT_TRUE(nodi[0].cartella);
+    EXPECT_EQ(nodi[1].nome, "Sconosciuta");   // equal sizes keep their order
+    EXPECT_EQ(nodi[1].percorso, "");
+    EXPECT_FALSE(nodi[1].cartella);
+    EXPECT_EQ(nodi[2].nome, "Altra ignota");
+    EXPECT_EQ(nodi[3].nome, "File personali");   // exactly 100 MiB is in, one byte less is out
+}
+
+// The child is a script: it answers what the case says, or crashes.
+TEST(MappaDisco, IlFiglioRispondeOTaceSenzaDanni) {
+    prova::CartellaTemporanea t;
+    struct Caso {
+        const char* corpo;
+        std::size_t nodi;
+    };
+    const Caso casi[] = {
+        {R"(printf '[{"nome":"a","percorso":"\/x\/a","byte":5,"cartella":true}]')", 1},
+        {"printf '[{\"nome\":\"a\",\"perc'", 0},   // cut
+        {"printf 'spazzatura'", 0},
+        {"kill -SEGV $$", 0},
+        {"true", 0},
+    };
+    int i = 0;
+    for (const Caso& c : casi) {
+        const auto script = t / ("figlio" + std::to_string(i++));
+        prova::scriviStrumentoFinto(script, c.corpo);
+        EXPECT_EQ(mappaInFiglio("/x", ComandoFiglio{script, std::nullopt}).size(), c.nodi) << c.corpo;
+    }
+    // No executable: the folder is measured here.
+    prova::scriviFile(t / "cartella/piccolo", "abc");
+    const auto qui = mappaInFiglio((t / "cartella").string(), ComandoFiglio{});
+    ASSERT_EQ(qui.size(), 1u);
+    EXPECT_EQ(qui[0].nome, nomeFileSciolti);
+}
+
+class Mappa : public ::testing::Test {
+protected:
+    void SetUp() override {
+        impostaOrologio(orologio_);
+        impostaPianificatore(pianificatore_);
+        StatoMappa::Servizi s;
+        s.misura = [this](std::string p, std::function<void(std::vector<NodoMappa>)> fine) {
+            richieste.push_back(p);
+            fini.push_back(std::move(fine));
+        };
+        s.suonaLavora = [this] { ++lavora; };
+        s.suonaFatto = [this] { ++fatto; };
+        st_.impostaServizi(std::move(s));
+        AnalisiSpazio a;
+        a.misure = {{"File personali", 500'000'000}};
+        st_.ricominciaDa(a);
+    }
+    void TearDown() override {
+        impostaPianificatore(nullptr);
+        impostaOrologio(nullptr);
+    }
+    NodoMappa cartella(const std::string& nome) { return {nome, "/casa/" + nome, 200'000'000, true}; }
+
+    std::shared_ptr<OrologioFinto> orologio_ = std::make_shared<OrologioFinto>(Orologio::Istante{} + 1000h);
+    std::shared_ptr<PianificatoreFinto> pianificatore_ = std::make_shared<PianificatoreFinto>(orologio_);
+    StatoMappa st_{StatoMappa::Servizi{}};
+    std::vector<std::string> richieste;
+    std::vector<std::function<void(std::vector<NodoMappa>)>> fini;
+    int lavora = 0, fatto = 0;
+};
+
+TEST_F(Mappa, ApreMisuraRicordaETorna) {
+    ASSERT_EQ(st_.livelli().size(), 1u);
+    EXPECT_EQ(st_.livelli()[0].nome, "Disco");
+    st_.apri({"File sciolti", "/casa/", 5, false});
+    st_.apri({"Ignota", "", 5, true});
+    EXPECT_TRUE(richieste.empty());   // neither can be opened
+
+    st_.apri(cartella("Foto"));
+    EXPECT_EQ(st_.misura(), "Foto");
+    pianificatore_->scorri(600ms);   // a long measurement plays the working sound, then the finishing one
+    fini.back()({{"x", "/casa/Foto/x", 9, false}});
+    EXPECT_FALSE(st_.misura());
+    ASSERT_EQ(st_.livelli().size(), 2u);
+    EXPECT_EQ(st_.livelli()[1].nodi.size(), 1u);
+    EXPECT_EQ(lavora, 1);
+    EXPECT_EQ(fatto, 1);
+
+    st_.torna(0);
+    EXPECT_EQ(st_.livelli().size(), 1u);
+    st_.apri(cartella("Foto"));   // from memory: no child
+    EXPECT_EQ(richieste.size(), 1u);
+    EXPECT_EQ(st_.livelli().size(), 2u);
+    st_.torna(5);
+    EXPECT_EQ(st_.livelli().size(), 2u);
+}
+
+TEST_F(Mappa, UnaMisuraVeloceNonSuonaEUnaBloccataNonFermaLaMappa) {
+    st_.apri(cartella("Veloce"));
+    pianificatore_->scorri(100ms);
+    fini.back()({});
+    pianificatore_->scorri(1s);
+    EXPECT_EQ(lavora + fatto, 0);
+    ASSERT_EQ(st_.livelli().size(), 2u);
+    EXPECT_TRUE(st_.livelli()[1].nodi.empty());
+
+    // A folder that never answers: going back leaves it, and its late answer lands only in memory.
+    st_.apri(cartella("Bloccata"));
+    ASSERT_EQ(st_.misura(), "Bloccata");
+    st_.torna(0);
+    EXPECT_FALSE(st_.misura());
+    EXPECT_EQ(st_.livelli().size(), 1u);
+    fini.back()({{"y", "/casa/Bloccata/y", 1, false}});
+    EXPECT_EQ(st_.livelli().size(), 1u);
+    st_.apri(cartella("Bloccata"));
+    EXPECT_EQ(richieste.size(), 2u);
+    EXPECT_EQ(st_.livelli().back().nodi.size(), 1u);
+}
+
+}  // namespace
+}  // namespace velto

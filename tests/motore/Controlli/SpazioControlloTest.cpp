@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "motore/AiutanteVelto/Pianificatore.h"
+#include "motore/Controlli/ChiusuraApp.h"
+#include "motore/Controlli/MotoreControlli.h"
+#include "motore/Controlli/PassiVelto.h"
+#include "supporto/PianificatoreFinto.h"
+
+namespace velto {
+namespace {
+
+using namespace std::chrono_literals;
+using prova::PianificatoreFinto;
+
+VoceSpazio voce(std::string id, std::int64_t byte, VoceSpazio::Azione azione = VoceSpazio::Azione::elimina()) {
+    VoceSpazio v;
+    v.id = id;
+    v.titolo = "Voce " + id;
+    v.gruppo = "Cache delle app";
+    v.byte = byte;
+    v.percorsi = {"/casa/" + id};
+    v.azione = std::move(azione);
+    v.consigliato = true;
+    return v;
+}
+
+// The space road of the check with every service faked: the dry run, the
+// executor, the open apps, the disk and the closing of apps are the test's.
+class StradaSpazio : public ::testing::Test {
+protected:
+    void SetUp() override {
+        impostaOrologio(orologio_);
+        impostaPianificatore(pianificatore_);
+        ServiziControlli s;
+        s.sfondo = [](std::function<void()> lavoro) { lavoro(); };
+        s.analizzaSpazio = [this](GradoControllo g, Avanzamento av, ServiziControlli::FineAnalisi fine) {
+            gradi.push_back(g);
+            av("Guardo le cache", 0.4);
+            fineAnalisi = std::move(fine);
+            return std::function<void()>([] {});
+        };
+        s.preparaPassi = [this](const std::vector<VoceSpazio>& voci, const std::set<std::string>&) {
+            std::vector<PassoPulizia> passi;
+            for (const auto& v : voci) {
+                PassoPulizia p{v, v.percorsi, std::nullopt};
+                if (saltate.contains(v.id)) p = {v, {}, "non c'è più"};
+                passi.push_back(p);
+            }
+            return passi;
+        };
+        s.appAncoraAperte = [this](const std::vector<VoceSpazio>&) { return aperte; };
+        s.eseguiPulizia = [this](const std::vector<PassoPulizia>& p, const std::string& origine, const EventoPulizia& e,
+                                 double ritmo) {
+            ++esecuzioni;
+            origini.push_back(origine);
+            ritmi.push_back(ritmo);
+            for (const auto& x : p) {
+                if (x.salto) continue;
+                e({EsecuzioneSpazio::Evento::Tipo::comincia, x.voce.id, {}});
+                e({EsecuzioneSpazio::Evento::Tipo::fatta, x.voce.id, {}});
+            }
+            return EsitoSpazio{100, 400, 0, {"fatta"}, {}};
+        };
+        s.discoAvvio = [this] { return std::optional<SpazioDisco>(SpazioDisco{libero, 1000}); };
+        s.chiudiApp = [this](std::vector<std::string> nomi, std::function<void(std::string)> chiusa,
+                             ServiziControlli::FineChiusura fine) {
+            std::vector<std::string> ancora;
+            for (const auto& n : nomi) {
+                if (testarde.contains(n)) ancora.push_back(n);
+                else chiusa(n);
+            }
+            fine(ancora);
+        };
+        s.suona = [this](SuonoControllo x, int) { suoni.push_back(x); };
+        m_.impostaServizi(std::move(s));
+        AnalisiSpazio a;
+        a.voci = {voce("a", 5'000'000), voce("b", 7'000'000), voce("c", 9'000'000)};
+        consegnaAnalisi(a);
+        suoni.clear();
+    }
+    void TearDown() override {
+        impostaPianificatore(nullptr);
+        impostaOrologio(nullptr);
+    }
+    // An analysis as a section check leaves it: the recommended items chosen.
+    void consegnaAnalisi(const AnalisiSpazio& a) {
+        m_.controllaSezione(Sezione::spazio);
+        fineAnalisi(a);
+        pianificatore_->scorri(5s);
+    }
+
+    std::shared_ptr<OrologioFinto> orologio_ = std::make_shared<OrologioFinto>(Orologio::Istante{} + 1000h);
+    std::shared_ptr<PianificatoreFinto> pianificatore_ = std::make_shared<PianificatoreFinto>(orologio_);
+    MotoreControlli m_{ServiziControlli{}};
+    ServiziControlli::FineAnalisi fineAnalisi;
+    std::vector<GradoControllo> gradi;
+    std::set<std::string> saltate;
+    std::vector<std::string> aperte;
+    std::set<std::string> testarde;
+    int esecuzioni = 0;
+    std::vector<std::string> origini;
+    std::vector<double> ritmi;
+    std::vector<SuonoControllo> suoni;
+    std::int64_t libero = 300;
+};
+
+TEST_F(StradaSpazio, DallaSceltaAlRisultatoUnaVoltaSola) {
+    ASSERT_EQ(m_.scelteSpazio().size(), 3u);
+    m_.sceltaSpazio("c", false);
+    m_.avviaPuliziaSpazio();
+    ASSERT_EQ(m_.rifSpazio(), Rifinitura::conferma);
+    ASSERT_TRUE(m_.provaSpazio());
+    EXPECT_EQ(m_.provaSpazio()->size(), 2u);
+
+    m_.confermaPuliziaSpazio();
+    m_.confermaPuliziaSpazio();   // a double press runs the work once
+    EXPECT_EQ(esecuzioni, 1);
+    EXPECT_EQ(origini.at(0), "analisi profonda dello spazio");
+    EXPECT_DOUBLE_EQ(ritmi.at(0), 0.45);
+    EXPECT_EQ(m_.rifSpazio(), Rifinitura::lavoro);
+    EXPECT_TRUE(m_.pulisco());
+    EXPECT_EQ(m_.liberoPrimaSpazio(), 0);   // no reading of the disk before the run
+    EXPECT_EQ(passiFiniti(m_.passi()), 2u);
+
+    // The work shows for at least 2.6 s even when the executor is done at once.
+    pianificatore_->scorri(2500ms);
+    EXPECT_EQ(m_.rifSpazio(), Rifinitura::lavoro);
+    libero = 700;
+    pianificatore_->scorri(200ms);
+    EXPECT_EQ(m_.rifSpazio(), Rifinitura::fatta);
+    EXPECT_FALSE(m_.pulisco());
+    ASSERT_TRUE(m_.esitoSpazio());
+    EXPECT_EQ(m_.esitoSpazio()->dopo, 400);
+    ASSERT_EQ(m_.analisi()->voci.size(), 1u);
+    EXPECT_EQ(m_.analisi()->voci[0].id, "c");
+    EXPECT_TRUE(m_.scelteSpazio().empty());
+
+    // The recheck follows at the middle grade and keeps only choices still present.
+    ASSERT_EQ(gradi.back(), GradoControllo::intermedio);
+    ASSERT_TRUE(m_.ricontrollo());
+    m_.sceltaSpazio("c", true);
+    AnalisiSpazio dopo;
+    dopo.voci = {voce("c", 9'000'000)};
+    fineAnalisi(dopo);
+    EXPECT_FALSE(m_.ricontrollo());
+    EXPECT_TRUE(m_.ricontrollatoAlle());
+    EXPECT_EQ(m_.disco()->libero, 700);
+    EXPECT_EQ(m_.scelteSpazio(), std::set<std::string>{"c"});
+    EXPECT_EQ(suoni, (std::vector<SuonoControllo>{SuonoControllo::strumentoPulisce, SuonoControllo::strumentoPulito}));
+
+    m_.chiudiEsitoSpazio();
+    EXPECT_EQ(m_.rifSpazio(), Rifinitura::scelta);
+    EXPECT_FALSE(m_.esitoSpazio());
+    EXPECT_FALSE(m_.provaSpazio());
+}
+
+TEST_F(StradaSpazio, NienteDaFareNienteParte) {
+    m_.scegliVoci({"a", "b", "c"}, false);
+    m_.avviaPuliziaSpazio();
+    EXPECT_EQ(m_.rifSpazio(), Rifinitura::scelta);   // empty choice
+
+    saltate = {"a"};
+    m_.sceltaSpazio("a", true);
+    m_.avviaPuliziaSpazio();
+    ASSERT_EQ(m_.rifSpazio(), Rifinitura::conferma);
+    m_.confermaPuliziaSpazio();   // every step skipped
+    EXPECT_EQ(m_.rifSpazio(), Rifinitura::conferma);
+    EXPECT_EQ(esecuzioni, 0);
+    m_.tornaAllaSceltaSpazio();
+    EXPECT_EQ(m_.rifSpazio(), Rifinitura::scelta);
+    EXPECT_FALSE(m_.provaSpazio());
+}
+
+TEST_F(StradaSpazio, LeAppAperteSiChiudonoPrimaDellaProva) {
+    aperte = {"Mail", "Note"};
+    testarde = {"Note"};
+    m_.avviaPuliziaSpazio();
+    EXPECT_EQ(m_.daChiudere(), aperte);
+    EXPECT_EQ(m_.rifSpazio(), Rifinitura::scelta);
+
+    m_.chiudiTutte();
+    EXPECT_FALSE(m_.chiudendo());
+    EXPECT_EQ(m_.daChiudere(), std::vector<std::string>{"Note"});
+    EXPECT_EQ(m_.nonChiuse(), std::vector<std::string>{"Note"});
+    EXPECT_TRUE(m_.chiuse().contains("Mail"));
+
+    testarde.clear();
+    m_.chiudiTutte();
+    EXPECT_EQ(m_.daChiudere(), std::vector<std::string>{"Note"});   // the last "chiusa" stays a moment
+    pianificatore_->scorri(450ms);
+    EXPECT_TRUE(m_.daChiudere().empty());
+    EXPECT_TRUE(m_.chiuse().empty());
+    EXPECT_EQ(m_.rifSpazio(), Rifinitura::conferma);
+}
+
+TEST_F(StradaSpazio, AnnullaFermaLasciaApertaProsegue) {
+    aperte = {"Mail"};
+    m_.avviaPuliziaSpazio();
+    m_.annullaChiusura();
+    EXPECT_TRUE(m_.daChiudere().empty());
+    EXPECT_EQ(m_.rifSpazio(), Rifinitura::scelta);
+
+    m_.avviaPuliziaSpazio();
+    m_.lasciaAperte();
+    EXPECT_TRUE(m_.daChiudere().empty());
+    EXPECT_EQ(m_.rifSpazio(), Rifinitura::conferma);
+}
+
+TEST_F(StradaSpazio, UnAltroPannelloProsegueUnaVolta) {
+    int proseguito = 0;
+    m_.chiediChiusura({}, [&] { ++proseguito; });
+    EXPECT_EQ(proseguito, 1);
+    m_.chiediChiusura({"Firefox"}, [&] { ++proseguito; });
+    EXPECT_EQ(m_.dopoChiusura(), DopoChiusura::altro);
+    m_.chiudiTutte();
+    pianificatore_->scorri(1s);
+    m_.proseguiDopoChiusura();
+    EXPECT_EQ(proseguito, 2);
+}
+
+TEST(PassiVelto, RigheRitmoEPassword) {
+    auto a = voce("a", 1);
+    a.password = true;
+    const std::vector<PassoPulizia> passi{{a, {}, "in uso, esclusa"}, {voce("b", 2), {"/casa/b"}, std::nullopt}};
+    const auto righe = passiVeltoDaPulizia(passi);
+    ASSERT_EQ(righe.size(), 2u);
+    EXPECT_EQ(righe[0].stato, PassoVelto::Stato::saltato);
+    EXPECT_EQ(righe[0].nota, "in uso, esclusa");
+    EXPECT_EQ(righe[1].stato, PassoVelto::Stato::attesa);
+    EXPECT_EQ(passiFiniti(righe), 1u);
+    EXPECT_FALSE(servePassword(passi));   // the step that needs it is skipped
+    EXPECT_FALSE(servePassword({}));
+    const std::vector<std::pair<std::size_t, double>> ritmi{{0, 0.45}, {12, 0.45}, {13, 0.25}, {30, 0.25}, {31, 0.1}};
+    for (const auto& [n, r] : ritmi) EXPECT_DOUBLE_EQ(ritmoPuliziaSecondi(n), r) << n;
+}
+
+// The closing on a fake system: processes end when the test says.
+TEST(ChiusuraApp, AspettaSoloQuelleChiesteENonForzaMai) {
+    std::map<std::string, int> giriPrimaDiChiudersi{{"Mail", 2}, {"Testarda", 1000}, {"Senzafinestre", 1000}, {"Claude", 1000}};
+    std::vector<std::string> chieste;
+    std::chrono::milliseconds dormito{0};
+    SistemaChiusura s;
+    s.processi = [&](const std::string& n) {
+        auto it = giriPrimaDiChiudersi.find(n);
+        return it == giriPrimaDiChiudersi.end() || it->second <= 0 ? std::vector<int>{} : std::vector<int>{1};
+    };
+    s.chiedi = [&](const std::vector<int>&) {
+        chieste.push_back("?");
+        return chieste.size() != 3;   // the third app asked has no window
+    };
+    s.dormi = [&](std::chrono::milliseconds d) {
+        dormito += d;
+        for (auto& [n, g] : giriPrimaDiChiudersi) --g;
+    };
+    std::vector<std::string> chiuse;
+    const auto ancora = chiudiAppPerNome({"Mail", "Assente", "Testarda", "Senzafinestre", "Claude"},
+                                         [&](const std::string& n) { chiuse.push_back(n); }, s);
+    EXPECT_EQ(chieste.size(), 3u);   // Claude is never asked, a missing app has nothing to ask
+    EXPECT_EQ(chiuse, (std::vector<std::string>{"Assente", "Mail"}));
+    EXPECT_EQ(ancora, (std::vector<std::string>{"Testarda", "Senzafinestre", "Claude"}));
+    EXPECT_LE(dormito, limiti_chiusura::massimo + limiti_chiusura::ultimaOcchiata);
+    EXPECT_GE(dormito, limiti_chiusura::massimo - limiti_chiusura::intervallo);
+}
+
+}  // namespace
+}  // namespace velto
