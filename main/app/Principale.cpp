@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Caratteri.h"
@@ -13,6 +14,7 @@
 #include "interfaccia/FinestraGrande/FinestraGrande.h"
 #include "interfaccia/Puntini/EsecutoreQt.h"
 #include "interfaccia/Controlli/Controlli.h"
+#include "motore/AiutanteVelto/AiutanteDiSistema.h"
 #include "motore/Antivirus/RegoleAggiornate.h"
 #include "interfaccia/Puntini/PianificatoreQt.h"
 #include "interfaccia/Suoni/SuoniQt.h"
@@ -46,6 +48,9 @@ int principale(int argc, char** argv) {
     installaEsecutoreQt();
     // The helper approval flow polls on this loop, not on threads of its own.
     installaPianificatoreQt();
+    // The helper's state and its enabling (with the system's password dialog)
+    // are read and run off the interface thread.
+    AiutanteDiSistema::condiviso().impostaSfondo([](std::function<void()> f) { std::thread(std::move(f)).detach(); });
     installaControlli();
     // The interface sounds, and the click that follows every press in Velto's windows.
     installaSuoniQt();

@@ -1,7 +1,6 @@
 // The choice phase of the Space page: the app data box, the four sections with
 // their groups and item rows, the items kept out and the notes.
 #include <QBoxLayout>
-#include <QDir>
 
 #include "interfaccia/Controlli/Controlli.h"
 #include "interfaccia/Puntini/Aspetto.h"
@@ -11,9 +10,11 @@
 #include "interfaccia/Spazio/MostraFile.h"
 #include "interfaccia/Spazio/PaginaMappa.h"
 #include "interfaccia/Spazio/PezziSpazio.h"
+#include "interfaccia/Spazio/RigaVoce.h"
 #include "interfaccia/Spazio/SpazioPieno.h"
 #include "motore/Controlli/VistaSpazio.h"
 #include "motore/Formato/FormatoByte.h"
+#include "piattaforma/Luoghi.h"
 #include "piattaforma/Minuscolo.h"
 
 namespace velto {
@@ -45,32 +46,10 @@ QWidget* tastoScelta(MotoreControlli& m, const std::vector<VoceSpazio>& voci, co
     return t;
 }
 
-Etichetta* etichettaAppAperta(const VoceSpazio& v, const SpazioPieno& pagina) {
-    if (!v.appChiusa || !v.app || !pagina.appAperte().contains(minuscolo(*v.app))) return nullptr;
+std::optional<QString> appAperta(const VoceSpazio& v, const SpazioPieno& pagina) {
+    if (!v.appChiusa || !v.app || !pagina.appAperte().contains(minuscolo(*v.app))) return std::nullopt;
     const bool chat = minuscolo(*v.app).find("claude") != std::string::npos;
-    return new Etichetta(q(*v.app + (chat ? " aperta" : " aperta · la chiudo io")), qColore(inchiostriDi(&pagina).segnale));
-}
-
-QWidget* etichettaVoce(const VoceSpazio& v, bool scelta, const SpazioPieno& pagina) {
-    auto* w = new QWidget;
-    auto* l = riga(w, 6);
-    if (v.esclusa) l->addWidget(new Bollino(6, tintaGrigio, 0.35, 30, w));
-    else l->addWidget(new Pallino(scelta ? Pallino::Stato::pieno : Pallino::Stato::vuoto, w));
-    const double opacita = v.esclusa ? 0.5 : scelta ? 1.0 : 0.7;
-    l->addWidget(testoUnaRiga(q(v.titolo), "Medium", 13.5, [opacita](const Inchiostri& k) {
-        Colore c = k.inchiostro;
-        c.a *= opacita;
-        return c;
-    }), 1);
-    if (v.password) l->addWidget(new Etichetta("password", std::nullopt, w));
-    if (auto* e = etichettaAppAperta(v, pagina)) {
-        e->setParent(w);
-        l->addWidget(e);
-    }
-    l->addSpacing(8);
-    if (v.data) l->addWidget(testo(q(testoEta(*v.data, Momento::adesso())), "Medium", 11.5, tintaGrigio, false, w));
-    l->addWidget(testo(q(v.testoByte()), "Semi", 13, tintaGrigio, false, w));
-    return w;
+    return q(*v.app + (chat ? " aperta" : " aperta · la chiudo io"));
 }
 
 QWidget* dettagliVoce(const VoceSpazio& v) {
@@ -84,7 +63,7 @@ QWidget* dettagliVoce(const VoceSpazio& v) {
         l->addWidget(testo(q("Lo fa il comando «" + v.azione.comando + "»."), "Medium", 12, tintaGrigio, true, w));
         return w;
     }
-    const std::string casa = QDir::homePath().toStdString();
+    const std::string casa = luoghi().casa.string();
     for (std::size_t i = 0; i < std::min(percorsiMostrati, v.percorsi.size()); ++i)
         l->addWidget(testoUnaRiga(q(percorsoBreve(v.percorsi[i], casa)), "Medium", 11.5, tintaGrigio, Qt::ElideMiddle, w));
     if (v.percorsi.size() > percorsiMostrati)
@@ -104,33 +83,34 @@ QWidget* dettagliVoce(const VoceSpazio& v) {
 
 }  // namespace
 
-// One item: the choice button with its label, the details chevron and, when open, the details.
+// One item: the choice with its label, the details chevron and, when open, the details.
 QWidget* rigaVoce(SpazioPieno& pagina, const VoceSpazio& v) {
     MotoreControlli& m = pagina.controlli().motore();
-    auto* w = new QWidget;
-    w->setObjectName(q("voce:" + v.id));
-    auto* l = colonna(w);
-    auto* testa = new QWidget(w);
-    auto* tl = riga(testa, 4);
     const bool scelta = m.scelteSpazio().contains(v.id);
-    auto* scegli = new Premibile(
+    const bool aperti = pagina.dettagli().contains(v.id);
+    DatiRigaVoce d;
+    d.titolo = q(v.titolo);
+    d.esclusa = v.esclusa;
+    d.scelta = scelta;
+    d.password = v.password;
+    d.appAperta = appAperta(v, pagina);
+    if (v.data) d.eta = q(testoEta(*v.data, Momento::adesso()));
+    d.byte = q(v.testoByte());
+    d.dettagliAperti = aperti;
+    auto* riga = new RigaVoce(
+        std::move(d),
         [&m, id = v.id, esclusa = v.esclusa, scelta] {
             if (!esclusa) m.sceltaSpazio(id, !scelta);
         },
-        testa);
-    scegli->setObjectName("scegli");
-    riga(scegli)->addWidget(etichettaVoce(v, scelta, pagina));
-    tl->addWidget(scegli, 1);
-    const bool aperti = pagina.dettagli().contains(v.id);
-    auto* freccia = new Premibile([&pagina, id = v.id] { pagina.inverti(pagina.dettagliModificabili(), id); }, testa);
-    freccia->setObjectName("Dettagli");
-    freccia->setToolTip("Dettagli");
-    freccia->setFixedSize(28, 28);
-    auto* fl = riga(freccia);
-    fl->addWidget(new Freccia(aperti, 14, freccia), 0, Qt::AlignCenter);
-    tl->addWidget(freccia);
-    l->addWidget(testa);
-    if (aperti) l->addWidget(dettagliVoce(v));
+        [&pagina, id = v.id] { pagina.inverti(pagina.dettagliModificabili(), id); });
+    riga->setObjectName(q("voce:" + v.id));
+    if (!aperti) return riga;
+    auto* w = new QWidget;
+    w->setObjectName(q("aperta:" + v.id));
+    auto* l = colonna(w);
+    riga->setParent(w);
+    l->addWidget(riga);
+    l->addWidget(dettagliVoce(v));
     return w;
 }
 

@@ -4,6 +4,7 @@
 
 #include "motore/AiutanteVelto/Pianificatore.h"
 #include "motore/Pulizia/Registro.h"
+#include "motore/Sistema/EsecutorePrincipale.h"
 #include "piattaforma/Testo.h"
 
 namespace velto {
@@ -50,29 +51,53 @@ void AiutanteDiSistema::impostaFase(std::optional<Fase> nuova) {
     avvisa();
 }
 
-void AiutanteDiSistema::aggiornaStato() {
+namespace {
+
+AiutanteDiSistema::Stato leggiStato() {
     ServizioAiutante& servizio = servizioAiutante();
-    if (!servizio.inInstallazione()) {
-        impostaStato(Stato::soloInApplicazioni);
+    if (!servizio.inInstallazione()) return AiutanteDiSistema::Stato::soloInApplicazioni;
+    switch (servizio.stato()) {
+        case StatoServizio::abilitato: return AiutanteDiSistema::Stato::approvato;
+        case StatoServizio::daApprovare: return AiutanteDiSistema::Stato::daApprovare;
+        case StatoServizio::assente: break;
+    }
+    return AiutanteDiSistema::Stato::spento;
+}
+
+}  // namespace
+
+void AiutanteDiSistema::inSfondo(std::function<void()> lavoro, std::function<void()> poi) {
+    if (!sfondo_) {
+        lavoro();
+        if (poi) poi();
         return;
     }
-    switch (servizio.stato()) {
-        case StatoServizio::abilitato: impostaStato(Stato::approvato); break;
-        case StatoServizio::daApprovare: impostaStato(Stato::daApprovare); break;
-        case StatoServizio::assente: impostaStato(Stato::spento); break;
-    }
+    sfondo_([lavoro = std::move(lavoro), poi = std::move(poi)] {
+        lavoro();
+        if (poi) eseguiSulPrincipale(poi);
+    });
+}
+
+void AiutanteDiSistema::aggiornaStato(std::function<void()> poi) {
+    auto letto = std::make_shared<Stato>(Stato::spento);
+    inSfondo([letto] { *letto = leggiStato(); },
+             [this, letto, poi = std::move(poi)] {
+                 impostaStato(*letto);
+                 if (poi) poi();
+             });
 }
 
 void AiutanteDiSistema::assicura(std::function<void(bool)> risposta) {
-    aggiornaStato();
-    if (stato_ == Stato::approvato || stato_ == Stato::soloInApplicazioni || finestre_ <= 0) {
-        if (risposta) risposta(stato_ == Stato::approvato);
-        return;
-    }
-    inCorso_.push_back(std::move(risposta));
-    if (richiestaAperta_) return;   // this caller shares the request that waits already
-    richiestaAperta_ = true;
-    chiedi();
+    aggiornaStato([this, risposta = std::move(risposta)]() mutable {
+        if (stato_ == Stato::approvato || stato_ == Stato::soloInApplicazioni || finestre_ <= 0) {
+            if (risposta) risposta(stato_ == Stato::approvato);
+            return;
+        }
+        inCorso_.push_back(std::move(risposta));
+        if (richiestaAperta_) return;   // this caller shares the request that waits already
+        richiestaAperta_ = true;
+        chiedi();
+    });
 }
 
 void AiutanteDiSistema::chiedi() {
@@ -95,21 +120,26 @@ void AiutanteDiSistema::dopoLaScelta(bool risposta) {
         concludi(false);
         return;
     }
-    ServizioAiutante& servizio = servizioAiutante();
-    const auto errore = servizio.registra();
-    if (errore) {
-        const std::string riga = "Velto: aiutante non registrato subito (" + senzaACapo(*errore) +
-                                 "); serve l'approvazione in Impostazioni";
-        syslog(LOG_NOTICE, "%s", riga.c_str());
-    }
-    aggiornaStato();
-    if (stato_ != Stato::approvato) {
-        if (fase_ != Fase::aspetta) impostaFase(Fase::aspetta);
-        // A refused password is not asked for again at once.
-        if (!errore) servizio.apriImpostazioni();
-    }
-    scadenza_ = orologio().monotono() + attesaApprovazione;
-    controlla(numeroRichiesta_);
+    // The enabling may show the system's password dialog: it runs off the main thread.
+    auto errore = std::make_shared<std::optional<std::string>>();
+    inSfondo([errore] { *errore = servizioAiutante().registra(); }, [this, errore] {
+        if (*errore) {
+            const std::string riga = "Velto: aiutante non registrato subito (" + senzaACapo(**errore) +
+                                     "); serve l'approvazione in Impostazioni";
+            syslog(LOG_NOTICE, "%s", riga.c_str());
+        }
+        aggiornaStato([this, errore] {
+            ServizioAiutante& servizio = servizioAiutante();
+            if (stato_ != Stato::approvato) {
+                if (fase_ != Fase::aspetta) impostaFase(Fase::aspetta);
+                // A refused password is not asked for again at once, and where
+                // registering was the approval it is not asked for twice.
+                if (!*errore && !servizio.approvaRegistrando()) servizio.apriImpostazioni();
+            }
+            scadenza_ = orologio().monotono() + attesaApprovazione;
+            controlla(numeroRichiesta_);
+        });
+    });
 }
 
 void AiutanteDiSistema::controlla(std::uint64_t richiesta) {
@@ -117,8 +147,7 @@ void AiutanteDiSistema::controlla(std::uint64_t richiesta) {
     if (stato_ != Stato::approvato && fase_ == Fase::aspetta && orologio().monotono() < scadenza_) {
         pianificatore().dopo(intervalloControllo, [this, richiesta] {
             if (richiesta != numeroRichiesta_) return;
-            aggiornaStato();
-            controlla(richiesta);
+            aggiornaStato([this, richiesta] { controlla(richiesta); });
         });
         return;
     }
@@ -139,20 +168,21 @@ void AiutanteDiSistema::concludi(bool risposta) {
 }
 
 void AiutanteDiSistema::alterna() {
-    aggiornaStato();
-    switch (stato_) {
-        case Stato::daApprovare:
-            servizioAiutante().apriImpostazioni();
-            aggiornaStato();
-            break;
-        case Stato::spento: assicura(nullptr); break;
-        case Stato::approvato:
-            servizioAiutante().deregistra();
-            scriviNelRegistroAntivirus("aiutante di sistema tolto da Impostazioni");
-            aggiornaStato();
-            break;
-        case Stato::soloInApplicazioni: break;
-    }
+    aggiornaStato([this] {
+        switch (stato_) {
+            case Stato::daApprovare:
+                inSfondo([] { servizioAiutante().apriImpostazioni(); }, [this] { aggiornaStato(); });
+                break;
+            case Stato::spento: assicura(nullptr); break;
+            case Stato::approvato:
+                inSfondo([] { servizioAiutante().deregistra(); }, [this] {
+                    scriviNelRegistroAntivirus("aiutante di sistema tolto da Impostazioni");
+                    aggiornaStato();
+                });
+                break;
+            case Stato::soloInApplicazioni: break;
+        }
+    });
 }
 
 void AiutanteDiSistema::finestraAperta() {

@@ -41,7 +41,12 @@ public:
     // Played when the flow ends approved (the interface's sound).
     void impostaSuonoApprovato(std::function<void()> suono) { suono_ = std::move(suono); }
 
-    void aggiornaStato();
+    // Reads the service's state; `poi` runs once it is stored. With a
+    // background runner the reading happens there and the answer comes back
+    // through the main-thread executor, so the main thread never waits on the
+    // service manager or on its password dialog.
+    void aggiornaStato(std::function<void()> poi = {});
+    void impostaSfondo(std::function<void(std::function<void()>)> sfondo) { sfondo_ = std::move(sfondo); }
     // Answers true when the helper is approved at the end; may show the card
     // and wait for the user. Concurrent callers share one request and its answer.
     void assicura(std::function<void(bool)> risposta);
@@ -62,6 +67,8 @@ private:
     void impostaStato(Stato nuovo);
     void impostaFase(std::optional<Fase> nuova);
     void avvisa();
+    // Runs `lavoro` in the background when there is a runner (else here), then `poi` on the main thread.
+    void inSfondo(std::function<void()> lavoro, std::function<void()> poi);
 
     Stato stato_ = Stato::spento;
     std::optional<Fase> fase_;
@@ -74,6 +81,7 @@ private:
     std::map<int, std::function<void()>> osservatori_;
     int prossimoGettone_ = 1;
     std::function<void()> suono_;
+    std::function<void(std::function<void()>)> sfondo_;
 };
 
 // The raw names that the states are known by ("approvato", "daApprovare", "spento", "soloInApplicazioni").

@@ -22,6 +22,10 @@ public:
     virtual void deregistra() = 0;
     // Leads the user to where the helper is switched on.
     virtual void apriImpostazioni() = 0;
+    // True where registering already asked the user for the approval (the
+    // password dialog of the enabling): the settings are not opened after it,
+    // so the person is asked once.
+    virtual bool approvaRegistrando() const { return false; }
 };
 
 // The helper's units under the system's service manager.
@@ -34,6 +38,7 @@ public:
     // There is no settings pane for system services: the place where the user
     // switches the helper on is the password dialog of the enabling itself.
     void apriImpostazioni() override;
+    bool approvaRegistrando() const override { return true; }
 };
 
 // The process-wide service (the system's unless replaced).

@@ -13,6 +13,7 @@
 #include "interfaccia/Puntini/Pallino.h"
 #include "interfaccia/Spazio/ModaleChiudi.h"
 #include "interfaccia/Spazio/PezziSpazio.h"
+#include "interfaccia/Spazio/RigaVoce.h"
 #include "interfaccia/Spazio/SpazioPieno.h"
 #include "motore/Pulizia/EsecuzioneSpazio.h"
 #include "motore/Pulizia/PreparaPassi.h"
@@ -100,7 +101,7 @@ protected:
         }
     }
     // The page in both schemes, with its bar; with FOTO_SPAZIO set, saved there.
-    void fotografa(const std::string& nome) {
+    void fotografa(const std::string& nome, const SpazioPieno* come = nullptr) {
         for (Schema schema : {Schema::chiaro, Schema::scuro}) {
             QWidget ospite;
             impostaSchema(&ospite, schema);
@@ -110,6 +111,12 @@ protected:
             pal.setColor(QPalette::Window, qColore(Inchiostri::per(schema).fondo));
             ospite.setPalette(pal);
             auto* pagina = new SpazioPieno(c_, true, &ospite);
+            if (come) {
+                // The same groups and details open as on the page under test.
+                pagina->apertiModificabili() = come->aperti();
+                pagina->dettagliModificabili() = come->dettagli();
+                pagina->ridisegna();
+            }
             pagina->setGeometry(24, 24, 812, 580);
             auto* barra = new BarraSpazio(c_, &ospite);
             barra->setGeometry(24, 620, 812, 56);
@@ -169,12 +176,14 @@ TEST_F(PaginaSpazio, DallaSceltaAlRisultatoSulDisco) {
     EXPECT_TRUE(m.scelteSpazio().contains("sparita"));
     EXPECT_FALSE(m.scelteSpazio().contains("inuso"));   // kept out: never chosen
     premi(*trova<QWidget>(pagina, "gruppo:1|Cache delle app"), "apriGruppo");
-    auto* riga = trova<QWidget>(pagina, "voce:cache");
+    auto* riga = trova<RigaVoce>(pagina, "voce:cache");
     ASSERT_TRUE(riga);
-    premi(*riga, "Dettagli");
+    EXPECT_TRUE(riga->dati().scelta);
+    riga->premiDettagli();
+    prova::lasciaGirare(5);
     EXPECT_TRUE(pagina.dettagli().contains("cache"));
     EXPECT_TRUE(trova<QWidget>(pagina, "Mostra nel Finder"));
-    fotografa("2-dettagli");
+    fotografa("2-dettagli", &pagina);
 
     // Confirmation: what goes for ever, what to the Trash, what is skipped.
     m.avviaPuliziaSpazio();

@@ -116,6 +116,36 @@ TEST_F(Approvazione, AccesoDopoVentiSecondi) {
     EXPECT_EQ(pianificatore_->inAttesa(), 0u);
 }
 
+// With a background runner nothing of the service runs where the card's
+// buttons are pressed; where registering is the approval, it is asked once.
+TEST_F(Approvazione, IlServizioLavoraFuoriDalFiloPrincipaleEChiedeUnaVolta) {
+    std::vector<std::function<void()>> sfondo;
+    a_.impostaSfondo([&](std::function<void()> f) { sfondo.push_back(std::move(f)); });
+    auto svuota = [&] {
+        while (!sfondo.empty()) {
+            auto f = std::move(sfondo.front());
+            sfondo.erase(sfondo.begin());
+            f();
+        }
+    };
+    servizio_->registrandoApprova = true;
+    a_.finestraAperta();
+    auto esito = chiedi();
+    EXPECT_EQ(a_.fase(), std::nullopt);   // the state is still being read
+    svuota();
+    EXPECT_EQ(a_.fase(), Fase::spiega);
+    a_.scegli(true);
+    EXPECT_EQ(servizio_->registrazioni.load(), 0);
+    EXPECT_EQ(a_.fase(), Fase::aspetta);
+    svuota();
+    EXPECT_EQ(servizio_->registrazioni.load(), 1);
+    EXPECT_EQ(servizio_->aperture.load(), 0);
+    servizio_->imposta(StatoServizio::abilitato);
+    pianificatore_->scorri(1s);
+    svuota();
+    EXPECT_EQ(*esito, std::optional(true));
+}
+
 TEST_F(Approvazione, FinisceDopoCentottantaSecondi) {
     a_.finestraAperta();
     servizio_->erroreRegistra = "password non data";

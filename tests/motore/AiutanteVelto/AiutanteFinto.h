@@ -174,6 +174,7 @@ public:
         statoAttuale = StatoServizio::assente;
     }
     void apriImpostazioni() override { ++aperture; }
+    bool approvaRegistrando() const override { return registrandoApprova; }
     void imposta(StatoServizio s) {
         std::lock_guard g(blocco);
         statoAttuale = s;
@@ -183,6 +184,7 @@ public:
     mutable std::mutex blocco;
     StatoServizio statoAttuale = StatoServizio::assente;
     bool abilitaARegistra = false;
+    bool registrandoApprova = false;
     std::optional<std::string> erroreRegistra;
     std::atomic<int> registrazioni{0}, deregistrazioni{0}, aperture{0};
 };
