@@ -1,6 +1,7 @@
 #include "motore/Pulizia/EsecuzioneSpazio.h"
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <thread>
 
@@ -38,11 +39,29 @@ bool qualcheProtetto(const std::vector<std::string>& percorsi) {
     return false;
 }
 
-void eseguiPasso(const PassoPulizia& passo, const EventoPulizia& evento, double minimoSecondi,
+// The step with only the paths still there: a path that vanished since the
+// dry run is not counted as removed, and a step left with none is skipped.
+PassoPulizia ancoraPresenti(const PassoPulizia& passo) {
+    PassoPulizia ora = passo;
+    std::erase_if(ora.esistenti, [](const std::string& p) {
+        std::error_code e;
+        return !std::filesystem::exists(std::filesystem::symlink_status(p, e));
+    });
+    return ora;
+}
+
+void eseguiPasso(const PassoPulizia& pianificato, const EventoPulizia& evento, double minimoSecondi,
                  const ContestoPulizia& contesto, EsitoSpazio& esito) {
     const auto inizio = std::chrono::steady_clock::now();
-    manda(evento, Tipo::comincia, passo.voce.id);
-    const auto motivo = eseguiAzione(passo, esito, contesto.sfratto);
+    manda(evento, Tipo::comincia, pianificato.voce.id);
+    const PassoPulizia passo = ancoraPresenti(pianificato);
+    std::optional<std::string> motivo;
+    if (passo.voce.azione.caso != Caso::comando && passo.esistenti.empty() && !pianificato.esistenti.empty()) {
+        motivo = "non c'è più";
+        esito.saltate.push_back(passo.voce.titolo + ": " + *motivo);
+    } else {
+        motivo = eseguiAzione(passo, esito, contesto.sfratto);
+    }
     const std::chrono::duration<double> passato = std::chrono::steady_clock::now() - inizio;
     if (passato.count() < minimoSecondi)
         std::this_thread::sleep_for(std::chrono::duration<double>(minimoSecondi - passato.count()));

@@ -177,6 +177,19 @@ TEST_F(Esecuzione, UnaCorsaIntera) {
     EXPECT_NE(r.find("- SALTATA: Voce aperta: Safari è ancora aperta\n- SALTATA: Voce xcode"), std::string::npos) << r;
 }
 
+// Between the dry run and the run the files may go: what is gone is not told as removed.
+TEST_F(Esecuzione, UnPercorsoSparitoDopoLaProvaSiSalta) {
+    prova::scriviFile(c("resta/a"), "x");
+    const EsitoSpazio esito = esegui({passo("sparita", Azione::elimina(), {c("sparita")}),
+                                      passo("meta", Azione::elimina(), {c("sparita2"), c("resta")})});
+    EXPECT_EQ(eventi_, (std::vector<Evento>{comincia("sparita"), saltata("sparita", "non c'è più"), comincia("meta"),
+                                            fatta("meta")}));
+    EXPECT_EQ(esito.saltate, std::vector<std::string>{"Voce sparita: non c'è più"});
+    ASSERT_EQ(esito.fatte.size(), 1u);
+    EXPECT_NE(esito.fatte[0].find("(1 elemento)"), std::string::npos) << esito.fatte[0];
+    EXPECT_FALSE(fs::exists(c("resta")));
+}
+
 TEST_F(Esecuzione, NienteDaFareScriveComunqueIlRegistro) {
     const EsitoSpazio esito = esegui({});
     EXPECT_TRUE(eventi_.empty());
