@@ -29,6 +29,10 @@ const std::vector<RigaRisultato>& righeDi(const MotoreControlli& m, Sezione s) {
     return it == m.risultati().end() ? nessuna : it->second;
 }
 
+// The sums' action is the item's action, value for value.
+static_assert(static_cast<int>(AzioneVoce::comando) == static_cast<int>(VoceSpazio::Azione::Caso::comando) &&
+              static_cast<int>(AzioneVoce::alleggerisci) == static_cast<int>(VoceSpazio::Azione::Caso::alleggerisci));
+
 PaginaRisultati::Titolo titoloDi(Sezione s, const MotoreControlli& m) {
     const auto& righe = righeDi(m, s);
     switch (s) {
@@ -37,6 +41,19 @@ PaginaRisultati::Titolo titoloDi(Sezione s, const MotoreControlli& m) {
             d.rifSpazio = m.rifSpazio();
             d.analisiConVoci = m.analisi() && !m.analisi()->voci.empty();
             d.byteConsigliati = m.byteConsigliati();
+            // The stage sentences of the space step read the dry run, the disk and the outcome.
+            if (const auto& prova = m.provaSpazio()) {
+                std::vector<PassoDaSommare> passi;
+                for (const PassoPulizia& p : *prova)
+                    passi.push_back({static_cast<AzioneVoce>(p.voce.azione.caso), p.voce.byte, p.salto.has_value()});
+                d.prova = std::move(passi);
+            }
+            if (m.disco()) d.liberoOra = m.disco()->libero;
+            d.liberoPrima = m.liberoPrimaSpazio();
+            if (const auto& e = m.esitoSpazio()) {
+                d.esitoPrima = e->prima;
+                d.esitoDopo = e->dopo;
+            }
             const ScriviByte scrivi = [](std::int64_t b) { return testoByte(b); };
             static constexpr const char* passi[] = {"scelta", "conferma", "lavoro", "fatta"};
             return {QString::fromStdString(titoloSpazio(d, std::nullopt, scrivi)), false,
