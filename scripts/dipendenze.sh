@@ -16,6 +16,7 @@ pacchetti=(
   libxcb1-dev
   libvips-dev
   openssl ca-certificates
+  dnsmasq-base
 )
 mancanti=()
 for p in "${pacchetti[@]}"; do

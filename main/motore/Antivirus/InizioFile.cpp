@@ -8,7 +8,8 @@
 namespace velto {
 namespace {
 
-constexpr std::array<std::array<std::uint8_t, 4>, 4> magiaProgrammi{{
+constexpr std::array<std::array<std::uint8_t, 4>, 5> magiaProgrammi{{
+    {0x7F, 'E', 'L', 'F'},      // ELF: every program of this system
     {0xCF, 0xFA, 0xED, 0xFE},   // Mach-O 64
     {0xCE, 0xFA, 0xED, 0xFE},   // Mach-O 32
     {0xCA, 0xFE, 0xBA, 0xBE},   // universal binary

@@ -1,6 +1,6 @@
 #pragma once
 // How a file or a buffer begins decides what is worth scanning: programs
-// (Mach-O and scripts) and archives.
+// (Mach-O, ELF and scripts) and archives.
 #include <cstddef>
 #include <cstdint>
 #include <span>
