@@ -17,6 +17,7 @@ pacchetti=(
   libvips-dev
   openssl ca-certificates
   dnsmasq-base
+  golang-go
 )
 mancanti=()
 for p in "${pacchetti[@]}"; do

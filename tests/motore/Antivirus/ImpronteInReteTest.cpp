@@ -3,6 +3,8 @@
 // and a registry that never answers.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "motore/Antivirus/Impronte.h"
 #include "motore/Antivirus/ImpronteInRete.h"
 #include "piattaforma/Impostazioni.h"
@@ -51,6 +53,8 @@ TEST(ImpronteInRete, CandidatiERisultati) {
     scriviFile(scaricati / "nuovo.deb", "nuovo");
     scriviFile(scaricati / "trovato.sh", "#!/bin/sh\ntrovato");
     scriviFile(scaricati / "lettera.txt", "lettera");
+    ::mkfifo((scaricati / "tubo.dmg").c_str(), 0600);   // never opened: it would block the check
+    fs::create_symlink(scaricati / "noto.dmg", scaricati / "collegato.dmg");
     const std::string tmp = luoghi.luoghi().diSistema("/private/tmp").string();
     scriviFile(tmp + "/testo", "solo testo");
     DnsDiProva dns({{nomeDi("noto"), "1700000000 53"}, {nomeDi("quasi"), "1700000000 9"},

@@ -94,6 +94,22 @@ TEST(Scaricati, QuarantaRighe) {
     EXPECT_EQ(riga.dettagli.size(), 40u);
 }
 
+// Odd entries are judged by name and date only: nothing is opened, no link is followed.
+TEST(Scaricati, VociStrane) {
+    LuoghiDiProva luoghi;
+    const fs::path s = luoghi.casa() / "Downloads";
+    fs::create_directories(s);
+    ::mkfifo((s / "tubo.sh").c_str(), 0600);
+    fs::create_symlink("giro.dmg", s / "giro.dmg");
+    fs::create_directory_symlink(s, s / "anello");
+    scriviFile(s / "vero.pkg", "x");
+    const auto righe = controllaScaricati(FontiFinte{}.fonti());
+    std::vector<std::string> nomi;
+    for (const auto& r : righe[0].dettagli) nomi.push_back(r.substr(0, r.find(" · ")));
+    std::sort(nomi.begin(), nomi.end());
+    EXPECT_EQ(nomi, (std::vector<std::string>{"~/Downloads/giro.dmg", "~/Downloads/tubo.sh", "~/Downloads/vero.pkg"}));
+}
+
 // The address that Linux browsers and wget write on the file itself.
 TEST(Scaricati, IndirizzoScrittoSulFile) {
     CartellaTemporanea t;
