@@ -23,8 +23,6 @@ const std::string gruppoServizi = "Servizi all'avvio";
 constexpr std::array<std::string_view, 5> cartelleStrane = {"/private/tmp", "/tmp/", "/Users/Shared", "/var/tmp/",
                                                             "/dev/shm/"};
 
-bool inizia(const std::string& t, std::string_view prefisso) { return t.starts_with(prefisso); }
-
 bool strumentoTuo(const ControlliMac::Servizio& s, bool macDelProprietario) {
     if (s.root || !macDelProprietario) return false;
     const auto& prefissi = AppDelProduttore::prefissi();
@@ -33,14 +31,11 @@ bool strumentoTuo(const ControlliMac::Servizio& s, bool macDelProprietario) {
 
 // Why the entry is suspicious, by the first rule that fits; nothing when none does.
 std::optional<std::string> sospetto(const ControlliMac::Servizio& s, bool tuo) {
-    const std::string file = std::filesystem::path(s.plist).filename().string();
-    if (s.label.starts_with("com.apple.") || file.starts_with("com.apple."))
+    if (siChiamaComeApple(s.label, s.plist))
         return "si chiama come un servizio di Apple ma sta fuori dalle cartelle di sistema: è il trucco del malware di "
                "luglio";
     if (s.root && s.copione) return "fa girare un copione come amministratore: lo schema tipico dei malware per Mac";
-    const bool strana = std::any_of(cartelleStrane.begin(), cartelleStrane.end(),
-                                    [&](std::string_view c) { return inizia(s.programma, c); });
-    if (strana || (!tuo && s.programma.find("/.") != std::string::npos))
+    if (avviaDaCartellaStrana(s.programma, tuo))
         return "avvia un programma da una cartella nascosta, condivisa o temporanea";
     return std::nullopt;
 }
@@ -52,6 +47,21 @@ std::string descrizione(const ControlliMac::Servizio& s) {
 }
 
 }  // namespace
+
+bool siChiamaComeApple(const std::string& label, const std::string& file) {
+    return label.starts_with("com.apple.") || std::filesystem::path(file).filename().string().starts_with("com.apple.");
+}
+
+bool avviaDaCartellaStrana(const std::string& programma, bool delProprietario) {
+    const bool strana = std::any_of(cartelleStrane.begin(), cartelleStrane.end(),
+                                    [&](std::string_view c) { return programma.starts_with(c); });
+    return strana || (!delProprietario && programma.find("/.") != std::string::npos);
+}
+
+std::string programmaSulDisco(const std::string& programma) {
+    if (programma.starts_with(luoghi().casa.string() + "/")) return programma;
+    return luoghi().diSistema(programma.starts_with('/') ? programma : "/nessuno").string();
+}
 
 EsitoControllo giudicaServizi(const std::vector<ControlliMac::Servizio>& servizi, const std::vector<FirmaMac>& firme,
                               bool macDelProprietario) {
@@ -98,13 +108,7 @@ EsitoControllo giudicaServizi(const std::vector<ControlliMac::Servizio>& servizi
 EsitoControllo controllaServiziAllAvvio() {
     const auto servizi = ControlliMac::leggiServizi();
     std::vector<std::string> programmi;
-    // An entry names its program as the system sees it: read it under the system
-    // root, except a program in the home, which entries name by the home's own path.
-    const std::string casa = luoghi().casa.string() + "/";
-    for (const auto& s : servizi) {
-        if (s.programma.starts_with(casa)) programmi.push_back(s.programma);
-        else programmi.push_back(luoghi().diSistema(s.programma.starts_with('/') ? s.programma : "/nessuno").string());
-    }
+    for (const auto& s : servizi) programmi.push_back(programmaSulDisco(s.programma));
     return giudicaServizi(servizi, firmeInParallelo(programmi), proprietarioDiQuestoMac().macDelProprietario);
 }
 

@@ -10,7 +10,6 @@
 #include "motore/Analisi/AlberoFts.h"
 #include "motore/Antivirus/InizioFile.h"
 #include "motore/Antivirus/TestiControlli.h"
-#include "piattaforma/LetturaFile.h"
 #include "piattaforma/Processi.h"
 
 namespace velto {
@@ -20,19 +19,6 @@ constexpr std::array<std::string_view, 5> cartelleDelSistema = {"/System/", "/us
                                                                 "/Library/Apple/"};
 constexpr std::array<std::string_view, 4> pacchettiDaSaltare = {".app", ".framework", ".bundle", ".plugin"};
 constexpr std::size_t massimoProgrammi = 40;
-
-// The first four bytes of a regular file, read without following a link or
-// waiting on a FIFO; fewer than two bytes is no program.
-bool iniziaComeProgrammaSenzaAttese(const std::string& percorso) {
-    std::array<std::uint8_t, 4> testa{};
-    std::size_t letti = 0;
-    leggiAPezzi(percorso, testa.size(), [&](std::string_view pezzo) {
-        letti = std::min(pezzo.size(), testa.size());
-        std::copy_n(pezzo.begin(), letti, testa.begin());
-        return false;
-    });
-    return letti >= 2 && iniziaComeProgramma(std::span(testa.data(), letti));
-}
 
 }  // namespace
 
@@ -65,7 +51,7 @@ std::vector<std::string> programmiInCartella(const std::string& cartella, int pr
         }
         if (voce->fts_info != FTS_F || programmi.size() >= massimoProgrammi) continue;
         if ((voce->fts_statp->st_mode & 0111) == 0) continue;
-        if (iniziaComeProgrammaSenzaAttese(percorso)) programmi.push_back(percorso);
+        if (fileIniziaComeProgramma(percorso, false)) programmi.push_back(percorso);
     }
     return programmi;
 }
