@@ -34,7 +34,7 @@ int presaLegata(int& porta) {
 }  // namespace
 
 DnsDiProva::DnsDiProva(const std::vector<std::pair<std::string, std::string>>& txt, const std::string& zona) {
-    int porta = 0;
+    int& porta = porta_;
     ::close(presaLegata(porta));   // a free port, handed to dnsmasq
     std::vector<std::string> argomenti = {"/usr/sbin/dnsmasq", "--keep-in-foreground", "--conf-file=/dev/null",
                                           "--port=" + std::to_string(porta), "--listen-address=127.0.0.1",

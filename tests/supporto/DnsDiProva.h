@@ -16,9 +16,12 @@ public:
     DnsDiProva(const DnsDiProva&) = delete;
     DnsDiProva& operator=(const DnsDiProva&) = delete;
     bool pronto() const { return pronto_; }
+    // "127.0.0.1:<port>", as a child started by the test is told it.
+    std::string indirizzo() const { return "127.0.0.1:" + std::to_string(porta_); }
 
 private:
     int pid_ = -1;
+    int porta_ = 0;
     bool pronto_ = false;
 };
 

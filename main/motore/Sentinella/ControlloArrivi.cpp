@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <mutex>
 #include <string_view>
+#include <thread>
 
-#include "motore/Analisi/Parallelo.h"
 #include "motore/Antivirus/ImpronteInRete.h"
 #include "motore/Antivirus/InizioFile.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
@@ -86,13 +86,19 @@ std::vector<EsitoArrivo> controllaArrivi(const std::vector<std::string>& percors
     for (std::size_t i = 0; i < esiti.size() && candidati.size() < massimoDomandeInRete; ++i)
         if (esiti[i].livello != Livello::pericoloso && daControllareInRete(esiti[i])) candidati.push_back(i);
     if (candidati.empty()) return esiti;
+    // One thread per look-up (at most twelve): each may wait its whole 3 s, so
+    // they must all wait at once, not a core's worth at a time.
     std::vector<std::optional<int>> risposte(candidati.size());
     std::mutex lucchetto;
-    perOgniInParallelo(candidati.size(), [&](std::size_t k) {
-        const auto r = chiediReputazione(esiti[candidati[k]]);
-        std::lock_guard g(lucchetto);
-        risposte[k] = r;
-    });
+    {
+        std::vector<std::jthread> domande;
+        for (std::size_t k = 0; k < candidati.size(); ++k)
+            domande.emplace_back([&, k] {
+                const auto r = chiediReputazione(esiti[candidati[k]]);
+                std::lock_guard g(lucchetto);
+                risposte[k] = r;
+            });
+    }
     for (std::size_t k = 0; k < candidati.size(); ++k)
         esiti[candidati[k]] = applicaReputazione(std::move(esiti[candidati[k]]), risposte[k]);
     return esiti;

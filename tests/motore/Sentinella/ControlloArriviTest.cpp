@@ -141,6 +141,18 @@ TEST(ControlloArrivi, FiglioDaRigaDiComando) {
     EXPECT_NE((*esiti)[1].spiegazione.find("Dentro c'è un file cifrato con una password"), std::string::npos);
     EXPECT_EQ((*esiti)[2].livello, Livello::pulito);
     EXPECT_EQ((*esiti)[3].titolo, "File di prova EICAR dentro l'archivio (innocuo)");
+
+    // A program the registry knows, asked through the test's name server.
+    const std::string copione = "#!/bin/sh\necho noto\n";
+    scriviFile(s / "noto.sh", copione);
+    DnsDiProva dns({{nomeDns(copione), "1700000000 57"}}, zonaRegistroImpronte);
+    ASSERT_TRUE(dns.pronto());
+    const auto noto = eseguiVeltoDiProva({"--controlla-arrivi", (s / "noto.sh").string()}, luoghi.casa(), luoghi.radice(),
+                                         {"VELTO_PROVA_DNS=" + dns.indirizzo()});
+    const auto letto = esitiDaJson(noto.uscita);
+    ASSERT_TRUE(letto && letto->size() == 1) << noto.uscita << noto.errore;
+    EXPECT_EQ(letto->front().titolo, "Malware conosciuto: noto.sh");
+    EXPECT_EQ(letto->front().rete, 57);
 }
 
 }  // namespace
