@@ -12,10 +12,10 @@ CC=clang CXX=clang++ cmake -S . -B "$cartella" -G Ninja -DCMAKE_BUILD_TYPE=RelWi
   -DVELTO_FUZZ=ON -DVELTO_PROVE=OFF \
   -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" >/dev/null
-cmake --build "$cartella" -j 4 --target FuzzArchivi FuzzEsito
+cmake --build "$cartella" -j 4 --target FuzzArchivi FuzzEsito FuzzArrivi
 
 semi=$cartella/fuzz/semi
-mkdir -p "$semi/FuzzArchivi" "$semi/FuzzEsito"
+mkdir -p "$semi/FuzzArchivi" "$semi/FuzzEsito" "$semi/FuzzArrivi"
 lavoro=$(mktemp -d)
 trap 'rm -rf "$lavoro"' EXIT
 ( cd "$lavoro" && printf 'segno dentro\n' > a.txt && printf 'altro\n' > b.txt
@@ -27,7 +27,9 @@ trap 'rm -rf "$lavoro"' EXIT
 printf 'P\t1\t2\ttesto\n' > "$semi/FuzzEsito/avanzamento"
 printf 'E\t{"modo":"veloce","data":1,"durata":2,"file":3,"byte":4,"saltati":0,"trovati":[{"percorso":"\\/a","regole":[["EICAR",""]],"byte":5}],"versioneRegole":"?","numeroRegole":1,"fermata":false,"lentiPercorsi":["\\/b"],"lentiSecondi":[0.5],"controlli":[{"gruppo":"g","titolo":"t","livello":2,"valore":"v","spiegazione":"s","dettagli":["d"]}]}' > "$semi/FuzzEsito/esito"
 
-for bersaglio in FuzzArchivi FuzzEsito; do
+printf '[{"percorso":"/a","data":"2026-03-05T14:07:31Z","tipo":"file","livello":"info","titolo":"t","spiegazione":"s","regole":["r"],"byte":1,"rete":-1}]' > "$semi/FuzzArrivi/esiti"
+
+for bersaglio in FuzzArchivi FuzzEsito FuzzArrivi; do
   mkdir -p "$cartella/fuzz/$bersaglio/corpo"
   echo "== $bersaglio ($secondi s)"
   ( cd "$cartella/fuzz/$bersaglio" &&

@@ -16,6 +16,8 @@ pacchetti=(
   libxcb1-dev
   libvips-dev
   openssl ca-certificates
+  dnsmasq-base
+  golang-go
 )
 mancanti=()
 for p in "${pacchetti[@]}"; do

@@ -11,6 +11,7 @@
 #include "motore/Analisi/CorsaAnalisi.h"
 #include "motore/Analisi/NodoMappa.h"
 #include "motore/Antivirus/VerificaRegole.h"
+#include "motore/Sentinella/ControlloArrivi.h"
 #include "motore/Sistema/Uscita.h"
 #include "piattaforma/Argomenti.h"
 #include "piattaforma/Impostazioni.h"
@@ -36,7 +37,9 @@ void eseguiModoFiglio() {
     verificaRegole(a);
     const std::size_t scansione = posizione(a, "--scansione-antivirus");
     if (scansione + 1 < a.size()) modoNonDisponibile();
-    if (contiene(a, "--controlla-arrivi")) modoNonDisponibile();
+    const std::size_t arrivi = posizione(a, "--controlla-arrivi");
+    if (arrivi < a.size())
+        std::_Exit(ControlloArrivi::principale({a.begin() + static_cast<std::ptrdiff_t>(arrivi) + 1, a.end()}));
 }
 
 void eseguiMappaFiglio() {

@@ -262,5 +262,45 @@ TEST(FirmaCodice, byteGuastiNonRomponoIlLettore) {
     }
 }
 
+// A program the Go toolchain builds for macOS on arm64 carries the ad-hoc
+// signature its linker makes: a peer that nobody here wrote. A changed copy
+// no longer matches its page hashes; the Linux build of the same program is
+// no Mach-O at all.
+TEST(FirmaCodice, ProgrammaFattoDaGo) {
+    CartellaTemporanea t;
+    scriviFile(t / "main.go", "package main\nfunc main() { println(\"ciao\") }\n");
+    const auto costruisci = [&](const std::string& sistema, const std::string& architettura, const std::string& uscita) {
+        RichiestaProcesso r;
+        r.eseguibile = "/usr/bin/go";
+        r.argomenti = {"build", "-o", (t / uscita).string(), "main.go"};
+        r.cartella = t.percorso();
+        r.ambiente = std::vector<std::string>{"HOME=" + t.percorso().string(), "GOCACHE=" + (t / "cache").string(),
+                                              "GOPATH=" + (t / "gopath").string(), "PATH=/usr/bin:/bin",
+                                              "GOOS=" + sistema, "GOARCH=" + architettura, "CGO_ENABLED=0",
+                                              "GO111MODULE=off"};
+        r.limite = std::chrono::minutes(3);
+        const auto esito = eseguiProcesso(r);
+        return esito.stato == 0 ? std::string() : esito.uscita;
+    };
+    ASSERT_EQ(costruisci("darwin", "arm64", "mac"), "");
+    ASSERT_EQ(costruisci("linux", "amd64", "linux"), "");
+
+    const auto firma = leggiFirmaCodice(t / "mac", true);
+    ASSERT_TRUE(firma);
+    EXPECT_TRUE(firma->firmato);
+    EXPECT_TRUE(firma->adHoc);
+    EXPECT_TRUE(firma->certificati.empty());
+    EXPECT_EQ(firma->codiceIntegro, true);
+
+    std::string byte = leggiFile(t / "mac");
+    byte[0x4000 + 64] = static_cast<char>(byte[0x4000 + 64] ^ 0xFF);   // inside the code, past the headers
+    scriviFile(t / "cambiato", byte);
+    const auto cambiata = leggiFirmaCodice(t / "cambiato", true);
+    ASSERT_TRUE(cambiata);
+    EXPECT_EQ(cambiata->codiceIntegro, false);
+
+    EXPECT_FALSE(leggiFirmaCodice(t / "linux", true));
+}
+
 }  // namespace
 }  // namespace velto::prova

@@ -45,6 +45,10 @@ void esaminaArchivio(archive* lettore, const std::string& prefisso, int livello,
 // The walk of one archive from a descriptor the caller keeps and closes.
 EsameArchivio esaminaArchivioDalDescrittore(int descrittore, const MotoreAntivirus& motore);
 
+// The name ends in one of the archive extensions (lower-cased): zip, jar, 7z,
+// rar, tar, tgz, gz, bz2, xz, tbz, tbz2, txz, cpio, xar, pkg.
+bool haEstensioneArchivio(const std::string& nome);
+
 // The archives under the places (the default download places when none are
 // given), in walk order; in the mode `arrivi` only those of the last 30 days.
 std::vector<std::string> archiviDaGuardare(ModoAntivirus modo, const std::optional<std::vector<std::string>>& cartelle);

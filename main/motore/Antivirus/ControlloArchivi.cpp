@@ -19,14 +19,14 @@ namespace velto {
 namespace fs = std::filesystem;
 using namespace limitiAntivirus;
 
-namespace {
-
-bool eArchivio(const std::string& nome) {
+bool haEstensioneArchivio(const std::string& nome) {
     static const std::vector<std::string> estensioni{"zip", "jar", "7z",  "rar",  "tar", "tgz", "gz",  "bz2",
                                                      "xz",  "tbz", "tbz2", "txz", "cpio", "xar", "pkg"};
     const std::string e = estensioneMinuscola(nome);
     return !e.empty() && std::find(estensioni.begin(), estensioni.end(), e) != estensioni.end();
 }
+
+namespace {
 
 std::vector<std::string> postiPredefiniti() {
     const Luoghi& l = luoghi();
@@ -45,7 +45,7 @@ void cercaNelPosto(const std::string& posto, std::optional<double> limiteSecondi
             if (e->fts_level > 0 && archivi.size() >= sogliaArchiviTrovati) albero.salta(e);
             continue;
         }
-        if (e->fts_info != FTS_F || !eArchivio(e->fts_name)) continue;
+        if (e->fts_info != FTS_F || !haEstensioneArchivio(e->fts_name)) continue;
         if (limiteSecondi && secondiModifica(e) < *limiteSecondi) continue;
         archivi.emplace_back(e->fts_path);
     }
@@ -106,7 +106,7 @@ std::vector<std::string> archiviDaGuardare(ModoAntivirus modo, const std::option
     if (!cartelle) {
         const fs::path scrivania = luoghi().casa / "Desktop";
         for (const std::string& nome : elencaCartella(scrivania.string()))
-            if (eArchivio(nome)) archivi.push_back((scrivania / nome).string());
+            if (haEstensioneArchivio(nome)) archivi.push_back((scrivania / nome).string());
     }
     return archivi;
 }

@@ -4,8 +4,11 @@
 #include <regex>
 #include <string_view>
 
+#include "motore/Antivirus/Impronte.h"
+#include "motore/Antivirus/TestiControlli.h"
 #include "motore/Sistema/AppInstallate.h"
 #include "piattaforma/FirmaCodice.h"
+#include "piattaforma/PacchettiDebian.h"
 #include "piattaforma/Minuscolo.h"
 
 namespace velto {
@@ -15,11 +18,22 @@ using Tipo = FirmaMac::Tipo;
 
 const FirmaMac nessunaFirma{Tipo::nessuna, "nessuna firma", false};
 const FirmaMac firmaAdHoc{Tipo::adhoc, "firma fatta in casa (ad-hoc)", false};
+const FirmaMac firmaRotta{Tipo::nonValida, "firma rotta: il programma è stato cambiato dopo la firma", false};
+// The distribution signs its packages and the package manager checks them at
+// install, as the App Store does: its programs count as the system's own.
+const FirmaMac firmaDistribuzione{Tipo::apple, "Debian", true};
+// Programs larger than this are not hashed again to compare with the package's digest.
+constexpr std::int64_t massimoByteConfrontoPacchetto = 2'000'000'000;
 
-std::string senzaSpaziAiLati(const std::string& t) {
-    const auto inizio = t.find_first_not_of(" \t");
-    if (inizio == std::string::npos) return {};
-    return t.substr(inizio, t.find_last_not_of(" \t") - inizio + 1);
+// A file of an installed package: intact when any owner's recorded digest
+// matches (a diverted file has two owners), or when none recorded one.
+FirmaMac firmaDelPacchetto(const std::string& percorso, const FileDiPacchetto& file) {
+    if (file.md5.empty() || std::filesystem::is_directory(percorso)) return firmaDistribuzione;
+    const auto md5 = improntaDelFile(percorso, TipoImpronta::md5, massimoByteConfrontoPacchetto);
+    if (!md5) return firmaDistribuzione;
+    for (const auto& atteso : file.md5)
+        if (minuscolo(atteso) == *md5) return firmaDistribuzione;
+    return firmaRotta;
 }
 
 // "Developer ID Application: Nome (TEAM1234)" → "Nome".
@@ -39,8 +53,7 @@ FirmaMac giudicaFirma(const FirmaCodice* firma, bool macDelProprietario) {
     if (!firma || !firma->firmato || firma->identificatore.empty()) return nessunaFirma;
     const bool adHoc = firma->adHoc || (firma->flag & flagFirmaAdHoc);
     if (firma->firmaIllegibile || firma->codiceIntegro == false)
-        return adHoc ? firmaAdHoc
-                     : FirmaMac{Tipo::nonValida, "firma rotta: il programma è stato cambiato dopo la firma", false};
+        return adHoc ? firmaAdHoc : firmaRotta;
     if (adHoc) return firmaAdHoc;
     const bool notarizzata = firma->notarizzata.value_or(false);
     const std::string riassunto = firma->certificati.empty() ? "" : firma->certificati.front().riassunto;
@@ -68,8 +81,9 @@ FirmaMac leggiFirma(const std::string& percorso, bool macDelProprietario) {
     std::error_code e;
     if (!std::filesystem::exists(percorso, e))
         return {Tipo::manca, "il programma non c'è più", false};
-    const auto firma = leggiFirmaCodice(percorso, true);
-    return giudicaFirma(firma ? &*firma : nullptr, macDelProprietario);
+    if (const auto firma = leggiFirmaCodice(percorso, true)) return giudicaFirma(&*firma, macDelProprietario);
+    if (const auto pacchetto = pacchettoDelFile(percorso)) return firmaDelPacchetto(percorso, *pacchetto);
+    return nessunaFirma;
 }
 
 FirmaMac leggiFirma(const std::string& percorso) {

@@ -17,7 +17,11 @@ struct FirmaMac {
 
 // The verdict for the executable file or bundle at `percorso` (a path on this
 // disk); every problem is a verdict. On the maker's own Mac a signature of the
-// maker's team or name is "yours".
+// maker's team or name is "yours". Code with an embedded Mach-O signature is
+// judged by it; any other program that an installed Debian package owns is
+// signed by the distribution ("Debian"), and broken when its bytes no longer
+// match the digest the package manager took at install; anything else has no
+// signature. This is the one place where that rule lives.
 FirmaMac leggiFirma(const std::string& percorso, bool macDelProprietario);
 FirmaMac leggiFirma(const std::string& percorso);   // for this Mac's owner
 

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <string_view>
+
+#include "piattaforma/LetturaFile.h"
 
 namespace velto {
 namespace {
 
-constexpr std::array<std::array<std::uint8_t, 4>, 4> magiaProgrammi{{
+constexpr std::array<std::array<std::uint8_t, 4>, 5> magiaProgrammi{{
+    {0x7F, 'E', 'L', 'F'},      // ELF: every program of this system
     {0xCF, 0xFA, 0xED, 0xFE},   // Mach-O 64
     {0xCE, 0xFA, 0xED, 0xFE},   // Mach-O 32
     {0xCA, 0xFE, 0xBA, 0xBE},   // universal binary
@@ -27,13 +29,19 @@ bool iniziaComeProgramma(std::span<const std::uint8_t> byte) {
     return comincia(byte, {'#', '!'});
 }
 
-bool fileIniziaComeProgramma(const std::string& percorso) {
-    std::ifstream f(percorso, std::ios::binary);
-    if (!f) return false;
-    std::array<std::uint8_t, 4> testa{};
-    f.read(reinterpret_cast<char*>(testa.data()), testa.size());
-    if (f.gcount() < 2) return false;
-    return iniziaComeProgramma(testa);
+std::string primiByte(const std::string& percorso, bool seguiCollegamenti) {
+    std::string testa;
+    leggiAPezzi(percorso, 4, [&](std::string_view pezzo) {
+        testa = pezzo.substr(0, 4);
+        return false;
+    }, seguiCollegamenti ? Collegamenti::segui : Collegamenti::rifiuta);
+    return testa;
+}
+
+bool fileIniziaComeProgramma(const std::string& percorso, bool seguiCollegamenti) {
+    const std::string testa = primiByte(percorso, seguiCollegamenti);
+    if (testa.size() < 2) return false;
+    return iniziaComeProgramma({reinterpret_cast<const std::uint8_t*>(testa.data()), testa.size()});
 }
 
 bool iniziaComeArchivio(std::span<const std::uint8_t> b) {

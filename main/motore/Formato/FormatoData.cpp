@@ -18,6 +18,7 @@ constexpr const char* scheletroACampi = "yMMddJJmm";
 constexpr const char* scheletroEsteso = "yMMMMd";
 constexpr const char* scheletroGiornoMese = "dMM";
 constexpr const char* scheletroGiornoMeseEsteso = "MMMMd";
+constexpr const char* scheletroAbbreviato = "yMMMd";
 
 std::unique_ptr<icu::SimpleDateFormat> nuovoFormato(const Lingua& l, const char* scheletro) {
     UErrorCode stato = U_ZERO_ERROR;
@@ -71,5 +72,8 @@ std::string giornoEMese(Orologio::Istante t) { return giornoEMese(t, lingua()); 
 
 std::string giornoEMeseEsteso(Orologio::Istante t, const Lingua& l) { return formatta(t, l, scheletroGiornoMeseEsteso); }
 std::string giornoEMeseEsteso(Orologio::Istante t) { return giornoEMeseEsteso(t, lingua()); }
+
+std::string dataAbbreviata(Orologio::Istante t, const Lingua& l) { return formatta(t, l, scheletroAbbreviato); }
+std::string dataAbbreviata(Orologio::Istante t) { return dataAbbreviata(t, lingua()); }
 
 }  // namespace velto

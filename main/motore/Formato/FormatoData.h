@@ -26,4 +26,8 @@ std::string giornoEMese(Orologio::Istante t);
 std::string giornoEMeseEsteso(Orologio::Istante t, const Lingua& l);
 std::string giornoEMeseEsteso(Orologio::Istante t);
 
+// The abbreviated date without time: "16 dic 2026" in it_IT.
+std::string dataAbbreviata(Orologio::Istante t, const Lingua& l);
+std::string dataAbbreviata(Orologio::Istante t);
+
 }  // namespace velto

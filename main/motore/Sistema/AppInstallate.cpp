@@ -16,6 +16,7 @@
 #include "motore/Disinstalla/Resto.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Formato/Lingua.h"
+#include "motore/Sistema/MacDelProprietario.h"
 #include "motore/Sistema/Firmatario.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Luoghi.h"
@@ -145,7 +146,7 @@ const std::vector<std::string>& AppDelProduttore::nomi() {
     return n;
 }
 
-ProprietarioApp proprietarioDiQuestoMac() { return {}; }
+ProprietarioApp proprietarioDiQuestoMac() { return {macDelProprietario(), {}}; }
 
 std::vector<std::string> trovaPacchettiApp() {
     std::vector<std::string> trovati;

@@ -12,7 +12,8 @@ namespace velto {
 
 // What makes an app "yours": on the maker's own Mac, the maker's team, bundle
 // prefixes and app names; anywhere, the teams of the signing identities in the
-// user's keychain. No keychain exists here, so both answers default to none.
+// user's keychain. The owner's Mac is recognised by its certificates
+// (MacDelProprietario.h); no keychain of signing identities exists here.
 struct ProprietarioApp {
     bool macDelProprietario = false;
     std::set<std::string> teamDelPortachiavi;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <vector>
 
 namespace velto {
 
@@ -39,6 +40,27 @@ std::optional<std::string> leggiFileRegolare(const std::string& percorso, std::s
     }
     ::close(fd);
     return letto;
+}
+
+bool leggiAPezzi(const std::string& percorso, std::size_t bloccoByte,
+                 const std::function<bool(std::string_view)>& pezzo, Collegamenti collegamenti) {
+    int opzioni = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    if (collegamenti == Collegamenti::rifiuta) opzioni |= O_NOFOLLOW;
+    const int fd = ::open(percorso.c_str(), opzioni);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    std::vector<char> blocco(bloccoByte > 0 ? bloccoByte : 1);
+    for (;;) {
+        const ssize_t n = ::read(fd, blocco.data(), blocco.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || !pezzo(std::string_view(blocco.data(), static_cast<std::size_t>(n)))) break;
+    }
+    ::close(fd);
+    return true;
 }
 
 }  // namespace velto

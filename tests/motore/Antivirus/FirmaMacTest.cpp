@@ -88,5 +88,26 @@ TEST(FirmaMac, ProgrammiSulDisco) {
     EXPECT_EQ(leggiFirma((t / "cambiato").string()).tipo, Tipo::nonValida);
 }
 
+// The distribution's programs carry no embedded signature: a package's file
+// is signed by Debian while its bytes match the digest taken at install.
+TEST(FirmaMac, ProgrammiDellaDistribuzione) {
+    LuoghiDiProva luoghi;
+    const auto r = luoghi.radice();
+    const std::string elf = std::string("\x7f" "ELF\x02\x01\x01", 7) + std::string(100, '\0');
+    scriviFile(r / "usr/bin/intero", elf);
+    scriviFile(r / "usr/bin/cambiato", elf);
+    scriviFile(r / "usr/bin/senzaDigest", elf);
+    scriviFile(r / "usr/local/bin/mio", elf);
+    scriviFile(r / "var/lib/dpkg/info/prova.list", "/usr/bin/intero\n/usr/bin/cambiato\n/usr/bin/senzaDigest\n");
+    const std::string md5 = "d44d75f81d867d8f74125add36497c1d";   // of `elf`
+    scriviFile(r / "var/lib/dpkg/info/prova.md5sums",
+               md5 + "  usr/bin/intero\n00000000000000000000000000000000  usr/bin/cambiato\n");
+    const FirmaMac debian{Tipo::apple, "Debian", true};
+    EXPECT_EQ(leggiFirma((r / "usr/bin/intero").string()), debian);
+    EXPECT_EQ(leggiFirma((r / "usr/bin/senzaDigest").string()), debian);
+    EXPECT_EQ(leggiFirma((r / "usr/bin/cambiato").string()).tipo, Tipo::nonValida);
+    EXPECT_EQ(leggiFirma((r / "usr/local/bin/mio").string()), (FirmaMac{Tipo::nessuna, "nessuna firma", false}));
+}
+
 }  // namespace
 }  // namespace velto::prova

@@ -1,0 +1,205 @@
+#include "motore/Antivirus/Configurazioni.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <regex>
+#include <sstream>
+
+#include "motore/Analisi/StrumentiFile.h"
+#include "motore/Antivirus/EstensioniBrowser.h"
+#include "motore/Antivirus/TestiControlli.h"
+#include "motore/Formato/FormatoNumero.h"
+#include "motore/Sistema/Comandi.h"
+#include "piattaforma/LetturaFile.h"
+#include "piattaforma/Luoghi.h"
+#include "piattaforma/NomeMacchina.h"
+#include "piattaforma/Testo.h"
+
+namespace velto {
+namespace {
+
+using Livello = ControlloMac::Livello;
+const std::string gruppoConfigurazioni = "Configurazioni";
+constexpr std::size_t massimoByteFileTesto = 16u << 20;
+constexpr std::size_t massimoSitiDeviati = 20;
+constexpr std::size_t massimeRigheProfili = 15;
+constexpr std::size_t massimeRigheEstensioni = 10;
+constexpr std::size_t massimeRigheCron = 10;
+
+constexpr std::array<std::string_view, 7> indirizziCheBloccano = {"0.0.0.0", "127.0.0.1", "::1", "255.255.255.255",
+                                                                 "fe80::1%lo0", "::", "::0"};
+// Addresses of the system's own multicast and local-network names (Debian's
+// stock entries): no site is sent there.
+constexpr std::array<std::string_view, 4> indirizziDiRete = {"ff02::1", "ff02::2", "fe00::0", "ff00::0"};
+// The loopback's own names, which every stock hosts file lists: not sites.
+constexpr std::array<std::string_view, 5> nomiDelLoopback = {"localhost", "broadcasthost", "ip6-localhost",
+                                                              "ip6-loopback", "localhost.localdomain"};
+constexpr std::array<std::string_view, 4> interruttoriProxy = {"HTTPEnable", "HTTPSEnable", "SOCKSEnable",
+                                                               "ProxyAutoConfigEnable"};
+
+template <std::size_t N>
+bool tra(const std::array<std::string_view, N>& elenco, std::string_view t) {
+    return std::find(elenco.begin(), elenco.end(), t) != elenco.end();
+}
+
+std::vector<std::string> campi(std::string_view riga) {
+    std::vector<std::string> c;
+    std::istringstream s{std::string(riga)};
+    for (std::string parola; s >> parola;) c.push_back(parola);
+    return c;
+}
+
+bool nomeProprio(const std::string& nome, const std::set<std::string>& nomiDellaMacchina) {
+    if (tra(nomiDelLoopback, nome)) return true;
+    return std::any_of(nomiDellaMacchina.begin(), nomiDellaMacchina.end(),
+                       [&](const std::string& n) { return nome == n || nome.starts_with(n + "."); });
+}
+
+// The runner takes the tool's path under the system root itself.
+std::string strumento(const char* percorso, const std::vector<std::string>& argomenti) {
+    return eseguiComando(percorso, argomenti);
+}
+
+ControlloMac rigaProfili() {
+    const std::string uscita = senzaSpaziEACapo(strumento("/usr/sbin/system_profiler", {"SPConfigurationProfileDataType"}));
+    const bool nessuno = uscita.empty();
+    const auto righe = prime(righeNonVuote(uscita), massimeRigheProfili);
+    return {gruppoConfigurazioni, "Profili di configurazione", nessuno ? Livello::ok : Livello::attenzione,
+            nessuno ? "nessuno" : "presenti",
+            "Un profilo può cambiare impostazioni di rete e sicurezza senza che tu lo veda. I malware a volte ne "
+            "installano uno.",
+            righe};
+}
+
+ControlloMac rigaCertificati() {
+    std::vector<std::string> nomi;
+    for (const auto& argomenti : {std::vector<std::string>{"dump-trust-settings"},
+                                  std::vector<std::string>{"dump-trust-settings", "-d"}})
+        for (const auto& r : righeNonVuote(strumento("/usr/bin/security", argomenti))) {
+            const auto duePunti = r.find(':');
+            if (r.find("Cert ") == std::string::npos || duePunti == std::string::npos) continue;
+            const std::string dopo = r.substr(duePunti + 1);
+            nomi.push_back(senzaSpaziAiLati(dopo.empty() ? r.substr(0, duePunti) : dopo));
+        }
+    return {gruppoConfigurazioni, "Certificati di fiducia aggiunti", nomi.empty() ? Livello::ok : Livello::attenzione,
+            nomi.empty() ? "nessuno" : std::to_string(nomi.size()),
+            "Un certificato aggiunto a mano può permettere a qualcuno di leggere anche i siti protetti. Va bene solo se "
+            "sai chi l'ha messo (per esempio un programma per sviluppatori).",
+            nomi};
+}
+
+ControlloMac rigaProxy() {
+    const std::string uscita = strumento("/usr/sbin/scutil", {"--proxy"});
+    const bool acceso = std::any_of(interruttoriProxy.begin(), interruttoriProxy.end(), [&](std::string_view i) {
+        return uscita.find(std::string(i) + " : 1") != std::string::npos;
+    });
+    std::vector<std::string> dettagli;
+    if (acceso)
+        for (const auto& r : righeNonVuote(uscita))
+            if (r.find("Proxy") != std::string::npos || r.find("URL") != std::string::npos)
+                dettagli.push_back(senzaSpaziAiLati(r));
+    return {gruppoConfigurazioni, "Proxy", acceso ? Livello::attenzione : Livello::ok, acceso ? "acceso" : "nessuno",
+            "Un proxy fa passare le tue connessioni da un altro computer. Alcuni malware lo accendono per spiare.",
+            dettagli};
+}
+
+ControlloMac rigaEstensioni() {
+    const std::string uscita = strumento("/usr/bin/systemextensionsctl", {"list"});
+    static const std::regex quante(R"((\d+) extension)");
+    std::int64_t dalloStrumento = 0;
+    std::smatch m;
+    if (std::regex_search(uscita, m, quante)) {
+        const std::string numero = m.str(1);
+        std::int64_t n = 0;
+        const auto [p, e] = std::from_chars(numero.data(), numero.data() + numero.size(), n);
+        if (e == std::errc() && p == numero.data() + numero.size()) dalloStrumento = n;
+    }
+    std::vector<std::string> kext;
+    for (const auto& nome : elencaCartella(luoghi().diSistema("/Library/Extensions").string()))
+        if (nome.ends_with(".kext")) kext.push_back(nome);
+    const std::int64_t totale = dalloStrumento + static_cast<std::int64_t>(kext.size());
+    std::vector<std::string> dettagli;
+    const auto righe = righeNonVuote(uscita);
+    for (std::size_t i = 1; i < righe.size() && dettagli.size() < massimeRigheEstensioni; ++i) {
+        const std::string r = senzaSpaziEACapo(righe[i]);
+        if (!r.empty() && r.find("---") == std::string::npos) dettagli.push_back(r);
+    }
+    dettagli.insert(dettagli.end(), kext.begin(), kext.end());
+    return {gruppoConfigurazioni, "Estensioni di sistema", totale > 0 ? Livello::info : Livello::ok,
+            totale > 0 ? std::to_string(totale) : "nessuna",
+            "Programmi che lavorano dentro macOS a basso livello: driver, VPN, antivirus.", dettagli};
+}
+
+ControlloMac rigaCron() {
+    const std::string uscita = strumento("/usr/bin/crontab", {"-l"});
+    const bool vuota = uscita.find("no crontab") != std::string::npos || senzaSpaziEACapo(uscita).empty();
+    const auto righe = vuota ? std::vector<std::string>{} : prime(righeNonVuote(uscita), massimeRigheCron);
+    return {gruppoConfigurazioni, "Comandi programmati (cron)", vuota ? Livello::ok : Livello::attenzione,
+            vuota ? "nessuno" : "presenti",
+            "Un vecchio modo per far partire comandi a orari fissi, usato anche dai malware.", righe};
+}
+
+ControlloMac rigaChiaviSsh() {
+    std::vector<std::string> chiavi;
+    if (const auto testo = leggiFileRegolare((luoghi().casa / ".ssh/authorized_keys").string(), massimoByteFileTesto))
+        for (const auto& r : righeNonVuote(riparaUtf8(*testo))) {
+            if (r.starts_with("#") || senzaSpaziEACapo(r).empty()) continue;
+            const auto c = campi(r);
+            chiavi.push_back(c.empty() ? r : c.back());
+        }
+    return {gruppoConfigurazioni, "Chiavi per entrare da fuori (SSH)", chiavi.empty() ? Livello::ok : Livello::attenzione,
+            chiavi.empty() ? "nessuna" : std::to_string(chiavi.size()),
+            "Con queste chiavi qualcuno può entrare nel Mac da un altro computer, se l'accesso remoto è acceso. Vanno "
+            "bene solo se le hai messe tu.",
+            chiavi};
+}
+
+}  // namespace
+
+ControlloMac rigaFileHosts(std::string_view testo, const std::set<std::string>& nomiDellaMacchina) {
+    std::int64_t bloccati = 0;
+    std::vector<std::string> deviati;
+    for (const auto& riga : righeNonVuote(testo)) {
+        auto c = campi(std::string_view(riga).substr(0, riga.find('#')));
+        if (c.size() < 2 || tra(indirizziDiRete, c[0])) continue;
+        const std::string indirizzo = c[0];
+        c.erase(c.begin());
+        std::erase_if(c, [&](const std::string& n) { return nomeProprio(n, nomiDellaMacchina); });
+        if (c.empty()) continue;
+        if (tra(indirizziCheBloccano, indirizzo)) {
+            bloccati += static_cast<std::int64_t>(c.size());
+        } else {
+            deviati.push_back((c.size() > 1 ? c[0] + " " + c[1] : c[0]) + " → " + indirizzo);
+        }
+    }
+    const std::string titolo = "File hosts";
+    if (!deviati.empty())
+        return {gruppoConfigurazioni, titolo, Livello::problema, std::to_string(deviati.size()) + " siti deviati",
+                "Alcuni siti vengono mandati verso indirizzi diversi da quelli veri: è un trucco per rubare dati.",
+                prime(deviati, massimoSitiDeviati)};
+    if (bloccati >= 1)
+        return {gruppoConfigurazioni, titolo, Livello::info,
+                testoNumero(static_cast<double>(bloccati), 0, false) + " siti bloccati",
+                "Contiene una lista che blocca dei siti (la lista anti-Adobe già vista il 5/11). Non devia nessun sito "
+                "verso indirizzi falsi.",
+                {}};
+    return {gruppoConfigurazioni, titolo, Livello::ok, "pulito", "Nessun sito bloccato o deviato.", {}};
+}
+
+std::vector<ControlloMac> controllaConfigurazioni() {
+    std::vector<ControlloMac> righe;
+    if (const auto hosts = leggiFileRegolare(luoghi().diSistema("/etc/hosts").string(), massimoByteFileTesto,
+                                             Collegamenti::segui))
+        righe.push_back(rigaFileHosts(riparaUtf8(*hosts), nomiDellaMacchina()));
+    righe.push_back(rigaProfili());
+    righe.push_back(rigaCertificati());
+    righe.push_back(rigaProxy());
+    righe.push_back(rigaEstensioni());
+    righe.push_back(rigaCron());
+    righe.push_back(rigaChiaviSsh());
+    for (auto& r : righeEstensioniBrowser()) righe.push_back(std::move(r));
+    return righe;
+}
+
+}  // namespace velto

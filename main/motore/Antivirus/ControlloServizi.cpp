@@ -1,0 +1,115 @@
+#include "motore/Antivirus/ControlloServizi.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "motore/Analisi/PesoPercorso.h"
+#include "motore/Antivirus/FirmeApp.h"
+#include "motore/Antivirus/TestiControlli.h"
+#include "motore/Sistema/AppInstallate.h"
+#include "piattaforma/Luoghi.h"
+
+namespace velto {
+namespace {
+
+using Tipo = FirmaMac::Tipo;
+const std::string gruppoServizi = "Servizi all'avvio";
+
+// Folders anyone may write to: a program started from there is out of place.
+// The Linux spellings of the temporary folders stand beside the Mac's.
+constexpr std::array<std::string_view, 5> cartelleStrane = {"/private/tmp", "/tmp/", "/Users/Shared", "/var/tmp/",
+                                                            "/dev/shm/"};
+
+bool strumentoTuo(const ControlliMac::Servizio& s, bool macDelProprietario) {
+    if (s.root || !macDelProprietario) return false;
+    const auto& prefissi = AppDelProduttore::prefissi();
+    return std::any_of(prefissi.begin(), prefissi.end(), [&](const std::string& p) { return s.label.starts_with(p); });
+}
+
+// Why the entry is suspicious, by the first rule that fits; nothing when none does.
+std::optional<std::string> sospetto(const ControlliMac::Servizio& s, bool tuo) {
+    if (siChiamaComeApple(s.label, s.plist))
+        return "si chiama come un servizio di Apple ma sta fuori dalle cartelle di sistema: è il trucco del malware di "
+               "luglio";
+    if (s.root && s.copione) return "fa girare un copione come amministratore: lo schema tipico dei malware per Mac";
+    if (avviaDaCartellaStrana(s.programma, tuo))
+        return "avvia un programma da una cartella nascosta, condivisa o temporanea";
+    return std::nullopt;
+}
+
+std::string descrizione(const ControlliMac::Servizio& s) {
+    std::string riga = s.label + " · parte per " + s.dove + " · avvia " + conTilde(s.programma);
+    if (s.copione) riga += " " + conTilde(*s.copione);
+    return riga;
+}
+
+}  // namespace
+
+bool siChiamaComeApple(const std::string& label, const std::string& file) {
+    return label.starts_with("com.apple.") || std::filesystem::path(file).filename().string().starts_with("com.apple.");
+}
+
+bool avviaDaCartellaStrana(const std::string& programma, bool delProprietario) {
+    const bool strana = std::any_of(cartelleStrane.begin(), cartelleStrane.end(),
+                                    [&](std::string_view c) { return programma.starts_with(c); });
+    return strana || (!delProprietario && programma.find("/.") != std::string::npos);
+}
+
+std::string programmaSulDisco(const std::string& programma) {
+    if (programma.starts_with(luoghi().casa.string() + "/")) return programma;
+    return luoghi().diSistema(programma.starts_with('/') ? programma : "/nessuno").string();
+}
+
+EsitoControllo giudicaServizi(const std::vector<ControlliMac::Servizio>& servizi, const std::vector<FirmaMac>& firme,
+                              bool macDelProprietario) {
+    EsitoControllo esito;
+    std::vector<std::string> firmati, senzaFirma, spariti, tuoi;
+    for (std::size_t i = 0; i < servizi.size() && i < firme.size(); ++i) {
+        const auto& s = servizi[i];
+        const auto& f = firme[i];
+        const bool tuo = strumentoTuo(s, macDelProprietario);
+        if (const auto motivo = sospetto(s, tuo)) {
+            esito.righe.push_back({gruppoServizi, s.label, ControlloMac::Livello::problema, "sospetto",
+                                   "Questo servizio " + *motivo + ".", {descrizione(s)}});
+            const auto peso = pesaPercorso(s.plist);
+            esito.trovati.push_back({s.plist, {{"Servizio sospetto", *motivo}}, peso ? peso->liberabile : 0});
+        } else if (f.tipo == Tipo::manca) {
+            spariti.push_back(descrizione(s));
+        } else if (tuo) {
+            tuoi.push_back(s.label);
+        } else if (f.tipo == Tipo::apple || f.tipo == Tipo::appstore || f.tipo == Tipo::devid || f.tipo == Tipo::tua) {
+            firmati.push_back(s.label + " · " + f.chi);
+        } else {
+            senzaFirma.push_back(descrizione(s) + " · " + f.chi);
+        }
+    }
+    esito.righe.push_back({gruppoServizi, "Firmati da sviluppatori registrati", ControlloMac::Livello::ok,
+                           std::to_string(firmati.size()) + " su " + std::to_string(servizi.size()),
+                           "Programmi che partono da soli all'accensione o all'accesso, firmati da chi li ha fatti.",
+                           firmati});
+    if (!senzaFirma.empty())
+        esito.righe.push_back({gruppoServizi, "Senza firma di uno sviluppatore", ControlloMac::Livello::attenzione,
+                               std::to_string(senzaFirma.size()),
+                               "Partono da soli ma il loro programma non ha una firma registrata: non si sa con "
+                               "certezza da dove arrivino.",
+                               senzaFirma});
+    if (!spariti.empty())
+        esito.righe.push_back({gruppoServizi, "Puntano a un programma sparito", ControlloMac::Livello::info,
+                               std::to_string(spariti.size()), "Avanzi di app tolte: non fanno danni.", spariti});
+    if (!tuoi.empty())
+        esito.righe.push_back({gruppoServizi, "Tuoi strumenti", ControlloMac::Livello::ok, std::to_string(tuoi.size()),
+                               "Fanno parte degli strumenti che abbiamo creato insieme.", tuoi});
+    return esito;
+}
+
+EsitoControllo controllaServiziAllAvvio() {
+    const auto servizi = ControlliMac::leggiServizi();
+    std::vector<std::string> programmi;
+    for (const auto& s : servizi) programmi.push_back(programmaSulDisco(s.programma));
+    return giudicaServizi(servizi, firmeInParallelo(programmi), proprietarioDiQuestoMac().macDelProprietario);
+}
+
+}  // namespace velto

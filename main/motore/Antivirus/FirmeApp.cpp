@@ -1,0 +1,155 @@
+#include "motore/Antivirus/FirmeApp.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+
+#include "motore/Analisi/Parallelo.h"
+#include "motore/Analisi/StrumentiFile.h"
+#include "motore/Antivirus/TestiControlli.h"
+#include "motore/Sistema/AppInstallate.h"
+#include "piattaforma/AppDesktop.h"
+#include "piattaforma/Luoghi.h"
+
+namespace velto {
+namespace {
+
+using Tipo = FirmaMac::Tipo;
+const std::string gruppoApp = "Le app";
+
+std::string nomeDiPacchetto(const std::string& voce) {
+    return std::filesystem::path(voce).stem().string();
+}
+
+void aggiungiPacchetti(const std::string& cartella, std::vector<AppDaFirmare>& app, bool conSottocartelle) {
+    for (const auto& voce : elencaCartella(cartella)) {
+        const std::string percorso = cartella + "/" + voce;
+        if (voce.ends_with(".app")) {
+            app.push_back({nomeDiPacchetto(voce), percorso});
+        } else if (conSottocartelle && voce != "Utilities" && haTipoFile(percorso, TipoFile::cartella)) {
+            for (const auto& dentro : elencaCartella(percorso))
+                if (dentro.ends_with(".app")) app.push_back({nomeDiPacchetto(dentro), percorso + "/" + dentro});
+        }
+    }
+}
+
+bool firmataDaRegistrato(Tipo t) { return t == Tipo::apple || t == Tipo::appstore || t == Tipo::devid; }
+
+// Row 3's lines: apps of one folder and one signer in one line, unless the
+// folder is the Applications folder itself or holds only that app.
+std::vector<std::string> righeRaggruppate(const std::vector<std::pair<AppDaFirmare, std::string>>& alterate) {
+    const std::string applicazioni = luoghi().diSistema("/Applications").string();
+    std::map<std::string, std::vector<std::string>> gruppi;   // ordered by key, as plain text
+    for (const auto& [app, chi] : alterate)
+        gruppi[std::filesystem::path(app.percorso).parent_path().string() + "|" + chi].push_back(app.nome);
+    std::vector<std::string> righe;
+    for (auto& [chiave, nomi] : gruppi) {
+        const auto barra = chiave.find('|');
+        const std::string cartella = chiave.substr(0, barra);
+        const std::string chi = chiave.substr(barra + 1, chiave.find('|', barra + 1) - barra - 1);
+        std::sort(nomi.begin(), nomi.end());
+        if (cartella == applicazioni || nomi.size() == 1) {
+            for (const auto& n : nomi) righe.push_back(n + " · " + chi);
+            continue;
+        }
+        std::string elenco;
+        for (const auto& n : nomi) elenco += (elenco.empty() ? "" : ", ") + n;
+        righe.push_back(std::filesystem::path(cartella).filename().string() + " (" + std::to_string(nomi.size()) +
+                        " app: " + elenco + ") · " + chi);
+    }
+    return righe;
+}
+
+}  // namespace
+
+std::vector<FirmaMac> firmeInParallelo(const std::vector<std::string>& percorsi) {
+    std::vector<std::optional<FirmaMac>> letti(percorsi.size());
+    std::mutex lucchetto;
+    perOgniInParallelo(percorsi.size(), [&](std::size_t i) {
+        FirmaMac firma = leggiFirma(percorsi[i]);
+        std::lock_guard g(lucchetto);
+        letti[i] = std::move(firma);
+    });
+    std::vector<FirmaMac> firme;
+    firme.reserve(letti.size());
+    for (auto& f : letti) firme.push_back(f.value_or(FirmaMac{Tipo::manca, "?", false}));
+    return firme;
+}
+
+std::vector<AppDaFirmare> appDaFirmare() {
+    std::vector<AppDaFirmare> app;
+    aggiungiPacchetti(luoghi().diSistema("/Applications").string(), app, true);
+    aggiungiPacchetti((luoghi().casa / "Applications").string(), app, false);
+    // The desktop's apps stand beside the bundles; those without a program of
+    // their own (Flatpak's) have nothing here to judge.
+    for (const auto& a : leggiAppDesktop())
+        if (!a.nascosta && a.eseguibile) app.push_back({a.nome, *a.eseguibile});
+    return app;
+}
+
+std::vector<ControlloMac> righeFirmeApp(const std::vector<AppDaFirmare>& app, const std::vector<FirmaMac>& firme,
+                                        bool macDelProprietario) {
+    const auto& nomiDelProduttore = AppDelProduttore::nomi();
+    std::vector<std::string> firmate, nonNotarizzate, tue, inCasaConNomiTuoi, rotte;
+    std::vector<std::pair<AppDaFirmare, std::string>> alterate;
+    for (std::size_t i = 0; i < app.size() && i < firme.size(); ++i) {
+        const auto& a = app[i];
+        const auto& f = firme[i];
+        const bool nomeTuo = macDelProprietario &&
+                             std::find(nomiDelProduttore.begin(), nomiDelProduttore.end(), a.nome) != nomiDelProduttore.end();
+        if (firmataDaRegistrato(f.tipo)) {
+            firmate.push_back(a.nome + " · " + f.chi);
+            if (f.tipo == Tipo::devid && !f.notarizzata) nonNotarizzate.push_back(a.nome + " · " + f.chi);
+        } else if (f.tipo == Tipo::tua) {
+            tue.push_back(a.nome);
+        } else if (f.tipo == Tipo::adhoc && nomeTuo) {
+            inCasaConNomiTuoi.push_back(a.nome);
+        } else if (f.tipo == Tipo::nonValida) {
+            rotte.push_back(conTilde(a.nome + " · " + a.percorso));
+        } else {
+            alterate.emplace_back(a, f.chi);
+        }
+    }
+    std::vector<ControlloMac> righe;
+    righe.push_back({gruppoApp, "Firmate da sviluppatori registrati", ControlloMac::Livello::ok,
+                     std::to_string(firmate.size()) + " su " + std::to_string(app.size()),
+                     "Firmate da aziende o sviluppatori registrati presso Apple, o dall'App Store.", ordinate(firmate)});
+    if (!rotte.empty())
+        righe.push_back({gruppoApp, "Firma rotta", ControlloMac::Livello::problema, std::to_string(rotte.size()),
+                         "Il programma è stato cambiato dopo la firma dello sviluppatore: può essere un aggiornamento "
+                         "finito male o una modifica fatta da qualcun altro. È il segnale più serio.",
+                         rotte});
+    if (!alterate.empty())
+        righe.push_back({gruppoApp, "Firma modificata o assente", ControlloMac::Livello::attenzione,
+                         std::to_string(alterate.size()),
+                         "Queste app non hanno più la firma originale dello sviluppatore. Le app modificate sono il "
+                         "modo più comune in cui arriva un malware sul Mac: tienile solo se sai da dove vengono.",
+                         righeRaggruppate(alterate)});
+    if (!nonNotarizzate.empty())
+        righe.push_back({gruppoApp, "Firmate ma non notarizzate", ControlloMac::Livello::info,
+                         std::to_string(nonNotarizzate.size()),
+                         "Hanno una firma vera, ma Apple non le ha controllate prima della distribuzione. Succede con "
+                         "le app vecchie: non è un allarme.",
+                         ordinate(nonNotarizzate)});
+    if (!tue.empty())
+        righe.push_back({gruppoApp, "Tue app, firmate in casa", ControlloMac::Livello::ok, std::to_string(tue.size()),
+                         "App che abbiamo fatto noi e firmato sul tuo Mac: è normale.", ordinate(tue)});
+    if (!inCasaConNomiTuoi.empty())
+        righe.push_back({gruppoApp, "Fatte in casa, con i nomi delle tue app", ControlloMac::Livello::info,
+                         std::to_string(inCasaConNomiTuoi.size()),
+                         "Hanno una firma fatta in casa (ad-hoc), come le app che abbiamo fatto noi. Velto non può "
+                         "sapere chi le ha fatte: se le riconosci, va tutto bene.",
+                         ordinate(inCasaConNomiTuoi)});
+    return righe;
+}
+
+std::vector<ControlloMac> controllaFirmeDelleApp() {
+    const auto app = appDaFirmare();
+    std::vector<std::string> percorsi;
+    for (const auto& a : app) percorsi.push_back(a.percorso);
+    return righeFirmeApp(app, firmeInParallelo(percorsi), proprietarioDiQuestoMac().macDelProprietario);
+}
+
+}  // namespace velto

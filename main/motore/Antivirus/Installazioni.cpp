@@ -1,0 +1,114 @@
+#include "motore/Antivirus/Installazioni.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "motore/Antivirus/LimitiAntivirus.h"
+#include "motore/Antivirus/TestiControlli.h"
+#include "motore/Formato/FormatoData.h"
+#include "motore/Sistema/Comandi.h"
+#include "piattaforma/Impostazioni.h"
+#include "piattaforma/Luoghi.h"
+#include "piattaforma/StoriaPacchetti.h"
+
+namespace velto {
+namespace {
+
+using Livello = ControlloMac::Livello;
+constexpr std::size_t massimoRigheInstallazioni = 20;
+constexpr std::size_t massimoRighePacchetti = 40;
+
+struct Installazione {
+    Orologio::Istante data{};
+    std::string nome;
+    std::string processo;
+};
+
+std::optional<std::string> testoDi(const MappaImpostazioni& m, const char* chiave) {
+    const auto it = m.find(chiave);
+    if (it == m.end()) return std::nullopt;
+    if (const auto* t = std::get_if<std::string>(&it->second.valore)) return *t;
+    return std::nullopt;
+}
+
+// The Mac's install history; nothing when it is not a list of dictionaries.
+std::optional<std::vector<Installazione>> storiaDelMac() {
+    const auto radice = leggiPlist(luoghi().diSistema("/Library/Receipts/InstallHistory.plist"));
+    const auto* lista = radice ? std::get_if<ListaImpostazioni>(&radice->valore) : nullptr;
+    if (!lista) return std::nullopt;
+    std::vector<Installazione> storia;
+    for (const auto& voce : *lista) {
+        const auto* d = std::get_if<MappaImpostazioni>(&voce.valore);
+        if (!d) return std::nullopt;
+        Installazione i{Orologio::Istante::min(), testoDi(*d, "displayName").value_or("?"),
+                        testoDi(*d, "processName").value_or("")};
+        if (const auto it = d->find("date"); it != d->end())
+            if (const auto* data = std::get_if<DataImpostazione>(&it->second.valore))
+                i.data = Orologio::Istante{} + std::chrono::duration_cast<Orologio::Istante::duration>(
+                                                   std::chrono::duration<double>(data->secondi));
+        storia.push_back(std::move(i));
+    }
+    return storia;
+}
+
+std::optional<std::vector<Installazione>> storiaDelleInstallazioni() {
+    auto storia = storiaDelMac();
+    const auto pacchetti = leggiStoriaPacchetti();
+    if (!storia && pacchetti.empty()) return std::nullopt;
+    if (!storia) storia.emplace();
+    for (const auto& p : pacchetti) storia->push_back({p.data, p.pacchetto + " " + p.versione, "dpkg"});
+    // Both lists run oldest first; together they must too.
+    std::stable_sort(storia->begin(), storia->end(),
+                     [](const Installazione& a, const Installazione& b) { return a.data < b.data; });
+    return storia;
+}
+
+}  // namespace
+
+std::vector<ControlloMac> installazioniRecenti() {
+    std::vector<ControlloMac> righe;
+    if (const auto storia = storiaDelleInstallazioni()) {
+        const auto limite = orologio().adesso() - std::chrono::seconds(static_cast<std::int64_t>(limitiAntivirus::etaMassimaArriviSecondi));
+        std::vector<const Installazione*> recenti;
+        for (const auto& i : *storia)
+            if (i.data > limite) recenti.push_back(&i);
+        std::vector<std::string> dettagli;
+        for (auto it = recenti.rbegin(); it != recenti.rend() && dettagli.size() < massimoRigheInstallazioni; ++it)
+            dettagli.push_back(dataAbbreviata((*it)->data) + " · " + (*it)->nome + " · " + (*it)->processo);
+        righe.push_back({"Chi si installa", "Installazioni negli ultimi 30 giorni",
+                         recenti.empty() ? Livello::ok : Livello::info, std::to_string(recenti.size()),
+                         "Quello che macOS ha registrato: aggiornamenti, App Store e pacchetti.", dettagli});
+    }
+    std::vector<std::string> pacchetti;
+    for (auto& r : righeNonVuote(eseguiComando("/usr/sbin/pkgutil", {"--pkgs"})))
+        if (!r.starts_with("com.apple.")) pacchetti.push_back(std::move(r));
+    righe.push_back({"Chi si installa", "Pacchetti installati non di Apple", Livello::info, std::to_string(pacchetti.size()),
+                     "Programmi installati con un pacchetto (.pkg): possono aver messo file anche fuori dalle app.",
+                     prime(pacchetti, massimoRighePacchetti)});
+    return righe;
+}
+
+std::vector<ControlloMac> estensioniDiSistema() {
+    std::vector<std::string> attive;
+    for (const auto& r : righeNonVuote(eseguiComando("/usr/bin/systemextensionsctl", {"list"})))
+        if (r.find("[activated") != std::string::npos) attive.push_back(senzaSpaziEACapo(r));
+    std::vector<std::string> kernel;
+    for (const auto& r :
+         righeNonVuote(eseguiComando("/usr/bin/kmutil", {"showloaded", "--list-only"})))
+        if (r.find("com.apple") == std::string::npos && r.find('.') != std::string::npos)
+            kernel.push_back(senzaSpaziEACapo(r));
+    const std::string safari = eseguiComando("/usr/bin/pluginkit",
+                                             {"-mAvvv", "-p", "com.apple.Safari.web-extension"});
+    std::size_t estensioniSafari = 0;
+    for (auto i = safari.find("Path ="); i != std::string::npos; i = safari.find("Path =", i + 1)) ++estensioniSafari;
+    return {
+        {"Estensioni", "Estensioni di sistema attive", attive.empty() ? Livello::ok : Livello::info,
+         std::to_string(attive.size()), "Programmi che lavorano dentro macOS (rete, dischi, sicurezza).", attive},
+        {"Estensioni", "Estensioni del kernel non di Apple", kernel.empty() ? Livello::ok : Livello::attenzione,
+         std::to_string(kernel.size()), "Oggi sono rare: se non sai cosa sono, chiedi prima di tenerle.", kernel},
+        {"Estensioni", "Estensioni di Safari", Livello::info, std::to_string(estensioniSafari),
+         "Si guardano in Safari › Impostazioni › Estensioni.", {}},
+    };
+}
+
+}  // namespace velto

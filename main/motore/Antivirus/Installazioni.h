@@ -1,0 +1,18 @@
+#pragma once
+// Two audits of what was added to the machine: what was installed in the last
+// thirty days and which installer packages are registered; which system,
+// kernel and Safari extensions are active.
+#include <vector>
+
+#include "motore/Antivirus/EsitoAntivirus.h"
+
+namespace velto {
+
+// "Installazioni negli ultimi 30 giorni" when an install history can be read
+// (the Mac's own, and the package manager's log), then "Pacchetti installati non di Apple".
+std::vector<ControlloMac> installazioniRecenti();
+
+// "Estensioni di sistema attive", "Estensioni del kernel non di Apple", "Estensioni di Safari".
+std::vector<ControlloMac> estensioniDiSistema();
+
+}  // namespace velto

@@ -1,0 +1,145 @@
+#include "motore/Antivirus/Nascondigli.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <regex>
+
+#include "motore/Analisi/PesoPercorso.h"
+#include "motore/Analisi/StrumentiFile.h"
+#include "motore/Antivirus/FirmeApp.h"
+#include "motore/Antivirus/ProgrammiTrovati.h"
+#include "motore/Antivirus/TestiControlli.h"
+#include "piattaforma/LetturaFile.h"
+#include "piattaforma/Luoghi.h"
+#include "piattaforma/Testo.h"
+
+namespace velto {
+namespace {
+
+using Livello = ControlloMac::Livello;
+using Tipo = FirmaMac::Tipo;
+const std::string gruppoNascondigli = "Nascondigli";
+constexpr std::size_t massimoDettagliProgrammi = 30;
+// A start-up entry is a small text; a larger file is not one worth searching.
+constexpr std::size_t massimoByteVoceAvvio = 1u << 20;
+
+struct LuogoCondiviso {
+    const char* cartella;
+    int profondita;
+};
+// The folders anyone may write to, with how deep programs are looked for; /dev/shm
+// is the Linux one that the Mac does not have.
+constexpr LuogoCondiviso luoghiCondivisi[] = {
+    {"/Users/Shared", 4}, {"/private/tmp", 2}, {"/private/var/tmp", 2}, {"/dev/shm", 2}};
+
+bool esiste(const std::filesystem::path& p) {
+    std::error_code e;
+    return std::filesystem::exists(std::filesystem::symlink_status(p, e));
+}
+
+ControlloMac rigaTracce(std::vector<TrovatoAntivirus>& trovati) {
+    std::vector<std::string> tornate;
+    for (const auto& p : tracceDiLuglio())
+        if (esiste(p)) {
+            tornate.push_back(p);
+            const auto peso = pesaPercorso(p);
+            trovati.push_back({p, {{"Traccia di luglio", "file del malware del 1° luglio"}}, peso ? peso->liberabile : 0});
+        }
+    for (const auto& p : programmiInEsecuzione())
+        if (p.ends_with("/AccountsHelper") || p.ends_with("/mdworker_shared")) tornate.push_back(p);
+    const std::string titolo = "Tracce dell'infezione di luglio";
+    if (tornate.empty()) {
+        const std::string quarantena = esiste(luoghi().casa / "Quarantena-Mac")
+                                           ? "La quarantena è al suo posto in ~/Quarantena-Mac."
+                                           : "La cartella ~/Quarantena-Mac non c'è più.";
+        return {gruppoNascondigli, titolo, Livello::ok, "assenti",
+                "I due servizi finti di Apple, le loro cartelle nascoste e i loro processi non ci sono più.", {quarantena}};
+    }
+    for (auto& p : tornate) p = conTilde(p);
+    return {gruppoNascondigli, titolo, Livello::problema, "tornate",
+            "Sono ricomparsi file o processi del malware messo in quarantena a luglio.", tornate};
+}
+
+// The texts of the start-up entries joined by a blank; entries that are not text are passed over.
+std::string testiDeiServizi() {
+    std::string testi;
+    for (const auto& s : ControlliMac::leggiServizi()) {
+        const auto testo = leggiFileRegolare(s.plist, massimoByteVoceAvvio, Collegamenti::segui);
+        if (!testo || !eUtf8Valido(*testo)) continue;
+        testi += (testi.empty() ? "" : " ") + *testo;
+    }
+    return testi;
+}
+
+ControlloMac rigaCartelleNascoste() {
+    static const std::regex nomeDaApple(R"(^\.(com\.apple|apple|Apple|System|Library))");
+    static const std::map<std::string, std::string> note = {
+        {".Apple", "già vista il 5/11, nessun servizio la usa"}, {".System", "già vista il 5/11, nessun servizio la usa"}};
+    std::vector<std::string> nascoste;
+    for (const auto& base : {(luoghi().casa / "Library/Application Support").string(), luoghi().casa.string()})
+        for (const auto& nome : elencaCartella(base))
+            if (std::regex_search(nome, nomeDaApple) && haTipoFile(base + "/" + nome, TipoFile::cartella))
+                nascoste.push_back(base + "/" + nome);
+    const std::string titolo = "Cartelle nascoste con nomi di Apple";
+    if (nascoste.empty())
+        return {gruppoNascondigli, titolo, Livello::ok, "nessuna", "Nessuna cartella nascosta si finge di Apple.", {}};
+    const std::string testi = testiDeiServizi();
+    std::vector<std::string> usate;
+    for (const auto& c : nascoste)
+        if (testi.find(std::filesystem::path(c).filename().string()) != std::string::npos) usate.push_back(conTilde(c));
+    if (!usate.empty())
+        return {gruppoNascondigli, titolo, Livello::problema, std::to_string(usate.size()) + " usate",
+                "Un servizio all'avvio usa una cartella nascosta che si finge di Apple.", usate};
+    std::vector<std::string> righe;
+    for (const auto& c : nascoste) {
+        const auto nota = note.find(std::filesystem::path(c).filename().string());
+        righe.push_back(conTilde(c) + " · " + (nota != note.end() ? nota->second : "da guardare"));
+    }
+    return {gruppoNascondigli, titolo, Livello::info, std::to_string(nascoste.size()) + ", ferme",
+            "Hanno nomi da Apple, ma nessun servizio le usa.", righe};
+}
+
+ControlloMac rigaProgrammiCondivisi() {
+    std::vector<std::string> programmi;
+    for (const auto& luogo : luoghiCondivisi)
+        for (auto& p : programmiInCartella(luoghi().diSistema(luogo.cartella).string(), luogo.profondita))
+            if (p.find("Relocated Items") == std::string::npos) programmi.push_back(std::move(p));
+    const std::string titolo = "Programmi in cartelle condivise o temporanee";
+    if (programmi.empty())
+        return {gruppoNascondigli, titolo, Livello::ok, "nessuno",
+                "In /Users/Shared e nelle cartelle temporanee non ci sono programmi.", {}};
+    const auto firme = firmeInParallelo(programmi);
+    const auto senzaFirma = std::count_if(firme.begin(), firme.end(), [](const FirmaMac& f) {
+        return f.tipo != Tipo::apple && f.tipo != Tipo::appstore && f.tipo != Tipo::devid && f.tipo != Tipo::tua;
+    });
+    std::string valore = std::to_string(programmi.size());
+    if (senzaFirma > 0) valore += ", " + std::to_string(senzaFirma) + " senza firma";
+    std::vector<std::string> dettagli;
+    for (std::size_t i = 0; i < programmi.size() && i < massimoDettagliProgrammi; ++i)
+        dettagli.push_back(conTilde(programmi[i]) + " · " + firme[i].chi);
+    return {gruppoNascondigli, titolo, senzaFirma > 0 ? Livello::attenzione : Livello::info, valore,
+            "I malware spesso si mettono in /Users/Shared o nelle cartelle temporanee, dove chiunque può scrivere.",
+            dettagli};
+}
+
+}  // namespace
+
+std::vector<std::string> tracceDiLuglio() {
+    const auto& l = luoghi();
+    const std::string supporto = (l.casa / "Library/Application Support").string();
+    return {l.diSistema("/Library/LaunchDaemons/com.apple.accountsd.helper.plist").string(),
+            l.diSistema("/Library/LaunchDaemons/com.apple.metadata.mds.worker.plist").string(),
+            supporto + "/.com.apple.accountsd", supporto + "/.com.apple.metadata.mds",
+            (l.casa / ".Library/.com.apple.accountsd").string()};
+}
+
+EsitoControllo controllaNascondigli() {
+    EsitoControllo esito;
+    esito.righe.push_back(rigaTracce(esito.trovati));
+    esito.righe.push_back(rigaCartelleNascoste());
+    esito.righe.push_back(rigaProgrammiCondivisi());
+    return esito;
+}
+
+}  // namespace velto

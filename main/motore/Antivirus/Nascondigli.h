@@ -1,0 +1,19 @@
+#pragma once
+// Where malware for the Mac hides rather than what it holds: what the July
+// infection left behind, hidden folders with Apple's names, and programs in
+// the folders everyone may write to.
+#include <string>
+#include <vector>
+
+#include "motore/Antivirus/ControlloServizi.h"
+
+namespace velto {
+
+// The July infection's five paths (two launch daemons, three hidden folders).
+std::vector<std::string> tracceDiLuglio();
+
+// The three rows of "Nascondigli", always in the same order, and one finding
+// per July file that is back.
+EsitoControllo controllaNascondigli();
+
+}  // namespace velto

@@ -1,0 +1,58 @@
+#include "motore/Antivirus/TestiControlli.h"
+
+#include <algorithm>
+
+#include "piattaforma/Luoghi.h"
+
+namespace velto {
+namespace {
+
+std::string taglia(std::string_view testo, std::string_view spazi) {
+    const auto inizio = testo.find_first_not_of(spazi);
+    if (inizio == std::string_view::npos) return {};
+    return std::string(testo.substr(inizio, testo.find_last_not_of(spazi) - inizio + 1));
+}
+
+}  // namespace
+
+std::string conTilde(std::string testo) {
+    const std::string casa = luoghi().casa.string();
+    if (casa.empty() || casa == "/") return testo;
+    for (auto i = testo.find(casa); i != std::string::npos; i = testo.find(casa, i + 1)) testo.replace(i, casa.size(), "~");
+    return testo;
+}
+
+std::vector<std::string> righeNonVuote(std::string_view testo) {
+    std::vector<std::string> righe;
+    while (!testo.empty()) {
+        const auto fine = testo.find('\n');
+        if (fine != 0) righe.emplace_back(testo.substr(0, fine));
+        if (fine == std::string_view::npos) break;
+        testo.remove_prefix(fine + 1);
+    }
+    return righe;
+}
+
+std::string senzaSpaziAiLati(std::string_view testo) { return taglia(testo, " \t"); }
+std::string senzaSpaziEACapo(std::string_view testo) { return taglia(testo, " \t\r\n"); }
+
+std::vector<std::string> ordinate(std::vector<std::string> testi) {
+    std::sort(testi.begin(), testi.end());
+    return testi;
+}
+
+int componentiDelPercorso(std::string_view percorso) {
+    int n = 0;
+    bool dentro = false;
+    for (char c : percorso) {
+        if (c == '/') dentro = false;
+        else if (!dentro) dentro = true, ++n;
+    }
+    return n;
+}
+
+std::vector<std::string> prime(const std::vector<std::string>& testi, std::size_t quante) {
+    return {testi.begin(), testi.begin() + static_cast<std::ptrdiff_t>(std::min(quante, testi.size()))};
+}
+
+}  // namespace velto

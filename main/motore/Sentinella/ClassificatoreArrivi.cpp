@@ -1,0 +1,270 @@
+#include "motore/Sentinella/ClassificatoreArrivi.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <string_view>
+
+#include "motore/Analisi/PesoPercorso.h"
+#include "motore/Analisi/StrumentiFile.h"
+#include "motore/Antivirus/ControlloServizi.h"
+#include "motore/Antivirus/EstensioniBrowser.h"
+#include "motore/Antivirus/FirmaMac.h"
+#include "motore/Antivirus/InizioFile.h"
+#include "motore/Antivirus/MotoreAntivirus.h"
+#include "motore/Antivirus/Scaricati.h"
+#include "motore/Antivirus/TestiControlli.h"
+#include "motore/Sentinella/TabelleSicurezza.h"
+#include "motore/Sentinella/VerdettiServizi.h"
+#include "motore/Sistema/Comandi.h"
+#include "piattaforma/AppDesktop.h"
+#include "piattaforma/LetturaFile.h"
+#include "piattaforma/Minuscolo.h"
+#include "piattaforma/ProvenienzaFile.h"
+
+namespace velto {
+namespace {
+
+using Tipo = EsitoArrivo::Tipo;
+using Livello = EsitoArrivo::Livello;
+using TipoFirma = FirmaMac::Tipo;
+namespace fs = std::filesystem;
+
+// The browsers, by the first name found in an extension's path; the Linux
+// folders' spellings stand beside the Mac's.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 8> browserNoti{{{"Arc", "Arc"},
+                                                                                   {"Chrome", "Chrome"},
+                                                                                   {"Brave", "Brave"},
+                                                                                   {"Edge", "Edge"},
+                                                                                   {"google-chrome", "Chrome"},
+                                                                                   {"chromium", "Chromium"},
+                                                                                   {"microsoft-edge", "Edge"},
+                                                                                   {"vivaldi", "Vivaldi"}}};
+constexpr std::array<std::string_view, 11> estensioniCopioni = {"command", "sh",   "tool", "terminal", "scpt", "applescript",
+                                                                "zsh",     "bash", "py",   "jar",      "workflow"};
+constexpr std::size_t massimoByteLanciatore = 1u << 20;
+
+struct Arrivo {
+    std::string percorso, nome, nomeSenzaEstensione, ext;
+    std::int64_t byte = 0;
+    bool misurato = false;
+    std::optional<std::string> sito;
+    bool scaricato = false;
+};
+
+bool firmataDaRegistrato(TipoFirma t) {
+    return t == TipoFirma::apple || t == TipoFirma::appstore || t == TipoFirma::devid || t == TipoFirma::tua;
+}
+
+EsitoArrivo esito(const Arrivo& a, Tipo tipo, std::string titolo, std::string spiegazione, Livello livello) {
+    EsitoArrivo e;
+    e.percorso = a.percorso;
+    e.data = orologio().adesso();
+    e.tipo = tipo;
+    e.livello = livello;
+    e.titolo = std::move(titolo);
+    e.spiegazione = std::move(spiegazione);
+    e.byte = a.byte;
+    e.sito = a.sito;
+    return e;
+}
+
+Arrivo leggiArrivo(const std::string& percorso) {
+    Arrivo a;
+    a.percorso = percorso;
+    a.nome = fs::path(percorso).filename().string();
+    const auto punto = a.nome.rfind('.');
+    a.nomeSenzaEstensione = punto == std::string::npos || punto == 0 ? a.nome : a.nome.substr(0, punto);
+    a.ext = punto == std::string::npos || punto == 0 ? "" : minuscolo(a.nome.substr(punto + 1));
+    const std::optional<std::string> misurare = a.ext == "app" ? eseguibileDellApp(percorso) : std::optional(percorso);
+    if (misurare)
+        if (const auto peso = pesaPercorso(*misurare)) a.byte = peso->liberabile, a.misurato = true;
+    a.sito = sitoDiProvenienza(percorso);
+    const auto segno = segnoDiQuarantena(percorso);
+    a.scaricato = (segno && *segno > 0) || a.sito.has_value();
+    return a;
+}
+
+// The rules' matches of a regular file within the size limit; a link, a FIFO
+// or a device is never opened by the rules engine.
+std::vector<RegolaTrovata> esamina(const std::string& percorso, const Arrivo& a, const MotoreAntivirus* motore) {
+    if (!motore || !haTipoFile(percorso, TipoFile::normale)) return {};
+    if (a.misurato && a.byte > massimoByteEsameArrivo) return {};
+    return motore->esaminaFile(percorso);
+}
+
+EsitoArrivo verdettoEstensione(const Arrivo& a) {
+    auto versioni = ordinate(elencaCartella(a.percorso));
+    const std::string cartella = versioni.empty() ? a.percorso : a.percorso + "/" + versioni.back();
+    std::string browser = "browser";
+    for (const auto& [ago, nome] : browserNoti)
+        if (a.percorso.find(ago) != std::string::npos) {
+            browser = nome;
+            break;
+        }
+    const std::string nomeEstensione = nomeEstensioneBrowser(cartella).value_or(a.nome);
+    if (const auto voce = cercaNellaListaNera(a.nome)) {
+        const std::string parole = voce->categoria == "Malware"            ? "malware"
+                                   : voce->categoria == "Adware"           ? "pubblicità invadente (adware)"
+                                   : voce->categoria == "Search Hijacking" ? "dirotta le ricerche"
+                                                                           : "software indesiderato";
+        auto e = esito(a, Tipo::estensione, "Estensione nella lista nera in " + browser + ": " + nomeEstensione,
+                       "È stata tolta dal Chrome Web Store: " + parole +
+                           " (lista Malicious Extension Sentry). Toglila dal browser: Estensioni › Rimuovi.",
+                       voce->livello);
+        e.regole = {"Lista nera delle estensioni (" + voce->categoria + ")"};
+        return e;
+    }
+    return esito(a, Tipo::estensione, "Nuova estensione in " + browser + ": " + nomeEstensione,
+                 "Un'estensione può leggere le pagine che apri. Se non l'hai messa tu, toglila dal browser.",
+                 Livello::sospetto);
+}
+
+EsitoArrivo verdettoApp(const Arrivo& a, const MotoreAntivirus* motore) {
+    if (strumentoDelProprietario(a.percorso + "/"))
+        return esito(a, Tipo::app, "Tua app: " + a.nomeSenzaEstensione, "Firmata in casa da te.", Livello::pulito);
+    if (const auto eseguibile = eseguibileDellApp(a.percorso))
+        if (auto trovate = esamina(*eseguibile, a, motore); !trovate.empty())
+            return esitoDaRegole(Tipo::app, trovate, a.percorso, a.byte, a.sito);
+    const FirmaMac firma = leggiFirma(a.percorso);
+    const bool suVolume = a.percorso.starts_with("/Volumes/");
+    const std::string& n = a.nomeSenzaEstensione;
+    switch (firma.tipo) {
+        case TipoFirma::apple:
+        case TipoFirma::appstore: return esito(a, Tipo::app, n, "Firmata da " + firma.chi + ".", Livello::pulito);
+        case TipoFirma::devid:
+            if (firma.notarizzata)
+                return esito(a, Tipo::app, n, "Firmata da " + firma.chi + " e controllata da Apple.", Livello::pulito);
+            return esito(a, Tipo::app, n + ": non controllata da Apple",
+                         "È firmata da " + firma.chi +
+                             " ma Apple non l'ha notarizzata. macOS la bloccherà al primo avvio: aprila solo se ti fidi "
+                             "di chi l'ha fatta.",
+                         Livello::info);
+        case TipoFirma::tua: return esito(a, Tipo::app, "Tua app: " + n, "Firmata da te.", Livello::pulito);
+        case TipoFirma::nonValida:
+            return esito(a, Tipo::app, n + ": firma rotta",
+                         "L'app è stata cambiata dopo la firma. Può essere una copia modificata: meglio non aprirla.",
+                         Livello::sospetto);
+        case TipoFirma::manca: return esito(a, Tipo::app, n, "Non c'è più.", Livello::info);
+        case TipoFirma::sviluppo:
+        case TipoFirma::adhoc:
+        case TipoFirma::nessuna:
+        case TipoFirma::altro: break;
+    }
+    return esito(a, Tipo::app, n + ": app senza una firma vera",
+                 suVolume ? "È dentro un'immagine disco e non ha la firma di uno sviluppatore. È il trucco dei ladri di "
+                            "password per Mac: ti chiedono di aprirla col tasto destro. Non farlo se non sai chi l'ha "
+                            "fatta."
+                          : "Non ha la firma di uno sviluppatore registrato, quindi non si sa chi l'ha fatta. Aprila "
+                            "solo se ti fidi di dove l'hai presa.",
+                 a.scaricato || suVolume ? Livello::sospetto : Livello::info);
+}
+
+// A desktop launcher that runs something from a temporary, shared or hidden
+// folder: its program, or a path it hands to it ("sh -c /tmp/x.sh").
+bool lanciatoreStrano(const std::string& percorso) {
+    const auto testo = leggiFileRegolare(percorso, massimoByteLanciatore);
+    if (!testo) return false;
+    const auto chiavi = chiaviDelGruppo(*testo, "Desktop Entry");
+    const auto exec = chiavi.find("Exec");
+    if (exec == chiavi.end()) return false;
+    std::vector<std::string> percorsi = paroleDiExec(exec->second);
+    if (const auto programma = programmaDiExec(exec->second)) percorsi.push_back(*programma);
+    return std::any_of(percorsi.begin(), percorsi.end(),
+                       [](const std::string& p) { return p.starts_with('/') && avviaDaCartellaStrana(p, false); });
+}
+
+Tipo tipoDelFile(const Arrivo& a, bool comeProgramma) {
+    if (a.ext == "dmg") return Tipo::dmg;
+    if (a.ext == "pkg" || a.ext == "mpkg" || a.ext == "deb" || a.ext == "rpm") return Tipo::pkg;
+    const bool copione = std::find(estensioniCopioni.begin(), estensioniCopioni.end(), a.ext) != estensioniCopioni.end();
+    if (copione || a.ext == "desktop" || (comeProgramma && primiByte(a.percorso).starts_with("#!"))) return Tipo::copione;
+    return comeProgramma ? Tipo::programma : Tipo::file;
+}
+
+EsitoArrivo verdettoFile(const Arrivo& a, const MotoreAntivirus* motore) {
+    const auto trovate = esamina(a.percorso, a, motore);
+    const Tipo tipo = tipoDelFile(a, fileIniziaComeProgramma(a.percorso));
+    if (!trovate.empty()) return esitoDaRegole(tipo, trovate, a.percorso, a.byte, a.sito);
+    const Livello scaricato = a.scaricato ? Livello::sospetto : Livello::info;
+    switch (tipo) {
+        case Tipo::programma: {
+            const FirmaMac firma = leggiFirma(a.percorso);
+            if (firmataDaRegistrato(firma.tipo))
+                return esito(a, tipo, a.nome, "Firmato da " + firma.chi + ".", Livello::pulito);
+            return esito(a, tipo, "Programma senza firma: " + a.nome,
+                         "Non si sa chi l'ha fatto. Non aprirlo se non sai da dove arriva.", scaricato);
+        }
+        case Tipo::copione:
+            return esito(a, tipo, "Copione scaricato: " + a.nome,
+                         "Un copione può fare qualunque cosa sul Mac appena lo apri. I truffatori chiedono di aprirlo "
+                         "o di incollarlo nel Terminale: fallo solo se sai cos'è.",
+                         a.ext == "desktop" && lanciatoreStrano(a.percorso) ? Livello::sospetto : scaricato);
+        case Tipo::dmg: {
+            const FirmaMac firma = leggiFirma(a.percorso);
+            if (firmataDaRegistrato(firma.tipo))
+                return esito(a, tipo, "Immagine disco: " + a.nome, "Firmata da " + firma.chi + ".", Livello::pulito);
+            return esito(a, tipo, "Immagine disco: " + a.nome, "Quando la apri, Velto controlla le app che ci sono dentro.",
+                         Livello::info);
+        }
+        case Tipo::pkg: {
+            const std::string firma = eseguiComando("/usr/sbin/pkgutil", {"--check-signature", a.percorso});
+            const bool firmato = firma.find("Status: signed by a developer certificate issued by Apple") != std::string::npos ||
+                                 firma.find("signed Apple Software") != std::string::npos;
+            if (firmato && firma.find("Notarization: trusted") != std::string::npos)
+                return esito(a, tipo, "Pacchetto: " + a.nome,
+                             "Firmato da uno sviluppatore registrato e controllato da Apple.", Livello::pulito);
+            if (firmato)
+                return esito(a, tipo, "Pacchetto: " + a.nome,
+                             "Firmato da uno sviluppatore registrato, ma non controllato da Apple.", Livello::info);
+            return esito(a, tipo, "Pacchetto senza firma: " + a.nome,
+                         "Un pacchetto d'installazione senza firma può installare qualunque cosa, anche come "
+                         "amministratore. Aprilo solo se sai da dove arriva.",
+                         scaricato);
+        }
+        case Tipo::file:
+        case Tipo::app:
+        case Tipo::servizio:
+        case Tipo::estensione: break;
+    }
+    return esito(a, Tipo::file, a.nome, "Nessuna regola scatta.", Livello::pulito);
+}
+
+}  // namespace
+
+EsitoArrivo esitoDaRegole(Tipo tipo, const std::vector<RegolaTrovata>& corrispondenze, const std::string& percorso,
+                          std::int64_t byte, const std::optional<std::string>& sito) {
+    EsitoArrivo e;
+    e.percorso = percorso;
+    e.data = orologio().adesso();
+    e.tipo = tipo;
+    e.livello = Livello::pericoloso;
+    e.byte = byte;
+    e.sito = sito;
+    const bool eicar = std::any_of(corrispondenze.begin(), corrispondenze.end(),
+                                   [](const RegolaTrovata& r) { return r.nome == "EICAR"; });
+    if (eicar) {
+        e.titolo = "File di prova EICAR (innocuo)";
+        e.spiegazione =
+            "È il file finto che si usa per provare gli antivirus: non fa niente, ma Velto lo tratta come un virus vero.";
+    } else {
+        const auto& primo = corrispondenze.front();
+        e.titolo = "Malware per Mac: " + (primo.descrizione.empty() ? primo.nome : primo.descrizione);
+        const bool elastic = primo.nome.starts_with("MacOS_") && primo.nome.find('_') != std::string::npos;
+        e.spiegazione = "Una regola di " + std::string(elastic ? "Elastic" : "Apple") +
+                        " lo riconosce come malware. Mettilo in quarantena e non aprirlo.";
+    }
+    for (const auto& r : corrispondenze) e.regole.push_back(r.nome + " (" + r.descrizione + ")");
+    return e;
+}
+
+EsitoArrivo classificaArrivo(const std::string& percorso, const MotoreAntivirus* motore) {
+    if (eVoceDiAvvio(percorso)) return esitoServizio(percorso, motore);
+    const Arrivo a = leggiArrivo(percorso);
+    if (percorso.find("/Extensions/") != std::string::npos && haTipoFile(percorso, TipoFile::cartella))
+        return verdettoEstensione(a);
+    if (a.ext == "app") return verdettoApp(a, motore);
+    return verdettoFile(a, motore);
+}
+
+}  // namespace velto

@@ -1,0 +1,170 @@
+#include "motore/Sentinella/ControlloArrivi.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <mutex>
+#include <string_view>
+#include <thread>
+
+#include "motore/Antivirus/ImpronteInRete.h"
+#include "motore/Antivirus/InizioFile.h"
+#include "motore/Antivirus/MotoreAntivirus.h"
+#include "motore/Sentinella/ClassificatoreArrivi.h"
+#include "motore/Sentinella/TabelleSicurezza.h"
+#include "motore/Sistema/Uscita.h"
+#include "motore/Sistema/Utilita.h"
+#include "piattaforma/Impostazioni.h"
+#include "piattaforma/Sabbiera.h"
+
+namespace velto::ControlloArrivi {
+namespace {
+
+using Tipo = EsitoArrivo::Tipo;
+using Livello = EsitoArrivo::Livello;
+namespace fs = std::filesystem;
+
+// Files of these kinds are asked about only when their site of origin is known.
+constexpr std::array<std::string_view, 5> estensioniDaRete = {"zip", "7z", "rar", "jar", "iso"};
+
+std::optional<int> chiediReputazione(const EsitoArrivo& e) {
+    std::string file = e.percorso;
+    if (e.tipo == Tipo::app)
+        if (const auto eseguibile = eseguibileDellApp(e.percorso)) file = *eseguibile;
+    const auto impronta = sha256DelFile(file);
+    return impronta ? reputazioneHash(*impronta) : std::nullopt;
+}
+
+}  // namespace
+
+bool daControllareInRete(const EsitoArrivo& e) {
+    if (!impostazioneAttiva("sentinella.rete")) return false;
+    switch (e.tipo) {
+        case Tipo::programma:
+        case Tipo::copione:
+        case Tipo::dmg:
+        case Tipo::pkg: return true;
+        case Tipo::app:
+            return gradoDelLivello(e.livello) >= gradoDelLivello(Livello::info) || e.sito || e.percorso.starts_with("/Volumes/");
+        case Tipo::file: {
+            const std::string ext = estensioneMinuscola(e.percorso);
+            return e.sito && std::find(estensioniDaRete.begin(), estensioniDaRete.end(), ext) != estensioniDaRete.end();
+        }
+        case Tipo::servizio:
+        case Tipo::estensione: break;
+    }
+    return false;
+}
+
+EsitoArrivo applicaReputazione(EsitoArrivo e, std::optional<int> r) {
+    if (!r) return e;
+    e.rete = *r;
+    e.inQuarantena.reset();
+    e.lasciato.reset();
+    if (*r >= sogliaMalwareConosciutoPercento) {
+        e.titolo = "Malware conosciuto: " + fs::path(e.percorso).filename().string();
+        e.spiegazione = "La sua impronta è nell'elenco dei malware di Team Cymru: la riconosce il " + std::to_string(*r) +
+                        "% degli antivirus. Mettilo in quarantena e non aprirlo.";
+        e.livello = Livello::pericoloso;
+    } else if (*r >= 0) {
+        e.livello = almeno(e.livello, Livello::sospetto);
+        e.spiegazione += " Team Cymru lo conosce: lo segnala il " + std::to_string(*r) + "% degli antivirus.";
+    }
+    return e;
+}
+
+std::vector<EsitoArrivo> controllaArrivi(const std::vector<std::string>& percorsi) {
+    const auto motore = MotoreAntivirus::crea(true);
+    std::vector<EsitoArrivo> esiti;
+    for (const auto& p : percorsi) {
+        std::error_code errore;
+        if (fs::exists(p, errore)) esiti.push_back(classificaArrivo(p, motore.get()));
+    }
+    std::vector<std::size_t> candidati;
+    for (std::size_t i = 0; i < esiti.size() && candidati.size() < massimoDomandeInRete; ++i)
+        if (esiti[i].livello != Livello::pericoloso && daControllareInRete(esiti[i])) candidati.push_back(i);
+    if (candidati.empty()) return esiti;
+    // One thread per look-up (at most twelve): each may wait its whole 3 s, so
+    // they must all wait at once, not a core's worth at a time.
+    std::vector<std::optional<int>> risposte(candidati.size());
+    std::mutex lucchetto;
+    {
+        std::vector<std::jthread> domande;
+        for (std::size_t k = 0; k < candidati.size(); ++k)
+            domande.emplace_back([&, k] {
+                const auto r = chiediReputazione(esiti[candidati[k]]);
+                std::lock_guard g(lucchetto);
+                risposte[k] = r;
+            });
+    }
+    for (std::size_t k = 0; k < candidati.size(); ++k)
+        esiti[candidati[k]] = applicaReputazione(std::move(esiti[candidati[k]]), risposte[k]);
+    return esiti;
+}
+
+EsitoArrivo applicaEsameArchivio(EsitoArrivo e, const EsameArchivio& a) {
+    e.inQuarantena.reset();
+    e.lasciato.reset();
+    if (!a.trovati.empty() && !a.trovati.front().regole.empty()) {
+        const auto& primo = a.trovati.front();
+        const bool eicar = std::any_of(primo.regole.begin(), primo.regole.end(),
+                                       [](const RegolaTrovata& r) { return r.nome == "EICAR"; });
+        const auto& prima = primo.regole.front();
+        e.titolo = eicar ? "File di prova EICAR dentro l'archivio (innocuo)"
+                         : "Malware dentro l'archivio: " + (prima.descrizione.empty() ? prima.nome : prima.descrizione);
+        e.spiegazione = "Velto l'ha trovato dentro «" + primo.dentro +
+                        "», senza aprire l'archivio sul disco. Metti in quarantena l'archivio intero e non aprirlo.";
+        e.regole.clear();
+        for (const auto& t : a.trovati)
+            for (const auto& r : t.regole) e.regole.push_back(r.nome + " (" + r.descrizione + ") · dentro: " + t.dentro);
+        e.livello = Livello::pericoloso;
+        return e;
+    }
+    if (a.cifrati >= 1) {
+        e.livello = almeno(e.livello, Livello::info);
+        e.spiegazione += a.cifrati == 1 ? " Dentro c'è un file cifrato con una password: Velto non lo può guardare."
+                                        : " Dentro ci sono " + std::to_string(a.cifrati) +
+                                              " file cifrati con una password: Velto non li può guardare.";
+        e.spiegazione += " Un archivio cifrato arrivato da sconosciuti è un trucco comune per far passare un malware.";
+    }
+    return e;
+}
+
+std::vector<EsitoArrivo> esaminaArchiviArrivati(std::vector<EsitoArrivo> esiti) {
+    std::vector<std::string> candidati;
+    for (const auto& e : esiti)
+        if (e.livello != Livello::pericoloso && haEstensioneArchivio(e.percorso)) candidati.push_back(e.percorso);
+    if (candidati.empty()) return esiti;
+    const auto motore = MotoreAntivirus::crea(false);
+    if (!motore) return esiti;
+    const std::vector<FileAperto> aperti = apriPrimaDellaSabbiera(candidati);
+    if (aperti.empty()) return esiti;
+    if (!entraNellaSabbiera()) {
+        for (const auto& f : aperti) chiudiDescrittore(f.descrittore);
+        return esiti;
+    }
+    // A path given twice was opened twice: each opening answers the next of its verdicts.
+    std::vector<bool> guardato(esiti.size(), false);
+    for (const auto& f : aperti) {
+        const EsameArchivio esame = esaminaArchivioDalDescrittore(f.descrittore, *motore);
+        chiudiDescrittore(f.descrittore);
+        for (std::size_t i = 0; i < esiti.size(); ++i)
+            if (!guardato[i] && esiti[i].percorso == f.percorso && esiti[i].livello != Livello::pericoloso) {
+                esiti[i] = applicaEsameArchivio(std::move(esiti[i]), esame);
+                guardato[i] = true;
+                break;
+            }
+    }
+    return esiti;
+}
+
+int principale(const std::vector<std::string>& percorsi) {
+    Impostazioni::soloLetturaNelProcesso();
+    const auto esiti = esaminaArchiviArrivati(controllaArrivi(percorsi));
+    scriviTutto(STDOUT_FILENO, esitiInJson(esiti));
+    return 0;
+}
+
+}  // namespace velto::ControlloArrivi

@@ -1,0 +1,51 @@
+#pragma once
+// The verdict on one file, folder or app that arrived: what it is, how
+// worrying, why, and what the user did with it. The arrival check child
+// writes a JSON array of them; the watchdog keeps them in its history.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "piattaforma/Orologio.h"
+
+namespace velto {
+
+struct EsitoArrivo {
+    enum class Tipo { file, app, programma, copione, dmg, pkg, servizio, estensione };
+    enum class Livello { pulito, info, sospetto, pericoloso };
+
+    std::string percorso;   // as given to the child
+    Orologio::Istante data{};
+    Tipo tipo = Tipo::file;
+    Livello livello = Livello::pulito;
+    std::string titolo;
+    std::string spiegazione;
+    std::vector<std::string> regole;
+    std::int64_t byte = 0;
+    std::optional<std::string> sito;
+    std::optional<int> rete;                  // registry percentage, -1 unknown to it
+    std::optional<std::string> inQuarantena;  // the quarantine card's id
+    std::optional<bool> lasciato;
+
+    // percorso + "|" + whole seconds since 1970, truncated toward zero.
+    std::string id() const;
+    bool operator==(const EsitoArrivo&) const = default;
+};
+
+// The order of the levels: pulito 0, info 1, sospetto 2, pericoloso 3.
+int gradoDelLivello(EsitoArrivo::Livello livello);
+// The level raised to at least `minimo`.
+EsitoArrivo::Livello almeno(EsitoArrivo::Livello livello, EsitoArrivo::Livello minimo);
+
+std::string testoDelTipo(EsitoArrivo::Tipo tipo);
+std::string testoDelLivello(EsitoArrivo::Livello livello);
+
+// Compact JSON: absent optional fields left out, dates as ISO-8601 UTC.
+std::string esitiInJson(const std::vector<EsitoArrivo>& esiti);
+// Nothing when any element lacks a required key, has a wrong type or an
+// unknown kind or level: the whole document is then unreadable.
+std::optional<std::vector<EsitoArrivo>> esitiDaJson(std::string_view testo);
+
+}  // namespace velto

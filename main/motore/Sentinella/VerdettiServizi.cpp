@@ -1,0 +1,119 @@
+#include "motore/Sentinella/VerdettiServizi.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
+#include "motore/Analisi/PesoPercorso.h"
+#include "motore/Antivirus/ControlliMac.h"
+#include "motore/Antivirus/ControlloServizi.h"
+#include "motore/Antivirus/FirmaMac.h"
+#include "motore/Antivirus/MotoreAntivirus.h"
+#include "motore/Sistema/AppInstallate.h"
+#include "motore/Sistema/MacDelProprietario.h"
+#include "piattaforma/LetturaFile.h"
+#include "piattaforma/ServiziAllAvvio.h"
+
+namespace velto {
+namespace {
+
+using Livello = EsitoArrivo::Livello;
+using Tipo = FirmaMac::Tipo;
+// An entry is a small text; a larger file reads as an entry that names nothing.
+constexpr std::size_t massimoByteVoce = 1u << 20;
+
+bool demone(const std::string& p) {
+    return p.find("/LaunchDaemons/") != std::string::npos || p.find("/systemd/system/") != std::string::npos;
+}
+
+VoceAvvio leggiVoce(const std::string& percorso) {
+    const CerchiaAvvio cerchia = demone(percorso) ? CerchiaAvvio::sistema : CerchiaAvvio::utente;
+    const std::string nome = std::filesystem::path(percorso).stem().string();
+    VoceAvvio vuota{nome, "", {}, false, percorso, cerchia};
+    if (percorso.ends_with(".plist")) return voceDaPlist(percorso, cerchia);
+    const auto testo = leggiFileRegolare(percorso, massimoByteVoce, Collegamenti::segui);
+    if (!testo) return vuota;
+    if (percorso.ends_with(".desktop")) return voceDaDesktop(*testo, percorso, cerchia).value_or(vuota);
+    return voceDaUnita(*testo, percorso, cerchia, false);
+}
+
+bool tuo(const std::string& etichetta, bool eDemone) {
+    if (eDemone || !macDelProprietario()) return false;
+    const auto& prefissi = AppDelProduttore::prefissi();
+    return std::any_of(prefissi.begin(), prefissi.end(), [&](const std::string& p) { return etichetta.starts_with(p); });
+}
+
+// The rules' matches of a program or script that is a regular file (a FIFO would never end the read).
+std::vector<RegolaTrovata> esamina(const std::string& percorso, const MotoreAntivirus& motore) {
+    std::error_code e;
+    if (percorso.empty() || !std::filesystem::is_regular_file(percorso, e)) return {};
+    return motore.esaminaFile(percorso);
+}
+
+}  // namespace
+
+bool eVoceDiAvvio(const std::string& p) {
+    if (p.ends_with(".plist")) return p.find("/LaunchAgents/") != std::string::npos || p.find("/LaunchDaemons/") != std::string::npos;
+    if (p.ends_with(".desktop")) return p.find("/autostart/") != std::string::npos;
+    if (p.ends_with(".service"))
+        return p.find("/systemd/user/") != std::string::npos || p.find("/systemd/system/") != std::string::npos;
+    return false;
+}
+
+EsitoArrivo esitoServizio(const std::string& percorso, const MotoreAntivirus* motore) {
+    const VoceAvvio voce = leggiVoce(percorso);
+    const bool eDemone = demone(percorso);
+    const auto copione = ControlliMac::copioneDi(voce.programma, voce.argomenti);
+    const bool delProprietario = tuo(voce.label, eDemone);
+    EsitoArrivo e;
+    e.percorso = percorso;
+    e.data = orologio().adesso();
+    e.tipo = EsitoArrivo::Tipo::servizio;
+    if (const auto peso = pesaPercorso(percorso)) e.byte = peso->liberabile;
+    const auto verdetto = [&](std::string titolo, std::string spiegazione, Livello livello, bool sospetto = false) {
+        e.titolo = std::move(titolo);
+        e.spiegazione = std::move(spiegazione);
+        e.livello = livello;
+        if (sospetto) e.regole = {"Servizio sospetto"};
+        return e;
+    };
+    if (motore)
+        for (const auto& quale : {std::optional(voce.programma), copione}) {
+            if (!quale || quale->empty()) continue;
+            const std::string sulDisco = programmaSulDisco(*quale);
+            const auto trovate = esamina(sulDisco, *motore);
+            if (trovate.empty()) continue;
+            for (const auto& r : trovate) e.regole.push_back(r.nome + " (" + r.descrizione + ")");
+            const std::string motivo = trovate.front().descrizione.empty() ? trovate.front().nome : trovate.front().descrizione;
+            return verdetto("Servizio all'avvio con un malware: " + voce.label,
+                            "Il programma che fa partire (" + *quale + ") è riconosciuto come malware (" + motivo +
+                                "). Mettilo in quarantena.",
+                            Livello::pericoloso);
+        }
+    if (siChiamaComeApple(voce.label, percorso))
+        return verdetto("Servizio finto di Apple: " + voce.label,
+                        "Si chiama come un servizio di Apple ma sta fuori dalle cartelle di sistema: è il trucco del "
+                        "malware di luglio.",
+                        Livello::pericoloso, true);
+    if (eDemone && copione)
+        return verdetto("Nuovo servizio con un copione da amministratore: " + voce.label,
+                        "Fa girare un copione come amministratore a ogni accensione: lo schema tipico dei malware per Mac.",
+                        Livello::sospetto, true);
+    if (avviaDaCartellaStrana(voce.programma, delProprietario))
+        return verdetto("Nuovo servizio da una cartella nascosta: " + voce.label,
+                        "Fa partire un programma da una cartella nascosta, condivisa o temporanea.", Livello::sospetto,
+                        true);
+    if (delProprietario) return verdetto("Tuo servizio: " + voce.label, "Fa parte dei tuoi strumenti.", Livello::pulito);
+    const FirmaMac firma = leggiFirma(programmaSulDisco(voce.programma));
+    if (firma.tipo == Tipo::apple || firma.tipo == Tipo::appstore || firma.tipo == Tipo::devid || firma.tipo == Tipo::tua)
+        return verdetto("Nuovo servizio all'avvio: " + voce.label,
+                        "Parte da solo all'accensione. Il programma è firmato da " + firma.chi + ".", Livello::info);
+    if (firma.tipo == Tipo::manca)
+        return verdetto("Nuovo servizio all'avvio: " + voce.label, "Punta a un programma che non c'è.", Livello::info);
+    return verdetto("Nuovo servizio senza firma: " + voce.label,
+                    "Parte da solo all'accensione e il suo programma non ha la firma di uno sviluppatore: non si sa "
+                    "chi l'ha messo. Se non è tuo, spegnilo.",
+                    Livello::sospetto);
+}
+
+}  // namespace velto

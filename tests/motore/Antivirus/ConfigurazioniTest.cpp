@@ -1,0 +1,95 @@
+// The configuration check: the hosts file's verdicts (the stock files of both
+// systems are clean), and the rows read from tools and the SSH key file.
+#include <gtest/gtest.h>
+
+#include "motore/Antivirus/Configurazioni.h"
+#include "motore/Formato/Lingua.h"
+#include "supporto/Fixture.h"
+
+namespace velto::prova {
+namespace {
+
+using Livello = ControlloMac::Livello;
+
+const std::string hostsMac =
+    "##\n# Host Database\n##\n127.0.0.1\tlocalhost\n255.255.255.255\tbroadcasthost\n::1             localhost\n";
+const std::string hostsDebian =
+    "127.0.0.1\tlocalhost\n127.0.1.1\tmacchina.lan\tmacchina\n\n"
+    "# The following lines are desirable for IPv6 capable hosts\n"
+    "::1     localhost ip6-localhost ip6-loopback\nff02::1 ip6-allnodes\nff02::2 ip6-allrouters\n";
+
+TEST(Configurazioni, FileHosts) {
+    const std::set<std::string> nomi{"macchina"};
+    std::string blocchi;
+    for (int i = 0; i < 1500; ++i) blocchi += "0.0.0.0 sito" + std::to_string(i) + ".example\n";
+    std::string deviati;
+    for (int i = 0; i < 25; ++i) deviati += "10.0.0." + std::to_string(i) + "\ta" + std::to_string(i) + " b c\n";
+    struct Caso {
+        std::string testo;
+        Livello livello;
+        std::string valore;
+    };
+    impostaLingua(Lingua{"it_IT", "Europe/Rome"});
+    const std::vector<Caso> casi{
+        {hostsMac, Livello::ok, "pulito"},
+        {hostsDebian, Livello::ok, "pulito"},
+        {"", Livello::ok, "pulito"},
+        {hostsMac + "0.0.0.0 adobe.com # blocco\n", Livello::info, "1 siti bloccati"},
+        {hostsDebian + blocchi, Livello::info, "1.500 siti bloccati"},
+        {hostsMac + "#1.2.3.4 commentato.com\n", Livello::ok, "pulito"},
+        {hostsMac + blocchi + "6.6.6.6 banca.it www.banca.it altro.it\n", Livello::problema, "1 siti deviati"},
+        {"127.0.1.1 altro-nome\n", Livello::problema, "1 siti deviati"},
+        {deviati, Livello::problema, "25 siti deviati"},
+    };
+    for (const auto& c : casi) {
+        const auto riga = rigaFileHosts(c.testo, nomi);
+        EXPECT_EQ(riga.livello, c.livello) << c.valore;
+        EXPECT_EQ(riga.valore, c.valore);
+    }
+    impostaLingua(std::nullopt);
+    EXPECT_EQ(rigaFileHosts(hostsMac + "6.6.6.6 banca.it\twww.banca.it altro.it\n", nomi).dettagli,
+              std::vector<std::string>{"banca.it www.banca.it → 6.6.6.6"});
+    EXPECT_EQ(rigaFileHosts(deviati, nomi).dettagli.size(), 20u);
+}
+
+TEST(Configurazioni, StrumentiEChiavi) {
+    LuoghiDiProva luoghi;
+    const auto r = luoghi.radice();
+    scriviFile(r / "etc/hosts", hostsMac);
+    scriviStrumentoFinto(r / "usr/sbin/system_profiler", "printf '\\n  Profilo: Rete\\n\\n  Firma: x\\n'");
+    scriviStrumentoFinto(r / "usr/bin/security",
+                         "if [ \"$2\" = -d ]; then printf 'Cert 0: Admin CA\\nCert 1 senza due punti\\n'; "
+                         "else printf 'Number of trusted certs = 1\\nCert 0: Proxy Dev CA\\n'; fi");
+    scriviStrumentoFinto(r / "usr/sbin/scutil", "printf '  HTTPEnable : 0\\n  HTTPSEnable : 1\\n  HTTPSProxy : 10.0.0.1\\n'");
+    scriviStrumentoFinto(r / "usr/bin/systemextensionsctl",
+                         "printf '2 extension(s)\\n--- com.apple.system_extension.network\\n  a  [activated]\\n\\n  b\\n'");
+    scriviFile(luoghi.luoghi().diSistema("/Library/Extensions/Driver.kext/Info.plist"), "");
+    scriviStrumentoFinto(r / "usr/bin/crontab", "printf 'no crontab for prova\\n'");
+    scriviFile(luoghi.casa() / ".ssh/authorized_keys",
+               "# chiavi\nssh-ed25519 AAAA anna@portatile\n\nssh-rsa BBBB bruno@ufficio\n");
+    const auto righe = controllaConfigurazioni();
+    ASSERT_EQ(righe.size(), 7u);
+    EXPECT_EQ(righe[0].valore, "pulito");
+    EXPECT_EQ(righe[1].valore, "presenti");
+    EXPECT_EQ(righe[1].dettagli, (std::vector<std::string>{"Profilo: Rete", "  Firma: x"}));
+    EXPECT_EQ(righe[2].valore, "2");
+    EXPECT_EQ(righe[2].dettagli, (std::vector<std::string>{"Proxy Dev CA", "Admin CA"}));
+    EXPECT_EQ(righe[3].valore, "acceso");
+    EXPECT_EQ(righe[3].dettagli, std::vector<std::string>{"HTTPSProxy : 10.0.0.1"});
+    EXPECT_EQ(righe[4].valore, "3");
+    EXPECT_EQ(righe[4].dettagli, (std::vector<std::string>{"a  [activated]", "b", "Driver.kext"}));
+    EXPECT_EQ(righe[5].valore, "nessuno");
+    EXPECT_EQ(righe[6].valore, "2");
+    EXPECT_EQ(righe[6].dettagli, (std::vector<std::string>{"anna@portatile", "bruno@ufficio"}));
+}
+
+TEST(Configurazioni, StrumentiAssenti) {
+    LuoghiDiProva luoghi;
+    const auto righe = controllaConfigurazioni();   // no hosts file either
+    ASSERT_EQ(righe.size(), 6u);
+    EXPECT_EQ(righe[0].titolo, "Profili di configurazione");
+    for (const auto& r : righe) EXPECT_EQ(r.livello, Livello::ok) << r.titolo;
+}
+
+}  // namespace
+}  // namespace velto::prova

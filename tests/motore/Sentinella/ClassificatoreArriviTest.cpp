@@ -1,0 +1,142 @@
+// One arrived item, one verdict: the kind by name and first bytes, the
+// download's origin, signatures, rules and the list of malicious extensions.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include "motore/Antivirus/CartellaRegole.h"
+#include "motore/Antivirus/MotoreAntivirus.h"
+#include "motore/Antivirus/RegoleDiProva.h"
+#include "motore/Sentinella/ClassificatoreArrivi.h"
+#include "supporto/Fixture.h"
+
+namespace velto::prova {
+namespace {
+
+namespace fs = std::filesystem;
+using Tipo = EsitoArrivo::Tipo;
+using Livello = EsitoArrivo::Livello;
+
+bool scaricatoDa(const fs::path& p, const std::string& url) {
+    return ::setxattr(p.c_str(), "user.xdg.origin.url", url.data(), url.size(), 0) == 0;
+}
+
+TEST(ClassificatoreArrivi, TipiDiFile) {
+    LuoghiDiProva luoghi;
+    const fs::path s = luoghi.casa() / "Downloads";
+    const std::string elf = std::string("\x7f" "ELF\x02\x01\x01", 7) + std::string(64, '\0');
+    scriviFile(s / "Setup.PKG", "xar!");
+    scriviFile(s / "pacchetto.deb", "!<arch>\n");
+    scriviFile(s / "archivio.tar.gz", "\x1f\x8b");
+    scriviFile(s / "avvia.command", "niente");
+    scriviFile(s / "programma", elf);
+    scriviFile(s / "App.AppImage", elf);
+    scriviFile(s / "copione", "#!/bin/sh\necho ciao\n");
+    scriviFile(s / "disco.dmg", "koly");
+    scriviFile(s / "lettera.txt", "cara Anna");
+    ::mkfifo((s / "tubo.sh").c_str(), 0600);   // judged by its name: never opened
+    struct Caso {
+        const char* nome;
+        Tipo tipo;
+        std::string titolo;
+        Livello livello;
+    };
+    const std::vector<Caso> casi{
+        {"Setup.PKG", Tipo::pkg, "Pacchetto senza firma: Setup.PKG", Livello::info},
+        {"pacchetto.deb", Tipo::pkg, "Pacchetto senza firma: pacchetto.deb", Livello::info},
+        {"archivio.tar.gz", Tipo::file, "archivio.tar.gz", Livello::pulito},
+        {"avvia.command", Tipo::copione, "Copione scaricato: avvia.command", Livello::info},
+        {"programma", Tipo::programma, "Programma senza firma: programma", Livello::info},
+        {"App.AppImage", Tipo::programma, "Programma senza firma: App.AppImage", Livello::info},
+        {"copione", Tipo::copione, "Copione scaricato: copione", Livello::info},
+        {"disco.dmg", Tipo::dmg, "Immagine disco: disco.dmg", Livello::info},
+        {"lettera.txt", Tipo::file, "lettera.txt", Livello::pulito},
+        {"tubo.sh", Tipo::copione, "Copione scaricato: tubo.sh", Livello::info},
+    };
+    for (const auto& c : casi) {
+        const auto e = classificaArrivo((s / c.nome).string(), nullptr);
+        EXPECT_EQ(e.tipo, c.tipo) << c.nome;
+        EXPECT_EQ(e.titolo, c.titolo);
+        EXPECT_EQ(e.livello, c.livello) << c.nome;
+        EXPECT_EQ(e.percorso, (s / c.nome).string());
+    }
+    EXPECT_EQ(classificaArrivo((s / "archivio.tar.gz").string(), nullptr).spiegazione, "Nessuna regola scatta.");
+
+    // Downloaded (the browser wrote where from): scripts and unsigned programs become suspicious.
+    if (!scaricatoDa(s / "copione", "https://cattivo.example/copione")) GTEST_SKIP() << "niente attributi utente qui";
+    const auto e = classificaArrivo((s / "copione").string(), nullptr);
+    EXPECT_EQ(e.livello, Livello::sospetto);
+    EXPECT_EQ(e.sito, "cattivo.example");
+}
+
+// A desktop launcher whose program lies in a temporary folder is flagged even
+// when nothing says it was downloaded.
+TEST(ClassificatoreArrivi, LanciatoreVersoTmp) {
+    LuoghiDiProva luoghi;
+    const fs::path l = luoghi.casa() / "Downloads/apri.desktop";
+    scriviFile(l, "[Desktop Entry]\nType=Application\nExec=sh -c \"/tmp/prendi.sh\"\n");
+    scriviFile(luoghi.casa() / "Downloads/buono.desktop", "[Desktop Entry]\nType=Application\nExec=/usr/bin/gedit %U\n");
+    scriviFile(luoghi.casa() / "Downloads/diretto.desktop", "[Desktop Entry]\nExec=\"/tmp/x y/prendi\"\n");
+    EXPECT_EQ(classificaArrivo((luoghi.casa() / "Downloads/buono.desktop").string(), nullptr).livello, Livello::info);
+    EXPECT_EQ(classificaArrivo((luoghi.casa() / "Downloads/diretto.desktop").string(), nullptr).livello, Livello::sospetto);
+    const auto e = classificaArrivo(l.string(), nullptr);
+    EXPECT_EQ(e.tipo, Tipo::copione);
+    EXPECT_EQ(e.titolo, "Copione scaricato: apri.desktop");
+    EXPECT_EQ(e.livello, Livello::sospetto);
+}
+
+TEST(ClassificatoreArrivi, AppEdEstensioni) {
+    LuoghiDiProva luoghi;
+    const fs::path casa = luoghi.casa();
+    scriviFile(casa / "Downloads/Nuova.app/Contents/Info.plist", "<plist><dict></dict></plist>");
+    const auto app = classificaArrivo((casa / "Downloads/Nuova.app").string(), nullptr);
+    EXPECT_EQ(app.tipo, Tipo::app);
+    EXPECT_EQ(app.titolo, "Nuova: app senza una firma vera");
+    EXPECT_EQ(app.livello, Livello::info);
+
+    const std::string id(32, 'a');
+    scriviFile(RegoleAggiornate::fileEstensioni(), id + "\tMalware\tLadro\n");
+    const fs::path ext = casa / ".config/BraveSoftware/Brave-Browser/Default/Extensions";
+    scriviFile(ext / id / "9.0/manifest.json", R"({"name": "Cerca Facile"})");
+    scriviFile(ext / id / "10.0/manifest.json", R"({"name": "Altro"})");
+    const auto nera = classificaArrivo((ext / id).string(), nullptr);
+    EXPECT_EQ(nera.tipo, Tipo::estensione);
+    EXPECT_EQ(nera.titolo, "Estensione nella lista nera in Brave: Cerca Facile");
+    EXPECT_EQ(nera.livello, Livello::pericoloso);
+    EXPECT_EQ(nera.regole, std::vector<std::string>{"Lista nera delle estensioni (Malware)"});
+    scriviFile(ext / "altra/1.0/manifest.json", R"({"name": "Traduttore"})");
+    const auto nuova = classificaArrivo((ext / "altra").string(), nullptr);
+    EXPECT_EQ(nuova.titolo, "Nuova estensione in Brave: Traduttore");
+    EXPECT_EQ(nuova.livello, Livello::sospetto);
+}
+
+TEST(ClassificatoreArrivi, EsitoDaRegole) {
+    const auto eicar = esitoDaRegole(Tipo::file, {{"Primo", "uno"}, {"EICAR", "prova"}}, "/x", 3, std::nullopt);
+    EXPECT_EQ(eicar.titolo, "File di prova EICAR (innocuo)");
+    EXPECT_EQ(eicar.regole, (std::vector<std::string>{"Primo (uno)", "EICAR (prova)"}));
+    EXPECT_EQ(eicar.livello, Livello::pericoloso);
+    const auto elastic = esitoDaRegole(Tipo::programma, {{"MacOS_Trojan_X", ""}}, "/x", 3, std::nullopt);
+    EXPECT_EQ(elastic.titolo, "Malware per Mac: MacOS_Trojan_X");
+    EXPECT_EQ(elastic.spiegazione, "Una regola di Elastic lo riconosce come malware. Mettilo in quarantena e non aprirlo.");
+    const auto apple = esitoDaRegole(Tipo::programma, {{"XProtect_X", "Ladro"}}, "/x", 3, std::nullopt);
+    EXPECT_EQ(apple.titolo, "Malware per Mac: Ladro");
+    EXPECT_EQ(apple.spiegazione, "Una regola di Apple lo riconosce come malware. Mettilo in quarantena e non aprirlo.");
+}
+
+TEST(ClassificatoreArrivi, RegoleSuiFile) {
+    RisorseDiProva risorse;
+    scriviPacchetto(risorse.risorse() / "XProtect.bundle", R"(rule EICAR { strings: $a = "EICAR-STANDARD" condition: $a })",
+                    "", "1");
+    const auto motore = MotoreAntivirus::crea();
+    ASSERT_TRUE(motore);
+    scriviFile(risorse.casa() / "Downloads/eicar.com", eicar());
+    fs::create_symlink(risorse.casa() / "Downloads/eicar.com", risorse.casa() / "Downloads/collegato");
+    const auto e = classificaArrivo((risorse.casa() / "Downloads/eicar.com").string(), motore.get());
+    EXPECT_EQ(e.titolo, "File di prova EICAR (innocuo)");
+    // A link is judged as itself; the rules never open what it points to.
+    EXPECT_EQ(classificaArrivo((risorse.casa() / "Downloads/collegato").string(), motore.get()).livello, Livello::pulito);
+}
+
+}  // namespace
+}  // namespace velto::prova

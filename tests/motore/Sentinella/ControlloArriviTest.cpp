@@ -1,0 +1,159 @@
+// The arrival check run: the registry's answers applied, which verdicts are
+// asked about, archives looked into, and the child's JSON from the command line.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include "motore/Antivirus/Archivi.h"
+#include "motore/Antivirus/ArchiviDiProva.h"
+#include "motore/Antivirus/Impronte.h"
+#include "motore/Antivirus/ImpronteInRete.h"
+#include "motore/Antivirus/RegoleDiProva.h"
+#include "motore/Sentinella/ControlloArrivi.h"
+#include "piattaforma/Impostazioni.h"
+#include "supporto/DnsDiProva.h"
+#include "supporto/Fixture.h"
+
+namespace velto::prova {
+namespace {
+
+namespace fs = std::filesystem;
+using Tipo = EsitoArrivo::Tipo;
+using Livello = EsitoArrivo::Livello;
+using namespace ControlloArrivi;
+
+EsitoArrivo verdetto(Tipo tipo, Livello livello, const std::string& percorso = "/home/a/Downloads/x") {
+    EsitoArrivo e;
+    e.percorso = percorso;
+    e.tipo = tipo;
+    e.livello = livello;
+    e.titolo = "x";
+    e.spiegazione = "Prima.";
+    return e;
+}
+
+std::string nomeDns(const std::string& contenuto) {
+    const std::string h = sha256Esadecimale(contenuto);
+    return h.substr(0, 32) + "." + h.substr(32) + "." + zonaRegistroImpronte;
+}
+
+TEST(ControlloArrivi, RisposteDelRegistro) {
+    const auto base = verdetto(Tipo::programma, Livello::info, "/d/prog");
+    EXPECT_EQ(applicaReputazione(base, std::nullopt), base);
+    const auto noto = applicaReputazione(base, 57);
+    EXPECT_EQ(noto.titolo, "Malware conosciuto: prog");
+    EXPECT_EQ(noto.spiegazione, "La sua impronta è nell'elenco dei malware di Team Cymru: la riconosce il 57% degli "
+                                "antivirus. Mettilo in quarantena e non aprirlo.");
+    EXPECT_EQ(noto.livello, Livello::pericoloso);
+    EXPECT_EQ(noto.rete, 57);
+    const auto zero = applicaReputazione(base, 0);
+    EXPECT_EQ(zero.livello, Livello::sospetto);
+    EXPECT_EQ(zero.spiegazione, "Prima. Team Cymru lo conosce: lo segnala il 0% degli antivirus.");
+    const auto ignoto = applicaReputazione(base, -1);
+    EXPECT_EQ(ignoto.livello, Livello::info);
+    EXPECT_EQ(ignoto.spiegazione, "Prima.");
+    EXPECT_EQ(ignoto.rete, -1);
+}
+
+TEST(ControlloArrivi, ChiSiChiedeInRete) {
+    LuoghiDiProva luoghi;
+    auto zipDaSito = verdetto(Tipo::file, Livello::pulito, "/d/a.ZIP");
+    zipDaSito.sito = "esempio.org";
+    const std::vector<std::pair<EsitoArrivo, bool>> casi{
+        {verdetto(Tipo::programma, Livello::pulito), true},  {verdetto(Tipo::copione, Livello::info), true},
+        {verdetto(Tipo::pkg, Livello::pulito), true},        {verdetto(Tipo::app, Livello::pulito), false},
+        {verdetto(Tipo::app, Livello::info), true},          {verdetto(Tipo::app, Livello::pulito, "/Volumes/D/A.app"), true},
+        {zipDaSito, true},                                   {verdetto(Tipo::file, Livello::pulito, "/d/a.zip"), false},
+        {verdetto(Tipo::servizio, Livello::sospetto), false}, {verdetto(Tipo::estensione, Livello::sospetto), false},
+    };
+    for (const auto& [e, atteso] : casi) EXPECT_EQ(daControllareInRete(e), atteso) << e.percorso << testoDelTipo(e.tipo);
+    Impostazioni::condivise().scrivi("sentinella.rete", {false});
+    EXPECT_FALSE(daControllareInRete(verdetto(Tipo::programma, Livello::pulito)));
+}
+
+TEST(ControlloArrivi, ArchiviGuardati) {
+    const auto base = verdetto(Tipo::file, Livello::pulito, "/d/a.zip");
+    EsameArchivio cifrato;
+    cifrato.cifrati = 1;
+    const auto uno = applicaEsameArchivio(base, cifrato);
+    EXPECT_EQ(uno.livello, Livello::info);
+    EXPECT_EQ(uno.spiegazione, "Prima. Dentro c'è un file cifrato con una password: Velto non lo può guardare. Un archivio "
+                               "cifrato arrivato da sconosciuti è un trucco comune per far passare un malware.");
+    cifrato.cifrati = 3;
+    EXPECT_NE(applicaEsameArchivio(base, cifrato).spiegazione.find(" Dentro ci sono 3 file cifrati"), std::string::npos);
+    EsameArchivio trovato;
+    trovato.trovati = {{"dir/eicar.com", {{"Altra", ""}, {"EICAR", "prova"}}}, {"b.bin", {{"Ladro", "ruba"}}}};
+    const auto e = applicaEsameArchivio(base, trovato);
+    EXPECT_EQ(e.titolo, "File di prova EICAR dentro l'archivio (innocuo)");
+    EXPECT_EQ(e.spiegazione, "Velto l'ha trovato dentro «dir/eicar.com», senza aprire l'archivio sul disco. Metti in "
+                             "quarantena l'archivio intero e non aprirlo.");
+    EXPECT_EQ(e.regole, (std::vector<std::string>{"Altra () · dentro: dir/eicar.com", "EICAR (prova) · dentro: dir/eicar.com",
+                                                  "Ladro (ruba) · dentro: b.bin"}));
+    EXPECT_EQ(e.livello, Livello::pericoloso);
+    EXPECT_EQ(applicaEsameArchivio(base, EsameArchivio{}), base);
+}
+
+// Up to twelve verdicts are asked about, in argument order; a known one is malware.
+TEST(ControlloArrivi, DomandeAlRegistro) {
+    LuoghiDiProva luoghi;
+    const fs::path s = luoghi.casa() / "Downloads";
+    std::vector<std::string> percorsi{"/non/esiste"};
+    for (int i = 0; i < 13; ++i) {
+        scriviFile(s / ("p" + std::to_string(i) + ".sh"), "#!/bin/sh\necho " + std::to_string(i) + "\n");
+        percorsi.push_back((s / ("p" + std::to_string(i) + ".sh")).string());
+    }
+    {
+        DnsDiProva dns({{nomeDns("#!/bin/sh\necho 0\n"), "1700000000 57"}}, zonaRegistroImpronte);
+        ASSERT_TRUE(dns.pronto());
+        const auto esiti = controllaArrivi(percorsi);
+        ASSERT_EQ(esiti.size(), 13u);
+        EXPECT_EQ(esiti[0].titolo, "Malware conosciuto: p0.sh");
+        EXPECT_EQ(esiti[0].rete, 57);
+        EXPECT_EQ(esiti[11].rete, -1);
+        EXPECT_EQ(esiti[12].rete, std::nullopt);
+    }
+    Impostazioni::condivise().scrivi("sentinella.rete", {false});
+    DnsMuto muto;
+    const auto esiti = controllaArrivi(percorsi);
+    EXPECT_EQ(muto.domande(), 0);
+    EXPECT_EQ(esiti[0].rete, std::nullopt);
+}
+
+// The child from the command line: one JSON array on standard output, exit 0.
+TEST(ControlloArrivi, FiglioDaRigaDiComando) {
+    LuoghiDiProva luoghi;
+    const fs::path s = luoghi.casa() / "Downloads";
+    scriviFile(s / "eicar.zip", zipDiProva({{"dentro/eicar.com", eicar()}}));
+    scriviFile(s / "cifrato.zip", zipDiProva({{"segreto.txt", "niente"}}, "parola"));
+    ::mkfifo((s / "tubo.zip").c_str(), 0600);   // never opened: it would hold the child forever
+    const auto vuoto = eseguiVeltoDiProva({"--controlla-arrivi", "/nope"}, luoghi.casa(), luoghi.radice());
+    EXPECT_EQ(vuoto.stato, 0);
+    EXPECT_EQ(vuoto.uscita, "[]");
+    const auto r = eseguiVeltoDiProva({"--controlla-arrivi", (s / "eicar.zip").string(), (s / "cifrato.zip").string(),
+                                       (s / "tubo.zip").string(), (s / "eicar.zip").string()},
+                                      luoghi.casa(), luoghi.radice());
+    EXPECT_EQ(r.stato, 0);
+    const auto esiti = esitiDaJson(r.uscita);
+    ASSERT_TRUE(esiti) << r.uscita << r.errore;
+    ASSERT_EQ(esiti->size(), 4u);
+    EXPECT_EQ((*esiti)[0].titolo, "File di prova EICAR dentro l'archivio (innocuo)");
+    EXPECT_NE((*esiti)[1].spiegazione.find("Dentro c'è un file cifrato con una password"), std::string::npos);
+    EXPECT_EQ((*esiti)[2].livello, Livello::pulito);
+    EXPECT_EQ((*esiti)[3].titolo, "File di prova EICAR dentro l'archivio (innocuo)");
+
+    // A program the registry knows, asked through the test's name server.
+    const std::string copione = "#!/bin/sh\necho noto\n";
+    scriviFile(s / "noto.sh", copione);
+    DnsDiProva dns({{nomeDns(copione), "1700000000 57"}}, zonaRegistroImpronte);
+    ASSERT_TRUE(dns.pronto());
+    const auto noto = eseguiVeltoDiProva({"--controlla-arrivi", (s / "noto.sh").string()}, luoghi.casa(), luoghi.radice(),
+                                         {"VELTO_PROVA_DNS=" + dns.indirizzo()});
+    const auto letto = esitiDaJson(noto.uscita);
+    ASSERT_TRUE(letto && letto->size() == 1) << noto.uscita << noto.errore;
+    EXPECT_EQ(letto->front().titolo, "Malware conosciuto: noto.sh");
+    EXPECT_EQ(letto->front().rete, 57);
+}
+
+}  // namespace
+}  // namespace velto::prova
