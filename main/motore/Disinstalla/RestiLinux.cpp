@@ -76,7 +76,8 @@ bool avviaLApp(const StatoRicerca& s, const std::string& exec) {
     const auto programma = programmaDiExec(exec);
     if (!programma) return false;
     const AppDaTogliere& app = s.app;
-    if (*programma == app.percorso || programma->starts_with(app.percorso + "/")) return true;
+    for (const std::string& percorso : {app.percorso, percorsoSulSistema(app.percorso)})
+        if (*programma == percorso || programma->starts_with(percorso + "/")) return true;
     if (app.desktop && app.desktop->eseguibile) {
         const std::string& eseguibile = *app.desktop->eseguibile;
         const std::string nome = eseguibile.substr(eseguibile.rfind('/') + 1);
