@@ -31,6 +31,15 @@ std::string senzaArchitettura(std::string nome) {
 
 std::string nomeFile(const std::string& percorso) { return percorso.substr(percorso.rfind('/') + 1); }
 
+// Programs that run other programs: their names say nothing of the app, and
+// their folders (~/.cache/python3…) belong to everything they run.
+bool interprete(const std::string& nome) {
+    static const std::set<std::string> interpreti{"sh",   "bash", "dash",     "env",  "python", "python2", "python3",
+                                                  "perl", "ruby", "java",     "node", "gjs",    "mono",    "wine",
+                                                  "snap", "electron", "flatpak", "xdg-open"};
+    return interpreti.contains(nome);
+}
+
 std::int64_t byteDi(const std::string& percorso) {
     const auto peso = pesaPercorso(percorso);
     return peso ? peso->liberabile : 0;
@@ -169,7 +178,8 @@ std::vector<AppDaTogliere> leggiAppDelDesktop() {
 std::vector<std::string> idDellAppDesktop(const OrigineDesktop& origine, const std::string& bid) {
     std::set<std::string> id{minuscolo(origine.idDesktop)};
     if (origine.debian) id.insert(minuscolo(*origine.debian));
-    if (origine.eseguibile) id.insert(minuscolo(nomeFile(*origine.eseguibile)));
+    if (origine.eseguibile && !interprete(minuscolo(nomeFile(*origine.eseguibile))))
+        id.insert(minuscolo(nomeFile(*origine.eseguibile)));
     id.erase("");
     id.erase(minuscolo(bid));
     return {id.begin(), id.end()};

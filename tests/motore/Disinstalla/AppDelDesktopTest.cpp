@@ -40,6 +40,14 @@ TEST(AppDelDesktop, UscitaDiDpkgConRigheVuoteECampiMancanti) {
     EXPECT_FALSE(Disinstalla::pacchettoIndispensabile("ed", pacchetti.at("ed")));
 }
 
+TEST(AppDelDesktop, IdentitaSenzaGliInterpreti) {
+    OrigineDesktop o{TipoApp::debian, "org.esempio.Ritocco", "/usr/share/applications/org.esempio.Ritocco.desktop",
+                     "ritocco-foto", "/usr/bin/Ritocco"};
+    EXPECT_EQ(Disinstalla::idDellAppDesktop(o, "org.esempio.Ritocco"), (std::vector<std::string>{"ritocco", "ritocco-foto"}));
+    o.eseguibile = "/usr/bin/python3";   // a script's interpreter names every script it runs
+    EXPECT_EQ(Disinstalla::idDellAppDesktop(o, "org.esempio.Ritocco"), std::vector<std::string>{"ritocco-foto"});
+}
+
 void scriviVoce(const fs::path& p, const std::string& nome, const std::string& altro) {
     scriviFile(p, "[Desktop Entry]\nType=Application\nName=" + nome + "\n" + altro + "\n");
 }
