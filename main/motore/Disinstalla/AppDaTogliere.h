@@ -8,6 +8,22 @@
 
 namespace velto {
 
+// How an app came onto this computer, which decides how it leaves: a bundle
+// goes as bundles go; the others through their package manager, or to the
+// Trash with their desktop entry.
+enum class TipoApp { pacchetto, flatpakUtente, flatpakSistema, debian, appImage, programmaInCasa };
+
+// What the desktop entry of an app that is not a bundle says about it: the
+// identities by which its leftovers are recognised.
+struct OrigineDesktop {
+    TipoApp tipo = TipoApp::debian;
+    std::string idDesktop;                  // the desktop-file id without ".desktop"
+    std::string fileDesktop;                // the entry that lists the app
+    std::optional<std::string> debian;      // the Debian package that owns the entry
+    std::optional<std::string> eseguibile;  // the program the entry starts, resolved
+    bool operator==(const OrigineDesktop&) const = default;
+};
+
 struct AppDaTogliere {
     std::string percorso;               // the bundle's path
     std::string nome;                   // its file name without ".app"
@@ -18,7 +34,9 @@ struct AppDaTogliere {
     bool tua = false;                   // the user's own app, or the maker's on the maker's Mac
     bool diSistema = false;             // owned by root and not writable by the user
     std::string casa;                   // the vendor's short name
+    std::optional<OrigineDesktop> desktop;   // absent for a bundle
     bool operator==(const AppDaTogliere&) const = default;
+    TipoApp tipo() const { return desktop ? desktop->tipo : TipoApp::pacchetto; }
 };
 
 }  // namespace velto

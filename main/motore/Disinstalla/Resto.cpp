@@ -50,6 +50,14 @@ std::size_t std::hash<velto::AppDaTogliere>::operator()(const velto::AppDaToglie
     velto::mescola(seme, a.tua);
     velto::mescola(seme, a.diSistema);
     velto::mescola(seme, a.casa);
+    velto::mescola(seme, a.desktop.has_value());
+    if (a.desktop) {
+        velto::mescola(seme, static_cast<int>(a.desktop->tipo));
+        velto::mescola(seme, a.desktop->idDesktop);
+        velto::mescola(seme, a.desktop->fileDesktop);
+        velto::mescola(seme, a.desktop->debian);
+        velto::mescola(seme, a.desktop->eseguibile);
+    }
     return seme;
 }
 

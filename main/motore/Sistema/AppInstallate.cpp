@@ -13,6 +13,7 @@
 
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/Sonde.h"
+#include "motore/Disinstalla/Identita.h"
 #include "motore/Disinstalla/Resto.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Formato/Lingua.h"
@@ -70,13 +71,6 @@ std::optional<std::string> testoDi(const MappaImpostazioni& m, const char* chiav
     return std::nullopt;
 }
 
-bool daEscludere(const std::string& bid, const std::string& percorso) {
-    const std::string basso = minuscolo(bid);
-    if (basso.starts_with("com.apple.") || basso.starts_with("com.anthropic.") || basso == "com.zelk.velto") return true;
-    const std::string sistema = luoghi().diSistema("/System").string() + "/";
-    return percorso.starts_with("/System/") || percorso.starts_with(sistema);
-}
-
 bool diSistema(const std::string& percorso) {
     struct stat st {};
     if (::lstat(percorso.c_str(), &st) != 0) return false;
@@ -99,7 +93,7 @@ std::optional<AppDaTogliere> appDa(const std::string& percorso, const Proprietar
     const auto* info = std::get_if<MappaImpostazioni>(&plist->valore);
     if (info == nullptr) return std::nullopt;
     const auto bid = testoDi(*info, "CFBundleIdentifier");
-    if (!bid || bid->empty() || daEscludere(*bid, percorso)) return std::nullopt;
+    if (!bid || bid->empty() || Disinstalla::appProtetta(*bid, percorso)) return std::nullopt;
 
     AppDaTogliere app;
     app.percorso = percorso;

@@ -35,6 +35,17 @@ std::optional<SpazioDisco> spazioDiscoAvvio() {
     return SpazioDisco{v->disponibile, v->totale};
 }
 
+std::vector<std::string> partiNonVuote(std::string_view testo, char separatore) {
+    std::vector<std::string> parti;
+    std::size_t i = 0;
+    while (i < testo.size()) {
+        const std::size_t fine = std::min(testo.find(separatore, i), testo.size());
+        if (fine > i) parti.emplace_back(testo.substr(i, fine - i));
+        i = fine + 1;
+    }
+    return parti;
+}
+
 // A FIFO or a link planted in place of the file neither blocks nor misleads the reader.
 std::optional<std::string> leggiTutto(const std::filesystem::path& file) {
     return leggiFileRegolare(file.string(), limiti::limiteFileProprioByte);

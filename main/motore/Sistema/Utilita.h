@@ -7,12 +7,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velto {
 
 // The text with everything but the ASCII letters and digits removed, order and
 // case kept: "Café Pro 2.0-beta" → "CafPro20beta". Callers lowercase first.
 std::string soloLettereECifre(std::string_view testo);
+
+// The pieces of the text between separators, empty ones dropped: the lines of
+// a tool's output, the components of an identifier or a path.
+std::vector<std::string> partiNonVuote(std::string_view testo, char separatore);
 
 struct SpazioDisco {
     std::int64_t libero = 0;   // what an ordinary user can still write

@@ -32,7 +32,7 @@ TEST(Resto, OgniCampoContaPerUguaglianzaEHash) {
 }
 
 TEST(AppDaTogliere, StessiCampiAltroPercorsoSonoAppDiverse) {
-    AppDaTogliere a{"/Applications/Foo.app", "Foo", "com.v.foo", "1.0", 5, std::nullopt, false, false, ""};
+    AppDaTogliere a{"/Applications/Foo.app", "Foo", "com.v.foo", "1.0", 5, std::nullopt, false, false, "", std::nullopt};
     AppDaTogliere b = a;
     b.percorso = "/home/u/Applications/Foo.app";
     EXPECT_NE(a, b);
@@ -43,7 +43,7 @@ TEST(AppDaTogliere, StessiCampiAltroPercorsoSonoAppDiverse) {
 }
 
 TEST(Disinstallazione, ByteTotaliSommaAppEResti) {
-    Disinstallazione d{AppDaTogliere{"/Applications/Foo.app", "Foo", "com.v.foo", "", 1000, {}, false, false, ""}, {}};
+    Disinstallazione d{AppDaTogliere{"/Applications/Foo.app", "Foo", "com.v.foo", "", 1000, {}, false, false, "", std::nullopt}, {}};
     EXPECT_EQ(d.byteTotali(), 1000);
     EXPECT_EQ(d.id(), "/Applications/Foo.app");
     d.resti = {restoDi("/a", 24), restoDi("/b", 0), restoDi("/c", 4096)};
@@ -52,7 +52,7 @@ TEST(Disinstallazione, ByteTotaliSommaAppEResti) {
 
 TEST(DisinstallazioneDeathTest, ByteTotaliFermaIlProcessoAlTraboccare) {
     Disinstallazione d{AppDaTogliere{"/A.app", "A", "a.b", "", std::numeric_limits<std::int64_t>::max(), {}, false,
-                                     false, ""},
+                                     false, "", std::nullopt},
                        {restoDi("/a", 1)}};
     EXPECT_DEATH((void)d.byteTotali(), "");
 }

@@ -1,0 +1,66 @@
+// The one door of the leftover search: every candidate of every stage passes here.
+#include <filesystem>
+
+#include "motore/Analisi/PesoPercorso.h"
+#include "motore/Disinstalla/Permesso.h"
+#include "motore/Disinstalla/StatoRicerca.h"
+#include "piattaforma/Luoghi.h"
+#include "piattaforma/Minuscolo.h"
+#include "piattaforma/Testo.h"
+
+namespace velto::Disinstalla {
+namespace {
+
+// Another installed app one of whose identifiers the leftover's name carries.
+std::optional<std::string> usatoDa(const StatoRicerca& s, const Candidato& c) {
+    std::string nome = c.label ? *c.label : c.percorso.substr(c.percorso.rfind('/') + 1);
+    nome = senzaFinali(minuscolo(nome), {".plist", ".savedstate", ".binarycookies", ".app"});
+    if (nome.find('.') == std::string::npos) return std::nullopt;
+    for (const auto& altra : s.installate) {
+        if (altra.percorso == s.app.percorso) continue;
+        for (const auto& i : altra.id)
+            if (!i.empty() && (nome == i || nome.starts_with(i + ".") || nome.ends_with("." + i))) return altra.nome;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void aggiungiResto(StatoRicerca& s, Candidato c) {
+    if (s.visti.contains(c.percorso) || !eUtf8Valido(c.percorso)) return;
+    std::error_code ec;
+    const auto tipo = std::filesystem::symlink_status(c.percorso, ec).type();
+    if (ec || tipo == std::filesystem::file_type::not_found) return;
+    if (tipo == std::filesystem::file_type::symlink && !c.percorso.ends_with(".plist")) return;
+    // Refused paths are not recorded: a later stage proposing them is refused the same way.
+    if (!restoPermesso(c.percorso) || s.fileDelPacchetto.contains(c.percorso)) return;
+    s.visti.insert(c.percorso);
+    Resto r;
+    r.percorso = c.percorso;
+    r.categoria = std::string(c.categoria);
+    r.root = !c.percorso.starts_with(luoghi().casa.string() + "/") && !rimovibileDaTe(c.percorso);
+    if (const auto peso = pesaPercorso(c.percorso)) r.byte = peso->liberabile;
+    r.personale = c.personale;
+    r.usatoDa = usatoDa(s, c);
+    r.label = std::move(c.label);
+    r.sistema = c.sistema;
+    r.soloNome = c.soloNome;
+    s.resti.push_back(std::move(r));
+}
+
+void aggiungiRicevuta(StatoRicerca& s, const std::string& pacchetto, bool soloNome) {
+    const std::string percorso = luoghi().diSistema("/private/var/db/receipts").string() + "/" + pacchetto + ".plist";
+    // The identifier comes from a tool: one that would step out of the
+    // receipts folder is no receipt.
+    if (pacchetto.find('/') != std::string::npos || !componentiSicuri(percorso) || s.visti.contains(percorso)) return;
+    s.visti.insert(percorso);
+    Resto r;
+    r.percorso = percorso;
+    r.categoria = std::string(categorieResto::ricevuta);
+    r.root = true;
+    r.pacchetto = pacchetto;
+    r.soloNome = soloNome;
+    s.resti.push_back(std::move(r));
+}
+
+}  // namespace velto::Disinstalla

@@ -1,0 +1,33 @@
+#pragma once
+// Bundles, property lists and fake package tools for the uninstaller's tests.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "motore/Disinstalla/Resto.h"
+#include "piattaforma/Impostazioni.h"
+#include "supporto/Fixture.h"
+
+namespace velto::prova {
+
+inline ValoreImpostazione testoPlist(std::string t) { return ValoreImpostazione{std::move(t)}; }
+
+// An app bundle (or a nested one) with the Info.plist keys given.
+inline void scriviBundle(const std::filesystem::path& bundle, MappaImpostazioni chiavi) {
+    std::filesystem::create_directories(bundle / "Contents/MacOS");
+    scriviPlistAtomico(bundle / "Contents/Info.plist", ValoreImpostazione{std::move(chiavi)});
+}
+
+inline void scriviBundle(const std::filesystem::path& bundle, const std::string& bid) {
+    scriviBundle(bundle, MappaImpostazioni{{"CFBundleIdentifier", testoPlist(bid)}});
+}
+
+// The leftover found at the path, or null.
+inline const Resto* trova(const Disinstallazione& d, const std::filesystem::path& p) {
+    const auto it = std::find_if(d.resti.begin(), d.resti.end(), [&](const Resto& r) { return r.percorso == p.string(); });
+    return it == d.resti.end() ? nullptr : &*it;
+}
+
+}  // namespace velto::prova

@@ -1,0 +1,199 @@
+#include "motore/Disinstalla/RicercaResti.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "motore/Disinstalla/Identita.h"
+#include "tests/motore/Disinstalla/FixtureDisinstalla.h"
+
+namespace velto::prova {
+namespace {
+
+namespace fs = std::filesystem;
+using Disinstalla::cercaResti;
+
+class RicercaResti : public ::testing::Test {
+protected:
+    LuoghiDiProva l;
+    fs::path lib = l.casa() / "Library";
+    fs::path sis = l.radice() / "Library";
+    fs::path bundle = l.radice() / "Applications/Vendor App.app";
+
+    AppDaTogliere app(const std::string& bid = "com.vendor.app") const {
+        AppDaTogliere a;
+        a.percorso = bundle.string();
+        a.nome = "Vendor App";
+        a.bid = bid;
+        return a;
+    }
+
+    void SetUp() override {
+        MappaImpostazioni privilegiati{{"com.vendor.app.privhelper", testoPlist("anchor apple")},
+                                       {"org.terzi.tool", testoPlist("anchor apple")}};
+        scriviBundle(bundle, {{"CFBundleIdentifier", testoPlist("com.vendor.app")},
+                              {"CFBundleName", testoPlist("VendorApp")},
+                              {"SMPrivilegedExecutables", ValoreImpostazione{privilegiati}}});
+        scriviBundle(bundle / "Contents/Library/LoginItems/Helper.app", "com.vendor.app.helper");
+        scriviBundle(bundle / "Contents/PlugIns/Estraneo.appex", "org.altro.plugin");
+        // Another installed app of the same vendor embeds the same helper.
+        const fs::path suite = l.radice() / "Applications/Suite.app";
+        scriviBundle(suite, "com.vendor.suite");
+        scriviBundle(suite / "Contents/Library/LoginItems/Helper.app", "com.vendor.app.helper");
+    }
+};
+
+TEST_F(RicercaResti, IdentificativiDellAppDelleAnnidateEDeiPrivilegiati) {
+    EXPECT_EQ(Disinstalla::idDellApp(bundle.string(), "com.vendor.app"),
+              (std::vector<std::string>{"com.vendor.app.helper", "com.vendor.app.privhelper", "org.terzi.tool"}));
+    EXPECT_EQ(Disinstalla::idDellApp(bundle.string(), "COM.Vendor.App"), Disinstalla::idDellApp(bundle.string(), "com.vendor.app"));
+    EXPECT_EQ(Disinstalla::prefissoVenditore("Com..Vendor.App"), "com.vendor");
+    EXPECT_EQ(Disinstalla::prefissoVenditore("solo"), "solo");
+    const auto installate = Disinstalla::idDelleAppInstallate();
+    ASSERT_EQ(installate.size(), 2u);
+    EXPECT_EQ(installate[1].nome, "Vendor App");
+    EXPECT_EQ(installate[1].id.front(), "com.vendor.app");
+}
+
+TEST_F(RicercaResti, LuoghiDellaLibreriaPerIdentificativoEPerNome) {
+    scriviFile(lib / "Preferences/com.vendor.app.plist", "x");
+    scriviFile(lib / "Preferences/com.vendor.application.plist", "x");   // not followed by a dot
+    scriviFile(lib / "Preferences/com.vendor.app.helper.plist", "x");
+    fs::create_symlink(lib / "Preferences/com.vendor.app.plist", lib / "Preferences/com.vendor.app.link.plist");
+    fs::create_directories(lib / "Caches/com.vendor.app");
+    fileAllocato(lib / "Caches/com.vendor.app/blob", 3 << 20);
+    fs::create_directory_symlink(lib / "Caches/com.vendor.app", lib / "Caches/com.vendor.app.collegata");
+    fs::create_directories(lib / "Caches/VendorApp");
+    fs::create_directories(lib / "Caches/Helper");                       // generic: never by name
+    fs::create_directories(lib / "Containers/VendorApp");                // containers: identifiers only
+    fs::create_directories(lib / "Application Support/Vendor App");
+    fs::create_directories(lib / "Application Support/Vendor/VendorApp");
+    fs::create_directories(lib / "Group Containers/TEAM123.com.vendor.app");
+    scriviFile(lib / "Logs/DiagnosticReports/VendorApp_2024-01-01.ips", "x");
+
+    const auto d = cercaResti(app());
+    const Resto* pref = trova(d, lib / "Preferences/com.vendor.app.plist");
+    ASSERT_NE(pref, nullptr);
+    EXPECT_EQ(pref->categoria, "Preferenze");
+    EXPECT_FALSE(pref->soloNome);
+    EXPECT_FALSE(pref->root);
+    EXPECT_EQ(pref->usatoDa, std::nullopt);
+    EXPECT_EQ(trova(d, lib / "Preferences/com.vendor.application.plist"), nullptr);
+    ASSERT_NE(trova(d, lib / "Preferences/com.vendor.app.helper.plist"), nullptr);
+    EXPECT_EQ(trova(d, lib / "Preferences/com.vendor.app.helper.plist")->usatoDa, "Suite");
+    EXPECT_NE(trova(d, lib / "Preferences/com.vendor.app.link.plist"), nullptr);   // a linked plist is admitted
+    EXPECT_EQ(trova(d, lib / "Caches/com.vendor.app.collegata"), nullptr);         // a linked folder is not
+    ASSERT_NE(trova(d, lib / "Caches/com.vendor.app"), nullptr);
+    EXPECT_GE(trova(d, lib / "Caches/com.vendor.app")->byte, 3 << 20);
+    EXPECT_TRUE(trova(d, lib / "Caches/VendorApp")->soloNome);
+    EXPECT_EQ(trova(d, lib / "Caches/Helper"), nullptr);
+    EXPECT_EQ(trova(d, lib / "Containers/VendorApp"), nullptr);
+    const Resto* dati = trova(d, lib / "Application Support/Vendor App");
+    ASSERT_NE(dati, nullptr);
+    EXPECT_TRUE(dati->personale);
+    EXPECT_TRUE(dati->soloNome);
+    EXPECT_NE(trova(d, lib / "Application Support/Vendor/VendorApp"), nullptr);
+    EXPECT_NE(trova(d, lib / "Group Containers/TEAM123.com.vendor.app"), nullptr);
+    EXPECT_EQ(trova(d, lib / "Logs/DiagnosticReports/VendorApp_2024-01-01.ips")->categoria, "Rapporti di crash");
+
+    // Category order, then path order, and each path once.
+    EXPECT_TRUE(std::is_sorted(d.resti.begin(), d.resti.end(), [](const Resto& a, const Resto& b) {
+        return std::tie(a.categoria, a.percorso) < std::tie(b.categoria, b.percorso);
+    }));
+    std::set<std::string> percorsi;
+    for (const auto& r : d.resti) EXPECT_TRUE(percorsi.insert(r.percorso).second) << r.percorso;
+}
+
+TEST_F(RicercaResti, DemoneAvviatoDallAppEIlSuoAiutante) {
+    const MappaImpostazioni demone{
+        {"Label", testoPlist("net.nomeestraneo.daemon")},
+        {"ProgramArguments", ValoreImpostazione{ListaImpostazioni{testoPlist("/Applications/Vendor App.app/Contents/MacOS/d")}}}};
+    scriviPlistAtomico(sis / "LaunchDaemons/net.nomeestraneo.daemon.plist", ValoreImpostazione{demone});
+    const MappaImpostazioni agente{{"Label", testoPlist("com.vendor.app.agent")},
+                                   {"Program", testoPlist("/Library/PrivilegedHelperTools/strumento")}};
+    scriviPlistAtomico(lib / "LaunchAgents/com.vendor.app.agent.plist", ValoreImpostazione{agente});
+    scriviFile(sis / "PrivilegedHelperTools/strumento", "x");
+    scriviFile(sis / "PrivilegedHelperTools/com.vendor.app.privhelper", "x");
+    scriviFile(sis / "PrivilegedHelperTools/altro", "x");
+    scriviFile(sis / "LaunchDaemons/rotto.plist", std::string("\0\1\2", 3));   // unreadable: counts as empty
+
+    const auto d = cercaResti(app());
+    const Resto* r = trova(d, sis / "LaunchDaemons/net.nomeestraneo.daemon.plist");
+    ASSERT_NE(r, nullptr);
+    EXPECT_TRUE(r->sistema);
+    EXPECT_EQ(r->label, "net.nomeestraneo.daemon");
+    EXPECT_EQ(r->categoria, "Servizio all'avvio");
+    EXPECT_NE(trova(d, sis / "PrivilegedHelperTools/strumento"), nullptr);
+    EXPECT_NE(trova(d, sis / "PrivilegedHelperTools/com.vendor.app.privhelper"), nullptr);
+    EXPECT_EQ(trova(d, sis / "PrivilegedHelperTools/altro"), nullptr);
+    EXPECT_EQ(trova(d, sis / "LaunchDaemons/rotto.plist"), nullptr);
+}
+
+TEST_F(RicercaResti, IdentificativoConCifreEIdentificativoDiUnSoloComponente) {
+    fs::create_directories(lib / "Group Containers/TEAM.com.vendor.suite");
+    auto conCifre = app("com.vendor.suite2024");
+    const auto d = cercaResti(conCifre);
+    ASSERT_NE(trova(d, lib / "Group Containers/TEAM.com.vendor.suite"), nullptr);
+    EXPECT_TRUE(trova(d, lib / "Group Containers/TEAM.com.vendor.suite")->soloNome);
+
+    // "com" would claim every com.* entry: such entries are by name alone.
+    scriviFile(lib / "Preferences/com.qualunque.plist", "x");
+    scriviFile(lib / "Preferences/com", "x");
+    auto corto = app("com");
+    corto.nome = "Xy";
+    const auto c = cercaResti(corto);
+    ASSERT_NE(trova(c, lib / "Preferences/com.qualunque.plist"), nullptr);
+    EXPECT_TRUE(trova(c, lib / "Preferences/com.qualunque.plist")->soloNome);
+    EXPECT_FALSE(trova(c, lib / "Preferences/com")->soloNome);
+}
+
+TEST(CorrispondenzaENomi, IdentificativiEParoleDelNome) {
+    const std::vector<std::string> id{"com.v.app", "gimp"};
+    const struct {
+        std::string nome;
+        Disinstalla::Corrispondenza attesa;
+    } casi[] = {
+        {"COM.V.APP", Disinstalla::Corrispondenza::piena},
+        {"com.v.app.plist", Disinstalla::Corrispondenza::piena},
+        {"com.v.application", Disinstalla::Corrispondenza::nessuna},
+        {"gimp", Disinstalla::Corrispondenza::piena},
+        {"gimp.conf", Disinstalla::Corrispondenza::soloNome},
+        {"gimpx", Disinstalla::Corrispondenza::nessuna},
+    };
+    for (const auto& c : casi) EXPECT_EQ(Disinstalla::corrispondenzaId(c.nome, id), c.attesa) << c.nome;
+    EXPECT_EQ(Disinstalla::paroleDelNome("Vendor Photo-Editor 2024", "com.vendor.photo"),
+              (std::vector<std::string>{"photo", "2024"}));
+    EXPECT_EQ(Disinstalla::paroleDelNome("Vendor", "com.vendor.x"), (std::vector<std::string>{"vendor"}));
+}
+
+TEST_F(RicercaResti, AppNelCestinoSoloSopraLaSoglia) {
+    const fs::path cestinata = l.casa() / ".local/share/Trash/files/Via.app";
+    scriviBundle(cestinata, "org.via.app");
+    fileAllocato(lib / "Caches/org.via.app/blob", 1000000);
+    EXPECT_EQ(Disinstalla::leggiAppCestinata(cestinata.string()), std::nullopt);
+    fileAllocato(lib / "Caches/org.via.app/blob2", 65536);
+    const auto proposta = Disinstalla::leggiAppCestinata(cestinata.string());
+    ASSERT_TRUE(proposta);
+    EXPECT_EQ(proposta->app.nome, "Via");
+    EXPECT_EQ(proposta->app.byte, 0);
+    EXPECT_FALSE(proposta->app.ultimoUso);
+
+    // Still installed under another name, protected, or without identifier: nothing.
+    scriviBundle(l.radice() / "Applications/Altro nome.app", "org.via.app");
+    EXPECT_EQ(Disinstalla::leggiAppCestinata(cestinata.string()), std::nullopt);
+    scriviBundle(l.casa() / ".local/share/Trash/files/Mela.app", "Com.Apple.Mela");
+    EXPECT_EQ(Disinstalla::leggiAppCestinata((l.casa() / ".local/share/Trash/files/Mela.app").string()), std::nullopt);
+    EXPECT_EQ(Disinstalla::leggiAppCestinata((l.casa() / "nessuno.app").string()), std::nullopt);
+}
+
+TEST(AppProtetta, MeleVeltoESistema) {
+    EXPECT_TRUE(Disinstalla::appProtetta("Com.Apple.Safari", "/Applications/Safari.app"));
+    EXPECT_TRUE(Disinstalla::appProtetta("com.zelk.velto", "/Applications/Velto.app"));
+    EXPECT_TRUE(Disinstalla::appProtetta("com.anthropic.claude", "/Applications/Claude.app"));
+    EXPECT_TRUE(Disinstalla::appProtetta("org.x", "/System/Applications/X.app"));
+    EXPECT_FALSE(Disinstalla::appProtetta("com.zelk.veltox", "/Applications/X.app"));
+}
+
+}  // namespace
+}  // namespace velto::prova
