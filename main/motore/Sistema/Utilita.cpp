@@ -1,5 +1,7 @@
 #include "motore/Sistema/Utilita.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -16,6 +18,22 @@ namespace {
 constexpr double sogliaPercentualeIntera = 9.95;
 
 }  // namespace
+
+std::vector<std::string> partiNonVuote(const std::string& testo, char separatore) {
+    std::vector<std::string> parti;
+    std::size_t i = 0;
+    while (i <= testo.size()) {
+        const std::size_t fine = std::min(testo.find(separatore, i), testo.size());
+        if (fine > i) parti.push_back(testo.substr(i, fine - i));
+        i = fine + 1;
+    }
+    return parti;
+}
+
+std::string conMaiuscola(std::string testo) {
+    if (!testo.empty()) testo[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(testo[0])));
+    return testo;
+}
 
 std::string soloLettereECifre(std::string_view testo) {
     std::string fuori;

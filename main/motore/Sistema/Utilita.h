@@ -7,12 +7,19 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velto {
 
 // The text with everything but the ASCII letters and digits removed, order and
 // case kept: "Café Pro 2.0-beta" → "CafPro20beta". Callers lowercase first.
 std::string soloLettereECifre(std::string_view testo);
+
+// The pieces of `testo` between separators, empty ones dropped ("a..b." → a, b).
+std::vector<std::string> partiNonVuote(const std::string& testo, char separatore);
+
+// The text with its first byte upper-cased when it is an ASCII letter.
+std::string conMaiuscola(std::string testo);
 
 struct SpazioDisco {
     std::int64_t libero = 0;   // what an ordinary user can still write
