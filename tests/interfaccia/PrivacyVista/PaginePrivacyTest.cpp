@@ -11,6 +11,7 @@
 #include <csignal>
 
 #include "interfaccia/AppDiProva.h"
+#include "interfaccia/PagineDiProva.h"
 #include "interfaccia/PrivacyVista/ModalePrivacy.h"
 #include "interfaccia/PrivacyVista/ModaleRimedi.h"
 #include "interfaccia/Puntini/Aspetto.h"
@@ -27,23 +28,9 @@ namespace fs = std::filesystem;
 namespace velto {
 namespace {
 
-void fotografa(QWidget& w, const std::string& nome) {
-    w.resize(720, 900);
-    w.show();
-    prova::lasciaGirare(50);
-    const QImage immagine = w.grab().toImage();
-    ASSERT_FALSE(immagine.isNull());
-    if (const char* cartella = std::getenv("VELTO_FOTO_PROVE"))
-        immagine.save(QString::fromStdString(std::string(cartella) + "/" + nome + ".png"));
-}
-
-bool haTesto(const QWidget& w, const QString& testo) {
-    for (const QLabel* l : w.findChildren<QLabel*>())
-        if (l->text() == testo) return true;
-    return false;
-}
-
-QAbstractButton* tasto(const QWidget& w, const QString& titolo) { return w.findChild<QAbstractButton*>(titolo); }
+using prova::haTesto;
+using prova::tasto;
+using prova::fotografa;
 
 // A program named like Chrome's, running until the test ends.
 class ChromeFinto {
