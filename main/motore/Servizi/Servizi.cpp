@@ -118,9 +118,10 @@ std::vector<ServizioBG> leggi() {
         s.plist = c.voce.file;
         s.programma = c.voce.programma;
         s.sistema = c.voce.cerchia == CerchiaAvvio::sistema;
-        // A unit nothing enables stays out unless its manager says it can be switched.
-        if (unitaDiServizio(c.voce) && !c.voce.alCaricamento && !stato.spenti.count(s.id()) &&
-            !stato.accesi.count(s.id()))
+        // A unit nothing enables stays out unless its manager says it can be
+        // switched; a template ("x@.service") only stands for its instances.
+        if (unitaDiServizio(c.voce) && !c.voce.alCaricamento &&
+            ((!stato.spenti.count(s.id()) && !stato.accesi.count(s.id())) || s.label.ends_with("@.service")))
             continue;
         candidati.push_back(std::move(c));
     }

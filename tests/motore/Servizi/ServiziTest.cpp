@@ -10,6 +10,7 @@
 #include "motore/AiutanteVelto/AiutanteFinto.h"
 #include "motore/AiutanteVelto/ChiamaAiutante.h"
 #include "motore/AiutanteVelto/ServizioAiutante.h"
+#include "motore/Sistema/Comandi.h"
 #include "supporto/ServiziDiProva.h"
 
 namespace fs = std::filesystem;
@@ -47,6 +48,7 @@ protected:
         m.aggiungi(U{"vecchio.service", false, "enabled", {}, "/opt/tolto/bin/vecchio", ""});
         m.aggiungi(U{"strano.service", false, "enabled", {}, "/tmp/.x/strano", ""});
         m.aggiungi(U{"spento.service", false, "disabled", {}, "/usr/bin/true", ""});
+        m.aggiungi(U{"modello@.service", true, "disabled", {}, "/usr/bin/true", "/lib/systemd/system"});
         prova::scriviFile(m.l.casa() / ".config/autostart/app.desktop", "[Desktop Entry]\nType=Application\nName=App\nExec=/usr/bin/true\n");
     }
     void TearDown() override {
@@ -99,7 +101,7 @@ TEST_F(ServiziMacchina, InventarioPerMarcaSenzaIlSistemaDiBase) {
                                            "Zeta-tools | Zeta sync | acceso",
                                            "Zeta-tools | Zeta updater | in attesa",
                                        }))
-        << "cron is the base system's, statica cannot be switched, app.desktop is a login item";
+        << "cron is the base system's, statica cannot be switched, modello@ is a template, app.desktop is a login item";
     const auto d = trova("docker.service");
     EXPECT_TRUE(d.sistema);
     EXPECT_EQ(d.pid, 500);
@@ -213,6 +215,58 @@ TEST(Servizi, FormaLegaleEMotiviDiSospetto) {
     EXPECT_EQ(Servizi::motivoSospetto("x", "/x/y", "/bin/sh", true, false, false), std::nullopt);
     EXPECT_EQ(Servizi::motivoSospetto("x", "/x/y", "/home/a/.cache/x", false, false, true), std::nullopt);
     EXPECT_TRUE(Servizi::motivoSospetto("x", "/x/y", "/dev/shm/x", false, false, true));
+}
+
+}  // namespace
+}  // namespace velto
+
+// Where a user service manager runs: a unit of the test's own in the user's
+// real unit folder, switched off and on through the real systemctl and read
+// back from the manager. Skipped where no user manager answers (CI's containers).
+namespace velto {
+namespace {
+
+bool gestoreUtenteAttivo() {
+    const auto e = eseguiComandoConEsito("/usr/bin/systemctl", {"--user", "is-system-running"});
+    return e.uscita.starts_with("running") || e.uscita.starts_with("degraded");
+}
+
+TEST(ServiziVeri, UnaUnitaDellUtenteSiSpegneESiRiaccende) {
+    if (!gestoreUtenteAttivo()) GTEST_SKIP() << "no user service manager runs here";
+    const std::string nome = "velto-prova-" + std::to_string(::getpid()) + ".service";
+    const fs::path file = luoghi().casa / ".config/systemd/user" / nome;
+    prova::scriviFile(file, "[Unit]\nDescription=Velto prova\n[Service]\nExecStart=/bin/sleep 600\n"
+                            "[Install]\nWantedBy=default.target\n");
+    struct Pulizia {
+        std::string nome;
+        fs::path file;
+        ~Pulizia() {
+            eseguiComando("/usr/bin/systemctl", {"--user", "disable", "--now", "--", nome});
+            std::error_code e;
+            fs::remove(file, e);
+            eseguiComando("/usr/bin/systemctl", {"--user", "daemon-reload"});
+        }
+    } pulizia{nome, file};
+    eseguiComando("/usr/bin/systemctl", {"--user", "daemon-reload"});
+    eseguiComando("/usr/bin/systemctl", {"--user", "enable", "--now", "--", nome});
+    const auto trova = [&]() -> std::optional<ServizioBG> {
+        for (const auto& s : Servizi::leggi())
+            if (s.label == nome) return s;
+        return std::nullopt;
+    };
+    const auto acceso = trova();
+    ASSERT_TRUE(acceso) << nome;
+    EXPECT_TRUE(acceso->pid.has_value());
+    Servizi::Esito spento;
+    std::thread([&] { spento = Servizi::spegniEAccendi({*acceso}, {}); }).join();
+    EXPECT_EQ(spento.fatti.size(), 1u);
+    const auto dopo = trova();
+    ASSERT_TRUE(dopo);
+    EXPECT_TRUE(dopo->spento);
+    EXPECT_FALSE(dopo->pid.has_value());
+    Servizi::Esito riacceso;
+    std::thread([&] { riacceso = Servizi::spegniEAccendi({}, {*dopo}); }).join();
+    EXPECT_EQ(riacceso.fatti.size(), 1u);
 }
 
 }  // namespace
