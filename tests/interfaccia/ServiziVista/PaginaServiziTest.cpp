@@ -206,3 +206,41 @@ TEST_F(PaginaServizi, AllAccessoSpegneUnaVoceESiRiaccende) {
 
 }  // namespace
 }  // namespace velto
+
+#include "interfaccia/App/StatoCondiviso.h"
+#include "interfaccia/FinestraGrande/AmbienteGuscio.h"
+#include "interfaccia/FinestraGrande/FabbricaPagine.h"
+#include "interfaccia/FinestraGrande/FinestraPuntini.h"
+#include "interfaccia/ServiziVista/PagineServizi.h"
+
+namespace velto {
+namespace {
+
+// The main window shows the page once it is registered, as the app does at start.
+class PaginaServiziRegistrata : public prova::ProvaGuscio {
+protected:
+    void SetUp() override {
+        prova::ProvaGuscio::SetUp();
+        registraPagineServizi();
+    }
+    void TearDown() override {
+        FabbricaPagine::condivisa().pagine = pagine_;
+        StatoCondiviso::condiviso().azioni = azioni_;
+        prova::ProvaGuscio::TearDown();
+    }
+    std::map<VoceIndice, FabbricaPagine::Costruttore> pagine_ = FabbricaPagine::condivisa().pagine;
+    AzioniPagine azioni_ = StatoCondiviso::condiviso().azioni;
+};
+
+TEST_F(PaginaServiziRegistrata, ServiziInBackgroundNonEPiuUnaPaginaVuota) {
+    FinestraPuntini f(true);
+    f.resize(1200, 820);
+    f.scegliVoce(VoceIndice::servizi);
+    EXPECT_NE(qobject_cast<ModaleServizi*>(f.contenuto()), nullptr);
+    f.show();
+    prova::lasciaGirare(800);
+    prova::fotografa(f, "servizi-nella-finestra", 820);
+}
+
+}  // namespace
+}  // namespace velto
