@@ -201,19 +201,9 @@ namespace velto {
 namespace {
 
 // The main window shows the two pages once they are registered, as the app does at start.
-class PagineRegistrate : public prova::ProvaGuscio {
+class PagineRegistrate : public prova::ProvaConPagine {
 protected:
-    void SetUp() override {
-        prova::ProvaGuscio::SetUp();
-        registraPaginePrivacy();
-    }
-    void TearDown() override {
-        FabbricaPagine::condivisa().pagine = pagine_;
-        StatoCondiviso::condiviso().azioni = azioni_;
-        prova::ProvaGuscio::TearDown();
-    }
-    std::map<VoceIndice, FabbricaPagine::Costruttore> pagine_ = FabbricaPagine::condivisa().pagine;
-    AzioniPagine azioni_ = StatoCondiviso::condiviso().azioni;
+    PagineRegistrate() : prova::ProvaConPagine(registraPaginePrivacy) {}
 };
 
 TEST_F(PagineRegistrate, PrivacyERimediNonSonoPiuPagineVuote) {

@@ -217,19 +217,9 @@ namespace velto {
 namespace {
 
 // The main window shows the page once it is registered, as the app does at start.
-class PaginaServiziRegistrata : public prova::ProvaGuscio {
+class PaginaServiziRegistrata : public prova::ProvaConPagine {
 protected:
-    void SetUp() override {
-        prova::ProvaGuscio::SetUp();
-        registraPagineServizi();
-    }
-    void TearDown() override {
-        FabbricaPagine::condivisa().pagine = pagine_;
-        StatoCondiviso::condiviso().azioni = azioni_;
-        prova::ProvaGuscio::TearDown();
-    }
-    std::map<VoceIndice, FabbricaPagine::Costruttore> pagine_ = FabbricaPagine::condivisa().pagine;
-    AzioniPagine azioni_ = StatoCondiviso::condiviso().azioni;
+    PaginaServiziRegistrata() : prova::ProvaConPagine(registraPagineServizi) {}
 };
 
 TEST_F(PaginaServiziRegistrata, ServiziInBackgroundNonEPiuUnaPaginaVuota) {
