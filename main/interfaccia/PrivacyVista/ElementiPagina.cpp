@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "interfaccia/App/AspettoApp.h"
 #include "interfaccia/FinestraGrande/FinestraPuntini.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Tasti.h"
@@ -99,6 +100,12 @@ QWidget* elencoScorrevole(QWidget* elenco, bool foto, bool inPagina) {
     scorre->setWidget(elenco);
     if (!inPagina) scorre->setMaximumHeight(altezzaElencoDaSolo);
     return scorre;
+}
+
+void ricostruisciAlCambioDiAspetto(QWidget* pagina, std::function<void()> ricostruisci) {
+    // Queued: the window sets the new scheme on its own connection first.
+    QObject::connect(&AspettoApp::condiviso(), &AspettoApp::cambiato, pagina, std::move(ricostruisci),
+                     Qt::QueuedConnection);
 }
 
 void annunciaChiusura(QWidget* pagina, VoceIndice voce) {

@@ -60,6 +60,10 @@ QWidget* elencoScorrevole(QWidget* elenco, bool foto, bool inPagina);
 // that it goes back to its first page.
 void annunciaChiusura(QWidget* pagina, VoceIndice voce);
 
+// Rebuilds `pagina` when the app turns light or dark: its texts take their
+// colours when they are made, so only a rebuild shows the new ones.
+void ricostruisciAlCambioDiAspetto(QWidget* pagina, std::function<void()> ricostruisci);
+
 // The column `pagina` builds its content in: the page itself inside the main
 // window, the kit's modal card when shown on its own.
 QVBoxLayout* colonnaPagina(QWidget* pagina, bool inPagina);

@@ -40,6 +40,7 @@ ModalePrivacy::ModalePrivacy(PannelloPrivacy& pannello, bool foto, bool inPagina
     connect(&p_, &PannelloPrivacy::cambiato, this, [this] {
         if (!p_.aperto() && !foto_) annunciaChiusura(this, VoceIndice::privacy);
     });
+    ricostruisciAlCambioDiAspetto(this, [this] { ricostruisci(); });
     ricostruisci();
 }
 

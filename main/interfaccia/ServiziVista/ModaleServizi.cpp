@@ -109,6 +109,7 @@ ModaleServizi::ModaleServizi(PannelloServizi& pannello, PannelloAccesso& accesso
     connect(&p_, &PannelloServizi::cambiato, this, [this] {
         if (!p_.aperto() && !foto_) annunciaChiusura(this, VoceIndice::servizi);
     });
+    ricostruisciAlCambioDiAspetto(this, [this] { ricostruisci(); });
     ricostruisci();
 }
 

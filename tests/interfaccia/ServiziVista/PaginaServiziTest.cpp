@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <cstdlib>
 
+#include "interfaccia/App/AspettoApp.h"
 #include "interfaccia/AppDiProva.h"
 #include "interfaccia/PagineDiProva.h"
 #include "interfaccia/Puntini/Aspetto.h"
@@ -161,7 +162,15 @@ TEST_F(PaginaServizi, SistemaSenzaAiutanteSiSaltaConIlMotivo) {
     const QString riga =
         QStringLiteral("SALTATO: Docker: non si è spento (serve l'aiutante di sistema (Impostazioni di Velto))");
     EXPECT_TRUE(haTesto(pagina, riga));
+    // The app turns dark while the page is shown: the page's own texts follow.
     impostaSchema(&pagina, Schema::scuro);
+    emit AspettoApp::condiviso().cambiato();
+    ASSERT_TRUE(prova::aspettaFinche([&] {
+        for (const QLabel* l : pagina.findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("Servizi in background"))
+                return l->palette().color(QPalette::WindowText).lightnessF() > 0.5;
+        return false;
+    }));
     fotografa(pagina, "servizi-saltato-scuro");
     ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }, 20000));
 }
