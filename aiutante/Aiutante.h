@@ -60,8 +60,9 @@ public:
     static bool pacchettoPermesso(const std::string& identificativo);
     // Nothing when the leftover may go, else the reason.
     std::optional<std::string> controllaResto(const std::string& percorso) const;
-    // The daemon's property list under /Library/LaunchDaemons when its "Label" is the label.
-    std::optional<std::string> plistDelServizio(const std::string& etichetta) const;
+    // A service unit the helper may switch: a unit name by its shape, never
+    // Apple's nor one the base system's packages install.
+    bool unitaPermessa(const std::string& unita) const;
 
 private:
     std::string strumento(std::string_view percorsoMac) const;   // a tool's place under the root

@@ -1,4 +1,4 @@
-// Launch jobs of the system domain and installer receipts. The client's text
+// Service units of the system and installer receipts. The client's text
 // reaches a tool only after a strict check of its form, as one argv entry.
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,7 @@
 #include "aiutante/Aiutante.h"
 #include "aiutante/NomiAiutante.h"
 #include "aiutante/Strumenti.h"
-#include "piattaforma/Impostazioni.h"
+#include "piattaforma/GestoreServizi.h"
 #include "piattaforma/Minuscolo.h"
 #include "piattaforma/Testo.h"
 
@@ -41,39 +41,22 @@ bool Aiutante::pacchettoPermesso(const std::string& identificativo) {
     return formaPermessa(identificativo, 150) && !diApple(identificativo);
 }
 
-std::optional<std::string> Aiutante::plistDelServizio(const std::string& etichetta) const {
-    if (!etichettaPermessa(etichetta)) return std::nullopt;
-    const std::string cartella = "/Library/LaunchDaemons";
-    const std::string nome = etichetta + ".plist";
-    try {
-        const auto valore = leggiPlistDaByte(c_.file.leggiFile(cartella, nome, NomiAiutante::massimoByteInfoPlist));
-        if (!valore) return std::nullopt;
-        const auto* dizionario = std::get_if<MappaImpostazioni>(&valore->valore);
-        if (!dizionario) return std::nullopt;
-        const auto voce = dizionario->find("Label");
-        if (voce == dizionario->end()) return std::nullopt;
-        const auto* label = std::get_if<std::string>(&voce->second.valore);
-        if (!label || *label != etichetta) return std::nullopt;
-        return strumento(cartella + "/" + nome);
-    } catch (const ErroreAiutante&) {
-        return std::nullopt;
-    }
+bool Aiutante::unitaPermessa(const std::string& unita) const {
+    return nomeUnitaServizio(unita) && !diApple(unita) && !unitaDelSistemaDiBase(c_.file.radice()).count(unita);
 }
 
+// The system's service manager switches the unit and keeps it so after a
+// restart; the caller reads the manager's state afterwards.
 RispostaAiutante Aiutante::spegniServizio(const std::string& etichetta) {
-    if (!etichettaPermessa(etichetta)) return RispostaAiutante::conErrore("servizio non permesso: " + riparaUtf8(etichetta));
-    const std::string launchctl = strumento("/bin/launchctl");
-    lanciaStrumento(launchctl, {"bootout", "system/" + etichetta});
-    const auto esito = lanciaStrumento(launchctl, {"disable", "system/" + etichetta});
+    if (!unitaPermessa(etichetta)) return RispostaAiutante::conErrore("servizio non permesso: " + riparaUtf8(etichetta));
+    const auto esito = lanciaStrumento(strumento("/usr/bin/systemctl"), {"disable", "--now", "--", etichetta});
     annota(rigaConEsito("spento system/" + etichetta, esito));
     return RispostaAiutante::conErrore(esito);
 }
 
 RispostaAiutante Aiutante::accendiServizio(const std::string& etichetta) {
-    if (!etichettaPermessa(etichetta)) return RispostaAiutante::conErrore("servizio non permesso: " + riparaUtf8(etichetta));
-    const std::string launchctl = strumento("/bin/launchctl");
-    const auto esito = lanciaStrumento(launchctl, {"enable", "system/" + etichetta});
-    if (const auto plist = plistDelServizio(etichetta)) lanciaStrumento(launchctl, {"bootstrap", "system", *plist});
+    if (!unitaPermessa(etichetta)) return RispostaAiutante::conErrore("servizio non permesso: " + riparaUtf8(etichetta));
+    const auto esito = lanciaStrumento(strumento("/usr/bin/systemctl"), {"enable", "--now", "--", etichetta});
     annota(rigaConEsito("acceso system/" + etichetta, esito));
     return RispostaAiutante::conErrore(esito);
 }

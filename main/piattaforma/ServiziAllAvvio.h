@@ -39,7 +39,8 @@ VoceAvvio voceDaUnita(const std::string& testo, const std::string& file, Cerchia
 // Within a place by file name. An autostart entry or unit of the same name in an
 // earlier place hides the later one (the user's over the system's, /etc over the
 // packages'); masked units and units of the packages' folders that nothing
-// enables are left out. Missing or unreadable places give nothing.
-std::vector<VoceAvvio> leggiVociAvvio();
+// enables are left out (unless `ancheNonAbilitate`: the services page also
+// shows the units that were switched off). Missing or unreadable places give nothing.
+std::vector<VoceAvvio> leggiVociAvvio(bool ancheNonAbilitate = false);
 
 }  // namespace velto

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "piattaforma/Impostazioni.h"
 #include "SupportoAiutante.h"
+#include "supporto/DpkgDiProva.h"
 
 namespace velto {
 namespace {
@@ -48,15 +48,29 @@ TEST(ServiziAiutante, FormaDelleEtichette) {
     EXPECT_FALSE(Aiutante::pacchettoPermesso("com.APPLE.pkg.Safari"));
 }
 
-TEST(ServiziAiutante, EtichetteRifiutateNonEseguonoNulla) {
+// Units of the base system (the packages of priority required, important and
+// standard) stand where Apple's own jobs stand: never switched.
+void sistemaDiBase(const prova::AiutanteDiProva& f) {
+    prova::scriviDpkgDiProva(f.radice(), {{"cron", "important", {"/lib/systemd/system/cron.service"}},
+                                          {"systemd", "required", {"/usr/lib/systemd/system/systemd-logind.service"}},
+                                          {"docker.io", "optional", {"/lib/systemd/system/docker.service"}}});
+}
+
+TEST(ServiziAiutante, NomiRifiutatiNonEseguonoNulla) {
     prova::AiutanteDiProva f;
     f.sistemaVero = true;
+    sistemaDiBase(f);
+    strumentoCheAnnota(f, "usr/bin/systemctl");
     strumentoCheAnnota(f, "bin/launchctl");
     strumentoCheAnnota(f, "usr/sbin/pkgutil");
     auto a = f.aiutante();
+    for (const std::string e : {"com.apple.x.service", "COM.Apple.x.service", "cron.service", "systemd-logind.service",
+                                "org.esempio.demone", "ab", "a b.service", "a/b.service", "-x.service", ".x.service",
+                                "x\".service", "x'.service", "a@b@c.service", "x.service\n", "x.socket", ".service"}) {
+        EXPECT_EQ(a.spegniServizio(e).errore, "servizio non permesso: " + e) << e;
+        EXPECT_EQ(a.accendiServizio(e).errore, "servizio non permesso: " + e) << e;
+    }
     for (const std::string e : {"com.apple.x", "ab", "a b", "a/b", "COM.APPLE.X"}) {
-        EXPECT_EQ(a.spegniServizio(e).errore, "servizio non permesso: " + e);
-        EXPECT_EQ(a.accendiServizio(e).errore, "servizio non permesso: " + e);
         EXPECT_EQ(a.fermaServizio(e).errore, "servizio non permesso: " + e);
         EXPECT_EQ(a.dimenticaPacchetto(e).errore, "ricevuta non permessa: " + e);
     }
@@ -64,54 +78,32 @@ TEST(ServiziAiutante, EtichetteRifiutateNonEseguonoNulla) {
     EXPECT_TRUE(f.registro().empty());
 }
 
-TEST(ServiziAiutante, SpegnereDisabilitaAncheUnServizioNonCaricato) {
+TEST(ServiziAiutante, SpegnereEAccendereUnaUnitaDiSistema) {
     prova::AiutanteDiProva f;
-    // bootout fails (not loaded), disable works: only disable's outcome is replied.
-    prova::scriviStrumentoFinto(f / "bin/launchctl", "echo \"$@\" >> \"" + (f / "chiamate.txt").string() +
-                                                         "\"\n[ \"$1\" = bootout ] && exit 3\nexit 0");
+    sistemaDiBase(f);
+    strumentoCheAnnota(f, "usr/bin/systemctl");
     auto a = f.aiutante();
-    EXPECT_EQ(a.spegniServizio("org.esempio.demone").errore, std::nullopt);
-    EXPECT_EQ(chiamate(f), "bootout system/org.esempio.demone\ndisable system/org.esempio.demone\n");
-    EXPECT_EQ(f.registro().back(), "spento system/org.esempio.demone");
+    for (const std::string u : {"docker.service", "getty@tty9.service", "foo\\x2dbar.service", "a:b_c.service"}) {
+        EXPECT_EQ(a.spegniServizio(u).errore, std::nullopt) << u;
+        EXPECT_EQ(a.accendiServizio(u).errore, std::nullopt) << u;
+    }
+    EXPECT_EQ(chiamate(f),
+              "disable --now -- docker.service\nenable --now -- docker.service\n"
+              "disable --now -- getty@tty9.service\nenable --now -- getty@tty9.service\n"
+              "disable --now -- foo\\x2dbar.service\nenable --now -- foo\\x2dbar.service\n"
+              "disable --now -- a:b_c.service\nenable --now -- a:b_c.service\n");
+    EXPECT_EQ(f.registro().front(), "spento system/docker.service");
+    EXPECT_EQ(f.registro().back(), "acceso system/a:b_c.service");
 }
 
-TEST(ServiziAiutante, AccendereCaricaSoloUnPlistConLaStessaEtichetta) {
-    prova::AiutanteDiProva f;
-    strumentoCheAnnota(f, "bin/launchctl");
-    const fs::path demoni = f / "Library/LaunchDaemons";
-    fs::create_directories(demoni);
-    ASSERT_TRUE(scriviPlistAtomico(demoni / "org.giusto.plist",
-                                   {MappaImpostazioni{{"Label", {std::string("org.giusto")}}}}));
-    ASSERT_TRUE(scriviPlistAtomico(demoni / "org.altro.plist",
-                                   {MappaImpostazioni{{"Label", {std::string("org.diverso")}}}}));
-    auto a = f.aiutante();
-    EXPECT_EQ(a.accendiServizio("org.altro").errore, std::nullopt);
-    EXPECT_EQ(a.accendiServizio("org.giusto").errore, std::nullopt);
-    EXPECT_EQ(chiamate(f), "enable system/org.altro\nenable system/org.giusto\nbootstrap system " +
-                               (demoni / "org.giusto.plist").string() + "\n");
-    EXPECT_EQ(f.registro().back(), "acceso system/org.giusto");
-}
-
-TEST(ServiziAiutante, IlPlistDelServizioNonSiLeggeDaUnTuboNeDaUnCollegamento) {
-    prova::AiutanteDiProva f;
-    const fs::path demoni = f / "Library/LaunchDaemons";
-    fs::create_directories(demoni);
-    ASSERT_EQ(mkfifo((demoni / "org.tubo.plist").c_str(), 0644), 0);
-    ASSERT_TRUE(scriviPlistAtomico(f / "vero.plist", {MappaImpostazioni{{"Label", {std::string("org.link")}}}}));
-    fs::create_symlink(f / "vero.plist", demoni / "org.link.plist");
-    const auto a = f.aiutante();
-    EXPECT_EQ(a.plistDelServizio("org.tubo"), std::nullopt);
-    EXPECT_EQ(a.plistDelServizio("org.link"), std::nullopt);
-}
-
-TEST(ServiziAiutante, LanciactlMancanteOFallitoDaIlTestoDelloStrumento) {
+TEST(ServiziAiutante, SystemctlMancanteOFallitoDaIlTestoDelloStrumento) {
     prova::AiutanteDiProva f;
     auto a = f.aiutante();
-    const std::string launchctl = (f / "bin/launchctl").string();
-    EXPECT_EQ(a.spegniServizio("org.esempio").errore, launchctl + ": No such file or directory");
-    EXPECT_EQ(f.registro().back(), "spento system/org.esempio: " + launchctl + ": No such file or directory");
-    strumentoCheAnnota(f, "bin/launchctl", 5);
-    EXPECT_EQ(a.accendiServizio("org.esempio").errore, launchctl + " è uscito con 5");
+    const std::string systemctl = (f / "usr/bin/systemctl").string();
+    EXPECT_EQ(a.spegniServizio("org.esempio.service").errore, systemctl + ": No such file or directory");
+    EXPECT_EQ(f.registro().back(), "spento system/org.esempio.service: " + systemctl + ": No such file or directory");
+    strumentoCheAnnota(f, "usr/bin/systemctl", 5);
+    EXPECT_EQ(a.accendiServizio("org.esempio.service").errore, systemctl + " è uscito con 5");
 }
 
 TEST(ServiziAiutante, FermareRispondeBeneAncheQuandoLaunchctlFallisce) {

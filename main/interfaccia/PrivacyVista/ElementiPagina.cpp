@@ -1,13 +1,25 @@
 #include "interfaccia/PrivacyVista/ElementiPagina.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "interfaccia/App/AspettoApp.h"
+#include "interfaccia/FinestraGrande/FinestraPuntini.h"
 #include "interfaccia/Puntini/Carattere.h"
+#include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Modale.h"
 
 namespace velto {
+namespace {
+
+// A list on a page of its own stops growing here and scrolls.
+constexpr int altezzaElencoDaSolo = 380;
+
+}  // namespace
 
 QLabel* testoPagina(const QString& testo, const QString& peso, double punti, const QColor& colore, bool aCapo) {
     auto* l = new QLabel(testo);
@@ -42,6 +54,66 @@ void attenua(QWidget* w, double opacita) {
     auto* effetto = new QGraphicsOpacityEffect(w);
     effetto->setOpacity(opacita);
     w->setGraphicsEffect(effetto);
+}
+
+QWidget* colonna(int spaziatura, QVBoxLayout** layout) {
+    auto* w = new QWidget;
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(spaziatura);
+    if (layout) *layout = l;
+    return w;
+}
+
+QHBoxLayout* linea(QWidget* w, int spaziatura) {
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(spaziatura);
+    return l;
+}
+
+int larghezzaTasto(const QString& titolo) { return std::max(110, 8 * static_cast<int>(titolo.size()) + 36); }
+
+Pallino* pallino(Pallino::Stato s) {
+    auto* p = new Pallino(s);
+    p->setFixedSize(static_cast<int>(latoAreaPallino), static_cast<int>(latoAreaPallino));
+    return p;
+}
+
+TastoPunti* aggiungiTasto(QHBoxLayout* riga, const QString& titolo, bool pieno, std::function<void()> azione) {
+    auto* b = tastoPuntiLargo(titolo, pieno, larghezzaTasto(titolo));
+    b->setObjectName(titolo);
+    QObject::connect(b, &QAbstractButton::clicked, b, [azione = std::move(azione)] { azione(); });
+    riga->addWidget(b, 0, Qt::AlignVCenter);
+    return b;
+}
+
+QWidget* elencoScorrevole(QWidget* elenco, bool foto, bool inPagina) {
+    if (foto) return elenco;
+    auto* scorre = new QScrollArea;
+    scorre->setFrameShape(QFrame::NoFrame);
+    scorre->setWidgetResizable(true);
+    scorre->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scorre->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scorre->viewport()->setAutoFillBackground(false);
+    elenco->setAutoFillBackground(false);
+    scorre->setWidget(elenco);
+    if (!inPagina) scorre->setMaximumHeight(altezzaElencoDaSolo);
+    return scorre;
+}
+
+void ricostruisciAlCambioDiAspetto(QWidget* pagina, std::function<void()> ricostruisci) {
+    // Queued: the window sets the new scheme on its own connection first.
+    QObject::connect(&AspettoApp::condiviso(), &AspettoApp::cambiato, pagina, std::move(ricostruisci),
+                     Qt::QueuedConnection);
+}
+
+void annunciaChiusura(QWidget* pagina, VoceIndice voce) {
+    for (QWidget* w = pagina->parentWidget(); w; w = w->parentWidget())
+        if (auto* f = qobject_cast<FinestraPuntini*>(w)) {
+            f->quandoPannelloSiChiude(voce);
+            return;
+        }
 }
 
 QVBoxLayout* colonnaPagina(QWidget* pagina, bool inPagina) {

@@ -7,6 +7,10 @@
 #include <QWidget>
 #include <functional>
 
+#include "interfaccia/Puntini/Pallino.h"
+#include "motore/Finestra/VoceIndice.h"
+
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace velto {
@@ -33,6 +37,32 @@ void scartaContenuto(QWidget*& contenuto);
 
 // Draws the widget at `opacita`.
 void attenua(QWidget* w, double opacita);
+
+// A bare widget with a vertical layout, no margins, `spaziatura` apart (the layout in `layout`).
+QWidget* colonna(int spaziatura, QVBoxLayout** layout = nullptr);
+// A horizontal layout on `w`, no margins.
+QHBoxLayout* linea(QWidget* w, int spaziatura);
+// Each push button is as wide as its title asks: 8 points a character plus 36, at least 110.
+int larghezzaTasto(const QString& titolo);
+// The kit's dot in its tappable square.
+Pallino* pallino(Pallino::Stato s);
+
+class TastoPunti;
+// A dotted button as wide as its title asks, named by its title, at the end of
+// the row `riga`; `azione` runs on a click.
+TastoPunti* aggiungiTasto(QHBoxLayout* riga, const QString& titolo, bool pieno, std::function<void()> azione);
+
+// A page's list as drawn: whole in a screenshot, else inside a scroll view
+// without indicators, at most 380 points high when the page stands on its own.
+QWidget* elencoScorrevole(QWidget* elenco, bool foto, bool inPagina);
+
+// Tells the main window that holds `pagina` that the page's panel closed, so
+// that it goes back to its first page.
+void annunciaChiusura(QWidget* pagina, VoceIndice voce);
+
+// Rebuilds `pagina` when the app turns light or dark: its texts take their
+// colours when they are made, so only a rebuild shows the new ones.
+void ricostruisciAlCambioDiAspetto(QWidget* pagina, std::function<void()> ricostruisci);
 
 // The column `pagina` builds its content in: the page itself inside the main
 // window, the kit's modal card when shown on its own.

@@ -2,13 +2,11 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <numeric>
 
 #include "interfaccia/App/Tinte.h"
-#include "interfaccia/FinestraGrande/FinestraPuntini.h"
 #include "interfaccia/PrivacyVista/ElementiPagina.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
@@ -31,31 +29,6 @@ std::int64_t somma(const std::vector<VocePrivacy>& v) {
     return std::accumulate(v.begin(), v.end(), std::int64_t{0}, [](std::int64_t a, const VocePrivacy& x) { return a + x.byte; });
 }
 
-QWidget* colonna(int spaziatura, QVBoxLayout** layout = nullptr) {
-    auto* w = new QWidget;
-    auto* l = new QVBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(spaziatura);
-    if (layout) *layout = l;
-    return w;
-}
-
-QHBoxLayout* linea(QWidget* w, int spaziatura) {
-    auto* l = new QHBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(spaziatura);
-    return l;
-}
-
-// Each push button is as wide as its title asks: 8 points a character plus 36, at least 110.
-int larghezzaTasto(const QString& titolo) { return std::max(110, 8 * static_cast<int>(titolo.size()) + 36); }
-
-Pallino* pallino(Pallino::Stato s) {
-    auto* p = new Pallino(s);
-    p->setFixedSize(static_cast<int>(latoAreaPallino), static_cast<int>(latoAreaPallino));
-    return p;
-}
-
 }  // namespace
 
 ModalePrivacy::ModalePrivacy(PannelloPrivacy& pannello, bool foto, bool inPagina, QWidget* genitore)
@@ -65,13 +38,9 @@ ModalePrivacy::ModalePrivacy(PannelloPrivacy& pannello, bool foto, bool inPagina
     connect(&p_, &PannelloPrivacy::cambiato, this, &ModalePrivacy::ricostruisci);
     // "Chiudi" and "Fatto" close the panel; the main window then goes back to its first page.
     connect(&p_, &PannelloPrivacy::cambiato, this, [this] {
-        if (p_.aperto() || foto_) return;
-        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-            if (auto* f = qobject_cast<FinestraPuntini*>(w)) {
-                f->quandoPannelloSiChiude(VoceIndice::privacy);
-                return;
-            }
+        if (!p_.aperto() && !foto_) annunciaChiusura(this, VoceIndice::privacy);
     });
+    ricostruisciAlCambioDiAspetto(this, [this] { ricostruisci(); });
     ricostruisci();
 }
 
@@ -153,20 +122,7 @@ QWidget* ModalePrivacy::scelta() {
         QWidget* elenco = colonna(4, &lg);
         for (const auto& g : gruppi) lg->addWidget(gruppo(g));
         lg->addStretch(1);
-        if (foto_) {
-            l->addWidget(elenco);
-        } else {
-            auto* scorre = new QScrollArea;
-            scorre->setFrameShape(QFrame::NoFrame);
-            scorre->setWidgetResizable(true);
-            scorre->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            scorre->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            scorre->viewport()->setAutoFillBackground(false);
-            elenco->setAutoFillBackground(false);
-            scorre->setWidget(elenco);
-            if (!inPagina_) scorre->setMaximumHeight(380);
-            l->addWidget(scorre, 1);
-        }
+        l->addWidget(elencoScorrevole(elenco, foto_, inPagina_), foto_ ? 0 : 1);
     }
     l->addWidget(new Didascalia(QStringLiteral("La cronologia di Firefox sta insieme ai segnalibri: si toglie da Firefox "
                                                "(Cronologia › Cancella la cronologia recente)."),
@@ -295,11 +251,8 @@ QWidget* ModalePrivacy::esito() {
 QWidget* ModalePrivacy::tasti() {
     auto* w = new QWidget;
     auto* l = linea(w, 8);
-    const auto tasto = [&](const QString& titolo, bool pieno, auto azione) {
-        auto* b = tastoPuntiLargo(titolo, pieno, larghezzaTasto(titolo));
-        connect(b, &QAbstractButton::clicked, this, azione);
-        l->addWidget(b, 0, Qt::AlignVCenter);
-        return b;
+    const auto tasto = [&](const QString& titolo, bool pieno, std::function<void()> azione) {
+        return aggiungiTasto(l, titolo, pieno, std::move(azione));
     };
     switch (p_.passo()) {
         case Passo::scelta: {

@@ -20,17 +20,6 @@
 namespace velto {
 namespace {
 
-std::vector<std::string> partiNonVuote(const std::string& t, char separatore) {
-    std::vector<std::string> parti;
-    std::size_t i = 0;
-    while (i <= t.size()) {
-        const std::size_t fine = std::min(t.find(separatore, i), t.size());
-        if (fine > i) parti.push_back(t.substr(i, fine - i));
-        i = fine + 1;
-    }
-    return parti;
-}
-
 // The app bundles of one folder and of its subfolders, two levels, no more.
 void pacchettiIn(const std::string& cartella, std::vector<std::string>& pacchetti) {
     if (eRiservata(cartella)) return;

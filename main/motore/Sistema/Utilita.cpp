@@ -1,5 +1,7 @@
 #include "motore/Sistema/Utilita.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -16,6 +18,11 @@ namespace {
 constexpr double sogliaPercentualeIntera = 9.95;
 
 }  // namespace
+
+std::string conMaiuscola(std::string testo) {
+    if (!testo.empty()) testo[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(testo[0])));
+    return testo;
+}
 
 std::string soloLettereECifre(std::string_view testo) {
     std::string fuori;

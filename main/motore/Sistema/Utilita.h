@@ -19,6 +19,9 @@ std::string soloLettereECifre(std::string_view testo);
 // a tool's output, the components of an identifier or a path.
 std::vector<std::string> partiNonVuote(std::string_view testo, char separatore);
 
+// The text with its first byte upper-cased when it is an ASCII letter.
+std::string conMaiuscola(std::string testo);
+
 struct SpazioDisco {
     std::int64_t libero = 0;   // what an ordinary user can still write
     std::int64_t totale = 0;

@@ -273,7 +273,7 @@ VoceAvvio voceDaUnita(const std::string& testo, const std::string& file, Cerchia
     return v;
 }
 
-std::vector<VoceAvvio> leggiVociAvvio() {
+std::vector<VoceAvvio> leggiVociAvvio(bool ancheNonAbilitate) {
     const auto luoghiAvvio = luoghiDiAvvio();
     // The user's service manager reads the user's and all users' places as one:
     // a name in an earlier place hides it in a later one, and a link in any of
@@ -301,7 +301,7 @@ std::vector<VoceAvvio> leggiVociAvvio() {
             if (!visti.insert(chiaveVista).second) continue;
             if (unita && alias(luogo.cartella / nome)) continue;   // read under its own name
             const bool abilitata = abilitate[ambito(luogo)].count(nome) > 0;
-            if (luogo.soloAbilitate && !abilitata) continue;
+            if (luogo.soloAbilitate && !abilitata && !ancheNonAbilitate) continue;
             const auto testo = leggiFileRegolare(file, limiteVoceByte, Collegamenti::segui);
             if (!testo) continue;   // masked (a link to /dev/null) or unreadable
             if (unita) voci.push_back(voceDaUnita(*testo, file, luogo.cerchia, abilitata));

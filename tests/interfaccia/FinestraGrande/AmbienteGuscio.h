@@ -7,9 +7,12 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
+#include "interfaccia/App/StatoCondiviso.h"
+#include "interfaccia/FinestraGrande/FabbricaPagine.h"
 #include "motore/AiutanteVelto/Pianificatore.h"
 #include "motore/AiutanteVelto/ServizioAiutante.h"
 
@@ -68,6 +71,27 @@ class ProvaGuscio : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+};
+
+// A shell test whose main window shows the pages `registra` hands it, as the
+// app does at start; the page factory and the page actions come back after.
+class ProvaConPagine : public ProvaGuscio {
+protected:
+    explicit ProvaConPagine(std::function<void()> registra) : registra_(std::move(registra)) {}
+    void SetUp() override {
+        ProvaGuscio::SetUp();
+        registra_();
+    }
+    void TearDown() override {
+        FabbricaPagine::condivisa().pagine = pagine_;
+        StatoCondiviso::condiviso().azioni = azioni_;
+        ProvaGuscio::TearDown();
+    }
+
+private:
+    std::function<void()> registra_;
+    std::map<VoceIndice, FabbricaPagine::Costruttore> pagine_ = FabbricaPagine::condivisa().pagine;
+    AzioniPagine azioni_ = StatoCondiviso::condiviso().azioni;
 };
 
 }  // namespace velto::prova

@@ -11,6 +11,7 @@
 #include <csignal>
 
 #include "interfaccia/AppDiProva.h"
+#include "interfaccia/PagineDiProva.h"
 #include "interfaccia/PrivacyVista/ModalePrivacy.h"
 #include "interfaccia/PrivacyVista/ModaleRimedi.h"
 #include "interfaccia/Puntini/Aspetto.h"
@@ -27,23 +28,9 @@ namespace fs = std::filesystem;
 namespace velto {
 namespace {
 
-void fotografa(QWidget& w, const std::string& nome) {
-    w.resize(720, 900);
-    w.show();
-    prova::lasciaGirare(50);
-    const QImage immagine = w.grab().toImage();
-    ASSERT_FALSE(immagine.isNull());
-    if (const char* cartella = std::getenv("VELTO_FOTO_PROVE"))
-        immagine.save(QString::fromStdString(std::string(cartella) + "/" + nome + ".png"));
-}
-
-bool haTesto(const QWidget& w, const QString& testo) {
-    for (const QLabel* l : w.findChildren<QLabel*>())
-        if (l->text() == testo) return true;
-    return false;
-}
-
-QAbstractButton* tasto(const QWidget& w, const QString& titolo) { return w.findChild<QAbstractButton*>(titolo); }
+using prova::haTesto;
+using prova::tasto;
+using prova::fotografa;
 
 // A program named like Chrome's, running until the test ends.
 class ChromeFinto {
@@ -214,19 +201,9 @@ namespace velto {
 namespace {
 
 // The main window shows the two pages once they are registered, as the app does at start.
-class PagineRegistrate : public prova::ProvaGuscio {
+class PagineRegistrate : public prova::ProvaConPagine {
 protected:
-    void SetUp() override {
-        prova::ProvaGuscio::SetUp();
-        registraPaginePrivacy();
-    }
-    void TearDown() override {
-        FabbricaPagine::condivisa().pagine = pagine_;
-        StatoCondiviso::condiviso().azioni = azioni_;
-        prova::ProvaGuscio::TearDown();
-    }
-    std::map<VoceIndice, FabbricaPagine::Costruttore> pagine_ = FabbricaPagine::condivisa().pagine;
-    AzioniPagine azioni_ = StatoCondiviso::condiviso().azioni;
+    PagineRegistrate() : prova::ProvaConPagine(registraPaginePrivacy) {}
 };
 
 TEST_F(PagineRegistrate, PrivacyERimediNonSonoPiuPagineVuote) {

@@ -1,0 +1,366 @@
+#include "interfaccia/ServiziVista/ModaleServizi.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "interfaccia/App/Tinte.h"
+#include "interfaccia/PrivacyVista/ElementiPagina.h"
+#include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/Carattere.h"
+#include "interfaccia/Puntini/FigurePuntini.h"
+#include "interfaccia/Puntini/SceltaSchede.h"
+#include "interfaccia/Puntini/Tasti.h"
+#include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/VisteCondivise.h"
+#include "interfaccia/ServiziVista/VistaAccesso.h"
+#include "piattaforma/Minuscolo.h"
+
+namespace velto {
+namespace {
+
+using Passo = PannelloServizi::Passo;
+using Scheda = PannelloServizi::Scheda;
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+std::string quanti(std::size_t n) { return n == 1 ? "1 servizio" : std::to_string(n) + " servizi"; }
+
+template <class Prova>
+std::vector<ServizioBG> quelli(const std::vector<ServizioBG>& s, Prova prova) {
+    std::vector<ServizioBG> r;
+    std::copy_if(s.begin(), s.end(), std::back_inserter(r), prova);
+    return r;
+}
+
+// The 8-point mark before a service's name.
+class Segno final : public QWidget {
+public:
+    explicit Segno(QColor c) : colore_(c) { setFixedSize(8, 8); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colore_);
+        p.drawEllipse(rect());
+    }
+
+private:
+    QColor colore_;
+};
+
+QLabel* unaRiga(const QString& t, const QString& peso, double punti, const QColor& c) {
+    auto* l = testoPagina(t, peso, punti, c, false);
+    l->setMinimumWidth(1);
+    return l;
+}
+
+}  // namespace
+
+std::string ModaleServizi::titoloTasto(std::size_t n, std::size_t m) {
+    if (n >= 1 && m >= 1) return "Spegni " + std::to_string(n) + ", riaccendi " + std::to_string(m);
+    if (n == 0 && m == 1) return "Riaccendi";
+    if (n == 0 && m >= 2) return "Riaccendi " + std::to_string(m);
+    if (n <= 1) return "Spegni";
+    return "Spegni " + std::to_string(n);
+}
+
+std::string ModaleServizi::elencaNomi(const std::vector<ServizioBG>& servizi) {
+    std::vector<std::string> nomi;
+    for (const auto& s : servizi) nomi.push_back(s.nomeLeggibile());
+    return elencaConE(nomi);
+}
+
+std::vector<std::string> ModaleServizi::testoConferma(const std::vector<ServizioBG>& spegnere,
+                                                      const std::vector<ServizioBG>& accendere) {
+    std::vector<std::string> r;
+    if (!spegnere.empty()) {
+        r.push_back("Spengo " + quanti(spegnere.size()) + ": " + elencaNomi(spegnere) +
+                    ". Non partiranno più da soli, neanche dopo un riavvio. Le app restano installate e si aprono come "
+                    "sempre; si ferma solo quello che fa il servizio (per esempio gli aggiornamenti automatici).");
+        const auto sistema = quelli(spegnere, [](const ServizioBG& s) { return s.sistema; });
+        if (!sistema.empty())
+            r.push_back((sistema.size() == 1 ? std::string("Uno è") : std::to_string(sistema.size()) + " sono") +
+                        " di sistema: li spegne l'aiutante di sistema di Velto. Se non l'hai ancora approvato, te lo "
+                        "chiedo una volta.");
+        const auto dentro = quelli(spegnere, [](const ServizioBG& s) { return s.dentroApp; });
+        if (!dentro.empty())
+            r.push_back(elencaNomi(dentro) + " " + (dentro.size() == 1 ? "lo registra" : "li registrano") +
+                        " l'app da dentro: se quando la apri lo riaccende, te lo dico al prossimo controllo.");
+        const auto tuoi = quelli(spegnere, [](const ServizioBG& s) { return s.tuo; });
+        if (!tuoi.empty()) r.push_back("Tra questi ci sono tuoi strumenti: " + elencaNomi(tuoi) + ".");
+    }
+    if (!accendere.empty()) r.push_back("Riaccendo " + quanti(accendere.size()) + ": " + elencaNomi(accendere) + ".");
+    r.push_back("Non cancello niente: si riaccendono da qui quando vuoi.");
+    return r;
+}
+
+ModaleServizi::ModaleServizi(PannelloServizi& pannello, PannelloAccesso& accesso, bool foto, bool inPagina,
+                             QWidget* genitore)
+    : QWidget(genitore), p_(pannello), accesso_(accesso), foto_(foto), inPagina_(inPagina) {
+    setObjectName(QStringLiteral("servizi"));
+    radice_ = colonnaPagina(this, inPagina);
+    connect(&p_, &PannelloServizi::cambiato, this, &ModaleServizi::ricostruisci);
+    // "Chiudi" and "Fatto" close the panel; the main window then goes back to its first page.
+    connect(&p_, &PannelloServizi::cambiato, this, [this] {
+        if (!p_.aperto() && !foto_) annunciaChiusura(this, VoceIndice::servizi);
+    });
+    ricostruisciAlCambioDiAspetto(this, [this] { ricostruisci(); });
+    ricostruisci();
+}
+
+void ModaleServizi::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!foto_ && !p_.aperto()) p_.apri();
+}
+
+void ModaleServizi::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::PaletteChange) ricostruisci();
+}
+
+void ModaleServizi::ricostruisci() {
+    scartaContenuto(contenuto_);
+    const Tinte t = tintePer(schemaDi(this));
+    QVBoxLayout* l = nullptr;
+    contenuto_ = colonna(14, &l);
+    const bool suAccesso = p_.scheda() == Scheda::accesso;
+    auto* testa = new QWidget;
+    auto* lt = linea(testa, 10);
+    lt->addWidget(testoPagina(suAccesso ? QStringLiteral("App all'accesso") : QStringLiteral("Servizi in background"),
+                              QStringLiteral("Bold"), 24, t.inchiostro, false),
+                  0, Qt::AlignBaseline);
+    if (!suAccesso && p_.leggendo())
+        lt->addWidget(testoPagina(QStringLiteral("Li leggo…"), QStringLiteral("Semi"), 12.5, t.segnale, false), 0,
+                      Qt::AlignBaseline);
+    lt->addStretch(1);
+    l->addWidget(testa);
+    if (p_.passo() == Passo::scelta || suAccesso) {
+        auto* schede = new SceltaSchede({{static_cast<int>(Scheda::background), QStringLiteral("In background")},
+                                         {static_cast<int>(Scheda::accesso), QStringLiteral("All'accesso")}},
+                                        static_cast<int>(p_.scheda()));
+        schede->setObjectName(QStringLiteral("schede"));
+        connect(schede, &SceltaSchede::sceltaCambiata, this,
+                [this](int v) { p_.impostaScheda(static_cast<Scheda>(v)); });
+        auto* riga = new QWidget;
+        auto* lr = linea(riga, 0);
+        lr->addWidget(schede);
+        lr->addStretch(1);
+        l->addWidget(riga);
+    }
+    if (suAccesso) {
+        l->addWidget(new VistaAccesso(accesso_, foto_, inPagina_), 1);
+    } else {
+        l->addWidget(schedaBackground(), p_.letti() && p_.passo() == Passo::scelta && inPagina_ ? 1 : 0);
+        l->addSpacing(4);
+        l->addWidget(tasti());
+        if (!(p_.letti() && p_.passo() == Passo::scelta && inPagina_)) l->addStretch(1);
+    }
+    radice_->addWidget(contenuto_);
+}
+
+QWidget* ModaleServizi::schedaBackground() {
+    const Tinte t = tintePer(schemaDi(this));
+    if (!p_.letti()) return new Didascalia(QStringLiteral("Leggo i servizi…"));
+    QVBoxLayout* l = nullptr;
+    QWidget* w = colonna(14, &l);
+    const auto& s = p_.servizi();
+    const auto accesi = std::count_if(s.begin(), s.end(), [](const ServizioBG& x) { return !x.spento; });
+    const auto ora = std::count_if(s.begin(), s.end(), [](const ServizioBG& x) { return x.pid.has_value(); });
+    const QString unita = q("servizi · " + std::to_string(ora) + " accesi adesso");
+    auto* cifra = new Cifra(QString::number(accesi), unita, 26);
+    cifra->setObjectName(unita);
+    l->addWidget(cifra);
+    switch (p_.passo()) {
+        case Passo::scelta: l->addWidget(scelta(), inPagina_ ? 1 : 0); break;
+        case Passo::conferma: l->addWidget(conferma()); break;
+        case Passo::lavoro: {
+            QVBoxLayout* ll = nullptr;
+            QWidget* lavoro = colonna(10, &ll);
+            ll->addWidget(testoPagina(p_.daSpegnere().empty() ? QStringLiteral("Li riaccendo…")
+                                                              : QStringLiteral("Li spengo…"),
+                                      QStringLiteral("Semi"), 15, t.verde));
+            auto* puntini = new PuntiniAlLavoro(14);
+            ll->addWidget(puntini, 0, Qt::AlignLeft);
+            l->addWidget(lavoro);
+            break;
+        }
+        case Passo::fatta: {
+            QStringList righe;
+            if (const auto& e = p_.esito()) {
+                for (const auto& f : e->fatti) righe << q(f);
+                for (const auto& x : e->saltati) righe << q("SALTATO: " + x);
+            }
+            l->addWidget(testoNienteDaFare(righe, QStringLiteral("SALTATO")));
+            break;
+        }
+    }
+    return w;
+}
+
+QWidget* ModaleServizi::scelta() {
+    const Tinte t = tintePer(schemaDi(this));
+    QVBoxLayout* l = nullptr;
+    QWidget* w = colonna(10, &l);
+    l->addWidget(testoPagina(QStringLiteral("Programmi delle app che partono da soli e restano in sottofondo. Quelli di "
+                                            "Apple non si toccano. Spegnerli non cancella niente: si riaccendono da qui."),
+                             QStringLiteral("Medium"), 13, t.grigio));
+    QVBoxLayout* lg = nullptr;
+    QWidget* elenco = colonna(4, &lg);
+    for (const auto& g : p_.accesiPerMarca()) lg->addWidget(gruppo(g));
+    const auto spenti = p_.spenti();
+    if (!spenti.empty()) {
+        auto* testa = new QWidget;
+        testa->setObjectName(QStringLiteral("spenti"));
+        auto* lt = linea(testa, 10);
+        lt->setContentsMargins(8, 14, 8, 4);
+        lt->addWidget(new Etichetta(q("Spenti · " + std::to_string(spenti.size())), t.segnale), 0, Qt::AlignVCenter);
+        auto* filo = new Filo;
+        lt->addWidget(filo, 1, Qt::AlignVCenter);
+        lg->addWidget(testa);
+        QVBoxLayout* ls = nullptr;
+        QWidget* righe = colonna(2, &ls);
+        ls->setContentsMargins(8, 0, 8, 0);
+        for (const auto& s : spenti) ls->addWidget(riga(s, true));
+        lg->addWidget(righe);
+    }
+    lg->addStretch(1);
+    l->addWidget(elencoScorrevole(elenco, foto_, inPagina_), foto_ ? 0 : 1);
+    l->addWidget(new Didascalia(QStringLiteral("Le app che si aprono da sole all'accesso sono nell'altra scheda.")));
+    auto* vai = new TastoDiscreto(QStringLiteral("Vai ad All'accesso ›"));
+    vai->setObjectName(vai->text());
+    connect(vai, &QAbstractButton::clicked, this, [this] { p_.impostaScheda(Scheda::accesso); });
+    auto* rigaVai = new QWidget;
+    auto* lv = linea(rigaVai, 0);
+    lv->addWidget(vai);
+    lv->addStretch(1);
+    l->addWidget(rigaVai);
+    return w;
+}
+
+QWidget* ModaleServizi::gruppo(const PannelloServizi::Gruppo& g) {
+    const Tinte t = tintePer(schemaDi(this));
+    const auto& [marca, servizi] = g;
+    const auto scelti = std::count_if(servizi.begin(), servizi.end(),
+                                      [&](const ServizioBG& s) { return p_.scelte().count(s.id()) > 0; });
+    const auto accesi = std::count_if(servizi.begin(), servizi.end(), [](const ServizioBG& s) { return s.pid.has_value(); });
+    const bool aperto = foto_ || p_.tendine().count(marca);
+    QVBoxLayout* l = nullptr;
+    QWidget* w = colonna(0, &l);
+    w->setObjectName(q("gruppo:" + marca));
+    l->setContentsMargins(8, 6, 8, 6);
+    auto* riga = new QWidget;
+    auto* lr = linea(riga, 6);
+    auto* punto = new Cliccabile([this, m = marca] { p_.invertiGruppo(m); });
+    punto->setObjectName(q("pallino:" + marca));
+    punto->setFixedSize(static_cast<int>(latoAreaPallino), static_cast<int>(latoAreaPallino));
+    const auto stato = scelti == 0                                       ? Pallino::Stato::vuoto
+                       : scelti == static_cast<long>(servizi.size()) ? Pallino::Stato::pieno
+                                                                     : Pallino::Stato::mezzo;
+    pallino(stato)->setParent(punto);
+    punto->setProperty("stato", static_cast<int>(stato));
+    lr->addWidget(punto);
+    auto* testa = new Cliccabile([this, m = marca] { animaConMolla([this, m] { p_.invertiTendina(m); }); });
+    testa->setObjectName(q("testa:" + marca));
+    auto* lt = linea(testa, 8);
+    lt->addWidget(unaRiga(q(marca), QStringLiteral("Semi"), 14.5, t.inchiostro), 0, Qt::AlignVCenter);
+    if (std::any_of(servizi.begin(), servizi.end(), [](const ServizioBG& s) { return s.sospetto.has_value(); }))
+        lt->addWidget(testoPagina(QStringLiteral("sospetto"), QStringLiteral("Semi"), 11.5, t.segnale, false), 0,
+                      Qt::AlignVCenter);
+    lt->addStretch(1);
+    lt->addSpacing(8);
+    std::string riassunto = quanti(servizi.size());
+    if (accesi > 0) riassunto += " · " + std::to_string(accesi) + " accesi";
+    lt->addWidget(testoPagina(q(riassunto), QStringLiteral("Semi"), 12.5, t.grigio, false), 0, Qt::AlignVCenter);
+    lt->addWidget(testoPagina(aperto ? QStringLiteral("⌄") : QStringLiteral("›"), QStringLiteral("Semi"), 11, t.grigio,
+                              false),
+                  0, Qt::AlignVCenter);
+    lr->addWidget(testa, 1);
+    l->addWidget(riga);
+    if (aperto) {
+        QVBoxLayout* lv = nullptr;
+        QWidget* righe = colonna(2, &lv);
+        lv->setContentsMargins(30, 0, 0, 0);
+        for (const auto& s : servizi) lv->addWidget(this->riga(s, false));
+        l->addWidget(righe);
+    }
+    return w;
+}
+
+QWidget* ModaleServizi::riga(const ServizioBG& s, bool traGliSpenti) {
+    const Tinte t = tintePer(schemaDi(this));
+    auto* w = new Cliccabile([this, id = s.id()] { p_.invertiScelta(id); });
+    w->setObjectName(q("servizio:" + s.id()));
+    auto* l = linea(w, 8);
+    l->addWidget(pallino(p_.scelte().count(s.id()) ? Pallino::Stato::pieno : Pallino::Stato::vuoto), 0, Qt::AlignTop);
+    QVBoxLayout* ld = nullptr;
+    QWidget* dettagli = colonna(1, &ld);
+    ld->setContentsMargins(0, 6, 0, 0);
+    auto* nome = new QWidget;
+    auto* ln = linea(nome, 7);
+    ln->addWidget(new Segno(s.spento ? t.segnale : s.pid ? t.verde : conOpacita(t.verde, 0.45)), 0, Qt::AlignVCenter);
+    std::string testo = s.nomeLeggibile();
+    if (traGliSpenti && !minuscolo(testo).starts_with(minuscolo(s.marca))) testo = s.marca + " · " + testo;
+    ln->addWidget(unaRiga(q(testo), QStringLiteral("Medium"), 13.5, s.spento ? conOpacita(t.inchiostro, 0.6) : t.inchiostro),
+                  1, Qt::AlignVCenter);
+    ld->addWidget(nome);
+    ld->addWidget(unaRiga(q(s.descrivi()), QStringLiteral("Medium"), 11.5, t.grigio));
+    if (s.sospetto)
+        ld->addWidget(testoPagina(q("Sospetto per l'antivirus: " + *s.sospetto + "."), QStringLiteral("Semi"), 11.5,
+                                  t.segnale));
+    l->addWidget(dettagli, 1);
+    l->addSpacing(8);
+    auto* stato = testoPagina(s.spento ? QStringLiteral("spento") : s.pid ? QStringLiteral("acceso")
+                                                                          : QStringLiteral("in attesa"),
+                              QStringLiteral("Semi"), 12.5, s.spento ? t.segnale : s.pid ? t.verde : t.grigio, false);
+    stato->setContentsMargins(0, 7, 0, 0);
+    l->addWidget(stato, 0, Qt::AlignTop);
+    return w;
+}
+
+QWidget* ModaleServizi::conferma() {
+    const Tinte t = tintePer(schemaDi(this));
+    QVBoxLayout* l = nullptr;
+    QWidget* w = colonna(8, &l);
+    const auto spegnere = p_.daSpegnere();
+    const auto paragrafi = testoConferma(spegnere, p_.daAccendere());
+    for (std::size_t i = 0; i < paragrafi.size(); ++i) {
+        const bool ultimo = i + 1 == paragrafi.size();
+        const bool tuoi = paragrafi[i].starts_with("Tra questi ci sono tuoi strumenti: ");
+        l->addWidget(testoPagina(q(paragrafi[i]), QStringLiteral("Medium"), ultimo ? 12.5 : 13.5,
+                                 ultimo ? t.grigio : tuoi ? t.segnale : t.inchiostro));
+    }
+    return w;
+}
+
+QWidget* ModaleServizi::tasti() {
+    auto* w = new QWidget;
+    auto* l = linea(w, 8);
+    const auto tasto = [&](const QString& titolo, bool pieno, std::function<void()> azione) {
+        return aggiungiTasto(l, titolo, pieno, std::move(azione));
+    };
+    switch (p_.passo()) {
+        case Passo::scelta: {
+            if (!inPagina_) tasto(QStringLiteral("Chiudi"), false, [this] { p_.chiudi(); });
+            const auto n = p_.daSpegnere().size(), m = p_.daAccendere().size();
+            tasto(q(titoloTasto(n, m)), true, [this] { p_.chiediConferma(); })
+                ->setEnabled((n > 0 || m > 0) && !p_.leggendo());
+            break;
+        }
+        case Passo::conferma:
+            tasto(QStringLiteral("Indietro"), false, [this] { p_.indietro(); });
+            tasto(p_.daSpegnere().empty() ? QStringLiteral("Sì, riaccendi") : QStringLiteral("Sì, spegni"), true,
+                  [this] { p_.conferma(); });
+            break;
+        case Passo::lavoro: break;
+        case Passo::fatta: tasto(QStringLiteral("Fatto"), true, [this] { p_.chiudi(); }); break;
+    }
+    l->addStretch(1);
+    return w;
+}
+
+}  // namespace velto

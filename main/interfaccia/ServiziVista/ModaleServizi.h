@@ -1,0 +1,50 @@
+#pragma once
+// The background-services window: the "In background" tab with the services
+// grouped by vendor, the switched-off ones apart, the confirmation, the
+// working step and the outcome; the "All'accesso" tab with the login items.
+// It keeps nothing of its own: every choice goes into the panels.
+#include <QWidget>
+
+#include "interfaccia/ServiziVista/PannelloAccesso.h"
+#include "interfaccia/ServiziVista/PannelloServizi.h"
+
+class QVBoxLayout;
+
+namespace velto {
+
+class ModaleServizi final : public QWidget {
+    Q_OBJECT
+public:
+    ModaleServizi(PannelloServizi& pannello, PannelloAccesso& accesso, bool foto, bool inPagina,
+                  QWidget* genitore = nullptr);
+
+    // The main button's title from the counts to switch off and back on.
+    static std::string titoloTasto(std::size_t spegnere, std::size_t accendere);
+    // The readable names joined the Italian way.
+    static std::string elencaNomi(const std::vector<ServizioBG>& servizi);
+    // The paragraphs of the confirmation, in order.
+    static std::vector<std::string> testoConferma(const std::vector<ServizioBG>& spegnere,
+                                                  const std::vector<ServizioBG>& accendere);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void ricostruisci();
+    QWidget* schedaBackground();
+    QWidget* scelta();
+    QWidget* gruppo(const PannelloServizi::Gruppo& g);
+    QWidget* riga(const ServizioBG& s, bool traGliSpenti);
+    QWidget* conferma();
+    QWidget* tasti();
+
+    PannelloServizi& p_;
+    PannelloAccesso& accesso_;
+    bool foto_;
+    bool inPagina_;
+    QWidget* contenuto_ = nullptr;
+    QVBoxLayout* radice_;
+};
+
+}  // namespace velto

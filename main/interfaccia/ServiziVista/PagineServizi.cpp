@@ -1,0 +1,24 @@
+#include "interfaccia/ServiziVista/PagineServizi.h"
+
+#include "interfaccia/App/StatoCondiviso.h"
+#include "interfaccia/FinestraGrande/FabbricaPagine.h"
+#include "interfaccia/ServiziVista/ModaleServizi.h"
+
+namespace velto {
+
+void registraPagineServizi() {
+    auto& f = FabbricaPagine::condivisa();
+    f.pagine[VoceIndice::servizi] = [](bool foto, bool) -> QWidget* {
+        return new ModaleServizi(PannelloServizi::condiviso(), PannelloAccesso::condiviso(), foto, true);
+    };
+    auto& azioni = StatoCondiviso::condiviso().azioni;
+    azioni.chiudiPannello = [prima = azioni.chiudiPannello](VoceIndice v) {
+        if (v == VoceIndice::servizi) {
+            if (PannelloServizi::condiviso().aperto()) PannelloServizi::condiviso().chiudi();
+        } else if (prima) {
+            prima(v);
+        }
+    };
+}
+
+}  // namespace velto

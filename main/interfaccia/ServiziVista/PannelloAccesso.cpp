@@ -1,0 +1,107 @@
+#include "interfaccia/ServiziVista/PannelloAccesso.h"
+
+#include "motore/Servizi/Servizi.h"
+#include "motore/Sistema/EsecutorePrincipale.h"
+#include "motore/Suoni/LettoreSuoni.h"
+#include "piattaforma/Impostazioni.h"
+
+namespace velto {
+
+PannelloAccesso::Dipendenze PannelloAccesso::diSistema() {
+    return {[] { return ElementiLogin::leggi(); },
+            [](const std::vector<ElementoLogin>& e) { return ElementiLogin::togli(e); }, Servizi::lavoroMinimoSecondi};
+}
+
+PannelloAccesso::PannelloAccesso(Dipendenze d, QObject* genitore) : QObject(genitore), d_(std::move(d)) {}
+
+PannelloAccesso::~PannelloAccesso() { lavori_.aspettaTutti(); }
+
+PannelloAccesso& PannelloAccesso::condiviso() {
+    static auto* p = new PannelloAccesso;
+    return *p;
+}
+
+std::vector<ElementoLogin> PannelloAccesso::scelti() const {
+    std::vector<ElementoLogin> r;
+    for (const auto& e : elementi_)
+        if (scelte_.count(e.id())) r.push_back(e);
+    return r;
+}
+
+void PannelloAccesso::alComparire() {
+    cambia(passo_, Passo::scelta);
+    if (Impostazioni::condivise().booleano(chiaveGiaLette).value_or(false) && !leggendo_) leggi();
+}
+
+void PannelloAccesso::leggi() {
+    if (leggendo_) return;
+    cambia(leggendo_, true);
+    cambia(errore_, std::optional<ElementiLogin::Errore>{});
+    lavoraAlmeno<ElementiLogin::Lettura>(this, lavori_, 0, d_.leggi, [this](ElementiLogin::Lettura l) {
+        cambia(leggendo_, false);
+        if (const auto* e = std::get_if<ElementiLogin::Errore>(&l)) {
+            cambia(errore_, std::optional<ElementiLogin::Errore>(*e));
+            return;
+        }
+        cambia(elementi_, std::get<std::vector<ElementoLogin>>(std::move(l)));
+        cambia(letti_, true);
+        std::set<std::string> restano;
+        for (const auto& e : elementi_)
+            if (scelte_.count(e.id())) restano.insert(e.id());
+        cambia(scelte_, std::move(restano));
+        Impostazioni::condivise().scrivi(chiaveGiaLette, ValoreImpostazione{true});
+    });
+}
+
+void PannelloAccesso::invertiScelta(const std::string& id) {
+    if (passo_ != Passo::scelta) return;
+    auto s = scelte_;
+    if (!s.erase(id)) s.insert(id);
+    cambia(scelte_, std::move(s));
+}
+
+void PannelloAccesso::chiedi() {
+    if (!scelti().empty() && passo_ != Passo::conferma) cambia(passo_, Passo::conferma);
+}
+
+void PannelloAccesso::indietro() {
+    if (passo_ == Passo::conferma) cambia(passo_, Passo::scelta);
+}
+
+void PannelloAccesso::togli() {
+    if (passo_ != Passo::conferma) return;
+    cambia(passo_, Passo::lavoro);
+    eseguiSulPrincipale([] { suona(Suono::di(Suono::Tipo::strumentoPulisce)); });
+    auto scelti = this->scelti();
+    auto togli = d_.togli;
+    lavoraAlmeno<Tolti>(this, lavori_, d_.minimoSecondi, [togli, scelti] { return togli(scelti); }, [this](Tolti t) {
+        cambia(tolti_, std::move(t.first));
+        cambia(saltati_, std::move(t.second));
+        cambia(scelte_, {});
+        cambia(passo_, Passo::fatta);
+        eseguiSulPrincipale([] { suona(Suono::di(Suono::Tipo::strumentoPulito)); });
+        leggi();
+    });
+}
+
+void PannelloAccesso::finisci() {
+    cambia(passo_, Passo::scelta);
+    cambia(tolti_, {});
+    cambia(saltati_, {});
+}
+
+void PannelloAccesso::imposta(std::vector<ElementoLogin> elementi, std::set<std::string> scelte, Passo passo,
+                              std::optional<ElementiLogin::Errore> errore) {
+    std::vector<std::string> tolti;
+    if (passo == Passo::fatta)
+        for (const auto& e : elementi)
+            if (scelte.count(e.id())) tolti.push_back(e.nome);
+    cambia(elementi_, std::move(elementi));
+    cambia(letti_, !errore.has_value());
+    cambia(scelte_, std::move(scelte));
+    cambia(passo_, passo);
+    cambia(errore_, std::move(errore));
+    cambia(tolti_, std::move(tolti));
+}
+
+}  // namespace velto

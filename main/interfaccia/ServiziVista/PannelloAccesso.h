@@ -1,0 +1,80 @@
+#pragma once
+// The model behind the login-items page: the items of the last reading, the
+// user's choice, the step and what the last removal did. One shared model,
+// so the page keeps its state while the user looks elsewhere.
+#include <QObject>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "interfaccia/PrivacyVista/LavoraAlmeno.h"
+#include "motore/Servizi/ElementiLogin.h"
+
+namespace velto {
+
+class PannelloAccesso : public QObject {
+    Q_OBJECT
+public:
+    enum class Passo { scelta, conferma, lavoro, fatta };
+    using Tolti = std::pair<std::vector<std::string>, std::vector<std::string>>;
+
+    struct Dipendenze {
+        std::function<ElementiLogin::Lettura()> leggi;
+        std::function<Tolti(const std::vector<ElementoLogin>&)> togli;
+        double minimoSecondi;
+    };
+    static Dipendenze diSistema();
+    // Set after the first reading that worked: later visits read by themselves.
+    static constexpr const char* chiaveGiaLette = "accesso.giaLette";
+
+    explicit PannelloAccesso(Dipendenze d = diSistema(), QObject* genitore = nullptr);
+    ~PannelloAccesso() override;
+    static PannelloAccesso& condiviso();
+
+    const std::vector<ElementoLogin>& elementi() const { return elementi_; }
+    bool letti() const { return letti_; }
+    bool leggendo() const { return leggendo_; }
+    const std::optional<ElementiLogin::Errore>& errore() const { return errore_; }
+    const std::set<std::string>& scelte() const { return scelte_; }
+    Passo passo() const { return passo_; }
+    const std::vector<std::string>& tolti() const { return tolti_; }
+    const std::vector<std::string>& saltati() const { return saltati_; }
+    std::vector<ElementoLogin> scelti() const;
+
+    void alComparire();
+    void leggi();
+    void invertiScelta(const std::string& id);
+    void chiedi();
+    void indietro();
+    void togli();
+    void finisci();
+    void imposta(std::vector<ElementoLogin> elementi, std::set<std::string> scelte, Passo passo,
+                 std::optional<ElementiLogin::Errore> errore);
+
+signals:
+    void cambiato();
+
+private:
+    template <class T>
+    void cambia(T& campo, T valore) {
+        if (campo == valore) return;
+        campo = std::move(valore);
+        emit cambiato();
+    }
+
+    Dipendenze d_;
+    LavoriInCorso lavori_;
+    std::vector<ElementoLogin> elementi_;
+    bool letti_ = false;
+    bool leggendo_ = false;
+    std::optional<ElementiLogin::Errore> errore_;
+    std::set<std::string> scelte_;
+    Passo passo_ = Passo::scelta;
+    std::vector<std::string> tolti_;
+    std::vector<std::string> saltati_;
+};
+
+}  // namespace velto

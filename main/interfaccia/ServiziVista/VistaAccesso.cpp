@@ -1,0 +1,210 @@
+#include "interfaccia/ServiziVista/VistaAccesso.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "interfaccia/App/Tinte.h"
+#include "interfaccia/PrivacyVista/ElementiPagina.h"
+#include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/Carattere.h"
+#include "interfaccia/Puntini/FigurePuntini.h"
+#include "interfaccia/Puntini/IconaPercorso.h"
+#include "interfaccia/Puntini/Tasti.h"
+#include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/VisteCondivise.h"
+#include "motore/Servizi/ServizioBG.h"
+#include "piattaforma/Luoghi.h"
+
+namespace velto {
+namespace {
+
+using Passo = PannelloAccesso::Passo;
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+constexpr int latoIcona = 30;
+
+// The app's icon, or a rounded square in the palette's colour when it has none.
+class IconaApp final : public QWidget {
+public:
+    IconaApp(const std::string& percorso, QColor tinta) : immagine_(iconaDelPercorso(percorso, latoIcona)), tinta_(tinta) {
+        setFixedSize(latoIcona, latoIcona);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (!immagine_.isNull()) {
+            p.drawImage(rect(), immagine_);
+            return;
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(tinta_);
+        p.drawRoundedRect(rect(), 7, 7);
+    }
+
+private:
+    QImage immagine_;
+    QColor tinta_;
+};
+
+QLabel* testoUnaRiga(const QString& t, const QString& peso, double punti, const QColor& c) {
+    auto* l = testoPagina(t, peso, punti, c, false);
+    l->setMinimumWidth(1);
+    return l;
+}
+
+}  // namespace
+
+std::string VistaAccesso::conTilde(const std::string& percorso, const std::string& casa) {
+    if (casa.empty() || casa == "/") return percorso;
+    if (percorso == casa) return "~";
+    if (percorso.starts_with(casa + "/")) return "~" + percorso.substr(casa.size());
+    return percorso;
+}
+
+VistaAccesso::VistaAccesso(PannelloAccesso& pannello, bool foto, bool inPagina, QWidget* genitore)
+    : QWidget(genitore), p_(pannello), foto_(foto), inPagina_(inPagina) {
+    setObjectName(QStringLiteral("accesso"));
+    radice_ = new QVBoxLayout(this);
+    radice_->setContentsMargins(0, 0, 0, 0);
+    connect(&p_, &PannelloAccesso::cambiato, this, &VistaAccesso::ricostruisci);
+    ricostruisci();
+}
+
+void VistaAccesso::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!foto_) p_.alComparire();
+}
+
+void VistaAccesso::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::PaletteChange) ricostruisci();
+}
+
+void VistaAccesso::ricostruisci() {
+    scartaContenuto(contenuto_);
+    const Tinte t = tintePer(schemaDi(this));
+    QVBoxLayout* l = nullptr;
+    contenuto_ = colonna(14, &l);
+    if (p_.letti()) {
+        const auto n = p_.elementi().size();
+        const QString unita = n == 1 ? QStringLiteral("app si apre da sola all'accesso")
+                                     : QStringLiteral("app si aprono da sole all'accesso");
+        auto* cifra = new Cifra(QString::number(n), unita, 26);
+        cifra->setObjectName(unita);
+        l->addWidget(cifra);
+    }
+    std::vector<std::string> nomi;
+    switch (p_.passo()) {
+        case Passo::scelta: l->addWidget(scelta(), inPagina_ && !foto_ ? 1 : 0); break;
+        case Passo::conferma:
+            for (const auto& e : p_.scelti()) nomi.push_back(e.nome);
+            l->addWidget(testoPagina(q("Tolgo dall'accesso " + elencaConE(nomi) +
+                                       ". Non si apriranno più da sole quando accendi il Mac; restano installate e le "
+                                       "apri quando vuoi."),
+                                     QStringLiteral("Medium"), 13.5, t.inchiostro));
+            break;
+        case Passo::lavoro: l->addWidget(intestazioneAlLavoro(QStringLiteral("Le tolgo…"))); break;
+        case Passo::fatta:
+            if (!p_.tolti().empty())
+                l->addWidget(testoPagina(
+                    q("Fatto: " + elencaConE(p_.tolti()) + " non si apre più da sola. Scritto nel Registro."),
+                    QStringLiteral("Medium"), 13.5, t.inchiostro));
+            for (const auto& s : p_.saltati())
+                l->addWidget(testoPagina(q("Saltata: " + s), QStringLiteral("Medium"), 13.5, t.segnale));
+            break;
+    }
+    l->addSpacing(4);
+    l->addWidget(tasti());
+    if (!(p_.passo() == Passo::scelta && inPagina_ && !foto_)) l->addStretch(1);
+    radice_->addWidget(contenuto_);
+}
+
+QWidget* VistaAccesso::scelta() {
+    const Tinte t = tintePer(schemaDi(this));
+    QVBoxLayout* l = nullptr;
+    QWidget* w = colonna(10, &l);
+    l->addWidget(testoPagina(QStringLiteral("Le app che si aprono da sole quando accendi il Mac. Toglierle da qui non "
+                                            "cancella niente: restano installate e le apri quando vuoi."),
+                             QStringLiteral("Medium"), 13, t.grigio));
+    const auto& errore = p_.errore();
+    if (errore && errore->tipo == ElementiLogin::Errore::Tipo::permesso) {
+        l->addWidget(testoPagina(QStringLiteral("macOS non ha dato a Velto il permesso di leggerle. Si accende in "
+                                                "Impostazioni, Privacy e sicurezza, Automazione: sotto Velto, «Eventi di "
+                                                "Sistema»."),
+                                 QStringLiteral("Medium"), 13.5, t.inchiostro));
+    } else if (errore) {
+        l->addWidget(testoPagina(q("Non riesco a leggerle: " + errore->testo), QStringLiteral("Medium"), 13.5, t.inchiostro));
+    } else if (!p_.letti()) {
+        l->addWidget(testoPagina(QStringLiteral("Per leggerle Velto guarda le voci di avvio automatico del desktop: le "
+                                                "legge soltanto, non cambia niente finché non lo chiedi."),
+                                 QStringLiteral("Medium"), 13.5, t.inchiostro));
+    } else if (p_.elementi().empty()) {
+        l->addWidget(testoPagina(QStringLiteral("Nessuna app si apre da sola all'accesso."), QStringLiteral("Medium"),
+                                 13.5, t.inchiostro));
+    } else {
+        QVBoxLayout* lr = nullptr;
+        QWidget* righe = colonna(2, &lr);
+        for (const auto& e : p_.elementi()) lr->addWidget(riga(e));
+        lr->addStretch(1);
+        l->addWidget(elencoScorrevole(righe, foto_, inPagina_), foto_ ? 0 : 1);
+    }
+    l->addWidget(new Didascalia(
+        QStringLiteral("Le app che si registrano da sole, come Velto, si spengono in Impostazioni di Sistema."), 2));
+    return w;
+}
+
+QWidget* VistaAccesso::riga(const ElementoLogin& e) {
+    const Tinte t = tintePer(schemaDi(this));
+    auto* w = new Cliccabile([this, id = e.id()] { p_.invertiScelta(id); });
+    w->setObjectName(q("elemento:" + e.id()));
+    auto* l = linea(w, 10);
+    l->setContentsMargins(8, 5, 8, 5);
+    l->addWidget(pallino(p_.scelte().count(e.id()) ? Pallino::Stato::pieno : Pallino::Stato::vuoto));
+    l->addWidget(new IconaApp(e.percorso, conOpacita(t.grigio, 0.35)));
+    QVBoxLayout* lt = nullptr;
+    QWidget* testi = colonna(1, &lt);
+    lt->addWidget(testoUnaRiga(q(e.nome), QStringLiteral("Semi"), 14.5, t.inchiostro));
+    static const std::string casa = luoghi().casa.string();
+    auto* percorso = testoUnaRiga(q(conTilde(e.percorso, casa) + (e.nascosto ? " · si apre nascosta" : "")),
+                                  QStringLiteral("Medium"), 11.5, t.grigio);
+    percorso->setText(percorso->fontMetrics().elidedText(percorso->text(), Qt::ElideMiddle, 520));
+    lt->addWidget(percorso);
+    l->addWidget(testi, 1);
+    return w;
+}
+
+QWidget* VistaAccesso::tasti() {
+    auto* w = new QWidget;
+    auto* l = linea(w, 8);
+    const auto tasto = [&](const QString& titolo, bool pieno, std::function<void()> azione) {
+        return aggiungiTasto(l, titolo, pieno, std::move(azione));
+    };
+    switch (p_.passo()) {
+        case Passo::scelta:
+            if (!p_.letti()) {
+                tasto(p_.leggendo() ? QStringLiteral("Leggo…") : QStringLiteral("Leggi"), true, [this] { p_.leggi(); })
+                    ->setEnabled(!p_.leggendo());
+            } else {
+                const auto n = p_.scelti().size();
+                const QString titolo = n <= 1 ? QStringLiteral("Togli dall'accesso")
+                                              : QStringLiteral("Togli %1 dall'accesso").arg(n);
+                tasto(titolo, true, [this] { p_.chiedi(); })->setEnabled(n > 0 && !p_.leggendo());
+            }
+            break;
+        case Passo::conferma:
+            tasto(QStringLiteral("Indietro"), false, [this] { p_.indietro(); });
+            tasto(QStringLiteral("Sì, togli"), true, [this] { p_.togli(); });
+            break;
+        case Passo::lavoro: break;
+        case Passo::fatta: tasto(QStringLiteral("Fatto"), true, [this] { p_.finisci(); }); break;
+    }
+    l->addStretch(1);
+    return w;
+}
+
+}  // namespace velto

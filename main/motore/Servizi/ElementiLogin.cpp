@@ -1,0 +1,50 @@
+#include "motore/Servizi/ElementiLogin.h"
+
+#include <algorithm>
+
+#include "motore/Pulizia/Registro.h"
+#include "piattaforma/ElementiAccesso.h"
+#include "piattaforma/Minuscolo.h"
+
+namespace velto::ElementiLogin {
+namespace {
+
+bool ancoraAttiva(const std::string& voce) {
+    const auto l = leggiVociAccesso();
+    return std::any_of(l.voci.begin(), l.voci.end(), [&](const VoceAccesso& v) { return v.id == voce; });
+}
+
+}  // namespace
+
+Lettura leggi() {
+    auto l = leggiVociAccesso();
+    if (l.errore) return Errore{Errore::Tipo::altro, *l.errore};
+    std::vector<ElementoLogin> elementi;
+    for (auto& v : l.voci) elementi.push_back({v.nome, v.programma, false, v.id});
+    std::stable_sort(elementi.begin(), elementi.end(), [](const ElementoLogin& a, const ElementoLogin& b) {
+        return minuscolo(a.nome) < minuscolo(b.nome);
+    });
+    return elementi;
+}
+
+std::pair<std::vector<std::string>, std::vector<std::string>> togli(const std::vector<ElementoLogin>& elementi) {
+    std::vector<std::string> tolti, saltati;
+    for (const auto& e : elementi) {
+        const auto motivo = spegniVoceAccesso(e.voce);
+        if (!motivo && !ancoraAttiva(e.voce)) tolti.push_back(e.nome);
+        else saltati.push_back(e.nome + ": " + motivo.value_or("si apre ancora all'accesso"));
+    }
+    std::vector<std::string> righe;
+    for (const auto& n : tolti) righe.push_back("Non si apre più da sola: " + n);
+    for (const auto& s : saltati) righe.push_back("SALTATA: " + s);
+    scriviNelRegistro("App tolte dall'accesso", righe);
+    return {tolti, saltati};
+}
+
+std::optional<std::string> rimetti(const std::string& voce) {
+    if (const auto motivo = riaccendiVoceAccesso(voce)) return motivo;
+    if (!ancoraAttiva(voce)) return "non si apre ancora all'accesso";
+    return std::nullopt;
+}
+
+}  // namespace velto::ElementiLogin

@@ -1,0 +1,103 @@
+#include "motore/Servizi/ServizioBG.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string_view>
+
+#include "motore/Sistema/Utilita.h"
+#include "piattaforma/Minuscolo.h"
+
+namespace velto {
+namespace {
+
+struct Ruolo {
+    std::array<std::string_view, 4> parole;
+    std::string_view ruolo;
+};
+
+// Tried in order: the first row with a keyword inside the label gives the role.
+constexpr std::array<Ruolo, 7> ruoli{{
+    {{"update", "updater", "autoupdate"}, "aggiornamenti automatici"},
+    {{"login", "startup", "launcher", "launchatlogin"}, "si apre all'accesso"},
+    {{"menu"}, "icona nella barra dei menu"},
+    {{"monitor", "health"}, "controllo continuo"},
+    {{"helper"}, "aiutante"},
+    {{"respawn"}, "riapre l'app se si chiude"},
+    {{"agent", "daemon", "service"}, "servizio"},
+}};
+
+}  // namespace
+
+std::string dominioUtente() { return "gui/" + std::to_string(::getuid()); }
+
+std::string ServizioBG::id() const { return (sistema ? std::string("system") : dominioUtente()) + "/" + label; }
+
+void ServizioBG::applicaStato(const std::map<std::string, std::int32_t>& pidPerId, const std::set<std::string>& spenti) {
+    const std::string chi = id();
+    const auto it = pidPerId.find(chi);
+    pid = it == pidPerId.end() ? std::nullopt : std::optional<std::int32_t>(it->second);
+    spento = spenti.count(chi) > 0;
+}
+
+std::string ruoloDelServizio(const std::string& nome, bool servizioSeIgnoto) {
+    const std::string basso = minuscolo(nome);
+    for (const Ruolo& r : ruoli)
+        for (const std::string_view parola : r.parole)
+            if (!parola.empty() && basso.find(parola) != std::string::npos) return std::string(r.ruolo);
+    return servizioSeIgnoto ? "servizio" : "";
+}
+
+std::string ServizioBG::nomeLeggibile() const {
+    if (app && dentroApp) return *app + " · " + ruoloDelServizio(label, true);
+    if (const auto fineApp = programma.rfind(".app/"); fineApp != std::string::npos) {
+        const auto pezzi = partiNonVuote(programma.substr(0, fineApp), '/');
+        if (!pezzi.empty() && pezzi.back().size() > 2) {
+            std::string nome = pezzi.back();
+            std::replace(nome.begin(), nome.end(), '_', ' ');
+            const std::string ruolo = ruoloDelServizio(label, false);
+            if (!ruolo.empty() && ruolo != "servizio") nome += " · " + ruolo;
+            return nome;
+        }
+    }
+    // A unit's type suffix says nothing to the user.
+    const std::string base = label.ends_with(".service") && label.size() > 8 ? label.substr(0, label.size() - 8) : label;
+    const auto pezzi = partiNonVuote(base, '.');
+    std::string nome = base;
+    if (pezzi.size() >= 3) {
+        nome.clear();
+        for (std::size_t i = 2; i < pezzi.size(); ++i) nome += (i > 2 ? " " : "") + pezzi[i];
+    }
+    std::replace(nome.begin(), nome.end(), '-', ' ');
+    std::replace(nome.begin(), nome.end(), '_', ' ');
+    return conMaiuscola(nome);
+}
+
+std::string ServizioBG::descrivi() const {
+    std::vector<std::string> p;
+    const std::string ruolo = ruoloDelServizio(label, false);
+    if (!ruolo.empty() && ruolo != "servizio" && !dentroApp) p.push_back(ruolo);
+    p.push_back(sistema ? "di sistema, con la password" : dentroApp ? "lo registra l'app" : "parte all'accesso");
+    if (!pid && !spento) p.push_back("si accende quando serve");
+    if (orfano) p.push_back("il suo programma non c'è più");
+    std::string t;
+    for (const auto& x : p) t += (t.empty() ? "" : " · ") + x;
+    return t;
+}
+
+std::map<std::string, std::vector<ServizioBG>> raggruppaPerMarca(const std::vector<ServizioBG>& servizi) {
+    std::map<std::string, std::vector<ServizioBG>> r;
+    for (const auto& s : servizi) r[s.marca].push_back(s);
+    return r;
+}
+
+std::string elencaConE(const std::vector<std::string>& nomi) {
+    if (nomi.empty()) return {};
+    std::string t = nomi.front();
+    for (std::size_t i = 1; i < nomi.size(); ++i) t += (i + 1 == nomi.size() ? " e " : ", ") + nomi[i];
+    return t;
+}
+
+}  // namespace velto

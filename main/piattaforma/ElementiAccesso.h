@@ -1,0 +1,40 @@
+#pragma once
+// The apps that open by themselves when the user logs in: the XDG autostart
+// entries of the user (~/.config/autostart) and of every user
+// (/etc/xdg/autostart), the user's hiding an entry of the same name. An entry
+// is switched off the way the desktop does it, by a user entry of the same
+// name with Hidden=true, and switched on again by taking that mark away.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velto {
+
+struct VoceAccesso {
+    std::string id;          // the entry's file name ("app.desktop")
+    std::string nome;        // Name=, else the file name without ".desktop"
+    std::string programma;   // the program it starts; empty when it names none
+    bool operator==(const VoceAccesso&) const = default;
+};
+
+struct LetturaAccesso {
+    std::vector<VoceAccesso> voci;           // by file name
+    std::optional<std::string> errore;       // the user's folder exists but cannot be read
+};
+
+// The entries that start at login: not hidden, not switched off with
+// X-GNOME-Autostart-enabled=false.
+LetturaAccesso leggiVociAccesso();
+
+// Nothing when the mark was written; otherwise why not.
+std::optional<std::string> spegniVoceAccesso(const std::string& id);
+// Takes the mark away: removes a user entry that only marks a system one,
+// else drops the Hidden line from the user's own entry. Nothing when done.
+std::optional<std::string> riaccendiVoceAccesso(const std::string& id);
+
+// The text of a desktop entry with its [Desktop Entry] group's Hidden lines
+// removed and, when `nascosta`, "Hidden=true" as the group's first key.
+std::string conNascosta(std::string_view testo, bool nascosta);
+
+}  // namespace velto

@@ -1,0 +1,36 @@
+#pragma once
+// What the page tests look for: a picture of the page (kept in the folder
+// VELTO_FOTO_PROVE names, when set), a text among its labels, a button by its title.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QWidget>
+#include <cstdlib>
+#include <string>
+
+#include "interfaccia/AppDiProva.h"
+
+namespace velto::prova {
+
+inline void fotografa(QWidget& w, const std::string& nome, int altezza = 900) {
+    w.resize(720, altezza);
+    w.show();
+    lasciaGirare(50);
+    const QImage immagine = w.grab().toImage();
+    ASSERT_FALSE(immagine.isNull());
+    if (const char* cartella = std::getenv("VELTO_FOTO_PROVE"))
+        immagine.save(QString::fromStdString(std::string(cartella) + "/" + nome + ".png"));
+}
+
+inline bool haTesto(const QWidget& w, const QString& testo) {
+    for (const QLabel* l : w.findChildren<QLabel*>())
+        if (l->text() == testo) return true;
+    return false;
+}
+
+inline QAbstractButton* tasto(const QWidget& w, const QString& titolo) {
+    return w.findChild<QAbstractButton*>(titolo);
+}
+
+}  // namespace velto::prova

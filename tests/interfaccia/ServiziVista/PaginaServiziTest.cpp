@@ -1,0 +1,245 @@
+// The services window as a new user meets it, on a fixture machine with
+// third-party user and system units, a small package database and autostart
+// entries, its fake systemctl switching for real what the next reading sees.
+// With VELTO_FOTO_PROVE set to a folder the pictures are kept there.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMouseEvent>
+#include <cstdlib>
+
+#include "interfaccia/App/AspettoApp.h"
+#include "interfaccia/AppDiProva.h"
+#include "interfaccia/PagineDiProva.h"
+#include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/Modale.h"
+#include "interfaccia/Puntini/SceltaSchede.h"
+#include "interfaccia/ServiziVista/ModaleServizi.h"
+#include "motore/AiutanteVelto/AiutanteFinto.h"
+#include "motore/AiutanteVelto/ChiamaAiutante.h"
+#include "supporto/ServiziDiProva.h"
+
+namespace fs = std::filesystem;
+
+namespace velto {
+namespace {
+
+using prova::haTesto;
+using prova::tasto;
+
+void fotografa(QWidget& w, const std::string& nome) { prova::fotografa(w, nome, 1000); }
+
+std::vector<std::string> gruppi(const QWidget& w) {
+    std::vector<std::pair<int, std::string>> r;
+    for (const QWidget* g : w.findChildren<QWidget*>())
+        if (g->objectName().startsWith("gruppo:"))
+            r.emplace_back(g->mapTo(&w, QPoint(0, 0)).y(), g->objectName().mid(7).toStdString());
+    std::sort(r.begin(), r.end());
+    std::vector<std::string> nomi;
+    for (auto& [y, n] : r) nomi.push_back(n);
+    return nomi;
+}
+
+void clicca(QWidget* w) {
+    ASSERT_NE(w, nullptr);
+    QMouseEvent giu(QEvent::MouseButtonPress, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent su(QEvent::MouseButtonRelease, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                   Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &giu);
+    QCoreApplication::sendEvent(w, &su);
+}
+
+class PaginaServizi : public ::testing::Test {
+protected:
+    void SetUp() override {
+        prova::appDiProva();
+        ::unsetenv("XDG_CONFIG_HOME");
+        servizio_->installato = false;
+        impostaServizioAiutante(servizio_);
+        impostaConnessioneAiutante(ConnessioneAiutante{cartella_ / "aiutante.sock", ::getuid(), [] { return false; }});
+        prova::scriviDpkgDiProva(m.l.radice(), {{"cron", "important", {"/lib/systemd/system/cron.service"}},
+                                                {"docker.io", "optional", {"/lib/systemd/system/docker.service"}},
+                                                {"syncthing", "optional", {"/usr/bin/syncthing"}}});
+        for (const char* p : {"/usr/bin/syncthing", "/usr/bin/true", "/usr/sbin/dockerd", "/opt/acme/bin/acme"})
+            m.programma(p);
+        using U = prova::UnitaDiProva;
+        m.aggiungi(U{"cron.service", true, "enabled", 100, "/usr/bin/true", "/lib/systemd/system"});
+        m.aggiungi(U{"docker.service", true, "enabled", 200, "/usr/sbin/dockerd", "/lib/systemd/system"});
+        m.aggiungi(U{"syncthing.service", false, "enabled", 301, "/usr/bin/syncthing", ""});
+        m.aggiungi(U{"syncthing-inotify.service", false, "enabled", 302, "/usr/bin/syncthing", ""});
+        m.aggiungi(U{"acme-agent.service", false, "enabled", 303, "/opt/acme/bin/acme", ""});
+        m.aggiungi(U{"acme-updater.service", false, "enabled", {}, "/opt/acme/bin/acme", ""});
+        m.aggiungi(U{"vecchio-backup.service", false, "disabled", {}, "/usr/bin/true", ""});
+        m.aggiungi(U{"syncthing-resume.service", false, "disabled", {}, "/usr/bin/syncthing", ""});
+        const fs::path tutti = m.l.radice() / "etc/xdg/autostart";
+        prova::scriviFile(tutti / "orologio.desktop",
+                          "[Desktop Entry]\nType=Application\nName=Orologio\nExec=/usr/bin/orologio\n");
+        prova::scriviFile(m.l.casa() / ".config/autostart/note.desktop",
+                          "[Desktop Entry]\nType=Application\nName=Note \"veloci\"\nExec=" + m.l.casa().string() +
+                              "/bin/note\n");
+    }
+    void TearDown() override {
+        impostaConnessioneAiutante(std::nullopt);
+        impostaServizioAiutante(nullptr);
+    }
+
+    prova::MacchinaServizi m;
+    prova::CartellaTemporanea cartella_;
+    std::shared_ptr<prova::ServizioFinto> servizio_ = std::make_shared<prova::ServizioFinto>();
+};
+
+TEST_F(PaginaServizi, ScegliereTreAccesiEDueSpentiESpegnereDavvero) {
+    PannelloServizi p;
+    PannelloAccesso accesso;
+    ModaleServizi pagina(p, accesso, false, true);
+    impostaSchema(&pagina, Schema::chiaro);
+    EXPECT_TRUE(haTesto(pagina, QStringLiteral("Servizi in background")));
+    pagina.resize(720, 1000);
+    pagina.show();   // showing the page opens the panel and reads
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }, 20000));
+    EXPECT_EQ(gruppi(pagina), (std::vector<std::string>{"Senza firma", "Syncthing", "Docker.io"}))
+        << "groups by size, then by name; the base system's cron is not offered";
+    EXPECT_NE(pagina.findChild<QWidget*>(QStringLiteral("servizi · 4 accesi adesso")), nullptr);
+    EXPECT_TRUE(haTesto(pagina, QStringLiteral("Spenti · 2")) ||
+                pagina.findChildren<QWidget*>(QStringLiteral("spenti")).size() == 1);
+    for (const char* g : {"Senza firma", "Syncthing", "Docker.io"}) p.invertiTendina(g);
+    prova::lasciaGirare(20);
+    fotografa(pagina, "servizi-scelta");
+
+    const std::string utente = dominioUtente();
+    for (const std::string u : {"syncthing.service", "acme-agent.service", "acme-updater.service",
+                                "vecchio-backup.service", "syncthing-resume.service"})
+        clicca(pagina.findChild<QWidget*>(QString::fromStdString("servizio:" + utente + "/" + u)));
+    prova::lasciaGirare(20);
+    auto* principale = tasto(pagina, QStringLiteral("Spegni 3, riaccendi 2"));
+    ASSERT_NE(principale, nullptr);
+    EXPECT_TRUE(principale->isEnabled());
+    principale->click();
+    ASSERT_EQ(p.passo(), PannelloServizi::Passo::conferma);
+    EXPECT_TRUE(haTesto(pagina, QStringLiteral("Riaccendo 2 servizi: Vecchio backup e Syncthing resume.")));
+    EXPECT_EQ(pagina.findChild<SceltaSchede*>(), nullptr) << "the tab switch hides while confirming";
+    fotografa(pagina, "servizi-conferma");
+    tasto(pagina, QStringLiteral("Sì, spegni"))->click();
+    EXPECT_EQ(p.passo(), PannelloServizi::Passo::lavoro);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p.passo() == PannelloServizi::Passo::fatta; }, 20000));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }, 20000));
+    fotografa(pagina, "servizi-fatta");
+    ASSERT_TRUE(p.esito());
+    EXPECT_EQ(p.esito()->fatti, (std::vector<std::string>{"Spento: Acme agent (acme-agent.service)",
+                                                          "Spento: Acme updater (acme-updater.service)",
+                                                          "Spento: Syncthing (syncthing.service)",
+                                                          "Riacceso: Vecchio backup (vecchio-backup.service)",
+                                                          "Riacceso: Syncthing resume (syncthing-resume.service)"}));
+    EXPECT_TRUE(haTesto(pagina, QStringLiteral("Spento: Syncthing (syncthing.service)")));
+    std::size_t spenti = 0;
+    for (const auto& s : p.servizi()) spenti += s.spento;
+    EXPECT_EQ(spenti, 3u) << "the new reading sees the switched units";
+    const std::string registro = prova::leggiFile(m.l.luoghi().registroPulizie());
+    EXPECT_NE(registro.find(" · Servizi in background\n\n- Spento: Acme agent (acme-agent.service)\n"),
+              std::string::npos)
+        << registro;
+    tasto(pagina, QStringLiteral("Fatto"))->click();
+    EXPECT_FALSE(p.aperto());
+}
+
+TEST_F(PaginaServizi, SistemaSenzaAiutanteSiSaltaConIlMotivo) {
+    PannelloServizi p;
+    PannelloAccesso accesso;
+    ModaleServizi pagina(p, accesso, false, false);
+    pagina.show();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }, 20000));
+    EXPECT_NE(pagina.findChild<VestitoModale*>(), nullptr);
+    EXPECT_NE(tasto(pagina, QStringLiteral("Chiudi")), nullptr);
+    p.invertiScelta("system/docker.service");
+    p.chiediConferma();
+    EXPECT_TRUE(haTesto(pagina, QStringLiteral("Uno è di sistema: li spegne l'aiutante di sistema di Velto. Se non "
+                                               "l'hai ancora approvato, te lo chiedo una volta.")));
+    p.conferma();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p.passo() == PannelloServizi::Passo::fatta; }, 20000));
+    const QString riga =
+        QStringLiteral("SALTATO: Docker: non si è spento (serve l'aiutante di sistema (Impostazioni di Velto))");
+    EXPECT_TRUE(haTesto(pagina, riga));
+    // The app turns dark while the page is shown: the page's own texts follow.
+    impostaSchema(&pagina, Schema::scuro);
+    emit AspettoApp::condiviso().cambiato();
+    ASSERT_TRUE(prova::aspettaFinche([&] {
+        for (const QLabel* l : pagina.findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("Servizi in background"))
+                return l->palette().color(QPalette::WindowText).lightnessF() > 0.5;
+        return false;
+    }));
+    fotografa(pagina, "servizi-saltato-scuro");
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }, 20000));
+}
+
+TEST_F(PaginaServizi, AllAccessoSpegneUnaVoceESiRiaccende) {
+    PannelloServizi p;
+    PannelloAccesso accesso;
+    ModaleServizi pagina(p, accesso, false, true);
+    impostaSchema(&pagina, Schema::chiaro);
+    pagina.resize(720, 1000);
+    pagina.show();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }, 20000));
+    tasto(pagina, QStringLiteral("Vai ad All'accesso ›"))->click();
+    ASSERT_EQ(p.scheda(), PannelloServizi::Scheda::accesso);
+    prova::lasciaGirare(20);
+    EXPECT_TRUE(haTesto(pagina, QStringLiteral("App all'accesso")));
+    EXPECT_NE(pagina.findChild<SceltaSchede*>(), nullptr);
+    tasto(pagina, QStringLiteral("Leggi"))->click();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return accesso.letti() && !accesso.leggendo(); }));
+    ASSERT_EQ(accesso.elementi().size(), 2u);
+    EXPECT_NE(pagina.findChild<QWidget*>(QStringLiteral("app si aprono da sole all'accesso")), nullptr);
+    EXPECT_TRUE(haTesto(pagina, QStringLiteral("~/bin/note")));
+    fotografa(pagina, "accesso-scelta");
+    clicca(pagina.findChild<QWidget*>(QString::fromStdString("elemento:" + accesso.elementi()[1].id())));
+    prova::lasciaGirare(20);
+    tasto(pagina, QStringLiteral("Togli dall'accesso"))->click();
+    EXPECT_TRUE(haTesto(pagina, QStringLiteral("Tolgo dall'accesso Orologio. Non si apriranno più da sole quando accendi "
+                                               "il Mac; restano installate e le apri quando vuoi.")));
+    tasto(pagina, QStringLiteral("Sì, togli"))->click();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return accesso.passo() == PannelloAccesso::Passo::fatta; }, 10000));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !accesso.leggendo(); }));
+    EXPECT_TRUE(haTesto(pagina, QStringLiteral("Fatto: Orologio non si apre più da sola. Scritto nel Registro.")));
+    EXPECT_EQ(accesso.elementi().size(), 1u);
+    EXPECT_TRUE(fs::exists(m.l.casa() / ".config/autostart/orologio.desktop"));
+    fotografa(pagina, "accesso-fatta");
+    EXPECT_EQ(ElementiLogin::rimetti("orologio.desktop"), std::nullopt);
+    tasto(pagina, QStringLiteral("Fatto"))->click();
+    accesso.leggi();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !accesso.leggendo() && accesso.elementi().size() == 2; }));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }));
+}
+
+}  // namespace
+}  // namespace velto
+
+#include "interfaccia/App/StatoCondiviso.h"
+#include "interfaccia/FinestraGrande/AmbienteGuscio.h"
+#include "interfaccia/FinestraGrande/FabbricaPagine.h"
+#include "interfaccia/FinestraGrande/FinestraPuntini.h"
+#include "interfaccia/ServiziVista/PagineServizi.h"
+
+namespace velto {
+namespace {
+
+// The main window shows the page once it is registered, as the app does at start.
+class PaginaServiziRegistrata : public prova::ProvaConPagine {
+protected:
+    PaginaServiziRegistrata() : prova::ProvaConPagine(registraPagineServizi) {}
+};
+
+TEST_F(PaginaServiziRegistrata, ServiziInBackgroundNonEPiuUnaPaginaVuota) {
+    FinestraPuntini f(true);
+    f.resize(1200, 820);
+    f.scegliVoce(VoceIndice::servizi);
+    EXPECT_NE(qobject_cast<ModaleServizi*>(f.contenuto()), nullptr);
+    f.show();
+    prova::lasciaGirare(800);
+    prova::fotografa(f, "servizi-nella-finestra", 820);
+}
+
+}  // namespace
+}  // namespace velto

@@ -1,0 +1,68 @@
+// Login items: the autostart entries read, sorted and taken off, with the
+// cleaning log's section.
+#include "motore/Servizi/ElementiLogin.h"
+
+#include <gtest/gtest.h>
+
+#include "supporto/Fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace velto {
+namespace {
+
+std::string voce(const std::string& nome, const std::string& exec) {
+    return "[Desktop Entry]\nType=Application\nName=" + nome + "\nExec=" + exec + "\n";
+}
+
+TEST(ElementiLogin, LetturaOrdinataEPercorsi) {
+    prova::LuoghiDiProva l;
+    ::unsetenv("XDG_CONFIG_HOME");
+    const fs::path tutti = l.radice() / "etc/xdg/autostart";
+    prova::scriviFile(tutti / "b.desktop", voce("beta", "/usr/bin/beta"));
+    prova::scriviFile(tutti / "a.desktop", voce("gamma", "/usr/bin/gamma -x"));
+    prova::scriviFile(tutti / "c.desktop", voce("Alpha \"q\"", "env A=1 /opt/alpha"));
+    const auto letti = ElementiLogin::leggi();
+    ASSERT_TRUE(std::holds_alternative<std::vector<ElementoLogin>>(letti));
+    const auto& e = std::get<std::vector<ElementoLogin>>(letti);
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_EQ(e[0], (ElementoLogin{"Alpha \"q\"", "/opt/alpha", false, "c.desktop"}));
+    EXPECT_EQ(e[1].nome, "beta");
+    EXPECT_EQ(e[2].nome, "gamma");
+    EXPECT_EQ(e[2].id(), "gamma|/usr/bin/gamma");
+}
+
+TEST(ElementiLogin, NessunaVoceENessunErrore) {
+    prova::LuoghiDiProva l;
+    ::unsetenv("XDG_CONFIG_HOME");
+    const auto letti = ElementiLogin::leggi();
+    ASSERT_TRUE(std::holds_alternative<std::vector<ElementoLogin>>(letti));
+    EXPECT_TRUE(std::get<std::vector<ElementoLogin>>(letti).empty());
+}
+
+TEST(ElementiLogin, TogliereDueDoveIlSecondoNonSiToglieERimettere) {
+    prova::LuoghiDiProva l;
+    ::unsetenv("XDG_CONFIG_HOME");
+    const fs::path tutti = l.radice() / "etc/xdg/autostart";
+    const fs::path mia = l.casa() / ".config/autostart";
+    prova::scriviFile(tutti / "a.desktop", voce("A", "/usr/bin/a"));
+    prova::scriviFile(tutti / "b.desktop", voce("B\\n2", "/usr/bin/b"));
+    // A link planted in the user's folder is never written through.
+    fs::create_directories(mia);
+    fs::create_symlink(tutti / "b.desktop", mia / "b.desktop");
+    const auto e = std::get<std::vector<ElementoLogin>>(ElementiLogin::leggi());
+    ASSERT_EQ(e.size(), 2u);
+    const auto [tolti, saltati] = ElementiLogin::togli(e);
+    EXPECT_EQ(tolti, (std::vector<std::string>{"A"}));
+    EXPECT_EQ(saltati, (std::vector<std::string>{"B\\n2: la voce è un collegamento: la lascio com'è"}));
+    const std::string r = prova::leggiFile(l.luoghi().registroPulizie());
+    EXPECT_NE(r.find(" · App tolte dall'accesso\n\n- Non si apre più da sola: A\n- SALTATA: B\\n2: la voce"),
+              std::string::npos)
+        << r;
+    EXPECT_EQ(std::get<std::vector<ElementoLogin>>(ElementiLogin::leggi()).size(), 1u);
+    EXPECT_EQ(ElementiLogin::rimetti("a.desktop"), std::nullopt);
+    EXPECT_EQ(std::get<std::vector<ElementoLogin>>(ElementiLogin::leggi()).size(), 2u);
+}
+
+}  // namespace
+}  // namespace velto

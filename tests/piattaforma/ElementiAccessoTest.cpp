@@ -1,0 +1,118 @@
+// The apps that open at login: the XDG autostart entries of the user and of
+// every user, switched off and on as the desktop does it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "piattaforma/ElementiAccesso.h"
+#include "supporto/Fixture.h"
+#include "supporto/InFiglio.h"
+
+namespace velto::prova {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string voce(const std::string& nome, const std::string& exec, const std::string& altro = "") {
+    return "[Desktop Entry]\nType=Application\nName=" + nome + "\nExec=" + exec + "\n" + altro;
+}
+
+std::vector<std::string> nomi(const LetturaAccesso& l) {
+    std::vector<std::string> r;
+    for (const auto& v : l.voci) r.push_back(v.id + "=" + v.nome + "|" + v.programma);
+    return r;
+}
+
+struct AccessoDiProva {
+    AccessoDiProva() {
+        ::unsetenv("XDG_CONFIG_HOME");
+        scriviFile(tutti / "orologio.desktop", voce("Orologio \"bello\"", "/usr/bin/orologio --tray"));
+        scriviFile(tutti / "nascosta.desktop", voce("Nascosta", "/usr/bin/n", "Hidden=true\n"));
+        scriviFile(tutti / "spenta.desktop", voce("Spenta", "/usr/bin/s", "X-GNOME-Autostart-enabled=false\n"));
+        scriviFile(tutti / "coperta.desktop", voce("Di tutti", "/usr/bin/c"));
+        scriviFile(mia / "coperta.desktop", voce("Mia", "/opt/mia/c"));
+        scriviFile(mia / "a capo.desktop", voce("Riga\\nDue", "\"/opt/con spazio/x\" %U"));
+        scriviFile(mia / "non-desktop.txt", "x");
+    }
+    LuoghiDiProva l;
+    fs::path tutti = l.radice() / "etc/xdg/autostart";
+    fs::path mia = l.casa() / ".config/autostart";
+};
+
+TEST(ElementiAccesso, LaVoceDellUtenteCopreQuellaDiTutti) {
+    AccessoDiProva f;
+    const auto l = leggiVociAccesso();
+    EXPECT_EQ(l.errore, std::nullopt);
+    EXPECT_EQ(nomi(l), (std::vector<std::string>{"a capo.desktop=Riga\\nDue|/opt/con spazio/x",
+                                                 "coperta.desktop=Mia|/opt/mia/c",
+                                                 "orologio.desktop=Orologio \"bello\"|/usr/bin/orologio"}));
+}
+
+TEST(ElementiAccesso, SpegnereERiaccendereUnaVoceDiTutti) {
+    AccessoDiProva f;
+    EXPECT_EQ(spegniVoceAccesso("orologio.desktop"), std::nullopt);
+    EXPECT_EQ(leggiVociAccesso().voci.size(), 2u);
+    EXPECT_EQ(leggiFile(f.tutti / "orologio.desktop"), voce("Orologio \"bello\"", "/usr/bin/orologio --tray"))
+        << "all users' entry is never touched";
+    EXPECT_EQ(riaccendiVoceAccesso("orologio.desktop"), std::nullopt);
+    EXPECT_FALSE(fs::exists(f.mia / "orologio.desktop"));
+    EXPECT_EQ(leggiVociAccesso().voci.size(), 3u);
+}
+
+TEST(ElementiAccesso, SpegnereERiaccendereUnaVoceDellUtenteNeTieneIlTesto) {
+    AccessoDiProva f;
+    EXPECT_EQ(spegniVoceAccesso("coperta.desktop"), std::nullopt);
+    EXPECT_EQ(leggiFile(f.mia / "coperta.desktop"),
+              "[Desktop Entry]\nHidden=true\nType=Application\nName=Mia\nExec=/opt/mia/c\n");
+    EXPECT_EQ(nomi(leggiVociAccesso()).size(), 2u) << "neither the user's nor all users' entry opens";
+    EXPECT_EQ(riaccendiVoceAccesso("coperta.desktop"), std::nullopt);
+    EXPECT_EQ(leggiFile(f.mia / "coperta.desktop"), voce("Mia", "/opt/mia/c"));
+}
+
+TEST(ElementiAccesso, NomiCheNonSonoVociERitocchiDelTesto) {
+    AccessoDiProva f;
+    for (const std::string id : {"../x.desktop", ".desktop", "x", "a/b.desktop", ".nascosta.desktop"}) {
+        EXPECT_EQ(spegniVoceAccesso(id), "nome di voce non valido") << id;
+        EXPECT_EQ(riaccendiVoceAccesso(id), "nome di voce non valido") << id;
+    }
+    struct Caso {
+        std::string prima, nascosta, visibile;
+    };
+    const std::vector<Caso> casi{
+        {"[Desktop Entry]\nHidden=false\nName=x", "[Desktop Entry]\nHidden=true\nName=x", "[Desktop Entry]\nName=x"},
+        {"[Desktop Entry]\n Hidden = true\n[Altro]\nHidden=x\n", "[Desktop Entry]\nHidden=true\n[Altro]\nHidden=x\n",
+         "[Desktop Entry]\n[Altro]\nHidden=x\n"},
+    };
+    for (const auto& c : casi) {
+        EXPECT_EQ(conNascosta(c.prima, true), c.nascosta);
+        EXPECT_EQ(conNascosta(c.prima, false), c.visibile);
+    }
+}
+
+TEST(ElementiAccesso, CartellaDiSolaLetturaOIlleggibile) {
+    AccessoDiProva f;
+    fs::permissions(f.mia, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                               fs::perms::others_exec);
+    const fs::path casa = f.l.casa();
+    for (const fs::path& p : {casa.parent_path(), f.l.radice().parent_path()})
+        fs::permissions(p, fs::perms::others_exec, fs::perm_options::add);
+    // Root writes anywhere: the user who meets a read-only folder is another one.
+    EXPECT_EQ(inFiglio([&] {
+                  if (::chown(casa.c_str(), 65534, 65534) != 0) return 2;
+                  if (::setgid(65534) != 0 || ::setuid(65534) != 0) return 3;
+                  const auto motivo = spegniVoceAccesso("orologio.desktop");
+                  if (!motivo || motivo->find("non riesco a scrivere") == std::string::npos) return 4;
+                  return leggiVociAccesso().voci.size() == 3 ? 0 : 5;
+              }),
+              0);
+    fs::permissions(f.mia, fs::perms::none);
+    EXPECT_EQ(inFiglio([&] {
+                  if (::setgid(65534) != 0 || ::setuid(65534) != 0) return 3;
+                  const auto l = leggiVociAccesso();
+                  return l.errore && l.errore->find("non riesco a leggere") == 0 ? 0 : 4;
+              }),
+              0);
+    fs::permissions(f.mia, fs::perms::owner_all);
+}
+
+}  // namespace
+}  // namespace velto::prova
