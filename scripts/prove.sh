@@ -3,7 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/dipendenze.sh
-opzioni=(-DVELTO_AVVISI_COME_ERRORI=ON)
+# The tests and benchmarks are asked for by name: a build folder last set up by
+# scripts/avvia.sh has them switched off, and its stale test programs would run.
+opzioni=(-DVELTO_AVVISI_COME_ERRORI=ON -DVELTO_PROVE=ON -DVELTO_BENCH=ON)
 if [ "${VELTO_SANITIZER:-0}" = 1 ]; then
   opzioni+=(-DVELTO_SANITIZER=ON)
   export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
