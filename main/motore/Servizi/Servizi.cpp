@@ -31,7 +31,8 @@ std::string marcaDallaLabel(const std::string& label) {
 }
 
 // No code signature exists here for the programs of units: the Debian package
-// that installed the unit or its program stands for the signer, and a
+// that installed the unit or its program stands for the signer (a packaged
+// program reads as the system's own signature, which names no maker), and a
 // program no package owns has no known maker.
 std::string marcaDi(const FirmaMac& firma, bool tuo, const std::string& label, std::optional<std::string> pacchetto) {
     using T = FirmaMac::Tipo;
@@ -40,6 +41,9 @@ std::string marcaDi(const FirmaMac& firma, bool tuo, const std::string& label, s
         case T::appstore: return "App Store";
         case T::devid: return senzaFormaLegale(firma.chi);
         case T::manca: return "Resti di app tolte";
+        case T::apple:
+            if (pacchetto) return conMaiuscola(*pacchetto);
+            return marcaDallaLabel(label);
         case T::adhoc:
         case T::nessuna: return pacchetto ? conMaiuscola(*pacchetto) : "Senza firma";
         default: return marcaDallaLabel(label);
