@@ -105,7 +105,7 @@ std::vector<std::string> idDaUnitaApp(const std::string& unita) {
 }
 
 Processi::Processi(FontiProcessi fonti) : fonti_(std::move(fonti)) {
-    core = static_cast<double>(coreAttivi());
+    core = fonti_.core > 0 ? fonti_.core : static_cast<double>(coreAttivi());
     const TabellaProcessi tabella = fonti_.tabella;
     responsabile = [tabella](int pid) { return tabella.unitaDiControllo(pid); };
 }

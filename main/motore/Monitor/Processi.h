@@ -21,6 +21,7 @@ struct FontiProcessi {
     TabellaProcessi tabella{"/proc"};             // the kernel's table
     std::function<std::uint64_t()> adessoNano;    // time since boot in ns; the process clock's when empty
     std::function<std::vector<AppDesktop>()> app; // the desktop's apps; read once per sampler; all when empty
+    double core = 0;                              // processors to share among; 0: those online
 };
 
 struct CampioneProcessi {
