@@ -60,7 +60,7 @@ constexpr std::size_t limiteRecordByte = 4096;
 
 // One read of a small record of the table, without the stream machinery: the
 // sampler reads two of them per process every two seconds.
-std::optional<std::string> leggiRecord(const fs::path& percorso) {
+std::optional<std::string> leggiRecord(const std::string& percorso) {
     const int fd = ::open(percorso.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
     char buffer[limiteRecordByte];
@@ -160,7 +160,14 @@ std::optional<StatoProcesso> TabellaProcessi::stato(int pid) const {
 // memory record counts pages: resident second, file-backed and shared third.
 std::optional<UtilizzoProcesso> TabellaProcessi::utilizzo(int pid) const {
     if (pid <= 0) return std::nullopt;
-    const auto stat = leggiRecord(cartella(pid) / "stat");
+    // Called for every process every two seconds: one path buffer, no path objects.
+    std::string percorso = radice_.string();
+    percorso += '/';
+    percorso += std::to_string(pid);
+    percorso += '/';
+    const std::size_t base = percorso.size();
+    percorso += "stat";
+    const auto stat = leggiRecord(percorso);
     if (!stat) return std::nullopt;
     const auto chiusa = stat->rfind(')');
     if (chiusa == std::string::npos) return std::nullopt;
@@ -174,7 +181,9 @@ std::optional<UtilizzoProcesso> TabellaProcessi::utilizzo(int pid) const {
     u.delKernel = (*flag & flagThreadDelKernel) != 0;
     u.tempoNano = (*utente + *sistema) * nanoPerTick();
     if (u.delKernel) return u;
-    const auto statm = leggiRecord(cartella(pid) / "statm");
+    percorso.resize(base);
+    percorso += "statm";
+    const auto statm = leggiRecord(percorso);
     if (!statm) return std::nullopt;
     const auto pagine = parole(*statm);
     if (pagine.size() < 3) return std::nullopt;
@@ -186,7 +195,7 @@ std::optional<UtilizzoProcesso> TabellaProcessi::utilizzo(int pid) const {
 
 std::optional<std::string> TabellaProcessi::nome(int pid) const {
     if (pid <= 0) return std::nullopt;
-    auto testo = leggiRecord(cartella(pid) / "comm");
+    auto testo = leggiRecord((cartella(pid) / "comm").string());
     if (!testo) return std::nullopt;
     // The kernel ends the name with a line feed; a name cut by hand may carry NUL padding.
     const auto fine = testo->find_first_of(std::string_view("\n\0", 2));
@@ -197,7 +206,7 @@ std::optional<std::string> TabellaProcessi::nome(int pid) const {
 
 std::optional<std::string> TabellaProcessi::unitaDiControllo(int pid) const {
     if (pid <= 0) return std::nullopt;
-    const auto testo = leggiRecord(cartella(pid) / "cgroup");
+    const auto testo = leggiRecord((cartella(pid) / "cgroup").string());
     if (!testo) return std::nullopt;
     std::optional<std::string_view> percorso;
     std::string_view testoIntero(*testo);
