@@ -1,6 +1,7 @@
 #include "motore/Monitor/MotoreMonitor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <thread>
 
 #include "motore/AiutanteVelto/Pianificatore.h"
@@ -9,6 +10,7 @@
 #include "motore/Sistema/EsecutorePrincipale.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/OsservaMontaggi.h"
 #include "piattaforma/TempoAcceso.h"
 #include "piattaforma/Utente.h"
 #include "piattaforma/Volume.h"
@@ -66,6 +68,9 @@ ServiziMonitor ServiziMonitor::predefiniti() {
         return espelliVolume(v);
     };
     s.sfondo = [](std::function<void()> lavoro) { std::thread(std::move(lavoro)).detach(); };
+    s.osservaMontaggi = [](std::function<void()> cambiati) -> std::shared_ptr<void> {
+        return std::make_shared<OsservaMontaggi>(std::move(cambiati));
+    };
     s.leggiVelocita = []() -> std::optional<std::string> {
         const auto v = Impostazioni::condivise().leggi(chiaveVelocita);
         if (!v) return std::nullopt;
@@ -104,7 +109,8 @@ MotoreMonitor::MotoreMonitor(ServiziMonitor servizi) : servizi_(std::move(serviz
 }
 
 MotoreMonitor::~MotoreMonitor() {
-    *vivo_ = false;
+    vivo_.reset();   // what is still on its way back finds nobody
+    osservatori_.reset();
     if (test) test->ferma();
     coda_.reset();   // what is queued runs before the sampler goes
 }
@@ -165,6 +171,14 @@ void MotoreMonitor::aggiungiCliente(const std::string& nome) {
     imposta(dischi, servizi_.dischi(), "dischi");
     imposta(usb, servizi_.usb(), "usb");
     imposta(bluetooth, servizi_.bluetooth(), "bluetooth");
+    if (servizi_.osservaMontaggi) {
+        const std::weak_ptr<bool> vivo = vivo_;
+        osservatori_ = servizi_.osservaMontaggi([this, vivo] {
+            eseguiSulPrincipale([this, vivo] {
+                if (vivo.lock() && acceso) imposta(dischi, servizi_.dischi(), "dischi");
+            });
+        });
+    }
     aggiornaLetture();
 }
 
@@ -285,6 +299,7 @@ void MotoreMonitor::spegni() {
     acceso = false;
     nascosti.clear();
     timer_ = 0;
+    osservatori_.reset();
     ultimeApp.clear();
     imposta(primeApp, std::vector<VoceApp>(), "primeApp");
     annullaAzione();
@@ -293,6 +308,20 @@ void MotoreMonitor::spegni() {
         processi_.visti.clear();
         processi_.istantePrima = 0;
     });
+}
+
+void MotoreMonitor::preparaFoto() {
+    static constexpr auto attesaFoto = std::chrono::milliseconds(800);
+    Dispositivi::chiediAccoppiati(false);
+    aggiungiCliente("foto");
+    std::this_thread::sleep_for(attesaFoto);
+    leggiOra();
+    std::vector<double> finto;
+    for (int i = 0; i < static_cast<int>(lunghezzaStorico); ++i)
+        finto.push_back(std::max(3.0, 6 * std::sin(i / 2.6) + cpu + static_cast<double>((7 * i) % 5)));
+    storico = std::move(finto);
+    notifica("storico");
+    if (!velocita) imposta(velocita, std::optional(RisultatoVelocita{182, 261, 640, orologio().adesso()}), "velocita");
 }
 
 void MotoreMonitor::annullaAzione() {

@@ -61,6 +61,9 @@ struct ServiziMonitor {
     // The reading queue; empty: a serial queue of the monitor's own.
     std::function<void(std::function<void()>)> codaAsincrona;
     std::function<void(const std::function<void()>&)> codaSincrona;
+    // Calls back (from any thread) after every mount or unmount while the
+    // returned handle lives; empty: the disks follow only the slow passes.
+    std::function<std::shared_ptr<void>(std::function<void()>)> osservaMontaggi;
     // Ejects a disk (off the main thread, through `sfondo`).
     std::function<EsitoEspulsione(const DiscoEsterno&)> espelli;
     std::function<void(std::function<void()>)> sfondo;
@@ -101,6 +104,8 @@ public:
     void leggiOra();
     void spegni();
     void annullaAzione();
+    // Screenshot staging: readings on, a synthetic history, a sample speed result.
+    void preparaFoto();
 
     // Disks.
     void espelli(const DiscoEsterno& disco);
@@ -167,6 +172,7 @@ private:
     ServiziMonitor servizi_;
     Processi processi_;
     std::unique_ptr<CodaSeriale> coda_;
+    std::shared_ptr<void> osservatori_;   // the mount watcher while readings are on
     std::uint64_t timer_ = 0;         // the running timer's generation; 0: none
     std::uint64_t generazioni_ = 0;
     std::shared_ptr<bool> vivo_ = std::make_shared<bool>(true);

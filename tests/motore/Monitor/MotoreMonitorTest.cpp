@@ -271,6 +271,28 @@ TEST_F(MonitorDiProva, EspulsioneUnaAllaVoltaConIlSuoMessaggio) {
     }
 }
 
+TEST_F(MonitorDiProva, IDischiSeguonoIMontaggiFinCheLeLettureSonoAccese) {
+    std::function<void()> montaggio;
+    std::weak_ptr<void> maniglia;
+    ServiziMonitor s = servizi();
+    s.osservaMontaggi = [&](std::function<void()> f) {
+        montaggio = std::move(f);
+        auto m = std::make_shared<int>(0);
+        maniglia = m;
+        return std::shared_ptr<void>(m);
+    };
+    MotoreMonitor m(s);
+    m.aggiungiCliente("pannello");
+    ASSERT_TRUE(montaggio);
+    DiscoEsterno nuovo;
+    nuovo.id = "/media/u/NUOVO";
+    dischiOra = {nuovo};
+    montaggio();
+    EXPECT_EQ(m.dischi, dischiOra) << "without waiting for a slow pass";
+    m.togliCliente("pannello");
+    EXPECT_TRUE(maniglia.expired()) << "the watcher goes with the readings";
+}
+
 TEST_F(MonitorDiProva, UltimoTestDiVelocitaLettoAllaNascita) {
     const RisultatoVelocita r{182, 261, 640, istanteDaSecondi(1.7e9)};
     velocitaSalvata = codificaRisultato(r);
