@@ -93,6 +93,7 @@ struct MotoreMonitor::Letture {
     std::optional<StatoDisco> disco;
     std::vector<DiscoEsterno> dischi;
     std::vector<DispositivoUSB> usb;
+    std::vector<DispositivoBT> bluetooth;
 };
 
 MotoreMonitor& MotoreMonitor::condiviso() {
@@ -254,6 +255,8 @@ void MotoreMonitor::raccogliLetture(bool lento) {
         l.disco = servizi_.disco();
         l.dischi = servizi_.dischi();
         l.usb = servizi_.usb();
+        // Asking the Bluetooth service over the bus may wait on it: never on the main thread.
+        l.bluetooth = servizi_.bluetooth();
     }
     const std::weak_ptr<bool> vivo = vivo_;
     eseguiSulPrincipale([this, vivo, l = std::move(l)]() mutable {
@@ -288,7 +291,7 @@ void MotoreMonitor::applicaLetture(Letture l) {
         notifica("disco");
         imposta(dischi, std::move(l.dischi), "dischi");
         imposta(usb, std::move(l.usb), "usb");
-        imposta(bluetooth, servizi_.bluetooth(), "bluetooth");
+        imposta(bluetooth, std::move(l.bluetooth), "bluetooth");
     }
     if (giro % giriPerTempoAcceso == 0) imposta(accesoDa, servizi_.accesoDa(), "accesoDa");
 }

@@ -23,7 +23,7 @@ protected:
     std::shared_ptr<prova::PianificatoreFinto> pianificatore_ = std::make_shared<prova::PianificatoreFinto>(orologio_);
     prova::CartellaTemporanea proc;
     std::vector<TicchiCore> ticchiOra = {{0, 0, 0, 0}, {0, 0, 0, 0}};
-    int letturaTicchi = 0, letturaDischi = 0, letturaTempo = 0, espulsioni = 0;
+    int letturaTicchi = 0, letturaDischi = 0, letturaTempo = 0, letturaBluetooth = 0, espulsioni = 0;
     std::vector<DiscoEsterno> dischiOra;
     EsitoEspulsione esitoEspulsione = EsitoEspulsione::fatta;
     std::optional<std::string> velocitaSalvata;
@@ -56,7 +56,10 @@ protected:
             return dischiOra;
         };
         s.usb = [] { return std::vector<DispositivoUSB>{}; };
-        s.bluetooth = [] { return std::vector<DispositivoBT>{}; };
+        s.bluetooth = [this] {
+            ++letturaBluetooth;
+            return std::vector<DispositivoBT>{};
+        };
         s.processi = FontiProcessi{TabellaProcessi(proc.percorso()), {}, [] { return std::vector<AppDesktop>{}; }, 2};
         s.codaAsincrona = [this](std::function<void()> l) {
             if (trattieni) trattenuti.push_back(std::move(l));
@@ -103,14 +106,15 @@ TEST_F(MonitorDiProva, PrimaLetturaDopoSettecentoMillisecondiPoiOgniDueSecondi) 
     EXPECT_EQ(m->core, (std::vector<double>{0.25, 0.25}));
     EXPECT_EQ(m->giro, 1);
 
-    // Passes 5 and 10 read the disks again; pass 30 the time since boot.
-    const int dischiPrima = letturaDischi, tempoPrima = letturaTempo;
+    // Passes 5 and 10 read the disks and devices again; pass 30 the time since boot.
+    const int dischiPrima = letturaDischi, tempoPrima = letturaTempo, bluetoothPrima = letturaBluetooth;
     pianificatore_->scorri(2000ms * 3 + 100ms);
     EXPECT_EQ(m->giro, 4);
     EXPECT_EQ(letturaDischi, dischiPrima);
     pianificatore_->scorri(2000ms);
     EXPECT_EQ(m->giro, 5);
     EXPECT_EQ(letturaDischi, dischiPrima + 1);
+    EXPECT_EQ(letturaBluetooth, bluetoothPrima + 1);
     pianificatore_->scorri(2000ms * 25);
     EXPECT_EQ(m->giro, 30);
     EXPECT_EQ(letturaDischi, dischiPrima + 6);
