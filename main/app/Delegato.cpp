@@ -12,6 +12,7 @@
 #include "interfaccia/App/Benvenuto.h"
 #include "interfaccia/FinestraGrande/FinestraGrande.h"
 #include "interfaccia/PrivacyVista/PaginePrivacy.h"
+#include "interfaccia/SpazzaturaAI/VistaSpazzaturaAI.h"
 #include "interfaccia/FinestraGrande/PaginaRichiesta.h"
 #include "motore/Avvio/Consegna.h"
 #include "piattaforma/Argomenti.h"
@@ -42,6 +43,7 @@ Delegato::~Delegato() {
 std::optional<int> Delegato::avvia() {
     registraApertura();
     registraPaginePrivacy();
+    registraPaginaSpazzaturaAI();
     applicaAspetto();
     seguiAspetto();
     if (const auto consegna = leggiConsegna(argomentiProcesso())) {

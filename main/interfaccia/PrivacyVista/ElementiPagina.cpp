@@ -1,8 +1,12 @@
 #include "interfaccia/PrivacyVista/ElementiPagina.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Modale.h"
@@ -42,6 +46,36 @@ void attenua(QWidget* w, double opacita) {
     auto* effetto = new QGraphicsOpacityEffect(w);
     effetto->setOpacity(opacita);
     w->setGraphicsEffect(effetto);
+}
+
+QWidget* colonna(int spaziatura, QVBoxLayout** layout) {
+    auto* w = new QWidget;
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(spaziatura);
+    if (layout) *layout = l;
+    return w;
+}
+
+QHBoxLayout* linea(QWidget* w, int spaziatura) {
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(spaziatura);
+    return l;
+}
+
+int larghezzaTasto(const QString& titolo) { return std::max(110, 8 * static_cast<int>(titolo.size()) + 36); }
+
+QScrollArea* scorrimentoSenzaBarre(QWidget* contenuto) {
+    auto* scorre = new QScrollArea;
+    scorre->setFrameShape(QFrame::NoFrame);
+    scorre->setWidgetResizable(true);
+    scorre->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scorre->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scorre->viewport()->setAutoFillBackground(false);
+    contenuto->setAutoFillBackground(false);
+    scorre->setWidget(contenuto);
+    return scorre;
 }
 
 QVBoxLayout* colonnaPagina(QWidget* pagina, bool inPagina) {

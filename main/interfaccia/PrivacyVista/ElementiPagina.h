@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <functional>
 
+class QHBoxLayout;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace velto {
@@ -33,6 +35,17 @@ void scartaContenuto(QWidget*& contenuto);
 
 // Draws the widget at `opacita`.
 void attenua(QWidget* w, double opacita);
+
+// A bare column with `spaziatura` between children (its layout through `layout`),
+// and a bare row layout set on `w`.
+QWidget* colonna(int spaziatura, QVBoxLayout** layout = nullptr);
+QHBoxLayout* linea(QWidget* w, int spaziatura);
+
+// A bottom-bar push button is as wide as its title asks: 8 points a character plus 36, at least 110.
+int larghezzaTasto(const QString& titolo);
+
+// A vertical scroll view without bars or frame over `contenuto`, see-through.
+QScrollArea* scorrimentoSenzaBarre(QWidget* contenuto);
 
 // The column `pagina` builds its content in: the page itself inside the main
 // window, the kit's modal card when shown on its own.

@@ -31,25 +31,6 @@ std::int64_t somma(const std::vector<VocePrivacy>& v) {
     return std::accumulate(v.begin(), v.end(), std::int64_t{0}, [](std::int64_t a, const VocePrivacy& x) { return a + x.byte; });
 }
 
-QWidget* colonna(int spaziatura, QVBoxLayout** layout = nullptr) {
-    auto* w = new QWidget;
-    auto* l = new QVBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(spaziatura);
-    if (layout) *layout = l;
-    return w;
-}
-
-QHBoxLayout* linea(QWidget* w, int spaziatura) {
-    auto* l = new QHBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(spaziatura);
-    return l;
-}
-
-// Each push button is as wide as its title asks: 8 points a character plus 36, at least 110.
-int larghezzaTasto(const QString& titolo) { return std::max(110, 8 * static_cast<int>(titolo.size()) + 36); }
-
 Pallino* pallino(Pallino::Stato s) {
     auto* p = new Pallino(s);
     p->setFixedSize(static_cast<int>(latoAreaPallino), static_cast<int>(latoAreaPallino));
@@ -156,14 +137,7 @@ QWidget* ModalePrivacy::scelta() {
         if (foto_) {
             l->addWidget(elenco);
         } else {
-            auto* scorre = new QScrollArea;
-            scorre->setFrameShape(QFrame::NoFrame);
-            scorre->setWidgetResizable(true);
-            scorre->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            scorre->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            scorre->viewport()->setAutoFillBackground(false);
-            elenco->setAutoFillBackground(false);
-            scorre->setWidget(elenco);
+            auto* scorre = scorrimentoSenzaBarre(elenco);
             if (!inPagina_) scorre->setMaximumHeight(380);
             l->addWidget(scorre, 1);
         }
