@@ -21,6 +21,13 @@ struct StatoProcesso {
     bool zombie() const { return stato == 'Z' || stato == 'X'; }
 };
 
+// What a process has used so far: processor time and the memory it holds.
+struct ConsumoProcesso {
+    std::uint64_t processoreNs = 0;   // user and system time, in nanoseconds
+    std::uint64_t memoria = 0;        // resident bytes
+    bool operator==(const ConsumoProcesso&) const = default;
+};
+
 class TabellaProcessi {
 public:
     // The kernel's table; tests point `radice` at a fixture of the same shape.
@@ -42,6 +49,12 @@ public:
     std::vector<std::string> fileAperti(int pid) const;
     // The working folder of a process.
     std::optional<std::string> cartellaDiLavoro(int pid) const;
+    // The process's own name (the kernel keeps at most 15 bytes of it).
+    std::optional<std::string> nome(int pid) const;
+    // The arguments it was started with, the program first; nothing when they
+    // cannot be read (kernel threads have none).
+    std::optional<std::vector<std::string>> argomenti(int pid) const;
+    std::optional<ConsumoProcesso> consumo(int pid) const;
 
 private:
     std::filesystem::path cartella(int pid) const;

@@ -333,9 +333,7 @@ QWidget* riquadroClaude(const std::string& riassunto, const ContestoBlocco& c) {
     l->addWidget(testi, 1);
     l->addSpacing(8);
     auto* tasto = tastoPuntiLargo(QStringLiteral("Alleggerisci Claude"), false, 180);
-    QObject::connect(tasto, &QAbstractButton::clicked, w, [apri = c.apriClaude] {
-        if (apri) apri();
-    });
+    QObject::connect(tasto, &QAbstractButton::clicked, w, [apri = c.apriClaude] { apri(); });
     l->addWidget(tasto, 0, Qt::AlignVCenter);
     auto* fuori = new QWidget;
     auto* lf = linea(fuori, 0);
@@ -400,7 +398,9 @@ QWidget* bloccoStrumento(const StrumentoAI& s, const ContestoBlocco& c) {
         lv->addWidget(gruppoPiegato("intoccabili|" + s.id, titoloIntoccabili(s.intoccabili),
                                     byteIntoccabili(s.intoccabili), contenutoIntoccabili(s.intoccabili, c.tinte), c));
     l->addWidget(elenco);
-    if (const auto riassunto = riassuntoClaude(s.claude)) l->addWidget(riquadroClaude(*riassunto, c));
+    // The box leads to the Claude chats panel: without one it would promise what nothing does.
+    if (const auto riassunto = riassuntoClaude(s.claude); riassunto && c.apriClaude)
+        l->addWidget(riquadroClaude(*riassunto, c));
     return w;
 }
 

@@ -26,7 +26,7 @@ struct ContestoBlocco {
     std::function<void(const StrumentoAI&)> scegliTutto;
     std::function<void(const VoceSpazio&)> scegliUna;
     std::function<void(const std::string&)> apriChiudi;     // folds or unfolds a key
-    std::function<void()> apriClaude;                       // the Claude chats panel
+    std::function<void()> apriClaude;                       // the Claude chats panel; none: no Claude box
 };
 
 QWidget* bloccoStrumento(const StrumentoAI& strumento, const ContestoBlocco& c);

@@ -162,9 +162,7 @@ QWidget* VistaSpazzaturaAI::elenco() {
         .scegliTutto = [&m](const StrumentoAI& s) { m.impostaScelte(scegliStrumento(s, m.scelte())); },
         .scegliUna = [&m](const VoceSpazio& v) { m.impostaScelte(scegliVoce(v, m.scelte())); },
         .apriChiudi = [this](const std::string& chiave) { apriChiudi(chiave); },
-        .apriClaude = [] {
-            if (apriPannelloClaude) apriPannelloClaude();
-        },
+        .apriClaude = apriPannelloClaude,
     };
     bool primo = true;
     for (const auto& s : analisi->strumenti) {

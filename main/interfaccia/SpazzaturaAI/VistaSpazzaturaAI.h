@@ -27,7 +27,7 @@ public:
     const std::set<std::string>& dettagli() const { return dettagli_; }
     // The lowercased names of the running apps (the product asks the system).
     static std::function<std::set<std::string>()> appAperte;
-    // Opens the Claude chats panel; until it exists, the box's button does nothing.
+    // Opens the Claude chats panel; while none is set, no tool shows the Claude box.
     static std::function<void()> apriPannelloClaude;
 
 protected:

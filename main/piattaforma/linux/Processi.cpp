@@ -48,6 +48,29 @@ std::optional<std::string> collegamento(const fs::path& percorso) {
 
 bool assoluto(const std::optional<std::string>& p) { return p && !p->empty() && (*p)[0] == '/'; }
 
+// The fields of a process's status line from field 3 up to `ultimo`. The
+// command name (field 2) is in parentheses and may hold blanks and ")", so
+// the fields are counted after the last ")". Nothing for a line cut short.
+std::optional<std::vector<std::string>> campiStato(const fs::path& file, int ultimo) {
+    std::ifstream in(file);
+    std::string riga;
+    if (!in || !std::getline(in, riga)) return std::nullopt;
+    const auto chiusa = riga.rfind(')');
+    if (chiusa == std::string::npos) return std::nullopt;
+    std::istringstream parole(riga.substr(chiusa + 1));
+    std::vector<std::string> campi;
+    std::string campo;
+    while (static_cast<int>(campi.size()) < ultimo - 2 && (parole >> campo)) campi.push_back(campo);
+    if (static_cast<int>(campi.size()) < ultimo - 2) return std::nullopt;
+    return campi;
+}
+
+template <class Intero>
+bool intero(const std::string& testo, Intero& valore) {
+    const auto [fine, errore] = std::from_chars(testo.data(), testo.data() + testo.size(), valore);
+    return errore == std::errc() && fine == testo.data() + testo.size();
+}
+
 }  // namespace
 
 TabellaProcessi::TabellaProcessi(fs::path radice) : radice_(std::move(radice)) {}
@@ -61,34 +84,16 @@ std::optional<std::vector<int>> TabellaProcessi::elenco() const {
     return pid;
 }
 
-// The command name is in parentheses and may hold blanks and ")", so the
-// fields are counted after the last ")": 3 is the state, 4 the parent, 5 the
-// group, 22 the start time.
+// Fields 3 (state), 4 (parent), 5 (group) and 22 (start time) of the status line.
 std::optional<StatoProcesso> TabellaProcessi::stato(int pid) const {
     if (pid <= 0) return std::nullopt;
-    std::ifstream in(cartella(pid) / "stat");
-    std::string riga;
-    if (!in || !std::getline(in, riga)) return std::nullopt;
-    const auto chiusa = riga.rfind(')');
-    if (chiusa == std::string::npos) return std::nullopt;
-    std::istringstream campi(riga.substr(chiusa + 1));
+    const auto campi = campiStato(cartella(pid) / "stat", 22);
+    if (!campi) return std::nullopt;
     StatoProcesso s;
-    std::string campo;
-    for (int n = 3; n <= 22 && (campi >> campo); ++n) {
-        std::from_chars_result r{};
-        switch (n) {
-            case 3: s.stato = campo.front(); continue;
-            case 4: r = std::from_chars(campo.data(), campo.data() + campo.size(), s.genitore); break;
-            case 5: r = std::from_chars(campo.data(), campo.data() + campo.size(), s.gruppo); break;
-            case 22:
-                r = std::from_chars(campo.data(), campo.data() + campo.size(), s.avvio);
-                if (r.ec != std::errc()) return std::nullopt;
-                return s;
-            default: continue;
-        }
-        if (r.ec != std::errc()) return std::nullopt;
-    }
-    return std::nullopt;
+    s.stato = (*campi)[0].front();
+    if (!intero((*campi)[1], s.genitore) || !intero((*campi)[2], s.gruppo) || !intero((*campi)[19], s.avvio))
+        return std::nullopt;
+    return s;
 }
 
 std::optional<std::uint32_t> TabellaProcessi::proprietario(int pid) const {
@@ -121,6 +126,48 @@ std::vector<std::string> TabellaProcessi::fileAperti(int pid) const {
 std::optional<std::string> TabellaProcessi::cartellaDiLavoro(int pid) const {
     if (pid <= 0) return std::nullopt;
     return collegamento(cartella(pid) / "cwd");
+}
+
+std::optional<std::string> TabellaProcessi::nome(int pid) const {
+    if (pid <= 0) return std::nullopt;
+    std::ifstream in(cartella(pid) / "comm");
+    std::string riga;
+    if (!in || !std::getline(in, riga)) return std::nullopt;
+    return riga;
+}
+
+std::optional<std::vector<std::string>> TabellaProcessi::argomenti(int pid) const {
+    if (pid <= 0) return std::nullopt;
+    std::ifstream in(cartella(pid) / "cmdline", std::ios::binary);
+    if (!in) return std::nullopt;
+    const std::string tutto((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (tutto.empty()) return std::nullopt;
+    std::vector<std::string> r;
+    std::size_t inizio = 0;
+    while (inizio < tutto.size()) {
+        const auto fine = tutto.find('\0', inizio);
+        r.push_back(tutto.substr(inizio, (fine == std::string::npos ? tutto.size() : fine) - inizio));
+        if (fine == std::string::npos) break;
+        inizio = fine + 1;
+    }
+    return r;
+}
+
+// Fields 14 and 15 of the status line are the user and system time in clock
+// ticks; the second number of "statm" is the resident size in pages.
+std::optional<ConsumoProcesso> TabellaProcessi::consumo(int pid) const {
+    if (pid <= 0) return std::nullopt;
+    const auto campi = campiStato(cartella(pid) / "stat", 15);
+    std::uint64_t utente = 0, sistema = 0;
+    if (!campi || !intero((*campi)[11], utente) || !intero((*campi)[12], sistema)) return std::nullopt;
+    std::ifstream m(cartella(pid) / "statm");
+    std::uint64_t totale = 0, residenti = 0;
+    if (!(m >> totale >> residenti)) return std::nullopt;
+    const long perSecondo = ::sysconf(_SC_CLK_TCK);
+    const long pagina = ::sysconf(_SC_PAGESIZE);
+    if (perSecondo <= 0 || pagina <= 0) return std::nullopt;
+    return ConsumoProcesso{(utente + sistema) * (1'000'000'000ULL / static_cast<std::uint64_t>(perSecondo)),
+                           residenti * static_cast<std::uint64_t>(pagina)};
 }
 
 }  // namespace velto

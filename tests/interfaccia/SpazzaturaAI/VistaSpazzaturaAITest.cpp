@@ -252,11 +252,14 @@ TEST_F(PaginaAIAMano, InUsoCinquePercorsiEClaude) {
     claude.voci = {cinque, voceAMano("tre", 2 * MiB)};
     claude.voci[1].percorsi = {"/x/1", "/x/2", "/x/3"};
     claude.intoccabili = {{"Le tue chat", 7 * MiB, "Restano sempre."}};
-    claude.claude = StatoClaude{.byteStorico = 3 * MiB, .byteDaImpacchettare = 0};
+    claude.claude = StatoClaude{};
+    claude.claude->byteStorico = 3 * MiB;
     AnalisiAI a;
     a.strumenti = {claude, tutto};
     stato.motore().carica(a);
 
+    int pannelli = 0;
+    VistaSpazzaturaAI::apriPannelloClaude = [&pannelli] { ++pannelli; };
     VistaSpazzaturaAI pagina(stato, true);
     pagina.resize(760, 900);
     pagina.show();
@@ -267,6 +270,8 @@ TEST_F(PaginaAIAMano, InUsoCinquePercorsiEClaude) {
     EXPECT_TRUE(haTesto(pagina, "Non si tocca: Le tue chat"));
     EXPECT_NE(pagina.findChild<QWidget*>(QStringLiteral("claude")), nullptr);
     EXPECT_TRUE(haTesto(pagina, "Storico dei file oltre 7 giorni, " + testoByte(3 * MiB)));
+    tasto(pagina, "Alleggerisci Claude")->click();
+    EXPECT_EQ(pannelli, 1);
 
     clic(pagina, "dettagli:versioni");
     clic(pagina, "dettagli:tre");
@@ -286,6 +291,10 @@ TEST_F(PaginaAIAMano, InUsoCinquePercorsiEClaude) {
     stato.motore().impostaScelte({"zero"});
     ASSERT_NE(tasto(pagina, "Scegli cosa togliere"), nullptr);
     EXPECT_TRUE(tasto(pagina, "Scegli cosa togliere")->isEnabled());
+
+    VistaSpazzaturaAI::apriPannelloClaude = nullptr;
+    stato.motore().carica(a);
+    EXPECT_EQ(pagina.findChild<QWidget*>(QStringLiteral("claude")), nullptr) << "no panel, no box that leads to it";
 }
 
 TEST_F(PaginaAIAMano, OgniPassoSaltatoLasciaSoloIndietro) {

@@ -73,10 +73,16 @@ TEST(PaginaAI, RiassuntiETitoli) {
     EXPECT_EQ(byteIntoccabili(due.intoccabili), 60);
 
     EXPECT_FALSE(riassuntoClaude(std::nullopt));
-    EXPECT_FALSE(riassuntoClaude(StatoClaude{0, 0})) << "a Claude state of 0 has no box";
-    EXPECT_EQ(riassuntoClaude(StatoClaude{3'000'000, 0}), "Storico dei file oltre 7 giorni, " + testoByte(3'000'000));
-    EXPECT_EQ(riassuntoClaude(StatoClaude{0, 5'000'000}), "Chat ferme da 14 giorni, " + testoByte(5'000'000) + " da impacchettare");
-    EXPECT_EQ(riassuntoClaude(StatoClaude{1, 1}), "Storico dei file oltre 7 giorni, 1 byte · chat ferme da 14 giorni, 1 byte da impacchettare");
+    const auto claude = [](std::int64_t storico, std::int64_t daImpacchettare) {
+        StatoClaude s;
+        s.byteStorico = storico;
+        s.byteDaImpacchettare = daImpacchettare;
+        return s;
+    };
+    EXPECT_FALSE(riassuntoClaude(claude(0, 0))) << "a Claude state of 0 has no box";
+    EXPECT_EQ(riassuntoClaude(claude(3'000'000, 0)), "Storico dei file oltre 7 giorni, " + testoByte(3'000'000));
+    EXPECT_EQ(riassuntoClaude(claude(0, 5'000'000)), "Chat ferme da 14 giorni, " + testoByte(5'000'000) + " da impacchettare");
+    EXPECT_EQ(riassuntoClaude(claude(1, 1)), "Storico dei file oltre 7 giorni, 1 byte · chat ferme da 14 giorni, 1 byte da impacchettare");
 
     EXPECT_EQ(percorsoMostrato("/home/ada/.cache/x", "/home/ada"), "~/.cache/x");
     EXPECT_EQ(percorsoMostrato("/tmp/claude-1000/x", "/home/ada"), "/tmp/claude-1000/x");
