@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "piattaforma/Istanze.h"
 #include "supporto/Fixture.h"
 #include "supporto/ProcessiDiProva.h"
 
@@ -46,6 +47,26 @@ TEST(TabellaProcessi, ConsumoDopoLUltimaParentesi) {
     EXPECT_EQ(c->memoria, 25 * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE)));
     EXPECT_FALSE(t.consumo(8)) << "a record cut short";
     EXPECT_FALSE(t.argomenti(7)) << "no arguments to read";
+}
+
+// A signal reaches a process only while its start matches the one read before.
+TEST(TabellaProcessi, SegnaleSoloAlloStessoAvvio) {
+    const pid_t figlio = ::fork();
+    if (figlio == 0) {
+        ::execl("/bin/sleep", "sleep", "30", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_GT(figlio, 0);
+    const auto stato = TabellaProcessi().stato(figlio);
+    ASSERT_TRUE(stato);
+    EXPECT_FALSE(segnalaSeAvviatoA(figlio, stato->avvio + 1, SIGTERM)) << "a number taken by another process";
+    EXPECT_TRUE(prova::processoVivo(figlio));
+    EXPECT_TRUE(segnalaSeAvviatoA(figlio, stato->avvio, SIGTERM));
+    int esito = 0;
+    ASSERT_EQ(::waitpid(figlio, &esito, 0), figlio);
+    EXPECT_TRUE(WIFSIGNALED(esito) && WTERMSIG(esito) == SIGTERM);
+    EXPECT_FALSE(segnalaSeAvviatoA(figlio, stato->avvio, SIGTERM)) << "gone";
+    EXPECT_FALSE(segnalaSeAvviatoA(-1, 0, SIGTERM));
 }
 
 }  // namespace

@@ -103,6 +103,7 @@ ChatAccesa chatDi(int pid, int genitore, const std::vector<int>& suoi, const std
                   const TabellaProcessi& processi) {
     ChatAccesa c;
     c.pid = pid;
+    if (const auto st = processi.stato(pid)) c.avvio = st->avvio;
     std::uint64_t ns = 0;
     for (int p : suoi) {
         const auto d = dopo.find(p);

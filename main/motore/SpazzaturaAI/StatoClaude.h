@@ -16,6 +16,7 @@ namespace velto {
 // One running chat of the app: a process of its own.
 struct ChatAccesa {
     int pid = 0;
+    std::uint64_t avvio = 0;               // start tick: the pid names this process only while it matches
     std::optional<std::string> sessione;   // from its command line
     std::string titolo;
     std::string cartella;                  // working folder; empty when unreadable
