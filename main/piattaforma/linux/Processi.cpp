@@ -260,4 +260,21 @@ std::optional<std::string> TabellaProcessi::cartellaDiLavoro(int pid) const {
     return collegamento(cartella(pid) / "cwd");
 }
 
+std::optional<std::vector<std::string>> TabellaProcessi::argomenti(int pid) const {
+    if (pid <= 0) return std::nullopt;
+    std::ifstream in(cartella(pid) / "cmdline", std::ios::binary);
+    if (!in) return std::nullopt;
+    const std::string tutto((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (tutto.empty()) return std::nullopt;
+    std::vector<std::string> r;
+    std::size_t inizio = 0;
+    while (inizio < tutto.size()) {
+        const auto fine = tutto.find('\0', inizio);
+        r.push_back(tutto.substr(inizio, (fine == std::string::npos ? tutto.size() : fine) - inizio));
+        if (fine == std::string::npos) break;
+        inizio = fine + 1;
+    }
+    return r;
+}
+
 }  // namespace velto
