@@ -17,6 +17,7 @@
 
 #include "motore/SpazzaturaAI/CostruisciAnalisiAI.h"
 #include "motore/SpazzaturaAI/ProgettiAgente.h"
+#include "../CasaBench.h"
 #include "piattaforma/Luoghi.h"
 
 namespace {
@@ -30,30 +31,7 @@ void fileVuoto(const fs::path& p, off_t byte = 0) {
     close(fd);
 }
 
-// A temporary home set as the process's places while it lives.
-class Casa {
-public:
-    Casa() {
-        std::string modello = (fs::temp_directory_path() / "velto-bench-ai-XXXXXX").string();
-        if (!mkdtemp(modello.data())) std::abort();
-        cartella_ = modello;
-        fs::create_directories(cartella_ / "casa");
-        fs::create_directories(cartella_ / "radice");
-        velto::Luoghi l = velto::luoghi();
-        l.casa = cartella_ / "casa";
-        l.radice = cartella_ / "radice";
-        l.datiUtente = l.casa / ".local/share";
-        velto::impostaLuoghi(l);
-    }
-    ~Casa() {
-        std::error_code ec;
-        fs::remove_all(cartella_, ec);
-    }
-    fs::path casa() const { return cartella_ / "casa"; }
-
-private:
-    fs::path cartella_;
-};
+using Casa = velto::bench::Casa;
 
 // 50 downloaded models of 1,000 files each (one of 2 MiB, the rest empty), and a few other tools.
 const Casa& casaConHub() {

@@ -13,6 +13,7 @@
 #include "interfaccia/FinestraGrande/FinestraGrande.h"
 #include "interfaccia/PrivacyVista/PaginePrivacy.h"
 #include "interfaccia/ServiziVista/PagineServizi.h"
+#include "interfaccia/SpazzaturaAI/VistaSpazzaturaAI.h"
 #include "interfaccia/FinestraGrande/PaginaRichiesta.h"
 #include "motore/Avvio/Consegna.h"
 #include "piattaforma/Argomenti.h"
@@ -44,6 +45,7 @@ std::optional<int> Delegato::avvia() {
     registraApertura();
     registraPaginePrivacy();
     registraPagineServizi();
+    registraPaginaSpazzaturaAI();
     applicaAspetto();
     seguiAspetto();
     if (const auto consegna = leggiConsegna(argomentiProcesso())) {

@@ -32,6 +32,12 @@ std::uint64_t avvioDiQuestoProcesso();
 // name process groups, never one process: they count as gone.
 bool processoEsiste(std::int32_t pid);
 
+// Sends `segnale` to the process only while it is the one that started at
+// `avvio` (kernel ticks since boot): the process is pinned by a handle first and
+// its start read after, so a number that a new process took meanwhile is never
+// signalled. False when it is gone, is another process or the signal fails.
+bool segnalaSeAvviatoA(std::int32_t pid, std::uint64_t avvio, int segnale);
+
 // A handle on a process that becomes readable when the process ends (a pidfd),
 // so a number reused by a new process is never mistaken for the old one.
 class GuardiaProcesso {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "motore/Analisi/AnalisiSpazio.h"
 #include "motore/Pulizia/PreparaPassi.h"
@@ -132,6 +133,26 @@ TEST_F(AnalisiCasaLinux, DatiDegliStrumentiARigaDiComando) {
         ASSERT_NE(v, nullptr) << modelli << "\n" << titoli;
         EXPECT_FALSE(v->consigliato) << modelli;
     }
+}
+
+// Xcode's simulator tool stands in as a script under the fixture system root.
+TEST_F(AnalisiCasaLinux, SimulatoriDiUnXcodeFinto) {
+    const std::string uuid = "AAAAAAAA-1111-2222-3333-444444444444";
+    const std::string runtime = "BBBBBBBB-1111-2222-3333-444444444444";
+    scriviFile(casa / "dispositivi.json", R"({"devices": {"com.apple.CoreSimulator.SimRuntime.iOS-17-2": [{"udid": ")" +
+                                              uuid + R"(", "name": "iPhone 15", "isAvailable": false}]}})");
+    scriviFile(casa / "runtime.json", R"({")" + runtime + R"(": {"runtimeIdentifier": "com.apple.CoreSimulator.SimRuntime.watchOS-10-2", "version": "10.2", "sizeBytes": 4000000000}})");
+    scriviStrumentoFinto(luoghi.radice() / "Applications/Xcode.app/Contents/Developer/usr/bin/simctl",
+                         "case \"$1\" in list) cat '" + (casa / "dispositivi.json").string() + "';; runtime) cat '" +
+                             (casa / "runtime.json").string() + "';; esac");
+    fileAllocato(casa / "Library/Developer/CoreSimulator/Devices" / uuid / "data/img", 300'000'000);
+    const auto analisi = analizza();
+    ASSERT_TRUE(analisi);
+    std::map<std::string, std::string> comandi;
+    for (const auto& v : analisi->voci)
+        if (v.azione.caso == VoceSpazio::Azione::Caso::comando) comandi[v.titolo] = v.azione.comando;
+    EXPECT_EQ(comandi["Simulatore iPhone 15 che Xcode non può più usare"], "xcrun simctl delete " + uuid);
+    EXPECT_EQ(comandi["Sistema watchOS 10.2 per i simulatori, mai usato"], "xcrun simctl runtime delete " + runtime);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ extern const char* const catturaSchermo;
 extern const char* const cartellaDatiProve;
 extern const char* const spazzaturaAIProva;
 extern const char* const restiProva;
+extern const char* const monitorProva;         // the monitor's snapshot as JSON
 extern const char* const aiutanteProva;
 extern const char* const aiutanteProdotto;
 extern const char* const cartellaAiutante;
@@ -23,6 +24,7 @@ extern const char* const cartellaAiutante;
 #define VELTO_CARTELLA_DATI_PROVE (::velto::prova::percorsi::cartellaDatiProve)
 #define VELTO_SPAZZATURA_AI_PROVA (::velto::prova::percorsi::spazzaturaAIProva)
 #define VELTO_RESTI_PROVA (::velto::prova::percorsi::restiProva)
+#define VELTO_MONITOR_PROVA (::velto::prova::percorsi::monitorProva)
 #define VELTO_AIUTANTE_PROVA (::velto::prova::percorsi::aiutanteProva)
 #define VELTO_AIUTANTE_PRODOTTO (::velto::prova::percorsi::aiutanteProdotto)
 #define VELTO_CARTELLA_AIUTANTE (::velto::prova::percorsi::cartellaAiutante)

@@ -88,16 +88,21 @@ TastoPunti* aggiungiTasto(QHBoxLayout* riga, const QString& titolo, bool pieno, 
     return b;
 }
 
-QWidget* elencoScorrevole(QWidget* elenco, bool foto, bool inPagina) {
-    if (foto) return elenco;
+QScrollArea* scorrimentoSenzaBarre(QWidget* contenuto) {
     auto* scorre = new QScrollArea;
     scorre->setFrameShape(QFrame::NoFrame);
     scorre->setWidgetResizable(true);
     scorre->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scorre->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scorre->viewport()->setAutoFillBackground(false);
-    elenco->setAutoFillBackground(false);
-    scorre->setWidget(elenco);
+    contenuto->setAutoFillBackground(false);
+    scorre->setWidget(contenuto);
+    return scorre;
+}
+
+QWidget* elencoScorrevole(QWidget* elenco, bool foto, bool inPagina) {
+    if (foto) return elenco;
+    auto* scorre = scorrimentoSenzaBarre(elenco);
     if (!inPagina) scorre->setMaximumHeight(altezzaElencoDaSolo);
     return scorre;
 }

@@ -11,6 +11,7 @@
 #include "motore/Finestra/VoceIndice.h"
 
 class QHBoxLayout;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace velto {
@@ -63,6 +64,9 @@ void annunciaChiusura(QWidget* pagina, VoceIndice voce);
 // Rebuilds `pagina` when the app turns light or dark: its texts take their
 // colours when they are made, so only a rebuild shows the new ones.
 void ricostruisciAlCambioDiAspetto(QWidget* pagina, std::function<void()> ricostruisci);
+
+// A vertical scroll view without bars or frame over `contenuto`, see-through.
+QScrollArea* scorrimentoSenzaBarre(QWidget* contenuto);
 
 // The column `pagina` builds its content in: the page itself inside the main
 // window, the kit's modal card when shown on its own.

@@ -53,12 +53,17 @@ bool consigliata(const Ritrovamento& r) {
 
 void VociDellaCorsa::aggiungi(Ritrovamento r) {
     if (!r.byte) return;
+    // A command item's "paths" name the command ("xcrun simctl"), not places
+    // on the disk: the path protection (which refuses every relative path)
+    // and the clone table do not apply, and the cleaning executor admits the
+    // command by its exact shape.
+    const bool comando = r.azione.caso == VoceSpazio::Azione::Caso::comando;
     std::vector<std::string> tenuti;
     for (auto& p : r.percorsi)
-        if (!percorsoIntoccabile(p)) tenuti.push_back(std::move(p));
+        if (comando || !percorsoIntoccabile(p)) tenuti.push_back(std::move(p));
     if (tenuti.empty()) return;
 
-    Cloni cloni = raccogliCloni(tenuti);
+    Cloni cloni = comando ? Cloni{} : raccogliCloni(tenuti);
     std::int64_t byte = *r.byte;
     for (auto it = cloni.gruppi.begin(); it != cloni.gruppi.end();) {
         if (it->second.dentro >= it->second.totale) {

@@ -11,7 +11,10 @@
 
 namespace velto {
 
-std::optional<std::string> improntaSHA1(const std::string& percorso, std::optional<std::int64_t> limiteByte) {
+namespace {
+
+std::optional<std::string> improntaCon(const EVP_MD* algoritmo, const std::string& percorso,
+                                       std::optional<std::int64_t> limiteByte) {
     // Only a regular file is read: a pipe or a device would never end.
     const int fd = open(percorso.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
@@ -21,7 +24,7 @@ std::optional<std::string> improntaSHA1(const std::string& percorso, std::option
         return std::nullopt;
     }
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> contesto(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    if (!contesto || EVP_DigestInit_ex(contesto.get(), EVP_sha1(), nullptr) != 1) {
+    if (!contesto || EVP_DigestInit_ex(contesto.get(), algoritmo, nullptr) != 1) {
         close(fd);
         return std::nullopt;
     }
@@ -47,5 +50,13 @@ std::optional<std::string> improntaSHA1(const std::string& percorso, std::option
     EVP_DigestFinal_ex(contesto.get(), impronta, &lunghezza);
     return esadecimale({impronta, lunghezza});
 }
+
+}  // namespace
+
+std::optional<std::string> improntaSHA1(const std::string& percorso, std::optional<std::int64_t> limiteByte) {
+    return improntaCon(EVP_sha1(), percorso, limiteByte);
+}
+
+std::optional<std::string> improntaSHA256(const std::string& percorso) { return improntaCon(EVP_sha256(), percorso, {}); }
 
 }  // namespace velto

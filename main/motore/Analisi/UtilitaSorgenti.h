@@ -34,6 +34,8 @@ std::map<std::string, std::string> nomiChatWhatsApp(const std::string& databaseC
 // 40 lowercase hexadecimal digits; with a limit, the digest covers whole
 // chunks up to the first that reaches it. Nothing when the file cannot be opened.
 std::optional<std::string> improntaSHA1(const std::string& percorso, std::optional<std::int64_t> limiteByte = {});
+// The same for SHA-256 (64 digits) over the whole file, read one chunk at a time.
+std::optional<std::string> improntaSHA256(const std::string& percorso);
 
 // "immagini", "video", "audio", "installer", "archivi" or "altro".
 std::string tipoInstaller(const std::string& nome);

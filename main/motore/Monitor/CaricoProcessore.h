@@ -12,6 +12,12 @@ struct QuotaProcessore {
     double totale = 0;             // percent of the whole machine, 0 to 100
 };
 
+// The busy fraction (0 to 1) of the whole machine between two readings: 0
+// when the new one is empty or the number of cores changed.
+double frazioneOccupata(const std::vector<TicchiCore>& prima, const std::vector<TicchiCore>& dopo);
+// The busy fraction of each core, for the cores both readings have.
+std::vector<double> frazioniPerCore(const std::vector<TicchiCore>& prima, const std::vector<TicchiCore>& dopo);
+
 // Keeps the previous reading. The 32-bit counters wrap, so each difference is
 // taken modulo 2^32; a reading with another number of cores (a processor taken
 // offline or back) only sets a new baseline, as does the first one.

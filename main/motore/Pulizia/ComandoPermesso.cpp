@@ -30,11 +30,6 @@ std::vector<std::string> parole(const std::string& testo) {
     return fuori;
 }
 
-bool identificativoUuid(const std::string& testo) {
-    static const std::regex forma("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$");
-    return std::regex_match(testo, forma);
-}
-
 bool uguali(const std::vector<std::string>& p, std::initializer_list<const char*> attese) {
     if (p.size() != attese.size()) return false;
     std::size_t i = 0;
@@ -46,8 +41,8 @@ bool uguali(const std::vector<std::string>& p, std::initializer_list<const char*
 
 // simctl delete|erase <UUID>, simctl runtime delete <UUID>
 bool formaSimctl(const std::vector<std::string>& p) {
-    if (p.size() == 4 && p[1] == "simctl" && (p[2] == "delete" || p[2] == "erase")) return identificativoUuid(p[3]);
-    if (p.size() == 5 && p[1] == "simctl" && p[2] == "runtime" && p[3] == "delete") return identificativoUuid(p[4]);
+    if (p.size() == 4 && p[1] == "simctl" && (p[2] == "delete" || p[2] == "erase")) return identificativoSimulatore(p[3]);
+    if (p.size() == 5 && p[1] == "simctl" && p[2] == "runtime" && p[3] == "delete") return identificativoSimulatore(p[4]);
     return false;
 }
 
@@ -62,6 +57,11 @@ std::vector<std::string> ambienteConSviluppatore(const std::string& cartella) {
 }
 
 }  // namespace
+
+bool identificativoSimulatore(const std::string& testo) {
+    static const std::regex forma("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$");
+    return std::regex_match(testo, forma);
+}
 
 std::optional<ComandoAmmesso> comandoAmmesso(const std::string& testo) {
     if (testo.size() > LimitiPulizia::caratteriMassimiComando) return std::nullopt;

@@ -15,6 +15,10 @@ struct ComandoAmmesso {
     std::vector<std::string> argomenti;
 };
 
+// True for the one identifier shape a simulator command may carry, a UUID:
+// no blank, no "/", never a word such as "all" that would reach every device.
+bool identificativoSimulatore(const std::string& testo);
+
 // The program and its arguments when the text has an allowed shape (words
 // split at spaces, empty ones dropped); nothing otherwise.
 std::optional<ComandoAmmesso> comandoAmmesso(const std::string& testo);

@@ -30,6 +30,4 @@ std::string leggiCasa() { return luoghi().casa.string(); }
 // get their fixture home here, so nothing else keeps a copy.
 std::string casaAI() { return leggiCasa(); }
 
-StatoClaude leggiStatoClaude(double) { return {}; }
-
 }  // namespace velto

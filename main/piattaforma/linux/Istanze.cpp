@@ -57,6 +57,20 @@ bool processoEsiste(std::int32_t pid) {
     return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
+bool segnalaSeAvviatoA(std::int32_t pid, std::uint64_t avvio, int segnale) {
+#ifdef SYS_pidfd_send_signal
+    if (pid <= 0) return false;
+    const GuardiaProcesso guardia(pid);
+    if (!guardia.valida()) return false;
+    const auto s = TabellaProcessi().stato(pid);
+    if (!s || s->avvio != avvio || s->zombie()) return false;
+    return ::syscall(SYS_pidfd_send_signal, guardia.descrittore(), segnale, nullptr, 0) == 0;
+#else
+    (void)pid, (void)avvio, (void)segnale;
+    return false;
+#endif
+}
+
 GuardiaProcesso::GuardiaProcesso(std::int32_t pid) {
     if (pid > 0) fd_ = Descrittore(apriPidfd(pid));
 }

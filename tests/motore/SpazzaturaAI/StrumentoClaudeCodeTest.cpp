@@ -183,15 +183,21 @@ TEST_F(StrumentoClaudeCodeTest, GitCheNonParteFallisceOSiBlocca) {
 
 TEST_F(StrumentoClaudeCodeTest, StatoDelleChatAttaccatoSoloConQualcosaDaAlleggerire) {
     cartella(casa / ".claude/projects", 3 * MiB, 1);
-    const auto conStorico = strumentoClaudeCode("", {}, [](double finestra) {
+    const auto stato = [](std::int64_t storico, std::int64_t daImpacchettare) {
+        StatoClaude s;
+        s.byteStorico = storico;
+        s.byteDaImpacchettare = daImpacchettare;
+        return s;
+    };
+    const auto conStorico = strumentoClaudeCode("", {}, [&](double finestra) {
         EXPECT_DOUBLE_EQ(finestra, 0.3);
-        return StatoClaude{.byteStorico = MiB, .byteDaImpacchettare = MiB};
+        return stato(MiB, MiB);
     });
     ASSERT_TRUE(conStorico && conStorico->claude);
     const std::int64_t tutta = strumentoClaudeCode("", {}, [](double) { return StatoClaude{}; })->intoccabili[0].byte;
     EXPECT_EQ(conStorico->intoccabili[0].byte, tutta - 2 * MiB);
     EXPECT_FALSE(strumentoClaudeCode("", {}, [](double) { return StatoClaude{}; })->claude);
-    const auto troppo = strumentoClaudeCode("", {}, [](double) { return StatoClaude{.byteStorico = 900 * MiB}; });
+    const auto troppo = strumentoClaudeCode("", {}, [&](double) { return stato(900 * MiB, 0); });
     EXPECT_EQ(troppo->intoccabili[0].byte, 0);
 }
 

@@ -8,6 +8,7 @@
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/Sonde.h"
 #include "motore/Analisi/Sorgenti/LimitiStrumenti.h"
+#include "motore/Analisi/Sorgenti/Simulatori.h"
 #include "motore/Analisi/StrumentiFile.h"
 
 namespace velto {
@@ -132,6 +133,8 @@ void guardaXcode(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
                  true);
     r.data = ultimaModifica(cacheSimulatori, 1);
     aggiungiMisurata(voci, cacheSimulatori, std::move(r));
+
+    guardaSimulatori(sviluppo + "/CoreSimulator/Devices", voci);
 }
 
 }  // namespace velto

@@ -1,0 +1,143 @@
+#include "interfaccia/SpazzaturaAI/PassiSpazzaturaAI.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "interfaccia/PrivacyVista/ElementiPagina.h"
+#include "interfaccia/Puntini/FigurePuntini.h"
+#include "interfaccia/Puntini/Testi.h"
+#include "motore/Formato/FormatoByte.h"
+#include "motore/Puntini/TestiKit.h"
+#include "motore/SpazzaturaAI/PaginaAI.h"
+
+namespace velto {
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+QLabel* testo(const std::string& t, const char* peso, double punti, const QColor& colore, bool aCapo) {
+    auto* l = testoPagina(q(t), QString::fromLatin1(peso), punti, colore, aCapo);
+    l->setObjectName(q(t));
+    return l;
+}
+
+// The big figure: a formatted size split at its first blank, the unit followed by `dopo`.
+Cifra* cifraByte(std::int64_t byte, const std::string& dopo) {
+    const auto [numero, unita] = separaNumeroEUnita(testoByte(byte));
+    auto* c = new Cifra(q(numero), q(unita + dopo), 26);
+    c->setObjectName(q(numero + " " + unita + dopo));
+    return c;
+}
+
+class Tondo final : public QWidget {
+public:
+    explicit Tondo(QColor colore) : colore_(colore) { setFixedSize(8, 8); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colore_);
+        p.drawEllipse(rect());
+    }
+
+private:
+    QColor colore_;
+};
+
+std::vector<VoceSpazio> vociDi(const std::vector<PassoPulizia>& passi) {
+    std::vector<VoceSpazio> v;
+    for (const auto& p : passi) v.push_back(p.voce);
+    return v;
+}
+
+QWidget* gruppoDiPassi(const std::string& titolo, const std::vector<PassoPulizia>& passi, const std::string& nota,
+                       const QColor& coloreNota, const Tinte& t) {
+    QVBoxLayout* l = nullptr;
+    QWidget* w = colonna(8, &l);
+    w->setObjectName(q("gruppo:" + titolo));
+    auto* testa = new QWidget;
+    auto* lt = new QHBoxLayout(testa);
+    lt->setContentsMargins(0, 0, 0, 0);
+    lt->addWidget(new Etichetta(q(titolo)));
+    lt->addStretch(1);
+    lt->addWidget(testo(testoByte(sommaByteVoci(vociDi(passi))), "Semi", 13, t.grigio, false));
+    l->addWidget(testa);
+    for (const auto& p : passi) {
+        auto* riga = new QWidget;
+        auto* lr = new QHBoxLayout(riga);
+        lr->setContentsMargins(0, 0, 0, 0);
+        lr->setSpacing(10);
+        lr->addWidget(new Tondo(t.inchiostro), 0, Qt::AlignVCenter);
+        lr->addWidget(testo(p.voce.titolo, "Semi", 14.5, t.inchiostro, false));
+        lr->addStretch(1);
+        lr->addWidget(testo(testoByte(p.voce.byte), "Semi", 13.5, t.grigio, false));
+        l->addWidget(riga);
+    }
+    l->addWidget(testo(nota, "Semi", 13, coloreNota, true));
+    return w;
+}
+
+}  // namespace
+
+QWidget* corpoConferma(const std::optional<ProvaPulizia>& prova, bool foto, const Tinte& t) {
+    const ConfermaAI c = confermaAI(prova);
+    QVBoxLayout* l = nullptr;
+    QWidget* w = colonna(14, &l);
+    l->addWidget(cifraByte(c.totale, " da togliere"));
+    l->addWidget(testo("Ecco esattamente cosa faccio. Al tuo sì, e solo allora.", "Medium", 13.5, t.grigio, true));
+    QVBoxLayout* le = nullptr;
+    QWidget* elenchi = colonna(18, &le);
+    if (!c.perSempre.empty())
+        le->addWidget(gruppoDiPassi("Si cancella per sempre", c.perSempre, "Non va nel Cestino: non si potrà recuperare.",
+                                    t.segnale, t));
+    if (!c.nelCestino.empty())
+        le->addWidget(gruppoDiPassi("Va nel Cestino", c.nelCestino, "La recuperi dal Cestino finché non lo svuoti.",
+                                    t.grigio, t));
+    if (!c.saltati.empty()) {
+        QVBoxLayout* ls = nullptr;
+        QWidget* salto = colonna(6, &ls);
+        salto->setObjectName(QStringLiteral("gruppo:Salto"));
+        ls->addWidget(new Etichetta(QStringLiteral("Salto")));
+        for (const auto& p : c.saltati) ls->addWidget(testo(p.voce.titolo + ": " + p.salto.value_or(""), "Medium", 13, t.grigio, true));
+        le->addWidget(salto);
+    }
+    le->addStretch(1);
+    if (foto) {
+        l->addWidget(elenchi);
+    } else {
+        l->addWidget(scorrimentoSenzaBarre(elenchi), 1);
+    }
+    return w;
+}
+
+QWidget* corpoLavoro(const Tinte& t) {
+    QVBoxLayout* l = nullptr;
+    QWidget* w = colonna(10, &l);
+    l->addWidget(testo("Tolgo quello che hai scelto…", "Semi", 15, t.verde, false));
+    l->addWidget(new PuntiniAlLavoro(14), 0, Qt::AlignLeft);
+    return w;
+}
+
+QWidget* corpoEsito(const std::optional<EsitoSpazio>& esito, const Tinte& t) {
+    QVBoxLayout* l = nullptr;
+    QWidget* w = colonna(10, &l);
+    l->addWidget(cifraByte(byteLiberati(esito), " liberati"));
+    if (esito && esito->nelCestino >= 1)
+        l->addWidget(testo("Nel Cestino " + testoByte(esito->nelCestino) + ": tornano liberi quando lo svuoti.", "Medium",
+                           13.5, t.inchiostro, true));
+    if (esito && !esito->saltate.empty()) {
+        std::string righe;
+        for (const auto& s : esito->saltate) righe += (righe.empty() ? "" : " · ") + s;
+        l->addWidget(testo("Saltate: " + righe, "Medium", 13, t.grigio, true));
+    }
+    auto* registro = new Didascalia(QStringLiteral("Tutto è scritto nel Registro."));
+    registro->setObjectName(QStringLiteral("Tutto è scritto nel Registro."));
+    l->addWidget(registro);
+    return w;
+}
+
+}  // namespace velto

@@ -1,0 +1,19 @@
+#pragma once
+// The bodies of the "Spazzatura AI" page after the list: the confirmation,
+// which says what happens to each chosen item before anything is touched; the
+// work under way; and the result of the cleaning.
+#include <QWidget>
+#include <optional>
+
+#include "interfaccia/App/Tinte.h"
+#include "motore/Pulizia/EsitoSpazio.h"
+#include "motore/Pulizia/ProvaPulizia.h"
+
+namespace velto {
+
+// `foto`: the lists stand without a scroll view, so a picture shows them whole.
+QWidget* corpoConferma(const std::optional<ProvaPulizia>& prova, bool foto, const Tinte& t);
+QWidget* corpoLavoro(const Tinte& t);
+QWidget* corpoEsito(const std::optional<EsitoSpazio>& esito, const Tinte& t);
+
+}  // namespace velto

@@ -1,0 +1,237 @@
+#include "interfaccia/SpazzaturaAI/VistaSpazzaturaAI.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "interfaccia/App/AspettoApp.h"
+#include "interfaccia/FinestraGrande/FabbricaPagine.h"
+#include "interfaccia/PrivacyVista/ElementiPagina.h"
+#include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/Tasti.h"
+#include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/VisteCondivise.h"
+#include "interfaccia/SpazzaturaAI/BloccoStrumentoAI.h"
+#include "interfaccia/SpazzaturaAI/PassiSpazzaturaAI.h"
+#include "motore/Formato/FormatoByte.h"
+#include "motore/Pulizia/ProgrammiAperti.h"
+#include "motore/SpazzaturaAI/PaginaAI.h"
+
+namespace velto {
+namespace {
+
+using Passo = MotoreStatoAI::Passo;
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+QLabel* testo(const std::string& t, const char* peso, double punti, const QColor& colore, bool aCapo = false) {
+    auto* l = testoPagina(q(t), QString::fromLatin1(peso), punti, colore, aCapo);
+    l->setObjectName(q(t));
+    return l;
+}
+
+}  // namespace
+
+std::function<std::set<std::string>()> VistaSpazzaturaAI::appAperte = [] { return nomiAppAperte(); };
+std::function<void()> VistaSpazzaturaAI::apriPannelloClaude;
+
+VistaSpazzaturaAI::VistaSpazzaturaAI(StatoAI& stato, bool foto, QWidget* genitore)
+    : QWidget(genitore), st_(stato), foto_(foto) {
+    setObjectName(QStringLiteral("ai"));
+    radice_ = colonnaPagina(this, true);
+    connect(&st_, &StatoAI::cambiato, this, &VistaSpazzaturaAI::ricostruisci);
+    // The window sets its root's scheme first; the page follows once that is done.
+    connect(&AspettoApp::condiviso(), &AspettoApp::cambiato, this, &VistaSpazzaturaAI::seguiSchema,
+            Qt::QueuedConnection);
+    ricostruisci();
+}
+
+bool VistaSpazzaturaAI::event(QEvent* e) {
+    const bool fatto = QWidget::event(e);
+    if (e->type() == QEvent::DynamicPropertyChange || e->type() == QEvent::ParentChange) seguiSchema();
+    return fatto;
+}
+
+void VistaSpazzaturaAI::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    seguiSchema();
+    if (!foto_ && !st_.motore().analisi()) st_.motore().avviaRicerca();
+}
+
+void VistaSpazzaturaAI::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::PaletteChange) ricostruisci();
+}
+
+void VistaSpazzaturaAI::seguiSchema() {
+    if (contenuto_ && schemaDi(this) != schemaUsato_) ricostruisci();
+}
+
+void VistaSpazzaturaAI::apriChiudi(const std::string& chiave) {
+    animaConMolla([&] {
+        if (!dettagli_.erase(chiave)) dettagli_.insert(chiave);
+        ricostruisci();
+    });
+}
+
+void VistaSpazzaturaAI::ricostruisci() {
+    // A tick or an unfolded row rebuilds the page: the list keeps its place.
+    const int posizione = scorre_ ? scorre_->verticalScrollBar()->value() : 0;
+    scartaContenuto(contenuto_);
+    scorre_ = nullptr;
+    schemaUsato_ = schemaDi(this);
+    QVBoxLayout* l = nullptr;
+    contenuto_ = colonna(14, &l);
+    l->addWidget(intestazione());
+    const bool siAllunga = !foto_ && (st_.motore().passo() == Passo::conferma ||
+                                      (st_.motore().passo() == Passo::elenco && st_.motore().analisi()));
+    l->addWidget(corpo(), siAllunga ? 1 : 0);
+    l->addWidget(tasti());
+    if (!siAllunga) l->addStretch(1);
+    radice_->addWidget(contenuto_);
+    contenuto_->show();   // now, not at the next turn of the event loop
+    if (scorre_ && posizione > 0)
+        QTimer::singleShot(0, scorre_, [s = scorre_, posizione] {
+            if (s) s->verticalScrollBar()->setValue(posizione);
+        });
+}
+
+QWidget* VistaSpazzaturaAI::intestazione() {
+    const Tinte t = tintePer(schemaDi(this));
+    auto* w = new QWidget;
+    auto* l = linea(w, 10);
+    l->addWidget(testo("Spazzatura AI", "Bold", 24, t.inchiostro), 0, Qt::AlignBaseline);
+    l->addStretch(1);
+    if (st_.motore().cerca())
+        l->addWidget(testo("Cerco gli strumenti di AI…", "Semi", 12.5, t.segnale), 0, Qt::AlignBaseline);
+    return w;
+}
+
+QWidget* VistaSpazzaturaAI::corpo() {
+    const Tinte t = tintePer(schemaDi(this));
+    switch (st_.motore().passo()) {
+        case Passo::elenco: return elenco();
+        case Passo::conferma: return corpoConferma(st_.motore().provaFatta(), foto_, t);
+        case Passo::lavoro: return corpoLavoro(t);
+        case Passo::fatta: return corpoEsito(st_.motore().esito(), t);
+    }
+    return new QWidget;
+}
+
+QWidget* VistaSpazzaturaAI::elenco() {
+    const Tinte t = tintePer(schemaDi(this));
+    QVBoxLayout* l = nullptr;
+    QWidget* w = colonna(14, &l);
+    l->addWidget(testo("Quello che gli strumenti di AI lasciano sul Mac. Le tue chat, le memorie e gli accessi non si "
+                       "toccano.",
+                       "Medium", 13, t.grigio, true));
+    const auto& analisi = st_.motore().analisi();
+    if (!analisi) return w;
+    if (analisi->strumenti.empty()) {
+        l->addWidget(testo("Sul Mac non ci sono strumenti di AI da alleggerire.", "Semi", 15, t.inchiostro, true));
+        return w;
+    }
+    QVBoxLayout* ls = nullptr;
+    QWidget* strumenti = colonna(0, &ls);
+    ls->setContentsMargins(0, 0, 0, 12);
+    auto* testa = new QWidget;
+    auto* lt = linea(testa, 6);
+    lt->setContentsMargins(0, 0, 0, 4);
+    const QString conteggio = q("Strumenti di AI · " + std::to_string(analisi->strumenti.size()));
+    auto* etichetta = new Etichetta(conteggio);
+    etichetta->setObjectName(conteggio);
+    lt->addWidget(etichetta, 0, Qt::AlignVCenter);
+    lt->addStretch(1);
+    lt->addSpacing(8);
+    lt->addWidget(testo(testoByte(analisi->byteLiberabili()) + " da scegliere", "Semi", 12.5, t.grigio), 0,
+                  Qt::AlignVCenter);
+    ls->addWidget(testa);
+
+    const std::set<std::string> aperte = appAperte ? appAperte() : std::set<std::string>{};
+    MotoreStatoAI& m = st_.motore();
+    const ContestoBlocco c{
+        .scelte = m.scelte(),
+        .dettagli = dettagli_,
+        .appAperte = aperte,
+        .casa = casaAI(),
+        .tinte = t,
+        .scuro = schemaDi(this) == Schema::scuro,
+        .scegliTutto = [&m](const StrumentoAI& s) { m.impostaScelte(scegliStrumento(s, m.scelte())); },
+        .scegliUna = [&m](const VoceSpazio& v) { m.impostaScelte(scegliVoce(v, m.scelte())); },
+        .apriChiudi = [this](const std::string& chiave) { apriChiudi(chiave); },
+        .apriClaude = apriPannelloClaude,
+    };
+    bool primo = true;
+    for (const auto& s : analisi->strumenti) {
+        if (!primo) {
+            ls->addSpacing(8);
+            ls->addWidget(new Filo);
+            ls->addSpacing(8);
+        }
+        primo = false;
+        ls->addWidget(bloccoStrumento(s, c));
+    }
+    ls->addStretch(1);
+    if (foto_) {
+        l->addWidget(strumenti);
+    } else {
+        scorre_ = scorrimentoSenzaBarre(strumenti);
+        l->addWidget(scorre_, 1);
+    }
+    return w;
+}
+
+QWidget* VistaSpazzaturaAI::tasti() {
+    const Tinte t = tintePer(schemaDi(this));
+    auto* w = new QWidget;
+    auto* l = linea(w, 8);
+    l->setContentsMargins(0, 4, 0, 0);
+    MotoreStatoAI& m = st_.motore();
+    const auto tasto = [&](TastoPunti* b, auto azione, bool attivo = true) {
+        connect(b, &QAbstractButton::clicked, this, azione);
+        b->setEnabled(attivo);
+        l->addWidget(b, 0, Qt::AlignVCenter);
+    };
+    const auto largo = [](const QString& titolo, bool pieno, int larghezza = 0) {
+        return tastoPuntiLargo(titolo, pieno, larghezza > 0 ? larghezza : larghezzaTasto(titolo));
+    };
+    const auto cerca = [&m] { m.avviaRicerca(); };
+    switch (m.passo()) {
+        case Passo::elenco:
+            if (!m.analisi()) {
+                tasto(largo(m.cerca() ? QStringLiteral("Cerco…") : QStringLiteral("Controlla"), true), cerca, !m.cerca());
+            } else {
+                tasto(largo(QStringLiteral("Controlla di nuovo"), false, 180), cerca, !m.cerca());
+                const auto scelte = m.vociScelte();
+                tasto(largo(q(titoloTogli(sommaByteVoci(scelte))), true), [&m] { m.preparaConferma(); },
+                      !scelte.empty() && !m.cerca());
+            }
+            break;
+        case Passo::conferma: {
+            tasto(largo(QStringLiteral("Indietro"), false, 104), [&m] { m.tornaAllElenco(); });
+            const QString titolo = QStringLiteral("Sì, togli");
+            auto* si = new TastoPunti(titolo, OpzioniTastoPunti{.pieno = true, .colore = t.segnale, .coloreSopra = {},
+                                                                        .tintaSoloSopra = false, .lavora = false,
+                                                                        .compatto = false});
+            si->setFixedWidth(larghezzaTasto(titolo));
+            si->setObjectName(titolo);
+            tasto(si, [&m] { m.togli(); }, qualcosaDaTogliere(m.provaFatta()));
+            break;
+        }
+        case Passo::lavoro: break;
+        case Passo::fatta: tasto(largo(QStringLiteral("Fatto"), true), [&m] { m.chiudiEsito(); }); break;
+    }
+    l->addStretch(1);
+    return w;
+}
+
+void registraPaginaSpazzaturaAI() {
+    FabbricaPagine::condivisa().pagine[VoceIndice::ai] = [](bool foto, bool) -> QWidget* {
+        return new VistaSpazzaturaAI(StatoAI::condiviso(), foto);
+    };
+}
+
+}  // namespace velto

@@ -1,0 +1,89 @@
+#include "motore/AlleggerisciClaude/Alleggerisci.h"
+
+#include <csignal>
+#include <limits>
+
+#include "motore/AlleggerisciClaude/LetturaClaude.h"
+#include "motore/Analisi/PesoPercorso.h"
+#include "motore/Formato/FormatoByte.h"
+#include "motore/Pulizia/RimuoviAlbero.h"
+#include "piattaforma/Istanze.h"
+
+namespace velto::AlleggerisciClaude {
+namespace {
+
+constexpr double finestraChiusuraSecondi = 1;
+
+bool ancoraFerma(const ChatAccesa& fresca) {
+    StatoClaude solo;
+    solo.chat = {fresca};
+    return !solo.chatFerme().empty();
+}
+
+std::int64_t comeInteroConSegno(std::uint64_t byte) {
+    return byte > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
+               ? std::numeric_limits<std::int64_t>::max()
+               : static_cast<std::int64_t>(byte);
+}
+
+}  // namespace
+
+ServiziChiusura ServiziChiusura::predefiniti() {
+    return {[] { return leggiStato(finestraChiusuraSecondi); },
+            [](int pid, std::uint64_t avvio) { return segnalaSeAvviatoA(pid, avvio, SIGTERM); }};
+}
+
+Esito chiudiChatFerme(const std::vector<ChatAccesa>& scelte, const ServiziChiusura& servizi) {
+    Esito esito;
+    const StatoClaude fresco = servizi.leggi();
+    for (const ChatAccesa& scelta : scelte) {
+        const ChatAccesa* fresca = nullptr;
+        for (const auto& c : fresco.chat)
+            if (c.pid == scelta.pid && c.sessione == scelta.sessione) {
+                fresca = &c;
+                break;
+            }
+        // Another process under the same number is not the chat that was chosen.
+        if (!fresca || fresca->avvio != scelta.avvio || !ancoraFerma(*fresca)) {
+            esito.problemi.push_back(scelta.titolo + ": ha ripreso a lavorare, l'ho lasciata accesa");
+            continue;
+        }
+        if (!servizi.termina(fresca->pid, fresca->avvio)) {
+            esito.problemi.push_back(scelta.titolo + ": non si è chiusa");
+            continue;
+        }
+        ++esito.chiuse;
+        esito.memoriaLiberata += fresca->memoria;
+    }
+    return esito;
+}
+
+void togliStorico(const std::vector<std::string>& percorsi, Esito& esito) {
+    const std::string base = cartellaClaude() + "/file-history/";
+    for (const auto& p : percorsi) {
+        if (!p.starts_with(base)) continue;
+        const std::string nome = p.substr(base.size());
+        if (nome.empty() || nome.find('/') != std::string::npos || nome == "." || nome == "..") continue;
+        const auto peso = pesaPercorso(p);
+        const std::int64_t byte = peso ? peso->liberabile : 0;
+        if (rimuoviAlbero(p)) esito.storicoTolto += byte;
+        else esito.problemi.push_back("Storico " + nome + ": non tolto del tutto");
+    }
+}
+
+std::vector<std::string> righeEsito(const Esito& esito) {
+    std::vector<std::string> righe;
+    if (esito.chiuse >= 1)
+        righe.push_back("Chiuse " + std::to_string(esito.chiuse) + " chat ferme · liberati " +
+                        testoByte(comeInteroConSegno(esito.memoriaLiberata), StileByte::memoria) +
+                        " di memoria (ripartono quando ci scrivi)");
+    if (esito.storicoTolto > 0)
+        righe.push_back("Tolto lo storico dei file oltre 7 giorni · " + testoByte(esito.storicoTolto));
+    if (esito.impacchettate > 0)
+        righe.push_back("Impacchettate " + std::to_string(esito.impacchettate) +
+                        " chat ferme da oltre 14 giorni · risparmiati " + testoByte(esito.byteRisparmiati));
+    for (const auto& p : esito.problemi) righe.push_back("SALTATA: " + p);
+    return righe;
+}
+
+}  // namespace velto::AlleggerisciClaude

@@ -1,0 +1,40 @@
+#pragma once
+// Lightening the Claude desktop app: closing the idle chats the user chose,
+// removing old file history, and the outcome told as lines for the window and
+// the cleaning log. Packing the long-idle chats adds to the same outcome.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "motore/SpazzaturaAI/StatoClaude.h"
+
+namespace velto::AlleggerisciClaude {
+
+struct Esito {
+    int chiuse = 0;
+    std::uint64_t memoriaLiberata = 0;
+    std::int64_t storicoTolto = 0;
+    int impacchettate = 0;
+    std::int64_t byteRisparmiati = 0;
+    std::vector<std::string> problemi;
+    bool operator==(const Esito&) const = default;
+};
+
+// What closing needs of the rest of the program; tests replace it.
+struct ServiziChiusura {
+    std::function<StatoClaude()> leggi;                                  // a fresh reading (1 s window)
+    std::function<bool(int pid, std::uint64_t avvio)> termina;          // the termination signal, to that process only
+    static ServiziChiusura predefiniti();
+};
+
+// Signals each chosen chat that a fresh reading still finds idle, as the same
+// process (pid, start and session); the others are left alone with a problem line.
+Esito chiudiChatFerme(const std::vector<ChatAccesa>& scelte,
+                      const ServiziChiusura& servizi = ServiziChiusura::predefiniti());
+// Removes the folders directly inside ~/.claude/file-history; any other path is skipped.
+void togliStorico(const std::vector<std::string>& percorsi, Esito& esito);
+// "Chiuse …", "Tolto lo storico …", "Impacchettate …", then "SALTATA: " + each problem.
+std::vector<std::string> righeEsito(const Esito& esito);
+
+}  // namespace velto::AlleggerisciClaude

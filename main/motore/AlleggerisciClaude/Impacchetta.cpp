@@ -1,0 +1,268 @@
+#include "motore/AlleggerisciClaude/Impacchetta.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "motore/AlleggerisciClaude/LetturaClaude.h"
+#include "motore/Analisi/PesoPercorso.h"
+#include "motore/Analisi/UtilitaSorgenti.h"
+#include "motore/Pulizia/RimuoviAlbero.h"
+#include "piattaforma/CartellaPrivata.h"
+
+namespace velto::AlleggerisciClaude {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t pezzoArchivioByte = 1 << 20;
+constexpr std::string_view estensioneArchivio = ".tar.xz";
+constexpr std::string_view estensioneChat = ".jsonl";
+
+using Lettore = std::unique_ptr<archive, decltype(&archive_read_free)>;
+using Scrittore = std::unique_ptr<archive, decltype(&archive_write_free)>;
+
+std::int64_t liberabile(const std::string& percorso) {
+    const auto peso = pesaPercorso(percorso);
+    return peso ? peso->liberabile : 0;
+}
+
+bool tipo(const fs::path& p, fs::file_type atteso) {
+    std::error_code ec;
+    return fs::symlink_status(p, ec).type() == atteso;
+}
+
+// One entry of the archive: a folder, a link (as a link) or a regular file's bytes.
+bool aggiungiVoce(archive* a, const fs::path& percorso, const std::string& nome) {
+    std::error_code ec;
+    const auto stato = fs::symlink_status(percorso, ec);
+    if (ec) return false;
+    std::unique_ptr<archive_entry, decltype(&archive_entry_free)> voce(archive_entry_new(), archive_entry_free);
+    archive_entry_set_pathname(voce.get(), nome.c_str());
+    archive_entry_set_perm(voce.get(), static_cast<mode_t>(stato.permissions() & fs::perms::mask));
+    const auto quando = fs::last_write_time(percorso, ec);
+    if (!ec) {
+        const auto s = std::chrono::duration_cast<std::chrono::seconds>(
+            std::chrono::file_clock::to_sys(quando).time_since_epoch());
+        archive_entry_set_mtime(voce.get(), s.count(), 0);
+    }
+    if (stato.type() == fs::file_type::directory) {
+        archive_entry_set_filetype(voce.get(), AE_IFDIR);
+        return archive_write_header(a, voce.get()) == ARCHIVE_OK;
+    }
+    if (stato.type() == fs::file_type::symlink) {
+        archive_entry_set_filetype(voce.get(), AE_IFLNK);
+        archive_entry_set_symlink(voce.get(), fs::read_symlink(percorso, ec).c_str());
+        return !ec && archive_write_header(a, voce.get()) == ARCHIVE_OK;
+    }
+    if (stato.type() != fs::file_type::regular) return true;   // a pipe or a device is no part of a chat
+    std::ifstream in(percorso, std::ios::binary);
+    if (!in) return false;
+    archive_entry_set_filetype(voce.get(), AE_IFREG);
+    archive_entry_set_size(voce.get(), static_cast<la_int64_t>(fs::file_size(percorso, ec)));
+    if (ec || archive_write_header(a, voce.get()) != ARCHIVE_OK) return false;
+    std::vector<char> pezzo(pezzoArchivioByte);
+    while (in.read(pezzo.data(), static_cast<std::streamsize>(pezzo.size())) || in.gcount() > 0)
+        if (archive_write_data(a, pezzo.data(), static_cast<std::size_t>(in.gcount())) < 0) return false;
+    return true;
+}
+
+bool scriviArchivio(const std::string& archivio, const fs::path& base, const std::vector<std::string>& voci) {
+    Scrittore a(archive_write_new(), archive_write_free);
+    if (!a || archive_write_set_format_pax_restricted(a.get()) != ARCHIVE_OK ||
+        archive_write_add_filter_xz(a.get()) != ARCHIVE_OK || archive_write_open_filename(a.get(), archivio.c_str()) != ARCHIVE_OK)
+        return false;
+    bool bene = true;
+    for (const auto& voce : voci) {
+        bene = bene && aggiungiVoce(a.get(), base / voce, voce);
+        if (!tipo(base / voce, fs::file_type::directory)) continue;
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(base / voce, ec), fine; bene && !ec && it != fine; it.increment(ec))
+            bene = aggiungiVoce(a.get(), it->path(), voce + "/" + it->path().lexically_relative(base / voce).string());
+        bene = bene && !ec;
+    }
+    return archive_write_close(a.get()) == ARCHIVE_OK && bene;
+}
+
+Lettore apriArchivio(const std::string& archivio) {
+    Lettore a(archive_read_new(), archive_read_free);
+    if (!a) return a;
+    archive_read_support_filter_xz(a.get());
+    archive_read_support_format_tar(a.get());
+    if (archive_read_open_filename(a.get(), archivio.c_str(), pezzoArchivioByte) != ARCHIVE_OK) a.reset();
+    return a;
+}
+
+// An entry of the chat `sessione`: its transcript or something under its
+// companion folder, relative, without "..", and a link only to a place beside it.
+bool nomeRelativo(const char* nome) {
+    if (!nome) return false;
+    const fs::path p(nome);
+    if (p.is_absolute() || p.empty()) return false;
+    for (const auto& parte : p)
+        if (parte == ".." || parte == ".") return false;
+    return true;
+}
+
+bool voceDellaChat(archive_entry* voce, const std::string& sessione) {
+    const char* nome = archive_entry_pathname(voce);
+    if (!nomeRelativo(nome)) return false;
+    const std::string testo = fs::path(nome).generic_string();
+    const bool suo = testo == sessione + std::string(estensioneChat) || testo == sessione ||
+                     testo.starts_with(sessione + "/");
+    if (!suo || archive_entry_hardlink(voce)) return false;
+    const auto tipoVoce = archive_entry_filetype(voce);
+    if (tipoVoce == AE_IFLNK) {
+        const char* meta = archive_entry_symlink(voce);
+        if (!meta || fs::path(meta).is_absolute()) return false;
+        for (const auto& parte : fs::path(meta))
+            if (parte == "..") return false;
+        return true;
+    }
+    return tipoVoce == AE_IFREG || tipoVoce == AE_IFDIR;
+}
+
+// True when every entry of the archive belongs to the chat.
+bool soloLaChat(const std::string& archivio, const std::string& sessione) {
+    Lettore a = apriArchivio(archivio);
+    if (!a) return false;
+    archive_entry* voce = nullptr;
+    int r = ARCHIVE_OK;
+    bool qualcosa = false;
+    while ((r = archive_read_next_header(a.get(), &voce)) == ARCHIVE_OK) {
+        if (!voceDellaChat(voce, sessione)) return false;
+        qualcosa = true;
+    }
+    return r == ARCHIVE_EOF && qualcosa;
+}
+
+// Unpacks the archive under `destinazione`, never writing over anything.
+bool estrai(const std::string& archivio, const fs::path& destinazione) {
+    Lettore a = apriArchivio(archivio);
+    if (!a) return false;
+    Scrittore disco(archive_write_disk_new(), archive_write_free);
+    // The entries' names are made absolute under the destination here, so
+    // they are checked for a way out before that.
+    archive_write_disk_set_options(disco.get(), ARCHIVE_EXTRACT_NO_OVERWRITE | ARCHIVE_EXTRACT_SECURE_NODOTDOT |
+                                                    ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_TIME |
+                                                    ARCHIVE_EXTRACT_PERM);
+    archive_entry* voce = nullptr;
+    int r = ARCHIVE_OK;
+    while ((r = archive_read_next_header(a.get(), &voce)) == ARCHIVE_OK) {
+        if (!nomeRelativo(archive_entry_pathname(voce))) return false;
+        const std::string dove = (destinazione / archive_entry_pathname(voce)).string();
+        archive_entry_set_pathname(voce, dove.c_str());
+        if (archive_write_header(disco.get(), voce) != ARCHIVE_OK) return false;
+        if (archive_entry_size(voce) > 0) {
+            const void* blocco = nullptr;
+            std::size_t lunghezza = 0;
+            la_int64_t posizione = 0;
+            int b = ARCHIVE_OK;
+            while ((b = archive_read_data_block(a.get(), &blocco, &lunghezza, &posizione)) == ARCHIVE_OK)
+                if (archive_write_data_block(disco.get(), blocco, lunghezza, posizione) != ARCHIVE_OK) return false;
+            if (b != ARCHIVE_EOF) return false;
+        }
+        if (archive_write_finish_entry(disco.get()) != ARCHIVE_OK) return false;
+    }
+    return r == ARCHIVE_EOF && archive_write_close(disco.get()) == ARCHIVE_OK;
+}
+
+void togliArchivio(const std::string& archivio) {
+    std::error_code ec;
+    fs::remove(archivio, ec);
+}
+
+// The archive unpacked in a private scratch folder holds exactly the chat's files.
+bool identico(const std::string& archivio, const std::string& cartella, const std::vector<std::string>& voci) {
+    const auto prova = CartellaPrivata::crea("velto-prova-");
+    if (!prova || !estrai(archivio, prova->percorso())) return false;
+    const auto originali = impronteCartella(cartella, voci);
+    return !originali.empty() && originali == impronteCartella(prova->percorso().string(), voci);
+}
+
+}  // namespace
+
+std::map<std::string, std::string> impronteCartella(const std::string& base, const std::vector<std::string>& voci) {
+    std::map<std::string, std::string> tabella;
+    for (const auto& voce : voci) {
+        const fs::path p = fs::path(base) / voce;
+        if (!tipo(p, fs::file_type::directory)) {
+            if (const auto d = improntaSHA256(p.string())) tabella[voce] = *d;
+            continue;
+        }
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(p, ec), fine; !ec && it != fine; it.increment(ec)) {
+            if (tipo(it->path(), fs::file_type::directory)) continue;
+            if (const auto d = improntaSHA256(it->path().string()))
+                tabella[voce + "/" + it->path().lexically_relative(p).string()] = *d;
+        }
+    }
+    return tabella;
+}
+
+void impacchetta(const std::vector<std::string>& trascrizioni, Esito& esito) {
+    const std::string progetti = cartellaClaude() + "/projects/";
+    for (const auto& percorso : trascrizioni) {
+        if (!percorso.starts_with(progetti) || !percorso.ends_with(estensioneChat)) continue;
+        const auto barra = percorso.rfind('/');
+        const std::string cartella = percorso.substr(0, barra);
+        const std::string file = percorso.substr(barra + 1);
+        const std::string sessione = file.substr(0, file.size() - estensioneChat.size());
+        const std::string progetto = cartella.substr(cartella.rfind('/') + 1);
+        if (cartella.ends_with("/memory") || cartella.substr(0, cartella.rfind('/') + 1) != progetti || progetto.empty() ||
+            progetto == "." || progetto == ".." || sessione.empty())
+            continue;
+        std::vector<std::string> voci{file};
+        if (tipo(cartella + "/" + sessione, fs::file_type::directory)) voci.push_back(sessione);
+        const std::string archivio =
+            cartellaImpacchettate() + "/" + progetto + "/" + sessione + std::string(estensioneArchivio);
+        std::error_code ec;
+        fs::create_directories(fs::path(archivio).parent_path(), ec);
+        std::int64_t prima = 0;
+        for (const auto& v : voci) prima += liberabile(cartella + "/" + v);
+        togliArchivio(archivio);   // a second packing of the same chat writes it anew
+        if (!scriviArchivio(archivio, cartella, voci)) {
+            esito.problemi.push_back(sessione + ": archivio non riuscito");
+            togliArchivio(archivio);
+            continue;
+        }
+        if (!identico(archivio, cartella, voci)) {
+            esito.problemi.push_back(sessione + ": l'archivio non era identico, ho lasciato la chat com'era");
+            togliArchivio(archivio);
+            continue;
+        }
+        for (const auto& v : voci) rimuoviAlbero(cartella + "/" + v);
+        ++esito.impacchettate;
+        esito.byteRisparmiati += std::max<std::int64_t>(0, prima - liberabile(archivio));
+    }
+}
+
+bool ripristina(const std::string& archivio) {
+    const std::string radice = cartellaImpacchettate() + "/";
+    if (!archivio.starts_with(radice) || !archivio.ends_with(estensioneArchivio)) return false;
+    for (const auto& parte : fs::path(archivio.substr(radice.size())))
+        if (parte == ".." || parte == ".") return false;
+    const fs::path percorso(archivio);
+    const std::string progetto = percorso.parent_path().filename().string();
+    const std::string nome = percorso.filename().string();
+    const std::string sessione = nome.substr(0, nome.size() - estensioneArchivio.size());
+    if (progetto.empty() || sessione.empty() || percorso.parent_path().string() + "/" == radice) return false;
+    const fs::path destinazione = fs::path(cartellaClaude()) / "projects" / progetto;
+    const fs::path trascrizione = destinazione / (sessione + std::string(estensioneChat));
+    // Nothing is written over, not even a companion folder left behind.
+    if (!tipo(trascrizione, fs::file_type::not_found) || !tipo(destinazione / sessione, fs::file_type::not_found))
+        return false;
+    if (!soloLaChat(archivio, sessione)) return false;
+    std::error_code ec;
+    fs::create_directories(destinazione, ec);
+    if (!estrai(archivio, destinazione)) return false;
+    if (!tipo(trascrizione, fs::file_type::regular)) return false;
+    togliArchivio(archivio);
+    return true;
+}
+
+}  // namespace velto::AlleggerisciClaude

@@ -1,0 +1,18 @@
+#pragma once
+// The numbers of the Claude chats' reading, in one place, with their units.
+#include <cstdint>
+
+namespace velto::limitiClaude {
+
+// A chat is idle after half an hour without activity and below half a percent of one core.
+inline constexpr double chatFermaSecondi = 1800;
+inline constexpr double cpuFermaPercento = 0.5;
+// File history is old after 7 days; a transcript is packed after 14.
+inline constexpr double storicoVecchioSecondi = 604800;
+inline constexpr double chatDaImpacchettareSecondi = 1209600;
+inline constexpr int profonditaStorico = 1;
+inline constexpr int profonditaCompagna = 2;
+// A session file is read whole only up to this size.
+inline constexpr std::int64_t sessioneMassimaByte = 4 * 1024 * 1024;
+
+}  // namespace velto::limitiClaude

@@ -1,0 +1,188 @@
+#pragma once
+// The live performance model: what the menu-bar panel, the big window and the
+// general check show about the running machine, filled by a reading cycle
+// that runs only while some registered client is visible. It lives on the
+// main thread; the expensive readings run on its own serial queue and come
+// back through the main-thread executor; the timer is the process's
+// Pianificatore, so tests drive the cycle on a clock they move by hand. The
+// interface layer wraps it in its observable; `cambiato` names each
+// observed field that changed.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "motore/Monitor/Dispositivi.h"
+#include "motore/Monitor/Processi.h"
+#include "motore/Monitor/TestVelocita.h"
+#include "motore/Monitor/VoceApp.h"
+#include "piattaforma/MemoriaSistema.h"
+#include "piattaforma/Orologio.h"
+#include "piattaforma/Processore.h"
+
+namespace velto {
+
+class CodaSeriale;
+
+using StatoMemoria = MemoriaSistema;
+
+struct StatoDisco {
+    std::int64_t libero = 0;   // bytes an ordinary user can write
+    std::int64_t totale = 0;
+};
+
+enum class Azione { alleggerisci, libera, pulisci };
+enum class Lavoro { alleggerisco, libero, cercoSpazzatura, confermaPulizia, pulisco, rendoVelto };
+
+struct AppDaChiudere {
+    std::string id;   // the app's path
+    std::string nome;
+    double cpu = 0;
+    std::uint64_t memoria = 0;
+    bool bloccata = false;
+    bool operator==(const AppDaChiudere&) const = default;
+};
+
+// What the monitor reads and runs; each member is replaceable by tests.
+struct ServiziMonitor {
+    std::function<std::vector<TicchiCore>()> ticchi;
+    std::function<StatoMemoria()> memoria;
+    std::function<std::optional<StatoDisco>()> disco;
+    std::function<std::optional<double>()> accesoDa;
+    std::function<std::vector<DiscoEsterno>()> dischi;
+    std::function<std::vector<DispositivoUSB>()> usb;
+    std::function<std::vector<DispositivoBT>()> bluetooth;
+    FontiProcessi processi;
+    // The reading queue; empty: a serial queue of the monitor's own.
+    std::function<void(std::function<void()>)> codaAsincrona;
+    std::function<void(const std::function<void()>&)> codaSincrona;
+    // Calls back (from any thread) after every mount or unmount while the
+    // returned handle lives; empty: the disks follow only the slow passes.
+    std::function<std::shared_ptr<void>(std::function<void()>)> osservaMontaggi;
+    // Ejects a disk (off the main thread, through `sfondo`).
+    std::function<EsitoEspulsione(const DiscoEsterno&)> espelli;
+    std::function<void(std::function<void()>)> sfondo;
+    // The stored last speed test ("testVelocita") and the speed tool.
+    std::function<std::optional<std::string>()> leggiVelocita;
+    std::function<void(const std::string&)> salvaVelocita;
+    std::function<std::shared_ptr<TestVelocita>()> nuovoTest;
+
+    // The product's: the platform's readers, the user's settings.
+    static ServiziMonitor predefiniti();
+};
+
+// Startup-disk reading and time since boot, as the monitor takes them.
+std::optional<StatoDisco> leggiDiscoAvvio();
+
+class MotoreMonitor {
+public:
+    static constexpr auto intervalloLetture = std::chrono::milliseconds(2000);
+    static constexpr auto primaLettura = std::chrono::milliseconds(700);
+    static constexpr std::size_t lunghezzaStorico = 40;
+    static constexpr std::size_t quanteAppPrime = 3;
+    static constexpr double sogliaAppPrimePercento = 0.05;
+    static constexpr int giriPerLettureLente = 5;
+    static constexpr int giriPerTempoAcceso = 30;
+
+    // The one the app uses, made on first use and never released.
+    static MotoreMonitor& condiviso();
+    explicit MotoreMonitor(ServiziMonitor servizi = ServiziMonitor::predefiniti());
+    ~MotoreMonitor();
+    MotoreMonitor(const MotoreMonitor&) = delete;
+    MotoreMonitor& operator=(const MotoreMonitor&) = delete;
+
+    // Clients of the readings.
+    void aggiungiCliente(const std::string& nome);
+    void togliCliente(const std::string& nome);
+    void clienteVisibile(const std::string& nome, bool visibile);
+    void aggiornaLetture();
+    void leggiOra();
+    void spegni();
+    void annullaAzione();
+    // Screenshot staging: readings on, a synthetic history, a sample speed result.
+    void preparaFoto();
+
+    // Disks.
+    void espelli(const DiscoEsterno& disco);
+    void fineEspulsione(std::optional<std::string> messaggio, const DiscoEsterno& disco);
+
+    // The speed test.
+    void avviaTest();
+    void fermaTest();
+    void fineTest(const EsitoTest& esito);
+
+    // Called with the name of each observed field after it changed.
+    std::function<void(std::string_view campo)> cambiato;
+
+    // Observed fields: read freely on the main thread, written only here.
+    double cpu = 0;
+    std::vector<double> storico;
+    std::vector<VoceApp> primeApp;
+    double sistema = 0;
+    bool cpuPronta = false;
+    std::vector<double> core;
+    StatoMemoria memoria;
+    std::optional<StatoDisco> disco;
+    std::optional<double> accesoDa;
+    std::optional<RisultatoVelocita> velocita;
+    std::optional<LetturaTest> lettura;
+    std::optional<std::string> erroreVelocita;
+    std::vector<DiscoEsterno> dischi;
+    std::vector<DispositivoUSB> usb;
+    std::vector<DispositivoBT> bluetooth;
+    std::optional<std::string> espellendo;
+    std::optional<std::string> avvisoDischi;
+    std::optional<Azione> azione;
+    std::optional<AppDaChiudere> scelta;
+    std::vector<AppDaChiudere> candidate;
+    std::optional<std::string> esito;
+    std::optional<Lavoro> lavoro;
+    Orologio::Istante inizioLavoro;
+    std::optional<std::string> esitoCPU, esitoMemoria, esitoDisco;
+
+    // Unobserved state.
+    std::set<std::string> clienti;
+    std::set<std::string> nascosti;
+    bool acceso = false;
+    int giro = 0;
+    bool leggendo = false;
+    std::vector<TicchiCore> ticchi;
+    std::map<std::string, std::vector<int>> gruppiPid;
+    std::vector<VoceApp> ultimeApp;
+    std::shared_ptr<TestVelocita> test;
+    bool timerAttivo() const { return timer_ != 0; }
+
+private:
+    struct Letture;
+    void notifica(std::string_view campo);
+    template <typename T>
+    void imposta(T& campo, T valore, std::string_view nome);
+    void avviaGiro();
+    void programmaTimer(std::uint64_t generazione);
+    void raccogliLetture(bool lento);
+    void applicaLetture(Letture l);
+    void suCoda(std::function<void()> lavoro);
+    void suCodaSincrona(const std::function<void()>& lavoro);
+
+    ServiziMonitor servizi_;
+    Processi processi_;
+    std::unique_ptr<CodaSeriale> coda_;
+    std::shared_ptr<void> osservatori_;   // the mount watcher while readings are on
+    std::uint64_t timer_ = 0;         // the running timer's generation; 0: none
+    std::uint64_t generazioni_ = 0;
+    std::shared_ptr<bool> vivo_ = std::make_shared<bool>(true);
+};
+
+// The user's first name for greetings: "VELTO_NOME_PROVA" when set, the
+// maker's own login name unchanged, else the first word of the full name.
+std::optional<std::string> nomeDaSalutare();
+// The same rule on given values (tests).
+std::optional<std::string> nomeDaSalutareDa(const char* variabileProva, const std::string& login,
+                                            const std::string& nomeCompleto);
+
+}  // namespace velto
