@@ -12,6 +12,7 @@
 #include "interfaccia/App/Benvenuto.h"
 #include "interfaccia/FinestraGrande/FinestraGrande.h"
 #include "interfaccia/PrivacyVista/PaginePrivacy.h"
+#include "interfaccia/Sentinella/SentinellaOsservata.h"
 #include "interfaccia/ServiziVista/PagineServizi.h"
 #include "interfaccia/SpazzaturaAI/VistaSpazzaturaAI.h"
 #include "interfaccia/FinestraGrande/PaginaRichiesta.h"
@@ -76,6 +77,8 @@ std::optional<int> Delegato::prosegui() {
     if (istanza_->altraCopiaAccesa()) return 0;
     voce_->mostra();
     creaMenu();
+    // Registers start at login when due and watches the arrival folders when switched on.
+    SentinellaOsservata::condivisa().motore().accendi(false, evento_);
     if (modoApertura() == ModoApertura::aMano) {
         if (!grande_->finestra()) Benvenuto::condiviso().richiesto = true;
         grande_->apri();

@@ -1,0 +1,31 @@
+#pragma once
+// The numbers of the watchdog, in one place, with their units.
+#include <chrono>
+#include <cstddef>
+
+namespace velto::LimitiSentinella {
+
+using namespace std::chrono_literals;
+
+// The folder watcher.
+inline constexpr auto attesaAssestamento = 400ms;        // a file must be quiet this long
+inline constexpr auto attesaAssestamentoApp = 2000ms;    // an app bundle or an extension
+inline constexpr auto attesaLotto = 150ms;               // settled items this close travel together
+inline constexpr auto attesaCestino = 1000ms;            // an app in the Trash must still be there after this
+inline constexpr auto intervalloSalvataggioId = 20s;     // the last event id is stored at most this often
+inline constexpr auto margineEstensioniNote = 5s;        // before the stored date, an extension is known
+inline constexpr std::size_t massimoVisti = 2000;        // signatures kept before the memory is emptied
+
+// The queue and the batches.
+inline constexpr std::size_t massimoPercorsiPerLotto = 40;
+inline constexpr int limiteBaseSecondi = 10;             // one path
+inline constexpr int limitePerPercorsoSecondi = 2;       // each further path
+inline constexpr int limiteMassimoSecondi = 60;
+inline constexpr std::size_t massimoArrivi = 60;         // verdicts kept in the history
+inline constexpr auto finestraRipetizione = 600s;        // the same verdict this soon is a repeat
+
+// Mounted volumes.
+inline constexpr std::size_t massimoVociVolume = 60;     // top-level entries looked at
+inline constexpr std::size_t massimoPercorsiVolume = 30; // paths queued from one volume
+
+}  // namespace velto::LimitiSentinella

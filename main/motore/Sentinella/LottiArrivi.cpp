@@ -1,0 +1,138 @@
+#include "motore/Sentinella/LottiArrivi.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "motore/Analisi/StrumentiFile.h"
+#include "motore/Antivirus/InizioFile.h"
+#include "motore/Pulizia/Registro.h"
+#include "motore/Sentinella/LimitiSentinella.h"
+#include "piattaforma/EventiCartelle.h"
+#include "piattaforma/Minuscolo.h"
+#include "piattaforma/Orologio.h"
+#include "piattaforma/Processo.h"
+
+namespace velto::LottiArrivi {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace LimitiSentinella;
+
+// Installers: the Mac's and this system's.
+const std::set<std::string> estensioniInstallatori{"app", "pkg", "mpkg", "deb", "rpm", "appimage"};
+const std::set<std::string> estensioniCopioni{"command", "sh",   "tool", "terminal", "scpt",    "applescript",
+                                              "zsh",     "bash", "py",   "jar",      "workflow", "desktop"};
+constexpr std::size_t massimoByteUscitaFiglio = 16 * 1024 * 1024;
+
+std::string estensione(const std::string& percorso) {
+    const std::string e = fs::path(percorso).extension().string();
+    return e.empty() ? e : minuscolo(e.substr(1));
+}
+
+std::string nomeDi(const std::string& percorso) { return fs::path(percorso).filename().string(); }
+
+}  // namespace
+
+int limiteSecondi(std::size_t n) {
+    const auto oltre = static_cast<int>(std::min<std::size_t>(n == 0 ? 0 : n - 1, massimoPercorsiPerLotto));
+    return std::min(limiteMassimoSecondi, limiteBaseSecondi + limitePerPercorsoSecondi * oltre);
+}
+
+EsitoArrivo nonControllato(const std::string& percorso) {
+    EsitoArrivo e;
+    e.percorso = percorso;
+    e.data = orologio().adesso();
+    e.tipo = EsitoArrivo::Tipo::file;
+    e.livello = EsitoArrivo::Livello::info;
+    e.titolo = "Non controllato: " + nomeDi(percorso);
+    e.spiegazione =
+        "Velto non è riuscita a leggerlo in tempo. Forse macOS aspetta una tua risposta a un permesso: apri Velto e "
+        "riprova con «Controlla».";
+    const auto aspetto = guardaVoce(percorso);
+    e.byte = aspetto ? aspetto->byte : 0;
+    return e;
+}
+
+void accogli(std::vector<std::string>& inFila, const std::vector<std::string>& percorsi) {
+    for (const auto& p : percorsi) {
+        if (std::find(inFila.begin(), inFila.end(), p) == inFila.end()) inFila.push_back(p);
+    }
+}
+
+std::vector<std::string> prendiLotto(std::vector<std::string>& inFila) {
+    const auto n = std::min(inFila.size(), massimoPercorsiPerLotto);
+    std::vector<std::string> lotto(inFila.begin(), inFila.begin() + static_cast<std::ptrdiff_t>(n));
+    inFila.erase(inFila.begin(), inFila.begin() + static_cast<std::ptrdiff_t>(n));
+    return lotto;
+}
+
+std::vector<EsitoArrivo> controllaLotto(const std::string& eseguibile, const std::vector<std::string>& lotto) {
+    const int limite = limiteSecondi(lotto.size());
+    RichiestaProcesso r;
+    r.eseguibile = eseguibile;
+    r.argomenti = {"--controlla-arrivi"};
+    r.argomenti.insert(r.argomenti.end(), lotto.begin(), lotto.end());
+    r.erroreInUscita = false;
+    r.limite = std::chrono::seconds(limite);
+    r.massimoByte = massimoByteUscitaFiglio;
+    r.nice = 10;
+    // The child runs in a group of its own, and the reading ends at the limit
+    // even when a grandchild still holds the pipe: the whole group is killed.
+    const EsitoProcesso esito = eseguiProcesso(r);
+    if (!esito.avviato) return {};
+    if (esito.segnale || esito.scaduto) {
+        std::vector<EsitoArrivo> esiti;
+        std::string nomi;
+        for (const auto& p : lotto) {
+            esiti.push_back(nonControllato(p));
+            nomi += (nomi.empty() ? "" : ", ") + nomeDi(p);
+        }
+        scriviNelRegistroAntivirus("sentinella: non controllati in " + std::to_string(limite) +
+                                   " s (il controllo si era fermato): " + nomi);
+        return esiti;
+    }
+    return esitiDaJson(esito.uscita).value_or(std::vector<EsitoArrivo>{});
+}
+
+Unione riceviEsiti(std::vector<EsitoArrivo>& arrivi, const std::vector<EsitoArrivo>& esiti, bool silenziosa) {
+    Unione u;
+    if (esiti.empty()) return u;
+    for (const auto& e : esiti) {
+        const auto x = std::find_if(arrivi.begin(), arrivi.end(), [&](const EsitoArrivo& a) { return a.percorso == e.percorso; });
+        if (x != arrivi.end() && x->byte == e.byte && x->livello == e.livello && e.data - x->data < finestraRipetizione) {
+            continue;
+        }
+        std::erase_if(arrivi, [&](const EsitoArrivo& a) { return a.percorso == e.percorso; });
+        arrivi.insert(arrivi.begin(), e);
+        if (gradoDelLivello(e.livello) >= gradoDelLivello(EsitoArrivo::Livello::sospetto) && !silenziosa) {
+            u.daNotificare.push_back(e);
+        }
+    }
+    if (arrivi.size() > massimoArrivi) arrivi.resize(massimoArrivi);
+    u.salvare = true;
+    return u;
+}
+
+std::vector<std::string> alMontaggio(const std::string& punto, const std::vector<std::string>& cartelleVolumi) {
+    const std::string nome = nomeDi(punto);
+    const bool suppporto = std::any_of(cartelleVolumi.begin(), cartelleVolumi.end(), [&](const std::string& c) {
+        return punto.size() > c.size() + 1 && punto.starts_with(c + "/");
+    });
+    if (!suppporto || nome.starts_with("com.apple") || minuscolo(nome).find("backup") != std::string::npos) return {};
+    std::vector<std::string> tenuti;
+    const auto voci = elencaCartella(punto);
+    for (std::size_t i = 0; i < voci.size() && i < massimoVociVolume; ++i) {
+        const std::string p = punto + "/" + voci[i];
+        const std::string ext = estensione(p);
+        if (estensioniInstallatori.count(ext) != 0 || estensioniCopioni.count(ext) != 0) {
+            tenuti.push_back(p);
+        } else if (!haTipoFile(p, TipoFile::cartella) && fileIniziaComeProgramma(p, false)) {
+            tenuti.push_back(p);
+        }
+    }
+    if (tenuti.size() > massimoPercorsiVolume) tenuti.resize(massimoPercorsiVolume);
+    return tenuti;
+}
+
+}  // namespace velto::LottiArrivi

@@ -1,0 +1,46 @@
+#pragma once
+// The watchdog's queue and its batch checks: which paths wait, how a batch is
+// taken, how one batch child is run and read back, how verdicts merge into
+// the history, and which entries of a newly mounted volume are worth a check.
+// The controller holds the state and calls these on its own thread.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "motore/Sentinella/EsitoArrivo.h"
+
+namespace velto::LottiArrivi {
+
+// The child's time limit for a batch of `n` paths: 10 s, 2 s more per further path, at most 60 s.
+int limiteSecondi(std::size_t n);
+
+// The verdict of a path whose check did not end.
+EsitoArrivo nonControllato(const std::string& percorso);
+
+// Appends the paths that are not waiting yet, in order.
+void accogli(std::vector<std::string>& inFila, const std::vector<std::string>& percorsi);
+// Takes the first batch (at most 40 paths) off the queue.
+std::vector<std::string> prendiLotto(std::vector<std::string>& inFila);
+
+// Runs one check child (`eseguibile --controlla-arrivi <lotto…>`) and reads its
+// verdicts. A child killed at its limit or by a crash gives the "not checked"
+// verdict of every path and one line in the cleaning log; a child that cannot
+// start or writes no readable array gives none.
+std::vector<EsitoArrivo> controllaLotto(const std::string& eseguibile, const std::vector<std::string>& lotto);
+
+// Merges `esiti` into the history `arrivi` (newest first, one per path, at
+// most 60) and returns the newly stored verdicts that must be notified
+// (suspicious or dangerous, unless `silenziosa`). `salvare` tells whether
+// the history changed hands and must be written.
+struct Unione {
+    std::vector<EsitoArrivo> daNotificare;
+    bool salvare = false;
+};
+Unione riceviEsiti(std::vector<EsitoArrivo>& arrivi, const std::vector<EsitoArrivo>& esiti, bool silenziosa);
+
+// The entries of a freshly mounted volume to queue: programs, installers and
+// scripts among its first 60 top-level entries, at most 30; nothing for a
+// volume outside the removable-media folders, a system one or a backup disk.
+std::vector<std::string> alMontaggio(const std::string& punto, const std::vector<std::string>& cartelleVolumi);
+
+}  // namespace velto::LottiArrivi

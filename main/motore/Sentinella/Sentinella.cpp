@@ -1,0 +1,260 @@
+#include "motore/Sentinella/Sentinella.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "motore/Antivirus/NomeDelLuogo.h"
+#include "motore/Sentinella/LottiArrivi.h"
+#include "motore/Sentinella/Vedetta.h"
+#include "piattaforma/CambiMontaggi.h"
+#include "piattaforma/FileAtomico.h"
+#include "piattaforma/Impostazioni.h"
+#include "piattaforma/LetturaFile.h"
+#include "piattaforma/Luoghi.h"
+#include "piattaforma/Montaggi.h"
+
+namespace velto {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const chiaveAccesa = "sentinella.accesa";
+const char* const chiaveRete = "sentinella.rete";
+const char* const chiaveAvvioAccesso = "avvio.accesso";
+// 60 verdicts are a few dozen KiB; a larger file is not ours.
+constexpr std::size_t massimoByteStoria = 8 * 1024 * 1024;
+
+bool attivaSalvoNo(const std::string& chiave) { return Impostazioni::condivise().booleano(chiave).value_or(true); }
+
+std::set<std::string> puntiDiMontaggio() {
+    std::set<std::string> punti;
+    for (const auto& m : montaggi()) punti.insert(m.punto);
+    return punti;
+}
+
+}  // namespace
+
+Sentinella::Sentinella(Ospite ospite)
+    : ospite_(std::move(ospite)),
+      accesa_(attivaSalvoNo(chiaveAccesa)),
+      rete_(attivaSalvoNo(chiaveRete)),
+      arrivi_(caricaArrivi()),
+      vivo_(std::make_shared<Sentinella*>(this)) {}
+
+Sentinella::~Sentinella() {
+    spegni();
+    vivo_.reset();
+    if (lotto_.joinable()) lotto_.join();
+}
+
+template <class T>
+void Sentinella::poni(T& campo, T valore) {
+    if (campo == valore) return;
+    campo = std::move(valore);
+    if (ospite_.cambiato) ospite_.cambiato();
+}
+
+fs::path Sentinella::fileArrivi() { return luoghi().supportoApp() / "arrivi.json"; }
+
+std::vector<EsitoArrivo> Sentinella::caricaArrivi() {
+    const auto testo = leggiFileRegolare(fileArrivi().string(), massimoByteStoria);
+    if (!testo) return {};
+    return esitiDaJson(*testo).value_or(std::vector<EsitoArrivo>{});
+}
+
+void Sentinella::salvaArrivi() {
+    if (silenziosa) return;
+    std::error_code errore;
+    fs::create_directories(fileArrivi().parent_path(), errore);
+    scriviFileAtomico(fileArrivi(), esitiInJson(arrivi_));
+}
+
+void Sentinella::aggiornaAccesso() {
+    Accesso stato = Accesso::nonInstallata;
+    if (ospite_.installata && ospite_.installata()) {
+        stato = ospite_.accesso.stato ? ospite_.accesso.stato() : Accesso::no;
+    }
+    poni(accesso_, stato);
+}
+
+void Sentinella::accendi(bool prova, std::optional<std::uint64_t> daEvento) {
+    const bool installata = ospite_.installata && ospite_.installata();
+    if (!installata) {
+        poni(accesso_, Accesso::nonInstallata);
+    } else if (Impostazioni::condivise().booleano(chiaveAvvioAccesso) == false) {
+        aggiornaAccesso();
+    } else {
+        const Accesso stato = ospite_.accesso.stato ? ospite_.accesso.stato() : Accesso::no;
+        if (stato == Accesso::no && ospite_.accesso.registra && !ospite_.accesso.registra() && ospite_.registroDiSistema) {
+            ospite_.registroDiSistema("Velto: partenza all'accensione non registrata: la voce di avvio non si scrive");
+        }
+        aggiornaAccesso();
+    }
+    if (!accesa_ || vedetta_) return;
+    if (!prova && !installata) return;
+    std::weak_ptr<Sentinella*> vivo = vivo_;
+    auto posta = ospite_.sulPrincipale;
+    auto consegna = [vivo, posta](std::vector<std::string> lotto) {
+        if (!posta) return;
+        posta([vivo, lotto = std::move(lotto)] {
+            if (const auto s = vivo.lock()) (*s)->accogli(lotto);
+        });
+    };
+    auto alCestino = [posta, cestino = ospite_.alCestino](const std::string& percorso) {
+        if (posta && cestino) posta([cestino, percorso] { cestino(percorso); });
+    };
+    vedetta_ = std::make_unique<Vedetta>(!prova, consegna, alCestino);
+    vedetta_->avvia(daEvento);
+    poni(guardate_, vedetta_->nomiGuardati());
+    if (const auto fuori = vedetta_->cartelleNonGuardate(); fuori > 0 && ospite_.registroDiSistema) {
+        ospite_.registroDiSistema("Velto: la sentinella guarda meno cartelle del dovuto: " + std::to_string(fuori) +
+                                  " oltre il limite del sistema");
+    }
+    osservaMontaggi();
+}
+
+void Sentinella::osservaMontaggi() {
+    auto cambi = std::shared_ptr<CambiMontaggi>(velto::osservaMontaggi());
+    if (!cambi) return;
+    fermaMontaggi_ = std::make_shared<std::atomic<bool>>(false);
+    auto ferma = fermaMontaggi_;
+    std::weak_ptr<Sentinella*> vivo = vivo_;
+    auto posta = ospite_.sulPrincipale;
+    montaggi_ = std::thread([cambi, ferma, vivo, posta, prima = puntiDiMontaggio()]() mutable {
+        while (cambi->attendi() && !ferma->load()) {
+            auto adesso = puntiDiMontaggio();
+            for (const auto& p : adesso) {
+                if (prima.count(p) != 0 || !posta) continue;
+                posta([vivo, p] {
+                    if (const auto s = vivo.lock()) (*s)->alMontaggio(p);
+                });
+            }
+            prima = std::move(adesso);
+        }
+    });
+    // Kept to wake the thread when the watch stops.
+    svegliaMontaggi_ = [cambi] { cambi->sveglia(); };
+}
+
+void Sentinella::spegni() {
+    if (vedetta_) vedetta_->ferma();
+    vedetta_.reset();
+    poni(guardate_, std::vector<std::string>{});
+    if (fermaMontaggi_) fermaMontaggi_->store(true);
+    if (svegliaMontaggi_) svegliaMontaggi_();
+    if (montaggi_.joinable()) montaggi_.join();
+    fermaMontaggi_.reset();
+    svegliaMontaggi_ = nullptr;
+}
+
+void Sentinella::impostaAccesa(bool valore) {
+    poni(accesa_, valore);
+    Impostazioni::condivise().scrivi(chiaveAccesa, {valore});
+    if (valore) {
+        accendi(false, std::nullopt);
+    } else {
+        spegni();
+    }
+}
+
+void Sentinella::impostaRete(bool valore) {
+    poni(rete_, valore);
+    Impostazioni::condivise().scrivi(chiaveRete, {valore});
+}
+
+void Sentinella::cambiaAvvioAllAccesso() {
+    if (!(ospite_.installata && ospite_.installata())) return;
+    aggiornaAccesso();
+    auto& impostazioni = Impostazioni::condivise();
+    const auto& a = ospite_.accesso;
+    switch (accesso_) {
+        case Accesso::si:
+            impostazioni.scrivi(chiaveAvvioAccesso, {false});
+            if (a.togli) a.togli();
+            break;
+        case Accesso::no:
+            impostazioni.scrivi(chiaveAvvioAccesso, {true});
+            if (a.registra) a.registra();
+            break;
+        case Accesso::daApprovare:
+            impostazioni.scrivi(chiaveAvvioAccesso, {true});
+            if (a.apriImpostazioni) a.apriImpostazioni();
+            break;
+        case Accesso::nonInstallata:
+            break;
+    }
+    aggiornaAccesso();
+}
+
+std::vector<EsitoArrivo> Sentinella::daGuardare() const {
+    std::vector<EsitoArrivo> fuori;
+    for (const auto& e : arrivi_) {
+        std::error_code errore;
+        if (gradoDelLivello(e.livello) >= gradoDelLivello(EsitoArrivo::Livello::sospetto) && !e.inQuarantena &&
+            !e.lasciato.value_or(false) && fs::symlink_status(e.percorso, errore).type() != fs::file_type::not_found &&
+            !errore) {
+            fuori.push_back(e);
+        }
+    }
+    return fuori;
+}
+
+void Sentinella::accogli(const std::vector<std::string>& percorsi) {
+    LottiArrivi::accogli(inFila_, percorsi);
+    avanza();
+}
+
+void Sentinella::avanza() {
+    if (lavora_ || inFila_.empty()) return;
+    const auto eseguibile = ospite_.eseguibile ? ospite_.eseguibile() : std::nullopt;
+    if (!eseguibile) return;
+    auto lotto = LottiArrivi::prendiLotto(inFila_);
+    lavora_ = true;
+    poni(inControllo_, static_cast<int>(lotto.size()));
+    if (lotto_.joinable()) lotto_.join();   // the last batch's thread has already posted its end
+    std::weak_ptr<Sentinella*> vivo = vivo_;
+    lotto_ = std::thread([vivo, posta = ospite_.sulPrincipale, eseguibile = *eseguibile, lotto = std::move(lotto)] {
+        auto esiti = LottiArrivi::controllaLotto(eseguibile, lotto);
+        if (!posta) return;
+        posta([vivo, esiti = std::move(esiti)] {
+            const auto s = vivo.lock();
+            if (!s) return;
+            Sentinella& sentinella = **s;
+            sentinella.riceviEsiti(esiti);
+            sentinella.lavora_ = false;
+            sentinella.poni(sentinella.inControllo_, 0);
+            sentinella.avanza();
+        });
+    });
+}
+
+void Sentinella::riceviEsiti(const std::vector<EsitoArrivo>& esiti) {
+    const auto prima = arrivi_;
+    const auto unione = LottiArrivi::riceviEsiti(arrivi_, esiti, silenziosa);
+    if (!unione.salvare) return;
+    if (arrivi_ != prima && ospite_.cambiato) ospite_.cambiato();
+    for (const auto& e : unione.daNotificare) notificaArrivo(e);
+    salvaArrivi();
+}
+
+void Sentinella::alMontaggio(const std::string& punto) {
+    std::vector<std::string> cartelle;
+    for (const auto& c : luoghi().cartelleVolumi()) cartelle.push_back(c.string());
+    const auto tenuti = LottiArrivi::alMontaggio(punto, cartelle);
+    if (!tenuti.empty()) accogli(tenuti);
+}
+
+void Sentinella::notificaArrivo(const EsitoArrivo& e) {
+    const std::string luogo = nomeDelLuogo(e.percorso);
+    if (e.livello == EsitoArrivo::Livello::pericoloso) {
+        if (ospite_.minacceAccese && !ospite_.minacceAccese() && ospite_.suonoMinaccia) ospite_.suonoMinaccia();
+        if (ospite_.avvisoMinaccia) {
+            ospite_.avvisoMinaccia(e.titolo, "In " + luogo + ". Apri Velto per metterlo in quarantena: non aprirlo.",
+                                   e.percorso);
+        }
+    } else if (e.livello == EsitoArrivo::Livello::sospetto && ospite_.avvisoMinaccia) {
+        ospite_.avvisoMinaccia("Da guardare: " + e.titolo, "In " + luogo + ". Apri Velto per vedere cosa fare.", e.percorso);
+    }
+}
+
+}  // namespace velto

@@ -1,0 +1,113 @@
+#pragma once
+// The arrival watchdog's controller: the on/off switch and the network
+// switch kept in the settings, the folder watcher, the queue of paths and its
+// one batch child at a time, the history "arrivi.json", and the alerts of
+// suspicious and dangerous arrivals. It lives on one thread (the app's main
+// thread); what it needs of the app (posting back to that thread, the alert,
+// the threat cue, the uninstaller, start at login) the app hands in.
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "motore/Sentinella/EsitoArrivo.h"
+
+namespace velto {
+
+class Vedetta;
+
+class Sentinella {
+public:
+    enum class Accesso { si, no, daApprovare, nonInstallata };
+
+    // Start at login of the app itself.
+    struct AvvioAllAccesso {
+        std::function<Accesso()> stato;        // si, no or daApprovare
+        std::function<bool()> registra;        // false when it failed
+        std::function<bool()> togli;
+        std::function<void()> apriImpostazioni;
+    };
+
+    struct Ospite {
+        // Runs a closure later on the controller's thread; callable from any thread.
+        std::function<void(std::function<void()>)> sulPrincipale;
+        // The alert of kind "minaccia": title, text, own key. Not forced.
+        std::function<void(const std::string&, const std::string&, const std::string&)> avvisoMinaccia;
+        std::function<bool()> minacceAccese;   // the "minaccia" switch
+        std::function<void()> suonoMinaccia;
+        std::function<void(const std::string&)> alCestino;   // an app thrown into the Trash
+        std::function<bool()> installata;      // the app runs from its installed place
+        std::function<std::optional<std::string>()> eseguibile;   // the app's own, for the batch child
+        AvvioAllAccesso accesso;
+        std::function<void()> cambiato;        // an observed field changed
+        std::function<void(const std::string&)> registroDiSistema;   // one line for the system log
+    };
+
+    explicit Sentinella(Ospite ospite);
+    ~Sentinella();   // stops the watch and waits for a running batch
+    Sentinella(const Sentinella&) = delete;
+    Sentinella& operator=(const Sentinella&) = delete;
+
+    void accendi(bool prova, std::optional<std::uint64_t> daEvento);
+    void spegni();
+    void impostaAccesa(bool valore);
+    void impostaRete(bool valore);
+    void cambiaAvvioAllAccesso();
+    void aggiornaAccesso();
+
+    std::vector<EsitoArrivo> daGuardare() const;
+    void salvaArrivi();
+    static std::vector<EsitoArrivo> caricaArrivi();
+    static std::filesystem::path fileArrivi();
+
+    // The queue (paths from the watcher and from mounted volumes).
+    void accogli(const std::vector<std::string>& percorsi);
+    void avanza();
+    void riceviEsiti(const std::vector<EsitoArrivo>& esiti);
+    void alMontaggio(const std::string& punto);
+
+    // The alert of one verdict (suspicious or dangerous).
+    void notificaArrivo(const EsitoArrivo& e);
+
+    bool accesa() const { return accesa_; }
+    bool rete() const { return rete_; }
+    const std::vector<EsitoArrivo>& arrivi() const { return arrivi_; }
+    std::vector<EsitoArrivo>& arriviDaCambiare() { return arrivi_; }
+    int inControllo() const { return inControllo_; }
+    const std::vector<std::string>& guardate() const { return guardate_; }
+    Accesso accesso() const { return accesso_; }
+    bool lavora() const { return lavora_; }
+    const std::vector<std::string>& inFila() const { return inFila_; }
+    bool silenziosa = false;
+
+private:
+    template <class T>
+    void poni(T& campo, T valore);
+    void osservaMontaggi();
+
+    Ospite ospite_;
+    bool accesa_ = true;
+    bool rete_ = true;
+    std::vector<EsitoArrivo> arrivi_;
+    int inControllo_ = 0;
+    std::vector<std::string> guardate_;
+    std::unique_ptr<Vedetta> vedetta_;
+    bool lavora_ = false;
+    std::vector<std::string> inFila_;
+    Accesso accesso_ = Accesso::no;
+    std::thread lotto_;
+    // Shared with the threads this object starts, so a late reply finds out it is gone.
+    std::shared_ptr<Sentinella*> vivo_;
+    // The mount watcher.
+    std::thread montaggi_;
+    std::shared_ptr<std::atomic<bool>> fermaMontaggi_;
+    std::function<void()> svegliaMontaggi_;
+};
+
+}  // namespace velto

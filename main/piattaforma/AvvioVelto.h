@@ -1,0 +1,17 @@
+#pragma once
+// Velto's own start at login: an XDG autostart entry of the user that starts
+// the installed executable. There is no approval step here.
+#include <filesystem>
+
+namespace velto {
+
+// The entry's path (~/.config/autostart/com.zelk.velto.desktop).
+std::filesystem::path voceAvvioVelto();
+// True when the entry exists and is not hidden.
+bool avvioVeltoAcceso();
+// Writes the entry (whole); false when it could not.
+bool registraAvvioVelto();
+// Removes the entry; false when it is still there.
+bool togliAvvioVelto();
+
+}  // namespace velto

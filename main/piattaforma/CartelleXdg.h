@@ -1,0 +1,23 @@
+#pragma once
+// The desktop's own names for the user's download and desktop folders (the
+// file that `xdg-user-dir` reads), so a home whose folders are "Scaricati"
+// and "Scrivania" is watched where its files arrive.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velto {
+
+struct CartelleXdg {
+    std::optional<std::string> scaricati;   // XDG_DOWNLOAD_DIR
+    std::optional<std::string> scrivania;   // XDG_DESKTOP_DIR
+};
+
+// From `$XDG_CONFIG_HOME/user-dirs.dirs` (else `casa/.config/user-dirs.dirs`);
+// a folder that is the home itself or lies outside it is left out.
+CartelleXdg cartelleXdgUtente(const std::filesystem::path& casa);
+// The same from the file's text.
+CartelleXdg leggiCartelleXdg(std::string_view testo, const std::filesystem::path& casa);
+
+}  // namespace velto

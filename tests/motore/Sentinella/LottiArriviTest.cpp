@@ -1,0 +1,162 @@
+// The watchdog's queue: batches, the child's limit and its failures, the merge
+// into the history, and the entries of a mounted volume.
+#include <gtest/gtest.h>
+
+#include "motore/Sentinella/LottiArrivi.h"
+#include "supporto/Fixture.h"
+
+namespace velto::prova {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace LottiArrivi;
+using namespace std::chrono_literals;
+using Livello = EsitoArrivo::Livello;
+
+EsitoArrivo verdetto(const std::string& percorso, Livello livello, std::int64_t byte, Orologio::Istante data) {
+    EsitoArrivo e;
+    e.percorso = percorso;
+    e.livello = livello;
+    e.byte = byte;
+    e.data = data;
+    e.titolo = "Copione scaricato: " + percorso;
+    return e;
+}
+
+TEST(LottiArrivi, LimiteCresceConIlLottoFinoASessanta) {
+    for (const auto& [n, secondi] : std::vector<std::pair<std::size_t, int>>{{1, 10}, {2, 12}, {3, 14}, {25, 58}, {26, 60}, {40, 60}}) {
+        EXPECT_EQ(limiteSecondi(n), secondi) << n;
+    }
+}
+
+TEST(LottiArrivi, QuarantunoPercorsiFannoDueLotti) {
+    std::vector<std::string> inFila;
+    std::vector<std::string> arrivati;
+    for (int i = 0; i < 41; ++i) arrivati.push_back("/d/" + std::to_string(i));
+    accogli(inFila, arrivati);
+    accogli(inFila, {"/d/0", "/d/5"});   // already waiting
+    ASSERT_EQ(inFila.size(), 41u);
+    const auto primo = prendiLotto(inFila);
+    EXPECT_EQ(primo.size(), 40u);
+    EXPECT_EQ(primo.front(), "/d/0");
+    EXPECT_EQ(prendiLotto(inFila), std::vector<std::string>{"/d/40"});
+    EXPECT_TRUE(prendiLotto(inFila).empty());
+}
+
+TEST(LottiArrivi, UnioneTieneUnVerdettoPerPercorsoEIPiuNuovi) {
+    const auto t0 = Orologio::Istante{} + std::chrono::hours(500000);
+    std::vector<EsitoArrivo> arrivi{verdetto("/a", Livello::sospetto, 10, t0)};
+    // Same file, same level, within ten minutes: kept as it was, nothing notified.
+    auto u = riceviEsiti(arrivi, {verdetto("/a", Livello::sospetto, 10, t0 + 5min)}, false);
+    ASSERT_EQ(arrivi.size(), 1u);
+    EXPECT_EQ(arrivi[0].data, t0);
+    EXPECT_TRUE(u.daNotificare.empty());
+    EXPECT_TRUE(u.salvare);
+    // Another size, or after ten minutes: replaced at the front.
+    for (const auto& nuovo : {verdetto("/a", Livello::sospetto, 11, t0 + 1min), verdetto("/a", Livello::sospetto, 11, t0 + 12min)}) {
+        riceviEsiti(arrivi, {verdetto("/b", Livello::pulito, 1, t0), nuovo}, false);
+        ASSERT_EQ(arrivi.size(), 2u);
+        EXPECT_EQ(arrivi[0], nuovo);
+    }
+    u = riceviEsiti(arrivi, {verdetto("/c", Livello::pericoloso, 1, t0), verdetto("/d", Livello::info, 1, t0)}, false);
+    ASSERT_EQ(u.daNotificare.size(), 1u);
+    EXPECT_EQ(u.daNotificare[0].percorso, "/c");
+    EXPECT_TRUE(riceviEsiti(arrivi, {verdetto("/e", Livello::pericoloso, 1, t0)}, true).daNotificare.empty());
+    EXPECT_FALSE(riceviEsiti(arrivi, {}, false).salvare);
+}
+
+TEST(LottiArrivi, IlSessantunesimoPercorsoFaUscireIlPiuVecchio) {
+    const auto t0 = Orologio::Istante{} + std::chrono::hours(500000);
+    std::vector<EsitoArrivo> arrivi;
+    for (int i = 0; i < 61; ++i) riceviEsiti(arrivi, {verdetto("/p" + std::to_string(i), Livello::pulito, 1, t0)}, false);
+    ASSERT_EQ(arrivi.size(), 60u);
+    EXPECT_EQ(arrivi.front().percorso, "/p60");
+    EXPECT_EQ(arrivi.back().percorso, "/p1");
+}
+
+class Figlio : public ::testing::Test {
+protected:
+    // A stand-in for the app's executable in its check mode.
+    std::string figlio(const std::string& corpo) {
+        const fs::path p = luoghi_.radice() / "figlio";
+        scriviStrumentoFinto(p, corpo);
+        return p.string();
+    }
+    std::string registro() const {
+        return fs::exists(luoghi_.luoghi().registroPulizie()) ? leggiFile(luoghi_.luoghi().registroPulizie()) : "";
+    }
+    std::string file(const std::string& nome, const std::string& contenuto) {
+        scriviFile(luoghi_.casa() / "Downloads" / nome, contenuto);
+        return (luoghi_.casa() / "Downloads" / nome).string();
+    }
+    LuoghiDiProva luoghi_;
+};
+
+TEST_F(Figlio, IVerdettiDelFiglioTornanoComeLiHaScritti) {
+    const std::string a = file("a.sh", "#!/bin/sh\n");
+    EsitoArrivo e = verdetto(a, Livello::sospetto, 10, std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now()));
+    const std::string json = esitiInJson({e});
+    const auto esiti = controllaLotto(figlio("[ \"$1\" = --controlla-arrivi ] && [ \"$2\" = '" + a + "' ] || exit 3\n"
+                                             "printf '%s' '" + json + "'\n"),
+                                      {a});
+    EXPECT_EQ(esiti, std::vector<EsitoArrivo>{e});
+}
+
+TEST_F(Figlio, UscitaIlleggibileOFiglioAssenteNonDannoVerdetti) {
+    const std::string a = file("a.sh", "x");
+    EXPECT_TRUE(controllaLotto(figlio("echo '[{\"rotto\"'\n"), {a}).empty());
+    EXPECT_TRUE(controllaLotto((luoghi_.radice() / "manca").string(), {a}).empty());
+    EXPECT_EQ(registro(), "");
+}
+
+TEST_F(Figlio, UnFiglioCheCadeLasciaINonControllatiEUnaRiga) {
+    const std::string a = file("a.sh", "12345"), b = file("b.dmg", "1");
+    const auto esiti = controllaLotto(figlio("echo '[]'; kill -SEGV $$\n"), {a, b});
+    ASSERT_EQ(esiti.size(), 2u);
+    EXPECT_EQ(esiti[0].titolo, "Non controllato: a.sh");
+    EXPECT_EQ(esiti[0].livello, Livello::info);
+    EXPECT_EQ(esiti[0].byte, 5);
+    EXPECT_EQ(esiti[1].percorso, b);
+    EXPECT_NE(registro().find("- sentinella: non controllati in 12 s (il controllo si era fermato): a.sh, b.dmg\n"),
+              std::string::npos)
+        << registro();
+}
+
+TEST_F(Figlio, UnFiglioBloccatoVieneUccisoAlLimiteAncheSeUnNipoteTieneIlTubo) {
+    const std::string a = file("a.sh", "x");
+    const auto inizio = std::chrono::steady_clock::now();
+    // The grandchild keeps the output pipe open long after the limit.
+    const auto esiti = controllaLotto(figlio("sleep 300 &\nsleep 300\n"), {a});
+    const auto durata = std::chrono::steady_clock::now() - inizio;
+    ASSERT_EQ(esiti.size(), 1u);
+    EXPECT_EQ(esiti[0].titolo, "Non controllato: a.sh");
+    EXPECT_GE(durata, 10s);
+    EXPECT_LT(durata, 20s);
+    EXPECT_NE(registro().find("sentinella: non controllati in 10 s (il controllo si era fermato): a.sh"), std::string::npos);
+}
+
+TEST(LottiArriviVolume, SoloProgrammiEInstallatoriDiUnVolumeRimovibile) {
+    CartellaTemporanea t;
+    const fs::path media = t / "media/utente";
+    const fs::path vol = media / "CHIAVETTA";
+    fs::create_directories(vol / "Foo.app/Contents");
+    fs::create_directories(vol / "cartella");
+    scriviFile(vol / "documento.pdf", "%PDF");
+    scriviFile(vol / "installa", "#!/bin/sh\necho\n");
+    scriviFile(vol / "pacchetto.deb", "!<arch>");
+    auto tenuti = alMontaggio(vol.string(), {media.string()});
+    std::sort(tenuti.begin(), tenuti.end());
+    EXPECT_EQ(tenuti, (std::vector<std::string>{(vol / "Foo.app").string(), (vol / "installa").string(),
+                                                (vol / "pacchetto.deb").string()}));
+    for (const std::string nome : {"Disco BackUp", "com.apple.TimeMachine"}) {
+        fs::create_directories(media / nome);
+        scriviFile(media / nome / "x.sh", "#!/bin/sh\n");
+        EXPECT_TRUE(alMontaggio((media / nome).string(), {media.string()}).empty()) << nome;
+    }
+    EXPECT_TRUE(alMontaggio(vol.string(), {(t / "altrove").string()}).empty());
+    for (int i = 0; i < 70; ++i) scriviFile(vol / ("s" + std::to_string(i) + ".sh"), "x");
+    EXPECT_EQ(alMontaggio(vol.string(), {media.string()}).size(), 30u);
+}
+
+}  // namespace
+}  // namespace velto::prova
