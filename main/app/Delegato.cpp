@@ -11,6 +11,7 @@
 #include "interfaccia/App/AspettoApp.h"
 #include "interfaccia/App/Benvenuto.h"
 #include "interfaccia/FinestraGrande/FinestraGrande.h"
+#include "interfaccia/ImpostazioniVista/PaginaImpostazioni.h"
 #include "interfaccia/PrivacyVista/PaginePrivacy.h"
 #include "interfaccia/ServiziVista/PagineServizi.h"
 #include "interfaccia/FinestraGrande/PaginaRichiesta.h"
@@ -44,6 +45,7 @@ std::optional<int> Delegato::avvia() {
     registraApertura();
     registraPaginePrivacy();
     registraPagineServizi();
+    registraPaginaImpostazioni();
     applicaAspetto();
     seguiAspetto();
     if (const auto consegna = leggiConsegna(argomentiProcesso())) {
