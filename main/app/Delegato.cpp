@@ -11,6 +11,7 @@
 #include "interfaccia/App/AspettoApp.h"
 #include "interfaccia/App/Benvenuto.h"
 #include "interfaccia/FinestraGrande/FinestraGrande.h"
+#include "interfaccia/ImpostazioniVista/PaginaImpostazioni.h"
 #include "interfaccia/PrivacyVista/PaginePrivacy.h"
 #include "interfaccia/Sentinella/SentinellaOsservata.h"
 #include "interfaccia/ServiziVista/PagineServizi.h"
@@ -47,6 +48,7 @@ std::optional<int> Delegato::avvia() {
     registraPaginePrivacy();
     registraPagineServizi();
     registraPaginaSpazzaturaAI();
+    registraPaginaImpostazioni();
     applicaAspetto();
     seguiAspetto();
     if (const auto consegna = leggiConsegna(argomentiProcesso())) {

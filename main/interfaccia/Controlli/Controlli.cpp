@@ -5,6 +5,7 @@
 #include "interfaccia/App/Monitor.h"
 #include "interfaccia/App/StatoCondiviso.h"
 #include "interfaccia/Controlli/PagineSezioni.h"
+#include "interfaccia/Controlli/PaginaGenerale.h"
 #include "interfaccia/FinestraGrande/FabbricaPagine.h"
 #include "interfaccia/Spazio/ModaleChiudi.h"
 #include "interfaccia/Spazio/PaginaMappa.h"
@@ -142,6 +143,7 @@ void installaControlli() {
     auto& pagine = FabbricaPagine::condivisa().pagine;
     for (Sezione s : tutteLeSezioni)
         pagine[paginaDellaSezione(s)] = [s](bool foto, bool) -> QWidget* { return new PaginaSezione(s, Controlli::condiviso(), nullptr, foto); };
+    pagine[VoceIndice::generale] = [](bool, bool) -> QWidget* { return new PaginaGenerale(Controlli::condiviso()); };
 }
 
 }  // namespace velto

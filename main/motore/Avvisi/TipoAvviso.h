@@ -15,5 +15,14 @@ inline constexpr std::array<TipoAvviso, 5> tuttiGliAvvisi{TipoAvviso::memoria, T
 std::string_view nomeAvviso(TipoAvviso t);
 // "avviso." followed by the raw value; a missing or non-Boolean value means on.
 std::string chiaveAvviso(TipoAvviso t);
+// The one-line explanation the settings page writes under the kind's switch.
+std::string spiegazioneAvviso(TipoAvviso t);
+
+// The test alert the settings page sends for a kind; `disco` carries the free
+// and total space of the startup disk, as written ("12 GB").
+struct ProvaAvviso {
+    std::string titolo, corpo;
+};
+ProvaAvviso provaAvviso(TipoAvviso t, const std::string& libero, const std::string& totale);
 
 }  // namespace velto

@@ -8,6 +8,12 @@
 #include "interfaccia/Controlli/BarreRisultato.h"
 #include "interfaccia/Controlli/Controlli.h"
 #include "interfaccia/Controlli/PaginaArea.h"
+#include "interfaccia/Controlli/PaginaGenerale.h"
+#include "interfaccia/Controlli/RiposoGradi.h"
+#include "interfaccia/App/StatoCondiviso.h"
+#include "interfaccia/Puntini/CampoPuntini.h"
+#include "interfaccia/Puntini/Tasti.h"
+#include "interfaccia/Puntini/TitoloStretto.h"
 #include "interfaccia/Controlli/PaginaRisultati.h"
 #include "interfaccia/Controlli/PagineSezioni.h"
 #include "interfaccia/FinestraGrande/AmbienteGuscio.h"
@@ -35,6 +41,11 @@ protected:
 private:
     Schema schema_;
 };
+
+QAbstractButton* riposoTasto(const QWidget& pagina) {
+    auto* r = pagina.findChild<RiposoGradi*>();
+    return r ? r->tasto() : nullptr;
+}
 
 class PagineControllo : public ::testing::Test {
 protected:
@@ -158,6 +169,74 @@ TEST_F(PagineControllo, FotoDiOgniPaginaChiaraEScura) {
         return new PaginaRisultati(Sezione::prestazioni, c_, [] { return PaginaRisultati::Titolo{"Prestazioni", false, {}}; },
                                    new QWidget, new BarraPrestazioni(c_), o);
     });
+}
+
+TEST_F(PagineControllo, IlControlloGeneraleARiposoMostraIGradiERicordaLaScelta) {
+    prova::LuoghiDiProva luoghi;
+    fotografa("generale-riposo", [&](QWidget* o) { return new PaginaGenerale(c_, o); });
+    PaginaGenerale pagina(c_);
+    pagina.resize(880, 620);
+    ASSERT_EQ(pagina.identita(), "riposo");
+    auto* riposo = qobject_cast<RiposoGradi*>(pagina.schermata());
+    ASSERT_TRUE(riposo);
+    // Nothing stored: "Intermedio" with its 16 dots full, the others empty.
+    EXPECT_EQ(riposo->gradoMostrato(), GradoControllo::intermedio);
+    auto pieni = [&](const char* g) { return riposo->findChild<QWidget*>(g)->findChild<CampoPuntini*>()->dati().pieni; };
+    EXPECT_EQ(pieni("intermedio"), 16);
+    EXPECT_EQ(pieni("leggero"), 0);
+
+    // An unknown stored text shows "Intermedio" and stays as it is until a tap.
+    Impostazioni::condivise().scrivi("controllo.grado", ValoreImpostazione{std::string("abissale")});
+    EXPECT_EQ(riposo->gradoMostrato(), GradoControllo::intermedio);
+    riposo->tocca(GradoControllo::intermedio);
+    EXPECT_EQ(Impostazioni::condivise().testo("controllo.grado"), "abissale");
+    riposo->tocca(GradoControllo::profondo);
+    EXPECT_EQ(Impostazioni::condivise().testo("controllo.grado"), "profondo");
+    EXPECT_EQ(riposo->gradoMostrato(), GradoControllo::profondo);
+
+    // The menu-bar panel's job disables the button without saying the check runs.
+    StatoCondiviso& g = StatoCondiviso::condiviso();
+    const StatoLavori prima = g.lavori();
+    StatoLavori s = prima;
+    s.lavoroMonitor = LavoroMonitor::libero;
+    g.impostaLavori(s);
+    EXPECT_FALSE(riposo->tasto()->isEnabled());
+    EXPECT_EQ(riposo->tasto()->text(), "Controlla");
+    g.impostaLavori(prima);
+    EXPECT_TRUE(riposo->tasto()->isEnabled());
+
+    // A narrow page: the title shrinks and never takes a second line.
+    pagina.resize(300, 620);
+    pagina.show();
+    prova::lasciaGirare(30);
+    auto* titolo = riposo->findChild<TitoloStretto*>();
+    EXPECT_EQ(titolo->height(), titolo->sizeHint().height());
+    EXPECT_GE(titolo->scala(), 0.7);
+    if (const char* cartella = std::getenv("FOTO_CONTROLLI"))
+        pagina.grab().save(QString(cartella) + "/generale-stretta.png");
+}
+
+TEST_F(PagineControllo, ControllaTuttoPassaDalleTreSezioniEFinisceNelResoconto) {
+    prova::LuoghiDiProva luoghi;
+    PaginaGenerale pagina(c_);
+    pagina.resize(880, 620);
+    riposoTasto(pagina)->click();
+    ASSERT_EQ(pagina.identita(), "giro|spazio");
+    EXPECT_TRUE(pagina.schermata()->findChild<QAbstractButton*>("Ferma"));
+    fotografa("generale-giro-spazio", [&](QWidget* o) { return new PaginaGenerale(c_, o); });
+    std::vector<std::string> viste{pagina.identita()};
+    for (int i = 0; i < 200 && pagina.identita() != "resoconto|scelta"; ++i) {
+        pianificatore_->scorri(1s);
+        if (viste.back() != pagina.identita()) viste.push_back(pagina.identita());
+        if (pagina.identita() == "giro|sicurezza" && viste.size() == 2)
+            fotografa("generale-giro-sicurezza", [&](QWidget* o) { return new PaginaGenerale(c_, o); });
+    }
+    EXPECT_EQ(viste, (std::vector<std::string>{"giro|spazio", "giro|sicurezza", "giro|prestazioni", "resoconto|scelta"}));
+    fotografa("generale-resoconto", [&](QWidget* o) { return new PaginaGenerale(c_, o); });
+    auto* torna = pagina.schermata()->findChild<QAbstractButton*>("Torna all'inizio");
+    ASSERT_TRUE(torna);
+    torna->click();
+    EXPECT_EQ(pagina.identita(), "riposo");
 }
 
 }  // namespace

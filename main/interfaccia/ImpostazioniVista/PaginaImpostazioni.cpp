@@ -1,0 +1,318 @@
+#include "interfaccia/ImpostazioniVista/PaginaImpostazioni.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QMetaObject>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <set>
+
+#include "interfaccia/Antivirus/AggiornaRegoleOra.h"
+#include "interfaccia/App/AiutanteOsservato.h"
+#include "interfaccia/App/PannelloAvvisi.h"
+#include "interfaccia/FinestraGrande/FabbricaPagine.h"
+#include "interfaccia/ImpostazioniVista/MandaProva.h"
+#include "interfaccia/ImpostazioniVista/SceltaAspetto.h"
+#include "interfaccia/ImpostazioniVista/Sentinella.h"
+#include "interfaccia/ImpostazioniVista/VolumePuntini.h"
+#include "interfaccia/PrivacyVista/ElementiPagina.h"
+#include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/Carattere.h"
+#include "interfaccia/Puntini/ScorreConSfumatura.h"
+#include "interfaccia/Puntini/Tasti.h"
+#include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestoTinto.h"
+#include "interfaccia/Puntini/TitoloStretto.h"
+#include "interfaccia/Puntini/VisteCondivise.h"
+#include "motore/Antivirus/CartellaRegole.h"
+#include "motore/Impostazioni/TestiImpostazioni.h"
+#include "piattaforma/Impostazioni.h"
+
+namespace velto {
+
+namespace {
+
+constexpr double larghezzaStato = 92;
+constexpr int rientro = 25;
+constexpr int larghezzaMassima = 560;
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// A widget's content moved 25 points in from the leading edge.
+QWidget* rientrato(QWidget* w) {
+    auto* fuori = new QWidget;
+    auto* l = new QHBoxLayout(fuori);
+    l->setContentsMargins(rientro, 0, 0, 0);
+    l->setSpacing(0);
+    l->addWidget(w, 1);
+    return fuori;
+}
+
+QWidget* nota(const QString& testo, double punti = 12) {
+    auto* t = new TestoTinto(testo, carattere("Medium", punti), tintaGrigio, true);
+    return rientrato(t);
+}
+
+struct StatoRiga {
+    bool scelto;
+    QString parola;
+    Colore colore;
+    bool disponibile = true;
+};
+
+StatoRiga acceso(bool si, const Inchiostri& k, const char* on = "acceso", const char* off = "spento") {
+    return si ? StatoRiga{true, on, k.verde} : StatoRiga{false, off, k.segnale};
+}
+
+RigaPallino* riga(const QString& titolo, const StatoRiga& s, std::function<void()> azione,
+                  std::function<void()> prova = {}) {
+    auto* r = new RigaPallino(s.scelto, titolo, s.parola, std::move(azione), qColore(s.colore),
+                              s.disponibile ? std::optional<double>(larghezzaStato) : std::nullopt, std::move(prova));
+    r->setObjectName(titolo);
+    r->setEnabled(s.disponibile);
+    return r;
+}
+
+QWidget* sezione(const QString& titolo, QVBoxLayout** corpo) {
+    QWidget* w = colonna(6, corpo);
+    auto* e = new Etichetta(titolo);
+    (*corpo)->addWidget(e);
+    (*corpo)->addSpacing(4);
+    return w;
+}
+
+StatoRiga statoAccesso(Sentinella::Accesso a, const Inchiostri& k) {
+    switch (a) {
+        case Sentinella::Accesso::si: return {true, "acceso", k.verde};
+        case Sentinella::Accesso::no: return {false, "spento", k.segnale};
+        case Sentinella::Accesso::daApprovare: return {false, "da approvare", k.segnale};
+        case Sentinella::Accesso::nonInstallata: break;
+    }
+    return {false, "solo in Applicazioni", k.grigio, false};
+}
+
+StatoRiga statoAiutante(AiutanteDiSistema::Stato s, const Inchiostri& k) {
+    switch (s) {
+        case AiutanteDiSistema::Stato::approvato: return {true, "approvato", k.verde};
+        case AiutanteDiSistema::Stato::daApprovare: return {false, "da approvare", k.segnale};
+        case AiutanteDiSistema::Stato::spento: return {false, "spento", k.segnale};
+        case AiutanteDiSistema::Stato::soloInApplicazioni: break;
+    }
+    return {false, "solo in Applicazioni", k.grigio, false};
+}
+
+QString titoloAvviso(TipoAvviso t) {
+    switch (t) {
+        case TipoAvviso::memoria: return "Memoria quasi finita";
+        case TipoAvviso::caldo: return "Mac che rallenta per il caldo";
+        case TipoAvviso::disco: return "Disco quasi pieno";
+        case TipoAvviso::minaccia: return "File pericoloso trovato";
+        case TipoAvviso::cestino: break;
+    }
+    return "App buttata nel Cestino";
+}
+
+void alternaChiave(const std::string& chiave, bool valoreSeManca) {
+    Impostazioni& imp = Impostazioni::condivise();
+    imp.scrivi(chiave, ValoreImpostazione{!imp.booleano(chiave).value_or(valoreSeManca)});
+}
+
+}  // namespace
+
+PaginaImpostazioni::PaginaImpostazioni(QWidget* genitore) : QWidget(genitore) {
+    setObjectName("impostazioni");
+    setAttribute(Qt::WA_TranslucentBackground);
+    colonna_ = new QVBoxLayout(this);
+    colonna_->setContentsMargins(0, 0, 0, 0);
+    colonna_->setSpacing(0);
+    colonna_->addWidget(new Etichetta("Impostazioni", std::nullopt, this));
+    colonna_->addSpacing(12);
+    auto* testa = new QHBoxLayout;
+    testa->setSpacing(12);
+    testa->addWidget(new TitoloStretto("Come lavora Velto.", carattere("Bold", 34), tintaInchiostro, 0.7, this), 1,
+                     Qt::AlignVCenter);
+    testa->addSpacing(12);
+    OpzioniTastoPunti o;
+    o.coloreSopra = qColore(rossoEsci(schemaDi(this)));
+    auto* esci = new TastoPunti("Esci", o, this);
+    esci->setObjectName("Esci");
+    esci->setFixedWidth(96);
+    esci->setToolTip("Chiude Velto, anche nella barra dei menu");
+    connect(esci, &QAbstractButton::clicked, qApp, &QApplication::quit, Qt::QueuedConnection);
+    testa->addWidget(esci, 0, Qt::AlignVCenter);
+    colonna_->addLayout(testa);
+    colonna_->addSpacing(24);
+
+    auto rifai = [this] { ricostruisci(); };
+    connect(&PannelloAvvisi::condiviso(), &PannelloAvvisi::cambiato, this, rifai);
+    connect(&Sentinella::condivisa(), &Sentinella::cambiato, this, rifai);
+    connect(&AiutanteOsservato::condiviso(), &AiutanteOsservato::cambiato, this, rifai);
+    connect(&AggiornaRegoleOra::condiviso(), &AggiornaRegoleOra::lavoraCambiato, this, rifai);
+    connect(&AggiornaRegoleOra::condiviso(), &AggiornaRegoleOra::ultimeCambiate, this, rifai);
+    ricostruisciAlCambioDiAspetto(this, rifai);
+    QPointer<PaginaImpostazioni> io(this);
+    // The volume only moves its percentage: rebuilding would take the dots away mid-drag.
+    osservatore_ = Impostazioni::condivise().osserva([io](const std::string& chiave) {
+        static const std::set<std::string> righe{"suoni.spenti", "riavvio.spento", "regole.aggiorna",
+                                                 "sentinella.accesa", "sentinella.rete"};
+        const bool volume = chiave == "suoni.volume";
+        if (!volume && !righe.contains(chiave)) return;
+        QMetaObject::invokeMethod(qApp, [io, volume] {
+            if (!io) return;
+            if (volume) io->aggiornaPercentuale();
+            else io->ricostruisci();
+        }, Qt::QueuedConnection);
+    });
+    ricostruisci();
+    PannelloAvvisi::condiviso().carica();
+    AiutanteOsservato::condiviso().aggiornaStato();
+}
+
+PaginaImpostazioni::~PaginaImpostazioni() { Impostazioni::condivise().smettiDiOsservare(osservatore_); }
+
+void PaginaImpostazioni::ricostruisci() {
+    int valoreScorrimento = 0;
+    if (scorre_) {
+        valoreScorrimento = scorre_->area()->verticalScrollBar()->value();
+        QWidget* vecchio = scorre_;
+        scartaContenuto(vecchio);
+        scorre_ = nullptr;
+    }
+    QVBoxLayout* sezioni = nullptr;
+    QWidget* corpo = colonna(28, &sezioni);
+    sezioni->addWidget(sezioneSentinella());
+    sezioni->addWidget(sezioneSistema());
+    sezioni->addWidget(sezioneAvvisi());
+    sezioni->addWidget(sezioneAspetto());
+    sezioni->addStretch(1);
+    corpo->setMaximumWidth(larghezzaMassima);
+    auto* largo = new QWidget;
+    auto* l = new QHBoxLayout(largo);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(corpo, 1);
+    l->addStretch(0);
+    scorre_ = new ScorreConSfumatura(false, largo, this);
+    colonna_->addWidget(scorre_, 1);
+    scorre_->area()->verticalScrollBar()->setValue(valoreScorrimento);
+}
+
+QWidget* PaginaImpostazioni::sezioneSentinella() {
+    const Inchiostri k = inchiostriDi(this);
+    Sentinella& s = Sentinella::condivisa();
+    AggiornaRegoleOra& regole = AggiornaRegoleOra::condiviso();
+    QVBoxLayout* c = nullptr;
+    QWidget* w = sezione("Sentinella", &c);
+    c->addWidget(riga("Velto parte all'accensione del Mac", statoAccesso(s.accesso(), k),
+                      [] { Sentinella::condivisa().cambiaAvvioAllAccesso(); }));
+    c->addWidget(nota("Serve alla sentinella: guarda i file che arrivano anche quando non apri Velto. Consuma 0% "
+                      "finché non arriva niente."));
+    c->addWidget(riga("Guarda i file che arrivano", acceso(s.accesa(), k),
+                      [] { Sentinella::condivisa().impostaAccesa(!Sentinella::condivisa().accesa()); }));
+    c->addWidget(riga("Controlla le impronte con Team Cymru", acceso(s.rete(), k),
+                      [] { Sentinella::condivisa().impostaRete(!Sentinella::condivisa().rete()); }));
+    c->addWidget(nota("Parte solo l'impronta del file, mai il file."));
+    const bool regoleAccese = Impostazioni::condivise().booleano("regole.aggiorna").value_or(true);
+    c->addWidget(riga("Aggiorna le regole ogni giorno", acceso(regoleAccese, k),
+                      [] { alternaChiave("regole.aggiorna", true); }));
+    std::vector<std::string> ultime;
+    for (const QString& r : regole.ultime()) ultime.push_back(r.toStdString());
+    auto* testoRegole = nota(q(velto::testoRegole(RegoleAggiornate::leggiStato(), ultime)));
+    testoRegole->setObjectName("notaRegole");
+    c->addWidget(testoRegole);
+    auto* aggiorna = new TastoDiscreto(regole.lavora() ? "Aggiorno…" : "Aggiorna adesso ›");
+    aggiorna->setObjectName("aggiornaAdesso");
+    aggiorna->setEnabled(!regole.lavora());
+    connect(aggiorna, &QAbstractButton::clicked, this, [] { AggiornaRegoleOra::condiviso().avvia(); });
+    auto* tasto = new QWidget;
+    auto* lt = new QHBoxLayout(tasto);
+    lt->setContentsMargins(rientro, 0, 0, 0);
+    lt->addWidget(aggiorna);
+    lt->addStretch(1);
+    c->addWidget(tasto);
+    const bool riavvioSpento = Impostazioni::condivise().booleano("riavvio.spento").value_or(false);
+    c->addWidget(riga("Riavvio silenzioso per restare leggera", acceso(!riavvioSpento, k),
+                      [] { alternaChiave("riavvio.spento", false); }));
+    c->addWidget(nota("Dopo 10 minuti chiusa, se pesa più di 25 MB, Velto si riavvia da sola in 1/20 di secondo e "
+                      "torna a 15 MB."));
+    return w;
+}
+
+QWidget* PaginaImpostazioni::sezioneSistema() {
+    QVBoxLayout* c = nullptr;
+    QWidget* w = sezione("Parti di sistema", &c);
+    c->addWidget(riga("Aiutante di sistema, senza password",
+                      statoAiutante(AiutanteOsservato::condiviso().stato(), inchiostriDi(this)),
+                      [] { AiutanteDiSistema::condiviso().alterna(); }));
+    c->addWidget(nota("Pulisce le cache chiuse a chiave, i resoconti dei crash e i resti d'installazione; spegne i "
+                      "servizi di sistema; legge gli elementi di login di tutto il Mac; mette in quarantena i file di "
+                      "sistema. Parte solo quando serve e si chiude dopo 10 secondi. Senza, Velto salta queste parti."));
+    return w;
+}
+
+QWidget* PaginaImpostazioni::sezioneAvvisi() {
+    const Inchiostri k = inchiostriDi(this);
+    const auto& accesi = PannelloAvvisi::condiviso().accesi();
+    QVBoxLayout* c = nullptr;
+    QWidget* w = sezione("Avvisi", &c);
+    for (TipoAvviso t : tuttiGliAvvisi) {
+        QVBoxLayout* blocco = nullptr;
+        QWidget* b = colonna(0, &blocco);
+        const auto it = accesi.find(t);
+        blocco->addWidget(riga(titoloAvviso(t), acceso(it == accesi.end() || it->second, k),
+                               [t] { PannelloAvvisi::condiviso().alterna(t); }, [t] { mandaProva(t); }));
+        blocco->addWidget(nota(q(spiegazioneAvviso(t)), 11.5));
+        c->addWidget(b);
+    }
+    return w;
+}
+
+QWidget* PaginaImpostazioni::sezioneAspetto() {
+    const Inchiostri k = inchiostriDi(this);
+    const bool spenti = Impostazioni::condivise().booleano("suoni.spenti").value_or(false);
+    QVBoxLayout* c = nullptr;
+    QWidget* w = sezione("Aspetto e suoni", &c);
+    c->addWidget(new TestoTinto("Aspetto", carattere("Medium", 13.5), tintaInchiostro));
+    c->addSpacing(2);
+    c->addWidget(new SceltaAspetto);
+    c->addSpacing(10);
+    c->addWidget(riga("Suoni di Velto", acceso(!spenti, k, "accesi", "spenti"),
+                      [] { alternaChiave("suoni.spenti", false); }));
+    auto* linea = new QWidget;
+    linea->setObjectName("lineaVolume");
+    auto* l = new QHBoxLayout(linea);
+    l->setContentsMargins(rientro, 0, 0, 0);
+    l->setSpacing(12);
+    auto* etichetta = new TestoTinto("Volume", carattere("Medium", 13.5), [spenti](const Inchiostri& i) {
+        Colore x = i.inchiostro;
+        x.a *= spenti ? 0.55 : 1.0;
+        return x;
+    });
+    l->addWidget(etichetta, 0, Qt::AlignVCenter);
+    l->addWidget(new VolumePuntini, 1, Qt::AlignVCenter);
+    percentuale_ = new TestoTinto("", carattere("Semi", 13), tintaGrigio);
+    percentuale_->setObjectName("percentuale");
+    percentuale_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    percentuale_->setFixedWidth(92);
+    l->addWidget(percentuale_, 0, Qt::AlignVCenter);
+    aggiornaPercentuale();
+    if (spenti) {
+        linea->setEnabled(false);
+        attenua(linea, 0.5);
+    }
+    c->addWidget(linea);
+    return w;
+}
+
+void PaginaImpostazioni::aggiornaPercentuale() {
+    if (percentuale_) percentuale_->setText(QString::number(percentoVolume(VolumePuntini::volume())) + "%");
+}
+
+void registraPaginaImpostazioni() {
+    FabbricaPagine::condivisa().pagine[VoceIndice::impostazioni] = [](bool, bool) -> QWidget* {
+        return new PaginaImpostazioni;
+    };
+}
+
+}  // namespace velto

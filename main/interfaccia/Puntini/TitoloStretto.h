@@ -1,0 +1,33 @@
+#pragma once
+// A one-line title that never wraps: when the width it gets is too small it
+// draws itself smaller, down to a least share of its size, and below that it
+// ends in an ellipsis. Its colour comes from the palette at each paint.
+#include <QWidget>
+
+#include "interfaccia/Puntini/TestoTinto.h"
+
+namespace velto {
+
+class TitoloStretto final : public QWidget {
+    Q_OBJECT
+public:
+    TitoloStretto(const QString& testo, const QFont& carattere, TestoTinto::Tinta colore, double scalaMinima,
+                  QWidget* genitore = nullptr);
+    void impostaTesto(const QString& testo);
+    QString testo() const { return testo_; }
+    // The size factor the title is drawn at for the present width (scalaMinima…1).
+    double scala() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QString testo_;
+    QFont carattere_;
+    TestoTinto::Tinta colore_;
+    double scalaMinima_;
+};
+
+}  // namespace velto

@@ -1,0 +1,64 @@
+#include "motore/Controlli/TestiGenerale.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "motore/Finestra/VoceIndice.h"
+
+namespace velto {
+
+SchedaGrado schedaGrado(GradoControllo g) {
+    switch (g) {
+        case GradoControllo::leggero:
+            return {"Leggero", 3, "circa 25 secondi",
+                    "Le protezioni, i file appena arrivati, lo spazio da liberare e come sta il Mac adesso."};
+        case GradoControllo::intermedio: break;
+        case GradoControllo::profondo:
+            return {"Profondissimo", 27, "circa 5 minuti",
+                    "Lo strumento definitivo: tutto il disco con l'antivirus, i file dimenticati e i doppioni, un "
+                    "minuto di ascolto del Mac. La password una volta."};
+    }
+    return {"Intermedio", 16, "circa 3 minuti",
+            "Quello di sempre: lo spazio da liberare, l'antivirus dove si nascondono i virus, le app che pesano."};
+}
+
+GradoControllo gradoMostrato(std::optional<GradoControllo> toccato, const std::optional<std::string>& salvato) {
+    return toccato.value_or(gradoDaImpostazione(salvato));
+}
+
+std::string identitaSchermata(const Fase& fase, Rifinitura rifinitura) {
+    switch (fase.caso) {
+        case FaseControllo::giro: return "giro|" + std::string(nomeSezione(fase.sezione));
+        case FaseControllo::resoconto:
+            if (rifinitura == Rifinitura::lavoro) return "resoconto|lavoro";
+            if (rifinitura == Rifinitura::fatta) return "resoconto|fatta";
+            return "resoconto|scelta";
+        case FaseControllo::sezioni:
+        case FaseControllo::spazio:
+        case FaseControllo::antivirus: break;
+    }
+    return "riposo";
+}
+
+std::string etichettaGiro(GradoControllo grado, Sezione s) {
+    return "Controllo generale · " + std::string(schedaGrado(grado).titolo) + " · " +
+           std::to_string(indiceSezione(s) + 1) + " di 3";
+}
+
+double quotaGiro(Sezione s, const StatoControllo& stato) {
+    double p = 1;
+    if (stato.caso == StatoControllo::Caso::inCorso)
+        p = std::isfinite(stato.avanzamento) ? std::clamp(stato.avanzamento, 0.0, 1.0) : 0.0;
+    return (p + indiceSezione(s)) / 3;
+}
+
+std::string_view fraseGiro(Sezione s) {
+    switch (s) {
+        case Sezione::spazio: return "Conto lo spazio, un gigabyte alla volta.";
+        case Sezione::sicurezza: return "Guardo le protezioni e cerco i file pericolosi.";
+        case Sezione::prestazioni: break;
+    }
+    return "Ascolto il processore e la memoria.";
+}
+
+}  // namespace velto

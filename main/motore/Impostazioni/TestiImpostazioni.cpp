@@ -1,0 +1,42 @@
+#include "motore/Impostazioni/TestiImpostazioni.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "motore/Formato/FormatoData.h"
+
+namespace velto {
+
+std::string testoRegole(const RegoleAggiornate::Stato& stato, const std::vector<std::string>& ultime) {
+    std::string t = "Regole di Elastic (" + std::string(indirizzoRegoleElastic) +
+                    ") e lista nera delle estensioni (Malicious Extension Sentry, dati CC BY 4.0). Al massimo una "
+                    "volta al giorno, quando apri Velto.";
+    if (stato.dataElastic)
+        t += " Elastic: " + std::to_string(stato.regoleElastic.value_or(0)) + " regole, del " +
+             dataAbbreviata(*stato.dataElastic) + ".";
+    if (stato.dataEstensioni)
+        t += " Lista nera: " + std::to_string(stato.estensioni.value_or(0)) + " estensioni, del " +
+             dataAbbreviata(*stato.dataEstensioni) + ".";
+    if (!ultime.empty()) {
+        t += "\n";
+        for (std::size_t i = 0; i < ultime.size(); ++i) t += (i ? "\n" : "") + ultime[i];
+    }
+    return t;
+}
+
+namespace {
+double limitato(double volume) { return std::isnan(volume) ? 0.0 : std::clamp(volume, 0.0, 1.0); }
+}  // namespace
+
+int puntiVolumeAccesi(double volume) { return static_cast<int>(std::round(limitato(volume) * puntiVolume)); }
+
+int percentoVolume(double volume) { return static_cast<int>(std::round(limitato(volume) * 100)); }
+
+double volumeDaTrascinamento(double x, double larghezza) {
+    if (!(larghezza > 0) || !std::isfinite(x)) return x > 0 ? 1.0 : 0.0;
+    return std::clamp(x / larghezza, 0.0, 1.0);
+}
+
+double diametroPuntoVolume(double larghezza) { return std::clamp(larghezza / puntiVolume - 3, 0.0, 9.0); }
+
+}  // namespace velto

@@ -1,0 +1,37 @@
+#pragma once
+// What the settings page works out before it draws: the note under the daily
+// rules switch, the volume as dots and as a percentage, and the appearance
+// options. No drawing here, so each can be checked on its own.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "motore/Antivirus/CartellaRegole.h"
+
+namespace velto {
+
+inline constexpr int puntiVolume = 20;
+inline constexpr double passoVolumeAccessibile = 0.05;
+inline constexpr std::string_view indirizzoRegoleElastic = "github.com/elastic/protections-artifacts";
+
+// The note: the fixed sentence, then what the saved state knows (a date with
+// no count writes 0), then the lines of the last update started by hand.
+std::string testoRegole(const RegoleAggiornate::Stato& stato, const std::vector<std::string>& ultime);
+
+// Dots lit and the percentage of a volume as the sound player reads it
+// (volumeDaImpostazione), rounded with halves away from zero; a volume that
+// is not a number counts as 0, as the player hears it.
+int puntiVolumeAccesi(double volume);
+int percentoVolume(double volume);
+// The volume a drag sets: the pointer's share of the width, clamped to 0…1.
+double volumeDaTrascinamento(double x, double larghezza);
+// The diameter of each dot on a control of that width: a cell less 3, at most 9.
+double diametroPuntoVolume(double larghezza);
+
+struct OpzioneAspetto {
+    std::string_view valore, titolo;
+};
+inline constexpr OpzioneAspetto opzioniAspetto[] = {{"chiaro", "Chiaro"}, {"scuro", "Scuro"}, {"mac", "Come il Mac"}};
+
+}  // namespace velto

@@ -1,0 +1,147 @@
+// The settings page as a new user meets it, on an empty settings store: what
+// each row shows, what each tap writes, and how it takes stored values that
+// no writer of ours would leave. With VELTO_FOTO_PROVE set to a folder the
+// pictures are kept there.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <cmath>
+#include <limits>
+
+#include "interfaccia/App/PannelloAvvisi.h"
+#include "interfaccia/ImpostazioniVista/PaginaImpostazioni.h"
+#include "interfaccia/ImpostazioniVista/SceltaAspetto.h"
+#include "interfaccia/ImpostazioniVista/VolumePuntini.h"
+#include "interfaccia/PagineDiProva.h"
+#include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/TitoloStretto.h"
+#include "interfaccia/Puntini/VisteCondivise.h"
+#include "supporto/Fixture.h"
+
+namespace velto {
+namespace {
+
+using prova::lasciaGirare;
+
+class PaginaImpostazioniProva : public ::testing::Test {
+protected:
+    void SetUp() override { prova::appDiProva(); }
+    Impostazioni& imp() { return Impostazioni::condivise(); }
+
+    RigaPallino* riga(const QString& titolo) { return pagina->findChild<RigaPallino*>(titolo); }
+    // The state word a row shows (its value button carries it as its name).
+    QString stato(const QString& titolo) {
+        RigaPallino* r = riga(titolo);
+        if (!r) return "(manca)";
+        const auto tasti = r->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
+        return tasti.isEmpty() ? QString() : tasti.back()->accessibleName();
+    }
+    void tocca(const QString& titolo) {
+        RigaPallino* r = riga(titolo);
+        ASSERT_NE(r, nullptr) << titolo.toStdString();
+        r->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly).front()->click();
+        lasciaGirare(30);   // the page rebuilds on the queued change
+    }
+    QString percentuale() { return pagina->findChild<QLabel*>("percentuale")->text(); }
+
+    prova::LuoghiDiProva luoghi;
+    std::unique_ptr<PaginaImpostazioni> pagina = std::make_unique<PaginaImpostazioni>();
+};
+
+TEST_F(PaginaImpostazioniProva, UnArchivioVuotoMostraIValoriPredefiniti) {
+    prova::fotografa(*pagina, "impostazioni-chiaro", 1300);
+    EXPECT_EQ(stato("Suoni di Velto"), "accesi");
+    EXPECT_EQ(stato("Riavvio silenzioso per restare leggera"), "acceso");
+    EXPECT_EQ(stato("Aggiorna le regole ogni giorno"), "acceso");
+    for (const char* t : {"Memoria quasi finita", "Mac che rallenta per il caldo", "Disco quasi pieno",
+                          "File pericoloso trovato", "App buttata nel Cestino"}) {
+        EXPECT_EQ(stato(t), "acceso") << t;
+        ASSERT_NE(riga(t), nullptr);
+        EXPECT_NE(riga(t)->tastoProva(), nullptr) << t;
+    }
+    // Outside the installed program starting at login cannot be offered.
+    EXPECT_EQ(stato("Velto parte all'accensione del Mac"), "solo in Applicazioni");
+    EXPECT_FALSE(riga("Velto parte all'accensione del Mac")->isEnabled());
+    EXPECT_EQ(riga("Guarda i file che arrivano")->tastoProva(), nullptr);
+    EXPECT_EQ(percentuale(), "100%");
+    EXPECT_EQ(pagina->findChild<VolumePuntini*>()->accesi(), 20);
+    EXPECT_EQ(pagina->findChild<SceltaAspetto*>()->scelta(), 0);
+    EXPECT_TRUE(prova::tasto(*pagina, "Esci"));
+
+    impostaSchema(pagina.get(), Schema::scuro);
+    prova::fotografa(*pagina, "impostazioni-scuro", 1300);
+    pagina->resize(380, 900);
+    lasciaGirare(30);
+    auto* titolo = pagina->findChild<TitoloStretto*>();
+    ASSERT_NE(titolo, nullptr);
+    EXPECT_LT(titolo->scala(), 1.0);
+    EXPECT_GE(titolo->scala(), 0.7);
+    EXPECT_EQ(titolo->height(), titolo->sizeHint().height());   // one line, never two
+    if (const char* cartella = std::getenv("VELTO_FOTO_PROVE"))
+        pagina->grab().save(QString(cartella) + "/impostazioni-stretta.png");
+}
+
+TEST_F(PaginaImpostazioniProva, OgniToccoScriveLaSuaChiave) {
+    struct Caso {
+        const char* riga;
+        const char* chiave;
+        bool scritto;
+        const char* dopo;
+    };
+    for (const Caso& c : {Caso{"Suoni di Velto", "suoni.spenti", true, "spenti"},
+                          Caso{"Riavvio silenzioso per restare leggera", "riavvio.spento", true, "spento"},
+                          Caso{"Aggiorna le regole ogni giorno", "regole.aggiorna", false, "spento"},
+                          Caso{"Guarda i file che arrivano", "sentinella.accesa", false, "spento"},
+                          Caso{"Controlla le impronte con Team Cymru", "sentinella.rete", false, "spento"}}) {
+        tocca(c.riga);
+        EXPECT_EQ(imp().booleano(c.chiave), c.scritto) << c.chiave;
+        EXPECT_EQ(stato(c.riga), c.dopo) << c.riga;
+    }
+    // With the sounds off the volume stays on screen but cannot be changed.
+    auto* linea = pagina->findChild<QWidget*>("lineaVolume");
+    ASSERT_NE(linea, nullptr);
+    EXPECT_FALSE(linea->isEnabled());
+    pagina->findChild<VolumePuntini*>()->aumenta();
+    EXPECT_FALSE(imp().leggi("suoni.volume").has_value());
+    prova::fotografa(*pagina, "impostazioni-suoni-spenti", 1300);
+
+    // An alert kind turns off at the first tap and back on at the second.
+    tocca("Disco quasi pieno");
+    EXPECT_EQ(stato("Disco quasi pieno"), "spento");
+    EXPECT_FALSE(PannelloAvvisi::condiviso().accesi().at(TipoAvviso::disco));
+    tocca("Disco quasi pieno");
+    EXPECT_EQ(stato("Disco quasi pieno"), "acceso");
+}
+
+TEST_F(PaginaImpostazioniProva, AspettoEVolumeScrivonoSoloValoriValidi) {
+    auto* scelta = pagina->findChild<SceltaAspetto*>();
+    scelta->scegli(0);   // already chosen: nothing is written
+    EXPECT_FALSE(imp().leggi("aspetto").has_value());
+    scelta->scegli(2);
+    EXPECT_EQ(imp().testo("aspetto"), "mac");
+    EXPECT_EQ(scelta->scelta(), 2);
+    imp().scrivi("aspetto", ValoreImpostazione{std::string("viola")});
+    EXPECT_EQ(scelta->scelta(), std::nullopt);
+
+    auto* volume = pagina->findChild<VolumePuntini*>();
+    VolumePuntini::impostaVolume(0.8);
+    for (int i = 0; i < 5; ++i) volume->aumenta();
+    EXPECT_EQ(imp().reale("suoni.volume"), 1.0);
+    lasciaGirare(30);
+    EXPECT_EQ(percentuale(), "100%");
+    EXPECT_EQ(volume->valoreAccessibile(), "100 per cento");
+
+    struct Caso {
+        double salvato;
+        const char* mostrato;
+    };
+    for (const Caso& c : {Caso{std::numeric_limits<double>::quiet_NaN(), "0%"}, Caso{-1, "0%"}, Caso{2, "100%"},
+                          Caso{0.52, "52%"}}) {
+        imp().scrivi("suoni.volume", ValoreImpostazione{c.salvato});
+        lasciaGirare(30);
+        EXPECT_EQ(percentuale(), c.mostrato) << c.salvato;
+    }
+}
+
+}  // namespace
+}  // namespace velto
