@@ -15,7 +15,7 @@
 #include "interfaccia/FinestraGrande/FabbricaPagine.h"
 #include "interfaccia/ImpostazioniVista/MandaProva.h"
 #include "interfaccia/ImpostazioniVista/SceltaAspetto.h"
-#include "interfaccia/ImpostazioniVista/Sentinella.h"
+#include "interfaccia/Sentinella/SentinellaOsservata.h"
 #include "interfaccia/ImpostazioniVista/VolumePuntini.h"
 #include "interfaccia/PrivacyVista/ElementiPagina.h"
 #include "interfaccia/Puntini/Aspetto.h"
@@ -147,7 +147,7 @@ PaginaImpostazioni::PaginaImpostazioni(QWidget* genitore) : QWidget(genitore) {
 
     auto rifai = [this] { ricostruisci(); };
     connect(&PannelloAvvisi::condiviso(), &PannelloAvvisi::cambiato, this, rifai);
-    connect(&Sentinella::condivisa(), &Sentinella::cambiato, this, rifai);
+    connect(&SentinellaOsservata::condivisa(), &SentinellaOsservata::cambiato, this, rifai);
     connect(&AiutanteOsservato::condiviso(), &AiutanteOsservato::cambiato, this, rifai);
     connect(&AggiornaRegoleOra::condiviso(), &AggiornaRegoleOra::lavoraCambiato, this, rifai);
     connect(&AggiornaRegoleOra::condiviso(), &AggiornaRegoleOra::ultimeCambiate, this, rifai);
@@ -200,18 +200,18 @@ void PaginaImpostazioni::ricostruisci() {
 
 QWidget* PaginaImpostazioni::sezioneSentinella() {
     const Inchiostri k = inchiostriDi(this);
-    Sentinella& s = Sentinella::condivisa();
+    Sentinella& s = SentinellaOsservata::condivisa().motore();
     AggiornaRegoleOra& regole = AggiornaRegoleOra::condiviso();
     QVBoxLayout* c = nullptr;
     QWidget* w = sezione("Sentinella", &c);
     c->addWidget(riga("Velto parte all'accensione del Mac", statoAccesso(s.accesso(), k),
-                      [] { Sentinella::condivisa().cambiaAvvioAllAccesso(); }));
+                      [] { SentinellaOsservata::condivisa().motore().cambiaAvvioAllAccesso(); }));
     c->addWidget(nota("Serve alla sentinella: guarda i file che arrivano anche quando non apri Velto. Consuma 0% "
                       "finché non arriva niente."));
     c->addWidget(riga("Guarda i file che arrivano", acceso(s.accesa(), k),
-                      [] { Sentinella::condivisa().impostaAccesa(!Sentinella::condivisa().accesa()); }));
+                      [] { SentinellaOsservata::condivisa().motore().impostaAccesa(!SentinellaOsservata::condivisa().motore().accesa()); }));
     c->addWidget(riga("Controlla le impronte con Team Cymru", acceso(s.rete(), k),
-                      [] { Sentinella::condivisa().impostaRete(!Sentinella::condivisa().rete()); }));
+                      [] { SentinellaOsservata::condivisa().motore().impostaRete(!SentinellaOsservata::condivisa().motore().rete()); }));
     c->addWidget(nota("Parte solo l'impronta del file, mai il file."));
     const bool regoleAccese = Impostazioni::condivise().booleano("regole.aggiorna").value_or(true);
     c->addWidget(riga("Aggiorna le regole ogni giorno", acceso(regoleAccese, k),
