@@ -32,10 +32,6 @@ while [ $# -ge 2 ]; do
       [ "$(/usr/bin/stat -c %u -- "$c")" = "$u" ] && /usr/bin/mv -n -- "./$b" "$c/$n" &&
       dentro "$c" && /usr/bin/chown -hR -- "$u:$g" "./$n" ) 2>/dev/null
     ;;
-  ferma)
-    [ $# -ge 1 ] || exit 3
-    /usr/bin/systemctl stop -- "$1" >/dev/null 2>&1; shift
-    ;;
   apt)
     [ $# -ge 1 ] || exit 3
     case $1 in -*) exit 3;; esac

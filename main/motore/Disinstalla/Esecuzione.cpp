@@ -54,6 +54,7 @@ ContestoDisinstalla conPredefiniti(ContestoDisinstalla c) {
             return eseguiComeAmministratore(s, a);
         };
     if (!c.comando) c.comando = eseguiComandoConEsito;
+    if (!c.fermaUnitaUtente) c.fermaUnitaUtente = [](const std::string& u) { cambiaUnitaUtente(u, false); };
     if (!c.togliDalDock) c.togliDalDock = [](const std::vector<std::string>& id) { return Disinstalla::togliDalDock(id); };
     return c;
 }
@@ -132,18 +133,14 @@ private:
         });
     }
 
-    // A service of the person's own manager is stopped as the person; a
-    // system one by the helper, or by the script; the outcome is not looked at.
+    // A service of the person's own manager is stopped as the person, a
+    // system one by the helper; the outcome is not looked at. Without the
+    // helper a system service stays running: it goes with its unit file.
     void fermaServizio(const std::string& label, bool sistema) {
         const std::string unita = label.ends_with(".service") ? label : label + ".service";
-        if (!nomeUnitaServizio(unita)) return;   // an autostart entry starts nothing that keeps running
-        if (!sistema) {
-            c_.comando(luoghi().diSistema("/usr/bin/systemctl").string(), {"--user", "stop", "--", unita});
-        } else if (daInstallazione_) {
-            if (aiutantePronto_) c_.fermaServizio(label);
-        } else {
-            argomenti_.insert(argomenti_.end(), {"ferma", unita});
-        }
+        if (!nomeUnitaServizio(unita)) return;   // never a name systemctl could read as an option
+        if (!sistema) c_.fermaUnitaUtente(unita);
+        else if (aiutantePronto_) c_.fermaServizio(label);
     }
 
     void fermaServizi() {

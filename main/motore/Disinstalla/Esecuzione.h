@@ -41,7 +41,8 @@ struct ContestoDisinstalla {
     std::function<std::optional<std::string>(const std::string&)> dimenticaPacchetto;
     // Runs the fixed administrator script with its arguments; true when it ran to its end.
     std::function<bool(const std::string&, const std::vector<std::string>&)> amministratore;
-    // Runs a system tool as the person (flatpak, apt's simulation, dpkg-query, systemctl).
+    std::function<void(const std::string&)> fermaUnitaUtente;   // switches a unit of the person's manager off
+    // Runs a system tool as the person (flatpak, apt's simulation, dpkg-query).
     std::function<EsitoComando(const std::string&, const std::vector<std::string>&)> comando;
     ChiudiFinestre chiudiFinestre;
     std::function<int(const std::vector<std::string>&)> togliDalDock;   // desktop ids → entries removed

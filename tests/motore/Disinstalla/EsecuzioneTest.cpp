@@ -65,6 +65,7 @@ protected:
             aiutante.push_back("ferma " + l);
             return std::optional<std::string>{};
         };
+        contesto.fermaUnitaUtente = [this](const std::string& u) { aiutante.push_back("utente " + u); };
         contesto.dimenticaPacchetto = [](const std::string&) { return std::optional<std::string>{}; };
         contesto.amministratore = [this](const std::string& c, const std::vector<std::string>& a) {
             return amministratore(c, a);
@@ -121,6 +122,19 @@ TEST_F(EsecuzioneDisinstalla, RestiDellUtenteSenzaAiutanteNePasswordEConSezioneN
     EXPECT_NE(registro.find("- Spazio libero: 2 KB prima, 2 KB dopo (+500 byte). Cancellato per sempre"), std::string::npos);
     EXPECT_NE(registro.find("- Dati tuoi nel Cestino: 2 KB."), std::string::npos);
     EXPECT_NE(registro.find("- Foto · Cache: ~/.cache/foto (10 byte)"), std::string::npos);
+}
+
+TEST_F(EsecuzioneDisinstalla, ServiziFermatiPrimaDeiResti) {
+    auto unita = resto("Foto", l.casa() / ".config/systemd/user/foto-sync.service", false, false, 1, "Servizio all'avvio");
+    unita.resto.label = "foto-sync";
+    auto avvio = resto("Foto", l.casa() / ".config/autostart/foto.desktop", false, false, 1, "Servizio all'avvio");
+    avvio.resto.label = "foto";
+    auto sistemaSenzaAiutante = resto("Foto", sistema / "x.service", false, true);
+    sistemaSenzaAiutante.resto.label = "x";
+    sistemaSenzaAiutante.resto.sistema = true;
+    amministratore.annulla = true;
+    esegui({unita, avvio, sistemaSenzaAiutante});
+    EXPECT_EQ(aiutante, (std::vector<std::string>{"utente foto-sync.service", "utente foto.service"}));
 }
 
 TEST_F(EsecuzioneDisinstalla, ErroreDellUtenteDiventaRigaSaltataELaCorsaProsegue) {
