@@ -1,5 +1,6 @@
 #include "aiutante/NomiAiutante.h"
 
+#include "piattaforma/ListeAiutante.h"
 #include "piattaforma/Luoghi.h"
 
 namespace velto {
@@ -15,34 +16,7 @@ const std::array<std::string_view, 10> NomiAiutante::radiciQuarantena{
     "/Applications/", "/usr/local/", "/opt/", "/private/tmp/",
 };
 
-const std::array<std::string_view, 26> NomiAiutante::radiciResti{
-    "/Applications/",
-    "/Library/LaunchAgents/",
-    "/Library/LaunchDaemons/",
-    "/Library/PrivilegedHelperTools/",
-    "/Library/Application Support/",
-    "/Library/Caches/",
-    "/Library/Preferences/",
-    "/Library/Logs/",
-    "/Library/Audio/Plug-Ins/HAL/",
-    "/Library/Audio/Plug-Ins/Components/",
-    "/Library/Internet Plug-Ins/",
-    "/Library/Input Methods/",
-    "/Library/PreferencePanes/",
-    "/Library/Screen Savers/",
-    "/Library/StartupItems/",
-    "/Library/Frameworks/",
-    "/Library/Fonts/",
-    "/Users/Shared/",
-    "/Library/Audio/Plug-Ins/VST/",
-    "/Library/Audio/Plug-Ins/VST3/",
-    "/Library/Audio/Plug-Ins/MAS/",
-    "/Library/ColorPickers/",
-    "/Library/InputManagers/",
-    "/Library/PDF Services/",
-    "/Library/QuickLook/",
-    "/Library/Spotlight/",
-};
+const std::array<std::string_view, 26> NomiAiutante::radiciResti = ListeAiutante::radiciResti;
 
 std::string NomiAiutante::suQuestoSistema(std::string_view percorsoMac) {
     Luoghi allaRadice;   // the mapping of the places, with "/" as the root

@@ -1,0 +1,382 @@
+#include "motore/Disinstalla/Esecuzione.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <system_error>
+
+#include "motore/AiutanteVelto/ServizioAiutante.h"
+#include "motore/Formato/FormatoByte.h"
+#include "motore/Pulizia/Cestino.h"
+#include "motore/Pulizia/EsecuzioneSpazio.h"
+#include "motore/Pulizia/Registro.h"
+#include "piattaforma/Amministratore.h"
+#include "piattaforma/GestoreServizi.h"
+#include "piattaforma/ListeAiutante.h"
+#include "piattaforma/Luoghi.h"
+
+namespace velto::Disinstalla {
+
+std::atomic<bool> inProva{false};
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double attesaRestoSecondi = 300;
+constexpr double attesaServizioSecondi = 120;
+const std::string serveAiutante = ": serve l'aiutante di sistema (Impostazioni di Velto)";
+const std::string annullata = ": password annullata";
+const std::string consiglioContenitori =
+    "macOS protegge i dati delle altre app: dai a Velto l'Accesso completo al disco e riprova";
+
+ContestoDisinstalla conPredefiniti(ContestoDisinstalla c) {
+    if (!c.spazioLibero) c.spazioLibero = spazioLiberoDati;
+    if (!c.daInstallazione) c.daInstallazione = [] { return servizioAiutante().inInstallazione(); };
+    if (!c.assicuraAiutante) c.assicuraAiutante = ChiamaAiutante::assicuraAiutante;
+    const ByteEMessaggio nonApprovato{0, "l'aiutante di sistema non è approvato"};
+    if (!c.togliResto)
+        c.togliResto = [=](const std::string& p) { return ChiamaAiutante::togliResto(p, nonApprovato, attesaRestoSecondi); };
+    if (!c.cestinaResto)
+        c.cestinaResto = [=](const std::string& p) { return ChiamaAiutante::cestinaResto(p, nonApprovato, attesaRestoSecondi); };
+    if (!c.fermaServizio)
+        c.fermaServizio = [=](const std::string& l) {
+            return ChiamaAiutante::fermaServizio(l, nonApprovato.errore, attesaServizioSecondi);
+        };
+    if (!c.dimenticaPacchetto)
+        c.dimenticaPacchetto = [=](const std::string& p) {
+            return ChiamaAiutante::dimenticaPacchetto(p, nonApprovato.errore, attesaServizioSecondi);
+        };
+    if (!c.amministratore)
+        c.amministratore = [](const std::string& s, const std::vector<std::string>& a) {
+            return eseguiComeAmministratore(s, a);
+        };
+    if (!c.comando) c.comando = eseguiComandoConEsito;
+    if (!c.fermaUnitaUtente) c.fermaUnitaUtente = [](const std::string& u) { cambiaUnitaUtente(u, false); };
+    if (!c.togliDalDock) c.togliDalDock = [](const std::vector<std::string>& id) { return Disinstalla::togliDalDock(id); };
+    return c;
+}
+
+bool esiste(const std::string& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+std::string perUtente(const std::error_code& ec) {
+    if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted) return "permesso negato";
+    if (ec == std::errc::no_such_file_or_directory) return "non c'è più";
+    if (ec == std::errc::read_only_file_system) return "il disco è di sola lettura";
+    if (ec == std::errc::device_or_resource_busy) return "è in uso";
+    return ec.message();
+}
+
+// The one item the administrator script is to act on, judged after it ran.
+struct InAttesa {
+    std::string riga;                          // app + ": " + path, or app + ": ricevuta "/": pacchetto " + name
+    std::string percorso;                      // for a package, its desktop entry
+    std::optional<std::string> pacchettoDebian;
+    std::int64_t byteNelCestino = 0;           // the person's data: counts once its source is gone
+};
+
+class Esecuzione {
+public:
+    Esecuzione(const std::vector<ElementoProva>& elementi, const std::vector<AppDaTogliere>& app,
+               const ContestoDisinstalla& c)
+        : elementi_(elementi), app_(app), c_(c), casa_(luoghi().casa.string()) {}
+
+    Esito esegui() {
+        e_.prima = c_.spazioLibero();
+        daInstallazione_ = c_.daInstallazione();
+        aiutantePronto_ = daInstallazione_ && servonoPermessi() && c_.assicuraAiutante();
+        fermaServizi();
+        togliResti();
+        for (const auto& a : app_) togliApp(a);
+        dimenticaRicevute();
+        eseguiCopione();
+        togliDalDock();
+        e_.dopo = c_.spazioLibero();
+        if (!inProva) scriviRegistro();
+        return std::move(e_);
+    }
+
+private:
+    const std::vector<ElementoProva>& elementi_;
+    const std::vector<AppDaTogliere>& app_;
+    const ContestoDisinstalla& c_;
+    const std::string casa_;
+    bool daInstallazione_ = false;
+    bool aiutantePronto_ = false;
+    std::vector<std::string> argomenti_;
+    std::vector<InAttesa> inAttesa_;
+    Esito e_;
+
+    bool servonoPermessi() const {
+        const bool resti = std::any_of(elementi_.begin(), elementi_.end(), [](const ElementoProva& el) {
+            return el.resto.root || el.resto.pacchetto || (el.resto.sistema && el.resto.label);
+        });
+        return resti || std::any_of(app_.begin(), app_.end(), [](const AppDaTogliere& a) {
+                   return a.diSistema && a.tipo() == TipoApp::pacchetto;
+               });
+    }
+
+    std::string corto(const std::string& p) const {
+        if (!casa_.empty() && (p == casa_ || p.starts_with(casa_ + "/"))) return "~" + p.substr(casa_.size());
+        return p;
+    }
+
+    static bool sottoRadici(const std::string& p) {
+        return std::any_of(ListeAiutante::radiciResti.begin(), ListeAiutante::radiciResti.end(), [&](std::string_view r) {
+            const std::string radice = luoghi().diSistema(r.substr(0, r.size() - 1)).string() + "/";
+            return p.starts_with(radice) && p.size() > radice.size();
+        });
+    }
+
+    // A service of the person's own manager is stopped as the person, a
+    // system one by the helper; the outcome is not looked at. Without the
+    // helper a system service stays running: it goes with its unit file.
+    void fermaServizio(const std::string& label, bool sistema) {
+        const std::string unita = label.ends_with(".service") ? label : label + ".service";
+        if (!nomeUnitaServizio(unita)) return;   // never a name systemctl could read as an option
+        if (!sistema) c_.fermaUnitaUtente(unita);
+        else if (aiutantePronto_) c_.fermaServizio(label);
+    }
+
+    void fermaServizi() {
+        for (const auto& el : elementi_)
+            if (el.resto.label) fermaServizio(*el.resto.label, el.resto.sistema);
+    }
+
+    void togliResti() {
+        for (const auto& el : elementi_) {
+            if (el.resto.pacchetto) continue;
+            const Resto& r = el.resto;
+            if (!r.root) togliComeUtente(el.app, r);
+            else if (daInstallazione_ && sottoRadici(r.percorso)) togliConAiutante(el.app, r);
+            else affidaAlCopione(el.app, r.percorso, r.personale, r.byte);
+        }
+    }
+
+    void togliComeUtente(const std::string& app, const Resto& r) {
+        if (r.personale) {
+            if (const auto errore = spostaNelCestino(r.percorso)) {
+                const bool contenitore = r.percorso.find("/Library/Containers/") != std::string::npos ||
+                                         r.percorso.find("/Library/Group Containers/") != std::string::npos;
+                e_.saltate.push_back(app + " · " + corto(r.percorso) + ": " + (contenitore ? consiglioContenitori : *errore));
+                return;
+            }
+            e_.fatte.push_back(app + " · " + r.categoria + ", nel Cestino: " + corto(r.percorso) + " (" + testoByte(r.byte) + ")");
+            e_.nelCestino += r.byte;
+            return;
+        }
+        std::error_code ec;
+        fs::remove_all(r.percorso, ec);
+        if (ec) {
+            e_.saltate.push_back(app + " · " + corto(r.percorso) + ": " + perUtente(ec));
+            return;
+        }
+        e_.fatte.push_back(app + " · " + r.categoria + ": " + corto(r.percorso) + " (" + testoByte(r.byte) + ")");
+    }
+
+    void togliConAiutante(const std::string& app, const Resto& r) {
+        if (!aiutantePronto_) {
+            e_.saltate.push_back(app + ": " + corto(r.percorso) + serveAiutante);
+            return;
+        }
+        const auto risposta = r.personale ? c_.cestinaResto(r.percorso) : c_.togliResto(r.percorso);
+        if (risposta.errore) {
+            e_.saltate.push_back(app + ": " + corto(r.percorso) + ": " + *risposta.errore);
+            return;
+        }
+        const std::int64_t byte = risposta.byte > 0 ? risposta.byte : r.byte;
+        const std::string fine = " (" + testoByte(byte) + ", con l'aiutante)";
+        if (r.personale) {
+            e_.fatte.push_back(app + " · " + r.categoria + ", nel Cestino: " + r.percorso + fine);
+            e_.nelCestino += byte;
+        } else {
+            e_.fatte.push_back(app + ": " + r.percorso + fine);
+        }
+    }
+
+    // The path travels to the script as its folder and its name. The folder
+    // must be its own real path now; one that passes through a link is left.
+    void affidaAlCopione(const std::string& app, const std::string& percorso, bool personale, std::int64_t byte) {
+        const fs::path p(percorso);
+        const std::string riga = app + ": " + percorso;
+        std::error_code ec;
+        const fs::path cartella = p.parent_path();
+        const fs::path reale = fs::canonical(cartella, ec);
+        if (ec || reale != cartella || !p.has_filename()) {
+            e_.saltate.push_back(app + ": " + corto(percorso) + ": " +
+                                 (ec ? perUtente(ec) : "il percorso passa per un collegamento"));
+            return;
+        }
+        const std::string nome = p.filename().string();
+        if (!personale) {
+            argomenti_.insert(argomenti_.end(), {"togli", cartella.string(), nome});
+            inAttesa_.push_back({riga, percorso, std::nullopt, 0});
+            return;
+        }
+        const fs::path cestino = fs::weakly_canonical(luoghi().cestino() / "files", ec);
+        fs::create_directories(cestino, ec);
+        argomenti_.insert(argomenti_.end(), {"cestina", cartella.string(), nome, cestino.string(),
+                                             nomeLibero(nome, cestino.string()), std::to_string(::getuid()),
+                                             std::to_string(::getgid())});
+        inAttesa_.push_back({riga, percorso, std::nullopt, byte});
+    }
+
+    void togliApp(const AppDaTogliere& a) {
+        const bool bundle = a.tipo() == TipoApp::pacchetto;
+        chiudiProcessi(!bundle && a.desktop && a.desktop->eseguibile ? *a.desktop->eseguibile : a.percorso, c_.chiudiFinestre);
+        switch (a.tipo()) {
+            case TipoApp::flatpakUtente:
+            case TipoApp::flatpakSistema: return togliFlatpak(a);
+            case TipoApp::debian: return togliDebian(a);
+            case TipoApp::appImage:
+            case TipoApp::programmaInCasa: return cestinaProgramma(a);
+            case TipoApp::pacchetto: break;
+        }
+        if (a.diSistema) {
+            if (!(daInstallazione_ && sottoRadici(a.percorso))) return affidaAlCopione(a.nome, a.percorso, false, 0);
+            if (!aiutantePronto_) return e_.saltate.push_back(a.nome + ": " + corto(a.percorso) + serveAiutante);
+            const auto risposta = c_.togliResto(a.percorso);
+            if (risposta.errore) return e_.saltate.push_back(a.nome + ": " + corto(a.percorso) + ": " + *risposta.errore);
+            const std::int64_t byte = risposta.byte > 0 ? risposta.byte : a.byte;
+            return e_.fatte.push_back(a.nome + ": " + a.percorso + " (" + testoByte(byte) + ", con l'aiutante)");
+        }
+        std::error_code ec;
+        fs::remove_all(a.percorso, ec);
+        if (ec) return e_.saltate.push_back(a.nome + " · l'app: " + perUtente(ec));
+        e_.fatte.push_back(a.nome + " · l'app: " + a.percorso + " (" + testoByte(a.byte) + ")");
+    }
+
+    void togliFlatpak(const AppDaTogliere& a) {
+        if (!idFlatpak(a.bid)) return e_.saltate.push_back(a.nome + " · l'app: il nome Flatpak non è valido");
+        const bool utente = a.tipo() == TipoApp::flatpakUtente;
+        const auto esito = c_.comando(luoghi().diSistema("/usr/bin/flatpak").string(),
+                                      {"uninstall", "--noninteractive", utente ? "--user" : "--system", "--", a.bid});
+        if (esito.stato == 0) return e_.fatte.push_back(a.nome + " · l'app: " + a.bid + " (" + testoByte(a.byte) + ")");
+        e_.saltate.push_back(a.nome + " · l'app: " + (esito.stato == -1 ? "flatpak non c'è" : ultimaRiga(esito.uscita, "flatpak non l'ha tolta")));
+    }
+
+    static std::string ultimaRiga(const std::string& testo, const std::string& altrimenti) {
+        std::string ultima;
+        std::size_t inizio = 0;
+        while (inizio < testo.size()) {
+            const auto fine = std::min(testo.find('\n', inizio), testo.size());
+            const std::string riga = testo.substr(inizio, fine - inizio);
+            if (riga.find_first_not_of(" \t\r") != std::string::npos) ultima = riga;
+            inizio = fine + 1;
+        }
+        return ultima.empty() ? altrimenti : ultima;
+    }
+
+    // apt removes it only when its own simulation takes nothing but the
+    // package: anything that depends on it would go too, and that is not what
+    // the person chose.
+    void togliDebian(const AppDaTogliere& a) {
+        const std::string pacchetto = a.desktop && a.desktop->debian ? *a.desktop->debian : "";
+        if (!nomePacchettoDebian(pacchetto)) return e_.saltate.push_back(a.nome + " · l'app: il pacchetto non è valido");
+        const auto simulata = c_.comando(luoghi().diSistema("/usr/bin/apt-get").string(), {"-s", "-q", "remove", pacchetto});
+        if (simulata.stato != 0)
+            return e_.saltate.push_back(a.nome + " · l'app: " +
+                                        (simulata.stato == -1 ? "apt non c'è" : ultimaRiga(simulata.uscita, "apt non può toglierla")));
+        const std::string base = pacchetto.substr(0, pacchetto.find(':'));
+        std::vector<std::string> altri;
+        for (const auto& p : rimozioniSimulate(simulata.uscita))
+            if (p != pacchetto && p != base) altri.push_back(p);
+        if (!altri.empty()) {
+            std::string elenco;
+            for (const auto& p : altri) elenco += (elenco.empty() ? "" : ", ") + p;
+            return e_.saltate.push_back(a.nome + " · l'app: non la tolgo, apt toglierebbe anche " + elenco);
+        }
+        argomenti_.insert(argomenti_.end(), {"apt", pacchetto});
+        inAttesa_.push_back({a.nome + ": pacchetto " + pacchetto, a.percorso, pacchetto, 0});
+    }
+
+    // A program the person put there leaves with its desktop entry, to the Trash.
+    void cestinaProgramma(const AppDaTogliere& a) {
+        if (const auto errore = spostaNelCestino(a.percorso)) return e_.saltate.push_back(a.nome + " · l'app: " + *errore);
+        e_.fatte.push_back(a.nome + " · l'app, nel Cestino: " + corto(a.percorso) + " (" + testoByte(a.byte) + ")");
+        e_.nelCestino += a.byte;
+        if (a.desktop && !a.desktop->fileDesktop.empty() && esiste(a.desktop->fileDesktop))
+            if (const auto errore = spostaNelCestino(a.desktop->fileDesktop))
+                e_.saltate.push_back(a.nome + " · " + corto(a.desktop->fileDesktop) + ": " + *errore);
+    }
+
+    void dimenticaRicevute() {
+        for (const auto& el : elementi_) {
+            if (!el.resto.pacchetto) continue;
+            const std::string riga = el.app + ": ricevuta " + *el.resto.pacchetto;
+            // Receipts are the Mac installer's; here only the helper knows them.
+            if (!aiutantePronto_) {
+                e_.saltate.push_back(riga + serveAiutante);
+                continue;
+            }
+            const auto errore = c_.dimenticaPacchetto(*el.resto.pacchetto);
+            if (errore) e_.saltate.push_back(riga + ": " + *errore);
+            else e_.fatte.push_back(riga + " (con l'aiutante)");
+        }
+    }
+
+    bool pacchettoInstallato(const std::string& pacchetto) const {
+        const auto esito = c_.comando(luoghi().diSistema("/usr/bin/dpkg-query").string(),
+                                      {"-W", "-f=${db:Status-Status}", "--", pacchetto});
+        return esito.stato == 0 && esito.uscita.find("installed") == 0;
+    }
+
+    void eseguiCopione() {
+        if (argomenti_.empty()) return;
+        const bool eseguito = c_.amministratore(copioneDisinstalla, argomenti_);
+        for (const auto& a : inAttesa_) {
+            const bool rimasto = esiste(a.percorso) || (a.pacchettoDebian && pacchettoInstallato(*a.pacchettoDebian));
+            if (!rimasto) {
+                e_.fatte.push_back(a.riga + " (con la password)");
+                e_.nelCestino += a.byteNelCestino;
+            } else {
+                e_.saltate.push_back(a.riga + (eseguito ? std::string() : annullata));
+            }
+        }
+    }
+
+    void togliDalDock() {
+        std::vector<std::string> id;
+        for (const auto& a : app_) {
+            if (!esiste(a.percorso) && a.desktop && !a.desktop->idDesktop.empty()) id.push_back(a.desktop->idDesktop + ".desktop");
+        }
+        if (id.empty()) return;
+        const int tolte = c_.togliDalDock(id);
+        if (tolte == 1) e_.fatte.push_back("Dock: tolta 1 icona");
+        else if (tolte > 1) e_.fatte.push_back("Dock: tolte " + std::to_string(tolte) + " icone");
+    }
+
+    void scriviRegistro() const {
+        std::vector<std::string> nomi;
+        auto aggiungi = [&](const std::string& n) {
+            if (std::find(nomi.begin(), nomi.end(), n) == nomi.end()) nomi.push_back(n);
+        };
+        for (const auto& a : app_) aggiungi(a.nome);
+        for (const auto& el : elementi_) aggiungi(el.app);
+        std::string titolo = "Disinstallate: ";
+        for (std::size_t i = 0; i < nomi.size(); ++i) titolo += (i ? ", " : "") + nomi[i];
+        const std::int64_t guadagno = std::max<std::int64_t>(0, e_.dopo - e_.prima);
+        std::vector<std::string> righe{"Spazio libero: " + testoByte(e_.prima) + " prima, " + testoByte(e_.dopo) +
+                                       " dopo (+" + testoByte(guadagno) + "). Cancellato per sempre, non nel Cestino."};
+        if (e_.nelCestino > 0)
+            righe.push_back("Dati tuoi nel Cestino: " + testoByte(e_.nelCestino) + ". Si recuperano da lì finché non lo svuoti.");
+        righe.insert(righe.end(), e_.fatte.begin(), e_.fatte.end());
+        for (const auto& s : e_.saltate) righe.push_back("SALTATA: " + s);
+        scriviNelRegistro(titolo, righe);
+    }
+};
+
+}  // namespace
+
+Esito esegui(const std::vector<ElementoProva>& elementi, const std::vector<AppDaTogliere>& app,
+             const ContestoDisinstalla& contesto) {
+    const ContestoDisinstalla c = conPredefiniti(contesto);
+    return Esecuzione(elementi, app, c).esegui();
+}
+
+}  // namespace velto::Disinstalla

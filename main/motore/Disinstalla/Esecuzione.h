@@ -1,0 +1,72 @@
+#pragma once
+// Carrying out a confirmed removal plan: services stopped, leftovers removed
+// (the person's own data to the Trash, the rest for good), apps removed by
+// their kind, favourites cleaned, the cleaning log written, and the lines the
+// done screen shows. Root work goes to the helper when the app runs from its
+// installed place, otherwise to one administrator script asked for once.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "motore/AiutanteVelto/ChiamaAiutante.h"
+#include "motore/Disinstalla/AiutiEsecutore.h"
+#include "motore/Disinstalla/Prova.h"
+#include "motore/Sistema/Comandi.h"
+
+namespace velto::Disinstalla {
+
+struct Esito {
+    std::int64_t prima = 0;              // free bytes of the data volume before the run
+    std::int64_t dopo = 0;               // and after
+    std::vector<std::string> fatte;      // one line per operation done, in order
+    std::vector<std::string> saltate;    // one line per operation skipped or failed, with its reason
+    bool serveGestioneApp = false;       // the system refused an app for lack of a permission
+    std::int64_t nelCestino = 0;         // bytes of the person's data moved to the Trash
+    std::vector<std::string> cestinati;  // paths in the Trash of what the person's own moves put there
+    bool operator==(const Esito&) const = default;
+};
+
+// Everything the run reaches outside itself. Empty members take the real
+// services; tests give fakes.
+struct ContestoDisinstalla {
+    std::function<std::int64_t()> spazioLibero;
+    std::function<bool()> daInstallazione;        // the app runs from its installed place
+    std::function<bool()> assicuraAiutante;       // may ask the person to approve the helper
+    std::function<ByteEMessaggio(const std::string&)> togliResto;
+    std::function<ByteEMessaggio(const std::string&)> cestinaResto;
+    std::function<std::optional<std::string>(const std::string&)> fermaServizio;
+    std::function<std::optional<std::string>(const std::string&)> dimenticaPacchetto;
+    // Runs the fixed administrator script with its arguments; true when it ran to its end.
+    std::function<bool(const std::string&, const std::vector<std::string>&)> amministratore;
+    std::function<void(const std::string&)> fermaUnitaUtente;   // switches a unit of the person's manager off
+    // Runs a system tool as the person (flatpak, apt's simulation, dpkg-query).
+    std::function<EsitoComando(const std::string&, const std::vector<std::string>&)> comando;
+    ChiudiFinestre chiudiFinestre;
+    std::function<int(const std::vector<std::string>&)> togliDalDock;   // desktop ids → entries removed
+};
+
+// The self-test sets it: while true, runs write nothing to the cleaning log.
+extern std::atomic<bool> inProva;
+
+// Blocking; never on the main thread (it waits for the helper and the script).
+Esito esegui(const std::vector<ElementoProva>& elementi, const std::vector<AppDaTogliere>& app,
+             const ContestoDisinstalla& contesto = {});
+
+// The fixed script the administrator runner executes; every path, name and
+// number reaches it as an argument, never as script text.
+extern const char* const copioneDisinstalla;
+
+// The packages apt's simulation ("Remv pkg [ver]" lines) would remove, in its order.
+std::vector<std::string> rimozioniSimulate(const std::string& uscita);
+
+// A Debian package name as dpkg accepts it (lowercase letters, digits, "+", "-",
+// "."; starting with a letter or digit), optionally ":arch".
+bool nomePacchettoDebian(const std::string& nome);
+// A Flatpak application id: at least three dot-separated parts of ASCII
+// letters, digits, "_" and "-", none empty and none starting with "-".
+bool idFlatpak(const std::string& id);
+
+}  // namespace velto::Disinstalla

@@ -1,0 +1,335 @@
+#include "motore/Disinstalla/Esecuzione.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "piattaforma/Luoghi.h"
+#include "piattaforma/Processo.h"
+#include "supporto/Fixture.h"
+
+namespace velto::prova {
+namespace {
+
+namespace fs = std::filesystem;
+using Disinstalla::ElementoProva;
+
+// Runs the administrator script as this process would through pkexec, and
+// records its arguments.
+struct AmministratoreFinto {
+    std::vector<std::vector<std::string>> chiamate;
+    bool annulla = false;
+    bool operator()(const std::string& copione, const std::vector<std::string>& argomenti) {
+        chiamate.push_back(argomenti);
+        if (annulla) return false;
+        RichiestaProcesso r;
+        r.eseguibile = "/bin/sh";
+        r.argomenti = {"-c", copione, "velto"};
+        r.argomenti.insert(r.argomenti.end(), argomenti.begin(), argomenti.end());
+        const auto esito = eseguiProcesso(r);
+        return esito.avviato && !esito.segnale && esito.stato == 0;
+    }
+};
+
+class EsecuzioneDisinstalla : public ::testing::Test {
+protected:
+    LuoghiDiProva l;
+    AmministratoreFinto amministratore;
+    std::vector<std::pair<std::string, std::vector<std::string>>> comandi;
+    std::vector<std::string> aiutante;   // "togli <path>", "cestina <path>", "ferma <label>"
+    std::vector<std::string> dock;
+    bool installata = false;
+    bool aiutanteApprovato = true;
+    bool chiestoAllAiutante = false;
+    std::function<EsitoComando(const std::string&, const std::vector<std::string>&)> rispondi =
+        [](const std::string&, const std::vector<std::string>&) { return EsitoComando{0, ""}; };
+    Disinstalla::ContestoDisinstalla contesto;
+    fs::path sistema = l.radice() / "Library/Application Support";
+
+    void SetUp() override {
+        contesto.spazioLibero = [n = std::int64_t{1000}]() mutable { return n += 500; };
+        contesto.daInstallazione = [this] { return installata; };
+        contesto.assicuraAiutante = [this] {
+            chiestoAllAiutante = true;
+            return aiutanteApprovato;
+        };
+        contesto.togliResto = [this](const std::string& p) {
+            aiutante.push_back("togli " + p);
+            return ByteEMessaggio{700, std::nullopt};
+        };
+        contesto.cestinaResto = [this](const std::string& p) {
+            aiutante.push_back("cestina " + p);
+            return ByteEMessaggio{0, std::nullopt};
+        };
+        contesto.fermaServizio = [this](const std::string& l) {
+            aiutante.push_back("ferma " + l);
+            return std::optional<std::string>{};
+        };
+        contesto.fermaUnitaUtente = [this](const std::string& u) { aiutante.push_back("utente " + u); };
+        contesto.dimenticaPacchetto = [](const std::string&) { return std::optional<std::string>{}; };
+        contesto.amministratore = [this](const std::string& c, const std::vector<std::string>& a) {
+            return amministratore(c, a);
+        };
+        contesto.comando = [this](const std::string& p, const std::vector<std::string>& a) {
+            comandi.emplace_back(fs::path(p).filename().string(), a);
+            return rispondi(p, a);
+        };
+        contesto.togliDalDock = [this](const std::vector<std::string>& id) {
+            dock.insert(dock.end(), id.begin(), id.end());
+            return static_cast<int>(id.size());
+        };
+        fs::create_directories(sistema);
+    }
+
+    fs::path trash() const { return l.luoghi().cestino() / "files"; }
+
+    static ElementoProva resto(const std::string& app, const fs::path& p, bool personale, bool root,
+                               std::int64_t byte = 100, std::string categoria = "Dati dell'app") {
+        Resto r;
+        r.percorso = p.string();
+        r.categoria = std::move(categoria);
+        r.byte = byte;
+        r.personale = personale;
+        r.root = root;
+        return {app, r};
+    }
+
+    Disinstalla::Esito esegui(const std::vector<ElementoProva>& e, const std::vector<AppDaTogliere>& a = {}) {
+        return Disinstalla::esegui(e, a, contesto);
+    }
+};
+
+TEST_F(EsecuzioneDisinstalla, RestiDellUtenteSenzaAiutanteNePasswordEConSezioneNelRegistro) {
+    const fs::path dati = l.casa() / ".config/Foto", cache = l.casa() / ".cache/foto";
+    scriviFile(dati / "impostazioni.ini", "x");
+    scriviFile(cache / "a", "y");
+    fs::create_directories(trash());
+    scriviFile(trash() / "Foto", "già nel Cestino");
+    const auto e = esegui({resto("Foto", dati, true, false, 2048), resto("Foto", cache, false, false, 10, "Cache")});
+    EXPECT_FALSE(chiestoAllAiutante);
+    EXPECT_TRUE(amministratore.chiamate.empty());
+    EXPECT_FALSE(fs::exists(dati));
+    EXPECT_FALSE(fs::exists(cache));
+    EXPECT_TRUE(fs::exists(trash() / "Foto.2/impostazioni.ini"));
+    EXPECT_EQ(e.fatte, (std::vector<std::string>{"Foto · Dati dell'app, nel Cestino: ~/.config/Foto (2 KB)",
+                                                 "Foto · Cache: ~/.cache/foto (10 byte)"}));
+    EXPECT_TRUE(e.saltate.empty());
+    EXPECT_EQ(e.nelCestino, 2048);
+    EXPECT_EQ(e.prima, 1500);
+    EXPECT_EQ(e.dopo, 2000);
+    const std::string registro = leggiFile(l.luoghi().registroPulizie());
+    EXPECT_NE(registro.find(" · Disinstallate: Foto\n"), std::string::npos) << registro;
+    EXPECT_NE(registro.find("- Spazio libero: 2 KB prima, 2 KB dopo (+500 byte). Cancellato per sempre"), std::string::npos);
+    EXPECT_NE(registro.find("- Dati tuoi nel Cestino: 2 KB."), std::string::npos);
+    EXPECT_NE(registro.find("- Foto · Cache: ~/.cache/foto (10 byte)"), std::string::npos);
+}
+
+TEST_F(EsecuzioneDisinstalla, ServiziFermatiPrimaDeiResti) {
+    auto unita = resto("Foto", l.casa() / ".config/systemd/user/foto-sync.service", false, false, 1, "Servizio all'avvio");
+    unita.resto.label = "foto-sync";
+    auto avvio = resto("Foto", l.casa() / ".config/autostart/foto.desktop", false, false, 1, "Servizio all'avvio");
+    avvio.resto.label = "foto";
+    auto sistemaSenzaAiutante = resto("Foto", sistema / "x.service", false, true);
+    sistemaSenzaAiutante.resto.label = "x";
+    sistemaSenzaAiutante.resto.sistema = true;
+    amministratore.annulla = true;
+    esegui({unita, avvio, sistemaSenzaAiutante});
+    EXPECT_EQ(aiutante, (std::vector<std::string>{"utente foto-sync.service", "utente foto.service"}));
+}
+
+TEST_F(EsecuzioneDisinstalla, ErroreDellUtenteDiventaRigaSaltataELaCorsaProsegue) {
+    const fs::path sparito = l.casa() / ".config/Sparito", dopo = l.casa() / ".cache/dopo";
+    scriviFile(dopo, "z");
+    const auto e = esegui({resto("Foto", sparito, true, false), resto("Foto", dopo, false, false, 1, "Cache")});
+    ASSERT_EQ(e.saltate.size(), 1u);
+    EXPECT_TRUE(e.saltate[0].starts_with("Foto · ~/.config/Sparito: ")) << e.saltate[0];
+    EXPECT_EQ(e.fatte.size(), 1u);
+    EXPECT_EQ(e.nelCestino, 0);
+    const std::string registro = leggiFile(l.luoghi().registroPulizie());
+    EXPECT_NE(registro.find("- SALTATA: Foto · ~/.config/Sparito: "), std::string::npos);
+}
+
+// Names that would change a command if they became script text: they reach
+// the script as arguments and are removed as themselves.
+TEST_F(EsecuzioneDisinstalla, CopioneAmministratoreConNomiOstiliEDatiTuoiNelCestino) {
+    const std::vector<std::string> nomi{"a'b\"c", "con spazi", "riga\nnuova", "$(touch /tmp/velto-preso)", "-rf", "x\\y;z"};
+    std::vector<ElementoProva> elementi;
+    for (const auto& n : nomi) {
+        scriviFile(sistema / n / "f", "1");
+        elementi.push_back(resto("Foto", sistema / n, false, true));
+    }
+    scriviFile(sistema / "Mio.conf", "dati");
+    fs::create_directories(trash());
+    scriviFile(trash() / "Mio.conf", "vecchio");
+    elementi.push_back(resto("Foto", sistema / "Mio.conf", true, true, 300));
+    const auto e = esegui(elementi);
+    EXPECT_FALSE(chiestoAllAiutante);
+    ASSERT_EQ(amministratore.chiamate.size(), 1u);
+    for (const auto& n : nomi) EXPECT_FALSE(fs::exists(sistema / n)) << n;
+    EXPECT_FALSE(fs::exists("/tmp/velto-preso"));
+    EXPECT_EQ(leggiFile(trash() / "Mio 2.conf"), "dati");
+    EXPECT_EQ(fs::status(trash() / "Mio 2.conf").permissions() & fs::perms::owner_read, fs::perms::owner_read);
+    EXPECT_EQ(e.nelCestino, 300);
+    ASSERT_EQ(e.fatte.size(), nomi.size() + 1);
+    EXPECT_EQ(e.fatte[0], "Foto: " + (sistema / nomi[0]).string() + " (con la password)");
+    EXPECT_TRUE(e.saltate.empty());
+}
+
+TEST_F(EsecuzioneDisinstalla, PasswordAnnullataLasciaTuttoESenzaPesoNelCestino) {
+    scriviFile(sistema / "Uno/f", "1");
+    scriviFile(sistema / "Mio.conf", "dati");
+    amministratore.annulla = true;
+    const auto e = esegui({resto("Foto", sistema / "Uno", false, true), resto("Foto", sistema / "Mio.conf", true, true, 300)});
+    EXPECT_TRUE(e.fatte.empty());
+    EXPECT_EQ(e.saltate, (std::vector<std::string>{"Foto: " + (sistema / "Uno").string() + ": password annullata",
+                                                   "Foto: " + (sistema / "Mio.conf").string() + ": password annullata"}));
+    EXPECT_EQ(e.nelCestino, 0);
+}
+
+// Only what left its place counts: an item the script could not move stays
+// out of the Trash total even though the script ran.
+TEST_F(EsecuzioneDisinstalla, TotaleDelCestinoSoloPerCiòCheÈAndato) {
+    scriviFile(sistema / "Resta/f", "1");
+    scriviFile(sistema / "Va", "1");
+    // A free name that is taken when the script runs: `mv -n` keeps both.
+    fs::create_directories(trash());
+    auto intralcio = contesto.amministratore;
+    contesto.amministratore = [&](const std::string& c, const std::vector<std::string>& a) {
+        scriviFile(trash() / "Resta", "arrivato prima");
+        return intralcio(c, a);
+    };
+    const auto e = esegui({resto("Foto", sistema / "Resta", true, true, 500), resto("Foto", sistema / "Va", true, true, 40)});
+    EXPECT_TRUE(fs::exists(sistema / "Resta/f"));
+    EXPECT_EQ(e.nelCestino, 40);
+    EXPECT_EQ(e.saltate, std::vector<std::string>{"Foto: " + (sistema / "Resta").string()});
+}
+
+TEST_F(EsecuzioneDisinstalla, CartellaScambiataConUnCollegamentoNonVaAlCopione) {
+    const fs::path altrove = l.radice() / "etc";
+    scriviFile(altrove / "importante", "x");
+    fs::create_directory_symlink(altrove, sistema / "Finta");
+    const auto e = esegui({resto("Foto", sistema / "Finta/importante", false, true)});
+    EXPECT_TRUE(amministratore.chiamate.empty());
+    EXPECT_TRUE(fs::exists(altrove / "importante"));
+    EXPECT_EQ(e.saltate, std::vector<std::string>{"Foto: " + (sistema / "Finta/importante").string() +
+                                                  ": il percorso passa per un collegamento"});
+}
+
+TEST_F(EsecuzioneDisinstalla, DallInstallazioneIRestiDiRootVannoAllAiutante) {
+    installata = true;
+    const auto fuori = l.radice() / "Library/Extensions/Driver.kext";
+    scriviFile(fuori / "f", "1");
+    const auto e = esegui({resto("Foto", sistema / "Foto", false, true, 5), resto("Foto", sistema / "Mio", true, true, 9),
+                           resto("Foto", fuori, false, true)});
+    EXPECT_TRUE(chiestoAllAiutante);
+    EXPECT_EQ(aiutante, (std::vector<std::string>{"togli " + (sistema / "Foto").string(),
+                                                  "cestina " + (sistema / "Mio").string()}));
+    EXPECT_EQ(e.fatte[0], "Foto: " + (sistema / "Foto").string() + " (700 byte, con l'aiutante)");
+    EXPECT_EQ(e.fatte[1], "Foto · Dati dell'app, nel Cestino: " + (sistema / "Mio").string() + " (9 byte, con l'aiutante)");
+    EXPECT_EQ(e.nelCestino, 9);
+    // Outside the helper's folders the script still does it.
+    EXPECT_EQ(amministratore.chiamate.size(), 1u);
+    EXPECT_FALSE(fs::exists(fuori));
+
+    aiutante.clear();
+    aiutanteApprovato = false;
+    const auto rifiutato = esegui({resto("Foto", sistema / "Foto", false, true)});
+    EXPECT_TRUE(aiutante.empty());
+    EXPECT_EQ(rifiutato.saltate, std::vector<std::string>{"Foto: " + (sistema / "Foto").string() +
+                                                          ": serve l'aiutante di sistema (Impostazioni di Velto)"});
+    aiutanteApprovato = true;
+    contesto.togliResto = [](const std::string&) {
+        return ByteEMessaggio{0, "l'aiutante di sistema non è approvato"};
+    };
+    const auto irraggiungibile = esegui({resto("Foto", sistema / "Foto", false, true)});
+    EXPECT_EQ(irraggiungibile.saltate, std::vector<std::string>{"Foto: " + (sistema / "Foto").string() +
+                                                                ": l'aiutante di sistema non è approvato"});
+}
+
+AppDaTogliere appDesktop(const std::string& nome, TipoApp tipo, const std::string& bid, const fs::path& percorso) {
+    AppDaTogliere a;
+    a.nome = nome;
+    a.bid = bid;
+    a.percorso = percorso.string();
+    a.byte = 4096;
+    OrigineDesktop o;
+    o.tipo = tipo;
+    o.idDesktop = bid;
+    o.fileDesktop = percorso.string();
+    if (tipo == TipoApp::debian) o.debian = bid;
+    a.desktop = o;
+    return a;
+}
+
+TEST_F(EsecuzioneDisinstalla, FlatpakDebianEProgrammaInCasaSecondoIlTipo) {
+    const fs::path flatpak = l.casa() / ".local/share/flatpak/app/org.esempio.Foto";
+    fs::create_directories(flatpak);
+    const fs::path voceDebian = l.radice() / "usr/share/applications/pittore.desktop";
+    scriviFile(voceDebian, "[Desktop Entry]\n");
+    const fs::path programma = l.casa() / "Applicazioni/Note.AppImage";
+    scriviFile(programma, "elf");
+    const fs::path voceProgramma = l.casa() / ".local/share/applications/note.desktop";
+    scriviFile(voceProgramma, "[Desktop Entry]\n");
+    auto note = appDesktop("Note", TipoApp::appImage, "note", programma);
+    note.desktop->fileDesktop = voceProgramma.string();
+    rispondi = [&](const std::string& p, const std::vector<std::string>& a) {
+        if (p.ends_with("/flatpak")) fs::remove_all(flatpak);
+        if (p.ends_with("/apt-get")) return EsitoComando{0, "Remv pittore [1.0]\n"};
+        if (p.ends_with("/dpkg-query")) return EsitoComando{1, ""};
+        (void)a;
+        return EsitoComando{0, ""};
+    };
+    // The package manager removes the package, and with it its entry.
+    contesto.amministratore = [&](const std::string& c, const std::vector<std::string>& a) {
+        amministratore.chiamate.push_back(a);
+        (void)c;
+        fs::remove(voceDebian);
+        return true;
+    };
+    const auto e = esegui({}, {appDesktop("Foto", TipoApp::flatpakUtente, "org.esempio.Foto", flatpak),
+                               appDesktop("Pittore", TipoApp::debian, "pittore", voceDebian), note});
+    ASSERT_GE(comandi.size(), 2u);
+    EXPECT_EQ(comandi[0], (std::pair<std::string, std::vector<std::string>>{
+                              "flatpak", {"uninstall", "--noninteractive", "--user", "--", "org.esempio.Foto"}}));
+    EXPECT_EQ(comandi[1], (std::pair<std::string, std::vector<std::string>>{"apt-get", {"-s", "-q", "remove", "pittore"}}));
+    EXPECT_EQ(amministratore.chiamate, (std::vector<std::vector<std::string>>{{"apt", "pittore"}}));
+    EXPECT_FALSE(fs::exists(programma));
+    EXPECT_FALSE(fs::exists(voceProgramma));
+    EXPECT_TRUE(fs::exists(trash() / "Note.AppImage"));
+    EXPECT_EQ(e.fatte, (std::vector<std::string>{"Foto · l'app: org.esempio.Foto (4 KB)",
+                                                 "Note · l'app, nel Cestino: ~/Applicazioni/Note.AppImage (4 KB)",
+                                                 "Pittore: pacchetto pittore (con la password)", "Dock: tolte 3 icone"}));
+    EXPECT_EQ(dock, (std::vector<std::string>{"org.esempio.Foto.desktop", "pittore.desktop", "note.desktop"}));
+}
+
+TEST_F(EsecuzioneDisinstalla, AptCheTogliereAltroEFlatpakMancanteNonTolgonoNulla) {
+    const fs::path voce = l.radice() / "usr/share/applications/pittore.desktop";
+    scriviFile(voce, "[Desktop Entry]\n");
+    fs::create_directories(l.radice() / "var/x");
+    rispondi = [](const std::string& p, const std::vector<std::string>&) {
+        if (p.ends_with("/apt-get")) return EsitoComando{0, "Remv pittore [1.0]\nRemv pittore-plugin [1.0]\nRemv tavolozza [2]\n"};
+        return EsitoComando{-1, ""};
+    };
+    const auto e = esegui({}, {appDesktop("Pittore", TipoApp::debian, "pittore", voce),
+                               appDesktop("Foto", TipoApp::flatpakSistema, "org.esempio.Foto", l.radice() / "var/x")});
+    EXPECT_TRUE(amministratore.chiamate.empty());
+    EXPECT_TRUE(fs::exists(voce));
+    EXPECT_EQ(e.saltate, (std::vector<std::string>{
+                             "Pittore · l'app: non la tolgo, apt toglierebbe anche pittore-plugin, tavolozza",
+                             "Foto · l'app: flatpak non c'è"}));
+    EXPECT_TRUE(dock.empty());
+}
+
+TEST(ControlliEsecuzione, NomiDiPacchettiEFlatpakESimulazioneDiApt) {
+    for (const char* buono : {"pittore", "libfoo2", "g++-12", "foo:amd64", "0ad"}) EXPECT_TRUE(Disinstalla::nomePacchettoDebian(buono)) << buono;
+    for (const char* cattivo : {"", "a", "-rf", "Foo", "a b", "foo:", "foo;rm", "x/y"})
+        EXPECT_FALSE(Disinstalla::nomePacchettoDebian(cattivo)) << cattivo;
+    for (const char* buono : {"org.gimp.GIMP", "com.example.App_2", "io.x-y.z"}) EXPECT_TRUE(Disinstalla::idFlatpak(buono)) << buono;
+    for (const char* cattivo : {"", "org.gimp", "--system", "org..x", "org.x.-y", "org.x.y z", "org.x.è"})
+        EXPECT_FALSE(Disinstalla::idFlatpak(cattivo)) << cattivo;
+    EXPECT_EQ(Disinstalla::rimozioniSimulate("NOTE: simulazione\nRemv a [1]\nInst b\nRemv b:amd64 [2]\nRemv\n"),
+              (std::vector<std::string>{"a", "b:amd64"}));
+}
+
+}  // namespace
+}  // namespace velto::prova
