@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "motore/AiutanteVelto/Pianificatore.h"
+#include "motore/Formato/FormatoByte.h"
 #include "motore/Monitor/CaricoProcessore.h"
 #include "motore/Monitor/CodaSeriale.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
@@ -68,6 +69,9 @@ ServiziMonitor ServiziMonitor::predefiniti() {
         return espelliVolume(v);
     };
     s.sfondo = [](std::function<void()> lavoro) { std::thread(std::move(lavoro)).detach(); };
+    s.trovaSpazzatura = trovaSpazzaturaSicura;
+    s.puliziaRapida = eseguiPuliziaRapida;
+    s.segnala = segnalaProcesso;
     s.osservaMontaggi = [](std::function<void()> cambiati) -> std::shared_ptr<void> {
         return std::make_shared<OsservaMontaggi>(std::move(cambiati));
     };
@@ -118,13 +122,6 @@ MotoreMonitor::~MotoreMonitor() {
 
 void MotoreMonitor::notifica(std::string_view campo) {
     if (cambiato) cambiato(campo);
-}
-
-template <typename T>
-void MotoreMonitor::imposta(T& campo, T valore, std::string_view nome) {
-    if (campo == valore) return;
-    campo = std::move(valore);
-    notifica(nome);
 }
 
 void MotoreMonitor::suCoda(std::function<void()> lavoro) {
@@ -294,6 +291,8 @@ void MotoreMonitor::applicaLetture(Letture l) {
         imposta(bluetooth, std::move(l.bluetooth), "bluetooth");
     }
     if (giro % giriPerTempoAcceso == 0) imposta(accesoDa, servizi_.accesoDa(), "accesoDa");
+    // The open rest action's list follows the load until an app is chosen.
+    if (azione == Azione::alleggerisci && !scelta) imposta(candidate, trovaCandidate(true), "candidate");
 }
 
 // Off: no timer; a pass in flight is discarded when it comes back; the
@@ -332,6 +331,96 @@ void MotoreMonitor::annullaAzione() {
     imposta(scelta, std::optional<AppDaChiudere>(), "scelta");
     imposta(esito, std::optional<std::string>(), "esito");
     imposta(candidate, std::vector<AppDaChiudere>(), "candidate");
+    if (pulendo) return;   // a running clean keeps its list and its result
+    imposta(spazzatura, std::optional<std::vector<VocePulizia>>(), "spazzatura");
+    imposta(esitoPulizia, std::optional<EsitoPulizia>(), "esitoPulizia");
+}
+
+void MotoreMonitor::inSfondo(std::function<void()> lavoro) {
+    if (servizi_.sfondo) servizi_.sfondo(std::move(lavoro));
+    else lavoro();
+}
+
+void MotoreMonitor::dopoIlMinimo(std::chrono::milliseconds minimo, std::function<void()> fine) {
+    const auto passato = std::chrono::duration_cast<std::chrono::milliseconds>(orologio().adesso() - inizioLavoro);
+    const std::weak_ptr<bool> vivo = vivo_;
+    pianificatore().dopo(std::max(minimo - passato, std::chrono::milliseconds(0)), [vivo, fine = std::move(fine)] {
+        if (vivo.lock()) fine();
+    });
+}
+
+void MotoreMonitor::avviaRicercaSpazzatura() {
+    if (cercoSpazzatura || pulendo) return;
+    imposta(cercoSpazzatura, true, "cercoSpazzatura");
+    imposta(spazzatura, std::optional<std::vector<VocePulizia>>(), "spazzatura");
+    imposta(esitoPulizia, std::optional<EsitoPulizia>(), "esitoPulizia");
+    const std::weak_ptr<bool> vivo = vivo_;
+    inSfondo([this, vivo, trova = servizi_.trovaSpazzatura] {
+        auto trovate = trova();
+        eseguiSulPrincipale([this, vivo, trovate = std::move(trovate)]() mutable {
+            if (!vivo.lock()) return;
+            imposta(cercoSpazzatura, false, "cercoSpazzatura");
+            imposta(spazzatura, std::optional(std::move(trovate)), "spazzatura");
+        });
+    });
+}
+
+void MotoreMonitor::cercaSpazzatura() {
+    if (lavoro) return;
+    imposta(esitoDisco, std::optional<std::string>(), "esitoDisco");
+    imposta(spazzatura, std::optional<std::vector<VocePulizia>>(), "spazzatura");
+    imposta(lavoro, std::optional(Lavoro::cercoSpazzatura), "lavoro");
+    imposta(inizioLavoro, orologio().adesso(), "inizioLavoro");
+    const std::weak_ptr<bool> vivo = vivo_;
+    inSfondo([this, vivo, trova = servizi_.trovaSpazzatura] {
+        auto trovate = trova();
+        eseguiSulPrincipale([this, vivo, trovate = std::move(trovate)]() mutable {
+            if (!vivo.lock()) return;
+            dopoIlMinimo(durataMinimaRicerca, [this, trovate = std::move(trovate)]() mutable {
+                fineRicerca(std::move(trovate));
+            });
+        });
+    });
+}
+
+void MotoreMonitor::fineRicerca(std::vector<VocePulizia> trovate) {
+    const bool vuota = trovate.empty();
+    imposta(spazzatura, std::optional(std::move(trovate)), "spazzatura");
+    if (vuota) {
+        imposta(lavoro, std::optional<Lavoro>(), "lavoro");
+        imposta(esitoDisco, std::optional<std::string>("Il disco è già velto: niente spazzatura sicura da togliere"),
+                "esitoDisco");
+    } else {
+        imposta(lavoro, std::optional(Lavoro::confermaPulizia), "lavoro");
+    }
+}
+
+void MotoreMonitor::pulisciSpazzatura() {
+    if (lavoro != Lavoro::confermaPulizia || !spazzatura || spazzatura->empty()) return;
+    imposta(lavoro, std::optional(Lavoro::pulisco), "lavoro");
+    imposta(inizioLavoro, orologio().adesso(), "inizioLavoro");
+    imposta(pulendo, true, "pulendo");
+    const std::weak_ptr<bool> vivo = vivo_;
+    inSfondo([this, vivo, voci = *spazzatura, pulisci = servizi_.puliziaRapida] {
+        auto esito = pulisci(voci);
+        eseguiSulPrincipale([this, vivo, esito = std::move(esito)]() mutable {
+            if (!vivo.lock()) return;
+            dopoIlMinimo(durataMinimaPulizia, [this, esito = std::move(esito)]() mutable {
+                finePulizia(std::move(esito));
+            });
+        });
+    });
+}
+
+void MotoreMonitor::finePulizia(EsitoPulizia esito) {
+    imposta(lavoro, std::optional<Lavoro>(), "lavoro");
+    imposta(spazzatura, std::optional<std::vector<VocePulizia>>(), "spazzatura");
+    disco = servizi_.disco();
+    notifica("disco");
+    imposta(esitoDisco, std::optional("Liberati " + testoByte(esito.liberati) + " · scritto nel Registro di Velto"),
+            "esitoDisco");
+    imposta(pulendo, false, "pulendo");
+    imposta(esitoPulizia, std::optional(std::move(esito)), "esitoPulizia");
 }
 
 // One eject at a time; the list is read again after every eject.

@@ -19,11 +19,15 @@
 
 #include "motore/Monitor/Dispositivi.h"
 #include "motore/Monitor/Processi.h"
+#include "motore/Monitor/PuliziaRapida.h"
+#include "motore/Monitor/SpazzaturaSicura.h"
 #include "motore/Monitor/TestVelocita.h"
 #include "motore/Monitor/VoceApp.h"
+#include "piattaforma/ChiudiFinestre.h"
 #include "piattaforma/MemoriaSistema.h"
 #include "piattaforma/Orologio.h"
 #include "piattaforma/Processore.h"
+#include "piattaforma/SegnaleProcesso.h"
 
 namespace velto {
 
@@ -71,6 +75,14 @@ struct ServiziMonitor {
     std::function<std::optional<std::string>()> leggiVelocita;
     std::function<void(const std::string&)> salvaVelocita;
     std::function<std::shared_ptr<TestVelocita>()> nuovoTest;
+    // The safe-junk search and the quick clean (off the main thread, through `sfondo`).
+    std::function<std::vector<VocePulizia>()> trovaSpazzatura;
+    std::function<EsitoPulizia(const std::vector<VocePulizia>&)> puliziaRapida;
+    // Closing a chosen app: the window manager's close request (the window
+    // library belongs to the interface layer, which sets it; empty: no window
+    // can be asked), then the signal checked against the launch time.
+    std::function<EsitoChiusuraFinestre(const std::vector<int>&)> chiudiFinestre;
+    std::function<bool(int pid, std::uint64_t avvio, Segnale)> segnala;
 
     // The product's: the platform's readers, the user's settings.
     static ServiziMonitor predefiniti();
@@ -88,6 +100,11 @@ public:
     static constexpr double sogliaAppPrimePercento = 0.05;
     static constexpr int giriPerLettureLente = 5;
     static constexpr int giriPerTempoAcceso = 30;
+    // The disk card's search and clean stay on screen at least this long.
+    static constexpr auto durataMinimaRicerca = std::chrono::milliseconds(2400);
+    static constexpr auto durataMinimaPulizia = std::chrono::milliseconds(2800);
+    // Between asking a chosen app to quit and looking whether it did.
+    static constexpr auto attesaChiusura = std::chrono::milliseconds(3000);
 
     // The one the app uses, made on first use and never released.
     static MotoreMonitor& condiviso();
@@ -104,6 +121,21 @@ public:
     void leggiOra();
     void spegni();
     void annullaAzione();
+
+    // The panel's actions on apps: the candidates of the rest (`perProcessore`)
+    // or free-memory action, opening an action, closing the app chosen.
+    std::vector<AppDaChiudere> trovaCandidate(bool perProcessore) const;
+    void apriAzione(Azione nuova);
+    void chiudiApp(const AppDaChiudere& app);
+    void usaChiusuraFinestre(std::function<EsitoChiusuraFinestre(const std::vector<int>&)> chiudi) {
+        servizi_.chiudiFinestre = std::move(chiudi);
+    }
+
+    // Safe junk: the panel's search (no minimum duration, no job), the disk
+    // card's search and the quick clean of what it found.
+    void avviaRicercaSpazzatura();
+    void cercaSpazzatura();
+    void pulisciSpazzatura();
     // Screenshot staging: readings on, a synthetic history, a sample speed result.
     void preparaFoto();
 
@@ -144,6 +176,10 @@ public:
     std::optional<Lavoro> lavoro;
     Orologio::Istante inizioLavoro;
     std::optional<std::string> esitoCPU, esitoMemoria, esitoDisco;
+    bool cercoSpazzatura = false;
+    std::optional<std::vector<VocePulizia>> spazzatura;
+    bool pulendo = false;
+    std::optional<EsitoPulizia> esitoPulizia;
 
     // Unobserved state.
     std::set<std::string> clienti;
@@ -161,13 +197,23 @@ private:
     struct Letture;
     void notifica(std::string_view campo);
     template <typename T>
-    void imposta(T& campo, T valore, std::string_view nome);
+    void imposta(T& campo, T valore, std::string_view nome) {
+        if (campo == valore) return;
+        campo = std::move(valore);
+        notifica(nome);
+    }
     void avviaGiro();
     void programmaTimer(std::uint64_t generazione);
     void raccogliLetture(bool lento);
     void applicaLetture(Letture l);
     void suCoda(std::function<void()> lavoro);
     void suCodaSincrona(const std::function<void()>& lavoro);
+    void inSfondo(std::function<void()> lavoro);
+    // Runs `fine` on the main thread once `minimo` has passed since `inizioLavoro`.
+    void dopoIlMinimo(std::chrono::milliseconds minimo, std::function<void()> fine);
+    void fineRicerca(std::vector<VocePulizia> trovate);
+    void finePulizia(EsitoPulizia esito);
+    void fineChiusura(const AppDaChiudere& app, const std::vector<std::pair<int, std::uint64_t>>& processi, bool libera);
 
     ServiziMonitor servizi_;
     Processi processi_;

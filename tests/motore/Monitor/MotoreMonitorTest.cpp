@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <tuple>
 
 #include "motore/AiutanteVelto/Pianificatore.h"
 #include "supporto/Fixture.h"
@@ -315,6 +316,181 @@ TEST(NomeDaSalutare, Regole) {
     EXPECT_EQ(nomeDaSalutareDa(nullptr, "anna", ""), std::nullopt);
     EXPECT_EQ(nomeDaSalutareDa("  Gio \n", "anna", "Anna"), "Gio");
     EXPECT_EQ(nomeDaSalutareDa(nullptr, "zelk", "Studio Zelk"), "zelk");
+}
+
+}  // namespace
+}  // namespace velto
+
+namespace velto {
+namespace {
+
+using namespace std::chrono_literals;
+
+class SpazzaturaNelMonitor : public MonitorDiProva {
+protected:
+    std::vector<VocePulizia> trovate{{"log", "Log delle app più vecchi di 7 giorni (2 file)", "", {"/x"}, 2'000'000}};
+    int ricerche = 0;
+    std::function<void()> inSfondo;
+    std::unique_ptr<MotoreMonitor> monitor(bool trattieniSfondo = false) {
+        ServiziMonitor s = servizi();
+        s.trovaSpazzatura = [this] {
+            ++ricerche;
+            return trovate;
+        };
+        s.puliziaRapida = [](const std::vector<VocePulizia>& v) {
+            return EsitoPulizia{1'500'000, 10, 1'500'010, {v.front().titolo + ": x non si è cancellato"}};
+        };
+        if (trattieniSfondo) s.sfondo = [this](std::function<void()> l) { inSfondo = std::move(l); };
+        return std::make_unique<MotoreMonitor>(s);
+    }
+};
+
+TEST_F(SpazzaturaNelMonitor, RicercaEPuliziaRestanoAlmenoIlLoroTempo) {
+    auto m = monitor();
+    m->cercaSpazzatura();
+    EXPECT_EQ(m->lavoro, Lavoro::cercoSpazzatura);
+    m->cercaSpazzatura();   // pressed again while searching
+    EXPECT_EQ(ricerche, 1);
+    pianificatore_->scorri(2399ms);
+    EXPECT_EQ(m->lavoro, Lavoro::cercoSpazzatura);
+    pianificatore_->scorri(1ms);
+    EXPECT_EQ(m->lavoro, Lavoro::confermaPulizia);
+    EXPECT_EQ(m->spazzatura, trovate);
+
+    m->pulisciSpazzatura();
+    EXPECT_EQ(m->lavoro, Lavoro::pulisco);
+    m->annullaAzione();   // a running clean keeps its list
+    EXPECT_TRUE(m->spazzatura);
+    pianificatore_->scorri(2799ms);
+    EXPECT_EQ(m->lavoro, Lavoro::pulisco);
+    pianificatore_->scorri(1ms);
+    EXPECT_FALSE(m->lavoro);
+    EXPECT_FALSE(m->spazzatura);
+    EXPECT_EQ(m->esitoDisco, "Liberati 1,5 MB · scritto nel Registro di Velto");
+    ASSERT_TRUE(m->esitoPulizia);
+    EXPECT_EQ(m->esitoPulizia->liberati, 1'500'000);
+    m->pulisciSpazzatura();   // nothing left to confirm
+    EXPECT_FALSE(m->lavoro);
+}
+
+TEST_F(SpazzaturaNelMonitor, NienteDaTogliereChiudeSubitoIlLavoro) {
+    trovate.clear();
+    auto m = monitor();
+    m->cercaSpazzatura();
+    pianificatore_->scorri(2400ms);
+    EXPECT_FALSE(m->lavoro);
+    EXPECT_EQ(m->esitoDisco, "Il disco è già velto: niente spazzatura sicura da togliere");
+    EXPECT_EQ(m->spazzatura, std::vector<VocePulizia>{});
+}
+
+TEST_F(SpazzaturaNelMonitor, RicercaDelPannelloUnaAllaVolta) {
+    auto m = monitor(true);
+    m->avviaRicercaSpazzatura();
+    m->avviaRicercaSpazzatura();
+    EXPECT_TRUE(m->cercoSpazzatura);
+    ASSERT_TRUE(inSfondo);
+    inSfondo();
+    EXPECT_EQ(ricerche, 1);
+    EXPECT_FALSE(m->cercoSpazzatura);
+    EXPECT_EQ(m->spazzatura, trovate);
+    m->annullaAzione();
+    EXPECT_FALSE(m->spazzatura);
+}
+
+}  // namespace
+}  // namespace velto
+
+namespace velto {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+class ChiusuraNelMonitor : public MonitorDiProva {
+protected:
+    const AppDaChiudere app{"/usr/share/applications/editor.desktop", "Editor", 1, 300ull << 20, false};
+    std::vector<std::tuple<int, std::uint64_t, Segnale>> segnali;
+    std::optional<EsitoChiusuraFinestre> finestre;
+    std::vector<int> chiesteFinestre;
+    std::unique_ptr<MotoreMonitor> monitor() {
+        ServiziMonitor s = servizi();
+        s.segnala = [this](int pid, std::uint64_t avvio, Segnale g) {
+            segnali.emplace_back(pid, avvio, g);
+            return true;
+        };
+        if (finestre) {
+            s.chiudiFinestre = [this](const std::vector<int>& pid) {
+                chiesteFinestre = pid;
+                return *finestre;
+            };
+        }
+        auto m = std::make_unique<MotoreMonitor>(s);
+        prova::scriviProcesso(proc.percorso(), {.pid = 4100, .nome = "editor", .avvio = 777});
+        m->gruppiPid[app.id] = {4100, 4101};   // 4101 has gone already
+        m->candidate = {app};
+        return m;
+    }
+};
+
+TEST_F(ChiusuraNelMonitor, LAppCheSeNeVaLasciaLaMemoriaLiberata) {
+    struct Caso {
+        std::optional<EsitoChiusuraFinestre> finestre;
+        bool riusato;   // the number now belongs to another process
+        std::size_t segnali;
+    };
+    for (const Caso c : {Caso{std::nullopt, false, 1}, Caso{EsitoChiusuraFinestre::chiesta, false, 0},
+                         Caso{EsitoChiusuraFinestre::illeggibile, true, 1}}) {
+        segnali.clear();
+        finestre = c.finestre;
+        auto m = monitor();
+        m->azione = Azione::libera;
+        m->scelta = app;
+        m->chiudiApp(app);
+        EXPECT_FALSE(m->scelta);
+        EXPECT_EQ(m->esito, "Chiudo Editor…");
+        ASSERT_EQ(segnali.size(), c.segnali);
+        if (c.segnali) {
+            EXPECT_EQ(segnali[0], std::make_tuple(4100, std::uint64_t{777}, Segnale::termina));
+        }
+        if (c.finestre) {
+            EXPECT_EQ(chiesteFinestre, std::vector<int>{4100});
+        }
+        if (c.riusato) prova::scriviProcesso(proc.percorso(), {.pid = 4100, .nome = "altro", .avvio = 900});
+        else fs::remove_all(proc / "4100");
+        pianificatore_->scorri(3000ms);
+        EXPECT_EQ(m->esito, "Editor chiusa: circa 300 MB liberati");
+        EXPECT_TRUE(m->candidate.empty());
+    }
+}
+
+TEST_F(ChiusuraNelMonitor, AncoraApertaOGiaChiusa) {
+    auto m = monitor();
+    m->azione = Azione::alleggerisci;
+    m->chiudiApp(app);
+    pianificatore_->scorri(3000ms);
+    EXPECT_EQ(m->esito, "Editor è ancora aperta: forse ti chiede di salvare qualcosa");
+    EXPECT_EQ(m->candidate.size(), 1u);
+
+    fs::remove_all(proc / "4100");
+    segnali.clear();
+    m->chiudiApp(app);
+    EXPECT_EQ(m->esito, "Editor era già chiusa");
+    EXPECT_TRUE(segnali.empty());
+    EXPECT_TRUE(m->candidate.empty());
+}
+
+TEST_F(ChiusuraNelMonitor, UnaBloccataSiForzaSenzaChiedere) {
+    finestre = EsitoChiusuraFinestre::chiesta;
+    auto m = monitor();
+    auto bloccata = app;
+    bloccata.bloccata = true;
+    m->chiudiApp(bloccata);
+    EXPECT_TRUE(chiesteFinestre.empty());
+    ASSERT_EQ(segnali.size(), 1u);
+    EXPECT_EQ(std::get<2>(segnali[0]), Segnale::uccidi);
+    fs::remove_all(proc / "4100");
+    pianificatore_->scorri(3000ms);
+    EXPECT_EQ(m->esito, "Editor chiusa");
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+#include "motore/Monitor/PuliziaRapida.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "motore/Formato/Lingua.h"
+#include "piattaforma/Orologio.h"
+#include "supporto/Fixture.h"
+#include "supporto/InFiglio.h"
+
+namespace velto {
+namespace {
+
+namespace fs = std::filesystem;
+
+// 2026-12-16 04:17:42 in Rome.
+const Orologio::Istante adesso = istanteDaSecondi(1797391062);
+
+class PuliziaRapida : public ::testing::Test {
+protected:
+    void SetUp() override {
+        impostaOrologio(std::make_shared<OrologioFinto>(adesso));
+        impostaLingua(Lingua{"it_IT", "Europe/Rome"});
+    }
+    void TearDown() override {
+        impostaOrologio(nullptr);
+        impostaLingua(std::nullopt);
+    }
+    fs::path casa() const { return luoghi_.casa(); }
+    std::string registro() const { return prova::leggiFile(luoghi_.luoghi().registroPulizie()); }
+
+    prova::LuoghiDiProva luoghi_;
+};
+
+TEST_F(PuliziaRapida, SezioneDelRegistro) {
+    prova::scriviFile(luoghi_.luoghi().registroPulizie(), "# Registro delle pulizie di Velto\n\nprima\n");
+    const VocePulizia log{"log", "Log delle app più vecchi di 7 giorni (3 file)", "", {}, 4'200'000};
+    const VocePulizia brew{"dev-homebrew", "Cache di Homebrew", "", {}, 1'234'567'890};
+    scriviRegistroPuliziaRapida({{brew, 1}, {log, 0}}, {"Cache di Homebrew: Homebrew non si è cancellato"},
+                                12'345'678'901, 13'580'246'791);
+    EXPECT_EQ(registro(),
+              prova::leggiFile(fs::path(VELTO_CARTELLA_DATI_PROVE) / "Registro" / "pulizia-rapida.md"));
+}
+
+TEST_F(PuliziaRapida, RegistroNuovoHaLIntestazione) {
+    scriviRegistroPuliziaRapida({}, {}, 0, 0);
+    EXPECT_TRUE(registro().starts_with("# Registro delle pulizie di Velto\n\nOgni riga è un'azione fatta dopo la "
+                                       "tua doppia conferma.\n\n## "));
+    EXPECT_NE(registro().find(" · pulizia rapida dal pannello (grado 1)\n\nSpazio libero: "), std::string::npos);
+}
+
+TEST_F(PuliziaRapida, CancellaSoloCioCheESicuroNelFrattempo) {
+    const fs::path cache = casa() / "Library/Caches";
+    prova::fileAllocato(cache / "Homebrew/a/b.bin", 1'000'000);
+    prova::fileAllocato(cache / "pip/c.bin", 1'000'000);
+    prova::fileAllocato(casa() / "Library/Logs/vecchio.log", 1'000'000);
+    prova::fileAllocato(casa() / "Documents/tesi.pdf", 1'000'000);
+    prova::fileAllocato(casa() / "Library/Logs/Claude/x.log", 1'000'000);
+    // Between the search and the clean: pip becomes a link to the documents, a log goes.
+    fs::remove_all(cache / "pip");
+    fs::create_directory_symlink(casa() / "Documents", cache / "pip");
+    const VocePulizia cache2{"dev", "Cache", "", {(cache / "Homebrew").string(), (cache / "pip").string()}, 5};
+    const VocePulizia log{"log", "Log", "",
+                          {(casa() / "Library/Logs/vecchio.log").string(), (casa() / "Library/Logs/sparito.log").string(),
+                           (casa() / "Library/Logs/Claude/x.log").string(), (casa() / "Documents/tesi.pdf").string()},
+                          5};
+    const EsitoPulizia esito = eseguiPuliziaRapida({cache2, log});
+    EXPECT_TRUE(esito.saltate.empty());
+    EXPECT_FALSE(fs::exists(cache / "Homebrew"));
+    EXPECT_FALSE(fs::exists(casa() / "Library/Logs/vecchio.log"));
+    EXPECT_TRUE(fs::is_symlink(cache / "pip"));
+    EXPECT_TRUE(fs::exists(casa() / "Documents/tesi.pdf"));
+    EXPECT_TRUE(fs::exists(casa() / "Library/Logs/Claude/x.log"));
+    EXPECT_GT(esito.prima, 0);   // the home's volume is read
+    EXPECT_EQ(esito.liberati, std::max<std::int64_t>(esito.dopo - esito.prima, 0));
+    const std::string r = registro();
+    EXPECT_NE(r.find("- Cache · 5 byte · eliminato (1 elementi)\n- Log · 5 byte · eliminato (1 elementi)\n"),
+              std::string::npos)
+        << r;
+}
+
+TEST_F(PuliziaRapida, UnaCartellaCheNonSiTogliePortaUnaRigaSaltata) {
+    // Run as nobody, whose own folder of caches holds a folder it cannot empty.
+    const fs::path cache = casa() / "Library/Caches";
+    prova::fileAllocato(cache / "yarn/bloccata/x.bin", 10);
+    fs::permissions(casa(), fs::perms::all);
+    for (const auto& p : {casa() / "Library", cache, cache / "yarn"}) ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0);
+    const VocePulizia voce{"dev-yarn", "Cache di Yarn", "", {(cache / "yarn").string()}, 10};
+    const int stato = prova::inFiglio([&] {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) return 2;
+        const auto esito = eseguiPuliziaRapida({voce});
+        return esito.saltate == std::vector<std::string>{"Cache di Yarn: yarn non si è cancellato"} ? 0 : 1;
+    });
+    EXPECT_EQ(stato, 0);
+}
+
+}  // namespace
+}  // namespace velto
