@@ -16,6 +16,7 @@ pacchetti=(
   libxcb1-dev
   libvips-dev
   openssl ca-certificates
+  dbus-daemon
 )
 mancanti=()
 for p in "${pacchetti[@]}"; do
