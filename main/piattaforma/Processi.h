@@ -21,6 +21,17 @@ struct StatoProcesso {
     bool zombie() const { return stato == 'Z' || stato == 'X'; }
 };
 
+// What a process costs at the moment of reading, as the sampler of the
+// performance monitor measures it.
+struct UtilizzoProcesso {
+    std::uint64_t avvio = 0;       // launch time, kernel ticks since boot (tells a reused id apart)
+    std::uint64_t tempoNano = 0;   // user plus system processor time of all its threads, ns
+    // Resident memory that is the process's own (anonymous pages: resident
+    // minus file-backed and shared), bytes; what the process alone holds.
+    std::uint64_t memoria = 0;
+    bool delKernel = false;        // a kernel thread: no program, no memory of its own
+};
+
 class TabellaProcessi {
 public:
     // The kernel's table; tests point `radice` at a fixture of the same shape.
@@ -31,6 +42,15 @@ public:
     std::optional<std::vector<int>> elenco() const;
     // The status record; nothing when it is gone or cut short.
     std::optional<StatoProcesso> stato(int pid) const;
+    // Launch time, processor time and own memory; nothing when the process is
+    // gone or its records are cut short or garbled.
+    std::optional<UtilizzoProcesso> utilizzo(int pid) const;
+    // The command name as the kernel keeps it (at most 15 bytes), NUL padding
+    // dropped and invalid UTF-8 repaired; nothing when unreadable or empty.
+    std::optional<std::string> nome(int pid) const;
+    // The last component of the process's control group (cgroup v2, else the
+    // systemd hierarchy of v1), for example "app-gnome-firefox-1234.scope".
+    std::optional<std::string> unitaDiControllo(int pid) const;
     // The user who owns the process.
     std::optional<std::uint32_t> proprietario(int pid) const;
     // True when the process belongs to the user this process runs as.

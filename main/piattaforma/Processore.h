@@ -21,4 +21,7 @@ std::vector<TicchiCore> leggiTicchi();
 // The same from another root of /proc (tests).
 std::vector<TicchiCore> leggiTicchi(const std::filesystem::path& radice);
 
+// The number of logical processors online now (at least 1).
+int coreAttivi();
+
 }  // namespace velto

@@ -1,14 +1,19 @@
 #include "piattaforma/Processi.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
+#include <cerrno>
 #include <climits>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+
+#include "piattaforma/Testo.h"
 
 namespace velto {
 namespace fs = std::filesystem;
@@ -47,6 +52,65 @@ std::optional<std::string> collegamento(const fs::path& percorso) {
 }
 
 bool assoluto(const std::optional<std::string>& p) { return p && !p->empty() && (*p)[0] == '/'; }
+
+// The kernel's flag of a thread that belongs to the kernel itself.
+constexpr std::uint64_t flagThreadDelKernel = 0x00200000;
+// A record of the table is small; what does not fit in this is garbled.
+constexpr std::size_t limiteRecordByte = 4096;
+
+// One read of a small record of the table, without the stream machinery: the
+// sampler reads two of them per process every two seconds.
+std::optional<std::string> leggiRecord(const fs::path& percorso) {
+    const int fd = ::open(percorso.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    char buffer[limiteRecordByte];
+    std::size_t letti = 0;
+    while (letti < sizeof buffer) {
+        const ssize_t n = ::read(fd, buffer + letti, sizeof buffer - letti);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        letti += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (letti == 0 || letti == sizeof buffer) return std::nullopt;
+    return std::string(buffer, letti);
+}
+
+// The blank-separated words of a text, as views into it.
+std::vector<std::string_view> parole(std::string_view testo) {
+    std::vector<std::string_view> r;
+    std::size_t i = 0;
+    while (i < testo.size()) {
+        while (i < testo.size() && (testo[i] == ' ' || testo[i] == '\n')) ++i;
+        const std::size_t inizio = i;
+        while (i < testo.size() && testo[i] != ' ' && testo[i] != '\n') ++i;
+        if (i > inizio) r.push_back(testo.substr(inizio, i - inizio));
+    }
+    return r;
+}
+
+std::optional<std::uint64_t> intero(std::string_view testo) {
+    std::uint64_t n = 0;
+    const auto [fine, errore] = std::from_chars(testo.data(), testo.data() + testo.size(), n);
+    if (errore != std::errc() || fine != testo.data() + testo.size()) return std::nullopt;
+    return n;
+}
+
+std::uint64_t nanoPerTick() {
+    static const std::uint64_t n = [] {
+        const long tick = ::sysconf(_SC_CLK_TCK);
+        return tick > 0 ? 1'000'000'000ull / static_cast<std::uint64_t>(tick) : 10'000'000ull;
+    }();
+    return n;
+}
+
+std::uint64_t bytePerPagina() {
+    static const std::uint64_t n = [] {
+        const long p = ::sysconf(_SC_PAGESIZE);
+        return p > 0 ? static_cast<std::uint64_t>(p) : 4096ull;
+    }();
+    return n;
+}
 
 }  // namespace
 
@@ -89,6 +153,70 @@ std::optional<StatoProcesso> TabellaProcessi::stato(int pid) const {
         if (r.ec != std::errc()) return std::nullopt;
     }
     return std::nullopt;
+}
+
+// In the status record the fields after the name's last ")" start at 3: 9 is
+// the flags, 14 and 15 the user and system time, 22 the start time. The
+// memory record counts pages: resident second, file-backed and shared third.
+std::optional<UtilizzoProcesso> TabellaProcessi::utilizzo(int pid) const {
+    if (pid <= 0) return std::nullopt;
+    const auto stat = leggiRecord(cartella(pid) / "stat");
+    if (!stat) return std::nullopt;
+    const auto chiusa = stat->rfind(')');
+    if (chiusa == std::string::npos) return std::nullopt;
+    const auto campi = parole(std::string_view(*stat).substr(chiusa + 1));
+    if (campi.size() < 20) return std::nullopt;
+    const auto campo = [&](int n) { return intero(campi[static_cast<std::size_t>(n - 3)]); };
+    const auto flag = campo(9), utente = campo(14), sistema = campo(15), avvio = campo(22);
+    if (!flag || !utente || !sistema || !avvio) return std::nullopt;
+    UtilizzoProcesso u;
+    u.avvio = *avvio;
+    u.delKernel = (*flag & flagThreadDelKernel) != 0;
+    u.tempoNano = (*utente + *sistema) * nanoPerTick();
+    if (u.delKernel) return u;
+    const auto statm = leggiRecord(cartella(pid) / "statm");
+    if (!statm) return std::nullopt;
+    const auto pagine = parole(*statm);
+    if (pagine.size() < 3) return std::nullopt;
+    const auto residenti = intero(pagine[1]), condivise = intero(pagine[2]);
+    if (!residenti || !condivise) return std::nullopt;
+    u.memoria = *residenti > *condivise ? (*residenti - *condivise) * bytePerPagina() : 0;
+    return u;
+}
+
+std::optional<std::string> TabellaProcessi::nome(int pid) const {
+    if (pid <= 0) return std::nullopt;
+    auto testo = leggiRecord(cartella(pid) / "comm");
+    if (!testo) return std::nullopt;
+    // The kernel ends the name with a line feed; a name cut by hand may carry NUL padding.
+    const auto fine = testo->find_first_of(std::string_view("\n\0", 2));
+    if (fine != std::string::npos) testo->resize(fine);
+    if (testo->empty()) return std::nullopt;
+    return riparaUtf8(*testo);
+}
+
+std::optional<std::string> TabellaProcessi::unitaDiControllo(int pid) const {
+    if (pid <= 0) return std::nullopt;
+    const auto testo = leggiRecord(cartella(pid) / "cgroup");
+    if (!testo) return std::nullopt;
+    std::optional<std::string_view> percorso;
+    std::string_view testoIntero(*testo);
+    std::size_t i = 0;
+    while (i < testoIntero.size()) {
+        std::size_t fine = testoIntero.find('\n', i);
+        if (fine == std::string_view::npos) fine = testoIntero.size();
+        const std::string_view r = testoIntero.substr(i, fine - i);
+        i = fine + 1;
+        constexpr std::string_view systemdV1 = ":name=systemd:";
+        if (r.starts_with("0::")) percorso = r.substr(3);
+        else if (const auto at = r.find(systemdV1); !percorso && at != std::string_view::npos)
+            percorso = r.substr(at + systemdV1.size());
+    }
+    if (!percorso) return std::nullopt;
+    const auto barra = percorso->rfind('/');
+    const std::string_view ultimo = barra == std::string_view::npos ? *percorso : percorso->substr(barra + 1);
+    if (ultimo.empty()) return std::nullopt;
+    return std::string(ultimo);
 }
 
 std::optional<std::uint32_t> TabellaProcessi::proprietario(int pid) const {

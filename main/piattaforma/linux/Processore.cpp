@@ -1,5 +1,7 @@
 #include "piattaforma/Processore.h"
 
+#include <unistd.h>
+
 #include <charconv>
 #include <optional>
 #include <sstream>
@@ -53,5 +55,10 @@ std::vector<TicchiCore> leggiTicchi(const std::filesystem::path& radice) {
 }
 
 std::vector<TicchiCore> leggiTicchi() { return leggiTicchi("/"); }
+
+int coreAttivi() {
+    const long n = ::sysconf(_SC_NPROCESSORS_ONLN);
+    return n > 0 ? static_cast<int>(n) : 1;
+}
 
 }  // namespace velto
