@@ -8,6 +8,7 @@
 #include "interfaccia/App/EventiSessione.h"
 #include "interfaccia/App/NotificheDesktop.h"
 #include "interfaccia/App/PillolaAvvisi.h"
+#include "motore/Avvisi/AppPesante.h"
 #include "motore/Avvisi/MisureAvvisi.h"
 #include "motore/Avvisi/TestiAvvisi.h"
 #include "piattaforma/Impostazioni.h"
@@ -25,7 +26,10 @@ Avvisi::Letture lettureDiSistema() {
     l.caldo = [] { return statoTermico(); };
     l.spazio = [] { return spazioDiscoAvvio(); };
     l.testoPesante = [](TipoAvviso t) {
-        return std::string(t == TipoAvviso::memoria ? testoMemoriaGenerico : testoCaldoGenerico);
+        const int io = static_cast<int>(QCoreApplication::applicationPid());
+        if (t == TipoAvviso::memoria) return testoMemoria(appPesante(true, 0, io));
+        // Shares of the processor need two samples: they cover the second between them.
+        return testoCaldo(appPesante(false, misure::attesaCampioneCaldoSecondi, io));
     };
     return l;
 }

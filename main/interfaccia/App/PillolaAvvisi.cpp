@@ -75,8 +75,8 @@ PillolaAvviso::PillolaAvviso(const AvvisoVisibile& a, Schema schema, QWidget* ge
     setFixedWidth(pt(misure::larghezzaPillolaPunti));
     auto* riga = new QHBoxLayout(this);
     riga->setContentsMargins(rientroCarta, rientroCarta, rientroCarta, rientroCarta);
-    riga->setSpacing(12);
-    riga->addSpacing(10);   // the signal dot, painted
+    riga->setSpacing(0);
+    riga->addSpacing(10 + 12);   // the signal dot, painted, and the gap after it
     auto* colonna = new QVBoxLayout;
     colonna->setSpacing(5);
     auto* capo = new QHBoxLayout;
