@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "piattaforma/LetturaFile.h"
+#include "piattaforma/SensoriTemperatura.h"
 
 namespace fs = std::filesystem;
 
@@ -52,21 +53,6 @@ void leggiZona(const fs::path& zona, std::optional<StatoTermico>& stato) {
     }
 }
 
-void leggiSensori(const fs::path& hwmon, std::optional<StatoTermico>& stato) {
-    std::error_code ec;
-    for (const auto& voce : fs::directory_iterator(hwmon, ec)) {
-        const std::string nome = voce.path().filename().string();
-        if (!nome.starts_with("temp") || !nome.ends_with("_input")) continue;
-        const std::string radice = nome.substr(0, nome.size() - 6);
-        const auto temperatura = intero(voce.path());
-        if (!temperatura) continue;
-        const auto critica = intero(hwmon / (radice + "_crit"));
-        const auto massima = intero(hwmon / (radice + "_max"));
-        if (critica && *critica > 0) peggiora(stato, *temperatura >= *critica ? StatoTermico::critico : StatoTermico::nominale);
-        if (massima && *massima > 0) peggiora(stato, *temperatura >= *massima ? StatoTermico::serio : StatoTermico::nominale);
-    }
-}
-
 }  // namespace
 
 std::optional<StatoTermico> statoTermico(const fs::path& sys) {
@@ -74,7 +60,10 @@ std::optional<StatoTermico> statoTermico(const fs::path& sys) {
     std::error_code ec;
     for (const auto& voce : fs::directory_iterator(sys / "class/thermal", ec))
         if (voce.path().filename().string().starts_with("thermal_zone")) leggiZona(voce.path(), stato);
-    for (const auto& voce : fs::directory_iterator(sys / "class/hwmon", ec)) leggiSensori(voce.path(), stato);
+    for (const auto& s : sensoriTemperatura(sys)) {
+        if (s.critica && *s.critica > 0) peggiora(stato, s.gradi >= *s.critica ? StatoTermico::critico : StatoTermico::nominale);
+        if (s.massima && *s.massima > 0) peggiora(stato, s.gradi >= *s.massima ? StatoTermico::serio : StatoTermico::nominale);
+    }
     return stato;
 }
 
