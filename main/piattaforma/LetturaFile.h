@@ -15,4 +15,9 @@ enum class Collegamenti { rifiuta, segui };
 std::optional<std::string> leggiFileRegolare(const std::string& percorso, std::size_t limiteByte,
                                              Collegamenti collegamenti = Collegamenti::rifiuta);
 
+// The first `massimoByte` bytes (or fewer, when the file is shorter) of a
+// regular file that is not a link; nothing when it cannot be opened as one or
+// the read fails.
+std::optional<std::string> leggiInizioFileRegolare(const std::string& percorso, std::size_t massimoByte);
+
 }  // namespace velto

@@ -37,5 +37,11 @@ TEST(SaluteBatteria, SenzaBatteriaOCapacitaNienteRiga) {
         EXPECT_EQ(leggiBatteria(LetturaBatteria{c.piena, c.progetto, 5}), std::nullopt);
 }
 
+TEST(SaluteBatteria, ArrotondaEFermaA100) {
+    struct Caso { std::uint64_t piena; int salute; };
+    for (const Caso& c : {Caso{5200, 100}, Caso{4975, 100}, Caso{4974, 99}})
+        EXPECT_EQ(leggiBatteria(LetturaBatteria{c.piena, 5000, std::nullopt}), (SaluteBatteria{c.salute, 0})) << c.piena;
+}
+
 }  // namespace
 }  // namespace velto
