@@ -95,7 +95,7 @@ std::optional<int> Delegato::prosegui() {
 void Delegato::avviaAvvisi() {
     PillolaAvvisi::condivisa().impostaPulsante(voce_->icona());
     QPointer<Delegato> io(this);
-    Avvisi::condiviso().avvia(true, [io](std::optional<TipoAvviso> tipo) {
+    Avvisi::condiviso().avvia([io](std::optional<TipoAvviso> tipo) {
         if (io) io->apriDaAvviso(tipo);
     });
 }

@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "interfaccia/App/EventiSessione.h"
-#include "interfaccia/App/NotificheDesktop.h"
 #include "interfaccia/App/PillolaAvvisi.h"
 #include "motore/Avvisi/AppPesante.h"
 #include "motore/Avvisi/MisureAvvisi.h"
@@ -52,21 +51,14 @@ void Avvisi::impostaLetture(Letture letture) {
     letture_ = std::move(letture);
 }
 
-void Avvisi::impostaNotifiche(NotificheDesktop* notifiche) {
-    if (notifiche_) disconnect(notifiche_, nullptr, this, nullptr);
-    notifiche_ = notifiche;
-    if (notifiche_) connect(notifiche_, &NotificheDesktop::premuta, this, [this](std::optional<TipoAvviso> t) { apri(t); });
-}
-
 void Avvisi::apri(std::optional<TipoAvviso> tipo) {
     if (apri_) apri_(tipo);
 }
 
-void Avvisi::avvia(bool notificheDelDesktop, Apri apri) {
+void Avvisi::avvia(Apri apri) {
     if (avviato_) return;
     avviato_ = true;
     apri_ = std::move(apri);
-    if (notificheDelDesktop && !notifiche_) impostaNotifiche(new NotificheDesktop(QDBusConnection::sessionBus(), this));
     // No kernel event announces a change of memory pressure or heat here: both are read every few seconds.
     ultimaPressione_ = letture_.pressione();
     ultimoCaldo_ = letture_.caldo();
@@ -104,7 +96,6 @@ void Avvisi::manda(TipoAvviso tipo, const std::string& titolo, const std::string
     PillolaAvvisi::condivisa().mostra(*avviso, tipo == TipoAvviso::minaccia, [io, tipo] {
         if (io) io->apri(tipo);
     });
-    if (notifiche_) notifiche_->manda(tipo, *avviso);
     emit consegnato(*avviso);
 }
 

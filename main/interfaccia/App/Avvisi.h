@@ -1,6 +1,7 @@
 #pragma once
 // The app's alert centre: the one delivery that every alert goes through
-// (switch, throttle, the pill, the desktop's notification), the settings'
+// (switch, throttle, the pill: alerts stay inside the app and are never
+// posted to the desktop's notification service), the settings'
 // test alerts, and the triggers the shell raises itself: memory pressure and
 // heat (read from the kernel every few seconds, since no event announces a
 // change here) and a nearly full disk (30 s after the start, after every
@@ -22,7 +23,6 @@ class QTimer;
 namespace velto {
 
 class EventiSessione;
-class NotificheDesktop;
 
 class Avvisi final : public QObject {
     Q_OBJECT
@@ -40,13 +40,12 @@ public:
 
     static Avvisi& condiviso();
 
-    // Once per process: keeps `apri` for the buttons, listens to clicks on
-    // our desktop notifications when asked, and starts the triggers. A
-    // second call changes nothing.
-    void avvia(bool notificheDelDesktop, Apri apri);
+    // Once per process: keeps `apri` for the pill's button and starts the
+    // triggers. A second call changes nothing.
+    void avvia(Apri apri);
     bool avviato() const { return avviato_; }
 
-    // Delivers one alert (kind, title, text, own key, forced).
+    // Delivers one alert (kind, title, text, own key, forced) to the pill alone.
     void manda(TipoAvviso tipo, const std::string& titolo, const std::string& testo,
                const std::string& chiavePropria = {}, bool forzato = false);
     // The settings page's test of a kind: shown even when switched off.
@@ -58,10 +57,7 @@ public:
     void controllaDisco();
 
     void impostaLetture(Letture letture);
-    // Where desktop notifications go (none: the pill alone). Tests hand in one
-    // on a private bus; the product makes one on the session bus at the start.
-    void impostaNotifiche(NotificheDesktop* notifiche);
-    // What the buttons and notifications run (the launch sets it through `avvia`).
+    // What the pill's button runs (the launch sets it through `avvia`).
     void apri(std::optional<TipoAvviso> tipo);
 
 signals:
@@ -76,7 +72,6 @@ private:
     Letture letture_;
     Apri apri_;
     bool avviato_ = false;
-    QPointer<NotificheDesktop> notifiche_;
     QPointer<EventiSessione> sessione_;
     QTimer* periodico_ = nullptr;
     int ultimaPressione_ = 1;

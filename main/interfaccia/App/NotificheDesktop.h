@@ -1,8 +1,9 @@
 #pragma once
 // The desktop's notification service (org.freedesktop.Notifications on the
-// session bus): each alert that the pill shows is also handed to it, with the
-// pill's button as its action. No service, a slow one or one that refuses
-// leaves the pill alone; nothing is reported.
+// session bus), for the few messages that belong to the system's own
+// notifications (the arrivals watchdog's). Alerts never come here: they stay
+// in the pill. No service, a slow one or one that refuses drops the message;
+// nothing is reported.
 #include <QDBusConnection>
 #include <QObject>
 

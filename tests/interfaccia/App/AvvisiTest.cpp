@@ -1,6 +1,5 @@
 // The alert centre end to end inside the app: a nearly full fixture disk shows
-// the pill and reaches a stand-in notification service on a private D-Bus
-// session; the throttle holds on an injected clock; the pill replaces itself,
+// the pill and nothing else; the throttle holds on an injected clock; the pill replaces itself,
 // its buttons close it, and the status icon's dot follows.
 #include "interfaccia/App/Avvisi.h"
 
@@ -10,9 +9,7 @@
 #include <QSystemTrayIcon>
 
 #include "../AppDiProva.h"
-#include "BusDiProva.h"
 #include "interfaccia/App/Monitor.h"
-#include "interfaccia/App/NotificheDesktop.h"
 #include "interfaccia/App/PillolaAvvisi.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "piattaforma/Impostazioni.h"
@@ -49,7 +46,6 @@ protected:
         PillolaAvvisi::condivisa().chiudi(true);
         PillolaAvvisi::condivisa().togliPuntino();
         PillolaAvvisi::condivisa().impostaPulsante(nullptr);
-        Avvisi::condiviso().impostaNotifiche(nullptr);
         Avvisi::condiviso().impostaLetture({});
         impostaOrologio(std::make_shared<OrologioDiSistema>());
         prova::lasciaGirare(20);
@@ -63,20 +59,11 @@ protected:
     QMetaObject::Connection consegne_;
 };
 
-TEST_F(AvvisiInApp, DiscoQuasiPienoNellaPillolaENelServizioDelDesktop) {
-    auto bus = prova::BusDiProva::avvia();
-    if (!bus) GTEST_SKIP() << "dbus-daemon non disponibile";
-    prova::ServizioNotificheFinto servizio(bus->connetti("servizio"));
-    NotificheDesktop notifiche(bus->connetti("cliente"));
-    Avvisi::condiviso().impostaNotifiche(&notifiche);
-
+TEST_F(AvvisiInApp, DiscoQuasiPienoSoloNellaPillola) {
     Avvisi::condiviso().controllaDisco();
     EXPECT_EQ(titoloPillola(), "Disco quasi pieno: restano 400 MB");
-    ASSERT_TRUE(prova::aspettaFinche([&] { return servizio.ricevute.size() == 1; }));
-    const auto& n = servizio.ricevute.front();
-    EXPECT_EQ(n.titolo, "Disco quasi pieno: restano 400 MB");
-    EXPECT_EQ(n.testo, "Restano 400 MB liberi su 10 GB. Apri Velto per fare spazio.");
-    EXPECT_EQ(n.azioni, (QStringList{"default", "Apri lo Spazio"}));
+    ASSERT_EQ(consegnati_.size(), 1u);
+    EXPECT_EQ(consegnati_[0].testo, "Restano 400 MB liberi su 10 GB. Apri Velto per fare spazio.");
 
     // The throttle: six hours less a minute later nothing more; at six hours one more.
     orologio_->avanza(6h - 1min);
@@ -85,33 +72,13 @@ TEST_F(AvvisiInApp, DiscoQuasiPienoNellaPillolaENelServizioDelDesktop) {
     orologio_->avanza(1min);
     Avvisi::condiviso().controllaDisco();
     EXPECT_EQ(consegnati_.size(), 2u);
-    ASSERT_TRUE(prova::aspettaFinche([&] { return servizio.ricevute.size() == 2; }));
 
-    // Pressing the notification's button opens what the alert is about.
-    std::optional<TipoAvviso> premuto;
-    QObject::connect(&notifiche, &NotificheDesktop::premuta, [&](std::optional<TipoAvviso> t) { premuto = t; });
-    servizio.premi(2, "default");
-    servizio.premi(99, "default");   // not ours: nothing
-    ASSERT_TRUE(prova::aspettaFinche([&] { return premuto.has_value(); }));
-    EXPECT_EQ(premuto, TipoAvviso::disco);
-}
-
-TEST_F(AvvisiInApp, ServizioAssenteORifiutoLascianoLaPillola) {
-    auto bus = prova::BusDiProva::avvia();
-    if (!bus) GTEST_SKIP() << "dbus-daemon non disponibile";
-    {
-        NotificheDesktop senzaServizio(bus->connetti("cliente1"));
-        Avvisi::condiviso().impostaNotifiche(&senzaServizio);
-        Avvisi::condiviso().controllaDisco();
-        EXPECT_EQ(titoloPillola(), "Disco quasi pieno: restano 400 MB");
-        prova::lasciaGirare(50);
-    }
-    prova::ServizioNotificheFinto rifiuta(bus->connetti("servizio"), true);
-    NotificheDesktop notifiche(bus->connetti("cliente2"));
-    Avvisi::condiviso().impostaNotifiche(&notifiche);
+    // The settings' test alert is shown even with its kind switched off.
+    impostaAvvisoAcceso(Impostazioni::condivise(), TipoAvviso::minaccia, false);
     Avvisi::mandaProva(TipoAvviso::minaccia);
-    ASSERT_TRUE(prova::aspettaFinche([&] { return consegnati_.size() == 2; }));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return consegnati_.size() == 3; }));
     EXPECT_EQ(titoloPillola(), "File pericoloso trovato (prova)");
+    impostaAvvisoAcceso(Impostazioni::condivise(), TipoAvviso::minaccia, true);
 }
 
 TEST_F(AvvisiInApp, DiscoEPressione) {
