@@ -58,6 +58,9 @@ public:
     // The path of the program a process runs (a replaced program keeps its old
     // path); nothing for kernel threads and processes we may not inspect.
     std::optional<std::string> eseguibile(int pid) const;
+    // The process's arguments after its program, joined by blanks, at most the
+    // first few KiB of them; nothing for kernel threads and unreadable ones.
+    std::optional<std::string> argomenti(int pid) const;
     // The paths of the files and folders a process holds open, in descriptor order.
     std::vector<std::string> fileAperti(int pid) const;
     // The working folder of a process.

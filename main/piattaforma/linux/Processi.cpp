@@ -243,6 +243,30 @@ std::optional<std::string> TabellaProcessi::eseguibile(int pid) const {
     return e;
 }
 
+std::optional<std::string> TabellaProcessi::argomenti(int pid) const {
+    if (pid <= 0) return std::nullopt;
+    const int fd = ::open((cartella(pid) / "cmdline").c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    // Enough to tell which script an interpreter runs; a longer line is cut.
+    std::string testo(limiteRecordByte, '\0');
+    std::size_t letti = 0;
+    while (letti < testo.size()) {
+        const ssize_t n = ::read(fd, testo.data() + letti, testo.size() - letti);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        letti += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    testo.resize(letti);
+    // The arguments are NUL-separated; the first is the program itself.
+    const auto dopoProgramma = testo.find('\0');
+    if (dopoProgramma == std::string::npos) return std::nullopt;
+    testo.erase(0, dopoProgramma + 1);
+    while (!testo.empty() && testo.back() == '\0') testo.pop_back();
+    std::replace(testo.begin(), testo.end(), '\0', ' ');
+    return riparaUtf8(testo);
+}
+
 std::vector<std::string> TabellaProcessi::fileAperti(int pid) const {
     std::vector<std::string> r;
     if (pid <= 0) return r;
