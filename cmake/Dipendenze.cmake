@@ -13,7 +13,7 @@ pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 pkg_check_modules(SECCOMP REQUIRED IMPORTED_TARGET libseccomp)
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 pkg_check_modules(VIPS REQUIRED IMPORTED_TARGET vips)
-find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets)
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets DBus)
 find_package(Qt6 QUIET COMPONENTS Multimedia)
 # The interface tests press keys and buttons the way a person does.
 find_package(Qt6 REQUIRED COMPONENTS Test)

@@ -18,6 +18,7 @@ pacchetti=(
   openssl ca-certificates
   dnsmasq-base
   golang-go
+  dbus-daemon
 )
 mancanti=()
 for p in "${pacchetti[@]}"; do

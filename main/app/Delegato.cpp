@@ -8,7 +8,10 @@
 #include "app/AttesaVecchia.h"
 #include "app/IstanzaUnica.h"
 #include "app/MenuPrincipale.h"
+#include "app/Riavvio.h"
 #include "interfaccia/App/AspettoApp.h"
+#include "interfaccia/App/Avvisi.h"
+#include "interfaccia/App/PillolaAvvisi.h"
 #include "interfaccia/App/Benvenuto.h"
 #include "interfaccia/FinestraGrande/FinestraGrande.h"
 #include "interfaccia/ImpostazioniVista/PaginaImpostazioni.h"
@@ -28,7 +31,9 @@ Delegato::Delegato()
       voce_(std::make_unique<VoceBarra>()),
       pannello_(std::make_unique<PannelloBarra>(*voce_, [this] { grande_->apri(); })),
       attesa_(std::make_unique<AttesaVecchia>()),
-      istanza_(std::make_unique<IstanzaUnica>()) {
+      istanza_(std::make_unique<IstanzaUnica>()),
+      riavvio_(std::make_unique<Riavvio>([this] { togliIcona(); })) {
+    connect(istanza_.get(), &IstanzaUnica::nuovaCopiaPronta, riavvio_.get(), &Riavvio::nuovaCopiaPronta);
     connect(voce_.get(), &VoceBarra::cliccata, this, &Delegato::clic);
     connect(istanza_.get(), &IstanzaUnica::finestraRichiesta, this, &Delegato::richiestaFinestra);
     connect(attesa_.get(), &AttesaVecchia::uscita, this, [this] {
@@ -39,6 +44,7 @@ Delegato::Delegato()
 Delegato::~Delegato() {
     FinestraGrande::azioniMenu.clear();   // they go with this delegate's menu
     if (osservatoreAspetto_) Impostazioni::condivise().smettiDiOsservare(osservatoreAspetto_);
+    riavvio_.reset();
     pannello_.reset();
     voce_.reset();
 }
@@ -53,7 +59,10 @@ std::optional<int> Delegato::avvia() {
     seguiAspetto();
     if (const auto consegna = leggiConsegna(argomentiProcesso())) {
         evento_ = consegna->evento;
-        if (attesa_->inizia(*consegna)) return std::nullopt;
+        if (attesa_->inizia(*consegna)) {
+            IstanzaUnica::annunciaNuovaCopiaPronta();
+            return std::nullopt;
+        }
     }
     return prosegui();
 }
@@ -81,11 +90,21 @@ std::optional<int> Delegato::prosegui() {
     creaMenu();
     // Registers start at login when due and watches the arrival folders when switched on.
     SentinellaOsservata::condivisa().motore().accendi(false, evento_);
+    avviaAvvisi();
+    riavvio_->installa();
     if (modoApertura() == ModoApertura::aMano) {
         if (!grande_->finestra()) Benvenuto::condiviso().richiesto = true;
         grande_->apri();
     }
     return std::nullopt;
+}
+
+void Delegato::avviaAvvisi() {
+    PillolaAvvisi::condivisa().impostaPulsante(voce_->icona());
+    QPointer<Delegato> io(this);
+    Avvisi::condiviso().avvia([io](std::optional<TipoAvviso> tipo) {
+        if (io) io->apriDaAvviso(tipo);
+    });
 }
 
 void Delegato::creaMenu() {

@@ -21,6 +21,7 @@ namespace velto {
 class AttesaVecchia;
 class FinestraGrande;
 class IstanzaUnica;
+class Riavvio;
 
 class Delegato : public QObject {
     Q_OBJECT
@@ -49,6 +50,7 @@ public:
     void applicaAspetto();
 
     FinestraGrande& grande() { return *grande_; }
+    Riavvio& riavvio() { return *riavvio_; }
 
     // The file-system event number handed over by a relaunch, when one was.
     std::optional<std::uint64_t> eventoConsegnato() const { return evento_; }
@@ -62,12 +64,15 @@ private:
     // status item, the menu and the window. An exit status when this copy leaves.
     std::optional<int> prosegui();
     void creaMenu();
+    // The alerts' centre, with the pill's dot on this status item.
+    void avviaAvvisi();
 
     std::unique_ptr<FinestraGrande> grande_;
     std::unique_ptr<VoceBarra> voce_;
     std::unique_ptr<PannelloBarra> pannello_;
     std::unique_ptr<AttesaVecchia> attesa_;
     std::unique_ptr<IstanzaUnica> istanza_;
+    std::unique_ptr<Riavvio> riavvio_;
     std::unique_ptr<QMenuBar> menu_;
     std::optional<std::uint64_t> evento_;
     int osservatoreAspetto_ = 0;

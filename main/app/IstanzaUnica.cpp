@@ -60,9 +60,18 @@ void IstanzaUnica::ascoltaRichieste() {
     if (!ascolto_.valido()) return;
     auto* notifica = new QSocketNotifier(ascolto_.get(), QSocketNotifier::Read, this);
     connect(notifica, &QSocketNotifier::activated, this, [this] {
-        const auto oggetto = accettaRichiestaFinestra(ascolto_.get());
-        if (oggetto && *oggetto == luoghi().eseguibileInstallato().string()) emit finestraRichiesta();
+        const auto m = accettaMessaggio(ascolto_.get());
+        if (!m) return;
+        if (m->nome == nomeRichiestaFinestra && m->oggetto == luoghi().eseguibileInstallato().string())
+            emit finestraRichiesta();
+        else if (m->nome == nomeNuovaCopiaPronta)
+            emit nuovaCopiaPronta(m->mittente);
     });
+}
+
+void IstanzaUnica::annunciaNuovaCopiaPronta() {
+    const auto canale = percorsoCanaleFinestra(luoghi().runtimeUtente);
+    if (!canale.empty()) mandaMessaggio(canale, nomeNuovaCopiaPronta, std::to_string(::getpid()));
 }
 
 }  // namespace velto

@@ -19,9 +19,15 @@ public:
     // A copy that does not run from the installed path is never subject to it.
     bool altraCopiaAccesa();
 
+    // A copy started by the quiet relaunch tells the old copy, on the old
+    // copy's channel, that it has launched and now waits for it to leave.
+    static void annunciaNuovaCopiaPronta();
+
 signals:
     // Another copy asked for the main window.
     void finestraRichiesta();
+    // The copy a relaunch started has launched (the kernel's number of the sender).
+    void nuovaCopiaPronta(int pid);
 
 private:
     void ascoltaRichieste();

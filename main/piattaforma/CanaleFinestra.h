@@ -11,6 +11,17 @@
 namespace velto {
 
 inline constexpr std::string_view nomeRichiestaFinestra = "com.zelk.velto.apri-finestra";
+// Sent by the copy that a quiet relaunch started, once it has launched and
+// waits for the old copy to leave.
+inline constexpr std::string_view nomeNuovaCopiaPronta = "com.zelk.velto.riavvio-pronta";
+
+// One message on the channel: its name, its object and the process that sent
+// it, as the kernel tells it.
+struct MessaggioCanale {
+    std::string nome;
+    std::string oggetto;
+    int mittente = 0;
+};
 
 // "<runtime>/velto/finestra.sock"; empty without a runtime folder.
 std::filesystem::path percorsoCanaleFinestra(const std::filesystem::path& runtimeUtente);
@@ -24,6 +35,11 @@ int apriAscoltoFinestra(const std::filesystem::path& percorso);
 // the object of the request when it is well-formed, from a peer of the same
 // user, and names the window request; nothing otherwise.
 std::optional<std::string> accettaRichiestaFinestra(int ascolto);
+
+// One message of any name from a peer of the same user; nothing otherwise.
+std::optional<MessaggioCanale> accettaMessaggio(int ascolto);
+// Posts a message of that name. False when nobody of this user listens there.
+bool mandaMessaggio(const std::filesystem::path& percorso, std::string_view nome, std::string_view oggetto);
 
 // Posts the request with `oggetto` (the installed path) to the copy that listens
 // at `percorso`. False when nobody of this user listens there.

@@ -59,7 +59,8 @@ public:
     std::optional<DataImpostazione> data(const std::string& chiave) const;
     std::optional<ListaImpostazioni> lista(const std::string& chiave) const;
 
-    // Writes; storing an unchanged value writes nothing and notifies nobody.
+    // Writes; storing an unchanged value writes nothing and notifies nobody. A
+    // value holding a date outside years 1 to 9999 (or not finite) is refused.
     void scrivi(const std::string& chiave, ValoreImpostazione valore);
     void rimuovi(const std::string& chiave);
 

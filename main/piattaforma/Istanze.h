@@ -50,6 +50,10 @@ public:
     bool finito() const;                      // without waiting
     // Waits at most `limite`; true when the process ended.
     bool aspetta(std::chrono::milliseconds limite) const;
+    // Asks the process to end (TERM), or forces it (KILL); the signal reaches
+    // this very process, never a later one under the same number. False when
+    // it could not be sent (already gone).
+    bool termina(bool forza) const;
 
 private:
     Descrittore fd_;

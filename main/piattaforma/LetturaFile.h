@@ -24,5 +24,9 @@ std::optional<std::string> leggiFileRegolare(const std::string& percorso, std::s
 bool leggiAPezzi(const std::string& percorso, std::size_t bloccoByte,
                  const std::function<bool(std::string_view)>& pezzo,
                  Collegamenti collegamenti = Collegamenti::rifiuta);
+// The first `massimoByte` bytes (or fewer, when the file is shorter) of a
+// regular file that is not a link; nothing when it cannot be opened as one or
+// the read fails.
+std::optional<std::string> leggiInizioFileRegolare(const std::string& percorso, std::size_t massimoByte);
 
 }  // namespace velto

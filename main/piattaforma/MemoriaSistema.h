@@ -11,6 +11,7 @@ struct MemoriaSistema {
     std::uint64_t usata = 0;    // total minus what is available without swapping
     std::uint64_t cache = 0;    // bytes the kernel can reclaim: file pages and reclaimable slabs
     std::uint64_t swap = 0;     // bytes of swap in use
+    std::uint64_t swapTotale = 0;   // bytes of swap space; 0 without swap
     // Memory pressure on the three levels the monitor knows: 1 normal,
     // 2 warning, 4 critical; 1 when the kernel reports no pressure figures.
     int pressione = 1;

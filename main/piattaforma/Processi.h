@@ -62,8 +62,8 @@ public:
     std::vector<std::string> fileAperti(int pid) const;
     // The working folder of a process.
     std::optional<std::string> cartellaDiLavoro(int pid) const;
-    // The arguments it was started with, the program first; nothing when they
-    // cannot be read (kernel threads have none).
+    // The arguments it was started with, the program first (at most the first
+    // 32 KiB of them); nothing when they cannot be read (kernel threads have none).
     std::optional<std::vector<std::string>> argomenti(int pid) const;
 
 private:

@@ -41,20 +41,6 @@ Riquadro nonNero(const QImage& img) {
     return r;
 }
 
-std::optional<QImage> cattura(const std::string& display, const fs::path& file) {
-    RichiestaProcesso r;
-    r.eseguibile = VELTO_CATTURA_SCHERMO;
-    r.argomenti = {file.string()};
-    r.ambiente = prova::ambientePulito();
-    r.ambiente->push_back("DISPLAY=" + display);
-    r.ambiente->push_back("QT_QPA_PLATFORM=xcb");
-    r.limite = 20s;
-    if (eseguiProcesso(r).stato != 0) return std::nullopt;
-    QImage img(QString::fromStdString(file.string()));
-    if (img.isNull()) return std::nullopt;
-    return img.convertToFormat(QImage::Format_RGB32);
-}
-
 int distanza(QColor a, QColor b) {
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
 }
@@ -87,17 +73,17 @@ TEST(FinestraReale, ChiaraEScuraSottoXvfb) {
         const fs::path file = cartellaFoto / (std::string("finestra-") + caso.aspetto + ".png");
         std::optional<QImage> foto;
         const bool comparsa = prova::aspettaChe([&] {
-            foto = cattura(server->display(), file);
+            foto = prova::catturaSchermo(server->display(), file);
             return foto && nonNero(*foto).larghezza() >= 1000;
         }, 30s);
         ASSERT_TRUE(comparsa) << "the main window never showed";
         // Opened by hand, it opens with the welcome: its cover hides the glass beside the sidebar.
         const Riquadro inizio = nonNero(*foto);
         EXPECT_LE(distanza(QColor(foto->pixel(inizio.x0 + 290, inizio.y0 + 500)), caso.fondo), 6);
-        cattura(server->display(), cartellaFoto / (std::string("benvenuto-") + caso.aspetto + ".png"));
+        prova::catturaSchermo(server->display(), cartellaFoto / (std::string("benvenuto-") + caso.aspetto + ".png"));
         // The welcome ends by itself after 7.3 seconds, and the page's fade-in after it.
         const bool finito = prova::aspettaChe([&] {
-            foto = cattura(server->display(), file);
+            foto = prova::catturaSchermo(server->display(), file);
             if (!foto) return false;
             const Riquadro q = nonNero(*foto);
             return distanza(QColor(foto->pixel(q.x0 + 290, q.y0 + 500)), caso.fondo) > 20;
@@ -106,7 +92,7 @@ TEST(FinestraReale, ChiaraEScuraSottoXvfb) {
         // The page's fade-in has ended once two looks in a row see the same screen.
         ASSERT_TRUE(prova::aspettaChe([&] {
             const auto prima = std::move(foto);
-            foto = cattura(server->display(), file);
+            foto = prova::catturaSchermo(server->display(), file);
             return foto && prima && *foto == *prima;
         }, 30s)) << "the window never settled";
         velto->ferma();
@@ -152,7 +138,7 @@ TEST(FinestraReale, LaSecondaCopiaFaAprireLaFinestraAllaPrima) {
     ASSERT_TRUE(prova::aspettaChe([&] { return fs::exists(runtime / "velto/finestra.sock"); }, 30s));
     std::optional<QImage> vuoto;
     EXPECT_FALSE(prova::aspettaChe([&] {
-        vuoto = cattura(server->display(), foto / "prima.png");
+        vuoto = prova::catturaSchermo(server->display(), foto / "prima.png");
         return !vuoto || nonNero(*vuoto).larghezza() >= 100;
     }, 500ms)) << "no window yet";
 
@@ -165,7 +151,7 @@ TEST(FinestraReale, LaSecondaCopiaFaAprireLaFinestraAllaPrima) {
     EXPECT_EQ(seconda.stato, 0);
     std::optional<QImage> dopo;
     EXPECT_TRUE(prova::aspettaChe([&] {
-        dopo = cattura(server->display(), foto / "dopo.png");
+        dopo = prova::catturaSchermo(server->display(), foto / "dopo.png");
         return dopo && nonNero(*dopo).larghezza() >= 1000;
     }, 30s)) << "the first copy opened its window";
     EXPECT_TRUE(prova::processoVivo(prima->pid()));

@@ -60,4 +60,19 @@ ServerX::~ServerX() {
     if (processo_) processo_->ferma();
 }
 
+std::optional<QImage> catturaSchermo(const std::string& display, const fs::path& file) {
+    using namespace std::chrono_literals;
+    RichiestaProcesso r;
+    r.eseguibile = VELTO_CATTURA_SCHERMO;
+    r.argomenti = {file.string()};
+    r.ambiente = ambientePulito();
+    r.ambiente->push_back("DISPLAY=" + display);
+    r.ambiente->push_back("QT_QPA_PLATFORM=xcb");
+    r.limite = 20s;
+    if (eseguiProcesso(r).stato != 0) return std::nullopt;
+    QImage img(QString::fromStdString(file.string()));
+    if (img.isNull()) return std::nullopt;
+    return img.convertToFormat(QImage::Format_RGB32);
+}
+
 }  // namespace velto::prova

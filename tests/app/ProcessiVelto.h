@@ -1,6 +1,8 @@
 #pragma once
 // Running copies of Velto as a person would: in the background, with their own
 // home, runtime folder and display, and looking at the screen from outside.
+#include <QImage>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -34,5 +36,9 @@ private:
     std::unique_ptr<ProcessoFiglio> processo_;
     std::string display_;
 };
+
+// The whole screen of an X display grabbed from outside, as 32-bit RGB; none
+// when the grab fails.
+std::optional<QImage> catturaSchermo(const std::string& display, const std::filesystem::path& file);
 
 }  // namespace velto::prova

@@ -43,6 +43,48 @@ TEST(Impostazioni, TipiSopravvivonoAlFile) {
     EXPECT_NE(e.uscita.find("<string>scuro</string>"), std::string::npos);
 }
 
+// Dates far from 2001 (beyond 2069, before 1933) once wrapped through a 32-bit
+// field: they must come back as written, to the file and through plistutil.
+TEST(Impostazioni, DateLontaneNonSiAvvolgono) {
+    CartellaTemporanea t;
+    const auto file = t / "p.plist";
+    struct Caso { const char* chiave; double secondi; const char* xml; };
+    const Caso casi[] = {
+        {"vicina", 1765000000.25, "2025-12-06T05:46:40Z"},
+        {"dopo2069", 4102444800.0, "2100-01-01T00:00:00Z"},
+        {"lontanissima", 253402300799.0, "9999-12-31T23:59:59Z"},
+        {"prima1970", -1000000000.0, "1938-04-24T22:13:20Z"},
+        {"prima1933", -2208988800.0, "1900-01-01T00:00:00Z"},
+    };
+    {
+        Impostazioni i(file);
+        for (const auto& c : casi) i.scrivi(c.chiave, {DataImpostazione{c.secondi}});
+    }
+    Impostazioni letto(file);
+    for (const auto& c : casi) {
+        ASSERT_TRUE(letto.data(c.chiave)) << c.chiave;
+        EXPECT_NEAR(letto.data(c.chiave)->secondi, c.secondi, 1e-3) << c.chiave;
+    }
+    RichiestaProcesso r;
+    r.eseguibile = "/usr/bin/plistutil";
+    r.argomenti = {"-i", file.string(), "-f", "xml"};
+    const auto e = eseguiProcesso(r);
+    for (const auto& c : casi) EXPECT_NE(e.uscita.find(c.xml), std::string::npos) << c.chiave;
+}
+
+TEST(Impostazioni, DateNonRappresentabiliRifiutate) {
+    CartellaTemporanea t;
+    Impostazioni i(t / "p.plist");
+    i.scrivi("data", {DataImpostazione{1.0e9}});
+    for (double fuori : {1.0e15, -1.0e15, std::nan("")}) {
+        i.scrivi("data", {DataImpostazione{fuori}});
+        i.scrivi("lista", {ListaImpostazioni{{DataImpostazione{fuori}}}});
+    }
+    ASSERT_TRUE(i.data("data"));
+    EXPECT_EQ(i.data("data")->secondi, 1.0e9);
+    EXPECT_FALSE(i.leggi("lista"));
+}
+
 TEST(Impostazioni, TipoSbagliatoONumeroNonFinitoELetturaAssente) {
     Impostazioni i(CartellaTemporanea().percorso() / "no.plist", true);
     i.scrivi("a", {std::string("false")});

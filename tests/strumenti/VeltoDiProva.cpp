@@ -1,11 +1,13 @@
 // The product's entry with the system root of a test: VELTO_PROVA_RADICE names
 // the fixture folder. The variable is read before the entry removes every
 // VELTO_ variable, exactly as the product would.
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "app/Principale.h"
+#include "app/Riavvio.h"
 #include "motore/Antivirus/ScaricaGitHub.h"
 #include "piattaforma/DomandaDns.h"
 #include "piattaforma/Luoghi.h"
@@ -14,6 +16,28 @@ int main(int argc, char** argv) {
     velto::Luoghi l = velto::Luoghi::diQuestoProcesso();
     if (const char* r = std::getenv("VELTO_PROVA_RADICE"); r && *r == '/') l.radice = r;
     if (const char* r = std::getenv("VELTO_PROVA_RISORSE"); r && *r == '/') l.risorse = r;
+    // VELTO_PROVA_RIAVVIO=<seconds>: the quiet relaunch checks that long after
+    // the start and after each close, with no spacing and no footprint floor;
+    // its trace lines go to VELTO_PROVA_RIAVVIO_REGISTRO. The new copy keeps
+    // the test's root.
+    if (const char* s = std::getenv("VELTO_PROVA_RIAVVIO")) {
+        auto& p = velto::Riavvio::prova();
+        p.primoControlloSecondi = std::atof(s);
+        p.spaziaturaSecondi = 0;
+        p.riprovaSecondi = 3;
+        p.sogliaImprontaByte = 0;
+        p.ambienteNuova.clear();   // the new copy does not relaunch in its turn
+        if (const char* r = std::getenv("VELTO_PROVA_RADICE")) p.ambienteNuova.push_back(std::string("VELTO_PROVA_RADICE=") + r);
+        if (const char* f = std::getenv("VELTO_PROVA_RIAVVIO_REGISTRO")) {
+            const std::string file = f;
+            p.traccia = [file](const std::string& riga) {
+                if (std::FILE* out = std::fopen(file.c_str(), "a")) {
+                    std::fprintf(out, "%s\n", riga.c_str());
+                    std::fclose(out);
+                }
+            };
+        }
+    }
     velto::impostaLuoghi(std::move(l));
     // VELTO_PROVA_DNS="<IPv4>:<port>": the test's own name server for the registry look-ups.
     if (const char* d = std::getenv("VELTO_PROVA_DNS")) {

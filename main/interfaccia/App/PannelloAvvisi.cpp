@@ -4,14 +4,6 @@
 
 namespace velto {
 
-bool avvisoAcceso(const Impostazioni& impostazioni, TipoAvviso t) {
-    return impostazioni.booleano(chiaveAvviso(t)).value_or(true);
-}
-
-void impostaAvvisoAcceso(Impostazioni& impostazioni, TipoAvviso t, bool acceso) {
-    impostazioni.scrivi(chiaveAvviso(t), ValoreImpostazione{acceso});
-}
-
 PannelloAvvisi::PannelloAvvisi(Impostazioni& impostazioni) : impostazioni_(impostazioni) {}
 
 PannelloAvvisi& PannelloAvvisi::condiviso() {

@@ -34,8 +34,4 @@ private:
     std::optional<bool> permesse_;
 };
 
-// The stored switch of a kind (on unless a Boolean false is stored) and its writer.
-bool avvisoAcceso(const Impostazioni& impostazioni, TipoAvviso t);
-void impostaAvvisoAcceso(Impostazioni& impostazioni, TipoAvviso t, bool acceso);
-
 }  // namespace velto

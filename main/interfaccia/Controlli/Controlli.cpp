@@ -6,6 +6,7 @@
 #include "interfaccia/App/StatoCondiviso.h"
 #include "interfaccia/Controlli/PagineSezioni.h"
 #include "interfaccia/Controlli/PaginaGenerale.h"
+#include "interfaccia/ServiziVista/PannelloServizi.h"
 #include "interfaccia/FinestraGrande/FabbricaPagine.h"
 #include "interfaccia/Spazio/ModaleChiudi.h"
 #include "interfaccia/Spazio/PaginaMappa.h"
@@ -114,6 +115,12 @@ void installaControlli() {
             fine(chiudiAppPerNome(nomi, [&chiusa](const std::string& n) { chiusa(n); }, sistema));
         }).detach();
     };
+    // The services page shows what the check's services step just read.
+    if (servizi.sondePrestazioni) {
+        auto sonde = std::make_shared<SondePrestazioni>(*servizi.sondePrestazioni);
+        sonde->mettiServizi = [](const std::vector<ServizioBG>& l) { PannelloServizi::condiviso().mettiServizi(l); };
+        servizi.sondePrestazioni = std::move(sonde);
+    }
     m.impostaServizi(std::move(servizi));
     QObject::connect(&c, &Controlli::cambiato, &c, [&m] { riportaAlGuscio(m); });
     riportaAlGuscio(m);

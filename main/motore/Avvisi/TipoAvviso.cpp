@@ -1,12 +1,9 @@
 #include "motore/Avvisi/TipoAvviso.h"
 
-namespace velto {
+#include "motore/Avvisi/MisureAvvisi.h"
+#include "piattaforma/Impostazioni.h"
 
-namespace {
-// The disk alert fires under these shares of free space.
-constexpr int sogliaDiscoPrimaPercento = 10;
-constexpr int sogliaDiscoPoiPercento = 5;
-}  // namespace
+namespace velto {
 
 std::string_view nomeAvviso(TipoAvviso t) {
     switch (t) {
@@ -19,6 +16,12 @@ std::string_view nomeAvviso(TipoAvviso t) {
     return "memoria";
 }
 
+std::optional<TipoAvviso> tipoAvvisoDaNome(std::string_view nome) {
+    for (TipoAvviso t : tuttiGliAvvisi)
+        if (nomeAvviso(t) == nome) return t;
+    return std::nullopt;
+}
+
 std::string chiaveAvviso(TipoAvviso t) { return "avviso." + std::string(nomeAvviso(t)); }
 
 std::string spiegazioneAvviso(TipoAvviso t) {
@@ -26,8 +29,9 @@ std::string spiegazioneAvviso(TipoAvviso t) {
         case TipoAvviso::memoria: return "Quando macOS è in affanno con la memoria (la pressione diventa rossa).";
         case TipoAvviso::caldo: return "Quando macOS rallenta il Mac per raffreddarlo.";
         case TipoAvviso::disco:
-            return "Sotto il " + std::to_string(sogliaDiscoPrimaPercento) + "% di spazio libero, e di nuovo sotto il " +
-                   std::to_string(sogliaDiscoPoiPercento) + "%.";
+            return "Sotto il " + std::to_string(misure::sogliaDiscoPercento) +
+                   "% di spazio libero, e di nuovo sotto il " + std::to_string(misure::sogliaDiscoGravePercento) +
+                   "%.";
         case TipoAvviso::minaccia: return "Quando l'antivirus trova un file pericoloso, per esempio appena scaricato.";
         case TipoAvviso::cestino:
             return "Quando trascini un'app nel Cestino e sul Mac restano suoi file per più di 1 MB.";
@@ -54,6 +58,25 @@ ProvaAvviso provaAvviso(TipoAvviso t, const std::string& libero, const std::stri
             return {"Spotify è nel Cestino (prova)", "Ha lasciato 6 resti, 612 MB. Li togli anche loro?"};
     }
     return {};
+}
+
+std::string tastoAvviso(TipoAvviso t) {
+    switch (t) {
+        case TipoAvviso::memoria: return "Libera memoria";
+        case TipoAvviso::caldo: return "Vedi chi lavora";
+        case TipoAvviso::disco: return "Apri lo Spazio";
+        case TipoAvviso::minaccia: return "Apri l'Antivirus";
+        case TipoAvviso::cestino: return "Togli i resti";
+    }
+    return {};
+}
+
+bool avvisoAcceso(const Impostazioni& impostazioni, TipoAvviso t) {
+    return impostazioni.booleano(chiaveAvviso(t)).value_or(true);
+}
+
+void impostaAvvisoAcceso(Impostazioni& impostazioni, TipoAvviso t, bool acceso) {
+    impostazioni.scrivi(chiaveAvviso(t), ValoreImpostazione{acceso});
 }
 
 }  // namespace velto

@@ -41,3 +41,38 @@ inline constexpr double avanzamentoProtezioni[5] = {0.15, 0.35, 0.55, 0.75, 0.95
 inline constexpr double quotaProtezioni = 0.3;
 
 }  // namespace velto::limiti_controllo
+
+namespace velto::limiti_prestazioni {
+
+using namespace std::chrono_literals;
+
+// Rows of the performance section.
+inline constexpr std::uint64_t sogliaCacheFileByte = 268435456;        // 256 MiB
+inline constexpr std::uint64_t sogliaSwapByte = 2147483648;            // 2 GiB
+inline constexpr std::uint64_t sogliaStrumentoPesanteByte = 524288000; // 500 MiB
+inline constexpr double sogliaStrumentoPesanteCore = 5;                // percent of one core
+inline constexpr double sogliaConsumoWatt = 0.3;
+inline constexpr double sogliaConsumoAltoWatt = 5;
+inline constexpr double sogliaAppAttivaPercento = 0.5;
+inline constexpr double sogliaAppPesantePercento = 30;
+inline constexpr double sogliaRiavvioSecondi = 604800;                 // 7 days
+inline constexpr int sogliaBatteriaPercento = 80;
+inline constexpr int crashFrequentiApp = 5;
+inline constexpr int crashFrequentiTotale = 15;
+
+// The one-minute listening: its length, the pause between samples, and its rows.
+inline constexpr std::chrono::seconds durataAscolto = 60s;
+inline constexpr std::chrono::milliseconds pausaAscolto = 2000ms;
+inline constexpr double sogliaPuntaPercento = 30;
+inline constexpr double fattorePunta = 3;
+inline constexpr double sogliaWattMinuto = 0.05;
+inline constexpr double sogliaSpotlightPercento = 10;
+inline constexpr std::uint64_t sogliaCrescitaSwapByte = 268435456;    // 256 MiB
+inline constexpr double sogliaServizioPercento = 1;
+
+// The energy step measures the tools over this long.
+inline constexpr double intervalloStrumentiSecondi = 1.5;
+// Apps last used longer ago than this count as unused.
+inline constexpr std::chrono::seconds appFermeDa = std::chrono::seconds(15'552'000);   // 180 days
+
+}  // namespace velto::limiti_prestazioni

@@ -318,8 +318,10 @@ void MotoreControlli::motoreSezione(const std::shared_ptr<Compito>& c, Sezione s
         case Sezione::sicurezza: return sezioneSicurezza(c, g, std::move(fine));
         case Sezione::prestazioni: break;
     }
-    if (!servizi_.prestazioni) return fine(std::nullopt);
-    servizi_.prestazioni(g, [fine = std::move(fine)](std::vector<RigaRisultato> r) { fine(std::move(r)); });
+    if (servizi_.prestazioni)
+        return servizi_.prestazioni(g, [fine = std::move(fine)](std::vector<RigaRisultato> r) { fine(std::move(r)); });
+    if (!servizi_.sondePrestazioni) return fine(std::nullopt);
+    sezionePrestazioni(c, g, std::move(fine));
 }
 
 void MotoreControlli::preparaResoconto() {

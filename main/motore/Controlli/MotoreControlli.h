@@ -23,6 +23,7 @@
 #include "motore/Controlli/ModelloControllo.h"
 #include "motore/Controlli/RigheControllo.h"
 #include "motore/Controlli/PassiVelto.h"
+#include "motore/Controlli/SondePrestazioni.h"
 #include "motore/Pulizia/EsecuzioneSpazio.h"
 #include "motore/Pulizia/EsitoSpazio.h"
 #include "motore/Pulizia/PassoPulizia.h"
@@ -55,7 +56,10 @@ struct ServiziControlli {
     std::shared_ptr<FonteAntivirus> antivirus;
     // Arrivals the watchdog found that still need the user.
     std::function<int()> daGuardare;
-    // The performance section: its rows through the callback (on the main thread).
+    // The performance section's probes; without them the section does not run.
+    std::shared_ptr<const SondePrestazioni> sondePrestazioni;
+    // Rows of the performance section handed in whole, in place of its steps
+    // (the sample states); through the callback, on the main thread.
     using FineSezione = std::function<void(std::vector<RigaRisultato>)>;
     std::function<void(GradoControllo, FineSezione)> prestazioni;
     std::function<std::vector<Proposta>()> proponiAzioni;
@@ -159,6 +163,9 @@ public:
     void controllaTutto();
     void ferma();
     void controllaSezione(Sezione s);
+    // The performance section alone at a grade, for the tours: its rows and
+    // the seconds it took, stored nowhere.
+    void controllaPrestazioni(GradoControllo g, std::function<void(std::vector<RigaRisultato>, double secondi)> fine);
 
     // Moving between phases and stages.
     void apriSceltaSpazio();
@@ -221,6 +228,10 @@ private:
     void motoreSezione(const std::shared_ptr<Compito>& c, Sezione s, GradoControllo g, FineRighe fine);
     void sezioneSpazio(const std::shared_ptr<Compito>& c, GradoControllo g, FineRighe fine);
     void sezioneSicurezza(const std::shared_ptr<Compito>& c, GradoControllo g, FineRighe fine);
+    void sezionePrestazioni(const std::shared_ptr<Compito>& c, GradoControllo g, FineRighe fine);
+    // The deep grade's minute: a sample every two seconds, then its rows and the two slow searches.
+    void ascoltaUnMinuto(const std::shared_ptr<Compito>& c, const std::vector<ServizioBG>& servizi,
+                         std::function<void(std::vector<RigaRisultato>)> fine);
     void passoAntivirus(const std::shared_ptr<Compito>& c, GradoControllo g, std::vector<RigaRisultato> protezioni,
                         FineRighe fine);
     void antivirusDelControllo(std::optional<GradoControllo> g, FonteAntivirus::Fine fine);

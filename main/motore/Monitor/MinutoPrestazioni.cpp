@@ -1,12 +1,127 @@
 #include "motore/Monitor/MinutoPrestazioni.h"
 
-namespace velto {
+#include <algorithm>
 
-MinutoPrestazioni::MinutoPrestazioni(const std::vector<ServizioDaOsservare>& daOsservare, FontiProcessi fonti)
-    : processi(std::move(fonti)) {
-    for (const ServizioDaOsservare& s : daOsservare)
-        if (s.pid && !s.spento) servizi.emplace_back(s.nomeLeggibile, *s.pid);
-    processi.campiona();
+#include "motore/Controlli/LimitiControllo.h"
+#include "motore/Controlli/RighePrestazioni.h"
+#include "motore/Controlli/Salute.h"
+#include "motore/Controlli/Temperatura.h"
+#include "motore/Formato/FormatoByte.h"
+#include "motore/Sistema/Utilita.h"
+#include "piattaforma/Minuscolo.h"
+#include "piattaforma/StatoTermico.h"
+
+namespace velto {
+namespace {
+
+using Livello = RigaRisultato::Livello;
+using namespace limiti_prestazioni;
+
+template <typename T, typename Valore>
+const T* massimo(const std::vector<const T*>& tra, Valore valore) {
+    const T* m = nullptr;
+    for (const T* t : tra)
+        if (!m || valore(*t) > valore(*m)) m = t;
+    return m;
+}
+
+}  // namespace
+
+MinutoPrestazioni::MinutoPrestazioni(const std::vector<ServizioBG>& daOsservare, FontiProcessi fonti,
+                                     LettureMinuto letture)
+    : processi(std::move(fonti)), leggi_(std::move(letture)) {
+    for (const ServizioBG& s : daOsservare)
+        if (s.pid && !s.spento) servizi.emplace_back(s.nomeLeggibile(), *s.pid);
+    if (!leggi_.memoria) leggi_.memoria = [] { return memoriaDiSistema(); };
+    if (!leggi_.termico) leggi_.termico = [] { return termicoGrezzo(statoTermico()); };
+    if (!leggi_.gradi) leggi_.gradi = [] { return leggiTemperatura(); };
+}
+
+void MinutoPrestazioni::campiona() {
+    const CampioneProcessi c = processi.campiona();
+    ++letture;
+    std::unordered_map<int, std::string> gruppoDelPid;
+    for (const auto& [chiave, pids] : processi.pidPerGruppo)
+        for (int pid : pids) gruppoDelPid.try_emplace(pid, chiave);
+    std::unordered_map<std::string, double> cpuDelGruppo;
+    for (const VoceApp& v : c.voci) cpuDelGruppo[v.id] += v.cpu;
+
+    for (const VoceApp& v : c.voci) {
+        if (!(v.cpu > 0) && !(v.watt > 0)) continue;
+        auto [it, nuovo] = indiceApp_.try_emplace(v.id, perApp.size());
+        if (nuovo) perApp.emplace_back(v.id, PerApp{v.nome, v, 0, 0, 0});
+        PerApp& a = perApp[it->second].second;
+        a.voce = v;
+        a.somma += v.cpu;
+        a.punta = std::max(a.punta, v.cpu);
+        a.watt += v.watt;
+    }
+    for (const auto& [nome, pid] : servizi) {
+        const auto g = gruppoDelPid.find(pid);
+        if (g == gruppoDelPid.end()) continue;
+        const auto cpu = cpuDelGruppo.find(g->second);
+        if (cpu == cpuDelGruppo.end()) continue;
+        auto voce = std::find_if(cpuServizi.begin(), cpuServizi.end(), [&](const auto& e) { return e.first == nome; });
+        if (voce == cpuServizi.end()) voce = cpuServizi.insert(cpuServizi.end(), {nome, 0.0});
+        voce->second += cpu->second;
+    }
+    const MemoriaSistema m = leggi_.memoria();
+    if (m.pressione >= 2) ++pressioneAlta;
+    if (!swapInizio) swapInizio = m.swap;
+    swapFine = m.swap;
+    termicoMassimo = std::max(termicoMassimo, leggi_.termico());
+    if (const auto g = leggi_.gradi()) gradiMassimi = std::max(*g, gradiMassimi.value_or(0));
+}
+
+std::vector<RigaRisultato> MinutoPrestazioni::righe() const {
+    if (letture == 0) return {};
+    const double n = letture;
+    std::vector<RigaRisultato> r;
+    std::vector<const PerApp*> candidati;
+    for (const auto& [id, a] : perApp)
+        if (appCandidata(a.voce)) candidati.push_back(&a);
+
+    if (const PerApp* a = massimo(candidati, [](const PerApp& p) { return p.somma; }); a && a->somma / n >= sogliaAppAttivaPercento)
+        r.push_back(RigaRisultato::nuova("Nel minuto lavora di più: " + a->nome, testoPercentuale(a->somma / n) + " di media",
+                                         a->somma / n > sogliaAppPesantePercento ? Livello::attenzione : Livello::info));
+    std::vector<const PerApp*> aScatti;
+    for (const PerApp* a : candidati)
+        if (a->punta >= sogliaPuntaPercento && a->punta >= fattorePunta * (a->somma / n)) aScatti.push_back(a);
+    if (const PerApp* a = massimo(aScatti, [](const PerApp& p) { return p.punta; }))
+        r.push_back(RigaRisultato::nuova("A scatti: " + a->nome, "punte del " + testoPercentuale(a->punta), Livello::info));
+    if (const PerApp* a = massimo(candidati, [](const PerApp& p) { return p.watt; }); a && a->watt / n >= sogliaWattMinuto)
+        r.push_back(RigaRisultato::nuova("Consuma più batteria nel minuto: " + a->nome, testoWatt(a->watt / n), Livello::info));
+    for (const auto& [id, a] : perApp) {
+        if (minuscolo(a.nome).find("mds_stores") == std::string::npos) continue;
+        if (a.somma / n >= sogliaSpotlightPercento)
+            r.push_back(RigaRisultato::nuova("Spotlight sta indicizzando", testoPercentuale(a.somma / n) + " di processore",
+                                             Livello::info));
+        break;
+    }
+    if (pressioneAlta > 0)
+        r.push_back(RigaRisultato::nuova("Memoria nel minuto", "pressione alta per " + std::to_string(2LL * pressioneAlta) + " s",
+                                         Livello::attenzione));
+    else
+        r.push_back(RigaRisultato::nuova("Memoria nel minuto", "pressione sempre normale", Livello::bene));
+    if (swapInizio && swapFine > *swapInizio && swapFine - *swapInizio >= sogliaCrescitaSwapByte) {
+        const auto crescita = std::min<std::uint64_t>(swapFine - *swapInizio, INT64_MAX);
+        r.push_back(RigaRisultato::nuova("Lo swap è cresciuto",
+                                         "+" + testoByte(static_cast<std::int64_t>(crescita), StileByte::memoria) + " in un minuto",
+                                         Livello::attenzione));
+    }
+    if (termicoMassimo >= 2)
+        r.push_back(RigaRisultato::nuova("Caldo nel minuto", "rallentato dal caldo", Livello::attenzione));
+    else if (gradiMassimi)
+        r.push_back(RigaRisultato::nuova("Caldo massimo nel minuto", testoGradi(*gradiMassimi), Livello::bene));
+    const std::pair<std::string, double>* servizio = nullptr;
+    for (const auto& s : cpuServizi)
+        if (!servizio || s.second > servizio->second) servizio = &s;
+    if (servizio && servizio->second / n >= sogliaServizioPercento)
+        r.push_back(RigaRisultato::nuova("Servizio più attivo: " + servizio->first,
+                                         testoPercentuale(servizio->second / n) + " di media", Livello::info));
+    else if (!servizi.empty())
+        r.push_back(RigaRisultato::nuova("Servizi in background nel minuto", "tranquilli", Livello::bene));
+    return r;
 }
 
 }  // namespace velto

@@ -1,49 +1,65 @@
 #pragma once
 // The general check's record of one minute of listening to the machine: its
-// own process sampler and what the readings of the minute add up to.
+// own process sampler, what each sample adds up, and the rows that sum the
+// minute up.
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "motore/Controlli/ModelloControllo.h"
 #include "motore/Monitor/Processi.h"
 #include "motore/Monitor/VoceApp.h"
+#include "motore/Servizi/ServizioBG.h"
+#include "piattaforma/MemoriaSistema.h"
 
 namespace velto {
 
-// What the minute needs of a background service as the check read it.
-struct ServizioDaOsservare {
-    std::string nomeLeggibile;
-    std::optional<int> pid;   // absent: not running
-    bool spento = false;      // switched off by the user
+// What a sample reads besides the processes; the system's when empty.
+struct LettureMinuto {
+    std::function<MemoriaSistema()> memoria;          // pressure and swap in use
+    std::function<int()> termico;                     // 0 nominal … 3 critical
+    std::function<std::optional<double>()> gradi;     // hottest die, °C
 };
 
 class MinutoPrestazioni {
 public:
     struct PerApp {
-        std::string nome;
-        VoceApp voce;
+        std::string nome;   // the name seen first
+        VoceApp voce;       // the latest reading
         double somma = 0;
         double punta = 0;
         double watt = 0;
     };
 
-    // Watches the running, switched-on services, and takes a first sample so
-    // that the first real reading of the minute has one to measure against.
-    explicit MinutoPrestazioni(const std::vector<ServizioDaOsservare>& servizi, FontiProcessi fonti = {});
+    // Watches the running, switched-on services. The sampler is fresh: its
+    // first sample only sets the baseline, and counts as a sample of zeros.
+    explicit MinutoPrestazioni(const std::vector<ServizioBG>& servizi, FontiProcessi fonti = {},
+                               LettureMinuto letture = {});
+
+    // One sample of the minute; run off the main thread, one at a time.
+    void campiona();
+    // The minute summed up; empty before any sample.
+    std::vector<RigaRisultato> righe() const;
 
     Processi processi;
     int letture = 0;
-    std::map<std::string, PerApp> perApp;
+    // Both in the order first met, so that ties repeat from run to run.
+    std::vector<std::pair<std::string, PerApp>> perApp;
     std::vector<std::pair<std::string, int>> servizi;   // readable name, process id
-    std::map<std::string, double> cpuServizi;
+    std::vector<std::pair<std::string, double>> cpuServizi;
     int pressioneAlta = 0;
     std::optional<std::uint64_t> swapInizio;
     std::uint64_t swapFine = 0;
     std::optional<double> gradiMassimi;
     int termicoMassimo = 0;
+
+private:
+    LettureMinuto leggi_;
+    std::unordered_map<std::string, std::size_t> indiceApp_;
 };
 
 }  // namespace velto

@@ -29,10 +29,16 @@ std::optional<sockaddr_un> indirizzo(const fs::path& percorso) {
     return a;
 }
 
-bool stessoUtente(int fd) {
+std::optional<ucred> credenziali(int fd) {
     ucred c{};
     socklen_t l = sizeof(c);
-    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &c, &l) == 0 && c.uid == ::getuid();
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &c, &l) != 0) return std::nullopt;
+    return c;
+}
+
+bool stessoUtente(int fd) {
+    const auto c = credenziali(fd);
+    return c && c->uid == ::getuid();
 }
 
 // The folder of the socket must be a real folder of ours that nobody else can enter.
@@ -107,26 +113,38 @@ int apriAscoltoFinestra(const fs::path& percorso) {
     return fd.rilascia();
 }
 
-std::optional<std::string> accettaRichiestaFinestra(int ascolto) {
+std::optional<MessaggioCanale> accettaMessaggio(int ascolto) {
     Descrittore fd(::accept4(ascolto, nullptr, nullptr, SOCK_CLOEXEC));
-    if (fd.get() < 0 || !stessoUtente(fd.get())) return std::nullopt;
+    if (fd.get() < 0) return std::nullopt;
+    const auto c = credenziali(fd.get());
+    if (!c || c->uid != ::getuid()) return std::nullopt;
     const std::string dati = leggiFinoAllaFine(fd.get());
     // "<name>\n<object>\n"
     const auto primo = dati.find('\n');
-    if (primo == std::string::npos || dati.substr(0, primo) != nomeRichiestaFinestra) return std::nullopt;
+    if (primo == std::string::npos) return std::nullopt;
     const auto secondo = dati.find('\n', primo + 1);
     if (secondo == std::string::npos || secondo + 1 != dati.size()) return std::nullopt;
-    return dati.substr(primo + 1, secondo - primo - 1);
+    return MessaggioCanale{dati.substr(0, primo), dati.substr(primo + 1, secondo - primo - 1), c->pid};
 }
 
-bool mandaRichiestaFinestra(const fs::path& percorso, std::string_view oggetto) {
+std::optional<std::string> accettaRichiestaFinestra(int ascolto) {
+    auto m = accettaMessaggio(ascolto);
+    if (!m || m->nome != nomeRichiestaFinestra) return std::nullopt;
+    return std::move(m->oggetto);
+}
+
+bool mandaMessaggio(const fs::path& percorso, std::string_view nome, std::string_view oggetto) {
     Descrittore fd(connetti(percorso));
     if (fd.get() < 0 || !stessoUtente(fd.get())) return false;
-    std::string messaggio(nomeRichiestaFinestra);
+    std::string messaggio(nome);
     messaggio += '\n';
     messaggio += oggetto;
     messaggio += '\n';
     return scriviTutto(fd.get(), messaggio);
+}
+
+bool mandaRichiestaFinestra(const fs::path& percorso, std::string_view oggetto) {
+    return mandaMessaggio(percorso, nomeRichiestaFinestra, oggetto);
 }
 
 }  // namespace velto

@@ -6,7 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <climits>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <cstdio>
 
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Sostituibile.h"
@@ -21,6 +26,90 @@ constexpr double secondiDal1970Al2001 = 978307200.0;
 bool soloLetturaProcesso = false;
 
 ValoreImpostazione daPlist(plist_t n);
+
+// libplist 2.2 hands dates in and out through a 32-bit count of seconds since
+// 2001 (1933 to 2069), although it keeps and encodes the full value. Dates
+// outside that window travel through the library's own XML text, which is
+// exact to the second; dates outside years 1 to 9999 cannot be written at all.
+constexpr double primaDataScrivibile = -62135596800.0;   // 0001-01-01T00:00:00Z, seconds since 1970
+constexpr double ultimaDataScrivibile = 253402300799.0;  // 9999-12-31T23:59:59Z
+
+bool dataNelCampo32Bit(double dal2001) {
+    return dal2001 > static_cast<double>(INT32_MIN) && dal2001 < static_cast<double>(INT32_MAX);
+}
+
+std::int64_t giorniDalCivile(std::int64_t anno, unsigned mese, unsigned giorno) {
+    using namespace std::chrono;
+    return sys_days(year(static_cast<int>(anno)) / month(mese) / day(giorno)).time_since_epoch().count();
+}
+
+std::optional<double> dataDaXml(plist_t n) {
+    char* xml = nullptr;
+    uint32_t lunghezza = 0;
+    plist_to_xml(n, &xml, &lunghezza);
+    if (!xml) return std::nullopt;
+    const std::string testo(xml, lunghezza);
+    free(xml);
+    const auto inizio = testo.find("<date>");
+    if (inizio == std::string::npos) return std::nullopt;
+    int anno = 0;
+    unsigned mese = 0, giorno = 0, ora = 0, minuto = 0, secondo = 0;
+    if (std::sscanf(testo.c_str() + inizio + 6, "%d-%u-%uT%u:%u:%uZ", &anno, &mese, &giorno, &ora, &minuto,
+                    &secondo) != 6 ||
+        anno < 1 || anno > 9999 || mese < 1 || mese > 12 || giorno < 1 || giorno > 31 || ora > 23 || minuto > 59 ||
+        secondo > 60)
+        return std::nullopt;
+    return static_cast<double>(giorniDalCivile(anno, mese, giorno) * 86400 + ora * 3600 + minuto * 60 + secondo);
+}
+
+plist_t dataVersoXml(double secondi1970) {
+    using namespace std::chrono;
+    const auto intero = static_cast<std::int64_t>(std::floor(secondi1970));
+    const auto giorni = static_cast<std::int64_t>(std::floor(static_cast<double>(intero) / 86400.0));
+    const year_month_day civile{sys_days(days(giorni))};
+    const std::int64_t resto = intero - giorni * 86400;
+    char testo[160];
+    std::snprintf(testo, sizeof testo, "<plist version=\"1.0\"><date>%04d-%02u-%02uT%02lld:%02lld:%02lldZ</date></plist>",
+                  static_cast<int>(civile.year()), static_cast<unsigned>(civile.month()),
+                  static_cast<unsigned>(civile.day()), static_cast<long long>(resto / 3600),
+                  static_cast<long long>(resto / 60 % 60), static_cast<long long>(resto % 60));
+    plist_t n = nullptr;
+    plist_from_xml(testo, static_cast<uint32_t>(std::strlen(testo)), &n);
+    return n;
+}
+
+ValoreImpostazione dataDaPlist(plist_t n) {
+    int32_t sec = 0, usec = 0;
+    plist_get_date_val(n, &sec, &usec);
+    // The library's cast saturates outside its window: the whole value is in the XML.
+    if (sec == INT32_MIN || sec == INT32_MAX) {
+        if (const auto d = dataDaXml(n)) return {DataImpostazione{*d}};
+        return {std::string()};
+    }
+    return {DataImpostazione{sec + usec / 1e6 + secondiDal1970Al2001}};
+}
+
+plist_t dataVersoPlist(const DataImpostazione& x) {
+    const double dal2001 = x.secondi - secondiDal1970Al2001;
+    if (!dataNelCampo32Bit(dal2001)) return dataVersoXml(x.secondi);
+    const double intero = std::floor(dal2001);
+    return plist_new_date(static_cast<int32_t>(intero), static_cast<int32_t>((dal2001 - intero) * 1e6));
+}
+
+// Every date inside a value lies where a plist can carry it.
+bool dateScrivibili(const ValoreImpostazione& v) {
+    return std::visit([](const auto& x) {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<T, DataImpostazione>)
+            return std::isfinite(x.secondi) && x.secondi >= primaDataScrivibile && x.secondi <= ultimaDataScrivibile;
+        else if constexpr (std::is_same_v<T, ListaImpostazioni>)
+            return std::all_of(x.begin(), x.end(), [](const auto& e) { return dateScrivibili(e); });
+        else if constexpr (std::is_same_v<T, MappaImpostazioni>)
+            return std::all_of(x.begin(), x.end(), [](const auto& e) { return dateScrivibili(e.second); });
+        else
+            return true;
+    }, v.valore);
+}
 
 ValoreImpostazione daDizionario(plist_t n) {
     MappaImpostazioni m;
@@ -49,8 +138,7 @@ ValoreImpostazione daPlist(plist_t n) {
     }
     case PLIST_REAL: { double d = 0; plist_get_real_val(n, &d); return {d}; }
     case PLIST_STRING: { char* s = nullptr; plist_get_string_val(n, &s); std::string t = s ? s : ""; free(s); return {t}; }
-    case PLIST_DATE: { int32_t sec = 0, usec = 0; plist_get_date_val(n, &sec, &usec);
-        return {DataImpostazione{sec + usec / 1e6 + secondiDal1970Al2001}}; }
+    case PLIST_DATE: return dataDaPlist(n);
     case PLIST_DATA: { char* d = nullptr; uint64_t len = 0; plist_get_data_val(n, &d, &len);
         DatiImpostazione v(d, d + len); free(d); return {v}; }
     case PLIST_ARRAY: {
@@ -70,11 +158,9 @@ plist_t versoPlist(const ValoreImpostazione& v) {
         else if constexpr (std::is_same_v<T, std::int64_t>) return plist_new_uint(static_cast<uint64_t>(x));
         else if constexpr (std::is_same_v<T, double>) return plist_new_real(x);
         else if constexpr (std::is_same_v<T, std::string>) return plist_new_string(x.c_str());
-        else if constexpr (std::is_same_v<T, DataImpostazione>) {
-            const double dal2001 = x.secondi - secondiDal1970Al2001;
-            const double intero = std::floor(dal2001);
-            return plist_new_date(static_cast<int32_t>(intero), static_cast<int32_t>((dal2001 - intero) * 1e6));
-        } else if constexpr (std::is_same_v<T, DatiImpostazione>)
+        else if constexpr (std::is_same_v<T, DataImpostazione>)
+            return dataVersoPlist(x);
+        else if constexpr (std::is_same_v<T, DatiImpostazione>)
             return plist_new_data(reinterpret_cast<const char*>(x.data()), x.size());
         else if constexpr (std::is_same_v<T, ListaImpostazioni>) {
             plist_t a = plist_new_array();
@@ -222,6 +308,7 @@ std::optional<double> Impostazioni::reale(const std::string& k) const {
 }
 
 void Impostazioni::scrivi(const std::string& chiave, ValoreImpostazione valore) {
+    if (!dateScrivibili(valore)) return;   // refused rather than stored wrapped
     {
         std::lock_guard g(bloccoDati_);
         const auto it = dati_.find(chiave);

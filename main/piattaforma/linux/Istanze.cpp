@@ -87,4 +87,14 @@ bool GuardiaProcesso::aspetta(std::chrono::milliseconds limite) const {
     return r > 0;
 }
 
+bool GuardiaProcesso::termina(bool forza) const {
+    if (!fd_.valido()) return false;
+#ifdef SYS_pidfd_send_signal
+    return ::syscall(SYS_pidfd_send_signal, fd_.get(), forza ? SIGKILL : SIGTERM, nullptr, 0) == 0;
+#else
+    errno = ENOSYS;
+    return false;
+#endif
+}
+
 }  // namespace velto

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -61,6 +62,16 @@ bool leggiAPezzi(const std::string& percorso, std::size_t bloccoByte,
     }
     ::close(fd);
     return true;
+}
+
+std::optional<std::string> leggiInizioFileRegolare(const std::string& percorso, std::size_t massimoByte) {
+    std::string letto;
+    const bool aperto = leggiAPezzi(percorso, std::min<std::size_t>(massimoByte, 64 * 1024), [&](std::string_view pezzo) {
+        letto.append(pezzo.substr(0, massimoByte - letto.size()));
+        return letto.size() < massimoByte;
+    });
+    if (!aperto) return std::nullopt;
+    return letto;
 }
 
 }  // namespace velto

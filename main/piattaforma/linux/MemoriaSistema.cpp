@@ -76,6 +76,7 @@ MemoriaSistema memoriaDiSistema(const std::filesystem::path& radice) {
     m.cache = voce("Cached") + voce("Buffers") + voce("SReclaimable");
     const auto swapTotale = voce("SwapTotal"), swapLibero = voce("SwapFree");
     m.swap = swapLibero <= swapTotale ? swapTotale - swapLibero : 0;
+    m.swapTotale = swapTotale;
     if (const auto psi = leggiFileRegolare((radice / "proc/pressure/memory").string(), limitePsiByte))
         m.pressione = livelloPressione(*psi);
     return m;

@@ -57,6 +57,8 @@ bool assoluto(const std::optional<std::string>& p) { return p && !p->empty() && 
 constexpr std::uint64_t flagThreadDelKernel = 0x00200000;
 // A record of the table is small; what does not fit in this is garbled.
 constexpr std::size_t limiteRecordByte = 4096;
+// A command line longer than this is read cut short.
+constexpr std::size_t limiteArgomentiByte = 32 * 1024;
 
 // One read of a small record of the table, without the stream machinery: the
 // sampler reads two of them per process every two seconds.
@@ -262,15 +264,27 @@ std::optional<std::string> TabellaProcessi::cartellaDiLavoro(int pid) const {
 
 std::optional<std::vector<std::string>> TabellaProcessi::argomenti(int pid) const {
     if (pid <= 0) return std::nullopt;
-    std::ifstream in(cartella(pid) / "cmdline", std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::string tutto((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (tutto.empty()) return std::nullopt;
+    const int fd = ::open((cartella(pid) / "cmdline").c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    // Enough to tell which script an interpreter runs or which session a chat
+    // serves; a longer line is cut.
+    std::string testo(limiteArgomentiByte, '\0');
+    std::size_t letti = 0;
+    while (letti < testo.size()) {
+        const ssize_t n = ::read(fd, testo.data() + letti, testo.size() - letti);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        letti += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    testo.resize(letti);
+    if (testo.empty()) return std::nullopt;
+    // The arguments are NUL-separated, the program first.
     std::vector<std::string> r;
     std::size_t inizio = 0;
-    while (inizio < tutto.size()) {
-        const auto fine = tutto.find('\0', inizio);
-        r.push_back(tutto.substr(inizio, (fine == std::string::npos ? tutto.size() : fine) - inizio));
+    while (inizio < testo.size()) {
+        const auto fine = testo.find('\0', inizio);
+        r.push_back(riparaUtf8(testo.substr(inizio, (fine == std::string::npos ? testo.size() : fine) - inizio)));
         if (fine == std::string::npos) break;
         inizio = fine + 1;
     }

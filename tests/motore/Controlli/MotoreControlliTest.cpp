@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
 #include "motore/AiutanteVelto/Pianificatore.h"
 #include "supporto/Fixture.h"
+#include "supporto/ServizioBGDiProva.h"
 #include "supporto/PianificatoreFinto.h"
 
 namespace velto {
@@ -293,6 +295,103 @@ TEST_F(Controllo, SenzaLeSuePrestazioniLaSezioneNonInventaRighe) {
     EXPECT_FALSE(m_.risultati().contains(Sezione::prestazioni));
     EXPECT_EQ(m_.statoSezione(Sezione::prestazioni), StatoControllo::pronto());
     EXPECT_FALSE(m_.occupato());
+}
+
+// The performance section on fake probes: the light grade's four steps, and
+// the deep grade's eight steps, its minute sampled on the virtual clock, and
+// the two searches.
+class Prestazioni : public Controllo {
+protected:
+    void SetUp() override {
+        Controllo::SetUp();
+        auto s = m_.servizi();
+        s.prestazioni = nullptr;
+        auto p = std::make_shared<SondePrestazioni>();
+        p->ultimeApp = [] { return std::vector<VoceApp>{{"a", "Alfa", {}, 42}, {"v", "Velto", "/opt/Velto.app", 90}}; };
+        p->memoria = [this] {
+            ++lettureMemoria;
+            MemoriaSistema mm;
+            mm.totale = 8ull << 30;
+            mm.pressione = 1;
+            return mm;
+        };
+        p->temperatura = [] { return std::optional<double>(55.4); };
+        p->servizi = [] { return std::vector<ServizioBG>{prova::servizioDiProva("a.service", 4)}; };
+        p->mettiServizi = [this](const std::vector<ServizioBG>& l) { messiNelPannello = l.size(); };
+        p->accesoDa = [] { return std::optional<double>(3 * 86400); };
+        p->appFerme = [] { return std::vector<RigaRisultato>{RigaRisultato::nuova("App ferme da 6 mesi", "nessuna", RigaRisultato::Livello::bene)}; };
+        p->nuovoMinuto = [this, p](const std::vector<ServizioBG>& sv) {
+            return std::make_shared<MinutoPrestazioni>(
+                sv, FontiProcessi{TabellaProcessi(proc_.percorso()), [] { return std::uint64_t{1}; },
+                                  [] { return std::vector<AppDesktop>{}; }},
+                LettureMinuto{p->memoria, [] { return 0; }, [] { return std::optional<double>(); }});
+        };
+        s.sondePrestazioni = p;
+        m_.impostaServizi(std::move(s));
+        m_.osserva([this] {
+            const auto st = m_.statoSezione(Sezione::prestazioni);
+            if (st.caso == Caso::inCorso && (passi.empty() || passi.back().first != st.passo))
+                passi.emplace_back(st.passo, st.avanzamento);
+        });
+    }
+    void controlla(GradoControllo g) {
+        m_.controllaPrestazioni(g, [this](std::vector<RigaRisultato> r, double s) {
+            righe = std::move(r);
+            secondi = s;
+        });
+    }
+    std::vector<std::string> testiRighe() const {
+        std::vector<std::string> t;
+        for (const auto& r : *righe) t.push_back(r.testo + " = " + r.valore);
+        return t;
+    }
+    std::optional<std::vector<RigaRisultato>> righe;
+    double secondi = 0;
+    prova::CartellaTemporanea proc_;
+    int lettureMemoria = 0;
+    std::size_t messiNelPannello = 0;
+    std::vector<std::pair<std::string, double>> passi;
+};
+
+TEST_F(Prestazioni, IlGradoLeggeroFaQuattroPassi) {
+    controlla(GradoControllo::leggero);
+    pianificatore_->scorri(10s);
+    ASSERT_TRUE(righe);
+    EXPECT_DOUBLE_EQ(secondi, 3.6);
+    EXPECT_EQ(m_.statoSezione(Sezione::prestazioni), StatoControllo::fatto());
+    EXPECT_FALSE(m_.risultati().contains(Sezione::prestazioni));
+    EXPECT_EQ(testiRighe(), (std::vector<std::string>{"Lavora di più: Alfa = 42%", "Memoria = pressione normale",
+                                                      "Memoria usata = Zero KB su 8 GB", "Temperatura = 55 °C",
+                                                      "App bloccate = nessuna"}));
+    ASSERT_EQ(passi.size(), 4u);
+    EXPECT_EQ(passi[2], (std::pair<std::string, double>{"Temperatura", 0.7}));
+    EXPECT_EQ(messiNelPannello, 0u);
+}
+
+TEST_F(Prestazioni, IlGradoProfondoAscoltaUnMinuto) {
+    controlla(GradoControllo::profondo);
+    pianificatore_->scorri(7100ms);   // into the last of eight steps of 0.9 s
+    EXPECT_EQ(passi.back().first, "Salute del Mac");
+    EXPECT_DOUBLE_EQ(passi.back().second, 0.2375);
+    pianificatore_->scorri(2min);
+    ASSERT_TRUE(righe);
+    const auto t = testiRighe();
+    EXPECT_EQ(t, (std::vector<std::string>{"Lavora di più: Alfa = 42%", "App bloccate = nessuna",
+                                           "Memoria = pressione normale", "Temperatura = normale",
+                                           "Riavvii improvvisi = nessuno", "App chiuse da sole = nessuna",
+                                           "Servizi in background = 1, 1 accesi", "Ultimo riavvio = 3 giorni",
+                                           "Memoria nel minuto = pressione sempre normale",
+                                           "Servizi in background nel minuto = tranquilli",
+                                           "App ferme da 6 mesi = nessuna"}));
+    EXPECT_EQ(messiNelPannello, 1u);
+    // One sample every two seconds for sixty seconds, each one memory read.
+    EXPECT_EQ(lettureMemoria, 1 + 30);
+    std::vector<double> avanzamenti;
+    for (const auto& [testo, av] : passi) avanzamenti.push_back(av);
+    EXPECT_TRUE(std::is_sorted(avanzamenti.begin(), avanzamenti.end()));
+    EXPECT_EQ(passi[8].first, "Ascolto il Mac per un minuto · 0 s di 60");
+    EXPECT_EQ(passi[9].first, "Ascolto il Mac per un minuto · 2 s di 60");
+    EXPECT_EQ(passi.back().first, "Guardo chi si chiude da solo");
 }
 
 TEST_F(Controllo, LAvanzamentoDellaSicurezzaContieneLaScansione) {

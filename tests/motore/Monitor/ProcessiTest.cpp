@@ -6,6 +6,7 @@
 
 #include "motore/Monitor/MinutoPrestazioni.h"
 #include "supporto/Fixture.h"
+#include "supporto/ServizioBGDiProva.h"
 #include "supporto/ProcDiProva.h"
 
 namespace velto {
@@ -188,15 +189,19 @@ TEST_F(ProcessiDiProva, TabellaIlleggibileLasciaLaLetturaPrecedente) {
     EXPECT_EQ(p.pidPerGruppo.count("processo:resta"), 1u);
 }
 
-TEST_F(ProcessiDiProva, IlMinutoOsservaISoliServiziAttiviEPrendeLaBase) {
+TEST_F(ProcessiDiProva, IlMinutoOsservaISoliServiziAttivi) {
     metti({.pid = 500, .nome = "servizio"});
-    MinutoPrestazioni m({{"Acceso", 500, false}, {"Spento", 501, true}, {"Fermo", std::nullopt, false}},
+    ServizioBG acceso = prova::servizioDiProva("acceso.service", 500), spento = prova::servizioDiProva("spento.service", 501),
+        fermo = prova::servizioDiProva("fermo.service");
+    spento.spento = true;
+    MinutoPrestazioni m({acceso, spento, fermo},
                         FontiProcessi{TabellaProcessi(proc), [this] { return adesso; }, [] { return std::vector<AppDesktop>{}; }});
-    EXPECT_EQ(m.servizi, (std::vector<std::pair<std::string, int>>{{"Acceso", 500}}));
-    EXPECT_EQ(m.processi.istantePrima, adesso);
-    EXPECT_EQ(m.processi.visti.count(500), 1u);
+    EXPECT_EQ(m.servizi, (std::vector<std::pair<std::string, int>>{{acceso.nomeLeggibile(), 500}}));
+    // A fresh sampler: the minute's first sample sets the baseline.
+    EXPECT_EQ(m.processi.istantePrima, 0u);
     EXPECT_EQ(m.letture, 0);
     EXPECT_FALSE(m.swapInizio);
+    EXPECT_TRUE(m.righe().empty());
 }
 
 }  // namespace

@@ -1,0 +1,312 @@
+#include "interfaccia/App/PillolaAvvisi.h"
+
+#include <QApplication>
+#include <QEasingCurve>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <QWindow>
+
+#include "interfaccia/App/AspettoApp.h"
+#include "interfaccia/App/FinestraSospesa.h"
+#include "interfaccia/App/Monitor.h"
+#include "interfaccia/App/Tinte.h"
+#include "interfaccia/FinestraVetro/FinestraSagomata.h"
+#include "interfaccia/Puntini/Tasti.h"
+#include "interfaccia/Suoni/PreferenzeDesktop.h"
+#include "motore/Avvisi/MisureAvvisi.h"
+#include "motore/Finestra/CurvaTempo.h"
+#include "motore/Finestra/Misure.h"
+#include "motore/Suoni/LettoreSuoni.h"
+
+namespace velto {
+namespace {
+
+// Room around the card for its shadow: why the window is larger than the card.
+constexpr int margineSinistro = 52, margineDestro = 10, margineBasso = 54;
+constexpr int margineAltoInFinestra = 4, margineAltoSospesa = 10;
+constexpr int rientroCarta = 16;
+constexpr double raggioCarta = 16;
+constexpr int larghezzaDopo = 104;
+
+int pt(double punti) { return static_cast<int>(punti + 0.5); }
+
+QEasingCurve curvaDi(const CurvaTempo& c) {
+    QEasingCurve e(QEasingCurve::BezierSpline);
+    e.addCubicBezierSegment(QPointF(c.c0x, c.c0y), QPointF(c.c1x, c.c1y), QPointF(1, 1));
+    return e;
+}
+
+QLabel* testo(const std::string& t, const QFont& f, const QColor& c, QWidget* genitore) {
+    auto* l = new QLabel(QString::fromStdString(t), genitore);
+    l->setFont(f);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, c);
+    l->setPalette(p);
+    return l;
+}
+
+// The status icon with the alert's dot in its top-right corner.
+QIcon conPuntino(const QIcon& base) {
+    constexpr int densita = 4;
+    const int lato = pt(misure::latoImmagineIconaPunti * densita);
+    QPixmap p = base.pixmap(lato, lato);
+    if (p.isNull()) p = QPixmap(lato, lato), p.fill(Qt::transparent);
+    QPainter pittore(&p);
+    pittore.setRenderHint(QPainter::Antialiasing);
+    pittore.setPen(Qt::NoPen);
+    pittore.setBrush(tintePer(Schema::chiaro).segnale);
+    const double d = misure::latoPuntinoPunti * densita, m = misure::marginePuntinoPunti * densita;
+    pittore.drawEllipse(QRectF(p.width() - d - m, m, d, d));
+    return QIcon(p);
+}
+
+}  // namespace
+
+PillolaAvviso::PillolaAvviso(const AvvisoVisibile& a, Schema schema, QWidget* genitore)
+    : QWidget(genitore), schema_(schema) {
+    const Tinte t = tintePer(schema);
+    setFixedWidth(pt(misure::larghezzaPillolaPunti));
+    auto* riga = new QHBoxLayout(this);
+    riga->setContentsMargins(rientroCarta, rientroCarta, rientroCarta, rientroCarta);
+    riga->setSpacing(0);
+    riga->addSpacing(10 + 12);   // the signal dot, painted, and the gap after it
+    auto* colonna = new QVBoxLayout;
+    colonna->setSpacing(5);
+    auto* capo = new QHBoxLayout;
+    auto* titolo = testo(a.titolo, sistemaGuscio(14, QFont::DemiBold), t.inchiostro, this);
+    titolo->setObjectName("titolo");
+    titolo->setTextFormat(Qt::PlainText);
+    capo->addWidget(titolo, 1, Qt::AlignBaseline);
+    capo->addSpacing(6);
+    capo->addWidget(testo("Velto · ora", sistemaGuscio(11), t.grigio, this), 0, Qt::AlignBaseline);
+    colonna->addLayout(capo);
+    auto* corpo = testo(a.testo, sistemaGuscio(12.5), t.grigio, this);
+    corpo->setObjectName("testo");
+    corpo->setTextFormat(Qt::PlainText);
+    corpo->setWordWrap(true);
+    colonna->addWidget(corpo);
+    auto* tasti = new QHBoxLayout;
+    tasti->setContentsMargins(0, 7, 0, 0);
+    tasti->setSpacing(8);
+    OpzioniTastoPunti pieno;
+    pieno.pieno = true;
+    agisci_ = new TastoPunti(QString::fromStdString(a.tasto), pieno, this);
+    dopo_ = new TastoPunti(QStringLiteral("Più tardi"), OpzioniTastoPunti{}, this);
+    dopo_->setFixedWidth(larghezzaDopo);
+    tasti->addWidget(agisci_);
+    tasti->addWidget(dopo_);
+    tasti->addStretch(1);
+    colonna->addLayout(tasti);
+    riga->addLayout(colonna, 1);
+    // A title wider than the line (the desktop's face may be wider than the
+    // one the card was drawn for) takes a second line rather than losing its end.
+    titolo->setWordWrap(true);
+    setFixedHeight(heightForWidth(width()));
+}
+
+void PillolaAvviso::paintEvent(QPaintEvent*) {
+    const Tinte t = tintePer(schema_);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(t.linea, 1));
+    p.setBrush(t.fondo);
+    p.drawRoundedRect(r, raggioCarta, raggioCarta);
+    p.setPen(Qt::NoPen);
+    p.setBrush(t.segnale);
+    p.drawEllipse(QRectF(rientroCarta, rientroCarta + 4, 10, 10));
+}
+
+CorniceAvviso::CorniceAvviso(const AvvisoVisibile& a, bool inFinestra, bool menoMoto, Schema schema, QWidget* madre)
+    : QWidget(madre, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                         (madre ? Qt::WindowFlags() : Qt::WindowStaysOnTopHint)),
+      inFinestra_(inFinestra), menoMoto_(menoMoto), schema_(schema) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Velto"));
+    pillola_ = new PillolaAvviso(a, schema, this);
+    const int alto = inFinestra ? margineAltoInFinestra : margineAltoSospesa;
+    setFixedSize(margineSinistro + pillola_->width() + margineDestro, alto + pillola_->height() + margineBasso);
+    impostaDentro(0);
+}
+
+QPoint CorniceAvviso::posizioneCarta() const {
+    const double via = 1 - dentro_;
+    int x = margineSinistro, y = inFinestra_ ? margineAltoInFinestra : margineAltoSospesa;
+    if (!inFinestra_ && !menoMoto_) x += pt(misure::pillolaCorsaPunti * via);
+    if (inFinestra_ && !menoMoto_) y -= pt(misure::pillolaCadutaPunti * via);
+    return {x, y};
+}
+
+void CorniceAvviso::impostaDentro(double quanto) {
+    dentro_ = quanto;
+    pillola_->move(posizioneCarta());
+    setWindowOpacity(inFinestra_ || menoMoto_ ? dentro_ : 1.0);
+    update();
+}
+
+void CorniceAvviso::paintEvent(QPaintEvent*) {
+    // A soft shadow under the card: 30 points of blur, 12 down.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const double opacita = schema_ == Schema::scuro ? 0.5 : 0.14;
+    const QRectF carta = QRectF(pillola_->geometry()).translated(0, 12);
+    constexpr int passi = 10;
+    for (int i = passi; i >= 1; --i) {
+        const double allarga = 30.0 * i / passi;
+        p.setBrush(QColor(0, 0, 0, static_cast<int>(255 * opacita / passi * 0.6)));
+        p.drawRoundedRect(carta.adjusted(-allarga / 2, -allarga / 2, allarga / 2, allarga / 2), raggioCarta + allarga / 2,
+                          raggioCarta + allarga / 2);
+    }
+}
+
+QWidget* finestraOspite() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<CorniceAvviso*>(w) || qobject_cast<FinestraSospesa*>(w)) continue;
+        const bool adatta = qobject_cast<FinestraSagomata*>(w) ||
+                            ((w->windowType() == Qt::Window || w->windowType() == Qt::Dialog) &&
+                             !w->windowFlags().testFlag(Qt::FramelessWindowHint));
+        if (!adatta || !w->isVisible() || w->isMinimized()) continue;
+        const QWindow* h = w->windowHandle();
+        if (h && h->isExposed()) return w;
+    }
+    return nullptr;
+}
+
+PillolaAvvisi::PillolaAvvisi() : scadenza_(new QTimer(this)) {
+    scadenza_->setSingleShot(true);
+    connect(scadenza_, &QTimer::timeout, this, [this] { chiudi(false); });
+    // Opening the panel or the big window is acting on the alert: the dot goes.
+    connect(&Monitor::condiviso(), &Monitor::clientiCambiati, this, [this] {
+        const auto& c = Monitor::condiviso().clienti();
+        if (c.contains("pannello") || c.contains("finestra")) togliPuntino();
+    });
+}
+
+PillolaAvvisi& PillolaAvvisi::condivisa() {
+    static auto* p = new PillolaAvvisi;
+    return *p;
+}
+
+void PillolaAvvisi::impostaPulsante(QSystemTrayIcon* icona) { pulsante_ = icona; }
+
+void PillolaAvvisi::mostra(const AvvisoVisibile& a, bool suonoMinaccia, std::function<void()> azione) {
+    chiudi(true);
+    const bool menoMoto = menoMotoDesktop();
+    QWidget* ospite = finestraOspite();
+    auto* c = new CorniceAvviso(a, ospite != nullptr, menoMoto, AspettoApp::condiviso().schema(), ospite);
+    collega(c, std::move(azione));
+    posiziona(c, ospite);
+    c->show();
+    c->raise();
+    finestra_ = c;
+    madre_ = ospite;
+    mettiPuntino();
+    QPointer<PillolaAvvisi> io(this);
+    QTimer::singleShot(0, this, [io, menoMoto, suonoMinaccia] {
+        if (io) io->entra(menoMoto, suonoMinaccia);
+    });
+    scadenza_->start(misure::pillolaScadenzaMs);
+}
+
+void PillolaAvvisi::collega(CorniceAvviso* c, std::function<void()> azione) {
+    QPointer<PillolaAvvisi> io(this);
+    connect(c->pillola()->tastoAzione(), &QAbstractButton::clicked, this, [io, azione = std::move(azione)] {
+        if (!io) return;
+        io->togliPuntino();
+        io->chiudi(false);
+        if (azione) azione();
+    });
+    connect(c->pillola()->tastoDopo(), &QAbstractButton::clicked, this, [io] {
+        if (!io) return;
+        io->togliPuntino();
+        io->chiudi(false);
+    });
+}
+
+void PillolaAvvisi::posiziona(CorniceAvviso* c, QWidget* ospite) {
+    if (ospite) {
+        const QRect f = ospite->frameGeometry();
+        c->move(f.right() + 1 - c->width() - misure::pillolaMargineDestroFinestraPunti,
+                f.top() + misure::pillolaMargineAltoFinestraPunti);
+        return;
+    }
+    QScreen* schermo = nullptr;
+    if (pulsante_ && !pulsante_->geometry().isEmpty()) schermo = QGuiApplication::screenAt(pulsante_->geometry().center());
+    if (!schermo) schermo = QGuiApplication::primaryScreen();
+    if (!schermo && !QGuiApplication::screens().isEmpty()) schermo = QGuiApplication::screens().first();
+    if (!schermo) return;
+    c->move(schermo->geometry().right() + 1 - c->width(), schermo->availableGeometry().top());
+}
+
+void PillolaAvvisi::entra(bool menoMoto, bool suonoMinaccia) {
+    if (!finestra_) return;
+    lettoreSuoni().suona(Suono::di(suonoMinaccia ? Suono::Tipo::minaccia : Suono::Tipo::avviso), false, true, false,
+                         menoMoto ? misure::pillolaSuonoMenoMotoSecondi : 0);
+    auto* a = new QVariantAnimation(finestra_);
+    a->setStartValue(0.0);
+    a->setEndValue(1.0);
+    if (menoMoto) {
+        a->setDuration(misure::pillolaMenoMotoMs);
+        a->setEasingCurve(QEasingCurve::OutQuad);
+    } else {
+        a->setDuration(static_cast<int>(animazioneEntrata.durata.count()));
+        a->setEasingCurve(curvaDi(animazioneEntrata));
+    }
+    QPointer<CorniceAvviso> c = finestra_;
+    connect(a, &QVariantAnimation::valueChanged, a, [c](const QVariant& v) {
+        if (c) c->impostaDentro(v.toDouble());
+    });
+    animazione_ = a;
+    a->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void PillolaAvvisi::chiudi(bool subito) {
+    scadenza_->stop();
+    if (!finestra_) return;
+    QPointer<CorniceAvviso> c = finestra_;
+    finestra_ = nullptr;
+    madre_ = nullptr;
+    if (animazione_) animazione_->stop();
+    if (subito) return smonta(c);
+    auto* a = new QVariantAnimation(c);
+    a->setStartValue(c->dentro());
+    a->setEndValue(0.0);
+    a->setDuration(static_cast<int>(animazioneUscita.durata.count()));
+    a->setEasingCurve(curvaDi(animazioneUscita));
+    connect(a, &QVariantAnimation::valueChanged, a, [c](const QVariant& v) {
+        if (c) c->impostaDentro(v.toDouble());
+    });
+    connect(a, &QVariantAnimation::finished, this, [this, c] { smonta(c); });
+    a->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void PillolaAvvisi::smonta(CorniceAvviso* c) {
+    if (!c) return;
+    c->hide();
+    c->deleteLater();
+}
+
+void PillolaAvvisi::mettiPuntino() {
+    if (puntino_ || !pulsante_) return;
+    puntino_ = true;
+    pulsante_->setProperty("iconaSenzaPuntino", QVariant::fromValue(pulsante_->icon()));
+    pulsante_->setIcon(conPuntino(pulsante_->icon()));
+}
+
+void PillolaAvvisi::togliPuntino() {
+    if (!puntino_) return;
+    puntino_ = false;
+    if (pulsante_) pulsante_->setIcon(pulsante_->property("iconaSenzaPuntino").value<QIcon>());
+}
+
+}  // namespace velto

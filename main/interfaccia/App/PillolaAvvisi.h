@@ -1,0 +1,106 @@
+#pragma once
+// The alert pill: one small card that shows an alert inside the app. With one
+// of our windows in view it attaches to that window's top-right corner and
+// drops into place; otherwise it floats at the top right of the screen and
+// slides in from the right. It plays its sound, closes by itself after 20 s,
+// and leaves a dot on the status icon until the person acts on it or opens
+// the panel or the big window. Only one pill exists at a time.
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+#include "motore/Avvisi/RitmoAvvisi.h"
+#include "motore/Finestra/Aspetto.h"
+
+class QLabel;
+class QSystemTrayIcon;
+class QTimer;
+class QVariantAnimation;
+
+namespace velto {
+
+class TastoPunti;
+
+// The card itself, 340 points wide.
+class PillolaAvviso final : public QWidget {
+    Q_OBJECT
+public:
+    PillolaAvviso(const AvvisoVisibile& a, Schema schema, QWidget* genitore = nullptr);
+    TastoPunti* tastoAzione() const { return agisci_; }
+    TastoPunti* tastoDopo() const { return dopo_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    Schema schema_;
+    TastoPunti* agisci_ = nullptr;
+    TastoPunti* dopo_ = nullptr;
+};
+
+// The pill's window: the card with room for its shadow, moved and faded by
+// how far in it is (0 away, 1 shown).
+class CorniceAvviso final : public QWidget {
+    Q_OBJECT
+public:
+    CorniceAvviso(const AvvisoVisibile& a, bool inFinestra, bool menoMoto, Schema schema, QWidget* madre);
+    PillolaAvviso* pillola() const { return pillola_; }
+    void impostaDentro(double quanto);
+    double dentro() const { return dentro_; }
+    bool inFinestra() const { return inFinestra_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QPoint posizioneCarta() const;
+
+    PillolaAvviso* pillola_ = nullptr;
+    bool inFinestra_;
+    bool menoMoto_;
+    Schema schema_;
+    double dentro_ = 0;
+};
+
+class PillolaAvvisi final : public QObject {
+    Q_OBJECT
+public:
+    static PillolaAvvisi& condivisa();
+
+    // Shows the alert, replacing at once any pill on screen.
+    void mostra(const AvvisoVisibile& a, bool suonoMinaccia, std::function<void()> azione);
+    // Removes the pill: at once, or after its exit animation.
+    void chiudi(bool subito);
+    void mettiPuntino();
+    void togliPuntino();
+
+    // The status icon that carries the dot (the launch sets it; none: no dot,
+    // and a floating pill goes to the primary screen).
+    void impostaPulsante(QSystemTrayIcon* icona);
+
+    CorniceAvviso* finestra() const { return finestra_; }
+    QWidget* madre() const { return madre_; }
+    bool puntino() const { return puntino_; }
+
+private:
+    PillolaAvvisi();
+    void collega(CorniceAvviso* c, std::function<void()> azione);
+    void posiziona(CorniceAvviso* c, QWidget* ospite);
+    void entra(bool menoMoto, bool suonoMinaccia);
+    void smonta(CorniceAvviso* c);
+
+    QPointer<CorniceAvviso> finestra_;
+    QPointer<QWidget> madre_;
+    QPointer<QVariantAnimation> animazione_;
+    QTimer* scadenza_ = nullptr;
+    QPointer<QSystemTrayIcon> pulsante_;
+    bool puntino_ = false;
+};
+
+// The first of our windows in view that a pill can attach to: the shaped main
+// window or a titled one, shown, not minimised and exposed.
+QWidget* finestraOspite();
+
+}  // namespace velto

@@ -1,0 +1,37 @@
+#pragma once
+// The titles and texts of the alerts that the shell raises itself (memory,
+// heat, disk) and of the settings page's test alerts.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "motore/Avvisi/TipoAvviso.h"
+
+namespace velto {
+
+struct TestoAvviso {
+    std::string titolo;
+    std::string testo;
+    std::string chiavePropria;   // empty: one alert of the kind
+};
+
+inline constexpr const char* titoloMemoria = "Memoria quasi finita";
+inline constexpr const char* titoloCaldo = "Il Mac rallenta per il caldo";
+inline constexpr const char* testoMemoriaGenerico = "Il Mac è in affanno. Apri Velto per vedere cosa chiudere.";
+inline constexpr const char* testoCaldoGenerico =
+    "macOS lo sta rallentando per raffreddarlo. Lascialo respirare: niente coperte sotto, prese d'aria libere.";
+
+// "Restano <free> liberi su <total>. Apri Velto per fare spazio." (file style).
+std::string testoSpazioRimasto(std::int64_t libero, std::int64_t totale);
+
+// The disk alert for the volume's figures: nothing when the total is not
+// above 0 or the free share is 10 % or more; the grave one (own key "grave")
+// under 5 %.
+std::optional<TestoAvviso> avvisoDisco(std::int64_t libero, std::int64_t totale);
+
+// The title of a kind's test alert, and its text for the kinds whose text is
+// fixed (heat, threat, Trash); memory and disk are measured by the caller.
+std::string titoloProva(TipoAvviso t);
+std::string testoProvaFisso(TipoAvviso t);
+
+}  // namespace velto

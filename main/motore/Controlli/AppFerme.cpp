@@ -1,0 +1,28 @@
+#include "motore/Controlli/AppFerme.h"
+
+#include <limits>
+
+#include "motore/Controlli/LimitiControllo.h"
+#include "motore/Formato/FormatoByte.h"
+#include "motore/Sistema/AppInstallate.h"
+
+namespace velto {
+
+std::vector<RigaRisultato> righeAppFerme(const std::vector<AppDaTogliere>& app, Orologio::Istante adesso) {
+    const Momento limite = Momento::da(adesso - limiti_prestazioni::appFermeDa);
+    int quante = 0;
+    std::int64_t byte = 0;
+    for (const AppDaTogliere& a : app) {
+        if (a.tua || a.diSistema || !a.ultimoUso || !(a.ultimoUso->secondiDal2001 < limite.secondiDal2001)) continue;
+        ++quante;
+        // Sizes that add up past the largest count stay at it.
+        if (__builtin_add_overflow(byte, std::max<std::int64_t>(a.byte, 0), &byte)) byte = std::numeric_limits<std::int64_t>::max();
+    }
+    if (quante == 0) return {RigaRisultato::nuova("App ferme da 6 mesi", "nessuna", RigaRisultato::Livello::bene)};
+    return {RigaRisultato::nuova("App ferme da 6 mesi: " + std::to_string(quante),
+                                 testoByte(byte, StileByte::file) + ", da Disinstalla app", RigaRisultato::Livello::info)};
+}
+
+std::vector<RigaRisultato> righeAppFerme() { return righeAppFerme(leggiAppInstallate(), orologio().adesso()); }
+
+}  // namespace velto

@@ -1,0 +1,207 @@
+#include "motore/Controlli/RighePrestazioni.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "motore/Controlli/LimitiControllo.h"
+#include "motore/Formato/FormatoByte.h"
+#include "motore/Formato/FormatoNumero.h"
+#include "motore/Sistema/Utilita.h"
+#include "piattaforma/Minuscolo.h"
+
+namespace velto {
+namespace {
+
+using Livello = RigaRisultato::Livello;
+using namespace limiti_prestazioni;
+
+std::string memoria(std::uint64_t byte) {
+    const auto massimo = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    return testoByte(static_cast<std::int64_t>(std::min(byte, massimo)), StileByte::memoria);
+}
+
+std::uint64_t somma(std::uint64_t a, std::uint64_t b) {
+    return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
+}
+
+std::int64_t somma(std::int64_t a, std::int64_t b) {
+    std::int64_t r = 0;
+    if (__builtin_add_overflow(a, b, &r)) return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    return r;
+}
+
+}  // namespace
+
+RigaRisultato rigaPressione(int pressione) {
+    if (pressione == 1) return RigaRisultato::nuova("Memoria", "pressione normale", Livello::bene);
+    return RigaRisultato::nuova("Memoria", "pressione alta", Livello::attenzione);
+}
+
+std::string testoGradi(double gradi) {
+    // Far outside any real reading, and not a number, the text saturates rather than overflowing.
+    const double tondo = std::isnan(gradi) ? 0 : std::round(gradi);
+    const double limite = 1e15;
+    return std::to_string(static_cast<long long>(std::clamp(tondo, -limite, limite))) + " °C";
+}
+
+RigaRisultato rigaTemperatura(int termico, std::optional<double> gradi) {
+    if (termico >= 2) return RigaRisultato::nuova("Temperatura", "rallentato dal caldo", Livello::attenzione);
+    return RigaRisultato::nuova("Temperatura", gradi ? testoGradi(*gradi) : "normale", Livello::bene);
+}
+
+std::vector<RigaRisultato> righeMemoria(const MemoriaSistema& m) {
+    std::vector<RigaRisultato> r{rigaPressione(m.pressione),
+                                 RigaRisultato::nuova("Memoria usata", memoria(m.usata) + " su " + memoria(m.totale),
+                                                      Livello::info)};
+    if (m.cache >= sogliaCacheFileByte)
+        r.push_back(RigaRisultato::nuova("Cache dei file", memoria(m.cache) + ", la libera macOS", Livello::info));
+    if (m.swap >= sogliaSwapByte)
+        r.push_back(RigaRisultato::nuova("Swap (memoria sul disco)", memoria(m.swap), Livello::attenzione));
+    return r;
+}
+
+std::string testoWatt(double watt) {
+    if (!(watt >= 0.01)) return "meno di 0,01 W";
+    const int cifre = watt < 1 ? 2 : watt < 10 ? 1 : 0;
+    return testoNumero(watt, cifre, true) + " W";
+}
+
+std::vector<RigaRisultato> righeConsumi(const std::vector<VoceApp>& app, const std::vector<Strumenti::Misura>& strumenti,
+                                        const std::vector<Strumenti::Misura>& chat, int core) {
+    std::vector<RigaRisultato> r;
+    const VoceApp* piuWatt = nullptr;
+    for (const VoceApp& a : app)
+        if (!piuWatt || a.watt > piuWatt->watt) piuWatt = &a;
+    if (piuWatt && piuWatt->watt >= sogliaConsumoWatt)
+        r.push_back(RigaRisultato::nuova("Consuma più batteria: " + piuWatt->nome, testoWatt(piuWatt->watt),
+                                         piuWatt->watt > sogliaConsumoAltoWatt ? Livello::attenzione : Livello::info));
+
+    auto pesante = [core](const Strumenti::Misura& m) {
+        return m.cpu * core > sogliaStrumentoPesanteCore || m.memoria > sogliaStrumentoPesanteByte;
+    };
+    if (!strumenti.empty()) {
+        std::uint64_t mem = 0;
+        double cpu = 0;
+        bool qualcunoPesa = false;
+        for (const auto& s : strumenti) {
+            mem = somma(mem, s.memoria);
+            cpu += s.cpu;
+            qualcunoPesa = qualcunoPesa || pesante(s);
+        }
+        r.push_back(RigaRisultato::nuova("I tuoi strumenti (" + std::to_string(strumenti.size()) + " accesi)",
+                                         memoria(mem) + " · " + testoPercentuale(cpu),
+                                         qualcunoPesa ? Livello::attenzione : Livello::bene));
+        for (const auto& s : strumenti)
+            if (pesante(s))
+                r.push_back(RigaRisultato::nuova(s.nome + " pesa", memoria(s.memoria) + " · " + testoPercentuale(s.cpu),
+                                                 Livello::attenzione));
+    }
+    if (!chat.empty()) {
+        std::string nomi, valori;
+        for (std::size_t i = 0; i < chat.size(); ++i) {
+            if (i) nomi += " · ", valori += " · ";
+            nomi += chat[i].nome;
+            valori += memoria(chat[i].memoria);
+        }
+        r.push_back(RigaRisultato::nuova(std::move(nomi), std::move(valori), Livello::info));
+    }
+    return r;
+}
+
+std::vector<RigaRisultato> righeSalute(const Salute::Lettura& l) {
+    std::vector<RigaRisultato> r;
+    if (l.swapUsato >= sogliaSwapByte)
+        r.push_back(RigaRisultato::nuova("Swap (memoria sul disco)", memoria(l.swapUsato), Livello::attenzione));
+    r.push_back(rigaTemperatura(l.termico, l.gradi));
+    if (l.discoSano)
+        r.push_back(*l.discoSano ? RigaRisultato::nuova("Salute del disco", "buona", Livello::bene)
+                                 : RigaRisultato::nuova("Salute del disco", "segnala un guasto", Livello::attenzione));
+    if (l.panic.empty()) r.push_back(RigaRisultato::nuova("Riavvii improvvisi", "nessuno", Livello::bene));
+    else
+        r.push_back(RigaRisultato::nuova("Riavvii improvvisi", std::to_string(l.panic.size()) + " in 30 giorni",
+                                         Livello::attenzione));
+    std::int64_t totale = 0;
+    for (const auto& [nome, volte] : l.crash) totale = somma(totale, static_cast<std::int64_t>(volte));
+    if (totale >= 1) {
+        const auto& [primo, volte] = l.crash.front();
+        std::string valore = std::to_string(totale) + (volte >= 2 ? ", più spesso " + primo : " in 30 giorni");
+        r.push_back(RigaRisultato::nuova("App chiuse da sole", std::move(valore),
+                                         volte >= crashFrequentiApp || totale >= crashFrequentiTotale ? Livello::attenzione
+                                                                                                      : Livello::info));
+    } else {
+        r.push_back(RigaRisultato::nuova("App chiuse da sole", "nessuna", Livello::bene));
+    }
+    if (l.spotlightAttivo == false) r.push_back(RigaRisultato::nuova("Spotlight", "spento", Livello::attenzione));
+    return r;
+}
+
+std::vector<RigaRisultato> righeServiziInBackground(const std::vector<ServizioBG>& servizi) {
+    if (servizi.empty()) return {};
+    int attivi = 0, accesi = 0, sospetti = 0;
+    for (const ServizioBG& s : servizi) {
+        if (s.spento) continue;
+        ++attivi;
+        if (s.pid) ++accesi;
+        if (s.sospetto) ++sospetti;
+    }
+    std::vector<RigaRisultato> r{RigaRisultato::nuova(
+        "Servizi in background", std::to_string(attivi) + ", " + std::to_string(accesi) + " accesi", Livello::info)};
+    if (sospetti > 0) r.push_back(RigaRisultato::nuova("Servizi sospetti", std::to_string(sospetti), Livello::attenzione));
+    return r;
+}
+
+std::string testoAccesoDa(double secondi) {
+    // Not a number, negative or beyond any real uptime: the nearest sensible duration.
+    const double minutiGrezzi = std::isnan(secondi) ? 0 : std::trunc(secondi / 60);
+    const auto m = static_cast<std::int64_t>(std::clamp(minutiGrezzi, 0.0, 1e15));
+    auto conNome = [](std::int64_t n, const char* uno, const char* molti) {
+        return std::to_string(n) + " " + (n == 1 ? uno : molti);
+    };
+    if (m < 60) return "acceso da " + conNome(std::max<std::int64_t>(m, 1), "minuto", "minuti");
+    if (m < 1440) return "acceso da " + conNome(m / 60, "ora", "ore");
+    const std::string giorni = m < 2880 ? "1 giorno" : std::to_string(m / 1440) + " giorni";
+    const std::int64_t ore = (m / 60) % 24;
+    if (ore == 0) return "acceso da " + giorni;
+    return "acceso da " + giorni + " e " + conNome(ore, "ora", "ore");
+}
+
+bool appCandidata(const VoceApp& app) {
+    const std::string chiave = minuscolo(app.percorso ? *app.percorso : app.id);
+    return chiave.find("claude") == std::string::npos && !chiave.ends_with("/velto.app");
+}
+
+std::vector<VoceApp> appCandidate(const std::vector<VoceApp>& app) {
+    std::vector<VoceApp> r;
+    for (const VoceApp& a : app)
+        if (appCandidata(a)) r.push_back(a);
+    return r;
+}
+
+std::optional<RigaRisultato> rigaAppPiuAttiva(const std::vector<VoceApp>& candidate) {
+    const VoceApp* piu = nullptr;
+    for (const VoceApp& a : candidate)
+        if (!piu || a.cpu > piu->cpu) piu = &a;
+    if (!piu || !(piu->cpu >= sogliaAppAttivaPercento)) return std::nullopt;
+    return RigaRisultato::nuova("Lavora di più: " + piu->nome, testoPercentuale(piu->cpu),
+                                piu->cpu > sogliaAppPesantePercento ? Livello::attenzione : Livello::info);
+}
+
+RigaRisultato rigaAppBloccate(int quante) {
+    if (quante <= 0) return RigaRisultato::nuova("App bloccate", "nessuna", Livello::bene);
+    return RigaRisultato::nuova("App che non rispondono", std::to_string(quante), Livello::attenzione);
+}
+
+RigaRisultato rigaAccesoDa(double secondi) {
+    std::string durata = testoAccesoDa(secondi);
+    for (std::size_t i; (i = durata.find("acceso da ")) != std::string::npos;) durata.erase(i, 10);
+    if (secondi >= sogliaRiavvioSecondi) return RigaRisultato::nuova("Conviene riavviarlo", durata, Livello::attenzione);
+    return RigaRisultato::nuova("Ultimo riavvio", durata, Livello::bene);
+}
+
+RigaRisultato rigaBatteria(const SaluteBatteria& b) {
+    return RigaRisultato::nuova("Batteria (" + std::to_string(b.cicli) + " cicli)", std::to_string(b.salute) + "%",
+                                b.salute < sogliaBatteriaPercento ? Livello::attenzione : Livello::bene);
+}
+
+}  // namespace velto

@@ -1,0 +1,21 @@
+#pragma once
+// Figures of the running process itself: the memory only it holds and the
+// children it has, as the kernel's process table tells them.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace velto {
+
+// The memory that only this process holds: its resident anonymous pages plus
+// what of them went to swap ("RssAnon" + "VmSwap" of /proc/self/status), the
+// closest Linux figure to a process's memory footprint (shared libraries and
+// file pages that the kernel can drop are not in it). 0 when unreadable.
+std::uint64_t improntaDiQuestoProcesso(const std::filesystem::path& proc = "/proc");
+// The same figure from the text of a status file.
+std::uint64_t improntaDaStato(const std::string& stato);
+
+// How many child processes this process has (ended ones not yet reaped included).
+int contaProcessiFigli();
+
+}  // namespace velto

@@ -1,0 +1,58 @@
+#include "piattaforma/QuestoProcesso.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "piattaforma/LetturaFile.h"
+#include "piattaforma/Processi.h"
+
+namespace velto {
+namespace {
+
+constexpr std::size_t limiteStatoByte = 64 * 1024;
+
+// "RssAnon:	   12345 kB" → bytes; nothing when the line is missing or garbled.
+std::optional<std::uint64_t> campoInKB(const std::string& stato, std::string_view nome) {
+    std::istringstream in(stato);
+    std::string riga;
+    while (std::getline(in, riga)) {
+        if (!riga.starts_with(nome) || riga.size() <= nome.size() || riga[nome.size()] != ':') continue;
+        std::size_t i = nome.size() + 1;
+        while (i < riga.size() && (riga[i] == ' ' || riga[i] == '\t')) ++i;
+        std::uint64_t kb = 0;
+        const auto [fine, errore] = std::from_chars(riga.data() + i, riga.data() + riga.size(), kb);
+        if (errore != std::errc() || fine == riga.data() + i || kb > (UINT64_MAX >> 10)) return std::nullopt;
+        return kb << 10;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::uint64_t improntaDaStato(const std::string& stato) {
+    const auto anonima = campoInKB(stato, "RssAnon");
+    if (!anonima) return 0;
+    const std::uint64_t scambiata = campoInKB(stato, "VmSwap").value_or(0);
+    return *anonima + scambiata < *anonima ? UINT64_MAX : *anonima + scambiata;
+}
+
+std::uint64_t improntaDiQuestoProcesso(const std::filesystem::path& proc) {
+    const auto stato = leggiFileRegolare((proc / "self/status").string(), limiteStatoByte);
+    return stato ? improntaDaStato(*stato) : 0;
+}
+
+int contaProcessiFigli() {
+    const TabellaProcessi tabella;
+    const int io = static_cast<int>(::getpid());
+    int figli = 0;
+    for (const int pid : tabella.elenco().value_or(std::vector<int>{}))
+        if (const auto s = tabella.stato(pid); s && s->genitore == io) ++figli;
+    return figli;
+}
+
+}  // namespace velto

@@ -1,0 +1,165 @@
+// The alert centre end to end inside the app: a nearly full fixture disk shows
+// the pill and nothing else; the throttle holds on an injected clock; the pill replaces itself,
+// its buttons close it, and the status icon's dot follows.
+#include "interfaccia/App/Avvisi.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QSystemTrayIcon>
+
+#include "../AppDiProva.h"
+#include "interfaccia/App/Monitor.h"
+#include "interfaccia/App/PillolaAvvisi.h"
+#include "interfaccia/Puntini/Tasti.h"
+#include "piattaforma/Impostazioni.h"
+#include "piattaforma/Orologio.h"
+#include "supporto/Fixture.h"
+
+namespace velto {
+namespace {
+
+using namespace std::chrono_literals;
+
+QString titoloPillola() {
+    const auto* f = PillolaAvvisi::condivisa().finestra();
+    if (!f) return {};
+    const auto* l = f->findChild<QLabel*>("titolo");
+    return l ? l->text() : QString();
+}
+
+class AvvisiInApp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        prova::appDiProva();
+        impostaOrologio(orologio_);
+        Avvisi::Letture l;
+        l.spazio = [this] { return spazio_; };
+        l.testoPesante = [](TipoAvviso) { return std::string("pesante"); };
+        Avvisi::condiviso().impostaLetture(l);
+        consegne_ = QObject::connect(&Avvisi::condiviso(), &Avvisi::consegnato, [this](const AvvisoVisibile& a) {
+            consegnati_.push_back(a);
+        });
+    }
+    void TearDown() override {
+        QObject::disconnect(consegne_);
+        PillolaAvvisi::condivisa().chiudi(true);
+        PillolaAvvisi::condivisa().togliPuntino();
+        PillolaAvvisi::condivisa().impostaPulsante(nullptr);
+        Avvisi::condiviso().impostaLetture({});
+        impostaOrologio(std::make_shared<OrologioDiSistema>());
+        prova::lasciaGirare(20);
+    }
+
+    prova::LuoghiDiProva luoghi_;
+    std::shared_ptr<OrologioFinto> orologio_ =
+        std::make_shared<OrologioFinto>(istanteDaSecondi(1'765'000'000));
+    std::optional<SpazioDisco> spazio_ = SpazioDisco{400'000'000, 10'000'000'000};   // 4 % free
+    std::vector<AvvisoVisibile> consegnati_;
+    QMetaObject::Connection consegne_;
+};
+
+TEST_F(AvvisiInApp, DiscoQuasiPienoSoloNellaPillola) {
+    Avvisi::condiviso().controllaDisco();
+    EXPECT_EQ(titoloPillola(), "Disco quasi pieno: restano 400 MB");
+    ASSERT_EQ(consegnati_.size(), 1u);
+    EXPECT_EQ(consegnati_[0].testo, "Restano 400 MB liberi su 10 GB. Apri Velto per fare spazio.");
+
+    // The throttle: six hours less a minute later nothing more; at six hours one more.
+    orologio_->avanza(6h - 1min);
+    Avvisi::condiviso().controllaDisco();
+    EXPECT_EQ(consegnati_.size(), 1u);
+    orologio_->avanza(1min);
+    Avvisi::condiviso().controllaDisco();
+    EXPECT_EQ(consegnati_.size(), 2u);
+
+    // The settings' test alert is shown even with its kind switched off.
+    impostaAvvisoAcceso(Impostazioni::condivise(), TipoAvviso::minaccia, false);
+    Avvisi::mandaProva(TipoAvviso::minaccia);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return consegnati_.size() == 3; }));
+    EXPECT_EQ(titoloPillola(), "File pericoloso trovato (prova)");
+    impostaAvvisoAcceso(Impostazioni::condivise(), TipoAvviso::minaccia, true);
+}
+
+TEST_F(AvvisiInApp, DiscoEPressione) {
+    spazio_ = SpazioDisco{1'000'000'000, 10'000'000'000};   // exactly 10 %
+    Avvisi::condiviso().controllaDisco();
+    spazio_ = SpazioDisco{5, 0};
+    Avvisi::condiviso().controllaDisco();
+    spazio_.reset();
+    Avvisi::condiviso().controllaDisco();
+    EXPECT_TRUE(consegnati_.empty());
+
+    Avvisi::condiviso().controllaMemoria(2);   // a warning alone
+    Avvisi::condiviso().controllaCaldo(StatoTermico::nominale);
+    Avvisi::condiviso().controllaCaldo(std::nullopt);
+    prova::lasciaGirare(30);
+    EXPECT_TRUE(consegnati_.empty());
+    impostaAvvisoAcceso(Impostazioni::condivise(), TipoAvviso::memoria, false);
+    Avvisi::condiviso().controllaMemoria(4);
+    prova::lasciaGirare(30);
+    EXPECT_TRUE(consegnati_.empty());
+
+    impostaAvvisoAcceso(Impostazioni::condivise(), TipoAvviso::memoria, true);
+    Avvisi::condiviso().controllaMemoria(4);
+    Avvisi::condiviso().controllaCaldo(StatoTermico::serio);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return consegnati_.size() == 2; }));
+    EXPECT_EQ(consegnati_[0].testo, "pesante");
+}
+
+TEST_F(AvvisiInApp, PillolaSiSostituisceEIBottoniLaChiudono) {
+    QSystemTrayIcon icona;
+    icona.setIcon(QIcon(QPixmap(18, 18)));
+    PillolaAvvisi& p = PillolaAvvisi::condivisa();
+    p.impostaPulsante(&icona);
+    int azioni = 0;
+    p.mostra({"disco", "Primo", "uno", "Apri lo Spazio", false}, false, [&] { ++azioni; });
+    QPointer<CorniceAvviso> prima = p.finestra();
+    ASSERT_TRUE(prima);
+    EXPECT_TRUE(p.puntino());
+    p.mostra({"caldo", "Secondo", "due", "Vedi chi lavora", false}, false, [&] { ++azioni; });
+    prova::lasciaGirare(10);
+    EXPECT_TRUE(!prima || !prima->isVisible());   // gone at once, without its exit
+    EXPECT_EQ(titoloPillola(), "Secondo");
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p.finestra()->dentro() == 1.0; }));
+
+    p.finestra()->pillola()->tastoAzione()->click();
+    EXPECT_EQ(azioni, 1);
+    EXPECT_EQ(p.finestra(), nullptr);
+    EXPECT_FALSE(p.puntino());
+
+    p.mostra({"disco", "Terzo", "tre", "Apri lo Spazio", false}, false, [&] { ++azioni; });
+    p.finestra()->pillola()->tastoDopo()->click();
+    EXPECT_EQ(azioni, 1);   // "Più tardi" only closes
+    EXPECT_FALSE(p.puntino());
+
+    // The dot stays after the pill until the panel opens.
+    p.mostra({"disco", "Quarto", "quattro", "Apri lo Spazio", false}, false, [] {});
+    p.chiudi(false);
+    EXPECT_TRUE(p.puntino());
+    Monitor::condiviso().aggiungiCliente("pannello");
+    EXPECT_FALSE(p.puntino());
+    Monitor::condiviso().togliCliente("pannello");
+}
+
+TEST_F(AvvisiInApp, PillolaSiAttaccaAllaFinestraInVista) {
+    QWidget finestra;
+    finestra.setWindowTitle("Velto");
+    finestra.setGeometry(100, 100, 900, 600);
+    finestra.show();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return finestraOspite() == &finestra; }));
+    PillolaAvvisi& p = PillolaAvvisi::condivisa();
+    p.mostra({"disco", "Attaccata", "testo", "Apri lo Spazio", false}, false, [] {});
+    EXPECT_EQ(p.madre(), &finestra);
+    ASSERT_TRUE(p.finestra()->inFinestra());
+    const QRect f = finestra.frameGeometry();
+    EXPECT_EQ(p.finestra()->geometry().right(), f.right() - 14);
+    EXPECT_EQ(p.finestra()->y(), f.top() + 26);
+    finestra.hide();
+    p.mostra({"disco", "Sospesa", "testo", "Apri lo Spazio", false}, false, [] {});
+    EXPECT_EQ(p.madre(), nullptr);
+    EXPECT_FALSE(p.finestra()->inFinestra());
+}
+
+}  // namespace
+}  // namespace velto
