@@ -10,6 +10,8 @@
 #include "motore/Analisi/AnalisiProfonda.h"
 #include "motore/Analisi/CorsaAnalisi.h"
 #include "motore/Analisi/NodoMappa.h"
+#include "motore/Antivirus/ModoAntivirus.h"
+#include "motore/Antivirus/ScansioneFiglia.h"
 #include "motore/Antivirus/VerificaRegole.h"
 #include "motore/Sistema/Uscita.h"
 #include "piattaforma/Argomenti.h"
@@ -35,7 +37,7 @@ void eseguiModoFiglio() {
     const auto& a = argomentiProcesso();
     verificaRegole(a);
     const std::size_t scansione = posizione(a, "--scansione-antivirus");
-    if (scansione + 1 < a.size()) modoNonDisponibile();
+    if (scansione + 1 < a.size()) ScansioneFiglia::principale(modoOVeloce(a[scansione + 1]));
     if (contiene(a, "--controlla-arrivi")) modoNonDisponibile();
 }
 
