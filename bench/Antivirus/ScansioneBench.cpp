@@ -1,7 +1,9 @@
 // The scan child's figures:
-// - files per second of a `veloce` scan's file phase (4 workers) on a fixed
-//   tree of 4,000 files in the downloads folder, against `yara -r -p 4` with
-//   the same rules on the same tree in the same run (target: at least as fast);
+// - files per second of a `veloce` scan on a fixed tree of 4,000 files in the
+//   downloads folder, in the background (4 workers at low priority, argument
+//   0) and as a foreground scan (every processor, argument 1), against
+//   `yara -r -p 4` with the same rules on the same tree in the same run
+//   (target: at least as fast);
 // - the whole-disk list on a tree of 200,000 files against
 //   `find -xdev -type f` on the same tree;
 // - the peak memory of the whole-disk list, each size in a child of its own:
@@ -82,7 +84,7 @@ void BM_VeloceControYara(benchmark::State& stato) {
     std::int64_t file = 0;
     const fs::path r = luoghi().risorse / "XProtect.bundle/Contents/Resources";
     for (auto _ : stato) {
-        ScansioneAntivirus s(ModoAntivirus::veloce, false);
+        ScansioneAntivirus s(ModoAntivirus::veloce, stato.range(0) == 1);
         const auto inizio = Cronometro::now();
         const auto e = eseguiScansione(s, muto, mondo);
         nostro += std::chrono::duration<double>(Cronometro::now() - inizio).count();
@@ -96,7 +98,7 @@ void BM_VeloceControYara(benchmark::State& stato) {
     stato.counters["velto_file_al_s"] = quanti / (nostro / n);
     stato.counters["yara_p4_file_al_s"] = quanti / (yara / n);
 }
-BENCHMARK(BM_VeloceControYara)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_VeloceControYara)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_DiscoInteroControFind(benchmark::State& stato) {
     Albero a("disco");
