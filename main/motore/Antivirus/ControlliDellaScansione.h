@@ -10,34 +10,23 @@
 #include <string>
 #include <vector>
 
+#include "motore/Antivirus/ControlloServizi.h"
 #include "motore/Antivirus/EsitoAntivirus.h"
+#include "motore/Antivirus/ImpronteInRete.h"
 #include "motore/Antivirus/ScansioneAntivirus.h"
 
 namespace velto {
 
-// The progress reporter of a scan: text, done, total.
-using AvanzamentoScansione = std::function<void(std::string_view, std::int64_t, std::int64_t)>;
-
-struct RigheETrovati {
-    std::vector<ControlloMac> righe;
-    std::vector<TrovatoAntivirus> trovati;
-};
-
-struct RigaETrovati {
-    std::optional<ControlloMac> riga;
-    std::vector<TrovatoAntivirus> trovati;
-};
-
 struct ControlliDellaScansione {
     // Fingerprints in the hash registry: the scan's files, the paths already
     // found, the progress, the programs of the whole-disk walk, the budget.
-    std::function<RigaETrovati(const std::vector<std::string>&, const std::set<std::string>&,
+    std::function<EsitoImpronte(const std::vector<std::string>&, const std::set<std::string>&,
                                const AvanzamentoScansione&, const std::vector<std::string>&, std::size_t,
                                ScansioneAntivirus&)>
         impronte;
     std::function<std::vector<ControlloMac>()> firmeDelleApp;
-    std::function<RigheETrovati()> serviziAllAvvio;
-    std::function<RigheETrovati()> nascondigli;
+    std::function<EsitoControllo()> serviziAllAvvio;
+    std::function<EsitoControllo()> nascondigli;
     std::function<std::vector<ControlloMac>()> configurazioni;
     std::function<std::vector<ControlloMac>()> scaricati;
     // The deep rows of a whole-disk scan.

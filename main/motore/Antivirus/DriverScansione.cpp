@@ -19,7 +19,7 @@ namespace {
 std::vector<ControlloMac> seC(const std::function<std::vector<ControlloMac>()>& controllo) {
     return controllo ? controllo() : std::vector<ControlloMac>{};
 }
-RigheETrovati seC(const std::function<RigheETrovati()>& controllo) { return controllo ? controllo() : RigheETrovati{}; }
+EsitoControllo seC(const std::function<EsitoControllo()>& controllo) { return controllo ? controllo() : EsitoControllo{}; }
 
 void aggiungi(std::vector<ControlloMac>& a, std::vector<ControlloMac> b) {
     a.insert(a.end(), std::make_move_iterator(b.begin()), std::make_move_iterator(b.end()));
@@ -81,7 +81,7 @@ std::optional<EsitoAntivirus> eseguiScansione(ScansioneAntivirus& scansione, con
             programmi = profondo->programmiTrovati;
         }
         const std::size_t budget = scansione.modo == ModoAntivirus::totale ? budgetImpronteTotale : budgetImpronte;
-        RigaETrovati impronte = c.impronte(lista, giaTrovati, avanzamento, programmi, budget, scansione);
+        EsitoImpronte impronte = c.impronte(lista, giaTrovati, avanzamento, programmi, budget, scansione);
         if (impronte.riga) controlli.push_back(std::move(*impronte.riga));
         for (auto& t : impronte.trovati) acc.trovati.push_back(std::move(t));
     }
@@ -95,8 +95,8 @@ std::optional<EsitoAntivirus> eseguiScansione(ScansioneAntivirus& scansione, con
         }
         if (!scansione.fermataChiesta()) {
             avanzamento("Guardo i servizi all'avvio e i nascondigli", 0, 0);
-            RigheETrovati servizi = seC(c.serviziAllAvvio);
-            RigheETrovati nascondigli = seC(c.nascondigli);
+            EsitoControllo servizi = seC(c.serviziAllAvvio);
+            EsitoControllo nascondigli = seC(c.nascondigli);
             aggiungi(controlli, std::move(servizi.righe));
             aggiungi(controlli, std::move(nascondigli.righe));
             if (!scansione.fermataChiesta()) {

@@ -8,9 +8,11 @@
 #include <filesystem>
 
 #include "motore/Antivirus/MotoreAntivirus.h"
+#include "motore/Antivirus/Nascondigli.h"
 #include "motore/Antivirus/RegoleDiProva.h"
 #include "motore/Antivirus/ScansioneFiglia.h"
 #include "motore/Formato/Lingua.h"
+#include "piattaforma/Impostazioni.h"
 
 namespace velto {
 namespace {
@@ -49,16 +51,16 @@ protected:
             eseguiti_.push_back("impronte");
             budget_ = budget;
             giaTrovati_ = gia;
-            return RigaETrovati{rigaDi("Impronte in rete"), {}};
+            return EsitoImpronte{rigaDi("Impronte in rete"), {}};
         };
         mondo_.controlli.firmeDelleApp = segna("firme", {rigaDi("Le app")});
         mondo_.controlli.serviziAllAvvio = [this] {
             eseguiti_.push_back("servizi");
-            return RigheETrovati{{rigaDi("Servizi all'avvio")}, {trovato("/doppio", "primo"), trovato("/a", "x")}};
+            return EsitoControllo{{rigaDi("Servizi all'avvio")}, {trovato("/doppio", "primo"), trovato("/a", "x")}};
         };
         mondo_.controlli.nascondigli = [this] {
             eseguiti_.push_back("nascondigli");
-            return RigheETrovati{{rigaDi("Nascondigli")}, {trovato("/doppio", "secondo")}};
+            return EsitoControllo{{rigaDi("Nascondigli")}, {trovato("/doppio", "secondo")}};
         };
         mondo_.controlli.configurazioni = segna("configurazioni", {rigaDi("Configurazioni", "hosts")});
         mondo_.controlli.scaricati = segna("scaricati", {rigaDi("File scaricati")});
@@ -115,11 +117,31 @@ TEST_F(Driver, VeloceOrdineDelleRigheETrovatiUnaVoltaSola) {
                                                   casa("Downloads/b/segnato.txt").string()}));
     EXPECT_EQ(e->trovati[1].regole.front().nome, "primo");
     EXPECT_EQ(e->trovati[2].regole, (std::vector<RegolaTrovata>{{"Segno", "segno"}}));
-    EXPECT_EQ(e->file, 3);
+    // The three of the fixture, and the programs running on this machine outside the system folders.
+    EXPECT_GE(e->file, 3);
     EXPECT_EQ(e->versioneRegole, "7");
     EXPECT_EQ(e->numeroRegole, 1);
     EXPECT_FALSE(e->fermata);
     EXPECT_EQ(testi_.front(), "Leggo le regole di Apple");
+}
+
+// The checks a real scan carries, run against the fixture home: July's trace
+// comes back as a row and as a finding.
+TEST_F(Driver, VeloceConIControlliVeri) {
+    mondo_.controlli = controlliDellaScansione();
+    Impostazioni::condivise().scrivi("sentinella.rete", {false});
+    const std::string traccia = tracceDiLuglio().front();
+    scriviFile(traccia, "plist");
+    const auto e = esegui(ModoAntivirus::veloce);
+    ASSERT_TRUE(e);
+    const auto riga = std::find_if(e->controlli.begin(), e->controlli.end(),
+                                   [](const ControlloMac& c) { return c.gruppo == "Nascondigli"; });
+    ASSERT_NE(riga, e->controlli.end());
+    EXPECT_EQ(riga->valore, "tornate");
+    EXPECT_TRUE(std::any_of(e->trovati.begin(), e->trovati.end(),
+                            [&](const TrovatoAntivirus& t) { return t.percorso == traccia; }));
+    const auto g = gruppi(*e);
+    EXPECT_NE(std::find(g.begin(), g.end(), "Configurazioni"), g.end());
 }
 
 TEST_F(Driver, ArriviSenzaFirmeDelleApp) {
