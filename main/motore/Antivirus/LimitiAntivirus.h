@@ -25,6 +25,11 @@ inline constexpr std::size_t massimoFileLenti = 16;
 inline constexpr std::size_t budgetImpronte = 150;
 inline constexpr std::size_t budgetImpronteTotale = 400;
 
+// The quarantine: how long the helper may take to move an item, and the
+// mode of an item in quarantine (owner read and write, nothing to run).
+inline constexpr double attesaAiutanteQuarantenaSecondi = 120;
+inline constexpr unsigned modoInQuarantena = 0600;
+
 // The deep checks of a whole-disk scan.
 inline constexpr double attesaLetturaSistemaSecondi = 90;
 inline constexpr int massimoLavoratoriSigilli = 6;

@@ -1,6 +1,7 @@
 #include "piattaforma/Utenti.h"
 
 #include <pwd.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -15,5 +16,7 @@ std::optional<std::string> casaDellUtente(std::uint32_t uid) {
         return std::nullopt;
     return std::string(trovata->pw_dir);
 }
+
+std::uint32_t utenteCorrente() { return ::getuid(); }
 
 }  // namespace velto
