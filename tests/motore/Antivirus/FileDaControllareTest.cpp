@@ -108,6 +108,8 @@ TEST_F(FileDaControllareProva, ArriviLaScrivaniaSoloInCimaEUnaFermataNonCammina)
     EXPECT_TRUE(contiene(lista, casa("Library/LaunchAgents/agente.plist")));
     fermataRichiesta = true;
     lista = fileDaControllare(ModoAntivirus::arrivi);
+    // The programs running on this machine come in too; of the home, only the first file.
+    std::erase_if(lista, [&](const std::string& p) { return !p.starts_with(casa("").string()); });
     EXPECT_EQ(lista, std::vector<std::string>{casa("Desktop/nuovo.txt").string()});
 }
 
