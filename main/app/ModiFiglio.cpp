@@ -10,6 +10,8 @@
 #include "motore/Analisi/AnalisiProfonda.h"
 #include "motore/Analisi/CorsaAnalisi.h"
 #include "motore/Analisi/NodoMappa.h"
+#include "motore/Antivirus/ModoAntivirus.h"
+#include "motore/Antivirus/ScansioneFiglia.h"
 #include "motore/Antivirus/VerificaRegole.h"
 #include "motore/Sentinella/ControlloArrivi.h"
 #include "motore/Sistema/Uscita.h"
@@ -28,15 +30,13 @@ std::size_t posizione(const std::vector<std::string>& a, const char* s) {
     return static_cast<std::size_t>(std::find(a.begin(), a.end(), s) - a.begin());
 }
 
-[[noreturn]] void modoNonDisponibile() { std::_Exit(statoModoNonDisponibile); }
-
 }  // namespace
 
 void eseguiModoFiglio() {
     const auto& a = argomentiProcesso();
     verificaRegole(a);
     const std::size_t scansione = posizione(a, "--scansione-antivirus");
-    if (scansione + 1 < a.size()) modoNonDisponibile();
+    if (scansione + 1 < a.size()) ScansioneFiglia::principale(modoOVeloce(a[scansione + 1]));
     const std::size_t arrivi = posizione(a, "--controlla-arrivi");
     if (arrivi < a.size())
         std::_Exit(ControlloArrivi::principale({a.begin() + static_cast<std::ptrdiff_t>(arrivi) + 1, a.end()}));

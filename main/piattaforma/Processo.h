@@ -20,6 +20,7 @@ struct RichiestaProcesso {
     std::vector<std::string> argomenti;          // after argv[0]
     std::string nomeZero;                        // argv[0]; the executable's path when empty
     bool erroreInUscita = true;                  // standard error into the same pipe as the output
+    bool erroreNelNulla = false;                 // standard error to /dev/null (a child read only by its output)
     std::optional<std::chrono::milliseconds> limite;   // stop the whole group after this long
     std::optional<std::filesystem::path> cartella;     // working folder
     std::optional<std::vector<std::string>> ambiente;  // NAME=value; this process's own when absent
@@ -64,6 +65,10 @@ public:
     int descrittoreErrore() const { return errore_.get(); }
     // TERM to the group, KILL after the grace.
     void ferma(std::chrono::milliseconds grazia = std::chrono::milliseconds(500));
+    // SIGTERM to the child alone, through its process descriptor: once the
+    // child has been waited for, nothing is sent (its pid may belong to
+    // another process by then). False when nothing was sent. Any thread.
+    bool chiediFermata() const;
     // Waits for the exit; the status as in EsitoProcesso.
     int attendi(bool* perSegnale = nullptr);
     bool inCorso() const { return pid_ > 0 && !finito_; }
@@ -72,6 +77,7 @@ private:
     int pid_ = -1;
     Descrittore uscita_;
     Descrittore errore_;
+    Descrittore descrittoreProcesso_;   // pidfd, from the start on
     bool finito_ = false;
     int stato_ = -1;
     bool segnale_ = false;

@@ -1,6 +1,5 @@
 #pragma once
 // A helper working on a fixture system root, with its log lines kept in memory.
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 
 #include "aiutante/Aiutante.h"
 #include "supporto/Fixture.h"
+#include "supporto/MontaggioDiProva.h"
 
 namespace velto::prova {
 
@@ -52,23 +52,6 @@ private:
     };
     LuoghiDiProva luoghi_;
     std::shared_ptr<Righe> righe_ = std::make_shared<Righe>();
-};
-
-// A tmpfs mounted on a folder for the life of the object; `montato` says whether it worked.
-class MontaggioDiProva {
-public:
-    explicit MontaggioDiProva(const std::filesystem::path& dove) : dove_(dove) {
-        std::filesystem::create_directories(dove_);
-        montato_ = mount("velto-prova", dove_.c_str(), "tmpfs", 0, "size=4m") == 0;
-    }
-    ~MontaggioDiProva() {
-        if (montato_) umount2(dove_.c_str(), MNT_DETACH);
-    }
-    bool montato() const { return montato_; }
-
-private:
-    std::filesystem::path dove_;
-    bool montato_ = false;
 };
 
 inline std::int64_t allocatiDi(const std::filesystem::path& p) {

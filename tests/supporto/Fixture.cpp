@@ -77,8 +77,8 @@ LuoghiDiProva::~LuoghiDiProva() {
     impostaLuoghi(precedenti_);
 }
 
-EsitoEseguibile eseguiVeltoDiProva(const std::vector<std::string>& argomenti, const fs::path& casa,
-                                   const fs::path& radice, std::vector<std::string> ambiente) {
+RichiestaProcesso richiestaVeltoDiProva(const std::vector<std::string>& argomenti, const fs::path& casa,
+                                        const fs::path& radice, std::vector<std::string> ambiente) {
     RichiestaProcesso r;
     r.eseguibile = VELTO_ESEGUIBILE_PROVA;
     r.argomenti = argomenti;
@@ -102,7 +102,12 @@ EsitoEseguibile eseguiVeltoDiProva(const std::vector<std::string>& argomenti, co
     env.push_back("VELTO_PROVA_RADICE=" + radice.string());
     env.insert(env.end(), ambiente.begin(), ambiente.end());
     r.ambiente = env;
-    const EsitoProcesso p = eseguiProcesso(r);
+    return r;
+}
+
+EsitoEseguibile eseguiVeltoDiProva(const std::vector<std::string>& argomenti, const fs::path& casa,
+                                   const fs::path& radice, std::vector<std::string> ambiente) {
+    const EsitoProcesso p = eseguiProcesso(richiestaVeltoDiProva(argomenti, casa, radice, std::move(ambiente)));
     return {p.stato, p.uscita, p.errore};
 }
 

@@ -8,6 +8,7 @@
 
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/Processo.h"
 
 namespace velto::prova {
 
@@ -59,6 +60,9 @@ struct EsitoEseguibile {
 // Runs the test executable (the product's entry) with the given arguments,
 // HOME and system root, and without a display unless `ambiente` gives one;
 // a variable in `ambiente` replaces the one of the same name.
+// The same run as a request, for a test that starts it and reads it while it runs.
+RichiestaProcesso richiestaVeltoDiProva(const std::vector<std::string>& argomenti, const std::filesystem::path& casa,
+                                        const std::filesystem::path& radice, std::vector<std::string> ambiente = {});
 EsitoEseguibile eseguiVeltoDiProva(const std::vector<std::string>& argomenti,
                                    const std::filesystem::path& casa, const std::filesystem::path& radice,
                                    std::vector<std::string> ambiente = {});

@@ -1,6 +1,7 @@
 #pragma once
 // A walk in the manner of the measuring tools: no links followed, no change
-// of folder, never onto another file system.
+// of folder, never onto another file system (unless the caller chooses the
+// file systems itself, `unVolume` false).
 #include <fts.h>
 
 #include <string>
@@ -9,9 +10,9 @@ namespace velto {
 
 class AlberoFts {
 public:
-    explicit AlberoFts(const std::string& radice) : radice_(radice) {
+    explicit AlberoFts(const std::string& radice, bool unVolume = true) : radice_(radice) {
         char* radici[] = {radice_.data(), nullptr};
-        fts_ = fts_open(radici, FTS_PHYSICAL | FTS_NOCHDIR | FTS_XDEV, nullptr);
+        fts_ = fts_open(radici, FTS_PHYSICAL | FTS_NOCHDIR | (unVolume ? FTS_XDEV : 0), nullptr);
     }
     ~AlberoFts() {
         if (fts_) fts_close(fts_);

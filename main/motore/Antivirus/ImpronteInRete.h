@@ -33,8 +33,6 @@ std::optional<std::string> sha256DelFile(const std::string& percorso);
 // know the fingerprint, else the percentage of antivirus engines that detect it.
 std::optional<int> reputazioneHash(const std::string& impronta);
 
-using AvanzamentoScansione = std::function<void(const std::string& testo, std::int64_t fatti, std::int64_t totale)>;
-
 struct EsitoImpronte {
     std::optional<ControlloMac> riga;
     std::vector<TrovatoAntivirus> trovati;

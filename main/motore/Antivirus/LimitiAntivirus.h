@@ -9,6 +9,33 @@ namespace velto::limitiAntivirus {
 // The YARA engine.
 inline constexpr int attesaScansioneSecondi = 20;
 
+// The file lists of a scan.
+inline constexpr std::int64_t sogliaArriviByte = 10'485'760;               // 10 MiB
+inline constexpr std::int64_t massimoByteDirettiDisco = 10'485'759;        // under 10 MiB
+inline constexpr std::int64_t minimoByteTesta = 4;
+inline constexpr std::int64_t massimoByteTesta = 209'715'200;              // 200 MiB
+inline constexpr std::size_t fetteTesteFile = 2000;
+
+// The file workers and the driver.
+inline constexpr std::int64_t massimoByteEsame = 209'715'200;              // 200 MiB; "#!" scripts beyond it too
+inline constexpr double sogliaLentoSecondi = 0.5;
+inline constexpr std::int64_t passoAvanzamentoFile = 150;
+inline constexpr int lavoratoriMinimi = 4;
+inline constexpr std::size_t massimoFileLenti = 16;
+inline constexpr std::size_t budgetImpronte = 150;
+inline constexpr std::size_t budgetImpronteTotale = 400;
+
+// The quarantine: how long the helper may take to move an item, and the
+// mode of an item in quarantine (owner read and write, nothing to run).
+inline constexpr double attesaAiutanteQuarantenaSecondi = 120;
+inline constexpr unsigned modoInQuarantena = 0600;
+
+// The deep checks of a whole-disk scan.
+inline constexpr double attesaLetturaSistemaSecondi = 90;
+inline constexpr int massimoLavoratoriSigilli = 6;
+inline constexpr std::size_t caratteriRigaShell = 90;
+inline constexpr std::size_t massimoElementiLogin = 60;
+
 // The archive walk: per archive, shared with the archives nested in it.
 inline constexpr int massimoVociArchivio = 5000;
 inline constexpr std::size_t massimoByteVoce = 64u << 20;                // 67,108,864

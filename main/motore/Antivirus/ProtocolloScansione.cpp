@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <mutex>
@@ -111,6 +112,9 @@ std::mutex& lucchettoUscita() {
     return m;
 }
 
+// Standard output until the child moves its lines to a private copy of it.
+std::atomic<int> descrittoreUscita{1};
+
 }  // namespace
 
 std::string inviatoDaEsito(const EsitoAntivirus& e) {
@@ -178,8 +182,10 @@ void scriviRigaFiglio(std::string_view testo) {
     std::string riga(testo);
     riga += '\n';
     std::lock_guard g(lucchettoUscita());
-    scriviTutto(1, riga);
+    scriviTutto(descrittoreUscita.load(), riga);
 }
+
+void impostaUscitaFiglio(int descrittore) { descrittoreUscita.store(descrittore); }
 
 void rigaAvanzamentoScansione(std::string_view testo, std::int64_t fatti, std::int64_t totale) {
     scriviRigaFiglio(rigaAvanzamento(testo, fatti, totale));

@@ -26,6 +26,8 @@ std::string rigaEsito(const EsitoAntivirus& esito);
 // Writes the text and a line feed to standard output in one write under the
 // child's output lock; write errors are not reported.
 void scriviRigaFiglio(std::string_view testo);
+// Where the lines go from now on (standard output until then).
+void impostaUscitaFiglio(int descrittore);
 // The progress reporter of the scan child.
 void rigaAvanzamentoScansione(std::string_view testo, std::int64_t fatti, std::int64_t totale);
 

@@ -2,14 +2,20 @@
 // The working state of one scan inside the scan child, shared by reference
 // with the driver, its workers and the stop handler.
 #include <atomic>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <string_view>
 
 #include "motore/Antivirus/ModoAntivirus.h"
 
 namespace velto {
 
 struct Profondo;   // the deep checks of a `totale` scan
+
+// The progress reporter of a scan: text, done, total.
+using AvanzamentoScansione = std::function<void(std::string_view, std::int64_t, std::int64_t)>;
 
 struct ScansioneAntivirus {
     ScansioneAntivirus(ModoAntivirus m, bool s) : modo(m), svelta(s) {}

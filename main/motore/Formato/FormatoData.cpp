@@ -9,6 +9,8 @@
 #include <memory>
 #include <tuple>
 
+#include "motore/Formato/DataPerNome.h"
+
 namespace velto {
 namespace {
 
@@ -75,5 +77,20 @@ std::string giornoEMeseEsteso(Orologio::Istante t) { return giornoEMeseEsteso(t,
 
 std::string dataAbbreviata(Orologio::Istante t, const Lingua& l) { return formatta(t, l, scheletroAbbreviato); }
 std::string dataAbbreviata(Orologio::Istante t) { return dataAbbreviata(t, lingua()); }
+
+std::string dataPerNome(Orologio::Istante t) {
+    const Lingua l = lingua();
+    UErrorCode stato = U_ZERO_ERROR;
+    icu::SimpleDateFormat formato(icu::UnicodeString("yyyyMMdd-HHmmss"), icu::Locale("en_US_POSIX"), stato);
+    if (U_FAILURE(stato)) return {};
+    if (!l.fusoOrario.empty())
+        formato.adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(l.fusoOrario)));
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+    icu::UnicodeString testo;
+    formato.format(static_cast<UDate>(ms), testo);
+    std::string fuori;
+    testo.toUTF8String(fuori);
+    return fuori;
+}
 
 }  // namespace velto

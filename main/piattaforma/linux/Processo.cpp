@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,7 +54,8 @@ int lancia(const RichiestaProcesso& r, int uscita, int errore) {
     posix_spawnattr_init(&attributi);
     posix_spawn_file_actions_addopen(&azioni, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&azioni, uscita, 1);
-    posix_spawn_file_actions_adddup2(&azioni, errore, 2);
+    if (r.erroreNelNulla) posix_spawn_file_actions_addopen(&azioni, 2, "/dev/null", O_WRONLY, 0);
+    else posix_spawn_file_actions_adddup2(&azioni, errore, 2);
     if (r.cartella) posix_spawn_file_actions_addchdir_np(&azioni, r.cartella->c_str());
 
     sigset_t vuoto, predefiniti;
@@ -183,8 +185,14 @@ bool ProcessoFiglio::avvia(const RichiestaProcesso& r) {
     if (pid_ < 0) { close(uscita.leggi); close(errore.leggi); return false; }
     uscita_ = Descrittore(uscita.leggi);
     errore_ = Descrittore(errore.leggi);
+    descrittoreProcesso_ = Descrittore(static_cast<int>(syscall(SYS_pidfd_open, pid_, 0)));
     finito_ = false;
     return true;
+}
+
+bool ProcessoFiglio::chiediFermata() const {
+    if (descrittoreProcesso_.get() < 0) return false;
+    return syscall(SYS_pidfd_send_signal, descrittoreProcesso_.get(), SIGTERM, nullptr, 0) == 0;
 }
 
 void ProcessoFiglio::ferma(std::chrono::milliseconds grazia) {

@@ -1,0 +1,213 @@
+// The whole-disk list of a `totale` scan: one walk of the data file systems
+// counts every file, picks what the rules read, and reads the first four
+// bytes of the rest to find programs hiding behind a harmless name.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string_view>
+
+#include "motore/Analisi/AlberoFts.h"
+#include "motore/Antivirus/FileDaControllare.h"
+#include "motore/Antivirus/LimitiAntivirus.h"
+#include "motore/Antivirus/Profondo.h"
+#include "motore/Antivirus/TestoPercorsi.h"
+#include "piattaforma/CartelleUtente.h"
+#include "piattaforma/Luoghi.h"
+#include "piattaforma/Montaggi.h"
+
+namespace velto {
+using namespace limitiAntivirus;
+
+namespace {
+
+// File systems on this machine's own disks; a mounted image (a loop device)
+// is another volume, like an external disk.
+bool discoDiDati(const Montaggio& m) {
+    static constexpr std::array<std::string_view, 14> tipi{"ext2", "ext3", "ext4",  "xfs",   "btrfs", "f2fs", "jfs",
+                                                          "reiserfs", "zfs", "bcachefs", "vfat", "exfat", "ntfs3", "ntfs"};
+    if (!montaggioLocale(m) || m.sorgente.starts_with("/dev/loop")) return false;
+    for (auto t : tipi)
+        if (m.tipo == t) return true;
+    return false;
+}
+
+// The devices the walk may enter: the data volume's own, and the other local
+// disk file systems under it that hold user data (not the boot files, not
+// removable media). Pseudo, memory and network file systems are never entered.
+std::set<dev_t> dispositiviDeiDati(const std::string& radice) {
+    std::set<dev_t> ammessi;
+    struct stat s {};
+    if (stat(radice.c_str(), &s) == 0) ammessi.insert(s.st_dev);
+    const Luoghi& l = luoghi();
+    std::vector<std::string> esclusi{l.diSistema("/boot").string()};
+    for (const auto& v : l.cartelleVolumi()) esclusi.push_back(v.string());
+    for (const Montaggio& m : montaggi()) {
+        if (!discoDiDati(m) || (radice != "/" && !dentroCartella(m.punto, radice))) continue;
+        bool escluso = false;
+        for (const auto& e : esclusi) escluso = escluso || dentroCartella(m.punto, e);
+        if (!escluso && stat(m.punto.c_str(), &s) == 0) ammessi.insert(s.st_dev);
+    }
+    return ammessi;
+}
+
+struct PostiDelDisco {
+    std::vector<std::string> maiVisitati;
+    std::vector<std::string> senzaTeste;
+    std::vector<std::string> avvio;     // prefixes ending in "/"
+    std::vector<std::string> condivisi; // prefixes ending in "/"
+};
+
+PostiDelDisco postiDelDisco(const std::string& casa) {
+    const Luoghi& l = luoghi();
+    const auto s = [&](std::string_view p) { return l.diSistema(p).string(); };
+    PostiDelDisco p;
+    p.maiVisitati = {s("/System/Volumes/Data/private/var/vm"), s("/System/Volumes/Data/.Spotlight-V100"),
+                     s("/System/Volumes/Data/.fseventsd"), s("/System/Volumes/Data/.DocumentRevisions-V100"),
+                     casa + "/Quarantena-Mac"};
+    p.senzaTeste = {s("/Library/Apple"), casa + "/Library/Developer/CoreSimulator",
+                    casa + "/Library/Developer/Xcode/iOS DeviceSupport"};
+    p.avvio = {s("/Library/LaunchAgents") + "/", s("/Library/LaunchDaemons") + "/",
+               s("/Library/PrivilegedHelperTools") + "/", s("/Library/StartupItems") + "/",
+               casa + "/Library/LaunchAgents/"};
+    p.condivisi = {casa + "/Downloads/", s("/Users/Shared") + "/", s("/private/tmp") + "/"};
+    if (const auto temporanea = cartellaTemporaneaUtente()) p.condivisi.push_back(*temporanea + "/");
+    return p;
+}
+
+bool iniziaCon(const std::string& percorso, const std::vector<std::string>& prefissi) {
+    for (const auto& p : prefissi)
+        if (percorso.starts_with(p)) return true;
+    return false;
+}
+
+enum class Testa { niente, programma, archivio };
+
+Testa classifica(const unsigned char b[4]) {
+    static constexpr unsigned char programmi[][4] = {{0xCA, 0xFE, 0xBA, 0xBE}, {0xBE, 0xBA, 0xFE, 0xCA},
+                                                     {0xFE, 0xED, 0xFA, 0xCE}, {0xFE, 0xED, 0xFA, 0xCF},
+                                                     {0xCE, 0xFA, 0xED, 0xFE}, {0xCF, 0xFA, 0xED, 0xFE}};
+    for (const auto& p : programmi)
+        if (std::memcmp(b, p, 4) == 0) return Testa::programma;
+    if (b[0] == '#' && b[1] == '!') return Testa::programma;
+    static constexpr unsigned char zip[4] = {0x50, 0x4B, 0x03, 0x04};
+    if (std::memcmp(b, zip, 4) == 0 || std::memcmp(b, "xar!", 4) == 0) return Testa::archivio;
+    return Testa::niente;
+}
+
+// The first four bytes of a regular file; nothing when it does not open or is shorter.
+std::optional<std::array<unsigned char, 4>> primiQuattroByte(const std::string& percorso) {
+    const int fd = open(percorso.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::array<unsigned char, 4> b{};
+    struct stat s {};
+    ssize_t letti = 0;
+    if (fstat(fd, &s) == 0 && S_ISREG(s.st_mode)) {
+        while (letti < 4) {
+            const ssize_t n = read(fd, b.data() + letti, static_cast<std::size_t>(4 - letti));
+            if (n <= 0) break;
+            letti += n;
+        }
+    }
+    close(fd);
+    if (letti < 4) return std::nullopt;
+    return b;
+}
+
+}  // namespace
+
+std::vector<std::string> Profondo::fileDelDisco(const AvanzamentoScansione& avanzamento) {
+    controllaSigilli(avanzamento);
+    if (ferma()) return {};
+    avanzamento("Cerco i file in tutto il disco", 0, 0);
+    const std::string radice = luoghi().diSistema("/System/Volumes/Data").string();
+    const PostiDelDisco posti = postiDelDisco(casa);
+    const std::set<dev_t> dispositivi = dispositiviDeiDati(radice);
+    std::set<std::string> sigilli;
+    {
+        std::lock_guard g(lucchetto);
+        sigilli = sigillate;
+    }
+    std::vector<std::string> perRegole;
+    std::vector<std::string> perTeste;
+    std::optional<std::string> segno;   // a folder below which no first bytes are read
+    AlberoFts albero(radice, false);
+    while (FTSENT* e = albero.prossimo()) {
+        const std::string percorso = e->fts_path;
+        if (e->fts_info == FTS_D) {
+            const bool fuori = !dispositivi.contains(e->fts_statp->st_dev);
+            if (fuori || ferma() ||
+                std::find(posti.maiVisitati.begin(), posti.maiVisitati.end(), percorso) != posti.maiVisitati.end()) {
+                albero.salta(e);
+                continue;
+            }
+            if (!segno && (sigilli.contains(percorso) ||
+                           std::find(posti.senzaTeste.begin(), posti.senzaTeste.end(), percorso) != posti.senzaTeste.end()))
+                segno = percorso;
+            continue;
+        }
+        if (e->fts_info == FTS_DP) {
+            if (segno == percorso) segno.reset();
+            continue;
+        }
+        if (e->fts_info != FTS_F || !S_ISREG(e->fts_statp->st_mode)) continue;
+        const struct stat& s = *e->fts_statp;
+        {
+            std::lock_guard g(lucchetto);
+            ++fileTotali;
+            byteTotali += s.st_size;
+        }
+        if ((s.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) || haEstensioneCopione(e->fts_name) ||
+            iniziaCon(percorso, posti.avvio) ||
+            (s.st_size <= massimoByteDirettiDisco && iniziaCon(percorso, posti.condivisi)))
+            perRegole.push_back(percorso);
+        else if (!segno && s.st_size >= minimoByteTesta && s.st_size <= massimoByteTesta)
+            perTeste.push_back(percorso);
+    }
+    if (ferma()) return perRegole;
+    leggiTesteDeiFile(perTeste, perRegole, avanzamento);
+    return perRegole;
+}
+
+void Profondo::leggiTesteDeiFile(const std::vector<std::string>& candidati, std::vector<std::string>& daEsaminare,
+                                 const AvanzamentoScansione& avanzamento) {
+    const auto totale = static_cast<std::int64_t>(candidati.size());
+    avanzamento("Guardo l'inizio dei file", 0, totale);
+    const std::size_t fette = (candidati.size() + fetteTesteFile - 1) / fetteTesteFile;
+    std::vector<std::string> trovati;
+    std::int64_t gestiti = 0;
+    perOgniInParallelo(fette, [&](std::size_t f) {
+        if (ferma()) return;
+        const std::size_t inizio = f * fetteTesteFile;
+        const std::size_t fine = std::min(candidati.size(), inizio + fetteTesteFile);
+        std::vector<std::string> programmi;
+        std::int64_t lette = 0;
+        std::int64_t archiviFetta = 0;
+        for (std::size_t i = inizio; i < fine; ++i) {
+            const auto testa = primiQuattroByte(candidati[i]);
+            if (!testa) continue;
+            ++lette;
+            const Testa t = classifica(testa->data());
+            if (t == Testa::programma) programmi.push_back(candidati[i]);
+            else if (t == Testa::archivio) ++archiviFetta;
+        }
+        std::int64_t fatti = 0;
+        {
+            std::lock_guard g(lucchetto);
+            trovati.insert(trovati.end(), programmi.begin(), programmi.end());
+            programmiTrovati.insert(programmiTrovati.end(), programmi.begin(), programmi.end());
+            programmiSenzaPermesso += static_cast<std::int64_t>(programmi.size());
+            archivi += archiviFetta;
+            testeLette += lette;
+            gestiti += static_cast<std::int64_t>(fine - inizio);
+            fatti = gestiti;
+        }
+        avanzamento("Guardo l'inizio dei file", fatti, totale);
+    });
+    daEsaminare.insert(daEsaminare.end(), trovati.begin(), trovati.end());
+}
+
+}  // namespace velto

@@ -1,0 +1,49 @@
+#pragma once
+// One whole antivirus scan inside the scan child: the rules, the file list of
+// the mode, the parallel file workers, then the Mac checks one after another,
+// looking at the stop flag between the phases so that a stopped scan still
+// returns what it has.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "motore/Antivirus/ControlliDellaScansione.h"
+#include "motore/Antivirus/EsitoAntivirus.h"
+#include "motore/Antivirus/Profondo.h"
+#include "motore/Antivirus/ScansioneAntivirus.h"
+
+namespace velto {
+
+class MotoreAntivirus;
+
+// What the file workers gather, changed only under the scan's lock.
+struct AccumulatoriScansione {
+    std::vector<TrovatoAntivirus> trovati;
+    std::vector<FileLento> lenti;
+    std::int64_t file = 0;
+    std::int64_t saltati = 0;
+    std::int64_t byte = 0;
+};
+
+// One worker of the file phase: the entries k, k + passo, k + 2·passo… of
+// the list, until the end or a stop.
+void esaminaConPasso(std::size_t k, const std::vector<std::string>& percorsi, std::size_t passo,
+                     ScansioneAntivirus& scansione, AccumulatoriScansione& accumulatori, const MotoreAntivirus& motore,
+                     const AvanzamentoScansione& avanzamento);
+
+// 4 for a background scan; every active processor, at least 4, for one the user waits for.
+std::size_t numeroLavoratori(bool svelta, std::size_t processoriAttivi);
+
+// The outside world of a scan: the checks, the helper's system read, the seal test.
+struct MondoScansione {
+    ControlliDellaScansione controlli = controlliDellaScansione();
+    LetturaSistema lettura = LetturaSistema::dellAiutante();
+    VerificaSigillo sigillo = verificaSigilloDellaFirma;
+};
+
+// Runs the scan; nothing when the rules cannot be loaded. Blocks until the end.
+std::optional<EsitoAntivirus> eseguiScansione(ScansioneAntivirus& scansione, const AvanzamentoScansione& avanzamento,
+                                              const MondoScansione& mondo = {});
+
+}  // namespace velto

@@ -1,0 +1,61 @@
+#pragma once
+// The user's quarantine: one folder per entry under ~/Quarantena-Mac/Velto,
+// each holding the item (unless the helper keeps it) and its card
+// "scheda-velto.json", which says where the item came from and how it left.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "piattaforma/Orologio.h"
+
+namespace velto {
+
+inline constexpr const char* nomeSchedaQuarantena = "scheda-velto.json";
+
+struct ElementoQuarantena {
+    std::string id;          // the entry folder's name: "yyyyMMdd-HHmmss-<name>", "+" until free
+    std::string originale;   // the absolute path the item had
+    Orologio::Istante data;
+    std::vector<std::string> regole;   // "name (description)"
+    std::string sha256;                // of the content before the move; empty when unreadable
+    std::int64_t byte = 0;
+    std::uint16_t permessi = 0;        // mode & 07777 before the move
+    bool conPassword = false;
+    std::optional<std::uint32_t> proprietario;
+    std::optional<std::uint32_t> gruppo;
+    std::optional<std::string> aiutante;   // the helper's identifier when the helper keeps the item
+
+    static std::filesystem::path cartella();
+    // The entries whose cards are sound, newest first.
+    static std::vector<ElementoQuarantena> tutti();
+    // The card of one entry folder; nothing when missing, broken, of another
+    // id than its folder, or not `valido`.
+    static std::optional<ElementoQuarantena> leggi(const std::string& nome);
+
+    std::filesystem::path cartellaElemento() const { return cartella() / id; }
+    // Where the item lies now: in the helper's quarantine, or in the entry folder.
+    std::string percorsoInQuarantena() const;
+    // Whether a card can be trusted with a path: an entry name of the shape
+    // the move gives, an absolute original without "..", a usable last name.
+    bool valido() const;
+
+    bool operator==(const ElementoQuarantena&) const = default;
+};
+
+// A single path component usable as a name: not empty, ".", ".." and without "/".
+bool nomeSicuro(std::string_view nome);
+
+// The card as stored: pretty-printed JSON with sorted keys, ISO-8601 dates.
+std::string testoScheda(const ElementoQuarantena& e);
+std::optional<ElementoQuarantena> schedaDaTesto(std::string_view testo);
+
+// Why an item was not moved into the quarantine or out of it, in the user's words.
+struct MotivoQuarantena {
+    std::string testo;
+    bool operator==(const MotivoQuarantena&) const = default;
+};
+
+}  // namespace velto

@@ -1,0 +1,65 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "motore/Antivirus/DriverScansione.h"
+#include "motore/Antivirus/LimitiAntivirus.h"
+#include "motore/Antivirus/MotoreAntivirus.h"
+#include "motore/Antivirus/NomiDeiLuoghi.h"
+
+namespace velto {
+using namespace limitiAntivirus;
+
+namespace {
+
+// A file too big to scan is still scanned when it is a script.
+bool iniziaComeCopione(const std::string& percorso) {
+    const int fd = open(percorso.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    char b[2] = {};
+    const ssize_t letti = read(fd, b, 2);
+    close(fd);
+    return letti == 2 && b[0] == '#' && b[1] == '!';
+}
+
+}  // namespace
+
+void esaminaConPasso(std::size_t k, const std::vector<std::string>& percorsi, std::size_t passo,
+                     ScansioneAntivirus& scansione, AccumulatoriScansione& acc, const MotoreAntivirus& motore,
+                     const AvanzamentoScansione& avanzamento) {
+    const auto totale = static_cast<std::int64_t>(percorsi.size());
+    for (std::size_t i = k; i < percorsi.size(); i += passo) {
+        if (scansione.fermataChiesta()) return;
+        const std::string& percorso = percorsi[i];
+        struct stat s {};
+        if (lstat(percorso.c_str(), &s) != 0 || !S_ISREG(s.st_mode)) continue;
+        if (s.st_size > massimoByteEsame && !iniziaComeCopione(percorso)) {
+            std::lock_guard g(scansione.lucchetto);
+            ++acc.saltati;
+            ++acc.file;
+            continue;
+        }
+        const auto inizio = std::chrono::steady_clock::now();
+        std::vector<RegolaTrovata> regole = motore.esaminaFile(percorso);
+        const double secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+        std::int64_t n = 0;
+        {
+            std::lock_guard g(scansione.lucchetto);
+            if (secondi > sogliaLentoSecondi) acc.lenti.push_back({percorso, secondi});
+            ++acc.file;
+            acc.byte += s.st_size;
+            if (!regole.empty()) acc.trovati.push_back({percorso, std::move(regole), s.st_size});
+            n = acc.file;
+        }
+        if (n % passoAvanzamentoFile == 0) avanzamento(nomeVisibile(percorso), n, totale);
+    }
+}
+
+std::size_t numeroLavoratori(bool svelta, std::size_t processoriAttivi) {
+    const auto minimi = static_cast<std::size_t>(lavoratoriMinimi);
+    return svelta ? std::max(minimi, processoriAttivi) : minimi;
+}
+
+}  // namespace velto

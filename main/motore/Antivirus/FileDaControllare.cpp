@@ -1,0 +1,148 @@
+#include "motore/Antivirus/FileDaControllare.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "motore/Analisi/AlberoFts.h"
+#include "motore/Analisi/Momento.h"
+#include "motore/Analisi/StrumentiFile.h"
+#include "motore/Antivirus/ControlliDellaScansione.h"
+#include "motore/Antivirus/ControlliMac.h"
+#include "motore/Antivirus/InizioFile.h"
+#include "motore/Antivirus/LimitiAntivirus.h"
+#include "motore/Antivirus/ScansioneAntivirus.h"
+#include "motore/Antivirus/TestoPercorsi.h"
+#include "piattaforma/CartelleUtente.h"
+#include "piattaforma/Luoghi.h"
+
+namespace velto {
+namespace fs = std::filesystem;
+using namespace limitiAntivirus;
+
+namespace {
+
+bool eseguibile(const struct stat& s) { return (s.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0; }
+
+std::string diSistema(std::string_view p) { return luoghi().diSistema(p).string(); }
+std::string inCasa(std::string_view p) { return luoghi().inCasa(p).string(); }
+
+double limiteTrentaGiorni() { return Momento::adesso().secondiDal1970() - etaMassimaArriviSecondi; }
+
+// The desktop's own files of the last 30 days that are small or can run; not recursive.
+void scrivaniaRecente(double limite, ListaFile& lista) {
+    const std::string scrivania = inCasa("Desktop");
+    for (const std::string& nome : elencaCartella(scrivania)) {
+        const std::string p = scrivania + "/" + nome;
+        struct stat s {};
+        if (lstat(p.c_str(), &s) != 0 || !S_ISREG(s.st_mode)) continue;
+        if (static_cast<double>(s.st_mtime) < limite) continue;
+        if (s.st_size < sogliaArriviByte || eseguibile(s) || haEstensioneCopione(nome)) lista.aggiungi(p);
+    }
+}
+
+// Apps changed in the last 30 days, read only where their programs live.
+void appRecenti(double limite, ListaFile& lista) {
+    static constexpr const char* dentroApp[] = {"/Contents/MacOS", "/Contents/Library/LaunchServices",
+                                                "/Contents/Library/LoginItems", "/Contents/Helpers",
+                                                "/Contents/Resources/Scripts"};
+    for (const std::string& cartella : {diSistema("/Applications"), inCasa("Applications")})
+        for (const std::string& nome : elencaCartella(cartella)) {
+            if (!nome.ends_with(".app")) continue;
+            const std::string app = cartella + "/" + nome;
+            const auto cambiata = ultimaModifica(app + "/Contents", 1);
+            if (!cambiata || cambiata->secondiDal1970() < limite) continue;
+            for (const char* sotto : dentroApp) raccogliDaCartella(app + sotto, std::nullopt, 0, lista);
+        }
+}
+
+void cartelleProfonde(ListaFile& lista) {
+    const std::vector<std::string> esclusi{diSistema("/Library/Apple"), inCasa("Library/Developer/CoreSimulator"),
+                                           inCasa("Library/Developer/Xcode/iOS DeviceSupport")};
+    for (const std::string& radice : {diSistema("/Applications"), inCasa("Applications"), diSistema("/Library"),
+                                      inCasa("Library"), diSistema("/opt/homebrew"), diSistema("/usr/local")})
+        raccogliDaCartella(radice, std::nullopt, 0, lista, esclusi);
+    static const std::set<std::string> saltati{"Library", "Applications", "Downloads", "Quarantena-Mac", ".Trash"};
+    const std::string casa = luoghi().casa.string();
+    for (const std::string& nome : elencaCartella(casa)) {
+        if (saltati.contains(nome)) continue;
+        const std::string p = casa + "/" + nome;
+        if (haTipoFile(p, TipoFile::cartella)) raccogliDaCartella(p, std::nullopt, 0, lista);
+    }
+}
+
+}  // namespace
+
+const std::set<std::string>& estensioniCopioni() {
+    static const std::set<std::string> estensioni{"sh", "command", "tool", "zsh", "bash", "py",  "pl",
+                                                  "rb", "scpt",    "applescript", "js", "jxa", "osa"};
+    return estensioni;
+}
+
+bool haEstensioneCopione(const std::string& nome) {
+    const std::string e = estensioneMinuscola(nome);
+    return !e.empty() && estensioniCopioni().contains(e);
+}
+
+void ListaFile::aggiungi(const std::string& percorso) {
+    if (visti.insert(percorso).second) percorsi.push_back(percorso);
+}
+
+void raccogliDaCartella(const std::string& radice, std::optional<double> piuVecchio,
+                        std::optional<std::int64_t> soglia, ListaFile& lista, const std::vector<std::string>& esclusi) {
+    std::error_code e;
+    if (!fs::exists(radice, e)) return;
+    const std::string quarantena = inCasa("Quarantena-Mac");
+    AlberoFts albero(radice);
+    while (FTSENT* voce = albero.prossimo()) {
+        const std::string percorso = voce->fts_path;
+        if (voce->fts_info == FTS_D) {
+            bool escluso = fermataRichiesta.load(std::memory_order_relaxed) || dentroCartella(percorso, quarantena);
+            for (const std::string& c : esclusi) escluso = escluso || dentroCartella(percorso, c);
+            if (escluso) albero.salta(voce);
+            continue;
+        }
+        if (voce->fts_info != FTS_F) continue;
+        const struct stat& s = *voce->fts_statp;
+        if (piuVecchio && static_cast<double>(s.st_mtime) < *piuVecchio) continue;
+        if (soglia && s.st_size >= *soglia && !eseguibile(s) && !haEstensioneCopione(voce->fts_name)) continue;
+        lista.aggiungi(percorso);
+    }
+}
+
+std::vector<std::string> fileDaControllare(ModoAntivirus modo) {
+    ListaFile lista;
+    const double limite = limiteTrentaGiorni();
+    for (const char* cartella : {"/Library/LaunchAgents", "/Library/LaunchDaemons", "/Library/PrivilegedHelperTools",
+                                 "/Library/StartupItems"})
+        raccogliDaCartella(diSistema(cartella), std::nullopt, std::nullopt, lista);
+    raccogliDaCartella(inCasa("Library/LaunchAgents"), std::nullopt, std::nullopt, lista);
+
+    const std::optional<double> limiteArrivi =
+        modo == ModoAntivirus::arrivi ? std::optional<double>(limite) : std::nullopt;
+    std::vector<std::string> arrivi{inCasa("Downloads"), diSistema("/Users/Shared"), diSistema("/private/tmp")};
+    if (const auto temporanea = cartellaTemporaneaUtente()) arrivi.push_back(*temporanea);
+    for (const std::string& cartella : arrivi) raccogliDaCartella(cartella, limiteArrivi, sogliaArriviByte, lista);
+
+    for (const std::string& p : ControlliMac::programmiDeiServizi()) lista.aggiungi(p);
+    if (const auto& inEsecuzione = controlliDellaScansione().programmiInEsecuzione)
+        for (const std::string& p : inEsecuzione()) lista.aggiungi(p);
+
+    switch (modo) {
+        case ModoAntivirus::arrivi:
+            raccogliDaCartella(inCasa("Library/Containers/com.apple.mail/Data/Library/Mail Downloads"), limite,
+                               sogliaArriviByte, lista);
+            scrivaniaRecente(limite, lista);
+            break;
+        case ModoAntivirus::veloce:
+            appRecenti(limite, lista);
+            raccogliDaCartella(diSistema("/Library/Application Support"), limite, 0, lista);
+            raccogliDaCartella(inCasa("Library/Application Support"), limite, 0, lista);
+            break;
+        case ModoAntivirus::profonda: cartelleProfonde(lista); break;
+        case ModoAntivirus::totale: break;
+    }
+    return std::move(lista.percorsi);
+}
+
+}  // namespace velto

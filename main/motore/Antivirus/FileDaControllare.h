@@ -1,0 +1,40 @@
+#pragma once
+// Which files a scan of the modes `arrivi`, `veloce` and `profonda` reads
+// with the rules: the places where malware settles and where new files
+// arrive, program folders only for what can run. The whole-disk scan builds
+// its own list (Profondo).
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "motore/Antivirus/ModoAntivirus.h"
+
+namespace velto {
+
+// The 13 lower-case extensions that mark a script.
+const std::set<std::string>& estensioniCopioni();
+// The name's extension (after its last dot), lower-cased, is a script's.
+bool haEstensioneCopione(const std::string& nome);
+
+// An ordered list of paths without repeats.
+struct ListaFile {
+    std::vector<std::string> percorsi;
+    std::set<std::string> visti;
+    void aggiungi(const std::string& percorso);
+};
+
+// Walks `radice` (no links, no other volume; the app's quarantine and the
+// folders under `esclusi` are not entered, nor anything once a stop is asked)
+// and adds its regular files: not older than `piuVecchio` (seconds since
+// 1970) when given; with a `soglia`, files of at least that size only when
+// they can run. A missing root adds nothing.
+void raccogliDaCartella(const std::string& radice, std::optional<double> piuVecchio,
+                        std::optional<std::int64_t> soglia, ListaFile& lista,
+                        const std::vector<std::string>& esclusi = {});
+
+// The list of the mode, in the order first met; cut short by `fermataRichiesta`.
+std::vector<std::string> fileDaControllare(ModoAntivirus modo);
+
+}  // namespace velto

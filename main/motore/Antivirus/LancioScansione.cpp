@@ -1,0 +1,88 @@
+#include "motore/Antivirus/LancioScansione.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <variant>
+
+#include "motore/AiutanteVelto/ChiamaAiutante.h"
+#include "motore/AiutanteVelto/ServizioAiutante.h"
+#include "piattaforma/Luoghi.h"
+#include "piattaforma/Testo.h"
+
+namespace velto::ScansioneFiglia {
+
+namespace {
+// A background scan yields the processor to everything else.
+constexpr int niceSfondo = 10;
+}  // namespace
+
+void Figlio::ferma() {
+    std::shared_ptr<ProcessoFiglio> processo;
+    {
+        std::lock_guard g(lucchetto_);
+        processo = processo_;
+    }
+    if (processo) processo->chiediFermata();
+}
+
+void Figlio::tieni(std::shared_ptr<ProcessoFiglio> processo) {
+    std::lock_guard g(lucchetto_);
+    processo_ = std::move(processo);
+}
+
+void Figlio::lascia() { tieni(nullptr); }
+
+void LettoreFiglio::ricevi(std::string_view byte) {
+    resto_.append(byte);
+    std::size_t inizio = 0;
+    for (auto a = resto_.find('\n'); a != std::string::npos; a = resto_.find('\n', inizio)) {
+        const std::string riga = riparaUtf8(std::string_view(resto_).substr(inizio, a - inizio));
+        inizio = a + 1;
+        const RigaLetta letta = leggiRiga(riga);
+        if (const auto* p = std::get_if<Avanzamento>(&letta)) {
+            if (avanzamento_) avanzamento_(*p);
+        } else if (const auto* e = std::get_if<EsitoAntivirus>(&letta)) {
+            esito_ = *e;
+        } else if (std::holds_alternative<EsitoIllegibile>(letta)) {
+            esito_.reset();
+        }
+    }
+    resto_.erase(0, inizio);
+}
+
+std::optional<EsitoAntivirus> esegui(ModoAntivirus modo, bool svelta, Figlio& figlio,
+                                     std::function<void(const Avanzamento&)> avanzamento, RichiestaProcesso base) {
+    if (base.eseguibile.empty()) base.eseguibile = eseguibileCorrente();
+    if (base.eseguibile.empty()) return std::nullopt;
+    // The deep checks read what only root can read through the helper: give
+    // the person the chance to approve it first, in the installed app only.
+    if (modo == ModoAntivirus::totale && eseguitoDaInstallazione() && !aiutanteDisponibile())
+        (void)ChiamaAiutante::assicuraAiutante();
+    base.argomenti = {"--scansione-antivirus", std::string(testoModo(modo))};
+    if (svelta) base.argomenti.emplace_back("--svelta");
+    base.erroreNelNulla = true;
+    base.limite.reset();
+    base.nice = svelta ? 0 : niceSfondo;
+    auto processo = std::make_shared<ProcessoFiglio>();
+    if (!processo->avvia(base)) return std::nullopt;
+    figlio.tieni(processo);
+    LettoreFiglio lettore(std::move(avanzamento));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = read(processo->descrittoreUscita(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        lettore.ricevi(std::string_view(buffer, static_cast<std::size_t>(n)));
+    }
+    processo->attendi();
+    figlio.lascia();
+    return lettore.esito();
+}
+
+std::optional<EsitoAntivirus> eseguiSenzaAvanzamento(ModoAntivirus modo, bool svelta, Figlio& figlio,
+                                                     RichiestaProcesso base) {
+    return esegui(modo, svelta, figlio, {}, std::move(base));
+}
+
+}  // namespace velto::ScansioneFiglia

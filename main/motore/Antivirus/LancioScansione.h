@@ -1,0 +1,62 @@
+#pragma once
+// The application's side of a scan: it starts the scan child (a copy of its
+// own executable), reads its lines while it runs, hands on the progress and
+// keeps the last result; and the handle through which a scan is stopped.
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string_view>
+
+#include "motore/Antivirus/EsitoAntivirus.h"
+#include "motore/Antivirus/ModoAntivirus.h"
+#include "motore/Antivirus/ProtocolloScansione.h"
+#include "piattaforma/Processo.h"
+
+namespace velto::ScansioneFiglia {
+
+// The running child of one scan, held while it runs.
+class Figlio {
+public:
+    // Asks the running child to stop (SIGTERM, which the child takes as a
+    // stop). Before the start or after the end it does nothing. The signal
+    // goes through the process's own descriptor, so a reused pid is never hit.
+    void ferma();
+
+    // The launcher's side.
+    void tieni(std::shared_ptr<ProcessoFiglio> processo);
+    void lascia();
+
+private:
+    std::mutex lucchetto_;
+    std::shared_ptr<ProcessoFiglio> processo_;
+};
+
+// Splits the child's output into lines as it arrives and keeps the result:
+// progress lines go to `avanzamento`, a result line replaces the result (an
+// undecodable one leaves none), bytes without a final line feed are dropped.
+class LettoreFiglio {
+public:
+    explicit LettoreFiglio(std::function<void(const Avanzamento&)> avanzamento) : avanzamento_(std::move(avanzamento)) {}
+    void ricevi(std::string_view byte);
+    const std::optional<EsitoAntivirus>& esito() const { return esito_; }
+
+private:
+    std::function<void(const Avanzamento&)> avanzamento_;
+    std::string resto_;
+    std::optional<EsitoAntivirus> esito_;
+};
+
+// Runs one scan in a child and answers its result, or nothing (no executable,
+// a child that cannot start, crashes, has no rules or sends no readable
+// result). Blocks until the child's output ends; never on the interface
+// thread. `base` names the executable and environment (this program's own
+// when empty); its arguments are replaced by the scan's.
+std::optional<EsitoAntivirus> esegui(ModoAntivirus modo, bool svelta, Figlio& figlio,
+                                     std::function<void(const Avanzamento&)> avanzamento,
+                                     RichiestaProcesso base = {});
+// The same, progress read and dropped.
+std::optional<EsitoAntivirus> eseguiSenzaAvanzamento(ModoAntivirus modo, bool svelta, Figlio& figlio,
+                                                     RichiestaProcesso base = {});
+
+}  // namespace velto::ScansioneFiglia

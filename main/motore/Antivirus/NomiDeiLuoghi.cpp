@@ -1,0 +1,93 @@
+#include "motore/Antivirus/NomiDeiLuoghi.h"
+#include "motore/Antivirus/TestoPercorsi.h"
+
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "piattaforma/Luoghi.h"
+
+namespace velto {
+namespace {
+
+std::string cartellaMadre(const std::string& percorso) {
+    const auto barra = percorso.rfind('/');
+    if (barra == std::string::npos) return {};
+    return barra == 0 ? std::string("/") : percorso.substr(0, barra);
+}
+
+std::string sostituisciTutto(std::string testo, const std::string& cosa, std::string_view con) {
+    if (cosa.empty()) return testo;
+    for (auto p = testo.find(cosa); p != std::string::npos; p = testo.find(cosa, p + con.size()))
+        testo.replace(p, cosa.size(), con);
+    return testo;
+}
+
+// The table of named places, tested in order.
+std::vector<std::pair<std::string, const char*>> luoghiConNome() {
+    const Luoghi& l = luoghi();
+    const std::string casa = l.casa.string();
+    const auto s = [&](std::string_view p) { return l.diSistema(p).string(); };
+    return {{casa + "/Downloads", "Download"},
+            {casa + "/Desktop", "Scrivania"},
+            {casa + "/Applications", "Applicazioni"},
+            {s("/Applications"), "Applicazioni"},
+            {casa + "/Library/LaunchAgents", "servizi all'avvio"},
+            {s("/Library/LaunchAgents"), "servizi all'avvio"},
+            {s("/Library/LaunchDaemons"), "servizi all'avvio"},
+            {s("/Users/Shared"), "cartella condivisa"},
+            {casa + "/Library/Containers/com.apple.mail", "allegati di Mail"}};
+}
+
+// The volume's name when the path lies on a removable volume.
+std::optional<std::string> nomeVolume(const std::string& percorso) {
+    for (const auto& cartella : luoghi().cartelleVolumi()) {
+        const std::string prefisso = cartella.string() + "/";
+        if (!percorso.starts_with(prefisso)) continue;
+        const std::string resto = percorso.substr(prefisso.size());
+        return resto.substr(0, resto.find('/'));
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string nomeVisibile(const std::string& percorso) {
+    const auto app = percorso.find(".app/");
+    if (app == std::string::npos) return ultimoComponente(percorso);
+    return ultimoComponente(percorso.substr(0, app)) + ".app";
+}
+
+std::string nomeDelLuogo(const std::string& percorso) {
+    for (const auto& [cartella, nome] : luoghiConNome())
+        if (percorso.starts_with(cartella + "/")) return nome;
+    if (const auto volume = nomeVolume(percorso)) return "disco «" + *volume + "»";
+    if (percorso.find("/Extensions/") != std::string::npos) return "estensioni del browser";
+    return sostituisciTutto(cartellaMadre(percorso), luoghi().casa.string(), "~");
+}
+
+std::string cartellaOLuogo(const std::string& percorso) {
+    const std::string luogo = nomeDelLuogo(percorso);
+    if (luogo.find('/') == std::string::npos) return luogo;
+    return "«" + ultimoComponente(luogo) + "»";
+}
+
+std::string fraseDelLuogo(const std::string& percorso) {
+    const std::string a = cartellaOLuogo(percorso);
+    if (a.starts_with("«")) return "nella cartella " + a;
+    static const std::vector<std::pair<std::string_view, std::string_view>> frasi{
+        {"Download", "in Download"},
+        {"Applicazioni", "in Applicazioni"},
+        {"Scrivania", "sulla Scrivania"},
+        {"servizi all'avvio", "fra i servizi all'avvio"},
+        {"cartella condivisa", "nella cartella condivisa"},
+        {"allegati di Mail", "negli allegati di Mail"},
+        {"estensioni del browser", "fra le estensioni del browser"}};
+    for (const auto& [luogo, frase] : frasi)
+        if (a == luogo) return std::string(frase);
+    if (a.starts_with("disco ")) return "sul " + a;
+    return "in " + a;
+}
+
+}  // namespace velto

@@ -1,0 +1,99 @@
+// Deep check: configuration profiles and the programs listening on TCP ports.
+#include <filesystem>
+#include <set>
+
+#include "motore/Antivirus/Profondo.h"
+#include "motore/Antivirus/TestoPercorsi.h"
+#include "motore/Sistema/Comandi.h"
+#include "piattaforma/Luoghi.h"
+
+namespace velto {
+namespace {
+
+using Livello = ControlloMac::Livello;
+
+std::vector<std::string> pezzi(const std::string& testo, char separatore) {
+    std::vector<std::string> p;
+    std::size_t inizio = 0;
+    while (inizio <= testo.size()) {
+        const auto fine = std::min(testo.find(separatore, inizio), testo.size());
+        if (fine > inizio) p.push_back(testo.substr(inizio, fine - inizio));
+        inizio = fine + 1;
+    }
+    return p;
+}
+
+std::vector<std::string> parole(const std::string& riga) {
+    std::vector<std::string> p;
+    for (const std::string& t : pezzi(riga, ' '))
+        for (const std::string& u : pezzi(t, '\t')) p.push_back(u);
+    return p;
+}
+
+std::string sostituisci(std::string t, const std::string& cosa, const std::string& con) {
+    for (auto p = t.find(cosa); p != std::string::npos; p = t.find(cosa, p + con.size())) t.replace(p, cosa.size(), con);
+    return t;
+}
+
+ControlloMac rigaProfili(const std::string& sezione) {
+    std::size_t quanti = 0;
+    for (auto p = sezione.find("profileIdentifier:"); p != std::string::npos; p = sezione.find("profileIdentifier:", p + 1))
+        ++quanti;
+    std::vector<std::string> nomi;
+    for (const std::string& riga : pezzi(sezione, '\n'))
+        if (riga.find("attribute: name:") != std::string::npos) {
+            const auto parti = pezzi(riga, ':');
+            nomi.push_back(parti.empty() ? std::string() : senzaBordi(parti.back()));
+        }
+    return {"Configurazioni", "Profili di configurazione di sistema",
+            quanti > 0 ? Livello::attenzione : Livello::ok, quanti > 0 ? std::to_string(quanti) : "nessuno",
+            "Un profilo può cambiare proxy, certificati e regole del Mac. Se non l'hai messo tu o la tua azienda, "
+            "toglilo.",
+            std::move(nomi)};
+}
+
+// The listening programs as the user sees them: lsof where the system keeps it.
+std::string ascoltiDellUtente() {
+    std::string lsof = "/usr/sbin/lsof";
+    std::error_code e;
+    if (!std::filesystem::exists(luoghi().diSistema(lsof), e)) lsof = "/usr/bin/lsof";
+    return eseguiComando(lsof, {"+c", "0", "-nP", "-iTCP", "-sTCP:LISTEN"});
+}
+
+}  // namespace
+
+// One entry per program, port and user, in plain text order.
+std::vector<std::string> programmiInAscolto(const std::string& elenco) {
+    std::set<std::string> voci;
+    const auto righe = pezzi(elenco, '\n');
+    for (std::size_t i = 1; i < righe.size(); ++i) {
+        const auto p = parole(righe[i]);
+        if (p.size() < 9) continue;
+        const std::string& indirizzo = p[8];
+        if (indirizzo.starts_with("127.") || indirizzo.starts_with("[::1]") || indirizzo.starts_with("localhost"))
+            continue;
+        const auto parti = pezzi(indirizzo, ':');
+        const std::string porta = parti.empty() ? indirizzo : parti.back();
+        voci.insert(sostituisci(p[0], "\\x20", " ") + " · porta " + porta + " · " + p[2]);
+    }
+    return {voci.begin(), voci.end()};
+}
+
+std::vector<ControlloMac> Profondo::profiliEPorte() {
+    bool conLettura = false;
+    {
+        std::lock_guard g(lucchetto);
+        conLettura = esitoPassword == fatto;
+    }
+    ControlloMac profili = conLettura ? rigaProfili(sezione("PROFILI"))
+                                      : rigaNonControllata("Profili di configurazione di sistema");
+    std::vector<std::string> voci = programmiInAscolto(conLettura ? sezione("PORTE") : ascoltiDellUtente());
+    ControlloMac porte{"Rete", "Programmi che aspettano connessioni da fuori", Livello::info,
+                       std::to_string(voci.size()),
+                       conLettura ? "Di tutti i processi, anche di sistema."
+                                  : "Solo dei tuoi programmi (quelli di sistema si vedono con l'aiutante di sistema).",
+                       std::move(voci)};
+    return {std::move(profili), std::move(porte)};
+}
+
+}  // namespace velto

@@ -1,0 +1,38 @@
+#pragma once
+// Moving a suspicious item into the user's quarantine and putting it back.
+// Both block (a move across disks, the helper, the password dialog): callers
+// run them off the interface thread, one at a time.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "motore/Antivirus/ElementoQuarantena.h"
+
+namespace velto {
+
+// The two elevated routes, replaceable in tests: whether this is the installed
+// app (which has the helper), and the administrator's fixed script with its arguments.
+struct VieQuarantena {
+    std::function<bool()> daInstallazione;
+    std::function<bool(const std::string& copione, const std::vector<std::string>& argomenti)> amministratore;
+};
+const VieQuarantena& vieDiSistema();
+
+using EsitoQuarantena = std::variant<ElementoQuarantena, MotivoQuarantena>;
+
+// `regole`: (name, description) of each rule that matched; `byte`: the size
+// the caller knows.
+EsitoQuarantena spostaInQuarantena(const std::string& percorso,
+                                   const std::vector<std::pair<std::string, std::string>>& regole, std::int64_t byte,
+                                   const VieQuarantena& vie = vieDiSistema());
+
+// Puts the item back at `originale`, never over anything that took its place,
+// and removes the entry; nothing on success.
+std::optional<MotivoQuarantena> rimettiElementoQuarantena(const ElementoQuarantena& elemento,
+                                                          const VieQuarantena& vie = vieDiSistema());
+
+}  // namespace velto

@@ -1,0 +1,142 @@
+// The closing rows of a whole-disk scan: app seals, the walk's counters,
+// privacy permissions, then the deep checks that read the system.
+#include <algorithm>
+#include <set>
+
+#include "motore/Analisi/UtilitaSorgenti.h"
+#include "motore/Antivirus/FirmaMac.h"
+#include "motore/Antivirus/Profondo.h"
+#include "motore/Antivirus/TestoPercorsi.h"
+#include "motore/Formato/FormatoByte.h"
+#include "motore/Formato/FormatoNumero.h"
+#include "piattaforma/Luoghi.h"
+
+namespace velto {
+namespace {
+
+using Livello = ControlloMac::Livello;
+
+ControlloMac riga(std::string gruppo, std::string titolo, Livello livello, std::string valore, std::string spiegazione,
+                  std::vector<std::string> dettagli = {}) {
+    return {std::move(gruppo), std::move(titolo), livello, std::move(valore), std::move(spiegazione), std::move(dettagli)};
+}
+
+std::string numeroLocale(std::int64_t n) { return testoNumero(static_cast<double>(n), 0, false); }
+
+bool delProduttore(const std::string& nome) {
+    const auto& nomi = nomiAppDelProduttoreQui();
+    return std::find(nomi.begin(), nomi.end(), nome) != nomi.end();
+}
+
+bool contieneAppDelProduttore(const std::string& percorso) {
+    for (const std::string& nome : nomiAppDelProduttoreQui())
+        if (percorso.find("/" + nome + ".app/") != std::string::npos) return true;
+    return false;
+}
+
+bool senzaFirmaDiSviluppatore(FirmaMac::Tipo t) {
+    using T = FirmaMac::Tipo;
+    return t != T::apple && t != T::appstore && t != T::devid && t != T::tua && t != T::manca;
+}
+
+struct ServizioPrivacy {
+    const char* servizio;
+    const char* frase;
+};
+constexpr ServizioPrivacy serviziPrivacy[] = {
+    {"kTCCServiceScreenCapture", "vedono lo schermo"},
+    {"kTCCServiceListenEvent", "leggono i tasti"},
+    {"kTCCServiceAccessibility", "comandano il Mac (accessibilità)"},
+    {"kTCCServicePostEvent", "premono tasti al posto tuo"},
+    {"kTCCServiceSystemPolicyAllFiles", "vedono tutto il disco"},
+    {"kTCCServiceCamera", "usano la fotocamera"},
+    {"kTCCServiceMicrophone", "usano il microfono"},
+};
+
+}  // namespace
+
+std::vector<ControlloMac> Profondo::permessiPrivacy() {
+    static constexpr const char* query = "SELECT service, client, client_type FROM access WHERE auth_value = 2";
+    RigheDatabase righe = leggiCopiaDatabase(casa + "/Library/Application Support/com.apple.TCC/TCC.db", query);
+    const RigheDatabase diSistema = leggiCopiaDatabase(
+        luoghi().diSistema("/Library/Application Support/com.apple.TCC/TCC.db").string(), query);
+    righe.insert(righe.end(), diSistema.begin(), diSistema.end());
+    if (righe.empty())
+        return {riga("Non controllato", "Permessi privacy", Livello::info, "non leggibili",
+                     "Serve l'Accesso completo al disco per Velto.")};
+    std::vector<ControlloMac> esito;
+    std::vector<std::string> forti;
+    for (const auto& [servizio, frase] : serviziPrivacy) {
+        std::set<std::string> clienti;
+        for (const auto& r : righe)
+            if (r.size() > 2 && r[0] == servizio) clienti.insert(r[1]);
+        if (clienti.empty()) continue;
+        std::vector<std::string> dettagli;
+        for (const std::string& c : clienti) dettagli.push_back(c.starts_with("/") ? ultimoComponente(c) : c);
+        esito.push_back(riga("Permessi privacy", std::string("App che ") + frase, Livello::info,
+                             std::to_string(clienti.size()), "Permessi dati da te in Impostazioni › Privacy e sicurezza.",
+                             std::move(dettagli)));
+        for (const std::string& c : clienti)
+            if (c.starts_with("/") && !contieneAppDelProduttore(c) && senzaFirmaDiSviluppatore(leggiFirma(c).tipo))
+                forti.push_back(ultimoComponente(c) + " · " + frase);
+    }
+    if (!forti.empty())
+        esito.push_back(riga("Permessi privacy", "Permessi forti a programmi senza firma di uno sviluppatore",
+                             Livello::attenzione, std::to_string(forti.size()),
+                             "Se non li riconosci, togli il permesso da Impostazioni › Privacy e sicurezza.",
+                             std::move(forti)));
+    return esito;
+}
+
+std::vector<ControlloMac> Profondo::raccogliControlli(const AvanzamentoScansione& avanzamento,
+                                                      const ControlliDellaScansione& controlli) {
+    std::vector<ControlloMac> righe;
+    std::vector<std::pair<std::string, std::string>> daControllare;
+    std::vector<std::string> tue;
+    for (const auto& [nome, motivo] : nonIntegre) {
+        if (delProduttore(nome)) tue.push_back(nome);
+        else daControllare.emplace_back(nome, motivo);
+    }
+    std::stable_sort(daControllare.begin(), daControllare.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    righe.push_back(riga("Firme profonde", "App integre, controllate in profondità", Livello::ok,
+                         std::to_string(sigillate.size()) + " su " + std::to_string(appControllate),
+                         "Firma valida e nessun file cambiato dopo la firma, anche dentro l'app."));
+    if (!daControllare.empty()) {
+        std::vector<std::string> dettagli;
+        for (const auto& [nome, motivo] : daControllare) dettagli.push_back(nome + " · " + motivo);
+        righe.push_back(riga("Firme profonde", "Firma da controllare", Livello::attenzione,
+                             std::to_string(daControllare.size()),
+                             "Spesso è un'app che si aggiorna da sola e cambia i suoi file; a volte un'app modificata. "
+                             "Non è detto che sia un virus.",
+                             std::move(dettagli)));
+    }
+    if (!tue.empty())
+        righe.push_back(riga("Firme profonde", "Tue app, firmate in casa", Livello::ok, std::to_string(tue.size()),
+                             "Le tue app hanno una firma fatta in casa: vanno bene così.", tue));
+    righe.push_back(riga("Tutto il disco", "File guardati", Livello::ok,
+                         numeroLocale(fileTotali) + " · " + testoByte(byteTotali, StileByte::file),
+                         "Tutto il disco dei dati, con un cammino solo."));
+    righe.push_back(riga("Tutto il disco", "Programmi travestiti cercati", Livello::ok,
+                         "inizio di " + numeroLocale(testeLette) + " file letto · " +
+                             numeroLocale(programmiSenzaPermesso) + " programmi in più",
+                         "Fuori dalle app integre si legge l'inizio di ogni file: i programmi e i copioni senza "
+                         "permesso di esecuzione o con un nome finto passano all'antivirus. Archivi trovati: " +
+                             numeroLocale(archivi) + "."));
+    avanzamento("Guardo chi si installa e i permessi", 0, 0);
+    const auto eseguiSeC = [](const std::function<std::vector<ControlloMac>()>& c) {
+        return c ? c() : std::vector<ControlloMac>{};
+    };
+    const std::vector<ControlloMac> installazioni = eseguiSeC(controlli.installazioniRecenti);
+    const std::vector<ControlloMac> privacy = permessiPrivacy();
+    const std::vector<ControlloMac> estensioni = eseguiSeC(controlli.estensioniDiSistema);
+    const std::vector<ControlloMac> shell = fileDellaShell();
+    for (const auto* gruppo : {&installazioni, &privacy, &estensioni, &shell})
+        righe.insert(righe.end(), gruppo->begin(), gruppo->end());
+    attendiLettura(avanzamento);
+    for (auto&& r : elementiDiLogin()) righe.push_back(std::move(r));
+    for (auto&& r : profiliEPorte()) righe.push_back(std::move(r));
+    return righe;
+}
+
+}  // namespace velto

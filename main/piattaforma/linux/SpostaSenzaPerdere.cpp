@@ -1,0 +1,144 @@
+#include "piattaforma/SpostaSenzaPerdere.h"
+
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <memory>
+#include <vector>
+
+#include "piattaforma/CartellaSenzaCollegamenti.h"
+#include "piattaforma/Descrittore.h"
+
+namespace velto {
+
+namespace {
+
+constexpr std::size_t bloccoByte = 1 << 20;
+
+struct Voce {
+    Descrittore cartella;
+    std::string nome;
+};
+
+// The folder of an absolute path, opened without links, and its last name.
+std::optional<Voce> apriVoce(const std::string& assoluto) {
+    const auto barra = assoluto.find_last_of('/');
+    if (assoluto.empty() || assoluto[0] != '/' || barra == std::string::npos) return std::nullopt;
+    Voce v;
+    v.nome = assoluto.substr(barra + 1);
+    if (v.nome.empty() || v.nome == "." || v.nome == "..") return std::nullopt;
+    v.cartella = Descrittore(apriCartellaSenzaCollegamenti(barra == 0 ? "/" : assoluto.substr(0, barra)));
+    if (!v.cartella.valido()) return std::nullopt;
+    return v;
+}
+
+using Contesto = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
+
+std::optional<std::array<unsigned char, 32>> impronta(int fd) {
+    if (::lseek(fd, 0, SEEK_SET) != 0) return std::nullopt;
+    Contesto ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) return std::nullopt;
+    std::vector<char> blocco(bloccoByte);
+    for (;;) {
+        const ssize_t n = ::read(fd, blocco.data(), blocco.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        EVP_DigestUpdate(ctx.get(), blocco.data(), static_cast<std::size_t>(n));
+    }
+    std::array<unsigned char, 32> fuori{};
+    unsigned int lunghezza = 0;
+    if (EVP_DigestFinal_ex(ctx.get(), fuori.data(), &lunghezza) != 1) return std::nullopt;
+    return fuori;
+}
+
+bool copiaTutto(int da, int a) {
+    std::vector<char> blocco(bloccoByte);
+    for (;;) {
+        const ssize_t n = ::read(da, blocco.data(), blocco.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        for (ssize_t scritti = 0; scritti < n;) {
+            const ssize_t w = ::write(a, blocco.data() + scritti, static_cast<std::size_t>(n - scritti));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) return false;
+            scritti += w;
+        }
+    }
+}
+
+// Across file systems: a copy under a temporary name in the destination
+// folder, flushed and checked, renamed into place without replacing; the
+// source goes only once the copy stands in its place.
+int copiaAltroVolume(Voce& da, Voce& a) {
+    Descrittore sorgente(::openat(da.cartella.get(), da.nome.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (!sorgente.valido()) return errno == ELOOP ? EXDEV : errno;
+    struct stat st {};
+    if (::fstat(sorgente.get(), &st) != 0) return errno;
+    if (!S_ISREG(st.st_mode)) return EXDEV;
+    const std::string temporaneo = "." + a.nome + ".velto-" + std::to_string(::getpid());
+    Descrittore copia(::openat(a.cartella.get(), temporaneo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                               S_IRUSR | S_IWUSR));
+    if (!copia.valido()) return errno;
+    const auto togliCopia = [&](int errore) {
+        ::unlinkat(a.cartella.get(), temporaneo.c_str(), 0);
+        return errore;
+    };
+    if (!copiaTutto(sorgente.get(), copia.get()) || ::fsync(copia.get()) != 0) return togliCopia(EIO);
+    ::fchmod(copia.get(), st.st_mode & 07777);
+    ::fchown(copia.get(), st.st_uid, st.st_gid);   // kept when allowed; the mode stays either way
+    Descrittore rilettura(::openat(a.cartella.get(), temporaneo.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    const auto prima = impronta(sorgente.get());
+    const auto dopo = rilettura.valido() ? impronta(rilettura.get()) : std::nullopt;
+    if (!prima || !dopo || *prima != *dopo) return togliCopia(EIO);
+    if (::renameat2(a.cartella.get(), temporaneo.c_str(), a.cartella.get(), a.nome.c_str(), RENAME_NOREPLACE) != 0)
+        return togliCopia(errno);
+    ::fsync(a.cartella.get());
+    if (::unlinkat(da.cartella.get(), da.nome.c_str(), 0) != 0) {
+        // The source cannot go (its folder is not ours to change): the copy
+        // leaves again, so the file is in one place only, its own.
+        const int errore = errno;
+        ::unlinkat(a.cartella.get(), a.nome.c_str(), 0);
+        return errore;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::optional<StatoElemento> statoSenzaSeguire(const std::string& assoluto) {
+    auto v = apriVoce(assoluto);
+    struct stat st {};
+    if (!v || ::fstatat(v->cartella.get(), v->nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+    return StatoElemento{static_cast<std::uint32_t>(st.st_mode & 07777), st.st_uid, st.st_gid, S_ISLNK(st.st_mode),
+                         S_ISREG(st.st_mode)};
+}
+
+int spostaSenzaPerdere(const std::string& da, const std::string& a) {
+    auto sorgente = apriVoce(da);
+    auto destinazione = apriVoce(a);
+    if (!sorgente || !destinazione) return errno ? errno : EINVAL;
+    if (::renameat2(sorgente->cartella.get(), sorgente->nome.c_str(), destinazione->cartella.get(),
+                    destinazione->nome.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EXDEV) return errno;
+    return copiaAltroVolume(*sorgente, *destinazione);
+}
+
+bool impostaPermessiSenzaSeguire(const std::string& assoluto, std::uint32_t modo) {
+    auto v = apriVoce(assoluto);
+    if (!v) return false;
+    Descrittore fd(::openat(v->cartella.get(), v->nome.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (!fd.valido() || ::fstat(fd.get(), &st) != 0 || S_ISLNK(st.st_mode)) return false;
+    const std::string viaProc = "/proc/self/fd/" + std::to_string(fd.get());
+    return ::chmod(viaProc.c_str(), modo & 07777) == 0;
+}
+
+}  // namespace velto

@@ -1,0 +1,288 @@
+#include "motore/Antivirus/DriverScansione.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "motore/Antivirus/MotoreAntivirus.h"
+#include "motore/Antivirus/Nascondigli.h"
+#include "motore/Antivirus/RegoleDiProva.h"
+#include "motore/Antivirus/ScansioneFiglia.h"
+#include "motore/Formato/Lingua.h"
+#include "piattaforma/Impostazioni.h"
+
+namespace velto {
+namespace {
+namespace fs = std::filesystem;
+using prova::scriviFile;
+using Livello = ControlloMac::Livello;
+constexpr std::int64_t MiB = 1 << 20;
+
+ControlloMac rigaDi(const std::string& gruppo, const std::string& titolo = "r") {
+    return {gruppo, titolo, Livello::info, "", "", {}};
+}
+TrovatoAntivirus trovato(const std::string& percorso, const std::string& regola) {
+    return {percorso, {{regola, ""}}, 1};
+}
+
+// A rules bundle whose one rule looks for "segno-velto", and checks that note
+// what ran.
+class Driver : public ::testing::Test {
+protected:
+    Driver() {
+        prova::scriviPacchetto(risorse_.risorse() / "XProtect.bundle",
+                               R"(rule Segno { meta: description = "segno" strings: $a = "segno-velto" condition: $a })",
+                               "", "7");
+        impostaLingua(Lingua{"it_IT", "UTC"});
+        mondo_.lettura = {[] { return false; }, {}};
+        mondo_.sigillo = [](const std::string&) { return std::nullopt; };
+        auto segna = [this](const char* nome, std::vector<ControlloMac> righe) {
+            return [this, nome, righe] {
+                eseguiti_.push_back(nome);
+                return righe;
+            };
+        };
+        mondo_.controlli.impronte = [this](const std::vector<std::string>&, const std::set<std::string>& gia,
+                                           const AvanzamentoScansione&, const std::vector<std::string>&,
+                                           std::size_t budget, ScansioneAntivirus&) {
+            eseguiti_.push_back("impronte");
+            budget_ = budget;
+            giaTrovati_ = gia;
+            return EsitoImpronte{rigaDi("Impronte in rete"), {}};
+        };
+        mondo_.controlli.firmeDelleApp = segna("firme", {rigaDi("Le app")});
+        mondo_.controlli.serviziAllAvvio = [this] {
+            eseguiti_.push_back("servizi");
+            return EsitoControllo{{rigaDi("Servizi all'avvio")}, {trovato("/doppio", "primo"), trovato("/a", "x")}};
+        };
+        mondo_.controlli.nascondigli = [this] {
+            eseguiti_.push_back("nascondigli");
+            return EsitoControllo{{rigaDi("Nascondigli")}, {trovato("/doppio", "secondo")}};
+        };
+        mondo_.controlli.configurazioni = segna("configurazioni", {rigaDi("Configurazioni", "hosts")});
+        mondo_.controlli.scaricati = segna("scaricati", {rigaDi("File scaricati")});
+        mondo_.controlli.installazioniRecenti = segna("installazioni", {rigaDi("Chi si installa")});
+        mondo_.controlli.estensioniDiSistema = segna("estensioni", {rigaDi("Estensioni")});
+    }
+    ~Driver() override {
+        impostaLingua(std::nullopt);
+        fermataRichiesta = false;
+    }
+
+    std::optional<EsitoAntivirus> esegui(ModoAntivirus modo, std::function<void(std::string_view)> suTesto = {}) {
+        scansione_ = std::make_unique<ScansioneAntivirus>(modo, false);
+        return eseguiScansione(
+            *scansione_,
+            [&](std::string_view testo, std::int64_t, std::int64_t) {
+                testi_.emplace_back(testo);
+                if (suTesto) suTesto(testo);
+            },
+            mondo_);
+    }
+    std::vector<std::string> gruppi(const EsitoAntivirus& e) const {
+        std::vector<std::string> g;
+        for (const auto& c : e.controlli) g.push_back(c.gruppo);
+        return g;
+    }
+    fs::path casa(const char* p) const { return risorse_.casa() / p; }
+
+    prova::RisorseDiProva risorse_;
+    MondoScansione mondo_;
+    std::unique_ptr<ScansioneAntivirus> scansione_;
+    std::vector<std::string> eseguiti_;
+    std::vector<std::string> testi_;
+    std::size_t budget_ = 0;
+    std::set<std::string> giaTrovati_;
+};
+
+TEST_F(Driver, VeloceOrdineDelleRigheETrovatiUnaVoltaSola) {
+    scriviFile(casa("Downloads/b/segnato.txt"), "c'è segno-velto qui");
+    scriviFile(casa("Downloads/a/segnato.txt"), "segno-velto");
+    scriviFile(casa("Downloads/pulito.txt"), "niente");
+    const auto e = esegui(ModoAntivirus::veloce);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(eseguiti_, (std::vector<std::string>{"impronte", "firme", "servizi", "nascondigli", "configurazioni",
+                                                   "scaricati"}));
+    EXPECT_EQ(gruppi(*e), (std::vector<std::string>{"Impronte in rete", "Le app", "Servizi all'avvio", "Nascondigli",
+                                                    "Configurazioni", "File scaricati"}));
+    EXPECT_EQ(budget_, 150u);
+    EXPECT_EQ(giaTrovati_, (std::set<std::string>{casa("Downloads/a/segnato.txt").string(),
+                                                  casa("Downloads/b/segnato.txt").string()}));
+    std::vector<std::string> percorsi;
+    for (const auto& t : e->trovati) percorsi.push_back(t.percorso);
+    EXPECT_EQ(percorsi, (std::vector<std::string>{"/a", "/doppio", casa("Downloads/a/segnato.txt").string(),
+                                                  casa("Downloads/b/segnato.txt").string()}));
+    EXPECT_EQ(e->trovati[1].regole.front().nome, "primo");
+    EXPECT_EQ(e->trovati[2].regole, (std::vector<RegolaTrovata>{{"Segno", "segno"}}));
+    // The three of the fixture, and the programs running on this machine outside the system folders.
+    EXPECT_GE(e->file, 3);
+    EXPECT_EQ(e->versioneRegole, "7");
+    EXPECT_EQ(e->numeroRegole, 1);
+    EXPECT_FALSE(e->fermata);
+    EXPECT_EQ(testi_.front(), "Leggo le regole di Apple");
+}
+
+// The checks a real scan carries, run against the fixture home: July's trace
+// comes back as a row and as a finding.
+TEST_F(Driver, VeloceConIControlliVeri) {
+    mondo_.controlli = controlliDellaScansione();
+    Impostazioni::condivise().scrivi("sentinella.rete", {false});
+    const std::string traccia = tracceDiLuglio().front();
+    scriviFile(traccia, "plist");
+    const auto e = esegui(ModoAntivirus::veloce);
+    ASSERT_TRUE(e);
+    const auto riga = std::find_if(e->controlli.begin(), e->controlli.end(),
+                                   [](const ControlloMac& c) { return c.gruppo == "Nascondigli"; });
+    ASSERT_NE(riga, e->controlli.end());
+    EXPECT_EQ(riga->valore, "tornate");
+    EXPECT_TRUE(std::any_of(e->trovati.begin(), e->trovati.end(),
+                            [&](const TrovatoAntivirus& t) { return t.percorso == traccia; }));
+    const auto g = gruppi(*e);
+    EXPECT_NE(std::find(g.begin(), g.end(), "Configurazioni"), g.end());
+}
+
+TEST_F(Driver, ArriviSenzaFirmeDelleApp) {
+    const auto e = esegui(ModoAntivirus::arrivi);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(std::count(eseguiti_.begin(), eseguiti_.end(), "firme"), 0);
+    EXPECT_EQ(std::count(testi_.begin(), testi_.end(), "Controllo le firme delle app"), 0);
+}
+
+TEST_F(Driver, FermataNeiFileNonFaAltro) {
+    scriviFile(casa("Downloads/segnato.txt"), "segno-velto");
+    const auto e = esegui(ModoAntivirus::veloce, [&](std::string_view t) {
+        if (t == "Controllo i file") ScansioneFiglia::fermaScansione(*scansione_);
+    });
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(e->fermata);
+    EXPECT_TRUE(eseguiti_.empty());
+    EXPECT_TRUE(e->controlli.empty());
+    EXPECT_EQ(e->file, 0);
+}
+
+TEST_F(Driver, TotaleFermatoSulleFirmeTieneLeRigheProfonde) {
+    mondo_.controlli.firmeDelleApp = [this] {
+        eseguiti_.push_back("firme");
+        ScansioneFiglia::fermaScansione(*scansione_);
+        return std::vector<ControlloMac>{rigaDi("Le app")};
+    };
+    const auto e = esegui(ModoAntivirus::totale);
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(e->fermata);
+    EXPECT_EQ(eseguiti_, (std::vector<std::string>{"impronte", "firme", "installazioni", "estensioni"}));
+    EXPECT_EQ(budget_, 400u);
+    const auto g = gruppi(*e);
+    EXPECT_NE(std::find(g.begin(), g.end(), "Firme profonde"), g.end());
+    EXPECT_EQ(std::find(g.begin(), g.end(), "Servizi all'avvio"), g.end());
+}
+
+void databasePermessi(const fs::path& p, const std::string& righe) {
+    fs::create_directories(p.parent_path());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+    const std::string sql = "CREATE TABLE access (service TEXT, client TEXT, client_type INTEGER, auth_value INTEGER);" + righe;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+TEST_F(Driver, TotaleConLaRispostaDellAiutante) {
+    mondo_.lettura = {[] { return true; }, [](double) {
+                          return std::optional<std::string>(
+                              " #1:\n Name: A\n Type: agent\n Disposition: [enabled]\n@@PROFILI@@\n"
+                              "attribute: profileIdentifier: x\n@@PORTE@@\nCOMMAND\n");
+                      }};
+    scriviFile(casa("programma-nudo"), "#!/bin/sh\n");
+    databasePermessi(casa("Library/Application Support/com.apple.TCC/TCC.db"),
+                     "INSERT INTO access VALUES ('kTCCServiceCamera', 'com.esempio.foto', 0, 2);"
+                     "INSERT INTO access VALUES ('kTCCServiceCamera', '" + casa("programma-nudo").string() + "', 1, 2);"
+                     "INSERT INTO access VALUES ('kTCCServiceMicrophone', 'com.negato', 0, 0);");
+    fs::create_directories(risorse_.radice() / "Applications/Una.app");
+    const auto e = esegui(ModoAntivirus::totale);
+    ASSERT_TRUE(e);
+    std::vector<std::string> titoli;
+    for (const auto& c : e->controlli) titoli.push_back(c.gruppo + "|" + c.titolo);
+    const std::vector<std::string> attesi{
+        "Impronte in rete|r", "Le app|r", "Servizi all'avvio|r", "Nascondigli|r", "Configurazioni|hosts",
+        "File scaricati|r", "Firme profonde|App integre, controllate in profondità", "Tutto il disco|File guardati",
+        "Tutto il disco|Programmi travestiti cercati", "Chi si installa|r", "Permessi privacy|App che usano la fotocamera",
+        "Permessi privacy|Permessi forti a programmi senza firma di uno sviluppatore", "Estensioni|r",
+        "Configurazioni|File di avvio della shell", "Elementi di login|Tutti, anche di sistema e degli altri utenti",
+        "Configurazioni|Profili di configurazione di sistema", "Rete|Programmi che aspettano connessioni da fuori"};
+    EXPECT_EQ(titoli, attesi);
+    const auto riga = [&](const std::string& titolo) {
+        return *std::find_if(e->controlli.begin(), e->controlli.end(),
+                             [&](const ControlloMac& c) { return c.titolo == titolo; });
+    };
+    EXPECT_EQ(riga("App integre, controllate in profondità").valore, "1 su 1");
+    EXPECT_EQ(riga("App che usano la fotocamera").dettagli,
+              (std::vector<std::string>{"programma-nudo", "com.esempio.foto"}));
+    EXPECT_EQ(riga("Permessi forti a programmi senza firma di uno sviluppatore").dettagli,
+              std::vector<std::string>{"programma-nudo · usano la fotocamera"});
+    EXPECT_EQ(riga("Tutti, anche di sistema e degli altri utenti").valore, "1, 1 accesi");
+    EXPECT_EQ(riga("Profili di configurazione di sistema").valore, "1");
+}
+
+TEST_F(Driver, TotaleSenzaAiutanteRigheNonControllate) {
+    const auto e = esegui(ModoAntivirus::totale);
+    ASSERT_TRUE(e);
+    std::vector<std::string> nonControllati;
+    for (const auto& c : e->controlli)
+        if (c.gruppo == "Non controllato") nonControllati.push_back(c.titolo + " · " + c.valore);
+    EXPECT_EQ(nonControllati, (std::vector<std::string>{"Permessi privacy · non leggibili",
+                                                        "Elementi di login di tutto il Mac · aiutante di sistema non approvato",
+                                                        "Profili di configurazione di sistema · aiutante di sistema non approvato"}));
+    EXPECT_EQ(e->controlli.back().gruppo, "Rete");
+}
+
+TEST_F(Driver, SenzaRegoleNessunEsito) {
+    fs::remove_all(risorse_.risorse());
+    EXPECT_FALSE(esegui(ModoAntivirus::veloce));
+    EXPECT_EQ(testi_, std::vector<std::string>{"Leggo le regole di Apple"});
+}
+
+TEST(NumeroLavoratori, QuattroOgniProcessoreSeSvelta) {
+    EXPECT_EQ(numeroLavoratori(false, 16), 4u);
+    EXPECT_EQ(numeroLavoratori(true, 2), 4u);
+    EXPECT_EQ(numeroLavoratori(true, 10), 10u);
+}
+
+TEST(EsaminaConPasso, TagliEVociCheNonSonoFile) {
+    prova::RisorseDiProva risorse;
+    prova::scriviPacchetto(risorse.risorse() / "XProtect.bundle",
+                           R"(rule Copione { strings: $a = "segno-velto" condition: $a })", "", "1");
+    const auto motore = MotoreAntivirus::crea();
+    ASSERT_TRUE(motore);
+    prova::CartellaTemporanea t;
+    const auto sparso = [&](const char* nome, const std::string& inizio, std::int64_t byte) {
+        scriviFile(t / nome, inizio);
+        fs::resize_file(t / nome, static_cast<std::uintmax_t>(byte));
+        return (t / nome).string();
+    };
+    const std::vector<std::string> lista{
+        sparso("limite", "x", 200 * MiB), sparso("oltre", "x", 200 * MiB + 1),
+        sparso("copione", "#!/bin/sh\n# segno-velto\n", 300 * MiB), (t / "manca").string(), t.percorso().string()};
+    fs::create_symlink(t / "limite", t / "collegamento");
+    std::vector<std::string> conCollegamento = lista;
+    conCollegamento.push_back((t / "collegamento").string());
+    ScansioneAntivirus scansione(ModoAntivirus::veloce, false);
+    AccumulatoriScansione acc;
+    esaminaConPasso(0, conCollegamento, 1, scansione, acc, *motore, [](std::string_view, std::int64_t, std::int64_t) {});
+    EXPECT_EQ(acc.file, 3);
+    EXPECT_EQ(acc.saltati, 1);
+    EXPECT_EQ(acc.byte, 500 * MiB);
+    ASSERT_EQ(acc.trovati.size(), 1u);
+    EXPECT_EQ(acc.trovati[0].percorso, (t / "copione").string());
+    EXPECT_EQ(acc.trovati[0].byte, 300 * MiB);
+
+    // After a stop a worker takes no further file.
+    AccumulatoriScansione dopo;
+    scansione.ferma();
+    esaminaConPasso(0, lista, 1, scansione, dopo, *motore, [](std::string_view, std::int64_t, std::int64_t) {});
+    EXPECT_EQ(dopo.file, 0);
+}
+
+}  // namespace
+}  // namespace velto

@@ -1,0 +1,90 @@
+#include "motore/Antivirus/LancioScansione.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "motore/Antivirus/RegoleDiProva.h"
+#include "supporto/Fixture.h"
+
+namespace velto::ScansioneFiglia {
+namespace {
+namespace fs = std::filesystem;
+using prova::scriviFile;
+
+EsitoAntivirus esitoDiProva(std::int64_t file) {
+    EsitoAntivirus e;
+    e.file = file;
+    return e;
+}
+
+TEST(LettoreFiglio, RigheARateEInsieme) {
+    std::vector<Avanzamento> avanzamenti;
+    LettoreFiglio l([&](const Avanzamento& a) { avanzamenti.push_back(a); });
+    const std::string esito = rigaEsito(esitoDiProva(7));
+    l.ricevi(esito.substr(0, 10));
+    EXPECT_FALSE(l.esito());
+    l.ricevi(esito.substr(10) + "\n" + rigaAvanzamento("Controllo i file", 1, 2) + "\nP\t3\t4\tsenza fine");
+    ASSERT_TRUE(l.esito());
+    EXPECT_EQ(l.esito()->file, 7);
+    // The last line has no line feed yet: when the output ends there, it is never read.
+    EXPECT_EQ(avanzamenti, (std::vector<Avanzamento>{{1, 2, "Controllo i file"}}));
+
+    LettoreFiglio due({});
+    due.ricevi(esito + "\nE\t{rotto\n");
+    EXPECT_FALSE(due.esito());
+}
+
+TEST(Figlio, FermaSenzaProcessoNonFaNiente) {
+    Figlio f;
+    f.ferma();
+    f.lascia();
+    f.ferma();
+}
+
+class LancioReale : public ::testing::Test {
+protected:
+    RichiestaProcesso base() const { return prova::richiestaVeltoDiProva({}, l_.casa(), l_.radice()); }
+    prova::LuoghiDiProva l_;
+};
+
+TEST_F(LancioReale, EicarConAvanzamento) {
+    scriviFile(l_.casa() / "Downloads/eicar.com", prova::eicar());
+    Figlio f;
+    std::vector<std::string> testi;
+    const auto e = esegui(ModoAntivirus::veloce, true, f, [&](const Avanzamento& a) { testi.push_back(a.testo); }, base());
+    ASSERT_TRUE(e);
+    ASSERT_EQ(e->trovati.size(), 1u);
+    EXPECT_EQ(e->trovati[0].percorso, (l_.casa() / "Downloads/eicar.com").string());
+    ASSERT_FALSE(testi.empty());
+    EXPECT_EQ(testi.front(), "Leggo le regole di Apple");
+    f.ferma();   // after the end: nothing
+}
+
+TEST_F(LancioReale, FermaDuranteIFile) {
+    for (int i = 0; i < 8; ++i) {
+        const fs::path p = l_.casa() / ("Downloads/programma-" + std::to_string(i));
+        scriviFile(p, "x");
+        fs::resize_file(p, 150u << 20);
+        fs::permissions(p, fs::perms::owner_exec, fs::perm_options::add);
+    }
+    Figlio f;
+    const auto e = esegui(
+        ModoAntivirus::arrivi, false, f,
+        [&](const Avanzamento& a) {
+            if (a.testo == "Controllo i file") f.ferma();
+        },
+        base());
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(e->fermata);
+}
+
+TEST_F(LancioReale, SenzaEseguibileNessunEsito) {
+    Figlio f;
+    RichiestaProcesso b = base();
+    b.eseguibile = l_.radice() / "non-c-e";
+    EXPECT_FALSE(eseguiSenzaAvanzamento(ModoAntivirus::veloce, false, f, b));
+}
+
+}  // namespace
+}  // namespace velto::ScansioneFiglia

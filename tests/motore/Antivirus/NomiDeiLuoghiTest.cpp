@@ -1,0 +1,49 @@
+#include "motore/Antivirus/NomiDeiLuoghi.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <pwd.h>
+
+#include "supporto/Fixture.h"
+
+namespace velto {
+namespace {
+
+TEST(NomiDeiLuoghi, NomeVisibileDalPacchettoPiuEsterno) {
+    EXPECT_EQ(nomeVisibile("/Applications/Foto.app/Contents/Frameworks/Aiuto.app/Contents/MacOS/aiuto"), "Foto.app");
+    EXPECT_EQ(nomeVisibile("/home/u/Downloads/fattura.pdf"), "fattura.pdf");
+}
+
+TEST(NomiDeiLuoghi, LuogoCartellaEFrase) {
+    prova::LuoghiDiProva l;
+    const std::string casa = l.casa().string();
+    const std::string radice = l.radice().string();
+    const passwd* pw = getpwuid(getuid());
+    const std::string volumi = radice + "/media/" + (pw ? pw->pw_name : "");
+    struct Caso {
+        std::string percorso, luogo, cartella, frase;
+    };
+    const Caso casi[] = {
+        {casa + "/Downloads/a.dmg", "Download", "Download", "in Download"},
+        // The downloads folder itself is not inside it.
+        {casa + "/Downloads", "~", "~", "in ~"},
+        {casa + "/Desktop/x", "Scrivania", "Scrivania", "sulla Scrivania"},
+        {radice + "/Library/LaunchDaemons/x.plist", "servizi all'avvio", "servizi all'avvio", "fra i servizi all'avvio"},
+        {radice + "/Users/Shared/x", "cartella condivisa", "cartella condivisa", "nella cartella condivisa"},
+        {volumi + "/Chiavetta/dentro/x", "disco «Chiavetta»", "disco «Chiavetta»", "sul disco «Chiavetta»"},
+        {casa + "/.config/chromium/Default/Extensions/abc/1/x.js", "estensioni del browser", "estensioni del browser",
+         "fra le estensioni del browser"},
+        {casa + "/Documents/Progetti/x.sh", "~/Documents/Progetti", "«Progetti»", "nella cartella «Progetti»"},
+        {casa + "/x.sh", "~", "~", "in ~"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.percorso);
+        EXPECT_EQ(nomeDelLuogo(c.percorso), c.luogo);
+        EXPECT_EQ(cartellaOLuogo(c.percorso), c.cartella);
+        EXPECT_EQ(fraseDelLuogo(c.percorso), c.frase);
+    }
+}
+
+}  // namespace
+}  // namespace velto

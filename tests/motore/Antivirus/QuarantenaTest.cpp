@@ -1,0 +1,253 @@
+// The user's quarantine: moves that never lose the item, cards that the list
+// and the put-back trust only when sound, and a put-back that never replaces.
+#include "motore/Antivirus/Quarantena.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "motore/Antivirus/Impronte.h"
+#include "motore/Formato/Lingua.h"
+#include "piattaforma/Orologio.h"
+#include "supporto/Fixture.h"
+#include "supporto/MontaggioDiProva.h"
+
+namespace velto {
+namespace {
+
+namespace fs = std::filesystem;
+using prova::leggiFile;
+using prova::scriviFile;
+
+// 2026-12-16 03:17:42 UTC.
+const Orologio::Istante inizio = istanteDaSecondi(1797391062);
+
+unsigned modoDi(const fs::path& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0xFFFF;
+}
+
+// Runs the administrator's script as this (root) test does: the fixed text
+// through /bin/sh with the paths as arguments, as pkexec would.
+bool shellDiProva(const std::string& copione, const std::vector<std::string>& argomenti) {
+    std::vector<std::string> a{"/bin/sh", "-c", copione, "velto"};
+    a.insert(a.end(), argomenti.begin(), argomenti.end());
+    std::vector<char*> argv;
+    for (auto& s : a) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execv("/bin/sh", argv.data());
+        ::_exit(127);
+    }
+    int stato = 0;
+    ::waitpid(pid, &stato, 0);
+    return WIFEXITED(stato) && WEXITSTATUS(stato) == 0;
+}
+
+class Quarantena : public ::testing::Test {
+protected:
+    Quarantena() {
+        impostaOrologio(orologio_);
+        impostaLingua(Lingua{"it_IT", "UTC"});
+    }
+    ~Quarantena() override {
+        impostaOrologio(nullptr);
+        impostaLingua(std::nullopt);
+    }
+    fs::path casa(const char* p) const { return luoghi_.casa() / p; }
+    ElementoQuarantena sposta(const fs::path& p, const VieQuarantena& vie = vieDiSistema()) {
+        auto esito = spostaInQuarantena(p.string(), {{"Segno", "un segno"}, {"Altro", ""}}, 42, vie);
+        if (auto* m = std::get_if<MotivoQuarantena>(&esito)) ADD_FAILURE() << m->testo;
+        return std::get<ElementoQuarantena>(esito);
+    }
+    std::string registro() const {
+        std::error_code ec;
+        return fs::exists(luoghi_.luoghi().registroPulizie(), ec) ? leggiFile(luoghi_.luoghi().registroPulizie()) : "";
+    }
+
+    prova::LuoghiDiProva luoghi_;
+    std::shared_ptr<OrologioFinto> orologio_ = std::make_shared<OrologioFinto>(inizio);
+    VieQuarantena senzaPassword_{[] { return false; }, [](const std::string&, const std::vector<std::string>&) {
+                                     return false;
+                                 }};
+    VieQuarantena conPassword_{[] { return false; }, shellDiProva};
+};
+
+TEST_F(Quarantena, RifiutiPrimaDiToccareNiente) {
+    scriviFile(casa("Quarantena-Mac/Velto/vecchio"), "x");
+    const std::vector<std::pair<std::string, std::string>> casi{
+        {"/usr/bin/ls", "è un file di macOS: lo protegge il sistema"},
+        {casa("Quarantena-Mac/Velto/vecchio").string(), "è in un posto che Velto non tocca mai"},
+        {casa("sparito").string(), "non c'è più"},
+    };
+    for (const auto& [percorso, testo] : casi) {
+        const auto esito = spostaInQuarantena(percorso, {}, 0, senzaPassword_);
+        ASSERT_TRUE(std::holds_alternative<MotivoQuarantena>(esito)) << percorso;
+        EXPECT_EQ(std::get<MotivoQuarantena>(esito).testo, testo);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(ElementoQuarantena::cartella()), fs::directory_iterator()), 1);
+}
+
+TEST_F(Quarantena, SpostaElencaERimette) {
+    scriviFile(casa("Downloads/a.sh"), "#!/bin/sh\necho a\n");
+    fs::permissions(casa("Downloads/a.sh"), fs::perms(0750));
+    scriviFile(casa("Scrivania/a.sh"), "altro");
+    const auto primo = sposta(casa("Downloads/a.sh"));
+    const auto secondo = sposta(casa("Scrivania/a.sh"));   // same name, same second
+    EXPECT_EQ(primo.id, "20261216-031742-a.sh");
+    EXPECT_EQ(secondo.id, "20261216-031742-a.sh+");
+    EXPECT_FALSE(fs::exists(casa("Downloads/a.sh")));
+    const fs::path dentro = ElementoQuarantena::cartella() / primo.id / "a.sh";
+    EXPECT_EQ(leggiFile(dentro), "#!/bin/sh\necho a\n");
+    EXPECT_EQ(modoDi(dentro), 0600u);
+    EXPECT_EQ(primo.percorsoInQuarantena(), dentro.string());
+    EXPECT_EQ(primo.permessi, 0750);
+    EXPECT_FALSE(primo.conPassword);
+    EXPECT_EQ(primo.sha256, sha256Esadecimale("#!/bin/sh\necho a\n"));
+    EXPECT_EQ(primo.regole, (std::vector<std::string>{"Segno (un segno)", "Altro ()"}));
+    const std::string scheda = leggiFile(ElementoQuarantena::cartella() / primo.id / nomeSchedaQuarantena);
+    EXPECT_EQ(scheda.find("aiutante"), std::string::npos);
+    EXPECT_LT(scheda.find("\"byte\""), scheda.find("\"conPassword\""));   // sorted keys
+    EXPECT_NE(registro().find("in quarantena: " + casa("Downloads/a.sh").string() + " → " + dentro.string() +
+                              " · Segno (un segno), Altro () · sha256 " + primo.sha256),
+              std::string::npos);
+
+    orologio_->avanza(std::chrono::seconds(5));
+    scriviFile(casa("c"), "c");
+    const auto terzo = sposta(casa("c"));
+    std::vector<std::string> ordine;
+    for (const auto& e : ElementoQuarantena::tutti()) ordine.push_back(e.id);
+    EXPECT_EQ(ordine.front(), terzo.id);   // newest first
+    EXPECT_EQ(ordine.size(), 3u);
+
+    fs::remove_all(casa("Downloads"));   // the old folder comes back
+    EXPECT_EQ(rimettiElementoQuarantena(primo, senzaPassword_), std::nullopt);
+    EXPECT_EQ(leggiFile(casa("Downloads/a.sh")), "#!/bin/sh\necho a\n");
+    EXPECT_EQ(modoDi(casa("Downloads/a.sh")), 0750u);
+    EXPECT_FALSE(fs::exists(ElementoQuarantena::cartella() / primo.id));
+    EXPECT_NE(registro().find("rimesso a posto: " + casa("Downloads/a.sh").string() +
+                              " (era in quarantena dal 16/12/2026, 03:17)"),
+              std::string::npos);
+    // A second press finds no card.
+    EXPECT_EQ(rimettiElementoQuarantena(primo, senzaPassword_)->testo,
+              "la scheda della quarantena non torna: Velto non lo rimette");
+}
+
+TEST_F(Quarantena, RimettereNonSostituisceEControllaIlFile) {
+    scriviFile(casa("a"), "originale");
+    scriviFile(casa("b"), "originale");
+    const auto a = sposta(casa("a"));
+    const auto b = sposta(casa("b"));
+    scriviFile(casa("a"), "originale");   // an identical copy took the place
+    EXPECT_EQ(rimettiElementoQuarantena(a, senzaPassword_)->testo, "al suo posto adesso c'è un altro file");
+    EXPECT_EQ(leggiFile(a.percorsoInQuarantena()), "originale");
+    EXPECT_EQ(modoDi(a.percorsoInQuarantena()), 0600u);
+
+    scriviFile(b.percorsoInQuarantena(), "originalE");   // one byte changed
+    EXPECT_EQ(rimettiElementoQuarantena(b, senzaPassword_)->testo,
+              "il file in quarantena è cambiato: Velto non lo rimette");
+    EXPECT_FALSE(fs::exists(casa("b")));
+    EXPECT_EQ(ElementoQuarantena::tutti().size(), 2u);
+}
+
+TEST_F(Quarantena, SchedeCheNonTornano) {
+    scriviFile(casa("x"), "x");
+    const auto buono = sposta(casa("x"));
+    const std::string cattivo = "la scheda della quarantena non torna: Velto non lo rimette";
+    struct Caso {
+        const char* nome;
+        std::function<void(ElementoQuarantena&)> guasta;
+    };
+    const std::vector<Caso> casi{
+        {"relativo", [](ElementoQuarantena& e) { e.originale = "casa/x"; }},
+        {"con ..", [](ElementoQuarantena& e) { e.originale = "/tmp/../etc/x"; }},
+        {"finisce con ..", [](ElementoQuarantena& e) { e.originale = "/tmp/.."; }},
+        {"id con /", [](ElementoQuarantena& e) { e.id = "20261216-031742-x/../y"; }},
+        {"id d'altra forma", [](ElementoQuarantena& e) { e.id = "x"; }},
+        {"aiutante con /", [](ElementoQuarantena& e) { e.aiutante = "../../etc"; }},
+    };
+    for (const auto& c : casi) {
+        ElementoQuarantena e = buono;
+        c.guasta(e);
+        EXPECT_FALSE(e.valido()) << c.nome;
+        EXPECT_EQ(rimettiElementoQuarantena(e, conPassword_)->testo, cattivo) << c.nome;
+        // Written to disk, such a card is not listed.
+        scriviFile(ElementoQuarantena::cartella() / buono.id / nomeSchedaQuarantena, testoScheda(e));
+        EXPECT_TRUE(ElementoQuarantena::tutti().empty()) << c.nome;
+    }
+    EXPECT_TRUE(fs::exists(buono.percorsoInQuarantena()));
+
+    // The optional keys may be missing; an id other than the folder's is not listed.
+    ElementoQuarantena senza = buono;
+    senza.proprietario.reset();
+    senza.gruppo.reset();
+    scriviFile(ElementoQuarantena::cartella() / buono.id / nomeSchedaQuarantena, testoScheda(senza));
+    ASSERT_EQ(ElementoQuarantena::tutti().size(), 1u);
+    EXPECT_EQ(ElementoQuarantena::tutti().front(), senza);
+    senza.id += "+";
+    scriviFile(ElementoQuarantena::cartella() / buono.id / nomeSchedaQuarantena, testoScheda(senza));
+    EXPECT_TRUE(ElementoQuarantena::tutti().empty());
+    for (const char* rotto : {"{", "[]", R"({"id": 3})", ""}) {
+        scriviFile(ElementoQuarantena::cartella() / buono.id / nomeSchedaQuarantena, rotto);
+        EXPECT_TRUE(ElementoQuarantena::tutti().empty()) << rotto;
+    }
+}
+
+// Another file system than the quarantine's: the item is copied, checked and
+// only then removed; a folder cannot be copied and takes the password route,
+// where a refused password leaves no entry behind.
+TEST_F(Quarantena, AltroDiscoECopioneAmministratore) {
+    const fs::path altrove = casa("altro-disco");
+    prova::MontaggioDiProva montaggio(altrove);
+    if (!montaggio.montato()) GTEST_SKIP() << "no tmpfs mount here";
+    fs::create_directories(altrove / "cartella");
+    const std::string strano = "it's \"$HOME\" \\ a\nb";
+    scriviFile(altrove / strano, "contenuto");
+    const auto e = sposta(altrove / strano, senzaPassword_);
+    EXPECT_FALSE(fs::exists(altrove / strano));
+    EXPECT_EQ(leggiFile(e.percorsoInQuarantena()), "contenuto");
+    EXPECT_EQ(modoDi(e.percorsoInQuarantena()), 0600u);
+    EXPECT_EQ(rimettiElementoQuarantena(e, senzaPassword_), std::nullopt);
+    EXPECT_EQ(leggiFile(altrove / strano), "contenuto");
+    EXPECT_NE(registro().find("rimesso a posto: " + altrove.string() + "/it's \"$HOME\" \\ a⏎b"), std::string::npos);
+
+    scriviFile(altrove / "cartella/dentro", "d");
+    const auto rifiuto = spostaInQuarantena((altrove / "cartella").string(), {}, 1, senzaPassword_);
+    ASSERT_TRUE(std::holds_alternative<MotivoQuarantena>(rifiuto));
+    EXPECT_EQ(std::get<MotivoQuarantena>(rifiuto).testo, "non si è spostato (password non data o file bloccato)");
+    EXPECT_TRUE(fs::exists(altrove / "cartella/dentro"));
+    EXPECT_TRUE(fs::is_empty(ElementoQuarantena::cartella()));
+
+    const auto cartella = sposta(altrove / "cartella", conPassword_);
+    EXPECT_TRUE(cartella.conPassword);
+    EXPECT_EQ(leggiFile(fs::path(cartella.percorsoInQuarantena()) / "dentro"), "d");
+    EXPECT_EQ(rimettiElementoQuarantena(cartella, conPassword_), std::nullopt);
+    EXPECT_EQ(leggiFile(altrove / "cartella/dentro"), "d");
+}
+
+TEST_F(Quarantena, UnCollegamentoPiantatoNonPortaAltrove) {
+    prova::CartellaTemporanea fuori;
+    scriviFile(fuori / "bersaglio", "non mio");
+    fs::create_directories(casa("d"));
+    fs::create_symlink(fuori / "bersaglio", casa("d/link"));
+    const auto e = sposta(casa("d/link"));   // the link itself moves, not what it names
+    EXPECT_TRUE(fs::is_symlink(e.percorsoInQuarantena()));
+    EXPECT_EQ(e.sha256, "");
+    EXPECT_EQ(leggiFile(fuori / "bersaglio"), "non mio");
+
+    scriviFile(casa("d/f"), "f");
+    const auto f = sposta(casa("d/f"));
+    fs::remove_all(casa("d"));
+    fs::create_directory_symlink(fuori.percorso(), casa("d"));   // the old folder is now a link
+    EXPECT_EQ(rimettiElementoQuarantena(f, conPassword_)->testo, "al suo posto adesso c'è un altro file");
+    EXPECT_FALSE(fs::exists(fuori / "f"));
+    EXPECT_EQ(leggiFile(f.percorsoInQuarantena()), "f");
+}
+
+}  // namespace
+}  // namespace velto
