@@ -13,7 +13,7 @@
 #include "interfaccia/App/AiutanteOsservato.h"
 #include "interfaccia/App/PannelloAvvisi.h"
 #include "interfaccia/FinestraGrande/FabbricaPagine.h"
-#include "interfaccia/ImpostazioniVista/MandaProva.h"
+#include "interfaccia/App/Avvisi.h"
 #include "interfaccia/ImpostazioniVista/SceltaAspetto.h"
 #include "interfaccia/Sentinella/SentinellaOsservata.h"
 #include "interfaccia/ImpostazioniVista/VolumePuntini.h"
@@ -261,7 +261,7 @@ QWidget* PaginaImpostazioni::sezioneAvvisi() {
         QWidget* b = colonna(0, &blocco);
         const auto it = accesi.find(t);
         blocco->addWidget(riga(titoloAvviso(t), acceso(it == accesi.end() || it->second, k),
-                               [t] { PannelloAvvisi::condiviso().alterna(t); }, [t] { mandaProva(t); }));
+                               [t] { PannelloAvvisi::condiviso().alterna(t); }, [t] { Avvisi::mandaProva(t); }));
         blocco->addWidget(nota(q(spiegazioneAvviso(t)), 11.5));
         c->addWidget(b);
     }
