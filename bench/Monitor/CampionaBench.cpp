@@ -50,5 +50,3 @@ BENCHMARK(BM_CampionaQuestaMacchina)->Unit(benchmark::kMicrosecond)->MeasureProc
 
 }  // namespace
 }  // namespace velto
-
-BENCHMARK_MAIN();

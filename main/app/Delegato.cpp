@@ -89,8 +89,14 @@ std::optional<int> Delegato::prosegui() {
     voce_->mostra();
     creaMenu();
     // Registers start at login when due and watches the arrival folders when switched on.
-    SentinellaOsservata::condivisa().motore().accendi(false, evento_);
     avviaAvvisi();
+    // A dangerous arrival is told like every other alert, through its kind's switch and throttle.
+    SentinellaOsservata::condivisa().impostaAzioni(
+        {[](const std::string& titolo, const std::string& testo, const std::string& chiave) {
+             Avvisi::condiviso().manda(TipoAvviso::minaccia, titolo, testo, chiave);
+         },
+         {}, {}});
+    SentinellaOsservata::condivisa().motore().accendi(false, evento_);
     riavvio_->installa();
     if (modoApertura() == ModoApertura::aMano) {
         if (!grande_->finestra()) Benvenuto::condiviso().richiesto = true;

@@ -124,6 +124,9 @@ void alternaChiave(const std::string& chiave, bool valoreSeManca) {
 PaginaImpostazioni::PaginaImpostazioni(QWidget* genitore) : QWidget(genitore) {
     setObjectName("impostazioni");
     setAttribute(Qt::WA_TranslucentBackground);
+    // The start-at-login row reads what the watchdog last learned; ask afresh,
+    // since the watchdog may not have started in this process.
+    SentinellaOsservata::condivisa().motore().aggiornaAccesso();
     colonna_ = new QVBoxLayout(this);
     colonna_->setContentsMargins(0, 0, 0, 0);
     colonna_->setSpacing(0);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "motore/Antivirus/NomeDelLuogo.h"
+#include "motore/Antivirus/NomiDeiLuoghi.h"
 #include "motore/Sentinella/LottiArrivi.h"
 #include "motore/Sentinella/Vedetta.h"
 #include "piattaforma/CambiMontaggi.h"

@@ -74,7 +74,7 @@ TEST(LottiArrivi, IlSessantunesimoPercorsoFaUscireIlPiuVecchio) {
     EXPECT_EQ(arrivi.back().percorso, "/p1");
 }
 
-class Figlio : public ::testing::Test {
+class FiglioArrivi : public ::testing::Test {
 protected:
     // A stand-in for the app's executable in its check mode.
     std::string figlio(const std::string& corpo) {
@@ -92,7 +92,7 @@ protected:
     LuoghiDiProva luoghi_;
 };
 
-TEST_F(Figlio, IVerdettiDelFiglioTornanoComeLiHaScritti) {
+TEST_F(FiglioArrivi, IVerdettiDelFiglioTornanoComeLiHaScritti) {
     const std::string a = file("a.sh", "#!/bin/sh\n");
     EsitoArrivo e = verdetto(a, Livello::sospetto, 10, std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now()));
     const std::string json = esitiInJson({e});
@@ -102,14 +102,14 @@ TEST_F(Figlio, IVerdettiDelFiglioTornanoComeLiHaScritti) {
     EXPECT_EQ(esiti, std::vector<EsitoArrivo>{e});
 }
 
-TEST_F(Figlio, UscitaIlleggibileOFiglioAssenteNonDannoVerdetti) {
+TEST_F(FiglioArrivi, UscitaIlleggibileOFiglioAssenteNonDannoVerdetti) {
     const std::string a = file("a.sh", "x");
     EXPECT_TRUE(controllaLotto(figlio("echo '[{\"rotto\"'\n"), {a}).empty());
     EXPECT_TRUE(controllaLotto((luoghi_.radice() / "manca").string(), {a}).empty());
     EXPECT_EQ(registro(), "");
 }
 
-TEST_F(Figlio, UnFiglioCheCadeLasciaINonControllatiEUnaRiga) {
+TEST_F(FiglioArrivi, UnFiglioCheCadeLasciaINonControllatiEUnaRiga) {
     const std::string a = file("a.sh", "12345"), b = file("b.dmg", "1");
     const auto esiti = controllaLotto(figlio("echo '[]'; kill -SEGV $$\n"), {a, b});
     ASSERT_EQ(esiti.size(), 2u);
@@ -122,7 +122,7 @@ TEST_F(Figlio, UnFiglioCheCadeLasciaINonControllatiEUnaRiga) {
         << registro();
 }
 
-TEST_F(Figlio, UnFiglioBloccatoVieneUccisoAlLimiteAncheSeUnNipoteTieneIlTubo) {
+TEST_F(FiglioArrivi, UnFiglioBloccatoVieneUccisoAlLimiteAncheSeUnNipoteTieneIlTubo) {
     const std::string a = file("a.sh", "x");
     const auto inizio = std::chrono::steady_clock::now();
     // The grandchild keeps the output pipe open long after the limit.
