@@ -39,27 +39,6 @@ std::string spiegazioneAvviso(TipoAvviso t) {
     return {};
 }
 
-ProvaAvviso provaAvviso(TipoAvviso t, const std::string& libero, const std::string& totale) {
-    switch (t) {
-        case TipoAvviso::memoria:
-            return {"Memoria quasi finita (prova)",
-                    "Il Mac è in affanno con la memoria. Apri Velto per liberarne un po'."};
-        case TipoAvviso::caldo:
-            return {"Il Mac rallenta per il caldo (prova)",
-                    "macOS lo sta rallentando per raffreddarlo. Lascialo respirare: niente coperte sotto, prese "
-                    "d'aria libere."};
-        case TipoAvviso::disco:
-            return {"Disco quasi pieno (prova)",
-                    "Restano " + libero + " liberi su " + totale + ". Apri Velto per fare spazio."};
-        case TipoAvviso::minaccia:
-            return {"File pericoloso trovato (prova)",
-                    "Un file appena scaricato contiene un malware conosciuto. Apri Velto per metterlo in quarantena."};
-        case TipoAvviso::cestino:
-            return {"Spotify è nel Cestino (prova)", "Ha lasciato 6 resti, 612 MB. Li togli anche loro?"};
-    }
-    return {};
-}
-
 std::string tastoAvviso(TipoAvviso t) {
     switch (t) {
         case TipoAvviso::memoria: return "Libera memoria";

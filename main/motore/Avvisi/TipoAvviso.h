@@ -23,12 +23,6 @@ std::string chiaveAvviso(TipoAvviso t);
 // The one-line explanation the settings page writes under the kind's switch.
 std::string spiegazioneAvviso(TipoAvviso t);
 
-// The test alert the settings page sends for a kind; `disco` carries the free
-// and total space of the startup disk, as written ("12 GB").
-struct ProvaAvviso {
-    std::string titolo, corpo;
-};
-ProvaAvviso provaAvviso(TipoAvviso t, const std::string& libero, const std::string& totale);
 
 // The line the settings page shows under each kind.
 std::string spiegazioneAvviso(TipoAvviso t);

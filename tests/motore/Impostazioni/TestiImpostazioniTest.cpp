@@ -58,15 +58,9 @@ TEST(VolumeInPuntini, TrascinamentoEDiametro) {
     EXPECT_DOUBLE_EQ(diametroPuntoVolume(40), 0.0);
 }
 
-TEST(ProvaAvviso, IlDiscoPortaLoSpazioVeroEOgniTipoHaLaSuaSpiegazione) {
-    const ProvaAvviso d = provaAvviso(TipoAvviso::disco, "12 GB", "500 GB");
-    EXPECT_EQ(d.titolo, "Disco quasi pieno (prova)");
-    EXPECT_EQ(d.corpo, "Restano 12 GB liberi su 500 GB. Apri Velto per fare spazio.");
+TEST(SpiegazioneAvviso, IlDiscoDiceLeSueSoglieEOgniTipoHaLaSuaSpiegazione) {
     EXPECT_EQ(spiegazioneAvviso(TipoAvviso::disco), "Sotto il 10% di spazio libero, e di nuovo sotto il 5%.");
-    for (TipoAvviso t : tuttiGliAvvisi) {
-        EXPECT_FALSE(spiegazioneAvviso(t).empty());
-        EXPECT_TRUE(provaAvviso(t, "", "").titolo.ends_with(" (prova)"));
-    }
+    for (TipoAvviso t : tuttiGliAvvisi) EXPECT_FALSE(spiegazioneAvviso(t).empty());
 }
 
 }  // namespace
