@@ -180,9 +180,17 @@ void StatoAntivirus::spostaScelti(std::function<void(std::vector<std::string>)> 
 }
 
 void StatoAntivirus::rimettiElemento(ElementoQuarantena elemento, std::function<void(std::optional<std::string>)> fine) {
-    auto risposta = [this, fine = std::move(fine)](std::optional<MotivoQuarantena> motivo) {
+    // A second press while the same entry is being put back waits for the
+    // first one's outcome instead of moving the file a second time.
+    auto [attesa, nuova] = rimettendo_.try_emplace(elemento.id);
+    attesa->second.push_back(std::move(fine));
+    if (!nuova) return;
+    auto risposta = [this, id = elemento.id](std::optional<MotivoQuarantena> motivo) {
+        auto chi = std::move(rimettendo_[id]);
+        rimettendo_.erase(id);
         ricaricaQuarantena();
-        if (fine) fine(motivo ? std::optional(motivo->testo) : std::nullopt);
+        for (auto& f : chi)
+            if (f) f(motivo ? std::optional(motivo->testo) : std::nullopt);
     };
     if (!servizi_.rimetti) return risposta(MotivoQuarantena{"la quarantena non è disponibile"});
     inSfondo([elemento = std::move(elemento), rimetti = servizi_.rimetti, posta = postino(),
