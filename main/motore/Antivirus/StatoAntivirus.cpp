@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/NomiDeiLuoghi.h"
 #include "piattaforma/Impostazioni.h"
 
@@ -89,9 +90,7 @@ std::vector<TrovatoAntivirus> StatoAntivirus::trovatiScelti() const {
 }
 
 std::int64_t StatoAntivirus::numeroRegole() const {
-    // The platform's own rules are a fixed set of 582 beside the Elastic ones.
-    constexpr std::int64_t regolePiattaforma = 582;
-    return esito_ ? esito_->numeroRegole : numeroElastic_ + regolePiattaforma;
+    return esito_ ? esito_->numeroRegole : numeroElastic_ + limitiAntivirus::numeroRegolePiattaforma;
 }
 
 // ---- Moving into quarantine and back, and the navigation.
