@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "motore/AiutanteVelto/Pianificatore.h"
+#include "motore/Controlli/Salute.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Monitor/Candidate.h"
 #include "motore/Monitor/MotoreMonitor.h"
@@ -13,7 +14,7 @@ namespace velto {
 std::vector<AppDaChiudere> MotoreMonitor::trovaCandidate(bool perProcessore) const {
     return velto::trovaCandidate(perProcessore, ultimeApp,
                                  appInEsecuzioneDa(ultimeApp, gruppiPid, servizi_.processi.tabella),
-                                 {});   // no window manager here reports an app as not responding
+                                 trovaAppBloccate());
 }
 
 void MotoreMonitor::apriAzione(Azione nuova) {
@@ -58,6 +59,7 @@ void MotoreMonitor::chiudiApp(const AppDaChiudere& app) {
         if (finestre != EsitoChiusuraFinestre::chiesta) segnalaTutti(Segnale::termina);
     }
     imposta(esito, std::optional("Chiudo " + app.nome + "…"), "esito");
+    suonaCue(Suono::Tipo::strumentoPulisce);
     const bool libera = azione == Azione::libera;
     const std::weak_ptr<bool> vivo = vivo_;
     pianificatore().dopo(attesaChiusura, [this, vivo, app, processi, libera] {
@@ -67,14 +69,11 @@ void MotoreMonitor::chiudiApp(const AppDaChiudere& app) {
 
 void MotoreMonitor::fineChiusura(const AppDaChiudere& app, const std::vector<std::pair<int, std::uint64_t>>& processi,
                                  bool libera) {
-    const bool aperta = std::any_of(processi.begin(), processi.end(), [&](const auto& p) {
-        const auto s = servizi_.processi.tabella.stato(p.first);
-        return s && !s->zombie() && s->avvio == p.second;
-    });
-    if (aperta) {
+    if (ancoraViva(processi)) {
         imposta(esito, std::optional(app.nome + " è ancora aperta: forse ti chiede di salvare qualcosa"), "esito");
         return;
     }
+    suonaCue(Suono::Tipo::strumentoPulito);
     const auto memoria = static_cast<std::int64_t>(
         std::min<std::uint64_t>(app.memoria, static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())));
     imposta(esito,
