@@ -46,17 +46,17 @@ void MotoreMonitor::chiudiApp(const AppDaChiudere& app) {
         imposta(candidate, std::move(resto), "candidate");
         return;
     }
-    const auto segnalaTutti = [&](Segnale segnale) {
-        for (const auto& [pid, avvio] : processi) servizi_.segnala(pid, avvio, segnale);
-    };
     if (app.bloccata) {
-        segnalaTutti(Segnale::uccidi);
+        for (const auto& [pid, avvio] : processi) servizi_.segnala(pid, avvio, Segnale::uccidi);
     } else {
         std::vector<int> pid;
         for (const auto& p : processi) pid.push_back(p.first);
         const auto finestre = servizi_.chiudiFinestre ? servizi_.chiudiFinestre(pid) : EsitoChiusuraFinestre::illeggibile;
-        // Without a window to ask, the polite signal: the app may still save and quit on its own.
-        if (finestre != EsitoChiusuraFinestre::chiesta) segnalaTutti(Segnale::termina);
+        // Only a window can be asked politely; a signal would give the app no chance to save.
+        if (finestre != EsitoChiusuraFinestre::chiesta) {
+            imposta(esito, std::optional(app.nome + " non si è chiusa"), "esito");
+            return;
+        }
     }
     imposta(esito, std::optional("Chiudo " + app.nome + "…"), "esito");
     suonaCue(Suono::Tipo::strumentoPulisce);

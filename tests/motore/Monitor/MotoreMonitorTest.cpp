@@ -434,29 +434,17 @@ protected:
 };
 
 TEST_F(ChiusuraNelMonitor, LAppCheSeNeVaLasciaLaMemoriaLiberata) {
-    struct Caso {
-        std::optional<EsitoChiusuraFinestre> finestre;
-        bool riusato;   // the number now belongs to another process
-        std::size_t segnali;
-    };
-    for (const Caso c : {Caso{std::nullopt, false, 1}, Caso{EsitoChiusuraFinestre::chiesta, false, 0},
-                         Caso{EsitoChiusuraFinestre::illeggibile, true, 1}}) {
-        segnali.clear();
-        finestre = c.finestre;
+    finestre = EsitoChiusuraFinestre::chiesta;
+    for (const bool riusato : {false, true}) {   // the number now belongs to another process
         auto m = monitor();
         m->azione = Azione::libera;
         m->scelta = app;
         m->chiudiApp(app);
         EXPECT_FALSE(m->scelta);
         EXPECT_EQ(m->esito, "Chiudo Editor…");
-        ASSERT_EQ(segnali.size(), c.segnali);
-        if (c.segnali) {
-            EXPECT_EQ(segnali[0], std::make_tuple(4100, std::uint64_t{777}, Segnale::termina));
-        }
-        if (c.finestre) {
-            EXPECT_EQ(chiesteFinestre, std::vector<int>{4100});
-        }
-        if (c.riusato) prova::scriviProcesso(proc.percorso(), {.pid = 4100, .nome = "altro", .avvio = 900});
+        EXPECT_EQ(chiesteFinestre, std::vector<int>{4100});
+        EXPECT_TRUE(segnali.empty());
+        if (riusato) prova::scriviProcesso(proc.percorso(), {.pid = 4100, .nome = "altro", .avvio = 900});
         else fs::remove_all(proc / "4100");
         pianificatore_->scorri(3000ms);
         EXPECT_EQ(m->esito, "Editor chiusa: circa 300 MB liberati");
@@ -464,7 +452,21 @@ TEST_F(ChiusuraNelMonitor, LAppCheSeNeVaLasciaLaMemoriaLiberata) {
     }
 }
 
+TEST_F(ChiusuraNelMonitor, SenzaFinestreDaChiedereNessunSegnale) {
+    for (const auto f : {std::optional<EsitoChiusuraFinestre>(), std::optional(EsitoChiusuraFinestre::illeggibile),
+                         std::optional(EsitoChiusuraFinestre::nessunaFinestra)}) {
+        finestre = f;
+        auto m = monitor();
+        m->chiudiApp(app);
+        EXPECT_EQ(m->esito, "Editor non si è chiusa");
+        EXPECT_TRUE(segnali.empty());
+        EXPECT_EQ(m->candidate.size(), 1u);
+        EXPECT_EQ(pianificatore_->inAttesa(), 0u);
+    }
+}
+
 TEST_F(ChiusuraNelMonitor, AncoraApertaOGiaChiusa) {
+    finestre = EsitoChiusuraFinestre::chiesta;
     auto m = monitor();
     m->azione = Azione::alleggerisci;
     m->chiudiApp(app);
