@@ -21,7 +21,10 @@
 #include "interfaccia/SpazzaturaAI/VistaSpazzaturaAI.h"
 #include "interfaccia/FinestraGrande/PaginaRichiesta.h"
 #include "motore/Avvio/Consegna.h"
+#include "motore/Monitor/MotoreMonitor.h"
 #include "piattaforma/Argomenti.h"
+#include "piattaforma/ChiudiFinestre.h"
+#include "piattaforma/Finestre.h"
 #include "piattaforma/Impostazioni.h"
 
 namespace velto {
@@ -42,6 +45,8 @@ Delegato::Delegato()
 }
 
 Delegato::~Delegato() {
+    // Apps put to rest get their weights back before Velto goes.
+    MotoreMonitor::svegliaTutteAllUscita();
     FinestraGrande::azioniMenu.clear();   // they go with this delegate's menu
     if (osservatoreAspetto_) Impostazioni::condivise().smettiDiOsservare(osservatoreAspetto_);
     riavvio_.reset();
@@ -50,6 +55,7 @@ Delegato::~Delegato() {
 }
 
 std::optional<int> Delegato::avvia() {
+    usaFinestreDelDesktop();
     registraApertura();
     registraPaginePrivacy();
     registraPagineServizi();
@@ -65,6 +71,16 @@ std::optional<int> Delegato::avvia() {
         }
     }
     return prosegui();
+}
+
+// The monitor's actions on other apps reach their windows through the X
+// server's library, which the engines do not link.
+void Delegato::usaFinestreDelDesktop() {
+    auto& monitor = MotoreMonitor::condiviso();
+    monitor.usaChiusuraFinestre(chiediChiusuraFinestre);
+    monitor.usaElencoFinestre(pidConFinestre, pidFinestraAttiva, [](std::function<void(int)> attivata) {
+        return std::static_pointer_cast<void>(std::make_shared<OsservaFinestraAttiva>(std::move(attivata)));
+    });
 }
 
 void Delegato::seguiAspetto() {

@@ -60,6 +60,7 @@ protected:
 
 private:
     void seguiAspetto();
+    void usaFinestreDelDesktop();
     // The launch after the hand-over: the single-instance rule, then the
     // status item, the menu and the window. An exit status when this copy leaves.
     std::optional<int> prosegui();

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "piattaforma/Processi.h"
+
 namespace velto {
 
 enum class AmbitoServizi { utente, sistema };
@@ -44,6 +46,34 @@ bool nomeUnitaServizio(std::string_view nome);
 // own manager. Nothing when systemctl ended well; otherwise its words, or why
 // it did not run. The outcome is judged by reading the manager again.
 std::optional<std::string> cambiaUnitaUtente(const std::string& unita, bool accendi);
+
+// An app at rest: the desktop starts most apps in a transient scope of the
+// user's manager of their own ("app-<launcher>-<id>-<n>.scope"), whose
+// processor and disk weights can be lowered at run time and given back.
+struct PesiScope {
+    std::optional<std::uint64_t> cpu;   // CPUWeight; nothing: not set (the manager's default)
+    std::optional<std::uint64_t> io;    // IOWeight
+    bool operator==(const PesiScope&) const = default;
+};
+// The lowest weight the manager accepts: the app runs when nothing else wants to.
+inline constexpr std::uint64_t pesoARiposo = 1;
+
+// "app-….scope" in the shape of a unit name (as for services).
+bool nomeScopeApp(std::string_view nome);
+// The app scope of the manager of user `uid` named by a control-group path;
+// nothing for any other group (a system service, a terminal's tab, a session,
+// another user's manager).
+std::optional<std::string> scopeDaGruppo(std::string_view percorso, std::uint32_t uid);
+// The app scope, under this user's manager, that holds a process.
+std::optional<std::string> scopeDelProcesso(const TabellaProcessi& tabella, int pid);
+// What `show -p ActiveState -p CPUWeight -p IOWeight` prints: the weights of
+// an active unit; nothing for a unit that is not running.
+std::optional<PesiScope> leggiPesiDaUscita(std::string_view uscita);
+// The weights of an app scope of the user's manager, read from the manager.
+std::optional<PesiScope> leggiPesiScope(const std::string& unita);
+// Sets both weights for this run only (never written to disk); an unset weight
+// goes back to the manager's default. False when systemctl refused.
+bool impostaPesiScope(const std::string& unita, const PesiScope& pesi);
 
 // The names of the service units that packages of priority required,
 // important or standard install (the base system), read from dpkg's

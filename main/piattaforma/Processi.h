@@ -51,6 +51,9 @@ public:
     // The last component of the process's control group (cgroup v2, else the
     // systemd hierarchy of v1), for example "app-gnome-firefox-1234.scope".
     std::optional<std::string> unitaDiControllo(int pid) const;
+    // The whole path of that control group, for example
+    // "/user.slice/user-1000.slice/user@1000.service/app.slice/app-x-1.scope".
+    std::optional<std::string> gruppoDiControllo(int pid) const;
     // The user who owns the process.
     std::optional<std::uint32_t> proprietario(int pid) const;
     // True when the process belongs to the user this process runs as.

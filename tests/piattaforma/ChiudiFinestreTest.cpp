@@ -2,6 +2,7 @@
 // manager (it publishes the client list and takes the root's redirect) and
 // sees which windows the request names.
 #include "piattaforma/ChiudiFinestre.h"
+#include "piattaforma/Finestre.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -10,7 +11,9 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -68,6 +71,23 @@ private:
     std::optional<std::string> prima_;
 };
 
+// Xvfb, DISPLAY pointing at it, and a connection of the test's own.
+struct ServerDiProva {
+    Xvfb x;
+    std::optional<Schermo> schermo;
+    xcb_connection_t* c = nullptr;
+    const xcb_screen_t* s = nullptr;
+    ServerDiProva() {
+        if (!x.display()) return;
+        schermo.emplace(x.display()->c_str());
+        c = xcb_connect(x.display()->c_str(), nullptr);
+        if (!xcb_connection_has_error(c)) s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    }
+    ~ServerDiProva() {
+        if (c) xcb_disconnect(c);
+    }
+};
+
 xcb_atom_t atomo(xcb_connection_t* c, const char* nome) {
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> r(
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(nome)), nome), nullptr),
@@ -75,33 +95,69 @@ xcb_atom_t atomo(xcb_connection_t* c, const char* nome) {
     return r->atom;
 }
 
+// Top-level windows owned (by their _NET_WM_PID) by the given processes.
+std::vector<xcb_window_t> finestreDi(xcb_connection_t* c, const xcb_screen_t* s, const std::vector<std::uint32_t>& pid) {
+    const xcb_atom_t proprieta = atomo(c, "_NET_WM_PID");
+    std::vector<xcb_window_t> f;
+    for (const std::uint32_t p : pid) {
+        f.push_back(xcb_generate_id(c));
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, f.back(), s->root, 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          s->root_visual, 0, nullptr);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, f.back(), proprieta, XCB_ATOM_CARDINAL, 32, 1, &p);
+    }
+    xcb_flush(c);
+    return f;
+}
+
+void pubblica(xcb_connection_t* c, xcb_window_t radice, const char* nome, const std::vector<xcb_window_t>& f) {
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, radice, atomo(c, nome), XCB_ATOM_WINDOW, 32,
+                        static_cast<std::uint32_t>(f.size()), f.data());
+    xcb_flush(c);
+}
+
 TEST(ChiudiFinestre, SenzaSchermoNonSiChiedeNiente) {
     Schermo nessuno(nullptr);
     EXPECT_EQ(chiediChiusuraFinestre({1}), EsitoChiusuraFinestre::illeggibile);
+    EXPECT_EQ(pidConFinestre(), std::nullopt);
+    EXPECT_EQ(pidFinestraAttiva(), std::nullopt);
+    OsservaFinestraAttiva nessunaChiamata([](int) { ADD_FAILURE(); });
+}
+
+TEST(Finestre, ElencoIlleggibileNonEVuotoEFinestraAttiva) {
+    ServerDiProva server;
+    if (!server.s) GTEST_SKIP() << "no Xvfb";
+    xcb_connection_t* c = server.c;
+    const xcb_screen_t* s = server.s;
+    const auto f = finestreDi(c, s, {4242, 5151});
+    // This test plays no window manager: the first two questions find no list.
+    EXPECT_EQ(pidConFinestre(), std::nullopt) << "no window manager has published a list";
+    EXPECT_EQ(pidFinestraAttiva(), std::nullopt);
+    pubblica(c, s->root, "_NET_CLIENT_LIST", {});
+    EXPECT_EQ(pidConFinestre(), std::set<int>{}) << "a published empty list is empty";
+    pubblica(c, s->root, "_NET_CLIENT_LIST", f);
+    EXPECT_EQ(pidConFinestre(), (std::set<int>{4242, 5151}));
+
+    std::atomic<int> attivata{0};
+    {
+        OsservaFinestraAttiva osserva([&](int pid) { attivata = pid; });
+        pubblica(c, s->root, "_NET_ACTIVE_WINDOW", {f[1]});
+        EXPECT_EQ(pidFinestraAttiva(), 5151);
+        const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (attivata == 0 && std::chrono::steady_clock::now() < fine) std::this_thread::yield();
+        EXPECT_EQ(attivata, 5151);
+    }
 }
 
 TEST(ChiudiFinestre, ChiedeDiChiudereSoloLeFinestreDeiProcessi) {
-    Xvfb x;
-    if (!x.display()) GTEST_SKIP() << "no Xvfb";
-    Schermo schermo(x.display()->c_str());
-    xcb_connection_t* c = xcb_connect(x.display()->c_str(), nullptr);
-    ASSERT_FALSE(xcb_connection_has_error(c));
-    const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    ServerDiProva server;
+    if (!server.s) GTEST_SKIP() << "no Xvfb";
+    xcb_connection_t* c = server.c;
+    const xcb_screen_t* s = server.s;
     const std::uint32_t maschera = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
     xcb_change_window_attributes(c, s->root, XCB_CW_EVENT_MASK, &maschera);
-    const xcb_atom_t pid = atomo(c, "_NET_WM_PID");
-    xcb_window_t finestre[2];
-    const std::uint32_t processi[2] = {4242, 5151};
-    for (int i = 0; i < 2; ++i) {
-        finestre[i] = xcb_generate_id(c);
-        xcb_create_window(c, XCB_COPY_FROM_PARENT, finestre[i], s->root, 0, 0, 10, 10, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, s->root_visual, 0, nullptr);
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, finestre[i], pid, XCB_ATOM_CARDINAL, 32, 1, &processi[i]);
-    }
+    const auto finestre = finestreDi(c, s, {4242, 5151});
     EXPECT_EQ(chiediChiusuraFinestre({4242}), EsitoChiusuraFinestre::nessunaFinestra) << "no client list yet";
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, s->root, atomo(c, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 32, 2,
-                        finestre);
-    xcb_flush(c);
+    pubblica(c, s->root, "_NET_CLIENT_LIST", finestre);
     EXPECT_EQ(chiediChiusuraFinestre({4242, 7}), EsitoChiusuraFinestre::chiesta);
 
     const xcb_atom_t chiudi = atomo(c, "_NET_CLOSE_WINDOW");
@@ -119,7 +175,6 @@ TEST(ChiudiFinestre, ChiedeDiChiudereSoloLeFinestreDeiProcessi) {
         if (chiuse.empty()) ::poll(&p, 1, 50);
     }
     EXPECT_EQ(chiuse, std::vector<xcb_window_t>{finestre[0]});
-    xcb_disconnect(c);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "piattaforma/GestoreServizi.h"
 #include "supporto/DpkgDiProva.h"
 #include "supporto/Fixture.h"
+#include "supporto/ScopeDiProva.h"
 
 namespace velto::prova {
 namespace {
@@ -148,6 +149,77 @@ TEST(GestoreServizi, PacchettiDelSistemaDiBaseEProprietariDeiFile) {
                                                   {"/usr/sbin/dockerd", "docker.io"},
                                                   {"/sbin/cron", "cron"}}));
     EXPECT_TRUE(unitaDelSistemaDiBase(l.radice() / "altrove").empty());
+}
+
+TEST(ScopeApp, SoloLoScopeDiUnAppDelGestoreDiQuestoUtente) {
+    const std::vector<std::pair<std::string, std::optional<std::string>>> casi{
+        {"/user.slice/user-1000.slice/user@1000.service/app.slice/app-gnome-firefox-4242.scope",
+         "app-gnome-firefox-4242.scope"},
+        {"/user.slice/user-1000.slice/user@1000.service/app.slice/app-flatpak-org.gimp.GIMP-77.scope",
+         "app-flatpak-org.gimp.GIMP-77.scope"},
+        {"/user.slice/user-1000.slice/user@1000.service/app.slice/vte-spawn-1.scope", std::nullopt},   // a terminal's tab
+        {"/user.slice/user-1000.slice/user@1000.service/app.slice/app-x.service", std::nullopt},
+        {"/user.slice/user-1001.slice/user@1001.service/app.slice/app-altro-1.scope", std::nullopt},   // another user
+        {"/user.slice/user-1000.slice/session-2.scope", std::nullopt},
+        {"/system.slice/app-finto.scope", std::nullopt},
+        {"/user.slice/user-1000.slice/user@1000.service/app.slice/app-a b.scope", std::nullopt},
+        {"/user.slice/user-1000.slice/user@1000.service/app.slice/app-x.scope/sotto", std::nullopt},
+        {"/user.slice/user-1000.slice/user@1000.service/app-x.scope", "app-x.scope"},
+        {"", std::nullopt},
+    };
+    for (const auto& [percorso, atteso] : casi) EXPECT_EQ(scopeDaGruppo(percorso, 1000), atteso) << percorso;
+    EXPECT_FALSE(nomeScopeApp("-app.scope"));
+    EXPECT_FALSE(nomeScopeApp("app-.scope.service"));
+}
+
+TEST(ScopeApp, PesiLettiDallUscitaDiShow) {
+    struct Caso {
+        std::string uscita;
+        std::optional<PesiScope> attesi;
+    };
+    const std::vector<Caso> casi{
+        {"ActiveState=active\nCPUWeight=[not set]\nIOWeight=[not set]\n", PesiScope{}},
+        {"CPUWeight=1\nIOWeight=250\nActiveState=active", PesiScope{1, 250}},
+        {"ActiveState=active\nCPUWeight=18446744073709551615\nIOWeight=0\n", PesiScope{}},   // older managers: unset
+        {"ActiveState=active\nCPUWeight=10001\nIOWeight=12x\n", PesiScope{}},
+        {"ActiveState=inactive\nCPUWeight=100\nIOWeight=100\n", std::nullopt},   // gone
+        {"", std::nullopt},
+    };
+    for (const auto& c : casi) EXPECT_EQ(leggiPesiDaUscita(c.uscita), c.attesi) << c.uscita;
+}
+
+TEST(ScopeApp, PesiChiestiEDatiAlGestoreDellUtentePerQuestaVoltaSola) {
+    LuoghiDiProva l;
+    systemctlFinto(l);
+    const fs::path d = l.radice() / "risposte";
+    scriviFile(d / "utente-show", "ActiveState=active\nCPUWeight=[not set]\nIOWeight=80\n");
+    EXPECT_EQ(leggiPesiScope("app-x-1.scope"), (PesiScope{std::nullopt, 80}));
+    EXPECT_TRUE(impostaPesiScope("app-x-1.scope", {pesoARiposo, pesoARiposo}));
+    EXPECT_TRUE(impostaPesiScope("app-x-1.scope", {std::nullopt, 80}));
+    EXPECT_FALSE(impostaPesiScope("--runtime.scope", {1, 1}));
+    EXPECT_FALSE(leggiPesiScope("cron.service"));
+    EXPECT_EQ(leggiFile(d / "chiamate"),
+              "--user show --property=ActiveState --property=CPUWeight --property=IOWeight -- app-x-1.scope\n"
+              "--user set-property --runtime -- app-x-1.scope CPUWeight=1 IOWeight=1\n"
+              "--user set-property --runtime -- app-x-1.scope CPUWeight= IOWeight=80\n");
+    scriviFile(d / "utente-set-property-esce", "1");
+    EXPECT_FALSE(impostaPesiScope("app-x-1.scope", {1, 1}));
+    scriviFile(d / "utente-show-esce", "1");
+    EXPECT_FALSE(leggiPesiScope("app-x-1.scope"));
+}
+
+// A real app scope of this user's service manager, where one runs: its
+// weights lowered, read back and given back.
+TEST(ScopeApp, UnoScopeVeroDelGestoreDellUtente) {
+    const ScopeDiProva app;
+    if (app.motivoSalto()) GTEST_SKIP() << *app.motivoSalto();
+    EXPECT_EQ(scopeDelProcesso(TabellaProcessi(), app.pid()), app.unita());
+    const auto prima = leggiPesiScope(app.unita());
+    ASSERT_TRUE(prima);
+    EXPECT_TRUE(impostaPesiScope(app.unita(), {pesoARiposo, pesoARiposo}));
+    EXPECT_EQ(leggiPesiScope(app.unita()), (PesiScope{pesoARiposo, pesoARiposo}));
+    EXPECT_TRUE(impostaPesiScope(app.unita(), *prima));
+    EXPECT_EQ(leggiPesiScope(app.unita()), prima);
 }
 
 }  // namespace

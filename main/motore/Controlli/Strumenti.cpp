@@ -51,7 +51,7 @@ std::size_t Strumenti::quantiStrumenti() { return AppDelProduttore::nomi().size(
 std::map<int, Strumenti::Campione> Strumenti::campiona(const std::vector<int>& pid, const TabellaProcessi& tabella) {
     std::map<int, Campione> r;
     for (int p : pid)
-        if (const auto u = tabella.utilizzo(p)) r[p] = Campione{u->tempoNano, 0, u->memoria};
+        if (const auto u = tabella.utilizzo(p)) r[p] = Campione{u->tempoNano, 0, u->memoria, u->avvio};
     return r;
 }
 
@@ -93,10 +93,10 @@ std::pair<std::vector<Strumenti::Misura>, std::vector<Strumenti::Misura>> Strume
         double tempo = 0, energia = 0;
         for (int pid : presi[i]) {
             const auto d = dopo.find(pid);
-            if (d == dopo.end()) continue;
+            const auto p = prima.find(pid);
+            if (d == dopo.end() || (p != prima.end() && p->second.avvio != d->second.avvio)) continue;
             ++m.processi;
             m.memoria = m.memoria > UINT64_MAX - d->second.memoria ? UINT64_MAX : m.memoria + d->second.memoria;
-            const auto p = prima.find(pid);
             if (p == prima.end() || d->second.tempoNano < p->second.tempoNano || d->second.energia < p->second.energia)
                 continue;
             tempo += static_cast<double>(d->second.tempoNano - p->second.tempoNano);

@@ -27,6 +27,7 @@ struct Strumenti {
         std::uint64_t tempoNano = 0;   // user plus system time
         std::uint64_t energia = 0;     // nJ
         std::uint64_t memoria = 0;
+        std::uint64_t avvio = 0;       // launch time: a reused process id is another program
     };
     // Display name and the fragments of a process's path or command line that mark it.
     struct Voce {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "motore/AiutanteVelto/Pianificatore.h"
+#include "motore/Controlli/Salute.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Monitor/Candidate.h"
 #include "motore/Monitor/MotoreMonitor.h"
@@ -13,7 +14,7 @@ namespace velto {
 std::vector<AppDaChiudere> MotoreMonitor::trovaCandidate(bool perProcessore) const {
     return velto::trovaCandidate(perProcessore, ultimeApp,
                                  appInEsecuzioneDa(ultimeApp, gruppiPid, servizi_.processi.tabella),
-                                 {});   // no window manager here reports an app as not responding
+                                 trovaAppBloccate());
 }
 
 void MotoreMonitor::apriAzione(Azione nuova) {
@@ -45,19 +46,20 @@ void MotoreMonitor::chiudiApp(const AppDaChiudere& app) {
         imposta(candidate, std::move(resto), "candidate");
         return;
     }
-    const auto segnalaTutti = [&](Segnale segnale) {
-        for (const auto& [pid, avvio] : processi) servizi_.segnala(pid, avvio, segnale);
-    };
     if (app.bloccata) {
-        segnalaTutti(Segnale::uccidi);
+        for (const auto& [pid, avvio] : processi) servizi_.segnala(pid, avvio, Segnale::uccidi);
     } else {
         std::vector<int> pid;
         for (const auto& p : processi) pid.push_back(p.first);
         const auto finestre = servizi_.chiudiFinestre ? servizi_.chiudiFinestre(pid) : EsitoChiusuraFinestre::illeggibile;
-        // Without a window to ask, the polite signal: the app may still save and quit on its own.
-        if (finestre != EsitoChiusuraFinestre::chiesta) segnalaTutti(Segnale::termina);
+        // Only a window can be asked politely; a signal would give the app no chance to save.
+        if (finestre != EsitoChiusuraFinestre::chiesta) {
+            imposta(esito, std::optional(app.nome + " non si è chiusa"), "esito");
+            return;
+        }
     }
     imposta(esito, std::optional("Chiudo " + app.nome + "…"), "esito");
+    suonaCue(Suono::Tipo::strumentoPulisce);
     const bool libera = azione == Azione::libera;
     const std::weak_ptr<bool> vivo = vivo_;
     pianificatore().dopo(attesaChiusura, [this, vivo, app, processi, libera] {
@@ -67,14 +69,11 @@ void MotoreMonitor::chiudiApp(const AppDaChiudere& app) {
 
 void MotoreMonitor::fineChiusura(const AppDaChiudere& app, const std::vector<std::pair<int, std::uint64_t>>& processi,
                                  bool libera) {
-    const bool aperta = std::any_of(processi.begin(), processi.end(), [&](const auto& p) {
-        const auto s = servizi_.processi.tabella.stato(p.first);
-        return s && !s->zombie() && s->avvio == p.second;
-    });
-    if (aperta) {
+    if (ancoraViva(processi)) {
         imposta(esito, std::optional(app.nome + " è ancora aperta: forse ti chiede di salvare qualcosa"), "esito");
         return;
     }
+    suonaCue(Suono::Tipo::strumentoPulito);
     const auto memoria = static_cast<std::int64_t>(
         std::min<std::uint64_t>(app.memoria, static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())));
     imposta(esito,

@@ -1,6 +1,7 @@
 #include "motore/Monitor/MotoreMonitor.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <thread>
 
@@ -9,6 +10,7 @@
 #include "motore/Monitor/CaricoProcessore.h"
 #include "motore/Monitor/CodaSeriale.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
+#include "motore/Suoni/LettoreSuoni.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/OsservaMontaggi.h"
@@ -72,6 +74,9 @@ ServiziMonitor ServiziMonitor::predefiniti() {
     s.trovaSpazzatura = trovaSpazzaturaSicura;
     s.puliziaRapida = eseguiPuliziaRapida;
     s.segnala = segnalaProcesso;
+    s.leggiPesi = leggiPesiScope;
+    s.impostaPesi = impostaPesiScope;
+    s.suona = [](const Suono& cue) { velto::suona(cue); };
     s.osservaMontaggi = [](std::function<void()> cambiati) -> std::shared_ptr<void> {
         return std::make_shared<OsservaMontaggi>(std::move(cambiati));
     };
@@ -100,9 +105,18 @@ struct MotoreMonitor::Letture {
     std::vector<DispositivoBT> bluetooth;
 };
 
+namespace {
+std::atomic<MotoreMonitor*> monitorFatto{nullptr};
+}  // namespace
+
 MotoreMonitor& MotoreMonitor::condiviso() {
-    static MotoreMonitor* m = new MotoreMonitor();   // never released: readings may still be in flight at exit
+    // Never released: readings may still be in flight at exit.
+    static MotoreMonitor* m = monitorFatto = new MotoreMonitor();
     return *m;
+}
+
+void MotoreMonitor::svegliaTutteAllUscita() {
+    if (MotoreMonitor* m = monitorFatto.load()) m->svegliaTutte();
 }
 
 MotoreMonitor::MotoreMonitor(ServiziMonitor servizi) : servizi_(std::move(servizi)), processi_(servizi_.processi) {

@@ -17,13 +17,16 @@
 #include <string_view>
 #include <vector>
 
+#include "motore/Monitor/DaNonToccare.h"
 #include "motore/Monitor/Dispositivi.h"
 #include "motore/Monitor/Processi.h"
 #include "motore/Monitor/PuliziaRapida.h"
 #include "motore/Monitor/SpazzaturaSicura.h"
 #include "motore/Monitor/TestVelocita.h"
 #include "motore/Monitor/VoceApp.h"
+#include "motore/Suoni/Suono.h"
 #include "piattaforma/ChiudiFinestre.h"
+#include "piattaforma/GestoreServizi.h"
 #include "piattaforma/MemoriaSistema.h"
 #include "piattaforma/Orologio.h"
 #include "piattaforma/Processore.h"
@@ -78,11 +81,28 @@ struct ServiziMonitor {
     // The safe-junk search and the quick clean (off the main thread, through `sfondo`).
     std::function<std::vector<VocePulizia>()> trovaSpazzatura;
     std::function<EsitoPulizia(const std::vector<VocePulizia>&)> puliziaRapida;
-    // Closing a chosen app: the window manager's close request (the window
-    // library belongs to the interface layer, which sets it; empty: no window
-    // can be asked), then the signal checked against the launch time.
+    // Closing a chosen app: the window manager's close request, then the
+    // signal checked against the launch time. The window members speak to the
+    // X server, whose library only the interface links: it sets them at
+    // start-up; until then no window can be asked and the list is unreadable.
     std::function<EsitoChiusuraFinestre(const std::vector<int>&)> chiudiFinestre;
     std::function<bool(int pid, std::uint64_t avvio, Segnale)> segnala;
+    // The desktop's windows: the processes that own one (nothing: the list is
+    // unreadable), the active window's process, and a watch that calls back
+    // (from any thread) with the process of each window that becomes active
+    // while the returned handle lives.
+    std::function<std::optional<std::set<int>>()> pidConFinestre;
+    std::function<std::optional<int>()> pidAttivo;
+    std::function<std::shared_ptr<void>(std::function<void(int)>)> osservaAttiva;
+    // Rest: the app scope of a process and its weights, read and set (these
+    // ask the service manager: off the main thread, through `sfondo`).
+    std::function<std::optional<std::string>(int pid)> scopeDi;
+    std::function<std::optional<PesiScope>(const std::string& scope)> leggiPesi;
+    std::function<bool(const std::string& scope, const PesiScope&)> impostaPesi;
+    // Why an app is never put to rest nor closed; nothing: it may be.
+    std::function<std::optional<std::string>(const AppInEsecuzione&)> daNonToccare;
+    // The panel's cues; empty: silence.
+    std::function<void(const Suono&)> suona;
 
     // The product's: the platform's readers, the user's settings.
     static ServiziMonitor predefiniti();
@@ -105,6 +125,11 @@ public:
     static constexpr auto durataMinimaPulizia = std::chrono::milliseconds(2800);
     // Between asking a chosen app to quit and looking whether it did.
     static constexpr auto attesaChiusura = std::chrono::milliseconds(3000);
+    // The rest and free-memory actions stay on screen at least this long.
+    static constexpr auto durataMinimaAzione = std::chrono::milliseconds(3400);
+    // Only apps above this share of the whole machine are put to rest.
+    static constexpr double cpuMinimaRiposoPercento = 0.8;
+    static constexpr std::size_t nomiNelRisultato = 3;
 
     // The one the app uses, made on first use and never released.
     static MotoreMonitor& condiviso();
@@ -130,6 +155,37 @@ public:
     void usaChiusuraFinestre(std::function<EsitoChiusuraFinestre(const std::vector<int>&)> chiudi) {
         servizi_.chiudiFinestre = std::move(chiudi);
     }
+    void usaElencoFinestre(std::function<std::optional<std::set<int>>()> conFinestre,
+                           std::function<std::optional<int>()> attivo,
+                           std::function<std::shared_ptr<void>(std::function<void(int)>)> osserva) {
+        servizi_.pidConFinestre = std::move(conFinestre);
+        servizi_.pidAttivo = std::move(attivo);
+        servizi_.osservaAttiva = std::move(osserva);
+    }
+
+    // Rest and free memory, each one press of the panel: the busy background
+    // apps put to rest (their scope's weights lowered, given back when one of
+    // their windows becomes active), the windowless apps asked to close.
+    void alleggerisci();
+    void liberaMemoria();
+    // Puts one app to rest now: its processes' own scope gets the lowest
+    // weights, read back. Off the main thread; the tidy-up of the general
+    // check calls it too. False when the app has no scope of its own or the
+    // manager did not take the weights; then nothing changed.
+    struct Riposo {
+        std::string scope;
+        PesiScope prima;   // given back on waking
+    };
+    std::optional<Riposo> mettiARiposo(const std::vector<int>& processi) const;
+    // On the main thread, after `mettiARiposo`: remembers the app and starts
+    // watching for its windows.
+    void ricordaARiposo(const std::string& percorso, std::vector<int> processi, Riposo riposo);
+    // A window of process `pid` became active: its app, when at rest, wakes.
+    void risveglia(int pid);
+    // Every app at rest gets its weights back (at quit); waits for the manager.
+    void svegliaTutte();
+    // The same on the shared monitor, when it was ever made.
+    static void svegliaTutteAllUscita();
 
     // Safe junk: the panel's search (no minimum duration, no job), the disk
     // card's search and the quick clean of what it found.
@@ -182,6 +238,11 @@ public:
     std::optional<EsitoPulizia> esitoPulizia;
 
     // Unobserved state.
+    struct AppARiposo {
+        std::vector<int> processi;
+        Riposo riposo;
+    };
+    std::map<std::string, AppARiposo> aRiposo;   // app path → what was lowered
     std::set<std::string> clienti;
     std::set<std::string> nascosti;
     bool acceso = false;
@@ -213,12 +274,22 @@ private:
     void dopoIlMinimo(std::chrono::milliseconds minimo, std::function<void()> fine);
     void fineRicerca(std::vector<VocePulizia> trovate);
     void finePulizia(EsitoPulizia esito);
+    // Starts a panel job unless one runs: its result line cleared, the start noted, the cue.
+    bool iniziaLavoro(Lavoro nuovo, std::optional<std::string>& esitoDelLavoro, std::string_view nomeEsito);
+    void ascoltaRisvegli();
+    void suonaCue(Suono::Tipo tipo);
+    std::vector<AppInEsecuzione> appInEsecuzione() const;
+    std::optional<std::string> percorsoDelPid(int pid) const;
+    void fineLiberaMemoria(const std::vector<std::pair<AppInEsecuzione, std::vector<std::pair<int, std::uint64_t>>>>& chieste,
+                           const std::map<std::string, std::uint64_t>& memorie);
+    bool ancoraViva(const std::vector<std::pair<int, std::uint64_t>>& processi) const;
     void fineChiusura(const AppDaChiudere& app, const std::vector<std::pair<int, std::uint64_t>>& processi, bool libera);
 
     ServiziMonitor servizi_;
     Processi processi_;
     std::unique_ptr<CodaSeriale> coda_;
     std::shared_ptr<void> osservatori_;   // the mount watcher while readings are on
+    std::shared_ptr<void> osservaRisveglio_;   // the active-window watch while an app is at rest
     std::uint64_t timer_ = 0;         // the running timer's generation; 0: none
     std::uint64_t generazioni_ = 0;
     std::shared_ptr<bool> vivo_ = std::make_shared<bool>(true);

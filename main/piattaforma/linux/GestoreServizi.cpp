@@ -6,6 +6,8 @@
 #include <chrono>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Processo.h"
 #include "piattaforma/Testo.h"
@@ -21,6 +23,8 @@ constexpr auto attesaSystemctl = std::chrono::milliseconds(20000);
 // systemctl's own listings of a few hundred units are tens of kilobytes.
 constexpr std::size_t massimoUscitaByte = 4 * 1024 * 1024;
 constexpr std::size_t massimoNomeUnita = 255;
+// The manager's weights run from 1 to 10000.
+constexpr std::uint64_t pesoMassimo = 10000;
 constexpr std::string_view suffissoServizio = ".service";
 
 // The folders where packages put unit files, as dpkg lists them.
@@ -107,11 +111,12 @@ std::ifstream fileDelPacchetto(const fs::path& dpkg, const Pacchetto& p) {
 
 }  // namespace
 
-bool nomeUnitaServizio(std::string_view nome) {
-    if (nome.size() <= suffissoServizio.size() || nome.size() > massimoNomeUnita || !nome.ends_with(suffissoServizio))
-        return false;
+namespace {
+
+bool nomeUnita(std::string_view nome, std::string_view suffisso) {
+    if (nome.size() <= suffisso.size() || nome.size() > massimoNomeUnita || !nome.ends_with(suffisso)) return false;
     if (nome.front() == '-' || nome.front() == '.' || nome.front() == '@') return false;
-    const std::string_view corpo = nome.substr(0, nome.size() - suffissoServizio.size());
+    const std::string_view corpo = nome.substr(0, nome.size() - suffisso.size());
     int chiocciole = 0;
     for (const char c : corpo) {
         const auto u = static_cast<unsigned char>(c);
@@ -121,6 +126,12 @@ bool nomeUnitaServizio(std::string_view nome) {
     }
     return chiocciole <= 1;
 }
+
+}  // namespace
+
+bool nomeUnitaServizio(std::string_view nome) { return nomeUnita(nome, suffissoServizio); }
+
+bool nomeScopeApp(std::string_view nome) { return nome.starts_with("app-") && nomeUnita(nome, ".scope"); }
 
 std::map<std::string, std::string> leggiStatiFile(std::string_view uscita) {
     std::map<std::string, std::string> r;
@@ -186,6 +197,66 @@ std::optional<std::string> cambiaUnitaUtente(const std::string& unita, bool acce
     while (!testo.empty() && std::isspace(static_cast<unsigned char>(testo.back()))) testo.pop_back();
     testo = senzaACapo(testo);
     return testo.empty() ? std::string("systemctl non ce l'ha fatta") : testo;
+}
+
+std::optional<std::string> scopeDaGruppo(std::string_view percorso, std::uint32_t uid) {
+    const std::string gestore = "/user@" + std::to_string(uid) + ".service/";
+    const auto dove = percorso.find(gestore);
+    const auto barra = percorso.rfind('/');
+    if (dove == std::string_view::npos || barra == std::string_view::npos || barra < dove + gestore.size() - 1)
+        return std::nullopt;
+    const std::string_view ultimo = percorso.substr(barra + 1);
+    if (!nomeScopeApp(ultimo)) return std::nullopt;
+    return std::string(ultimo);
+}
+
+std::optional<std::string> scopeDelProcesso(const TabellaProcessi& tabella, int pid) {
+    const auto gruppo = tabella.gruppoDiControllo(pid);
+    if (!gruppo || !tabella.dellUtente(pid)) return std::nullopt;
+    return scopeDaGruppo(*gruppo, ::getuid());
+}
+
+std::optional<PesiScope> leggiPesiDaUscita(std::string_view uscita) {
+    // An unset weight reads "[not set]" (older managers: the largest 64-bit number).
+    const auto peso = [](std::string_view v) -> std::optional<std::uint64_t> {
+        std::uint64_t n = 0;
+        const auto [fine, errore] = std::from_chars(v.data(), v.data() + v.size(), n);
+        if (errore != std::errc() || fine != v.data() + v.size() || n < 1 || n > pesoMassimo) return std::nullopt;
+        return n;
+    };
+    PesiScope p;
+    bool attiva = false;
+    for (const auto riga : righe(uscita)) {
+        const auto uguale = riga.find('=');
+        if (uguale == std::string_view::npos) continue;
+        const auto chiave = riga.substr(0, uguale), valore = riga.substr(uguale + 1);
+        if (chiave == "ActiveState") attiva = valore == "active";
+        else if (chiave == "CPUWeight") p.cpu = peso(valore);
+        else if (chiave == "IOWeight") p.io = peso(valore);
+    }
+    if (!attiva) return std::nullopt;
+    return p;
+}
+
+std::optional<PesiScope> leggiPesiScope(const std::string& unita) {
+    if (!nomeScopeApp(unita)) return std::nullopt;
+    bool riuscito = false;
+    const std::string uscita = esegui(AmbitoServizi::utente,
+                                      {"show", "--property=ActiveState", "--property=CPUWeight", "--property=IOWeight",
+                                       "--", unita},
+                                      &riuscito);
+    if (!riuscito) return std::nullopt;
+    return leggiPesiDaUscita(uscita);
+}
+
+bool impostaPesiScope(const std::string& unita, const PesiScope& pesi) {
+    if (!nomeScopeApp(unita)) return false;
+    const auto valore = [](const std::optional<std::uint64_t>& p) { return p ? std::to_string(*p) : std::string(); };
+    bool riuscito = false;
+    esegui(AmbitoServizi::utente,
+           {"set-property", "--runtime", "--", unita, "CPUWeight=" + valore(pesi.cpu), "IOWeight=" + valore(pesi.io)},
+           &riuscito);
+    return riuscito;
 }
 
 std::set<std::string> unitaDelSistemaDiBase(const fs::path& radice) {

@@ -206,7 +206,7 @@ std::optional<std::string> TabellaProcessi::nome(int pid) const {
     return riparaUtf8(*testo);
 }
 
-std::optional<std::string> TabellaProcessi::unitaDiControllo(int pid) const {
+std::optional<std::string> TabellaProcessi::gruppoDiControllo(int pid) const {
     if (pid <= 0) return std::nullopt;
     const auto testo = leggiRecord((cartella(pid) / "cgroup").string());
     if (!testo) return std::nullopt;
@@ -223,11 +223,17 @@ std::optional<std::string> TabellaProcessi::unitaDiControllo(int pid) const {
         else if (const auto at = r.find(systemdV1); !percorso && at != std::string_view::npos)
             percorso = r.substr(at + systemdV1.size());
     }
+    if (!percorso || percorso->empty()) return std::nullopt;
+    return std::string(*percorso);
+}
+
+std::optional<std::string> TabellaProcessi::unitaDiControllo(int pid) const {
+    const auto percorso = gruppoDiControllo(pid);
     if (!percorso) return std::nullopt;
     const auto barra = percorso->rfind('/');
-    const std::string_view ultimo = barra == std::string_view::npos ? *percorso : percorso->substr(barra + 1);
+    std::string ultimo = barra == std::string::npos ? *percorso : percorso->substr(barra + 1);
     if (ultimo.empty()) return std::nullopt;
-    return std::string(ultimo);
+    return ultimo;
 }
 
 std::optional<std::uint32_t> TabellaProcessi::proprietario(int pid) const {

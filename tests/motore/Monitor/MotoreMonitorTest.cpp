@@ -9,6 +9,7 @@
 #include "supporto/Fixture.h"
 #include "supporto/PianificatoreFinto.h"
 #include "supporto/ProcDiProva.h"
+#include "supporto/ScopeDiProva.h"
 
 namespace velto {
 namespace {
@@ -433,29 +434,17 @@ protected:
 };
 
 TEST_F(ChiusuraNelMonitor, LAppCheSeNeVaLasciaLaMemoriaLiberata) {
-    struct Caso {
-        std::optional<EsitoChiusuraFinestre> finestre;
-        bool riusato;   // the number now belongs to another process
-        std::size_t segnali;
-    };
-    for (const Caso c : {Caso{std::nullopt, false, 1}, Caso{EsitoChiusuraFinestre::chiesta, false, 0},
-                         Caso{EsitoChiusuraFinestre::illeggibile, true, 1}}) {
-        segnali.clear();
-        finestre = c.finestre;
+    finestre = EsitoChiusuraFinestre::chiesta;
+    for (const bool riusato : {false, true}) {   // the number now belongs to another process
         auto m = monitor();
         m->azione = Azione::libera;
         m->scelta = app;
         m->chiudiApp(app);
         EXPECT_FALSE(m->scelta);
         EXPECT_EQ(m->esito, "Chiudo Editor…");
-        ASSERT_EQ(segnali.size(), c.segnali);
-        if (c.segnali) {
-            EXPECT_EQ(segnali[0], std::make_tuple(4100, std::uint64_t{777}, Segnale::termina));
-        }
-        if (c.finestre) {
-            EXPECT_EQ(chiesteFinestre, std::vector<int>{4100});
-        }
-        if (c.riusato) prova::scriviProcesso(proc.percorso(), {.pid = 4100, .nome = "altro", .avvio = 900});
+        EXPECT_EQ(chiesteFinestre, std::vector<int>{4100});
+        EXPECT_TRUE(segnali.empty());
+        if (riusato) prova::scriviProcesso(proc.percorso(), {.pid = 4100, .nome = "altro", .avvio = 900});
         else fs::remove_all(proc / "4100");
         pianificatore_->scorri(3000ms);
         EXPECT_EQ(m->esito, "Editor chiusa: circa 300 MB liberati");
@@ -463,7 +452,21 @@ TEST_F(ChiusuraNelMonitor, LAppCheSeNeVaLasciaLaMemoriaLiberata) {
     }
 }
 
+TEST_F(ChiusuraNelMonitor, SenzaFinestreDaChiedereNessunSegnale) {
+    for (const auto f : {std::optional<EsitoChiusuraFinestre>(), std::optional(EsitoChiusuraFinestre::illeggibile),
+                         std::optional(EsitoChiusuraFinestre::nessunaFinestra)}) {
+        finestre = f;
+        auto m = monitor();
+        m->chiudiApp(app);
+        EXPECT_EQ(m->esito, "Editor non si è chiusa");
+        EXPECT_TRUE(segnali.empty());
+        EXPECT_EQ(m->candidate.size(), 1u);
+        EXPECT_EQ(pianificatore_->inAttesa(), 0u);
+    }
+}
+
 TEST_F(ChiusuraNelMonitor, AncoraApertaOGiaChiusa) {
+    finestre = EsitoChiusuraFinestre::chiesta;
     auto m = monitor();
     m->azione = Azione::alleggerisci;
     m->chiudiApp(app);
@@ -491,6 +494,211 @@ TEST_F(ChiusuraNelMonitor, UnaBloccataSiForzaSenzaChiedere) {
     fs::remove_all(proc / "4100");
     pianificatore_->scorri(3000ms);
     EXPECT_EQ(m->esito, "Editor chiusa");
+}
+
+}  // namespace
+}  // namespace velto
+
+namespace velto {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// Rest and free memory on a fixture process table, a fake service manager
+// (scope → weights) and fake windows. "Editor" runs alone in its own scope;
+// "Shell" shares a terminal's scope with another program; "Fronte" owns the
+// active window; "Lento" is below the rest floor.
+class RiposoNelMonitor : public MonitorDiProva {
+protected:
+    std::map<std::string, PesiScope> pesi{{"app-editor.scope", {}}, {"app-terminale.scope", {200, std::nullopt}},
+                                          {"app-fronte.scope", {}}};
+    std::map<int, std::string> scopeDelPid{{500, "app-editor.scope"},  {501, "app-editor.scope"},
+                                           {600, "app-terminale.scope"}, {601, "app-terminale.scope"},
+                                           {700, "app-fronte.scope"}, {800, "app-lento.scope"}};
+    std::vector<std::pair<std::string, PesiScope>> impostati;
+    std::optional<std::set<int>> finestre = std::set<int>{600, 700};
+    std::optional<int> attivo = 700;
+    std::function<void(int)> attivata;
+    int osservazioni = 0;
+    std::vector<int> chiesteFinestre;
+    std::set<std::string> protette;
+    std::vector<Suono::Tipo> suoni;
+
+    std::unique_ptr<MotoreMonitor> monitor() {
+        ServiziMonitor s = servizi();
+        s.scopeDi = [this](int pid) -> std::optional<std::string> {
+            const auto i = scopeDelPid.find(pid);
+            return i == scopeDelPid.end() ? std::nullopt : std::optional(i->second);
+        };
+        s.leggiPesi = [this](const std::string& scope) -> std::optional<PesiScope> {
+            const auto i = pesi.find(scope);
+            return i == pesi.end() ? std::nullopt : std::optional(i->second);
+        };
+        s.impostaPesi = [this](const std::string& scope, const PesiScope& p) {
+            impostati.emplace_back(scope, p);
+            if (!pesi.contains(scope)) return false;
+            pesi[scope] = p;
+            return true;
+        };
+        s.pidConFinestre = [this] { return finestre; };
+        s.pidAttivo = [this] { return attivo; };
+        s.osservaAttiva = [this](std::function<void(int)> f) -> std::shared_ptr<void> {
+            ++osservazioni;
+            attivata = std::move(f);
+            return std::shared_ptr<int>(new int(0), [this](int* p) {
+                delete p;
+                attivata = nullptr;
+            });
+        };
+        s.chiudiFinestre = [this](const std::vector<int>& pid) {
+            chiesteFinestre.insert(chiesteFinestre.end(), pid.begin(), pid.end());
+            return finestre ? EsitoChiusuraFinestre::chiesta : EsitoChiusuraFinestre::illeggibile;
+        };
+        s.daNonToccare = [this](const AppInEsecuzione& a) -> std::optional<std::string> {
+            if (a.nome && protette.contains(*a.nome)) return "protetta";
+            return std::nullopt;
+        };
+        s.suona = [this](const Suono& cue) { suoni.push_back(cue.tipo); };
+        auto m = std::make_unique<MotoreMonitor>(s);
+        const auto app = [&](const std::string& nome, double cpu, std::uint64_t memoria, std::vector<int> pid) {
+            const std::string percorso = "/home/u/.local/share/applications/" + nome + ".desktop";
+            m->ultimeApp.push_back({percorso, nome, percorso, cpu, memoria});
+            m->gruppiPid[percorso] = pid;
+            for (const int p : pid) prova::scriviProcesso(proc.percorso(), {.pid = p, .nome = nome, .avvio = 100u + p});
+        };
+        app("Lento", 0.5, 1u << 20, {800});
+        app("Editor", 20, 300u << 20, {500, 501});
+        app("Shell", 30, 100u << 20, {600});
+        app("Fronte", 90, 50u << 20, {700});
+        prova::scriviProcesso(proc.percorso(), {.pid = 601, .nome = "altro"});
+        return m;
+    }
+};
+
+TEST_F(RiposoNelMonitor, SoloLAppConUnoSpazioTuttoSuoVaARiposoESiSvegliaQuandoTornaDavanti) {
+    pesi["app-editor.scope"] = {50, 70};
+    auto m = monitor();
+    m->alleggerisci();
+    EXPECT_EQ(m->lavoro, Lavoro::alleggerisco);
+    m->alleggerisci();   // a second press while the first runs
+    EXPECT_EQ(pesi["app-editor.scope"], (PesiScope{pesoARiposo, pesoARiposo}));
+    EXPECT_EQ(pesi["app-terminale.scope"], (PesiScope{200, std::nullopt})) << "another program shares that scope";
+    EXPECT_EQ(pesi["app-fronte.scope"], PesiScope{}) << "the active app is never put to rest";
+    EXPECT_FALSE(pesi.contains("app-lento.scope"));
+    ASSERT_EQ(m->aRiposo.size(), 1u);
+    EXPECT_EQ(osservazioni, 1);
+    pianificatore_->scorri(3399ms);
+    EXPECT_EQ(m->lavoro, Lavoro::alleggerisco);
+    EXPECT_FALSE(m->esitoCPU);
+    pianificatore_->scorri(1ms);
+    EXPECT_FALSE(m->lavoro);
+    EXPECT_EQ(m->esitoCPU, "A riposo: Editor. Si risvegliano quando le riapri. "
+                           "Non riesco a mettere a riposo Shell: non girano in uno spazio tutto loro");
+    EXPECT_EQ(suoni, (std::vector{Suono::Tipo::strumentoPulisce, Suono::Tipo::strumentoPulito}));
+
+    // Resting it again keeps the weights from before the first rest.
+    m->alleggerisci();
+    pianificatore_->scorri(3400ms);
+    EXPECT_EQ(osservazioni, 1);
+    ASSERT_TRUE(attivata);
+    attivata(700);   // another app comes to the front: nothing wakes
+    EXPECT_EQ(m->aRiposo.size(), 1u);
+    scopeDelPid[502] = "app-editor.scope";   // a window the editor opened after resting
+    const auto avvisa = attivata;   // the watch may end inside the call
+    avvisa(502);
+    EXPECT_TRUE(m->aRiposo.empty());
+    EXPECT_EQ(pesi["app-editor.scope"], (PesiScope{50, 70}));
+    EXPECT_FALSE(attivata) << "the watch ends with the last app at rest";
+}
+
+TEST_F(RiposoNelMonitor, SenzaAppDaAlleggerireOConPesiNonPresi) {
+    protette = {"Editor", "Shell"};
+    auto m = monitor();
+    m->alleggerisci();
+    pianificatore_->scorri(3400ms);
+    EXPECT_EQ(m->esitoCPU, "Niente da alleggerire: nessuna app in secondo piano sta sforzando il processore");
+    EXPECT_EQ(osservazioni, 0);
+
+    // A scope the manager no longer knows: the app is not said to rest.
+    protette = {"Shell"};
+    auto n = monitor();
+    pesi.erase("app-editor.scope");
+    n->alleggerisci();
+    pianificatore_->scorri(3400ms);
+    EXPECT_TRUE(n->aRiposo.empty());
+    EXPECT_EQ(n->esitoCPU, "Non riesco a mettere a riposo Editor: non girano in uno spazio tutto loro");
+}
+
+TEST_F(RiposoNelMonitor, AllUscitaTutteRiprendonoIPesiDiPrima) {
+    pesi["app-editor.scope"] = {50, 70};
+    auto m = monitor();
+    m->alleggerisci();
+    ASSERT_EQ(m->aRiposo.size(), 1u);
+    m->svegliaTutte();
+    EXPECT_EQ(pesi["app-editor.scope"], (PesiScope{50, 70}));
+    EXPECT_TRUE(m->aRiposo.empty());
+    EXPECT_FALSE(attivata);
+}
+
+TEST_F(RiposoNelMonitor, LiberaMemoriaChiedeSoloAlleAppSenzaFinestre) {
+    finestre = std::set<int>{600, 700, 800};   // only the editor has no window
+    auto m = monitor();
+    m->liberaMemoria();
+    EXPECT_EQ(chiesteFinestre, (std::vector<int>{500, 501}));
+    fs::remove_all(proc / "500");
+    prova::scriviProcesso(proc.percorso(), {.pid = 501, .nome = "riusato", .avvio = 9999});   // number reused
+    pianificatore_->scorri(3400ms);
+    EXPECT_EQ(m->esitoMemoria, "Chiuse perché senza finestre: Editor · circa 300 MB");
+
+    // One that stays open after the request.
+    auto n = monitor();
+    n->liberaMemoria();
+    pianificatore_->scorri(3400ms);
+    EXPECT_EQ(n->esitoMemoria, "Le app ferme ti chiedono qualcosa prima di chiudersi");
+}
+
+TEST_F(RiposoNelMonitor, UnElencoDiFinestreIlleggibileNonChiudeNiente) {
+    for (const auto& f : {std::optional<std::set<int>>(), std::optional(std::set<int>{500, 600, 700, 800})}) {
+        finestre = f;
+        chiesteFinestre.clear();
+        auto m = monitor();
+        m->liberaMemoria();
+        EXPECT_TRUE(chiesteFinestre.empty());
+        pianificatore_->scorri(3400ms);
+        EXPECT_EQ(m->esitoMemoria, "Nessuna app ferma da chiudere: con «Scegli» decidi tu");
+    }
+}
+
+// The whole rest on a real app scope, where a user manager runs: a busy row
+// whose process is the scope's copy of sleep, its weights lowered and read
+// back, the sentence, and the weights given back when its window becomes active.
+TEST_F(MonitorDiProva, RiposoSuUnoScopeVeroDelGestoreDellUtente) {
+    const prova::ScopeDiProva app;
+    if (app.motivoSalto()) GTEST_SKIP() << *app.motivoSalto();
+    ServiziMonitor s = servizi();
+    s.processi.tabella = TabellaProcessi();
+    s.leggiPesi = leggiPesiScope;
+    s.impostaPesi = impostaPesiScope;
+    s.daNonToccare = [](const AppInEsecuzione&) { return std::optional<std::string>(); };
+    std::function<void(int)> attivata;
+    s.osservaAttiva = [&](std::function<void(int)> f) -> std::shared_ptr<void> {
+        attivata = std::move(f);
+        return std::make_shared<int>(0);
+    };
+    MotoreMonitor m(s);
+    const std::string percorso = "/home/u/.local/share/applications/sonno.desktop";
+    m.ultimeApp = {{percorso, "Sonno", percorso, 40, 1u << 20}};
+    m.gruppiPid[percorso] = {app.pid()};
+    const auto prima = leggiPesiScope(app.unita());
+    ASSERT_TRUE(prima);
+    m.alleggerisci();
+    pianificatore_->scorri(3400ms);
+    EXPECT_EQ(m.esitoCPU, "A riposo: Sonno. Si risvegliano quando le riapri");
+    EXPECT_EQ(leggiPesiScope(app.unita()), (PesiScope{pesoARiposo, pesoARiposo}));
+    ASSERT_TRUE(attivata);
+    attivata(app.pid());
+    EXPECT_EQ(leggiPesiScope(app.unita()), prima);
 }
 
 }  // namespace
