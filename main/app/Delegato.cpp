@@ -9,6 +9,7 @@
 #include "app/IstanzaUnica.h"
 #include "app/MenuPrincipale.h"
 #include "app/Riavvio.h"
+#include "interfaccia/AlleggerisciClaude/PaginaClaude.h"
 #include "interfaccia/App/AspettoApp.h"
 #include "interfaccia/App/Avvisi.h"
 #include "interfaccia/App/PillolaAvvisi.h"
@@ -60,6 +61,7 @@ std::optional<int> Delegato::avvia() {
     registraPaginePrivacy();
     registraPagineServizi();
     registraPaginaSpazzaturaAI();
+    registraPaginaClaude();
     registraPaginaImpostazioni();
     applicaAspetto();
     seguiAspetto();

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
+#include "interfaccia/AlleggerisciClaude/PannelloClaude.h"
 #include "interfaccia/App/Monitor.h"
 #include "interfaccia/App/StatoCondiviso.h"
 #include "interfaccia/Controlli/PagineSezioni.h"
@@ -11,7 +12,10 @@
 #include "interfaccia/FinestraGrande/FabbricaPagine.h"
 #include "interfaccia/Spazio/ModaleChiudi.h"
 #include "interfaccia/Spazio/PaginaMappa.h"
+#include "motore/AlleggerisciClaude/LetturaClaude.h"
+#include "motore/AlleggerisciClaude/RigheClaude.h"
 #include "motore/Controlli/ChiusuraApp.h"
+#include "motore/Sistema/EsecutorePrincipale.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/ChiudiFinestre.h"
 #include "motore/Suoni/LettoreSuoni.h"
@@ -41,6 +45,9 @@ void Controlli::tornaAllInizio(Sezione sezione) {
 }
 
 namespace {
+
+// The check measures the Claude chats' processor use over this window.
+constexpr double finestraClaudeSecondi = 1;
 
 // The check's part of the snapshot the shell's page rules read.
 void riportaAlGuscio(const MotoreControlli& m) {
@@ -120,6 +127,13 @@ void installaControlli() {
     if (servizi.sondePrestazioni) {
         auto sonde = std::make_shared<SondePrestazioni>(*servizi.sondePrestazioni);
         sonde->mettiServizi = [](const std::vector<ServizioBG>& l) { PannelloServizi::condiviso().mettiServizi(l); };
+        // The Claude window opens on what the check just read.
+        sonde->claude = [] {
+            StatoClaude s = AlleggerisciClaude::leggiStato(finestraClaudeSecondi);
+            if (!s.aperto) return std::vector<RigaRisultato>{};
+            eseguiSulPrincipale([s] { PannelloClaude::condiviso().caricaStato(s); });
+            return righeChatClaude(s);
+        };
         servizi.sondePrestazioni = std::move(sonde);
     }
     m.impostaServizi(std::move(servizi));

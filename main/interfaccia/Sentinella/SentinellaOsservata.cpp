@@ -5,7 +5,12 @@
 
 #include <syslog.h>
 
+#include <thread>
+
 #include "interfaccia/App/PannelloAvvisi.h"
+#include "motore/Disinstalla/Identita.h"
+#include "motore/Sistema/EsecutorePrincipale.h"
+#include "motore/Suoni/LettoreSuoni.h"
 #include "piattaforma/AvvioVelto.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Luoghi.h"
@@ -31,9 +36,15 @@ SentinellaOsservata::SentinellaOsservata() {
     o.minacceAccese = [] { return avvisoAcceso(Impostazioni::condivise(), TipoAvviso::minaccia); };
     o.suonoMinaccia = [this] {
         if (azioni_.suonoMinaccia) azioni_.suonoMinaccia();
+        else eseguiSulPrincipale([] { suona(Suono::di(Suono::Tipo::minaccia)); });
     };
     o.alCestino = [this](const std::string& p) {
         if (azioni_.alCestino) azioni_.alCestino(p);
+        else aggiungiDalCestino(p);
+    };
+    o.quarantenaCambiata = [this](const std::vector<ElementoQuarantena>& schede) {
+        inQuarantena_ = schede;
+        emit quarantenaCambiata();
     };
     o.installata = [] { return eseguitoDaInstallazione(); };
     o.eseguibile = []() -> std::optional<std::string> {
@@ -50,5 +61,20 @@ SentinellaOsservata::SentinellaOsservata() {
 }
 
 void SentinellaOsservata::impostaAzioni(Azioni azioni) { azioni_ = std::move(azioni); }
+
+void SentinellaOsservata::aggiungiDalCestino(const std::string& percorso) {
+    QPointer<SentinellaOsservata> io(this);
+    std::thread([io, percorso] {
+        auto proposta = Disinstalla::leggiAppCestinata(percorso);
+        if (!proposta) return;
+        QMetaObject::invokeMethod(qApp, [io, proposta = std::move(*proposta)]() mutable {
+            if (!io) return;
+            for (const auto& d : io->dalCestino_)
+                if (d.id() == proposta.id()) return;
+            io->dalCestino_.push_back(std::move(proposta));
+            emit io->cambiato();
+        }, Qt::QueuedConnection);
+    }).detach();
+}
 
 }  // namespace velto

@@ -1,11 +1,13 @@
 #include "motore/AlleggerisciClaude/Alleggerisci.h"
 
 #include <csignal>
-#include <limits>
 
+#include "motore/AlleggerisciClaude/Impacchetta.h"
 #include "motore/AlleggerisciClaude/LetturaClaude.h"
+#include "motore/AlleggerisciClaude/RigheClaude.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Formato/FormatoByte.h"
+#include "motore/Pulizia/Registro.h"
 #include "motore/Pulizia/RimuoviAlbero.h"
 #include "piattaforma/Istanze.h"
 
@@ -13,18 +15,6 @@ namespace velto::AlleggerisciClaude {
 namespace {
 
 constexpr double finestraChiusuraSecondi = 1;
-
-bool ancoraFerma(const ChatAccesa& fresca) {
-    StatoClaude solo;
-    solo.chat = {fresca};
-    return !solo.chatFerme().empty();
-}
-
-std::int64_t comeInteroConSegno(std::uint64_t byte) {
-    return byte > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
-               ? std::numeric_limits<std::int64_t>::max()
-               : static_cast<std::int64_t>(byte);
-}
 
 }  // namespace
 
@@ -44,7 +34,7 @@ Esito chiudiChatFerme(const std::vector<ChatAccesa>& scelte, const ServiziChiusu
                 break;
             }
         // Another process under the same number is not the chat that was chosen.
-        if (!fresca || fresca->avvio != scelta.avvio || !ancoraFerma(*fresca)) {
+        if (!fresca || fresca->avvio != scelta.avvio || !chatFerma(*fresca)) {
             esito.problemi.push_back(scelta.titolo + ": ha ripreso a lavorare, l'ho lasciata accesa");
             continue;
         }
@@ -71,11 +61,20 @@ void togliStorico(const std::vector<std::string>& percorsi, Esito& esito) {
     }
 }
 
+Esito alleggerisci(const std::vector<ChatAccesa>& chiudere, const std::vector<std::string>& storico,
+                   const std::vector<std::string>& impacchettare) {
+    Esito esito = chiudiChatFerme(chiudere);
+    togliStorico(storico, esito);
+    impacchetta(impacchettare, esito);
+    if (const auto righe = righeEsito(esito); !righe.empty()) scriviNelRegistro(std::string(titoloRegistro), righe);
+    return esito;
+}
+
 std::vector<std::string> righeEsito(const Esito& esito) {
     std::vector<std::string> righe;
     if (esito.chiuse >= 1)
         righe.push_back("Chiuse " + std::to_string(esito.chiuse) + " chat ferme · liberati " +
-                        testoByte(comeInteroConSegno(esito.memoriaLiberata), StileByte::memoria) +
+                        testoMemoria(esito.memoriaLiberata) +
                         " di memoria (ripartono quando ci scrivi)");
     if (esito.storicoTolto > 0)
         righe.push_back("Tolto lo storico dei file oltre 7 giorni · " + testoByte(esito.storicoTolto));

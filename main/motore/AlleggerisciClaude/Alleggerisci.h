@@ -5,11 +5,15 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "motore/SpazzaturaAI/StatoClaude.h"
 
 namespace velto::AlleggerisciClaude {
+
+// The title of the lightening's and the restores' sections in the cleaning log.
+inline constexpr std::string_view titoloRegistro = "Alleggerisci Claude";
 
 struct Esito {
     int chiuse = 0;
@@ -34,6 +38,10 @@ Esito chiudiChatFerme(const std::vector<ChatAccesa>& scelte,
                       const ServiziChiusura& servizi = ServiziChiusura::predefiniti());
 // Removes the folders directly inside ~/.claude/file-history; any other path is skipped.
 void togliStorico(const std::vector<std::string>& percorsi, Esito& esito);
+// A whole lightening, in this order: close the chats, remove the history, pack
+// the transcripts; the outcome lines go to the cleaning log when there are any.
+Esito alleggerisci(const std::vector<ChatAccesa>& chiudere, const std::vector<std::string>& storico,
+                   const std::vector<std::string>& impacchettare);
 // "Chiuse …", "Tolto lo storico …", "Impacchettate …", then "SALTATA: " + each problem.
 std::vector<std::string> righeEsito(const Esito& esito);
 

@@ -17,14 +17,14 @@
 
 namespace velto {
 
+bool chatFerma(const ChatAccesa& c) {
+    if (c.riserva || c.aspettaTe || !(c.cpu < limitiClaude::cpuFermaPercento) || !c.ultimaAttivita) return false;
+    return std::chrono::duration<double>(orologio().adesso() - *c.ultimaAttivita).count() > limitiClaude::chatFermaSecondi;
+}
+
 std::vector<ChatAccesa> StatoClaude::chatFerme() const {
     std::vector<ChatAccesa> ferme;
-    const auto adesso = orologio().adesso();
-    for (const auto& c : chat) {
-        if (c.riserva || c.aspettaTe || !(c.cpu < limitiClaude::cpuFermaPercento) || !c.ultimaAttivita) continue;
-        if (std::chrono::duration<double>(adesso - *c.ultimaAttivita).count() > limitiClaude::chatFermaSecondi)
-            ferme.push_back(c);
-    }
+    std::copy_if(chat.begin(), chat.end(), std::back_inserter(ferme), chatFerma);
     return ferme;
 }
 

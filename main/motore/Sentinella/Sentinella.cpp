@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <variant>
 
 #include "motore/Antivirus/NomiDeiLuoghi.h"
 #include "motore/Sentinella/LottiArrivi.h"
@@ -255,6 +256,46 @@ void Sentinella::notificaArrivo(const EsitoArrivo& e) {
     } else if (e.livello == EsitoArrivo::Livello::sospetto && ospite_.avvisoMinaccia) {
         ospite_.avvisoMinaccia("Da guardare: " + e.titolo, "In " + luogo + ". Apri Velto per vedere cosa fare.", e.percorso);
     }
+}
+
+void Sentinella::quarantenaArrivo(const EsitoArrivo& e, std::function<void(std::optional<std::string>)> fine) {
+    // The card says which rule matched, or that the watchdog sent it.
+    const std::vector<std::pair<std::string, std::string>> motivi{
+        {e.regole.empty() ? std::string("Sentinella") : e.regole.front(), e.titolo}};
+    auto sposta = ospite_.sposta;
+    if (!sposta)
+        sposta = [](const std::string& p, const std::vector<std::pair<std::string, std::string>>& r, std::int64_t b) {
+            return spostaInQuarantena(p, r, b);
+        };
+    std::weak_ptr<Sentinella*> vivo = vivo_;
+    std::thread([vivo, posta = ospite_.sulPrincipale, sposta = std::move(sposta), motivi, percorso = e.percorso,
+                 byte = e.byte, id = e.id(), fine = std::move(fine)] {
+        EsitoQuarantena esito = sposta(percorso, motivi, byte);
+        std::vector<ElementoQuarantena> schede;
+        if (std::holds_alternative<ElementoQuarantena>(esito)) schede = ElementoQuarantena::tutti();
+        if (!posta) return;
+        posta([vivo, esito = std::move(esito), schede = std::move(schede), id, fine] {
+            std::optional<std::string> motivo;
+            if (const auto* m = std::get_if<MotivoQuarantena>(&esito)) {
+                motivo = m->testo;
+            } else if (const auto s = vivo.lock()) {
+                (*s)->segnaInQuarantena(id, std::get<ElementoQuarantena>(esito).id, schede);
+            }
+            if (fine) fine(motivo);
+        });
+    }).detach();
+}
+
+void Sentinella::segnaInQuarantena(const std::string& idArrivo, const std::string& scheda,
+                                   const std::vector<ElementoQuarantena>& schede) {
+    const auto it = std::find_if(arrivi_.begin(), arrivi_.end(), [&](const EsitoArrivo& a) { return a.id() == idArrivo; });
+    // A verdict trimmed from the history meanwhile is not saved again.
+    if (it != arrivi_.end()) {
+        it->inQuarantena = scheda;
+        salvaArrivi();
+        if (ospite_.cambiato) ospite_.cambiato();
+    }
+    if (ospite_.quarantenaCambiata) ospite_.quarantenaCambiata(schede);
 }
 
 }  // namespace velto

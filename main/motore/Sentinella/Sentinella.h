@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "motore/Antivirus/Quarantena.h"
 #include "motore/Sentinella/EsitoArrivo.h"
 
 namespace velto {
@@ -47,6 +48,12 @@ public:
         AvvioAllAccesso accesso;
         std::function<void()> cambiato;        // an observed field changed
         std::function<void(const std::string&)> registroDiSistema;   // one line for the system log
+        // The move into the quarantine (the antivirus store's when not set); called off this thread.
+        std::function<EsitoQuarantena(const std::string&, const std::vector<std::pair<std::string, std::string>>&,
+                                      std::int64_t)>
+            sposta;
+        // The quarantine's cards, newest first, after an arrival went in.
+        std::function<void(const std::vector<ElementoQuarantena>&)> quarantenaCambiata;
     };
 
     explicit Sentinella(Ospite ospite);
@@ -74,6 +81,10 @@ public:
 
     // The alert of one verdict (suspicious or dangerous).
     void notificaArrivo(const EsitoArrivo& e);
+    // Moves the arrival into the quarantine on a thread of its own; `fine`
+    // gets, on this thread, the reason when the move failed, nothing when it
+    // worked (the verdict is then marked with its card and the history saved).
+    void quarantenaArrivo(const EsitoArrivo& e, std::function<void(std::optional<std::string>)> fine);
 
     bool accesa() const { return accesa_; }
     bool rete() const { return rete_; }
@@ -90,6 +101,8 @@ private:
     template <class T>
     void poni(T& campo, T valore);
     void osservaMontaggi();
+    void segnaInQuarantena(const std::string& idArrivo, const std::string& scheda,
+                           const std::vector<ElementoQuarantena>& schede);
 
     Ospite ospite_;
     bool accesa_ = true;

@@ -44,6 +44,9 @@ struct StatoClaude {
     std::vector<ChatAccesa> chatFerme() const;
 };
 
+// One chat idle by that rule.
+bool chatFerma(const ChatAccesa& chat);
+
 // Reads the chats' state, measuring their processor use over `finestraSecondi`.
 using LettoreStatoClaude = std::function<StatoClaude(double finestraSecondi)>;
 // The reader of this build (motore/AlleggerisciClaude).

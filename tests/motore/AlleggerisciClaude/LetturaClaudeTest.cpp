@@ -2,6 +2,8 @@
 // the kernel's (a fixture folder), their sessions, and what the chats leave
 // on disk in a fixture home.
 #include "motore/AlleggerisciClaude/LetturaClaude.h"
+#include "motore/AlleggerisciClaude/RigheClaude.h"
+#include "motore/Formato/FormatoByte.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +173,49 @@ TEST(ChatFerme, SoglieDiProcessoreEDiTempo) {
     std::vector<int> ferme;
     for (const auto& c : s.chatFerme()) ferme.push_back(c.pid);
     EXPECT_EQ(ferme, (std::vector<int>{1, 7}));
+}
+
+}  // namespace
+}  // namespace velto
+
+namespace velto {
+namespace {
+
+// The general check's rows: spare chats count in the memory, not in the
+// chats; the idle row turns to a warning at 500 MiB exactly.
+TEST(RigheChatClaude, MemoriaTotaleEChatFermePesanti) {
+    using prova::MiB;
+    prova::OrologioFermo fermo;
+    const auto chat = [&](int pid, std::uint64_t memoria, bool riserva, double fermaSecondi) {
+        ChatAccesa c;
+        c.pid = pid;
+        c.memoria = memoria;
+        c.riserva = riserva;
+        c.ultimaAttivita = fermo.fa(std::chrono::seconds(static_cast<long long>(fermaSecondi)));
+        return c;
+    };
+    StatoClaude s;
+    s.memoriaApp = 100 * MiB;
+    s.chat = {chat(1, 200u * MiB, false, 60), chat(2, 50u * MiB, true, 9000)};
+    auto righe = righeChatClaude(s);
+    ASSERT_EQ(righe.size(), 1u) << "a spare chat is never idle";
+    EXPECT_EQ(righe[0].testo, "Claude e le sue chat");
+    EXPECT_EQ(righe[0].valore, testoByte(350 * MiB, StileByte::memoria) + " · 1 chat");
+    EXPECT_EQ(righe[0].livello, LivelloRiga::info);
+
+    for (const auto& [memoria, livello] : {std::pair{524288000ull, LivelloRiga::attenzione},
+                                           std::pair{524287999ull, LivelloRiga::info}}) {
+        s.chat = {chat(1, memoria - 1000, false, 4000), chat(3, 1000, false, 4000),
+                  chat(4, std::numeric_limits<std::uint64_t>::max() / 2, false, 60)};
+        righe = righeChatClaude(s);
+        ASSERT_EQ(righe.size(), 2u);
+        EXPECT_EQ(righe[1].testo, "Chat di Claude ferme");
+        EXPECT_EQ(righe[1].valore, "2 · " + testoByte(static_cast<std::int64_t>(memoria), StileByte::memoria));
+        EXPECT_EQ(righe[1].livello, livello) << memoria;
+        EXPECT_EQ(righe[0].valore, testoByte(std::numeric_limits<std::int64_t>::max(), StileByte::memoria) + " · 3 chat")
+            << "a sum past the largest count is written as that count";
+        EXPECT_NE(righe[0].id, righe[1].id);
+    }
 }
 
 }  // namespace

@@ -203,5 +203,60 @@ TEST_F(SentinellaProva, UnFileScaricatoArrivaNellaStoriaENellAvviso) {
     EXPECT_EQ(s.inControllo(), 0);
 }
 
+// Quarantine from the antivirus page: the card names the watchdog when no rule
+// matched, the verdict is marked and saved, the page learns the new list; a
+// failed move changes nothing and its reason comes back as it is.
+TEST_F(SentinellaProva, QuarantenaDiUnArrivo) {
+    const std::string copione = scaricati("virus.sh");
+    scriviFile(copione, "#!/bin/sh\nrm -rf ~\n");
+    std::vector<std::vector<std::pair<std::string, std::string>>> motivi;
+    std::optional<MotivoQuarantena> rifiuto;
+    std::vector<std::vector<ElementoQuarantena>> elenchi;
+    auto o = app_.ospite();
+    o.sposta = [&](const std::string& p, const std::vector<std::pair<std::string, std::string>>& r, std::int64_t b) {
+        motivi.push_back(r);
+        if (rifiuto) return EsitoQuarantena(*rifiuto);
+        const VieQuarantena senzaPassword{[] { return false; },
+                                          [](const std::string&, const std::vector<std::string>&) { return false; }};
+        return spostaInQuarantena(p, r, b, senzaPassword);
+    };
+    o.quarantenaCambiata = [&](const std::vector<ElementoQuarantena>& l) { elenchi.push_back(l); };
+    Sentinella s(std::move(o));
+    const EsitoArrivo pericoloso = verdetto(copione, Livello::pericoloso);
+    EsitoArrivo conRegola = verdetto(scaricati("altro.sh"), Livello::sospetto);
+    conRegola.regole = {"Copione_Scaricato", "Altra"};
+    s.arriviDaCambiare() = {conRegola, pericoloso};
+
+    const auto quarantena = [&](const EsitoArrivo& e) {
+        std::optional<std::optional<std::string>> esito;
+        s.quarantenaArrivo(e, [&](std::optional<std::string> m) { esito = std::move(m); });
+        EXPECT_TRUE(app_.finche([&] { return esito.has_value(); }));
+        return esito.value_or(std::optional<std::string>{"nessuna risposta"});
+    };
+    rifiuto = MotivoQuarantena{"non c'è più"};
+    EXPECT_EQ(quarantena(conRegola), "non c'è più");
+    EXPECT_EQ(motivi.back(), (std::vector<std::pair<std::string, std::string>>{{"Copione_Scaricato", conRegola.titolo}}));
+    EXPECT_FALSE(s.arrivi()[0].inQuarantena.has_value());
+    EXPECT_TRUE(elenchi.empty());
+
+    rifiuto.reset();
+    EXPECT_EQ(quarantena(pericoloso), std::nullopt);
+    EXPECT_EQ(motivi.back(), (std::vector<std::pair<std::string, std::string>>{{"Sentinella", pericoloso.titolo}}));
+    ASSERT_EQ(elenchi.size(), 1u);
+    ASSERT_EQ(elenchi[0].size(), 1u);
+    EXPECT_EQ(s.arrivi()[1].inQuarantena, elenchi[0][0].id);
+    EXPECT_EQ(elenchi[0][0].originale, copione);
+    EXPECT_FALSE(fs::exists(copione));
+    EXPECT_EQ(Sentinella::caricaArrivi(), s.arrivi()) << "the mark is saved";
+
+    // A verdict trimmed from the history meanwhile: the list is refreshed, nothing is marked.
+    scriviFile(scaricati("tardi.sh"), "x");
+    const auto prima = s.arrivi();
+    EXPECT_EQ(quarantena(verdetto(scaricati("tardi.sh"), Livello::pericoloso)), std::nullopt);
+    EXPECT_EQ(elenchi.size(), 2u);
+    EXPECT_EQ(elenchi[1].size(), 2u);
+    EXPECT_EQ(s.arrivi(), prima);
+}
+
 }  // namespace
 }  // namespace velto::prova

@@ -1,0 +1,215 @@
+// The Claude chats window: its sentences, and the whole road as a person
+// meets it on a fixture home with scripts standing in for the Claude app and
+// one running chat ("claude --resume S1"). With VELTO_FOTO_PROVE set to a
+// folder the pictures are kept there.
+#include "interfaccia/AlleggerisciClaude/ModaleClaude.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "interfaccia/AppDiProva.h"
+#include "interfaccia/PagineDiProva.h"
+#include "interfaccia/Puntini/Aspetto.h"
+#include "motore/AlleggerisciClaude/LetturaClaude.h"
+#include "motore/Formato/FormatoByte.h"
+#include "supporto/Fixture.h"
+#include "supporto/ProcessiDiProva.h"
+
+namespace fs = std::filesystem;
+
+namespace velto {
+namespace {
+
+using namespace std::chrono_literals;
+using prova::fotografa;
+using prova::haTesto;
+using prova::tasto;
+using Passo = PannelloClaude::Passo;
+
+TEST(ModaleClaudeTesti, TempoFermoEStato) {
+    const auto adesso = orologio().adesso();
+    ChatAccesa c;
+    c.cartella = "/home/io/progetti/velto";
+    const struct {
+        std::chrono::seconds fa;
+        double cpu;
+        bool aspetta;
+        const char* atteso;
+    } casi[] = {
+        {119min + 59s, 0, false, "ferma da 119 minuti · velto"},
+        {120min, 0, false, "ferma da 2 ore · velto"},
+        {2879min, 0, false, "ferma da 47 ore · velto"},
+        {2880min, 0, false, "ferma da 2 giorni · velto"},
+        {29min, 0, false, "usata da poco · velto"},
+        {3h, 0.5, false, "al lavoro adesso · velto"},
+        {3h, 4, true, "ti aspetta per una risposta · velto"},
+    };
+    for (const auto& k : casi) {
+        c.ultimaAttivita = adesso - k.fa;
+        c.cpu = k.cpu;
+        c.aspettaTe = k.aspetta;
+        EXPECT_EQ(ModaleClaude::testoStato(c, adesso), k.atteso) << k.fa.count();
+    }
+    c.ultimaAttivita.reset();
+    c.cpu = 0;
+    c.aspettaTe = false;
+    EXPECT_EQ(ModaleClaude::testoStato(c, adesso), "usata da poco · velto") << "no known activity is never idle";
+    EXPECT_EQ(ModaleClaude::testoImpacchettata("/a/Chat impacchettate/p/abc.tar.xz"), QStringLiteral("Impacchettata: abc…"));
+    EXPECT_EQ(ModaleClaude::testoImpacchettata("/a/p/0123456789.tar.xz"), QStringLiteral("Impacchettata: 01234567…"));
+}
+
+// Before the first reading: the header, the caption and a disabled button;
+// five packed chats list four, each with its own "Ripristina".
+TEST(ModaleClaudePagina, PrimaDellaLetturaEQuattroImpacchettate) {
+    prova::appDiProva();
+    prova::LuoghiDiProva luoghi;
+    PannelloClaude p({[] { return StatoClaude{}; }, {}, [](const std::string&) { return false; }, 0});
+    ModaleClaude pagina(p, true, true);
+    EXPECT_TRUE(haTesto(pagina, QStringLiteral("Alleggerisci Claude")));
+    ASSERT_NE(tasto(pagina, QStringLiteral("Alleggerisci")), nullptr);
+    EXPECT_FALSE(tasto(pagina, QStringLiteral("Alleggerisci"))->isEnabled());
+
+    StatoClaude s;
+    for (int i = 0; i < 5; ++i) s.impacchettate.push_back("/c/p/sessione-" + std::to_string(i) + ".tar.xz");
+    p.caricaStato(s);
+    prova::lasciaGirare(20);
+    EXPECT_EQ(pagina.findChildren<QAbstractButton*>(QStringLiteral("Ripristina")).size(), 4);
+    EXPECT_FALSE(tasto(pagina, QStringLiteral("Alleggerisci"))->isEnabled()) << "nothing to do";
+}
+
+// The Claude app and one chat, as the process table shows them: scripts named
+// as the app's processes, in a process group of their own.
+class ClaudeFinto {
+public:
+    ClaudeFinto(const fs::path& progetto) {
+        const fs::path b = bin_.percorso();
+        prova::scriviStrumentoFinto(b / "claude", "sleep 300 & wait\n");
+        prova::scriviStrumentoFinto(b / "disclaimer", "cd '" + progetto.string() + "' || exit 1\n'" +
+                                                          (b / "claude").string() + "' --resume S1 & wait\n");
+        prova::scriviStrumentoFinto(b / "claude-desktop", "'" + (b / "disclaimer").string() + "' & wait\n");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::setpgid(0, 0);
+            ::execl((b / "claude-desktop").c_str(), "claude-desktop", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ::setpgid(pid_, pid_);
+    }
+    ~ClaudeFinto() {
+        ::kill(-pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+
+private:
+    prova::CartellaTemporanea bin_;
+    pid_t pid_ = -1;
+};
+
+void vecchio(const fs::path& p, std::chrono::seconds fa) {
+    fs::last_write_time(p, fs::file_time_type::clock::now() - fa);
+}
+
+TEST(ModaleClaudePagina, AlleggerisceImpacchettaERipristina) {
+    prova::appDiProva();
+    prova::LuoghiDiProva luoghi;
+    const fs::path claude = luoghi.casa() / ".claude";
+    const fs::path progetto = claude / "projects/-home-io-velto";
+    prova::scriviFile(progetto / "S1.jsonl", "{\"type\":\"user\"}\n");
+    vecchio(progetto / "S1.jsonl", 2h);
+    prova::scriviFile(progetto / "VECCHIA.jsonl", std::string(30000, 'x'));
+    prova::scriviFile(progetto / "VECCHIA/note.txt", "compagna");
+    for (const auto& p : {progetto / "VECCHIA.jsonl", progetto / "VECCHIA/note.txt", progetto / "VECCHIA"})
+        vecchio(p, 20 * 24h);
+    prova::scriviFile(claude / "file-history/ALTRA/v1", std::string(5000, 'y'));
+    vecchio(claude / "file-history/ALTRA/v1", 10 * 24h);
+    vecchio(claude / "file-history/ALTRA", 10 * 24h);
+    prova::scriviFile(claude / "settings.json", "{}");
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        (std::chrono::system_clock::now() - 2h).time_since_epoch())
+                        .count();
+    prova::scriviFile(fs::path(AlleggerisciClaude::cartellaSessioni()) / "local_uno.json",
+                      R"({"title": "Rifaccio la vedetta", "cliSessionId": "S1", "lastActivityAt": )" +
+                          std::to_string(ms) + "}");
+    ClaudeFinto app(progetto);
+
+    PannelloClaude p;
+    ModaleClaude pagina(p, false, true);
+    impostaSchema(&pagina, Schema::chiaro);
+    pagina.resize(720, 900);
+    pagina.show();
+    p.apri();
+    // The scripts may still be starting (and busy): read until the chat is there and idle.
+    const auto pronta = [&] { return !p.leggendo() && p.stato() && p.stato()->chatFerme().size() == 1; };
+    ASSERT_TRUE(prova::aspettaFinche(
+        [&] {
+            if (!p.leggendo() && !pronta()) p.leggi(false);
+            return pronta();
+        },
+        20000));
+    ASSERT_EQ(p.stato()->chat.size(), 1u);
+    const ChatAccesa chat = p.stato()->chat.front();
+    EXPECT_EQ(chat.titolo, "Rifaccio la vedetta");
+    EXPECT_EQ(p.scelte(), std::set<int>{chat.pid}) << "the idle chat comes chosen";
+    const auto figure = pagina.findChildren<QWidget*>();
+    EXPECT_TRUE(std::any_of(figure.begin(), figure.end(), [](QWidget* w) {
+        return w->objectName().endsWith(QStringLiteral(" di memoria · 1 chat accese"));
+    }));
+    EXPECT_TRUE(haTesto(pagina, QStringLiteral("ferma da 2 ore · -home-io-velto")));
+    EXPECT_NE(pagina.findChild<QWidget*>(QStringLiteral("Storico dei file più vecchio di 7 giorni")), nullptr);
+    EXPECT_NE(pagina.findChild<QWidget*>(QStringLiteral("Impacchetta 1 chat ferme da più di 14 giorni")), nullptr);
+    EXPECT_TRUE(fs::exists(claude / "file-history/ALTRA")) << "reading changes nothing";
+    fotografa(pagina, "claude-scelta");
+    impostaSchema(&pagina, Schema::scuro);
+    fotografa(pagina, "claude-scelta-scuro");
+    impostaSchema(&pagina, Schema::chiaro);
+
+    tasto(pagina, QStringLiteral("Alleggerisci"))->click();
+    ASSERT_EQ(p.passo(), Passo::conferma);
+    EXPECT_TRUE(haTesto(pagina, QString::fromStdString("Chiudo 1 chat ferme: liberi circa " +
+                                                       testoByte(static_cast<std::int64_t>(chat.memoria),
+                                                                 StileByte::memoria) +
+                                                       " di memoria. Restano nella barra laterale e ripartono quando "
+                                                       "ci scrivi.")));
+    fotografa(pagina, "claude-conferma");
+    tasto(pagina, QStringLiteral("Sì, alleggerisci"))->click();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p.passo() == Passo::fatta; }, 20000));
+    EXPECT_TRUE(prova::aspettaChe([&] { return !prova::processoVivo(chat.pid); }, 5s)) << "the idle chat was ended";
+    EXPECT_FALSE(fs::exists(claude / "file-history/ALTRA"));
+    EXPECT_FALSE(fs::exists(progetto / "VECCHIA.jsonl"));
+    EXPECT_FALSE(fs::exists(progetto / "VECCHIA"));
+    EXPECT_TRUE(fs::exists(progetto / "S1.jsonl"));
+    EXPECT_TRUE(fs::exists(claude / "settings.json"));
+    const fs::path archivio = fs::path(AlleggerisciClaude::cartellaImpacchettate()) / "-home-io-velto/VECCHIA.tar.xz";
+    EXPECT_TRUE(fs::is_regular_file(archivio));
+    EXPECT_TRUE(haTesto(pagina, QStringLiteral("Impacchettate 1 chat ferme da oltre 14 giorni · risparmiati ") +
+                                    QString::fromStdString(testoByte(p.esito()->byteRisparmiati))));
+    fotografa(pagina, "claude-fatta");
+    const std::string registro = prova::leggiFile(luoghi.luoghi().registroPulizie());
+    EXPECT_NE(registro.find(" · Alleggerisci Claude\n\n- Chiuse 1 chat ferme"), std::string::npos) << registro;
+
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }, 10000));
+    tasto(pagina, QStringLiteral("Fatto"))->click();
+    EXPECT_FALSE(p.aperto());
+    p.apri();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }, 10000));
+    auto* riga = pagina.findChild<QWidget*>(QString::fromStdString("impacchettata:" + archivio.string()));
+    ASSERT_NE(riga, nullptr);
+    EXPECT_TRUE(haTesto(pagina, QStringLiteral("Impacchettata: VECCHIA…")));
+    fotografa(pagina, "claude-impacchettata");
+    tasto(*riga, QStringLiteral("Ripristina"))->click();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !fs::exists(archivio); }, 10000));
+    EXPECT_EQ(prova::leggiFile(progetto / "VECCHIA/note.txt"), "compagna");
+    EXPECT_EQ(fs::file_size(progetto / "VECCHIA.jsonl"), 30000u);
+    ASSERT_TRUE(prova::aspettaFinche(
+        [&] { return prova::leggiFile(luoghi.luoghi().registroPulizie()).find("- Ripristinata la chat VECCHIA.tar.xz") !=
+                     std::string::npos; },
+        10000));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }, 10000));
+    p.chiudi();
+}
+
+}  // namespace
+}  // namespace velto
