@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMenuBar>
 
+#include "app/AgganciProve.h"
 #include "app/Apertura.h"
 #include "app/AttesaVecchia.h"
 #include "app/IstanzaUnica.h"
@@ -65,6 +66,7 @@ std::optional<int> Delegato::avvia() {
     registraPaginaImpostazioni();
     applicaAspetto();
     seguiAspetto();
+    if (const auto* prove = agganciProve(); prove && prove->avvio && prove->avvio()) return std::nullopt;
     if (const auto consegna = leggiConsegna(argomentiProcesso())) {
         evento_ = consegna->evento;
         if (attesa_->inizia(*consegna)) {

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/AgganciProve.h"
 #include "app/Caratteri.h"
 #include "app/Delegato.h"
 #include "app/FiltroArgomenti.h"
@@ -25,6 +26,7 @@ namespace velto {
 
 int principale(int argc, char** argv) {
     ripulisciAvvio(argc, argv);
+    if (const auto* prove = agganciProve(); prove && prove->primaDeiFigli) prove->primaDeiFigli();
     eseguiModoFiglio();
     avviaModoFiglio();
 

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <unistd.h>
 
+#include "interfaccia/Aggiornamenti/PannelloAggiornamenti.h"
 #include "interfaccia/App/Aperti.h"
 #include "interfaccia/App/StatoCondiviso.h"
 #include "interfaccia/PrivacyVista/PannelloPrivacy.h"
@@ -103,6 +104,7 @@ CondizioniRiavvio Riavvio::condizioniAttuali() {
     c.rimedioAlLavoro = PannelloRimedi::condiviso().alLavoro();
     const auto& ai = StatoAI::condiviso().motore();
     c.spazzaturaAIAlLavoro = ai.passo() == MotoreStatoAI::Passo::lavoro || ai.cerca() || ai.pulisce();
+    c.aggiornamenti = PannelloAggiornamenti::condiviso().controllando();
     c.schedaAiutante = l.faseAiutante.has_value();
     c.processiFigli = contaProcessiFigli();
     c.finestrellaModale = finestrellaModale();

@@ -50,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"secondoModoNonEOpzione", con({"--dopo-riavvio", "--analisi-figlio"}), soloProgramma},
         Caso{"provaRegole", con({"--prova-regole"}), soloProgramma},
         Caso{"fotoAiutante", con({"--foto-aiutante", "/tmp"}), soloProgramma},
+        Caso{"interruttoreDelleProve", con({"--giro", "x"}), soloProgramma},
+        Caso{"provaEsecuzione", con({"--prova-esecuzione", "/tmp/x"}), soloProgramma},
         Caso{"arriviConPercorsi", con({"--controlla-arrivi", "/a b", "c"}), con({"--controlla-arrivi", "/a b", "c"})},
         Caso{"mappa", con({"--mappa-figlio", "/home"}), con({"--mappa-figlio", "/home"})},
         Caso{"trattinoSingolo", con({"--verifica-regole", "-"}), soloProgramma}),

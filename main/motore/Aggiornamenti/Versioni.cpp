@@ -4,6 +4,7 @@
 #include <unicode/utf8.h>
 
 #include <charconv>
+#include <string_view>
 
 namespace velto {
 
@@ -40,6 +41,73 @@ bool piuNuova(const std::string& a, const std::string& b) {
         if (p != q) return p > q;
     }
     return false;
+}
+
+namespace {
+
+struct VersioneDebian {
+    std::uint64_t epoca = 0;
+    std::string_view upstream, revisione;
+};
+
+VersioneDebian parti(std::string_view v) {
+    VersioneDebian d;
+    if (const auto due = v.find(':'); due != std::string_view::npos) {
+        std::uint64_t e = 0;
+        const auto [fine, errore] = std::from_chars(v.data(), v.data() + due, e);
+        if (errore == std::errc() && fine == v.data() + due) d.epoca = e;
+        v.remove_prefix(due + 1);
+    }
+    if (const auto trattino = v.rfind('-'); trattino != std::string_view::npos) {
+        d.revisione = v.substr(trattino + 1);
+        v = v.substr(0, trattino);
+    }
+    d.upstream = v;
+    return d;
+}
+
+bool cifra(char c) { return c >= '0' && c <= '9'; }
+bool lettera(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The weight of one non-digit character: "~" sorts before the end of the
+// text, letters before every other sign.
+int peso(char c) {
+    if (c == '~') return -1;
+    if (lettera(c)) return c;
+    return c + 256;
+}
+
+int confronta(std::string_view a, std::string_view b) {
+    std::size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size()) {
+        while ((i < a.size() && !cifra(a[i])) || (j < b.size() && !cifra(b[j]))) {
+            const int x = i < a.size() && !cifra(a[i]) ? peso(a[i]) : 0;
+            const int y = j < b.size() && !cifra(b[j]) ? peso(b[j]) : 0;
+            if (x != y) return x < y ? -1 : 1;
+            if (i < a.size() && !cifra(a[i])) ++i;
+            if (j < b.size() && !cifra(b[j])) ++j;
+        }
+        while (i < a.size() && a[i] == '0') ++i;
+        while (j < b.size() && b[j] == '0') ++j;
+        int primaDifferenza = 0;
+        while (i < a.size() && cifra(a[i]) && j < b.size() && cifra(b[j])) {
+            if (!primaDifferenza) primaDifferenza = a[i] - b[j];
+            ++i, ++j;
+        }
+        if (i < a.size() && cifra(a[i])) return 1;    // longer run of digits: larger number
+        if (j < b.size() && cifra(b[j])) return -1;
+        if (primaDifferenza) return primaDifferenza < 0 ? -1 : 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool piuNuovaDebian(const std::string& a, const std::string& b) {
+    const VersioneDebian x = parti(a), y = parti(b);
+    if (x.epoca != y.epoca) return x.epoca > y.epoca;
+    if (const int u = confronta(x.upstream, y.upstream)) return u > 0;
+    return confronta(x.revisione, y.revisione) > 0;
 }
 
 }  // namespace velto

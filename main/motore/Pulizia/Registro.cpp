@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/FormatoData.h"
@@ -55,10 +56,26 @@ std::int64_t guadagno(std::int64_t prima, std::int64_t dopo) {
     return std::max<std::int64_t>(differenza, 0);
 }
 
+std::mutex luogoDiProva;
+std::optional<std::filesystem::path>& registroDiProva() {
+    static std::optional<std::filesystem::path> file;
+    return file;
+}
+
+std::filesystem::path fileDelRegistro() {
+    std::lock_guard l(luogoDiProva);
+    return registroDiProva().value_or(luoghi().registroPulizie());
+}
+
 }  // namespace
 
+void impostaRegistroDiProva(std::optional<std::filesystem::path> file) {
+    std::lock_guard l(luogoDiProva);
+    registroDiProva() = std::move(file);
+}
+
 bool aggiungiAlRegistro(const std::string& sezione, ConIntestazione intestazione) {
-    const std::filesystem::path file = luoghi().registroPulizie();
+    const std::filesystem::path file = fileDelRegistro();
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
 

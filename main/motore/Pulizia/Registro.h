@@ -3,6 +3,8 @@
 // Markdown section per run or event, only ever appended to. Each writer
 // answers false when its section could not be written whole, so the caller
 // can say so; the caller's work goes on.
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,10 @@ bool scriviNelRegistro(const std::string& titolo, const std::vector<std::string>
 bool scriviNelRegistroAntivirus(const std::string& testo);
 // The section of one space cleaning run; `origine` is its title.
 bool scriviRegistroPulizia(const EsitoSpazio& esito, const std::string& origine);
+
+// The sandbox self-test sends every section of its process to a file of its
+// own; absent (the default), the log is the usual file.
+void impostaRegistroDiProva(std::optional<std::filesystem::path> file);
 
 // The log's header, written only by the writer that creates the file.
 extern const char* const intestazioneRegistro;

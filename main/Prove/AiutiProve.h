@@ -1,0 +1,43 @@
+#pragma once
+// What many harness modes share: the end of a run with its result file, the
+// one pause every wait goes through (with the run's time scale), waiting for
+// the general check to finish, showing a page and letting it settle, the
+// rehearsal window, and the rehearsal test.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "motore/Finestra/VoceIndice.h"
+
+namespace velto::Prove {
+
+class ArgomentiProve;
+
+// The lines joined by line feeds (none after the last), written atomically as
+// UTF-8; the process then ends with status 0, even when the write failed.
+[[noreturn]] void scriviEsitoEdEsci(const std::vector<std::string>& righe, const std::string& percorso);
+// The same text and the same atomic write, without ending (shared by the modes' own files).
+bool scriviRighe(const std::vector<std::string>& righe, const std::string& percorso, bool aCapoInFondo = false);
+
+// The factor every harness pause is multiplied by: "VELTO_PROVE_SCALA" among
+// the harness's variables (a positive number), else 1. CI runs at a small scale.
+double scalaDelTempo();
+// Calls `poi` on the interface thread after `secondi` × the scale.
+void pausa(double secondi, std::function<void()> poi);
+
+inline constexpr double attesaMassimaControlloSecondi = 240;
+// Waits until no check of any kind runs (or 240 s pass: then one line on the
+// standard output says so), then 2 s more. The first look comes after 0.5 s.
+void aspettaFineControllo(std::function<void()> poi);
+// Asks the big window for the page, then waits 1.8 s.
+void mostraPaginaEAspetta(VoceIndice voce, std::function<void()> poi);
+// A fresh big window, kept until the process ends; closing it quits the app.
+void apriFinestraGrandeNuova();
+
+// The identity this harness was built with (a build setting).
+const char* identitaDellaProva();
+inline constexpr const char* identitaDiRiprova = "com.zelk.velto.prova";
+// A rehearsal run: the rehearsal identity without "--riavvio-prova", or "--prova-finale" anywhere.
+bool inProva(const ArgomentiProve& argomenti);
+
+}  // namespace velto::Prove

@@ -1,0 +1,64 @@
+#include "Prove/Prove.h"
+
+#include <QTimer>
+
+#include "Prove/AiutiProve.h"
+#include "Prove/ArgomentiProve.h"
+#include "Prove/MisuraAggiornamenti.h"
+#include "Prove/ModiDiretti.h"
+#include "app/AgganciProve.h"
+
+namespace velto::Prove {
+namespace {
+
+ArgomentiProve argomentiDelProcesso() {
+    const auto* agganci = agganciProve();
+    return ArgomentiProve(agganci ? agganci->argomenti : std::vector<std::string>{});
+}
+
+}  // namespace
+
+bool eseguiTabellaProveEstetica(const ArgomentiProve& a) {
+    if (const auto file = a.dopo("--sonda-caratteri")) sondaCaratteri(*file);
+    return false;
+}
+
+bool eseguiProveEstetica(const ArgomentiProve& a) {
+    if (eseguiTabellaProveEstetica(a)) return true;
+    if (inProva(a)) {
+        // A rehearsal: a fresh big window once the launch has returned; nothing further is tested.
+        QTimer::singleShot(0, [] { apriFinestraGrandeNuova(); });
+        return true;
+    }
+    return false;
+}
+
+bool eseguiProveSicurezza(const ArgomentiProve& a) {
+    if (const auto file = a.dopo("--prova-ferma")) {
+        provaFerma(*file);
+        return true;
+    }
+    return false;
+}
+
+bool eseguiTabellaProve(const ArgomentiProve& a) {
+    if (const auto file = a.dopo("--aggiornamenti")) {
+        misuraAggiornamenti(*file);
+        return true;
+    }
+    if (const auto file = a.dopo("--permessi")) permessi(*file);
+    return false;
+}
+
+bool eseguiProve(const ArgomentiProve& a) {
+    if (eseguiProveEstetica(a)) return true;
+    if (const auto cartella = a.dopo("--prova-esecuzione")) provaEsecuzione(*cartella);
+    if (eseguiProveSicurezza(a)) return true;
+    return eseguiTabellaProve(a);
+}
+
+bool eseguiProve() { return eseguiProve(argomentiDelProcesso()); }
+
+void primaDeiFigli() { modoProvaPrivacy(argomentiDelProcesso()); }
+
+}  // namespace velto::Prove

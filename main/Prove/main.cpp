@@ -1,0 +1,42 @@
+// The harness executable: the product's own entry, with the self-test
+// dispatcher hooked into the start-up and the command line as given. It is
+// built with the tests and never installed. VELTO_PROVA_RADICE and
+// VELTO_PROVA_RISORSE point the system root and the resources at a test's
+// fixtures; VELTO_PROVE_SCALA scales every pause of the harness;
+// VELTO_PROVA_CA and VELTO_PROVA_COLLEGA ("host:443:127.0.0.1:port") send the
+// update check to a test's local HTTPS stand-in.
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "Prove/Prove.h"
+#include "app/AgganciProve.h"
+#include "app/Principale.h"
+#include "motore/Aggiornamenti/RichiestaHttps.h"
+#include "piattaforma/Luoghi.h"
+
+int main(int argc, char** argv) {
+    velto::AgganciProve agganci;
+    agganci.argomenti.assign(argv, argv + argc);
+    // Copied before the entry removes every VELTO_ variable.
+    for (char** v = environ; *v; ++v)
+        if (std::string(*v).starts_with("VELTO_")) agganci.ambienteVelto.emplace_back(*v);
+    agganci.primaDeiFigli = [] { velto::Prove::primaDeiFigli(); };
+    agganci.avvio = [] { return velto::Prove::eseguiProve(); };
+    velto::impostaAgganciProve(std::move(agganci));
+
+    velto::Luoghi l = velto::Luoghi::diQuestoProcesso();
+    if (const char* r = std::getenv("VELTO_PROVA_RADICE"); r && *r == '/') l.radice = r;
+    if (const char* r = std::getenv("VELTO_PROVA_RISORSE"); r && *r == '/') l.risorse = r;
+    velto::impostaLuoghi(std::move(l));
+    if (const char* ca = std::getenv("VELTO_PROVA_CA"); ca && *ca == '/') {
+        auto rete = std::make_shared<velto::Aggiornamenti::ReteAggiornamenti>();
+        rete->certificatiCA = ca;
+        if (const char* c = std::getenv("VELTO_PROVA_COLLEGA")) rete->collegaA.emplace_back(c);
+        velto::Aggiornamenti::impostaReteAggiornamenti(rete);
+    }
+    return velto::principale(argc, argv);
+}

@@ -1,0 +1,230 @@
+#include "interfaccia/Aggiornamenti/VistaAggiornamenti.h"
+
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "interfaccia/Aggiornamenti/PannelloAggiornamenti.h"
+#include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/Carattere.h"
+#include "interfaccia/Puntini/FigurePuntini.h"
+#include "interfaccia/Puntini/IconaPercorso.h"
+#include "interfaccia/Puntini/Tasti.h"
+#include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestoTinto.h"
+
+namespace velto {
+namespace {
+
+using Aggiornamento = Aggiornamenti::Aggiornamento;
+
+const char* spiegazione =
+    "Velto guarda se c'è una versione nuova e ti porta dove si aggiorna. Non installa niente da sola. Ogni "
+    "controllo chiede a ogni marca la sua versione, come fanno già le app. Le tue app non ci sono: le aggiorni tu.";
+constexpr int altezzaMassimaElenco = 380;
+constexpr double latoIcona = 30;
+
+QString u8(const std::string& s) { return QString::fromStdString(s); }
+
+// A plain text button ("Novità"): grey text, nothing around it.
+class TastoSemplice final : public QAbstractButton {
+public:
+    explicit TastoSemplice(const QString& titolo, QWidget* genitore = nullptr) : QAbstractButton(genitore) {
+        setText(titolo);
+        setFont(carattere("Semi", 12.5));
+        setCursor(Qt::PointingHandCursor);
+        setFixedSize(sizeHint());
+    }
+    QSize sizeHint() const override {
+        const QFontMetrics m(font());
+        return {m.horizontalAdvance(text()) + 8, m.height() + 4};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setFont(font());
+        p.setPen(qColore(inchiostriDi(this).grigio));
+        p.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
+
+// The app's icon, drawn once at twice its size.
+class IconaRiga final : public QWidget {
+public:
+    IconaRiga(QImage immagine, QWidget* genitore) : QWidget(genitore), immagine_(std::move(immagine)) {
+        setFixedSize(static_cast<int>(latoIcona), static_cast<int>(latoIcona));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRectF(rect()), immagine_);
+    }
+
+private:
+    QImage immagine_;
+};
+
+QString testoVersioni(const Aggiornamento& a) {
+    QString t = u8(a.installata);
+    if (a.daAggiornare()) t += QStringLiteral(" → ") + u8(*a.nuova);
+    return t + QStringLiteral(" · ") + QString::fromUtf8(Aggiornamenti::testoFonte(a.fonte));
+}
+
+}  // namespace
+
+int VistaAggiornamenti::larghezzaTasto(const QString& titolo) {
+    return std::max(110, 8 * static_cast<int>(titolo.size()) + 36);
+}
+
+void VistaAggiornamenti::apriAggiornamento(const Aggiornamento& a) {
+    // The package managers' apps open on their page of the desktop's software
+    // centre (appstream://<id>); the rest open themselves and offer their update.
+    if (a.fonte == Aggiornamento::Fonte::appStore && a.novita) {
+        const QUrl pagina(u8(*a.novita), QUrl::StrictMode);
+        if (pagina.isValid() && !pagina.scheme().isEmpty() && QDesktopServices::openUrl(pagina)) return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(u8(a.percorso)));
+}
+
+VistaAggiornamenti::VistaAggiornamenti(PannelloAggiornamenti& p, bool foto, bool inPagina, QWidget* genitore)
+    : QWidget(genitore), p_(p), foto_(foto), inPagina_(inPagina), colonna_(new QVBoxLayout(this)) {
+    setObjectName(QStringLiteral("aggiornamenti"));
+    colonna_->setContentsMargins(0, 0, 0, 0);
+    connect(&p_, &PannelloAggiornamenti::cambiato, this, &VistaAggiornamenti::ricostruisci);
+    ricostruisci();
+}
+
+void VistaAggiornamenti::ricostruisci() {
+    if (contenuto_) {
+        // The pressed button may belong to the old content.
+        contenuto_->hide();
+        contenuto_->setParent(nullptr);
+        contenuto_->deleteLater();
+    }
+    contenuto_ = new QWidget(this);
+    auto* c = new QVBoxLayout(contenuto_);
+    c->setContentsMargins(0, 0, 0, 0);
+    c->setSpacing(14);
+    if (p_.quando()) {
+        const auto n = p_.nuove().size();
+        c->addWidget(new Cifra(QString::number(n),
+                               n == 1 ? QStringLiteral("app ha una versione nuova")
+                                      : QStringLiteral("app hanno una versione nuova"),
+                               26, contenuto_));
+    }
+    c->addWidget(new TestoTinto(QString::fromUtf8(spiegazione), carattere("Medium", 13), tintaGrigio, true, contenuto_));
+    if (p_.controllando()) {
+        auto* lavoro = new QVBoxLayout;
+        lavoro->setSpacing(10);
+        lavoro->addWidget(new TestoTinto(QStringLiteral("Guardo le versioni…"), carattere("Semi", 15), tintaVerde, false,
+                                         contenuto_));
+        lavoro->addWidget(new PuntiniAlLavoro(14, contenuto_), 0, Qt::AlignLeft);
+        c->addLayout(lavoro);
+    } else if (p_.quando()) {
+        QWidget* lista = elenco();
+        if (foto_) {
+            c->addWidget(lista);
+        } else {
+            auto* area = new QScrollArea(contenuto_);
+            area->setFrameShape(QFrame::NoFrame);
+            area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            area->setWidgetResizable(true);
+            area->setWidget(lista);
+            area->viewport()->setAutoFillBackground(false);
+            lista->setAutoFillBackground(false);
+            if (!inPagina_) area->setMaximumHeight(altezzaMassimaElenco);
+            c->addWidget(area, inPagina_ ? 1 : 0);
+        }
+    }
+    c->addStretch(1);
+    auto* fila = new QHBoxLayout;
+    fila->setContentsMargins(0, 4, 0, 0);
+    fila->setSpacing(8);
+    fila->addStretch(1);
+    const QString titolo = p_.controllando() ? QStringLiteral("Guardo…")
+                           : p_.quando()     ? QStringLiteral("Ricontrolla")
+                                             : QStringLiteral("Controlla");
+    tasto_ = tastoPuntiLargo(titolo, true, larghezzaTasto(QStringLiteral("Ricontrolla")), contenuto_);
+    tasto_->setEnabled(!p_.controllando());
+    connect(tasto_, &QAbstractButton::clicked, &p_, &PannelloAggiornamenti::controlla);
+    fila->addWidget(tasto_);
+    c->addLayout(fila);
+    colonna_->addWidget(contenuto_);
+}
+
+QWidget* VistaAggiornamenti::intestazione(const QString& titolo) {
+    auto* w = new QWidget;
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(8, 14, 8, 4);
+    h->setSpacing(10);
+    h->addWidget(new Etichetta(titolo, qColore(inchiostriDi(this).grigio), w));
+    h->addWidget(new Filo(w), 1, Qt::AlignVCenter);
+    return w;
+}
+
+QWidget* VistaAggiornamenti::elenco() {
+    auto* w = new QWidget;
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(4);
+    const auto nuove = p_.nuove(), aggiornate = p_.aggiornate(), proprie = p_.proprie();
+    if (nuove.empty()) {
+        auto* t = new TestoTinto(QStringLiteral("Tutte le app che so controllare sono aggiornate."),
+                                 carattere("Medium", 13.5), tintaInchiostro, true, w);
+        t->setContentsMargins(8, 0, 8, 0);
+        v->addWidget(t);
+    }
+    for (const auto& a : nuove) v->addWidget(riga(a));
+    if (!aggiornate.empty()) {
+        v->addWidget(intestazione(QStringLiteral("Aggiornate · ") + QString::number(aggiornate.size())));
+        for (const auto& a : aggiornate) v->addWidget(riga(a));
+    }
+    if (!proprie.empty()) {
+        v->addWidget(intestazione(QStringLiteral("Da sole o dal loro sito · ") + QString::number(proprie.size())));
+        QStringList nomi;
+        for (const auto& a : proprie) nomi << u8(a.nome);
+        auto* t = new TestoTinto(nomi.join(QStringLiteral(", ")), carattere("Medium", 12.5), tintaGrigio, true, w);
+        t->setContentsMargins(8, 0, 8, 0);
+        v->addWidget(t);
+    }
+    return w;
+}
+
+QWidget* VistaAggiornamenti::riga(const Aggiornamento& a) {
+    auto* w = new QWidget;
+    w->setObjectName(u8(a.percorso));
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(8, 4, 8, 4);
+    h->setSpacing(10);
+    if (QImage icona = iconaDelPercorso(a.percorso, latoIcona); !icona.isNull()) h->addWidget(new IconaRiga(icona, w));
+    auto* testi = new QVBoxLayout;
+    testi->setSpacing(1);
+    testi->addWidget(new TestoTinto(u8(a.nome), carattere("Semi", 14.5), tintaInchiostro, false, w));
+    testi->addWidget(new TestoTinto(testoVersioni(a), carattere("Medium", 11.5),
+                                    a.daAggiornare() ? TestoTinto::Tinta(tintaVerde) : TestoTinto::Tinta(tintaGrigio),
+                                    false, w));
+    h->addLayout(testi, 1);
+    h->addSpacing(8);
+    if (a.fonte == Aggiornamento::Fonte::sparkle && a.novita) {
+        auto* novita = new TastoSemplice(QStringLiteral("Novità"), w);
+        connect(novita, &QAbstractButton::clicked, [url = u8(*a.novita)] { QDesktopServices::openUrl(QUrl(url)); });
+        h->addWidget(novita);
+    }
+    if (a.daAggiornare()) {
+        const QString titolo =
+            a.fonte == Aggiornamento::Fonte::appStore ? QStringLiteral("Apri l'App Store") : QStringLiteral("Apri l'app");
+        auto* apri = tastoPuntiLargo(titolo, false, larghezzaTasto(titolo), w);
+        connect(apri, &QAbstractButton::clicked, [a] { apriAggiornamento(a); });
+        h->addWidget(apri);
+    }
+    return w;
+}
+
+}  // namespace velto

@@ -1,0 +1,47 @@
+// A window captured at one pixel per point, and the silent failures.
+#include "Prove/CatturaFinestra.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include <filesystem>
+
+#include "supporto/Fixture.h"
+
+namespace velto::Prove {
+namespace {
+
+QApplication& app() {
+    static int argc = 1;
+    static char nome[] = "prove";
+    static char* argv[] = {nome, nullptr};
+    static QApplication a(argc, argv);
+    return a;
+}
+
+TEST(CatturaFinestra, FinestraEFile) {
+    app();
+    QWidget finestra;
+    finestra.setStyleSheet("background: #3070b0");
+    finestra.resize(300, 200);
+    EXPECT_FALSE(catturaFinestra(&finestra)) << "a hidden window has no picture";
+    EXPECT_FALSE(catturaFinestra(nullptr));
+    finestra.show();
+    QApplication::processEvents();
+    const auto immagine = catturaFinestra(&finestra);
+    ASSERT_TRUE(immagine);
+    EXPECT_EQ(immagine->size(), QSize(300, 200));
+
+    prova::CartellaTemporanea t;
+    scriviFoto(*immagine, t.percorso().string(), "finestra.png");
+    scriviFoto(*immagine, t.percorso().string(), "finestra.png");   // the second replaces the first
+    QImage letta(QString::fromStdString((t / "finestra.png").string()));
+    EXPECT_EQ(letta.size(), QSize(300, 200));
+    scriviFoto(*immagine, (t / "manca").string(), "x.png");
+    EXPECT_FALSE(std::filesystem::exists(t / "manca/x.png"));
+}
+
+}  // namespace
+}  // namespace velto::Prove
