@@ -4,6 +4,7 @@
 
 #include <deque>
 
+#include "FixtureDisinstalla.h"
 #include "supporto/Fixture.h"
 
 namespace velto::prova {
@@ -105,17 +106,7 @@ protected:
             controllo.chiedi(std::move(n), std::move(poi));
         };
         s.permesso = [this] { return permesso; };
-        // The plan as chosen: these paths exist nowhere.
-        s.preparaProva = [](const std::vector<Disinstallazione>& t, const std::set<std::string>& a,
-                            const std::set<std::string>& r) {
-            Disinstalla::Prova prova;
-            for (const auto& d : t) {
-                if (a.contains(d.app.percorso)) prova.app.push_back(d.app);
-                for (const auto& x : d.resti)
-                    if (r.contains(x.percorso)) prova.elementi.push_back({d.app.nome, x});
-            }
-            return prova;
-        };
+        s.preparaProva = provaComeScelta;   // these paths exist nowhere
         s.esegui = [this](const std::vector<Disinstalla::ElementoProva>& e, const std::vector<AppDaTogliere>& a) {
             eseguite.push_back({e, a, {}, {}});
             ora += durataLavoro;
