@@ -97,8 +97,8 @@ QWidget* ModaleDisinstalla::schermoFatto() {
     const auto& esito = p_.esito();
     if (!esito) return w;
     l->addWidget(cifra(byteLiberati(*esito), " liberati"));
-    // Two lines: the caption with the Trash sentence does not fit in one.
-    l->addWidget(new Didascalia(q(didascaliaFatto(*esito)), 2));
+    // Wrapped: with the Trash sentence the caption does not fit in one line.
+    l->addWidget(testoPagina(q(didascaliaFatto(*esito)), QStringLiteral("Medium"), 12, t.grigio));
     QVBoxLayout* lr = nullptr;
     QWidget* righe = colonna(6, &lr);
     for (const auto& r : righeEsito(*esito))

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "motore/Disinstalla/AppAperte.h"
+#include "motore/Disinstalla/AppDelDesktop.h"
 #include "motore/Disinstalla/Identita.h"
 #include "motore/Disinstalla/LimitiDisinstalla.h"
 #include "motore/Disinstalla/RicercaResti.h"
@@ -21,7 +22,12 @@ ServiziPannelloDisinstalla ServiziPannelloDisinstalla::predefiniti() {
     ServiziPannelloDisinstalla s;
     s.adesso = [] { return Orologio::now(); };
     s.attendi = [](milliseconds ms) { std::this_thread::sleep_for(ms); };
-    s.leggiApp = [] { return leggiAppInstallate(); };
+    // The bundles, then the apps of the desktop entries (Flatpak, Debian, AppImage, programs in the home).
+    s.leggiApp = [] {
+        auto app = leggiAppInstallate();
+        for (auto& a : Disinstalla::leggiAppDelDesktop()) app.push_back(std::move(a));
+        return app;
+    };
     s.installate = [] { return Disinstalla::idDelleAppInstallate(); };
     s.cercaResti = [](const AppDaTogliere& a, const std::vector<Disinstalla::Pretendente>& installate) {
         return Disinstalla::cercaResti(a, installate);

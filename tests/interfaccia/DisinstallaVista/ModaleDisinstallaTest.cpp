@@ -22,6 +22,9 @@
 #include "../../motore/Disinstalla/FixtureDisinstalla.h"
 #include "interfaccia/DisinstallaVista/ElencoAppDisegnato.h"
 #include "interfaccia/DisinstallaVista/IconeApp.h"
+#include "interfaccia/DisinstallaVista/PaginaDisinstalla.h"
+#include "interfaccia/App/StatoCondiviso.h"
+#include "interfaccia/FinestraGrande/FabbricaPagine.h"
 #include "interfaccia/PrivacyVista/ElementiPagina.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Tasti.h"
@@ -360,6 +363,51 @@ TEST_F(ModaleDisinstallaProva, FotoSenzaScorrimentoConTuttoApertoEConfermaSenzaN
     p().scegliApp(installate, {}, Passo::conferma);
     prova::lasciaGirare(20);
     EXPECT_FALSE(tasto(w, QStringLiteral("Sì, togli per sempre"))->isEnabled());
+}
+
+}  // namespace
+}  // namespace velto
+
+namespace velto {
+namespace {
+
+TEST_F(ModaleDisinstallaProva, IconeDaVoceDesktopDaPacchettoOSegnaposto) {
+    // A desktop entry's picture; none for an entry without Icon= or with a theme name nobody has.
+    EXPECT_FALSE(decodificaIconaApp(installate[0], 40).isNull());
+    EXPECT_EQ(decodificaIconaApp(installate[0], 40).width(), 80);
+    EXPECT_TRUE(decodificaIconaApp(installate[3], 40).isNull());
+    AppDaTogliere senzaTema = installate[3];
+    prova::scriviFile(senzaTema.desktop->fileDesktop, "[Desktop Entry]\nType=Application\nIcon=velto-nessun-tema-ha-questa\n");
+    EXPECT_TRUE(decodificaIconaApp(senzaTema, 40).isNull());
+    // A bundle's icon file named by its Info.plist, a missing one, and a name that tries to leave the bundle.
+    const fs::path bundle = luoghi.casa() / "Applications/Pittore.app";
+    prova::scriviBundle(bundle, MappaImpostazioni{{"CFBundleIdentifier", prova::testoPlist("org.pittura.pittore")},
+                                                  {"CFBundleIconFile", prova::testoPlist("Icona.png")}});
+    fs::create_directories(bundle / "Contents/Resources");
+    QImage png(16, 16, QImage::Format_ARGB32);
+    png.fill(Qt::red);
+    png.save(QString::fromStdString((bundle / "Contents/Resources/Icona.png").string()));
+    AppDaTogliere pacchetto;
+    pacchetto.percorso = bundle.string();
+    EXPECT_FALSE(decodificaIconaApp(pacchetto, 30).isNull());
+    prova::scriviBundle(bundle, MappaImpostazioni{{"CFBundleIconFile", prova::testoPlist("../../Resources/Icona.png")}});
+    EXPECT_TRUE(decodificaIconaApp(pacchetto, 30).isNull());
+    EXPECT_TRUE(decodificaIconaApp(pacchetto, 0).isNull());
+    decodifichePrima = decodificheSulFiloPrincipale();   // this test decodes here on purpose
+}
+
+TEST(PaginaDisinstalla, LaVoceDellIndiceApreLaFinestraDelDisinstallatore) {
+    prova::appDiProva();
+    auto& fabbrica = FabbricaPagine::condivisa();
+    auto& azioni = StatoCondiviso::condiviso().azioni;
+    const auto paginaPrima = fabbrica.pagine[VoceIndice::disinstalla];
+    const auto chiudiPrima = azioni.chiudiPannello;
+    registraPaginaDisinstalla();
+    std::unique_ptr<QWidget> pagina(fabbrica.pagina(VoceIndice::disinstalla, true, true));
+    EXPECT_NE(qobject_cast<ModaleDisinstalla*>(pagina.get()), nullptr);
+    pagina.reset();
+    fabbrica.pagine[VoceIndice::disinstalla] = paginaPrima;
+    azioni.chiudiPannello = chiudiPrima;
 }
 
 }  // namespace
