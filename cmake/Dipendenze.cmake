@@ -15,6 +15,8 @@ pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 pkg_check_modules(VIPS REQUIRED IMPORTED_TARGET vips)
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets DBus)
 find_package(Qt6 QUIET COMPONENTS Multimedia)
+# App icons are read at run time through Qt's image-format and icon-engine
+# plug-ins (icns, SVG): qt6-image-formats-plugins and libqt6svg6, nothing to link.
 # The interface tests press keys and buttons the way a person does.
 find_package(Qt6 REQUIRED COMPONENTS Test)
 

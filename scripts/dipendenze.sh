@@ -11,6 +11,8 @@ pacchetti=(
   nlohmann-json3-dev libyara-dev yara libarchive-dev libplist-dev libplist-utils
   libsqlite3-dev sqlite3 libssl-dev libcurl4-openssl-dev libpugixml-dev libseccomp-dev libicu-dev
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
+  qt6-image-formats-plugins
+  libqt6svg6
   xvfb xauth x11-utils lsof procps util-linux pkexec
   clang lld llvm
   libxcb1-dev

@@ -15,6 +15,8 @@
 #include "interfaccia/App/Avvisi.h"
 #include "interfaccia/App/PillolaAvvisi.h"
 #include "interfaccia/App/Benvenuto.h"
+#include "interfaccia/DisinstallaVista/DisinstallaOsservato.h"
+#include "interfaccia/DisinstallaVista/PaginaDisinstalla.h"
 #include "interfaccia/FinestraGrande/FinestraGrande.h"
 #include "interfaccia/ImpostazioniVista/PaginaImpostazioni.h"
 #include "interfaccia/PrivacyVista/PaginePrivacy.h"
@@ -61,6 +63,7 @@ std::optional<int> Delegato::avvia() {
     registraApertura();
     registraPaginePrivacy();
     registraPagineServizi();
+    registraPaginaDisinstalla();
     registraPaginaSpazzaturaAI();
     registraPaginaClaude();
     registraPaginaImpostazioni();
@@ -115,7 +118,9 @@ std::optional<int> Delegato::prosegui() {
         {[](const std::string& titolo, const std::string& testo, const std::string& chiave) {
              Avvisi::condiviso().manda(TipoAvviso::minaccia, titolo, testo, chiave);
          },
-         {}, {}});
+         {},
+         // An app bundle dropped in the Trash is offered to the uninstaller with its leftovers.
+         [](const std::string& percorso) { DisinstallaOsservato::condiviso().motore().aggiungiDalCestino(percorso); }});
     SentinellaOsservata::condivisa().motore().accendi(false, evento_);
     riavvio_->installa();
     if (modoApertura() == ModoApertura::aMano) {

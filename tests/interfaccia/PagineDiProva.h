@@ -10,6 +10,7 @@
 #include <string>
 
 #include "interfaccia/AppDiProva.h"
+#include "interfaccia/Puntini/Aspetto.h"
 
 namespace velto::prova {
 
@@ -21,6 +22,26 @@ inline void fotografa(QWidget& w, const std::string& nome, int altezza = 900) {
     ASSERT_FALSE(immagine.isNull());
     if (const char* cartella = std::getenv("VELTO_FOTO_PROVE"))
         immagine.save(QString::fromStdString(std::string(cartella) + "/" + nome + ".png"));
+}
+
+// The page light and then dark, on the scheme's background as the window
+// paints it, kept as "<nome>-chiaro.png" and "<nome>-scuro.png"; the page is
+// left light. `attesaMs` lets a page that rebuilds itself for the new scheme do so.
+inline void fotografaChiaroEScuro(QWidget& w, const std::string& nome, int attesaMs = 30) {
+    w.setAutoFillBackground(true);
+    for (const Schema s : {Schema::chiaro, Schema::scuro}) {
+        QPalette p = w.palette();
+        p.setColor(QPalette::Window, qColore(Inchiostri::per(s).fondo));
+        w.setPalette(p);
+        impostaSchema(&w, s);
+        lasciaGirare(attesaMs);
+        const QImage immagine = w.grab().toImage();
+        ASSERT_FALSE(immagine.isNull());
+        if (const char* cartella = std::getenv("VELTO_FOTO_PROVE"))
+            immagine.save(QString::fromStdString(std::string(cartella) + "/" + nome +
+                                                 (s == Schema::chiaro ? "-chiaro" : "-scuro") + ".png"));
+    }
+    impostaSchema(&w, Schema::chiaro);
 }
 
 inline bool haTesto(const QWidget& w, const QString& testo) {

@@ -95,8 +95,9 @@ QScrollArea* scorrimentoSenzaBarre(QWidget* contenuto) {
     scorre->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scorre->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scorre->viewport()->setAutoFillBackground(false);
-    contenuto->setAutoFillBackground(false);
     scorre->setWidget(contenuto);
+    // After setWidget, which switches the filling on: the page's own background shows through.
+    contenuto->setAutoFillBackground(false);
     return scorre;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QPointer>
+#include <thread>
 #include <QThread>
 
 namespace velto {
@@ -17,6 +19,20 @@ void EsecutoreQt::esegui(std::function<void()> lavoro) {
     // Without an application there is no loop to wait for: nothing else could run it.
     if (!app) return lavoro();
     QMetaObject::invokeMethod(app, std::move(lavoro), Qt::QueuedConnection);
+}
+
+std::function<void(std::function<void()>)> suUnFiloNuovo() {
+    return [](std::function<void()> lavoro) { std::thread(std::move(lavoro)).detach(); };
+}
+
+std::function<void(std::function<void()>)> finoAQuandoEsiste(QObject* proprietario) {
+    return [guardia = QPointer<QObject>(proprietario)](std::function<void()> poi) {
+        QMetaObject::invokeMethod(
+            guardia.data(), [guardia, poi = std::move(poi)] {
+                if (guardia) poi();
+            },
+            Qt::QueuedConnection);
+    };
 }
 
 void installaEsecutoreQt() { impostaEsecutorePrincipale(std::make_shared<EsecutoreQt>()); }

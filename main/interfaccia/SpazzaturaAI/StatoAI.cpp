@@ -1,9 +1,7 @@
 #include "interfaccia/SpazzaturaAI/StatoAI.h"
 
-#include <QPointer>
-#include <thread>
-
 #include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Puntini/EsecutoreQt.h"
 
 namespace velto {
 
@@ -17,18 +15,9 @@ StatoAI& StatoAI::condiviso() {
 }
 
 StatoAI::StatoAI(ServiziStatoAI servizi, QObject* genitore) : QObject(genitore) {
-    if (!servizi.sfondo)
-        servizi.sfondo = [](std::function<void()> lavoro) { std::thread(std::move(lavoro)).detach(); };
-    if (!servizi.principale) {
-        // A result that arrives after this object went is dropped with it.
-        servizi.principale = [guardia = QPointer<StatoAI>(this)](std::function<void()> poi) {
-            QMetaObject::invokeMethod(
-                guardia.data(), [guardia, poi = std::move(poi)] {
-                    if (guardia) poi();
-                },
-                Qt::QueuedConnection);
-        };
-    }
+    if (!servizi.sfondo) servizi.sfondo = suUnFiloNuovo();
+    // A result that arrives after this object went is dropped with it.
+    if (!servizi.principale) servizi.principale = finoAQuandoEsiste(this);
     motore_ = std::make_unique<MotoreStatoAI>(std::move(servizi));
     motore_->osserva([this](MotoreStatoAI::Campo campo) { emit cambiato(campo); });
 }

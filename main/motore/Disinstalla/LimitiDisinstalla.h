@@ -18,5 +18,14 @@ inline constexpr int confstrTemporanei = 65537;
 inline constexpr int confstrCache = 65538;
 // Outside files read whole before parsing: a larger one reads as unreadable.
 inline constexpr std::size_t massimoVoceDesktopByte = 65536;
+// The panel: a reading or search longer than this ends with the done sound;
+// the removal step is shown at least this long; apps dropped in the Trash
+// within this of each other make one announcement.
+inline constexpr double suonoFattoDopoSecondi = 1.0;
+inline constexpr std::int64_t minimoLavoroMs = 1500;
+inline constexpr std::int64_t attesaAnnuncioCestinoMs = 2000;
+// The sides in points at which the app icons are drawn ahead: the app list's and the leftovers'.
+inline constexpr double latoIconaElencoPunti = 40;
+inline constexpr double latoIconaRestiPunti = 30;
 
 }  // namespace velto::limitiDisinstalla

@@ -16,6 +16,7 @@
 #include <cstdlib>
 
 #include "../AppDiProva.h"
+#include "../PagineDiProva.h"
 #include "../../motore/Analisi/Sorgenti/AiutiSorgenti.h"
 #include "interfaccia/FinestraGrande/FabbricaPagine.h"
 #include "interfaccia/PrivacyVista/ElementiPagina.h"
@@ -34,23 +35,7 @@ namespace {
 using prova::MiB;
 using Passo = MotoreStatoAI::Passo;
 
-void fotografa(QWidget& w, const std::string& nome) {
-    // The window paints the background; alone the page takes the scheme's own.
-    w.setAutoFillBackground(true);
-    for (const Schema s : {Schema::chiaro, Schema::scuro}) {
-        QPalette p = w.palette();
-        p.setColor(QPalette::Window, qColore(Inchiostri::per(s).fondo));
-        w.setPalette(p);
-        impostaSchema(&w, s);
-        prova::lasciaGirare(30);
-        const QImage immagine = w.grab().toImage();
-        ASSERT_FALSE(immagine.isNull());
-        if (const char* cartella = std::getenv("VELTO_FOTO_PROVE"))
-            immagine.save(QString::fromStdString(std::string(cartella) + "/ai-" + nome +
-                                                 (s == Schema::chiaro ? "-chiaro" : "-scuro") + ".png"));
-    }
-    impostaSchema(&w, Schema::chiaro);
-}
+void fotografa(QWidget& w, const std::string& nome) { prova::fotografaChiaroEScuro(w, "ai-" + nome); }
 
 bool haTesto(const QWidget& w, const std::string& testo) {
     const QString t = QString::fromStdString(testo);

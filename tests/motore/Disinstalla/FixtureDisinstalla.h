@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "motore/Disinstalla/Prova.h"
 #include "motore/Disinstalla/Resto.h"
 #include "piattaforma/Impostazioni.h"
 #include "supporto/Fixture.h"
@@ -28,6 +29,18 @@ inline void scriviBundle(const std::filesystem::path& bundle, const std::string&
 inline const Resto* trova(const Disinstallazione& d, const std::filesystem::path& p) {
     const auto it = std::find_if(d.resti.begin(), d.resti.end(), [&](const Resto& r) { return r.percorso == p.string(); });
     return it == d.resti.end() ? nullptr : &*it;
+}
+
+// The plan exactly as ticked, without looking at the disk or the running apps.
+inline Disinstalla::Prova provaComeScelta(const std::vector<Disinstallazione>& trovate, const std::set<std::string>& app,
+                                          const std::set<std::string>& resti) {
+    Disinstalla::Prova prova;
+    for (const auto& d : trovate) {
+        if (app.contains(d.app.percorso)) prova.app.push_back(d.app);
+        for (const auto& r : d.resti)
+            if (resti.contains(r.percorso)) prova.elementi.push_back({d.app.nome, r});
+    }
+    return prova;
 }
 
 }  // namespace velto::prova

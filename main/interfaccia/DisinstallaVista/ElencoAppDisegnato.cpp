@@ -1,0 +1,267 @@
+#include "interfaccia/DisinstallaVista/ElencoAppDisegnato.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainterPath>
+
+#include <numeric>
+
+#include "interfaccia/DisinstallaVista/IconaAppVista.h"
+#include "interfaccia/DisinstallaVista/Segni.h"
+#include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/Carattere.h"
+#include "interfaccia/Puntini/FigurePuntini.h"
+#include "interfaccia/Puntini/Pallino.h"
+#include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/VisteCondivise.h"
+#include "motore/Disinstalla/LimitiDisinstalla.h"
+#include "motore/Formato/FormatoByte.h"
+
+namespace velto {
+namespace {
+
+using Tipo = ElencoAppDisegnato::Tipo;
+
+// The measures of the list, in points.
+constexpr double latoIcona = limitiDisinstalla::latoIconaElencoPunti;
+constexpr double altezzaRiga = latoIcona + 12;   // 6 above and below the icon
+constexpr double spaziatura = 4;
+constexpr double rientroPunto = -7;               // the dot's square reaches past the leading edge
+constexpr double spazioRiga = 12;
+constexpr double paddingTueOrizzontale = 12, paddingTueVerticale = 10, rientroRigheTue = 7, sottoTue = 4;
+constexpr double altezzaTestataTue = 40, raggioTue = 22;
+constexpr double sopraGruppo = 14, altezzaTestataGruppo = latoAreaPallino, sottoGruppo = 2;
+constexpr double altezzaVuoto = 20;
+// A still shows a few rows per section.
+constexpr int righeFotoTue = 3, righeFotoSenzaTue = 7, righeFotoConTue = 6, tutteLeTue = 99;
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+ElencoAppDisegnato::Elemento elemento(Tipo tipo, QRectF quadro) {
+    ElencoAppDisegnato::Elemento e;
+    e.tipo = tipo;
+    e.quadro = quadro;
+    return e;
+}
+
+ElencoAppDisegnato::Elemento riga(QRectF quadro, const AppDaTogliere& a, bool conCasa, bool inTue) {
+    auto e = elemento(Tipo::app, quadro);
+    e.app = a;
+    e.conCasa = conCasa;
+    e.inTue = inTue;
+    return e;
+}
+
+std::int64_t peso(const std::vector<AppDaTogliere>& app) {
+    return std::accumulate(app.begin(), app.end(), std::int64_t{0}, [](std::int64_t s, const AppDaTogliere& a) { return s + a.byte; });
+}
+
+bool ricercaAttiva(const std::string& cerca) {
+    return cerca.find_first_not_of(" \t") != std::string::npos;
+}
+
+void testo(QPainter& p, const QFont& f, const QColor& c, double x, double base, const QString& t) {
+    p.setFont(f);
+    p.setPen(c);
+    p.drawText(QPointF(x, base), t);
+}
+
+// A size right-aligned at `destra`, digits of one width; its width.
+double cifre(QPainter& p, const QFont& f, const QColor& c, double destra, double base, const QString& t) {
+    p.setFont(f);
+    p.setPen(c);
+    const double l = larghezzaCifreUguali(t, f);
+    disegnaCifreUguali(p, QPointF(destra - l, base), t);
+    return l;
+}
+
+}  // namespace
+
+ElencoAppDisegnato::ElencoAppDisegnato(PannelloDisinstalla& pannello, bool foto, QWidget* genitore)
+    : QWidget(genitore), p_(pannello), foto_(foto) {
+    setObjectName(QStringLiteral("elencoApp"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setMouseTracking(false);
+    aggiorna();
+}
+
+QSize ElencoAppDisegnato::sizeHint() const { return {400, altezza_}; }
+
+void ElencoAppDisegnato::aggiorna() {
+    tue_ = p_.tue();
+    gruppi_ = p_.gruppi();
+    tueAperte_ = p_.tueAperte() || ricercaAttiva(p_.cerca());
+    tueMostrate_ = tue_;
+    if (foto_) {
+        const std::size_t quante = p_.tueAperte() ? righeFotoTue : tutteLeTue;
+        if (tueMostrate_.size() > quante) tueMostrate_.resize(quante);
+        const int budget = tueMostrate_.empty() ? righeFotoSenzaTue
+                           : p_.tueAperte()     ? righeFotoConTue - static_cast<int>(tueMostrate_.size())
+                                                : righeFotoConTue;
+        gruppi_ = Disinstalla::tagliaGruppi(std::move(gruppi_), budget);
+    }
+    disponi();
+    update();
+}
+
+void ElencoAppDisegnato::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    disponi();
+}
+
+void ElencoAppDisegnato::disponi() {
+    elementi_.clear();
+    const double w = width();
+    double y = 0;
+    quadroTue_ = {};
+    if (!tueMostrate_.empty()) {
+        const double inizio = y;
+        y += paddingTueVerticale;
+        elementi_.push_back(elemento(Tipo::testataTue, QRectF(paddingTueOrizzontale, y, w - 2 * paddingTueOrizzontale, altezzaTestataTue)));
+        y += altezzaTestataTue;
+        if (tueAperte_)
+            for (const auto& a : tueMostrate_) {
+                y += spaziatura;
+                const double x = paddingTueOrizzontale + rientroRigheTue + rientroPunto;
+                elementi_.push_back(riga(QRectF(x, y, w - paddingTueOrizzontale - x, altezzaRiga), a, false, true));
+                y += altezzaRiga;
+            }
+        y += paddingTueVerticale;
+        quadroTue_ = QRectF(0, inizio, w, y - inizio);
+        y += sottoTue + spaziatura;
+    }
+    for (std::size_t i = 0; i < gruppi_.size(); ++i) {
+        const auto& g = gruppi_[i];
+        if (g.titolo) {
+            y += (i == 0 && tueMostrate_.empty()) ? 0 : sopraGruppo;
+            const double x = g.tutteInsieme ? rientroPunto : 0;
+            auto e = elemento(Tipo::testataGruppo, QRectF(x, y, w - x, altezzaTestataGruppo));
+            e.gruppo = g;
+            elementi_.push_back(std::move(e));
+            y += altezzaTestataGruppo + sottoGruppo + spaziatura;
+        }
+        for (const auto& a : g.app) {
+            elementi_.push_back(riga(QRectF(rientroPunto, y, w - rientroPunto, altezzaRiga), a, g.conCasa, false));
+            y += altezzaRiga + spaziatura;
+        }
+    }
+    if (tueMostrate_.empty() && gruppi_.empty() && !p_.leggendo()) {
+        elementi_.push_back(elemento(Tipo::vuoto, QRectF(0, y, w, altezzaVuoto)));
+        y += altezzaVuoto;
+    }
+    const int nuova = static_cast<int>(std::ceil(y));
+    if (nuova != altezza_) {
+        altezza_ = nuova;
+        setFixedHeight(altezza_);
+        updateGeometry();
+    }
+}
+
+void ElencoAppDisegnato::paintEvent(QPaintEvent* evento) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const Tinte t = tintePer(schemaDi(this));
+    const bool scuro = schemaDi(this) == Schema::scuro;
+    if (!quadroTue_.isNull() && quadroTue_.intersects(evento->rect())) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(conOpacita(t.verde, scuro ? 0.12 : 0.07));
+        p.drawRoundedRect(quadroTue_, raggioTue, raggioTue);
+    }
+    for (const auto& e : elementi_) {
+        if (!e.quadro.intersects(evento->rect())) continue;
+        switch (e.tipo) {
+            case Tipo::testataTue: disegnaTue(p, e); break;
+            case Tipo::app: disegnaRiga(p, e); break;
+            case Tipo::testataGruppo: disegnaTestataGruppo(p, e); break;
+            case Tipo::vuoto:
+                testo(p, carattere(QStringLiteral("Medium"), 12), t.grigio, 0, e.quadro.top() + 14,
+                      p_.cerca().empty() ? QStringLiteral("Nessuna app da togliere.")
+                                         : QStringLiteral("Nessuna app con questo nome."));
+                break;
+        }
+    }
+}
+
+void ElencoAppDisegnato::disegnaTue(QPainter& p, const Elemento& e) {
+    const Tinte t = tintePer(schemaDi(this));
+    const bool scuro = schemaDi(this) == Schema::scuro;
+    const QRectF r = e.quadro;
+    // The medal: a soft green disc with a rosette.
+    const QRectF medaglia(r.left(), r.top(), 40, 40);
+    p.setPen(Qt::NoPen);
+    p.setBrush(conOpacita(t.verde, scuro ? 0.24 : 0.16));
+    p.drawEllipse(medaglia);
+    QFont stella = carattereDiSistema(19, QFont::DemiBold);
+    p.setFont(stella);
+    p.setPen(t.verde);
+    p.drawText(medaglia, Qt::AlignCenter, QStringLiteral("✪"));
+    const double x = medaglia.right() + 12;
+    testo(p, carattere(QStringLiteral("Bold"), 16), t.inchiostro, x, r.top() + 18, QStringLiteral("Le tue app"));
+    const QString sotto = tue_.size() == 1 ? QStringLiteral("Una app fatta da te")
+                                            : QStringLiteral("%1 app fatte da te").arg(tue_.size());
+    testo(p, carattere(QStringLiteral("Semi"), 12.5), t.verde, x, r.top() + 35, sotto);
+    disegnaFreccia(p, QPointF(r.right() - 6, r.center().y()), 9, tueAperte_, t.grigio, 1.8);
+    cifre(p, carattere(QStringLiteral("Semi"), 14.5), t.grigio, r.right() - 12 - 12, r.center().y() + 5, q(testoByte(peso(tue_))));
+}
+
+void ElencoAppDisegnato::disegnaRiga(QPainter& p, const Elemento& e) {
+    const Tinte t = tintePer(schemaDi(this));
+    const AppDaTogliere& a = *e.app;
+    const QRectF r = e.quadro;
+    const double centro = r.center().y();
+    disegnaPunto(p, QPointF(r.left() + latoAreaPallino / 2, centro),
+                 p_.sceltaApp().contains(a.percorso) ? Disinstalla::StatoGruppo::pieno : Disinstalla::StatoGruppo::vuoto, this);
+    const double xIcona = r.left() + latoAreaPallino + spazioRiga;
+    disegnaIconaApp(p, QRectF(xIcona, centro - latoIcona / 2, latoIcona, latoIcona), a, latoIcona, t, this);
+    const QFont fPeso = carattere(QStringLiteral("Semi"), 14.5);
+    const double lPeso = cifre(p, fPeso, t.grigio, r.right(), centro + 5, q(testoByte(a.byte)));
+    const double x = xIcona + latoIcona + spazioRiga;
+    const double larghezza = std::max(0.0, r.right() - lPeso - 8 - x);
+    const QFont fNome = carattere(QStringLiteral("Semi"), 16);
+    testo(p, fNome, t.inchiostro, x, centro - 3,
+          QFontMetricsF(fNome).elidedText(q(a.nome), Qt::ElideMiddle, larghezza));
+    QStringList dettagli;
+    if (e.conCasa && !a.casa.empty()) dettagli << q(a.casa);
+    dettagli << q(Disinstalla::quandoUsata(a.ultimoUso));
+    if (!a.versione.empty()) dettagli << q("versione " + a.versione);
+    const QFont fDettagli = carattere(QStringLiteral("Medium"), 12.5);
+    testo(p, fDettagli, t.grigio, x, centro + 15,
+          QFontMetricsF(fDettagli).elidedText(dettagli.join(QStringLiteral(" · ")), Qt::ElideRight, larghezza));
+}
+
+void ElencoAppDisegnato::disegnaTestataGruppo(QPainter& p, const Elemento& e) {
+    const Tinte t = tintePer(schemaDi(this));
+    const auto& g = *e.gruppo;
+    const QRectF r = e.quadro;
+    double x = r.left();
+    if (g.tutteInsieme) {
+        disegnaPunto(p, QPointF(x + latoAreaPallino / 2, r.center().y()), Disinstalla::statoGruppo(g, p_.sceltaApp()), this);
+        x += latoAreaPallino + spazioRiga;
+    }
+    QString titolo = q(*g.titolo);
+    if (g.tutteInsieme) titolo += QStringLiteral(" · %1").arg(g.quante.value_or(static_cast<int>(g.app.size())));
+    const QFont f = Etichetta::font();
+    const double lPeso = cifre(p, carattere(QStringLiteral("Semi"), 12.5), t.grigio, r.right(), r.center().y() + 4,
+                               q(testoByte(g.peso())));
+    testo(p, f, t.grigio, x, r.center().y() + 4,
+          QFontMetricsF(f).elidedText(titolo.toUpper(), Qt::ElideMiddle, std::max(0.0, r.right() - lPeso - 8 - x)));
+}
+
+void ElencoAppDisegnato::mouseReleaseEvent(QMouseEvent* evento) {
+    if (evento->button() != Qt::LeftButton || !isEnabled()) return;
+    const QPointF punto = evento->position();
+    for (const auto& e : elementi_) {
+        if (!e.quadro.contains(punto)) continue;
+        switch (e.tipo) {
+            case Tipo::testataTue: p_.impostaTueAperte(!p_.tueAperte()); return;
+            case Tipo::app: p_.impostaSceltaApp(PannelloDisinstalla::inverti(p_.sceltaApp(), e.app->percorso)); return;
+            case Tipo::testataGruppo:
+                if (e.gruppo->tutteInsieme && punto.x() < e.quadro.left() + latoAreaPallino) p_.scegliGruppo(*e.gruppo);
+                return;
+            case Tipo::vuoto: return;
+        }
+    }
+}
+
+}  // namespace velto

@@ -1,0 +1,59 @@
+#pragma once
+// The app step's list drawn in one view: the person's own apps in their green
+// folding section, then the groups of the other apps, one row per app with
+// its dot, icon, name, details and size. Rows are laid out once per change of
+// the panel and only the visible ones are drawn, so a list of hundreds of apps
+// scrolls and redraws without building a widget per row.
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+#include "motore/Disinstalla/PannelloDisinstalla.h"
+
+namespace velto {
+
+class ElencoAppDisegnato final : public QWidget {
+    Q_OBJECT
+public:
+    // With `foto` the list is cut to what a still shows (a few rows per group).
+    ElencoAppDisegnato(PannelloDisinstalla& pannello, bool foto, QWidget* genitore = nullptr);
+    // Reads the panel again: the list, the ticks, the folding.
+    void aggiorna();
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return {0, altezza_}; }
+
+    enum class Tipo { testataTue, app, testataGruppo, vuoto };
+    struct Elemento {
+        Tipo tipo = Tipo::vuoto;
+        QRectF quadro;
+        std::optional<AppDaTogliere> app;       // a row
+        bool conCasa = false;
+        bool inTue = false;
+        std::optional<Disinstalla::Gruppo> gruppo;   // a group's header
+    };
+    const std::vector<Elemento>& elementi() const { return elementi_; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void disponi();
+    void disegnaTue(QPainter& p, const Elemento& e);
+    void disegnaRiga(QPainter& p, const Elemento& e);
+    void disegnaTestataGruppo(QPainter& p, const Elemento& e);
+
+    PannelloDisinstalla& p_;
+    bool foto_;
+    std::vector<AppDaTogliere> tue_;
+    std::vector<AppDaTogliere> tueMostrate_;
+    std::vector<Disinstalla::Gruppo> gruppi_;
+    bool tueAperte_ = false;
+    std::vector<Elemento> elementi_;
+    QRectF quadroTue_;
+    int altezza_ = 0;
+};
+
+}  // namespace velto

@@ -1,0 +1,87 @@
+#pragma once
+// The uninstaller window: the title with its reading notice, the tabs "Togli
+// app" and "Aggiornamenti", the screen of the step (the app list, the
+// leftovers, the confirmation, the work, the outcome) and the bar of buttons.
+// It keeps nothing of its own: every choice goes into the panel, and it
+// redraws when the panel changes.
+#include <QWidget>
+
+#include <functional>
+
+#include "interfaccia/DisinstallaVista/DisinstallaOsservato.h"
+#include "motore/Disinstalla/TestiSchermi.h"
+
+class QLineEdit;
+class QScrollArea;
+class QVBoxLayout;
+class QHBoxLayout;
+
+namespace velto {
+
+class ElencoAppDisegnato;
+class TastoPunti;
+
+class ModaleDisinstalla final : public QWidget {
+    Q_OBJECT
+public:
+    ModaleDisinstalla(DisinstallaOsservato& pannello, bool foto, bool inPagina, QWidget* genitore = nullptr);
+
+    // The content of the "Aggiornamenti" tab, made by the app-updates feature
+    // with this window's `foto` and `inPagina`. Until one is set the window
+    // shows its remove tab alone, without the tab chooser.
+    using FabbricaAggiornamenti = std::function<QWidget*(bool foto, bool inPagina)>;
+    static void impostaSchedaAggiornamenti(FabbricaAggiornamenti fabbrica);
+    static bool conAggiornamenti();
+
+    // The forward button's reference width: it keeps it whatever its label.
+    static int larghezzaAvanti();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void quandoCambia(PannelloDisinstalla::Campo campo);
+    void ricostruisciDopo();
+    void ricostruisci();
+    QWidget* intestazione();
+    QWidget* schede();
+    QWidget* barraTasti();
+    void aggiornaApp();
+    QString titoloAvanti() const;
+
+    // The screens, one file each.
+    QWidget* schermoApp();
+    QWidget* barraCerca();
+    QWidget* menuOrdine();
+    QWidget* schermoResti();
+    QWidget* bloccoApp(const Disinstallazione& d);
+    QWidget* contenutoApp(const Disinstallazione& d);
+    QWidget* gruppoResti(const Disinstallazione& d, const Disinstalla::GruppoResti& g);
+    QWidget* rigaResto(const Resto& r, bool daControllare);
+    QWidget* titoloSezione(const QString& titolo, const QString& spiegazione);
+    QWidget* etichettaResto(const QString& titolo, bool personale, const QString& nota, const QString& sottotitolo,
+                            std::int64_t byte, std::optional<bool> freccia);
+    QWidget* schermoConferma();
+    QWidget* rigaConferma(const Disinstallazione& d);
+    QWidget* schermoLavoro();
+    QWidget* schermoFatto();
+    QWidget* tastoGestioneApp();
+    QWidget* scorrevole(QWidget* elenco, int altezzaDaSolo, bool centrato);
+
+    DisinstallaOsservato& o_;
+    PannelloDisinstalla& p_;
+    bool foto_;
+    bool inPagina_;
+    QWidget* contenuto_ = nullptr;
+    QVBoxLayout* radice_;
+    // The app step's live pieces, updated in place so that typing and ticking keep focus and scroll.
+    ElencoAppDisegnato* elenco_ = nullptr;
+    TastoPunti* avanti_ = nullptr;
+    QLineEdit* cerca_ = nullptr;
+    QScrollArea* scorre_ = nullptr;
+    int scorrimento_ = 0;
+    bool ricostruzioneInAttesa_ = false;
+};
+
+}  // namespace velto

@@ -1,0 +1,24 @@
+#include "interfaccia/DisinstallaVista/PaginaDisinstalla.h"
+
+#include "interfaccia/App/StatoCondiviso.h"
+#include "interfaccia/DisinstallaVista/ModaleDisinstalla.h"
+#include "interfaccia/FinestraGrande/FabbricaPagine.h"
+
+namespace velto {
+
+void registraPaginaDisinstalla() {
+    FabbricaPagine::condivisa().pagine[VoceIndice::disinstalla] = [](bool foto, bool) -> QWidget* {
+        return new ModaleDisinstalla(DisinstallaOsservato::condiviso(), foto, true);
+    };
+    auto& azioni = StatoCondiviso::condiviso().azioni;
+    azioni.chiudiPannello = [prima = azioni.chiudiPannello](VoceIndice v) {
+        auto& pannello = DisinstallaOsservato::condiviso().motore();
+        if (v == VoceIndice::disinstalla) {
+            if (pannello.aperto()) pannello.chiudi();
+        } else if (prima) {
+            prima(v);
+        }
+    };
+}
+
+}  // namespace velto

@@ -1,0 +1,157 @@
+// The app step: the explanation, the search field with the order menu, and the list.
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "interfaccia/App/Tinte.h"
+#include "interfaccia/DisinstallaVista/ElencoAppDisegnato.h"
+#include "interfaccia/DisinstallaVista/ModaleDisinstalla.h"
+#include "interfaccia/DisinstallaVista/Segni.h"
+#include "interfaccia/PrivacyVista/ElementiPagina.h"
+#include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/Carattere.h"
+
+namespace velto {
+namespace {
+
+constexpr int altezzaBarraCerca = 40;
+constexpr int altezzaElencoDaSolo = 380;
+
+QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// A capsule: outlined (the search field) or filled faintly (the order menu).
+class Capsula final : public QWidget {
+public:
+    Capsula(bool piena, std::function<void()> clic = {}) : piena_(piena), clic_(std::move(clic)) {
+        setFixedHeight(altezzaBarraCerca);
+        if (clic_) setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const Tinte t = tintePer(schemaDi(this));
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const double raggio = r.height() / 2;
+        if (piena_) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(conOpacita(t.inchiostro, schemaDi(this) == Schema::scuro ? 0.1 : 0.08));
+        } else {
+            p.setPen(QPen(t.linea, 1));
+            p.setBrush(Qt::NoBrush);
+        }
+        p.drawRoundedRect(r, raggio, raggio);
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        if (clic_) e->accept();
+        else QWidget::mousePressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (clic_ && rect().contains(e->position().toPoint())) clic_();
+        else QWidget::mouseReleaseEvent(e);
+    }
+
+private:
+    bool piena_;
+    std::function<void()> clic_;
+};
+
+// The magnifying glass drawn in grey.
+class Lente final : public QWidget {
+public:
+    Lente() { setFixedSize(16, 16); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(tintePer(schemaDi(this)).grigio, 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawEllipse(QRectF(1.5, 1.5, 9.5, 9.5));
+        p.drawLine(QPointF(10, 10), QPointF(14.5, 14.5));
+    }
+};
+
+}  // namespace
+
+QWidget* ModaleDisinstalla::schermoApp() {
+    const Tinte t = tintePer(schemaDi(this));
+    QVBoxLayout* l = nullptr;
+    QWidget* w = colonna(14, &l);
+    l->addWidget(testoPagina(QStringLiteral("Toglie l'app e tutto quello che ha lasciato sul Mac: dati, cache, preferenze, "
+                                            "servizi, aiutanti. Per sempre. Le app di Apple e Claude non ci sono."),
+                             QStringLiteral("Medium"), 13, t.grigio));
+    l->addWidget(barraCerca());
+    elenco_ = new ElencoAppDisegnato(p_, foto_);
+    QVBoxLayout* le = nullptr;
+    QWidget* pila = colonna(4, &le);
+    le->addWidget(elenco_);
+    le->addStretch(1);
+    l->addWidget(scorrevole(pila, altezzaElencoDaSolo, false), foto_ ? 0 : 1);
+    return w;
+}
+
+QWidget* ModaleDisinstalla::barraCerca() {
+    const Tinte t = tintePer(schemaDi(this));
+    auto* barra = new QWidget;
+    auto* lb = linea(barra, 8);
+    auto* campo = new Capsula(false);
+    auto* lc = linea(campo, 8);
+    lc->setContentsMargins(16, 0, 16, 0);
+    lc->addWidget(new Lente, 0, Qt::AlignVCenter);
+    const QString segnaposto = QStringLiteral("Cerca un'app o uno sviluppatore");
+    if (foto_) {
+        lc->addWidget(testoPagina(p_.cerca().empty() ? segnaposto : QString::fromStdString(p_.cerca()),
+                                  QStringLiteral("Medium"), 14.5, p_.cerca().empty() ? t.grigio : t.inchiostro, false));
+        lc->addStretch(1);
+    } else {
+        cerca_ = new QLineEdit(QString::fromStdString(p_.cerca()));
+        cerca_->setObjectName(QStringLiteral("cerca"));
+        cerca_->setPlaceholderText(segnaposto);
+        cerca_->setFrame(false);
+        cerca_->setFont(carattere(QStringLiteral("Medium"), 14.5));
+        QPalette pal = cerca_->palette();
+        pal.setColor(QPalette::Text, t.inchiostro);
+        pal.setColor(QPalette::PlaceholderText, t.grigio);
+        pal.setColor(QPalette::Base, Qt::transparent);
+        cerca_->setPalette(pal);
+        cerca_->setAttribute(Qt::WA_MacShowFocusRect, false);
+        connect(cerca_, &QLineEdit::textEdited, this, [this](const QString& testo) { p_.impostaCerca(testo.toStdString()); });
+        lc->addWidget(cerca_, 1);
+    }
+    lb->addWidget(campo, 1);
+    lb->addWidget(menuOrdine());
+    return barra;
+}
+
+QWidget* ModaleDisinstalla::menuOrdine() {
+    const Tinte t = tintePer(schemaDi(this));
+    auto* etichetta = new Capsula(true, foto_ ? std::function<void()>{} : [this] {
+        QWidget* da = findChild<QWidget*>(QStringLiteral("menuOrdine"));
+        QMenu menu(this);
+        menu.setTitle(QStringLiteral("Ordina"));
+        for (const auto o : Disinstalla::tuttiGliOrdini) {
+            QAction* a = menu.addAction(q(Disinstalla::etichetta(o)));
+            a->setCheckable(true);
+            a->setChecked(o == p_.ordine());
+            connect(a, &QAction::triggered, this, [this, o] { p_.impostaOrdine(o); });
+        }
+        menu.exec(da ? da->mapToGlobal(QPoint(0, da->height())) : QCursor::pos());
+    });
+    etichetta->setObjectName(QStringLiteral("menuOrdine"));
+    auto* l = linea(etichetta, 7);
+    l->setContentsMargins(16, 0, 16, 0);
+    l->addWidget(testoPagina(QStringLiteral("⇅"), QStringLiteral("Semi"), 12.5, t.inchiostro, false), 0, Qt::AlignVCenter);
+    l->addWidget(testoPagina(q(Disinstalla::etichetta(p_.ordine())), QStringLiteral("Semi"), 14.5, t.inchiostro, false), 0,
+                 Qt::AlignVCenter);
+    l->addWidget(new FrecciaVista(true, 8), 0, Qt::AlignVCenter);
+    etichetta->setFixedWidth(etichetta->sizeHint().width());
+    if (!foto_) etichetta->setToolTip(QStringLiteral("Ordina le app"));
+    return etichetta;
+}
+
+}  // namespace velto

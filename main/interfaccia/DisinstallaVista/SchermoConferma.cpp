@@ -1,0 +1,117 @@
+// The confirmation and the done step: what the plan removes with every
+// warning before it, and the outcome afterwards.
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "interfaccia/App/Tinte.h"
+#include "interfaccia/DisinstallaVista/IconaAppVista.h"
+#include "interfaccia/DisinstallaVista/ModaleDisinstalla.h"
+#include "interfaccia/PrivacyVista/ElementiPagina.h"
+#include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/Carattere.h"
+#include "interfaccia/Puntini/FigurePuntini.h"
+#include "interfaccia/Puntini/Tasti.h"
+#include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/VisteCondivise.h"
+#include "motore/Disinstalla/AiutiEsecutore.h"
+#include "motore/Disinstalla/LimitiDisinstalla.h"
+#include "motore/Formato/FormatoByte.h"
+#include "motore/Puntini/TestiKit.h"
+
+namespace velto {
+namespace {
+
+using namespace Disinstalla;
+
+constexpr int altezzaEsitoDaSolo = 260;
+constexpr int larghezzaTastoGestione = 180;
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+Cifra* cifra(std::int64_t byte, const std::string& dopo) {
+    const auto [numero, unita] = separaNumeroEUnita(testoByte(byte));
+    return new Cifra(q(numero), q(unita + dopo), 26);
+}
+
+// The desktop ids of the plan's apps that have one, as the favourites list writes them.
+std::vector<std::string> idNelDesktop(const std::vector<AppDaTogliere>& app) {
+    std::vector<std::string> id;
+    for (const auto& a : app)
+        if (a.desktop && !a.desktop->idDesktop.empty()) id.push_back(a.desktop->idDesktop + ".desktop");
+    return id;
+}
+
+}  // namespace
+
+QWidget* ModaleDisinstalla::schermoConferma() {
+    const Tinte t = tintePer(schemaDi(this));
+    QVBoxLayout* l = nullptr;
+    QWidget* w = colonna(14, &l);
+    const auto& prova = p_.prova();
+    if (!prova) return w;
+    l->addWidget(cifra(pesoProva(prova->elementi, prova->app), " da togliere per sempre"));
+    QVBoxLayout* lf = nullptr;
+    QWidget* frasi = colonna(8, &lf);
+    for (const auto& d : p_.trovate())
+        if (nellaProva(d, *prova)) lf->addWidget(rigaConferma(d));
+    const auto dock = nelDock(idNelDesktop(prova->app)).size();
+    for (const auto& f : frasiConferma(p_.trovate(), p_.resti(), *prova, dock, p_.mancaGestione())) {
+        lf->addWidget(testoPagina(q(f.testo), f.forte ? QStringLiteral("Semi") : QStringLiteral("Medium"), 13.5,
+                                  f.segnale ? t.segnale : t.inchiostro));
+        if (f.testo == testoGestioneMancante) lf->addWidget(tastoGestioneApp());
+    }
+    l->addWidget(frasi);
+    return w;
+}
+
+QWidget* ModaleDisinstalla::rigaConferma(const Disinstallazione& d) {
+    const Tinte t = tintePer(schemaDi(this));
+    auto* w = new QWidget;
+    auto* l = linea(w, 10);
+    l->addWidget(new IconaAppVista(d.app, limitiDisinstalla::latoIconaRestiPunti), 0, Qt::AlignVCenter);
+    auto* testo = testoPagina(q(testoRigaConferma(d, *p_.prova())), QStringLiteral("Medium"), 13.5, t.inchiostro);
+    testo->setMaximumHeight(testo->fontMetrics().lineSpacing() * 2 + 2);
+    l->addWidget(testo, 1);
+    l->addSpacing(8);
+    l->addWidget(testoPagina(q(testoByte(byteRigaConferma(d, *p_.prova()))), QStringLiteral("Semi"), 13, t.grigio, false),
+                 0, Qt::AlignVCenter);
+    return w;
+}
+
+QWidget* ModaleDisinstalla::tastoGestioneApp() {
+    auto* riga = new QWidget;
+    auto* l = linea(riga, 0);
+    auto* b = tastoPuntiLargo(QStringLiteral("Apri Gestione app"), false, larghezzaTastoGestione);
+    b->setObjectName(QStringLiteral("Apri Gestione app"));
+    // The desktop has no App Management pane to open: like every link to the
+    // Mac's settings, the button does nothing here.
+    l->addWidget(b);
+    l->addStretch(1);
+    return riga;
+}
+
+QWidget* ModaleDisinstalla::schermoFatto() {
+    const Tinte t = tintePer(schemaDi(this));
+    QVBoxLayout* l = nullptr;
+    QWidget* w = colonna(14, &l);
+    const auto& esito = p_.esito();
+    if (!esito) return w;
+    l->addWidget(cifra(byteLiberati(*esito), " liberati"));
+    // Wrapped: with the Trash sentence the caption does not fit in one line.
+    l->addWidget(testoPagina(q(didascaliaFatto(*esito)), QStringLiteral("Medium"), 12, t.grigio));
+    QVBoxLayout* lr = nullptr;
+    QWidget* righe = colonna(6, &lr);
+    for (const auto& r : righeEsito(*esito))
+        lr->addWidget(rigaConPuntino(q(r), r.starts_with("SALTATA"), carattere(QStringLiteral("Medium"), 13)));
+    lr->addStretch(1);
+    l->addWidget(scorrevole(righe, altezzaEsitoDaSolo, true), foto_ ? 0 : 1);
+    if (esito->serveGestioneApp) {
+        l->addWidget(testoPagina(QStringLiteral("Alcune app non si sono tolte: manca il permesso «Gestione app». Attivalo "
+                                                "per Velto e riprova."),
+                                 QStringLiteral("Medium"), 13.5, t.segnale));
+        l->addWidget(tastoGestioneApp());
+    }
+    return w;
+}
+
+}  // namespace velto

@@ -1,0 +1,249 @@
+// The leftovers step: one block per app with its leftovers grouped by
+// category, personal data and doubtful finds apart, and the total on top.
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "interfaccia/App/Tinte.h"
+#include "interfaccia/DisinstallaVista/IconaAppVista.h"
+#include "interfaccia/DisinstallaVista/ModaleDisinstalla.h"
+#include "interfaccia/DisinstallaVista/Segni.h"
+#include "interfaccia/PrivacyVista/ElementiPagina.h"
+#include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/Carattere.h"
+#include "interfaccia/Puntini/FigurePuntini.h"
+#include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/VisteCondivise.h"
+#include "motore/Disinstalla/LimitiDisinstalla.h"
+#include "motore/Formato/FormatoByte.h"
+#include "motore/Puntini/TestiKit.h"
+#include "piattaforma/Luoghi.h"
+
+namespace velto {
+namespace {
+
+using namespace Disinstalla;
+
+constexpr int altezzaElencoDaSolo = 380;
+constexpr int rientro = 30;
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+std::string casa() { return luoghi().casa.string(); }
+
+// A text that takes the room it is given and cuts itself in the middle when it has less.
+class TestoTagliato final : public QLabel {
+public:
+    TestoTagliato(const QString& testo, const QFont& f, const QColor& c) : intero_(testo) {
+        setFont(f);
+        QPalette pal = palette();
+        pal.setColor(QPalette::WindowText, c);
+        setPalette(pal);
+        setTextFormat(Qt::PlainText);
+        setMinimumWidth(40);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        setText(intero_);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QLabel::resizeEvent(e);
+        setText(fontMetrics().elidedText(intero_, Qt::ElideMiddle, width()));
+    }
+    QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(intero_) + 2, QLabel::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {40, QLabel::sizeHint().height()}; }
+
+private:
+    QString intero_;
+};
+
+QWidget* punto(StatoGruppo stato, std::function<void()> azione) {
+    auto* c = new Cliccabile(std::move(azione));
+    c->setFixedSize(static_cast<int>(latoAreaPallino), static_cast<int>(latoAreaPallino));
+    pallino(statoPallino(stato))->setParent(c);
+    return c;
+}
+
+}  // namespace
+
+QWidget* ModaleDisinstalla::schermoResti() {
+    QVBoxLayout* l = nullptr;
+    QWidget* w = colonna(14, &l);
+    const auto [numero, unita] = separaNumeroEUnita(testoByte(totaleScelto(p_.trovate(), p_.togliApp(), p_.resti())));
+    auto* cifra = new Cifra(q(numero), q(unita + " da togliere"), 26);
+    cifra->setObjectName(QStringLiteral("totale"));
+    l->addWidget(cifra);
+    QVBoxLayout* lb = nullptr;
+    QWidget* blocchi = colonna(8, &lb);
+    for (const auto& d : p_.trovate()) lb->addWidget(bloccoApp(d));
+    lb->addStretch(1);
+    l->addWidget(scorrevole(blocchi, altezzaElencoDaSolo, true), foto_ ? 0 : 1);
+    l->addWidget(new Didascalia(QStringLiteral("Già scelti: l'app, cache, registri e preferenze. I dati tuoi e quelli da "
+                                               "controllare li scegli tu."),
+                                1, tintePer(schemaDi(this)).grigio));
+    return w;
+}
+
+QWidget* ModaleDisinstalla::bloccoApp(const Disinstallazione& d) {
+    const Tinte t = tintePer(schemaDi(this));
+    const auto& a = d.app;
+    const bool aperta = foto_ || p_.tendine().contains(a.percorso);
+    QVBoxLayout* l = nullptr;
+    QWidget* w = colonna(2, &l);
+    w->setObjectName(q("blocco:" + a.percorso));
+    l->setContentsMargins(8, 6, 8, 6);
+    auto* riga = new QWidget;
+    auto* lr = linea(riga, 8);
+    lr->addWidget(punto(statoDellApp(d, p_.togliApp(), p_.resti()), [this, d] {
+        auto app = p_.togliApp();
+        auto resti = p_.resti();
+        cliccaPuntoApp(d, app, resti);
+        p_.impostaTogliApp(std::move(app));
+        p_.impostaResti(std::move(resti));
+    }));
+    auto* testa = new Cliccabile([this, percorso = a.percorso, aperta] {
+        auto tendine = p_.tendine();
+        if (aperta) tendine.erase(percorso);
+        else tendine.insert(percorso);
+        animaConMolla([&] { p_.impostaTendine(std::move(tendine)); });
+    });
+    testa->setObjectName(q("testa:" + a.percorso));
+    auto* lt = linea(testa, 10);
+    lt->addWidget(new IconaAppVista(a, limitiDisinstalla::latoIconaRestiPunti), 0, Qt::AlignVCenter);
+    QVBoxLayout* ln = nullptr;
+    QWidget* nomi = colonna(1, &ln);
+    ln->addWidget(new TestoTagliato(q(a.nome), carattere(QStringLiteral("Semi"), 15), t.inchiostro));
+    ln->addWidget(testoPagina(q("l'app e " + contaResti(d.resti.size())), QStringLiteral("Medium"), 11.5, t.grigio, false));
+    lt->addWidget(nomi, 1);
+    lt->addSpacing(8);
+    lt->addWidget(testoPagina(q(testoByte(d.byteTotali())), QStringLiteral("Semi"), 13.5, t.inchiostro, false), 0,
+                  Qt::AlignVCenter);
+    lt->addWidget(new FrecciaVista(aperta, 9), 0, Qt::AlignVCenter);
+    lr->addWidget(testa, 1);
+    l->addWidget(riga);
+    if (aperta) {
+        QWidget* dentro = contenutoApp(d);
+        dentro->layout()->setContentsMargins(rientro, 0, 0, 0);
+        l->addWidget(dentro);
+    }
+    return w;
+}
+
+QWidget* ModaleDisinstalla::contenutoApp(const Disinstallazione& d) {
+    const Tinte t = tintePer(schemaDi(this));
+    const auto& a = d.app;
+    const auto tipi = dividiResti(d.resti);
+    QVBoxLayout* l = nullptr;
+    QWidget* w = colonna(0, &l);
+    if (giaNelCestino(a)) {
+        auto* nota = testoPagina(QStringLiteral("L'app è già nel Cestino: qui ci sono i resti che ha lasciato."),
+                                 QStringLiteral("Medium"), 12.5, t.grigio);
+        nota->setContentsMargins(rientro, 4, 0, 4);
+        l->addWidget(nota);
+    } else {
+        auto* riga = new QWidget;
+        auto* lr = linea(riga, 8);
+        auto inverti = [this, percorso = a.percorso] { p_.impostaTogliApp(PannelloDisinstalla::inverti(p_.togliApp(), percorso)); };
+        lr->addWidget(punto(p_.togliApp().contains(a.percorso) ? StatoGruppo::pieno : StatoGruppo::vuoto, inverti));
+        auto* etichetta = new Cliccabile(inverti);
+        linea(etichetta, 0)->addWidget(etichettaResto(QStringLiteral("L'app"), false, {}, q(a.percorso), a.byte, std::nullopt));
+        lr->addWidget(etichetta, 1);
+        l->addWidget(riga);
+    }
+    for (const auto& g : gruppiPerCategoria(tipi.normali)) l->addWidget(gruppoResti(d, g));
+    if (!tipi.personali.empty()) {
+        l->addWidget(titoloSezione(QStringLiteral("Dati tuoi, non scelti"),
+                                   QStringLiteral("Account, chat, documenti e impostazioni salvati dentro l'app. Se "
+                                                  "reinstalli l'app li ritrovi. Se li scegli vanno nel Cestino.")));
+        for (const auto& g : gruppiPerCategoria(tipi.personali)) l->addWidget(gruppoResti(d, g));
+    }
+    if (!tipi.daControllare.empty()) {
+        l->addWidget(titoloSezione(QStringLiteral("Da controllare, non scelti"),
+                                   QStringLiteral("Hanno lo stesso nome dell'app ma non il suo identificativo, oppure li "
+                                                  "usa anche un'altra app.")));
+        for (const auto& r : tipi.daControllare) l->addWidget(rigaResto(r, true));
+    }
+    return w;
+}
+
+QWidget* ModaleDisinstalla::gruppoResti(const Disinstallazione& d, const GruppoResti& g) {
+    const std::string chiave = d.app.percorso + "|" + g.categoria;
+    const bool aperto = p_.tendine().contains(chiave);
+    const bool piu = g.resti.size() >= 2;
+    QVBoxLayout* l = nullptr;
+    QWidget* w = colonna(0, &l);
+    auto* riga = new QWidget;
+    auto* lr = linea(riga, 8);
+    lr->addWidget(punto(statoGruppoResti(g, p_.resti()), [this, g] {
+        auto resti = p_.resti();
+        cliccaGruppoResti(g, resti);
+        p_.impostaResti(std::move(resti));
+    }));
+    const bool personale = std::any_of(g.resti.begin(), g.resti.end(), [](const Resto& r) { return r.personale; });
+    auto* etichetta = new Cliccabile([this, chiave, aperto] {
+        auto tendine = p_.tendine();
+        if (aperto) tendine.erase(chiave);
+        else tendine.insert(chiave);
+        animaConMolla([&] { p_.impostaTendine(std::move(tendine)); });
+    });
+    linea(etichetta, 0)->addWidget(etichettaResto(q(titoloGruppoResti(g)), personale, q(notaGruppoResti(g).value_or("")),
+                                                  q(sottotitoloGruppoResti(g, aperto, casa())), g.byte,
+                                                  piu ? std::optional<bool>(aperto) : std::nullopt));
+    lr->addWidget(etichetta, 1);
+    l->addWidget(riga);
+    if (piu && aperto)
+        for (const auto& r : g.resti) l->addWidget(rigaResto(r, false));
+    return w;
+}
+
+QWidget* ModaleDisinstalla::rigaResto(const Resto& r, bool daControllare) {
+    auto* riga = new QWidget;
+    auto* lr = linea(riga, 8);
+    if (!daControllare) lr->setContentsMargins(rientro, 0, 0, 0);
+    auto inverti = [this, percorso = r.percorso] { p_.impostaResti(PannelloDisinstalla::inverti(p_.resti(), percorso)); };
+    lr->addWidget(punto(p_.resti().contains(r.percorso) ? StatoGruppo::pieno : StatoGruppo::vuoto, inverti));
+    QString nota;
+    if (daControllare) nota = r.usatoDa ? q("lo usa anche " + *r.usatoDa) : QStringLiteral("trovato per nome");
+    else if (r.soloNome) nota = QStringLiteral("trovato per nome");
+    auto* etichetta = new Cliccabile(inverti);
+    linea(etichetta, 0)->addWidget(etichettaResto(q(nomeDelResto(r.percorso)), daControllare && r.personale, nota,
+                                                  q(accorciaPercorso(cartellaDelResto(r.percorso), casa())), r.byte,
+                                                  std::nullopt));
+    lr->addWidget(etichetta, 1);
+    return riga;
+}
+
+QWidget* ModaleDisinstalla::titoloSezione(const QString& titolo, const QString& spiegazione) {
+    const Tinte t = tintePer(schemaDi(this));
+    QVBoxLayout* l = nullptr;
+    QWidget* w = colonna(2, &l);
+    l->setContentsMargins(0, 10, 0, 2);
+    l->addWidget(testoPagina(titolo, QStringLiteral("Semi"), 13.5, t.inchiostro, false));
+    l->addWidget(testoPagina(spiegazione, QStringLiteral("Medium"), 12, t.grigio));
+    return w;
+}
+
+QWidget* ModaleDisinstalla::etichettaResto(const QString& titolo, bool personale, const QString& nota,
+                                           const QString& sottotitolo, std::int64_t byte, std::optional<bool> freccia) {
+    const Tinte t = tintePer(schemaDi(this));
+    auto* w = new QWidget;
+    auto* l = linea(w, 8);
+    QVBoxLayout* lt = nullptr;
+    QWidget* testi = colonna(1, &lt);
+    auto* prima = new QWidget;
+    auto* lp = linea(prima, 6);
+    lp->addWidget(new TestoTagliato(titolo, carattere(QStringLiteral("Medium"), 13.5), t.inchiostro));
+    if (personale) lp->addWidget(testoPagina(QStringLiteral("dati tuoi"), QStringLiteral("Semi"), 11, t.segnale, false));
+    if (!nota.isEmpty()) lp->addWidget(testoPagina(nota, QStringLiteral("Semi"), 11, t.grigio, false));
+    lp->addStretch(1);
+    lt->addWidget(prima);
+    if (!sottotitolo.isEmpty())
+        lt->addWidget(new TestoTagliato(sottotitolo, carattere(QStringLiteral("Medium"), 11.5), t.grigio));
+    l->addWidget(testi, 1);
+    l->addSpacing(8);
+    l->addWidget(testoPagina(q(testoByte(byte)), QStringLiteral("Semi"), 12.5, t.grigio, false), 0, Qt::AlignVCenter);
+    if (freccia) l->addWidget(new FrecciaVista(*freccia, 8), 0, Qt::AlignVCenter);
+    return w;
+}
+
+}  // namespace velto

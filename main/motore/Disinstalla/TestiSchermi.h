@@ -1,0 +1,88 @@
+#pragma once
+// What the uninstaller's leftovers, confirmation and done screens show,
+// worked out from the panel's fields: the kinds of leftovers, the dots of an
+// app and of a category group and what a click on them changes, the groups
+// by category, the totals, the shortened paths and every sentence.
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "motore/Disinstalla/ElencoApp.h"
+#include "motore/Disinstalla/Prova.h"
+#include "motore/Disinstalla/Resto.h"
+
+namespace velto::Disinstalla {
+
+// A partition of an app's leftovers that keeps their order.
+struct TipiResti {
+    std::vector<Resto> normali;         // ticked by default
+    std::vector<Resto> personali;       // the person's own data, used by no other app
+    std::vector<Resto> daControllare;   // used by another app too, or matched by name alone
+};
+TipiResti dividiResti(const std::vector<Resto>& resti);
+
+// The app itself was already moved to the Trash (the Mac's or the desktop's).
+bool giaNelCestino(const AppDaTogliere& app);
+
+StatoGruppo statoDellApp(const Disinstallazione& d, const std::set<std::string>& togliApp,
+                         const std::set<std::string>& resti);
+// The app's dot: a full dot unticks the app and its ordinary leftovers, any
+// other ticks them; personal data and leftovers to check are never touched.
+void cliccaPuntoApp(const Disinstallazione& d, std::set<std::string>& togliApp, std::set<std::string>& resti);
+
+struct GruppoResti {
+    std::string categoria;
+    std::vector<Resto> resti;
+    std::int64_t byte = 0;
+};
+// Grouped by category, the largest group first; each group keeps the order of the list.
+std::vector<GruppoResti> gruppiPerCategoria(const std::vector<Resto>& resti);
+StatoGruppo statoGruppoResti(const GruppoResti& g, const std::set<std::string>& resti);
+void cliccaGruppoResti(const GruppoResti& g, std::set<std::string>& resti);
+// "Cache (3)"; the category alone for one leftover.
+std::string titoloGruppoResti(const GruppoResti& g);
+// One leftover: its shortened path; several folded: the first three names and "…" past three; unfolded: nothing.
+std::string sottotitoloGruppoResti(const GruppoResti& g, bool aperto, const std::string& casa);
+// "trovato per nome" when every leftover of the group was matched by name alone.
+std::optional<std::string> notaGruppoResti(const GruppoResti& g);
+
+// Removes every string of the list from the set.
+void sottraiElenco(std::set<std::string>& insieme, const std::vector<std::string>& elenco);
+
+// The ticked apps' bytes and the ticked leftovers' of every entry.
+std::int64_t totaleScelto(const std::vector<Disinstallazione>& trovate, const std::set<std::string>& togliApp,
+                          const std::set<std::string>& resti);
+
+// The home folder at the start replaced by "~" (a plain prefix test).
+std::string accorciaPercorso(const std::string& percorso, const std::string& casa);
+std::string nomeDelResto(const std::string& percorso);
+std::string cartellaDelResto(const std::string& percorso);
+// "1 resto", "3 resti".
+std::string contaResti(std::size_t n);
+
+// The confirmation.
+bool nellaProva(const Disinstallazione& d, const Prova& prova);
+std::vector<ElementoProva> elementiDellApp(const Prova& prova, const std::string& nome);
+std::string testoRigaConferma(const Disinstallazione& d, const Prova& prova);
+std::int64_t byteRigaConferma(const Disinstallazione& d, const Prova& prova);
+// The sentences under the rows, in order, each with whether it is a warning.
+struct Frase {
+    std::string testo;
+    bool segnale = false;
+    bool forte = false;   // the weightier face of the two warnings about the Trash
+    bool operator==(const Frase&) const = default;
+};
+// `nelDock` is the number of the plan's apps with a favourite tile; `manca` the missing permission.
+std::vector<Frase> frasiConferma(const std::vector<Disinstallazione>& trovate, const std::set<std::string>& resti,
+                                 const Prova& prova, std::size_t nelDock, bool manca);
+inline constexpr const char* testoGestioneMancante =
+    "Per togliere le app degli altri sviluppatori macOS vuole il permesso «Gestione app». Attiva Velto in "
+    "Impostazioni, Privacy e sicurezza, Gestione app; senza, tolgo solo i resti.";
+
+// The done screen: the bytes freed (never below zero) and the caption.
+std::int64_t byteLiberati(const Esito& esito);
+std::string didascaliaFatto(const Esito& esito);
+
+}  // namespace velto::Disinstalla

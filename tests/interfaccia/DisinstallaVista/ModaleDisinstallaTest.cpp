@@ -1,0 +1,414 @@
+// The uninstaller window as a user meets it: apps with icons grouped by
+// maker, a search, two apps chosen, their leftovers grouped, the confirmation,
+// the work and the outcome; and the window's edge cases. With VELTO_FOTO_PROVE
+// set to a folder the pictures of every step, light and dark, are kept there.
+#include "interfaccia/DisinstallaVista/ModaleDisinstalla.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+
+#include "../AppDiProva.h"
+#include "../PagineDiProva.h"
+#include "../../motore/Disinstalla/FixtureDisinstalla.h"
+#include "interfaccia/DisinstallaVista/ElencoAppDisegnato.h"
+#include "interfaccia/DisinstallaVista/IconeApp.h"
+#include "interfaccia/DisinstallaVista/PaginaDisinstalla.h"
+#include "interfaccia/App/StatoCondiviso.h"
+#include "interfaccia/FinestraGrande/FabbricaPagine.h"
+#include "interfaccia/PrivacyVista/ElementiPagina.h"
+#include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/Tasti.h"
+#include "supporto/Fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace velto {
+namespace {
+
+using Passo = PannelloDisinstalla::Passo;
+using Campo = PannelloDisinstalla::Campo;
+
+// The page rebuilds itself for a new scheme after the current event; a loaded machine needs a while.
+void fotografa(QWidget& w, const std::string& nome) {
+    prova::fotografaChiaroEScuro(w, "disinstalla-" + nome, 200);
+    prova::lasciaGirare(20);
+}
+
+using prova::haTesto;
+using prova::tasto;
+
+bool contieneTesto(const QWidget& w, const QString& pezzo) {
+    for (const QLabel* l : w.findChildren<QLabel*>())
+        if (l->text().contains(pezzo)) return true;
+    for (const QWidget* c : w.findChildren<QWidget*>())   // the kit's captions are drawn, not labels
+        if (c->accessibleName().contains(pezzo)) return true;
+    return false;
+}
+
+
+void clicca(QWidget* c, std::optional<QPointF> punto = std::nullopt) {
+    ASSERT_NE(c, nullptr);
+    if (auto* b = qobject_cast<QAbstractButton*>(c)) {
+        b->click();
+        prova::lasciaGirare(5);
+        return;
+    }
+    const QPointF dove = punto.value_or(QPointF(2, 2));
+    QMouseEvent giu(QEvent::MouseButtonPress, dove, c->mapToGlobal(dove), Qt::LeftButton, Qt::LeftButton, {});
+    QMouseEvent su(QEvent::MouseButtonRelease, dove, c->mapToGlobal(dove), Qt::LeftButton, Qt::NoButton, {});
+    QCoreApplication::sendEvent(c, &giu);
+    QCoreApplication::sendEvent(c, &su);
+    prova::lasciaGirare(5);
+}
+
+// An app of a desktop entry whose icon is a picture in the fixture.
+AppDaTogliere app(const fs::path& cartella, const std::string& nome, const std::string& casa, std::int64_t byte,
+                  std::optional<QColor> colore) {
+    AppDaTogliere a;
+    a.nome = nome;
+    a.casa = casa;
+    a.bid = "org." + casa + "." + std::to_string(std::hash<std::string>{}(nome) % 1000);
+    a.byte = byte;
+    a.versione = "1.2";
+    a.ultimoUso = Momento::adesso();
+    OrigineDesktop o;
+    o.tipo = TipoApp::flatpakUtente;
+    o.idDesktop = a.bid;
+    o.fileDesktop = (cartella / (a.bid + ".desktop")).string();
+    std::string voce = "[Desktop Entry]\nType=Application\nName=" + nome + "\n";
+    if (colore) {
+        QImage icona(64, 64, QImage::Format_ARGB32);
+        icona.fill(Qt::transparent);
+        QPainter p(&icona);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(*colore);
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(QRectF(4, 4, 56, 56), 14, 14);
+        p.end();
+        const fs::path png = cartella / (a.bid + ".png");
+        icona.save(QString::fromStdString(png.string()));
+        voce += "Icon=" + png.string() + "\n";
+    }
+    prova::scriviFile(o.fileDesktop, voce);
+    a.percorso = (cartella / ("app-" + a.bid)).string();
+    a.desktop = o;
+    return a;
+}
+
+Resto resto(const std::string& percorso, const std::string& categoria, std::int64_t byte, bool personale = false,
+            bool soloNome = false, std::optional<std::string> usatoDa = std::nullopt) {
+    Resto r;
+    r.percorso = percorso;
+    r.categoria = categoria;
+    r.byte = byte;
+    r.personale = personale;
+    r.soloNome = soloNome;
+    r.usatoDa = std::move(usatoDa);
+    return r;
+}
+
+class ModaleDisinstallaProva : public ::testing::Test {
+protected:
+    void SetUp() override {
+        prova::appDiProva();
+        decodifichePrima = decodificheSulFiloPrincipale();
+        svuotaIconeApp();
+        const fs::path c = luoghi.casa() / "voci";
+        fs::create_directories(c);
+        installate = {app(c, "Pittore", "pittura", 310'000'000, QColor(0xE0, 0x6C, 0x3C)),
+                      app(c, "Pittore Pro", "pittura", 820'000'000, QColor(0x3C, 0x8C, 0xE0)),
+                      app(c, "Note veloci", "appunti", 12'000'000, QColor(0x5A, 0xB0, 0x5A)),
+                      app(c, "Un nome davvero molto lungo per un'app che non finisce mai di dire chi è", "lunghe",
+                          4'000'000, std::nullopt),
+                      app(c, "Lettore", "suoni", 95'000'000, QColor(0x9A, 0x5A, 0xD0))};
+        installate[2].tua = true;
+        const std::string casa = luoghi.casa().string();
+        resti[installate[0].nome] = {
+            resto(casa + "/.cache/pittore/a", "Cache", 40'000'000), resto(casa + "/.cache/pittore/b", "Cache", 20'000'000),
+            resto(casa + "/.cache/pittore/c", "Cache", 1'000'000), resto(casa + "/.config/pittore", "Preferenze", 30'000),
+            resto(casa + "/.local/share/pittore", "Dati dell'app", 120'000'000, true),
+            resto(casa + "/.local/share/Pittura", "Dati dell'app", 2'000'000, false, true),
+            resto(casa + "/.config/condiviso", "Preferenze", 10'000, true, false, "Lettore")};
+        resti[installate[1].nome] = {resto(casa + "/.cache/pittore-pro", "Cache", 70'000'000)};
+
+        ServiziPannelloDisinstalla s;
+        // The work runs on a thread of its own, as in the app, unless the test holds it back.
+        s.sfondo = [this](std::function<void()> f) {
+            if (trattieni) trattenuti.push_back(std::move(f));
+            else std::thread(std::move(f)).detach();
+        };
+        s.adesso = [] { return ServiziPannelloDisinstalla::Orologio::now(); };
+        s.leggiApp = [this] { return installate; };
+        s.disegnaIcone = [](const std::vector<AppDaTogliere>& a, double lato) { disegnaIconeApp(a, lato); };
+        s.svuotaIcone = [] { svuotaIconeApp(); };
+        s.cercaResti = [this](const AppDaTogliere& a, const std::vector<Disinstalla::Pretendente>&) {
+            return Disinstallazione{a, resti[a.nome]};
+        };
+        s.appAperta = [](const std::string&) { return false; };
+        s.permesso = [] { return std::optional<bool>(); };
+        s.preparaProva = prova::provaComeScelta;
+        s.esegui = [this](const std::vector<Disinstalla::ElementoProva>& e, const std::vector<AppDaTogliere>& a) {
+            ++rimozioni;
+            Disinstalla::Esito esito;
+            esito.prima = 50'000'000'000;
+            esito.dopo = 51'200'000'000;
+            for (const auto& x : a) esito.fatte.push_back("App: " + x.nome);
+            for (const auto& x : e) esito.fatte.push_back(x.app + " · " + x.resto.categoria + ": " + x.resto.percorso);
+            esito.saltate.push_back("Lettore · Preferenze: ~/.config/condiviso: permesso negato");
+            esito.nelCestino = 120'000'000;
+            return esito;
+        };
+        o = std::make_unique<DisinstallaOsservato>(std::move(s));
+    }
+
+    void TearDown() override {
+        // A reading still on its thread reads this fixture: it ends first.
+        EXPECT_TRUE(prova::aspettaFinche([&] { return !p().leggendo(); }));
+        prova::lasciaGirare(10);
+        EXPECT_EQ(decodificheSulFiloPrincipale(), decodifichePrima);   // icons are never decoded on the interface thread
+    }
+
+    PannelloDisinstalla& p() { return o->motore(); }
+
+    // Runs the held-back work on its own threads.
+    void lasciaAndare() {
+        trattieni = false;
+        for (auto& f : std::exchange(trattenuti, {})) std::thread(std::move(f)).detach();
+    }
+
+    int decodifichePrima = 0;
+    prova::LuoghiDiProva luoghi;
+    std::vector<AppDaTogliere> installate;
+    std::map<std::string, std::vector<Resto>> resti;
+    bool trattieni = false;
+    std::vector<std::function<void()>> trattenuti;
+    std::atomic<int> rimozioni = 0;
+    std::unique_ptr<DisinstallaOsservato> o;
+};
+
+TEST_F(ModaleDisinstallaProva, DallElencoAlFattoComeUnNuovoUtente) {
+    ModaleDisinstalla w(*o, false, false);
+    w.resize(720, 860);
+    trattieni = true;   // the reading waits: the header says so
+    w.show();
+    prova::lasciaGirare(20);
+    EXPECT_TRUE(p().aperto());
+    EXPECT_TRUE(haTesto(w, QStringLiteral("Guardo le app…")));
+    auto* avanti = qobject_cast<TastoPunti*>(tasto(w, QStringLiteral("avanti")));
+    ASSERT_NE(avanti, nullptr);
+    EXPECT_FALSE(avanti->isEnabled());
+    lasciaAndare();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !p().leggendo(); }));
+    prova::lasciaGirare(20);
+    EXPECT_FALSE(haTesto(w, QStringLiteral("Guardo le app…")));
+    p().impostaOrdine(Disinstalla::Ordine::sviluppatore);
+    prova::lasciaGirare(20);
+    fotografa(w, "1-elenco");
+
+    auto* cerca = w.findChild<QLineEdit*>(QStringLiteral("cerca"));
+    ASSERT_NE(cerca, nullptr);
+    cerca->setFocus();
+    cerca->setText(QStringLiteral("pitt"));
+    emit cerca->textEdited(cerca->text());
+    prova::lasciaGirare(20);
+    EXPECT_EQ(p().cerca(), "pitt");
+    EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("cerca")), cerca);   // typing keeps the field
+    fotografa(w, "2-ricerca");
+
+    // Two apps chosen: the button says so and keeps its width.
+    avanti = qobject_cast<TastoPunti*>(tasto(w, QStringLiteral("avanti")));
+    ASSERT_NE(avanti, nullptr);
+    const int larghezza = avanti->width();
+    EXPECT_EQ(larghezza, 172);
+    EXPECT_EQ(avanti->text(), QStringLiteral("Avanti"));
+    p().impostaSceltaApp({installate[0].percorso});
+    EXPECT_EQ(avanti->text(), QStringLiteral("Avanti"));
+    p().impostaSceltaApp({installate[0].percorso, installate[1].percorso});
+    EXPECT_EQ(avanti->text(), QStringLiteral("Avanti con 2 app"));
+    EXPECT_EQ(avanti->width(), larghezza);
+    EXPECT_TRUE(avanti->isEnabled());
+    fotografa(w, "3-scelte");
+
+    clicca(tasto(w, QStringLiteral("avanti")));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p().passo() == Passo::resti; }));
+    prova::lasciaGirare(30);
+    EXPECT_TRUE(p().tendine().empty());
+    p().impostaTendine({installate[0].percorso, installate[0].percorso + "|Cache"});
+    prova::lasciaGirare(30);
+    EXPECT_TRUE(haTesto(w, QStringLiteral("Dati tuoi, non scelti")));
+    EXPECT_TRUE(haTesto(w, QStringLiteral("Da controllare, non scelti")));
+    EXPECT_TRUE(haTesto(w, QStringLiteral("Cache (3)")));
+    EXPECT_TRUE(haTesto(w, QStringLiteral("lo usa anche Lettore")));
+    fotografa(w, "4-resti");
+
+    // Unticking everything disables "Disinstalla".
+    const auto app = p().togliApp();
+    const auto scelti = p().resti();
+    p().impostaTogliApp({});
+    p().impostaResti({});
+    prova::lasciaGirare(20);
+    EXPECT_FALSE(tasto(w, QStringLiteral("Disinstalla"))->isEnabled());
+    p().impostaTogliApp(app);
+    p().impostaResti(scelti);
+    prova::lasciaGirare(20);
+    clicca(tasto(w, QStringLiteral("Disinstalla")));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p().passo() == Passo::conferma; }));
+    prova::lasciaGirare(30);
+    EXPECT_TRUE(haTesto(w, QStringLiteral("Pittore: l'app e 4 resti")));
+    EXPECT_TRUE(haTesto(w, QStringLiteral("I dati tuoi di Pittore restano sul Mac: se reinstalli l'app li ritrovi.")));
+    fotografa(w, "5-conferma");
+
+    QPointer<QAbstractButton> si = tasto(w, QStringLiteral("Sì, togli per sempre"));
+    ASSERT_NE(si, nullptr);
+    trattieni = true;   // the removal waits so that the work step can be seen
+    si->click();
+    if (si) si->click();   // a double press removes once
+    prova::lasciaGirare(30);
+    EXPECT_EQ(p().passo(), Passo::lavoro);
+    EXPECT_EQ(tasto(w, QStringLiteral("Indietro")), nullptr);
+    EXPECT_EQ(w.findChild<QWidget*>(QStringLiteral("schede")), nullptr);
+    fotografa(w, "6-lavoro");
+    lasciaAndare();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p().passo() == Passo::fatta; }, 8000));
+    EXPECT_EQ(rimozioni, 1);
+    prova::lasciaGirare(30);
+    EXPECT_TRUE(contieneTesto(w, QStringLiteral("Spazio libero: ")));
+    fotografa(w, "7-fatto");
+    clicca(tasto(w, QStringLiteral("Fatto")));
+    EXPECT_FALSE(p().aperto());
+}
+
+TEST_F(ModaleDisinstallaProva, ElencoVuotoRicercaSenzaEsitoESchedaAggiornamenti) {
+    installate.clear();
+    ModaleDisinstalla w(*o, false, true);
+    w.resize(720, 700);
+    w.show();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !p().leggendo(); }));
+    prova::lasciaGirare(20);
+    auto* elenco = w.findChild<ElencoAppDisegnato*>();
+    ASSERT_NE(elenco, nullptr);
+    ASSERT_EQ(elenco->elementi().size(), 1u);
+    EXPECT_EQ(elenco->elementi()[0].tipo, ElencoAppDisegnato::Tipo::vuoto);
+    EXPECT_EQ(tasto(w, QStringLiteral("Chiudi")), nullptr);   // a page has no "Chiudi"
+    fotografa(w, "vuoto");
+
+    // Without the updates feature plugged in there is one tab and no chooser; with it, two.
+    EXPECT_EQ(w.findChild<QWidget*>(QStringLiteral("schede")), nullptr);
+    ModaleDisinstalla::impostaSchedaAggiornamenti([](bool, bool) { return new QLabel(QStringLiteral("aggiornamenti qui")); });
+    ModaleDisinstalla conSchede(*o, true, false);
+    conSchede.show();
+    prova::lasciaGirare(20);
+    EXPECT_NE(conSchede.findChild<QWidget*>(QStringLiteral("schede")), nullptr);
+    EXPECT_NE(tasto(conSchede, QStringLiteral("Chiudi")), nullptr);
+    p().impostaScheda(PannelloDisinstalla::Scheda::aggiornamenti);
+    prova::lasciaGirare(20);
+    EXPECT_TRUE(haTesto(conSchede, QStringLiteral("aggiornamenti qui")));
+    EXPECT_TRUE(haTesto(conSchede, QStringLiteral("Aggiornamenti")));
+    EXPECT_EQ(conSchede.findChild<QWidget*>(QStringLiteral("barraTasti")), nullptr);
+    fotografa(conSchede, "scheda-aggiornamenti");
+    p().impostaScheda(PannelloDisinstalla::Scheda::togli);
+    ModaleDisinstalla::impostaSchedaAggiornamenti({});
+}
+
+TEST_F(ModaleDisinstallaProva, CinquecentoAppConIconeEDodiciScelte) {
+    const fs::path c = luoghi.casa() / "molte";
+    fs::create_directories(c);
+    installate.clear();
+    std::set<std::string> scelte;
+    for (int i = 0; i < 500; ++i) {
+        installate.push_back(app(c, "App " + std::to_string(i), "casa" + std::to_string(i % 40), 1000 + i,
+                                 i % 7 ? std::optional(QColor::fromHsv(i * 37 % 360, 160, 220)) : std::nullopt));
+        if (i < 12) scelte.insert(installate.back().percorso);
+    }
+    ModaleDisinstalla w(*o, false, false);
+    w.resize(720, 860);
+    w.show();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !p().leggendo(); }));
+    p().impostaSceltaApp(scelte);
+    prova::lasciaGirare(20);
+    auto* avanti = tasto(w, QStringLiteral("avanti"));
+    EXPECT_EQ(avanti->text(), QStringLiteral("Avanti con 12 app"));
+    EXPECT_EQ(avanti->width(), 172);
+    auto* elenco = w.findChild<ElencoAppDisegnato*>();
+    EXPECT_EQ(elenco->elementi().size(), 500u);
+    // Clicking a row unticks it.
+    const auto& prima = elenco->elementi().front();
+    clicca(elenco, prima.quadro.center());
+    EXPECT_EQ(p().sceltaApp().size(), 11u);
+    fotografa(w, "500");
+}
+
+TEST_F(ModaleDisinstallaProva, FotoSenzaScorrimentoConTuttoApertoEConfermaSenzaNulla) {
+    ModaleDisinstalla w(*o, true, false);
+    std::vector<Disinstallazione> trovate{{installate[0], resti[installate[0].nome]}};
+    p().scegliApp(installate, trovate, Passo::resti);
+    prova::lasciaGirare(20);
+    w.resize(720, 1100);
+    EXPECT_EQ(w.findChild<QScrollArea*>(), nullptr);
+    EXPECT_TRUE(haTesto(w, QStringLiteral("Dati tuoi, non scelti")));   // unfolded in a still
+    fotografa(w, "foto-resti");
+    p().impostaTogliApp({});
+    p().impostaResti({});
+    p().calcolaProva();
+    p().scegliApp(installate, {}, Passo::conferma);
+    prova::lasciaGirare(20);
+    EXPECT_FALSE(tasto(w, QStringLiteral("Sì, togli per sempre"))->isEnabled());
+}
+
+}  // namespace
+}  // namespace velto
+
+namespace velto {
+namespace {
+
+TEST_F(ModaleDisinstallaProva, IconeDaVoceDesktopDaPacchettoOSegnaposto) {
+    // A desktop entry's picture; none for an entry without Icon= or with a theme name nobody has.
+    EXPECT_FALSE(decodificaIconaApp(installate[0], 40).isNull());
+    EXPECT_EQ(decodificaIconaApp(installate[0], 40).width(), 80);
+    EXPECT_TRUE(decodificaIconaApp(installate[3], 40).isNull());
+    AppDaTogliere senzaTema = installate[3];
+    prova::scriviFile(senzaTema.desktop->fileDesktop, "[Desktop Entry]\nType=Application\nIcon=velto-nessun-tema-ha-questa\n");
+    EXPECT_TRUE(decodificaIconaApp(senzaTema, 40).isNull());
+    // A bundle's icon file named by its Info.plist, a missing one, and a name that tries to leave the bundle.
+    const fs::path bundle = luoghi.casa() / "Applications/Pittore.app";
+    prova::scriviBundle(bundle, MappaImpostazioni{{"CFBundleIdentifier", prova::testoPlist("org.pittura.pittore")},
+                                                  {"CFBundleIconFile", prova::testoPlist("Icona.png")}});
+    fs::create_directories(bundle / "Contents/Resources");
+    QImage png(16, 16, QImage::Format_ARGB32);
+    png.fill(Qt::red);
+    png.save(QString::fromStdString((bundle / "Contents/Resources/Icona.png").string()));
+    AppDaTogliere pacchetto;
+    pacchetto.percorso = bundle.string();
+    EXPECT_FALSE(decodificaIconaApp(pacchetto, 30).isNull());
+    prova::scriviBundle(bundle, MappaImpostazioni{{"CFBundleIconFile", prova::testoPlist("../../Resources/Icona.png")}});
+    EXPECT_TRUE(decodificaIconaApp(pacchetto, 30).isNull());
+    EXPECT_TRUE(decodificaIconaApp(pacchetto, 0).isNull());
+    decodifichePrima = decodificheSulFiloPrincipale();   // this test decodes here on purpose
+}
+
+TEST(PaginaDisinstalla, LaVoceDellIndiceApreLaFinestraDelDisinstallatore) {
+    prova::appDiProva();
+    auto& fabbrica = FabbricaPagine::condivisa();
+    auto& azioni = StatoCondiviso::condiviso().azioni;
+    const auto paginaPrima = fabbrica.pagine[VoceIndice::disinstalla];
+    const auto chiudiPrima = azioni.chiudiPannello;
+    registraPaginaDisinstalla();
+    std::unique_ptr<QWidget> pagina(fabbrica.pagina(VoceIndice::disinstalla, true, true));
+    EXPECT_NE(qobject_cast<ModaleDisinstalla*>(pagina.get()), nullptr);
+    pagina.reset();
+    fabbrica.pagine[VoceIndice::disinstalla] = paginaPrima;
+    azioni.chiudiPannello = chiudiPrima;
+}
+
+}  // namespace
+}  // namespace velto

@@ -1,0 +1,134 @@
+#include "motore/Disinstalla/TestiSchermi.h"
+
+#include <gtest/gtest.h>
+
+namespace velto::prova {
+namespace {
+
+using namespace Disinstalla;
+
+Resto resto(const std::string& percorso, std::string categoria = "Cache", std::int64_t byte = 10, bool personale = false,
+            bool soloNome = false, std::optional<std::string> usatoDa = std::nullopt) {
+    Resto r;
+    r.percorso = percorso;
+    r.categoria = std::move(categoria);
+    r.byte = byte;
+    r.personale = personale;
+    r.soloNome = soloNome;
+    r.usatoDa = std::move(usatoDa);
+    return r;
+}
+
+Disinstallazione voce(const std::string& nome, std::vector<Resto> resti, std::int64_t byte = 1000) {
+    AppDaTogliere a;
+    a.nome = nome;
+    a.percorso = "/Applications/" + nome + ".app";
+    a.byte = byte;
+    return {a, std::move(resti)};
+}
+
+TEST(TestiSchermi, TipiDiRestiEPuntoDellApp) {
+    const auto d = voce("Foto", {resto("/a"), resto("/b", "Cache", 5), resto("/p", "Dati", 7, true),
+                                 resto("/n", "Cache", 1, false, true), resto("/pu", "Dati", 1, true, false, "Altra")});
+    const auto t = dividiResti(d.resti);
+    EXPECT_EQ(t.normali.size(), 2u);
+    ASSERT_EQ(t.personali.size(), 1u);
+    EXPECT_EQ(t.personali[0].percorso, "/p");
+    ASSERT_EQ(t.daControllare.size(), 2u);   // a personal leftover another app uses is only to check
+    EXPECT_EQ(t.daControllare[1].percorso, "/pu");
+
+    std::set<std::string> app, resti{"/p"};
+    EXPECT_EQ(statoDellApp(d, app, resti), StatoGruppo::vuoto);
+    cliccaPuntoApp(d, app, resti);
+    EXPECT_EQ(app, std::set<std::string>{d.app.percorso});
+    EXPECT_EQ(resti, (std::set<std::string>{"/a", "/b", "/p"}));
+    EXPECT_EQ(statoDellApp(d, app, resti), StatoGruppo::pieno);
+    cliccaPuntoApp(d, app, resti);   // a full dot keeps the ticked personal data
+    EXPECT_TRUE(app.empty());
+    EXPECT_EQ(resti, std::set<std::string>{"/p"});
+
+    // In the Trash: the dot counts the ordinary leftovers only and never adds the app.
+    auto cestinata = voce("Foto", {resto("/p", "Dati", 7, true)});
+    cestinata.app.percorso = "/home/u/.local/share/Trash/files/Foto.app";
+    cliccaPuntoApp(cestinata, app, resti);
+    EXPECT_TRUE(app.empty());
+    EXPECT_EQ(statoDellApp(cestinata, app, resti), StatoGruppo::vuoto);
+}
+
+TEST(TestiSchermi, GruppiPerCategoriaTitoliSottotitoliENote) {
+    const auto gruppi = gruppiPerCategoria({resto("/c/a", "Cache", 1, false, true), resto("/c/b", "Cache", 1, false, true),
+                                            resto("/c/c"), resto("/c/d"), resto("/c/e"), resto("/h/x/Log", "Registri", 100)});
+    ASSERT_EQ(gruppi.size(), 2u);
+    EXPECT_EQ(gruppi[0].categoria, "Registri");   // the largest first
+    EXPECT_EQ(titoloGruppoResti(gruppi[0]), "Registri");
+    EXPECT_EQ(sottotitoloGruppoResti(gruppi[0], false, "/h"), "~/x/Log");
+    EXPECT_EQ(titoloGruppoResti(gruppi[1]), "Cache (5)");
+    EXPECT_EQ(sottotitoloGruppoResti(gruppi[1], false, "/h"), "a, b, c…");
+    EXPECT_EQ(sottotitoloGruppoResti(gruppi[1], true, "/h"), "");
+    EXPECT_EQ(notaGruppoResti(gruppi[1]), std::nullopt);   // only some matched by name
+    GruppoResti tre{"Cache", {resto("/a", "Cache", 1, false, true), resto("/b", "Cache", 1, false, true), resto("c")}, 3};
+    EXPECT_EQ(sottotitoloGruppoResti(tre, false, ""), "a, b, c");
+    tre.resti.pop_back();
+    EXPECT_EQ(notaGruppoResti(tre), "trovato per nome");
+
+    std::set<std::string> resti{"/c/a"};
+    EXPECT_EQ(statoGruppoResti(gruppi[1], resti), StatoGruppo::mezzo);
+    cliccaGruppoResti(gruppi[1], resti);
+    EXPECT_EQ(resti.size(), 5u);
+    cliccaGruppoResti(gruppi[1], resti);
+    EXPECT_TRUE(resti.empty());
+    sottraiElenco(resti, {"/x"});
+    EXPECT_TRUE(resti.empty());
+
+    EXPECT_EQ(nomeDelResto("senza-barra"), "senza-barra");
+    EXPECT_EQ(cartellaDelResto("senza-barra"), "");
+    EXPECT_EQ(cartellaDelResto("/radice"), "/");
+    EXPECT_EQ(accorciaPercorso("/home/u2/x", "/home/u"), "~2/x");   // a plain prefix, as on the Mac
+}
+
+TEST(TestiSchermi, RigheEFrasiDellaConferma) {
+    const auto foto = voce("Foto", {resto("/f1"), resto("/f2"), resto("/f3"), resto("/fp", "Dati", 1, true)});
+    const auto note = voce("Note", {});
+    const auto fuori = voce("Fuori", {resto("/xp", "Dati", 1, true)});
+    Prova prova;
+    for (const char* p : {"/f1", "/f2", "/f3"}) prova.elementi.push_back({"Foto", resto(p)});
+    prova.app.push_back(note.app);
+    EXPECT_EQ(testoRigaConferma(foto, prova), "Foto: solo i resti, l'app resta, 3 resti");
+    EXPECT_EQ(byteRigaConferma(foto, prova), 30);
+    EXPECT_EQ(testoRigaConferma(note, prova), "Note: l'app");
+    EXPECT_FALSE(nellaProva(fuori, prova));
+
+    auto frasi = frasiConferma({foto, note, fuori}, {}, prova, 0, false);
+    ASSERT_EQ(frasi.size(), 2u);
+    EXPECT_TRUE(frasi[0].segnale);
+    EXPECT_EQ(frasi[1].testo, "I dati tuoi di Foto restano sul Mac: se reinstalli l'app li ritrovi.");
+
+    Resto servizio = resto("/s");
+    servizio.label = "org.x";
+    servizio.root = true;
+    prova.elementi.push_back({"Foto", servizio});
+    prova.aperte = {"Uno", "Due"};
+    frasi = frasiConferma({foto}, {"/fp"}, prova, 2, true);
+    std::vector<std::string> testi;
+    for (const auto& f : frasi) testi.push_back(f.testo);
+    EXPECT_EQ(testi, (std::vector<std::string>{
+                         "L'app e i resti non vanno nel Cestino: non si potranno recuperare.",
+                         "Fermo 1 servizio all'avvio prima di toglierli.",
+                         "Tolgo dal Dock le loro icone: il Dock si ricarica per un attimo.",
+                         "Un elemento è di sistema: li toglie l'aiutante di sistema di Velto. Per quello che non sa "
+                         "fare, macOS ti chiede la password.",
+                         "Uno e Due sono ancora aperte: le salto.", testoGestioneMancante}));
+}
+
+TEST(TestiSchermi, FattoMaiSottoZero) {
+    Esito e;
+    e.prima = 5000;
+    e.dopo = 3000;
+    EXPECT_EQ(byteLiberati(e), 0);
+    EXPECT_EQ(didascaliaFatto(e), "Spazio libero: 5 KB prima, 3 KB dopo. Scritto nel Registro.");
+    e.nelCestino = 2048;
+    EXPECT_NE(didascaliaFatto(e).find(" Dati tuoi nel Cestino: 2 KB, tornano liberi quando lo svuoti."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velto::prova
