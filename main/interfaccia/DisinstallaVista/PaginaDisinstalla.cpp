@@ -1,5 +1,7 @@
 #include "interfaccia/DisinstallaVista/PaginaDisinstalla.h"
 
+#include "interfaccia/Aggiornamenti/PannelloAggiornamenti.h"
+#include "interfaccia/Aggiornamenti/VistaAggiornamenti.h"
 #include "interfaccia/App/StatoCondiviso.h"
 #include "interfaccia/DisinstallaVista/ModaleDisinstalla.h"
 #include "interfaccia/FinestraGrande/FabbricaPagine.h"
@@ -7,6 +9,10 @@
 namespace velto {
 
 void registraPaginaDisinstalla() {
+    // The window's second tab: the update check of the installed apps.
+    ModaleDisinstalla::impostaSchedaAggiornamenti([](bool foto, bool inPagina) -> QWidget* {
+        return new VistaAggiornamenti(PannelloAggiornamenti::condiviso(), foto, inPagina);
+    });
     FabbricaPagine::condivisa().pagine[VoceIndice::disinstalla] = [](bool foto, bool) -> QWidget* {
         return new ModaleDisinstalla(DisinstallaOsservato::condiviso(), foto, true);
     };

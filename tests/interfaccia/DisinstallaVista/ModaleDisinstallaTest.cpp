@@ -405,7 +405,9 @@ TEST(PaginaDisinstalla, LaVoceDellIndiceApreLaFinestraDelDisinstallatore) {
     registraPaginaDisinstalla();
     std::unique_ptr<QWidget> pagina(fabbrica.pagina(VoceIndice::disinstalla, true, true));
     EXPECT_NE(qobject_cast<ModaleDisinstalla*>(pagina.get()), nullptr);
+    EXPECT_TRUE(ModaleDisinstalla::conAggiornamenti()) << "the updates tab comes with the page";
     pagina.reset();
+    ModaleDisinstalla::impostaSchedaAggiornamenti({});
     fabbrica.pagine[VoceIndice::disinstalla] = paginaPrima;
     azioni.chiudiPannello = chiudiPrima;
 }
