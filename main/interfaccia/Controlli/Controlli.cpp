@@ -53,9 +53,10 @@ void riportaAlGuscio(const MotoreControlli& m) {
     s.ricontrollo = m.ricontrollo().has_value();
     s.daChiudere = !m.daChiudere().empty();
     s.chiudendo = m.chiudendo();
-    // The monitor's job while the space cleaning runs (the monitor holds no job of its own yet).
-    if (m.pulisco()) s.lavoroMonitor = LavoroMonitor::pulisco;
-    else if (s.lavoroMonitor == LavoroMonitor::pulisco) s.lavoroMonitor.reset();
+    // The monitor's job while the check's space cleaning or tidy-up runs.
+    if (m.lavoroMonitor()) s.lavoroMonitor = m.lavoroMonitor();
+    else if (s.lavoroMonitor == LavoroMonitor::pulisco || s.lavoroMonitor == LavoroMonitor::rendoVelto)
+        s.lavoroMonitor.reset();
     g.impostaLavori(s);
 }
 
@@ -88,6 +89,8 @@ Suono suonoDi(SuonoControllo x, int indice) {
         case SuonoControllo::strumentoLavora: return Suono::strumentoLavora(static_cast<Strumento>(indice));
         case SuonoControllo::strumentoFatto: return Suono::di(Suono::Tipo::strumentoFatto);
         case SuonoControllo::strumentoPulisce: return Suono::di(Suono::Tipo::strumentoPulisce);
+        case SuonoControllo::inizioPulizia: return Suono::di(Suono::Tipo::inizioPulizia);
+        case SuonoControllo::puliziaFinita: return Suono::di(Suono::Tipo::puliziaFinita);
         case SuonoControllo::strumentoPulito: break;
     }
     return Suono::di(Suono::Tipo::strumentoPulito);

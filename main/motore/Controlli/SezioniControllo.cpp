@@ -120,12 +120,7 @@ void MotoreControlli::avanzamentoScansione(const std::string& testo) {
 void MotoreControlli::aggiornaRigheAntivirus() {
     const auto it = risultati_.find(Sezione::sicurezza);
     if (it == risultati_.end() || it->second.size() < 5 || !servizi_.antivirus) return;
-    std::vector<RigaRisultato> righe(it->second.begin(), it->second.begin() + 5);
-    const int daGuardare = servizi_.daGuardare ? servizi_.daGuardare() : 0;
-    auto av = righeAntivirus(servizi_.antivirus->esito(), servizi_.antivirus->spostati(), daGuardare);
-    righe.insert(righe.end(), av.begin(), av.end());
-    it->second = std::move(righe);
-    avvisa();
+    ricostruisciRigheSicurezza();
 }
 
 ServiziControlli ServiziControlli::predefiniti() {
