@@ -143,7 +143,7 @@ private:
     TestoTinto* valore_;
 };
 
-ElencoPassi::ElencoPassi(std::vector<PassoVelto> passi, std::size_t massimo, QWidget* genitore)
+ElencoPassi::ElencoPassi(const std::vector<PassoVelto>& passi, std::size_t massimo, QWidget* genitore)
     : QWidget(genitore), massimo_(massimo) {
     setObjectName("ElencoPassi");
     contenuto_ = new QWidget;
@@ -158,23 +158,22 @@ ElencoPassi::ElencoPassi(std::vector<PassoVelto> passi, std::size_t massimo, QWi
     tempo_ = new ConTempo(contenuto_, [this](double t) { suTempo(t); }, this);
     auto* fuori = colonna(this);
     fuori->addWidget(tempo_);
-    impostaPassi(std::move(passi));
+    impostaPassi(passi);
 }
 
-void ElencoPassi::impostaPassi(std::vector<PassoVelto> passi) {
-    passi_ = std::move(passi);
-    const FinestraPassi f = finestraPassi(passi_, massimo_);
+void ElencoPassi::impostaPassi(const std::vector<PassoVelto>& passi) {
+    const FinestraPassi f = finestraPassi(passi, massimo_);
     bool stessa = f.fine - f.inizio == righe_.size();
-    for (std::size_t i = f.inizio; stessa && i < f.fine; ++i) stessa = righe_[i - f.inizio]->id() == passi_[i].id;
+    for (std::size_t i = f.inizio; stessa && i < f.fine; ++i) stessa = righe_[i - f.inizio]->id() == passi[i].id;
     finestra_ = f;
     if (stessa) {
-        for (std::size_t i = f.inizio; i < f.fine; ++i) righe_[i - f.inizio]->aggiorna(passi_[i]);
+        for (std::size_t i = f.inizio; i < f.fine; ++i) righe_[i - f.inizio]->aggiorna(passi[i]);
     } else {
-        ricostruisci();
+        ricostruisci(passi);
     }
     prima_->setText(QString::number(f.inizio) + " passi già fatti");
     prima_->setVisible(f.inizio >= 1);
-    const std::size_t resto = passi_.size() - f.fine;
+    const std::size_t resto = passi.size() - f.fine;
     dopo_->setText("e altri " + QString::number(resto) + " dopo");
     dopo_->setVisible(resto >= 1);
     // The dots pulse from the start of the shared run, whatever lines are shown.
@@ -183,12 +182,12 @@ void ElencoPassi::impostaPassi(std::vector<PassoVelto> passi) {
     tempo_->impostaAttivo(f.attivo);
 }
 
-void ElencoPassi::ricostruisci() {
+void ElencoPassi::ricostruisci(const std::vector<PassoVelto>& passi) {
     for (Riga* r : righe_) delete r;
     righe_.clear();
     auto* l = static_cast<QBoxLayout*>(contenuto_->layout());
     for (std::size_t i = finestra_.inizio; i < finestra_.fine; ++i) {
-        auto* r = new Riga(passi_[i], contenuto_);
+        auto* r = new Riga(passi[i], contenuto_);
         l->insertWidget(static_cast<int>(1 + righe_.size()), r);
         righe_.push_back(r);
     }

@@ -2,7 +2,8 @@
 // The step list of a running clean-up: one row per line with its status dot
 // (waiting, working, done, skipped), its title, the reason of a skip and its
 // figure. Only a window of at most `massimo` rows around the line being
-// worked on is built; the lines before and after it are counted. The dots of
+// worked on is built, and only those lines are kept; the lines before and
+// after it are counted. The dots of
 // working lines pulse on the kit's timed view while something is unfinished.
 #include <QWidget>
 #include <vector>
@@ -39,18 +40,17 @@ private:
 class ElencoPassi final : public QWidget {
     Q_OBJECT
 public:
-    ElencoPassi(std::vector<PassoVelto> passi, std::size_t massimo, QWidget* genitore = nullptr);
+    ElencoPassi(const std::vector<PassoVelto>& passi, std::size_t massimo, QWidget* genitore = nullptr);
     // New lines: the rows of the same window are updated in place, others rebuilt.
-    void impostaPassi(std::vector<PassoVelto> passi);
+    void impostaPassi(const std::vector<PassoVelto>& passi);
     const FinestraPassi& finestra() const { return finestra_; }
     ConTempo* tempo() const { return tempo_; }
 
 private:
     class Riga;
-    void ricostruisci();
+    void ricostruisci(const std::vector<PassoVelto>& passi);
     void suTempo(double t);
 
-    std::vector<PassoVelto> passi_;
     std::size_t massimo_;
     FinestraPassi finestra_;
     ConTempo* tempo_;
