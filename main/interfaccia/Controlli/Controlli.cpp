@@ -16,8 +16,11 @@
 #include "motore/AlleggerisciClaude/RigheClaude.h"
 #include "motore/Controlli/ChiusuraApp.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
+#include "motore/Monitor/MotoreMonitor.h"
+#include "motore/Controlli/ProposteRiordino.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/ChiudiFinestre.h"
+#include "piattaforma/FinestreAperte.h"
 #include "motore/Suoni/LettoreSuoni.h"
 
 namespace velto {
@@ -61,9 +64,10 @@ void riportaAlGuscio(const MotoreControlli& m) {
     s.ricontrollo = m.ricontrollo().has_value();
     s.daChiudere = !m.daChiudere().empty();
     s.chiudendo = m.chiudendo();
-    // The monitor's job while the space cleaning runs (the monitor holds no job of its own yet).
-    if (m.pulisco()) s.lavoroMonitor = LavoroMonitor::pulisco;
-    else if (s.lavoroMonitor == LavoroMonitor::pulisco) s.lavoroMonitor.reset();
+    // The monitor's job while the check's space cleaning or tidy-up runs.
+    if (m.lavoroMonitor()) s.lavoroMonitor = m.lavoroMonitor();
+    else if (s.lavoroMonitor == LavoroMonitor::pulisco || s.lavoroMonitor == LavoroMonitor::rendoVelto)
+        s.lavoroMonitor.reset();
     g.impostaLavori(s);
 }
 
@@ -87,6 +91,34 @@ DatiRiassunto riassuntoDi(const MotoreControlli& m, Sezione s) {
     return d;
 }
 
+// The performance monitor's side of the check's runs: its one job slot (the
+// panel's actions wait while the check holds it), the launch times of
+// processes and the window manager's polite close request.
+ServiziRiordino monitorDelControllo() {
+    ServiziRiordino r;
+    r.occupato = [] { return MotoreMonitor::condiviso().lavoro.has_value(); };
+    r.prendiPosto = [](LavoroMonitor l) {
+        MotoreMonitor& mm = MotoreMonitor::condiviso();
+        if (mm.lavoro) return false;
+        mm.lavoro = l == LavoroMonitor::rendoVelto ? Lavoro::rendoVelto : Lavoro::pulisco;
+        mm.inizioLavoro = orologio().adesso();
+        if (mm.cambiato) mm.cambiato("lavoro");
+        return true;
+    };
+    r.lasciaPosto = [] {
+        MotoreMonitor& mm = MotoreMonitor::condiviso();
+        mm.lavoro.reset();
+        mm.disco = leggiDiscoAvvio();
+        if (mm.cambiato) {
+            mm.cambiato("lavoro");
+            mm.cambiato("disco");
+        }
+    };
+    r.avvio = avvioProcesso;
+    r.chiediChiusura = [](int pid) { return chiediChiusuraFinestre({pid}) == EsitoChiusuraFinestre::chiesta; };
+    return r;
+}
+
 Suono suonoDi(SuonoControllo x, int indice) {
     switch (x) {
         case SuonoControllo::inizioControllo: return Suono::di(Suono::Tipo::inizioControllo);
@@ -96,6 +128,8 @@ Suono suonoDi(SuonoControllo x, int indice) {
         case SuonoControllo::strumentoLavora: return Suono::strumentoLavora(static_cast<Strumento>(indice));
         case SuonoControllo::strumentoFatto: return Suono::di(Suono::Tipo::strumentoFatto);
         case SuonoControllo::strumentoPulisce: return Suono::di(Suono::Tipo::strumentoPulisce);
+        case SuonoControllo::inizioPulizia: return Suono::di(Suono::Tipo::inizioPulizia);
+        case SuonoControllo::puliziaFinita: return Suono::di(Suono::Tipo::puliziaFinita);
         case SuonoControllo::strumentoPulito: break;
     }
     return Suono::di(Suono::Tipo::strumentoPulito);
@@ -123,6 +157,8 @@ void installaControlli() {
             fine(chiudiAppPerNome(nomi, [&chiusa](const std::string& n) { chiusa(n); }, sistema));
         }).detach();
     };
+    servizi.monitor = monitorDelControllo();
+    servizi.proponiAzioni = [] { return proposteDelMonitor(leggiFinestreAperte()); };
     // The services page shows what the check's services step just read.
     if (servizi.sondePrestazioni) {
         auto sonde = std::make_shared<SondePrestazioni>(*servizi.sondePrestazioni);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "motore/Controlli/RigheControllo.h"
 
@@ -41,6 +42,10 @@ public:
     virtual bool haTrovato() const = 0;
     // The security bar's "Metti in quarantena": asks to confirm the move of the chosen findings.
     virtual void chiediConferma() = 0;
+    // The tidy-up: moves the chosen findings into quarantine and hands back
+    // its report lines, moved and not moved, on the main thread (none when
+    // nothing is chosen, or while it scans or already moves).
+    virtual void spostaScelti(std::function<void(std::vector<std::string> righe)> fine) { fine({}); }
 };
 
 // The antivirus scan a whole check starts at once, taken later by its security section.

@@ -64,6 +64,9 @@ struct Proposta {
     std::optional<std::string> percorso;
     std::vector<std::int32_t> pids;
     std::uint64_t memoria = 0;
+    // The launch time of each pid when the proposal was made: the tidy-up acts
+    // on a pid only while it still matches (a pid may be reused meanwhile).
+    std::vector<std::uint64_t> avvii;
     bool operator==(const Proposta&) const = default;
 };
 

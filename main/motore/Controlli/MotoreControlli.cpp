@@ -38,10 +38,25 @@ MotoreControlli& MotoreControlli::condiviso() {
     return *m;
 }
 
-MotoreControlli::MotoreControlli(ServiziControlli servizi) : servizi_(std::move(servizi)) {}
+MotoreControlli::MotoreControlli(ServiziControlli servizi)
+    : servizi_(std::move(servizi)), passiVelto_(servizi_.passiVelto ? servizi_.passiVelto : &PassiVelto::condivisi()) {
+    // The pages that show the step list follow the controller alone.
+    gettonePassi_ = passiVelto_->osserva([this] { avvisa(); });
+}
 
 MotoreControlli::~MotoreControlli() {
+    *vivo_ = false;
+    passiVelto_->smettiDiOsservare(gettonePassi_);
     if (compito_) compito_->annulla();
+}
+
+void MotoreControlli::impostaServizi(ServiziControlli servizi) {
+    servizi_ = std::move(servizi);
+    PassiVelto* nuovi = servizi_.passiVelto ? servizi_.passiVelto : &PassiVelto::condivisi();
+    if (nuovi == passiVelto_) return;
+    passiVelto_->smettiDiOsservare(gettonePassi_);
+    passiVelto_ = nuovi;
+    gettonePassi_ = passiVelto_->osserva([this] { avvisa(); });
 }
 
 int MotoreControlli::osserva(std::function<void()> osservatore) {

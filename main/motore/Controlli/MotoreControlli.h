@@ -23,6 +23,7 @@
 #include "motore/Controlli/ModelloControllo.h"
 #include "motore/Controlli/RigheControllo.h"
 #include "motore/Controlli/PassiVelto.h"
+#include "motore/Controlli/Riordino.h"
 #include "motore/Controlli/SondePrestazioni.h"
 #include "motore/Pulizia/EsecuzioneSpazio.h"
 #include "motore/Pulizia/EsitoSpazio.h"
@@ -36,7 +37,7 @@ namespace velto {
 // The sounds the check asks for; the interface plays them (none without it).
 enum class SuonoControllo {
     inizioControllo, sezioneFatta, controlloFinito, minaccia, strumentoLavora, strumentoFatto,
-    strumentoPulisce, strumentoPulito
+    strumentoPulisce, strumentoPulito, inizioPulizia, puliziaFinita
 };
 
 // What the check needs from the rest of the program. Every member may be
@@ -90,6 +91,15 @@ struct ServiziControlli {
     // given order. Both may be called from any thread.
     using FineChiusura = std::function<void(std::vector<std::string> ancoraAperte)>;
     std::function<void(std::vector<std::string> nomi, std::function<void(std::string)> chiusa, FineChiusura fine)> chiudiApp;
+    // The performance monitor as the tidy-up and the space removal use it:
+    // its job slot, the apps it closes or puts to rest. Its cleaning members
+    // are taken from the ones above when left empty.
+    ServiziRiordino monitor;
+    // The step list the runs fill; none: the shared one.
+    PassiVelto* passiVelto = nullptr;
+    // A whole space analysis in this process at the middle grade, blocking
+    // (the sample states); absent when none could be made.
+    std::function<std::optional<AnalisiSpazio>()> analisiInProcesso;
 
     // The product's: real analysis, platform readings, stored settings.
     static ServiziControlli predefiniti();
@@ -103,7 +113,7 @@ public:
     MotoreControlli& operator=(const MotoreControlli&) = delete;
     ~MotoreControlli();
 
-    void impostaServizi(ServiziControlli servizi) { servizi_ = std::move(servizi); }
+    void impostaServizi(ServiziControlli servizi);
     const ServiziControlli& servizi() const { return servizi_; }
 
     // Called after every change (never for a value stored again unchanged).
@@ -142,12 +152,18 @@ public:
     const std::vector<std::string>& nonChiuse() const { return nonChiuse_; }
     bool chiudendo() const { return chiudendo_; }
     DopoChiusura dopoChiusura() const { return dopoChiusura_; }
-    const std::vector<PassoVelto>& passi() const { return passi_; }
-    std::optional<Orologio::Istante> inizioPassi() const { return inizioPassi_; }
+    PassiVelto& passiVelto() const { return *passiVelto_; }
+    const std::vector<PassoVelto>& passi() const { return passiVelto_->passi(); }
+    Orologio::Istante inizioPassi() const { return passiVelto_->inizio(); }
     Orologio::Istante inizioSpazio() const { return inizioSpazio_; }
     std::int64_t liberoPrimaSpazio() const { return liberoPrimaSpazio_; }
-    // The monitor's job and disk reading as far as the space road needs them.
-    bool pulisco() const { return pulisco_; }
+    // The tidy-up's result: the memory of the apps it really closed and their names.
+    std::uint64_t memoriaLiberata() const { return memoriaLiberata_; }
+    const std::vector<std::string>& chiuseDavvero() const { return chiuseDavvero_; }
+    // The monitor's job and disk reading as far as the check's runs need them.
+    bool pulisco() const { return lavoroMonitor_ == LavoroMonitor::pulisco; }
+    bool rendoVelto() const { return lavoroMonitor_ == LavoroMonitor::rendoVelto; }
+    std::optional<LavoroMonitor> lavoroMonitor() const { return lavoroMonitor_; }
     const std::optional<SpazioDisco>& disco() const { return disco_; }
 
     // Queries.
@@ -174,7 +190,14 @@ public:
     void chiudiAntivirus();
     void tornaAlleSezioni();
     void tornaAllInizio(Sezione s);
+    // The tidy-up of the report: "Rendi velto" asks to confirm, "Sì, rendi
+    // velto" confirms (the close-apps step first when chosen items belong to
+    // running apps), the work runs, and the result is stored. A monitor busy
+    // with a job of its own keeps the report at the confirmation.
     void chiediConferma();
+    void confermaScelte();
+    void tornaAllaScelta();
+    void rendiVelto();
     // The section pages take their section out of the start set; a page
     // switch keeps in it only the section of the page shown (none for others).
     void togliDallInizio(Sezione s);
@@ -193,8 +216,22 @@ public:
     void annullaChiusura();
     void proseguiDopoChiusura();
     void chiediChiusura(std::vector<std::string> app, std::function<void()> poi);
+    // Stages the step for stills and tests: the names (else the apps of the
+    // chosen items, else a sample pair), `quante` of them already closed
+    // unless the closing is shown running.
+    void preparaChiusura(std::size_t quante, bool fermo, std::optional<std::vector<std::string>> nomi = std::nullopt);
     // Rebuilds the antivirus rows after files were moved into quarantine.
     void aggiornaRigheAntivirus();
+    // The first five security rows followed by the antivirus's rows (none stored: only those).
+    void ricostruisciRigheSicurezza();
+
+    // Sample states for stills and tests only (never reachable from the
+    // product's arguments): a section shown running, the report filled with
+    // samples, the space step over a real analysis, a mixed state.
+    void mostraInCorsoPerFoto(Sezione s, std::string passo, double avanzamento);
+    void riempiDiEsempio();
+    void mostraSpazioDiEsempio(bool conferma);
+    void preparaStatoDiProva();
 
     // The measurement of the computer now, and the one after the tidy-up.
     MisuraMac misuraMac() const;
@@ -245,6 +282,12 @@ private:
     void leggiDiscoDurante(int giro);
     void fineLavoroSpazio(EsitoSpazio esito);
     void svuotaChiusura();
+    bool prendiMonitor(LavoroMonitor lavoro);
+    void lasciaMonitor();
+    void concludiRifinitura(EsitoRiordino esito, std::vector<std::string> quarantena,
+                            const std::vector<Proposta>& chiudere, const std::vector<VoceSpazio>& voci);
+    void assicuraAnalisi();
+    ServiziRiordino serviziRiordino();
 
     ServiziControlli servizi_;
     std::map<int, std::function<void()>> osservatori_;
@@ -281,11 +324,16 @@ private:
     DopoChiusura dopoChiusura_ = DopoChiusura::prova;
     std::function<void()> dopoAltro_;
     bool provaInCorso_ = false;
-    std::vector<PassoVelto> passi_;
-    std::optional<Orologio::Istante> inizioPassi_;
+    PassiVelto* passiVelto_;
+    int gettonePassi_ = 0;
+    std::unique_ptr<Riordino> riordino_;
+    std::uint64_t memoriaLiberata_ = 0;
+    std::vector<std::string> chiuseDavvero_;
+    std::shared_ptr<bool> vivo_ = std::make_shared<bool>(true);
+    int giroChiusura_ = 0;
     Orologio::Istante inizioSpazio_{};
     std::int64_t liberoPrimaSpazio_ = 0;
-    bool pulisco_ = false;
+    std::optional<LavoroMonitor> lavoroMonitor_;
     std::optional<SpazioDisco> disco_;
     int giroDisco_ = 0;
 

@@ -1,7 +1,10 @@
 #include "motore/Controlli/PassiVelto.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 
+#include "motore/Controlli/ModelloControllo.h"
 #include "motore/Pulizia/PreparaPassi.h"
 
 namespace velto {
@@ -23,6 +26,20 @@ std::vector<PassoVelto> passiVeltoDaPulizia(const std::vector<PassoPulizia>& pas
     return righe;
 }
 
+std::vector<PassoVelto> passiVeltoDaProposte(const std::vector<Proposta>& proposte) {
+    std::vector<PassoVelto> righe;
+    righe.reserve(proposte.size());
+    for (const Proposta& p : proposte) {
+        PassoVelto r;
+        r.id = p.id;
+        r.sezione = Sezione::prestazioni;
+        r.titolo = (p.tipo == Proposta::Tipo::chiudi ? "Chiudo " : "A riposo: ") + p.nome;
+        r.valore = p.dettaglio;
+        righe.push_back(std::move(r));
+    }
+    return righe;
+}
+
 std::vector<PassoVelto> passiDellaSezione(const std::vector<PassoVelto>& passi, Sezione s) {
     std::vector<PassoVelto> fuori;
     std::copy_if(passi.begin(), passi.end(), std::back_inserter(fuori), [s](const auto& p) { return p.sezione == s; });
@@ -39,6 +56,107 @@ double ritmoPuliziaSecondi(std::size_t passiDaFare) {
     if (passiDaFare <= 12) return 0.45;
     if (passiDaFare <= 30) return 0.25;
     return 0.1;
+}
+
+FinestraPassi finestraPassi(const std::vector<PassoVelto>& passi, std::size_t massimo) {
+    using S = PassoVelto::Stato;
+    const std::size_t n = passi.size();
+    FinestraPassi f;
+    f.attivo = std::any_of(passi.begin(), passi.end(), [](const auto& p) { return p.stato == S::attesa || p.stato == S::inCorso; });
+    // The line in progress; else the last one no longer waiting; else the first.
+    std::size_t k = 0;
+    const auto corrente = std::find_if(passi.begin(), passi.end(), [](const auto& p) { return p.stato == S::inCorso; });
+    if (corrente != passi.end()) {
+        k = static_cast<std::size_t>(corrente - passi.begin());
+    } else {
+        for (std::size_t i = n; i-- > 0;)
+            if (passi[i].stato != S::attesa) {
+                k = i;
+                break;
+            }
+    }
+    const std::ptrdiff_t daK = static_cast<std::ptrdiff_t>(k) - 2;
+    const std::ptrdiff_t daFine = static_cast<std::ptrdiff_t>(n) - static_cast<std::ptrdiff_t>(massimo);
+    f.inizio = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, std::min(daK, daFine)));
+    f.fine = std::min(f.inizio + massimo, n);
+    return f;
+}
+
+double pulsazionePasso(double t) { return 0.4 + 0.6 * (0.5 + 0.5 * std::sin(6 * t)); }
+
+PassiVelto& PassiVelto::condivisi() {
+    static auto* p = new PassiVelto;   // lives for the whole process
+    return *p;
+}
+
+PassiVelto::PassiVelto() : inizio_(orologio().adesso()) {}
+
+void PassiVelto::avvisa() {
+    const auto copia = osservatori_;
+    for (const auto& [g, o] : copia)
+        if (o) o();
+}
+
+int PassiVelto::osserva(std::function<void()> osservatore) {
+    const int g = prossimo_++;
+    osservatori_[g] = std::move(osservatore);
+    return g;
+}
+
+void PassiVelto::smettiDiOsservare(int gettone) { osservatori_.erase(gettone); }
+
+void PassiVelto::impostaPassi(std::vector<PassoVelto> passi) {
+    if (passi == passi_) return;
+    passi_ = std::move(passi);
+    avvisa();
+}
+
+void PassiVelto::impostaInizio(Orologio::Istante inizio) {
+    if (inizio == inizio_) return;
+    inizio_ = inizio;
+    avvisa();
+}
+
+void PassiVelto::nuovaCorsa(std::vector<PassoVelto> passi) {
+    impostaPassi(std::move(passi));
+    impostaInizio(orologio().adesso());
+}
+
+void PassiVelto::aggiorna(const std::string& id, PassoVelto::Stato stato, const std::string* nota) {
+    const auto it = std::find_if(passi_.begin(), passi_.end(), [&](const PassoVelto& p) { return p.id == id; });
+    if (it == passi_.end()) return;
+    const bool cambia = it->stato != stato || (nota && it->nota != *nota);
+    it->stato = stato;
+    if (nota) it->nota = *nota;
+    if (cambia) avvisa();
+    if (suAvanzamento)
+        suAvanzamento(static_cast<double>(passiFiniti(passi_)) / static_cast<double>(std::max<std::size_t>(passi_.size(), 1)));
+}
+
+void PassiVelto::applicaEvento(const EsecuzioneSpazio::Evento& e) {
+    switch (e.tipo) {
+        case EsecuzioneSpazio::Evento::Tipo::comincia: return aggiorna(e.id, PassoVelto::Stato::inCorso);
+        case EsecuzioneSpazio::Evento::Tipo::fatta: return aggiorna(e.id, PassoVelto::Stato::fatto);
+        case EsecuzioneSpazio::Evento::Tipo::saltata: return aggiorna(e.id, PassoVelto::Stato::saltato, &e.motivo);
+    }
+}
+
+void PassiVelto::simulaAMeta(const std::vector<VoceSpazio>& voci, const std::vector<Proposta>& proposte) {
+    auto righe = passiVeltoDaProposte(proposte);
+    for (PassoVelto& r : righe) r.stato = PassoVelto::Stato::fatto;
+    auto pulizia = passiVeltoDaPulizia(preparaPassiPulizia(voci, {}));
+    std::vector<PassoVelto*> inAttesa;
+    for (PassoVelto& r : pulizia)
+        if (r.stato == PassoVelto::Stato::attesa) inAttesa.push_back(&r);
+    const std::size_t meta = inAttesa.size() / 2;
+    for (std::size_t i = 0; i < inAttesa.size(); ++i) {
+        if (i < meta) inAttesa[i]->stato = PassoVelto::Stato::fatto;
+        else if (i == meta) inAttesa[i]->stato = PassoVelto::Stato::inCorso;
+    }
+    righe.insert(righe.end(), pulizia.begin(), pulizia.end());
+    impostaPassi(std::move(righe));
+    using namespace std::chrono_literals;
+    impostaInizio(orologio().adesso() - 260ms);
 }
 
 }  // namespace velto

@@ -3,6 +3,7 @@
 
 #include "motore/Analisi/CorsaAnalisi.h"
 #include "motore/Controlli/MotoreControlli.h"
+#include "motore/Controlli/ProposteRiordino.h"
 #include "motore/Pulizia/EsecuzioneSpazio.h"
 #include "motore/Pulizia/PreparaPassi.h"
 #include "motore/Controlli/RegoleMalware.h"
@@ -120,12 +121,7 @@ void MotoreControlli::avanzamentoScansione(const std::string& testo) {
 void MotoreControlli::aggiornaRigheAntivirus() {
     const auto it = risultati_.find(Sezione::sicurezza);
     if (it == risultati_.end() || it->second.size() < 5 || !servizi_.antivirus) return;
-    std::vector<RigaRisultato> righe(it->second.begin(), it->second.begin() + 5);
-    const int daGuardare = servizi_.daGuardare ? servizi_.daGuardare() : 0;
-    auto av = righeAntivirus(servizi_.antivirus->esito(), servizi_.antivirus->spostati(), daGuardare);
-    righe.insert(righe.end(), av.begin(), av.end());
-    it->second = std::move(righe);
-    avvisa();
+    ricostruisciRigheSicurezza();
 }
 
 ServiziControlli ServiziControlli::predefiniti() {
@@ -169,6 +165,8 @@ ServiziControlli ServiziControlli::predefiniti() {
     s.eseguiPulizia = [](const std::vector<PassoPulizia>& p, const std::string& origine, const EventoPulizia& e,
                          double ritmo) { return velto::eseguiPulizia(p, origine, e, ritmo); };
     s.discoAvvio = [] { return spazioDiscoAvvio(); };
+    // Without the window system (the interface reads it) no app is offered to close.
+    s.proponiAzioni = [] { return proposteDelMonitor(std::nullopt); };
     return s;
 }
 

@@ -66,20 +66,18 @@ void MotoreControlli::tornaAllaSceltaSpazio() {
 
 void MotoreControlli::confermaPuliziaSpazio() {
     // The phase moves before anything else, so a second press finds `lavoro` and does nothing.
-    if (rifSpazio_ != Rifinitura::conferma || !provaSpazio_ || scartaPassiSaltati(*provaSpazio_).empty() || pulisco_)
-        return;
+    if (rifSpazio_ != Rifinitura::conferma || !provaSpazio_ || scartaPassiSaltati(*provaSpazio_).empty()) return;
+    if (!prendiMonitor(LavoroMonitor::pulisco)) return;   // the monitor is busy: confirm again later
     imposta(rifSpazio_, Rifinitura::lavoro);
     suona(SuonoControllo::strumentoPulisce);
     inizioSpazio_ = orologio().adesso();
-    imposta(pulisco_, true);
     imposta(ricontrollatoAlle_, std::optional<Orologio::Istante>{});
     liberoPrimaSpazio_ = disco_ ? disco_->libero : 0;
 
     const auto passi = *provaSpazio_;
     const auto inizio = orologio().monotono();
     leggiDiscoDurante(++giroDisco_);
-    imposta(passi_, passiVeltoDaPulizia(passi));
-    imposta(inizioPassi_, std::optional<Orologio::Istante>{orologio().adesso()});
+    passiVelto_->nuovaCorsa(passiVeltoDaPulizia(passi));
     if (servizi_.segnaAvanzamento) eseguiSulPrincipale([f = servizi_.segnaAvanzamento] { f(std::nullopt, 0.0); });
     const double ritmo = ritmoPuliziaSecondi(scartaPassiSaltati(passi).size());
 
@@ -101,21 +99,7 @@ void MotoreControlli::confermaPuliziaSpazio() {
     else lavoro();
 }
 
-void MotoreControlli::aggiornaPasso(const EsecuzioneSpazio::Evento& e) {
-    auto passi = passi_;
-    for (PassoVelto& p : passi) {
-        if (p.id != e.id) continue;
-        switch (e.tipo) {
-            case EsecuzioneSpazio::Evento::Tipo::comincia: p.stato = PassoVelto::Stato::inCorso; break;
-            case EsecuzioneSpazio::Evento::Tipo::fatta: p.stato = PassoVelto::Stato::fatto; break;
-            case EsecuzioneSpazio::Evento::Tipo::saltata:
-                p.stato = PassoVelto::Stato::saltato;
-                p.nota = e.motivo;
-                break;
-        }
-    }
-    imposta(passi_, std::move(passi));
-}
+void MotoreControlli::aggiornaPasso(const EsecuzioneSpazio::Evento& e) { passiVelto_->applicaEvento(e); }
 
 void MotoreControlli::leggiDiscoDurante(int giro) {
     if (giro != giroDisco_ || !servizi_.discoAvvio) return;
@@ -147,7 +131,7 @@ void MotoreControlli::fineLavoroSpazio(EsitoSpazio esito) {
     auto scelte = scelteSpazio_;
     for (const auto& id : pulite) scelte.erase(id);
     imposta(scelteSpazio_, std::move(scelte));
-    imposta(pulisco_, false);
+    lasciaMonitor();
     if (servizi_.discoAvvio)
         if (auto d = servizi_.discoAvvio()) imposta(disco_, d);
     imposta(rifSpazio_, Rifinitura::fatta);
@@ -199,7 +183,10 @@ void MotoreControlli::svuotaChiusura() {
 }
 
 void MotoreControlli::annullaChiusura() {
-    if (chiudendo_) return;
+    // A cancel while apps are closing drops that attempt: when it ends it
+    // neither opens the step again nor runs what was to follow.
+    ++giroChiusura_;
+    imposta(chiudendo_, false);
     svuotaChiusura();
 }
 
@@ -213,15 +200,18 @@ void MotoreControlli::chiudiTutte() {
     if (daChiudere_.empty() || chiudendo_) return;
     imposta(chiudendo_, true);
     imposta(nonChiuse_, std::vector<std::string>{});
-    auto chiusa = [this](std::string nome) {
-        eseguiSulPrincipale([this, nome = std::move(nome)] {
+    auto chiusa = [this, giro = giroChiusura_ + 1](std::string nome) {
+        eseguiSulPrincipale([this, giro, nome = std::move(nome)] {
+            if (giro != giroChiusura_) return;
             auto c = chiuse_;
             c.insert(nome);
             imposta(chiuse_, std::move(c));
         });
     };
-    auto fine = [this](std::vector<std::string> ancora) {
-        eseguiSulPrincipale([this, ancora = std::move(ancora)]() mutable {
+    const int giro = ++giroChiusura_;
+    auto fine = [this, giro](std::vector<std::string> ancora) {
+        eseguiSulPrincipale([this, giro, ancora = std::move(ancora)]() mutable {
+            if (giro != giroChiusura_) return;   // cancelled meanwhile
             imposta(chiudendo_, false);
             if (!ancora.empty()) {
                 imposta(daChiudere_, ancora);
@@ -229,7 +219,8 @@ void MotoreControlli::chiudiTutte() {
                 return;
             }
             // The last "chiusa" stays in view a moment before the step goes on.
-            attendi(nullptr, pausaDopoChiusura, [this] {
+            attendi(nullptr, pausaDopoChiusura, [this, giro] {
+                if (giro != giroChiusura_) return;
                 imposta(daChiudere_, std::vector<std::string>{});
                 imposta(chiuse_, std::set<std::string>{});
                 proseguiDopoChiusura();
@@ -243,13 +234,34 @@ void MotoreControlli::chiudiTutte() {
 void MotoreControlli::proseguiDopoChiusura() {
     switch (dopoChiusura_) {
         case DopoChiusura::prova: return provaPulizia();
-        case DopoChiusura::rendiVelto: return;   // the tidy-up of the whole check asks for itself
+        case DopoChiusura::rendiVelto: return rendiVelto();
         case DopoChiusura::altro: break;
     }
     if (auto poi = std::move(dopoAltro_)) {
         dopoAltro_ = nullptr;
         poi();
     }
+}
+
+void MotoreControlli::preparaChiusura(std::size_t quante, bool fermo, std::optional<std::vector<std::string>> nomi) {
+    imposta(dopoChiusura_, DopoChiusura::rendiVelto);
+    std::vector<std::string> elenco;
+    if (nomi) {
+        elenco = std::move(*nomi);
+    } else {
+        std::set<std::string> app;
+        for (const VoceSpazio& v : vociScelteSpazio())
+            if (v.appChiusa && v.app) app.insert(*v.app);
+        elenco.assign(app.begin(), app.end());
+        if (elenco.empty()) elenco = {"WhatsApp", "Spotify"};
+    }
+    imposta(daChiudere_, elenco);
+    imposta(chiudendo_, !fermo);
+    std::set<std::string> gia;
+    if (!fermo)
+        for (std::size_t i = 0; i < std::min(quante, elenco.size()); ++i) gia.insert(elenco[i]);
+    imposta(chiuse_, std::move(gia));
+    imposta(nonChiuse_, std::vector<std::string>{});
 }
 
 void MotoreControlli::chiediChiusura(std::vector<std::string> app, std::function<void()> poi) {
