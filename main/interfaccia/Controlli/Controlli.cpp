@@ -1,5 +1,7 @@
 #include "interfaccia/Controlli/Controlli.h"
 
+#include <map>
+#include <mutex>
 #include <thread>
 
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
@@ -116,6 +118,32 @@ ServiziRiordino monitorDelControllo() {
     };
     r.avvio = avvioProcesso;
     r.chiediChiusura = [](int pid) { return chiediChiusuraFinestre({pid}) == EsitoChiusuraFinestre::chiesta; };
+    // Rest is taken off the main thread and remembered on it: the weights
+    // found before the rest wait here between the two calls.
+    struct RiposiInAttesa {
+        std::mutex lucchetto;
+        std::map<std::vector<int>, MotoreMonitor::Riposo> per;
+    };
+    auto attesa = std::make_shared<RiposiInAttesa>();
+    r.mettiARiposo = [attesa](const std::vector<int>& pids) {
+        auto riposo = MotoreMonitor::condiviso().mettiARiposo(pids);
+        if (!riposo) return false;
+        std::lock_guard l(attesa->lucchetto);
+        attesa->per.insert_or_assign(pids, std::move(*riposo));
+        return true;
+    };
+    r.ricordaRiposo = [attesa](const std::string& percorso, const std::vector<int>& pids) {
+        std::optional<MotoreMonitor::Riposo> riposo;
+        {
+            std::lock_guard l(attesa->lucchetto);
+            const auto trovato = attesa->per.find(pids);
+            if (trovato == attesa->per.end()) return;
+            riposo = std::move(trovato->second);
+            attesa->per.erase(trovato);
+        }
+        MotoreMonitor::condiviso().ricordaARiposo(percorso, pids, std::move(*riposo));
+    };
+    r.ascoltaRisvegli = [] {};   // remembering an app at rest already watches its windows
     return r;
 }
 
