@@ -75,7 +75,7 @@ void Monitor::clienteVisibile(const std::string& nome, bool visibile) {
     emit clientiCambiati();
 }
 
-void Monitor::liberaMemoria() {
+void Monitor::scegliDaChiudere() {
     if (motore_.lavoro) return;
     motore_.apriAzione(Azione::libera);
 }

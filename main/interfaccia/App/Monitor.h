@@ -34,13 +34,13 @@ public:
     const std::set<std::string>& clienti() const { return motore_.clienti; }
     bool letturaAttiva() const { return motore_.timerAttivo(); }
 
-    // The panel's buttons. Putting busy apps to rest and closing the
-    // windowless apps in one go are not here yet: until they are,
-    // `liberaMemoria` opens the choice of the app to close, and
-    // `puoAlleggerire` is false.
-    void liberaMemoria();
-    bool puoAlleggerire() const { return false; }
-    void alleggerisci() {}
+    // The panel's buttons: the busy background apps put to rest, the
+    // windowless apps asked to close (each one press; the engine's job).
+    void liberaMemoria() { motore_.liberaMemoria(); }
+    bool puoAlleggerire() const { return true; }
+    void alleggerisci() { motore_.alleggerisci(); }
+    // The choice of one app to close (the memory alert's button).
+    void scegliDaChiudere();
     void apriAzione(Azione a) { motore_.apriAzione(a); }
     void annullaAzione() { motore_.annullaAzione(); }
     void scegli(std::optional<AppDaChiudere> app) { motore_.scegli(std::move(app)); }
