@@ -199,6 +199,41 @@ std::vector<EsitoArrivo> Sentinella::daGuardare() const {
     return fuori;
 }
 
+void Sentinella::quarantenaArrivo(const EsitoArrivo& arrivo, std::function<void(std::optional<std::string>)> fine) {
+    auto sposta = ospite_.sposta;
+    if (!sposta)
+        sposta = [](const std::string& p, const std::vector<std::pair<std::string, std::string>>& r, std::int64_t b) {
+            return spostaInQuarantena(p, r, b);
+        };
+    const std::vector<std::pair<std::string, std::string>> regole{
+        {arrivo.regole.empty() ? std::string("Sentinella") : arrivo.regole.front(), std::string()}};
+    std::weak_ptr<Sentinella*> vivo = vivo_;
+    std::thread([vivo, posta = ospite_.sulPrincipale, sposta = std::move(sposta), regole, percorso = arrivo.percorso,
+                 byte = arrivo.byte, id = arrivo.id(), fine = std::move(fine)] {
+        EsitoQuarantena esito = sposta(percorso, regole, byte);
+        if (!posta) return;
+        posta([vivo, esito = std::move(esito), id, fine] {
+            const auto s = vivo.lock();
+            if (!s) return;
+            Sentinella& sentinella = **s;
+            if (const auto* motivo = std::get_if<MotivoQuarantena>(&esito)) {
+                if (fine) fine(motivo->testo);
+                return;
+            }
+            const std::string entrata = std::get<ElementoQuarantena>(esito).id;
+            bool cambiati = false;
+            for (EsitoArrivo& a : sentinella.arrivi_)
+                if (a.id() == id) {
+                    a.inQuarantena = entrata;
+                    cambiati = true;
+                }
+            if (cambiati && sentinella.ospite_.cambiato) sentinella.ospite_.cambiato();
+            sentinella.salvaArrivi();
+            if (fine) fine(std::nullopt);
+        });
+    }).detach();
+}
+
 void Sentinella::accogli(const std::vector<std::string>& percorsi) {
     LottiArrivi::accogli(inFila_, percorsi);
     avanza();

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "motore/Antivirus/Quarantena.h"
 #include "motore/Sentinella/EsitoArrivo.h"
 
 namespace velto {
@@ -47,6 +48,12 @@ public:
         AvvioAllAccesso accesso;
         std::function<void()> cambiato;        // an observed field changed
         std::function<void(const std::string&)> registroDiSistema;   // one line for the system log
+        // Moving an arrival into the quarantine (blocking, run off the thread);
+        // the store's own move when empty.
+        std::function<EsitoQuarantena(const std::string& percorso,
+                                      const std::vector<std::pair<std::string, std::string>>& regole,
+                                      std::int64_t byte)>
+            sposta;
     };
 
     explicit Sentinella(Ospite ospite);
@@ -62,6 +69,12 @@ public:
     void aggiornaAccesso();
 
     std::vector<EsitoArrivo> daGuardare() const;
+    // Moves the arrival's file into the quarantine off this thread, with its
+    // first rule (else "Sentinella") as the reason; on success records the
+    // entry in every arrival with its identifier and saves the history. `fine`
+    // gets nothing on success, else the reason, on this thread (never once the
+    // watchdog is gone); the caller reads the quarantine list again.
+    void quarantenaArrivo(const EsitoArrivo& arrivo, std::function<void(std::optional<std::string>)> fine);
     void salvaArrivi();
     static std::vector<EsitoArrivo> caricaArrivi();
     static std::filesystem::path fileArrivi();
