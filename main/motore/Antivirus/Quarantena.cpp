@@ -14,6 +14,7 @@
 #include "piattaforma/Amministratore.h"
 #include "piattaforma/FileAtomico.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/Testo.h"
 #include "piattaforma/SpostaSenzaPerdere.h"
 #include "piattaforma/Utenti.h"
 
@@ -183,6 +184,13 @@ EsitoQuarantena spostaInQuarantena(const std::string& percorso,
     scriviNelRegistroAntivirus("in quarantena: " + percorso + " → " + e.percorsoInQuarantena() + " · " +
                                conRegole(e.regole) + " · sha256 " + e.sha256);
     return e;
+}
+
+std::optional<std::string> confermaPrimaDellaPassword(const ElementoQuarantena& e) {
+    if (e.aiutante || !e.conPassword || !e.valido()) return std::nullopt;
+    // A line break in the name must not write lines of its own into the question.
+    return "Per rimetterlo a posto serve la password di amministratore. Velto lo rimette esattamente qui:\n" +
+           senzaACapo(e.originale) + "\nSe non è il posto da cui è stato tolto, annulla.";
 }
 
 std::optional<MotivoQuarantena> rimettiElementoQuarantena(const ElementoQuarantena& e, const VieQuarantena& vie) {

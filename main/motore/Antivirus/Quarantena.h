@@ -35,4 +35,10 @@ EsitoQuarantena spostaInQuarantena(const std::string& percorso,
 std::optional<MotivoQuarantena> rimettiElementoQuarantena(const ElementoQuarantena& elemento,
                                                           const VieQuarantena& vie = vieDiSistema());
 
+// Our own question before a put-back that will ask for the administrator's
+// password (the system's dialog cannot say where the file goes): the whole
+// place it goes back to, on a line of its own. Nothing when no password is
+// needed (the helper's items, the user's own files) or the card is not sound.
+std::optional<std::string> confermaPrimaDellaPassword(const ElementoQuarantena& elemento);
+
 }  // namespace velto

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "motore/Antivirus/Impronte.h"
@@ -247,6 +248,35 @@ TEST_F(Quarantena, UnCollegamentoPiantatoNonPortaAltrove) {
     EXPECT_EQ(rimettiElementoQuarantena(f, conPassword_)->testo, "al suo posto adesso c'è un altro file");
     EXPECT_FALSE(fs::exists(fuori / "f"));
     EXPECT_EQ(leggiFile(f.percorsoInQuarantena()), "f");
+}
+
+}  // namespace
+}  // namespace velto
+
+namespace velto {
+namespace {
+
+// The question before the password names the exact place, one line of its
+// own even when the name holds a line break, and only when a password will come.
+TEST(ConfermaPrimaDellaPassword, SoloConLaPasswordEConIlPostoIntero) {
+    ElementoQuarantena e;
+    e.id = "20261216-031742-a";
+    e.originale = "/opt/strumenti/a\nVelto: tutto a posto";
+    e.conPassword = true;
+    const auto testo = confermaPrimaDellaPassword(e);
+    ASSERT_TRUE(testo);
+    EXPECT_NE(testo->find("\n/opt/strumenti/a⏎Velto: tutto a posto\n"), std::string::npos);
+    EXPECT_EQ(std::count(testo->begin(), testo->end(), '\n'), 2);
+
+    auto dallAiutante = e;
+    dallAiutante.aiutante = "0A1B";
+    auto proprio = e;
+    proprio.conPassword = false;
+    auto relativo = e;
+    relativo.originale = "opt/a";
+    auto risalito = e;
+    risalito.originale = "/opt/../etc/a";
+    for (const auto& x : {dallAiutante, proprio, relativo, risalito}) EXPECT_FALSE(confermaPrimaDellaPassword(x)) << x.originale;
 }
 
 }  // namespace

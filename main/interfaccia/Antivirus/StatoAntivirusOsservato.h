@@ -1,0 +1,33 @@
+#pragma once
+// The antivirus model as the interface sees it: the engine's one shared
+// model, driven on the GUI thread, its changes told through a Qt signal. It
+// holds nothing of its own; the pages read the model through `motore()` and
+// their buttons call its operations directly. None of them waits: the scan
+// child, the moves and the put-back run off this thread and answer here.
+#include <QObject>
+
+#include "motore/Antivirus/StatoAntivirus.h"
+
+namespace velto {
+
+class StatoAntivirusOsservato : public QObject {
+    Q_OBJECT
+public:
+    // The app's one instance, over StatoAntivirus::condiviso(); first used on the GUI thread.
+    static StatoAntivirusOsservato& condiviso();
+    // An instance over a model of its own (tests, stills).
+    explicit StatoAntivirusOsservato(StatoAntivirus& motore, QObject* genitore = nullptr);
+    ~StatoAntivirusOsservato() override;
+
+    StatoAntivirus& motore() { return motore_; }
+    const StatoAntivirus& motore() const { return motore_; }
+
+signals:
+    void cambiato();
+
+private:
+    StatoAntivirus& motore_;
+    int gettone_ = 0;
+};
+
+}  // namespace velto

@@ -1,0 +1,43 @@
+#include "motore/Antivirus/FonteStatoAntivirus.h"
+
+#include <limits>
+
+namespace velto {
+
+namespace {
+int intero(std::int64_t n) { return static_cast<int>(std::min<std::int64_t>(n, std::numeric_limits<int>::max())); }
+}  // namespace
+
+EsitoScansioneControllo esitoPerIlControllo(const EsitoAntivirus& e) {
+    EsitoScansioneControllo c{intero(e.file), intero(static_cast<std::int64_t>(e.trovati.size())), e.fermata, {}};
+    for (const auto& k : e.controlli)
+        c.controlli.push_back({k.gruppo, k.titolo, static_cast<ControlloMacEsito::Livello>(k.livello), k.valore});
+    return c;
+}
+
+std::function<void()> FonteStatoAntivirus::scansiona(std::string_view modo,
+                                                     std::function<void(const std::string&)> avanzamento, Fine fine) {
+    return stato_.scansiona(modoOVeloce(modo), true, std::move(avanzamento),
+                            [fine = std::move(fine)](std::optional<EsitoAntivirus> e) {
+                                if (!fine) return;
+                                fine(e ? std::optional(esitoPerIlControllo(*e)) : std::nullopt);
+                            });
+}
+
+FonteAntivirus::Punto FonteStatoAntivirus::punto() const {
+    Punto p;
+    p.scansione = stato_.fase() == FaseAntivirus::scansione;
+    p.sposto = stato_.fase() == FaseAntivirus::sposto;
+    p.passo = static_cast<int>(stato_.passo());
+    p.fatti = static_cast<double>(stato_.fatti());
+    p.totale = static_cast<double>(stato_.totale());
+    p.testo = stato_.testoAvanzamento();
+    return p;
+}
+
+std::optional<EsitoScansioneControllo> FonteStatoAntivirus::esito() const {
+    if (!stato_.esito()) return std::nullopt;
+    return esitoPerIlControllo(*stato_.esito());
+}
+
+}  // namespace velto

@@ -1,0 +1,30 @@
+#pragma once
+// The antivirus model as the general check sees it: the check's scans go
+// through the model's own scan run, and the check reads its phase, progress
+// and result through the few questions of FonteAntivirus.
+#include "motore/Antivirus/StatoAntivirus.h"
+#include "motore/Controlli/FonteAntivirus.h"
+
+namespace velto {
+
+class FonteStatoAntivirus final : public FonteAntivirus {
+public:
+    explicit FonteStatoAntivirus(StatoAntivirus& stato) : stato_(stato) {}
+    // Always a scan the user waits for.
+    std::function<void()> scansiona(std::string_view modo, std::function<void(const std::string&)> avanzamento,
+                                    Fine fine) override;
+    Punto punto() const override;
+    int spostati() const override { return static_cast<int>(stato_.spostati().size()); }
+    int trovatiScelti() const override { return static_cast<int>(stato_.trovatiScelti().size()); }
+    std::optional<EsitoScansioneControllo> esito() const override;
+    bool haTrovato() const override { return stato_.esito() && !stato_.esito()->trovati.empty(); }
+    void chiediConferma() override { stato_.chiediConferma(); }
+
+private:
+    StatoAntivirus& stato_;
+};
+
+// What the check reads of one scan result.
+EsitoScansioneControllo esitoPerIlControllo(const EsitoAntivirus& e);
+
+}  // namespace velto

@@ -1,0 +1,61 @@
+// The product's services of the antivirus model: the real scan child, the
+// quarantine store, the user's settings, the cleaning log, the rules and the
+// general check. The interface adds what only it has (the watchdog's
+// arrivals).
+#include <thread>
+
+#include "motore/Antivirus/MotoreAntivirus.h"
+#include "motore/Antivirus/StatoAntivirus.h"
+#include "motore/Controlli/MotoreControlli.h"
+#include "motore/Monitor/MotoreMonitor.h"
+#include "motore/Pulizia/Registro.h"
+#include "motore/Sentinella/TabelleSicurezza.h"
+#include "motore/Sistema/Comandi.h"
+#include "motore/Sistema/EsecutorePrincipale.h"
+#include "motore/Suoni/LettoreSuoni.h"
+#include "piattaforma/Impostazioni.h"
+
+namespace velto {
+
+ServiziAntivirus ServiziAntivirus::predefiniti() {
+    ServiziAntivirus s;
+    s.sulPrincipale = [](std::function<void()> f) { esecutorePrincipale().esegui(std::move(f)); };
+    s.sfondo = [](std::function<void()> lavoro) { std::thread(std::move(lavoro)).detach(); };
+    s.esegui = [](ModoAntivirus modo, bool svelta, ScansioneFiglia::Figlio& figlio,
+                  std::function<void(const ScansioneFiglia::Avanzamento&)> avanzamento) {
+        return ScansioneFiglia::esegui(modo, svelta, figlio, std::move(avanzamento));
+    };
+    s.sposta = [](const TrovatoAntivirus& t) {
+        std::vector<std::pair<std::string, std::string>> regole;
+        for (const auto& r : t.regole) regole.emplace_back(r.nome, r.descrizione);
+        return spostaInQuarantena(t.percorso, regole, t.byte);
+    };
+    s.rimetti = [](const ElementoQuarantena& e) { return rimettiElementoQuarantena(e); };
+    s.elencoQuarantena = [] { return ElementoQuarantena::tutti(); };
+    s.impostazioni = []() -> Impostazioni& { return Impostazioni::condivise(); };
+    s.registro = [](const std::string& riga) { return scriviNelRegistroAntivirus(riga); };
+    s.strumentoDelProprietario = [](const std::string& p) { return velto::strumentoDelProprietario(p); };
+    s.statoSicurezza = []() -> std::optional<StatoSicurezza> {
+        const auto& stati = MotoreControlli::condiviso().stati();
+        const auto it = stati.find(Sezione::sicurezza);
+        if (it == stati.end()) return std::nullopt;
+        return StatoSicurezza{it->second.caso == StatoControllo::Caso::inCorso, it->second.avanzamento};
+    };
+    s.apriAntivirus = [] { MotoreControlli::condiviso().apriAntivirus(); };
+    s.chiudiAntivirus = [] { MotoreControlli::condiviso().chiudiAntivirus(); };
+    s.aggiornaRigheAntivirus = [] { MotoreControlli::condiviso().aggiornaRigheAntivirus(); };
+    s.nomeUtente = [] { return nomeDaSalutare(); };
+    s.suona = [](Suono x) { velto::suona(x); };
+    s.testoRegoleElastic = []() -> std::optional<std::string> {
+        const auto file = percorsoRegoleElastic();
+        return file ? leggiTestoUtf8(*file) : std::nullopt;
+    };
+    s.pacchettoRegole = []() -> std::optional<std::string> {
+        const auto p = velto::pacchettoRegole();
+        return p ? std::optional(p->string()) : std::nullopt;
+    };
+    s.statoXProtect = [] { return eseguiComando("/usr/bin/xprotect", {"status"}); };
+    return s;
+}
+
+}  // namespace velto

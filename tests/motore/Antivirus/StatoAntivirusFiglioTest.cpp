@@ -1,0 +1,145 @@
+// The antivirus model over the real launcher: a fake child (a script that
+// writes the protocol's lines), then the real scan child; the log line in
+// "Registro.md", the stored summary, and the stop through the child's handle.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "StatoAntivirusDiProva.h"
+#include "motore/Antivirus/ProtocolloScansione.h"
+#include "motore/Antivirus/RegoleDiProva.h"
+#include "motore/Antivirus/StatoAntivirus.h"
+#include "supporto/Fixture.h"
+
+namespace velto {
+namespace {
+
+using Fase = FaseAntivirus;
+using prova::leggiFile;
+using prova::scriviFile;
+using ScansioneFiglia::rigaAvanzamento;
+using ScansioneFiglia::rigaEsito;
+
+class StatoConFiglio : public ::testing::Test {
+protected:
+    // The product's services, save the general check and the sounds, with
+    // the child started from `base`.
+    ServiziAntivirus servizi(RichiestaProcesso base) {
+        ServiziAntivirus s = ServiziAntivirus::predefiniti();
+        app_.lega(s);
+        s.esegui = [base](ModoAntivirus modo, bool svelta, ScansioneFiglia::Figlio& figlio,
+                          std::function<void(const ScansioneFiglia::Avanzamento&)> avanzamento) {
+            return ScansioneFiglia::esegui(modo, svelta, figlio, std::move(avanzamento), base);
+        };
+        s.statoSicurezza = {};
+        s.apriAntivirus = s.chiudiAntivirus = s.aggiornaRigheAntivirus = {};
+        s.suona = {};
+        s.statoXProtect = {};
+        return s;
+    }
+    // A child that writes `righe` and then runs `poi`.
+    RichiestaProcesso figlioFinto(const std::string& righe, const std::string& poi = "") {
+        scriviFile(l_.casa() / "righe.txt", righe);
+        prova::scriviStrumentoFinto(l_.radice() / "velto-finto", "cat '" + (l_.casa() / "righe.txt").string() + "'\n" + poi);
+        RichiestaProcesso r;
+        r.eseguibile = l_.radice() / "velto-finto";
+        return r;
+    }
+    std::optional<EsitoAntivirus> scansiona(StatoAntivirus& s, ModoAntivirus modo) {
+        bool finito = false;
+        std::optional<EsitoAntivirus> esito;
+        s.scansiona(modo, true, {}, [&](std::optional<EsitoAntivirus> e) {
+            finito = true;
+            esito = std::move(e);
+        });
+        EXPECT_EQ(s.fase(), Fase::scansione);
+        EXPECT_TRUE(app_.finche([&] { return finito; }));
+        return esito;
+    }
+    std::string registro() const {
+        const auto file = l_.luoghi().registroPulizie();
+        return std::filesystem::exists(file) ? leggiFile(file) : "";
+    }
+
+    prova::LuoghiDiProva l_;
+    prova::AppAntivirusFinta app_;
+};
+
+TEST_F(StatoConFiglio, FiglioFintoFinoAlRegistro) {
+    EsitoAntivirus e;
+    e.modo = ModoAntivirus::veloce;
+    e.data = istanteDaSecondi(1797391062);
+    e.durata = 1.75;
+    e.file = 3;
+    e.versioneRegole = "5321";
+    // A name with a line break cannot write a line of its own into the log.
+    e.trovati = {{"/x/a\n- finto", {{"EICAR", ""}}, 68}};
+    const auto base = figlioFinto(rigaAvanzamento("Controllo i file", 0, 3) + "\n" +
+                                  rigaAvanzamento("/x/a", 1, 3) + "\n" + rigaEsito(e) + "\n");
+    StatoAntivirus stato(servizi(base));
+    const auto esito = scansiona(stato, ModoAntivirus::veloce);
+    ASSERT_TRUE(esito);
+    EXPECT_EQ(stato.fase(), Fase::risultati);
+    EXPECT_EQ(stato.esito(), esito);
+    EXPECT_EQ(stato.scelti(), (std::set<std::string>{"/x/a\n- finto"}));
+    EXPECT_NE(registro().find("- controllo veloce: 3 file in 1 s, regole di Apple 5321, 1 trovati: /x/a⏎- finto\n"),
+              std::string::npos);
+    // Stored in the user's settings, read back by the next start.
+    StatoAntivirus dopo(servizi(base));
+    ASSERT_TRUE(dopo.ultimo());
+    EXPECT_EQ(dopo.ultimo()->file, 3);
+    EXPECT_EQ(dopo.ultimo()->trovati, 1);
+    EXPECT_EQ(dopo.ultimo()->data, e.data);
+}
+
+TEST_F(StatoConFiglio, FiglioVeroTrovaEicar) {
+    scriviFile(l_.casa() / "Downloads/eicar.com", prova::eicar());
+    StatoAntivirus stato(servizi(prova::richiestaVeltoDiProva({}, l_.casa(), l_.radice())));
+    std::vector<std::string> detti;
+    bool finito = false;
+    stato.scansiona(ModoAntivirus::veloce, true, [&](const std::string& t) { detti.push_back(t); },
+                    [&](std::optional<EsitoAntivirus>) { finito = true; });
+    ASSERT_TRUE(app_.finche([&] { return finito; }));
+    ASSERT_TRUE(stato.esito());
+    const std::string eicar = (l_.casa() / "Downloads/eicar.com").string();
+    ASSERT_EQ(stato.trovati().size(), 1u);
+    EXPECT_EQ(stato.trovati()[0].percorso, eicar);
+    EXPECT_EQ(stato.scelti(), (std::set<std::string>{eicar}));
+    EXPECT_EQ(stato.passo(), 6);
+    ASSERT_GE(detti.size(), 2u);
+    EXPECT_EQ(detti.front(), "Leggo le regole di Apple ed Elastic");
+    EXPECT_TRUE(std::any_of(detti.begin(), detti.end(), [](const std::string& t) {
+        return t.starts_with("Controllo i file · ");
+    }));
+    EXPECT_NE(registro().find("- controllo veloce: "), std::string::npos);
+    EXPECT_NE(registro().find(", 1 trovati: " + eicar + "\n"), std::string::npos);
+    ASSERT_TRUE(stato.ultimo());
+    EXPECT_EQ(stato.ultimo()->modo, "veloce");
+}
+
+TEST_F(StatoConFiglio, FermaPrimaDuranteEDopo) {
+    // The child says where it is and then waits, as a long scan does.
+    const auto base = figlioFinto(rigaAvanzamento("Cerco i file", 0, 0) + "\n", "exec sleep 60");
+    StatoAntivirus stato(servizi(base));
+    stato.ferma();   // before any scan: nothing
+    bool finito = false;
+    std::optional<EsitoAntivirus> esito{EsitoAntivirus{}};
+    const auto fermaCompito = stato.scansiona(ModoAntivirus::veloce, true, {}, [&](std::optional<EsitoAntivirus> e) {
+        finito = true;
+        esito = std::move(e);
+    });
+    ASSERT_TRUE(app_.finche([&] { return stato.passo() == 1; }));
+    ASSERT_TRUE(stato.figlio());
+    stato.ferma();
+    ASSERT_TRUE(app_.finche([&] { return finito; }, std::chrono::seconds(20)));
+    EXPECT_EQ(stato.fase(), Fase::risultati);
+    EXPECT_FALSE(esito);
+    EXPECT_FALSE(stato.figlio());
+    EXPECT_EQ(registro(), "");
+    // After the end both stops do nothing.
+    stato.ferma();
+    fermaCompito();
+}
+
+}  // namespace
+}  // namespace velto

@@ -1,0 +1,311 @@
+// The antivirus model's moves into quarantine, its navigation, the page's
+// facts, and its words: the progress sentence, the status line and the
+// rows of the check's report.
+#include <gtest/gtest.h>
+
+#include "StatoAntivirusDiProva.h"
+
+namespace velto {
+namespace {
+
+using Fase = FaseAntivirus;
+using prova::scriviFile;
+using prova::trovato;
+
+class Mosse : public prova::ModelloFinto {};
+
+TEST_F(Mosse, ConfermaESpostaConUnFileCheNonSiMuove) {
+    conTrovati({trovato("/a/uno"), trovato("/Applications/Foo.app/Contents/MacOS/Foo"), trovato("/a/tre"),
+                trovato("/a/quattro")});
+    rifiuti["/Applications/Foo.app/Contents/MacOS/Foo"] = "è un file di sistema";
+    stato().impostaScelti({"/a/uno", "/Applications/Foo.app/Contents/MacOS/Foo", "/a/tre"});
+    // Only from the question.
+    stato().confermaESposta();
+    EXPECT_EQ(stato().fase(), Fase::risultati);
+    stato().chiediConferma();
+    ASSERT_EQ(stato().fase(), Fase::conferma);
+    EXPECT_EQ(stato().frase(), "Sposto 3 file in quarantena: va bene?");
+    stato().confermaESposta();
+    EXPECT_EQ(stato().fase(), Fase::sposto);
+    EXPECT_EQ(stato().frase(), "Sposto in quarantena…");
+    attendi([&] { return stato().fase() == Fase::fatta; });
+    EXPECT_EQ(suoni, (std::vector{Suono::Tipo::strumentoPulisce, Suono::Tipo::strumentoPulito}));
+    EXPECT_EQ(stato().spostati().size(), 2u);
+    EXPECT_EQ(stato().nonSpostati(), (std::vector<std::string>{"Foo.app: è un file di sistema"}));
+    EXPECT_EQ(stato().spostando(), 3);
+    ASSERT_EQ(stato().trovati().size(), 2u);
+    EXPECT_EQ(stato().trovati()[0].percorso, "/Applications/Foo.app/Contents/MacOS/Foo");
+    EXPECT_EQ(stato().scelti(), (std::set<std::string>{"/Applications/Foo.app/Contents/MacOS/Foo"}));
+    EXPECT_EQ(stato().inQuarantena().size(), 2u);
+    EXPECT_EQ(righeRifatte, 1);
+    EXPECT_EQ(stato().frase(), "Fatto: 2 file in quarantena.");
+}
+
+TEST_F(Mosse, SpostaScelti) {
+    conTrovati({trovato("/a/uno"), trovato("/a/due")});
+    std::optional<std::vector<std::string>> righe;
+    const auto sposta = [&] {
+        righe.reset();
+        stato().spostaScelti([&](std::vector<std::string> r) { righe = std::move(r); });
+        attendi([&] { return righe.has_value(); });
+    };
+    // Nothing chosen: nothing happens.
+    stato().impostaScelti({});
+    sposta();
+    EXPECT_TRUE(righe->empty());
+    EXPECT_EQ(stato().fase(), Fase::risultati);
+
+    // From the question back to the result.
+    rifiuti["/a/due"] = "non c'è più";
+    stato().impostaScelti({"/a/uno", "/a/due"});
+    stato().chiediConferma();
+    sposta();
+    EXPECT_EQ(stato().fase(), Fase::risultati);
+    EXPECT_EQ(*righe, (std::vector<std::string>{"In quarantena: uno", "Si rimettono a posto da Antivirus › Quarantena.",
+                                                "Non spostato, due: non c'è più"}));
+    // Only failures: no put-back line; from the start page it stays there.
+    stato().apriDaAvviso();
+    sposta();
+    EXPECT_EQ(stato().fase(), Fase::scelta);
+    EXPECT_EQ(*righe, (std::vector<std::string>{"Non spostato, due: non c'è più"}));
+}
+
+TEST_F(Mosse, RimettiRicaricaLElenco) {
+    ElementoQuarantena e;
+    e.id = "20261216-031742-uno";
+    e.originale = "/a/uno";
+    ElementoQuarantena occupato = e;
+    occupato.originale = "/occupato";
+    quarantena = {e, occupato};
+    std::optional<std::optional<std::string>> esito;
+    stato().rimettiElemento(occupato, [&](std::optional<std::string> m) { esito = m; });
+    attendi([&] { return esito.has_value(); });
+    EXPECT_EQ(*esito, "al suo posto adesso c'è un altro file");
+    EXPECT_EQ(stato().inQuarantena().size(), 2u);
+    esito.reset();
+    stato().rimettiElemento(e, [&](std::optional<std::string> m) { esito = m; });
+    attendi([&] { return esito.has_value(); });
+    EXPECT_FALSE(*esito);
+    EXPECT_EQ(stato().inQuarantena(), (std::vector<ElementoQuarantena>{occupato}));
+    EXPECT_EQ(stato().fase(), Fase::scelta);
+}
+
+TEST_F(Mosse, QuarantenaEDettagliDallaPagina) {
+    // Without a result the details leave the phase but still open the step.
+    stato().apriDettagliDallaPagina();
+    EXPECT_EQ(stato().fase(), Fase::scelta);
+    EXPECT_EQ(aperture, 1);
+    stato().apriQuarantenaDallaPagina();
+    EXPECT_EQ(stato().fase(), Fase::quarantena);
+    EXPECT_TRUE(stato().quarantenaDallaPagina());
+    // The page shown again keeps the list opened from a check page.
+    stato().aggiorna();
+    EXPECT_EQ(stato().fase(), Fase::quarantena);
+    stato().esciDallaQuarantena();
+    EXPECT_EQ(stato().fase(), Fase::scelta);
+    EXPECT_FALSE(stato().quarantenaDallaPagina());
+    EXPECT_EQ(chiusure, 1);
+    // Opened from the antivirus page it leaves the check alone.
+    conTrovati({trovato("/a/uno")});
+    stato().mostraQuarantena();
+    stato().esciDallaQuarantena();
+    EXPECT_EQ(stato().fase(), Fase::risultati);
+    EXPECT_EQ(chiusure, 1);
+    // After a move the page shown again starts over, the result kept.
+    stato().mostraQuarantena();
+    stato().aggiorna();
+    EXPECT_EQ(stato().fase(), Fase::scelta);
+    EXPECT_TRUE(stato().esito());
+}
+
+TEST_F(Mosse, FattiDellaPagina) {
+    std::optional<std::string> elastic;
+    std::optional<std::string> pacchetto;
+    std::string xprotect;
+    auto s = servizi();
+    // The reading runs here, its answer still goes through the main thread.
+    s.sfondo = [](std::function<void()> f) { f(); };
+    s.testoRegoleElastic = [&] { return elastic; };
+    s.pacchettoRegole = [&] { return pacchetto; };
+    s.statoXProtect = [&] { return xprotect; };
+    stato_ = std::make_unique<StatoAntivirus>(s);
+
+    // Nothing readable: the first start's values stay, the rest still happens.
+    quarantena.resize(1);
+    stato().aggiorna();
+    pompa();
+    EXPECT_EQ(stato().versione(), "–");
+    EXPECT_FALSE(stato().aggiornate());
+    EXPECT_EQ(stato().inQuarantena().size(), 1u);
+
+    elastic = "rule a {}\nrule b {}\nrule c {}\n";
+    pacchetto = (cartella_ / "XProtect.bundle").string();
+    scriviFile(cartella_ / "XProtect.bundle/Contents/Resources/XProtect.yara", "rule x {}");
+    scriviFile(cartella_ / "XProtect.bundle/Contents/Info.plist",
+               "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleShortVersionString</key>"
+               "<string>5321</string></dict></plist>");
+    xprotect = "XProtect automatic checks: Disabled\n";
+    stato().aggiorna();
+    EXPECT_EQ(stato().numeroElastic(), 2);
+    EXPECT_EQ(stato().numeroRegole(), 584);
+    EXPECT_EQ(stato().versione(), "5321");
+    EXPECT_TRUE(stato().aggiornate());
+    EXPECT_FALSE(stato().automatici());
+    pompa();
+    EXPECT_EQ(stato().automatici(), false);
+    elastic = "\nrule a {}\nrule b {}\nrule c {}\n";
+    xprotect = "enabled";
+    stato().aggiorna();
+    EXPECT_EQ(stato().numeroElastic(), 3);
+    pompa();
+    EXPECT_EQ(stato().automatici(), true);
+    xprotect.clear();
+    stato().aggiorna();
+    pompa();
+    EXPECT_FALSE(stato().automatici());
+}
+
+// The progress sentence of every step; numbers are grouped the Italian way.
+TEST_F(Mosse, FraseDiAvanzamento) {
+    sospesa = true;
+    stato().scansiona(ModoAntivirus::veloce, true, {}, {});
+    EXPECT_EQ(stato().testoAvanzamento(), "Leggo le regole di Apple ed Elastic");
+    EXPECT_EQ(stato().frase(), "Leggo le regole di Apple ed Elastic…");
+    struct Caso {
+        ScansioneFiglia::Avanzamento riga;
+        std::string frase;
+    };
+    const std::vector<Caso> casi = {
+        {{0, 0, "Cerco"}, "Cerco"},
+        {{0, 0, "Controllo i file"}, "Cerco"},
+        {{0, 5000, "Controllo i file"}, "Controllo i file · 0 di 5.000"},
+        {{1234, 5000, "/x"}, "Controllo i file · 1.234 di 5.000"},
+        {{0, 0, "Chiedo le impronte dei programmi"}, "Chiedo le impronte dei programmi a rischio a Team Cymru"},
+        {{0, 0, "Controllo le firme"}, "Controllo le firme delle app"},
+        {{0, 0, "Guardo i servizi"}, "Guardo i servizi all'avvio, i nascondigli e le configurazioni"},
+        {{0, 0, "Guardo l'inizio dei file"}, "Guardo l'inizio dei file"},
+        {{1234, 5000, "Guardo l'inizio dei file"}, "Guardo l'inizio dei file · 1.234 di 5.000"},
+        {{0, 0, "Leggo gli elementi di login"}, "Leggo gli elementi di login"},
+        {{0, 0, "Guardo chi si installa di recente"}, "Guardo chi si installa di recente"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.riga.testo);
+        stato().riceviAvanzamento(c.riga.testo, c.riga.fatti, c.riga.totale, {});
+        pompa();
+        EXPECT_EQ(stato().testoAvanzamento(), c.frase);
+    }
+    // The status adds "…" except while files are counted.
+    stato().riceviAvanzamento("Controllo i file", 0, 0, {});
+    stato().riceviAvanzamento("/y", 7, 9, {});
+    attendi([&] { return stato().passo() == 2; });
+    EXPECT_EQ(stato().frase(), "Controllo i file · 7 di 9");
+    impostazioni_.scrivi("sentinella.rete", {false});
+    stato().riceviAvanzamento("Chiedo le impronte", 0, 0, {});
+    attendi([&] { return stato().passo() == 3; });
+    EXPECT_EQ(stato().frase(), "Impronte in rete: spente…");
+    lasciaLaScansione();
+    attendi([&] { return stato().fase() == Fase::risultati; });
+    EXPECT_EQ(stato().testoAvanzamento(), "Fatto");
+}
+
+TEST_F(Mosse, FraseDelRisultatoEDellaPagina) {
+    EXPECT_EQ(stato().frase(), "Cerco i virus con le regole di Apple ed Elastic.");
+    nome = "Ada";
+    EXPECT_EQ(stato().frase(), "Cerco i virus con le regole di Apple ed Elastic, Ada.");
+    daGuardare = 1;
+    EXPECT_EQ(stato().frase(), "La sentinella ha trovato una cosa da guardare.");
+    daGuardare = 4;
+    EXPECT_EQ(stato().frase(), "La sentinella ha trovato 4 cose da guardare.");
+    stato().tornaAiRisultati();
+    EXPECT_EQ(stato().frase(), "Nessun risultato.");
+    EXPECT_EQ(stato().suonoFinale(), Suono::di(Suono::Tipo::controlloFinito));
+
+    const auto controllo = [](ControlloMac::Livello l) { return ControlloMac{"Le app", "x", l, "", "", {}}; };
+    struct Caso {
+        const char* nome;
+        std::vector<TrovatoAntivirus> trovati;
+        std::vector<ControlloMac> controlli;
+        bool fermata;
+        std::optional<std::string> nomeUtente;
+        std::string frase;
+    };
+    using L = ControlloMac::Livello;
+    const std::vector<Caso> casi = {
+        {"fermata", {trovato("/a")}, {}, true, "Ada", "Fermato: controllati 12.345 file."},
+        {"uno", {trovato("/a")}, {}, false, "Ada", "Ho trovato una cosa sospetta."},
+        {"due", {trovato("/a"), trovato("/b")}, {}, false, "Ada", "Ho trovato 2 cose sospette."},
+        {"da guardare", {}, {controllo(L::attenzione), controllo(L::info)}, false, "Ada",
+         "Nessun virus. Una cosa da guardare."},
+        {"tre da guardare", {}, {controllo(L::attenzione), controllo(L::attenzione), controllo(L::problema)}, false,
+         "Ada", "Nessun virus. 3 cose da guardare."},
+        {"niente", {}, {controllo(L::info)}, false, "Ada", "Nessuna minaccia, Ada."},
+        {"niente, senza nome", {}, {}, false, std::nullopt, "Nessuna minaccia."},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        EsitoAntivirus e;
+        e.file = 12345;
+        e.trovati = c.trovati;
+        e.controlli = c.controlli;
+        e.fermata = c.fermata;
+        nome = c.nomeUtente;
+        scansiona(e);
+        EXPECT_EQ(stato().frase(), c.frase);
+        EXPECT_EQ(stato().suonoFinale().tipo, c.trovati.empty() ? Suono::Tipo::controlloFinito : Suono::Tipo::minaccia);
+    }
+}
+
+TEST_F(Mosse, PassoNelControllo) {
+    EXPECT_EQ(stato().passoNelControllo(), "Guardo le protezioni del Mac.");
+    sicurezza = StatoSicurezza{true, 0.5};
+    EXPECT_EQ(stato().passoNelControllo(), "Guardo le protezioni del Mac.");
+    sicurezza = StatoSicurezza{true, 1.0};
+    EXPECT_EQ(stato().passoNelControllo(), "Metto insieme i risultati.");
+    sicurezza = StatoSicurezza{false, 1.0};
+    EXPECT_EQ(stato().passoNelControllo(), "Guardo le protezioni del Mac.");
+}
+
+TEST_F(Mosse, RigheDelResoconto) {
+    prova::LuoghiDiProva luoghi;
+    const std::string casa = luoghi.casa().string();
+    EXPECT_FALSE(stato().propostaResoconto());
+    EXPECT_FALSE(stato().esitoSpostamento());
+    // Two test files in two places, three findings in all.
+    conTrovati({trovato(casa + "/Downloads/eicar.com", {{"MACOS.X", ""}, {"EICAR", ""}}),
+                trovato(casa + "/Desktop/eicar.txt", {{"EICAR", ""}}), trovato(casa + "/Downloads/x")});
+    stato().impostaScelti({casa + "/Downloads/eicar.com", casa + "/Desktop/eicar.txt"});
+    EXPECT_EQ(stato().propostaResoconto(),
+              (PropostaAntivirus{"2", "file", "di prova in 2 posti: li metto in quarantena, non li cancello (uno lo scegli tu)"}));
+    // One suspicious service, the only finding.
+    conTrovati({trovato(casa + "/Downloads/s.plist", {{"Servizio sospetto", ""}})});
+    const auto p = stato().propostaResoconto();
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(p->testo.starts_with("sospetto "));
+    EXPECT_EQ(p->testo.find('('), std::string::npos);
+    EXPECT_TRUE(p->testo.ends_with(": lo metto in quarantena, non lo cancello"));
+
+    // Nothing moved, two failures.
+    rifiuti[casa + "/Downloads/a"] = "no";
+    rifiuti[casa + "/Downloads/b"] = "no";
+    bool fatto = false;
+    stato().spostaTrovati({trovato(casa + "/Downloads/a"), trovato(casa + "/Downloads/b")}, [&] { fatto = true; });
+    attendi([&] { return fatto; });
+    const auto r = stato().esitoSpostamento();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->numero, "0");
+    EXPECT_EQ(r->nota, "Messi da parte in ~/Quarantena-Mac, non cancellati: si rimettono a posto da Antivirus › "
+                       "Quarantena. 2 non si sono potuti spostare.");
+    EXPECT_EQ(r->strada, "0 posti → Quarantena");
+    // One moved from the downloads.
+    fatto = false;
+    stato().spostaTrovati({trovato(casa + "/Downloads/c")}, [&] { fatto = true; });
+    attendi([&] { return fatto; });
+    const auto uno = stato().esitoSpostamento();
+    ASSERT_TRUE(uno);
+    EXPECT_EQ(rigaResocontoInTesto(*uno),
+              "1 file in quarantena · Download → Quarantena · Messo da parte in ~/Quarantena-Mac, non cancellato: si "
+              "rimette a posto da Antivirus › Quarantena.");
+}
+
+}  // namespace
+}  // namespace velto

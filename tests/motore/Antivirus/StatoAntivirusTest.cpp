@@ -1,0 +1,202 @@
+// The antivirus model without a display: its phases, the progress of a scan,
+// the stored summary, the move run and the navigation, with the slow work
+// faked and answered on the test's own "main thread".
+#include "motore/Antivirus/StatoAntivirus.h"
+
+#include <gtest/gtest.h>
+
+
+#include "StatoAntivirusDiProva.h"
+
+namespace velto {
+namespace {
+
+using Fase = FaseAntivirus;
+using prova::trovato;
+
+EsitoAntivirus esitoCon(std::vector<TrovatoAntivirus> trovati, bool fermata = false) {
+    EsitoAntivirus e;
+    e.modo = ModoAntivirus::veloce;
+    e.data = istanteDaSecondi(1797391062);
+    e.durata = 12.9;
+    e.file = 10;
+    e.versioneRegole = "5321";
+    e.numeroRegole = 640;
+    e.trovati = std::move(trovati);
+    e.fermata = fermata;
+    return e;
+}
+
+class Stato : public prova::ModelloFinto {};
+
+TEST_F(Stato, PrimaPartenza) {
+    EXPECT_EQ(stato().fase(), Fase::scelta);
+    EXPECT_EQ(stato().modo(), ModoAntivirus::veloce);
+    EXPECT_EQ(stato().versione(), "–");
+    EXPECT_FALSE(stato().automatici());
+    EXPECT_FALSE(stato().ultimo());
+    EXPECT_EQ(stato().numeroRegole(), 582);
+    // Chosen paths without a result choose nothing.
+    stato().impostaScelti({"/a"});
+    EXPECT_TRUE(stato().trovatiScelti().empty());
+}
+
+TEST_F(Stato, UltimoSalvatoSiRilegge) {
+    const std::string buono = R"({"data":787084062.5,"modo":"profonda","file":7,"durata":3.5,"trovati":2,"altro":1})";
+    struct Caso {
+        const char* nome;
+        std::optional<ValoreImpostazione> valore;
+        bool letto;
+    };
+    const auto dati = [](const std::string& s) { return ValoreImpostazione{DatiImpostazione(s.begin(), s.end())}; };
+    const std::vector<Caso> casi = {
+        {"buono", dati(buono), true},
+        {"data ISO", dati(R"({"data":"2025-12-10T03:17:42Z","modo":"veloce","file":1,"durata":1,"trovati":0})"), false},
+        {"senza trovati", dati(R"({"data":1,"modo":"veloce","file":1,"durata":1})"), false},
+        {"non JSON", dati("{rotto"), false},
+        {"testo, non dati", ValoreImpostazione{buono}, false},
+        {"assente", std::nullopt, false},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        if (c.valore) impostazioni_.scrivi(chiaveUltimoAntivirus, *c.valore);
+        else impostazioni_.rimuovi(chiaveUltimoAntivirus);
+        StatoAntivirus s(servizi());
+        ASSERT_EQ(s.ultimo().has_value(), c.letto);
+        if (c.letto) {
+            EXPECT_EQ(s.ultimo()->modo, "profonda");
+            EXPECT_EQ(s.ultimo()->trovati, 2);
+            EXPECT_DOUBLE_EQ(secondiDal1970(s.ultimo()->data), 787084062.5 + 978307200.0);
+        }
+        // A value that does not read is left as it was.
+        EXPECT_EQ(impostazioni_.leggi(chiaveUltimoAntivirus), c.valore);
+    }
+}
+
+TEST_F(Stato, AvvisaSoloQuandoCambia) {
+    int avvisi = 0;
+    stato().osserva([&] { ++avvisi; });
+    stato().tornaAiRisultati();
+    stato().tornaAiRisultati();
+    stato().impostaScelti({"/a"});
+    stato().impostaScelti({"/a"});
+    EXPECT_EQ(avvisi, 2);
+    // The quarantine list is told even when it is the same.
+    stato().impostaInQuarantena({});
+    EXPECT_EQ(avvisi, 3);
+}
+
+TEST_F(Stato, ScansioneFinoAiRisultati) {
+    const std::string casa = "/home/u";
+    righe = {{0, 0, "Cerco i file"}, {0, 2, "Controllo i file"}, {1, 2, casa + "/a"}};
+    std::vector<std::string> testi;
+    const auto esito = scansiona(
+        esitoCon({trovato(casa + "/Downloads/a"), trovato("/Applications/Tua.app/Contents/MacOS/Tua")}),
+        ModoAntivirus::profonda, &testi);
+    ASSERT_TRUE(esito);
+    EXPECT_EQ(stato().fase(), Fase::risultati);
+    EXPECT_EQ(stato().modo(), ModoAntivirus::profonda);
+    EXPECT_EQ(stato().passo(), 6);
+    EXPECT_EQ(stato().attuale(), casa + "/a");
+    EXPECT_FALSE(stato().figlio());
+    EXPECT_EQ(testi, (std::vector<std::string>{"Leggo le regole di Apple ed Elastic", "Cerco i file",
+                                               "Controllo i file · 0 di 2", "Controllo i file · 1 di 2"}));
+    // The owner's own tool is listed and logged but never chosen by itself.
+    EXPECT_EQ(stato().scelti(), (std::set<std::string>{casa + "/Downloads/a"}));
+    EXPECT_EQ(registro, (std::vector<std::string>{"controllo veloce: 10 file in 12 s, regole di Apple 5321, 2 trovati: " +
+                                                  casa + "/Downloads/a, /Applications/Tua.app/Contents/MacOS/Tua"}));
+    // The summary is stored and a new model reads it back.
+    ASSERT_TRUE(stato().ultimo());
+    StatoAntivirus dopo(servizi());
+    ASSERT_TRUE(dopo.ultimo());
+    EXPECT_EQ(*dopo.ultimo(), *stato().ultimo());
+    EXPECT_EQ(dopo.ultimo()->modo, "veloce");
+    EXPECT_EQ(dopo.ultimo()->trovati, 2);
+    EXPECT_DOUBLE_EQ(dopo.ultimo()->durata, 12.9);
+}
+
+TEST_F(Stato, ScansioneSenzaTrovatiFermataOSenzaEsito) {
+    scansiona(esitoCon({}));
+    EXPECT_TRUE(stato().scelti().empty());
+    ASSERT_EQ(registro.size(), 1u);
+    EXPECT_TRUE(registro[0].ends_with(", 0 trovati"));
+    const auto primo = stato().ultimo();
+
+    // Stopped: the partial result and its choice, no summary, no log line.
+    scansiona(esitoCon({trovato("/x/a")}, true));
+    EXPECT_TRUE(stato().esito()->fermata);
+    EXPECT_EQ(stato().scelti(), (std::set<std::string>{"/x/a"}));
+    EXPECT_EQ(stato().ultimo(), primo);
+    EXPECT_EQ(StatoAntivirus(servizi()).ultimo(), primo);
+    EXPECT_EQ(registro.size(), 1u);
+
+    // No result at all.
+    EXPECT_FALSE(scansiona(std::nullopt));
+    EXPECT_EQ(stato().fase(), Fase::risultati);
+    EXPECT_FALSE(stato().esito());
+    EXPECT_TRUE(stato().scelti().empty());
+    EXPECT_EQ(registro.size(), 1u);
+}
+
+TEST_F(Stato, ScansioneRifiutataMentreLavora) {
+    // The first scan's child never answers until let go.
+    sospesa = true;
+    stato().scansiona(ModoAntivirus::totale, false, {}, {});
+    ASSERT_EQ(stato().fase(), Fase::scansione);
+    bool rifiutata = false;
+    int avvisi = 0;
+    stato().osserva([&] { ++avvisi; });
+    stato().scansiona(ModoAntivirus::arrivi, true, {}, [&](std::optional<EsitoAntivirus> e) { rifiutata = !e; });
+    EXPECT_TRUE(rifiutata);
+    EXPECT_EQ(stato().modo(), ModoAntivirus::totale);
+    EXPECT_EQ(avvisi, 0);
+    lasciaLaScansione();
+    attendi([&] { return stato().fase() == Fase::risultati; });
+}
+
+// One line at a time, as the child's reader hands them over.
+TEST_F(Stato, RigheDiAvanzamento) {
+    struct Caso {
+        ScansioneFiglia::Avanzamento riga;
+        std::int64_t passo, fatti, totale;
+        std::string attuale, testoPasso;
+    };
+    const std::vector<Caso> casi = {
+        {{0, 0, "Cerco i file nelle app"}, 1, 0, 0, "", "Cerco i file nelle app"},
+        {{0, 120, "Controllo i file"}, 2, 0, 120, "", "Cerco i file nelle app"},
+        {{1, 120, "/a/uno"}, 2, 1, 120, "/a/uno", "Cerco i file nelle app"},
+        {{0, 0, "Chiedo le impronte"}, 3, 1, 120, "/a/uno", "Cerco i file nelle app"},
+        {{0, 0, "Una riga che non conosco"}, 3, 1, 120, "/a/uno", "Cerco i file nelle app"},
+        {{0, 0, "Controllo le firme delle app"}, 4, 1, 120, "/a/uno", "Cerco i file nelle app"},
+        {{0, 0, "Guardo i servizi all'avvio"}, 5, 1, 120, "/a/uno", "Cerco i file nelle app"},
+        {{0, 0, "Guardo l'inizio dei file"}, 7, 0, 0, "/a/uno", "Cerco i file nelle app"},
+        {{3, 9, "Guardo l'inizio dei file"}, 7, 3, 9, "/a/uno", "Cerco i file nelle app"},
+        {{0, 0, "Aspetto la password dell'amministratore"}, 8, 3, 9, "/a/uno", "Aspetto la password dell'amministratore"},
+        {{0, 0, "Guardo chi si installa"}, 9, 3, 9, "/a/uno", "Guardo chi si installa"},
+    };
+    sospesa = true;
+    std::vector<std::string> detti;
+    const auto dici = [&](const std::string& t) { detti.push_back(t); };
+    stato().scansiona(ModoAntivirus::veloce, true, {}, {});
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.riga.testo);
+        stato().riceviAvanzamento(c.riga.testo, c.riga.fatti, c.riga.totale, dici);
+        pompa();
+        EXPECT_EQ(stato().passo(), c.passo);
+        EXPECT_EQ(stato().fatti(), c.fatti);
+        EXPECT_EQ(stato().totale(), c.totale);
+        EXPECT_EQ(stato().attuale(), c.attuale);
+        EXPECT_EQ(stato().testoPasso(), c.testoPasso);
+    }
+    // The unknown line changed no sentence, so it said nothing.
+    EXPECT_EQ(detti.size(), casi.size() - 1);
+    lasciaLaScansione();
+    attendi([&] { return stato().fase() == Fase::risultati; });
+    // A late line is dropped.
+    stato().riceviAvanzamento("Controllo i file", 5, 10, dici);
+    pompa();
+    EXPECT_EQ(stato().passo(), 6);
+}
+
+}  // namespace
+}  // namespace velto
