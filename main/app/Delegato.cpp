@@ -14,6 +14,7 @@
 #include "interfaccia/App/PillolaAvvisi.h"
 #include "interfaccia/App/Benvenuto.h"
 #include "interfaccia/FinestraGrande/FinestraGrande.h"
+#include "interfaccia/Antivirus/PaginaAntivirus.h"
 #include "interfaccia/ImpostazioniVista/PaginaImpostazioni.h"
 #include "interfaccia/PrivacyVista/PaginePrivacy.h"
 #include "interfaccia/Sentinella/SentinellaOsservata.h"
@@ -55,6 +56,7 @@ std::optional<int> Delegato::avvia() {
     registraPagineServizi();
     registraPaginaSpazzaturaAI();
     registraPaginaImpostazioni();
+    registraPaginaAntivirus();
     applicaAspetto();
     seguiAspetto();
     if (const auto consegna = leggiConsegna(argomentiProcesso())) {
