@@ -35,6 +35,8 @@ std::function<void()> VistaAntivirus::apriServiziInSfondo = [] {
 
 namespace {
 
+constexpr int larghezzaColonna = 300;
+
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
 std::string nomeFase(FaseAntivirus f) {
@@ -70,6 +72,13 @@ QWidget* rigaCliccabile(const RigaRisultato& r, std::function<void()> azione, bo
     return p;
 }
 
+// A caption of the fixed-width column: as tall as its lines at that width.
+Didascalia* didascaliaColonna(const std::string& testo, int righe) {
+    auto* d = new Didascalia(QString::fromStdString(testo), righe);
+    d->setMinimumHeight(d->heightForWidth(larghezzaColonna));
+    return d;
+}
+
 QWidget* scheda(const char* titolo, int spazio) {
     auto* w = new QWidget;
     auto* l = colonna(w, spazio);
@@ -88,9 +97,9 @@ VistaAntivirus::VistaAntivirus(Controlli& c, StatoAntivirusOsservato& s, Sentine
     corpo->setContentsMargins(0, 6, 0, 0);
     corpo->setSpacing(40);
     auto* sinistra = new QWidget(this);
-    sinistra->setFixedWidth(300);
+    sinistra->setFixedWidth(larghezzaColonna);
     colonnaSinistra_ = colonna(sinistra, 0);
-    corpo->addWidget(sinistra, 0, Qt::AlignTop);
+    corpo->addWidget(sinistra);
     auto* destra = new QWidget(this);
     colonnaDestra_ = colonna(destra, 0);
     corpo->addWidget(destra, 1);
@@ -165,15 +174,15 @@ QWidget* VistaAntivirus::costruisciSinistra() {
     guardia->layout()->addWidget(rigaCliccabile(righe[0], [sw] { sw->impostaAccesa(!sw->accesa()); }, true));
     guardia->layout()->addWidget(rigaCliccabile(righe[1], [sw] { sw->cambiaAvvioAllAccesso(); }, true));
     guardia->layout()->addWidget(rigaCliccabile(righe[2], [sw] { sw->impostaRete(!sw->rete()); }, w.accesa()));
-    guardia->layout()->addWidget(new Didascalia(q(didascaliaSentinella(w.accesa())), 3));
+    guardia->layout()->addWidget(didascaliaColonna(didascaliaSentinella(w.accesa()), 3));
     l->addWidget(guardia);
 
     auto* ultimo = scheda("Ultimo controllo", 7);
     if (const auto& u = m.ultimo()) {
         ultimo->layout()->addWidget(new RigaEsito(rigaUltimo(u->modo, u->trovati, dataAbbreviataEOra(u->data))));
-        ultimo->layout()->addWidget(new Didascalia(q(didascaliaUltimo(u->file, u->durata, u->trovati)), 2));
+        ultimo->layout()->addWidget(didascaliaColonna(didascaliaUltimo(u->file, u->durata, u->trovati), 2));
     } else {
-        ultimo->layout()->addWidget(new Didascalia("Mai fatto con Velto.", 1));
+        ultimo->layout()->addWidget(didascaliaColonna("Mai fatto con Velto.", 1));
     }
     l->addWidget(ultimo);
 

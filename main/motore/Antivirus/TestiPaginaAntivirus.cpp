@@ -197,7 +197,12 @@ std::vector<TastoBarra> tastiAntivirus(FaseAntivirus fase, bool conTrovati, std:
 
 ArriviDellaPagina arriviDellaPagina(const std::vector<EsitoArrivo>& arrivi, const std::vector<EsitoArrivo>& daGuardare) {
     ArriviDellaPagina r;
-    r.daGuardare = daGuardare;
+    // Two records with one identifier are one arrival: it gets one row.
+    for (const EsitoArrivo& a : daGuardare) {
+        const std::string id = a.id();
+        if (std::none_of(r.daGuardare.begin(), r.daGuardare.end(), [&](const EsitoArrivo& d) { return d.id() == id; }))
+            r.daGuardare.push_back(a);
+    }
     const std::size_t quanti = daGuardare.empty() ? 4 : 3;
     for (const EsitoArrivo& a : arrivi) {
         if (r.altri.size() == quanti) break;

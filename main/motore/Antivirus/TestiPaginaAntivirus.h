@@ -120,8 +120,9 @@ struct ArriviDellaPagina {
     std::vector<EsitoArrivo> daGuardare;   // the full rows
     std::vector<EsitoArrivo> altri;        // the short rows
 };
-// The others are the arrivals that share no identifier with one that needs the
-// user, the first 4 when none does, else the first 3.
+// One full row per identifier that needs the user; the others are the
+// arrivals that share no identifier with those, the first 4 when none needs
+// the user, else the first 3.
 ArriviDellaPagina arriviDellaPagina(const std::vector<EsitoArrivo>& arrivi, const std::vector<EsitoArrivo>& daGuardare);
 std::string titoloArrivi(bool qualcunoDaGuardare);
 // The line under a full row: path, the site when known, the date as written by the caller.

@@ -91,16 +91,15 @@ protected:
     }
     QWidget* riga(const std::string& nome) const { return pagina_->findChild<QWidget*>(QString::fromStdString(nome)); }
 
+    // The page is see-through (the window paints the background): the picture
+    // is drawn over the scheme's own background colour.
     void fotografa(const std::string& nome) {
-        pagina_->setAutoFillBackground(true);
         for (const Schema s : {Schema::chiaro, Schema::scuro}) {
-            QPalette p = pagina_->palette();
-            p.setColor(QPalette::Window, qColore(Inchiostri::per(s).fondo));
-            pagina_->setPalette(p);
             impostaSchema(pagina_.get(), s);
             lasciaGirare(30);
-            const QImage immagine = pagina_->grab().toImage();
-            ASSERT_FALSE(immagine.isNull());
+            QImage immagine(pagina_->size(), QImage::Format_ARGB32_Premultiplied);
+            immagine.fill(qColore(Inchiostri::per(s).fondo));
+            pagina_->render(&immagine, QPoint(), QRegion(), QWidget::DrawChildren);
             if (const char* cartella = std::getenv("VELTO_FOTO_PROVE"))
                 immagine.save(QString::fromStdString(std::string(cartella) + "/antivirus-" + nome +
                                                      (s == Schema::chiaro ? "-chiaro" : "-scuro") + ".png"));
@@ -117,7 +116,7 @@ protected:
     }
     void avanza(const std::string& testo, std::int64_t fatti, std::int64_t totale) {
         stato().riceviAvanzamento(testo, fatti, totale, {});
-        lasciaGirare(20);
+        lasciaGirare(400);   // the dots' change of state is over
     }
     void finisciScansione() {
         lasciaLaScansione();
@@ -143,6 +142,7 @@ protected:
 
 EsitoAntivirus esitoConTuttiIGruppi() {
     EsitoAntivirus e;
+    e.data = std::chrono::system_clock::now();
     e.file = 48213;
     e.byte = 7'340'032'000;
     e.durata = 125.9;

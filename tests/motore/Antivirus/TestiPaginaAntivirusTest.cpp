@@ -201,7 +201,8 @@ TEST_F(TestiPaginaAntivirus, GliArriviDellaPagina) {
     EXPECT_EQ(p.altri[1].percorso, "/d/2");
     // A duplicate of an arrival to look at (same path, same second) is that arrival.
     arrivi.insert(arrivi.begin(), arrivo("/d/1", 101));
-    p = arriviDellaPagina(arrivi, {arrivi[2]});
+    p = arriviDellaPagina(arrivi, {arrivi[0], arrivi[2]});
+    EXPECT_EQ(p.daGuardare.size(), 1u);
     for (const auto& a : p.altri) EXPECT_NE(a.percorso, "/d/1");
 
     EXPECT_EQ(titoloArrivi(true), "Arrivati e da guardare");
