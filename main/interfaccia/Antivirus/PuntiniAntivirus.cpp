@@ -39,8 +39,8 @@ void PallinoAntivirus::impostaStato(StatoPasso stato) {
 void PallinoAntivirus::impostaTempo(double t) {
     if (t == t_) return;
     t_ = t;
-    // Only the working dot moves with time.
-    if (stato_ == StatoPasso::adesso || precedente_ == StatoPasso::adesso) update();
+    // Only the working dot moves with time (also while it fades out of working).
+    if (stato_ == StatoPasso::adesso || (cambio_ < 1 && precedente_ == StatoPasso::adesso)) update();
 }
 
 Colore PallinoAntivirus::coloreAttuale() const {
