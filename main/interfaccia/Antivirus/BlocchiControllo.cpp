@@ -19,6 +19,13 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
+// A quiet button found by its title.
+TastoDiscreto* tastoDiscreto(const std::string& titolo) {
+    auto* t = new TastoDiscreto(q(titolo));
+    t->setObjectName(q(titolo));
+    return t;
+}
+
 void rimpiazza(QWidget* contenitore, QWidget*& dentro, QWidget* nuovo) {
     if (dentro) {
         dentro->hide();
@@ -125,7 +132,7 @@ void AntivirusInPagina::aggiorna() {
         }
         l->addWidget(righe, 0, Qt::AlignLeft);
         if (e->trovati.size() > 4) {
-            auto* altri = new TastoDiscreto(q("Altri " + std::to_string(e->trovati.size() - 4) + " nei dettagli ›"));
+            auto* altri = tastoDiscreto("Altri " + std::to_string(e->trovati.size() - 4) + " nei dettagli ›");
             connect(altri, &QAbstractButton::clicked, this, [sm] { sm->apriDettagliDallaPagina(); });
             l->addWidget(altri, 0, Qt::AlignLeft);
         }
@@ -161,12 +168,12 @@ void AntivirusInPagina::aggiorna() {
     auto* link = new QWidget;
     auto* ll = riga(link, 18);
     if (e) {
-        auto* dettagli = new TastoDiscreto("Dettagli ›");
+        auto* dettagli = tastoDiscreto("Dettagli ›");
         connect(dettagli, &QAbstractButton::clicked, this, [sm] { sm->apriDettagliDallaPagina(); });
         ll->addWidget(dettagli);
     }
     if (!m.inQuarantena().empty()) {
-        auto* quarantena = new TastoDiscreto(q("Quarantena · " + std::to_string(m.inQuarantena().size()) + " ›"));
+        auto* quarantena = tastoDiscreto("Quarantena · " + std::to_string(m.inQuarantena().size()) + " ›");
         connect(quarantena, &QAbstractButton::clicked, this, [sm] { sm->apriQuarantenaDallaPagina(); });
         ll->addWidget(quarantena);
     }

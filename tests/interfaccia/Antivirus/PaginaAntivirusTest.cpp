@@ -381,3 +381,34 @@ TEST_F(PaginaAntivirusProva, UnRisultatoSenzaTrovatiEUnaScansioneSenzaEsito) {
 
 }  // namespace
 }  // namespace velto::prova
+
+#include "interfaccia/Antivirus/BlocchiControllo.h"
+#include "interfaccia/Puntini/VisteCondivise.h"
+
+namespace velto::prova {
+namespace {
+
+TEST_F(PaginaAntivirusProva, IlBloccoDellaPaginaDiSicurezza) {
+    AntivirusInPagina blocco(controlli_, *osservato_, false);
+    blocco.resize(760, 400);
+    blocco.show();
+    std::vector<TrovatoAntivirus> sei;
+    for (int i = 0; i < 6; ++i) sei.push_back(trovato("/tmp/t" + std::to_string(i)));
+    EsitoAntivirus e;
+    e.trovati = sei;
+    avviaScansione(e);
+    EXPECT_TRUE(blocco.findChildren<RigaPallino*>().empty()) << "empty while the scan runs";
+    finisciScansione();
+    EXPECT_EQ(blocco.findChildren<RigaPallino*>().size(), 4u);
+    EXPECT_NE(blocco.findChild<QAbstractButton*>("Altri 2 nei dettagli ›"), nullptr);
+    EXPECT_NE(blocco.findChild<QAbstractButton*>("Metti in quarantena (6)"), nullptr);
+    for (const auto& t : sei) stato().cambiaScelta(t.percorso);
+    lasciaGirare(10);
+    auto* metti = blocco.findChild<QAbstractButton*>("Metti in quarantena");
+    ASSERT_NE(metti, nullptr);
+    EXPECT_FALSE(metti->isEnabled());
+    EXPECT_NE(blocco.findChild<QAbstractButton*>("Dettagli ›"), nullptr);
+}
+
+}  // namespace
+}  // namespace velto::prova
