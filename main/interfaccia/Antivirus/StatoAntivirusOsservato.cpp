@@ -1,20 +1,22 @@
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 
+#include "interfaccia/App/StatoCondiviso.h"
 #include "interfaccia/Sentinella/SentinellaOsservata.h"
+#include "motore/Antivirus/FonteStatoAntivirus.h"
+#include "motore/Controlli/MotoreControlli.h"
 
 namespace velto {
+
+void sulFiloDellApp(std::function<void()> f) { QMetaObject::invokeMethod(qApp, std::move(f), Qt::QueuedConnection); }
 
 StatoAntivirusOsservato& StatoAntivirusOsservato::condiviso() {
     static auto* uno = [] {
         StatoAntivirus& m = StatoAntivirus::condiviso();
         auto servizi = m.servizi();
         // The model's answers come back on this thread, the application's.
-        servizi.sulPrincipale = [](std::function<void()> f) {
-            QMetaObject::invokeMethod(qApp, std::move(f), Qt::QueuedConnection);
-        };
+        servizi.sulPrincipale = sulFiloDellApp;
         servizi.daGuardare = [] {
             return static_cast<int>(SentinellaOsservata::condivisa().motore().daGuardare().size());
         };
@@ -31,5 +33,21 @@ StatoAntivirusOsservato::StatoAntivirusOsservato(StatoAntivirus& motore, QObject
 }
 
 StatoAntivirusOsservato::~StatoAntivirusOsservato() { motore_.smettiDiOsservare(gettone_); }
+
+void installaStatoAntivirus() {
+    StatoAntivirusOsservato& o = StatoAntivirusOsservato::condiviso();
+    MotoreControlli& controlli = MotoreControlli::condiviso();
+    auto servizi = controlli.servizi();
+    servizi.antivirus = std::make_shared<FonteStatoAntivirus>(o.motore());
+    controlli.impostaServizi(std::move(servizi));
+    const auto riporta = [&o] {
+        StatoCondiviso& g = StatoCondiviso::condiviso();
+        StatoLavori l = g.lavori();
+        l.antivirus = o.motore().fase();
+        g.impostaLavori(l);
+    };
+    QObject::connect(&o, &StatoAntivirusOsservato::cambiato, &o, riporta);
+    riporta();
+}
 
 }  // namespace velto

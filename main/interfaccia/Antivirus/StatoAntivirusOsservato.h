@@ -6,6 +6,8 @@
 // child, the moves and the put-back run off this thread and answer here.
 #include <QObject>
 
+#include <functional>
+
 #include "motore/Antivirus/StatoAntivirus.h"
 
 namespace velto {
@@ -29,5 +31,14 @@ private:
     StatoAntivirus& motore_;
     int gettone_ = 0;
 };
+
+// Posts a closure to the application's thread: the model's `sulPrincipale`.
+void sulFiloDellApp(std::function<void()> f);
+
+// Hands the shared model to the general check (its security section scans
+// through it) and tells the window's shell its phase, so that a running scan
+// or move keeps the page in place. Called once by the app, after the check's
+// own services are in place.
+void installaStatoAntivirus();
 
 }  // namespace velto

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/App/Monitor.h"
 #include "interfaccia/App/StatoCondiviso.h"
 #include "interfaccia/Controlli/PagineSezioni.h"
@@ -122,6 +123,7 @@ void installaControlli() {
         servizi.sondePrestazioni = std::move(sonde);
     }
     m.impostaServizi(std::move(servizi));
+    installaStatoAntivirus();
     QObject::connect(&c, &Controlli::cambiato, &c, [&m] { riportaAlGuscio(m); });
     riportaAlGuscio(m);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/NomiDeiLuoghi.h"
 #include "piattaforma/Impostazioni.h"
 
@@ -89,9 +90,7 @@ std::vector<TrovatoAntivirus> StatoAntivirus::trovatiScelti() const {
 }
 
 std::int64_t StatoAntivirus::numeroRegole() const {
-    // The platform's own rules are a fixed set of 582 beside the Elastic ones.
-    constexpr std::int64_t regolePiattaforma = 582;
-    return esito_ ? esito_->numeroRegole : numeroElastic_ + regolePiattaforma;
+    return esito_ ? esito_->numeroRegole : numeroElastic_ + limitiAntivirus::numeroRegolePiattaforma;
 }
 
 // ---- Moving into quarantine and back, and the navigation.
@@ -180,9 +179,17 @@ void StatoAntivirus::spostaScelti(std::function<void(std::vector<std::string>)> 
 }
 
 void StatoAntivirus::rimettiElemento(ElementoQuarantena elemento, std::function<void(std::optional<std::string>)> fine) {
-    auto risposta = [this, fine = std::move(fine)](std::optional<MotivoQuarantena> motivo) {
+    // A second press while the same entry is being put back waits for the
+    // first one's outcome instead of moving the file a second time.
+    auto [attesa, nuova] = rimettendo_.try_emplace(elemento.id);
+    attesa->second.push_back(std::move(fine));
+    if (!nuova) return;
+    auto risposta = [this, id = elemento.id](std::optional<MotivoQuarantena> motivo) {
+        auto chi = std::move(rimettendo_[id]);
+        rimettendo_.erase(id);
         ricaricaQuarantena();
-        if (fine) fine(motivo ? std::optional(motivo->testo) : std::nullopt);
+        for (auto& f : chi)
+            if (f) f(motivo ? std::optional(motivo->testo) : std::nullopt);
     };
     if (!servizi_.rimetti) return risposta(MotivoQuarantena{"la quarantena non è disponibile"});
     inSfondo([elemento = std::move(elemento), rimetti = servizi_.rimetti, posta = postino(),

@@ -244,6 +244,8 @@ private:
     std::string testoPasso_;
     bool quarantenaDallaPagina_ = false;
 
+    // Entries being put back, with who waits for each.
+    std::map<std::string, std::vector<std::function<void(std::optional<std::string>)>>> rimettendo_;
     std::map<int, std::function<void()>> osservatori_;
     int prossimoGettone_ = 1;
     // Shared with the work this object starts, so a late answer finds out it is gone.

@@ -90,6 +90,33 @@ TEST_F(Mosse, RimettiRicaricaLElenco) {
     EXPECT_EQ(stato().fase(), Fase::scelta);
 }
 
+// "Sì, rimetti" pressed twice: one put-back, both presses get its outcome.
+TEST_F(Mosse, DoppiaPressioneDiRimetti) {
+    ElementoQuarantena e;
+    e.id = "20261216-031742-uno";
+    e.originale = "/a/uno";
+    quarantena = {e};
+    int chiamate = 0;
+    auto s = servizi();
+    s.sfondo = [this](std::function<void()> f) { app_.posta(std::move(f)); };
+    s.rimetti = [&](const ElementoQuarantena&) -> std::optional<MotivoQuarantena> {
+        ++chiamate;
+        return std::nullopt;
+    };
+    stato_ = std::make_unique<StatoAntivirus>(s);
+    std::vector<std::optional<std::string>> esiti;
+    stato().rimettiElemento(e, [&](std::optional<std::string> m) { esiti.push_back(m); });
+    stato().rimettiElemento(e, [&](std::optional<std::string> m) { esiti.push_back(m); });
+    attendi([&] { return esiti.size() == 2; });
+    EXPECT_EQ(chiamate, 1);
+    EXPECT_EQ(esiti, (std::vector<std::optional<std::string>>{std::nullopt, std::nullopt}));
+    // Once answered, the entry can be asked for again.
+    stato().rimettiElemento(e, {});
+    pompa();
+    pompa();
+    EXPECT_EQ(chiamate, 2);
+}
+
 TEST_F(Mosse, QuarantenaEDettagliDallaPagina) {
     // Without a result the details leave the phase but still open the step.
     stato().apriDettagliDallaPagina();

@@ -7,6 +7,7 @@
 
 
 #include "StatoAntivirusDiProva.h"
+#include "motore/Antivirus/FonteStatoAntivirus.h"
 
 namespace velto {
 namespace {
@@ -196,6 +197,38 @@ TEST_F(Stato, RigheDiAvanzamento) {
     stato().riceviAvanzamento("Controllo i file", 5, 10, dici);
     pompa();
     EXPECT_EQ(stato().passo(), 6);
+}
+
+}  // namespace
+}  // namespace velto
+
+namespace velto {
+namespace {
+
+// The general check scans through the model and reads it in its own terms.
+TEST_F(Stato, ComeLoVedeIlControllo) {
+    FonteStatoAntivirus fonte(stato());
+    sospesa = true;
+    righe = {{3, 9, "/a"}};
+    risposta = esitoCon({prova::trovato("/x/a"), prova::trovato("/x/b")});
+    risposta->controlli = {{"Le app", "Firme", ControlloMac::Livello::problema, "2 su 9", "", {}}};
+    std::optional<std::optional<EsitoScansioneControllo>> fine;
+    fonte.scansiona("profonda", {}, [&](std::optional<EsitoScansioneControllo> e) { fine = std::move(e); });
+    EXPECT_EQ(stato().modo(), ModoAntivirus::profonda);
+    EXPECT_TRUE(fonte.punto().scansione);
+    EXPECT_EQ(fonte.punto().testo, "Leggo le regole di Apple ed Elastic");
+    lasciaLaScansione();
+    attendi([&] { return fine.has_value(); });
+    ASSERT_TRUE(*fine);
+    EXPECT_EQ((*fine)->file, 10);
+    EXPECT_EQ((*fine)->trovati, 2);
+    ASSERT_EQ((*fine)->controlli.size(), 1u);
+    EXPECT_EQ((*fine)->controlli[0].livello, ControlloMacEsito::Livello::problema);
+    EXPECT_FALSE(fonte.punto().scansione);
+    EXPECT_TRUE(fonte.haTrovato());
+    EXPECT_EQ(fonte.trovatiScelti(), 2);
+    fonte.chiediConferma();
+    EXPECT_EQ(stato().fase(), Fase::conferma);
 }
 
 }  // namespace
