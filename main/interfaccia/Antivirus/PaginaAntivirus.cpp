@@ -4,13 +4,11 @@
 #include <QVBoxLayout>
 
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
-#include "interfaccia/App/StatoCondiviso.h"
 #include "interfaccia/Antivirus/TastiAntivirus.h"
 #include "interfaccia/Antivirus/VistaAntivirus.h"
 #include "interfaccia/Controlli/Controlli.h"
 #include "interfaccia/FinestraGrande/FabbricaPagine.h"
 #include "interfaccia/Sentinella/SentinellaOsservata.h"
-#include "motore/Antivirus/FonteStatoAntivirus.h"
 
 namespace velto {
 
@@ -32,19 +30,6 @@ PaginaAntivirus::PaginaAntivirus(Controlli& c, StatoAntivirusOsservato& s, Senti
 }
 
 void registraPaginaAntivirus() {
-    StatoAntivirusOsservato& s = StatoAntivirusOsservato::condiviso();
-    MotoreControlli& m = Controlli::condiviso().motore();
-    auto servizi = m.servizi();
-    servizi.antivirus = std::make_shared<FonteStatoAntivirus>(s.motore());
-    m.impostaServizi(std::move(servizi));
-    auto riporta = [&s] {
-        StatoLavori l = StatoCondiviso::condiviso().lavori();
-        l.antivirus = s.motore().fase();
-        StatoCondiviso::condiviso().impostaLavori(l);
-    };
-    QObject::connect(&s, &StatoAntivirusOsservato::cambiato, &s, riporta);
-    riporta();
-
     FabbricaPagine::condivisa().pagine[VoceIndice::sicurezza] = [](bool foto, bool) -> QWidget* {
         return new PaginaAntivirus(Controlli::condiviso(), StatoAntivirusOsservato::condiviso(),
                                    SentinellaOsservata::condivisa(), foto);

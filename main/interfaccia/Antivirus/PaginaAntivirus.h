@@ -24,9 +24,7 @@ private:
     TastiAntivirus* tasti_;
 };
 
-// Hands the window the page of the "Sicurezza" entry, over the shared models;
-// gives the general check the shared antivirus model as its antivirus, and
-// tells the shell the model's phase (a scan or a move holds the page).
+// Hands the window the page of the "Sicurezza" entry, over the shared models.
 void registraPaginaAntivirus();
 
 }  // namespace velto

@@ -42,9 +42,7 @@ protected:
         arriviPrima_ = sentinella().motore().arrivi();
         ServiziAntivirus s = servizi();
         // The page's thread is the application's: the model answers through its loop.
-        s.sulPrincipale = [](std::function<void()> f) {
-            QMetaObject::invokeMethod(qApp, std::move(f), Qt::QueuedConnection);
-        };
+        s.sulPrincipale = sulFiloDellApp;
         auto sposta = s.sposta;
         s.sposta = [this, sposta](const TrovatoAntivirus& t) {
             if (fermaLoSpostamento) attesaSposta_.wait();
