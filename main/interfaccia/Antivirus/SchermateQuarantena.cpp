@@ -14,6 +14,7 @@
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Spazio/PezziSpazio.h"
 #include "motore/Antivirus/NomiDeiLuoghi.h"
+#include "motore/Antivirus/Quarantena.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "motore/Formato/FormatoData.h"
 
@@ -156,6 +157,10 @@ QWidget* elencoQuarantena(const std::vector<ElementoQuarantena>& elenco, const D
         lt->addWidget(testoUnaRiga(q(nomeFile(e.originale)), "Semi", 14, tintaInchiostro));
         lt->addWidget(testoPercorso(q(percorsoConCasa(e.originale) + " · " + dataAbbreviataEOra(e.data)), 1, 12));
         if (const auto errore = domanda.erroreDi(e.id)) lt->addWidget(testo(q(*errore), "Semi", 12, tintaSegnale, true));
+        // The system's password dialog cannot say where the file goes: the question says it first.
+        if (domanda.chiede(e.id))
+            if (const auto avviso = confermaPrimaDellaPassword(e))
+                lt->addWidget(testo(q(*avviso), "Medium", 12, tintaGrigio, true));
         lr->addWidget(testi, 1);
         lr->addSpacing(8);
         if (domanda.chiede(e.id)) {

@@ -260,6 +260,7 @@ TEST_F(PaginaAntivirusProva, DallaSceltaAllaQuarantenaEIndietro) {
         ElementoQuarantena occupato;
         occupato.id = "20261215-101010-occupato";
         occupato.originale = "/occupato";
+        occupato.conPassword = true;
         quarantena.push_back(occupato);
     }
     tastoBarra("Vedi la quarantena")->click();
@@ -267,6 +268,10 @@ TEST_F(PaginaAntivirusProva, DallaSceltaAllaQuarantenaEIndietro) {
     lasciaGirare(10);
     ASSERT_NE(riga("20261215-101010-occupato"), nullptr);
     premi(riga("20261215-101010-occupato"), "Rimetti a posto");
+    // A put-back behind the password says first where the file goes.
+    EXPECT_TRUE(mostra(*riga("20261215-101010-occupato"),
+                       "Per rimetterlo a posto serve la password di amministratore. Velto lo rimette esattamente "
+                       "qui:\n/occupato\nSe non è il posto da cui è stato tolto, annulla."));
     premi(riga("20261215-101010-occupato"), "Sì, rimetti");
     ASSERT_TRUE(aspettaFinche([&] { return vista().domandaRimetti().errore().has_value(); }));
     lasciaGirare(10);
