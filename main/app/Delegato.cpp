@@ -19,6 +19,7 @@
 #include "interfaccia/DisinstallaVista/DisinstallaOsservato.h"
 #include "interfaccia/DisinstallaVista/PaginaDisinstalla.h"
 #include "interfaccia/FinestraGrande/FinestraGrande.h"
+#include "interfaccia/Antivirus/PaginaAntivirus.h"
 #include "interfaccia/ImpostazioniVista/PaginaImpostazioni.h"
 #include "interfaccia/PrivacyVista/PaginePrivacy.h"
 #include "interfaccia/Sentinella/SentinellaOsservata.h"
@@ -69,6 +70,7 @@ std::optional<int> Delegato::avvia() {
     registraPaginaClaude();
     registraPaginaImpostazioni();
     connect(qApp, &QCoreApplication::aboutToQuit, &Monitor::condiviso(), [] { Monitor::condiviso().allUscita(); });
+    registraPaginaAntivirus();
     applicaAspetto();
     seguiAspetto();
     if (const auto* prove = agganciProve(); prove && prove->avvio && prove->avvio()) return std::nullopt;

@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "interfaccia/Antivirus/BlocchiControllo.h"
+#include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/Controlli/Controlli.h"
 #include "interfaccia/Controlli/ElencoRighe.h"
 #include "interfaccia/Controlli/RiposoGradi.h"
@@ -80,6 +82,10 @@ QWidget* PaginaGenerale::giro() {
     l->addSpacing(16);
     righeGiro_ = new ElencoRighe(w);
     l->addWidget(righeGiro_);
+    if (s == Sezione::sicurezza) {
+        l->addSpacing(16);
+        l->addWidget(new AntivirusNelGiro(c_, StatoAntivirusOsservato::condiviso(), w));
+    }
     l->addStretch(1);
     aggiornaGiro();
     return w;
@@ -117,6 +123,7 @@ QWidget* PaginaGenerale::resoconto() {
         const auto it = m.risultati().find(s);
         if (it != m.risultati().end()) righe->impostaRighe(it->second);
         l->addWidget(righe);
+        if (s == Sezione::sicurezza) l->addWidget(new MinacceNelResoconto(c_, StatoAntivirusOsservato::condiviso(), w));
     }
     l->addStretch(1);
     return w;

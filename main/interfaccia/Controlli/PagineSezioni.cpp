@@ -2,6 +2,8 @@
 
 #include <QVBoxLayout>
 
+#include "interfaccia/Antivirus/BlocchiControllo.h"
+#include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/App/StatoCondiviso.h"
 #include "interfaccia/Controlli/BarreRisultato.h"
 #include "interfaccia/Controlli/Controlli.h"
@@ -82,7 +84,16 @@ QWidget* contenutoRighe(Sezione s, Controlli& c, bool foto) {
     auto aggiorna = [elenco, s, &c] { elenco->impostaRighe(righeDi(c.motore(), s)); };
     QObject::connect(&c, &Controlli::cambiato, elenco, aggiorna);
     aggiorna();
-    return elenco;
+    if (s != Sezione::sicurezza) return elenco;
+    // The security results also show the findings; the page's bar holds the quarantine button.
+    auto* w = new QWidget;
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(16);
+    l->addWidget(elenco);
+    l->addWidget(new AntivirusInPagina(c, StatoAntivirusOsservato::condiviso(), true));
+    l->addStretch(1);
+    return w;
 }
 
 QWidget* barraDi(Sezione s, Controlli& c) {

@@ -14,6 +14,7 @@
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
+#include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "motore/Servizi/ServizioBG.h"
 #include "piattaforma/Luoghi.h"
 
@@ -60,10 +61,7 @@ QLabel* testoUnaRiga(const QString& t, const QString& peso, double punti, const 
 }  // namespace
 
 std::string VistaAccesso::conTilde(const std::string& percorso, const std::string& casa) {
-    if (casa.empty() || casa == "/") return percorso;
-    if (percorso == casa) return "~";
-    if (percorso.starts_with(casa + "/")) return "~" + percorso.substr(casa.size());
-    return percorso;
+    return percorsoConCasa(percorso, casa);
 }
 
 VistaAccesso::VistaAccesso(PannelloAccesso& pannello, bool foto, bool inPagina, QWidget* genitore)

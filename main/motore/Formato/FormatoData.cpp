@@ -21,6 +21,8 @@ constexpr const char* scheletroEsteso = "yMMMMd";
 constexpr const char* scheletroGiornoMese = "dMM";
 constexpr const char* scheletroGiornoMeseEsteso = "MMMMd";
 constexpr const char* scheletroAbbreviato = "yMMMd";
+constexpr const char* scheletroAbbreviatoEOra = "yMMMdjmm";
+constexpr const char* scheletroOra = "jmm";
 
 std::unique_ptr<icu::SimpleDateFormat> nuovoFormato(const Lingua& l, const char* scheletro) {
     UErrorCode stato = U_ZERO_ERROR;
@@ -77,6 +79,12 @@ std::string giornoEMeseEsteso(Orologio::Istante t) { return giornoEMeseEsteso(t,
 
 std::string dataAbbreviata(Orologio::Istante t, const Lingua& l) { return formatta(t, l, scheletroAbbreviato); }
 std::string dataAbbreviata(Orologio::Istante t) { return dataAbbreviata(t, lingua()); }
+
+std::string dataAbbreviataEOra(Orologio::Istante t, const Lingua& l) { return formatta(t, l, scheletroAbbreviatoEOra); }
+std::string dataAbbreviataEOra(Orologio::Istante t) { return dataAbbreviataEOra(t, lingua()); }
+
+std::string oraBreve(Orologio::Istante t, const Lingua& l) { return formatta(t, l, scheletroOra); }
+std::string oraBreve(Orologio::Istante t) { return oraBreve(t, lingua()); }
 
 std::string dataPerNome(Orologio::Istante t) {
     const Lingua l = lingua();

@@ -30,4 +30,11 @@ std::string giornoEMeseEsteso(Orologio::Istante t);
 std::string dataAbbreviata(Orologio::Istante t, const Lingua& l);
 std::string dataAbbreviata(Orologio::Istante t);
 
+// The abbreviated date with the short time: "16 dic 2026, 04:17" in it_IT.
+std::string dataAbbreviataEOra(Orologio::Istante t, const Lingua& l);
+std::string dataAbbreviataEOra(Orologio::Istante t);
+// The short time alone: "04:17" in it_IT.
+std::string oraBreve(Orologio::Istante t, const Lingua& l);
+std::string oraBreve(Orologio::Istante t);
+
 }  // namespace velto

@@ -172,6 +172,31 @@ TEST_F(SentinellaProva, DaGuardareSoloCioCheAspettaLUtente) {
     EXPECT_EQ(d[0].percorso, scaricati("guarda.sh"));
 }
 
+TEST_F(SentinellaProva, UnArrivoVaInQuarantenaEDaGuardareSeNeAccorge) {
+    scriviFile(scaricati("virus.sh"), "x");
+    Sentinella s(app_.ospite());
+    auto& a = s.arriviDaCambiare();
+    // The same arrival twice (same path, same second) and one that vanished meanwhile.
+    a = {verdetto(scaricati("virus.sh"), Livello::pericoloso), verdetto(scaricati("virus.sh"), Livello::pericoloso),
+         verdetto(scaricati("sparito.sh"), Livello::sospetto)};
+    std::optional<std::optional<std::string>> esito;
+    s.quarantenaArrivo(a[2], [&](std::optional<std::string> e) { esito = std::move(e); });
+    ASSERT_TRUE(app_.finche([&] { return esito.has_value(); }));
+    ASSERT_TRUE(esito->has_value()) << "a missing file gives its reason";
+    EXPECT_FALSE(s.arrivi()[2].inQuarantena);
+
+    esito.reset();
+    s.quarantenaArrivo(a[0], [&](std::optional<std::string> e) { esito = std::move(e); });
+    ASSERT_TRUE(app_.finche([&] { return esito.has_value(); }));
+    EXPECT_EQ(*esito, std::nullopt);
+    ASSERT_TRUE(s.arrivi()[0].inQuarantena);
+    EXPECT_EQ(s.arrivi()[1].inQuarantena, s.arrivi()[0].inQuarantena);
+    EXPECT_FALSE(fs::exists(scaricati("virus.sh")));
+    EXPECT_TRUE(fs::exists(luoghi_.casa() / "Quarantena-Mac/Velto" / *s.arrivi()[0].inQuarantena));
+    EXPECT_TRUE(s.daGuardare().empty());
+    EXPECT_EQ(Sentinella::caricaArrivi()[0].inQuarantena, s.arrivi()[0].inQuarantena) << "the history is saved";
+}
+
 TEST_F(SentinellaProva, AvvisiDiMinacciaEDaGuardare) {
     Sentinella s(app_.ospite());
     app_.minacceAccese = false;

@@ -1,0 +1,111 @@
+#include "interfaccia/Antivirus/ArriviAntivirus.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "interfaccia/Puntini/Tasti.h"
+#include "interfaccia/Spazio/PezziSpazio.h"
+#include "motore/Antivirus/TestiPaginaAntivirus.h"
+#include "motore/Formato/FormatoData.h"
+
+namespace velto {
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// The level's colour and its opacity.
+std::pair<TestoTinto::Tinta, double> coloreArrivo(EsitoArrivo::Livello l) {
+    switch (l) {
+        case EsitoArrivo::Livello::info: return {tintaGrigio, 1};
+        case EsitoArrivo::Livello::sospetto: return {tintaSegnale, 0.6};
+        case EsitoArrivo::Livello::pericoloso: return {tintaSegnale, 1};
+        case EsitoArrivo::Livello::pulito: break;
+    }
+    return {tintaVerde, 1};
+}
+
+QWidget* tasto(QBoxLayout* l, const char* titolo, bool pieno, int larghezza, std::function<void()> azione) {
+    auto* t = tastoPuntiLargo(titolo, pieno, larghezza);
+    QObject::connect(t, &QAbstractButton::clicked, t, [azione = std::move(azione)] { if (azione) azione(); });
+    l->addWidget(t, 0, Qt::AlignVCenter);
+    return t;
+}
+
+QWidget* rigaPiena(const EsitoArrivo& a, const DomandaConferma& domanda, const AzioniArrivi& az) {
+    const std::string id = a.id();
+    auto* w = new QWidget;
+    w->setObjectName(q(id));
+    auto* c = colonna(w, 6);
+    c->setContentsMargins(0, 8, 0, 8);
+    auto* testa = new QWidget;
+    auto* lt = riga(testa, 10);
+    const auto [tinta, opacita] = coloreArrivo(a.livello);
+    const bool pericoloso = a.livello == EsitoArrivo::Livello::pericoloso;
+    lt->addWidget(new Bollino(10, tinta, opacita), 0, Qt::AlignVCenter);
+    lt->addWidget(testo(q(a.titolo), "Semi", 15, pericoloso ? tintaSegnale : tintaInchiostro, true), 1);
+    c->addWidget(testa);
+    c->addWidget(testo(q(a.spiegazione), "Medium", 12.5,
+                       [](const Inchiostri& k) {
+                           Colore x = k.inchiostro;
+                           x.a *= 0.75;
+                           return x;
+                       },
+                       true));
+    c->addWidget(testoUnaRiga(q(lineaArrivo(a, dataAbbreviataEOra(a.data))), "Medium", 12, tintaGrigio, Qt::ElideMiddle));
+    if (const auto errore = domanda.erroreDi(id)) c->addWidget(testo(q(*errore), "Semi", 12, tintaSegnale, true));
+    auto* tasti = new QWidget;
+    auto* lb = riga(tasti, 10);
+    lb->setContentsMargins(0, 2, 0, 0);
+    if (domanda.chiede(id)) {
+        lb->addWidget(testo("Lo sposto in ~/Quarantena-Mac/Velto: non potrà partire, e potrai rimetterlo a posto.",
+                            "Medium", 12.5, tintaGrigio, true),
+                      1);
+        lb->addSpacing(8);
+        tasto(lb, "Annulla", false, 100, az.annulla);
+        tasto(lb, "Sì, sposta", true, 130, [f = az.sposta, a] { if (f) f(a); });
+    } else {
+        tasto(lb, "Metti in quarantena", pericoloso, 200, [f = az.chiedi, id] { if (f) f(id); });
+        if (a.tipo == EsitoArrivo::Tipo::servizio) tasto(lb, "Spegnilo", false, 120, az.spegnilo);
+        tasto(lb, "Lascia", false, 100, [f = az.lascia, id] { if (f) f(id); });
+        lb->addStretch(1);
+    }
+    c->addWidget(tasti);
+    return w;
+}
+
+QWidget* rigaBreve(const EsitoArrivo& a) {
+    auto* w = new QWidget;
+    w->setObjectName(q(a.id()));
+    auto* l = riga(w, 10);
+    l->setContentsMargins(0, 4, 0, 4);
+    const auto [tinta, opacita] = a.inQuarantena ? std::pair<TestoTinto::Tinta, double>{tintaGrigio, 1} : coloreArrivo(a.livello);
+    l->addWidget(new Bollino(9, tinta, opacita), 0, Qt::AlignVCenter);
+    l->addWidget(testoUnaRiga(q(a.titolo), "Medium", 13.5, tintaInchiostro, Qt::ElideMiddle), 1, Qt::AlignVCenter);
+    l->addSpacing(8);
+    l->addWidget(testo(q(statoArrivoBreve(a)), "Medium", 12, tintaGrigio), 0, Qt::AlignVCenter);
+    l->addWidget(testo(q(oraBreve(a.data)), "Medium", 12, tintaGrigio), 0, Qt::AlignVCenter);
+    return w;
+}
+
+}  // namespace
+
+QWidget* sezioneArrivi(const std::vector<EsitoArrivo>& arrivi, const std::vector<EsitoArrivo>& daGuardare,
+                       const DomandaConferma& domanda, const AzioniArrivi& azioni) {
+    if (arrivi.empty()) return nullptr;
+    const ArriviDellaPagina p = arriviDellaPagina(arrivi, daGuardare);
+    auto* w = new QWidget;
+    w->setObjectName("arrivi");
+    auto* c = colonna(w, 0);
+    c->addWidget(testo(q(titoloArrivi(!p.daGuardare.empty())), "Bold", 17, tintaInchiostro));
+    c->addSpacing(4);
+    c->addWidget(testo("La sentinella controlla ogni file appena arriva: Download, Scrivania, app nuove, servizi "
+                       "all'avvio, estensioni, immagini disco.",
+                       "Medium", 12.5, tintaGrigio, true));
+    c->addSpacing(8);
+    for (const EsitoArrivo& a : p.daGuardare) c->addWidget(rigaPiena(a, domanda, azioni));
+    for (const EsitoArrivo& a : p.altri) c->addWidget(rigaBreve(a));
+    return bloccoSpazio(w);
+}
+
+}  // namespace velto

@@ -1,0 +1,28 @@
+#pragma once
+// The arrivals section of the antivirus page: the arrivals that still need the
+// user, each with its question "Metti in quarantena" then "Sì, sposta", and the
+// first few of the others as short rows. Built from the watchdog's records.
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "motore/Antivirus/DomandaConferma.h"
+#include "motore/Sentinella/EsitoArrivo.h"
+
+namespace velto {
+
+struct AzioniArrivi {
+    std::function<void(const std::string& id)> chiedi;       // "Metti in quarantena"
+    std::function<void()> annulla;                           // "Annulla"
+    std::function<void(const EsitoArrivo&)> sposta;          // "Sì, sposta"
+    std::function<void()> spegnilo;                          // "Spegnilo": the background-services window
+    std::function<void(const std::string& id)> lascia;       // "Lascia"
+};
+
+// Nothing (a null widget) when there are no arrivals at all.
+QWidget* sezioneArrivi(const std::vector<EsitoArrivo>& arrivi, const std::vector<EsitoArrivo>& daGuardare,
+                       const DomandaConferma& domanda, const AzioniArrivi& azioni);
+
+}  // namespace velto

@@ -1,0 +1,218 @@
+#include "interfaccia/Antivirus/BlocchiControllo.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
+#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Puntini/CampoElastico.h"
+#include "interfaccia/Puntini/Tasti.h"
+#include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/VisteCondivise.h"
+#include "interfaccia/Spazio/PezziSpazio.h"
+#include "motore/Antivirus/NomiDeiLuoghi.h"
+#include "motore/Antivirus/TestiPaginaAntivirus.h"
+
+namespace velto {
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// A quiet button found by its title.
+TastoDiscreto* tastoDiscreto(const std::string& titolo) {
+    auto* t = new TastoDiscreto(q(titolo));
+    t->setObjectName(q(titolo));
+    return t;
+}
+
+void rimpiazza(QWidget* contenitore, QWidget*& dentro, QWidget* nuovo) {
+    if (dentro) {
+        dentro->hide();
+        dentro->setParent(nullptr);
+        dentro->deleteLater();
+    }
+    dentro = nuovo;
+    if (nuovo) contenitore->layout()->addWidget(nuovo);
+}
+
+std::string firmaScelte(const StatoAntivirus& m) {
+    std::string f = std::to_string(int(m.fase()));
+    if (const auto& e = m.esito()) {
+        f += "|" + std::to_string(e->file) + "|" + std::to_string(e->trovati.size());
+        for (const auto& t : e->trovati) f += "|" + t.percorso;
+    }
+    for (const auto& p : m.scelti()) f += "|s" + p;
+    return f;
+}
+
+}  // namespace
+
+AntivirusNelGiro::AntivirusNelGiro(Controlli& c, StatoAntivirusOsservato& s, QWidget* genitore)
+    : QWidget(genitore), c_(c), s_(s) {
+    colonna(this, 0);
+    connect(&c_, &Controlli::cambiato, this, [this] { aggiorna(); });
+    connect(&s_, &StatoAntivirusOsservato::cambiato, this, [this] { aggiorna(); });
+    aggiorna();
+}
+
+void AntivirusNelGiro::aggiorna() {
+    const StatoAntivirus& m = s_.motore();
+    const MotoreControlli& k = c_.motore();
+    const auto& e = m.esito();
+    const auto punti =
+        puntiNelGiro(k.attiva() == Sezione::sicurezza, m.fase(), m.fatti(), m.totale(),
+                     e ? std::optional<std::int64_t>(e->file) : std::nullopt,
+                     k.statoSezione(Sezione::sicurezza).caso == StatoControllo::Caso::fatto);
+    std::string firma = "-";
+    if (punti) {
+        firma = std::to_string(punti->n) + "|" + std::to_string(punti->d) + "|" + std::to_string(punti->scansione);
+        if (e) firma += "|" + std::to_string(e->trovati.size()) + std::to_string(e->numeroRegole);
+    }
+    if (dentro_ && firma == firma_) return;
+    firma_ = firma;
+    if (!punti) return rimpiazza(this, dentro_, new QWidget);
+    auto* w = new QWidget;
+    auto* l = colonna(w, 10);
+    l->addWidget(new Etichetta(q(titoloNelGiro(punti->scansione, punti->n, e ? e->numeroRegole : 0))));
+    if (punti->n >= 1) {
+        CampoElasticoDati d;
+        d.totale = punti->totale();
+        d.pieni = punti->pieni();
+        d.diametro = 11;
+        d.spazio = 5;
+        d.cursore = punti->cursore();
+        l->addWidget(new CampoElastico(d));
+    }
+    if (e && !e->trovati.empty()) l->addWidget(testoUnaRiga(q(lineaDaTogliere(e->trovati)), "Semi", 14, tintaSegnale));
+    rimpiazza(this, dentro_, w);
+}
+
+AntivirusInPagina::AntivirusInPagina(Controlli& c, StatoAntivirusOsservato& s, bool tastiInBasso, QWidget* genitore)
+    : QWidget(genitore), c_(c), s_(s), tastiInBasso_(tastiInBasso) {
+    colonna(this, 0);
+    connect(&c_, &Controlli::cambiato, this, [this] { aggiorna(); });
+    connect(&s_, &StatoAntivirusOsservato::cambiato, this, [this] { aggiorna(); });
+    aggiorna();
+}
+
+void AntivirusInPagina::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    s_.motore().impostaInQuarantena(ElementoQuarantena::tutti());
+}
+
+void AntivirusInPagina::aggiorna() {
+    StatoAntivirus& m = s_.motore();
+    const FaseAntivirus f = m.fase();
+    const bool vuota = c_.motore().attiva() == Sezione::sicurezza || f == FaseAntivirus::scansione;
+    std::string firma = vuota ? "-" : firmaScelte(m) + "|" + std::to_string(m.spostati().size()) + "|" +
+                                          std::to_string(m.nonSpostati().size()) + "|" +
+                                          std::to_string(m.inQuarantena().size());
+    if (dentro_ && firma == firma_) return;
+    firma_ = firma;
+    auto* w = new QWidget;
+    auto* l = colonna(w, 10);
+    rimpiazza(this, dentro_, w);
+    if (vuota) return;
+    StatoAntivirus* sm = &m;
+    const auto& e = m.esito();
+    const bool trovati = e && !e->trovati.empty();
+    if (trovati && (f == FaseAntivirus::risultati || f == FaseAntivirus::conferma || f == FaseAntivirus::sposto)) {
+        l->addWidget(new Etichetta(q(etichettaInPagina(e->trovati.size()))));
+        auto* righe = new QWidget;
+        righe->setMaximumWidth(640);
+        auto* lr = colonna(righe, 0);
+        for (std::size_t i = 0; i < e->trovati.size() && i < 4; ++i) {
+            const TrovatoAntivirus& t = e->trovati[i];
+            auto* r = new RigaPallino(m.scelti().contains(t.percorso), q(titoloDelTrovato(t.percorso, t.regole)),
+                                      q(fraseDelLuogo(t.percorso)), [sm, p = t.percorso] { sm->cambiaScelta(p); });
+            r->setObjectName(q(t.percorso));
+            r->setEnabled(f == FaseAntivirus::risultati);
+            lr->addWidget(r);
+        }
+        l->addWidget(righe, 0, Qt::AlignLeft);
+        if (e->trovati.size() > 4) {
+            auto* altri = tastoDiscreto("Altri " + std::to_string(e->trovati.size() - 4) + " nei dettagli ›");
+            connect(altri, &QAbstractButton::clicked, this, [sm] { sm->apriDettagliDallaPagina(); });
+            l->addWidget(altri, 0, Qt::AlignLeft);
+        }
+        if (!tastiInBasso_) {
+            auto* tasti = new QWidget;
+            auto* lt = riga(tasti, 10);
+            if (f == FaseAntivirus::sposto) {
+                lt->addWidget(testo("Sposto in quarantena…", "Semi", 16, tintaVerde));
+            } else if (f == FaseAntivirus::conferma) {
+                lt->addWidget(testo(q(m.frase()), "Semi", 16, tintaInchiostro, true), 1);
+                auto* annulla = tastoPuntiLargo("Annulla", false, 110);
+                connect(annulla, &QAbstractButton::clicked, this, [sm] { sm->tornaAiRisultati(); });
+                auto* si = tastoPuntiLargo("Sì, sposta", true, 140);
+                connect(si, &QAbstractButton::clicked, this, [sm] { sm->confermaESposta(); });
+                lt->addWidget(annulla);
+                lt->addWidget(si);
+            } else {
+                const std::size_t n = m.trovatiScelti().size();
+                auto* metti = tastoPuntiLargo(q(titoloQuarantena(n)), true, 240);
+                metti->setEnabled(n > 0);
+                connect(metti, &QAbstractButton::clicked, this, [sm] { sm->chiediConferma(); });
+                lt->addWidget(metti);
+                lt->addWidget(testo("Non li cancello: si rimettono a posto quando vuoi.", "Medium", 12.5, tintaGrigio));
+            }
+            lt->addStretch(1);
+            l->addWidget(tasti);
+        }
+    } else if (f == FaseAntivirus::fatta && (!m.spostati().empty() || !m.nonSpostati().empty())) {
+        l->addWidget(testo(q(fattoSpostati(m.spostati().size())), "Semi", 16, tintaVerde));
+        for (const std::string& n : m.nonSpostati())
+            l->addWidget(testoUnaRiga(q("Non spostato, " + n), "Medium", 12.5, tintaSegnale));
+    }
+    auto* link = new QWidget;
+    auto* ll = riga(link, 18);
+    if (e) {
+        auto* dettagli = tastoDiscreto("Dettagli ›");
+        connect(dettagli, &QAbstractButton::clicked, this, [sm] { sm->apriDettagliDallaPagina(); });
+        ll->addWidget(dettagli);
+    }
+    if (!m.inQuarantena().empty()) {
+        auto* quarantena = tastoDiscreto("Quarantena · " + std::to_string(m.inQuarantena().size()) + " ›");
+        connect(quarantena, &QAbstractButton::clicked, this, [sm] { sm->apriQuarantenaDallaPagina(); });
+        ll->addWidget(quarantena);
+    }
+    ll->addStretch(1);
+    l->addWidget(link);
+}
+
+MinacceNelResoconto::MinacceNelResoconto(Controlli& c, StatoAntivirusOsservato& s, QWidget* genitore)
+    : QWidget(genitore), c_(c), s_(s) {
+    colonna(this, 0);
+    connect(&s_, &StatoAntivirusOsservato::cambiato, this, [this] { aggiorna(); });
+    aggiorna();
+}
+
+void MinacceNelResoconto::aggiorna() {
+    StatoAntivirus& m = s_.motore();
+    const auto& e = m.esito();
+    const std::string firma = e && !e->trovati.empty() ? firmaScelte(m) : "-";
+    if (dentro_ && firma == firma_) return;
+    firma_ = firma;
+    auto* w = new QWidget;
+    rimpiazza(this, dentro_, w);
+    if (firma == "-") return;
+    auto* l = colonna(w, 10);
+    auto* righe = new QWidget;
+    auto* lr = colonna(righe, 2);
+    StatoAntivirus* sm = &m;
+    for (const TrovatoAntivirus& t : e->trovati) {
+        auto* r = new RigaPallino(m.scelti().contains(t.percorso), q(titoloDelTrovato(t.percorso, t.regole)),
+                                  q(nomeVisibile(t.percorso)), [sm, p = t.percorso] { sm->cambiaScelta(p); });
+        r->setObjectName(q(t.percorso));
+        lr->addWidget(r);
+    }
+    l->addWidget(righe);
+    l->addWidget(new Didascalia("Vanno in quarantena, non si cancellano: li rimetti a posto quando vuoi.", 2));
+    auto* dettagli = new Premibile([this] { c_.motore().apriAntivirus(); });
+    dettagli->setObjectName("Dettagli nell'Antivirus ›");
+    riga(dettagli, 0)->addWidget(testo("Dettagli nell'Antivirus ›", "Semi", 13, tintaInchiostro));
+    l->addWidget(dettagli, 0, Qt::AlignLeft);
+}
+
+}  // namespace velto

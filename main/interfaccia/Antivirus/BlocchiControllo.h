@@ -1,0 +1,60 @@
+#pragma once
+// The antivirus blocks of the general check's pages, read from the shared
+// antivirus model and the check: the dots of the files read in the tour, the
+// findings with their quarantine question on the security results, and the
+// threats of the check's report. Each rebuilds itself when either changes.
+#include <QWidget>
+
+namespace velto {
+
+class Controlli;
+class StatoAntivirusOsservato;
+
+// In the tour's security panel: a dot per thousand files and what is to remove.
+class AntivirusNelGiro final : public QWidget {
+    Q_OBJECT
+public:
+    AntivirusNelGiro(Controlli& c, StatoAntivirusOsservato& s, QWidget* genitore = nullptr);
+
+private:
+    void aggiorna();
+    Controlli& c_;
+    StatoAntivirusOsservato& s_;
+    QWidget* dentro_ = nullptr;
+    std::string firma_;
+};
+
+// On the security results: the findings to choose, the question and its outcome;
+// `tastiInBasso` when the caller shows the quarantine buttons itself.
+class AntivirusInPagina final : public QWidget {
+    Q_OBJECT
+public:
+    AntivirusInPagina(Controlli& c, StatoAntivirusOsservato& s, bool tastiInBasso, QWidget* genitore = nullptr);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void aggiorna();
+    Controlli& c_;
+    StatoAntivirusOsservato& s_;
+    bool tastiInBasso_;
+    QWidget* dentro_ = nullptr;
+    std::string firma_;
+};
+
+// In the check's report: every finding as a choice, a caption and the way to the details.
+class MinacceNelResoconto final : public QWidget {
+    Q_OBJECT
+public:
+    MinacceNelResoconto(Controlli& c, StatoAntivirusOsservato& s, QWidget* genitore = nullptr);
+
+private:
+    void aggiorna();
+    Controlli& c_;
+    StatoAntivirusOsservato& s_;
+    QWidget* dentro_ = nullptr;
+    std::string firma_;
+};
+
+}  // namespace velto

@@ -1,0 +1,185 @@
+#include "interfaccia/Antivirus/SchermateQuarantena.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+#include "interfaccia/Antivirus/PuntiniAntivirus.h"
+#include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/Carattere.h"
+#include "interfaccia/Puntini/ConTempo.h"
+#include "interfaccia/Puntini/Tasti.h"
+#include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Spazio/PezziSpazio.h"
+#include "motore/Antivirus/NomiDeiLuoghi.h"
+#include "motore/Antivirus/Quarantena.h"
+#include "motore/Antivirus/TestiPaginaAntivirus.h"
+#include "motore/Formato/FormatoData.h"
+
+namespace velto {
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+std::string nomeFile(const std::string& percorso) { return std::filesystem::path(percorso).filename().string(); }
+
+// An orange ring: a file that could not be moved.
+class Anello final : public QWidget {
+public:
+    Anello() { setFixedSize(int(latoPallinoAntivirus), int(latoPallinoAntivirus)); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(qColore(inchiostriDi(this).segnale), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(1, 1, latoPallinoAntivirus - 2, latoPallinoAntivirus - 2));
+    }
+};
+
+// A path over at most `righe` lines: cut anywhere (paths have no blanks to
+// wrap at), the last line cut in the middle when still too long.
+class TestoPercorso final : public QWidget {
+public:
+    TestoPercorso(const QString& testo, int righe, double punti) : testo_(testo), righe_(std::max(righe, 1)) {
+        setFont(carattere("Medium", punti));
+        QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        politica.setHeightForWidth(true);
+        setSizePolicy(politica);
+        setAccessibleName(testo);
+    }
+    QSize sizeHint() const override {
+        const QFontMetrics m(font());
+        return {std::min(m.horizontalAdvance(testo_) + 2, 520), m.lineSpacing()};
+    }
+    QSize minimumSizeHint() const override { return {24, QFontMetrics(font()).lineSpacing()}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int w) const override { return int(righeA(w).size()) * QFontMetrics(font()).lineSpacing(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(qColore(inchiostriDi(this).grigio));
+        const QFontMetrics m(font());
+        int y = m.ascent();
+        for (const QString& r : righeA(width())) {
+            p.drawText(0, y, r);
+            y += m.lineSpacing();
+        }
+    }
+
+private:
+    QStringList righeA(int w) const {
+        const QFontMetrics m(font());
+        QStringList r;
+        QString resto = testo_;
+        while (int(r.size()) < righe_ - 1 && m.horizontalAdvance(resto) > w && resto.size() > 1) {
+            int n = 1;
+            while (n < resto.size() && m.horizontalAdvance(resto.left(n + 1)) <= w) ++n;
+            r << resto.left(n);
+            resto = resto.mid(n);
+        }
+        r << m.elidedText(resto, Qt::ElideMiddle, std::max(w, 1));
+        return r;
+    }
+    QString testo_;
+    int righe_;
+};
+
+}  // namespace
+
+Orologio::Monotono comeMonotono(Orologio::Istante t) {
+    return orologio().monotono() - std::chrono::duration_cast<Orologio::Monotono::duration>(orologio().adesso() - t);
+}
+
+QWidget* testoPercorso(const QString& testo, int righe, double punti) { return new TestoPercorso(testo, righe, punti); }
+
+QWidget* rigaConPallino(QWidget* pallino, QWidget* testo) {
+    auto* w = new QWidget;
+    auto* l = riga(w, 12);
+    l->addWidget(pallino, 0, Qt::AlignVCenter);
+    l->addWidget(testo, 1, Qt::AlignVCenter);
+    return w;
+}
+
+QWidget* resocontoSpostamento(const DatiSpostamento& d) {
+    auto* fuori = new QWidget;
+    auto* lf = colonna(fuori, 14);
+    auto* elenco = new QWidget;
+    auto* le = colonna(elenco, 10);
+    for (const ElementoQuarantena& e : d.spostati)
+        le->addWidget(rigaConPallino(new PallinoAntivirus(StatoPasso::fatto),
+                                     testo(q(nomeFile(e.originale) + " · in quarantena"), "Medium", 14, tintaInchiostro)));
+    for (const std::string& n : d.nonSpostati)
+        le->addWidget(rigaConPallino(new Anello, testo(q(n), "Medium", 14, tintaInchiostro, true)));
+    std::vector<PallinoAntivirus*> pulsanti;
+    const auto da = static_cast<std::size_t>(std::max<std::int64_t>(d.spostando, 0));
+    for (std::size_t i = da; i < d.scelti.size(); ++i) {
+        const bool ora = i == da;
+        auto* pallino = new PallinoAntivirus(ora ? StatoPasso::adesso : StatoPasso::dopo);
+        if (ora) pulsanti.push_back(pallino);
+        le->addWidget(rigaConPallino(pallino, testo(q(nomeVisibile(d.scelti[i].percorso)), ora ? "Semi" : "Medium", 14,
+                                                     ora ? tintaSegnale : tintaGrigio)));
+    }
+    auto* tempo = new ConTempo(elenco, [pulsanti](double t) {
+        for (PallinoAntivirus* p : pulsanti) p->impostaTempo(t);
+    });
+    tempo->impostaInizio(comeMonotono(d.inizio));
+    tempo->impostaAttivo(!d.fatta);
+    lf->addWidget(bloccoSpazio(tempo));
+    if (d.fatta)
+        lf->addWidget(new Didascalia(
+            "Tutto scritto nel Registro di Velto. Se un file serviva, lo rimetti a posto da «Vedi la quarantena».", 2));
+    return fuori;
+}
+
+QWidget* elencoQuarantena(const std::vector<ElementoQuarantena>& elenco, const DomandaConferma& domanda,
+                          const AzioniQuarantena& azioni) {
+    auto* dentro = new QWidget;
+    auto* l = colonna(dentro, 0);
+    l->addWidget(testo(elenco.empty() ? "Niente in quarantena" : "In quarantena", "Bold", 17, tintaInchiostro));
+    l->addSpacing(4);
+    l->addWidget(testo("Sono in ~/Quarantena-Mac/Velto, senza permesso di partire. Rimetti a posto un file solo se sei "
+                       "sicuro che serve.",
+                       "Medium", 12.5, tintaGrigio, true));
+    if (!elenco.empty()) l->addSpacing(8);
+    for (const ElementoQuarantena& e : elenco) {
+        auto* r = new QWidget;
+        r->setObjectName(q(e.id));
+        auto* lr = riga(r, 10);
+        lr->setContentsMargins(0, 5, 0, 5);
+        auto* testi = new QWidget;
+        auto* lt = colonna(testi, 2);
+        lt->addWidget(testoUnaRiga(q(nomeFile(e.originale)), "Semi", 14, tintaInchiostro));
+        lt->addWidget(testoPercorso(q(percorsoConCasa(e.originale) + " · " + dataAbbreviataEOra(e.data)), 1, 12));
+        if (const auto errore = domanda.erroreDi(e.id)) lt->addWidget(testo(q(*errore), "Semi", 12, tintaSegnale, true));
+        // The system's password dialog cannot say where the file goes: the question says it first.
+        if (domanda.chiede(e.id))
+            if (const auto avviso = confermaPrimaDellaPassword(e))
+                lt->addWidget(testo(q(*avviso), "Medium", 12, tintaGrigio, true));
+        lr->addWidget(testi, 1);
+        lr->addSpacing(8);
+        if (domanda.chiede(e.id)) {
+            auto* annulla = tastoPuntiLargo("Annulla", false, 100, r);
+            QObject::connect(annulla, &QAbstractButton::clicked, r, [a = azioni.annulla] { if (a) a(); });
+            auto* si = tastoPuntiLargo("Sì, rimetti", true, 130, r);
+            QObject::connect(si, &QAbstractButton::clicked, r, [a = azioni.rimetti, e] { if (a) a(e); });
+            lr->addWidget(annulla, 0, Qt::AlignVCenter);
+            lr->addWidget(si, 0, Qt::AlignVCenter);
+        } else {
+            auto* rimetti = tastoPuntiLargo("Rimetti a posto", false, 160, r);
+            QObject::connect(rimetti, &QAbstractButton::clicked, r, [a = azioni.chiedi, id = e.id] { if (a) a(id); });
+            lr->addWidget(rimetti, 0, Qt::AlignVCenter);
+        }
+        l->addWidget(r);
+    }
+    auto* fuori = new QWidget;
+    colonna(fuori, 14)->addWidget(bloccoSpazio(dentro));
+    return fuori;
+}
+
+}  // namespace velto

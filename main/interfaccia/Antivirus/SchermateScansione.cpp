@@ -1,0 +1,269 @@
+#include "interfaccia/Antivirus/SchermateScansione.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "interfaccia/Antivirus/PuntiniAntivirus.h"
+#include "interfaccia/Antivirus/SchermateQuarantena.h"
+#include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/Carattere.h"
+#include "interfaccia/Puntini/ConTempo.h"
+#include "interfaccia/Puntini/Pallino.h"
+#include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestoTinto.h"
+#include "interfaccia/Spazio/PezziSpazio.h"
+#include "motore/Antivirus/TestiPaginaAntivirus.h"
+#include "motore/Formato/FormatoByte.h"
+
+namespace velto {
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+TestoTinto::Tinta tintaDelControllo(ControlloMac::Livello l) {
+    return l >= ControlloMac::Livello::attenzione ? TestoTinto::Tinta(tintaSegnale) : TestoTinto::Tinta(tintaGrigio);
+}
+
+TestoTinto::Tinta tintaPunto(ControlloMac::Livello l) {
+    switch (l) {
+        case ControlloMac::Livello::ok: return tintaInchiostro;
+        case ControlloMac::Livello::info: return [](const Inchiostri& k) { return k.vuoto; };
+        default: break;
+    }
+    return tintaSegnale;
+}
+
+// A title of a block with 8 points under it.
+void titoloBlocco(QBoxLayout* l, const char* t) {
+    l->addWidget(testo(t, "Bold", 17, tintaInchiostro));
+    l->addSpacing(8);
+}
+
+QWidget* riassunto(const EsitoAntivirus& e) {
+    auto* w = new QWidget;
+    auto* c = colonna(w, 0);
+    auto* testa = new QWidget;
+    auto* r = riga(testa, 14);
+    const bool trovati = !e.trovati.empty();
+    r->addWidget(new Bollino(14, trovati ? TestoTinto::Tinta(tintaSegnale) : TestoTinto::Tinta(tintaVerde)), 0,
+                 Qt::AlignVCenter);
+    auto* testi = new QWidget;
+    auto* lt = colonna(testi, 4);
+    lt->addWidget(testo(q(titoloEsito(e.trovati.size())), "Bold", 20, tintaInchiostro));
+    lt->addWidget(testo(q(contoEsito(e)), "Medium", 13, tintaGrigio, true));
+    r->addWidget(testi, 1);
+    c->addWidget(testa);
+    if (const std::string s = testoSaltati(e.saltati); !s.empty()) {
+        c->addSpacing(8);
+        c->addWidget(testo(q(s), "Medium", 12.5, tintaGrigio, true));
+    }
+    return w;
+}
+
+QWidget* rigaTrovato(const TrovatoAntivirus& t, const DatiRisultato& d, const AzioniRisultato& a) {
+    auto* w = new QWidget;
+    w->setObjectName(q(t.percorso));
+    auto* c = colonna(w, 0);
+    c->setContentsMargins(0, 3, 0, 3);
+    auto* su = new QWidget;
+    auto* ls = riga(su, 4);
+    auto* scelta = new Premibile([f = a.alternaScelta, p = t.percorso] { if (f) f(p); });
+    scelta->setObjectName("scelta");
+    scelta->setEnabled(!d.conferma);
+    auto* lsc = riga(scelta, 6);
+    lsc->setContentsMargins(-7, 0, 0, 0);
+    auto* pallino = new Pallino(d.scelti.contains(t.percorso) ? Pallino::Stato::pieno : Pallino::Stato::vuoto);
+    pallino->setEnabled(!d.conferma);
+    lsc->addWidget(pallino, 0, Qt::AlignVCenter);
+    auto* testi = new QWidget;
+    auto* lt = colonna(testi, 2);
+    lt->addWidget(testoUnaRiga(q(titoloDelTrovato(t.percorso, t.regole)), "Semi", 14, tintaInchiostro));
+    lt->addWidget(testoPercorso(q(percorsoConCasa(t.percorso)), 1, 12));
+    lsc->addWidget(testi, 1);
+    lsc->addSpacing(8);
+    const bool tua = d.tuaApp && d.tuaApp(t.percorso);
+    if (tua) lsc->addWidget(new Etichetta("tua app", qColore(Inchiostri::per(Schema::chiaro).segnale)), 0, Qt::AlignVCenter);
+    lsc->addWidget(testo(q(testoByte(t.byte)), "Semi", 13, tintaGrigio), 0, Qt::AlignVCenter);
+    ls->addWidget(scelta, 1);
+    const bool aperto = d.aperti.contains(t.percorso);
+    auto* apri = new Premibile([f = a.alternaAperto, p = t.percorso] { if (f) f(p); });
+    apri->setObjectName("apri");
+    riga(apri, 0)->addWidget(frecciaApertura(aperto));
+    ls->addWidget(apri, 0, Qt::AlignVCenter);
+    c->addWidget(su);
+    if (aperto) {
+        auto* det = new QWidget;
+        auto* ld = colonna(det, 5);
+        ld->setContentsMargins(30, 0, 28, 8);
+        for (const RegolaTrovata& r : t.regole) ld->addWidget(testo(q(rigaRegola(r)), "Medium", 12.5, tintaInchiostro, true));
+        ld->addWidget(testo(tua ? "È una tua app: quasi certamente è un falso allarme. Non l'ho scelta da sola."
+                                : "Se lo metti in quarantena lo sposto in ~/Quarantena-Mac/Velto, gli tolgo il permesso "
+                                  "di partire e lo puoi rimettere dov'era quando vuoi.",
+                            "Medium", 12.5, tintaGrigio, true));
+        auto* finder = new Premibile([f = a.mostraNelFinder, p = t.percorso] { if (f) f(p); });
+        finder->setObjectName("Mostra nel Finder");
+        riga(finder, 0)->addWidget(testo("Mostra nel Finder", "Semi", 12, tintaInchiostro));
+        ld->addSpacing(2);
+        ld->addWidget(finder, 0, Qt::AlignLeft);
+        c->addWidget(det);
+    }
+    return w;
+}
+
+QWidget* conferma(const std::vector<TrovatoAntivirus>& scelti) {
+    auto* w = new QWidget;
+    auto* c = colonna(w, 0);
+    titoloBlocco(c, "Cosa succede");
+    for (const TrovatoAntivirus& t : scelti) {
+        auto* r = new QWidget;
+        auto* lr = riga(r, 9);
+        lr->setContentsMargins(0, 2, 0, 2);
+        lr->addWidget(new Bollino(7, tintaSegnale), 0, Qt::AlignVCenter);
+        lr->addWidget(testo(q(rigaCosaSuccede(t.percorso)), "Medium", 13, tintaInchiostro, true), 1);
+        c->addWidget(r);
+    }
+    c->addSpacing(8);
+    c->addWidget(testo("Non cancello niente: tolgo il permesso di partire e scrivo tutto nel Registro. Li rimetti a posto "
+                       "da «Quarantena». Se un file è di sistema, macOS ti chiede la password.",
+                       "Medium", 12.5, tintaGrigio, true));
+    return w;
+}
+
+QWidget* rigaControllo(const ControlloMac& k, const DatiRisultato& d, const AzioniRisultato& a) {
+    const std::string chiave = k.identita();
+    auto* w = new QWidget;
+    w->setObjectName(q(chiave));
+    auto* c = colonna(w, 0);
+    auto* tasto = new Premibile([f = a.alternaAperto, chiave] { if (f) f(chiave); });
+    auto* lt = riga(tasto, 9);
+    lt->setContentsMargins(0, 5, 0, 5);
+    lt->addWidget(new Bollino(8, tintaPunto(k.livello)), 0, Qt::AlignVCenter);
+    lt->addWidget(testoUnaRiga(q(k.titolo), "Medium", 13.5, tintaInchiostro), 1, Qt::AlignVCenter);
+    lt->addSpacing(8);
+    lt->addWidget(testo(q(k.valore), "Semi", 13, tintaDelControllo(k.livello)), 0, Qt::AlignVCenter);
+    const bool aperto = d.aperti.contains(chiave);
+    auto* freccia = new QWidget;
+    freccia->setFixedWidth(20);
+    riga(freccia, 0)->addWidget(new Freccia(aperto, 14), 0, Qt::AlignCenter);
+    lt->addWidget(freccia, 0, Qt::AlignVCenter);
+    c->addWidget(tasto);
+    if (aperto) {
+        auto* det = new QWidget;
+        auto* ld = colonna(det, 4);
+        ld->setContentsMargins(17, 0, 0, 8);
+        ld->addWidget(testo(q(k.spiegazione), "Medium", 12.5, tintaInchiostro, true));
+        const auto [mostrati, altri] = dettagliDelControllo(k.dettagli);
+        for (const std::string& r : mostrati) ld->addWidget(testoPercorso(q(r), 2, 12));
+        if (!altri.empty()) ld->addWidget(testo(q(altri), "Medium", 12, tintaGrigio));
+        c->addWidget(det);
+    }
+    return w;
+}
+
+QWidget* gruppo(const char* nome, const std::vector<ControlloMac>& controlli, const DatiRisultato& d,
+                const AzioniRisultato& a) {
+    auto* w = new QWidget;
+    w->setObjectName(nome);
+    auto* c = colonna(w, 0);
+    auto* testa = new QWidget;
+    auto* lt = riga(testa, 0);
+    lt->addWidget(testo(nome, "Bold", 17, tintaInchiostro), 0, Qt::AlignBaseline);
+    lt->addStretch(1);
+    const bool daGuardare = gruppoDaGuardare(controlli);
+    lt->addWidget(testo(daGuardare ? "da guardare" : "a posto", "Semi", 13, daGuardare ? tintaSegnale : tintaGrigio), 0,
+                  Qt::AlignBaseline);
+    c->addWidget(testa);
+    c->addSpacing(6);
+    for (const ControlloMac& k : controlli) c->addWidget(rigaControllo(k, d, a));
+    return w;
+}
+
+}  // namespace
+
+QWidget* frecciaApertura(bool aperta) {
+    auto* w = new QWidget;
+    w->setFixedSize(28, 28);
+    riga(w, 0)->addWidget(new Freccia(aperta, 14), 0, Qt::AlignCenter);
+    return w;
+}
+
+AvanzamentoScansione::AvanzamentoScansione(QWidget* genitore) : QWidget(genitore) {
+    auto* contenuto = new QWidget;
+    auto* c = colonna(contenuto, 14);
+    for (int i = 0; i < passiScansione; ++i) {
+        auto* r = new QWidget;
+        auto* lr = riga(r, 12);
+        pallini_[i] = new PallinoAntivirus;
+        testi_[i] = new TestoTinto("", carattere("Medium", 15), tintaGrigio);
+        lr->addWidget(pallini_[i], 0, Qt::AlignVCenter);
+        lr->addWidget(testi_[i], 1, Qt::AlignVCenter);
+        c->addWidget(r);
+    }
+    // Under the steps, only during the file step: the dotted bar and the file being read.
+    sottoBarra_ = new QWidget;
+    auto* lb = colonna(sottoBarra_, 14);
+    lb->setContentsMargins(0, 6, 0, 0);
+    barra_ = new PuntiniAvanzamento;
+    lb->addWidget(barra_);
+    adesso_ = new TestoTinto("", carattere("Medium", 12.5), tintaGrigio);
+    adesso_->setMinimumWidth(1);
+    lb->addWidget(adesso_);
+    c->addWidget(sottoBarra_);
+    tempo_ = new ConTempo(contenuto, [this](double t) {
+        for (PallinoAntivirus* p : pallini_) p->impostaTempo(t);
+    });
+    auto* l = colonna(this, 0);
+    l->addWidget(bloccoSpazio(tempo_));
+    d_.passo = -1;
+    imposta({});
+}
+
+void AvanzamentoScansione::imposta(const DatiAvanzamento& d) {
+    if (d == d_) return;
+    const bool nuovoInizio = d.inizio != d_.inizio;
+    d_ = d;
+    if (nuovoInizio) tempo_->impostaInizio(comeMonotono(d.inizio));
+    const auto testi = testiPassi(d.numeroRegole, d.fatti, d.totale, d.rete);
+    for (int i = 0; i < passiScansione; ++i) {
+        const StatoPasso s = statoDelPasso(i, int(std::clamp<std::int64_t>(d.passo, -1, 100)));
+        pallini_[i]->impostaStato(s);
+        testi_[i]->setText(q(testi[i]));
+        testi_[i]->setFont(carattere(s == StatoPasso::adesso ? "Semi" : "Medium", 15));
+        testi_[i]->impostaColore(s == StatoPasso::adesso  ? TestoTinto::Tinta(tintaSegnale)
+                                 : s == StatoPasso::fatto ? TestoTinto::Tinta(tintaInchiostro)
+                                                          : TestoTinto::Tinta(tintaGrigio));
+    }
+    const bool barra = barraDeiFile(int(std::clamp<std::int64_t>(d.passo, -1, 100)), d.totale);
+    sottoBarra_->setVisible(barra);
+    barra_->impostaQuota(double(d.fatti) / double(std::max<std::int64_t>(d.totale, 1)));
+    const QString adesso = q(rigaAdesso(d.attuale));
+    adesso_->setText(adesso_->fontMetrics().elidedText(adesso, Qt::ElideMiddle, std::max(adesso_->width(), 400)));
+    adesso_->setToolTip(adesso);
+}
+
+QString AvanzamentoScansione::testoPasso(int i) const { return testi_.at(std::size_t(i))->text(); }
+bool AvanzamentoScansione::barraVisibile() const { return !sottoBarra_->isHidden(); }
+
+QWidget* risultatoScansione(const DatiRisultato& d, const AzioniRisultato& a) {
+    auto* w = new QWidget;
+    auto* c = colonna(w, 14);
+    c->setContentsMargins(0, 0, 0, 16);
+    c->addWidget(bloccoSpazio(riassunto(d.esito)));
+    if (!d.esito.trovati.empty()) {
+        auto* b = new QWidget;
+        b->setObjectName("Da guardare");
+        auto* lb = colonna(b, 0);
+        titoloBlocco(lb, "Da guardare");
+        for (const TrovatoAntivirus& t : d.esito.trovati) lb->addWidget(rigaTrovato(t, d, a));
+        c->addWidget(bloccoSpazio(b));
+    }
+    if (d.conferma) c->addWidget(bloccoSpazio(conferma(d.trovatiScelti)));
+    for (const char* nome : gruppiControlli) {
+        const auto controlli = controlliDelGruppo(d.esito.controlli, nome);
+        if (!controlli.empty()) c->addWidget(bloccoSpazio(gruppo(nome, controlli, d, a)));
+    }
+    return w;
+}
+
+}  // namespace velto

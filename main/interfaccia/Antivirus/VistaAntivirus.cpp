@@ -1,0 +1,347 @@
+#include "interfaccia/Antivirus/VistaAntivirus.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "interfaccia/Antivirus/ArriviAntivirus.h"
+#include "interfaccia/Antivirus/SchermateQuarantena.h"
+#include "interfaccia/Antivirus/SchermateScansione.h"
+#include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
+#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Controlli/RigaEsito.h"
+#include "interfaccia/FinestraGrande/PaginaRichiesta.h"
+#include "interfaccia/Puntini/FigurePuntini.h"
+#include "interfaccia/Puntini/ScorreConSfumatura.h"
+#include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/VisteCondivise.h"
+#include "interfaccia/Sentinella/SentinellaOsservata.h"
+#include "interfaccia/ServiziVista/PannelloServizi.h"
+#include "interfaccia/Spazio/MostraFile.h"
+#include "interfaccia/Spazio/PezziSpazio.h"
+#include "motore/Antivirus/TestiPaginaAntivirus.h"
+#include "motore/Formato/FormatoData.h"
+#include "piattaforma/Impostazioni.h"
+
+namespace velto {
+
+std::function<void(const std::string&)> VistaAntivirus::mostraFile = [](const std::string& p) { mostraNelFinder({p}); };
+std::function<void()> VistaAntivirus::apriServiziInSfondo = [] {
+    PannelloServizi::condiviso().apri();
+    PaginaRichiesta::condivisa().impostaVoce(VoceIndice::servizi);
+};
+
+namespace {
+
+constexpr int larghezzaColonna = 300;
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+std::string nomeFase(FaseAntivirus f) {
+    switch (f) {
+        case FaseAntivirus::scelta: return "scelta";
+        case FaseAntivirus::scansione: return "scansione";
+        case FaseAntivirus::risultati: return "risultati";
+        case FaseAntivirus::conferma: return "conferma";
+        case FaseAntivirus::sposto: return "sposto";
+        case FaseAntivirus::fatta: return "fatta";
+        case FaseAntivirus::quarantena: return "quarantena";
+    }
+    return "scelta";
+}
+
+// The screens that share one content: the result with its question, the move and its end.
+std::string contenutoDi(FaseAntivirus f) {
+    if (f == FaseAntivirus::conferma) return "risultati";
+    if (f == FaseAntivirus::fatta) return "sposto";
+    return nomeFase(f);
+}
+
+std::string firmaDomanda(const DomandaConferma& d) {
+    return d.chiesto().value_or("-") + "|" + d.errore().value_or("-") + (d.lavora() ? "|*" : "|");
+}
+
+// A card row as a plain button over the whole row.
+QWidget* rigaCliccabile(const RigaRisultato& r, std::function<void()> azione, bool abilitata) {
+    auto* p = new Premibile(std::move(azione));
+    p->setObjectName(q(r.testo));
+    p->setEnabled(abilitata);
+    riga(p, 0)->addWidget(new RigaEsito(r));
+    return p;
+}
+
+// A caption of the fixed-width column: as tall as its lines at that width.
+Didascalia* didascaliaColonna(const std::string& testo, int righe) {
+    auto* d = new Didascalia(QString::fromStdString(testo), righe);
+    d->setMinimumHeight(d->heightForWidth(larghezzaColonna));
+    return d;
+}
+
+QWidget* scheda(const char* titolo, int spazio) {
+    auto* w = new QWidget;
+    auto* l = colonna(w, spazio);
+    l->addWidget(new Etichetta(titolo));
+    return w;
+}
+
+}  // namespace
+
+VistaAntivirus::VistaAntivirus(Controlli& c, StatoAntivirusOsservato& s, SentinellaOsservata& sentinella, bool foto,
+                               QWidget* genitore)
+    : QWidget(genitore), c_(c), s_(s), sentinella_(sentinella), foto_(foto) {
+    setObjectName("antivirus");
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* corpo = new QHBoxLayout(this);
+    corpo->setContentsMargins(0, 6, 0, 0);
+    corpo->setSpacing(40);
+    auto* sinistra = new QWidget(this);
+    sinistra->setFixedWidth(larghezzaColonna);
+    colonnaSinistra_ = colonna(sinistra, 0);
+    corpo->addWidget(sinistra);
+    auto* destra = new QWidget(this);
+    colonnaDestra_ = colonna(destra, 0);
+    corpo->addWidget(destra, 1);
+    connect(&s_, &StatoAntivirusOsservato::cambiato, this, [this] { aggiorna(); });
+    connect(&sentinella_, &SentinellaOsservata::cambiato, this, [this] { aggiorna(); });
+    aggiorna();
+}
+
+void VistaAntivirus::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!foto_) s_.motore().aggiorna();
+}
+
+void VistaAntivirus::aggiorna() {
+    aggiornaSinistra();
+    aggiornaDestra();
+}
+
+void VistaAntivirus::sostituisci(QWidget*& attuale, QWidget* nuovo, QBoxLayout* dove) {
+    // Out of the tree at once (no search finds the old rows), deleted once its own click has returned.
+    if (attuale) {
+        attuale->hide();
+        attuale->setParent(nullptr);
+        attuale->deleteLater();
+    }
+    attuale = nuovo;
+    dove->addWidget(nuovo);
+}
+
+void VistaAntivirus::aggiornaSinistra() {
+    const StatoAntivirus& m = s_.motore();
+    const Sentinella& w = sentinella_.motore();
+    std::string firma = std::to_string(int(m.fase())) + "|" + std::to_string(m.inQuarantena().size()) + "|" +
+                        std::to_string(m.numeroRegole()) + "|" + (m.esito() ? std::to_string(m.esito()->trovati.size()) : "-") +
+                        "|" + m.versione() + "|" + m.aggiornate().value_or("-") + "|" +
+                        (m.automatici() ? std::to_string(*m.automatici()) : "-") + "|" + std::to_string(m.numeroElastic()) +
+                        "|" + std::to_string(w.accesa()) + std::to_string(w.rete()) + std::to_string(w.inControllo()) +
+                        std::to_string(int(w.accesso()));
+    if (const auto& u = m.ultimo()) firma += "|" + dataAbbreviataEOra(u->data) + u->modo + std::to_string(u->file) +
+                                             std::to_string(u->durata) + std::to_string(u->trovati);
+    if (sinistra_ && firma == firmaSinistra_) return;
+    firmaSinistra_ = firma;
+    sostituisci(sinistra_, costruisciSinistra(), colonnaSinistra_);
+}
+
+QWidget* VistaAntivirus::costruisciSinistra() {
+    StatoAntivirus& m = s_.motore();
+    Sentinella& w = sentinella_.motore();
+    auto* col = new QWidget;
+    auto* l = colonna(col, 16);
+
+    auto* testa = new QWidget;
+    auto* lt = colonna(testa, 8);
+    lt->addWidget(testo("Antivirus", "Bold", 24, tintaInchiostro));
+    const bool conEsito = m.esito() && m.fase() != FaseAntivirus::scansione;
+    const auto [numero, unita] =
+        cifraAntivirus(conEsito ? std::optional<std::size_t>(m.esito()->trovati.size()) : std::nullopt, m.numeroRegole());
+    auto* cifra = new Cifra(q(numero), q(unita), 26);
+    cifra->setObjectName("cifra");
+    lt->addWidget(cifra, 0, Qt::AlignLeft);
+    l->addWidget(testa);
+    l->addWidget(new Filo);
+
+    auto* regole = scheda("Le regole di Apple (XProtect)", 7);
+    for (const auto& r : righeRegole({m.versione(), m.aggiornate(), m.automatici(), m.numeroElastic()}))
+        regole->layout()->addWidget(new RigaEsito(r));
+    l->addWidget(regole);
+
+    auto* guardia = scheda("Sentinella", 7);
+    const auto righe = righeSentinella({w.accesa(), w.rete(), w.inControllo(), w.accesso()});
+    Sentinella* sw = &w;
+    guardia->layout()->addWidget(rigaCliccabile(righe[0], [sw] { sw->impostaAccesa(!sw->accesa()); }, true));
+    guardia->layout()->addWidget(rigaCliccabile(righe[1], [sw] { sw->cambiaAvvioAllAccesso(); }, true));
+    guardia->layout()->addWidget(rigaCliccabile(righe[2], [sw] { sw->impostaRete(!sw->rete()); }, w.accesa()));
+    guardia->layout()->addWidget(didascaliaColonna(didascaliaSentinella(w.accesa()), 3));
+    l->addWidget(guardia);
+
+    auto* ultimo = scheda("Ultimo controllo", 7);
+    if (const auto& u = m.ultimo()) {
+        ultimo->layout()->addWidget(new RigaEsito(rigaUltimo(u->modo, u->trovati, dataAbbreviataEOra(u->data))));
+        ultimo->layout()->addWidget(didascaliaColonna(didascaliaUltimo(u->file, u->durata, u->trovati), 2));
+    } else {
+        ultimo->layout()->addWidget(didascaliaColonna("Mai fatto con Velto.", 1));
+    }
+    l->addWidget(ultimo);
+
+    auto* quarantena = scheda("Quarantena", 7);
+    StatoAntivirus* sm = &m;
+    const bool occupato = m.fase() == FaseAntivirus::scansione || m.fase() == FaseAntivirus::sposto;
+    quarantena->layout()->addWidget(
+        rigaCliccabile(rigaQuarantena(m.inQuarantena().size()), [sm] { sm->mostraQuarantena(); }, !occupato));
+    l->addWidget(quarantena);
+    l->addStretch(1);
+    return col;
+}
+
+void VistaAntivirus::aggiornaDestra() {
+    StatoAntivirus& m = s_.motore();
+    const std::string nome = contenutoDi(m.fase());
+    std::string firma = nomeFase(m.fase());
+    if (nome == "scansione") {
+        if (!avanzamento_ || nome != nomeDestra_) {
+            nomeDestra_ = nome;
+            firmaDestra_ = firma;
+            avanzamento_ = new AvanzamentoScansione;
+            sostituisci(destra_, avanzamento_, colonnaDestra_);
+            colonnaDestra_->setAlignment(avanzamento_, Qt::AlignTop);
+        }
+        avanzamento_->imposta({m.passo(), m.fatti(), m.totale(), m.attuale(), m.inizio(), m.numeroRegole(),
+                               Impostazioni::condivise().booleano("sentinella.rete").value_or(true)});
+        return;
+    }
+    if (nome == "scelta") {
+        const Sentinella& w = sentinella_.motore();
+        firma += esitiInJson(w.arrivi());
+        for (const auto& a : w.daGuardare()) firma += "|" + a.id();
+        firma += firmaDomanda(arrivo_);
+    } else if (nome == "risultati") {
+        if (const auto& e = m.esito())
+            firma += std::to_string(e->data.time_since_epoch().count()) + "|" + std::to_string(e->file) + "|" +
+                     std::to_string(e->trovati.size()) + "|" + std::to_string(e->controlli.size());
+        for (const auto& p : m.scelti()) firma += "|s" + p;
+        for (const auto& p : aperti_) firma += "|a" + p;
+    } else if (nome == "sposto") {
+        for (const auto& e : m.spostati()) firma += "|" + e.id;
+        for (const auto& n : m.nonSpostati()) firma += "|" + n;
+        firma += "|" + std::to_string(m.spostando());
+        for (const auto& t : m.trovatiScelti()) firma += "|" + t.percorso;
+    } else {
+        for (const auto& e : m.inQuarantena()) firma += "|" + e.id;
+        firma += firmaDomanda(rimetti_);
+    }
+    if (destra_ && firma == firmaDestra_) return;
+    firmaDestra_ = firma;
+    // Within one screen the new content takes the old one's place at the same scroll height.
+    int altezza = 0;
+    if (nome == nomeDestra_ && destra_)
+        if (auto* s = destra_->findChild<QScrollArea*>()) altezza = s->verticalScrollBar()->value();
+    nomeDestra_ = nome;
+    avanzamento_ = nullptr;
+    auto* scorre = new ScorreConSfumatura(foto_, costruisciDestra(nome));
+    sostituisci(destra_, scorre, colonnaDestra_);
+    if (altezza > 0) {
+        scorre->area()->widget()->adjustSize();
+        scorre->area()->verticalScrollBar()->setValue(altezza);
+    }
+}
+
+QWidget* VistaAntivirus::costruisciDestra(const std::string& nome) {
+    StatoAntivirus& m = s_.motore();
+    auto* w = new QWidget;
+    w->setObjectName(q(nome));
+    auto* l = colonna(w, 14);
+    if (nome == "scelta") {
+        Sentinella& sw = sentinella_.motore();
+        const auto daGuardare = sw.daGuardare();
+        AzioniArrivi az;
+        az.chiedi = [this](const std::string& id) { arrivo_.chiedi(id); aggiorna(); };
+        az.annulla = [this] { arrivo_.annulla(); aggiorna(); };
+        az.sposta = [this](const EsitoArrivo& a) {
+            if (!arrivo_.inizia(a.id())) return;
+            aggiorna();
+            QPointer<VistaAntivirus> io(this);
+            StatoAntivirusOsservato* s = &s_;
+            sentinella_.motore().quarantenaArrivo(a, [io, s](std::optional<std::string> errore) {
+                if (!errore) s->motore().impostaInQuarantena(ElementoQuarantena::tutti());
+                if (!io) return;
+                io->arrivo_.concludi(std::move(errore));
+                io->aggiorna();
+            });
+        };
+        az.spegnilo = [] { if (apriServiziInSfondo) apriServiziInSfondo(); };
+        az.lascia = [this](const std::string& id) {
+            Sentinella& s = sentinella_.motore();
+            if (!lasciaArrivo(s.arriviDaCambiare(), id)) return;
+            s.salvaArrivi();
+            emit sentinella_.cambiato();
+        };
+        QWidget* arrivi = sezioneArrivi(sw.arrivi(), daGuardare, arrivo_, az);
+        if (arrivi && !daGuardare.empty()) l->addWidget(arrivi);
+        auto* intro = new QWidget;
+        auto* li = colonna(intro, 6);
+        li->addWidget(testo("Protezioni e antivirus, insieme", "Bold", 18, tintaInchiostro));
+        li->addWidget(testo("«Controlla» guarda le protezioni del Mac e cerca i file pericolosi in tutto il Mac, con le "
+                            "regole di Apple ed Elastic: circa due minuti. Il risultato lo trovi nella pagina Sicurezza.",
+                            "Medium", 13,
+                            [](const Inchiostri& k) {
+                                Colore x = k.inchiostro;
+                                x.a *= 0.85;
+                                return x;
+                            },
+                            true));
+        l->addWidget(bloccoSpazio(intro));
+        if (arrivi && daGuardare.empty()) l->addWidget(arrivi);
+        l->addWidget(new Didascalia("Velto controlla soltanto: non sposta niente senza chiedertelo, e non cancella mai.", 2));
+    } else if (nome == "risultati") {
+        if (!m.esito()) return w;
+        DatiRisultato d;
+        d.esito = *m.esito();
+        d.conferma = m.fase() == FaseAntivirus::conferma;
+        d.scelti = m.scelti();
+        d.aperti = aperti_;
+        d.trovatiScelti = m.trovatiScelti();
+        d.tuaApp = m.servizi().strumentoDelProprietario;
+        AzioniRisultato a;
+        StatoAntivirus* sm = &m;
+        a.alternaScelta = [sm](const std::string& p) { sm->cambiaScelta(p); };
+        a.alternaAperto = [this](const std::string& k) {
+            animaConMolla([this, k] {
+                if (!aperti_.erase(k)) aperti_.insert(k);
+                aggiorna();
+            });
+        };
+        a.mostraNelFinder = [](const std::string& p) { if (mostraFile) mostraFile(p); };
+        l->addWidget(risultatoScansione(d, a));
+    } else if (nome == "sposto") {
+        DatiSpostamento d;
+        d.fatta = m.fase() == FaseAntivirus::fatta;
+        d.inizio = m.inizio();
+        d.spostati = m.spostati();
+        d.nonSpostati = m.nonSpostati();
+        d.spostando = m.spostando();
+        d.scelti = m.trovatiScelti();
+        l->addWidget(resocontoSpostamento(d));
+    } else {
+        AzioniQuarantena a;
+        a.chiedi = [this](const std::string& id) { rimetti_.chiedi(id); aggiorna(); };
+        a.annulla = [this] { rimetti_.annulla(); aggiorna(); };
+        a.rimetti = [this](const ElementoQuarantena& e) {
+            if (!rimetti_.inizia(e.id)) return;
+            aggiorna();
+            QPointer<VistaAntivirus> io(this);
+            s_.motore().rimettiElemento(e, [io](std::optional<std::string> errore) {
+                if (!io) return;
+                io->rimetti_.concludi(std::move(errore));
+                io->aggiorna();
+            });
+        };
+        l->addWidget(elencoQuarantena(m.inQuarantena(), rimetti_, a));
+    }
+    l->addStretch(1);
+    return w;
+}
+
+}  // namespace velto

@@ -1,0 +1,70 @@
+#pragma once
+// The antivirus page: on the left the header and four cards (the rules, the
+// watchdog, the last check, the quarantine), on the right the content of the
+// model's phase: the start with the arrivals, the scan's steps, the result,
+// the move into quarantine, the quarantine list. The page keeps only view
+// state (what is unfolded, the two questions); everything else is read from
+// the shared antivirus model and the watchdog, and changes through them.
+#include <QWidget>
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "motore/Antivirus/DomandaConferma.h"
+
+class QBoxLayout;
+
+namespace velto {
+
+class AvanzamentoScansione;
+class Controlli;
+class ScorreConSfumatura;
+class SentinellaOsservata;
+class StatoAntivirusOsservato;
+
+class VistaAntivirus final : public QWidget {
+    Q_OBJECT
+public:
+    VistaAntivirus(Controlli& c, StatoAntivirusOsservato& s, SentinellaOsservata& sentinella, bool foto,
+                   QWidget* genitore = nullptr);
+
+    const std::set<std::string>& aperti() const { return aperti_; }
+    const DomandaConferma& domandaArrivo() const { return arrivo_; }
+    const DomandaConferma& domandaRimetti() const { return rimetti_; }
+    // What the right column shows now: the phase's name.
+    const std::string& contenuto() const { return nomeDestra_; }
+    AvanzamentoScansione* avanzamento() const { return avanzamento_; }
+
+    // What "Mostra nel Finder" calls (the desktop's file manager by default).
+    static std::function<void(const std::string&)> mostraFile;
+    // What "Spegnilo" calls: the background-services window.
+    static std::function<void()> apriServiziInSfondo;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void aggiorna();
+    void aggiornaSinistra();
+    void aggiornaDestra();
+    QWidget* costruisciSinistra();
+    QWidget* costruisciDestra(const std::string& nome);
+    void sostituisci(QWidget*& attuale, QWidget* nuovo, QBoxLayout* dove);
+
+    Controlli& c_;
+    StatoAntivirusOsservato& s_;
+    SentinellaOsservata& sentinella_;
+    bool foto_;
+    std::set<std::string> aperti_;
+    DomandaConferma rimetti_, arrivo_;
+
+    QBoxLayout* colonnaSinistra_ = nullptr;
+    QBoxLayout* colonnaDestra_ = nullptr;
+    QWidget* sinistra_ = nullptr;
+    QWidget* destra_ = nullptr;
+    std::string firmaSinistra_, firmaDestra_, nomeDestra_;
+    AvanzamentoScansione* avanzamento_ = nullptr;
+};
+
+}  // namespace velto

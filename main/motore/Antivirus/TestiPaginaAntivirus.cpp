@@ -1,0 +1,285 @@
+#include "motore/Antivirus/TestiPaginaAntivirus.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "motore/Antivirus/NomiDeiLuoghi.h"
+#include "motore/Formato/FormatoByte.h"
+#include "motore/Formato/FormatoNumero.h"
+#include "piattaforma/Luoghi.h"
+
+namespace velto {
+
+namespace {
+
+std::string ultimoComponente(const std::string& percorso) {
+    const auto i = percorso.find_last_of('/');
+    return i == std::string::npos ? percorso : percorso.substr(i + 1);
+}
+
+std::string senzaEstensione(const std::string& nome) {
+    const auto i = nome.find_last_of('.');
+    return i == std::string::npos || i == 0 ? nome : nome.substr(0, i);
+}
+
+}  // namespace
+
+std::string testoDurata(double secondi) {
+    if (!std::isfinite(secondi) || secondi < 0) secondi = 0;
+    if (secondi < 60) return std::to_string(static_cast<long long>(std::round(secondi))) + " secondi";
+    const auto interi = static_cast<long long>(secondi);
+    return std::to_string(interi / 60) + " min " + std::to_string(interi % 60) + " s";
+}
+
+std::string titoloDelTrovato(const std::string& percorso, const std::vector<RegolaTrovata>& regole) {
+    if (std::any_of(regole.begin(), regole.end(), [](const RegolaTrovata& r) { return r.nome == "EICAR"; }))
+        return "File di prova EICAR (innocuo)";
+    if (regole.empty()) return "Malware per Mac: regola di Apple";
+    const RegolaTrovata& prima = regole.front();
+    const std::string nome = ultimoComponente(percorso);
+    if (prima.nome == "Servizio sospetto") return "Servizio all'avvio sospetto: " + senzaEstensione(nome);
+    if (prima.nome == "Team Cymru") return "Malware conosciuto: " + nome;
+    if (prima.nome == "Traccia di luglio") return "Traccia del malware di luglio: " + nome;
+    return "Malware per Mac: " + (prima.descrizione.empty() ? prima.nome : prima.descrizione);
+}
+
+std::string rigaRegola(const RegolaTrovata& regola) {
+    std::string r = "Regola di Apple «" + regola.nome + "»";
+    if (!regola.descrizione.empty()) r += ": " + regola.descrizione;
+    return r;
+}
+
+std::string percorsoConCasa(std::string_view percorso, std::string_view casa) {
+    while (casa.size() > 1 && casa.back() == '/') casa.remove_suffix(1);
+    if (casa.empty() || casa == "/" || !percorso.starts_with(casa)) return std::string(percorso);
+    const std::string_view resto = percorso.substr(casa.size());
+    if (!resto.empty() && resto.front() != '/') return std::string(percorso);
+    return "~" + std::string(resto);
+}
+
+std::string percorsoConCasa(std::string_view percorso) {
+    return percorsoConCasa(percorso, luoghi().casa.string());
+}
+
+std::string numeroRaggruppato(std::int64_t n) { return testoNumero(static_cast<double>(n), 0, false); }
+
+std::pair<std::string, std::string> cifraAntivirus(std::optional<std::size_t> trovati, std::int64_t numeroRegole) {
+    if (trovati) return {std::to_string(*trovati), *trovati == 1 ? "file sospetto" : "file sospetti"};
+    return {std::to_string(numeroRegole), "regole antivirus"};
+}
+
+std::vector<RigaRisultato> righeRegole(const FattiRegole& f) {
+    using L = LivelloRiga;
+    std::vector<RigaRisultato> r;
+    r.push_back(RigaRisultato::nuova("Versione", f.versione, L::bene));
+    r.push_back(RigaRisultato::nuova("Aggiornate", f.aggiornate.value_or("–"), L::bene));
+    r.push_back(RigaRisultato::nuova("Controlli automatici di Apple",
+                                     !f.automatici ? "–" : (*f.automatici ? "accesi" : "spenti"),
+                                     f.automatici == false ? L::attenzione : L::bene));
+    if (f.numeroElastic >= 1)
+        r.push_back(RigaRisultato::nuova("Regole di Elastic per Mac", std::to_string(f.numeroElastic), L::bene));
+    return r;
+}
+
+std::vector<RigaRisultato> righeSentinella(const FattiSentinella& f) {
+    using L = LivelloRiga;
+    using A = Sentinella::Accesso;
+    std::vector<RigaRisultato> r;
+    r.push_back(RigaRisultato::nuova("In tempo reale",
+                                     !f.accesa ? "spenta" : (f.inControllo < 1 ? "accesa" : "controlla…"),
+                                     f.accesa ? L::bene : L::attenzione));
+    const char* accesso = f.accesso == A::si ? "sì" : f.accesso == A::no ? "no" : f.accesso == A::daApprovare ? "da approvare" : "–";
+    r.push_back(RigaRisultato::nuova("Parte all'accensione", accesso, f.accesso == A::si ? L::bene : L::attenzione));
+    r.push_back(RigaRisultato::nuova("Impronte in rete", f.rete ? "accese" : "spente", f.rete ? L::bene : L::info));
+    return r;
+}
+
+std::string didascaliaSentinella(bool accesa) {
+    return accesa ? "Si sveglia solo quando arriva qualcosa. In rete va solo l'impronta, a Team Cymru: mai il file."
+                  : "Spenta: Velto controlla solo quando lo chiedi tu.";
+}
+
+RigaRisultato rigaUltimo(const std::string& modo, std::int64_t trovati, const std::string& dataTesto) {
+    return RigaRisultato::nuova(dataTesto, modo == "profonda" ? "profondo" : "veloce",
+                                trovati != 0 ? LivelloRiga::attenzione : LivelloRiga::bene);
+}
+
+std::string didascaliaUltimo(std::int64_t file, double durata, std::int64_t trovati) {
+    return numeroRaggruppato(file) + " file in " + testoDurata(durata) + " · " +
+           (trovati != 0 ? std::to_string(trovati) + " sospetti" : std::string("nessuna minaccia"));
+}
+
+RigaRisultato rigaQuarantena(std::size_t elementi) {
+    if (elementi == 0) return RigaRisultato::nuova("Vuota", "niente", LivelloRiga::info);
+    return RigaRisultato::nuova("In quarantena", std::to_string(elementi) + " file", LivelloRiga::info);
+}
+
+std::array<std::string, passiScansione> testiPassi(std::int64_t numeroRegole, std::int64_t fatti, std::int64_t totale,
+                                                   bool rete) {
+    return {"Leggo le " + std::to_string(numeroRegole) + " regole di Apple ed Elastic",
+            "Cerco i file da controllare",
+            totale < 1 ? std::string("Controllo i file")
+                       : "Controllo i file · " + numeroRaggruppato(fatti) + " di " + numeroRaggruppato(totale),
+            rete ? "Chiedo le impronte dei programmi a rischio a Team Cymru" : "Impronte in rete: spente",
+            "Controllo le firme delle app",
+            "Guardo i servizi all'avvio, i nascondigli e le configurazioni",
+            "Fatto"};
+}
+
+StatoPasso statoDelPasso(int indice, int passo) {
+    return indice < passo ? StatoPasso::fatto : indice == passo ? StatoPasso::adesso : StatoPasso::dopo;
+}
+
+bool barraDeiFile(int passo, std::int64_t totale) { return passo == 2 && totale >= 1; }
+
+std::string rigaAdesso(const std::string& attuale) { return attuale.empty() ? " " : "Adesso: " + attuale; }
+
+std::string titoloEsito(std::size_t trovati) {
+    if (trovati == 0) return "Nessuna minaccia";
+    if (trovati == 1) return "Un file sospetto";
+    return std::to_string(trovati) + " file sospetti";
+}
+
+std::string contoEsito(const EsitoAntivirus& e) {
+    return std::string(e.fermata ? "Fermato dopo " : "Ho controllato ") + numeroRaggruppato(e.file) + " file (" +
+           testoByte(e.byte) + ") in " + testoDurata(e.durata) + " con " + std::to_string(e.numeroRegole) +
+           " regole di Apple, versione " + e.versioneRegole + ".";
+}
+
+std::string testoSaltati(std::int64_t saltati) {
+    if (saltati < 1) return {};
+    return std::to_string(saltati) +
+           " programmi sopra i 200 MB li ho saltati: nessuna regola di Apple riguarda file così grandi.";
+}
+
+std::vector<ControlloMac> controlliDelGruppo(const std::vector<ControlloMac>& controlli, std::string_view gruppo) {
+    std::vector<ControlloMac> r;
+    for (const auto& c : controlli)
+        if (c.gruppo == gruppo) r.push_back(c);
+    return r;
+}
+
+bool gruppoDaGuardare(const std::vector<ControlloMac>& controlli) {
+    return std::any_of(controlli.begin(), controlli.end(),
+                       [](const ControlloMac& c) { return c.livello >= ControlloMac::Livello::attenzione; });
+}
+
+std::pair<std::vector<std::string>, std::string> dettagliDelControllo(const std::vector<std::string>& dettagli) {
+    const std::size_t n = std::min(dettagli.size(), dettagliMostrati);
+    std::vector<std::string> mostrati(dettagli.begin(), dettagli.begin() + static_cast<std::ptrdiff_t>(n));
+    std::string altri;
+    if (dettagli.size() > dettagliMostrati) altri = "e altri " + std::to_string(dettagli.size() - dettagliMostrati);
+    return {std::move(mostrati), std::move(altri)};
+}
+
+std::string rigaCosaSuccede(const std::string& percorso) {
+    return percorsoConCasa(percorso) + " → ~/Quarantena-Mac/Velto";
+}
+
+std::vector<TastoBarra> tastiAntivirus(FaseAntivirus fase, bool conTrovati, std::size_t scelti) {
+    using A = AzioneBarra;
+    const TastoBarra indietro{"Indietro", false, 120, A::chiudi};
+    switch (fase) {
+        case FaseAntivirus::scelta: return {indietro, {"Controlla", true, 160, A::controlla}};
+        case FaseAntivirus::scansione: return {{"Ferma", false, 120, A::ferma}};
+        case FaseAntivirus::risultati:
+            if (!conTrovati) return {indietro, {"Controlla di nuovo", true, 200, A::controlla}};
+            return {indietro, {titoloQuarantena(scelti), true, 240, A::chiediConferma, scelti > 0}};
+        case FaseAntivirus::conferma:
+            return {{"Annulla", false, 120, A::tornaAiRisultati}, {"Sì, sposta", true, 160, A::confermaESposta}};
+        case FaseAntivirus::sposto: return {};
+        case FaseAntivirus::fatta: return {indietro, {"Vedi la quarantena", true, 200, A::mostraQuarantena}};
+        case FaseAntivirus::quarantena: return {{"Indietro", false, 120, A::esciDallaQuarantena}};
+    }
+    return {};
+}
+
+ArriviDellaPagina arriviDellaPagina(const std::vector<EsitoArrivo>& arrivi, const std::vector<EsitoArrivo>& daGuardare) {
+    ArriviDellaPagina r;
+    // Two records with one identifier are one arrival: it gets one row.
+    for (const EsitoArrivo& a : daGuardare) {
+        const std::string id = a.id();
+        if (std::none_of(r.daGuardare.begin(), r.daGuardare.end(), [&](const EsitoArrivo& d) { return d.id() == id; }))
+            r.daGuardare.push_back(a);
+    }
+    const std::size_t quanti = daGuardare.empty() ? 4 : 3;
+    for (const EsitoArrivo& a : arrivi) {
+        if (r.altri.size() == quanti) break;
+        const std::string id = a.id();
+        if (std::none_of(daGuardare.begin(), daGuardare.end(), [&](const EsitoArrivo& d) { return d.id() == id; }))
+            r.altri.push_back(a);
+    }
+    return r;
+}
+
+std::string titoloArrivi(bool qualcunoDaGuardare) {
+    return qualcunoDaGuardare ? "Arrivati e da guardare" : "Ultimi arrivi, tutti a posto";
+}
+
+std::string lineaArrivo(const EsitoArrivo& a, const std::string& dataTesto) {
+    std::string r = percorsoConCasa(a.percorso);
+    if (a.sito) r += " · scaricato da " + *a.sito;
+    return r + " · " + dataTesto;
+}
+
+std::string statoArrivoBreve(const EsitoArrivo& a) {
+    if (a.inQuarantena) return "in quarantena";
+    if (a.lasciato == true) return "lasciato";
+    return nomeDelLuogo(a.percorso);
+}
+
+bool lasciaArrivo(std::vector<EsitoArrivo>& arrivi, const std::string& id) {
+    for (EsitoArrivo& a : arrivi)
+        if (a.id() == id) {
+            a.lasciato = true;
+            return true;
+        }
+    return false;
+}
+
+int PuntiNelGiro::totale() const { return static_cast<int>(std::max<std::int64_t>(1, (n + 999) / 1000)); }
+
+double PuntiNelGiro::pieni() const { return static_cast<double>(d) / 1000.0; }
+
+std::optional<int> PuntiNelGiro::cursore() const {
+    if (!scansione || d >= n) return std::nullopt;
+    return static_cast<int>(d / 1000);
+}
+
+std::optional<PuntiNelGiro> puntiNelGiro(bool sicurezzaAttiva, FaseAntivirus fase, std::int64_t fatti,
+                                         std::int64_t totale, std::optional<std::int64_t> fileEsito,
+                                         bool sicurezzaFatta) {
+    if (sicurezzaAttiva && fase == FaseAntivirus::scansione) return PuntiNelGiro{totale, fatti, true};
+    if (fileEsito && sicurezzaFatta) return PuntiNelGiro{*fileEsito, *fileEsito, false};
+    return std::nullopt;
+}
+
+std::string titoloNelGiro(bool scansione, std::int64_t n, std::int64_t numeroRegole) {
+    if (scansione || n == 0) return "Antivirus · un puntino, mille file";
+    return "Antivirus · " + numeroRaggruppato(n) + " file con " + std::to_string(numeroRegole) +
+           " regole di Apple ed Elastic";
+}
+
+std::string lineaDaTogliere(const std::vector<TrovatoAntivirus>& trovati) {
+    if (trovati.empty()) return {};
+    std::string r = trovati.size() == 1 ? "Da togliere: " : std::to_string(trovati.size()) + " da togliere: ";
+    for (std::size_t i = 0; i < trovati.size() && i < 3; ++i) r += (i ? ", " : "") + nomeVisibile(trovati[i].percorso);
+    if (trovati.size() >= 4) r += "…";
+    return r;
+}
+
+std::string etichettaInPagina(std::size_t trovati) {
+    return trovati == 1 ? "Un file da mettere in quarantena" : std::to_string(trovati) + " file da mettere in quarantena";
+}
+
+std::string titoloQuarantena(std::size_t scelti) {
+    return scelti > 0 ? "Metti in quarantena (" + std::to_string(scelti) + ")" : "Metti in quarantena";
+}
+
+std::string fattoSpostati(std::size_t spostati) {
+    if (spostati == 1) return "Fatto: un file in quarantena, non cancellato.";
+    return "Fatto: " + std::to_string(spostati) + " file in quarantena, non cancellati.";
+}
+
+}  // namespace velto

@@ -1,0 +1,159 @@
+#pragma once
+// The words and choices of the antivirus screens, as plain functions of the
+// state they show, so that every text and every rule of what appears is
+// tested without a display: the page's cards, the scan steps, the result's
+// summary, the button bar of each phase, the arrivals list and the small
+// antivirus blocks of the check pages.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "motore/Antivirus/EsitoAntivirus.h"
+#include "motore/Antivirus/PuntiniAntivirus.h"
+#include "motore/Controlli/ModelloControllo.h"
+#include "motore/Finestra/StatoLavori.h"
+#include "motore/Sentinella/EsitoArrivo.h"
+#include "motore/Sentinella/Sentinella.h"
+
+namespace velto {
+
+// A scan's duration: "59 secondi" below a minute (rounded half away from
+// zero), else "2 min 5 s" from the whole seconds.
+std::string testoDurata(double secondi);
+
+// The headline of a finding, from its path and the rules that matched.
+std::string titoloDelTrovato(const std::string& percorso, const std::vector<RegolaTrovata>& regole);
+// One line per matched rule in a finding's details.
+std::string rigaRegola(const RegolaTrovata& regola);
+
+// The path with the home folder written as "~", only when the home is its
+// leading part followed by "/" or by the end: "/home/ann" is no prefix of "/home/anna".
+std::string percorsoConCasa(std::string_view percorso, std::string_view casa);
+// The same with the user's own home.
+std::string percorsoConCasa(std::string_view percorso);
+
+// A whole number with the locale's grouping ("12.345").
+std::string numeroRaggruppato(std::int64_t n);
+
+// ---- The page's left column ----
+
+// The large number under "Antivirus": the findings of the result (when there
+// is one and no scan runs), else the rule count.
+std::pair<std::string, std::string> cifraAntivirus(std::optional<std::size_t> trovati, std::int64_t numeroRegole);
+
+struct FattiRegole {
+    std::string versione;
+    std::optional<std::string> aggiornate;
+    std::optional<bool> automatici;
+    std::int64_t numeroElastic = 0;
+};
+std::vector<RigaRisultato> righeRegole(const FattiRegole& f);
+
+struct FattiSentinella {
+    bool accesa = false;
+    bool rete = false;
+    int inControllo = 0;
+    Sentinella::Accesso accesso = Sentinella::Accesso::no;
+};
+// "In tempo reale", "Parte all'accensione", "Impronte in rete", in this order.
+std::vector<RigaRisultato> righeSentinella(const FattiSentinella& f);
+std::string didascaliaSentinella(bool accesa);
+
+// The row of the last-check card, its date already written by the caller,
+// and the caption under it.
+RigaRisultato rigaUltimo(const std::string& modo, std::int64_t trovati, const std::string& dataTesto);
+std::string didascaliaUltimo(std::int64_t file, double durata, std::int64_t trovati);
+
+RigaRisultato rigaQuarantena(std::size_t elementi);
+
+// ---- The scan's progress ----
+
+inline constexpr int passiScansione = 7;
+std::array<std::string, passiScansione> testiPassi(std::int64_t numeroRegole, std::int64_t fatti, std::int64_t totale,
+                                                   bool rete);
+StatoPasso statoDelPasso(int indice, int passo);
+// The dotted bar under the steps: only in the file step, once a total is known.
+bool barraDeiFile(int passo, std::int64_t totale);
+std::string rigaAdesso(const std::string& attuale);
+
+// ---- The result ----
+
+std::string titoloEsito(std::size_t trovati);
+std::string contoEsito(const EsitoAntivirus& e);
+// Empty when nothing was skipped.
+std::string testoSaltati(std::int64_t saltati);
+
+inline constexpr std::array<const char*, 5> gruppiControlli{"Le app", "Servizi all'avvio", "Nascondigli",
+                                                             "Configurazioni", "File scaricati"};
+std::vector<ControlloMac> controlliDelGruppo(const std::vector<ControlloMac>& controlli, std::string_view gruppo);
+// "a posto" (false) or "da guardare" (true) for the group's highest level.
+bool gruppoDaGuardare(const std::vector<ControlloMac>& controlli);
+inline constexpr std::size_t dettagliMostrati = 30;
+// The detail lines shown of a check and the "e altri N" after them, when more.
+std::pair<std::vector<std::string>, std::string> dettagliDelControllo(const std::vector<std::string>& dettagli);
+// "<path> → ~/Quarantena-Mac/Velto" of the confirmation block.
+std::string rigaCosaSuccede(const std::string& percorso);
+
+// ---- The button bar ----
+
+enum class AzioneBarra { chiudi, controlla, ferma, chiediConferma, tornaAiRisultati, confermaESposta, mostraQuarantena,
+                         esciDallaQuarantena };
+struct TastoBarra {
+    std::string titolo;
+    bool pieno = false;
+    int larghezza = 0;
+    AzioneBarra azione = AzioneBarra::chiudi;
+    bool abilitato = true;
+    bool operator==(const TastoBarra&) const = default;
+};
+// The buttons of a phase, in their order; `conTrovati`: the last result has
+// findings; `scelti`: how many of them are chosen.
+std::vector<TastoBarra> tastiAntivirus(FaseAntivirus fase, bool conTrovati, std::size_t scelti);
+
+// ---- The arrivals ----
+
+struct ArriviDellaPagina {
+    std::vector<EsitoArrivo> daGuardare;   // the full rows
+    std::vector<EsitoArrivo> altri;        // the short rows
+};
+// One full row per identifier that needs the user; the others are the
+// arrivals that share no identifier with those, the first 4 when none needs
+// the user, else the first 3.
+ArriviDellaPagina arriviDellaPagina(const std::vector<EsitoArrivo>& arrivi, const std::vector<EsitoArrivo>& daGuardare);
+std::string titoloArrivi(bool qualcunoDaGuardare);
+// The line under a full row: path, the site when known, the date as written by the caller.
+std::string lineaArrivo(const EsitoArrivo& a, const std::string& dataTesto);
+std::string statoArrivoBreve(const EsitoArrivo& a);
+// Marks the first arrival with the identifier as let be; false when none has it.
+bool lasciaArrivo(std::vector<EsitoArrivo>& arrivi, const std::string& id);
+
+// ---- The antivirus blocks of the check pages ----
+
+// What the antivirus block of the tour shows: while the check's security
+// section scans, the files to do (n) and done (d); after it, the files of the
+// result; nothing otherwise.
+struct PuntiNelGiro {
+    std::int64_t n = 0, d = 0;
+    bool scansione = false;
+    // One dot per thousand files (at least one), filled up to d / 1000, the
+    // dot being read marked while the scan has files left.
+    int totale() const;
+    double pieni() const;
+    std::optional<int> cursore() const;
+};
+std::optional<PuntiNelGiro> puntiNelGiro(bool sicurezzaAttiva, FaseAntivirus fase, std::int64_t fatti,
+                                         std::int64_t totale, std::optional<std::int64_t> fileEsito,
+                                         bool sicurezzaFatta);
+// The title of the antivirus block of the tour.
+std::string titoloNelGiro(bool scansione, std::int64_t n, std::int64_t numeroRegole);
+// "Da togliere: a" or "3 da togliere: a, b, c…"; empty without findings.
+std::string lineaDaTogliere(const std::vector<TrovatoAntivirus>& trovati);
+std::string etichettaInPagina(std::size_t trovati);
+std::string titoloQuarantena(std::size_t scelti);
+std::string fattoSpostati(std::size_t spostati);
+
+}  // namespace velto

@@ -1,0 +1,417 @@
+// The antivirus page as a user meets it, over the model with a fake scan
+// child and quarantine: the start with and without arrivals, a scan at
+// several steps, the findings in their groups, the two confirmations, the
+// move, the quarantine list and a put-back that fails on one row. With
+// VELTO_FOTO_PROVE set to a folder the pictures, light and dark, are kept there.
+#include "interfaccia/Antivirus/PaginaAntivirus.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLabel>
+
+#include <cstdlib>
+#include <future>
+
+#include "../../motore/Antivirus/StatoAntivirusDiProva.h"
+#include "../AppDiProva.h"
+#include "interfaccia/Antivirus/SchermateScansione.h"
+#include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
+#include "interfaccia/Antivirus/TastiAntivirus.h"
+#include "interfaccia/Antivirus/VistaAntivirus.h"
+#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/FigurePuntini.h"
+#include "interfaccia/Sentinella/SentinellaOsservata.h"
+#include "interfaccia/Spazio/PezziSpazio.h"
+#include "supporto/Fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace velto::prova {
+namespace {
+
+using F = FaseAntivirus;
+using L = ControlloMac::Livello;
+
+class PaginaAntivirusProva : public ModelloFinto {
+protected:
+    void SetUp() override {
+        appDiProva();
+        arriviPrima_ = sentinella().motore().arrivi();
+        ServiziAntivirus s = servizi();
+        // The page's thread is the application's: the model answers through its loop.
+        s.sulPrincipale = sulFiloDellApp;
+        auto sposta = s.sposta;
+        s.sposta = [this, sposta](const TrovatoAntivirus& t) {
+            if (fermaLoSpostamento) attesaSposta_.wait();
+            return sposta(t);
+        };
+        stato_ = std::make_unique<StatoAntivirus>(std::move(s));
+        osservato_ = std::make_unique<StatoAntivirusOsservato>(*stato_);
+        pagina_ = std::make_unique<PaginaAntivirus>(controlli_, *osservato_, sentinella(), false);
+        pagina_->resize(1100, 780);
+        pagina_->show();
+        lasciaGirare(20);
+    }
+    void TearDown() override {
+        if (!spostaLasciato_) liberaSposta_.set_value();
+        pagina_.reset();
+        lasciaGirare(10);
+        sentinella().motore().arriviDaCambiare() = arriviPrima_;
+        emit sentinella().cambiato();
+    }
+    static SentinellaOsservata& sentinella() { return SentinellaOsservata::condivisa(); }
+    VistaAntivirus& vista() { return *pagina_->vista(); }
+
+    std::vector<std::string> titoliBarra() const {
+        std::vector<std::string> t;
+        for (const auto& b : pagina_->tasti()->tasti()) t.push_back(b.titolo);
+        return t;
+    }
+    QAbstractButton* tastoBarra(const QString& titolo) const {
+        return pagina_->tasti()->findChild<QAbstractButton*>(titolo);
+    }
+    bool mostra(const QWidget& w, const QString& testo) const {
+        for (const QLabel* l : w.findChildren<QLabel*>())
+            if (l->isVisibleTo(pagina_.get()) && l->text() == testo) return true;
+        for (const QWidget* x : w.findChildren<QWidget*>())
+            if (x->isVisibleTo(pagina_.get()) && x->accessibleName() == testo) return true;
+        return false;
+    }
+    void premi(QWidget* dentro, const QString& titolo) {
+        ASSERT_NE(dentro, nullptr) << titolo.toStdString();
+        auto* t = dentro->findChild<QAbstractButton*>(titolo);
+        ASSERT_NE(t, nullptr) << titolo.toStdString();
+        t->click();
+        lasciaGirare(5);
+    }
+    QWidget* riga(const std::string& nome) const { return pagina_->findChild<QWidget*>(QString::fromStdString(nome)); }
+
+    // The page is see-through (the window paints the background): the picture
+    // is drawn over the scheme's own background colour.
+    void fotografa(const std::string& nome) {
+        for (const Schema s : {Schema::chiaro, Schema::scuro}) {
+            impostaSchema(pagina_.get(), s);
+            lasciaGirare(30);
+            QImage immagine(pagina_->size(), QImage::Format_ARGB32_Premultiplied);
+            immagine.fill(qColore(Inchiostri::per(s).fondo));
+            pagina_->render(&immagine, QPoint(), QRegion(), QWidget::DrawChildren);
+            if (const char* cartella = std::getenv("VELTO_FOTO_PROVE"))
+                immagine.save(QString::fromStdString(std::string(cartella) + "/antivirus-" + nome +
+                                                     (s == Schema::chiaro ? "-chiaro" : "-scuro") + ".png"));
+        }
+        impostaSchema(pagina_.get(), Schema::chiaro);
+    }
+
+    // A scan held by the fake child until `lasciaLaScansione`.
+    void avviaScansione(EsitoAntivirus risultato) {
+        sospesa = true;
+        risposta = std::move(risultato);
+        stato().scansiona(ModoAntivirus::veloce, true, {}, [this](std::optional<EsitoAntivirus>) { finita_ = true; });
+        ASSERT_TRUE(aspettaFinche([&] { return stato().fase() == F::scansione; }));
+    }
+    void avanza(const std::string& testo, std::int64_t fatti, std::int64_t totale) {
+        stato().riceviAvanzamento(testo, fatti, totale, {});
+        lasciaGirare(400);   // the dots' change of state is over
+    }
+    void finisciScansione() {
+        lasciaLaScansione();
+        ASSERT_TRUE(aspettaFinche([&] { return finita_; }));
+        lasciaGirare(20);
+    }
+    void liberaLoSpostamento() {
+        spostaLasciato_ = true;
+        liberaSposta_.set_value();
+    }
+
+    LuoghiDiProva luoghi_;
+    Controlli controlli_;
+    std::unique_ptr<StatoAntivirusOsservato> osservato_;
+    std::unique_ptr<PaginaAntivirus> pagina_;
+    std::vector<EsitoArrivo> arriviPrima_;
+    bool finita_ = false;
+    bool fermaLoSpostamento = false;
+    std::promise<void> liberaSposta_;
+    std::shared_future<void> attesaSposta_ = liberaSposta_.get_future().share();
+    bool spostaLasciato_ = false;
+};
+
+EsitoAntivirus esitoConTuttiIGruppi() {
+    EsitoAntivirus e;
+    e.data = std::chrono::system_clock::now();
+    e.file = 48213;
+    e.byte = 7'340'032'000;
+    e.durata = 125.9;
+    e.numeroRegole = 412;
+    e.versioneRegole = "5297";
+    e.saltati = 3;
+    e.trovati = {trovato("/home/utente/Downloads/eicar.com", {{"EICAR", "File di prova"}}),
+                 trovato("/Applications/Foo.app/Contents/MacOS/foo", {{"MacOS_Foo", ""}}),
+                 trovato("/home/utente/Library/LaunchAgents/com.x.agent.plist", {{"Servizio sospetto", "Parte da solo"}})};
+    std::vector<std::string> dettagli;
+    for (int i = 0; i < 31; ++i) dettagli.push_back("/Applications/App" + std::to_string(i) + ".app");
+    e.controlli = {{"Le app", "Firme delle app", L::ok, "212 su 212", "Tutte firmate.", {}},
+                   {"Le app", "Senza firma", L::attenzione, "31", "Non hanno una firma valida.", dettagli},
+                   {"Servizi all'avvio", "Servizi", L::info, "14", "Partono da soli.", {"/etc/xdg/autostart/a.desktop"}},
+                   {"Nascondigli", "Cartelle nascoste", L::ok, "nessuna", "Niente di strano.", {}},
+                   {"Configurazioni", "File hosts", L::problema, "2 righe", "Reindirizza siti.", {"1.2.3.4 banca.it"}},
+                   {"File scaricati", "Senza segno", L::info, "5", "Scaricati negli ultimi 30 giorni.", {}},
+                   {"Altro", "Mai mostrato", L::problema, "x", "", {}}};
+    return e;
+}
+
+TEST_F(PaginaAntivirusProva, DallaSceltaAllaQuarantenaEIndietro) {
+    // The start without arrivals: no arrivals section, "Indietro" and "Controlla".
+    sentinella().motore().arriviDaCambiare().clear();
+    emit sentinella().cambiato();
+    lasciaGirare(10);
+    EXPECT_EQ(vista().contenuto(), "scelta");
+    EXPECT_EQ(riga("arrivi"), nullptr);
+    EXPECT_EQ(titoliBarra(), (std::vector<std::string>{"Indietro", "Controlla"}));
+    EXPECT_TRUE(mostra(vista(), "Mai fatto con Velto."));
+    fotografa("scelta");
+
+    // The scan at three steps: reading rules, the files with the dotted bar, the Mac checks.
+    avviaScansione(esitoConTuttiIGruppi());
+    EXPECT_EQ(titoliBarra(), (std::vector<std::string>{"Ferma"}));
+    ASSERT_NE(vista().avanzamento(), nullptr);
+    EXPECT_FALSE(vista().avanzamento()->barraVisibile());
+    fotografa("scansione-regole");
+    avanza("Cerco i file da controllare", 0, 0);
+    avanza("/home/utente/Downloads/un/percorso/molto/lungo/che/non/entra/nella/riga/archivio-di-prova.zip", 1200, 34567);
+    EXPECT_EQ(vista().avanzamento()->testoPasso(2).toStdString(), "Controllo i file · 1.200 di 34.567");
+    EXPECT_TRUE(vista().avanzamento()->barraVisibile());
+    fotografa("scansione-file");
+    avanza("Guardo i servizi all'avvio", 0, 0);
+    EXPECT_FALSE(vista().avanzamento()->barraVisibile());
+    fotografa("scansione-servizi");
+    vista().avanzamento()->resize(0, 0);   // a zero width while it pulses draws and does not fail
+    lasciaGirare(20);
+
+    // The result: findings preselected, checks in the five groups, the unknown group never.
+    finisciScansione();
+    ASSERT_EQ(stato().fase(), F::risultati);
+    EXPECT_EQ(vista().contenuto(), "risultati");
+    EXPECT_EQ(titoliBarra(), (std::vector<std::string>{"Indietro", "Metti in quarantena (3)"}));
+    for (const char* g : {"Le app", "Servizi all'avvio", "Nascondigli", "Configurazioni", "File scaricati"})
+        EXPECT_NE(riga(g), nullptr) << g;
+    EXPECT_EQ(riga("Altro|Mai mostrato"), nullptr);
+    EXPECT_TRUE(mostra(vista(), "3 file sospetti"));
+    auto* cifra = vista().findChild<Cifra*>("cifra");
+    ASSERT_NE(cifra, nullptr);
+    EXPECT_EQ(cifra->numero(), "3");
+    EXPECT_EQ(cifra->unita(), "file sospetti");
+
+    // None chosen: the button says so and cannot be pressed; two chosen: "(2)".
+    for (const auto& t : stato().esito()->trovati) stato().cambiaScelta(t.percorso);
+    lasciaGirare(10);
+    EXPECT_EQ(titoliBarra()[1], "Metti in quarantena");
+    EXPECT_FALSE(tastoBarra("Metti in quarantena")->isEnabled());
+    riga("/home/utente/Downloads/eicar.com")->findChild<Premibile*>("scelta")->premi();
+    riga("/Applications/Foo.app/Contents/MacOS/foo")->findChild<Premibile*>("scelta")->premi();
+    lasciaGirare(10);
+    EXPECT_EQ(titoliBarra()[1], "Metti in quarantena (2)");
+    EXPECT_TRUE(tastoBarra("Metti in quarantena (2)")->isEnabled());
+
+    // Unfolding a finding and a check (31 details: 30 lines and "e altri 1").
+    riga("/home/utente/Downloads/eicar.com")->findChild<Premibile*>("apri")->premi();
+    riga("Le app|Senza firma")->findChild<Premibile*>()->premi();
+    lasciaGirare(20);
+    EXPECT_TRUE(vista().aperti().contains("/home/utente/Downloads/eicar.com"));
+    EXPECT_TRUE(mostra(vista(), "Regola di Apple «EICAR»: File di prova"));
+    EXPECT_TRUE(mostra(vista(), "e altri 1"));
+    EXPECT_TRUE(mostra(vista(), "/Applications/App29.app"));
+    EXPECT_FALSE(mostra(vista(), "/Applications/App30.app"));
+    fotografa("risultati");
+
+    // The first confirmation: the question in the result, the choices locked.
+    tastoBarra("Metti in quarantena (2)")->click();
+    lasciaGirare(20);
+    ASSERT_EQ(stato().fase(), F::conferma);
+    EXPECT_EQ(titoliBarra(), (std::vector<std::string>{"Annulla", "Sì, sposta"}));
+    EXPECT_TRUE(mostra(vista(), "Cosa succede"));
+    EXPECT_FALSE(riga("/home/utente/Downloads/eicar.com")->findChild<Premibile*>("scelta")->isEnabled());
+    fotografa("conferma");
+
+    // The second confirmation, pressed twice: one move, shown while it runs; no buttons meanwhile.
+    rifiuti["/Applications/Foo.app/Contents/MacOS/foo"] = "è un file di sistema: serve l'aiutante di sistema";
+    fermaLoSpostamento = true;
+    auto* si = tastoBarra("Sì, sposta");
+    si->click();
+    si->click();
+    ASSERT_TRUE(aspettaFinche([&] { return stato().fase() == F::sposto; }));
+    lasciaGirare(20);
+    EXPECT_EQ(vista().contenuto(), "sposto");
+    EXPECT_TRUE(titoliBarra().empty());
+    fotografa("sposto");
+    liberaLoSpostamento();
+    ASSERT_TRUE(aspettaFinche([&] { return stato().fase() == F::fatta; }));
+    lasciaGirare(20);
+    EXPECT_EQ(stato().spostati().size(), 1u) << "a double press moves once";
+    EXPECT_EQ(stato().nonSpostati().size(), 1u);
+    EXPECT_EQ(titoliBarra(), (std::vector<std::string>{"Indietro", "Vedi la quarantena"}));
+    fotografa("fatta");
+
+    // The quarantine list: a put-back that fails shows its reason under that row only.
+    {
+        std::lock_guard b(blocco_);
+        ElementoQuarantena occupato;
+        occupato.id = "20261215-101010-occupato";
+        occupato.originale = "/occupato";
+        occupato.conPassword = true;
+        quarantena.push_back(occupato);
+    }
+    tastoBarra("Vedi la quarantena")->click();
+    ASSERT_TRUE(aspettaFinche([&] { return vista().contenuto() == "quarantena"; }));
+    lasciaGirare(10);
+    ASSERT_NE(riga("20261215-101010-occupato"), nullptr);
+    premi(riga("20261215-101010-occupato"), "Rimetti a posto");
+    // A put-back behind the password says first where the file goes.
+    EXPECT_TRUE(mostra(*riga("20261215-101010-occupato"),
+                       "Per rimetterlo a posto serve la password di amministratore. Velto lo rimette esattamente "
+                       "qui:\n/occupato\nSe non è il posto da cui è stato tolto, annulla."));
+    premi(riga("20261215-101010-occupato"), "Sì, rimetti");
+    ASSERT_TRUE(aspettaFinche([&] { return vista().domandaRimetti().errore().has_value(); }));
+    lasciaGirare(10);
+    EXPECT_TRUE(mostra(*riga("20261215-101010-occupato"), "al suo posto adesso c'è un altro file"));
+    EXPECT_NE(riga("20261215-101010-occupato")->findChild<QAbstractButton*>("Rimetti a posto"), nullptr);
+    EXPECT_EQ(titoliBarra(), (std::vector<std::string>{"Indietro"}));
+    fotografa("quarantena");
+
+    // Putting the moved file back: the row leaves the list.
+    const std::string spostato = stato().spostati().front().id;
+    premi(riga(spostato), "Rimetti a posto");
+    EXPECT_FALSE(vista().domandaRimetti().errore()) << "asking again clears the error";
+    premi(riga(spostato), "Sì, rimetti");
+    ASSERT_TRUE(aspettaFinche([&] { return riga(spostato) == nullptr; }));
+    tastoBarra("Indietro")->click();
+    lasciaGirare(10);
+    EXPECT_EQ(stato().fase(), F::risultati);
+}
+
+EsitoArrivo arrivo(const fs::path& percorso, EsitoArrivo::Livello l, EsitoArrivo::Tipo t, int secondi) {
+    EsitoArrivo a;
+    a.percorso = percorso.string();
+    a.livello = l;
+    a.tipo = t;
+    a.data = Orologio::Istante{} + std::chrono::seconds(1'765'000'000 + secondi);
+    a.titolo = "Arrivato: " + percorso.filename().string();
+    a.spiegazione = "Una spiegazione di prova.";
+    return a;
+}
+
+TEST_F(PaginaAntivirusProva, GliArriviEIlLoroSpostamento) {
+    using Lv = EsitoArrivo::Livello;
+    using T = EsitoArrivo::Tipo;
+    const fs::path scaricati = luoghi_.casa() / "Downloads";
+    for (const char* n : {"virus.sh", "servizio.plist", "bloccato.sh"}) scriviFile(scaricati / n, "x");
+    std::vector<EsitoArrivo> arrivi{arrivo(scaricati / "virus.sh", Lv::pericoloso, T::copione, 1),
+                                    arrivo(scaricati / "servizio.plist", Lv::sospetto, T::servizio, 2),
+                                    arrivo(scaricati / "bloccato.sh", Lv::sospetto, T::copione, 3)};
+    arrivi[0].sito = "esempio.it";
+    for (int i = 0; i < 5; ++i) arrivi.push_back(arrivo(scaricati / ("pulito" + std::to_string(i)), Lv::pulito, T::file, 10 + i));
+    arrivi.push_back(arrivi[0]);   // the same arrival recorded twice
+    sentinella().motore().arriviDaCambiare() = arrivi;
+    emit sentinella().cambiato();
+    lasciaGirare(20);
+
+    // Three need the user: the section comes first, three full rows and three short ones.
+    QWidget* sezione = riga("arrivi");
+    ASSERT_NE(sezione, nullptr);
+    EXPECT_TRUE(mostra(*sezione, "Arrivati e da guardare"));
+    EXPECT_NE(riga(arrivi[1].id())->findChild<QAbstractButton*>("Spegnilo"), nullptr);
+    EXPECT_EQ(riga(arrivi[0].id())->findChild<QAbstractButton*>("Spegnilo"), nullptr);
+    EXPECT_NE(riga(arrivi[3].id()), nullptr);
+    EXPECT_EQ(riga(arrivi[6].id()), nullptr) << "only three others besides full rows";
+    fotografa("scelta-arrivi");
+
+    // A move that fails (the quarantine folder cannot be made) shows its reason
+    // under that arrival; asking about another clears it.
+    const fs::path radice = luoghi_.casa() / "Quarantena-Mac/Velto";
+    scriviFile(radice, "non una cartella");
+    premi(riga(arrivi[2].id()), "Metti in quarantena");
+    premi(riga(arrivi[2].id()), "Sì, sposta");
+    ASSERT_TRUE(aspettaFinche([&] { return vista().domandaArrivo().errore().has_value(); }));
+    lasciaGirare(10);
+    EXPECT_EQ(vista().domandaArrivo().erroreDi(arrivi[2].id()), vista().domandaArrivo().errore());
+    EXPECT_TRUE(mostra(*riga(arrivi[2].id()), "non riesco a creare la cartella della quarantena"));
+    fotografa("scelta-arrivi-errore");
+    fs::remove(radice);
+    premi(riga(arrivi[0].id()), "Metti in quarantena");
+    EXPECT_FALSE(vista().domandaArrivo().errore());
+    fotografa("scelta-arrivi-domanda");
+
+    // "Sì, sposta" pressed twice moves once; both records of the arrival are marked.
+    auto* si = riga(arrivi[0].id())->findChild<QAbstractButton*>("Sì, sposta");
+    ASSERT_NE(si, nullptr);
+    si->click();
+    si->click();
+    ASSERT_TRUE(aspettaFinche([&] { return !vista().domandaArrivo().chiesto(); }));
+    const auto& dopo = sentinella().motore().arrivi();
+    ASSERT_TRUE(dopo[0].inQuarantena);
+    EXPECT_EQ(dopo.back().inQuarantena, dopo[0].inQuarantena);
+    EXPECT_FALSE(fs::exists(scaricati / "virus.sh"));
+    EXPECT_EQ(ElementoQuarantena::tutti().size(), 1u);
+
+    // "Lascia" lets the other two be: nobody is left to look at, the section goes after the introduction.
+    premi(riga(arrivi[1].id()), "Lascia");
+    premi(riga(arrivi[2].id()), "Lascia");
+    lasciaGirare(20);
+    EXPECT_EQ(sentinella().motore().arrivi()[1].lasciato, true);
+    ASSERT_NE(riga("arrivi"), nullptr);
+    EXPECT_TRUE(mostra(*riga("arrivi"), "Ultimi arrivi, tutti a posto"));
+    EXPECT_TRUE(mostra(*riga("arrivi"), "in quarantena"));
+    EXPECT_TRUE(mostra(*riga("arrivi"), "lasciato"));
+}
+
+TEST_F(PaginaAntivirusProva, UnRisultatoSenzaTrovatiEUnaScansioneSenzaEsito) {
+    EsitoAntivirus vuoto;
+    vuoto.fermata = true;
+    avviaScansione(vuoto);
+    finisciScansione();
+    EXPECT_EQ(titoliBarra(), (std::vector<std::string>{"Indietro", "Controlla di nuovo"}));
+    EXPECT_TRUE(mostra(vista(), "Nessuna minaccia"));
+    EXPECT_EQ(riga("Da guardare"), nullptr);
+
+    finita_ = false;
+    avviaScansione({});
+    risposta.reset();
+    finisciScansione();
+    EXPECT_EQ(titoliBarra(), (std::vector<std::string>{"Indietro", "Controlla di nuovo"}));
+}
+
+}  // namespace
+}  // namespace velto::prova
+
+#include "interfaccia/Antivirus/BlocchiControllo.h"
+#include "interfaccia/Puntini/VisteCondivise.h"
+
+namespace velto::prova {
+namespace {
+
+TEST_F(PaginaAntivirusProva, IlBloccoDellaPaginaDiSicurezza) {
+    AntivirusInPagina blocco(controlli_, *osservato_, false);
+    blocco.resize(760, 400);
+    blocco.show();
+    std::vector<TrovatoAntivirus> sei;
+    for (int i = 0; i < 6; ++i) sei.push_back(trovato("/tmp/t" + std::to_string(i)));
+    EsitoAntivirus e;
+    e.trovati = sei;
+    avviaScansione(e);
+    EXPECT_TRUE(blocco.findChildren<RigaPallino*>().empty()) << "empty while the scan runs";
+    finisciScansione();
+    EXPECT_EQ(blocco.findChildren<RigaPallino*>().size(), 4u);
+    EXPECT_NE(blocco.findChild<QAbstractButton*>("Altri 2 nei dettagli ›"), nullptr);
+    EXPECT_NE(blocco.findChild<QAbstractButton*>("Metti in quarantena (6)"), nullptr);
+    for (const auto& t : sei) stato().cambiaScelta(t.percorso);
+    lasciaGirare(10);
+    auto* metti = blocco.findChild<QAbstractButton*>("Metti in quarantena");
+    ASSERT_NE(metti, nullptr);
+    EXPECT_FALSE(metti->isEnabled());
+    EXPECT_NE(blocco.findChild<QAbstractButton*>("Dettagli ›"), nullptr);
+}
+
+}  // namespace
+}  // namespace velto::prova

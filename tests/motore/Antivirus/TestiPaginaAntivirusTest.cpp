@@ -1,0 +1,272 @@
+// The words and choices of the antivirus screens: what the page, its button
+// bar and the check pages' antivirus blocks show for each state.
+#include "motore/Antivirus/TestiPaginaAntivirus.h"
+
+#include <gtest/gtest.h>
+
+#include "motore/Formato/Lingua.h"
+
+namespace velto {
+namespace {
+
+class TestiPaginaAntivirus : public ::testing::Test {
+protected:
+    void SetUp() override { impostaLingua(Lingua{"it_IT", "Europe/Rome"}); }
+    void TearDown() override { impostaLingua(std::nullopt); }
+};
+
+TEST_F(TestiPaginaAntivirus, LaDurataArrotondaSottoIlMinutoETroncaDopo) {
+    const std::pair<double, const char*> casi[] = {{0, "0 secondi"},        {59.4, "59 secondi"},
+                                                   {59.6, "60 secondi"},    {60, "1 min 0 s"},
+                                                   {125.9, "2 min 5 s"},    {-3, "0 secondi"}};
+    for (const auto& [s, atteso] : casi) EXPECT_EQ(testoDurata(s), atteso) << s;
+}
+
+TEST_F(TestiPaginaAntivirus, IlTitoloDelTrovatoSegueLeRegole) {
+    using R = std::vector<RegolaTrovata>;
+    EXPECT_EQ(titoloDelTrovato("/x/a", R{{"Servizio sospetto", ""}, {"EICAR", "prova"}}), "File di prova EICAR (innocuo)");
+    EXPECT_EQ(titoloDelTrovato("/L/com.x.agent.plist", R{{"Servizio sospetto", "d"}}),
+              "Servizio all'avvio sospetto: com.x.agent");
+    EXPECT_EQ(titoloDelTrovato("/b/tool", R{{"Team Cymru", ""}}), "Malware conosciuto: tool");
+    EXPECT_EQ(titoloDelTrovato("/b/t.sh", R{{"Traccia di luglio", ""}}), "Traccia del malware di luglio: t.sh");
+    EXPECT_EQ(titoloDelTrovato("/b/t", R{{"MacOS_Foo", ""}}), "Malware per Mac: MacOS_Foo");
+    EXPECT_EQ(titoloDelTrovato("/b/t", R{{"MacOS_Foo", "Un ladro"}}), "Malware per Mac: Un ladro");
+    EXPECT_EQ(titoloDelTrovato("/b/t", R{}), "Malware per Mac: regola di Apple");
+    EXPECT_EQ(rigaRegola({"X", ""}), "Regola di Apple «X»");
+    EXPECT_EQ(rigaRegola({"X", "desc"}), "Regola di Apple «X»: desc");
+}
+
+TEST_F(TestiPaginaAntivirus, LaCasaDiventaTildeSoloComeInizioDelPercorso) {
+    const std::tuple<const char*, const char*, const char*> casi[] = {
+        {"/home/ann/Download/x", "/home/ann", "~/Download/x"},
+        {"/home/ann", "/home/ann", "~"},
+        {"/home/anna/x", "/home/ann", "/home/anna/x"},
+        {"/srv/home/ann/x", "/home/ann", "/srv/home/ann/x"},
+        {"/home/ann/x", "/home/ann/", "~/x"},
+        {"/etc/x", "/", "/etc/x"},
+        {"/etc/x", "", "/etc/x"},
+    };
+    for (const auto& [p, casa, atteso] : casi) EXPECT_EQ(percorsoConCasa(p, casa), atteso) << p << " " << casa;
+}
+
+TEST_F(TestiPaginaAntivirus, LeRigheDelleSchede) {
+    EXPECT_EQ(cifraAntivirus(std::nullopt, 412), (std::pair<std::string, std::string>{"412", "regole antivirus"}));
+    EXPECT_EQ(cifraAntivirus(1, 412).second, "file sospetto");
+    EXPECT_EQ(cifraAntivirus(0, 412).second, "file sospetti");
+
+    FattiRegole r{"5297", std::nullopt, std::nullopt, 0};
+    auto righe = righeRegole(r);
+    ASSERT_EQ(righe.size(), 3u);
+    EXPECT_EQ(righe[1].valore, "–");
+    EXPECT_EQ(righe[2].valore, "–");
+    EXPECT_EQ(righe[2].livello, LivelloRiga::bene);
+    r.automatici = false;
+    r.numeroElastic = 1;
+    righe = righeRegole(r);
+    ASSERT_EQ(righe.size(), 4u);
+    EXPECT_EQ(righe[2].valore, "spenti");
+    EXPECT_EQ(righe[2].livello, LivelloRiga::attenzione);
+    EXPECT_NE(righe[0].id, righeRegole(r)[0].id) << "every row gets a fresh identifier";
+
+    using A = Sentinella::Accesso;
+    auto s = righeSentinella({true, true, 2, A::nonInstallata});
+    EXPECT_EQ(s[0].valore, "controlla…");
+    EXPECT_EQ(s[1].valore, "–");
+    EXPECT_EQ(s[1].livello, LivelloRiga::attenzione);
+    s = righeSentinella({false, false, 0, A::si});
+    EXPECT_EQ(s[0].valore, "spenta");
+    EXPECT_EQ(s[0].livello, LivelloRiga::attenzione);
+    EXPECT_EQ(s[1].valore, "sì");
+    EXPECT_EQ(s[2].livello, LivelloRiga::info);
+
+    EXPECT_EQ(rigaUltimo("totale", 0, "d").valore, "veloce");
+    EXPECT_EQ(rigaUltimo("profonda", 1, "d").livello, LivelloRiga::attenzione);
+    EXPECT_EQ(didascaliaUltimo(12345, 125.9, 1), "12.345 file in 2 min 5 s · 1 sospetti");
+    EXPECT_EQ(didascaliaUltimo(3, 2, 0), "3 file in 2 secondi · nessuna minaccia");
+
+    EXPECT_EQ(rigaQuarantena(0).testo, "Vuota");
+    EXPECT_EQ(rigaQuarantena(0).valore, "niente");
+    EXPECT_EQ(rigaQuarantena(1).valore, "1 file");
+}
+
+TEST_F(TestiPaginaAntivirus, IPassiDellaScansione) {
+    auto t = testiPassi(412, 1200, 0, true);
+    EXPECT_EQ(t[0], "Leggo le 412 regole di Apple ed Elastic");
+    EXPECT_EQ(t[2], "Controllo i file");
+    EXPECT_EQ(t[3], "Chiedo le impronte dei programmi a rischio a Team Cymru");
+    t = testiPassi(412, 1200, 34567, false);
+    EXPECT_EQ(t[2], "Controllo i file · 1.200 di 34.567");
+    EXPECT_EQ(t[3], "Impronte in rete: spente");
+    EXPECT_EQ(t[6], "Fatto");
+
+    EXPECT_EQ(statoDelPasso(0, 0), StatoPasso::adesso);
+    EXPECT_EQ(statoDelPasso(1, 0), StatoPasso::dopo);
+    for (int passo : {7, 8, 9})
+        for (int i = 0; i < passiScansione; ++i) EXPECT_EQ(statoDelPasso(i, passo), StatoPasso::fatto);
+    EXPECT_FALSE(barraDeiFile(2, 0));
+    EXPECT_TRUE(barraDeiFile(2, 1));
+    EXPECT_FALSE(barraDeiFile(3, 10));
+    EXPECT_EQ(rigaAdesso(""), " ");
+    EXPECT_EQ(rigaAdesso("/a"), "Adesso: /a");
+}
+
+TEST_F(TestiPaginaAntivirus, IlRiassuntoDelRisultato) {
+    EXPECT_EQ(titoloEsito(0), "Nessuna minaccia");
+    EXPECT_EQ(titoloEsito(1), "Un file sospetto");
+    EXPECT_EQ(titoloEsito(7), "7 file sospetti");
+    EsitoAntivirus e;
+    e.file = 1234;
+    e.byte = 0;
+    e.durata = 12;
+    e.numeroRegole = 300;
+    e.versioneRegole = "5297";
+    EXPECT_EQ(contoEsito(e).rfind("Ho controllato 1.234 file (", 0), 0u);
+    EXPECT_NE(contoEsito(e).find(") in 12 secondi con 300 regole di Apple, versione 5297."), std::string::npos);
+    e.fermata = true;
+    EXPECT_EQ(contoEsito(e).rfind("Fermato dopo ", 0), 0u);
+    EXPECT_EQ(testoSaltati(0), "");
+    EXPECT_EQ(testoSaltati(3),
+              "3 programmi sopra i 200 MB li ho saltati: nessuna regola di Apple riguarda file così grandi.");
+}
+
+TEST_F(TestiPaginaAntivirus, IGruppiEIDettagliDeiControlli) {
+    using L = ControlloMac::Livello;
+    const std::vector<ControlloMac> c{{"Le app", "a", L::ok, "", "", {}},
+                                      {"Altro", "b", L::problema, "", "", {}},
+                                      {"Le app", "c", L::info, "", "", {}},
+                                      {"Nascondigli", "d", L::attenzione, "", "", {}}};
+    const auto app = controlliDelGruppo(c, "Le app");
+    ASSERT_EQ(app.size(), 2u);
+    EXPECT_EQ(app[1].titolo, "c");
+    EXPECT_FALSE(gruppoDaGuardare(app));
+    EXPECT_TRUE(gruppoDaGuardare(controlliDelGruppo(c, "Nascondigli")));
+    EXPECT_TRUE(controlliDelGruppo(c, "File scaricati").empty());
+
+    std::vector<std::string> trenta(30, "x");
+    auto [mostrati, altri] = dettagliDelControllo(trenta);
+    EXPECT_EQ(mostrati.size(), 30u);
+    EXPECT_EQ(altri, "");
+    trenta.push_back("y");
+    std::tie(mostrati, altri) = dettagliDelControllo(trenta);
+    EXPECT_EQ(mostrati.size(), 30u);
+    EXPECT_EQ(altri, "e altri 1");
+}
+
+TEST_F(TestiPaginaAntivirus, ITastiDiOgniFase) {
+    using F = FaseAntivirus;
+    using A = AzioneBarra;
+    struct Caso {
+        F fase;
+        bool conTrovati;
+        std::size_t scelti;
+        std::vector<TastoBarra> attesi;
+    };
+    const TastoBarra indietro{"Indietro", false, 120, A::chiudi};
+    const Caso casi[] = {
+        {F::scelta, false, 0, {indietro, {"Controlla", true, 160, A::controlla}}},
+        {F::scansione, true, 2, {{"Ferma", false, 120, A::ferma}}},
+        {F::risultati, true, 0, {indietro, {"Metti in quarantena", true, 240, A::chiediConferma, false}}},
+        {F::risultati, true, 2, {indietro, {"Metti in quarantena (2)", true, 240, A::chiediConferma, true}}},
+        {F::risultati, false, 0, {indietro, {"Controlla di nuovo", true, 200, A::controlla}}},
+        {F::conferma, true, 1, {{"Annulla", false, 120, A::tornaAiRisultati}, {"Sì, sposta", true, 160, A::confermaESposta}}},
+        {F::sposto, true, 1, {}},
+        {F::fatta, true, 1, {indietro, {"Vedi la quarantena", true, 200, A::mostraQuarantena}}},
+        {F::quarantena, true, 1, {{"Indietro", false, 120, A::esciDallaQuarantena}}},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(tastiAntivirus(c.fase, c.conTrovati, c.scelti), c.attesi) << static_cast<int>(c.fase);
+}
+
+EsitoArrivo arrivo(std::string percorso, int secondi, EsitoArrivo::Livello l = EsitoArrivo::Livello::pulito) {
+    EsitoArrivo a;
+    a.percorso = std::move(percorso);
+    a.data = Orologio::Istante{} + std::chrono::seconds(secondi);
+    a.livello = l;
+    return a;
+}
+
+TEST_F(TestiPaginaAntivirus, GliArriviDellaPagina) {
+    using L = EsitoArrivo::Livello;
+    std::vector<EsitoArrivo> arrivi;
+    for (int i = 0; i < 7; ++i) arrivi.push_back(arrivo("/d/" + std::to_string(i), 100 + i));
+    // Nobody to look at: the first four others.
+    auto p = arriviDellaPagina(arrivi, {});
+    EXPECT_EQ(p.altri.size(), 4u);
+    // Two to look at among seven: three others, never the two again.
+    arrivi[1].livello = arrivi[4].livello = L::pericoloso;
+    p = arriviDellaPagina(arrivi, {arrivi[1], arrivi[4]});
+    EXPECT_EQ(p.daGuardare.size(), 2u);
+    ASSERT_EQ(p.altri.size(), 3u);
+    EXPECT_EQ(p.altri[0].percorso, "/d/0");
+    EXPECT_EQ(p.altri[1].percorso, "/d/2");
+    // A duplicate of an arrival to look at (same path, same second) is that arrival.
+    arrivi.insert(arrivi.begin(), arrivo("/d/1", 101));
+    p = arriviDellaPagina(arrivi, {arrivi[0], arrivi[2]});
+    EXPECT_EQ(p.daGuardare.size(), 1u);
+    for (const auto& a : p.altri) EXPECT_NE(a.percorso, "/d/1");
+
+    EXPECT_EQ(titoloArrivi(true), "Arrivati e da guardare");
+    EXPECT_EQ(titoloArrivi(false), "Ultimi arrivi, tutti a posto");
+    EsitoArrivo s = arrivo("/tmp/x.dmg", 1);
+    EXPECT_EQ(lineaArrivo(s, "D"), "/tmp/x.dmg · D");
+    s.sito = "esempio.it";
+    EXPECT_EQ(lineaArrivo(s, "D"), "/tmp/x.dmg · scaricato da esempio.it · D");
+    s.lasciato = true;
+    EXPECT_EQ(statoArrivoBreve(s), "lasciato");
+    s.inQuarantena = "id";
+    EXPECT_EQ(statoArrivoBreve(s), "in quarantena");
+
+    // "Lascia" marks only the first of two with the same identifier, and nothing when none has it.
+    EXPECT_TRUE(lasciaArrivo(arrivi, arrivo("/d/1", 101).id()));
+    EXPECT_EQ(arrivi[0].lasciato, true);
+    EXPECT_FALSE(arrivi[2].lasciato.has_value());
+    const auto prima = arrivi;
+    EXPECT_FALSE(lasciaArrivo(arrivi, "/nessuno|1"));
+    EXPECT_EQ(arrivi, prima);
+}
+
+TEST_F(TestiPaginaAntivirus, IBlocchiDellePagineDelControllo) {
+    EXPECT_EQ(titoloNelGiro(true, 5000, 300), "Antivirus · un puntino, mille file");
+    EXPECT_EQ(titoloNelGiro(false, 0, 300), "Antivirus · un puntino, mille file");
+    EXPECT_EQ(titoloNelGiro(false, 12345, 300), "Antivirus · 12.345 file con 300 regole di Apple ed Elastic");
+    std::vector<TrovatoAntivirus> t{{"/Applications/Foo.app/Contents/MacOS/foo", {}, 1}, {"/tmp/x.sh", {}, 1}};
+    EXPECT_EQ(lineaDaTogliere({}), "");
+    EXPECT_EQ(lineaDaTogliere({t[1]}), "Da togliere: x.sh");
+    EXPECT_EQ(lineaDaTogliere(t), "2 da togliere: Foo.app, x.sh");
+    t.push_back({"/a/b", {}, 1});
+    t.push_back({"/a/c", {}, 1});
+    t.push_back({"/a/d", {}, 1});
+    EXPECT_EQ(lineaDaTogliere(t), "5 da togliere: Foo.app, x.sh, b…");
+    EXPECT_EQ(etichettaInPagina(1), "Un file da mettere in quarantena");
+    EXPECT_EQ(etichettaInPagina(6), "6 file da mettere in quarantena");
+    EXPECT_EQ(fattoSpostati(1), "Fatto: un file in quarantena, non cancellato.");
+    EXPECT_EQ(fattoSpostati(0), "Fatto: 0 file in quarantena, non cancellati.");
+}
+
+}  // namespace
+}  // namespace velto
+
+namespace velto {
+namespace {
+
+TEST(PuntiNelGiro, UnPuntinoOgniMilleFile) {
+    using F = FaseAntivirus;
+    EXPECT_FALSE(puntiNelGiro(false, F::risultati, 0, 0, std::nullopt, true)) << "no result: nothing";
+    EXPECT_FALSE(puntiNelGiro(false, F::risultati, 0, 0, 5, false)) << "section not done: nothing";
+    EXPECT_FALSE(puntiNelGiro(false, F::scansione, 10, 20, std::nullopt, false)) << "a scan outside the check";
+    const auto scan = puntiNelGiro(true, F::scansione, 2500, 7000, std::nullopt, false);
+    ASSERT_TRUE(scan);
+    EXPECT_EQ(scan->totale(), 7);
+    EXPECT_EQ(scan->cursore(), 2);
+    const std::tuple<std::int64_t, int, double> casi[] = {{999, 1, 0.999}, {1000, 1, 1.0}, {1001, 2, 1.001}, {0, 1, 0}};
+    for (const auto& [file, punti, pieni] : casi) {
+        const auto p = puntiNelGiro(false, F::risultati, 0, 0, file, true);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->totale(), punti) << file;
+        EXPECT_DOUBLE_EQ(p->pieni(), pieni) << file;
+        EXPECT_FALSE(p->cursore());
+    }
+}
+
+}  // namespace
+}  // namespace velto
