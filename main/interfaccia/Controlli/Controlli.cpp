@@ -6,6 +6,10 @@
 #include "interfaccia/App/StatoCondiviso.h"
 #include "interfaccia/Controlli/PagineSezioni.h"
 #include "interfaccia/Controlli/PaginaGenerale.h"
+#include "interfaccia/Controlli/RigaResoconto.h"
+#include "interfaccia/Controlli/SchermataFine.h"
+#include "motore/Pulizia/PreparaPassi.h"
+#include "motore/Monitor/MotoreMonitor.h"
 #include "interfaccia/ServiziVista/PannelloServizi.h"
 #include "interfaccia/FinestraGrande/FabbricaPagine.h"
 #include "interfaccia/Spazio/ModaleChiudi.h"
@@ -124,6 +128,10 @@ void installaControlli() {
         sonde->mettiServizi = [](const std::vector<ServizioBG>& l) { PannelloServizi::condiviso().mettiServizi(l); };
         servizi.sondePrestazioni = std::move(sonde);
     }
+    // What the last cleaning freed, for the end screen while a measure is missing.
+    static std::optional<std::int64_t> liberato;
+    if (!servizi.monitor.liberatoAdesso) servizi.monitor.liberatoAdesso = [](std::optional<std::int64_t> b) { liberato = b; };
+    SchermataFine::liberatoAdesso = [] { return liberato; };
     m.impostaServizi(std::move(servizi));
     QObject::connect(&c, &Controlli::cambiato, &c, [&m] { riportaAlGuscio(m); });
     riportaAlGuscio(m);
@@ -153,7 +161,13 @@ void installaControlli() {
     auto& pagine = FabbricaPagine::condivisa().pagine;
     for (Sezione s : tutteLeSezioni)
         pagine[paginaDellaSezione(s)] = [s](bool foto, bool) -> QWidget* { return new PaginaSezione(s, Controlli::condiviso(), nullptr, foto); };
-    pagine[VoceIndice::generale] = [](bool, bool) -> QWidget* { return new PaginaGenerale(Controlli::condiviso()); };
+    pagine[VoceIndice::generale] = [](bool foto, bool) -> QWidget* {
+        return new PaginaGenerale(Controlli::condiviso(), nullptr, foto);
+    };
+    // The run's "Lavorano di più" and the report's processor share read the monitor's busiest apps.
+    PaginaGenerale::primeApp = [] { return MotoreMonitor::condiviso().primeApp; };
+    RigaResoconto::primeApp = PaginaGenerale::primeApp;
+    SchermataFine::appAperte = [] { return static_cast<int>(appAperteDaControllare().size()); };
 }
 
 }  // namespace velto
