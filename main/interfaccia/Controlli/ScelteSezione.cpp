@@ -5,7 +5,9 @@
 #include "interfaccia/Controlli/Controlli.h"
 #include "interfaccia/Controlli/ElencoRighe.h"
 #include "interfaccia/Controlli/TastoSemplice.h"
+#include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestoTinto.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
 #include "motore/Controlli/Resoconto.h"
 #include "motore/Finestra/VoceIndice.h"
@@ -37,6 +39,14 @@ bool gruppoScelto(const MotoreControlli& m, const std::vector<VoceSpazio>& voci)
     for (const VoceSpazio& v : voci)
         if (!m.scelteSpazio().contains(v.id)) return false;
     return true;
+}
+
+// The caption of the choices: grey, wrapping as far as the width asks, so a
+// narrow window never cuts it.
+constexpr double misuraDidascalia = 12;   // the kit's caption size
+
+QWidget* didascalia(const QString& testo, QWidget* genitore) {
+    return new TestoTinto(testo, carattere("Medium", misuraDidascalia), tintaGrigio, true, genitore);
 }
 
 QVBoxLayout* colonna(QVBoxLayout* l, int spazio) {
@@ -126,9 +136,9 @@ void ScelteSezione::spazio(QVBoxLayout* l) {
             r->setObjectName(q(g.nome));
             righe->addWidget(r);
         }
-        l->addWidget(new Didascalia("Gradi 1 e 2 si cancellano per sempre; il grado 3 va nel Cestino.", 2, std::nullopt, this));
+        l->addWidget(didascalia("Gradi 1 e 2 si cancellano per sempre; il grado 3 va nel Cestino.", this));
     } else {
-        l->addWidget(new Didascalia("Niente da togliere senza chiederti: il resto lo scegli tu.", 2, std::nullopt, this));
+        l->addWidget(didascalia("Niente da togliere senza chiederti: il resto lo scegli tu.", this));
     }
     if (const int altre = vociDaScegliere(m.analisi()); altre >= 1) {
         auto* t = new TastoSemplice(q(testoVediTutto(altre)), this);
@@ -154,7 +164,7 @@ void ScelteSezione::sicurezza(QVBoxLayout* l) {
             auto* n = new QVBoxLayout(nota);
             n->setContentsMargins(0, 4, 0, 0);
             n->setSpacing(8);
-            n->addWidget(new Didascalia(testoNotaFirewall, 3, std::nullopt, nota));
+            n->addWidget(didascalia(testoNotaFirewall, nota));
             // The network settings of macOS have no counterpart to open here: the link is
             // offered as the note's way out and does nothing, never an error.
             n->addWidget(new TastoSemplice("Apri Impostazioni › Rete", nota), 0, Qt::AlignLeft);
@@ -162,7 +172,7 @@ void ScelteSezione::sicurezza(QVBoxLayout* l) {
             break;
         }
         case NotaSicurezza::protezioniAPosto:
-            l->addWidget(new Didascalia("Niente da fare: le protezioni sono a posto.", 2, std::nullopt, this));
+            l->addWidget(didascalia("Niente da fare: le protezioni sono a posto.", this));
             break;
         case NotaSicurezza::nessuna: break;
     }
@@ -181,7 +191,7 @@ void ScelteSezione::prestazioni(QVBoxLayout* l) {
             righe->addWidget(r);
         }
     } else {
-        l->addWidget(new Didascalia("Niente da alleggerire: nessuna app in secondo piano pesa.", 2, std::nullopt, this));
+        l->addWidget(didascalia("Niente da alleggerire: nessuna app in secondo piano pesa.", this));
     }
     std::vector<RigaRisultato> attenzione;
     for (const RigaRisultato& r : righeDi(m, sez_))

@@ -34,6 +34,7 @@ namespace {
 constexpr int durataPrimaContaMs = 1000, durataNuovaContaMs = 800;
 constexpr int larghezzaSpazio = 190, larghezzaSicurezza = 190, larghezzaPrestazioni = 230, margineLinea = 24;
 constexpr double byteGiga = 1e9;
+constexpr double altezzaFila = 16;   // a row of before-and-after dots with its name
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -102,8 +103,10 @@ public:
         setObjectName(titolo);
         auto* l = colonna(this, 6);
         auto* alto = new QHBoxLayout;
-        alto->addWidget(new TestoTinto(titolo, carattere("Semi", 14), tintaInchiostro, false, this), 0, Qt::AlignBaseline);
-        alto->addStretch(1);
+        // A long title takes a second line rather than lose its end beside the figures.
+        auto* testa = new TestoTinto(titolo, carattere("Semi", 14), tintaInchiostro, true, this);
+        testa->setMinimumWidth(1);
+        alto->addWidget(testa, 1, Qt::AlignBaseline);
         alto->addSpacing(8);
         const QFont f = carattere("Bold", 14);
         const bool verde = primaDopoInVerde(prima, dopo);
@@ -111,8 +114,7 @@ public:
                                        false, this),
                         0, Qt::AlignBaseline);
         l->addLayout(alto);
-        setMinimumHeight(static_cast<int>(QFontMetricsF(f).height()) + 6 + 2 * (8 + 6));
-        l->addSpacing(2 * 8 + 6);
+        l->addSpacing(static_cast<int>(2 * altezzaFila) + 6);
     }
 
 protected:
@@ -120,20 +122,20 @@ protected:
         const Inchiostri k = inchiostriDi(this);
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const double y0 = height() - 2 * 8 - 6;
-        riga(p, k, "prima", prima_.value_or(0), k.grigio, y0);
-        riga(p, k, "adesso", dopo_.value_or(0), k.verde, y0 + 8 + 6);
+        riga(p, k, "prima", prima_.value_or(0), k.grigio, height() - 2 * altezzaFila);
+        riga(p, k, "adesso", dopo_.value_or(0), k.verde, height() - altezzaFila);
     }
 
 private:
+    // One row of twenty dots, each five percent, in a band `altezzaFila` high from `y`.
     void riga(QPainter& p, const Inchiostri& k, const QString& nome, double quota, Colore verso, double y) {
         p.setFont(carattere("Semi", 11));
         p.setPen(qColore(k.grigio));
-        p.drawText(QRectF(0, y - 3, 44, 14), Qt::AlignLeft | Qt::AlignVCenter, nome);
+        p.drawText(QRectF(0, y, 44, altezzaFila), Qt::AlignLeft | Qt::AlignVCenter, nome);
         p.setPen(Qt::NoPen);
         for (int i = 0; i < 20; ++i) {
             p.setBrush(qColore(mescolaColori(verso, k.vuoto, riempimentoPuntino(quota * 20, i))));
-            p.drawEllipse(QRectF(44 + 8 + i * (8 + 3.5), y, 8, 8));
+            p.drawEllipse(QRectF(44 + 8 + i * (8 + 3.5), y + (altezzaFila - 8) / 2, 8, 8));
         }
     }
     std::optional<double> prima_, dopo_;

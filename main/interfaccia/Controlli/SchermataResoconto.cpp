@@ -11,6 +11,7 @@
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/TestoTinto.h"
+#include "interfaccia/Puntini/TitoloStretto.h"
 #include "motore/Controlli/Resoconto.h"
 #include "motore/Controlli/TestiControllo.h"
 #include "motore/Monitor/MotoreMonitor.h"
@@ -103,6 +104,7 @@ void SchermataResoconto::costruisciTasti() {
     if (conferma_) {
         auto* si = new TastoGrande("Sì, rendi velto", std::nullopt, 220, tasti_);
         si->setObjectName("Sì, rendi velto");
+        si->setMinimumWidth(si->sizeHint().width());
         connect(si, &QAbstractButton::clicked, this, [&m] { m.confermaScelte(); });
         t->addWidget(si, 0, Qt::AlignVCenter);
         auto* annulla = tastoPuntiLargo("Annulla", false, 120, tasti_);
@@ -113,8 +115,10 @@ void SchermataResoconto::costruisciTasti() {
         rendi->setObjectName("Rendi velto");
         connect(rendi, &QAbstractButton::clicked, this, [&m] { m.chiediConferma(); });
         t->addWidget(rendi, 0, Qt::AlignVCenter);
-        t->addWidget(new TestoTinto("Prima ti dico esattamente cosa faccio.", carattere("Medium", 14), tintaGrigio, false, tasti_),
-                     0, Qt::AlignVCenter);
+        rendi->setMinimumWidth(rendi->sizeHint().width());
+        // In a narrow window the hint draws smaller, then ends in an ellipsis, beside the button.
+        auto* prima = new TitoloStretto("Prima ti dico esattamente cosa faccio.", carattere("Medium", 14), tintaGrigio, 0.8, tasti_);
+        t->addWidget(prima, 1, Qt::AlignVCenter);
     }
     t->addStretch(1);
     t->addSpacing(8);

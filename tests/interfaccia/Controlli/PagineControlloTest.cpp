@@ -251,6 +251,20 @@ TEST_F(PagineControllo, ControllaTuttoPassaDalleTreSezioniEFinisceNelResoconto) 
         if (viste.back() != pagina.identita()) viste.push_back(pagina.identita());
         if (pagina.identita() == "giro|sicurezza" && viste.size() == 2)
             fotografa("generale-giro-sicurezza", [&](QWidget* o) { return new PaginaGenerale(c_, o); });
+        if (pagina.identita() == "giro|prestazioni" && viste.size() == 3) {
+            // The apps that work hardest, Velto itself left out.
+            PaginaGenerale::primeApp = [] {
+                return std::vector<VoceApp>{{"v", "Velto", std::string("/opt/velto/bin/Velto"), 40, 0, 0},
+                                            {"c", "Compilatore", std::nullopt, 62.5, 0, 0},
+                                            {"f", "Firefox", std::string("/usr/lib/firefox/firefox"), 5, 0, 0}};
+            };
+            fotografa("generale-giro-prestazioni", [&](QWidget* o) {
+                auto* p = new PaginaGenerale(c_, o);
+                EXPECT_EQ(p->schermata()->findChildren<RigaAppOccupata*>().size(), 2u);
+                return p;
+            });
+            PaginaGenerale::primeApp = nullptr;
+        }
     }
     EXPECT_EQ(viste, (std::vector<std::string>{"giro|spazio", "giro|sicurezza", "giro|prestazioni", "resoconto|scelta"}));
     fotografa("generale-resoconto", [&](QWidget* o) { return new PaginaGenerale(c_, o); });
@@ -306,6 +320,20 @@ TEST_F(PagineControllo, IlResocontoApreUnaRigaAllaVoltaEScriveLeScelte) {
     tocca(safari);
     EXPECT_EQ(c_.motore().scelteApp(), (std::set<std::string>{"riposo:/a/Foto.app"}));
     EXPECT_EQ(r->riga(Sezione::prestazioni)->sommario().numero, "1");
+    if (const char* cartella = std::getenv("FOTO_CONTROLLI")) {
+        // A narrow window: the numbers shrink in their column, the sentences wrap.
+        for (Schema schema : {Schema::chiaro, Schema::scuro}) {
+            Ospite ospite(schema);
+            ospite.resize(480, 760);
+            auto* p = new PaginaGenerale(c_, &ospite);
+            p->setGeometry(12, 12, 456, 736);
+            p->apri(Sezione::spazio);
+            ospite.show();
+            prova::lasciaGirare(30);
+            ospite.grab().save(QString(cartella) + (schema == Schema::chiaro ? "/generale-resoconto-stretta-chiaro.png"
+                                                                                  : "/generale-resoconto-stretta-scuro.png"));
+        }
+    }
     fotografa("generale-resoconto-aperto", [&](QWidget* o) {
         auto* p = new PaginaGenerale(c_, o);
         p->apri(Sezione::prestazioni);
