@@ -15,6 +15,8 @@
 #include "interfaccia/Spazio/ModaleChiudi.h"
 #include "interfaccia/Spazio/PaginaMappa.h"
 #include "motore/Controlli/ChiusuraApp.h"
+#include "motore/Monitor/MotoreMonitor.h"
+#include "piattaforma/Processi.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/ChiudiFinestre.h"
 #include "motore/Suoni/LettoreSuoni.h"
@@ -84,6 +86,38 @@ DatiRiassunto riassuntoDi(const MotoreControlli& m, Sezione s) {
     return d;
 }
 
+// The performance monitor's side of the check's runs: its one job slot (the
+// panel's actions wait while the check holds it), the launch times of
+// processes and the window manager's polite close request.
+ServiziRiordino monitorDelControllo() {
+    ServiziRiordino r;
+    r.occupato = [] { return MotoreMonitor::condiviso().lavoro.has_value(); };
+    r.prendiPosto = [](LavoroMonitor l) {
+        MotoreMonitor& mm = MotoreMonitor::condiviso();
+        if (mm.lavoro) return false;
+        mm.lavoro = l == LavoroMonitor::rendoVelto ? Lavoro::rendoVelto : Lavoro::pulisco;
+        mm.inizioLavoro = orologio().adesso();
+        if (mm.cambiato) mm.cambiato("lavoro");
+        return true;
+    };
+    r.lasciaPosto = [] {
+        MotoreMonitor& mm = MotoreMonitor::condiviso();
+        mm.lavoro.reset();
+        mm.disco = leggiDiscoAvvio();
+        if (mm.cambiato) {
+            mm.cambiato("lavoro");
+            mm.cambiato("disco");
+        }
+    };
+    r.avvio = [](int pid) -> std::optional<std::uint64_t> {
+        const auto s = TabellaProcessi().stato(pid);
+        if (!s || s->stato == 'Z' || s->stato == 'X') return std::nullopt;
+        return s->avvio;
+    };
+    r.chiediChiusura = [](int pid) { return chiediChiusuraFinestre({pid}) == EsitoChiusuraFinestre::chiesta; };
+    return r;
+}
+
 Suono suonoDi(SuonoControllo x, int indice) {
     switch (x) {
         case SuonoControllo::inizioControllo: return Suono::di(Suono::Tipo::inizioControllo);
@@ -122,6 +156,7 @@ void installaControlli() {
             fine(chiudiAppPerNome(nomi, [&chiusa](const std::string& n) { chiusa(n); }, sistema));
         }).detach();
     };
+    servizi.monitor = monitorDelControllo();
     // The services page shows what the check's services step just read.
     if (servizi.sondePrestazioni) {
         auto sonde = std::make_shared<SondePrestazioni>(*servizi.sondePrestazioni);

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Controlli/VistaRiassunto.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Tasti.h"
@@ -240,7 +241,8 @@ void SchermataFine::segui() {
     const auto sposto = a ? a->esitoSpostamento() : std::nullopt;
     std::string forma = std::to_string(m.misuraPrima().has_value()) + std::to_string(m.misuraDopo().has_value()) +
                         std::to_string(nuovo.has_value()) + std::to_string(m.memoriaLiberata()) +
-                        std::to_string(m.proposteScelte().size()) + (sposto ? sposto->numero + sposto->frase : "");
+                        std::to_string(m.proposteScelte().size()) + (sposto ? sposto->numero + sposto->frase : "") +
+                        std::to_string(m.esitoFinale().size());
     if (forma != forma_ || !colonne_) {
         forma_ = forma;
         finale_ = nuovo;
@@ -280,6 +282,14 @@ void SchermataFine::costruisciColonne() {
     linea();
     l->addWidget(colonnaPrestazioni(), 1, in);
     zonaColonne_->addWidget(colonne_);
+    // What the work said of itself (items skipped, the Trash, apps that asked something) under the measures.
+    if (riassunto_) riassunto_->deleteLater();
+    riassunto_ = nullptr;
+    if (!c_.motore().esitoFinale().empty()) {
+        riassunto_ = new VistaRiassunto(c_.motore().esitoFinale(), this);
+        riassunto_->setContentsMargins(0, 22, 0, 0);
+        zonaColonne_->addWidget(riassunto_);
+    }
     impostaConta(conta_);
 }
 

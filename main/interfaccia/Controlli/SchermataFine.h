@@ -17,6 +17,7 @@ class CifraCheConta;
 class Controlli;
 class PuntiniConteggio;
 class TestoTinto;
+class VistaRiassunto;
 
 class SchermataFine final : public QWidget {
     Q_OBJECT
@@ -55,6 +56,7 @@ private:
     CifraCheConta* cifra_ = nullptr;
     TestoTinto* unita_ = nullptr;
     PuntiniConteggio* puntini_ = nullptr;
+    VistaRiassunto* riassunto_ = nullptr;
 };
 
 }  // namespace velto

@@ -11,7 +11,7 @@
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "interfaccia/Puntini/TitoloStretto.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
-#include "interfaccia/Spazio/ElencoPassi.h"
+#include "interfaccia/Controlli/ElencoPassi.h"
 #include "motore/Controlli/TestiFine.h"
 #include "motore/Finestra/VoceIndice.h"
 
@@ -79,14 +79,21 @@ void SchermataLavoro::segui() {
         if (!primaVolta_ && passi == mostrati_[i] && testo == testi_[i]) continue;
         mostrati_[i] = passi;
         testi_[i] = testo;
+        // The list moves its lines in place while the run goes on, so the dots keep pulsing.
+        if (!passi.empty() && elenchi_[i]) {
+            elenchi_[i]->impostaPassi(passi);
+            continue;
+        }
         QVBoxLayout* zona = zone_[i];
         while (QLayoutItem* x = zona->takeAt(0)) {
             delete x->widget();
             delete x;
         }
+        elenchi_[i] = nullptr;
         QWidget* dentro = zona->parentWidget();
         if (!passi.empty()) {
-            zona->addWidget(new ElencoPassi(passi, righePerSezione, dentro));
+            elenchi_[i] = new ElencoPassi(passi, righePerSezione, dentro);
+            zona->addWidget(elenchi_[i]);
         } else {
             const bool verde = s == Sezione::sicurezza && sposto;
             zona->addWidget(new TestoTinto(testo, carattere("Medium", 15), verde ? TestoTinto::Tinta(tintaVerde) : tintaGrigio,

@@ -14,6 +14,7 @@ class QVBoxLayout;
 namespace velto {
 
 class Controlli;
+class ElencoPassi;
 class FilaPuntini;
 
 class SchermataLavoro final : public QWidget {
@@ -28,6 +29,7 @@ private:
     Controlli& c_;
     FilaPuntini* fila_;
     std::array<QVBoxLayout*, 3> zone_{};
+    std::array<ElencoPassi*, 3> elenchi_{};
     std::array<std::vector<PassoVelto>, 3> mostrati_{};
     std::array<QString, 3> testi_{};
     bool primaVolta_ = true;

@@ -8,7 +8,7 @@
 #include "interfaccia/Controlli/ElencoRighe.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
 #include "interfaccia/Puntini/Testi.h"
-#include "interfaccia/Spazio/ElencoPassi.h"
+#include "interfaccia/Controlli/ElencoPassi.h"
 #include "interfaccia/Spazio/MostraFile.h"
 #include "interfaccia/Spazio/PezziSpazio.h"
 #include "interfaccia/Spazio/SpazioPieno.h"

@@ -63,10 +63,10 @@ struct Proposta {
     std::string dettaglio;
     std::optional<std::string> percorso;
     std::vector<std::int32_t> pids;
+    std::uint64_t memoria = 0;
     // The launch time of each pid when the proposal was made: the tidy-up acts
     // on a pid only while it still matches (a pid may be reused meanwhile).
     std::vector<std::uint64_t> avvii;
-    std::uint64_t memoria = 0;
     bool operator==(const Proposta&) const = default;
 };
 

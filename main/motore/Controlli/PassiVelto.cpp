@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "motore/Controlli/ModelloControllo.h"
 #include "motore/Pulizia/PreparaPassi.h"
@@ -56,6 +57,32 @@ double ritmoPuliziaSecondi(std::size_t passiDaFare) {
     if (passiDaFare <= 30) return 0.25;
     return 0.1;
 }
+
+FinestraPassi finestraPassi(const std::vector<PassoVelto>& passi, std::size_t massimo) {
+    using S = PassoVelto::Stato;
+    const std::size_t n = passi.size();
+    FinestraPassi f;
+    f.attivo = std::any_of(passi.begin(), passi.end(), [](const auto& p) { return p.stato == S::attesa || p.stato == S::inCorso; });
+    // The line in progress; else the last one no longer waiting; else the first.
+    std::size_t k = 0;
+    const auto corrente = std::find_if(passi.begin(), passi.end(), [](const auto& p) { return p.stato == S::inCorso; });
+    if (corrente != passi.end()) {
+        k = static_cast<std::size_t>(corrente - passi.begin());
+    } else {
+        for (std::size_t i = n; i-- > 0;)
+            if (passi[i].stato != S::attesa) {
+                k = i;
+                break;
+            }
+    }
+    const std::ptrdiff_t daK = static_cast<std::ptrdiff_t>(k) - 2;
+    const std::ptrdiff_t daFine = static_cast<std::ptrdiff_t>(n) - static_cast<std::ptrdiff_t>(massimo);
+    f.inizio = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, std::min(daK, daFine)));
+    f.fine = std::min(f.inizio + massimo, n);
+    return f;
+}
+
+double pulsazionePasso(double t) { return 0.4 + 0.6 * (0.5 + 0.5 * std::sin(6 * t)); }
 
 PassiVelto& PassiVelto::condivisi() {
     static auto* p = new PassiVelto;   // lives for the whole process

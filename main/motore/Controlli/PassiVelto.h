@@ -45,6 +45,19 @@ std::size_t passiFiniti(const std::vector<PassoVelto>& passi);
 // The least time each step to do takes, in seconds, so every line is seen running.
 double ritmoPuliziaSecondi(std::size_t passiDaFare);
 
+// The lines a list of at most `massimo` rows shows: the line being worked on
+// with up to two finished ones above it, the window stopping at the end of
+// the list; `attivo` while some line waits or runs.
+struct FinestraPassi {
+    std::size_t inizio = 0;   // first line shown; also the count of lines before it
+    std::size_t fine = 0;     // one past the last line shown
+    bool attivo = false;
+    bool operator==(const FinestraPassi&) const = default;
+};
+FinestraPassi finestraPassi(const std::vector<PassoVelto>& passi, std::size_t massimo);
+// How green a running line's dot is at `t` seconds of the run: 0.4 to 1, one cycle every 2π/6 s.
+double pulsazionePasso(double t);
+
 // The shared list. Lives on the main thread; observers hear of every change
 // (never of a value stored again unchanged).
 class PassiVelto {

@@ -109,8 +109,8 @@ protected:
     void finoAlResoconto() {
         auto s = c_.motore().servizi();
         s.proponiAzioni = [] {
-            Proposta chiudi{"chiudi:1", Proposta::Tipo::chiudi, "Safari", "1 GB, senza finestre", std::nullopt, {1}, {}, 1u << 30};
-            Proposta riposo{"riposo:/a/Foto.app", Proposta::Tipo::riposo, "Foto", "12% di processore", "/a/Foto.app", {2}, {}, 0};
+            Proposta chiudi{"chiudi:1", Proposta::Tipo::chiudi, "Safari", "1 GB, senza finestre", std::nullopt, {1}, 1u << 30, {}};
+            Proposta riposo{"riposo:/a/Foto.app", Proposta::Tipo::riposo, "Foto", "12% di processore", "/a/Foto.app", {2}, 0, {}};
             return std::vector<Proposta>{chiudi, riposo};
         };
         c_.motore().impostaServizi(std::move(s));

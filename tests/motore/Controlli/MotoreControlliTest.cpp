@@ -126,7 +126,7 @@ TEST(ModelloControllo, ValoriGrezziFasiERighe) {
     EXPECT_NE(a, b);
     EXPECT_EQ(a.id.size(), 36u);
     EXPECT_EQ(a.id[14], '4');
-    Proposta p{"chiudi:1", Proposta::Tipo::chiudi, "A", "", std::nullopt, {1, 2}, {}, 0};
+    Proposta p{"chiudi:1", Proposta::Tipo::chiudi, "A", "", std::nullopt, {1, 2}, 0, {}};
     Proposta q = p;
     q.pids = {2, 1};
     EXPECT_NE(p, q);

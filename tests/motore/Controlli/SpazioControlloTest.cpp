@@ -7,6 +7,7 @@
 #include "motore/Controlli/MotoreControlli.h"
 #include "motore/Controlli/PassiVelto.h"
 #include "supporto/PianificatoreFinto.h"
+#include "motore/Controlli/VoceDiProva.h"
 
 namespace velto {
 namespace {
@@ -14,17 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 using prova::PianificatoreFinto;
 
-VoceSpazio voce(std::string id, std::int64_t byte, VoceSpazio::Azione azione = VoceSpazio::Azione::elimina()) {
-    VoceSpazio v;
-    v.id = id;
-    v.titolo = "Voce " + id;
-    v.gruppo = "Cache delle app";
-    v.byte = byte;
-    v.percorsi = {"/casa/" + id};
-    v.azione = std::move(azione);
-    v.consigliato = true;
-    return v;
-}
+using prova::voce;
 
 // The space road of the check with every service faked: the dry run, the
 // executor, the open apps, the disk and the closing of apps are the test's.
@@ -74,6 +65,7 @@ protected:
             fine(ancora);
         };
         s.suona = [this](SuonoControllo x, int) { suoni.push_back(x); };
+        s.passiVelto = &passi_;   // never the app's shared list
         m_.impostaServizi(std::move(s));
         AnalisiSpazio a;
         a.voci = {voce("a", 5'000'000), voce("b", 7'000'000), voce("c", 9'000'000)};
@@ -93,6 +85,7 @@ protected:
 
     std::shared_ptr<OrologioFinto> orologio_ = std::make_shared<OrologioFinto>(Orologio::Istante{} + 1000h);
     std::shared_ptr<PianificatoreFinto> pianificatore_ = std::make_shared<PianificatoreFinto>(orologio_);
+    PassiVelto passi_;
     MotoreControlli m_{ServiziControlli{}};
     ServiziControlli::FineAnalisi fineAnalisi;
     std::vector<GradoControllo> gradi;

@@ -1,0 +1,34 @@
+#include "interfaccia/Controlli/VistaRiassunto.h"
+
+#include <QBoxLayout>
+
+#include "interfaccia/Spazio/PezziSpazio.h"
+#include "motore/Finestra/VoceIndice.h"
+
+namespace velto {
+
+VistaRiassunto::VistaRiassunto(const Esito& esito, QWidget* genitore) : QWidget(genitore) {
+    setObjectName("VistaRiassunto");
+    auto* l = colonna(this, 14);
+    for (Sezione s : tutteLeSezioni) {
+        const auto it = esito.find(s);
+        if (it == esito.end() || it->second.empty()) continue;
+        auto* blocco = new QWidget(this);
+        blocco->setObjectName(QString::fromUtf8(nomeSezione(s).data()));
+        auto* bl = colonna(blocco, 5);
+        bl->addWidget(testo(QString::fromUtf8(etichettaSezione(s).data()), "Semi", 13, tintaGrigio, false, blocco));
+        for (const std::string& r : it->second) {
+            auto* riga_ = new QWidget(blocco);
+            auto* rl = riga(riga_, 9);
+            rl->addWidget(new Bollino(8, tintaVerde, 1, 18, riga_), 0, Qt::AlignTop);
+            auto* t = testo(QString::fromStdString(r), "Medium", 13.5, tintaInchiostro, true, riga_);
+            t->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+            rl->addWidget(t, 1, Qt::AlignTop);
+            bl->addWidget(riga_);
+        }
+        l->addWidget(blocco);
+    }
+    l->addStretch(1);
+}
+
+}  // namespace velto
