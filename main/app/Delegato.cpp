@@ -11,6 +11,7 @@
 #include "app/Riavvio.h"
 #include "interfaccia/App/AspettoApp.h"
 #include "interfaccia/App/Avvisi.h"
+#include "interfaccia/App/Monitor.h"
 #include "interfaccia/App/PillolaAvvisi.h"
 #include "interfaccia/App/Benvenuto.h"
 #include "interfaccia/FinestraGrande/FinestraGrande.h"
@@ -55,6 +56,7 @@ std::optional<int> Delegato::avvia() {
     registraPagineServizi();
     registraPaginaSpazzaturaAI();
     registraPaginaImpostazioni();
+    connect(qApp, &QCoreApplication::aboutToQuit, &Monitor::condiviso(), [] { Monitor::condiviso().allUscita(); });
     applicaAspetto();
     seguiAspetto();
     if (const auto consegna = leggiConsegna(argomentiProcesso())) {
@@ -151,7 +153,10 @@ void Delegato::apriDaAvviso(std::optional<TipoAvviso> tipo) {
     };
     if (!tipo) return richiedi(VoceIndice::sicurezza);
     switch (*tipo) {
-        case TipoAvviso::memoria: apriPannello(); break;   // then the monitor's free-memory choice, when it exists
+        case TipoAvviso::memoria:
+            apriPannello();
+            Monitor::condiviso().apriAzione(Azione::libera);
+            break;
         case TipoAvviso::caldo: richiedi(VoceIndice::prestazioni); break;
         case TipoAvviso::disco: richiedi(VoceIndice::spazio); break;
         case TipoAvviso::minaccia: richiedi(VoceIndice::sicurezza); break;

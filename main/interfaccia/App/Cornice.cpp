@@ -2,13 +2,12 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QVBoxLayout>
+#include <QEvent>
 
 #include "interfaccia/App/AspettoApp.h"
 #include "interfaccia/App/Comparsa.h"
-#include "interfaccia/App/Tinte.h"
-#include "interfaccia/Marchio/Marchio.h"
-#include "interfaccia/Puntini/FondoPannello.h"
+#include "interfaccia/App/Monitor.h"
+#include "interfaccia/Monitor/PannelloPuntini.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "motore/Finestra/Misure.h"
 
@@ -19,7 +18,6 @@ using namespace misure;
 namespace {
 
 constexpr int margine = static_cast<int>(margineCornicePunti);
-constexpr double latoMarchioPannello = 20;
 
 bool scuro() { return AspettoApp::condiviso().schema() == Schema::scuro; }
 
@@ -29,9 +27,10 @@ Cornice::Cornice(Comparsa& comparsa, int altezza, std::function<void()> apriVelt
     : QWidget(genitore), comparsa_(&comparsa), apriVelto_(std::move(apriVelto)) {
     setAttribute(Qt::WA_TranslucentBackground);
     resize(static_cast<int>(larghezzaPannelloPunti), altezza);
-    contenuto_ = new PannelloVuoto([this] {
+    contenuto_ = new PannelloPuntini(Monitor::condiviso(), altezza - 2 * margine, true, [this] {
         if (apriVelto_) apriVelto_();
     }, this);
+    contenuto_->installEventFilter(this);
     connect(comparsa_, &Comparsa::mossa, this, &Cornice::colloca);
     impostaSchema(this, AspettoApp::condiviso().schema());
     connect(&AspettoApp::condiviso(), &AspettoApp::cambiato, this,
@@ -39,15 +38,23 @@ Cornice::Cornice(Comparsa& comparsa, int altezza, std::function<void()> apriVelt
     colloca();
 }
 
+bool Cornice::eventFilter(QObject* oggetto, QEvent* e) {
+    // The glass card follows the panel's height.
+    if (oggetto == contenuto_ && e->type() == QEvent::Resize) colloca();
+    return QWidget::eventFilter(oggetto, e);
+}
+
 QRect Cornice::rettangoloScheda() const {
     // Away, the card waits one panel width beyond the right edge of its window.
     const double quota = comparsa_ ? comparsa_->quota() : 0.0;
     const int scarto = qRound(larghezzaPannelloPunti * (1.0 - quota));
-    return QRect(margine + scarto, margine, width() - 2 * margine, height() - 2 * margine);
+    const int alta = std::min(height() - 2 * margine, contenuto_->height() + 2);
+    return QRect(margine + scarto, margine, width() - 2 * margine, alta);
 }
 
 void Cornice::colloca() {
-    contenuto_->setGeometry(rettangoloScheda().adjusted(1, 1, -1, -1));
+    const QRect r = rettangoloScheda();
+    contenuto_->move(r.x() + (r.width() - contenuto_->width()) / 2, r.y() + 1);
     update();
 }
 
@@ -69,34 +76,6 @@ void Cornice::paintEvent(QPaintEvent*) {
     p.fillPath(forma, s ? QColor(34, 34, 35, 246) : QColor(242, 241, 238, 246));
     p.setPen(QPen(s ? QColor(255, 255, 255, qRound(0.12 * 255)) : QColor(0, 0, 0, qRound(0.06 * 255)), 1));
     p.drawPath(forma);
-}
-
-PannelloVuoto::PannelloVuoto(std::function<void()> apriVelto, QWidget* genitore) : QWidget(genitore) {
-    setAttribute(Qt::WA_TranslucentBackground);
-    auto* colonna = new QVBoxLayout(this);
-    colonna->setContentsMargins(16, 96, 16, 8);
-    colonna->addStretch(1);
-    colonna->addWidget(new FondoPannello(std::move(apriVelto), IconaEsci::cornice, false, this));
-    connect(&AspettoApp::condiviso(), &AspettoApp::cambiato, this, qOverload<>(&QWidget::update));
-    // The header's live mark, on the card's glass, before the name.
-    auto* marchio = new MarchioVivo(latoMarchioPannello, this);
-    marchio->impostaSuVetro(true);
-    marchio->move(28, 38);
-}
-
-void PannelloVuoto::paintEvent(QPaintEvent*) {
-    const Tinte t = tintePer(AspettoApp::condiviso().schema());
-    QPainter p(this);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.setFont(carattereGuscio("Bold", 28));
-    p.setPen(t.inchiostro);
-    const int dopoMarchio = 28 + int(latoMarchioPannello) + 10;
-    p.drawText(QRect(dopoMarchio, 28, width() - dopoMarchio - 28, 40), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Velto"));
-    p.setFont(sistemaGuscio(13));
-    p.setPen(t.grigio);
-    p.drawText(QRect(28, 72, width() - 56, 60), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-               QStringLiteral("Le letture in diretta del Mac non ci sono ancora in questa versione."));
 }
 
 }  // namespace velto

@@ -1,8 +1,7 @@
 #pragma once
 // The root of the status-item panel's window: a rounded glass card along the
 // right edge of the screen that slides in from beyond the edge, holding the
-// live panel. Until the live readings exist the card says so and offers the
-// way into the main window.
+// live panel and as tall as it.
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -23,6 +22,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    bool eventFilter(QObject* oggetto, QEvent* e) override;
 
 private:
     void colloca();
@@ -30,16 +30,6 @@ private:
     QPointer<Comparsa> comparsa_;
     std::function<void()> apriVelto_;
     QWidget* contenuto_ = nullptr;
-};
-
-// The panel's content while the live readings are not part of this version.
-class PannelloVuoto : public QWidget {
-    Q_OBJECT
-public:
-    explicit PannelloVuoto(std::function<void()> apriVelto, QWidget* genitore = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent*) override;
 };
 
 }  // namespace velto

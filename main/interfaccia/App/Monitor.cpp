@@ -1,31 +1,109 @@
 #include "interfaccia/App/Monitor.h"
 
+#include "interfaccia/App/StatoCondiviso.h"
+#include "interfaccia/FinestraGrande/FabbricaPagine.h"
+#include "interfaccia/Monitor/SceltaApp.h"
+#include "piattaforma/ChiudiFinestre.h"
+
 namespace velto {
 
+namespace {
+
+std::optional<LavoroMonitor> lavoroDelGuscio(std::optional<Lavoro> l) {
+    if (!l) return std::nullopt;
+    switch (*l) {
+        case Lavoro::alleggerisco: return LavoroMonitor::alleggerisco;
+        case Lavoro::libero: return LavoroMonitor::libero;
+        case Lavoro::cercoSpazzatura: return LavoroMonitor::cercoSpazzatura;
+        case Lavoro::confermaPulizia: return LavoroMonitor::confermaPulizia;
+        case Lavoro::pulisco: return LavoroMonitor::pulisco;
+        case Lavoro::rendoVelto: return LavoroMonitor::rendoVelto;
+    }
+    return std::nullopt;
+}
+
+std::optional<AzioneMonitor> azioneDelGuscio(std::optional<Azione> a) {
+    if (!a) return std::nullopt;
+    switch (*a) {
+        case Azione::alleggerisci: return AzioneMonitor::alleggerisci;
+        case Azione::libera: return AzioneMonitor::libera;
+        case Azione::pulisci: return AzioneMonitor::pulisci;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 Monitor& Monitor::condiviso() {
-    static auto* m = new Monitor;
+    static auto* m = [] {
+        auto* nuovo = new Monitor(MotoreMonitor::condiviso());
+        // Only the shared monitor speaks for the shell: its job locks pages,
+        // its free-memory choice is a modal of the big window.
+        nuovo->motore().usaChiusuraFinestre(chiediChiusuraFinestre);
+        StatoCondiviso::condiviso().azioni.annullaAzioneMonitor = [nuovo] { nuovo->annullaAzione(); };
+        FabbricaPagine::condivisa().modali["libera"] = [nuovo](bool, bool) -> QWidget* {
+            return new SceltaApp(*nuovo, true, 16);
+        };
+        QObject::connect(nuovo, &Monitor::cambiato, nuovo, [nuovo](const QString& campo) {
+            if (campo == QLatin1String("lavoro") || campo == QLatin1String("azione")) nuovo->riportaAlGuscio();
+        });
+        return nuovo;
+    }();
     return *m;
 }
 
+Monitor::Monitor(MotoreMonitor& motore, QObject* genitore) : QObject(genitore), motore_(motore) {
+    // The engine writes its fields on this thread only, so each change is told at once.
+    motore_.cambiato = [this](std::string_view campo) {
+        emit cambiato(QString::fromUtf8(campo.data(), static_cast<qsizetype>(campo.size())));
+    };
+}
+
 void Monitor::aggiungiCliente(const std::string& nome) {
-    clienti_.insert(nome);
-    nascosti_.erase(nome);
+    if (nome == "pannello" || nome == "finestra") emit puntinoDaTogliere();
+    motore_.aggiungiCliente(nome);
     emit clientiCambiati();
 }
 
 void Monitor::togliCliente(const std::string& nome) {
-    clienti_.erase(nome);
-    nascosti_.erase(nome);
+    motore_.togliCliente(nome);
     emit clientiCambiati();
 }
 
 void Monitor::clienteVisibile(const std::string& nome, bool visibile) {
-    if (!clienti_.contains(nome)) return;
-    if (visibile) nascosti_.erase(nome);
-    else nascosti_.insert(nome);
+    motore_.clienteVisibile(nome, visibile);
     emit clientiCambiati();
 }
 
-bool Monitor::letturaAttiva() const { return clienti_.size() > nascosti_.size(); }
+void Monitor::liberaMemoria() {
+    if (motore_.lavoro) return;
+    motore_.apriAzione(Azione::libera);
+}
+
+void Monitor::allUscita() {
+    motore_.clienti.clear();
+    motore_.spegni();
+    motore_.fermaTest();
+    emit clientiCambiati();
+}
+
+void Monitor::tastoVelocita() {
+    if (motore_.lettura) motore_.fermaTest();
+    else motore_.avviaTest();
+}
+
+// The monitor's job and open action in the snapshot the shell's page rules
+// read. The check writes "pulisco" there for its own space cleaning; that
+// value is left alone unless this monitor wrote it.
+void Monitor::riportaAlGuscio() {
+    StatoCondiviso& g = StatoCondiviso::condiviso();
+    StatoLavori s = g.lavori();
+    const auto lavoro = lavoroDelGuscio(motore_.lavoro);
+    if (lavoro) s.lavoroMonitor = lavoro;
+    else if (lavoroRiportato_ && s.lavoroMonitor == lavoroRiportato_) s.lavoroMonitor.reset();
+    lavoroRiportato_ = lavoro;
+    s.azioneMonitor = azioneDelGuscio(motore_.azione);
+    g.impostaLavori(s);
+}
 
 }  // namespace velto

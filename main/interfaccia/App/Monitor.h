@@ -1,32 +1,70 @@
 #pragma once
-// The performance monitor's client list: the panel ("pannello") and the big
-// window ("finestra") register while they are open and say when they are seen.
-// The live readings themselves belong to the monitor; this keeps only who
-// listens, so the shell can say it now and the readings join later.
+// The performance monitor as the views see it: the one engine monitor of the
+// process, driven on the GUI thread, each changed field told once through
+// `cambiato` with the field's name. The panel ("pannello") and the big
+// window ("finestra") register while they are open and say when they are
+// seen; readings run only while some registered client is visible.
 #include <QObject>
+#include <QString>
+#include <optional>
 #include <set>
 #include <string>
+
+#include "motore/Finestra/StatoLavori.h"
+#include "motore/Monitor/MotoreMonitor.h"
 
 namespace velto {
 
 class Monitor : public QObject {
     Q_OBJECT
 public:
+    // Wraps the engine's shared monitor; made on first use, never released.
     static Monitor& condiviso();
+    // Wraps a monitor the caller keeps alive (tests, still pictures).
+    explicit Monitor(MotoreMonitor& motore, QObject* genitore = nullptr);
+
+    // The fields, read on the GUI thread.
+    const MotoreMonitor& m() const { return motore_; }
+    MotoreMonitor& motore() { return motore_; }
 
     void aggiungiCliente(const std::string& nome);
     void togliCliente(const std::string& nome);
     void clienteVisibile(const std::string& nome, bool visibile);
 
-    const std::set<std::string>& clienti() const { return clienti_; }
-    bool letturaAttiva() const;   // some registered client is visible
+    const std::set<std::string>& clienti() const { return motore_.clienti; }
+    bool letturaAttiva() const { return motore_.timerAttivo(); }
+
+    // The panel's buttons. Putting busy apps to rest and closing the
+    // windowless apps in one go are not here yet: until they are,
+    // `liberaMemoria` opens the choice of the app to close, and
+    // `puoAlleggerire` is false.
+    void liberaMemoria();
+    bool puoAlleggerire() const { return false; }
+    void alleggerisci() {}
+    void apriAzione(Azione a) { motore_.apriAzione(a); }
+    void annullaAzione() { motore_.annullaAzione(); }
+    void scegli(std::optional<AppDaChiudere> app) { motore_.scegli(std::move(app)); }
+    void chiudiApp(const AppDaChiudere& app) { motore_.chiudiApp(app); }
+    void cercaSpazzatura() { motore_.cercaSpazzatura(); }
+    void pulisciSpazzatura() { motore_.pulisciSpazzatura(); }
+    void annullaPulizia() { motore_.annullaPulizia(); }
+    void espelli(const DiscoEsterno& d) { motore_.espelli(d); }
+    // The speed-test button: starts a test, or stops the running one.
+    void tastoVelocita();
+    // At quit: no client is left, the readings stop, a running speed test ends.
+    void allUscita();
 
 signals:
+    void cambiato(const QString& campo);
     void clientiCambiati();
+    // The panel or the big window registered: the alert pill's dot goes.
+    void puntinoDaTogliere();
 
 private:
-    std::set<std::string> clienti_;
-    std::set<std::string> nascosti_;
+    void riportaAlGuscio();
+
+    MotoreMonitor& motore_;
+    std::optional<LavoroMonitor> lavoroRiportato_;
 };
 
 }  // namespace velto

@@ -186,10 +186,7 @@ PillolaAvvisi::PillolaAvvisi() : scadenza_(new QTimer(this)) {
     scadenza_->setSingleShot(true);
     connect(scadenza_, &QTimer::timeout, this, [this] { chiudi(false); });
     // Opening the panel or the big window is acting on the alert: the dot goes.
-    connect(&Monitor::condiviso(), &Monitor::clientiCambiati, this, [this] {
-        const auto& c = Monitor::condiviso().clienti();
-        if (c.contains("pannello") || c.contains("finestra")) togliPuntino();
-    });
+    connect(&Monitor::condiviso(), &Monitor::puntinoDaTogliere, this, [this] { togliPuntino(); });
 }
 
 PillolaAvvisi& PillolaAvvisi::condivisa() {

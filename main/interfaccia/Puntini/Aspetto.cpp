@@ -1,6 +1,7 @@
 #include "interfaccia/Puntini/Aspetto.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPalette>
 #include <QVariant>
 #include <QWidget>
@@ -21,10 +22,19 @@ Schema schemaDi(const QWidget* vista) {
     return QApplication::palette().color(QPalette::Window).lightnessF() < 0.5 ? Schema::scuro : Schema::chiaro;
 }
 
+int tipoEventoSchema() {
+    static const int tipo = QEvent::registerEventType();
+    return tipo;
+}
+
 void impostaSchema(QWidget* radice, Schema schema) {
     radice->setProperty(proprietaSchema, int(schema));
     radice->update();
-    for (QWidget* w : radice->findChildren<QWidget*>()) w->update();
+    for (QWidget* w : radice->findChildren<QWidget*>()) {
+        QEvent cambio(static_cast<QEvent::Type>(tipoEventoSchema()));
+        QCoreApplication::sendEvent(w, &cambio);
+        w->update();
+    }
 }
 
 Inchiostri inchiostriDi(const QWidget* vista) { return Inchiostri::per(schemaDi(vista)); }

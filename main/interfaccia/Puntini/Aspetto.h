@@ -15,8 +15,11 @@ QColor qColore(const Colore& c);
 // The scheme of the nearest ancestor that has one; else dark when the
 // application's window colour is dark, light otherwise.
 Schema schemaDi(const QWidget* vista);
-// Sets the scheme of a root and repaints everything below it.
+// Sets the scheme of a root and repaints everything below it; every view
+// below also receives an event of `tipoEventoSchema`, for the views that
+// keep colours of their own.
 void impostaSchema(QWidget* radice, Schema schema);
+int tipoEventoSchema();
 
 Inchiostri inchiostriDi(const QWidget* vista);
 

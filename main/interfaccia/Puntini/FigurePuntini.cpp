@@ -68,6 +68,11 @@ public:
     PuntoColorato(const Colore& c, QWidget* genitore) : QWidget(genitore), colore_(c) {
         setFixedSize(int(latoPuntoRete), int(latoPuntoRete));
     }
+    void impostaColore(const Colore& c) {
+        if (c == colore_) return;
+        colore_ = c;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -246,10 +251,21 @@ CifraRete::CifraRete(const QString& numero, const QString& unita, const Colore& 
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(int(spazioCifraRete));
-    l->addWidget(new PuntoColorato(colore, this), 0, Qt::AlignVCenter);
-    l->addWidget(new Cifra(numero, unita, misura, this), 0, Qt::AlignVCenter);
+    punto_ = new PuntoColorato(colore, this);
+    cifra_ = new Cifra(numero, unita, misura, this);
+    l->addWidget(punto_, 0, Qt::AlignVCenter);
+    l->addWidget(cifra_, 0, Qt::AlignVCenter);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
+
+void CifraRete::impostaNumero(const QString& numero) {
+    cifra_->imposta(numero, cifra_->unita());
+    updateGeometry();
+}
+
+void CifraRete::impostaColore(const Colore& colore) { static_cast<PuntoColorato*>(punto_)->impostaColore(colore); }
+
+const QString& CifraRete::numero() const { return cifra_->numero(); }
 
 FileRete::FileRete(const FileReteDati& dati, QWidget* genitore) : QWidget(genitore), dati_(dati) {
     superficie_ = new SuperficieRete(&dati_, nullptr);

@@ -77,6 +77,13 @@ class CifraRete final : public QWidget {
 public:
     CifraRete(const QString& numero, const QString& unita, const Colore& colore, double misura,
               QWidget* genitore = nullptr);
+    void impostaNumero(const QString& numero);
+    void impostaColore(const Colore& colore);
+    const QString& numero() const;
+
+private:
+    QWidget* punto_;
+    Cifra* cifra_;
 };
 
 // Download (upper row) and upload (lower row); the dots follow the width.

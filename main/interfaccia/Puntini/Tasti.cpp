@@ -78,6 +78,12 @@ void TastoPunti::impostaTitolo(const QString& titolo) {
     update();
 }
 
+void TastoPunti::impostaColore(std::optional<QColor> colore) {
+    if (colore == o_.colore) return;
+    o_.colore = std::move(colore);
+    update();
+}
+
 void TastoPunti::impostaLavora(bool lavora) {
     o_.lavora = lavora;
     update();

@@ -53,6 +53,8 @@ public:
     explicit TastoPunti(const QString& titolo, OpzioniTastoPunti opzioni = {}, QWidget* genitore = nullptr);
     void impostaTitolo(const QString& titolo);
     void impostaLavora(bool lavora);
+    // For buttons whose tint follows the colour scheme.
+    void impostaColore(std::optional<QColor> colore);
     const OpzioniTastoPunti& opzioni() const { return o_; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -36,6 +36,12 @@ void Etichetta::impostaTesto(const QString& testo) {
     update();
 }
 
+void Etichetta::impostaColore(std::optional<QColor> colore) {
+    if (colore == colore_) return;
+    colore_ = std::move(colore);
+    update();
+}
+
 QFont Etichetta::font() {
     QFont f = carattere(QStringLiteral("Semi"), misuraEtichetta);
     f.setLetterSpacing(QFont::AbsoluteSpacing, spaziaturaEtichetta);
@@ -62,6 +68,18 @@ Didascalia::Didascalia(const QString& testo, int righe, std::optional<QColor> co
     setAccessibleName(testo);
 }
 
+void Didascalia::imposta(const QString& testo, std::optional<QColor> colore) {
+    if (testo == testo_ && colore == colore_) return;
+    const bool nuovoTesto = testo != testo_;
+    testo_ = testo;
+    colore_ = std::move(colore);
+    if (nuovoTesto) {
+        setAccessibleName(testo);
+        updateGeometry();
+    }
+    update();
+}
+
 QStringList Didascalia::righeA(double larghezza) const {
     const QFont f = fontDidascalia();
     const QFontMetricsF m(f);
@@ -69,7 +87,7 @@ QStringList Didascalia::righeA(double larghezza) const {
     if (righe_ == 1) return {m.elidedText(testo_, Qt::ElideRight, larghezza)};
     QTextLayout impagina(testo_, f);
     QTextOption opzioni;
-    opzioni.setWrapMode(QTextOption::WordWrap);
+    opzioni.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);   // a word wider than the line breaks too
     impagina.setTextOption(opzioni);
     impagina.beginLayout();
     for (QTextLine riga = impagina.createLine(); riga.isValid(); riga = impagina.createLine()) {

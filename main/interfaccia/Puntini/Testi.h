@@ -21,6 +21,7 @@ public:
     QString testoMostrato() const { return testo_.toUpper(); }
     // For labels whose words follow a state (a bar's current step).
     void impostaTesto(const QString& testo);
+    void impostaColore(std::optional<QColor> colore);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
     static QFont font();
@@ -44,6 +45,10 @@ public:
     int heightForWidth(int larghezza) const override;
     // The lines as drawn at a width (the last one elided when cut).
     QStringList righeA(double larghezza) const;
+    // For captions that follow a state; absent colour: the kit's caption grey.
+    void imposta(const QString& testo, std::optional<QColor> colore);
+    const QString& testo() const { return testo_; }
+    const std::optional<QColor>& colore() const { return colore_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;

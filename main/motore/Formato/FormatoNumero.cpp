@@ -2,6 +2,9 @@
 
 #include <unicode/numberformatter.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -40,6 +43,16 @@ std::string testoNumero(double valore, int cifreDecimali, bool fisse, const std:
 
 std::string testoNumero(double valore, int cifreDecimali, bool fisse) {
     return testoNumero(valore, cifreDecimali, fisse, lingua().locale);
+}
+
+std::string cifreConVirgola(double valore, int cifreDecimali) {
+    if (!std::isfinite(valore)) valore = 0;
+    char cifre[400];
+    const auto r = std::to_chars(cifre, cifre + sizeof cifre, valore, std::chars_format::fixed, cifreDecimali);
+    std::string s(cifre, r.ec == std::errc() ? r.ptr : cifre);
+    std::replace(s.begin(), s.end(), '.', ',');
+    if (s.starts_with('-') && s.find_first_not_of("0,", 1) == std::string::npos) s.erase(0, 1);   // no "-0,0"
+    return s;
 }
 
 }  // namespace velto

@@ -11,4 +11,8 @@ std::string testoNumero(double valore, int cifreDecimali, bool fisse, const std:
 // The same in the process's locale (lingua()).
 std::string testoNumero(double valore, int cifreDecimali, bool fisse);
 
+// `valore` with exactly `cifreDecimali` fraction digits and an Italian decimal
+// comma, no grouping, whatever the process's C locale (Qt changes it).
+std::string cifreConVirgola(double valore, int cifreDecimali);
+
 }  // namespace velto

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <thread>
 
 #include "motore/AiutanteVelto/Pianificatore.h"
@@ -188,6 +189,7 @@ void MotoreMonitor::togliCliente(const std::string& nome) {
 }
 
 void MotoreMonitor::clienteVisibile(const std::string& nome, bool visibile) {
+    if (diagnosiRiposo) diagnosiRiposo(rigaVisibileRiposo(nome, visibile, clienti, nascosti));
     if (!clienti.contains(nome)) return;
     if (visibile) nascosti.erase(nome);
     else nascosti.insert(nome);
@@ -200,6 +202,7 @@ void MotoreMonitor::clienteVisibile(const std::string& nome, bool visibile) {
 void MotoreMonitor::aggiornaLetture() {
     const bool attivo =
         acceso && std::any_of(clienti.begin(), clienti.end(), [&](const std::string& c) { return !nascosti.contains(c); });
+    if (diagnosiRiposo) diagnosiRiposo(rigaLettureRiposo(attivo, clienti, nascosti));
     if (!attivo) {
         timer_ = 0;
         return;
@@ -412,6 +415,14 @@ void MotoreMonitor::pulisciSpazzatura() {
     });
 }
 
+void MotoreMonitor::annullaPulizia() {
+    if (lavoro != Lavoro::confermaPulizia) return;
+    imposta(lavoro, std::optional<Lavoro>(), "lavoro");
+    imposta(spazzatura, std::optional<std::vector<VocePulizia>>(), "spazzatura");
+}
+
+void MotoreMonitor::scegli(std::optional<AppDaChiudere> app) { imposta(scelta, std::move(app), "scelta"); }
+
 void MotoreMonitor::finePulizia(EsitoPulizia esito) {
     imposta(lavoro, std::optional<Lavoro>(), "lavoro");
     imposta(spazzatura, std::optional<std::vector<VocePulizia>>(), "spazzatura");
@@ -480,6 +491,40 @@ void MotoreMonitor::fineTest(const EsitoTest& e) {
     const auto& r = std::get<RisultatoVelocita>(e);
     imposta(velocita, std::optional(r), "velocita");
     if (servizi_.salvaVelocita) servizi_.salvaVelocita(codificaRisultato(r));
+}
+
+namespace {
+
+// A set as the diagnostic writes it: ["a", "b"], in name order.
+std::string descriviInsieme(const std::set<std::string>& nomi) {
+    std::string r = "[";
+    for (const std::string& n : nomi) {
+        if (r.size() > 1) r += ", ";
+        r += '"' + n + '"';
+    }
+    return r + "]";
+}
+
+std::string codaInsiemi(const std::set<std::string>& clienti, const std::set<std::string>& nascosti) {
+    return " · clienti " + descriviInsieme(clienti) + " · nascosti " + descriviInsieme(nascosti);
+}
+
+}  // namespace
+
+std::string rigaLettureRiposo(bool attive, const std::set<std::string>& clienti, const std::set<std::string>& nascosti) {
+    return std::string(attive ? "letture accese" : "letture in pausa") + codaInsiemi(clienti, nascosti);
+}
+
+std::string rigaVisibileRiposo(const std::string& nome, bool visibile, const std::set<std::string>& clienti,
+                               const std::set<std::string>& nascosti) {
+    return "visibile " + nome + (visibile ? " true" : " false") + codaInsiemi(clienti, nascosti);
+}
+
+void stampaDiagnosiRiposo(MotoreMonitor& monitor) {
+    monitor.diagnosiRiposo = [](const std::string& riga) {
+        std::fputs((riga + "\n").c_str(), stdout);
+        std::fflush(stdout);
+    };
 }
 
 std::optional<std::string> nomeDaSalutareDa(const char* variabileProva, const std::string& login,

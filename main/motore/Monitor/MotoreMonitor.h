@@ -126,6 +126,8 @@ public:
     // or free-memory action, opening an action, closing the app chosen.
     std::vector<AppDaChiudere> trovaCandidate(bool perProcessore) const;
     void apriAzione(Azione nuova);
+    // The picker's choice (absent: none), and the closing of the app chosen.
+    void scegli(std::optional<AppDaChiudere> app);
     void chiudiApp(const AppDaChiudere& app);
     void usaChiusuraFinestre(std::function<EsitoChiusuraFinestre(const std::vector<int>&)> chiudi) {
         servizi_.chiudiFinestre = std::move(chiudi);
@@ -136,6 +138,8 @@ public:
     void avviaRicercaSpazzatura();
     void cercaSpazzatura();
     void pulisciSpazzatura();
+    // The disk card's "Annulla" on its offer: the list found is dropped.
+    void annullaPulizia();
     // Screenshot staging: readings on, a synthetic history, a sample speed result.
     void preparaFoto();
 
@@ -150,6 +154,10 @@ public:
 
     // Called with the name of each observed field after it changed.
     std::function<void(std::string_view campo)> cambiato;
+    // The rest diagnostic: when set, receives one line each time the readings
+    // are decided and each time a client's visibility is reported (the
+    // self-test harness sets it with `stampaDiagnosiRiposo`).
+    std::function<void(const std::string& riga)> diagnosiRiposo;
 
     // Observed fields: read freely on the main thread, written only here.
     double cpu = 0;
@@ -223,6 +231,16 @@ private:
     std::uint64_t generazioni_ = 0;
     std::shared_ptr<bool> vivo_ = std::make_shared<bool>(true);
 };
+
+// The rest diagnostic's lines: "letture accese · clienti [\"pannello\"] ·
+// nascosti []" and "visibile finestra false · clienti […] · nascosti […]".
+std::string rigaLettureRiposo(bool attive, const std::set<std::string>& clienti, const std::set<std::string>& nascosti);
+std::string rigaVisibileRiposo(const std::string& nome, bool visibile, const std::set<std::string>& clienti,
+                               const std::set<std::string>& nascosti);
+// Prints the monitor's rest diagnostic on standard output, flushed line by
+// line. The product never calls it: its argument filter drops the switch
+// "--prova-riposo"; the self-test harness calls it when given that switch.
+void stampaDiagnosiRiposo(MotoreMonitor& monitor);
 
 // The user's first name for greetings: "VELTO_NOME_PROVA" when set, the
 // maker's own login name unchanged, else the first word of the full name.

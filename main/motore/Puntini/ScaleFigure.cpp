@@ -1,5 +1,7 @@
 #include "motore/Puntini/ScaleFigure.h"
 
+#include "motore/Formato/FormatoNumero.h"
+
 #include <unicode/calendar.h>
 #include <unicode/datefmt.h>
 #include <unicode/dtptngen.h>
@@ -20,19 +22,9 @@ namespace velto {
 
 namespace {
 
-std::string interoInCifre(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.0f", v);
-    return buf;
-}
+std::string interoInCifre(double v) { return cifreConVirgola(v, 0); }
 
-std::string conVirgola(double v, bool decimale) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, decimale ? "%.1f" : "%.0f", v);
-    std::string s = buf;
-    std::replace(s.begin(), s.end(), '.', ',');
-    return s;
-}
+std::string conVirgola(double v, bool decimale) { return cifreConVirgola(v, decimale ? 1 : 0); }
 
 icu::Locale localeIcu(std::string_view nome) {
     return nome.empty() ? icu::Locale::getDefault() : icu::Locale(std::string(nome).c_str());

@@ -32,7 +32,8 @@ TEST_F(Prova, LaCorniceEntraDaDestra) {
     comparsa.muovi(true, animazioneEntrata, [&] { finito = true; });
     prova::lasciaGirare(600);
     EXPECT_TRUE(finito);
-    EXPECT_EQ(cornice.rettangoloScheda(), QRect(10, 10, 482, 880));
+    // In, the glass card is as tall as the panel it holds, never past the window.
+    EXPECT_EQ(cornice.rettangoloScheda(), QRect(10, 10, 482, std::min(880, cornice.contenuto()->height() + 2)));
     // The footer's "Apri Velto" opens the main window.
     QAbstractButton* apri = nullptr;
     for (auto* b : cornice.contenuto()->findChildren<QAbstractButton*>())

@@ -153,6 +153,27 @@ TEST_F(MonitorDiProva, PausaRipresaESpegnimento) {
     EXPECT_FALSE(m->acceso) << "a name never added starts nothing";
 }
 
+// The rest diagnostic says each decision and each visibility report, with both sets.
+TEST_F(MonitorDiProva, DiagnosiRiposoDiceDecisioniEVisibilita) {
+    auto m = nuovo();
+    std::vector<std::string> righe;
+    m->diagnosiRiposo = [&](const std::string& r) { righe.push_back(r); };
+    m->aggiungiCliente("pannello");
+    m->aggiungiCliente("finestra");
+    m->clienteVisibile("finestra", false);
+    m->clienteVisibile("pannello", false);
+    m->clienteVisibile("foto", true);
+    EXPECT_EQ(righe, (std::vector<std::string>{
+                         "letture accese · clienti [\"pannello\"] · nascosti []",
+                         "letture accese · clienti [\"finestra\", \"pannello\"] · nascosti []",
+                         "visibile finestra false · clienti [\"finestra\", \"pannello\"] · nascosti []",
+                         "letture accese · clienti [\"finestra\", \"pannello\"] · nascosti [\"finestra\"]",
+                         "visibile pannello false · clienti [\"finestra\", \"pannello\"] · nascosti [\"finestra\"]",
+                         "letture in pausa · clienti [\"finestra\", \"pannello\"] · nascosti [\"finestra\", \"pannello\"]",
+                         "visibile foto true · clienti [\"finestra\", \"pannello\"] · nascosti [\"finestra\", \"pannello\"]",
+                     }));
+}
+
 TEST_F(MonitorDiProva, StoricoDiQuarantaECambioDeiCore) {
     auto m = nuovo();
     m->aggiungiCliente("pannello");

@@ -1,0 +1,321 @@
+#include "interfaccia/Monitor/CartePannello.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "interfaccia/App/Monitor.h"
+#include "interfaccia/Monitor/PannelliRete.h"
+#include "interfaccia/Monitor/SeguiMonitor.h"
+#include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/CampoElastico.h"
+#include "interfaccia/Puntini/CampoPuntini.h"
+#include "interfaccia/Puntini/ColonnaPuntini.h"
+#include "interfaccia/Puntini/ConTempo.h"
+#include "interfaccia/Puntini/FigurePuntini.h"
+#include "interfaccia/Puntini/ScorreConSfumatura.h"
+#include "interfaccia/Puntini/Tasti.h"
+#include "interfaccia/Puntini/Testi.h"
+#include "motore/Puntini/ScaleFigure.h"
+
+namespace velto {
+
+namespace {
+
+constexpr double misuraCifra = 22;
+constexpr int durataUsatiMs = 1300;
+constexpr double larghezzaTasto = 120;
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+bool lavoroE(const MotoreMonitor& m, std::initializer_list<Lavoro> quali) {
+    return m.lavoro && std::find(quali.begin(), quali.end(), *m.lavoro) != quali.end();
+}
+
+// Label, a stretch, the figure: the header row of a card.
+QHBoxLayout* testata(QWidget* carta, const QString& titolo, Cifra* cifra) {
+    auto* riga = new QHBoxLayout;
+    riga->setContentsMargins(0, 0, 0, 0);
+    riga->addWidget(new Etichetta(titolo, std::nullopt, carta), 0, Qt::AlignBottom);
+    riga->addSpacing(6);
+    riga->addStretch(1);
+    riga->addWidget(cifra, 0, Qt::AlignBottom);
+    return riga;
+}
+
+QVBoxLayout* colonnaCarta(QWidget* carta, int spaziatura) {
+    auto* l = new QVBoxLayout(carta);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(spaziatura);
+    return l;
+}
+
+}  // namespace
+
+Orologio::Monotono inizioMonotono(Orologio::Istante inizio) {
+    const auto passato = orologio().adesso() - inizio;
+    return orologio().monotono() - std::chrono::duration_cast<Orologio::Monotono::duration>(passato);
+}
+
+// ---------------------------------------------------------------- disk body
+
+DiscoPuntini::DiscoPuntini(Monitor& m, OpzioniDisco opzioni, QWidget* genitore)
+    : QWidget(genitore), m_(m), o_(opzioni) {
+    auto* colonna = colonnaCarta(this, 10);
+    campo_ = new CampoPuntini({}, nullptr);
+    tempo_ = new ConTempo(campo_, [this](double t) { campo_->impostaTempo(t); }, this);
+    tempo_->impostaAttivo(false);
+    colonna->addWidget(tempo_, 0, Qt::AlignLeft);
+
+    offerta_ = new QWidget(this);
+    auto* o = colonnaCarta(offerta_, 8);
+    testoOfferta_ = nuovaDidascalia(QString(), 3, offerta_);
+    o->addWidget(testoOfferta_);
+    auto* tasti = new QHBoxLayout;
+    tasti->setSpacing(8);
+    annulla_ = new TastoPunti(QStringLiteral("Annulla"), {}, offerta_);
+    OpzioniTastoPunti piena;
+    piena.pieno = true;
+    elimina_ = new TastoPunti(QStringLiteral("Elimina"), piena, offerta_);
+    tasti->addWidget(annulla_);
+    tasti->addWidget(elimina_);
+    tasti->addStretch(1);
+    o->addLayout(tasti);
+    colonna->addWidget(offerta_);
+    connect(annulla_, &QAbstractButton::clicked, this, [this] { m_.annullaPulizia(); });
+    connect(elimina_, &QAbstractButton::clicked, this, [this] { m_.pulisciSpazzatura(); });
+
+    sotto_ = new QWidget(this);
+    auto* s = new QHBoxLayout(sotto_);
+    s->setContentsMargins(0, 0, 0, 0);
+    s->setSpacing(8);
+    riga_ = nuovaDidascalia(QString(), 2, sotto_);
+    pulisci_ = new TastoAzione(QStringLiteral("Pulisci"), QStringLiteral("Pulendo"), std::nullopt, QColor(),
+                               larghezzaTasto, sotto_);
+    s->addWidget(riga_, 1, Qt::AlignVCenter);
+    s->addWidget(pulisci_, 0, Qt::AlignVCenter);
+    colonna->addWidget(sotto_);
+    connect(pulisci_, &QAbstractButton::clicked, this, [this] { m_.cercaSpazzatura(); });
+
+    seguiMonitor(this, m_, {"disco", "lavoro", "inizioLavoro", "spazzatura", "esitoDisco"}, [this] { aggiorna(); });
+    aggiorna();
+}
+
+void DiscoPuntini::impostaAcceso(double quota) {
+    if (quota == acceso_) return;
+    acceso_ = quota;
+    aggiorna();
+}
+
+void DiscoPuntini::aggiorna() {
+    const MotoreMonitor& m = m_.m();
+    const Inchiostri k = inchiostriDi(this);
+    if (!m.disco) {
+        tempo_->hide();
+        offerta_->hide();
+        sotto_->hide();
+        tempo_->impostaAttivo(false);
+        return;
+    }
+    const bool lavora = lavoroE(m, {Lavoro::cercoSpazzatura, Lavoro::pulisco});
+    const PuntiDisco p = puntiDisco(m.disco->totale, m.disco->libero, o_.massimo);
+    CampoPuntiniDati d = campo_->dati();
+    d.totale = p.totale;
+    d.colonne = o_.colonne;
+    d.diametro = o_.diametro;
+    d.spazio = o_.spazio;
+    d.effetto = lavora ? Effetto::onda : Effetto::nessuno;
+    d.coloreEffetto = lavora ? k.verde : k.segnale;
+    const double pieni = p.usati * acceso_;
+    // The used dots move in a slow ease-out when a reading changes them on screen.
+    const bool anima = isVisible() && usatiMostrati_ >= 0 && p.usati != usatiMostrati_ && acceso_ == 1;
+    if (!anima) d.pieni = pieni;
+    campo_->impostaDati(d);
+    if (anima) campo_->animaRiempimento(pieni, 0, durataUsatiMs);
+    if (acceso_ == 1) usatiMostrati_ = p.usati;
+    tempo_->impostaInizio(inizioMonotono(m.inizioLavoro));
+    tempo_->impostaAttivo(lavora);
+    tempo_->show();
+
+    const bool offerta = m.lavoro == Lavoro::confermaPulizia;
+    offerta_->setVisible(offerta);
+    sotto_->setVisible(!offerta);
+    if (offerta) {
+        const std::vector<VocePulizia> voci = m.spazzatura.value_or(std::vector<VocePulizia>{});
+        testoOfferta_->imposta(q(offertaPulizia(voci)), qColore(k.inchiostro));
+        elimina_->impostaTitolo(q(tastoEliminaPulizia(voci)));
+        return;
+    }
+    if (m.lavoro == Lavoro::cercoSpazzatura)
+        riga_->imposta(QStringLiteral("Cerco la spazzatura sicura…"), qColore(k.segnale));
+    else if (m.lavoro == Lavoro::pulisco)
+        riga_->imposta(QStringLiteral("Pulisco…"), qColore(k.verde));
+    else if (m.esitoDisco)
+        riga_->imposta(q(*m.esitoDisco), qColore(k.inchiostro));
+    else
+        riga_->imposta(q(rigaUsoDisco(m.disco->totale, m.disco->libero, o_.massimo)), std::nullopt);
+    pulisci_->impostaColore(qColore(k.segnale));
+    pulisci_->impostaLavoro(lavora);
+    pulisci_->setEnabled(lavora || !m.lavoro);
+}
+
+// ---------------------------------------------------------------- processor
+
+CartaProcessore::CartaProcessore(Monitor& m, QWidget* genitore) : QWidget(genitore), m_(m) {
+    auto* colonna = colonnaCarta(this, 8);
+    cifra_ = new Cifra(QStringLiteral("–"), QStringLiteral("%"), misuraCifra, this);
+    colonna->addLayout(testata(this, QStringLiteral("Processore"), cifra_));
+    core_ = new Core({}, nullptr);
+    tempo_ = new ConTempo(core_, [this](double t) { core_->impostaTempo(t); }, this);
+    tempo_->impostaAttivo(false);
+    colonna->addWidget(tempo_, 0, Qt::AlignLeft);
+    didascalia_ = nuovaDidascalia(QString(), 1, this);
+    colonna->addWidget(didascalia_);
+    colonna->addStretch(1);
+    tasto_ = new TastoAzione(QStringLiteral("Alleggerisci"), QStringLiteral("Alleggerendo"), std::nullopt, QColor(),
+                             larghezzaTasto, this);
+    colonna->addWidget(tasto_, 0, Qt::AlignRight);
+    connect(tasto_, &QAbstractButton::clicked, this, [this] { m_.alleggerisci(); });
+    seguiMonitor(this, m_, {"cpu", "cpuPronta", "core", "primeApp", "lavoro", "inizioLavoro", "esitoCPU"},
+                 [this] { aggiorna(); });
+    aggiorna();
+}
+
+void CartaProcessore::impostaAcceso(double quota) {
+    if (quota == acceso_) return;
+    acceso_ = quota;
+    aggiorna();
+}
+
+void CartaProcessore::aggiorna() {
+    const MotoreMonitor& m = m_.m();
+    const Inchiostri k = inchiostriDi(this);
+    const bool lavora = m.lavoro == Lavoro::alleggerisco;
+    cifra_->imposta(q(cifraProcessore(m.cpu, m.cpuPronta)), QStringLiteral("%"));
+    CoreDati d;
+    d.valori = m.core.empty() ? std::vector<double>(8, 0.0) : m.core;
+    for (double& v : d.valori) v = std::isfinite(v) ? std::clamp(v, 0.0, 1.0) * acceso_ : 0;
+    d.punti = 4;
+    d.diametro = 7;
+    d.spazio = 3.2;
+    d.accesi = acceso_ > 0;
+    d.effetto = lavora ? Effetto::onda : Effetto::nessuno;
+    d.coloreEffetto = k.verde;
+    d.massimo = Pannello::coreMassimi;
+    core_->impostaDati(d);
+    tempo_->impostaInizio(inizioMonotono(m.inizioLavoro));
+    tempo_->impostaAttivo(lavora);
+    if (lavora) didascalia_->imposta(QStringLiteral("Metto a riposo le app pesanti…"), qColore(k.verde));
+    else if (m.esitoCPU) didascalia_->imposta(q(*m.esitoCPU), qColore(k.inchiostro));
+    else didascalia_->imposta(q(didascaliaProcessore(m.primeApp, m.core.size())), std::nullopt);
+    tasto_->impostaColore(qColore(k.verde));
+    tasto_->impostaLavoro(lavora);
+    // Putting apps to rest is not part of this version: the button waits, disabled.
+    tasto_->setEnabled(m_.puoAlleggerire() && !(m.lavoro && !lavora));
+}
+
+// ---------------------------------------------------------------- memory
+
+CartaMemoria::CartaMemoria(Monitor& m, QWidget* genitore) : QWidget(genitore), m_(m) {
+    auto* colonna = colonnaCarta(this, 8);
+    cifra_ = new Cifra(QString(), QString(), misuraCifra, this);
+    colonna->addLayout(testata(this, QStringLiteral("Memoria"), cifra_));
+    campo_ = new CampoElastico({}, nullptr);
+    tempo_ = new ConTempo(campo_, [this](double t) { campo_->impostaTempo(t); }, this);
+    tempo_->impostaAttivo(false);
+    colonna->addWidget(tempo_);
+    didascalia_ = nuovaDidascalia(QString(), 2, this);
+    colonna->addWidget(didascalia_);
+    colonna->addStretch(1);
+    tasto_ = new TastoAzione(QStringLiteral("Libera"), QStringLiteral("Liberando"), std::nullopt, QColor(),
+                             larghezzaTasto, this);
+    colonna->addWidget(tasto_, 0, Qt::AlignRight);
+    connect(tasto_, &QAbstractButton::clicked, this, [this] { m_.liberaMemoria(); });
+    seguiMonitor(this, m_, {"memoria", "lavoro", "inizioLavoro", "esitoMemoria"}, [this] { aggiorna(); });
+    aggiorna();
+}
+
+void CartaMemoria::impostaAcceso(double quota) {
+    if (quota == acceso_) return;
+    acceso_ = quota;
+    aggiorna();
+}
+
+void CartaMemoria::aggiorna() {
+    const MotoreMonitor& m = m_.m();
+    const Inchiostri k = inchiostriDi(this);
+    const bool lavora = m.lavoro == Lavoro::libero;
+    const auto [numero, unita] = scriviMemoriaUsata(m.memoria.usata, m.memoria.totale);
+    cifra_->imposta(q(numero), q(unita));
+    const ScalaMemoria scala = calcolaScalaMemoria(m.memoria.totale);
+    CampoElasticoDati d = campo_->dati();
+    d.pieni = puntiMemoria(m.memoria.usata, scala.gigabytePerPunto) * acceso_;
+    d.mezzi = puntiMemoria(m.memoria.cache, scala.gigabytePerPunto) * acceso_;
+    d.totale = scala.punti;
+    d.diametro = 7;
+    d.spazio = 3.2;
+    d.effetto = lavora ? Effetto::onda : Effetto::nessuno;
+    d.coloreEffetto = k.verde;
+    campo_->impostaDati(d);
+    tempo_->impostaInizio(inizioMonotono(m.inizioLavoro));
+    tempo_->impostaAttivo(lavora);
+    if (lavora) didascalia_->imposta(QStringLiteral("Chiudo le app rimaste aperte senza finestre…"), qColore(k.verde));
+    else if (m.esitoMemoria) didascalia_->imposta(q(*m.esitoMemoria), qColore(k.inchiostro));
+    else didascalia_->imposta(q(didascaliaMemoria(m.memoria.usata, m.memoria.totale)), std::nullopt);
+    tasto_->impostaColore(qColore(k.verde));
+    tasto_->impostaLavoro(lavora);
+    tasto_->setEnabled(!(m.lavoro && !lavora));
+}
+
+// ---------------------------------------------------------------- disk card
+
+ContenutoDisco::ContenutoDisco(Monitor& m, QWidget* genitore) : QWidget(genitore), m_(m) {
+    auto* colonna = colonnaCarta(this, 10);
+    cifra_ = new Cifra(QString(), QString(), misuraCifra, this);
+    colonna->addLayout(testata(this, QStringLiteral("Disco"), cifra_));
+    disco_ = new DiscoPuntini(m, OpzioniDisco{}, this);
+    colonna->addWidget(disco_);
+    seguiMonitor(this, m_, {"disco"}, [this] { aggiorna(); });
+    aggiorna();
+}
+
+void ContenutoDisco::aggiorna() {
+    const auto& d = m_.m().disco;
+    cifra_->setVisible(d.has_value());
+    if (d) cifra_->imposta(q(scriviCifraDisco(d->libero, d->totale)), q(unitaCifraDisco(d->totale) + " liberi"));
+}
+
+// ---------------------------------------------------------------- devices card
+
+CartaCollegati::CartaCollegati(Monitor& m, bool scorrevole, QWidget* genitore) : QWidget(genitore) {
+    auto* colonna = colonnaCarta(this, 9);
+    auto* titolo = new Etichetta(QStringLiteral("Collegati"), std::nullopt, this);
+    auto* testa = new QHBoxLayout;
+    testa->setContentsMargins(16, 14, 14, 0);
+    testa->addWidget(titolo);
+    testa->addStretch(1);
+    colonna->addLayout(testa);
+    auto* imbottito = new QWidget;
+    auto* l = new QVBoxLayout(imbottito);
+    l->setContentsMargins(16, 0, 14, scorrevole ? 12 : 0);
+    elenco_ = new ElencoCollegati(m, OpzioniCollegati::dellaCarta(), imbottito);
+    l->addWidget(elenco_);
+    // In a still picture the list cannot scroll: what does not fit fades out at the bottom.
+    colonna->addWidget(new ScorreConSfumatura(false, imbottito, this), 1);
+    setFixedWidth(static_cast<int>(Pannello::larghezzaCartaCollegati));
+    impostaAltezzaRete(static_cast<int>(Pannello::altezzaReteIniziale));
+}
+
+void CartaCollegati::impostaAltezzaRete(int altezza) {
+    setFixedHeight(std::max(altezza, static_cast<int>(Pannello::altezzaMinimaCollegati)));
+}
+
+void CartaCollegati::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(rettangoloContinuo(QRectF(rect()), Pannello::raggioCarta), qColore(inchiostriDi(this).fondo));
+}
+
+}  // namespace velto

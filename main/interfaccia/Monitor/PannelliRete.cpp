@@ -1,0 +1,180 @@
+#include "interfaccia/Monitor/PannelliRete.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "interfaccia/App/Monitor.h"
+#include "interfaccia/Monitor/GrigliaAdattiva.h"
+#include "interfaccia/Monitor/SeguiMonitor.h"
+#include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/Carattere.h"
+#include "interfaccia/Puntini/FigurePuntini.h"
+#include "interfaccia/Puntini/Tasti.h"
+#include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestoTinto.h"
+#include "motore/Puntini/ScaleFigure.h"
+
+namespace velto {
+
+namespace {
+
+constexpr double misuraCifraRete = 20;
+constexpr int durataMollaMs = 500;
+constexpr double colonnaMinimaCollegati = 170;
+constexpr int spazioColonneCollegati = 14;
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+ContenutoInternet::ContenutoInternet(Monitor& m, OpzioniInternet opzioni, QWidget* genitore)
+    : QWidget(genitore), m_(m), o_(opzioni) {
+    const Schema s = schemaDi(this);
+    titolo_ = new Etichetta(q(titoloInternet(false)), qColore(bluVivo(s)), this);
+    cifraGiu_ = new CifraRete(QStringLiteral("–"), QStringLiteral("download"), bluVivo(s), misuraCifraRete, this);
+    cifraSu_ = new CifraRete(QStringLiteral("–"), QStringLiteral("upload"), bluProfondo(s), misuraCifraRete, this);
+    file_ = new FileRete(FileReteDati{0, 0, o_.punti, {}, {}}, this);
+    didascalia_ = nuovaDidascalia(q(didascaliaRete(false, std::nullopt)), o_.righeDidascalia, this);
+    tasto_ = new TastoAzione(QStringLiteral("Misura"), QStringLiteral("Misurando"), QStringLiteral("Ferma"),
+                             qColore(bluVivo(s)), o_.larghezzaTasto, this);
+    connect(tasto_, &QAbstractButton::clicked, this, [this] { m_.tastoVelocita(); });
+
+    auto* colonna = new QVBoxLayout(this);
+    colonna->setContentsMargins(0, 0, 0, 0);
+    colonna->setSpacing(o_.spaziatura);
+    colonna->addWidget(titolo_);
+    auto* cifre = new QHBoxLayout;
+    cifre->setSpacing(o_.spazioCifre);
+    cifre->addWidget(cifraGiu_, 0, Qt::AlignBottom);
+    cifre->addWidget(cifraSu_, 0, Qt::AlignBottom);
+    cifre->addStretch(1);
+    colonna->addLayout(cifre);
+    colonna->addWidget(file_);
+    if (o_.tastoAccanto) {
+        auto* sotto = new QHBoxLayout;
+        sotto->setSpacing(8);
+        sotto->addWidget(didascalia_, 1, Qt::AlignBottom);
+        sotto->addWidget(tasto_, 0, Qt::AlignBottom);
+        colonna->addLayout(sotto);
+    } else {
+        colonna->addWidget(didascalia_);
+        colonna->addWidget(tasto_, 0, Qt::AlignLeft);
+    }
+    if (!o_.tastoAccanto) colonna->addStretch(1);
+    seguiMonitor(this, m_, {"lettura", "velocita"}, [this] { aggiorna(); });
+    aggiorna();
+}
+
+void ContenutoInternet::impostaAcceso(double quota) {
+    if (quota == acceso_) return;
+    acceso_ = quota;
+    aggiorna();
+}
+
+void ContenutoInternet::aggiorna() {
+    const MotoreMonitor& m = m_.m();
+    const Schema s = schemaDi(this);
+    const bool misura = m.lettura.has_value();
+    const auto [giu, su] = velocitaMostrate(m.lettura, m.velocita);
+    titolo_->impostaTesto(q(titoloInternet(misura)));
+    titolo_->impostaColore(qColore(bluVivo(s)));
+    cifraGiu_->impostaNumero(q(cifraVelocita(giu)));
+    cifraSu_->impostaNumero(q(cifraVelocita(su)));
+    cifraGiu_->impostaColore(bluVivo(s));
+    cifraSu_->impostaColore(bluProfondo(s));
+    const double puntiGiu = puntiVelocita(giu, o_.punti) * acceso_;
+    const double puntiSu = puntiVelocita(su, o_.punti) * acceso_;
+    FileReteDati d = file_->dati();
+    const bool muove = puntiGiu + puntiSu != giu_ + su_;
+    std::tie(d.cursoreGiu, d.cursoreSu) = cursoriRete(m.lettura, puntiGiu, puntiSu);
+    d.totale = o_.punti;
+    giu_ = puntiGiu;
+    su_ = puntiSu;
+    // On screen the values move in a short spring; the rest lands at once.
+    const bool anima = muove && isVisible();
+    file_->impostaDati(FileReteDati{anima ? d.giu : puntiGiu, anima ? d.su : puntiSu, d.totale, d.cursoreGiu, d.cursoreSu});
+    if (anima) file_->animaValori(puntiGiu, puntiSu, durataMollaMs);
+    didascalia_->imposta(q(didascaliaRete(misura, m.velocita)), std::nullopt);
+    tasto_->impostaColore(qColore(bluVivo(s)));
+    tasto_->impostaLavoro(misura);
+}
+
+PannelloPuntiniInternet::PannelloPuntiniInternet(Monitor& m, bool apparso, QWidget* genitore)
+    : ContenutoInternet(m, OpzioniInternet::pannello(), genitore) {
+    impostaApparso(apparso);
+}
+
+ElencoCollegati::ElencoCollegati(Monitor& m, OpzioniCollegati opzioni, QWidget* genitore)
+    : QWidget(genitore), m_(m), o_(opzioni) {
+    if (o_.carta) {
+        auto* l = new QVBoxLayout(this);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(9);
+        disposizione_ = l;
+    } else {
+        disposizione_ = new GrigliaAdattiva(colonnaMinimaCollegati, spazioColonneCollegati, 8, this);
+    }
+    QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    politica.setHeightForWidth(true);
+    setSizePolicy(politica);
+    seguiMonitor(this, m_, {"dischi", "usb", "bluetooth", "espellendo", "avvisoDischi"}, [this] { aggiorna(); });
+    aggiorna();
+}
+
+QSize ElencoCollegati::sizeHint() const {
+    const QSize s = disposizione_->sizeHint();
+    return {s.width(), disposizione_->hasHeightForWidth() ? disposizione_->heightForWidth(s.width()) : s.height()};
+}
+
+void ElencoCollegati::svuota() {
+    while (QLayoutItem* e = disposizione_->takeAt(0)) {
+        togliVista(e->widget());
+        delete e;
+    }
+    righe_ = 0;
+}
+
+void ElencoCollegati::aggiorna() {
+    const MotoreMonitor& m = m_.m();
+    svuota();
+    const double misura = o_.carta ? 15 : 16;
+    const int spaziatura = o_.carta ? 8 : 6;
+    auto aggiungi = [&](QWidget* w) {
+        disposizione_->addWidget(w);
+        ++righe_;
+    };
+    if (o_.carta) {
+        for (const DiscoEsterno& d : m.dischi) {
+            auto* riga = new RigaDispositivo(GenereDispositivo::disco, q(d.nome), misura, spaziatura, this);
+            auto* espelli = new TastoTesto(m.espellendo == d.id ? QStringLiteral("…") : QStringLiteral("Espelli"),
+                                           carattere(QStringLiteral("Semi"), 12), tintaInchiostro);
+            connect(espelli, &QAbstractButton::clicked, this, [this, d] { m_.espelli(d); });
+            riga->aggiungiInCoda(espelli, 4);
+            aggiungi(riga);
+        }
+        if (m.avvisoDischi) aggiungi(nuovaDidascalia(q(*m.avvisoDischi), 2, this));
+    }
+    for (const DispositivoUSB& u : m.usb)
+        aggiungi(new RigaDispositivo(genereUsb(u.nome), q(u.nome), misura, spaziatura, this));
+    for (const DispositivoBT& b : m.bluetooth) {
+        auto* riga = new RigaDispositivo(genereBluetooth(b.simbolo), q(togliProprietario(b.nome)), misura, spaziatura, this);
+        if (b.batteria) riga->aggiungiInCoda(new BatteriaPuntini(*b.batteria), o_.carta ? 4 : spaziatura, !o_.carta);
+        aggiungi(riga);
+    }
+    const bool vuoto = m.dischi.empty() && m.usb.empty() && m.bluetooth.empty();
+    if (o_.carta && vuoto) aggiungi(nuovaDidascalia(QStringLiteral("Niente collegato"), 1, this));
+    if (auto* colonna = qobject_cast<QVBoxLayout*>(disposizione_)) colonna->addStretch(1);
+    updateGeometry();
+}
+
+PannelloPuntiniCollegati::PannelloPuntiniCollegati(Monitor& m, QWidget* genitore) : QWidget(genitore) {
+    auto* colonna = new QVBoxLayout(this);
+    colonna->setContentsMargins(0, 0, 0, 0);
+    colonna->setSpacing(8);
+    colonna->addWidget(new Etichetta(QStringLiteral("Collegati"), std::nullopt, this));
+    elenco_ = new ElencoCollegati(m, OpzioniCollegati::pannello(), this);
+    colonna->addWidget(elenco_);
+    colonna->addStretch(1);
+}
+
+}  // namespace velto

@@ -1,0 +1,213 @@
+#include "motore/Monitor/TestiPannello.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "motore/Controlli/RighePrestazioni.h"
+#include "motore/Formato/FormatoByte.h"
+#include "motore/Formato/FormatoNumero.h"
+#include "motore/Monitor/MotoreMonitor.h"
+#include "motore/Puntini/ScaleFigure.h"
+#include "motore/Sistema/Utilita.h"
+
+namespace velto {
+
+namespace {
+
+constexpr double byteGiB = 1024.0 * 1024 * 1024;
+constexpr double byteGB = 1e9;
+
+std::string minuscolo(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+bool contiene(const std::string& s, std::initializer_list<const char*> pezzi) {
+    return std::any_of(pezzi.begin(), pezzi.end(), [&](const char* p) { return s.find(p) != std::string::npos; });
+}
+
+double finito(double v) { return std::isfinite(v) ? v : 0; }
+
+// Bytes as the byte-count formatter writes them, never past its signed range.
+std::string byteMemoria(std::uint64_t byte) {
+    constexpr auto massimo = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    return testoByte(static_cast<std::int64_t>(std::min(byte, massimo)), StileByte::memoria);
+}
+
+std::int64_t usatiDisco(std::int64_t totale, std::int64_t libero) { return std::max<std::int64_t>(totale - libero, 0); }
+
+std::int64_t sommaByte(const std::vector<VocePulizia>& voci) {
+    std::int64_t somma = 0;
+    for (const VocePulizia& v : voci) somma += v.byte;
+    return somma;
+}
+
+}  // namespace
+
+GenereDispositivo genereUsb(const std::string& nome) {
+    const std::string n = minuscolo(nome);
+    if (contiene(n, {"webcam", "camera"})) return GenereDispositivo::webcam;
+    if (contiene(n, {"arctis", "headset", "wireless", "cuffie"})) return GenereDispositivo::cuffie;
+    if (contiene(n, {"audio"})) return GenereDispositivo::scheda;
+    if (contiene(n, {"keyboard", "tastiera"})) return GenereDispositivo::tastiera;
+    if (contiene(n, {"mouse"})) return GenereDispositivo::mouse;
+    return GenereDispositivo::spina;
+}
+
+GenereDispositivo genereBluetooth(const std::string& simbolo) {
+    if (simbolo == "computermouse") return GenereDispositivo::mouse;
+    if (simbolo == "keyboard") return GenereDispositivo::tastiera;
+    if (simbolo == "rectangle.and.hand.point.up.left") return GenereDispositivo::trackpad;
+    if (simbolo == "headphones" || simbolo == "airpodspro") return GenereDispositivo::cuffie;
+    return GenereDispositivo::spina;
+}
+
+std::pair<double, double> velocitaMostrate(const std::optional<LetturaTest>& lettura,
+                                           const std::optional<RisultatoVelocita>& velocita) {
+    if (lettura) return {finito(lettura->download), finito(lettura->upload)};
+    if (velocita) return {finito(velocita->download), finito(velocita->upload)};
+    return {0, 0};
+}
+
+std::string titoloInternet(bool misura) { return misura ? "Internet · misuro" : "Internet"; }
+
+std::string cifraVelocita(double megabit) { return megabit > 0 ? scriviCifraVelocita(megabit) : "–"; }
+
+double puntiVelocita(double megabit, int massimo) {
+    return std::clamp(finito(megabit) / Pannello::megabitPerPunto, 0.0, static_cast<double>(massimo));
+}
+
+std::string parolaReattivita(double reattivita) {
+    if (reattivita >= 1000) return "alta";
+    if (reattivita >= 200) return "media";
+    return "bassa";
+}
+
+std::string didascaliaRete(bool misura, const std::optional<RisultatoVelocita>& velocita) {
+    if (misura) return "Mb/s · un puntino ogni 25";
+    if (!velocita) return "Mai misurata";
+    return "Mb/s · reattività " + parolaReattivita(velocita->reattivita);
+}
+
+std::pair<std::optional<int>, std::optional<int>> cursoriRete(const std::optional<LetturaTest>& lettura, double giu,
+                                                              double su) {
+    if (!lettura) return {};
+    if (lettura->fase == FaseTest::download) return {static_cast<int>(std::floor(giu)), std::nullopt};
+    if (lettura->fase == FaseTest::upload) return {std::nullopt, static_cast<int>(std::floor(su))};
+    return {};
+}
+
+std::string cifraProcessore(double cpu, bool pronta) {
+    if (!pronta || !std::isfinite(cpu)) return "–";
+    return cifreConVirgola(std::round(std::clamp(cpu, 0.0, 100.0)), 0);
+}
+
+std::string didascaliaProcessore(const std::vector<VoceApp>& primeApp, std::size_t quantiCore) {
+    std::vector<std::string> parti;
+    // The app never lists itself: its bundle elsewhere, its own program here.
+    const auto prima = std::find_if(primeApp.begin(), primeApp.end(), [](const VoceApp& v) {
+        if (v.percorso) return !v.percorso->ends_with("/Velto.app");
+        return v.nome != "Velto";
+    });
+    if (prima != primeApp.end()) {
+        std::string app = prima->nome + " · " + testoPercentuale(prima->cpu);
+        const auto inizio = app.find_first_not_of(' ');
+        app = inizio == std::string::npos ? "" : app.substr(inizio, app.find_last_not_of(' ') - inizio + 1);
+        if (!app.empty()) parti.push_back(app);
+    }
+    if (quantiCore > static_cast<std::size_t>(Pannello::coreMassimi)) {
+        const std::size_t n = (quantiCore + Pannello::coreMassimi - 1) / Pannello::coreMassimi;
+        if (n >= 2) parti.push_back("un tratto ogni " + std::to_string(n) + " core");
+    }
+    std::string r;
+    for (const std::string& p : parti) r += (r.empty() ? "" : " · ") + p;
+    return r;
+}
+
+std::pair<std::string, std::string> scriviMemoriaUsata(std::uint64_t usata, std::uint64_t totale) {
+    const double x = static_cast<double>(usata) / byteGiB;
+    std::string numero;
+    if (static_cast<double>(totale) / byteGiB >= 1024) numero = cifreConVirgola(x / 1024, 2);
+    else if (x >= 100) numero = cifreConVirgola(std::round(x), 0);
+    else numero = cifreConVirgola(x, 1);
+    return {numero, "di " + scriviMemoria(totale)};
+}
+
+std::string scriviMemoriaLibera(std::uint64_t byte) {
+    const double x = static_cast<double>(byte) / byteGiB;
+    if (x >= 1024) return cifreConVirgola(x / 1024, 1) + " TB";
+    if (x >= 100) return cifreConVirgola(std::round(x), 0) + " GB";
+    return byteMemoria(byte);
+}
+
+std::string didascaliaMemoria(std::uint64_t usata, std::uint64_t totale) {
+    std::string r = "Liberi " + scriviMemoriaLibera(usata > totale ? 0 : totale - usata);
+    const double g = calcolaScalaMemoria(totale).gigabytePerPunto;
+    // The scale's number and unit stay on one line.
+    if (g > 1) {
+        std::string scala = scriviScalaPuntino(g);
+        if (scala.ends_with(" GB")) scala.replace(scala.size() - 3, 1, "\u00a0");
+        r += " · " + scala;
+    }
+    return r;
+}
+
+double puntiMemoria(std::uint64_t byte, double gigabytePerPunto) {
+    if (gigabytePerPunto <= 0) return 0;
+    return std::round(static_cast<double>(byte) / byteGiB / gigabytePerPunto * 4) / 4;
+}
+
+bool accesoDaMolto(const std::optional<double>& secondi) { return secondi && *secondi >= Pannello::secondiRiavvio; }
+
+std::string testoAccesoDaPannello(double secondi) {
+    return testoAccesoDa(secondi) + (accesoDaMolto(secondi) ? " · riavvialo" : "");
+}
+
+double passoSuccessivo(double v) {
+    const double p = std::pow(10.0, std::floor(std::log10(v)));
+    const double r = v / p;
+    if (r < 1.5) return 2 * p;
+    if (r < 3.5) return 5 * p;
+    return 10 * p;
+}
+
+PuntiDisco puntiDisco(std::int64_t totale, std::int64_t libero, std::optional<double> massimo) {
+    PuntiDisco d;
+    d.gigabytePerPunto = calcolaScalaDisco(totale, libero).gigabytePerPunto;
+    const double gb = std::max<double>(static_cast<double>(totale), 0) / byteGB;
+    if (massimo && *massimo > 0)
+        while (gb / d.gigabytePerPunto > *massimo) d.gigabytePerPunto = passoSuccessivo(d.gigabytePerPunto);
+    d.totale = std::max(1, static_cast<int>(std::round(gb / d.gigabytePerPunto)));
+    d.usati = static_cast<int>(std::round(static_cast<double>(usatiDisco(totale, libero)) / byteGB / d.gigabytePerPunto));
+    return d;
+}
+
+std::string rigaUsoDisco(std::int64_t totale, std::int64_t libero, std::optional<double> massimo) {
+    const PuntiDisco d = puntiDisco(totale, libero, massimo);
+    return "Usati " + scriviCifraDisco(usatiDisco(totale, libero), totale) + " di " + scriviCifraDisco(totale, totale) +
+           " " + unitaCifraDisco(totale) + " · un puntino, " + scriviGigabyte(d.gigabytePerPunto);
+}
+
+std::string offertaPulizia(const std::vector<VocePulizia>& voci) {
+    std::string titoli;
+    for (std::size_t i = 0; i < voci.size() && i < 3; ++i) titoli += (i ? ", " : "") + voci[i].titolo;
+    return "Trovati " + testoByte(sommaByte(voci)) + " di spazzatura sicura: " + titoli +
+           ". Si cancellano per sempre e si ricreano da sole quando servono.";
+}
+
+std::string tastoEliminaPulizia(const std::vector<VocePulizia>& voci) { return "Elimina " + testoByte(sommaByte(voci)); }
+
+double puntiSceltaApp(std::uint64_t memoria) {
+    return std::min(static_cast<double>(memoria) / Pannello::bytePerPuntoSceltaApp,
+                    static_cast<double>(Pannello::puntiSceltaApp));
+}
+
+std::string domandaSceltaApp(const AppDaChiudere& app) {
+    if (app.bloccata) return app.nome + " non risponde: la chiudo forzandola, le modifiche non salvate si perdono.";
+    return "Chiudo " + app.nome + "? Se c’è qualcosa da salvare, te lo chiede prima.";
+}
+
+std::string tastoSceltaApp(const AppDaChiudere& app) { return app.bloccata ? "Forza chiusura" : "Chiudi " + app.nome; }
+
+}  // namespace velto

@@ -1,0 +1,27 @@
+#pragma once
+// A monitor on no system at all, filled by hand with the figures a view needs:
+// the panel's tests and its picture tour build on it.
+#include <memory>
+#include <string_view>
+
+#include "interfaccia/App/Monitor.h"
+
+namespace velto::prova {
+
+struct MonitorFinto {
+    std::unique_ptr<MotoreMonitor> motore;
+    std::unique_ptr<Monitor> monitor;
+
+    MonitorFinto();
+    MotoreMonitor& m() { return *motore; }
+    // Tells the views that these fields changed.
+    void cambiati(std::initializer_list<std::string_view> campi);
+};
+
+// The figures of a busy machine: `core` cores, 24 GiB of memory, a 2 TB disk,
+// a stored speed test, a few devices.
+void riempiMacchina(MotoreMonitor& m, int core);
+// A hundred USB and Bluetooth devices, some with names of 200 characters.
+void riempiCentoDispositivi(MotoreMonitor& m);
+
+}  // namespace velto::prova

@@ -1,0 +1,235 @@
+#include "interfaccia/Monitor/PannelloPuntini.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QScrollArea>
+#include <QTimer>
+
+#include "MonitorFinto.h"
+#include "interfaccia/AppDiProva.h"
+#include "interfaccia/Monitor/CartePannello.h"
+#include "interfaccia/Monitor/PannelliRete.h"
+#include "interfaccia/Monitor/SceltaApp.h"
+#include "interfaccia/Monitor/SeguiMonitor.h"
+#include "interfaccia/Puntini/CampoPuntini.h"
+#include "interfaccia/Puntini/ColonnaPuntini.h"
+#include "interfaccia/Puntini/ConTempo.h"
+#include "interfaccia/Puntini/FigurePuntini.h"
+#include "interfaccia/Puntini/Tasti.h"
+#include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestoTinto.h"
+#include "interfaccia/Suoni/PreferenzeDesktop.h"
+
+namespace velto {
+namespace {
+
+constexpr std::uint64_t GiB = 1ull << 30;
+
+class ProvaPannello : public ::testing::Test {
+protected:
+    void SetUp() override {
+        prova::appDiProva();
+        fissaPreferenzeDesktop(false, true);
+    }
+    void TearDown() override { fissaPreferenzeDesktop(std::nullopt, std::nullopt); }
+
+    std::vector<QString> testiDidascalie(QWidget* w) {
+        std::vector<QString> r;
+        for (auto* d : w->findChildren<Didascalia*>())
+            if (d->isVisibleTo(w) && !d->testo().isEmpty()) r.push_back(d->testo());
+        return r;
+    }
+    bool haDidascalia(QWidget* w, const QString& testo) {
+        const auto t = testiDidascalie(w);
+        return std::find(t.begin(), t.end(), testo) != t.end();
+    }
+
+    prova::MonitorFinto f;
+};
+
+TEST_F(ProvaPannello, FissoAccesoSubitoConLeCarteEIlTempoAcceso) {
+    prova::riempiMacchina(f.m(), 8);
+    f.m().accesoDa = 604800;
+    PannelloPuntini p(*f.monitor, 900, false, [] {});
+    EXPECT_EQ(p.scorre(), nullptr) << "a still picture has no scroll view";
+    EXPECT_EQ(p.acceso(), 1) << "fixed: lit from the first frame";
+    EXPECT_EQ(p.width(), 448);
+    EXPECT_TRUE(p.rigaAccesoDa()->text().endsWith(QStringLiteral(" · riavvialo")));
+    EXPECT_FALSE(p.testata()->toolTip().isEmpty());
+    f.m().accesoDa = 604799;
+    f.cambiati({"accesoDa"});
+    EXPECT_FALSE(p.rigaAccesoDa()->text().endsWith(QStringLiteral(" · riavvialo")));
+    EXPECT_TRUE(p.testata()->toolTip().isEmpty());
+    f.m().accesoDa.reset();
+    f.cambiati({"accesoDa"});
+    EXPECT_TRUE(p.rigaAccesoDa()->isHidden());
+
+    EXPECT_EQ(p.processore()->cifra()->numero(), QString::number(qRound(f.m().cpu)));
+    EXPECT_EQ(p.processore()->core()->colonne().size(), 8u);
+    EXPECT_EQ(p.memoria()->cifra()->numero(), QStringLiteral("15,3"));
+    EXPECT_EQ(p.memoria()->cifra()->unita(), QStringLiteral("di 24 GB"));
+    EXPECT_EQ(p.disco()->cifra()->unita(), QStringLiteral("TB liberi")) << "2 TB exactly is written in terabytes";
+    EXPECT_EQ(p.collegati()->height(), std::max(p.cartaInternet()->height(), 80));
+}
+
+TEST_F(ProvaPannello, ScorrevoleSiAccendeEntrandoESiFermaAllAltezzaMassima) {
+    prova::riempiMacchina(f.m(), 24);
+    prova::riempiCentoDispositivi(f.m());
+    PannelloPuntini p(*f.monitor, 400, true, [] {});
+    ASSERT_NE(p.scorre(), nullptr);
+    EXPECT_EQ(p.height(), 400) << "taller content scrolls inside the most the panel may take";
+    EXPECT_GT(p.colonna()->height(), 400);
+    EXPECT_EQ(p.acceso(), 0);
+    p.show();
+    EXPECT_TRUE(prova::aspettaFinche([&] { return p.acceso() == 1; }, 3000)) << "the dots fill in the entrance";
+    // At rest nothing moves: no timer of the panel runs.
+    prova::lasciaGirare(50);
+    for (auto* t : p.findChildren<QTimer*>()) EXPECT_FALSE(t->isActive()) << t->parent()->metaObject()->className();
+    for (auto* c : p.findChildren<ConTempo*>()) EXPECT_FALSE(c->inMoto());
+}
+
+TEST_F(ProvaPannello, ProcessoreMemoriaPrimaDellaLetturaELavori) {
+    f.m().memoria.totale = 16 * GiB;
+    PannelloPuntini p(*f.monitor, 900, false, [] {});
+    EXPECT_EQ(p.processore()->cifra()->numero(), QStringLiteral("–"));
+    EXPECT_EQ(p.processore()->core()->colonne().size(), 8u) << "eight idle columns before the first reading";
+    EXPECT_EQ(p.processore()->didascalia()->testo(), QString());
+
+    f.m().lavoro = Lavoro::cercoSpazzatura;
+    f.cambiati({"lavoro"});
+    EXPECT_FALSE(p.memoria()->tasto()->isEnabled()) << "another job disables both buttons";
+    EXPECT_FALSE(p.processore()->tasto()->isEnabled());
+    EXPECT_TRUE(p.disco()->disco()->pulisci()->isEnabled() || !f.m().disco) << "the disk card's own job";
+
+    f.m().lavoro = Lavoro::libero;
+    f.cambiati({"lavoro"});
+    EXPECT_TRUE(p.memoria()->tasto()->isEnabled());
+    EXPECT_EQ(p.memoria()->tasto()->titoloMostrato(), QStringLiteral("Liberando"));
+    EXPECT_EQ(p.memoria()->didascalia()->testo(), QStringLiteral("Chiudo le app rimaste aperte senza finestre…"));
+}
+
+TEST_F(ProvaPannello, DiscoSenzaLetturaOffertaELavoroAltrui) {
+    DiscoPuntini d(*f.monitor);
+    EXPECT_FALSE(d.tempo()->isVisibleTo(&d) || d.riga()->isVisibleTo(&d)) << "no disk reading: the card is empty";
+
+    f.m().disco = StatoDisco{200'000'000'000, 500'000'000'000};
+    f.cambiati({"disco"});
+    EXPECT_EQ(d.campo()->dati().totale, 250);
+    EXPECT_EQ(d.riga()->testo(), QStringLiteral("Usati 300 di 500 GB · un puntino, 2 GB"));
+
+    d.impostaAcceso(0);
+    EXPECT_EQ(d.campo()->dati().pieni, 0) << "unlit: no used dot";
+    d.impostaAcceso(1);
+
+    f.m().lavoro = Lavoro::confermaPulizia;
+    f.m().spazzatura = std::vector<VocePulizia>{{"a", "Log vecchi", "", {}, 2'000'000}};
+    f.cambiati({"lavoro", "spazzatura"});
+    EXPECT_FALSE(d.riga()->isVisibleTo(&d));
+    EXPECT_EQ(d.elimina()->text(), QStringLiteral("Elimina 2 MB"));
+    d.annulla()->click();
+    EXPECT_FALSE(f.m().lavoro.has_value());
+    EXPECT_FALSE(f.m().spazzatura.has_value());
+
+    f.m().lavoro = Lavoro::alleggerisco;
+    f.cambiati({"lavoro"});
+    EXPECT_FALSE(d.pulisci()->isEnabled());
+    f.m().lavoro = Lavoro::pulisco;
+    f.cambiati({"lavoro"});
+    EXPECT_TRUE(d.pulisci()->isEnabled());
+    EXPECT_EQ(d.pulisci()->titoloMostrato(), QStringLiteral("Pulendo"));
+    EXPECT_EQ(d.riga()->testo(), QStringLiteral("Pulisco…"));
+    EXPECT_TRUE(d.tempo()->attivo());
+}
+
+TEST_F(ProvaPannello, InternetMaiMisurataPoiDalVivo) {
+    PannelloPuntiniInternet p(*f.monitor, false);
+    EXPECT_TRUE(haDidascalia(&p, QStringLiteral("Mai misurata")));
+    for (auto* c : p.findChildren<CifraRete*>()) EXPECT_EQ(c->numero(), QStringLiteral("–"));
+    EXPECT_EQ(p.giu() + p.su(), 0);
+
+    LetturaTest l;
+    l.fase = FaseTest::download;
+    l.download = 312.4;
+    f.m().lettura = l;
+    f.cambiati({"lettura"});
+    EXPECT_EQ(p.giu(), 0) << "not come into view yet: the chart stays at zero";
+    p.impostaApparso(true);
+    EXPECT_DOUBLE_EQ(p.giu(), 12.496);
+    EXPECT_EQ(p.file()->dati().cursoreGiu, 12);
+    EXPECT_TRUE(haDidascalia(&p, QStringLiteral("Mb/s · un puntino ogni 25")));
+    EXPECT_EQ(p.findChild<Etichetta*>()->testoMostrato(), QStringLiteral("INTERNET · MISURO"));
+    p.tasto()->impostaSopra(true);
+    EXPECT_EQ(p.tasto()->titoloMostrato(), QStringLiteral("Ferma"));
+}
+
+TEST_F(ProvaPannello, CollegatiVuotoCentoENomiLunghi) {
+    PannelloPuntiniCollegati pannello(*f.monitor);
+    EXPECT_EQ(pannello.elenco()->righe(), 0) << "only the title when nothing is connected";
+    ElencoCollegati carta(*f.monitor, OpzioniCollegati::dellaCarta());
+    EXPECT_TRUE(haDidascalia(&carta, QStringLiteral("Niente collegato")));
+
+    f.m().avvisoDischi = "BACKUP espulso: puoi staccarlo";
+    f.cambiati({"avvisoDischi"});
+    EXPECT_EQ(testiDidascalie(&carta),
+              (std::vector<QString>{QStringLiteral("BACKUP espulso: puoi staccarlo"), QStringLiteral("Niente collegato")}));
+
+    prova::riempiCentoDispositivi(f.m());
+    f.cambiati({"usb", "bluetooth"});
+    EXPECT_EQ(pannello.elenco()->righe(), 100);
+    pannello.resize(480, pannello.heightForWidth(480));
+    const auto righe = pannello.findChildren<RigaDispositivo*>();
+    ASSERT_EQ(righe.size(), 100);
+    for (auto* r : righe) EXPECT_LE(r->width(), 480) << "a long name never widens the panel";
+    bool senzaProprietario = false;
+    for (auto* r : righe) senzaProprietario |= r->nome() == QString(200, u'W');
+    EXPECT_TRUE(senzaProprietario) << "the owner is cut from a Bluetooth name";
+}
+
+TEST_F(ProvaPannello, SceltaDellAppVuotaSceltaEBloccata) {
+    SceltaApp s(*f.monitor, false, 30);
+    EXPECT_TRUE(haDidascalia(&s, QStringLiteral("Nessuna app da chiudere.")));
+    EXPECT_TRUE(s.righe().empty());
+    EXPECT_EQ(s.testoInBasso(), QString());
+
+    f.m().candidate = {AppDaChiudere{"/a", "Mail", 1, static_cast<std::uint64_t>(2.5 * GiB), false},
+                       AppDaChiudere{"/b", "Ferma", 0, 12 * GiB, true}};
+    f.m().esito = "Note chiusa";
+    f.cambiati({"candidate", "esito"});
+    ASSERT_EQ(s.righe().size(), 2u);
+    EXPECT_EQ(s.righe()[0]->campo()->dati().pieni, 10);
+    EXPECT_EQ(s.righe()[1]->campo()->dati().pieni, 40);
+    EXPECT_EQ(s.testoInBasso(), QStringLiteral("Note chiusa"));
+
+    s.righe()[1]->click();
+    ASSERT_TRUE(f.m().scelta.has_value());
+    EXPECT_EQ(s.testoInBasso(),
+              QStringLiteral("Ferma non risponde: la chiudo forzandola, le modifiche non salvate si perdono."));
+    ASSERT_NE(s.conferma(), nullptr);
+    EXPECT_EQ(s.conferma()->text(), QStringLiteral("Forza chiusura"));
+    s.righe()[1]->click();
+    EXPECT_FALSE(f.m().scelta.has_value()) << "a second tap on the chosen row clears the choice";
+    EXPECT_EQ(s.testoInBasso(), QStringLiteral("Note chiusa"));
+
+    SceltaApp pagina(*f.monitor, true, 16);
+    EXPECT_EQ(pagina.chiudi(), nullptr) << "in a page there is no close button";
+    EXPECT_LE(pagina.maximumWidth(), 620);
+}
+
+TEST_F(ProvaPannello, LaSceltaCopreIlPannelloSoloPerLibera) {
+    PannelloPuntini p(*f.monitor, 900, false, [] {});
+    p.show();
+    f.m().azione = Azione::alleggerisci;
+    f.cambiati({"azione"});
+    EXPECT_FALSE(p.scelta()->isVisible());
+    f.m().azione = Azione::libera;
+    f.cambiati({"azione"});
+    EXPECT_TRUE(p.scelta()->isVisible());
+    EXPECT_EQ(p.scelta()->geometry(), p.rect());
+    p.scelta()->chiudi()->click();
+    EXPECT_FALSE(f.m().azione.has_value());
+    EXPECT_FALSE(p.scelta()->isVisible());
+}
+
+}  // namespace
+}  // namespace velto

@@ -1,0 +1,180 @@
+// Writes the menu-bar panel and the internet and devices panels, light and
+// dark, fixed and scrolled, with hand-made figures (8 and 24 cores, a 2 TB
+// disk, a hundred devices, long names), as PNG files into the folder given
+// as the only argument (offscreen unless a display is chosen).
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "interfaccia/Monitor/MonitorFinto.h"
+#include "interfaccia/Monitor/PannelliRete.h"
+#include "interfaccia/Monitor/PannelloPuntini.h"
+#include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/EsecutoreQt.h"
+#include "interfaccia/Suoni/PreferenzeDesktop.h"
+#include "piattaforma/Luoghi.h"
+
+namespace {
+
+using namespace velto;
+
+constexpr qreal scala = 2;
+
+// The glass of the panel's window behind the view, 16 points around it.
+QImage fotografa(QWidget* vista, Schema schema) {
+    QWidget vetro;
+    vetro.setAttribute(Qt::WA_DontShowOnScreen);
+    vetro.setAutoFillBackground(true);
+    QPalette p = vetro.palette();
+    p.setColor(QPalette::Window, schema == Schema::scuro ? QColor(34, 34, 35) : QColor(242, 241, 238));
+    vetro.setPalette(p);
+    vista->setParent(&vetro);
+    vista->move(16, 16);
+    vetro.resize(vista->width() + 32, vista->height() + 32);
+    impostaSchema(&vetro, schema);
+    vetro.show();
+    // The list's bottom fade comes in over a fifth of a second.
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QImage immagine(vetro.size() * scala, QImage::Format_ARGB32_Premultiplied);
+    immagine.setDevicePixelRatio(scala);
+    immagine.fill(Qt::transparent);
+    QPainter pittore(&immagine);
+    vetro.render(&pittore);
+    pittore.end();
+    vista->setParent(nullptr);
+    return immagine;
+}
+
+struct Scena {
+    std::string nome;
+    std::function<void(MotoreMonitor&)> riempi;
+    std::function<QWidget*(Monitor&)> crea;
+};
+
+PannelloPuntini* pannello(Monitor& m, bool scorrevole, double altezza = 1400) {
+    auto* p = new PannelloPuntini(m, altezza, scorrevole, [] {});
+    p->accendiSubito();
+    return p;
+}
+
+std::vector<Scena> scene() {
+    return {
+        {"pannello-fisso-8core", [](MotoreMonitor& m) { prova::riempiMacchina(m, 8); },
+         [](Monitor& m) { return pannello(m, false); }},
+        {"pannello-fisso-24core-cento",
+         [](MotoreMonitor& m) {
+             prova::riempiMacchina(m, 24);
+             prova::riempiCentoDispositivi(m);
+             m.accesoDa = 9 * 86400;
+         },
+         [](Monitor& m) { return pannello(m, false); }},
+        {"pannello-scorso-in-fondo",
+         [](MotoreMonitor& m) {
+             prova::riempiMacchina(m, 24);
+             prova::riempiCentoDispositivi(m);
+         },
+         [](Monitor& m) {
+             auto* p = pannello(m, true, 560);
+             p->scorre()->verticalScrollBar()->setValue(p->scorre()->verticalScrollBar()->maximum());
+             return p;
+         }},
+        {"pannello-vuoto-prima-lettura",
+         [](MotoreMonitor& m) {
+             m.memoria.totale = 16ull << 30;
+             m.velocita.reset();
+         },
+         [](Monitor& m) { return pannello(m, false); }},
+        {"pannello-lavori-e-misura",
+         [](MotoreMonitor& m) {
+             prova::riempiMacchina(m, 8);
+             m.lavoro = Lavoro::confermaPulizia;
+             m.spazzatura = std::vector<VocePulizia>{{"l", "Log vecchi delle app", "", {}, 812'000'000},
+                                                     {"r", "Rapporti di arresto", "", {}, 3'000'000},
+                                                     {"n", "Cache di npm", "", {}, 1'400'000'000},
+                                                     {"x", "Avanzi degli aggiornamenti", "", {}, 9'000}};
+             m.esitoCPU = "Niente da alleggerire: nessuna app in secondo piano sta sforzando il processore";
+             LetturaTest l;
+             l.fase = FaseTest::download;
+             l.download = 312.4;
+             m.lettura = l;
+             m.avvisoDischi = "BACKUP espulso: puoi staccarlo";
+         },
+         [](Monitor& m) { return pannello(m, false); }},
+        {"pannello-scelta-app",
+         [](MotoreMonitor& m) {
+             prova::riempiMacchina(m, 8);
+             m.azione = Azione::libera;
+             m.candidate = {AppDaChiudere{"/a", "Firefox ESR", 12, 3ull << 30, false},
+                            AppDaChiudere{"/b", std::string(200, 'N'), 1, 12ull << 30, true},
+                            AppDaChiudere{"/c", "Thunderbird", 0, 900ull << 20, false}};
+             m.scelta = m.candidate[1];
+         },
+         [](Monitor& m) { return pannello(m, false); }},
+        {"pannello-1tb-memoria-disco-enorme",
+         [](MotoreMonitor& m) {
+             prova::riempiMacchina(m, 64);
+             m.memoria.totale = 1536ull << 30;
+             m.memoria.usata = 1800ull << 30;
+             m.disco = StatoDisco{-5, 9'000'000'000'000'000};
+             m.core[3] = NAN;
+         },
+         [](Monitor& m) { return pannello(m, false); }},
+        {"internet-e-collegati",
+         [](MotoreMonitor& m) { prova::riempiMacchina(m, 8); },
+         [](Monitor& m) {
+             auto* w = new QWidget;
+             w->setAttribute(Qt::WA_TranslucentBackground);
+             auto* i = new PannelloPuntiniInternet(m, true, w);
+             auto* c = new PannelloPuntiniCollegati(m, w);
+             i->setGeometry(0, 0, 360, 190);
+             c->setGeometry(380, 0, 380, 190);
+             w->resize(760, 190);
+             return w;
+         }},
+    };
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "uso: %s <cartella>\n", argv[0]);
+        return 64;
+    }
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    installaEsecutoreQt();
+    fissaPreferenzeDesktop(true, false);
+    std::error_code ec;
+    for (const auto& f : std::filesystem::directory_iterator(luoghi().risorse / "Caratteri", ec))
+        QFontDatabase::addApplicationFont(QString::fromStdString(f.path().string()));
+    std::filesystem::create_directories(argv[1], ec);
+    int scritti = 0;
+    for (const Scena& s : scene()) {
+        for (Schema schema : {Schema::chiaro, Schema::scuro}) {
+            prova::MonitorFinto f;
+            s.riempi(f.m());
+            QWidget* vista = s.crea(*f.monitor);
+            const auto file = std::filesystem::path(argv[1]) /
+                              (s.nome + (schema == Schema::scuro ? "-scuro.png" : "-chiaro.png"));
+            if (fotografa(vista, schema).save(QString::fromStdString(file.string()))) {
+                std::printf("%s\n", file.c_str());
+                ++scritti;
+            }
+            delete vista;
+        }
+    }
+    return scritti ? 0 : 1;
+}
