@@ -7,9 +7,9 @@
 #include "interfaccia/Controlli/PagineSezioni.h"
 #include "interfaccia/Controlli/PaginaGenerale.h"
 #include "interfaccia/Controlli/RigaResoconto.h"
+#include "interfaccia/Controlli/RiposoGradi.h"
 #include "interfaccia/Controlli/SchermataFine.h"
 #include "motore/Pulizia/PreparaPassi.h"
-#include "motore/Monitor/MotoreMonitor.h"
 #include "interfaccia/ServiziVista/PannelloServizi.h"
 #include "interfaccia/FinestraGrande/FabbricaPagine.h"
 #include "interfaccia/Spazio/ModaleChiudi.h"
@@ -202,6 +202,7 @@ void installaControlli() {
     // The run's "Lavorano di più" and the report's processor share read the monitor's busiest apps.
     PaginaGenerale::primeApp = [] { return MotoreMonitor::condiviso().primeApp; };
     RigaResoconto::primeApp = PaginaGenerale::primeApp;
+    RiposoGradi::monitor = [] { return &Monitor::condiviso(); };
     SchermataFine::appAperte = [] { return static_cast<int>(appAperteDaControllare().size()); };
 }
 

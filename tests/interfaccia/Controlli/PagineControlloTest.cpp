@@ -6,6 +6,8 @@
 
 #include "interfaccia/AppDiProva.h"
 #include "interfaccia/PagineDiProva.h"
+#include "interfaccia/Monitor/MonitorFinto.h"
+#include "interfaccia/Monitor/PannelliRete.h"
 #include "interfaccia/Controlli/BarreRisultato.h"
 #include "interfaccia/Controlli/Controlli.h"
 #include "interfaccia/Controlli/PaginaArea.h"
@@ -81,9 +83,10 @@ protected:
         impostaOrologio(nullptr);
     }
     // With FOTO_CONTROLLI set to a folder, the page is saved there as "<nome>-chiaro.png" / "-scuro.png".
-    void fotografa(const std::string& nome, const std::function<QWidget*(QWidget*)>& fai) {
+    void fotografa(const std::string& nome, const std::function<QWidget*(QWidget*)>& fai, QSize misura = {880, 620}) {
         for (Schema schema : {Schema::chiaro, Schema::scuro}) {
             Ospite ospite(schema);
+            ospite.resize(misura);
             QWidget* pagina = fai(&ospite);
             pagina->setGeometry(24, 24, ospite.width() - 48, ospite.height() - 48);
             ospite.show();
@@ -194,7 +197,19 @@ TEST_F(PagineControllo, FotoDiOgniPaginaChiaraEScura) {
 
 TEST_F(PagineControllo, IlControlloGeneraleARiposoMostraIGradiERicordaLaScelta) {
     prova::LuoghiDiProva luoghi;
-    fotografa("generale-riposo", [&](QWidget* o) { return new PaginaGenerale(c_, o); });
+    {
+        // At the foot of the page, the monitor's internet and devices panels.
+        prova::MonitorFinto finto;
+        prova::riempiMacchina(finto.m(), 8);
+        RiposoGradi::monitor = [&finto] { return finto.monitor.get(); };
+        fotografa("generale-riposo", [&](QWidget* o) {
+            auto* p = new PaginaGenerale(c_, o);
+            EXPECT_TRUE(p->findChild<PannelloPuntiniInternet*>());
+            EXPECT_TRUE(p->findChild<PannelloPuntiniCollegati*>());
+            return p;
+        }, {900, 760});   // the page area of the window at its least size
+        RiposoGradi::monitor = nullptr;
+    }
     PaginaGenerale pagina(c_);
     pagina.resize(880, 620);
     ASSERT_EQ(pagina.identita(), "riposo");
