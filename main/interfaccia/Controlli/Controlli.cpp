@@ -16,9 +16,10 @@
 #include "interfaccia/Spazio/PaginaMappa.h"
 #include "motore/Controlli/ChiusuraApp.h"
 #include "motore/Monitor/MotoreMonitor.h"
-#include "piattaforma/Processi.h"
+#include "motore/Controlli/ProposteRiordino.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/ChiudiFinestre.h"
+#include "piattaforma/FinestreAperte.h"
 #include "motore/Suoni/LettoreSuoni.h"
 
 namespace velto {
@@ -109,11 +110,7 @@ ServiziRiordino monitorDelControllo() {
             mm.cambiato("disco");
         }
     };
-    r.avvio = [](int pid) -> std::optional<std::uint64_t> {
-        const auto s = TabellaProcessi().stato(pid);
-        if (!s || s->stato == 'Z' || s->stato == 'X') return std::nullopt;
-        return s->avvio;
-    };
+    r.avvio = avvioProcesso;
     r.chiediChiusura = [](int pid) { return chiediChiusuraFinestre({pid}) == EsitoChiusuraFinestre::chiesta; };
     return r;
 }
@@ -157,6 +154,7 @@ void installaControlli() {
         }).detach();
     };
     servizi.monitor = monitorDelControllo();
+    servizi.proponiAzioni = [] { return proposteDelMonitor(leggiFinestreAperte()); };
     // The services page shows what the check's services step just read.
     if (servizi.sondePrestazioni) {
         auto sonde = std::make_shared<SondePrestazioni>(*servizi.sondePrestazioni);

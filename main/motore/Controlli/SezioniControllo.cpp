@@ -3,6 +3,7 @@
 
 #include "motore/Analisi/CorsaAnalisi.h"
 #include "motore/Controlli/MotoreControlli.h"
+#include "motore/Controlli/ProposteRiordino.h"
 #include "motore/Pulizia/EsecuzioneSpazio.h"
 #include "motore/Pulizia/PreparaPassi.h"
 #include "motore/Controlli/RegoleMalware.h"
@@ -164,6 +165,8 @@ ServiziControlli ServiziControlli::predefiniti() {
     s.eseguiPulizia = [](const std::vector<PassoPulizia>& p, const std::string& origine, const EventoPulizia& e,
                          double ritmo) { return velto::eseguiPulizia(p, origine, e, ritmo); };
     s.discoAvvio = [] { return spazioDiscoAvvio(); };
+    // Without the window system (the interface reads it) no app is offered to close.
+    s.proponiAzioni = [] { return proposteDelMonitor(std::nullopt); };
     return s;
 }
 
