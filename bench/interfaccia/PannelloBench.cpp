@@ -79,7 +79,7 @@ struct PannelloAperto {
         p = std::make_unique<PannelloPuntini>(*f.monitor, 1200, true, [] {});
         new SeguiVisibilita(p.get());
         p->show();
-        gira(1500);   // the entrance is over
+        gira(2000);   // the entrance is over
     }
 };
 

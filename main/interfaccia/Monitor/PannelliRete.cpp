@@ -68,10 +68,10 @@ ContenutoInternet::ContenutoInternet(Monitor& m, OpzioniInternet opzioni, QWidge
 void ContenutoInternet::impostaAcceso(double quota) {
     if (quota == acceso_) return;
     acceso_ = quota;
-    aggiorna();
+    aggiorna(false);   // the host's entrance is the movement
 }
 
-void ContenutoInternet::aggiorna() {
+void ContenutoInternet::aggiorna(bool anima) {
     const MotoreMonitor& m = m_.m();
     const Schema s = schemaDi(this);
     const bool misura = m.lettura.has_value();
@@ -91,9 +91,9 @@ void ContenutoInternet::aggiorna() {
     giu_ = puntiGiu;
     su_ = puntiSu;
     // On screen the values move in a short spring; the rest lands at once.
-    const bool anima = muove && isVisible();
-    file_->impostaDati(FileReteDati{anima ? d.giu : puntiGiu, anima ? d.su : puntiSu, d.totale, d.cursoreGiu, d.cursoreSu});
-    if (anima) file_->animaValori(puntiGiu, puntiSu, durataMollaMs);
+    const bool molla = anima && muove && isVisible();
+    file_->impostaDati(FileReteDati{molla ? d.giu : puntiGiu, molla ? d.su : puntiSu, d.totale, d.cursoreGiu, d.cursoreSu});
+    if (molla) file_->animaValori(puntiGiu, puntiSu, durataMollaMs);
     didascalia_->imposta(q(didascaliaRete(misura, m.velocita)), std::nullopt);
     tasto_->impostaColore(qColore(bluVivo(s)));
     tasto_->impostaLavoro(misura);

@@ -41,7 +41,8 @@ public:
     FileRete* file() const { return file_; }
 
 private:
-    void aggiorna();
+    // `anima`: a change of the figures moves in a short spring.
+    void aggiorna(bool anima = true);
 
     Monitor& m_;
     OpzioniInternet o_;
