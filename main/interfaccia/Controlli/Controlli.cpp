@@ -10,6 +10,10 @@
 #include "interfaccia/App/StatoCondiviso.h"
 #include "interfaccia/Controlli/PagineSezioni.h"
 #include "interfaccia/Controlli/PaginaGenerale.h"
+#include "interfaccia/Controlli/RigaResoconto.h"
+#include "interfaccia/Controlli/RiposoGradi.h"
+#include "interfaccia/Controlli/SchermataFine.h"
+#include "motore/Pulizia/PreparaPassi.h"
 #include "interfaccia/ServiziVista/PannelloServizi.h"
 #include "interfaccia/FinestraGrande/FabbricaPagine.h"
 #include "interfaccia/Spazio/ModaleChiudi.h"
@@ -200,6 +204,10 @@ void installaControlli() {
         };
         servizi.sondePrestazioni = std::move(sonde);
     }
+    // What the last cleaning freed, for the end screen while a measure is missing.
+    static std::optional<std::int64_t> liberato;
+    if (!servizi.monitor.liberatoAdesso) servizi.monitor.liberatoAdesso = [](std::optional<std::int64_t> b) { liberato = b; };
+    SchermataFine::liberatoAdesso = [] { return liberato; };
     m.impostaServizi(std::move(servizi));
     installaStatoAntivirus();
     QObject::connect(&c, &Controlli::cambiato, &c, [&m] { riportaAlGuscio(m); });
@@ -230,7 +238,14 @@ void installaControlli() {
     auto& pagine = FabbricaPagine::condivisa().pagine;
     for (Sezione s : tutteLeSezioni)
         pagine[paginaDellaSezione(s)] = [s](bool foto, bool) -> QWidget* { return new PaginaSezione(s, Controlli::condiviso(), nullptr, foto); };
-    pagine[VoceIndice::generale] = [](bool, bool) -> QWidget* { return new PaginaGenerale(Controlli::condiviso()); };
+    pagine[VoceIndice::generale] = [](bool foto, bool) -> QWidget* {
+        return new PaginaGenerale(Controlli::condiviso(), nullptr, foto);
+    };
+    // The run's "Lavorano di più" and the report's processor share read the monitor's busiest apps.
+    PaginaGenerale::primeApp = [] { return MotoreMonitor::condiviso().primeApp; };
+    RigaResoconto::primeApp = PaginaGenerale::primeApp;
+    RiposoGradi::monitor = [] { return &Monitor::condiviso(); };
+    SchermataFine::appAperte = [] { return static_cast<int>(appAperteDaControllare().size()); };
 }
 
 }  // namespace velto

@@ -1,11 +1,20 @@
 #pragma once
-// The page of "Controllo generale": the check at rest with its grades, and
-// each section's run while "Controlla tutto" goes through the three. It holds
-// no logic of the check: it shows the screen the controller's phase names and
-// its buttons call the controller.
+// The page of "Controllo generale": the check at rest with its grades, each
+// section's run while "Controlla tutto" goes through the three, the report
+// with its choices and confirmation, the tidy-up at work and its end. It holds
+// no logic of the check: it shows the screen the controller's phase and stage
+// name and its buttons call the controller.
 #include <QWidget>
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "motore/Controlli/ModelloControllo.h"
+#include "motore/Monitor/VoceApp.h"
+
+class QVBoxLayout;
 
 namespace velto {
 
@@ -13,26 +22,40 @@ class Controlli;
 class ElencoRighe;
 class FilaPuntini;
 class Etichetta;
+class SchermataResoconto;
+class StrisciaProtezioni;
 
 class PaginaGenerale final : public QWidget {
     Q_OBJECT
 public:
-    explicit PaginaGenerale(Controlli& c, QWidget* genitore = nullptr);
+    explicit PaginaGenerale(Controlli& c, QWidget* genitore = nullptr, bool foto = false);
     const std::string& identita() const { return identita_; }
     QWidget* schermata() const { return schermata_; }
+    // The report row whose choices are open.
+    std::optional<Sezione> aperta() const { return aperta_; }
+    void apri(Sezione s);
+
+    // The monitor's busiest apps for the performance run ("Lavorano di più").
+    static std::function<std::vector<VoceApp>()> primeApp;
 
 private:
     void segui();
     QWidget* giro();
-    QWidget* resoconto();
     void aggiornaGiro();
 
     Controlli& c_;
+    bool foto_;
     std::string identita_;
     QWidget* schermata_ = nullptr;
+    std::optional<Sezione> aperta_;
+    Rifinitura rifinitura_;
     Etichetta* testaGiro_ = nullptr;
     FilaPuntini* filaGiro_ = nullptr;
     ElencoRighe* righeGiro_ = nullptr;
+    StrisciaProtezioni* protezioni_ = nullptr;
+    QVBoxLayout* appGiro_ = nullptr;
+    std::vector<std::string> appMostrate_;
+    SchermataResoconto* resoconto_ = nullptr;
 };
 
 }  // namespace velto

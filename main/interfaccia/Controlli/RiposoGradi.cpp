@@ -7,6 +7,7 @@
 
 #include "interfaccia/App/StatoCondiviso.h"
 #include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Monitor/PannelliRete.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/CampoPuntini.h"
 #include "interfaccia/Puntini/Carattere.h"
@@ -20,6 +21,8 @@
 #include "piattaforma/Impostazioni.h"
 
 namespace velto {
+
+std::function<Monitor*()> RiposoGradi::monitor;
 
 namespace {
 constexpr int durataRiempimentoMs = 900;
@@ -156,6 +159,15 @@ RiposoGradi::RiposoGradi(Controlli& c, QWidget* genitore) : QWidget(genitore), c
     l->addLayout(basso);
     l->addStretch(1);
     l->addWidget(new Filo(this));
+    if (Monitor* m = monitor ? monitor() : nullptr) {
+        // The live internet and devices panels of the menu-bar panel, at the foot of the page.
+        l->addSpacing(16);
+        auto* pannelli = new QHBoxLayout;
+        pannelli->setSpacing(36);
+        pannelli->addWidget(new PannelloPuntiniInternet(*m, true, this), 1, Qt::AlignTop);
+        pannelli->addWidget(new PannelloPuntiniCollegati(*m, this), 1, Qt::AlignTop);
+        l->addLayout(pannelli);
+    }
 
     connect(&c_, &Controlli::cambiato, this, [this] { aggiornaTasto(); });
     connect(&StatoCondiviso::condiviso(), &StatoCondiviso::cambiato, this, [this] { aggiornaTasto(); });

@@ -5,6 +5,7 @@
 // "controllo.grado", where the check reads it when it starts.
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -13,6 +14,7 @@
 namespace velto {
 
 class Controlli;
+class Monitor;
 class TastoGrande;
 class SchedaGradoVista;
 
@@ -26,6 +28,8 @@ public:
     // click, the cards' dots fill and empty, and the grade is stored.
     void tocca(GradoControllo g);
     TastoGrande* tasto() const { return tasto_; }
+    // The monitor whose internet and connected-devices panels close the page; none: no panels.
+    static std::function<Monitor*()> monitor;
 
 private:
     void aggiornaTasto();

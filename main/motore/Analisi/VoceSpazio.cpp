@@ -5,6 +5,7 @@
 
 #include "motore/Analisi/CampiJson.h"
 #include "motore/Formato/FormatoByte.h"
+#include "motore/Sistema/Utilita.h"
 
 namespace velto {
 
@@ -20,7 +21,7 @@ std::int64_t sommaByteVoci(const std::vector<VoceSpazio>& voci) {
     std::int64_t totale = 0;
     MappaGemelle insieme;
     for (const VoceSpazio& v : voci) {
-        totale += v.byte;
+        totale = sommaSatura(totale, v.byte);   // a corrupt record's sizes never wrap round
         for (const auto& [id, g] : v.gemelle) {
             auto [it, nuova] = insieme.try_emplace(id, g);
             if (!nuova) it->second.dentro += g.dentro;   // unsigned 32-bit, as the counts are
@@ -29,7 +30,7 @@ std::int64_t sommaByteVoci(const std::vector<VoceSpazio>& voci) {
     // A group's shared part is freed once, and only when the chosen items
     // together hold every copy of it.
     for (const auto& [id, g] : insieme)
-        if (g.dentro >= g.totale) totale += g.condiviso;
+        if (g.dentro >= g.totale) totale = sommaSatura(totale, g.condiviso);
     return totale;
 }
 

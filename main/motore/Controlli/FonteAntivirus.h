@@ -14,6 +14,16 @@
 
 namespace velto {
 
+// The antivirus's line in the check's report while findings are chosen.
+struct PropostaAntivirus {
+    std::string numero, unita, frase;
+};
+// What the tidy-up moved into quarantine: count, "file in quarantena", the
+// sentence, and the places followed by " → Quarantena".
+struct EsitoSpostamento {
+    std::string numero, unita, frase, luoghi;
+};
+
 class FonteAntivirus {
 public:
     virtual ~FonteAntivirus() = default;
@@ -38,6 +48,10 @@ public:
     virtual int spostati() const = 0;          // files moved into quarantine
     virtual int trovatiScelti() const = 0;     // findings chosen for quarantine
     virtual std::optional<EsitoScansioneControllo> esito() const = 0;   // the last result
+    // The report's line of the chosen findings; absent when none is chosen.
+    virtual std::optional<PropostaAntivirus> propostaResoconto() const { return std::nullopt; }
+    // The last move into quarantine; absent when nothing was moved and nothing failed.
+    virtual std::optional<EsitoSpostamento> esitoSpostamento() const { return std::nullopt; }
     // The last scan found something (its closing sound is the threat's).
     virtual bool haTrovato() const = 0;
     // The security bar's "Metti in quarantena": asks to confirm the move of the chosen findings.

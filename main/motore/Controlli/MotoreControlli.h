@@ -205,6 +205,8 @@ public:
     // The space step: choosing, the dry run, confirming, the result, the recheck.
     void sceltaSpazio(const std::string& id, bool scelta);
     void scegliVoci(const std::vector<std::string>& ids, bool scelte);
+    // A proposal of the tidy-up chosen or left out.
+    void sceltaApp(const std::string& id, bool scelta);
     void avviaPuliziaSpazio();
     void tornaAllaSceltaSpazio();
     void confermaPuliziaSpazio();

@@ -16,20 +16,7 @@ namespace {
 using Livello = RigaRisultato::Livello;
 using namespace limiti_prestazioni;
 
-std::string memoria(std::uint64_t byte) {
-    const auto massimo = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-    return testoByte(static_cast<std::int64_t>(std::min(byte, massimo)), StileByte::memoria);
-}
-
-std::uint64_t somma(std::uint64_t a, std::uint64_t b) {
-    return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
-}
-
-std::int64_t somma(std::int64_t a, std::int64_t b) {
-    std::int64_t r = 0;
-    if (__builtin_add_overflow(a, b, &r)) return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-    return r;
-}
+std::string memoria(std::uint64_t byte) { return testoByteSenzaSegno(byte, StileByte::memoria); }
 
 }  // namespace
 
@@ -85,7 +72,7 @@ std::vector<RigaRisultato> righeConsumi(const std::vector<VoceApp>& app, const s
         double cpu = 0;
         bool qualcunoPesa = false;
         for (const auto& s : strumenti) {
-            mem = somma(mem, s.memoria);
+            mem = sommaSatura(mem, s.memoria);
             cpu += s.cpu;
             qualcunoPesa = qualcunoPesa || pesante(s);
         }
@@ -122,7 +109,7 @@ std::vector<RigaRisultato> righeSalute(const Salute::Lettura& l) {
         r.push_back(RigaRisultato::nuova("Riavvii improvvisi", std::to_string(l.panic.size()) + " in 30 giorni",
                                          Livello::attenzione));
     std::int64_t totale = 0;
-    for (const auto& [nome, volte] : l.crash) totale = somma(totale, static_cast<std::int64_t>(volte));
+    for (const auto& [nome, volte] : l.crash) totale = sommaSatura(totale, static_cast<std::int64_t>(volte));
     if (totale >= 1) {
         const auto& [primo, volte] = l.crash.front();
         std::string valore = std::to_string(totale) + (volte >= 2 ? ", più spesso " + primo : " in 30 giorni");

@@ -24,6 +24,13 @@ void MotoreControlli::scegliVoci(const std::vector<std::string>& ids, bool scelt
     imposta(scelteSpazio_, std::move(s));
 }
 
+void MotoreControlli::sceltaApp(const std::string& id, bool scelta) {
+    auto s = scelteApp_;
+    if (scelta) s.insert(id);
+    else s.erase(id);
+    imposta(scelteApp_, std::move(s));
+}
+
 void MotoreControlli::avviaPuliziaSpazio() {
     const auto scelte = vociScelteSpazio();
     if (scelte.empty() || rifSpazio_ != Rifinitura::scelta || !daChiudere_.empty() || provaInCorso_) return;

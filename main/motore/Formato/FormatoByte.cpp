@@ -1,7 +1,9 @@
 #include "motore/Formato/FormatoByte.h"
 
 #include <array>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "motore/Formato/FormatoNumero.h"
 
@@ -43,6 +45,11 @@ std::string testoByte(std::int64_t byte, StileByte stile) {
         ++indice;
     }
     return testoNumero(valore / scala, cifreDecimaliPer(indice), false, localeByte) + " " + unita[indice];
+}
+
+std::string testoByteSenzaSegno(std::uint64_t byte, StileByte stile) {
+    const auto massimo = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    return testoByte(static_cast<std::int64_t>(std::min(byte, massimo)), stile);
 }
 
 }  // namespace velto

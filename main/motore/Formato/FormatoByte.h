@@ -13,5 +13,7 @@ enum class StileByte {
 };
 
 std::string testoByte(std::int64_t byte, StileByte stile = StileByte::file);
+// An unsigned count (a memory sum) capped at the largest signed 64-bit value first.
+std::string testoByteSenzaSegno(std::uint64_t byte, StileByte stile = StileByte::file);
 
 }  // namespace velto

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "motore/Formato/FormatoNumero.h"
 #include "motore/Analisi/LimitiAnalisi.h"
@@ -70,6 +71,17 @@ std::string testoPercentuale(double percento) {
 
 bool impostazioneAttiva(const std::string& chiave) {
     return Impostazioni::condivise().booleano(chiave).value_or(true);
+}
+
+std::int64_t sommaSatura(std::int64_t a, std::int64_t b) {
+    std::int64_t r = 0;
+    if (__builtin_add_overflow(a, b, &r))
+        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    return r;
+}
+
+std::uint64_t sommaSatura(std::uint64_t a, std::uint64_t b) {
+    return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
 }
 
 }  // namespace velto

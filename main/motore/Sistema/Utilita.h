@@ -39,6 +39,10 @@ std::optional<std::string> leggiTutto(const std::filesystem::path& file);
 // one fraction digit in the user's locale below it ("9,9%", "0,0%").
 std::string testoPercentuale(double percento);
 
+// Sums that stop at the type's limits instead of wrapping round.
+std::int64_t sommaSatura(std::int64_t a, std::int64_t b);
+std::uint64_t sommaSatura(std::uint64_t a, std::uint64_t b);
+
 // The Boolean stored under `chiave` in the user's settings; true when the key is
 // missing or holds anything but a Boolean.
 bool impostazioneAttiva(const std::string& chiave);

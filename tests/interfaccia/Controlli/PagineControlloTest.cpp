@@ -5,11 +5,20 @@
 #include <filesystem>
 
 #include "interfaccia/AppDiProva.h"
+#include "interfaccia/PagineDiProva.h"
+#include "interfaccia/Monitor/MonitorFinto.h"
+#include "interfaccia/Monitor/PannelliRete.h"
 #include "interfaccia/Controlli/BarreRisultato.h"
 #include "interfaccia/Controlli/Controlli.h"
 #include "interfaccia/Controlli/PaginaArea.h"
 #include "interfaccia/Controlli/PaginaGenerale.h"
 #include "interfaccia/Controlli/RiposoGradi.h"
+#include "interfaccia/Controlli/PezziGiro.h"
+#include "interfaccia/Controlli/RigaResoconto.h"
+#include "interfaccia/Controlli/ScelteSezione.h"
+#include "interfaccia/Controlli/SchermataFine.h"
+#include "interfaccia/Controlli/SchermataResoconto.h"
+#include "interfaccia/Puntini/VisteCondivise.h"
 #include "interfaccia/App/StatoCondiviso.h"
 #include "interfaccia/Puntini/CampoPuntini.h"
 #include "interfaccia/Puntini/Tasti.h"
@@ -74,9 +83,10 @@ protected:
         impostaOrologio(nullptr);
     }
     // With FOTO_CONTROLLI set to a folder, the page is saved there as "<nome>-chiaro.png" / "-scuro.png".
-    void fotografa(const std::string& nome, const std::function<QWidget*(QWidget*)>& fai) {
+    void fotografa(const std::string& nome, const std::function<QWidget*(QWidget*)>& fai, QSize misura = {880, 620}) {
         for (Schema schema : {Schema::chiaro, Schema::scuro}) {
             Ospite ospite(schema);
+            ospite.resize(misura);
             QWidget* pagina = fai(&ospite);
             pagina->setGeometry(24, 24, ospite.width() - 48, ospite.height() - 48);
             ospite.show();
@@ -96,6 +106,20 @@ protected:
                 foto.save(QString::fromStdString(file.string()));
             }
         }
+    }
+
+    // A whole check run to its report, with two proposals of the tidy-up.
+    void finoAlResoconto() {
+        auto s = c_.motore().servizi();
+        s.proponiAzioni = [] {
+            Proposta chiudi{"chiudi:1", Proposta::Tipo::chiudi, "Safari", "1 GB, senza finestre", std::nullopt, {1}, 1u << 30, {}};
+            Proposta riposo{"riposo:/a/Foto.app", Proposta::Tipo::riposo, "Foto", "12% di processore", "/a/Foto.app", {2}, 0, {}};
+            return std::vector<Proposta>{chiudi, riposo};
+        };
+        c_.motore().impostaServizi(std::move(s));
+        c_.motore().controllaTutto();
+        for (int i = 0; i < 200 && c_.motore().fase().caso != FaseControllo::resoconto; ++i) pianificatore_->scorri(1s);
+        ASSERT_EQ(c_.motore().fase().caso, FaseControllo::resoconto);
     }
 
     std::shared_ptr<OrologioFinto> orologio_ =
@@ -173,7 +197,19 @@ TEST_F(PagineControllo, FotoDiOgniPaginaChiaraEScura) {
 
 TEST_F(PagineControllo, IlControlloGeneraleARiposoMostraIGradiERicordaLaScelta) {
     prova::LuoghiDiProva luoghi;
-    fotografa("generale-riposo", [&](QWidget* o) { return new PaginaGenerale(c_, o); });
+    {
+        // At the foot of the page, the monitor's internet and devices panels.
+        prova::MonitorFinto finto;
+        prova::riempiMacchina(finto.m(), 8);
+        RiposoGradi::monitor = [&finto] { return finto.monitor.get(); };
+        fotografa("generale-riposo", [&](QWidget* o) {
+            auto* p = new PaginaGenerale(c_, o);
+            EXPECT_TRUE(p->findChild<PannelloPuntiniInternet*>());
+            EXPECT_TRUE(p->findChild<PannelloPuntiniCollegati*>());
+            return p;
+        }, {900, 760});   // the page area of the window at its least size
+        RiposoGradi::monitor = nullptr;
+    }
     PaginaGenerale pagina(c_);
     pagina.resize(880, 620);
     ASSERT_EQ(pagina.identita(), "riposo");
@@ -230,12 +266,177 @@ TEST_F(PagineControllo, ControllaTuttoPassaDalleTreSezioniEFinisceNelResoconto) 
         if (viste.back() != pagina.identita()) viste.push_back(pagina.identita());
         if (pagina.identita() == "giro|sicurezza" && viste.size() == 2)
             fotografa("generale-giro-sicurezza", [&](QWidget* o) { return new PaginaGenerale(c_, o); });
+        if (pagina.identita() == "giro|prestazioni" && viste.size() == 3) {
+            // The apps that work hardest, Velto itself left out.
+            PaginaGenerale::primeApp = [] {
+                return std::vector<VoceApp>{{"v", "Velto", std::string("/opt/velto/bin/Velto"), 40, 0, 0},
+                                            {"c", "Compilatore", std::nullopt, 62.5, 0, 0},
+                                            {"f", "Firefox", std::string("/usr/lib/firefox/firefox"), 5, 0, 0}};
+            };
+            fotografa("generale-giro-prestazioni", [&](QWidget* o) {
+                auto* p = new PaginaGenerale(c_, o);
+                EXPECT_EQ(p->schermata()->findChildren<RigaAppOccupata*>().size(), 2u);
+                return p;
+            });
+            PaginaGenerale::primeApp = nullptr;
+        }
     }
     EXPECT_EQ(viste, (std::vector<std::string>{"giro|spazio", "giro|sicurezza", "giro|prestazioni", "resoconto|scelta"}));
     fotografa("generale-resoconto", [&](QWidget* o) { return new PaginaGenerale(c_, o); });
     auto* torna = pagina.schermata()->findChild<QAbstractButton*>("Torna all'inizio");
     ASSERT_TRUE(torna);
     torna->click();
+    EXPECT_EQ(pagina.identita(), "riposo");
+}
+
+TEST_F(PagineControllo, IlResocontoApreUnaRigaAllaVoltaEScriveLeScelte) {
+    prova::LuoghiDiProva luoghi;
+    finoAlResoconto();
+    PaginaGenerale pagina(c_);
+    pagina.resize(880, 620);
+    auto* r = qobject_cast<SchermataResoconto*>(pagina.schermata());
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->titolo().startsWith("Ecco cosa posso fare")) << r->titolo().toStdString();
+    EXPECT_EQ(r->riga(Sezione::spazio)->sommario().numero, "1,5");
+    EXPECT_EQ(r->riga(Sezione::prestazioni)->sommario().numero, "2");
+    EXPECT_TRUE(prova::tasto(*r, "Rendi velto"));
+
+    // One row open at a time.
+    pagina.apri(Sezione::spazio);
+    EXPECT_TRUE(r->riga(Sezione::spazio)->aperta());
+    pagina.apri(Sezione::sicurezza);
+    EXPECT_FALSE(r->riga(Sezione::spazio)->aperta());
+    EXPECT_TRUE(r->riga(Sezione::sicurezza)->aperta());
+    pagina.apri(Sezione::sicurezza);
+    EXPECT_EQ(pagina.aperta(), std::nullopt);
+
+    // The space group: a tap leaves it out, a second takes it back.
+    pagina.apri(Sezione::spazio);
+    ScelteSezione* scelte = r->riga(Sezione::spazio)->scelte();
+    auto* gruppo = scelte->findChild<RigaPallino*>("Cache delle app");
+    ASSERT_TRUE(gruppo);
+    EXPECT_TRUE(gruppo->scelto());
+    EXPECT_TRUE(prova::tasto(*scelte, "Vedi tutto: altre 1 voci da scegliere"));
+    auto tocca = [](QWidget* riga) { riga->findChild<QAbstractButton*>()->click(); };
+    tocca(gruppo);
+    EXPECT_TRUE(c_.motore().scelteSpazio().empty());
+    gruppo = scelte->findChild<RigaPallino*>("Cache delle app");
+    EXPECT_FALSE(gruppo->scelto());
+    EXPECT_EQ(r->riga(Sezione::spazio)->sommario().numero, "0");
+    tocca(gruppo);
+    EXPECT_EQ(c_.motore().scelteSpazio().size(), 1u);
+
+    // The proposals: "Chiudi Safari" and "A riposo: Foto", each its own choice.
+    pagina.apri(Sezione::prestazioni);
+    scelte = r->riga(Sezione::prestazioni)->scelte();
+    ASSERT_TRUE(scelte);
+    auto* safari = scelte->findChild<RigaPallino*>("chiudi:1");
+    ASSERT_TRUE(safari);
+    tocca(safari);
+    EXPECT_EQ(c_.motore().scelteApp(), (std::set<std::string>{"riposo:/a/Foto.app"}));
+    EXPECT_EQ(r->riga(Sezione::prestazioni)->sommario().numero, "1");
+    if (const char* cartella = std::getenv("FOTO_CONTROLLI")) {
+        // A narrow window: the numbers shrink in their column, the sentences wrap.
+        for (Schema schema : {Schema::chiaro, Schema::scuro}) {
+            Ospite ospite(schema);
+            ospite.resize(480, 760);
+            auto* p = new PaginaGenerale(c_, &ospite);
+            p->setGeometry(12, 12, 456, 736);
+            p->apri(Sezione::spazio);
+            ospite.show();
+            prova::lasciaGirare(30);
+            ospite.grab().save(QString(cartella) + (schema == Schema::chiaro ? "/generale-resoconto-stretta-chiaro.png"
+                                                                                  : "/generale-resoconto-stretta-scuro.png"));
+        }
+    }
+    fotografa("generale-resoconto-aperto", [&](QWidget* o) {
+        auto* p = new PaginaGenerale(c_, o);
+        p->apri(Sezione::prestazioni);
+        return p;
+    });
+
+    // Nothing chosen anywhere: the Mac is already velto and only the way back is offered.
+    c_.motore().scegliVoci({"2|Cache delle app|Spotify|/home/u/.cache/spotify"}, false);
+    c_.motore().sceltaApp("riposo:/a/Foto.app", false);
+    EXPECT_TRUE(r->titolo().startsWith("Il Mac è già velto")) << r->titolo().toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(prova::tasto(*r, "Rendi velto"));
+    EXPECT_TRUE(prova::tasto(*r, "Torna all'inizio"));
+}
+
+TEST_F(PagineControllo, LeProtezioniDelGiroSiAccendonoUnaAllaVolta) {
+    StrisciaProtezioni s;
+    s.resize(600, 140);
+    s.imposta({}, 2);
+    EXPECT_EQ(s.inControllo(), 2);
+    // Stills of the strip alone, light and dark, as the security run shows it.
+    fotografa("giro-protezioni", [&](QWidget* o) {
+        auto* x = new StrisciaProtezioni(56, o);
+        x->imposta({RigaRisultato::nuova("Protezione di sistema", "attiva", LivelloRiga::bene),
+                    RigaRisultato::nuova("Gatekeeper", "non esiste qui", LivelloRiga::info)},
+                   2);
+        return x;
+    });
+    RigaAppOccupata app(VoceApp{"a", "Compilatore", std::nullopt, 250, 0, 0});
+    EXPECT_DOUBLE_EQ(app.pieni(), 30);
+}
+
+TEST_F(PagineControllo, RendiVeltoChiedeConfermaLavoraEMostraPrimaEDopo) {
+    prova::LuoghiDiProva luoghi;
+    finoAlResoconto();
+    PaginaGenerale pagina(c_);
+    pagina.resize(880, 620);
+    pagina.apri(Sezione::spazio);
+    prova::tasto(*pagina.schermata(), "Rendi velto")->click();
+    ASSERT_EQ(c_.motore().rifinitura(), Rifinitura::conferma);
+    // The same screen in its confirmation form; the open row has closed.
+    auto* r = qobject_cast<SchermataResoconto*>(pagina.schermata());
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->conferma());
+    EXPECT_EQ(pagina.aperta(), std::nullopt);
+    EXPECT_EQ(r->titolo(), "Elimino 1,5 MB per sempre, chiudo un'app e metto un'app a riposo: va bene?");
+    fotografa("generale-conferma", [&](QWidget* o) { return new PaginaGenerale(c_, o); });
+    prova::tasto(*r, "Annulla")->click();
+    EXPECT_EQ(c_.motore().rifinitura(), Rifinitura::scelta);
+    EXPECT_FALSE(r->conferma());
+
+    prova::tasto(*r, "Rendi velto")->click();
+    auto* si = prova::tasto(*r, "Sì, rendi velto");
+    ASSERT_TRUE(si);
+    si->click();
+    si->click();   // a second press finds the work already started
+    EXPECT_EQ(pagina.identita(), "resoconto|lavoro");
+    fotografa("generale-lavoro", [&](QWidget* o) { return new PaginaGenerale(c_, o); });
+    for (int i = 0; i < 60 && c_.motore().rifinitura() != Rifinitura::fatta; ++i) pianificatore_->scorri(500ms);
+    ASSERT_EQ(pagina.identita(), "resoconto|fatta");
+    auto* fine = qobject_cast<SchermataFine*>(pagina.schermata());
+    ASSERT_TRUE(fine);
+    fotografa("generale-fatto-misuro", [&](QWidget* o) { return new PaginaGenerale(c_, o); });
+    for (int i = 0; i < 40 && !c_.motore().misuraDopo(); ++i) pianificatore_->scorri(500ms);
+    ASSERT_TRUE(c_.motore().misuraDopo());
+    EXPECT_EQ(fine->liberati(), 0);
+    fotografa("generale-fatto", [&](QWidget* o) { return new PaginaGenerale(c_, o); });
+
+    // A narrow window: the columns stack and the title shrinks without a second line.
+    for (Schema schema : {Schema::chiaro, Schema::scuro}) {
+        Ospite ospite(schema);
+        ospite.resize(340, 900);
+        auto* p = new PaginaGenerale(c_, &ospite);
+        p->setGeometry(12, 12, 316, 876);
+        ospite.show();
+        prova::lasciaGirare(60);
+        auto* stretta = qobject_cast<SchermataFine*>(p->schermata());
+        ASSERT_TRUE(stretta);
+        EXPECT_FALSE(stretta->affiancate());
+        auto* titolo = stretta->findChild<TitoloStretto*>();
+        ASSERT_TRUE(titolo);
+        EXPECT_EQ(titolo->height(), titolo->sizeHint().height());
+        EXPECT_LT(titolo->scala(), 1.0);
+        if (const char* cartella = std::getenv("FOTO_CONTROLLI"))
+            ospite.grab().save(QString(cartella) + (schema == Schema::chiaro ? "/generale-fatto-stretta-chiaro.png"
+                                                                                  : "/generale-fatto-stretta-scuro.png"));
+    }
+    prova::tasto(*fine, "Fatto")->click();
     EXPECT_EQ(pagina.identita(), "riposo");
 }
 

@@ -1,0 +1,144 @@
+#include "interfaccia/Controlli/PezziGiro.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/CampoElastico.h"
+#include "interfaccia/Puntini/Carattere.h"
+#include "interfaccia/Puntini/ConTempo.h"
+#include "interfaccia/Puntini/TestoTinto.h"
+#include "interfaccia/Spazio/PaginaMappa.h"
+#include "motore/Controlli/MotoreControlli.h"
+#include "motore/Controlli/PezziGiro.h"
+#include "motore/Sistema/Utilita.h"
+
+namespace velto {
+
+namespace {
+
+constexpr double spazioColonna = 12, scalaInControllo = 1.06, anelloPunti = 4, rientroAnello = 2;
+
+// The five columns, drawn in one pass.
+class TelaProtezioni final : public QWidget {
+public:
+    explicit TelaProtezioni(const StrisciaProtezioni& s) : QWidget(const_cast<StrisciaProtezioni*>(&s)), s_(s) {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setMinimumHeight(altezza());
+    }
+    int altezza() const {
+        return static_cast<int>(std::ceil(s_.diametro() * scalaInControllo + 2 * spazioColonna +
+                                          QFontMetricsF(carattere("Semi", 15)).height() +
+                                          QFontMetricsF(carattere("Medium", 13)).height()));
+    }
+    QSize sizeHint() const override { return {500, altezza()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const Inchiostri k = inchiostriDi(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double largo = width() / 5.0;
+        const QFont fNome = carattere("Semi", 15), fValore = carattere("Medium", 13);
+        const double altoNome = QFontMetricsF(fNome).height();
+        for (int i = 0; i < 5; ++i) {
+            const CasoProtezione caso = casoProtezione(i, s_.inControllo(), s_.righe());
+            const double x0 = i * largo;
+            const double dMax = s_.diametro() * scalaInControllo;
+            double d = s_.diametro();
+            Colore fondo = k.vuoto;
+            if (caso == CasoProtezione::inControllo) {
+                d *= scalaInControllo;
+                fondo = mescolaColori(k.segnale, k.vuoto, pulsazioneProtezione(s_.tempo()));
+            } else if (caso == CasoProtezione::aPosto) {
+                fondo = k.inchiostro;
+            }
+            const QRectF cerchio(x0 + (largo - d) / 2, (dMax - d) / 2, d, d);
+            p.setPen(Qt::NoPen);
+            p.setBrush(qColore(fondo));
+            if (caso == CasoProtezione::daGuardare) {
+                p.drawEllipse(cerchio.adjusted(rientroAnello, rientroAnello, -rientroAnello, -rientroAnello));
+                p.setBrush(Qt::NoBrush);
+                p.setPen(QPen(qColore(k.segnale), anelloPunti));
+                p.drawEllipse(cerchio.adjusted(anelloPunti / 2, anelloPunti / 2, -anelloPunti / 2, -anelloPunti / 2));
+            } else {
+                p.drawEllipse(cerchio);
+            }
+            double y = dMax + spazioColonna;
+            const QRectF colonna(x0, y, largo, altoNome);
+            p.setFont(fNome);
+            p.setPen(qColore(k.inchiostro));
+            const QString nome = QString::fromUtf8(nomiProtezioni[static_cast<std::size_t>(i)].data());
+            p.drawText(colonna, Qt::AlignHCenter | Qt::AlignVCenter, QFontMetricsF(fNome).elidedText(nome, Qt::ElideRight, largo));
+            y += altoNome + spazioColonna;
+            p.setFont(fValore);
+            p.setPen(qColore(valoreInSegnale(i, s_.righe()) ? k.segnale : k.grigio));
+            const QString valore = QString::fromStdString(valoreProtezione(i, s_.inControllo(), s_.righe()));
+            p.drawText(QRectF(x0, y, largo, QFontMetricsF(fValore).height()), Qt::AlignHCenter | Qt::AlignVCenter,
+                       QFontMetricsF(fValore).elidedText(valore, Qt::ElideRight, largo - 4));
+        }
+    }
+
+private:
+    const StrisciaProtezioni& s_;
+};
+
+}  // namespace
+
+StrisciaProtezioni::StrisciaProtezioni(double diametro, QWidget* genitore) : QWidget(genitore), diametro_(diametro) {
+    setObjectName("protezioni");
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    tela_ = new TelaProtezioni(*this);
+    orologio_ = new ConTempo(tela_, [this](double t) {
+        tempo_ = t;
+        tela_->update();
+    }, this);
+    orologio_->impostaAttivo(false);
+    l->addWidget(orologio_);
+}
+
+void StrisciaProtezioni::imposta(std::vector<RigaRisultato> righe, std::optional<int> inControllo) {
+    if (righe == righe_ && inControllo == d_) return;
+    righe_ = std::move(righe);
+    d_ = inControllo;
+    orologio_->impostaAttivo(d_.has_value());   // only a protection being checked pulses
+    tela_->update();
+}
+
+RigaAppOccupata::RigaAppOccupata(const VoceApp& app, QWidget* genitore)
+    : QWidget(genitore), pieni_(pieniAppOccupata(app.cpu)) {
+    setObjectName(QString::fromStdString(app.nome));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(5);
+    auto* alto = new QHBoxLayout;
+    auto* nome = new TestoTinto(QString::fromStdString(app.nome), carattere("Semi", 14), tintaInchiostro, false, this);
+    nome->setMinimumWidth(1);
+    alto->addWidget(nome, 1, Qt::AlignBaseline);
+    alto->addSpacing(8);
+    alto->addWidget(new TestoTinto(QString::fromStdString(testoPercentuale(app.cpu)), carattere("Semi", 13), tintaGrigio, false, this), 0,
+                    Qt::AlignBaseline);
+    l->addLayout(alto);
+    CampoElasticoDati d;
+    d.totale = puntiniAppOccupata;
+    d.pieni = pieni_;
+    d.diametro = 8;
+    d.spazio = 5;
+    d.massimo = puntiniAppOccupata;
+    d.ideali = puntiniAppOccupata;
+    d.crescita = 1.5;
+    l->addWidget(new CampoElastico(d, this));
+}
+
+void apriMappaDelControllo(const MotoreControlli& m) {
+    StatoMappa& mappa = MappaOsservata::condivisa().stato();
+    mappa.ricominciaDa(m.analisi());
+    mappa.impostaAperta(true);
+}
+
+}  // namespace velto

@@ -1,0 +1,134 @@
+#include "interfaccia/Controlli/SchermataResoconto.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Controlli/RigaResoconto.h"
+#include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/Carattere.h"
+#include "interfaccia/Puntini/ScorreConSfumatura.h"
+#include "interfaccia/Puntini/Tasti.h"
+#include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestoTinto.h"
+#include "interfaccia/Puntini/TitoloStretto.h"
+#include "motore/Controlli/Resoconto.h"
+#include "motore/Controlli/TestiControllo.h"
+#include "motore/Monitor/MotoreMonitor.h"
+
+namespace velto {
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+DatiConferma datiConferma(const MotoreControlli& m) {
+    DatiConferma d;
+    d.spazio = sommePerAzione(m.vociScelteSpazio());
+    d.quarantena = m.servizi().antivirus ? m.servizi().antivirus->trovatiScelti() : 0;
+    for (const Proposta& p : m.proposteScelte()) ++(p.tipo == Proposta::Tipo::chiudi ? d.chiudi : d.riposo);
+    return d;
+}
+
+}  // namespace
+
+SchermataResoconto::SchermataResoconto(Controlli& c, bool foto, std::optional<Sezione> aperta,
+                                       std::function<void(Sezione)> apri, QWidget* genitore)
+    : QWidget(genitore), c_(c) {
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    etichetta_ = new Etichetta(q(etichettaResoconto(c_.motore().gradoInCorso())), std::nullopt, this);
+    etichettaConferma_ = new Etichetta("Rendi velto · ti chiedo conferma", qColore(inchiostriDi(genitore).segnale), this);
+    l->addWidget(etichetta_);
+    l->addWidget(etichettaConferma_);
+    l->addSpacing(12);
+    titolo_ = new TestoTinto("", carattere("Bold", 36), tintaInchiostro, true, this);
+    titolo_->setObjectName("titolo");
+    l->addWidget(titolo_);
+    l->addSpacing(18);
+    auto* contenuto = new QWidget;
+    auto* lc = new QVBoxLayout(contenuto);
+    lc->setContentsMargins(0, 0, 0, 0);
+    lc->setSpacing(0);
+    for (Sezione s : tutteLeSezioni) {
+        auto* r = new RigaResoconto(s, c_, aperta == s, [apri, s] { apri(s); }, contenuto);
+        righe_[static_cast<std::size_t>(indiceSezione(s))] = r;
+        lc->addWidget(r);
+        if (s != Sezione::prestazioni) lc->addWidget(new Filo(contenuto));
+    }
+    lc->addStretch(1);
+    l->addWidget(new ScorreConSfumatura(foto, contenuto, this), 1);
+    l->addSpacing(14);
+    zonaTasti_ = new QHBoxLayout;
+    zonaTasti_->setContentsMargins(0, 0, 0, 0);
+    l->addLayout(zonaTasti_);
+    connect(&c_, &Controlli::cambiato, this, [this] { segui(); });
+    conferma_ = c_.motore().rifinitura() == Rifinitura::conferma;
+    qualcosaScelto_ = !c_.motore().nienteScelto();
+    costruisciTasti();
+    segui();
+}
+
+QString SchermataResoconto::titolo() const { return titolo_->text(); }
+
+void SchermataResoconto::impostaAperta(std::optional<Sezione> aperta) {
+    for (Sezione s : tutteLeSezioni) riga(s)->impostaAperta(aperta == s);
+}
+
+void SchermataResoconto::segui() {
+    const MotoreControlli& m = c_.motore();
+    const bool conferma = m.rifinitura() == Rifinitura::conferma;
+    const bool scelto = !m.nienteScelto();
+    if (conferma != conferma_ || scelto != qualcosaScelto_) {
+        conferma_ = conferma;
+        qualcosaScelto_ = scelto;
+        costruisciTasti();
+    }
+    etichetta_->setVisible(!conferma_);
+    etichettaConferma_->setVisible(conferma_);
+    titolo_->setFont(carattere("Bold", conferma_ ? 26 : 36));
+    titolo_->setText(q(conferma_ ? componiConferma(datiConferma(m)) : titoloResoconto(scelto, nomeDaSalutare())));
+}
+
+void SchermataResoconto::costruisciTasti() {
+    if (tasti_) {
+        tasti_->hide();
+        tasti_->deleteLater();   // the button whose press changed the stage may be in it
+    }
+    tasti_ = new QWidget(this);
+    auto* t = new QHBoxLayout(tasti_);
+    t->setContentsMargins(0, 0, 0, 0);
+    t->setSpacing(16);
+    MotoreControlli& m = c_.motore();
+    if (conferma_) {
+        auto* si = new TastoGrande("Sì, rendi velto", std::nullopt, 220, tasti_);
+        si->setObjectName("Sì, rendi velto");
+        si->setMinimumWidth(si->sizeHint().width());
+        connect(si, &QAbstractButton::clicked, this, [&m] { m.confermaScelte(); });
+        t->addWidget(si, 0, Qt::AlignVCenter);
+        auto* annulla = tastoPuntiLargo("Annulla", false, 120, tasti_);
+        connect(annulla, &QAbstractButton::clicked, this, [&m] { m.tornaAllaScelta(); });
+        t->addWidget(annulla, 0, Qt::AlignVCenter);
+    } else if (qualcosaScelto_) {
+        auto* rendi = new TastoGrande("Rendi velto", std::nullopt, 220, tasti_);
+        rendi->setObjectName("Rendi velto");
+        connect(rendi, &QAbstractButton::clicked, this, [&m] { m.chiediConferma(); });
+        t->addWidget(rendi, 0, Qt::AlignVCenter);
+        rendi->setMinimumWidth(rendi->sizeHint().width());
+        // In a narrow window the hint draws smaller, then ends in an ellipsis, beside the button.
+        auto* prima = new TitoloStretto("Prima ti dico esattamente cosa faccio.", carattere("Medium", 14), tintaGrigio, 0.8, tasti_);
+        t->addWidget(prima, 1, Qt::AlignVCenter);
+    }
+    t->addStretch(1);
+    t->addSpacing(8);
+    if (!conferma_) {
+        auto* torna = new TastoDiscreto("Torna all'inizio", tasti_);
+        torna->setObjectName("Torna all'inizio");
+        connect(torna, &QAbstractButton::clicked, this, [&m] { m.tornaAlleSezioni(); });
+        t->addWidget(torna, 0, Qt::AlignVCenter);
+    }
+    zonaTasti_->addWidget(tasti_);
+}
+
+}  // namespace velto

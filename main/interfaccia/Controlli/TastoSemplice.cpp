@@ -1,0 +1,36 @@
+#include "interfaccia/Controlli/TastoSemplice.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+#include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/Carattere.h"
+#include "motore/Puntini/TestiKit.h"
+
+namespace velto {
+
+TastoSemplice::TastoSemplice(const QString& titolo, QWidget* genitore) : QAbstractButton(genitore) {
+    setText(titolo);
+    setObjectName(titolo);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize TastoSemplice::sizeHint() const {
+    const QFontMetricsF m(carattere("Semi", 13));
+    return {static_cast<int>(std::ceil(m.horizontalAdvance(text()))) + 2, static_cast<int>(std::ceil(m.height())) + 4};
+}
+
+void TastoSemplice::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    QColor c = qColore(inchiostriDi(this).inchiostro);
+    if (!isEnabled()) c.setAlphaF(static_cast<float>(opacitaTastoSpento));
+    else if (isDown()) c.setAlphaF(static_cast<float>(opacitaPremuto));
+    p.setPen(c);
+    p.setFont(carattere("Semi", 13));
+    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());
+}
+
+}  // namespace velto

@@ -1,0 +1,44 @@
+#include "motore/Controlli/PezziGiro.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velto {
+
+std::optional<int> protezioneInControllo(const StatoControllo& stato, bool viva, bool senzaRighe) {
+    if (stato.caso == StatoControllo::Caso::inCorso) {
+        const double a = std::isfinite(stato.avanzamento) ? stato.avanzamento : 0;
+        if (!viva || a >= 1) return std::nullopt;
+        return std::clamp(static_cast<int>(std::floor(5 * std::max(a, 0.0))), 0, 4);
+    }
+    if (viva && senzaRighe) return 0;
+    return std::nullopt;
+}
+
+CasoProtezione casoProtezione(int i, std::optional<int> d, const std::vector<RigaRisultato>& righe) {
+    if (d && i == *d) return CasoProtezione::inControllo;
+    const bool nota = (d && i < *d) || !righe.empty();
+    if (!nota) return CasoProtezione::ignota;
+    const bool inOrdine = i < 0 || static_cast<std::size_t>(i) >= righe.size() ||
+                          righe[static_cast<std::size_t>(i)].livello == LivelloRiga::bene;
+    return inOrdine ? CasoProtezione::aPosto : CasoProtezione::daGuardare;
+}
+
+std::string valoreProtezione(int i, std::optional<int> d, const std::vector<RigaRisultato>& righe) {
+    if (i >= 0 && static_cast<std::size_t>(i) < righe.size()) return righe[static_cast<std::size_t>(i)].valore;
+    return d && i == *d ? "controllo…" : " ";
+}
+
+bool valoreInSegnale(int i, const std::vector<RigaRisultato>& righe) {
+    return i >= 0 && static_cast<std::size_t>(i) < righe.size() &&
+           righe[static_cast<std::size_t>(i)].livello != LivelloRiga::bene;
+}
+
+double pulsazioneProtezione(double t) { return 0.45 + 0.55 * (0.5 + 0.5 * std::sin(5 * t)); }
+
+double pieniAppOccupata(double cpuPercento) {
+    if (!std::isfinite(cpuPercento) || cpuPercento <= 0) return 0;
+    return std::min(cpuPercento / 100 * puntiniAppOccupata, static_cast<double>(puntiniAppOccupata));
+}
+
+}  // namespace velto

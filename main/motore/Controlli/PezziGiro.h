@@ -1,0 +1,37 @@
+#pragma once
+// What the pieces of the check's tour decide before they draw: which
+// protection is being checked, how each of the five protection dots looks and
+// what it says, and how much of a busy app's bar of dots its processor share
+// fills. Pure functions, tested without a display.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "motore/Controlli/ModelloControllo.h"
+
+namespace velto {
+
+inline constexpr std::array<std::string_view, 5> nomiProtezioni{"Sistema", "Gatekeeper", "FileVault", "Firewall", "XProtect"};
+
+// The protection being checked: the fifth of the section's progress it has
+// reached while it runs live (none from progress 1 on); the first one while a
+// live section has no rows yet; none otherwise.
+std::optional<int> protezioneInControllo(const StatoControllo& stato, bool viva, bool senzaRighe);
+
+enum class CasoProtezione { inControllo, aPosto, daGuardare, ignota };
+// Protection `i` with `d` being checked and the rows read by position.
+CasoProtezione casoProtezione(int i, std::optional<int> d, const std::vector<RigaRisultato>& righe);
+// Under the name: the row's value, "controllo…" while checked, else a blank.
+std::string valoreProtezione(int i, std::optional<int> d, const std::vector<RigaRisultato>& righe);
+// The value asks attention when the protection's row is not at `bene`.
+bool valoreInSegnale(int i, const std::vector<RigaRisultato>& righe);
+// How far the dot being checked leans to the signal colour at `t` seconds.
+double pulsazioneProtezione(double t);
+
+// A busy app's bar: 30 dots, filled by its processor share, whole from 100 % up.
+inline constexpr int puntiniAppOccupata = 30;
+double pieniAppOccupata(double cpuPercento);
+
+}  // namespace velto

@@ -1,0 +1,199 @@
+#include "motore/Controlli/Resoconto.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "motore/Controlli/TestiControllo.h"
+#include "motore/Controlli/TestiGenerale.h"
+#include "motore/Formato/FormatoByte.h"
+#include "motore/Puntini/TestiKit.h"
+#include "motore/Sistema/Utilita.h"
+
+namespace velto {
+
+namespace {
+
+// The first character in lower case, the rest as it is ("Cache delle app" → "cache delle app").
+std::string primaMinuscola(const std::string& testo) {
+    if (testo.empty()) return testo;
+    std::int32_t fine = 0;
+    UChar32 c = 0;
+    U8_NEXT(reinterpret_cast<const std::uint8_t*>(testo.data()), fine, static_cast<std::int32_t>(testo.size()), c);
+    if (c < 0) return testo;   // not UTF-8: left as it came
+    const UChar32 minuscola = u_tolower(c);
+    char buf[U8_MAX_LENGTH];
+    std::int32_t n = 0;
+    UBool errore = false;
+    U8_APPEND(reinterpret_cast<std::uint8_t*>(buf), n, U8_MAX_LENGTH, minuscola, errore);
+    if (errore) return testo;
+    return std::string(buf, static_cast<std::size_t>(n)) + testo.substr(static_cast<std::size_t>(fine));
+}
+
+std::string unisci(const std::vector<std::string>& parti, const std::string& tra) {
+    std::string r;
+    for (const auto& p : parti) r += (r.empty() ? "" : tra) + p;
+    return r;
+}
+
+}  // namespace
+
+GruppiVoci raggruppaPerGruppo(const std::vector<VoceSpazio>& voci) {
+    GruppiVoci gruppi;
+    std::map<std::string, std::size_t> posto;
+    for (const VoceSpazio& v : voci) {
+        auto [it, nuovo] = posto.try_emplace(v.gruppo, gruppi.size());
+        if (nuovo) gruppi.emplace_back(v.gruppo, std::vector<VoceSpazio>{});
+        gruppi[it->second].second.push_back(v);
+    }
+    return gruppi;
+}
+
+std::vector<GruppoPesato> pesaGruppi(const GruppiVoci& gruppi) {
+    std::vector<GruppoPesato> r;
+    r.reserve(gruppi.size());
+    for (const auto& [nome, voci] : gruppi) r.push_back({nome, voci, sommaByteVoci(voci)});
+    return r;
+}
+
+std::vector<GruppoPesato> gruppiPerPeso(const std::vector<VoceSpazio>& voci, bool sommaSemplice) {
+    std::vector<GruppoPesato> g = pesaGruppi(raggruppaPerGruppo(voci));
+    std::vector<std::pair<std::int64_t, std::size_t>> pesi;
+    for (std::size_t i = 0; i < g.size(); ++i) {
+        std::int64_t peso = g[i].byte;
+        if (sommaSemplice) {
+            peso = 0;
+            for (const VoceSpazio& v : g[i].voci) peso = sommaSatura(peso, v.byte);
+        }
+        pesi.emplace_back(peso, i);
+    }
+    std::stable_sort(pesi.begin(), pesi.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<GruppoPesato> r;
+    for (const auto& [peso, i] : pesi) r.push_back(std::move(g[i]));
+    return r;
+}
+
+SommarioRiga sommarioSpazio(const std::vector<VoceSpazio>& scelte) {
+    const std::int64_t b = sommaByteVoci(scelte);
+    if (b <= 0) return {"0", "GB", {"Niente da togliere senza chiederti: il resto lo scegli tu in Spazio."}, false};
+    SommarioRiga r;
+    std::tie(r.numero, r.unita) = separaNumeroEUnita(testoByte(b));
+    std::vector<std::string> nomi;
+    for (const GruppoPesato& g : gruppiPerPeso(scelte, false)) {
+        if (nomi.size() == 3) break;
+        nomi.push_back(primaMinuscola(g.nome));
+    }
+    std::vector<VoceSpazio> cestino;
+    for (const VoceSpazio& v : scelte)
+        if (v.azione.caso == VoceSpazio::Azione::Caso::cestino) cestino.push_back(v);
+    const std::int64_t t = sommaByteVoci(cestino);
+    r.frasi.push_back("di spazzatura sicura: " + unisci(nomi, ", ") + ".");
+    r.frasi.push_back(t < 1 ? "Si cancella per sempre e si ricrea da sola quando serve."
+                            : "Quasi tutto si cancella per sempre; " + testoByte(t) + " vanno nel Cestino.");
+    r.evidenzia = true;
+    return r;
+}
+
+SommarioRiga sommarioPrestazioni(const std::vector<Proposta>& scelte, const std::vector<VoceApp>& app) {
+    if (scelte.empty()) return {"0", "app", {"Niente da alleggerire: nessuna app in secondo piano pesa."}, false};
+    std::vector<Proposta> riposo, chiudi;
+    for (const Proposta& p : scelte) (p.tipo == Proposta::Tipo::riposo ? riposo : chiudi).push_back(p);
+    SommarioRiga r{std::to_string(scelte.size()), "app", {}, true};
+    if (!riposo.empty()) {
+        std::set<std::string> percorsi;
+        for (const Proposta& p : riposo)
+            if (p.percorso) percorsi.insert(*p.percorso);
+        double cpu = 0;
+        for (const VoceApp& a : app)
+            if (a.percorso && percorsi.contains(*a.percorso) && std::isfinite(a.cpu)) cpu += a.cpu;
+        const std::string processore = cpu >= 0.5 ? " (" + testoPercentuale(cpu) + " di processore)" : "";
+        if (riposo.size() > 1) {
+            std::vector<std::string> nomi;
+            for (const Proposta& p : riposo) nomi.push_back(p.nome);
+            r.frasi.push_back(elencaNomi(nomi) + " lavorano in sottofondo" + processore +
+                              ": le metto a riposo, restano aperte e tornano veloci quando le usi.");
+        } else {
+            r.frasi.push_back(riposo[0].nome + " lavora in sottofondo" + processore +
+                              ": la metto a riposo, resta aperta e torna veloce quando la usi.");
+        }
+    }
+    if (!chiudi.empty()) {
+        std::uint64_t memoria = 0;
+        for (const Proposta& p : chiudi) memoria = sommaSatura(memoria, p.memoria);
+        const std::string m = testoByteSenzaSegno(memoria, StileByte::memoria);
+        if (chiudi.size() > 1)
+            r.frasi.push_back(std::to_string(chiudi.size()) + " app aperte senza finestre tengono " + m +
+                              ": le chiudo, e se serve ti chiedono di salvare.");
+        else
+            r.frasi.push_back(chiudi[0].nome + " è aperta senza finestre e tiene " + m +
+                              ": la chiudo, e se serve ti chiede di salvare.");
+    }
+    return r;
+}
+
+SommarioRiga sommarioSicurezza(const std::optional<PropostaAntivirus>& proposta,
+                               const std::optional<EsitoScansioneControllo>& esito,
+                               const std::vector<RigaRisultato>& righe) {
+    if (proposta) return {proposta->numero, proposta->unita, {proposta->frase}, true};
+    if (esito && esito->trovati >= 1) {
+        const bool uno = esito->trovati == 1;
+        return {std::to_string(esito->trovati), uno ? "minaccia" : "minacce",
+                {uno ? "da guardare: non la sposto da solo, la scegli tu nei Dettagli o nell'antivirus."
+                     : "da guardare: non le sposto da sole, le scegli tu nei Dettagli o nell'antivirus."},
+                true};
+    }
+    int attive = 0;
+    for (std::size_t i = 0; i < righe.size() && i < 5; ++i)
+        if (righe[i].livello == LivelloRiga::bene) ++attive;
+    std::string frase = !esito ? "Protezioni del Mac controllate."
+                        : esito->fermata ? "Scansione fermata a metà."
+                                         : "Nessun file pericoloso trovato.";
+    const bool firewallSpento = std::any_of(righe.begin(), righe.end(), [](const RigaRisultato& r) {
+        return r.testo == "Firewall" && r.livello != LivelloRiga::bene;
+    });
+    if (firewallSpento) frase += " Il firewall è spento: lo accendi tu, se vuoi.";
+    return {std::to_string(attive) + "/5", "protezioni", {frase}, false};
+}
+
+std::string titoloResoconto(bool qualcosaScelto, const std::optional<std::string>& nome) {
+    std::string t = qualcosaScelto ? "Ecco cosa posso fare" : "Il Mac è già velto";
+    if (nome && !nome->empty()) t += ", " + *nome;
+    return t + ".";
+}
+
+std::string etichettaResoconto(GradoControllo grado) {
+    return "Controllo generale · " + std::string(schedaGrado(grado).titolo) + " · fatto";
+}
+
+NotaSicurezza notaSicurezza(const std::vector<RigaRisultato>& righe) {
+    if (righe.empty()) return NotaSicurezza::nessuna;
+    bool attenzione = false;
+    for (const RigaRisultato& r : righe) {
+        if (r.testo == "Firewall" && r.livello != LivelloRiga::bene) return NotaSicurezza::firewall;
+        attenzione = attenzione || r.livello == LivelloRiga::attenzione;
+    }
+    return attenzione ? NotaSicurezza::nessuna : NotaSicurezza::protezioniAPosto;
+}
+
+std::string titoloProposta(const Proposta& p) {
+    return (p.tipo == Proposta::Tipo::chiudi ? "Chiudi " : "A riposo: ") + p.nome;
+}
+
+int vociDaScegliere(const std::optional<AnalisiSpazio>& analisi) {
+    if (!analisi) return 0;
+    return static_cast<int>(std::count_if(analisi->voci.begin(), analisi->voci.end(),
+                                          [](const VoceSpazio& v) { return !v.consigliato && !v.esclusa; }));
+}
+
+std::string testoVediTutto(int voci) { return "Vedi tutto: altre " + std::to_string(voci) + " voci da scegliere"; }
+
+std::int64_t byteNonVisti(const AnalisiSpazio& analisi) {
+    return std::max<std::int64_t>(sommaSatura(analisi.usato, -std::max<std::int64_t>(analisi.visto, 0)), 0);
+}
+
+}  // namespace velto

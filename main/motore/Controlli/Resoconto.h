@@ -1,0 +1,73 @@
+#pragma once
+// What the report of the general check says before it draws: the space items
+// grouped and weighed, each section's number and sentences, the title, the
+// security section's closing note and the choices' texts. Pure functions of the
+// check's state, so they are tested without a display.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "motore/Analisi/AnalisiSpazio.h"
+#include "motore/Controlli/FonteAntivirus.h"
+#include "motore/Controlli/ModelloControllo.h"
+#include "motore/Controlli/RigheControllo.h"
+#include "motore/Monitor/VoceApp.h"
+
+namespace velto {
+
+// The items by group, the groups in the order each first appears and the
+// items of a group in their order: equal weights then keep the same order on
+// every run.
+using GruppiVoci = std::vector<std::pair<std::string, std::vector<VoceSpazio>>>;
+GruppiVoci raggruppaPerGruppo(const std::vector<VoceSpazio>& voci);
+
+struct GruppoPesato {
+    std::string nome;
+    std::vector<VoceSpazio> voci;
+    std::int64_t byte = 0;   // clones counted once
+};
+// One entry per group, in the groups' order, weighed by `sommaByteVoci`.
+std::vector<GruppoPesato> pesaGruppi(const GruppiVoci& gruppi);
+// Heaviest first; equal weights keep their order. With `sommaSemplice` the
+// weight is the plain sum of the items' bytes (the choices' order), else the
+// clone-aware weight (the report's sentence).
+std::vector<GruppoPesato> gruppiPerPeso(const std::vector<VoceSpazio>& voci, bool sommaSemplice);
+
+// The large number, its unit, the lines beside it and whether the number asks attention.
+struct SommarioRiga {
+    std::string numero, unita;
+    std::vector<std::string> frasi;
+    bool evidenzia = false;
+    bool operator==(const SommarioRiga&) const = default;
+};
+SommarioRiga sommarioSpazio(const std::vector<VoceSpazio>& scelte);
+// `app` are the monitor's busiest apps, for the processor share of those put to rest.
+SommarioRiga sommarioPrestazioni(const std::vector<Proposta>& scelte, const std::vector<VoceApp>& app);
+// `proposta`: the antivirus's own line when findings are chosen.
+SommarioRiga sommarioSicurezza(const std::optional<PropostaAntivirus>& proposta,
+                               const std::optional<EsitoScansioneControllo>& esito,
+                               const std::vector<RigaRisultato>& righe);
+
+// "Ecco cosa posso fare, Anna." / "Il Mac è già velto."
+std::string titoloResoconto(bool qualcosaScelto, const std::optional<std::string>& nome);
+// "Controllo generale · Intermedio · fatto".
+std::string etichettaResoconto(GradoControllo grado);
+
+// The note under the security section's choices.
+enum class NotaSicurezza { nessuna, firewall, protezioniAPosto };
+NotaSicurezza notaSicurezza(const std::vector<RigaRisultato>& righe);
+inline constexpr const char* testoNotaFirewall =
+    "Il firewall lo accendi tu, se vuoi: Velto non cambia mai le protezioni da solo.";
+
+// "Chiudi Safari" / "A riposo: Safari".
+std::string titoloProposta(const Proposta& p);
+// The items left for the user to choose: neither recommended nor excluded.
+int vociDaScegliere(const std::optional<AnalisiSpazio>& analisi);
+// "Vedi tutto: altre 12 voci da scegliere".
+std::string testoVediTutto(int voci);
+// What the analysis could not see without full access (used − seen, at least 0).
+std::int64_t byteNonVisti(const AnalisiSpazio& analisi);
+
+}  // namespace velto

@@ -1,0 +1,73 @@
+#include "motore/Controlli/TestiFine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "motore/Formato/FormatoByte.h"
+#include "motore/Puntini/TestiKit.h"
+#include "motore/Sistema/Utilita.h"
+
+namespace velto {
+
+namespace {
+constexpr std::int64_t byteGiga = 1'000'000'000, byteTera = 1'000'000'000'000, sogliaTeraByte = 2'000'000'000'000;
+constexpr int puntiniLiberatiMassimi = 12;
+
+// Halves away from zero, as the screens round every shown figure.
+long long arrotonda(double x) { return std::llround(x); }
+}  // namespace
+
+double frazioneFatta(const std::vector<PassoVelto>& passi) {
+    if (passi.empty()) return 0.5;
+    return static_cast<double>(passiFiniti(passi)) / static_cast<double>(passi.size());
+}
+
+std::optional<std::int64_t> byteLiberati(const std::optional<MisuraMac>& prima, const std::optional<MisuraMac>& dopo,
+                                         const std::optional<std::int64_t>& liberatoAdesso) {
+    if (!prima || !dopo) return liberatoAdesso;
+    return std::max<std::int64_t>(sommaSatura(dopo->libero, -std::max<std::int64_t>(prima->libero, 0)), 0);
+}
+
+std::string scriviSpazioLibero(std::int64_t byte) {
+    byte = std::max<std::int64_t>(byte, 0);
+    if (byte < sogliaTeraByte) return std::to_string(arrotonda(static_cast<double>(byte) / byteGiga)) + " GB";
+    const double tera = static_cast<double>(arrotonda(static_cast<double>(byte) / byteTera * 10)) / 10;
+    if (tera == std::floor(tera)) return std::to_string(static_cast<long long>(tera)) + " TB";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", tera);
+    std::string t = buf;
+    std::replace(t.begin(), t.end(), '.', ',');
+    return t + " TB";
+}
+
+std::string etichettaLiberati(const std::optional<std::int64_t>& byte) {
+    if (!byte) return "liberati";
+    const std::string unita = separaNumeroEUnita(testoByte(*byte)).second;
+    return unita.empty() ? "liberati" : unita + " liberati";
+}
+
+int puntiniLiberati(double conta) {
+    const double g = std::isfinite(conta) ? conta / byteGiga : 0;
+    return std::clamp(static_cast<int>(std::min(std::ceil(g), 1e6)), 1, puntiniLiberatiMassimi);
+}
+
+double riempimentoPuntino(double v, int i) { return std::isfinite(v) ? std::clamp(v - i, 0.0, 1.0) : 0.0; }
+
+std::string testoPrimaDopo(const std::optional<double>& prima, const std::optional<double>& dopo) {
+    auto cento = [](double x) { return std::to_string(arrotonda((std::isfinite(x) ? x : 0) * 100)); };
+    if (!prima) return "–";
+    if (!dopo) return cento(*prima) + "% → …";
+    return cento(*prima) + "% → " + cento(*dopo) + "%";
+}
+
+bool primaDopoInVerde(const std::optional<double>& prima, const std::optional<double>& dopo) {
+    return dopo && !(*dopo > prima.value_or(0));
+}
+
+std::string testoSicurezzaAlLavoro(bool sposto, bool sceltiOEsito) {
+    if (sposto) return "Metto in quarantena…";
+    return sceltiOEsito ? "Messi in quarantena" : "Niente da fare";
+}
+
+}  // namespace velto

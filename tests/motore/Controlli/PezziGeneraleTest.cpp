@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "motore/Controlli/PezziGiro.h"
+#include "motore/Controlli/TestiFine.h"
+
+namespace velto {
+namespace {
+
+using L = LivelloRiga;
+using C = CasoProtezione;
+
+std::vector<RigaRisultato> righe(std::vector<L> livelli) {
+    std::vector<RigaRisultato> v;
+    for (L l : livelli) v.push_back(RigaRisultato::nuova("x", "valore", l));
+    return v;
+}
+
+std::vector<C> casi(std::optional<int> d, const std::vector<RigaRisultato>& r) {
+    std::vector<C> v;
+    for (int i = 0; i < 5; ++i) v.push_back(casoProtezione(i, d, r));
+    return v;
+}
+
+TEST(PezziGiro, StrisciaDelleCinqueProtezioni) {
+    EXPECT_EQ(casi(std::nullopt, {}), (std::vector<C>{C::ignota, C::ignota, C::ignota, C::ignota, C::ignota}));
+    EXPECT_EQ(valoreProtezione(3, std::nullopt, {}), " ");
+    // "FileVault" being checked before any row: the two before are known and in order.
+    EXPECT_EQ(casi(2, {}), (std::vector<C>{C::aPosto, C::aPosto, C::inControllo, C::ignota, C::ignota}));
+    EXPECT_EQ(valoreProtezione(2, 2, {}), "controllo…");
+    // Firewall at `attenzione`, Gatekeeper at `info`: both ringed, their values in the signal colour.
+    const auto tutte = righe({L::bene, L::info, L::bene, L::attenzione, L::bene});
+    EXPECT_EQ(casi(std::nullopt, tutte), (std::vector<C>{C::aPosto, C::daGuardare, C::aPosto, C::daGuardare, C::aPosto}));
+    EXPECT_TRUE(valoreInSegnale(3, tutte));
+    EXPECT_FALSE(valoreInSegnale(0, tutte));
+    EXPECT_EQ(valoreProtezione(3, std::nullopt, tutte), "valore");
+    // Fewer rows than protections: those beyond count as in order once anything is known.
+    EXPECT_EQ(casoProtezione(4, std::nullopt, righe({L::attenzione})), C::aPosto);
+
+    struct Caso {
+        StatoControllo stato;
+        bool viva, senzaRighe;
+        std::optional<int> d;
+    };
+    const std::vector<Caso> tabella{
+        {StatoControllo::inCorso("", 0.45), true, true, 2},
+        {StatoControllo::inCorso("", 0.99), true, false, 4},
+        {StatoControllo::inCorso("", 1.0), true, true, std::nullopt},
+        {StatoControllo::inCorso("", 0.3), false, true, std::nullopt},
+        {StatoControllo::inCorso("", std::nan("")), true, true, 0},
+        {StatoControllo::inCorso("", -3), true, true, 0},
+        {StatoControllo::pronto(), true, true, 0},
+        {StatoControllo::fatto(), true, false, std::nullopt},
+        {StatoControllo::pronto(), false, true, std::nullopt},
+    };
+    for (const Caso& c : tabella) EXPECT_EQ(protezioneInControllo(c.stato, c.viva, c.senzaRighe), c.d) << c.stato.avanzamento;
+}
+
+TEST(PezziGiro, BarraDiUnAppCheLavora) {
+    EXPECT_DOUBLE_EQ(pieniAppOccupata(250), 30);
+    EXPECT_DOUBLE_EQ(pieniAppOccupata(5), 1.5);
+    EXPECT_DOUBLE_EQ(pieniAppOccupata(-1), 0);
+    EXPECT_DOUBLE_EQ(pieniAppOccupata(std::nan("")), 0);
+}
+
+TEST(TestiFine, LavoroFattoELiberati) {
+    std::vector<PassoVelto> p(3);
+    p[0].stato = PassoVelto::Stato::fatto;
+    p[1].stato = PassoVelto::Stato::saltato;
+    p[2].stato = PassoVelto::Stato::inCorso;
+    EXPECT_DOUBLE_EQ(frazioneFatta(p), 2.0 / 3);
+    EXPECT_DOUBLE_EQ(frazioneFatta({}), 0.5);
+
+    MisuraMac prima, dopo;
+    prima.libero = 100;
+    dopo.libero = 2'500'000'100;
+    EXPECT_EQ(byteLiberati(prima, dopo, 7), 2'500'000'000);
+    // Other programs filled the disk meanwhile: nothing freed, never a negative count.
+    EXPECT_EQ(byteLiberati(dopo, prima, 7), 0);
+    EXPECT_EQ(byteLiberati(prima, std::nullopt, 7), 7);
+    EXPECT_EQ(byteLiberati(std::nullopt, dopo, std::nullopt), std::nullopt);
+    prima.libero = std::numeric_limits<std::int64_t>::min();
+    dopo.libero = std::numeric_limits<std::int64_t>::max();
+    EXPECT_EQ(byteLiberati(prima, dopo, std::nullopt), std::numeric_limits<std::int64_t>::max());
+
+    EXPECT_EQ(etichettaLiberati(2'500'000'000), "GB liberati");
+    EXPECT_EQ(etichettaLiberati(std::nullopt), "liberati");
+}
+
+TEST(TestiFine, SpazioLiberoInParole) {
+    const std::vector<std::pair<std::int64_t, std::string>> casi{
+        {499'999'999, "0 GB"},           {500'000'000, "1 GB"},           {120'400'000'000, "120 GB"},
+        {1'999'999'999'999, "2000 GB"},  {2'000'000'000'000, "2 TB"},     {2'440'000'000'000, "2,4 TB"},
+        {2'460'000'000'000, "2,5 TB"},   {12'960'000'000'000, "13 TB"},   {-5, "0 GB"},
+    };
+    for (const auto& [byte, testo] : casi) EXPECT_EQ(scriviSpazioLibero(byte), testo) << byte;
+}
+
+TEST(TestiFine, PuntiniEPrimaDopo) {
+    EXPECT_EQ(puntiniLiberati(2.5e9), 3);
+    EXPECT_DOUBLE_EQ(riempimentoPuntino(2.5, 2), 0.5);
+    EXPECT_DOUBLE_EQ(riempimentoPuntino(2.5, 1), 1);
+    EXPECT_DOUBLE_EQ(riempimentoPuntino(2.5, 3), 0);
+    EXPECT_DOUBLE_EQ(riempimentoPuntino(-1, 0), 0);
+    EXPECT_EQ(puntiniLiberati(40e9), 12);
+    EXPECT_EQ(puntiniLiberati(0), 1);
+    EXPECT_EQ(puntiniLiberati(std::numeric_limits<double>::infinity()), 1);
+
+    EXPECT_EQ(testoPrimaDopo(0.80, 0.60), "80% → 60%");
+    EXPECT_TRUE(primaDopoInVerde(0.80, 0.60));
+    EXPECT_EQ(testoPrimaDopo(0.35, 0.40), "35% → 40%");
+    EXPECT_FALSE(primaDopoInVerde(0.35, 0.40));
+    EXPECT_EQ(testoPrimaDopo(0.35, std::nullopt), "35% → …");
+    EXPECT_FALSE(primaDopoInVerde(0.35, std::nullopt));
+    EXPECT_EQ(testoPrimaDopo(std::nullopt, 0.4), "–");
+    EXPECT_EQ(testoPrimaDopo(0.125, 0.135), "13% → 14%");
+
+    EXPECT_EQ(testoSicurezzaAlLavoro(true, false), "Metto in quarantena…");
+    EXPECT_EQ(testoSicurezzaAlLavoro(false, true), "Messi in quarantena");
+    EXPECT_EQ(testoSicurezzaAlLavoro(false, false), "Niente da fare");
+}
+
+}  // namespace
+}  // namespace velto

@@ -1,0 +1,158 @@
+#include "motore/Controlli/Resoconto.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace velto {
+namespace {
+
+using L = LivelloRiga;
+
+VoceSpazio voce(std::string id, std::string gruppo, std::int64_t byte, bool cestino = false) {
+    VoceSpazio v;
+    v.id = std::move(id);
+    v.gruppo = std::move(gruppo);
+    v.byte = byte;
+    if (cestino) v.azione = VoceSpazio::Azione::cestino();
+    return v;
+}
+
+Proposta proposta(Proposta::Tipo t, std::string nome, std::optional<std::string> percorso = std::nullopt,
+                  std::uint64_t memoria = 0) {
+    Proposta p;
+    p.id = (t == Proposta::Tipo::riposo ? "riposo:" : "chiudi:") + nome;
+    p.tipo = t;
+    p.nome = std::move(nome);
+    p.percorso = std::move(percorso);
+    p.memoria = memoria;
+    return p;
+}
+
+std::vector<RigaRisultato> righe(std::vector<std::pair<std::string, L>> r) {
+    std::vector<RigaRisultato> v;
+    for (auto& [t, l] : r) v.push_back(RigaRisultato::nuova(t, "", l));
+    return v;
+}
+
+TEST(Resoconto, GruppiInOrdineDiComparsaEPerPesoStabile) {
+    const std::vector<VoceSpazio> voci{voce("1", "A", 1), voce("2", "B", 5'000'000'000), voce("3", "A", 2),
+                                       voce("4", "C", 2'000'000'000), voce("5", "D", 3)};
+    const GruppiVoci g = raggruppaPerGruppo(voci);
+    ASSERT_EQ(g.size(), 4u);
+    EXPECT_EQ(g[0].first, "A");
+    ASSERT_EQ(g[0].second.size(), 2u);
+    EXPECT_EQ(g[0].second[1].id, "3");
+    EXPECT_TRUE(raggruppaPerGruppo({}).empty());
+    // 5 GB before 2 GB whatever the order they came in; A (3 bytes) and D (3 bytes) keep theirs.
+    std::vector<std::string> ordine;
+    for (const auto& x : gruppiPerPeso(voci, true)) ordine.push_back(x.nome);
+    EXPECT_EQ(ordine, (std::vector<std::string>{"B", "C", "A", "D"}));
+    // Sizes past 64 bits stop at the limit instead of wrapping round to a small or negative weight.
+    const auto enorme = std::numeric_limits<std::int64_t>::max();
+    const auto pesati = gruppiPerPeso({voce("1", "X", enorme), voce("2", "X", enorme), voce("3", "Y", 1)}, true);
+    EXPECT_EQ(pesati[0].nome, "X");
+    EXPECT_EQ(pesati[0].byte, enorme);
+}
+
+TEST(Resoconto, SommarioDelloSpazio) {
+    EXPECT_EQ(sommarioSpazio({}), (SommarioRiga{"0", "GB", {"Niente da togliere senza chiederti: il resto lo scegli tu in Spazio."}, false}));
+    // Items that add up to nothing read as nothing chosen.
+    EXPECT_EQ(sommarioSpazio({voce("1", "A", 0)}).numero, "0");
+    const SommarioRiga r = sommarioSpazio({voce("1", "Cache delle app", 3'000'000'000), voce("2", "Log", 1'000'000'000),
+                                          voce("3", "Élite", 3'000'000'000), voce("4", "Download", 5'000'000'000)});
+    EXPECT_EQ(r.numero, "12");
+    EXPECT_EQ(r.unita, "GB");
+    EXPECT_TRUE(r.evidenzia);
+    ASSERT_EQ(r.frasi.size(), 2u);
+    EXPECT_EQ(r.frasi[0], "di spazzatura sicura: download, cache delle app, élite.");
+    EXPECT_EQ(r.frasi[1], "Si cancella per sempre e si ricrea da sola quando serve.");
+    const SommarioRiga c = sommarioSpazio({voce("1", "A", 2'000'000'000), voce("2", "B", 1'500'000'000, true)});
+    EXPECT_EQ(c.frasi[1], "Quasi tutto si cancella per sempre; 1,5 GB vanno nel Cestino.");
+}
+
+TEST(Resoconto, SommarioDellePrestazioni) {
+    EXPECT_EQ(sommarioPrestazioni({}, {}).frasi, (std::vector<std::string>{"Niente da alleggerire: nessuna app in secondo piano pesa."}));
+    std::vector<VoceApp> app{{"a", "Foto", std::string("/a/Foto.app"), 0.4, 0, 0}};
+    const auto una = sommarioPrestazioni({proposta(Proposta::Tipo::riposo, "Foto", "/a/Foto.app")}, app);
+    EXPECT_EQ(una.frasi[0], "Foto lavora in sottofondo: la metto a riposo, resta aperta e torna veloce quando la usi.");
+    app[0].cpu = 0.5;
+    EXPECT_EQ(sommarioPrestazioni({proposta(Proposta::Tipo::riposo, "Foto", "/a/Foto.app")}, app).frasi[0],
+              "Foto lavora in sottofondo (0,5% di processore): la metto a riposo, resta aperta e torna veloce quando la usi.");
+    const auto tante = sommarioPrestazioni({proposta(Proposta::Tipo::riposo, "Foto", "/a/Foto.app"),
+                                            proposta(Proposta::Tipo::chiudi, "Note", std::nullopt, 1u << 30),
+                                            proposta(Proposta::Tipo::riposo, "Mail"),
+                                            proposta(Proposta::Tipo::chiudi, "Mappe", std::nullopt, std::numeric_limits<std::uint64_t>::max())},
+                                           app);
+    EXPECT_EQ(tante.numero, "4");
+    EXPECT_EQ(tante.unita, "app");
+    ASSERT_EQ(tante.frasi.size(), 2u);
+    EXPECT_EQ(tante.frasi[0], "Foto e Mail lavorano in sottofondo (0,5% di processore): le metto a riposo, restano aperte e tornano veloci quando le usi.");
+    // The memory sum stops at the largest signed 64-bit count.
+    EXPECT_EQ(tante.frasi[1], "2 app aperte senza finestre tengono 8 EB: le chiudo, e se serve ti chiedono di salvare.");
+    EXPECT_EQ(sommarioPrestazioni({proposta(Proposta::Tipo::chiudi, "Note", std::nullopt, 1u << 30)}, {}).frasi[0],
+              "Note è aperta senza finestre e tiene 1 GB: la chiudo, e se serve ti chiede di salvare.");
+}
+
+TEST(Resoconto, SommarioDellaSicurezza) {
+    const auto sei = righe({{"Protezione di sistema", L::attenzione}, {"Gatekeeper", L::info}, {"Cifratura", L::attenzione},
+                            {"Firewall", L::attenzione}, {"Regole", L::info}, {"Antivirus", L::bene}});
+    // Only the first five count; the firewall is looked for among all of them.
+    EXPECT_EQ(sommarioSicurezza(std::nullopt, std::nullopt, sei),
+              (SommarioRiga{"0/5", "protezioni", {"Protezioni del Mac controllate. Il firewall è spento: lo accendi tu, se vuoi."}, false}));
+    EXPECT_EQ(sommarioSicurezza(std::nullopt, std::nullopt, {}).frasi[0], "Protezioni del Mac controllate.");
+    EsitoScansioneControllo fermata;
+    fermata.fermata = true;
+    EXPECT_EQ(sommarioSicurezza(std::nullopt, fermata, {}).frasi[0], "Scansione fermata a metà.");
+    EXPECT_EQ(sommarioSicurezza(std::nullopt, EsitoScansioneControllo{}, {}).frasi[0], "Nessun file pericoloso trovato.");
+    EsitoScansioneControllo una;
+    una.trovati = 1;
+    EXPECT_EQ(sommarioSicurezza(std::nullopt, una, {}),
+              (SommarioRiga{"1", "minaccia", {"da guardare: non la sposto da solo, la scegli tu nei Dettagli o nell'antivirus."}, true}));
+    una.trovati = 3;
+    EXPECT_EQ(sommarioSicurezza(std::nullopt, una, {}).unita, "minacce");
+    EXPECT_EQ(sommarioSicurezza(PropostaAntivirus{"2", "file", "in quarantena."}, una, {}),
+              (SommarioRiga{"2", "file", {"in quarantena."}, true}));
+}
+
+TEST(Resoconto, TitoloNomeENotaDellaSicurezza) {
+    EXPECT_EQ(titoloResoconto(true, "Anna"), "Ecco cosa posso fare, Anna.");
+    EXPECT_EQ(titoloResoconto(false, std::nullopt), "Il Mac è già velto.");
+    EXPECT_EQ(etichettaResoconto(GradoControllo::profondo), "Controllo generale · Profondissimo · fatto");
+
+    struct Caso {
+        std::vector<std::pair<std::string, L>> righe;
+        NotaSicurezza nota;
+    };
+    const std::vector<Caso> casi{
+        {{}, NotaSicurezza::nessuna},
+        {{{"Firewall", L::bene}, {"Gatekeeper", L::attenzione}}, NotaSicurezza::nessuna},
+        {{{"Firewall", L::bene}, {"Gatekeeper", L::bene}}, NotaSicurezza::protezioniAPosto},
+        {{{"Gatekeeper", L::attenzione}, {"Firewall", L::info}}, NotaSicurezza::firewall},
+        {{{"Gatekeeper", L::info}}, NotaSicurezza::protezioniAPosto},
+    };
+    for (const Caso& c : casi) EXPECT_EQ(notaSicurezza(righe(c.righe)), c.nota);
+
+    EXPECT_EQ(titoloProposta(proposta(Proposta::Tipo::chiudi, "Safari")), "Chiudi Safari");
+    EXPECT_EQ(titoloProposta(proposta(Proposta::Tipo::riposo, "Safari")), "A riposo: Safari");
+}
+
+TEST(Resoconto, VociDaScegliereEQuelloCheNonSiVede) {
+    AnalisiSpazio a;
+    for (int i = 0; i < 12; ++i) a.voci.push_back(voce(std::to_string(i), "G", 1));
+    a.voci.push_back(voce("c", "G", 1));
+    a.voci.back().consigliato = true;
+    EXPECT_EQ(vociDaScegliere(a), 12);
+    EXPECT_EQ(testoVediTutto(12), "Vedi tutto: altre 12 voci da scegliere");
+    for (auto& v : a.voci) v.esclusa = true;
+    EXPECT_EQ(vociDaScegliere(a), 0);
+    EXPECT_EQ(vociDaScegliere(std::nullopt), 0);
+    a.usato = 10;
+    a.visto = 25;
+    EXPECT_EQ(byteNonVisti(a), 0);
+    a.visto = std::numeric_limits<std::int64_t>::min();
+    EXPECT_EQ(byteNonVisti(a), 10);
+}
+
+}  // namespace
+}  // namespace velto
