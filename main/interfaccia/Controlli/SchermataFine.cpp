@@ -241,7 +241,7 @@ void SchermataFine::segui() {
     const auto sposto = a ? a->esitoSpostamento() : std::nullopt;
     std::string forma = std::to_string(m.misuraPrima().has_value()) + std::to_string(m.misuraDopo().has_value()) +
                         std::to_string(nuovo.has_value()) + std::to_string(m.memoriaLiberata()) +
-                        std::to_string(m.proposteScelte().size()) + (sposto ? sposto->numero + sposto->frase : "") +
+                        std::to_string(m.proposteScelte().size()) + (sposto ? sposto->numero + sposto->nota : "") +
                         std::to_string(m.esitoFinale().size());
     if (forma != forma_ || !colonne_) {
         forma_ = forma;
@@ -326,8 +326,8 @@ QWidget* SchermataFine::colonnaSicurezza() {
     auto* l = colonna(w, 10);
     if (sposto) {
         l->addWidget(numeroEUnita(q(sposto->numero), q(sposto->unita), w));
-        l->addWidget(pallinoETesto([](const Inchiostri& k) { return k.segnale; }, q(sposto->luoghi), w));
-        l->addWidget(nota(q(sposto->frase), w));
+        l->addWidget(pallinoETesto([](const Inchiostri& k) { return k.segnale; }, q(sposto->strada), w));
+        l->addWidget(nota(q(sposto->nota), w));
     } else {
         l->addWidget(numeroEUnita("0", "minacce", w));
         l->addWidget(pallinoETesto([](const Inchiostri& k) { return k.vuoto; }, "", w));

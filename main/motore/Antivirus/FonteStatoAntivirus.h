@@ -19,6 +19,11 @@ public:
     std::optional<EsitoScansioneControllo> esito() const override;
     bool haTrovato() const override { return stato_.esito() && !stato_.esito()->trovati.empty(); }
     void chiediConferma() override { stato_.chiediConferma(); }
+    std::optional<PropostaAntivirus> propostaResoconto() const override { return stato_.propostaResoconto(); }
+    std::optional<RigaSpostamento> esitoSpostamento() const override { return stato_.esitoSpostamento(); }
+    void spostaScelti(std::function<void(std::vector<std::string>)> fine) override {
+        stato_.spostaScelti(std::move(fine));
+    }
 
 private:
     StatoAntivirus& stato_;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "motore/Antivirus/ElementoQuarantena.h"
+#include "motore/Controlli/FonteAntivirus.h"
 #include "motore/Antivirus/EsitoAntivirus.h"
 #include "motore/Antivirus/LancioScansione.h"
 #include "motore/Antivirus/ModoAntivirus.h"
@@ -90,16 +91,6 @@ struct ServiziAntivirus {
     static ServiziAntivirus predefiniti();
 };
 
-// A row of the general check's report that proposes the quarantine.
-struct PropostaAntivirus {
-    std::string numero, unita, testo;
-    bool operator==(const PropostaAntivirus&) const = default;
-};
-// A row that reports the moves into quarantine.
-struct RigaSpostamento {
-    std::string numero, unita, nota, strada;
-    bool operator==(const RigaSpostamento&) const = default;
-};
 // numero + " " + unita + " · " + strada + " · " + nota.
 std::string rigaResocontoInTesto(const RigaSpostamento& riga);
 

@@ -14,14 +14,16 @@
 
 namespace velto {
 
-// The antivirus's line in the check's report while findings are chosen.
+// A row of the general check's report that proposes the quarantine.
 struct PropostaAntivirus {
-    std::string numero, unita, frase;
+    std::string numero, unita, testo;
+    bool operator==(const PropostaAntivirus&) const = default;
 };
-// What the tidy-up moved into quarantine: count, "file in quarantena", the
-// sentence, and the places followed by " → Quarantena".
-struct EsitoSpostamento {
-    std::string numero, unita, frase, luoghi;
+// A row that reports the moves into quarantine: count, "file in quarantena",
+// the note, and the places followed by " → Quarantena".
+struct RigaSpostamento {
+    std::string numero, unita, nota, strada;
+    bool operator==(const RigaSpostamento&) const = default;
 };
 
 class FonteAntivirus {
@@ -51,7 +53,7 @@ public:
     // The report's line of the chosen findings; absent when none is chosen.
     virtual std::optional<PropostaAntivirus> propostaResoconto() const { return std::nullopt; }
     // The last move into quarantine; absent when nothing was moved and nothing failed.
-    virtual std::optional<EsitoSpostamento> esitoSpostamento() const { return std::nullopt; }
+    virtual std::optional<RigaSpostamento> esitoSpostamento() const { return std::nullopt; }
     // The last scan found something (its closing sound is the threat's).
     virtual bool haTrovato() const = 0;
     // The security bar's "Metti in quarantena": asks to confirm the move of the chosen findings.

@@ -139,7 +139,7 @@ SommarioRiga sommarioPrestazioni(const std::vector<Proposta>& scelte, const std:
 SommarioRiga sommarioSicurezza(const std::optional<PropostaAntivirus>& proposta,
                                const std::optional<EsitoScansioneControllo>& esito,
                                const std::vector<RigaRisultato>& righe) {
-    if (proposta) return {proposta->numero, proposta->unita, {proposta->frase}, true};
+    if (proposta) return {proposta->numero, proposta->unita, {proposta->testo}, true};
     if (esito && esito->trovati >= 1) {
         const bool uno = esito->trovati == 1;
         return {std::to_string(esito->trovati), uno ? "minaccia" : "minacce",
