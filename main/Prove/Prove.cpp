@@ -5,7 +5,11 @@
 #include "Prove/AiutiProve.h"
 #include "Prove/ArgomentiProve.h"
 #include "Prove/MisuraAggiornamenti.h"
+#include "Prove/MisuraClaude.h"
+#include "Prove/MisureTesto.h"
 #include "Prove/ModiDiretti.h"
+#include "Prove/ProvaLogin.h"
+#include "Prove/ProveCestinoMail.h"
 #include "app/AgganciProve.h"
 
 namespace velto::Prove {
@@ -38,10 +42,13 @@ bool eseguiProveSicurezza(const ArgomentiProve& a) {
         provaFerma(*file);
         return true;
     }
+    provaLogin(a);
     return false;
 }
 
 bool eseguiTabellaProve(const ArgomentiProve& a) {
+    if (avviaMisureTesto(a)) return true;
+    if (avviaProveCestinoMail(a)) return true;
     if (const auto file = a.dopo("--aggiornamenti")) {
         misuraAggiornamenti(*file);
         return true;
@@ -53,6 +60,7 @@ bool eseguiTabellaProve(const ArgomentiProve& a) {
 bool eseguiProve(const ArgomentiProve& a) {
     if (eseguiProveEstetica(a)) return true;
     if (const auto cartella = a.dopo("--prova-esecuzione")) provaEsecuzione(*cartella);
+    if (avviaMisuraClaude(a)) return true;
     if (eseguiProveSicurezza(a)) return true;
     return eseguiTabellaProve(a);
 }

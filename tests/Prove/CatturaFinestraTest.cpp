@@ -17,8 +17,10 @@ QApplication& app() {
     static int argc = 1;
     static char nome[] = "prove";
     static char* argv[] = {nome, nullptr};
-    static QApplication a(argc, argv);
-    return a;
+    // Kept to the end of the process: destroyed among the exit handlers, after
+    // Qt's own input devices, it would crash the test program on the way out.
+    static auto* a = new QApplication(argc, argv);
+    return *a;
 }
 
 TEST(CatturaFinestra, FinestraEFile) {

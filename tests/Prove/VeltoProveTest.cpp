@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "GiroProve.h"
 #include "supporto/Fixture.h"
 #include "supporto/ServerHttpsDiProva.h"
 
@@ -12,22 +13,7 @@ namespace velto::prova {
 namespace {
 namespace fs = std::filesystem;
 
-struct Giro {
-    LuoghiDiProva luoghi;   // only for its folders: the harness runs in a child
-    CartellaTemporanea uscite;
-
-    EsitoEseguibile esegui(std::vector<std::string> argomenti, std::vector<std::string> ambiente = {}) {
-        ambiente.push_back("QT_QPA_PLATFORM=offscreen");
-        ambiente.push_back("VELTO_PROVE_SCALA=0.05");
-        auto r = richiestaVeltoDiProva(argomenti, luoghi.casa(), luoghi.radice(), ambiente);
-        // The harness is built beside the test executable of the product's entry.
-        r.eseguibile = fs::path(VELTO_ESEGUIBILE_PROVA).parent_path() / "VeltoProve";
-        r.limite = std::chrono::seconds(90);
-        const EsitoProcesso p = eseguiProcesso(r);
-        EXPECT_FALSE(p.scaduto) << "the harness must end by itself";
-        return {p.stato, p.uscita, p.errore};
-    }
-};
+using Giro = GiroProve;
 
 TEST(VeltoProve, EsecuzioneInSabbiera) {
     Giro g;

@@ -1,0 +1,29 @@
+#pragma once
+// One run of the harness executable in a child, on a fixture home and system
+// root, at the small time scale and with a time limit.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "supporto/Fixture.h"
+
+namespace velto::prova {
+
+struct GiroProve {
+    LuoghiDiProva luoghi;   // only for its folders: the harness runs in a child
+    CartellaTemporanea uscite;
+
+    EsitoEseguibile esegui(std::vector<std::string> argomenti, std::vector<std::string> ambiente = {}) {
+        ambiente.push_back("QT_QPA_PLATFORM=offscreen");
+        ambiente.push_back("VELTO_PROVE_SCALA=0.05");
+        auto r = richiestaVeltoDiProva(argomenti, luoghi.casa(), luoghi.radice(), ambiente);
+        // The harness is built beside the test executable of the product's entry.
+        r.eseguibile = std::filesystem::path(VELTO_ESEGUIBILE_PROVA).parent_path() / "VeltoProve";
+        r.limite = std::chrono::seconds(90);
+        const EsitoProcesso p = eseguiProcesso(r);
+        EXPECT_FALSE(p.scaduto) << "the harness must end by itself";
+        return {p.stato, p.uscita, p.errore};
+    }
+};
+
+}  // namespace velto::prova

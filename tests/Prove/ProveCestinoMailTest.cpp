@@ -1,0 +1,74 @@
+// The Mail repair and Trash trials run end to end on fixture homes: their
+// verdict lines, a scratch folder left by an earlier run, and an installed app
+// that makes the "still installed" verdict mean something.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "GiroProve.h"
+
+namespace velto::prova {
+namespace {
+namespace fs = std::filesystem;
+
+fs::path cacheVelto(GiroProve& g) { return g.luoghi.casa() / "Library/Caches/Velto"; }
+
+TEST(ProveCestinoMail, MailRiparaLaCopiaELasciaStareIlRotto) {
+    GiroProve g;
+    fs::create_directories(g.luoghi.radice() / "usr/bin");
+    fs::create_symlink("/usr/bin/sqlite3", g.luoghi.radice() / "usr/bin/sqlite3");
+    const auto vecchia = cacheVelto(g) / "velto-prova-mailABC123";
+    scriviFile(vecchia / "Envelope Index", "avanzo");
+    const auto file = g.uscite / "mail.txt";
+    ASSERT_EQ(g.esegui({"--prova-mail", file.string()}).stato, 0);
+    const std::string testo = leggiFile(file);
+    EXPECT_TRUE(std::regex_match(testo, std::regex("prima .+, dopo .+ · righe 10000 → 10000\n"
+                                                   "OK: nessun errore\n"
+                                                   "OK: copia di sicurezza fatta\n"
+                                                   "OK: le righe sono tutte lì\n"
+                                                   "OK: il database rotto non si tocca \\(.+\\)")))
+        << testo;
+    EXPECT_FALSE(fs::exists(vecchia)) << "an earlier run's scratch folder is swept";
+    EXPECT_TRUE(fs::is_empty(cacheVelto(g))) << "the trial removes what it made";
+}
+
+TEST(ProveCestinoMail, MailSenzaSqliteNonFingeRiuscita) {
+    GiroProve g;
+    const auto file = g.uscite / "mail.txt";
+    ASSERT_EQ(g.esegui({"--prova-mail", file.string()}).stato, 0);
+    const std::string testo = leggiFile(file);
+    EXPECT_TRUE(std::regex_match(testo, std::regex("prima .+, dopo .+ · righe  → \n"
+                                                   "ERRORE: .+\n"
+                                                   "ERRORE: niente copia\n"
+                                                   "OK: le righe sono tutte lì\n"
+                                                   "OK: il database rotto non si tocca \\(.+\\)")))
+        << testo;
+}
+
+TEST(ProveCestinoMail, CestinoSoloPerLeAppDavveroAndate) {
+    // With the app installed and a large cache of its own, only the "still
+    // installed" rule can keep the offer away.
+    for (const bool spotify : {false, true}) {
+        GiroProve g;
+        if (spotify) {
+            scriviFile(g.luoghi.radice() / "Applications/Spotify.app/Contents/Info.plist",
+                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+                       "<key>CFBundleIdentifier</key><string>com.spotify.client</string></dict></plist>");
+            scriviFile(g.luoghi.casa() / "Library/Caches/com.spotify.client/dati", std::string(3000000, 'x'));
+        }
+        const auto file = g.uscite / "cestino.txt";
+        ASSERT_EQ(g.esegui({"--prova-cestino", file.string()}).stato, 0);
+        const std::string testo = leggiFile(file);
+        EXPECT_TRUE(std::regex_match(testo, std::regex("OK: ProvaCestino ha 1 resti, 2 MB: compare la pillola\n"
+                                                       "OK: ProvaPiccola \\(10 KB\\) non disturba\n"
+                                                       "OK: le app di Apple non si toccano\n"
+                                                       "OK: un'app ancora installata non fa pillola")))
+            << spotify << "\n" << testo;
+        EXPECT_FALSE(fs::exists(g.luoghi.casa() / "Library/Caches/it.velto.prova-cestino"));
+        EXPECT_FALSE(fs::exists(g.luoghi.casa() / "Library/Caches/it.velto.prova-piccola"));
+        EXPECT_TRUE(fs::is_empty(cacheVelto(g)));
+    }
+}
+
+}  // namespace
+}  // namespace velto::prova
