@@ -6,6 +6,7 @@
 #include "Prove/ArgomentiProve.h"
 #include "Prove/MisuraAggiornamenti.h"
 #include "Prove/ModiDiretti.h"
+#include "Prove/SondeMemoria.h"
 #include "app/AgganciProve.h"
 
 namespace velto::Prove {
@@ -19,6 +20,7 @@ ArgomentiProve argomentiDelProcesso() {
 }  // namespace
 
 bool eseguiTabellaProveEstetica(const ArgomentiProve& a) {
+    if (avviaSondaLeggera(a)) return true;
     if (const auto file = a.dopo("--sonda-caratteri")) sondaCaratteri(*file);
     return false;
 }
@@ -46,8 +48,9 @@ bool eseguiTabellaProve(const ArgomentiProve& a) {
         misuraAggiornamenti(*file);
         return true;
     }
+    if (avviaMisuraLeggera(a)) return true;
     if (const auto file = a.dopo("--permessi")) permessi(*file);
-    return false;
+    return avviaRiposoAvvisi(a) || avviaCostoLetture(a);
 }
 
 bool eseguiProve(const ArgomentiProve& a) {
