@@ -17,8 +17,10 @@ QApplication& app() {
     static int argc = 1;
     static char nome[] = "prove";
     static char* argv[] = {nome, nullptr};
-    static QApplication a(argc, argv);
-    return a;
+    // Never destroyed: at exit Qt's own globals may already be gone, and the
+    // application's teardown would then crash a test that passed.
+    static auto* a = new QApplication(argc, argv);
+    return *a;
 }
 
 TEST(CatturaFinestra, FinestraEFile) {
