@@ -10,6 +10,7 @@
 #include "Prove/ModiDiretti.h"
 #include "Prove/ProvaLogin.h"
 #include "Prove/ProveCestinoMail.h"
+#include "Prove/SondeMemoria.h"
 #include "app/AgganciProve.h"
 
 namespace velto::Prove {
@@ -23,6 +24,7 @@ ArgomentiProve argomentiDelProcesso() {
 }  // namespace
 
 bool eseguiTabellaProveEstetica(const ArgomentiProve& a) {
+    if (avviaSondaLeggera(a)) return true;
     if (const auto file = a.dopo("--sonda-caratteri")) sondaCaratteri(*file);
     return false;
 }
@@ -53,8 +55,9 @@ bool eseguiTabellaProve(const ArgomentiProve& a) {
         misuraAggiornamenti(*file);
         return true;
     }
+    if (avviaMisuraLeggera(a)) return true;
     if (const auto file = a.dopo("--permessi")) permessi(*file);
-    return false;
+    return avviaRiposoAvvisi(a) || avviaCostoLetture(a);
 }
 
 bool eseguiProve(const ArgomentiProve& a) {

@@ -15,6 +15,14 @@ std::uint64_t improntaDiQuestoProcesso(const std::filesystem::path& proc = "/pro
 // The same figure from the text of a status file.
 std::uint64_t improntaDaStato(const std::string& stato);
 
+// The processor time (user + system) of every thread of this process so far,
+// in seconds: whole seconds and microseconds are summed apart, then joined.
+double secondiProcessoreDiQuestoProcesso();
+
+// Hands the allocator's free pages back to the system (malloc_trim); the
+// footprint may shrink afterwards.
+void restituisciPagineLibere();
+
 // How many child processes this process has (ended ones not yet reaped included).
 int contaProcessiFigli();
 

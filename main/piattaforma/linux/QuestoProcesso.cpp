@@ -1,5 +1,7 @@
 #include "piattaforma/QuestoProcesso.h"
 
+#include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -45,6 +47,16 @@ std::uint64_t improntaDiQuestoProcesso(const std::filesystem::path& proc) {
     const auto stato = leggiFileRegolare((proc / "self/status").string(), limiteStatoByte);
     return stato ? improntaDaStato(*stato) : 0;
 }
+
+double secondiProcessoreDiQuestoProcesso() {
+    rusage uso{};
+    if (::getrusage(RUSAGE_SELF, &uso) != 0) return 0;
+    const long long secondi = static_cast<long long>(uso.ru_utime.tv_sec) + uso.ru_stime.tv_sec;
+    const long long micro = static_cast<long long>(uso.ru_utime.tv_usec) + uso.ru_stime.tv_usec;
+    return static_cast<double>(secondi) + static_cast<double>(micro) / 1e6;
+}
+
+void restituisciPagineLibere() { ::malloc_trim(0); }
 
 int contaProcessiFigli() {
     const TabellaProcessi tabella;
