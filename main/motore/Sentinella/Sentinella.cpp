@@ -288,10 +288,15 @@ void Sentinella::quarantenaArrivo(const EsitoArrivo& e, std::function<void(std::
 
 void Sentinella::segnaInQuarantena(const std::string& idArrivo, const std::string& scheda,
                                    const std::vector<ElementoQuarantena>& schede) {
-    const auto it = std::find_if(arrivi_.begin(), arrivi_.end(), [&](const EsitoArrivo& a) { return a.id() == idArrivo; });
-    // A verdict trimmed from the history meanwhile is not saved again.
-    if (it != arrivi_.end()) {
-        it->inQuarantena = scheda;
+    // Every record of the arrival (the same file seen twice) went with it; a
+    // verdict trimmed from the history meanwhile is not saved again.
+    bool segnati = false;
+    for (EsitoArrivo& a : arrivi_)
+        if (a.id() == idArrivo) {
+            a.inQuarantena = scheda;
+            segnati = true;
+        }
+    if (segnati) {
         salvaArrivi();
         if (ospite_.cambiato) ospite_.cambiato();
     }
