@@ -53,17 +53,22 @@ void SpazioPieno::chiediRidisegno() {
     });
 }
 
+SpazioPieno::~SpazioPieno() {
+    if (lettore_.joinable()) lettore_.join();
+}
+
 void SpazioPieno::leggiAppAperte() {
     // The process table is read on a thread of its own; the labels follow when it answers.
+    if (lettore_.joinable()) lettore_.join();
     QPointer<SpazioPieno> io(this);
-    std::thread([io] {
+    lettore_ = std::thread([io] {
         auto nomi = appAperteDaControllare();
         QMetaObject::invokeMethod(qApp, [io, nomi = std::move(nomi)]() mutable {
             if (!io || nomi == io->appAperte_) return;
             io->appAperte_ = std::move(nomi);
             io->chiediRidisegno();
         });
-    }).detach();
+    });
 }
 
 void SpazioPieno::ridisegna() {

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "motore/Finestra/StatoLavori.h"
 
@@ -21,6 +22,9 @@ class SpazioPieno : public QWidget {
 public:
     // `foto`: nothing scrolls, and the groups of the first two sections start open.
     SpazioPieno(Controlli& c, bool foto, QWidget* genitore = nullptr);
+    // Waits for a reading of the running apps still under way: a reader left
+    // running could outlive the objects it reads at the program's exit.
+    ~SpazioPieno() override;
 
     Controlli& controlli() { return c_; }
     bool foto() const { return foto_; }
@@ -47,6 +51,7 @@ private:
     QScrollArea* area_ = nullptr;
     Rifinitura fase_ = Rifinitura::scelta;
     bool inAttesa_ = false;
+    std::thread lettore_;
 };
 
 // The views of the phases, each built afresh from the check at every redraw.
