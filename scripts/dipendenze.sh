@@ -13,6 +13,7 @@ pacchetti=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
   qt6-image-formats-plugins
   libqt6svg6
+  fontconfig
   xvfb xauth x11-utils lsof procps util-linux pkexec
   clang lld llvm
   libxcb1-dev

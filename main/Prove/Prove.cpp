@@ -62,7 +62,8 @@ bool eseguiTabellaProve(const ArgomentiProve& a) {
 
 bool eseguiProve(const ArgomentiProve& a) {
     if (eseguiProveEstetica(a)) return true;
-    if (const auto cartella = a.dopo("--prova-esecuzione")) provaEsecuzione(*cartella);
+    // An empty folder would put the sandbox at "/dentro", "/due.bin" and "/media" of the system.
+    if (const auto cartella = a.dopo("--prova-esecuzione"); cartella && !cartella->empty()) provaEsecuzione(*cartella);
     if (avviaMisuraClaude(a)) return true;
     if (eseguiProveSicurezza(a)) return true;
     return eseguiTabellaProve(a);

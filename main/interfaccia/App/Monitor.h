@@ -37,7 +37,6 @@ public:
     // The panel's buttons: the busy background apps put to rest, the
     // windowless apps asked to close (each one press; the engine's job).
     void liberaMemoria() { motore_.liberaMemoria(); }
-    bool puoAlleggerire() const { return true; }
     void alleggerisci() { motore_.alleggerisci(); }
     // The choice of one app to close (the memory alert's button).
     void scegliDaChiudere();

@@ -212,8 +212,8 @@ void CartaProcessore::aggiorna() {
     else didascalia_->imposta(q(didascaliaProcessore(m.primeApp, m.core.size())), std::nullopt);
     tasto_->impostaColore(qColore(k.verde));
     tasto_->impostaLavoro(lavora);
-    // Putting apps to rest is not part of this version: the button waits, disabled.
-    tasto_->setEnabled(m_.puoAlleggerire() && !(m.lavoro && !lavora));
+    // Another job of the monitor holds the button; its own job keeps it pressable.
+    tasto_->setEnabled(!(m.lavoro && !lavora));
 }
 
 // ---------------------------------------------------------------- memory
