@@ -197,7 +197,7 @@ void MinacceNelResoconto::aggiorna() {
     auto* w = new QWidget;
     rimpiazza(this, dentro_, w);
     if (firma == "-") return;
-    auto* l = colonna(w, 10);
+    auto* l = colonna(w, 14);
     auto* righe = new QWidget;
     auto* lr = colonna(righe, 2);
     StatoAntivirus* sm = &m;

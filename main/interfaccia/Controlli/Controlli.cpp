@@ -242,8 +242,8 @@ void installaControlli() {
         return new PaginaGenerale(Controlli::condiviso(), nullptr, foto);
     };
     // The run's "Lavorano di più" and the report's processor share read the monitor's busiest apps.
-    PaginaGenerale::primeApp = [] { return MotoreMonitor::condiviso().primeApp; };
-    RigaResoconto::primeApp = PaginaGenerale::primeApp;
+    PaginaGenerale::monitor = [] { return &Monitor::condiviso(); };
+    RigaResoconto::primeApp = [] { return MotoreMonitor::condiviso().primeApp; };
     RiposoGradi::monitor = [] { return &Monitor::condiviso(); };
     SchermataFine::appAperte = [] { return static_cast<int>(appAperteDaControllare().size()); };
 }

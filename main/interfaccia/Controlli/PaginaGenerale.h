@@ -12,18 +12,16 @@
 #include <vector>
 
 #include "motore/Controlli/ModelloControllo.h"
-#include "motore/Monitor/VoceApp.h"
 
 class QVBoxLayout;
 
 namespace velto {
 
 class Controlli;
-class ElencoRighe;
 class FilaPuntini;
 class Etichetta;
 class SchermataResoconto;
-class StrisciaProtezioni;
+class Monitor;
 
 class PaginaGenerale final : public QWidget {
     Q_OBJECT
@@ -35,8 +33,8 @@ public:
     std::optional<Sezione> aperta() const { return aperta_; }
     void apri(Sezione s);
 
-    // The monitor's busiest apps for the performance run ("Lavorano di più").
-    static std::function<std::vector<VoceApp>()> primeApp;
+    // The shared monitor whose readings each section's run draws; none: no readings.
+    static std::function<Monitor*()> monitor;
 
 private:
     void segui();
@@ -51,10 +49,6 @@ private:
     Rifinitura rifinitura_;
     Etichetta* testaGiro_ = nullptr;
     FilaPuntini* filaGiro_ = nullptr;
-    ElencoRighe* righeGiro_ = nullptr;
-    StrisciaProtezioni* protezioni_ = nullptr;
-    QVBoxLayout* appGiro_ = nullptr;
-    std::vector<std::string> appMostrate_;
     SchermataResoconto* resoconto_ = nullptr;
 };
 

@@ -30,6 +30,11 @@ public:
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setMinimumHeight(altezza());
     }
+    void misura() {
+        setMinimumHeight(altezza());
+        updateGeometry();
+        update();
+    }
     int altezza() const {
         return static_cast<int>(std::ceil(s_.diametro() * scalaInControllo + 2 * spazioColonna +
                                           QFontMetricsF(carattere("Semi", 15)).height() +
@@ -108,6 +113,12 @@ void StrisciaProtezioni::imposta(std::vector<RigaRisultato> righe, std::optional
     d_ = inControllo;
     orologio_->impostaAttivo(d_.has_value());   // only a protection being checked pulses
     tela_->update();
+}
+
+void StrisciaProtezioni::impostaDiametro(double diametro) {
+    if (diametro == diametro_) return;
+    diametro_ = diametro;
+    static_cast<TelaProtezioni*>(tela_)->misura();
 }
 
 RigaAppOccupata::RigaAppOccupata(const VoceApp& app, QWidget* genitore)

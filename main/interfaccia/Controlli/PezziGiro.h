@@ -22,6 +22,8 @@ class StrisciaProtezioni final : public QWidget {
 public:
     explicit StrisciaProtezioni(double diametro = 56, QWidget* genitore = nullptr);
     void imposta(std::vector<RigaRisultato> righe, std::optional<int> inControllo);
+    // The circles' size follows the height the page leaves the figure.
+    void impostaDiametro(double diametro);
     std::optional<int> inControllo() const { return d_; }
     const std::vector<RigaRisultato>& righe() const { return righe_; }
     double diametro() const { return diametro_; }

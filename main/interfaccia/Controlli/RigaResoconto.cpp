@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/Controlli/Controlli.h"
 #include "interfaccia/Controlli/ScelteSezione.h"
 #include "interfaccia/Puntini/Aspetto.h"
@@ -113,6 +114,8 @@ RigaResoconto::RigaResoconto(Sezione sez, Controlli& c, bool aperta, std::functi
     l->addWidget(sotto_);
     sotto_->hide();
     connect(&c_, &Controlli::cambiato, this, [this] { segui(); });
+    // A threat chosen or left out in the antivirus changes what the report proposes.
+    connect(&StatoAntivirusOsservato::condiviso(), &StatoAntivirusOsservato::cambiato, this, [this] { segui(); });
     segui();
     impostaAperta(aperta);
 }

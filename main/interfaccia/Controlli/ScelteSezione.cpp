@@ -2,6 +2,8 @@
 
 #include <QVBoxLayout>
 
+#include "interfaccia/Antivirus/BlocchiControllo.h"
+#include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/Controlli/Controlli.h"
 #include "interfaccia/Controlli/ElencoRighe.h"
 #include "interfaccia/Controlli/TastoSemplice.h"
@@ -158,6 +160,8 @@ void ScelteSezione::sicurezza(QVBoxLayout* l) {
     auto* elenco = new ElencoRighe(this);
     elenco->impostaRighe(righe);
     l->addWidget(elenco);
+    // The threats the scan found, each one a choice of its own (nothing without findings).
+    l->addWidget(new MinacceNelResoconto(c_, StatoAntivirusOsservato::condiviso(), this));
     switch (notaSicurezza(righe)) {
         case NotaSicurezza::firewall: {
             auto* nota = new QWidget(this);

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/Controlli/Controlli.h"
 #include "interfaccia/Controlli/RigaResoconto.h"
 #include "interfaccia/Puntini/Aspetto.h"
@@ -64,6 +65,8 @@ SchermataResoconto::SchermataResoconto(Controlli& c, bool foto, std::optional<Se
     zonaTasti_->setContentsMargins(0, 0, 0, 0);
     l->addLayout(zonaTasti_);
     connect(&c_, &Controlli::cambiato, this, [this] { segui(); });
+    // A threat chosen or left out in the antivirus changes what the report proposes.
+    connect(&StatoAntivirusOsservato::condiviso(), &StatoAntivirusOsservato::cambiato, this, [this] { segui(); });
     conferma_ = c_.motore().rifinitura() == Rifinitura::conferma;
     qualcosaScelto_ = !c_.motore().nienteScelto();
     costruisciTasti();

@@ -6,13 +6,13 @@
 
 #include <cmath>
 
+#include "interfaccia/Antivirus/PuntiniAntivirus.h"
 #include "interfaccia/App/Monitor.h"
 #include "interfaccia/Monitor/PannelliRete.h"
 #include "interfaccia/Monitor/SeguiMonitor.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/CampoElastico.h"
 #include "interfaccia/Puntini/CampoPuntini.h"
-#include "interfaccia/Puntini/ColonnaPuntini.h"
 #include "interfaccia/Puntini/ConTempo.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
 #include "interfaccia/Puntini/ScorreConSfumatura.h"
@@ -167,7 +167,7 @@ CartaProcessore::CartaProcessore(Monitor& m, QWidget* genitore) : QWidget(genito
     auto* colonna = colonnaCarta(this, 8);
     cifra_ = new Cifra(QStringLiteral("–"), QStringLiteral("%"), misuraCifra, this);
     colonna->addLayout(testata(this, QStringLiteral("Processore"), cifra_));
-    core_ = new Core({}, nullptr);
+    core_ = new CoreInFila({}, nullptr);
     tempo_ = new ConTempo(core_, [this](double t) { core_->impostaTempo(t); }, this);
     tempo_->impostaAttivo(false);
     colonna->addWidget(tempo_, 0, Qt::AlignLeft);
@@ -194,16 +194,15 @@ void CartaProcessore::aggiorna() {
     const Inchiostri k = inchiostriDi(this);
     const bool lavora = m.lavoro == Lavoro::alleggerisco;
     cifra_->imposta(q(cifraProcessore(m.cpu, m.cpuPronta)), QStringLiteral("%"));
-    CoreDati d;
+    DatiCoreInFila d;
     d.valori = m.core.empty() ? std::vector<double>(8, 0.0) : m.core;
     for (double& v : d.valori) v = std::isfinite(v) ? std::clamp(v, 0.0, 1.0) * acceso_ : 0;
-    d.punti = 4;
+    d.per = 4;
     d.diametro = 7;
     d.spazio = 3.2;
     d.accesi = acceso_ > 0;
     d.effetto = lavora ? Effetto::onda : Effetto::nessuno;
     d.coloreEffetto = k.verde;
-    d.massimo = Pannello::coreMassimi;
     core_->impostaDati(d);
     tempo_->impostaInizio(inizioMonotono(m.inizioLavoro));
     tempo_->impostaAttivo(lavora);

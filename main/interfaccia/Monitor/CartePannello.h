@@ -16,7 +16,7 @@ class Monitor;
 class ConTempo;
 class CampoPuntini;
 class CampoElastico;
-class Core;
+class CoreInFila;
 class Cifra;
 class Didascalia;
 class TastoAzione;
@@ -70,7 +70,7 @@ public:
     explicit CartaProcessore(Monitor& m, QWidget* genitore = nullptr);
     void impostaAcceso(double quota);
     Cifra* cifra() const { return cifra_; }
-    Core* core() const { return core_; }
+    CoreInFila* core() const { return core_; }
     Didascalia* didascalia() const { return didascalia_; }
     TastoAzione* tasto() const { return tasto_; }
 
@@ -81,7 +81,7 @@ private:
     double acceso_ = 1;
     Cifra* cifra_;
     ConTempo* tempo_;
-    Core* core_;
+    CoreInFila* core_;
     Didascalia* didascalia_;
     TastoAzione* tasto_;
 };

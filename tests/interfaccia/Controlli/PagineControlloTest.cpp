@@ -11,7 +11,10 @@
 #include "interfaccia/Controlli/BarreRisultato.h"
 #include "interfaccia/Controlli/Controlli.h"
 #include "interfaccia/Controlli/PaginaArea.h"
+#include "interfaccia/Controlli/GiroPieno.h"
 #include "interfaccia/Controlli/PaginaGenerale.h"
+#include "interfaccia/Puntini/ConTempo.h"
+#include "motore/Controlli/GiroPieno.h"
 #include "interfaccia/Controlli/RiposoGradi.h"
 #include "interfaccia/Controlli/PezziGiro.h"
 #include "interfaccia/Controlli/RigaResoconto.h"
@@ -268,17 +271,18 @@ TEST_F(PagineControllo, ControllaTuttoPassaDalleTreSezioniEFinisceNelResoconto) 
             fotografa("generale-giro-sicurezza", [&](QWidget* o) { return new PaginaGenerale(c_, o); });
         if (pagina.identita() == "giro|prestazioni" && viste.size() == 3) {
             // The apps that work hardest, Velto itself left out.
-            PaginaGenerale::primeApp = [] {
-                return std::vector<VoceApp>{{"v", "Velto", std::string("/opt/velto/bin/Velto"), 40, 0, 0},
-                                            {"c", "Compilatore", std::nullopt, 62.5, 0, 0},
-                                            {"f", "Firefox", std::string("/usr/lib/firefox/firefox"), 5, 0, 0}};
-            };
+            prova::MonitorFinto f;
+            prova::riempiMacchina(f.m(), 8);
+            f.m().primeApp = {{"v", "Velto", std::string("/opt/velto/bin/Velto"), 40, 0, 0},
+                              {"c", "Compilatore", std::nullopt, 62.5, 0, 0},
+                              {"f", "Firefox", std::string("/usr/lib/firefox/firefox"), 5, 0, 0}};
+            PaginaGenerale::monitor = [&f] { return f.monitor.get(); };
             fotografa("generale-giro-prestazioni", [&](QWidget* o) {
                 auto* p = new PaginaGenerale(c_, o);
                 EXPECT_EQ(p->schermata()->findChildren<RigaAppOccupata*>().size(), 2u);
                 return p;
             });
-            PaginaGenerale::primeApp = nullptr;
+            PaginaGenerale::monitor = nullptr;
         }
     }
     EXPECT_EQ(viste, (std::vector<std::string>{"giro|spazio", "giro|sicurezza", "giro|prestazioni", "resoconto|scelta"}));
@@ -287,6 +291,26 @@ TEST_F(PagineControllo, ControllaTuttoPassaDalleTreSezioniEFinisceNelResoconto) 
     ASSERT_TRUE(torna);
     torna->click();
     EXPECT_EQ(pagina.identita(), "riposo");
+}
+
+TEST_F(PagineControllo, AFineControlloOgniSezioneFattaMostraLaSuaGriglia) {
+    prova::LuoghiDiProva luoghi;
+    finoAlResoconto();
+    prova::MonitorFinto f;
+    prova::riempiMacchina(f.m(), 12);
+    f.m().disco = StatoDisco{123'000'000'000, 494'384'795'648};
+    for (Sezione s : tutteLeSezioni) {
+        const auto it = c_.motore().risultati().find(s);
+        const auto righe = it == c_.motore().risultati().end() ? std::vector<RigaRisultato>{} : it->second;
+        GiroPieno g(s, c_, f.monitor.get());
+        // A section this system cannot check stays at rest: a blank line, no grid.
+        const bool fatta = c_.motore().statoSezione(s).caso == StatoControllo::Caso::fatto;
+        ASSERT_EQ(g.esiti()->griglia(), fatta) << nomeSezione(s);
+        EXPECT_EQ(g.esiti()->righe(), s == Sezione::prestazioni ? righePrestazioniInGriglia(righe) : righe) << nomeSezione(s);
+        EXPECT_FALSE(g.orologio()->attivo());
+        fotografa(std::string("giro-fatto-") + std::string(nomeSezione(s)),
+                  [&](QWidget* o) { return new GiroPieno(s, c_, f.monitor.get(), o); }, {1100, 760});
+    }
 }
 
 TEST_F(PagineControllo, IlResocontoApreUnaRigaAllaVoltaEScriveLeScelte) {

@@ -13,7 +13,8 @@
 #include "interfaccia/Monitor/SceltaApp.h"
 #include "interfaccia/Monitor/SeguiMonitor.h"
 #include "interfaccia/Puntini/CampoPuntini.h"
-#include "interfaccia/Puntini/ColonnaPuntini.h"
+#include "interfaccia/Antivirus/PuntiniAntivirus.h"
+#include "motore/Puntini/ScaleFigure.h"
 #include "interfaccia/Puntini/ConTempo.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
 #include "interfaccia/Puntini/Tasti.h"
@@ -25,6 +26,11 @@ namespace velto {
 namespace {
 
 constexpr std::uint64_t GiB = 1ull << 30;
+
+// The runs of dots the processor card draws, one per core (or group of cores).
+std::size_t gruppiCore(const PannelloPuntini& p) {
+    return raggruppaInMedie(p.processore()->core()->dati().valori, valoriCoreInFila).size();
+}
 
 class ProvaPannello : public ::testing::Test {
 protected:
@@ -66,7 +72,8 @@ TEST_F(ProvaPannello, FissoAccesoSubitoConLeCarteEIlTempoAcceso) {
     EXPECT_TRUE(p.rigaAccesoDa()->isHidden());
 
     EXPECT_EQ(p.processore()->cifra()->numero(), QString::number(qRound(f.m().cpu)));
-    EXPECT_EQ(p.processore()->core()->colonne().size(), 8u);
+    EXPECT_EQ(gruppiCore(p), 8u);
+    EXPECT_EQ(p.processore()->core()->dati().per, 4) << "four dots per core";
     EXPECT_EQ(p.memoria()->cifra()->numero(), QStringLiteral("15,3"));
     EXPECT_EQ(p.memoria()->cifra()->unita(), QStringLiteral("di 24 GB"));
     EXPECT_EQ(p.disco()->cifra()->unita(), QStringLiteral("TB liberi")) << "2 TB exactly is written in terabytes";
@@ -93,7 +100,7 @@ TEST_F(ProvaPannello, ProcessoreMemoriaPrimaDellaLetturaELavori) {
     f.m().memoria.totale = 16 * GiB;
     PannelloPuntini p(*f.monitor, 900, false, [] {});
     EXPECT_EQ(p.processore()->cifra()->numero(), QStringLiteral("–"));
-    EXPECT_EQ(p.processore()->core()->colonne().size(), 8u) << "eight idle columns before the first reading";
+    EXPECT_EQ(gruppiCore(p), 8u) << "eight idle runs before the first reading";
     EXPECT_EQ(p.processore()->didascalia()->testo(), QString());
 
     f.m().lavoro = Lavoro::cercoSpazzatura;

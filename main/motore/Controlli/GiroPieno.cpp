@@ -1,0 +1,117 @@
+#include "motore/Controlli/GiroPieno.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "motore/Analisi/Andatura.h"
+#include "motore/Puntini/ScaleFigure.h"
+
+namespace velto {
+
+namespace {
+
+constexpr double byteGigabyte = 1e9;
+constexpr double byteGibibyte = 1024.0 * 1024 * 1024;
+constexpr std::int64_t totaleSenzaLettura = 1'000'000'000;
+// The height the space panel keeps for its texts, and the disk line's own.
+constexpr double altezzaTestiSpazio = 254, altezzaRigaDisco = 30;
+constexpr double calaPasso = 0.5;
+constexpr double altezzaTestiSicurezza = 340, figuraMinima = 140, figuraMassima = 200;
+constexpr double margineCerchio = 96, cerchioMassimo = 104;
+constexpr double altezzaTestiPrestazioni = 230, altezzaBasePrestazioni = 300, larghezzaBasePrestazioni = 1000;
+constexpr double scalaMinima = 0.8, scalaMassima = 1.5;
+constexpr double spaziColonne = 48, coreIdleMostrati = 10, passoCoreBase = 24, spazioCoreBase = 7, largoMemoriaBase = 224;
+constexpr int colonneCoreMassime = 16;
+constexpr std::size_t righeNellaGriglia = 6, appMostrate = 3;
+
+double quarti(double x) { return std::round(4 * x) / 4; }
+
+}  // namespace
+
+PuntiniDisco puntiniDisco(const std::optional<StatoDisco>& disco) {
+    PuntiniDisco p;
+    if (disco) p.gigabytePerPunto = calcolaScalaDisco(disco->totale, disco->libero).gigabytePerPunto;
+    const double totale = disco ? static_cast<double>(disco->totale) : static_cast<double>(totaleSenzaLettura);
+    p.totale = std::max(1, static_cast<int>(std::round(totale / byteGigabyte / p.gigabytePerPunto)));
+    if (disco) {
+        const double usati = std::max<double>(static_cast<double>(disco->totale) - static_cast<double>(disco->libero), 0);
+        p.pieni = static_cast<int>(std::round(usati / byteGigabyte / p.gigabytePerPunto));
+    }
+    return p;
+}
+
+CifraGiro cifraDisco(const std::optional<StatoDisco>& disco) {
+    const std::int64_t totale = disco ? disco->totale : totaleSenzaLettura;
+    return {disco ? scriviCifraDisco(disco->libero, totale) : "–",
+            unitaCifraDisco(totale) + " liberi su " + scriviCifraDisco(totale, totale)};
+}
+
+double passoPuntiniDisco(double larghezza, double altezza, int totale, bool conRigaDisco) {
+    if (!(larghezza > 0)) return passoMinimoDisco;
+    const double spazio = altezza - altezzaTestiSpazio - (conRigaDisco ? altezzaRigaDisco : 0);
+    for (double p = passoMassimoDisco; p > passoMinimoDisco; p -= calaPasso) {
+        const int colonne = std::max(1, static_cast<int>(std::floor((larghezza + quotaSpazioDisco * p) / p)));
+        const int righe = (std::max(totale, 0) + colonne - 1) / colonne;
+        if (spazio >= p * righe) return p;
+    }
+    return passoMinimoDisco;
+}
+
+std::optional<int> protezioniAttive(const std::vector<RigaRisultato>& righe) {
+    if (righe.empty()) return std::nullopt;
+    const auto fine = righe.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(righe.size(), 5));
+    return static_cast<int>(std::count_if(righe.begin(), fine, [](const RigaRisultato& r) { return r.livello == LivelloRiga::bene; }));
+}
+
+FiguraProtezioni figuraProtezioni(double altezza) {
+    const double g = std::clamp(altezza - altezzaTestiSicurezza, figuraMinima, figuraMassima);
+    return {g, std::min(g - margineCerchio, cerchioMassimo)};
+}
+
+std::vector<double> coreMostrati(const std::vector<double>& core) {
+    return core.empty() ? std::vector<double>(static_cast<std::size_t>(coreIdleMostrati), 0.0) : core;
+}
+
+ScalePrestazioni scalePrestazioni(double larghezza, double altezza, const std::vector<double>& core) {
+    ScalePrestazioni s;
+    const double s0 = std::min((altezza - altezzaTestiPrestazioni) / altezzaBasePrestazioni, larghezza / larghezzaBasePrestazioni);
+    s.scala = s0 >= scalaMinima ? std::min(s0, scalaMassima) : scalaMinima;
+    s.colonna = std::max((larghezza - spaziColonne) / 3, 0.0);
+    s.colonneCore = std::clamp(static_cast<int>(raggruppaInMedie(coreMostrati(core), colonneCoreMassime).size()), 1,
+                               colonneCoreMassime);
+    s.core = std::min(s.scala, s.colonna / (passoCoreBase * s.colonneCore - spazioCoreBase));
+    s.memoria = std::min(s.scala, s.colonna / largoMemoriaBase);
+    return s;
+}
+
+PuntiniMemoria puntiniMemoria(const StatoMemoria& memoria) {
+    const ScalaMemoria scala = calcolaScalaMemoria(memoria.totale);
+    const double g = scala.gigabytePerPunto;
+    return {scala.punti, quarti(static_cast<double>(memoria.usata) / byteGibibyte / g),
+            quarti(static_cast<double>(memoria.cache) / byteGibibyte / g), g};
+}
+
+std::vector<RigaRisultato> righePrestazioniInGriglia(const std::vector<RigaRisultato>& righe) {
+    std::vector<RigaRisultato> r;
+    for (LivelloRiga l : {LivelloRiga::attenzione, LivelloRiga::info, LivelloRiga::bene})
+        for (const RigaRisultato& x : righe)
+            if (x.livello == l && r.size() < righeNellaGriglia) r.push_back(x);
+    return r;
+}
+
+PassoAnalisi passoAnalisiAdesso() {
+    const StimaAndatura s = AndaturaAnalisi::condivisa().stima();
+    return {s.p, s.luce};
+}
+
+std::vector<VoceApp> appNelGiro(const std::vector<VoceApp>& app) {
+    std::vector<VoceApp> r;
+    for (const VoceApp& a : app) {
+        // The app itself: a bundle on the Mac, the installed program here.
+        const bool velto = a.percorso && (a.percorso->ends_with("/Velto.app") || a.percorso->ends_with("/bin/Velto"));
+        if (!velto && r.size() < appMostrate) r.push_back(a);
+    }
+    return r;
+}
+
+}  // namespace velto

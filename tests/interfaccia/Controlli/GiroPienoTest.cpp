@@ -1,0 +1,112 @@
+// The full view of one section of the check: its figure, the step text while
+// it runs and its grid of rows once done, read from the controller and the
+// monitor; only the live section moves.
+#include "interfaccia/Controlli/GiroPieno.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "interfaccia/AppDiProva.h"
+#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Controlli/PezziGiro.h"
+#include "interfaccia/Monitor/MonitorFinto.h"
+#include "interfaccia/Puntini/ConTempo.h"
+#include "interfaccia/Puntini/FigurePuntini.h"
+#include "motore/Analisi/AnalisiSpazio.h"
+#include "supporto/Fixture.h"
+
+namespace velto {
+namespace {
+
+class GiroPienoProva : public ::testing::Test {
+protected:
+    void SetUp() override {
+        prova::appDiProva();
+        ServiziControlli s;
+        s.analisiInProcesso = [] {
+            return decodificaAnalisi(prova::leggiFile(std::filesystem::path(VELTO_CARTELLA_DATI_PROVE) / "Analisi/analisi-piena.json"));
+        };
+        c_.motore().impostaServizi(std::move(s));
+    }
+    prova::MonitorFinto f_;
+    Controlli c_;
+};
+
+TEST_F(GiroPienoProva, UnaSezioneNonControllataMostraLaFiguraFermaEUnaRigaVuota) {
+    for (Sezione s : tutteLeSezioni) {
+        GiroPieno g(s, c_, nullptr);
+        g.resize(900, 560);
+        EXPECT_FALSE(g.viva());
+        EXPECT_FALSE(g.orologio()->attivo()) << "a still figure has no clock";
+        EXPECT_FALSE(g.esiti()->griglia());
+        EXPECT_EQ(g.esiti()->testo(), " ") << "a blank that keeps the line's height";
+        EXPECT_EQ(g.cifra()->numero(), "–") << "nothing read yet";
+    }
+    GiroPieno spazio(Sezione::spazio, c_, nullptr);
+    EXPECT_EQ(spazio.cifra()->unita(), "GB liberi su 1");
+}
+
+TEST_F(GiroPienoProva, LaSicurezzaInCorsoSegnaLaProtezioneCheStaGuardando) {
+    GiroPieno g(Sezione::sicurezza, c_, nullptr);
+    g.resize(900, 500);
+    struct Caso {
+        double avanzamento;
+        std::optional<int> segnata;
+    };
+    for (const Caso& k : {Caso{0.45, 2}, Caso{0.0, 0}, Caso{0.99, 4}, Caso{1.0, std::nullopt}}) {
+        c_.motore().mostraInCorsoPerFoto(Sezione::sicurezza, "Firewall", k.avanzamento);
+        EXPECT_EQ(g.protezioni()->inControllo(), k.segnata) << k.avanzamento;
+    }
+    EXPECT_TRUE(g.viva());
+    EXPECT_TRUE(g.orologio()->attivo()) << "the live section moves";
+    EXPECT_EQ(g.esiti()->testo(), "Firewall…");
+    EXPECT_EQ(g.cifra()->numero(), "3") << "three sample rows, all fine";
+    EXPECT_EQ(g.protezioni()->diametro(), 58) << "500 high: a figure of 154, circles of 58";
+
+    // Done: the grid of the section's rows, and nothing pulses any more.
+    c_.motore().riempiDiEsempio();
+    EXPECT_FALSE(g.viva());
+    EXPECT_FALSE(g.orologio()->attivo());
+    ASSERT_TRUE(g.esiti()->griglia());
+    EXPECT_EQ(g.esiti()->righe(), c_.motore().risultati().at(Sezione::sicurezza));
+    EXPECT_EQ(g.cifra()->numero(), "4") << "the firewall is off in the samples";
+    EXPECT_EQ(g.protezioni()->inControllo(), std::nullopt);
+}
+
+TEST_F(GiroPienoProva, LoSpazioContaIlDiscoEMostraLaRigaDelDiscoSoloDaFermo) {
+    f_.m().disco = StatoDisco{123'000'000'000, 494'384'795'648};
+    GiroPieno g(Sezione::spazio, c_, f_.monitor.get());
+    g.resize(900, 700);
+    EXPECT_EQ(g.cifra()->numero(), "123");
+    EXPECT_EQ(g.cifra()->unita(), "GB liberi su 494");
+    c_.motore().riempiDiEsempio();
+    ASSERT_TRUE(c_.motore().analisi());
+    ASSERT_TRUE(c_.motore().analisi()->rigaDoveVaIlDisco()) << "the sample analysis has measures";
+    EXPECT_TRUE(g.rigaDiscoMostrata());
+    EXPECT_TRUE(g.esiti()->griglia()) << "the section is done: its grid, even when it has no rows";
+    // Checked again: while it runs the earlier analysis' line and the map button go.
+    c_.motore().mostraInCorsoPerFoto(Sezione::spazio, "Conto", 0.3);
+    EXPECT_FALSE(g.rigaDiscoMostrata());
+    EXPECT_EQ(g.esiti()->testo(), "Conto…");
+    // A new reading of the disk redraws the figure.
+    f_.m().disco = StatoDisco{4'000'000'000'000, 4'000'000'000'000};
+    f_.cambiati({"disco"});
+    EXPECT_EQ(g.cifra()->numero(), "4");
+    EXPECT_EQ(g.cifra()->unita(), "TB liberi su 4");
+}
+
+TEST_F(GiroPienoProva, LePrestazioniLeggonoIlMonitorSenzaMaiElencareVelto) {
+    prova::riempiMacchina(f_.m(), 8);
+    f_.m().primeApp.insert(f_.m().primeApp.begin(), VoceApp{"v", "Velto", std::string("/opt/velto/bin/Velto"), 40, 0, 0});
+    GiroPieno g(Sezione::prestazioni, c_, f_.monitor.get());
+    g.resize(1000, 560);
+    EXPECT_EQ(g.cifra()->numero(), QString::number(std::llround(f_.m().cpu)));
+    EXPECT_EQ(g.findChildren<RigaAppOccupata*>().size(), 2u) << "two busy apps besides Velto";
+    f_.m().cpuPronta = false;
+    f_.cambiati({"cpuPronta"});
+    EXPECT_EQ(g.cifra()->numero(), "–");
+}
+
+}  // namespace
+}  // namespace velto

@@ -1,0 +1,113 @@
+// The threats of the last scan in the general check's report: under the
+// security row's details, each one a choice; a choice made there changes at
+// once the row's number and sentence, the title and the buttons.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+
+#include <cstdlib>
+
+#include "interfaccia/AppDiProva.h"
+#include "interfaccia/PagineDiProva.h"
+#include "interfaccia/Antivirus/BlocchiControllo.h"
+#include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
+#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Controlli/PaginaGenerale.h"
+#include "interfaccia/Controlli/RigaResoconto.h"
+#include "interfaccia/Controlli/ScelteSezione.h"
+#include "interfaccia/Controlli/SchermataResoconto.h"
+#include "interfaccia/Puntini/VisteCondivise.h"
+#include "motore/Antivirus/FonteStatoAntivirus.h"
+#include "supporto/Fixture.h"
+
+namespace velto {
+namespace {
+
+class ResocontoMinacce : public ::testing::Test {
+protected:
+    void SetUp() override {
+        prova::appDiProva();
+        prima_ = stato().servizi();
+        ServiziAntivirus s = prima_;
+        s.esegui = [this](ModoAntivirus, bool, ScansioneFiglia::Figlio&, auto) { return risposta_; };
+        s.impostazioni = [this]() -> Impostazioni& { return impostazioni_; };
+        s.registro = [](const std::string&) { return true; };
+        s.suona = nullptr;
+        s.apriAntivirus = nullptr;
+        stato().impostaServizi(std::move(s));
+        ServiziControlli sc;
+        sc.antivirus = std::make_shared<FonteStatoAntivirus>(stato());
+        c_.motore().impostaServizi(std::move(sc));
+    }
+    void TearDown() override {
+        // The shared model goes back to no result, at its start.
+        scansiona(std::nullopt);
+        stato().esciDallaQuarantena();
+        stato().impostaServizi(prima_);
+    }
+    static StatoAntivirus& stato() { return StatoAntivirusOsservato::condiviso().motore(); }
+    void scansiona(std::optional<EsitoAntivirus> e) {
+        risposta_ = std::move(e);
+        bool finito = false;
+        stato().scansiona(ModoAntivirus::veloce, true, {}, [&](auto) { finito = true; });
+        ASSERT_TRUE(prova::aspettaFinche([&] { return finito; }));
+    }
+
+    prova::CartellaTemporanea cartella_;
+    Impostazioni impostazioni_{cartella_ / "preferenze.plist"};
+    ServiziAntivirus prima_;
+    std::optional<EsitoAntivirus> risposta_;
+    Controlli c_;
+};
+
+TEST_F(ResocontoMinacce, LeMinacceStannoSottoLaRigaDellaSicurezzaEOgniSceltaCambiaIlResoconto) {
+    EsitoAntivirus e;
+    // A stopped scan: the model keeps no summary of it in the settings.
+    e.fermata = true;
+    e.trovati = {{"/home/u/Downloads/eicar.com", {{"EICAR", "file di prova"}}, 68},
+                 {"/home/u/Downloads/prova.zip/eicar.txt", {{"EICAR", "file di prova"}}, 68}};
+    scansiona(e);
+    c_.motore().riempiDiEsempio();
+    ASSERT_TRUE(c_.motore().scelteSpazio().empty() && c_.motore().scelteApp().empty()) << "only the threats are chosen";
+    PaginaGenerale pagina(c_);
+    pagina.resize(880, 700);
+    auto* r = qobject_cast<SchermataResoconto*>(pagina.schermata());
+    ASSERT_TRUE(r);
+    RigaResoconto* sicurezza = r->riga(Sezione::sicurezza);
+    EXPECT_EQ(sicurezza->sommario().numero, "2") << "both findings start out chosen";
+    EXPECT_EQ(sicurezza->sommario().unita, "file");
+
+    pagina.apri(Sezione::sicurezza);
+    ASSERT_TRUE(sicurezza->scelte());
+    auto* minacce = sicurezza->scelte()->findChild<MinacceNelResoconto*>();
+    ASSERT_TRUE(minacce) << "the threats block is part of the security choices";
+    auto riga = [&](const char* percorso) { return minacce->findChild<RigaPallino*>(percorso); };
+    ASSERT_TRUE(riga("/home/u/Downloads/eicar.com"));
+    ASSERT_TRUE(riga("/home/u/Downloads/prova.zip/eicar.txt"));
+    EXPECT_TRUE(prova::tasto(*minacce, "Dettagli nell'Antivirus ›") || minacce->findChild<QWidget*>("Dettagli nell'Antivirus ›"));
+    if (const char* cartella = std::getenv("FOTO_CONTROLLI")) {
+        pagina.show();
+        prova::lasciaGirare(30);
+        pagina.grab().save(QString(cartella) + "/generale-resoconto-minacce.png");
+    }
+
+    // One left out: the row says one file; both left out: the threats wait for the user.
+    riga("/home/u/Downloads/eicar.com")->findChild<QAbstractButton*>()->click();
+    EXPECT_EQ(stato().scelti().size(), 1u);
+    EXPECT_EQ(sicurezza->sommario().numero, "1");
+    riga("/home/u/Downloads/prova.zip/eicar.txt")->findChild<QAbstractButton*>()->click();
+    EXPECT_EQ(sicurezza->sommario().numero, "2");
+    EXPECT_EQ(sicurezza->sommario().unita, "minacce");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Nothing else chosen either: the Mac is already velto, and no button leads on.
+    EXPECT_TRUE(r->titolo().startsWith("Il Mac è già velto")) << r->titolo().toStdString();
+    EXPECT_FALSE(prova::tasto(*r, "Rendi velto"));
+    // Chosen again from the report: the way to the confirmation comes back.
+    riga("/home/u/Downloads/eicar.com")->findChild<QAbstractButton*>()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(prova::tasto(*r, "Rendi velto"));
+}
+
+}  // namespace
+}  // namespace velto
