@@ -18,7 +18,7 @@ void annotaTempo(const std::string& testo, std::vector<std::string>& righe, Ista
                  const std::string& percorso) {
     const double secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
     righe.push_back(rigaTempo(secondi, improntaDiQuestoProcesso(), testo));
-    scriviRighe(righe, percorso, true);
+    scriviRighe(righe, percorso, ACapoFinale::si);
 }
 
 }  // namespace velto::Prove

@@ -163,7 +163,7 @@ void fotografaFinestra(const std::string& nome, const std::optional<std::string>
     if (!cartella) return;
     const auto finestre = finestreConTitolo();
     if (finestre.empty()) return;
-    if (const auto immagine = catturaFinestra(finestre.front())) scriviFoto(*immagine, *cartella, nome + ".png");
+    if (const auto immagine = catturaFinestra(finestre.front())) salvaPNG(*immagine, *cartella, nome + ".png");
 }
 
 void aspettaFinche(std::function<bool()> fatto, double passoSecondi, std::function<void(bool)> poi) {

@@ -12,8 +12,7 @@
 #include <sstream>
 #include <thread>
 
-#include <QImage>
-
+#include "FotoProva.h"
 #include "GiroProve.h"
 #include "motore/Antivirus/RegoleDiProva.h"
 #include "supporto/Fixture.h"
@@ -61,10 +60,7 @@ struct GiroTempo : GiroProve {
         }
         return t;
     }
-    bool fotoBuona(const std::string& nome) const {
-        const QImage immagine(QString::fromStdString((foto / (nome + ".png")).string()), "PNG");
-        return !immagine.isNull() && immagine.width() > 100;
-    }
+    bool fotoBuona(const std::string& nome) const { return !fotoVuota(leggiFoto(foto / (nome + ".png"))); }
 };
 
 // Each expected text begins a line that comes after the previous one's; the position of the last.
