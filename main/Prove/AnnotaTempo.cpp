@@ -6,19 +6,28 @@
 #include "piattaforma/QuestoProcesso.h"
 
 namespace velto::Prove {
+namespace {
 
-std::string rigaTempo(double secondi, std::uint64_t byteImpronta, const std::string& testo) {
-    const double mb = byteImpronta == 0 ? -1.0 : static_cast<double>(byteImpronta) / 1048576.0;
-    char prefisso[64];
-    std::snprintf(prefisso, sizeof prefisso, "%6.1f s · %5.1f MB · ", secondi, mb);
-    return prefisso + testo;
+constexpr double byteInMB = 1048576.0;
+
+double improntaInMB() {
+    const auto byte = improntaDiQuestoProcesso();
+    return byte == 0 ? -1.0 : static_cast<double>(byte) / byteInMB;
 }
 
-void annotaTempo(const std::string& testo, std::vector<std::string>& righe, IstanteProva inizio,
-                 const std::string& percorso) {
+}  // namespace
+
+std::string rigaTempo(double secondi, double megabyte, const std::string& testo) {
+    char testa[64];
+    std::snprintf(testa, sizeof testa, "%6.1f s · %5.1f MB · ", secondi, megabyte);
+    return testa + testo;
+}
+
+void annotaTempo(const std::string& testo, std::vector<std::string>& registro,
+                 std::chrono::steady_clock::time_point inizio, const std::string& percorso) {
     const double secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-    righe.push_back(rigaTempo(secondi, improntaDiQuestoProcesso(), testo));
-    scriviRighe(righe, percorso, ACapoFinale::si);
+    registro.push_back(rigaTempo(secondi, improntaInMB(), testo));
+    scriviRighe(registro, percorso, ACapoFinale::si);
 }
 
 }  // namespace velto::Prove

@@ -1,22 +1,21 @@
 #pragma once
-// One line of a timed scenario's log: the seconds since the scenario's start
-// and the app's memory footprint in front of the text; the whole log is
-// rewritten after every line, so the file is complete whenever the run stops.
+// The timed log of the check-timing trial: each line carries the seconds since
+// the trial began and the app's memory footprint at that moment, and the
+// whole log is rewritten after every line, so a run cut short still leaves
+// every line written so far.
 #include <chrono>
-#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace velto::Prove {
 
-using IstanteProva = std::chrono::steady_clock::time_point;
+// "%6.1f s · %5.1f MB · " + text; the footprint is -1.0 when it cannot be read.
+std::string rigaTempo(double secondi, double megabyte, const std::string& testo);
 
-// "%6.1f s · %5.1f MB · " then the text; a footprint of 0 bytes (unreadable) shows -1.0.
-std::string rigaTempo(double secondi, std::uint64_t byteImpronta, const std::string& testo);
-
-// Appends the line for now to `righe` and writes them all, each followed by a
-// line feed, atomically to `percorso`; a failed write is ignored.
-void annotaTempo(const std::string& testo, std::vector<std::string>& righe, IstanteProva inizio,
-                 const std::string& percorso);
+// Appends the line to `registro` and writes the whole log (a line feed after
+// each line) atomically to `percorso`; a failed write leaves the earlier file
+// and keeps the line for the next write.
+void annotaTempo(const std::string& testo, std::vector<std::string>& registro,
+                 std::chrono::steady_clock::time_point inizio, const std::string& percorso);
 
 }  // namespace velto::Prove

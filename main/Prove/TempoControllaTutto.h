@@ -34,7 +34,7 @@ bool esiste(const std::string& percorso);
 // What every step of the scenario shares.
 struct ContestoTempo {
     std::vector<std::string> righe;
-    IstanteProva inizio;                        // reset when a check is pressed
+    std::chrono::steady_clock::time_point inizio;   // reset when a check is pressed
     std::string log;
     ArgomentiProve argomenti;
     std::optional<std::string> cartellaFoto;

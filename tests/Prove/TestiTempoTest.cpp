@@ -12,9 +12,9 @@ namespace velto::Prove {
 namespace {
 
 TEST(TestiTempo, RigaTempoAllineaSecondiEMegabyte) {
-    EXPECT_EQ(rigaTempo(0.04, 182452224, "x"), "   0.0 s · 174.0 MB · x");
-    EXPECT_EQ(rigaTempo(123.46, 1048576, "y"), " 123.5 s ·   1.0 MB · y");
-    EXPECT_EQ(rigaTempo(1, 0, "z"), "   1.0 s ·  -1.0 MB · z") << "an unreadable footprint";
+    EXPECT_EQ(rigaTempo(0.04, 182452224 / 1048576.0, "x"), "   0.0 s · 174.0 MB · x");
+    EXPECT_EQ(rigaTempo(123.46, 1, "y"), " 123.5 s ·   1.0 MB · y");
+    EXPECT_EQ(rigaTempo(1, -1, "z"), "   1.0 s ·  -1.0 MB · z") << "an unreadable footprint";
 }
 
 TEST(TestiTempo, SecondiDiFerma) {
