@@ -11,6 +11,7 @@
 #include "Prove/ProvaLogin.h"
 #include "Prove/ProveCestinoMail.h"
 #include "Prove/SondeMemoria.h"
+#include "Prove/TempoControllaTutto.h"
 #include "app/AgganciProve.h"
 
 namespace velto::Prove {
@@ -44,6 +45,8 @@ bool eseguiProveSicurezza(const ArgomentiProve& a) {
         provaFerma(*file);
         return true;
     }
+    // The timed scenario runs inside a normally launched app: the chain goes on.
+    avviaTempoControllaTutto(a);
     provaLogin(a);
     return false;
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -18,13 +19,29 @@
 #include "motore/Aggiornamenti/RichiestaHttps.h"
 #include "piattaforma/Luoghi.h"
 
+namespace {
+
+std::vector<std::pair<std::string, std::string>> radiciDiProva() {
+    std::vector<std::pair<std::string, std::string>> radici;
+    for (const char* nome : {"VELTO_PROVA_RADICE", "VELTO_PROVA_RISORSE"})
+        if (const char* v = std::getenv(nome); v && *v == '/') radici.emplace_back(nome, v);
+    return radici;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     velto::AgganciProve agganci;
     agganci.argomenti.assign(argv, argv + argc);
     // Copied before the entry removes every VELTO_ variable.
     for (char** v = environ; *v; ++v)
         if (std::string(*v).starts_with("VELTO_")) agganci.ambienteVelto.emplace_back(*v);
-    agganci.primaDeiFigli = [] { velto::Prove::primaDeiFigli(); };
+    agganci.primaDeiFigli = [radici = radiciDiProva()] {
+        // The start-up has just removed every VELTO_ variable: the harness's own
+        // children (the scan, the space analysis) still work on the test's roots.
+        for (const auto& [nome, valore] : radici) setenv(nome.c_str(), valore.c_str(), 1);
+        velto::Prove::primaDeiFigli();
+    };
     agganci.avvio = [] { return velto::Prove::eseguiProve(); };
     velto::impostaAgganciProve(std::move(agganci));
 

@@ -35,6 +35,12 @@
 
 namespace velto {
 
+namespace {
+Delegato* delegatoAttivo = nullptr;
+}  // namespace
+
+Delegato* Delegato::attivo() { return delegatoAttivo; }
+
 Delegato::Delegato()
     : grande_(std::make_unique<FinestraGrande>()),
       voce_(std::make_unique<VoceBarra>()),
@@ -48,9 +54,11 @@ Delegato::Delegato()
     connect(attesa_.get(), &AttesaVecchia::uscita, this, [this] {
         if (const auto esci = prosegui()) QCoreApplication::exit(*esci);
     });
+    delegatoAttivo = this;
 }
 
 Delegato::~Delegato() {
+    if (delegatoAttivo == this) delegatoAttivo = nullptr;
     // Apps put to rest get their weights back before Velto goes.
     MotoreMonitor::svegliaTutteAllUscita();
     FinestraGrande::azioniMenu.clear();   // they go with this delegate's menu

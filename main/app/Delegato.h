@@ -29,6 +29,9 @@ public:
     Delegato();
     ~Delegato() override;
 
+    // The process's delegate while it lives (the self-tests send it the reopen request).
+    static Delegato* attivo();
+
     // The launch handler. Returns an exit status when this process must leave
     // at once (another copy runs), nothing when the launch went on or waits
     // until a previous copy exits (it then goes on, or leaves, by itself).

@@ -21,6 +21,7 @@
 #include "interfaccia/ServiziVista/PannelloServizi.h"
 #include "interfaccia/Spazio/MostraFile.h"
 #include "interfaccia/Spazio/PezziSpazio.h"
+#include "motore/Finestra/NomiStatoLavori.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "motore/Formato/FormatoData.h"
 #include "piattaforma/Impostazioni.h"
@@ -39,24 +40,11 @@ constexpr int larghezzaColonna = 300;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-std::string nomeFase(FaseAntivirus f) {
-    switch (f) {
-        case FaseAntivirus::scelta: return "scelta";
-        case FaseAntivirus::scansione: return "scansione";
-        case FaseAntivirus::risultati: return "risultati";
-        case FaseAntivirus::conferma: return "conferma";
-        case FaseAntivirus::sposto: return "sposto";
-        case FaseAntivirus::fatta: return "fatta";
-        case FaseAntivirus::quarantena: return "quarantena";
-    }
-    return "scelta";
-}
-
 // The screens that share one content: the result with its question, the move and its end.
 std::string contenutoDi(FaseAntivirus f) {
     if (f == FaseAntivirus::conferma) return "risultati";
     if (f == FaseAntivirus::fatta) return "sposto";
-    return nomeFase(f);
+    return std::string(nomeFaseAntivirus(f));
 }
 
 std::string firmaDomanda(const DomandaConferma& d) {
@@ -199,7 +187,7 @@ QWidget* VistaAntivirus::costruisciSinistra() {
 void VistaAntivirus::aggiornaDestra() {
     StatoAntivirus& m = s_.motore();
     const std::string nome = contenutoDi(m.fase());
-    std::string firma = nomeFase(m.fase());
+    std::string firma(nomeFaseAntivirus(m.fase()));
     if (nome == "scansione") {
         if (!avanzamento_ || nome != nomeDestra_) {
             nomeDestra_ = nome;
