@@ -4,6 +4,7 @@
 // the general check to finish, showing a page and letting it settle, the
 // rehearsal window, and the rehearsal test.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ class ArgomentiProve;
 [[noreturn]] void scriviEsitoEdEsci(const std::vector<std::string>& righe, const std::string& percorso);
 // The same text and the same atomic write, without ending (shared by the modes' own files).
 bool scriviRighe(const std::vector<std::string>& righe, const std::string& percorso, bool aCapoInFondo = false);
+
+// The value of one of the harness's "VELTO_" variables, as the launch found it.
+std::optional<std::string> variabileDiProva(const std::string& nome);
 
 // The factor every harness pause is multiplied by: "VELTO_PROVE_SCALA" among
 // the harness's variables (a positive number), else 1. CI runs at a small scale.

@@ -8,20 +8,13 @@
 
 #include <filesystem>
 
+#include "AppProve.h"
 #include "supporto/Fixture.h"
 
 namespace velto::Prove {
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char nome[] = "prove";
-    static char* argv[] = {nome, nullptr};
-    // Kept to the end of the process: destroyed among the exit handlers, after
-    // Qt's own input devices, it would crash the test program on the way out.
-    static auto* a = new QApplication(argc, argv);
-    return *a;
-}
+QApplication& app() { return prova::appDiProve(); }
 
 TEST(CatturaFinestra, FinestraEFile) {
     app();
