@@ -1,10 +1,10 @@
 #pragma once
-// The one QApplication of the harness's test program, made on first use.
+// The one application object of the harness's in-process tests.
 #include <QApplication>
 
 namespace velto::prova {
 
-inline QApplication& appDiProve() {
+inline QApplication& appProve() {
     static int argc = 1;
     static char nome[] = "prove";
     static char* argv[] = {nome, nullptr};

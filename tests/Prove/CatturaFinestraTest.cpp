@@ -14,10 +14,8 @@
 namespace velto::Prove {
 namespace {
 
-QApplication& app() { return prova::appDiProve(); }
-
 TEST(CatturaFinestra, FinestraEFile) {
-    app();
+    prova::appProve();
     QWidget finestra;
     finestra.setStyleSheet("background: #3070b0");
     finestra.resize(300, 200);
@@ -30,11 +28,11 @@ TEST(CatturaFinestra, FinestraEFile) {
     EXPECT_EQ(immagine->size(), QSize(300, 200));
 
     prova::CartellaTemporanea t;
-    scriviFoto(*immagine, t.percorso().string(), "finestra.png");
-    scriviFoto(*immagine, t.percorso().string(), "finestra.png");   // the second replaces the first
+    salvaPNG(*immagine, t.percorso().string(), "finestra.png");
+    salvaPNG(*immagine, t.percorso().string(), "finestra.png");   // the second replaces the first
     QImage letta(QString::fromStdString((t / "finestra.png").string()));
     EXPECT_EQ(letta.size(), QSize(300, 200));
-    scriviFoto(*immagine, (t / "manca").string(), "x.png");
+    salvaPNG(*immagine, (t / "manca").string(), "x.png");
     EXPECT_FALSE(std::filesystem::exists(t / "manca/x.png"));
 }
 

@@ -21,7 +21,7 @@
 namespace velto::Prove {
 namespace {
 
-QApplication& app() { return prova::appDiProve(); }
+QApplication& app() { return prova::appProve(); }
 
 // Runs the main loop as the app does (sleeping between events, unlike
 // QTest's waits) until the condition holds or the deadline passes.
