@@ -18,6 +18,7 @@ pacchetti=(
   clang lld llvm
   libxcb1-dev
   libvips-dev
+  libglib2.0-dev
   openssl ca-certificates
   dnsmasq-base
   golang-go

@@ -5,9 +5,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 #include "Prove/ArgomentiProve.h"
@@ -40,22 +42,26 @@ void scriviEsitoEdEsci(const std::vector<std::string>& righe, const std::string&
     std::_Exit(0);
 }
 
+std::optional<std::string> variabileDiProva(const std::string& nome) {
+    const auto* agganci = agganciProve();
+    if (!agganci) return std::nullopt;
+    for (const auto& voce : agganci->ambienteVelto)
+        if (voce.starts_with(nome + "=")) return voce.substr(nome.size() + 1);
+    return std::nullopt;
+}
+
 double scalaDelTempo() {
     static const double scala = [] {
-        const auto* agganci = agganciProve();
-        if (!agganci) return 1.0;
-        for (const auto& voce : agganci->ambienteVelto) {
-            if (!voce.starts_with("VELTO_PROVE_SCALA=")) continue;
-            const auto n = numeroDiProva(voce.substr(voce.find('=') + 1));
-            if (n && *n > 0) return *n;
-        }
-        return 1.0;
+        const auto testo = variabileDiProva("VELTO_PROVE_SCALA");
+        const auto n = testo ? numeroDiProva(*testo) : std::nullopt;
+        return n && *n > 0 ? *n : 1.0;
     }();
     return scala;
 }
 
 void pausa(double secondi, std::function<void()> poi) {
-    const double ms = std::max(0.0, secondi * scalaDelTempo() * 1000);
+    // Qt's timers count whole milliseconds in an int: a longer wait is capped (about 24 days), never wrapped.
+    const double ms = std::clamp(secondi * scalaDelTempo() * 1000, 0.0, double(std::numeric_limits<int>::max()));
     QTimer::singleShot(std::chrono::milliseconds(static_cast<long long>(ms)), qApp, std::move(poi));
 }
 

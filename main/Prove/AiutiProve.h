@@ -4,6 +4,7 @@
 // the general check to finish, showing a page and letting it settle, the
 // rehearsal window, and the rehearsal test.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ bool scriviRighe(const std::vector<std::string>& righe, const std::string& perco
 // empty list is one line feed), written atomically as `nome` inside the folder,
 // which is never created here.
 bool scriviRighe(const std::vector<std::string>& righe, const std::string& cartella, const std::string& nome);
+
+// The value of one of the harness's "VELTO_" variables, as the launch found it.
+std::optional<std::string> variabileDiProva(const std::string& nome);
 
 // The factor every harness pause is multiplied by: "VELTO_PROVE_SCALA" among
 // the harness's variables (a positive number), else 1. CI runs at a small scale.

@@ -10,6 +10,11 @@
 #include "Prove/ModiDiretti.h"
 #include "Prove/ProvaLogin.h"
 #include "Prove/ProveCestinoMail.h"
+#include "Prove/SondaBersaglio.h"
+#include "Prove/SondaLetture.h"
+#include "Prove/SondaOccupato.h"
+#include "Prove/SondaPagine.h"
+#include "Prove/SondaTrascina.h"
 #include "Prove/SondeMemoria.h"
 #include "Prove/TempoControllaTutto.h"
 #include "app/AgganciProve.h"
@@ -25,8 +30,13 @@ ArgomentiProve argomentiDelProcesso() {
 }  // namespace
 
 bool eseguiTabellaProveEstetica(const ArgomentiProve& a) {
+    if (avviaSondaTrascina(a)) return true;
+    if (avviaSondaOccupato(a)) return true;
     if (avviaSondaLeggera(a)) return true;
     if (const auto file = a.dopo("--sonda-caratteri")) sondaCaratteri(*file);
+    if (avviaSondaBersaglio(a)) return true;
+    if (avviaSondaPagine(a)) return true;
+    if (avviaSondaLetture(a)) return true;
     return false;
 }
 

@@ -15,7 +15,6 @@
 #include "Prove/ArgomentiProve.h"
 #include "Prove/CatturaFinestra.h"
 #include "Prove/ImmagineFinestra.h"
-#include "app/AgganciProve.h"
 #include "interfaccia/App/Avvisi.h"
 #include "interfaccia/FinestraGrande/FinestraGrande.h"
 #include "interfaccia/FinestraGrande/PaginaRichiesta.h"
@@ -42,20 +41,12 @@ constexpr double pausaMappaMemoriaSecondi = 25;
 std::string parola(bool v) { return v ? "true" : "false"; }
 std::string nomePagina() { return std::string(nomeVoce(RicordiFinestra::condivisi().voceRicordata)); }
 
-std::optional<std::string> variabileProva(const std::string& nome) {
-    const auto* agganci = agganciProve();
-    if (!agganci) return std::nullopt;
-    for (const auto& voce : agganci->ambienteVelto)
-        if (voce.starts_with(nome + "=")) return voce.substr(nome.size() + 1);
-    return std::nullopt;
-}
-
 // The probe's own controller; it lives until the process ends. The delay
 // before a hidden window drops its content comes from VELTO_ATTESA_LEGGERA
 // (seconds) when given, so a run need not sit three minutes in the Dock.
 FinestraGrande& finestraDellaSonda() {
     static auto* controllore = new FinestraGrande();
-    if (const auto testo = variabileProva("VELTO_ATTESA_LEGGERA")) {
+    if (const auto testo = variabileDiProva("VELTO_ATTESA_LEGGERA")) {
         const auto s = numeroDiProva(*testo);
         if (s && *s >= 0 && *s <= 86400) controllore->attesaAlleggerisciMs = static_cast<int>(*s * 1000);
     }
@@ -124,7 +115,7 @@ void chiudiMisura(std::shared_ptr<Misura> m) {
         restituisciPagineLibere();
         pausa(1, [m] {
             m->righe.push_back("finestra chiusa + pagine libere restituite: " + scriviMemoriaProcesso());
-            if (!variabileProva("VELTO_ASPETTA_VMMAP")) return scriviEsitoEdEsci(m->righe, m->rapporto);
+            if (!variabileDiProva("VELTO_ASPETTA_VMMAP")) return scriviEsitoEdEsci(m->righe, m->rapporto);
             // A pause for an outside memory-map tool, with the report already on disk beside.
             scriviRighe(m->righe, m->rapporto + ".parziale");
             pausa(pausaMappaMemoriaSecondi, [m] { scriviEsitoEdEsci(m->righe, m->rapporto); });
