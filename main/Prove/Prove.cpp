@@ -8,6 +8,7 @@
 #include "Prove/MisuraClaude.h"
 #include "Prove/MisureTesto.h"
 #include "Prove/ModiDiretti.h"
+#include "Prove/ProvaDisinstalla.h"
 #include "Prove/ProvaLogin.h"
 #include "Prove/ProveCestinoMail.h"
 #include "Prove/SondeMemoria.h"
@@ -57,7 +58,10 @@ bool eseguiTabellaProve(const ArgomentiProve& a) {
     }
     if (avviaMisuraLeggera(a)) return true;
     if (const auto file = a.dopo("--permessi")) permessi(*file);
-    return avviaRiposoAvvisi(a) || avviaCostoLetture(a);
+    if (avviaRiposoAvvisi(a)) return true;
+    if (avviaCostoLetture(a)) return true;
+    if (avviaProvaDisinstalla(a)) return true;
+    return false;
 }
 
 bool eseguiProve(const ArgomentiProve& a) {
