@@ -11,6 +11,7 @@
 #include "Prove/ProvaDisinstalla.h"
 #include "Prove/ProvaLogin.h"
 #include "Prove/ProveCestinoMail.h"
+#include "Prove/SondaTasti.h"
 #include "Prove/SondeMemoria.h"
 #include "app/AgganciProve.h"
 
@@ -25,6 +26,7 @@ ArgomentiProve argomentiDelProcesso() {
 }  // namespace
 
 bool eseguiTabellaProveEstetica(const ArgomentiProve& a) {
+    if (avviaSondaTasti(a)) return true;
     if (avviaSondaLeggera(a)) return true;
     if (const auto file = a.dopo("--sonda-caratteri")) sondaCaratteri(*file);
     return false;

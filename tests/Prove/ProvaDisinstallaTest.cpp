@@ -29,7 +29,8 @@ void casaComePrima(GiroProve& g) {
 TEST(ProvaDisinstalla, TrovaTuttoLoTogliELasciaLAltraApp) {
     GiroProve g;
     const auto file = g.uscite / "disinstalla.txt";
-    ASSERT_EQ(g.esegui({"--prova-disinstalla", file.string()}).stato, 0);
+    // A switch given last has nothing to work on: the chain goes on past it.
+    ASSERT_EQ(g.esegui({"--prova-disinstalla", file.string(), "--sonda-tasti"}).stato, 0);
     // No per-user cache folder exists here: its leftover is expected and
     // reported missing, never made at the root of the system.
     const std::string testo = leggiFile(file);
