@@ -8,6 +8,7 @@
 #include "Prove/MisuraClaude.h"
 #include "Prove/MisureTesto.h"
 #include "Prove/ModiDiretti.h"
+#include "Prove/ProvaDisinstalla.h"
 #include "Prove/ProvaLogin.h"
 #include "Prove/ProveCestinoMail.h"
 #include "Prove/SondaBersaglio.h"
@@ -15,6 +16,7 @@
 #include "Prove/SondaOccupato.h"
 #include "Prove/SondaPagine.h"
 #include "Prove/SondaTrascina.h"
+#include "Prove/SondaTasti.h"
 #include "Prove/SondeMemoria.h"
 #include "Prove/TempoControllaTutto.h"
 #include "app/AgganciProve.h"
@@ -32,6 +34,7 @@ ArgomentiProve argomentiDelProcesso() {
 bool eseguiTabellaProveEstetica(const ArgomentiProve& a) {
     if (avviaSondaTrascina(a)) return true;
     if (avviaSondaOccupato(a)) return true;
+    if (avviaSondaTasti(a)) return true;
     if (avviaSondaLeggera(a)) return true;
     if (const auto file = a.dopo("--sonda-caratteri")) sondaCaratteri(*file);
     if (avviaSondaBersaglio(a)) return true;
@@ -70,7 +73,10 @@ bool eseguiTabellaProve(const ArgomentiProve& a) {
     }
     if (avviaMisuraLeggera(a)) return true;
     if (const auto file = a.dopo("--permessi")) permessi(*file);
-    return avviaRiposoAvvisi(a) || avviaCostoLetture(a);
+    if (avviaRiposoAvvisi(a)) return true;
+    if (avviaCostoLetture(a)) return true;
+    if (avviaProvaDisinstalla(a)) return true;
+    return false;
 }
 
 bool eseguiProve(const ArgomentiProve& a) {

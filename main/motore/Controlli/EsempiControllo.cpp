@@ -58,6 +58,8 @@ void MotoreControlli::riempiDiEsempio() {
     impostaFase(Fase::di(FaseControllo::resoconto));
 }
 
+void MotoreControlli::mostraConfermaDiEsempio() { imposta(rifinitura_, Rifinitura::conferma); }
+
 void MotoreControlli::mostraSpazioDiEsempio(bool conferma) {
     assicuraAnalisi();
     for (Sezione s : tutteLeSezioni) impostaStato(s, StatoControllo::fatto());

@@ -232,6 +232,8 @@ public:
     // samples, the space step over a real analysis, a mixed state.
     void mostraInCorsoPerFoto(Sezione s, std::string passo, double avanzamento);
     void riempiDiEsempio();
+    // The report's confirmation, whatever is chosen (the key probe's stage).
+    void mostraConfermaDiEsempio();
     void mostraSpazioDiEsempio(bool conferma);
     void preparaStatoDiProva();
 

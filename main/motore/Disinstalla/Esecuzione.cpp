@@ -160,7 +160,8 @@ private:
 
     void togliComeUtente(const std::string& app, const Resto& r) {
         if (r.personale) {
-            if (const auto errore = spostaNelCestino(r.percorso)) {
+            std::string arrivo;
+            if (const auto errore = spostaNelCestino(r.percorso, arrivo)) {
                 const bool contenitore = r.percorso.find("/Library/Containers/") != std::string::npos ||
                                          r.percorso.find("/Library/Group Containers/") != std::string::npos;
                 e_.saltate.push_back(app + " · " + corto(r.percorso) + ": " + (contenitore ? consiglioContenitori : *errore));
@@ -168,6 +169,7 @@ private:
             }
             e_.fatte.push_back(app + " · " + r.categoria + ", nel Cestino: " + corto(r.percorso) + " (" + testoByte(r.byte) + ")");
             e_.nelCestino += r.byte;
+            e_.cestinati.push_back(arrivo);
             return;
         }
         std::error_code ec;

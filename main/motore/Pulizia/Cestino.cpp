@@ -56,6 +56,11 @@ std::string motivo(int errore) { return std::strerror(errore); }
 }  // namespace
 
 std::optional<std::string> spostaNelCestino(const std::string& percorso) {
+    std::string arrivo;
+    return spostaNelCestino(percorso, arrivo);
+}
+
+std::optional<std::string> spostaNelCestino(const std::string& percorso, std::string& arrivo) {
     std::string p = percorso;
     while (p.size() > 1 && p.back() == '/') p.pop_back();
     const auto barra = p.rfind('/');
@@ -98,7 +103,10 @@ std::optional<std::string> spostaNelCestino(const std::string& percorso) {
             return "il Cestino non si lascia scrivere";
         }
         const int errore = rinominaSenzaSostituire(genitore.get(), nome, file.get(), candidato);
-        if (errore == 0) return std::nullopt;
+        if (errore == 0) {
+            arrivo = cestino + "/files/" + candidato;
+            return std::nullopt;
+        }
         ::unlinkat(info.get(), nomeInfo.c_str(), 0);
         if (errore != EEXIST) return motivo(errore);
     }

@@ -10,5 +10,8 @@ namespace velto {
 // anything there. Nothing on success, else the reason. Something on another
 // volume than the Trash is not copied over: it stays, and the move fails.
 std::optional<std::string> spostaNelCestino(const std::string& percorso);
+// The same; on success `arrivo` is where the Trash now keeps it (for a later
+// look, or to take back out what a self-test put there).
+std::optional<std::string> spostaNelCestino(const std::string& percorso, std::string& arrivo);
 
 }  // namespace velto

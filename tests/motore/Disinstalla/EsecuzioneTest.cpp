@@ -115,6 +115,7 @@ TEST_F(EsecuzioneDisinstalla, RestiDellUtenteSenzaAiutanteNePasswordEConSezioneN
                                                  "Foto · Cache: ~/.cache/foto (10 byte)"}));
     EXPECT_TRUE(e.saltate.empty());
     EXPECT_EQ(e.nelCestino, 2048);
+    EXPECT_EQ(e.cestinati, std::vector<std::string>{(trash() / "Foto.2").string()}) << "where the Trash keeps it, under its free name";
     EXPECT_EQ(e.prima, 1500);
     EXPECT_EQ(e.dopo, 2000);
     const std::string registro = leggiFile(l.luoghi().registroPulizie());

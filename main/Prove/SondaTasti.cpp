@@ -1,0 +1,87 @@
+#include "Prove/SondaTasti.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "Prove/AiutiProve.h"
+#include "Prove/ArgomentiProve.h"
+#include "Prove/FinestreProve.h"
+#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/FinestraVetro/FinestraSagomata.h"
+
+// Qt's own way of offering a key to a window's shortcuts before the key goes
+// to the focused view (the test library declares it the same way): true when
+// a shortcut took it.
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text, bool autorep, ushort count);
+QT_END_NAMESPACE
+
+namespace velto::Prove {
+namespace {
+
+inline constexpr double attesaFinestraSecondi = 9;
+inline constexpr double attesaConfermaSecondi = 1.5;
+inline constexpr double attesaDopoTastoSecondi = 0.8;
+
+ulong adessoMs() {
+    return static_cast<ulong>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+}
+
+// The window made key and in front, then the key offered as a shortcut.
+bool offriEsc(QWidget* finestra) {
+    finestra->show();
+    finestra->raise();
+    finestra->activateWindow();
+    return qt_sendShortcutOverrideEvent(finestra, adessoMs(), Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"),
+                                        false, 1);
+}
+
+void sondaTasti(const std::string& file) {
+    QPointer<FinestraSagomata> finestra = apriFinestraProve(false);
+    rendiVisibile(finestra, [finestra, file] {
+        pausa(attesaFinestraSecondi, [finestra, file] {
+            MotoreControlli& m = Controlli::condiviso().motore();
+            m.riempiDiEsempio();
+            if (m.rifinitura() != Rifinitura::conferma) m.mostraConfermaDiEsempio();
+            pausa(attesaConfermaSecondi, [finestra, file] {
+                const std::string prima = nomeRifinitura(Controlli::condiviso().motore().rifinitura());
+                const bool preso = finestra && offriEsc(finestra);
+                pausa(attesaDopoTastoSecondi, [finestra, file, prima, preso] {
+                    const std::string dopo = nomeRifinitura(Controlli::condiviso().motore().rifinitura());
+                    scriviRighe({"prima: " + prima + " · Esc preso: " + (preso ? "true" : "false") + " · dopo: " + dopo},
+                                file, ACapoFinale::si);
+                    if (finestra) finestra->close();
+                    std::fflush(nullptr);
+                    std::_Exit(0);
+                });
+            });
+        });
+    });
+}
+
+}  // namespace
+
+const char* nomeRifinitura(Rifinitura r) {
+    switch (r) {
+        case Rifinitura::scelta: return "scelta";
+        case Rifinitura::conferma: return "conferma";
+        case Rifinitura::lavoro: return "lavoro";
+        case Rifinitura::fatta: return "fatta";
+    }
+    return "?";
+}
+
+bool avviaSondaTasti(const ArgomentiProve& a) {
+    const auto file = a.dopo("--sonda-tasti");
+    if (!file) return false;
+    QTimer::singleShot(0, [f = *file] { sondaTasti(f); });
+    return true;
+}
+
+}  // namespace velto::Prove
