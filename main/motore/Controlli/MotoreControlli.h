@@ -234,6 +234,9 @@ public:
     void riempiDiEsempio();
     void mostraSpazioDiEsempio(bool conferma);
     void preparaStatoDiProva();
+    // The tidy-up's and the space step's stages set as they are, for stills only.
+    void impostaRifinituraDiEsempio(Rifinitura r);
+    void impostaRifSpazioDiEsempio(Rifinitura r);
 
     // The measurement of the computer now, and the one after the tidy-up.
     MisuraMac misuraMac() const;
