@@ -4,12 +4,16 @@
 
 #include "Prove/AiutiProve.h"
 #include "Prove/ArgomentiProve.h"
+#include "Prove/DisinstallaFoto.h"
+#include "Prove/Giro.h"
 #include "Prove/MisuraAggiornamenti.h"
 #include "Prove/MisuraClaude.h"
 #include "Prove/MisureTesto.h"
 #include "Prove/ModiDiretti.h"
 #include "Prove/ProvaLogin.h"
 #include "Prove/ProveCestinoMail.h"
+#include "Prove/Puntini.h"
+#include "Prove/RestiFoto.h"
 #include "Prove/SondeMemoria.h"
 #include "app/AgganciProve.h"
 
@@ -50,6 +54,7 @@ bool eseguiProveSicurezza(const ArgomentiProve& a) {
 
 bool eseguiTabellaProve(const ArgomentiProve& a) {
     if (avviaMisureTesto(a)) return true;
+    if (avviaRestiFoto(a)) return true;
     if (avviaProveCestinoMail(a)) return true;
     if (const auto file = a.dopo("--aggiornamenti")) {
         misuraAggiornamenti(*file);
@@ -57,13 +62,17 @@ bool eseguiTabellaProve(const ArgomentiProve& a) {
     }
     if (avviaMisuraLeggera(a)) return true;
     if (const auto file = a.dopo("--permessi")) permessi(*file);
-    return avviaRiposoAvvisi(a) || avviaCostoLetture(a);
+    if (avviaRiposoAvvisi(a) || avviaCostoLetture(a)) return true;
+    if (avviaDisinstallaFoto(a)) return true;
+    return false;
 }
 
 bool eseguiProve(const ArgomentiProve& a) {
     if (eseguiProveEstetica(a)) return true;
     // An empty folder would put the sandbox at "/dentro", "/due.bin" and "/media" of the system.
     if (const auto cartella = a.dopo("--prova-esecuzione"); cartella && !cartella->empty()) provaEsecuzione(*cartella);
+    if (avviaGiro(a)) return true;
+    if (avviaPuntini(a)) return true;
     if (avviaMisuraClaude(a)) return true;
     if (eseguiProveSicurezza(a)) return true;
     return eseguiTabellaProve(a);
