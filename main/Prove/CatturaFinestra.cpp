@@ -20,21 +20,25 @@ void salvaPNG(const QImage& immagine, const std::string& cartella, const std::st
     immagine.save(QString::fromStdString(cartella + "/" + nome), "PNG");
 }
 
-void renderizzaPNG(QWidget* vista, double scala, const std::string& file) {
-    if (!vista || !(scala > 0)) return;
+std::optional<QImage> renderizzaImmagine(QWidget* vista, double scala) {
+    if (!vista || !(scala > 0)) return std::nullopt;
     vista->setAttribute(Qt::WA_DontShowOnScreen);
     if (vista->size().isEmpty() || !vista->testAttribute(Qt::WA_Resized)) vista->adjustSize();
     vista->show();
     QCoreApplication::sendPostedEvents();
     const QSize punti = vista->size();
-    if (punti.isEmpty()) return;
+    if (punti.isEmpty()) return std::nullopt;
     QImage immagine(punti * scala, QImage::Format_ARGB32_Premultiplied);
     immagine.setDevicePixelRatio(scala);
     immagine.fill(Qt::transparent);
     QPainter p(&immagine);
     vista->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
     p.end();
-    immagine.save(QString::fromStdString(file), "PNG");
+    return immagine;
+}
+
+void renderizzaPNG(QWidget* vista, double scala, const std::string& file) {
+    if (const auto immagine = renderizzaImmagine(vista, scala)) immagine->save(QString::fromStdString(file), "PNG");
 }
 
 }  // namespace velto::Prove

@@ -23,5 +23,7 @@ void salvaPNG(const QImage& immagine, const std::string& cartella, const std::st
 // The view is laid out and shown off screen first, so it draws as it would in
 // a window; nothing is written when it has no area.
 void renderizzaPNG(QWidget* vista, double scala, const std::string& file);
+// The same picture without the file, for the tours that compose several views into one.
+std::optional<QImage> renderizzaImmagine(QWidget* vista, double scala);
 
 }  // namespace velto::Prove

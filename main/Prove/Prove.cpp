@@ -4,6 +4,8 @@
 
 #include "Prove/AiutiProve.h"
 #include "Prove/ArgomentiProve.h"
+#include "Prove/DisinstallaFoto.h"
+#include "Prove/Giro.h"
 #include "Prove/MisuraAggiornamenti.h"
 #include "Prove/MisuraClaude.h"
 #include "Prove/MisureTesto.h"
@@ -17,6 +19,8 @@
 #include "Prove/SondaPagine.h"
 #include "Prove/SondaTrascina.h"
 #include "Prove/SondaTasti.h"
+#include "Prove/Puntini.h"
+#include "Prove/RestiFoto.h"
 #include "Prove/SondeMemoria.h"
 #include "Prove/TempoControllaTutto.h"
 #include "app/AgganciProve.h"
@@ -66,6 +70,7 @@ bool eseguiProveSicurezza(const ArgomentiProve& a) {
 
 bool eseguiTabellaProve(const ArgomentiProve& a) {
     if (avviaMisureTesto(a)) return true;
+    if (avviaRestiFoto(a)) return true;
     if (avviaProveCestinoMail(a)) return true;
     if (const auto file = a.dopo("--aggiornamenti")) {
         misuraAggiornamenti(*file);
@@ -76,6 +81,7 @@ bool eseguiTabellaProve(const ArgomentiProve& a) {
     if (avviaRiposoAvvisi(a)) return true;
     if (avviaCostoLetture(a)) return true;
     if (avviaProvaDisinstalla(a)) return true;
+    if (avviaDisinstallaFoto(a)) return true;
     return false;
 }
 
@@ -83,6 +89,8 @@ bool eseguiProve(const ArgomentiProve& a) {
     if (eseguiProveEstetica(a)) return true;
     // An empty folder would put the sandbox at "/dentro", "/due.bin" and "/media" of the system.
     if (const auto cartella = a.dopo("--prova-esecuzione"); cartella && !cartella->empty()) provaEsecuzione(*cartella);
+    if (avviaGiro(a)) return true;
+    if (avviaPuntini(a)) return true;
     if (avviaMisuraClaude(a)) return true;
     if (eseguiProveSicurezza(a)) return true;
     return eseguiTabellaProve(a);

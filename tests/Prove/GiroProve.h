@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "supporto/Fixture.h"
 
@@ -12,6 +13,7 @@ namespace velto::prova {
 struct GiroProve {
     LuoghiDiProva luoghi;   // only for its folders: the harness runs in a child
     CartellaTemporanea uscite;
+    std::optional<std::filesystem::path> cartellaDiLavoro;   // the child's working folder, when a test needs one
 
     EsitoEseguibile esegui(std::vector<std::string> argomenti, std::vector<std::string> ambiente = {}) {
         ambiente.push_back("QT_QPA_PLATFORM=offscreen");
@@ -20,6 +22,7 @@ struct GiroProve {
         // The harness is built beside the test executable of the product's entry.
         r.eseguibile = std::filesystem::path(VELTO_ESEGUIBILE_PROVA).parent_path() / "VeltoProve";
         r.limite = std::chrono::seconds(90);
+        r.cartella = cartellaDiLavoro;
         const EsitoProcesso p = eseguiProcesso(r);
         EXPECT_FALSE(p.scaduto) << "the harness must end by itself";
         return {p.stato, p.uscita, p.errore};

@@ -128,6 +128,7 @@ void FinestraPuntini::aggiorna() {
 }
 
 void FinestraPuntini::mostraContenuto(QWidget* nuovo) {
+    if (foto_) return mostraSubito(nuovo);
     if (QWidget* vecchio = contenuto_) {
         auto* effetto = new QGraphicsOpacityEffect(vecchio);
         vecchio->setGraphicsEffect(effetto);
@@ -152,6 +153,18 @@ void FinestraPuntini::mostraContenuto(QWidget* nuovo) {
     // The effect is dropped at the end so a settled page draws without it.
     connect(entrata, &QPropertyAnimation::finished, nuovo, [nuovo] { nuovo->setGraphicsEffect(nullptr); });
     QTimer::singleShot(dissolvenzaRitardoMs, entrata, [entrata] { entrata->start(QAbstractAnimation::DeleteWhenStopped); });
+    nuovo->show();
+    contenuto_ = nuovo;
+}
+
+void FinestraPuntini::mostraSubito(QWidget* nuovo) {
+    // A still picture is taken right after a change: a fade would still be at its start.
+    if (QWidget* vecchio = contenuto_) {
+        vecchio->hide();
+        vecchio->deleteLater();
+    }
+    nuovo->setParent(this);
+    nuovo->setGeometry(rettangoloPagina());
     nuovo->show();
     contenuto_ = nuovo;
 }

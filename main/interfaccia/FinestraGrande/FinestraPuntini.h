@@ -42,6 +42,7 @@ private:
     void consumaRichiesta();
     void aggiornaBarra();
     void mostraContenuto(QWidget* nuovo);
+    void mostraSubito(QWidget* nuovo);
     QRect rettangoloPagina() const;
 
     bool foto_;

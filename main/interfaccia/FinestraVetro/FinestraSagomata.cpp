@@ -125,15 +125,20 @@ void FinestraSagomata::togliOspite() {
 }
 
 void FinestraSagomata::paintEvent(QPaintEvent*) {
-    const bool scuro = AspettoApp::condiviso().schema() == Schema::scuro;
     QPainter p(this);
+    disegnaVetroFinestra(p, QRectF(rect()), AspettoApp::condiviso().schema() == Schema::scuro);
+}
+
+void disegnaVetroFinestra(QPainter& p, const QRectF& r, bool scuro) {
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath forma;
-    forma.addRoundedRect(QRectF(rect()), raggioFinestraPunti, raggioFinestraPunti);
+    forma.addRoundedRect(r, raggioFinestraPunti, raggioFinestraPunti);
     // The glass: a sidebar-like tint, slightly see-through where a compositor shows it.
     p.fillPath(forma, scuro ? QColor(30, 30, 31, 240) : QColor(236, 235, 232, 240));
     p.setPen(QPen(scuro ? QColor(255, 255, 255, 28) : QColor(0, 0, 0, 22), 1));
     p.drawPath(forma);
+    p.restore();
 }
 
 void FinestraSagomata::resizeEvent(QResizeEvent*) {

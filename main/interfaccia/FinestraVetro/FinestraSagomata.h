@@ -10,6 +10,7 @@
 #include "motore/Finestra/Geometria.h"
 
 class QAbstractButton;
+class QPainter;
 
 namespace velto {
 
@@ -54,6 +55,10 @@ private:
     QPointer<QWidget> ospite_;
     FasciaTrascina* fascia_ = nullptr;
 };
+
+// The window's rounded sheet of glass with its hairline edge; still pictures
+// of the window's content lay it behind, as the window does.
+void disegnaVetroFinestra(QPainter& p, const QRectF& r, bool scuro);
 
 // Keeps a window within 70 % of its screen's visible area (never below its
 // minimum size), shrinking it around its top-left corner when it is larger.

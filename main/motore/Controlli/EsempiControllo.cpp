@@ -94,4 +94,8 @@ void MotoreControlli::preparaStatoDiProva() {
     imposta(attiva_, std::optional<Sezione>{Sezione::sicurezza});
 }
 
+void MotoreControlli::impostaRifinituraDiEsempio(Rifinitura r) { imposta(rifinitura_, r); }
+
+void MotoreControlli::impostaRifSpazioDiEsempio(Rifinitura r) { imposta(rifSpazio_, r); }
+
 }  // namespace velto

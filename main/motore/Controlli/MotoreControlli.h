@@ -236,6 +236,9 @@ public:
     void mostraConfermaDiEsempio();
     void mostraSpazioDiEsempio(bool conferma);
     void preparaStatoDiProva();
+    // The tidy-up's and the space step's stages set as they are, for stills only.
+    void impostaRifinituraDiEsempio(Rifinitura r);
+    void impostaRifSpazioDiEsempio(Rifinitura r);
 
     // The measurement of the computer now, and the one after the tidy-up.
     MisuraMac misuraMac() const;

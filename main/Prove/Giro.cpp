@@ -1,0 +1,188 @@
+#include "Prove/Giro.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "Prove/AiutiProve.h"
+#include "Prove/ArgomentiProve.h"
+#include "Prove/CatturaFinestra.h"
+#include "Prove/FinestreProve.h"
+#include "interfaccia/App/Monitor.h"
+#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/FinestraGrande/FinestraPuntini.h"
+#include "interfaccia/FinestraVetro/FinestraSagomata.h"
+#include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Spazio/ModaleChiudi.h"
+
+namespace velto::Prove {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int larghezzaModaleChiudiPunti = 520;
+constexpr double veloScuro = 0.5, veloChiaro = 0.18;
+
+// The veil over the window; the sheet is a child of it.
+class VeloNero final : public QWidget {
+public:
+    explicit VeloNero(double opacita) : opacita_(opacita) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), QColor::fromRgbF(0, 0, 0, opacita_));
+    }
+
+private:
+    double opacita_;
+};
+
+// The window's glass behind the root, as the big window lays it.
+class VetroDelGiro final : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        disegnaVetroFinestra(p, QRectF(rect()), schemaDi(this) == Schema::scuro);
+    }
+};
+
+void assesta() {
+    // A view rebuilds once per change, queued after it: two turns let a rebuild's own queue run too.
+    for (int i = 0; i < 2; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+}  // namespace
+
+std::optional<QImage> immagineDelGiro(QWidget& contenuto, double scala) {
+    assesta();
+    return renderizzaImmagine(&contenuto, scala);
+}
+
+void esciDalGiro() {
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+void impostaSchemaDelGiro(QWidget& contenuto, Schema schema) {
+    forzaSchema(schema == Schema::scuro);
+    impostaSchema(&contenuto, schema);
+}
+
+std::unique_ptr<QWidget> radiceDelGiro(Schema schema) {
+    auto vetro = std::make_unique<VetroDelGiro>();
+    vetro->setFixedSize(larghezzaGiroPunti, altezzaGiroPunti);
+    impostaSchemaDelGiro(*vetro, schema);
+    auto* radice = new FinestraPuntini(true, vetro.get());
+    radice->setGeometry(vetro->rect());
+    return vetro;
+}
+
+void salvaFotoFinestra(QWidget& contenuto, const fs::path& file, double scala) {
+    assesta();
+    renderizzaPNG(&contenuto, scala, file.string());
+}
+
+std::unique_ptr<QWidget> veloChiusura(Schema schema, Controlli& c) {
+    auto velo = std::make_unique<VeloNero>(schema == Schema::scuro ? veloScuro : veloChiaro);
+    velo->setFixedSize(larghezzaGiroPunti, altezzaGiroPunti);
+    impostaSchemaDelGiro(*velo, schema);
+    auto* foglio = new ModaleChiudi(c, false, velo.get());
+    foglio->setFixedWidth(larghezzaModaleChiudiPunti);
+    const int altezza = std::min(foglio->heightForWidth(larghezzaModaleChiudiPunti) > 0
+                                     ? foglio->heightForWidth(larghezzaModaleChiudiPunti)
+                                     : foglio->sizeHint().height(),
+                                 altezzaGiroPunti);
+    foglio->setGeometry((larghezzaGiroPunti - larghezzaModaleChiudiPunti) / 2, (altezzaGiroPunti - altezza) / 2,
+                        larghezzaModaleChiudiPunti, altezza);
+    return velo;
+}
+
+void fotografaChiusura(const std::string& nome, Schema schema, std::size_t chiuse, bool fermo, Controlli& c,
+                       const fs::path& cartella) {
+    c.motore().annullaChiusura();
+    const auto radice = radiceDelGiro(schema);
+    const auto fondo = immagineDelGiro(*radice, 1.0);
+    c.motore().preparaChiusura(chiuse, fermo);
+    const auto velo = veloChiusura(schema, c);
+    const auto sopra = immagineDelGiro(*velo, 1.0);
+    if (!fondo || !sopra) return;
+    QImage insieme = fondo->convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&insieme);
+        p.drawImage(QRect(QPoint(0, 0), insieme.size()), *sopra);
+    }
+    salvaPNG(insieme, cartella.string(), nome + ".png");
+}
+
+void fotografaGiro(const fs::path& cartella) {
+    auto& c = Controlli::condiviso();
+    auto& m = c.motore();
+    const auto radice = radiceDelGiro(Schema::chiaro);
+    const auto foto = [&](const char* nome, Schema schema) {
+        impostaSchemaDelGiro(*radice, schema);
+        salvaFotoFinestra(*radice, cartella / nome, 1.0);
+    };
+    foto("1-sezioni.png", Schema::chiaro);
+    m.mostraInCorsoPerFoto(Sezione::spazio, "Cerco la spazzatura sicura", 0.7);
+    foto("2-giro-spazio.png", Schema::chiaro);
+    m.mostraInCorsoPerFoto(Sezione::sicurezza, "Firewall", 0.75);
+    foto("3-giro-sicurezza.png", Schema::chiaro);
+    m.mostraInCorsoPerFoto(Sezione::prestazioni, "Memoria", 0.65);
+    foto("4-giro-prestazioni.png", Schema::chiaro);
+    m.riempiDiEsempio();
+    foto("5-resoconto.png", Schema::chiaro);
+    foto("6-resoconto-scuro.png", Schema::scuro);
+    m.impostaRifinituraDiEsempio(Rifinitura::conferma);
+    foto("7-conferma.png", Schema::chiaro);
+    fotografaChiusura("7a-chiudi", Schema::chiaro, 0, true, c, cartella);
+    fotografaChiusura("7a-chiudi-scuro", Schema::scuro, 0, true, c, cartella);
+    fotografaChiusura("7a-chiudi-meta", Schema::chiaro, 1, false, c, cartella);
+    m.annullaChiusura();
+    m.impostaRifinituraDiEsempio(Rifinitura::lavoro);
+    m.passiVelto().simulaAMeta(m.vociScelteSpazio(), m.proposteScelte());
+    foto("7b-lavoro.png", Schema::chiaro);
+    foto("7b-lavoro-scuro.png", Schema::scuro);
+    m.impostaRifinituraDiEsempio(Rifinitura::scelta);
+    m.mostraSpazioDiEsempio(false);
+    foto("8-spazio.png", Schema::chiaro);
+    foto("8-spazio-scuro.png", Schema::scuro);
+    m.mostraSpazioDiEsempio(true);
+    foto("9-spazio-conferma.png", Schema::chiaro);
+    m.impostaRifSpazioDiEsempio(Rifinitura::lavoro);
+    // Only the chosen space items: no app to close or rest in this run.
+    m.passiVelto().simulaAMeta(m.vociScelteSpazio(), {});
+    foto("9b-spazio-lavoro.png", Schema::chiaro);
+    esciDalGiro();
+}
+
+std::optional<fs::path> cartellaDelGiro(const ArgomentiProve& a, std::string_view interruttore) {
+    const auto cartella = a.dopo(interruttore);
+    if (!cartella) return std::nullopt;
+    return cartella->empty() ? fs::path(".") : fs::path(*cartella);
+}
+
+std::optional<fs::path> preparaFotoDopo(const ArgomentiProve& a, std::string_view interruttore) {
+    const auto cartella = cartellaDelGiro(a, interruttore);
+    if (!cartella) return std::nullopt;
+    std::error_code e;
+    fs::create_directories(*cartella, e);
+    Monitor::condiviso().motore().preparaFoto();
+    return cartella;
+}
+
+bool avviaGiro(const ArgomentiProve& a) {
+    const auto cartella = preparaFotoDopo(a, "--giro");
+    if (!cartella) return false;
+    pausa(attesaPrimaDelGiroSecondi, [c = *cartella] { fotografaGiro(c); });
+    return true;
+}
+
+}  // namespace velto::Prove
