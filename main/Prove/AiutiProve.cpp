@@ -23,11 +23,15 @@
 
 namespace velto::Prove {
 
-bool scriviRighe(const std::vector<std::string>& righe, const std::string& percorso, bool aCapoInFondo) {
+bool scriviRighe(const std::vector<std::string>& righe, const std::string& percorso, ACapoFinale finale) {
     std::string testo;
     for (std::size_t i = 0; i < righe.size(); ++i) testo += (i ? "\n" : "") + righe[i];
-    if (aCapoInFondo && !righe.empty()) testo += "\n";
+    if (finale == ACapoFinale::si) testo += "\n";
     return scriviFileAtomico(percorso, testo);
+}
+
+bool scriviRighe(const std::vector<std::string>& righe, const std::string& cartella, const std::string& nome) {
+    return scriviRighe(righe, cartella + "/" + nome, ACapoFinale::si);
 }
 
 void scriviEsitoEdEsci(const std::vector<std::string>& righe, const std::string& percorso) {

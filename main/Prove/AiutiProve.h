@@ -17,7 +17,12 @@ class ArgomentiProve;
 // UTF-8; the process then ends with status 0, even when the write failed.
 [[noreturn]] void scriviEsitoEdEsci(const std::vector<std::string>& righe, const std::string& percorso);
 // The same text and the same atomic write, without ending (shared by the modes' own files).
-bool scriviRighe(const std::vector<std::string>& righe, const std::string& percorso, bool aCapoInFondo = false);
+enum class ACapoFinale { no, si };
+bool scriviRighe(const std::vector<std::string>& righe, const std::string& percorso, ACapoFinale finale = ACapoFinale::no);
+// A report of the tours and probes: the lines, each ended by a line feed (an
+// empty list is one line feed), written atomically as `nome` inside the folder,
+// which is never created here.
+bool scriviRighe(const std::vector<std::string>& righe, const std::string& cartella, const std::string& nome);
 
 // The factor every harness pause is multiplied by: "VELTO_PROVE_SCALA" among
 // the harness's variables (a positive number), else 1. CI runs at a small scale.

@@ -1,5 +1,7 @@
 #include "Prove/CatturaFinestra.h"
 
+#include <QCoreApplication>
+#include <QPainter>
 #include <QWidget>
 
 namespace velto::Prove {
@@ -14,8 +16,25 @@ std::optional<QImage> catturaFinestra(const QWidget* finestra) {
     return immagine;
 }
 
-void scriviFoto(const QImage& immagine, const std::string& cartella, const std::string& nome) {
+void salvaPNG(const QImage& immagine, const std::string& cartella, const std::string& nome) {
     immagine.save(QString::fromStdString(cartella + "/" + nome), "PNG");
+}
+
+void renderizzaPNG(QWidget* vista, double scala, const std::string& file) {
+    if (!vista || !(scala > 0)) return;
+    vista->setAttribute(Qt::WA_DontShowOnScreen);
+    if (vista->size().isEmpty() || !vista->testAttribute(Qt::WA_Resized)) vista->adjustSize();
+    vista->show();
+    QCoreApplication::sendPostedEvents();
+    const QSize punti = vista->size();
+    if (punti.isEmpty()) return;
+    QImage immagine(punti * scala, QImage::Format_ARGB32_Premultiplied);
+    immagine.setDevicePixelRatio(scala);
+    immagine.fill(Qt::transparent);
+    QPainter p(&immagine);
+    vista->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+    p.end();
+    immagine.save(QString::fromStdString(file), "PNG");
 }
 
 }  // namespace velto::Prove

@@ -15,7 +15,13 @@ namespace velto::Prove {
 std::optional<QImage> catturaFinestra(const QWidget* finestra);
 
 // Writes the PNG (an existing file is replaced); a failure is dropped silently
-// and the caller goes on.
-void scriviFoto(const QImage& immagine, const std::string& cartella, const std::string& nome);
+// and the caller goes on. The folder is never created here.
+void salvaPNG(const QImage& immagine, const std::string& cartella, const std::string& nome);
+
+// Renders a finished view off screen at `scala` pixels per point, at its own
+// size (its preferred size when it has none yet), and writes the PNG file.
+// The view is laid out and shown off screen first, so it draws as it would in
+// a window; nothing is written when it has no area.
+void renderizzaPNG(QWidget* vista, double scala, const std::string& file);
 
 }  // namespace velto::Prove

@@ -158,7 +158,7 @@ void provaFerma(const std::string& file) {
         char secondi[32];
         std::snprintf(secondi, sizeof secondi, " · %.1f s",
                       std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count());
-        scriviRighe({riga + secondi}, file, true);
+        scriviRighe({riga + secondi}, file, ACapoFinale::si);
         esci();
     }).detach();
 }
@@ -201,7 +201,7 @@ void sondaCaratteri(const std::string& file) {
         }
         righe.push_back(it->path().filename().string() + " contiene " + listaTesti(nomi));
     }
-    scriviRighe(righe, file, true);
+    scriviRighe(righe, file, ACapoFinale::si);
     esci();
 }
 

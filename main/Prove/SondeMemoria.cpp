@@ -206,8 +206,8 @@ void sondaLeggera(const std::string& cartella) {
                         righe->push_back("tornata: " + scriviMemoriaProcesso() + " · vuota " + parola(svuotata(c)) +
                                          " · pagina " + nomePagina());
                         if (const auto foto = immagineFinestra(c.finestra(), true))
-                            scriviFoto(*foto, cartella, "tornata.png");
-                        scriviRighe(*righe, cartella + "/leggera.txt", true);
+                            salvaPNG(*foto, cartella, "tornata.png");
+                        scriviRighe(*righe, cartella, "leggera.txt");
                         if (c.finestra()) c.finestra()->close();
                         pausa(0.5, [] {
                             std::fflush(nullptr);

@@ -8,23 +8,14 @@
 
 #include <filesystem>
 
+#include "AppProve.h"
 #include "supporto/Fixture.h"
 
 namespace velto::Prove {
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char nome[] = "prove";
-    static char* argv[] = {nome, nullptr};
-    // Kept to the end of the process: destroyed among the exit handlers, after
-    // Qt's own input devices, it would crash the test program on the way out.
-    static auto* a = new QApplication(argc, argv);
-    return *a;
-}
-
 TEST(CatturaFinestra, FinestraEFile) {
-    app();
+    prova::appProve();
     QWidget finestra;
     finestra.setStyleSheet("background: #3070b0");
     finestra.resize(300, 200);
@@ -37,11 +28,11 @@ TEST(CatturaFinestra, FinestraEFile) {
     EXPECT_EQ(immagine->size(), QSize(300, 200));
 
     prova::CartellaTemporanea t;
-    scriviFoto(*immagine, t.percorso().string(), "finestra.png");
-    scriviFoto(*immagine, t.percorso().string(), "finestra.png");   // the second replaces the first
+    salvaPNG(*immagine, t.percorso().string(), "finestra.png");
+    salvaPNG(*immagine, t.percorso().string(), "finestra.png");   // the second replaces the first
     QImage letta(QString::fromStdString((t / "finestra.png").string()));
     EXPECT_EQ(letta.size(), QSize(300, 200));
-    scriviFoto(*immagine, (t / "manca").string(), "x.png");
+    salvaPNG(*immagine, (t / "manca").string(), "x.png");
     EXPECT_FALSE(std::filesystem::exists(t / "manca/x.png"));
 }
 

@@ -14,10 +14,15 @@ AspettoApp& AspettoApp::condiviso() {
     return *a;
 }
 
+std::optional<Schema>& schemaForzato() {
+    static std::optional<Schema> forzato;
+    return forzato;
+}
+
 void AspettoApp::applica() {
     const std::string aspetto = Impostazioni::condivise().testo("aspetto").value_or("chiaro");
-    const bool scuro = aspetto == "mac" && leggiDesktopScuro();
-    const Schema nuovo = schemaPerAspetto(aspetto, scuro);
+    const bool scuro = !schemaForzato() && aspetto == "mac" && leggiDesktopScuro();
+    const Schema nuovo = schemaForzato().value_or(schemaPerAspetto(aspetto, scuro));
     if (nuovo == schema_ && scuro == desktopScuro_) return;
     schema_ = nuovo;
     desktopScuro_ = scuro;

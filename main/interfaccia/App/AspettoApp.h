@@ -29,6 +29,10 @@ private:
     bool desktopScuro_ = false;
 };
 
+// The scheme the self-test tours force on every view, before the "aspetto"
+// setting; absent until a tour sets it, and never cleared in the process.
+std::optional<Schema>& schemaForzato();
+
 // The desktop's colour-scheme preference: the desktop's "color-scheme" setting
 // when the gsettings tool answers, else the platform palette (a dark window
 // colour); light when nothing says otherwise.

@@ -71,10 +71,14 @@ void Cornice::paintEvent(QPaintEvent*) {
         ombra.addRoundedRect(r.adjusted(-i, -i + 8, i, i + 8), raggioCornicePunti + i, raggioCornicePunti + i);
         p.fillPath(ombra, QColor(0, 0, 0, qRound((s ? 0.45 : 0.16) * 255 / 18.0)));
     }
+    disegnaVetroPannello(p, r, s);
+}
+
+void disegnaVetroPannello(QPainter& p, const QRectF& r, bool scuro) {
     QPainterPath forma;
     forma.addRoundedRect(r, raggioCornicePunti, raggioCornicePunti);
-    p.fillPath(forma, s ? QColor(34, 34, 35, 246) : QColor(242, 241, 238, 246));
-    p.setPen(QPen(s ? QColor(255, 255, 255, qRound(0.12 * 255)) : QColor(0, 0, 0, qRound(0.06 * 255)), 1));
+    p.fillPath(forma, scuro ? QColor(34, 34, 35, 246) : QColor(242, 241, 238, 246));
+    p.setPen(QPen(scuro ? QColor(255, 255, 255, qRound(0.12 * 255)) : QColor(0, 0, 0, qRound(0.06 * 255)), 1));
     p.drawPath(forma);
 }
 

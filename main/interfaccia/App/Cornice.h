@@ -6,9 +6,14 @@
 #include <QWidget>
 #include <functional>
 
+class QPainter;
+
 #include "interfaccia/App/Comparsa.h"
 
 namespace velto {
+
+// The panel's glass card: a rounded sheet in the scheme's glass colour with a hairline edge.
+void disegnaVetroPannello(QPainter& p, const QRectF& r, bool scuro);
 
 class Cornice : public QWidget {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "motore/Antivirus/MotoreAntivirus.h"
@@ -28,13 +29,22 @@ TrovatoAntivirus trovato(const std::string& percorso, const std::string& regola)
     return {percorso, {{regola, ""}}, 1};
 }
 
-// A rules bundle whose one rule looks for "segno-velto", and checks that note
+// The marker the rule looks for, "traccia-driver", made at run time: the fast scan
+// also reads the running programs, this test program among them, which must
+// not carry the marker's bytes (neither in a test's text nor in the rule's).
+std::string segno() {
+    std::string s = "TRACCIA-DRIVER";
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// A rules bundle whose one rule looks for the marker, and checks that note
 // what ran.
 class Driver : public ::testing::Test {
 protected:
     Driver() {
         prova::scriviPacchetto(risorse_.risorse() / "XProtect.bundle",
-                               R"(rule Segno { meta: description = "segno" strings: $a = "segno-velto" condition: $a })",
+                               R"(rule Segno { meta: description = "segno" strings: $a = { 74 72 61 63 63 69 61 2D 64 72 69 76 65 72 } condition: $a })",
                                "", "7");
         impostaLingua(Lingua{"it_IT", "UTC"});
         mondo_.lettura = {[] { return false; }, {}};
@@ -99,8 +109,8 @@ protected:
 };
 
 TEST_F(Driver, VeloceOrdineDelleRigheETrovatiUnaVoltaSola) {
-    scriviFile(casa("Downloads/b/segnato.txt"), "c'è segno-velto qui");
-    scriviFile(casa("Downloads/a/segnato.txt"), "segno-velto");
+    scriviFile(casa("Downloads/b/segnato.txt"), "c'è " + segno() + " qui");
+    scriviFile(casa("Downloads/a/segnato.txt"), segno());
     scriviFile(casa("Downloads/pulito.txt"), "niente");
     const auto e = esegui(ModoAntivirus::veloce);
     ASSERT_TRUE(e);
@@ -152,7 +162,7 @@ TEST_F(Driver, ArriviSenzaFirmeDelleApp) {
 }
 
 TEST_F(Driver, FermataNeiFileNonFaAltro) {
-    scriviFile(casa("Downloads/segnato.txt"), "segno-velto");
+    scriviFile(casa("Downloads/segnato.txt"), segno());
     const auto e = esegui(ModoAntivirus::veloce, [&](std::string_view t) {
         if (t == "Controllo i file") ScansioneFiglia::fermaScansione(*scansione_);
     });

@@ -1,0 +1,125 @@
+#include "Prove/FinestreProve.h"
+
+#include <QAbstractButton>
+#include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <limits>
+
+#include "Prove/AiutiProve.h"
+#include "interfaccia/App/AspettoApp.h"
+#include "interfaccia/App/Cornice.h"
+#include "interfaccia/App/Monitor.h"
+#include "interfaccia/FinestraGrande/FinestraPuntini.h"
+#include "interfaccia/FinestraGrande/RicordiFinestra.h"
+#include "interfaccia/FinestraVetro/FinestraSagomata.h"
+#include "interfaccia/Marchio/ConBenvenuto.h"
+#include "interfaccia/Monitor/PannelloPuntini.h"
+#include "interfaccia/Puntini/Aspetto.h"
+
+namespace velto::Prove {
+namespace {
+
+Schema schemaDi(bool scuro) { return scuro ? Schema::scuro : Schema::chiaro; }
+
+void forzaSchema(bool scuro) {
+    schemaForzato() = schemaDi(scuro);
+    AspettoApp::condiviso().applica();
+}
+
+void centraSu(QWidget* finestra, const QScreen* schermo) {
+    QRect r = finestra->frameGeometry();
+    r.moveCenter(schermo->availableGeometry().center());
+    finestra->move(r.topLeft());
+}
+
+void mostraDavanti(QWidget* finestra) {
+    finestra->show();
+    finestra->raise();
+}
+
+bool esposta(const QWidget* finestra) {
+    const QWindow* w = finestra->windowHandle();
+    return finestra->isVisible() && w && w->isExposed();
+}
+
+void provaSchermo(QPointer<QWidget> finestra, int indice, std::function<void()> poi) {
+    const auto schermi = QGuiApplication::screens();
+    if (!finestra || indice >= schermi.size()) return poi();
+    centraSu(finestra, schermi[indice]);
+    mostraDavanti(finestra);
+    pausa(attesaSchermoSecondi, [finestra, indice, poi = std::move(poi)]() mutable {
+        const bool ultimo = indice + 1 >= QGuiApplication::screens().size();
+        if (!finestra || esposta(finestra) || ultimo) return poi();
+        provaSchermo(finestra, indice + 1, std::move(poi));
+    });
+}
+
+// The panel's borderless glass card; its only child is the panel.
+class CartaPannello final : public QWidget {
+public:
+    explicit CartaPannello(bool scuro) : scuro_(scuro) {
+        setWindowFlags(Qt::FramelessWindowHint | Qt::Tool);
+        setAttribute(Qt::WA_TranslucentBackground);
+        auto* colonna = new QVBoxLayout(this);
+        colonna->setContentsMargins(0, 0, 0, 0);
+        colonna->setSizeConstraint(QLayout::SetFixedSize);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        disegnaVetroPannello(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), scuro_);
+    }
+
+private:
+    bool scuro_;
+};
+
+}  // namespace
+
+FinestraSagomata* apriFinestraProve(bool scuro) {
+    RicordiFinestra::condivisi().azzera();
+    forzaSchema(scuro);
+    Monitor::condiviso().aggiungiCliente(clienteProve);
+    auto* f = new FinestraSagomata(larghezzaFinestraProvePunti, altezzaFinestraProvePunti);
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    impostaSchema(f, schemaDi(scuro));
+    // The window buttons never show in a picture.
+    for (QAbstractButton* b : f->pulsanti())
+        if (auto* e = qobject_cast<QGraphicsOpacityEffect*>(b->graphicsEffect())) e->setOpacity(0.0);
+    f->ospita(new ConBenvenuto(new FinestraPuntini));
+    if (const QScreen* s = f->screen()) centraSu(f, s);
+    mostraDavanti(f);
+    return f;
+}
+
+void rendiVisibile(QWidget* finestra, std::function<void()> poi) {
+    if (QGuiApplication::screens().isEmpty()) return poi();
+    provaSchermo(QPointer<QWidget>(finestra), 0, std::move(poi));
+}
+
+void PannelloProve::riadatta() const {
+    if (finestra) finestra->adjustSize();
+}
+
+PannelloProve apriPannelloProve(bool scuro) {
+    forzaSchema(scuro);
+    Monitor::condiviso().aggiungiCliente(clienteProve);
+    auto* carta = new CartaPannello(scuro);
+    auto* vista = new PannelloPuntini(Monitor::condiviso(), std::numeric_limits<double>::infinity(), false, [] {}, carta);
+    carta->layout()->addWidget(vista);
+    impostaSchema(carta, schemaDi(scuro));
+    carta->adjustSize();
+    if (const QScreen* s = carta->screen()) centraSu(carta, s);
+    mostraDavanti(carta);
+    return {carta, vista};
+}
+
+}  // namespace velto::Prove

@@ -1,0 +1,40 @@
+#pragma once
+// The windows the tours and probes photograph and measure: the big window's
+// pages in a window of the big window's size, and the menu-bar panel on its
+// own glass card. Both force the tour's colour scheme on the whole app and
+// turn the monitor's live readings on. Main thread only.
+#include <functional>
+
+class QWidget;
+
+namespace velto {
+class FinestraSagomata;
+class PannelloPuntini;
+}  // namespace velto
+
+namespace velto::Prove {
+
+inline constexpr int larghezzaFinestraProvePunti = 1200;
+inline constexpr int altezzaFinestraProvePunti = 820;
+inline constexpr double attesaSchermoSecondi = 0.6;
+inline constexpr const char* clienteProve = "prove";
+
+// A fresh window of the big window's content, starting on the general check
+// as on its first appearance, centred and in front; closing it releases it.
+FinestraSagomata* apriFinestraProve(bool scuro);
+
+// Centres the window on each screen in turn until it is exposed there, 0.6 s
+// after each move, then calls `poi`; at once when there is no screen.
+void rendiVisibile(QWidget* finestra, std::function<void()> poi);
+
+// The menu-bar panel at its natural height on a borderless glass card, centred
+// and in front. Closing the window hides it; the caller drops it.
+struct PannelloProve {
+    QWidget* finestra = nullptr;
+    PannelloPuntini* vista = nullptr;
+    // Fits the window to the panel's height now.
+    void riadatta() const;
+};
+PannelloProve apriPannelloProve(bool scuro);
+
+}  // namespace velto::Prove
