@@ -195,7 +195,9 @@ AvanzamentoScansione::AvanzamentoScansione(QWidget* genitore) : QWidget(genitore
         auto* r = new QWidget;
         auto* lr = riga(r, 12);
         pallini_[i] = new PallinoAntivirus;
-        testi_[i] = new TestoTinto("", carattere("Medium", 15), tintaGrigio);
+        // A long step wraps rather than running past the column's edge.
+        testi_[i] = new TestoTinto("", carattere("Medium", 15), tintaGrigio, true);
+        testi_[i]->setMinimumWidth(1);
         lr->addWidget(pallini_[i], 0, Qt::AlignVCenter);
         lr->addWidget(testi_[i], 1, Qt::AlignVCenter);
         c->addWidget(r);

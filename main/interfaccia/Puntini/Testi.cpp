@@ -3,9 +3,11 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QTextLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 
 #include "interfaccia/Puntini/Aspetto.h"
@@ -75,6 +77,7 @@ void Didascalia::imposta(const QString& testo, std::optional<QColor> colore) {
     colore_ = std::move(colore);
     if (nuovoTesto) {
         setAccessibleName(testo);
+        if (righe_ >= 2 && testAttribute(Qt::WA_Resized)) righeMostrate_ = std::max<int>(1, int(righeA(width()).size()));
         updateGeometry();
     }
     update();
@@ -102,9 +105,20 @@ QStringList Didascalia::righeA(double larghezza) const {
     return righe;
 }
 
+// The height follows the lines at the present width: its vertical policy is
+// fixed, so a layout never gives it more than this, whatever it asks for a width.
 QSize Didascalia::sizeHint() const {
     const QFontMetricsF m(fontDidascalia());
-    return {pixelDaPunti(m.horizontalAdvance(testo_)), pixelDaPunti(m.lineSpacing())};
+    return {pixelDaPunti(m.horizontalAdvance(testo_)), pixelDaPunti(m.lineSpacing() * righeMostrate_)};
+}
+
+void Didascalia::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (righe_ < 2) return;
+    const int righe = std::max<int>(1, int(righeA(width()).size()));
+    if (righe == righeMostrate_) return;
+    righeMostrate_ = righe;
+    updateGeometry();
 }
 
 QSize Didascalia::minimumSizeHint() const { return {0, sizeHint().height()}; }

@@ -52,11 +52,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     QString testo_;
     int righe_;
     std::optional<QColor> colore_;
+    // The lines it takes at the width it was last given (one before any).
+    int righeMostrate_ = 1;
 };
 
 class Filo final : public QWidget {

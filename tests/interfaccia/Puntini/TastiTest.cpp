@@ -2,6 +2,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -255,6 +257,26 @@ TEST(Testi, EtichettaDidascaliaCifre) {
     EXPECT_LT(sola.sizeHint().width() + 4, conUnita.sizeHint().width()) << "no 4-point gap without a unit";
     EXPECT_EQ(larghezzaCifreUguali(QStringLiteral("111"), carattere(QStringLiteral("Bold"), 40)),
               larghezzaCifreUguali(QStringLiteral("888"), carattere(QStringLiteral("Bold"), 40)));
+}
+
+TEST(Testi, UnaDidascaliaDiPiuRigheHaTutteLeSueRigheInUnaColonnaCheScorre) {
+    appDiProva();
+    const QString lunga = QStringLiteral("Velto controlla soltanto: non sposta niente senza chiedertelo, e non cancella mai.");
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    auto* colonna = new QWidget;
+    auto* l = new QVBoxLayout(colonna);
+    auto* d = new Didascalia(lunga, 2);
+    l->addWidget(d);
+    l->addStretch(1);
+    area.setWidget(colonna);
+    area.resize(260, 300);
+    area.show();
+    ASSERT_TRUE(aspettaFinche([&] { return d->righeA(d->width()).size() == 2 && d->height() == d->heightForWidth(d->width()); }, 2000))
+        << "a caption of two lines was given " << d->height() << " of " << d->heightForWidth(d->width());
+    // Wide enough for one line: it takes one line's height again.
+    area.resize(900, 300);
+    EXPECT_TRUE(aspettaFinche([&] { return d->righeA(d->width()).size() == 1 && d->height() == d->heightForWidth(d->width()); }, 2000));
 }
 
 TEST(Testi, CifraContataContaConLaSuaUnita) {
