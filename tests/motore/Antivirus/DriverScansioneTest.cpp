@@ -28,13 +28,17 @@ TrovatoAntivirus trovato(const std::string& percorso, const std::string& regola)
     return {percorso, {{regola, ""}}, 1};
 }
 
-// A rules bundle whose one rule looks for "segno-velto", and checks that note
+// The mark the rules look for, put together at run time: a real scan also reads
+// the running programs, this test program among them.
+const std::string segno = std::string("segno-") + "velto";
+
+// A rules bundle whose one rule looks for the mark, and checks that note
 // what ran.
 class Driver : public ::testing::Test {
 protected:
     Driver() {
         prova::scriviPacchetto(risorse_.risorse() / "XProtect.bundle",
-                               R"(rule Segno { meta: description = "segno" strings: $a = "segno-velto" condition: $a })",
+                               "rule Segno { meta: description = \"segno\" strings: $a = \"" + segno + "\" condition: $a }",
                                "", "7");
         impostaLingua(Lingua{"it_IT", "UTC"});
         mondo_.lettura = {[] { return false; }, {}};
@@ -99,8 +103,8 @@ protected:
 };
 
 TEST_F(Driver, VeloceOrdineDelleRigheETrovatiUnaVoltaSola) {
-    scriviFile(casa("Downloads/b/segnato.txt"), "c'è segno-velto qui");
-    scriviFile(casa("Downloads/a/segnato.txt"), "segno-velto");
+    scriviFile(casa("Downloads/b/segnato.txt"), "c'è " + segno + " qui");
+    scriviFile(casa("Downloads/a/segnato.txt"), segno);
     scriviFile(casa("Downloads/pulito.txt"), "niente");
     const auto e = esegui(ModoAntivirus::veloce);
     ASSERT_TRUE(e);
@@ -152,7 +156,7 @@ TEST_F(Driver, ArriviSenzaFirmeDelleApp) {
 }
 
 TEST_F(Driver, FermataNeiFileNonFaAltro) {
-    scriviFile(casa("Downloads/segnato.txt"), "segno-velto");
+    scriviFile(casa("Downloads/segnato.txt"), segno);
     const auto e = esegui(ModoAntivirus::veloce, [&](std::string_view t) {
         if (t == "Controllo i file") ScansioneFiglia::fermaScansione(*scansione_);
     });
@@ -252,7 +256,7 @@ TEST(NumeroLavoratori, QuattroOgniProcessoreSeSvelta) {
 TEST(EsaminaConPasso, TagliEVociCheNonSonoFile) {
     prova::RisorseDiProva risorse;
     prova::scriviPacchetto(risorse.risorse() / "XProtect.bundle",
-                           R"(rule Copione { strings: $a = "segno-velto" condition: $a })", "", "1");
+                           "rule Copione { strings: $a = \"" + segno + "\" condition: $a }", "", "1");
     const auto motore = MotoreAntivirus::crea();
     ASSERT_TRUE(motore);
     prova::CartellaTemporanea t;
@@ -263,7 +267,7 @@ TEST(EsaminaConPasso, TagliEVociCheNonSonoFile) {
     };
     const std::vector<std::string> lista{
         sparso("limite", "x", 200 * MiB), sparso("oltre", "x", 200 * MiB + 1),
-        sparso("copione", "#!/bin/sh\n# segno-velto\n", 300 * MiB), (t / "manca").string(), t.percorso().string()};
+        sparso("copione", "#!/bin/sh\n# " + segno + "\n", 300 * MiB), (t / "manca").string(), t.percorso().string()};
     fs::create_symlink(t / "limite", t / "collegamento");
     std::vector<std::string> conCollegamento = lista;
     conCollegamento.push_back((t / "collegamento").string());
