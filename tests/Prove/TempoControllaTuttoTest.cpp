@@ -117,7 +117,7 @@ TEST(TempoControllaTutto, ControlloInteroConProvaDiQuarantenaFinoARiposo) {
     EXPECT_FALSE(fs::exists(g.foto / "7-solo-sicurezza-fatta.png"));
 }
 
-TEST(TempoControllaTutto, FermaDopoIISecondiDati) {
+TEST(TempoControllaTutto, FermaDopoISecondiDati) {
     // "0" and "-1" press «Ferma» right after the press; each run ends with status 0 after the second line.
     for (const char* secondi : {"2", "0", "-1"}) {
         SCOPED_TRACE(secondi);

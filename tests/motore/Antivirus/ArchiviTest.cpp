@@ -25,12 +25,16 @@ using prova::zipDiProva;
 using prova::zipDiZeri;
 constexpr std::int64_t MiB = 1 << 20;
 
-// An engine whose one rule looks for "segno-velto".
+// The mark the rule looks for, put together at run time so that this test
+// program, which a real scan reads among the running programs, does not hold it.
+const std::string segno = std::string("segno-") + "velto";
+
+// An engine whose one rule looks for the mark.
 class ConMotore : public ::testing::Test {
 protected:
     void SetUp() override {
         prova::scriviPacchetto(risorse_.risorse() / "XProtect.bundle",
-                               R"(rule Segno { meta: description = "segno" strings: $a = "segno-velto" condition: $a })",
+                               "rule Segno { meta: description = \"segno\" strings: $a = \"" + segno + "\" condition: $a }",
                                "", "1");
         motore_ = MotoreAntivirus::crea();
         ASSERT_TRUE(motore_);
@@ -50,10 +54,10 @@ protected:
 };
 
 TEST_F(ConMotore, TrovaNelloZipENelloZipDentro) {
-    const std::string terzo = zipDiProva({{"profondo.txt", "segno-velto"}});
-    const std::string secondo = zipDiProva({{"dentro.txt", "qui segno-velto"}, {"terzo.zip", terzo}});
+    const std::string terzo = zipDiProva({{"profondo.txt", segno}});
+    const std::string secondo = zipDiProva({{"dentro.txt", "qui " + segno}, {"terzo.zip", terzo}});
     const std::string primo = zipDiProva({{"cartella/", "", false, true},
-                                          {"cartella/a.txt", "segno-velto"},
+                                          {"cartella/a.txt", segno},
                                           {"b.txt", "niente"},
                                           {"secondo.zip", secondo}});
     const EsameArchivio e = esamina(primo);
@@ -66,8 +70,8 @@ TEST_F(ConMotore, TrovaNelloZipENelloZipDentro) {
 }
 
 TEST_F(ConMotore, FileDiRegoleSoloSeProgrammi) {
-    const EsameArchivio e = esamina(zipDiProva({{"regole.yar", "rule segno-velto"},
-                                                {"programma.YAR", std::string("\xCF\xFA\xED\xFE segno-velto", 16)}}));
+    const EsameArchivio e = esamina(zipDiProva({{"regole.yar", "rule " + segno},
+                                                {"programma.YAR", std::string("\xCF\xFA\xED\xFE ", 5) + segno}}));
     ASSERT_EQ(e.trovati.size(), 1u);
     EXPECT_EQ(e.trovati[0].dentro, "programma.YAR");
 }
@@ -80,7 +84,7 @@ TEST_F(ConMotore, ArchiviRottiOCifrati) {
         x ^= x << 13, x ^= x >> 17, x ^= x << 5;
         c = static_cast<char>(x);
     }
-    const std::string buono = zipDiProva({{"a.txt", "segno-velto"}, {"b.bin", rumore}});
+    const std::string buono = zipDiProva({{"a.txt", segno}, {"b.bin", rumore}});
     struct Caso {
         const char* come;
         std::string byte;
@@ -91,7 +95,7 @@ TEST_F(ConMotore, ArchiviRottiOCifrati) {
     const Caso casi[] = {
         {"testo chiamato zip", "questo non è un archivio\n", 0, 0, true},
         {"troncato", buono.substr(0, buono.size() / 2), 2, 0, true},
-        {"cifrato", zipDiProva({{"a.txt", "segno-velto"}, {"b.txt", "x"}}, "parola"), 2, 2, false},
+        {"cifrato", zipDiProva({{"a.txt", segno}, {"b.txt", "x"}}, "parola"), 2, 2, false},
     };
     for (const Caso& c : casi) {
         const EsameArchivio e = esamina(c.byte);
@@ -107,7 +111,7 @@ TEST_F(ConMotore, ArchiviRottiOCifrati) {
 TEST_F(ConMotore, ILimitiDiUnArchivio) {
     std::vector<VoceDiProva> tante;
     for (int i = 0; i < 6000; ++i) tante.push_back({"f" + std::to_string(i), "x"});
-    tante.push_back({"ultimo", "segno-velto"});
+    tante.push_back({"ultimo", segno});
     const EsameArchivio molte = esamina(zipDiProva(tante));
     EXPECT_EQ(molte.voci, limitiAntivirus::massimoVociArchivio + 1);
     EXPECT_TRUE(molte.parziale);
