@@ -4,11 +4,15 @@
 
 #include "Prove/AiutiProve.h"
 #include "Prove/ArgomentiProve.h"
+#include "Prove/GiroVivo.h"
+#include "Prove/GradiVivi.h"
 #include "Prove/MisuraAggiornamenti.h"
 #include "Prove/MisuraClaude.h"
 #include "Prove/MisureTesto.h"
 #include "Prove/ModiDiretti.h"
 #include "Prove/ProvaLogin.h"
+#include "Prove/ProposteProva.h"
+#include "Prove/ProvaRiposo.h"
 #include "Prove/ProveCestinoMail.h"
 #include "Prove/SondeMemoria.h"
 #include "app/AgganciProve.h"
@@ -57,10 +61,15 @@ bool eseguiTabellaProve(const ArgomentiProve& a) {
     }
     if (avviaMisuraLeggera(a)) return true;
     if (const auto file = a.dopo("--permessi")) permessi(*file);
-    return avviaRiposoAvvisi(a) || avviaCostoLetture(a);
+    if (avviaRiposoAvvisi(a) || avviaCostoLetture(a)) return true;
+    if (avviaGiroVivo(a)) return true;
+    if (avviaGradiVivi(a)) return true;
+    if (avviaProposteProva(a)) return true;
+    return false;
 }
 
 bool eseguiProve(const ArgomentiProve& a) {
+    accendiDiagnosiRiposo(a);
     if (eseguiProveEstetica(a)) return true;
     // An empty folder would put the sandbox at "/dentro", "/due.bin" and "/media" of the system.
     if (const auto cartella = a.dopo("--prova-esecuzione"); cartella && !cartella->empty()) provaEsecuzione(*cartella);

@@ -81,14 +81,6 @@ void aspettaSvuotata(FinestraGrande& c, unsigned extra, std::function<void()> po
     sondaSvuotata(c, 0, extra, std::move(poi));
 }
 
-// Frees the allocator's pages; the bytes the footprint lost meanwhile.
-std::int64_t restituisciEConta() {
-    const auto prima = improntaDiQuestoProcesso();
-    restituisciPagineLibere();
-    const auto dopo = improntaDiQuestoProcesso();
-    return prima > dopo ? static_cast<std::int64_t>(prima - dopo) : 0;
-}
-
 [[noreturn]] void esciSenzaFinestra() {
     std::fflush(nullptr);
     std::_Exit(1);
@@ -155,6 +147,13 @@ void misuraNelDock(std::shared_ptr<Misura> m) {
 }
 
 }  // namespace
+
+std::int64_t restituisciEConta() {
+    const auto prima = improntaDiQuestoProcesso();
+    restituisciPagineLibere();
+    const auto dopo = improntaDiQuestoProcesso();
+    return prima > dopo ? static_cast<std::int64_t>(prima - dopo) : 0;
+}
 
 std::string scriviMemoriaProcesso() {
     const auto byte = improntaDiQuestoProcesso();
