@@ -6,12 +6,16 @@
 #include "Prove/ArgomentiProve.h"
 #include "Prove/DisinstallaFoto.h"
 #include "Prove/Giro.h"
+#include "Prove/GiroVivo.h"
+#include "Prove/GradiVivi.h"
 #include "Prove/MisuraAggiornamenti.h"
 #include "Prove/MisuraClaude.h"
 #include "Prove/MisureTesto.h"
 #include "Prove/ModiDiretti.h"
 #include "Prove/ProvaDisinstalla.h"
 #include "Prove/ProvaLogin.h"
+#include "Prove/ProposteProva.h"
+#include "Prove/ProvaRiposo.h"
 #include "Prove/ProveCestinoMail.h"
 #include "Prove/SondaBersaglio.h"
 #include "Prove/SondaLetture.h"
@@ -82,10 +86,14 @@ bool eseguiTabellaProve(const ArgomentiProve& a) {
     if (avviaCostoLetture(a)) return true;
     if (avviaProvaDisinstalla(a)) return true;
     if (avviaDisinstallaFoto(a)) return true;
+    if (avviaGiroVivo(a)) return true;
+    if (avviaGradiVivi(a)) return true;
+    if (avviaProposteProva(a)) return true;
     return false;
 }
 
 bool eseguiProve(const ArgomentiProve& a) {
+    accendiDiagnosiRiposo(a);
     if (eseguiProveEstetica(a)) return true;
     // An empty folder would put the sandbox at "/dentro", "/due.bin" and "/media" of the system.
     if (const auto cartella = a.dopo("--prova-esecuzione"); cartella && !cartella->empty()) provaEsecuzione(*cartella);

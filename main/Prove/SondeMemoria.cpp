@@ -72,14 +72,6 @@ void aspettaSvuotata(FinestraGrande& c, unsigned extra, std::function<void()> po
     sondaSvuotata(c, 0, extra, std::move(poi));
 }
 
-// Frees the allocator's pages; the bytes the footprint lost meanwhile.
-std::int64_t restituisciEConta() {
-    const auto prima = improntaDiQuestoProcesso();
-    restituisciPagineLibere();
-    const auto dopo = improntaDiQuestoProcesso();
-    return prima > dopo ? static_cast<std::int64_t>(prima - dopo) : 0;
-}
-
 [[noreturn]] void esciSenzaFinestra() {
     std::fflush(nullptr);
     std::_Exit(1);
@@ -146,6 +138,13 @@ void misuraNelDock(std::shared_ptr<Misura> m) {
 }
 
 }  // namespace
+
+std::int64_t restituisciEConta() {
+    const auto prima = improntaDiQuestoProcesso();
+    restituisciPagineLibere();
+    const auto dopo = improntaDiQuestoProcesso();
+    return prima > dopo ? static_cast<std::int64_t>(prima - dopo) : 0;
+}
 
 std::string scriviMemoriaProcesso() {
     const auto byte = improntaDiQuestoProcesso();

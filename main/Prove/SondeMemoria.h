@@ -6,6 +6,7 @@
 // Each ends the process itself. The footprint is the platform's one figure of
 // this process (its anonymous resident pages plus their swapped part).
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,8 @@ class ArgomentiProve;
 
 // The app's own footprint as "%.1f MB" (1 MB = 1,048,576 bytes), "?" when unreadable.
 std::string scriviMemoriaProcesso();
+// Frees the allocator's pages; the bytes the footprint lost meanwhile.
+std::int64_t restituisciEConta();
 
 // "--misura-leggera" file: eight lines of memory, then status 0; status 1
 // without a window after the page walk.

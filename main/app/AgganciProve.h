@@ -9,6 +9,8 @@
 
 namespace velto {
 
+class FinestraGrande;
+
 struct AgganciProve {
     std::vector<std::string> argomenti;       // argument 0 included, unfiltered
     std::vector<std::string> ambienteVelto;   // "VELTO_NAME=value" entries
@@ -17,6 +19,11 @@ struct AgganciProve {
     // The launch body, right after the launch log and the appearance: true
     // when a harness mode started and the launch must stop there.
     std::function<bool()> avvio;
+    // The end of a normal launch (no harness mode started): the status item's
+    // panel actions and the big window's controller, for the rest scenarios.
+    std::function<void(std::function<void()> apriPannello, std::function<void()> chiudiPannello,
+                       FinestraGrande& grande)>
+        dopoAvvio;
 };
 
 void impostaAgganciProve(AgganciProve agganci);

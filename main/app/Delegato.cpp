@@ -139,6 +139,10 @@ std::optional<int> Delegato::prosegui() {
         if (!grande_->finestra()) Benvenuto::condiviso().richiesto = true;
         grande_->apri();
     }
+    if (const auto* prove = agganciProve(); prove && prove->dopoAvvio) {
+        QPointer<Delegato> io(this);
+        prove->dopoAvvio([io] { if (io) io->apriPannello(); }, [io] { if (io) io->chiudiPannello(); }, *grande_);
+    }
     return std::nullopt;
 }
 
