@@ -27,11 +27,6 @@ namespace {
 
 Schema schemaDi(bool scuro) { return scuro ? Schema::scuro : Schema::chiaro; }
 
-void forzaSchema(bool scuro) {
-    schemaForzato() = schemaDi(scuro);
-    AspettoApp::condiviso().applica();
-}
-
 void centraSu(QWidget* finestra, const QScreen* schermo) {
     QRect r = finestra->frameGeometry();
     r.moveCenter(schermo->availableGeometry().center());
@@ -83,6 +78,11 @@ private:
 };
 
 }  // namespace
+
+void forzaSchema(bool scuro) {
+    schemaForzato() = schemaDi(scuro);
+    AspettoApp::condiviso().applica();
+}
 
 FinestraSagomata* apriFinestraProve(bool scuro) {
     RicordiFinestra::condivisi().azzera();

@@ -19,6 +19,9 @@ inline constexpr int altezzaFinestraProvePunti = 820;
 inline constexpr double attesaSchermoSecondi = 0.6;
 inline constexpr const char* clienteProve = "prove";
 
+// The tour's scheme on every view of the app, whatever the "aspetto" setting says.
+void forzaSchema(bool scuro);
+
 // A fresh window of the big window's content, starting on the general check
 // as on its first appearance, centred and in front; closing it releases it.
 FinestraSagomata* apriFinestraProve(bool scuro);

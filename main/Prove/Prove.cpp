@@ -4,13 +4,17 @@
 
 #include "Prove/AiutiProve.h"
 #include "Prove/ArgomentiProve.h"
+#include "Prove/FotoAiutante.h"
+#include "Prove/FotoPrivacy.h"
 #include "Prove/MisuraAggiornamenti.h"
 #include "Prove/MisuraClaude.h"
 #include "Prove/MisureTesto.h"
 #include "Prove/ModiDiretti.h"
+#include "Prove/PillolaProva.h"
 #include "Prove/ProvaLogin.h"
 #include "Prove/ProveCestinoMail.h"
 #include "Prove/SondeMemoria.h"
+#include "Prove/VisteVive.h"
 #include "app/AgganciProve.h"
 
 namespace velto::Prove {
@@ -26,6 +30,7 @@ ArgomentiProve argomentiDelProcesso() {
 bool eseguiTabellaProveEstetica(const ArgomentiProve& a) {
     if (avviaSondaLeggera(a)) return true;
     if (const auto file = a.dopo("--sonda-caratteri")) sondaCaratteri(*file);
+    if (avviaFotoAiutanteScheda(a)) return true;
     return false;
 }
 
@@ -57,7 +62,10 @@ bool eseguiTabellaProve(const ArgomentiProve& a) {
     }
     if (avviaMisuraLeggera(a)) return true;
     if (const auto file = a.dopo("--permessi")) permessi(*file);
-    return avviaRiposoAvvisi(a) || avviaCostoLetture(a);
+    if (avviaRiposoAvvisi(a) || avviaCostoLetture(a)) return true;
+    if (avviaPillolaProva(a)) return true;
+    if (avviaVisteVive(a)) return true;
+    return false;
 }
 
 bool eseguiProve(const ArgomentiProve& a) {
@@ -71,6 +79,11 @@ bool eseguiProve(const ArgomentiProve& a) {
 
 bool eseguiProve() { return eseguiProve(argomentiDelProcesso()); }
 
-void primaDeiFigli() { modoProvaPrivacy(argomentiDelProcesso()); }
+void primaDeiFigli() {
+    const ArgomentiProve a = argomentiDelProcesso();
+    modoProvaPrivacy(a);
+    modoFotoAiutante(a);
+    modoFotoPrivacy(a);
+}
 
 }  // namespace velto::Prove
