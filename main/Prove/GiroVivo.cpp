@@ -144,7 +144,7 @@ bool FotogrammiInMemoria::aggiungi(Fotogramma f) {
 
 void FotogrammiInMemoria::scrivi(const std::string& cartella) const {
     for (std::size_t i = 0; i < fotogrammi_.size(); ++i)
-        scriviFoto(fotogrammi_[i].immagine, cartella, nomeFotogramma(i, fotogrammi_[i].secondi, fotogrammi_[i].fase));
+        salvaPNG(fotogrammi_[i].immagine, cartella, nomeFotogramma(i, fotogrammi_[i].secondi, fotogrammi_[i].fase));
 }
 
 void registraGiroVoto(RichiestaGiroVivo richiesta) {

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "Prove/CatturaFinestra.h"
+#include "interfaccia/Puntini/Aspetto.h"
 
 namespace velto::Prove {
 namespace {
@@ -13,7 +14,8 @@ constexpr double grigioScuro = 0.16, grigioChiaro = 0.9;
 constexpr double alfaOmbraScura = 0.6, alfaOmbraChiara = 0.28;
 constexpr int passiSfocatura = 12;
 
-bool finestraScura(const QWidget* finestra) { return finestra->palette().color(QPalette::Window).lightness() < 128; }
+// The window's own scheme, as its views draw it (its palette stays the desktop's).
+bool finestraScura(const QWidget* finestra) { return schemaDi(finestra) == Schema::scuro; }
 
 }  // namespace
 

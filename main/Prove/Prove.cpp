@@ -8,11 +8,14 @@
 #include "Prove/Giro.h"
 #include "Prove/GiroVivo.h"
 #include "Prove/GradiVivi.h"
+#include "Prove/FotoAiutante.h"
+#include "Prove/FotoPrivacy.h"
 #include "Prove/MisuraAggiornamenti.h"
 #include "Prove/MisuraClaude.h"
 #include "Prove/MisureTesto.h"
 #include "Prove/ModiDiretti.h"
 #include "Prove/ProvaDisinstalla.h"
+#include "Prove/PillolaProva.h"
 #include "Prove/ProvaLogin.h"
 #include "Prove/ProposteProva.h"
 #include "Prove/ProvaRiposo.h"
@@ -27,6 +30,7 @@
 #include "Prove/RestiFoto.h"
 #include "Prove/SondeMemoria.h"
 #include "Prove/TempoControllaTutto.h"
+#include "Prove/VisteVive.h"
 #include "app/AgganciProve.h"
 
 namespace velto::Prove {
@@ -46,6 +50,7 @@ bool eseguiTabellaProveEstetica(const ArgomentiProve& a) {
     if (avviaSondaLeggera(a)) return true;
     if (const auto file = a.dopo("--sonda-caratteri")) sondaCaratteri(*file);
     if (avviaSondaBersaglio(a)) return true;
+    if (avviaFotoAiutanteScheda(a)) return true;
     if (avviaSondaPagine(a)) return true;
     if (avviaSondaLetture(a)) return true;
     return false;
@@ -88,7 +93,9 @@ bool eseguiTabellaProve(const ArgomentiProve& a) {
     if (avviaDisinstallaFoto(a)) return true;
     if (avviaGiroVivo(a)) return true;
     if (avviaGradiVivi(a)) return true;
+    if (avviaPillolaProva(a)) return true;
     if (avviaProposteProva(a)) return true;
+    if (avviaVisteVive(a)) return true;
     return false;
 }
 
@@ -106,6 +113,11 @@ bool eseguiProve(const ArgomentiProve& a) {
 
 bool eseguiProve() { return eseguiProve(argomentiDelProcesso()); }
 
-void primaDeiFigli() { modoProvaPrivacy(argomentiDelProcesso()); }
+void primaDeiFigli() {
+    const ArgomentiProve a = argomentiDelProcesso();
+    modoProvaPrivacy(a);
+    modoFotoAiutante(a);
+    modoFotoPrivacy(a);
+}
 
 }  // namespace velto::Prove

@@ -126,7 +126,8 @@ void PannelloPrivacy::chiudi() {
 }
 
 void PannelloPrivacy::mostra(std::vector<VocePrivacy> voci, std::set<std::string> scelte, Passo passo,
-                             std::set<std::string> aperti) {
+                             std::set<std::string> aperti, std::optional<Privacy::Esito> esito) {
+    if (esito) imposta(esito_, std::move(esito));
     std::set<std::string> tutti;
     for (const VocePrivacy& v : voci) tutti.insert(v.gruppo);
     imposta(voci_, std::move(voci));

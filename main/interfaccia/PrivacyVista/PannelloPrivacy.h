@@ -58,8 +58,9 @@ public:
     void indietro();
     void togli();
     void chiudi();
+    // Stages the page for a picture; an outcome given is shown on the last step.
     void mostra(std::vector<VocePrivacy> voci, std::set<std::string> scelte, Passo passo,
-                std::set<std::string> aperti);
+                std::set<std::string> aperti, std::optional<Privacy::Esito> esito = std::nullopt);
 
     // What the page writes: one trace, a whole group, an open group.
     void invertiScelta(const std::string& id);
