@@ -15,10 +15,12 @@
 #include "Prove/AiutiProve.h"
 #include "Prove/ArgomentiProve.h"
 #include "Prove/CatturaFinestra.h"
+#include "Prove/FinestreProve.h"
 #include "interfaccia/App/Monitor.h"
 #include "interfaccia/Controlli/Controlli.h"
 #include "interfaccia/FinestraGrande/FinestraPuntini.h"
 #include "interfaccia/FinestraVetro/FinestraSagomata.h"
+#include "interfaccia/Puntini/Aspetto.h"
 
 namespace velto::Prove {
 namespace {
@@ -151,12 +153,14 @@ void registraGiroVoto(RichiestaGiroVivo richiesta) {
     std::error_code e;
     std::filesystem::create_directories(richiesta.cartella, e);
     Monitor::condiviso().aggiungiCliente("finestra");
+    forzaSchema(richiesta.scuro);
     auto r = std::make_shared<Registrazione>();
     r->richiesta = std::move(richiesta);
     const int larghezza = static_cast<int>(r->richiesta.larghezza);
     const int altezza = static_cast<int>(r->richiesta.altezza);
     // Kept until the process ends, like the check it films.
     r->finestra = new FinestraSagomata(larghezza, altezza);
+    impostaSchema(r->finestra, r->richiesta.scuro ? Schema::scuro : Schema::chiaro);
     r->finestra->ospita(new FinestraPuntini(false));
     r->finestra->resize(larghezza, altezza);
     Controlli::condiviso().motore().controllaTutto();
