@@ -4,6 +4,8 @@
 
 #include "Prove/AiutiProve.h"
 #include "Prove/ArgomentiProve.h"
+#include "Prove/FotoNuove.h"
+#include "Prove/FotoPagineNuove.h"
 #include "Prove/MisuraAggiornamenti.h"
 #include "Prove/MisuraClaude.h"
 #include "Prove/MisureTesto.h"
@@ -27,6 +29,7 @@ ArgomentiProve argomentiDelProcesso() {
 
 bool eseguiTabellaProveEstetica(const ArgomentiProve& a) {
     if (avviaSondaTasti(a)) return true;
+    if (avviaFotoPagineNuove(a)) return true;
     if (avviaSondaLeggera(a)) return true;
     if (const auto file = a.dopo("--sonda-caratteri")) sondaCaratteri(*file);
     return false;
@@ -59,6 +62,7 @@ bool eseguiTabellaProve(const ArgomentiProve& a) {
         return true;
     }
     if (avviaMisuraLeggera(a)) return true;
+    if (avviaNuoveFoto(a)) return true;
     if (const auto file = a.dopo("--permessi")) permessi(*file);
     if (avviaRiposoAvvisi(a)) return true;
     if (avviaCostoLetture(a)) return true;
