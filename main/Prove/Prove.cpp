@@ -6,6 +6,7 @@
 #include "Prove/ArgomentiProve.h"
 #include "Prove/FotoNuove.h"
 #include "Prove/FotoPagineNuove.h"
+#include "Prove/FotoRete.h"
 #include "Prove/MisuraAggiornamenti.h"
 #include "Prove/MisuraClaude.h"
 #include "Prove/MisureTesto.h"
@@ -67,6 +68,7 @@ bool eseguiTabellaProve(const ArgomentiProve& a) {
     if (avviaRiposoAvvisi(a)) return true;
     if (avviaCostoLetture(a)) return true;
     if (avviaProvaDisinstalla(a)) return true;
+    if (avviaFotoRete(a)) return true;
     return false;
 }
 
