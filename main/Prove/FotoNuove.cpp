@@ -40,6 +40,7 @@ inline constexpr double grigioVeloBianco = 0.5;   // the platform's standard gre
 inline constexpr double opacitaVelo = 0.2;
 inline constexpr double latoIconaPunti = 30;
 inline constexpr double scalaFoto = 1;
+inline constexpr int giriDiAssestamento = 3;
 inline constexpr std::size_t massimoElementiLogin = 3;
 inline constexpr const char* appNascosta = "Rectangle";
 inline constexpr const char* novitaDiProva = "https://example.com/novita";
@@ -82,6 +83,11 @@ protected:
 void fotografaFoglio(const FabbricaFoglio& fabbrica, const std::string& nome, const std::string& cartella) {
     for (const bool scuro : {false, true}) {
         std::unique_ptr<QWidget> vista(foglioSuCarta(fabbrica, scuro));
+        // A sheet that rebuilds when it is first shown shows its new content by
+        // a queued call: let it come in before the picture.
+        vista->setAttribute(Qt::WA_DontShowOnScreen);
+        vista->show();
+        for (int giro = 0; giro < giriDiAssestamento; ++giro) QCoreApplication::processEvents();
         const std::string file = (std::filesystem::path(cartella) / (nome + (scuro ? "-scuro" : "-chiaro") + ".png")).string();
         renderizzaPNG(vista.get(), scalaFoto, file);
     }
@@ -94,7 +100,7 @@ void scaldaIcone(const std::vector<std::string>& percorsi) {
 void fotografaRimedi(const std::string& cartella) {
     using R = PannelloRimedi;
     auto& p = R::condiviso();
-    if (!p.aperto()) p.apri();
+    // Not opened: opening reads the real indexing state, which would replace the staged one.
     p.mostra({{R::Rimedio::mail,
                {R::Stato::Caso::fatto,
                 "Database di Mail da 1,2 GB a 640 MB. Le email non sono state toccate; la copia di prima è in Velto › Copie."}},

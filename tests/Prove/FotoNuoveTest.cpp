@@ -63,6 +63,8 @@ TEST(FotoNuove, OttoFogliDalleAppInstallateInUnaCartellaNuova) {
     const std::vector<std::string> basi{"rimedi", "accesso", "accesso-permesso", "aggiornamenti"};
     ASSERT_EQ(fileIn(cartella), coppie(basi));
     controllaCoppie(cartella, basi, QSize(892, 892));
+    for (const auto& nome : coppie(basi))
+        EXPECT_FALSE(fotoVuota(leggiFoto(cartella / nome).copy(66, 66, 760, 760))) << nome << ": the sheet has content";
 }
 
 TEST(FotoPagineNuove, DieciFotoDellaFinestraConLOmbra) {
