@@ -96,6 +96,14 @@ void fotoFinestra(const std::string& cartella, const std::string& chiave, bool s
     renderizzaPNG(&vista, scalaFoto, nomeFile(cartella, "finestra-" + std::to_string(larghezza) + "-" + chiave + ".png"));
 }
 
+// The running test as the pictures need it, told to the observers only on a
+// change, as the monitor tells its own.
+void mostraLettura(MotoreMonitor& motore, const std::optional<LetturaTest>& lettura) {
+    if (motore.lettura == lettura) return;
+    motore.lettura = lettura;
+    if (motore.cambiato) motore.cambiato("lettura");
+}
+
 void fotografaStati(const std::string& cartella) {
     MotoreMonitor& motore = Monitor::condiviso().motore();
     LetturaTest misura;
@@ -104,14 +112,14 @@ void fotografaStati(const std::string& cartella) {
     misura.upload = suDiProva;
     const std::pair<const char*, std::optional<LetturaTest>> stati[] = {{"ferma-", std::nullopt}, {"misura-", misura}};
     for (const auto& [prefisso, lettura] : stati) {
-        motore.mostraLetturaPerFoto(lettura);
+        mostraLettura(motore, lettura);
         for (const bool scuro : {false, true}) {
             const std::string chiave = std::string(prefisso) + (scuro ? "scuro" : "chiaro");
             fotoPannello(cartella, chiave, scuro);
             for (const int w : larghezzeFinestraPunti) fotoFinestra(cartella, chiave, scuro, w);
         }
     }
-    motore.mostraLetturaPerFoto(std::nullopt);
+    mostraLettura(motore, std::nullopt);
     std::fflush(nullptr);
     std::_Exit(0);
 }

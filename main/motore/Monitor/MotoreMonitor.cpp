@@ -343,8 +343,6 @@ void MotoreMonitor::preparaFoto() {
     if (!velocita) imposta(velocita, std::optional(RisultatoVelocita{182, 261, 640, orologio().adesso()}), "velocita");
 }
 
-void MotoreMonitor::mostraLetturaPerFoto(std::optional<LetturaTest> l) { imposta(lettura, std::move(l), "lettura"); }
-
 void MotoreMonitor::annullaAzione() {
     imposta(azione, std::optional<Azione>(), "azione");
     imposta(scelta, std::optional<AppDaChiudere>(), "scelta");

@@ -198,8 +198,6 @@ public:
     void annullaPulizia();
     // Screenshot staging: readings on, a synthetic history, a sample speed result.
     void preparaFoto();
-    // Screenshot staging of the speed test: a running test as given, or none.
-    void mostraLetturaPerFoto(std::optional<LetturaTest> l);
 
     // Disks.
     void espelli(const DiscoEsterno& disco);
