@@ -10,6 +10,9 @@
 #include "Prove/GradiVivi.h"
 #include "Prove/FotoAiutante.h"
 #include "Prove/FotoPrivacy.h"
+#include "Prove/FotoNuove.h"
+#include "Prove/FotoPagineNuove.h"
+#include "Prove/FotoRete.h"
 #include "Prove/MisuraAggiornamenti.h"
 #include "Prove/MisuraClaude.h"
 #include "Prove/MisureTesto.h"
@@ -47,6 +50,7 @@ bool eseguiTabellaProveEstetica(const ArgomentiProve& a) {
     if (avviaSondaTrascina(a)) return true;
     if (avviaSondaOccupato(a)) return true;
     if (avviaSondaTasti(a)) return true;
+    if (avviaFotoPagineNuove(a)) return true;
     if (avviaSondaLeggera(a)) return true;
     if (const auto file = a.dopo("--sonda-caratteri")) sondaCaratteri(*file);
     if (avviaSondaBersaglio(a)) return true;
@@ -86,6 +90,7 @@ bool eseguiTabellaProve(const ArgomentiProve& a) {
         return true;
     }
     if (avviaMisuraLeggera(a)) return true;
+    if (avviaNuoveFoto(a)) return true;
     if (const auto file = a.dopo("--permessi")) permessi(*file);
     if (avviaRiposoAvvisi(a)) return true;
     if (avviaCostoLetture(a)) return true;
@@ -93,6 +98,7 @@ bool eseguiTabellaProve(const ArgomentiProve& a) {
     if (avviaDisinstallaFoto(a)) return true;
     if (avviaGiroVivo(a)) return true;
     if (avviaGradiVivi(a)) return true;
+    if (avviaFotoRete(a)) return true;
     if (avviaPillolaProva(a)) return true;
     if (avviaProposteProva(a)) return true;
     if (avviaVisteVive(a)) return true;

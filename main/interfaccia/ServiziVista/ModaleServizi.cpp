@@ -153,7 +153,8 @@ void ModaleServizi::ricostruisci() {
         l->addWidget(riga);
     }
     if (suAccesso) {
-        l->addWidget(new VistaAccesso(accesso_, foto_, inPagina_), 1);
+        // Made inside this window, so its rows take the window's scheme and not the application's.
+        l->addWidget(new VistaAccesso(accesso_, foto_, inPagina_, this), 1);
     } else {
         l->addWidget(schedaBackground(), p_.letti() && p_.passo() == Passo::scelta && inPagina_ ? 1 : 0);
         l->addSpacing(4);

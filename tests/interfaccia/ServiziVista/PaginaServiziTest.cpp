@@ -213,6 +213,24 @@ TEST_F(PaginaServizi, AllAccessoSpegneUnaVoceESiRiaccende) {
     ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }));
 }
 
+TEST_F(PaginaServizi, LeRigheAllAccessoPrendonoLoSchemaDellaFinestra) {
+    // The rows are made while the window is being built: they must take its
+    // dark scheme, not the application's light one.
+    PannelloServizi p;
+    PannelloAccesso accesso;
+    p.impostaScheda(PannelloServizi::Scheda::accesso);
+    accesso.imposta({{"Orologio", "/usr/bin/orologio", false, "orologio.desktop"}}, {}, PannelloAccesso::Passo::scelta,
+                    std::nullopt);
+    QWidget finestra;
+    impostaSchema(&finestra, Schema::scuro);
+    new ModaleServizi(p, accesso, true, true, &finestra);
+    const QLabel* nome = nullptr;
+    for (const QLabel* l : finestra.findChildren<QLabel*>())
+        if (l->text() == QStringLiteral("Orologio")) nome = l;
+    ASSERT_NE(nome, nullptr);
+    EXPECT_EQ(nome->palette().color(QPalette::WindowText), qColore(Inchiostri::per(Schema::scuro).inchiostro));
+}
+
 }  // namespace
 }  // namespace velto
 
