@@ -4,10 +4,14 @@
 
 #include "Prove/AiutiProve.h"
 #include "Prove/ArgomentiProve.h"
+#include "Prove/FotoAI.h"
+#include "Prove/FotoFinali.h"
+#include "Prove/FotoMappa.h"
 #include "Prove/MisuraAggiornamenti.h"
 #include "Prove/MisuraClaude.h"
 #include "Prove/MisureTesto.h"
 #include "Prove/ModiDiretti.h"
+#include "Prove/ProvaFlusso.h"
 #include "Prove/ProvaLogin.h"
 #include "Prove/ProveCestinoMail.h"
 #include "Prove/SondeMemoria.h"
@@ -24,6 +28,7 @@ ArgomentiProve argomentiDelProcesso() {
 }  // namespace
 
 bool eseguiTabellaProveEstetica(const ArgomentiProve& a) {
+    if (avviaFotoMappa(a)) return true;
     if (avviaSondaLeggera(a)) return true;
     if (const auto file = a.dopo("--sonda-caratteri")) sondaCaratteri(*file);
     return false;
@@ -31,6 +36,9 @@ bool eseguiTabellaProveEstetica(const ArgomentiProve& a) {
 
 bool eseguiProveEstetica(const ArgomentiProve& a) {
     if (eseguiTabellaProveEstetica(a)) return true;
+    if (avviaProvaFlusso(a)) return true;
+    if (avviaFotoAI(a)) return true;
+    if (avviaFotoFinali(a)) return true;
     if (inProva(a)) {
         // A rehearsal: a fresh big window once the launch has returned; nothing further is tested.
         QTimer::singleShot(0, [] { apriFinestraGrandeNuova(); });

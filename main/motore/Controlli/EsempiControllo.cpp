@@ -92,4 +92,18 @@ void MotoreControlli::preparaStatoDiProva() {
     imposta(attiva_, std::optional<Sezione>{Sezione::sicurezza});
 }
 
+void MotoreControlli::impostaAnalisi(AnalisiSpazio analisi) {
+    analisi_ = std::move(analisi);
+    avvisa();
+}
+
+void MotoreControlli::impostaScelteSpazio(std::set<std::string> scelte) { imposta(scelteSpazio_, std::move(scelte)); }
+
+void MotoreControlli::rifaiAnalisiSpazio() {
+    if (occupato()) return;
+    impostaFase(Fase{});
+    imposta(rifSpazio_, Rifinitura::scelta);
+    controllaSezione(Sezione::spazio);
+}
+
 }  // namespace velto
