@@ -69,6 +69,17 @@ TEST(ProvaFlusso, GradoEtichettaERigaDelTempo) {
     EXPECT_EQ(Prove::rigaTempoFlusso(GradoControllo::profondo, 480), "controllo Profondissimo: 480 s");
 }
 
+TEST(ProvaFlusso, IlGradoImpostoVincePoiTornaLImpostazione) {
+    ServiziControlli servizi;
+    servizi.gradoSalvato = [] { return std::optional<std::string>("leggero"); };
+    MotoreControlli c{servizi};
+    EXPECT_EQ(c.gradoScelto(), GradoControllo::leggero);
+    gradoImposto() = GradoControllo::profondo;
+    EXPECT_EQ(c.gradoScelto(), GradoControllo::profondo);
+    gradoImposto().reset();
+    EXPECT_EQ(c.gradoScelto(), GradoControllo::leggero);
+}
+
 TEST(ProvaFlusso, RigaDelloStato) {
     MotoreControlli c{ServiziControlli{}};
     EXPECT_EQ(Prove::rigaStatoFlusso("chiaro", "0-resoconto", c),
