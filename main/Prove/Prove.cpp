@@ -13,12 +13,16 @@
 #include "Prove/FotoNuove.h"
 #include "Prove/FotoPagineNuove.h"
 #include "Prove/FotoRete.h"
+#include "Prove/FotoAI.h"
+#include "Prove/FotoFinali.h"
+#include "Prove/FotoMappa.h"
 #include "Prove/MisuraAggiornamenti.h"
 #include "Prove/MisuraClaude.h"
 #include "Prove/MisureTesto.h"
 #include "Prove/ModiDiretti.h"
 #include "Prove/ProvaDisinstalla.h"
 #include "Prove/PillolaProva.h"
+#include "Prove/ProvaFlusso.h"
 #include "Prove/ProvaLogin.h"
 #include "Prove/ProposteProva.h"
 #include "Prove/ProvaRiposo.h"
@@ -50,6 +54,7 @@ bool eseguiTabellaProveEstetica(const ArgomentiProve& a) {
     if (avviaSondaTrascina(a)) return true;
     if (avviaSondaOccupato(a)) return true;
     if (avviaSondaTasti(a)) return true;
+    if (avviaFotoMappa(a)) return true;
     if (avviaFotoPagineNuove(a)) return true;
     if (avviaSondaLeggera(a)) return true;
     if (const auto file = a.dopo("--sonda-caratteri")) sondaCaratteri(*file);
@@ -62,6 +67,9 @@ bool eseguiTabellaProveEstetica(const ArgomentiProve& a) {
 
 bool eseguiProveEstetica(const ArgomentiProve& a) {
     if (eseguiTabellaProveEstetica(a)) return true;
+    if (avviaProvaFlusso(a)) return true;
+    if (avviaFotoAI(a)) return true;
+    if (avviaFotoFinali(a)) return true;
     if (inProva(a)) {
         // A rehearsal: a fresh big window once the launch has returned; nothing further is tested.
         QTimer::singleShot(0, [] { apriFinestraGrandeNuova(); });

@@ -97,5 +97,18 @@ void MotoreControlli::preparaStatoDiProva() {
 void MotoreControlli::impostaRifinituraDiEsempio(Rifinitura r) { imposta(rifinitura_, r); }
 
 void MotoreControlli::impostaRifSpazioDiEsempio(Rifinitura r) { imposta(rifSpazio_, r); }
+void MotoreControlli::impostaAnalisi(AnalisiSpazio analisi) {
+    analisi_ = std::move(analisi);
+    avvisa();
+}
+
+void MotoreControlli::impostaScelteSpazio(std::set<std::string> scelte) { imposta(scelteSpazio_, std::move(scelte)); }
+
+void MotoreControlli::rifaiAnalisiSpazio() {
+    if (occupato()) return;
+    impostaFase(Fase{});
+    imposta(rifSpazio_, Rifinitura::scelta);
+    controllaSezione(Sezione::spazio);
+}
 
 }  // namespace velto

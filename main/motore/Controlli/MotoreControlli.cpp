@@ -145,7 +145,13 @@ std::int64_t MotoreControlli::byteConsigliati() const {
     return sommaByteVoci(consigliate);
 }
 
+std::optional<GradoControllo>& gradoImposto() {
+    static std::optional<GradoControllo> imposto;
+    return imposto;
+}
+
 GradoControllo MotoreControlli::gradoScelto() const {
+    if (const auto g = gradoImposto()) return *g;
     return gradoDaImpostazione(servizi_.gradoSalvato ? servizi_.gradoSalvato() : std::nullopt);
 }
 

@@ -105,6 +105,10 @@ struct ServiziControlli {
     static ServiziControlli predefiniti();
 };
 
+// The depth that a harness tour imposes on the checks it starts; while
+// present it stands before the stored "controllo.grado". Main thread only.
+std::optional<GradoControllo>& gradoImposto();
+
 class MotoreControlli {
 public:
     static MotoreControlli& condiviso();
@@ -239,6 +243,12 @@ public:
     // The tidy-up's and the space step's stages set as they are, for stills only.
     void impostaRifinituraDiEsempio(Rifinitura r);
     void impostaRifSpazioDiEsempio(Rifinitura r);
+    // The harness's staging: an analysis put in place (observers always told)
+    // and the space choice replaced whole.
+    void impostaAnalisi(AnalisiSpazio analisi);
+    void impostaScelteSpazio(std::set<std::string> scelte);
+    // A fresh space analysis from the sections view, when no check runs.
+    void rifaiAnalisiSpazio();
 
     // The measurement of the computer now, and the one after the tidy-up.
     MisuraMac misuraMac() const;

@@ -1,0 +1,73 @@
+#include "Prove/FotoAI.h"
+
+#include <QPointer>
+#include <QWidget>
+
+
+#include "Prove/AiutiProve.h"
+#include "Prove/ArgomentiProve.h"
+#include "Prove/FinestreProve.h"
+#include "Prove/PassiGiro.h"
+#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/FinestraGrande/PaginaRichiesta.h"
+#include "interfaccia/FinestraVetro/FinestraSagomata.h"
+#include "interfaccia/SpazzaturaAI/StatoAI.h"
+
+namespace velto::Prove {
+namespace {
+
+MotoreControlli& controllore() { return Controlli::condiviso().motore(); }
+MotoreStatoAI& statoAI() { return StatoAI::condiviso().motore(); }
+
+void passataAI(const std::string& cartella, bool scuro) {
+    QPointer<QWidget> finestra = apriFinestraProve(scuro);
+    rendiVisibile(finestra, [cartella, scuro, finestra] {
+        pausa(2.2, [cartella, scuro, finestra] {
+            PaginaRichiesta::condivisa().impostaVoce(VoceIndice::disinstalla);
+            pausa(3.0, [cartella, scuro, finestra] {
+                fotoDelGiro(finestra, cartella, "1-disinstalla", scuro);
+                PaginaRichiesta::condivisa().impostaVoce(VoceIndice::ai);
+                pausa(1.8, [cartella, scuro, finestra] {
+                    fotoDelGiro(finestra, cartella, "2-ai", scuro);
+                    statoAI().preparaConferma();
+                    pausa(1.4, [cartella, scuro, finestra] {
+                        fotoDelGiro(finestra, cartella, "3-ai-conferma", scuro);
+                        statoAI().tornaAllElenco();
+                        PaginaRichiesta::condivisa().impostaVoce(VoceIndice::generale);
+                        pausa(0.8, [cartella, scuro, finestra] {
+                            if (finestra) finestra->close();
+                            pausa(0.4, [cartella, scuro] {
+                                if (!scuro) return passataAI(cartella, true);
+                                fineGiro();
+                            });
+                        });
+                    });
+                });
+            });
+        });
+    });
+}
+
+}  // namespace
+
+void fotografaAI(const std::string& cartella) {
+    controllore().rifaiAnalisiSpazio();
+    const auto scadenza = fraSecondi(attesaMassimaAnalisiFotoAISecondi);
+    auto analisiFatta = [] { return controllore().analisi() && !controllore().attiva(); };
+    pausa(1.0, [cartella, scadenza, analisiFatta] {
+        aspettaFinche(analisiFatta, 0.3, scadenza, [cartella] {
+            statoAI().avviaRicerca();
+            // The search has no limit of its own: its pictures would show a half-done list.
+            pausa(0.5, [cartella] {
+                aspettaFinche([] { return !statoAI().cerca(); }, 0.2, std::nullopt,
+                              [cartella] { passataAI(cartella, false); });
+            });
+        });
+    });
+}
+
+bool avviaFotoAI(const ArgomentiProve& a) {
+    return avviaGiroInCartella(a, "--foto-ai", fotografaAI);
+}
+
+}  // namespace velto::Prove

@@ -1,0 +1,77 @@
+#include "Prove/FotoMappa.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+#include "Prove/AiutiProve.h"
+#include "Prove/ArgomentiProve.h"
+#include "Prove/FinestreProve.h"
+#include "Prove/PassiGiro.h"
+#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/FinestraGrande/PaginaRichiesta.h"
+#include "interfaccia/FinestraVetro/FinestraSagomata.h"
+#include "motore/Analisi/StatoMappa.h"
+
+namespace velto::Prove {
+namespace {
+
+constexpr std::int64_t GiB = 1073741824;
+
+void passataMappa(const std::string& cartella, std::shared_ptr<const AnalisiSpazio> analisi, bool scuro) {
+    QPointer<QWidget> finestra = apriFinestraProve(scuro);
+    rendiVisibile(finestra, [=] {
+        pausa(9, [=] {
+            auto& controlli = Controlli::condiviso();
+            controlli.motore().impostaAnalisi(*analisi);
+            PaginaRichiesta::condivisa().impostaVoce(VoceIndice::spazio);
+            controlli.tornaAllInizio(Sezione::spazio);
+            pausa(2, [=] {
+                fotoDelGiro(finestra, cartella, "1-spazio", scuro);
+                StatoMappa::condiviso().ricominciaDa(*analisi);
+                StatoMappa::condiviso().impostaAperta(true);
+                pausa(2, [=] {
+                    fotoDelGiro(finestra, cartella, "2-mappa", scuro);
+                    StatoMappa::condiviso().impostaAperta(false);
+                    PaginaRichiesta::condivisa().impostaVoce(VoceIndice::generale);
+                    pausa(0.6, [=] {
+                        if (finestra) finestra->close();
+                        pausa(0.4, [=] {
+                            if (!scuro) return passataMappa(cartella, analisi, true);
+                            fineGiro();
+                        });
+                    });
+                });
+            });
+        });
+    });
+}
+
+}  // namespace
+
+AnalisiSpazio analisiDellaMappa() {
+    AnalisiSpazio a;
+    a.data = Momento::adesso();
+    a.durata = 30.0;
+    a.totale = 460 * GiB;
+    a.libero = 208 * GiB;
+    a.usato = 252 * GiB;
+    a.visto = a.usato;
+    a.misure = {{"Libreria utente", 96 * GiB},   {"Applicazioni", 61 * GiB},  {"File personali", 44 * GiB},
+                {"Libreria di sistema", 22 * GiB}, {"File di macOS", 18 * GiB}, {"Homebrew", 6 * GiB}};
+    a.accessoCompleto = true;
+    a.grado = "intermedio";
+    a.misureDel = Momento::adesso();
+    return a;
+}
+
+void fotografaMappa(const std::string& cartella) {
+    passataMappa(cartella, std::make_shared<const AnalisiSpazio>(analisiDellaMappa()), false);
+}
+
+bool avviaFotoMappa(const ArgomentiProve& a) {
+    return avviaGiroInCartella(a, "--foto-mappa", fotografaMappa);
+}
+
+}  // namespace velto::Prove
