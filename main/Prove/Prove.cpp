@@ -24,6 +24,7 @@
 #include "Prove/PillolaProva.h"
 #include "Prove/ProvaFlusso.h"
 #include "Prove/ProvaLogin.h"
+#include "Prove/ProvaSpazzaturaAI.h"
 #include "Prove/ProposteProva.h"
 #include "Prove/ProvaRiposo.h"
 #include "Prove/ProveCestinoMail.h"
@@ -116,6 +117,7 @@ bool eseguiTabellaProve(const ArgomentiProve& a) {
 bool eseguiProve(const ArgomentiProve& a) {
     accendiDiagnosiRiposo(a);
     if (eseguiProveEstetica(a)) return true;
+    if (provaSpazzaturaAI(a)) return true;
     // An empty folder would put the sandbox at "/dentro", "/due.bin" and "/media" of the system.
     if (const auto cartella = a.dopo("--prova-esecuzione"); cartella && !cartella->empty()) provaEsecuzione(*cartella);
     if (avviaGiro(a)) return true;

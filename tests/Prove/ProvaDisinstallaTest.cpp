@@ -3,9 +3,12 @@
 // as it was (the trial works in a home of its own).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <regex>
 
@@ -15,6 +18,24 @@
 namespace velto::prova {
 namespace {
 namespace fs = std::filesystem;
+
+// A running program of the fake app's name is seen by every trial on the
+// machine as the app being open: the two runs below never overlap, even when
+// the test programs run side by side.
+class UnaProvaAllaVolta {
+public:
+    UnaProvaAllaVolta() : fd_(::open("/tmp/velto-prova-disinstalla.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
+        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+    }
+    ~UnaProvaAllaVolta() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    UnaProvaAllaVolta(const UnaProvaAllaVolta&) = delete;
+    UnaProvaAllaVolta& operator=(const UnaProvaAllaVolta&) = delete;
+
+private:
+    int fd_;
+};
 
 // Nothing of the trial stays in the home the harness was given.
 void casaComePrima(GiroProve& g) {
@@ -27,6 +48,7 @@ void casaComePrima(GiroProve& g) {
 }
 
 TEST(ProvaDisinstalla, TrovaTuttoLoTogliELasciaLAltraApp) {
+    UnaProvaAllaVolta turno;
     GiroProve g;
     const auto file = g.uscite / "disinstalla.txt";
     // A switch given last has nothing to work on: the chain goes on past it.
@@ -58,6 +80,7 @@ TEST(ProvaDisinstalla, TrovaTuttoLoTogliELasciaLAltraApp) {
 TEST(ProvaDisinstalla, ConLAppApertaNonToglieNienteENonFingeRiuscita) {
     // A program that runs from inside a bundle of the fake app's name: the
     // plan leaves the app and all its leftovers, and every check says so.
+    UnaProvaAllaVolta turno;
     GiroProve g;
     const fs::path programma = g.uscite / "VeltoProvaDisinstalla.app/Contents/MacOS/VeltoProvaDisinstalla";
     fs::create_directories(programma.parent_path());
