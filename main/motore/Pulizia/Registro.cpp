@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <mutex>
@@ -27,18 +28,22 @@ namespace {
 constexpr int flagApertura = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
 constexpr mode_t modoNuovoRegistro = 0644;
 
-// Opens the log for appending; sets `creato` when this call made the file.
-int apriRegistro(const std::filesystem::path& file, bool esclusivo, bool& creato) {
-    creato = false;
-    if (esclusivo) {
-        const int fd = ::open(file.c_str(), flagApertura | O_CREAT | O_EXCL, modoNuovoRegistro);
-        if (fd >= 0) {
-            creato = true;
-            return fd;
-        }
-        if (errno != EEXIST) return -1;
-        return ::open(file.c_str(), flagApertura);
-    }
+// A new log appears with its header already inside: it is written to a
+// private file beside it and linked into place, which fails when the log
+// exists, so another writer never appends before the header. When the
+// private file cannot be made the log is opened as it is.
+void creaConIntestazione(const std::filesystem::path& file) {
+    std::string modello = file.string() + ".XXXXXX";
+    const int fd = ::mkstemp(modello.data());
+    if (fd < 0) return;
+    const bool scritta = ::fchmod(fd, modoNuovoRegistro) == 0 && scriviTutto(fd, intestazioneRegistro);
+    if (::close(fd) == 0 && scritta) (void)::link(modello.c_str(), file.c_str());
+    ::unlink(modello.c_str());
+}
+
+// Opens the log for appending, creating it (with its header when asked).
+int apriRegistro(const std::filesystem::path& file, ConIntestazione intestazione) {
+    if (intestazione == ConIntestazione::seNuovo) creaConIntestazione(file);
     return ::open(file.c_str(), flagApertura | O_CREAT, modoNuovoRegistro);
 }
 
@@ -79,17 +84,12 @@ bool aggiungiAlRegistro(const std::string& sezione, ConIntestazione intestazione
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
 
-    bool creato = false;
-    const int fd = apriRegistro(file, intestazione == ConIntestazione::seNuovo, creato);
+    const int fd = apriRegistro(file, intestazione);
     if (fd < 0) return false;
     bool scritta = false;
     struct stat st{};
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        // One write per section: with O_APPEND two writers never overwrite each other.
-        scritta = scriviTutto(fd, creato && intestazione == ConIntestazione::seNuovo
-                                      ? std::string(intestazioneRegistro) + sezione
-                                      : sezione);
-    }
+    // One write per section: with O_APPEND two writers never overwrite each other.
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) scritta = scriviTutto(fd, sezione);
     return ::close(fd) == 0 && scritta;
 }
 
