@@ -7,6 +7,7 @@
 #include "motore/Pulizia/EsecuzioneSpazio.h"
 #include "motore/Pulizia/PreparaPassi.h"
 #include "motore/Controlli/RegoleMalware.h"
+#include "motore/Controlli/SondePrestazioni.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/MemoriaSistema.h"
@@ -167,6 +168,7 @@ ServiziControlli ServiziControlli::predefiniti() {
     s.discoAvvio = [] { return spazioDiscoAvvio(); };
     // Without the window system (the interface reads it) no app is offered to close.
     s.proponiAzioni = [] { return proposteDelMonitor(std::nullopt); };
+    s.sondePrestazioni = SondePrestazioni::predefinite();
     return s;
 }
 

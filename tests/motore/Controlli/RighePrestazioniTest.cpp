@@ -7,6 +7,8 @@
 #include "supporto/ServizioBGDiProva.h"
 
 #include "motore/Controlli/AppFerme.h"
+#include "motore/Controlli/MotoreControlli.h"
+#include "motore/Controlli/SondePrestazioni.h"
 #include "motore/Controlli/Salute.h"
 #include "motore/Formato/Lingua.h"
 
@@ -180,6 +182,15 @@ TEST_F(RighePrestazioni, SaluteDelDiscoDaSmartctl) {
     };
     for (const auto& [testo, atteso] : casi) EXPECT_EQ(saluteDaSmartctl(testo), atteso) << testo;
     EXPECT_TRUE(trovaAppBloccate().empty());
+}
+
+// The app's own services measure the performance section: without its probes
+// the check's third section showed nothing at every grade.
+TEST(ServiziDellApp, MisuranoLePrestazioni) {
+    const auto servizi = ServiziControlli::predefiniti();
+    ASSERT_TRUE(servizi.sondePrestazioni);
+    EXPECT_TRUE(servizi.sondePrestazioni->memoria && servizi.sondePrestazioni->strumenti &&
+                servizi.sondePrestazioni->nuovoMinuto);
 }
 
 }  // namespace
