@@ -17,6 +17,7 @@
 #include "interfaccia/FinestraVetro/FinestraSagomata.h"
 #include "interfaccia/Puntini/ApriPagina.h"
 #include "motore/Controlli/MotoreControlli.h"
+#include "motore/Finestra/NomiStatoLavori.h"
 #include "motore/Finestra/VoceIndice.h"
 #include "motore/Pulizia/PreparaPassi.h"
 
@@ -24,27 +25,6 @@ namespace velto::Prove {
 namespace {
 
 using Orologio = std::chrono::steady_clock;
-
-std::string_view nomeFase(FaseControllo f) {
-    switch (f) {
-        case FaseControllo::giro: return "giro";
-        case FaseControllo::sezioni: return "sezioni";
-        case FaseControllo::resoconto: return "resoconto";
-        case FaseControllo::spazio: return "spazio";
-        case FaseControllo::antivirus: return "antivirus";
-    }
-    return "sezioni";
-}
-
-std::string_view nomeRifinitura(Rifinitura r) {
-    switch (r) {
-        case Rifinitura::scelta: return "scelta";
-        case Rifinitura::conferma: return "conferma";
-        case Rifinitura::lavoro: return "lavoro";
-        case Rifinitura::fatta: return "fatta";
-    }
-    return "scelta";
-}
 
 // One run of the tour: its folder, its lines, the window of the current appearance.
 struct Flusso {
@@ -226,7 +206,7 @@ std::string rigaTempoFlusso(GradoControllo grado, double secondi) {
 }
 
 std::string rigaStatoFlusso(std::string_view aspetto, std::string_view base, const MotoreControlli& c) {
-    std::string fase(nomeFase(c.fase().caso));
+    std::string fase(nomeFaseControllo(c.fase().caso));
     if (c.fase().caso == FaseControllo::giro) fase += "(" + std::string(nomeSezione(c.fase().sezione)) + ")";
     std::vector<std::string> inizio;
     for (Sezione s : c.inizioArea()) inizio.emplace_back(nomeSezione(s));

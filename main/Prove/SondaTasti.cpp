@@ -12,6 +12,7 @@
 #include "Prove/FinestreProve.h"
 #include "interfaccia/Controlli/Controlli.h"
 #include "interfaccia/FinestraVetro/FinestraSagomata.h"
+#include "motore/Finestra/NomiStatoLavori.h"
 
 // Qt's own way of offering a key to a window's shortcuts before the key goes
 // to the focused view (the test library declares it the same way): true when
@@ -50,10 +51,10 @@ void sondaTasti(const std::string& file) {
             m.riempiDiEsempio();
             if (m.rifinitura() != Rifinitura::conferma) m.mostraConfermaDiEsempio();
             pausa(attesaConfermaSecondi, [finestra, file] {
-                const std::string prima = nomeRifinitura(Controlli::condiviso().motore().rifinitura());
+                const std::string prima(nomeRifinitura(Controlli::condiviso().motore().rifinitura()));
                 const bool preso = finestra && offriEsc(finestra);
                 pausa(attesaDopoTastoSecondi, [finestra, file, prima, preso] {
-                    const std::string dopo = nomeRifinitura(Controlli::condiviso().motore().rifinitura());
+                    const std::string dopo(nomeRifinitura(Controlli::condiviso().motore().rifinitura()));
                     scriviRighe({"prima: " + prima + " · Esc preso: " + (preso ? "true" : "false") + " · dopo: " + dopo},
                                 file, ACapoFinale::si);
                     if (finestra) finestra->close();
@@ -66,16 +67,6 @@ void sondaTasti(const std::string& file) {
 }
 
 }  // namespace
-
-const char* nomeRifinitura(Rifinitura r) {
-    switch (r) {
-        case Rifinitura::scelta: return "scelta";
-        case Rifinitura::conferma: return "conferma";
-        case Rifinitura::lavoro: return "lavoro";
-        case Rifinitura::fatta: return "fatta";
-    }
-    return "?";
-}
 
 bool avviaSondaTasti(const ArgomentiProve& a) {
     const auto file = a.dopo("--sonda-tasti");

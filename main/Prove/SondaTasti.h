@@ -3,18 +3,11 @@
 // shortcut while the general check's report stands at its confirmation, is
 // taken, and what it does to the report's stage. One line into the result
 // file: "prima: <stage> · Esc preso: <true|false> · dopo: <stage>".
-#include <string>
-
-#include "motore/Finestra/StatoLavori.h"
-
 namespace velto::Prove {
 
 class ArgomentiProve;
 
 // The dispatcher's entry: true when the switch and its result file were given.
 bool avviaSondaTasti(const ArgomentiProve& argomenti);
-
-// The stage's case name, as the line writes it.
-const char* nomeRifinitura(Rifinitura r);
 
 }  // namespace velto::Prove
