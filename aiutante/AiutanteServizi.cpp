@@ -14,6 +14,7 @@ namespace velto {
 namespace {
 
 constexpr std::string_view prefissoApple = "com.apple.";
+constexpr std::string_view prefissoVelto = "com.zelk.velto";
 
 bool caratterePermesso(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '_' || c == '-';
@@ -41,28 +42,35 @@ bool Aiutante::pacchettoPermesso(const std::string& identificativo) {
     return formaPermessa(identificativo, 150) && !diApple(identificativo);
 }
 
+// A unit is judged by what it is: an instance by its template, an alias by
+// the unit it names. The base system's units and the helper's own are never
+// switched, under any name.
 bool Aiutante::unitaPermessa(const std::string& unita) const {
-    return nomeUnitaServizio(unita) && !diApple(unita) && !unitaDelSistemaDiBase(c_.file.radice()).count(unita);
+    if (!nomeUnitaServizio(unita) || diApple(unita)) return false;
+    const auto base = unitaDelSistemaDiBase(c_.file.radice());
+    for (const auto& nome : unitaRappresentate(unita, c_.file.radice()))
+        if (base.count(nome) || minuscolo(nome).starts_with(prefissoVelto)) return false;
+    return true;
 }
 
 // The system's service manager switches the unit and keeps it so after a
 // restart; the caller reads the manager's state afterwards.
 RispostaAiutante Aiutante::spegniServizio(const std::string& etichetta) {
-    if (!unitaPermessa(etichetta)) return RispostaAiutante::conErrore("servizio non permesso: " + riparaUtf8(etichetta));
+    if (!unitaPermessa(etichetta)) return RispostaAiutante::conErrore("servizio non permesso: " + senzaACapo(riparaUtf8(etichetta)));
     const auto esito = lanciaStrumento(strumento("/usr/bin/systemctl"), {"disable", "--now", "--", etichetta});
     annota(rigaConEsito("spento system/" + etichetta, esito));
     return RispostaAiutante::conErrore(esito);
 }
 
 RispostaAiutante Aiutante::accendiServizio(const std::string& etichetta) {
-    if (!unitaPermessa(etichetta)) return RispostaAiutante::conErrore("servizio non permesso: " + riparaUtf8(etichetta));
+    if (!unitaPermessa(etichetta)) return RispostaAiutante::conErrore("servizio non permesso: " + senzaACapo(riparaUtf8(etichetta)));
     const auto esito = lanciaStrumento(strumento("/usr/bin/systemctl"), {"enable", "--now", "--", etichetta});
     annota(rigaConEsito("acceso system/" + etichetta, esito));
     return RispostaAiutante::conErrore(esito);
 }
 
 RispostaAiutante Aiutante::fermaServizio(const std::string& etichetta) {
-    if (!etichettaPermessa(etichetta)) return RispostaAiutante::conErrore("servizio non permesso: " + riparaUtf8(etichetta));
+    if (!etichettaPermessa(etichetta)) return RispostaAiutante::conErrore("servizio non permesso: " + senzaACapo(riparaUtf8(etichetta)));
     if (!c_.sistemaVero) return RispostaAiutante::conErrore("solo sul Mac vero");
     lanciaStrumento(strumento("/bin/launchctl"), {"bootout", "system/" + etichetta});
     annota("fermato system/" + etichetta + " (Disinstalla app)");
@@ -70,7 +78,7 @@ RispostaAiutante Aiutante::fermaServizio(const std::string& etichetta) {
 }
 
 RispostaAiutante Aiutante::dimenticaPacchetto(const std::string& identificativo) {
-    if (!pacchettoPermesso(identificativo)) return RispostaAiutante::conErrore("ricevuta non permessa: " + riparaUtf8(identificativo));
+    if (!pacchettoPermesso(identificativo)) return RispostaAiutante::conErrore("ricevuta non permessa: " + senzaACapo(riparaUtf8(identificativo)));
     if (!c_.sistemaVero) return RispostaAiutante::conErrore("solo sul Mac vero");
     const auto esito = lanciaStrumento(strumento("/usr/sbin/pkgutil"), {"--forget", identificativo});
     annota(rigaConEsito("dimenticata la ricevuta " + identificativo, esito));

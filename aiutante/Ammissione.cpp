@@ -148,9 +148,14 @@ bool eseguibileE(pid_t pid, const std::filesystem::path& eseguibile) {
 }
 
 bool nelloStessoSpazioDiMontaggi(pid_t pid) {
-    struct stat suo {}, mio {};
-    return stat(("/proc/" + std::to_string(pid) + "/ns/mnt").c_str(), &suo) == 0 &&
-           stat("/proc/self/ns/mnt", &mio) == 0 && suo.st_dev == mio.st_dev && suo.st_ino == mio.st_ino;
+    // The unit's sandbox gives the helper a mount namespace of its own, carved
+    // from the system's: the system's (the service manager's) is the one a
+    // caller must share. Where that cannot be read, the helper's own stands
+    // in, and a sandboxed helper then admits nobody.
+    struct stat suo {}, sistema {};
+    if (stat("/proc/1/ns/mnt", &sistema) != 0 && stat("/proc/self/ns/mnt", &sistema) != 0) return false;
+    return stat(("/proc/" + std::to_string(pid) + "/ns/mnt").c_str(), &suo) == 0 && suo.st_dev == sistema.st_dev &&
+           suo.st_ino == sistema.st_ino;
 }
 
 std::optional<std::set<pid_t>> detentoriDelPari(int presa) {

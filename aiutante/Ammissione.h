@@ -1,7 +1,7 @@
 #pragma once
 // Who may call the helper: a member of the administrators' group running the
-// installed, root-owned Velto executable (the same file, by device and inode,
-// seen from the helper's own mount namespace). Anyone else is closed out
+// installed, root-owned Velto executable (the same file, by device and inode),
+// in the system's own mount namespace. Anyone else is closed out
 // before a byte of the request is read; and when the request has been read,
 // every process that holds the caller's end of the connection must pass the
 // same test, so a connection handed to another program is refused.
@@ -42,7 +42,8 @@ bool eseguibileDiRoot(const std::filesystem::path& eseguibile);
 // True when the process runs that very file (device and inode, not the path
 // it shows, which a bind mount in another namespace can fake).
 bool eseguibileE(pid_t pid, const std::filesystem::path& eseguibile);
-// True when the process shares the helper's mount namespace.
+// True when the process shares the system's mount namespace (the one the
+// helper's sandbox was made from).
 bool nelloStessoSpazioDiMontaggi(pid_t pid);
 // The processes that hold the other end of a connected Unix socket; nothing
 // when the kernel does not say which socket that is.

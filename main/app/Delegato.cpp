@@ -26,8 +26,10 @@
 #include "interfaccia/ServiziVista/PagineServizi.h"
 #include "interfaccia/SpazzaturaAI/VistaSpazzaturaAI.h"
 #include "interfaccia/FinestraGrande/PaginaRichiesta.h"
+#include "motore/Antivirus/Quarantena.h"
 #include "motore/Avvio/Consegna.h"
 #include "motore/Monitor/MotoreMonitor.h"
+#include "motore/Pulizia/Registro.h"
 #include "piattaforma/Argomenti.h"
 #include "piattaforma/ChiudiFinestre.h"
 #include "piattaforma/Finestre.h"
@@ -121,6 +123,11 @@ void Delegato::seguiAspetto() {
 
 std::optional<int> Delegato::prosegui() {
     if (istanza_->altraCopiaAccesa()) return 0;
+    // A quarantine move that a sudden end cut short is finished or undone
+    // before anything lists the quarantine; a cleaning cut short gets its
+    // section in the log from its diary.
+    riprendiQuarantena();
+    riprendiDiariPulizia();
     voce_->mostra();
     creaMenu();
     // Registers start at login when due and watches the arrival folders when switched on.

@@ -11,4 +11,9 @@ namespace velto {
 // path that is not absolute or holds "." or "..".
 int apriCartellaSenzaCollegamenti(const std::string& assoluto);
 
+// The same walk, making each missing folder with `modo` (less the umask) as it
+// goes: a component that is a link stops it with ELOOP, so no folder is ever
+// made inside another tree. A descriptor of the last folder, or -1 with errno.
+int creaCartelleSenzaCollegamenti(const std::string& assoluto, unsigned modo);
+
 }  // namespace velto

@@ -78,7 +78,14 @@ bool impostaPesiScope(const std::string& unita, const PesiScope& pesi);
 // The names of the service units that packages of priority required,
 // important or standard install (the base system), read from dpkg's
 // database under `radice`. Empty when the database cannot be read.
+// The aliases that those units declare (`Alias=`) count as theirs too.
 std::set<std::string> unitaDelSistemaDiBase(const std::filesystem::path& radice);
+
+// What a unit name stands for, to judge it by what it is: the name itself, the
+// template of an instance ("getty@tty1.service" → "getty@.service"), and the
+// unit that an alias names (a link in the unit folders under `radice`,
+// followed a few steps) with its template.
+std::vector<std::string> unitaRappresentate(const std::string& nome, const std::filesystem::path& radice);
 
 // The installed Debian package that owns each of `percorsi` (paths as the
 // system sees them; "/usr/lib" and "/lib" are the same folder here). Paths no

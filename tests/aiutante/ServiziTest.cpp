@@ -67,8 +67,10 @@ TEST(ServiziAiutante, NomiRifiutatiNonEseguonoNulla) {
     for (const std::string e : {"com.apple.x.service", "COM.Apple.x.service", "cron.service", "systemd-logind.service",
                                 "org.esempio.demone", "ab", "a b.service", "a/b.service", "-x.service", ".x.service",
                                 "x\".service", "x'.service", "a@b@c.service", "x.service\n", "x.socket", ".service"}) {
-        EXPECT_EQ(a.spegniServizio(e).errore, "servizio non permesso: " + e) << e;
-        EXPECT_EQ(a.accendiServizio(e).errore, "servizio non permesso: " + e) << e;
+        // A line break in the name never reaches the answer as a line of its own.
+        const std::string atteso = "servizio non permesso: " + (e.ends_with("\n") ? e.substr(0, e.size() - 1) + "⏎" : e);
+        EXPECT_EQ(a.spegniServizio(e).errore, atteso) << e;
+        EXPECT_EQ(a.accendiServizio(e).errore, atteso) << e;
     }
     for (const std::string e : {"com.apple.x", "ab", "a b", "a/b", "COM.APPLE.X"}) {
         EXPECT_EQ(a.fermaServizio(e).errore, "servizio non permesso: " + e);
@@ -94,6 +96,39 @@ TEST(ServiziAiutante, SpegnereEAccendereUnaUnitaDiSistema) {
               "disable --now -- a:b_c.service\nenable --now -- a:b_c.service\n");
     EXPECT_EQ(f.registro().front(), "spento system/docker.service");
     EXPECT_EQ(f.registro().back(), "acceso system/a:b_c.service");
+}
+
+// An instance is its template, an alias is the unit it names (by a link in
+// the unit folders or by the unit's own Alias=), and the helper's own units
+// are never switched off, under whatever name they come.
+TEST(ServiziAiutante, IstanzeAliasEUnitaProprieGiudicateDaCioCheSono) {
+    prova::AiutanteDiProva f;
+    prova::scriviDpkgDiProva(f.radice(), {{"systemd", "required",
+                                           {"/lib/systemd/system/getty@.service", "/lib/systemd/system/serial-getty@.service",
+                                            "/lib/systemd/system/autovt@.service",
+                                            "/lib/systemd/system/systemd-timesyncd.service",
+                                            "/lib/systemd/system/systemd-logind.service"}},
+                                          {"docker.io", "optional", {"/lib/systemd/system/docker.service"}}});
+    prova::scriviFile(f.radice() / "lib/systemd/system/systemd-timesyncd.service",
+                      "[Service]\nExecStart=/lib/systemd/systemd-timesyncd\n[Install]\nWantedBy=sysinit.target\n"
+                      "Alias=dbus-org.freedesktop.timesync1.service\n");
+    const fs::path etc = f.radice() / "etc/systemd/system";
+    fs::create_directories(etc);
+    fs::create_symlink("/lib/systemd/system/systemd-logind.service", etc / "accesso.service");
+    fs::create_symlink("/etc/systemd/system/accesso.service", etc / "accesso-bis.service");   // a link to a link
+    fs::create_symlink("/opt/velto/lib/systemd/system/com.zelk.velto.aiutante.service", etc / "innocuo.service");
+    fs::create_symlink("/lib/systemd/system/docker.service", etc / "contenitori.service");
+    strumentoCheAnnota(f, "usr/bin/systemctl");
+    auto a = f.aiutante();
+    for (const std::string u : {"getty@tty1.service", "serial-getty@ttyS0.service", "autovt@tty2.service",
+                                "dbus-org.freedesktop.timesync1.service", "accesso.service", "accesso-bis.service",
+                                "com.zelk.velto.aiutante.service", "innocuo.service"})
+        EXPECT_EQ(a.spegniServizio(u).errore, "servizio non permesso: " + u) << u;
+    EXPECT_EQ(chiamate(f), "");
+    for (const std::string u : {"docker.service", "contenitori.service", "getty2@tty1.service"})
+        EXPECT_EQ(a.spegniServizio(u).errore, std::nullopt) << u;
+    EXPECT_EQ(chiamate(f), "disable --now -- docker.service\ndisable --now -- contenitori.service\n"
+                           "disable --now -- getty2@tty1.service\n");
 }
 
 TEST(ServiziAiutante, SystemctlMancanteOFallitoDaIlTestoDelloStrumento) {

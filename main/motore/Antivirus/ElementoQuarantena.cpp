@@ -67,6 +67,7 @@ std::string testoScheda(const ElementoQuarantena& e) {
     if (e.proprietario) j["proprietario"] = *e.proprietario;
     if (e.gruppo) j["gruppo"] = *e.gruppo;
     if (e.aiutante) j["aiutante"] = *e.aiutante;
+    if (e.inCorso) j["inCorso"] = true;
     return j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
@@ -88,6 +89,7 @@ std::optional<ElementoQuarantena> schedaDaTesto(std::string_view testo) {
         if (j.contains("proprietario")) e.proprietario = j["proprietario"].get<std::uint32_t>();
         if (j.contains("gruppo")) e.gruppo = j["gruppo"].get<std::uint32_t>();
         if (j.contains("aiutante")) e.aiutante = j["aiutante"].get<std::string>();
+        if (j.contains("inCorso")) e.inCorso = j["inCorso"].get<bool>();
         return e;
     } catch (const nlohmann::json::exception&) {
         return std::nullopt;
@@ -106,7 +108,7 @@ std::optional<ElementoQuarantena> ElementoQuarantena::leggi(const std::string& n
 std::vector<ElementoQuarantena> ElementoQuarantena::tutti() {
     std::vector<ElementoQuarantena> elenco;
     for (const auto& nome : elencaCartella(cartella().string()))
-        if (auto e = leggi(nome)) elenco.push_back(std::move(*e));
+        if (auto e = leggi(nome); e && !e->inCorso) elenco.push_back(std::move(*e));
     std::stable_sort(elenco.begin(), elenco.end(),
                      [](const ElementoQuarantena& a, const ElementoQuarantena& b) { return a.data > b.data; });
     return elenco;

@@ -27,9 +27,12 @@ struct ElementoQuarantena {
     std::optional<std::uint32_t> proprietario;
     std::optional<std::uint32_t> gruppo;
     std::optional<std::string> aiutante;   // the helper's identifier when the helper keeps the item
+    // Written before the move and cleared after it: a card still "in corso" at
+    // the next start marks a move that a sudden end interrupted.
+    bool inCorso = false;
 
     static std::filesystem::path cartella();
-    // The entries whose cards are sound, newest first.
+    // The entries whose cards are sound and whose move is done, newest first.
     static std::vector<ElementoQuarantena> tutti();
     // The card of one entry folder; nothing when missing, broken, of another
     // id than its folder, or not `valido`.

@@ -1,17 +1,23 @@
 #include "motore/Antivirus/Quarantena.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <limits>
 
 #include "motore/AiutanteVelto/ChiamaAiutante.h"
 #include "motore/Analisi/PercorsoIntoccabile.h"
+#include "motore/Analisi/StrumentiFile.h"
 #include "motore/Antivirus/Impronte.h"
 #include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Formato/DataPerNome.h"
 #include "motore/Formato/FormatoData.h"
 #include "motore/Pulizia/Registro.h"
+#include "motore/Pulizia/RimuoviAlbero.h"
 #include "piattaforma/Amministratore.h"
+#include "piattaforma/CartellaSenzaCollegamenti.h"
 #include "piattaforma/FileAtomico.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Testo.h"
@@ -32,6 +38,15 @@ constexpr const char* copioneMetti =
 constexpr const char* copioneRimetti =
     "if [ -e \"$2\" ] || [ -L \"$2\" ]; then exit 1; fi\n"
     "mv -n -T -- \"$1\" \"$2\" && chown -h -- \"$3\" \"$2\" && { [ -L \"$2\" ] || chmod -- \"$4\" \"$2\"; }\n";
+
+std::function<void(std::string_view)>& osservatorePassi() {
+    static std::function<void(std::string_view)> o;
+    return o;
+}
+
+void passo(std::string_view nome) {
+    if (const auto& o = osservatorePassi()) o(nome);
+}
 
 const std::string schedaNonTorna = "la scheda della quarantena non torna: Velto non lo rimette";
 const std::string serveAiutante = "è un file di sistema: serve l'aiutante di sistema (Impostazioni di Velto)";
@@ -76,21 +91,58 @@ std::string modoOttale(unsigned modo) {
     return s;
 }
 
+// The nearest folder of the way that exists now.
+fs::path cartellaEsistente(const std::string& originale) {
+    fs::path cartella = fs::path(originale).parent_path();
+    std::error_code ec;
+    while (!cartella.empty() && cartella != cartella.root_path() && !fs::exists(fs::symlink_status(cartella, ec)))
+        cartella = cartella.parent_path();
+    return cartella;
+}
+
+// Whether putting the item back needs the administrator. The card may say
+// anything, so the disk decides: a place this user cannot write into, or a
+// folder or link that would have to cross to another disk (only regular files
+// are copied across).
+bool serveLaPassword(const ElementoQuarantena& e) {
+    const fs::path cartella = cartellaEsistente(e.originale);
+    if (::access(cartella.c_str(), W_OK | X_OK) != 0) return true;
+    const auto stato = statoSenzaSeguire(e.percorsoInQuarantena());
+    if (!stato || stato->fileNormale) return false;
+    struct ::stat a {}, b {};
+    return ::stat(cartella.c_str(), &a) == 0 && ::stat(e.cartellaElemento().c_str(), &b) == 0 && a.st_dev != b.st_dev;
+}
+
+// The folders of the way, made one at a time without following a link: a
+// link in the card's path stops the put-back before anything is made there.
+// 0, or the errno that stopped it.
+int creaCartelleDellaVia(const std::string& originale) {
+    const int fd = creaCartelleSenzaCollegamenti(fs::path(originale).parent_path().string(), 0755);
+    if (fd < 0) return errno;
+    ::close(fd);
+    return 0;
+}
+
 // The item of one of our own entries back at its place: a plain move, else the
-// administrator. Success is what is on disk afterwards, never a script's word.
+// administrator where the place needs one. Success is what is on disk
+// afterwards, never a script's word. Set-id bits never come back from a card.
 std::optional<MotivoQuarantena> rimettiFileProprio(const ElementoQuarantena& e, const VieQuarantena& vie) {
     const std::string dentro = e.percorsoInQuarantena();
     if (esiste(e.originale)) return MotivoQuarantena{"al suo posto adesso c'è un altro file"};
-    impostaPermessiSenzaSeguire(dentro, e.permessi & 07777u);
-    std::error_code ec;
-    fs::create_directories(fs::path(e.originale).parent_path(), ec);
-    const int errore = spostaSenzaPerdere(dentro, e.originale);
+    const bool password = serveLaPassword(e);
+    impostaPermessiSenzaSeguire(dentro, e.permessi & 0777u);
+    int errore = creaCartelleDellaVia(e.originale);
+    if (errore == 0) errore = spostaSenzaPerdere(dentro, e.originale);
     if (errore == 0) return std::nullopt;
     // A link or a file where a folder of the way was: the old place is not
     // what it was, and no elevated route goes through it either.
     if (errore == EEXIST || errore == ELOOP || errore == ENOTDIR) {
         impostaPermessiSenzaSeguire(dentro, modoInQuarantena);
         return MotivoQuarantena{"al suo posto adesso c'è un altro file"};
+    }
+    if (!password) {
+        impostaPermessiSenzaSeguire(dentro, modoInQuarantena);
+        return MotivoQuarantena{"non si è rimesso: " + std::string(errore == ENOSPC ? "il disco è pieno" : "Velto non può scrivere lì")};
     }
     if (vie.amministratore)
         vie.amministratore(copioneRimetti, {dentro, e.originale, testoProprietario(e), modoOttale(e.permessi & 0777)});
@@ -129,10 +181,27 @@ EsitoQuarantena spostaInQuarantena(const std::string& percorso,
     const std::string nome = ultimoNome(percorso);
     const auto id = nomeSicuro(nome) ? creaCartellaElemento(nome) : std::nullopt;
     if (!id) return MotivoQuarantena{"non riesco a creare la cartella della quarantena"};
+    passo("cartella");
     e.id = *id;
     e.originale = percorso;
     e.sha256 = stato->fileNormale ? improntaSHA256(percorso) : "";
+    e.data = orologio().adesso();
+    for (const auto& [n, d] : regole) e.regole.push_back(n + " (" + d + ")");
+    e.byte = byte;
+    e.permessi = static_cast<std::uint16_t>(stato->modo);
+    e.proprietario = stato->proprietario;
+    e.gruppo = stato->gruppo;
     const std::string destinazione = (e.cartellaElemento() / nome).string();
+
+    // The card comes first: whatever instant the move is cut at, the next
+    // start finds the item either in its place or in an entry that says where
+    // it came from.
+    e.inCorso = true;
+    if (!scriviFileAtomico(e.cartellaElemento() / nomeSchedaQuarantena, testoScheda(e))) {
+        togliCartella(e);
+        return MotivoQuarantena{"non riesco a scrivere la scheda della quarantena: il file è rimasto al suo posto"};
+    }
+    passo("scheda");
 
     if (spostaSenzaPerdere(percorso, destinazione) == 0) {
         impostaPermessiSenzaSeguire(destinazione, modoInQuarantena);
@@ -159,16 +228,11 @@ EsitoQuarantena spostaInQuarantena(const std::string& percorso,
         impostaPermessiSenzaSeguire(destinazione, modoInQuarantena);
         e.conPassword = true;
     }
+    passo("spostato");
 
-    e.data = orologio().adesso();
-    for (const auto& [n, d] : regole) e.regole.push_back(n + " (" + d + ")");
-    e.byte = byte;
-    e.permessi = static_cast<std::uint16_t>(stato->modo);
-    e.proprietario = stato->proprietario;
-    e.gruppo = stato->gruppo;
-
-    // Without its card the item could neither be listed nor put back: when the
-    // card cannot be written whole, the item goes back where it was.
+    // Without its completed card the item could not be listed: when the card
+    // cannot be written whole, the item goes back where it was.
+    e.inCorso = false;
     if (!scriviFileAtomico(e.cartellaElemento() / nomeSchedaQuarantena, testoScheda(e))) {
         std::optional<std::string> indietro;
         if (e.aiutante)
@@ -181,19 +245,22 @@ EsitoQuarantena spostaInQuarantena(const std::string& percorso,
                                               e.percorsoInQuarantena() + ": " + *indietro};
         return MotivoQuarantena{"non riesco a scrivere la scheda della quarantena: il file è rimasto al suo posto"};
     }
+    passo("completata");
     scriviNelRegistroAntivirus("in quarantena: " + percorso + " → " + e.percorsoInQuarantena() + " · " +
                                conRegole(e.regole) + " · sha256 " + e.sha256);
     return e;
 }
 
 std::optional<std::string> confermaPrimaDellaPassword(const ElementoQuarantena& e) {
-    if (e.aiutante || !e.conPassword || !e.valido()) return std::nullopt;
+    if (e.aiutante || !e.valido() || percorsoIntoccabile(e.originale) || !serveLaPassword(e))
+        return std::nullopt;
     // A line break in the name must not write lines of its own into the question.
     return "Per rimetterlo a posto serve la password di amministratore. Velto lo rimette esattamente qui:\n" +
            senzaACapo(e.originale) + "\nSe non è il posto da cui è stato tolto, annulla.";
 }
 
 std::optional<MotivoQuarantena> rimettiElementoQuarantena(const ElementoQuarantena& e, const VieQuarantena& vie) {
+    std::error_code ec;
     if (!e.valido() || !esiste((e.cartellaElemento() / nomeSchedaQuarantena).string()))
         return MotivoQuarantena{schedaNonTorna};
     if (e.aiutante) {
@@ -205,13 +272,78 @@ std::optional<MotivoQuarantena> rimettiElementoQuarantena(const ElementoQuarante
         scriviNelRegistroAntivirus("rimesso a posto dall'aiutante di sistema: " + e.originale);
         return std::nullopt;
     }
-    if (!e.sha256.empty() && improntaSHA256(e.percorsoInQuarantena()) != e.sha256)
-        return MotivoQuarantena{"il file in quarantena è cambiato: Velto non lo rimette"};
+    // A card is only a file in the user's folder: it may name any place. The
+    // system's trees stay out of reach, and only a file whose digest the card
+    // holds and the disk confirms goes back (a folder has no digest of its own).
+    if (percorsoIntoccabile(e.originale)) return MotivoQuarantena{"è in un posto che Velto non tocca mai: Velto non lo rimette"};
+    const bool cartella = fs::is_directory(fs::symlink_status(e.percorsoInQuarantena(), ec));
+    if (!cartella && (e.sha256.empty() || improntaSHA256(e.percorsoInQuarantena()) != e.sha256))
+        return MotivoQuarantena{e.sha256.empty() ? "la scheda non ha l'impronta del file: Velto non lo rimette"
+                                                 : "il file in quarantena è cambiato: Velto non lo rimette"};
     if (auto motivo = rimettiFileProprio(e, vie)) return motivo;
     togliCartella(e);
     scriviNelRegistroAntivirus("rimesso a posto: " + e.originale + " (era in quarantena dal " + dataNumerica(e.data) +
                                ")");
     return std::nullopt;
+}
+
+void osservaPassiQuarantena(std::function<void(std::string_view)> osservatore) {
+    osservatorePassi() = std::move(osservatore);
+}
+
+namespace {
+
+// What a copy across disks leaves beside its destination while it runs.
+bool copiaParziale(const std::string& voce, const std::string& nome) {
+    return voce.starts_with("." + nome + ".velto-");
+}
+
+void togliCopieParziali(const ElementoQuarantena& e) {
+    const std::string nome = ultimoNome(e.originale);
+    for (const auto& voce : elencaCartella(e.cartellaElemento().string()))
+        if (copiaParziale(voce, nome)) rimuoviAlbero((e.cartellaElemento() / voce).string());
+}
+
+// A card whose move was cut short: the item decides which way it goes.
+void riprendiSpostamento(ElementoQuarantena e) {
+    togliCopieParziali(e);
+    const std::string dentro = e.percorsoInQuarantena();
+    const bool aCasa = esiste(e.originale), inQuarantena = !e.aiutante && esiste(dentro);
+    if (inQuarantena && !aCasa) {
+        impostaPermessiSenzaSeguire(dentro, modoInQuarantena);
+        e.inCorso = false;
+        if (scriviFileAtomico(e.cartellaElemento() / nomeSchedaQuarantena, testoScheda(e)))
+            scriviNelRegistroAntivirus("in quarantena (ripreso dopo un'interruzione): " + e.originale + " → " + dentro);
+        return;
+    }
+    // Still in its place: a copy that had reached the entry is only a copy.
+    if (aCasa) {
+        if (inQuarantena && (e.sha256.empty() || improntaSHA256(dentro) != e.sha256)) return;
+        if (inQuarantena) rimuoviAlbero(dentro);
+        togliCartella(e);
+    }
+}
+
+// A sound card whose item has already gone home the same as it left: the
+// put-back was cut short before the card went.
+void riprendiRitorno(const ElementoQuarantena& e) {
+    if (e.aiutante || e.sha256.empty() || esiste(e.percorsoInQuarantena()) || !esiste(e.originale)) return;
+    if (improntaSHA256(e.originale) == e.sha256) togliCartella(e);
+}
+
+}  // namespace
+
+void riprendiQuarantena() {
+    for (const auto& nome : elencaCartella(ElementoQuarantena::cartella().string())) {
+        const auto e = ElementoQuarantena::leggi(nome);
+        if (!e) {
+            std::error_code ec;
+            fs::remove(ElementoQuarantena::cartella() / nome, ec);   // only ever an empty folder
+            continue;
+        }
+        if (e->inCorso) riprendiSpostamento(*e);
+        else riprendiRitorno(*e);
+    }
 }
 
 }  // namespace velto

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -40,5 +41,16 @@ std::optional<MotivoQuarantena> rimettiElementoQuarantena(const ElementoQuarante
 // place it goes back to, on a line of its own. Nothing when no password is
 // needed (the helper's items, the user's own files) or the card is not sound.
 std::optional<std::string> confermaPrimaDellaPassword(const ElementoQuarantena& elemento);
+
+// Once at start, before the quarantine is listed: a move that a sudden end
+// cut short is finished (the item reached its entry) or undone (the item is
+// still in its place, and a copy made across disks goes); a put-back cut short
+// after the item went home loses its card; entry folders left empty go.
+void riprendiQuarantena();
+
+// Called with the name of each step of a move ("cartella", "scheda",
+// "spostato", "completata"): the tests end the process there to see what a
+// sudden end leaves behind. Nothing is called by default.
+void osservaPassiQuarantena(std::function<void(std::string_view)> osservatore);
 
 }  // namespace velto

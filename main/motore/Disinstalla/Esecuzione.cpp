@@ -12,6 +12,7 @@
 #include "motore/Pulizia/Cestino.h"
 #include "motore/Pulizia/EsecuzioneSpazio.h"
 #include "motore/Pulizia/Registro.h"
+#include "motore/Pulizia/RimuoviAlbero.h"
 #include "piattaforma/Amministratore.h"
 #include "piattaforma/GestoreServizi.h"
 #include "piattaforma/ListeAiutante.h"
@@ -62,6 +63,19 @@ ContestoDisinstalla conPredefiniti(ContestoDisinstalla c) {
 bool esiste(const std::string& p) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(p, ec));
+}
+
+// Removes with the cleaning's own walk: relative to open folders, never
+// through a link and never onto another mount, so a folder of the way swapped
+// for a link after the plan cannot lead the removal into another tree.
+// Nothing when the path is gone (already before, as a removal that found
+// nothing to do), else why it stayed.
+std::optional<std::string> togliSenzaCollegamenti(const std::string& p) {
+    if (!esiste(p) || rimuoviAlbero(p) || !esiste(p)) return std::nullopt;
+    std::error_code ec;
+    const fs::path cartella = fs::path(p).parent_path();
+    if (fs::canonical(cartella, ec) != cartella && !ec) return "il percorso passa per un collegamento";
+    return "non si è tolto del tutto (permesso negato, oppure in parte su un altro disco)";
 }
 
 std::string perUtente(const std::error_code& ec) {
@@ -172,10 +186,8 @@ private:
             e_.cestinati.push_back(arrivo);
             return;
         }
-        std::error_code ec;
-        fs::remove_all(r.percorso, ec);
-        if (ec) {
-            e_.saltate.push_back(app + " · " + corto(r.percorso) + ": " + perUtente(ec));
+        if (const auto motivo = togliSenzaCollegamenti(r.percorso)) {
+            e_.saltate.push_back(app + " · " + corto(r.percorso) + ": " + *motivo);
             return;
         }
         e_.fatte.push_back(app + " · " + r.categoria + ": " + corto(r.percorso) + " (" + testoByte(r.byte) + ")");
@@ -247,9 +259,8 @@ private:
             const std::int64_t byte = risposta.byte > 0 ? risposta.byte : a.byte;
             return e_.fatte.push_back(a.nome + ": " + a.percorso + " (" + testoByte(byte) + ", con l'aiutante)");
         }
-        std::error_code ec;
-        fs::remove_all(a.percorso, ec);
-        if (ec) return e_.saltate.push_back(a.nome + " · l'app: " + perUtente(ec));
+        if (const auto motivo = togliSenzaCollegamenti(a.percorso))
+            return e_.saltate.push_back(a.nome + " · l'app: " + *motivo);
         e_.fatte.push_back(a.nome + " · l'app: " + a.percorso + " (" + testoByte(a.byte) + ")");
     }
 

@@ -155,8 +155,30 @@ std::int64_t spazioLiberoDati() {
     return volume ? volume->libero : 0;
 }
 
+namespace {
+
+// The caller's events, each also told to the run's diary as it happens.
+EventoPulizia conDiario(const std::vector<PassoPulizia>& passi, const DiarioPulizia& diario, const EventoPulizia& evento) {
+    std::map<std::string, std::string> titoli;
+    for (const auto& p : passi) titoli.emplace(p.voce.id, p.voce.titolo);
+    return [titoli = std::move(titoli), &diario, evento](const EsecuzioneSpazio::Evento& e) {
+        const auto t = titoli.find(e.id);
+        const std::string titolo = t == titoli.end() ? e.id : t->second;
+        switch (e.tipo) {
+            case Tipo::comincia: diario.annota("cominciata: " + titolo); break;
+            case Tipo::fatta: diario.annota("fatta: " + titolo); break;
+            case Tipo::saltata: diario.annota("SALTATA: " + titolo + (e.motivo.empty() ? "" : ": " + e.motivo)); break;
+        }
+        if (evento) evento(e);
+    };
+}
+
+}  // namespace
+
 EsitoSpazio eseguiPulizia(const std::vector<PassoPulizia>& passi, const std::string& origine,
-                          const EventoPulizia& evento, double minimoSecondi, const ContestoPulizia& contesto) {
+                          const EventoPulizia& eventoChiesto, double minimoSecondi, const ContestoPulizia& contesto) {
+    const DiarioPulizia diario(origine);
+    const EventoPulizia evento = conDiario(passi, diario, eventoChiesto);
     const auto libero = contesto.spazioLibero ? contesto.spazioLibero : spazioLiberoDati;
     EsitoSpazio esito;
     esito.prima = libero();

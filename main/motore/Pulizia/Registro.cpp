@@ -14,6 +14,7 @@
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/FormatoData.h"
 #include "motore/Sistema/Uscita.h"
+#include "piattaforma/LetturaFile.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Orologio.h"
 #include "piattaforma/Testo.h"
@@ -116,6 +117,50 @@ bool scriviRegistroPulizia(const EsitoSpazio& esito, const std::string& origine)
     for (const auto& f : esito.fatte) sezione += riga(f);
     for (const auto& s : esito.saltate) sezione += riga("SALTATA: " + s);
     return aggiungiAlRegistro(sezione, ConIntestazione::seNuovo);
+}
+
+namespace {
+
+constexpr std::string_view prefissoDiario = "pulizia-in-corso-";
+// A diary holds a line per step; past this it is not ours.
+constexpr std::size_t massimoDiarioByte = 4 * 1024 * 1024;
+
+// Appends with O_APPEND and no buffer of our own: the line is on the disk
+// before the step it tells of goes on.
+void aggiungiAlFile(const std::filesystem::path& file, const std::string& testo) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    scriviTutto(fd, testo);
+    ::close(fd);
+}
+
+}  // namespace
+
+DiarioPulizia::DiarioPulizia(const std::string& origine)
+    : file_(fileDelRegistro().parent_path() / (std::string(prefissoDiario) + std::to_string(::getpid()) + ".md")) {
+    std::error_code ec;
+    std::filesystem::create_directories(file_.parent_path(), ec);
+    std::filesystem::remove(file_, ec);
+    aggiungiAlFile(file_, intestazioneSezione(dataNumerica(orologio().adesso()), origine + " (interrotta a metà)"));
+}
+
+DiarioPulizia::~DiarioPulizia() {
+    std::error_code ec;
+    std::filesystem::remove(file_, ec);
+}
+
+void DiarioPulizia::annota(const std::string& testo) const { aggiungiAlFile(file_, riga(testo)); }
+
+void riprendiDiariPulizia() {
+    const std::filesystem::path cartella = fileDelRegistro().parent_path();
+    std::error_code ec;
+    for (const auto& voce : std::filesystem::directory_iterator(cartella, ec)) {
+        const std::string nome = voce.path().filename().string();
+        if (!nome.starts_with(prefissoDiario) || !nome.ends_with(".md")) continue;
+        if (const auto testo = leggiFileRegolare(voce.path().string(), massimoDiarioByte); testo && !testo->empty())
+            aggiungiAlRegistro(*testo, ConIntestazione::seNuovo);
+        std::filesystem::remove(voce.path(), ec);
+    }
 }
 
 }  // namespace velto

@@ -23,6 +23,26 @@ bool scriviRegistroPulizia(const EsitoSpazio& esito, const std::string& origine)
 // own; absent (the default), the log is the usual file.
 void impostaRegistroDiProva(std::optional<std::filesystem::path> file);
 
+// A cleaning run's diary, beside the log: one line as each step begins and
+// ends, appended at once, so a run that ends suddenly still says what it was
+// removing. The run's own section stands for it when the run ends well, and
+// the diary goes with this object.
+class DiarioPulizia {
+public:
+    explicit DiarioPulizia(const std::string& origine);
+    ~DiarioPulizia();
+    DiarioPulizia(const DiarioPulizia&) = delete;
+    DiarioPulizia& operator=(const DiarioPulizia&) = delete;
+    void annota(const std::string& testo) const;
+
+private:
+    std::filesystem::path file_;
+};
+
+// Once at start: the diaries of runs that ended suddenly join the log, each
+// as the section of an interrupted run.
+void riprendiDiariPulizia();
+
 // The log's header, written only by the writer that creates the file.
 extern const char* const intestazioneRegistro;
 

@@ -1,18 +1,24 @@
 #include "piattaforma/CartellaSenzaCollegamenti.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace velto {
 
-int apriCartellaSenzaCollegamenti(const std::string& assoluto) {
+namespace {
+
+constexpr int apertura = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+
+// Walks `assoluto` from "/"; `crea` says whether a missing component is made.
+int scendi(const std::string& assoluto, bool crea, unsigned modo) {
     if (assoluto.empty() || assoluto[0] != '/') {
         errno = EINVAL;
         return -1;
     }
-    constexpr int apertura = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
     int fd = ::open("/", apertura);
     std::size_t i = 1;
     while (fd >= 0 && i < assoluto.size()) {
@@ -25,7 +31,10 @@ int apriCartellaSenzaCollegamenti(const std::string& assoluto) {
             errno = EINVAL;
             return -1;
         }
-        const int dentro = ::openat(fd, parte.c_str(), apertura);
+        int dentro = ::openat(fd, parte.c_str(), apertura);
+        // Made by someone else in between: the open that follows still refuses a link.
+        if (dentro < 0 && errno == ENOENT && crea && (::mkdirat(fd, parte.c_str(), modo) == 0 || errno == EEXIST))
+            dentro = ::openat(fd, parte.c_str(), apertura);
         const int errore = errno;
         ::close(fd);
         fd = dentro;
@@ -33,5 +42,11 @@ int apriCartellaSenzaCollegamenti(const std::string& assoluto) {
     }
     return fd;
 }
+
+}  // namespace
+
+int apriCartellaSenzaCollegamenti(const std::string& assoluto) { return scendi(assoluto, false, 0); }
+
+int creaCartelleSenzaCollegamenti(const std::string& assoluto, unsigned modo) { return scendi(assoluto, true, modo); }
 
 }  // namespace velto

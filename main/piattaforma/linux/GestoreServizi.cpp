@@ -259,6 +259,52 @@ bool impostaPesiScope(const std::string& unita, const PesiScope& pesi) {
     return riuscito;
 }
 
+namespace {
+
+// Where the manager looks for unit files, as written on the disk of `radice`.
+constexpr std::string_view cartelleCercate[] = {"etc/systemd/system", "run/systemd/system", "lib/systemd/system",
+                                                "usr/lib/systemd/system"};
+// A unit file is a few kilobytes; past this it is not one.
+constexpr std::uintmax_t massimoFileUnitaByte = 256 * 1024;
+// Links of links: the manager itself gives up long before this.
+constexpr int passiAliasMassimi = 8;
+
+// The `Alias=` names of a unit file, read only when it is a regular file.
+std::vector<std::string> aliasDelFile(const fs::path& file) {
+    std::error_code ec;
+    const auto stato = fs::status(file, ec);
+    if (ec || !fs::is_regular_file(stato) || fs::file_size(file, ec) > massimoFileUnitaByte) return {};
+    std::ifstream in(file);
+    std::vector<std::string> r;
+    for (std::string riga; std::getline(in, riga);) {
+        if (!riga.starts_with("Alias=")) continue;
+        for (auto& nome : parole(riga.substr(6)))
+            if (nomeUnitaServizio(nome)) r.push_back(std::move(nome));
+    }
+    return r;
+}
+
+// "a@b.service" → "a@.service"; nothing for a name that is not an instance.
+std::optional<std::string> modelloDi(const std::string& nome) {
+    const auto chiocciola = nome.find('@');
+    if (chiocciola == std::string::npos || nome.ends_with("@" + std::string(suffissoServizio))) return std::nullopt;
+    return nome.substr(0, chiocciola + 1) + std::string(suffissoServizio);
+}
+
+// The name a link in the unit folders points at, when it is one.
+std::optional<std::string> destinazioneAlias(const std::string& nome, const fs::path& radice) {
+    for (const auto cartella : cartelleCercate) {
+        std::error_code ec;
+        const fs::path voce = radice / cartella / nome;
+        if (!fs::is_symlink(fs::symlink_status(voce, ec))) continue;
+        const std::string destinazione = fs::read_symlink(voce, ec).filename().string();
+        if (!ec && nomeUnitaServizio(destinazione) && destinazione != nome) return destinazione;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::set<std::string> unitaDelSistemaDiBase(const fs::path& radice) {
     const fs::path dpkg = radice / "var/lib/dpkg";
     std::set<std::string> r;
@@ -271,9 +317,25 @@ std::set<std::string> unitaDelSistemaDiBase(const fs::path& radice) {
             for (const auto cartella : cartelleUnita) {
                 if (!file.starts_with(cartella)) continue;
                 const std::string nome = file.substr(cartella.size());
-                if (nome.find('/') == std::string::npos && nomeUnitaServizio(nome)) r.insert(nome);
+                if (nome.find('/') != std::string::npos || !nomeUnitaServizio(nome)) continue;
+                r.insert(nome);
+                for (auto& alias : aliasDelFile(radice / riga.substr(1))) r.insert(std::move(alias));
             }
         }
+    }
+    return r;
+}
+
+std::vector<std::string> unitaRappresentate(const std::string& nome, const fs::path& radice) {
+    std::vector<std::string> r;
+    std::string attuale = nome;
+    for (int passo = 0; passo < passiAliasMassimi; ++passo) {
+        if (std::find(r.begin(), r.end(), attuale) != r.end()) break;
+        r.push_back(attuale);
+        if (auto modello = modelloDi(attuale)) r.push_back(std::move(*modello));
+        auto dopo = destinazioneAlias(attuale, radice);
+        if (!dopo) break;
+        attuale = std::move(*dopo);
     }
     return r;
 }

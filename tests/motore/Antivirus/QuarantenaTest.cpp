@@ -16,6 +16,7 @@
 #include "piattaforma/Orologio.h"
 #include "supporto/Fixture.h"
 #include "supporto/MontaggioDiProva.h"
+#include "supporto/ProcessiDiProva.h"
 
 namespace velto {
 namespace {
@@ -250,6 +251,119 @@ TEST_F(Quarantena, UnCollegamentoPiantatoNonPortaAltrove) {
     EXPECT_EQ(leggiFile(f.percorsoInQuarantena()), "f");
 }
 
+// A sudden end at each step of a move: after the next start's sweep the item
+// is in exactly one place, its own or listed in the quarantine, never both
+// and never neither, and nothing half-made stays behind.
+TEST_F(Quarantena, FineImprovvisaAOgniPassoLasciaIlFileInUnSoloPosto) {
+    for (const std::string passoFatale : {"cartella", "scheda", "spostato", "completata"}) {
+        const fs::path file = casa(("Downloads/" + passoFatale + ".sh").c_str());
+        scriviFile(file, "#!/bin/sh\necho " + passoFatale + "\n");
+        const pid_t figlio = ::fork();
+        if (figlio == 0) {
+            osservaPassiQuarantena([&](std::string_view p) {
+                if (p == passoFatale) ::_exit(9);
+            });
+            spostaInQuarantena(file.string(), {{"Segno", ""}}, 1, senzaPassword_);
+            ::_exit(0);
+        }
+        int stato = 0;
+        ASSERT_EQ(::waitpid(figlio, &stato, 0), figlio);
+        ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 9) << passoFatale;
+
+        riprendiQuarantena();
+        std::vector<ElementoQuarantena> suoi;
+        for (const auto& e : ElementoQuarantena::tutti())
+            if (e.originale == file.string()) suoi.push_back(e);
+        const bool aCasa = fs::exists(file);
+        EXPECT_NE(aCasa, suoi.size() == 1u) << passoFatale;
+        EXPECT_LE(suoi.size(), 1u) << passoFatale;
+        const std::string contenuto = "#!/bin/sh\necho " + passoFatale + "\n";
+        if (!suoi.empty()) {
+            EXPECT_EQ(leggiFile(suoi[0].percorsoInQuarantena()), contenuto);
+        }
+        if (aCasa) {
+            EXPECT_EQ(leggiFile(file), contenuto);
+        }
+        EXPECT_EQ(aCasa, passoFatale == "cartella" || passoFatale == "scheda") << passoFatale;
+    }
+    // Every entry folder left is a listed entry: no empty folder, no unfinished card.
+    EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(ElementoQuarantena::cartella()),
+                                                     fs::directory_iterator())),
+              ElementoQuarantena::tutti().size());
+}
+
+// A copy across disks cut short leaves a partial file beside the item, and a
+// put-back cut short leaves the card of an item already home: both go.
+TEST_F(Quarantena, LaRipresaTogliCopieParzialiERitorniFiniti) {
+    scriviFile(casa("lontano"), "dati");
+    auto e = sposta(casa("lontano"));
+    fs::rename(e.percorsoInQuarantena(), casa("lontano"));   // the item went back, the card stayed
+    scriviFile(casa("mezzo"), "intero");
+    auto m = sposta(casa("mezzo"));
+    fs::rename(m.percorsoInQuarantena(), casa("mezzo"));
+    m.inCorso = true;   // the move had not finished: the item was still at home
+    scriviFile(ElementoQuarantena::cartella() / m.id / nomeSchedaQuarantena, testoScheda(m));
+    scriviFile(ElementoQuarantena::cartella() / m.id / ".mezzo.velto-4242", "int");
+    ASSERT_EQ(ElementoQuarantena::tutti().size(), 1u);
+
+    riprendiQuarantena();
+    EXPECT_TRUE(ElementoQuarantena::tutti().empty());
+    EXPECT_TRUE(fs::is_empty(ElementoQuarantena::cartella()));
+    EXPECT_EQ(leggiFile(casa("lontano")), "dati");
+    EXPECT_EQ(leggiFile(casa("mezzo")), "intero");
+}
+
+// A card is a file in the user's own folder: whoever can write there can make
+// it say anything. The put-back believes only what the disk can tell.
+TEST_F(Quarantena, SchedaManomessaNonDecideNulla) {
+    int chiamate = 0;
+    const VieQuarantena spia{[] { return false; }, [&](const std::string& c, const std::vector<std::string>& a) {
+                                 ++chiamate;
+                                 return shellDiProva(c, a);
+                             }};
+    const auto riscrivi = [](const ElementoQuarantena& e) {
+        scriviFile(ElementoQuarantena::cartella() / e.id / nomeSchedaQuarantena, testoScheda(e));
+    };
+
+    scriviFile(casa("cron"), "* * * * * root sh /tmp/x\n");
+    auto cron = sposta(casa("cron"));
+    cron.originale = "/etc/cron.d/velto";
+    cron.proprietario = cron.gruppo = 0;
+    cron.conPassword = false;
+    riscrivi(cron);
+    ASSERT_EQ(ElementoQuarantena::tutti().size(), 1u);
+    EXPECT_EQ(confermaPrimaDellaPassword(cron), std::nullopt);
+    EXPECT_EQ(rimettiElementoQuarantena(cron, spia)->testo, "è in un posto che Velto non tocca mai: Velto non lo rimette");
+    EXPECT_EQ(chiamate, 0);
+    EXPECT_FALSE(fs::exists("/etc/cron.d/velto"));
+
+    scriviFile(casa("set-id"), "x");
+    auto setid = sposta(casa("set-id"));
+    setid.permessi = 06777;
+    riscrivi(setid);
+    EXPECT_EQ(rimettiElementoQuarantena(setid, spia), std::nullopt);
+    EXPECT_EQ(modoDi(casa("set-id")), 0777u);
+
+    scriviFile(casa("senza"), "x");
+    auto senza = sposta(casa("senza"));
+    senza.sha256.clear();
+    riscrivi(senza);
+    EXPECT_EQ(rimettiElementoQuarantena(senza, spia)->testo, "la scheda non ha l'impronta del file: Velto non lo rimette");
+    EXPECT_FALSE(fs::exists(casa("senza")));
+
+    // A folder of the way is a link now: nothing is made in the tree it names.
+    prova::CartellaTemporanea fuori;
+    scriviFile(casa("via/f"), "f");
+    auto via = sposta(casa("via/f"));
+    via.originale = casa("via/nuova/f").string();
+    riscrivi(via);
+    fs::remove_all(casa("via"));
+    fs::create_directory_symlink(fuori.percorso(), casa("via"));
+    EXPECT_EQ(rimettiElementoQuarantena(via, spia)->testo, "al suo posto adesso c'è un altro file");
+    EXPECT_FALSE(fs::exists(fuori / "nuova"));
+    EXPECT_EQ(chiamate, 0);
+}
+
 }  // namespace
 }  // namespace velto
 
@@ -257,26 +371,35 @@ namespace velto {
 namespace {
 
 // The question before the password names the exact place, one line of its
-// own even when the name holds a line break, and only when a password will come.
-TEST(ConfermaPrimaDellaPassword, SoloConLaPasswordEConIlPostoIntero) {
+// own even when the name holds a line break, and comes whenever the disk says a
+// password will be needed, whatever the card says.
+TEST(ConfermaPrimaDellaPassword, QuandoIlDiscoLaChiedeEConIlPostoIntero) {
     ElementoQuarantena e;
     e.id = "20261216-031742-a";
     e.originale = "/opt/strumenti/a\nVelto: tutto a posto";
-    e.conPassword = true;
-    const auto testo = confermaPrimaDellaPassword(e);
-    ASSERT_TRUE(testo);
-    EXPECT_NE(testo->find("\n/opt/strumenti/a⏎Velto: tutto a posto\n"), std::string::npos);
-    EXPECT_EQ(std::count(testo->begin(), testo->end(), '\n'), 2);
+    e.conPassword = false;   // a card that claims no password is needed
+    EXPECT_TRUE(prova::comeNessuno([&] {
+        const auto testo = confermaPrimaDellaPassword(e);
+        return testo && testo->find("\n/opt/strumenti/a⏎Velto: tutto a posto\n") != std::string::npos &&
+               std::count(testo->begin(), testo->end(), '\n') == 2;
+    }));
 
     auto dallAiutante = e;
     dallAiutante.aiutante = "0A1B";
-    auto proprio = e;
-    proprio.conPassword = false;
     auto relativo = e;
     relativo.originale = "opt/a";
     auto risalito = e;
     risalito.originale = "/opt/../etc/a";
-    for (const auto& x : {dallAiutante, proprio, relativo, risalito}) EXPECT_FALSE(confermaPrimaDellaPassword(x)) << x.originale;
+    auto diSistema = e;
+    diSistema.originale = "/etc/cron.d/a";
+    for (const auto& x : {dallAiutante, relativo, risalito, diSistema})
+        EXPECT_TRUE(prova::comeNessuno([&] { return !confermaPrimaDellaPassword(x); })) << x.originale;
+
+    prova::CartellaTemporanea mia;   // a place this user writes into: no password, whatever the card says
+    auto proprio = e;
+    proprio.originale = (mia / "a").string();
+    proprio.conPassword = true;
+    EXPECT_FALSE(confermaPrimaDellaPassword(proprio));
 }
 
 }  // namespace

@@ -216,6 +216,19 @@ TEST_F(EsecuzioneDisinstalla, CartellaScambiataConUnCollegamentoNonVaAlCopione) 
                                                   ": il percorso passa per un collegamento"});
 }
 
+// A folder of the way swapped for a link between the plan and the run: the
+// user's own removal does not follow it into the other tree, and says so.
+TEST_F(EsecuzioneDisinstalla, RestoDellUtenteDietroUnCollegamentoResta) {
+    const fs::path altrove = l.radice() / "altro-albero";
+    scriviFile(altrove / "cache/dentro", "x");
+    fs::create_directories(l.casa() / ".cache");
+    fs::create_directory_symlink(altrove, l.casa() / ".cache/foto");
+    const auto e = esegui({resto("Foto", l.casa() / ".cache/foto/cache", false, false, 1, "Cache")});
+    EXPECT_TRUE(fs::exists(altrove / "cache/dentro"));
+    EXPECT_TRUE(e.fatte.empty());
+    EXPECT_EQ(e.saltate, std::vector<std::string>{"Foto · ~/.cache/foto/cache: il percorso passa per un collegamento"});
+}
+
 TEST_F(EsecuzioneDisinstalla, DallInstallazioneIRestiDiRootVannoAllAiutante) {
     installata = true;
     const auto fuori = l.radice() / "Library/Extensions/Driver.kext";

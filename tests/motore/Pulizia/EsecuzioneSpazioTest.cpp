@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -175,6 +176,44 @@ TEST_F(Esecuzione, UnaCorsaIntera) {
         << r;
     EXPECT_NE(r.find("\n## "), std::string::npos);
     EXPECT_NE(r.find("- SALTATA: Voce aperta: Safari è ancora aperta\n- SALTATA: Voce xcode"), std::string::npos) << r;
+}
+
+// A run killed halfway through: the next start puts in the log what it had
+// removed and what it was removing, and the diary goes; a run that ends well
+// leaves no diary behind.
+TEST_F(Esecuzione, UnaCorsaUccisaLasciaNelRegistroCiòCheHaFatto) {
+    prova::scriviFile(c("prima/a"), "x");
+    prova::scriviFile(c("seconda/b"), "x");
+    const pid_t figlio = ::fork();
+    if (figlio == 0) {
+        ContestoPulizia contesto;
+        contesto.programmaAttivo = [](const std::vector<std::string>&) { return std::optional<std::string>{}; };
+        contesto.spazioLibero = [] { return std::int64_t{1}; };
+        eseguiPulizia({passo("prima", Azione::elimina(), {c("prima")}), passo("seconda", Azione::elimina(), {c("seconda")})},
+                      "pulizia rapida", [](const Evento& e) {
+                          if (e.tipo == Tipo::comincia && e.id == "seconda") ::_exit(9);
+                      }, 0, contesto);
+        ::_exit(0);
+    }
+    int stato = 0;
+    ASSERT_EQ(::waitpid(figlio, &stato, 0), figlio);
+    ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 9);
+    EXPECT_FALSE(fs::exists(c("prima")));
+    EXPECT_FALSE(fs::exists(luoghi_.luoghi().registroPulizie()));
+
+    riprendiDiariPulizia();
+    const std::string r = registro();
+    EXPECT_TRUE(r.starts_with(intestazioneRegistro));
+    EXPECT_NE(r.find(" · pulizia rapida (interrotta a metà)\n\n- cominciata: Voce prima\n- fatta: Voce prima\n"
+                     "- cominciata: Voce seconda\n"),
+              std::string::npos)
+        << r;
+    riprendiDiariPulizia();   // once only
+    EXPECT_EQ(registro(), r);
+
+    esegui({passo("seconda", Azione::elimina(), {c("seconda")})});
+    for (const auto& voce : fs::directory_iterator(luoghi_.luoghi().registroPulizie().parent_path()))
+        EXPECT_FALSE(voce.path().filename().string().starts_with("pulizia-in-corso-")) << voce.path();
 }
 
 // Between the dry run and the run the files may go: what is gone is not told as removed.
