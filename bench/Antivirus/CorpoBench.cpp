@@ -3,12 +3,14 @@
 //   corpus of 3,000 files (texts, scripts, launchers, units, ELF programs of
 //   64 KiB to 4 MiB, three with a planted miner), against
 //   `yara -p N --scan-list` with the same three rule files on the same list,
-//   side by side in one run (target: Velto's time at most yara's);
+//   side by side in one run, in wall-clock and in processor seconds (target:
+//   Velto's time at most yara's);
 // - an `arrivi` scan on a root whose /tmp holds 500,000 files of another user
 //   (runs as root, which can give files away), against the card's promise of
 //   about 25 seconds.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,6 +88,14 @@ std::vector<std::string> corpo(const fs::path& dove) {
     return lista;
 }
 
+// Processor seconds (user and system) spent so far by this process, or by its reaped children.
+double secondiDiProcessore(int chi) {
+    rusage uso{};
+    getrusage(chi, &uso);
+    const auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return s(uso.ru_utime) + s(uso.ru_stime);
+}
+
 // The run's seconds; `file` gets how many distinct files the tool named.
 double secondiDi(const fs::path& programma, const std::vector<std::string>& argomenti, std::size_t* file = nullptr) {
     RichiestaProcesso p;
@@ -121,24 +131,28 @@ void BM_CorpoControYaraScanList(benchmark::State& stato) {
     }
     const std::size_t n = static_cast<std::size_t>(stato.range(0));
     const fs::path regole = luoghi().risorse / "XProtect.bundle/Contents/Resources";
-    double nostro = 0, yara = 0;
+    double nostro = 0, yara = 0, nostroCpu = 0, yaraCpu = 0;
     std::size_t trovati = 0, trovatiYara = 0;
     for (auto _ : stato) {
         ScansioneAntivirus s(ModoAntivirus::veloce, true);
         AccumulatoriScansione acc;
         const auto inizio = Cronometro::now();
+        const double cpuPrima = secondiDiProcessore(RUSAGE_SELF);
         std::vector<std::thread> fili;
         std::atomic<std::size_t> prossimo{0};
         for (std::size_t k = 0; k < n; ++k)
             fili.emplace_back([&, k] { esaminaConPasso(k, lista, n, s, acc, *motore, muto, &prossimo); });
         for (auto& f : fili) f.join();
         nostro += std::chrono::duration<double>(Cronometro::now() - inizio).count();
+        nostroCpu += secondiDiProcessore(RUSAGE_SELF) - cpuPrima;
         trovati = acc.trovati.size();
+        const double figliPrima = secondiDiProcessore(RUSAGE_CHILDREN);
         yara += secondiDi("/usr/bin/yara",
                           {"-p", std::to_string(n), "-f", "--scan-list", "apple:" + (regole / "XProtect.yara").string(),
                            "copioni:" + (regole / "XPScripts.yr").string(),
                            "elastic:" + (luoghi().risorse / "elastic-macos.yar").string(), elenco.string()},
                           &trovatiYara);
+        yaraCpu += secondiDiProcessore(RUSAGE_CHILDREN) - figliPrima;
     }
     const double volte = static_cast<double>(stato.iterations());
     stato.counters["file"] = static_cast<double>(lista.size());
@@ -147,6 +161,9 @@ void BM_CorpoControYaraScanList(benchmark::State& stato) {
     stato.counters["velto_s"] = nostro / volte;
     stato.counters["yara_s"] = yara / volte;
     stato.counters["velto_su_yara"] = nostro / yara;
+    // Processor time does not depend on what else the machine runs.
+    stato.counters["velto_cpu_s"] = nostroCpu / volte;
+    stato.counters["yara_cpu_s"] = yaraCpu / volte;
 }
 BENCHMARK(BM_CorpoControYaraScanList)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
