@@ -36,7 +36,9 @@ rule MacOS_Velto_Decodifica_Ed_Esegue
         threat_name = "MacOS.Trojan.Decodifica"
     strings:
         $b64 = /base64\s+(-d|-D|--decode)\s*\|\s*(ba|z)?sh\b/
-        $lungo = /[A-Za-z0-9+\/]{400,}={0,2}/
+        // A long payload handed to the decoder; it starts with the command
+        // that prints it, so the engine looks only where that word stands.
+        $lungo = /(echo|printf)\s+(-[a-z]+\s+)?["']?[A-Za-z0-9+\/]{400}/
     condition:
         filesize < 512KB and uint16(0) == 0x2123 and $b64 and $lungo
 }

@@ -33,14 +33,16 @@ int presaLegata(int& porta) {
 
 }  // namespace
 
-DnsDiProva::DnsDiProva(const std::vector<std::pair<std::string, std::string>>& txt, const std::string& zona) {
+DnsDiProva::DnsDiProva(const std::vector<std::pair<std::string, std::string>>& txt, const std::string& zona,
+                       bool negaTutto) {
     int& porta = porta_;
     ::close(presaLegata(porta));   // a free port, handed to dnsmasq
     std::vector<std::string> argomenti = {"/usr/sbin/dnsmasq", "--keep-in-foreground", "--conf-file=/dev/null",
                                           "--port=" + std::to_string(porta), "--listen-address=127.0.0.1",
                                           "--bind-interfaces", "--no-resolv", "--no-hosts", "--pid-file=",
-                                          "--user=root", "--local=/" + zona + "/"};
+                                          "--user=root", negaTutto ? "--address=/#/" : "--local=/" + zona + "/"};
     for (const auto& [nome, testo] : txt) argomenti.push_back("--txt-record=" + nome + "," + testo);
+    if (!negaTutto) argomenti.push_back("--txt-record=" + zona + ",zona");
     std::vector<char*> argv;
     for (auto& a : argomenti) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -48,6 +50,7 @@ DnsDiProva::DnsDiProva(const std::vector<std::pair<std::string, std::string>>& t
     if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return;
     pid_ = pid;
     impostaServerDns(std::pair<std::string, int>{"127.0.0.1", porta});
+    // Ready once it answers anything (a denial too).
     const std::string prova = "pronto." + zona;
     pronto_ = aspettaChe([&] { return chiediTxt(prova, std::chrono::milliseconds(100)).esito != RispostaTxt::Esito::senzaRisposta; },
                          std::chrono::seconds(10));

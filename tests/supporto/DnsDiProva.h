@@ -11,7 +11,10 @@ namespace velto::prova {
 class DnsDiProva {
 public:
     // `txt`: name → text; any other name under `zona` does not exist (NXDOMAIN).
-    DnsDiProva(const std::vector<std::pair<std::string, std::string>>& txt, const std::string& zona);
+    // The zone's own name exists, as a real zone's does, unless `negaTutto`:
+    // then the server denies every name, the zone's too.
+    DnsDiProva(const std::vector<std::pair<std::string, std::string>>& txt, const std::string& zona,
+               bool negaTutto = false);
     ~DnsDiProva();
     DnsDiProva(const DnsDiProva&) = delete;
     DnsDiProva& operator=(const DnsDiProva&) = delete;

@@ -3,6 +3,10 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <system_error>
@@ -96,6 +100,50 @@ void esaminaArchivio(archive* a, const std::string& prefisso, int livello, const
     }
 }
 
+// The file begins as a gzip, bzip2 or xz stream does.
+bool inizioDiFlussoCompresso(int descrittore) {
+    unsigned char b[6] = {};
+    if (pread(descrittore, b, sizeof b, 0) != static_cast<ssize_t>(sizeof b)) return false;
+    static constexpr unsigned char xz[6] = {0xFD, '7', 'z', 'X', 'Z', 0x00};
+    return (b[0] == 0x1F && b[1] == 0x8B) || (b[0] == 'B' && b[1] == 'Z' && b[2] == 'h') ||
+           std::equal(std::begin(xz), std::end(xz), b);
+}
+
+// A lone compressed stream (a .gz, .bz2 or .xz of one file, such as a
+// changelog.gz) holds no archive format: libarchive's raw reader gives its
+// content as one entry, read under the same limits. Only a file that begins
+// as such a stream is taken, never a file of unknown kind as it stands.
+EsameArchivio flussoCompresso(int descrittore, const MotoreAntivirus& motore) {
+    EsameArchivio esame;
+    Lettore l(archive_read_new(), archive_read_free);
+    if (!l || lseek(descrittore, 0, SEEK_SET) != 0) {
+        esame.errore = "archivio non leggibile";
+        return esame;
+    }
+    archive_read_support_filter_all(l.get());
+    archive_read_support_format_raw(l.get());
+    if (archive_read_open_fd(l.get(), descrittore, bloccoLetturaByte) != ARCHIVE_OK) {
+        esame.errore = erroreDi(l.get());
+        return esame;
+    }
+    archive_entry* voce = nullptr;
+    if (archive_read_next_header(l.get(), &voce) != ARCHIVE_OK) {
+        esame.errore = "archivio non leggibile";
+        return esame;
+    }
+    esame.voci = 1;
+    std::vector<std::uint8_t> blocco(bloccoLetturaByte);
+    std::vector<std::uint8_t> dati;
+    // The stream's size is unknown until read: the per-entry limit stops a bomb.
+    if (leggiVoce(l.get(), dati, blocco, 0)) esame.parziale = true;
+    auto regole = motore.esaminaMemoria(dati.data(), dati.data() + dati.size());
+    if (!regole.empty()) esame.trovati.push_back({"contenuto", std::move(regole)});
+    std::int64_t byteTotali = static_cast<std::int64_t>(dati.size());
+    if (iniziaComeArchivio(std::span<const std::uint8_t>(dati)))
+        guardaNellAnnidato(dati, "contenuto", motore, esame, byteTotali);
+    return esame;
+}
+
 EsameArchivio esaminaArchivioDalDescrittore(int descrittore, const MotoreAntivirus& motore) {
     EsameArchivio esame;
     Lettore l = nuovoLettore();
@@ -104,11 +152,19 @@ EsameArchivio esaminaArchivioDalDescrittore(int descrittore, const MotoreAntivir
         return esame;
     }
     if (archive_read_open_fd(l.get(), descrittore, bloccoLetturaByte) != ARCHIVE_OK) {
+        if (inizioDiFlussoCompresso(descrittore)) {
+            l.reset();
+            return flussoCompresso(descrittore, motore);
+        }
         esame.errore = erroreDi(l.get());
         return esame;
     }
     std::int64_t byteTotali = 0;
     esaminaArchivio(l.get(), "", 1, motore, esame, byteTotali);
+    if (esame.errore && esame.voci == 0 && inizioDiFlussoCompresso(descrittore)) {
+        l.reset();
+        return flussoCompresso(descrittore, motore);
+    }
     return esame;
 }
 

@@ -7,6 +7,7 @@
 #include "motore/Analisi/AlberoFts.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Antivirus/Archivi.h"
+#include "motore/Antivirus/CartelleTemporanee.h"
 #include "motore/Antivirus/InizioFile.h"
 #include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
@@ -32,7 +33,7 @@ std::vector<std::string> postiPredefiniti() {
     const Luoghi& l = luoghi();
     return {(l.casa / "Downloads").string(),
             (l.casa / "Library/Containers/com.apple.mail/Data/Library/Mail Downloads").string(),
-            l.diSistema("/Users/Shared").string(), l.diSistema("/private/tmp").string()};
+            l.diSistema("/Users/Shared").string()};
 }
 
 // Whole seconds of the entry's own modification time, from the walk's lstat.
@@ -104,6 +105,11 @@ std::vector<std::string> archiviDaGuardare(ModoAntivirus modo, const std::option
     std::vector<std::string> archivi;
     for (const std::string& posto : cartelle.value_or(postiPredefiniti())) cercaNelPosto(posto, limite, archivi);
     if (!cartelle) {
+        // The temporary folders through their own bounded walk of this user's files.
+        ListaFile temporanei;
+        raccogliDalleTemporanee(limite, temporanei);
+        for (const std::string& p : temporanei.percorsi)
+            if (haEstensioneArchivio(p)) archivi.push_back(p);
         const fs::path scrivania = luoghi().casa / "Desktop";
         for (const std::string& nome : elencaCartella(scrivania.string()))
             if (haEstensioneArchivio(nome)) archivi.push_back((scrivania / nome).string());

@@ -11,7 +11,9 @@
 #include <string_view>
 
 #include "motore/Analisi/AlberoFts.h"
+#include "motore/Antivirus/CartelleTemporanee.h"
 #include "motore/Antivirus/FileDaControllare.h"
+#include "motore/Antivirus/InizioFile.h"
 #include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/Profondo.h"
 #include "motore/Antivirus/TestoPercorsi.h"
@@ -57,7 +59,7 @@ std::set<dev_t> dispositiviDeiDati(const std::string& radice) {
 struct PostiDelDisco {
     std::vector<std::string> maiVisitati;
     std::vector<std::string> senzaTeste;
-    std::vector<std::string> avvio;     // prefixes ending in "/"
+    std::vector<std::string> avvio;     // prefixes, most ending in "/"
     std::vector<std::string> condivisi; // prefixes ending in "/"
 };
 
@@ -68,11 +70,16 @@ PostiDelDisco postiDelDisco(const std::string& casa) {
     p.maiVisitati = {s("/System/Volumes/Data/private/var/vm"), s("/System/Volumes/Data/.Spotlight-V100"),
                      s("/System/Volumes/Data/.fseventsd"), s("/System/Volumes/Data/.DocumentRevisions-V100"),
                      casa + "/Quarantena-Mac"};
+    // The temporary folders have a walk of their own, bounded and limited to this user's files.
+    for (const std::string& c : cartelleTemporanee()) p.maiVisitati.push_back(c);
     p.senzaTeste = {s("/Library/Apple"), casa + "/Library/Developer/CoreSimulator",
                     casa + "/Library/Developer/Xcode/iOS DeviceSupport"};
     p.avvio = {s("/Library/LaunchAgents") + "/", s("/Library/LaunchDaemons") + "/",
                s("/Library/PrivilegedHelperTools") + "/", s("/Library/StartupItems") + "/",
-               casa + "/Library/LaunchAgents/"};
+               casa + "/Library/LaunchAgents/", s("/etc/xdg/autostart") + "/", s("/etc/systemd") + "/",
+               s("/usr/lib/systemd") + "/", s("/usr/local/lib/systemd") + "/", s("/etc/cron"),  // crontab and the cron.* folders
+               s("/var/spool/cron") + "/", casa + "/.config/autostart/", casa + "/.config/systemd/",
+               casa + "/.local/share/systemd/"};
     p.condivisi = {casa + "/Downloads/", s("/Users/Shared") + "/", s("/private/tmp") + "/"};
     if (const auto temporanea = cartellaTemporaneaUtente()) p.condivisi.push_back(*temporanea + "/");
     return p;
@@ -86,13 +93,13 @@ bool iniziaCon(const std::string& percorso, const std::vector<std::string>& pref
 
 enum class Testa { niente, programma, archivio };
 
+// Programs as the rest of the engine knows them (ELF, Mach-O, "#!"), plus the
+// two byte orders of the universal and 32-bit Mach-O headers.
 Testa classifica(const unsigned char b[4]) {
-    static constexpr unsigned char programmi[][4] = {{0xCA, 0xFE, 0xBA, 0xBE}, {0xBE, 0xBA, 0xFE, 0xCA},
-                                                     {0xFE, 0xED, 0xFA, 0xCE}, {0xFE, 0xED, 0xFA, 0xCF},
-                                                     {0xCE, 0xFA, 0xED, 0xFE}, {0xCF, 0xFA, 0xED, 0xFE}};
-    for (const auto& p : programmi)
+    static constexpr unsigned char altriMachO[][4] = {{0xBE, 0xBA, 0xFE, 0xCA}, {0xFE, 0xED, 0xFA, 0xCE}};
+    if (iniziaComeProgramma(std::span<const std::uint8_t>(b, 4))) return Testa::programma;
+    for (const auto& p : altriMachO)
         if (std::memcmp(b, p, 4) == 0) return Testa::programma;
-    if (b[0] == '#' && b[1] == '!') return Testa::programma;
     static constexpr unsigned char zip[4] = {0x50, 0x4B, 0x03, 0x04};
     if (std::memcmp(b, zip, 4) == 0 || std::memcmp(b, "xar!", 4) == 0) return Testa::archivio;
     return Testa::niente;

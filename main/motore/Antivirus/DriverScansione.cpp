@@ -5,6 +5,7 @@
 #include <set>
 #include <thread>
 
+#include "motore/Antivirus/CartelleTemporanee.h"
 #include "motore/Antivirus/FileDaControllare.h"
 #include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
@@ -30,10 +31,11 @@ void fileInParallelo(const std::vector<std::string>& lista, ScansioneAntivirus& 
                      const AvanzamentoScansione& avanzamento) {
     const std::size_t n = numeroLavoratori(scansione.svelta, std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::thread> lavoratori;
+    std::atomic<std::size_t> prossimo{0};
     for (std::size_t k = 0; k < n; ++k)
         lavoratori.emplace_back([&, k] {
             if (!scansione.svelta) abbassaPrioritaDelFilo();
-            esaminaConPasso(k, lista, n, scansione, acc, motore, avanzamento);
+            esaminaConPasso(k, lista, n, scansione, acc, motore, avanzamento, &prossimo);
         });
     for (auto& l : lavoratori) l.join();
 }
@@ -51,6 +53,7 @@ std::optional<EsitoAntivirus> eseguiScansione(ScansioneAntivirus& scansione, con
 
     std::shared_ptr<Profondo> profondo;
     std::vector<std::string> lista;
+    std::vector<ControlloMac> righeDeiFile;
     if (scansione.modo == ModoAntivirus::totale) {
         profondo = std::make_shared<Profondo>(scansione.svelta, [&scansione] { return scansione.fermataChiesta(); },
                                               mondo.lettura, mondo.sigillo);
@@ -60,9 +63,15 @@ std::optional<EsitoAntivirus> eseguiScansione(ScansioneAntivirus& scansione, con
         }
         profondo->avviaLettura();
         lista = profondo->fileDelDisco(avanzamento);
+        // The disk walk leaves the temporary folders to their own, bounded walk.
+        ListaFile temporanei;
+        if (auto riga = rigaTemporanee(raccogliDalleTemporanee(std::nullopt, temporanei)))
+            righeDeiFile.push_back(std::move(*riga));
+        lista.insert(lista.end(), temporanei.percorsi.begin(), temporanei.percorsi.end());
+        togliProgrammiDiVelto(lista);
     } else {
         avanzamento("Cerco i file da controllare", 0, 0);
-        lista = fileDaControllare(scansione.modo);
+        lista = fileDaControllare(scansione.modo, &righeDeiFile);
     }
     avanzamento("Controllo i file", 0, static_cast<std::int64_t>(lista.size()));
 
@@ -130,6 +139,8 @@ std::optional<EsitoAntivirus> eseguiScansione(ScansioneAntivirus& scansione, con
     std::stable_sort(esito.lenti.begin(), esito.lenti.end(),
                      [](const FileLento& a, const FileLento& b) { return a.secondi > b.secondi; });
     if (esito.lenti.size() > massimoFileLenti) esito.lenti.resize(massimoFileLenti);
+    if (auto riga = rigaFileInterrotti(std::move(acc.interrotti))) righeDeiFile.push_back(std::move(*riga));
+    aggiungi(controlli, std::move(righeDeiFile));
     esito.controlli = std::move(controlli);
     return esito;
 }

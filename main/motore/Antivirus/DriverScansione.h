@@ -3,6 +3,7 @@
 // the mode, the parallel file workers, then the Mac checks one after another,
 // looking at the stop flag between the phases so that a stopped scan still
 // returns what it has.
+#include <atomic>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -21,16 +22,21 @@ class MotoreAntivirus;
 struct AccumulatoriScansione {
     std::vector<TrovatoAntivirus> trovati;
     std::vector<FileLento> lenti;
+    std::vector<std::string> interrotti;   // cut short by the per-file time limit
     std::int64_t file = 0;
     std::int64_t saltati = 0;
     std::int64_t byte = 0;
 };
 
 // One worker of the file phase: the entries k, k + passo, k + 2·passo… of
-// the list, until the end or a stop.
+// the list, or with `prossimo` the next entry no worker has taken yet, until
+// the end or a stop.
 void esaminaConPasso(std::size_t k, const std::vector<std::string>& percorsi, std::size_t passo,
                      ScansioneAntivirus& scansione, AccumulatoriScansione& accumulatori, const MotoreAntivirus& motore,
-                     const AvanzamentoScansione& avanzamento);
+                     const AvanzamentoScansione& avanzamento, std::atomic<std::size_t>* prossimo = nullptr);
+
+// The row of the files whose scan the per-file time limit cut short; nothing when none was.
+std::optional<ControlloMac> rigaFileInterrotti(std::vector<std::string> percorsi);
 
 // 4 for a background scan; every active processor, at least 4, for one the user waits for.
 std::size_t numeroLavoratori(bool svelta, std::size_t processoriAttivi);

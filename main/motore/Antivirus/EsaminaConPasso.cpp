@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "motore/Antivirus/DriverScansione.h"
@@ -28,9 +29,13 @@ bool iniziaComeCopione(const std::string& percorso) {
 
 void esaminaConPasso(std::size_t k, const std::vector<std::string>& percorsi, std::size_t passo,
                      ScansioneAntivirus& scansione, AccumulatoriScansione& acc, const MotoreAntivirus& motore,
-                     const AvanzamentoScansione& avanzamento) {
+                     const AvanzamentoScansione& avanzamento, std::atomic<std::size_t>* prossimo) {
     const auto totale = static_cast<std::int64_t>(percorsi.size());
-    for (std::size_t i = k; i < percorsi.size(); i += passo) {
+    // With a shared counter each worker takes the next file still free, so a
+    // few large programs never pile up on one worker while the others wait.
+    const auto primo = [&] { return prossimo ? prossimo->fetch_add(1, std::memory_order_relaxed) : k; };
+    const auto dopo = [&](std::size_t i) { return prossimo ? prossimo->fetch_add(1, std::memory_order_relaxed) : i + passo; };
+    for (std::size_t i = primo(); i < percorsi.size(); i = dopo(i)) {
         if (scansione.fermataChiesta()) return;
         const std::string& percorso = percorsi[i];
         struct stat s {};
@@ -42,12 +47,14 @@ void esaminaConPasso(std::size_t k, const std::vector<std::string>& percorsi, st
             continue;
         }
         const auto inizio = std::chrono::steady_clock::now();
-        std::vector<RegolaTrovata> regole = motore.esaminaFile(percorso);
+        bool interrotto = false;
+        std::vector<RegolaTrovata> regole = motore.esaminaFile(percorso, &interrotto);
         const double secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
         std::int64_t n = 0;
         {
             std::lock_guard g(scansione.lucchetto);
             if (secondi > sogliaLentoSecondi) acc.lenti.push_back({percorso, secondi});
+            if (interrotto) acc.interrotti.push_back(percorso);
             ++acc.file;
             acc.byte += s.st_size;
             if (!regole.empty()) acc.trovati.push_back({percorso, std::move(regole), s.st_size});
@@ -55,6 +62,22 @@ void esaminaConPasso(std::size_t k, const std::vector<std::string>& percorsi, st
         }
         if (n % passoAvanzamentoFile == 0) avanzamento(nomeVisibile(percorso), n, totale);
     }
+}
+
+std::optional<ControlloMac> rigaFileInterrotti(std::vector<std::string> percorsi) {
+    if (percorsi.empty()) return std::nullopt;
+    std::sort(percorsi.begin(), percorsi.end());
+    ControlloMac r;
+    r.gruppo = "File";
+    r.titolo = "File controllati solo in parte";
+    r.livello = ControlloMac::Livello::attenzione;
+    r.valore = std::to_string(percorsi.size());
+    r.spiegazione = "Le regole non hanno finito di leggere questi file entro " + std::to_string(attesaScansioneSecondi) +
+                    " secondi ciascuno: quello che c'è dopo il punto raggiunto non è stato controllato.";
+    for (std::size_t i = 0; i < percorsi.size() && i < massimoFileLenti; ++i) r.dettagli.push_back(nomeVisibile(percorsi[i]));
+    if (percorsi.size() > massimoFileLenti)
+        r.dettagli.push_back("e altri " + std::to_string(percorsi.size() - massimoFileLenti));
+    return r;
 }
 
 std::size_t numeroLavoratori(bool svelta, std::size_t processoriAttivi) {

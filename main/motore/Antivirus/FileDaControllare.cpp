@@ -7,6 +7,7 @@
 #include "motore/Analisi/AlberoFts.h"
 #include "motore/Analisi/Momento.h"
 #include "motore/Analisi/StrumentiFile.h"
+#include "motore/Antivirus/CartelleTemporanee.h"
 #include "motore/Antivirus/ControlliDellaScansione.h"
 #include "motore/Antivirus/ControlliMac.h"
 #include "motore/Antivirus/InizioFile.h"
@@ -71,7 +72,37 @@ void cartelleProfonde(ListaFile& lista) {
     }
 }
 
+// Where Linux keeps what starts by itself (desktop autostart entries, systemd
+// units of the system and of the user, cron tables) and the programs a person
+// installs outside the package manager: read in every mode, like the Mac's
+// LaunchAgents.
+void postiLinux(ListaFile& lista) {
+    for (const char* cartella : {"/etc/xdg/autostart", "/etc/systemd/system", "/etc/systemd/user",
+                                 "/usr/local/lib/systemd/system", "/usr/local/lib/systemd/user",
+                                 "/usr/lib/systemd/system", "/usr/lib/systemd/user", "/etc/cron.d", "/etc/cron.hourly",
+                                 "/etc/cron.daily", "/etc/cron.weekly", "/etc/cron.monthly",
+                                 "/var/spool/cron/crontabs", "/var/lib/flatpak/exports/bin"})
+        raccogliDaCartella(diSistema(cartella), std::nullopt, std::nullopt, lista);
+    const std::string crontab = diSistema("/etc/crontab");
+    if (haTipoFile(crontab, TipoFile::normale)) lista.aggiungi(crontab);
+    raccogliDaCartella(luoghi().avvioAutomatico().string(), std::nullopt, std::nullopt, lista);
+    for (const char* cartella : {".config/systemd/user", ".local/share/systemd/user", ".local/bin",
+                                 ".local/share/flatpak/exports/bin"})
+        raccogliDaCartella(inCasa(cartella), std::nullopt, std::nullopt, lista);
+    const std::string opt = diSistema("/opt");
+    for (const std::string& nome : elencaCartella(opt)) raccogliDaCartella(opt + "/" + nome + "/bin", std::nullopt, 0, lista);
+}
+
 }  // namespace
+
+void togliProgrammiDiVelto(std::vector<std::string>& percorsi) {
+    std::set<std::string> nostri;
+    const std::string corrente = eseguibileCorrente().string();
+    if (!corrente.empty()) nostri.insert(corrente);
+    const std::string bin = (luoghi().installazione() / "bin").string();
+    for (const std::string& nome : elencaCartella(bin)) nostri.insert(bin + "/" + nome);
+    std::erase_if(percorsi, [&](const std::string& p) { return nostri.contains(p); });
+}
 
 const std::set<std::string>& estensioniCopioni() {
     static const std::set<std::string> estensioni{"sh", "command", "tool", "zsh", "bash", "py",  "pl",
@@ -110,7 +141,7 @@ void raccogliDaCartella(const std::string& radice, std::optional<double> piuVecc
     }
 }
 
-std::vector<std::string> fileDaControllare(ModoAntivirus modo) {
+std::vector<std::string> fileDaControllare(ModoAntivirus modo, std::vector<ControlloMac>* righe) {
     ListaFile lista;
     const double limite = limiteTrentaGiorni();
     for (const char* cartella : {"/Library/LaunchAgents", "/Library/LaunchDaemons", "/Library/PrivilegedHelperTools",
@@ -118,11 +149,15 @@ std::vector<std::string> fileDaControllare(ModoAntivirus modo) {
         raccogliDaCartella(diSistema(cartella), std::nullopt, std::nullopt, lista);
     raccogliDaCartella(inCasa("Library/LaunchAgents"), std::nullopt, std::nullopt, lista);
 
+    postiLinux(lista);
+
     const std::optional<double> limiteArrivi =
         modo == ModoAntivirus::arrivi ? std::optional<double>(limite) : std::nullopt;
-    std::vector<std::string> arrivi{inCasa("Downloads"), diSistema("/Users/Shared"), diSistema("/private/tmp")};
-    if (const auto temporanea = cartellaTemporaneaUtente()) arrivi.push_back(*temporanea);
-    for (const std::string& cartella : arrivi) raccogliDaCartella(cartella, limiteArrivi, sogliaArriviByte, lista);
+    for (const std::string& cartella : {inCasa("Downloads"), diSistema("/Users/Shared")})
+        raccogliDaCartella(cartella, limiteArrivi, sogliaArriviByte, lista);
+    const EsitoTemporanee temporanee = raccogliDalleTemporanee(limiteArrivi, lista);
+    if (righe)
+        if (auto riga = rigaTemporanee(temporanee)) righe->push_back(std::move(*riga));
 
     for (const std::string& p : ControlliMac::programmiDeiServizi()) lista.aggiungi(p);
     if (const auto& inEsecuzione = controlliDellaScansione().programmiInEsecuzione)
@@ -142,6 +177,7 @@ std::vector<std::string> fileDaControllare(ModoAntivirus modo) {
         case ModoAntivirus::profonda: cartelleProfonde(lista); break;
         case ModoAntivirus::totale: break;
     }
+    togliProgrammiDiVelto(lista.percorsi);
     return std::move(lista.percorsi);
 }
 

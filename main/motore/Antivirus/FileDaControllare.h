@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "motore/Antivirus/EsitoAntivirus.h"
 #include "motore/Antivirus/ModoAntivirus.h"
 
 namespace velto {
@@ -35,6 +36,11 @@ void raccogliDaCartella(const std::string& radice, std::optional<double> piuVecc
                         const std::vector<std::string>& esclusi = {});
 
 // The list of the mode, in the order first met; cut short by `fermataRichiesta`.
-std::vector<std::string> fileDaControllare(ModoAntivirus modo);
+// A walk of the temporary folders cut short adds its row to `righe`.
+std::vector<std::string> fileDaControllare(ModoAntivirus modo, std::vector<ControlloMac>* righe = nullptr);
+
+// Velto's own programs (the running one, those of the installation) are not
+// malware candidates: reading the app's large executable would cost most of a scan.
+void togliProgrammiDiVelto(std::vector<std::string>& percorsi);
 
 }  // namespace velto

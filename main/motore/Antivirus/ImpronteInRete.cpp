@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <filesystem>
+#include <map>
 #include <mutex>
 #include <string_view>
 #include <thread>
@@ -16,7 +18,10 @@
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/CartelleUtente.h"
 #include "piattaforma/DomandaDns.h"
+#include "piattaforma/FileAtomico.h"
+#include "piattaforma/LetturaFile.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/Orologio.h"
 
 namespace velto {
 namespace {
@@ -86,6 +91,66 @@ std::optional<int> chiedi(const std::string& percorso) {
     return impronta ? reputazioneHash(*impronta) : std::nullopt;
 }
 
+// What this process knows of the name servers it asked. Never destroyed: a
+// question on another thread may outlive the exit's destructors.
+struct MemoriaServer {
+    std::mutex lucchetto;
+    std::map<std::string, Orologio::Istante> muti;   // server → when it last let a question go unanswered
+    std::map<std::string, bool> onesti;              // server → whether it admits that a real name exists
+};
+MemoriaServer& memoria() {
+    static auto* m = new MemoriaServer;
+    return *m;
+}
+
+// The silence is also written for the other Velto processes (the arrival
+// checks run in children of their own), in the app's cache folder.
+std::filesystem::path segnoServerMuto() { return luoghi().cacheApp() / "dns-muto"; }
+
+bool mutoDaPoco(const std::string& server) {
+    const auto adesso = orologio().adesso();
+    {
+        std::lock_guard g(memoria().lucchetto);
+        const auto it = memoria().muti.find(server);
+        if (it != memoria().muti.end() && adesso - it->second < ricordoServerMutoSecondi) return true;
+    }
+    const auto segno = segnoServerMuto();
+    struct stat st {};
+    if (::stat(segno.c_str(), &st) != 0 || adesso - Orologio::Istante(std::chrono::seconds(st.st_mtime)) >= ricordoServerMutoSecondi)
+        return false;
+    const auto testo = leggiFileRegolare(segno.string(), 256);
+    return testo && *testo == server;
+}
+
+void ricordaMuto(const std::string& server) {
+    {
+        std::lock_guard g(memoria().lucchetto);
+        memoria().muti[server] = orologio().adesso();
+    }
+    std::error_code e;
+    std::filesystem::create_directories(segnoServerMuto().parent_path(), e);
+    scriviFileAtomico(segnoServerMuto(), server);
+}
+
+// A server that answers "no such name" for the registry's own zone, which
+// exists, would say the same of every fingerprint: its answers prove nothing.
+std::optional<bool> serverOnesto(const std::string& server) {
+    {
+        std::lock_guard g(memoria().lucchetto);
+        const auto it = memoria().onesti.find(server);
+        if (it != memoria().onesti.end()) return it->second;
+    }
+    const RispostaTxt prova = chiediTxt(zonaRegistroImpronte, attesaRegistroMillisecondi);
+    if (prova.esito == RispostaTxt::Esito::senzaRisposta) {
+        if (prova.scaduta) ricordaMuto(server);
+        return std::nullopt;
+    }
+    const bool onesto = !prova.nomeInesistente;
+    std::lock_guard g(memoria().lucchetto);
+    memoria().onesti[server] = onesto;
+    return onesto;
+}
+
 void chiediGliAltri(const std::vector<Candidato>& scelti, std::vector<std::optional<int>>& risultati,
                     ScansioneAntivirus& scansione) {
     std::mutex lucchetto;
@@ -115,14 +180,38 @@ std::optional<std::string> sha256DelFile(const std::string& percorso) {
     return improntaDelFile(percorso, TipoImpronta::sha256, massimoByteImpronta);
 }
 
-std::optional<int> reputazioneHash(const std::string& impronta) {
-    if (impronta.size() != 64) return std::nullopt;
+RispostaRegistro chiediAlRegistro(const std::string& impronta) {
+    using E = RispostaRegistro::Esito;
+    if (impronta.size() != 64) return {};
+    const std::string server = serverDns();
+    if (mutoDaPoco(server)) return {};
     const std::string nome = impronta.substr(0, 32) + "." + impronta.substr(32) + "." + zonaRegistroImpronte;
     const RispostaTxt risposta = chiediTxt(nome, attesaRegistroMillisecondi);
     switch (risposta.esito) {
-        case RispostaTxt::Esito::sconosciuto: return -1;
-        case RispostaTxt::Esito::testo: return numeroFinale(risposta.testo);
-        case RispostaTxt::Esito::senzaRisposta: break;
+        case RispostaTxt::Esito::testo: {
+            const auto percento = numeroFinale(risposta.testo);
+            return percento ? RispostaRegistro{E::nota, *percento} : RispostaRegistro{};
+        }
+        case RispostaTxt::Esito::sconosciuto: {
+            if (!risposta.nomeInesistente) return {E::sconosciuta, 0};
+            const auto onesto = serverOnesto(server);
+            if (!onesto) return {};
+            return {*onesto ? E::sconosciuta : E::nonVerificabile, 0};
+        }
+        case RispostaTxt::Esito::senzaRisposta:
+            if (risposta.scaduta) ricordaMuto(server);
+            break;
+    }
+    return {};
+}
+
+std::optional<int> reputazioneHash(const std::string& impronta) {
+    const RispostaRegistro r = chiediAlRegistro(impronta);
+    switch (r.esito) {
+        case RispostaRegistro::Esito::nota: return r.percento;
+        case RispostaRegistro::Esito::sconosciuta: return -1;
+        case RispostaRegistro::Esito::senzaRisposta:
+        case RispostaRegistro::Esito::nonVerificabile: break;
     }
     return std::nullopt;
 }
@@ -139,7 +228,16 @@ EsitoImpronte controlloImpronteInRete(const std::vector<std::string>& fileDellaS
     if (scelti.empty()) return {};
     if (avanzamento) avanzamento("Chiedo le impronte dei programmi a Team Cymru", 0, 0);
     std::vector<std::optional<int>> risultati(scelti.size());
-    risultati[0] = chiedi(scelti[0].percorso);
+    const auto impronta = sha256DelFile(scelti[0].percorso);
+    const RispostaRegistro primo = impronta ? chiediAlRegistro(*impronta) : RispostaRegistro{};
+    if (primo.esito == RispostaRegistro::Esito::nonVerificabile)
+        return {ControlloMac{gruppoImpronte, "Confronto con i malware conosciuti", Livello::info, "non verificabile",
+                             "Il server DNS dice che non esiste nessun nome, nemmeno quelli che esistono: la risposta "
+                             "di Team Cymru non si può avere.",
+                             {}},
+                {}};
+    if (primo.esito == RispostaRegistro::Esito::nota) risultati[0] = primo.percento;
+    if (primo.esito == RispostaRegistro::Esito::sconosciuta) risultati[0] = -1;
     if (!risultati[0])
         return {ControlloMac{gruppoImpronte, "Confronto con i malware conosciuti", Livello::info, "senza rete",
                              "Team Cymru non risponde: niente internet, oppure il DNS è bloccato.", {}},

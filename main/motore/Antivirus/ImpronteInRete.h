@@ -17,7 +17,10 @@ namespace velto {
 
 // The zone of Team Cymru's Malware Hash Registry, the suffix of every question.
 inline constexpr const char* zonaRegistroImpronte = "hash.cymru.com";
-inline constexpr std::chrono::milliseconds attesaRegistroMillisecondi{3000};
+// Short: a verdict never waits long on the network.
+inline constexpr std::chrono::milliseconds attesaRegistroMillisecondi{1000};
+// A name server that let a question go unanswered is not asked again for this long.
+inline constexpr std::chrono::seconds ricordoServerMutoSecondi{600};
 inline constexpr std::int64_t massimoByteImpronta = 2'000'000'000;
 inline constexpr std::size_t massimiChiamantiRegistro = 12;
 inline constexpr int sogliaMalwareConosciutoPercento = 10;
@@ -28,9 +31,22 @@ inline constexpr std::size_t massimoCandidatiImpronteTotale = 400;
 // opened as a regular file or is longer than 2,000,000,000 bytes.
 std::optional<std::string> sha256DelFile(const std::string& percorso);
 
-// What the registry says of one fingerprint (64 characters): nothing when it
-// does not answer in time or the answer is unreadable, -1 when it does not
-// know the fingerprint, else the percentage of antivirus engines that detect it.
+// What the registry can say of one fingerprint.
+struct RispostaRegistro {
+    enum class Esito {
+        nota,              // `percento` of the antivirus engines detect it
+        sconosciuta,       // the registry does not know it
+        senzaRisposta,     // no answer in time (or one that cannot be read); a silent server is remembered
+        nonVerificabile,   // the name server denies names that exist: its "unknown" proves nothing
+    };
+    Esito esito = Esito::senzaRisposta;
+    int percento = 0;
+};
+RispostaRegistro chiediAlRegistro(const std::string& impronta);
+
+// The same as a number: nothing when there is no trustworthy answer, -1 when
+// the registry does not know the fingerprint, else the percentage of antivirus
+// engines that detect it.
 std::optional<int> reputazioneHash(const std::string& impronta);
 
 struct EsitoImpronte {

@@ -15,6 +15,12 @@ inline constexpr std::int64_t massimoByteDirettiDisco = 10'485'759;        // un
 inline constexpr std::int64_t minimoByteTesta = 4;
 inline constexpr std::int64_t massimoByteTesta = 209'715'200;              // 200 MiB
 inline constexpr std::size_t fetteTesteFile = 2000;
+// The temporary folders, per folder: this user's entries, entries read of
+// anyone (other users' files are only counted, a few microseconds each), and
+// folder levels below it.
+inline constexpr std::int64_t massimeVociTemporanee = 20'000;
+inline constexpr std::int64_t massimeVociLetteTemporanee = 1'000'000;
+inline constexpr int massimaProfonditaTemporanee = 8;
 
 // The file workers and the driver.
 inline constexpr std::int64_t massimoByteEsame = 209'715'200;              // 200 MiB; "#!" scripts beyond it too

@@ -193,12 +193,14 @@ MotoreAntivirus::~MotoreAntivirus() {
     yr_finalize();
 }
 
-std::vector<RegolaTrovata> MotoreAntivirus::esaminaFile(const std::string& percorso) const {
+std::vector<RegolaTrovata> MotoreAntivirus::esaminaFile(const std::string& percorso, bool* interrotto) const {
     std::vector<RegolaTrovata> raccolta;
+    if (interrotto) *interrotto = false;
     if (!regole_) return raccolta;
     if (haEstensioneRegole(percorso) && !fileIniziaComeProgramma(percorso)) return raccolta;
-    yr_rules_scan_file(regole_, percorso.c_str(), SCAN_FLAGS_FAST_MODE, raccogliCorrispondenza, &raccolta,
-                       limitiAntivirus::attesaScansioneSecondi);
+    const int esito = yr_rules_scan_file(regole_, percorso.c_str(), SCAN_FLAGS_FAST_MODE, raccogliCorrispondenza,
+                                         &raccolta, attesaSecondi_);
+    if (interrotto) *interrotto = esito == ERROR_SCAN_TIMEOUT;
     return raccolta;
 }
 
@@ -206,7 +208,7 @@ std::vector<RegolaTrovata> MotoreAntivirus::esaminaMemoria(const std::uint8_t* i
     std::vector<RegolaTrovata> raccolta;
     if (!regole_ || !inizio || inizio == fine) return raccolta;
     yr_rules_scan_mem(regole_, inizio, static_cast<size_t>(fine - inizio), SCAN_FLAGS_FAST_MODE,
-                      raccogliCorrispondenza, &raccolta, limitiAntivirus::attesaScansioneSecondi);
+                      raccogliCorrispondenza, &raccolta, attesaSecondi_);
     return raccolta;
 }
 

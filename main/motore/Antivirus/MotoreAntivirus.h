@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "motore/Antivirus/EsitoAntivirus.h"
+#include "motore/Antivirus/LimitiAntivirus.h"
 
 struct YR_RULES;
 
@@ -28,13 +29,15 @@ public:
     MotoreAntivirus& operator=(const MotoreAntivirus&) = delete;
 
     // Rule files that do not begin like a program are not scanned. A scan that
-    // errs or times out gives what it matched so far.
-    std::vector<RegolaTrovata> esaminaFile(const std::string& percorso) const;
+    // errs or times out gives what it matched so far, and says so in `interrotto`.
+    std::vector<RegolaTrovata> esaminaFile(const std::string& percorso, bool* interrotto = nullptr) const;
     std::vector<RegolaTrovata> esaminaMemoria(const std::uint8_t* inizio, const std::uint8_t* fine) const;
 
     int numeroRegole() const { return numeroRegole_; }
     int numeroElastic() const { return numeroElastic_; }
     const std::string& versione() const { return versione_; }
+    // The time a file may take before its scan is cut short (tests shorten it).
+    void impostaAttesaSecondi(int secondi) { attesaSecondi_ = secondi; }
 
 private:
     MotoreAntivirus() = default;
@@ -42,6 +45,7 @@ private:
     int numeroRegole_ = 0;
     int numeroElastic_ = 0;
     std::string versione_ = "?";
+    int attesaSecondi_ = limitiAntivirus::attesaScansioneSecondi;
 };
 
 // The first rules bundle whose "Contents/Resources/XProtect.yara" is a readable

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <set>
 #include <system_error>
 #include <thread>
 
@@ -66,8 +67,12 @@ struct FileRegola {
     std::string sha;
 };
 
-bool nomeRegolaMacOS(const std::string& n) {
-    if (!n.starts_with("MacOS_") || !n.ends_with(".yar")) return false;
+bool diMacOS(const std::string& n) { return n.starts_with("MacOS_") || n.starts_with("Macos_"); }
+
+// The macOS files (both spellings the repository uses), and the Linux and
+// multi-platform ones: this machine runs Linux.
+bool nomeRegolaPresa(const std::string& n) {
+    if (!(diMacOS(n) || n.starts_with("Linux_") || n.starts_with("Multi_")) || !n.ends_with(".yar")) return false;
     return std::all_of(n.begin(), n.end(), [](char c) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
                c == '-';
@@ -85,11 +90,12 @@ std::vector<FileRegola> fileDelleRegole(const std::string& commit) {
     for (const Json& v : alberoGit(regole, baseApi())) {
         const auto nome = testoDi(v, "path");
         const auto sha = testoDi(v, "sha");
-        if (nome && sha && testoDi(v, "type") == "blob" && nomeRegolaMacOS(*nome)) file.push_back({*nome, *sha});
+        if (nome && sha && testoDi(v, "type") == "blob" && nomeRegolaPresa(*nome)) file.push_back({*nome, *sha});
     }
     std::sort(file.begin(), file.end(), [](const auto& a, const auto& b) { return a.nome < b.nome; });
-    if (file.size() < minimoFileRegoleMacOS)
-        throw Errore("troppo pochi file per macOS (" + std::to_string(file.size()) + ")");
+    const auto perMacOS = std::count_if(file.begin(), file.end(), [](const FileRegola& f) { return diMacOS(f.nome); });
+    if (static_cast<std::size_t>(perMacOS) < minimoFileRegoleMacOS)
+        throw Errore("troppo pochi file per macOS (" + std::to_string(perMacOS) + ")");
     return file;
 }
 
@@ -98,21 +104,66 @@ std::string soloData(Orologio::Istante t) {
     return conOra.substr(0, conOra.find(", "));
 }
 
-std::string testoUnito(const std::string& commit, const std::vector<FileRegola>& file) {
-    std::string testo = "// Regole YARA per macOS di Elastic Security (" + rete().hostWeb + "/" + repository +
-                        ", cartella yara/rules, file MacOS_*.yar).\n";
+// The module names of the file's "import" lines.
+std::set<std::string> moduliRichiesti(std::string_view t) {
+    std::set<std::string> moduli;
+    for (std::size_t i = 0; i < t.size();) {
+        std::size_t j = i;
+        while (j < t.size() && eSpazio(t[j]) && t[j] != '\n') ++j;
+        if (t.substr(j, 6) == "import") {
+            j += 6;
+            while (j < t.size() && (t[j] == ' ' || t[j] == '\t')) ++j;
+            if (j < t.size() && t[j] == '"') {
+                const auto fine = t.find('"', j + 1);
+                if (fine != std::string_view::npos) moduli.emplace(t.substr(j + 1, fine - j - 1));
+            }
+        }
+        const auto capo = t.find('\n', i);
+        if (capo == std::string_view::npos) break;
+        i = capo + 1;
+    }
+    return moduli;
+}
+
+bool nomeDiModulo(const std::string& n) {
+    return !n.empty() && n.size() <= 32 && std::all_of(n.begin(), n.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    });
+}
+
+// Every module the file imports is built into this libyara: a rule that
+// needs a missing one would make the whole set fail to compile.
+bool moduliPresenti(std::string_view testo) {
+    for (const std::string& m : moduliRichiesti(testo))
+        if (!nomeDiModulo(m) || !moduloDiYara(m)) return false;
+    return true;
+}
+
+struct Unite {
+    std::string testo;
+    std::vector<std::string> senzaModulo;   // files left out: they need a module this libyara lacks
+};
+
+Unite testoUnito(const std::string& commit, const std::vector<FileRegola>& file) {
+    std::string testo = "// Regole YARA di Elastic Security (" + rete().hostWeb + "/" + repository +
+                        ", cartella yara/rules, file MacOS_*, Linux_* e Multi_*).\n";
     testo += "// Commit " + commit.substr(0, 12) + ", scaricate da Velto il " + soloData(orologio().adesso()) +
              ". Licenza: Elastic License 2.0.\n";
     testo += "// Ogni file ha l'impronta git dichiarata da GitHub per quel commit.\n";
+    std::vector<std::string> senzaModulo;
     for (const FileRegola& f : file) {
         const std::string byte = scarica("https://raw.githubusercontent.com/" + repository + "/" + commit +
                                              "/yara/rules/" + f.nome,
                                          massimoByteFileRegola);
         if (improntaBlobGit(byte) != f.sha) throw Errore(f.nome + ": l'impronta non torna");
         if (!eUtf8Valido(byte)) throw Errore(f.nome + ": non è testo");
+        if (!moduliPresenti(byte)) {
+            senzaModulo.push_back(f.nome);
+            continue;
+        }
         testo += "\n// ---- " + f.nome + "\n" + byte;
     }
-    return testo;
+    return {std::move(testo), std::move(senzaModulo)};
 }
 
 std::size_t contoPrecedente(const Stato& stato) {
@@ -166,7 +217,8 @@ std::string aggiornaElastic(Stato& stato) {
     const std::string commit = ultimoCommit();
     if (stato.commitElastic == commit && percorsoRegoleScaricate())
         return "Regole di Elastic: già all'ultima versione (" + commit.substr(0, 7) + ")";
-    const std::string testo = testoUnito(commit, fileDelleRegole(commit));
+    const Unite unite = testoUnito(commit, fileDelleRegole(commit));
+    const std::string& testo = unite.testo;
     if (testo.size() > massimoByteRegoleUnite) throw Errore("troppo grandi");
     if (haInclude(testo)) throw Errore("contengono un «include»");
     const std::size_t nuove = contaIntestazioniRegole(testo);
@@ -178,8 +230,13 @@ std::string aggiornaElastic(Stato& stato) {
     stato.dataElastic = orologio().adesso();
     stato.regoleElastic = static_cast<std::int64_t>(nuove);
     stato.sha256Elastic = sha256Esadecimale(testo);
-    return "Regole di Elastic aggiornate: " + std::to_string(nuove) + " regole (prima " + std::to_string(prima) +
-           "), commit " + commit.substr(0, 7);
+    std::string riga = "Regole di Elastic aggiornate: " + std::to_string(nuove) + " regole (prima " +
+                       std::to_string(prima) + "), commit " + commit.substr(0, 7);
+    if (!unite.senzaModulo.empty()) {
+        riga += "; lasciati fuori perché chiedono un modulo di YARA che manca qui:";
+        for (const std::string& nome : unite.senzaModulo) riga += " " + nome;
+    }
+    return riga;
 }
 
 std::vector<std::string> aggiornaTutto() {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "motore/Antivirus/NomiDeiLuoghi.h"
+#include "motore/Antivirus/NomiRegole.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/FormatoNumero.h"
 #include "piattaforma/Luoghi.h"
@@ -35,17 +36,17 @@ std::string testoDurata(double secondi) {
 std::string titoloDelTrovato(const std::string& percorso, const std::vector<RegolaTrovata>& regole) {
     if (std::any_of(regole.begin(), regole.end(), [](const RegolaTrovata& r) { return r.nome == "EICAR"; }))
         return "File di prova EICAR (innocuo)";
-    if (regole.empty()) return "Malware per Mac: regola di Apple";
+    if (regole.empty()) return "Malware: regola di Velto";
     const RegolaTrovata& prima = regole.front();
     const std::string nome = ultimoComponente(percorso);
     if (prima.nome == "Servizio sospetto") return "Servizio all'avvio sospetto: " + senzaEstensione(nome);
     if (prima.nome == "Team Cymru") return "Malware conosciuto: " + nome;
     if (prima.nome == "Traccia di luglio") return "Traccia del malware di luglio: " + nome;
-    return "Malware per Mac: " + (prima.descrizione.empty() ? prima.nome : prima.descrizione);
+    return titoloMalware(prima);
 }
 
 std::string rigaRegola(const RegolaTrovata& regola) {
-    std::string r = "Regola di Apple «" + regola.nome + "»";
+    std::string r = "Regola di " + autoreRegola(regola.nome) + " «" + regola.nome + "»";
     if (!regola.descrizione.empty()) r += ": " + regola.descrizione;
     return r;
 }
@@ -78,7 +79,7 @@ std::vector<RigaRisultato> righeRegole(const FattiRegole& f) {
                                      !f.automatici ? "–" : (*f.automatici ? "accesi" : "spenti"),
                                      f.automatici == false ? L::attenzione : L::bene));
     if (f.numeroElastic >= 1)
-        r.push_back(RigaRisultato::nuova("Regole di Elastic per Mac", std::to_string(f.numeroElastic), L::bene));
+        r.push_back(RigaRisultato::nuova("Regole di Elastic per Mac e Linux", std::to_string(f.numeroElastic), L::bene));
     return r;
 }
 

@@ -91,6 +91,8 @@ EsitoVerificaRegole verificaFileRegole(const std::string& percorso) {
         return {1, {}};
     }
     yr_compiler_set_callback(compilatore, senzaMessaggi, nullptr);
+    // As the engine compiles: an "include" never reaches another file.
+    yr_compiler_set_include_callback(compilatore, nullptr, nullptr, nullptr);
     EsitoVerificaRegole esito{2, {}};
     if (yr_compiler_add_string(compilatore, testo.c_str(), "elastic") == 0) {
         YR_RULES* regole = nullptr;
@@ -104,6 +106,21 @@ EsitoVerificaRegole verificaFileRegole(const std::string& percorso) {
     yr_compiler_destroy(compilatore);
     yr_finalize();
     return esito;
+}
+
+bool moduloDiYara(const std::string& nome) {
+    for (char c : nome)
+        if (!eParola(c)) return false;
+    if (nome.empty() || yr_initialize() != ERROR_SUCCESS) return false;
+    YR_COMPILER* compilatore = nullptr;
+    bool presente = false;
+    if (yr_compiler_create(&compilatore) == ERROR_SUCCESS && compilatore) {
+        yr_compiler_set_callback(compilatore, senzaMessaggi, nullptr);
+        presente = yr_compiler_add_string(compilatore, ("import \"" + nome + "\"\n").c_str(), nullptr) == 0;
+        yr_compiler_destroy(compilatore);
+    }
+    yr_finalize();
+    return presente;
 }
 
 void verificaRegole(const std::vector<std::string>& argomenti) {

@@ -25,4 +25,7 @@ struct EsitoVerificaRegole {
 };
 EsitoVerificaRegole verificaFileRegole(const std::string& percorso);
 
+// The module (a plain name such as "elf") is built into this libyara.
+bool moduloDiYara(const std::string& nome);
+
 }  // namespace velto

@@ -12,6 +12,8 @@
 #include "motore/Antivirus/FirmaMac.h"
 #include "motore/Antivirus/InizioFile.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
+#include "motore/Antivirus/NomiRegole.h"
+#include "motore/Antivirus/ScaricaEdEsegue.h"
 #include "motore/Antivirus/Scaricati.h"
 #include "motore/Antivirus/TestiControlli.h"
 #include "motore/Sentinella/TabelleSicurezza.h"
@@ -160,14 +162,16 @@ EsitoArrivo verdettoApp(const Arrivo& a, const MotoreAntivirus* motore) {
                  a.scaricato || suVolume ? Livello::sospetto : Livello::info);
 }
 
-// A desktop launcher that runs something from a temporary, shared or hidden
-// folder: its program, or a path it hands to it ("sh -c /tmp/x.sh").
+// A desktop launcher that pipes a download into a shell, or runs something
+// from a temporary, shared or hidden folder: its program, or a path it hands
+// to it ("sh -c /tmp/x.sh").
 bool lanciatoreStrano(const std::string& percorso) {
     const auto testo = leggiFileRegolare(percorso, massimoByteLanciatore);
     if (!testo) return false;
     const auto chiavi = chiaviDelGruppo(*testo, "Desktop Entry");
     const auto exec = chiavi.find("Exec");
     if (exec == chiavi.end()) return false;
+    if (scaricaEdEsegue(exec->second)) return true;
     std::vector<std::string> percorsi = paroleDiExec(exec->second);
     if (const auto programma = programmaDiExec(exec->second)) percorsi.push_back(*programma);
     return std::any_of(percorsi.begin(), percorsi.end(),
@@ -249,9 +253,8 @@ EsitoArrivo esitoDaRegole(Tipo tipo, const std::vector<RegolaTrovata>& corrispon
             "È il file finto che si usa per provare gli antivirus: non fa niente, ma Velto lo tratta come un virus vero.";
     } else {
         const auto& primo = corrispondenze.front();
-        e.titolo = "Malware per Mac: " + (primo.descrizione.empty() ? primo.nome : primo.descrizione);
-        const bool elastic = primo.nome.starts_with("MacOS_") && primo.nome.find('_') != std::string::npos;
-        e.spiegazione = "Una regola di " + std::string(elastic ? "Elastic" : "Apple") +
+        e.titolo = titoloMalware(primo);
+        e.spiegazione = "Una regola di " + autoreRegola(primo.nome) +
                         " lo riconosce come malware. Mettilo in quarantena e non aprirlo.";
     }
     for (const auto& r : corrispondenze) e.regole.push_back(r.nome + " (" + r.descrizione + ")");

@@ -9,6 +9,7 @@
 #include "motore/Antivirus/ControlloServizi.h"
 #include "motore/Antivirus/FirmaMac.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
+#include "motore/Antivirus/ScaricaEdEsegue.h"
 #include "motore/Sistema/AppInstallate.h"
 #include "motore/Sistema/MacDelProprietario.h"
 #include "piattaforma/LetturaFile.h"
@@ -50,6 +51,19 @@ std::vector<RegolaTrovata> esamina(const std::string& percorso, const MotoreAnti
     return motore.esaminaFile(percorso);
 }
 
+// The program and its arguments as one line, as a shell would read it.
+std::string rigaDiComando(const VoceAvvio& voce) {
+    std::string riga = voce.programma;
+    for (std::size_t i = voce.argomenti.empty() ? 0 : 1; i < voce.argomenti.size(); ++i) riga += " " + voce.argomenti[i];
+    return riga;
+}
+
+// The entry's own file is a package's, unchanged since it was installed.
+bool fileDelSistema(const std::string& percorso) {
+    const FirmaMac firma = leggiFirma(percorso);
+    return firma.tipo == Tipo::apple;
+}
+
 }  // namespace
 
 bool eVoceDiAvvio(const std::string& p) {
@@ -77,6 +91,23 @@ EsitoArrivo esitoServizio(const std::string& percorso, const MotoreAntivirus* mo
         if (sospetto) e.regole = {"Servizio sospetto"};
         return e;
     };
+    // The entry itself (a unit or a launcher written to download and run code).
+    if (motore) {
+        const auto trovate = esamina(percorso, *motore);
+        if (!trovate.empty()) {
+            for (const auto& r : trovate) e.regole.push_back(r.nome + " (" + r.descrizione + ")");
+            const std::string motivo = trovate.front().descrizione.empty() ? trovate.front().nome : trovate.front().descrizione;
+            return verdetto("Servizio all'avvio con un malware: " + voce.label,
+                            "Il file del servizio è riconosciuto come malware (" + motivo + "). Mettilo in quarantena.",
+                            Livello::pericoloso);
+        }
+    }
+    if (scaricaEdEsegue(rigaDiComando(voce)))
+        return verdetto("Servizio che scarica ed esegue codice: " + voce.label,
+                        "A ogni avvio scarica un programma da internet e lo passa subito a una shell, senza lasciare "
+                        "un file da controllare: è il primo passo degli attacchi ai computer Linux. Se non è tuo, "
+                        "mettilo in quarantena.",
+                        Livello::pericoloso, true);
     if (motore)
         for (const auto& quale : {std::optional(voce.programma), copione}) {
             if (!quale || quale->empty()) continue;
@@ -105,6 +136,14 @@ EsitoArrivo esitoServizio(const std::string& percorso, const MotoreAntivirus* mo
                         true);
     if (delProprietario) return verdetto("Tuo servizio: " + voce.label, "Fa parte dei tuoi strumenti.", Livello::pulito);
     const FirmaMac firma = leggiFirma(programmaSulDisco(voce.programma));
+    // A program of the distribution vouches for a unit only when the unit's own
+    // file is a package's too: anyone can write a unit that runs bash.
+    if (firma.tipo == Tipo::apple && !fileDelSistema(percorso))
+        return verdetto("Nuovo servizio all'avvio: " + voce.label,
+                        "Parte da solo all'accensione e fa girare un programma del sistema (" + voce.programma +
+                            "), ma il file del servizio non viene da nessun pacchetto: non si sa chi l'ha messo. Se "
+                            "non è tuo, spegnilo.",
+                        Livello::sospetto);
     if (firma.tipo == Tipo::apple || firma.tipo == Tipo::appstore || firma.tipo == Tipo::devid || firma.tipo == Tipo::tua)
         return verdetto("Nuovo servizio all'avvio: " + voce.label,
                         "Parte da solo all'accensione. Il programma è firmato da " + firma.chi + ".", Livello::info);

@@ -15,6 +15,7 @@
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Minuscolo.h"
 #include "piattaforma/ServiziAllAvvio.h"
+#include "piattaforma/Utente.h"
 
 namespace velto::Servizi {
 namespace {
@@ -43,7 +44,8 @@ std::string marcaDi(const FirmaMac& firma, bool tuo, const std::string& label, s
         case T::manca: return "Resti di app tolte";
         case T::apple:
             if (pacchetto) return conMaiuscola(*pacchetto);
-            return marcaDallaLabel(label);
+            // A unit's name is no reverse-domain label: nothing in it names a maker.
+            return label.ends_with(".service") ? "Senza pacchetto" : marcaDallaLabel(label);
         case T::adhoc:
         case T::nessuna: return pacchetto ? conMaiuscola(*pacchetto) : "Senza firma";
         default: return marcaDallaLabel(label);
@@ -57,6 +59,17 @@ std::string comeLoVedeIlSistema(const std::string& percorso) {
     if (radice == "/" || !percorso.starts_with(radice)) return percorso;
     const std::string resto = percorso.substr(radice.size());
     return resto.starts_with("/") ? resto : "/" + resto;
+}
+
+bool nellaCasa(const std::string& file) {
+    const std::string casa = luoghi().casa.string();
+    return !casa.empty() && file.size() > casa.size() && file.starts_with(casa) && file[casa.size()] == '/';
+}
+
+// The group of the entries the user's own account holds in its home.
+std::string marcaUtente() {
+    const std::string nome = nomeAccesso();
+    return nome.empty() ? "Il tuo utente" : "Il tuo utente (" + nome + ")";
 }
 
 bool unitaDiServizio(const VoceAvvio& v) { return v.file.ends_with(".service"); }
@@ -156,9 +169,12 @@ std::vector<ServizioBG> leggi() {
         s.tuo = firme[i].tipo == FirmaMac::Tipo::tua ||
                 (delProprietario && std::any_of(prefissi.begin(), prefissi.end(),
                                                 [&](const std::string& p) { return s.label.starts_with(p); }));
-        auto pacchetto = pacchettoDi(comeLoVedeIlSistema(s.plist));
-        if (!pacchetto && !s.programma.empty()) pacchetto = pacchettoDi(s.programma);
-        s.marca = marcaDi(firme[i], s.tuo, s.label, pacchetto);
+        // The unit belongs to whoever installed its file: a unit that runs a
+        // packaged program (bash, python) is not that package's.
+        const auto pacchetto = pacchettoDi(comeLoVedeIlSistema(s.plist));
+        const bool dellUtente = !s.tuo && !pacchetto && v.cerchia == CerchiaAvvio::utente && nellaCasa(s.plist) &&
+                                firme[i].tipo != FirmaMac::Tipo::manca;
+        s.marca = dellUtente ? marcaUtente() : marcaDi(firme[i], s.tuo, s.label, pacchetto);
         s.orfano = firme[i].tipo == FirmaMac::Tipo::manca;
         s.sospetto = motivoSospetto(s.label, s.plist, s.programma,
                                     ControlliMac::copioneDi(v.programma, v.argomenti).has_value(), s.sistema, s.tuo);

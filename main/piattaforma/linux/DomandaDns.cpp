@@ -21,6 +21,7 @@ using Orologio = std::chrono::steady_clock;
 
 std::mutex lucchettoServer;
 std::optional<std::pair<std::string, int>> serverDiProva;
+unsigned cambiServer = 0;   // each test's own server is another server, even on a port used before
 
 // The server to ask: a test's own, else the first IPv4 name server of the
 // resolver's configuration, else the local one that an empty configuration means.
@@ -54,7 +55,7 @@ RispostaTxt leggiRisposta(const unsigned char* risposta, int lunghezza) {
     ns_msg messaggio{};
     if (ns_initparse(risposta, lunghezza, &messaggio) != 0) return {};
     const int codice = ns_msg_getflag(messaggio, ns_f_rcode);
-    if (codice == ns_r_nxdomain) return {RispostaTxt::Esito::sconosciuto, {}};
+    if (codice == ns_r_nxdomain) return {RispostaTxt::Esito::sconosciuto, {}, true};
     if (codice != ns_r_noerror) return {};
     const int quante = ns_msg_count(messaggio, ns_s_an);
     for (int i = 0; i < quante; ++i) {
@@ -77,6 +78,17 @@ RispostaTxt leggiRisposta(const unsigned char* risposta, int lunghezza) {
 void impostaServerDns(std::optional<std::pair<std::string, int>> server) {
     std::lock_guard g(lucchettoServer);
     serverDiProva = std::move(server);
+    ++cambiServer;
+}
+
+std::string serverDns() {
+    const sockaddr_in server = serverDaChiedere();
+    char testo[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &server.sin_addr, testo, sizeof testo);
+    std::string nome = std::string(testo) + ":" + std::to_string(ntohs(server.sin_port));
+    std::lock_guard g(lucchettoServer);
+    if (cambiServer > 0) nome += "/" + std::to_string(cambiServer);
+    return nome;
 }
 
 RispostaTxt chiediTxt(const std::string& nome, std::chrono::milliseconds attesa) {
@@ -97,10 +109,14 @@ RispostaTxt chiediTxt(const std::string& nome, std::chrono::milliseconds attesa)
         std::array<unsigned char, 65536> risposta{};
         for (;;) {
             const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(scadenza - Orologio::now());
-            if (resta.count() < 0) break;
+            if (resta.count() < 0) {
+                esito.scaduta = true;
+                break;
+            }
             pollfd attesaPresa{presa, POLLIN, 0};
             const int pronti = ::poll(&attesaPresa, 1, static_cast<int>(std::max<std::int64_t>(resta.count(), 1)));
             if (pronti < 0 && errno == EINTR) continue;
+            if (pronti == 0) esito.scaduta = true;
             if (pronti <= 0) break;
             const ssize_t n = ::recv(presa, risposta.data(), risposta.size(), 0);
             if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;

@@ -70,4 +70,34 @@ std::string zipDiZeri(int quante, std::int64_t byte, bool senzaMisura) {
     });
 }
 
+namespace {
+
+std::string flusso(std::int64_t byte, int filtro, const std::function<void(archive*)>& corpo) {
+    std::string uscita;
+    std::unique_ptr<archive, decltype(&archive_write_free)> a(archive_write_new(), archive_write_free);
+    archive_write_set_format_raw(a.get());
+    if (archive_write_add_filter(a.get(), filtro) != ARCHIVE_OK) throw std::runtime_error(archive_error_string(a.get()));
+    archive_write_set_bytes_in_last_block(a.get(), 1);
+    archive_write_open(a.get(), &uscita, nullptr, aggiungi, nullptr);
+    intestazione(a.get(), "dati", byte, false);
+    corpo(a.get());
+    archive_write_close(a.get());
+    return uscita;
+}
+
+}  // namespace
+
+std::string flussoDiProva(const std::string& dati, int filtro) {
+    return flusso(static_cast<std::int64_t>(dati.size()), filtro,
+                  [&](archive* a) { archive_write_data(a, dati.data(), dati.size()); });
+}
+
+std::string flussoDiByteUguali(std::int64_t byte, int filtro) {
+    const std::string zeri(1 << 20, 'A');
+    return flusso(byte, filtro, [&](archive* a) {
+        for (std::int64_t scritti = 0; scritti < byte; scritti += static_cast<std::int64_t>(zeri.size()))
+            archive_write_data(a, zeri.data(), zeri.size());
+    });
+}
+
 }  // namespace velto::prova

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <archive.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -143,6 +144,37 @@ TEST_F(ConMotore, LaBombaSiFermaAlTetto) {
     const EsameArchivio e = esamina(zipDiZeri(10, 60 * MiB, true));
     EXPECT_TRUE(e.parziale);
     EXPECT_EQ(e.voci, 10);   // the ninth entry reaches 512 MiB; the tenth header ends the walk
+}
+
+// A lone .gz, .bz2 or .xz is one stream, looked into as one entry; an ordinary
+// compressed text (a changelog.gz) is read, not counted unreadable.
+TEST_F(ConMotore, FlussiCompressiDaSoli) {
+    for (const int filtro : {ARCHIVE_FILTER_GZIP, ARCHIVE_FILTER_BZIP2, ARCHIVE_FILTER_XZ}) {
+        SCOPED_TRACE(filtro);
+        const EsameArchivio e = esamina(prova::flussoDiProva("testo e poi " + segno, filtro));
+        EXPECT_FALSE(e.errore);
+        EXPECT_EQ(e.voci, 1);
+        ASSERT_EQ(e.trovati.size(), 1u);
+        EXPECT_EQ(e.trovati[0].dentro, "contenuto");
+    }
+    const EsameArchivio changelog = esamina(prova::flussoDiProva("pacchetto (1.0-1) unstable; urgency=low\n", ARCHIVE_FILTER_GZIP));
+    EXPECT_FALSE(changelog.errore);
+    EXPECT_TRUE(changelog.trovati.empty());
+    // A zip inside a compressed stream is read as the archive it is.
+    const EsameArchivio annidato = esamina(prova::flussoDiProva(zipDiProva({{"dentro.txt", segno}}), ARCHIVE_FILTER_GZIP));
+    ASSERT_EQ(annidato.trovati.size(), 1u);
+    EXPECT_EQ(annidato.trovati[0].dentro, "dentro.txt");
+    // A file of no known kind stays unreadable: never read as it stands.
+    EXPECT_TRUE(esamina("solo testo " + segno).errore);
+}
+
+// A .gz bomb (256 MiB of one byte in a quarter of a megabyte) is read only up to the entry limit.
+TEST_F(ConMotore, LaBombaGzSiFermaAlLimiteDellaVoce) {
+    const auto inizio = std::chrono::steady_clock::now();
+    const EsameArchivio e = esamina(prova::flussoDiByteUguali(256 * MiB, ARCHIVE_FILTER_GZIP));
+    EXPECT_TRUE(e.parziale);
+    EXPECT_FALSE(e.errore);
+    EXPECT_LT(std::chrono::steady_clock::now() - inizio, std::chrono::seconds(60));
 }
 
 TEST(ArchiviDaGuardare, PostiEtaEScrivania) {

@@ -1,12 +1,17 @@
 #include "motore/Antivirus/FileDaControllare.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 
+#include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/ScansioneAntivirus.h"
+#include "piattaforma/Luoghi.h"
 #include "supporto/Fixture.h"
 
 namespace velto {
@@ -111,6 +116,98 @@ TEST_F(FileDaControllareProva, ArriviLaScrivaniaSoloInCimaEUnaFermataNonCammina)
     // The programs running on this machine come in too; of the home, only the first file.
     std::erase_if(lista, [&](const std::string& p) { return !p.starts_with(casa("").string()); });
     EXPECT_EQ(lista, std::vector<std::string>{casa("Desktop/nuovo.txt").string()});
+}
+
+
+void diAltri(const fs::path& p) {
+    ASSERT_EQ(::lchown(p.c_str(), 65534, 65534), 0) << p;
+}
+
+// The shared temporary folders: only this user's files that can run or unpack,
+// never inside another user's folder, whatever lies there.
+TEST_F(FileDaControllareProva, LeTemporaneeSoloITuoiProgrammiEArchivi) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's files need root to be made";
+    const fs::path tmp = radice("tmp"), vartmp = radice("var/tmp");
+    scriviFile(tmp / "nota.txt", "x");
+    scriviFile(tmp / "installa.sh", "x");
+    scriviFile(tmp / "senza-nome", "\x7f" "ELF");
+    scriviFile(tmp / "pacchetto.deb", "x");
+    scriviFile(tmp / "Fattura.desktop", "[Desktop Entry]\n");
+    scriviFile(tmp / "compilazione/a/b/programma", "x");
+    eseguibile(tmp / "compilazione/a/b/programma");
+    scriviFile(vartmp / "archivio.zip", "x");
+    scriviFile(tmp / "altrui.sh", "x");
+    diAltri(tmp / "altrui.sh");
+    scriviFile(tmp / "altrui/dentro.sh", "x");
+    scriviFile(tmp / "altrui/mio.sh", "x");   // yours, in another user's folder: never reached
+    diAltri(tmp / "altrui/dentro.sh");
+    diAltri(tmp / "altrui");
+    fs::permissions(tmp / "altrui", fs::perms::owner_all);
+    ::mkfifo((tmp / "tubo.sh").c_str(), 0700);
+    fs::create_directories(tmp / "chiusa");
+    fs::permissions(tmp / "chiusa", fs::perms::none);
+    fs::create_symlink(casa("Downloads"), tmp / "collegamento.sh");
+    std::vector<ControlloMac> righe;
+    const auto lista = fileDaControllare(ModoAntivirus::veloce, &righe);
+    for (const char* p : {"installa.sh", "senza-nome", "pacchetto.deb", "Fattura.desktop", "compilazione/a/b/programma"})
+        EXPECT_TRUE(contiene(lista, tmp / p)) << p;
+    EXPECT_TRUE(contiene(lista, vartmp / "archivio.zip"));
+    for (const char* p : {"nota.txt", "altrui.sh", "altrui/dentro.sh", "altrui/mio.sh", "tubo.sh", "collegamento.sh"})
+        EXPECT_FALSE(contiene(lista, tmp / p)) << p;
+    EXPECT_TRUE(righe.empty()) << "nothing was cut short";
+}
+
+// A deep tree or a crowded folder ends the walk with a row that says so.
+TEST_F(FileDaControllareProva, LeTemporaneeSiFermanoConUnaRiga) {
+    fs::path profonda = radice("tmp");
+    for (int i = 0; i < limitiAntivirus::massimaProfonditaTemporanee + 2; ++i) profonda /= "c";
+    scriviFile(profonda / "in-fondo.sh", "x");
+    scriviFile(radice("tmp/vicino.sh"), "x");
+    std::vector<ControlloMac> righe;
+    auto lista = fileDaControllare(ModoAntivirus::arrivi, &righe);
+    EXPECT_FALSE(contiene(lista, profonda / "in-fondo.sh"));
+    EXPECT_TRUE(contiene(lista, radice("tmp/vicino.sh")));
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(righe[0].titolo, "Cartelle temporanee guardate in parte");
+    EXPECT_EQ(righe[0].dettagli, std::vector<std::string>{radice("tmp").string()});
+
+    fs::remove_all(radice("tmp/c"));
+    fs::create_directories(radice("var/tmp"));
+    for (std::int64_t i = 0; i <= limitiAntivirus::massimeVociTemporanee; ++i)
+        std::ofstream(radice("var/tmp") / ("f" + std::to_string(i)));
+    righe.clear();
+    lista = fileDaControllare(ModoAntivirus::arrivi, &righe);
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(righe[0].dettagli, std::vector<std::string>{radice("var/tmp").string()});
+    EXPECT_TRUE(contiene(lista, radice("tmp/vicino.sh")));
+}
+
+// Linux's start-up places and the user's own programs are read in every mode;
+// Velto's own programs never.
+TEST_F(FileDaControllareProva, IPostiDiLinuxInOgniModo) {
+    const char* nellaCasa[] = {".config/autostart/avvio.desktop", ".config/systemd/user/ombra.service",
+                               ".local/share/systemd/user/altra.service", ".local/bin/strumento"};
+    const char* nelSistema[] = {"etc/xdg/autostart/tutti.desktop", "etc/systemd/system/demone.service",
+                                "usr/lib/systemd/user/pacchetto.service", "etc/cron.d/lavoro", "etc/crontab",
+                                "opt/programma/bin/programma", "var/lib/flatpak/exports/bin/org.esempio.App"};
+    for (const char* p : nellaCasa) scriviFile(casa(p), "x");
+    for (const char* p : nelSistema) scriviFile(radice(p), "x");
+    eseguibile(casa(".local/bin/strumento"));
+    eseguibile(radice("opt/programma/bin/programma"));
+    scriviFile(radice("opt/programma/bin/leggimi.txt"), "x");
+    scriviFile(radice("opt/velto/bin/Velto"), "x");
+    eseguibile(radice("opt/velto/bin/Velto"));
+    fs::create_symlink("/dev/zero", casa(".config/systemd/user/zero.service"));
+    for (ModoAntivirus modo : {ModoAntivirus::arrivi, ModoAntivirus::veloce, ModoAntivirus::profonda}) {
+        SCOPED_TRACE(std::string(testoModo(modo)));
+        const auto lista = fileDaControllare(modo);
+        for (const char* p : nellaCasa) EXPECT_TRUE(contiene(lista, casa(p))) << p;
+        for (const char* p : nelSistema) EXPECT_TRUE(contiene(lista, radice(p))) << p;
+        EXPECT_FALSE(contiene(lista, radice("opt/programma/bin/leggimi.txt")));
+        EXPECT_FALSE(contiene(lista, radice("opt/velto/bin/Velto")));
+        EXPECT_FALSE(contiene(lista, casa(".config/systemd/user/zero.service")));
+        EXPECT_FALSE(contiene(lista, eseguibileCorrente()));
+    }
 }
 
 }  // namespace

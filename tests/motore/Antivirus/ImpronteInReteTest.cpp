@@ -106,6 +106,41 @@ TEST(ImpronteInRete, SenzaReteOSpento) {
     EXPECT_EQ(muto.domande(), 0);
 }
 
+// A server that never answers costs one wait: the next question (another
+// process's too) does not wait for it again.
+TEST(ImpronteInRete, UnServerMutoSiRicorda) {
+    LuoghiDiProva luoghi;
+    DnsMuto muto;
+    const auto inizio = std::chrono::steady_clock::now();
+    EXPECT_EQ(chiediAlRegistro(sha256Esadecimale("a")).esito, RispostaRegistro::Esito::senzaRisposta);
+    EXPECT_LT(std::chrono::steady_clock::now() - inizio, attesaRegistroMillisecondi + std::chrono::milliseconds(500));
+    const auto dopo = std::chrono::steady_clock::now();
+    EXPECT_EQ(chiediAlRegistro(sha256Esadecimale("b")).esito, RispostaRegistro::Esito::senzaRisposta);
+    EXPECT_LT(std::chrono::steady_clock::now() - dopo, std::chrono::milliseconds(200));
+    EXPECT_EQ(muto.domande(), 1);
+    EXPECT_TRUE(fs::exists(luoghi.luoghi().cacheApp() / "dns-muto"));
+}
+
+// A server that denies every name, even the registry's own zone, proves
+// nothing by denying a fingerprint: "non verificabile", never a clean answer.
+TEST(ImpronteInRete, UnServerCheNegaTuttoNonVerificabile) {
+    LuoghiDiProva luoghi;
+    {
+        DnsDiProva onesto({}, zona);
+        ASSERT_TRUE(onesto.pronto());
+        EXPECT_EQ(chiediAlRegistro(sha256Esadecimale("ignoto")).esito, RispostaRegistro::Esito::sconosciuta);
+    }
+    scriviFile(luoghi.casa() / "Downloads/a.dmg", "a");
+    DnsDiProva bugiardo({}, zona, true);
+    ASSERT_TRUE(bugiardo.pronto());
+    EXPECT_EQ(chiediAlRegistro(sha256Esadecimale("ignoto")).esito, RispostaRegistro::Esito::nonVerificabile);
+    EXPECT_EQ(reputazioneHash(sha256Esadecimale("ignoto")), std::nullopt);
+    const auto esito = controlla();
+    ASSERT_TRUE(esito.riga);
+    EXPECT_EQ(esito.riga->valore, "non verificabile");
+    EXPECT_EQ(esito.riga->livello, Livello::info);
+}
+
 TEST(ImpronteInRete, ImprontaDelFile) {
     CartellaTemporanea t;
     scriviFile(t / "f", "abc");

@@ -41,8 +41,8 @@ TEST(AggiornaTutto, InstallaRegoleELista) {
                              "), commit 0123456",
                          "Lista nera delle estensioni aggiornata: 55 estensioni gravi (prima 0)"}));
     const std::string installate = leggiFile(fileElastic());
-    EXPECT_TRUE(installate.starts_with("// Regole YARA per macOS di Elastic Security (github.com/elastic/"
-                                       "protections-artifacts, cartella yara/rules, file MacOS_*.yar).\n"
+    EXPECT_TRUE(installate.starts_with("// Regole YARA di Elastic Security (github.com/elastic/"
+                                       "protections-artifacts, cartella yara/rules, file MacOS_*, Linux_* e Multi_*).\n"
                                        "// Commit 0123456789ab, scaricate da Velto il "));
     EXPECT_NE(installate.find("\n\n// ---- MacOS_Trojan_FamigliaA.yar\nrule MacOS_Trojan_FamigliaA_1000"),
               std::string::npos);
@@ -156,7 +156,8 @@ TEST(AggiornaElastic, IControlliDelleRegole) {
         {"troppo grandi", commit, grandi, "troppo grandi"},
         {"diciannove regole", commit, unaInMeno(fileDiForma(10)), "solo 19 regole (prima 0)"},
         {"non compila", commit, con(fileDiForma(10), "rule MacOS_Rotta { condition: "), "YARA non le compila"},
-        {"modulo assente", commit, con(fileDiForma(10), "import \"string\"\n"), "YARA non le compila"},
+        // The file that needs the missing module is left out; the nine left hold too few rules.
+        {"modulo assente", commit, con(fileDiForma(10), "import \"string\"\n"), "solo 18 regole (prima 0)"},
         {"non è testo", commit, con(fileDiForma(10), "\xff"), "MacOS_Trojan_FamigliaA.yar: non è testo"},
     };
     GitHubDiProva g;
@@ -169,6 +170,81 @@ TEST(AggiornaElastic, IControlliDelleRegole) {
         EXPECT_FALSE(fs::exists(fileElastic())) << c.come;
         EXPECT_FALSE(fs::exists(fileElastic().string() + ".nuovo")) << c.come;
     }
+}
+
+// Rules shaped like Elastic's Linux ones: each its own byte pattern, so that a
+// sample made from the rule's string is found by that rule alone.
+std::string regolaLinux(const std::string& nome, int n) {
+    std::string esadecimale;
+    for (char c : nome + "-" + std::to_string(n)) {
+        static const char* cifre = "0123456789ABCDEF";
+        esadecimale += std::string(" ") + cifre[(c >> 4) & 15] + cifre[c & 15];
+    }
+    return "rule " + nome + "_" + std::to_string(n) + " {\n    meta:\n        author = \"Velto (prova)\"\n"
+           "        threat_name = \"Linux.Trojan.Prova\"\n        os = \"linux\"\n    strings:\n"
+           "        $a = {" + esadecimale + " }\n    condition:\n        all of them\n}\n\n";
+}
+
+// The campione of a rule: its own string inside an ELF program.
+std::string campione(const std::string& nome, int n) {
+    return std::string("\x7f" "ELF\x02\x01\x01", 7) + std::string(57, '\0') + nome + "-" + std::to_string(n) + "\n";
+}
+
+// On Linux the updater also takes Elastic's Linux and multi-platform files;
+// every sample made from their strings is then found. A Linux file that does
+// not compile keeps the old rules; one that needs a module this libyara lacks
+// is left out, and the others come in.
+TEST(AggiornaElastic, LeRegoleDiLinux) {
+    prova::LuoghiDiProva l;
+    GitHubDiProva g;
+    std::vector<FileDiProva> file = fileDiForma(10);
+    std::vector<std::pair<std::string, int>> campioni;
+    for (const char* famiglia : {"Linux_Trojan_Mirai", "Linux_Cryptominer_Xmrig", "Linux_Backdoor_Prova", "Multi_Trojan_Sliver"}) {
+        std::string testo;
+        for (int n = 0; n < 8; ++n) {
+            testo += regolaLinux(famiglia, n);
+            campioni.push_back({famiglia, n});
+        }
+        file.push_back({std::string(famiglia) + ".yar", testo});
+    }
+    file.push_back({"Windows_Trojan_Altro.yar", regolaLinux("Windows_Trojan_Altro", 0)});
+    g.pubblica(commit, file);
+    Stato stato;
+    EXPECT_EQ(esitoElastic(stato), "Regole di Elastic aggiornate: 52 regole (prima " +
+                                       std::to_string(contaIntestazioniRegole(leggiFile(luoghi().risorse / "elastic-macos.yar"))) +
+                                       "), commit 0123456");
+    salvaStato(stato);
+    const auto motore = MotoreAntivirus::crea();
+    ASSERT_TRUE(motore);
+    EXPECT_EQ(motore->numeroElastic(), 52);
+    std::size_t trovati = 0;
+    for (const auto& [famiglia, n] : campioni) {
+        const std::string c = campione(famiglia, n);
+        const auto r = motore->esaminaMemoria(reinterpret_cast<const std::uint8_t*>(c.data()),
+                                              reinterpret_cast<const std::uint8_t*>(c.data()) + c.size());
+        if (r.size() == 1 && r[0].nome == famiglia + "_" + std::to_string(n)) ++trovati;
+    }
+    EXPECT_EQ(trovati, campioni.size());
+    EXPECT_EQ(leggiFile(fileElastic()).find("Windows_Trojan_Altro"), std::string::npos);
+
+    // A Linux file that does not compile: nothing changes.
+    const std::string prima = leggiFile(fileElastic());
+    const std::string altro = "fedcba9876543210fedcba9876543210fedcba98";
+    std::vector<FileDiProva> rotti = file;
+    rotti[10].testo += "rule Linux_Rotta { condition: ";
+    g.pubblica(altro, rotti);
+    Stato dopo = stato;
+    EXPECT_EQ(esitoElastic(dopo), "YARA non le compila");
+    EXPECT_EQ(dopo, stato);
+    EXPECT_EQ(leggiFile(fileElastic()), prima);
+
+    // A Linux file that needs a module this libyara lacks stays out; the rest comes in.
+    std::vector<FileDiProva> conModulo = file;
+    conModulo[11].testo = "import \"string\"\n" + conModulo[11].testo;
+    g.pubblica(altro, conModulo);
+    EXPECT_EQ(esitoElastic(dopo), "Regole di Elastic aggiornate: 44 regole (prima 52), commit fedcba9; lasciati fuori "
+                                  "perché chiedono un modulo di YARA che manca qui: Linux_Cryptominer_Xmrig.yar");
+    EXPECT_EQ(leggiFile(fileElastic()).find("Linux_Cryptominer_Xmrig"), std::string::npos);
 }
 
 TEST(AggiornaElastic, ContoPlausibileEInclude) {

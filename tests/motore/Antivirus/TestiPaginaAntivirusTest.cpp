@@ -31,9 +31,11 @@ TEST_F(TestiPaginaAntivirus, IlTitoloDelTrovatoSegueLeRegole) {
     EXPECT_EQ(titoloDelTrovato("/b/t.sh", R{{"Traccia di luglio", ""}}), "Traccia del malware di luglio: t.sh");
     EXPECT_EQ(titoloDelTrovato("/b/t", R{{"MacOS_Foo", ""}}), "Malware per Mac: MacOS_Foo");
     EXPECT_EQ(titoloDelTrovato("/b/t", R{{"MacOS_Foo", "Un ladro"}}), "Malware per Mac: Un ladro");
-    EXPECT_EQ(titoloDelTrovato("/b/t", R{}), "Malware per Mac: regola di Apple");
-    EXPECT_EQ(rigaRegola({"X", ""}), "Regola di Apple «X»");
-    EXPECT_EQ(rigaRegola({"X", "desc"}), "Regola di Apple «X»: desc");
+    EXPECT_EQ(titoloDelTrovato("/b/t", R{{"Velto_Linux_Minatore", "Minatore"}}), "Malware per Linux: Minatore");
+    EXPECT_EQ(titoloDelTrovato("/b/t", R{}), "Malware: regola di Velto");
+    EXPECT_EQ(rigaRegola({"X", ""}), "Regola di Velto «X»");
+    EXPECT_EQ(rigaRegola({"X", "desc"}), "Regola di Velto «X»: desc");
+    EXPECT_EQ(rigaRegola({"Linux_Trojan_Y", ""}), "Regola di Elastic «Linux_Trojan_Y»");
 }
 
 TEST_F(TestiPaginaAntivirus, LaCasaDiventaTildeSoloComeInizioDelPercorso) {

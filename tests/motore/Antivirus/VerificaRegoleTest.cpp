@@ -50,6 +50,24 @@ TEST(VerificaFile, StatiDelleFasi) {
     EXPECT_EQ(verificaFileRegole((t / "manca.yar").string()).stato, 1);
 }
 
+// An include is refused as the engine refuses it, even of a file that compiles.
+TEST(VerificaFile, RifiutaGliIncludeComeIlMotore) {
+    CartellaTemporanea t;
+    scriviFile(t / "valido.yar", dueRegole);
+    scriviFile(t / "include.yar", "include \"" + (t / "valido.yar").string() + "\"\nrule c { condition: true }\n");
+    scriviFile(t / "relativo.yar", "include \"valido.yar\"\n");
+    EXPECT_EQ(verificaFileRegole((t / "include.yar").string()).stato, 2);
+    EXPECT_EQ(verificaFileRegole((t / "relativo.yar").string()).stato, 2);
+}
+
+TEST(VerificaFile, IModuliDiQuestaLibyara) {
+    EXPECT_TRUE(moduloDiYara("elf"));
+    EXPECT_TRUE(moduloDiYara("math"));
+    EXPECT_FALSE(moduloDiYara("velto_inesistente"));
+    EXPECT_FALSE(moduloDiYara("elf\" rule x"));
+    EXPECT_FALSE(moduloDiYara(""));
+}
+
 TEST(FiglioVerificaRegole, RispondeComeProcesso) {
     CartellaTemporanea t;
     scriviFile(t / "ok.yar", dueRegole);

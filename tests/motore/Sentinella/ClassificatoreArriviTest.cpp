@@ -119,9 +119,18 @@ TEST(ClassificatoreArrivi, EsitoDaRegole) {
     const auto elastic = esitoDaRegole(Tipo::programma, {{"MacOS_Trojan_X", ""}}, "/x", 3, std::nullopt);
     EXPECT_EQ(elastic.titolo, "Malware per Mac: MacOS_Trojan_X");
     EXPECT_EQ(elastic.spiegazione, "Una regola di Elastic lo riconosce come malware. Mettilo in quarantena e non aprirlo.");
-    const auto apple = esitoDaRegole(Tipo::programma, {{"XProtect_X", "Ladro"}}, "/x", 3, std::nullopt);
-    EXPECT_EQ(apple.titolo, "Malware per Mac: Ladro");
-    EXPECT_EQ(apple.spiegazione, "Una regola di Apple lo riconosce come malware. Mettilo in quarantena e non aprirlo.");
+    const auto velto = esitoDaRegole(Tipo::programma, {{"XProtect_X", "Ladro"}}, "/x", 3, std::nullopt);
+    EXPECT_EQ(velto.titolo, "Malware: Ladro");
+    EXPECT_EQ(velto.spiegazione, "Una regola di Velto lo riconosce come malware. Mettilo in quarantena e non aprirlo.");
+    // Linux rules speak of Linux, Elastic's or Velto's own; Velto's stand-ins named like Elastic's are Velto's.
+    EXPECT_EQ(esitoDaRegole(Tipo::programma, {{"Linux_Trojan_Mirai_1", ""}}, "/x", 3, std::nullopt).titolo,
+              "Malware per Linux: Linux_Trojan_Mirai_1");
+    const auto lanciatore = esitoDaRegole(Tipo::copione, {{"Velto_Linux_Lanciatore_Ostile", "Lanciatore"}}, "/x", 3, std::nullopt);
+    EXPECT_EQ(lanciatore.titolo, "Malware per Linux: Lanciatore");
+    EXPECT_EQ(lanciatore.spiegazione, "Una regola di Velto lo riconosce come malware. Mettilo in quarantena e non aprirlo.");
+    const auto sostituta = esitoDaRegole(Tipo::copione, {{"MacOS_Velto_Decodifica_Ed_Esegue", "Copione"}}, "/x", 3, std::nullopt);
+    EXPECT_EQ(sostituta.titolo, "Malware: Copione");
+    EXPECT_EQ(sostituta.spiegazione, "Una regola di Velto lo riconosce come malware. Mettilo in quarantena e non aprirlo.");
 }
 
 TEST(ClassificatoreArrivi, RegoleSuiFile) {

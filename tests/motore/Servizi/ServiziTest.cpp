@@ -11,6 +11,7 @@
 #include "motore/AiutanteVelto/ChiamaAiutante.h"
 #include "motore/AiutanteVelto/ServizioAiutante.h"
 #include "motore/Sistema/Comandi.h"
+#include "piattaforma/Utente.h"
 #include "supporto/ServiziDiProva.h"
 
 namespace fs = std::filesystem;
@@ -91,15 +92,18 @@ protected:
 
 TEST_F(ServiziMacchina, InventarioPerMarcaSenzaIlSistemaDiBase) {
     const std::string sospetto = "avvia un programma da una cartella nascosta, condivisa o temporanea";
+    // A unit is its file's package's: containerd runs docker.io's program from a
+    // file no package owns, the user units live in the user's home.
+    const std::string utente = nomeAccesso().empty() ? "Il tuo utente" : "Il tuo utente (" + nomeAccesso() + ")";
     EXPECT_EQ(righe(Servizi::leggi()), (std::vector<std::string>{
-                                           "Docker.io | Containerd | spento",
                                            "Docker.io | Docker | acceso",
+                                           utente + " | Spento | spento",
+                                           utente + " | Zeta sync | acceso",
+                                           utente + " | Zeta updater | in attesa",
                                            "Resti di app tolte | Strano | in attesa | orfano | " + sospetto,
                                            "Resti di app tolte | Vecchio | in attesa | orfano",
                                            "Senza firma | Acme backupd | acceso",
-                                           "Senza firma | Spento | spento",
-                                           "Zeta-tools | Zeta sync | acceso",
-                                           "Zeta-tools | Zeta updater | in attesa",
+                                           "Senza pacchetto | Containerd | spento",
                                        }))
         << "cron is the base system's, statica cannot be switched, modello@ is a template, app.desktop is a login item";
     const auto d = trova("docker.service");

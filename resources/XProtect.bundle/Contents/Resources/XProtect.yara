@@ -8,6 +8,12 @@ private rule Velto_MachO
         uint32(0) == 0xbebafeca or uint32(0) == 0xcffaedfe
 }
 
+private rule Velto_ELF
+{
+    condition:
+        uint32(0) == 0x464c457f
+}
+
 // The anti-virus test file of the European Institute for Computer Antivirus
 // Research: harmless by design, recognised by every scanner.
 rule EICAR
@@ -51,4 +57,21 @@ rule Velto_MachO_Minatore
         $cpu = "randomx" ascii nocase
     condition:
         Velto_MachO and any of ($pool*) and ($algo or $cpu)
+}
+
+// A Linux program (ELF) that mines cryptocurrency: a mining-pool address and
+// the miner's own options inside the program, the payload of most attacks on
+// exposed Linux machines.
+rule Velto_Linux_Minatore
+{
+    meta:
+        description = "Programma che mina criptovalute di nascosto"
+    strings:
+        $pool = "stratum+tcp://" ascii
+        $pool_tls = "stratum+ssl://" ascii
+        $algo = "--donate-level" ascii
+        $cpu = "randomx" ascii nocase
+        $cn = "cryptonight" ascii nocase
+    condition:
+        Velto_ELF and any of ($pool*) and ($algo or $cpu or $cn)
 }

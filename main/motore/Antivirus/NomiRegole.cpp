@@ -1,0 +1,33 @@
+#include "motore/Antivirus/NomiRegole.h"
+
+#include <string_view>
+
+namespace velto {
+namespace {
+
+bool comincia(const std::string& nome, std::initializer_list<std::string_view> prefissi) {
+    for (std::string_view p : prefissi)
+        if (nome.starts_with(p)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool regolaDiElastic(const std::string& nome) {
+    return comincia(nome, {"MacOS_", "Macos_", "Linux_", "Multi_", "Windows_"}) &&
+           nome.find("_Velto_") == std::string::npos;
+}
+
+std::string autoreRegola(const std::string& nome) { return regolaDiElastic(nome) ? "Elastic" : "Velto"; }
+
+std::string titoloMalware(const RegolaTrovata& regola) {
+    const std::string cosa = regola.descrizione.empty() ? regola.nome : regola.descrizione;
+    if (comincia(regola.nome, {"Linux_", "Velto_Linux_"})) return "Malware per Linux: " + cosa;
+    // Velto's stand-ins named like Elastic's macOS rules describe scripts that run on either system.
+    const bool diMac = regolaDiElastic(regola.nome) ? comincia(regola.nome, {"MacOS_", "Macos_"})
+                                                    : regola.nome.starts_with("Velto_MachO_");
+    if (diMac) return "Malware per Mac: " + cosa;
+    return "Malware: " + cosa;
+}
+
+}  // namespace velto

@@ -1,0 +1,19 @@
+#pragma once
+// Whose a matching rule is and which system's malware it describes, read from
+// its name: Elastic names its rules after the platform ("Linux_…", "MacOS_…",
+// "Multi_…"), Velto's own carry "Velto" in theirs.
+#include <string>
+
+#include "motore/Antivirus/EsitoAntivirus.h"
+
+namespace velto {
+
+// Elastic's own rule (not one of Velto's stand-ins that share its naming).
+bool regolaDiElastic(const std::string& nome);
+// "Elastic" or "Velto": who wrote the rule.
+std::string autoreRegola(const std::string& nome);
+// "Malware per Linux: …", "Malware per Mac: …" or "Malware: …", with the
+// rule's description (its name when it has none).
+std::string titoloMalware(const RegolaTrovata& regola);
+
+}  // namespace velto
