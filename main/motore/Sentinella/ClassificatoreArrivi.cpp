@@ -15,6 +15,7 @@
 #include "motore/Antivirus/Scaricati.h"
 #include "motore/Antivirus/TestiControlli.h"
 #include "motore/Sentinella/TabelleSicurezza.h"
+#include "motore/Sentinella/TestiSentinella.h"
 #include "motore/Sentinella/VerdettiServizi.h"
 #include "motore/Sistema/Comandi.h"
 #include "piattaforma/AppDesktop.h"
@@ -136,9 +137,7 @@ EsitoArrivo verdettoApp(const Arrivo& a, const MotoreAntivirus* motore) {
             if (firma.notarizzata)
                 return esito(a, Tipo::app, n, "Firmata da " + firma.chi + " e controllata da Apple.", Livello::pulito);
             return esito(a, Tipo::app, n + ": non controllata da Apple",
-                         "È firmata da " + firma.chi +
-                             " ma Apple non l'ha notarizzata. macOS la bloccherà al primo avvio: aprila solo se ti fidi "
-                             "di chi l'ha fatta.",
+                         "È firmata da " + firma.chi + notaNonNotarizzata,
                          Livello::info);
         case TipoFirma::tua: return esito(a, Tipo::app, "Tua app: " + n, "Firmata da te.", Livello::pulito);
         case TipoFirma::nonValida:
@@ -152,9 +151,7 @@ EsitoArrivo verdettoApp(const Arrivo& a, const MotoreAntivirus* motore) {
         case TipoFirma::altro: break;
     }
     return esito(a, Tipo::app, n + ": app senza una firma vera",
-                 suVolume ? "È dentro un'immagine disco e non ha la firma di uno sviluppatore. È il trucco dei ladri di "
-                            "password per Mac: ti chiedono di aprirla col tasto destro. Non farlo se non sai chi l'ha "
-                            "fatta."
+                 suVolume ? notaAppSuImmagineDisco
                           : "Non ha la firma di uno sviluppatore registrato, quindi non si sa chi l'ha fatta. Aprila "
                             "solo se ti fidi di dove l'hai presa.",
                  a.scaricato || suVolume ? Livello::sospetto : Livello::info);
@@ -197,8 +194,7 @@ EsitoArrivo verdettoFile(const Arrivo& a, const MotoreAntivirus* motore) {
         }
         case Tipo::copione:
             return esito(a, tipo, "Copione scaricato: " + a.nome,
-                         "Un copione può fare qualunque cosa sul Mac appena lo apri. I truffatori chiedono di aprirlo "
-                         "o di incollarlo nel Terminale: fallo solo se sai cos'è.",
+                         notaCopioneScaricato,
                          a.ext == "desktop" && lanciatoreStrano(a.percorso) ? Livello::sospetto : scaricato);
         case Tipo::dmg: {
             const FirmaMac firma = leggiFirma(a.percorso);
@@ -249,9 +245,9 @@ EsitoArrivo esitoDaRegole(Tipo tipo, const std::vector<RegolaTrovata>& corrispon
             "È il file finto che si usa per provare gli antivirus: non fa niente, ma Velto lo tratta come un virus vero.";
     } else {
         const auto& primo = corrispondenze.front();
-        e.titolo = "Malware per Mac: " + (primo.descrizione.empty() ? primo.nome : primo.descrizione);
+        e.titolo = titoloMalware + (primo.descrizione.empty() ? primo.nome : primo.descrizione);
         const bool elastic = primo.nome.starts_with("MacOS_") && primo.nome.find('_') != std::string::npos;
-        e.spiegazione = "Una regola di " + std::string(elastic ? "Elastic" : "Apple") +
+        e.spiegazione = "Una regola di " + std::string(elastic ? regolaDiElastic : regolaDiVelto) +
                         " lo riconosce come malware. Mettilo in quarantena e non aprirlo.";
     }
     for (const auto& r : corrispondenze) e.regole.push_back(r.nome + " (" + r.descrizione + ")");

@@ -220,7 +220,7 @@ TEST_F(PaginaAntivirusProva, DallaSceltaAllaQuarantenaEIndietro) {
     riga("Le app|Senza firma")->findChild<Premibile*>()->premi();
     lasciaGirare(20);
     EXPECT_TRUE(vista().aperti().contains("/home/utente/Downloads/eicar.com"));
-    EXPECT_TRUE(mostra(vista(), "Regola di Apple «EICAR»: File di prova"));
+    EXPECT_TRUE(mostra(vista(), "Regola di Velto «EICAR»: File di prova"));
     EXPECT_TRUE(mostra(vista(), "e altri 1"));
     EXPECT_TRUE(mostra(vista(), "/Applications/App29.app"));
     EXPECT_FALSE(mostra(vista(), "/Applications/App30.app"));

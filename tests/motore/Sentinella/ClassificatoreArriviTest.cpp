@@ -117,11 +117,11 @@ TEST(ClassificatoreArrivi, EsitoDaRegole) {
     EXPECT_EQ(eicar.regole, (std::vector<std::string>{"Primo (uno)", "EICAR (prova)"}));
     EXPECT_EQ(eicar.livello, Livello::pericoloso);
     const auto elastic = esitoDaRegole(Tipo::programma, {{"MacOS_Trojan_X", ""}}, "/x", 3, std::nullopt);
-    EXPECT_EQ(elastic.titolo, "Malware per Mac: MacOS_Trojan_X");
+    EXPECT_EQ(elastic.titolo, "Malware: MacOS_Trojan_X");
     EXPECT_EQ(elastic.spiegazione, "Una regola di Elastic lo riconosce come malware. Mettilo in quarantena e non aprirlo.");
     const auto apple = esitoDaRegole(Tipo::programma, {{"XProtect_X", "Ladro"}}, "/x", 3, std::nullopt);
-    EXPECT_EQ(apple.titolo, "Malware per Mac: Ladro");
-    EXPECT_EQ(apple.spiegazione, "Una regola di Apple lo riconosce come malware. Mettilo in quarantena e non aprirlo.");
+    EXPECT_EQ(apple.titolo, "Malware: Ladro");
+    EXPECT_EQ(apple.spiegazione, "Una regola di Velto lo riconosce come malware. Mettilo in quarantena e non aprirlo.");
 }
 
 TEST(ClassificatoreArrivi, RegoleSuiFile) {
