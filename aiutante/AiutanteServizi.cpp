@@ -6,6 +6,7 @@
 #include "aiutante/Aiutante.h"
 #include "aiutante/NomiAiutante.h"
 #include "aiutante/Strumenti.h"
+#include "aiutante/TestiAiutante.h"
 #include "piattaforma/GestoreServizi.h"
 #include "piattaforma/Minuscolo.h"
 #include "piattaforma/Testo.h"
@@ -71,7 +72,7 @@ RispostaAiutante Aiutante::accendiServizio(const std::string& etichetta) {
 
 RispostaAiutante Aiutante::fermaServizio(const std::string& etichetta) {
     if (!etichettaPermessa(etichetta)) return RispostaAiutante::conErrore("servizio non permesso: " + senzaACapo(riparaUtf8(etichetta)));
-    if (!c_.sistemaVero) return RispostaAiutante::conErrore("solo sul Mac vero");
+    if (!c_.sistemaVero) return RispostaAiutante::conErrore(soloSulSistemaVero);
     lanciaStrumento(strumento("/bin/launchctl"), {"bootout", "system/" + etichetta});
     annota("fermato system/" + etichetta + " (Disinstalla app)");
     return RispostaAiutante::conErrore(std::nullopt);
@@ -79,7 +80,7 @@ RispostaAiutante Aiutante::fermaServizio(const std::string& etichetta) {
 
 RispostaAiutante Aiutante::dimenticaPacchetto(const std::string& identificativo) {
     if (!pacchettoPermesso(identificativo)) return RispostaAiutante::conErrore("ricevuta non permessa: " + senzaACapo(riparaUtf8(identificativo)));
-    if (!c_.sistemaVero) return RispostaAiutante::conErrore("solo sul Mac vero");
+    if (!c_.sistemaVero) return RispostaAiutante::conErrore(soloSulSistemaVero);
     const auto esito = lanciaStrumento(strumento("/usr/sbin/pkgutil"), {"--forget", identificativo});
     annota(rigaConEsito("dimenticata la ricevuta " + identificativo, esito));
     return RispostaAiutante::conErrore(esito);

@@ -4,6 +4,7 @@
 
 #include "aiutante/Aiutante.h"
 #include "aiutante/Strumenti.h"
+#include "aiutante/TestiAiutante.h"
 
 namespace velto {
 RispostaAiutante Aiutante::leggiSistema() {
@@ -20,7 +21,7 @@ RispostaAiutante Aiutante::leggiSistema() {
 }
 
 RispostaAiutante Aiutante::svuotaCacheDNS() {
-    if (!c_.sistemaVero) return RispostaAiutante::conErrore("solo sul Mac vero");
+    if (!c_.sistemaVero) return RispostaAiutante::conErrore(soloSulSistemaVero);
     const std::string riga = "svuotata la cache DNS";
     // Where systemd-resolved keeps the cache, its own tool flushes it; elsewhere
     // the Mac's tools are tried and their absence is the answer.
@@ -40,7 +41,7 @@ RispostaAiutante Aiutante::svuotaCacheDNS() {
 }
 
 RispostaAiutante Aiutante::rifaiIndiceSpotlight() {
-    if (!c_.sistemaVero) return RispostaAiutante::conErrore("solo sul Mac vero");
+    if (!c_.sistemaVero) return RispostaAiutante::conErrore(soloSulSistemaVero);
     const auto esito = lanciaStrumento(strumento("/usr/bin/mdutil"), {"-E", "/"});
     annota(rigaConEsito("indice di Spotlight del disco di avvio da rifare", esito));
     return RispostaAiutante::conErrore(esito);

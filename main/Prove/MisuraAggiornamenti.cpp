@@ -18,7 +18,7 @@ std::vector<std::string> righeAggiornamenti(const std::vector<Aggiornamenti::Agg
                                    std::to_string(nuove)};
     for (const auto& a : elenco)
         righe.push_back(std::string(a.daAggiornare() ? "NUOVA" : "-") + "\t" + a.nome + "\t" + a.installata + " → " +
-                        a.nuova.value_or("?") + "\t" + Aggiornamenti::testoFonte(a.fonte) + "\t" +
+                        a.nuova.value_or("?") + "\t" + Aggiornamenti::testoFonteMostrato(a) + "\t" +
                         a.novita.value_or(""));
     return righe;
 }

@@ -28,7 +28,7 @@ constexpr double dopoLaPillolaSecondi = 1.5, dopoLaChiusuraSecondi = 0.5, dopoLa
 
 const AvvisoVisibile avvisoMemoria{
     "memoria", "Memoria quasi finita",
-    "Xcode usa 5,8 GB e 3 app sono aperte senza finestre. Chiudendole il Mac torna scattante.", "Libera memoria",
+    "Xcode usa 5,8 GB e 3 app sono aperte senza finestre. Chiudendole il computer torna scattante.", "Libera memoria",
     false};
 const AvvisoVisibile avvisoMinaccia{
     "minaccia", "File pericoloso in Download",

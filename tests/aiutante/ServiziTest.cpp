@@ -144,7 +144,7 @@ TEST(ServiziAiutante, SystemctlMancanteOFallitoDaIlTestoDelloStrumento) {
 TEST(ServiziAiutante, FermareRispondeBeneAncheQuandoLaunchctlFallisce) {
     prova::AiutanteDiProva f;
     strumentoCheAnnota(f, "bin/launchctl", 113);
-    EXPECT_EQ(f.aiutante().fermaServizio("org.esempio").errore, "solo sul Mac vero");
+    EXPECT_EQ(f.aiutante().fermaServizio("org.esempio").errore, "solo sul sistema vero");
     EXPECT_EQ(chiamate(f), "");
     f.sistemaVero = true;
     EXPECT_EQ(f.aiutante().fermaServizio("org.esempio").errore, std::nullopt);
@@ -154,7 +154,7 @@ TEST(ServiziAiutante, FermareRispondeBeneAncheQuandoLaunchctlFallisce) {
 
 TEST(ServiziAiutante, DimenticareUnaRicevuta) {
     prova::AiutanteDiProva f;
-    EXPECT_EQ(f.aiutante().dimenticaPacchetto("org.esempio.pkg").errore, "solo sul Mac vero");
+    EXPECT_EQ(f.aiutante().dimenticaPacchetto("org.esempio.pkg").errore, "solo sul sistema vero");
     f.sistemaVero = true;
     const std::string pkgutil = (f / "usr/sbin/pkgutil").string();
     EXPECT_EQ(f.aiutante().dimenticaPacchetto("org.esempio.pkg").errore, pkgutil + ": No such file or directory");

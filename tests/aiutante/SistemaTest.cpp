@@ -25,8 +25,8 @@ TEST(SistemaAiutante, LeTreLettureConISeparatoriAncheSenzaStrumenti) {
 TEST(SistemaAiutante, CacheDNSEIndice) {
     prova::AiutanteDiProva f;
     auto a = f.aiutante();
-    EXPECT_EQ(a.svuotaCacheDNS().errore, "solo sul Mac vero");
-    EXPECT_EQ(a.rifaiIndiceSpotlight().errore, "solo sul Mac vero");
+    EXPECT_EQ(a.svuotaCacheDNS().errore, "solo sul sistema vero");
+    EXPECT_EQ(a.rifaiIndiceSpotlight().errore, "solo sul sistema vero");
     EXPECT_TRUE(f.registro().empty());
 
     f.sistemaVero = true;

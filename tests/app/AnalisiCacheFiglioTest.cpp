@@ -126,7 +126,7 @@ TEST_F(AnalisiCacheFiglio, OgniVoceDelleCache) {
          {3, "Resti di app disinstallate", {casa / "Library/Application Support/com.rimossa.note"}}},
         {"Cache interne di Editor",
          {2, "Cache delle app", {casa / "Library/Application Support/Editor/Profilo/Code Cache"}}},
-        {"File temporanei vecchi di macOS e delle app (3 elementi)",
+        {"File temporanei vecchi del sistema e delle app (3 elementi)",
          {1, "File temporanei", {tmp / "vecchio", tmpGioco / "quattro-giorni"}}},
         {"Cache di Editor",
          {2, "Cache delle app", {casa / "Library/Containers/com.esempio.editor/Data/Library/Caches/x"}}},
@@ -170,7 +170,7 @@ TEST_F(AnalisiCacheFiglio, OgniVoceDelleCache) {
     EXPECT_EQ(cerca("Cache piccole di 1 app aperte — le tolgo quando le chiudi").bloccata, "app aperte");
     // What is protected is neither listed nor counted.
     EXPECT_LT(cerca("Cache piccole di 4 app").byte, 9'000'000);
-    EXPECT_LT(cerca("File temporanei vecchi di macOS e delle app (3 elementi)").byte, 4'500'000);
+    EXPECT_LT(cerca("File temporanei vecchi del sistema e delle app (3 elementi)").byte, 4'500'000);
 }
 
 // An unreadable ~/Library/Caches: the child run by a user who may not read it

@@ -46,7 +46,7 @@ TEST_F(ModiFiglioSpazio, analisiProfondaELeggera) {
     EXPECT_FALSE(a->misure.empty());
     const std::vector<std::string> attese{
         "0.03\tGuardo le app installate", "0.08\tGuardo le cache delle app", "0.16\tGuardo i dati delle app",
-        "0.19\tGuardo le cache di macOS", "0.22\tGuardo Claude", "0.25\tLeggo i log",
+        "0.19\tGuardo le cache di sistema", "0.22\tGuardo Claude", "0.25\tLeggo i log",
         "0.28\tCerco avanzi di installazioni", "0.31\tGuardo Xcode e i simulatori",
         "0.34\tGuardo Cestino, Mail e backup", "0.36\tGuardo foto e video delle chat", "0.37\tGuardo iCloud Drive",
         "0.38\tGuardo le cartelle nascoste", "0.74\tGuardo le compilazioni dei progetti",

@@ -142,7 +142,7 @@ TEST(ProtocolloAiutante, RichiesteERisposteSopravvivonoAlViaggio) {
         RispostaAiutante risposta;
         switch (d.risposta) {
             case FormaRisposta::byteEdErrore: risposta.byte = 42; risposta.errore = "no"; break;
-            case FormaRisposta::errore: risposta.errore = "solo sul Mac vero"; break;
+            case FormaRisposta::errore: risposta.errore = "solo sul sistema vero"; break;
             case FormaRisposta::identificativoOErrore: risposta.identificativo = "1-0A0B0C0D"; break;
             case FormaRisposta::testo: risposta.testo = "4"; break;
             case FormaRisposta::pesi: risposta.pesi = {1, -1, 3}; break;

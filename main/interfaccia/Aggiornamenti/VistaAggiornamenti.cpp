@@ -73,7 +73,7 @@ private:
 QString testoVersioni(const Aggiornamento& a) {
     QString t = u8(a.installata);
     if (a.daAggiornare()) t += QStringLiteral(" → ") + u8(*a.nuova);
-    return t + QStringLiteral(" · ") + QString::fromUtf8(Aggiornamenti::testoFonte(a.fonte));
+    return t + QStringLiteral(" · ") + QString::fromUtf8(Aggiornamenti::testoFonteMostrato(a));
 }
 
 }  // namespace
@@ -219,7 +219,7 @@ QWidget* VistaAggiornamenti::riga(const Aggiornamento& a) {
     }
     if (a.daAggiornare()) {
         const QString titolo =
-            a.fonte == Aggiornamento::Fonte::appStore ? QStringLiteral("Apri l'App Store") : QStringLiteral("Apri l'app");
+            a.fonte == Aggiornamento::Fonte::appStore ? QString::fromUtf8(Aggiornamenti::apriCentroSoftware) : QStringLiteral("Apri l'app");
         auto* apri = tastoPuntiLargo(titolo, false, larghezzaTasto(titolo), w);
         connect(apri, &QAbstractButton::clicked, [a] { apriAggiornamento(a); });
         h->addWidget(apri);

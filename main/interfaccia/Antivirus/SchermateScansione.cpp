@@ -11,6 +11,7 @@
 #include "interfaccia/Puntini/Pallino.h"
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/TestoTinto.h"
+#include "interfaccia/Spazio/MostraFile.h"
 #include "interfaccia/Spazio/PezziSpazio.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "motore/Formato/FormatoByte.h"
@@ -98,12 +99,11 @@ QWidget* rigaTrovato(const TrovatoAntivirus& t, const DatiRisultato& d, const Az
         ld->setContentsMargins(30, 0, 28, 8);
         for (const RegolaTrovata& r : t.regole) ld->addWidget(testo(q(rigaRegola(r)), "Medium", 12.5, tintaInchiostro, true));
         ld->addWidget(testo(tua ? "È una tua app: quasi certamente è un falso allarme. Non l'ho scelta da sola."
-                                : "Se lo metti in quarantena lo sposto in ~/Quarantena-Mac/Velto, gli tolgo il permesso "
-                                  "di partire e lo puoi rimettere dov'era quando vuoi.",
+                                : notaQuarantenaDelTrovato,
                             "Medium", 12.5, tintaGrigio, true));
         auto* finder = new Premibile([f = a.mostraNelFinder, p = t.percorso] { if (f) f(p); });
-        finder->setObjectName("Mostra nel Finder");
-        riga(finder, 0)->addWidget(testo("Mostra nel Finder", "Semi", 12, tintaInchiostro));
+        finder->setObjectName(testoMostraNellaCartella);
+        riga(finder, 0)->addWidget(testo(testoMostraNellaCartella, "Semi", 12, tintaInchiostro));
         ld->addSpacing(2);
         ld->addWidget(finder, 0, Qt::AlignLeft);
         c->addWidget(det);
@@ -124,9 +124,7 @@ QWidget* conferma(const std::vector<TrovatoAntivirus>& scelti) {
         c->addWidget(r);
     }
     c->addSpacing(8);
-    c->addWidget(testo("Non cancello niente: tolgo il permesso di partire e scrivo tutto nel Registro. Li rimetti a posto "
-                       "da «Quarantena». Se un file è di sistema, macOS ti chiede la password.",
-                       "Medium", 12.5, tintaGrigio, true));
+    c->addWidget(testo(notaConfermaQuarantena, "Medium", 12.5, tintaGrigio, true));
     return w;
 }
 

@@ -151,7 +151,7 @@ QWidget* VistaAntivirus::costruisciSinistra() {
     l->addWidget(testa);
     l->addWidget(new Filo);
 
-    auto* regole = scheda("Le regole di Apple (XProtect)", 7);
+    auto* regole = scheda(titoloSchedaRegole, 7);
     for (const auto& r : righeRegole({m.versione(), m.aggiornate(), m.automatici(), m.numeroElastic()}))
         regole->layout()->addWidget(new RigaEsito(r));
     l->addWidget(regole);
@@ -271,9 +271,7 @@ QWidget* VistaAntivirus::costruisciDestra(const std::string& nome) {
         auto* intro = new QWidget;
         auto* li = colonna(intro, 6);
         li->addWidget(testo("Protezioni e antivirus, insieme", "Bold", 18, tintaInchiostro));
-        li->addWidget(testo("«Controlla» guarda le protezioni del Mac e cerca i file pericolosi in tutto il Mac, con le "
-                            "regole di Apple ed Elastic: circa due minuti. Il risultato lo trovi nella pagina Sicurezza.",
-                            "Medium", 13,
+        li->addWidget(testo(introControllaSicurezza, "Medium", 13,
                             [](const Inchiostri& k) {
                                 Colore x = k.inchiostro;
                                 x.a *= 0.85;

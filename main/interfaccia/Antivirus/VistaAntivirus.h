@@ -36,7 +36,7 @@ public:
     const std::string& contenuto() const { return nomeDestra_; }
     AvanzamentoScansione* avanzamento() const { return avanzamento_; }
 
-    // What "Mostra nel Finder" calls (the desktop's file manager by default).
+    // What "Mostra nella cartella" calls (the desktop's file manager by default).
     static std::function<void(const std::string&)> mostraFile;
     // What "Spegnilo" calls: the background-services window.
     static std::function<void()> apriServiziInSfondo;

@@ -168,10 +168,9 @@ void ScelteSezione::sicurezza(QVBoxLayout* l) {
             auto* n = new QVBoxLayout(nota);
             n->setContentsMargins(0, 4, 0, 0);
             n->setSpacing(8);
+            // No settings pane of the system is offered here: the firewall is the
+            // administrator's to switch on, and the note says so.
             n->addWidget(didascalia(testoNotaFirewall, nota));
-            // The network settings of macOS have no counterpart to open here: the link is
-            // offered as the note's way out and does nothing, never an error.
-            n->addWidget(new TastoSemplice("Apri Impostazioni › Rete", nota), 0, Qt::AlignLeft);
             l->addWidget(nota);
             break;
         }

@@ -175,7 +175,7 @@ SchermataFine::SchermataFine(Controlli& c, QWidget* genitore) : QWidget(genitore
     auto* l = colonna(this, 0);
     l->addWidget(new Etichetta("Fatto", qColore(inchiostriDi(genitore).verde), this));
     l->addSpacing(12);
-    l->addWidget(new TitoloStretto("Il tuo Mac è velto.", carattere("Bold", 44), tintaInchiostro, 0.7, this));
+    l->addWidget(new TitoloStretto(titoloFineVelto, carattere("Bold", 44), tintaInchiostro, 0.7, this));
     l->addSpacing(10);
     sottotitolo_ = new TestoTinto("", carattere("Medium", 16.5), tintaGrigio, true, this);
     l->addWidget(sottotitolo_);

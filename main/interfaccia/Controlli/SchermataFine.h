@@ -1,5 +1,5 @@
 #pragma once
-// The end of the tidy-up: "Il tuo Mac è velto." with what changed, measured
+// The end of the tidy-up: "Il tuo computer è velto." with what changed, measured
 // before and after: the disk space freed (counted up in gigabyte dots), what
 // went into quarantine, the memory freed and the processor and memory use.
 // It only reads the controller; "Fatto" takes the check back to its start.

@@ -12,6 +12,7 @@
 #include "interfaccia/Puntini/TitoloStretto.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
 #include "interfaccia/Controlli/ElencoPassi.h"
+#include "motore/Controlli/TestiControllo.h"
 #include "motore/Controlli/TestiFine.h"
 #include "motore/Finestra/VoceIndice.h"
 
@@ -35,7 +36,7 @@ SchermataLavoro::SchermataLavoro(Controlli& c, bool foto, QWidget* genitore) : Q
     testa->addStretch(1);
     l->addLayout(testa);
     l->addSpacing(12);
-    l->addWidget(new TitoloStretto("Rendo velto il Mac…", carattere("Bold", 36), tintaVerde, 0.7, this));
+    l->addWidget(new TitoloStretto(titoloAlLavoro, carattere("Bold", 36), tintaVerde, 0.7, this));
     l->addSpacing(18);
     auto* contenuto = new QWidget;
     auto* lc = new QVBoxLayout(contenuto);

@@ -82,9 +82,7 @@ QWidget* ModaleDisinstalla::schermoApp() {
     const Tinte t = tintePer(schemaDi(this));
     QVBoxLayout* l = nullptr;
     QWidget* w = colonna(14, &l);
-    l->addWidget(testoPagina(QStringLiteral("Toglie l'app e tutto quello che ha lasciato sul Mac: dati, cache, preferenze, "
-                                            "servizi, aiutanti. Per sempre. Le app di Apple e Claude non ci sono."),
-                             QStringLiteral("Medium"), 13, t.grigio));
+    l->addWidget(testoPagina(QString::fromUtf8(Disinstalla::introDisinstalla), QStringLiteral("Medium"), 13, t.grigio));
     l->addWidget(barraCerca());
     elenco_ = new ElencoAppDisegnato(p_, foto_);
     QVBoxLayout* le = nullptr;

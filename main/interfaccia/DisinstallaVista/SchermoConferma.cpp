@@ -49,7 +49,7 @@ QWidget* ModaleDisinstalla::schermoConferma() {
     QWidget* w = colonna(14, &l);
     const auto& prova = p_.prova();
     if (!prova) return w;
-    l->addWidget(cifra(pesoProva(prova->elementi, prova->app), " da togliere per sempre"));
+    l->addWidget(cifra(pesoProva(prova->elementi, prova->app), suffissoDaTogliere));
     QVBoxLayout* lf = nullptr;
     QWidget* frasi = colonna(8, &lf);
     for (const auto& d : p_.trovate())

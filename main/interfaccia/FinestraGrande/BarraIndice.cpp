@@ -14,6 +14,7 @@
 #include "interfaccia/Puntini/VisteCondivise.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Pittogramma.h"
+#include "motore/Monitor/TestiPannello.h"
 #include "piattaforma/Impostazioni.h"
 
 namespace velto {
@@ -24,8 +25,6 @@ constexpr int altezzaVoce = 30, spazioVoci = 2, latoIcona = 18;
 constexpr int altezzaRiassunto = 104, altezzaFondo = 36 + 14;
 constexpr double latoMarchioBarra = 27, latoPuntoRiassunto = 5;
 constexpr int puntiRiassunto = 6;
-const char* suggerimentoRiavvio =
-    "Dopo una settimana acceso, un riavvio azzera lo swap e la memoria persa dalle app: il Mac torna scattante.";
 
 QColor coloreTono(const Tinte& t, int tono) { return tono == 1 ? t.segnale : tono == 2 ? t.verde : t.inchiostro; }
 Colore coloreTono(const Inchiostri& k, int tono) { return tono == 1 ? k.segnale : tono == 2 ? k.verde : k.inchiostro; }
@@ -238,7 +237,7 @@ bool BarraIndice::event(QEvent* e) {
         auto* aiuto = static_cast<QHelpEvent*>(e);
         QString testo;
         if (riavvialo_ && d_.intestazione.contains(aiuto->pos()))
-            testo = QString::fromUtf8(suggerimentoRiavvio);
+            testo = QString::fromUtf8(consiglioRiavvio);
         if (testo.isEmpty()) QToolTip::hideText();
         else QToolTip::showText(aiuto->globalPos(), testo, this);
         return true;

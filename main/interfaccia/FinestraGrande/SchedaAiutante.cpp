@@ -9,29 +9,12 @@
 #include "interfaccia/App/AspettoApp.h"
 #include "interfaccia/App/Tinte.h"
 #include "interfaccia/Puntini/Tasti.h"
+#include "motore/AiutanteVelto/TestiAiutante.h"
 
 namespace velto {
 namespace {
 
 constexpr int larghezzaMassima = 620;
-
-const char* titoloSpiega = "Le parti di sistema, con una sola password.";
-const char* titoloAspetta = "Accendi «Velto» in Impostazioni.";
-const char* paragrafoSpiega =
-    "Alcune pulizie e controlli toccano cartelle del sistema: le cache chiuse a chiave, i resoconti dei crash, i "
-    "servizi di sistema, gli elementi di login di tutto il Mac e la quarantena dei file di sistema. Invece di "
-    "chiederti la password ogni volta, Velto usa un piccolo aiutante che approvi una volta sola.";
-const char* punti[] = {
-    "Parte solo quando serve e si chiude dopo 10 secondi: a riposo non pesa niente.",
-    "Fa solo questi lavori, con cartelle e nomi controllati. Niente comandi liberi.",
-    "Risponde solo a Velto, riconosciuta dalla firma.",
-};
-const char* notaSpiega =
-    "Dopo «Approva» macOS apre Impostazioni › Elementi login: accendi «Velto» e scrivi la password del Mac, una "
-    "volta. Lo togli quando vuoi da Impostazioni di Velto. Senza, Velto salta le parti di sistema e te lo dice.";
-const char* paragrafoAspetta =
-    "macOS ha aperto Impostazioni › Generali › Elementi login ed estensioni. Accendi «Velto» fra quelli che "
-    "possono lavorare in background e scrivi la password del Mac. Velto continua da sola appena è acceso.";
 
 Tinte tinte() { return tintePer(AspettoApp::condiviso().schema()); }
 
@@ -125,7 +108,7 @@ void SchedaAiutante::ricostruisci() {
     c->setSpacing(16);
     c->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     c->addWidget(new Etichetta(QStringLiteral("Aiutante di sistema"), colonna_));
-    titolo_ = new QLabel(QString::fromUtf8(*fase_ == AiutanteDiSistema::Fase::spiega ? titoloSpiega : titoloAspetta));
+    titolo_ = new QLabel(QString::fromUtf8(*fase_ == AiutanteDiSistema::Fase::spiega ? titoloSpiegaAiutante : titoloAspettaAiutante));
     titolo_->setWordWrap(true);
     titolo_->setFont(carattereGuscio("Bold", 28));
     titolo_->setMaximumWidth(larghezzaMassima);
@@ -136,10 +119,10 @@ void SchedaAiutante::ricostruisci() {
     fila->setContentsMargins(0, 4, 0, 0);
     fila->addStretch(1);
     if (*fase_ == AiutanteDiSistema::Fase::spiega) {
-        c->addWidget(testo(QString::fromUtf8(paragrafoSpiega), 14, false));
+        c->addWidget(testo(QString::fromUtf8(paragrafoSpiegaAiutante), 14, false));
         auto* elenco = new QVBoxLayout;
         elenco->setSpacing(8);
-        for (const char* punto : punti) {
+        for (const char* punto : puntiAiutante) {
             auto* riga = new QHBoxLayout;
             riga->setSpacing(10);
             auto* t = testo(QString::fromUtf8(punto), 13.5, false);
@@ -148,7 +131,7 @@ void SchedaAiutante::ricostruisci() {
             elenco->addLayout(riga);
         }
         c->addLayout(elenco);
-        c->addWidget(testo(QString::fromUtf8(notaSpiega), 12, true));
+        c->addWidget(testo(QString::fromUtf8(notaSpiegaAiutante), 12, true));
         auto* no = tastoPuntiLargo(QStringLiteral("Non ora"), false, 120);
         auto* si = tastoPuntiLargo(QStringLiteral("Approva l'aiutante"), true, 200);
         connect(no, &QAbstractButton::clicked, &a_, [this] { a_.scegli(false); });
@@ -156,7 +139,7 @@ void SchedaAiutante::ricostruisci() {
         fila->addWidget(no);
         fila->addWidget(si);
     } else {
-        c->addWidget(testo(QString::fromUtf8(paragrafoAspetta), 14, false));
+        c->addWidget(testo(QString::fromUtf8(paragrafoAspettaAiutante), 14, false));
         auto* riapri = tastoPuntiLargo(QStringLiteral("Riapri Impostazioni"), false, 190);
         auto* annulla = tastoPuntiLargo(QStringLiteral("Annulla"), false, 120);
         connect(riapri, &QAbstractButton::clicked, &a_, &AiutanteOsservato::riapriImpostazioni);

@@ -26,6 +26,7 @@
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "interfaccia/Puntini/TitoloStretto.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
+#include "motore/AiutanteVelto/TestiAiutante.h"
 #include "motore/Antivirus/CartellaRegole.h"
 #include "motore/Impostazioni/TestiImpostazioni.h"
 #include "piattaforma/Impostazioni.h"
@@ -90,7 +91,7 @@ StatoRiga statoAccesso(Sentinella::Accesso a, const Inchiostri& k) {
         case Sentinella::Accesso::daApprovare: return {false, "da approvare", k.segnale};
         case Sentinella::Accesso::nonInstallata: break;
     }
-    return {false, "solo in Applicazioni", k.grigio, false};
+    return {false, soloSeInstallata, k.grigio, false};
 }
 
 StatoRiga statoAiutante(AiutanteDiSistema::Stato s, const Inchiostri& k) {
@@ -100,13 +101,13 @@ StatoRiga statoAiutante(AiutanteDiSistema::Stato s, const Inchiostri& k) {
         case AiutanteDiSistema::Stato::spento: return {false, "spento", k.segnale};
         case AiutanteDiSistema::Stato::soloInApplicazioni: break;
     }
-    return {false, "solo in Applicazioni", k.grigio, false};
+    return {false, soloSeInstallata, k.grigio, false};
 }
 
 QString titoloAvviso(TipoAvviso t) {
     switch (t) {
         case TipoAvviso::memoria: return "Memoria quasi finita";
-        case TipoAvviso::caldo: return "Mac che rallenta per il caldo";
+        case TipoAvviso::caldo: return titoloAvvisoCaldo;
         case TipoAvviso::disco: return "Disco quasi pieno";
         case TipoAvviso::minaccia: return "File pericoloso trovato";
         case TipoAvviso::cestino: break;
@@ -207,7 +208,7 @@ QWidget* PaginaImpostazioni::sezioneSentinella() {
     AggiornaRegoleOra& regole = AggiornaRegoleOra::condiviso();
     QVBoxLayout* c = nullptr;
     QWidget* w = sezione("Sentinella", &c);
-    c->addWidget(riga("Velto parte all'accensione del Mac", statoAccesso(s.accesso(), k),
+    c->addWidget(riga(rigaAvvioAllAccensione, statoAccesso(s.accesso(), k),
                       [] { SentinellaOsservata::condivisa().motore().cambiaAvvioAllAccesso(); }));
     c->addWidget(nota("Serve alla sentinella: guarda i file che arrivano anche quando non apri Velto. Consuma 0% "
                       "finché non arriva niente."));
@@ -248,9 +249,7 @@ QWidget* PaginaImpostazioni::sezioneSistema() {
     c->addWidget(riga("Aiutante di sistema, senza password",
                       statoAiutante(AiutanteOsservato::condiviso().stato(), inchiostriDi(this)),
                       [] { AiutanteDiSistema::condiviso().alterna(); }));
-    c->addWidget(nota("Pulisce le cache chiuse a chiave, i resoconti dei crash e i resti d'installazione; spegne i "
-                      "servizi di sistema; legge gli elementi di login di tutto il Mac; mette in quarantena i file di "
-                      "sistema. Parte solo quando serve e si chiude dopo 10 secondi. Senza, Velto salta queste parti."));
+    c->addWidget(nota(notaImpostazioniAiutante));
     return w;
 }
 

@@ -16,6 +16,7 @@
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
 #include "motore/Formato/FormatoByte.h"
+#include "motore/Privacy/TestiPrivacy.h"
 #include "piattaforma/ChiudiFinestre.h"
 
 namespace velto {
@@ -111,9 +112,7 @@ QWidget* ModalePrivacy::scelta() {
     const Tinte t = tintePer(schemaDi(this));
     QVBoxLayout* l = nullptr;
     QWidget* w = colonna(10, &l);
-    l->addWidget(testoPagina(QStringLiteral("Quello che i browser e il Mac ricordano di te. Niente è già scelto: scegli "
-                                            "tu. Le password, i segnalibri e le schede aperte restano sempre."),
-                             QStringLiteral("Medium"), 13, t.grigio));
+    l->addWidget(testoPagina(QString::fromUtf8(introPrivacy), QStringLiteral("Medium"), 13, t.grigio));
     const auto gruppi = p_.gruppi();
     if (gruppi.empty()) {
         l->addWidget(new Didascalia(QStringLiteral("Non ho trovato tracce da togliere.")));

@@ -7,6 +7,7 @@
 #include "motore/Rimedi/RiparaMail.h"
 #include "motore/Rimedi/StatoSpotlight.h"
 #include "motore/Rimedi/TempiRimedi.h"
+#include "motore/Rimedi/TestiRimedi.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
 #include "motore/Suoni/LettoreSuoni.h"
 
@@ -29,7 +30,7 @@ PannelloRimedi::Stato PannelloRimedi::faiRimedio(Rimedio r) {
     const bool spotlight = r == Rimedio::spotlight;
     if (const auto motivo = rimedioConAiutante(spotlight)) return {Caso::errore, "Non fatto: " + *motivo + "."};
     return {Caso::fatto, spotlight ? "Spotlight ha cominciato a rifare l'indice: per qualche ora la ricerca è incompleta."
-                                   : "Cache DNS svuotata: macOS la rifà da solo, sito per sito."};
+                                   : dnsRifattoDalSistema};
 }
 
 PannelloRimedi::PannelloRimedi(Servizi servizi, QObject* genitore) : QObject(genitore), servizi_(std::move(servizi)) {}

@@ -16,6 +16,7 @@
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
 #include "interfaccia/ServiziVista/VistaAccesso.h"
+#include "motore/Servizi/TestiServizi.h"
 #include "piattaforma/Minuscolo.h"
 
 namespace velto {
@@ -207,9 +208,7 @@ QWidget* ModaleServizi::scelta() {
     const Tinte t = tintePer(schemaDi(this));
     QVBoxLayout* l = nullptr;
     QWidget* w = colonna(10, &l);
-    l->addWidget(testoPagina(QStringLiteral("Programmi delle app che partono da soli e restano in sottofondo. Quelli di "
-                                            "Apple non si toccano. Spegnerli non cancella niente: si riaccendono da qui."),
-                             QStringLiteral("Medium"), 13, t.grigio));
+    l->addWidget(testoPagina(QString::fromUtf8(introServizi), QStringLiteral("Medium"), 13, t.grigio));
     QVBoxLayout* lg = nullptr;
     QWidget* elenco = colonna(4, &lg);
     for (const auto& g : p_.accesiPerMarca()) lg->addWidget(gruppo(g));

@@ -16,6 +16,7 @@
 #include "interfaccia/Puntini/VisteCondivise.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "motore/Servizi/ServizioBG.h"
+#include "motore/Servizi/TestiServizi.h"
 #include "piattaforma/Luoghi.h"
 
 namespace velto {
@@ -101,9 +102,7 @@ void VistaAccesso::ricostruisci() {
         case Passo::scelta: l->addWidget(scelta(), inPagina_ && !foto_ ? 1 : 0); break;
         case Passo::conferma:
             for (const auto& e : p_.scelti()) nomi.push_back(e.nome);
-            l->addWidget(testoPagina(q("Tolgo dall'accesso " + elencaConE(nomi) +
-                                       ". Non si apriranno più da sole quando accendi il Mac; restano installate e le "
-                                       "apri quando vuoi."),
+            l->addWidget(testoPagina(q("Tolgo dall'accesso " + elencaConE(nomi) + confermaTogliDallAccesso),
                                      QStringLiteral("Medium"), 13.5, t.inchiostro));
             break;
         case Passo::lavoro: l->addWidget(intestazioneAlLavoro(QStringLiteral("Le tolgo…"))); break;
@@ -126,15 +125,10 @@ QWidget* VistaAccesso::scelta() {
     const Tinte t = tintePer(schemaDi(this));
     QVBoxLayout* l = nullptr;
     QWidget* w = colonna(10, &l);
-    l->addWidget(testoPagina(QStringLiteral("Le app che si aprono da sole quando accendi il Mac. Toglierle da qui non "
-                                            "cancella niente: restano installate e le apri quando vuoi."),
-                             QStringLiteral("Medium"), 13, t.grigio));
+    l->addWidget(testoPagina(QString::fromUtf8(introAccesso), QStringLiteral("Medium"), 13, t.grigio));
     const auto& errore = p_.errore();
     if (errore && errore->tipo == ElementiLogin::Errore::Tipo::permesso) {
-        l->addWidget(testoPagina(QStringLiteral("macOS non ha dato a Velto il permesso di leggerle. Si accende in "
-                                                "Impostazioni, Privacy e sicurezza, Automazione: sotto Velto, «Eventi di "
-                                                "Sistema»."),
-                                 QStringLiteral("Medium"), 13.5, t.inchiostro));
+        l->addWidget(testoPagina(QString::fromUtf8(accessoSenzaPermesso), QStringLiteral("Medium"), 13.5, t.inchiostro));
     } else if (errore) {
         l->addWidget(testoPagina(q("Non riesco a leggerle: " + errore->testo), QStringLiteral("Medium"), 13.5, t.inchiostro));
     } else if (!p_.letti()) {
@@ -151,8 +145,7 @@ QWidget* VistaAccesso::scelta() {
         lr->addStretch(1);
         l->addWidget(elencoScorrevole(righe, foto_, inPagina_), foto_ ? 0 : 1);
     }
-    l->addWidget(new Didascalia(
-        QStringLiteral("Le app che si registrano da sole, come Velto, si spengono in Impostazioni di Sistema."), 2));
+    l->addWidget(new Didascalia(QString::fromUtf8(didascaliaAccesso), 2));
     return w;
 }
 

@@ -12,6 +12,7 @@
 #include "interfaccia/Spazio/MostraFile.h"
 #include "interfaccia/Spazio/PezziSpazio.h"
 #include "interfaccia/Spazio/SpazioPieno.h"
+#include "motore/Controlli/TestiControllo.h"
 #include "motore/Controlli/VistaSpazio.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Puntini/TestiKit.h"
@@ -90,10 +91,9 @@ QWidget* vistaConferma(SpazioPieno& pagina) {
     QWidget* w = colonnaFase("conferma");
     auto* l = w->layout();
     const auto passi = m.provaSpazio().value_or(std::vector<PassoPulizia>{});
-    static const GruppoConferma gruppi[] = {
-        {DestinoPasso::perSempre, "Si cancellano per sempre", "Non si recuperano. Si ricreano da sole quando servono.",
-         tintaSegnale},
-        {DestinoPasso::iCloud, "Si tolgono dal Mac, restano in iCloud",
+    const GruppoConferma gruppi[] = {
+        {DestinoPasso::perSempre, "Si cancellano per sempre", sottotitoloPerSempre(passi), tintaSegnale},
+        {DestinoPasso::iCloud, gruppoRestanoInICloud,
          "Niente si cancella: li riapri da iCloud quando vuoi, con la rete.", tintaInchiostro},
         {DestinoPasso::cestino, "Vanno nel Cestino",
          "Le recuperi dal Cestino finché non lo svuoti; solo allora lo spazio torna libero.", tintaInchiostro},

@@ -9,6 +9,9 @@
 
 namespace velto {
 
+// The words of every button that calls `mostraNelFinder`.
+inline constexpr const char* testoMostraNellaCartella = "Mostra nella cartella";
+
 void mostraNelFinder(const std::vector<std::string>& percorsi);
 // Opens a document with the app the desktop associates with it (the cleaning log).
 void apriDocumento(const QString& percorso);

@@ -84,8 +84,8 @@ QWidget* rigaNodo(MappaOsservata& mappa, const NodoMappa& n, std::int64_t scala,
     l->addWidget(apri, 1);
     if (!n.percorso.empty() && n.nome != nomeFileSciolti) {
         auto* finder = new Premibile([p = n.percorso] { mostraNelFinder({p}); }, r);
-        finder->setObjectName("Mostra nel Finder");
-        finder->setToolTip("Mostra nel Finder");
+        finder->setObjectName(testoMostraNellaCartella);
+        finder->setToolTip(testoMostraNellaCartella);
         riga(finder)->addWidget(new Lente(finder));
         l->addWidget(finder);
     }

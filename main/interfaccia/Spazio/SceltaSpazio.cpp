@@ -72,10 +72,10 @@ QWidget* dettagliVoce(const VoceSpazio& v) {
     std::vector<std::string> daMostrare(v.percorsi.begin(),
                                         v.percorsi.begin() + static_cast<long>(std::min(percorsiAlFinder, v.percorsi.size())));
     auto* finder = new Premibile([daMostrare] { mostraNelFinder(daMostrare); }, w);
-    finder->setObjectName("Mostra nel Finder");
+    finder->setObjectName(testoMostraNellaCartella);
     auto* fl = riga(finder);
     fl->setContentsMargins(0, 2, 0, 0);
-    fl->addWidget(testo("Mostra nel Finder", "Semi", 12, tintaInchiostro, false, finder));
+    fl->addWidget(testo(testoMostraNellaCartella, "Semi", 12, tintaInchiostro, false, finder));
     fl->addStretch();
     l->addWidget(finder);
     return w;

@@ -19,6 +19,7 @@
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Pulizia/ProgrammiAperti.h"
 #include "motore/SpazzaturaAI/PaginaAI.h"
+#include "motore/SpazzaturaAI/TestiSpazzaturaAI.h"
 
 namespace velto {
 namespace {
@@ -125,13 +126,11 @@ QWidget* VistaSpazzaturaAI::elenco() {
     const Tinte t = tintePer(schemaDi(this));
     QVBoxLayout* l = nullptr;
     QWidget* w = colonna(14, &l);
-    l->addWidget(testo("Quello che gli strumenti di AI lasciano sul Mac. Le tue chat, le memorie e gli accessi non si "
-                       "toccano.",
-                       "Medium", 13, t.grigio, true));
+    l->addWidget(testo(introSpazzaturaAI, "Medium", 13, t.grigio, true));
     const auto& analisi = st_.motore().analisi();
     if (!analisi) return w;
     if (analisi->strumenti.empty()) {
-        l->addWidget(testo("Sul Mac non ci sono strumenti di AI da alleggerire.", "Semi", 15, t.inchiostro, true));
+        l->addWidget(testo(nessunoStrumentoAI, "Semi", 15, t.inchiostro, true));
         return w;
     }
     QVBoxLayout* ls = nullptr;

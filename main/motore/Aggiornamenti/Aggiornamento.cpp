@@ -12,10 +12,15 @@ bool Aggiornamento::daAggiornare() const {
 const char* testoFonte(Aggiornamento::Fonte fonte) {
     switch (fonte) {
         case Aggiornamento::Fonte::sparkle: return "dal suo canale";
-        case Aggiornamento::Fonte::appStore: return "dall'App Store";
+        case Aggiornamento::Fonte::appStore: return fonteCentroSoftware;
         case Aggiornamento::Fonte::propria: break;
     }
     return "da sola o dal suo sito";
+}
+
+const char* testoFonteMostrato(const Aggiornamento& a) {
+    if (a.fonte != Aggiornamento::Fonte::appStore) return testoFonte(a.fonte);
+    return a.versioniDebian ? fonteDebian : fonteFlatpak;
 }
 
 std::optional<Aggiornamento::Fonte> fonteDaTesto(std::string_view testo) {

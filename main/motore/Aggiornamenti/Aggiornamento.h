@@ -27,7 +27,16 @@ struct Aggiornamento {
     bool operator==(const Aggiornamento&) const = default;
 };
 
+// The fixed words of the updates page, kept here so that a wording change is made once.
+inline constexpr const char* fonteCentroSoftware = "dal centro software";
+inline constexpr const char* fonteDebian = "da Debian";
+inline constexpr const char* fonteFlatpak = "da Flatpak";
+inline constexpr const char* apriCentroSoftware = "Apri il centro software";
+
 const char* testoFonte(Aggiornamento::Fonte fonte);
+// The source as the row shows it: a package manager's update names where it
+// comes from, Debian's archive or Flatpak's; the others as testoFonte.
+const char* testoFonteMostrato(const Aggiornamento& a);
 std::optional<Aggiornamento::Fonte> fonteDaTesto(std::string_view testo);
 
 }  // namespace velto::Aggiornamenti

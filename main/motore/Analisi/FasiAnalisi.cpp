@@ -10,6 +10,7 @@
 #include "motore/Analisi/MisuratoriParalleli.h"
 #include "motore/Analisi/MisureRicordate.h"
 #include "motore/Analisi/StrumentiFile.h"
+#include "motore/Analisi/TestiAnalisi.h"
 #include "motore/Analisi/ValoriAnalisi.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Minuscolo.h"
@@ -123,7 +124,7 @@ void AnalisiProfonda::secondaFase(const Avanzamento& avanzamento, const Inizio& 
         avanzamento("Guardo i dati delle app", 0.16);
         esegui(s.guardaSupportoApp, *this);
     }
-    avanzamento("Guardo le cache di macOS", 0.19);
+    avanzamento(passoCacheDiSistema, 0.19);
     esegui(s.guardaContenitori, *this);
     esegui(s.guardaCacheCompilatori, *this);
     esegui(s.guardaCacheServizi, *this);

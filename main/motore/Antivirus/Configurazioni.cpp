@@ -128,7 +128,7 @@ ControlloMac rigaEstensioni() {
     dettagli.insert(dettagli.end(), kext.begin(), kext.end());
     return {gruppoConfigurazioni, "Estensioni di sistema", totale > 0 ? Livello::info : Livello::ok,
             totale > 0 ? std::to_string(totale) : "nessuna",
-            "Programmi che lavorano dentro macOS a basso livello: driver, VPN, antivirus.", dettagli};
+            notaEstensioniDiSistema, dettagli};
 }
 
 ControlloMac rigaCron() {
@@ -150,9 +150,7 @@ ControlloMac rigaChiaviSsh() {
         }
     return {gruppoConfigurazioni, "Chiavi per entrare da fuori (SSH)", chiavi.empty() ? Livello::ok : Livello::attenzione,
             chiavi.empty() ? "nessuna" : std::to_string(chiavi.size()),
-            "Con queste chiavi qualcuno può entrare nel Mac da un altro computer, se l'accesso remoto è acceso. Vanno "
-            "bene solo se le hai messe tu.",
-            chiavi};
+            notaChiaviSsh, chiavi};
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ std::optional<std::string> sospetto(const ControlliMac::Servizio& s, bool tuo) {
     if (siChiamaComeApple(s.label, s.plist))
         return "si chiama come un servizio di Apple ma sta fuori dalle cartelle di sistema: è il trucco del malware di "
                "luglio";
-    if (s.root && s.copione) return "fa girare un copione come amministratore: lo schema tipico dei malware per Mac";
+    if (s.root && s.copione) return motivoCopioneDaAmministratore;
     if (avviaDaCartellaStrana(s.programma, tuo))
         return "avvia un programma da una cartella nascosta, condivisa o temporanea";
     return std::nullopt;

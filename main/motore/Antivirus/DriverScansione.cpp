@@ -9,6 +9,7 @@
 #include "motore/Antivirus/FileDaControllare.h"
 #include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
+#include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "piattaforma/Orologio.h"
 #include "piattaforma/PrioritaFilo.h"
 
@@ -46,7 +47,7 @@ std::optional<EsitoAntivirus> eseguiScansione(ScansioneAntivirus& scansione, con
                                               const MondoScansione& mondo) {
     const auto inizio = std::chrono::steady_clock::now();
     fermataRichiesta.store(false);
-    avanzamento("Leggo le regole di Apple", 0, 0);
+    avanzamento(passoLeggoLeRegole, 0, 0);
     const auto motore = MotoreAntivirus::crea(false);
     if (!motore) return std::nullopt;
     const ControlliDellaScansione& c = mondo.controlli;

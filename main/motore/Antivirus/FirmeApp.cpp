@@ -124,8 +124,7 @@ std::vector<ControlloMac> righeFirmeApp(const std::vector<AppDaFirmare>& app, co
     if (!alterate.empty())
         righe.push_back({gruppoApp, "Firma modificata o assente", ControlloMac::Livello::attenzione,
                          std::to_string(alterate.size()),
-                         "Queste app non hanno più la firma originale dello sviluppatore. Le app modificate sono il "
-                         "modo più comune in cui arriva un malware sul Mac: tienile solo se sai da dove vengono.",
+                         notaFirmaModificata,
                          righeRaggruppate(alterate)});
     if (!nonNotarizzate.empty())
         righe.push_back({gruppoApp, "Firmate ma non notarizzate", ControlloMac::Livello::info,
@@ -135,7 +134,7 @@ std::vector<ControlloMac> righeFirmeApp(const std::vector<AppDaFirmare>& app, co
                          ordinate(nonNotarizzate)});
     if (!tue.empty())
         righe.push_back({gruppoApp, "Tue app, firmate in casa", ControlloMac::Livello::ok, std::to_string(tue.size()),
-                         "App che abbiamo fatto noi e firmato sul tuo Mac: è normale.", ordinate(tue)});
+                         notaAppFirmateInCasa, ordinate(tue)});
     if (!inCasaConNomiTuoi.empty())
         righe.push_back({gruppoApp, "Fatte in casa, con i nomi delle tue app", ControlloMac::Livello::info,
                          std::to_string(inCasaConNomiTuoi.size()),

@@ -77,7 +77,7 @@ std::vector<ControlloMac> installazioniRecenti() {
             dettagli.push_back(dataAbbreviata((*it)->data) + " · " + (*it)->nome + " · " + (*it)->processo);
         righe.push_back({"Chi si installa", "Installazioni negli ultimi 30 giorni",
                          recenti.empty() ? Livello::ok : Livello::info, std::to_string(recenti.size()),
-                         "Quello che macOS ha registrato: aggiornamenti, App Store e pacchetti.", dettagli});
+                         notaInstallazioniRecenti, dettagli});
     }
     std::vector<std::string> pacchetti;
     for (auto& r : righeNonVuote(eseguiComando("/usr/sbin/pkgutil", {"--pkgs"})))
@@ -103,7 +103,7 @@ std::vector<ControlloMac> estensioniDiSistema() {
     for (auto i = safari.find("Path ="); i != std::string::npos; i = safari.find("Path =", i + 1)) ++estensioniSafari;
     return {
         {"Estensioni", "Estensioni di sistema attive", attive.empty() ? Livello::ok : Livello::info,
-         std::to_string(attive.size()), "Programmi che lavorano dentro macOS (rete, dischi, sicurezza).", attive},
+         std::to_string(attive.size()), notaEstensioniAttive, attive},
         {"Estensioni", "Estensioni del kernel non di Apple", kernel.empty() ? Livello::ok : Livello::attenzione,
          std::to_string(kernel.size()), "Oggi sono rare: se non sai cosa sono, chiedi prima di tenerle.", kernel},
         {"Estensioni", "Estensioni di Safari", Livello::info, std::to_string(estensioniSafari),

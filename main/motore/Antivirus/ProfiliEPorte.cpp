@@ -5,6 +5,7 @@
 #include "motore/Antivirus/Profondo.h"
 #include "motore/Antivirus/TestoPercorsi.h"
 #include "motore/Sistema/Comandi.h"
+#include "motore/Antivirus/TestiControlli.h"
 #include "piattaforma/Luoghi.h"
 
 namespace velto {
@@ -47,9 +48,7 @@ ControlloMac rigaProfili(const std::string& sezione) {
         }
     return {"Configurazioni", "Profili di configurazione di sistema",
             quanti > 0 ? Livello::attenzione : Livello::ok, quanti > 0 ? std::to_string(quanti) : "nessuno",
-            "Un profilo può cambiare proxy, certificati e regole del Mac. Se non l'hai messo tu o la tua azienda, "
-            "toglilo.",
-            std::move(nomi)};
+            notaProfiliDiConfigurazione, std::move(nomi)};
 }
 
 // The listening programs as the user sees them: lsof where the system keeps it.

@@ -12,6 +12,7 @@
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Antivirus/Impronte.h"
 #include "motore/Antivirus/LimitiAntivirus.h"
+#include "motore/Antivirus/TestiControlli.h"
 #include "motore/Formato/DataPerNome.h"
 #include "motore/Formato/FormatoData.h"
 #include "motore/Pulizia/Registro.h"
@@ -172,7 +173,7 @@ EsitoQuarantena spostaInQuarantena(const std::string& percorso,
     // The system's own trees first: here they are also untouchable places,
     // and the user is better told that the system protects them.
     for (const char* sistema : {"/System/", "/usr/", "/bin/", "/sbin/"})
-        if (iniziaCon(percorso, sistema)) return MotivoQuarantena{"è un file di macOS: lo protegge il sistema"};
+        if (iniziaCon(percorso, sistema)) return MotivoQuarantena{motivoFileDiSistema};
     if (percorsoIntoccabile(percorso)) return MotivoQuarantena{"è in un posto che Velto non tocca mai"};
     const auto stato = statoSenzaSeguire(percorso);
     if (!stato) return MotivoQuarantena{"non c'è più"};

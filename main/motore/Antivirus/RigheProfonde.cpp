@@ -9,6 +9,7 @@
 #include "motore/Antivirus/TestoPercorsi.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/FormatoNumero.h"
+#include "motore/Antivirus/TestiControlli.h"
 #include "piattaforma/Luoghi.h"
 
 namespace velto {
@@ -46,7 +47,7 @@ struct ServizioPrivacy {
 constexpr ServizioPrivacy serviziPrivacy[] = {
     {"kTCCServiceScreenCapture", "vedono lo schermo"},
     {"kTCCServiceListenEvent", "leggono i tasti"},
-    {"kTCCServiceAccessibility", "comandano il Mac (accessibilità)"},
+    {"kTCCServiceAccessibility", permessoCheComanda},
     {"kTCCServicePostEvent", "premono tasti al posto tuo"},
     {"kTCCServiceSystemPolicyAllFiles", "vedono tutto il disco"},
     {"kTCCServiceCamera", "usano la fotocamera"},
@@ -63,7 +64,7 @@ std::vector<ControlloMac> Profondo::permessiPrivacy() {
     righe.insert(righe.end(), diSistema.begin(), diSistema.end());
     if (righe.empty())
         return {riga("Non controllato", "Permessi privacy", Livello::info, "non leggibili",
-                     "Serve l'Accesso completo al disco per Velto.")};
+                     notaPermessiNonLeggibili)};
     std::vector<ControlloMac> esito;
     std::vector<std::string> forti;
     for (const auto& [servizio, frase] : serviziPrivacy) {

@@ -105,7 +105,7 @@ std::vector<ControlloMac> controllaScaricati(const FontiProvenienza& fonti) {
                 senzaSegno.push_back(mostrato + " · da " + *sito);
         }
         dettagli.push_back(mostrato + " · " + dataAbbreviata(t.modifica.istante()) + " · " +
-                           (sito ? "da " + *sito : "creato sul Mac"));
+                           (sito ? "da " + *sito : creatoSulComputer));
     }
     std::string spiegazione =
         "DMG, pacchetti e copioni sono i file con cui arrivano i malware: il malware di luglio era un finto installer. "
@@ -119,8 +119,7 @@ std::vector<ControlloMac> controllaScaricati(const FontiProvenienza& fonti) {
     if (!senzaSegno.empty())
         righe.push_back({gruppoScaricati, "Scaricati senza il segno di provenienza", Livello::attenzione,
                          std::to_string(senzaSegno.size()),
-                         "macOS mette un segno ai file scaricati, così Gatekeeper li controlla alla prima apertura. "
-                         "Questi l'hanno perso: qualcosa (o qualcuno) l'ha tolto. Aprili solo se sai cosa sono.",
+                         notaSenzaSegnoDiProvenienza,
                          senzaSegno});
     return righe;
 }

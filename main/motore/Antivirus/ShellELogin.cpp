@@ -9,6 +9,7 @@
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Antivirus/Profondo.h"
 #include "motore/Antivirus/TestoPercorsi.h"
+#include "motore/Antivirus/TestiControlli.h"
 #include "piattaforma/Luoghi.h"
 
 namespace velto {
@@ -104,7 +105,7 @@ std::vector<ControlloMac> Profondo::elementiDiLogin() {
         std::lock_guard g(lucchetto);
         conLettura = esitoPassword == fatto;
     }
-    if (!conLettura) return {rigaNonControllata("Elementi di login di tutto il Mac")};
+    if (!conLettura) return {rigaNonControllata(titoloLoginDiTutti)};
     std::vector<ElementoBTM> tenuti;
     for (auto& e : leggiDumpBTM(sezione("login")))
         if (e.tipo != "quicklook" && e.tipo != "spotlight" && e.tipo != "dock tile") tenuti.push_back(std::move(e));
@@ -124,7 +125,7 @@ std::vector<ControlloMac> Profondo::elementiDiLogin() {
     std::vector<ControlloMac> righe;
     righe.push_back({"Elementi di login", "Tutti, anche di sistema e degli altri utenti", Livello::ok,
                      std::to_string(tenuti.size()) + ", " + std::to_string(accesi) + " accesi",
-                     "App che partono all'accesso, servizi e aiutanti registrati in macOS (sfltool dumpbtm).",
+                     notaLoginDiTutti,
                      std::move(elenco)});
     if (!senzaFirma.empty())
         righe.push_back({"Elementi di login", "Senza firma di uno sviluppatore", Livello::attenzione,

@@ -5,6 +5,7 @@
 
 #include "motore/Antivirus/NomiDeiLuoghi.h"
 #include "motore/Antivirus/StatoAntivirus.h"
+#include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "motore/Formato/FormatoNumero.h"
 #include "piattaforma/Impostazioni.h"
 
@@ -34,7 +35,7 @@ std::string rigaResocontoInTesto(const RigaSpostamento& r) {
 std::string StatoAntivirus::testoAvanzamento() const {
     const auto oPasso = [&](const char* predefinito) { return testoPasso_.empty() ? std::string(predefinito) : testoPasso_; };
     switch (passo_) {
-        case 0: return "Leggo le regole di Apple ed Elastic";
+        case 0: return passoLeggoLeRegoleEdElastic;
         case 1: return oPasso("Cerco i file da controllare");
         case 2: return conConteggio("Controllo i file", fatti_, totale_);
         case 3: {
@@ -90,14 +91,14 @@ std::string StatoAntivirus::frase() const {
     if (k == 1) return "La sentinella ha trovato una cosa da guardare.";
     if (k > 1) return "La sentinella ha trovato " + std::to_string(k) + " cose da guardare.";
     const auto nome = servizi_.nomeUtente ? servizi_.nomeUtente() : std::nullopt;
-    return "Cerco i virus con le regole di Apple ed Elastic" + (nome ? ", " + *nome : std::string()) + ".";
+    return "Cerco i virus con le " + std::string(regoleDelleScansioni) + (nome ? ", " + *nome : std::string()) + ".";
 }
 
 std::string StatoAntivirus::passoNelControllo() const {
     const auto stato = servizi_.statoSicurezza ? servizi_.statoSicurezza() : std::nullopt;
     if (stato && stato->inCorso && stato->avanzamento >= 1.0)
         return fase_ == Fase::scansione ? "Cerco virus e malware, file per file." : "Metto insieme i risultati.";
-    return "Guardo le protezioni del Mac.";
+    return passoProtezioni;
 }
 
 Suono StatoAntivirus::suonoFinale() const {
@@ -133,10 +134,7 @@ std::optional<RigaSpostamento> StatoAntivirus::esitoSpostamento() const {
     if (spostati_.empty() && nonSpostati_.empty()) return std::nullopt;
     const auto m = spostati_.size();
     RigaSpostamento riga{std::to_string(m), "file in quarantena", "", ""};
-    riga.nota = m == 1 ? "Messo da parte in ~/Quarantena-Mac, non cancellato: si rimette a posto da Antivirus › "
-                         "Quarantena."
-                       : "Messi da parte in ~/Quarantena-Mac, non cancellati: si rimettono a posto da Antivirus › "
-                         "Quarantena.";
+    riga.nota = m == 1 ? notaSpostatoInQuarantena : notaSpostatiInQuarantena;
     if (nonSpostati_.size() == 1) riga.nota += " Uno non si è potuto spostare.";
     else if (nonSpostati_.size() > 1)
         riga.nota += " " + std::to_string(nonSpostati_.size()) + " non si sono potuti spostare.";

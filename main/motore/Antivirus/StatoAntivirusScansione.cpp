@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 std::string registroDellaScansione(const EsitoAntivirus& e) {
     std::string riga = "controllo " + std::string(testoModo(e.modo)) + ": " + std::to_string(e.file) + " file in " +
                        std::to_string(static_cast<std::int64_t>(std::trunc(std::max(0.0, e.durata)))) +
-                       " s, regole di Apple " + e.versioneRegole + ", " + std::to_string(e.trovati.size()) +
+                       " s, regole di Velto " + e.versioneRegole + ", " + std::to_string(e.trovati.size()) +
                        " trovati";
     for (std::size_t i = 0; i < e.trovati.size(); ++i) riga += (i == 0 ? ": " : ", ") + e.trovati[i].percorso;
     return riga;

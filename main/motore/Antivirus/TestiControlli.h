@@ -1,11 +1,39 @@
 #pragma once
-// The small text habits every Mac check shares: the home written as "~",
-// tool output cut into lines, blanks trimmed, plain ascending order.
+// The small text habits every security check shares: the home written as "~",
+// tool output cut into lines, blanks trimmed, plain ascending order; and the
+// checks' fixed sentences, kept here so that a wording change is made once.
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace velto {
+
+inline constexpr const char* notaEstensioniDiSistema =
+    "Programmi che lavorano dentro il sistema a basso livello: driver, VPN, antivirus.";
+inline constexpr const char* notaChiaviSsh =
+    "Con queste chiavi qualcuno può entrare nel computer da un altro computer, se l'accesso remoto è acceso. Vanno "
+    "bene solo se le hai messe tu.";
+inline constexpr const char* motivoCopioneDaAmministratore =
+    "fa girare un copione come amministratore: lo schema tipico dei malware";
+inline constexpr const char* notaFirmaModificata =
+    "Queste app non hanno più la firma originale dello sviluppatore. Le app modificate sono il "
+    "modo più comune in cui arriva un malware sul computer: tienile solo se sai da dove vengono.";
+inline constexpr const char* notaAppFirmateInCasa = "App che abbiamo fatto noi e firmato sul tuo computer: è normale.";
+inline constexpr const char* notaInstallazioniRecenti =
+    "Quello che il sistema ha registrato: aggiornamenti e pacchetti.";
+inline constexpr const char* notaEstensioniAttive = "Programmi che lavorano dentro il sistema (rete, dischi, sicurezza).";
+inline constexpr const char* notaProfiliDiConfigurazione =
+    "Un profilo può cambiare proxy, certificati e regole del computer. Se non l'hai messo tu o la tua azienda, "
+    "toglilo.";
+inline constexpr const char* motivoFileDiSistema = "è un file di sistema: lo protegge il sistema";
+inline constexpr const char* permessoCheComanda = "comandano il computer (accessibilità)";
+inline constexpr const char* notaPermessiNonLeggibili = "Il registro dei permessi privacy non c'è o Velto non può leggerlo.";
+inline constexpr const char* creatoSulComputer = "creato sul computer";
+inline constexpr const char* notaSenzaSegnoDiProvenienza =
+    "I file scaricati portano un segno con il sito da cui vengono, così si controllano alla prima apertura. "
+    "Questi l'hanno perso: qualcosa (o qualcuno) l'ha tolto. Aprili solo se sai cosa sono.";
+inline constexpr const char* titoloLoginDiTutti = "Elementi di login di tutto il computer";
+inline constexpr const char* notaLoginDiTutti = "App che partono all'accesso, servizi e aiutanti registrati nel sistema.";
 
 // Every occurrence of the home folder's path written as "~".
 std::string conTilde(std::string testo);

@@ -75,7 +75,7 @@ std::vector<RigaRisultato> righeRegole(const FattiRegole& f) {
     std::vector<RigaRisultato> r;
     r.push_back(RigaRisultato::nuova("Versione", f.versione, L::bene));
     r.push_back(RigaRisultato::nuova("Aggiornate", f.aggiornate.value_or("–"), L::bene));
-    r.push_back(RigaRisultato::nuova("Controlli automatici di Apple",
+    r.push_back(RigaRisultato::nuova("Controlli automatici del sistema",
                                      !f.automatici ? "–" : (*f.automatici ? "accesi" : "spenti"),
                                      f.automatici == false ? L::attenzione : L::bene));
     if (f.numeroElastic >= 1)
@@ -118,7 +118,7 @@ RigaRisultato rigaQuarantena(std::size_t elementi) {
 
 std::array<std::string, passiScansione> testiPassi(std::int64_t numeroRegole, std::int64_t fatti, std::int64_t totale,
                                                    bool rete) {
-    return {"Leggo le " + std::to_string(numeroRegole) + " regole di Apple ed Elastic",
+    return {"Leggo le " + std::to_string(numeroRegole) + " " + regoleDelleScansioni,
             "Cerco i file da controllare",
             totale < 1 ? std::string("Controllo i file")
                        : "Controllo i file · " + numeroRaggruppato(fatti) + " di " + numeroRaggruppato(totale),
@@ -145,13 +145,13 @@ std::string titoloEsito(std::size_t trovati) {
 std::string contoEsito(const EsitoAntivirus& e) {
     return std::string(e.fermata ? "Fermato dopo " : "Ho controllato ") + numeroRaggruppato(e.file) + " file (" +
            testoByte(e.byte) + ") in " + testoDurata(e.durata) + " con " + std::to_string(e.numeroRegole) +
-           " regole di Apple, versione " + e.versioneRegole + ".";
+           " regole di Velto, versione " + e.versioneRegole + ".";
 }
 
 std::string testoSaltati(std::int64_t saltati) {
     if (saltati < 1) return {};
     return std::to_string(saltati) +
-           " programmi sopra i 200 MB li ho saltati: nessuna regola di Apple riguarda file così grandi.";
+           " programmi sopra i 200 MB li ho saltati: nessuna regola di Velto riguarda file così grandi.";
 }
 
 std::vector<ControlloMac> controlliDelGruppo(const std::vector<ControlloMac>& controlli, std::string_view gruppo) {
@@ -175,7 +175,7 @@ std::pair<std::vector<std::string>, std::string> dettagliDelControllo(const std:
 }
 
 std::string rigaCosaSuccede(const std::string& percorso) {
-    return percorsoConCasa(percorso) + " → ~/Quarantena-Mac/Velto";
+    return percorsoConCasa(percorso) + " → " + quarantenaScritta;
 }
 
 std::vector<TastoBarra> tastiAntivirus(FaseAntivirus fase, bool conTrovati, std::size_t scelti) {
@@ -259,7 +259,7 @@ std::optional<PuntiNelGiro> puntiNelGiro(bool sicurezzaAttiva, FaseAntivirus fas
 std::string titoloNelGiro(bool scansione, std::int64_t n, std::int64_t numeroRegole) {
     if (scansione || n == 0) return "Antivirus · un puntino, mille file";
     return "Antivirus · " + numeroRaggruppato(n) + " file con " + std::to_string(numeroRegole) +
-           " regole di Apple ed Elastic";
+           " " + regoleDelleScansioni;
 }
 
 std::string lineaDaTogliere(const std::vector<TrovatoAntivirus>& trovati) {

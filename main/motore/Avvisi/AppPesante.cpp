@@ -58,7 +58,7 @@ std::string testoMemoria(const std::optional<VoceApp>& app) {
 
 std::string testoCaldo(const std::optional<VoceApp>& app) {
     if (!app || !(app->cpu >= misure::caldoNominaDaPercento)) return testoCaldoGenerico;
-    return "macOS lo sta rallentando per raffreddarlo. Lavora di più " + app->nome + " (" +
+    return inizioCaldoConApp + app->nome + " (" +
            std::to_string(std::lround(app->cpu)) + "% del processore).";
 }
 

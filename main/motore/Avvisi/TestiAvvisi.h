@@ -16,10 +16,15 @@ struct TestoAvviso {
 };
 
 inline constexpr const char* titoloMemoria = "Memoria quasi finita";
-inline constexpr const char* titoloCaldo = "Il Mac rallenta per il caldo";
-inline constexpr const char* testoMemoriaGenerico = "Il Mac è in affanno. Apri Velto per vedere cosa chiudere.";
+inline constexpr const char* titoloCaldo = "Il computer rallenta per il caldo";
+inline constexpr const char* testoMemoriaGenerico = "Il computer è in affanno. Apri Velto per vedere cosa chiudere.";
 inline constexpr const char* testoCaldoGenerico =
-    "macOS lo sta rallentando per raffreddarlo. Lascialo respirare: niente coperte sotto, prese d'aria libere.";
+    "Il sistema lo sta rallentando per raffreddarlo. Lascialo respirare: niente coperte sotto, prese d'aria libere.";
+inline constexpr const char* inizioCaldoConApp = "Il sistema lo sta rallentando per raffreddarlo. Lavora di più ";
+inline constexpr const char* spiegazioneMemoria = "Quando il sistema è in affanno con la memoria (la pressione diventa rossa).";
+inline constexpr const char* spiegazioneCaldo = "Quando il sistema rallenta il computer per raffreddarlo.";
+inline constexpr const char* spiegazioneCestino =
+    "Quando trascini un'app nel Cestino e sul computer restano suoi file per più di 1 MB.";
 
 // "Restano <free> liberi su <total>. Apri Velto per fare spazio." (file style).
 std::string testoSpazioRimasto(std::int64_t libero, std::int64_t totale);

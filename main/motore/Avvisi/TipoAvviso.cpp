@@ -1,6 +1,7 @@
 #include "motore/Avvisi/TipoAvviso.h"
 
 #include "motore/Avvisi/MisureAvvisi.h"
+#include "motore/Avvisi/TestiAvvisi.h"
 #include "piattaforma/Impostazioni.h"
 
 namespace velto {
@@ -26,15 +27,15 @@ std::string chiaveAvviso(TipoAvviso t) { return "avviso." + std::string(nomeAvvi
 
 std::string spiegazioneAvviso(TipoAvviso t) {
     switch (t) {
-        case TipoAvviso::memoria: return "Quando macOS è in affanno con la memoria (la pressione diventa rossa).";
-        case TipoAvviso::caldo: return "Quando macOS rallenta il Mac per raffreddarlo.";
+        case TipoAvviso::memoria: return spiegazioneMemoria;
+        case TipoAvviso::caldo: return spiegazioneCaldo;
         case TipoAvviso::disco:
             return "Sotto il " + std::to_string(misure::sogliaDiscoPercento) +
                    "% di spazio libero, e di nuovo sotto il " + std::to_string(misure::sogliaDiscoGravePercento) +
                    "%.";
         case TipoAvviso::minaccia: return "Quando l'antivirus trova un file pericoloso, per esempio appena scaricato.";
         case TipoAvviso::cestino:
-            return "Quando trascini un'app nel Cestino e sul Mac restano suoi file per più di 1 MB.";
+            return spiegazioneCestino;
     }
     return {};
 }

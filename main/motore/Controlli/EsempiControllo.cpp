@@ -12,11 +12,11 @@ namespace {
 std::vector<RigaRisultato> righeSicurezzaDiEsempio(std::size_t quante) {
     using L = RigaRisultato::Livello;
     const std::vector<std::tuple<const char*, const char*, L>> righe = {
-        {"Protezione di sistema (SIP)", "attivo", L::bene},
-        {"Gatekeeper", "attivo", L::bene},
-        {"FileVault", "attivo", L::bene},
+        {"Protezione di sistema", "attiva", L::bene},
+        {"Gatekeeper", "non esiste qui", L::info},
+        {"Cifratura del disco", "attiva", L::bene},
         {"Firewall", "spento", L::attenzione},
-        {"XProtect, antivirus di Apple", "504 regole", L::bene},
+        {"Regole contro i malware", "504 regole", L::bene},
     };
     std::vector<RigaRisultato> fuori;
     for (std::size_t i = 0; i < std::min(quante, righe.size()); ++i)

@@ -13,7 +13,7 @@
 
 namespace velto {
 
-inline constexpr std::array<std::string_view, 5> nomiProtezioni{"Sistema", "Gatekeeper", "FileVault", "Firewall", "XProtect"};
+inline constexpr std::array<std::string_view, 5> nomiProtezioni{"Sistema", "Gatekeeper", "Cifratura", "Firewall", "Regole"};
 
 // The protection being checked: the fifth of the section's progress it has
 // reached while it runs live (none from progress 1 on); the first one while a

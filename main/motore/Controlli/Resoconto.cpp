@@ -11,6 +11,7 @@
 
 #include "motore/Controlli/TestiControllo.h"
 #include "motore/Controlli/TestiGenerale.h"
+#include "motore/Controlli/VistaSpazio.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Puntini/TestiKit.h"
 #include "motore/Sistema/Utilita.h"
@@ -93,8 +94,10 @@ SommarioRiga sommarioSpazio(const std::vector<VoceSpazio>& scelte) {
         if (v.azione.caso == VoceSpazio::Azione::Caso::cestino) cestino.push_back(v);
     const std::int64_t t = sommaByteVoci(cestino);
     r.frasi.push_back("di spazzatura sicura: " + unisci(nomi, ", ") + ".");
-    r.frasi.push_back(t < 1 ? "Si cancella per sempre e si ricrea da sola quando serve."
-                            : "Quasi tutto si cancella per sempre; " + testoByte(t) + " vanno nel Cestino.");
+    const bool conCestino = std::any_of(scelte.begin(), scelte.end(), svuotaIlCestino);
+    r.frasi.push_back(t >= 1    ? "Quasi tutto si cancella per sempre; " + testoByte(t) + " vanno nel Cestino."
+                      : conCestino ? std::string(spazzaturaConCestino)
+                                   : std::string(spazzaturaSiRicrea));
     r.evidenzia = true;
     return r;
 }
@@ -150,7 +153,7 @@ SommarioRiga sommarioSicurezza(const std::optional<PropostaAntivirus>& proposta,
     int attive = 0;
     for (std::size_t i = 0; i < righe.size() && i < 5; ++i)
         if (righe[i].livello == LivelloRiga::bene) ++attive;
-    std::string frase = !esito ? "Protezioni del Mac controllate."
+    std::string frase = !esito ? protezioniControllate
                         : esito->fermata ? "Scansione fermata a metà."
                                          : "Nessun file pericoloso trovato.";
     const bool firewallSpento = std::any_of(righe.begin(), righe.end(), [](const RigaRisultato& r) {
@@ -161,7 +164,7 @@ SommarioRiga sommarioSicurezza(const std::optional<PropostaAntivirus>& proposta,
 }
 
 std::string titoloResoconto(bool qualcosaScelto, const std::optional<std::string>& nome) {
-    std::string t = qualcosaScelto ? "Ecco cosa posso fare" : "Il Mac è già velto";
+    std::string t = qualcosaScelto ? "Ecco cosa posso fare" : giaVelto;
     if (nome && !nome->empty()) t += ", " + *nome;
     return t + ".";
 }

@@ -50,7 +50,7 @@ SommarioRiga sommarioSicurezza(const std::optional<PropostaAntivirus>& proposta,
                                const std::optional<EsitoScansioneControllo>& esito,
                                const std::vector<RigaRisultato>& righe);
 
-// "Ecco cosa posso fare, Anna." / "Il Mac è già velto."
+// "Ecco cosa posso fare, Anna." / "Il computer è già velto."
 std::string titoloResoconto(bool qualcosaScelto, const std::optional<std::string>& nome);
 // "Controllo generale · Intermedio · fatto".
 std::string etichettaResoconto(GradoControllo grado);

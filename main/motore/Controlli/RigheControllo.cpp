@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "motore/Controlli/LimitiControllo.h"
+#include "motore/Controlli/TestiControllo.h"
 #include "motore/Formato/FormatoByte.h"
 #include "piattaforma/Minuscolo.h"
 
@@ -36,7 +37,7 @@ RigaRisultato terzaRigaSpazio(const AnalisiSpazio& a) {
         return RigaRisultato::nuova(a.datiApp.front().nome + " tiene", testoByte(a.datiApp.front().byte),
                                     Livello::attenzione);
     if (a.eliminabileDaMacOS >= sogliaLiberaDaSolaByte)
-        return RigaRisultato::nuova("macOS libera da solo", testoByte(a.eliminabileDaMacOS), Livello::info);
+        return RigaRisultato::nuova(liberaDaSolo, testoByte(a.eliminabileDaMacOS), Livello::info);
     const double secondi = std::isfinite(a.durata) ? std::round(a.durata) : 0.0;
     return RigaRisultato::nuova("Analisi", std::to_string(static_cast<long long>(secondi)) + " secondi", Livello::bene);
 }

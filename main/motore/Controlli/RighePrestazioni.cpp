@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "motore/Controlli/LimitiControllo.h"
+#include "motore/Controlli/TestiControllo.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/FormatoNumero.h"
 #include "motore/Sistema/Utilita.h"
@@ -42,7 +43,7 @@ std::vector<RigaRisultato> righeMemoria(const MemoriaSistema& m) {
                                  RigaRisultato::nuova("Memoria usata", memoria(m.usata) + " su " + memoria(m.totale),
                                                       Livello::info)};
     if (m.cache >= sogliaCacheFileByte)
-        r.push_back(RigaRisultato::nuova("Cache dei file", memoria(m.cache) + ", la libera macOS", Livello::info));
+        r.push_back(RigaRisultato::nuova("Cache dei file", memoria(m.cache) + cacheLaLiberaIlSistema, Livello::info));
     if (m.swap >= sogliaSwapByte)
         r.push_back(RigaRisultato::nuova("Swap (memoria sul disco)", memoria(m.swap), Livello::attenzione));
     return r;

@@ -6,6 +6,7 @@
 #include "motore/Controlli/MotoreControlli.h"
 #include "motore/Controlli/RighePrestazioni.h"
 #include "motore/Controlli/Temperatura.h"
+#include "motore/Controlli/TestiControllo.h"
 #include "motore/Monitor/MotoreMonitor.h"
 #include "motore/Servizi/Servizi.h"
 #include "piattaforma/Processore.h"
@@ -142,7 +143,7 @@ void MotoreControlli::sezionePrestazioni(const std::shared_ptr<Compito>& c, Grad
         passi.push_back([=, this](std::function<void()> dopo) {
             using Lettura = std::pair<std::optional<SaluteBatteria>, std::optional<double>>;
             auto sonda = [sonde] { return Lettura{oppure(sonde->batteria), oppure(sonde->accesoDa)}; };
-            eseguiPasso<Lettura>(c, sez, "Salute del Mac", 0.95 * x, sonda, [=](Lettura l) {
+            eseguiPasso<Lettura>(c, sez, passoSalute, 0.95 * x, sonda, [=](Lettura l) {
                 const auto acceso = l.second ? l.second : oppure(sonde->accesoDaMonitor);
                 if (acceso) st->righe.push_back(rigaAccesoDa(*acceso));
                 if (l.first) st->righe.push_back(rigaBatteria(*l.first));
@@ -215,7 +216,7 @@ void MotoreControlli::ascoltaUnMinuto(const std::shared_ptr<Compito>& c, const s
         }
         const double secondi = std::chrono::duration<double>(passati).count();
         impostaStato(Sezione::prestazioni,
-                     StatoControllo::inCorso("Ascolto il Mac per un minuto · " + std::to_string(static_cast<long long>(secondi)) +
+                     StatoControllo::inCorso(ascoltoUnMinuto + std::to_string(static_cast<long long>(secondi)) +
                                                  " s di " + std::to_string(durataAscolto.count()),
                                              secondi * 0.6 / static_cast<double>(durataAscolto.count()) + 0.25));
         auto campione = [this, c, minuto, catena = debole.lock()] {

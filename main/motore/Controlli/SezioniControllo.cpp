@@ -4,6 +4,7 @@
 #include "motore/Analisi/CorsaAnalisi.h"
 #include "motore/Controlli/MotoreControlli.h"
 #include "motore/Controlli/ProposteRiordino.h"
+#include "motore/Controlli/TestiControllo.h"
 #include "motore/Pulizia/EsecuzioneSpazio.h"
 #include "motore/Pulizia/PreparaPassi.h"
 #include "motore/Controlli/RegoleMalware.h"
@@ -90,7 +91,7 @@ void MotoreControlli::passoAntivirus(const std::shared_ptr<Compito>&, GradoContr
     const auto punto = servizi_.antivirus->punto();
     std::string testo = punto.scansione ? punto.testo
                         : presa         ? "Metto insieme i risultati"
-                                        : "Leggo le regole di Apple ed Elastic";
+                                        : leggoLeRegole;
     impostaStato(Sezione::sicurezza, StatoControllo::inCorso(std::move(testo), 1.0));
     auto alla = [this, protezioni = std::move(protezioni), fine = std::move(fine)](
                     std::optional<EsitoScansioneControllo> esito) mutable {

@@ -35,7 +35,7 @@ std::string fraseArea(const DatiFraseArea& d) {
         }
     }
     const char* inizio = d.sezione == Sezione::spazio      ? "Il tuo disco, in puntini."
-                         : d.sezione == Sezione::sicurezza ? "Le protezioni del Mac e l'antivirus."
+                         : d.sezione == Sezione::sicurezza ? frasePronteSicurezza
                                                            : "Processore e memoria, dal vivo.";
     if (d.allInizio) return inizio;
     switch (d.sezione) {
@@ -133,7 +133,7 @@ std::string componiConferma(const DatiConferma& d) {
     std::vector<std::string> c;
     if (d.spazio.perSempre >= 1) c.push_back("elimino " + testoByte(d.spazio.perSempre) + " per sempre");
     if (d.spazio.cestino >= 1) c.push_back("metto " + testoByte(d.spazio.cestino) + " nel Cestino");
-    if (d.spazio.iCloud >= 1) c.push_back("tolgo dal Mac " + testoByte(d.spazio.iCloud) + " che restano in iCloud");
+    if (d.spazio.iCloud >= 1) c.push_back(tolgoDalComputer + testoByte(d.spazio.iCloud) + " che restano in iCloud");
     if (d.quarantena == 1) c.push_back("metto un file in quarantena");
     else if (d.quarantena > 1) c.push_back("metto " + std::to_string(d.quarantena) + " file in quarantena");
     if (d.chiudi == 1) c.push_back("chiudo un'app");

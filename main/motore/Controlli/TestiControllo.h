@@ -13,6 +13,39 @@
 
 namespace velto {
 
+// The fixed words of the check's pages and screens, kept together so that a
+// wording change is made here once.
+inline constexpr const char* titoloFineVelto = "Il tuo computer è velto.";
+inline constexpr const char* titoloAlLavoro = "Rendo velto il computer…";
+inline constexpr const char* frasePronteSicurezza = "Le protezioni del computer e l'antivirus.";
+inline constexpr const char* tolgoDalComputer = "tolgo dal computer ";
+inline constexpr const char* protezioniControllate = "Protezioni del computer controllate.";
+inline constexpr const char* giaVelto = "Il computer è già velto";
+inline constexpr const char* liberaDaSolo = "Il sistema libera da solo";
+inline constexpr const char* cacheLaLiberaIlSistema = ", la libera il sistema";
+inline constexpr const char* passoSalute = "Salute del computer";
+inline constexpr const char* ascoltoUnMinuto = "Ascolto il computer per un minuto · ";
+inline constexpr const char* leggoLeRegole = "Leggo le regole di Velto ed Elastic";
+inline constexpr const char* notaRestanoNelCloud =
+    "Si toglie dal computer e resta in iCloud: lo riapri quando vuoi, con la rete.";
+inline constexpr const char* perSempreSiRicrea = "Non si recuperano. Si ricreano da sole quando servono.";
+inline constexpr const char* perSempreConCestino =
+    "Non si recuperano. Le cache si ricreano da sole quando servono; il Cestino svuotato no.";
+inline constexpr const char* spazzaturaSiRicrea = "Si cancella per sempre e si ricrea da sola quando serve.";
+inline constexpr const char* spazzaturaConCestino =
+    "Si cancella per sempre; il resto si ricrea da solo, il Cestino svuotato no.";
+inline constexpr const char* sezioneSpazzaturaVera = "Si cancella per sempre; le cache si ricreano da sole, il Cestino no.";
+inline constexpr const char* gruppoRestanoInICloud = "Si tolgono dal computer, restano in iCloud";
+inline constexpr const char* avvisoPasswordDiSistema =
+    "Alcune voci sono parti di sistema: Velto chiederà la password di amministratore. Velto non la vede e non la "
+    "tiene.";
+inline constexpr const char* chiudilaTu = ": forse ti chiede qualcosa. Guarda la sua finestra, chiudila tu con Ctrl+Q se serve, poi premi di nuovo «";
+inline constexpr const char* gradoLeggeroNota =
+    "Le protezioni, i file appena arrivati, lo spazio da liberare e come sta il computer adesso.";
+inline constexpr const char* gradoProfondoNota =
+    "Lo strumento definitivo: tutto il disco con l'antivirus, i file dimenticati e i doppioni, un "
+    "minuto di ascolto del computer. La password una volta.";
+
 // What the section page's sentence depends on.
 struct DatiFraseArea {
     Sezione sezione = Sezione::spazio;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "motore/Controlli/TestiControllo.h"
 #include "motore/Finestra/VoceIndice.h"
 
 namespace velto {
@@ -10,13 +11,10 @@ namespace velto {
 SchedaGrado schedaGrado(GradoControllo g) {
     switch (g) {
         case GradoControllo::leggero:
-            return {"Leggero", 3, "circa 25 secondi",
-                    "Le protezioni, i file appena arrivati, lo spazio da liberare e come sta il Mac adesso."};
+            return {"Leggero", 3, "circa 25 secondi", gradoLeggeroNota};
         case GradoControllo::intermedio: break;
         case GradoControllo::profondo:
-            return {"Profondissimo", 27, "circa 5 minuti",
-                    "Lo strumento definitivo: tutto il disco con l'antivirus, i file dimenticati e i doppioni, un "
-                    "minuto di ascolto del Mac. La password una volta."};
+            return {"Profondissimo", 27, "circa 5 minuti", gradoProfondoNota};
     }
     return {"Intermedio", 16, "circa 3 minuti",
             "Quello di sempre: lo spazio da liberare, l'antivirus dove si nascondono i virus, le app che pesano."};

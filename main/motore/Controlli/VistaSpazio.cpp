@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "motore/Analisi/TestiAnalisi.h"
+#include "motore/Controlli/TestiControllo.h"
 #include "motore/Formato/FormatoByte.h"
 
 namespace velto {
@@ -14,10 +16,10 @@ constexpr double secondiGiorno = 86400;
 
 const std::vector<SezioneSpazio>& sezioniSpazio() {
     static const std::vector<SezioneSpazio> s{
-        {1, "Spazzatura vera", "Si cancella per sempre e si ricrea da sola."},
+        {1, "Spazzatura vera", sezioneSpazzaturaVera},
         {2, "Cache utili ma pesanti", "Si cancella per sempre; le app la rifanno, un po' più lente la prima volta."},
         {3, "Scegli tu", "Va nel Cestino: la recuperi finché non lo svuoti."},
-        {4, "Restano nel cloud", "Si toglie dal Mac e resta in iCloud: lo riapri quando vuoi, con la rete."},
+        {4, "Restano nel cloud", notaRestanoNelCloud},
     };
     return s;
 }
@@ -107,9 +109,18 @@ std::vector<PassoPulizia> passiDelDestino(const std::vector<PassoPulizia>& passi
     return fuori;
 }
 
+bool svuotaIlCestino(const VoceSpazio& v) {
+    return v.gruppo == gruppoCestino && v.azione.caso != VoceSpazio::Azione::Caso::cestino;
+}
+
+const char* sottotitoloPerSempre(const std::vector<PassoPulizia>& passi) {
+    const bool cestino = std::any_of(passi.begin(), passi.end(), [](const PassoPulizia& p) { return svuotaIlCestino(p.voce); });
+    return cestino ? perSempreConCestino : perSempreSiRicrea;
+}
+
 std::optional<std::string> avvisoPassword(const std::vector<PassoPulizia>& passi) {
     if (!servePassword(passi)) return std::nullopt;
-    std::string t = "Alcune voci sono parti di sistema: macOS ti chiederà la password. Velto non la vede e non la tiene.";
+    std::string t = avvisoPasswordDiSistema;
     const auto daFare = scartaPassiSaltati(passi);
     if (std::any_of(daFare.begin(), daFare.end(), [](const auto& p) { return p.voce.daPesare; }))
         t += " Le cache di sistema chiuse a chiave le peso in quel momento: il peso vero lo scrivo nel Registro.";
@@ -155,8 +166,7 @@ std::string notaNonChiuse(const std::vector<std::string>& nonChiuse, const std::
     }
     const bool una = nonChiuse.size() == 1;
     return nomi + " non " + (una ? "si è" : "si sono") + " ancora " + (una ? "chiusa" : "chiuse") +
-           ": forse ti chiede qualcosa. Guarda la sua finestra, chiudila tu con ⌘Q se serve, poi premi di nuovo «" + tasto +
-           "».";
+           chiudilaTu + tasto + "».";
 }
 
 }  // namespace velto

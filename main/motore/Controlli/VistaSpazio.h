@@ -56,6 +56,11 @@ DestinoPasso destinoDi(const VoceSpazio& v);
 std::vector<PassoPulizia> passiDelDestino(const std::vector<PassoPulizia>& passi, DestinoPasso d);
 // The password notice, with the sentence on the caches weighed at the moment when it applies; none when unneeded.
 std::optional<std::string> avvisoPassword(const std::vector<PassoPulizia>& passi);
+// Whether an item is the Trash's own: emptied for ever, it does not come back.
+bool svuotaIlCestino(const VoceSpazio& v);
+// The subtitle of the confirmation's "for ever" group: the caches make
+// themselves again, an emptied Trash does not.
+const char* sottotitoloPerSempre(const std::vector<PassoPulizia>& passi);
 
 // The freed bytes of a run: after minus before, 0 when not positive.
 std::int64_t byteLiberati(std::int64_t prima, std::int64_t dopo);

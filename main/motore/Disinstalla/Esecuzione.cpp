@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "motore/AiutanteVelto/ServizioAiutante.h"
+#include "motore/Disinstalla/TestiSchermi.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Pulizia/Cestino.h"
 #include "motore/Pulizia/EsecuzioneSpazio.h"
@@ -30,8 +31,6 @@ constexpr double attesaRestoSecondi = 300;
 constexpr double attesaServizioSecondi = 120;
 const std::string serveAiutante = ": serve l'aiutante di sistema (Impostazioni di Velto)";
 const std::string annullata = ": password annullata";
-const std::string consiglioContenitori =
-    "macOS protegge i dati delle altre app: dai a Velto l'Accesso completo al disco e riprova";
 
 ContestoDisinstalla conPredefiniti(ContestoDisinstalla c) {
     if (!c.spazioLibero) c.spazioLibero = spazioLiberoDati;
@@ -360,8 +359,8 @@ private:
         }
         if (id.empty()) return;
         const int tolte = c_.togliDalDock(id);
-        if (tolte == 1) e_.fatte.push_back("Dock: tolta 1 icona");
-        else if (tolte > 1) e_.fatte.push_back("Dock: tolte " + std::to_string(tolte) + " icone");
+        if (tolte == 1) e_.fatte.push_back(std::string(prefissoPreferiti) + "tolta 1 icona");
+        else if (tolte > 1) e_.fatte.push_back(prefissoPreferiti + ("tolte " + std::to_string(tolte)) + " icone");
     }
 
     void scriviRegistro() const {
@@ -375,9 +374,10 @@ private:
         for (std::size_t i = 0; i < nomi.size(); ++i) titolo += (i ? ", " : "") + nomi[i];
         const std::int64_t guadagno = std::max<std::int64_t>(0, e_.dopo - e_.prima);
         std::vector<std::string> righe{"Spazio libero: " + testoByte(e_.prima) + " prima, " + testoByte(e_.dopo) +
-                                       " dopo (+" + testoByte(guadagno) + "). Cancellato per sempre, non nel Cestino."};
+                                       " dopo (+" + testoByte(guadagno) + ")." +
+                                       (e_.nelCestino > 0 ? registroIlRestoPerSempre : registroCancellatoPerSempre)};
         if (e_.nelCestino > 0)
-            righe.push_back("Dati tuoi nel Cestino: " + testoByte(e_.nelCestino) + ". Si recuperano da lì finché non lo svuoti.");
+            righe.push_back(registroNelCestino + testoByte(e_.nelCestino) + ". Si recuperano da lì finché non lo svuoti.");
         righe.insert(righe.end(), e_.fatte.begin(), e_.fatte.end());
         for (const auto& s : e_.saltate) righe.push_back("SALTATA: " + s);
         scriviNelRegistro(titolo, righe);

@@ -170,7 +170,19 @@ std::int64_t byteRigaConferma(const Disinstallazione& d, const Prova& prova) {
 std::vector<Frase> frasiConferma(const std::vector<Disinstallazione>& trovate, const std::set<std::string>& resti,
                                  const Prova& prova, std::size_t nelDock, bool manca) {
     std::vector<Frase> f;
-    f.push_back({"L'app e i resti non vanno nel Cestino: non si potranno recuperare.", true, true});
+    // An AppImage or a program in the home goes to the Trash; every other app and the leftovers do not.
+    std::vector<std::string> cestinate;
+    for (const auto& a : prova.app)
+        if (a.tipo() == TipoApp::appImage || a.tipo() == TipoApp::programmaInCasa) cestinate.push_back(a.nome);
+    if (cestinate.empty()) {
+        f.push_back({appERestiNonNelCestino, true, true});
+    } else {
+        const bool una = cestinate.size() == 1;
+        f.push_back({elencaConE(cestinate) + (una ? " va nel Cestino: la recuperi" : " vanno nel Cestino: le recuperi") +
+                         " da lì finché non lo svuoti.",
+                     true, true});
+        f.push_back({cestinate.size() == prova.app.size() ? restiNonNelCestino : altreEResti, true, true});
+    }
     if (const auto tuoi = appConDatiTuoi(prova.elementi); !tuoi.empty())
         f.push_back({"Hai scelto anche dati tuoi di " + elencaConE(tuoi) +
                          ": account, chat, documenti e impostazioni salvati dentro l'app. Questi vanno nel Cestino: li "
@@ -183,17 +195,15 @@ std::vector<Frase> frasiConferma(const std::vector<Disinstallazione>& trovate, c
         if (lasciati && nellaProva(d, prova)) restano.push_back(d.app.nome);
     }
     if (!restano.empty())
-        f.push_back({"I dati tuoi di " + elencaConE(restano) + " restano sul Mac: se reinstalli l'app li ritrovi."});
+        f.push_back({"I dati tuoi di " + elencaConE(restano) + restanoSulComputer});
     if (const int n = quantiServizi(prova.elementi); n >= 1)
         f.push_back({"Fermo " + (n == 1 ? std::string("1 servizio all'avvio") : std::to_string(n) + " servizi all'avvio") +
                      " prima di toglierli."});
     if (nelDock > 0)
-        f.push_back({"Tolgo dal Dock " + std::string(nelDock == 1 ? "la sua icona" : "le loro icone") +
-                     ": il Dock si ricarica per un attimo."});
+        f.push_back({tolgoDaiPreferiti + std::string(nelDock == 1 ? "la sua icona." : "le loro icone.")});
     if (const int k = quantiDiSistema(prova.elementi, prova.app); k >= 1)
         f.push_back({(k == 1 ? std::string("Un elemento è") : std::to_string(k) + " elementi sono") +
-                     " di sistema: li toglie l'aiutante di sistema di Velto. Per quello che non sa fare, macOS ti chiede "
-                     "la password."});
+                     chiedeLaPassword});
     if (!prova.aperte.empty())
         f.push_back({elencaConE(prova.aperte) + " " +
                          (prova.aperte.size() == 1 ? "è ancora aperta: la salto" : "sono ancora aperte: le salto") + ".",
@@ -211,7 +221,7 @@ std::string didascaliaFatto(const Esito& esito) {
     std::string t = "Spazio libero: " + testoByte(esito.prima) + " prima, " + testoByte(esito.dopo) +
                     " dopo. Scritto nel Registro.";
     if (esito.nelCestino >= 1)
-        t += " Dati tuoi nel Cestino: " + testoByte(esito.nelCestino) + ", tornano liberi quando lo svuoti.";
+        t += " " + std::string(registroNelCestino) + testoByte(esito.nelCestino) + ", tornano liberi quando lo svuoti.";
     return t;
 }
 

@@ -15,6 +15,26 @@
 
 namespace velto::Disinstalla {
 
+// The uninstaller's fixed words, kept together so that a wording change is made here once.
+inline constexpr const char* introDisinstalla =
+    "Toglie l'app e tutto quello che ha lasciato sul computer: dati, cache, preferenze, servizi, aiutanti. Le app "
+    "di Apple e Claude non ci sono.";
+inline constexpr const char* suffissoDaTogliere = " da togliere";
+inline constexpr const char* appERestiNonNelCestino = "L'app e i resti non vanno nel Cestino: non si potranno recuperare.";
+inline constexpr const char* restiNonNelCestino = "I resti non vanno nel Cestino: non si potranno recuperare.";
+inline constexpr const char* altreEResti = "Le altre app e i resti non vanno nel Cestino: non si potranno recuperare.";
+inline constexpr const char* restanoSulComputer = " restano sul computer: se reinstalli l'app li ritrovi.";
+inline constexpr const char* tolgoDaiPreferiti = "Tolgo dalle app preferite del desktop ";
+inline constexpr const char* chiedeLaPassword =
+    " di sistema: li toglie l'aiutante di sistema di Velto. Per quello che non sa fare, Velto chiede la password di "
+    "amministratore.";
+inline constexpr const char* consiglioContenitori =
+    "i dati delle altre app sono protetti: Velto non ha il permesso di toccarli";
+inline constexpr const char* prefissoPreferiti = "App preferite: ";
+inline constexpr const char* registroCancellatoPerSempre = " Cancellato per sempre, non nel Cestino.";
+inline constexpr const char* registroIlRestoPerSempre = " Il resto è cancellato per sempre.";
+inline constexpr const char* registroNelCestino = "Nel Cestino: ";
+
 // A partition of an app's leftovers that keeps their order.
 struct TipiResti {
     std::vector<Resto> normali;         // ticked by default
@@ -78,8 +98,7 @@ struct Frase {
 std::vector<Frase> frasiConferma(const std::vector<Disinstallazione>& trovate, const std::set<std::string>& resti,
                                  const Prova& prova, std::size_t nelDock, bool manca);
 inline constexpr const char* testoGestioneMancante =
-    "Per togliere le app degli altri sviluppatori macOS vuole il permesso «Gestione app». Attiva Velto in "
-    "Impostazioni, Privacy e sicurezza, Gestione app; senza, tolgo solo i resti.";
+    "Per togliere le app degli altri sviluppatori serve un permesso che Velto non ha; senza, tolgo solo i resti.";
 
 // The done screen: the bytes freed (never below zero) and the caption.
 std::int64_t byteLiberati(const Esito& esito);

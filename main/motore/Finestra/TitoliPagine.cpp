@@ -24,7 +24,7 @@ std::string fraseConferma(const DatiSpazio& d, const ScriviByte& scrivi) {
     if (const auto b = byteDaCancellare(*d.prova); b > 0) parti.push_back("elimino " + scrivi(b) + " per sempre");
     if (const auto b = byteNelCestino(*d.prova); b > 0) parti.push_back("metto " + scrivi(b) + " nel Cestino");
     if (const auto b = byteDaAlleggerire(*d.prova); b > 0)
-        parti.push_back("tolgo dal Mac " + scrivi(b) + " che restano in iCloud");
+        parti.push_back("tolgo dal computer " + scrivi(b) + " che restano in iCloud");
     if (parti.empty()) return "Non c'è niente da togliere.";
     std::string frase = parti.front();
     for (std::size_t i = 1; i < parti.size(); ++i) frase += (i + 1 == parti.size() ? " e " : ", ") + parti[i];

@@ -11,6 +11,12 @@
 
 namespace velto {
 
+// Fixed words of the settings page, kept here so that a wording change is made once.
+inline constexpr const char* titoloAvvisoCaldo = "Computer che rallenta per il caldo";
+// Velto runs from the build or a copy, not from its installed place.
+inline constexpr const char* soloSeInstallata = "solo se installata";
+inline constexpr const char* rigaAvvioAllAccensione = "Velto parte all'accensione del computer";
+
 inline constexpr int puntiVolume = 20;
 inline constexpr double passoVolumeAccessibile = 0.05;
 inline constexpr std::string_view indirizzoRegoleElastic = "github.com/elastic/protections-artifacts";
@@ -32,6 +38,6 @@ double diametroPuntoVolume(double larghezza);
 struct OpzioneAspetto {
     std::string_view valore, titolo;
 };
-inline constexpr OpzioneAspetto opzioniAspetto[] = {{"chiaro", "Chiaro"}, {"scuro", "Scuro"}, {"mac", "Come il Mac"}};
+inline constexpr OpzioneAspetto opzioniAspetto[] = {{"chiaro", "Chiaro"}, {"scuro", "Scuro"}, {"mac", "Come il sistema"}};
 
 }  // namespace velto

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "motore/Monitor/TestiPannello.h"
 #include "motore/Sistema/AppInstallate.h"
 #include "motore/Sistema/MacDelProprietario.h"
 #include "piattaforma/AppDesktop.h"
@@ -100,7 +101,7 @@ std::optional<std::string> motivoDaNonToccare(const AppInEsecuzione& app, const 
     const std::string percorso = app.percorso.value_or("");
     if ((!id.empty() && iniziaConUno(id, DaNonToccare::prefissiDelSistema())) ||
         iniziaConUno(percorso, {"/System/", "/Library/Apple/"})) {
-        return "macOS";
+        return motivoAppDiSistema;
     }
     if (contieneUnFrammento(app.id, DaNonToccare::frammentiProtetti())) return "protetta";
     if (eAppTua(app, macDelProprietario)) return "di zelk";
@@ -111,7 +112,7 @@ std::optional<std::string> motivoDaNonToccare(const AppInEsecuzione& app, const 
     const bool inApplicazioni = std::any_of(cartelleApp.begin(), cartelleApp.end(), [&](const auto& c) {
         return !c.empty() && percorso.starts_with(c.ends_with('/') ? c : c + "/");
     });
-    if (!inApplicazioni) return "fuori da Applicazioni";
+    if (!inApplicazioni) return motivoFuoriDalleApp;
     if (!avviataDalDesktop(app)) return "aperta da un altro programma";
     return std::nullopt;
 }

@@ -32,7 +32,7 @@ const std::vector<std::string>& maiDaChiudere();
 const std::vector<std::string>& frammentiProtetti();
 const std::vector<std::string>& prefissiSviluppo();
 const std::set<std::string>& appPerSviluppare();
-// The desktop environment's own apps and helpers: the "macOS" reason here.
+// The desktop environment's own apps and helpers: the "di sistema" reason here.
 const std::vector<std::string>& prefissiDelSistema();
 // Parents that mean "the desktop started it".
 const std::set<std::string>& lanciatori();
@@ -45,8 +45,8 @@ bool contieneUnFrammento(const std::optional<std::string>& id, const std::vector
 // the owner's machine, where the maker's prefixes and names count.
 bool eAppTua(const AppInEsecuzione& app, bool macDelProprietario);
 
-// Why the app must be left alone ("macOS", "protetta", "di zelk", "per
-// sviluppare", "fuori da Applicazioni", "aperta da un altro programma"), or
+// Why the app must be left alone ("di sistema", "protetta", "di zelk", "per
+// sviluppare", "fuori dalle cartelle delle app", "aperta da un altro programma"), or
 // nothing when it may be put to rest or closed. `cartelleApp` are the
 // applications folders the location test accepts.
 std::optional<std::string> motivoDaNonToccare(const AppInEsecuzione& app, const std::vector<std::string>& cartelleApp,

@@ -10,6 +10,7 @@
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Monitor/CaricoProcessore.h"
 #include "motore/Monitor/CodaSeriale.h"
+#include "motore/Monitor/TestiPannello.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
 #include "motore/Suoni/LettoreSuoni.h"
 #include "piattaforma/Impostazioni.h"
@@ -30,7 +31,7 @@ std::string messaggioEspulsione(EsitoEspulsione e) {
         case EsitoEspulsione::fatta: return "";
         case EsitoEspulsione::occupato: return "Il disco è in uso: chiudi i file e le app che lo usano, poi riprova";
         case EsitoEspulsione::giaSmontato: return "Il disco era già smontato";
-        case EsitoEspulsione::nonPermesso: return "macOS non lascia espellere questo disco";
+        case EsitoEspulsione::nonPermesso: return espulsioneNonPermessa;
         case EsitoEspulsione::altro: break;
     }
     return "Non si è espulso: riprova tra un attimo";

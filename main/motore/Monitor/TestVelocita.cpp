@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "motore/AiutanteVelto/Pianificatore.h"
+#include "motore/Monitor/TestiPannello.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
 #include "piattaforma/ProcessoInTerminale.h"
 #include "piattaforma/Testo.h"
@@ -71,7 +72,7 @@ std::optional<double> membroFinito(const nlohmann::json& j, const char* nome) {
 
 std::string testoErroreTest(ErroreTest e) {
     switch (e) {
-        case ErroreTest::nonParte: return "Il test di Apple non è partito";
+        case ErroreTest::nonParte: return testVelocitaNonPartito;
         case ErroreTest::senzaRete: return "Test non riuscito: controlla la connessione";
         case ErroreTest::fermato: break;
     }

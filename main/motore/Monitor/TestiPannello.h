@@ -71,7 +71,12 @@ double puntiMemoria(std::uint64_t byte, double gigabytePerPunto);
 bool accesoDaMolto(const std::optional<double>& secondi);
 std::string testoAccesoDaPannello(double secondi);
 inline constexpr const char* consiglioRiavvio =
-    "Dopo una settimana acceso, un riavvio azzera lo swap e la memoria persa dalle app: il Mac torna scattante.";
+    "Dopo una settimana acceso, un riavvio azzera lo swap e la memoria persa dalle app: il computer torna scattante.";
+inline constexpr const char* espulsioneNonPermessa = "Il sistema non lascia espellere questo disco";
+inline constexpr const char* testVelocitaNonPartito = "Il test di velocità non è partito";
+// Why an app of the system or the desktop is never proposed for closing.
+inline constexpr const char* motivoAppDiSistema = "di sistema";
+inline constexpr const char* motivoFuoriDalleApp = "fuori dalle cartelle delle app";
 
 // --- Disk ---
 struct PuntiDisco {

@@ -4,6 +4,7 @@
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Privacy/Privacy.h"
+#include "motore/Privacy/TestiPrivacy.h"
 
 namespace velto::Privacy {
 namespace {
@@ -110,7 +111,7 @@ void aggiungiVoce(const Browser* browser, VocePrivacy::Tipo tipo, const std::vec
     if (v.percorsi.empty()) return;
     for (const std::string& p : v.percorsi)
         if (const auto peso = pesaPercorso(p)) v.byte += peso->liberabile;
-    v.gruppo = browser ? browser->nome : "macOS";
+    v.gruppo = browser ? browser->nome : gruppoRecentiDelDesktop;
     if (browser) v.bundle = browser->bundle;
     v.tipo = tipo;
     std::tie(v.titolo, v.spiegazione) =

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "motore/Privacy/TestiPrivacy.h"
 #include "motore/Pulizia/ProgrammiAperti.h"
 #include "piattaforma/Minuscolo.h"
 #include "piattaforma/Processi.h"
@@ -72,7 +73,7 @@ std::pair<std::string, std::string> testi(const std::optional<std::string>& nome
                     "Quello che i siti si salvano nel browser (memoria locale, database, lavoro offline). Alcuni siti "
                     "ripartono da zero."};
         case VocePrivacy::Tipo::recenti:
-            return {"Documenti e app recenti", "Gli elenchi «Recenti» del menu Apple e di ogni app. I file restano dove sono."};
+            return {"Documenti e app recenti", notaRecenti};
     }
     return {};
 }

@@ -13,8 +13,8 @@ namespace velto {
 struct VocePrivacy {
     enum class Tipo { cronologia, cookie, datiSiti, recenti };
 
-    std::string gruppo;                  // the browser's name, or "macOS"
-    std::optional<std::string> bundle;   // the browser's identifier; none for "macOS"
+    std::string gruppo;                  // the browser's name, or "Recenti del desktop"
+    std::optional<std::string> bundle;   // the browser's identifier; none for the desktop's group
     Tipo tipo = Tipo::cronologia;
     std::string titolo;
     std::string spiegazione;

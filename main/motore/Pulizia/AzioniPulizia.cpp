@@ -68,9 +68,9 @@ std::optional<std::string> alleggerisci(const PassoPulizia& passo, EsitoSpazio& 
         (sfratto && sfratto(p) ? tolti : restano) += 1;
     }
     if (tolti > 0)
-        esito.fatte.push_back(testa(passo.voce) + "tolto dal Mac, resta in iCloud (" + testoConteggio(tolti) + ")");
+        esito.fatte.push_back(testa(passo.voce) + "tolto dal computer, resta in iCloud (" + testoConteggio(tolti) + ")");
     if (restano > 0)
-        esito.saltate.push_back(nonRiusciti(passo.voce, restano, " file non ancora caricati in iCloud, restano sul Mac"));
+        esito.saltate.push_back(nonRiusciti(passo.voce, restano, " file non ancora caricati in iCloud, restano sul computer"));
     if (tolti > 0) return std::nullopt;
     return niente;
 }

@@ -12,6 +12,7 @@
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Pulizia/Registro.h"
+#include "motore/Rimedi/TestiRimedi.h"
 #include "motore/Sistema/Comandi.h"
 #include "piattaforma/Luoghi.h"
 
@@ -153,7 +154,7 @@ EsitoMail velocizzaMail(const MailAperta& aperta) {
     EsitoMail r;
     const auto db = trovaDatabaseMail(luoghi().casa.string());
     if (!db) {
-        r.errore = "non trovo il database di Mail. Serve l'Accesso completo al disco, oppure Mail non è mai stata usata.";
+        r.errore = mailSenzaDatabase;
         return r;
     }
     if (aperta && aperta()) {

@@ -14,17 +14,17 @@ TestiCarta testiCarta(const std::string& rimedio, const std::string& spotlight) 
     if (rimedio == "dns")
         return {"Svuota la cache DNS", "Svuota",
                 "Quando un sito non si apre ma sugli altri dispositivi sì, o dopo aver cambiato rete.",
-                "Non cancella niente: macOS rifà la cache da solo. Lo fa l'aiutante di sistema di Velto."};
+                "Non cancella niente: il sistema rifà la cache da solo. Lo fa l'aiutante di sistema di Velto."};
     return {"Rifai l'indice di Spotlight", "Rifai l'indice",
             "Solo quando la ricerca non trova file che ci sono. Spotlight adesso: " + spotlight + ".",
-            "Per qualche ora la ricerca è incompleta e il Mac lavora di più. Lo fa l'aiutante di sistema di Velto."};
+            "Per qualche ora la ricerca è incompleta e il computer lavora di più. Lo fa l'aiutante di sistema di Velto."};
 }
 
 std::optional<std::string> consiglioRiavvio(std::optional<double> secondiAcceso) {
     if (!secondiAcceso || !std::isfinite(*secondiAcceso) || *secondiAcceso < TempiRimedi::riavvioDopoSecondi)
         return std::nullopt;
     const auto giorni = static_cast<long long>(std::floor(*secondiAcceso / 86400.0));
-    return "Prima di tutto: il Mac è acceso da " + std::to_string(giorni) + " giorni. Spesso basta riavviarlo.";
+    return "Prima di tutto: il computer è acceso da " + std::to_string(giorni) + " giorni. Spesso basta riavviarlo.";
 }
 
 }  // namespace velto

@@ -5,6 +5,10 @@
 
 namespace velto {
 
+inline constexpr const char* mailSenzaDatabase =
+    "non trovo il database di Mail: Velto non può leggerlo, oppure Mail non è mai stata usata.";
+inline constexpr const char* dnsRifattoDalSistema = "Cache DNS svuotata: il sistema la rifà da solo, sito per sito.";
+
 struct TestiCarta {
     std::string titolo, tasto, quando, cosaFa;
 };
@@ -12,7 +16,7 @@ struct TestiCarta {
 // Spotlight card's "when" line ends with the index state `spotlight`.
 TestiCarta testiCarta(const std::string& rimedio, const std::string& spotlight);
 
-// "Prima di tutto: il Mac è acceso da n giorni. Spesso basta riavviarlo." from
+// "Prima di tutto: il computer è acceso da n giorni. Spesso basta riavviarlo." from
 // a week on; nothing before, or when the uptime is unknown.
 std::optional<std::string> consiglioRiavvio(std::optional<double> secondiAcceso);
 

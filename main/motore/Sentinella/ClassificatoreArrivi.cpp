@@ -17,6 +17,7 @@
 #include "motore/Antivirus/Scaricati.h"
 #include "motore/Antivirus/TestiControlli.h"
 #include "motore/Sentinella/TabelleSicurezza.h"
+#include "motore/Sentinella/TestiSentinella.h"
 #include "motore/Sentinella/VerdettiServizi.h"
 #include "motore/Sistema/Comandi.h"
 #include "piattaforma/AppDesktop.h"
@@ -138,9 +139,7 @@ EsitoArrivo verdettoApp(const Arrivo& a, const MotoreAntivirus* motore) {
             if (firma.notarizzata)
                 return esito(a, Tipo::app, n, "Firmata da " + firma.chi + " e controllata da Apple.", Livello::pulito);
             return esito(a, Tipo::app, n + ": non controllata da Apple",
-                         "È firmata da " + firma.chi +
-                             " ma Apple non l'ha notarizzata. macOS la bloccherà al primo avvio: aprila solo se ti fidi "
-                             "di chi l'ha fatta.",
+                         "È firmata da " + firma.chi + notaNonNotarizzata,
                          Livello::info);
         case TipoFirma::tua: return esito(a, Tipo::app, "Tua app: " + n, "Firmata da te.", Livello::pulito);
         case TipoFirma::nonValida:
@@ -154,9 +153,7 @@ EsitoArrivo verdettoApp(const Arrivo& a, const MotoreAntivirus* motore) {
         case TipoFirma::altro: break;
     }
     return esito(a, Tipo::app, n + ": app senza una firma vera",
-                 suVolume ? "È dentro un'immagine disco e non ha la firma di uno sviluppatore. È il trucco dei ladri di "
-                            "password per Mac: ti chiedono di aprirla col tasto destro. Non farlo se non sai chi l'ha "
-                            "fatta."
+                 suVolume ? notaAppSuImmagineDisco
                           : "Non ha la firma di uno sviluppatore registrato, quindi non si sa chi l'ha fatta. Aprila "
                             "solo se ti fidi di dove l'hai presa.",
                  a.scaricato || suVolume ? Livello::sospetto : Livello::info);
@@ -201,8 +198,7 @@ EsitoArrivo verdettoFile(const Arrivo& a, const MotoreAntivirus* motore) {
         }
         case Tipo::copione:
             return esito(a, tipo, "Copione scaricato: " + a.nome,
-                         "Un copione può fare qualunque cosa sul Mac appena lo apri. I truffatori chiedono di aprirlo "
-                         "o di incollarlo nel Terminale: fallo solo se sai cos'è.",
+                         notaCopioneScaricato,
                          a.ext == "desktop" && lanciatoreStrano(a.percorso) ? Livello::sospetto : scaricato);
         case Tipo::dmg: {
             const FirmaMac firma = leggiFirma(a.percorso);

@@ -8,6 +8,7 @@
 #include "motore/Antivirus/InizioFile.h"
 #include "motore/Pulizia/Registro.h"
 #include "motore/Sentinella/LimitiSentinella.h"
+#include "motore/Sentinella/TestiSentinella.h"
 #include "piattaforma/EventiCartelle.h"
 #include "piattaforma/Minuscolo.h"
 #include "piattaforma/Orologio.h"
@@ -46,9 +47,7 @@ EsitoArrivo nonControllato(const std::string& percorso) {
     e.tipo = EsitoArrivo::Tipo::file;
     e.livello = EsitoArrivo::Livello::info;
     e.titolo = "Non controllato: " + nomeDi(percorso);
-    e.spiegazione =
-        "Velto non è riuscita a leggerlo in tempo. Forse macOS aspetta una tua risposta a un permesso: apri Velto e "
-        "riprova con «Controlla».";
+    e.spiegazione = notaNonLettoInTempo;
     const auto aspetto = guardaVoce(percorso);
     e.byte = aspetto ? aspetto->byte : 0;
     return e;

@@ -10,6 +10,7 @@
 #include "motore/Antivirus/FirmaMac.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Antivirus/ScaricaEdEsegue.h"
+#include "motore/Sentinella/TestiSentinella.h"
 #include "motore/Sistema/AppInstallate.h"
 #include "motore/Sistema/MacDelProprietario.h"
 #include "piattaforma/LetturaFile.h"
@@ -128,7 +129,7 @@ EsitoArrivo esitoServizio(const std::string& percorso, const MotoreAntivirus* mo
                         Livello::pericoloso, true);
     if (eDemone && copione)
         return verdetto("Nuovo servizio con un copione da amministratore: " + voce.label,
-                        "Fa girare un copione come amministratore a ogni accensione: lo schema tipico dei malware per Mac.",
+                        notaServizioConCopione,
                         Livello::sospetto, true);
     if (avviaDaCartellaStrana(voce.programma, delProprietario))
         return verdetto("Nuovo servizio da una cartella nascosta: " + voce.label,

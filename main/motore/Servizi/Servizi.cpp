@@ -9,6 +9,7 @@
 #include "motore/Antivirus/ControlliMac.h"
 #include "motore/Antivirus/FirmaMac.h"
 #include "motore/Pulizia/Registro.h"
+#include "motore/Servizi/TestiServizi.h"
 #include "motore/Sistema/AppInstallate.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/GestoreServizi.h"
@@ -96,7 +97,7 @@ std::optional<std::string> motivoSospetto(const std::string& label, const std::s
     if (diApple(label) || diApple(nomeFile))
         return "si chiama come un servizio di Apple ma sta fuori dalle cartelle di sistema: è il trucco del malware di "
                "luglio";
-    if (root && conCopione) return "fa girare un copione come amministratore: lo schema tipico dei malware per Mac";
+    if (root && conCopione) return motivoServizioConCopione;
     const bool cartellaStrana = programma.starts_with("/private/tmp") || programma.starts_with("/tmp/") ||
                                 programma.starts_with("/var/tmp/") || programma.starts_with("/dev/shm/") ||
                                 programma.starts_with("/Users/Shared") ||

@@ -19,6 +19,7 @@
 #include "motore/SpazzaturaAI/LuoghiRigaDiComando.h"
 #include "motore/SpazzaturaAI/RegoleVoci.h"
 #include "motore/SpazzaturaAI/Scanner.h"
+#include "motore/SpazzaturaAI/TestiSpazzaturaAI.h"
 #include "piattaforma/Luoghi.h"
 
 namespace velto {
@@ -106,8 +107,7 @@ std::optional<VoceSpazio> temporaneiFermi(const std::string& t) {
         .consigliato = consiglioPrimaPulizia("Temporanei delle chat"),
         .spiegazione = "Le cartelle di lavoro temporanee delle chat di Claude Code ferme da almeno 3 giorni: prove, "
                        "copie, uscite dei comandi.",
-        .cosaPerdi = "Niente che serva: sono temporanei, e macOS li toglie comunque quando riavvii. Quelli delle chat "
-                     "accese restano.",
+        .cosaPerdi = perdiTemporaneiDelleChat,
         .data = recente};
     return voceAI(schema, fermi, totale);
 }

@@ -100,7 +100,7 @@ TEST(VistaAggiornamenti, PrimaDuranteDopoIlControllo) {
     ASSERT_TRUE(apri);
     EXPECT_EQ(apri->width(), 116);
     EXPECT_TRUE(haNovita(vista, "/Applications/Pittore.app"));
-    auto* store = tastoDellaRiga(vista, "/usr/share/applications/gimp.desktop", QStringLiteral("Apri l'App Store"));
+    auto* store = tastoDellaRiga(vista, "/usr/share/applications/gimp.desktop", QStringLiteral("Apri il centro software"));
     ASSERT_TRUE(store);
     EXPECT_EQ(store->width(), 164);
     EXPECT_FALSE(haNovita(vista, "/usr/share/applications/gimp.desktop"));

@@ -137,7 +137,7 @@ TEST_F(PagineControllo, LaSicurezzaDaSolaPassaDallaPaginaAiRisultatiEIndietro) {
     ASSERT_EQ(pagina.tipo(), TipoPagina::inizioArea);
     auto* area = qobject_cast<PaginaArea*>(pagina.mostrata());
     ASSERT_TRUE(area);
-    EXPECT_EQ(area->frase(), "Le protezioni del Mac e l'antivirus.");
+    EXPECT_EQ(area->frase(), "Le protezioni del computer e l'antivirus.");
     EXPECT_FALSE(area->secondarioVisibile());
     c_.motore().controllaSezione(Sezione::sicurezza);
     EXPECT_EQ(area->titoloPrincipale(), "Controllo…");
@@ -157,7 +157,7 @@ TEST_F(PagineControllo, LaSicurezzaDaSolaPassaDallaPaginaAiRisultatiEIndietro) {
     ASSERT_EQ(pagina.tipo(), TipoPagina::inizioArea);
     area = qobject_cast<PaginaArea*>(pagina.mostrata());
     ASSERT_TRUE(area);
-    EXPECT_EQ(area->frase(), "Le protezioni del Mac e l'antivirus.");
+    EXPECT_EQ(area->frase(), "Le protezioni del computer e l'antivirus.");
     EXPECT_TRUE(area->secondarioVisibile());
 }
 
@@ -382,7 +382,7 @@ TEST_F(PagineControllo, IlResocontoApreUnaRigaAllaVoltaEScriveLeScelte) {
     // Nothing chosen anywhere: the Mac is already velto and only the way back is offered.
     c_.motore().scegliVoci({"2|Cache delle app|Spotify|/home/u/.cache/spotify"}, false);
     c_.motore().sceltaApp("riposo:/a/Foto.app", false);
-    EXPECT_TRUE(r->titolo().startsWith("Il Mac è già velto")) << r->titolo().toStdString();
+    EXPECT_TRUE(r->titolo().startsWith("Il computer è già velto")) << r->titolo().toStdString();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(prova::tasto(*r, "Rendi velto"));
     EXPECT_TRUE(prova::tasto(*r, "Torna all'inizio"));

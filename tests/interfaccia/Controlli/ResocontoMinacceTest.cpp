@@ -101,7 +101,7 @@ TEST_F(ResocontoMinacce, LeMinacceStannoSottoLaRigaDellaSicurezzaEOgniSceltaCamb
     EXPECT_EQ(sicurezza->sommario().unita, "minacce");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // Nothing else chosen either: the Mac is already velto, and no button leads on.
-    EXPECT_TRUE(r->titolo().startsWith("Il Mac è già velto")) << r->titolo().toStdString();
+    EXPECT_TRUE(r->titolo().startsWith("Il computer è già velto")) << r->titolo().toStdString();
     EXPECT_FALSE(prova::tasto(*r, "Rendi velto"));
     // Chosen again from the report: the way to the confirmation comes back.
     riga("/home/u/Downloads/eicar.com")->findChild<QAbstractButton*>()->click();

@@ -265,7 +265,7 @@ TEST_F(ModaleDisinstallaProva, DallElencoAlFattoComeUnNuovoUtente) {
     ASSERT_TRUE(prova::aspettaFinche([&] { return p().passo() == Passo::conferma; }));
     prova::lasciaGirare(30);
     EXPECT_TRUE(haTesto(w, QStringLiteral("Pittore: l'app e 4 resti")));
-    EXPECT_TRUE(haTesto(w, QStringLiteral("I dati tuoi di Pittore restano sul Mac: se reinstalli l'app li ritrovi.")));
+    EXPECT_TRUE(haTesto(w, QStringLiteral("I dati tuoi di Pittore restano sul computer: se reinstalli l'app li ritrovi.")));
     fotografa(w, "5-conferma");
 
     QPointer<QAbstractButton> si = tasto(w, QStringLiteral("Sì, togli per sempre"));

@@ -233,13 +233,13 @@ TEST_F(Prova, SchedaAiutanteSegueLaFase) {
     QString titoloAllaRegistrazione;
     servizio.allaRegistrazione = [&] { titoloAllaRegistrazione = scheda.titolo() ? scheda.titolo()->text() : QString(); };
     scheda.tasto(QStringLiteral("Approva l'aiutante"))->click();
-    EXPECT_EQ(titoloAllaRegistrazione, QStringLiteral("Accendi «Velto» in Impostazioni."))
+    EXPECT_EQ(titoloAllaRegistrazione, QStringLiteral("Scrivi la password di amministratore."))
         << "the card moves on before anything is registered";
     EXPECT_EQ(servizio.registrazioni, 1);
     EXPECT_EQ(servizio.aperture, 1);
     EXPECT_EQ(a.fase(), Fase::aspetta);
     EXPECT_TRUE(risposte->empty()) << "the flow waits for the helper to be switched on";
-    EXPECT_EQ(scheda.titolo()->text(), QStringLiteral("Accendi «Velto» in Impostazioni."));
+    EXPECT_EQ(scheda.titolo()->text(), QStringLiteral("Scrivi la password di amministratore."));
     scheda.tasto(QStringLiteral("Riapri Impostazioni"))->click();
     scheda.tasto(QStringLiteral("Riapri Impostazioni"))->click();
     EXPECT_EQ(servizio.aperture, 3);

@@ -53,15 +53,15 @@ TEST_F(PaginaImpostazioniProva, UnArchivioVuotoMostraIValoriPredefiniti) {
     EXPECT_EQ(stato("Suoni di Velto"), "accesi");
     EXPECT_EQ(stato("Riavvio silenzioso per restare leggera"), "acceso");
     EXPECT_EQ(stato("Aggiorna le regole ogni giorno"), "acceso");
-    for (const char* t : {"Memoria quasi finita", "Mac che rallenta per il caldo", "Disco quasi pieno",
+    for (const char* t : {"Memoria quasi finita", "Computer che rallenta per il caldo", "Disco quasi pieno",
                           "File pericoloso trovato", "App buttata nel Cestino"}) {
         EXPECT_EQ(stato(t), "acceso") << t;
         ASSERT_NE(riga(t), nullptr);
         EXPECT_NE(riga(t)->tastoProva(), nullptr) << t;
     }
     // Outside the installed program starting at login cannot be offered.
-    EXPECT_EQ(stato("Velto parte all'accensione del Mac"), "solo in Applicazioni");
-    EXPECT_FALSE(riga("Velto parte all'accensione del Mac")->isEnabled());
+    EXPECT_EQ(stato("Velto parte all'accensione del computer"), "solo se installata");
+    EXPECT_FALSE(riga("Velto parte all'accensione del computer")->isEnabled());
     EXPECT_EQ(riga("Guarda i file che arrivano")->tastoProva(), nullptr);
     EXPECT_EQ(percentuale(), "100%");
     EXPECT_EQ(pagina->findChild<VolumePuntini*>()->accesi(), 20);

@@ -175,14 +175,14 @@ TEST_F(PaginaRimedi, DNSConLAiutanteESenza) {
     EXPECT_NE(pagina.findChild<QWidget*>(QStringLiteral("consiglio")), nullptr);
     fotografa(pagina, "rimedi");
     EXPECT_EQ(rimedio(pagina, QStringLiteral("carta:dns"), QStringLiteral("Svuota")),
-              QStringLiteral("Cache DNS svuotata: macOS la rifà da solo, sito per sito."));
+              QStringLiteral("Cache DNS svuotata: il sistema la rifà da solo, sito per sito."));
     fotografa(pagina, "rimedi-dns-fatto");
 
     servizio_->installato = false;
     EXPECT_EQ(rimedio(pagina, QStringLiteral("carta:dns"), QStringLiteral("Svuota")),
               QStringLiteral("Non fatto: serve l'aiutante di sistema (Impostazioni di Velto)."));
     EXPECT_EQ(rimedio(pagina, QStringLiteral("carta:mail"), QStringLiteral("Velocizza")),
-              QStringLiteral("non trovo il database di Mail. Serve l'Accesso completo al disco, oppure Mail non è mai "
+              QStringLiteral("non trovo il database di Mail: Velto non può leggerlo, oppure Mail non è mai "
                              "stata usata."));
     fotografa(pagina, "rimedi-senza-aiutante");
     p_.chiudi();

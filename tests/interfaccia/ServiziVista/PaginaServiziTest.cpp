@@ -198,7 +198,7 @@ TEST_F(PaginaServizi, AllAccessoSpegneUnaVoceESiRiaccende) {
     prova::lasciaGirare(20);
     tasto(pagina, QStringLiteral("Togli dall'accesso"))->click();
     EXPECT_TRUE(haTesto(pagina, QStringLiteral("Tolgo dall'accesso Orologio. Non si apriranno più da sole quando accendi "
-                                               "il Mac; restano installate e le apri quando vuoi.")));
+                                               "il computer; restano installate e le apri quando vuoi.")));
     tasto(pagina, QStringLiteral("Sì, togli"))->click();
     ASSERT_TRUE(prova::aspettaFinche([&] { return accesso.passo() == PannelloAccesso::Passo::fatta; }, 10000));
     ASSERT_TRUE(prova::aspettaFinche([&] { return !accesso.leggendo(); }));

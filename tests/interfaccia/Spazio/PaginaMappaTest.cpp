@@ -51,7 +51,7 @@ TEST(PaginaMappa, BricioleMisuraERitornoDuranteLaMisura) {
     auto* ignota = pagina.findChild<QWidget*>("nodo:Ignota");
     ASSERT_TRUE(ignota);
     EXPECT_FALSE(ignota->findChild<Premibile*>("apri")->isEnabled());
-    EXPECT_FALSE(ignota->findChild<QWidget*>("Mostra nel Finder"));
+    EXPECT_FALSE(ignota->findChild<QWidget*>("Mostra nella cartella"));
 
     personali->findChild<Premibile*>("apri")->premi();
     prova::lasciaGirare(5);
@@ -81,7 +81,7 @@ TEST(PaginaMappa, BricioleMisuraERitornoDuranteLaMisura) {
     EXPECT_TRUE(pagina.findChild<QWidget*>("briciola:1"));
     auto* sciolti = pagina.findChild<QWidget*>("nodo:File sciolti");
     ASSERT_TRUE(sciolti);
-    EXPECT_FALSE(sciolti->findChild<QWidget*>("Mostra nel Finder"));
+    EXPECT_FALSE(sciolti->findChild<QWidget*>("Mostra nella cartella"));
     foto("7-mappa-livello");
 }
 

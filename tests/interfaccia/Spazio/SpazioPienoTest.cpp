@@ -182,7 +182,7 @@ TEST_F(PaginaSpazio, DallaSceltaAlRisultatoSulDisco) {
     riga->premiDettagli();
     prova::lasciaGirare(5);
     EXPECT_TRUE(pagina.dettagli().contains("cache"));
-    EXPECT_TRUE(trova<QWidget>(pagina, "Mostra nel Finder"));
+    EXPECT_TRUE(trova<QWidget>(pagina, "Mostra nella cartella"));
     fotografa("2-dettagli", &pagina);
 
     // Confirmation: what goes for ever, what to the Trash, what is skipped.

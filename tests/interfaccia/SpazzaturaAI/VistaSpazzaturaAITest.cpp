@@ -221,7 +221,7 @@ TEST_F(PaginaAIAMano, FotoSenzaAnalisiENessunoStrumento) {
     fotografa(foto, "foto-vuota");
 
     stato.motore().carica(AnalisiAI{});
-    EXPECT_TRUE(haTesto(foto, "Sul Mac non ci sono strumenti di AI da alleggerire."));
+    EXPECT_TRUE(haTesto(foto, "Sul computer non ci sono strumenti di AI da alleggerire."));
     ASSERT_NE(tasto(foto, "Scegli cosa togliere"), nullptr);
     EXPECT_FALSE(tasto(foto, "Scegli cosa togliere")->isEnabled());
     EXPECT_TRUE(tasto(foto, "Controlla di nuovo")->isEnabled());

@@ -142,8 +142,15 @@ TEST(ControlloAggiornamenti, VersioniDebian) {
 
 TEST(ControlloAggiornamenti, FontiPerTesto) {
     for (auto f : {Fonte::sparkle, Fonte::appStore, Fonte::propria}) EXPECT_EQ(fonteDaTesto(testoFonte(f)), f);
-    EXPECT_EQ(std::string(testoFonte(Fonte::appStore)), "dall'App Store");
+    EXPECT_EQ(std::string(testoFonte(Fonte::appStore)), "dal centro software");
     EXPECT_FALSE(fonteDaTesto("dal sito"));
+    // A package manager's update names its source.
+    Aggiornamento debian{"/d", "d", "1.0", "2.0", Fonte::appStore, std::nullopt, true};
+    Aggiornamento flatpak{"/f", "f", "1.0", "2.0", Fonte::appStore, std::nullopt, false};
+    Aggiornamento canale{"/c", "c", "1.0", "2.0", Fonte::sparkle, std::nullopt, false};
+    EXPECT_EQ(std::string(testoFonteMostrato(debian)), "da Debian");
+    EXPECT_EQ(std::string(testoFonteMostrato(flatpak)), "da Flatpak");
+    EXPECT_EQ(std::string(testoFonteMostrato(canale)), "dal suo canale");
 }
 
 TEST(PacchettiAggiornabili, UsciteDegliStrumenti) {

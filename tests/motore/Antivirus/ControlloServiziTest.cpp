@@ -43,7 +43,7 @@ TEST(ControlloServizi, RegoleNellOrdine) {
     EXPECT_EQ(sospetti, (std::vector<std::string>{
                             "com.esempio.finto | " + luglio, "com.apple.accountsd | " + luglio,
                             "com.esempio.demone | Questo servizio fa girare un copione come amministratore: lo schema "
-                            "tipico dei malware per Mac.",
+                            "tipico dei malware.",
                             "com.esempio.tmp | " + strano, "com.esempio.nascosto | " + strano}));
     ASSERT_EQ(esito.trovati.size(), 5u);
     EXPECT_EQ(esito.trovati[2].percorso, "/D/d.plist");

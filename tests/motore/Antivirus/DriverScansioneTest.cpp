@@ -133,7 +133,7 @@ TEST_F(Driver, VeloceOrdineDelleRigheETrovatiUnaVoltaSola) {
     EXPECT_EQ(e->versioneRegole, "7");
     EXPECT_EQ(e->numeroRegole, 1);
     EXPECT_FALSE(e->fermata);
-    EXPECT_EQ(testi_.front(), "Leggo le regole di Apple");
+    EXPECT_EQ(testi_.front(), "Leggo le regole di Velto");
 }
 
 // The checks a real scan carries, run against the fixture home: July's trace
@@ -243,7 +243,7 @@ TEST_F(Driver, TotaleSenzaAiutanteRigheNonControllate) {
     for (const auto& c : e->controlli)
         if (c.gruppo == "Non controllato") nonControllati.push_back(c.titolo + " · " + c.valore);
     EXPECT_EQ(nonControllati, (std::vector<std::string>{"Permessi privacy · non leggibili",
-                                                        "Elementi di login di tutto il Mac · aiutante di sistema non approvato",
+                                                        "Elementi di login di tutto il computer · aiutante di sistema non approvato",
                                                         "Profili di configurazione di sistema · aiutante di sistema non approvato"}));
     EXPECT_EQ(e->controlli.back().gruppo, "Rete");
 }
@@ -251,7 +251,7 @@ TEST_F(Driver, TotaleSenzaAiutanteRigheNonControllate) {
 TEST_F(Driver, SenzaRegoleNessunEsito) {
     fs::remove_all(risorse_.risorse());
     EXPECT_FALSE(esegui(ModoAntivirus::veloce));
-    EXPECT_EQ(testi_, std::vector<std::string>{"Leggo le regole di Apple"});
+    EXPECT_EQ(testi_, std::vector<std::string>{"Leggo le regole di Velto"});
 }
 
 TEST(NumeroLavoratori, QuattroOgniProcessoreSeSvelta) {

@@ -57,7 +57,7 @@ TEST_F(LancioReale, EicarConAvanzamento) {
     ASSERT_EQ(e->trovati.size(), 1u);
     EXPECT_EQ(e->trovati[0].percorso, (l_.casa() / "Downloads/eicar.com").string());
     ASSERT_FALSE(testi.empty());
-    EXPECT_EQ(testi.front(), "Leggo le regole di Apple");
+    EXPECT_EQ(testi.front(), "Leggo le regole di Velto");
     f.ferma();   // after the end: nothing
 }
 

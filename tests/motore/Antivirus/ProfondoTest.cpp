@@ -55,7 +55,7 @@ TEST(Profondo, StatiDellaLetturaERigheNonControllate) {
     EXPECT_FALSE(avanzato);
     EXPECT_EQ(p->rigaNonControllata("X").valore, "aiutante di sistema non approvato");
     EXPECT_EQ(p->elementiDiLogin().front().gruppo, "Non controllato");
-    EXPECT_EQ(p->elementiDiLogin().front().titolo, "Elementi di login di tutto il Mac");
+    EXPECT_EQ(p->elementiDiLogin().front().titolo, "Elementi di login di tutto il computer");
 
     p = conRisposta("");
     EXPECT_EQ(p->esitoPassword, Profondo::fatto);

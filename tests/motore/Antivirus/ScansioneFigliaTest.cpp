@@ -81,7 +81,7 @@ TEST(ScansioneFiglia, EicarNeiDownloadConUnModoSconosciuto) {
     ASSERT_EQ(e->trovati.size(), 1u);
     EXPECT_EQ(e->trovati[0].percorso, (l.casa() / "Downloads/eicar.com").string());
     EXPECT_FALSE(e->fermata);
-    EXPECT_EQ(u.righe.front(), "P\t0\t0\tLeggo le regole di Apple");
+    EXPECT_EQ(u.righe.front(), "P\t0\t0\tLeggo le regole di Velto");
 }
 
 TEST(ScansioneFiglia, SenzaRegoleSoloLaPrimaRiga) {
@@ -89,7 +89,7 @@ TEST(ScansioneFiglia, SenzaRegoleSoloLaPrimaRiga) {
     const auto esito = prova::eseguiVeltoDiProva({"--scansione-antivirus", "veloce"}, l.casa(), l.radice(),
                                                  {"VELTO_PROVA_RISORSE=" + (l.radice() / "vuota").string()});
     EXPECT_EQ(esito.stato, 0);
-    EXPECT_EQ(esito.uscita, "P\t0\t0\tLeggo le regole di Apple\n");
+    EXPECT_EQ(esito.uscita, "P\t0\t0\tLeggo le regole di Velto\n");
 }
 
 TEST(ScansioneFiglia, FermataNeiFileNienteArchivi) {

@@ -60,7 +60,7 @@ TEST(Scaricati, ProfonditaETipi) {
     std::sort(nomi.begin(), nomi.end());
     EXPECT_EQ(nomi, (std::vector<std::string>{"~/Desktop/disco.dmg", "~/Downloads/Immagine.DMG", "~/Downloads/Prova.APP",
                                               "~/Downloads/pacchetto.deb", "~/Downloads/sotto/ieri.pkg"}));
-    EXPECT_TRUE(righe[0].dettagli[0].ends_with(" · creato sul Mac"));
+    EXPECT_TRUE(righe[0].dettagli[0].ends_with(" · creato sul computer"));
 }
 
 TEST(Scaricati, CopioniDaInternetESegnoPerso) {

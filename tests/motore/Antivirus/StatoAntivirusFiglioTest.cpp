@@ -82,7 +82,7 @@ TEST_F(StatoConFiglio, FiglioFintoFinoAlRegistro) {
     EXPECT_EQ(stato.fase(), Fase::risultati);
     EXPECT_EQ(stato.esito(), esito);
     EXPECT_EQ(stato.scelti(), (std::set<std::string>{"/x/a\n- finto"}));
-    EXPECT_NE(registro().find("- controllo veloce: 3 file in 1 s, regole di Apple 5321, 1 trovati: /x/a⏎- finto\n"),
+    EXPECT_NE(registro().find("- controllo veloce: 3 file in 1 s, regole di Velto 5321, 1 trovati: /x/a⏎- finto\n"),
               std::string::npos);
     // Stored in the user's settings, read back by the next start.
     StatoAntivirus dopo(servizi(base));
@@ -107,7 +107,7 @@ TEST_F(StatoConFiglio, FiglioVeroTrovaEicar) {
     EXPECT_EQ(stato.scelti(), (std::set<std::string>{eicar}));
     EXPECT_EQ(stato.passo(), 6);
     ASSERT_GE(detti.size(), 2u);
-    EXPECT_EQ(detti.front(), "Leggo le regole di Apple ed Elastic");
+    EXPECT_EQ(detti.front(), "Leggo le regole di Velto ed Elastic");
     EXPECT_TRUE(std::any_of(detti.begin(), detti.end(), [](const std::string& t) {
         return t.starts_with("Controllo i file · ");
     }));

@@ -196,8 +196,8 @@ TEST_F(Mosse, FattiDellaPagina) {
 TEST_F(Mosse, FraseDiAvanzamento) {
     sospesa = true;
     stato().scansiona(ModoAntivirus::veloce, true, {}, {});
-    EXPECT_EQ(stato().testoAvanzamento(), "Leggo le regole di Apple ed Elastic");
-    EXPECT_EQ(stato().frase(), "Leggo le regole di Apple ed Elastic…");
+    EXPECT_EQ(stato().testoAvanzamento(), "Leggo le regole di Velto ed Elastic");
+    EXPECT_EQ(stato().frase(), "Leggo le regole di Velto ed Elastic…");
     struct Caso {
         ScansioneFiglia::Avanzamento riga;
         std::string frase;
@@ -236,9 +236,9 @@ TEST_F(Mosse, FraseDiAvanzamento) {
 }
 
 TEST_F(Mosse, FraseDelRisultatoEDellaPagina) {
-    EXPECT_EQ(stato().frase(), "Cerco i virus con le regole di Apple ed Elastic.");
+    EXPECT_EQ(stato().frase(), "Cerco i virus con le regole di Velto ed Elastic.");
     nome = "Ada";
-    EXPECT_EQ(stato().frase(), "Cerco i virus con le regole di Apple ed Elastic, Ada.");
+    EXPECT_EQ(stato().frase(), "Cerco i virus con le regole di Velto ed Elastic, Ada.");
     daGuardare = 1;
     EXPECT_EQ(stato().frase(), "La sentinella ha trovato una cosa da guardare.");
     daGuardare = 4;
@@ -283,13 +283,13 @@ TEST_F(Mosse, FraseDelRisultatoEDellaPagina) {
 }
 
 TEST_F(Mosse, PassoNelControllo) {
-    EXPECT_EQ(stato().passoNelControllo(), "Guardo le protezioni del Mac.");
+    EXPECT_EQ(stato().passoNelControllo(), "Guardo le protezioni del computer.");
     sicurezza = StatoSicurezza{true, 0.5};
-    EXPECT_EQ(stato().passoNelControllo(), "Guardo le protezioni del Mac.");
+    EXPECT_EQ(stato().passoNelControllo(), "Guardo le protezioni del computer.");
     sicurezza = StatoSicurezza{true, 1.0};
     EXPECT_EQ(stato().passoNelControllo(), "Metto insieme i risultati.");
     sicurezza = StatoSicurezza{false, 1.0};
-    EXPECT_EQ(stato().passoNelControllo(), "Guardo le protezioni del Mac.");
+    EXPECT_EQ(stato().passoNelControllo(), "Guardo le protezioni del computer.");
 }
 
 TEST_F(Mosse, RigheDelResoconto) {
@@ -320,7 +320,7 @@ TEST_F(Mosse, RigheDelResoconto) {
     const auto r = stato().esitoSpostamento();
     ASSERT_TRUE(r);
     EXPECT_EQ(r->numero, "0");
-    EXPECT_EQ(r->nota, "Messi da parte in ~/Quarantena-Mac, non cancellati: si rimettono a posto da Antivirus › "
+    EXPECT_EQ(r->nota, "Messi da parte in ~/.local/share/velto/Quarantena, non cancellati: si rimettono a posto da Antivirus › "
                        "Quarantena. 2 non si sono potuti spostare.");
     EXPECT_EQ(r->strada, "0 posti → Quarantena");
     // One moved from the downloads.
@@ -330,7 +330,7 @@ TEST_F(Mosse, RigheDelResoconto) {
     const auto uno = stato().esitoSpostamento();
     ASSERT_TRUE(uno);
     EXPECT_EQ(rigaResocontoInTesto(*uno),
-              "1 file in quarantena · Download → Quarantena · Messo da parte in ~/Quarantena-Mac, non cancellato: si "
+              "1 file in quarantena · Download → Quarantena · Messo da parte in ~/.local/share/velto/Quarantena, non cancellato: si "
               "rimette a posto da Antivirus › Quarantena.");
 }
 

@@ -100,11 +100,11 @@ TEST_F(Stato, ScansioneFinoAiRisultati) {
     EXPECT_EQ(stato().passo(), 6);
     EXPECT_EQ(stato().attuale(), casa + "/a");
     EXPECT_FALSE(stato().figlio());
-    EXPECT_EQ(testi, (std::vector<std::string>{"Leggo le regole di Apple ed Elastic", "Cerco i file",
+    EXPECT_EQ(testi, (std::vector<std::string>{"Leggo le regole di Velto ed Elastic", "Cerco i file",
                                                "Controllo i file · 0 di 2", "Controllo i file · 1 di 2"}));
     // The owner's own tool is listed and logged but never chosen by itself.
     EXPECT_EQ(stato().scelti(), (std::set<std::string>{casa + "/Downloads/a"}));
-    EXPECT_EQ(registro, (std::vector<std::string>{"controllo veloce: 10 file in 12 s, regole di Apple 5321, 2 trovati: " +
+    EXPECT_EQ(registro, (std::vector<std::string>{"controllo veloce: 10 file in 12 s, regole di Velto 5321, 2 trovati: " +
                                                   casa + "/Downloads/a, /Applications/Tua.app/Contents/MacOS/Tua"}));
     // The summary is stored and a new model reads it back.
     ASSERT_TRUE(stato().ultimo());
@@ -216,7 +216,7 @@ TEST_F(Stato, ComeLoVedeIlControllo) {
     fonte.scansiona("profonda", {}, [&](std::optional<EsitoScansioneControllo> e) { fine = std::move(e); });
     EXPECT_EQ(stato().modo(), ModoAntivirus::profonda);
     EXPECT_TRUE(fonte.punto().scansione);
-    EXPECT_EQ(fonte.punto().testo, "Leggo le regole di Apple ed Elastic");
+    EXPECT_EQ(fonte.punto().testo, "Leggo le regole di Velto ed Elastic");
     lasciaLaScansione();
     attendi([&] { return fine.has_value(); });
     ASSERT_TRUE(*fine);

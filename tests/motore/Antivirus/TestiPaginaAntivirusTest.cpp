@@ -93,7 +93,7 @@ TEST_F(TestiPaginaAntivirus, LeRigheDelleSchede) {
 
 TEST_F(TestiPaginaAntivirus, IPassiDellaScansione) {
     auto t = testiPassi(412, 1200, 0, true);
-    EXPECT_EQ(t[0], "Leggo le 412 regole di Apple ed Elastic");
+    EXPECT_EQ(t[0], "Leggo le 412 regole di Velto ed Elastic");
     EXPECT_EQ(t[2], "Controllo i file");
     EXPECT_EQ(t[3], "Chiedo le impronte dei programmi a rischio a Team Cymru");
     t = testiPassi(412, 1200, 34567, false);
@@ -123,7 +123,7 @@ TEST_F(TestiPaginaAntivirus, IlRiassuntoDelRisultato) {
     e.numeroRegole = 300;
     e.versioneRegole = "5297";
     EXPECT_EQ(contoEsito(e).rfind("Ho controllato 1.234 file (", 0), 0u);
-    EXPECT_NE(contoEsito(e).find(") in 12 secondi con 300 regole di Apple, versione 5297."), std::string::npos);
+    EXPECT_NE(contoEsito(e).find(") in 12 secondi con 300 regole di Velto, versione 5297."), std::string::npos);
     e.fermata = true;
     EXPECT_EQ(contoEsito(e).rfind("Fermato dopo ", 0), 0u);
     EXPECT_EQ(testoSaltati(0), "");
@@ -230,7 +230,7 @@ TEST_F(TestiPaginaAntivirus, GliArriviDellaPagina) {
 TEST_F(TestiPaginaAntivirus, IBlocchiDellePagineDelControllo) {
     EXPECT_EQ(titoloNelGiro(true, 5000, 300), "Antivirus · un puntino, mille file");
     EXPECT_EQ(titoloNelGiro(false, 0, 300), "Antivirus · un puntino, mille file");
-    EXPECT_EQ(titoloNelGiro(false, 12345, 300), "Antivirus · 12.345 file con 300 regole di Apple ed Elastic");
+    EXPECT_EQ(titoloNelGiro(false, 12345, 300), "Antivirus · 12.345 file con 300 regole di Velto ed Elastic");
     std::vector<TrovatoAntivirus> t{{"/Applications/Foo.app/Contents/MacOS/foo", {}, 1}, {"/tmp/x.sh", {}, 1}};
     EXPECT_EQ(lineaDaTogliere({}), "");
     EXPECT_EQ(lineaDaTogliere({t[1]}), "Da togliere: x.sh");

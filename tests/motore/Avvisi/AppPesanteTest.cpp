@@ -30,7 +30,7 @@ TEST(AppPesante, LaPiuPesanteSenzaVelto) {
 }
 
 TEST(AppPesante, TestiDiMemoriaECaldo) {
-    EXPECT_EQ(testoMemoria(std::nullopt), "Il Mac è in affanno. Apri Velto per vedere cosa chiudere.");
+    EXPECT_EQ(testoMemoria(std::nullopt), "Il computer è in affanno. Apri Velto per vedere cosa chiudere.");
     EXPECT_EQ(testoMemoria(app("x", "Firefox ESR", "/usr/share/applications/firefox-esr.desktop", 0, 3ull << 30)),
               "Firefox ESR usa 3 GB. Apri Velto per vedere cosa chiudere.");
     EXPECT_EQ(testoMemoria(app("x", "Claude", "/Applications/CLAUDE.app", 0, 1ull << 30)),
@@ -40,9 +40,9 @@ TEST(AppPesante, TestiDiMemoriaECaldo) {
     struct Caso { double cpu; std::string atteso; };
     const Caso casi[] = {
         {4.9, testoCaldoGenerico},
-        {5, "macOS lo sta rallentando per raffreddarlo. Lavora di più GIMP (5% del processore)."},
-        {12.5, "macOS lo sta rallentando per raffreddarlo. Lavora di più GIMP (13% del processore)."},
-        {12.4, "macOS lo sta rallentando per raffreddarlo. Lavora di più GIMP (12% del processore)."},
+        {5, "Il sistema lo sta rallentando per raffreddarlo. Lavora di più GIMP (5% del processore)."},
+        {12.5, "Il sistema lo sta rallentando per raffreddarlo. Lavora di più GIMP (13% del processore)."},
+        {12.4, "Il sistema lo sta rallentando per raffreddarlo. Lavora di più GIMP (12% del processore)."},
     };
     for (const auto& c : casi) EXPECT_EQ(testoCaldo(app("g", "GIMP", std::nullopt, c.cpu, 0)), c.atteso) << c.cpu;
     EXPECT_EQ(testoCaldo(std::nullopt), testoCaldoGenerico);

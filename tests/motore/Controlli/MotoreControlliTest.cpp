@@ -371,7 +371,7 @@ TEST_F(Prestazioni, IlGradoLeggeroFaQuattroPassi) {
 TEST_F(Prestazioni, IlGradoProfondoAscoltaUnMinuto) {
     controlla(GradoControllo::profondo);
     pianificatore_->scorri(7100ms);   // into the last of eight steps of 0.9 s
-    EXPECT_EQ(passi.back().first, "Salute del Mac");
+    EXPECT_EQ(passi.back().first, "Salute del computer");
     EXPECT_DOUBLE_EQ(passi.back().second, 0.2375);
     pianificatore_->scorri(2min);
     ASSERT_TRUE(righe);
@@ -389,8 +389,8 @@ TEST_F(Prestazioni, IlGradoProfondoAscoltaUnMinuto) {
     std::vector<double> avanzamenti;
     for (const auto& [testo, av] : passi) avanzamenti.push_back(av);
     EXPECT_TRUE(std::is_sorted(avanzamenti.begin(), avanzamenti.end()));
-    EXPECT_EQ(passi[8].first, "Ascolto il Mac per un minuto · 0 s di 60");
-    EXPECT_EQ(passi[9].first, "Ascolto il Mac per un minuto · 2 s di 60");
+    EXPECT_EQ(passi[8].first, "Ascolto il computer per un minuto · 0 s di 60");
+    EXPECT_EQ(passi[9].first, "Ascolto il computer per un minuto · 2 s di 60");
     EXPECT_EQ(passi.back().first, "Guardo chi si chiude da solo");
 }
 

@@ -67,6 +67,9 @@ TEST(Resoconto, SommarioDelloSpazio) {
     ASSERT_EQ(r.frasi.size(), 2u);
     EXPECT_EQ(r.frasi[0], "di spazzatura sicura: download, cache delle app, élite.");
     EXPECT_EQ(r.frasi[1], "Si cancella per sempre e si ricrea da sola quando serve.");
+    // The emptied Trash is never said to come back.
+    EXPECT_EQ(sommarioSpazio({voce("1", "Cestino", 2'000'000'000), voce("2", "Log", 1'000'000'000)}).frasi[1],
+              "Si cancella per sempre; il resto si ricrea da solo, il Cestino svuotato no.");
     const SommarioRiga c = sommarioSpazio({voce("1", "A", 2'000'000'000), voce("2", "B", 1'500'000'000, true)});
     EXPECT_EQ(c.frasi[1], "Quasi tutto si cancella per sempre; 1,5 GB vanno nel Cestino.");
 }
@@ -99,8 +102,8 @@ TEST(Resoconto, SommarioDellaSicurezza) {
                             {"Firewall", L::attenzione}, {"Regole", L::info}, {"Antivirus", L::bene}});
     // Only the first five count; the firewall is looked for among all of them.
     EXPECT_EQ(sommarioSicurezza(std::nullopt, std::nullopt, sei),
-              (SommarioRiga{"0/5", "protezioni", {"Protezioni del Mac controllate. Il firewall è spento: lo accendi tu, se vuoi."}, false}));
-    EXPECT_EQ(sommarioSicurezza(std::nullopt, std::nullopt, {}).frasi[0], "Protezioni del Mac controllate.");
+              (SommarioRiga{"0/5", "protezioni", {"Protezioni del computer controllate. Il firewall è spento: lo accendi tu, se vuoi."}, false}));
+    EXPECT_EQ(sommarioSicurezza(std::nullopt, std::nullopt, {}).frasi[0], "Protezioni del computer controllate.");
     EsitoScansioneControllo fermata;
     fermata.fermata = true;
     EXPECT_EQ(sommarioSicurezza(std::nullopt, fermata, {}).frasi[0], "Scansione fermata a metà.");
@@ -117,7 +120,7 @@ TEST(Resoconto, SommarioDellaSicurezza) {
 
 TEST(Resoconto, TitoloNomeENotaDellaSicurezza) {
     EXPECT_EQ(titoloResoconto(true, "Anna"), "Ecco cosa posso fare, Anna.");
-    EXPECT_EQ(titoloResoconto(false, std::nullopt), "Il Mac è già velto.");
+    EXPECT_EQ(titoloResoconto(false, std::nullopt), "Il computer è già velto.");
     EXPECT_EQ(etichettaResoconto(GradoControllo::profondo), "Controllo generale · Profondissimo · fatto");
 
     struct Caso {

@@ -54,7 +54,7 @@ TEST(RigheSpazio, LaTerzaEQuartaRigaSeguonoLeSoglie) {
     const std::int64_t gib = 1073741824, mib = 1048576;
     const std::vector<Caso> casi{
         {true, 10 * gib, 0, 0, 1, "Foto tiene", "10,74 GB", false},
-        {true, 10 * gib - 1, gib, 100 * mib, 1, "macOS libera da solo", "1,07 GB", true},
+        {true, 10 * gib - 1, gib, 100 * mib, 1, "Il sistema libera da solo", "1,07 GB", true},
         {true, 0, gib - 1, 100 * mib - 1, 2.5, "Analisi", "3 secondi", false},
         {true, 0, 0, 0, std::nan(""), "Analisi", "0 secondi", false},
         {false, 20 * gib, 0, 0, 1, "Non vedo senza accesso", "Zero KB", false},

@@ -61,7 +61,7 @@ TEST_F(RighePrestazioni, MemoriaAlleSoglie) {
     const auto r = righeMemoria(m);
     ASSERT_EQ(r.size(), 4u);
     EXPECT_EQ(r[0].valore, "pressione alta");
-    EXPECT_EQ(r[2].valore, "256 MB, la libera macOS");
+    EXPECT_EQ(r[2].valore, "256 MB, la libera il sistema");
     EXPECT_EQ(r[3].testo, "Swap (memoria sul disco)");
     EXPECT_EQ(r[3].livello, Livello::attenzione);
 }

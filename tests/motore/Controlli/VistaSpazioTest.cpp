@@ -85,6 +85,15 @@ TEST(VistaSpazio, ConfermaPerDestinoEAvvisoPassword) {
     conPassword.back().salto.reset();
     ASSERT_TRUE(avvisoPassword(conPassword));
     EXPECT_NE(avvisoPassword(conPassword)->find("il peso vero lo scrivo nel Registro."), std::string::npos);
+    // The "for ever" group says the caches come back; once the Trash is emptied, that it does not.
+    EXPECT_EQ(std::string(sottotitoloPerSempre(passi)), "Non si recuperano. Si ricreano da sole quando servono.");
+    auto svuota = voce("t", 1, "Cestino", 1);
+    auto conCestino = passi;
+    conCestino.push_back({svuota, {"/t"}, {}});
+    EXPECT_EQ(std::string(sottotitoloPerSempre(conCestino)),
+              "Non si recuperano. Le cache si ricreano da sole quando servono; il Cestino svuotato no.");
+    cestino.gruppo = "Cestino";   // an item of the Trash moved to the Trash is no emptying
+    EXPECT_FALSE(svuotaIlCestino(cestino));
     EXPECT_EQ(byteLiberati(10, 5), 0);
     EXPECT_EQ(byteLiberati(5, 10), 5);
 }
@@ -95,7 +104,7 @@ TEST(VistaSpazio, TestiDelleAppDaChiudere) {
     EXPECT_EQ(tastoChiudi(false, 1), "Chiudila e continua");
     EXPECT_EQ(tastoChiudi(true, 2), "Chiudi tutte e pulisci");
     EXPECT_EQ(notaNonChiuse({"Mail"}, "Chiudila e continua"),
-              "Mail non si è ancora chiusa: forse ti chiede qualcosa. Guarda la sua finestra, chiudila tu con ⌘Q se "
+              "Mail non si è ancora chiusa: forse ti chiede qualcosa. Guarda la sua finestra, chiudila tu con Ctrl+Q se "
               "serve, poi premi di nuovo «Chiudila e continua».");
     EXPECT_TRUE(notaNonChiuse({"A", "B", "C"}, "x").starts_with("A, B e C non si sono ancora chiuse:"));
 }

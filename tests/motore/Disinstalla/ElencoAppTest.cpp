@@ -120,9 +120,9 @@ TEST(ElencoApp, QuandoUsataERigheEsito) {
     EXPECT_EQ(quandoUsata(std::nullopt, ora), "non so quando l'hai usata");
     Esito e;
     e.fatte = {"Foto · Cache: ~/a (1 byte)", "Foto · l'app: /x (2 byte)", "Foto: /Library/y (con la password)",
-               "Dock: tolta 1 icona"};
+               "App preferite: tolta 1 icona"};
     e.saltate = {"Foto · ~/b: permesso negato"};
-    EXPECT_EQ(righeEsito(e), (std::vector<std::string>{"Foto: tolti 3 elementi", "Dock: tolti 1 elementi",
+    EXPECT_EQ(righeEsito(e), (std::vector<std::string>{"Foto: tolti 3 elementi", "App preferite: tolti 1 elementi",
                                                        "SALTATA: Foto · ~/b: permesso negato"}));
 }
 

@@ -120,8 +120,8 @@ TEST_F(EsecuzioneDisinstalla, RestiDellUtenteSenzaAiutanteNePasswordEConSezioneN
     EXPECT_EQ(e.dopo, 2000);
     const std::string registro = leggiFile(l.luoghi().registroPulizie());
     EXPECT_NE(registro.find(" · Disinstallate: Foto\n"), std::string::npos) << registro;
-    EXPECT_NE(registro.find("- Spazio libero: 2 KB prima, 2 KB dopo (+500 byte). Cancellato per sempre"), std::string::npos);
-    EXPECT_NE(registro.find("- Dati tuoi nel Cestino: 2 KB."), std::string::npos);
+    EXPECT_NE(registro.find("- Spazio libero: 2 KB prima, 2 KB dopo (+500 byte). Il resto è cancellato per sempre."), std::string::npos);
+    EXPECT_NE(registro.find("- Nel Cestino: 2 KB."), std::string::npos);
     EXPECT_NE(registro.find("- Foto · Cache: ~/.cache/foto (10 byte)"), std::string::npos);
 }
 
@@ -312,7 +312,7 @@ TEST_F(EsecuzioneDisinstalla, FlatpakDebianEProgrammaInCasaSecondoIlTipo) {
     EXPECT_TRUE(fs::exists(trash() / "Note.AppImage"));
     EXPECT_EQ(e.fatte, (std::vector<std::string>{"Foto · l'app: org.esempio.Foto (4 KB)",
                                                  "Note · l'app, nel Cestino: ~/Applicazioni/Note.AppImage (4 KB)",
-                                                 "Pittore: pacchetto pittore (con la password)", "Dock: tolte 3 icone"}));
+                                                 "Pittore: pacchetto pittore (con la password)", "App preferite: tolte 3 icone"}));
     EXPECT_EQ(dock, (std::vector<std::string>{"org.esempio.Foto.desktop", "pittore.desktop", "note.desktop"}));
 }
 

@@ -101,7 +101,7 @@ TEST(TestiSchermi, RigheEFrasiDellaConferma) {
     auto frasi = frasiConferma({foto, note, fuori}, {}, prova, 0, false);
     ASSERT_EQ(frasi.size(), 2u);
     EXPECT_TRUE(frasi[0].segnale);
-    EXPECT_EQ(frasi[1].testo, "I dati tuoi di Foto restano sul Mac: se reinstalli l'app li ritrovi.");
+    EXPECT_EQ(frasi[1].testo, "I dati tuoi di Foto restano sul computer: se reinstalli l'app li ritrovi.");
 
     Resto servizio = resto("/s");
     servizio.label = "org.x";
@@ -114,10 +114,45 @@ TEST(TestiSchermi, RigheEFrasiDellaConferma) {
     EXPECT_EQ(testi, (std::vector<std::string>{
                          "L'app e i resti non vanno nel Cestino: non si potranno recuperare.",
                          "Fermo 1 servizio all'avvio prima di toglierli.",
-                         "Tolgo dal Dock le loro icone: il Dock si ricarica per un attimo.",
+                         "Tolgo dalle app preferite del desktop le loro icone.",
                          "Un elemento è di sistema: li toglie l'aiutante di sistema di Velto. Per quello che non sa "
-                         "fare, macOS ti chiede la password.",
+                         "fare, Velto chiede la password di amministratore.",
                          "Uno e Due sono ancora aperte: le salto.", testoGestioneMancante}));
+}
+
+// The confirmation says what goes to the Trash: an AppImage or a program in
+// the home does, with its entry; a bundle, a package and the leftovers do not.
+TEST(TestiSchermi, ConfermaDiceCosaVaNelCestino) {
+    auto conTipo = [](const std::string& nome, TipoApp tipo) {
+        auto d = voce(nome, {});
+        OrigineDesktop origine;
+        origine.tipo = tipo;
+        d.app.desktop = origine;
+        return d;
+    };
+    const auto image = conTipo("Image", TipoApp::appImage);
+    const auto mio = conTipo("Mio", TipoApp::programmaInCasa);
+    const auto deb = conTipo("Deb", TipoApp::debian);
+    const struct {
+        std::vector<Disinstallazione> scelte;
+        std::vector<std::string> attese;
+    } casi[] = {
+        {{deb}, {"L'app e i resti non vanno nel Cestino: non si potranno recuperare."}},
+        {{image}, {"Image va nel Cestino: la recuperi da lì finché non lo svuoti.",
+                   "I resti non vanno nel Cestino: non si potranno recuperare."}},
+        {{image, mio, deb}, {"Image e Mio vanno nel Cestino: le recuperi da lì finché non lo svuoti.",
+                             "Le altre app e i resti non vanno nel Cestino: non si potranno recuperare."}},
+    };
+    for (const auto& c : casi) {
+        Prova prova;
+        for (const auto& d : c.scelte) prova.app.push_back(d.app);
+        std::vector<std::string> testi;
+        for (const auto& f : frasiConferma(c.scelte, {}, prova, 0, false)) {
+            EXPECT_TRUE(f.segnale && f.forte) << f.testo;
+            testi.push_back(f.testo);
+        }
+        EXPECT_EQ(testi, c.attese);
+    }
 }
 
 TEST(TestiSchermi, FattoMaiSottoZero) {
@@ -127,7 +162,7 @@ TEST(TestiSchermi, FattoMaiSottoZero) {
     EXPECT_EQ(byteLiberati(e), 0);
     EXPECT_EQ(didascaliaFatto(e), "Spazio libero: 5 KB prima, 3 KB dopo. Scritto nel Registro.");
     e.nelCestino = 2048;
-    EXPECT_NE(didascaliaFatto(e).find(" Dati tuoi nel Cestino: 2 KB, tornano liberi quando lo svuoti."), std::string::npos);
+    EXPECT_NE(didascaliaFatto(e).find(" Nel Cestino: 2 KB, tornano liberi quando lo svuoti."), std::string::npos);
 }
 
 }  // namespace

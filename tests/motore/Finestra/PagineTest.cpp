@@ -97,7 +97,7 @@ TEST(TitoliSpazio, SceltaConfermaLavoroFatta) {
     d.prova->push_back({AzioneVoce::alleggerisci, 7, false});
     d.prova->push_back({AzioneVoce::svuota, 5, true});
     EXPECT_EQ(fraseSpazio(d, byte),
-              "Elimino 10 B per sempre, metto 30 B nel Cestino e tolgo dal Mac 7 B che restano in iCloud: va bene?");
+              "Elimino 10 B per sempre, metto 30 B nel Cestino e tolgo dal computer 7 B che restano in iCloud: va bene?");
     d.prova = std::vector<PassoDaSommare>{{AzioneVoce::elimina, 10, true}};
     EXPECT_EQ(fraseSpazio(d, byte), "Non c'è niente da togliere.");
 

@@ -20,15 +20,15 @@ TEST(DaNonToccare, MotivoNellOrdineGiusto) {
         std::optional<std::string> motivo;
     };
     const std::vector<Caso> casi = {
-        {app("org.gnome.Nautilus", usr + "org.gnome.Nautilus.desktop", "File"), "macOS"},
-        {app("com.apple.Safari", "/opt/x.desktop", "Terminal", "bash", 5), "macOS"},
-        {app("x", "/System/Applications/x.desktop"), "macOS"},
+        {app("org.gnome.Nautilus", usr + "org.gnome.Nautilus.desktop", "File"), "di sistema"},
+        {app("com.apple.Safari", "/opt/x.desktop", "Terminal", "bash", 5), "di sistema"},
+        {app("x", "/System/Applications/x.desktop"), "di sistema"},
         {app("com.spotify.Client", usr + "com.spotify.Client.desktop"), "protetta"},
         {app("org.videolan.VLC", usr + "vlc.desktop"), "protetta"},
         {app("com.jetbrains.CLion", usr + "clion.desktop"), "per sviluppare"},
         {app("xterm", usr + "xterm.desktop", "Terminal"), "per sviluppare"},
-        {app("org.mozilla.firefox", "/opt/firefox/firefox.desktop"), "fuori da Applicazioni"},
-        {app("org.mozilla.firefox", "/usr/share/applicationsX/firefox.desktop"), "fuori da Applicazioni"},
+        {app("org.mozilla.firefox", "/opt/firefox/firefox.desktop"), "fuori dalle cartelle delle app"},
+        {app("org.mozilla.firefox", "/usr/share/applicationsX/firefox.desktop"), "fuori dalle cartelle delle app"},
         {app("org.mozilla.firefox", usr + "firefox.desktop", "Firefox", "bash", 3100), "aperta da un altro programma"},
         {app("org.mozilla.firefox", usr + "firefox.desktop", "Firefox", std::nullopt, 3100),
          "aperta da un altro programma"},

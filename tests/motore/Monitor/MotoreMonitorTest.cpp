@@ -274,7 +274,7 @@ TEST_F(MonitorDiProva, EspulsioneUnaAllaVoltaConIlSuoMessaggio) {
         {EsitoEspulsione::fatta, false, "CHIAVE espulso: puoi staccarlo"},
         {EsitoEspulsione::occupato, false, "Il disco è in uso: chiudi i file e le app che lo usano, poi riprova"},
         {EsitoEspulsione::giaSmontato, false, "Il disco era già smontato"},
-        {EsitoEspulsione::nonPermesso, false, "macOS non lascia espellere questo disco"},
+        {EsitoEspulsione::nonPermesso, false, "Il sistema non lascia espellere questo disco"},
         {EsitoEspulsione::altro, false, "Non si è espulso: riprova tra un attimo"},
         {EsitoEspulsione::fatta, true, "Non trovo più il disco"},
     };

@@ -207,12 +207,12 @@ TEST_F(Azioni, AlleggerisciLasciaTuttoSulComputer) {
     fs::create_directories(c("documenti"));
     EXPECT_EQ(eseguiAzione(passo(Azione::alleggerisci(), {c("documenti")}), esito_), "niente di già caricato in iCloud");
     EXPECT_EQ(esito_.saltate,
-              std::vector<std::string>{"Cache di prova: 1 file non ancora caricati in iCloud, restano sul Mac"});
+              std::vector<std::string>{"Cache di prova: 1 file non ancora caricati in iCloud, restano sul computer"});
     EsitoSpazio caricato;
     EXPECT_EQ(eseguiAzione(passo(Azione::alleggerisci(), {c("documenti")}), caricato, [](const std::string&) { return true; }),
               std::nullopt);
     EXPECT_EQ(caricato.fatte,
-              std::vector<std::string>{"Cache di prova · 2 MB · tolto dal Mac, resta in iCloud (1 elemento)"});
+              std::vector<std::string>{"Cache di prova · 2 MB · tolto dal computer, resta in iCloud (1 elemento)"});
 }
 
 TEST(ComandiPermessi, SoloLeFormeDellAnalisi) {

@@ -62,10 +62,10 @@ TEST_F(RimedioAiutante, RispostaVuotaEFatto) {
 TEST_F(RimedioAiutante, IlRifiutoDellAiutanteSiRiportaESiScrive) {
     usa(true);
     prova::AiutanteFinto aiutante(presa(), [](int fd, const nlohmann::json&, prova::AiutanteFinto&) {
-        scriviTrama(fd, {{"errore", "solo sul Mac vero"}}, std::chrono::seconds(2));
+        scriviTrama(fd, {{"errore", "solo sul sistema vero"}}, std::chrono::seconds(2));
     });
-    EXPECT_EQ(fuori(true), "solo sul Mac vero");
-    EXPECT_NE(registro().find(" · Rifai l'indice di Spotlight\n\n- Non fatto: solo sul Mac vero.\n"), std::string::npos);
+    EXPECT_EQ(fuori(true), "solo sul sistema vero");
+    EXPECT_NE(registro().find(" · Rifai l'indice di Spotlight\n\n- Non fatto: solo sul sistema vero.\n"), std::string::npos);
 }
 
 TEST_F(RimedioAiutante, SenzaAiutanteNonSiFa) {
@@ -90,7 +90,7 @@ TEST(ConsiglioRiavvio, DaUnaSettimanaInPoi) {
                 {std::numeric_limits<double>::infinity(), std::nullopt}};
     for (const auto& c : casi)
         EXPECT_EQ(consiglioRiavvio(c.secondi),
-                  c.giorni ? std::optional<std::string>("Prima di tutto: il Mac è acceso da " + *c.giorni +
+                  c.giorni ? std::optional<std::string>("Prima di tutto: il computer è acceso da " + *c.giorni +
                                                         " giorni. Spesso basta riavviarlo.")
                            : std::nullopt);
 }

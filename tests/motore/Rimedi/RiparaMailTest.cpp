@@ -61,7 +61,7 @@ TEST_F(Mail, SceglieLaVersionePiuAltaCheHaIlDatabase) {
 
 TEST_F(Mail, SenzaDatabaseOConMailApertaNonFaNiente) {
     EXPECT_EQ(velocizzaMail().errore,
-              "non trovo il database di Mail. Serve l'Accesso completo al disco, oppure Mail non è mai stata usata.");
+              "non trovo il database di Mail: Velto non può leggerlo, oppure Mail non è mai stata usata.");
     faiDatabase(database());
     EXPECT_EQ(velocizzaMail([] { return true; }), (EsitoMail{0, 0, std::nullopt, "Mail è aperta: va chiusa prima."}));
     EXPECT_EQ(registro(), "");

@@ -215,7 +215,7 @@ TEST(Servizi, FormaLegaleEMotiviDiSospetto) {
               "si chiama come un servizio di Apple ma sta fuori dalle cartelle di sistema: è il trucco del malware di "
               "luglio");
     EXPECT_EQ(Servizi::motivoSospetto("x", "/x/y", "/bin/sh", true, true, false),
-              "fa girare un copione come amministratore: lo schema tipico dei malware per Mac");
+              "fa girare un copione come amministratore: lo schema tipico dei malware");
     EXPECT_EQ(Servizi::motivoSospetto("x", "/x/y", "/bin/sh", true, false, false), std::nullopt);
     EXPECT_EQ(Servizi::motivoSospetto("x", "/x/y", "/home/a/.cache/x", false, false, true), std::nullopt);
     EXPECT_TRUE(Servizi::motivoSospetto("x", "/x/y", "/dev/shm/x", false, false, true));

@@ -16,6 +16,7 @@
 #include "motore/Analisi/Sorgenti/ProprietariCache.h"
 #include "motore/Analisi/Sorgenti/TabelleCache.h"
 #include "motore/Analisi/StrumentiFile.h"
+#include "motore/Analisi/TestiAnalisi.h"
 
 namespace velto {
 namespace {
@@ -161,7 +162,7 @@ std::vector<TemporaneoVecchio> temporaneiVecchi(const ContestoCorsa& corsa) {
 std::optional<std::string> cartellaCacheDarwin() { return std::nullopt; }
 
 std::string titoloTemporaneiVecchi(std::size_t quanti) {
-    return "File temporanei vecchi di macOS e delle app (" +
+    return inizioTitoloTemporanei +
            (quanti == 1 ? std::string("1 elemento") : std::to_string(quanti) + " elementi") + ")";
 }
 
@@ -184,7 +185,7 @@ void guardaCacheCompilatori(const ContestoCorsa& corsa, const AppDellaCorsa& ins
     r.byte = byte;
     r.spiegazione = "File lasciati nelle cartelle temporanee da più di un giorno (tre per i servizi di Apple), che "
                     "nessun programma ha aperti adesso.";
-    r.cosaPerdi = "Niente: sono avanzi di lavori già finiti. macOS stesso li toglierebbe al prossimo riavvio.";
+    r.cosaPerdi = perdiTemporaneiVecchi;
     r.azione = VoceSpazio::Azione::elimina();
     r.consigliato = true;
     r.data = dataPiuRecente(date);

@@ -10,6 +10,7 @@
 #include "motore/Analisi/Sorgenti/LimitiSorgenti.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/StrumentiFile.h"
+#include "motore/Analisi/TestiAnalisi.h"
 #include "motore/Analisi/ValoriAnalisi.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/FormatoData.h"
@@ -134,12 +135,10 @@ void guardaCacheDiSistema(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
     v.byte = byte;
     v.spiegazione = "Cache interne di macOS. ";
     if (!chiuse.empty())
-        v.spiegazione += "Le apre solo l'amministratore: le peso e le svuoto quando dai la password, che chiede macOS. ";
+        v.spiegazione += notaPasswordCacheDiSistema;
     v.spiegazione += "Tolgo quello che c'è dentro e lascio le cartelle; poi i servizi che le usano ripartono da soli.";
     if (nota) v.spiegazione += frasePuliziaCacheDiSistema(*nota);
-    v.cosaPerdi =
-        "Niente di tuo: macOS le ricrea. Per qualche minuto qualche icona può sembrare generica, e il primo "
-        "resoconto di un crash ci mette un po' di più.";
+    v.cosaPerdi = perdiCacheDiSistema;
     v.azione = VoceSpazio::Azione::svuota();
     v.consigliato = !recente && !primaPuliziaProfonda();
     v.password = true;

@@ -14,6 +14,7 @@
 #include "motore/Analisi/Sorgenti/NomiCartelle.h"
 #include "motore/Analisi/Sorgenti/TabelleCache.h"
 #include "motore/Analisi/StrumentiFile.h"
+#include "motore/Analisi/TestiAnalisi.h"
 #include "motore/Formato/FormatoByte.h"
 
 namespace velto {
@@ -149,7 +150,7 @@ void vociServizi(const ContestoCorsa& corsa, CacheViste& viste, VociDellaCorsa& 
     voci.aggiungi(cache("Cache di macOS",
                          "Cache dei servizi di macOS (" + std::to_string(viste.servizi.size()) + " cartelle)",
                          std::move(p.parti.libere), p.byte, spiegazioneCacheServizi(totaliServizi(corsa, viste), p.parti.byteInUso),
-                         "Niente di tuo: macOS le ricrea. Per qualche ora il Mac lavora un po' di più per rifarle.",
+                         perdiCacheServizi,
                          true, dataDi(viste.servizi)));
     auto inUso = cache("Cache di macOS", "Cache dei servizi di macOS aperte adesso — le tolgo più tardi",
                        std::move(p.parti.inUso), p.parti.byteInUso,

@@ -9,6 +9,7 @@
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/Sorgenti/LimitiStrumenti.h"
 #include "motore/Analisi/StrumentiFile.h"
+#include "motore/Analisi/TestiAnalisi.h"
 #include "motore/SpazzaturaAI/AiutantiScanner.h"
 #include "motore/SpazzaturaAI/LuoghiRigaDiComando.h"
 
@@ -103,7 +104,7 @@ void depositi(const std::string& casa, VociDellaCorsa& voci) {
         const auto peso = pesaPercorso(percorso);
         if (!peso) continue;
         auto r = ritrovamento(percorso, peso->liberabile, 2, gruppoModelli, std::string(d.titolo));
-        r.spiegazione = "Modelli di intelligenza artificiale scaricati per usarli sul Mac.";
+        r.spiegazione = notaModelliScaricati;
         r.cosaPerdi = "Per usarli di nuovo vanno riscaricati (spesso diversi GB).";
         voci.aggiungi(std::move(r));
     }

@@ -13,6 +13,7 @@
 #include "motore/Analisi/Sorgenti/CacheDiSistema.h"
 #include "motore/Analisi/Sorgenti/LimitiSorgenti.h"
 #include "motore/Analisi/StrumentiFile.h"
+#include "motore/Analisi/TestiAnalisi.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/FormatoData.h"
 #include "piattaforma/Impostazioni.h"
@@ -50,7 +51,7 @@ void aggiungiCestino(VociDellaCorsa& voci, const std::string& cestino, const std
     const auto peso = pesaPercorso(cestino);
     Ritrovamento r;
     r.grado = 1;
-    r.gruppo = "Cestino";
+    r.gruppo = gruppoCestino;
     r.titolo = titolo + "(" + contaElementi(contenuto.elementi) + ")";
     r.percorsi = contenuto.percorsi;
     if (peso) r.byte = peso->liberabile;
@@ -176,7 +177,7 @@ void guardaBackupDispositivi(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
         r.titolo = "Backup di " + dispositivo + " del " + (data ? dataEstesa(data->istante()) : "data sconosciuta");
         r.percorsi = {cartella};
         if (peso) r.byte = peso->liberabile;
-        r.spiegazione = "Copia completa di un iPhone o iPad fatta sul Mac.";
+        r.spiegazione = notaCopiaDispositivo;
         r.cosaPerdi = "Se quel dispositivo si rompe, non potrai ripristinarlo da questa copia. Va nel Cestino.";
         r.azione = VoceSpazio::Azione::cestino();
         r.data = data;

@@ -12,6 +12,7 @@
 #include "motore/Analisi/Sorgenti/LimitiSorgenti.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/StrumentiFile.h"
+#include "motore/Analisi/TestiAnalisi.h"
 #include "motore/Formato/FormatoByte.h"
 #include "piattaforma/Orologio.h"
 
@@ -60,9 +61,7 @@ void avvisaNuvole(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
         if (nome.starts_with(".")) continue;
         const auto peso = pesaPercorso(nuvole + "/" + nome);
         if (!peso || peso->liberabile < limiti::sogliaNuvolaByte) continue;
-        voci.avvisa(nome.substr(0, nome.find('-')) + ": " + testoByte(peso->liberabile) +
-                                 " scaricati sul Mac. Si alleggeriscono dalla sua app (tasto destro › Rimuovi "
-                                 "download), restano nel cloud.");
+        voci.avvisa(nome.substr(0, nome.find('-')) + ": " + testoByte(peso->liberabile) + scaricatiSulComputer);
     }
 }
 
@@ -80,10 +79,8 @@ void guardaICloud(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
         r.titolo = nome + " (" + contaElementi(gruppo.percorsi.size()) + ")";
         r.percorsi = gruppo.percorsi;
         r.byte = gruppo.byte;
-        r.spiegazione = "File di iCloud Drive scaricati sul Mac e non aperti da almeno due settimane.";
-        r.cosaPerdi =
-            "Restano in iCloud: li tolgo solo dal Mac. Quando li riapri si riscaricano (serve la rete); intanto non "
-            "li hai senza internet.";
+        r.spiegazione = notaICloudNonAperti;
+        r.cosaPerdi = perdiICloud;
         r.azione = VoceSpazio::Azione::alleggerisci();
         r.data = Momento{gruppo.data - Momento::differenza1970};
         voci.aggiungi(std::move(r));

@@ -8,6 +8,7 @@
 #include "motore/Analisi/Sorgenti/LimitiSorgenti.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/StrumentiFile.h"
+#include "motore/Analisi/TestiAnalisi.h"
 #include "motore/Analisi/UtilitaSorgenti.h"
 #include "piattaforma/Minuscolo.h"
 
@@ -55,9 +56,7 @@ void aggiungiChatPesante(VociDellaCorsa& voci, const std::map<std::string, std::
     else if (id.ends_with(suffissoGruppo)) titolo = "Un gruppo che non trovo più";
     else titolo = "Una chat che non trovo più";
     const std::string spiegazione =
-        trovata ? "Foto, video, audio e documenti di questa chat salvati sul Mac. I messaggi restano."
-                : "Non è più fra le tue chat di WhatsApp (forse l'hai cancellata), ma le sue foto e i suoi video "
-                  "sono rimasti sul Mac.";
+        trovata ? notaChatTrovata : notaChatPersa;
     voci.aggiungi(ritrovamentoChat(std::move(titolo), {percorso}, byte, spiegazione, perdiChatPesante, data));
 }
 

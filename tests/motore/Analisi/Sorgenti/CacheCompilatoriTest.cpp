@@ -100,7 +100,7 @@ TEST_F(CacheCompilatori, FileTemporaneiVecchi) {
 
     ASSERT_EQ(a->voci.elenco().size(), 1u) << titoli();
     const auto& v = a->voci.elenco()[0];
-    EXPECT_EQ(v.titolo, "File temporanei vecchi di macOS e delle app (3 elementi)");
+    EXPECT_EQ(v.titolo, "File temporanei vecchi del sistema e delle app (3 elementi)");
     EXPECT_EQ(v.gruppo, "File temporanei");
     EXPECT_TRUE(v.inUsoDa.empty());
     auto percorsi = v.percorsi;
@@ -117,8 +117,8 @@ TEST_F(CacheCompilatori, PochiByteNessunaVoce) {
 }
 
 TEST(TitoloTemporanei, Conta) {
-    EXPECT_EQ(titoloTemporaneiVecchi(1), "File temporanei vecchi di macOS e delle app (1 elemento)");
-    EXPECT_EQ(titoloTemporaneiVecchi(3), "File temporanei vecchi di macOS e delle app (3 elementi)");
+    EXPECT_EQ(titoloTemporaneiVecchi(1), "File temporanei vecchi del sistema e delle app (1 elemento)");
+    EXPECT_EQ(titoloTemporaneiVecchi(3), "File temporanei vecchi del sistema e delle app (3 elementi)");
 }
 
 TEST(CartellaTemporaneaUtente, SoloUnaCartellaPropria) {

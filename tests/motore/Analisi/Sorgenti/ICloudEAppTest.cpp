@@ -84,7 +84,7 @@ TEST_F(ICloudEApp, nuvoleDiAltriEICloudChiuso) {
     std::sort(avvisi.begin(), avvisi.end());
     EXPECT_TRUE(avvisi[0].starts_with("Box: 10")) << avvisi[0];
     EXPECT_TRUE(avvisi[1].starts_with("Dropbox: 10"));
-    EXPECT_TRUE(avvisi[1].ends_with(" scaricati sul Mac. Si alleggeriscono dalla sua app (tasto destro › Rimuovi download), restano nel cloud."));
+    EXPECT_TRUE(avvisi[1].ends_with(" scaricati sul computer. Si alleggeriscono dalla sua app (tasto destro › Rimuovi download), restano nel cloud."));
 
     analisi.voci = {};
     impostaCartelleRiservate({icloud().string()});

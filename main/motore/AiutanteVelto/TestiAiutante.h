@@ -1,0 +1,31 @@
+#pragma once
+// The words of the system helper's card and of its settings note, kept
+// together so that a wording change is made here once. Switching the helper on
+// is the administrator prompt: the system asks the password, once.
+#include <array>
+
+namespace velto {
+
+inline constexpr const char* titoloSpiegaAiutante = "Le parti di sistema, con una sola password.";
+inline constexpr const char* titoloAspettaAiutante = "Scrivi la password di amministratore.";
+inline constexpr const char* paragrafoSpiegaAiutante =
+    "Alcune pulizie e controlli toccano cartelle del sistema: le cache chiuse a chiave, i resoconti dei crash, i "
+    "servizi di sistema, gli elementi di login di tutto il computer e la quarantena dei file di sistema. Invece di "
+    "chiederti la password ogni volta, Velto usa un piccolo aiutante che approvi una volta sola.";
+inline constexpr std::array<const char*, 3> puntiAiutante{
+    "Parte solo quando serve e si chiude dopo 10 secondi: a riposo non pesa niente.",
+    "Fa solo questi lavori, con cartelle e nomi controllati. Niente comandi liberi.",
+    "Risponde solo a Velto, riconosciuta dalla firma.",
+};
+inline constexpr const char* notaSpiegaAiutante =
+    "Dopo «Approva» il sistema ti chiede la password di amministratore, una volta. Lo togli quando vuoi da "
+    "Impostazioni di Velto. Senza, Velto salta le parti di sistema e te lo dice.";
+inline constexpr const char* paragrafoAspettaAiutante =
+    "Il sistema ti chiede la password di amministratore per accendere l'aiutante di Velto: scrivila nella sua "
+    "finestra. Velto continua da sola appena è acceso.";
+inline constexpr const char* notaImpostazioniAiutante =
+    "Pulisce le cache chiuse a chiave, i resoconti dei crash e i resti d'installazione; spegne i "
+    "servizi di sistema; legge gli elementi di login di tutto il computer; mette in quarantena i file di "
+    "sistema. Parte solo quando serve e si chiude dopo 10 secondi. Senza, Velto salta queste parti.";
+
+}  // namespace velto
