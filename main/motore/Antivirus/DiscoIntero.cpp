@@ -67,7 +67,7 @@ PostiDelDisco postiDelDisco(const std::string& casa) {
     PostiDelDisco p;
     p.maiVisitati = {s("/System/Volumes/Data/private/var/vm"), s("/System/Volumes/Data/.Spotlight-V100"),
                      s("/System/Volumes/Data/.fseventsd"), s("/System/Volumes/Data/.DocumentRevisions-V100"),
-                     casa + "/Quarantena-Mac"};
+                     l.quarantenaUtente().string()};
     p.senzaTeste = {s("/Library/Apple"), casa + "/Library/Developer/CoreSimulator",
                     casa + "/Library/Developer/Xcode/iOS DeviceSupport"};
     p.avvio = {s("/Library/LaunchAgents") + "/", s("/Library/LaunchDaemons") + "/",

@@ -95,7 +95,9 @@ bool gruppoDaGuardare(const std::vector<ControlloMac>& controlli);
 inline constexpr std::size_t dettagliMostrati = 30;
 // The detail lines shown of a check and the "e altri N" after them, when more.
 std::pair<std::vector<std::string>, std::string> dettagliDelControllo(const std::vector<std::string>& dettagli);
-// "<path> → ~/Quarantena-Mac/Velto" of the confirmation block.
+// The user's quarantine as the texts name it ("~/.local/share/velto/Quarantena").
+std::string quarantenaMostrata();
+// "<path> → <the quarantine>" of the confirmation block.
 std::string rigaCosaSuccede(const std::string& percorso);
 
 // ---- The button bar ----

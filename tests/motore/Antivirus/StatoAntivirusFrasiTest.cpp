@@ -320,7 +320,7 @@ TEST_F(Mosse, RigheDelResoconto) {
     const auto r = stato().esitoSpostamento();
     ASSERT_TRUE(r);
     EXPECT_EQ(r->numero, "0");
-    EXPECT_EQ(r->nota, "Messi da parte in ~/Quarantena-Mac, non cancellati: si rimettono a posto da Antivirus › "
+    EXPECT_EQ(r->nota, "Messi da parte in ~/.local/share/velto/Quarantena, non cancellati: si rimettono a posto da Antivirus › "
                        "Quarantena. 2 non si sono potuti spostare.");
     EXPECT_EQ(r->strada, "0 posti → Quarantena");
     // One moved from the downloads.
@@ -330,7 +330,7 @@ TEST_F(Mosse, RigheDelResoconto) {
     const auto uno = stato().esitoSpostamento();
     ASSERT_TRUE(uno);
     EXPECT_EQ(rigaResocontoInTesto(*uno),
-              "1 file in quarantena · Download → Quarantena · Messo da parte in ~/Quarantena-Mac, non cancellato: si "
+              "1 file in quarantena · Download → Quarantena · Messo da parte in ~/.local/share/velto/Quarantena, non cancellato: si "
               "rimette a posto da Antivirus › Quarantena.");
 }
 
