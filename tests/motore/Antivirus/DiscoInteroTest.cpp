@@ -23,6 +23,7 @@ protected:
     DiscoInteroProva() {
         Luoghi l = luoghi_.luoghi();
         l.casa = l.radice / "home/u";
+        for (fs::path* xdg : {&l.datiUtente, &l.configUtente, &l.cacheUtente}) xdg->clear();   // under the moved home
         fs::create_directories(l.casa);
         impostaLuoghi(l);
     }
