@@ -23,6 +23,8 @@ public:
         l.casa = cartella_ / "casa";
         l.radice = cartella_ / "radice";
         l.datiUtente = l.casa / ".local/share";
+        l.configUtente = l.casa / ".config";
+        l.cacheUtente = l.casa / ".cache";
         impostaLuoghi(l);
     }
     ~Casa() {

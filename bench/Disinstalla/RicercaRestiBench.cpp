@@ -31,6 +31,8 @@ struct CasaGrande {
         l.casa = cartella / "casa";
         l.radice = cartella / "radice";
         l.datiUtente = l.casa / ".local/share";
+        l.configUtente = l.casa / ".config";
+        l.cacheUtente = l.casa / ".cache";
         velto::impostaLuoghi(l);
         registroStrumenti = cartella / "strumenti.log";
         for (const char* strumento : {"usr/sbin/pkgutil", "usr/bin/dpkg-query"}) {

@@ -28,6 +28,8 @@ const fs::path& casaDiProva() {
         velto::Luoghi l = velto::luoghi();
         l.casa = modello;
         l.datiUtente = l.casa / ".local/share";
+        l.configUtente = l.casa / ".config";
+        l.cacheUtente = l.casa / ".cache";
         velto::impostaLuoghi(l);
         // One empty run first: the log writer's formatters are made once per
         // process and would otherwise count as the first tree's memory.

@@ -59,7 +59,7 @@ AnalisiSpazio analisiDellaMappa() {
     a.usato = 252 * GiB;
     a.visto = a.usato;
     a.misure = {{"Libreria utente", 96 * GiB},   {"Applicazioni", 61 * GiB},  {"File personali", 44 * GiB},
-                {"Libreria di sistema", 22 * GiB}, {"File di macOS", 18 * GiB}, {"Homebrew", 6 * GiB}};
+                {"Libreria di sistema", 22 * GiB}, {"File di sistema", 18 * GiB}, {"Homebrew", 6 * GiB}};
     a.accessoCompleto = true;
     a.grado = "intermedio";
     a.misureDel = Momento::adesso();

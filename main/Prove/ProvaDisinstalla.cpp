@@ -214,6 +214,8 @@ bool avviaProvaDisinstalla(const ArgomentiProve& a) {
             Luoghi diProva = veri;
             diProva.casa = casa->percorso();
             diProva.datiUtente = diProva.casa / ".local/share";
+            diProva.configUtente = diProva.casa / ".config";
+            diProva.cacheUtente = diProva.casa / ".cache";
             impostaLuoghi(diProva);
             righe = provaDisinstallaAppFinta();
             impostaLuoghi(veri);

@@ -18,6 +18,7 @@ struct AppDesktop {
     std::string versione;                    // empty: no package manager is asked
     std::string file;                        // the entry read
     std::optional<std::string> flatpak;      // the Flatpak app id of an exported entry
+    std::optional<std::string> classeFinestra;   // StartupWMClass: the name its windows (and often its cache) carry
     bool nascosta = false;                   // NoDisplay=true: installed, kept out of menus
 };
 

@@ -5,6 +5,7 @@
 // fixture folder in tests.
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,11 +15,18 @@ struct Luoghi {
     std::filesystem::path casa;            // the user's home
     std::filesystem::path radice = "/";    // the system root
     std::filesystem::path risorse;         // the app's resource folder (share/velto)
-    std::filesystem::path datiUtente;      // $XDG_DATA_HOME or ~/.local/share
+    // The user's XDG base folders as their variables give them; an empty one
+    // stands for its default under the home (~/.local/share, ~/.config,
+    // ~/.cache): read them through cartellaDati(), cartellaConfig(), cartellaCache().
+    std::filesystem::path datiUtente;      // $XDG_DATA_HOME
+    std::filesystem::path configUtente;    // $XDG_CONFIG_HOME
+    std::filesystem::path cacheUtente;     // $XDG_CACHE_HOME
     std::filesystem::path runtimeUtente;   // $XDG_RUNTIME_DIR, empty when unset
 
     // The places of this process: home from $HOME (else the password database),
-    // system root "/", resources next to the running executable.
+    // the XDG folders from their variables (a relative or empty value is
+    // ignored, as the XDG rule says), system root "/", resources next to the
+    // running executable.
     static Luoghi diQuestoProcesso();
 
     // A macOS absolute path of the system ("/Applications", "/usr/bin/tool")
@@ -27,12 +35,20 @@ struct Luoghi {
     // A path relative to the home ("Library/Caches/Velto").
     std::filesystem::path inCasa(std::string_view relativo) const;
 
-    std::filesystem::path supportoApp() const;        // ~/Library/Application Support/Velto
-    std::filesystem::path cacheApp() const;           // ~/Library/Caches/Velto
-    std::filesystem::path registroPulizie() const;    // .../Velto/Registro.md
-    std::filesystem::path preferenze() const;         // ~/Library/Preferences/com.zelk.velto.plist
-    std::filesystem::path preferenzeGlobali() const;  // ~/Library/Preferences/.GlobalPreferences.plist
-    std::filesystem::path quarantenaUtente() const;   // ~/Quarantena-Mac/Velto
+    std::filesystem::path cartellaDati() const;       // $XDG_DATA_HOME, else ~/.local/share
+    std::filesystem::path cartellaConfig() const;     // $XDG_CONFIG_HOME, else ~/.config
+    std::filesystem::path cartellaCache() const;      // $XDG_CACHE_HOME, else ~/.cache
+
+    // Velto's own files. Old ~/Library folders of a home are never read as Velto's.
+    std::filesystem::path supportoApp() const;        // <dati>/velto: log, arrivals, rules, chats, copies
+    std::filesystem::path cacheApp() const;           // <cache>/velto
+    std::filesystem::path registroPulizie() const;    // <dati>/velto/Registro.md
+    std::filesystem::path preferenze() const;         // <config>/velto/com.zelk.velto.plist
+    // The system-wide domain of settings has no file here: an empty path, which reads as an empty store.
+    std::filesystem::path preferenzeGlobali() const;
+    std::filesystem::path quarantenaUtente() const;   // <dati>/velto/Quarantena
+    // A path of Velto's own files as texts show it: "~/…" inside the home.
+    std::string mostrato(const std::filesystem::path& percorso) const;
 
     std::filesystem::path installazione() const;          // <root>/opt/velto
     std::filesystem::path eseguibileInstallato() const;   // <root>/opt/velto/bin/Velto
@@ -42,7 +58,7 @@ struct Luoghi {
     std::filesystem::path unitaSystemd() const;           // <root>/etc/systemd/system
 
     std::filesystem::path cestino() const;                // freedesktop Trash of the user
-    std::filesystem::path avvioAutomatico() const;        // ~/.config/autostart
+    std::filesystem::path avvioAutomatico() const;        // <config>/autostart
 
     // Where removable volumes mount ("/Volumes" on macOS).
     std::vector<std::filesystem::path> cartelleVolumi() const;

@@ -11,7 +11,7 @@ namespace velto::prova {
 namespace {
 namespace fs = std::filesystem;
 
-fs::path cacheVelto(GiroProve& g) { return g.luoghi.casa() / "Library/Caches/Velto"; }
+fs::path cacheVelto(GiroProve& g) { return g.luoghi.casa() / ".cache/velto"; }
 
 TEST(ProveCestinoMail, MailRiparaLaCopiaELasciaStareIlRotto) {
     GiroProve g;

@@ -1,7 +1,7 @@
 // The analysis child on Linux homes: Flatpak apps known from their exported
 // desktop entries, named in their cache items and held back by the
-// cleaning's open-app check while they run; and a plain ~/.cache, which no
-// cache source takes for app caches.
+// cleaning's open-app check while they run; and a ~/.cache without an
+// installed app to own its entries, which stay with the tools' source.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -99,7 +99,7 @@ TEST_F(AnalisiCasaLinux, NienteSottoCacheDiventaCacheDiApp) {
         fileAllocato(casa / ".cache" / n, 30'000'000);
     const auto analisi = analizza();
     ASSERT_TRUE(analisi);
-    // Only the command-line tools' source reads ~/.cache, one item per entry.
+    // No installed app owns these entries: the command-line tools' source offers them, one item per entry.
     const std::string cache = (casa / ".cache").string();
     for (const auto& v : analisi->voci)
         for (const auto& p : v.percorsi) {

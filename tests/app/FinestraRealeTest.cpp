@@ -60,7 +60,7 @@ TEST(FinestraReale, ChiaraEScuraSottoXvfb) {
         SCOPED_TRACE(caso.aspetto);
         prova::CartellaTemporanea casa, runtime;
         ::chmod(runtime.percorso().c_str(), 0700);
-        Impostazioni(casa / "Library/Preferences/com.zelk.velto.plist")
+        Impostazioni(casa / ".config/velto/com.zelk.velto.plist")
             .scrivi("aspetto", ValoreImpostazione{std::string(caso.aspetto)});
         auto env = prova::ambientePulito();
         env.push_back("HOME=" + casa.percorso().string());

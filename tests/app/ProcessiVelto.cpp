@@ -14,7 +14,8 @@ std::vector<std::string> ambientePulito() {
         const std::string_view voce(*v);
         if (voce.starts_with("HOME=") || voce.starts_with("DISPLAY=") || voce.starts_with("WAYLAND_DISPLAY=") ||
             voce.starts_with("QT_QPA_PLATFORM=") || voce.starts_with("VELTO_") ||
-            voce.starts_with("XDG_RUNTIME_DIR="))
+            voce.starts_with("XDG_RUNTIME_DIR=") || voce.starts_with("XDG_CONFIG_HOME=") ||
+            voce.starts_with("XDG_DATA_HOME=") || voce.starts_with("XDG_CACHE_HOME="))
             continue;
         env.emplace_back(voce);
     }

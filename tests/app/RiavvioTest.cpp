@@ -77,7 +77,7 @@ TEST(RiavvioSilenzioso, LasciaUnaSolaCopiaSenzaFinestre) {
     const auto schermo = prova::catturaSchermo(server->display(), foto / "dopo.png");
     ASSERT_TRUE(schermo);
     EXPECT_TRUE(tuttoNero(*schermo)) << "no window after a quiet relaunch";
-    EXPECT_GT(Impostazioni(casa / "Library/Preferences/com.zelk.velto.plist").reale("riavvio.ultimo").value_or(0), 0);
+    EXPECT_GT(Impostazioni(casa / ".config/velto/com.zelk.velto.plist").reale("riavvio.ultimo").value_or(0), 0);
 
     GuardiaProcesso guardia(nuova);
     guardia.termina(false);

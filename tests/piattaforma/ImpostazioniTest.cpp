@@ -14,7 +14,7 @@ using prova::CartellaTemporanea;
 
 TEST(Impostazioni, TipiSopravvivonoAlFile) {
     CartellaTemporanea t;
-    const auto file = t / "Library/Preferences/com.zelk.velto.plist";
+    const auto file = t / ".config/velto/com.zelk.velto.plist";
     {
         Impostazioni i(file);
         i.scrivi("sentinella.accesa", {false});

@@ -66,6 +66,8 @@ LuoghiDiProva::LuoghiDiProva() : precedenti_(velto::luoghi()) {
     luoghi_.casa = cartella_ / "casa";
     luoghi_.radice = cartella_ / "radice";
     luoghi_.datiUtente = luoghi_.casa / ".local/share";
+    luoghi_.configUtente = luoghi_.casa / ".config";
+    luoghi_.cacheUtente = luoghi_.casa / ".cache";
     fs::create_directories(luoghi_.casa);
     fs::create_directories(luoghi_.radice);
     impostaLuoghi(luoghi_);
@@ -94,7 +96,8 @@ RichiestaProcesso richiestaVeltoDiProva(const std::vector<std::string>& argoment
     for (char** v = environ; v && *v; ++v) {
         const std::string_view voce(*v);
         if (voce.starts_with("HOME=") || voce.starts_with("DISPLAY=") || voce.starts_with("WAYLAND_DISPLAY=") ||
-            voce.starts_with("QT_QPA_PLATFORM=") || voce.starts_with("VELTO_") || sostituita(voce))
+            voce.starts_with("QT_QPA_PLATFORM=") || voce.starts_with("VELTO_") || voce.starts_with("XDG_CONFIG_HOME=") ||
+            voce.starts_with("XDG_DATA_HOME=") || voce.starts_with("XDG_CACHE_HOME=") || sostituita(voce))
             continue;
         env.emplace_back(voce);
     }

@@ -58,7 +58,8 @@ struct EsitoEseguibile {
     std::string errore;
 };
 // Runs the test executable (the product's entry) with the given arguments,
-// HOME and system root, and without a display unless `ambiente` gives one;
+// HOME and system root, the XDG folders under that home and without a display
+// unless `ambiente` gives them;
 // a variable in `ambiente` replaces the one of the same name.
 // The same run as a request, for a test that starts it and reads it while it runs.
 RichiestaProcesso richiestaVeltoDiProva(const std::vector<std::string>& argomenti, const std::filesystem::path& casa,

@@ -134,7 +134,7 @@ ChatAccesa chatDi(int pid, int genitore, const std::vector<int>& suoi, const std
 
 std::string cartellaClaude() { return casa() + "/.claude"; }
 std::string cartellaSessioni() { return casa() + "/Library/Application Support/Claude/claude-code-sessions"; }
-std::string cartellaImpacchettate() { return casa() + "/Library/Application Support/Velto/Chat impacchettate"; }
+std::string cartellaImpacchettate() { return (luoghi().supportoApp() / "Chat impacchettate").string(); }
 
 std::optional<int> processoApp(const TabellaProcessi& processi) {
     for (int pid : processi.elenco().value_or(std::vector<int>{})) {

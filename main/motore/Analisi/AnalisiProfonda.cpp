@@ -9,6 +9,7 @@
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/Sonde.h"
 #include "motore/Analisi/Sorgenti/ProprietariCache.h"
+#include "motore/Analisi/Sorgenti/ProprietariCacheXdg.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/ValoriAnalisi.h"
 #include "motore/Sistema/AppInstallate.h"
@@ -132,18 +133,7 @@ void AnalisiProfonda::raccogliApp() {
 void AnalisiProfonda::raccogliAppDesktop() {
     // A bundle keeps its identifier when a desktop entry has the same one.
     const auto desktop = leggiAppDesktop();
-    const auto aperte = idAppDesktopAperte(desktop, app.processi, appFlatpakAttive());
-    for (const auto& d : desktop) {
-        const std::string id = minuscolo(d.id);
-        if (id.empty() || !app.ids.emplace(id, d.file).second) continue;
-        const std::string nome = minuscolo(d.nome);
-        app.nomi.insert(nome);
-        app.nomi.insert(soloLettereECifre(nome));
-        std::optional<std::string> eseguibile;
-        if (d.eseguibile) eseguibile = minuscolo(*d.eseguibile);
-        app.diVoce[id] = AppDiVoce{d.nome, d.file, eseguibile, d.flatpak.has_value()};
-        if (aperte.contains(id)) app.diVoceAperte.insert(id);
-    }
+    aggiungiAppDesktop(app, desktop, idAppDesktopAperte(desktop, app.processi, appFlatpakAttive()));
 }
 
 }  // namespace velto

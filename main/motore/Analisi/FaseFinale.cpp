@@ -160,7 +160,7 @@ AnalisiSpazio AnalisiProfonda::faseFinale(const Avanzamento& avanzamento, const 
     }
     if (const auto usatoVolume = spazioUsatoVolume(luoghi().diSistema("/System/Volumes/Data").string())) {
         const std::int64_t x = r.usato - *usatoVolume;
-        if (x > 0) r.misure.push_back({"Volumi di macOS", x});
+        if (x > 0) r.misure.push_back({"Volumi del sistema", x});
     }
     if (leggero) r.misure.clear();
 

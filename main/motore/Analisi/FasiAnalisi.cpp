@@ -53,12 +53,15 @@ std::vector<std::string> librerieMedia(const std::string& casa) {
     return trovate;
 }
 
+// The homes of the other users, where Linux keeps them as well as under /Users.
 std::vector<std::string> altriUtenti(const std::string& casa) {
     std::vector<std::string> altri;
-    const std::string utenti = luoghi().diSistema("/Users").string();
-    for (const auto& nome : elencaCartella(utenti)) {
-        const std::string p = utenti + "/" + nome;
-        if (p != casa && haTipoFile(p, TipoFile::cartella)) altri.push_back(p);
+    for (const char* cartella : {"/Users", "/home"}) {
+        const std::string utenti = luoghi().diSistema(cartella).string();
+        for (const auto& nome : elencaCartella(utenti)) {
+            const std::string p = utenti + "/" + nome;
+            if (p != casa && haTipoFile(p, TipoFile::cartella)) altri.push_back(p);
+        }
     }
     return altri;
 }
@@ -72,11 +75,10 @@ std::vector<GruppoDaMisurare> gruppiDaMisurare(const std::string& casa, bool acc
         {"Cartelle nascoste nella home", cartelleNascoste(casa)},
     };
     if (accesso) {
-        GruppoDaMisurare macos{"File di macOS",
-                               {l.diSistema("/System/Volumes/Data/System").string(), l.diSistema("/private").string(),
-                                l.diSistema("/usr").string()}};
-        for (auto& u : altriUtenti(casa)) macos.percorsi.push_back(std::move(u));
-        gruppi.push_back(std::move(macos));
+        // The system's own files are /usr here, and the map opens that same
+        // folder; other users' homes are no system folder and have a row of their own.
+        gruppi.push_back({"File di sistema", {l.diSistema("/usr").string()}});
+        if (auto altri = altriUtenti(casa); !altri.empty()) gruppi.push_back({"Altri utenti", std::move(altri)});
     }
     const auto librerie = librerieMedia(casa);
     if (!librerie.empty()) {

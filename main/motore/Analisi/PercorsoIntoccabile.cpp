@@ -68,11 +68,11 @@ Regole regoleDi(const Luoghi& l) {
         for (const char* sotto : {"/Desktop", "/Library", "/Downloads", "/Documents"})
             r.cartelleChiave.push_back(casa + sotto);
         r.alberi.push_back(casa + "/Pictures/Photos Library.photoslibrary");
-        r.alberi.push_back(casa + "/Quarantena-Mac");
         r.alberi.push_back(casa + "/Desktop/" + std::string(cartellaPersonaleScrivania));
         r.alberi.push_back(casa + "/.claude");
         r.alberi.push_back(casa + "/Library/Keychains");
     }
+    r.alberi.push_back(standard(l.quarantenaUtente()));
     r.alberi.push_back("/System");
     r.alberi.push_back(standard(l.diSistema("/System")));
     for (std::string_view a : alberiDiSistemaLinux) {

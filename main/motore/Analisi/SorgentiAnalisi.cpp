@@ -34,7 +34,7 @@ const SorgentiAnalisi& sorgentiAnalisi() {
         s.guardaChat = [](A& a) { guardaChat(a.contesto, a.mediaChat, a.voci); };
         s.guardaICloud = [](A& a) { guardaICloud(a.contesto, a.voci); };
         s.guardaAppClaude = [](A& a) { guardaAppClaude(a.contesto, a.voci); };
-        s.guardaCacheStrumenti = [](A& a) { guardaCacheStrumenti(a.contesto, a.voci); };
+        s.guardaCacheStrumenti = [](A& a) { guardaCacheStrumenti(a.contesto, a.app, a.voci); };
         s.guardaXcode = [](A& a) { guardaXcode(a.contesto, a.voci); };
         s.guardaAppInutilizzate = [](A& a) { guardaAppInutilizzate(a.contesto, a.app, a.voci); };
         s.giraFileUtente = [](A& a, const Avanzamento& av) { return giraFileUtente(a.contesto, a.voci, av); };

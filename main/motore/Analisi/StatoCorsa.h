@@ -36,6 +36,7 @@ struct AppDiVoce {
     std::string voce;                        // the entry's file
     std::optional<std::string> eseguibile;   // lowercased; none for a Flatpak app
     bool flatpak = false;
+    std::set<std::string> nomiCache;         // the names its folder in ~/.cache may carry
 };
 
 class AppDellaCorsa {

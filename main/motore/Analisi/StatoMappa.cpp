@@ -20,7 +20,7 @@ std::vector<NodoMappa> costruisciRadiceMappa(const AnalisiSpazio& analisi) {
         {"Libreria di sistema", l.diSistema("/Library").string()},
         {"File personali", casa},
         {"Homebrew", l.diSistema("/opt/homebrew").string()},
-        {"File di macOS", l.diSistema("/System/Volumes/Data/private").string()},
+        {"File di sistema", l.diSistema("/usr").string()},
         {"Cestino", casa + "/.Trash"},
     };
     std::vector<Misura> grandi;

@@ -13,7 +13,7 @@
 namespace velto::RegoleAggiornate {
 
 // Taken from the current places on each call, so a test's fixture home is obeyed.
-std::filesystem::path cartella();        // ~/Library/Application Support/Velto/regole
+std::filesystem::path cartella();        // ~/.local/share/velto/regole
 std::filesystem::path fileElastic();     // .../elastic-macos.yar
 std::filesystem::path fileEstensioni();  // .../estensioni-malevole.tsv
 std::filesystem::path fileStato();       // .../stato.json

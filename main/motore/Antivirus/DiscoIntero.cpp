@@ -69,7 +69,7 @@ PostiDelDisco postiDelDisco(const std::string& casa) {
     PostiDelDisco p;
     p.maiVisitati = {s("/System/Volumes/Data/private/var/vm"), s("/System/Volumes/Data/.Spotlight-V100"),
                      s("/System/Volumes/Data/.fseventsd"), s("/System/Volumes/Data/.DocumentRevisions-V100"),
-                     casa + "/Quarantena-Mac"};
+                     l.quarantenaUtente().string()};
     // The temporary folders have a walk of their own, bounded and limited to this user's files.
     for (const std::string& c : cartelleTemporanee()) p.maiVisitati.push_back(c);
     p.senzaTeste = {s("/Library/Apple"), casa + "/Library/Developer/CoreSimulator",

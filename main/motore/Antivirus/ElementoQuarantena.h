@@ -1,5 +1,5 @@
 #pragma once
-// The user's quarantine: one folder per entry under ~/Quarantena-Mac/Velto,
+// The user's quarantine: one folder per entry under ~/.local/share/velto/Quarantena,
 // each holding the item (unless the helper keeps it) and its card
 // "scheda-velto.json", which says where the item came from and how it left.
 #include <cstdint>

@@ -63,7 +63,7 @@ void cartelleProfonde(ListaFile& lista) {
     for (const std::string& radice : {diSistema("/Applications"), inCasa("Applications"), diSistema("/Library"),
                                       inCasa("Library"), diSistema("/opt/homebrew"), diSistema("/usr/local")})
         raccogliDaCartella(radice, std::nullopt, 0, lista, esclusi);
-    static const std::set<std::string> saltati{"Library", "Applications", "Downloads", "Quarantena-Mac", ".Trash"};
+    static const std::set<std::string> saltati{"Library", "Applications", "Downloads", ".Trash"};
     const std::string casa = luoghi().casa.string();
     for (const std::string& nome : elencaCartella(casa)) {
         if (saltati.contains(nome)) continue;
@@ -123,7 +123,7 @@ void raccogliDaCartella(const std::string& radice, std::optional<double> piuVecc
                         std::optional<std::int64_t> soglia, ListaFile& lista, const std::vector<std::string>& esclusi) {
     std::error_code e;
     if (!fs::exists(radice, e)) return;
-    const std::string quarantena = inCasa("Quarantena-Mac");
+    const std::string quarantena = luoghi().quarantenaUtente().string();
     AlberoFts albero(radice);
     while (FTSENT* voce = albero.prossimo()) {
         const std::string percorso = voce->fts_path;

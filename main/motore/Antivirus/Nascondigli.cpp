@@ -50,9 +50,11 @@ ControlloMac rigaTracce(std::vector<TrovatoAntivirus>& trovati) {
         if (p.ends_with("/AccountsHelper") || p.ends_with("/mdworker_shared")) tornate.push_back(p);
     const std::string titolo = "Tracce dell'infezione di luglio";
     if (tornate.empty()) {
-        const std::string quarantena = esiste(luoghi().casa / "Quarantena-Mac")
-                                           ? "La quarantena è al suo posto in ~/Quarantena-Mac."
-                                           : "La cartella ~/Quarantena-Mac non c'è più.";
+        const auto& l = luoghi();
+        const std::string mostrata = l.mostrato(l.quarantenaUtente());
+        const std::string quarantena = esiste(l.quarantenaUtente())
+                                           ? "La quarantena è al suo posto in " + mostrata + "."
+                                           : "La cartella " + mostrata + " non c'è più.";
         return {gruppoNascondigli, titolo, Livello::ok, "assenti",
                 "I due servizi finti di Apple, le loro cartelle nascoste e i loro processi non ci sono più.", {quarantena}};
     }

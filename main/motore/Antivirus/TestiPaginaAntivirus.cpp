@@ -174,9 +174,9 @@ std::pair<std::vector<std::string>, std::string> dettagliDelControllo(const std:
     return {std::move(mostrati), std::move(altri)};
 }
 
-std::string rigaCosaSuccede(const std::string& percorso) {
-    return percorsoConCasa(percorso) + " → " + quarantenaScritta;
-}
+std::string quarantenaMostrata() { return luoghi().mostrato(luoghi().quarantenaUtente()); }
+
+std::string rigaCosaSuccede(const std::string& percorso) { return percorsoConCasa(percorso) + " → " + quarantenaMostrata(); }
 
 std::vector<TastoBarra> tastiAntivirus(FaseAntivirus fase, bool conTrovati, std::size_t scelti) {
     using A = AzioneBarra;

@@ -23,32 +23,17 @@ namespace velto {
 
 // The fixed sentences of the antivirus screens, kept together so that a
 // wording change is made here once.
-inline constexpr const char* quarantenaScritta = "~/.local/share/velto/Quarantena";
 inline constexpr const char* titoloSchedaRegole = "Le regole di Velto";
 inline constexpr const char* regoleDelleScansioni = "regole di Velto ed Elastic";
 inline constexpr const char* passoLeggoLeRegole = "Leggo le regole di Velto";
 inline constexpr const char* passoLeggoLeRegoleEdElastic = "Leggo le regole di Velto ed Elastic";
 inline constexpr const char* passoProtezioni = "Guardo le protezioni del computer.";
-inline constexpr const char* notaQuarantenaDelTrovato =
-    "Se lo metti in quarantena lo sposto in ~/.local/share/velto/Quarantena, gli tolgo il permesso "
-    "di partire e lo puoi rimettere dov'era quando vuoi.";
 inline constexpr const char* notaConfermaQuarantena =
     "Non cancello niente: tolgo il permesso di partire e scrivo tutto nel Registro. Li rimetti a posto "
     "da «Quarantena». Se un file è di sistema, Velto chiede la password di amministratore.";
-inline constexpr const char* notaArrivoInQuarantena =
-    "Lo sposto in ~/.local/share/velto/Quarantena: non potrà partire, e potrai rimetterlo a posto.";
-inline constexpr const char* notaPaginaQuarantena =
-    "Sono in ~/.local/share/velto/Quarantena, senza permesso di partire. Rimetti a posto un file solo se sei "
-    "sicuro che serve.";
 inline constexpr const char* introControllaSicurezza =
     "«Controlla» guarda le protezioni del computer e cerca i file pericolosi in tutto il computer, con le "
     "regole di Velto ed Elastic: circa due minuti. Il risultato lo trovi nella pagina Sicurezza.";
-inline constexpr const char* notaSpostatoInQuarantena =
-    "Messo da parte in ~/.local/share/velto/Quarantena, non cancellato: si rimette a posto da Antivirus › "
-    "Quarantena.";
-inline constexpr const char* notaSpostatiInQuarantena =
-    "Messi da parte in ~/.local/share/velto/Quarantena, non cancellati: si rimettono a posto da Antivirus › "
-    "Quarantena.";
 
 // A scan's duration: "59 secondi" below a minute (rounded half away from
 // zero), else "2 min 5 s" from the whole seconds.
@@ -124,7 +109,9 @@ bool gruppoDaGuardare(const std::vector<ControlloMac>& controlli);
 inline constexpr std::size_t dettagliMostrati = 30;
 // The detail lines shown of a check and the "e altri N" after them, when more.
 std::pair<std::vector<std::string>, std::string> dettagliDelControllo(const std::vector<std::string>& dettagli);
-// "<path> → ~/.local/share/velto/Quarantena" of the confirmation block.
+// The user's quarantine as the texts name it ("~/.local/share/velto/Quarantena").
+std::string quarantenaMostrata();
+// "<path> → <the quarantine>" of the confirmation block.
 std::string rigaCosaSuccede(const std::string& percorso);
 
 // ---- The button bar ----

@@ -31,15 +31,6 @@ std::string senzaArchitettura(std::string nome) {
 
 std::string nomeFile(const std::string& percorso) { return percorso.substr(percorso.rfind('/') + 1); }
 
-// Programs that run other programs: their names say nothing of the app, and
-// their folders (~/.cache/python3…) belong to everything they run.
-bool interprete(const std::string& nome) {
-    static const std::set<std::string> interpreti{"sh",   "bash", "dash",     "env",  "python", "python2", "python3",
-                                                  "perl", "ruby", "java",     "node", "gjs",    "mono",    "wine",
-                                                  "snap", "electron", "flatpak", "xdg-open"};
-    return interpreti.contains(nome);
-}
-
 std::int64_t byteDi(const std::string& percorso) {
     const auto peso = pesaPercorso(percorso);
     return peso ? peso->liberabile : 0;
@@ -73,6 +64,15 @@ std::string cartellaFlatpak(const OrigineDesktop& o, const std::string& id) {
 }
 
 }  // namespace
+
+// Programs that run other programs: their names say nothing of the app, and
+// their folders (~/.cache/python3…) belong to everything they run.
+bool interprete(const std::string& nome) {
+    static const std::set<std::string> interpreti{"sh",   "bash", "dash",     "env",  "python", "python2", "python3",
+                                                  "perl", "ruby", "java",     "node", "gjs",    "mono",    "wine",
+                                                  "snap", "electron", "flatpak", "xdg-open"};
+    return interpreti.contains(nome);
+}
 
 std::map<std::string, std::string> leggiProprietariDpkg(const std::string& uscita, const std::set<std::string>& chiesti) {
     std::map<std::string, std::string> proprietari;

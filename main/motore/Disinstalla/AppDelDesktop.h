@@ -40,6 +40,9 @@ std::vector<AppDaTogliere> appDaVociDesktop(const std::vector<AppDesktop>& voci,
 // The desktop-entry apps that can leave this computer, protected ones left out.
 std::vector<AppDaTogliere> leggiAppDelDesktop();
 
+// Programs that run other programs (sh, python3, java…): their names say nothing of the app.
+bool interprete(const std::string& nome);
+
 // The identifiers of a desktop-entry app besides `bid`: desktop id, Flatpak
 // id, Debian package and program name, lowercased, sorted, without `bid`.
 std::vector<std::string> idDellAppDesktop(const OrigineDesktop& origine, const std::string& bid);

@@ -9,7 +9,7 @@ LuoghiLinux luoghiLinux() {
     LuoghiLinux r;
     r.avvio = l.avvioAutomatico().string();
     r.config = l.avvioAutomatico().parent_path().string();
-    r.dati = l.datiUtente.empty() ? (l.casa / ".local/share").string() : l.datiUtente.string();
+    r.dati = l.cartellaDati().string();
     r.stato = (l.casa / ".local/state").string();
     r.cache = (l.casa / ".cache").string();
     r.contenitori = (l.casa / ".var/app").string();

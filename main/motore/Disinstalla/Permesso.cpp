@@ -34,9 +34,9 @@ std::vector<std::string> luoghiProtetti() {
     const LuoghiLinux linux = luoghiLinux();
     return {casa + "/Library/Mobile Documents", casa + "/Library/Keychains", casa + "/Library/Mail",
             casa + "/Library/Messages",         casa + "/Library/Photos",    casa + "/Pictures",
-            casa + "/Quarantena-Mac",           casa + "/Desktop",           casa + "/Documents",
+            luoghi().supportoApp().string(),    casa + "/Desktop",           casa + "/Documents",
             casa + "/.claude",                  luoghi().diSistema("/System").string(),
-            libreria + "/Application Support/Claude", libreria + "/Application Support/Velto",
+            libreria + "/Application Support/Claude", luoghi().cacheApp().string(),
             // The Linux places of the same kinds of data: the Trash, the
             // keyrings, and the Flatpak installation its own tool removes.
             linux.dati + "/Trash", linux.dati + "/keyrings", linux.dati + "/flatpak"};

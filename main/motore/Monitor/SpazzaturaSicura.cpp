@@ -40,8 +40,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 14> cacheSvi
 }};
 
 // Home-relative; the last one is the owner's folder on the Desktop.
-constexpr std::array<std::string_view, 5> luoghiProtetti{
-    "Pictures/Photos Library.photoslibrary", "Quarantena-Mac", ".claude", "Library/Keychains", "Desktop/Da tenere"};
+constexpr std::array<std::string_view, 4> luoghiProtetti{"Pictures/Photos Library.photoslibrary", ".claude",
+                                                         "Library/Keychains", "Desktop/Da tenere"};
 
 std::string standard(const std::string& percorso) {
     std::string p = fs::path(percorso).lexically_normal().string();
@@ -191,6 +191,7 @@ bool vietatoAllaPulizia(const std::string& percorso) {
     for (const auto luogo : luoghiProtetti) {
         if (ugualeOSotto(p, base + "/" + std::string(luogo))) return true;
     }
+    if (ugualeOSotto(p, standard(luoghi().quarantenaUtente().string()))) return true;
     if (p.starts_with("/System")) return true;
     const std::string basso = minuscolo(p);
     if (basso.find("anthropic") != std::string::npos || basso.find("claude") != std::string::npos) {

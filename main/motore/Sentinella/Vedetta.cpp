@@ -120,7 +120,7 @@ std::vector<Vedetta::Radice> Vedetta::radiciDaGuardare(const Luoghi& l) {
     for (const Radice& r : std::vector<Radice>{
              {sistema("/Applications"), Tipo::applicazioni},
              {casa + "/Applications", Tipo::applicazioni},
-             {(l.datiUtente / "applications").string(), Tipo::applicazioni},
+             {(l.cartellaDati() / "applications").string(), Tipo::applicazioni},
              {casa + "/Library/LaunchAgents", Tipo::avvio},
              {sistema("/Library/LaunchAgents"), Tipo::avvio},
              {sistema("/Library/LaunchDaemons"), Tipo::avvio},

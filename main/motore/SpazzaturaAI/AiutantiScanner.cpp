@@ -32,9 +32,9 @@ std::optional<std::string> idDelPacchetto(const std::string& pacchetto) {
 // The folders of desktop entries: the system's, the user's and Flatpak's exports.
 std::vector<std::string> cartelleVociDesktop() {
     const Luoghi& l = luoghi();
-    return {l.diSistema("/usr/share/applications").string(), (l.datiUtente / "applications").string(),
+    return {l.diSistema("/usr/share/applications").string(), (l.cartellaDati() / "applications").string(),
             l.diSistema("/var/lib/flatpak/exports/share/applications").string(),
-            (l.datiUtente / "flatpak/exports/share/applications").string()};
+            (l.cartellaDati() / "flatpak/exports/share/applications").string()};
 }
 
 }  // namespace

@@ -194,6 +194,7 @@ std::optional<AppDesktop> leggiVoceDesktop(const std::string& testo, const std::
     app.icona = valore(chiavi, "Icon").value_or("");
     app.nascosta = vero(chiavi, "NoDisplay");
     app.flatpak = valore(chiavi, "X-Flatpak");
+    app.classeFinestra = valore(chiavi, "StartupWMClass");
     if (app.flatpak) return app;   // Flatpak's launcher starts it inside its sandbox
     if (const auto prova = valore(chiavi, "TryExec")) {
         app.eseguibile = trovaProgramma(*prova);
@@ -207,8 +208,8 @@ std::optional<AppDesktop> leggiVoceDesktop(const std::string& testo, const std::
 std::vector<std::string> cartelleApplicazioni() {
     const auto& l = luoghi();
     std::vector<std::string> cartelle;
-    aggiungiCartella(cartelle, l.datiUtente / "applications");
-    aggiungiCartella(cartelle, l.datiUtente / "flatpak/exports/share/applications");
+    aggiungiCartella(cartelle, l.cartellaDati() / "applications");
+    aggiungiCartella(cartelle, l.cartellaDati() / "flatpak/exports/share/applications");
     for (const auto& c : cartelleAssolute("XDG_DATA_DIRS", "/usr/local/share:/usr/share"))
         aggiungiCartella(cartelle, l.diSistema(c) / "applications");
     aggiungiCartella(cartelle, l.diSistema("/var/lib/flatpak/exports/share/applications"));

@@ -35,8 +35,10 @@ Sostituibile<const Luoghi>& luoghiDelProcesso() {
 Luoghi Luoghi::diQuestoProcesso() {
     Luoghi l;
     l.casa = casaDelProcesso();
+    // Left empty when unset, so that they follow the home wherever it is moved.
     l.datiUtente = variabileAssoluta("XDG_DATA_HOME");
-    if (l.datiUtente.empty()) l.datiUtente = l.casa / ".local/share";
+    l.configUtente = variabileAssoluta("XDG_CONFIG_HOME");
+    l.cacheUtente = variabileAssoluta("XDG_CACHE_HOME");
     l.runtimeUtente = variabileAssoluta("XDG_RUNTIME_DIR");
     const fs::path exe = eseguibileCorrente();
     l.risorse = exe.empty() ? fs::path("/opt/velto/share/velto") : exe.parent_path().parent_path() / "share/velto";
@@ -58,12 +60,26 @@ fs::path Luoghi::inCasa(std::string_view relativo) const {
     return relativo.empty() ? casa : casa / relativo;
 }
 
-fs::path Luoghi::supportoApp() const { return inCasa("Library/Application Support/Velto"); }
-fs::path Luoghi::cacheApp() const { return inCasa("Library/Caches/Velto"); }
+fs::path Luoghi::cartellaDati() const { return datiUtente.empty() ? casa / ".local/share" : datiUtente; }
+fs::path Luoghi::cartellaConfig() const { return configUtente.empty() ? casa / ".config" : configUtente; }
+fs::path Luoghi::cartellaCache() const { return cacheUtente.empty() ? casa / ".cache" : cacheUtente; }
+
+fs::path Luoghi::supportoApp() const { return cartellaDati() / "velto"; }
+fs::path Luoghi::cacheApp() const { return cartellaCache() / "velto"; }
 fs::path Luoghi::registroPulizie() const { return supportoApp() / "Registro.md"; }
-fs::path Luoghi::preferenze() const { return inCasa("Library/Preferences/com.zelk.velto.plist"); }
-fs::path Luoghi::preferenzeGlobali() const { return inCasa("Library/Preferences/.GlobalPreferences.plist"); }
-fs::path Luoghi::quarantenaUtente() const { return inCasa("Quarantena-Mac/Velto"); }
+fs::path Luoghi::preferenze() const { return cartellaConfig() / "velto/com.zelk.velto.plist"; }
+fs::path Luoghi::preferenzeGlobali() const { return {}; }
+fs::path Luoghi::quarantenaUtente() const { return supportoApp() / "Quarantena"; }
+
+std::string Luoghi::mostrato(const fs::path& percorso) const {
+    const std::string p = percorso.lexically_normal().string();
+    std::string c = casa.lexically_normal().string();
+    while (c.size() > 1 && c.back() == '/') c.pop_back();
+    if (c.empty() || c == "/") return p;
+    if (p == c) return "~";
+    if (p.starts_with(c + "/")) return "~" + p.substr(c.size());
+    return p;
+}
 
 fs::path Luoghi::installazione() const { return radice / "opt/velto"; }
 fs::path Luoghi::eseguibileInstallato() const { return installazione() / "bin/Velto"; }
@@ -72,11 +88,8 @@ fs::path Luoghi::logAiutante() const { return radice / "var/log/velto/aiutante.l
 fs::path Luoghi::socketAiutante() const { return radice / "run/velto/aiutante.sock"; }
 fs::path Luoghi::unitaSystemd() const { return radice / "etc/systemd/system"; }
 
-fs::path Luoghi::cestino() const { return datiUtente / "Trash"; }
-fs::path Luoghi::avvioAutomatico() const {
-    const fs::path config = variabileAssoluta("XDG_CONFIG_HOME");
-    return (config.empty() ? casa / ".config" : config) / "autostart";
-}
+fs::path Luoghi::cestino() const { return cartellaDati() / "Trash"; }
+fs::path Luoghi::avvioAutomatico() const { return cartellaConfig() / "autostart"; }
 
 std::vector<fs::path> Luoghi::cartelleVolumi() const {
     std::vector<fs::path> cartelle;

@@ -329,7 +329,7 @@ TEST_F(PaginaAntivirusProva, GliArriviEIlLoroSpostamento) {
 
     // A move that fails (the quarantine folder cannot be made) shows its reason
     // under that arrival; asking about another clears it.
-    const fs::path radice = luoghi_.casa() / "Quarantena-Mac/Velto";
+    const fs::path radice = luoghi_.casa() / ".local/share/velto/Quarantena";
     scriviFile(radice, "non una cartella");
     premi(riga(arrivi[2].id()), "Metti in quarantena");
     premi(riga(arrivi[2].id()), "Sì, sposta");

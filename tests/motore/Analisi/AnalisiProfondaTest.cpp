@@ -157,6 +157,8 @@ TEST_F(AnalisiProfondaTest, vocediHomebrewEOrdineFinale) {
 TEST_F(AnalisiProfondaTest, gruppiDiMisuraEAltriUtenti) {
     scriviFile(radice() + "/Users/Shared/condiviso", std::string(64 * 1024, 's'));
     fs::create_directories(radice() + "/Users/altro");
+    scriviFile(radice() + "/home/altra/nota", std::string(16 * 1024, 'a'));   // Linux keeps other homes here
+    scriviFile(radice() + "/usr/lib/libreria.so", std::string(32 * 1024, 'u'));
     scriviFile(casa() + "/Pictures/Foto.photoslibrary/originals/a", std::string(8192, 'f'));
     scriviFile(casa() + "/.config/x", std::string(4096, 'c'));
     fs::create_directories(casa() + "/.Trash");
@@ -169,9 +171,11 @@ TEST_F(AnalisiProfondaTest, gruppiDiMisuraEAltriUtenti) {
         byte[m.nome] = m.byte;
     }
     EXPECT_EQ(nomi, (std::vector<std::string>{"Libreria utente", "Applicazioni", "Homebrew", "Libreria di sistema",
-                                              "Cartelle nascoste nella home", "File di macOS", "Libreria Foto",
-                                              "File personali", "Cestino"}));
-    EXPECT_GE(byte["File di macOS"], 64 * 1024);
+                                              "Cartelle nascoste nella home", "File di sistema", "Altri utenti",
+                                              "Libreria Foto", "File personali", "Cestino"}));
+    EXPECT_GE(byte["File di sistema"], 32 * 1024);
+    EXPECT_LT(byte["File di sistema"], 64 * 1024) << "only the folder its row opens";
+    EXPECT_GE(byte["Altri utenti"], (64 + 16) * 1024);
     EXPECT_GE(byte["Libreria Foto"], 8192);
     EXPECT_GE(byte["Cartelle nascoste nella home"], 4096);
     EXPECT_LT(byte["Cartelle nascoste nella home"], 3 * 4096 + 4096);

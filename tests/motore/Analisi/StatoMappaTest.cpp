@@ -28,6 +28,18 @@ TEST(MappaDisco, PrimoLivelloDalleMisure) {
     EXPECT_EQ(nodi[3].nome, "File personali");   // exactly 100 MiB is in, one byte less is out
 }
 
+// The system's row opens the Linux folder it measured; the other homes have no one folder to open.
+TEST(MappaDisco, LaRigaDiSistemaApreLaCartellaCheMisura) {
+    prova::LuoghiDiProva luoghi;
+    AnalisiSpazio a;
+    a.misure = {{"File di sistema", 900'000'000}, {"Altri utenti", 800'000'000}};
+    const auto nodi = costruisciRadiceMappa(a);
+    ASSERT_EQ(nodi.size(), 2u);
+    EXPECT_EQ(nodi[0].percorso, (luoghi.radice() / "usr").string());
+    EXPECT_TRUE(nodi[0].cartella);
+    EXPECT_FALSE(nodi[1].cartella);
+}
+
 // The child is a script: it answers what the case says, or crashes.
 TEST(MappaDisco, IlFiglioRispondeOTaceSenzaDanni) {
     prova::CartellaTemporanea t;

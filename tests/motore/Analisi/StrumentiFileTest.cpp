@@ -54,7 +54,7 @@ TEST(PercorsoIntoccabile, CasiDellElenco) {
         {casa + "/Soldi/wallets-vecchi", false},
         {casa + "/vm/win.utm/disco", true},
         {casa + "/Pictures/Photos Library.photoslibrary", true},
-        {casa + "/Quarantena-Mac/Velto/1", true},
+        {casa + "/.local/share/velto/Quarantena/1", true},
         {casa + "/Desktop/Personale/x", true},
         {casa + "/.claude/projects", true},
         {casa + "/Library/Keychains/login.keychain-db", true},

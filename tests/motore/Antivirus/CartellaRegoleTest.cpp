@@ -13,7 +13,7 @@ using prova::scriviFile;
 
 TEST(StatoRegole, FormaDelFileEGiroIntero) {
     prova::LuoghiDiProva l;
-    EXPECT_EQ(fileStato(), l.casa() / "Library/Application Support/Velto/regole/stato.json");
+    EXPECT_EQ(fileStato(), l.casa() / ".local/share/velto/regole/stato.json");
     Stato solo;
     solo.ultimoControllo = istanteDaSecondi(1'765'000'000.7);
     salvaStato(solo);

@@ -23,6 +23,7 @@ protected:
     DiscoInteroProva() {
         Luoghi l = luoghi_.luoghi();
         l.casa = l.radice / "home/u";
+        for (fs::path* xdg : {&l.datiUtente, &l.configUtente, &l.cacheUtente}) xdg->clear();   // under the moved home
         fs::create_directories(l.casa);
         impostaLuoghi(l);
     }
@@ -56,8 +57,8 @@ TEST_F(DiscoInteroProva, SceltaPerPermessiNomiPostiETesta) {
     scriviFile(c("Downloads/piccolo.pdf"), "pdf");
     prova::fileAllocato(c("Documents/enorme.bin"), 201 * MiB);
     scriviFile(r("Library/LaunchDaemons/d.plist"), "<plist/>");
-    scriviFile(c("Quarantena-Mac/Velto/1/virus"), "x");
-    eseguibile(c("Quarantena-Mac/Velto/1/virus"));
+    scriviFile(c(".local/share/velto/Quarantena/1/virus"), "x");
+    eseguibile(c(".local/share/velto/Quarantena/1/virus"));
     fs::create_symlink(c("Documents/copione.sh"), c("Documents/collegamento.sh"));
 
     auto p = profondo();
@@ -69,7 +70,7 @@ TEST_F(DiscoInteroProva, SceltaPerPermessiNomiPostiETesta) {
         EXPECT_TRUE(contiene(lista, dentro)) << dentro;
     for (const fs::path& fuori : {r("Applications/Sigillata.app/Contents/Resources/foto.jpg"), c("Documents/testo.txt"),
                                   c("Documents/tre"), c("Documents/pacco.zip"), c("Downloads/grande.bin"),
-                                  c("Documents/enorme.bin"), c("Quarantena-Mac/Velto/1/virus"),
+                                  c("Documents/enorme.bin"), c(".local/share/velto/Quarantena/1/virus"),
                                   c("Documents/collegamento.sh")})
         EXPECT_FALSE(contiene(lista, fuori)) << fuori;
     EXPECT_EQ(p->appControllate, 2);

@@ -68,9 +68,9 @@ TEST_F(FileDaControllareProva, ProfondaSoloCioCheGiraFuoriDaiPostiEsclusi) {
     scriviFile(casa("progetti/build/app"), "x");
     eseguibile(casa("progetti/build/app"));
     scriviFile(casa("progetti/note.py"), "x");
-    scriviFile(casa("Quarantena-Mac/Velto/1/virus"), "x");
-    eseguibile(casa("Quarantena-Mac/Velto/1/virus"));
-    scriviFile(casa("Downloads/Quarantena-Mac/x"), "x");   // the quarantine's name elsewhere is no quarantine
+    scriviFile(casa(".local/share/velto/Quarantena/1/virus"), "x");
+    eseguibile(casa(".local/share/velto/Quarantena/1/virus"));
+    scriviFile(casa("Downloads/Quarantena/x"), "x");   // the quarantine's name elsewhere is no quarantine
     fs::create_symlink(radice("Library/Altro/strumento"), casa("progetti/collegamento"));
     const auto lista = fileDaControllare(ModoAntivirus::profonda);
     EXPECT_FALSE(contiene(lista, radice("Library/Apple/strumento")));
@@ -79,8 +79,8 @@ TEST_F(FileDaControllareProva, ProfondaSoloCioCheGiraFuoriDaiPostiEsclusi) {
     EXPECT_FALSE(contiene(lista, radice("Library/Altro/dati.txt")));
     EXPECT_TRUE(contiene(lista, casa("progetti/build/app")));
     EXPECT_TRUE(contiene(lista, casa("progetti/note.py")));
-    EXPECT_FALSE(contiene(lista, casa("Quarantena-Mac/Velto/1/virus")));
-    EXPECT_TRUE(contiene(lista, casa("Downloads/Quarantena-Mac/x")));
+    EXPECT_FALSE(contiene(lista, casa(".local/share/velto/Quarantena/1/virus")));
+    EXPECT_TRUE(contiene(lista, casa("Downloads/Quarantena/x")));
     EXPECT_FALSE(contiene(lista, casa("progetti/collegamento")));
     EXPECT_EQ(std::count(lista.begin(), lista.end(), radice("Library/Altro/strumento").string()), 1);
 }

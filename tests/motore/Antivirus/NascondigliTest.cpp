@@ -26,14 +26,13 @@ TEST(Nascondigli, MacPulito) {
     auto esito = controllaNascondigli();
     ASSERT_EQ(esito.righe.size(), 3u);
     EXPECT_EQ(esito.righe[0].valore, "assenti");
-    EXPECT_EQ(esito.righe[0].dettagli, std::vector<std::string>{"La cartella ~/Quarantena-Mac non c'è più."});
+    EXPECT_EQ(esito.righe[0].dettagli, std::vector<std::string>{"La cartella ~/.local/share/velto/Quarantena non c'è più."});
     EXPECT_EQ(esito.righe[1].valore, "nessuna");
     EXPECT_EQ(esito.righe[2].valore, "nessuno");
     EXPECT_TRUE(esito.trovati.empty());
-    fs::create_directories(luoghi.casa() / "Quarantena-Mac");
-    fs::create_directories(luoghi.casa() / ".local");   // a hidden folder without an Apple name
+    fs::create_directories(luoghi.casa() / ".local/share/velto/Quarantena");   // also a hidden folder without an Apple name
     esito = controllaNascondigli();
-    EXPECT_EQ(esito.righe[0].dettagli, std::vector<std::string>{"La quarantena è al suo posto in ~/Quarantena-Mac."});
+    EXPECT_EQ(esito.righe[0].dettagli, std::vector<std::string>{"La quarantena è al suo posto in ~/.local/share/velto/Quarantena."});
     EXPECT_EQ(esito.righe[1].valore, "nessuna");
 }
 

@@ -81,10 +81,10 @@ protected:
 };
 
 TEST_F(Quarantena, RifiutiPrimaDiToccareNiente) {
-    scriviFile(casa("Quarantena-Mac/Velto/vecchio"), "x");
+    scriviFile(casa(".local/share/velto/Quarantena/vecchio"), "x");
     const std::vector<std::pair<std::string, std::string>> casi{
         {"/usr/bin/ls", "è un file di sistema: lo protegge il sistema"},
-        {casa("Quarantena-Mac/Velto/vecchio").string(), "è in un posto che Velto non tocca mai"},
+        {casa(".local/share/velto/Quarantena/vecchio").string(), "è in un posto che Velto non tocca mai"},
         {casa("sparito").string(), "non c'è più"},
     };
     for (const auto& [percorso, testo] : casi) {

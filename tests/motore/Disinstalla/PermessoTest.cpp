@@ -20,7 +20,9 @@ TEST(RestoPermesso, LuoghiProtettiRadiciEComponenti) {
         {h + "/Library/Caches", false},                         // the folder itself, whatever the home's depth
         {h + "/Library", false},
         {h + "/Library/Keychains/x.db", false},
-        {h + "/Library/Application Support/Velto/x", false},
+        {h + "/.local/share/velto/x", false},                  // Velto's own data and cache
+        {h + "/.cache/velto/x", false},
+        {h + "/Library/Application Support/Velto/x", true},    // an old folder of that name is not Velto's
         {h + "/Library/Application Support/Claude", false},
         {h + "/Documents/app", false},
         {h + "/Library/Application Support/com.apple.TextEdit", false},

@@ -122,7 +122,7 @@ TEST_F(SpazzaturaSicura, VietatoAllaPulizia) {
         {c + "/Library/LogsAltro/x", true},
         {c + "/Library/Caches/com.Anthropic.app", true},
         {c + "/Library/Logs/CLAUDE/x", true},
-        {c + "/Quarantena-Mac", true},
+        {c + "/.local/share/velto/Quarantena", true},
         {c + "/.claude/x", true},
         {c + "/Desktop/Da tenere/x", true},
         {"/System/Library/Caches/x", true},

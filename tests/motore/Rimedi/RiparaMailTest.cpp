@@ -78,7 +78,7 @@ TEST_F(Mail, RicompattaConCopiaERiga) {
     EXPECT_EQ(e.copia, copia().string());
     EXPECT_TRUE(fs::exists(copia() / "Envelope Index"));
     EXPECT_NE(registro().find("- Database delle caselle da " + testoByte(e.prima) + " a " + testoByte(e.dopo) +
-                              ". Copia di sicurezza in ~/Library/Application Support/Velto/Copie/Mail.\n"),
+                              ". Copia di sicurezza in ~/.local/share/velto/Copie/Mail.\n"),
               std::string::npos);
     EXPECT_NE(registro().find(" · Velocizza Mail\n"), std::string::npos);
 }
@@ -142,7 +142,7 @@ TEST_F(Mail, SeLaCopiaNonTornaLoDiceENominaLaCartella) {
     const auto e = ricompattaDatabaseMail(database().string(), copia().string());
     EXPECT_EQ(e.errore,
               "la ricompattazione non è riuscita e non sono riuscito a rimettere la copia: la trovi in "
-              "~/Library/Application Support/Velto/Copie/Mail.");
+              "~/.local/share/velto/Copie/Mail.");
 }
 
 }  // namespace

@@ -192,7 +192,7 @@ TEST_F(SentinellaProva, UnArrivoVaInQuarantenaEDaGuardareSeNeAccorge) {
     ASSERT_TRUE(s.arrivi()[0].inQuarantena);
     EXPECT_EQ(s.arrivi()[1].inQuarantena, s.arrivi()[0].inQuarantena);
     EXPECT_FALSE(fs::exists(scaricati("virus.sh")));
-    EXPECT_TRUE(fs::exists(luoghi_.casa() / "Quarantena-Mac/Velto" / *s.arrivi()[0].inQuarantena));
+    EXPECT_TRUE(fs::exists(luoghi_.casa() / ".local/share/velto/Quarantena" / *s.arrivi()[0].inQuarantena));
     EXPECT_TRUE(s.daGuardare().empty());
     EXPECT_EQ(Sentinella::caricaArrivi()[0].inQuarantena, s.arrivi()[0].inQuarantena) << "the history is saved";
 }

@@ -10,9 +10,10 @@
 namespace velto {
 
 // macOS's per-user cache folder (the Darwin user cache). Linux has no
-// counterpart: ~/.cache is the command-line tools' place, read only by their
-// own source with its own rules; so there is none, and the steps that read
-// that folder (the compilers' modules, the service caches) skip it.
+// counterpart: ~/.cache is read by the user-cache source (the apps' entries)
+// and the tools' source (the rest), each with its own rules; so there is none,
+// and the steps that read that folder (the compilers' modules, the service
+// caches) skip it.
 std::optional<std::string> cartellaCacheDarwin();
 
 void guardaCacheCompilatori(const ContestoCorsa& corsa, const AppDellaCorsa& installate, CacheViste& cache,

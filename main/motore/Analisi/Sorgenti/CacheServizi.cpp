@@ -210,7 +210,7 @@ std::string spiegazioneCacheServizi(const std::vector<std::pair<std::string, std
 
 void guardaCacheServizi(const ContestoCorsa& corsa, CacheViste& viste, VociDellaCorsa& voci) {
     if (viste.altrove.empty() && viste.sparse.empty() && viste.servizi.empty() && viste.aperte.empty()) return;
-    std::vector<std::string> radici{corsa.casa + "/Library/"};
+    std::vector<std::string> radici{corsa.casa + "/Library/", corsa.casa + "/.cache/"};
     if (const auto darwin = cartellaCacheDarwin()) radici.push_back(*darwin + "/");
     const auto aperti = fileApertiSotto(radici);
     vociAltrove(viste, voci);

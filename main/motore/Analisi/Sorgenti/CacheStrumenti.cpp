@@ -8,6 +8,7 @@
 #include "motore/Analisi/AnalisiProfonda.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/Sorgenti/LimitiStrumenti.h"
+#include "motore/Analisi/Sorgenti/ProprietariCacheXdg.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/TestiAnalisi.h"
 #include "motore/SpazzaturaAI/AiutantiScanner.h"
@@ -72,10 +73,11 @@ Ritrovamento ritrovamento(const std::string& percorso, std::int64_t byte, std::i
     return r;
 }
 
-void cartellaCache(const std::string& casa, VociDellaCorsa& voci) {
+void cartellaCache(const std::string& casa, const AppDellaCorsa& installate, VociDellaCorsa& voci) {
     const std::string cache = casa + "/.cache";
     for (const auto& nome : elencaCartella(cache)) {
         const std::string percorso = cache + "/" + nome;
+        if (tieneCacheDiVelto(percorso) || appDellaCacheXdg(installate, nome)) continue;
         const auto peso = pesaPercorso(percorso);
         if (!peso || peso->liberabile < limiti::sogliaCacheStrumentiByte) continue;
         const std::string basso = minuscolo(nome);
@@ -174,9 +176,13 @@ std::vector<std::string> versioniVecchieClaudeCode(const std::string& versioni, 
     return vecchie;
 }
 
-void guardaCacheStrumenti(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
+bool nomeDegliStrumentiInCache(const std::string& basso) {
+    return tra(cartelleModelli, basso) || tra(browserDiProva, basso) || tra(cacheConsigliabili, basso);
+}
+
+void guardaCacheStrumenti(const ContestoCorsa& corsa, const AppDellaCorsa& installate, VociDellaCorsa& voci) {
     const std::string& casa = corsa.casa;
-    cartellaCache(casa, voci);
+    cartellaCache(casa, installate, voci);
     depositi(casa, voci);
     cartelleVere(casa, cartelleCargo, voci, [](const Luogo&, Ritrovamento& r) {
         r.spiegazione = "Copie delle librerie Rust scaricate per compilare i progetti.";

@@ -9,7 +9,12 @@
 
 namespace velto {
 
-void guardaCacheStrumenti(const ContestoCorsa& corsa, VociDellaCorsa& voci);
+// ~/.cache's entries that an installed app owns are the user-cache source's, not this one's.
+void guardaCacheStrumenti(const ContestoCorsa& corsa, const AppDellaCorsa& installate, VociDellaCorsa& voci);
+
+// True for a lowercased entry name of ~/.cache that the tools' tables name
+// (model folders, test browsers, the tool caches): always this source's alone.
+bool nomeDegliStrumentiInCache(const std::string& basso);
 
 // The old versions of Claude Code in `versioni`: every entry but the highest
 // (runs of digits compared by value), less the one the launcher leads into.

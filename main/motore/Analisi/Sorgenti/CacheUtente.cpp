@@ -10,6 +10,7 @@
 #include "motore/Analisi/Sorgenti/NomiCartelle.h"
 #include "motore/Analisi/Sorgenti/PercorsoVivo.h"
 #include "motore/Analisi/Sorgenti/ProprietariCache.h"
+#include "motore/Analisi/Sorgenti/ProprietariCacheXdg.h"
 #include "motore/Analisi/Sorgenti/TabelleCache.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/TabelleSorgenti.h"
@@ -52,7 +53,8 @@ bool diMacOS(const std::string& basso) {
            nomiServiziApple().contains(basso);
 }
 
-void cacheDiUnaAppInstallata(const AppDellaCorsa& installate, CacheViste& cache, VociDellaCorsa& voci, const Voce& v) {
+void cacheDiUnaAppInstallata(const AppDellaCorsa& installate, CacheViste& cache, VociDellaCorsa& voci, const Voce& v,
+                             const std::optional<AppTrovata>& app) {
     const auto& note = cacheAppConosciute();
     if (const auto nota = note.find(v.basso); nota != note.end()) {
         const auto& [nome, contenuto, costo] = nota->second;
@@ -63,7 +65,6 @@ void cacheDiUnaAppInstallata(const AppDellaCorsa& installate, CacheViste& cache,
         voci.aggiungi(std::move(r));
         return;
     }
-    const auto app = appDaIdentificativo(installate, v.basso);
     if (v.byte < limiti::sogliaCacheGrandeByte) {
         // Small: left to the service-cache source, apart while its app runs.
         if (app && appAperta(installate, *app))
@@ -103,7 +104,55 @@ void classifica(const AppDellaCorsa& installate, CacheViste& cache, VociDellaCor
         voci.aggiungi(ritrovamento(v, 1, "Resti di app disinstallate", "Cache di un'app che non c'è più: " + v.nome,
                                     "L'app a cui apparteneva non è più installata.", "Niente: nessuno la userà più."));
     } else {
-        cacheDiUnaAppInstallata(installate, cache, voci, v);
+        cacheDiUnaAppInstallata(installate, cache, voci, v, appDaIdentificativo(installate, v.basso));
+    }
+}
+
+// The entry as measured, or nothing when it is too small to look at or something runs inside it.
+std::optional<Voce> misurata(Voce v) {
+    const auto peso = pesaPercorso(v.percorso);
+    if (!peso || peso->liberabile < limiti::sogliaCacheUtenteByte) return std::nullopt;
+    if (percorsoVivo(v.percorso)) return std::nullopt;
+    v.byte = peso->liberabile;
+    v.data = ultimaModifica(v.percorso, limiti::profonditaDataCache);
+    return v;
+}
+
+void guardaCacheLibreria(const ContestoCorsa& corsa, const AppDellaCorsa& installate, CacheViste& cache,
+                         VociDellaCorsa& voci) {
+    const std::string cartella = corsa.casa + "/Library/Caches";
+    if (!cartellaDaGuardare(voci, cartella, "~/Library/Caches non si legge")) return;
+    auto nomi = elencaCartella(cartella);
+    std::sort(nomi.begin(), nomi.end());
+    for (const auto& nome : nomi) {
+        if (!nomeTrasportabile(nome)) continue;
+        Voce v{nome, minuscolo(nome), cartella + "/" + nome, 0, std::nullopt};
+        if (lasciata(v.percorso, v.basso)) continue;
+        if (diMacOS(v.basso)) {
+            annotaCache(installate, cache, nome, v.percorso);
+            continue;
+        }
+        if (const auto m = misurata(std::move(v))) classifica(installate, cache, voci, *m);
+    }
+}
+
+// ~/.cache, where Linux apps keep what macOS apps keep in ~/Library/Caches: only
+// the folders an installed app owns are read here, with the same rules; the
+// rest is the tools' source's. A missing or unreadable folder is no warning:
+// it is no place the rules expect to find.
+void guardaCacheXdg(const ContestoCorsa& corsa, const AppDellaCorsa& installate, CacheViste& cache,
+                    VociDellaCorsa& voci) {
+    const std::string cartella = corsa.casa + "/.cache";
+    auto nomi = elencaCartella(cartella);
+    std::sort(nomi.begin(), nomi.end());
+    for (const auto& nome : nomi) {
+        if (!nomeTrasportabile(nome)) continue;
+        Voce v{nome, minuscolo(nome), cartella + "/" + nome, 0, std::nullopt};
+        if (lasciata(v.percorso, v.basso) || !haTipoFile(v.percorso, TipoFile::cartella)) continue;
+        if (tieneCacheDiVelto(v.percorso)) continue;
+        const auto app = appDellaCacheXdg(installate, nome);
+        if (!app) continue;
+        if (const auto m = misurata(std::move(v))) cacheDiUnaAppInstallata(installate, cache, voci, *m, app);
     }
 }
 
@@ -119,25 +168,8 @@ std::string fraseEtaBrowserDiProva(const std::optional<Momento>& data) {
 }
 
 void guardaCacheUtente(const ContestoCorsa& corsa, const AppDellaCorsa& installate, CacheViste& cache, VociDellaCorsa& voci) {
-    const std::string cartella = corsa.casa + "/Library/Caches";
-    if (!cartellaDaGuardare(voci, cartella, "~/Library/Caches non si legge")) return;
-    auto nomi = elencaCartella(cartella);
-    std::sort(nomi.begin(), nomi.end());
-    for (const auto& nome : nomi) {
-        if (!nomeTrasportabile(nome)) continue;
-        Voce v{nome, minuscolo(nome), cartella + "/" + nome, 0, std::nullopt};
-        if (lasciata(v.percorso, v.basso)) continue;
-        if (diMacOS(v.basso)) {
-            annotaCache(installate, cache, nome, v.percorso);
-            continue;
-        }
-        const auto peso = pesaPercorso(v.percorso);
-        if (!peso || peso->liberabile < limiti::sogliaCacheUtenteByte) continue;
-        if (percorsoVivo(v.percorso)) continue;
-        v.byte = peso->liberabile;
-        v.data = ultimaModifica(v.percorso, limiti::profonditaDataCache);
-        classifica(installate, cache, voci, v);
-    }
+    guardaCacheLibreria(corsa, installate, cache, voci);
+    guardaCacheXdg(corsa, installate, cache, voci);
 }
 
 }  // namespace velto

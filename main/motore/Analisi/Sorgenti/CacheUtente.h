@@ -2,7 +2,9 @@
 // The entries of ~/Library/Caches, each told apart: macOS's own (recorded for
 // the service caches), updaters' downloads, developer tools' packages, test
 // browsers, caches of removed apps, of well-known apps, large caches of
-// installed apps, and small caches left to the service-cache source.
+// installed apps, and small caches left to the service-cache source. Then the
+// entries of ~/.cache that an installed desktop app owns, with the same rules
+// for an app's cache.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -34,6 +34,8 @@ inline constexpr std::size_t appAperteNominate = 5;
 // Owners told apart by a name inside another: app names at least this long.
 inline constexpr std::size_t lunghezzaNomeAppInIdentificativo = 5;
 inline constexpr std::size_t lunghezzaNomeAppInNome = 4;
+// An entry of ~/.cache is told to be an app's from a name of this many characters.
+inline constexpr std::size_t lunghezzaNomeCacheXdg = 3;
 
 // Test browsers: below this many days the sentence tells when they were last used.
 inline constexpr std::int64_t giorniTestRecente = 7;
