@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "motore/Analisi/AnalisiProfonda.h"
+#include "motore/Analisi/PesaturaParallela.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/Sorgenti/LimitiStrumenti.h"
 #include "motore/Analisi/StrumentiFile.h"
@@ -73,9 +74,13 @@ Ritrovamento ritrovamento(const std::string& percorso, std::int64_t byte, std::i
 
 void cartellaCache(const std::string& casa, VociDellaCorsa& voci) {
     const std::string cache = casa + "/.cache";
-    for (const auto& nome : elencaCartella(cache)) {
+    const auto nomi = elencaCartella(cache);
+    // Measured side by side: one large tool cache no longer holds up the others.
+    const auto pesi = pesaPercorsiInsieme(percorsiIn(nomi, cache));
+    for (std::size_t i = 0; i < nomi.size(); ++i) {
+        const std::string& nome = nomi[i];
         const std::string percorso = cache + "/" + nome;
-        const auto peso = pesaPercorso(percorso);
+        const auto& peso = pesi[i];
         if (!peso || peso->liberabile < limiti::sogliaCacheStrumentiByte) continue;
         const std::string basso = minuscolo(nome);
         Ritrovamento r;
