@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
+#include <QPixmapCache>
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QWindow>
@@ -20,6 +21,7 @@
 #include "motore/Finestra/Geometria.h"
 #include "motore/Finestra/Misure.h"
 #include "piattaforma/Impostazioni.h"
+#include "piattaforma/MemoriaLibera.h"
 #include "piattaforma/Orologio.h"
 
 namespace velto {
@@ -29,6 +31,8 @@ using namespace misure;
 namespace {
 
 const std::string nomeFinestra = "finestra";
+// Long enough for the deferred deletions of a closed window or a dropped content to have run.
+constexpr int restituisciMemoriaDopoMs = 1000;
 
 // The root content: the window's pages, counting the open window for the helper card.
 class RadiceFinestra : public FinestraPuntini {
@@ -143,7 +147,18 @@ void FinestraGrande::aggiornaVisibilita() {
 }
 
 void FinestraGrande::alleggerisciOra() {
-    if (finestra_ && !finestraVisibile()) finestra_->togliOspite();
+    if (!finestra_ || finestraVisibile()) return;
+    finestra_->togliOspite();
+    restituisciDopo();
+}
+
+// The pictures drawn for the content and the heap it freed go back to the
+// system once the deferred deletions have run.
+void FinestraGrande::restituisciDopo() {
+    QTimer::singleShot(restituisciMemoriaDopoMs, this, [] {
+        QPixmapCache::clear();
+        restituisciMemoriaLibera();
+    });
 }
 
 bool FinestraGrande::eventFilter(QObject* oggetto, QEvent* evento) {
@@ -194,6 +209,7 @@ void FinestraGrande::chiusa() {
     QTimer::singleShot(0, this, [chiusa] {
         if (chiusa) chiusa->deleteLater();
     });
+    restituisciDopo();
 }
 
 void FinestraGrande::salvaCornice() {

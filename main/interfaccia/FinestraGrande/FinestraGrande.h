@@ -46,6 +46,7 @@ private:
     void chiusa();
     void seguiMouse(QEvent* evento);
     void alleggerisciOra();
+    void restituisciDopo();
     bool finestraVisibile() const;
     QWidget* costruisciContenuto(bool conBenvenuto);
     void salvaCornice();

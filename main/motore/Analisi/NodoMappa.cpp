@@ -9,17 +9,17 @@
 
 #include "motore/Analisi/LimitiAnalisi.h"
 #include "motore/Analisi/Parallelo.h"
+#include "motore/Analisi/PesaturaParallela.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "piattaforma/Testo.h"
 
 namespace velto {
 
-std::vector<NodoMappa> misuraNodiMappa(const std::string& cartella) {
-    std::vector<std::string> nomi = elencaCartella(cartella);
-    std::erase(nomi, ".DS_Store");
-    std::vector<std::int64_t> byte(nomi.size(), 0);
-    std::vector<char> cartelle(nomi.size(), 0);
+namespace {
+
+void pesaUnoPerUno(const std::string& cartella, const std::vector<std::string>& nomi, std::vector<std::int64_t>& byte,
+                   std::vector<char>& cartelle) {
     std::mutex lucchetto;
     perOgniInParallelo(nomi.size(), [&](std::size_t i) {
         const std::string percorso = cartella + "/" + nomi[i];
@@ -30,6 +30,31 @@ std::vector<NodoMappa> misuraNodiMappa(const std::string& cartella) {
         byte[i] = peso ? peso->liberabile : 0;
         cartelle[i] = eCartella;
     });
+}
+
+void pesaInsieme(const std::string& cartella, const std::vector<std::string>& nomi, std::vector<std::int64_t>& byte,
+                 std::vector<char>& cartelle) {
+    std::vector<std::string> percorsi;
+    percorsi.reserve(nomi.size());
+    for (const auto& n : nomi) percorsi.push_back(cartella + "/" + n);
+    const auto pesi = pesaAlberiInParallelo(percorsi);
+    for (std::size_t i = 0; i < nomi.size(); ++i) {
+        byte[i] = pesi[i].byte.value_or(0);
+        cartelle[i] = pesi[i].cartella;
+    }
+}
+
+}  // namespace
+
+std::vector<NodoMappa> misuraNodiMappa(const std::string& cartella) {
+    std::vector<std::string> nomi = elencaCartella(cartella);
+    std::erase(nomi, ".DS_Store");
+    std::vector<std::int64_t> byte(nomi.size(), 0);
+    std::vector<char> cartelle(nomi.size(), 0);
+    // Clone accounting and the reserved folders need every path spelt out:
+    // with either in force, each entry is weighed by the full measure.
+    if (bastaLaPesaturaCondivisa()) pesaInsieme(cartella, nomi, byte, cartelle);
+    else pesaUnoPerUno(cartella, nomi, byte, cartelle);
     std::vector<NodoMappa> nodi;
     std::int64_t sciolti = 0;
     for (std::size_t i = 0; i < nomi.size(); ++i) {

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "motore/Analisi/InfoCloni.h"
+#include "motore/Analisi/RegistraPeso.h"
 
 namespace velto {
 namespace {
@@ -127,12 +128,12 @@ private:
     std::unordered_set<ino_t> inodeVisti_;
 };
 
-void registra(const std::string& percorso, const PesoPercorso& peso) {
+}  // namespace
+
+void registraPeso(const std::string& percorso, const PesoPercorso& peso) {
     std::lock_guard g(lucchettoGemelle);
     tabellaGemelle[percorso] = {peso.allocato, peso.gemelle};
 }
-
-}  // namespace
 
 std::shared_ptr<const InsiemePercorsi> cartelleRiservate() { return riservateAttuali.load(); }
 
@@ -168,7 +169,7 @@ std::optional<PesoPercorso> pesaPercorso(const std::string& percorso, const Insi
         pesatura.contaFile(percorso, st);
     }
     pesatura.chiudiGemelle();
-    registra(percorso, pesatura.risultato);
+    registraPeso(percorso, pesatura.risultato);
     return std::move(pesatura.risultato);
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "motore/Analisi/AnalisiProfonda.h"
+#include "motore/Analisi/PesaturaParallela.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/Sorgenti/LimitiStrumenti.h"
 #include "motore/Analisi/Sorgenti/ProprietariCacheXdg.h"
@@ -75,10 +76,17 @@ Ritrovamento ritrovamento(const std::string& percorso, std::int64_t byte, std::i
 
 void cartellaCache(const std::string& casa, const AppDellaCorsa& installate, VociDellaCorsa& voci) {
     const std::string cache = casa + "/.cache";
-    for (const auto& nome : elencaCartella(cache)) {
+    // Velto's own cache and the entries an app owns belong to others: only
+    // the rest is weighed, side by side, so one large tool cache no longer
+    // holds up the others.
+    std::vector<std::string> nomi;
+    for (auto& nome : elencaCartella(cache))
+        if (!tieneCacheDiVelto(cache + "/" + nome) && !appDellaCacheXdg(installate, nome)) nomi.push_back(std::move(nome));
+    const auto pesi = pesaPercorsiInsieme(percorsiIn(nomi, cache));
+    for (std::size_t i = 0; i < nomi.size(); ++i) {
+        const std::string& nome = nomi[i];
         const std::string percorso = cache + "/" + nome;
-        if (tieneCacheDiVelto(percorso) || appDellaCacheXdg(installate, nome)) continue;
-        const auto peso = pesaPercorso(percorso);
+        const auto& peso = pesi[i];
         if (!peso || peso->liberabile < limiti::sogliaCacheStrumentiByte) continue;
         const std::string basso = minuscolo(nome);
         Ritrovamento r;

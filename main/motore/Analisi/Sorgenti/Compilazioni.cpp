@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <string_view>
 
 #include "motore/Analisi/PercorsoIntoccabile.h"
+#include "motore/Analisi/PesaturaParallela.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/Sorgenti/GiroFileUtente.h"
 #include "motore/Analisi/Sorgenti/LimitiFileUtente.h"
@@ -68,11 +70,15 @@ bool dentroOUguale(const std::string& percorso, const std::string& cartella) {
                                     percorso[cartella.size()] == '/');
 }
 
+// The last change inside the project, from the walk's folders in name order:
+// those inside a project sit together right after it.
 double ultimoCambio(const std::string& progetto, const std::string& compilazione,
-                    const std::unordered_map<std::string, double>& recentePerCartella) {
+                    const std::map<std::string, double>& recentiInOrdine) {
     double ultimo = 0;
-    for (const auto& [cartella, tempo] : recentePerCartella)
-        if (dentroOUguale(cartella, progetto)) ultimo = std::max(ultimo, tempo);
+    if (const auto it = recentiInOrdine.find(progetto); it != recentiInOrdine.end()) ultimo = it->second;
+    const std::string dentro = progetto + "/";
+    for (auto it = recentiInOrdine.lower_bound(dentro); it != recentiInOrdine.end() && it->first.starts_with(dentro); ++it)
+        ultimo = std::max(ultimo, it->second);
     if (const auto d = ultimaModifica(compilazione, 1)) ultimo = std::max(ultimo, d->secondiDal1970());
     return ultimo;
 }
@@ -98,15 +104,25 @@ std::int64_t guardaCompilazioni(const CorsaDelGiro& corsa,
                                 const std::vector<std::pair<std::string, std::string>>& compilazioni,
                                 const std::unordered_map<std::string, double>& recentePerCartella) {
     const std::set<std::string> alLavoro = corsa.cartelleDiLavoro ? corsa.cartelleDiLavoro() : std::set<std::string>{};
+    // The build outputs are measured side by side before they are judged in the walk's order.
+    std::vector<std::pair<std::string, std::string>> daGuardare;
+    std::vector<std::string> percorsi;
+    for (const auto& c : compilazioni)
+        if (!percorsoIntoccabile(c.first)) {
+            daGuardare.push_back(c);
+            percorsi.push_back(c.first);
+        }
+    const auto pesi = pesaPercorsiInsieme(percorsi);
+    const std::map<std::string, double> recentiInOrdine(recentePerCartella.begin(), recentePerCartella.end());
     std::int64_t contati = 0;
-    for (const auto& [percorso, nome] : compilazioni) {
-        if (percorsoIntoccabile(percorso)) continue;
+    for (std::size_t i = 0; i < daGuardare.size(); ++i) {
+        const auto& [percorso, nome] = daGuardare[i];
         const std::string progetto = cartellaProgetto(percorso);
-        const auto peso = pesaPercorso(percorso);
+        const auto& peso = pesi[i];
         if (!peso) continue;
         contati += peso->contato;
         if (peso->allocato < limiti::sogliaCompilazioneByte) continue;
-        const double ultimo = ultimoCambio(progetto, percorso, recentePerCartella);
+        const double ultimo = ultimoCambio(progetto, percorso, recentiInOrdine);
         const Momento data{ultimo - Momento::differenza1970};
         const std::int64_t giorni = giorniDa(data).value_or(0);
         const bool inUso = std::any_of(alLavoro.begin(), alLavoro.end(),

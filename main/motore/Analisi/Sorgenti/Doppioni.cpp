@@ -14,6 +14,7 @@
 
 #include "motore/Analisi/AnalisiProfonda.h"
 #include "motore/Analisi/LimitiAnalisi.h"
+#include "motore/Analisi/Parallelo.h"
 #include "motore/Analisi/PercorsoIntoccabile.h"
 #include "motore/Analisi/Sorgenti/GiroFileUtente.h"
 #include "motore/Analisi/Sorgenti/LimitiFileUtente.h"
@@ -102,9 +103,10 @@ std::optional<std::string> improntaDi(int fd, std::int64_t dimensione, std::opti
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> contesto(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     if (!contesto || EVP_DigestInit_ex(contesto.get(), EVP_sha256(), nullptr) != 1) return std::nullopt;
     const std::int64_t daLeggere = limiteByte ? std::min(*limiteByte, dimensione) : dimensione;
-    std::vector<unsigned char> pezzo(static_cast<std::size_t>(limiti::pezzoImprontaByte));
+    // Several files are read at once: a small piece each keeps the run light.
+    std::vector<unsigned char> pezzo(static_cast<std::size_t>(limiti::pezzoDoppioneByte));
     for (std::int64_t letti = 0; letti < daLeggere;) {
-        const auto quanti = static_cast<std::size_t>(std::min<std::int64_t>(limiti::pezzoImprontaByte, daLeggere - letti));
+        const auto quanti = static_cast<std::size_t>(std::min<std::int64_t>(limiti::pezzoDoppioneByte, daLeggere - letti));
         if (!leggiTutto(fd, pezzo.data(), quanti)) return std::nullopt;
         EVP_DigestUpdate(contesto.get(), pezzo.data(), quanti);
         letti += static_cast<std::int64_t>(quanti);
@@ -125,6 +127,78 @@ std::optional<std::string> improntaDi(int fd, std::int64_t dimensione, std::opti
     return esadecimale({impronta, lunghezza});
 }
 
+
+// The SHA-256 of the first and last blocks of the open file `fd`.
+std::optional<std::string> improntaEstremiDi(int fd, std::int64_t dimensione) {
+    struct stat prima {};
+    if (::fstat(fd, &prima) != 0 || !S_ISREG(prima.st_mode) || prima.st_size != dimensione) return std::nullopt;
+    const std::int64_t blocco = std::min(limiti::bloccoEstremiByte, dimensione);
+    std::vector<unsigned char> dati(static_cast<std::size_t>(2 * blocco));
+    for (const auto& [dove, da] : {std::pair<std::int64_t, off_t>{0, 0}, {blocco, dimensione - blocco}}) {
+        std::int64_t letti = 0;
+        while (letti < blocco) {
+            const ssize_t n = ::pread(fd, dati.data() + dove + letti, static_cast<std::size_t>(blocco - letti), da + letti);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return std::nullopt;
+            letti += n;
+        }
+    }
+    struct stat dopo {};
+    if (::fstat(fd, &dopo) != 0 || !stessoStato(prima, dopo)) return std::nullopt;
+    unsigned char impronta[EVP_MAX_MD_SIZE];
+    unsigned int lunghezza = 0;
+    if (EVP_Digest(dati.data(), dati.size(), impronta, &lunghezza, EVP_sha256(), nullptr) != 1) return std::nullopt;
+    return esadecimale({impronta, lunghezza});
+}
+
+// A file of a size shared with others, with what the search decided for it.
+struct Candidato {
+    const std::string* percorso = nullptr;
+    std::int64_t dimensione = 0;
+    bool intera = false;      // the whole file is fingerprinted, not its first bytes
+    bool daLeggere = true;    // false once its first and last blocks show it has no twin
+    std::optional<std::string> impronta;
+};
+
+// Every comparable file of every size shared by two or more, largest size
+// first. Whether a file is read whole depends only on the sizes before it, so
+// the choice is the same however the reading is spread over the cores.
+std::vector<Candidato> candidatiDoppioni(const std::map<std::int64_t, std::vector<std::string>>& perDimensione,
+                                         bool profondo) {
+    static const std::regex esclusi(R"(\.(app|framework|bundle|xcarchive|photoslibrary)/|/\.git/|/\.claude/worktrees/|/\.lavori/)");
+    std::vector<Candidato> candidati;
+    std::int64_t budget = 0;
+    for (auto it = perDimensione.rbegin(); it != perDimensione.rend(); ++it) {
+        const auto& [dimensione, percorsi] = *it;
+        if (percorsi.size() < 2) continue;
+        for (const auto& p : percorsi) {
+            if (percorsoIntoccabile(p) || std::regex_search(p, esclusi)) continue;
+            const bool intera = profondo || budget < limiti::budgetImpronteByte;
+            if (intera) budget += dimensione;
+            candidati.push_back({&p, dimensione, intera, true, std::nullopt});
+        }
+    }
+    return candidati;
+}
+
+// A whole fingerprint can only match where the first and last blocks match:
+// a file whose ends are unlike every other of its size (or cannot be read) is
+// not read further. First-bytes fingerprints are cheap already and keep their own rule.
+void scartaConTestaECodaUniche(std::vector<Candidato>& candidati) {
+    std::vector<Candidato*> interi;
+    for (auto& c : candidati)
+        if (c.intera) interi.push_back(&c);
+    std::vector<std::optional<std::string>> estremi(interi.size());
+    perOgniInParallelo(interi.size(), [&](std::size_t i) {
+        estremi[i] = improntaEstremi(*interi[i]->percorso, interi[i]->dimensione);
+    });
+    std::map<std::pair<std::int64_t, std::string>, int> quanti;
+    for (std::size_t i = 0; i < interi.size(); ++i)
+        if (estremi[i]) ++quanti[{interi[i]->dimensione, *estremi[i]}];
+    for (std::size_t i = 0; i < interi.size(); ++i)
+        interi[i]->daLeggere = estremi[i] && quanti[{interi[i]->dimensione, *estremi[i]}] >= 2;
+}
+
 }  // namespace
 
 std::optional<std::string> improntaDoppione(const std::string& percorso, std::int64_t dimensione,
@@ -136,34 +210,47 @@ std::optional<std::string> improntaDoppione(const std::string& percorso, std::in
     return impronta;
 }
 
+std::optional<std::string> improntaEstremi(const std::string& percorso, std::int64_t dimensione) {
+    const int fd = ::open(percorso.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    auto impronta = improntaEstremiDi(fd, dimensione);
+    ::close(fd);
+    return impronta;
+}
+
 void guardaDoppioni(const CorsaDelGiro& corsa, const std::map<std::int64_t, std::vector<std::string>>& perDimensione) {
-    static const std::regex esclusi(R"(\.(app|framework|bundle|xcarchive|photoslibrary)/|/\.git/|/\.claude/worktrees/|/\.lavori/)");
     std::set<std::string> tenuti;
     std::set<std::string> proposti;
     for (const auto& v : corsa.voci->elenco()) {
         if (v.tengo) tenuti.insert(*v.tengo);
         proposti.insert(v.percorsi.begin(), v.percorsi.end());
     }
-    const bool profondo = corsa.grado == GradoControllo::profondo;
-    std::int64_t budget = 0;
-    for (auto it = perDimensione.rbegin(); it != perDimensione.rend(); ++it) {
-        const auto& [dimensione, percorsi] = *it;
-        if (percorsi.size() < 2) continue;
+    auto candidati = candidatiDoppioni(perDimensione, corsa.grado == GradoControllo::profondo);
+    scartaConTestaECodaUniche(candidati);
+    std::vector<Candidato*> daLeggere;
+    for (auto& c : candidati)
+        if (c.daLeggere) daLeggere.push_back(&c);
+    perOgniInParallelo(daLeggere.size(), [&](std::size_t i) {
+        Candidato& c = *daLeggere[i];
+        c.impronta = c.intera ? improntaDoppione(*c.percorso, c.dimensione)
+                              : improntaDoppione(*c.percorso, c.dimensione, limiti::prefissoImprontaByte);
+    });
+    // Groups are put together in the order of the candidates, largest size first.
+    for (std::size_t inizio = 0; inizio < candidati.size();) {
+        std::size_t fine = inizio;
+        while (fine < candidati.size() && candidati[fine].dimensione == candidati[inizio].dimensione) ++fine;
         std::vector<GruppoImpronta> gruppi;
-        for (const auto& p : percorsi) {
-            if (percorsoIntoccabile(p) || std::regex_search(p, esclusi)) continue;
-            const bool intera = profondo || budget < limiti::budgetImpronteByte;
-            const auto impronta =
-                intera ? improntaDoppione(p, dimensione) : improntaDoppione(p, dimensione, limiti::prefissoImprontaByte);
-            if (intera) budget += dimensione;
-            if (!impronta) continue;
-            const std::string chiave = (intera ? "pieno:" : "parziale:") + *impronta;
+        for (std::size_t i = inizio; i < fine; ++i) {
+            const Candidato& c = candidati[i];
+            if (!c.impronta) continue;
+            const std::string chiave = (c.intera ? "pieno:" : "parziale:") + *c.impronta;
             auto g = std::find_if(gruppi.begin(), gruppi.end(), [&](const GruppoImpronta& x) { return x.chiave == chiave; });
-            if (g == gruppi.end()) gruppi.push_back({chiave, {p}});
-            else g->percorsi.push_back(p);
+            if (g == gruppi.end()) gruppi.push_back({chiave, {*c.percorso}});
+            else g->percorsi.push_back(*c.percorso);
         }
         for (const auto& g : gruppi)
             if (g.percorsi.size() >= 2) aggiungiDoppione(corsa, g, tenuti, proposti);
+        inizio = fine;
     }
 }
 

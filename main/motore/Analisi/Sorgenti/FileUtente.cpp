@@ -3,6 +3,7 @@
 #include "motore/Analisi/Sonde.h"
 #include "motore/Analisi/Sorgenti/FileNonAperti.h"
 #include "motore/Analisi/ValoriAnalisi.h"
+#include "piattaforma/Luoghi.h"
 
 namespace velto {
 
@@ -14,6 +15,7 @@ CorsaDelGiro corsaDelGiro(const ContestoCorsa& contesto, VociDellaCorsa& voci, c
     c.avanzamento = avanzamento;
     c.cartelleDiLavoro = cartelleDiLavoroAttive;
     if (processoFiglio()) c.improntaFoto = improntaFoto;
+    c.fileImpronteFoto = luoghi().cacheApp() / "impronte-foto.bin";
     return c;
 }
 

@@ -12,6 +12,7 @@
 #include "motore/Analisi/Parallelo.h"
 #include "motore/Analisi/PercorsoIntoccabile.h"
 #include "motore/Analisi/Sorgenti/GiroFileUtente.h"
+#include "motore/Analisi/Sorgenti/ImpronteRicordate.h"
 #include "motore/Analisi/Sorgenti/LimitiFileUtente.h"
 #include "motore/Formato/Lingua.h"
 #include "piattaforma/Orologio.h"
@@ -44,16 +45,32 @@ void ordinaComeIlFileManager(std::vector<Foto>& foto) {
 
 class Impronte {
 public:
-    explicit Impronte(const CorsaDelGiro& corsa) : corsa_(corsa) {}
-    // Decoding a photo is most of the step's time: a folder's photos are
-    // decoded side by side on the machine's cores before they are compared.
+    Impronte(const CorsaDelGiro& corsa, ImpronteRicordate& ricordate) : corsa_(corsa), ricordate_(ricordate) {}
+    // Decoding a photo is most of the step's time: a photo unchanged since an
+    // earlier run is not decoded again, and a folder's other photos are decoded
+    // side by side on the machine's cores before they are compared.
     void prepara(const std::vector<Foto>& foto) {
         std::vector<const std::string*> mancanti;
-        for (const auto& f : foto)
-            if (!tabella_.contains(f.percorso)) mancanti.push_back(&f.percorso);
+        std::vector<std::optional<ChiaveFoto>> chiavi;
+        for (const auto& f : foto) {
+            if (tabella_.contains(f.percorso)) continue;
+            const auto chiave = chiaveFoto(f.percorso);
+            if (chiave) {
+                if (auto ricordata = ricordate_.cerca(*chiave)) {
+                    tabella_.emplace(f.percorso, *ricordata);
+                    continue;
+                }
+            }
+            mancanti.push_back(&f.percorso);
+            chiavi.push_back(chiave);
+        }
         std::vector<std::optional<ImprontaFoto>> fatte(mancanti.size());
         perOgniInParallelo(mancanti.size(), [&](std::size_t i) { fatte[i] = corsa_.improntaFoto(*mancanti[i]); });
-        for (std::size_t i = 0; i < mancanti.size(); ++i) tabella_.emplace(*mancanti[i], fatte[i]);
+        for (std::size_t i = 0; i < mancanti.size(); ++i) {
+            // A photo that changed while it was decoded is not remembered.
+            if (chiavi[i] && chiaveFoto(*mancanti[i]) == chiavi[i]) ricordate_.ricorda(*chiavi[i], fatte[i]);
+            tabella_.emplace(*mancanti[i], fatte[i]);
+        }
     }
     const ImprontaFoto* di(const std::string& percorso) {
         auto it = tabella_.find(percorso);
@@ -63,6 +80,7 @@ public:
 
 private:
     const CorsaDelGiro& corsa_;
+    ImpronteRicordate& ricordate_;
     std::unordered_map<std::string, std::optional<ImprontaFoto>> tabella_;
 };
 
@@ -146,7 +164,9 @@ void guardaFotoSimili(const CorsaDelGiro& corsa, std::vector<FileTrovato>& candi
     std::map<std::string, std::vector<Foto>> perCartella;
     for (auto& f : tenuti) perCartella[f.percorso.substr(0, f.percorso.rfind('/'))].push_back({f.percorso, f.byte});
 
-    Impronte impronte(corsa);
+    ImpronteRicordate ricordate(corsa.fileImpronteFoto);
+    ricordate.carica();
+    Impronte impronte(corsa, ricordate);
     bool fermato = false;
     const std::chrono::duration<double> limite(limiti::limiteFotoSimiliSecondi);
     for (auto& [cartella, foto] : perCartella) {
@@ -157,6 +177,7 @@ void guardaFotoSimili(const CorsaDelGiro& corsa, std::vector<FileTrovato>& candi
         }
         guardaCartella(corsa, cartella, std::move(foto), impronte);
     }
+    ricordate.salva();
     if (trovate > limiti::massimoFotoSimili || fermato)
         corsa.voci->avvisa("Foto simili: ho guardato le " + std::to_string(std::min(trovate, limiti::massimoFotoSimili)) +
                      " foto più recenti" + (fermato ? ", poi mi sono fermato dopo un minuto" : "") + ".");

@@ -7,6 +7,7 @@
 // bytes it saw, the large files and the heavy folders of the analysis, and
 // the large files that the last source of the run judges by their last use.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -34,6 +35,8 @@ struct CorsaDelGiro {
     // The look of a photo, called from several threads at once; the
     // similar-photos step is skipped without one.
     std::function<std::optional<ImprontaFoto>(const std::string&)> improntaFoto;
+    // Where the looks of photos are remembered between runs; empty: nowhere.
+    std::filesystem::path fileImpronteFoto;
 };
 
 // A file the walk kept for a later step: path, allocated bytes, time in

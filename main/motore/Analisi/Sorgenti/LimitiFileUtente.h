@@ -40,6 +40,10 @@ inline constexpr std::int64_t sogliaFotogrammiByte = 52428800;
 // Duplicates: below the deep grade, whole files are read up to 40 GiB in all,
 // then only their first 16 MiB.
 inline constexpr std::int64_t budgetImpronteByte = 42949672960;
+// Duplicates: the blocks at each end compared before a whole file is read,
+// and the piece each reader holds while fingerprinting.
+inline constexpr std::int64_t bloccoEstremiByte = 65536;
+inline constexpr std::int64_t pezzoDoppioneByte = 1048576;
 
 // Similar photos: the 1500 newest, one minute, each compared with the next three.
 inline constexpr std::size_t massimoFotoSimili = 1500;

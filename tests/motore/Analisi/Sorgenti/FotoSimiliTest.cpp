@@ -2,6 +2,9 @@
 // near photos of one folder.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <map>
 #include <mutex>
 
 #include "ProvaGiro.h"
@@ -121,6 +124,57 @@ TEST_F(FotoSimili, limitiDiNumeroEDiTempoConAvviso) {
     ASSERT_EQ(a->voci.avvisi().size(), 1u);
     EXPECT_EQ(a->voci.avvisi()[0], "Foto simili: ho guardato le 1500 foto più recenti, poi mi sono fermato dopo un minuto.");
     impostaOrologio(std::make_shared<OrologioDiSistema>());
+}
+
+// A second run decodes only the photos that changed; a remembered file that is
+// cut short, foreign or a link is ignored whole, and the run is as if none existed.
+TEST_F(FotoSimili, impronteRicordateTraUnaCorsaELAltra) {
+    for (const char* n : {"a1.jpg", "a2.jpg", "a3.jpg", "b1.jpg"}) file(std::string("Immagini/gita/") + n, 900 * 1024, giorni(2));
+    std::mutex lucchetto;
+    std::map<std::string, int> decodifiche;
+    const auto gira = [&] {
+        decodifiche.clear();
+        conGrado(GradoControllo::profondo);
+        auto c = corsa();
+        c.improntaFoto = [&](const std::string& p) -> std::optional<ImprontaFoto> {
+            std::lock_guard chiuso(lucchetto);
+            ++decodifiche[p.substr(p.rfind('/') + 1)];
+            return p.ends_with("b1.jpg") ? std::nullopt : std::optional(aspetto(p));
+        };
+        giraFileUtente(c);
+        EXPECT_TRUE(voce("3 foto quasi uguali in Immagini/gita")) << titoli();
+        return decodifiche.size();
+    };
+    EXPECT_EQ(gira(), 4u);
+    const fs::path ricordo = corsa().fileImpronteFoto;
+    ASSERT_TRUE(fs::is_regular_file(ricordo));
+    EXPECT_EQ(gira(), 0u);   // the one without a look is remembered as such
+
+    impostaModifica(casa() / "Immagini/gita/a2.jpg", orologio.fa(giorni(1)));
+    EXPECT_EQ(gira(), 1u);
+    EXPECT_EQ(decodifiche.count("a2.jpg"), 1u);
+
+    const std::string buono = leggiFile(ricordo);
+    const auto guasto = [&](const std::string& come) {
+        fs::remove(ricordo);
+        if (come == "corto") scriviFile(ricordo, buono.substr(0, buono.size() - 1));
+        if (come == "altrui") scriviFile(ricordo, "XXXXXXXX" + buono.substr(8));
+        if (come == "di un altro") {
+            scriviFile(ricordo, buono);
+            ASSERT_EQ(::chown(ricordo.c_str(), 65534, 65534), 0);
+        }
+        if (come == "collegamento") {
+            scriviFile(ricordo.string() + ".vero", buono);
+            fs::create_symlink(ricordo.string() + ".vero", ricordo);
+        }
+    };
+    for (const char* come : {"corto", "altrui", "di un altro", "collegamento"}) {
+        if (std::string(come) == "di un altro" && ::geteuid() != 0) continue;
+        guasto(come);
+        EXPECT_EQ(gira(), 4u) << come;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(ricordo))) << come;   // written anew in its place
+        EXPECT_EQ(gira(), 0u) << come;
+    }
 }
 
 }  // namespace

@@ -108,6 +108,29 @@ TEST_F(Doppioni, copiaGiaOffertaNonSiTieneNeSiRipropone) {
     EXPECT_EQ(a->voci.elenco().size(), 1u) << titoli();
 }
 
+// Copies are told by their ends first, then read whole: a file alike only at
+// its ends, or shorter than the walk saw it, is never part of a group.
+TEST_F(Doppioni, soloLeCopieInteramenteUguali) {
+    std::string dati(3 * MiB, 'd');
+    contenuto("A/x.bin", dati);
+    contenuto("B/x.bin", dati);
+    dati[MiB] = 'e';
+    contenuto("C/x.bin", dati);
+    contenuto("D/x.bin", dati.substr(0, dati.size() - 4096));
+    conGrado(GradoControllo::profondo);
+    const std::map<std::int64_t, std::vector<std::string>> perDimensione{
+        {3 * MiB, {in("A/x.bin"), in("B/x.bin"), in("C/x.bin"), in("D/x.bin")}}};
+    guardaDoppioni(corsa(), perDimensione);
+    ASSERT_EQ(a->voci.elenco().size(), 1u) << titoli();
+    EXPECT_EQ(a->voci.elenco()[0].titolo, "Doppione di x.bin (1 copia in più)");
+    EXPECT_EQ(a->voci.elenco()[0].percorsi.size(), 1u);
+    EXPECT_TRUE(a->voci.elenco()[0].spiegazione.starts_with("File identici byte per byte. Tengo:"));
+
+    EXPECT_EQ(improntaEstremi(in("A/x.bin"), 3 * MiB), improntaEstremi(in("C/x.bin"), 3 * MiB));
+    EXPECT_NE(improntaDoppione(in("A/x.bin"), 3 * MiB), improntaDoppione(in("C/x.bin"), 3 * MiB));
+    EXPECT_FALSE(improntaEstremi(in("D/x.bin"), 3 * MiB));
+}
+
 TEST(ImprontaDoppione, copreSempreQuelloCheDice) {
     CartellaTemporanea t;
     scriviFile(t / "a", std::string(5 * MiB, 'a') + "fine");

@@ -1,0 +1,253 @@
+// The deep analysis and the disk map on a generated home of about 1,000,000
+// entries (source trees with node_modules chains and .git, photos with near
+// copies, Downloads with large files, caches, tool folders, duplicates), each
+// run interleaved with `gdu -n` and `du -sx` on the same home: wall times,
+// peak memory and the ratios (goals: the deep analysis within gdu's wall time
+// and under 64 MB, the map of the home within half of gdu's, warm). The cold
+// figures drop the page cache before every run and are skipped when that is
+// not allowed. The home is made once under the temporary folder (TMPDIR).
+// Run: build/bin/bench_Analisi --benchmark_filter=Milione
+#include <benchmark/benchmark.h>
+#include <vips/vips.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "AiutiBench.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using velto::bench::Esito;
+using velto::bench::esegui;
+using velto::bench::scrivi;
+
+constexpr int progetti = 270;
+constexpr int pacchettiPerProgetto = 40;
+
+class CasaMilione {
+public:
+    fs::path base = fs::temp_directory_path() / "velto-bench-casa-milione";
+    fs::path casa = base / "casa";
+    fs::path radice = base / "radice";
+    long voci = 0;
+
+    CasaMilione() {
+        const fs::path fatto = base / "completa";
+        if (fs::exists(fatto)) {
+            std::ifstream(fatto) >> voci;
+            return;
+        }
+        fs::remove_all(base);
+        fs::create_directories(radice / "Applications");
+        for (int p = 0; p < progetti; ++p) progetto(casa / "Progetti" / ("p" + std::to_string(p)), p);
+        cartelle(casa / ".cache", 50, 20, 100, 700);
+        cartelle(casa / ".npm/_cacache", 30, 20, 50, 1500);
+        cartelle(casa / ".cargo/registry", 10, 20, 50, 3000);
+        cartelle(casa / "Documenti", 20, 20, 100, 5000);
+        foto();
+        doppioni();
+        scaricati();
+        scrivi(fatto, std::to_string(voci));
+    }
+
+private:
+    void file(const fs::path& p, std::size_t byte) {
+        scrivi(p, std::string(byte, static_cast<char>('a' + voci % 26)));
+        ++voci;
+    }
+    void cartella(const fs::path& p) {
+        fs::create_directories(p);
+        ++voci;
+    }
+    void cartelle(const fs::path& dove, int prime, int seconde, int file, std::size_t byte) {
+        for (int a = 0; a < prime; ++a)
+            for (int b = 0; b < seconde; ++b) {
+                const fs::path c = dove / ("c" + std::to_string(a)) / ("d" + std::to_string(b));
+                cartella(c);
+                for (int f = 0; f < file; ++f) this->file(c / ("f" + std::to_string(f)), byte + f % 5 * 100);
+            }
+    }
+    // A chain of `livelli` folders with `file` files at each level.
+    void catena(fs::path c, int livelli, int file) {
+        for (int l = 0; l < livelli; ++l) {
+            c /= "l" + std::to_string(l);
+            cartella(c);
+            for (int f = 0; f < file; ++f) this->file(c / ("m" + std::to_string(f) + ".js"), 400 + f * 50);
+        }
+    }
+    void progetto(const fs::path& p, int n) {
+        for (int d = 0; d < 5; ++d) {
+            cartella(p / "src" / ("m" + std::to_string(d)));
+            for (int f = 0; f < 20; ++f) file(p / "src" / ("m" + std::to_string(d)) / ("s" + std::to_string(f) + ".ts"), 2000);
+        }
+        file(p / "package.json", 300);
+        for (int k = 0; k < pacchettiPerProgetto; ++k) {
+            const fs::path pk = p / "node_modules" / ("pacchetto" + std::to_string(k));
+            cartella(pk);
+            file(pk / "package.json", 500);
+            file(pk / "index.js", 3000);
+            catena(pk / "lib", 4, 8);
+            catena(pk / "node_modules" / "dipendenza", 3, 5);
+        }
+        for (int o = 0; o < 64; ++o) {
+            const fs::path c = p / ".git/objects" / std::to_string(o);
+            cartella(c);
+            for (int f = 0; f < 8; ++f) file(c / ("o" + std::to_string(f)), 1500);
+        }
+        const fs::path uscita = p / (n % 2 ? "dist" : "target");
+        cartella(uscita);
+        for (int f = 0; f < 50; ++f) file(uscita / ("b" + std::to_string(f) + ".o"), 30000);
+    }
+    // 600 photos, ten folders; every third a recompressed copy of the one before.
+    void foto() {
+        if (VIPS_INIT("bench")) return;
+        for (int i = 0; i < 600; ++i) {
+            const fs::path c = casa / "Immagini" / ("viaggio" + std::to_string(i / 60));
+            fs::create_directories(c);
+            const int seme = i % 3 == 2 ? i - 1 : i;
+            VipsImage *rumore = nullptr, *morbido = nullptr, *u8 = nullptr;
+            vips_gaussnoise(&rumore, 200, 150, "sigma", 60.0, "mean", 128.0, "seed", seme, nullptr);
+            vips_resize(rumore, &morbido, 8.0, nullptr);
+            vips_cast_uchar(morbido, &u8, nullptr);
+            const std::string p = (c / ("IMG_" + std::to_string(i) + ".jpg")).string();
+            vips_jpegsave(u8, p.c_str(), "Q", i % 3 == 2 ? 80 : 95, nullptr);
+            for (VipsImage* im : {rumore, morbido, u8}) g_object_unref(im);
+            ++voci;
+        }
+    }
+    // 600 files of one size: 200 contents, each in three places.
+    void doppioni() {
+        constexpr std::size_t byte = 1258291;
+        for (int i = 0; i < 600; ++i) {
+            std::string dati(byte, 'd');
+            const std::string segno = std::to_string(i % 200);
+            dati.replace(byte / 2, segno.size(), segno);
+            const fs::path c = casa / "Documenti" / ("copie" + std::to_string(i / 200));
+            if (i % 200 == 0) cartella(c);
+            scrivi(c / ("doc" + std::to_string(i % 200) + ".pdf"), dati);
+            ++voci;
+        }
+    }
+    // Large downloads, allocated but not written; two of each size.
+    void scaricati() {
+        cartella(casa / "Downloads");
+        for (int i = 0; i < 8; ++i) {
+            const fs::path p = casa / "Downloads" / ("grande" + std::to_string(i) + ".iso");
+            const int fd = ::open(p.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+            if (fd >= 0) {
+                if (::posix_fallocate(fd, 0, (120 + i / 2 * 10) * 1048576LL) != 0) std::abort();
+                ::close(fd);
+            }
+            ++voci;
+        }
+    }
+};
+
+const CasaMilione& casaMilione() {
+    static const CasaMilione c;
+    return c;
+}
+
+std::vector<std::string> ambiente(const CasaMilione& c) {
+    std::vector<std::string> e;
+    for (char** v = environ; v && *v; ++v) {
+        const std::string voce(*v);
+        if (voce.starts_with("HOME=") || voce.starts_with("VELTO_")) continue;
+        e.push_back(voce);
+    }
+    e.push_back("HOME=" + c.casa.string());
+    e.push_back("VELTO_PROVA_RADICE=" + c.radice.string());
+    return e;
+}
+
+std::string figlio() { return (fs::read_symlink("/proc/self/exe").parent_path() / "VeltoDiProva").string(); }
+
+bool svuotaCache() {
+    ::sync();
+    std::ofstream f("/proc/sys/vm/drop_caches");
+    f << "3\n";
+    f.flush();
+    return static_cast<bool>(f);
+}
+
+// One of Velto's runs, then gdu and du on the same home, each after dropping
+// the caches when `freddo`.
+void aConfronto(benchmark::State& stato, const std::vector<std::string>& argomenti, bool freddo) {
+    const auto& c = casaMilione();
+    const auto env = ambiente(c);
+    if (freddo && !svuotaCache()) {
+        stato.SkipWithError("la cache delle pagine non si può svuotare (serve root)");
+        return;
+    }
+    if (!freddo) esegui({"/usr/bin/du", "-sx", c.casa.string()}, env);   // warm the caches once
+    std::vector<std::string> a{figlio()};
+    a.insert(a.end(), argomenti.begin(), argomenti.end());
+    for (auto _ : stato) {
+        if (freddo) svuotaCache();
+        const Esito e = esegui(a, env);
+        if (e.stato != 0) stato.SkipWithError("il figlio non ha finito");
+        stato.SetIterationTime(e.secondi);
+        stato.counters["velto_s"] = e.secondi;
+        stato.counters["velto_picco_MiB"] = static_cast<double>(e.piccoKiB) / 1024;
+        if (fs::exists("/usr/bin/gdu")) {
+            if (freddo) svuotaCache();
+            const Esito g = esegui({"/usr/bin/gdu", "-n", "-p", "-x", c.casa.string()}, env);
+            stato.counters["gdu_s"] = g.secondi;
+            stato.counters["gdu_picco_MiB"] = static_cast<double>(g.piccoKiB) / 1024;
+            stato.counters["rapporto_gdu"] = e.secondi / g.secondi;
+        }
+        if (freddo) svuotaCache();
+        stato.counters["du_s"] = esegui({"/usr/bin/du", "-sx", c.casa.string()}, env).secondi;
+    }
+    stato.counters["voci"] = static_cast<double>(c.voci);
+}
+
+void MilioneProfondo(benchmark::State& s) { aConfronto(s, {"--analisi-figlio", "--grado", "profondo"}, false); }
+void MilioneIntermedio(benchmark::State& s) { aConfronto(s, {"--analisi-figlio", "--grado", "intermedio"}, false); }
+void MilioneMappaCasa(benchmark::State& s) { aConfronto(s, {"--mappa-figlio", casaMilione().casa.string()}, false); }
+void MilioneProfondoFreddo(benchmark::State& s) { aConfronto(s, {"--analisi-figlio", "--grado", "profondo"}, true); }
+void MilioneMappaCasaFreddo(benchmark::State& s) { aConfronto(s, {"--mappa-figlio", casaMilione().casa.string()}, true); }
+
+BENCHMARK(MilioneProfondo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(MilioneIntermedio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(MilioneMappaCasa)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(MilioneProfondoFreddo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(MilioneMappaCasaFreddo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A folder of 2,000,000 files: the map of its parent and of itself.
+const fs::path& cartellaEnorme() {
+    static const fs::path base = [] {
+        const fs::path b = fs::temp_directory_path() / "velto-bench-due-milioni";
+        if (!fs::exists(b / "completa")) {
+            fs::remove_all(b);
+            fs::create_directories(b / "enorme");
+            for (int i = 0; i < 2000000; ++i) scrivi(b / "enorme" / ("f" + std::to_string(i)), "x");
+            scrivi(b / "completa", "");
+        }
+        return b;
+    }();
+    return base;
+}
+
+void MappaDueMilioni(benchmark::State& stato) {
+    const auto& b = cartellaEnorme();
+    for (auto _ : stato) {
+        const Esito e = esegui({figlio(), "--mappa-figlio", b.string()}, ambiente(casaMilione()));
+        stato.SetIterationTime(e.secondi);
+        stato.counters["velto_picco_MiB"] = static_cast<double>(e.piccoKiB) / 1024;
+        if (fs::exists("/usr/bin/gdu"))
+            stato.counters["gdu_s"] = esegui({"/usr/bin/gdu", "-n", "-p", "-x", b.string()}, {}).secondi;
+    }
+}
+BENCHMARK(MappaDueMilioni)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace

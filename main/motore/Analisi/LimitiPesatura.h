@@ -1,0 +1,13 @@
+#pragma once
+// The shared walk that measures many trees at once: workers per core (a cold
+// disk answers best with several requests waiting), their ceiling, and the
+// buffer each reads a folder's names into.
+#include <cstddef>
+
+namespace velto::limiti {
+
+inline constexpr unsigned filiPerNucleoPesatura = 2;
+inline constexpr unsigned filiMassimiPesatura = 32;
+inline constexpr std::size_t bufferElencoByte = 65536;
+
+}  // namespace velto::limiti

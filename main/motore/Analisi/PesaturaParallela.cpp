@@ -1,0 +1,217 @@
+#include "motore/Analisi/PesaturaParallela.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_set>
+
+#include "motore/Analisi/InfoCloni.h"
+#include "motore/Analisi/LimitiPesatura.h"
+#include "motore/Analisi/Parallelo.h"
+#include "motore/Analisi/RegistraPeso.h"
+
+namespace velto {
+namespace {
+
+constexpr int aperturaCartella = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+
+std::int64_t allocatoDi(const struct stat& st) { return static_cast<std::int64_t>(st.st_blocks) * 512; }
+
+bool ePuntoOPunti(const char* n) { return n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)); }
+
+// A folder kept open while some of its subfolders wait to be opened from it.
+class Descrittore {
+public:
+    explicit Descrittore(int aperto) : fd(aperto) {}
+    ~Descrittore() { ::close(fd); }
+    Descrittore(const Descrittore&) = delete;
+    Descrittore& operator=(const Descrittore&) = delete;
+    const int fd;
+};
+
+struct Albero {
+    dev_t dispositivo = 0;
+    std::atomic<std::int64_t> byte{0};
+    bool valido = false;
+    bool cartella = false;
+    std::mutex lucchetto;
+    std::unordered_set<ino_t> collegati;
+
+    // A file with more than one name counts once in its tree.
+    bool primaVolta(ino_t inode) {
+        std::lock_guard b(lucchetto);
+        return collegati.insert(inode).second;
+    }
+};
+
+struct Lavoro {
+    std::shared_ptr<const Descrittore> genitore;   // none for a tree's own path
+    std::string nome;                              // name in the parent, or the tree's path
+    std::uint32_t albero = 0;
+};
+
+// The folders still waiting are kept newest first, so the walk goes deep
+// before wide and few folders stay open at once.
+class Pesatura {
+public:
+    explicit Pesatura(const std::vector<std::string>& percorsi) : alberi_(percorsi.size()) {
+        for (std::size_t i = 0; i < percorsi.size(); ++i)
+            attesa_.push_back({nullptr, percorsi[i], static_cast<std::uint32_t>(i)});
+        std::reverse(attesa_.begin(), attesa_.end());
+    }
+
+    std::vector<PesoAlbero> esegui() {
+        const unsigned nuclei = std::max(1u, std::thread::hardware_concurrency());
+        const unsigned fili = std::clamp(nuclei * limiti::filiPerNucleoPesatura, 1u, limiti::filiMassimiPesatura);
+        std::vector<std::thread> altri;
+        for (unsigned k = 1; k < fili; ++k) altri.emplace_back([this] { lavora(); });
+        lavora();
+        for (auto& t : altri) t.join();
+        std::vector<PesoAlbero> esiti(alberi_.size());
+        for (std::size_t i = 0; i < alberi_.size(); ++i) {
+            esiti[i].cartella = alberi_[i].cartella;
+            if (alberi_[i].valido) esiti[i].byte = alberi_[i].byte.load();
+        }
+        return esiti;
+    }
+
+private:
+    void lavora() {
+        std::vector<char> buffer(limiti::bufferElencoByte);
+        std::vector<Lavoro> nuovi;
+        for (Lavoro l; prendi(l);) {
+            if (l.genitore) apriSottocartella(l, buffer, nuovi);
+            else apriAlbero(l, buffer, nuovi);
+            consegna(nuovi);
+        }
+    }
+
+    bool prendi(Lavoro& l) {
+        std::unique_lock b(lucchetto_);
+        pronto_.wait(b, [this] { return !attesa_.empty() || inCorso_ == 0; });
+        if (attesa_.empty()) return false;
+        l = std::move(attesa_.back());
+        attesa_.pop_back();
+        ++inCorso_;
+        return true;
+    }
+
+    void consegna(std::vector<Lavoro>& nuovi) {
+        std::lock_guard b(lucchetto_);
+        --inCorso_;
+        for (auto& n : nuovi) attesa_.push_back(std::move(n));
+        if (nuovi.size() == 1) pronto_.notify_one();
+        else if (!nuovi.empty() || (inCorso_ == 0 && attesa_.empty())) pronto_.notify_all();
+        nuovi.clear();
+    }
+
+    void apriAlbero(const Lavoro& l, std::vector<char>& buffer, std::vector<Lavoro>& nuovi) {
+        Albero& a = alberi_[l.albero];
+        struct stat st {};
+        if (l.nome.empty() || ::lstat(l.nome.c_str(), &st) != 0) return;
+        a.dispositivo = st.st_dev;
+        a.cartella = S_ISDIR(st.st_mode);
+        if (!a.cartella) {
+            a.valido = true;
+            a.byte = allocatoDi(st);
+            return;
+        }
+        const int fd = ::open(l.nome.c_str(), aperturaCartella);
+        if (fd < 0) return;
+        a.valido = true;
+        a.byte = allocatoDi(st);
+        leggiCartella(fd, l.albero, buffer, nuovi);
+    }
+
+    void apriSottocartella(Lavoro& l, std::vector<char>& buffer, std::vector<Lavoro>& nuovi) {
+        const int fd = ::openat(l.genitore->fd, l.nome.c_str(), aperturaCartella);
+        l.genitore.reset();
+        if (fd < 0) return;   // its own blocks are counted; its contents cannot be read
+        leggiCartella(fd, l.albero, buffer, nuovi);
+    }
+
+    void leggiCartella(int fd, std::uint32_t indice, std::vector<char>& buffer, std::vector<Lavoro>& nuovi) {
+        auto cartella = std::make_shared<const Descrittore>(fd);
+        Albero& a = alberi_[indice];
+        std::int64_t somma = 0;
+        for (;;) {
+            const ssize_t letti = ::getdents64(fd, buffer.data(), buffer.size());
+            if (letti <= 0) break;
+            for (ssize_t pos = 0; pos < letti;) {
+                const auto* d = reinterpret_cast<const dirent64*>(buffer.data() + pos);
+                pos += d->d_reclen;
+                if (ePuntoOPunti(d->d_name)) continue;
+                struct stat st;
+                if (::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;   // vanished or unreadable
+                if (st.st_dev != a.dispositivo) continue;   // another file system mounted here
+                if (S_ISDIR(st.st_mode)) {
+                    somma += allocatoDi(st);
+                    nuovi.push_back({cartella, d->d_name, indice});
+                } else if (st.st_nlink < 2 || a.primaVolta(st.st_ino)) {
+                    somma += allocatoDi(st);
+                }
+            }
+        }
+        a.byte += somma;
+    }
+
+    std::vector<Albero> alberi_;
+    std::mutex lucchetto_;
+    std::condition_variable pronto_;
+    std::vector<Lavoro> attesa_;
+    std::size_t inCorso_ = 0;
+};
+
+// A deep tree keeps one descriptor per waiting level: the soft limit is raised
+// to what the system allows, once.
+void alzaLimiteDescrittori() {
+    static std::once_flag fatto;
+    std::call_once(fatto, [] {
+        struct rlimit r {};
+        if (::getrlimit(RLIMIT_NOFILE, &r) != 0 || r.rlim_cur >= r.rlim_max) return;
+        r.rlim_cur = r.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &r);
+    });
+}
+
+}  // namespace
+
+std::vector<PesoAlbero> pesaAlberiInParallelo(const std::vector<std::string>& percorsi) {
+    if (percorsi.empty()) return {};
+    alzaLimiteDescrittori();
+    return Pesatura(percorsi).esegui();
+}
+
+bool bastaLaPesaturaCondivisa() {
+    const auto cloni = fornitoreCloni();
+    return !(cloni && *cloni) && cartelleRiservate()->empty();
+}
+
+std::vector<std::optional<PesoPercorso>> pesaPercorsiInsieme(const std::vector<std::string>& percorsi) {
+    std::vector<std::optional<PesoPercorso>> pesi(percorsi.size());
+    if (!bastaLaPesaturaCondivisa()) {
+        perOgniInParallelo(percorsi.size(), [&](std::size_t i) { pesi[i] = pesaPercorso(percorsi[i]); });
+        return pesi;
+    }
+    const auto alberi = pesaAlberiInParallelo(percorsi);
+    for (std::size_t i = 0; i < percorsi.size(); ++i) {
+        if (!alberi[i].byte) continue;
+        PesoPercorso p;
+        p.allocato = p.contato = p.liberabile = *alberi[i].byte;
+        registraPeso(percorsi[i], p);
+        pesi[i] = std::move(p);
+    }
+    return pesi;
+}
+
+}  // namespace velto
