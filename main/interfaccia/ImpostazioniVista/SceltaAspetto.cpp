@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QVariantAnimation>
 
+#include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Dissolvenza.h"
@@ -47,6 +48,17 @@ SceltaAspetto::SceltaAspetto(QWidget* genitore) : QWidget(genitore), scivola_(ne
         }, Qt::QueuedConnection);
     });
     seguiScelta(false);
+    std::vector<ElementoDisegnato> opzioni;
+    for (int i = 0; i < numeroOpzioni; ++i) {
+        ElementoDisegnato e;
+        e.nome = [i] { return QString::fromUtf8(opzioniAspetto[i].titolo.data(), opzioniAspetto[i].titolo.size()); };
+        e.ruolo = QAccessible::RadioButton;
+        e.rettangolo = [this, i] { return rettangoloOpzione(i).toAlignedRect(); };
+        e.scelto = [this, i] { return scelta() == i; };
+        e.premi = [this, i] { scegli(i); };
+        opzioni.push_back(std::move(e));
+    }
+    mostraElementiDisegnati(this, std::move(opzioni));
 }
 
 SceltaAspetto::~SceltaAspetto() { Impostazioni::condivise().smettiDiOsservare(osservatore_); }

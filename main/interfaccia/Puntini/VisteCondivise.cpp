@@ -12,6 +12,7 @@
 
 #include <cmath>
 
+#include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Disposizioni.h"
@@ -104,6 +105,7 @@ RigaPallino::RigaPallino(bool scelto, const QString& titolo, const QString& valo
         this);
     scelta->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     scelta->setAccessibleName(titolo);
+    segnaInterruttore(scelta, [this] { return scelto_; });
     connect(scelta, &QAbstractButton::clicked, this, [azione] {
         if (azione) azione();
     });
