@@ -20,6 +20,15 @@ namespace velto {
 
 VolumePuntini::VolumePuntini(QWidget* genitore) : QWidget(genitore) {
     setObjectName("VolumePuntini");
+    // Marked before it is named: naming it may already build its accessible element.
+    Regolazione r;
+    r.valore = [] { return static_cast<int>(percentoVolume(volume())); };
+    r.testoValore = [this] { return valoreAccessibile(); };
+    r.imposta = [](int percento) { impostaVolume(percento / 100.0); };
+    r.aumenta = [this] { aumenta(); };
+    r.diminuisce = [this] { diminuisce(); };
+    r.passo = static_cast<int>(std::lround(passoVolumeAccessibile * 100));
+    segnaRegolabile(this, std::move(r));
     setAccessibleName("Volume dei suoni di Velto");
     setFixedHeight(20);
     setMinimumWidth(puntiVolume * 4);
@@ -36,14 +45,6 @@ VolumePuntini::VolumePuntini(QWidget* genitore) : QWidget(genitore) {
         }, Qt::QueuedConnection);
     });
     setAccessibleDescription(valoreAccessibile());
-    Regolazione r;
-    r.valore = [] { return static_cast<int>(percentoVolume(volume())); };
-    r.testoValore = [this] { return valoreAccessibile(); };
-    r.imposta = [](int percento) { impostaVolume(percento / 100.0); };
-    r.aumenta = [this] { aumenta(); };
-    r.diminuisce = [this] { diminuisce(); };
-    r.passo = static_cast<int>(std::lround(passoVolumeAccessibile * 100));
-    segnaRegolabile(this, std::move(r));
 }
 
 VolumePuntini::~VolumePuntini() { Impostazioni::condivise().smettiDiOsservare(osservatore_); }

@@ -104,8 +104,9 @@ RigaPallino::RigaPallino(bool scelto, const QString& titolo, const QString& valo
         },
         this);
     scelta->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    scelta->setAccessibleName(titolo);
+    // Marked before it is named: naming it may already build its accessible element.
     segnaInterruttore(scelta, [this] { return scelto_; });
+    scelta->setAccessibleName(titolo);
     connect(scelta, &QAbstractButton::clicked, this, [azione] {
         if (azione) azione();
     });

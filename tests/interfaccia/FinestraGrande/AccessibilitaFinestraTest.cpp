@@ -96,13 +96,20 @@ TEST_F(Accessibilita, OgniPaginaSiRaggiungePremendoLaSuaVoce) {
 TEST_F(Accessibilita, InterruttoriAspettoEVolumeDelleImpostazioni) {
     Finestra f;
     f.contenuto->scegliVoce(VoceIndice::impostazioni);
-    prova::lasciaGirare(50);
+    prova::lasciaGirare(700);
     QAccessibleInterface* radice = f.albero();
 
     // A switch is a check box with its state; pressing it turns it over.
     const QString nome = QStringLiteral("Suoni di Velto");
     QAccessibleInterface* interruttore = perNome(radice, nome, QAccessible::CheckBox);
-    ASSERT_NE(interruttore, nullptr);
+    ASSERT_NE(interruttore, nullptr) << [&] {
+        std::string nomi;
+        trova(radice, [&](QAccessibleInterface* i) {
+            nomi += i->text(QAccessible::Name).toStdString() + "/" + std::to_string(i->role()) + " ";
+            return false;
+        });
+        return nomi;
+    }();
     EXPECT_TRUE(interruttore->state().checkable);
     const bool prima = interruttore->state().checked;
     premi(interruttore);

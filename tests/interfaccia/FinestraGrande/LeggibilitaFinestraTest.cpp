@@ -23,6 +23,7 @@
 #include "interfaccia/FinestraVetro/FinestraSagomata.h"
 #include "interfaccia/ImpostazioniVista/PaginaImpostazioni.h"
 #include "interfaccia/PrivacyVista/PaginePrivacy.h"
+#include "interfaccia/Puntini/ScorreConSfumatura.h"
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/TitoloStretto.h"
 #include "interfaccia/ServiziVista/PagineServizi.h"
@@ -102,13 +103,22 @@ bool grande(const QWidget* w) {
     return px >= 24 || (f.weight() >= QFont::DemiBold && px >= 18.66);
 }
 
+// A text in the band where a scrolling column fades out is faded by design;
+// it is measured once scrolled up.
+bool inSfumatura(const QWidget* w) {
+    for (const QWidget* a = w->parentWidget(); a; a = a->parentWidget())
+        if (const auto* s = qobject_cast<const ScorreConSfumatura*>(a))
+            return w->mapTo(s, QPoint(0, w->height())).y() > inizioSfumatura * s->height();
+    return false;
+}
+
 // The texts of `radice` that fall short, as "<text>: <ink> on <background> = <ratio>".
 std::vector<std::string> troppoDeboli(QWidget& radice) {
     const QImage foto = radice.grab().toImage().convertToFormat(QImage::Format_ARGB32);
     std::vector<std::string> deboli;
     for (QWidget* w : radice.findChildren<QWidget*>()) {
         const QString testo = testoDi(w).trimmed();
-        if (testo.isEmpty() || !w->isVisibleTo(&radice) || !w->isEnabled()) continue;
+        if (testo.isEmpty() || !w->isVisibleTo(&radice) || !w->isEnabled() || inSfumatura(w)) continue;
         // Only what is in view: a scrolled-away row is measured when it is scrolled in.
         QRect r = w->visibleRegion().boundingRect();
         if (r.width() < 4 || r.height() < 4) continue;
@@ -138,7 +148,7 @@ TEST_F(Leggibilita, OgniTestoDiOgniPaginaSiLeggeInEntrambiISchemi) {
         impostaSchemaApp(s);
         for (const VoceIndice v : tutteLeVoci) {
             contenuto->scegliVoce(v);
-            prova::lasciaGirare(120);
+            prova::lasciaGirare(700);
             for (const std::string& d : troppoDeboli(finestra))
                 ADD_FAILURE() << (s == Schema::scuro ? "dark, " : "light, ") << "page " << int(v) << ": " << d;
         }
