@@ -2,6 +2,7 @@
 // manager (it publishes the client list and takes the root's redirect) and
 // sees which windows the request names.
 #include "piattaforma/ChiudiFinestre.h"
+#include "piattaforma/Compositore.h"
 #include "piattaforma/Finestre.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +176,45 @@ TEST(ChiudiFinestre, ChiedeDiChiudereSoloLeFinestreDeiProcessi) {
         if (chiuse.empty()) ::poll(&p, 1, 50);
     }
     EXPECT_EQ(chiuse, std::vector<xcb_window_t>{finestre[0]});
+}
+
+// A compositing manager is whoever owns the screen's selection: the test takes
+// it and gives it up, as picom does when it starts and stops.
+TEST(Compositore, SegueChiPrendeELasciaLaSelezione) {
+    {
+        Schermo nessuno(nullptr);
+        EXPECT_EQ(compositoreAttivoX(), std::nullopt);
+        OsservaCompositore nessunaChiamata([](bool) { ADD_FAILURE(); });
+    }
+    ServerDiProva server;
+    if (!server.s) GTEST_SKIP() << "no Xvfb";
+    xcb_connection_t* c = server.c;
+    EXPECT_EQ(compositoreAttivoX(), false);
+    std::atomic<int> chiamate{0};
+    std::atomic<bool> ultimo{true};
+    OsservaCompositore osserva([&](bool attivo) {
+        ultimo = attivo;
+        ++chiamate;
+    });
+    const auto aspetta = [&](int quante) {
+        const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (chiamate < quante && std::chrono::steady_clock::now() < fine)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return chiamate.load();
+    };
+    EXPECT_EQ(aspetta(1), 1);
+    EXPECT_FALSE(ultimo) << "the state at start is told";
+    const xcb_window_t proprietario = finestreDi(c, server.s, {1}).front();
+    xcb_set_selection_owner(c, proprietario, atomo(c, "_NET_WM_CM_S0"), XCB_CURRENT_TIME);
+    xcb_flush(c);
+    EXPECT_EQ(aspetta(2), 2);
+    EXPECT_TRUE(ultimo);
+    EXPECT_EQ(compositoreAttivoX(), true);
+    // A manager that dies loses its selection with its window.
+    xcb_destroy_window(c, proprietario);
+    xcb_flush(c);
+    EXPECT_EQ(aspetta(3), 3);
+    EXPECT_FALSE(ultimo);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "interfaccia/App/AspettoApp.h"
 #include "interfaccia/App/Comparsa.h"
 #include "interfaccia/App/Monitor.h"
+#include "interfaccia/FinestraVetro/Composizione.h"
 #include "interfaccia/Monitor/PannelloPuntini.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "motore/Finestra/Misure.h"
@@ -35,6 +36,15 @@ Cornice::Cornice(Comparsa& comparsa, int altezza, std::function<void()> apriVelt
     impostaSchema(this, AspettoApp::condiviso().schema());
     connect(&AspettoApp::condiviso(), &AspettoApp::cambiato, this,
             [this] { impostaSchema(this, AspettoApp::condiviso().schema()); });
+    // Without a compositor the panel's window is the card alone: its full-height
+    // strip of room for the entrance and the shadow never reaches the screen.
+    sagoma_ = new SagomaVetro(window(), [io = QPointer<Cornice>(this)] {
+        QPainterPath forma;
+        if (!io) return forma;
+        forma.addRoundedRect(QRectF(io->rettangoloScheda().translated(io->mapTo(io->window(), QPoint(0, 0)))),
+                             raggioCornicePunti, raggioCornicePunti);
+        return forma;
+    });
     colloca();
 }
 
@@ -55,6 +65,7 @@ QRect Cornice::rettangoloScheda() const {
 void Cornice::colloca() {
     const QRect r = rettangoloScheda();
     contenuto_->move(r.x() + (r.width() - contenuto_->width()) / 2, r.y() + 1);
+    if (sagoma_) sagoma_->aggiorna();
     update();
 }
 
@@ -65,8 +76,8 @@ void Cornice::paintEvent(QPaintEvent*) {
     const QRectF r = rettangoloScheda();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    // A soft shadow below the card, drawn as widening faint outlines.
-    for (int i = 1; i <= 9; ++i) {
+    // A soft shadow below the card, drawn as widening faint outlines (only a compositor shows it).
+    for (int i = 1; i <= 9 && Composizione::condivisa().attiva(); ++i) {
         QPainterPath ombra;
         ombra.addRoundedRect(r.adjusted(-i, -i + 8, i, i + 8), raggioCornicePunti + i, raggioCornicePunti + i);
         p.fillPath(ombra, QColor(0, 0, 0, qRound((s ? 0.45 : 0.16) * 255 / 18.0)));
@@ -77,7 +88,7 @@ void Cornice::paintEvent(QPaintEvent*) {
 void disegnaVetroPannello(QPainter& p, const QRectF& r, bool scuro) {
     QPainterPath forma;
     forma.addRoundedRect(r, raggioCornicePunti, raggioCornicePunti);
-    p.fillPath(forma, scuro ? QColor(34, 34, 35, 246) : QColor(242, 241, 238, 246));
+    p.fillPath(forma, vetroPieno(scuro ? QColor(34, 34, 35, 246) : QColor(242, 241, 238, 246)));
     p.setPen(QPen(scuro ? QColor(255, 255, 255, qRound(0.12 * 255)) : QColor(0, 0, 0, qRound(0.06 * 255)), 1));
     p.drawPath(forma);
 }

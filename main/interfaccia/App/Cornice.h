@@ -12,6 +12,8 @@ class QPainter;
 
 namespace velto {
 
+class SagomaVetro;
+
 // The panel's glass card: a rounded sheet in the scheme's glass colour with a hairline edge.
 void disegnaVetroPannello(QPainter& p, const QRectF& r, bool scuro);
 
@@ -35,6 +37,7 @@ private:
     QPointer<Comparsa> comparsa_;
     std::function<void()> apriVelto_;
     QWidget* contenuto_ = nullptr;
+    SagomaVetro* sagoma_ = nullptr;
 };
 
 }  // namespace velto

@@ -1,6 +1,8 @@
 #include "interfaccia/App/FinestraSospesa.h"
 
 #include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
 
 namespace velto {
 
@@ -9,6 +11,21 @@ FinestraSospesa::FinestraSospesa(QWidget* genitore) : QWidget(genitore) {
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowTitle(QStringLiteral("Velto"));
     setFocusPolicy(Qt::StrongFocus);
+}
+
+void FinestraSospesa::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    // The desktop maps the window only after this returns: the keyboard is asked
+    // for then, and once more a moment later for a window manager that was slow
+    // to map it, so Escape reaches the panel without a click first.
+    QPointer<FinestraSospesa> io(this);
+    for (const int dopoMs : {0, 150}) {
+        QTimer::singleShot(dopoMs, this, [io] {
+            if (!io || !io->isVisible() || io->isActiveWindow()) return;
+            io->activateWindow();
+            io->setFocus(Qt::ActiveWindowFocusReason);
+        });
+    }
 }
 
 void FinestraSospesa::keyPressEvent(QKeyEvent* e) {

@@ -16,6 +16,7 @@ signals:
     void lasciata();   // the focus went to another window
 
 protected:
+    void showEvent(QShowEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
     bool event(QEvent*) override;
 };

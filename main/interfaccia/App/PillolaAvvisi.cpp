@@ -17,7 +17,9 @@
 #include "interfaccia/App/FinestraSospesa.h"
 #include "interfaccia/App/Monitor.h"
 #include "interfaccia/App/Tinte.h"
+#include "interfaccia/FinestraVetro/Composizione.h"
 #include "interfaccia/FinestraVetro/FinestraSagomata.h"
+#include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Suoni/PreferenzeDesktop.h"
 #include "motore/Avvisi/MisureAvvisi.h"
@@ -109,6 +111,8 @@ PillolaAvviso::PillolaAvviso(const AvvisoVisibile& a, Schema schema, QWidget* ge
     // one the card was drawn for) takes a second line rather than losing its end.
     titolo->setWordWrap(true);
     setFixedHeight(heightForWidth(width()));
+    // The buttons read the card's scheme, never the desktop's colours.
+    impostaSchema(this, schema);
 }
 
 void PillolaAvviso::paintEvent(QPaintEvent*) {
@@ -135,6 +139,12 @@ CorniceAvviso::CorniceAvviso(const AvvisoVisibile& a, bool inFinestra, bool meno
     pillola_ = new PillolaAvviso(a, schema, this);
     const int alto = inFinestra ? margineAltoInFinestra : margineAltoSospesa;
     setFixedSize(margineSinistro + pillola_->width() + margineDestro, alto + pillola_->height() + margineBasso);
+    // Without a compositor the room for the shadow would reach the screen as black: the window is the card alone.
+    sagoma_ = new SagomaVetro(this, [io = QPointer<PillolaAvviso>(pillola_)] {
+        QPainterPath forma;
+        if (io) forma.addRoundedRect(QRectF(io->geometry()), raggioCarta, raggioCarta);
+        return forma;
+    });
     impostaDentro(0);
 }
 
@@ -149,12 +159,14 @@ QPoint CorniceAvviso::posizioneCarta() const {
 void CorniceAvviso::impostaDentro(double quanto) {
     dentro_ = quanto;
     pillola_->move(posizioneCarta());
+    if (sagoma_) sagoma_->aggiorna();
     setWindowOpacity(inFinestra_ || menoMoto_ ? dentro_ : 1.0);
     update();
 }
 
 void CorniceAvviso::paintEvent(QPaintEvent*) {
-    // A soft shadow under the card: 30 points of blur, 12 down.
+    // A soft shadow under the card: 30 points of blur, 12 down; only a compositor shows it.
+    if (!Composizione::condivisa().attiva()) return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -242,7 +254,12 @@ void PillolaAvvisi::posiziona(CorniceAvviso* c, QWidget* ospite) {
     if (!schermo) schermo = QGuiApplication::primaryScreen();
     if (!schermo && !QGuiApplication::screens().isEmpty()) schermo = QGuiApplication::screens().first();
     if (!schermo) return;
-    c->move(schermo->geometry().right() + 1 - c->width(), schermo->availableGeometry().top());
+    QPoint dove(schermo->geometry().right() + 1 - c->width(), schermo->availableGeometry().top());
+    // A tray that the desktop does not keep out of the free area still stays in view: the card goes below it.
+    const QRect icona = pulsante_ ? pulsante_->geometry() : QRect();
+    const QRect carta(dove + QPoint(margineSinistro, margineAltoSospesa), c->pillola()->size());
+    if (!icona.isEmpty() && carta.intersects(icona)) dove.setY(icona.bottom() + 1);
+    c->move(dove);
 }
 
 void PillolaAvvisi::entra(bool menoMoto, bool suonoMinaccia) {

@@ -21,6 +21,7 @@ class QVariantAnimation;
 
 namespace velto {
 
+class SagomaVetro;
 class TastoPunti;
 
 // The card itself, 340 points wide.
@@ -58,6 +59,7 @@ private:
     QPoint posizioneCarta() const;
 
     PillolaAvviso* pillola_ = nullptr;
+    SagomaVetro* sagoma_ = nullptr;
     bool inFinestra_;
     bool menoMoto_;
     Schema schema_;

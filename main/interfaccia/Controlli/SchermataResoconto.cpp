@@ -121,7 +121,8 @@ void SchermataResoconto::costruisciTasti() {
         rendi->setMinimumWidth(rendi->sizeHint().width());
         // In a narrow window the hint draws smaller, then ends in an ellipsis, beside the button.
         auto* prima = new TitoloStretto("Prima ti dico esattamente cosa faccio.", carattere("Medium", 14), tintaGrigio, 0.8, tasti_);
-        t->addWidget(prima, 1, Qt::AlignVCenter);
+        // No stretch of its own: with one, the row would share the free space and leave the hint smaller than it needs.
+        t->addWidget(prima, 0, Qt::AlignVCenter);
     }
     t->addStretch(1);
     t->addSpacing(8);

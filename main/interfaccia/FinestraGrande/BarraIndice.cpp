@@ -10,6 +10,7 @@
 #include "interfaccia/App/AspettoApp.h"
 #include "interfaccia/App/Tinte.h"
 #include "interfaccia/Marchio/Marchio.h"
+#include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/TastiTondi.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
 #include "interfaccia/Puntini/Aspetto.h"
@@ -45,6 +46,42 @@ BarraIndice::BarraIndice(QWidget* genitore) : QWidget(genitore) {
     connect(&AspettoApp::condiviso(), &AspettoApp::cambiato, this, &BarraIndice::coloraFile);
     coloraFile();
     disponi();
+    mostraElementiAccessibili();
+}
+
+// The entries and the summary are drawn, not widgets: a screen reader still
+// reaches each entry by name and presses it, and reads each summary column.
+void BarraIndice::mostraElementiAccessibili() {
+    std::vector<ElementoDisegnato> elementi;
+    for (VoceIndice v : tutteLeVoci) {
+        ElementoDisegnato e;
+        e.nome = [this, v] { return QString::fromUtf8(titoloVoce(v, rendiVelto_).data()); };
+        e.ruolo = QAccessible::PageTab;
+        e.rettangolo = [this, v] { return rettangoloVoce(v); };
+        e.scelto = [this, v] { return voce_ == v; };
+        e.premibile = [this, v] { return vocePremibile(v); };
+        e.premi = [this, v] {
+            if (vocePremibile(v) && scegli) scegli(v);
+        };
+        elementi.push_back(std::move(e));
+    }
+    for (std::size_t i = 0; i < riassunti_.size(); ++i) {
+        ElementoDisegnato e;
+        e.nome = [this, i] {
+            const Riassunto& r = riassunti_[i];
+            return QString::fromUtf8(etichettaSezione(tutteLeSezioni[i]).data()) + QStringLiteral(": ") +
+                   QString::fromStdString(r.valore) + (r.nota.empty() ? QString() : QStringLiteral(", ") +
+                                                                                   QString::fromStdString(r.nota));
+        };
+        e.ruolo = QAccessible::StaticText;
+        e.rettangolo = [this, i] {
+            const int interno = d_.riassunto.width() - 20;
+            return QRect(d_.riassunto.left() + 10 + int(i) * interno / 3, d_.riassunto.top(), interno / 3,
+                         d_.riassunto.height());
+        };
+        elementi.push_back(std::move(e));
+    }
+    mostraElementiDisegnati(this, std::move(elementi));
 }
 
 void BarraIndice::coloraFile() {

@@ -62,6 +62,7 @@ private:
     void disegnaVoce(QPainter& p, VoceIndice v) const;
     void disegnaRiassunto(QPainter& p) const;
     void coloraFile();
+    void mostraElementiAccessibili();
 
     VoceIndice voce_ = VoceIndice::generale;
     bool ferma_ = false;

@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "interfaccia/App/AspettoApp.h"
+#include "interfaccia/FinestraVetro/Composizione.h"
 #include "interfaccia/FinestraVetro/FasciaTrascina.h"
 #include "motore/Finestra/Misure.h"
 #include "piattaforma/Impostazioni.h"
@@ -27,6 +28,7 @@ public:
         setFixedSize(14, 14);
         setCursor(Qt::ArrowCursor);
         setToolTip(tag == 0 ? QStringLiteral("Chiudi") : tag == 1 ? QStringLiteral("Riduci") : QStringLiteral("Ingrandisci"));
+        setAccessibleName(toolTip());
         auto* opacita = new QGraphicsOpacityEffect(this);
         opacita->setOpacity(1.0);
         setGraphicsEffect(opacita);
@@ -67,6 +69,11 @@ FinestraSagomata::FinestraSagomata(int larghezza, int altezza) {
     setWindowTitle(QStringLiteral("Velto"));
     resize(larghezza, altezza);
     mettiPulsanti();
+    new SagomaVetro(this, [this] {
+        QPainterPath forma;
+        forma.addRoundedRect(QRectF(rect()), raggioFinestraPunti, raggioFinestraPunti);
+        return forma;
+    });
     connect(&AspettoApp::condiviso(), &AspettoApp::cambiato, this, qOverload<>(&QWidget::update));
     winId();   // the native window exists from now on, so its signals can be followed
     if (QWindow* w = windowHandle()) {
@@ -126,16 +133,19 @@ void FinestraSagomata::togliOspite() {
 
 void FinestraSagomata::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    disegnaVetroFinestra(p, QRectF(rect()), AspettoApp::condiviso().schema() == Schema::scuro);
+    disegnaVetroFinestra(p, QRectF(rect()), AspettoApp::condiviso().schema() == Schema::scuro,
+                         !Composizione::condivisa().attiva());
 }
 
-void disegnaVetroFinestra(QPainter& p, const QRectF& r, bool scuro) {
+void disegnaVetroFinestra(QPainter& p, const QRectF& r, bool scuro, bool pieno) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath forma;
     forma.addRoundedRect(r, raggioFinestraPunti, raggioFinestraPunti);
     // The glass: a sidebar-like tint, slightly see-through where a compositor shows it.
-    p.fillPath(forma, scuro ? QColor(30, 30, 31, 240) : QColor(236, 235, 232, 240));
+    QColor vetro = scuro ? QColor(30, 30, 31, 240) : QColor(236, 235, 232, 240);
+    if (pieno) vetro.setAlpha(255);
+    p.fillPath(forma, vetro);
     p.setPen(QPen(scuro ? QColor(255, 255, 255, 28) : QColor(0, 0, 0, 22), 1));
     p.drawPath(forma);
     p.restore();

@@ -57,8 +57,9 @@ private:
 };
 
 // The window's rounded sheet of glass with its hairline edge; still pictures
-// of the window's content lay it behind, as the window does.
-void disegnaVetroFinestra(QPainter& p, const QRectF& r, bool scuro);
+// of the window's content lay it behind, as the window does. `pieno`: opaque,
+// for a desktop where nothing composes the window.
+void disegnaVetroFinestra(QPainter& p, const QRectF& r, bool scuro, bool pieno = false);
 
 // Keeps a window within 70 % of its screen's visible area (never below its
 // minimum size), shrinking it around its top-left corner when it is larger.

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QVariantAnimation>
 
+#include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Dissolvenza.h"
@@ -27,6 +28,18 @@ constexpr int numeroOpzioni = static_cast<int>(std::size(opzioniAspetto));
 
 SceltaAspetto::SceltaAspetto(QWidget* genitore) : QWidget(genitore), scivola_(new QVariantAnimation(this)) {
     setObjectName("SceltaAspetto");
+    // Marked before it is named: naming it may already build its accessible element.
+    std::vector<ElementoDisegnato> opzioni;
+    for (int i = 0; i < numeroOpzioni; ++i) {
+        ElementoDisegnato e;
+        e.nome = [i] { return QString::fromUtf8(opzioniAspetto[i].titolo.data(), opzioniAspetto[i].titolo.size()); };
+        e.ruolo = QAccessible::RadioButton;
+        e.rettangolo = [this, i] { return rettangoloOpzione(i).toAlignedRect(); };
+        e.scelto = [this, i] { return scelta() == i; };
+        e.premi = [this, i] { scegli(i); };
+        opzioni.push_back(std::move(e));
+    }
+    mostraElementiDisegnati(this, std::move(opzioni));
     setAccessibleName("Aspetto di Velto");
     setFixedHeight(static_cast<int>(altezzaOpzione + 2 * margine));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "motore/Impostazioni/TestiImpostazioni.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
@@ -19,6 +20,15 @@ namespace velto {
 
 VolumePuntini::VolumePuntini(QWidget* genitore) : QWidget(genitore) {
     setObjectName("VolumePuntini");
+    // Marked before it is named: naming it may already build its accessible element.
+    Regolazione r;
+    r.valore = [] { return static_cast<int>(percentoVolume(volume())); };
+    r.testoValore = [this] { return valoreAccessibile(); };
+    r.imposta = [](int percento) { impostaVolume(percento / 100.0); };
+    r.aumenta = [this] { aumenta(); };
+    r.diminuisce = [this] { diminuisce(); };
+    r.passo = static_cast<int>(std::lround(passoVolumeAccessibile * 100));
+    segnaRegolabile(this, std::move(r));
     setAccessibleName("Volume dei suoni di Velto");
     setFixedHeight(20);
     setMinimumWidth(puntiVolume * 4);

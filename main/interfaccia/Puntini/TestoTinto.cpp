@@ -8,6 +8,8 @@ TestoTinto::TestoTinto(const QString& testo, const QFont& carattere, Tinta color
     : QLabel(testo, genitore), colore_(std::move(colore)) {
     setFont(carattere);
     setWordWrap(aCapo);
+    // Inside a button a label would take the button's text role, which the tint never sets.
+    setForegroundRole(QPalette::WindowText);
 }
 
 void TestoTinto::impostaColore(Tinta colore) {

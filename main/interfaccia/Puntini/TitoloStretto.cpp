@@ -45,6 +45,9 @@ void TitoloStretto::paintEvent(QPaintEvent*) {
     p.setFont(f);
     p.setPen(qColore(colore_(inchiostriDi(this))));
     const QString mostrato = QFontMetricsF(f).elidedText(testo_, Qt::ElideRight, width());
+    // A title that lost its end still reads whole under the pointer.
+    const QString suggerimento = mostrato == testo_ ? QString() : testo_;
+    if (toolTip() != suggerimento) setToolTip(suggerimento);
     // Baseline where the full-size text would sit, so a smaller title stays on the same line.
     const double base = QFontMetricsF(carattere_).ascent();
     p.drawText(QPointF(0, base), mostrato);

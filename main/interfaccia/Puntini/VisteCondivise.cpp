@@ -12,6 +12,7 @@
 
 #include <cmath>
 
+#include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Disposizioni.h"
@@ -103,6 +104,8 @@ RigaPallino::RigaPallino(bool scelto, const QString& titolo, const QString& valo
         },
         this);
     scelta->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Marked before it is named: naming it may already build its accessible element.
+    segnaInterruttore(scelta, [this] { return scelto_; });
     scelta->setAccessibleName(titolo);
     connect(scelta, &QAbstractButton::clicked, this, [azione] {
         if (azione) azione();

@@ -71,7 +71,6 @@ public:
         setFont(f);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         setAccessibleName(t);
-        setToolTip(t.size() > 60 ? t : QString());
     }
     QSize sizeHint() const override {
         const QFontMetrics m(font());
@@ -84,7 +83,11 @@ protected:
         QPainter p(this);
         p.setPen(qColore(tinta_(inchiostriDi(this))));
         const QFontMetrics m(font());
-        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, m.elidedText(testo_, taglio_, width()));
+        const QString mostrato = m.elidedText(testo_, taglio_, width());
+        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, mostrato);
+        // Whatever the row had to cut reads whole under the pointer.
+        const QString suggerimento = mostrato == testo_ ? QString() : testo_;
+        if (toolTip() != suggerimento) setToolTip(suggerimento);
     }
 
 private:

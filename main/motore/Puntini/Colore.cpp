@@ -1,6 +1,5 @@
 #include "motore/Puntini/Colore.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace velto {
@@ -11,12 +10,12 @@ Inchiostri Inchiostri::per(Schema schema) {
                 Colore::da8bit(42, 41, 40),   Colore::da8bit(38, 37, 36),    Colore::da8bit(255, 106, 61),
                 Colore::da8bit(59, 216, 143)};
     }
-    return {Colore::da8bit(255, 255, 255), Colore::da8bit(20, 20, 20),   Colore::da8bit(126, 123, 118),
-            Colore::da8bit(232, 230, 226), Colore::da8bit(235, 233, 229), Colore::da8bit(242, 86, 42),
-            Colore::da8bit(20, 168, 102)};
+    return {Colore::da8bit(255, 255, 255), Colore::da8bit(20, 20, 20),   Colore::da8bit(109, 106, 101),
+            Colore::da8bit(232, 230, 226), Colore::da8bit(235, 233, 229), Colore::da8bit(219, 59, 13),
+            Colore::da8bit(16, 135, 82)};
 }
 
-Colore bluVivo(Schema s) { return s == Schema::scuro ? Colore::da8bit(90, 162, 255) : Colore::da8bit(43, 123, 243); }
+Colore bluVivo(Schema s) { return s == Schema::scuro ? Colore::da8bit(90, 162, 255) : Colore::da8bit(34, 114, 234); }
 Colore bluProfondo(Schema s) { return s == Schema::scuro ? Colore::da8bit(52, 96, 204) : Colore::da8bit(20, 53, 126); }
 Colore rossoEsci(Schema s) { return s == Schema::scuro ? Colore::da8bit(255, 69, 58) : Colore::da8bit(229, 55, 44); }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "motore/Puntini/Colore.h"
+#include "motore/Puntini/Contrasto.h"
 #include "motore/Puntini/SceltaCarattere.h"
 
 namespace velto {
@@ -26,17 +27,34 @@ TEST(Inchiostri, TavolozzeChiaraEScuraConINumeriEsatti) {
     attesoColore(s.verde, 59, 216, 143);
     attesoColore(c.fondo, 255, 255, 255);
     attesoColore(c.inchiostro, 20, 20, 20);
-    attesoColore(c.grigio, 126, 123, 118);
+    attesoColore(c.grigio, 109, 106, 101);
     attesoColore(c.vuoto, 232, 230, 226);
     attesoColore(c.linea, 235, 233, 229);
-    attesoColore(c.segnale, 242, 86, 42);
-    attesoColore(c.verde, 20, 168, 102);
+    attesoColore(c.segnale, 219, 59, 13);
+    attesoColore(c.verde, 16, 135, 82);
     attesoColore(bluVivo(Schema::scuro), 90, 162, 255);
-    attesoColore(bluVivo(Schema::chiaro), 43, 123, 243);
+    attesoColore(bluVivo(Schema::chiaro), 34, 114, 234);
     attesoColore(bluProfondo(Schema::scuro), 52, 96, 204);
     attesoColore(bluProfondo(Schema::chiaro), 20, 53, 126);
     attesoColore(rossoEsci(Schema::scuro), 255, 69, 58);
     attesoColore(rossoEsci(Schema::chiaro), 229, 55, 44);
+}
+
+// Published WCAG figures, and every ink that texts take against the scheme's
+// background: body text needs 4.5:1 in both schemes.
+TEST(Contrasto, RapportiPubblicatiEInchiostriDelleTavolozze) {
+    const Colore bianco{1, 1, 1}, nero{0, 0, 0};
+    EXPECT_NEAR(rapportoContrasto(bianco, nero), 21.0, 1e-9);
+    EXPECT_NEAR(rapportoContrasto(nero, bianco), 21.0, 1e-9);
+    EXPECT_NEAR(rapportoContrasto(Colore::da8bit(118, 118, 118), bianco), 4.54, 0.01);
+    EXPECT_NEAR(rapportoContrasto(Colore::da8bit(126, 123, 118), bianco), 4.22, 0.01) << "the old grey, short of 4.5";
+    for (const Schema s : {Schema::chiaro, Schema::scuro}) {
+        const Inchiostri k = Inchiostri::per(s);
+        for (const Colore& testo : {k.inchiostro, k.grigio, k.segnale, k.verde, bluVivo(s)})
+            EXPECT_GE(rapportoContrasto(testo, k.fondo), contrastoTesto)
+                << (s == Schema::scuro ? "dark " : "light ") << testo.r * 255 << "," << testo.g * 255 << ","
+                << testo.b * 255;
+    }
 }
 
 // Published OKLab values of the sRGB primaries and of white and black.

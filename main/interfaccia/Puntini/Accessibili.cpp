@@ -1,0 +1,220 @@
+#include "interfaccia/Puntini/Accessibili.h"
+
+#include <QAbstractButton>
+#include <QAccessibleWidget>
+#include <QHash>
+#include <QPointer>
+#include <QWindow>
+
+#include <algorithm>
+#include <memory>
+
+namespace velto {
+namespace {
+
+// What each marked view asked for; the factory reads it when the tree first meets the view.
+struct Segno {
+    std::vector<ElementoDisegnato> elementi;
+    std::function<bool()> acceso;
+    std::shared_ptr<Regolazione> regolazione;
+};
+
+QHash<const QObject*, Segno>& segni() {
+    static QHash<const QObject*, Segno> s;
+    return s;
+}
+
+class VistaConElementi;
+
+// One drawn control: an element with no widget of its own, whose parent is the view.
+class ElementoAccessibile final : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    ElementoAccessibile(QWidget* vista, int indice) : vista_(vista), indice_(indice) {}
+
+    bool isValid() const override { return vista_ && segni().contains(vista_) && indice_ < int(elementi().size()); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return vista_ ? vista_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(vista_); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        if (!isValid()) return {};
+        return t == QAccessible::Name && e().nome ? e().nome() : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!isValid() || !e().rettangolo) return {};
+        const QRect r = e().rettangolo();
+        return QRect(vista_->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override { return isValid() ? e().ruolo : QAccessible::NoRole; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        s.invisible = !vista_->isVisible();
+        s.disabled = !vista_->isEnabled() || (e().premibile && !e().premibile());
+        if (e().scelto) {
+            const bool scelto = e().scelto();
+            if (e().ruolo == QAccessible::PageTab || e().ruolo == QAccessible::ListItem) {
+                s.selectable = true;
+                s.selected = scelto;
+            } else {
+                s.checkable = true;
+                s.checked = scelto;
+            }
+        }
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override {
+        return isValid() && e().premi ? QStringList{pressAction()} : QStringList{};
+    }
+    void doAction(const QString& azione) override {
+        if (azione != pressAction() || !isValid() || state().disabled || !e().premi) return;
+        e().premi();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    const std::vector<ElementoDisegnato>& elementi() const { return segni()[vista_].elementi; }
+    const ElementoDisegnato& e() const { return elementi()[std::size_t(indice_)]; }
+
+    QPointer<QWidget> vista_;
+    int indice_;
+};
+
+// A view with drawn controls: its child widgets, then one element per control.
+class VistaConElementi final : public QAccessibleWidget {
+public:
+    explicit VistaConElementi(QWidget* w) : QAccessibleWidget(w, ruoloDi(w)) {}
+    ~VistaConElementi() override {
+        for (const QAccessible::Id id : ids_) QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return QAccessibleWidget::childCount() + quanti(); }
+    QAccessibleInterface* child(int i) const override {
+        const int widget = QAccessibleWidget::childCount();
+        if (i < widget) return QAccessibleWidget::child(i);
+        return elemento(i - widget);
+    }
+    int indexOfChild(const QAccessibleInterface* c) const override {
+        for (int i = 0; i < quanti(); ++i)
+            if (i < int(ids_.size()) && QAccessible::accessibleInterface(ids_[std::size_t(i)]) == c)
+                return QAccessibleWidget::childCount() + i;
+        return QAccessibleWidget::indexOfChild(c);
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        for (int i = 0; i < quanti(); ++i)
+            if (QAccessibleInterface* e = elemento(i); e && e->rect().contains(x, y)) return e;
+        return QAccessibleWidget::childAt(x, y);
+    }
+
+private:
+    static QAccessible::Role ruoloDi(QWidget* w) {
+        return qobject_cast<QAbstractButton*>(w) ? QAccessible::Button : QAccessible::Grouping;
+    }
+    int quanti() const { return int(segni().value(object()).elementi.size()); }
+    QAccessibleInterface* elemento(int i) const {
+        if (i < 0 || i >= quanti()) return nullptr;
+        while (int(ids_.size()) <= i) {
+            auto* e = new ElementoAccessibile(widget(), int(ids_.size()));
+            ids_.push_back(QAccessible::registerAccessibleInterface(e));
+        }
+        return QAccessible::accessibleInterface(ids_[std::size_t(i)]);
+    }
+
+    mutable std::vector<QAccessible::Id> ids_;
+};
+
+// A drawn switch: a check box that a press toggles.
+class InterruttoreAccessibile final : public QAccessibleWidget {
+public:
+    explicit InterruttoreAccessibile(QWidget* w) : QAccessibleWidget(w, QAccessible::CheckBox) {}
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        const Segno segno = segni().value(object());
+        s.checked = segno.acceso && segno.acceso();
+        return s;
+    }
+    QStringList actionNames() const override { return {pressAction(), toggleAction()}; }
+    void doAction(const QString& azione) override {
+        auto* tasto = qobject_cast<QAbstractButton*>(widget());
+        if (!tasto || !tasto->isEnabled()) return;
+        if (azione == pressAction() || azione == toggleAction()) tasto->click();
+    }
+};
+
+// A level set by a row of dots: a slider with its value and the adjust actions.
+class RegolabileAccessibile final : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit RegolabileAccessibile(QWidget* w) : QAccessibleWidget(w, QAccessible::Slider) {}
+    int childCount() const override { return 0; }   // the dots are the drawing, not elements
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return r() && r()->testoValore ? r()->testoValore() : QString();
+        if (t == QAccessible::Description) return {};
+        return QAccessibleWidget::text(t);
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QVariant currentValue() const override { return r() ? r()->valore() : 0; }
+    void setCurrentValue(const QVariant& v) override {
+        if (r() && widget()->isEnabled()) r()->imposta(std::clamp(v.toInt(), 0, 100));
+    }
+    QVariant maximumValue() const override { return 100; }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return r() ? r()->passo : 1; }
+    QStringList actionNames() const override { return {increaseAction(), decreaseAction()}; }
+    void doAction(const QString& azione) override {
+        if (!r() || !widget()->isEnabled()) return;
+        if (azione == increaseAction()) r()->aumenta();
+        else if (azione == decreaseAction()) r()->diminuisce();
+    }
+
+private:
+    std::shared_ptr<Regolazione> r() const { return segni().value(object()).regolazione; }
+};
+
+QAccessibleInterface* fabbrica(const QString&, QObject* o) {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || !segni().contains(w)) return nullptr;
+    const Segno& s = segni()[w];
+    if (s.regolazione) return new RegolabileAccessibile(w);
+    if (s.acceso) return new InterruttoreAccessibile(w);
+    return new VistaConElementi(w);
+}
+
+Segno& segnoPer(QWidget* w) {
+    static const bool installata = [] {
+        QAccessible::installFactory(fabbrica);
+        return true;
+    }();
+    (void)installata;
+    if (!segni().contains(w)) QObject::connect(w, &QObject::destroyed, [w] { segni().remove(w); });
+    return segni()[w];
+}
+
+}  // namespace
+
+void mostraElementiDisegnati(QWidget* vista, std::vector<ElementoDisegnato> elementi) {
+    segnoPer(vista).elementi = std::move(elementi);
+}
+
+void segnaInterruttore(QWidget* tasto, std::function<bool()> acceso) { segnoPer(tasto).acceso = std::move(acceso); }
+
+void segnaRegolabile(QWidget* vista, Regolazione r) {
+    segnoPer(vista).regolazione = std::make_shared<Regolazione>(std::move(r));
+}
+
+}  // namespace velto

@@ -1,0 +1,44 @@
+#pragma once
+// What a screen reader is told about the kit's views that draw their controls
+// themselves: a view that paints several controls (the sidebar's entries, the
+// appearance options) shows each as an element of its own that can be pressed;
+// a drawn switch is a check box with its on/off state; a row of dots that sets
+// a level is one adjustable element with its value. Views marked here keep
+// their real child widgets on the tree as well.
+#include <QAccessible>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+namespace velto {
+
+// One control drawn inside a view.
+struct ElementoDisegnato {
+    std::function<QString()> nome;
+    QAccessible::Role ruolo = QAccessible::Button;
+    std::function<QRect()> rettangolo;       // in the view's coordinates
+    std::function<bool()> scelto;            // chosen, selected or on; none: not a choice
+    std::function<bool()> premibile;         // none: always
+    std::function<void()> premi;
+};
+
+// The view shows `elementi` after its child widgets.
+void mostraElementiDisegnati(QWidget* vista, std::vector<ElementoDisegnato> elementi);
+
+// A drawn button that switches something on and off: a check box whose state `acceso` tells.
+void segnaInterruttore(QWidget* tasto, std::function<bool()> acceso);
+
+// A view that sets a level from 0 to 100 in steps of `passo`: one adjustable element.
+struct Regolazione {
+    std::function<int()> valore;
+    std::function<QString()> testoValore;
+    std::function<void(int)> imposta;
+    std::function<void()> aumenta, diminuisce;
+    int passo = 1;
+};
+void segnaRegolabile(QWidget* vista, Regolazione r);
+
+}  // namespace velto

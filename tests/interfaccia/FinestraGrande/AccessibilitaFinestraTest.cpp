@@ -1,0 +1,151 @@
+// The main window as a screen reader meets it: the tree Qt's accessibility
+// interface builds, walked page by page; the sidebar's entries pressed by
+// name; the settings' switches and level read and worked through it.
+#include <QAccessible>
+
+#include <functional>
+#include <string>
+
+#include "AmbienteGuscio.h"
+#include "interfaccia/AppDiProva.h"
+#include "interfaccia/FinestraGrande/BarraIndice.h"
+#include "interfaccia/FinestraGrande/FinestraPuntini.h"
+#include "interfaccia/FinestraVetro/FinestraSagomata.h"
+#include "interfaccia/ImpostazioniVista/PaginaImpostazioni.h"
+#include "interfaccia/ImpostazioniVista/SceltaAspetto.h"
+#include "interfaccia/ImpostazioniVista/VolumePuntini.h"
+#include "motore/Finestra/Misure.h"
+#include "motore/Finestra/VoceIndice.h"
+#include "piattaforma/Impostazioni.h"
+
+namespace velto {
+namespace {
+
+class Accessibilita : public prova::ProvaConPagine {
+protected:
+    Accessibilita() : ProvaConPagine(registraPaginaImpostazioni) {}
+};
+
+// The first element under `radice` (itself included) that `adatto` accepts.
+QAccessibleInterface* trova(QAccessibleInterface* radice, const std::function<bool(QAccessibleInterface*)>& adatto,
+                            int profondita = 0) {
+    if (!radice || profondita > 60) return nullptr;
+    if (adatto(radice)) return radice;
+    for (int i = 0; i < radice->childCount(); ++i)
+        if (QAccessibleInterface* t = trova(radice->child(i), adatto, profondita + 1)) return t;
+    return nullptr;
+}
+
+QAccessibleInterface* perNome(QAccessibleInterface* radice, const QString& nome, QAccessible::Role ruolo) {
+    return trova(radice, [&](QAccessibleInterface* i) {
+        return i->role() == ruolo && i->text(QAccessible::Name) == nome && !i->state().invisible;
+    });
+}
+
+void premi(QAccessibleInterface* i) {
+    ASSERT_NE(i->actionInterface(), nullptr) << i->text(QAccessible::Name).toStdString();
+    ASSERT_TRUE(i->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    i->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
+
+struct Finestra {
+    FinestraSagomata sagoma{static_cast<int>(misure::larghezzaMinimaPunti), static_cast<int>(misure::altezzaMinimaPunti)};
+    FinestraPuntini* contenuto = new FinestraPuntini;
+    Finestra() {
+        sagoma.ospita(contenuto);
+        sagoma.show();
+        prova::lasciaGirare(30);
+    }
+    QAccessibleInterface* albero() { return QAccessible::queryAccessibleInterface(&sagoma); }
+};
+
+TEST_F(Accessibilita, OgniPaginaSiRaggiungePremendoLaSuaVoce) {
+    Finestra f;
+    for (const char* nome : {"Chiudi", "Riduci", "Ingrandisci"})
+        EXPECT_NE(perNome(f.albero(), nome, QAccessible::Button), nullptr) << nome;
+    // From the last page back to the first, each entry pressed by its name.
+    for (auto v = std::rbegin(tutteLeVoci); v != std::rend(tutteLeVoci); ++v) {
+        const QString nome = QString::fromUtf8(titoloVoce(*v).data());
+        QAccessibleInterface* voce = perNome(f.albero(), nome, QAccessible::PageTab);
+        ASSERT_NE(voce, nullptr) << nome.toStdString();
+        EXPECT_FALSE(voce->rect().isEmpty());
+        premi(voce);
+        EXPECT_EQ(f.contenuto->voce(), *v) << nome.toStdString();
+        EXPECT_TRUE(voce->state().selected) << nome.toStdString();
+        prova::lasciaGirare(20);
+        // The page itself is on the tree below the window, with named elements.
+        const int nominati = [&] {
+            int n = 0;
+            trova(f.albero(), [&](QAccessibleInterface* i) {
+                if (!i->text(QAccessible::Name).isEmpty() && !i->state().invisible) ++n;
+                return false;
+            });
+            return n;
+        }();
+        EXPECT_GT(nominati, 14) << nome.toStdString();
+    }
+    // While a check runs the other entries refuse: the tree says so and a press changes nothing.
+    f.contenuto->barra()->impostaFerma(true);
+    QAccessibleInterface* spazio = perNome(f.albero(), QString::fromUtf8(titoloVoce(VoceIndice::spazio).data()),
+                                           QAccessible::PageTab);
+    ASSERT_NE(spazio, nullptr);
+    EXPECT_TRUE(spazio->state().disabled);
+    f.contenuto->barra()->impostaFerma(false);
+}
+
+TEST_F(Accessibilita, InterruttoriAspettoEVolumeDelleImpostazioni) {
+    Finestra f;
+    f.contenuto->scegliVoce(VoceIndice::impostazioni);
+    prova::lasciaGirare(700);
+    QAccessibleInterface* radice = f.albero();
+
+    // A switch is a check box with its state; pressing it turns it over.
+    const QString nome = QStringLiteral("Suoni di Velto");
+    QAccessibleInterface* interruttore = perNome(radice, nome, QAccessible::CheckBox);
+    ASSERT_NE(interruttore, nullptr) << [&] {
+        std::string nomi;
+        trova(radice, [&](QAccessibleInterface* i) {
+            nomi += i->text(QAccessible::Name).toStdString() + "/" + std::to_string(i->role()) + " ";
+            return false;
+        });
+        return nomi;
+    }();
+    EXPECT_TRUE(interruttore->state().checkable);
+    const bool prima = interruttore->state().checked;
+    premi(interruttore);
+    prova::lasciaGirare(50);
+    QAccessibleInterface* dopo = perNome(f.albero(), nome, QAccessible::CheckBox);
+    ASSERT_NE(dopo, nullptr);
+    EXPECT_NE(dopo->state().checked, prima);
+    Impostazioni::condivise().rimuovi("suoni.spenti");
+    prova::lasciaGirare(50);
+
+    // The appearance control is one element holding its three options.
+    QAccessibleInterface* aspetto = perNome(radice, "Aspetto di Velto", QAccessible::Grouping);
+    ASSERT_NE(aspetto, nullptr);
+    QAccessibleInterface* scuro = perNome(aspetto, "Scuro", QAccessible::RadioButton);
+    ASSERT_NE(scuro, nullptr);
+    EXPECT_FALSE(scuro->state().checked);
+    premi(scuro);
+    prova::aspettaFinche([] { return Impostazioni::condivise().testo("aspetto") == "scuro"; });
+    EXPECT_EQ(Impostazioni::condivise().testo("aspetto"), "scuro");
+    EXPECT_TRUE(scuro->state().checked);
+
+    // The volume is one adjustable element with its value in words.
+    Impostazioni::condivise().scrivi("suoni.volume", ValoreImpostazione{0.8});
+    prova::lasciaGirare(50);
+    QAccessibleInterface* volume = perNome(radice, "Volume dei suoni di Velto", QAccessible::Slider);
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(volume->childCount(), 0) << "the dots are not elements";
+    EXPECT_EQ(volume->text(QAccessible::Value), "80 per cento");
+    ASSERT_NE(volume->valueInterface(), nullptr);
+    EXPECT_EQ(volume->valueInterface()->currentValue().toInt(), 80);
+    for (int i = 0; i < 5; ++i) volume->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    EXPECT_EQ(VolumePuntini::volume(), 1.0) << "clamped at the top";
+    volume->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+    EXPECT_EQ(volume->text(QAccessible::Value), "95 per cento");
+    Impostazioni::condivise().rimuovi("suoni.volume");
+}
+
+}  // namespace
+}  // namespace velto
