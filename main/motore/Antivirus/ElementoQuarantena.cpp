@@ -9,6 +9,7 @@
 #include "motore/Formato/DataIso.h"
 #include "piattaforma/LetturaFile.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/PercorsoJson.h"
 
 namespace velto {
 
@@ -57,13 +58,13 @@ bool ElementoQuarantena::valido() const {
 
 std::string testoScheda(const ElementoQuarantena& e) {
     nlohmann::json j{{"id", e.id},
-                     {"originale", e.originale},
                      {"data", dataIso(e.data)},
                      {"regole", e.regole},
                      {"sha256", e.sha256},
                      {"byte", e.byte},
                      {"permessi", e.permessi},
                      {"conPassword", e.conPassword}};
+    scriviPercorsoJson(j, "originale", e.originale);
     if (e.proprietario) j["proprietario"] = *e.proprietario;
     if (e.gruppo) j["gruppo"] = *e.gruppo;
     if (e.aiutante) j["aiutante"] = *e.aiutante;
@@ -76,7 +77,9 @@ std::optional<ElementoQuarantena> schedaDaTesto(std::string_view testo) {
     try {
         ElementoQuarantena e;
         e.id = j.at("id").get<std::string>();
-        e.originale = j.at("originale").get<std::string>();
+        const auto originale = leggiPercorsoJson(j, "originale");
+        if (!originale) return std::nullopt;
+        e.originale = *originale;
         const auto data = dataDaIso(j.at("data").get<std::string>());
         if (!data) return std::nullopt;
         e.data = *data;

@@ -14,6 +14,7 @@
 #include "motore/Pulizia/Registro.h"
 #include "motore/Sistema/Comandi.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/TestoErrore.h"
 
 namespace fs = std::filesystem;
 
@@ -61,7 +62,7 @@ bool integro(const std::string& db) {
 }
 
 std::string copiaFallita(const std::error_code& e) {
-    return "non riesco a fare la copia di sicurezza (" + e.message() + "): non tocco niente.";
+    return "non riesco a fare la copia di sicurezza (" + testoErrore(e) + "): non tocco niente.";
 }
 
 // Puts the saved files back: each copy goes to a temporary name beside the
