@@ -8,8 +8,8 @@ namespace velto {
 
 // The text of an errno value; one the table does not know reads
 // "errore di sistema <n>".
-std::string testoErrore(int codice);
+std::string testoErroreSistema(int codice);
 // The same for an error code of the system category (std::filesystem's).
-std::string testoErrore(const std::error_code& errore);
+std::string testoErroreSistema(const std::error_code& errore);
 
 }  // namespace velto

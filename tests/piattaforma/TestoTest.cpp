@@ -48,10 +48,10 @@ TEST(Testo, PercorsoJsonConservaIByte) {
 }
 
 TEST(Testo, ErroriInItaliano) {
-    EXPECT_EQ(testoErrore(ENOTDIR), "una parte del percorso non è una cartella");
-    EXPECT_EQ(testoErrore(ENOSPC), "il disco è pieno");
-    EXPECT_EQ(testoErrore(std::make_error_code(std::errc::permission_denied)), "permesso negato");
-    EXPECT_EQ(testoErrore(100000), "errore di sistema 100000");
+    EXPECT_EQ(testoErroreSistema(ENOTDIR), "una parte del percorso non è una cartella");
+    EXPECT_EQ(testoErroreSistema(ENOSPC), "il disco è pieno");
+    EXPECT_EQ(testoErroreSistema(std::make_error_code(std::errc::permission_denied)), "permesso negato");
+    EXPECT_EQ(testoErroreSistema(100000), "errore di sistema 100000");
 }
 
 }  // namespace

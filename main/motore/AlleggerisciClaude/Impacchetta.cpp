@@ -228,7 +228,11 @@ void spazzaAppoggi(const fs::path& cartella, std::string_view prefisso) {
 // nothing left behind.
 std::optional<std::string> archivioAlPosto(const std::string& archivio, const std::string& cartella,
                                            const std::vector<std::string>& voci) {
-    const fs::path accanto = fs::path(archivio).parent_path();
+    // The real folder: the move into place opens no link on its way (a home reached through one included).
+    std::error_code ec;
+    const fs::path accanto = fs::canonical(fs::path(archivio).parent_path(), ec);
+    if (ec) return "archivio non riuscito";
+    const std::string alPosto = (accanto / fs::path(archivio).filename()).string();
     spazzaAppoggi(accanto, prefissoPacco);
     const auto appoggio = creaCartellaAccanto(accanto, prefissoPacco);
     if (!appoggio) return "archivio non riuscito";
@@ -239,7 +243,7 @@ std::optional<std::string> archivioAlPosto(const std::string& archivio, const st
         problema = "archivio non riuscito";
     else if (!identico(parziale, cartella, voci))
         problema = "l'archivio non era identico, ho lasciato la chat com'era";
-    else if (spostaSenzaPerdere(parziale, archivio) != 0)
+    else if (spostaSenzaPerdere(parziale, alPosto) != 0)
         problema = "archivio non riuscito";
     rimuoviAlbero(appoggio->string());
     return problema;
@@ -311,7 +315,9 @@ void impacchetta(const std::vector<std::string>& trascrizioni, Esito& esito) {
             esito.problemi.push_back(sessione + ": " + *problema);
             continue;
         }
-        for (const auto& v : voci) rimuoviAlbero(cartella + "/" + v);
+        // The removal opens no link on its way: it goes through the real folder.
+        const fs::path reale = fs::canonical(cartella, ec);
+        for (const auto& v : voci) rimuoviAlbero(((ec ? fs::path(cartella) : reale) / v).string());
         ++esito.impacchettate;
         esito.byteRisparmiati += std::max<std::int64_t>(0, prima - liberabile(archivio));
     }

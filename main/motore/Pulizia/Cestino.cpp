@@ -52,7 +52,7 @@ std::string nomeCandidato(const std::string& nome, int tentativo) {
     return nome.substr(0, punto) + numero + nome.substr(punto);
 }
 
-std::string motivo(int errore) { return testoErrore(errore); }
+std::string motivo(int errore) { return testoErroreSistema(errore); }
 
 }  // namespace
 

@@ -62,7 +62,7 @@ bool integro(const std::string& db) {
 }
 
 std::string copiaFallita(const std::error_code& e) {
-    return "non riesco a fare la copia di sicurezza (" + testoErrore(e) + "): non tocco niente.";
+    return "non riesco a fare la copia di sicurezza (" + testoErroreSistema(e) + "): non tocco niente.";
 }
 
 // Puts the saved files back: each copy goes to a temporary name beside the

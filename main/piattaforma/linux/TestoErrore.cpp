@@ -43,15 +43,15 @@ constexpr std::pair<int, const char*> testi[] = {
 
 }  // namespace
 
-std::string testoErrore(int codice) {
+std::string testoErroreSistema(int codice) {
     for (const auto& [n, testo] : testi)
         if (n == codice) return testo;
     return "errore di sistema " + std::to_string(codice);
 }
 
-std::string testoErrore(const std::error_code& errore) {
+std::string testoErroreSistema(const std::error_code& errore) {
     if (errore.category() == std::system_category() || errore.category() == std::generic_category())
-        return testoErrore(errore.value());
+        return testoErroreSistema(errore.value());
     return "errore " + std::to_string(errore.value());
 }
 
