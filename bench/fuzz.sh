@@ -12,10 +12,10 @@ CC=clang CXX=clang++ cmake -S . -B "$cartella" -G Ninja -DCMAKE_BUILD_TYPE=RelWi
   -DVELTO_FUZZ=ON -DVELTO_PROVE=OFF \
   -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" >/dev/null
-cmake --build "$cartella" -j 4 --target FuzzArchivi FuzzEsito FuzzArrivi
+cmake --build "$cartella" -j 4 --target FuzzArchivi FuzzEsito FuzzArrivi FuzzPlist FuzzCanale
 
 semi=$cartella/fuzz/semi
-mkdir -p "$semi/FuzzArchivi" "$semi/FuzzEsito" "$semi/FuzzArrivi"
+mkdir -p "$semi/FuzzArchivi" "$semi/FuzzEsito" "$semi/FuzzArrivi" "$semi/FuzzPlist" "$semi/FuzzCanale"
 lavoro=$(mktemp -d)
 trap 'rm -rf "$lavoro"' EXIT
 ( cd "$lavoro" && printf 'segno dentro\n' > a.txt && printf 'altro\n' > b.txt
@@ -29,7 +29,14 @@ printf 'E\t{"modo":"veloce","data":1,"durata":2,"file":3,"byte":4,"saltati":0,"t
 
 printf '[{"percorso":"/a","data":"2026-03-05T14:07:31Z","tipo":"file","livello":"info","titolo":"t","spiegazione":"s","regole":["r"],"byte":1,"rete":-1}]' > "$semi/FuzzArrivi/esiti"
 
-for bersaglio in FuzzArchivi FuzzEsito FuzzArrivi; do
+# Hostile files that once crashed or stalled a reader: nesting past the limit
+# (XML and binary plists, an appcast, JSON), NUL bytes in plist texts, a path
+# that is not UTF-8 in a verdict, an xz stream that expands far past its size.
+python3 bench/fuzz/semi_ostili.py "$semi"
+( cd "$lavoro" && head -c 50000000 /dev/zero > S.jsonl &&
+  tar -cJf "$OLDPWD/$semi/FuzzArchivi/bomba.txz" S.jsonl && rm S.jsonl )
+
+for bersaglio in FuzzArchivi FuzzEsito FuzzArrivi FuzzPlist FuzzCanale; do
   mkdir -p "$cartella/fuzz/$bersaglio/corpo"
   echo "== $bersaglio ($secondi s)"
   ( cd "$cartella/fuzz/$bersaglio" &&

@@ -29,6 +29,12 @@ private:
 // Called once at start, before any new one is made.
 void spazzaCartellePrivate(std::string_view prefisso);
 
+// A scratch folder (mode 0700, made with mkdtemp) inside `cartella`, on the
+// same volume as its neighbours so that what it holds can be renamed into
+// place; the caller removes it. Nothing when it could not be made.
+std::optional<std::filesystem::path> creaCartellaAccanto(const std::filesystem::path& cartella,
+                                                         std::string_view prefisso);
+
 // Copies a regular file (never through a link, never a pipe or device) to a
 // new file at `destinazione`, mode 0600. False when anything fails.
 bool copiaFileRegolare(const std::filesystem::path& sorgente, const std::filesystem::path& destinazione);

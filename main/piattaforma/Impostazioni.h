@@ -1,7 +1,11 @@
 #pragma once
 // The user's settings (macOS user defaults): a typed store in a property list,
 // read once, written whole and atomically on every change, with change
-// notifications inside the process. Child processes only read.
+// notifications inside the process. Child processes only read. Several
+// copies of Velto share the file: each change is made under a lock on a file
+// beside it, on the file as it is then (re-read), key by key, so no copy
+// loses another's changes. A file that cannot be read is set aside under a
+// new name, never written over; one its owner may not write is left alone.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -70,11 +74,19 @@ public:
 
     // Reads the file again (another process may have changed it).
     void ricarica();
-    // False when the last write could not reach the disk.
+    // False when the last write could not reach the disk (or the file is
+    // protected: a link, or without its owner's write permission).
     bool ultimaScritturaRiuscita() const;
+    // Where this store set aside a settings file it could not read (garbage,
+    // too large, not a dictionary, refused to us), for the interface to tell
+    // the person once; nothing when it never had to.
+    std::optional<std::filesystem::path> fileMessoDaParte() const;
 
 private:
-    void salva();   // with bloccoDati_ held
+    // Applies `modifica` to the file's current content under the lock, writes
+    // the result when `modifica` changed it, and makes it the store's view;
+    // true when the store's value of `chiave` changed.
+    bool cambia(const std::string& chiave, const std::function<bool(MappaImpostazioni&)>& modifica);
     void avvisa(const std::string& chiave);
 
     std::filesystem::path file_;
@@ -82,6 +94,7 @@ private:
     mutable std::mutex bloccoDati_;
     MappaImpostazioni dati_;
     bool ultimaScrittura_ = true;
+    std::optional<std::filesystem::path> messoDaParte_;
     std::mutex bloccoOsservatori_;
     std::map<int, Osservatore> osservatori_;
     int prossimoGettone_ = 1;

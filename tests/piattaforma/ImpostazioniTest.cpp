@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
+#include <vector>
 
 #include "piattaforma/Processo.h"
 #include "supporto/Fixture.h"
@@ -102,8 +104,9 @@ TEST(Impostazioni, FileRottoOBinarioSiLeggonoOSiIgnorano) {
     prova::scriviFile(t / "rotto.plist", "<?xml version=\"1.0\"?><plist><dict><key>a</key>");
     Impostazioni rotto(t / "rotto.plist");
     EXPECT_EQ(rotto.leggi("a"), std::nullopt);
-    // Nothing is written until a change, and a broken file is never read as data.
-    EXPECT_EQ(prova::leggiFile(t / "rotto.plist").substr(0, 5), "<?xml");
+    // A broken file is never read as data nor written over: it is set aside whole.
+    ASSERT_TRUE(rotto.fileMessoDaParte());
+    EXPECT_EQ(prova::leggiFile(*rotto.fileMessoDaParte()).substr(0, 5), "<?xml");
 
     RichiestaProcesso r;
     r.eseguibile = "/usr/bin/plistutil";
@@ -133,6 +136,73 @@ TEST(Impostazioni, SoloLetturaNonScriveMai) {
     i.scrivi("x", {true});
     EXPECT_EQ(i.booleano("x"), true);
     EXPECT_FALSE(std::filesystem::exists(t / "p.plist"));
+}
+
+// Copies of Velto (separate stores on one file) writing at once: each change
+// is made on the file as it is, so no copy loses another's keys.
+TEST(Impostazioni, CopieInsiemeNonPerdonoChiavi) {
+    CartellaTemporanea t;
+    const auto file = t / "p.plist";
+    Impostazioni a(file), b(file);
+    a.scrivi("a", {true});
+    b.scrivi("b", {true});   // b read the file before a wrote
+    EXPECT_EQ(Impostazioni(file).booleano("a"), true);
+    EXPECT_EQ(b.booleano("a"), true) << "the write brings the other copy's keys in";
+    b.rimuovi("a");
+    a.scrivi("c", {true});
+    EXPECT_EQ(Impostazioni(file).booleano("a"), std::nullopt) << "a removal is a change like any other";
+
+    constexpr int copie = 3, chiavi = 40;
+    std::vector<std::thread> fili;
+    for (int c = 0; c < copie; ++c)
+        fili.emplace_back([&file, c] {
+            Impostazioni mia(file);
+            for (int k = 0; k < chiavi; ++k)
+                mia.scrivi("copia" + std::to_string(c) + "." + std::to_string(k), {std::int64_t{k}});
+        });
+    for (auto& f : fili) f.join();
+    Impostazioni finale(file);
+    for (int c = 0; c < copie; ++c)
+        for (int k = 0; k < chiavi; ++k)
+            EXPECT_EQ(finale.intero("copia" + std::to_string(c) + "." + std::to_string(k)), k) << c << " " << k;
+    EXPECT_EQ(finale.booleano("b"), true);
+}
+
+// A file Velto cannot read is set aside under a new name, whole, and the store
+// says where (once per store); one its owner may not write is left as it is.
+TEST(Impostazioni, FileIlleggibileMessoDaParteProtettoLasciato) {
+    CartellaTemporanea t;
+    struct Caso { const char* nome; std::string contenuto; };
+    const Caso casi[] = {
+        {"spazzatura", std::string("\x00\xff spazzatura", 13)},
+        {"enorme", std::string(17u << 20, 'x')},
+        {"lista", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><true/></array></plist>"},
+    };
+    for (const auto& c : casi) {
+        const auto file = t / (std::string(c.nome) + ".plist");
+        prova::scriviFile(file, c.contenuto);
+        Impostazioni i(file);
+        const auto daParte = i.fileMessoDaParte();
+        ASSERT_TRUE(daParte) << c.nome;
+        EXPECT_EQ(daParte->parent_path(), file.parent_path()) << c.nome;
+        EXPECT_TRUE(prova::leggiFile(*daParte) == c.contenuto) << c.nome;
+        EXPECT_FALSE(std::filesystem::exists(file)) << c.nome << ": nothing written until a change";
+        i.scrivi("nuova", {true});
+        EXPECT_EQ(Impostazioni(file).booleano("nuova"), true) << c.nome;
+        EXPECT_TRUE(prova::leggiFile(*daParte) == c.contenuto) << c.nome;
+    }
+    // Read-only: read, never replaced, and the write reported as failed.
+    const auto file = t / "fermo.plist";
+    Impostazioni(file).scrivi("x", {std::int64_t{1}});
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    const std::string prima = prova::leggiFile(file);
+    Impostazioni fermo(file);
+    EXPECT_EQ(fermo.intero("x"), 1);
+    fermo.scrivi("x", {std::int64_t{2}});
+    EXPECT_FALSE(fermo.ultimaScritturaRiuscita());
+    EXPECT_EQ(fermo.intero("x"), 2) << "kept for this run";
+    EXPECT_EQ(prova::leggiFile(file), prima);
+    EXPECT_FALSE(fermo.fileMessoDaParte());
 }
 
 }  // namespace

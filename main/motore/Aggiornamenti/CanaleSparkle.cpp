@@ -3,8 +3,10 @@
 #include <pugixml.hpp>
 
 #include <set>
+#include <vector>
 
 #include "motore/Aggiornamenti/Versioni.h"
+#include "piattaforma/LimitiLettura.h"
 
 namespace velto::CanaleSparkle {
 namespace {
@@ -22,22 +24,39 @@ class Lettore {
 public:
     explicit Lettore(std::set<const void*> aperti) : aperti_(std::move(aperti)) {}
 
-    void visita(const pugi::xml_node& n) {
-        for (pugi::xml_node figlio = n.first_child(); figlio; figlio = figlio.next_sibling()) {
-            switch (figlio.type()) {
-                case pugi::node_pcdata: testo_ += figlio.value(); break;
-                case pugi::node_element:
-                    inizio(figlio);
-                    visita(figlio);
-                    if (!aperti_.count(figlio.internal_object())) fine(figlio.name());
-                    break;
-                default: break;   // CDATA, comments, processing instructions reach none of this
+    // A walk with its own stack: a feed nested past annidamentoMassimo stops
+    // there as the event-driven reader stops at its depth error, with the
+    // elements still open never ending.
+    void visita(const pugi::xml_node& radice) {
+        std::vector<pugi::xml_node> percorso;
+        for (pugi::xml_node n = radice.first_child(); n;) {
+            if (n.type() == pugi::node_pcdata) {
+                testo_ += n.value();
+            } else if (n.type() == pugi::node_element) {   // CDATA, comments, processing instructions reach none of this
+                if (percorso.size() >= annidamentoMassimo) return;
+                inizio(n);
+                if (n.first_child()) {
+                    percorso.push_back(n);
+                    n = n.first_child();
+                    continue;
+                }
+                chiudi(n);
             }
+            while (!n.next_sibling() && !percorso.empty()) {
+                n = percorso.back();
+                percorso.pop_back();
+                chiudi(n);
+            }
+            n = n.next_sibling();
         }
     }
     std::vector<Voce> voci;
 
 private:
+    void chiudi(const pugi::xml_node& e) {
+        if (!aperti_.count(e.internal_object())) fine(e.name());
+    }
+
     void inizio(const pugi::xml_node& e) {
         testo_.clear();
         const std::string nome = e.name();

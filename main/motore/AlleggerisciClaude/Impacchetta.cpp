@@ -6,13 +6,17 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <optional>
 
 #include "motore/AlleggerisciClaude/LetturaClaude.h"
+#include "motore/AlleggerisciClaude/LimitiClaude.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/UtilitaSorgenti.h"
 #include "motore/Pulizia/RimuoviAlbero.h"
 #include "piattaforma/CartellaPrivata.h"
+#include "piattaforma/SpostaSenzaPerdere.h"
 
 namespace velto::AlleggerisciClaude {
 namespace {
@@ -22,6 +26,9 @@ namespace fs = std::filesystem;
 constexpr std::size_t pezzoArchivioByte = 1 << 20;
 constexpr std::string_view estensioneArchivio = ".tar.xz";
 constexpr std::string_view estensioneChat = ".jsonl";
+// Scratch folders beside the archives and inside a project folder; hidden, and never named like a chat.
+constexpr std::string_view prefissoPacco = ".velto-pacco-";
+constexpr std::string_view prefissoRipristino = ".velto-ripristino-";
 
 using Lettore = std::unique_ptr<archive, decltype(&archive_read_free)>;
 using Scrittore = std::unique_ptr<archive, decltype(&archive_write_free)>;
@@ -126,22 +133,42 @@ bool voceDellaChat(archive_entry* voce, const std::string& sessione) {
     return tipoVoce == AE_IFREG || tipoVoce == AE_IFDIR;
 }
 
-// True when every entry of the archive belongs to the chat.
-bool soloLaChat(const std::string& archivio, const std::string& sessione) {
+// True when every entry of the archive belongs to the chat and their sizes
+// together stay within `massimoByte`. An entry too large is refused at its
+// header, before its bytes are unpacked even to be skipped.
+bool soloLaChat(const std::string& archivio, const std::string& sessione, std::int64_t massimoByte) {
     Lettore a = apriArchivio(archivio);
     if (!a) return false;
     archive_entry* voce = nullptr;
     int r = ARCHIVE_OK;
     bool qualcosa = false;
+    std::int64_t totale = 0;
     while ((r = archive_read_next_header(a.get(), &voce)) == ARCHIVE_OK) {
         if (!voceDellaChat(voce, sessione)) return false;
+        const std::int64_t misura = std::max<std::int64_t>(0, archive_entry_size(voce));
+        if (misura > massimoByte - totale) return false;
+        totale += misura;
         qualcosa = true;
     }
     return r == ARCHIVE_EOF && qualcosa;
 }
 
-// Unpacks the archive under `destinazione`, never writing over anything.
-bool estrai(const std::string& archivio, const fs::path& destinazione) {
+std::function<bool(std::string_view)>& guasto() {
+    static std::function<bool(std::string_view)> g;
+    return g;
+}
+
+// False where a test makes this step fail as a full disk would.
+bool passo(std::string_view nome) { return !guasto() || !guasto()(nome); }
+
+// Unpacks the archive under `destinazione`, never writing over anything and
+// never more than `massimoByte` in all.
+bool estrai(const std::string& archivio, const fs::path& destinazione, std::int64_t massimoByte) {
+    // libarchive refuses to write through any link on the way, the home's own
+    // included (a home reached through a link): it is given the real path.
+    std::error_code ec;
+    const fs::path reale = fs::canonical(destinazione, ec);
+    if (ec) return false;
     Lettore a = apriArchivio(archivio);
     if (!a) return false;
     Scrittore disco(archive_write_disk_new(), archive_write_free);
@@ -152,9 +179,10 @@ bool estrai(const std::string& archivio, const fs::path& destinazione) {
                                                     ARCHIVE_EXTRACT_PERM);
     archive_entry* voce = nullptr;
     int r = ARCHIVE_OK;
+    std::int64_t scritti = 0;
     while ((r = archive_read_next_header(a.get(), &voce)) == ARCHIVE_OK) {
-        if (!nomeRelativo(archive_entry_pathname(voce))) return false;
-        const std::string dove = (destinazione / archive_entry_pathname(voce)).string();
+        if (!nomeRelativo(archive_entry_pathname(voce)) || !passo("voce")) return false;
+        const std::string dove = (reale / archive_entry_pathname(voce)).string();
         archive_entry_set_pathname(voce, dove.c_str());
         if (archive_write_header(disco.get(), voce) != ARCHIVE_OK) return false;
         if (archive_entry_size(voce) > 0) {
@@ -162,8 +190,12 @@ bool estrai(const std::string& archivio, const fs::path& destinazione) {
             std::size_t lunghezza = 0;
             la_int64_t posizione = 0;
             int b = ARCHIVE_OK;
-            while ((b = archive_read_data_block(a.get(), &blocco, &lunghezza, &posizione)) == ARCHIVE_OK)
-                if (archive_write_data_block(disco.get(), blocco, lunghezza, posizione) != ARCHIVE_OK) return false;
+            while ((b = archive_read_data_block(a.get(), &blocco, &lunghezza, &posizione)) == ARCHIVE_OK) {
+                scritti += static_cast<std::int64_t>(lunghezza);
+                if (scritti > massimoByte || !passo("scrivi") ||
+                    archive_write_data_block(disco.get(), blocco, lunghezza, posizione) != ARCHIVE_OK)
+                    return false;
+            }
             if (b != ARCHIVE_EOF) return false;
         }
         if (archive_write_finish_entry(disco.get()) != ARCHIVE_OK) return false;
@@ -179,9 +211,58 @@ void togliArchivio(const std::string& archivio) {
 // The archive unpacked in a private scratch folder holds exactly the chat's files.
 bool identico(const std::string& archivio, const std::string& cartella, const std::vector<std::string>& voci) {
     const auto prova = CartellaPrivata::crea("velto-prova-");
-    if (!prova || !estrai(archivio, prova->percorso())) return false;
+    if (!prova || !estrai(archivio, prova->percorso(), std::numeric_limits<std::int64_t>::max())) return false;
     const auto originali = impronteCartella(cartella, voci);
     return !originali.empty() && originali == impronteCartella(prova->percorso().string(), voci);
+}
+
+// Scratch folders of a packing or a restore that a killed run left behind.
+void spazzaAppoggi(const fs::path& cartella, std::string_view prefisso) {
+    std::error_code ec;
+    for (const auto& voce : fs::directory_iterator(cartella, ec))
+        if (voce.path().filename().string().starts_with(prefisso)) rimuoviAlbero(voce.path().string());
+}
+
+// The archive written and checked under a scratch name beside its place,
+// then renamed there (never over anything); a problem's text otherwise, with
+// nothing left behind.
+std::optional<std::string> archivioAlPosto(const std::string& archivio, const std::string& cartella,
+                                           const std::vector<std::string>& voci) {
+    // The real folder: the move into place opens no link on its way (a home reached through one included).
+    std::error_code ec;
+    const fs::path accanto = fs::canonical(fs::path(archivio).parent_path(), ec);
+    if (ec) return "archivio non riuscito";
+    const std::string alPosto = (accanto / fs::path(archivio).filename()).string();
+    spazzaAppoggi(accanto, prefissoPacco);
+    const auto appoggio = creaCartellaAccanto(accanto, prefissoPacco);
+    if (!appoggio) return "archivio non riuscito";
+    // Not named like an archive, so no listing of packed chats ever shows it.
+    const std::string parziale = (*appoggio / (fs::path(archivio).filename().string() + ".parziale")).string();
+    std::optional<std::string> problema;
+    if (!scriviArchivio(parziale, cartella, voci))
+        problema = "archivio non riuscito";
+    else if (!identico(parziale, cartella, voci))
+        problema = "l'archivio non era identico, ho lasciato la chat com'era";
+    else if (spostaSenzaPerdere(parziale, alPosto) != 0)
+        problema = "archivio non riuscito";
+    rimuoviAlbero(appoggio->string());
+    return problema;
+}
+
+// The chat moved from the scratch folder into place: the companion first and
+// the transcript last, so a transcript in place always has all of its chat
+// beside it; when the transcript cannot follow, the companion goes back.
+bool mettiAlPosto(const fs::path& appoggio, const fs::path& destinazione, const std::string& sessione) {
+    const std::string file = sessione + std::string(estensioneChat);
+    if (!tipo(appoggio / file, fs::file_type::regular)) return false;
+    const bool compagna = !tipo(appoggio / sessione, fs::file_type::not_found);
+    if (compagna && (!passo("sposta") ||
+                     spostaSenzaPerdere((appoggio / sessione).string(), (destinazione / sessione).string()) != 0))
+        return false;
+    if (passo("sposta") && spostaSenzaPerdere((appoggio / file).string(), (destinazione / file).string()) == 0)
+        return true;
+    if (compagna) spostaSenzaPerdere((destinazione / sessione).string(), (appoggio / sessione).string());
+    return false;
 }
 
 }  // namespace
@@ -222,26 +303,29 @@ void impacchetta(const std::vector<std::string>& trascrizioni, Esito& esito) {
             cartellaImpacchettate() + "/" + progetto + "/" + sessione + std::string(estensioneArchivio);
         std::error_code ec;
         fs::create_directories(fs::path(archivio).parent_path(), ec);
+        // An archive already there may be the chat's only whole copy (what lies
+        // beside it may have come back in part): it is never replaced.
+        if (!tipo(archivio, fs::file_type::not_found)) {
+            esito.problemi.push_back(sessione + ": ne esiste già un archivio, ho lasciato la chat com'era");
+            continue;
+        }
         std::int64_t prima = 0;
         for (const auto& v : voci) prima += liberabile(cartella + "/" + v);
-        togliArchivio(archivio);   // a second packing of the same chat writes it anew
-        if (!scriviArchivio(archivio, cartella, voci)) {
-            esito.problemi.push_back(sessione + ": archivio non riuscito");
-            togliArchivio(archivio);
+        if (const auto problema = archivioAlPosto(archivio, cartella, voci)) {
+            esito.problemi.push_back(sessione + ": " + *problema);
             continue;
         }
-        if (!identico(archivio, cartella, voci)) {
-            esito.problemi.push_back(sessione + ": l'archivio non era identico, ho lasciato la chat com'era");
-            togliArchivio(archivio);
-            continue;
-        }
-        for (const auto& v : voci) rimuoviAlbero(cartella + "/" + v);
+        // The removal opens no link on its way: it goes through the real folder.
+        const fs::path reale = fs::canonical(cartella, ec);
+        for (const auto& v : voci) rimuoviAlbero(((ec ? fs::path(cartella) : reale) / v).string());
         ++esito.impacchettate;
         esito.byteRisparmiati += std::max<std::int64_t>(0, prima - liberabile(archivio));
     }
 }
 
-bool ripristina(const std::string& archivio) {
+bool ripristina(const std::string& archivio) { return ripristina(archivio, limitiClaude::chatRipristinataMassimaByte); }
+
+bool ripristina(const std::string& archivio, std::int64_t massimoByte) {
     const std::string radice = cartellaImpacchettate() + "/";
     if (!archivio.starts_with(radice) || !archivio.ends_with(estensioneArchivio)) return false;
     for (const auto& parte : fs::path(archivio.substr(radice.size())))
@@ -256,13 +340,24 @@ bool ripristina(const std::string& archivio) {
     // Nothing is written over, not even a companion folder left behind.
     if (!tipo(trascrizione, fs::file_type::not_found) || !tipo(destinazione / sessione, fs::file_type::not_found))
         return false;
-    if (!soloLaChat(archivio, sessione)) return false;
+    if (!soloLaChat(archivio, sessione, massimoByte)) return false;
     std::error_code ec;
     fs::create_directories(destinazione, ec);
-    if (!estrai(archivio, destinazione)) return false;
-    if (!tipo(trascrizione, fs::file_type::regular)) return false;
-    togliArchivio(archivio);
-    return true;
+    if (ec || !passo("cartella")) return false;
+    // Unpacked whole beside its place first: a failure anywhere (a full disk,
+    // an entry refused halfway) leaves no part of the chat where it belongs,
+    // and a later try finds the way clear.
+    const fs::path reale = fs::canonical(destinazione, ec);
+    if (ec) return false;
+    spazzaAppoggi(reale, prefissoRipristino);
+    const auto appoggio = creaCartellaAccanto(reale, prefissoRipristino);
+    if (!appoggio) return false;
+    const bool fatto = estrai(archivio, *appoggio, massimoByte) && mettiAlPosto(*appoggio, reale, sessione);
+    rimuoviAlbero(appoggio->string());
+    if (fatto) togliArchivio(archivio);
+    return fatto;
 }
+
+void impostaGuastoRipristino(std::function<bool(std::string_view passo)> g) { guasto() = std::move(g); }
 
 }  // namespace velto::AlleggerisciClaude

@@ -14,6 +14,7 @@
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/SpazzaturaAI/AiutantiScanner.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/JsonLimitato.h"
 
 namespace velto {
 
@@ -187,7 +188,7 @@ ChatTrovate leggiChat(int app, double finestraSecondi, const TabellaProcessi& pr
 void leggiSessione(const std::string& relativo, TabellaSessioni& tabella) {
     const auto testo = leggiFileLimitato(cartellaSessioni() + "/" + relativo, limitiClaude::sessioneMassimaByte);
     if (!testo) return;
-    const Json j = Json::parse(*testo, nullptr, false);
+    const Json j = jsonLimitato(*testo);
     if (j.is_discarded() || !j.is_object()) return;
     if (const auto a = j.find("isArchived"); a != j.end() && a->is_boolean() && a->get<bool>()) return;
     Sessione s;

@@ -15,4 +15,8 @@ inline constexpr int profonditaCompagna = 2;
 // A session file is read whole only up to this size.
 inline constexpr std::int64_t sessioneMassimaByte = 4 * 1024 * 1024;
 
+// A restore unpacks at most this much: an archive that says more (or an xz
+// stream that expands past it) is refused before it can fill the disk.
+inline constexpr std::int64_t chatRipristinataMassimaByte = 8ll << 30;
+
 }  // namespace velto::limitiClaude

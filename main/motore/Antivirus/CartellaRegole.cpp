@@ -13,6 +13,7 @@
 #include "piattaforma/FileAtomico.h"
 #include "motore/Formato/DataIso.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/JsonLimitato.h"
 
 namespace velto::RegoleAggiornate {
 namespace fs = std::filesystem;
@@ -70,7 +71,7 @@ std::string statoInJson(const Stato& s) {
 }
 
 std::optional<Stato> statoDaJson(std::string_view testo) {
-    const Json j = Json::parse(testo, nullptr, false);
+    const Json j = jsonLimitato(testo);
     if (!j.is_object()) return std::nullopt;
     Stato s;
     const bool ok = campo(j, "commitElastic", s.commitElastic) && campo(j, "dataElastic", s.dataElastic) &&

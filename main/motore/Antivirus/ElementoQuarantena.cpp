@@ -9,6 +9,7 @@
 #include "motore/Formato/DataIso.h"
 #include "piattaforma/LetturaFile.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/PercorsoJson.h"
 
 namespace velto {
 
@@ -56,14 +57,15 @@ bool ElementoQuarantena::valido() const {
 }
 
 std::string testoScheda(const ElementoQuarantena& e) {
-    nlohmann::json j{{"id", e.id},
-                     {"originale", e.originale},
-                     {"data", dataIso(e.data)},
+    nlohmann::json j{{"data", dataIso(e.data)},
                      {"regole", e.regole},
                      {"sha256", e.sha256},
                      {"byte", e.byte},
                      {"permessi", e.permessi},
                      {"conPassword", e.conPassword}};
+    // The id carries the file's name: both keep their bytes.
+    scriviPercorsoJson(j, "id", e.id);
+    scriviPercorsoJson(j, "originale", e.originale);
     if (e.proprietario) j["proprietario"] = *e.proprietario;
     if (e.gruppo) j["gruppo"] = *e.gruppo;
     if (e.aiutante) j["aiutante"] = *e.aiutante;
@@ -76,8 +78,12 @@ std::optional<ElementoQuarantena> schedaDaTesto(std::string_view testo) {
     if (!j.is_object()) return std::nullopt;
     try {
         ElementoQuarantena e;
-        e.id = j.at("id").get<std::string>();
-        e.originale = j.at("originale").get<std::string>();
+        const auto id = leggiPercorsoJson(j, "id");
+        if (!id) return std::nullopt;
+        e.id = *id;
+        const auto originale = leggiPercorsoJson(j, "originale");
+        if (!originale) return std::nullopt;
+        e.originale = *originale;
         const auto data = dataDaIso(j.at("data").get<std::string>());
         if (!data) return std::nullopt;
         e.data = *data;

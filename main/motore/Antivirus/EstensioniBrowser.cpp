@@ -15,6 +15,7 @@
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Minuscolo.h"
 #include "piattaforma/Testo.h"
+#include "piattaforma/JsonLimitato.h"
 
 namespace velto {
 namespace {
@@ -61,7 +62,7 @@ std::optional<std::string_view> etichettaDi(std::string_view categoria) {
 std::optional<Json> oggettoJson(const std::string& file) {
     const auto testo = leggiFileRegolare(file, massimoByteJsonEstensione);
     if (!testo) return std::nullopt;
-    Json j = Json::parse(*testo, nullptr, false);
+    Json j = jsonLimitato(*testo);
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
     return j;
 }

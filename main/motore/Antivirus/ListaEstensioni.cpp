@@ -8,6 +8,7 @@
 #include "motore/Antivirus/ScaricaGitHub.h"
 #include "piattaforma/FileAtomico.h"
 #include "piattaforma/Orologio.h"
+#include "piattaforma/TestoErrore.h"
 #include "piattaforma/Testo.h"
 
 namespace velto::RegoleAggiornate {
@@ -114,7 +115,7 @@ std::string aggiornaEstensioni(Stato& stato) {
         return "Lista nera delle estensioni: già aggiornata (" + std::to_string(stato.estensioni.value_or(0)) + ")";
     const ListaConvertita lista = convertiLista(csv);
     fs::create_directories(cartella(), ec);
-    if (ec) throw Errore("cartella delle regole non creata (" + ec.message() + ")");
+    if (ec) throw Errore("cartella delle regole non creata (" + testoErroreSistema(ec) + ")");
     if (!scriviFileAtomico(fileEstensioni(), lista.tsv)) throw Errore("lista delle estensioni non scritta");
     const std::int64_t prima = stato.estensioni.value_or(0);
     stato.dataEstensioni = orologio().adesso();

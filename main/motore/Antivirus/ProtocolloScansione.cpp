@@ -10,6 +10,8 @@
 #include "motore/Analisi/Momento.h"
 #include "motore/Sistema/Uscita.h"
 #include "piattaforma/Testo.h"
+#include "piattaforma/JsonLimitato.h"
+#include "piattaforma/PercorsoJson.h"
 
 namespace velto::ScansioneFiglia {
 using Json = nlohmann::json;
@@ -77,7 +79,10 @@ EsitoAntivirus decodifica(const Json& j) {
     e.numeroRegole = intero(j, "numeroRegole");
     e.fermata = chiave(j, "fermata", Json::value_t::boolean).get<bool>();
     for (const Json& t : lista(j, "trovati")) {
-        TrovatoAntivirus trovato{testo(t, "percorso"), {}, intero(t, "byte")};
+        testo(t, "percorso");   // the readable form must be there
+        const auto percorso = leggiPercorsoJson(t, "percorso");
+        if (!percorso) throw Json::type_error::create(302, "percorsoByte", &t);
+        TrovatoAntivirus trovato{*percorso, {}, intero(t, "byte")};
         for (const Json& r : lista(t, "regole")) trovato.regole.push_back(regolaDa(r));
         e.trovati.push_back(std::move(trovato));
     }
@@ -119,8 +124,11 @@ std::atomic<int> descrittoreUscita{1};
 
 std::string inviatoDaEsito(const EsitoAntivirus& e) {
     Json trovati = Json::array();
-    for (const auto& t : e.trovati)
-        trovati.push_back({{"percorso", t.percorso}, {"regole", regoleInJson(t.regole)}, {"byte", t.byte}});
+    for (const auto& t : e.trovati) {
+        Json trovato = {{"regole", regoleInJson(t.regole)}, {"byte", t.byte}};
+        scriviPercorsoJson(trovato, "percorso", t.percorso);   // a found file must stay reachable for the quarantine
+        trovati.push_back(std::move(trovato));
+    }
     Json percorsi = Json::array(), secondi = Json::array();
     for (const auto& l : e.lenti) {
         percorsi.push_back(l.percorso);
@@ -147,7 +155,7 @@ std::string inviatoDaEsito(const EsitoAntivirus& e) {
                     {"lentiPercorsi", percorsi},
                     {"lentiSecondi", secondi},
                     {"controlli", controlli}};
-    // Invalid UTF-8 in a path is repaired rather than allowed to break the record.
+    // Invalid UTF-8 in any other text is repaired rather than allowed to break the record.
     const std::string grezzo = j.dump(-1, ' ', false, Json::error_handler_t::replace);
     // A solidus appears only inside strings here (keys and numbers have none).
     std::string uscita;
@@ -160,7 +168,7 @@ std::string inviatoDaEsito(const EsitoAntivirus& e) {
 }
 
 std::optional<EsitoAntivirus> esitoDaInviato(std::string_view json) {
-    const Json j = Json::parse(json, nullptr, false);
+    const Json j = jsonLimitato(json);
     if (j.is_discarded()) return std::nullopt;
     try {
         return decodifica(j);

@@ -17,6 +17,7 @@
 #include "piattaforma/FileAtomico.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Processo.h"
+#include "piattaforma/TestoErrore.h"
 #include "piattaforma/Testo.h"
 
 namespace velto::RegoleAggiornate {
@@ -177,7 +178,7 @@ std::size_t contoPrecedente(const Stato& stato) {
 void installa(const std::string& testo) {
     std::error_code ec;
     fs::create_directories(cartella(), ec);
-    if (ec) throw Errore("cartella delle regole non creata (" + ec.message() + ")");
+    if (ec) throw Errore("cartella delle regole non creata (" + testoErroreSistema(ec) + ")");
     const fs::path nuovo = fileElastic().string() + ".nuovo";
     if (!scriviFileAtomico(nuovo, testo)) throw Errore("regole non scritte");
     if (!verificaRegoleInFiglio(nuovo.string())) {
@@ -186,7 +187,7 @@ void installa(const std::string& testo) {
     }
     fs::remove(fileElastic(), ec);
     fs::rename(nuovo, fileElastic(), ec);
-    if (ec) throw Errore("regole non messe al loro posto (" + ec.message() + ")");
+    if (ec) throw Errore("regole non messe al loro posto (" + testoErroreSistema(ec) + ")");
 }
 
 // Never destroyed: a run in the background may outlive the exit's destructors.

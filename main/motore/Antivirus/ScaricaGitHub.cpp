@@ -7,6 +7,7 @@
 
 #include "motore/Antivirus/LimitiAntivirus.h"
 #include "piattaforma/Sostituibile.h"
+#include "piattaforma/JsonLimitato.h"
 
 namespace velto::RegoleAggiornate {
 using Json = nlohmann::json;
@@ -159,7 +160,7 @@ std::string scarica(const std::string& indirizzo, std::size_t limiteByte) {
 }
 
 Json jsonDaRisposta(const std::string& corpo) {
-    Json j = Json::parse(corpo, nullptr, false);
+    Json j = jsonLimitato(corpo);
     if (j.is_discarded()) throw Errore("risposta di GitHub non in JSON");
     return j;
 }

@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "motore/Antivirus/StatoAntivirus.h"
+#include "piattaforma/JsonLimitato.h"
 
 namespace velto {
 
@@ -23,7 +24,7 @@ std::optional<std::string> codificaUltimo(const UltimoAntivirus& u) {
 }
 
 std::optional<UltimoAntivirus> decodificaUltimo(std::string_view json) {
-    const auto j = nlohmann::json::parse(json, nullptr, false);
+    const auto j = jsonLimitato(json);
     if (!j.is_object()) return std::nullopt;
     for (const char* chiave : {"data", "modo", "file", "durata", "trovati"})
         if (!j.contains(chiave)) return std::nullopt;

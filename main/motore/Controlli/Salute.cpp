@@ -6,6 +6,7 @@
 #include "motore/Rimedi/StatoSpotlight.h"
 #include "motore/Sistema/Comandi.h"
 #include "piattaforma/MemoriaSistema.h"
+#include "piattaforma/JsonLimitato.h"
 
 namespace velto {
 namespace {
@@ -26,7 +27,7 @@ int termicoGrezzo(std::optional<StatoTermico> stato) {
 }
 
 std::optional<bool> saluteDaSmartctl(const std::string& json) {
-    const auto j = nlohmann::json::parse(json, nullptr, false);
+    const auto j = jsonLimitato(json);
     if (!j.is_object()) return std::nullopt;
     const auto stato = j.find("smart_status");
     if (stato == j.end() || !stato->is_object()) return std::nullopt;

@@ -12,6 +12,7 @@
 #include "motore/Sistema/EsecutorePrincipale.h"
 #include "piattaforma/ProcessoInTerminale.h"
 #include "piattaforma/Testo.h"
+#include "piattaforma/JsonLimitato.h"
 
 namespace velto {
 
@@ -88,7 +89,7 @@ std::string codificaRisultato(const RisultatoVelocita& r) {
 }
 
 std::optional<RisultatoVelocita> decodificaRisultato(std::string_view testo) {
-    const auto j = nlohmann::json::parse(testo, nullptr, false);
+    const auto j = jsonLimitato(testo);
     if (!j.is_object()) return std::nullopt;
     RisultatoVelocita r;
     for (auto [nome, campo] : {std::pair{"download", &r.download}, {"upload", &r.upload}, {"reattivita", &r.reattivita}}) {
@@ -208,7 +209,7 @@ bool TestVelocita::leggiRiga(const std::string& riga) {
         riepilogo[(*it)[1].str()] = numero((*it)[2].str());
     if (std::regex_search(riga, m, reattivita)) riepilogo["rpm"] = numero(m[1].str());
     if (riga.starts_with("{")) {
-        const auto j = nlohmann::json::parse(riga, nullptr, false);
+        const auto j = jsonLimitato(riga);
         if (j.is_object()) {
             if (const auto giu = membroFinito(j, "download")) riepilogo["Downlink"] = *giu / bitPerMegabit;
             if (const auto su = membroFinito(j, "upload")) riepilogo["Uplink"] = *su / bitPerMegabit;

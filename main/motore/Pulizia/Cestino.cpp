@@ -17,6 +17,7 @@
 #include "piattaforma/InfoCestino.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Orologio.h"
+#include "piattaforma/TestoErrore.h"
 #include "piattaforma/VoceDiCartella.h"
 
 namespace velto {
@@ -51,7 +52,7 @@ std::string nomeCandidato(const std::string& nome, int tentativo) {
     return nome.substr(0, punto) + numero + nome.substr(punto);
 }
 
-std::string motivo(int errore) { return std::strerror(errore); }
+std::string motivo(int errore) { return testoErroreSistema(errore); }
 
 }  // namespace
 

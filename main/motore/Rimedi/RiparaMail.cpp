@@ -15,6 +15,7 @@
 #include "motore/Rimedi/TestiRimedi.h"
 #include "motore/Sistema/Comandi.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/TestoErrore.h"
 
 namespace fs = std::filesystem;
 
@@ -62,7 +63,7 @@ bool integro(const std::string& db) {
 }
 
 std::string copiaFallita(const std::error_code& e) {
-    return "non riesco a fare la copia di sicurezza (" + e.message() + "): non tocco niente.";
+    return "non riesco a fare la copia di sicurezza (" + testoErroreSistema(e) + "): non tocco niente.";
 }
 
 // Puts the saved files back: each copy goes to a temporary name beside the

@@ -90,9 +90,13 @@ Arrivo leggiArrivo(const std::string& percorso) {
 
 // The rules' matches of a regular file within the size limit; a link, a FIFO
 // or a device is never opened by the rules engine.
-std::vector<RegolaTrovata> esamina(const std::string& percorso, const Arrivo& a, const MotoreAntivirus* motore) {
+std::vector<RegolaTrovata> esamina(const std::string& percorso, const MotoreAntivirus* motore) {
     if (!motore || !haTipoFile(percorso, TipoFile::normale)) return {};
-    if (a.misurato && a.byte > massimoByteEsameArrivo) return {};
+    // The cap is on the apparent size, the bytes a reader goes through: a
+    // sparse file of gigabytes occupies almost nothing on the disk.
+    std::error_code ec;
+    const auto apparenti = fs::file_size(percorso, ec);
+    if (ec || apparenti > static_cast<std::uintmax_t>(massimoByteEsameArrivo)) return {};
     return motore->esaminaFile(percorso);
 }
 
@@ -127,7 +131,7 @@ EsitoArrivo verdettoApp(const Arrivo& a, const MotoreAntivirus* motore) {
     if (strumentoDelProprietario(a.percorso + "/"))
         return esito(a, Tipo::app, "Tua app: " + a.nomeSenzaEstensione, "Firmata in casa da te.", Livello::pulito);
     if (const auto eseguibile = eseguibileDellApp(a.percorso))
-        if (auto trovate = esamina(*eseguibile, a, motore); !trovate.empty())
+        if (auto trovate = esamina(*eseguibile, motore); !trovate.empty())
             return esitoDaRegole(Tipo::app, trovate, a.percorso, a.byte, a.sito);
     const FirmaMac firma = leggiFirma(a.percorso);
     const bool suVolume = a.percorso.starts_with("/Volumes/");
@@ -184,7 +188,7 @@ Tipo tipoDelFile(const Arrivo& a, bool comeProgramma) {
 }
 
 EsitoArrivo verdettoFile(const Arrivo& a, const MotoreAntivirus* motore) {
-    const auto trovate = esamina(a.percorso, a, motore);
+    const auto trovate = esamina(a.percorso, motore);
     const Tipo tipo = tipoDelFile(a, fileIniziaComeProgramma(a.percorso));
     if (!trovate.empty()) return esitoDaRegole(tipo, trovate, a.percorso, a.byte, a.sito);
     const Livello scaricato = a.scaricato ? Livello::sospetto : Livello::info;

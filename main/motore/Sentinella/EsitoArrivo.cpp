@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "motore/Formato/DataIso.h"
+#include "piattaforma/JsonLimitato.h"
+#include "piattaforma/PercorsoJson.h"
 
 namespace velto {
 namespace {
@@ -41,9 +43,10 @@ std::string inTesto(const std::array<std::pair<E, std::string_view>, N>& tabella
 }
 
 Json inJson(const EsitoArrivo& e) {
-    Json j = {{"percorso", e.percorso}, {"data", dataIso(e.data)},   {"tipo", testoDelTipo(e.tipo)},
+    Json j = {{"data", dataIso(e.data)},   {"tipo", testoDelTipo(e.tipo)},
               {"livello", testoDelLivello(e.livello)}, {"titolo", e.titolo}, {"spiegazione", e.spiegazione},
               {"regole", e.regole},     {"byte", e.byte}};
+    scriviPercorsoJson(j, "percorso", e.percorso);
     if (e.sito) j["sito"] = *e.sito;
     if (e.rete) j["rete"] = *e.rete;
     if (e.inQuarantena) j["inQuarantena"] = *e.inQuarantena;
@@ -70,7 +73,8 @@ bool facoltativo(const Json& j, const char* chiave, std::optional<T>& destinazio
 std::optional<EsitoArrivo> daJson(const Json& j) {
     if (!j.is_object()) return std::nullopt;
     EsitoArrivo e;
-    const auto percorso = testo(j, "percorso"), data = testo(j, "data"), tipo = testo(j, "tipo"),
+    const auto percorso = leggiPercorsoJson(j, "percorso");
+    const auto data = testo(j, "data"), tipo = testo(j, "tipo"),
                livello = testo(j, "livello"), titolo = testo(j, "titolo"), spiegazione = testo(j, "spiegazione");
     if (!percorso || !data || !tipo || !livello || !titolo || !spiegazione) return std::nullopt;
     const auto istante = dataDaIso(*data);
@@ -131,12 +135,13 @@ std::string testoDelLivello(Livello livello) { return inTesto(nomiLivelli, livel
 std::string esitiInJson(const std::vector<EsitoArrivo>& esiti) {
     Json a = Json::array();
     for (const auto& e : esiti) a.push_back(inJson(e));
-    // Names that are not UTF-8 are written with replacement characters, never refused.
+    // Paths keep their bytes beside their readable form; any other text that
+    // is not UTF-8 is written with replacement characters, never refused.
     return a.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 std::optional<std::vector<EsitoArrivo>> esitiDaJson(std::string_view testo) {
-    const Json a = Json::parse(testo, nullptr, false);
+    const Json a = jsonLimitato(testo);
     if (a.is_discarded() || !a.is_array()) return std::nullopt;
     std::vector<EsitoArrivo> esiti;
     for (const auto& j : a) {

@@ -13,6 +13,7 @@
 #include "motore/SpazzaturaAI/LuoghiRigaDiComando.h"
 #include "motore/SpazzaturaAI/RegoleVoci.h"
 #include "motore/SpazzaturaAI/Scanner.h"
+#include "piattaforma/JsonLimitato.h"
 
 namespace velto {
 namespace {
@@ -53,7 +54,7 @@ std::optional<ModelloOllama> leggiManifesto(const std::string& modelli, const st
                                             const std::string& percorso) {
     const auto testo = leggiFileLimitato(percorso, limitiAI::massimoManifestoByte);
     if (!testo) return std::nullopt;
-    const auto json = nlohmann::json::parse(*testo, nullptr, false);
+    const auto json = jsonLimitato(*testo);
     if (json.is_discarded() || !json.is_object()) return std::nullopt;
     std::vector<nlohmann::json> parti;
     if (const auto strati = json.find("layers"); strati != json.end() && strati->is_array())

@@ -42,6 +42,12 @@ void spazzaCartellePrivate(std::string_view prefisso) {
     }
 }
 
+std::optional<fs::path> creaCartellaAccanto(const fs::path& cartella, std::string_view prefisso) {
+    std::string modello = (cartella / (std::string(prefisso) + "XXXXXX")).string();
+    if (!mkdtemp(modello.data())) return std::nullopt;
+    return fs::path(modello);
+}
+
 bool copiaFileRegolare(const fs::path& sorgente, const fs::path& destinazione) {
     const int in = open(sorgente.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (in < 0) return false;

@@ -13,6 +13,7 @@
 #include "piattaforma/Processo.h"
 #include "piattaforma/Testo.h"
 #include "piattaforma/Volume.h"
+#include "piattaforma/JsonLimitato.h"
 
 namespace velto {
 
@@ -123,7 +124,7 @@ std::vector<UsbDelSistema> dispositiviUsb(const fs::path& radiceSys) {
 }
 
 std::vector<BluetoothDelSistema> leggiOggettiBluez(const std::string& testo) {
-    const auto json = nlohmann::json::parse(testo, nullptr, false);
+    const auto json = jsonLimitato(testo);
     std::vector<BluetoothDelSistema> r;
     if (!json.is_object() || !json.contains("data") || !json["data"].is_array() || json["data"].empty()) return r;
     const auto& oggetti = json["data"][0];

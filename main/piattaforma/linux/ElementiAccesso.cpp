@@ -14,6 +14,7 @@
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/ServiziAllAvvio.h"
 #include "piattaforma/Testo.h"
+#include "piattaforma/TestoErrore.h"
 
 namespace velto {
 namespace {
@@ -57,7 +58,7 @@ fs::path cartellaUtente() { return luoghi().avvioAutomatico(); }
 fs::path cartellaDiTutti() { return luoghi().diSistema("/etc/xdg/autostart"); }
 
 std::string motivoScrittura(const fs::path& file) {
-    return std::string("non riesco a scrivere ") + file.string() + " (" + std::strerror(errno) + ")";
+    return std::string("non riesco a scrivere ") + file.string() + " (" + testoErroreSistema(errno) + ")";
 }
 
 }  // namespace
@@ -91,7 +92,7 @@ LetturaAccesso leggiVociAccesso() {
         fs::directory_iterator it(cartella, e);
         if (e) {
             if (cartella == cartellaUtente() && e != std::errc::no_such_file_or_directory)
-                l.errore = "non riesco a leggere " + cartella.string() + " (" + e.message() + ")";
+                l.errore = "non riesco a leggere " + cartella.string() + " (" + testoErroreSistema(e) + ")";
             continue;
         }
         for (; !e && it != fs::directory_iterator(); it.increment(e)) {
@@ -125,7 +126,7 @@ std::optional<std::string> riaccendiVoceAccesso(const std::string& id) {
     if (!testo) return std::nullopt;   // no mark of the user's: nothing to take away
     if (testo->find(marca) != std::string::npos) {
         std::error_code e;
-        if (!fs::remove(file, e)) return "non riesco a togliere " + file.string() + " (" + e.message() + ")";
+        if (!fs::remove(file, e)) return "non riesco a togliere " + file.string() + " (" + testoErroreSistema(e) + ")";
         return std::nullopt;
     }
     if (!scriviFileAtomico(file, conNascosta(*testo, false))) return motivoScrittura(file);

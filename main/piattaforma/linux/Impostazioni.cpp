@@ -14,6 +14,8 @@
 #include <cstdio>
 
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/linux/ControlloPlist.h"
+#include "piattaforma/linux/FileImpostazioni.h"
 #include "piattaforma/Sostituibile.h"
 
 namespace velto {
@@ -25,7 +27,7 @@ constexpr std::size_t massimoBytePlist = 16u << 20;
 constexpr double secondiDal1970Al2001 = 978307200.0;
 bool soloLetturaProcesso = false;
 
-ValoreImpostazione daPlist(plist_t n);
+ValoreImpostazione daPlist(plist_t n, bool& leggibile);
 
 // libplist 2.2 hands dates in and out through a 32-bit count of seconds since
 // 2001 (1933 to 2069), although it keeps and encodes the full value. Dates
@@ -111,23 +113,35 @@ bool dateScrivibili(const ValoreImpostazione& v) {
     }, v.valore);
 }
 
-ValoreImpostazione daDizionario(plist_t n) {
+// The conversion recurses once per level, which the check before libplist
+// bounds by annidamentoMassimo; every level is moved into its parent, never
+// copied. A text with a NUL inside cannot travel as a key or a C string, so it
+// makes the whole list unreadable (`leggibile` turns false).
+ValoreImpostazione daDizionario(plist_t n, bool& leggibile) {
     MappaImpostazioni m;
     plist_dict_iter it = nullptr;
     plist_dict_new_iter(n, &it);
-    for (;;) {
+    while (leggibile) {
         char* chiave = nullptr;
         plist_t v = nullptr;
         plist_dict_next_item(n, it, &chiave, &v);
         if (!chiave) break;
-        if (v) m.emplace(chiave, daPlist(v));
+        if (v) m.emplace(chiave, daPlist(v, leggibile));
         free(chiave);
     }
     free(it);
-    return {m};
+    return {std::move(m)};
 }
 
-ValoreImpostazione daPlist(plist_t n) {
+ValoreImpostazione testoDaPlist(plist_t n, bool& leggibile) {
+    uint64_t lunghezza = 0;
+    const char* s = plist_get_string_ptr(n, &lunghezza);
+    std::string t(s ? s : "", s ? lunghezza : 0);
+    if (t.find('\0') != std::string::npos) leggibile = false;
+    return {std::move(t)};
+}
+
+ValoreImpostazione daPlist(plist_t n, bool& leggibile) {
     switch (plist_get_node_type(n)) {
     case PLIST_BOOLEAN: { uint8_t b = 0; plist_get_bool_val(n, &b); return {b != 0}; }
     case PLIST_UINT: {
@@ -137,16 +151,21 @@ ValoreImpostazione daPlist(plist_t n) {
         return {static_cast<std::int64_t>(u)};
     }
     case PLIST_REAL: { double d = 0; plist_get_real_val(n, &d); return {d}; }
-    case PLIST_STRING: { char* s = nullptr; plist_get_string_val(n, &s); std::string t = s ? s : ""; free(s); return {t}; }
+    case PLIST_STRING: return testoDaPlist(n, leggibile);
     case PLIST_DATE: return dataDaPlist(n);
-    case PLIST_DATA: { char* d = nullptr; uint64_t len = 0; plist_get_data_val(n, &d, &len);
-        DatiImpostazione v(d, d + len); free(d); return {v}; }
+    case PLIST_DATA: {
+        uint64_t len = 0;
+        const auto* d = reinterpret_cast<const std::uint8_t*>(plist_get_data_ptr(n, &len));
+        return {d ? DatiImpostazione(d, d + len) : DatiImpostazione{}};
+    }
     case PLIST_ARRAY: {
         ListaImpostazioni l;
-        for (uint32_t i = 0; i < plist_array_get_size(n); ++i) l.push_back(daPlist(plist_array_get_item(n, i)));
-        return {l};
+        const uint32_t quanti = plist_array_get_size(n);
+        l.reserve(quanti);
+        for (uint32_t i = 0; i < quanti && leggibile; ++i) l.push_back(daPlist(plist_array_get_item(n, i), leggibile));
+        return {std::move(l)};
     }
-    case PLIST_DICT: return daDizionario(n);
+    case PLIST_DICT: return daDizionario(n, leggibile);
     default: return {std::string()};
     }
 }
@@ -194,12 +213,14 @@ bool finitoInRange(double d) {
 }  // namespace
 
 std::optional<ValoreImpostazione> leggiPlistDaByte(const std::string& byte) {
-    if (byte.empty() || byte.size() > massimoBytePlist) return std::nullopt;
+    if (byte.empty() || byte.size() > massimoBytePlist || !plistDaLeggere(byte)) return std::nullopt;
     plist_t radice = nullptr;
     plist_from_memory(byte.data(), static_cast<uint32_t>(byte.size()), &radice);
     if (!radice) return std::nullopt;
-    ValoreImpostazione v = daPlist(radice);
+    bool leggibile = true;
+    ValoreImpostazione v = daPlist(radice, leggibile);
     plist_free(radice);
+    if (!leggibile) return std::nullopt;
     return v;
 }
 
@@ -267,12 +288,46 @@ Impostazioni& Impostazioni::globali() {
 void Impostazioni::soloLetturaNelProcesso() { soloLetturaProcesso = true; }
 
 void Impostazioni::ricarica() {
-    auto letto = leggiPlist(file_);
+    auto letto = leggiFileImpostazioni(file_);
+    if (letto.stato != LetturaImpostazioni::Stato::illeggibile || soloLettura_) {
+        std::lock_guard g(bloccoDati_);
+        dati_ = std::move(letto.dati);
+        return;
+    }
+    // A writer sets an unreadable file aside at once (under the lock, where
+    // no other copy is halfway through it), so the person hears of it when
+    // the settings load.
+    cambia({}, [](MappaImpostazioni&) { return false; });
+}
+
+bool Impostazioni::cambia(const std::string& chiave, const std::function<bool(MappaImpostazioni&)>& modifica) {
     std::lock_guard g(bloccoDati_);
-    if (letto && std::holds_alternative<MappaImpostazioni>(letto->valore))
-        dati_ = std::get<MappaImpostazioni>(std::move(letto->valore));
-    else
-        dati_.clear();
+    const auto primaIt = dati_.find(chiave);
+    const std::optional<ValoreImpostazione> prima =
+        primaIt == dati_.end() ? std::nullopt : std::optional<ValoreImpostazione>(primaIt->second);
+    if (soloLettura_) {
+        modifica(dati_);
+    } else {
+        const BloccoFileImpostazioni blocco(file_);
+        auto letto = leggiFileImpostazioni(file_);
+        using Stato = LetturaImpostazioni::Stato;
+        // Unreadable: its content is lost to us, so the last view read stands in for it.
+        MappaImpostazioni base = letto.stato == Stato::illeggibile ? dati_ : std::move(letto.dati);
+        if (letto.stato == Stato::illeggibile) {
+            if (auto dove = mettiDaParte(file_)) messoDaParte_ = std::move(dove);
+            else letto.stato = Stato::protetto;   // neither moved nor written over
+        }
+        // What this store still knows of a file set aside is written back at once.
+        const bool daScrivere = modifica(base) || (letto.stato == Stato::illeggibile && !base.empty());
+        if (letto.stato == Stato::protetto) ultimaScrittura_ = !daScrivere;
+        else if (daScrivere) ultimaScrittura_ = scriviPlistAtomico(file_, ValoreImpostazione{base});
+        if (letto.stato == Stato::protetto && daScrivere) modifica(dati_);   // kept for this run only
+        else dati_ = std::move(base);
+    }
+    const auto dopoIt = dati_.find(chiave);
+    const std::optional<ValoreImpostazione> dopo =
+        dopoIt == dati_.end() ? std::nullopt : std::optional<ValoreImpostazione>(dopoIt->second);
+    return prima != dopo;
 }
 
 std::optional<ValoreImpostazione> Impostazioni::leggi(const std::string& chiave) const {
@@ -309,33 +364,27 @@ std::optional<double> Impostazioni::reale(const std::string& k) const {
 
 void Impostazioni::scrivi(const std::string& chiave, ValoreImpostazione valore) {
     if (!dateScrivibili(valore)) return;   // refused rather than stored wrapped
-    {
-        std::lock_guard g(bloccoDati_);
-        const auto it = dati_.find(chiave);
-        if (it != dati_.end() && it->second == valore) return;
-        dati_[chiave] = std::move(valore);
-        salva();
-    }
-    avvisa(chiave);
+    const bool cambiato = cambia(chiave, [&](MappaImpostazioni& m) {
+        const auto it = m.find(chiave);
+        if (it != m.end() && it->second == valore) return false;
+        m[chiave] = valore;
+        return true;
+    });
+    if (cambiato) avvisa(chiave);
 }
 
 void Impostazioni::rimuovi(const std::string& chiave) {
-    {
-        std::lock_guard g(bloccoDati_);
-        if (dati_.erase(chiave) == 0) return;
-        salva();
-    }
-    avvisa(chiave);
-}
-
-void Impostazioni::salva() {
-    if (soloLettura_) return;
-    ultimaScrittura_ = scriviPlistAtomico(file_, ValoreImpostazione{dati_});
+    if (cambia(chiave, [&](MappaImpostazioni& m) { return m.erase(chiave) > 0; })) avvisa(chiave);
 }
 
 bool Impostazioni::ultimaScritturaRiuscita() const {
     std::lock_guard g(bloccoDati_);
     return ultimaScrittura_;
+}
+
+std::optional<fs::path> Impostazioni::fileMessoDaParte() const {
+    std::lock_guard g(bloccoDati_);
+    return messoDaParte_;
 }
 
 int Impostazioni::osserva(Osservatore o) {

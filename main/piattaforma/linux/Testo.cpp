@@ -1,5 +1,7 @@
 #include "piattaforma/Testo.h"
 
+#include <optional>
+
 namespace velto {
 namespace {
 
@@ -32,6 +34,12 @@ std::size_t sequenzaValida(std::string_view s, std::size_t i, std::size_t& catti
     return lunghezza;
 }
 
+std::string byteVisibile(char b) {
+    static constexpr char cifre[] = "0123456789ABCDEF";
+    const auto c = static_cast<unsigned char>(b);
+    return std::string("\\x") + cifre[c >> 4] + cifre[c & 0xF];
+}
+
 }  // namespace
 
 bool eUtf8Valido(std::string_view s) {
@@ -61,6 +69,34 @@ std::string riparaUtf8(std::string_view s) {
     return fuori;
 }
 
+std::string inEsadecimale(std::string_view byte) {
+    static constexpr char cifre[] = "0123456789abcdef";
+    std::string fuori;
+    fuori.reserve(byte.size() * 2);
+    for (const char b : byte) {
+        fuori.push_back(cifre[static_cast<unsigned char>(b) >> 4]);
+        fuori.push_back(cifre[static_cast<unsigned char>(b) & 0xF]);
+    }
+    return fuori;
+}
+
+std::optional<std::string> daEsadecimale(std::string_view testo) {
+    const auto cifra = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    };
+    if (testo.size() % 2 != 0) return std::nullopt;
+    std::string fuori;
+    fuori.reserve(testo.size() / 2);
+    for (std::size_t i = 0; i < testo.size(); i += 2) {
+        const int alta = cifra(testo[i]), bassa = cifra(testo[i + 1]);
+        if (alta < 0 || bassa < 0) return std::nullopt;
+        fuori.push_back(static_cast<char>(alta << 4 | bassa));
+    }
+    return fuori;
+}
+
 std::string senzaACapo(std::string_view testo) {
     constexpr const char* aCapo = "\xE2\x8F\x8E";   // ⏎
     std::string fuori;
@@ -68,7 +104,13 @@ std::string senzaACapo(std::string_view testo) {
     for (std::size_t i = 0; i < testo.size(); ++i) {
         const auto c = static_cast<unsigned char>(testo[i]);
         const auto dopo = [&](std::size_t k) { return i + k < testo.size() ? static_cast<unsigned char>(testo[i + k]) : 0; };
-        if (c == '\n' || c == '\r' || c == '\v' || c == '\f' || (c >= 0x1C && c <= 0x1E)) {
+        std::size_t cattivi = 0;
+        const std::size_t lunghezza = c >= 0x80 ? sequenzaValida(testo, i, cattivi) : 1;
+        if (lunghezza == 0) {
+            // Bytes that are not UTF-8 (a name from a foreign disk) shown as "\xNN", never raw.
+            for (std::size_t k = 0; k < cattivi; ++k) fuori.append(byteVisibile(testo[i + k]));
+            i += cattivi - 1;
+        } else if (c == '\n' || c == '\r' || c == '\v' || c == '\f' || (c >= 0x1C && c <= 0x1E)) {
             fuori.append(aCapo);
         } else if (c == 0xC2 && dopo(1) == 0x85) {   // NEL
             fuori.append(aCapo);
@@ -90,7 +132,8 @@ std::string senzaACapo(std::string_view testo) {
             fuori.push_back('>');
             ++i;
         } else {
-            fuori.push_back(static_cast<char>(c));
+            fuori.append(testo.substr(i, lunghezza));
+            i += lunghezza - 1;
         }
     }
     return fuori;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "motore/Aggiornamenti/Versioni.h"
+#include "piattaforma/LimitiLettura.h"
 
 namespace velto {
 namespace {
@@ -78,6 +79,30 @@ TEST(CanaleSparkle, FeedGuastiEnormiOConEntita) {
     const auto tante = CanaleSparkle::leggi(feed(molte));
     ASSERT_EQ(tante.size(), 20000u);
     EXPECT_EQ(CanaleSparkle::sceltaDalCanale(tante, "14.5.0", "1", "")->first, "19999");
+}
+
+// An item at the feed's top, then elements nested `livelli` deep (the rss and
+// channel elements count), then an item inside the deepest one.
+std::string feedAnnidato(std::size_t livelli) {
+    std::string s = "<rss><channel><item><sparkle:version>1</sparkle:version></item>";
+    for (std::size_t i = 2; i < livelli; ++i) s += "<x>";
+    s += "<item><sparkle:version>2</sparkle:version></item>";
+    for (std::size_t i = 2; i < livelli; ++i) s += "</x>";
+    return s + "</channel></rss>";
+}
+
+TEST(CanaleSparkle, AnnidamentoLimitato) {
+    // The deepest element is the version inside the inner item: at the limit it reads.
+    EXPECT_EQ(CanaleSparkle::leggi(feedAnnidato(annidamentoMassimo - 2)).size(), 2u);
+    const auto oltre = CanaleSparkle::leggi(feedAnnidato(annidamentoMassimo - 1));
+    ASSERT_EQ(oltre.size(), 1u) << "past the limit the feed stops there, as at a syntax error";
+    EXPECT_EQ(oltre[0].versione, "1");
+    // About 90 KB of 30,000 nested elements: read to the limit, no recursion down to the bottom.
+    std::string profondo = "<rss><channel><item><sparkle:version>3</sparkle:version></item>";
+    for (int i = 0; i < 30000; ++i) profondo += "<a>";
+    EXPECT_EQ(CanaleSparkle::leggi(profondo).size(), 1u);
+    for (int i = 0; i < 30000; ++i) profondo += "</a>";
+    EXPECT_EQ(CanaleSparkle::leggi(profondo + "</channel></rss>").size(), 1u);
 }
 
 TEST(CanaleSparkle, SceltaDellaVersione) {

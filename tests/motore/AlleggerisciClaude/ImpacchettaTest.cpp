@@ -6,6 +6,8 @@
 #include <archive_entry.h>
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "../Analisi/Sorgenti/AiutiSorgenti.h"
 #include "motore/AlleggerisciClaude/LetturaClaude.h"
 
@@ -14,6 +16,15 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace AC = AlleggerisciClaude;
+
+// Scratch folders a restore left in the project folder.
+std::vector<std::string> appoggiRimasti(const fs::path& cartella) {
+    std::vector<std::string> r;
+    std::error_code ec;
+    for (const auto& v : fs::directory_iterator(cartella, ec))
+        if (v.path().filename().string().starts_with(".")) r.push_back(v.path().filename().string());
+    return r;
+}
 
 class Impacchetta : public ::testing::Test {
 protected:
@@ -106,6 +117,7 @@ TEST_F(Impacchetta, UnArchivioCheEsceORiscriveSiRifiutaIntero) {
         {{"S2.jsonl", "x", ""}, {"S2/legame", "", "/etc"}},
         {{"S2.jsonl", "x", ""}, {"S2/su", "", "../../.."}},
         {{"S2/./x", "x", ""}},
+        {{"S2.jsonl", "x", ""}, {"S2", "", "altrove"}, {"S2/dentro", "via", ""}},
         {},
     };
     for (std::size_t i = 0; i < casi.size(); ++i) {
@@ -114,6 +126,8 @@ TEST_F(Impacchetta, UnArchivioCheEsceORiscriveSiRifiutaIntero) {
         EXPECT_FALSE(AC::ripristina(archivio.string())) << "case " << i;
         EXPECT_TRUE(fs::exists(archivio)) << "case " << i;
         EXPECT_FALSE(fs::exists(progetto / "S2.jsonl")) << "case " << i << ": nothing is unpacked";
+        EXPECT_FALSE(fs::exists(fs::symlink_status(progetto / "S2"))) << "case " << i << ": no link is left";
+        EXPECT_TRUE(appoggiRimasti(progetto).empty()) << "case " << i;
         EXPECT_FALSE(fs::exists(fs::path(AC::cartellaClaude()) / "fuori.txt")) << "case " << i;
     }
     // A companion folder left in place is never written over either.
@@ -124,6 +138,93 @@ TEST_F(Impacchetta, UnArchivioCheEsceORiscriveSiRifiutaIntero) {
     fs::remove_all(progetto / "S2");
     EXPECT_TRUE(AC::ripristina((archivi / "-home-ada-proj/S2.tar.xz").string())) << "the chat's own entries";
     EXPECT_EQ(prova::leggiFile(progetto / "S2/a"), "nuovo");
+}
+
+// A disk that fills at each step of a restore in turn: every failed try
+// leaves the archive, no part of the chat and no scratch folder, and the next
+// try starts clean; the last one brings the chat back whole.
+TEST_F(Impacchetta, RipristinoCheFallisceAOgniPassoNonLasciaNulla) {
+    prova::scriviFile(progetto / "S1.jsonl", std::string(3'000'000, 'r') + "\n");
+    prova::scriviFile(progetto / "S1/sub/nota.txt", "compagna\n");
+    const auto prima = AC::impronteCartella(progetto.string(), {"S1.jsonl", "S1"});
+    AC::Esito esito;
+    AC::impacchetta({(progetto / "S1.jsonl").string()}, esito);
+    const fs::path archivio = archivi / "-home-ada-proj/S1.tar.xz";
+    ASSERT_TRUE(fs::exists(archivio));
+    std::set<std::string> passiFalliti;
+    bool riuscito = false;
+    for (int guasto = 1; !riuscito && guasto < 200; ++guasto) {
+        int passi = 0;
+        std::string fallito;
+        AC::impostaGuastoRipristino([&](std::string_view passo) {
+            if (++passi != guasto) return false;
+            fallito = passo;
+            return true;
+        });
+        riuscito = AC::ripristina(archivio.string());
+        if (riuscito) break;
+        passiFalliti.insert(fallito);
+        EXPECT_TRUE(fs::exists(archivio)) << fallito << " " << guasto;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(progetto / "S1.jsonl"))) << fallito << " " << guasto;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(progetto / "S1"))) << fallito << " " << guasto;
+        EXPECT_TRUE(appoggiRimasti(progetto).empty()) << fallito << " " << guasto;
+    }
+    AC::impostaGuastoRipristino({});
+    ASSERT_TRUE(riuscito);
+    EXPECT_EQ(passiFalliti, (std::set<std::string>{"cartella", "voce", "scrivi", "sposta"}));
+    EXPECT_EQ(AC::impronteCartella(progetto.string(), {"S1.jsonl", "S1"}), prima);
+    EXPECT_FALSE(fs::exists(archivio));
+    EXPECT_TRUE(appoggiRimasti(progetto).empty());
+}
+
+// An archive that expands past the cap (an xz bomb) is refused whole, the
+// archive stays, and under a cap it fits the same archive comes back.
+TEST_F(Impacchetta, BombaXzOltreIlLimite) {
+    const fs::path archivio = archivi / "-home-ada-proj/S4.tar.xz";
+    scriviArchivio(archivio, {{"S4.jsonl", std::string(40'000'000, '\0'), ""}});
+    ASSERT_LT(fs::file_size(archivio), 100'000u);
+    EXPECT_FALSE(AC::ripristina(archivio.string(), 1'000'000));
+    EXPECT_TRUE(fs::exists(archivio));
+    EXPECT_FALSE(fs::exists(progetto / "S4.jsonl"));
+    EXPECT_TRUE(appoggiRimasti(progetto).empty());
+    EXPECT_TRUE(AC::ripristina(archivio.string(), 40'000'000));
+    EXPECT_EQ(fs::file_size(progetto / "S4.jsonl"), 40'000'000u);
+}
+
+// A packing never replaces an archive already there: the transcript beside it
+// may be a part of the chat, the archive the only whole copy.
+TEST_F(Impacchetta, ArchivioEsistenteNonSiSostituisce) {
+    const fs::path archivio = archivi / "-home-ada-proj/S6.tar.xz";
+    scriviArchivio(archivio, {{"S6.jsonl", "tutta la chat\n", ""}});
+    const std::string intero = prova::leggiFile(archivio);
+    prova::scriviFile(progetto / "S6.jsonl", "tutta");
+    AC::Esito esito;
+    AC::impacchetta({(progetto / "S6.jsonl").string()}, esito);
+    EXPECT_EQ(esito.impacchettate, 0);
+    ASSERT_EQ(esito.problemi.size(), 1u);
+    EXPECT_EQ(prova::leggiFile(archivio), intero);
+    EXPECT_EQ(prova::leggiFile(progetto / "S6.jsonl"), "tutta");
+    EXPECT_TRUE(appoggiRimasti(archivio.parent_path()).empty());
+}
+
+// A home reached through a link: packing and restoring both work.
+TEST_F(Impacchetta, CasaAttraversoUnCollegamento) {
+    const fs::path collegamento = luoghi.casa().parent_path() / "casa-legata";
+    fs::create_directory_symlink(luoghi.casa(), collegamento);
+    Luoghi l = luoghi.luoghi();
+    l.casa = collegamento;
+    impostaLuoghi(l);
+    const fs::path chat = fs::path(AC::cartellaClaude()) / "projects/-home-ada-proj";
+    prova::scriviFile(chat / "S7.jsonl", "ciao\n");
+    prova::scriviFile(chat / "S7/a.txt", "a\n");
+    AC::Esito esito;
+    AC::impacchetta({(chat / "S7.jsonl").string()}, esito);
+    EXPECT_EQ(esito.impacchettate, 1) << (esito.problemi.empty() ? "" : esito.problemi[0]);
+    const std::string archivio = AC::cartellaImpacchettate() + "/-home-ada-proj/S7.tar.xz";
+    EXPECT_TRUE(AC::ripristina(archivio));
+    EXPECT_EQ(prova::leggiFile(chat / "S7.jsonl"), "ciao\n");
+    EXPECT_EQ(prova::leggiFile(chat / "S7/a.txt"), "a\n");
+    impostaLuoghi(luoghi.luoghi());
 }
 
 }  // namespace

@@ -147,5 +147,45 @@ TEST(ClassificatoreArrivi, RegoleSuiFile) {
     EXPECT_EQ(classificaArrivo((risorse.casa() / "Downloads/collegato").string(), motore.get()).livello, Livello::pulito);
 }
 
+// The size cap is on the bytes a reader goes through: a sparse file of 5 GB
+// occupies a few blocks and is still too large to run the rules over.
+TEST(ClassificatoreArrivi, FileRadoOltreIlLimite) {
+    RisorseDiProva risorse;
+    scriviPacchetto(risorse.risorse() / "XProtect.bundle", R"(rule EICAR { strings: $a = "EICAR-STANDARD" condition: $a })",
+                    "", "1");
+    const auto motore = MotoreAntivirus::crea();
+    ASSERT_TRUE(motore);
+    const fs::path rado = risorse.casa() / "Downloads/rado.com";
+    scriviFile(rado, eicar());
+    fs::resize_file(rado, 5'000'000'000u);
+    const auto e = classificaArrivo(rado.string(), motore.get());
+    EXPECT_NE(e.titolo, "File di prova EICAR (innocuo)") << "not run over 5 GB";
+    fs::resize_file(rado, 1'000'000u);
+    EXPECT_EQ(classificaArrivo(rado.string(), motore.get()).titolo, "File di prova EICAR (innocuo)");
+}
+
+// Bundles whose Info.plist holds a NUL inside a text, or nests 50,000 arrays:
+// each gets a verdict like a bundle with an unreadable Info.plist.
+TEST(ClassificatoreArrivi, AppConInfoPlistOstile) {
+    LuoghiDiProva luoghi;
+    const fs::path s = luoghi.casa() / "Downloads";
+    const std::string testa = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleExecutable</key>";
+    std::string profondo = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
+    for (int i = 0; i < 50000; ++i) profondo += "<array>";
+    for (int i = 0; i < 50000; ++i) profondo += "</array>";
+    using namespace std::string_literals;
+    const std::pair<const char*, std::string> casi[] = {
+        {"Nul.app", testa + "<string>Nu\0l</string></dict></plist>"s},
+        {"Chiave.app", testa + "<string>Nul</string><key>CFBundle\0Name</key><string>x</string></dict></plist>"s},
+        {"Evil.app", profondo + "</plist>"},
+    };
+    for (const auto& [nome, plist] : casi) {
+        scriviFile(s / nome / "Contents/Info.plist", plist);
+        scriviFile(s / nome / "Contents/MacOS/Nul", "#!/bin/sh\n");
+        const auto e = classificaArrivo((s / nome).string(), nullptr);
+        EXPECT_EQ(e.tipo, Tipo::app) << nome;
+    }
+}
+
 }  // namespace
 }  // namespace velto::prova

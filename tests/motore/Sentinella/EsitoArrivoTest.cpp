@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "motore/Sentinella/EsitoArrivo.h"
+#include "piattaforma/LimitiLettura.h"
 
 namespace velto::prova {
 namespace {
@@ -63,6 +64,20 @@ TEST(EsitoArrivo, DocumentiIlleggibili) {
     EXPECT_FALSE(esitiDaJson("{}"));
     EXPECT_FALSE(esitiDaJson("[rotto"));
     EXPECT_TRUE(esitiDaJson(extra.dump()));
+}
+
+// A path that is not UTF-8 comes back byte for byte; a document nested past
+// the limit does not read.
+TEST(EsitoArrivo, PercorsoNonUtf8EAnnidamento) {
+    EsitoArrivo e = esempio();
+    e.percorso = "/home/anna/Downloads/\xff\xfe\xC0.app";
+    e.data = std::chrono::floor<std::chrono::seconds>(e.data);
+    const auto tondo = esitiDaJson(esitiInJson({e}));
+    ASSERT_TRUE(tondo);
+    EXPECT_EQ(tondo->front(), e);
+    const std::string dentro = "{\"x\":" + std::string(annidamentoMassimo, '[') + std::string(annidamentoMassimo, ']') + "}";
+    EXPECT_FALSE(esitiDaJson("[" + dentro + "]"));
+    EXPECT_FALSE(esitiDaJson(std::string(100000, '[')));
 }
 
 TEST(EsitoArrivo, OrdineDeiLivelli) {

@@ -17,6 +17,7 @@
 #include "motore/Formato/FormatoData.h"
 #include "motore/Pulizia/ComandoPermesso.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/JsonLimitato.h"
 
 namespace velto {
 namespace {
@@ -223,7 +224,7 @@ void runtimes(const std::string& strumento, const Utenti& utenti, VociDellaCorsa
 
 std::optional<nlohmann::json> leggiSimctl(const std::vector<std::string>& argomenti, const std::string& strumento) {
     const std::string testo = eseguiConLimite(percorsoDiSistema(strumento), argomenti, limiti::attesaSimctlSecondi);
-    Json j = Json::parse(testo, nullptr, false);
+    Json j = jsonLimitato(testo);
     if (j.is_discarded()) return std::nullopt;
     return j;
 }
