@@ -18,6 +18,7 @@
 #include "piattaforma/GestoreServizi.h"
 #include "piattaforma/ListeAiutante.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/TestoErrore.h"
 
 namespace velto::Disinstalla {
 
@@ -82,7 +83,7 @@ std::string perUtente(const std::error_code& ec) {
     if (ec == std::errc::no_such_file_or_directory) return "non c'è più";
     if (ec == std::errc::read_only_file_system) return "il disco è di sola lettura";
     if (ec == std::errc::device_or_resource_busy) return "è in uso";
-    return ec.message();
+    return testoErroreSistema(ec);
 }
 
 // The one item the administrator script is to act on, judged after it ran.
