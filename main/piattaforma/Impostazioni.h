@@ -72,6 +72,7 @@ public:
     void ricarica();
     // False when the last write could not reach the disk.
     bool ultimaScritturaRiuscita() const;
+    const std::filesystem::path& file() const { return file_; }
 
 private:
     void salva();   // with bloccoDati_ held
