@@ -50,10 +50,7 @@ done
 cat "$registro"/*.txt |
   sed -n "s/.*removing unused section '\.text\.\{0,1\}\([^']*\)' in file '\([^']*\)'.*/\1	\2/p" |
   grep -E "	(main|aiutante)/" |
-  while IFS=$'\t' read -r simbolo file; do
-    nome=${simbolo:-"(the whole file)"}
-    [ -n "$simbolo" ] && nome=$(printf '%s' "$simbolo" | c++filt)
-    printf '%s\t%s\n' "$nome" "${file##*/}"
-  done |
+  awk -F'\t' '{ f = $2; sub(/.*\//, "", f); print ($1 == "" ? "(the whole file)" : $1) "\t" f }' |
+  c++filt |
   grep -vE '^(std::|__gnu_cxx::|void std::|QtPrivate::|Q[A-Z])' |
   sort -u
