@@ -14,6 +14,7 @@
 #include "interfaccia/Controlli/GiroPieno.h"
 #include "interfaccia/Controlli/PaginaGenerale.h"
 #include "interfaccia/Puntini/ConTempo.h"
+#include "interfaccia/Puntini/FigurePuntini.h"
 #include "motore/Controlli/GiroPieno.h"
 #include "interfaccia/Controlli/RiposoGradi.h"
 #include "interfaccia/Controlli/PezziGiro.h"
