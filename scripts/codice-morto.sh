@@ -47,10 +47,26 @@ done
 # "removing unused section '.text._ZN5velto…' in file 'main/motore/libvelto_motore.a(Foo.cpp.o)'"
 # Only code of our own libraries counts; the toolchain's and the libraries'
 # own leftovers are not ours to mend.
-cat "$registro"/*.txt |
-  sed -n "s/.*removing unused section '\.text\.\{0,1\}\([^']*\)' in file '\([^']*\)'.*/\1	\2/p" |
-  grep -E "	(main|aiutante)/" |
-  awk -F'\t' '{ f = $2; sub(/.*\//, "", f); print ($1 == "" ? "(the whole file)" : $1) "\t" f }' |
+perEseguibile() {
+  sed -n "s/.*removing unused section '\.text\.\{0,1\}\([^']*\)' in file '\([^']*\)'.*/\1	\2/p" "$1" |
+    grep -E "	(main|aiutante)/" |
+    awk -F'\t' '{ f = $2; sub(/.*\//, "", f); print ($1 == "" ? "(the whole file)" : $1) "\t" f }' |
+    sort -u
+}
+perEseguibile "$registro/Velto.txt" >"$registro/Velto.morti"
+perEseguibile "$registro/velto-aiutante.txt" >"$registro/velto-aiutante.morti"
+# A library both executables link is dead code only where neither reaches it.
+condivise=$(comm -12 <(cut -f2 "$registro/Velto.morti" | sed 's/(.*//' | sort -u) \
+                     <(cut -f2 "$registro/velto-aiutante.morti" | sed 's/(.*//' | sort -u) | paste -sd'|')
+{
+  comm -12 "$registro/Velto.morti" "$registro/velto-aiutante.morti"
+  if [ -n "$condivise" ]; then
+    grep -vE "	($condivise)\(" "$registro/Velto.morti" || true
+    grep -vE "	($condivise)\(" "$registro/velto-aiutante.morti" || true
+  else
+    cat "$registro/Velto.morti" "$registro/velto-aiutante.morti"
+  fi
+} |
   c++filt |
   grep -vE '^(std::|__gnu_cxx::|void std::|QtPrivate::|Q[A-Z])' |
   sort -u
