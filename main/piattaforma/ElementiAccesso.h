@@ -20,6 +20,9 @@ struct VoceAccesso {
 
 struct LetturaAccesso {
     std::vector<VoceAccesso> voci;           // by file name
+    // Switched off by the user's Hidden=true entry and able to come back:
+    // what it would start once the mark is taken away.
+    std::vector<VoceAccesso> spente;
     std::optional<std::string> errore;       // the user's folder exists but cannot be read
 };
 
@@ -27,7 +30,8 @@ struct LetturaAccesso {
 // X-GNOME-Autostart-enabled=false.
 LetturaAccesso leggiVociAccesso();
 
-// Nothing when the mark was written; otherwise why not.
+// Nothing when the mark was written; otherwise why not. A user entry that is
+// rewritten keeps its mode; one the user cannot write is left as it is.
 std::optional<std::string> spegniVoceAccesso(const std::string& id);
 // Takes the mark away: removes a user entry that only marks a system one,
 // else drops the Hidden line from the user's own entry. Nothing when done.

@@ -9,5 +9,8 @@ namespace velto {
 
 // False when any step failed (the old file, if any, is then left as it was).
 bool scriviFileAtomico(const std::filesystem::path& file, std::string_view contenuto);
+// The same, the new file taking `modo` rather than the private 0600 of a
+// temporary file: a rewritten file the desktop reads keeps its mode.
+bool scriviFileAtomico(const std::filesystem::path& file, std::string_view contenuto, std::filesystem::perms modo);
 
 }  // namespace velto

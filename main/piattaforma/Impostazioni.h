@@ -81,6 +81,7 @@ public:
     // too large, not a dictionary, refused to us), for the interface to tell
     // the person once; nothing when it never had to.
     std::optional<std::filesystem::path> fileMessoDaParte() const;
+    const std::filesystem::path& file() const { return file_; }
 
 private:
     // Applies `modifica` to the file's current content under the lock, writes

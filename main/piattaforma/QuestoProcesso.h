@@ -23,6 +23,9 @@ double secondiProcessoreDiQuestoProcesso();
 // footprint may shrink afterwards.
 void restituisciPagineLibere();
 
+// This process's id.
+int pidDiQuestoProcesso();
+
 // How many child processes this process has (ended ones not yet reaped included).
 int contaProcessiFigli();
 

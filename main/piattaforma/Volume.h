@@ -9,6 +9,9 @@ namespace velto {
 struct SpazioVolume {
     std::int64_t totale = 0;        // blocks × block size
     std::int64_t disponibile = 0;   // what an ordinary user can still write
+    // Free blocks kept for root: neither written by the user nor used (df
+    // counts used = total − every free block).
+    std::int64_t riservato = 0;
 };
 
 std::optional<SpazioVolume> spazioVolume(const std::filesystem::path& percorso);

@@ -68,6 +68,48 @@ TEST(ElementiAccesso, SpegnereERiaccendereUnaVoceDellUtenteNeTieneIlTesto) {
     EXPECT_EQ(leggiFile(f.mia / "coperta.desktop"), voce("Mia", "/opt/mia/c"));
 }
 
+TEST(ElementiAccesso, LeVociSpenteRestanoElencateConIlModoDelFile) {
+    AccessoDiProva f;
+    fs::permissions(f.mia / "coperta.desktop", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                                   fs::perms::others_read);
+    EXPECT_EQ(spegniVoceAccesso("coperta.desktop"), std::nullopt);
+    EXPECT_EQ(spegniVoceAccesso("orologio.desktop"), std::nullopt);
+    EXPECT_EQ(fs::status(f.mia / "coperta.desktop").permissions() & fs::perms::mask, fs::perms(0644))
+        << "the rewritten entry keeps the mode the desktop reads it with";
+    EXPECT_EQ(fs::status(f.mia / "orologio.desktop").permissions() & fs::perms::mask, fs::perms(0644));
+    const auto l = leggiVociAccesso();
+    EXPECT_EQ(nomi(l), (std::vector<std::string>{"a capo.desktop=Riga\\nDue|/opt/con spazio/x"}));
+    std::vector<std::string> spente;
+    for (const auto& v : l.spente) spente.push_back(v.id + "=" + v.nome + "|" + v.programma);
+    EXPECT_EQ(spente, (std::vector<std::string>{"coperta.desktop=Mia|/opt/mia/c",
+                                                "orologio.desktop=Orologio \"bello\"|/usr/bin/orologio"}))
+        << "what was switched off stays with its way back; what all users' entries hide never shows";
+    EXPECT_EQ(riaccendiVoceAccesso("coperta.desktop"), std::nullopt);
+    EXPECT_EQ(fs::status(f.mia / "coperta.desktop").permissions() & fs::perms::mask, fs::perms(0644));
+    EXPECT_EQ(leggiVociAccesso().spente.size(), 1u);
+}
+
+TEST(ElementiAccesso, UnaVoceDellUtenteCheNonPuoScrivereRestaComEra) {
+    AccessoDiProva f;
+    const fs::path casa = f.l.casa();
+    for (const fs::path& p : {casa.parent_path(), f.l.radice().parent_path()})
+        fs::permissions(p, fs::perms::others_exec, fs::perm_options::add);
+    const std::string prima = leggiFile(f.mia / "coperta.desktop");
+    // The folder is the user's, the entry is not theirs to change: root writes
+    // anywhere, so the user who meets it is another one.
+    EXPECT_EQ(inFiglio([&] {
+                  if (::chown(casa.c_str(), 65534, 65534) != 0) return 2;
+                  if (::chown(f.mia.parent_path().c_str(), 65534, 65534) != 0) return 2;
+                  if (::chown(f.mia.c_str(), 65534, 65534) != 0) return 2;
+                  if (::setgid(65534) != 0 || ::setuid(65534) != 0) return 3;
+                  const auto motivo = spegniVoceAccesso("coperta.desktop");
+                  if (!motivo || motivo->find("non riesco a scrivere") == std::string::npos) return 4;
+                  return leggiVociAccesso().voci.size() == 3 ? 0 : 5;
+              }),
+              0);
+    EXPECT_EQ(leggiFile(f.mia / "coperta.desktop"), prima);
+}
+
 TEST(ElementiAccesso, NomiCheNonSonoVociERitocchiDelTesto) {
     AccessoDiProva f;
     for (const std::string id : {"../x.desktop", ".desktop", "x", "a/b.desktop", ".nascosta.desktop"}) {

@@ -17,13 +17,19 @@ TEST(SpazioVolume, ComeDf) {
     ASSERT_TRUE(spazio);
     RichiestaProcesso df;
     df.eseguibile = "/usr/bin/df";
-    df.argomenti = {"-B1", "--output=size,avail", cartella.percorso().string()};
+    df.argomenti = {"-B1", "--output=size,used,avail", cartella.percorso().string()};
     const std::string uscita = eseguiProcesso(df).uscita;
     long long totale = 0;
+    long long usati = 0;
     long long libero = 0;
-    ASSERT_EQ(std::sscanf(uscita.c_str() + uscita.find('\n') + 1, "%lld %lld", &totale, &libero), 2) << uscita;
+    ASSERT_EQ(std::sscanf(uscita.c_str() + uscita.find('\n') + 1, "%lld %lld %lld", &totale, &usati, &libero), 3)
+        << uscita;
     EXPECT_EQ(spazio->totale, totale);
     EXPECT_NEAR(static_cast<double>(spazio->disponibile), static_cast<double>(libero), 256.0 * 1024 * 1024);
+    // The blocks kept for root are neither used nor free to the user.
+    EXPECT_NEAR(static_cast<double>(spazio->totale - spazio->disponibile - spazio->riservato), static_cast<double>(usati),
+                256.0 * 1024 * 1024);
+    EXPECT_GE(spazio->riservato, 0);
     EXPECT_LE(spazio->disponibile, spazio->totale);
 
     EXPECT_FALSE(spazioVolume(cartella / "non-esiste"));

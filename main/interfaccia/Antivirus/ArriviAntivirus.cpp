@@ -66,7 +66,7 @@ QWidget* rigaPiena(const EsitoArrivo& a, const DomandaConferma& domanda, const A
         tasto(lb, "Sì, sposta", true, 130, [f = az.sposta, a] { if (f) f(a); });
     } else {
         tasto(lb, "Metti in quarantena", pericoloso, 200, [f = az.chiedi, id] { if (f) f(id); });
-        if (a.tipo == EsitoArrivo::Tipo::servizio) tasto(lb, "Spegnilo", false, 120, az.spegnilo);
+        if (a.tipo == EsitoArrivo::Tipo::servizio) tasto(lb, "Spegnilo", false, 120, [f = az.spegnilo, a] { if (f) f(a); });
         tasto(lb, "Lascia", false, 100, [f = az.lascia, id] { if (f) f(id); });
         lb->addStretch(1);
     }

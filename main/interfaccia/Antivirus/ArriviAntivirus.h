@@ -17,7 +17,7 @@ struct AzioniArrivi {
     std::function<void(const std::string& id)> chiedi;       // "Metti in quarantena"
     std::function<void()> annulla;                           // "Annulla"
     std::function<void(const EsitoArrivo&)> sposta;          // "Sì, sposta"
-    std::function<void()> spegnilo;                          // "Spegnilo": the background-services window
+    std::function<void(const EsitoArrivo&)> spegnilo;        // "Spegnilo": where that entry is switched off
     std::function<void(const std::string& id)> lascia;       // "Lascia"
 };
 

@@ -24,13 +24,15 @@
 #include "motore/Finestra/NomiStatoLavori.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "motore/Formato/FormatoData.h"
+#include "motore/Sentinella/VerdettiServizi.h"
 #include "piattaforma/Impostazioni.h"
 
 namespace velto {
 
 std::function<void(const std::string&)> VistaAntivirus::mostraFile = [](const std::string& p) { mostraNelFinder({p}); };
-std::function<void()> VistaAntivirus::apriServiziInSfondo = [] {
+std::function<void(PannelloServizi::Scheda)> VistaAntivirus::apriServiziInSfondo = [](PannelloServizi::Scheda scheda) {
     PannelloServizi::condiviso().apri();
+    PannelloServizi::condiviso().impostaScheda(scheda);
     PaginaRichiesta::condivisa().impostaVoce(VoceIndice::servizi);
 };
 
@@ -259,7 +261,11 @@ QWidget* VistaAntivirus::costruisciDestra(const std::string& nome) {
                 io->aggiorna();
             });
         };
-        az.spegnilo = [] { if (apriServiziInSfondo) apriServiziInSfondo(); };
+        az.spegnilo = [](const EsitoArrivo& a) {
+            if (!apriServiziInSfondo) return;
+            apriServiziInSfondo(eVoceAllAccesso(a.percorso) ? PannelloServizi::Scheda::accesso
+                                                            : PannelloServizi::Scheda::background);
+        };
         az.lascia = [this](const std::string& id) {
             Sentinella& s = sentinella_.motore();
             if (!lasciaArrivo(s.arriviDaCambiare(), id)) return;

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "interfaccia/ServiziVista/PannelloServizi.h"
 #include "motore/Antivirus/DomandaConferma.h"
 
 class QBoxLayout;
@@ -38,8 +39,8 @@ public:
 
     // What "Mostra nella cartella" calls (the desktop's file manager by default).
     static std::function<void(const std::string&)> mostraFile;
-    // What "Spegnilo" calls: the background-services window.
-    static std::function<void()> apriServiziInSfondo;
+    // What "Spegnilo" calls: the background-services window, on the tab that lists the entry.
+    static std::function<void(PannelloServizi::Scheda)> apriServiziInSfondo;
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -46,6 +46,8 @@ public:
 
 signals:
     void cambiato();
+    // A live figure of the sidebar's summary changed (the monitor's readings).
+    void figureCambiate();
 
 private:
     StatoLavori lavori_;

@@ -1,5 +1,6 @@
 #include "interfaccia/Controlli/Controlli.h"
 
+#include <cmath>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -24,9 +25,12 @@
 #include "motore/Sistema/EsecutorePrincipale.h"
 #include "motore/Monitor/MotoreMonitor.h"
 #include "motore/Controlli/ProposteRiordino.h"
+#include "motore/Pulizia/ProgrammiAperti.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/ChiudiFinestre.h"
 #include "piattaforma/FinestreAperte.h"
+#include "piattaforma/Processi.h"
+#include "piattaforma/QuestoProcesso.h"
 #include "motore/Suoni/LettoreSuoni.h"
 
 namespace velto {
@@ -94,7 +98,27 @@ DatiRiassunto riassuntoDi(const MotoreControlli& m, Sezione s) {
         for (const auto& r : it->second) l.push_back(r.livello);
         d.righeSicurezza = std::move(l);
     }
+    if (s == Sezione::sicurezza) {
+        d.trovatiScelti = m.trovatiScelti();
+        if (const auto it = m.esitoFinale().find(s); it != m.esitoFinale().end())
+            d.messiInQuarantena = static_cast<int>(it->second.size());
+    }
+    if (s == Sezione::prestazioni) {
+        // The live figures are the monitor's, read while the window is seen.
+        const MotoreMonitor& mm = MotoreMonitor::condiviso();
+        if (mm.cpuPronta && std::isfinite(mm.cpu)) d.cpu = mm.cpu;
+        d.memoriaUsata = mm.memoria.usata;
+        d.memoriaTotale = mm.memoria.totale;
+        d.proposteScelte = static_cast<int>(m.proposteScelte().size());
+        if (m.misuraDopo()) d.memoriaDopo = m.misuraDopo()->memoria;
+    }
     return d;
+}
+
+// The monitor's fields that the sidebar's figures show.
+bool figuraDellaBarra(const QString& campo) {
+    return campo == QLatin1String("cpu") || campo == QLatin1String("cpuPronta") || campo == QLatin1String("memoria") ||
+           campo == QLatin1String("disco");
 }
 
 // The performance monitor's side of the check's runs: its one job slot (the
@@ -215,6 +239,15 @@ void installaControlli() {
 
     StatoCondiviso& g = StatoCondiviso::condiviso();
     g.datiRiassunto = [&m](Sezione s) { return riassuntoDi(m, s); };
+    g.rendiVelto = [&m] { return m.allaSceltaConScelte(); };
+    QObject::connect(&Monitor::condiviso(), &Monitor::cambiato, &g, [&g](const QString& campo) {
+        if (figuraDellaBarra(campo)) emit g.figureCambiate();
+    });
+    // A choice in the report changes the figures and the first entry's title
+    // without changing what the shell's page rules read.
+    QObject::connect(&c, &Controlli::cambiato, &g, [&g] { emit g.figureCambiate(); });
+    QObject::connect(&StatoAntivirusOsservato::condiviso(), &StatoAntivirusOsservato::cambiato, &g,
+                     [&g] { emit g.figureCambiate(); });
     g.azioni.chiudiSpazio = [&m] { m.chiudiSpazio(); };
     g.azioni.svuotaDaChiudere = [&m] { m.annullaChiusura(); };
     g.azioni.chiudiMappa = [] { MappaOsservata::condivisa().stato().impostaAperta(false); };
@@ -245,7 +278,15 @@ void installaControlli() {
     PaginaGenerale::monitor = [] { return &Monitor::condiviso(); };
     RigaResoconto::primeApp = [] { return MotoreMonitor::condiviso().primeApp; };
     RiposoGradi::monitor = [] { return &Monitor::condiviso(); };
-    SchermataFine::appAperte = [] { return static_cast<int>(appAperteDaControllare().size()); };
+    // Apps that show a window, not every process of the session; an unreadable
+    // window list counts none, so no number is claimed.
+    SchermataFine::appAperte = [] {
+        const auto finestre = leggiFinestreAperte();
+        if (!finestre) return 0;
+        const TabellaProcessi tabella;
+        return contaAppConFinestre(finestre->pidConFinestre, pidDiQuestoProcesso(),
+                                   [&tabella](int pid) { return tabella.eseguibile(pid); });
+    };
 }
 
 }  // namespace velto

@@ -30,6 +30,7 @@
 #include "motore/Controlli/MotoreControlli.h"
 #include "motore/Controlli/PezziGiro.h"
 #include "motore/Puntini/ScaleFigure.h"
+#include "piattaforma/QuestoProcesso.h"
 
 namespace velto {
 
@@ -343,7 +344,7 @@ void GiroPieno::aggiornaPrestazioni(double w, double h) {
     scalaMemoria_->setVisible(pm.gigabytePerPunto > 1);
     scalaMemoria_->impostaTesto(q(scriviScalaPuntino(pm.gigabytePerPunto)));
     const int largoRiga = int(std::min(larghezzaAppBase * s.scala, s.colonna));
-    const auto app = appNelGiro(mon ? mon->primeApp : std::vector<VoceApp>{});
+    const auto app = mon ? appNelGiro(mon->primeApp, mon->gruppoDelPid(pidDiQuestoProcesso())) : std::vector<VoceApp>{};
     std::vector<std::string> chiavi;
     for (const VoceApp& a : app) chiavi.push_back(a.id + "|" + std::to_string(pieniAppOccupata(a.cpu)) + "|" + std::to_string(largoRiga));
     if (chiavi != appMostrate_) {

@@ -1,14 +1,12 @@
 #include "interfaccia/Controlli/PaginaArea.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <cmath>
 
 #include "interfaccia/App/StatoCondiviso.h"
 #include "interfaccia/Controlli/Controlli.h"
-#include "interfaccia/Controlli/ElencoRighe.h"
+#include "interfaccia/Controlli/GiroPieno.h"
+#include "interfaccia/Controlli/PaginaGenerale.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
@@ -18,40 +16,6 @@
 #include "motore/Finestra/VoceIndice.h"
 
 namespace velto {
-
-
-namespace {
-
-// The running step's progress as a row of dots, lit from the left.
-class PuntiAvanzamento : public QWidget {
-public:
-    explicit PuntiAvanzamento(QWidget* genitore) : QWidget(genitore) { setFixedHeight(10); }
-    void imposta(double quota) {
-        const double q = std::isfinite(quota) ? std::clamp(quota, 0.0, 1.0) : 0.0;
-        if (q == quota_) return;
-        quota_ = q;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const Inchiostri k = inchiostriDi(this);
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        const int n = std::max(1, width() / 12);
-        const int accesi = static_cast<int>(std::round(quota_ * n));
-        for (int i = 0; i < n; ++i) {
-            p.setBrush(qColore(i < accesi ? k.verde : k.vuoto));
-            p.drawEllipse(QRectF(i * 12, 1, 8, 8));
-        }
-    }
-
-private:
-    double quota_ = -1;
-};
-
-}  // namespace
 
 PaginaArea::PaginaArea(Sezione sez, Controlli& c, QWidget* genitore) : QWidget(genitore), sez_(sez), c_(c) {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -79,14 +43,10 @@ PaginaArea::PaginaArea(Sezione sez, Controlli& c, QWidget* genitore) : QWidget(g
     colonna->addSpacing(18);
     colonna->addWidget(new Filo(this));
     colonna->addSpacing(20);
-    passo_ = new TestoTinto("", carattere("Medium", 13.5), tintaGrigio, false, this);
-    colonna->addWidget(passo_);
-    colonna->addSpacing(8);
-    avanzamento_ = new PuntiAvanzamento(this);
-    colonna->addWidget(avanzamento_);
-    righe_ = new ElencoRighe(this);
-    colonna->addWidget(righe_);
-    colonna->addStretch(1);
+    // The section's full view: its figure live from the monitor, the running
+    // step, then its rows; the same view the general check shows.
+    giro_ = new GiroPieno(sez, c_, PaginaGenerale::monitor ? PaginaGenerale::monitor() : nullptr, this);
+    colonna->addWidget(giro_, 1);
 
     connect(principale_, &QAbstractButton::clicked, this, [this] { c_.motore().controllaSezione(sez_); });
     connect(secondario_, &QAbstractButton::clicked, this, [this] { premiSecondario(); });
@@ -144,13 +104,6 @@ void PaginaArea::aggiorna() {
     const bool occupato = occupata();
     principale_->setEnabled(!occupato);
     secondario_->setEnabled(!occupato);
-    const StatoControllo st = m.statoSezione(sez_);
-    const bool corre = st.caso == StatoControllo::Caso::inCorso;
-    passo_->setVisible(corre);
-    avanzamento_->setVisible(corre);
-    passo_->setText(QString::fromStdString(st.passo));
-    static_cast<PuntiAvanzamento*>(avanzamento_)->imposta(st.avanzamento);
-    righe_->impostaRighe(!corre && it != m.risultati().end() ? it->second : std::vector<RigaRisultato>{});
 }
 
 }  // namespace velto

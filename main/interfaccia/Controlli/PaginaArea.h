@@ -2,7 +2,8 @@
 // The page of one section of the check (Spazio, Sicurezza, Prestazioni) when
 // its results do not show: the section's name, one large sentence on where it
 // stands, the button that checks only this section and, once something was
-// found, the one that opens it; below, the running step or the last rows.
+// found, the one that opens it; below, the section's full view (its figure
+// live, the running step, its rows).
 // It owns no state: everything comes from the shared check.
 #include <QWidget>
 #include <optional>
@@ -12,7 +13,7 @@
 namespace velto {
 
 class Controlli;
-class ElencoRighe;
+class GiroPieno;
 class TastoPunti;
 class TestoTinto;
 
@@ -25,6 +26,7 @@ public:
     QString titoloPrincipale() const;
     bool secondarioVisibile() const;
     bool occupata() const;
+    GiroPieno* giro() const { return giro_; }
 
 private:
     void aggiorna();
@@ -35,11 +37,9 @@ private:
     Controlli& c_;
     std::optional<Sezione> attivaPrima_;
     TestoTinto* frase_ = nullptr;
-    TestoTinto* passo_ = nullptr;
     TastoPunti* principale_ = nullptr;
     TastoPunti* secondario_ = nullptr;
-    QWidget* avanzamento_ = nullptr;
-    ElencoRighe* righe_ = nullptr;
+    GiroPieno* giro_ = nullptr;
 };
 
 }  // namespace velto

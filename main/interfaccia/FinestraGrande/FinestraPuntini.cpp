@@ -45,6 +45,7 @@ FinestraPuntini::FinestraPuntini(bool foto, QWidget* genitore)
     barra_ = new BarraIndice(this);
     barra_->scegli = [this](VoceIndice v) { scegliVoce(v); };
     connect(&StatoCondiviso::condiviso(), &StatoCondiviso::cambiato, this, &FinestraPuntini::aggiorna);
+    connect(&StatoCondiviso::condiviso(), &StatoCondiviso::figureCambiate, this, &FinestraPuntini::aggiornaBarra);
     connect(&AiutanteOsservato::condiviso(), &AiutanteOsservato::cambiato, this, &FinestraPuntini::aggiorna);
     connect(&PaginaRichiesta::condivisa(), &PaginaRichiesta::voceCambiata, this, &FinestraPuntini::consumaRichiesta);
     // The kit's views below read the scheme from their root.

@@ -28,6 +28,7 @@
 #include "interfaccia/Puntini/VisteCondivise.h"
 #include "motore/AiutanteVelto/TestiAiutante.h"
 #include "motore/Antivirus/CartellaRegole.h"
+#include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "motore/Impostazioni/TestiImpostazioni.h"
 #include "piattaforma/Impostazioni.h"
 
@@ -162,10 +163,12 @@ PaginaImpostazioni::PaginaImpostazioni(QWidget* genitore) : QWidget(genitore) {
         static const std::set<std::string> righe{"suoni.spenti", "riavvio.spento", "regole.aggiorna",
                                                  "sentinella.accesa", "sentinella.rete"};
         const bool volume = chiave == "suoni.volume";
-        if (!volume && !righe.contains(chiave)) return;
-        QMetaObject::invokeMethod(qApp, [io, volume] {
+        // A change that did not reach the disk is told here, where it was made.
+        const bool nonSalvata = !Impostazioni::condivise().ultimaScritturaRiuscita();
+        if (!volume && !righe.contains(chiave) && !nonSalvata) return;
+        QMetaObject::invokeMethod(qApp, [io, volume, nonSalvata] {
             if (!io) return;
-            if (volume) io->aggiornaPercentuale();
+            if (volume && !nonSalvata) io->aggiornaPercentuale();
             else io->ricostruisci();
         }, Qt::QueuedConnection);
     });
@@ -186,6 +189,12 @@ void PaginaImpostazioni::ricostruisci() {
     }
     QVBoxLayout* sezioni = nullptr;
     QWidget* corpo = colonna(28, &sezioni);
+    if (const Impostazioni& imp = Impostazioni::condivise(); !imp.ultimaScritturaRiuscita()) {
+        auto* avviso = new TestoTinto(q(testoImpostazioniNonSalvate(percorsoConCasa(imp.file().parent_path().string()))),
+                                      carattere("Semi", 13), tintaSegnale, true);
+        avviso->setObjectName("impostazioniNonSalvate");
+        sezioni->addWidget(avviso);
+    }
     sezioni->addWidget(sezioneSentinella());
     sezioni->addWidget(sezioneSistema());
     sezioni->addWidget(sezioneAvvisi());

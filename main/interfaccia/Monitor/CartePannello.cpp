@@ -120,7 +120,7 @@ void DiscoPuntini::aggiorna() {
         return;
     }
     const bool lavora = lavoroE(m, {Lavoro::cercoSpazzatura, Lavoro::pulisco});
-    const PuntiDisco p = puntiDisco(m.disco->totale, m.disco->libero, o_.massimo);
+    const PuntiDisco p = puntiDisco(m.disco->totale, m.disco->libero, o_.massimo, m.disco->riservato);
     CampoPuntiniDati d = campo_->dati();
     d.totale = p.totale;
     d.colonne = o_.colonne;
@@ -155,7 +155,7 @@ void DiscoPuntini::aggiorna() {
     else if (m.esitoDisco)
         riga_->imposta(q(*m.esitoDisco), qColore(k.inchiostro));
     else
-        riga_->imposta(q(rigaUsoDisco(m.disco->totale, m.disco->libero, o_.massimo)), std::nullopt);
+        riga_->imposta(q(rigaUsoDisco(m.disco->totale, m.disco->libero, o_.massimo, m.disco->riservato)), std::nullopt);
     pulisci_->impostaColore(qColore(k.segnale));
     pulisci_->impostaLavoro(lavora);
     pulisci_->setEnabled(lavora || !m.lavoro);

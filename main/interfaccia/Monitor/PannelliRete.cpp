@@ -61,7 +61,7 @@ ContenutoInternet::ContenutoInternet(Monitor& m, OpzioniInternet opzioni, QWidge
         colonna->addWidget(tasto_, 0, Qt::AlignLeft);
     }
     if (!o_.tastoAccanto) colonna->addStretch(1);
-    seguiMonitor(this, m_, {"lettura", "velocita"}, [this] { aggiorna(); });
+    seguiMonitor(this, m_, {"lettura", "velocita", "erroreVelocita"}, [this] { aggiorna(); });
     aggiorna();
 }
 
@@ -94,7 +94,7 @@ void ContenutoInternet::aggiorna(bool anima) {
     const bool molla = anima && muove && isVisible();
     file_->impostaDati(FileReteDati{molla ? d.giu : puntiGiu, molla ? d.su : puntiSu, d.totale, d.cursoreGiu, d.cursoreSu});
     if (molla) file_->animaValori(puntiGiu, puntiSu, durataMollaMs);
-    didascalia_->imposta(q(didascaliaRete(misura, m.velocita)), std::nullopt);
+    didascalia_->imposta(q(didascaliaRete(misura, m.velocita, m.erroreVelocita)), std::nullopt);
     tasto_->impostaColore(qColore(bluVivo(s)));
     tasto_->impostaLavoro(misura);
 }

@@ -1,5 +1,7 @@
 #include "interfaccia/ServiziVista/PannelloAccesso.h"
 
+#include <algorithm>
+
 #include "motore/Servizi/Servizi.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
 #include "motore/Suoni/LettoreSuoni.h"
@@ -9,7 +11,8 @@ namespace velto {
 
 PannelloAccesso::Dipendenze PannelloAccesso::diSistema() {
     return {[] { return ElementiLogin::leggi(); },
-            [](const std::vector<ElementoLogin>& e) { return ElementiLogin::togli(e); }, Servizi::lavoroMinimoSecondi};
+            [](const std::vector<ElementoLogin>& e) { return ElementiLogin::togli(e); }, Servizi::lavoroMinimoSecondi,
+            [](const std::string& voce) { return ElementiLogin::rimetti(voce); }};
 }
 
 PannelloAccesso::PannelloAccesso(Dipendenze d, QObject* genitore) : QObject(genitore), d_(std::move(d)) {}
@@ -26,6 +29,11 @@ std::vector<ElementoLogin> PannelloAccesso::scelti() const {
     for (const auto& e : elementi_)
         if (scelte_.count(e.id())) r.push_back(e);
     return r;
+}
+
+std::size_t PannelloAccesso::accesi() const {
+    return static_cast<std::size_t>(
+        std::count_if(elementi_.begin(), elementi_.end(), [](const ElementoLogin& e) { return !e.spento; }));
 }
 
 void PannelloAccesso::alComparire() {
@@ -55,6 +63,9 @@ void PannelloAccesso::leggi() {
 
 void PannelloAccesso::invertiScelta(const std::string& id) {
     if (passo_ != Passo::scelta) return;
+    const auto e = std::find_if(elementi_.begin(), elementi_.end(), [&](const ElementoLogin& x) { return x.id() == id; });
+    if (e != elementi_.end() && e->spento) return;   // already off: its way back is "Riaccendi"
+
     auto s = scelte_;
     if (!s.erase(id)) s.insert(id);
     cambia(scelte_, std::move(s));
@@ -88,6 +99,20 @@ void PannelloAccesso::finisci() {
     cambia(passo_, Passo::scelta);
     cambia(tolti_, {});
     cambia(saltati_, {});
+}
+
+void PannelloAccesso::rimetti(const ElementoLogin& e) {
+    if (!e.spento || rimettendo_ || passo_ != Passo::scelta || !d_.rimetti) return;
+    cambia(rimettendo_, std::optional<std::string>(e.voce));
+    cambia(erroreRimetti_, std::optional<std::string>{});
+    auto rimetti = d_.rimetti;
+    lavoraAlmeno<std::optional<std::string>>(
+        this, lavori_, 0, [rimetti, voce = e.voce] { return rimetti(voce); },
+        [this, nome = e.nome](std::optional<std::string> motivo) {
+            cambia(rimettendo_, std::optional<std::string>{});
+            if (motivo) cambia(erroreRimetti_, std::optional<std::string>(nome + ": " + *motivo));
+            leggi();
+        });
 }
 
 void PannelloAccesso::imposta(std::vector<ElementoLogin> elementi, std::set<std::string> scelte, Passo passo,

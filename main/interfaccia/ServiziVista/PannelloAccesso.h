@@ -25,6 +25,8 @@ public:
         std::function<ElementiLogin::Lettura()> leggi;
         std::function<Tolti(const std::vector<ElementoLogin>&)> togli;
         double minimoSecondi;
+        // Puts one item taken off back (its entry's file name); nothing when done.
+        std::function<std::optional<std::string>(const std::string&)> rimetti;
     };
     static Dipendenze diSistema();
     // Set after the first reading that worked: later visits read by themselves.
@@ -43,6 +45,11 @@ public:
     const std::vector<std::string>& tolti() const { return tolti_; }
     const std::vector<std::string>& saltati() const { return saltati_; }
     std::vector<ElementoLogin> scelti() const;
+    // The items that open at login (the header's count).
+    std::size_t accesi() const;
+    // The entry being put back, and why the last put-back failed.
+    const std::optional<std::string>& rimettendo() const { return rimettendo_; }
+    const std::optional<std::string>& erroreRimetti() const { return erroreRimetti_; }
 
     void alComparire();
     void leggi();
@@ -51,6 +58,8 @@ public:
     void indietro();
     void togli();
     void finisci();
+    // "Riaccendi" on an item taken off: it opens at login again, then the list is read again.
+    void rimetti(const ElementoLogin& e);
     void imposta(std::vector<ElementoLogin> elementi, std::set<std::string> scelte, Passo passo,
                  std::optional<ElementiLogin::Errore> errore);
 
@@ -75,6 +84,8 @@ private:
     Passo passo_ = Passo::scelta;
     std::vector<std::string> tolti_;
     std::vector<std::string> saltati_;
+    std::optional<std::string> rimettendo_;
+    std::optional<std::string> erroreRimetti_;
 };
 
 }  // namespace velto

@@ -90,7 +90,7 @@ void VistaAccesso::ricostruisci() {
     QVBoxLayout* l = nullptr;
     contenuto_ = colonna(14, &l);
     if (p_.letti()) {
-        const auto n = p_.elementi().size();
+        const auto n = p_.accesi();
         const QString unita = n == 1 ? QStringLiteral("app si apre da sola all'accesso")
                                      : QStringLiteral("app si aprono da sole all'accesso");
         auto* cifra = new Cifra(QString::number(n), unita, 26);
@@ -115,6 +115,9 @@ void VistaAccesso::ricostruisci() {
                 l->addWidget(testoPagina(q("Saltata: " + s), QStringLiteral("Medium"), 13.5, t.segnale));
             break;
     }
+    if (p_.passo() == Passo::scelta && p_.erroreRimetti())
+        l->addWidget(testoPagina(q("Non si riaccende: " + *p_.erroreRimetti()), QStringLiteral("Medium"), 13.5,
+                                 t.segnale));
     l->addSpacing(4);
     l->addWidget(tasti());
     if (!(p_.passo() == Passo::scelta && inPagina_ && !foto_)) l->addStretch(1);
@@ -155,17 +158,28 @@ QWidget* VistaAccesso::riga(const ElementoLogin& e) {
     w->setObjectName(q("elemento:" + e.id()));
     auto* l = linea(w, 10);
     l->setContentsMargins(8, 5, 8, 5);
-    l->addWidget(pallino(p_.scelte().count(e.id()) ? Pallino::Stato::pieno : Pallino::Stato::vuoto));
+    // An item taken off cannot be chosen again: its way back is its own button.
+    auto* punto = pallino(p_.scelte().count(e.id()) ? Pallino::Stato::pieno : Pallino::Stato::vuoto);
+    if (e.spento) attenua(punto, 0.3);
+    l->addWidget(punto);
     l->addWidget(new IconaApp(e.percorso, conOpacita(t.grigio, 0.35)));
     QVBoxLayout* lt = nullptr;
     QWidget* testi = colonna(1, &lt);
     lt->addWidget(testoUnaRiga(q(e.nome), QStringLiteral("Semi"), 14.5, t.inchiostro));
     static const std::string casa = luoghi().casa.string();
-    auto* percorso = testoUnaRiga(q(conTilde(e.percorso, casa) + (e.nascosto ? " · si apre nascosta" : "")),
+    auto* percorso = testoUnaRiga(q(conTilde(e.percorso, casa) + (e.nascosto ? " · si apre nascosta" : "") +
+                                    (e.spento ? " · tolta dall'accesso" : "")),
                                   QStringLiteral("Medium"), 11.5, t.grigio);
     percorso->setText(percorso->fontMetrics().elidedText(percorso->text(), Qt::ElideMiddle, 520));
     lt->addWidget(percorso);
     l->addWidget(testi, 1);
+    if (e.spento && !foto_) {
+        const bool questa = p_.rimettendo() == e.voce;
+        auto* riaccendi = aggiungiTasto(l, questa ? QStringLiteral("Riaccendo…") : QStringLiteral("Riaccendi"), false,
+                                        [this, e] { p_.rimetti(e); });
+        riaccendi->setObjectName(q("riaccendi:" + e.voce));
+        riaccendi->setEnabled(!p_.rimettendo() && !p_.leggendo() && p_.passo() == Passo::scelta);
+    }
     return w;
 }
 

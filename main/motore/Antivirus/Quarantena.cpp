@@ -13,6 +13,7 @@
 #include "motore/Antivirus/Impronte.h"
 #include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/TestiControlli.h"
+#include "motore/Antivirus/RimessiDallaQuarantena.h"
 #include "motore/Formato/DataPerNome.h"
 #include "motore/Formato/FormatoData.h"
 #include "motore/Pulizia/Registro.h"
@@ -270,6 +271,7 @@ std::optional<MotivoQuarantena> rimettiElementoQuarantena(const ElementoQuarante
             ChiamaAiutante::rimettiDallaQuarantena(*e.aiutante, aiutanteNonApprovato, attesaAiutanteQuarantenaSecondi);
         if (errore) return MotivoQuarantena{"non si è rimesso: " + *errore};
         togliCartella(e);
+        RimessiDallaQuarantena::segna(e.originale);
         scriviNelRegistroAntivirus("rimesso a posto dall'aiutante di sistema: " + e.originale);
         return std::nullopt;
     }
@@ -283,6 +285,7 @@ std::optional<MotivoQuarantena> rimettiElementoQuarantena(const ElementoQuarante
                                                  : "il file in quarantena è cambiato: Velto non lo rimette"};
     if (auto motivo = rimettiFileProprio(e, vie)) return motivo;
     togliCartella(e);
+    RimessiDallaQuarantena::segna(e.originale);
     scriviNelRegistroAntivirus("rimesso a posto: " + e.originale + " (era in quarantena dal " + dataNumerica(e.data) +
                                ")");
     return std::nullopt;

@@ -104,11 +104,13 @@ PassoAnalisi passoAnalisiAdesso() {
     return {s.p, s.luce};
 }
 
-std::vector<VoceApp> appNelGiro(const std::vector<VoceApp>& app) {
+std::vector<VoceApp> appNelGiro(const std::vector<VoceApp>& app, const std::optional<std::string>& proprio) {
     std::vector<VoceApp> r;
     for (const VoceApp& a : app) {
-        // The app itself: a bundle on the Mac, the installed program here.
-        const bool velto = a.percorso && (a.percorso->ends_with("/Velto.app") || a.percorso->ends_with("/bin/Velto"));
+        // The app itself: a bundle on the Mac, the installed program here, or
+        // whatever group its own process fell into (its desktop entry, its name).
+        const bool velto = (a.percorso && (a.percorso->ends_with("/Velto.app") || a.percorso->ends_with("/bin/Velto"))) ||
+                           (proprio && a.id == *proprio);
         if (!velto && r.size() < appMostrate) r.push_back(a);
     }
     return r;

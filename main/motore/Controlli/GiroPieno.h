@@ -80,6 +80,6 @@ struct PassoAnalisi {
 PassoAnalisi passoAnalisiAdesso();
 
 // "Lavorano di più": the busiest apps but Velto itself, three at most.
-std::vector<VoceApp> appNelGiro(const std::vector<VoceApp>& app);
+std::vector<VoceApp> appNelGiro(const std::vector<VoceApp>& app, const std::optional<std::string>& proprio = std::nullopt);
 
 }  // namespace velto

@@ -132,9 +132,14 @@ std::vector<Proposta> MotoreControlli::proposteScelte() const {
     return v;
 }
 
+int MotoreControlli::trovatiScelti() const { return servizi_.antivirus ? servizi_.antivirus->trovatiScelti() : 0; }
+
 bool MotoreControlli::nienteScelto() const {
-    const int trovati = servizi_.antivirus ? servizi_.antivirus->trovatiScelti() : 0;
-    return vociScelteSpazio().empty() && proposteScelte().empty() && trovati == 0;
+    return vociScelteSpazio().empty() && proposteScelte().empty() && trovatiScelti() == 0;
+}
+
+bool MotoreControlli::allaSceltaConScelte() const {
+    return fase().caso == FaseControllo::resoconto && rifinitura() == Rifinitura::scelta && !nienteScelto();
 }
 
 std::int64_t MotoreControlli::byteConsigliati() const {

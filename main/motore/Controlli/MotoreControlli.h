@@ -174,6 +174,10 @@ public:
     bool occupato() const;
     StatoControllo statoSezione(Sezione s) const;
     bool nienteScelto() const;
+    int trovatiScelti() const;
+    // The report waits for the user's choice and something is chosen: the
+    // general entry of the sidebar reads "Rendi velto".
+    bool allaSceltaConScelte() const;
     std::int64_t byteConsigliati() const;
     std::vector<VoceSpazio> vociScelteSpazio() const;
     std::vector<Proposta> proposteScelte() const;

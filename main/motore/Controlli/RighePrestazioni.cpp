@@ -35,6 +35,7 @@ std::string testoGradi(double gradi) {
 
 RigaRisultato rigaTemperatura(int termico, std::optional<double> gradi) {
     if (termico >= 2) return RigaRisultato::nuova("Temperatura", "rallentato dal caldo", Livello::attenzione);
+    if (termico < 0 && !gradi) return RigaRisultato::nuova("Temperatura", "non si legge su questo computer", Livello::info);
     return RigaRisultato::nuova("Temperatura", gradi ? testoGradi(*gradi) : "normale", Livello::bene);
 }
 

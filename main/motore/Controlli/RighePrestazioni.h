@@ -39,7 +39,8 @@ std::string testoAccesoDa(double secondi);
 // "pressione normale" at level 1, "pressione alta" at any other.
 RigaRisultato rigaPressione(int pressione);
 // The temperature row: slowed by heat from the serious state, else the
-// degrees rounded, or "normale" without a reading.
+// degrees rounded, or "normale" from a nominal state without degrees; with
+// neither a state nor degrees read it says that nothing could be read.
 RigaRisultato rigaTemperatura(int termico, std::optional<double> gradi);
 // Whole degrees, halves away from zero, saturating far outside any real reading.
 std::string testoGradi(double gradi);

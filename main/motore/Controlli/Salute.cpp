@@ -17,7 +17,7 @@ constexpr auto attesaSmartctl = std::chrono::milliseconds(10'000);
 }  // namespace
 
 int termicoGrezzo(std::optional<StatoTermico> stato) {
-    if (!stato) return 0;
+    if (!stato) return termicoIgnoto;
     switch (*stato) {
         case StatoTermico::nominale: return 0;
         case StatoTermico::serio: return 2;

@@ -21,7 +21,7 @@ struct Salute {
         std::uint64_t swapUsato = 0;     // bytes; 0 when unreadable
         std::uint64_t swapTotale = 0;
         std::optional<double> gradi;     // hottest die, °C
-        int termico = 0;                 // 0 nominal, 1 fair, 2 serious, 3 critical
+        int termico = 0;                 // 0 nominal, 1 fair, 2 serious, 3 critical; termicoIgnoto unread
         std::optional<bool> discoSano;   // the disk's own health verdict; absent when unknown
         std::vector<Orologio::Istante> panic;
         std::vector<std::pair<std::string, int>> crash;
@@ -31,7 +31,9 @@ struct Salute {
     static Lettura leggi();
 };
 
-// The thermal state as the check counts it; no reading is nominal.
+// The thermal state as the check counts it; `termicoIgnoto` when there is
+// nothing to read (no thermal zone), which is never "nominal".
+inline constexpr int termicoIgnoto = -1;
 int termicoGrezzo(std::optional<StatoTermico> stato);
 
 // The disk's verdict from smartctl's JSON health report: true when it passed,

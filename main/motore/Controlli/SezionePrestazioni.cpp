@@ -42,7 +42,8 @@ std::shared_ptr<const SondePrestazioni> SondePrestazioni::predefinite() {
     s->memoria = [] { return memoriaDiSistema(); };
     s->termico = [] { return termicoGrezzo(statoTermico()); };
     s->temperatura = [] { return leggiTemperatura(); };
-    s->appBloccate = [] { return static_cast<int>(trovaAppBloccate().size()); };
+    // No window system here reports an app as not responding: there is nothing to count.
+    s->appBloccate = [] { return std::optional<int>(); };
     s->strumenti = [] { return Strumenti::misura(intervalloStrumentiSecondi); };
     s->core = [] { return coreAttivi(); };
     s->salute = [] { return Salute::leggi(); };
@@ -74,8 +75,9 @@ void MotoreControlli::sezionePrestazioni(const std::shared_ptr<Compito>& c, Grad
     };
     auto bloccate = [this, c, st, sonde](double avanzamento) -> Passo {
         return [=, this](std::function<void()> dopo) {
-            eseguiPasso<int>(c, sez, "Cerco app che non rispondono", avanzamento, sonde->appBloccate, [=](int n) {
-                st->righe.push_back(rigaAppBloccate(n));
+            eseguiPasso<std::optional<int>>(c, sez, "Cerco app che non rispondono", avanzamento, sonde->appBloccate,
+                                            [=](std::optional<int> n) {
+                if (n) st->righe.push_back(rigaAppBloccate(*n));   // unread: no row claims "nessuna"
                 dopo();
             });
         };

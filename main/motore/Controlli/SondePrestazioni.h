@@ -29,7 +29,7 @@ struct SondePrestazioni {
     std::function<MemoriaSistema()> memoria;
     std::function<int()> termico;                        // 0 nominal … 3 critical
     std::function<std::optional<double>()> temperatura;
-    std::function<int()> appBloccate;
+    std::function<std::optional<int>()> appBloccate;      // nothing: the system cannot tell
     std::function<Misure()> strumenti;
     std::function<int()> core;                           // active processor cores
     std::function<Salute::Lettura()> salute;

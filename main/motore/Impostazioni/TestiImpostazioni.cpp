@@ -39,4 +39,9 @@ double volumeDaTrascinamento(double x, double larghezza) {
 
 double diametroPuntoVolume(double larghezza) { return std::clamp(larghezza / puntiVolume - 3, 0.0, 9.0); }
 
+std::string testoImpostazioniNonSalvate(std::string_view cartella) {
+    return "Non riesco a salvare le impostazioni in " + std::string(cartella) +
+           ": la scelta vale finché Velto resta aperto. Controlla che la cartella si possa scrivere.";
+}
+
 }  // namespace velto

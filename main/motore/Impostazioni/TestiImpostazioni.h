@@ -25,6 +25,10 @@ inline constexpr std::string_view indirizzoRegoleElastic = "github.com/elastic/p
 // no count writes 0), then the lines of the last update started by hand.
 std::string testoRegole(const RegoleAggiornate::Stato& stato, const std::vector<std::string>& ultime);
 
+// The warning on the settings page when a change could not be saved: the
+// folder it should have gone to, and that the change lasts only this session.
+std::string testoImpostazioniNonSalvate(std::string_view cartella);
+
 // Dots lit and the percentage of a volume as the sound player reads it
 // (volumeDaImpostazione), rounded with halves away from zero; a volume that
 // is not a number counts as 0, as the player hears it.

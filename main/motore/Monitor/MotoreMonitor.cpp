@@ -52,7 +52,7 @@ std::filesystem::path strumentoVelocita() {
 std::optional<StatoDisco> leggiDiscoAvvio() {
     const auto v = spazioVolume(luoghi().radice);
     if (!v || v->totale <= 0) return std::nullopt;
-    return StatoDisco{v->disponibile, v->totale};
+    return StatoDisco{v->disponibile, v->totale, v->riservato};
 }
 
 ServiziMonitor ServiziMonitor::predefiniti() {
@@ -277,6 +277,12 @@ void MotoreMonitor::raccogliLetture(bool lento) {
     eseguiSulPrincipale([this, vivo, l = std::move(l)]() mutable {
         if (vivo.lock()) applicaLetture(std::move(l));
     });
+}
+
+std::optional<std::string> MotoreMonitor::gruppoDelPid(int pid) const {
+    for (const auto& [id, pids] : gruppiPid)
+        if (std::find(pids.begin(), pids.end(), pid) != pids.end()) return id;
+    return std::nullopt;
 }
 
 void MotoreMonitor::applicaLetture(Letture l) {

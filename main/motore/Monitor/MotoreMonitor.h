@@ -41,6 +41,7 @@ using StatoMemoria = MemoriaSistema;
 struct StatoDisco {
     std::int64_t libero = 0;   // bytes an ordinary user can write
     std::int64_t totale = 0;
+    std::int64_t riservato = 0;   // free bytes kept for root: not used, not the user's to write
 };
 
 enum class Azione { alleggerisci, libera, pulisci };
@@ -258,6 +259,8 @@ public:
     bool leggendo = false;
     std::vector<TicchiCore> ticchi;
     std::map<std::string, std::vector<int>> gruppiPid;
+    // The group of the last reading that holds the process `pid`, if any.
+    std::optional<std::string> gruppoDelPid(int pid) const;
     std::vector<VoceApp> ultimeApp;
     std::shared_ptr<TestVelocita> test;
     bool timerAttivo() const { return timer_ != 0; }

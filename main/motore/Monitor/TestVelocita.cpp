@@ -75,6 +75,8 @@ std::string testoErroreTest(ErroreTest e) {
     switch (e) {
         case ErroreTest::nonParte: return testVelocitaNonPartito;
         case ErroreTest::senzaRete: return "Test non riuscito: controlla la connessione";
+        case ErroreTest::senzaStrumento:
+            return "Per misurare serve speedtest-cli, che qui non c'è: installalo con «sudo apt install speedtest-cli»";
         case ErroreTest::fermato: break;
     }
     return "Test fermato";
@@ -117,6 +119,11 @@ TestVelocita::~TestVelocita() {
 void TestVelocita::avvia(std::function<void(const LetturaTest&)> aggiorna, std::function<void(EsitoTest)> fine) {
     aggiorna_ = std::move(aggiorna);
     fine_ = std::move(fine);
+    // A missing tool would only show as a child that ends at once: say what is missing.
+    if (std::error_code e; !std::filesystem::is_regular_file(strumento_, e)) {
+        if (fine_) fine_(ErroreTest::senzaStrumento);
+        return;
+    }
     auto processo = std::make_shared<ProcessoInTerminale>();
     if (!processo->avvia(strumento_, {"--json", "--secure"})) {
         if (fine_) fine_(ErroreTest::nonParte);

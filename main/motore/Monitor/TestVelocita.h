@@ -38,7 +38,8 @@ struct RisultatoVelocita {
     bool operator==(const RisultatoVelocita&) const = default;
 };
 
-enum class ErroreTest { nonParte, senzaRete, fermato };
+// `senzaStrumento`: the speed tool is not installed on this computer.
+enum class ErroreTest { nonParte, senzaRete, fermato, senzaStrumento };
 using EsitoTest = std::variant<RisultatoVelocita, ErroreTest>;
 
 // What the user reads for each error.

@@ -35,7 +35,10 @@ std::string byteMemoria(std::uint64_t byte) {
     return testoByte(static_cast<std::int64_t>(std::min(byte, massimo)), StileByte::memoria);
 }
 
-std::int64_t usatiDisco(std::int64_t totale, std::int64_t libero) { return std::max<std::int64_t>(totale - libero, 0); }
+std::int64_t usatiDisco(std::int64_t totale, std::int64_t libero, std::int64_t riservato) {
+    const std::int64_t liberi = std::max<std::int64_t>(libero, 0) + std::clamp<std::int64_t>(riservato, 0, totale);
+    return std::max<std::int64_t>(totale - liberi, 0);
+}
 
 std::int64_t sommaByte(const std::vector<VocePulizia>& voci) {
     std::int64_t somma = 0;
@@ -84,8 +87,10 @@ std::string parolaReattivita(double reattivita) {
     return "bassa";
 }
 
-std::string didascaliaRete(bool misura, const std::optional<RisultatoVelocita>& velocita) {
+std::string didascaliaRete(bool misura, const std::optional<RisultatoVelocita>& velocita,
+                           const std::optional<std::string>& errore) {
     if (misura) return "Mb/s · un puntino ogni 25";
+    if (errore) return *errore;   // the last test failed: "Misura" must say why
     if (!velocita) return "Mai misurata";
     return "Mb/s · reattività " + parolaReattivita(velocita->reattivita);
 }
@@ -172,20 +177,22 @@ double passoSuccessivo(double v) {
     return 10 * p;
 }
 
-PuntiDisco puntiDisco(std::int64_t totale, std::int64_t libero, std::optional<double> massimo) {
+PuntiDisco puntiDisco(std::int64_t totale, std::int64_t libero, std::optional<double> massimo, std::int64_t riservato) {
     PuntiDisco d;
     d.gigabytePerPunto = calcolaScalaDisco(totale, libero).gigabytePerPunto;
     const double gb = std::max<double>(static_cast<double>(totale), 0) / byteGB;
     if (massimo && *massimo > 0)
         while (gb / d.gigabytePerPunto > *massimo) d.gigabytePerPunto = passoSuccessivo(d.gigabytePerPunto);
     d.totale = std::max(1, static_cast<int>(std::round(gb / d.gigabytePerPunto)));
-    d.usati = static_cast<int>(std::round(static_cast<double>(usatiDisco(totale, libero)) / byteGB / d.gigabytePerPunto));
+    d.usati = static_cast<int>(
+        std::round(static_cast<double>(usatiDisco(totale, libero, riservato)) / byteGB / d.gigabytePerPunto));
     return d;
 }
 
-std::string rigaUsoDisco(std::int64_t totale, std::int64_t libero, std::optional<double> massimo) {
-    const PuntiDisco d = puntiDisco(totale, libero, massimo);
-    return "Usati " + scriviCifraDisco(usatiDisco(totale, libero), totale) + " di " + scriviCifraDisco(totale, totale) +
+std::string rigaUsoDisco(std::int64_t totale, std::int64_t libero, std::optional<double> massimo,
+                         std::int64_t riservato) {
+    const PuntiDisco d = puntiDisco(totale, libero, massimo, riservato);
+    return "Usati " + scriviCifraDisco(usatiDisco(totale, libero, riservato), totale) + " di " + scriviCifraDisco(totale, totale) +
            " " + unitaCifraDisco(totale) + " · un puntino, " + scriviGigabyte(d.gigabytePerPunto);
 }
 

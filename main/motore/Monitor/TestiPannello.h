@@ -52,7 +52,8 @@ std::string cifraVelocita(double megabit);
 // The dots of a row: one per 25 Mb/s, fractions kept, at most `massimo`.
 double puntiVelocita(double megabit, int massimo);
 std::string parolaReattivita(double reattivita);
-std::string didascaliaRete(bool misura, const std::optional<RisultatoVelocita>& velocita);
+std::string didascaliaRete(bool misura, const std::optional<RisultatoVelocita>& velocita,
+                           const std::optional<std::string>& errore = std::nullopt);
 // The dot under the live cursor of each row: only in the phase of that row.
 std::pair<std::optional<int>, std::optional<int>> cursoriRete(const std::optional<LetturaTest>& lettura, double giu,
                                                               double su);
@@ -86,8 +87,12 @@ struct PuntiDisco {
 };
 // The next value of the 1-2-5 sequence after `v`.
 double passoSuccessivo(double v);
-PuntiDisco puntiDisco(std::int64_t totale, std::int64_t libero, std::optional<double> massimo);
-std::string rigaUsoDisco(std::int64_t totale, std::int64_t libero, std::optional<double> massimo);
+// Used is what df counts: the total less every free block, those kept for
+// root (`riservato`) included.
+PuntiDisco puntiDisco(std::int64_t totale, std::int64_t libero, std::optional<double> massimo,
+                      std::int64_t riservato = 0);
+std::string rigaUsoDisco(std::int64_t totale, std::int64_t libero, std::optional<double> massimo,
+                         std::int64_t riservato = 0);
 std::string offertaPulizia(const std::vector<VocePulizia>& voci);
 std::string tastoEliminaPulizia(const std::vector<VocePulizia>& voci);
 

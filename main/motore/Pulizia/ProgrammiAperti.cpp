@@ -22,4 +22,16 @@ std::set<std::string> nomiAppAperte() {
     return nomi;
 }
 
+int contaAppConFinestre(const std::set<int>& pidConFinestre, int proprio,
+                        const std::function<std::optional<std::string>(int)>& eseguibile) {
+    std::set<std::string> programmi;
+    int senzaNome = 0;
+    for (const int pid : pidConFinestre) {
+        if (pid == proprio) continue;
+        if (const auto e = eseguibile ? eseguibile(pid) : std::nullopt) programmi.insert(*e);
+        else ++senzaNome;
+    }
+    return static_cast<int>(programmi.size()) + senzaNome;
+}
+
 }  // namespace velto

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "motore/Antivirus/NomiDeiLuoghi.h"
+#include "motore/Antivirus/RimessiDallaQuarantena.h"
 #include "motore/Sentinella/LottiArrivi.h"
 #include "motore/Sentinella/Vedetta.h"
 #include "piattaforma/CambiMontaggi.h"
@@ -201,7 +202,10 @@ std::vector<EsitoArrivo> Sentinella::daGuardare() const {
 }
 
 void Sentinella::accogli(const std::vector<std::string>& percorsi) {
-    LottiArrivi::accogli(inFila_, percorsi);
+    std::vector<std::string> nuovi;
+    for (const auto& p : percorsi)
+        if (!RimessiDallaQuarantena::appenaRimesso(p)) nuovi.push_back(p);
+    LottiArrivi::accogli(inFila_, nuovi);
     avanza();
 }
 

@@ -8,6 +8,7 @@
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Sentinella/LimitiSentinella.h"
 #include "motore/Sentinella/TabelleSicurezza.h"
+#include "motore/Sentinella/VerdettiServizi.h"
 #include "piattaforma/CartelleXdg.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Luoghi.h"
@@ -307,6 +308,7 @@ void Vedetta::evento(const EventoCartella& e) {
 void Vedetta::pronto(const std::string& candidato, Tipo tipo) {
     const auto aspetto = guardaVoce(candidato);
     if (!aspetto || (!aspetto->cartella && aspetto->byte == 0)) return;
+    if (tipo == Tipo::avvio && voceCheSpegne(candidato)) return;
     if (tipo == Tipo::estensioni) estensioniNote_.insert(candidato);
     const auto f = firma(candidato);
     if (!f) return;

@@ -13,6 +13,7 @@
 #include "motore/Sentinella/TestiSentinella.h"
 #include "motore/Sistema/AppInstallate.h"
 #include "motore/Sistema/MacDelProprietario.h"
+#include "piattaforma/AppDesktop.h"
 #include "piattaforma/LetturaFile.h"
 #include "piattaforma/ServiziAllAvvio.h"
 
@@ -73,6 +74,19 @@ bool eVoceDiAvvio(const std::string& p) {
     if (p.ends_with(".service"))
         return p.find("/systemd/user/") != std::string::npos || p.find("/systemd/system/") != std::string::npos;
     return false;
+}
+
+bool eVoceAllAccesso(const std::string& p) {
+    return p.ends_with(".desktop") && p.find("/autostart/") != std::string::npos;
+}
+
+bool voceCheSpegne(const std::string& percorso) {
+    if (!eVoceAllAccesso(percorso)) return false;
+    const auto testo = leggiFileRegolare(percorso, massimoByteVoce, Collegamenti::rifiuta);
+    if (!testo) return false;
+    const auto chiavi = chiaviDelGruppo(*testo, "Desktop Entry");
+    const auto nascosta = chiavi.find("Hidden");
+    return nascosta != chiavi.end() && nascosta->second == "true";
 }
 
 EsitoArrivo esitoServizio(const std::string& percorso, const MotoreAntivirus* motore) {

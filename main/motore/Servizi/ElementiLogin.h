@@ -16,6 +16,7 @@ struct ElementoLogin {
     std::string percorso;     // the program that opens
     bool nascosto = false;    // opens hidden (no autostart entry says so: always false here)
     std::string voce;         // the autostart entry's file name, what switching acts on
+    bool spento = false;      // taken off by the user: listed with its way back, opens no more
     std::string id() const { return nome + "|" + percorso; }
     bool operator==(const ElementoLogin&) const = default;
 };
@@ -31,7 +32,8 @@ struct Errore {
 
 using Lettura = std::variant<std::vector<ElementoLogin>, Errore>;
 
-// Sorted by name without regard to case.
+// Sorted by name without regard to case; the items taken off stay among them
+// (`spento`), so they can be put back.
 Lettura leggi();
 
 // Every item is tried; the names taken off and one text per item left. Writes

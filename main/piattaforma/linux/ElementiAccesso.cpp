@@ -1,6 +1,7 @@
 #include "piattaforma/ElementiAccesso.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -61,6 +62,33 @@ std::string motivoScrittura(const fs::path& file) {
     return std::string("non riesco a scrivere ") + file.string() + " (" + testoErroreSistema(errno) + ")";
 }
 
+// Desktop entries are read by the whole desktop: a new mark gets the usual mode.
+constexpr fs::perms modoNuovaVoce = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                    fs::perms::others_read;
+
+// The user's entry exists and the user may not change it (a read-only file, or
+// one of another owner): it is theirs to keep as it is.
+bool nonScrivibile(const fs::path& file) {
+    std::error_code e;
+    return fs::exists(fs::symlink_status(file, e)) && ::access(file.c_str(), W_OK) != 0;
+}
+
+bool nascostaNelTesto(const std::string& testo) {
+    const auto chiavi = chiaviDelGruppo(testo, "Desktop Entry");
+    const auto nascosta = chiavi.find("Hidden");
+    return nascosta != chiavi.end() && nascosta->second == "true";
+}
+
+// What a user's Hidden=true entry switched off: our own bare mark stands for
+// all users' entry of the same name, any other entry for itself without the mark.
+std::optional<VoceAccesso> spentaDa(const std::string& testo, const std::string& id, const fs::path& file) {
+    if (testo.find(marca) == std::string::npos) return voceDa(conNascosta(testo, false), id, file.string());
+    const fs::path diTutti = cartellaDiTutti() / id;
+    const auto originale = leggiFileRegolare(diTutti.string(), limiteVoceByte, Collegamenti::segui);
+    if (!originale || nascostaNelTesto(*originale)) return std::nullopt;
+    return voceDa(*originale, id, diTutti.string());
+}
+
 }  // namespace
 
 std::string conNascosta(std::string_view testo, bool nascosta) {
@@ -85,7 +113,7 @@ std::string conNascosta(std::string_view testo, bool nascosta) {
 
 LetturaAccesso leggiVociAccesso() {
     LetturaAccesso l;
-    std::map<std::string, VoceAccesso> perId;
+    std::map<std::string, VoceAccesso> perId, spente;
     std::map<std::string, bool> visti;
     for (const fs::path& cartella : {cartellaUtente(), cartellaDiTutti()}) {
         std::error_code e;
@@ -100,10 +128,15 @@ LetturaAccesso leggiVociAccesso() {
             if (!idValido(id) || !visti.emplace(id, true).second) continue;   // the user's entry hides all users'
             const auto testo = leggiFileRegolare(it->path().string(), limiteVoceByte, Collegamenti::segui);
             if (!testo) continue;
+            if (cartella == cartellaUtente() && nascostaNelTesto(*testo)) {
+                if (auto v = spentaDa(*testo, id, it->path())) spente.emplace(id, std::move(*v));
+                continue;
+            }
             if (auto v = voceDa(*testo, id, it->path().string())) perId.emplace(id, std::move(*v));
         }
     }
     for (auto& [id, v] : perId) l.voci.push_back(std::move(v));
+    for (auto& [id, v] : spente) l.spente.push_back(std::move(v));
     return l;
 }
 
@@ -111,11 +144,18 @@ std::optional<std::string> spegniVoceAccesso(const std::string& id) {
     if (!idValido(id)) return "nome di voce non valido";
     const fs::path file = cartellaUtente() / id;
     std::string testo = "[Desktop Entry]\nType=Application\n" + std::string(marca) + "\n";
-    if (const auto propria = leggiFileRegolare(file.string(), limiteVoceByte, Collegamenti::rifiuta)) testo = *propria;
-    else if (std::error_code e; fs::is_symlink(file, e)) return "la voce è un collegamento: la lascio com'è";
+    fs::perms modo = modoNuovaVoce;
+    if (const auto propria = leggiFileRegolare(file.string(), limiteVoceByte, Collegamenti::rifiuta)) {
+        if (nonScrivibile(file)) return motivoScrittura(file);
+        testo = *propria;
+        std::error_code e;
+        if (const auto stato = fs::symlink_status(file, e); !e) modo = stato.permissions();
+    } else if (std::error_code e; fs::is_symlink(file, e)) {
+        return "la voce è un collegamento: la lascio com'è";
+    }
     std::error_code e;
     fs::create_directories(cartellaUtente(), e);
-    if (!scriviFileAtomico(file, conNascosta(testo, true))) return motivoScrittura(file);
+    if (!scriviFileAtomico(file, conNascosta(testo, true), modo)) return motivoScrittura(file);
     return std::nullopt;
 }
 
@@ -124,12 +164,16 @@ std::optional<std::string> riaccendiVoceAccesso(const std::string& id) {
     const fs::path file = cartellaUtente() / id;
     const auto testo = leggiFileRegolare(file.string(), limiteVoceByte, Collegamenti::rifiuta);
     if (!testo) return std::nullopt;   // no mark of the user's: nothing to take away
+    if (nonScrivibile(file)) return motivoScrittura(file);
     if (testo->find(marca) != std::string::npos) {
         std::error_code e;
         if (!fs::remove(file, e)) return "non riesco a togliere " + file.string() + " (" + testoErroreSistema(e) + ")";
         return std::nullopt;
     }
-    if (!scriviFileAtomico(file, conNascosta(*testo, false))) return motivoScrittura(file);
+    std::error_code e;
+    const auto stato = fs::symlink_status(file, e);
+    const fs::perms modo = e ? modoNuovaVoce : stato.permissions();
+    if (!scriviFileAtomico(file, conNascosta(*testo, false), modo)) return motivoScrittura(file);
     return std::nullopt;
 }
 

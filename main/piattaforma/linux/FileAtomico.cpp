@@ -1,14 +1,18 @@
 #include "piattaforma/FileAtomico.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace velto {
 
-bool scriviFileAtomico(const std::filesystem::path& file, std::string_view contenuto) {
+namespace {
+
+bool scrivi(const std::filesystem::path& file, std::string_view contenuto, std::optional<mode_t> modo) {
     std::string modello = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
     const int fd = mkostemp(modello.data(), O_CLOEXEC);
     if (fd < 0) return false;
@@ -21,11 +25,22 @@ bool scriviFileAtomico(const std::filesystem::path& file, std::string_view conte
         }
         scritti += static_cast<std::size_t>(n);
     }
+    if (riuscita && modo && fchmod(fd, *modo) != 0) riuscita = false;
     if (riuscita && fsync(fd) != 0) riuscita = false;
     if (close(fd) != 0) riuscita = false;
     if (riuscita && std::rename(modello.c_str(), file.c_str()) != 0) riuscita = false;
     if (!riuscita) unlink(modello.c_str());
     return riuscita;
+}
+
+}  // namespace
+
+bool scriviFileAtomico(const std::filesystem::path& file, std::string_view contenuto) {
+    return scrivi(file, contenuto, std::nullopt);
+}
+
+bool scriviFileAtomico(const std::filesystem::path& file, std::string_view contenuto, std::filesystem::perms modo) {
+    return scrivi(file, contenuto, static_cast<mode_t>(modo & std::filesystem::perms::mask));
 }
 
 }  // namespace velto

@@ -67,4 +67,6 @@ int contaProcessiFigli() {
     return figli;
 }
 
+int pidDiQuestoProcesso() { return static_cast<int>(::getpid()); }
+
 }  // namespace velto

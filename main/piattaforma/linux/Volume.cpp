@@ -8,7 +8,9 @@ std::optional<SpazioVolume> spazioVolume(const std::filesystem::path& percorso) 
     struct statvfs v;
     if (statvfs(percorso.c_str(), &v) != 0) return std::nullopt;
     const auto blocco = static_cast<std::int64_t>(v.f_frsize ? v.f_frsize : v.f_bsize);
-    return SpazioVolume{static_cast<std::int64_t>(v.f_blocks) * blocco, static_cast<std::int64_t>(v.f_bavail) * blocco};
+    const auto riservati = v.f_bfree > v.f_bavail ? v.f_bfree - v.f_bavail : 0;
+    return SpazioVolume{static_cast<std::int64_t>(v.f_blocks) * blocco, static_cast<std::int64_t>(v.f_bavail) * blocco,
+                        static_cast<std::int64_t>(riservati) * blocco};
 }
 
 }  // namespace velto

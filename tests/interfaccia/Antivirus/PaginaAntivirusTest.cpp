@@ -302,6 +302,27 @@ EsitoArrivo arrivo(const fs::path& percorso, EsitoArrivo::Livello l, EsitoArrivo
     return a;
 }
 
+TEST_F(PaginaAntivirusProva, SpegniloApreLaSchedaDoveLaVoceEElencata) {
+    using Lv = EsitoArrivo::Livello;
+    using T = EsitoArrivo::Tipo;
+    const fs::path casa = luoghi_.casa();
+    const std::vector<EsitoArrivo> arrivi{arrivo(casa / ".config/autostart/nuova.desktop", Lv::sospetto, T::servizio, 1),
+                                          arrivo(casa / ".config/systemd/user/nuova.service", Lv::sospetto, T::servizio, 2)};
+    for (const auto& a : arrivi) scriviFile(a.percorso, "[Desktop Entry]\n");
+    std::vector<PannelloServizi::Scheda> aperte;
+    const auto prima = VistaAntivirus::apriServiziInSfondo;
+    VistaAntivirus::apriServiziInSfondo = [&](PannelloServizi::Scheda s) { aperte.push_back(s); };
+    sentinella().motore().arriviDaCambiare() = arrivi;
+    emit sentinella().cambiato();
+    lasciaGirare(20);
+    premi(riga(arrivi[0].id()), "Spegnilo");
+    premi(riga(arrivi[1].id()), "Spegnilo");
+    VistaAntivirus::apriServiziInSfondo = prima;
+    EXPECT_EQ(aperte, (std::vector<PannelloServizi::Scheda>{PannelloServizi::Scheda::accesso,
+                                                            PannelloServizi::Scheda::background}))
+        << "an autostart entry is switched off among the login items";
+}
+
 TEST_F(PaginaAntivirusProva, GliArriviEIlLoroSpostamento) {
     using Lv = EsitoArrivo::Livello;
     using T = EsitoArrivo::Tipo;

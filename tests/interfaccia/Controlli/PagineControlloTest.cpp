@@ -14,6 +14,7 @@
 #include "interfaccia/Controlli/GiroPieno.h"
 #include "interfaccia/Controlli/PaginaGenerale.h"
 #include "interfaccia/Puntini/ConTempo.h"
+#include "interfaccia/Puntini/FigurePuntini.h"
 #include "motore/Controlli/GiroPieno.h"
 #include "interfaccia/Controlli/RiposoGradi.h"
 #include "interfaccia/Controlli/PezziGiro.h"
@@ -159,6 +160,34 @@ TEST_F(PagineControllo, LaSicurezzaDaSolaPassaDallaPaginaAiRisultatiEIndietro) {
     ASSERT_TRUE(area);
     EXPECT_EQ(area->frase(), "Le protezioni del computer e l'antivirus.");
     EXPECT_TRUE(area->secondarioVisibile());
+}
+
+// Outside the general check too, the Spazio and Prestazioni pages show their
+// full view: the disk in dots with its free space, the live processor.
+TEST_F(PagineControllo, LePagineDiSezioneMostranoLaLoroVistaPiena) {
+    prova::MonitorFinto f;
+    prova::riempiMacchina(f.m(), 8);
+    f.m().disco = StatoDisco{123'000'000'000, 494'384'795'648};
+    PaginaGenerale::monitor = [&f] { return f.monitor.get(); };
+    for (Sezione s : {Sezione::spazio, Sezione::prestazioni}) {
+        PaginaSezione pagina(s, c_);
+        pagina.resize(900, 700);
+        ASSERT_EQ(pagina.tipo(), TipoPagina::inizioArea);
+        auto* area = qobject_cast<PaginaArea*>(pagina.mostrata());
+        ASSERT_TRUE(area);
+        ASSERT_NE(area->giro(), nullptr) << nomeSezione(s);
+        EXPECT_TRUE(area->giro()->isVisibleTo(area));
+        if (s == Sezione::spazio) {
+            EXPECT_EQ(area->giro()->cifra()->numero(), "123");
+            EXPECT_EQ(area->giro()->cifra()->unita(), "GB liberi su 494");
+        } else {
+            EXPECT_EQ(area->giro()->cifra()->numero(), QString::number(std::lround(f.m().cpu)));
+            f.m().cpu = 71.2;
+            f.cambiati({"cpu"});
+            EXPECT_EQ(area->giro()->cifra()->numero(), "71") << "the processor is live";
+        }
+    }
+    PaginaGenerale::monitor = nullptr;
 }
 
 TEST_F(PagineControllo, LoSpazioDaSoloApreLaSceltaConLaSuaBarra) {

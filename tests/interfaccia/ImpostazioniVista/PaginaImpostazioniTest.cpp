@@ -16,6 +16,8 @@
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/TitoloStretto.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
+#include "motore/Antivirus/TestiPaginaAntivirus.h"
+#include "motore/Impostazioni/TestiImpostazioni.h"
 #include "supporto/Fixture.h"
 
 namespace velto {
@@ -111,6 +113,27 @@ TEST_F(PaginaImpostazioniProva, OgniToccoScriveLaSuaChiave) {
     EXPECT_FALSE(PannelloAvvisi::condiviso().accesi().at(TipoAvviso::disco));
     tocca("Disco quasi pieno");
     EXPECT_EQ(stato("Disco quasi pieno"), "acceso");
+}
+
+// The settings file's folder cannot be written (here: it is a file, which
+// stops root as well): the change still shows, and the page says it was not kept.
+TEST_F(PaginaImpostazioniProva, UnaModificaNonSalvataSiDiceNellaPagina) {
+    const std::filesystem::path nonCartella = luoghi.casa() / "non-una-cartella";
+    prova::scriviFile(nonCartella, "x");
+    pagina.reset();
+    auto prima = Impostazioni::legaCondivise(nonCartella / "com.zelk.velto.plist");
+    pagina = std::make_unique<PaginaImpostazioni>();
+    EXPECT_EQ(pagina->findChild<QWidget*>("impostazioniNonSalvate"), nullptr);
+    tocca("Suoni di Velto");
+    EXPECT_FALSE(imp().ultimaScritturaRiuscita());
+    EXPECT_EQ(stato("Suoni di Velto"), "spenti") << "the choice holds while Velto stays open";
+    auto* avviso = pagina->findChild<QWidget*>("impostazioniNonSalvate");
+    ASSERT_NE(avviso, nullptr);
+    EXPECT_TRUE(avviso->isVisibleTo(pagina.get()));
+    EXPECT_TRUE(prova::haTesto(*pagina, QString::fromStdString(testoImpostazioniNonSalvate(
+                                            percorsoConCasa(nonCartella.string())))));
+    pagina.reset();
+    Impostazioni::ripristinaCondivise(std::move(prima));
 }
 
 TEST_F(PaginaImpostazioniProva, AspettoEVolumeScrivonoSoloValoriValidi) {

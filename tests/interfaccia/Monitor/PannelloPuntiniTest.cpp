@@ -21,6 +21,7 @@
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "interfaccia/Suoni/PreferenzeDesktop.h"
+#include "motore/Monitor/TestVelocita.h"
 
 namespace velto {
 namespace {
@@ -168,6 +169,21 @@ TEST_F(ProvaPannello, InternetMaiMisurataPoiDalVivo) {
     EXPECT_EQ(p.findChild<Etichetta*>()->testoMostrato(), QStringLiteral("INTERNET · MISURO"));
     p.tasto()->impostaSopra(true);
     EXPECT_EQ(p.tasto()->titoloMostrato(), QStringLiteral("Ferma"));
+}
+
+TEST_F(ProvaPannello, MisuraSenzaStrumentoDiceCosaManca) {
+    ServiziMonitor s;
+    s.codaAsincrona = [](std::function<void()> l) { l(); };
+    s.nuovoTest = [] { return std::make_shared<TestVelocita>("/percorso/che/non/esiste/speedtest-cli"); };
+    MotoreMonitor motore(std::move(s));
+    Monitor monitor(motore);
+    PannelloPuntiniInternet p(monitor, true);
+    p.tasto()->click();
+    prova::lasciaGirare(20);
+    EXPECT_FALSE(motore.lettura.has_value());
+    const auto visti = testiDidascalie(&p);
+    EXPECT_TRUE(haDidascalia(&p, QString::fromStdString(testoErroreTest(ErroreTest::senzaStrumento))))
+        << QStringList(visti.begin(), visti.end()).join(" | ").toStdString();
 }
 
 TEST_F(ProvaPannello, CollegatiVuotoCentoENomiLunghi) {

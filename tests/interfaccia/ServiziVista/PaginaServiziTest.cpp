@@ -203,13 +203,20 @@ TEST_F(PaginaServizi, AllAccessoSpegneUnaVoceESiRiaccende) {
     ASSERT_TRUE(prova::aspettaFinche([&] { return accesso.passo() == PannelloAccesso::Passo::fatta; }, 10000));
     ASSERT_TRUE(prova::aspettaFinche([&] { return !accesso.leggendo(); }));
     EXPECT_TRUE(haTesto(pagina, QStringLiteral("Fatto: Orologio non si apre più da sola. Scritto nel Registro.")));
-    EXPECT_EQ(accesso.elementi().size(), 1u);
+    EXPECT_EQ(accesso.accesi(), 1u);
     EXPECT_TRUE(fs::exists(m.l.casa() / ".config/autostart/orologio.desktop"));
     fotografa(pagina, "accesso-fatta");
-    EXPECT_EQ(ElementiLogin::rimetti("orologio.desktop"), std::nullopt);
     tasto(pagina, QStringLiteral("Fatto"))->click();
-    accesso.leggi();
-    ASSERT_TRUE(prova::aspettaFinche([&] { return !accesso.leggendo() && accesso.elementi().size() == 2; }));
+    prova::lasciaGirare(20);
+    // Taken off, it stays listed with its way back.
+    EXPECT_NE(pagina.findChild<QWidget*>(QStringLiteral("app si apre da sola all'accesso")), nullptr);
+    EXPECT_TRUE(haTesto(pagina, QStringLiteral("/usr/bin/orologio · tolta dall'accesso")));
+    auto* riaccendi = pagina.findChild<QAbstractButton*>(QStringLiteral("riaccendi:orologio.desktop"));
+    ASSERT_NE(riaccendi, nullptr);
+    riaccendi->click();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !accesso.rimettendo() && !accesso.leggendo() && accesso.accesi() == 2; }));
+    EXPECT_EQ(accesso.erroreRimetti(), std::nullopt);
+    EXPECT_EQ(accesso.elementi().size(), 2u);
     ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }));
 }
 

@@ -161,7 +161,7 @@ TEST(PannelloAccesso, PrimaVisitaPoiLetturaDaSola) {
                            tolti = e;
                            return PannelloAccesso::Tolti{{e[0].nome}, {e[1].nome + ": no"}};
                        },
-                       0.1});
+                       0.1, [](const std::string&) { return std::optional<std::string>(); }});
     p.alComparire();
     EXPECT_EQ(letture.load(), 0) << "the first visit waits for Leggi";
     p.leggi();
@@ -189,6 +189,37 @@ TEST(PannelloAccesso, PrimaVisitaPoiLetturaDaSola) {
     EXPECT_EQ(p.tolti(), (std::vector<std::string>{"A"}));
     p.imposta({}, {}, PannelloAccesso::Passo::scelta, ElementiLogin::Errore{ElementiLogin::Errore::Tipo::altro, "x"});
     EXPECT_FALSE(p.letti());
+}
+
+TEST(PannelloAccesso, UnaVoceToltaSiRiaccendeONeDiceIlPerche) {
+    prova::appDiProva();
+    prova::LuoghiDiProva luoghi;
+    std::vector<ElementoLogin> disco{{"A", "/a", false, "a.desktop"}, {"B", "/b", false, "b.desktop", true}};
+    std::vector<std::string> rimesse;
+    std::optional<std::string> rifiuto = "non riesco a scrivere ~/.config/autostart/b.desktop (Permission denied)";
+    PannelloAccesso p({[&]() -> ElementiLogin::Lettura { return disco; },
+                       [](const std::vector<ElementoLogin>&) { return PannelloAccesso::Tolti{}; }, 0,
+                       [&](const std::string& voce) {
+                           rimesse.push_back(voce);
+                           return rifiuto;
+                       }});
+    p.leggi();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }));
+    EXPECT_EQ(p.accesi(), 1u);
+    p.invertiScelta(disco[1].id());
+    EXPECT_TRUE(p.scelte().empty()) << "an item already off is not chosen to be taken off";
+    p.rimetti(disco[0]);
+    EXPECT_FALSE(p.rimettendo()) << "an item that opens at login has nothing to put back";
+    p.rimetti(disco[1]);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !p.rimettendo() && !p.leggendo(); }));
+    EXPECT_EQ(rimesse, (std::vector<std::string>{"b.desktop"}));
+    EXPECT_EQ(p.erroreRimetti(), "B: " + *rifiuto);
+    EXPECT_EQ(p.elementi().size(), 2u) << "nothing is lost from the list";
+    rifiuto.reset();
+    disco[1].spento = false;
+    p.rimetti(p.elementi()[1]);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !p.rimettendo() && !p.leggendo() && p.accesi() == 2; }));
+    EXPECT_EQ(p.erroreRimetti(), std::nullopt);
 }
 
 }  // namespace

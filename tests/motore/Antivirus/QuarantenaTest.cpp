@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "motore/Antivirus/Impronte.h"
+#include "motore/Antivirus/RimessiDallaQuarantena.h"
 #include "motore/Formato/Lingua.h"
 #include "piattaforma/Orologio.h"
 #include "supporto/Fixture.h"
@@ -128,7 +129,10 @@ TEST_F(Quarantena, SpostaElencaERimette) {
     EXPECT_EQ(ordine.size(), 3u);
 
     fs::remove_all(casa("Downloads"));   // the old folder comes back
+    EXPECT_FALSE(RimessiDallaQuarantena::appenaRimesso(casa("Downloads/a.sh")));
     EXPECT_EQ(rimettiElementoQuarantena(primo, senzaPassword_), std::nullopt);
+    EXPECT_TRUE(RimessiDallaQuarantena::appenaRimesso(casa("Downloads/a.sh")))
+        << "the watchdog will not take the file put back for a new arrival";
     EXPECT_EQ(leggiFile(casa("Downloads/a.sh")), "#!/bin/sh\necho a\n");
     EXPECT_EQ(modoDi(casa("Downloads/a.sh")), 0750u);
     EXPECT_FALSE(fs::exists(ElementoQuarantena::cartella() / primo.id));

@@ -1,4 +1,5 @@
 #include "motore/Controlli/GiroPieno.h"
+#include "motore/Monitor/MotoreMonitor.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,16 @@ TEST(GiroPieno, TraLeAppPiuOccupateMaiVeltoETrePiuAlMassimo) {
     std::vector<VoceApp> cinque;
     for (int i = 0; i < 5; ++i) cinque.push_back({std::to_string(i), "App", std::nullopt, 1, 0, 0});
     EXPECT_EQ(appNelGiro(cinque).size(), 3u);
+    // Velto's own process grouped under its desktop entry or its bare name.
+    const std::vector<VoceApp> proprio{{"/usr/share/applications/velto.desktop", "Velto",
+                                        std::string("/usr/share/applications/velto.desktop"), 50, 0, 0},
+                                       {"c", "Compilatore", std::nullopt, 20, 0, 0}};
+    ASSERT_EQ(appNelGiro(proprio, std::string("/usr/share/applications/velto.desktop")).size(), 1u);
+    EXPECT_EQ(appNelGiro(proprio, std::string("/usr/share/applications/velto.desktop"))[0].nome, "Compilatore");
+    MotoreMonitor m{ServiziMonitor{}};
+    m.gruppiPid = {{"processo:Velto", {41, 42}}, {"c", {7}}};
+    EXPECT_EQ(m.gruppoDelPid(42), "processo:Velto");
+    EXPECT_EQ(m.gruppoDelPid(9), std::nullopt);
 }
 
 }  // namespace

@@ -316,6 +316,7 @@ protected:
             return mm;
         };
         p->temperatura = [] { return std::optional<double>(55.4); };
+        p->appBloccate = [] { return std::optional<int>(0); };
         p->servizi = [] { return std::vector<ServizioBG>{prova::servizioDiProva("a.service", 4)}; };
         p->mettiServizi = [this](const std::vector<ServizioBG>& l) { messiNelPannello = l.size(); };
         p->accesoDa = [] { return std::optional<double>(3 * 86400); };
@@ -366,6 +367,23 @@ TEST_F(Prestazioni, IlGradoLeggeroFaQuattroPassi) {
     ASSERT_EQ(passi.size(), 4u);
     EXPECT_EQ(passi[2], (std::pair<std::string, double>{"Temperatura", 0.7}));
     EXPECT_EQ(messiNelPannello, 0u);
+}
+
+TEST_F(Prestazioni, CioCheQuiNonSiLeggeNonDiventaUnBuonRisultato) {
+    auto s = m_.servizi();
+    auto p = std::make_shared<SondePrestazioni>(*s.sondePrestazioni);
+    p->appBloccate = [] { return std::optional<int>(); };
+    p->termico = [] { return termicoIgnoto; };
+    p->temperatura = [] { return std::optional<double>(); };
+    s.sondePrestazioni = p;
+    m_.impostaServizi(std::move(s));
+    controlla(GradoControllo::leggero);
+    pianificatore_->scorri(10s);
+    ASSERT_TRUE(righe);
+    EXPECT_EQ(testiRighe(), (std::vector<std::string>{"Lavora di più: Alfa = 42%", "Memoria = pressione normale",
+                                                      "Memoria usata = Zero KB su 8 GB",
+                                                      "Temperatura = non si legge su questo computer"}))
+        << "no hung-app reading: no row; no thermal zone: the row says so";
 }
 
 TEST_F(Prestazioni, IlGradoProfondoAscoltaUnMinuto) {

@@ -136,6 +136,11 @@ TEST_F(RighePrestazioni, AppPiuAttivaEServiziEBatteria) {
     EXPECT_FALSE(rigaAppPiuAttiva({{"a", "Alfa", {}, 0.4}}));
     EXPECT_EQ(rigaAppPiuAttiva({{"a", "Alfa", {}, 30.1}})->livello, Livello::attenzione);
     EXPECT_EQ(rigaAppBloccate(0).valore, "nessuna");
+    EXPECT_EQ(rigaTemperatura(termicoIgnoto, std::nullopt).valore, "non si legge su questo computer");
+    EXPECT_EQ(rigaTemperatura(termicoIgnoto, std::nullopt).livello, Livello::info);
+    EXPECT_EQ(rigaTemperatura(termicoIgnoto, 61.0).valore, "61 °C") << "degrees read without a thermal state";
+    EXPECT_EQ(rigaTemperatura(0, std::nullopt).valore, "normale");
+    EXPECT_EQ(termicoGrezzo(std::nullopt), termicoIgnoto);
     EXPECT_EQ(rigaAppBloccate(1).testo, "App che non rispondono");
 
     ServizioBG acceso = prova::servizioDiProva("a.service", 4), spento = prova::servizioDiProva("b.service"), sospetto = prova::servizioDiProva("c.service");

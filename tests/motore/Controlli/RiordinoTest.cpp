@@ -306,6 +306,18 @@ TEST_F(RendiVelto, SoloLeMinacceDannoLeRigheDiQuarantena) {
     EXPECT_GT(m_.risultati().at(Sezione::sicurezza).size(), 5u);   // the antivirus rows follow the five
 }
 
+TEST_F(RendiVelto, LaVoceDellaBarraDiceRendiVeltoSoloAllaSceltaConQualcosaDiScelto) {
+    EXPECT_FALSE(m_.allaSceltaConScelte()) << "no report yet";
+    m_.riempiDiEsempio();
+    ASSERT_EQ(m_.rifinitura(), Rifinitura::scelta);
+    ASSERT_FALSE(m_.nienteScelto());
+    EXPECT_TRUE(m_.allaSceltaConScelte());
+    m_.chiediConferma();
+    EXPECT_FALSE(m_.allaSceltaConScelte()) << "at the confirmation the entry is the check's again";
+    m_.tornaAllaScelta();
+    EXPECT_TRUE(m_.allaSceltaConScelte());
+}
+
 TEST_F(RendiVelto, TornareIndietroEdEsserciDueVolte) {
     allaConferma();
     m_.tornaAllaScelta();

@@ -143,7 +143,9 @@ TEST_F(StrumentoVelocita, RisultatoDelloStrumento) {
 TEST_F(StrumentoVelocita, StrumentoMancanteUccisoBloccatoOConFigliRimasti) {
     auto mancante = avvia();
     ASSERT_TRUE(attendi());
-    EXPECT_EQ(std::get<ErroreTest>(*esito), ErroreTest::nonParte);
+    EXPECT_EQ(std::get<ErroreTest>(*esito), ErroreTest::senzaStrumento);
+    EXPECT_NE(testoErroreTest(ErroreTest::senzaStrumento).find("speedtest-cli"), std::string::npos)
+        << "the missing tool is named";
 
     esito.reset();
     prova::scriviStrumentoFinto(strumento, "echo abc; kill -9 $$");

@@ -53,6 +53,10 @@ TEST(TestiPannello, InternetFigurePuntiEDidascalie) {
     EXPECT_EQ(titoloInternet(true), "Internet · misuro");
     EXPECT_EQ(didascaliaRete(true, std::nullopt), "Mb/s · un puntino ogni 25");
     EXPECT_EQ(didascaliaRete(false, std::nullopt), "Mai misurata");
+    // A failed test says why in place of the caption, until the next test starts.
+    const std::string manca = testoErroreTest(ErroreTest::senzaStrumento);
+    EXPECT_EQ(didascaliaRete(false, RisultatoVelocita{1, 1, 0, {}}, manca), manca);
+    EXPECT_EQ(didascaliaRete(true, std::nullopt, manca), "Mb/s · un puntino ogni 25");
     const std::vector<std::pair<double, std::string>> reattivita = {{999, "media"}, {1000, "alta"}, {150, "bassa"}};
     for (const auto& [r, parola] : reattivita)
         EXPECT_EQ(didascaliaRete(false, RisultatoVelocita{1, 1, r, {}}), "Mb/s · reattività " + parola);
@@ -115,6 +119,9 @@ TEST(TestiPannello, DiscoScalaPuntiERiga) {
     EXPECT_EQ(rigaUsoDisco(500'000'000'000, 200'000'000'000, 260), "Usati 300 di 500 GB · un puntino, 2 GB");
     EXPECT_EQ(rigaUsoDisco(2'000'000'000'000, 500'000'000'000, 260), "Usati 1,5 di 2 TB · un puntino, 10 GB");
     EXPECT_EQ(rigaUsoDisco(1'999'999'999'999, 0, std::nullopt), "Usati 2000 di 2000 GB · un puntino, 5 GB");
+    // Blocks kept for root are free, not used: 271 GB with 215 to write and 14 kept is 42 used, as df says.
+    EXPECT_EQ(rigaUsoDisco(271'000'000'000, 215'000'000'000, 260, 14'000'000'000), "Usati 42 di 271 GB · un puntino, 2 GB");
+    EXPECT_EQ(puntiDisco(271'000'000'000, 215'000'000'000, 260, 14'000'000'000).usati, 21);
 }
 
 TEST(TestiPannello, OffertaDellaPuliziaNominaTreVoci) {

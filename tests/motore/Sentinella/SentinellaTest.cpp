@@ -7,8 +7,10 @@
 #include <deque>
 #include <mutex>
 
+#include "motore/Antivirus/RimessiDallaQuarantena.h"
 #include "motore/Sentinella/Sentinella.h"
 #include "piattaforma/Impostazioni.h"
+#include "piattaforma/Orologio.h"
 #include "supporto/Fixture.h"
 
 namespace velto::prova {
@@ -170,6 +172,23 @@ TEST_F(SentinellaProva, DaGuardareSoloCioCheAspettaLUtente) {
     const auto d = s.daGuardare();
     ASSERT_EQ(d.size(), 1u);
     EXPECT_EQ(d[0].percorso, scaricati("guarda.sh"));
+}
+
+// A file the user has just put back from the quarantine is the user's choice,
+// not a new arrival: for a short while it joins no batch, then it is watched again.
+TEST_F(SentinellaProva, UnFileAppenaRimessoNonEUnArrivo) {
+    auto orologio = std::make_shared<OrologioFinto>(Orologio::Istante{} + std::chrono::seconds(1'800'000'000));
+    impostaOrologio(orologio);
+    Sentinella s(app_.ospite());
+    RimessiDallaQuarantena::segna(scaricati("rimesso.sh"));
+    RimessiDallaQuarantena::segna(scaricati("Rimessa.app"));
+    s.accogli({scaricati("rimesso.sh"), scaricati("Rimessa.app/Contents/MacOS/x"), scaricati("rimesso.sh.2"),
+               scaricati("nuovo.sh")});
+    EXPECT_EQ(s.inFila(), (std::vector<std::string>{scaricati("rimesso.sh.2"), scaricati("nuovo.sh")}));
+    orologio->avanza(std::chrono::minutes(6));
+    s.accogli({scaricati("rimesso.sh")});
+    EXPECT_EQ(s.inFila().size(), 3u) << "changed again later, it is an arrival like any other";
+    impostaOrologio(nullptr);
 }
 
 TEST_F(SentinellaProva, UnArrivoVaInQuarantenaEDaGuardareSeNeAccorge) {

@@ -165,6 +165,20 @@ TEST_F(VedettaReale, UnDownloadParzialeRinominatoDaUnSoloCandidato) {
     EXPECT_EQ(raccolta_.tutti(), (std::vector<std::string>{scaricati("setup.dmg"), scaricati("dopo.sh")}));
 }
 
+TEST_F(VedettaReale, LaVoceCheSpegneUnElementoDiLoginNonArriva) {
+    const fs::path avvio = luoghi_.luoghi().avvioAutomatico();
+    fs::create_directories(avvio);
+    auto v = avvia(false);
+    // What Velto writes when the user takes a login item off.
+    scriviFile(avvio / "orologio.desktop", "[Desktop Entry]\nHidden=true\nType=Application\nX-Velto-Spenta=true\n");
+    scriviFile(avvio / "nuova.desktop", "[Desktop Entry]\nType=Application\nName=Nuova\nExec=/opt/nuova\n");
+    ASSERT_TRUE(raccolta_.aspetta([](const auto& l, const auto&) { return !l.empty(); }));
+    scriviFile(scaricati("segnale.sh"), "echo");
+    ASSERT_TRUE(raccolta_.aspetta([&](const auto& l, const auto&) { return conta(l) >= 2; }));
+    v->ferma();
+    EXPECT_EQ(raccolta_.tutti(), (std::vector<std::string>{(avvio / "nuova.desktop").string(), scaricati("segnale.sh")}));
+}
+
 TEST_F(VedettaReale, UnaRaffickaArrivaIntera_EUnFileUgualeNonTorna) {
     auto v = avvia(false);
     fs::create_directories(scaricati("pacco"));

@@ -59,9 +59,15 @@ TEST(ElementiLogin, TogliereDueDoveIlSecondoNonSiToglieERimettere) {
     EXPECT_NE(r.find(" · App tolte dall'accesso\n\n- Non si apre più da sola: A\n- SALTATA: B\\n2: la voce"),
               std::string::npos)
         << r;
-    EXPECT_EQ(std::get<std::vector<ElementoLogin>>(ElementiLogin::leggi()).size(), 1u);
+    const auto dopo = std::get<std::vector<ElementoLogin>>(ElementiLogin::leggi());
+    ASSERT_EQ(dopo.size(), 2u) << "the item taken off stays listed";
+    EXPECT_TRUE(dopo[0].spento);
+    EXPECT_EQ(dopo[0].voce, "a.desktop");
+    EXPECT_FALSE(dopo[1].spento);
     EXPECT_EQ(ElementiLogin::rimetti("a.desktop"), std::nullopt);
-    EXPECT_EQ(std::get<std::vector<ElementoLogin>>(ElementiLogin::leggi()).size(), 2u);
+    const auto rimessi = std::get<std::vector<ElementoLogin>>(ElementiLogin::leggi());
+    ASSERT_EQ(rimessi.size(), 2u);
+    EXPECT_FALSE(rimessi[0].spento);
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+// The shared check handed to the window: the sidebar's summary reads the live
+// processor and memory, and its first entry follows the report's choice.
+#include "interfaccia/Controlli/Controlli.h"
+
+#include <gtest/gtest.h>
+
+#include "interfaccia/App/Monitor.h"
+#include "interfaccia/App/StatoCondiviso.h"
+#include "interfaccia/AppDiProva.h"
+#include "motore/Monitor/MotoreMonitor.h"
+#include "supporto/Fixture.h"
+
+namespace velto {
+namespace {
+
+TEST(InstallaControlli, LaBarraLeggeIlProcessoreEDiceRendiVeltoAllaScelta) {
+    prova::appDiProva();
+    prova::LuoghiDiProva luoghi;
+    installaControlli();
+    StatoCondiviso& g = StatoCondiviso::condiviso();
+    const auto scrivi = [](std::int64_t b) { return std::to_string(b) + " B"; };
+    MotoreMonitor& mm = MotoreMonitor::condiviso();
+    EXPECT_EQ(riassumiSezione(Sezione::prestazioni, g.riassuntoDi(Sezione::prestazioni), scrivi).valore, "–")
+        << "nothing read yet";
+    mm.cpu = 37.4;
+    mm.cpuPronta = true;
+    mm.memoria.totale = 1000;
+    mm.memoria.usata = 250;
+    int avvisi = 0;
+    QObject::connect(&g, &StatoCondiviso::figureCambiate, &g, [&] { ++avvisi; });
+    emit Monitor::condiviso().cambiato(QStringLiteral("cpu"));
+    EXPECT_GE(avvisi, 1) << "a new reading redraws the summary";
+    const Riassunto r = riassumiSezione(Sezione::prestazioni, g.riassuntoDi(Sezione::prestazioni), scrivi);
+    EXPECT_EQ(r.valore, "37%");
+    EXPECT_EQ(r.nota, "processore");
+    EXPECT_DOUBLE_EQ(r.quota, 0.25);
+
+    ASSERT_TRUE(g.rendiVelto) << "the first entry's title follows the check";
+    EXPECT_FALSE(g.rendiVelto()) << "no report yet";
+}
+
+}  // namespace
+}  // namespace velto
