@@ -195,6 +195,12 @@ void PaginaImpostazioni::ricostruisci() {
         avviso->setObjectName("impostazioniNonSalvate");
         sezioni->addWidget(avviso);
     }
+    if (const auto messo = Impostazioni::condivise().fileMessoDaParte()) {
+        auto* nota = new TestoTinto(q(testoImpostazioniMesseDaParte(percorsoConCasa(messo->string()))),
+                                    carattere("Semi", 13), tintaSegnale, true);
+        nota->setObjectName("impostazioniMesseDaParte");
+        sezioni->addWidget(nota);
+    }
     sezioni->addWidget(sezioneSentinella());
     sezioni->addWidget(sezioneSistema());
     sezioni->addWidget(sezioneAvvisi());

@@ -44,4 +44,9 @@ std::string testoImpostazioniNonSalvate(std::string_view cartella) {
            ": la scelta vale finché Velto resta aperto. Controlla che la cartella si possa scrivere.";
 }
 
+std::string testoImpostazioniMesseDaParte(std::string_view file) {
+    return "Il file delle impostazioni non si leggeva: l'ho messo da parte in " + std::string(file) +
+           ", senza cancellarlo, e sono ripartita dalle scelte di sempre.";
+}
+
 }  // namespace velto

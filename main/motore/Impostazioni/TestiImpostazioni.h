@@ -28,6 +28,9 @@ std::string testoRegole(const RegoleAggiornate::Stato& stato, const std::vector<
 // The warning on the settings page when a change could not be saved: the
 // folder it should have gone to, and that the change lasts only this session.
 std::string testoImpostazioniNonSalvate(std::string_view cartella);
+// The note when the settings file could not be read and was set aside under
+// a new name: where it went, and that Velto started again from its defaults.
+std::string testoImpostazioniMesseDaParte(std::string_view file);
 
 // Dots lit and the percentage of a volume as the sound player reads it
 // (volumeDaImpostazione), rounded with halves away from zero; a volume that
