@@ -136,6 +136,23 @@ TEST_F(PaginaImpostazioniProva, UnaModificaNonSalvataSiDiceNellaPagina) {
     Impostazioni::ripristinaCondivise(std::move(prima));
 }
 
+// A settings file that does not read is set aside, never overwritten, and the
+// page says where it went.
+TEST_F(PaginaImpostazioniProva, UnFileIlleggibileMessoDaParteSiDiceNellaPagina) {
+    const std::filesystem::path file = luoghi.casa() / "rotte/com.zelk.velto.plist";
+    prova::scriviFile(file, "non è un plist");
+    pagina.reset();
+    auto prima = Impostazioni::legaCondivise(file);
+    pagina = std::make_unique<PaginaImpostazioni>();
+    const auto messo = imp().fileMessoDaParte();
+    ASSERT_TRUE(messo);
+    EXPECT_EQ(prova::leggiFile(*messo), "non è un plist");
+    ASSERT_NE(pagina->findChild<QWidget*>("impostazioniMesseDaParte"), nullptr);
+    EXPECT_TRUE(prova::haTesto(*pagina, QString::fromStdString(testoImpostazioniMesseDaParte(percorsoConCasa(messo->string())))));
+    pagina.reset();
+    Impostazioni::ripristinaCondivise(std::move(prima));
+}
+
 TEST_F(PaginaImpostazioniProva, AspettoEVolumeScrivonoSoloValoriValidi) {
     auto* scelta = pagina->findChild<SceltaAspetto*>();
     scelta->scegli(0);   // already chosen: nothing is written
