@@ -20,12 +20,15 @@
 #include "interfaccia/DisinstallaVista/PaginaDisinstalla.h"
 #include "interfaccia/FinestraGrande/FinestraGrande.h"
 #include "interfaccia/Antivirus/PaginaAntivirus.h"
+#include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/ImpostazioniVista/PaginaImpostazioni.h"
 #include "interfaccia/PrivacyVista/PaginePrivacy.h"
 #include "interfaccia/Sentinella/SentinellaOsservata.h"
 #include "interfaccia/ServiziVista/PagineServizi.h"
 #include "interfaccia/SpazzaturaAI/VistaSpazzaturaAI.h"
 #include "interfaccia/FinestraGrande/PaginaRichiesta.h"
+#include "motore/AlleggerisciClaude/Impacchetta.h"
+#include "motore/Analisi/UtilitaSorgenti.h"
 #include "motore/Avvio/Consegna.h"
 #include "motore/Monitor/MotoreMonitor.h"
 #include "piattaforma/Argomenti.h"
@@ -121,6 +124,11 @@ void Delegato::seguiAspetto() {
 
 std::optional<int> Delegato::prosegui() {
     if (istanza_->altraCopiaAccesa()) return 0;
+    // Private copies a crashed run left behind (database copies, unpacked
+    // archives) go now, before this copy makes new ones; a copy that left
+    // above never touches the running copy's.
+    spazzaCopiePrivate();
+    AlleggerisciClaude::spazzaProvePrivate();
     voce_->mostra();
     creaMenu();
     // Registers start at login when due and watches the arrival folders when switched on.
@@ -198,7 +206,10 @@ void Delegato::apriDaAvviso(std::optional<TipoAvviso> tipo) {
             break;
         case TipoAvviso::caldo: richiedi(VoceIndice::prestazioni); break;
         case TipoAvviso::disco: richiedi(VoceIndice::spazio); break;
-        case TipoAvviso::minaccia: richiedi(VoceIndice::sicurezza); break;
+        case TipoAvviso::minaccia:
+            richiedi(VoceIndice::sicurezza);
+            apriAntivirusDaAvviso();
+            break;
         case TipoAvviso::cestino: richiedi(VoceIndice::disinstalla); break;
     }
 }

@@ -20,6 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t pezzoArchivioByte = 1 << 20;
+// The scratch folders where a packed chat is unpacked again to be compared.
+constexpr std::string_view prefissoProva = "velto-prova-";
 constexpr std::string_view estensioneArchivio = ".tar.xz";
 constexpr std::string_view estensioneChat = ".jsonl";
 
@@ -178,13 +180,15 @@ void togliArchivio(const std::string& archivio) {
 
 // The archive unpacked in a private scratch folder holds exactly the chat's files.
 bool identico(const std::string& archivio, const std::string& cartella, const std::vector<std::string>& voci) {
-    const auto prova = CartellaPrivata::crea("velto-prova-");
+    const auto prova = CartellaPrivata::crea(prefissoProva);
     if (!prova || !estrai(archivio, prova->percorso())) return false;
     const auto originali = impronteCartella(cartella, voci);
     return !originali.empty() && originali == impronteCartella(prova->percorso().string(), voci);
 }
 
 }  // namespace
+
+void spazzaProvePrivate() { spazzaCartellePrivate(prefissoProva); }
 
 std::map<std::string, std::string> impronteCartella(const std::string& base, const std::vector<std::string>& voci) {
     std::map<std::string, std::string> tabella;
