@@ -5,8 +5,7 @@
 // fixtures; VELTO_PROVE_SCALA scales every pause of the harness;
 // "--prova-riposo" starts its scenario once a normal launch has run;
 // VELTO_PROVA_CA and VELTO_PROVA_COLLEGA ("host:443:127.0.0.1:port") send the
-// update check to a test's local HTTPS stand-in; VELTO_PROVA_FIGLIO_FERMO
-// keeps a child mode waiting before its work, as a child a crash left behind.
+// update check to a test's local HTTPS stand-in.
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -39,13 +38,11 @@ int main(int argc, char** argv) {
     // Copied before the entry removes every VELTO_ variable.
     for (char** v = environ; *v; ++v)
         if (std::string(*v).starts_with("VELTO_")) agganci.ambienteVelto.emplace_back(*v);
-    agganci.primaDeiFigli = [radici = radiciDiProva(), fermo = std::getenv("VELTO_PROVA_FIGLIO_FERMO") != nullptr] {
+    agganci.primaDeiFigli = [radici = radiciDiProva()] {
         // The start-up has just removed every VELTO_ variable: the harness's own
         // children (the scan, the space analysis) still work on the test's roots.
         for (const auto& [nome, valore] : radici) setenv(nome.c_str(), valore.c_str(), 1);
         velto::Prove::primaDeiFigli();
-        if (fermo)
-            for (;;) ::pause();
     };
     agganci.avvio = [] { return velto::Prove::eseguiProve(); };
     agganci.dopoAvvio = [](std::function<void()> apri, std::function<void()> chiudi, velto::FinestraGrande& grande) {

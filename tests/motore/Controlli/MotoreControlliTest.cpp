@@ -246,7 +246,9 @@ TEST_F(Controllo, FermaNellaSicurezzaFermaLaScansioneEDopoNonScriveNiente) {
         EXPECT_EQ(m_.fase(), Fase{});
         for (Sezione s : tutteLeSezioni) EXPECT_NE(m_.statoSezione(s).caso, Caso::inCorso);
         // At most the five readings shown before the scan; the stopped scan's row never lands.
-        if (m_.risultati().contains(Sezione::sicurezza)) EXPECT_EQ(m_.risultati().at(Sezione::sicurezza).size(), 5u);
+        if (m_.risultati().contains(Sezione::sicurezza)) {
+            EXPECT_EQ(m_.risultati().at(Sezione::sicurezza).size(), 5u);
+        }
     }
 }
 
