@@ -20,6 +20,7 @@
 #include "interfaccia/DisinstallaVista/PaginaDisinstalla.h"
 #include "interfaccia/FinestraGrande/FinestraGrande.h"
 #include "interfaccia/Antivirus/PaginaAntivirus.h"
+#include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/ImpostazioniVista/PaginaImpostazioni.h"
 #include "interfaccia/PrivacyVista/PaginePrivacy.h"
 #include "interfaccia/Sentinella/SentinellaOsservata.h"
@@ -27,6 +28,8 @@
 #include "interfaccia/SpazzaturaAI/VistaSpazzaturaAI.h"
 #include "interfaccia/FinestraGrande/PaginaRichiesta.h"
 #include "motore/Antivirus/Quarantena.h"
+#include "motore/AlleggerisciClaude/Impacchetta.h"
+#include "motore/Analisi/UtilitaSorgenti.h"
 #include "motore/Avvio/Consegna.h"
 #include "motore/Monitor/MotoreMonitor.h"
 #include "motore/Pulizia/Registro.h"
@@ -123,6 +126,11 @@ void Delegato::seguiAspetto() {
 
 std::optional<int> Delegato::prosegui() {
     if (istanza_->altraCopiaAccesa()) return 0;
+    // Private copies a crashed run left behind (database copies, unpacked
+    // archives) go now, before this copy makes new ones; a copy that left
+    // above never touches the running copy's.
+    spazzaCopiePrivate();
+    AlleggerisciClaude::spazzaProvePrivate();
     // A quarantine move that a sudden end cut short is finished or undone
     // before anything lists the quarantine; a cleaning cut short gets its
     // section in the log from its diary.
@@ -205,7 +213,10 @@ void Delegato::apriDaAvviso(std::optional<TipoAvviso> tipo) {
             break;
         case TipoAvviso::caldo: richiedi(VoceIndice::prestazioni); break;
         case TipoAvviso::disco: richiedi(VoceIndice::spazio); break;
-        case TipoAvviso::minaccia: richiedi(VoceIndice::sicurezza); break;
+        case TipoAvviso::minaccia:
+            richiedi(VoceIndice::sicurezza);
+            apriAntivirusDaAvviso();
+            break;
         case TipoAvviso::cestino: richiedi(VoceIndice::disinstalla); break;
     }
 }

@@ -32,6 +32,11 @@ std::vector<std::string> filtraArgomenti(const std::vector<std::string>& argomen
     return argomenti;
 }
 
+bool copiaInterattiva(const std::vector<std::string>& argomenti) {
+    const auto filtrati = filtraArgomenti(argomenti);
+    return filtrati.size() < 2 || filtrati[1] == "--dopo-riavvio";
+}
+
 void ripulisciAvvio(int argc, char** argv) {
     std::vector<std::string> lista(argv, argv + argc);
     impostaArgomentiProcesso(filtraArgomenti(lista));

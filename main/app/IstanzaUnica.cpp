@@ -1,19 +1,24 @@
 #include "app/IstanzaUnica.h"
 
+#include <QMessageBox>
 #include <QSocketNotifier>
 #include <syslog.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <thread>
 
 #include "app/Apertura.h"
+#include "app/FiltroArgomenti.h"
 #include "motore/Avvio/Consegna.h"
 #include "motore/Avvio/SceltaIstanza.h"
 #include "piattaforma/Argomenti.h"
 #include "piattaforma/CanaleFinestra.h"
 #include "piattaforma/Istanze.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/Processi.h"
+#include "piattaforma/Processo.h"
 
 namespace velto {
 namespace {
@@ -24,13 +29,41 @@ void scriviNelLogDiSistema(const std::string& riga) {
     closelog();
 }
 
-// The copy that stays may still be opening its socket: a short retry covers that.
-void chiediLaFinestra(const std::string& installato) {
-    const auto canale = percorsoCanaleFinestra(luoghi().runtimeUtente);
+// The copy that stays may still be opening its socket: a short retry covers
+// that. Its socket is in its own runtime folder, which may not be this copy's.
+bool chiediLaFinestra(const std::filesystem::path& runtime, const std::string& installato) {
+    const auto canale = percorsoCanaleFinestra(runtime);
     for (int tentativo = 0; tentativo < 20 && !canale.empty(); ++tentativo) {
-        if (mandaRichiestaFinestra(canale, installato)) break;
+        if (mandaRichiestaFinestra(canale, installato)) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+    return false;
+}
+
+std::string nomeSchermo(const SchermoCopia& s) {
+    if (!s.display.empty()) return s.display;
+    return s.wayland.empty() ? std::string("senza nome") : s.wayland.filename().string();
+}
+
+// A copy opened by hand that cannot show the running one never leaves
+// silently: it says why here, on the screen where it was opened (and on the
+// terminal, when it was started from one).
+void spiegaPercheEsco(const std::string& testo) {
+    std::fputs(("Velto: " + testo + "\n").c_str(), stderr);
+    QMessageBox::information(nullptr, QStringLiteral("Velto è già aperta"), QString::fromStdString(testo));
+}
+
+// Why a copy on another screen is not opened beside the running one: two
+// copies would both watch the arrivals, raise every alert twice and write the
+// same settings and logs. Nor is the running one asked for its window: it
+// would open on a screen the person who asked cannot see.
+std::string testoAltroSchermo(const std::string& schermo) {
+    return "Velto è già aperta su un altro schermo (" + schermo +
+           "): le sue finestre si aprono lì. Per usarla su questo schermo, esci da Velto dall'altro e aprila di nuovo qui.";
+}
+
+std::string testoNonRisponde() {
+    return "Velto è già aperta ma non ha risposto alla richiesta di mostrare la sua finestra. Riprova tra qualche secondo.";
 }
 
 }  // namespace
@@ -42,15 +75,35 @@ bool IstanzaUnica::altraCopiaAccesa() {
     const std::filesystem::path installato = luoghi().eseguibileInstallato();
     QuestaCopia io{static_cast<std::int32_t>(::getpid()), avvioDiQuestoProcesso(), installato,
                    processoDaIgnorare(argomentiProcesso())};
-    const auto prima = copiaChePrecede(io, processiDellUtente());
+    // A scan or an analysis left running by a crash is no copy to leave to.
+    const auto prima = copiaChePrecede(io, processiDellUtente(), [](const CopiaInCorso& c) {
+        const auto argomenti = TabellaProcessi().argomenti(c.pid);
+        return argomenti && copiaInterattiva(*argomenti);
+    });
     if (!prima) {
         ascoltaRichieste();
         return false;
     }
-    const bool aMano = modoApertura() == ModoApertura::aMano;
-    scriviNelLogDiSistema("Velto: un'altra Velto è già accesa (pid " + std::to_string(prima->pid) +
-                          "): esco" + (aMano ? " e le chiedo la finestra" : ""));
-    if (aMano) chiediLaFinestra(installato.string());
+    const std::string pid = std::to_string(prima->pid);
+    if (modoApertura() != ModoApertura::aMano) {
+        scriviNelLogDiSistema("Velto: un'altra Velto è già accesa (pid " + pid + "): esco");
+        return true;
+    }
+    const SchermoCopia mio = schermoDaAmbiente(ambienteDelProcesso());
+    const auto ambientePrima = TabellaProcessi().ambiente(prima->pid);
+    // An environment that cannot be read is taken as this copy's own.
+    const SchermoCopia suo = ambientePrima ? schermoDaAmbiente(*ambientePrima) : mio;
+    if (!stessoSchermo(mio, suo)) {
+        scriviNelLogDiSistema("Velto: un'altra Velto è già accesa (pid " + pid + ") su un altro schermo: esco");
+        spiegaPercheEsco(testoAltroSchermo(nomeSchermo(suo)));
+        return true;
+    }
+    if (chiediLaFinestra(suo.runtime.empty() ? luoghi().runtimeUtente : suo.runtime, installato.string())) {
+        scriviNelLogDiSistema("Velto: un'altra Velto è già accesa (pid " + pid + "): esco e le chiedo la finestra");
+        return true;
+    }
+    scriviNelLogDiSistema("Velto: un'altra Velto è già accesa (pid " + pid + ") e non risponde: esco");
+    spiegaPercheEsco(testoNonRisponde());
     return true;
 }
 

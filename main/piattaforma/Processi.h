@@ -68,6 +68,9 @@ public:
     // The arguments it was started with, the program first (at most the first
     // 32 KiB of them); nothing when they cannot be read (kernel threads have none).
     std::optional<std::vector<std::string>> argomenti(int pid) const;
+    // The environment it was started with, as NAME=value entries (at most the
+    // first 256 KiB); nothing when it cannot be read.
+    std::optional<std::vector<std::string>> ambiente(int pid) const;
 
 private:
     std::filesystem::path cartella(int pid) const;

@@ -69,6 +69,12 @@ public:
     // child has been waited for, nothing is sent (its pid may belong to
     // another process by then). False when nothing was sent. Any thread.
     bool chiediFermata() const;
+    // SIGKILL to the child alone, through the same descriptor: for a child
+    // that did not take the stop. False when nothing was sent. Any thread.
+    bool forzaFermata() const;
+    // Waits at most `limite` for the child to end, without reaping it (the
+    // reader still waits for it); true once it ended. Any thread.
+    bool finisceEntro(std::chrono::milliseconds limite) const;
     // Waits for the exit; the status as in EsitoProcesso.
     int attendi(bool* perSegnale = nullptr);
     bool inCorso() const { return pid_ > 0 && !finito_; }

@@ -12,11 +12,13 @@
 #include <QKeyEvent>
 #include <memory>
 
+#include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/App/Aperti.h"
 #include "interfaccia/App/Cornice.h"
 #include "interfaccia/App/Monitor.h"
 #include "interfaccia/FinestraGrande/FinestraGrande.h"
 #include "interfaccia/FinestraGrande/PaginaRichiesta.h"
+#include "motore/Controlli/MotoreControlli.h"
 #include "piattaforma/Impostazioni.h"
 #include "supporto/Fixture.h"
 
@@ -142,6 +144,23 @@ TEST_F(ProvaDelegato, PaginePerAvvisiEImpostazioni) {
 
     d_->apriImpostazioni();
     ASSERT_NE(d_->grande().finestra(), nullptr);
+}
+
+TEST_F(ProvaDelegato, ApriLAntivirusDaUnAvvisoMostraLaSceltaAncheDueVolte) {
+    StatoAntivirus& antivirus = StatoAntivirusOsservato::condiviso().motore();
+    MotoreControlli& controlli = MotoreControlli::condiviso();
+    // The page was left on the quarantine list; then two alerts for the same arrival.
+    antivirus.mostraQuarantena();
+    ASSERT_EQ(antivirus.fase(), FaseAntivirus::quarantena);
+    for (int volta = 0; volta < 2; ++volta) {
+        d_->apriDaAvviso(TipoAvviso::minaccia);
+        gira(20);
+        ASSERT_NE(d_->grande().finestra(), nullptr);
+        EXPECT_EQ(controlli.fase(), Fase::di(FaseControllo::antivirus)) << volta;
+        EXPECT_EQ(antivirus.fase(), FaseAntivirus::scelta) << volta;
+    }
+    controlli.chiudiAntivirus();
+    EXPECT_EQ(controlli.fase(), Fase{});
 }
 
 TEST(IconaBarra, QuattroPuntiNeriSuFondoTrasparente) {

@@ -57,6 +57,17 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"trattinoSingolo", con({"--verifica-regole", "-"}), soloProgramma}),
     [](const ::testing::TestParamInfo<Caso>& caso) { return std::string(caso.param.nome); });
 
+TEST(CopiaInterattiva, NessunModoFiglioContaPerLIstanzaUnica) {
+    for (const char* modo : {"--analisi-figlio", "--mappa-figlio", "--scansione-antivirus", "--controlla-arrivi",
+                             "--verifica-regole"})
+        EXPECT_FALSE(copiaInterattiva(con({modo, "x"}))) << modo;
+    EXPECT_TRUE(copiaInterattiva(soloProgramma));
+    EXPECT_TRUE(copiaInterattiva(con({"--dopo-riavvio", "123", "456"}))) << "a relaunched copy is the person's";
+    // What the gate cuts to the bare program runs as a window, so it counts.
+    EXPECT_TRUE(copiaInterattiva(con({"--scansione-antivirus", "--vietata"})));
+    EXPECT_TRUE(copiaInterattiva(con({"--qualcosa"})));
+}
+
 TEST(RipulisciAvvio, TogliVariabiliVeltoAncheAiFigli) {
     setenv("VELTO_SONDA", "1", 1);
     setenv("VELTO_APERTURA_REGISTRO", "/tmp/x", 1);

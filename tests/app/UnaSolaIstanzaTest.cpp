@@ -105,6 +105,72 @@ TEST_F(Installazione, LaVecchiaGiaUscitaNonSiAspetta) {
     nuova->ferma();
 }
 
+TEST_F(Installazione, UnFiglioRimastoNonImpedisceDiRiaprire) {
+    // A scan child that a crashed copy left behind, still running the installed program.
+    auto ambienteFiglio = ambiente();
+    ambienteFiglio.push_back("VELTO_PROVA_FIGLIO_FERMO=1");
+    auto figlio = prova::avviaCopia(installato_, {"--scansione-antivirus", "veloce"}, ambienteFiglio);
+    ASSERT_TRUE(figlio);
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(prova::processoVivo(figlio->pid()));
+    auto copia = prova::avviaCopia(installato_, {}, ambiente());
+    ASSERT_TRUE(copia);
+    EXPECT_TRUE(prova::aspettaChe([&] { return fs::exists(canale()); }, 20s)) << "the new copy opened and listens";
+    EXPECT_TRUE(prova::processoVivo(copia->pid()));
+    copia->ferma();
+    figlio->ferma();
+}
+
+TEST_F(Installazione, UnaSecondaCopiaConUnAltraCartellaRaggiungeLaPrima) {
+    auto conSchermo = [this](const fs::path& runtime, const char* display) {
+        auto env = ambiente();
+        std::erase_if(env, [](const std::string& v) { return v.starts_with("XDG_RUNTIME_DIR="); });
+        env.push_back("XDG_RUNTIME_DIR=" + runtime.string());
+        env.push_back(std::string("DISPLAY=") + display);
+        return env;
+    };
+    auto prima = prova::avviaCopia(installato_, {}, conSchermo(runtime_.percorso(), ":71"));
+    ASSERT_TRUE(prima);
+    ASSERT_TRUE(prova::aspettaChe([&] { return fs::exists(canale()); }, 20s));
+
+    // Another runtime folder, same screen: the request reaches the first copy and this one leaves quietly.
+    prova::CartellaTemporanea altroRuntime;
+    ::chmod(altroRuntime.percorso().c_str(), 0700);
+    RichiestaProcesso r;
+    r.eseguibile = installato_;
+    r.ambiente = conSchermo(altroRuntime.percorso(), ":71.0");
+    r.limite = 30s;
+    const auto vicina = eseguiProcesso(r);
+    EXPECT_FALSE(vicina.scaduto);
+    EXPECT_EQ(vicina.stato, 0);
+    EXPECT_EQ(vicina.uscita.find("già aperta"), std::string::npos) << vicina.uscita;
+    EXPECT_FALSE(fs::exists(percorsoCanaleFinestra(altroRuntime.percorso())));
+
+    // Another screen: the first copy's window would open where nobody asked, so this one says why it leaves.
+    r.ambiente = conSchermo(runtime_.percorso(), ":72");
+    r.limite = 8s;
+    const auto lontana = eseguiProcesso(r);
+    EXPECT_TRUE(lontana.scaduto) << "it waits on its message, never gone silently";
+    EXPECT_NE(lontana.uscita.find("Velto è già aperta su un altro schermo (:71)"), std::string::npos) << lontana.uscita;
+    EXPECT_TRUE(prova::processoVivo(prima->pid()));
+    prima->ferma();
+}
+
+TEST_F(Installazione, LeCopiePrivateDiUnCrashSparisconoAllAvvio) {
+    const fs::path cache = casa_.percorso() / "Library/Caches/Velto";
+    for (const char* nome : {"copia-db-a1b2c3", "velto-prova-z9y8x7", "copia-db-tienila"}) {
+        fs::create_directories(cache / nome / "dentro");
+        prova::scriviFile(cache / nome / "dentro/chat.db", "x");
+    }
+    auto copia = prova::avviaCopia(VELTO_ESEGUIBILE_PROVA, {}, ambiente());
+    ASSERT_TRUE(copia);
+    EXPECT_TRUE(prova::aspettaChe([&] {
+        return !fs::exists(cache / "copia-db-a1b2c3") && !fs::exists(cache / "velto-prova-z9y8x7");
+    }, 20s));
+    EXPECT_TRUE(fs::exists(cache / "copia-db-tienila/dentro/chat.db")) << "not a name the app makes";
+    copia->ferma();
+}
+
 TEST_F(Installazione, SenzaSchermoEsceConUnMessaggio) {
     for (const char* display : {"", ":987"}) {
         RichiestaProcesso r;

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "app/Principale.h"
 #include "app/Riavvio.h"
 #include "motore/Antivirus/ScaricaGitHub.h"
@@ -13,6 +15,10 @@
 #include "piattaforma/Luoghi.h"
 
 int main(int argc, char** argv) {
+    // VELTO_PROVA_FIGLIO_FERMO: a child mode that waits before its work, as a
+    // child a crashed copy left behind still runs.
+    if (std::getenv("VELTO_PROVA_FIGLIO_FERMO") && argc > 1)
+        for (;;) ::pause();
     velto::Luoghi l = velto::Luoghi::diQuestoProcesso();
     if (const char* r = std::getenv("VELTO_PROVA_RADICE"); r && *r == '/') l.radice = r;
     if (const char* r = std::getenv("VELTO_PROVA_RISORSE"); r && *r == '/') l.risorse = r;

@@ -7,6 +7,7 @@
 #include "interfaccia/Antivirus/TastiAntivirus.h"
 #include "interfaccia/Antivirus/VistaAntivirus.h"
 #include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Controlli/PagineSezioni.h"
 #include "interfaccia/FinestraGrande/FabbricaPagine.h"
 #include "interfaccia/Sentinella/SentinellaOsservata.h"
 
@@ -30,9 +31,9 @@ PaginaAntivirus::PaginaAntivirus(Controlli& c, StatoAntivirusOsservato& s, Senti
 }
 
 void registraPaginaAntivirus() {
+    // The security entry is the section's page, which shows the antivirus step while it is open.
     FabbricaPagine::condivisa().pagine[VoceIndice::sicurezza] = [](bool foto, bool) -> QWidget* {
-        return new PaginaAntivirus(Controlli::condiviso(), StatoAntivirusOsservato::condiviso(),
-                                   SentinellaOsservata::condivisa(), foto);
+        return new PaginaSezione(Sezione::sicurezza, Controlli::condiviso(), nullptr, foto);
     };
 }
 

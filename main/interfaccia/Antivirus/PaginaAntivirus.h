@@ -1,6 +1,6 @@
 #pragma once
-// What the window shows under "Sicurezza": the antivirus page with its button
-// bar pinned under it, on the right.
+// The antivirus step of the "Sicurezza" entry: the antivirus page with its
+// button bar pinned under it, on the right.
 #include <QWidget>
 
 namespace velto {
@@ -24,7 +24,8 @@ private:
     TastiAntivirus* tasti_;
 };
 
-// Hands the window the page of the "Sicurezza" entry, over the shared models.
+// Hands the window the page of the "Sicurezza" entry, over the shared models:
+// the section's page, which shows this one while the antivirus step is open.
 void registraPaginaAntivirus();
 
 }  // namespace velto

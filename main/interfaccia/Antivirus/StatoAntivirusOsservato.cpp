@@ -34,6 +34,13 @@ StatoAntivirusOsservato::StatoAntivirusOsservato(StatoAntivirus& motore, QObject
 
 StatoAntivirusOsservato::~StatoAntivirusOsservato() { motore_.smettiDiOsservare(gettone_); }
 
+void apriAntivirusDaAvviso(MotoreControlli& controlli, StatoAntivirus& antivirus) {
+    controlli.apriAntivirus();
+    antivirus.apriDaAvviso();
+}
+
+void apriAntivirusDaAvviso() { apriAntivirusDaAvviso(MotoreControlli::condiviso(), StatoAntivirusOsservato::condiviso().motore()); }
+
 void installaStatoAntivirus() {
     StatoAntivirusOsservato& o = StatoAntivirusOsservato::condiviso();
     MotoreControlli& controlli = MotoreControlli::condiviso();

@@ -8,7 +8,12 @@
 
 #include <functional>
 
+#include "motore/Antivirus/DomandaConferma.h"
 #include "motore/Antivirus/StatoAntivirus.h"
+
+namespace velto {
+class MotoreControlli;
+}
 
 namespace velto {
 
@@ -24,6 +29,13 @@ public:
     StatoAntivirus& motore() { return motore_; }
     const StatoAntivirus& motore() const { return motore_; }
 
+    // The page's two questions (moving an arrival, putting a file back) live
+    // here rather than in the page: the helper's approval card replaces the
+    // page while the move waits, and the page built after it must still show
+    // the answer, a refusal's reason above all. A change is told through `cambiato`.
+    DomandaConferma domandaArrivo;
+    DomandaConferma domandaRimetti;
+
 signals:
     void cambiato();
 
@@ -34,6 +46,14 @@ private:
 
 // Posts a closure to the application's thread: the model's `sulPrincipale`.
 void sulFiloDellApp(std::function<void()> f);
+
+// The threat alert's "Apri l'Antivirus", after the security page was asked
+// for: opens the check's antivirus step (the check may refuse while it runs or
+// tidies up), then puts the antivirus screen back to its choice, where the new
+// arrival is listed, unless a scan or a move is under way. A second alert
+// for the same arrival finds the same screen.
+void apriAntivirusDaAvviso(MotoreControlli& controlli, StatoAntivirus& antivirus);
+void apriAntivirusDaAvviso();
 
 // Hands the shared model to the general check (its security section scans
 // through it) and tells the window's shell its phase, so that a running scan

@@ -80,7 +80,8 @@ QWidget* scheda(const char* titolo, int spazio) {
 
 VistaAntivirus::VistaAntivirus(Controlli& c, StatoAntivirusOsservato& s, SentinellaOsservata& sentinella, bool foto,
                                QWidget* genitore)
-    : QWidget(genitore), c_(c), s_(s), sentinella_(sentinella), foto_(foto) {
+    : QWidget(genitore), c_(c), s_(s), sentinella_(sentinella), foto_(foto), rimetti_(s.domandaRimetti),
+      arrivo_(s.domandaArrivo) {
     setObjectName("antivirus");
     setAttribute(Qt::WA_TranslucentBackground);
     auto* corpo = new QHBoxLayout(this);
@@ -252,13 +253,13 @@ QWidget* VistaAntivirus::costruisciDestra(const std::string& nome) {
         az.sposta = [this](const EsitoArrivo& a) {
             if (!arrivo_.inizia(a.id())) return;
             aggiorna();
-            QPointer<VistaAntivirus> io(this);
-            StatoAntivirusOsservato* s = &s_;
-            sentinella_.motore().quarantenaArrivo(a, [io, s](std::optional<std::string> errore) {
+            // The answer goes to the shared question: the page that shows it may be a newer one.
+            QPointer<StatoAntivirusOsservato> s(&s_);
+            sentinella_.motore().quarantenaArrivo(a, [s](std::optional<std::string> errore) {
+                if (!s) return;
                 if (!errore) s->motore().impostaInQuarantena(ElementoQuarantena::tutti());
-                if (!io) return;
-                io->arrivo_.concludi(std::move(errore));
-                io->aggiorna();
+                s->domandaArrivo.concludi(std::move(errore));
+                emit s->cambiato();
             });
         };
         az.spegnilo = [](const EsitoArrivo& a) {
@@ -323,11 +324,11 @@ QWidget* VistaAntivirus::costruisciDestra(const std::string& nome) {
         a.rimetti = [this](const ElementoQuarantena& e) {
             if (!rimetti_.inizia(e.id)) return;
             aggiorna();
-            QPointer<VistaAntivirus> io(this);
-            s_.motore().rimettiElemento(e, [io](std::optional<std::string> errore) {
-                if (!io) return;
-                io->rimetti_.concludi(std::move(errore));
-                io->aggiorna();
+            QPointer<StatoAntivirusOsservato> s(&s_);
+            s_.motore().rimettiElemento(e, [s](std::optional<std::string> errore) {
+                if (!s) return;
+                s->domandaRimetti.concludi(std::move(errore));
+                emit s->cambiato();
             });
         };
         l->addWidget(elencoQuarantena(m.inQuarantena(), rimetti_, a));

@@ -58,7 +58,8 @@ private:
     SentinellaOsservata& sentinella_;
     bool foto_;
     std::set<std::string> aperti_;
-    DomandaConferma rimetti_, arrivo_;
+    DomandaConferma& rimetti_;
+    DomandaConferma& arrivo_;
 
     QBoxLayout* colonnaSinistra_ = nullptr;
     QBoxLayout* colonnaDestra_ = nullptr;

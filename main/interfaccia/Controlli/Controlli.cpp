@@ -193,6 +193,14 @@ Suono suonoDi(SuonoControllo x, int indice) {
 
 }  // namespace
 
+void collegaSuoniDelControllo(ServiziControlli& servizi) {
+    servizi.suona = [](SuonoControllo x, int indice) { suona(suonoDi(x, indice)); };
+    servizi.anello = [](bool acceso) { anello(acceso); };
+    // The controller reports the step's fill and the whole check's share; the
+    // loop takes the share for its pitch and the fill for its swell.
+    servizi.segnaAvanzamento = [](std::optional<double> passo, double totale) { segnaAvanzamento(totale, passo); };
+}
+
 void installaControlli() {
     Controlli& c = Controlli::condiviso();
     MotoreControlli& m = c.motore();
@@ -201,7 +209,7 @@ void installaControlli() {
         if (registrato) Monitor::condiviso().aggiungiCliente("dopo");
         else Monitor::condiviso().togliCliente("dopo");
     };
-    servizi.suona = [](SuonoControllo x, int indice) { suona(suonoDi(x, indice)); };
+    collegaSuoniDelControllo(servizi);
     // Apps are asked to close through the window manager, on a thread of their own.
     servizi.chiudiApp = [](std::vector<std::string> nomi, std::function<void(std::string)> chiusa,
                            ServiziControlli::FineChiusura fine) {

@@ -3,8 +3,10 @@
 #include <QVBoxLayout>
 
 #include "interfaccia/Antivirus/BlocchiControllo.h"
+#include "interfaccia/Antivirus/PaginaAntivirus.h"
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/App/StatoCondiviso.h"
+#include "interfaccia/Sentinella/SentinellaOsservata.h"
 #include "interfaccia/Controlli/BarreRisultato.h"
 #include "interfaccia/Controlli/Controlli.h"
 #include "interfaccia/Controlli/ElencoRighe.h"
@@ -131,6 +133,10 @@ PaginaSezione::PaginaSezione(Sezione sez, Controlli& c, QWidget* genitore, bool 
 
 QWidget* PaginaSezione::costruisci(TipoPagina t) {
     if (t == TipoPagina::mappa) return new PaginaMappa(c_, MappaOsservata::condivisa(), this);
+    // The antivirus step stands in for the security page only while it is open:
+    // its "Indietro" leads back to the section's own start or results.
+    if (t == TipoPagina::passoAntivirus)
+        return new PaginaAntivirus(c_, StatoAntivirusOsservato::condiviso(), SentinellaOsservata::condivisa(), foto_, this);
     const bool risultati = t == TipoPagina::risultati || (sez_ == Sezione::spazio && t == TipoPagina::passoSpazio);
     if (!risultati) return new PaginaArea(sez_, c_, this);
     const Sezione s = sez_;

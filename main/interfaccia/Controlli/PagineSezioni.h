@@ -1,7 +1,8 @@
 #pragma once
 // What the window shows under the sidebar entries Spazio, Sicurezza and
 // Prestazioni: the section page, or the section's results page once it has
-// results and was not sent back to its start. The choice follows the shell's
+// results and was not sent back to its start (and the antivirus step while
+// it is open, under Sicurezza). The choice follows the shell's
 // page rules and is made again whenever the check or the shell changes.
 #include <QWidget>
 

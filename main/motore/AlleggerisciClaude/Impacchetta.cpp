@@ -24,6 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t pezzoArchivioByte = 1 << 20;
+// The scratch folders where a packed chat is unpacked again to be compared.
+constexpr std::string_view prefissoProva = "velto-prova-";
 constexpr std::string_view estensioneArchivio = ".tar.xz";
 constexpr std::string_view estensioneChat = ".jsonl";
 // Scratch folders beside the archives and inside a project folder; hidden, and never named like a chat.
@@ -210,7 +212,7 @@ void togliArchivio(const std::string& archivio) {
 
 // The archive unpacked in a private scratch folder holds exactly the chat's files.
 bool identico(const std::string& archivio, const std::string& cartella, const std::vector<std::string>& voci) {
-    const auto prova = CartellaPrivata::crea("velto-prova-");
+    const auto prova = CartellaPrivata::crea(prefissoProva);
     if (!prova || !estrai(archivio, prova->percorso(), std::numeric_limits<std::int64_t>::max())) return false;
     const auto originali = impronteCartella(cartella, voci);
     return !originali.empty() && originali == impronteCartella(prova->percorso().string(), voci);
@@ -266,6 +268,8 @@ bool mettiAlPosto(const fs::path& appoggio, const fs::path& destinazione, const 
 }
 
 }  // namespace
+
+void spazzaProvePrivate() { spazzaCartellePrivate(prefissoProva); }
 
 std::map<std::string, std::string> impronteCartella(const std::string& base, const std::vector<std::string>& voci) {
     std::map<std::string, std::string> tabella;

@@ -38,6 +38,9 @@ void impostaGuastoRipristino(std::function<bool(std::string_view passo)> guasto)
 
 // Relative path → SHA-256 of every file of the items under `base` (files that
 // cannot be read are missing).
+// Removes the scratch folders of the pack check that a crashed run left behind (called at start).
+void spazzaProvePrivate();
+
 std::map<std::string, std::string> impronteCartella(const std::string& base, const std::vector<std::string>& voci);
 
 }  // namespace velto::AlleggerisciClaude

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <thread>
 #include <variant>
 
 #include "motore/AiutanteVelto/ChiamaAiutante.h"
@@ -17,13 +18,17 @@ namespace {
 constexpr int niceSfondo = 10;
 }  // namespace
 
-void Figlio::ferma() {
+void Figlio::ferma(std::chrono::milliseconds grazia) {
     std::shared_ptr<ProcessoFiglio> processo;
     {
         std::lock_guard g(lucchetto_);
         processo = processo_;
     }
-    if (processo) processo->chiediFermata();
+    if (!processo || !processo->chiediFermata()) return;
+    // The watch holds the process's handle, never its number; it ends with the child or the grace.
+    std::thread([processo = std::move(processo), grazia] {
+        if (!processo->finisceEntro(grazia)) processo->forzaFermata();
+    }).detach();
 }
 
 void Figlio::tieni(std::shared_ptr<ProcessoFiglio> processo) {

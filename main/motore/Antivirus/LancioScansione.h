@@ -2,6 +2,7 @@
 // The application's side of a scan: it starts the scan child (a copy of its
 // own executable), reads its lines while it runs, hands on the progress and
 // keeps the last result; and the handle through which a scan is stopped.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "motore/Antivirus/EsitoAntivirus.h"
+#include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/ModoAntivirus.h"
 #include "motore/Antivirus/ProtocolloScansione.h"
 #include "piattaforma/Processo.h"
@@ -19,9 +21,11 @@ namespace velto::ScansioneFiglia {
 class Figlio {
 public:
     // Asks the running child to stop (SIGTERM, which the child takes as a
-    // stop). Before the start or after the end it does nothing. The signal
-    // goes through the process's own descriptor, so a reused pid is never hit.
-    void ferma();
+    // stop, writing what it found so far), and kills it when it has not ended
+    // after `grazia`: a child that ignores the stop still ends. Before the
+    // start or after the end it does nothing. The signals go through the
+    // process's own descriptor, so a reused pid is never hit. Never waits.
+    void ferma(std::chrono::milliseconds grazia = limitiAntivirus::graziaFermataFiglio);
 
     // The launcher's side.
     void tieni(std::shared_ptr<ProcessoFiglio> processo);

@@ -1,6 +1,7 @@
 #pragma once
 // The numbers of the antivirus engine, the archive walk and the rules updater,
 // in one place, each with its unit in the name.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 
@@ -8,6 +9,8 @@ namespace velto::limitiAntivirus {
 
 // The YARA engine.
 inline constexpr int attesaScansioneSecondi = 20;
+// A stopped scan child has this long to write what it found and end; then it is killed.
+inline constexpr std::chrono::milliseconds graziaFermataFiglio{5000};
 
 // The file lists of a scan.
 inline constexpr std::int64_t sogliaArriviByte = 10'485'760;               // 10 MiB

@@ -154,7 +154,10 @@ public:
     // The scan. Refused (at once `fine` with nothing) while a scan or a move
     // runs. `avanzamento` gets the step sentence each time it may have
     // changed, `fine` the result; both on the model's thread. Returns what
-    // stops the child (the same as `ferma`).
+    // abandons this scan: its child is stopped (as `ferma` does), the page
+    // leaves the scan at once, and whatever the child still sends, lines or
+    // result, is dropped and `fine` is never called. A later scan is no
+    // business of it.
     using FineScansione = std::function<void(std::optional<EsitoAntivirus>)>;
     std::function<void()> scansiona(ModoAntivirus modo, bool svelta,
                                     std::function<void(const std::string&)> avanzamento, FineScansione fine);
@@ -207,7 +210,8 @@ private:
     bool occupato() const { return fase_ == Fase::scansione || fase_ == Fase::sposto; }
     void applicaAvanzamento(const std::string& testo, std::int64_t fatti, std::int64_t totale,
                             const std::function<void(const std::string&)>& avanzamento);
-    void fineScansione(std::optional<EsitoAntivirus> esito, FineScansione fine);
+    void fineScansione(std::uint64_t corsa, std::optional<EsitoAntivirus> esito, FineScansione fine);
+    void abbandona(std::uint64_t corsa);
     void ricaricaQuarantena();
     void leggiRegole();
     std::string fraseRisultato() const;
@@ -231,6 +235,9 @@ private:
     std::optional<bool> automatici_;
     std::int64_t numeroElastic_ = 0;
     std::shared_ptr<ScansioneFiglia::Figlio> figlio_;
+    // The number of the scan whose lines and result are taken; a child whose
+    // scan was abandoned or replaced writes to nobody.
+    std::uint64_t corsa_ = 0;
     std::optional<Ultimo> ultimo_;
     std::string testoPasso_;
     bool quarantenaDallaPagina_ = false;

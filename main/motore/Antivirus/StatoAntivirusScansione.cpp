@@ -56,28 +56,46 @@ std::function<void()> StatoAntivirus::scansiona(ModoAntivirus modo, bool svelta,
     poni(scelti_, std::set<std::string>{});
     auto figlio = std::make_shared<ScansioneFiglia::Figlio>();
     figlio_ = figlio;
+    const std::uint64_t corsa = ++corsa_;
     if (avanzamento) avanzamento(testoAvanzamento());
 
-    inSfondo([this, esegui = servizi_.esegui, posta = postino(), figlio, modo, svelta, avanzamento,
+    inSfondo([this, esegui = servizi_.esegui, posta = postino(), figlio, modo, svelta, avanzamento, corsa,
               fine = std::move(fine)]() mutable {
         std::optional<EsitoAntivirus> esito;
         if (esegui)
-            esito = esegui(modo, svelta, *figlio, [this, posta, avanzamento](const ScansioneFiglia::Avanzamento& a) {
+            esito = esegui(modo, svelta, *figlio, [this, posta, avanzamento, corsa](const ScansioneFiglia::Avanzamento& a) {
                 // Each line reaches the model on its own, in the order the child wrote them.
-                posta([this, a, avanzamento] { applicaAvanzamento(a.testo, a.fatti, a.totale, avanzamento); });
+                posta([this, a, avanzamento, corsa] {
+                    if (corsa == corsa_) applicaAvanzamento(a.testo, a.fatti, a.totale, avanzamento);
+                });
             });
-        posta([this, esito = std::move(esito), fine = std::move(fine)]() mutable {
-            fineScansione(std::move(esito), std::move(fine));
+        posta([this, corsa, esito = std::move(esito), fine = std::move(fine)]() mutable {
+            fineScansione(corsa, std::move(esito), std::move(fine));
         });
     });
-    return [figlio] { figlio->ferma(); };
+    return [vivo = std::weak_ptr<StatoAntivirus*>(vivo_), figlio, corsa] {
+        figlio->ferma();
+        if (const auto v = vivo.lock(); v && *v) (*v)->abbandona(corsa);
+    };
 }
 
 void StatoAntivirus::ferma() {
     if (figlio_) figlio_->ferma();
 }
 
-void StatoAntivirus::fineScansione(std::optional<EsitoAntivirus> esito, FineScansione fine) {
+void StatoAntivirus::abbandona(std::uint64_t corsa) {
+    if (corsa != corsa_ || fase_ != Fase::scansione) return;
+    ++corsa_;
+    figlio_.reset();
+    poni(passo_, std::int64_t{0});
+    poni(fatti_, std::int64_t{0});
+    poni(totale_, std::int64_t{0});
+    poni(fase_, Fase::scelta);
+}
+
+void StatoAntivirus::fineScansione(std::uint64_t corsa, std::optional<EsitoAntivirus> esito, FineScansione fine) {
+    // The result of an abandoned scan is nobody's: it neither shows nor arms the quarantine.
+    if (corsa != corsa_) return;
     figlio_.reset();
     poni(passo_, std::int64_t{6});
     esito_ = std::move(esito);

@@ -292,7 +292,8 @@ private:
                          std::function<void(std::vector<RigaRisultato>)> fine);
     void passoAntivirus(const std::shared_ptr<Compito>& c, GradoControllo g, std::vector<RigaRisultato> protezioni,
                         FineRighe fine);
-    void antivirusDelControllo(std::optional<GradoControllo> g, FonteAntivirus::Fine fine);
+    // Starts the check's own scan; answers what stops it (nothing when no scan started).
+    std::function<void()> antivirusDelControllo(std::optional<GradoControllo> g, FonteAntivirus::Fine fine);
     void avanzamentoScansione(const std::string& testo);
     void preparaResoconto();
     void segnalaAvanzamento();
@@ -375,11 +376,15 @@ struct MotoreControlli::Compito {
 template <typename T>
 void MotoreControlli::eseguiPasso(const std::shared_ptr<Compito>& c, Sezione s, std::string testo, double avanzamento,
                                   std::function<T()> sonda, std::function<void(T)> poi) {
+    // A stopped run's chain ends here: a step that wrote its state after the
+    // stop would leave its section's bar frozen beside an idle "Controlla".
+    if (c && c->annullato) return;
     impostaStato(s, StatoControllo::inCorso(std::move(testo), avanzamento));
     const auto inizio = orologio().monotono();
     auto lavoro = [this, c, inizio, sonda = std::move(sonda), poi = std::move(poi)]() mutable {
         T valore = sonda ? sonda() : T{};
         eseguiSulPrincipale([this, c, inizio, valore = std::move(valore), poi = std::move(poi)]() mutable {
+            if (c && c->annullato) return;
             const auto passato = orologio().monotono() - inizio;
             const auto resto = std::chrono::duration_cast<std::chrono::milliseconds>(limiti_controllo::pavimentoPasso - passato);
             auto fine = [valore = std::move(valore), poi = std::move(poi)]() mutable { poi(std::move(valore)); };

@@ -82,8 +82,10 @@ void MotoreControlli::sezioneSicurezza(const std::shared_ptr<Compito>& c, GradoC
     (*prossima)(0);
 }
 
-void MotoreControlli::passoAntivirus(const std::shared_ptr<Compito>&, GradoControllo g,
+void MotoreControlli::passoAntivirus(const std::shared_ptr<Compito>& c, GradoControllo g,
                                      std::vector<RigaRisultato> protezioni, FineRighe fine) {
+    // A stopped run starts no scan.
+    if (c->annullato) return;
     // Without an antivirus in this version the section shows only what exists.
     if (!servizi_.antivirus) return fine(std::move(protezioni));
     auto presa = std::move(scansioneAnticipata_);
@@ -93,8 +95,9 @@ void MotoreControlli::passoAntivirus(const std::shared_ptr<Compito>&, GradoContr
                         : presa         ? "Metto insieme i risultati"
                                         : leggoLeRegole;
     impostaStato(Sezione::sicurezza, StatoControllo::inCorso(std::move(testo), 1.0));
-    auto alla = [this, protezioni = std::move(protezioni), fine = std::move(fine)](
+    auto alla = [this, c, protezioni = std::move(protezioni), fine = std::move(fine)](
                     std::optional<EsitoScansioneControllo> esito) mutable {
+        c->fermaLavoro = nullptr;
         // In a whole check the driver plays the closing cue instead.
         if (!tutto_ && esito && esito->trovati > 0) suona(SuonoControllo::minaccia);
         const int daGuardare = servizi_.daGuardare ? servizi_.daGuardare() : 0;
@@ -102,16 +105,25 @@ void MotoreControlli::passoAntivirus(const std::shared_ptr<Compito>&, GradoContr
         protezioni.insert(protezioni.end(), av.begin(), av.end());
         fine(std::move(protezioni));
     };
-    if (presa) presa->quando(std::move(alla));
-    else antivirusDelControllo(g, std::move(alla));
+    // «Ferma» ends the scan the section waits for, whoever started it: the
+    // check's stop is the task's, so a child never runs on after it.
+    if (presa) {
+        c->fermaLavoro = presa->ferma;
+        presa->quando(std::move(alla));
+    } else {
+        c->fermaLavoro = antivirusDelControllo(g, std::move(alla));
+    }
 }
 
-void MotoreControlli::antivirusDelControllo(std::optional<GradoControllo> g, FonteAntivirus::Fine fine) {
-    if (!servizi_.antivirus) return fine(std::nullopt);
+std::function<void()> MotoreControlli::antivirusDelControllo(std::optional<GradoControllo> g, FonteAntivirus::Fine fine) {
+    if (!servizi_.antivirus) {
+        fine(std::nullopt);
+        return nullptr;
+    }
     // The stored grade directly: the screenshot override never reaches the scan.
     const GradoControllo grado = g ? *g : gradoDaImpostazione(servizi_.gradoSalvato ? servizi_.gradoSalvato() : std::nullopt);
-    servizi_.antivirus->scansiona(modoScansioneDelGrado(grado),
-                                  [this](const std::string& t) { avanzamentoScansione(t); }, std::move(fine));
+    return servizi_.antivirus->scansiona(modoScansioneDelGrado(grado),
+                                         [this](const std::string& t) { avanzamentoScansione(t); }, std::move(fine));
 }
 
 void MotoreControlli::avanzamentoScansione(const std::string& testo) {

@@ -59,6 +59,8 @@ constexpr std::uint64_t flagThreadDelKernel = 0x00200000;
 constexpr std::size_t limiteRecordByte = 4096;
 // A command line longer than this is read cut short.
 constexpr std::size_t limiteArgomentiByte = 32 * 1024;
+// An environment longer than this is read cut short.
+constexpr std::size_t limiteAmbienteByte = 256 * 1024;
 
 // One read of a small record of the table, without the stream machinery: the
 // sampler reads two of them per process every two seconds.
@@ -112,6 +114,33 @@ std::uint64_t bytePerPagina() {
         return p > 0 ? static_cast<std::uint64_t>(p) : 4096ull;
     }();
     return n;
+}
+
+// A kernel record of NUL-separated entries (arguments, environment), at most
+// `limite` bytes of it, invalid UTF-8 repaired; nothing when unreadable or empty.
+std::optional<std::vector<std::string>> vociSeparateDaNul(const fs::path& file, std::size_t limite) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    std::string testo(limite, '\0');
+    std::size_t letti = 0;
+    while (letti < testo.size()) {
+        const ssize_t n = ::read(fd, testo.data() + letti, testo.size() - letti);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        letti += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    testo.resize(letti);
+    if (testo.empty()) return std::nullopt;
+    std::vector<std::string> r;
+    std::size_t inizio = 0;
+    while (inizio < testo.size()) {
+        const auto fine = testo.find('\0', inizio);
+        r.push_back(riparaUtf8(testo.substr(inizio, (fine == std::string::npos ? testo.size() : fine) - inizio)));
+        if (fine == std::string::npos) break;
+        inizio = fine + 1;
+    }
+    return r;
 }
 
 }  // namespace
@@ -270,31 +299,14 @@ std::optional<std::string> TabellaProcessi::cartellaDiLavoro(int pid) const {
 
 std::optional<std::vector<std::string>> TabellaProcessi::argomenti(int pid) const {
     if (pid <= 0) return std::nullopt;
-    const int fd = ::open((cartella(pid) / "cmdline").c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return std::nullopt;
     // Enough to tell which script an interpreter runs or which session a chat
     // serves; a longer line is cut.
-    std::string testo(limiteArgomentiByte, '\0');
-    std::size_t letti = 0;
-    while (letti < testo.size()) {
-        const ssize_t n = ::read(fd, testo.data() + letti, testo.size() - letti);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        letti += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    testo.resize(letti);
-    if (testo.empty()) return std::nullopt;
-    // The arguments are NUL-separated, the program first.
-    std::vector<std::string> r;
-    std::size_t inizio = 0;
-    while (inizio < testo.size()) {
-        const auto fine = testo.find('\0', inizio);
-        r.push_back(riparaUtf8(testo.substr(inizio, (fine == std::string::npos ? testo.size() : fine) - inizio)));
-        if (fine == std::string::npos) break;
-        inizio = fine + 1;
-    }
-    return r;
+    return vociSeparateDaNul(cartella(pid) / "cmdline", limiteArgomentiByte);
+}
+
+std::optional<std::vector<std::string>> TabellaProcessi::ambiente(int pid) const {
+    if (pid <= 0) return std::nullopt;
+    return vociSeparateDaNul(cartella(pid) / "environ", limiteAmbienteByte);
 }
 
 }  // namespace velto

@@ -195,6 +195,21 @@ bool ProcessoFiglio::chiediFermata() const {
     return syscall(SYS_pidfd_send_signal, descrittoreProcesso_.get(), SIGTERM, nullptr, 0) == 0;
 }
 
+bool ProcessoFiglio::forzaFermata() const {
+    if (descrittoreProcesso_.get() < 0) return false;
+    return syscall(SYS_pidfd_send_signal, descrittoreProcesso_.get(), SIGKILL, nullptr, 0) == 0;
+}
+
+bool ProcessoFiglio::finisceEntro(std::chrono::milliseconds limite) const {
+    if (descrittoreProcesso_.get() < 0) return true;
+    pollfd p{descrittoreProcesso_.get(), POLLIN, 0};
+    int r;
+    do {
+        r = ::poll(&p, 1, static_cast<int>(limite.count()));
+    } while (r < 0 && errno == EINTR);
+    return r > 0;
+}
+
 void ProcessoFiglio::ferma(std::chrono::milliseconds grazia) {
     if (pid_ > 0 && !finito_) fermaGruppo(pid_, grazia);
 }

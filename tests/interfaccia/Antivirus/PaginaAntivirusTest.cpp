@@ -387,6 +387,33 @@ TEST_F(PaginaAntivirusProva, GliArriviEIlLoroSpostamento) {
     EXPECT_TRUE(mostra(*riga("arrivi"), "lasciato"));
 }
 
+TEST_F(PaginaAntivirusProva, IlMotivoDiUnoSpostamentoFallitoArrivaAllaPaginaRifatta) {
+    using Lv = EsitoArrivo::Livello;
+    const fs::path file = luoghi_.casa() / "Downloads/bloccato.sh";
+    scriviFile(file, "x");
+    const EsitoArrivo a = arrivo(file, Lv::sospetto, EsitoArrivo::Tipo::copione, 1);
+    sentinella().motore().arriviDaCambiare() = {a};
+    emit sentinella().cambiato();
+    lasciaGirare(20);
+    const fs::path radice = luoghi_.casa() / "Quarantena-Mac/Velto";
+    scriviFile(radice, "non una cartella");
+    premi(riga(a.id()), "Metti in quarantena");
+    auto* si = riga(a.id())->findChild<QAbstractButton*>("Sì, sposta");
+    ASSERT_NE(si, nullptr);
+    si->click();
+    // While the move waits (for the helper's approval card, say), the window
+    // puts another page in place of this one; the answer reaches the new page.
+    pagina_ = std::make_unique<PaginaAntivirus>(controlli_, *osservato_, sentinella(), false);
+    pagina_->resize(1100, 780);
+    pagina_->show();
+    ASSERT_TRUE(aspettaFinche([&] { return osservato_->domandaArrivo.errore().has_value(); }));
+    lasciaGirare(10);
+    ASSERT_NE(riga(a.id()), nullptr);
+    EXPECT_TRUE(mostra(*riga(a.id()), "non riesco a creare la cartella della quarantena"));
+    EXPECT_NE(riga(a.id())->findChild<QAbstractButton*>("Metti in quarantena"), nullptr) << "a new attempt can start";
+    fs::remove(radice);
+}
+
 TEST_F(PaginaAntivirusProva, UnRisultatoSenzaTrovatiEUnaScansioneSenzaEsito) {
     EsitoAntivirus vuoto;
     vuoto.fermata = true;

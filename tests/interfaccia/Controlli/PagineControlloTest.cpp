@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "interfaccia/AppDiProva.h"
+#include "interfaccia/Antivirus/PaginaAntivirus.h"
+#include "interfaccia/Antivirus/TastiAntivirus.h"
 #include "interfaccia/PagineDiProva.h"
 #include "interfaccia/Monitor/MonitorFinto.h"
 #include "interfaccia/Monitor/PannelliRete.h"
@@ -188,6 +190,31 @@ TEST_F(PagineControllo, LePagineDiSezioneMostranoLaLoroVistaPiena) {
         }
     }
     PaginaGenerale::monitor = nullptr;
+}
+
+TEST_F(PagineControllo, IndietroDallAntivirusTornaAllePagineDellaSicurezza) {
+    PaginaSezione pagina(Sezione::sicurezza, c_);
+    pagina.resize(800, 560);
+    c_.motore().controllaSezione(Sezione::sicurezza);
+    pianificatore_->scorri(5s);
+    ASSERT_EQ(pagina.tipo(), TipoPagina::risultati);
+    // The results' details open the antivirus step on the same entry.
+    c_.motore().apriAntivirus();
+    ASSERT_EQ(pagina.tipo(), TipoPagina::passoAntivirus);
+    auto* antivirus = qobject_cast<PaginaAntivirus*>(pagina.mostrata());
+    ASSERT_TRUE(antivirus);
+    QAbstractButton* indietro = prova::tasto(*antivirus->tasti(), "Indietro");
+    ASSERT_TRUE(indietro);
+    indietro->click();
+    prova::lasciaGirare(10);
+    EXPECT_EQ(c_.motore().fase(), Fase{});
+    ASSERT_EQ(pagina.tipo(), TipoPagina::risultati);
+    auto* risultati = qobject_cast<PaginaRisultati*>(pagina.mostrata());
+    ASSERT_TRUE(risultati);
+    EXPECT_EQ(risultati->titolo(), "2 protezioni su 5.");
+    // And its start page once sent back there.
+    c_.tornaAllInizio(Sezione::sicurezza);
+    EXPECT_TRUE(qobject_cast<PaginaArea*>(pagina.mostrata()));
 }
 
 TEST_F(PagineControllo, LoSpazioDaSoloApreLaSceltaConLaSuaBarra) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "motore/Antivirus/RegoleDiProva.h"
 #include "supporto/Fixture.h"
+#include "supporto/ProcessiDiProva.h"
 
 namespace velto::ScansioneFiglia {
 namespace {
@@ -40,6 +42,46 @@ TEST(Figlio, FermaSenzaProcessoNonFaNiente) {
     f.ferma();
     f.lascia();
     f.ferma();
+}
+
+// Children that do not behave: one ignores the stop, one ends before its first line.
+class FiglioScortese : public ::testing::Test {
+protected:
+    RichiestaProcesso figlio(const std::string& corpo) {
+        prova::scriviStrumentoFinto(l_.radice() / "velto-finto", corpo);
+        RichiestaProcesso r;
+        r.eseguibile = l_.radice() / "velto-finto";
+        return r;
+    }
+    prova::LuoghiDiProva l_;
+};
+
+TEST_F(FiglioScortese, UnFiglioCheIgnoraLoStopFinisceComunque) {
+    const fs::path pronto = l_.casa() / "pronto";
+    const auto base = figlio("trap '' TERM\n: > '" + pronto.string() + "'\nexec sleep 60");
+    Figlio f;
+    std::optional<std::optional<EsitoAntivirus>> esito;
+    std::thread lettore([&] { esito = eseguiSenzaAvanzamento(ModoAntivirus::veloce, true, f, base); });
+    ASSERT_TRUE(prova::aspettaChe([&] { return fs::exists(pronto); }, std::chrono::seconds(20)));
+    const auto prima = std::chrono::steady_clock::now();
+    f.ferma(std::chrono::milliseconds(300));
+    EXPECT_LT(std::chrono::steady_clock::now() - prima, std::chrono::milliseconds(200)) << "the stop never waits";
+    lettore.join();   // ends only once the child is gone
+    ASSERT_TRUE(esito);
+    EXPECT_FALSE(*esito);
+    f.ferma();   // after the end: nothing
+}
+
+TEST_F(FiglioScortese, UnFiglioCheEsceSubitoNonDaEsito) {
+    Figlio f;
+    for (const char* corpo : {"exit 0", "exit 3", "kill -KILL $$", "printf 'E\\t{'"}) {
+        SCOPED_TRACE(corpo);
+        std::vector<Avanzamento> avanzamenti;
+        EXPECT_FALSE(esegui(ModoAntivirus::veloce, true, f, [&](const Avanzamento& a) { avanzamenti.push_back(a); },
+                            figlio(corpo)));
+        EXPECT_TRUE(avanzamenti.empty());
+        f.ferma();
+    }
 }
 
 class LancioReale : public ::testing::Test {

@@ -9,6 +9,7 @@
 #include "motore/Antivirus/ProtocolloScansione.h"
 #include "motore/Antivirus/RegoleDiProva.h"
 #include "motore/Antivirus/StatoAntivirus.h"
+#include "piattaforma/Istanze.h"
 #include "supporto/Fixture.h"
 
 namespace velto {
@@ -139,6 +140,52 @@ TEST_F(StatoConFiglio, FermaPrimaDuranteEDopo) {
     // After the end both stops do nothing.
     stato.ferma();
     fermaCompito();
+}
+
+TEST_F(StatoConFiglio, LoStopDelControlloLasciaLaScansioneEIlSuoEsitoNonArrivaPiu) {
+    // The first child takes the stop late and answers with a finding; every later child is clean.
+    const auto c = l_.casa();
+    EsitoAntivirus sporco;
+    sporco.trovati.push_back({(c / "Downloads/virus").string(), {{"EICAR", "prova"}}, 10});
+    EsitoAntivirus pulito;
+    pulito.file = 3;
+    scriviFile(c / "sporco.txt", rigaEsito(sporco) + "\n");
+    scriviFile(c / "pulito.txt", rigaEsito(pulito) + "\n");
+    scriviFile(c / "righe.txt", rigaAvanzamento("Cerco i file", 0, 0) + "\n");
+    const std::string q = "'" + c.string() + "/";
+    prova::scriviStrumentoFinto(l_.radice() / "velto-finto",
+                                "if [ -e " + q + "primo' ]; then cat " + q + "pulito.txt'; exit 0; fi\n"
+                                "echo $$ > " + q + "primo'\n"
+                                "cat " + q + "righe.txt'\n"
+                                "trap 'kill $! 2> /dev/null; sleep 1; cat " + c.string() + "/sporco.txt; exit 0' TERM\n"
+                                "sleep 60 > /dev/null &\nwait $!");
+    RichiestaProcesso base;
+    base.eseguibile = l_.radice() / "velto-finto";
+    StatoAntivirus stato(servizi(base));
+
+    bool primaFinita = false;
+    const auto lascia = stato.scansiona(ModoAntivirus::veloce, true, {}, [&](auto) { primaFinita = true; });
+    ASSERT_TRUE(app_.finche([&] { return stato.passo() == 1; }));
+    const int orfano = std::stoi(leggiFile(c / "primo"));
+    lascia();
+    EXPECT_EQ(stato.fase(), Fase::scelta) << "the window is free at once";
+    EXPECT_FALSE(stato.figlio());
+
+    // A new scan starts at once and gets its own child's answer.
+    const auto esito = scansiona(stato, ModoAntivirus::veloce);
+    ASSERT_TRUE(esito);
+    EXPECT_EQ(esito->file, 3);
+    // The orphan ends, and what it sends goes nowhere.
+    ASSERT_TRUE(app_.finche([&] { return !processoEsiste(orfano); }, std::chrono::seconds(20)));
+    bool vuota = false;
+    app_.posta([&] { vuota = true; });
+    ASSERT_TRUE(app_.finche([&] { return vuota; }));
+    EXPECT_FALSE(primaFinita);
+    EXPECT_EQ(stato.fase(), Fase::risultati);
+    ASSERT_TRUE(stato.esito());
+    EXPECT_EQ(stato.esito()->file, 3);
+    EXPECT_TRUE(stato.esito()->trovati.empty());
+    EXPECT_TRUE(stato.scelti().empty()) << "nothing is armed for the quarantine";
 }
 
 }  // namespace

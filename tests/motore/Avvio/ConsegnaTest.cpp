@@ -84,6 +84,45 @@ TEST(SceltaIstanza, NonContanoZombieIlleggibiliAltroveEVecchiaConsegnata) {
                                       copia(103, 10, ""), copia(300, 10)}));
 }
 
+TEST(SceltaIstanza, UnFiglioRimastoNonTieneChiusaLaPorta) {
+    QuestaCopia io{500, 1000, "/opt/velto/bin/Velto", std::nullopt};
+    std::vector<std::int32_t> chiesti;
+    const CopiaInterattiva interattiva = [&chiesti](const CopiaInCorso& c) {
+        chiesti.push_back(c.pid);
+        return c.pid == 200;
+    };
+    // A scan left by a crash (100) is passed over; the interactive copy (200) is found.
+    EXPECT_FALSE(copiaChePrecede(io, {copia(100, 10), copia(600, 1200)}, interattiva));
+    EXPECT_EQ(copiaChePrecede(io, {copia(100, 10), copia(200, 20)}, interattiva)->pid, 200);
+    // Only older copies of the installed path are asked about.
+    EXPECT_EQ(chiesti, (std::vector<std::int32_t>{100, 100, 200}));
+}
+
+TEST(SceltaIstanza, LoSchermoDiUnaCopiaDalSuoAmbiente) {
+    const auto a = schermoDaAmbiente({"HOME=/home/u", "DISPLAY=:0.0", "XDG_RUNTIME_DIR=/run/user/1000",
+                                      "WAYLAND_DISPLAY=wayland-0", "DISPLAYX=:9"});
+    EXPECT_EQ(a.display, ":0");
+    EXPECT_EQ(a.runtime, "/run/user/1000");
+    EXPECT_EQ(a.wayland, "/run/user/1000/wayland-0");
+    EXPECT_EQ(schermoDaAmbiente({"XDG_RUNTIME_DIR=relativa", "WAYLAND_DISPLAY=wayland-0"}), SchermoCopia{});
+    EXPECT_EQ(schermoDaAmbiente({"WAYLAND_DISPLAY=/tmp/w"}).wayland, "/tmp/w");
+
+    const struct {
+        std::vector<std::string> io, prima;
+        bool stesso;
+    } casi[] = {
+        {{"DISPLAY=:0"}, {"DISPLAY=:0.0"}, true},
+        {{"DISPLAY=:0", "XDG_RUNTIME_DIR=/run/a"}, {"DISPLAY=:0", "XDG_RUNTIME_DIR=/run/b"}, true},
+        {{"DISPLAY=:0"}, {"DISPLAY=:1"}, false},
+        {{"DISPLAY=localhost:10.0"}, {"DISPLAY=:0"}, false},
+        {{"XDG_RUNTIME_DIR=/run/a", "WAYLAND_DISPLAY=wayland-0"},
+         {"XDG_RUNTIME_DIR=/run/b", "WAYLAND_DISPLAY=wayland-0"}, false},
+        {{}, {}, true},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(stessoSchermo(schermoDaAmbiente(c.io), schermoDaAmbiente(c.prima)), c.stesso) << c.io.size();
+}
+
 TEST(ClicVoce, DueClicA02SecondiPoiUnTerzoEUnQuarto) {
     using namespace std::chrono;
     const steady_clock::time_point t0{seconds(1000)};

@@ -226,6 +226,32 @@ TEST_F(Controllo, FermaInOgniAttesaTornaAlleSezioniSenzaSuonoFinale) {
     }
 }
 
+TEST_F(Controllo, FermaNellaSicurezzaFermaLaScansioneEDopoNonScriveNiente) {
+    conAntivirus();
+    // Stopped during the five readings, and while the section waits for the scan.
+    for (auto dentro : {2000ms, 6000ms}) {
+        SCOPED_TRACE(dentro.count());
+        antivirus_->fermate = 0;
+        antivirus_->modi.clear();
+        m_.tornaAlleSezioni();
+        m_.controllaTutto();
+        pianificatore_->scorri(5400ms + 650ms + dentro);
+        ASSERT_EQ(m_.fase(), Fase::giro(Sezione::sicurezza));
+        ASSERT_EQ(m_.statoSezione(Sezione::sicurezza).caso, Caso::inCorso);
+        m_.ferma();
+        EXPECT_EQ(antivirus_->fermate, 1) << "the scan the section took is stopped with the run";
+        antivirus_->concludi(EsitoScansioneControllo{10, 3, false, {}});
+        pianificatore_->scorri(30s);
+        EXPECT_EQ(antivirus_->modi.size(), 1u) << "no scan starts after the stop";
+        EXPECT_EQ(m_.fase(), Fase{});
+        for (Sezione s : tutteLeSezioni) EXPECT_NE(m_.statoSezione(s).caso, Caso::inCorso);
+        // At most the five readings shown before the scan; the stopped scan's row never lands.
+        if (m_.risultati().contains(Sezione::sicurezza)) {
+            EXPECT_EQ(m_.risultati().at(Sezione::sicurezza).size(), 5u);
+        }
+    }
+}
+
 TEST_F(Controllo, UnAnalisiCheRispondeDopoLoStopNonCambiaNiente) {
     m_.controllaSezione(Sezione::spazio);
     pianificatore_->scorri(1s);
@@ -410,6 +436,25 @@ TEST_F(Prestazioni, IlGradoProfondoAscoltaUnMinuto) {
     EXPECT_EQ(passi[8].first, "Ascolto il computer per un minuto · 0 s di 60");
     EXPECT_EQ(passi[9].first, "Ascolto il computer per un minuto · 2 s di 60");
     EXPECT_EQ(passi.back().first, "Guardo chi si chiude da solo");
+}
+
+TEST_F(Prestazioni, FermaNellaTerzaSezioneNonLasciaUnaBarraFerma) {
+    for (const char* grado : {"leggero", "profondo"}) {
+        SCOPED_TRACE(grado);
+        gradoSalvato = grado;
+        m_.tornaAlleSezioni();
+        m_.controllaTutto();
+        for (int i = 0; i < 600 && m_.fase() != Fase::giro(Sezione::prestazioni); ++i) pianificatore_->scorri(100ms);
+        pianificatore_->scorri(2000ms);   // into the section's second step
+        ASSERT_EQ(m_.statoSezione(Sezione::prestazioni).caso, Caso::inCorso);
+        m_.ferma();
+        const auto passiAlloStop = passi.size();
+        pianificatore_->scorri(3min);
+        EXPECT_EQ(m_.statoSezione(Sezione::prestazioni), StatoControllo::pronto());
+        EXPECT_EQ(passi.size(), passiAlloStop) << "no step of the stopped run shows afterwards";
+        EXPECT_FALSE(m_.occupato());
+        EXPECT_EQ(m_.fase(), Fase{});
+    }
 }
 
 TEST_F(Controllo, LAvanzamentoDellaSicurezzaContieneLaScansione) {
