@@ -128,7 +128,7 @@ TEST_F(TestiPaginaAntivirus, IlRiassuntoDelRisultato) {
     EXPECT_EQ(contoEsito(e).rfind("Fermato dopo ", 0), 0u);
     EXPECT_EQ(testoSaltati(0), "");
     EXPECT_EQ(testoSaltati(3),
-              "3 programmi sopra i 200 MB li ho saltati: nessuna regola di Apple riguarda file così grandi.");
+              "3 programmi sopra i 200 MB li ho saltati: nessuna regola di Velto riguarda file così grandi.");
 }
 
 TEST_F(TestiPaginaAntivirus, IGruppiEIDettagliDeiControlli) {
