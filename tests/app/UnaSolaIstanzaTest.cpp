@@ -157,7 +157,7 @@ TEST_F(Installazione, UnaSecondaCopiaConUnAltraCartellaRaggiungeLaPrima) {
 }
 
 TEST_F(Installazione, LeCopiePrivateDiUnCrashSparisconoAllAvvio) {
-    const fs::path cache = casa_.percorso() / "Library/Caches/Velto";
+    const fs::path cache = casa_.percorso() / ".cache/velto";
     for (const char* nome : {"copia-db-a1b2c3", "velto-prova-z9y8x7", "copia-db-tienila"}) {
         fs::create_directories(cache / nome / "dentro");
         prova::scriviFile(cache / nome / "dentro/chat.db", "x");

@@ -102,7 +102,7 @@ TEST(VistaAggiornamenti, PrimaDuranteDopoIlControllo) {
     EXPECT_TRUE(haNovita(vista, "/Applications/Pittore.app"));
     auto* store = tastoDellaRiga(vista, "/usr/share/applications/gimp.desktop", QStringLiteral("Apri il centro software"));
     ASSERT_TRUE(store);
-    EXPECT_EQ(store->width(), 164);
+    EXPECT_EQ(store->width(), 220);
     EXPECT_FALSE(haNovita(vista, "/usr/share/applications/gimp.desktop"));
     EXPECT_TRUE(haNovita(vista, "/Applications/Nota.app")) << "up to date, with notes";
     EXPECT_FALSE(tastoDellaRiga(vista, "/Applications/Nota.app", QStringLiteral("Apri l'app")));

@@ -259,8 +259,10 @@ TEST_F(PaginaAntivirusProva, DallaSceltaAllaQuarantenaEIndietro) {
         std::lock_guard b(blocco_);
         ElementoQuarantena occupato;
         occupato.id = "20261215-101010-occupato";
-        occupato.originale = "/occupato";
-        occupato.conPassword = true;
+        // Whether the password is needed comes from the disk, not the card:
+        // a place even root cannot enter (its folder is a plain file) needs it.
+        scriviFile(luoghi_.casa() / "non-cartella", "x");
+        occupato.originale = (luoghi_.casa() / "non-cartella/occupato").string();
         quarantena.push_back(occupato);
     }
     tastoBarra("Vedi la quarantena")->click();
@@ -270,8 +272,10 @@ TEST_F(PaginaAntivirusProva, DallaSceltaAllaQuarantenaEIndietro) {
     premi(riga("20261215-101010-occupato"), "Rimetti a posto");
     // A put-back behind the password says first where the file goes.
     EXPECT_TRUE(mostra(*riga("20261215-101010-occupato"),
-                       "Per rimetterlo a posto serve la password di amministratore. Velto lo rimette esattamente "
-                       "qui:\n/occupato\nSe non è il posto da cui è stato tolto, annulla."));
+                       QString::fromStdString("Per rimetterlo a posto serve la password di amministratore. Velto lo "
+                                              "rimette esattamente qui:\n" +
+                                              (luoghi_.casa() / "non-cartella/occupato").string() +
+                                              "\nSe non è il posto da cui è stato tolto, annulla.")));
     premi(riga("20261215-101010-occupato"), "Sì, rimetti");
     ASSERT_TRUE(aspettaFinche([&] { return vista().domandaRimetti().errore().has_value(); }));
     lasciaGirare(10);
@@ -395,7 +399,7 @@ TEST_F(PaginaAntivirusProva, IlMotivoDiUnoSpostamentoFallitoArrivaAllaPaginaRifa
     sentinella().motore().arriviDaCambiare() = {a};
     emit sentinella().cambiato();
     lasciaGirare(20);
-    const fs::path radice = luoghi_.casa() / "Quarantena-Mac/Velto";
+    const fs::path radice = luoghi_.luoghi().quarantenaUtente();
     scriviFile(radice, "non una cartella");
     premi(riga(a.id()), "Metti in quarantena");
     auto* si = riga(a.id())->findChild<QAbstractButton*>("Sì, sposta");

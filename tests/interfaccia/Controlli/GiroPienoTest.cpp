@@ -61,7 +61,7 @@ TEST_F(GiroPienoProva, LaSicurezzaInCorsoSegnaLaProtezioneCheStaGuardando) {
     EXPECT_TRUE(g.viva());
     EXPECT_TRUE(g.orologio()->attivo()) << "the live section moves";
     EXPECT_EQ(g.esiti()->testo(), "Firewall…");
-    EXPECT_EQ(g.cifra()->numero(), "3") << "three sample rows, all fine";
+    EXPECT_EQ(g.cifra()->numero(), "2") << "two sample rows fine; the download check does not exist here";
     EXPECT_EQ(g.protezioni()->diametro(), 58) << "500 high: a figure of 154, circles of 58";
 
     // Done: the grid of the section's rows, and nothing pulses any more.
@@ -70,7 +70,7 @@ TEST_F(GiroPienoProva, LaSicurezzaInCorsoSegnaLaProtezioneCheStaGuardando) {
     EXPECT_FALSE(g.orologio()->attivo());
     ASSERT_TRUE(g.esiti()->griglia());
     EXPECT_EQ(g.esiti()->righe(), c_.motore().risultati().at(Sezione::sicurezza));
-    EXPECT_EQ(g.cifra()->numero(), "4") << "the firewall is off in the samples";
+    EXPECT_EQ(g.cifra()->numero(), "3") << "the firewall is off in the samples";
     EXPECT_EQ(g.protezioni()->inControllo(), std::nullopt);
 }
 

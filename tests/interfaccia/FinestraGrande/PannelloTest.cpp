@@ -155,29 +155,19 @@ TEST_F(Prova, LaFinestraGrandeSiApreUnaVoltaESiChiude) {
     Aperti::condivisi().dopoUltimaChiusura = nullptr;
 }
 
-TEST_F(Prova, DoppioClicSecondoLImpostazioneGlobale) {
-    auto globale = [](const char* valore) {
-        MappaImpostazioni m;
-        m["AppleActionOnDoubleClick"] = ValoreImpostazione{std::string(valore)};
-        ASSERT_TRUE(scriviPlistAtomico(luoghi().preferenzeGlobali(), ValoreImpostazione{m}));
-        Impostazioni::globali().ricarica();
-    };
-    FinestraSagomata f(1200, 820);
+// This system has no global settings domain: a double click on the bar takes
+// the default and zooms the window.
+TEST_F(Prova, DoppioClicSenzaDominioGlobaleIngrandisce) {
+    EXPECT_TRUE(luoghi().preferenzeGlobali().empty());
+    FinestraSagomata f(1200, 820), zoom(1200, 820);
     f.show();
+    zoom.show();
     prova::lasciaGirare(20);
-    const QRect prima = f.geometry();
-    for (const char* nulla : {"None", "Do Nothing"}) {
-        globale(nulla);
-        f.azioneDoppioClic();
-        EXPECT_EQ(f.geometry(), prima) << nulla;
-        EXPECT_FALSE(f.primaDiIngrandire().has_value()) << nulla;
-        EXPECT_FALSE(f.isMinimized()) << nulla;
-    }
-    globale("Minimize");
     f.azioneDoppioClic();
-    EXPECT_TRUE(f.isMinimized());
-    std::filesystem::remove(luoghi().preferenzeGlobali());
-    Impostazioni::globali().ricarica();
+    zoom.ingrandisci();
+    EXPECT_EQ(f.geometry(), zoom.geometry());
+    EXPECT_EQ(f.primaDiIngrandire(), zoom.primaDiIngrandire());
+    EXPECT_FALSE(f.isMinimized());
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST_F(Privacy_, ApreLeggeERaggruppaIlBrowserApertoNonSiSceglie) {
     p_.invertiGruppo("Chrome");
     p_.invertiScelta("Chrome|cookie");
     EXPECT_TRUE(p_.scelte().empty());
-    EXPECT_TRUE(p_.puoScegliere("macOS|recenti"));
+    EXPECT_TRUE(p_.puoScegliere("Recenti del desktop|recenti"));
 
     // Chrome quits, is chosen, starts again: its choices go at once.
     s_.accesi.clear();

@@ -100,12 +100,16 @@ TEST_F(PaginaServizi, ScegliereTreAccesiEDueSpentiESpegnereDavvero) {
     pagina.resize(720, 1000);
     pagina.show();   // showing the page opens the panel and reads
     ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }, 20000));
-    EXPECT_EQ(gruppi(pagina), (std::vector<std::string>{"Senza firma", "Syncthing", "Docker.io"}))
-        << "groups by size, then by name; the base system's cron is not offered";
+    // A unit goes under the owner of its file: the user's own units under the
+    // user, whatever program they run; the base system's cron is not offered.
+    const auto g = gruppi(pagina);
+    ASSERT_EQ(g.size(), 2u);
+    EXPECT_TRUE(g[0].starts_with("Il tuo utente")) << g[0];
+    EXPECT_EQ(g[1], "Docker.io");
     EXPECT_NE(pagina.findChild<QWidget*>(QStringLiteral("servizi · 4 accesi adesso")), nullptr);
     EXPECT_TRUE(haTesto(pagina, QStringLiteral("Spenti · 2")) ||
                 pagina.findChildren<QWidget*>(QStringLiteral("spenti")).size() == 1);
-    for (const char* g : {"Senza firma", "Syncthing", "Docker.io"}) p.invertiTendina(g);
+    for (const auto& gruppo : g) p.invertiTendina(gruppo);
     prova::lasciaGirare(20);
     fotografa(pagina, "servizi-scelta");
 
@@ -119,7 +123,7 @@ TEST_F(PaginaServizi, ScegliereTreAccesiEDueSpentiESpegnereDavvero) {
     EXPECT_TRUE(principale->isEnabled());
     principale->click();
     ASSERT_EQ(p.passo(), PannelloServizi::Passo::conferma);
-    EXPECT_TRUE(haTesto(pagina, QStringLiteral("Riaccendo 2 servizi: Vecchio backup e Syncthing resume.")));
+    EXPECT_TRUE(haTesto(pagina, QStringLiteral("Riaccendo 2 servizi: Syncthing resume e Vecchio backup.")));
     EXPECT_EQ(pagina.findChild<SceltaSchede*>(), nullptr) << "the tab switch hides while confirming";
     fotografa(pagina, "servizi-conferma");
     tasto(pagina, QStringLiteral("Sì, spegni"))->click();
@@ -131,8 +135,8 @@ TEST_F(PaginaServizi, ScegliereTreAccesiEDueSpentiESpegnereDavvero) {
     EXPECT_EQ(p.esito()->fatti, (std::vector<std::string>{"Spento: Acme agent (acme-agent.service)",
                                                           "Spento: Acme updater (acme-updater.service)",
                                                           "Spento: Syncthing (syncthing.service)",
-                                                          "Riacceso: Vecchio backup (vecchio-backup.service)",
-                                                          "Riacceso: Syncthing resume (syncthing-resume.service)"}));
+                                                          "Riacceso: Syncthing resume (syncthing-resume.service)",
+                                                          "Riacceso: Vecchio backup (vecchio-backup.service)"}));
     EXPECT_TRUE(haTesto(pagina, QStringLiteral("Spento: Syncthing (syncthing.service)")));
     std::size_t spenti = 0;
     for (const auto& s : p.servizi()) spenti += s.spento;

@@ -15,8 +15,12 @@ TEST(PuntiniAntivirus, IlPallinoPulsaFraVuotoESegnale) {
     EXPECT_DOUBLE_EQ(quotaPulsazione(0), 0.725);
     EXPECT_DOUBLE_EQ(quotaPulsazione(M_PI / 10), 1.0);
     EXPECT_DOUBLE_EQ(quotaPulsazione(std::numeric_limits<double>::quiet_NaN()), 0.725);
-    EXPECT_EQ(colorePallinoAntivirus(StatoPasso::adesso, M_PI / 10, k), mescolaColori(k.segnale, k.vuoto, 1.0));
-    EXPECT_EQ(colorePallinoAntivirus(StatoPasso::adesso, 0, k), mescolaColori(k.segnale, k.vuoto, 0.725));
+    // The share comes from a sine: equal to the last bit or two, not exactly.
+    const auto vicini = [](const Colore& a, const Colore& b) {
+        return std::abs(a.r - b.r) < 1e-12 && std::abs(a.g - b.g) < 1e-12 && std::abs(a.b - b.b) < 1e-12 && a.a == b.a;
+    };
+    EXPECT_TRUE(vicini(colorePallinoAntivirus(StatoPasso::adesso, M_PI / 10, k), mescolaColori(k.segnale, k.vuoto, 1.0)));
+    EXPECT_TRUE(vicini(colorePallinoAntivirus(StatoPasso::adesso, 0, k), mescolaColori(k.segnale, k.vuoto, 0.725)));
     EXPECT_EQ(colorePallinoAntivirus(StatoPasso::dopo, 3, k), k.vuoto);
     EXPECT_EQ(colorePallinoAntivirus(StatoPasso::fatto, 3, k), k.verde);
 }

@@ -93,7 +93,7 @@ protected:
             return e;
         };
         s.rimetti = [this](const ElementoQuarantena& e) -> std::optional<MotivoQuarantena> {
-            if (e.originale == "/occupato") return MotivoQuarantena{"al suo posto adesso c'è un altro file"};
+            if (e.originale.ends_with("/occupato")) return MotivoQuarantena{"al suo posto adesso c'è un altro file"};
             std::lock_guard b(blocco_);
             std::erase(quarantena, e);
             return std::nullopt;

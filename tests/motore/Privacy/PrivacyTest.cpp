@@ -51,7 +51,7 @@ TEST_F(Tracce, LeggeIProfiliAiDuePostiInOrdine) {
     const auto voci = Privacy::leggi(casa());
     EXPECT_EQ(ids(voci), (std::vector<std::string>{"Safari|cronologia", "Chrome|cronologia", "Chrome|cookie",
                                                    "Chrome|datiSiti", "Firefox|cookie", "Firefox|datiSiti",
-                                                   "macOS|recenti"}));
+                                                   "Recenti del desktop|recenti"}));
     const auto& storia = voce(voci, "Chrome|cronologia");
     EXPECT_EQ(storia.percorsi, (std::vector<std::string>{(chrome() / "Default/History").string(),
                                                          (chrome() / "Profile 1/History").string()}))
@@ -63,7 +63,7 @@ TEST_F(Tracce, LeggeIProfiliAiDuePostiInOrdine) {
     EXPECT_EQ(voce(voci, "Safari|cronologia").byte, 8192);
     EXPECT_EQ(voce(voci, "Firefox|datiSiti").percorsi,
               std::vector<std::string>{(firefox() / "abcd.default-esr/storage/default").string()});
-    EXPECT_FALSE(voce(voci, "macOS|recenti").bundle.has_value());
+    EXPECT_FALSE(voce(voci, "Recenti del desktop|recenti").bundle.has_value());
 }
 
 TEST_F(Tracce, ICollegamentiNonSonoTracce) {
