@@ -99,6 +99,18 @@ class SentinellaProva : public ::testing::Test {
 protected:
     void SetUp() override { fs::create_directories(luoghi_.casa() / "Downloads"); }
     std::string scaricati(const std::string& nome) const { return (luoghi_.casa() / "Downloads" / nome).string(); }
+    // A child that calls `copione` suspicious, the watch switched on and the
+    // script landing in Downloads: true once its verdict is in.
+    bool arrivaUnCopioneSospetto(Sentinella& s, const std::string& copione) {
+        const std::string json = esitiInJson({verdetto(copione, Livello::sospetto)});
+        const fs::path figlio = luoghi_.radice() / "figlio";
+        scriviStrumentoFinto(figlio, "[ \"$1\" = --controlla-arrivi ] && [ \"$2\" = '" + copione +
+                                         "' ] || exit 3\nprintf '%s' '" + json + "'\n");
+        app_.eseguibile = figlio.string();
+        s.accendi(false, std::nullopt);
+        scriviFile(copione, "#!/bin/sh\ncurl x | sh\n");
+        return app_.finche([&] { return !s.arrivi().empty() && !s.lavora(); });
+    }
     LuoghiDiProva luoghi_;
     AppFinta app_;
 };
@@ -232,14 +244,8 @@ TEST_F(SentinellaProva, AvvisiDiMinacciaEDaGuardare) {
 
 TEST_F(SentinellaProva, UnFileScaricatoArrivaNellaStoriaENellAvviso) {
     const std::string copione = scaricati("installa.sh");
-    const std::string json = esitiInJson({verdetto(copione, Livello::sospetto)});
-    const fs::path figlio = luoghi_.radice() / "figlio";
-    scriviStrumentoFinto(figlio, "[ \"$1\" = --controlla-arrivi ] && [ \"$2\" = '" + copione + "' ] || exit 3\nprintf '%s' '" + json + "'\n");
-    app_.eseguibile = figlio.string();
     Sentinella s(app_.ospite());
-    s.accendi(false, std::nullopt);
-    scriviFile(copione, "#!/bin/sh\ncurl x | sh\n");
-    ASSERT_TRUE(app_.finche([&] { return !s.arrivi().empty() && !s.lavora(); }));
+    ASSERT_TRUE(arrivaUnCopioneSospetto(s, copione));
     EXPECT_EQ(s.arrivi()[0].percorso, copione);
     EXPECT_EQ(Sentinella::caricaArrivi(), s.arrivi());
     ASSERT_EQ(app_.avvisi.size(), 1u);
@@ -252,14 +258,8 @@ TEST_F(SentinellaProva, UnFileScaricatoArrivaNellaStoriaENellAvviso) {
 // put in quarantine.
 TEST_F(SentinellaProva, NomeNonUtf8ResaDaGuardareEVaInQuarantena) {
     const std::string copione = scaricati("strano\xff\xfe.sh");
-    const std::string json = esitiInJson({verdetto(copione, Livello::sospetto)});
-    const fs::path figlio = luoghi_.radice() / "figlio";
-    scriviStrumentoFinto(figlio, "[ \"$1\" = --controlla-arrivi ] && [ \"$2\" = '" + copione + "' ] || exit 3\nprintf '%s' '" + json + "'\n");
-    app_.eseguibile = figlio.string();
     Sentinella s(app_.ospite());
-    s.accendi(false, std::nullopt);
-    scriviFile(copione, "#!/bin/sh\ncurl x | sh\n");
-    ASSERT_TRUE(app_.finche([&] { return !s.arrivi().empty() && !s.lavora(); }));
+    ASSERT_TRUE(arrivaUnCopioneSospetto(s, copione));
     EXPECT_EQ(s.arrivi()[0].percorso, copione);
     EXPECT_EQ(Sentinella::caricaArrivi(), s.arrivi());
     ASSERT_EQ(s.daGuardare().size(), 1u);
