@@ -14,6 +14,7 @@
 #include "interfaccia/App/Monitor.h"
 #include "interfaccia/Controlli/Controlli.h"
 #include "interfaccia/FinestraGrande/FinestraGrande.h"
+#include "interfaccia/FinestraGrande/PaginaRichiesta.h"
 #include "motore/Monitor/MotoreMonitor.h"
 
 namespace velto::Prove {
@@ -67,6 +68,16 @@ void chiudiFinestra(FinestraGrande* g) {
     if (g && g->finestra()) g->finestra()->close();
 }
 
+// Every page of the window in turn, each left standing a while so that what it
+// starts on opening (lists of apps, units, readings) has run.
+void visitaPagine(std::vector<Passo>& passi) {
+    for (const auto voce : {VoceIndice::generale, VoceIndice::spazio, VoceIndice::sicurezza, VoceIndice::prestazioni,
+                            VoceIndice::ai, VoceIndice::disinstalla, VoceIndice::servizi, VoceIndice::rimedi,
+                            VoceIndice::privacy, VoceIndice::impostazioni})
+        passi.push_back(fai([voce] { PaginaRichiesta::condivisa().impostaVoce(voce); }, paginaRiposoSecondi));
+    passi.push_back(scrivi("pagine visitate", 0.5));
+}
+
 }  // namespace
 
 void stampaConOra(const std::string& testo) {
@@ -102,7 +113,7 @@ void provaRiposoMemoria(AzioniRiposo a) {
     }));
 }
 
-void provaRiposo(AzioniRiposo a, bool soloSpazio, bool senzaControlli, bool nascosta) {
+void provaRiposo(AzioniRiposo a, bool soloSpazio, bool senzaControlli, bool nascosta, bool pagine) {
     auto* g = a.grande;
     std::vector<Passo> passi{fai([g] {
                                  if (g) g->apri();
@@ -119,6 +130,7 @@ void provaRiposo(AzioniRiposo a, bool soloSpazio, bool senzaControlli, bool nasc
                                       attesaControlloRiposoSecondi, 0.5));
     }
     passi.push_back(scrivi("resoconto pronto", 3));
+    if (pagine) visitaPagine(passi);
     passi.push_back(fai([g, nascosta] {
         if (!nascosta) return chiudiFinestra(g);
         if (g && g->finestra()) g->finestra()->showMinimized();
@@ -159,9 +171,9 @@ void avviaProvaRiposo(std::function<void()> apriPannello, std::function<void()> 
     // Begins once the launch has returned and the event loop turns.
     QTimer::singleShot(0, [azioni = std::move(azioni), memoria = a.haParola("--memoria"),
                            soloSpazio = a.haParola("--solo-spazio"), senzaControlli = a.haParola("--senza-controlli"),
-                           nascosta = a.haParola("--nascosta")] {
+                           nascosta = a.haParola("--nascosta"), pagine = a.haParola("--tutte-le-pagine")] {
         if (memoria) return provaRiposoMemoria(azioni);
-        provaRiposo(azioni, soloSpazio, senzaControlli, nascosta);
+        provaRiposo(azioni, soloSpazio, senzaControlli, nascosta, pagine);
     });
 }
 

@@ -22,6 +22,7 @@ inline constexpr double tappaRiposoSecondi = 15;
 inline constexpr double attesaControlloRiposoSecondi = 240;
 inline constexpr double attesaRicercaPannelloSecondi = 120;
 inline constexpr double misuraPannelloFermoSecondi = 12;
+inline constexpr double paginaRiposoSecondi = 3;
 
 // The seconds since 1970 ("%.1f"), a blank and the text, flushed at once.
 void stampaConOra(const std::string& testo);
@@ -37,10 +38,10 @@ struct AzioniRiposo {
 // Seven stages of 15 s, 120 s in all: launch, panel, window open, window
 // closed, the allocator's pages handed back, the window a second time.
 void provaRiposoMemoria(AzioniRiposo azioni);
-// The app as after a typical use (a finished check, the window closed or in
-// the Dock, the panel's search done and the panel closed), then the line from
-// which the rest cost is measured.
-void provaRiposo(AzioniRiposo azioni, bool soloSpazio, bool senzaControlli, bool nascosta);
+// The app as after a typical use (a finished check, with `pagine` every page
+// of the window visited, the window closed or in the Dock, the panel's search
+// done and the panel closed), then the line from which the rest cost is measured.
+void provaRiposo(AzioniRiposo azioni, bool soloSpazio, bool senzaControlli, bool nascosta, bool pagine = false);
 
 // With "--prova-riposo": the monitor's rest diagnostic on standard output.
 void accendiDiagnosiRiposo(const ArgomentiProve& a);

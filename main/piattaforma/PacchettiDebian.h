@@ -20,7 +20,12 @@ struct FileDiPacchetto {
 // The package record of the file at `percorso` (a path on this disk, under the
 // system root), tried as written, through the merged /usr aliases and as its
 // real path; nothing when no installed package lists it or the database is
-// missing. The lists are read once per change of the database.
+// missing. The lists are read once per change of the database, or again
+// after the index was let go.
 std::optional<FileDiPacchetto> pacchettoDelFile(const std::string& percorso);
+
+// Lets the index of the lists go (on a desktop it holds tens of MiB): a
+// resting app does not keep it between uses; a look-up under way keeps its copy.
+void lasciaIndicePacchetti();
 
 }  // namespace velto

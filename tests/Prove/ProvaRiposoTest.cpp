@@ -84,6 +84,17 @@ TEST(ProvaRiposo, SoloSpazioPrevaleENascostaVaNelDock) {
         << "--senza-controlli still leaves out the panel's search";
 }
 
+// Every page comes up once between the report and the closing, and the app
+// still reaches its rest.
+TEST(ProvaRiposo, TutteLePagineTraResocontoEChiusura) {
+    const auto t = giro({"--senza-controlli", "--tutte-le-pagine"}, "pannello chiuso: da qui si misura");
+    ASSERT_GE(t.righe.size(), 4u) << t.tutto;
+    EXPECT_EQ(t.righe[1], "resoconto pronto");
+    EXPECT_EQ(t.righe[2], "pagine visitate");
+    EXPECT_EQ(t.righe[3], "finestra chiusa · ancora viva: false");
+    EXPECT_TRUE(t.fermata) << t.tutto;
+}
+
 TEST(ProvaRiposo, MemoriaSetteTappeEIgnoraGliAltriInterruttori) {
     const auto t = giro({"--memoria", "--solo-spazio"}, " fine\n");
     const std::vector<std::string> attese = {"tappa avvio", "tappa pannello", "tappa finestra-aperta",

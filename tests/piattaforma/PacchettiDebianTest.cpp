@@ -2,6 +2,7 @@
 // database may list instead, a link to it, and the digests recorded at install.
 #include <gtest/gtest.h>
 
+#include "piattaforma/MemoriaLibera.h"
 #include "piattaforma/PacchettiDebian.h"
 #include "supporto/Fixture.h"
 
@@ -42,6 +43,26 @@ TEST(PacchettiDebian, ProprietarioDelFile) {
                                      std::filesystem::last_write_time(r / "var/lib/dpkg/info") + std::chrono::seconds(2));
     ASSERT_TRUE(pacchettoDelFile((r / "usr/local/bin/mio").string()));
     EXPECT_TRUE(pacchettoDelFile((r / "usr/local/bin/mio").string())->md5.empty());
+}
+
+// The resting app lets the index go: the next question reads the lists again,
+// even when the database folder looks unchanged.
+TEST(PacchettiDebian, IndiceLasciatoARiposoSiRilegge) {
+    LuoghiDiProva luoghi;
+    const auto r = luoghi.radice();
+    const auto info = r / "var/lib/dpkg/info";
+    scriviFile(info / "coreutils.list", "/usr/bin/ls\n");
+    scriviFile(r / "usr/bin/ls", "elf");
+    scriviFile(r / "usr/bin/env", "elf");
+    ASSERT_TRUE(pacchettoDelFile((r / "usr/bin/ls").string()));
+    const auto ora = std::filesystem::last_write_time(info);
+    scriviFile(info / "coreutils.list", "/usr/bin/env\n");
+    std::filesystem::last_write_time(info, ora);
+    ASSERT_TRUE(pacchettoDelFile((r / "usr/bin/ls").string())) << "kept while in use";
+
+    restituisciMemoriaLibera();
+    EXPECT_FALSE(pacchettoDelFile((r / "usr/bin/ls").string()));
+    EXPECT_TRUE(pacchettoDelFile((r / "usr/bin/env").string()));
 }
 
 TEST(PacchettiDebian, SenzaDatabase) {

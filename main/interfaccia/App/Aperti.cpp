@@ -1,5 +1,7 @@
 #include "interfaccia/App/Aperti.h"
 
+#include "piattaforma/MemoriaLibera.h"
+
 namespace velto {
 
 Aperti& Aperti::condivisi() {
@@ -14,7 +16,11 @@ void Aperti::segnaAperto(const std::string& nome) {
 
 void Aperti::quandoSiChiude(const std::string& nome) {
     apertiOra.erase(nome);
-    if (apertiOra.empty() && dopoUltimaChiusura) dopoUltimaChiusura();
+    if (!apertiOra.empty()) return;
+    // With nothing in view, what the work since the last opening built up
+    // (the package index of a check) is not kept until the next one.
+    restituisciMemoriaLibera();
+    if (dopoUltimaChiusura) dopoUltimaChiusura();
 }
 
 }  // namespace velto

@@ -253,8 +253,10 @@ QWidget* PaginaImpostazioni::sezioneSentinella() {
     const bool riavvioSpento = Impostazioni::condivise().booleano("riavvio.spento").value_or(false);
     c->addWidget(riga("Riavvio silenzioso per restare leggera", acceso(!riavvioSpento, k),
                       [] { alternaChiave("riavvio.spento", false); }));
-    c->addWidget(nota("Dopo 10 minuti chiusa, se pesa più di 25 MB, Velto si riavvia da sola in 1/20 di secondo e "
-                      "torna a 15 MB."));
+    // The figures are the memory only Velto holds (what the relaunch measures), not
+    // the shared libraries a process monitor adds to its resident size.
+    c->addWidget(nota("Dopo 10 minuti chiusa, se la memoria solo sua (senza le librerie condivise) supera 25 MB, "
+                      "Velto si riavvia da sola in 1/20 di secondo e torna sotto i 15 MB."));
     return w;
 }
 

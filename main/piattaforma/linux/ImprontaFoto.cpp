@@ -1,18 +1,16 @@
-// The photo fingerprint with libvips: only the loaders of photo formats are
-// admitted (the library's catch-all loaders stay blocked), the size is read
-// from the header before any pixel is decoded, and the decoding itself
-// shrinks while it reads (a JPEG is decoded at an eighth of its size when
-// that is enough), so a photo costs a few milliseconds.
+// The photo fingerprint: the image module decodes the photo to a small grey
+// square, and the bits come from its lowest frequencies here.
 #include "piattaforma/ImprontaFoto.h"
 
-#include <vips/vips.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <deque>
-#include <mutex>
 #include <vector>
+
+#include "piattaforma/Luoghi.h"
+#include "piattaforma/linux/immagini/CampioneFoto.h"
 
 namespace velto {
 namespace {
@@ -25,85 +23,25 @@ constexpr int latoCampione = 32;
 constexpr int latoFrequenze = 8;
 static_assert(latoFrequenze * latoFrequenze == 64 * std::tuple_size_v<decltype(ImprontaFoto::bit)>);
 
-void taci(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
-
-bool avviaLibreria() {
-    if (VIPS_INIT("velto") != 0) return false;
-    // A damaged photo is simply passed over: the library's complaints about
-    // it must not reach the analysis child's standard error, which carries
-    // its progress lines.
-    g_log_set_handler("VIPS", static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE | G_LOG_LEVEL_INFO),
-                      taci, nullptr);
-    vips_cache_set_max(0);
-    vips_operation_block_set("VipsForeignLoad", TRUE);
-    for (const char* ammesso : {"VipsForeignLoadJpeg", "VipsForeignLoadPng", "VipsForeignLoadWebp",
-                                "VipsForeignLoadTiff", "VipsForeignLoadHeif"})
-        vips_operation_block_set(ammesso, FALSE);
-    return true;
+// The image module, next to the executable as installed (bin/ and lib/velto/);
+// loaded once, by the first photo this process looks at.
+FunzioneCampioneFoto campioneDelModulo() {
+    static const FunzioneCampioneFoto funzione = []() -> FunzioneCampioneFoto {
+        const auto modulo = eseguibileCorrente().parent_path().parent_path() / "lib/velto" / fileModuloImmagini;
+        void* aperto = ::dlopen(modulo.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!aperto) return nullptr;
+        return reinterpret_cast<FunzioneCampioneFoto>(::dlsym(aperto, nomeCampioneFoto));
+    }();
+    return funzione;
 }
 
-bool libreriaPronta() {
-    static std::once_flag una;
-    static bool pronta = false;
-    std::call_once(una, [] { pronta = avviaLibreria(); });
-    return pronta;
-}
-
-// Releases every image made on the way, whatever step fails (a deque: the
-// references it hands out stay valid as it grows).
-struct Immagini {
-    std::deque<VipsImage*> fatte;
-    VipsImage*& nuova() {
-        fatte.push_back(nullptr);
-        return fatte.back();
-    }
-    ~Immagini() {
-        for (VipsImage* i : fatte)
-            if (i) g_object_unref(i);
-    }
-};
-
-bool entroILimiti(const std::string& percorso) {
-    VipsImage* testa = vips_image_new_from_file(percorso.c_str(), "access", VIPS_ACCESS_SEQUENTIAL, nullptr);
-    if (!testa) return false;
-    const std::int64_t larghezza = vips_image_get_width(testa);
-    const std::int64_t altezza = vips_image_get_height(testa);
-    g_object_unref(testa);
-    return larghezza > 0 && altezza > 0 && larghezza <= latoMassimoFotoPixel && altezza <= latoMassimoFotoPixel &&
-           larghezza * altezza <= areaMassimaFotoPixel;
-}
-
-// The grey square as numbers, row by row; nothing when decoding fails.
+// The grey square as numbers, row by row; nothing when decoding fails or the
+// module is missing.
 std::optional<std::vector<double>> campioneGrigio(const std::string& percorso) {
-    Immagini im;
-    VipsImage*& piccola = im.nuova();
-    // An image with an error in its data gives no fingerprint rather than one
-    // of its grey filler.
-    if (vips_thumbnail(percorso.c_str(), &piccola, latoCampione, "height", latoCampione, "size", VIPS_SIZE_FORCE,
-                       "fail_on", VIPS_FAIL_ON_ERROR, nullptr) != 0)
-        return std::nullopt;
-    VipsImage* corrente = piccola;
-    if (vips_image_hasalpha(corrente)) {
-        VipsImage*& piatta = im.nuova();
-        if (vips_flatten(corrente, &piatta, nullptr) != 0) return std::nullopt;
-        corrente = piatta;
-    }
-    VipsImage*& grigia = im.nuova();
-    if (vips_colourspace(corrente, &grigia, VIPS_INTERPRETATION_B_W, nullptr) != 0) return std::nullopt;
-    VipsImage*& banda = im.nuova();
-    if (vips_extract_band(grigia, &banda, 0, nullptr) != 0) return std::nullopt;
-    VipsImage*& numeri = im.nuova();
-    if (vips_cast(banda, &numeri, VIPS_FORMAT_DOUBLE, nullptr) != 0) return std::nullopt;
-    if (vips_image_get_width(numeri) != latoCampione || vips_image_get_height(numeri) != latoCampione)
-        return std::nullopt;
-    std::size_t dimensione = 0;
-    void* memoria = vips_image_write_to_memory(numeri, &dimensione);
-    if (!memoria) return std::nullopt;
+    const FunzioneCampioneFoto campione = campioneDelModulo();
+    if (!campione) return std::nullopt;
     std::vector<double> valori(static_cast<std::size_t>(latoCampione * latoCampione));
-    const bool intera = dimensione == valori.size() * sizeof(double);
-    if (intera) std::copy_n(static_cast<const double*>(memoria), valori.size(), valori.data());
-    g_free(memoria);
-    if (!intera) return std::nullopt;
+    if (campione(percorso.c_str(), latoCampione, valori.data()) != 1) return std::nullopt;
     return valori;
 }
 
@@ -140,14 +78,7 @@ std::vector<double> frequenzeBasse(const std::vector<double>& campione) {
 }  // namespace
 
 std::optional<ImprontaFoto> improntaFoto(const std::string& percorso) {
-    if (!libreriaPronta()) return std::nullopt;
-    if (!vips_foreign_find_load(percorso.c_str()) || !entroILimiti(percorso)) {
-        vips_error_clear();
-        return std::nullopt;
-    }
     const auto campione = campioneGrigio(percorso);
-    vips_error_clear();
-    vips_thread_shutdown();
     if (!campione) return std::nullopt;
     const std::vector<double> basse = frequenzeBasse(*campione);
     // Each bit says whether its frequency lies above the median of the others;

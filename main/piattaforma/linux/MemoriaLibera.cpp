@@ -2,8 +2,13 @@
 
 #include <malloc.h>
 
+#include "piattaforma/PacchettiDebian.h"
+
 namespace velto {
 
-void restituisciMemoriaLibera() { ::malloc_trim(0); }
+void restituisciMemoriaLibera() {
+    lasciaIndicePacchetti();
+    ::malloc_trim(0);
+}
 
 }  // namespace velto

@@ -60,12 +60,21 @@ std::shared_ptr<const Indice> costruisci(const fs::path& info) {
     return indice;
 }
 
+struct IndiceTenuto {
+    std::mutex lucchetto;
+    std::shared_ptr<const Indice> indice;
+    Firma firma;
+};
+
+IndiceTenuto& tenuto() {
+    static auto* t = new IndiceTenuto;
+    return *t;
+}
+
 // The index of the database as it is now: rebuilt when the info folder changed
-// (a package was installed or removed) or the system root moved.
+// (a package was installed or removed), the system root moved or it was let go.
 std::shared_ptr<const Indice> indiceAttuale() {
-    static std::mutex lucchetto;
-    static std::shared_ptr<const Indice> indice;
-    static Firma firmaIndice;
+    auto& [lucchetto, indice, firmaIndice] = tenuto();
     const fs::path info = luoghi().diSistema("/var/lib/dpkg/info");
     struct stat st {};
     Firma firma{info.string()};
@@ -114,6 +123,16 @@ std::vector<std::string> digestiDi(const fs::path& info, const std::vector<std::
 }
 
 }  // namespace
+
+void lasciaIndicePacchetti() {
+    auto& t = tenuto();
+    std::shared_ptr<const Indice> lasciato;
+    {
+        std::lock_guard g(t.lucchetto);
+        lasciato = std::move(t.indice);
+    }
+    // Freed here, outside the lock, so a look-up never waits for it.
+}
 
 std::optional<FileDiPacchetto> pacchettoDelFile(const std::string& percorso) {
     std::vector<std::string> candidati;
