@@ -1,9 +1,12 @@
 #pragma once
 // One file worker's own libyara scanner over an engine's rules, made once and
 // used for every file the worker reads: a scanner made and freed per file
-// costs, on a list of small files, a good part of the scan itself. Used by
-// one thread at a time; it must not outlive its engine.
+// costs, on a list of small files, a good part of the scan itself. Small
+// files are read once into the worker's own buffer, which is kept for the
+// next. Used by one thread at a time; it must not outlive its engine.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,7 +33,11 @@ public:
 
 private:
     void preparaScansione(std::vector<RegolaTrovata>& raccolta);
+    // Reads up to `byte` bytes of `fd` into the buffer; the count read, or -1 when the read fails.
+    std::int64_t leggiNelBuffer(int fd, std::size_t byte);
     YR_SCAN_CONTEXT* scanner_ = nullptr;
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    std::size_t capienza_ = 0;
 };
 
 }  // namespace velto
