@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdint>
 
 #include "motore/Antivirus/MotoreAntivirus.h"
@@ -48,12 +50,14 @@ std::string programmaElf() {
 
 // One worker's scanner reads file after file: each file's result is its own,
 // whatever the file before it matched, where its entry point was, or whether
-// its scan ran out of time.
+// its scan ran out of time. An empty file is scanned as yara scans it; a FIFO
+// in a file's place never holds the worker.
 TEST(EsaminatoreAntivirus, OgniFileHaIlSuoEsito) {
     RisorseDiProva r;
     scriviPacchetto(r.risorse() / "XProtect.bundle",
                     "rule Parola { strings: $a = \"parola-cattiva\" condition: $a }\n"
                     "rule Ingresso { condition: entrypoint == 0x78 }\n"
+                    "rule Vuoto { condition: filesize == 0 }\n"
                     "rule Lenta { condition: filesize > 1000000 and for all i in (0..filesize - 1) : "
                     "(for all j in (0..200) : (uint8(i) != 0x99 or j == 0)) }\n",
                     "", "1");
@@ -65,6 +69,8 @@ TEST(EsaminatoreAntivirus, OgniFileHaIlSuoEsito) {
     scriviFile(t / "programma", programmaElf());
     scriviFile(t / "testo", "solo testo");
     scriviFile(t / "grande", std::string(8 << 20, 'a'));
+    scriviFile(t / "vuoto", "");
+    ASSERT_EQ(::mkfifo((t / "tubo").c_str(), 0600), 0);
 
     EsaminatoreAntivirus e(*m);
     struct Caso {
@@ -75,6 +81,7 @@ TEST(EsaminatoreAntivirus, OgniFileHaIlSuoEsito) {
     const std::vector<Caso> casi{{"cattivo", {"Parola"}, false},  {"testo", {}, false},
                                  {"programma", {"Ingresso"}, false}, {"testo", {}, false},
                                  {"grande", {}, true},              {"cattivo", {"Parola"}, false},
+                                 {"vuoto", {"Vuoto"}, false},       {"tubo", {"Vuoto"}, false},
                                  {"manca", {}, false}};
     for (const Caso& c : casi) {
         bool interrotto = !c.interrotto;
