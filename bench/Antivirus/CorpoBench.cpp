@@ -3,8 +3,9 @@
 //   corpus of 3,000 files (texts, scripts, launchers, units, ELF programs of
 //   64 KiB to 4 MiB, three with a planted miner), against
 //   `yara -p N --scan-list` with the same three rule files on the same list,
-//   side by side in one run, in wall-clock and in processor seconds (target:
-//   Velto's time at most yara's);
+//   side by side in one run, turn about, in wall-clock and in processor
+//   seconds (target: Velto's time at most yara's), and against yara's file
+//   phase alone (its run less its start-up and rule compile);
 // - an `arrivi` scan on a root whose /tmp holds 500,000 files of another user
 //   (runs as root, which can give files away), against the card's promise of
 //   about 25 seconds.
@@ -131,9 +132,20 @@ void BM_CorpoControYaraScanList(benchmark::State& stato) {
     }
     const std::size_t n = static_cast<std::size_t>(stato.range(0));
     const fs::path regole = luoghi().risorse / "XProtect.bundle/Contents/Resources";
-    double nostro = 0, yara = 0, nostroCpu = 0, yaraCpu = 0;
+    const std::vector<std::string> regoleYara{"apple:" + (regole / "XProtect.yara").string(),
+                                              "copioni:" + (regole / "XPScripts.yr").string(),
+                                              "elastic:" + (luoghi().risorse / "elastic-macos.yar").string()};
+    const auto argomentiYara = [&](const fs::path& elencoFile) {
+        std::vector<std::string> a{"-p", std::to_string(n), "-f", "--scan-list"};
+        a.insert(a.end(), regoleYara.begin(), regoleYara.end());
+        a.push_back(elencoFile.string());
+        return a;
+    };
+    const fs::path elencoVuoto = r.cartella / "vuoto.txt";
+    std::ofstream(elencoVuoto).flush();
+    double nostro = 0, yara = 0, yaraVuoto = 0, nostroCpu = 0, yaraCpu = 0, yaraCpuVuoto = 0;
     std::size_t trovati = 0, trovatiYara = 0;
-    for (auto _ : stato) {
+    const auto giroVelto = [&] {
         ScansioneAntivirus s(ModoAntivirus::veloce, true);
         AccumulatoriScansione acc;
         const auto inizio = Cronometro::now();
@@ -146,13 +158,27 @@ void BM_CorpoControYaraScanList(benchmark::State& stato) {
         nostro += std::chrono::duration<double>(Cronometro::now() - inizio).count();
         nostroCpu += secondiDiProcessore(RUSAGE_SELF) - cpuPrima;
         trovati = acc.trovati.size();
+    };
+    const auto giroYara = [&] {
         const double figliPrima = secondiDiProcessore(RUSAGE_CHILDREN);
-        yara += secondiDi("/usr/bin/yara",
-                          {"-p", std::to_string(n), "-f", "--scan-list", "apple:" + (regole / "XProtect.yara").string(),
-                           "copioni:" + (regole / "XPScripts.yr").string(),
-                           "elastic:" + (luoghi().risorse / "elastic-macos.yar").string(), elenco.string()},
-                          &trovatiYara);
+        yara += secondiDi("/usr/bin/yara", argomentiYara(elenco), &trovatiYara);
         yaraCpu += secondiDiProcessore(RUSAGE_CHILDREN) - figliPrima;
+        // yara's own start-up and rule compile, which Velto does before its file phase.
+        const double vuotoPrima = secondiDiProcessore(RUSAGE_CHILDREN);
+        yaraVuoto += secondiDi("/usr/bin/yara", argomentiYara(elencoVuoto));
+        yaraCpuVuoto += secondiDiProcessore(RUSAGE_CHILDREN) - vuotoPrima;
+    };
+    bool primaVelto = true;
+    for (auto _ : stato) {
+        // Turn about, so that neither tool always finds the other's pages and caches warm.
+        if (primaVelto) {
+            giroVelto();
+            giroYara();
+        } else {
+            giroYara();
+            giroVelto();
+        }
+        primaVelto = !primaVelto;
     }
     const double volte = static_cast<double>(stato.iterations());
     stato.counters["file"] = static_cast<double>(lista.size());
@@ -161,11 +187,15 @@ void BM_CorpoControYaraScanList(benchmark::State& stato) {
     stato.counters["velto_s"] = nostro / volte;
     stato.counters["yara_s"] = yara / volte;
     stato.counters["velto_su_yara"] = nostro / yara;
+    // Against yara's file phase alone (its whole run less a run on an empty list): the stricter figure.
+    stato.counters["yara_vuoto_s"] = yaraVuoto / volte;
+    stato.counters["velto_su_yara_file"] = nostro / (yara - yaraVuoto);
     // Processor time does not depend on what else the machine runs.
     stato.counters["velto_cpu_s"] = nostroCpu / volte;
     stato.counters["yara_cpu_s"] = yaraCpu / volte;
+    stato.counters["yara_vuoto_cpu_s"] = yaraCpuVuoto / volte;
 }
-BENCHMARK(BM_CorpoControYaraScanList)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_CorpoControYaraScanList)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
 
 // 500,000 files of another user in /tmp: 100,000 loose, 400,000 in 200 folders of theirs.
 void BM_ArriviConTmpAffollata(benchmark::State& stato) {

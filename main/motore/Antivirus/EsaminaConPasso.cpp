@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "motore/Antivirus/DriverScansione.h"
+#include "motore/Antivirus/EsaminatoreAntivirus.h"
 #include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Antivirus/NomiDeiLuoghi.h"
@@ -35,6 +36,7 @@ void esaminaConPasso(std::size_t k, const std::vector<std::string>& percorsi, st
     // few large programs never pile up on one worker while the others wait.
     const auto primo = [&] { return prossimo ? prossimo->fetch_add(1, std::memory_order_relaxed) : k; };
     const auto dopo = [&](std::size_t i) { return prossimo ? prossimo->fetch_add(1, std::memory_order_relaxed) : i + passo; };
+    EsaminatoreAntivirus esaminatore(motore);
     for (std::size_t i = primo(); i < percorsi.size(); i = dopo(i)) {
         if (scansione.fermataChiesta()) return;
         const std::string& percorso = percorsi[i];
@@ -48,7 +50,7 @@ void esaminaConPasso(std::size_t k, const std::vector<std::string>& percorsi, st
         }
         const auto inizio = std::chrono::steady_clock::now();
         bool interrotto = false;
-        std::vector<RegolaTrovata> regole = motore.esaminaFile(percorso, &interrotto);
+        std::vector<RegolaTrovata> regole = esaminatore.esaminaFile(percorso, &interrotto);
         const double secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
         std::int64_t n = 0;
         {

@@ -27,6 +27,10 @@ inline constexpr int massimaProfonditaTemporanee = 8;
 
 // The file workers and the driver.
 inline constexpr std::int64_t massimoByteEsame = 209'715'200;              // 200 MiB; "#!" scripts beyond it too
+// Files up to this size are read into each worker's own buffer, larger ones
+// mapped: a mapping per small file costs the whole process a flush of every
+// processor's address cache when it goes.
+inline constexpr std::int64_t massimoByteLettiInMemoria = 8'388'608;       // 8 MiB
 inline constexpr double sogliaLentoSecondi = 0.5;
 inline constexpr std::int64_t passoAvanzamentoFile = 150;
 inline constexpr int lavoratoriMinimi = 4;

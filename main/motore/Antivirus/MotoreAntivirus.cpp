@@ -10,8 +10,8 @@
 
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Antivirus/CartellaRegole.h"
+#include "motore/Antivirus/EsaminatoreAntivirus.h"
 #include "motore/Antivirus/Impronte.h"
-#include "motore/Antivirus/InizioFile.h"
 #include "motore/Antivirus/LimitiAntivirus.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Luoghi.h"
@@ -117,22 +117,6 @@ YR_RULES* compilaRegole(const fs::path& pacchetto) {
     return comp.regole();
 }
 
-int raccogliCorrispondenza(YR_SCAN_CONTEXT*, int messaggio, void* dati, void* raccolta) {
-    if (messaggio != CALLBACK_MSG_RULE_MATCHING) return CALLBACK_CONTINUE;
-    const auto* regola = static_cast<const YR_RULE*>(dati);
-    std::string descrizione;
-    const YR_META* meta;
-    yr_rule_metas_foreach(regola, meta) {
-        if (!meta->identifier || meta->type != META_TYPE_STRING || !meta->string) continue;
-        if (std::strcmp(meta->identifier, "description") == 0)
-            descrizione = meta->string;
-        else if (std::strcmp(meta->identifier, "threat_name") == 0 && descrizione.empty())
-            descrizione = meta->string;
-    }
-    static_cast<std::vector<RegolaTrovata>*>(raccolta)->push_back({regola->identifier, descrizione});
-    return CALLBACK_CONTINUE;
-}
-
 }  // namespace
 
 std::optional<std::string> leggiTestoUtf8(const fs::path& file) {
@@ -194,22 +178,11 @@ MotoreAntivirus::~MotoreAntivirus() {
 }
 
 std::vector<RegolaTrovata> MotoreAntivirus::esaminaFile(const std::string& percorso, bool* interrotto) const {
-    std::vector<RegolaTrovata> raccolta;
-    if (interrotto) *interrotto = false;
-    if (!regole_) return raccolta;
-    if (haEstensioneRegole(percorso) && !fileIniziaComeProgramma(percorso)) return raccolta;
-    const int esito = yr_rules_scan_file(regole_, percorso.c_str(), SCAN_FLAGS_FAST_MODE, raccogliCorrispondenza,
-                                         &raccolta, attesaSecondi_);
-    if (interrotto) *interrotto = esito == ERROR_SCAN_TIMEOUT;
-    return raccolta;
+    return EsaminatoreAntivirus(*this).esaminaFile(percorso, interrotto);
 }
 
 std::vector<RegolaTrovata> MotoreAntivirus::esaminaMemoria(const std::uint8_t* inizio, const std::uint8_t* fine) const {
-    std::vector<RegolaTrovata> raccolta;
-    if (!regole_ || !inizio || inizio == fine) return raccolta;
-    yr_rules_scan_mem(regole_, inizio, static_cast<size_t>(fine - inizio), SCAN_FLAGS_FAST_MODE,
-                      raccogliCorrispondenza, &raccolta, attesaSecondi_);
-    return raccolta;
+    return EsaminatoreAntivirus(*this).esaminaMemoria(inizio, fine);
 }
 
 }  // namespace velto

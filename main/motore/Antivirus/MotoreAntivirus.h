@@ -30,6 +30,8 @@ public:
 
     // Rule files that do not begin like a program are not scanned. A scan that
     // errs or times out gives what it matched so far, and says so in `interrotto`.
+    // Each call makes a scanner of its own: a worker reading many files keeps
+    // one in an `EsaminatoreAntivirus`.
     std::vector<RegolaTrovata> esaminaFile(const std::string& percorso, bool* interrotto = nullptr) const;
     std::vector<RegolaTrovata> esaminaMemoria(const std::uint8_t* inizio, const std::uint8_t* fine) const;
 
@@ -40,6 +42,7 @@ public:
     void impostaAttesaSecondi(int secondi) { attesaSecondi_ = secondi; }
 
 private:
+    friend class EsaminatoreAntivirus;
     MotoreAntivirus() = default;
     YR_RULES* regole_ = nullptr;
     int numeroRegole_ = 0;

@@ -1,0 +1,43 @@
+#pragma once
+// One file worker's own libyara scanner over an engine's rules, made once and
+// used for every file the worker reads: a scanner made and freed per file
+// costs, on a list of small files, a good part of the scan itself. Small
+// files are read once into the worker's own buffer, which is kept for the
+// next. Used by one thread at a time; it must not outlive its engine.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "motore/Antivirus/EsitoAntivirus.h"
+
+struct YR_SCAN_CONTEXT;
+
+namespace velto {
+
+class MotoreAntivirus;
+
+class EsaminatoreAntivirus {
+public:
+    explicit EsaminatoreAntivirus(const MotoreAntivirus& motore);
+    ~EsaminatoreAntivirus();
+    EsaminatoreAntivirus(const EsaminatoreAntivirus&) = delete;
+    EsaminatoreAntivirus& operator=(const EsaminatoreAntivirus&) = delete;
+
+    // As the engine's own: rule files that do not begin like a program are
+    // not scanned; a scan that errs or times out gives what it matched so
+    // far, and a time-out says so in `interrotto`.
+    std::vector<RegolaTrovata> esaminaFile(const std::string& percorso, bool* interrotto = nullptr);
+    std::vector<RegolaTrovata> esaminaMemoria(const std::uint8_t* inizio, const std::uint8_t* fine);
+
+private:
+    void preparaScansione(std::vector<RegolaTrovata>& raccolta);
+    // Reads up to `byte` bytes of `fd` into the buffer; the count read, or -1 when the read fails.
+    std::int64_t leggiNelBuffer(int fd, std::size_t byte);
+    YR_SCAN_CONTEXT* scanner_ = nullptr;
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    std::size_t capienza_ = 0;
+};
+
+}  // namespace velto
