@@ -9,14 +9,17 @@
 
 namespace velto {
 
+struct Luoghi;
+
 struct CartelleXdg {
     std::optional<std::string> scaricati;   // XDG_DOWNLOAD_DIR
     std::optional<std::string> scrivania;   // XDG_DESKTOP_DIR
 };
 
-// From `$XDG_CONFIG_HOME/user-dirs.dirs` (else `casa/.config/user-dirs.dirs`);
-// a folder that is the home itself or lies outside it is left out.
-CartelleXdg cartelleXdgUtente(const std::filesystem::path& casa);
+// From `user-dirs.dirs` in the config folder of `l` ($XDG_CONFIG_HOME, else
+// ~/.config, as `Luoghi` reads it); a folder that is the home itself or lies
+// outside it is left out.
+CartelleXdg cartelleXdgUtente(const Luoghi& l);
 // The same from the file's text.
 CartelleXdg leggiCartelleXdg(std::string_view testo, const std::filesystem::path& casa);
 

@@ -58,7 +58,7 @@ QWidget* rigaPiena(const EsitoArrivo& a, const DomandaConferma& domanda, const A
     auto* lb = riga(tasti, 10);
     lb->setContentsMargins(0, 2, 0, 0);
     if (domanda.chiede(id)) {
-        lb->addWidget(testo(q("Lo sposto in " + quarantenaMostrata() + ": non potrà partire, e potrai rimetterlo a posto."),
+        lb->addWidget(testo(q(testoSpostoInQuarantena()),
                             "Medium", 12.5, tintaGrigio, true),
                       1);
         lb->addSpacing(8);

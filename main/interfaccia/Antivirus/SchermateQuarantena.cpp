@@ -143,8 +143,7 @@ QWidget* elencoQuarantena(const std::vector<ElementoQuarantena>& elenco, const D
     auto* l = colonna(dentro, 0);
     l->addWidget(testo(elenco.empty() ? "Niente in quarantena" : "In quarantena", "Bold", 17, tintaInchiostro));
     l->addSpacing(4);
-    l->addWidget(testo(q("Sono in " + quarantenaMostrata() +
-                         ", senza permesso di partire. Rimetti a posto un file solo se sei sicuro che serve."),
+    l->addWidget(testo(q(testoSonoInQuarantena()),
                        "Medium", 12.5, tintaGrigio, true));
     if (!elenco.empty()) l->addSpacing(8);
     for (const ElementoQuarantena& e : elenco) {

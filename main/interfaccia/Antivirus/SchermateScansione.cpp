@@ -99,8 +99,7 @@ QWidget* rigaTrovato(const TrovatoAntivirus& t, const DatiRisultato& d, const Az
         ld->setContentsMargins(30, 0, 28, 8);
         for (const RegolaTrovata& r : t.regole) ld->addWidget(testo(q(rigaRegola(r)), "Medium", 12.5, tintaInchiostro, true));
         ld->addWidget(testo(tua ? QStringLiteral("È una tua app: quasi certamente è un falso allarme. Non l'ho scelta da sola.")
-                                : q("Se lo metti in quarantena lo sposto in " + quarantenaMostrata() +
-                                    ", gli tolgo il permesso di partire e lo puoi rimettere dov'era quando vuoi."),
+                                : q(testoSeLoMettiInQuarantena()),
                             "Medium", 12.5, tintaGrigio, true));
         auto* finder = new Premibile([f = a.mostraNelFinder, p = t.percorso] { if (f) f(p); });
         finder->setObjectName(testoMostraNellaCartella);

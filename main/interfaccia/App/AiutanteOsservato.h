@@ -28,7 +28,7 @@ public:
     // The card's buttons.
     void scegli(bool si) { motore_.scegli(si); }   // "Approva l'aiutante" (true), "Non ora" (false)
     void annulla() { motore_.annulla(); }          // "Annulla"
-    void riapriImpostazioni();                     // "Riapri Impostazioni"
+    void riapriImpostazioni();                     // "Richiedi la password"
 
     void finestraAperta() { motore_.finestraAperta(); }
     void finestraChiusa() { motore_.finestraChiusa(); }

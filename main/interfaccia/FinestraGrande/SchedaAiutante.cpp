@@ -140,7 +140,7 @@ void SchedaAiutante::ricostruisci() {
         fila->addWidget(si);
     } else {
         c->addWidget(testo(QString::fromUtf8(paragrafoAspettaAiutante), 14, false));
-        auto* riapri = tastoPuntiLargo(QStringLiteral("Riapri Impostazioni"), false, 190);
+        auto* riapri = tastoPuntiLargo(QString::fromUtf8(tastoRichiediPassword), false, 190);
         auto* annulla = tastoPuntiLargo(QStringLiteral("Annulla"), false, 120);
         connect(riapri, &QAbstractButton::clicked, &a_, &AiutanteOsservato::riapriImpostazioni);
         connect(annulla, &QAbstractButton::clicked, &a_, &AiutanteOsservato::annulla);

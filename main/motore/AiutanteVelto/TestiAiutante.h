@@ -23,6 +23,8 @@ inline constexpr const char* notaSpiegaAiutante =
 inline constexpr const char* paragrafoAspettaAiutante =
     "Il sistema ti chiede la password di amministratore per accendere l'aiutante di Velto: scrivila nella sua "
     "finestra. Velto continua da sola appena è acceso.";
+// The button that asks the password again: the administrator prompt is what opens.
+inline constexpr const char* tastoRichiediPassword = "Richiedi la password";
 inline constexpr const char* notaImpostazioniAiutante =
     "Pulisce le cache chiuse a chiave, i resoconti dei crash e i resti d'installazione; spegne i "
     "servizi di sistema; legge gli elementi di login di tutto il computer; mette in quarantena i file di "

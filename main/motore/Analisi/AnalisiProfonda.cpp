@@ -86,8 +86,8 @@ void AnalisiProfonda::primaFase(const Avanzamento& avanzamento, Inizio& inizio) 
     if (inizio.accessoCompleto) {
         impostaCartelleRiservate({});
     } else {
-        impostaCartelleRiservate(cartelleProtetteDi(contesto.casa));
-        for (const auto& [etichetta, percorso] : luoghiProtetti()) inizio.nonVisibili.push_back(etichetta);
+        impostaCartelleRiservate(cartelleProtetteDi(luoghi()));
+        for (const auto& [etichetta, percorso] : luoghiProtetti(luoghi())) inizio.nonVisibili.push_back(etichetta);
     }
 }
 

@@ -156,7 +156,7 @@ AnalisiSpazio AnalisiProfonda::faseFinale(const Avanzamento& avanzamento, const 
     }
     r.misure.push_back({"File personali", fileUtente_.byte});
     if (inizio.accessoCompleto) {
-        if (const auto cestino = pesaPercorso(contesto.casa + "/.Trash")) r.misure.push_back({"Cestino", cestino->contato});
+        if (const auto cestino = pesaPercorso(luoghi().cestino().string())) r.misure.push_back({"Cestino", cestino->contato});
     }
     if (const auto usatoVolume = spazioUsatoVolume(luoghi().diSistema("/System/Volumes/Data").string())) {
         const std::int64_t x = r.usato - *usatoVolume;

@@ -28,7 +28,7 @@ bool eLibreriaMedia(const std::string& nome) {
 std::vector<std::string> cartelleNascoste(const std::string& casa) {
     std::vector<std::string> nascoste;
     for (const auto& nome : elencaCartella(casa)) {
-        if (!nome.starts_with(".") || nome == ".Trash") continue;
+        if (!nome.starts_with(".")) continue;
         const std::string p = casa + "/" + nome;
         if (haTipoFile(p, TipoFile::cartella)) nascoste.push_back(p);
     }
@@ -69,22 +69,23 @@ std::vector<std::string> altriUtenti(const std::string& casa) {
 std::vector<GruppoDaMisurare> gruppiDaMisurare(const std::string& casa, bool accesso) {
     const auto& l = luoghi();
     std::vector<GruppoDaMisurare> gruppi{
-        {"Applicazioni", {l.diSistema("/Applications").string(), casa + "/Applications"}},
-        {"Homebrew", {l.diSistema("/opt/homebrew").string()}},
-        {"Libreria di sistema", {l.diSistema("/Library").string()}},
-        {"Cartelle nascoste nella home", cartelleNascoste(casa)},
+        {"Applicazioni", {l.diSistema("/Applications").string(), casa + "/Applications"}, {}},
+        {"Homebrew", {l.diSistema("/opt/homebrew").string()}, {}},
+        {"Libreria di sistema", {l.diSistema("/Library").string()}, {}},
+        // The Trash sits in ~/.local/share and has a row of its own.
+        {"Cartelle nascoste nella home", cartelleNascoste(casa), {l.cestino().string()}},
     };
     if (accesso) {
         // The system's own files are /usr here, and the map opens that same
         // folder; other users' homes are no system folder and have a row of their own.
-        gruppi.push_back({"File di sistema", {l.diSistema("/usr").string()}});
-        if (auto altri = altriUtenti(casa); !altri.empty()) gruppi.push_back({"Altri utenti", std::move(altri)});
+        gruppi.push_back({"File di sistema", {l.diSistema("/usr").string()}, {}});
+        if (auto altri = altriUtenti(casa); !altri.empty()) gruppi.push_back({"Altri utenti", std::move(altri), {}});
     }
     const auto librerie = librerieMedia(casa);
     if (!librerie.empty()) {
         const bool soloFoto = std::all_of(librerie.begin(), librerie.end(),
                                           [](const std::string& p) { return p.ends_with(".photoslibrary"); });
-        GruppoDaMisurare media{soloFoto ? "Libreria Foto" : "Foto e Musica", {}};
+        GruppoDaMisurare media{soloFoto ? "Libreria Foto" : "Foto e Musica", {}, {}};
         for (const auto& p : librerie) media.percorsi.push_back("libreria:" + p);
         gruppi.push_back(std::move(media));
     }

@@ -112,7 +112,7 @@ std::int64_t misuraGruppo(const GruppoDaMisurare& g) {
     std::int64_t somma = 0;
     for (const auto& p : g.percorsi) {
         if (p.starts_with(prefissoLibreria)) somma += pesaLibreria(p.substr(prefissoLibreria.size()));
-        else somma += MisureRicordate::condivise().misura(p);
+        else somma += MisureRicordate::condivise().misura(p, g.esclusi);
     }
     return somma;
 }

@@ -48,6 +48,7 @@ public:
 struct GruppoDaMisurare {
     std::string nome;
     std::vector<std::string> percorsi;   // "libreria:" + path for a media library
+    InsiemePercorsi esclusi;             // folders inside them measured by a row of their own
 };
 
 class MisureInParallelo : public std::enable_shared_from_this<MisureInParallelo> {

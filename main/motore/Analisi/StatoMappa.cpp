@@ -21,7 +21,7 @@ std::vector<NodoMappa> costruisciRadiceMappa(const AnalisiSpazio& analisi) {
         {"File personali", casa},
         {"Homebrew", l.diSistema("/opt/homebrew").string()},
         {"File di sistema", l.diSistema("/usr").string()},
-        {"Cestino", casa + "/.Trash"},
+        {"Cestino", l.cestino().string()},
     };
     std::vector<Misura> grandi;
     std::copy_if(analisi.misure.begin(), analisi.misure.end(), std::back_inserter(grandi),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <string_view>
 
 #include "motore/Analisi/LimitiAnalisi.h"
 #include "piattaforma/Argomenti.h"
@@ -45,18 +46,18 @@ bool processoFiglio() {
     return valore;
 }
 
-const std::vector<std::pair<std::string, std::string>>& luoghiProtetti() {
-    static const std::vector<std::pair<std::string, std::string>> luoghi{
-        {"Mail", "Library/Mail"},
-        {"Messaggi", "Library/Messages"},
-        {"Safari", "Library/Safari"},
-        {"Backup dell'iPhone", "Library/Application Support/MobileSync"},
-        {"Cestino", ".Trash"},
-        {"Contenitori delle app (Telegram, WhatsApp…)", "Library/Group Containers"},
-        {"Dati delle altre app", "Library/Containers"},
-        {"Libreria Foto", "Pictures/Photos Library.photoslibrary"},
+std::vector<std::pair<std::string, std::string>> luoghiProtetti(const Luoghi& l) {
+    const auto inCasa = [&](std::string_view relativo) { return l.inCasa(relativo).string(); };
+    return {
+        {"Mail", inCasa("Library/Mail")},
+        {"Messaggi", inCasa("Library/Messages")},
+        {"Safari", inCasa("Library/Safari")},
+        {"Backup dell'iPhone", inCasa("Library/Application Support/MobileSync")},
+        {"Cestino", l.cestino().string()},
+        {"Contenitori delle app (Telegram, WhatsApp…)", inCasa("Library/Group Containers")},
+        {"Dati delle altre app", inCasa("Library/Containers")},
+        {"Libreria Foto", inCasa("Pictures/Photos Library.photoslibrary")},
     };
-    return luoghi;
 }
 
 const std::vector<std::string>& altreCartelleProtette() {
@@ -69,10 +70,11 @@ const std::vector<std::string>& altreCartelleProtette() {
     return cartelle;
 }
 
-std::set<std::string> cartelleProtetteDi(const std::string& casa) {
+std::set<std::string> cartelleProtetteDi(const Luoghi& l) {
     std::set<std::string> cartelle;
-    for (const auto& [etichetta, percorso] : luoghiProtetti()) cartelle.insert(casa + "/" + percorso);
-    for (const auto& c : altreCartelleProtette()) cartelle.insert(casa + "/Library" + c);
+    for (auto& [etichetta, percorso] : luoghiProtetti(l)) cartelle.insert(std::move(percorso));
+    const std::string libreria = l.inCasa("Library").string();
+    for (const auto& c : altreCartelleProtette()) cartelle.insert(libreria + c);
     return cartelle;
 }
 

@@ -11,6 +11,8 @@
 
 namespace velto {
 
+struct Luoghi;
+
 // True while the cleaning log holds no cleaning made from a deep analysis
 // (also when it cannot be read). Computed once per process.
 bool primaPuliziaProfonda();
@@ -25,12 +27,13 @@ const std::set<std::string>& gruppiSicuri();
 // True when this process runs as the analysis child ("--analisi-figlio").
 bool processoFiglio();
 
-// (label, path under the home) of the eight protected places, in order.
-const std::vector<std::pair<std::string, std::string>>& luoghiProtetti();
+// (label, absolute path) of the eight protected places of `l`, in order; the
+// Trash is the user's own (freedesktop) one.
+std::vector<std::pair<std::string, std::string>> luoghiProtetti(const Luoghi& l);
 // The further protected folders, under the home's Library.
 const std::vector<std::string>& altreCartelleProtette();
-// The absolute paths of both lists under `casa` (27 distinct folders).
-std::set<std::string> cartelleProtetteDi(const std::string& casa);
+// The paths of both lists (27 distinct folders).
+std::set<std::string> cartelleProtetteDi(const Luoghi& l);
 
 // Off for the whole process in the child, for the calling thread elsewhere:
 // a read of a file whose content lives only in the cloud must not fetch it.

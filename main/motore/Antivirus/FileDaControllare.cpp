@@ -65,10 +65,12 @@ void cartelleProfonde(ListaFile& lista) {
         raccogliDaCartella(radice, std::nullopt, 0, lista, esclusi);
     static const std::set<std::string> saltati{"Library", "Applications", "Downloads", ".Trash"};
     const std::string casa = luoghi().casa.string();
+    // The user's Trash lies in ~/.local/share here, not at the top of the home.
+    const std::vector<std::string> cestino{luoghi().cestino().string()};
     for (const std::string& nome : elencaCartella(casa)) {
         if (saltati.contains(nome)) continue;
         const std::string p = casa + "/" + nome;
-        if (haTipoFile(p, TipoFile::cartella)) raccogliDaCartella(p, std::nullopt, 0, lista);
+        if (haTipoFile(p, TipoFile::cartella)) raccogliDaCartella(p, std::nullopt, 0, lista, cestino);
     }
 }
 

@@ -115,7 +115,7 @@ std::vector<ControlloMac> righeFirmeApp(const std::vector<AppDaFirmare>& app, co
     std::vector<ControlloMac> righe;
     righe.push_back({gruppoApp, "Firmate da sviluppatori registrati", ControlloMac::Livello::ok,
                      std::to_string(firmate.size()) + " su " + std::to_string(app.size()),
-                     "Firmate da aziende o sviluppatori registrati presso Apple, o dall'App Store.", ordinate(firmate)});
+                     notaAppFirmate, ordinate(firmate)});
     if (!rotte.empty())
         righe.push_back({gruppoApp, "Firma rotta", ControlloMac::Livello::problema, std::to_string(rotte.size()),
                          "Il programma è stato cambiato dopo la firma dello sviluppatore: può essere un aggiornamento "

@@ -10,6 +10,7 @@
 #include "motore/Antivirus/FirmeApp.h"
 #include "motore/Antivirus/ProgrammiTrovati.h"
 #include "motore/Antivirus/TestiControlli.h"
+#include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "piattaforma/LetturaFile.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Testo.h"
@@ -50,13 +51,9 @@ ControlloMac rigaTracce(std::vector<TrovatoAntivirus>& trovati) {
         if (p.ends_with("/AccountsHelper") || p.ends_with("/mdworker_shared")) tornate.push_back(p);
     const std::string titolo = "Tracce dell'infezione di luglio";
     if (tornate.empty()) {
-        const auto& l = luoghi();
-        const std::string mostrata = l.mostrato(l.quarantenaUtente());
-        const std::string quarantena = esiste(l.quarantenaUtente())
-                                           ? "La quarantena è al suo posto in " + mostrata + "."
-                                           : "La cartella " + mostrata + " non c'è più.";
         return {gruppoNascondigli, titolo, Livello::ok, "assenti",
-                "I due servizi finti di Apple, le loro cartelle nascoste e i loro processi non ci sono più.", {quarantena}};
+                "I due servizi finti di Apple, le loro cartelle nascoste e i loro processi non ci sono più.",
+                {notaPostoDellaQuarantena(esiste(luoghi().quarantenaUtente()))}};
     }
     for (auto& p : tornate) p = conTilde(p);
     return {gruppoNascondigli, titolo, Livello::problema, "tornate",

@@ -134,9 +134,7 @@ std::optional<RigaSpostamento> StatoAntivirus::esitoSpostamento() const {
     if (spostati_.empty() && nonSpostati_.empty()) return std::nullopt;
     const auto m = spostati_.size();
     RigaSpostamento riga{std::to_string(m), "file in quarantena", "", ""};
-    const std::string dove = quarantenaMostrata();
-    riga.nota = m == 1 ? "Messo da parte in " + dove + ", non cancellato: si rimette a posto da Antivirus › Quarantena."
-                       : "Messi da parte in " + dove + ", non cancellati: si rimettono a posto da Antivirus › Quarantena.";
+    riga.nota = notaMessiInQuarantena(m);
     if (nonSpostati_.size() == 1) riga.nota += " Uno non si è potuto spostare.";
     else if (nonSpostati_.size() > 1)
         riga.nota += " " + std::to_string(nonSpostati_.size()) + " non si sono potuti spostare.";

@@ -18,6 +18,9 @@ inline constexpr const char* motivoCopioneDaAmministratore =
 inline constexpr const char* notaFirmaModificata =
     "Queste app non hanno più la firma originale dello sviluppatore. Le app modificate sono il "
     "modo più comune in cui arriva un malware sul computer: tienile solo se sai da dove vengono.";
+// The system's own packages count as signed: the package manager checks their signatures at install.
+inline constexpr const char* notaAppFirmate =
+    "Firmate da aziende o sviluppatori registrati presso Apple, o installate dai pacchetti firmati di Debian.";
 inline constexpr const char* notaAppFirmateInCasa = "App che abbiamo fatto noi e firmato sul tuo computer: è normale.";
 inline constexpr const char* notaInstallazioniRecenti =
     "Quello che il sistema ha registrato: aggiornamenti e pacchetti.";

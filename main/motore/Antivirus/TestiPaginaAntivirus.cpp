@@ -178,6 +178,31 @@ std::string quarantenaMostrata() { return luoghi().mostrato(luoghi().quarantenaU
 
 std::string rigaCosaSuccede(const std::string& percorso) { return percorsoConCasa(percorso) + " → " + quarantenaMostrata(); }
 
+std::string testoSpostoInQuarantena() {
+    return "Lo sposto in " + quarantenaMostrata() + ": non potrà partire, e potrai rimetterlo a posto.";
+}
+
+std::string testoSonoInQuarantena() {
+    return "Sono in " + quarantenaMostrata() +
+           ", senza permesso di partire. Rimetti a posto un file solo se sei sicuro che serve.";
+}
+
+std::string testoSeLoMettiInQuarantena() {
+    return "Se lo metti in quarantena lo sposto in " + quarantenaMostrata() +
+           ", gli tolgo il permesso di partire e lo puoi rimettere dov'era quando vuoi.";
+}
+
+std::string notaMessiInQuarantena(std::size_t spostati) {
+    const std::string dove = quarantenaMostrata();
+    return spostati == 1 ? "Messo da parte in " + dove + ", non cancellato: si rimette a posto da Antivirus › Quarantena."
+                         : "Messi da parte in " + dove + ", non cancellati: si rimettono a posto da Antivirus › Quarantena.";
+}
+
+std::string notaPostoDellaQuarantena(bool presente) {
+    return presente ? "La quarantena è al suo posto in " + quarantenaMostrata() + "."
+                    : "La cartella " + quarantenaMostrata() + " non c'è: la quarantena è vuota.";
+}
+
 std::vector<TastoBarra> tastiAntivirus(FaseAntivirus fase, bool conTrovati, std::size_t scelti) {
     using A = AzioneBarra;
     const TastoBarra indietro{"Indietro", false, 120, A::chiudi};

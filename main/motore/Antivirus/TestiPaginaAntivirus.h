@@ -113,6 +113,12 @@ std::pair<std::vector<std::string>, std::string> dettagliDelControllo(const std:
 std::string quarantenaMostrata();
 // "<path> → <the quarantine>" of the confirmation block.
 std::string rigaCosaSuccede(const std::string& percorso);
+// The sentences that say where the quarantine is.
+std::string testoSpostoInQuarantena();                       // an arrival's question
+std::string testoSonoInQuarantena();                         // above the quarantine's list
+std::string testoSeLoMettiInQuarantena();                    // under a finding's rules
+std::string notaMessiInQuarantena(std::size_t spostati);     // after the move
+std::string notaPostoDellaQuarantena(bool presente);         // July's traces gone
 
 // ---- The button bar ----
 

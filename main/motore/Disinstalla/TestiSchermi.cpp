@@ -4,6 +4,7 @@
 
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Servizi/ServizioBG.h"
+#include "piattaforma/Luoghi.h"
 
 namespace velto::Disinstalla {
 namespace {
@@ -36,8 +37,10 @@ TipiResti dividiResti(const std::vector<Resto>& resti) {
 }
 
 bool giaNelCestino(const AppDaTogliere& app) {
-    return app.percorso.find("/.Trash/") != std::string::npos ||
-           app.percorso.find("/Trash/files/") != std::string::npos;
+    // The user's own Trash, or a disk's: ".Trash-<uid>" or the shared ".Trash/<uid>" at its top.
+    const std::string& p = app.percorso;
+    return p.starts_with((luoghi().cestino() / "files").string() + "/") || p.find("/.Trash-") != std::string::npos ||
+           p.find("/.Trash/") != std::string::npos;
 }
 
 StatoGruppo statoDellApp(const Disinstallazione& d, const std::set<std::string>& togliApp,

@@ -1,19 +1,26 @@
 #include "motore/Rimedi/StatoSpotlight.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "motore/Sistema/Comandi.h"
 #include "piattaforma/Luoghi.h"
 
 namespace velto {
+namespace {
+constexpr const char* strumentoIndice = "/usr/bin/mdutil";
+}
 
 std::optional<bool> indiceSpotlightAcceso() {
-    const std::string uscita =
-        eseguiComando("/usr/bin/mdutil", {"-s", "/System/Volumes/Data"});
+    const std::string uscita = eseguiComando(strumentoIndice, {"-s", "/System/Volumes/Data"});
     if (uscita.find("enabled") != std::string::npos) return true;
     if (uscita.find("disabled") != std::string::npos) return false;
     return std::nullopt;
 }
 
 std::string testoSpotlight() {
+    std::error_code ec;
+    if (!std::filesystem::exists(luoghi().diSistema(strumentoIndice), ec)) return "non esiste qui";
     const auto acceso = indiceSpotlightAcceso();
     return !acceso ? "non so" : *acceso ? "acceso" : "spento";
 }

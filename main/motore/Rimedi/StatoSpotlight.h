@@ -1,6 +1,7 @@
 #pragma once
 // Whether the desktop search index of the data volume is on, as the remedies
-// card shows it. No such index exists here, so the tool's absence reads "non so".
+// card shows it. Where the index's own tool is missing there is no such index
+// to ask about, and the card says so.
 #include <optional>
 #include <string>
 
@@ -8,7 +9,7 @@ namespace velto {
 
 // true "enabled", false "disabled", nothing otherwise; blocks while mdutil runs.
 std::optional<bool> indiceSpotlightAcceso();
-// "acceso", "spento" or "non so".
+// "acceso", "spento", "non so", or "non esiste qui" without the tool.
 std::string testoSpotlight();
 
 }  // namespace velto

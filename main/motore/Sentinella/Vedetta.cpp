@@ -110,7 +110,7 @@ std::string Vedetta::etichetta(Tipo tipo) {
 std::vector<Vedetta::Radice> Vedetta::radiciDaGuardare(const Luoghi& l) {
     const std::string casa = l.casa.string();
     const auto sistema = [&](std::string_view p) { return l.diSistema(p).string(); };
-    const auto xdg = cartelleXdgUtente(l.casa);
+    const auto xdg = cartelleXdgUtente(l);
     std::vector<Radice> candidate{
         {casa + "/Downloads", Tipo::scaricati},
         {casa + "/Library/Containers/com.apple.mail/Data/Library/Mail Downloads", Tipo::scaricati},
@@ -126,9 +126,8 @@ std::vector<Vedetta::Radice> Vedetta::radiciDaGuardare(const Luoghi& l) {
              {sistema("/Library/LaunchAgents"), Tipo::avvio},
              {sistema("/Library/LaunchDaemons"), Tipo::avvio},
              {l.avvioAutomatico().string(), Tipo::avvio},
-             {casa + "/.config/systemd/user", Tipo::avvio},
+             {(l.cartellaConfig() / "systemd/user").string(), Tipo::avvio},
              {sistema("/Users/Shared"), Tipo::condivisa},
-             {casa + "/.Trash", Tipo::cestino},
              {(l.cestino() / "files").string(), Tipo::cestino},
          }) {
         candidate.push_back(r);

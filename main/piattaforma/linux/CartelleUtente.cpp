@@ -37,9 +37,6 @@ std::optional<std::string> cartellaTemporaneaUtente() {
     return cartella;
 }
 
-std::string cartellaCacheUtente() {
-    const char* xdg = std::getenv("XDG_CACHE_HOME");
-    return risolta((xdg && *xdg == '/') ? std::string(xdg) : luoghi().inCasa(".cache").string());
-}
+std::string cartellaCacheUtente() { return risolta(luoghi().cartellaCache().string()); }
 
 }  // namespace velto

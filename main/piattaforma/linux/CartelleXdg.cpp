@@ -1,11 +1,15 @@
 #include "piattaforma/CartelleXdg.h"
 
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
+
+#include "piattaforma/LetturaFile.h"
+#include "piattaforma/Luoghi.h"
 
 namespace velto {
 namespace {
+
+// user-dirs.dirs is a few lines; a FIFO or a huge file in its place is not read.
+constexpr std::size_t massimoByteCartelleXdg = 64 * 1024;
 
 // `"$HOME/Scaricati"` or `"/abs/path"`; only folders inside the home count.
 std::optional<std::string> valore(std::string_view riga, std::string_view chiave, const std::filesystem::path& casa) {
@@ -40,13 +44,10 @@ CartelleXdg leggiCartelleXdg(std::string_view testo, const std::filesystem::path
     return fuori;
 }
 
-CartelleXdg cartelleXdgUtente(const std::filesystem::path& casa) {
-    std::filesystem::path configurazione = casa / ".config";
-    if (const char* c = std::getenv("XDG_CONFIG_HOME"); c != nullptr && c[0] == '/') configurazione = c;
-    std::ifstream f(configurazione / "user-dirs.dirs");
-    std::stringstream testo;
-    testo << f.rdbuf();
-    return leggiCartelleXdg(testo.str(), casa);
+CartelleXdg cartelleXdgUtente(const Luoghi& l) {
+    const auto testo = leggiFileRegolare((l.cartellaConfig() / "user-dirs.dirs").string(), massimoByteCartelleXdg,
+                                         Collegamenti::segui);
+    return leggiCartelleXdg(testo.value_or(""), l.casa);
 }
 
 }  // namespace velto

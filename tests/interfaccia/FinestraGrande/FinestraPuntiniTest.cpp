@@ -240,8 +240,8 @@ TEST_F(Prova, SchedaAiutanteSegueLaFase) {
     EXPECT_EQ(a.fase(), Fase::aspetta);
     EXPECT_TRUE(risposte->empty()) << "the flow waits for the helper to be switched on";
     EXPECT_EQ(scheda.titolo()->text(), QStringLiteral("Scrivi la password di amministratore."));
-    scheda.tasto(QStringLiteral("Riapri Impostazioni"))->click();
-    scheda.tasto(QStringLiteral("Riapri Impostazioni"))->click();
+    scheda.tasto(QStringLiteral("Richiedi la password"))->click();
+    scheda.tasto(QStringLiteral("Richiedi la password"))->click();
     EXPECT_EQ(servizio.aperture, 3);
     EXPECT_EQ(servizio.registrazioni, 1);
     EXPECT_EQ(a.fase(), Fase::aspetta);

@@ -171,7 +171,7 @@ TEST_F(PaginaRimedi, DNSConLAiutanteESenza) {
     impostaSchema(&pagina, Schema::chiaro);
     pagina.resize(720, 900);
     pagina.show();
-    ASSERT_TRUE(prova::aspettaFinche([&] { return p_.spotlight() == "non so"; }));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p_.spotlight() == "non esiste qui"; }));
     EXPECT_NE(pagina.findChild<QWidget*>(QStringLiteral("consiglio")), nullptr);
     fotografa(pagina, "rimedi");
     EXPECT_EQ(rimedio(pagina, QStringLiteral("carta:dns"), QStringLiteral("Svuota")),

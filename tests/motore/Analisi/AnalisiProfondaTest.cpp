@@ -8,6 +8,7 @@
 #include "motore/Analisi/PesiSistema.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/ValoriAnalisi.h"
+#include "piattaforma/Luoghi.h"
 #include "supporto/Fixture.h"
 #include "supporto/ProcessiDiProva.h"
 #include "supporto/MachODiProva.h"
@@ -161,7 +162,7 @@ TEST_F(AnalisiProfondaTest, gruppiDiMisuraEAltriUtenti) {
     scriviFile(radice() + "/usr/lib/libreria.so", std::string(32 * 1024, 'u'));
     scriviFile(casa() + "/Pictures/Foto.photoslibrary/originals/a", std::string(8192, 'f'));
     scriviFile(casa() + "/.config/x", std::string(4096, 'c'));
-    fs::create_directories(casa() + "/.Trash");
+    scriviFile(casa() + "/.local/share/Trash/files/vecchio", std::string(128 * 1024, 't'));
     fs::create_symlink(casa() + "/.config", casa() + "/.collegata");
     const auto r = AnalisiProfonda(GradoControllo::intermedio, SorgentiAnalisi{}).analizza([](const std::string&, double) {});
     std::vector<std::string> nomi;
@@ -177,8 +178,10 @@ TEST_F(AnalisiProfondaTest, gruppiDiMisuraEAltriUtenti) {
     EXPECT_LT(byte["File di sistema"], 64 * 1024) << "only the folder its row opens";
     EXPECT_GE(byte["Altri utenti"], (64 + 16) * 1024);
     EXPECT_GE(byte["Libreria Foto"], 8192);
+    EXPECT_GE(byte["Cestino"], 128 * 1024) << "the user's own Trash, in ~/.local/share";
     EXPECT_GE(byte["Cartelle nascoste nella home"], 4096);
-    EXPECT_LT(byte["Cartelle nascoste nella home"], 3 * 4096 + 4096);
+    // .config, its file, .local and .local/share: neither the link nor the Trash.
+    EXPECT_LT(byte["Cartelle nascoste nella home"], 5 * 4096 + 4096);
     std::int64_t somma = 0;
     for (const auto& m : r.misure) somma += m.byte;
     EXPECT_EQ(r.visto, somma);
@@ -193,13 +196,20 @@ TEST_F(AnalisiProfondaTest, gruppiDiMisuraEAltriUtenti) {
 }
 
 TEST(CartelleProtette, ventisetteCartelle) {
-    const auto c = cartelleProtetteDi("/casa");
+    Luoghi l;
+    l.casa = "/casa";
+    auto c = cartelleProtetteDi(l);
     EXPECT_EQ(c.size(), 27u);
     EXPECT_TRUE(c.contains("/casa/Library/Safari"));
-    EXPECT_TRUE(c.contains("/casa/.Trash"));
+    EXPECT_TRUE(c.contains("/casa/.local/share/Trash"));
     EXPECT_TRUE(c.contains("/casa/Library/Mobile Documents"));
-    EXPECT_EQ(luoghiProtetti().front().first, "Mail");
-    EXPECT_EQ(luoghiProtetti().size(), 8u);
+    EXPECT_EQ(luoghiProtetti(l).front().first, "Mail");
+    EXPECT_EQ(luoghiProtetti(l).size(), 8u);
+    // The Trash follows the data folder, wherever $XDG_DATA_HOME puts it.
+    l.datiUtente = "/dati";
+    c = cartelleProtetteDi(l);
+    EXPECT_TRUE(c.contains("/dati/Trash"));
+    EXPECT_FALSE(c.contains("/casa/.local/share/Trash"));
 }
 
 }  // namespace

@@ -83,11 +83,17 @@ TEST(MisuratoriParalleli, gruppiELibrerieMedia) {
     scriviFile(t / "Foto.photoslibrary/database.db", std::string(4096, 'd'));
     EXPECT_GE(pesaLibreria((t / "Foto.photoslibrary").string()), 8192 + 4096);
     auto m = std::make_shared<MisureInParallelo>();
-    m->avvia({{"Uno", {(t / "a").string()}}, {"Due", {"libreria:" + (t / "Foto.photoslibrary").string(), "/manca"}}});
+    scriviFile(t / "b/resta", std::string(4096, 'r'));
+    scriviFile(t / "b/sotto/fuori/grande", std::string(64 * 1024, 'g'));   // measured by a row of its own
+    m->avvia({{"Uno", {(t / "a").string()}, {}},
+              {"Due", {"libreria:" + (t / "Foto.photoslibrary").string(), "/manca"}, {}},
+              {"Tre", {(t / "b").string()}, {(t / "b/sotto/fuori").string()}}});
     m->gruppo.attendi();
-    EXPECT_EQ(m->ordine, (std::vector<std::string>{"Uno", "Due"}));
+    EXPECT_EQ(m->ordine, (std::vector<std::string>{"Uno", "Due", "Tre"}));
     EXPECT_GE(m->risultati.at("Uno"), 4096);
     EXPECT_GE(m->risultati.at("Due"), 8192 + 4096);
+    EXPECT_GE(m->risultati.at("Tre"), 4096);
+    EXPECT_LT(m->risultati.at("Tre"), 64 * 1024);
     EXPECT_EQ(pesaAllocato((t / "manca").string()), 0);
 }
 

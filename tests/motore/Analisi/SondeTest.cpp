@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "motore/Sistema/Comandi.h"
+#include "piattaforma/Luoghi.h"
 #include "piattaforma/Minuscolo.h"
 #include "piattaforma/Processi.h"
 #include "piattaforma/Processo.h"
@@ -153,6 +154,16 @@ TEST(SondeVolume, CartelleUtente) {
     fs::create_directories(luoghi.casa() / ".cache");
     unsetenv("XDG_CACHE_HOME");
     EXPECT_EQ(cartellaUtenteDarwin(nomeCartellaCache), fs::canonical(luoghi.casa() / ".cache").string());
+    // The cache folder is the one Velto's places name, not a second reading of the environment.
+    setenv("XDG_CACHE_HOME", (luoghi.casa() / "altrove").c_str(), 1);
+    EXPECT_EQ(cartellaUtenteDarwin(nomeCartellaCache), fs::canonical(luoghi.casa() / ".cache").string());
+    unsetenv("XDG_CACHE_HOME");
+    Luoghi spostati = luoghi.luoghi();
+    spostati.cacheUtente = luoghi.casa() / "cache-spostata";
+    fs::create_directories(spostati.cacheUtente);
+    impostaLuoghi(spostati);
+    EXPECT_EQ(cartellaUtenteDarwin(nomeCartellaCache), fs::canonical(spostati.cacheUtente).string());
+    impostaLuoghi(luoghi.luoghi());
     fs::create_directories(luoghi.casa() / "tmp");
     fs::create_directory_symlink(luoghi.casa() / "tmp", luoghi.casa() / "tmp-link");
     setenv("TMPDIR", (luoghi.casa() / "tmp-link/").c_str(), 1);

@@ -28,16 +28,19 @@ TEST(MappaDisco, PrimoLivelloDalleMisure) {
     EXPECT_EQ(nodi[3].nome, "File personali");   // exactly 100 MiB is in, one byte less is out
 }
 
-// The system's row opens the Linux folder it measured; the other homes have no one folder to open.
+// The system's row and the Trash's open the Linux folders they measured; the
+// other homes have no one folder to open.
 TEST(MappaDisco, LaRigaDiSistemaApreLaCartellaCheMisura) {
     prova::LuoghiDiProva luoghi;
     AnalisiSpazio a;
-    a.misure = {{"File di sistema", 900'000'000}, {"Altri utenti", 800'000'000}};
+    a.misure = {{"File di sistema", 900'000'000}, {"Altri utenti", 800'000'000}, {"Cestino", 700'000'000}};
     const auto nodi = costruisciRadiceMappa(a);
-    ASSERT_EQ(nodi.size(), 2u);
+    ASSERT_EQ(nodi.size(), 3u);
     EXPECT_EQ(nodi[0].percorso, (luoghi.radice() / "usr").string());
     EXPECT_TRUE(nodi[0].cartella);
     EXPECT_FALSE(nodi[1].cartella);
+    EXPECT_EQ(nodi[2].percorso, (luoghi.casa() / ".local/share/Trash").string());
+    EXPECT_TRUE(nodi[2].cartella);
 }
 
 // The child is a script: it answers what the case says, or crashes.

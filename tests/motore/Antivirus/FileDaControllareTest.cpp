@@ -71,6 +71,8 @@ TEST_F(FileDaControllareProva, ProfondaSoloCioCheGiraFuoriDaiPostiEsclusi) {
     scriviFile(casa(".local/share/velto/Quarantena/1/virus"), "x");
     eseguibile(casa(".local/share/velto/Quarantena/1/virus"));
     scriviFile(casa("Downloads/Quarantena/x"), "x");   // the quarantine's name elsewhere is no quarantine
+    scriviFile(casa(".local/share/Trash/files/buttato"), "x");
+    eseguibile(casa(".local/share/Trash/files/buttato"));
     fs::create_symlink(radice("Library/Altro/strumento"), casa("progetti/collegamento"));
     const auto lista = fileDaControllare(ModoAntivirus::profonda);
     EXPECT_FALSE(contiene(lista, radice("Library/Apple/strumento")));
@@ -81,6 +83,7 @@ TEST_F(FileDaControllareProva, ProfondaSoloCioCheGiraFuoriDaiPostiEsclusi) {
     EXPECT_TRUE(contiene(lista, casa("progetti/note.py")));
     EXPECT_FALSE(contiene(lista, casa(".local/share/velto/Quarantena/1/virus")));
     EXPECT_TRUE(contiene(lista, casa("Downloads/Quarantena/x")));
+    EXPECT_FALSE(contiene(lista, casa(".local/share/Trash/files/buttato")));
     EXPECT_FALSE(contiene(lista, casa("progetti/collegamento")));
     EXPECT_EQ(std::count(lista.begin(), lista.end(), radice("Library/Altro/strumento").string()), 1);
 }

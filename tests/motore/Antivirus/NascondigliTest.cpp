@@ -26,7 +26,7 @@ TEST(Nascondigli, MacPulito) {
     auto esito = controllaNascondigli();
     ASSERT_EQ(esito.righe.size(), 3u);
     EXPECT_EQ(esito.righe[0].valore, "assenti");
-    EXPECT_EQ(esito.righe[0].dettagli, std::vector<std::string>{"La cartella ~/.local/share/velto/Quarantena non c'è più."});
+    EXPECT_EQ(esito.righe[0].dettagli, std::vector<std::string>{"La cartella ~/.local/share/velto/Quarantena non c'è: la quarantena è vuota."});
     EXPECT_EQ(esito.righe[1].valore, "nessuna");
     EXPECT_EQ(esito.righe[2].valore, "nessuno");
     EXPECT_TRUE(esito.trovati.empty());

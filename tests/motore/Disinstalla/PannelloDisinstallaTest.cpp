@@ -232,8 +232,9 @@ TEST_F(PannelloFinto, AppNelCestinoUnAnnuncioPerRaffica) {
 }
 
 TEST_F(PannelloFinto, AprireConUnAppNelCestinoVaAiRestiConLaSceltaPredefinita) {
+    LuoghiDiProva l;
     auto a = app("Alfa");
-    a.percorso = "/home/u/.local/share/Trash/files/Alfa.app";
+    a.percorso = (l.casa() / ".local/share/Trash/files/Alfa.app").string();
     nelCestino[a.percorso] = Disinstallazione{
         a, {resto("/c/ordinario"), resto("/c/personale", true), resto("/c/nome", false, true), resto("/c/altra", false, false, "Beta")}};
     p->impostaSceltaApp({installate[1].percorso});   // an earlier tick on an app still installed

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "piattaforma/Luoghi.h"
+#include "supporto/Fixture.h"
+
 namespace velto::prova {
 namespace {
 
@@ -48,11 +51,36 @@ TEST(TestiSchermi, TipiDiRestiEPuntoDellApp) {
     EXPECT_EQ(resti, std::set<std::string>{"/p"});
 
     // In the Trash: the dot counts the ordinary leftovers only and never adds the app.
+    LuoghiDiProva luoghi;
     auto cestinata = voce("Foto", {resto("/p", "Dati", 7, true)});
-    cestinata.app.percorso = "/home/u/.local/share/Trash/files/Foto.app";
+    cestinata.app.percorso = (luoghi.casa() / ".local/share/Trash/files/Foto.app").string();
     cliccaPuntoApp(cestinata, app, resti);
     EXPECT_TRUE(app.empty());
     EXPECT_EQ(statoDellApp(cestinata, app, resti), StatoGruppo::vuoto);
+}
+
+// The user's Trash is where the data folder says; a folder that is only named
+// "Trash" is none.
+TEST(TestiSchermi, AppGiaNelCestino) {
+    LuoghiDiProva luoghi;
+    Luoghi altrove = luoghi.luoghi();
+    altrove.datiUtente = "/dati";
+    impostaLuoghi(altrove);
+    const std::string casa = luoghi.casa().string();
+    const std::pair<std::string, bool> casi[] = {
+        {"/dati/Trash/files/Foto.AppImage", true},
+        {"/media/u/disco/.Trash-1000/files/Foto.AppImage", true},
+        {"/media/u/disco/.Trash/1000/files/Foto.AppImage", true},
+        {casa + "/.local/share/Trash/files/Foto.AppImage", false},   // not the data folder in use
+        {casa + "/Documenti/Trash/files/Foto.AppImage", false},
+        {"/dati/Trash/info/Foto.AppImage.trashinfo", false},
+        {"/dati/Trash/filesFoto.AppImage", false},
+    };
+    for (const auto& [percorso, atteso] : casi) {
+        AppDaTogliere a;
+        a.percorso = percorso;
+        EXPECT_EQ(giaNelCestino(a), atteso) << percorso;
+    }
 }
 
 TEST(TestiSchermi, GruppiPerCategoriaTitoliSottotitoliENote) {

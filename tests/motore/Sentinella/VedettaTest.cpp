@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -87,6 +88,24 @@ TEST(CartelleXdg, NomiDelDesktopDentroLaCasa) {
     EXPECT_FALSE(c.scaricati);   // outside the home
     EXPECT_EQ(leggiCartelleXdg("XDG_DOWNLOAD_DIR=\"$HOME/Scaricati/\"", "/home/a").scaricati, "/home/a/Scaricati");
     EXPECT_FALSE(leggiCartelleXdg("XDG_DOWNLOAD_DIR=\"$HOME/../b\"", "/home/a").scaricati);
+}
+
+// The desktop's folder names come from the config folder Velto's places use,
+// and the Trash watched is the user's own, not a ~/.Trash folder.
+TEST(CartelleXdg, RadiciDaiLuoghiDiVelto) {
+    LuoghiDiProva luoghi;
+    const fs::path casa = luoghi.casa();
+    Luoghi l = luoghi.luoghi();
+    l.configUtente = casa / "conf";
+    for (const char* c : {"Scaricati", "Altri", ".Trash", ".local/share/Trash/files"}) fs::create_directories(casa / c);
+    scriviFile(casa / "conf/user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/Scaricati\"\n");
+    scriviFile(casa / ".config/user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/Altri\"\n");
+    std::map<std::string, Tipo> tipi;
+    for (const auto& r : Vedetta::radiciDaGuardare(l)) tipi[r.percorso] = r.tipo;
+    EXPECT_EQ(tipi[(casa / "Scaricati").string()], Tipo::scaricati);
+    EXPECT_FALSE(tipi.contains((casa / "Altri").string()));
+    EXPECT_EQ(tipi[(casa / ".local/share/Trash/files").string()], Tipo::cestino);
+    EXPECT_FALSE(tipi.contains((casa / ".Trash").string()));
 }
 
 std::size_t conta(const std::vector<std::vector<std::string>>& lotti) {
