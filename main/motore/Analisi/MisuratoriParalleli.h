@@ -48,6 +48,7 @@ public:
 struct GruppoDaMisurare {
     std::string nome;
     std::vector<std::string> percorsi;   // "libreria:" + path for a media library
+    bool dalGiro = false;                // measured by the run's walk of the home, not here
 };
 
 class MisureInParallelo : public std::enable_shared_from_this<MisureInParallelo> {

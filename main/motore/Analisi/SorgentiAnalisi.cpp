@@ -37,7 +37,20 @@ const SorgentiAnalisi& sorgentiAnalisi() {
         s.guardaCacheStrumenti = [](A& a) { guardaCacheStrumenti(a.contesto, a.app, a.voci); };
         s.guardaXcode = [](A& a) { guardaXcode(a.contesto, a.voci); };
         s.guardaAppInutilizzate = [](A& a) { guardaAppInutilizzate(a.contesto, a.app, a.voci); };
-        s.giraFileUtente = [](A& a, const Avanzamento& av) { return giraFileUtente(a.contesto, a.voci, av); };
+        s.percorriCasa = [](A& a, const Avanzamento& av, const std::vector<std::string>& pesate) {
+            RegoleGiroCasa regole;
+            regole.radiciPesate = pesate;
+            luoghiDegliStrumenti(a.contesto.casa, regole.dichiarati, regole.conFigliPesati);
+            a.giro = std::make_shared<TabelleGiro>(
+                percorriFileUtente(corsaDelGiro(a.contesto, a.voci, av), std::move(regole)));
+            a.contesto.pesiDelGiro = a.giro->pesiDelGiro;
+        };
+        s.giraFileUtente = [](A& a, const Avanzamento& av) {
+            if (!a.giro) return giraFileUtente(a.contesto, a.voci, av);
+            TabelleGiro t = std::move(*a.giro);
+            a.giro.reset();
+            return giraFileUtente(corsaDelGiro(a.contesto, a.voci, av), std::move(t));
+        };
         s.guardaFileGrandi = [](A& a, const RisultatoFileUtente& g) { guardaFileGrandi(a.contesto, g, a.voci); };
         return s;
     }();
