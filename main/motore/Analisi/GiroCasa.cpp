@@ -211,6 +211,12 @@ private:
                      const struct stat& st, std::vector<Lavoro>& nuovi, std::vector<FileDelGiro>& file) {
         if (S_ISREG(st.st_mode)) {
             file.push_back({nome, st});
+            // A folder of millions of files is handed over in pieces, so what
+            // is held at once stays small.
+            if (file.size() >= limiti::fileDelGiroPerVolta && regole_.fileDelGiro) {
+                regole_.fileDelGiro(l.percorso, file);
+                file.clear();
+            }
             return;
         }
         if (!S_ISDIR(st.st_mode)) return;

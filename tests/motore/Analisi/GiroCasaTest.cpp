@@ -75,5 +75,28 @@ TEST(GiroCasa, OgniLettoreHaLaSuaParteInUnSoloGiro) {
     EXPECT_EQ(radici, (std::vector<std::size_t>{0, 1}));
 }
 
+// A folder of very many files reaches the tour in pieces, each file once:
+// what the walk holds at a time does not grow with the folder.
+TEST(GiroCasa, UnaCartellaEnormeArrivaAPezzi) {
+    CartellaTemporanea t;
+    const fs::path molti = t / "Documenti/molti";
+    fs::create_directories(molti);
+    const int quanti = 9000;
+    for (int i = 0; i < quanti; ++i) scriviFile(molti / ("f" + std::to_string(i)), "");
+    RegoleGiroCasa r;
+    r.radiciGiro = {(t / "Documenti").string()};
+    std::mutex lucchetto;
+    std::set<std::string> visti;
+    std::size_t piuGrande = 0;
+    r.fileDelGiro = [&](const std::string&, std::vector<FileDelGiro>& file) {
+        std::lock_guard b(lucchetto);
+        piuGrande = std::max(piuGrande, file.size());
+        for (const auto& f : file) EXPECT_TRUE(visti.insert(f.nome).second) << f.nome;
+    };
+    percorriCasa(r);
+    EXPECT_EQ(visti.size(), static_cast<std::size_t>(quanti));
+    EXPECT_LT(piuGrande, static_cast<std::size_t>(quanti) / 2);
+}
+
 }  // namespace
 }  // namespace velto
