@@ -250,4 +250,20 @@ void MappaDueMilioni(benchmark::State& stato) {
 }
 BENCHMARK(MappaDueMilioni)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// The deep analysis of a home whose one folder holds those 2,000,000 files:
+// the tour gets them in pieces, so the peak stays that of a small home.
+void ProfondoDueMilioni(benchmark::State& stato) {
+    const auto& b = cartellaEnorme();
+    auto env = ambiente(casaMilione());
+    for (auto& v : env)
+        if (v.starts_with("HOME=")) v = "HOME=" + b.string();
+    for (auto _ : stato) {
+        const Esito e = esegui({figlio(), "--analisi-figlio", "--grado", "profondo"}, env);
+        if (e.stato != 0) stato.SkipWithError("il figlio non ha finito");
+        stato.SetIterationTime(e.secondi);
+        stato.counters["velto_picco_MiB"] = static_cast<double>(e.piccoKiB) / 1024;
+    }
+}
+BENCHMARK(ProfondoDueMilioni)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace

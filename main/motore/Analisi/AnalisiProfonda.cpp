@@ -57,7 +57,7 @@ bool eRiservata(const std::string& percorso) {
 std::optional<std::string> idPacchettoDi(const std::string& pacchetto) { return idDelPacchetto(pacchetto); }
 
 AnalisiProfonda::AnalisiProfonda(GradoControllo g, const SorgentiAnalisi& sorgenti)
-    : contesto{g, luoghi().casa.string(), std::make_shared<PesiSistema>()},
+    : contesto{g, luoghi().casa.string(), std::make_shared<PesiSistema>(), {}},
       sorgenti_(sorgenti),
       misuratori_(std::make_unique<MisuratoriDellaCorsa>()) {}
 

@@ -24,6 +24,8 @@ namespace velto {
 
 class MisuratoriDellaCorsa;
 
+struct TabelleGiro;
+
 class AnalisiProfonda {
 public:
     explicit AnalisiProfonda(GradoControllo grado, const SorgentiAnalisi& sorgenti = sorgentiAnalisi());
@@ -40,6 +42,8 @@ public:
     CacheViste cacheViste;
     MediaDelleChat mediaChat;
     VociDellaCorsa voci;
+    // The tables of the run's one walk of the home, until the tour takes them.
+    std::shared_ptr<TabelleGiro> giro;
 
 private:
     struct Inizio;
@@ -48,6 +52,7 @@ private:
     AnalisiSpazio faseFinale(const Avanzamento& avanzamento, const Inizio& inizio);
     void raccogliApp();
     void raccogliAppDesktop();
+    void percorriLaCasa(const Avanzamento& avanzamento);
     void aggiungiVoceBrew();
     void attendiMisure(const Avanzamento& avanzamento);
     std::vector<DatoApp> datiDelleApp() const;

@@ -156,7 +156,11 @@ AnalisiSpazio AnalisiProfonda::faseFinale(const Avanzamento& avanzamento, const 
     }
     r.misure.push_back({"File personali", fileUtente_.byte});
     if (inizio.accessoCompleto) {
-        if (const auto cestino = pesaPercorso(luoghi().cestino().string())) r.misure.push_back({"Cestino", cestino->contato});
+        const std::string cestino = luoghi().cestino().string();
+        if (const auto dalGiro = contesto.pesiDelGiro.find(cestino); dalGiro != contesto.pesiDelGiro.end())
+            r.misure.push_back({"Cestino", dalGiro->second});
+        else if (const auto peso = pesaPercorso(cestino))
+            r.misure.push_back({"Cestino", peso->contato});
     }
     if (const auto usatoVolume = spazioUsatoVolume(luoghi().diSistema("/System/Volumes/Data").string())) {
         const std::int64_t x = r.usato - *usatoVolume;

@@ -9,6 +9,7 @@
 #include "motore/Analisi/LimitiAnalisi.h"
 #include "motore/Analisi/MisuratoriParalleli.h"
 #include "motore/Analisi/MisureRicordate.h"
+#include "motore/Analisi/PesaturaParallela.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/TestiAnalisi.h"
 #include "motore/Analisi/ValoriAnalisi.h"
@@ -66,14 +67,16 @@ std::vector<std::string> altriUtenti(const std::string& casa) {
     return altri;
 }
 
-std::vector<GruppoDaMisurare> gruppiDaMisurare(const std::string& casa, bool accesso) {
+constexpr const char* gruppoNascoste = "Cartelle nascoste nella home";
+
+std::vector<GruppoDaMisurare> gruppiDaMisurare(const std::string& casa, bool accesso, bool nascosteNelGiro) {
     const auto& l = luoghi();
     std::vector<GruppoDaMisurare> gruppi{
         {"Applicazioni", {l.diSistema("/Applications").string(), casa + "/Applications"}, {}},
         {"Homebrew", {l.diSistema("/opt/homebrew").string()}, {}},
         {"Libreria di sistema", {l.diSistema("/Library").string()}, {}},
         // The Trash sits in ~/.local/share and has a row of its own.
-        {"Cartelle nascoste nella home", cartelleNascoste(casa), {l.cestino().string()}},
+        {gruppoNascoste, cartelleNascoste(casa), {l.cestino().string()}, nascosteNelGiro},
     };
     if (accesso) {
         // The system's own files are /usr here, and the map opens that same
@@ -108,6 +111,9 @@ void AnalisiProfonda::secondaFase(const Avanzamento& avanzamento, const Inizio& 
     if (grado == GradoControllo::profondo) m.dentroLeApp->avvia();
 
     if (!leggero && processoFiglio()) MisureRicordate::condivise().carica();
+    // The hidden folders are read in the same walk as the tour, when a plain
+    // weighing of allocated bytes is what their measure is.
+    const bool unGiro = !leggero && sorgenti_.percorriCasa && sorgenti_.giraFileUtente && bastaLaPesaturaCondivisa();
     if (!leggero) {
         std::vector<std::string> contenitori;
         InsiemePercorsi esclusi;
@@ -116,7 +122,7 @@ void AnalisiProfonda::secondaFase(const Avanzamento& avanzamento, const Inizio& 
             esclusi.insert(casa + "/Library/Group Containers/group.net.whatsapp.WhatsApp.shared/Message/Media");
         }
         m.libreria->avvia(casa + "/Library", std::move(contenitori), std::move(esclusi));
-        m.misure->avvia(gruppiDaMisurare(casa, accesso));
+        m.misure->avvia(gruppiDaMisurare(casa, accesso, unGiro));
         if (grado == GradoControllo::profondo && aiutantePesi().disponibile()) contesto.pesiSistema->avvia();
     }
 
@@ -150,6 +156,7 @@ void AnalisiProfonda::secondaFase(const Avanzamento& avanzamento, const Inizio& 
     }
     if (!leggero) {
         avanzamento("Guardo le cartelle nascoste", 0.38);
+        if (unGiro) percorriLaCasa(avanzamento);
         esegui(s.guardaCacheStrumenti, *this);
         if (s.giraFileUtente) fileUtente_ = s.giraFileUtente(*this, avanzamento);
         avanzamento("Cerco le app poco usate", 0.86);
@@ -158,6 +165,23 @@ void AnalisiProfonda::secondaFase(const Avanzamento& avanzamento, const Inizio& 
     avanzamento("Aspetto Homebrew", 0.9);
     aggiungiVoceBrew();
     attendiMisure(avanzamento);
+}
+
+void AnalisiProfonda::percorriLaCasa(const Avanzamento& avanzamento) {
+    const auto nascoste = cartelleNascoste(contesto.casa);
+    sorgenti_.percorriCasa(*this, avanzamento, nascoste);
+    std::int64_t somma = 0;
+    for (const auto& p : nascoste) {
+        const auto it = contesto.pesiDelGiro.find(p);
+        if (it == contesto.pesiDelGiro.end()) continue;   // unreadable: 0, and not remembered
+        somma += it->second;
+        MisureRicordate::condivise().annota(p, it->second);
+    }
+    // The Trash has a row of its own: the hidden folders' row leaves it out.
+    const auto cestino = contesto.pesiDelGiro.find(luoghi().cestino().string());
+    if (cestino != contesto.pesiDelGiro.end()) somma = std::max<std::int64_t>(0, somma - cestino->second);
+    std::lock_guard b(misuratori_->misure->lucchetto);
+    misuratori_->misure->risultati[gruppoNascoste] = somma;
 }
 
 void AnalisiProfonda::aggiungiVoceBrew() {

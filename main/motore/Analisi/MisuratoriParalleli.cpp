@@ -294,6 +294,7 @@ void MisureInParallelo::avvia(const std::vector<GruppoDaMisurare>& gruppi) {
         for (const auto& g : gruppi) ordine.push_back(g.nome);
     }
     for (const auto& g : gruppi) {
+        if (g.dalGiro) continue;
         avviaNelGruppo(
             gruppo,
             [this, g] {

@@ -49,6 +49,7 @@ struct GruppoDaMisurare {
     std::string nome;
     std::vector<std::string> percorsi;   // "libreria:" + path for a media library
     InsiemePercorsi esclusi;             // folders inside them measured by a row of their own
+    bool dalGiro = false;                // measured by the run's walk of the home, not here
 };
 
 class MisureInParallelo : public std::enable_shared_from_this<MisureInParallelo> {

@@ -92,6 +92,12 @@ std::int64_t MisureRicordate::misura(const std::string& percorso, const InsiemeP
     return peso->contato;
 }
 
+void MisureRicordate::annota(const std::string& percorso, std::int64_t byte) {
+    std::lock_guard g(lucchetto_);
+    ++misurate_;
+    nuove_[chiaveMisura(percorso)] = byte;
+}
+
 void MisureRicordate::salva() {
     Salvate s;
     {

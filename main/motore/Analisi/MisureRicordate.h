@@ -39,6 +39,8 @@ public:
     // The counted bytes of the folder, remembered or measured; 0 for a folder
     // that cannot be read, which is then not remembered.
     std::int64_t misura(const std::string& percorso, const InsiemePercorsi& esclusi = {});
+    // A size another walk of this run measured, kept as `misura` keeps its own.
+    void annota(const std::string& percorso, std::int64_t byte);
     // Writes the sizes of this run (nothing when there are none).
     void salva();
 

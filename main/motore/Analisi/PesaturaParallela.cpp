@@ -214,4 +214,26 @@ std::vector<std::optional<PesoPercorso>> pesaPercorsiInsieme(const std::vector<s
     return pesi;
 }
 
+std::vector<std::optional<PesoPercorso>> pesaPercorsiInsieme(const std::vector<std::string>& percorsi,
+                                                              const std::map<std::string, std::int64_t>& giaPesati) {
+    std::vector<std::optional<PesoPercorso>> pesi(percorsi.size());
+    std::vector<std::string> daPesare;
+    std::vector<std::size_t> posti;
+    for (std::size_t i = 0; i < percorsi.size(); ++i) {
+        const auto it = giaPesati.find(percorsi[i]);
+        if (it == giaPesati.end()) {
+            daPesare.push_back(percorsi[i]);
+            posti.push_back(i);
+            continue;
+        }
+        PesoPercorso p;
+        p.allocato = p.contato = p.liberabile = it->second;
+        registraPeso(percorsi[i], p);
+        pesi[i] = std::move(p);
+    }
+    auto misurati = pesaPercorsiInsieme(daPesare);
+    for (std::size_t k = 0; k < posti.size(); ++k) pesi[posti[k]] = std::move(misurati[k]);
+    return pesi;
+}
+
 }  // namespace velto

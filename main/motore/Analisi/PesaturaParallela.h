@@ -7,6 +7,7 @@
 // and one descriptor per folder whose subfolders still wait, so a tree
 // thousands of levels deep is read whole.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,5 +32,9 @@ bool bastaLaPesaturaCondivisa();
 // suffices (each measure then recorded in the clone table as `pesaPercorso`
 // records it), else one path per core.
 std::vector<std::optional<PesoPercorso>> pesaPercorsiInsieme(const std::vector<std::string>& percorsi);
+// The same, where the paths in `giaPesati` (the allocated bytes a shared walk
+// of the run gave) are not read again, only recorded in the clone table.
+std::vector<std::optional<PesoPercorso>> pesaPercorsiInsieme(const std::vector<std::string>& percorsi,
+                                                              const std::map<std::string, std::int64_t>& giaPesati);
 
 }  // namespace velto

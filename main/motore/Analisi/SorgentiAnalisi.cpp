@@ -13,6 +13,7 @@
 #include "motore/Analisi/Sorgenti/FileUtente.h"
 #include "motore/Analisi/Sorgenti/LogERapporti.h"
 #include "motore/Analisi/Sorgenti/MediaChat.h"
+#include "piattaforma/Luoghi.h"
 
 namespace velto {
 
@@ -37,7 +38,22 @@ const SorgentiAnalisi& sorgentiAnalisi() {
         s.guardaCacheStrumenti = [](A& a) { guardaCacheStrumenti(a.contesto, a.app, a.voci); };
         s.guardaXcode = [](A& a) { guardaXcode(a.contesto, a.voci); };
         s.guardaAppInutilizzate = [](A& a) { guardaAppInutilizzate(a.contesto, a.app, a.voci); };
-        s.giraFileUtente = [](A& a, const Avanzamento& av) { return giraFileUtente(a.contesto, a.voci, av); };
+        s.percorriCasa = [](A& a, const Avanzamento& av, const std::vector<std::string>& pesate) {
+            RegoleGiroCasa regole;
+            regole.radiciPesate = pesate;
+            luoghiDegliStrumenti(a.contesto.casa, regole.dichiarati, regole.conFigliPesati);
+            // The Trash lies inside ~/.local: weighed on its own too, for its row.
+            regole.dichiarati.insert(luoghi().cestino().string());
+            a.giro = std::make_shared<TabelleGiro>(
+                percorriFileUtente(corsaDelGiro(a.contesto, a.voci, av), std::move(regole)));
+            a.contesto.pesiDelGiro = a.giro->pesiDelGiro;
+        };
+        s.giraFileUtente = [](A& a, const Avanzamento& av) {
+            if (!a.giro) return giraFileUtente(a.contesto, a.voci, av);
+            TabelleGiro t = std::move(*a.giro);
+            a.giro.reset();
+            return giraFileUtente(corsaDelGiro(a.contesto, a.voci, av), std::move(t));
+        };
         s.guardaFileGrandi = [](A& a, const RisultatoFileUtente& g) { guardaFileGrandi(a.contesto, g, a.voci); };
         return s;
     }();

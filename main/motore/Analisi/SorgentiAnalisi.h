@@ -47,6 +47,9 @@ struct SorgentiAnalisi {
     Sorgente guardaAppClaude;
     Sorgente guardaXcode;
     Sorgente guardaCacheStrumenti;
+    // The one walk of the home: the tour's folders and, in the same walk,
+    // the trees `pesate` names and the places the sources weigh in them.
+    std::function<void(AnalisiProfonda&, const Avanzamento&, const std::vector<std::string>& pesate)> percorriCasa;
     std::function<RisultatoFileUtente(AnalisiProfonda&, const Avanzamento&)> giraFileUtente;
     // Run last, at the deep grade, on the large files the tour saw.
     std::function<void(AnalisiProfonda&, const RisultatoFileUtente&)> guardaFileGrandi;

@@ -28,6 +28,9 @@ struct ContestoCorsa {
     GradoControllo grado = GradoControllo::intermedio;
     std::string casa;
     std::shared_ptr<PesiSistema> pesiSistema;
+    // Allocated bytes of the trees of the home the run's one walk weighed
+    // (the hidden folders and the places named in them): not read again.
+    std::map<std::string, std::int64_t> pesiDelGiro;
 };
 
 // An app the desktop knows from its desktop entry, as the run keeps it.

@@ -74,15 +74,21 @@ Ritrovamento ritrovamento(const std::string& percorso, std::int64_t byte, std::i
     return r;
 }
 
-void cartellaCache(const std::string& casa, const AppDellaCorsa& installate, VociDellaCorsa& voci) {
-    const std::string cache = casa + "/.cache";
+// The measure of one place: from the run's walk when it weighed it.
+std::optional<PesoPercorso> pesoDi(const ContestoCorsa& corsa, const std::string& percorso) {
+    if (!corsa.pesiDelGiro.contains(percorso)) return pesaPercorso(percorso);
+    return std::move(pesaPercorsiInsieme({percorso}, corsa.pesiDelGiro)[0]);
+}
+
+void cartellaCache(const ContestoCorsa& corsa, const AppDellaCorsa& installate, VociDellaCorsa& voci) {
+    const std::string cache = corsa.casa + "/.cache";
     // Velto's own cache and the entries an app owns belong to others: only
     // the rest is weighed, side by side, so one large tool cache no longer
     // holds up the others.
     std::vector<std::string> nomi;
     for (auto& nome : elencaCartella(cache))
         if (!tieneCacheDiVelto(cache + "/" + nome) && !appDellaCacheXdg(installate, nome)) nomi.push_back(std::move(nome));
-    const auto pesi = pesaPercorsiInsieme(percorsiIn(nomi, cache));
+    const auto pesi = pesaPercorsiInsieme(percorsiIn(nomi, cache), corsa.pesiDelGiro);
     for (std::size_t i = 0; i < nomi.size(); ++i) {
         const std::string& nome = nomi[i];
         const std::string percorso = cache + "/" + nome;
@@ -108,10 +114,10 @@ void cartellaCache(const std::string& casa, const AppDellaCorsa& installate, Voc
     }
 }
 
-void depositi(const std::string& casa, VociDellaCorsa& voci) {
+void depositi(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
     for (const auto& d : depositiModelli) {
-        const std::string percorso = casa + "/" + std::string(d.cartella);
-        const auto peso = pesaPercorso(percorso);
+        const std::string percorso = corsa.casa + "/" + std::string(d.cartella);
+        const auto peso = pesoDi(corsa, percorso);
         if (!peso) continue;
         auto r = ritrovamento(percorso, peso->liberabile, 2, gruppoModelli, std::string(d.titolo));
         r.spiegazione = notaModelliScaricati;
@@ -122,12 +128,12 @@ void depositi(const std::string& casa, VociDellaCorsa& voci) {
 
 // A cache folder of the home that is a real folder (a link is skipped) and can be measured.
 template <std::size_t N, typename Completa>
-void cartelleVere(const std::string& casa, const std::array<Luogo, N>& tabella, VociDellaCorsa& voci,
+void cartelleVere(const ContestoCorsa& corsa, const std::array<Luogo, N>& tabella, VociDellaCorsa& voci,
                   Completa completa) {
     for (const auto& l : tabella) {
-        const std::string percorso = casa + "/" + std::string(l.cartella);
+        const std::string percorso = corsa.casa + "/" + std::string(l.cartella);
         if (!haTipoFile(percorso, TipoFile::cartella)) continue;
-        const auto peso = pesaPercorso(percorso);
+        const auto peso = pesoDi(corsa, percorso);
         if (!peso) continue;
         auto r = ritrovamento(percorso, peso->liberabile, 1, gruppoCache, std::string(l.titolo));
         r.consigliato = true;
@@ -184,23 +190,35 @@ std::vector<std::string> versioniVecchieClaudeCode(const std::string& versioni, 
     return vecchie;
 }
 
+void luoghiDegliStrumenti(const std::string& casa, std::set<std::string>& dichiarati,
+                          std::set<std::string>& conFigliPesati) {
+    const auto aggiungi = [&](const auto& tabella) {
+        for (const auto& l : tabella) dichiarati.insert(casa + "/" + std::string(l.cartella));
+    };
+    aggiungi(depositiModelli);
+    aggiungi(cartelleCargo);
+    aggiungi(cachePacchetti);
+    aggiungi(cachePacchettiProprie);
+    conFigliPesati.insert(casa + "/.cache");
+}
+
 bool nomeDegliStrumentiInCache(const std::string& basso) {
     return tra(cartelleModelli, basso) || tra(browserDiProva, basso) || tra(cacheConsigliabili, basso);
 }
 
 void guardaCacheStrumenti(const ContestoCorsa& corsa, const AppDellaCorsa& installate, VociDellaCorsa& voci) {
     const std::string& casa = corsa.casa;
-    cartellaCache(casa, installate, voci);
-    depositi(casa, voci);
-    cartelleVere(casa, cartelleCargo, voci, [](const Luogo&, Ritrovamento& r) {
+    cartellaCache(corsa, installate, voci);
+    depositi(corsa, voci);
+    cartelleVere(corsa, cartelleCargo, voci, [](const Luogo&, Ritrovamento& r) {
         r.spiegazione = "Copie delle librerie Rust scaricate per compilare i progetti.";
         r.cosaPerdi = "La prossima compilazione le riscarica: qualche minuto in più.";
     });
-    cartelleVere(casa, cachePacchetti, voci, [](const Luogo&, Ritrovamento& r) {
+    cartelleVere(corsa, cachePacchetti, voci, [](const Luogo&, Ritrovamento& r) {
         r.spiegazione = "Pacchetti scaricati da uno strumento di programmazione.";
         r.cosaPerdi = "Si riscaricano.";
     });
-    cartelleVere(casa, cachePacchettiProprie, voci, [](const Luogo& l, Ritrovamento& r) {
+    cartelleVere(corsa, cachePacchettiProprie, voci, [](const Luogo& l, Ritrovamento& r) {
         r.spiegazione = "Pacchetti scaricati da uno strumento di programmazione.";
         r.cosaPerdi = l.cosaPerdi;
         if (l.cartella == librerieMaven) {

@@ -2,6 +2,7 @@
 // The data command-line tools keep in the home's hidden folders: ~/.cache,
 // the model stores of local AI tools, Rust's downloads, package managers'
 // caches and the versions of Claude Code no longer in use.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,12 @@ namespace velto {
 
 // ~/.cache's entries that an installed app owns are the user-cache source's, not this one's.
 void guardaCacheStrumenti(const ContestoCorsa& corsa, const AppDellaCorsa& installate, VociDellaCorsa& voci);
+
+// The places of the home this source weighs, for the run's one walk to
+// weigh them as it reads the hidden folders: the named folders and those whose
+// every entry is weighed.
+void luoghiDegliStrumenti(const std::string& casa, std::set<std::string>& dichiarati,
+                          std::set<std::string>& conFigliPesati);
 
 // True for a lowercased entry name of ~/.cache that the tools' tables name
 // (model folders, test browsers, the tool caches): always this source's alone.

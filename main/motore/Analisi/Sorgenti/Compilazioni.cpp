@@ -102,7 +102,8 @@ std::optional<std::string> etichettaCompilazione(const std::string& cartella, co
 
 std::int64_t guardaCompilazioni(const CorsaDelGiro& corsa,
                                 const std::vector<std::pair<std::string, std::string>>& compilazioni,
-                                const std::unordered_map<std::string, double>& recentePerCartella) {
+                                const std::unordered_map<std::string, double>& recentePerCartella,
+                                const std::map<std::string, std::int64_t>& pesati) {
     const std::set<std::string> alLavoro = corsa.cartelleDiLavoro ? corsa.cartelleDiLavoro() : std::set<std::string>{};
     // The build outputs are measured side by side before they are judged in the walk's order.
     std::vector<std::pair<std::string, std::string>> daGuardare;
@@ -112,7 +113,7 @@ std::int64_t guardaCompilazioni(const CorsaDelGiro& corsa,
             daGuardare.push_back(c);
             percorsi.push_back(c.first);
         }
-    const auto pesi = pesaPercorsiInsieme(percorsi);
+    const auto pesi = pesaPercorsiInsieme(percorsi, pesati);
     const std::map<std::string, double> recentiInOrdine(recentePerCartella.begin(), recentePerCartella.end());
     std::int64_t contati = 0;
     for (std::size_t i = 0; i < daGuardare.size(); ++i) {

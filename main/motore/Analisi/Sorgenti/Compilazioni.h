@@ -4,6 +4,7 @@
 // walks, proposed for deletion when the project has been still for a week
 // and no program works in it.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -20,8 +21,10 @@ std::optional<std::string> etichettaCompilazione(const std::string& cartella, co
 
 // Adds one item per build output of 20 MiB or more; returns the counted
 // bytes of every build output measured, which the tour adds to its total.
+// A build output the walk already weighed (in `pesati`) is not read again.
 std::int64_t guardaCompilazioni(const CorsaDelGiro& corsa,
                                 const std::vector<std::pair<std::string, std::string>>& compilazioni,
-                                const std::unordered_map<std::string, double>& recentePerCartella);
+                                const std::unordered_map<std::string, double>& recentePerCartella,
+                                const std::map<std::string, std::int64_t>& pesati = {});
 
 }  // namespace velto

@@ -3,11 +3,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <mutex>
 #include <set>
 #include <utility>
 
-#include "motore/Analisi/AlberoFts.h"
 #include "motore/Analisi/PercorsoIntoccabile.h"
+#include "motore/Analisi/PesaturaParallela.h"
 #include "motore/Analisi/Sorgenti/Compilazioni.h"
 #include "motore/Analisi/Sorgenti/Doppioni.h"
 #include "motore/Analisi/Sorgenti/FotoSimili.h"
@@ -16,6 +17,7 @@
 #include "motore/Analisi/Sorgenti/LimitiFileUtente.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/UtilitaSorgenti.h"
+#include "piattaforma/MemoriaLibera.h"
 #include "piattaforma/Testo.h"
 
 namespace velto {
@@ -43,6 +45,24 @@ struct CartellaCorrente {
     bool nomeValido = true;
 };
 
+// Where a path comes in a walk of sorted folders: '/' before every other
+// character, so a folder's contents follow it at once.
+bool primaNelGiro(const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        const auto chiave = [](char c) { return c == '/' ? 0 : static_cast<unsigned char>(c) + 1; };
+        return chiave(x) < chiave(y);
+    });
+}
+
+bool eLibreriaMedia(const std::string& nomeMinuscolo) {
+    return nomeMinuscolo.ends_with(".photoslibrary") || nomeMinuscolo.ends_with(".musiclibrary") ||
+           nomeMinuscolo.ends_with(".tvlibrary");
+}
+
+// The tour's side of the shared walk: the files of each folder, from several
+// threads, go into the tables under one lock; what the tables keep in lists
+// is put in path order at the end, so the result never depends on which
+// thread came first.
 class Giro {
 public:
     Giro(const CorsaDelGiro& corsa, TabelleGiro& t) : corsa_(corsa), t_(t) {
@@ -52,28 +72,50 @@ public:
         profondo_ = profondo;
     }
 
-    void percorri(const std::string& radice) {
-        AlberoFts albero(radice);
-        while (FTSENT* e = albero.prossimo()) {
-            if (e->fts_info == FTS_D) {
-                if (saltaCartella(e)) albero.salta(e);
-            } else if (e->fts_info == FTS_F) {
-                conta(std::string(e->fts_path, e->fts_pathlen), e->fts_namelen, *e->fts_statp);
-            }
+    // A build output is noted and weighed by the walk (`pesa`) when the
+    // shared weighing suffices, else only noted and weighed later.
+    RegoleGiroCasa::Cartella cartella(const std::string& percorso, const std::string& nome) {
+        if (eLibreriaMedia(nome)) return RegoleGiroCasa::Cartella::salta;
+        if (!etichettaCompilazione(percorso, nome)) return RegoleGiroCasa::Cartella::entra;
+        std::lock_guard b(lucchetto_);
+        t_.compilazioniTrovate.emplace_back(percorso, nome);
+        return pesaNelGiro_ ? RegoleGiroCasa::Cartella::pesa : RegoleGiroCasa::Cartella::salta;
+    }
+
+    void fileDi(const std::string& cartella, std::vector<FileDelGiro>& file) {
+        std::lock_guard b(lucchetto_);
+        for (const auto& f : file) {
+            // Which name of a file with several comes first must not depend on the threads.
+            if (f.st.st_nlink >= 2) rinviati_.push_back({cartella + "/" + f.nome, f.nome.size(), f.st});
+            else conta(cartella + "/" + f.nome, f.nome.size(), f.st);
         }
     }
 
-private:
-    bool saltaCartella(const FTSENT* e) {
-        const std::string nome = minuscolo({e->fts_name, e->fts_namelen});
-        if (nome.ends_with(".photoslibrary") || nome.ends_with(".musiclibrary") || nome.ends_with(".tvlibrary"))
-            return true;
-        if (e->fts_level == FTS_ROOTLEVEL) return false;
-        const std::string percorso(e->fts_path, e->fts_pathlen);
-        if (!etichettaCompilazione(percorso, nome)) return false;
-        t_.compilazioniTrovate.emplace_back(percorso, nome);
-        return true;
+    // The files with several names, then the lists, in path order.
+    void chiudi() {
+        std::sort(rinviati_.begin(), rinviati_.end(),
+                  [](const Rinviato& a, const Rinviato& b) { return primaNelGiro(a.percorso, b.percorso); });
+        for (const auto& r : rinviati_) conta(r.percorso, r.lunghezzaNome, r.st);
+        rinviati_.clear();
+        const auto perPercorso = [](const FileTrovato& a, const FileTrovato& b) {
+            return primaNelGiro(a.percorso, b.percorso);
+        };
+        for (auto* lista : {&t_.installerTrovati, &t_.fileGrandiTrovati, &t_.fotoPerSimili, &t_.nonAperti})
+            std::sort(lista->begin(), lista->end(), perPercorso);
+        std::sort(t_.compilazioniTrovate.begin(), t_.compilazioniTrovate.end(),
+                  [](const auto& a, const auto& b) { return primaNelGiro(a.first, b.first); });
+        for (auto& [dimensione, percorsi] : t_.perDimensione)
+            std::sort(percorsi.begin(), percorsi.end(), primaNelGiro);
     }
+
+    bool pesaNelGiro_ = false;
+
+private:
+    struct Rinviato {
+        std::string percorso;
+        std::size_t lunghezzaNome = 0;
+        struct stat st {};
+    };
 
     void cambiaCartella(const std::string& cartella) {
         if (cartella == corrente_.percorso) return;
@@ -139,11 +181,13 @@ private:
 
     const CorsaDelGiro& corsa_;
     TabelleGiro& t_;
+    std::mutex lucchetto_;
     std::int64_t sogliaGrande_ = 0;
     std::int64_t sogliaDoppione_ = 0;
     bool profondo_ = false;
     CartellaCorrente corrente_;
     std::set<std::pair<dev_t, ino_t>> collegati_;
+    std::vector<Rinviato> rinviati_;
 };
 
 std::vector<FileGrande> fileGrandi(const TabelleGiro& t, const std::vector<VoceSpazio>& voci) {
@@ -189,24 +233,31 @@ std::vector<std::string> radiciDelGiro(const std::string& casa) {
     return radici;
 }
 
-TabelleGiro percorriFileUtente(const CorsaDelGiro& corsa) {
+TabelleGiro percorriFileUtente(const CorsaDelGiro& corsa, RegoleGiroCasa regole) {
     TabelleGiro t;
     Giro giro(corsa, t);
-    const auto radici = radiciDelGiro(corsa.casa);
+    giro.pesaNelGiro_ = bastaLaPesaturaCondivisa();
+    for (auto& r : radiciDelGiro(corsa.casa))
+        if (!eLibreriaMedia(minuscolo(r.substr(r.rfind('/') + 1)))) regole.radiciGiro.push_back(std::move(r));
+    const auto& radici = regole.radiciGiro;
     const double n = static_cast<double>(std::max<std::size_t>(radici.size(), 1));
-    for (std::size_t i = 0; i < radici.size(); ++i) {
+    regole.radiceIniziata = [&](std::size_t i) {
         corsa.avanzamento("Giro dei tuoi file: " + radici[i].substr(radici[i].rfind('/') + 1),
                           0.42 + 0.3 * static_cast<double>(i) / n);
-        giro.percorri(radici[i]);
-    }
+    };
+    regole.cartellaDelGiro = [&](const std::string& p, const std::string& nome) { return giro.cartella(p, nome); };
+    regole.fileDelGiro = [&](const std::string& c, std::vector<FileDelGiro>& file) { giro.fileDi(c, file); };
+    t.pesiDelGiro = percorriCasa(regole).pesi;
+    giro.chiudi();
     return t;
 }
 
-RisultatoFileUtente giraFileUtente(const CorsaDelGiro& corsa) {
-    TabelleGiro t = percorriFileUtente(corsa);
+RisultatoFileUtente giraFileUtente(const CorsaDelGiro& corsa) { return giraFileUtente(corsa, percorriFileUtente(corsa)); }
+
+RisultatoFileUtente giraFileUtente(const CorsaDelGiro& corsa, TabelleGiro t) {
     const auto fotogrammi = valutaCartelleFotogrammi(t.cartelleFotogrammi);
     corsa.avanzamento("Guardo le compilazioni dei progetti", 0.74);
-    t.byte += guardaCompilazioni(corsa, t.compilazioniTrovate, t.recentePerCartella);
+    t.byte += guardaCompilazioni(corsa, t.compilazioniTrovate, t.recentePerCartella, t.pesiDelGiro);
     corsa.avanzamento("Raggruppo i DMG e gli installer", 0.77);
     guardaInstallerVecchi(corsa, t.installerTrovati);
     corsa.avanzamento("Cerco le generazioni nelle prove", 0.79);
@@ -215,6 +266,9 @@ RisultatoFileUtente giraFileUtente(const CorsaDelGiro& corsa) {
     guardaDownload(corsa);
     corsa.avanzamento("Cerco i doppioni", 0.83);
     guardaDoppioni(corsa, t.perDimensione);
+    // The readers' pieces and the walk's tables are freed by now: handed back
+    // before the photos are decoded, the run's peak stays that of one step.
+    restituisciMemoriaLibera();
     if (corsa.grado == GradoControllo::profondo && corsa.improntaFoto) {
         corsa.avanzamento("Cerco le foto simili", 0.845);
         guardaFotoSimili(corsa, t.fotoPerSimili);

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "motore/Analisi/GiroCasa.h"
 #include "motore/Analisi/GradoControllo.h"
 #include "motore/Analisi/SorgentiAnalisi.h"
 #include "motore/Analisi/StatoCorsa.h"
@@ -74,17 +75,22 @@ struct TabelleGiro {
     std::map<std::string, LivelloCartella> livelliPerCartella;
     std::vector<FileTrovato> fotoPerSimili;
     std::vector<FileTrovato> nonAperti;   // over 100 MiB, with their last use
+    // Bytes of the trees the walk weighed: the build outputs and what the caller asked for.
+    std::map<std::string, std::int64_t> pesiDelGiro;
 };
 
 // The folders the tour walks, in name order.
 std::vector<std::string> radiciDelGiro(const std::string& casa);
 
-// The walk of every root, with its progress lines.
-TabelleGiro percorriFileUtente(const CorsaDelGiro& corsa);
+// The walk of every root, with its progress lines; the trees that `altri`
+// names to weigh are read in the same walk.
+TabelleGiro percorriFileUtente(const CorsaDelGiro& corsa, RegoleGiroCasa altri = {});
 
 // The whole tour: the walk, then the six steps, then the large files and
 // heavy folders. Never fails.
 RisultatoFileUtente giraFileUtente(const CorsaDelGiro& corsa);
+// The six steps and the lists, on the tables of a walk already made.
+RisultatoFileUtente giraFileUtente(const CorsaDelGiro& corsa, TabelleGiro tabelle);
 
 // The relative path of a path under the home ("Progetti/sito").
 std::string relativoACasa(const std::string& percorso, const std::string& casa);

@@ -43,7 +43,7 @@ inline constexpr std::int64_t budgetImpronteByte = 42949672960;
 // Duplicates: the blocks at each end compared before a whole file is read,
 // and the piece each reader holds while fingerprinting.
 inline constexpr std::int64_t bloccoEstremiByte = 65536;
-inline constexpr std::int64_t pezzoDoppioneByte = 1048576;
+inline constexpr std::int64_t pezzoDoppioneByte = 262144;
 
 // Similar photos: the 1500 newest, one minute, each compared with the next three.
 inline constexpr std::size_t massimoFotoSimili = 1500;

@@ -1,0 +1,298 @@
+#include "motore/Analisi/GiroCasa.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_set>
+
+#include "motore/Analisi/LimitiPesatura.h"
+
+namespace velto {
+namespace {
+
+constexpr int aperturaCartella = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+
+std::int64_t allocatoDi(const struct stat& st) { return static_cast<std::int64_t>(st.st_blocks) * 512; }
+
+bool ePuntoOPunti(const char* n) { return n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)); }
+
+std::string minuscolo(std::string_view t) {
+    std::string r(t);
+    for (char& c : r)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return r;
+}
+
+class Descrittore {
+public:
+    explicit Descrittore(int aperto) : fd(aperto) {}
+    ~Descrittore() { ::close(fd); }
+    Descrittore(const Descrittore&) = delete;
+    Descrittore& operator=(const Descrittore&) = delete;
+    const int fd;
+};
+
+// A weighed tree; a tree inside another adds its bytes to the outer one too,
+// each counting a file with several names once on its own.
+struct Albero {
+    explicit Albero(std::string p, Albero* fuori) : percorso(std::move(p)), sopra(fuori) {}
+    std::string percorso;
+    Albero* sopra;
+    std::atomic<std::int64_t> byte{0};
+    bool valido = false;
+    std::mutex lucchetto;
+    std::unordered_set<ino_t> collegati;
+
+    bool primaVolta(ino_t inode) {
+        std::lock_guard b(lucchetto);
+        return collegati.insert(inode).second;
+    }
+};
+
+void aggiungi(Albero* a, std::int64_t byte) {
+    for (; a && byte; a = a->sopra) a->byte += byte;
+}
+
+struct Lavoro {
+    std::shared_ptr<const Descrittore> genitore;   // none for a root
+    std::string nome;                              // name in the parent, or the root's path
+    std::string percorso;                          // spelt out only where the walk needs it
+    Albero* albero = nullptr;                      // innermost weighed tree; none in the tour
+    dev_t dispositivo = 0;
+    std::uint32_t radice = 0;                      // index of a tour root, for its progress line
+    bool giro = false;
+};
+
+class GiroCasa {
+public:
+    explicit GiroCasa(const RegoleGiroCasa& r) : regole_(r) {
+        auto segna = [this](const std::string& p) {
+            for (auto barra = p.rfind('/'); barra != std::string::npos && barra > 0; barra = p.rfind('/', barra - 1))
+                vie_.insert(p.substr(0, barra));
+        };
+        for (const auto& d : r.dichiarati) segna(d);
+        for (const auto& c : r.conFigliPesati) {
+            segna(c);
+            vie_.insert(c);
+        }
+        for (std::size_t i = 0; i < r.radiciPesate.size(); ++i) {
+            Lavoro l;
+            l.nome = l.percorso = r.radiciPesate[i];
+            l.albero = nuovoAlbero(r.radiciPesate[i], nullptr);
+            attesa_.push_back(std::move(l));
+        }
+        for (std::size_t i = r.radiciGiro.size(); i-- > 0;) {
+            Lavoro l;
+            l.nome = l.percorso = r.radiciGiro[i];
+            l.giro = true;
+            l.radice = static_cast<std::uint32_t>(i);
+            attesa_.push_back(std::move(l));
+        }
+    }
+
+    EsitoGiroCasa esegui() {
+        const unsigned nuclei = std::max(1u, std::thread::hardware_concurrency());
+        const unsigned fili = std::clamp(nuclei * limiti::filiPerNucleoPesatura, 1u, limiti::filiMassimiPesatura);
+        std::vector<std::thread> altri;
+        for (unsigned k = 1; k < fili; ++k) altri.emplace_back([this] { lavora(); });
+        lavora();
+        for (auto& t : altri) t.join();
+        EsitoGiroCasa esito;
+        for (const auto& a : alberi_)
+            if (a.valido) esito.pesi[a.percorso] = a.byte.load();
+        return esito;
+    }
+
+private:
+    Albero* nuovoAlbero(const std::string& percorso, Albero* sopra) {
+        std::lock_guard b(lucchettoAlberi_);
+        if (const auto it = perPercorso_.find(percorso); it != perPercorso_.end()) return it->second;
+        Albero* a = &alberi_.emplace_back(percorso, sopra);
+        perPercorso_.emplace(percorso, a);
+        return a;
+    }
+
+    void lavora() {
+        std::vector<char> buffer(limiti::bufferElencoByte);
+        std::vector<Lavoro> nuovi;
+        std::vector<FileDelGiro> file;
+        for (Lavoro l; prendi(l);) {
+            if (l.genitore) apriSottocartella(l, buffer, nuovi, file);
+            else apriRadice(l, buffer, nuovi, file);
+            consegna(nuovi);
+        }
+    }
+
+    bool prendi(Lavoro& l) {
+        std::unique_lock b(lucchetto_);
+        pronto_.wait(b, [this] { return !attesa_.empty() || inCorso_ == 0; });
+        if (attesa_.empty()) return false;
+        l = std::move(attesa_.back());
+        attesa_.pop_back();
+        ++inCorso_;
+        // The tour roots lie under everything else in the queue, so they are
+        // taken one after the other, in order.
+        if (l.giro && !l.genitore && regole_.radiceIniziata) regole_.radiceIniziata(l.radice);
+        return true;
+    }
+
+    void consegna(std::vector<Lavoro>& nuovi) {
+        std::lock_guard b(lucchetto_);
+        --inCorso_;
+        for (auto& n : nuovi) attesa_.push_back(std::move(n));
+        if (nuovi.size() == 1) pronto_.notify_one();
+        else if (!nuovi.empty() || (inCorso_ == 0 && attesa_.empty())) pronto_.notify_all();
+        nuovi.clear();
+    }
+
+    void apriRadice(Lavoro& l, std::vector<char>& buffer, std::vector<Lavoro>& nuovi, std::vector<FileDelGiro>& file) {
+        struct stat st {};
+        if (l.nome.empty() || ::lstat(l.nome.c_str(), &st) != 0) return;
+        l.dispositivo = st.st_dev;
+        if (!l.giro) {
+            if (!S_ISDIR(st.st_mode)) {
+                l.albero->valido = true;
+                l.albero->byte = allocatoDi(st);
+                return;
+            }
+        } else if (!S_ISDIR(st.st_mode)) {
+            return;
+        }
+        const int fd = ::open(l.nome.c_str(), aperturaCartella);
+        if (fd < 0) return;
+        if (l.albero) {
+            l.albero->valido = true;
+            aggiungi(l.albero, allocatoDi(st));
+        }
+        leggi(fd, l, buffer, nuovi, file);
+    }
+
+    void apriSottocartella(Lavoro& l, std::vector<char>& buffer, std::vector<Lavoro>& nuovi,
+                           std::vector<FileDelGiro>& file) {
+        const int fd = ::openat(l.genitore->fd, l.nome.c_str(), aperturaCartella);
+        l.genitore.reset();
+        if (fd < 0) return;   // its own blocks are counted; its contents cannot be read
+        leggi(fd, l, buffer, nuovi, file);
+    }
+
+    void leggi(int fd, const Lavoro& l, std::vector<char>& buffer, std::vector<Lavoro>& nuovi,
+               std::vector<FileDelGiro>& file) {
+        auto cartella = std::make_shared<const Descrittore>(fd);
+        std::int64_t somma = 0;
+        for (;;) {
+            const ssize_t letti = ::getdents64(fd, buffer.data(), buffer.size());
+            if (letti <= 0) break;
+            for (ssize_t pos = 0; pos < letti;) {
+                const auto* d = reinterpret_cast<const dirent64*>(buffer.data() + pos);
+                pos += d->d_reclen;
+                if (ePuntoOPunti(d->d_name)) continue;
+                struct stat st;
+                if (::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;   // vanished or unreadable
+                if (st.st_dev != l.dispositivo) continue;   // another file system mounted here
+                if (l.giro) voceDelGiro(l, cartella, d->d_name, st, nuovi, file);
+                else somma += voceDaPesare(l, cartella, d->d_name, st, nuovi);
+            }
+        }
+        aggiungi(l.albero, somma);
+        if (l.giro && !file.empty() && regole_.fileDelGiro) regole_.fileDelGiro(l.percorso, file);
+        file.clear();
+    }
+
+    void voceDelGiro(const Lavoro& l, const std::shared_ptr<const Descrittore>& cartella, const char* nome,
+                     const struct stat& st, std::vector<Lavoro>& nuovi, std::vector<FileDelGiro>& file) {
+        if (S_ISREG(st.st_mode)) {
+            file.push_back({nome, st});
+            // A folder of millions of files is handed over in pieces, so what
+            // is held at once stays small.
+            if (file.size() >= limiti::fileDelGiroPerVolta && regole_.fileDelGiro) {
+                regole_.fileDelGiro(l.percorso, file);
+                file.clear();
+            }
+            return;
+        }
+        if (!S_ISDIR(st.st_mode)) return;
+        std::string percorso = l.percorso + "/" + nome;
+        const auto scelta = regole_.cartellaDelGiro ? regole_.cartellaDelGiro(percorso, minuscolo(nome))
+                                                    : RegoleGiroCasa::Cartella::entra;
+        if (scelta == RegoleGiroCasa::Cartella::salta) return;
+        Lavoro n{cartella, nome, {}, nullptr, l.dispositivo, l.radice, true};
+        if (scelta == RegoleGiroCasa::Cartella::pesa) {
+            n.giro = false;
+            n.albero = nuovoAlbero(percorso, nullptr);
+            n.albero->valido = true;
+            n.albero->byte = allocatoDi(st);
+        } else {
+            n.percorso = std::move(percorso);
+        }
+        nuovi.push_back(std::move(n));
+    }
+
+    // The bytes the entry adds to the folder's tree; a folder is queued.
+    std::int64_t voceDaPesare(const Lavoro& l, const std::shared_ptr<const Descrittore>& cartella, const char* nome,
+                              const struct stat& st, std::vector<Lavoro>& nuovi) {
+        Albero* proprio = nullptr;
+        std::string percorso;
+        if (!l.percorso.empty()) {
+            percorso = l.percorso + "/" + nome;
+            if (regole_.dichiarati.contains(percorso) || regole_.conFigliPesati.contains(l.percorso)) {
+                proprio = nuovoAlbero(percorso, l.albero);
+                proprio->valido = true;
+            }
+            if (!vie_.contains(percorso)) percorso.clear();
+        }
+        const std::int64_t s = allocatoDi(st);
+        if (S_ISDIR(st.st_mode)) {
+            if (proprio) proprio->byte += s;
+            nuovi.push_back({cartella, nome, std::move(percorso), proprio ? proprio : l.albero, l.dispositivo, 0, false});
+            return s;
+        }
+        if (st.st_nlink < 2) {
+            if (proprio) proprio->byte += s;
+            return s;
+        }
+        if (proprio && proprio->primaVolta(st.st_ino)) proprio->byte += s;
+        for (Albero* a = l.albero; a; a = a->sopra)
+            if (a->primaVolta(st.st_ino)) a->byte += s;
+        return 0;
+    }
+
+    const RegoleGiroCasa& regole_;
+    std::set<std::string> vie_;
+    std::mutex lucchettoAlberi_;
+    std::deque<Albero> alberi_;
+    std::map<std::string, Albero*> perPercorso_;
+    std::mutex lucchetto_;
+    std::condition_variable pronto_;
+    std::vector<Lavoro> attesa_;
+    std::size_t inCorso_ = 0;
+};
+
+// A deep tree keeps one descriptor per waiting level: the soft limit is raised
+// to what the system allows, once.
+void alzaLimiteDescrittori() {
+    static std::once_flag fatto;
+    std::call_once(fatto, [] {
+        struct rlimit r {};
+        if (::getrlimit(RLIMIT_NOFILE, &r) != 0 || r.rlim_cur >= r.rlim_max) return;
+        r.rlim_cur = r.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &r);
+    });
+}
+
+}  // namespace
+
+EsitoGiroCasa percorriCasa(const RegoleGiroCasa& regole) {
+    alzaLimiteDescrittori();
+    return GiroCasa(regole).esegui();
+}
+
+}  // namespace velto
