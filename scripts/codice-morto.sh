@@ -8,7 +8,16 @@
 # linker drops that come from our own sources are printed demangled, one per
 # line, with the object they came from. Code that only the tests or the
 # self-test harness use shows here as well: read the list, do not delete by it
-# blindly.
+# blindly. The harness's own staging (sample states of the check, the deep
+# checks over a given output, the AI-junk trial, the graphics figure) lives in
+# main/Prove/Motore, outside the product, so it is not listed.
+#
+# What the list holds and is meant to: the ink contrast rule
+# (motore/Puntini/Contrasto.cpp), which the legibility tests hold both
+# palettes to and the app never computes at run time; and, in an ordinary
+# build folder, copies of inline functions and templates that each object
+# carries and the linker keeps once (constructors, destructors, nlohmann and
+# std instances): those are not code of ours nobody reaches.
 #
 #   scripts/codice-morto.sh                       # build-morto/, the list on stdout
 #   VELTO_BUILD_MORTO=build scripts/codice-morto.sh

@@ -2,7 +2,7 @@
 
 #include "Prove/AiutiProve.h"
 #include "Prove/ArgomentiProve.h"
-#include "motore/Sentinella/ProveSentinella.h"
+#include "Prove/Motore/ProveSentinella.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/Testo.h"
 

@@ -18,7 +18,7 @@
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/SpazzaturaAI/StatoAI.h"
 #include "interfaccia/SpazzaturaAI/VistaSpazzaturaAI.h"
-#include "motore/SpazzaturaAI/ProvaSpazzaturaAI.h"
+#include "Prove/Motore/ProvaSpazzaturaAI.h"
 #include "piattaforma/FileAtomico.h"
 
 namespace velto::Prove {

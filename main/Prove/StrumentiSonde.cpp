@@ -6,7 +6,7 @@
 #include "Prove/AiutiProve.h"
 #include "Prove/MossaSonda.h"
 #include "piattaforma/Processo.h"
-#include "piattaforma/ProcessoreGrafico.h"
+#include "Prove/Motore/ProcessoreGrafico.h"
 #include "piattaforma/Testo.h"
 
 namespace velto::Prove {

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "app/Delegato.h"
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/FinestraGrande/BarraIndice.h"
 #include "motore/Finestra/NomiStatoLavori.h"
 #include "interfaccia/FinestraVetro/FinestraSagomata.h"
 #include "piattaforma/QuestoProcesso.h"
@@ -73,13 +75,40 @@ void passaggio(std::shared_ptr<Giro> g, bool primo) {
     });
 }
 
-// After «Ferma»: what the stop left behind, then the end.
+// Whether the sidebar still refuses taps, as while a check runs.
+bool indiceFermo() {
+    for (QWidget* w : finestreConTitolo())
+        if (const auto* barra = w->findChild<BarraIndice*>()) return barra->ferma();
+    return false;
+}
+
+bool unaBarraInCorso() {
+    for (Sezione s : tutteLeSezioni)
+        if (controlli().statoSezione(s).caso == StatoControllo::Caso::inCorso) return true;
+    return false;
+}
+
+// The children the app had before the check (the arrival watcher's and the
+// like): only those beyond them belong to the check.
+int figliPrimaDelControllo = 0;
+
+// After «Ferma»: what the stop left behind (the window's sidebar, a bar still
+// moving, a child still alive once a stubborn one has had its KILL), then the end.
 void dopoFerma(const Contesto& c) {
     const auto& e = antivirus().esito();
     c->annota("dopo «Ferma»: scansione in corso " + testoSiNo(antivirus().fase() == FaseAntivirus::scansione) +
               " · fermata " + testoSiNo(e && e->fermata) + " · file " + std::to_string(e ? e->file : 0) + " · fase " +
-              testoFase(controlli().fase()) + " · occupato " + testoSiNo(controlli().occupato()));
-    pausa(3, [] { esciDalloScenario(); });
+              testoFase(controlli().fase()) + " · occupato " + testoSiNo(controlli().occupato()) +
+              " · indice fermo " + testoSiNo(indiceFermo()) + " · barra in corso " + testoSiNo(unaBarraInCorso()));
+    const auto figliInPiu = [] { return std::max(0, contaProcessiFigli() - figliPrimaDelControllo); };
+    aspettaFinche([figliInPiu] { return figliInPiu() == 0; }, 0.1, [c, figliInPiu](bool) {
+        c->annota("figli del controllo rimasti: " + std::to_string(figliInPiu()));
+        // Once the page's change has settled.
+        pausa(1, [c] {
+            c->foto("6-dopo-ferma");
+            pausa(2, [] { esciDalloScenario(); });
+        });
+    });
 }
 
 inline constexpr int pauseFinoAFineScansione = 20;
@@ -100,9 +129,19 @@ void premiFerma(const Contesto& c) {
 void premiControllaTutto(const Contesto& c) {
     c->annota("finestra aperta: premo «Controlla tutto»");
     c->inizio = std::chrono::steady_clock::now();
+    figliPrimaDelControllo = contaProcessiFigli();
     controlli().controllaTutto();
-    if (const auto secondi = secondiFerma(c->argomenti.dopo("--ferma-dopo")))
-        return pausa(*secondi, [c] { premiFerma(c); });
+    const auto ferma = c->argomenti.dopo("--ferma-dopo");
+    // A section's name: «Ferma» a second into that section's own work.
+    if (const auto sezione = ferma ? sezioneDaTesto(*ferma) : std::nullopt)
+        return aspettaFinche([s = *sezione] { return controlli().fase() == Fase::giro(s); }, 0.1, [c](bool giunta) {
+            if (!giunta) {
+                c->annota("la sezione non è mai cominciata");
+                return esciDalloScenario();
+            }
+            pausa(1, [c] { premiFerma(c); });
+        });
+    if (const auto secondi = secondiFerma(ferma)) return pausa(*secondi, [c] { premiFerma(c); });
     if (controlli().fase().caso == FaseControllo::resoconto) return finoAlResoconto(c, 0.0);
     passaggio(std::make_shared<Giro>(Giro{c, {}}), true);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // A scratch folder of the app's own (mode 0700, made with mkdtemp under the
 // app's cache folder, never the shared /tmp), removed with everything inside
-// when it goes out of scope, whatever path the work took.
+// when it goes out of scope, whatever path the work took. While it lives its
+// owner holds a lock on it, so that another copy of the app sweeping the same
+// cache folder (a build beside the installed one) leaves it alone.
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -21,12 +23,14 @@ public:
     const std::filesystem::path& percorso() const { return percorso_; }
 
 private:
-    explicit CartellaPrivata(std::filesystem::path p) : percorso_(std::move(p)) {}
+    CartellaPrivata(std::filesystem::path p, int blocco) : percorso_(std::move(p)), blocco_(blocco) {}
     std::filesystem::path percorso_;
+    int blocco_ = -1;   // the open folder the lock is held on
 };
 
-// Removes the scratch folders with this prefix that a crashed run left behind.
-// Called once at start, before any new one is made.
+// Removes the scratch folders with this prefix that a crashed run left behind:
+// only those no live process holds (the lock goes with its owner, however it
+// ended). Called once at start, before any new one is made.
 void spazzaCartellePrivate(std::string_view prefisso);
 
 // A scratch folder (mode 0700, made with mkdtemp) inside `cartella`, on the

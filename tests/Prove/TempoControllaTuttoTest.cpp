@@ -125,14 +125,34 @@ TEST(TempoControllaTutto, FermaDopoISecondiDati) {
         const auto e = g.esegui(g.argomenti({"--ferma-dopo", secondi}));
         ASSERT_EQ(e.stato, 0) << e.errore;
         const auto t = g.testi();
-        ASSERT_EQ(t.size(), 4u) << leggiFile(g.log);
+        ASSERT_EQ(t.size(), 5u) << leggiFile(g.log);
         EXPECT_EQ(t[1], "finestra aperta: premo «Controlla tutto»");
         EXPECT_TRUE(std::regex_match(t[2], std::regex("premo «Ferma» · fase giro\\(spazio\\) · scansione in corso: (true|false)")))
             << t[2];
         // The check is stopped at once; the scan child may take longer than the scaled wait to wind down.
         EXPECT_TRUE(std::regex_match(t[3], std::regex("dopo «Ferma»: scansione in corso (true|false) · fermata (true|false) · "
-                                                      "file \\d+ · fase sezioni · occupato false")))
+                                                      "file \\d+ · fase sezioni · occupato false · indice fermo false · "
+                                                      "barra in corso false")))
             << t[3];
+        EXPECT_EQ(t[4], "figli del controllo rimasti: 0");
+    }
+}
+
+// «Ferma» a moment into each section's own work: the window is free at once
+// (back at the sections, the sidebar taking taps, no bar left moving) and no
+// child of the check outlives the stop.
+TEST(TempoControllaTutto, FermaInOgniSezioneLasciaLaFinestraLibera) {
+    for (const std::string sezione : {"spazio", "sicurezza", "prestazioni"}) {
+        SCOPED_TRACE(sezione);
+        GiroTempo g;
+        const auto e = g.esegui(g.argomenti({"--ferma-dopo", sezione}));
+        ASSERT_EQ(e.stato, 0) << e.errore;
+        const auto t = g.testi();
+        ASSERT_EQ(t.size(), 5u) << leggiFile(g.log);
+        EXPECT_TRUE(t[2].starts_with("premo «Ferma» · fase giro(" + sezione + ")")) << t[2];
+        EXPECT_TRUE(t[3].ends_with(" · fase sezioni · occupato false · indice fermo false · barra in corso false")) << t[3];
+        EXPECT_EQ(t[4], "figli del controllo rimasti: 0");
+        EXPECT_TRUE(g.fotoBuona("6-dopo-ferma"));
     }
 }
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "motore/SpazzaturaAI/ProvaSpazzaturaAI.h"
+#include "Prove/Motore/ProvaSpazzaturaAI.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Luoghi.h"
 

@@ -14,6 +14,7 @@
 #include <QWindow>
 
 #include "interfaccia/App/AspettoApp.h"
+#include "interfaccia/App/Comparsa.h"
 #include "interfaccia/App/FinestraSospesa.h"
 #include "interfaccia/App/Monitor.h"
 #include "interfaccia/App/Tinte.h"
@@ -23,7 +24,6 @@
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Suoni/PreferenzeDesktop.h"
 #include "motore/Avvisi/MisureAvvisi.h"
-#include "motore/Finestra/CurvaTempo.h"
 #include "motore/Finestra/Misure.h"
 #include "motore/Suoni/LettoreSuoni.h"
 
@@ -38,12 +38,6 @@ constexpr double raggioCarta = 16;
 constexpr int larghezzaDopo = 104;
 
 int pt(double punti) { return static_cast<int>(punti + 0.5); }
-
-QEasingCurve curvaDi(const CurvaTempo& c) {
-    QEasingCurve e(QEasingCurve::BezierSpline);
-    e.addCubicBezierSegment(QPointF(c.c0x, c.c0y), QPointF(c.c1x, c.c1y), QPointF(1, 1));
-    return e;
-}
 
 QLabel* testo(const std::string& t, const QFont& f, const QColor& c, QWidget* genitore) {
     auto* l = new QLabel(QString::fromStdString(t), genitore);
@@ -274,7 +268,7 @@ void PillolaAvvisi::entra(bool menoMoto, bool suonoMinaccia) {
         a->setEasingCurve(QEasingCurve::OutQuad);
     } else {
         a->setDuration(static_cast<int>(animazioneEntrata.durata.count()));
-        a->setEasingCurve(curvaDi(animazioneEntrata));
+        a->setEasingCurve(curvaQt(animazioneEntrata));
     }
     QPointer<CorniceAvviso> c = finestra_;
     connect(a, &QVariantAnimation::valueChanged, a, [c](const QVariant& v) {
@@ -296,7 +290,7 @@ void PillolaAvvisi::chiudi(bool subito) {
     a->setStartValue(c->dentro());
     a->setEndValue(0.0);
     a->setDuration(static_cast<int>(animazioneUscita.durata.count()));
-    a->setEasingCurve(curvaDi(animazioneUscita));
+    a->setEasingCurve(curvaQt(animazioneUscita));
     connect(a, &QVariantAnimation::valueChanged, a, [c](const QVariant& v) {
         if (c) c->impostaDentro(v.toDouble());
     });

@@ -235,9 +235,10 @@ public:
     // The first five security rows followed by the antivirus's rows (none stored: only those).
     void ricostruisciRigheSicurezza();
 
-    // Sample states for stills and tests only (never reachable from the
-    // product's arguments): a section shown running, the report filled with
-    // samples, the space step over a real analysis, a mixed state.
+    // Sample states for stills and tests only: a section shown running, the
+    // report filled with samples, the space step over a real analysis, a mixed
+    // state. The harness's staging defines them (main/Prove/Motore), so the
+    // product, which links none of it, cannot reach them.
     void mostraInCorsoPerFoto(Sezione s, std::string passo, double avanzamento);
     void riempiDiEsempio();
     // The report's confirmation, whatever is chosen (the key probe's stage).

@@ -1,6 +1,7 @@
 #pragma once
 // The timing curves shared by the floating surfaces: cubic Bézier curves from
-// (0, 0) to (1, 1) with two control points, over a fixed duration.
+// (0, 0) to (1, 1) with two control points, over a fixed duration (drawn by
+// the interface's animation, curvaQt).
 #include <chrono>
 
 namespace velto {
@@ -8,9 +9,6 @@ namespace velto {
 struct CurvaTempo {
     double c0x, c0y, c1x, c1y;
     std::chrono::milliseconds durata;
-
-    // The progress (0 to 1) at a share of the duration (clamped to 0…1).
-    double valore(double quotaTempo) const;
 };
 
 // The entrance of the status-item panel and of the alert pill.

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "motore/Finestra/CurvaTempo.h"
 #include "motore/Finestra/CorniceRicordata.h"
 
 namespace velto {
@@ -74,26 +73,6 @@ TEST(Pannello, BordoDestroDelloSchermo) {
     EXPECT_EQ(corniceDelPannello({0, 0, 1512, 982}, {0, 24, 1512, 1000}), (Rettangolo{1010, 24, 502, 1000}));
     EXPECT_EQ(rettangoloPannelloContenuto(1200, 820), (Rettangolo{294, 8, 898, 804}));
     EXPECT_EQ(rettangoloPannelloContenuto(100, 10), (Rettangolo{294, 8, 0, 0}));
-}
-
-TEST(CurvaTempo, EstremiEAndatura) {
-    for (const CurvaTempo& c : {animazioneEntrata, animazioneUscita}) {
-        EXPECT_NEAR(c.valore(0), 0, 1e-9);
-        EXPECT_NEAR(c.valore(1), 1, 1e-9);
-        EXPECT_NEAR(c.valore(-3), 0, 1e-9);
-        EXPECT_NEAR(c.valore(7), 1, 1e-9);
-        double prima = 0;
-        for (int i = 1; i <= 100; ++i) {
-            const double v = c.valore(i / 100.0);
-            EXPECT_GE(v, prima - 1e-12);
-            prima = v;
-        }
-    }
-    // The entrance starts fast and settles; the exit starts slowly.
-    EXPECT_GT(animazioneEntrata.valore(0.5), 0.6);
-    EXPECT_LT(animazioneUscita.valore(0.5), 0.4);
-    EXPECT_EQ(animazioneEntrata.durata.count(), 260);
-    EXPECT_EQ(animazioneUscita.durata.count(), 200);
 }
 
 TEST(CorniceRicordata, ScrittaERilettaEValoriRotti) {

@@ -1,4 +1,4 @@
-#include "motore/SpazzaturaAI/ProvaSpazzaturaAI.h"
+#include "Prove/Motore/ProvaSpazzaturaAI.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-#include "motore/Sentinella/ProveSentinella.h"
+#include "Prove/Motore/ProveSentinella.h"
 
 #include <memory>
 

@@ -1,5 +1,5 @@
 // The self-test runner's deep checks over a given administrator output.
-#include "motore/Sentinella/ProveSentinella.h"
+#include "Prove/Motore/ProveSentinella.h"
 
 #include <gtest/gtest.h>
 

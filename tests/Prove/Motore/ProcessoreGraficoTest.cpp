@@ -1,5 +1,5 @@
 // The graphics processor's busy share from a fixture of the kernel's DRM tree.
-#include "piattaforma/ProcessoreGrafico.h"
+#include "Prove/Motore/ProcessoreGrafico.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "piattaforma/ProcessoreGrafico.h"
+#include "Prove/Motore/ProcessoreGrafico.h"
 
 #include <algorithm>
 #include <charconv>
