@@ -3,7 +3,8 @@
 // for the second case the picom compositor. Nothing a window shows may be
 // black where no card is: without a compositor a see-through pixel reaches the
 // screen as black, so any black block on the white desktop is a window that
-// covers more than its card. Skipped where the desktop's programs are missing.
+// covers more than its card; and nothing may cover the tray. Skipped where the
+// desktop's programs are missing.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -164,10 +165,17 @@ void giroSulDesktop(bool compositore) {
     for (const char* attesa : {"-1080x780-01-generale-chiaro.png", "-1080x780-14-scheda-claude-scuro.png",
                                "-1200x820-15-pannello-scuro.png", "-1200x820-17-pillola-sola-chiaro.png"})
         EXPECT_TRUE(fs::exists(cartella / (tipo + attesa))) << tipo + attesa;
+    // The tray host's bar (200 × 28 at the top right), left of the icons, as the first picture shows it.
+    const QRect vassoio(1600 - 200, 0, 160, 28);
+    const QImage primo = QImage(QString::fromStdString((cartella / (tipo + "-1080x780-01-generale-chiaro.png")).string()))
+                             .convertToFormat(QImage::Format_RGB32)
+                             .copy(vassoio);
     for (const fs::path& f : foto) {
         const QImage img(QString::fromStdString(f.string()));
         ASSERT_FALSE(img.isNull()) << f;
         if (const auto dove = bloccoNero(img)) ADD_FAILURE() << f.filename() << ": black block at " << *dove;
+        if (img.convertToFormat(QImage::Format_RGB32).copy(vassoio) != primo)
+            ADD_FAILURE() << f.filename() << ": something covers the tray";
     }
 }
 

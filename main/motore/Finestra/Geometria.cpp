@@ -85,6 +85,13 @@ Rettangolo corniceDelPannello(const Rettangolo& schermo, const Rettangolo& visib
     return {x, alto, larghezzaPannelloPunti, std::max(0.0, basso - alto)};
 }
 
+Rettangolo angoloInVista(const Rettangolo& cornice, const Rettangolo& visibile) {
+    Rettangolo r = cornice;
+    r.x = std::max(std::min(r.x, visibile.destra() - 1), visibile.x);
+    r.y = std::max(std::min(r.y, visibile.basso() - 1), visibile.y);
+    return r;
+}
+
 Rettangolo rettangoloPannelloContenuto(double larghezza, double altezza) {
     return {xPannelloPunti, yPannelloPunti, std::max(0.0, larghezza - xPannelloPunti - margineDestroPannelloPunti),
             std::max(0.0, altezza - yPannelloPunti - margineBassoPannelloPunti)};

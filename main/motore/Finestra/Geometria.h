@@ -60,6 +60,11 @@ MascheraArrotondata mascheraArrotondata(double raggio);
 Rettangolo corniceDelPannello(const Rettangolo& schermo, const Rettangolo& visibile,
                               const std::optional<Rettangolo>& icona = std::nullopt);
 
+// A frame moved so that its top-left corner lies in the visible area (the
+// sidebar and the strip that drags the window stay reachable on a screen
+// smaller than the window); a frame already there is unchanged.
+Rettangolo angoloInVista(const Rettangolo& cornice, const Rettangolo& visibile);
+
 // The rounded content panel of the main window for a content of W × H.
 Rettangolo rettangoloPannelloContenuto(double larghezza, double altezza);
 

@@ -96,6 +96,22 @@ TEST(Pannello, NonCopreLIconaDelVassoio) {
     EXPECT_EQ(rettangoloPannelloContenuto(100, 10), (Rettangolo{294, 8, 0, 0}));
 }
 
+TEST(Finestra, AngoloInVistaSuUnoSchermoPiuPiccolo) {
+    const Rettangolo visibile{0, 28, 1024, 672};
+    struct Caso {
+        const char* dove;
+        Rettangolo cornice, attesa;
+    };
+    for (const Caso& c : {
+             Caso{"centred on a smaller screen", {-28, -12, 1080, 780}, {0, 28, 1080, 780}},
+             Caso{"already in view", {10, 40, 1080, 780}, {10, 40, 1080, 780}},
+             Caso{"left beyond the right edge", {2000, 900, 1080, 780}, {1023, 699, 1080, 780}},
+         }) {
+        SCOPED_TRACE(c.dove);
+        EXPECT_EQ(angoloInVista(c.cornice, visibile), c.attesa);
+    }
+}
+
 TEST(CurvaTempo, EstremiEAndatura) {
     for (const CurvaTempo& c : {animazioneEntrata, animazioneUscita}) {
         EXPECT_NEAR(c.valore(0), 0, 1e-9);
