@@ -15,6 +15,7 @@ pacchetti=(
   libqt6svg6
   fontconfig
   xvfb xauth x11-utils lsof procps util-linux pkexec
+  openbox trayer picom x11-xserver-utils
   clang lld llvm
   libxcb1-dev
   libvips-dev

@@ -3,7 +3,7 @@
 // built with the tests and never installed. VELTO_PROVA_RADICE and
 // VELTO_PROVA_RISORSE point the system root and the resources at a test's
 // fixtures; VELTO_PROVE_SCALA scales every pause of the harness;
-// "--prova-riposo" starts its scenario once a normal launch has run;
+// "--prova-riposo" and "--giro-schermo" start once a normal launch has run;
 // VELTO_PROVA_CA and VELTO_PROVA_COLLEGA ("host:443:127.0.0.1:port") send the
 // update check to a test's local HTTPS stand-in.
 #include <cstdlib>
@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "Prove/GiroSchermo.h"
 #include "Prove/ProvaRiposo.h"
 #include "Prove/Prove.h"
 #include "app/AgganciProve.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     };
     agganci.avvio = [] { return velto::Prove::eseguiProve(); };
     agganci.dopoAvvio = [](std::function<void()> apri, std::function<void()> chiudi, velto::FinestraGrande& grande) {
+        velto::Prove::avviaGiroSchermo(apri, chiudi, grande);
         velto::Prove::avviaProvaRiposo(std::move(apri), std::move(chiudi), grande);
     };
     velto::impostaAgganciProve(std::move(agganci));

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <optional>
 #include <string>
 
 #include "app/VoceBarra.h"
@@ -60,19 +61,22 @@ void PannelloBarra::apri() {
     QScreen* schermo = schermoPer(voce_.geometria());
     if (!schermo) return;
     const QRect visibile = schermo->availableGeometry();
+    const QRect icona = voce_.geometria();
+    const Rettangolo r = corniceDelPannello(rettangolo(schermo->geometry()), rettangolo(visibile),
+                                            icona.isEmpty() ? std::nullopt : std::optional(rettangolo(icona)));
+    const int altezza = qRound(r.altezza);
     Monitor::condiviso().aggiungiCliente(nomePannello);
     Aperti::condivisi().segnaAperto(nomePannello);
     auto* finestra = new FinestraSospesa;
     auto* comparsa = new Comparsa(finestra);   // lives and dies with its window
     QPointer<PannelloBarra> io(this);
-    auto* cornice = new Cornice(*comparsa, visibile.height(), [io] {
+    auto* cornice = new Cornice(*comparsa, altezza, [io] {
         if (!io) return;
         io->chiudi();
         if (io->apriVelto_) io->apriVelto_();
     }, finestra);
-    cornice->setGeometry(0, 0, static_cast<int>(larghezzaPannelloPunti), visibile.height());
-    const Rettangolo r = corniceDelPannello(rettangolo(schermo->geometry()), rettangolo(visibile));
-    finestra->setGeometry(qRound(r.x), qRound(r.y), qRound(r.larghezza), qRound(r.altezza));
+    cornice->setGeometry(0, 0, static_cast<int>(larghezzaPannelloPunti), altezza);
+    finestra->setGeometry(qRound(r.x), qRound(r.y), qRound(r.larghezza), altezza);
     connect(finestra, &FinestraSospesa::esc, this, &PannelloBarra::chiudi);
     connect(finestra, &FinestraSospesa::lasciata, this, [io] {
         // Only a click that went to another application closes it; one on the icon is the icon's.

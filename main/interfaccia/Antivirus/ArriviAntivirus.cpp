@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "interfaccia/Puntini/Disposizioni.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Spazio/PezziSpazio.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
@@ -25,10 +26,10 @@ std::pair<TestoTinto::Tinta, double> coloreArrivo(EsitoArrivo::Livello l) {
     return {tintaVerde, 1};
 }
 
-QWidget* tasto(QBoxLayout* l, const char* titolo, bool pieno, int larghezza, std::function<void()> azione) {
+QWidget* tasto(QLayout* l, const char* titolo, bool pieno, int larghezza, std::function<void()> azione) {
     auto* t = tastoPuntiLargo(titolo, pieno, larghezza);
     QObject::connect(t, &QAbstractButton::clicked, t, [azione = std::move(azione)] { if (azione) azione(); });
-    l->addWidget(t, 0, Qt::AlignVCenter);
+    l->addWidget(t);
     return t;
 }
 
@@ -43,7 +44,8 @@ QWidget* rigaPiena(const EsitoArrivo& a, const DomandaConferma& domanda, const A
     const auto [tinta, opacita] = coloreArrivo(a.livello);
     const bool pericoloso = a.livello == EsitoArrivo::Livello::pericoloso;
     lt->addWidget(new Bollino(10, tinta, opacita), 0, Qt::AlignVCenter);
-    lt->addWidget(testo(q(a.titolo), "Semi", 15, pericoloso ? tintaSegnale : tintaInchiostro, true), 1);
+    // A file name has no blanks to wrap at: a long one shortens in the middle and reads whole in its tooltip.
+    lt->addWidget(testoUnaRiga(q(a.titolo), "Semi", 15, pericoloso ? tintaSegnale : tintaInchiostro, Qt::ElideMiddle), 1);
     c->addWidget(testa);
     c->addWidget(testo(q(a.spiegazione), "Medium", 12.5,
                        [](const Inchiostri& k) {
@@ -54,21 +56,18 @@ QWidget* rigaPiena(const EsitoArrivo& a, const DomandaConferma& domanda, const A
                        true));
     c->addWidget(testoUnaRiga(q(lineaArrivo(a, dataAbbreviataEOra(a.data))), "Medium", 12, tintaGrigio, Qt::ElideMiddle));
     if (const auto errore = domanda.erroreDi(id)) c->addWidget(testo(q(*errore), "Semi", 12, tintaSegnale, true));
+    // The buttons go on to a second line rather than lose their labels in a narrow column.
     auto* tasti = new QWidget;
-    auto* lb = riga(tasti, 10);
+    auto* lb = new RigaACapo(10, tasti);
     lb->setContentsMargins(0, 2, 0, 0);
     if (domanda.chiede(id)) {
-        lb->addWidget(testo(q(testoSpostoInQuarantena()),
-                            "Medium", 12.5, tintaGrigio, true),
-                      1);
-        lb->addSpacing(8);
+        c->addWidget(testo(q(testoSpostoInQuarantena()), "Medium", 12.5, tintaGrigio, true));
         tasto(lb, "Annulla", false, 100, az.annulla);
         tasto(lb, "Sì, sposta", true, 130, [f = az.sposta, a] { if (f) f(a); });
     } else {
         tasto(lb, "Metti in quarantena", pericoloso, 200, [f = az.chiedi, id] { if (f) f(id); });
         if (a.tipo == EsitoArrivo::Tipo::servizio) tasto(lb, "Spegnilo", false, 120, [f = az.spegnilo, a] { if (f) f(a); });
         tasto(lb, "Lascia", false, 100, [f = az.lascia, id] { if (f) f(id); });
-        lb->addStretch(1);
     }
     c->addWidget(tasti);
     return w;

@@ -10,6 +10,7 @@
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/ConTempo.h"
+#include "interfaccia/Puntini/Disposizioni.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Spazio/PezziSpazio.h"
@@ -147,33 +148,35 @@ QWidget* elencoQuarantena(const std::vector<ElementoQuarantena>& elenco, const D
                        "Medium", 12.5, tintaGrigio, true));
     if (!elenco.empty()) l->addSpacing(8);
     for (const ElementoQuarantena& e : elenco) {
+        // Texts above, buttons below: in the page's narrow column a row of both left the path and the date no room.
         auto* r = new QWidget;
         r->setObjectName(q(e.id));
-        auto* lr = riga(r, 10);
-        lr->setContentsMargins(0, 5, 0, 5);
-        auto* testi = new QWidget;
-        auto* lt = colonna(testi, 2);
-        lt->addWidget(testoUnaRiga(q(nomeFile(e.originale)), "Semi", 14, tintaInchiostro));
-        lt->addWidget(testoPercorso(q(percorsoConCasa(e.originale) + " · " + dataAbbreviataEOra(e.data)), 1, 12));
+        auto* lt = colonna(r, 2);
+        lt->setContentsMargins(0, 5, 0, 5);
+        lt->addWidget(testoUnaRiga(q(nomeFile(e.originale)), "Semi", 14, tintaInchiostro, Qt::ElideMiddle));
+        lt->addWidget(testoUnaRiga(q(percorsoConCasa(e.originale)), "Medium", 12, tintaGrigio, Qt::ElideMiddle));
+        lt->addWidget(testo(q(dataAbbreviataEOra(e.data)), "Medium", 12, tintaGrigio));
         if (const auto errore = domanda.erroreDi(e.id)) lt->addWidget(testo(q(*errore), "Semi", 12, tintaSegnale, true));
         // The system's password dialog cannot say where the file goes: the question says it first.
         if (domanda.chiede(e.id))
             if (const auto avviso = confermaPrimaDellaPassword(e))
                 lt->addWidget(testo(q(*avviso), "Medium", 12, tintaGrigio, true));
-        lr->addWidget(testi, 1);
-        lr->addSpacing(8);
+        auto* tasti = new QWidget;
+        auto* lr = new RigaACapo(10, tasti);
+        lr->setContentsMargins(0, 4, 0, 0);
         if (domanda.chiede(e.id)) {
-            auto* annulla = tastoPuntiLargo("Annulla", false, 100, r);
+            auto* annulla = tastoPuntiLargo("Annulla", false, 100, tasti);
             QObject::connect(annulla, &QAbstractButton::clicked, r, [a = azioni.annulla] { if (a) a(); });
-            auto* si = tastoPuntiLargo("Sì, rimetti", true, 130, r);
+            auto* si = tastoPuntiLargo("Sì, rimetti", true, 130, tasti);
             QObject::connect(si, &QAbstractButton::clicked, r, [a = azioni.rimetti, e] { if (a) a(e); });
-            lr->addWidget(annulla, 0, Qt::AlignVCenter);
-            lr->addWidget(si, 0, Qt::AlignVCenter);
+            lr->addWidget(annulla);
+            lr->addWidget(si);
         } else {
-            auto* rimetti = tastoPuntiLargo("Rimetti a posto", false, 160, r);
+            auto* rimetti = tastoPuntiLargo("Rimetti a posto", false, 160, tasti);
             QObject::connect(rimetti, &QAbstractButton::clicked, r, [a = azioni.chiedi, id = e.id] { if (a) a(id); });
-            lr->addWidget(rimetti, 0, Qt::AlignVCenter);
+            lr->addWidget(rimetti);
         }
+        lt->addWidget(tasti);
         l->addWidget(r);
     }
     auto* fuori = new QWidget;

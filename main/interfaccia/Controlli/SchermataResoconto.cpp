@@ -11,8 +11,8 @@
 #include "interfaccia/Puntini/ScorreConSfumatura.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Spazio/PezziSpazio.h"
 #include "interfaccia/Puntini/TestoTinto.h"
-#include "interfaccia/Puntini/TitoloStretto.h"
 #include "motore/Controlli/Resoconto.h"
 #include "motore/Controlli/TestiControllo.h"
 #include "motore/Monitor/MotoreMonitor.h"
@@ -119,10 +119,9 @@ void SchermataResoconto::costruisciTasti() {
         connect(rendi, &QAbstractButton::clicked, this, [&m] { m.chiediConferma(); });
         t->addWidget(rendi, 0, Qt::AlignVCenter);
         rendi->setMinimumWidth(rendi->sizeHint().width());
-        // In a narrow window the hint draws smaller, then ends in an ellipsis, beside the button.
-        auto* prima = new TitoloStretto("Prima ti dico esattamente cosa faccio.", carattere("Medium", 14), tintaGrigio, 0.8, tasti_);
-        // No stretch of its own: with one, the row would share the free space and leave the hint smaller than it needs.
-        t->addWidget(prima, 0, Qt::AlignVCenter);
+        // At its own size beside the button; in a narrow window it goes on to a second line, never smaller or cut.
+        auto* prima = testo("Prima ti dico esattamente cosa faccio.", "Medium", 14, tintaGrigio, true, tasti_);
+        t->addWidget(prima, 1, Qt::AlignVCenter);
     }
     t->addStretch(1);
     t->addSpacing(8);

@@ -110,6 +110,8 @@ QWidget* ModaleDisinstalla::barraCerca() {
         cerca_ = new QLineEdit(QString::fromStdString(p_.cerca()));
         cerca_->setObjectName(QStringLiteral("cerca"));
         cerca_->setPlaceholderText(segnaposto);
+        // A screen reader reads no placeholder: the field is named by it.
+        cerca_->setAccessibleName(segnaposto);
         cerca_->setFrame(false);
         cerca_->setFont(carattere(QStringLiteral("Medium"), 14.5));
         QPalette pal = cerca_->palette();
@@ -141,6 +143,7 @@ QWidget* ModaleDisinstalla::menuOrdine() {
         menu.exec(da ? da->mapToGlobal(QPoint(0, da->height())) : QCursor::pos());
     });
     etichetta->setObjectName(QStringLiteral("menuOrdine"));
+    etichetta->setAccessibleName(q(Disinstalla::etichetta(p_.ordine())));
     auto* l = linea(etichetta, 7);
     l->setContentsMargins(16, 0, 16, 0);
     l->addWidget(testoPagina(QStringLiteral("⇅"), QStringLiteral("Semi"), 12.5, t.inchiostro, false), 0, Qt::AlignVCenter);

@@ -107,6 +107,7 @@ void BarraIndice::impostaRendiVelto(bool si) {
 void BarraIndice::impostaRiassunti(const std::array<Riassunto, 3>& r) {
     if (r == riassunti_) return;
     riassunti_ = r;
+    collocaFile();
     for (std::size_t i = 0; i < file_.size(); ++i) file_[i]->impostaQuota(r[i].quota);
     coloraFile();
     update();
@@ -153,10 +154,23 @@ void BarraIndice::disponi() {
     marchio_->move(d_.intestazione.topLeft());
     tastoAspetto_->setGeometry(d_.aspetto);
     tastoSuoni_->setGeometry(d_.suoni);
+    collocaFile();
+}
+
+int BarraIndice::righeNoteExtra() const {
+    const int w = (d_.riassunto.width() - 20) / 3;
+    const QFontMetrics m(sistemaGuscio(10.5));
+    for (const Riassunto& r : riassunti_)
+        if (m.horizontalAdvance(QString::fromStdString(r.nota)) > w) return 1;
+    return 0;
+}
+
+void BarraIndice::collocaFile() {
     const int interno = d_.riassunto.width() - 20;
+    const int y = d_.riassunto.top() + 14 + 11 + 4 + 28 + 4 + 13 * (1 + righeNoteExtra()) + 4 + 2;
     for (int i = 0; i < 3; ++i)
-        file_[std::size_t(i)]->setGeometry(QRect(QPoint(d_.riassunto.left() + 10 + i * interno / 3, d_.riassunto.top() + 14 + 11 + 4 + 28 + 4 + 13 + 4 + 2),
-                                                 file_[std::size_t(i)]->sizeHint()));
+        file_[std::size_t(i)]->setGeometry(
+            QRect(QPoint(d_.riassunto.left() + 10 + i * interno / 3, y), file_[std::size_t(i)]->sizeHint()));
 }
 
 void BarraIndice::paintEvent(QPaintEvent*) {
@@ -251,8 +265,9 @@ void BarraIndice::disegnaRiassunto(QPainter& p) const {
         y += 28 + 4;
         p.setFont(sistemaGuscio(10.5));
         p.setPen(ri.tono == 1 ? t.segnale : t.grigio);
-        p.drawText(QRect(x, y, w, 13), Qt::AlignLeft | Qt::AlignVCenter,
-                   p.fontMetrics().elidedText(QString::fromStdString(ri.nota), Qt::ElideRight, w));
+        // A note wider than its third ("GB da togliere", "da mettere in quarantena") goes on to a second line.
+        p.drawText(QRect(x, y, w, 13 + righeNoteExtra() * 13), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                   QString::fromStdString(ri.nota));
     }
 }
 

@@ -58,6 +58,9 @@ private:
         QRect aspetto, suoni;
     };
     void disponi();
+    // The summary's dot rows sit below its notes, one line lower while a note takes two.
+    void collocaFile();
+    int righeNoteExtra() const;
     void disegnaIntestazione(QPainter& p) const;
     void disegnaVoce(QPainter& p, VoceIndice v) const;
     void disegnaRiassunto(QPainter& p) const;

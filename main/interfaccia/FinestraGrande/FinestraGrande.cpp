@@ -98,6 +98,12 @@ void FinestraGrande::apri() {
     }
     rimettiCornice(f);
     limitaGrandezzaFinestra(f);
+    if (QScreen* s = f->screen()) {
+        const QRect v = s->availableGeometry(), g = f->geometry();
+        const Rettangolo r = angoloInVista({double(g.x()), double(g.y()), double(g.width()), double(g.height())},
+                                           {double(v.x()), double(v.y()), double(v.width()), double(v.height())});
+        f->move(qRound(r.x), qRound(r.y));
+    }
     connect(f, &FinestraSagomata::chiusa, this, &FinestraGrande::chiusa);
     connect(f, &FinestraSagomata::visibilitaCambiata, this, &FinestraGrande::aggiornaVisibilita);
     finestra_ = f;

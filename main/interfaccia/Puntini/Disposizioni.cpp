@@ -92,4 +92,50 @@ void ColonneUguali::setGeometry(const QRect& r) {
     }
 }
 
+RigaACapo::RigaACapo(int spazio, QWidget* genitore) : DisposizioneConFigli(genitore), spazio_(spazio) {
+    setContentsMargins(0, 0, 0, 0);
+}
+
+QSize RigaACapo::sizeHint() const {
+    int larghezza = 0, altezza = 0;
+    for (QLayoutItem* f : figli_) {
+        if (f->isEmpty()) continue;
+        const QSize s = f->sizeHint();
+        larghezza += (larghezza > 0 ? spazio_ : 0) + s.width();
+        altezza = std::max(altezza, s.height());
+    }
+    return {larghezza, altezza};
+}
+
+QSize RigaACapo::minimumSize() const {
+    int larghezza = 0;
+    for (QLayoutItem* f : figli_)
+        if (!f->isEmpty()) larghezza = std::max(larghezza, f->sizeHint().width());
+    return {larghezza, heightForWidth(larghezza)};
+}
+
+int RigaACapo::heightForWidth(int larghezza) const { return disponi(QRect(0, 0, larghezza, 0), false); }
+
+void RigaACapo::setGeometry(const QRect& r) {
+    QLayout::setGeometry(r);
+    disponi(r, true);
+}
+
+int RigaACapo::disponi(const QRect& r, bool metti) const {
+    int x = r.x(), y = r.y(), altezzaRiga = 0;
+    for (QLayoutItem* f : figli_) {
+        if (f->isEmpty()) continue;
+        const QSize s = f->sizeHint();
+        if (x > r.x() && x + s.width() > r.x() + r.width()) {
+            x = r.x();
+            y += altezzaRiga + spazio_;
+            altezzaRiga = 0;
+        }
+        if (metti) f->setGeometry(QRect(QPoint(x, y), s));
+        x += s.width() + spazio_;
+        altezzaRiga = std::max(altezzaRiga, s.height());
+    }
+    return y + altezzaRiga - r.y();
+}
+
 }  // namespace velto

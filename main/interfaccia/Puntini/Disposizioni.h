@@ -73,6 +73,23 @@ private:
     double spazio_;
 };
 
+// Children side by side at their natural size, `spazio` apart, going on to a
+// new line where the next would pass the right edge: a row of buttons that
+// keeps every label whole in a narrow column. Never narrower than its widest child.
+class RigaACapo final : public DisposizioneConFigli {
+public:
+    explicit RigaACapo(int spazio, QWidget* genitore = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    int heightForWidth(int larghezza) const override;
+    void setGeometry(const QRect& r) override;
+
+private:
+    // Places the children within the width (only measures when `metti` is false); the height used.
+    int disponi(const QRect& r, bool metti) const;
+    int spazio_;
+};
+
 // A length in points as whole pixels: NaN and negatives give 0, huge values the widget limit.
 int pixelDaPunti(double punti);
 

@@ -72,8 +72,24 @@ MascheraArrotondata mascheraArrotondata(double raggio) {
     return {2 * bordo + 2, bordo};
 }
 
-Rettangolo corniceDelPannello(const Rettangolo& schermo, const Rettangolo& visibile) {
-    return {schermo.destra() - larghezzaPannelloPunti, visibile.y, larghezzaPannelloPunti, visibile.altezza};
+Rettangolo corniceDelPannello(const Rettangolo& schermo, const Rettangolo& visibile,
+                              const std::optional<Rettangolo>& icona) {
+    const double x = schermo.destra() - larghezzaPannelloPunti;
+    double alto = visibile.y, basso = visibile.basso();
+    const bool nellaStriscia = icona && icona->larghezza > 0 && icona->altezza > 0 && icona->destra() > x &&
+                               icona->x < schermo.destra() && icona->basso() > alto && icona->y < basso;
+    if (nellaStriscia) {
+        if (icona->y + icona->altezza / 2 < visibile.y + visibile.altezza / 2) alto = std::max(alto, icona->basso());
+        else basso = std::min(basso, icona->y);
+    }
+    return {x, alto, larghezzaPannelloPunti, std::max(0.0, basso - alto)};
+}
+
+Rettangolo angoloInVista(const Rettangolo& cornice, const Rettangolo& visibile) {
+    Rettangolo r = cornice;
+    r.x = std::max(std::min(r.x, visibile.destra() - 1), visibile.x);
+    r.y = std::max(std::min(r.y, visibile.basso() - 1), visibile.y);
+    return r;
 }
 
 Rettangolo rettangoloPannelloContenuto(double larghezza, double altezza) {

@@ -54,8 +54,16 @@ struct MascheraArrotondata {
 MascheraArrotondata mascheraArrotondata(double raggio);
 
 // The floating panel: the right edge of the screen, the full height of its
-// visible area.
-Rettangolo corniceDelPannello(const Rettangolo& schermo, const Rettangolo& visibile);
+// visible area. A tray icon inside that strip (a tray the desktop does not keep
+// out of the visible area) stays in view: the panel starts below an icon in
+// the upper half of the area and ends above one in the lower half.
+Rettangolo corniceDelPannello(const Rettangolo& schermo, const Rettangolo& visibile,
+                              const std::optional<Rettangolo>& icona = std::nullopt);
+
+// A frame moved so that its top-left corner lies in the visible area (the
+// sidebar and the strip that drags the window stay reachable on a screen
+// smaller than the window); a frame already there is unchanged.
+Rettangolo angoloInVista(const Rettangolo& cornice, const Rettangolo& visibile);
 
 // The rounded content panel of the main window for a content of W × H.
 Rettangolo rettangoloPannelloContenuto(double larghezza, double altezza);

@@ -1,22 +1,29 @@
-// Every text of the main window, page by page, in both schemes, on a desktop
+// Every text of the main window, page by page and sheet by sheet, in both schemes, on a desktop
 // that composes nothing (the glass painted opaque, as such a desktop shows
 // it): the ink each text really got against the colour really painted behind
 // it, from the window's own picture.
 #include <QAbstractButton>
+#include <QApplication>
+#include <QPalette>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QScrollArea>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AmbienteGuscio.h"
 #include "interfaccia/AlleggerisciClaude/PaginaClaude.h"
+#include "interfaccia/AlleggerisciClaude/PannelloClaude.h"
 #include "interfaccia/Antivirus/PaginaAntivirus.h"
 #include "interfaccia/App/AspettoApp.h"
+#include "interfaccia/App/Monitor.h"
 #include "interfaccia/App/PillolaAvvisi.h"
 #include "interfaccia/AppDiProva.h"
+#include "interfaccia/Controlli/Controlli.h"
 #include "interfaccia/DisinstallaVista/PaginaDisinstalla.h"
 #include "interfaccia/FinestraGrande/FinestraPuntini.h"
 #include "interfaccia/FinestraVetro/Composizione.h"
@@ -28,6 +35,7 @@
 #include "interfaccia/Puntini/TitoloStretto.h"
 #include "interfaccia/ServiziVista/PagineServizi.h"
 #include "interfaccia/SpazzaturaAI/VistaSpazzaturaAI.h"
+#include "motore/AiutanteVelto/AiutanteDiSistema.h"
 #include "motore/Finestra/Misure.h"
 #include "motore/Finestra/VoceIndice.h"
 #include "motore/Puntini/Colore.h"
@@ -152,8 +160,51 @@ TEST_F(Leggibilita, OgniTestoDiOgniPaginaSiLeggeInEntrambiISchemi) {
             for (const std::string& d : troppoDeboli(finestra))
                 ADD_FAILURE() << (s == Schema::scuro ? "dark, " : "light, ") << "page " << int(v) << ": " << d;
         }
+        // The sheets that replace a page, each staged through the feature that owns it.
+        using Fase = AiutanteDiSistema::Fase;
+        const std::vector<std::pair<const char*, std::pair<std::function<void()>, std::function<void()>>>> schede{
+            {"helper", {[] { AiutanteDiSistema::condiviso().mostraFasePerFoto(Fase::spiega); },
+                        [] { AiutanteDiSistema::condiviso().mostraFasePerFoto(std::nullopt); }}},
+            {"close apps", {[] { Controlli::condiviso().motore().preparaChiusura(3, false); },
+                            [] { Controlli::condiviso().motore().annullaChiusura(); }}},
+            {"free memory", {[] { Monitor::condiviso().apriAzione(Azione::libera); },
+                             [] { Monitor::condiviso().annullaAzione(); }}},
+            {"Claude", {[] { PannelloClaude::condiviso().apri(); }, [] { PannelloClaude::condiviso().chiudi(); }}},
+        };
+        for (const auto& [nome, azioni] : schede) {
+            azioni.first();
+            prova::lasciaGirare(700);
+            for (const std::string& d : troppoDeboli(finestra))
+                ADD_FAILURE() << (s == Schema::scuro ? "dark, " : "light, ") << "sheet " << nome << ": " << d;
+            azioni.second();
+            prova::lasciaGirare(50);
+        }
     }
     impostaSchemaApp(Schema::chiaro);
+}
+
+// A desktop theme with dark system colours while Velto is set to light: every
+// text keeps the light scheme's inks, none takes the theme's light text.
+TEST_F(Leggibilita, SchemaChiaroConColoriDiSistemaScuri) {
+    const QPalette prima = QApplication::palette();
+    QPalette scura = prima;
+    for (const auto ruolo : {QPalette::Window, QPalette::Base, QPalette::Button})
+        scura.setColor(ruolo, QColor(0x20, 0x20, 0x22));
+    for (const auto ruolo : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        scura.setColor(ruolo, QColor(0xf0, 0xf0, 0xf0));
+    QApplication::setPalette(scura);
+    impostaSchemaApp(Schema::chiaro);
+    FinestraSagomata finestra(static_cast<int>(misure::larghezzaMinimaPunti),
+                              static_cast<int>(misure::altezzaMinimaPunti));
+    auto* contenuto = new FinestraPuntini;
+    finestra.ospita(contenuto);
+    finestra.show();
+    for (const VoceIndice v : tutteLeVoci) {
+        contenuto->scegliVoce(v);
+        prova::lasciaGirare(700);
+        for (const std::string& d : troppoDeboli(finestra)) ADD_FAILURE() << "page " << int(v) << ": " << d;
+    }
+    QApplication::setPalette(prima);
 }
 
 TEST_F(Leggibilita, LaPillolaSiLeggeInEntrambiISchemi) {

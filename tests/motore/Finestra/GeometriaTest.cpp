@@ -72,7 +72,43 @@ TEST(Pannello, BordoDestroDelloSchermo) {
     // A screen ending at x = 1512 whose visible area is 1000 high.
     EXPECT_EQ(corniceDelPannello({0, 0, 1512, 982}, {0, 24, 1512, 1000}), (Rettangolo{1010, 24, 502, 1000}));
     EXPECT_EQ(rettangoloPannelloContenuto(1200, 820), (Rettangolo{294, 8, 898, 804}));
+}
+
+TEST(Pannello, NonCopreLIconaDelVassoio) {
+    // A 1600 × 1000 screen whose tray reserves no room: the visible area is the whole screen.
+    const Rettangolo schermo{0, 0, 1600, 1000};
+    struct Caso {
+        const char* dove;
+        std::optional<Rettangolo> icona;
+        Rettangolo atteso;
+    };
+    for (const Caso& c : {
+             Caso{"no icon", std::nullopt, {1098, 0, 502, 1000}},
+             Caso{"icon in a top bar", Rettangolo{1576, 2, 24, 24}, {1098, 26, 502, 974}},
+             Caso{"icon in a bottom bar", Rettangolo{1570, 972, 24, 28}, {1098, 0, 502, 972}},
+             Caso{"icon left of the panel's column", Rettangolo{20, 2, 24, 24}, {1098, 0, 502, 1000}},
+             Caso{"icon not yet placed", Rettangolo{0, 0, 0, 0}, {1098, 0, 502, 1000}},
+         }) {
+        SCOPED_TRACE(c.dove);
+        EXPECT_EQ(corniceDelPannello(schermo, schermo, c.icona), c.atteso);
+    }
     EXPECT_EQ(rettangoloPannelloContenuto(100, 10), (Rettangolo{294, 8, 0, 0}));
+}
+
+TEST(Finestra, AngoloInVistaSuUnoSchermoPiuPiccolo) {
+    const Rettangolo visibile{0, 28, 1024, 672};
+    struct Caso {
+        const char* dove;
+        Rettangolo cornice, attesa;
+    };
+    for (const Caso& c : {
+             Caso{"centred on a smaller screen", {-28, -12, 1080, 780}, {0, 28, 1080, 780}},
+             Caso{"already in view", {10, 40, 1080, 780}, {10, 40, 1080, 780}},
+             Caso{"left beyond the right edge", {2000, 900, 1080, 780}, {1023, 699, 1080, 780}},
+         }) {
+        SCOPED_TRACE(c.dove);
+        EXPECT_EQ(angoloInVista(c.cornice, visibile), c.attesa);
+    }
 }
 
 TEST(CorniceRicordata, ScrittaERilettaEValoriRotti) {
