@@ -4,7 +4,6 @@
 // the transport: the client follows them itself and checks every hop, the
 // first address included, with the caller's rule, so each caller states where
 // it may go (only https, or only named hosts) and how many hops it accepts.
-#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
