@@ -1,6 +1,5 @@
 #include "app/Apertura.h"
 
-#include <syslog.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 
 #include "piattaforma/Argomenti.h"
 #include "piattaforma/Orologio.h"
+#include "piattaforma/RegistroDiSistema.h"
 #include "piattaforma/Sessione.h"
 #include "piattaforma/Testo.h"
 
@@ -87,9 +87,8 @@ void registraApertura() {
     std::call_once(unaVolta, [] {
         const Apertura a = decidiApertura(raccogliIndizi());
         modoDelProcesso.store(a.modo, std::memory_order_release);
-        openlog("com.zelk.velto", LOG_PID, LOG_USER);
-        syslog(LOG_NOTICE, "Velto: apertura %s (%s)", etichettaApertura(a.modo), senzaACapo(a.dettaglio).c_str());
-        closelog();
+        notaDiVeltoNelRegistroDiSistema(std::string("Velto: apertura ") + etichettaApertura(a.modo) + " (" +
+                                        senzaACapo(a.dettaglio) + ")");
     });
 }
 

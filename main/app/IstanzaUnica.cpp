@@ -2,7 +2,6 @@
 
 #include <QMessageBox>
 #include <QSocketNotifier>
-#include <syslog.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,15 +18,12 @@
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Processi.h"
 #include "piattaforma/Processo.h"
+#include "piattaforma/RegistroDiSistema.h"
 
 namespace velto {
 namespace {
 
-void scriviNelLogDiSistema(const std::string& riga) {
-    openlog("com.zelk.velto", LOG_PID, LOG_USER);
-    syslog(LOG_NOTICE, "%s", riga.c_str());
-    closelog();
-}
+void scriviNelLogDiSistema(const std::string& riga) { notaDiVeltoNelRegistroDiSistema(riga); }
 
 // The copy that stays may still be opening its socket: a short retry covers
 // that. Its socket is in its own runtime folder, which may not be this copy's.

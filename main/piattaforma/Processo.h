@@ -75,6 +75,9 @@ public:
     // Waits at most `limite` for the child to end, without reaping it (the
     // reader still waits for it); true once it ended. Any thread.
     bool finisceEntro(std::chrono::milliseconds limite) const;
+    // Waits, however long, for the child to end without reaping it, so its
+    // number cannot pass to another process before attendi. Any thread.
+    void aspettaFineSenzaRaccogliere() const;
     // Waits for the exit; the status as in EsitoProcesso.
     int attendi(bool* perSegnale = nullptr);
     bool inCorso() const { return pid_ > 0 && !finito_; }

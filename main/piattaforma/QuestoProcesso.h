@@ -1,8 +1,10 @@
 #pragma once
 // Figures of the running process itself: the memory only it holds and the
-// children it has, as the kernel's process table tells them.
+// children it has, as the kernel's process table tells them; who it runs as
+// and its environment.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace velto {
@@ -25,6 +27,19 @@ void restituisciPagineLibere();
 
 // This process's id.
 int pidDiQuestoProcesso();
+
+// The user this process runs as: the real one, and the effective one that
+// file permissions are checked against (they differ only in a set-user-id
+// program).
+std::uint32_t utenteDiQuestoProcesso();
+std::uint32_t utenteEffettivoDiQuestoProcesso();
+
+// Raises the soft limit of open descriptors to what the system allows, once:
+// a deep tree walked in parallel keeps one descriptor per waiting level.
+void alzaLimiteDescrittori();
+
+// A variable of this process's environment; nothing when it is not set.
+std::optional<std::string> variabileDiAmbiente(const char* nome);
 
 // How many child processes this process has (ended ones not yet reaped included).
 int contaProcessiFigli();

@@ -1,11 +1,14 @@
 // The layering check: code above the platform (engines, interface, app) never
-// touches the operating system itself. What only Linux has — its own headers
-// and calls, the kernel's /proc and /sys tables, statvfs, inotify, sockets,
-// pkexec and systemctl — lives behind the platform's interfaces
-// (main/piattaforma, with the Linux code in its linux/ folder), so a second
-// system would be a second folder there and nothing above would change.
-// Portable POSIX file calls (open, fstat, fts, opendir) are not the
-// operating system's in this sense and stay allowed.
+// touches the operating system itself. What only Linux has lives behind the
+// platform's interfaces (main/piattaforma, with the Linux code in its linux/
+// folder), so a second system would be a second folder there and nothing
+// above would change.
+//
+// The check is an allow-list of what each layer may include: the C++ standard
+// library, the project's own headers of the layers below, a few portable
+// libraries named below with their reason, and, in the interface and the app,
+// Qt. Any other include is a finding. Headers cannot show a path or a call that
+// only Linux has, so a short list of those is searched in the code as well.
 //
 // Usage: VerificaStrati <source root> [<exceptions file>]. Prints one line per
 // finding, "<file>:<line>: <what> — <why>", and exits 1 when there is any.
@@ -24,29 +27,87 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The C++20 standard library, the C library's <c…> forms included.
+const std::set<std::string> libreriaStandard{
+    "algorithm", "any", "array", "atomic", "barrier", "bit", "bitset", "charconv", "chrono", "compare", "complex",
+    "concepts", "condition_variable", "coroutine", "deque", "exception", "execution", "filesystem", "format",
+    "forward_list", "fstream", "functional", "future", "initializer_list", "iomanip", "ios", "iosfwd", "iostream",
+    "istream", "iterator", "latch", "limits", "list", "locale", "map", "memory", "memory_resource", "mutex", "new",
+    "numbers", "numeric", "optional", "ostream", "queue", "random", "ranges", "ratio", "regex", "scoped_allocator",
+    "semaphore", "set", "shared_mutex", "source_location", "span", "sstream", "stack", "stdexcept", "stop_token",
+    "streambuf", "string", "string_view", "syncstream", "system_error", "thread", "tuple", "type_traits", "typeindex",
+    "typeinfo", "unordered_map", "unordered_set", "utility", "valarray", "variant", "vector", "version",
+    "cassert", "cctype", "cerrno", "cfenv", "cfloat", "cinttypes", "climits", "clocale", "cmath", "csetjmp",
+    "csignal", "cstdarg", "cstddef", "cstdint", "cstdio", "cstdlib", "cstring", "ctime", "cuchar", "cwchar", "cwctype"};
+
+// The POSIX file calls (open, fstat, opendir, fts, read and poll on a pipe) are
+// the same on every Unix the program could move to: the walks of the disk use
+// them directly, for speed, and they are not the operating system's own.
+const std::set<std::string> fileDaPosix{"dirent.h", "fcntl.h", "fts.h", "poll.h", "sys/stat.h", "unistd.h"};
+
+// Portable libraries the engines are built on; none of them reaches the system.
+const std::vector<std::pair<std::regex, std::string>> librerieScelte{
+    // JSON, header-only: the records the program keeps and the answers it reads.
+    {std::regex(R"(nlohmann/json(_fwd)?\.hpp)"), "nlohmann/json"},
+    // ICU: Italian collation, numbers, dates and Unicode case and normalisation,
+    // which the standard library does not give.
+    {std::regex(R"(unicode/\w+\.h)"), "ICU"},
+    // XML of the update feed.
+    {std::regex(R"(pugixml\.hpp)"), "pugixml"},
+    // Digests (SHA-1, SHA-256) and the reading of certificates.
+    {std::regex(R"(openssl/(evp|pem|x509|x509_vfy)\.h)"), "OpenSSL"},
+};
+
+// What a layer may include besides the standard library, the POSIX file calls
+// and the libraries above.
+struct Strato {
+    std::string cartella;                    // relative to the source root
+    std::vector<std::string> progetto;       // the folders of main/ its quoted includes may name
+    bool qt = false;
+};
+
+const std::vector<Strato> strati{
+    {"main/motore", {"motore/", "piattaforma/"}, false},
+    {"main/interfaccia", {"interfaccia/", "motore/", "piattaforma/"}, true},
+    {"main/app", {"app/", "interfaccia/", "motore/", "piattaforma/"}, true},
+};
+
+bool diQt(const std::string& h) {
+    static const std::regex qt(R"(Q\w+|Qt\w+/\w+(\.h)?)");
+    return std::regex_match(h, qt);
+}
+
+// Why `include` (without its brackets) may not be in `strato`; empty when it may.
+std::string vietata(const Strato& strato, const std::string& include, bool virgolette) {
+    if (virgolette) {
+        for (const std::string& p : strato.progetto)
+            if (include.starts_with(p)) return {};
+        return "a project header from a layer that is not below";
+    }
+    if (libreriaStandard.contains(include) || fileDaPosix.contains(include)) return {};
+    for (const auto& [modello, nome] : librerieScelte)
+        if (std::regex_match(include, modello)) return {};
+    if (strato.qt && diQt(include)) return {};
+    return "a header of the system or of a library not on the list (only the platform may use it; call its "
+           "interface instead)";
+}
+
 struct Regola {
     std::regex modello;
     std::string cosa;
 };
 
-// The folders above the platform, relative to the source root.
-const std::vector<std::string> cartelleControllate{"main/motore", "main/interfaccia", "main/app"};
-
+// What the allowed headers still let through: the kernel's tables named by
+// path, the system's own tools, the calls only Linux has that glibc also
+// declares in the C and POSIX headers.
 std::vector<Regola> regole() {
     const auto r = [](const char* modello, const char* cosa) { return Regola{std::regex(modello), cosa}; };
     return {
-        r(R"(#\s*include\s*<linux/)", "a header of the Linux kernel"),
-        r(R"(#\s*include\s*<sys/(statvfs|statfs|vfs|inotify|fanotify|socket|un|sysmacros|syscall|prctl|epoll|eventfd|signalfd|timerfd|mount|sendfile|sysinfo|xattr|capability|fsuid|personality)\.h>)",
-          "a system-call header that only the platform may include"),
-        r(R"(#\s*include\s*<(mntent\.h|netinet/|arpa/|seccomp\.h))", "a system header that only the platform may include"),
         // A path inside the tables, or the table itself handed to a call; the bare
         // name in a list of places never to touch reads nothing.
         r(R"("/proc/|\(\s*"/proc"\s*[,)])", "a read of the kernel's process table (/proc)"),
         r(R"("/sys/|\(\s*"/sys"\s*[,)])", "a read of the kernel's device table (/sys)"),
-        r(R"(\bstatv?fs\b)", "statvfs, the volume's figures"),
-        r(R"(\binotify_\w+)", "inotify, file-system events"),
-        r(R"(\b(renameat2|statx|syscall|makedev|pidfd_open)\b)", "a Linux-only system call"),
-        r(R"(\b(SO_PEERCRED|AF_UNIX|AF_LOCAL|SOCK_STREAM|SOCK_DGRAM)\b)", "a socket"),
+        r(R"(\b(renameat2|statx|syscall|pidfd_open|memfd_create)\b)", "a Linux-only system call"),
         r(R"(\bpkexec\b)", "pkexec, the administrator's password dialog"),
         r(R"(\bsystemctl\b)", "systemctl, the service manager"),
     };
@@ -88,14 +149,51 @@ std::string senzaCommenti(const std::string& t) {
     return r;
 }
 
-// "<file> <the text found>" per line: code whose move behind the platform is
-// under way elsewhere. A line that no longer matches is reported, not failed.
+// "<file> <the text found>" per line (for an include, the header as written
+// between its brackets): a named exception, its reason in a comment above it.
 std::set<std::string> leggiEccezioni(const fs::path& file) {
     std::set<std::string> e;
     std::ifstream in(file);
     for (std::string l; std::getline(in, l);)
         if (!l.empty() && l[0] != '#') e.insert(l);
     return e;
+}
+
+struct Controllo {
+    std::set<std::string> eccezioni;
+    std::set<std::string> eccezioniUsate;
+    int trovate = 0;
+
+    void trovata(const std::string& file, int n, const std::string& testo, const std::string& perche) {
+        if (const std::string chiave = file + " " + testo; eccezioni.contains(chiave)) {
+            eccezioniUsate.insert(chiave);
+            return;
+        }
+        ++trovate;
+        std::cout << file << ":" << n << ": " << testo << " — " << perche << "\n";
+    }
+};
+
+void controllaFile(const Strato& strato, const fs::path& p, const std::string& relativo, Controllo& c) {
+    static const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+    static const auto tutte = regole();
+    std::ifstream in(p);
+    std::stringstream tutto;
+    tutto << in.rdbuf();
+    std::istringstream righe(senzaCommenti(tutto.str()));
+    int n = 0;
+    for (std::string riga; std::getline(righe, riga);) {
+        ++n;
+        if (std::smatch m; std::regex_search(riga, m, include)) {
+            const std::string perche = vietata(strato, m[2].str(), m[1].str() == "\"");
+            if (!perche.empty()) c.trovata(relativo, n, m[2].str(), perche + ", not allowed in " + strato.cartella);
+            continue;
+        }
+        for (const Regola& regola : tutte)
+            if (std::smatch m; std::regex_search(riga, m, regola.modello))
+                c.trovata(relativo, n, m.str(),
+                          regola.cosa + ": only the platform (main/piattaforma) may use it; call its interface instead");
+    }
 }
 
 }  // namespace
@@ -106,40 +204,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path radice = argv[1];
-    const std::set<std::string> eccezioni = argc > 2 ? leggiEccezioni(argv[2]) : std::set<std::string>{};
-    const auto tutte = regole();
-    int trovate = 0;
-    std::set<std::string> eccezioniUsate;
-    for (const std::string& cartella : cartelleControllate) {
+    Controllo c;
+    if (argc > 2) c.eccezioni = leggiEccezioni(argv[2]);
+    for (const Strato& strato : strati) {
         std::vector<fs::path> file;
-        for (const auto& voce : fs::recursive_directory_iterator(radice / cartella))
+        for (const auto& voce : fs::recursive_directory_iterator(radice / strato.cartella))
             if (voce.is_regular_file() && (voce.path().extension() == ".cpp" || voce.path().extension() == ".h"))
                 file.push_back(voce.path());
         std::sort(file.begin(), file.end());
-        for (const fs::path& p : file) {
-            const std::string relativo = fs::relative(p, radice).string();
-            std::ifstream in(p);
-            std::stringstream tutto;
-            tutto << in.rdbuf();
-            std::istringstream righe(senzaCommenti(tutto.str()));
-            int n = 0;
-            for (std::string riga; std::getline(righe, riga);) {
-                ++n;
-                for (const Regola& regola : tutte) {
-                    std::smatch m;
-                    if (!std::regex_search(riga, m, regola.modello)) continue;
-                    if (const std::string chiave = relativo + " " + m.str(); eccezioni.contains(chiave)) {
-                        eccezioniUsate.insert(chiave);
-                        continue;
-                    }
-                    ++trovate;
-                    std::cout << relativo << ":" << n << ": " << m.str() << " — " << regola.cosa
-                              << ": only the platform (main/piattaforma) may use it; call its interface instead\n";
-                }
-            }
-        }
+        for (const fs::path& p : file) controllaFile(strato, p, fs::relative(p, radice).string(), c);
     }
-    for (const std::string& e : eccezioni)
-        if (!eccezioniUsate.contains(e)) std::cout << "nota: " << e << " no longer needs its exception\n";
-    return trovate == 0 ? 0 : 1;
+    for (const std::string& e : c.eccezioni)
+        if (!c.eccezioniUsate.contains(e)) std::cout << "nota: " << e << " no longer needs its exception\n";
+    return c.trovate == 0 ? 0 : 1;
 }

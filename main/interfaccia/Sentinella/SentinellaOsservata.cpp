@@ -3,8 +3,6 @@
 #include <QCoreApplication>
 #include <QPointer>
 
-#include <syslog.h>
-
 #include <thread>
 
 #include "interfaccia/App/PannelloAvvisi.h"
@@ -14,6 +12,7 @@
 #include "piattaforma/AvvioVelto.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/RegistroDiSistema.h"
 
 namespace velto {
 
@@ -56,7 +55,7 @@ SentinellaOsservata::SentinellaOsservata() {
     o.accesso.registra = [] { return registraAvvioVelto(); };
     o.accesso.togli = [] { return togliAvvioVelto(); };
     o.cambiato = [this] { emit cambiato(); };
-    o.registroDiSistema = [](const std::string& riga) { ::syslog(LOG_NOTICE, "%s", riga.c_str()); };
+    o.registroDiSistema = [](const std::string& riga) { notaNelRegistroDiSistema(riga); };
     motore_ = std::make_unique<Sentinella>(std::move(o));
 }
 

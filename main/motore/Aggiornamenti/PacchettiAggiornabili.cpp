@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "motore/Sistema/Comandi.h"
+#include "piattaforma/StrumentiDiSistema.h"
 
 namespace velto::Aggiornamenti {
 namespace {
@@ -55,10 +56,10 @@ std::map<std::string, std::string> leggiColonneFlatpak(const std::string& uscita
 
 VersioniNote leggiVersioniNote() {
     VersioniNote note;
-    const auto apt = chiedi("/usr/bin/apt", {"list", "--upgradable"});
+    const auto apt = chiedi(strumentiDiSistema::apt, {"list", "--upgradable"});
     note.apt = apt.stato == 0;
     if (note.apt) note.aptNuove = leggiAptAggiornabili(apt.uscita);
-    const std::string flatpak = "/usr/bin/flatpak";
+    const std::string flatpak = strumentiDiSistema::flatpak;
     const auto installate = chiedi(flatpak, {"list", "--app", "--columns=application,version"});
     const auto nuove = chiedi(flatpak, {"remote-ls", "--updates", "--cached", "--app", "--columns=application,version"});
     note.flatpak = installate.stato == 0 && nuove.stato == 0;

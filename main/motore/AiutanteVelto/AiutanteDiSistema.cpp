@@ -1,10 +1,9 @@
 #include "motore/AiutanteVelto/AiutanteDiSistema.h"
 
-#include <syslog.h>
-
 #include "motore/AiutanteVelto/Pianificatore.h"
 #include "motore/Pulizia/Registro.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
+#include "piattaforma/RegistroDiSistema.h"
 #include "piattaforma/Testo.h"
 
 namespace velto {
@@ -126,7 +125,7 @@ void AiutanteDiSistema::dopoLaScelta(bool risposta) {
         if (*errore) {
             const std::string riga = "Velto: aiutante non registrato subito (" + senzaACapo(**errore) +
                                      "); serve l'approvazione in Impostazioni";
-            syslog(LOG_NOTICE, "%s", riga.c_str());
+            notaNelRegistroDiSistema(riga);
         }
         aggiornaStato([this, errore] {
             ServizioAiutante& servizio = servizioAiutante();

@@ -1,7 +1,6 @@
 #include "motore/Analisi/CorsaAnalisi.h"
 
 #include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -138,9 +137,7 @@ std::optional<AnalisiSpazio> lanciaAnalisiFiglia(GradoControllo grado, const Ava
     const std::string risposta = leggiFiglio(processo.descrittoreUscita(), processo.descrittoreErrore(), righe, inoltra);
     // Wait for the exit without reaping, so a stop never signals a number
     // that the system may already have given to another process.
-    siginfo_t info{};
-    while (::waitid(P_PID, static_cast<id_t>(processo.pid()), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
-    }
+    processo.aspettaFineSenzaRaccogliere();
     {
         std::lock_guard b(figlio.lucchetto_);
         figlio.pid_ = -1;

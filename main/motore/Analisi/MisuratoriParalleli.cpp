@@ -22,6 +22,7 @@
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Minuscolo.h"
+#include "piattaforma/QuestoProcesso.h"
 
 namespace velto {
 namespace {
@@ -167,8 +168,8 @@ std::vector<std::string> linguepreferite() {
             if (const auto* t = std::get_if<std::string>(&v.valore)) lingue.push_back(*t);
     }
     if (!lingue.empty()) return lingue;
-    if (const char* l = std::getenv("LANGUAGE"); l && *l) {
-        std::string tutte = l;
+    if (const auto l = variabileDiAmbiente("LANGUAGE"); l && !l->empty()) {
+        const std::string& tutte = *l;
         for (std::size_t i = 0; i <= tutte.size();) {
             const std::size_t fine = std::min(tutte.find(':', i), tutte.size());
             if (fine > i) lingue.push_back(tutte.substr(i, fine - i));

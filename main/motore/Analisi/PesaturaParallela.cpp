@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 #include "motore/Analisi/LimitiPesatura.h"
 #include "motore/Analisi/Parallelo.h"
 #include "motore/Analisi/RegistraPeso.h"
+#include "piattaforma/QuestoProcesso.h"
 
 namespace velto {
 namespace {
@@ -171,18 +171,6 @@ private:
     std::vector<Lavoro> attesa_;
     std::size_t inCorso_ = 0;
 };
-
-// A deep tree keeps one descriptor per waiting level: the soft limit is raised
-// to what the system allows, once.
-void alzaLimiteDescrittori() {
-    static std::once_flag fatto;
-    std::call_once(fatto, [] {
-        struct rlimit r {};
-        if (::getrlimit(RLIMIT_NOFILE, &r) != 0 || r.rlim_cur >= r.rlim_max) return;
-        r.rlim_cur = r.rlim_max;
-        ::setrlimit(RLIMIT_NOFILE, &r);
-    });
-}
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "motore/Antivirus/ScansioneAntivirus.h"
 #include "piattaforma/CartelleUtente.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/QuestoProcesso.h"
 
 namespace velto {
 using namespace limitiAntivirus;
@@ -123,7 +124,7 @@ void raccogliDaTemporanea(const std::string& radice, std::optional<double> piuVe
         close(fd);
         return;
     }
-    Cammino c{geteuid(), s.st_dev, piuVecchio, lista, esito};
+    Cammino c{utenteEffettivoDiQuestoProcesso(), s.st_dev, piuVecchio, lista, esito};
     cammina(c, fd, radice, 0);
     esito.vociGuardate += c.voci;
     if (c.troncata) esito.troncate.push_back(radice);

@@ -14,6 +14,7 @@
 #include "piattaforma/LetturaFile.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/NomeMacchina.h"
+#include "piattaforma/StrumentiDiSistema.h"
 #include "piattaforma/Testo.h"
 
 namespace velto {
@@ -132,7 +133,7 @@ ControlloMac rigaEstensioni() {
 }
 
 ControlloMac rigaCron() {
-    const std::string uscita = strumento("/usr/bin/crontab", {"-l"});
+    const std::string uscita = strumento(strumentiDiSistema::crontab, {"-l"});
     const bool vuota = uscita.find("no crontab") != std::string::npos || senzaSpaziEACapo(uscita).empty();
     const auto righe = vuota ? std::vector<std::string>{} : prime(righeNonVuote(uscita), massimeRigheCron);
     return {gruppoConfigurazioni, "Comandi programmati (cron)", vuota ? Livello::ok : Livello::attenzione,

@@ -7,6 +7,7 @@
 #include "motore/Sistema/Comandi.h"
 #include "motore/Antivirus/TestiControlli.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/StrumentiDiSistema.h"
 
 namespace velto {
 namespace {
@@ -53,9 +54,9 @@ ControlloMac rigaProfili(const std::string& sezione) {
 
 // The listening programs as the user sees them: lsof where the system keeps it.
 std::string ascoltiDellUtente() {
-    std::string lsof = "/usr/sbin/lsof";
+    std::string lsof = strumentiDiSistema::lsofVecchio;
     std::error_code e;
-    if (!std::filesystem::exists(luoghi().diSistema(lsof), e)) lsof = "/usr/bin/lsof";
+    if (!std::filesystem::exists(luoghi().diSistema(lsof), e)) lsof = strumentiDiSistema::lsof;
     return eseguiComando(lsof, {"+c", "0", "-nP", "-iTCP", "-sTCP:LISTEN"});
 }
 

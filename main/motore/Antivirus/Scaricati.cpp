@@ -1,10 +1,7 @@
 #include "motore/Antivirus/Scaricati.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <string_view>
 
 #include "motore/Analisi/AlberoFts.h"
@@ -12,6 +9,7 @@
 #include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/TestiControlli.h"
 #include "motore/Formato/FormatoData.h"
+#include "piattaforma/ClienteHttps.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Minuscolo.h"
 #include "piattaforma/ProvenienzaFile.h"
@@ -66,14 +64,9 @@ void cerca(const Luogo& luogo, Momento limite, std::vector<Trovato>& trovati) {
 }
 
 std::optional<std::string> ospite(const std::string& indirizzo) {
-    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), curl_url_cleanup);
-    if (!url || curl_url_set(url.get(), CURLUPART_URL, indirizzo.c_str(), 0) != CURLUE_OK) return std::nullopt;
-    char* host = nullptr;
-    if (curl_url_get(url.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK || !host) return std::nullopt;
-    std::string h(host);
-    curl_free(host);
-    if (h.empty()) return std::nullopt;
-    return h;
+    auto parti = partiIndirizzo(indirizzo);
+    if (!parti || parti->host.empty()) return std::nullopt;
+    return std::move(parti->host);
 }
 
 }  // namespace

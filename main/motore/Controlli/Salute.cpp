@@ -7,11 +7,12 @@
 #include "motore/Sistema/Comandi.h"
 #include "piattaforma/MemoriaSistema.h"
 #include "piattaforma/JsonLimitato.h"
+#include "piattaforma/StrumentiDiSistema.h"
 
 namespace velto {
 namespace {
 
-const char* const smartctl = "/usr/sbin/smartctl";
+const char* const smartctl = strumentiDiSistema::smartctl;
 constexpr auto attesaSmartctl = std::chrono::milliseconds(10'000);
 
 }  // namespace

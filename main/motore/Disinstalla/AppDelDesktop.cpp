@@ -13,6 +13,7 @@
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Minuscolo.h"
+#include "piattaforma/StrumentiDiSistema.h"
 
 namespace velto::Disinstalla {
 namespace {
@@ -160,7 +161,7 @@ std::vector<AppDaTogliere> leggiAppDelDesktop() {
         const std::string sulSistema = percorsoSulSistema(v.file);
         if (chiesti.insert(sulSistema).second) argomenti.push_back(sulSistema);
     }
-    const std::string dpkg = "/usr/bin/dpkg-query";   // taken under the system root by the runner
+    const std::string dpkg = strumentiDiSistema::dpkgQuery;   // taken under the system root by the runner
     std::map<std::string, std::string> proprietari;
     if (argomenti.size() > 1) {
         for (const auto& [percorso, pacchetto] : leggiProprietariDpkg(eseguiComando(dpkg, argomenti), chiesti))
@@ -188,7 +189,7 @@ std::vector<std::string> idDellAppDesktop(const OrigineDesktop& origine, const s
 std::set<std::string> fileDelPacchettoDebian(const std::string& pacchetto) {
     std::set<std::string> file;
     if (pacchetto.empty() || pacchetto.front() == '-') return file;
-    const std::string dpkg = "/usr/bin/dpkg-query";   // taken under the system root by the runner
+    const std::string dpkg = strumentiDiSistema::dpkgQuery;   // taken under the system root by the runner
     for (const auto& riga : partiNonVuote(eseguiComando(dpkg, {"-L", "--", pacchetto}), '\n'))
         if (riga.front() == '/') file.insert(luoghi().diSistema(riga).string());
     return file;

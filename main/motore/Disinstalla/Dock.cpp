@@ -6,12 +6,13 @@
 
 #include "motore/Disinstalla/AiutiEsecutore.h"
 #include "motore/Sistema/Comandi.h"
+#include "piattaforma/StrumentiDiSistema.h"
 
 namespace velto::Disinstalla {
 namespace {
 
 constexpr auto attesaGsettings = std::chrono::seconds(5);
-constexpr const char* gsettings = "/usr/bin/gsettings";
+constexpr const char* gsettings = strumentiDiSistema::gsettings;
 
 std::optional<std::vector<std::string>> preferiti() {
     const auto esito = eseguiComandoEntro(gsettings, {"get", "org.gnome.shell", "favorite-apps"}, attesaGsettings);

@@ -1,7 +1,5 @@
 #include "motore/Disinstalla/Esecuzione.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -18,6 +16,8 @@
 #include "piattaforma/GestoreServizi.h"
 #include "piattaforma/ListeAiutante.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/QuestoProcesso.h"
+#include "piattaforma/StrumentiDiSistema.h"
 #include "piattaforma/TestoErrore.h"
 
 namespace velto::Disinstalla {
@@ -235,7 +235,7 @@ private:
         const fs::path cestino = fs::weakly_canonical(luoghi().cestino() / "files", ec);
         fs::create_directories(cestino, ec);
         argomenti_.insert(argomenti_.end(), {"cestina", cartella.string(), nome, cestino.string(),
-                                             nomeLibero(nome, cestino.string()), std::to_string(::getuid()),
+                                             nomeLibero(nome, cestino.string()), std::to_string(utenteDiQuestoProcesso()),
                                              std::to_string(::getgid())});
         inAttesa_.push_back({riga, percorso, std::nullopt, byte});
     }
@@ -267,7 +267,7 @@ private:
     void togliFlatpak(const AppDaTogliere& a) {
         if (!idFlatpak(a.bid)) return e_.saltate.push_back(a.nome + " · l'app: il nome Flatpak non è valido");
         const bool utente = a.tipo() == TipoApp::flatpakUtente;
-        const auto esito = c_.comando(luoghi().diSistema("/usr/bin/flatpak").string(),
+        const auto esito = c_.comando(luoghi().diSistema(strumentiDiSistema::flatpak).string(),
                                       {"uninstall", "--noninteractive", utente ? "--user" : "--system", "--", a.bid});
         if (esito.stato == 0) return e_.fatte.push_back(a.nome + " · l'app: " + a.bid + " (" + testoByte(a.byte) + ")");
         e_.saltate.push_back(a.nome + " · l'app: " + (esito.stato == -1 ? "flatpak non c'è" : ultimaRiga(esito.uscita, "flatpak non l'ha tolta")));
@@ -291,7 +291,7 @@ private:
     void togliDebian(const AppDaTogliere& a) {
         const std::string pacchetto = a.desktop && a.desktop->debian ? *a.desktop->debian : "";
         if (!nomePacchettoDebian(pacchetto)) return e_.saltate.push_back(a.nome + " · l'app: il pacchetto non è valido");
-        const auto simulata = c_.comando(luoghi().diSistema("/usr/bin/apt-get").string(), {"-s", "-q", "remove", pacchetto});
+        const auto simulata = c_.comando(luoghi().diSistema(strumentiDiSistema::aptGet).string(), {"-s", "-q", "remove", pacchetto});
         if (simulata.stato != 0)
             return e_.saltate.push_back(a.nome + " · l'app: " +
                                         (simulata.stato == -1 ? "apt non c'è" : ultimaRiga(simulata.uscita, "apt non può toglierla")));
@@ -334,7 +334,7 @@ private:
     }
 
     bool pacchettoInstallato(const std::string& pacchetto) const {
-        const auto esito = c_.comando(luoghi().diSistema("/usr/bin/dpkg-query").string(),
+        const auto esito = c_.comando(luoghi().diSistema(strumentiDiSistema::dpkgQuery).string(),
                                       {"-W", "-f=${db:Status-Status}", "--", pacchetto});
         return esito.stato == 0 && esito.uscita.find("installed") == 0;
     }

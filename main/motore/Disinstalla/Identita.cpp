@@ -1,7 +1,5 @@
 #include "motore/Disinstalla/Identita.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -15,6 +13,7 @@
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Minuscolo.h"
 #include "piattaforma/Processi.h"
+#include "piattaforma/QuestoProcesso.h"
 #include "piattaforma/Sostituibile.h"
 
 namespace velto::Disinstalla {
@@ -100,7 +99,7 @@ std::vector<int> processiDellApp(const std::string& percorso) {
     const TabellaProcessi tabella;
     const auto elenco = tabella.elenco();
     if (!elenco) return trovati;
-    const int proprio = static_cast<int>(::getpid());
+    const int proprio = pidDiQuestoProcesso();
     for (const int pid : *elenco) {
         if (pid <= 0 || pid == proprio) continue;
         const auto eseguibile = tabella.eseguibile(pid);

@@ -1,7 +1,8 @@
 #include "motore/Formato/Lingua.h"
 
-#include <cstdlib>
 #include <mutex>
+
+#include "piattaforma/QuestoProcesso.h"
 
 namespace velto {
 namespace {
@@ -12,8 +13,7 @@ std::mutex bloccoLingua;
 std::optional<Lingua> linguaFissa;
 
 std::string variabile(const char* nome) {
-    const char* v = std::getenv(nome);
-    return v ? v : "";
+    return variabileDiAmbiente(nome).value_or("");
 }
 
 }  // namespace

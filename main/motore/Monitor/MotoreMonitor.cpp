@@ -16,6 +16,7 @@
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/OsservaMontaggi.h"
+#include "piattaforma/StrumentiDiSistema.h"
 #include "piattaforma/TempoAcceso.h"
 #include "piattaforma/Utente.h"
 #include "piattaforma/Volume.h"
@@ -39,12 +40,12 @@ std::string messaggioEspulsione(EsitoEspulsione e) {
 
 // The speed tool where a package or pip put it.
 std::filesystem::path strumentoVelocita() {
-    for (const char* p : {"/usr/local/bin/speedtest-cli", "/usr/bin/speedtest-cli"}) {
+    for (const char* p : {strumentiDiSistema::speedtestCliPip, strumentiDiSistema::speedtestCli}) {
         const auto percorso = luoghi().diSistema(p);
         std::error_code e;
         if (std::filesystem::exists(percorso, e)) return percorso;
     }
-    return luoghi().diSistema("/usr/bin/speedtest-cli");
+    return luoghi().diSistema(strumentiDiSistema::speedtestCli);
 }
 
 }  // namespace

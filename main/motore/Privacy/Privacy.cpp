@@ -5,7 +5,6 @@
 #include "motore/Privacy/TestiPrivacy.h"
 #include "motore/Pulizia/ProgrammiAperti.h"
 #include "piattaforma/Minuscolo.h"
-#include "piattaforma/Processi.h"
 
 namespace velto::Privacy {
 
@@ -78,11 +77,10 @@ std::pair<std::string, std::string> testi(const std::optional<std::string>& nome
     return {};
 }
 
-std::vector<int> processiDelBrowser(const std::string& bundle) {
+std::vector<int> processiDelBrowser(const std::string& bundle, const TabellaProcessi& processi) {
     std::vector<int> trovati;
     const Browser* b = browserDelBundle(bundle);
     if (!b || b->eseguibili.empty()) return trovati;
-    const TabellaProcessi processi;
     const auto pid = processi.elenco();
     if (!pid) return trovati;
     for (const int p : *pid) {
@@ -99,5 +97,11 @@ std::vector<int> processiDelBrowser(const std::string& bundle) {
 }
 
 bool browserAperto(const std::string& bundle) { return !processiDelBrowser(bundle).empty(); }
+
+BrowserAperto browserApertoIn(TabellaProcessi processi) {
+    return [processi = std::move(processi)](const std::string& bundle) {
+        return !processiDelBrowser(bundle, processi).empty();
+    };
+}
 
 }  // namespace velto::Privacy

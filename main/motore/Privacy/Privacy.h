@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "motore/Privacy/VocePrivacy.h"
+#include "piattaforma/Processi.h"
 
 namespace velto::Privacy {
 
@@ -51,10 +52,13 @@ void aggiungiVoce(const Browser* browser, VocePrivacy::Tipo tipo, const std::vec
 std::vector<VocePrivacy> leggi(const std::string& casa);
 
 // Whether a browser runs now (one of its programs is in the process table).
+// The table is an input: the kernel's in the program, a fixed one in tests, so
+// that what runs on the machine decides nothing there.
 using BrowserAperto = std::function<bool(const std::string& bundle)>;
 bool browserAperto(const std::string& bundle);
+BrowserAperto browserApertoIn(TabellaProcessi processi);
 // The processes of a browser's programs.
-std::vector<int> processiDelBrowser(const std::string& bundle);
+std::vector<int> processiDelBrowser(const std::string& bundle, const TabellaProcessi& processi = TabellaProcessi());
 
 struct Esito {
     std::vector<std::string> fatte;

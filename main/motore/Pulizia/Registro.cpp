@@ -17,6 +17,7 @@
 #include "piattaforma/LetturaFile.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Orologio.h"
+#include "piattaforma/QuestoProcesso.h"
 #include "piattaforma/Testo.h"
 
 namespace velto {
@@ -137,7 +138,7 @@ void aggiungiAlFile(const std::filesystem::path& file, const std::string& testo)
 }  // namespace
 
 DiarioPulizia::DiarioPulizia(const std::string& origine)
-    : file_(fileDelRegistro().parent_path() / (std::string(prefissoDiario) + std::to_string(::getpid()) + ".md")) {
+    : file_(fileDelRegistro().parent_path() / (std::string(prefissoDiario) + std::to_string(pidDiQuestoProcesso()) + ".md")) {
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
     std::filesystem::remove(file_, ec);

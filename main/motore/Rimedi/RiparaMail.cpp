@@ -15,6 +15,7 @@
 #include "motore/Rimedi/TestiRimedi.h"
 #include "motore/Sistema/Comandi.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/StrumentiDiSistema.h"
 #include "piattaforma/TestoErrore.h"
 
 namespace fs = std::filesystem;
@@ -54,7 +55,7 @@ std::string nomeFinale(const std::string& p) { return p.substr(p.rfind('/') + 1)
 
 bool integro(const std::string& db) {
     std::string uscita =
-        eseguiComandoConEsito("/usr/bin/sqlite3", {db, "PRAGMA integrity_check;"}).uscita;
+        eseguiComandoConEsito(strumentiDiSistema::sqlite3, {db, "PRAGMA integrity_check;"}).uscita;
     const auto spazio = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
     while (!uscita.empty() && spazio(uscita.back())) uscita.pop_back();
     std::size_t i = 0;
@@ -136,7 +137,7 @@ EsitoMail ricompattaDatabaseMail(const std::string& database, const std::string&
             return r;
         }
     }
-    (void)eseguiComandoConEsito("/usr/bin/sqlite3",
+    (void)eseguiComandoConEsito(strumentiDiSistema::sqlite3,
                                 {database, "PRAGMA wal_checkpoint(TRUNCATE); VACUUM;"});
     if (!integro(database)) {
         r.errore = rimettiCopia(salvati, database, cartellaCopia)

@@ -1,7 +1,5 @@
 #include "motore/Servizi/ServizioBG.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -9,6 +7,7 @@
 
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/Minuscolo.h"
+#include "piattaforma/QuestoProcesso.h"
 
 namespace velto {
 namespace {
@@ -31,7 +30,7 @@ constexpr std::array<Ruolo, 7> ruoli{{
 
 }  // namespace
 
-std::string dominioUtente() { return "gui/" + std::to_string(::getuid()); }
+std::string dominioUtente() { return "gui/" + std::to_string(utenteDiQuestoProcesso()); }
 
 std::string ServizioBG::id() const { return (sistema ? std::string("system") : dominioUtente()) + "/" + label; }
 

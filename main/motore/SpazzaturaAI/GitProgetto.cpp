@@ -3,6 +3,7 @@
 #include "motore/SpazzaturaAI/LimitiSpazzaturaAI.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Processo.h"
+#include "piattaforma/StrumentiDiSistema.h"
 #include "piattaforma/Testo.h"
 
 namespace velto {
@@ -27,7 +28,7 @@ std::vector<std::string> ambienteSenzaGit() {
 
 std::optional<std::string> eseguiGitIn(const std::string& cartella, const std::vector<std::string>& argomenti) {
     RichiestaProcesso r;
-    r.eseguibile = luoghi().diSistema("/usr/bin/git");
+    r.eseguibile = luoghi().diSistema(strumentiDiSistema::git);
     r.nomeZero = "git";
     r.argomenti = {"--no-optional-locks", "-c", "core.fsmonitor=false", "-C", cartella};
     r.argomenti.insert(r.argomenti.end(), argomenti.begin(), argomenti.end());

@@ -21,6 +21,7 @@
 #include "motore/SpazzaturaAI/Scanner.h"
 #include "motore/SpazzaturaAI/TestiSpazzaturaAI.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/QuestoProcesso.h"
 
 namespace velto {
 namespace {
@@ -31,10 +32,10 @@ constexpr std::array<std::string_view, 3> cartelleWorktree{".claude/worktrees", 
 // The shared temporary folder is anyone's to create: it counts only when it is
 // a real folder of this user that nobody else may write into.
 std::optional<std::string> temporaneiDellUtente() {
-    const std::string t = luoghi().diSistema("/private/tmp/claude-" + std::to_string(::getuid())).string();
+    const std::string t = luoghi().diSistema("/private/tmp/claude-" + std::to_string(utenteDiQuestoProcesso())).string();
     struct stat st {};
     if (::lstat(t.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
-    if (st.st_uid != ::getuid() || (st.st_mode & S_IWOTH)) return std::nullopt;
+    if (st.st_uid != utenteDiQuestoProcesso() || (st.st_mode & S_IWOTH)) return std::nullopt;
     return t;
 }
 

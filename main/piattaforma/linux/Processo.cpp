@@ -210,6 +210,13 @@ bool ProcessoFiglio::finisceEntro(std::chrono::milliseconds limite) const {
     return r > 0;
 }
 
+void ProcessoFiglio::aspettaFineSenzaRaccogliere() const {
+    if (pid_ <= 0 || finito_) return;
+    siginfo_t info{};
+    while (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    }
+}
+
 void ProcessoFiglio::ferma(std::chrono::milliseconds grazia) {
     if (pid_ > 0 && !finito_) fermaGruppo(pid_, grazia);
 }

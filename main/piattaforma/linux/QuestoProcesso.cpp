@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cstdlib>
+#include <mutex>
 #include <cstdint>
 #include <optional>
 #include <sstream>
@@ -68,5 +70,24 @@ int contaProcessiFigli() {
 }
 
 int pidDiQuestoProcesso() { return static_cast<int>(::getpid()); }
+
+std::uint32_t utenteDiQuestoProcesso() { return ::getuid(); }
+std::uint32_t utenteEffettivoDiQuestoProcesso() { return ::geteuid(); }
+
+void alzaLimiteDescrittori() {
+    static std::once_flag fatto;
+    std::call_once(fatto, [] {
+        struct rlimit r {};
+        if (::getrlimit(RLIMIT_NOFILE, &r) != 0 || r.rlim_cur >= r.rlim_max) return;
+        r.rlim_cur = r.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &r);
+    });
+}
+
+std::optional<std::string> variabileDiAmbiente(const char* nome) {
+    const char* v = std::getenv(nome);
+    if (!v) return std::nullopt;
+    return std::string(v);
+}
 
 }  // namespace velto

@@ -1,14 +1,12 @@
 // The two pages as a new user meets them: a fixture home with Chromium and
-// Firefox profiles, a running program named like Chrome's, a test helper.
+// Firefox profiles, a process table where Chrome runs, a test helper.
 // With VELTO_FOTO_PROVE set to a folder the pictures are kept there.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <cstdlib>
-#include <csignal>
 
 #include "interfaccia/AppDiProva.h"
 #include "interfaccia/PagineDiProva.h"
@@ -22,6 +20,7 @@
 #include "motore/Privacy/Privacy.h"
 #include "piattaforma/TramaAiutante.h"
 #include "supporto/Fixture.h"
+#include "supporto/ProcDiProva.h"
 
 namespace fs = std::filesystem;
 
@@ -32,28 +31,18 @@ using prova::haTesto;
 using prova::tasto;
 using prova::fotografa;
 
-// A program named like Chrome's, running until the test ends.
-class ChromeFinto {
-public:
-    ChromeFinto() {
-        fs::copy_file("/bin/sleep", cartella_ / "chrome");
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::execl((cartella_ / "chrome").c_str(), "chrome", "60", static_cast<char*>(nullptr));
-            _exit(127);
-        }
+// The panel's services with the process table a fixture: Chrome's program is
+// in it until the test takes it out, and nothing else that runs on the machine counts.
+struct BrowserDiProva {
+    PannelloPrivacy::Servizi servizi() const {
+        auto s = PannelloPrivacy::serviziDiSistema();
+        s.aperto = Privacy::browserApertoIn(TabellaProcessi(proc.percorso()));
+        s.pulisci = [aperto = s.aperto](const std::vector<VocePrivacy>& v) { return Privacy::lavoroDiPulizia(v, aperto); };
+        return s;
     }
-    ~ChromeFinto() { ferma(); }
-    void ferma() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-private:
-    prova::CartellaTemporanea cartella_;
-    pid_t pid_ = -1;
+    void apri() const { prova::scriviProcesso(proc.percorso(), {.pid = 4321, .eseguibile = "/opt/google/chrome/chrome"}); }
+    void chiudi() const { fs::remove_all(proc / "4321"); }
+    prova::CartellaTemporanea proc;
 };
 
 // Profile files made by Debian's chromium and firefox-esr (the Firefox
@@ -67,10 +56,10 @@ TEST(PaginaPrivacy, TracceVereChromeApertoEPuliziaRegistrata) {
     const fs::path firefox = luoghi.casa() / ".config/mozilla/firefox/mjjcj5l1.default-esr";
     fs::create_directories(chrome);
     fs::copy(chromium, chrome, fs::copy_options::recursive);
-    ChromeFinto aperto;
-    ASSERT_TRUE(prova::aspettaFinche([] { return Privacy::browserAperto("com.google.Chrome"); }));
+    BrowserDiProva browser;
+    browser.apri();
 
-    PannelloPrivacy p;
+    PannelloPrivacy p(browser.servizi());
     ModalePrivacy pagina(p, false, true);
     impostaSchema(&pagina, Schema::chiaro);
     pagina.resize(720, 900);
@@ -85,7 +74,7 @@ TEST(PaginaPrivacy, TracceVereChromeApertoEPuliziaRegistrata) {
     EXPECT_TRUE(p.scelte().empty()) << "a running browser's traces cannot be chosen";
     fotografa(pagina, "privacy-scelta-chrome-aperto");
 
-    aperto.ferma();
+    browser.chiudi();
     p.aggiornaAperti();
     p.invertiGruppo("Firefox");
     p.invertiScelta("Chrome|cookie");

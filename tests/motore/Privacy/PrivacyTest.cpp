@@ -8,6 +8,7 @@
 #include "motore/Privacy/Privacy.h"
 #include "motore/Privacy/ProfiliDiProva.h"
 #include "supporto/Fixture.h"
+#include "supporto/ProcDiProva.h"
 
 namespace fs = std::filesystem;
 
@@ -198,25 +199,25 @@ TEST_F(TogliTracce, IlLavoroScriveLaSezionePrivacy) {
     EXPECT_FALSE(fs::exists(luoghi_.luoghi().registroPulizie()));
 }
 
-// The running check looks at the process table: a program named like Chrome's runs.
+// The running check reads the process table it is given: a program named like
+// one of the browser's, as its last path component, makes the browser open;
+// a name that only contains it, or another browser's program, does not.
 TEST(BrowserAperti, UnProgrammaChiamatoChromeRendeChromeAperto) {
-    prova::CartellaTemporanea c;
-    const fs::path finto = c / "chrome";
-    fs::copy_file("/bin/sleep", finto);
-    const pid_t figlio = ::fork();
-    if (figlio == 0) {
-        ::execl(finto.c_str(), "chrome", "30", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    bool visto = false;
-    for (int i = 0; i < 500 && !visto; ++i) {
-        visto = Privacy::browserAperto("com.google.Chrome");
-        if (!visto) ::usleep(10000);
-    }
-    EXPECT_TRUE(visto);
-    EXPECT_FALSE(Privacy::browserAperto("com.apple.Safari"));
-    ::kill(figlio, SIGKILL);
-    ::waitpid(figlio, nullptr, 0);
+    prova::CartellaTemporanea proc;
+    prova::scriviProcesso(proc.percorso(), {.pid = 40, .eseguibile = "/opt/google/chrome/chrome"});
+    prova::scriviProcesso(proc.percorso(), {.pid = 41, .eseguibile = "/usr/bin/chromedriver"});
+    prova::scriviProcesso(proc.percorso(), {.pid = 42, .eseguibile = "/usr/lib/firefox-esr/firefox-esr"});
+    prova::scriviProcesso(proc.percorso(), {.pid = 43});   // a kernel thread: no program
+    const TabellaProcessi tabella(proc.percorso());
+    const auto aperto = Privacy::browserApertoIn(tabella);
+    EXPECT_TRUE(aperto("com.google.Chrome"));
+    EXPECT_EQ(Privacy::processiDelBrowser("com.google.Chrome", tabella), std::vector<int>{40});
+    EXPECT_TRUE(aperto("org.mozilla.firefox"));
+    EXPECT_FALSE(aperto("org.chromium.Chromium"));
+    EXPECT_FALSE(aperto("com.apple.Safari")) << "a browser without programs on Linux is never open";
+    EXPECT_FALSE(aperto("com.esempio.Nessuno"));
+    EXPECT_FALSE(Privacy::browserApertoIn(TabellaProcessi(proc / "assente"))("com.google.Chrome"))
+        << "an unreadable table finds nothing open";
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Minuscolo.h"
 #include "piattaforma/Montaggi.h"
+#include "piattaforma/QuestoProcesso.h"
 
 namespace velto {
 namespace {
@@ -89,7 +90,7 @@ std::optional<std::string> cestinoDelDisco(const std::string& punto, const std::
 }
 
 void guardaCestiniDischi(VociDellaCorsa& voci) {
-    const std::string uid = std::to_string(::getuid());
+    const std::string uid = std::to_string(utenteDiQuestoProcesso());
     for (const auto& m : montaggi()) {
         if (!montaggioLocale(m) || m.punto == "/" || !sottoCartellaVolumi(m.punto)) continue;
         const auto cestino = cestinoDelDisco(m.punto, uid);

@@ -9,6 +9,7 @@
 #include "motore/Analisi/LimitiAnalisi.h"
 #include "piattaforma/FileAtomico.h"
 #include "piattaforma/LetturaFile.h"
+#include "piattaforma/QuestoProcesso.h"
 
 namespace velto {
 namespace {
@@ -31,7 +32,7 @@ constexpr std::size_t testaByte = sizeof firma + sizeof(std::uint64_t);
 // Only a plain file of this user with one name is read.
 bool eFileProprio(const std::filesystem::path& file) {
     struct stat st {};
-    return ::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid();
+    return ::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == utenteEffettivoDiQuestoProcesso();
 }
 
 }  // namespace

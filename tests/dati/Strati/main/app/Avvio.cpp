@@ -1,0 +1,5 @@
+#include <QApplication>
+#include <unistd.h>
+
+#include "app/Avvio.h"
+#include "interfaccia/Area/Pagina.h"
