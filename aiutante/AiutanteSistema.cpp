@@ -9,7 +9,7 @@
 namespace velto {
 RispostaAiutante Aiutante::leggiSistema() {
     RispostaAiutante r;
-    // lsof lives in /usr/bin on this system; the Mac's place is tried first.
+    // lsof is in /usr/bin on Debian; /usr/sbin, where other systems keep it, is tried first.
     std::string lsof = strumento("/usr/sbin/lsof");
     struct stat st {};
     if (stat(lsof.c_str(), &st) != 0) lsof = strumento("/usr/bin/lsof");
@@ -24,7 +24,7 @@ RispostaAiutante Aiutante::svuotaCacheDNS() {
     if (!c_.sistemaVero) return RispostaAiutante::conErrore(soloSulSistemaVero);
     const std::string riga = "svuotata la cache DNS";
     // Where systemd-resolved keeps the cache, its own tool flushes it; elsewhere
-    // the Mac's tools are tried and their absence is the answer.
+    // dscacheutil and mDNSResponder are tried, and their absence is the answer.
     struct stat risolutore {};
     if (stat(strumento("/run/systemd/resolve").c_str(), &risolutore) == 0 && S_ISDIR(risolutore.st_mode)) {
         const auto esito = lanciaStrumento(strumento("/usr/bin/resolvectl"), {"flush-caches"});

@@ -37,9 +37,17 @@ fi
 
 # The Jost faces (SIL Open Font License) into .cache/caratteri; the build
 # copies them into the resource folder "Caratteri". Without them the views fall
-# back to the system font, so a failure here is not fatal.
+# back to the system font, so a failure here is not fatal, but it is said.
 caratteri=.cache/caratteri
-if [ ! -f "$caratteri/Jost-Bold.ttf" ] && command -v npm >/dev/null; then
+# npm fetches them from its registry; it is installed only when they are missing.
+if [ ! -f "$caratteri/Jost-Bold.ttf" ] && ! command -v npm >/dev/null; then
+  sudo_=""; [ "$(id -u)" -eq 0 ] || sudo_="sudo"
+  DEBIAN_FRONTEND=noninteractive $sudo_ apt-get install -y -qq --no-install-recommends npm >/dev/null 2>&1 || true
+fi
+if [ ! -f "$caratteri/Jost-Bold.ttf" ] && ! command -v npm >/dev/null; then
+  echo "Caratteri Jost non scaricati: npm, che li prende dal suo registro, non si è potuto installare" \
+       "(sudo apt-get install npm, poi rilancia); intanto si userà il carattere di sistema." >&2
+elif [ ! -f "$caratteri/Jost-Bold.ttf" ]; then
   mkdir -p "$caratteri" .cache/npm
   if (cd .cache/npm && timeout 120 npm pack --silent @expo-google-fonts/jost@0.4.2 >/dev/null 2>&1); then
     tar -xzf .cache/npm/expo-google-fonts-jost-0.4.2.tgz -C .cache/npm
@@ -50,6 +58,7 @@ if [ ! -f "$caratteri/Jost-Bold.ttf" ] && command -v npm >/dev/null; then
     done
     cp .cache/npm/package/LICENSE_FONT "$caratteri/OFL.txt" 2>/dev/null || true
   else
-    echo "Caratteri Jost non scaricati: si userà il carattere di sistema." >&2
+    echo "Caratteri Jost non scaricati: il registro di npm non ha risposto entro 2 minuti;" \
+         "si userà il carattere di sistema." >&2
   fi
 fi

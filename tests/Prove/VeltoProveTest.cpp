@@ -76,5 +76,15 @@ TEST(VeltoProve, AggiornamentiEOrdineDellaCatena) {
     EXPECT_FALSE(fs::exists(permessi)) << "the updates listing comes first in the chain";
 }
 
+TEST(VeltoProve, InterruttoreSconosciutoNonAvvia) {
+    Giro g;
+    const auto permessi = g.uscite / "permessi.txt";
+    const auto e = g.esegui({"--permessi", permessi.string(), "--permesso"});
+    EXPECT_EQ(e.stato, 2);
+    EXPECT_TRUE(e.errore.starts_with("VeltoProve: interruttore sconosciuto --permesso\n")) << e.errore;
+    EXPECT_NE(e.errore.find("\n  --permessi <file>\n"), std::string::npos) << e.errore;
+    EXPECT_FALSE(fs::exists(permessi)) << "nothing runs beside an unknown switch";
+}
+
 }  // namespace
 }  // namespace velto::prova

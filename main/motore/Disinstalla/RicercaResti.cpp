@@ -74,7 +74,7 @@ std::string nomeRidotto(const std::string& nome) {
     return soloLettereECifre(senzaFinali(minuscolo(nome), {".plist", ".savedstate", ".binarycookies", ".log", ".db"}));
 }
 
-// Stage 1: the Library places, by identifier and, where vendors name folders
+// The Library places, by identifier and, where vendors name folders
 // after the product, by name.
 void cercaLibreria(StatoRicerca& s) {
     for (const auto& luogo : luoghiLibreria()) {
@@ -105,7 +105,7 @@ std::vector<std::string> cartelleVenditore(const StatoRicerca& s, const std::str
     return cartelle;
 }
 
-// Stage 2: a product's folder inside its vendor's folder.
+// A product's folder inside its vendor's folder.
 void cercaVenditoriPrimo(StatoRicerca& s) {
     for (const auto& radice : {(cartellaLibreria() / "Application Support").string(), sistema("/Library/Application Support")}) {
         for (const auto& v : cartelleVenditore(s, radice, false)) {
@@ -117,7 +117,7 @@ void cercaVenditoriPrimo(StatoRicerca& s) {
     }
 }
 
-// Stage 3: the shared containers of the app's identifiers or of its own team.
+// The shared containers of the app's identifiers or of its own team.
 void cercaContenitoriCondivisi(StatoRicerca& s) {
     const std::string cartella = (cartellaLibreria() / "Group Containers").string();
     const std::string team = s.team ? minuscolo(*s.team) + "." : std::string();
@@ -139,7 +139,7 @@ void cercaContenitoriCondivisi(StatoRicerca& s) {
     }
 }
 
-// Stage 4: crash reports named after the app.
+// Crash reports named after the app.
 void cercaRapportiCrash(StatoRicerca& s) {
     const std::string l = cartellaLibreria().string();
     for (const auto& cartella : {l + "/Logs/DiagnosticReports", l + "/Application Support/CrashReporter"}) {
@@ -171,7 +171,7 @@ bool programmaDellApp(const std::string& programma, const AppDaTogliere& app) {
     return programma.starts_with(app.percorso + "/") || programma.starts_with(percorsoSulSistema(app.percorso) + "/");
 }
 
-// Stage 5: launch agents and daemons of the app, and the helper programs they start.
+// Launch agents and daemons of the app, and the helper programs they start.
 void cercaServizi(StatoRicerca& s) {
     const std::array<std::pair<std::string, bool>, 3> cartelle{{{(cartellaLibreria() / "LaunchAgents").string(), false},
                                                                  {sistema("/Library/LaunchAgents"), false},
@@ -193,7 +193,7 @@ void cercaServizi(StatoRicerca& s) {
     }
 }
 
-// Stage 6: the privileged helpers, by identifier or because a launch item starts them.
+// The privileged helpers, by identifier or because a launch item starts them.
 void cercaAiutanti(StatoRicerca& s) {
     const std::string cartella = sistema("/Library/PrivilegedHelperTools");
     for (const auto& n : elencaCartella(cartella)) {
@@ -210,7 +210,7 @@ std::string senzaEstensione(const std::string& nome) {
     return punto == std::string::npos || punto == 0 ? nome : nome.substr(0, punto);
 }
 
-// Stage 9: what sits in the vendor's own folder under a product's name.
+// What sits in the vendor's own folder under a product's name.
 void cercaVenditoriSecondo(StatoRicerca& s) {
     const std::string l = cartellaLibreria().string();
     const std::string casaRidotta = soloLettereECifre(minuscolo(s.app.casa));
@@ -237,7 +237,7 @@ void cercaVenditoriSecondo(StatoRicerca& s) {
     }
 }
 
-// Stage 11: the per-user cache and temporary folders, by identifier.
+// The per-user cache and temporary folders, by identifier.
 void cercaCartelleDarwin(StatoRicerca& s) {
     const std::array<std::pair<int, std::string_view>, 2> cartelle{{{limitiDisinstalla::confstrCache, cat::cache},
                                                                      {limitiDisinstalla::confstrTemporanei, cat::fileTemporanei}}};
@@ -258,7 +258,7 @@ void cercaCartelleDarwin(StatoRicerca& s) {
     }
 }
 
-// Stage 12: shared containers of the identifier without its trailing number.
+// Shared containers of the identifier without its trailing number.
 void cercaContenitoriSenzaNumero(StatoRicerca& s) {
     const std::string bid = minuscolo(s.app.bid);
     std::string d = bid;
