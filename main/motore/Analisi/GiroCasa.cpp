@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include <unordered_set>
 
 #include "motore/Analisi/LimitiPesatura.h"
+#include "piattaforma/QuestoProcesso.h"
 
 namespace velto {
 namespace {
@@ -275,18 +275,6 @@ private:
     std::vector<Lavoro> attesa_;
     std::size_t inCorso_ = 0;
 };
-
-// A deep tree keeps one descriptor per waiting level: the soft limit is raised
-// to what the system allows, once.
-void alzaLimiteDescrittori() {
-    static std::once_flag fatto;
-    std::call_once(fatto, [] {
-        struct rlimit r {};
-        if (::getrlimit(RLIMIT_NOFILE, &r) != 0 || r.rlim_cur >= r.rlim_max) return;
-        r.rlim_cur = r.rlim_max;
-        ::setrlimit(RLIMIT_NOFILE, &r);
-    });
-}
 
 }  // namespace
 
