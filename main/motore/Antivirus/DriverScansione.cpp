@@ -72,7 +72,7 @@ std::optional<EsitoAntivirus> eseguiScansione(ScansioneAntivirus& scansione, con
         togliProgrammiDiVelto(lista);
     } else {
         avanzamento("Cerco i file da controllare", 0, 0);
-        lista = fileDaControllare(scansione.modo, &righeDeiFile);
+        lista = fileDaControllare(scansione.modo, &righeDeiFile, mondo.controlli.programmiInEsecuzione);
     }
     avanzamento("Controllo i file", 0, static_cast<std::int64_t>(lista.size()));
 

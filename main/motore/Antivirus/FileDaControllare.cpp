@@ -143,7 +143,8 @@ void raccogliDaCartella(const std::string& radice, std::optional<double> piuVecc
     }
 }
 
-std::vector<std::string> fileDaControllare(ModoAntivirus modo, std::vector<ControlloMac>* righe) {
+std::vector<std::string> fileDaControllare(ModoAntivirus modo, std::vector<ControlloMac>* righe,
+                                           const std::function<std::vector<std::string>()>& inEsecuzione) {
     ListaFile lista;
     const double limite = limiteTrentaGiorni();
     for (const char* cartella : {"/Library/LaunchAgents", "/Library/LaunchDaemons", "/Library/PrivilegedHelperTools",
@@ -162,8 +163,9 @@ std::vector<std::string> fileDaControllare(ModoAntivirus modo, std::vector<Contr
         if (auto riga = rigaTemporanee(temporanee)) righe->push_back(std::move(*riga));
 
     for (const std::string& p : ControlliMac::programmiDeiServizi()) lista.aggiungi(p);
-    if (const auto& inEsecuzione = controlliDellaScansione().programmiInEsecuzione)
-        for (const std::string& p : inEsecuzione()) lista.aggiungi(p);
+    const auto& programmi = inEsecuzione ? inEsecuzione : controlliDellaScansione().programmiInEsecuzione;
+    if (programmi)
+        for (const std::string& p : programmi()) lista.aggiungi(p);
 
     switch (modo) {
         case ModoAntivirus::arrivi:

@@ -4,6 +4,7 @@
 // arrive, program folders only for what can run. The whole-disk scan builds
 // its own list (Profondo).
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -36,8 +37,11 @@ void raccogliDaCartella(const std::string& radice, std::optional<double> piuVecc
                         const std::vector<std::string>& esclusi = {});
 
 // The list of the mode, in the order first met; cut short by `fermataRichiesta`.
-// A walk of the temporary folders cut short adds its row to `righe`.
-std::vector<std::string> fileDaControllare(ModoAntivirus modo, std::vector<ControlloMac>* righe = nullptr);
+// A walk of the temporary folders cut short adds its row to `righe`. The
+// running programs come from `inEsecuzione` when given, else from the scan's
+// own checks.
+std::vector<std::string> fileDaControllare(ModoAntivirus modo, std::vector<ControlloMac>* righe = nullptr,
+                                           const std::function<std::vector<std::string>()>& inEsecuzione = {});
 
 // Velto's own programs (the running one, those of the installation) are not
 // malware candidates: reading the app's large executable would cost most of a scan.

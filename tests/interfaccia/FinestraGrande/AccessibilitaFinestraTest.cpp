@@ -113,7 +113,11 @@ TEST_F(Accessibilita, InterruttoriAspettoEVolumeDelleImpostazioni) {
     EXPECT_TRUE(interruttore->state().checkable);
     const bool prima = interruttore->state().checked;
     premi(interruttore);
-    prova::lasciaGirare(50);
+    // The page rebuilds from the setting: wait for the new state, not for a fixed time.
+    prova::aspettaFinche([&] {
+        QAccessibleInterface* d = perNome(f.albero(), nome, QAccessible::CheckBox);
+        return d && d->state().checked != prima;
+    });
     QAccessibleInterface* dopo = perNome(f.albero(), nome, QAccessible::CheckBox);
     ASSERT_NE(dopo, nullptr);
     EXPECT_NE(dopo->state().checked, prima);
@@ -133,7 +137,10 @@ TEST_F(Accessibilita, InterruttoriAspettoEVolumeDelleImpostazioni) {
 
     // The volume is one adjustable element with its value in words.
     Impostazioni::condivise().scrivi("suoni.volume", ValoreImpostazione{0.8});
-    prova::lasciaGirare(50);
+    prova::aspettaFinche([&] {
+        QAccessibleInterface* v = perNome(radice, "Volume dei suoni di Velto", QAccessible::Slider);
+        return v && v->text(QAccessible::Value) == "80 per cento";
+    });
     QAccessibleInterface* volume = perNome(radice, "Volume dei suoni di Velto", QAccessible::Slider);
     ASSERT_NE(volume, nullptr);
     EXPECT_EQ(volume->childCount(), 0) << "the dots are not elements";

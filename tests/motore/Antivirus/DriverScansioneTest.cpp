@@ -50,6 +50,9 @@ protected:
         impostaLingua(Lingua{"it_IT", "UTC"});
         mondo_.lettura = {[] { return false; }, {}};
         mondo_.sigillo = [](const std::string&) { return std::nullopt; };
+        // What else runs on this machine (a large program that outlasts the
+        // per-file limit under load, say) must not change the scan's rows.
+        mondo_.controlli.programmiInEsecuzione = [] { return std::vector<std::string>{}; };
         auto segna = [this](const char* nome, std::vector<ControlloMac> righe) {
             return [this, nome, righe] {
                 eseguiti_.push_back(nome);
@@ -128,7 +131,7 @@ TEST_F(Driver, VeloceOrdineDelleRigheETrovatiUnaVoltaSola) {
                                                   casa("Downloads/b/segnato.txt").string()}));
     EXPECT_EQ(e->trovati[1].regole.front().nome, "primo");
     EXPECT_EQ(e->trovati[2].regole, (std::vector<RegolaTrovata>{{"Segno", "segno"}}));
-    // The three of the fixture, and the programs running on this machine outside the system folders.
+    // The three of the fixture, and what the system's services run.
     EXPECT_GE(e->file, 3);
     EXPECT_EQ(e->versioneRegole, "7");
     EXPECT_EQ(e->numeroRegole, 1);
