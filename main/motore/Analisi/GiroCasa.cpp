@@ -13,17 +13,14 @@
 #include <thread>
 #include <unordered_set>
 
+#include "motore/Analisi/CartellaInLettura.h"
 #include "motore/Analisi/LimitiPesatura.h"
 #include "piattaforma/QuestoProcesso.h"
 
 namespace velto {
 namespace {
 
-constexpr int aperturaCartella = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
-
-std::int64_t allocatoDi(const struct stat& st) { return static_cast<std::int64_t>(st.st_blocks) * 512; }
-
-bool ePuntoOPunti(const char* n) { return n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)); }
+using namespace cartelle;
 
 std::string minuscolo(std::string_view t) {
     std::string r(t);
@@ -31,15 +28,6 @@ std::string minuscolo(std::string_view t) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return r;
 }
-
-class Descrittore {
-public:
-    explicit Descrittore(int aperto) : fd(aperto) {}
-    ~Descrittore() { ::close(fd); }
-    Descrittore(const Descrittore&) = delete;
-    Descrittore& operator=(const Descrittore&) = delete;
-    const int fd;
-};
 
 // A weighed tree; a tree inside another adds its bytes to the outer one too,
 // each counting a file with several names once on its own.
@@ -100,8 +88,7 @@ public:
     }
 
     EsitoGiroCasa esegui() {
-        const unsigned nuclei = std::max(1u, std::thread::hardware_concurrency());
-        const unsigned fili = std::clamp(nuclei * limiti::filiPerNucleoPesatura, 1u, limiti::filiMassimiPesatura);
+        const unsigned fili = cartelle::filiDellaLettura();
         std::vector<std::thread> altri;
         for (unsigned k = 1; k < fili; ++k) altri.emplace_back([this] { lavora(); });
         lavora();

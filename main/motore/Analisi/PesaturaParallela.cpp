@@ -15,6 +15,7 @@
 #include <unordered_set>
 
 #include "motore/Analisi/InfoCloni.h"
+#include "motore/Analisi/CartellaInLettura.h"
 #include "motore/Analisi/LimitiPesatura.h"
 #include "motore/Analisi/Parallelo.h"
 #include "motore/Analisi/RegistraPeso.h"
@@ -23,21 +24,7 @@
 namespace velto {
 namespace {
 
-constexpr int aperturaCartella = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
-
-std::int64_t allocatoDi(const struct stat& st) { return static_cast<std::int64_t>(st.st_blocks) * 512; }
-
-bool ePuntoOPunti(const char* n) { return n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)); }
-
-// A folder kept open while some of its subfolders wait to be opened from it.
-class Descrittore {
-public:
-    explicit Descrittore(int aperto) : fd(aperto) {}
-    ~Descrittore() { ::close(fd); }
-    Descrittore(const Descrittore&) = delete;
-    Descrittore& operator=(const Descrittore&) = delete;
-    const int fd;
-};
+using namespace cartelle;
 
 struct Albero {
     dev_t dispositivo = 0;
@@ -71,8 +58,7 @@ public:
     }
 
     std::vector<PesoAlbero> esegui() {
-        const unsigned nuclei = std::max(1u, std::thread::hardware_concurrency());
-        const unsigned fili = std::clamp(nuclei * limiti::filiPerNucleoPesatura, 1u, limiti::filiMassimiPesatura);
+        const unsigned fili = cartelle::filiDellaLettura();
         std::vector<std::thread> altri;
         for (unsigned k = 1; k < fili; ++k) altri.emplace_back([this] { lavora(); });
         lavora();
