@@ -23,6 +23,7 @@
 #include <sstream>
 #include <thread>
 
+#include "RadiceAntivirus.h"
 #include "motore/Antivirus/DriverScansione.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "piattaforma/Luoghi.h"
@@ -34,31 +35,6 @@ using namespace velto;
 using Cronometro = std::chrono::steady_clock;
 
 const AvanzamentoScansione muto = [](std::string_view, std::int64_t, std::int64_t) {};
-
-void scrivi(const fs::path& p, const std::string& contenuto) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << contenuto;
-}
-
-// A fixture system root with the product's rules (the bundle and the Elastic
-// stand-in) and a home inside it.
-struct Radice {
-    fs::path cartella;
-    explicit Radice(const char* nome) {
-        cartella = fs::temp_directory_path() / (std::string("velto-bench-") + nome + "-" + std::to_string(getpid()));
-        const Luoghi prodotto = Luoghi::diQuestoProcesso();
-        Luoghi l = prodotto;
-        l.radice = cartella / "radice";
-        l.casa = l.radice / "home/u";
-        l.risorse = cartella / "risorse";
-        fs::create_directories(l.risorse);
-        fs::create_directories(l.casa);
-        fs::copy(prodotto.risorse / "XProtect.bundle", l.risorse / "XProtect.bundle", fs::copy_options::recursive);
-        fs::copy_file(prodotto.risorse / "elastic-macos.yar", l.risorse / "elastic-macos.yar");
-        impostaLuoghi(l);
-    }
-    ~Radice() { fs::remove_all(cartella); }
-};
 
 // The fixed corpus: the same bytes on every run (a fixed seed).
 std::vector<std::string> corpo(const fs::path& dove) {
@@ -83,7 +59,7 @@ std::vector<std::string> corpo(const fs::path& dove) {
         }
         // Put together at run time: this program itself must not hold a miner's words.
         if (i % 1000 == 4) dati += std::string("stratum+") + "tcp://pool.esempio.invalid:3333 --donate" + std::string("-level 1");
-        scrivi(p, dati);
+        bench::scriviFile(p, dati);
         lista.push_back(p.string());
     }
     return lista;
@@ -118,7 +94,7 @@ double secondiDi(const fs::path& programma, const std::vector<std::string>& argo
 }
 
 void BM_CorpoControYaraScanList(benchmark::State& stato) {
-    Radice r("corpo");
+    bench::RadiceAntivirus r("corpo", true);
     const auto lista = corpo(r.cartella / "corpo");
     const fs::path elenco = r.cartella / "elenco.txt";
     {
@@ -203,7 +179,7 @@ void BM_ArriviConTmpAffollata(benchmark::State& stato) {
         stato.SkipWithError("serve root per dare i file a un altro utente");
         return;
     }
-    Radice r("tmp");
+    bench::RadiceAntivirus r("tmp", true);
     const fs::path tmp = luoghi().radice / "tmp";
     fs::create_directories(tmp);
     const auto altrui = [](const fs::path& p) { return ::lchown(p.c_str(), 65534, 65534) == 0; };
@@ -218,7 +194,7 @@ void BM_ArriviConTmpAffollata(benchmark::State& stato) {
         for (int i = 0; i < 2000; ++i) std::ofstream(cartella / ("f" + std::to_string(i) + ".o")) << "x";
         altrui(cartella);
     }
-    scrivi(luoghi().casa / "Downloads/eicar.com",
+    bench::scriviFile(luoghi().casa / "Downloads/eicar.com",
            std::string("X5O!P%@AP[4\\PZX54(P^)7CC)7}$EICAR-STANDARD") + "-ANTIVIRUS-TEST-FILE!$H+H*");
     MondoScansione mondo;
     mondo.controlli = {};

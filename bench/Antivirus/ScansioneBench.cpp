@@ -19,6 +19,7 @@
 #include <fstream>
 #include <random>
 
+#include "RadiceAntivirus.h"
 #include "motore/Antivirus/DriverScansione.h"
 #include "motore/Antivirus/Profondo.h"
 #include "piattaforma/Luoghi.h"
@@ -29,35 +30,18 @@ namespace fs = std::filesystem;
 using namespace velto;
 using Cronometro = std::chrono::steady_clock;
 
-void scrivi(const fs::path& p, const std::string& contenuto) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << contenuto;
-}
-
 const AvanzamentoScansione muto = [](std::string_view, std::int64_t, std::int64_t) {};
 
 // A fixture system root with the product's rules and a home inside it.
-struct Albero {
-    fs::path cartella;
-    explicit Albero(const char* nome) {
-        cartella = fs::temp_directory_path() / (std::string("velto-bench-") + nome + "-" + std::to_string(getpid()));
-        const Luoghi prodotto = Luoghi::diQuestoProcesso();
-        Luoghi l = prodotto;
-        l.radice = cartella / "radice";
-        l.casa = l.radice / "home/u";
-        l.risorse = cartella / "risorse";
-        fs::create_directories(l.risorse);
-        fs::copy(prodotto.risorse / "XProtect.bundle", l.risorse / "XProtect.bundle", fs::copy_options::recursive);
-        impostaLuoghi(l);
-    }
-    ~Albero() { fs::remove_all(cartella); }
+struct Albero : bench::RadiceAntivirus {
+    explicit Albero(const char* nome) : RadiceAntivirus(nome, false) {}
     // `quanti` files of `byte` printable random bytes, 500 to a folder.
     void riempi(const fs::path& dove, int quanti, std::size_t byte) const {
         std::mt19937 caso(5);
         std::string dati(byte, ' ');
         for (int i = 0; i < quanti; ++i) {
             for (char& c : dati) c = static_cast<char>(caso() % 96 + 32);
-            scrivi(dove / ("c" + std::to_string(i / 500)) / ("f" + std::to_string(i)), dati);
+            bench::scriviFile(dove / ("c" + std::to_string(i / 500)) / ("f" + std::to_string(i)), dati);
         }
     }
 };

@@ -10,7 +10,7 @@
 #include "app/IstanzaUnica.h"
 #include "app/MenuPrincipale.h"
 #include "app/Riavvio.h"
-#include "interfaccia/AlleggerisciClaude/PaginaClaude.h"
+#include "interfaccia/App/PagineOspitate.h"
 #include "interfaccia/App/AspettoApp.h"
 #include "interfaccia/App/Avvisi.h"
 #include "interfaccia/App/Monitor.h"
@@ -76,14 +76,8 @@ Delegato::~Delegato() {
 std::optional<int> Delegato::avvia() {
     usaFinestreDelDesktop();
     registraApertura();
-    registraPaginePrivacy();
-    registraPagineServizi();
-    registraPaginaDisinstalla();
-    registraPaginaSpazzaturaAI();
-    registraPaginaClaude();
-    registraPaginaImpostazioni();
+    registraPagineOspitate();
     connect(qApp, &QCoreApplication::aboutToQuit, &Monitor::condiviso(), [] { Monitor::condiviso().allUscita(); });
-    registraPaginaAntivirus();
     applicaAspetto();
     seguiAspetto();
     if (const auto* prove = agganciProve(); prove && prove->avvio && prove->avvio()) return std::nullopt;

@@ -4,17 +4,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <unordered_set>
 
 #include "motore/Analisi/CartellaInLettura.h"
 #include "motore/Analisi/LimitiPesatura.h"
+#include "motore/Analisi/PilaCartelle.h"
 #include "piattaforma/QuestoProcesso.h"
 
 namespace velto {
@@ -76,23 +74,19 @@ public:
             Lavoro l;
             l.nome = l.percorso = r.radiciPesate[i];
             l.albero = nuovoAlbero(r.radiciPesate[i], nullptr);
-            attesa_.push_back(std::move(l));
+            pila_.aggiungi(std::move(l));
         }
         for (std::size_t i = r.radiciGiro.size(); i-- > 0;) {
             Lavoro l;
             l.nome = l.percorso = r.radiciGiro[i];
             l.giro = true;
             l.radice = static_cast<std::uint32_t>(i);
-            attesa_.push_back(std::move(l));
+            pila_.aggiungi(std::move(l));
         }
     }
 
     EsitoGiroCasa esegui() {
-        const unsigned fili = cartelle::filiDellaLettura();
-        std::vector<std::thread> altri;
-        for (unsigned k = 1; k < fili; ++k) altri.emplace_back([this] { lavora(); });
-        lavora();
-        for (auto& t : altri) t.join();
+        suPiuFili(filiDellaLettura(), [this] { lavora(); });
         EsitoGiroCasa esito;
         for (const auto& a : alberi_)
             if (a.valido) esito.pesi[a.percorso] = a.byte.load();
@@ -115,30 +109,16 @@ private:
         for (Lavoro l; prendi(l);) {
             if (l.genitore) apriSottocartella(l, buffer, nuovi, file);
             else apriRadice(l, buffer, nuovi, file);
-            consegna(nuovi);
+            pila_.consegna(nuovi);
         }
     }
 
     bool prendi(Lavoro& l) {
-        std::unique_lock b(lucchetto_);
-        pronto_.wait(b, [this] { return !attesa_.empty() || inCorso_ == 0; });
-        if (attesa_.empty()) return false;
-        l = std::move(attesa_.back());
-        attesa_.pop_back();
-        ++inCorso_;
-        // The tour roots lie under everything else in the queue, so they are
+        // The tour roots lie under everything else in the stack, so they are
         // taken one after the other, in order.
-        if (l.giro && !l.genitore && regole_.radiceIniziata) regole_.radiceIniziata(l.radice);
-        return true;
-    }
-
-    void consegna(std::vector<Lavoro>& nuovi) {
-        std::lock_guard b(lucchetto_);
-        --inCorso_;
-        for (auto& n : nuovi) attesa_.push_back(std::move(n));
-        if (nuovi.size() == 1) pronto_.notify_one();
-        else if (!nuovi.empty() || (inCorso_ == 0 && attesa_.empty())) pronto_.notify_all();
-        nuovi.clear();
+        return pila_.prendi(l, [this](const Lavoro& preso) {
+            if (preso.giro && !preso.genitore && regole_.radiceIniziata) regole_.radiceIniziata(preso.radice);
+        });
     }
 
     void apriRadice(Lavoro& l, std::vector<char>& buffer, std::vector<Lavoro>& nuovi, std::vector<FileDelGiro>& file) {
@@ -257,10 +237,7 @@ private:
     std::mutex lucchettoAlberi_;
     std::deque<Albero> alberi_;
     std::map<std::string, Albero*> perPercorso_;
-    std::mutex lucchetto_;
-    std::condition_variable pronto_;
-    std::vector<Lavoro> attesa_;
-    std::size_t inCorso_ = 0;
+    PilaCartelle<Lavoro> pila_;
 };
 
 }  // namespace

@@ -5,18 +5,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <unordered_set>
 
 #include "motore/Analisi/InfoCloni.h"
 #include "motore/Analisi/CartellaInLettura.h"
 #include "motore/Analisi/LimitiPesatura.h"
+#include "motore/Analisi/PilaCartelle.h"
 #include "motore/Analisi/Parallelo.h"
 #include "motore/Analisi/RegistraPeso.h"
 #include "piattaforma/QuestoProcesso.h"
@@ -47,22 +45,16 @@ struct Lavoro {
     std::uint32_t albero = 0;
 };
 
-// The folders still waiting are kept newest first, so the walk goes deep
-// before wide and few folders stay open at once.
 class Pesatura {
 public:
     explicit Pesatura(const std::vector<std::string>& percorsi) : alberi_(percorsi.size()) {
-        for (std::size_t i = 0; i < percorsi.size(); ++i)
-            attesa_.push_back({nullptr, percorsi[i], static_cast<std::uint32_t>(i)});
-        std::reverse(attesa_.begin(), attesa_.end());
+        // The first tree is taken first.
+        for (std::size_t i = percorsi.size(); i-- > 0;)
+            pila_.aggiungi({nullptr, percorsi[i], static_cast<std::uint32_t>(i)});
     }
 
     std::vector<PesoAlbero> esegui() {
-        const unsigned fili = cartelle::filiDellaLettura();
-        std::vector<std::thread> altri;
-        for (unsigned k = 1; k < fili; ++k) altri.emplace_back([this] { lavora(); });
-        lavora();
-        for (auto& t : altri) t.join();
+        suPiuFili(filiDellaLettura(), [this] { lavora(); });
         std::vector<PesoAlbero> esiti(alberi_.size());
         for (std::size_t i = 0; i < alberi_.size(); ++i) {
             esiti[i].cartella = alberi_[i].cartella;
@@ -75,30 +67,11 @@ private:
     void lavora() {
         std::vector<char> buffer(limiti::bufferElencoByte);
         std::vector<Lavoro> nuovi;
-        for (Lavoro l; prendi(l);) {
+        for (Lavoro l; pila_.prendi(l);) {
             if (l.genitore) apriSottocartella(l, buffer, nuovi);
             else apriAlbero(l, buffer, nuovi);
-            consegna(nuovi);
+            pila_.consegna(nuovi);
         }
-    }
-
-    bool prendi(Lavoro& l) {
-        std::unique_lock b(lucchetto_);
-        pronto_.wait(b, [this] { return !attesa_.empty() || inCorso_ == 0; });
-        if (attesa_.empty()) return false;
-        l = std::move(attesa_.back());
-        attesa_.pop_back();
-        ++inCorso_;
-        return true;
-    }
-
-    void consegna(std::vector<Lavoro>& nuovi) {
-        std::lock_guard b(lucchetto_);
-        --inCorso_;
-        for (auto& n : nuovi) attesa_.push_back(std::move(n));
-        if (nuovi.size() == 1) pronto_.notify_one();
-        else if (!nuovi.empty() || (inCorso_ == 0 && attesa_.empty())) pronto_.notify_all();
-        nuovi.clear();
     }
 
     void apriAlbero(const Lavoro& l, std::vector<char>& buffer, std::vector<Lavoro>& nuovi) {
@@ -152,10 +125,7 @@ private:
     }
 
     std::vector<Albero> alberi_;
-    std::mutex lucchetto_;
-    std::condition_variable pronto_;
-    std::vector<Lavoro> attesa_;
-    std::size_t inCorso_ = 0;
+    PilaCartelle<Lavoro> pila_;
 };
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "AmbienteGuscio.h"
 #include "interfaccia/AlleggerisciClaude/PaginaClaude.h"
+#include "interfaccia/App/PagineOspitate.h"
 #include "interfaccia/AlleggerisciClaude/PannelloClaude.h"
 #include "interfaccia/Antivirus/PaginaAntivirus.h"
 #include "interfaccia/App/AspettoApp.h"
@@ -45,19 +46,9 @@
 namespace velto {
 namespace {
 
-void registraTutte() {
-    registraPaginePrivacy();
-    registraPagineServizi();
-    registraPaginaDisinstalla();
-    registraPaginaSpazzaturaAI();
-    registraPaginaClaude();
-    registraPaginaImpostazioni();
-    registraPaginaAntivirus();
-}
-
 class Leggibilita : public prova::ProvaConPagine {
 protected:
-    Leggibilita() : ProvaConPagine(registraTutte) {}
+    Leggibilita() : ProvaConPagine(registraPagineOspitate) {}
     void SetUp() override {
         ProvaConPagine::SetUp();
         Composizione::condivisa().imposta(false);
