@@ -1,8 +1,5 @@
 #include "motore/AlleggerisciClaude/Impacchetta.h"
 
-#include <archive.h>
-#include <archive_entry.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +12,7 @@
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/UtilitaSorgenti.h"
 #include "motore/Pulizia/RimuoviAlbero.h"
+#include "piattaforma/Archivio.h"
 #include "piattaforma/CartellaPrivata.h"
 #include "piattaforma/SpostaSenzaPerdere.h"
 
@@ -32,9 +30,6 @@ constexpr std::string_view estensioneChat = ".jsonl";
 constexpr std::string_view prefissoPacco = ".velto-pacco-";
 constexpr std::string_view prefissoRipristino = ".velto-ripristino-";
 
-using Lettore = std::unique_ptr<archive, decltype(&archive_read_free)>;
-using Scrittore = std::unique_ptr<archive, decltype(&archive_write_free)>;
-
 std::int64_t liberabile(const std::string& percorso) {
     const auto peso = pesaPercorso(percorso);
     return peso ? peso->liberabile : 0;
@@ -46,113 +41,102 @@ bool tipo(const fs::path& p, fs::file_type atteso) {
 }
 
 // One entry of the archive: a folder, a link (as a link) or a regular file's bytes.
-bool aggiungiVoce(archive* a, const fs::path& percorso, const std::string& nome) {
+bool aggiungiVoce(ScrittoreArchivio& a, const fs::path& percorso, const std::string& nome) {
     std::error_code ec;
     const auto stato = fs::symlink_status(percorso, ec);
     if (ec) return false;
-    std::unique_ptr<archive_entry, decltype(&archive_entry_free)> voce(archive_entry_new(), archive_entry_free);
-    archive_entry_set_pathname(voce.get(), nome.c_str());
-    archive_entry_set_perm(voce.get(), static_cast<mode_t>(stato.permissions() & fs::perms::mask));
+    IntestazioneArchivio voce;
+    voce.nome = nome;
+    voce.permessi = static_cast<unsigned>(stato.permissions() & fs::perms::mask);
     const auto quando = fs::last_write_time(percorso, ec);
-    if (!ec) {
-        const auto s = std::chrono::duration_cast<std::chrono::seconds>(
-            std::chrono::file_clock::to_sys(quando).time_since_epoch());
-        archive_entry_set_mtime(voce.get(), s.count(), 0);
-    }
+    if (!ec)
+        voce.modificaSecondi = std::chrono::duration_cast<std::chrono::seconds>(
+                                   std::chrono::file_clock::to_sys(quando).time_since_epoch())
+                                   .count();
     if (stato.type() == fs::file_type::directory) {
-        archive_entry_set_filetype(voce.get(), AE_IFDIR);
-        return archive_write_header(a, voce.get()) == ARCHIVE_OK;
+        voce.tipo = TipoVoceArchivio::cartella;
+        return a.intestazione(voce);
     }
     if (stato.type() == fs::file_type::symlink) {
-        archive_entry_set_filetype(voce.get(), AE_IFLNK);
-        archive_entry_set_symlink(voce.get(), fs::read_symlink(percorso, ec).c_str());
-        return !ec && archive_write_header(a, voce.get()) == ARCHIVE_OK;
+        voce.tipo = TipoVoceArchivio::collegamento;
+        voce.collegamento = fs::read_symlink(percorso, ec).string();
+        return !ec && a.intestazione(voce);
     }
     if (stato.type() != fs::file_type::regular) return true;   // a pipe or a device is no part of a chat
     std::ifstream in(percorso, std::ios::binary);
     if (!in) return false;
-    archive_entry_set_filetype(voce.get(), AE_IFREG);
-    archive_entry_set_size(voce.get(), static_cast<la_int64_t>(fs::file_size(percorso, ec)));
-    if (ec || archive_write_header(a, voce.get()) != ARCHIVE_OK) return false;
+    voce.tipo = TipoVoceArchivio::file;
+    voce.dimensione = static_cast<std::int64_t>(fs::file_size(percorso, ec));
+    if (ec || !a.intestazione(voce)) return false;
     std::vector<char> pezzo(pezzoArchivioByte);
     while (in.read(pezzo.data(), static_cast<std::streamsize>(pezzo.size())) || in.gcount() > 0)
-        if (archive_write_data(a, pezzo.data(), static_cast<std::size_t>(in.gcount())) < 0) return false;
+        if (!a.dati(pezzo.data(), static_cast<std::size_t>(in.gcount()))) return false;
     return true;
 }
 
 bool scriviArchivio(const std::string& archivio, const fs::path& base, const std::vector<std::string>& voci) {
-    Scrittore a(archive_write_new(), archive_write_free);
-    if (!a || archive_write_set_format_pax_restricted(a.get()) != ARCHIVE_OK ||
-        archive_write_add_filter_xz(a.get()) != ARCHIVE_OK || archive_write_open_filename(a.get(), archivio.c_str()) != ARCHIVE_OK)
-        return false;
+    const auto a = creaTarXz(archivio);
+    if (!a) return false;
     bool bene = true;
     for (const auto& voce : voci) {
-        bene = bene && aggiungiVoce(a.get(), base / voce, voce);
+        bene = bene && aggiungiVoce(*a, base / voce, voce);
         if (!tipo(base / voce, fs::file_type::directory)) continue;
         std::error_code ec;
         for (fs::recursive_directory_iterator it(base / voce, ec), fine; bene && !ec && it != fine; it.increment(ec))
-            bene = aggiungiVoce(a.get(), it->path(), voce + "/" + it->path().lexically_relative(base / voce).string());
+            bene = aggiungiVoce(*a, it->path(), voce + "/" + it->path().lexically_relative(base / voce).string());
         bene = bene && !ec;
     }
-    return archive_write_close(a.get()) == ARCHIVE_OK && bene;
+    return a->chiudi() && bene;
 }
 
-Lettore apriArchivio(const std::string& archivio) {
-    Lettore a(archive_read_new(), archive_read_free);
-    if (!a) return a;
-    archive_read_support_filter_xz(a.get());
-    archive_read_support_format_tar(a.get());
-    if (archive_read_open_filename(a.get(), archivio.c_str(), pezzoArchivioByte) != ARCHIVE_OK) a.reset();
-    return a;
+std::unique_ptr<LettoreArchivio> apriArchivio(const std::string& archivio) {
+    return apriFileArchivio(archivio, FormatoArchivio::tarXz, pezzoArchivioByte).lettore;
 }
 
 // An entry of the chat `sessione`: its transcript or something under its
 // companion folder, relative, without "..", and a link only to a place beside it.
-bool nomeRelativo(const char* nome) {
+bool nomeRelativo(const std::optional<std::string>& nome) {
     if (!nome) return false;
-    const fs::path p(nome);
+    const fs::path p(*nome);
     if (p.is_absolute() || p.empty()) return false;
     for (const auto& parte : p)
         if (parte == ".." || parte == ".") return false;
     return true;
 }
 
-bool voceDellaChat(archive_entry* voce, const std::string& sessione) {
-    const char* nome = archive_entry_pathname(voce);
-    if (!nomeRelativo(nome)) return false;
-    const std::string testo = fs::path(nome).generic_string();
+bool voceDellaChat(const VoceArchivio& voce, const std::string& sessione) {
+    if (!nomeRelativo(voce.nome)) return false;
+    const std::string testo = fs::path(*voce.nome).generic_string();
     const bool suo = testo == sessione + std::string(estensioneChat) || testo == sessione ||
                      testo.starts_with(sessione + "/");
-    if (!suo || archive_entry_hardlink(voce)) return false;
-    const auto tipoVoce = archive_entry_filetype(voce);
-    if (tipoVoce == AE_IFLNK) {
-        const char* meta = archive_entry_symlink(voce);
-        if (!meta || fs::path(meta).is_absolute()) return false;
-        for (const auto& parte : fs::path(meta))
+    if (!suo || voce.collegamentoFisso) return false;
+    if (voce.tipo == TipoVoceArchivio::collegamento) {
+        if (!voce.collegamento || fs::path(*voce.collegamento).is_absolute()) return false;
+        for (const auto& parte : fs::path(*voce.collegamento))
             if (parte == "..") return false;
         return true;
     }
-    return tipoVoce == AE_IFREG || tipoVoce == AE_IFDIR;
+    return voce.tipo == TipoVoceArchivio::file || voce.tipo == TipoVoceArchivio::cartella;
 }
 
 // True when every entry of the archive belongs to the chat and their sizes
 // together stay within `massimoByte`. An entry too large is refused at its
 // header, before its bytes are unpacked even to be skipped.
 bool soloLaChat(const std::string& archivio, const std::string& sessione, std::int64_t massimoByte) {
-    Lettore a = apriArchivio(archivio);
+    const auto a = apriArchivio(archivio);
     if (!a) return false;
-    archive_entry* voce = nullptr;
-    int r = ARCHIVE_OK;
+    VoceArchivio voce;
+    PassoArchivio r = PassoArchivio::voce;
     bool qualcosa = false;
     std::int64_t totale = 0;
-    while ((r = archive_read_next_header(a.get(), &voce)) == ARCHIVE_OK) {
+    while ((r = a->prossima(voce)) == PassoArchivio::voce) {
         if (!voceDellaChat(voce, sessione)) return false;
-        const std::int64_t misura = std::max<std::int64_t>(0, archive_entry_size(voce));
+        const std::int64_t misura = std::max<std::int64_t>(0, voce.dimensione.value_or(0));
         if (misura > massimoByte - totale) return false;
         totale += misura;
         qualcosa = true;
     }
-    return r == ARCHIVE_EOF && qualcosa;
+    return r == PassoArchivio::fine && qualcosa;
 }
 
 std::function<bool(std::string_view)>& guasto() {
@@ -166,43 +150,27 @@ bool passo(std::string_view nome) { return !guasto() || !guasto()(nome); }
 // Unpacks the archive under `destinazione`, never writing over anything and
 // never more than `massimoByte` in all.
 bool estrai(const std::string& archivio, const fs::path& destinazione, std::int64_t massimoByte) {
-    // libarchive refuses to write through any link on the way, the home's own
+    // The extraction refuses to write through any link on the way, the home's own
     // included (a home reached through a link): it is given the real path.
     std::error_code ec;
     const fs::path reale = fs::canonical(destinazione, ec);
     if (ec) return false;
-    Lettore a = apriArchivio(archivio);
+    const auto a = apriArchivio(archivio);
     if (!a) return false;
-    Scrittore disco(archive_write_disk_new(), archive_write_free);
     // The entries' names are made absolute under the destination here, so
     // they are checked for a way out before that.
-    archive_write_disk_set_options(disco.get(), ARCHIVE_EXTRACT_NO_OVERWRITE | ARCHIVE_EXTRACT_SECURE_NODOTDOT |
-                                                    ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_TIME |
-                                                    ARCHIVE_EXTRACT_PERM);
-    archive_entry* voce = nullptr;
-    int r = ARCHIVE_OK;
+    VoceArchivio voce;
+    PassoArchivio r = PassoArchivio::voce;
     std::int64_t scritti = 0;
-    while ((r = archive_read_next_header(a.get(), &voce)) == ARCHIVE_OK) {
-        if (!nomeRelativo(archive_entry_pathname(voce)) || !passo("voce")) return false;
-        const std::string dove = (reale / archive_entry_pathname(voce)).string();
-        archive_entry_set_pathname(voce, dove.c_str());
-        if (archive_write_header(disco.get(), voce) != ARCHIVE_OK) return false;
-        if (archive_entry_size(voce) > 0) {
-            const void* blocco = nullptr;
-            std::size_t lunghezza = 0;
-            la_int64_t posizione = 0;
-            int b = ARCHIVE_OK;
-            while ((b = archive_read_data_block(a.get(), &blocco, &lunghezza, &posizione)) == ARCHIVE_OK) {
-                scritti += static_cast<std::int64_t>(lunghezza);
-                if (scritti > massimoByte || !passo("scrivi") ||
-                    archive_write_data_block(disco.get(), blocco, lunghezza, posizione) != ARCHIVE_OK)
-                    return false;
-            }
-            if (b != ARCHIVE_EOF) return false;
-        }
-        if (archive_write_finish_entry(disco.get()) != ARCHIVE_OK) return false;
+    const auto primaDelBlocco = [&](std::size_t lunghezza) {
+        scritti += static_cast<std::int64_t>(lunghezza);
+        return scritti <= massimoByte && passo("scrivi");
+    };
+    while ((r = a->prossima(voce)) == PassoArchivio::voce) {
+        if (!nomeRelativo(voce.nome) || !passo("voce")) return false;
+        if (!a->estraiVoce((reale / *voce.nome).string(), primaDelBlocco)) return false;
     }
-    return r == ARCHIVE_EOF && archive_write_close(disco.get()) == ARCHIVE_OK;
+    return r == PassoArchivio::fine && a->concludiEstrazione();
 }
 
 void togliArchivio(const std::string& archivio) {

@@ -1,8 +1,5 @@
 #include "motore/Antivirus/Archivi.h"
 
-#include <archive.h>
-#include <archive_entry.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,28 +20,14 @@ using namespace limitiAntivirus;
 
 namespace {
 
-using Lettore = std::unique_ptr<archive, decltype(&archive_read_free)>;
-
-Lettore nuovoLettore() {
-    Lettore l(archive_read_new(), archive_read_free);
-    if (l) {
-        archive_read_support_filter_all(l.get());
-        archive_read_support_format_all(l.get());
-    }
-    return l;
-}
-
-std::string erroreDi(archive* a) {
-    const char* t = archive_error_string(a);
-    return t && *t ? t : "archivio non leggibile";
-}
+std::string erroreDi(const std::string& parole) { return parole.empty() ? "archivio non leggibile" : parole; }
 
 // The entry's data up to the limits; true when the entry was cut short by the 64 MiB limit.
-bool leggiVoce(archive* a, std::vector<std::uint8_t>& dati, std::vector<std::uint8_t>& blocco,
+bool leggiVoce(LettoreArchivio& a, std::vector<std::uint8_t>& dati, std::vector<std::uint8_t>& blocco,
                std::int64_t byteTotali) {
     dati.clear();
     for (;;) {
-        const la_ssize_t n = archive_read_data(a, blocco.data(), blocco.size());
+        const std::int64_t n = a.leggi(blocco.data(), blocco.size());
         if (n <= 0) break;   // the end, or a read error that ends the entry as if it had ended
         dati.insert(dati.end(), blocco.begin(), blocco.begin() + n);
         if (dati.size() >= massimoByteVoce) break;
@@ -55,38 +38,37 @@ bool leggiVoce(archive* a, std::vector<std::uint8_t>& dati, std::vector<std::uin
 
 void guardaNellAnnidato(const std::vector<std::uint8_t>& dati, const std::string& nome, const MotoreAntivirus& motore,
                         EsameArchivio& esame, std::int64_t& byteTotali) {
-    Lettore interno = nuovoLettore();
-    if (!interno || archive_read_open_memory(interno.get(), dati.data(), dati.size()) != ARCHIVE_OK) return;
-    esaminaArchivio(interno.get(), nome + " › ", 2, motore, esame, byteTotali);
+    const AperturaArchivio interno = apriArchivioInMemoria(dati.data(), dati.size(), FormatoArchivio::qualsiasi);
+    if (!interno.lettore) return;
+    esaminaArchivio(*interno.lettore, nome + " › ", 2, motore, esame, byteTotali);
 }
 
 }  // namespace
 
-void esaminaArchivio(archive* a, const std::string& prefisso, int livello, const MotoreAntivirus& motore,
+void esaminaArchivio(LettoreArchivio& a, const std::string& prefisso, int livello, const MotoreAntivirus& motore,
                      EsameArchivio& esame, std::int64_t& byteTotali) {
     std::vector<std::uint8_t> blocco(bloccoLetturaByte);
     std::vector<std::uint8_t> dati;
     for (;;) {
-        archive_entry* voce = nullptr;
-        const int r = archive_read_next_header(a, &voce);
-        if (r == ARCHIVE_EOF) return;
-        if ((r != ARCHIVE_OK && r != ARCHIVE_WARN) || !voce) {
-            esame.errore = erroreDi(a);
+        VoceArchivio voce;
+        const PassoArchivio r = a.prossima(voce);
+        if (r == PassoArchivio::fine) return;
+        if (r == PassoArchivio::errore) {
+            esame.errore = erroreDi(a.errore());
             return;
         }
         if (++esame.voci > massimoVociArchivio || byteTotali >= massimoByteArchivio) {
             esame.parziale = true;
             return;
         }
-        const char* nomeGrezzo = archive_entry_pathname(voce);
-        const std::string nome = nomeGrezzo ? nomeGrezzo : "?";
+        const std::string nome = voce.nome.value_or("?");
         const std::string completo = prefisso + nome;
-        if (archive_entry_filetype(voce) != AE_IFREG) continue;
-        if (archive_entry_is_encrypted(voce) > 0) {
+        if (voce.tipo != TipoVoceArchivio::file) continue;
+        if (voce.cifrata) {
             ++esame.cifrati;
             continue;
         }
-        if (archive_entry_size_is_set(voce) && archive_entry_size(voce) > static_cast<la_int64_t>(massimoByteVoce)) {
+        if (voce.dimensione && *voce.dimensione > static_cast<std::int64_t>(massimoByteVoce)) {
             esame.parziale = true;
             continue;
         }
@@ -110,24 +92,22 @@ bool inizioDiFlussoCompresso(int descrittore) {
 }
 
 // A lone compressed stream (a .gz, .bz2 or .xz of one file, such as a
-// changelog.gz) holds no archive format: libarchive's raw reader gives its
+// changelog.gz) holds no archive format: the raw reader gives its
 // content as one entry, read under the same limits. Only a file that begins
 // as such a stream is taken, never a file of unknown kind as it stands.
 EsameArchivio flussoCompresso(int descrittore, const MotoreAntivirus& motore) {
     EsameArchivio esame;
-    Lettore l(archive_read_new(), archive_read_free);
-    if (!l || lseek(descrittore, 0, SEEK_SET) != 0) {
+    if (lseek(descrittore, 0, SEEK_SET) != 0) {
         esame.errore = "archivio non leggibile";
         return esame;
     }
-    archive_read_support_filter_all(l.get());
-    archive_read_support_format_raw(l.get());
-    if (archive_read_open_fd(l.get(), descrittore, bloccoLetturaByte) != ARCHIVE_OK) {
-        esame.errore = erroreDi(l.get());
+    const AperturaArchivio l = apriArchivio(descrittore, FormatoArchivio::flussoCompresso, bloccoLetturaByte);
+    if (!l.lettore) {
+        esame.errore = erroreDi(l.errore);
         return esame;
     }
-    archive_entry* voce = nullptr;
-    if (archive_read_next_header(l.get(), &voce) != ARCHIVE_OK) {
+    VoceArchivio voce;
+    if (l.lettore->prossima(voce) != PassoArchivio::voce) {
         esame.errore = "archivio non leggibile";
         return esame;
     }
@@ -135,7 +115,7 @@ EsameArchivio flussoCompresso(int descrittore, const MotoreAntivirus& motore) {
     std::vector<std::uint8_t> blocco(bloccoLetturaByte);
     std::vector<std::uint8_t> dati;
     // The stream's size is unknown until read: the per-entry limit stops a bomb.
-    if (leggiVoce(l.get(), dati, blocco, 0)) esame.parziale = true;
+    if (leggiVoce(*l.lettore, dati, blocco, 0)) esame.parziale = true;
     auto regole = motore.esaminaMemoria(dati.data(), dati.data() + dati.size());
     if (!regole.empty()) esame.trovati.push_back({"contenuto", std::move(regole)});
     std::int64_t byteTotali = static_cast<std::int64_t>(dati.size());
@@ -146,23 +126,16 @@ EsameArchivio flussoCompresso(int descrittore, const MotoreAntivirus& motore) {
 
 EsameArchivio esaminaArchivioDalDescrittore(int descrittore, const MotoreAntivirus& motore) {
     EsameArchivio esame;
-    Lettore l = nuovoLettore();
-    if (!l) {
-        esame.errore = "libarchive non parte";
-        return esame;
-    }
-    if (archive_read_open_fd(l.get(), descrittore, bloccoLetturaByte) != ARCHIVE_OK) {
-        if (inizioDiFlussoCompresso(descrittore)) {
-            l.reset();
-            return flussoCompresso(descrittore, motore);
-        }
-        esame.errore = erroreDi(l.get());
+    AperturaArchivio l = apriArchivio(descrittore, FormatoArchivio::qualsiasi, bloccoLetturaByte);
+    if (!l.lettore) {
+        if (inizioDiFlussoCompresso(descrittore)) return flussoCompresso(descrittore, motore);
+        esame.errore = erroreDi(l.errore);
         return esame;
     }
     std::int64_t byteTotali = 0;
-    esaminaArchivio(l.get(), "", 1, motore, esame, byteTotali);
+    esaminaArchivio(*l.lettore, "", 1, motore, esame, byteTotali);
     if (esame.errore && esame.voci == 0 && inizioDiFlussoCompresso(descrittore)) {
-        l.reset();
+        l.lettore.reset();
         return flussoCompresso(descrittore, motore);
     }
     return esame;

@@ -12,8 +12,7 @@
 
 #include "motore/Antivirus/EsitoAntivirus.h"
 #include "motore/Antivirus/ModoAntivirus.h"
-
-struct archive;
+#include "piattaforma/Archivio.h"
 
 namespace velto {
 
@@ -40,7 +39,7 @@ struct EsameArchivio {
 // Walks an open reader (its entries named after `prefisso`, at nesting
 // `livello`, 1 for a top-level archive) into `esame`; `byteTotali` counts the
 // entry data read for the whole top-level archive.
-void esaminaArchivio(archive* lettore, const std::string& prefisso, int livello, const MotoreAntivirus& motore,
+void esaminaArchivio(LettoreArchivio& lettore, const std::string& prefisso, int livello, const MotoreAntivirus& motore,
                      EsameArchivio& esame, std::int64_t& byteTotali);
 // The walk of one archive from a descriptor the caller keeps and closes.
 EsameArchivio esaminaArchivioDalDescrittore(int descrittore, const MotoreAntivirus& motore);

@@ -3,11 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <yara.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <span>
 
 #include "motore/Antivirus/InizioFile.h"
@@ -19,43 +17,19 @@ namespace velto {
 
 namespace {
 
-int raccogliCorrispondenza(YR_SCAN_CONTEXT*, int messaggio, void* dati, void* raccolta) {
-    if (messaggio != CALLBACK_MSG_RULE_MATCHING) return CALLBACK_CONTINUE;
-    const auto* regola = static_cast<const YR_RULE*>(dati);
-    std::string descrizione;
-    const YR_META* meta;
-    yr_rule_metas_foreach(regola, meta) {
-        if (!meta->identifier || meta->type != META_TYPE_STRING || !meta->string) continue;
-        if (std::strcmp(meta->identifier, "description") == 0)
-            descrizione = meta->string;
-        else if (std::strcmp(meta->identifier, "threat_name") == 0 && descrizione.empty())
-            descrizione = meta->string;
-    }
-    static_cast<std::vector<RegolaTrovata>*>(raccolta)->push_back({regola->identifier, descrizione});
-    return CALLBACK_CONTINUE;
+std::vector<RegolaTrovata> regoleTrovate(const std::vector<CorrispondenzaYara>& trovate) {
+    std::vector<RegolaTrovata> regole;
+    regole.reserve(trovate.size());
+    for (const CorrispondenzaYara& c : trovate) regole.push_back({c.regola, c.descrizione});
+    return regole;
 }
 
 }  // namespace
 
-EsaminatoreAntivirus::EsaminatoreAntivirus(const MotoreAntivirus& motore) {
-    if (!motore.regole_ || yr_scanner_create(motore.regole_, &scanner_) != ERROR_SUCCESS) {
-        scanner_ = nullptr;
-        return;
-    }
-    yr_scanner_set_flags(scanner_, SCAN_FLAGS_FAST_MODE);
-    yr_scanner_set_timeout(scanner_, motore.attesaSecondi_);
-}
+EsaminatoreAntivirus::EsaminatoreAntivirus(const MotoreAntivirus& motore)
+    : scanner_(motore.regole_ ? motore.regole_->esaminatore(motore.attesaSecondi_) : nullptr) {}
 
-EsaminatoreAntivirus::~EsaminatoreAntivirus() {
-    if (scanner_) yr_scanner_destroy(scanner_);
-}
-
-void EsaminatoreAntivirus::preparaScansione(std::vector<RegolaTrovata>& raccolta) {
-    yr_scanner_set_callback(scanner_, raccogliCorrispondenza, &raccolta);
-    // libyara keeps the entry point it found in the previous file; a rule
-    // that asks for it must see this file's own.
-    scanner_->entry_point = YR_UNDEFINED;
-}
+EsaminatoreAntivirus::~EsaminatoreAntivirus() = default;
 
 std::int64_t EsaminatoreAntivirus::leggiNelBuffer(int fd, std::size_t byte) {
     if (capienza_ < byte) {
@@ -75,6 +49,7 @@ std::int64_t EsaminatoreAntivirus::leggiNelBuffer(int fd, std::size_t byte) {
 
 std::vector<RegolaTrovata> EsaminatoreAntivirus::esaminaFile(const std::string& percorso, bool* interrotto) {
     std::vector<RegolaTrovata> raccolta;
+    std::vector<CorrispondenzaYara> trovate;
     if (interrotto) *interrotto = false;
     if (!scanner_) return raccolta;
     // Not held by a FIFO put in the file's place; a link is followed, as yara does.
@@ -83,29 +58,26 @@ std::vector<RegolaTrovata> EsaminatoreAntivirus::esaminaFile(const std::string& 
     if (!fd.valido() || ::fstat(fd.get(), &s) != 0) return raccolta;
     const bool fileDiRegole = haEstensioneRegole(percorso);
     if (fileDiRegole && !S_ISREG(s.st_mode)) return raccolta;
-    int esito = ERROR_SUCCESS;
+    EsitoEsameYara esito = EsitoEsameYara::completo;
     if (S_ISREG(s.st_mode) && s.st_size <= limitiAntivirus::massimoByteLettiInMemoria) {
         const std::int64_t letti = leggiNelBuffer(fd.get(), static_cast<std::size_t>(s.st_size));
         if (letti < 0) return raccolta;
         const std::span<const std::uint8_t> testa(buffer_.get(), static_cast<std::size_t>(std::min<std::int64_t>(letti, 4)));
         if (fileDiRegole && !iniziaComeProgramma(testa)) return raccolta;
-        preparaScansione(raccolta);
-        esito = yr_scanner_scan_mem(scanner_, buffer_.get(), static_cast<size_t>(letti));
+        esito = scanner_->esaminaMemoria(buffer_.get(), static_cast<std::size_t>(letti), trovate);
     } else {
         if (fileDiRegole && !fileIniziaComeProgramma(percorso)) return raccolta;
-        preparaScansione(raccolta);
-        esito = yr_scanner_scan_fd(scanner_, fd.get());
+        esito = scanner_->esaminaDescrittore(fd.get(), trovate);
     }
-    if (interrotto) *interrotto = esito == ERROR_SCAN_TIMEOUT;
-    return raccolta;
+    if (interrotto) *interrotto = esito == EsitoEsameYara::tempoScaduto;
+    return regoleTrovate(trovate);
 }
 
 std::vector<RegolaTrovata> EsaminatoreAntivirus::esaminaMemoria(const std::uint8_t* inizio, const std::uint8_t* fine) {
-    std::vector<RegolaTrovata> raccolta;
-    if (!scanner_ || !inizio || inizio == fine) return raccolta;
-    preparaScansione(raccolta);
-    yr_scanner_scan_mem(scanner_, inizio, static_cast<size_t>(fine - inizio));
-    return raccolta;
+    std::vector<CorrispondenzaYara> trovate;
+    if (!scanner_ || !inizio || inizio == fine) return {};
+    scanner_->esaminaMemoria(inizio, static_cast<std::size_t>(fine - inizio), trovate);
+    return regoleTrovate(trovate);
 }
 
 }  // namespace velto

@@ -1,5 +1,5 @@
 #pragma once
-// One file worker's own libyara scanner over an engine's rules, made once and
+// One file worker's own rules scanner over an engine's rules, made once and
 // used for every file the worker reads: a scanner made and freed per file
 // costs, on a list of small files, a good part of the scan itself. Small
 // files are read once into the worker's own buffer, which is kept for the
@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "motore/Antivirus/EsitoAntivirus.h"
-
-struct YR_SCAN_CONTEXT;
+#include "piattaforma/RegoleYara.h"
 
 namespace velto {
 
@@ -32,10 +31,9 @@ public:
     std::vector<RegolaTrovata> esaminaMemoria(const std::uint8_t* inizio, const std::uint8_t* fine);
 
 private:
-    void preparaScansione(std::vector<RegolaTrovata>& raccolta);
     // Reads up to `byte` bytes of `fd` into the buffer; the count read, or -1 when the read fails.
     std::int64_t leggiNelBuffer(int fd, std::size_t byte);
-    YR_SCAN_CONTEXT* scanner_ = nullptr;
+    std::unique_ptr<EsaminatoreYara> scanner_;
     std::unique_ptr<std::uint8_t[]> buffer_;
     std::size_t capienza_ = 0;
 };

@@ -1,7 +1,5 @@
 #include "motore/Antivirus/MotoreAntivirus.h"
 
-#include <yara.h>
-
 #include <array>
 #include <cstring>
 #include <fstream>
@@ -63,58 +61,39 @@ void cancellaCacheVecchie() {
     }
 }
 
-struct Compilatore {
-    YR_COMPILER* c = nullptr;
-    Compilatore() {
-        if (yr_compiler_create(&c) != ERROR_SUCCESS) c = nullptr;
-        // Rule text comes from outside: an "include" must never reach another file.
-        if (c) yr_compiler_set_include_callback(c, nullptr, nullptr, nullptr);
-    }
-    ~Compilatore() {
-        if (c) yr_compiler_destroy(c);
-    }
-    Compilatore(const Compilatore&) = delete;
-    Compilatore& operator=(const Compilatore&) = delete;
-
-    YR_RULES* regole() {
-        YR_RULES* r = nullptr;
-        return yr_compiler_get_rules(c, &r) == ERROR_SUCCESS ? r : nullptr;
-    }
-};
-
 std::array<Sorgente, 2> sorgentiApple(const fs::path& pacchetto) {
     const fs::path risorse = pacchetto / "Contents/Resources";
     return {{{risorse / "XProtect.yara", "apple"}, {risorse / "XPScripts.yr", "copioni"}}};
 }
 
 // The two Apple files alone: both must read and compile.
-YR_RULES* compilaSoloApple(const fs::path& pacchetto) {
-    Compilatore comp;
-    if (!comp.c) return nullptr;
+std::unique_ptr<RegoleYara> compilaSoloApple(const fs::path& pacchetto) {
+    const auto comp = nuovoCompilatoreYara();
+    if (!comp) return nullptr;
     for (const Sorgente& s : sorgentiApple(pacchetto)) {
         const auto testo = leggiTestoUtf8(s.file);
-        if (!testo || yr_compiler_add_string(comp.c, testo->c_str(), s.spazio) != 0) return nullptr;
+        if (!testo || !comp->aggiungi(*testo, s.spazio)) return nullptr;
     }
-    return comp.regole();
+    return comp->regole();
 }
 
-YR_RULES* compilaRegole(const fs::path& pacchetto) {
+std::unique_ptr<RegoleYara> compilaRegole(const fs::path& pacchetto) {
     std::vector<Sorgente> sorgenti;
     for (const Sorgente& s : sorgentiApple(pacchetto)) sorgenti.push_back(s);
     if (const auto elastic = percorsoRegoleElastic()) sorgenti.push_back({*elastic, "elastic"});
 
-    Compilatore comp;
-    if (!comp.c) return nullptr;
+    const auto comp = nuovoCompilatoreYara();
+    if (!comp) return nullptr;
     for (const Sorgente& s : sorgenti) {
         const auto testo = leggiTestoUtf8(s.file);
         if (!testo) continue;
-        if (yr_compiler_add_string(comp.c, testo->c_str(), s.spazio) != 0) {
+        if (!comp->aggiungi(*testo, s.spazio)) {
             // A broken Elastic file costs the Elastic rules only.
             if (std::strcmp(s.spazio, "elastic") == 0) return compilaSoloApple(pacchetto);
             return nullptr;
         }
     }
-    return comp.regole();
+    return comp->regole();
 }
 
 }  // namespace
@@ -155,27 +134,17 @@ std::unique_ptr<MotoreAntivirus> MotoreAntivirus::crea(bool pulisci) {
     if (!pacchetto) return nullptr;
     std::unique_ptr<MotoreAntivirus> m(new MotoreAntivirus);
     m->versione_ = versioneDelPacchetto(*pacchetto);
-    if (yr_initialize() != ERROR_SUCCESS) return nullptr;
     if (pulisci) cancellaCacheVecchie();
     m->regole_ = compilaRegole(*pacchetto);
-    if (!m->regole_) {
-        yr_finalize();
-        return nullptr;
-    }
-    const YR_RULE* regola;
-    yr_rules_foreach(m->regole_, regola) {
-        if (RULE_IS_PRIVATE(regola)) continue;
+    if (!m->regole_) return nullptr;
+    for (const RegolaYara& regola : m->regole_->regolePubbliche()) {
         ++m->numeroRegole_;
-        if (regola->ns && regola->ns->name && std::strcmp(regola->ns->name, "elastic") == 0) ++m->numeroElastic_;
+        if (regola.spazio == "elastic") ++m->numeroElastic_;
     }
     return m;
 }
 
-MotoreAntivirus::~MotoreAntivirus() {
-    if (!regole_) return;
-    yr_rules_destroy(regole_);
-    yr_finalize();
-}
+MotoreAntivirus::~MotoreAntivirus() = default;
 
 std::vector<RegolaTrovata> MotoreAntivirus::esaminaFile(const std::string& percorso, bool* interrotto) const {
     return EsaminatoreAntivirus(*this).esaminaFile(percorso, interrotto);

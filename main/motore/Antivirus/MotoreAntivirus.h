@@ -1,7 +1,7 @@
 #pragma once
 // The malware-pattern engine of the child processes that look at files: the
 // platform's rules ("apple"), its script rules ("copioni") and the Elastic
-// rules ("elastic") compiled by libyara into one set, scanned per file or per
+// rules ("elastic") compiled into one set, scanned per file or per
 // byte range. One engine per unit of work; scans from several threads may
 // share it.
 #include <cstdint>
@@ -13,15 +13,14 @@
 
 #include "motore/Antivirus/EsitoAntivirus.h"
 #include "motore/Antivirus/LimitiAntivirus.h"
-
-struct YR_RULES;
+#include "piattaforma/RegoleYara.h"
 
 namespace velto {
 
 class MotoreAntivirus {
 public:
-    // Nothing when no rule set can be had (no rules bundle, libyara not
-    // starting, an Apple source that does not compile). `pulisci` first
+    // Nothing when no rule set can be had (no rules bundle, the rule library
+    // not loading or starting, an Apple source that does not compile). `pulisci` first
     // deletes old rule caches from the app's cache folder.
     static std::unique_ptr<MotoreAntivirus> crea(bool pulisci = false);
     ~MotoreAntivirus();
@@ -44,7 +43,7 @@ public:
 private:
     friend class EsaminatoreAntivirus;
     MotoreAntivirus() = default;
-    YR_RULES* regole_ = nullptr;
+    std::unique_ptr<RegoleYara> regole_;
     int numeroRegole_ = 0;
     int numeroElastic_ = 0;
     std::string versione_ = "?";

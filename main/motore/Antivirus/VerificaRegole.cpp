@@ -1,7 +1,5 @@
 #include "motore/Antivirus/VerificaRegole.h"
 
-#include <yara.h>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +8,7 @@
 #include <cstdlib>
 
 #include "motore/Sistema/Uscita.h"
+#include "piattaforma/RegoleYara.h"
 #include "piattaforma/Testo.h"
 
 namespace velto {
@@ -61,8 +60,6 @@ bool leggiTesto(const std::string& percorso, std::string& testo) {
     return n == 0 && eUtf8Valido(testo);
 }
 
-void senzaMessaggi(int, const char*, int, const YR_RULE*, const char*, void*) {}
-
 }  // namespace
 
 std::size_t contaIntestazioniRegole(std::string_view t) {
@@ -84,43 +81,20 @@ std::size_t contaIntestazioniRegole(std::string_view t) {
 EsitoVerificaRegole verificaFileRegole(const std::string& percorso) {
     std::string testo;
     if (!leggiTesto(percorso, testo)) return {1, {}};
-    if (yr_initialize() != ERROR_SUCCESS) return {1, {}};
-    YR_COMPILER* compilatore = nullptr;
-    if (yr_compiler_create(&compilatore) != ERROR_SUCCESS || !compilatore) {
-        yr_finalize();
-        return {1, {}};
-    }
-    yr_compiler_set_callback(compilatore, senzaMessaggi, nullptr);
     // As the engine compiles: an "include" never reaches another file.
-    yr_compiler_set_include_callback(compilatore, nullptr, nullptr, nullptr);
-    EsitoVerificaRegole esito{2, {}};
-    if (yr_compiler_add_string(compilatore, testo.c_str(), "elastic") == 0) {
-        YR_RULES* regole = nullptr;
-        if (yr_compiler_get_rules(compilatore, &regole) != ERROR_SUCCESS || !regole) {
-            esito = {3, {}};
-        } else {
-            esito = {0, "ok " + std::to_string(contaIntestazioniRegole(testo)) + "\n"};
-            yr_rules_destroy(regole);
-        }
-    }
-    yr_compiler_destroy(compilatore);
-    yr_finalize();
-    return esito;
+    const auto compilatore = nuovoCompilatoreYara();
+    if (!compilatore) return {1, {}};
+    if (!compilatore->aggiungi(testo, "elastic")) return {2, {}};
+    if (!compilatore->regole()) return {3, {}};
+    return {0, "ok " + std::to_string(contaIntestazioniRegole(testo)) + "\n"};
 }
 
 bool moduloDiYara(const std::string& nome) {
     for (char c : nome)
         if (!eParola(c)) return false;
-    if (nome.empty() || yr_initialize() != ERROR_SUCCESS) return false;
-    YR_COMPILER* compilatore = nullptr;
-    bool presente = false;
-    if (yr_compiler_create(&compilatore) == ERROR_SUCCESS && compilatore) {
-        yr_compiler_set_callback(compilatore, senzaMessaggi, nullptr);
-        presente = yr_compiler_add_string(compilatore, ("import \"" + nome + "\"\n").c_str(), nullptr) == 0;
-        yr_compiler_destroy(compilatore);
-    }
-    yr_finalize();
-    return presente;
+    if (nome.empty()) return false;
+    const auto compilatore = nuovoCompilatoreYara();
+    return compilatore && compilatore->aggiungi("import \"" + nome + "\"\n", "");
 }
 
 void verificaRegole(const std::vector<std::string>& argomenti) {

@@ -1,6 +1,6 @@
 #pragma once
-// The rule-verification child: proves in a process of its own that libyara
-// compiles a rule file before the updater puts it in place.
+// The rule-verification child: proves in a process of its own that the rule
+// library compiles a rule file before the updater puts it in place.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -25,7 +25,7 @@ struct EsitoVerificaRegole {
 };
 EsitoVerificaRegole verificaFileRegole(const std::string& percorso);
 
-// The module (a plain name such as "elf") is built into this libyara.
+// The module (a plain name such as "elf") is built into the rule library.
 bool moduloDiYara(const std::string& nome);
 
 }  // namespace velto

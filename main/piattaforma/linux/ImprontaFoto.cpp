@@ -2,14 +2,12 @@
 // square, and the bits come from its lowest frequencies here.
 #include "piattaforma/ImprontaFoto.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
 
-#include "piattaforma/Luoghi.h"
+#include "piattaforma/linux/Modulo.h"
 #include "piattaforma/linux/immagini/CampioneFoto.h"
 
 namespace velto {
@@ -23,15 +21,9 @@ constexpr int latoCampione = 32;
 constexpr int latoFrequenze = 8;
 static_assert(latoFrequenze * latoFrequenze == 64 * std::tuple_size_v<decltype(ImprontaFoto::bit)>);
 
-// The image module, next to the executable as installed (bin/ and lib/velto/);
-// loaded once, by the first photo this process looks at.
+// The image module, loaded once, by the first photo this process looks at.
 FunzioneCampioneFoto campioneDelModulo() {
-    static const FunzioneCampioneFoto funzione = []() -> FunzioneCampioneFoto {
-        const auto modulo = eseguibileCorrente().parent_path().parent_path() / "lib/velto" / fileModuloImmagini;
-        void* aperto = ::dlopen(modulo.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!aperto) return nullptr;
-        return reinterpret_cast<FunzioneCampioneFoto>(::dlsym(aperto, nomeCampioneFoto));
-    }();
+    static const auto funzione = entrataDelModulo<FunzioneCampioneFoto>(fileModuloImmagini, nomeCampioneFoto);
     return funzione;
 }
 

@@ -1,0 +1,64 @@
+#pragma once
+// Malware patterns in YARA's language: rule texts compiled into one set and
+// files or byte ranges scanned with it. The rule library lives in a module of
+// its own (lib/velto/libvelto-yara.so), loaded by the first compiler a
+// process asks for: a process that looks at no file never maps it.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velto {
+
+// A rule that matched, with its "description" meta (else its "threat_name").
+struct CorrispondenzaYara {
+    std::string regola;
+    std::string descrizione;
+};
+
+// A public rule of a compiled set and the namespace it was compiled in.
+struct RegolaYara {
+    std::string nome;
+    std::string spazio;
+};
+
+enum class EsitoEsameYara { completo, tempoScaduto, errore };
+
+// One scanner over a set of rules, made once and used for many files; by one
+// thread at a time, never past the life of its rules. A scan that errs or
+// times out leaves in `trovate` what it matched so far.
+class EsaminatoreYara {
+public:
+    virtual ~EsaminatoreYara() = default;
+    virtual EsitoEsameYara esaminaMemoria(const std::uint8_t* inizio, std::size_t byte,
+                                          std::vector<CorrispondenzaYara>& trovate) = 0;
+    virtual EsitoEsameYara esaminaDescrittore(int descrittore, std::vector<CorrispondenzaYara>& trovate) = 0;
+};
+
+class RegoleYara {
+public:
+    virtual ~RegoleYara() = default;
+    virtual std::vector<RegolaYara> regolePubbliche() const = 0;
+    // Stops at the first match of each rule, and cuts a file's scan short after
+    // `attesaSecondi`; nothing when the library cannot make one.
+    virtual std::unique_ptr<EsaminatoreYara> esaminatore(int attesaSecondi) const = 0;
+};
+
+class CompilatoreYara {
+public:
+    virtual ~CompilatoreYara() = default;
+    // Adds a rule text in the namespace `spazio` (empty: the default one); false
+    // when it does not compile, and then the compiler takes nothing more. Rule
+    // text comes from outside: an "include" never reaches another file, and
+    // the library's messages are not printed.
+    virtual bool aggiungi(const std::string& testo, const std::string& spazio) = 0;
+    // The set of every text added; nothing when a text failed or the library
+    // cannot build it. Called once.
+    virtual std::unique_ptr<RegoleYara> regole() = 0;
+};
+
+// Nothing when the module cannot be loaded or the library does not start.
+std::unique_ptr<CompilatoreYara> nuovoCompilatoreYara();
+
+}  // namespace velto

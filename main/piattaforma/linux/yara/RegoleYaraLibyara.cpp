@@ -1,0 +1,145 @@
+// The rules module over libyara. Every object holds its own start of the
+// library (libyara counts them), so the rules outlive the compiler that made
+// them and the library ends with the last object.
+#include <yara.h>
+
+#include <cstring>
+
+#include "piattaforma/linux/yara/ModuloYara.h"
+
+namespace velto {
+namespace {
+
+class Libreria {
+public:
+    Libreria() : avviata_(yr_initialize() == ERROR_SUCCESS) {}
+    ~Libreria() {
+        if (avviata_) yr_finalize();
+    }
+    Libreria(const Libreria&) = delete;
+    Libreria& operator=(const Libreria&) = delete;
+    bool avviata() const { return avviata_; }
+
+private:
+    bool avviata_;
+};
+
+int raccogli(YR_SCAN_CONTEXT*, int messaggio, void* dati, void* trovate) {
+    if (messaggio != CALLBACK_MSG_RULE_MATCHING) return CALLBACK_CONTINUE;
+    const auto* regola = static_cast<const YR_RULE*>(dati);
+    std::string descrizione;
+    const YR_META* meta;
+    yr_rule_metas_foreach(regola, meta) {
+        if (!meta->identifier || meta->type != META_TYPE_STRING || !meta->string) continue;
+        if (std::strcmp(meta->identifier, "description") == 0)
+            descrizione = meta->string;
+        else if (std::strcmp(meta->identifier, "threat_name") == 0 && descrizione.empty())
+            descrizione = meta->string;
+    }
+    static_cast<std::vector<CorrispondenzaYara>*>(trovate)->push_back({regola->identifier, descrizione});
+    return CALLBACK_CONTINUE;
+}
+
+EsitoEsameYara esito(int codice) {
+    if (codice == ERROR_SUCCESS) return EsitoEsameYara::completo;
+    return codice == ERROR_SCAN_TIMEOUT ? EsitoEsameYara::tempoScaduto : EsitoEsameYara::errore;
+}
+
+class Esaminatore final : public EsaminatoreYara {
+public:
+    explicit Esaminatore(YR_SCAN_CONTEXT* s) : scanner_(s) {}
+    ~Esaminatore() override { yr_scanner_destroy(scanner_); }
+    Esaminatore(const Esaminatore&) = delete;
+    Esaminatore& operator=(const Esaminatore&) = delete;
+
+    EsitoEsameYara esaminaMemoria(const std::uint8_t* inizio, std::size_t byte,
+                                  std::vector<CorrispondenzaYara>& trovate) override {
+        prepara(trovate);
+        return esito(yr_scanner_scan_mem(scanner_, inizio, byte));
+    }
+    EsitoEsameYara esaminaDescrittore(int descrittore, std::vector<CorrispondenzaYara>& trovate) override {
+        prepara(trovate);
+        return esito(yr_scanner_scan_fd(scanner_, descrittore));
+    }
+
+private:
+    void prepara(std::vector<CorrispondenzaYara>& trovate) {
+        yr_scanner_set_callback(scanner_, raccogli, &trovate);
+        // libyara keeps the entry point it found in the previous file; a rule
+        // that asks for it must see this file's own.
+        scanner_->entry_point = YR_UNDEFINED;
+    }
+    YR_SCAN_CONTEXT* scanner_;
+};
+
+class Regole final : public RegoleYara {
+public:
+    explicit Regole(YR_RULES* r) : regole_(r) {}
+    ~Regole() override { yr_rules_destroy(regole_); }
+    Regole(const Regole&) = delete;
+    Regole& operator=(const Regole&) = delete;
+
+    std::vector<RegolaYara> regolePubbliche() const override {
+        std::vector<RegolaYara> elenco;
+        const YR_RULE* regola;
+        yr_rules_foreach(regole_, regola) {
+            if (RULE_IS_PRIVATE(regola)) continue;
+            elenco.push_back({regola->identifier ? regola->identifier : "",
+                              regola->ns && regola->ns->name ? regola->ns->name : ""});
+        }
+        return elenco;
+    }
+    std::unique_ptr<EsaminatoreYara> esaminatore(int attesaSecondi) const override {
+        YR_SCAN_CONTEXT* s = nullptr;
+        if (yr_scanner_create(regole_, &s) != ERROR_SUCCESS || !s) return nullptr;
+        yr_scanner_set_flags(s, SCAN_FLAGS_FAST_MODE);
+        yr_scanner_set_timeout(s, attesaSecondi);
+        return std::make_unique<Esaminatore>(s);
+    }
+
+private:
+    Libreria libreria_;
+    YR_RULES* regole_;
+};
+
+void senzaMessaggi(int, const char*, int, const YR_RULE*, const char*, void*) {}
+
+class Compilatore final : public CompilatoreYara {
+public:
+    Compilatore() {
+        if (!libreria_.avviata() || yr_compiler_create(&c_) != ERROR_SUCCESS) c_ = nullptr;
+        if (!c_) return;
+        yr_compiler_set_callback(c_, senzaMessaggi, nullptr);
+        yr_compiler_set_include_callback(c_, nullptr, nullptr, nullptr);
+    }
+    ~Compilatore() override {
+        if (c_) yr_compiler_destroy(c_);
+    }
+    Compilatore(const Compilatore&) = delete;
+    Compilatore& operator=(const Compilatore&) = delete;
+    bool pronto() const { return c_ != nullptr; }
+
+    bool aggiungi(const std::string& testo, const std::string& spazio) override {
+        if (fallito_) return false;
+        fallito_ = yr_compiler_add_string(c_, testo.c_str(), spazio.empty() ? nullptr : spazio.c_str()) != 0;
+        return !fallito_;
+    }
+    std::unique_ptr<RegoleYara> regole() override {
+        YR_RULES* r = nullptr;
+        if (fallito_ || yr_compiler_get_rules(c_, &r) != ERROR_SUCCESS || !r) return nullptr;
+        return std::make_unique<Regole>(r);
+    }
+
+private:
+    Libreria libreria_;
+    YR_COMPILER* c_ = nullptr;
+    bool fallito_ = false;
+};
+
+}  // namespace
+}  // namespace velto
+
+extern "C" __attribute__((visibility("default"))) velto::CompilatoreYara* velto_nuovo_compilatore_yara() {
+    auto c = std::make_unique<velto::Compilatore>();
+    return c->pronto() ? c.release() : nullptr;
+}
