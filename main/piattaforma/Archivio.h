@@ -3,8 +3,8 @@
 // checks) and written as a tar compressed with xz. The archive library lives
 // in a module of its own (lib/velto/libvelto-archivi.so), loaded at the first
 // archive a process opens or writes. A child that reads archives inside its
-// sandbox loads it first with `lettoreArchiviPronto`: in the sandbox no file
-// can be opened, the module's own included.
+// sandbox loads it first with `preparaArchivi`: in the sandbox no file can be
+// opened, the module's own included.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -62,8 +62,9 @@ AperturaArchivio apriArchivio(int descrittore, FormatoArchivio formato, std::siz
 AperturaArchivio apriArchivioInMemoria(const std::uint8_t* dati, std::size_t byte, FormatoArchivio formato);
 AperturaArchivio apriFileArchivio(const std::string& file, FormatoArchivio formato, std::size_t blocco);
 
-// Loads the archive module now; false when it cannot be loaded.
-bool lettoreArchiviPronto();
+// Loads the archive module now; when it cannot be loaded, every later opening
+// says so in its error.
+void preparaArchivi();
 
 struct IntestazioneArchivio {
     std::string nome;

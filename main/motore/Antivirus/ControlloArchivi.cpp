@@ -14,6 +14,7 @@
 #include "motore/Antivirus/ProtocolloScansione.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Orologio.h"
+#include "piattaforma/Archivio.h"
 #include "piattaforma/Sabbiera.h"
 
 namespace velto {
@@ -129,6 +130,7 @@ ControlloArchivi controllaArchivi(ModoAntivirus modo, const std::optional<std::v
         0, 0));
     const std::vector<FileAperto> aperti = apriPrimaDellaSabbiera(archivi);
     if (aperti.empty()) return esito;
+    preparaArchivi();
     if (!entraNellaSabbiera()) {
         for (const FileAperto& f : aperti) chiudiDescrittore(f.descrittore);
         return esito;

@@ -17,6 +17,7 @@
 #include "motore/Sistema/Uscita.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/Impostazioni.h"
+#include "piattaforma/Archivio.h"
 #include "piattaforma/Sabbiera.h"
 
 namespace velto::ControlloArrivi {
@@ -141,6 +142,7 @@ std::vector<EsitoArrivo> esaminaArchiviArrivati(std::vector<EsitoArrivo> esiti) 
     if (!motore) return esiti;
     const std::vector<FileAperto> aperti = apriPrimaDellaSabbiera(candidati);
     if (aperti.empty()) return esiti;
+    preparaArchivi();
     if (!entraNellaSabbiera()) {
         for (const auto& f : aperti) chiudiDescrittore(f.descrittore);
         return esiti;

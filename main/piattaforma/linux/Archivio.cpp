@@ -21,7 +21,7 @@ AperturaArchivio senzaModulo() {
 
 }  // namespace
 
-bool lettoreArchiviPronto() { return modulo() != nullptr; }
+void preparaArchivi() { modulo(); }
 
 AperturaArchivio apriArchivio(int descrittore, FormatoArchivio formato, std::size_t blocco) {
     const FunzioniArchivi* f = modulo();
