@@ -3,9 +3,9 @@
 // copies, Downloads with large files, caches, tool folders, duplicates), each
 // run interleaved with `gdu -n` and `du -sx` on the same home: wall times,
 // peak memory and the ratios (goals: the deep analysis within gdu's wall time
-// and under 64 MB, the map of the home within half of gdu's, warm). The cold
-// figures drop the page cache before every run and are skipped when that is
-// not allowed. The home is made once under the temporary folder (TMPDIR).
+// and under 64 MB on a first run and on later ones, the map of the home within
+// half of gdu's, warm). The cold figures drop the page cache before every run
+// and are skipped when that is not allowed. The home is made once under the temporary folder (TMPDIR).
 // Run: build/bin/bench_Analisi --benchmark_filter=Milione
 #include <benchmark/benchmark.h>
 #include <vips/vips.h>
@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -161,7 +162,10 @@ std::vector<std::string> ambiente(const CasaMilione& c) {
     std::vector<std::string> e;
     for (char** v = environ; v && *v; ++v) {
         const std::string voce(*v);
-        if (voce.starts_with("HOME=") || voce.starts_with("VELTO_")) continue;
+        // The home's own XDG folders, as on a machine with the defaults.
+        if (voce.starts_with("HOME=") || voce.starts_with("VELTO_") || voce.starts_with("XDG_CACHE_HOME=") ||
+            voce.starts_with("XDG_CONFIG_HOME=") || voce.starts_with("XDG_DATA_HOME="))
+            continue;
         e.push_back(voce);
     }
     e.push_back("HOME=" + c.casa.string());
@@ -179,9 +183,32 @@ bool svuotaCache() {
     return static_cast<bool>(f);
 }
 
+// A cache folder of Velto's own, empty, for one run that finds nothing
+// remembered (no photo fingerprint, no folder size): a first run.
+class CachePrimaVolta {
+public:
+    CachePrimaVolta() {
+        std::string modello = (fs::temp_directory_path() / "velto-bench-prima-XXXXXX").string();
+        if (!::mkdtemp(modello.data())) std::abort();
+        cartella_ = modello;
+    }
+    ~CachePrimaVolta() {
+        std::error_code ec;
+        fs::remove_all(cartella_, ec);
+    }
+    CachePrimaVolta(const CachePrimaVolta&) = delete;
+    CachePrimaVolta& operator=(const CachePrimaVolta&) = delete;
+    std::string variabile() const { return "XDG_CACHE_HOME=" + cartella_.string(); }
+
+private:
+    fs::path cartella_;
+};
+
 // One of Velto's runs, then gdu and du on the same home, each after dropping
-// the caches when `freddo`.
-void aConfronto(benchmark::State& stato, const std::vector<std::string>& argomenti, bool freddo) {
+// the caches when `freddo`. With `primaVolta` every run of Velto starts from
+// an empty cache of its own, so it decodes every photo and remembers no size.
+void aConfronto(benchmark::State& stato, const std::vector<std::string>& argomenti, bool freddo,
+                bool primaVolta = false) {
     const auto& c = casaMilione();
     const auto env = ambiente(c);
     if (freddo && !svuotaCache()) {
@@ -193,7 +220,10 @@ void aConfronto(benchmark::State& stato, const std::vector<std::string>& argomen
     a.insert(a.end(), argomenti.begin(), argomenti.end());
     for (auto _ : stato) {
         if (freddo) svuotaCache();
-        const Esito e = esegui(a, env);
+        std::optional<CachePrimaVolta> prima;
+        auto envVelto = env;
+        if (primaVolta) envVelto.push_back(prima.emplace().variabile());
+        const Esito e = esegui(a, envVelto);
         if (e.stato != 0) stato.SkipWithError("il figlio non ha finito");
         stato.SetIterationTime(e.secondi);
         stato.counters["velto_s"] = e.secondi;
@@ -212,12 +242,16 @@ void aConfronto(benchmark::State& stato, const std::vector<std::string>& argomen
 }
 
 void MilioneProfondo(benchmark::State& s) { aConfronto(s, {"--analisi-figlio", "--grado", "profondo"}, false); }
+void MilioneProfondoPrimaVolta(benchmark::State& s) {
+    aConfronto(s, {"--analisi-figlio", "--grado", "profondo"}, false, true);
+}
 void MilioneIntermedio(benchmark::State& s) { aConfronto(s, {"--analisi-figlio", "--grado", "intermedio"}, false); }
 void MilioneMappaCasa(benchmark::State& s) { aConfronto(s, {"--mappa-figlio", casaMilione().casa.string()}, false); }
 void MilioneProfondoFreddo(benchmark::State& s) { aConfronto(s, {"--analisi-figlio", "--grado", "profondo"}, true); }
 void MilioneMappaCasaFreddo(benchmark::State& s) { aConfronto(s, {"--mappa-figlio", casaMilione().casa.string()}, true); }
 
 BENCHMARK(MilioneProfondo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(MilioneProfondoPrimaVolta)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(MilioneIntermedio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(MilioneMappaCasa)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(MilioneProfondoFreddo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);

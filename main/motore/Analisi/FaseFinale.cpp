@@ -72,7 +72,7 @@ bool ordineVoci(const VoceSpazio& a, const VoceSpazio& b) {
 }  // namespace
 
 std::vector<DatoApp> AnalisiProfonda::datiDelleApp() const {
-    return datiDelleAppDa(misuratori_->libreria->contenitori, mediaChat.byteWhatsApp, mediaChat.appConVoci, app.ids);
+    return datiDelleAppDa(misuratori_->libreria->contenitori(), mediaChat.byteWhatsApp, mediaChat.appConVoci, app.ids);
 }
 
 std::vector<DatoApp> datiDelleAppDa(const std::vector<std::pair<std::string, std::int64_t>>& contenitori,
@@ -144,16 +144,10 @@ AnalisiSpazio AnalisiProfonda::faseFinale(const Avanzamento& avanzamento, const 
     r.libero = inizio.libero;
     r.usato = r.totale - r.libero;
 
-    m.libreria->gruppo.attendi();
-    r.misure.push_back({"Libreria utente", m.libreria->totale + mediaChat.byteWhatsApp});
-    m.misure->gruppo.attendi();
-    {
-        std::lock_guard b(m.misure->lucchetto);
-        for (const auto& nome : m.misure->ordine) {
-            const auto it = m.misure->risultati.find(nome);
-            r.misure.push_back({nome, it == m.misure->risultati.end() ? 0 : it->second});
-        }
-    }
+    m.libreria->attendi();
+    r.misure.push_back({"Libreria utente", m.libreria->totale() + mediaChat.byteWhatsApp});
+    m.misure->attendi();
+    for (const auto& [nome, byte] : m.misure->inOrdine()) r.misure.push_back({nome, byte});
     r.misure.push_back({"File personali", fileUtente_.byte});
     if (inizio.accessoCompleto) {
         const std::string cestino = luoghi().cestino().string();
@@ -181,9 +175,9 @@ AnalisiSpazio AnalisiProfonda::faseFinale(const Avanzamento& avanzamento, const 
 
     if (grado == GradoControllo::profondo) {
         avanzamento("Guardo dentro le app", 0.966);
-        m.dentroLeApp->gruppo.attendi();
-        r.lingueNelleApp = m.dentroLeApp->lingue;
-        r.intelNelleApp = m.dentroLeApp->intel;
+        m.dentroLeApp->attendi();
+        r.lingueNelleApp = m.dentroLeApp->lingue();
+        r.intelNelleApp = m.dentroLeApp->intel();
         avanzamento("Cerco i file grandi che non apri da un anno", 0.968);
         if (sorgenti_.guardaFileGrandi) sorgenti_.guardaFileGrandi(*this, fileUtente_);
         struct stat st {};

@@ -180,14 +180,13 @@ void AnalisiProfonda::percorriLaCasa(const Avanzamento& avanzamento) {
     // The Trash has a row of its own: the hidden folders' row leaves it out.
     const auto cestino = contesto.pesiDelGiro.find(luoghi().cestino().string());
     if (cestino != contesto.pesiDelGiro.end()) somma = std::max<std::int64_t>(0, somma - cestino->second);
-    std::lock_guard b(misuratori_->misure->lucchetto);
-    misuratori_->misure->risultati[gruppoNascoste] = somma;
+    misuratori_->misure->annota(gruppoNascoste, somma);
 }
 
 void AnalisiProfonda::aggiungiVoceBrew() {
     auto& brew = *misuratori_->brew;
-    if (!brew.gruppo.attendi(std::chrono::duration<double>(limiti::attesaBrewSecondi))) return;
-    if (!brew.risultato || brew.risultato->first < limiti::mebibyte) return;
+    if (!brew.attendi(std::chrono::duration<double>(limiti::attesaBrewSecondi))) return;
+    if (!brew.risultato() || brew.risultato()->first < limiti::mebibyte) return;
     // The item's "path" is the fixed name of a command, not a place on the
     // disk: the path protection (which refuses every relative path) does not
     // apply to it, and the cleaning executor admits the command by its exact shape.
@@ -197,7 +196,7 @@ void AnalisiProfonda::aggiungiVoceBrew() {
     v.gruppo = "Vecchie versioni di programmi";
     v.titolo = "Vecchie versioni e download di Homebrew";
     v.percorsi = {percorso};
-    v.byte = brew.risultato->first;
+    v.byte = brew.risultato()->first;
     v.contato = v.byte;
     v.spiegazione = "Versioni precedenti dei programmi installati con Homebrew e i loro archivi.";
     v.cosaPerdi = "Niente: restano le versioni in uso.";
@@ -214,17 +213,8 @@ void AnalisiProfonda::attendiMisure(const Avanzamento& avanzamento) {
     auto& misure = *misuratori_->misure;
     const std::chrono::duration<double> fetta(limiti::attesaMisureFetteSecondi);
     for (;;) {
-        if (libreria.gruppo.attendi(fetta) && misure.gruppo.attendi(fetta)) break;
-        double parte = 0;
-        {
-            std::lock_guard b(libreria.lucchetto);
-            parte = libreria.parte;
-        }
-        {
-            std::lock_guard b(misure.lucchetto);
-            parte += static_cast<double>(misure.risultati.size()) /
-                     static_cast<double>(std::max<std::size_t>(1, misure.ordine.size()));
-        }
+        if (libreria.attendi(fetta) && misure.attendi(fetta)) break;
+        const double parte = libreria.parte() + misure.parte();
         const double valore =
             std::min(limiti::avanzamentoMassimoMisure, limiti::avanzamentoMisure + parte * limiti::ampiezzaMisure);
         if (valore >= ultimo + limiti::passoMinimoAvanzamento) {

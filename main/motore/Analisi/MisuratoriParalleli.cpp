@@ -57,56 +57,6 @@ bool eLinguaTenuta(const std::string& nomeCartella, const std::set<std::string>&
     return tenute.contains(lingua.substr(0, lingua.find('_')));
 }
 
-void pesaLibreriaUtente(LibreriaInParallelo& w, const std::string& libreria, const std::vector<std::string>& contenitori,
-                        const InsiemePercorsi& esclusi) {
-    senzaMaterializzare();
-    std::set<std::string> divise{libreria + "/Application Support", libreria + "/Developer"};
-    divise.insert(contenitori.begin(), contenitori.end());
-    const std::set<std::string> cartelleContenitori(contenitori.begin(), contenitori.end());
-    const auto nomi = elencaCartella(libreria);
-    struct Pezzo {
-        std::int64_t byte = 0;
-        std::vector<std::pair<std::string, std::int64_t>> contenitori;
-    };
-    std::vector<Pezzo> pezzi(nomi.size());
-    std::size_t iniziate = 0;
-    // The Library's entries are measured side by side; the sums are put
-    // together in listing order, so the result is that of one walk.
-    perOgniInParallelo(nomi.size(), [&](std::size_t h) {
-        {
-            std::lock_guard b(w.lucchetto);
-            w.parte = static_cast<double>(iniziate++) / static_cast<double>(nomi.size());
-        }
-        const std::string e = libreria + "/" + nomi[h];
-        Pezzo& p = pezzi[h];
-        if (!divise.contains(e)) {
-            p.byte = MisureRicordate::condivise().misura(e);
-            return;
-        }
-        std::vector<std::string> sotto;
-        if (!eRiservata(e)) {
-            std::error_code ec;
-            for (std::filesystem::directory_iterator it(e, ec), fine; !ec && it != fine; it.increment(ec))
-                sotto.push_back(it->path().filename().string());
-        }
-        for (const auto& nome : sotto) {
-            const std::string s = e + "/" + nome;
-            if (haTipoFile(s, TipoFile::cartella)) {
-                const std::int64_t byte = MisureRicordate::condivise().misura(s, esclusi);
-                p.byte += byte;
-                if (cartelleContenitori.contains(e)) p.contenitori.emplace_back(s, byte);
-            } else if (const auto peso = pesaPercorso(s)) {
-                p.byte += peso->liberabile;
-            }
-        }
-    });
-    for (auto& p : pezzi) {
-        w.totale += p.byte;
-        for (auto& c : p.contenitori) w.contenitori.push_back(std::move(c));
-    }
-    std::lock_guard b(w.lucchetto);
-    w.parte = 1;
-}
 
 std::int64_t misuraGruppo(const GruppoDaMisurare& g) {
     senzaMaterializzare();
@@ -252,28 +202,88 @@ std::int64_t pesaLibreria(const std::string& libreria) {
     return cima;
 }
 
+void LibreriaInParallelo::pesa(const std::string& libreria, const std::vector<std::string>& contenitori,
+                               const InsiemePercorsi& esclusi) {
+    senzaMaterializzare();
+    std::set<std::string> divise{libreria + "/Application Support", libreria + "/Developer"};
+    divise.insert(contenitori.begin(), contenitori.end());
+    const std::set<std::string> cartelleContenitori(contenitori.begin(), contenitori.end());
+    const auto nomi = elencaCartella(libreria);
+    struct Pezzo {
+        std::int64_t byte = 0;
+        std::vector<std::pair<std::string, std::int64_t>> contenitori;
+    };
+    std::vector<Pezzo> pezzi(nomi.size());
+    std::size_t iniziate = 0;
+    // The Library's entries are measured side by side; the sums are put
+    // together in listing order, so the result is that of one walk.
+    perOgniInParallelo(nomi.size(), [&](std::size_t h) {
+        {
+            std::lock_guard b(lucchetto_);
+            parte_ = static_cast<double>(iniziate++) / static_cast<double>(nomi.size());
+        }
+        const std::string e = libreria + "/" + nomi[h];
+        Pezzo& p = pezzi[h];
+        if (!divise.contains(e)) {
+            p.byte = MisureRicordate::condivise().misura(e);
+            return;
+        }
+        std::vector<std::string> sotto;
+        if (!eRiservata(e)) {
+            std::error_code ec;
+            for (std::filesystem::directory_iterator it(e, ec), fine; !ec && it != fine; it.increment(ec))
+                sotto.push_back(it->path().filename().string());
+        }
+        for (const auto& nome : sotto) {
+            const std::string s = e + "/" + nome;
+            if (haTipoFile(s, TipoFile::cartella)) {
+                const std::int64_t byte = MisureRicordate::condivise().misura(s, esclusi);
+                p.byte += byte;
+                if (cartelleContenitori.contains(e)) p.contenitori.emplace_back(s, byte);
+            } else if (const auto peso = pesaPercorso(s)) {
+                p.byte += peso->liberabile;
+            }
+        }
+    });
+    for (auto& p : pezzi) {
+        totale_ += p.byte;
+        for (auto& c : p.contenitori) contenitori_.push_back(std::move(c));
+    }
+    segnaParte(1);
+}
+
+void LibreriaInParallelo::segnaParte(double parte) {
+    std::lock_guard b(lucchetto_);
+    parte_ = parte;
+}
+
+double LibreriaInParallelo::parte() const {
+    std::lock_guard b(lucchetto_);
+    return parte_;
+}
+
 void BrewInParallelo::avvia() {
     const auto brew = luoghi().diSistema(percorsoBrew);
     struct stat st {};
     if (::stat(brew.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(brew.c_str(), X_OK) != 0) return;
     avviaNelGruppo(
-        gruppo,
+        gruppo_,
         [this] {
             const std::string testo =
                 eseguiConLimite(percorsoBrew, {"cleanup", "-n", "-s", "--prune=all"}, limiti::attesaBrewSecondi);
-            if (const auto byte = byteDaPuliziaBrew(testo)) risultato = std::make_pair(*byte, testo);
+            if (const auto byte = byteDaPuliziaBrew(testo)) risultato_ = std::make_pair(*byte, testo);
         },
         shared_from_this());
 }
 
 void DentroLeAppInParallelo::avvia() {
     avviaNelGruppo(
-        gruppo,
+        gruppo_,
         [this] {
             senzaMaterializzare();
             const std::vector<std::string> radici{luoghi().diSistema("/Applications").string(),
                                                   (luoghi().casa / "Applications").string()};
-            guardaDentroLeApp(radici, lingueTenute(linguepreferite()), lingue, intel);
+            guardaDentroLeApp(radici, lingueTenute(linguepreferite()), lingue_, intel_);
         },
         shared_from_this());
 }
@@ -281,30 +291,43 @@ void DentroLeAppInParallelo::avvia() {
 void LibreriaInParallelo::avvia(const std::string& libreria, std::vector<std::string> cartelleContenitori,
                                 InsiemePercorsi esclusi) {
     avviaNelGruppo(
-        gruppo,
+        gruppo_,
         [this, libreria, cartelleContenitori = std::move(cartelleContenitori), esclusi = std::move(esclusi)] {
-            pesaLibreriaUtente(*this, libreria, cartelleContenitori, esclusi);
+            pesa(libreria, cartelleContenitori, esclusi);
         },
         shared_from_this());
 }
 
 void MisureInParallelo::avvia(const std::vector<GruppoDaMisurare>& gruppi) {
     {
-        std::lock_guard b(lucchetto);
-        ordine.clear();
-        for (const auto& g : gruppi) ordine.push_back(g.nome);
+        std::lock_guard b(lucchetto_);
+        ordine_.clear();
+        for (const auto& g : gruppi) ordine_.push_back(g.nome);
     }
     for (const auto& g : gruppi) {
         if (g.dalGiro) continue;
-        avviaNelGruppo(
-            gruppo,
-            [this, g] {
-                const std::int64_t somma = misuraGruppo(g);
-                std::lock_guard b(lucchetto);
-                risultati[g.nome] = somma;
-            },
-            shared_from_this());
+        avviaNelGruppo(gruppo_, [this, g] { annota(g.nome, misuraGruppo(g)); }, shared_from_this());
     }
+}
+
+void MisureInParallelo::annota(const std::string& nome, std::int64_t byte) {
+    std::lock_guard b(lucchetto_);
+    risultati_[nome] = byte;
+}
+
+double MisureInParallelo::parte() const {
+    std::lock_guard b(lucchetto_);
+    return static_cast<double>(risultati_.size()) / static_cast<double>(std::max<std::size_t>(1, ordine_.size()));
+}
+
+std::vector<std::pair<std::string, std::int64_t>> MisureInParallelo::inOrdine() const {
+    std::lock_guard b(lucchetto_);
+    std::vector<std::pair<std::string, std::int64_t>> r;
+    for (const auto& nome : ordine_) {
+        const auto it = risultati_.find(nome);
+        r.emplace_back(nome, it == risultati_.end() ? 0 : it->second);
+    }
+    return r;
 }
 
 }  // namespace velto

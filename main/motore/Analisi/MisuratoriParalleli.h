@@ -3,6 +3,7 @@
 // scan: Homebrew's dry run, the inside of the apps, the user's Library and
 // the named groups of folders. Each is shared between the driver and its
 // tasks; the driver reads its results after waiting for its group.
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -19,30 +20,53 @@
 
 namespace velto {
 
+// Each worker's results are written by its task and read by the driver once
+// `attendi` says the task ended.
 class BrewInParallelo : public std::enable_shared_from_this<BrewInParallelo> {
 public:
     // Starts the dry run when Homebrew's tool is an executable file; otherwise nothing.
     void avvia();
-    GruppoLavori gruppo;
-    std::optional<std::pair<std::int64_t, std::string>> risultato;
+    bool attendi(std::chrono::duration<double> limite) { return gruppo_.attendi(limite); }
+    // The bytes the dry run would free and its text; nothing when it did not say.
+    const std::optional<std::pair<std::int64_t, std::string>>& risultato() const { return risultato_; }
+
+private:
+    GruppoLavori gruppo_;
+    std::optional<std::pair<std::int64_t, std::string>> risultato_;
 };
 
 class DentroLeAppInParallelo : public std::enable_shared_from_this<DentroLeAppInParallelo> {
 public:
     void avvia();
-    GruppoLavori gruppo;
-    std::int64_t lingue = 0;
-    std::int64_t intel = 0;
+    void attendi() { gruppo_.attendi(); }
+    std::int64_t lingue() const { return lingue_; }
+    std::int64_t intel() const { return intel_; }
+
+private:
+    GruppoLavori gruppo_;
+    std::int64_t lingue_ = 0;
+    std::int64_t intel_ = 0;
 };
 
 class LibreriaInParallelo : public std::enable_shared_from_this<LibreriaInParallelo> {
 public:
     void avvia(const std::string& libreria, std::vector<std::string> contenitori, InsiemePercorsi esclusi);
-    GruppoLavori gruppo;
-    std::int64_t totale = 0;
-    std::vector<std::pair<std::string, std::int64_t>> contenitori;
-    std::mutex lucchetto;
-    double parte = 0;
+    bool attendi(std::chrono::duration<double> limite) { return gruppo_.attendi(limite); }
+    void attendi() { gruppo_.attendi(); }
+    std::int64_t totale() const { return totale_; }
+    const std::vector<std::pair<std::string, std::int64_t>>& contenitori() const { return contenitori_; }
+    // The share of the Library's entries begun so far, 0 to 1; read while the task runs.
+    double parte() const;
+
+private:
+    void pesa(const std::string& libreria, const std::vector<std::string>& contenitori, const InsiemePercorsi& esclusi);
+    void segnaParte(double parte);
+
+    GruppoLavori gruppo_;
+    std::int64_t totale_ = 0;
+    std::vector<std::pair<std::string, std::int64_t>> contenitori_;
+    mutable std::mutex lucchetto_;
+    double parte_ = 0;
 };
 
 struct GruppoDaMisurare {
@@ -55,10 +79,20 @@ struct GruppoDaMisurare {
 class MisureInParallelo : public std::enable_shared_from_this<MisureInParallelo> {
 public:
     void avvia(const std::vector<GruppoDaMisurare>& gruppi);
-    GruppoLavori gruppo;
-    std::mutex lucchetto;
-    std::map<std::string, std::int64_t> risultati;
-    std::vector<std::string> ordine;
+    bool attendi(std::chrono::duration<double> limite) { return gruppo_.attendi(limite); }
+    void attendi() { gruppo_.attendi(); }
+    // A group's bytes measured elsewhere (a group marked `dalGiro`).
+    void annota(const std::string& nome, std::int64_t byte);
+    // The share of the groups measured so far, 0 to 1; read while the tasks run.
+    double parte() const;
+    // Every group in the order given, 0 for one not measured.
+    std::vector<std::pair<std::string, std::int64_t>> inOrdine() const;
+
+private:
+    GruppoLavori gruppo_;
+    mutable std::mutex lucchetto_;
+    std::map<std::string, std::int64_t> risultati_;
+    std::vector<std::string> ordine_;
 };
 
 // The five workers of one run, made fresh for every run.

@@ -49,7 +49,7 @@ public:
     std::map<std::string, std::string> ids;
     // Lowercased app names, also reduced to letters and digits.
     std::set<std::string> nomi;
-    // The "maker.name" prefixes of the identifiers.
+    // The publisher prefixes of the identifiers ("org.mozilla" of "org.mozilla.firefox").
     std::set<std::string> fornitori;
     // The executable of every readable process, lowercased, one a line.
     std::string processi;

@@ -64,16 +64,16 @@ TEST(MisuratoriParalleli, libreriaConSupportoDiviso) {
     scriviFile(lib / "Preferences/p.plist", std::string(4096, 'p'));
     auto w = std::make_shared<LibreriaInParallelo>();
     w->avvia(lib.string(), {(lib / "Containers").string()}, {});
-    w->gruppo.attendi();
-    EXPECT_GE(w->totale, 8192 + 16384 + 4096 + 4096);
-    ASSERT_EQ(w->contenitori.size(), 1u);
-    EXPECT_EQ(w->contenitori[0].first, (lib / "Containers/com.x").string());
-    EXPECT_EQ(w->parte, 1);
+    w->attendi();
+    EXPECT_GE(w->totale(), 8192 + 16384 + 4096 + 4096);
+    ASSERT_EQ(w->contenitori().size(), 1u);
+    EXPECT_EQ(w->contenitori()[0].first, (lib / "Containers/com.x").string());
+    EXPECT_EQ(w->parte(), 1);
 
     auto vuoto = std::make_shared<MisureInParallelo>();
     vuoto->avvia({});
-    EXPECT_TRUE(vuoto->gruppo.attendi(std::chrono::seconds(0)));
-    EXPECT_TRUE(vuoto->ordine.empty());
+    EXPECT_TRUE(vuoto->attendi(std::chrono::seconds(0)));
+    EXPECT_TRUE(vuoto->inOrdine().empty());
 }
 
 TEST(MisuratoriParalleli, gruppiELibrerieMedia) {
@@ -88,12 +88,16 @@ TEST(MisuratoriParalleli, gruppiELibrerieMedia) {
     m->avvia({{"Uno", {(t / "a").string()}, {}},
               {"Due", {"libreria:" + (t / "Foto.photoslibrary").string(), "/manca"}, {}},
               {"Tre", {(t / "b").string()}, {(t / "b/sotto/fuori").string()}}});
-    m->gruppo.attendi();
-    EXPECT_EQ(m->ordine, (std::vector<std::string>{"Uno", "Due", "Tre"}));
-    EXPECT_GE(m->risultati.at("Uno"), 4096);
-    EXPECT_GE(m->risultati.at("Due"), 8192 + 4096);
-    EXPECT_GE(m->risultati.at("Tre"), 4096);
-    EXPECT_LT(m->risultati.at("Tre"), 64 * 1024);
+    m->attendi();
+    const auto misure = m->inOrdine();
+    ASSERT_EQ(misure.size(), 3u);
+    EXPECT_EQ(misure[0].first, "Uno");
+    EXPECT_EQ(misure[1].first, "Due");
+    EXPECT_EQ(misure[2].first, "Tre");
+    EXPECT_GE(misure[0].second, 4096);
+    EXPECT_GE(misure[1].second, 8192 + 4096);
+    EXPECT_GE(misure[2].second, 4096);
+    EXPECT_LT(misure[2].second, 64 * 1024);
     EXPECT_EQ(pesaAllocato((t / "manca").string()), 0);
 }
 

@@ -136,7 +136,7 @@ void guardaCacheLibreria(const ContestoCorsa& corsa, const AppDellaCorsa& instal
     }
 }
 
-// ~/.cache, where Linux apps keep what macOS apps keep in ~/Library/Caches: only
+// ~/.cache, where the desktop's apps keep their caches: only
 // the folders an installed app owns are read here, with the same rules; the
 // rest is the tools' source's. A missing or unreadable folder is no warning:
 // it is no place the rules expect to find.

@@ -4,6 +4,7 @@
 #include <unicode/locid.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "motore/Analisi/Sorgenti/LimitiFileUtente.h"
 #include "motore/Formato/Lingua.h"
 #include "piattaforma/Orologio.h"
+#include "piattaforma/QuestoProcesso.h"
 
 namespace velto {
 namespace {
@@ -43,6 +45,11 @@ void ordinaComeIlFileManager(std::vector<Foto>& foto) {
     });
 }
 
+// Each photo being decoded holds a megabyte or more of buffers, in its own
+// thread and in the image library's: four at a time keep the run's peak low,
+// and on a busy machine eight were no faster.
+constexpr std::size_t decodificheInsieme = 4;
+
 class Impronte {
 public:
     Impronte(const CorsaDelGiro& corsa, ImpronteRicordate& ricordate) : corsa_(corsa), ricordate_(ricordate) {}
@@ -65,7 +72,10 @@ public:
             chiavi.push_back(chiave);
         }
         std::vector<std::optional<ImprontaFoto>> fatte(mancanti.size());
-        perOgniInParallelo(mancanti.size(), [&](std::size_t i) { fatte[i] = corsa_.improntaFoto(*mancanti[i]); });
+        std::atomic<std::size_t> prossima{0};
+        perOgniInParallelo(std::min(mancanti.size(), decodificheInsieme), [&](std::size_t) {
+            for (std::size_t i; (i = prossima.fetch_add(1)) < mancanti.size();) fatte[i] = corsa_.improntaFoto(*mancanti[i]);
+        });
         for (std::size_t i = 0; i < mancanti.size(); ++i) {
             // A photo that changed while it was decoded is not remembered.
             if (chiavi[i] && chiaveFoto(*mancanti[i]) == chiavi[i]) ricordate_.ricorda(*chiavi[i], fatte[i]);
@@ -164,6 +174,9 @@ void guardaFotoSimili(const CorsaDelGiro& corsa, std::vector<FileTrovato>& candi
     std::map<std::string, std::vector<Foto>> perCartella;
     for (auto& f : tenuti) perCartella[f.percorso.substr(0, f.percorso.rfind('/'))].push_back({f.percorso, f.byte});
 
+    // The decoders' buffers come on top of what the earlier steps freed but
+    // the allocator still holds: both go back to the system, before and after.
+    restituisciPagineLibere();
     ImpronteRicordate ricordate(corsa.fileImpronteFoto);
     ricordate.carica();
     Impronte impronte(corsa, ricordate);
@@ -178,6 +191,7 @@ void guardaFotoSimili(const CorsaDelGiro& corsa, std::vector<FileTrovato>& candi
         guardaCartella(corsa, cartella, std::move(foto), impronte);
     }
     ricordate.salva();
+    restituisciPagineLibere();
     if (trovate > limiti::massimoFotoSimili || fermato)
         corsa.voci->avvisa("Foto simili: ho guardato le " + std::to_string(std::min(trovate, limiti::massimoFotoSimili)) +
                      " foto più recenti" + (fermato ? ", poi mi sono fermato dopo un minuto" : "") + ".");

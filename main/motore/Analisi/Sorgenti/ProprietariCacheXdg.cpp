@@ -15,8 +15,8 @@
 namespace velto {
 namespace {
 
-// Makers' folders that hold one well-known app's cache under the maker's name,
-// with the ids or programs of that app, the likeliest first.
+// Folders named after a publisher (Mozilla, Google…) that hold the cache of
+// its one well-known app, with the ids or programs of that app, the likeliest first.
 struct CartellaDelMarchio {
     std::string_view cartella;
     std::array<std::string_view, 3> app;

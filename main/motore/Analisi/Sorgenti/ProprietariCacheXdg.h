@@ -2,7 +2,7 @@
 // Whose an entry of ~/.cache is. Linux keeps the apps' caches there beside the
 // command-line tools': an entry named after an installed desktop app (its id
 // or the id's last part, its program, its Flatpak id, its window class, or its
-// maker's folder for a few well-known apps) is that app's cache, read by the
+// publisher's folder for a few well-known apps) is that app's cache, read by the
 // user-cache source at every grade; the entries the tools' table names stay
 // with the tools' source; any other entry has no owner that can be told.
 #include <optional>

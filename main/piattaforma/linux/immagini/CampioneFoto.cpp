@@ -5,10 +5,13 @@
 // that is enough), so a photo costs a few milliseconds.
 #include "piattaforma/linux/immagini/CampioneFoto.h"
 
+#include <dlfcn.h>
+#include <gmodule.h>
 #include <vips/vips.h>
 
 #include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 #include <string>
 
@@ -19,13 +22,45 @@ namespace {
 
 void taci(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
 
+// The folder of libvips's own plugins, beside the library itself.
+std::filesystem::path cartellaPluginVips() {
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&vips_init), &info) == 0 || !info.dli_fname) return {};
+    return std::filesystem::path(info.dli_fname).parent_path() /
+           ("vips-modules-" + std::to_string(VIPS_MAJOR_VERSION) + "." + std::to_string(VIPS_MINOR_VERSION));
+}
+
+// At start libvips opens every plugin under $VIPSHOME/lib (the PDF, ImageMagick,
+// slide and JPEG XL readers and their libraries: several megabytes in a
+// process that stays small otherwise), although only the photo loaders below
+// are ever admitted. So VIPSHOME names this module's folder, which holds no
+// plugin, and the one photo plugin (HEIF) is opened by hand once the library
+// runs. libvips sets VIPSHOME itself when it is unset, so the environment
+// gains nothing new.
+void nascondiIPlugin() {
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&nascondiIPlugin), &info) != 0 && info.dli_fname)
+        g_setenv("VIPSHOME", std::filesystem::path(info.dli_fname).parent_path().c_str(), TRUE);
+}
+
+// The plugin registers its loader when opened and stays for the process's life.
+void apriPluginHeif(const std::filesystem::path& cartella) {
+    if (!cartella.empty()) g_module_open((cartella / "vips-heif.so").c_str(), G_MODULE_BIND_LOCAL);
+}
+
 bool avviaLibreria() {
+    const std::filesystem::path plugin = cartellaPluginVips();
+    nascondiIPlugin();
     if (VIPS_INIT("velto") != 0) return false;
+    apriPluginHeif(plugin);
     // A damaged photo is simply passed over: the library's complaints about
     // it must not reach the analysis child's standard error, which carries
     // its progress lines.
     g_log_set_handler("VIPS", static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE | G_LOG_LEVEL_INFO),
                       taci, nullptr);
+    // Photos are decoded one per core by the callers: the library's own
+    // threads per photo would only add stacks and buffers.
+    vips_concurrency_set(1);
     vips_cache_set_max(0);
     vips_operation_block_set("VipsForeignLoad", TRUE);
     for (const char* ammesso : {"VipsForeignLoadJpeg", "VipsForeignLoadPng", "VipsForeignLoadWebp",

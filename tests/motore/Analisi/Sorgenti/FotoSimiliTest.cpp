@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -30,6 +32,16 @@ TEST(ImprontaFoto, copieVicineFotoDiverseLontane) {
     const auto altra = improntaFoto(foto("altra.jpg"));
     ASSERT_TRUE(altra);
     EXPECT_GT(distanzaImpronte(*scatto, *altra), limiti::sogliaSomiglianza);
+}
+
+// The image library's other plugins (PDF, ImageMagick, slides, JPEG XL) and
+// the libraries they bring are never mapped: only photo loaders are admitted.
+TEST(ImprontaFoto, DeiPluginDellaLibreriaSoloQuelloDelleFoto) {
+    ASSERT_TRUE(improntaFoto(foto("scatto.heic")));
+    std::ifstream mappe("/proc/self/maps");
+    const std::string testo((std::istreambuf_iterator<char>(mappe)), std::istreambuf_iterator<char>());
+    for (const char* estraneo : {"vips-magick", "vips-poppler", "vips-openslide", "vips-jxl"})
+        EXPECT_EQ(testo.find(estraneo), std::string::npos) << estraneo;
 }
 
 TEST(ImprontaFoto, cioCheNonSiDecodificaNonHaImpronta) {
