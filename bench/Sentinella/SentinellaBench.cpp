@@ -31,7 +31,7 @@ void BM_DaCreazioneAVerdetto(benchmark::State& stato) {
         std::lock_guard b(blocco);
         coda.push_back(std::move(f));
     };
-    o.installata = [] { return false; };
+    o.installata = [] { return true; };
     o.eseguibile = []() -> std::optional<std::string> { return (eseguibileCorrente().parent_path() / "Velto").string(); };
     int giro = 0;
     for (auto _ : stato) {
@@ -39,8 +39,8 @@ void BM_DaCreazioneAVerdetto(benchmark::State& stato) {
         prova::LuoghiDiProva luoghi;
         fs::create_directories(luoghi.casa() / "Downloads");
         Sentinella s(o);
-        s.silenziosa = true;
-        s.accendi(true, std::nullopt);
+        s.impostaSilenziosa(true);
+        s.accendi(std::nullopt);
         const fs::path cartella = luoghi.casa() / "Downloads" / ("giro" + std::to_string(giro++));
         fs::create_directories(cartella);
         stato.ResumeTiming();

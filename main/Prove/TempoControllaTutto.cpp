@@ -35,7 +35,7 @@ bool conTitolo(const QWidget* w) {
 LetturaControllo leggiControllo() {
     const auto& c = controlli();
     const auto& a = antivirus();
-    return {c.fase(), c.tutto(), c.statoSezione(Sezione::sicurezza), a.fase(), a.passo(), a.fatti(), a.totale()};
+    return {c.fase(), c.tutto(), c.statoSezione(Sezione::sicurezza), a.fase(), a.corsa().passo(), a.corsa().fatti(), a.corsa().totale()};
 }
 
 // The wait loop of a whole check, one pass every 0.2 s until the report or a stop.
@@ -95,7 +95,7 @@ int figliPrimaDelControllo = 0;
 // After «Ferma»: what the stop left behind (the window's sidebar, a bar still
 // moving, a child still alive once a stubborn one has had its KILL), then the end.
 void dopoFerma(const Contesto& c) {
-    const auto& e = antivirus().esito();
+    const auto& e = antivirus().risultato().esito();
     c->annota("dopo «Ferma»: scansione in corso " + testoSiNo(antivirus().fase() == FaseAntivirus::scansione) +
               " · fermata " + testoSiNo(e && e->fermata) + " · file " + std::to_string(e ? e->file : 0) + " · fase " +
               testoFase(controlli().fase()) + " · occupato " + testoSiNo(controlli().occupato()) +
@@ -172,7 +172,7 @@ using EsitoRimesso = std::function<void(const ElementoQuarantena&, const std::op
 void rimettiDa(std::shared_ptr<const std::vector<ElementoQuarantena>> elementi, std::size_t i, EsitoRimesso esito,
                std::function<void()> poi) {
     if (i >= elementi->size()) return poi();
-    antivirus().rimettiElemento((*elementi)[i], [elementi, i, esito = std::move(esito),
+    antivirus().quarantena().rimettiElemento((*elementi)[i], [elementi, i, esito = std::move(esito),
                                                  poi = std::move(poi)](std::optional<std::string> motivo) mutable {
         esito((*elementi)[i], motivo);
         rimettiDa(elementi, i + 1, std::move(esito), std::move(poi));

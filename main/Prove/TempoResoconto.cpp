@@ -40,7 +40,7 @@ void chiudiFinestre(const Contesto& c) {
 
 void rimettiAPosto(const Contesto& c) {
     rimettiUnoAllaVolta(
-        antivirus().spostati(),
+        antivirus().quarantena().spostati(),
         [c](const ElementoQuarantena& e, const std::optional<std::string>& motivo) {
             c->annota("  rimesso a posto " + e.originale + ": " +
                       (motivo ? *motivo : "sì, c'è di nuovo: " + testoSiNo(esiste(e.originale))));
@@ -53,7 +53,7 @@ void rimettiAPosto(const Contesto& c) {
 
 void controllaSpostati(const Contesto& c) {
     c->foto("5-fatto");
-    for (const auto& e : antivirus().spostati())
+    for (const auto& e : antivirus().quarantena().spostati())
         c->annota("  " + e.originale + ": al suo posto " + (esiste(e.originale) ? "sì" : "no"));
     pausa(2, [c] { rimettiAPosto(c); });
 }
@@ -93,10 +93,10 @@ void scegliNellaCartella(const Contesto& c, std::size_t indice) {
     const auto spazio = k.scelteSpazio();
     k.scegliVoci(std::vector<std::string>(spazio.begin(), spazio.end()), false);
     for (const auto& id : std::set<std::string>(k.scelteApp())) k.sceltaApp(id, false);
-    const auto scelti = trovatiNellaCartella(percorsiTrovati(antivirus().trovati()), c->argomenti, indice);
-    antivirus().impostaScelti(std::set<std::string>(scelti.begin(), scelti.end()));
-    c->annota("minacce nel resoconto: " + std::to_string(antivirus().trovati().size()) +
-              ", scelte per la prova: " + std::to_string(antivirus().scelti().size()) +
+    const auto scelti = trovatiNellaCartella(percorsiTrovati(antivirus().risultato().trovati()), c->argomenti, indice);
+    antivirus().risultato().impostaScelti(std::set<std::string>(scelti.begin(), scelti.end()));
+    c->annota("minacce nel resoconto: " + std::to_string(antivirus().risultato().trovati().size()) +
+              ", scelte per la prova: " + std::to_string(antivirus().risultato().scelti().size()) +
               " · niente da fare: " + testoSiNo(k.nienteScelto()));
     pausa(1, [c] { primaConferma(c); });
 }
@@ -106,7 +106,7 @@ void scegliNellaCartella(const Contesto& c, std::size_t indice) {
 void dopoIlResoconto(Contesto c) {
     c->foto("2-resoconto");
     for (const auto& riga : righeRisultati(controlli().risultati())) c->annota(riga);
-    if (const auto& esito = antivirus().esito()) c->annota(rigaAntivirus(*esito));
+    if (const auto& esito = antivirus().risultato().esito()) c->annota(rigaAntivirus(*esito));
     aspettaFinche(appFerma, 0.1, [c](bool ferma) {
         c->annota(ferma ? "il marchio smette di girare" : "il marchio gira ancora dopo 240 s");
         if (const auto indice = c->argomenti.posizione("--quarantena")) return scegliNellaCartella(c, *indice);

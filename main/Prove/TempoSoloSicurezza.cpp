@@ -22,18 +22,18 @@ void fine(const Contesto& c) {
 
 // The findings of the last result under the folder of the switch become the choice.
 void scegliSotto(const Contesto& c, std::size_t indice) {
-    const auto scelti = trovatiNellaCartella(percorsiTrovati(antivirus().trovati()), c->argomenti, indice);
-    antivirus().impostaScelti(std::set<std::string>(scelti.begin(), scelti.end()));
+    const auto scelti = trovatiNellaCartella(percorsiTrovati(antivirus().risultato().trovati()), c->argomenti, indice);
+    antivirus().risultato().impostaScelti(std::set<std::string>(scelti.begin(), scelti.end()));
 }
 
 void quarantenaDiretta(const Contesto& c, std::size_t indice) {
     scegliSotto(c, indice);
     antivirus().spostaScelti([c](std::vector<std::string> righe) {
-        const auto riga = antivirus().esitoSpostamento();
+        const auto riga = antivirus().quarantena().esitoSpostamento();
         c->annota("quarantena: " + unisciTesti(righe, " | ") +
                   " · riga finita: " + (riga ? rigaResocontoInTesto(*riga) : "nessuna"));
         rimettiUnoAllaVolta(
-            antivirus().spostati(),
+            antivirus().quarantena().spostati(),
             [c](const ElementoQuarantena&, const std::optional<std::string>& motivo) {
                 c->annota("  rimesso a posto: " + motivo.value_or("sì"));
             },
@@ -54,10 +54,10 @@ void ritorno(const Contesto& c) {
 
 void listaQuarantena(const Contesto& c) {
     c->annota("link «Quarantena ›»: finestra in " + testoFase(controlli().fase()) + ", antivirus in " +
-              testoFaseAntivirus() + ", " + std::to_string(antivirus().inQuarantena().size()) + " in quarantena");
+              testoFaseAntivirus() + ", " + std::to_string(antivirus().quarantena().inQuarantena().size()) + " in quarantena");
     c->foto("11-quarantena");
     rimettiUnoAllaVolta(
-        antivirus().spostati(),
+        antivirus().quarantena().spostati(),
         [c](const ElementoQuarantena& e, const std::optional<std::string>& motivo) {
             c->annota("  rimesso a posto: " + (motivo ? *motivo : "sì, c'è di nuovo: " + testoSiNo(esiste(e.originale))));
         },
@@ -74,7 +74,7 @@ void paginaFatta(const Contesto& c) {
 }
 
 std::string rigaSecondoSi() {
-    return "secondo sì: " + antivirus().frase() + " · spostati " + listaTesti(originaliSpostati(antivirus().spostati()));
+    return "secondo sì: " + antivirus().frase() + " · spostati " + listaTesti(originaliSpostati(antivirus().quarantena().spostati()));
 }
 
 void paginaConferma(const Contesto& c) {
@@ -104,8 +104,8 @@ void fineSezione(const Contesto& c) {
     const auto& risultati = controlli().risultati();
     if (const auto it = risultati.find(Sezione::sicurezza); it != risultati.end())
         for (const auto& r : it->second) c->annota("  " + r.testo + " = " + r.valore);
-    const auto proposta = antivirus().propostaResoconto();
-    c->annota("suono di fine controllo: " + nomeSuono(antivirus().suonoFinale()) + " · riga del resoconto: " +
+    const auto proposta = antivirus().risultato().propostaResoconto();
+    c->annota("suono di fine controllo: " + nomeSuono(antivirus().risultato().suonoFinale()) + " · riga del resoconto: " +
               (proposta ? proposta->numero + " " + proposta->unita + " " + proposta->testo : "nessuna"));
     if (const auto indice = c->argomenti.posizione("--pagina-quarantena")) {
         scegliSotto(c, *indice);
@@ -134,7 +134,7 @@ void passaggio(std::shared_ptr<GiroSicurezza> g) {
     }
     const auto& a = antivirus();
     // More than a fifth of the files done.
-    if (!g->fotoScansione && a.fase() == FaseAntivirus::scansione && a.totale() > 0 && a.totale() < 5 * a.fatti()) {
+    if (!g->fotoScansione && a.fase() == FaseAntivirus::scansione && a.corsa().totale() > 0 && a.corsa().totale() < 5 * a.corsa().fatti()) {
         g->c->foto("6-solo-sicurezza");
         g->fotoScansione = true;
     }

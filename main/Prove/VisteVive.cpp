@@ -165,7 +165,7 @@ void soloSicurezza(VistePtr v) {
         60,
         [] {
             const auto& a = StatoAntivirus::condiviso();
-            return a.fase() == FaseAntivirus::scansione && a.fatti() > fileScansionatiPerLaFoto;
+            return a.fase() == FaseAntivirus::scansione && a.corsa().fatti() > fileScansionatiPerLaFoto;
         },
         [v] {
             fotografaSerie(v, "2-solo-sicurezza", 0, [v] {

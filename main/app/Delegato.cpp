@@ -142,7 +142,7 @@ std::optional<int> Delegato::prosegui() {
          {},
          // An app bundle dropped in the Trash is offered to the uninstaller with its leftovers.
          [](const std::string& percorso) { DisinstallaOsservato::condiviso().motore().aggiungiDalCestino(percorso); }});
-    SentinellaOsservata::condivisa().motore().accendi(false, evento_);
+    SentinellaOsservata::condivisa().motore().accendi(evento_);
     riavvio_->installa();
     if (modoApertura() == ModoApertura::aMano) {
         if (!grande_->finestra()) Benvenuto::condiviso().richiesto = true;

@@ -38,11 +38,11 @@ void rimpiazza(QWidget* contenitore, QWidget*& dentro, QWidget* nuovo) {
 
 std::string firmaScelte(const StatoAntivirus& m) {
     std::string f = std::to_string(int(m.fase()));
-    if (const auto& e = m.esito()) {
+    if (const auto& e = m.risultato().esito()) {
         f += "|" + std::to_string(e->file) + "|" + std::to_string(e->trovati.size());
         for (const auto& t : e->trovati) f += "|" + t.percorso;
     }
-    for (const auto& p : m.scelti()) f += "|s" + p;
+    for (const auto& p : m.risultato().scelti()) f += "|s" + p;
     return f;
 }
 
@@ -59,9 +59,9 @@ AntivirusNelGiro::AntivirusNelGiro(Controlli& c, StatoAntivirusOsservato& s, QWi
 void AntivirusNelGiro::aggiorna() {
     const StatoAntivirus& m = s_.motore();
     const MotoreControlli& k = c_.motore();
-    const auto& e = m.esito();
+    const auto& e = m.risultato().esito();
     const auto punti =
-        puntiNelGiro(k.attiva() == Sezione::sicurezza, m.fase(), m.fatti(), m.totale(),
+        puntiNelGiro(k.attiva() == Sezione::sicurezza, m.fase(), m.corsa().fatti(), m.corsa().totale(),
                      e ? std::optional<std::int64_t>(e->file) : std::nullopt,
                      k.statoSezione(Sezione::sicurezza).caso == StatoControllo::Caso::fatto);
     std::string firma = "-";
@@ -98,16 +98,16 @@ AntivirusInPagina::AntivirusInPagina(Controlli& c, StatoAntivirusOsservato& s, b
 
 void AntivirusInPagina::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    s_.motore().impostaInQuarantena(ElementoQuarantena::tutti());
+    s_.motore().quarantena().impostaInQuarantena(ElementoQuarantena::tutti());
 }
 
 void AntivirusInPagina::aggiorna() {
     StatoAntivirus& m = s_.motore();
     const FaseAntivirus f = m.fase();
     const bool vuota = c_.motore().attiva() == Sezione::sicurezza || f == FaseAntivirus::scansione;
-    std::string firma = vuota ? "-" : firmaScelte(m) + "|" + std::to_string(m.spostati().size()) + "|" +
-                                          std::to_string(m.nonSpostati().size()) + "|" +
-                                          std::to_string(m.inQuarantena().size());
+    std::string firma = vuota ? "-" : firmaScelte(m) + "|" + std::to_string(m.quarantena().spostati().size()) + "|" +
+                                          std::to_string(m.quarantena().nonSpostati().size()) + "|" +
+                                          std::to_string(m.quarantena().inQuarantena().size());
     if (dentro_ && firma == firma_) return;
     firma_ = firma;
     auto* w = new QWidget;
@@ -115,7 +115,7 @@ void AntivirusInPagina::aggiorna() {
     rimpiazza(this, dentro_, w);
     if (vuota) return;
     StatoAntivirus* sm = &m;
-    const auto& e = m.esito();
+    const auto& e = m.risultato().esito();
     const bool trovati = e && !e->trovati.empty();
     if (trovati && (f == FaseAntivirus::risultati || f == FaseAntivirus::conferma || f == FaseAntivirus::sposto)) {
         l->addWidget(new Etichetta(q(etichettaInPagina(e->trovati.size()))));
@@ -124,8 +124,8 @@ void AntivirusInPagina::aggiorna() {
         auto* lr = colonna(righe, 0);
         for (std::size_t i = 0; i < e->trovati.size() && i < 4; ++i) {
             const TrovatoAntivirus& t = e->trovati[i];
-            auto* r = new RigaPallino(m.scelti().contains(t.percorso), q(titoloDelTrovato(t.percorso, t.regole)),
-                                      q(fraseDelLuogo(t.percorso)), [sm, p = t.percorso] { sm->cambiaScelta(p); });
+            auto* r = new RigaPallino(m.risultato().scelti().contains(t.percorso), q(titoloDelTrovato(t.percorso, t.regole)),
+                                      q(fraseDelLuogo(t.percorso)), [sm, p = t.percorso] { sm->risultato().cambiaScelta(p); });
             r->setObjectName(q(t.percorso));
             r->setEnabled(f == FaseAntivirus::risultati);
             lr->addWidget(r);
@@ -150,7 +150,7 @@ void AntivirusInPagina::aggiorna() {
                 lt->addWidget(annulla);
                 lt->addWidget(si);
             } else {
-                const std::size_t n = m.trovatiScelti().size();
+                const std::size_t n = m.risultato().trovatiScelti().size();
                 auto* metti = tastoPuntiLargo(q(titoloQuarantena(n)), true, 240);
                 metti->setEnabled(n > 0);
                 connect(metti, &QAbstractButton::clicked, this, [sm] { sm->chiediConferma(); });
@@ -160,9 +160,9 @@ void AntivirusInPagina::aggiorna() {
             lt->addStretch(1);
             l->addWidget(tasti);
         }
-    } else if (f == FaseAntivirus::fatta && (!m.spostati().empty() || !m.nonSpostati().empty())) {
-        l->addWidget(testo(q(fattoSpostati(m.spostati().size())), "Semi", 16, tintaVerde));
-        for (const std::string& n : m.nonSpostati())
+    } else if (f == FaseAntivirus::fatta && (!m.quarantena().spostati().empty() || !m.quarantena().nonSpostati().empty())) {
+        l->addWidget(testo(q(fattoSpostati(m.quarantena().spostati().size())), "Semi", 16, tintaVerde));
+        for (const std::string& n : m.quarantena().nonSpostati())
             l->addWidget(testoUnaRiga(q("Non spostato, " + n), "Medium", 12.5, tintaSegnale));
     }
     auto* link = new QWidget;
@@ -172,8 +172,8 @@ void AntivirusInPagina::aggiorna() {
         connect(dettagli, &QAbstractButton::clicked, this, [sm] { sm->apriDettagliDallaPagina(); });
         ll->addWidget(dettagli);
     }
-    if (!m.inQuarantena().empty()) {
-        auto* quarantena = tastoDiscreto("Quarantena · " + std::to_string(m.inQuarantena().size()) + " ›");
+    if (!m.quarantena().inQuarantena().empty()) {
+        auto* quarantena = tastoDiscreto("Quarantena · " + std::to_string(m.quarantena().inQuarantena().size()) + " ›");
         connect(quarantena, &QAbstractButton::clicked, this, [sm] { sm->apriQuarantenaDallaPagina(); });
         ll->addWidget(quarantena);
     }
@@ -190,7 +190,7 @@ MinacceNelResoconto::MinacceNelResoconto(Controlli& c, StatoAntivirusOsservato& 
 
 void MinacceNelResoconto::aggiorna() {
     StatoAntivirus& m = s_.motore();
-    const auto& e = m.esito();
+    const auto& e = m.risultato().esito();
     const std::string firma = e && !e->trovati.empty() ? firmaScelte(m) : "-";
     if (dentro_ && firma == firma_) return;
     firma_ = firma;
@@ -202,8 +202,8 @@ void MinacceNelResoconto::aggiorna() {
     auto* lr = colonna(righe, 2);
     StatoAntivirus* sm = &m;
     for (const TrovatoAntivirus& t : e->trovati) {
-        auto* r = new RigaPallino(m.scelti().contains(t.percorso), q(titoloDelTrovato(t.percorso, t.regole)),
-                                  q(nomeVisibile(t.percorso)), [sm, p = t.percorso] { sm->cambiaScelta(p); });
+        auto* r = new RigaPallino(m.risultato().scelti().contains(t.percorso), q(titoloDelTrovato(t.percorso, t.regole)),
+                                  q(nomeVisibile(t.percorso)), [sm, p = t.percorso] { sm->risultato().cambiaScelta(p); });
         r->setObjectName(q(t.percorso));
         lr->addWidget(r);
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The two right-hand contents of the antivirus page that show a scan: the
 // steps while it runs, and the result with the findings, the quarantine
-// question and the Mac checks in their five groups. Built from plain data;
+// question and the system checks in their five groups. Built from plain data;
 // the choice of findings and the unfolding go through the actions given.
 #include <QWidget>
 
@@ -68,7 +68,7 @@ struct AzioniRisultato {
     std::function<void(const std::string& percorso)> mostraNelFinder;
 };
 
-// The result's four blocks: summary, findings, confirmation, Mac checks.
+// The result's four blocks: summary, findings, confirmation, system checks.
 QWidget* risultatoScansione(const DatiRisultato& d, const AzioniRisultato& a);
 
 // The unfold chevron in its 28-point frame.

@@ -33,8 +33,8 @@ public:
     // here rather than in the page: the helper's approval card replaces the
     // page while the move waits, and the page built after it must still show
     // the answer, a refusal's reason above all. A change is told through `cambiato`.
-    DomandaConferma domandaArrivo;
-    DomandaConferma domandaRimetti;
+    DomandaConferma& domandaArrivo() { return domandaArrivo_; }
+    DomandaConferma& domandaRimetti() { return domandaRimetti_; }
 
 signals:
     void cambiato();
@@ -42,6 +42,8 @@ signals:
 private:
     StatoAntivirus& motore_;
     int gettone_ = 0;
+    DomandaConferma domandaArrivo_;
+    DomandaConferma domandaRimetti_;
 };
 
 // Posts a closure to the application's thread: the model's `sulPrincipale`.

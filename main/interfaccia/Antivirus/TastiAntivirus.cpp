@@ -20,8 +20,8 @@ TastiAntivirus::TastiAntivirus(Controlli& c, StatoAntivirusOsservato& s, QWidget
 
 void TastiAntivirus::aggiorna() {
     const StatoAntivirus& m = s_.motore();
-    const bool conTrovati = m.esito() && !m.esito()->trovati.empty();
-    auto tasti = tastiAntivirus(m.fase(), conTrovati, m.trovatiScelti().size());
+    const bool conTrovati = m.risultato().esito() && !m.risultato().esito()->trovati.empty();
+    auto tasti = tastiAntivirus(m.fase(), conTrovati, m.risultato().trovatiScelti().size());
     if (costruita_ && tasti == tasti_) return;
     costruita_ = true;
     tasti_ = std::move(tasti);
@@ -50,7 +50,7 @@ void TastiAntivirus::esegui(AzioneBarra a) {
             c_.motore().chiudiAntivirus();
             c_.motore().controllaSezione(Sezione::sicurezza);
             break;
-        case AzioneBarra::ferma: m.ferma(); break;
+        case AzioneBarra::ferma: m.corsa().ferma(); break;
         case AzioneBarra::chiediConferma: m.chiediConferma(); break;
         case AzioneBarra::tornaAiRisultati: m.tornaAiRisultati(); break;
         case AzioneBarra::confermaESposta: m.confermaESposta(); break;

@@ -80,8 +80,8 @@ QWidget* scheda(const char* titolo, int spazio) {
 
 VistaAntivirus::VistaAntivirus(Controlli& c, StatoAntivirusOsservato& s, SentinellaOsservata& sentinella, bool foto,
                                QWidget* genitore)
-    : QWidget(genitore), c_(c), s_(s), sentinella_(sentinella), foto_(foto), rimetti_(s.domandaRimetti),
-      arrivo_(s.domandaArrivo) {
+    : QWidget(genitore), c_(c), s_(s), sentinella_(sentinella), foto_(foto), rimetti_(s.domandaRimetti()),
+      arrivo_(s.domandaArrivo()) {
     setObjectName("antivirus");
     setAttribute(Qt::WA_TranslucentBackground);
     auto* corpo = new QHBoxLayout(this);
@@ -123,13 +123,13 @@ void VistaAntivirus::sostituisci(QWidget*& attuale, QWidget* nuovo, QBoxLayout* 
 void VistaAntivirus::aggiornaSinistra() {
     const StatoAntivirus& m = s_.motore();
     const Sentinella& w = sentinella_.motore();
-    std::string firma = std::to_string(int(m.fase())) + "|" + std::to_string(m.inQuarantena().size()) + "|" +
-                        std::to_string(m.numeroRegole()) + "|" + (m.esito() ? std::to_string(m.esito()->trovati.size()) : "-") +
-                        "|" + m.versione() + "|" + m.aggiornate().value_or("-") + "|" +
-                        (m.automatici() ? std::to_string(*m.automatici()) : "-") + "|" + std::to_string(m.numeroElastic()) +
+    std::string firma = std::to_string(int(m.fase())) + "|" + std::to_string(m.quarantena().inQuarantena().size()) + "|" +
+                        std::to_string(m.numeroRegole()) + "|" + (m.risultato().esito() ? std::to_string(m.risultato().esito()->trovati.size()) : "-") +
+                        "|" + m.regole().versione() + "|" + m.regole().aggiornate().value_or("-") + "|" +
+                        (m.regole().automatici() ? std::to_string(*m.regole().automatici()) : "-") + "|" + std::to_string(m.regole().numeroElastic()) +
                         "|" + std::to_string(w.accesa()) + std::to_string(w.rete()) + std::to_string(w.inControllo()) +
                         std::to_string(int(w.accesso()));
-    if (const auto& u = m.ultimo()) firma += "|" + dataAbbreviataEOra(u->data) + u->modo + std::to_string(u->file) +
+    if (const auto& u = m.risultato().ultimo()) firma += "|" + dataAbbreviataEOra(u->data) + u->modo + std::to_string(u->file) +
                                              std::to_string(u->durata) + std::to_string(u->trovati);
     if (sinistra_ && firma == firmaSinistra_) return;
     firmaSinistra_ = firma;
@@ -145,9 +145,9 @@ QWidget* VistaAntivirus::costruisciSinistra() {
     auto* testa = new QWidget;
     auto* lt = colonna(testa, 8);
     lt->addWidget(testo("Antivirus", "Bold", 24, tintaInchiostro));
-    const bool conEsito = m.esito() && m.fase() != FaseAntivirus::scansione;
+    const bool conEsito = m.risultato().esito() && m.fase() != FaseAntivirus::scansione;
     const auto [numero, unita] =
-        cifraAntivirus(conEsito ? std::optional<std::size_t>(m.esito()->trovati.size()) : std::nullopt, m.numeroRegole());
+        cifraAntivirus(conEsito ? std::optional<std::size_t>(m.risultato().esito()->trovati.size()) : std::nullopt, m.numeroRegole());
     auto* cifra = new Cifra(q(numero), q(unita), 26);
     cifra->setObjectName("cifra");
     lt->addWidget(cifra, 0, Qt::AlignLeft);
@@ -155,7 +155,7 @@ QWidget* VistaAntivirus::costruisciSinistra() {
     l->addWidget(new Filo);
 
     auto* regole = scheda(titoloSchedaRegole, 7);
-    for (const auto& r : righeRegole({m.versione(), m.aggiornate(), m.automatici(), m.numeroElastic()}))
+    for (const auto& r : righeRegole({m.regole().versione(), m.regole().aggiornate(), m.regole().automatici(), m.regole().numeroElastic()}))
         regole->layout()->addWidget(new RigaEsito(r));
     l->addWidget(regole);
 
@@ -169,7 +169,7 @@ QWidget* VistaAntivirus::costruisciSinistra() {
     l->addWidget(guardia);
 
     auto* ultimo = scheda("Ultimo controllo", 7);
-    if (const auto& u = m.ultimo()) {
+    if (const auto& u = m.risultato().ultimo()) {
         ultimo->layout()->addWidget(new RigaEsito(rigaUltimo(u->modo, u->trovati, dataAbbreviataEOra(u->data))));
         ultimo->layout()->addWidget(didascaliaColonna(didascaliaUltimo(u->file, u->durata, u->trovati), 2));
     } else {
@@ -181,7 +181,7 @@ QWidget* VistaAntivirus::costruisciSinistra() {
     StatoAntivirus* sm = &m;
     const bool occupato = m.fase() == FaseAntivirus::scansione || m.fase() == FaseAntivirus::sposto;
     quarantena->layout()->addWidget(
-        rigaCliccabile(rigaQuarantena(m.inQuarantena().size()), [sm] { sm->mostraQuarantena(); }, !occupato));
+        rigaCliccabile(rigaQuarantena(m.quarantena().inQuarantena().size()), [sm] { sm->mostraQuarantena(); }, !occupato));
     l->addWidget(quarantena);
     l->addStretch(1);
     return col;
@@ -199,7 +199,7 @@ void VistaAntivirus::aggiornaDestra() {
             sostituisci(destra_, avanzamento_, colonnaDestra_);
             colonnaDestra_->setAlignment(avanzamento_, Qt::AlignTop);
         }
-        avanzamento_->imposta({m.passo(), m.fatti(), m.totale(), m.attuale(), m.inizio(), m.numeroRegole(),
+        avanzamento_->imposta({m.corsa().passo(), m.corsa().fatti(), m.corsa().totale(), m.corsa().attuale(), m.corsa().inizio(), m.numeroRegole(),
                                Impostazioni::condivise().booleano("sentinella.rete").value_or(true)});
         return;
     }
@@ -209,18 +209,18 @@ void VistaAntivirus::aggiornaDestra() {
         for (const auto& a : w.daGuardare()) firma += "|" + a.id();
         firma += firmaDomanda(arrivo_);
     } else if (nome == "risultati") {
-        if (const auto& e = m.esito())
+        if (const auto& e = m.risultato().esito())
             firma += std::to_string(e->data.time_since_epoch().count()) + "|" + std::to_string(e->file) + "|" +
                      std::to_string(e->trovati.size()) + "|" + std::to_string(e->controlli.size());
-        for (const auto& p : m.scelti()) firma += "|s" + p;
+        for (const auto& p : m.risultato().scelti()) firma += "|s" + p;
         for (const auto& p : aperti_) firma += "|a" + p;
     } else if (nome == "sposto") {
-        for (const auto& e : m.spostati()) firma += "|" + e.id;
-        for (const auto& n : m.nonSpostati()) firma += "|" + n;
-        firma += "|" + std::to_string(m.spostando());
-        for (const auto& t : m.trovatiScelti()) firma += "|" + t.percorso;
+        for (const auto& e : m.quarantena().spostati()) firma += "|" + e.id;
+        for (const auto& n : m.quarantena().nonSpostati()) firma += "|" + n;
+        firma += "|" + std::to_string(m.quarantena().spostando());
+        for (const auto& t : m.risultato().trovatiScelti()) firma += "|" + t.percorso;
     } else {
-        for (const auto& e : m.inQuarantena()) firma += "|" + e.id;
+        for (const auto& e : m.quarantena().inQuarantena()) firma += "|" + e.id;
         firma += firmaDomanda(rimetti_);
     }
     if (destra_ && firma == firmaDestra_) return;
@@ -257,8 +257,8 @@ QWidget* VistaAntivirus::costruisciDestra(const std::string& nome) {
             QPointer<StatoAntivirusOsservato> s(&s_);
             sentinella_.motore().quarantenaArrivo(a, [s](std::optional<std::string> errore) {
                 if (!s) return;
-                if (!errore) s->motore().impostaInQuarantena(ElementoQuarantena::tutti());
-                s->domandaArrivo.concludi(std::move(errore));
+                if (!errore) s->motore().quarantena().impostaInQuarantena(ElementoQuarantena::tutti());
+                s->domandaArrivo().concludi(std::move(errore));
                 emit s->cambiato();
             });
         };
@@ -289,17 +289,17 @@ QWidget* VistaAntivirus::costruisciDestra(const std::string& nome) {
         if (arrivi && daGuardare.empty()) l->addWidget(arrivi);
         l->addWidget(new Didascalia("Velto controlla soltanto: non sposta niente senza chiedertelo, e non cancella mai.", 2));
     } else if (nome == "risultati") {
-        if (!m.esito()) return w;
+        if (!m.risultato().esito()) return w;
         DatiRisultato d;
-        d.esito = *m.esito();
+        d.esito = *m.risultato().esito();
         d.conferma = m.fase() == FaseAntivirus::conferma;
-        d.scelti = m.scelti();
+        d.scelti = m.risultato().scelti();
         d.aperti = aperti_;
-        d.trovatiScelti = m.trovatiScelti();
+        d.trovatiScelti = m.risultato().trovatiScelti();
         d.tuaApp = m.servizi().strumentoDelProprietario;
         AzioniRisultato a;
         StatoAntivirus* sm = &m;
-        a.alternaScelta = [sm](const std::string& p) { sm->cambiaScelta(p); };
+        a.alternaScelta = [sm](const std::string& p) { sm->risultato().cambiaScelta(p); };
         a.alternaAperto = [this](const std::string& k) {
             animaConMolla([this, k] {
                 if (!aperti_.erase(k)) aperti_.insert(k);
@@ -311,11 +311,11 @@ QWidget* VistaAntivirus::costruisciDestra(const std::string& nome) {
     } else if (nome == "sposto") {
         DatiSpostamento d;
         d.fatta = m.fase() == FaseAntivirus::fatta;
-        d.inizio = m.inizio();
-        d.spostati = m.spostati();
-        d.nonSpostati = m.nonSpostati();
-        d.spostando = m.spostando();
-        d.scelti = m.trovatiScelti();
+        d.inizio = m.corsa().inizio();
+        d.spostati = m.quarantena().spostati();
+        d.nonSpostati = m.quarantena().nonSpostati();
+        d.spostando = m.quarantena().spostando();
+        d.scelti = m.risultato().trovatiScelti();
         l->addWidget(resocontoSpostamento(d));
     } else {
         AzioniQuarantena a;
@@ -325,13 +325,13 @@ QWidget* VistaAntivirus::costruisciDestra(const std::string& nome) {
             if (!rimetti_.inizia(e.id)) return;
             aggiorna();
             QPointer<StatoAntivirusOsservato> s(&s_);
-            s_.motore().rimettiElemento(e, [s](std::optional<std::string> errore) {
+            s_.motore().quarantena().rimettiElemento(e, [s](std::optional<std::string> errore) {
                 if (!s) return;
-                s->domandaRimetti.concludi(std::move(errore));
+                s->domandaRimetti().concludi(std::move(errore));
                 emit s->cambiato();
             });
         };
-        l->addWidget(elencoQuarantena(m.inQuarantena(), rimetti_, a));
+        l->addWidget(elencoQuarantena(m.quarantena().inQuarantena(), rimetti_, a));
     }
     l->addStretch(1);
     return w;

@@ -1,5 +1,5 @@
 #pragma once
-// The Mac checks that the scan driver runs after its file phase, reached
+// The system checks that the scan driver runs after its file phase, reached
 // through one table so that the driver does not depend on how each check is
 // built. A check that this build does not carry is left empty: the driver then
 // skips it, as it skips a check that found nothing.

@@ -19,7 +19,7 @@ using Tipo = FirmaMac::Tipo;
 const std::string gruppoServizi = "Servizi all'avvio";
 
 // Folders anyone may write to: a program started from there is out of place.
-// The Linux spellings of the temporary folders stand beside the Mac's.
+// Linux's temporary folders, and the macOS spellings for a macOS disk or home copied here.
 constexpr std::array<std::string_view, 5> cartelleStrane = {"/private/tmp", "/tmp/", "/Users/Shared", "/var/tmp/",
                                                             "/dev/shm/"};
 

@@ -1,6 +1,6 @@
 #pragma once
 // What starts by itself at login or boot: the signature of each entry's
-// program, and the tricks that malware for the Mac uses to come back.
+// program, and the tricks that malware uses to come back.
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,9 +16,9 @@ struct EsitoControllo {
     std::vector<TrovatoAntivirus> trovati;
 };
 
-// The tricks of Mac malware that a start-up entry shows by its names and its
+// The tricks of malware that a start-up entry shows by its names and its
 // program's place; the arrival checks judge new entries by the same rules.
-// A label or file name of Apple's, outside the system's folders.
+// A label or file name that passes for the system's own (Apple's on a macOS disk), outside the system's folders.
 bool siChiamaComeApple(const std::string& label, const std::string& file);
 // A program in a temporary or shared folder, or (unless it is one of the
 // owner's own tools) anywhere in a hidden folder.

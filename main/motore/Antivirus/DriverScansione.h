@@ -1,6 +1,6 @@
 #pragma once
 // One whole antivirus scan inside the scan child: the rules, the file list of
-// the mode, the parallel file workers, then the Mac checks one after another,
+// the mode, the parallel file workers, then the system checks one after another,
 // looking at the stop flag between the phases so that a stopped scan still
 // returns what it has.
 #include <atomic>

@@ -37,7 +37,7 @@ constexpr std::array<Categoria, 4> categorieGravi = {{
 
 struct Browser {
     std::string nome;
-    std::vector<std::string> cartelle;   // under the home: the Mac's place, then the Linux one
+    std::vector<std::string> cartelle;   // under the home: the macOS place, then the Linux one
     bool ancheInstallate;                // also in the list of installed extensions
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // Browser extensions: the downloaded list of malicious ones, the names the
 // extensions give themselves, and the two scanners of the Chromium-family
-// profiles (at the Mac's places and at their Linux places).
+// profiles (at their Linux places, and where macOS keeps them in a home copied here).
 #include <map>
 #include <optional>
 #include <string>

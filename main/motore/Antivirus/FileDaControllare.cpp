@@ -76,8 +76,8 @@ void cartelleProfonde(ListaFile& lista) {
 
 // Where Linux keeps what starts by itself (desktop autostart entries, systemd
 // units of the system and of the user, cron tables) and the programs a person
-// installs outside the package manager: read in every mode, like the Mac's
-// LaunchAgents.
+// installs outside the package manager: read in every mode, as the macOS
+// launch folders are.
 void postiLinux(ListaFile& lista) {
     for (const char* cartella : {"/etc/xdg/autostart", "/etc/systemd/system", "/etc/systemd/user",
                                  "/usr/local/lib/systemd/system", "/usr/local/lib/systemd/user",

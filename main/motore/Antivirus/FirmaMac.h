@@ -1,6 +1,6 @@
 #pragma once
 // Who signed a program and how much that signature is worth, in the words the
-// Mac checks show. Read from the program's own signature; never runs it.
+// scan's system checks show. Read from the program's own signature; never runs it.
 #include <string>
 
 namespace velto {
@@ -16,14 +16,14 @@ struct FirmaMac {
 };
 
 // The verdict for the executable file or bundle at `percorso` (a path on this
-// disk); every problem is a verdict. On the maker's own Mac a signature of the
-// maker's team or name is "yours". Code with an embedded Mach-O signature is
+// disk); every problem is a verdict. On our own machine (`macDelProprietario`:
+// recognised by our certificates) a signature of our team or name is "yours". Code with an embedded Mach-O signature is
 // judged by it; any other program that an installed Debian package owns is
 // signed by the distribution ("Debian"), and broken when its bytes no longer
 // match the digest the package manager took at install; anything else has no
 // signature. This is the one place where that rule lives.
 FirmaMac leggiFirma(const std::string& percorso, bool macDelProprietario);
-FirmaMac leggiFirma(const std::string& percorso);   // for this Mac's owner
+FirmaMac leggiFirma(const std::string& percorso);   // for this machine, whoever owns it
 
 // The verdict for a signature already read (nothing: no readable code).
 FirmaMac giudicaFirma(const FirmaCodice* firma, bool macDelProprietario);

@@ -1,5 +1,5 @@
 #pragma once
-// The signatures of the installed apps, the first of a scan's Mac checks:
+// The signatures of the installed apps, the first of a scan's system checks:
 // altered apps are the most common way malware arrives.
 #include <string>
 #include <vector>

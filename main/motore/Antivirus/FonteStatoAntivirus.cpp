@@ -17,7 +17,7 @@ EsitoScansioneControllo esitoPerIlControllo(const EsitoAntivirus& e) {
 
 std::function<void()> FonteStatoAntivirus::scansiona(std::string_view modo,
                                                      std::function<void(const std::string&)> avanzamento, Fine fine) {
-    return stato_.scansiona(modoOVeloce(modo), true, std::move(avanzamento),
+    return stato_.corsa().scansiona(modoOVeloce(modo), true, std::move(avanzamento),
                             [fine = std::move(fine)](std::optional<EsitoAntivirus> e) {
                                 if (!fine) return;
                                 fine(e ? std::optional(esitoPerIlControllo(*e)) : std::nullopt);
@@ -28,16 +28,16 @@ FonteAntivirus::Punto FonteStatoAntivirus::punto() const {
     Punto p;
     p.scansione = stato_.fase() == FaseAntivirus::scansione;
     p.sposto = stato_.fase() == FaseAntivirus::sposto;
-    p.passo = static_cast<int>(stato_.passo());
-    p.fatti = static_cast<double>(stato_.fatti());
-    p.totale = static_cast<double>(stato_.totale());
-    p.testo = stato_.testoAvanzamento();
+    p.passo = static_cast<int>(stato_.corsa().passo());
+    p.fatti = static_cast<double>(stato_.corsa().fatti());
+    p.totale = static_cast<double>(stato_.corsa().totale());
+    p.testo = stato_.corsa().testoAvanzamento();
     return p;
 }
 
 std::optional<EsitoScansioneControllo> FonteStatoAntivirus::esito() const {
-    if (!stato_.esito()) return std::nullopt;
-    return esitoPerIlControllo(*stato_.esito());
+    if (!stato_.risultato().esito()) return std::nullopt;
+    return esitoPerIlControllo(*stato_.risultato().esito());
 }
 
 }  // namespace velto

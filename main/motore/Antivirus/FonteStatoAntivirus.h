@@ -14,13 +14,13 @@ public:
     std::function<void()> scansiona(std::string_view modo, std::function<void(const std::string&)> avanzamento,
                                     Fine fine) override;
     Punto punto() const override;
-    int spostati() const override { return static_cast<int>(stato_.spostati().size()); }
-    int trovatiScelti() const override { return static_cast<int>(stato_.trovatiScelti().size()); }
+    int spostati() const override { return static_cast<int>(stato_.quarantena().spostati().size()); }
+    int trovatiScelti() const override { return static_cast<int>(stato_.risultato().trovatiScelti().size()); }
     std::optional<EsitoScansioneControllo> esito() const override;
-    bool haTrovato() const override { return stato_.esito() && !stato_.esito()->trovati.empty(); }
+    bool haTrovato() const override { return stato_.risultato().esito() && !stato_.risultato().esito()->trovati.empty(); }
     void chiediConferma() override { stato_.chiediConferma(); }
-    std::optional<PropostaAntivirus> propostaResoconto() const override { return stato_.propostaResoconto(); }
-    std::optional<RigaSpostamento> esitoSpostamento() const override { return stato_.esitoSpostamento(); }
+    std::optional<PropostaAntivirus> propostaResoconto() const override { return stato_.risultato().propostaResoconto(); }
+    std::optional<RigaSpostamento> esitoSpostamento() const override { return stato_.quarantena().esitoSpostamento(); }
     void spostaScelti(std::function<void(std::vector<std::string>)> fine) override {
         stato_.spostaScelti(std::move(fine));
     }

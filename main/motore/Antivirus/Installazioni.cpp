@@ -31,7 +31,7 @@ std::optional<std::string> testoDi(const MappaImpostazioni& m, const char* chiav
     return std::nullopt;
 }
 
-// The Mac's install history; nothing when it is not a list of dictionaries.
+// The macOS install history, where a macOS system is read; nothing when it is not a list of dictionaries.
 std::optional<std::vector<Installazione>> storiaDelMac() {
     const auto radice = leggiPlist(luoghi().diSistema("/Library/Receipts/InstallHistory.plist"));
     const auto* lista = radice ? std::get_if<ListaImpostazioni>(&radice->valore) : nullptr;

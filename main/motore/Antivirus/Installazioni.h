@@ -9,7 +9,7 @@
 namespace velto {
 
 // "Installazioni negli ultimi 30 giorni" when an install history can be read
-// (the Mac's own, and the package manager's log), then "Pacchetti installati non di Apple".
+// (the package manager's log, and the macOS one where it is read), then "Pacchetti installati non di Apple".
 std::vector<ControlloMac> installazioniRecenti();
 
 // "Estensioni di sistema attive", "Estensioni del kernel non di Apple", "Estensioni di Safari".

@@ -29,8 +29,8 @@ struct LuogoCondiviso {
     const char* cartella;
     int profondita;
 };
-// The folders anyone may write to, with how deep programs are looked for; /dev/shm
-// is the Linux one that the Mac does not have.
+// The folders anyone may write to, with how deep programs are looked for: the
+// macOS spellings, and Linux's /dev/shm.
 constexpr LuogoCondiviso luoghiCondivisi[] = {
     {"/Users/Shared", 4}, {"/private/tmp", 2}, {"/private/var/tmp", 2}, {"/dev/shm", 2}};
 

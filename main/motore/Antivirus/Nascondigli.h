@@ -1,5 +1,5 @@
 #pragma once
-// Where malware for the Mac hides rather than what it holds: what the July
+// Where malware hides rather than what it holds: what the July
 // infection left behind, hidden folders with Apple's names, and programs in
 // the folders everyone may write to.
 #include <string>

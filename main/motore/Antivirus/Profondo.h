@@ -113,7 +113,7 @@ std::vector<Profondo::ElementoBTM> leggiDumpBTM(std::string_view testo);
 // The entries of a listening-socket listing (lsof): program · porta N · user, each once, sorted.
 std::vector<std::string> programmiInAscolto(const std::string& elenco);
 
-// The maker's app names, only on the owner's own Mac (else none).
+// The names of our own apps, only on our own machine (else none).
 const std::vector<std::string>& nomiAppDelProduttoreQui();
 
 }  // namespace velto

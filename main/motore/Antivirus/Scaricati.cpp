@@ -21,7 +21,7 @@ using Livello = ControlloMac::Livello;
 const std::string gruppoScaricati = "File scaricati";
 constexpr std::size_t massimeRigheScaricati = 40;
 
-// Tested in this order; the Linux installers stand beside the Mac's.
+// Tested in this order: the macOS installers and scripts, then Linux's packages.
 constexpr std::array<std::string_view, 14> tipiCercati = {".pkg",  ".mpkg", ".dmg",      ".command", ".sh",
                                                            ".tool", ".terminal", ".scpt", ".jar",     ".app",
                                                            ".workflow", ".deb", ".rpm",   ".appimage"};

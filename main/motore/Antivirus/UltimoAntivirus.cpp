@@ -1,6 +1,6 @@
 #include <nlohmann/json.hpp>
 
-#include "motore/Antivirus/StatoAntivirus.h"
+#include "motore/Antivirus/UltimoAntivirus.h"
 #include "piattaforma/JsonLimitato.h"
 
 namespace velto {

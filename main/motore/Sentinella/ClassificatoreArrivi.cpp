@@ -33,8 +33,8 @@ using Livello = EsitoArrivo::Livello;
 using TipoFirma = FirmaMac::Tipo;
 namespace fs = std::filesystem;
 
-// The browsers, by the first name found in an extension's path; the Linux
-// folders' spellings stand beside the Mac's.
+// The browsers, by the first name found in an extension's path, in the Linux
+// folders' spellings and the macOS ones.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 8> browserNoti{{{"Arc", "Arc"},
                                                                                    {"Chrome", "Chrome"},
                                                                                    {"Brave", "Brave"},

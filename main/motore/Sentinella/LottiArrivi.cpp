@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace LimitiSentinella;
 
-// Installers: the Mac's and this system's.
+// Installers: Linux's packages and the macOS ones.
 const std::set<std::string> estensioniInstallatori{"app", "pkg", "mpkg", "deb", "rpm", "appimage"};
 const std::set<std::string> estensioniCopioni{"command", "sh",   "tool", "terminal", "scpt",    "applescript",
                                               "zsh",     "bash", "py",   "jar",      "workflow", "desktop"};

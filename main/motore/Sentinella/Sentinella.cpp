@@ -65,7 +65,7 @@ std::vector<EsitoArrivo> Sentinella::caricaArrivi() {
 }
 
 void Sentinella::salvaArrivi() {
-    if (silenziosa) return;
+    if (silenziosa_) return;
     std::error_code errore;
     fs::create_directories(fileArrivi().parent_path(), errore);
     scriviFileAtomico(fileArrivi(), esitiInJson(arrivi_));
@@ -79,7 +79,7 @@ void Sentinella::aggiornaAccesso() {
     poni(accesso_, stato);
 }
 
-void Sentinella::accendi(bool prova, std::optional<std::uint64_t> daEvento) {
+void Sentinella::accendi(std::optional<std::uint64_t> daEvento) {
     const bool installata = ospite_.installata && ospite_.installata();
     if (!installata) {
         poni(accesso_, Accesso::nonInstallata);
@@ -93,7 +93,7 @@ void Sentinella::accendi(bool prova, std::optional<std::uint64_t> daEvento) {
         aggiornaAccesso();
     }
     if (!accesa_ || vedetta_) return;
-    if (!prova && !installata) return;
+    if (!installata) return;
     std::weak_ptr<Sentinella*> vivo = vivo_;
     auto posta = ospite_.sulPrincipale;
     auto consegna = [vivo, posta](std::vector<std::string> lotto) {
@@ -105,7 +105,7 @@ void Sentinella::accendi(bool prova, std::optional<std::uint64_t> daEvento) {
     auto alCestino = [posta, cestino = ospite_.alCestino](const std::string& percorso) {
         if (posta && cestino) posta([cestino, percorso] { cestino(percorso); });
     };
-    vedetta_ = std::make_unique<Vedetta>(!prova, consegna, alCestino);
+    vedetta_ = std::make_unique<Vedetta>(true, consegna, alCestino);
     vedetta_->avvia(daEvento);
     poni(guardate_, vedetta_->nomiGuardati());
     if (const auto fuori = vedetta_->cartelleNonGuardate(); fuori > 0 && ospite_.registroDiSistema) {
@@ -153,7 +153,7 @@ void Sentinella::impostaAccesa(bool valore) {
     poni(accesa_, valore);
     Impostazioni::condivise().scrivi(chiaveAccesa, {valore});
     if (valore) {
-        accendi(false, std::nullopt);
+        accendi(std::nullopt);
     } else {
         spegni();
     }
@@ -235,7 +235,7 @@ void Sentinella::avanza() {
 
 void Sentinella::riceviEsiti(const std::vector<EsitoArrivo>& esiti) {
     const auto prima = arrivi_;
-    const auto unione = LottiArrivi::riceviEsiti(arrivi_, esiti, silenziosa);
+    const auto unione = LottiArrivi::riceviEsiti(arrivi_, esiti, silenziosa_);
     if (!unione.salvare) return;
     if (arrivi_ != prima && ospite_.cambiato) ospite_.cambiato();
     for (const auto& e : unione.daNotificare) notificaArrivo(e);

@@ -61,7 +61,8 @@ public:
     Sentinella(const Sentinella&) = delete;
     Sentinella& operator=(const Sentinella&) = delete;
 
-    void accendi(bool prova, std::optional<std::uint64_t> daEvento);
+    // Reads the login entry's state and, when this copy is the installed one, starts the watch.
+    void accendi(std::optional<std::uint64_t> daEvento);
     void spegni();
     void impostaAccesa(bool valore);
     void impostaRete(bool valore);
@@ -95,7 +96,9 @@ public:
     Accesso accesso() const { return accesso_; }
     bool lavora() const { return lavora_; }
     const std::vector<std::string>& inFila() const { return inFila_; }
-    bool silenziosa = false;
+    // A quiet watchdog keeps its history in memory only and raises no alert.
+    bool silenziosa() const { return silenziosa_; }
+    void impostaSilenziosa(bool silenziosa) { silenziosa_ = silenziosa; }
 
 private:
     template <class T>
@@ -106,6 +109,7 @@ private:
 
     Ospite ospite_;
     bool accesa_ = true;
+    bool silenziosa_ = false;
     bool rete_ = true;
     std::vector<EsitoArrivo> arrivi_;
     int inControllo_ = 0;

@@ -10,7 +10,7 @@
 
 namespace velto {
 
-// The path lies inside one of the owner's tool apps, on the owner's Mac.
+// The path lies inside one of our own tool apps, on our own machine.
 // Callers pass a bundle's path with "/" appended.
 bool strumentoDelProprietario(const std::string& percorso);
 

@@ -59,8 +59,8 @@ std::string unisci(const std::string& radice, const std::vector<std::string>& pa
     return fuori;
 }
 
-// A launch or login entry: the Mac's property lists, the desktop's autostart
-// entries and the user's service manager's units.
+// A launch or login entry: the desktop's autostart entries, the user's service
+// manager's units, and the macOS property lists.
 bool fileDiAvvio(const std::string& nome) {
     return finisceCon(nome, ".plist") || finisceCon(nome, ".desktop") || finisceCon(nome, ".service") ||
            finisceCon(nome, ".timer");

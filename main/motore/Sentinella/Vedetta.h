@@ -35,7 +35,7 @@ public:
     using AlCestino = std::function<void(const std::string&)>;
 
     // `consegna` and `alCestino` are called on the watcher's thread and must not block.
-    Vedetta(bool scrive, Consegna consegna, AlCestino alCestino = {});
+    Vedetta(bool scrive, Consegna consegna, AlCestino alCestino = nullptr);
     ~Vedetta();   // stops the thread; the stored id is the owner's to save through `ferma`
     Vedetta(const Vedetta&) = delete;
     Vedetta& operator=(const Vedetta&) = delete;

@@ -109,11 +109,11 @@ protected:
     void avviaScansione(EsitoAntivirus risultato) {
         sospesa = true;
         risposta = std::move(risultato);
-        stato().scansiona(ModoAntivirus::veloce, true, {}, [this](std::optional<EsitoAntivirus>) { finita_ = true; });
+        stato().corsa().scansiona(ModoAntivirus::veloce, true, {}, [this](std::optional<EsitoAntivirus>) { finita_ = true; });
         ASSERT_TRUE(aspettaFinche([&] { return stato().fase() == F::scansione; }));
     }
     void avanza(const std::string& testo, std::int64_t fatti, std::int64_t totale) {
-        stato().riceviAvanzamento(testo, fatti, totale, {});
+        stato().corsa().riceviAvanzamento(testo, fatti, totale, {});
         lasciaGirare(400);   // the dots' change of state is over
     }
     void finisciScansione() {
@@ -205,7 +205,7 @@ TEST_F(PaginaAntivirusProva, DallaSceltaAllaQuarantenaEIndietro) {
     EXPECT_EQ(cifra->unita(), "file sospetti");
 
     // None chosen: the button says so and cannot be pressed; two chosen: "(2)".
-    for (const auto& t : stato().esito()->trovati) stato().cambiaScelta(t.percorso);
+    for (const auto& t : stato().risultato().esito()->trovati) stato().risultato().cambiaScelta(t.percorso);
     lasciaGirare(10);
     EXPECT_EQ(titoliBarra()[1], "Metti in quarantena");
     EXPECT_FALSE(tastoBarra("Metti in quarantena")->isEnabled());
@@ -249,8 +249,8 @@ TEST_F(PaginaAntivirusProva, DallaSceltaAllaQuarantenaEIndietro) {
     liberaLoSpostamento();
     ASSERT_TRUE(aspettaFinche([&] { return stato().fase() == F::fatta; }));
     lasciaGirare(20);
-    EXPECT_EQ(stato().spostati().size(), 1u) << "a double press moves once";
-    EXPECT_EQ(stato().nonSpostati().size(), 1u);
+    EXPECT_EQ(stato().quarantena().spostati().size(), 1u) << "a double press moves once";
+    EXPECT_EQ(stato().quarantena().nonSpostati().size(), 1u);
     EXPECT_EQ(titoliBarra(), (std::vector<std::string>{"Indietro", "Vedi la quarantena"}));
     fotografa("fatta");
 
@@ -285,7 +285,7 @@ TEST_F(PaginaAntivirusProva, DallaSceltaAllaQuarantenaEIndietro) {
     fotografa("quarantena");
 
     // Putting the moved file back: the row leaves the list.
-    const std::string spostato = stato().spostati().front().id;
+    const std::string spostato = stato().quarantena().spostati().front().id;
     premi(riga(spostato), "Rimetti a posto");
     EXPECT_FALSE(vista().domandaRimetti().errore()) << "asking again clears the error";
     premi(riga(spostato), "Sì, rimetti");
@@ -410,7 +410,7 @@ TEST_F(PaginaAntivirusProva, IlMotivoDiUnoSpostamentoFallitoArrivaAllaPaginaRifa
     pagina_ = std::make_unique<PaginaAntivirus>(controlli_, *osservato_, sentinella(), false);
     pagina_->resize(1100, 780);
     pagina_->show();
-    ASSERT_TRUE(aspettaFinche([&] { return osservato_->domandaArrivo.errore().has_value(); }));
+    ASSERT_TRUE(aspettaFinche([&] { return osservato_->domandaArrivo().errore().has_value(); }));
     lasciaGirare(10);
     ASSERT_NE(riga(a.id()), nullptr);
     EXPECT_TRUE(mostra(*riga(a.id()), "non riesco a creare la cartella della quarantena"));
@@ -457,7 +457,7 @@ TEST_F(PaginaAntivirusProva, IlBloccoDellaPaginaDiSicurezza) {
     EXPECT_EQ(blocco.findChildren<RigaPallino*>().size(), 4u);
     EXPECT_NE(blocco.findChild<QAbstractButton*>("Altri 2 nei dettagli ›"), nullptr);
     EXPECT_NE(blocco.findChild<QAbstractButton*>("Metti in quarantena (6)"), nullptr);
-    for (const auto& t : sei) stato().cambiaScelta(t.percorso);
+    for (const auto& t : sei) stato().risultato().cambiaScelta(t.percorso);
     lasciaGirare(10);
     auto* metti = blocco.findChild<QAbstractButton*>("Metti in quarantena");
     ASSERT_NE(metti, nullptr);

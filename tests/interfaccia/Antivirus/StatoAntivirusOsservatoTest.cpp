@@ -37,9 +37,9 @@ TEST(StatoAntivirusOsservato, LaScansioneNonFermaIlFiloDellApp) {
             ++cambi;
             altroFilo = altroFilo || QThread::currentThread() != qApp->thread();
         });
-        stato.scansiona(ModoAntivirus::veloce, true, {}, {});
+        stato.corsa().scansiona(ModoAntivirus::veloce, true, {}, {});
         EXPECT_EQ(stato.fase(), FaseAntivirus::scansione);
-        EXPECT_TRUE(prova::aspettaFinche([&] { return stato.passo() == 1; }));
+        EXPECT_TRUE(prova::aspettaFinche([&] { return stato.corsa().passo() == 1; }));
         via.set_value();
         EXPECT_TRUE(prova::aspettaFinche([&] { return stato.fase() == FaseAntivirus::risultati; }));
         EXPECT_GT(cambi, 0);

@@ -50,7 +50,7 @@ protected:
     void scansiona(std::optional<EsitoAntivirus> e) {
         risposta_ = std::move(e);
         bool finito = false;
-        stato().scansiona(ModoAntivirus::veloce, true, {}, [&](auto) { finito = true; });
+        stato().corsa().scansiona(ModoAntivirus::veloce, true, {}, [&](auto) { finito = true; });
         ASSERT_TRUE(prova::aspettaFinche([&] { return finito; }));
     }
 
@@ -94,7 +94,7 @@ TEST_F(ResocontoMinacce, LeMinacceStannoSottoLaRigaDellaSicurezzaEOgniSceltaCamb
 
     // One left out: the row says one file; both left out: the threats wait for the user.
     riga("/home/u/Downloads/eicar.com")->findChild<QAbstractButton*>()->click();
-    EXPECT_EQ(stato().scelti().size(), 1u);
+    EXPECT_EQ(stato().risultato().scelti().size(), 1u);
     EXPECT_EQ(sicurezza->sommario().numero, "1");
     riga("/home/u/Downloads/prova.zip/eicar.txt")->findChild<QAbstractButton*>()->click();
     EXPECT_EQ(sicurezza->sommario().numero, "2");

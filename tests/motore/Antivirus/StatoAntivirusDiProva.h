@@ -127,7 +127,7 @@ protected:
         risposta = std::move(e);
         bool finito = false;
         std::optional<EsitoAntivirus> esito;
-        stato().scansiona(
+        stato().corsa().scansiona(
             modo, true, [testi](const std::string& t) { if (testi) testi->push_back(t); },
             [&](std::optional<EsitoAntivirus> x) {
                 finito = true;

@@ -49,7 +49,7 @@ protected:
     std::optional<EsitoAntivirus> scansiona(StatoAntivirus& s, ModoAntivirus modo) {
         bool finito = false;
         std::optional<EsitoAntivirus> esito;
-        s.scansiona(modo, true, {}, [&](std::optional<EsitoAntivirus> e) {
+        s.corsa().scansiona(modo, true, {}, [&](std::optional<EsitoAntivirus> e) {
             finito = true;
             esito = std::move(e);
         });
@@ -81,16 +81,16 @@ TEST_F(StatoConFiglio, FiglioFintoFinoAlRegistro) {
     const auto esito = scansiona(stato, ModoAntivirus::veloce);
     ASSERT_TRUE(esito);
     EXPECT_EQ(stato.fase(), Fase::risultati);
-    EXPECT_EQ(stato.esito(), esito);
-    EXPECT_EQ(stato.scelti(), (std::set<std::string>{"/x/a\n- finto"}));
+    EXPECT_EQ(stato.risultato().esito(), esito);
+    EXPECT_EQ(stato.risultato().scelti(), (std::set<std::string>{"/x/a\n- finto"}));
     EXPECT_NE(registro().find("- controllo veloce: 3 file in 1 s, regole di Velto 5321, 1 trovati: /x/a⏎- finto\n"),
               std::string::npos);
     // Stored in the user's settings, read back by the next start.
     StatoAntivirus dopo(servizi(base));
-    ASSERT_TRUE(dopo.ultimo());
-    EXPECT_EQ(dopo.ultimo()->file, 3);
-    EXPECT_EQ(dopo.ultimo()->trovati, 1);
-    EXPECT_EQ(dopo.ultimo()->data, e.data);
+    ASSERT_TRUE(dopo.risultato().ultimo());
+    EXPECT_EQ(dopo.risultato().ultimo()->file, 3);
+    EXPECT_EQ(dopo.risultato().ultimo()->trovati, 1);
+    EXPECT_EQ(dopo.risultato().ultimo()->data, e.data);
 }
 
 TEST_F(StatoConFiglio, FiglioVeroTrovaEicar) {
@@ -98,15 +98,15 @@ TEST_F(StatoConFiglio, FiglioVeroTrovaEicar) {
     StatoAntivirus stato(servizi(prova::richiestaVeltoDiProva({}, l_.casa(), l_.radice())));
     std::vector<std::string> detti;
     bool finito = false;
-    stato.scansiona(ModoAntivirus::veloce, true, [&](const std::string& t) { detti.push_back(t); },
+    stato.corsa().scansiona(ModoAntivirus::veloce, true, [&](const std::string& t) { detti.push_back(t); },
                     [&](std::optional<EsitoAntivirus>) { finito = true; });
     ASSERT_TRUE(app_.finche([&] { return finito; }));
-    ASSERT_TRUE(stato.esito());
+    ASSERT_TRUE(stato.risultato().esito());
     const std::string eicar = (l_.casa() / "Downloads/eicar.com").string();
-    ASSERT_EQ(stato.trovati().size(), 1u);
-    EXPECT_EQ(stato.trovati()[0].percorso, eicar);
-    EXPECT_EQ(stato.scelti(), (std::set<std::string>{eicar}));
-    EXPECT_EQ(stato.passo(), 6);
+    ASSERT_EQ(stato.risultato().trovati().size(), 1u);
+    EXPECT_EQ(stato.risultato().trovati()[0].percorso, eicar);
+    EXPECT_EQ(stato.risultato().scelti(), (std::set<std::string>{eicar}));
+    EXPECT_EQ(stato.corsa().passo(), 6);
     ASSERT_GE(detti.size(), 2u);
     EXPECT_EQ(detti.front(), "Leggo le regole di Velto ed Elastic");
     EXPECT_TRUE(std::any_of(detti.begin(), detti.end(), [](const std::string& t) {
@@ -114,31 +114,31 @@ TEST_F(StatoConFiglio, FiglioVeroTrovaEicar) {
     }));
     EXPECT_NE(registro().find("- controllo veloce: "), std::string::npos);
     EXPECT_NE(registro().find(", 1 trovati: " + eicar + "\n"), std::string::npos);
-    ASSERT_TRUE(stato.ultimo());
-    EXPECT_EQ(stato.ultimo()->modo, "veloce");
+    ASSERT_TRUE(stato.risultato().ultimo());
+    EXPECT_EQ(stato.risultato().ultimo()->modo, "veloce");
 }
 
 TEST_F(StatoConFiglio, FermaPrimaDuranteEDopo) {
     // The child says where it is and then waits, as a long scan does.
     const auto base = figlioFinto(rigaAvanzamento("Cerco i file", 0, 0) + "\n", "exec sleep 60");
     StatoAntivirus stato(servizi(base));
-    stato.ferma();   // before any scan: nothing
+    stato.corsa().ferma();   // before any scan: nothing
     bool finito = false;
     std::optional<EsitoAntivirus> esito{EsitoAntivirus{}};
-    const auto fermaCompito = stato.scansiona(ModoAntivirus::veloce, true, {}, [&](std::optional<EsitoAntivirus> e) {
+    const auto fermaCompito = stato.corsa().scansiona(ModoAntivirus::veloce, true, {}, [&](std::optional<EsitoAntivirus> e) {
         finito = true;
         esito = std::move(e);
     });
-    ASSERT_TRUE(app_.finche([&] { return stato.passo() == 1; }));
-    ASSERT_TRUE(stato.figlio());
-    stato.ferma();
+    ASSERT_TRUE(app_.finche([&] { return stato.corsa().passo() == 1; }));
+    ASSERT_TRUE(stato.corsa().figlio());
+    stato.corsa().ferma();
     ASSERT_TRUE(app_.finche([&] { return finito; }, std::chrono::seconds(20)));
     EXPECT_EQ(stato.fase(), Fase::risultati);
     EXPECT_FALSE(esito);
-    EXPECT_FALSE(stato.figlio());
+    EXPECT_FALSE(stato.corsa().figlio());
     EXPECT_EQ(registro(), "");
     // After the end both stops do nothing.
-    stato.ferma();
+    stato.corsa().ferma();
     fermaCompito();
 }
 
@@ -164,12 +164,12 @@ TEST_F(StatoConFiglio, LoStopDelControlloLasciaLaScansioneEIlSuoEsitoNonArrivaPi
     StatoAntivirus stato(servizi(base));
 
     bool primaFinita = false;
-    const auto lascia = stato.scansiona(ModoAntivirus::veloce, true, {}, [&](auto) { primaFinita = true; });
-    ASSERT_TRUE(app_.finche([&] { return stato.passo() == 1; }));
+    const auto lascia = stato.corsa().scansiona(ModoAntivirus::veloce, true, {}, [&](auto) { primaFinita = true; });
+    ASSERT_TRUE(app_.finche([&] { return stato.corsa().passo() == 1; }));
     const int orfano = std::stoi(leggiFile(c / "primo"));
     lascia();
     EXPECT_EQ(stato.fase(), Fase::scelta) << "the window is free at once";
-    EXPECT_FALSE(stato.figlio());
+    EXPECT_FALSE(stato.corsa().figlio());
 
     // A new scan starts at once and gets its own child's answer.
     const auto esito = scansiona(stato, ModoAntivirus::veloce);
@@ -182,10 +182,10 @@ TEST_F(StatoConFiglio, LoStopDelControlloLasciaLaScansioneEIlSuoEsitoNonArrivaPi
     ASSERT_TRUE(app_.finche([&] { return vuota; }));
     EXPECT_FALSE(primaFinita);
     EXPECT_EQ(stato.fase(), Fase::risultati);
-    ASSERT_TRUE(stato.esito());
-    EXPECT_EQ(stato.esito()->file, 3);
-    EXPECT_TRUE(stato.esito()->trovati.empty());
-    EXPECT_TRUE(stato.scelti().empty()) << "nothing is armed for the quarantine";
+    ASSERT_TRUE(stato.risultato().esito());
+    EXPECT_EQ(stato.risultato().esito()->file, 3);
+    EXPECT_TRUE(stato.risultato().esito()->trovati.empty());
+    EXPECT_TRUE(stato.risultato().scelti().empty()) << "nothing is armed for the quarantine";
 }
 
 }  // namespace

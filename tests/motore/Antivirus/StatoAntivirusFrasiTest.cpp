@@ -18,7 +18,7 @@ TEST_F(Mosse, ConfermaESpostaConUnFileCheNonSiMuove) {
     conTrovati({trovato("/a/uno"), trovato("/Applications/Foo.app/Contents/MacOS/Foo"), trovato("/a/tre"),
                 trovato("/a/quattro")});
     rifiuti["/Applications/Foo.app/Contents/MacOS/Foo"] = "è un file di sistema";
-    stato().impostaScelti({"/a/uno", "/Applications/Foo.app/Contents/MacOS/Foo", "/a/tre"});
+    stato().risultato().impostaScelti({"/a/uno", "/Applications/Foo.app/Contents/MacOS/Foo", "/a/tre"});
     // Only from the question.
     stato().confermaESposta();
     EXPECT_EQ(stato().fase(), Fase::risultati);
@@ -30,13 +30,13 @@ TEST_F(Mosse, ConfermaESpostaConUnFileCheNonSiMuove) {
     EXPECT_EQ(stato().frase(), "Sposto in quarantena…");
     attendi([&] { return stato().fase() == Fase::fatta; });
     EXPECT_EQ(suoni, (std::vector{Suono::Tipo::strumentoPulisce, Suono::Tipo::strumentoPulito}));
-    EXPECT_EQ(stato().spostati().size(), 2u);
-    EXPECT_EQ(stato().nonSpostati(), (std::vector<std::string>{"Foo.app: è un file di sistema"}));
-    EXPECT_EQ(stato().spostando(), 3);
-    ASSERT_EQ(stato().trovati().size(), 2u);
-    EXPECT_EQ(stato().trovati()[0].percorso, "/Applications/Foo.app/Contents/MacOS/Foo");
-    EXPECT_EQ(stato().scelti(), (std::set<std::string>{"/Applications/Foo.app/Contents/MacOS/Foo"}));
-    EXPECT_EQ(stato().inQuarantena().size(), 2u);
+    EXPECT_EQ(stato().quarantena().spostati().size(), 2u);
+    EXPECT_EQ(stato().quarantena().nonSpostati(), (std::vector<std::string>{"Foo.app: è un file di sistema"}));
+    EXPECT_EQ(stato().quarantena().spostando(), 3);
+    ASSERT_EQ(stato().risultato().trovati().size(), 2u);
+    EXPECT_EQ(stato().risultato().trovati()[0].percorso, "/Applications/Foo.app/Contents/MacOS/Foo");
+    EXPECT_EQ(stato().risultato().scelti(), (std::set<std::string>{"/Applications/Foo.app/Contents/MacOS/Foo"}));
+    EXPECT_EQ(stato().quarantena().inQuarantena().size(), 2u);
     EXPECT_EQ(righeRifatte, 1);
     EXPECT_EQ(stato().frase(), "Fatto: 2 file in quarantena.");
 }
@@ -50,14 +50,14 @@ TEST_F(Mosse, SpostaScelti) {
         attendi([&] { return righe.has_value(); });
     };
     // Nothing chosen: nothing happens.
-    stato().impostaScelti({});
+    stato().risultato().impostaScelti({});
     sposta();
     EXPECT_TRUE(righe->empty());
     EXPECT_EQ(stato().fase(), Fase::risultati);
 
     // From the question back to the result.
     rifiuti["/a/due"] = "non c'è più";
-    stato().impostaScelti({"/a/uno", "/a/due"});
+    stato().risultato().impostaScelti({"/a/uno", "/a/due"});
     stato().chiediConferma();
     sposta();
     EXPECT_EQ(stato().fase(), Fase::risultati);
@@ -78,15 +78,15 @@ TEST_F(Mosse, RimettiRicaricaLElenco) {
     occupato.originale = "/occupato";
     quarantena = {e, occupato};
     std::optional<std::optional<std::string>> esito;
-    stato().rimettiElemento(occupato, [&](std::optional<std::string> m) { esito = m; });
+    stato().quarantena().rimettiElemento(occupato, [&](std::optional<std::string> m) { esito = m; });
     attendi([&] { return esito.has_value(); });
     EXPECT_EQ(*esito, "al suo posto adesso c'è un altro file");
-    EXPECT_EQ(stato().inQuarantena().size(), 2u);
+    EXPECT_EQ(stato().quarantena().inQuarantena().size(), 2u);
     esito.reset();
-    stato().rimettiElemento(e, [&](std::optional<std::string> m) { esito = m; });
+    stato().quarantena().rimettiElemento(e, [&](std::optional<std::string> m) { esito = m; });
     attendi([&] { return esito.has_value(); });
     EXPECT_FALSE(*esito);
-    EXPECT_EQ(stato().inQuarantena(), (std::vector<ElementoQuarantena>{occupato}));
+    EXPECT_EQ(stato().quarantena().inQuarantena(), (std::vector<ElementoQuarantena>{occupato}));
     EXPECT_EQ(stato().fase(), Fase::scelta);
 }
 
@@ -105,13 +105,13 @@ TEST_F(Mosse, DoppiaPressioneDiRimetti) {
     };
     stato_ = std::make_unique<StatoAntivirus>(s);
     std::vector<std::optional<std::string>> esiti;
-    stato().rimettiElemento(e, [&](std::optional<std::string> m) { esiti.push_back(m); });
-    stato().rimettiElemento(e, [&](std::optional<std::string> m) { esiti.push_back(m); });
+    stato().quarantena().rimettiElemento(e, [&](std::optional<std::string> m) { esiti.push_back(m); });
+    stato().quarantena().rimettiElemento(e, [&](std::optional<std::string> m) { esiti.push_back(m); });
     attendi([&] { return esiti.size() == 2; });
     EXPECT_EQ(chiamate, 1);
     EXPECT_EQ(esiti, (std::vector<std::optional<std::string>>{std::nullopt, std::nullopt}));
     // Once answered, the entry can be asked for again.
-    stato().rimettiElemento(e, {});
+    stato().quarantena().rimettiElemento(e, {});
     pompa();
     pompa();
     EXPECT_EQ(chiamate, 2);
@@ -142,7 +142,7 @@ TEST_F(Mosse, QuarantenaEDettagliDallaPagina) {
     stato().mostraQuarantena();
     stato().aggiorna();
     EXPECT_EQ(stato().fase(), Fase::scelta);
-    EXPECT_TRUE(stato().esito());
+    EXPECT_TRUE(stato().risultato().esito());
 }
 
 TEST_F(Mosse, FattiDellaPagina) {
@@ -161,9 +161,9 @@ TEST_F(Mosse, FattiDellaPagina) {
     quarantena.resize(1);
     stato().aggiorna();
     pompa();
-    EXPECT_EQ(stato().versione(), "–");
-    EXPECT_FALSE(stato().aggiornate());
-    EXPECT_EQ(stato().inQuarantena().size(), 1u);
+    EXPECT_EQ(stato().regole().versione(), "–");
+    EXPECT_FALSE(stato().regole().aggiornate());
+    EXPECT_EQ(stato().quarantena().inQuarantena().size(), 1u);
 
     elastic = "rule a {}\nrule b {}\nrule c {}\n";
     pacchetto = (cartella_ / "XProtect.bundle").string();
@@ -173,30 +173,30 @@ TEST_F(Mosse, FattiDellaPagina) {
                "<string>5321</string></dict></plist>");
     xprotect = "XProtect automatic checks: Disabled\n";
     stato().aggiorna();
-    EXPECT_EQ(stato().numeroElastic(), 2);
+    EXPECT_EQ(stato().regole().numeroElastic(), 2);
     EXPECT_EQ(stato().numeroRegole(), 584);
-    EXPECT_EQ(stato().versione(), "5321");
-    EXPECT_TRUE(stato().aggiornate());
-    EXPECT_FALSE(stato().automatici());
+    EXPECT_EQ(stato().regole().versione(), "5321");
+    EXPECT_TRUE(stato().regole().aggiornate());
+    EXPECT_FALSE(stato().regole().automatici());
     pompa();
-    EXPECT_EQ(stato().automatici(), false);
+    EXPECT_EQ(stato().regole().automatici(), false);
     elastic = "\nrule a {}\nrule b {}\nrule c {}\n";
     xprotect = "enabled";
     stato().aggiorna();
-    EXPECT_EQ(stato().numeroElastic(), 3);
+    EXPECT_EQ(stato().regole().numeroElastic(), 3);
     pompa();
-    EXPECT_EQ(stato().automatici(), true);
+    EXPECT_EQ(stato().regole().automatici(), true);
     xprotect.clear();
     stato().aggiorna();
     pompa();
-    EXPECT_FALSE(stato().automatici());
+    EXPECT_FALSE(stato().regole().automatici());
 }
 
 // The progress sentence of every step; numbers are grouped the Italian way.
 TEST_F(Mosse, FraseDiAvanzamento) {
     sospesa = true;
-    stato().scansiona(ModoAntivirus::veloce, true, {}, {});
-    EXPECT_EQ(stato().testoAvanzamento(), "Leggo le regole di Velto ed Elastic");
+    stato().corsa().scansiona(ModoAntivirus::veloce, true, {}, {});
+    EXPECT_EQ(stato().corsa().testoAvanzamento(), "Leggo le regole di Velto ed Elastic");
     EXPECT_EQ(stato().frase(), "Leggo le regole di Velto ed Elastic…");
     struct Caso {
         ScansioneFiglia::Avanzamento riga;
@@ -217,22 +217,22 @@ TEST_F(Mosse, FraseDiAvanzamento) {
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.riga.testo);
-        stato().riceviAvanzamento(c.riga.testo, c.riga.fatti, c.riga.totale, {});
+        stato().corsa().riceviAvanzamento(c.riga.testo, c.riga.fatti, c.riga.totale, {});
         pompa();
-        EXPECT_EQ(stato().testoAvanzamento(), c.frase);
+        EXPECT_EQ(stato().corsa().testoAvanzamento(), c.frase);
     }
     // The status adds "…" except while files are counted.
-    stato().riceviAvanzamento("Controllo i file", 0, 0, {});
-    stato().riceviAvanzamento("/y", 7, 9, {});
-    attendi([&] { return stato().passo() == 2; });
+    stato().corsa().riceviAvanzamento("Controllo i file", 0, 0, {});
+    stato().corsa().riceviAvanzamento("/y", 7, 9, {});
+    attendi([&] { return stato().corsa().passo() == 2; });
     EXPECT_EQ(stato().frase(), "Controllo i file · 7 di 9");
     impostazioni_.scrivi("sentinella.rete", {false});
-    stato().riceviAvanzamento("Chiedo le impronte", 0, 0, {});
-    attendi([&] { return stato().passo() == 3; });
+    stato().corsa().riceviAvanzamento("Chiedo le impronte", 0, 0, {});
+    attendi([&] { return stato().corsa().passo() == 3; });
     EXPECT_EQ(stato().frase(), "Impronte in rete: spente…");
     lasciaLaScansione();
     attendi([&] { return stato().fase() == Fase::risultati; });
-    EXPECT_EQ(stato().testoAvanzamento(), "Fatto");
+    EXPECT_EQ(stato().corsa().testoAvanzamento(), "Fatto");
 }
 
 TEST_F(Mosse, FraseDelRisultatoEDellaPagina) {
@@ -245,7 +245,7 @@ TEST_F(Mosse, FraseDelRisultatoEDellaPagina) {
     EXPECT_EQ(stato().frase(), "La sentinella ha trovato 4 cose da guardare.");
     stato().tornaAiRisultati();
     EXPECT_EQ(stato().frase(), "Nessun risultato.");
-    EXPECT_EQ(stato().suonoFinale(), Suono::di(Suono::Tipo::controlloFinito));
+    EXPECT_EQ(stato().risultato().suonoFinale(), Suono::di(Suono::Tipo::controlloFinito));
 
     const auto controllo = [](ControlloMac::Livello l) { return ControlloMac{"Le app", "x", l, "", "", {}}; };
     struct Caso {
@@ -278,7 +278,7 @@ TEST_F(Mosse, FraseDelRisultatoEDellaPagina) {
         nome = c.nomeUtente;
         scansiona(e);
         EXPECT_EQ(stato().frase(), c.frase);
-        EXPECT_EQ(stato().suonoFinale().tipo, c.trovati.empty() ? Suono::Tipo::controlloFinito : Suono::Tipo::minaccia);
+        EXPECT_EQ(stato().risultato().suonoFinale().tipo, c.trovati.empty() ? Suono::Tipo::controlloFinito : Suono::Tipo::minaccia);
     }
 }
 
@@ -295,17 +295,17 @@ TEST_F(Mosse, PassoNelControllo) {
 TEST_F(Mosse, RigheDelResoconto) {
     prova::LuoghiDiProva luoghi;
     const std::string casa = luoghi.casa().string();
-    EXPECT_FALSE(stato().propostaResoconto());
-    EXPECT_FALSE(stato().esitoSpostamento());
+    EXPECT_FALSE(stato().risultato().propostaResoconto());
+    EXPECT_FALSE(stato().quarantena().esitoSpostamento());
     // Two test files in two places, three findings in all.
     conTrovati({trovato(casa + "/Downloads/eicar.com", {{"MACOS.X", ""}, {"EICAR", ""}}),
                 trovato(casa + "/Desktop/eicar.txt", {{"EICAR", ""}}), trovato(casa + "/Downloads/x")});
-    stato().impostaScelti({casa + "/Downloads/eicar.com", casa + "/Desktop/eicar.txt"});
-    EXPECT_EQ(stato().propostaResoconto(),
+    stato().risultato().impostaScelti({casa + "/Downloads/eicar.com", casa + "/Desktop/eicar.txt"});
+    EXPECT_EQ(stato().risultato().propostaResoconto(),
               (PropostaAntivirus{"2", "file", "di prova in 2 posti: li metto in quarantena, non li cancello (uno lo scegli tu)"}));
     // One suspicious service, the only finding.
     conTrovati({trovato(casa + "/Downloads/s.plist", {{"Servizio sospetto", ""}})});
-    const auto p = stato().propostaResoconto();
+    const auto p = stato().risultato().propostaResoconto();
     ASSERT_TRUE(p);
     EXPECT_TRUE(p->testo.starts_with("sospetto "));
     EXPECT_EQ(p->testo.find('('), std::string::npos);
@@ -315,9 +315,9 @@ TEST_F(Mosse, RigheDelResoconto) {
     rifiuti[casa + "/Downloads/a"] = "no";
     rifiuti[casa + "/Downloads/b"] = "no";
     bool fatto = false;
-    stato().spostaTrovati({trovato(casa + "/Downloads/a"), trovato(casa + "/Downloads/b")}, [&] { fatto = true; });
+    stato().quarantena().spostaTrovati({trovato(casa + "/Downloads/a"), trovato(casa + "/Downloads/b")}, [&] { fatto = true; });
     attendi([&] { return fatto; });
-    const auto r = stato().esitoSpostamento();
+    const auto r = stato().quarantena().esitoSpostamento();
     ASSERT_TRUE(r);
     EXPECT_EQ(r->numero, "0");
     EXPECT_EQ(r->nota, "Messi da parte in ~/.local/share/velto/Quarantena, non cancellati: si rimettono a posto da Antivirus › "
@@ -325,9 +325,9 @@ TEST_F(Mosse, RigheDelResoconto) {
     EXPECT_EQ(r->strada, "0 posti → Quarantena");
     // One moved from the downloads.
     fatto = false;
-    stato().spostaTrovati({trovato(casa + "/Downloads/c")}, [&] { fatto = true; });
+    stato().quarantena().spostaTrovati({trovato(casa + "/Downloads/c")}, [&] { fatto = true; });
     attendi([&] { return fatto; });
-    const auto uno = stato().esitoSpostamento();
+    const auto uno = stato().quarantena().esitoSpostamento();
     ASSERT_TRUE(uno);
     EXPECT_EQ(rigaResocontoInTesto(*uno),
               "1 file in quarantena · Download → Quarantena · Messo da parte in ~/.local/share/velto/Quarantena, non cancellato: si "

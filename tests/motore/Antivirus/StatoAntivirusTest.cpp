@@ -32,14 +32,14 @@ class Stato : public prova::ModelloFinto {};
 
 TEST_F(Stato, PrimaPartenza) {
     EXPECT_EQ(stato().fase(), Fase::scelta);
-    EXPECT_EQ(stato().modo(), ModoAntivirus::veloce);
-    EXPECT_EQ(stato().versione(), "–");
-    EXPECT_FALSE(stato().automatici());
-    EXPECT_FALSE(stato().ultimo());
+    EXPECT_EQ(stato().corsa().modo(), ModoAntivirus::veloce);
+    EXPECT_EQ(stato().regole().versione(), "–");
+    EXPECT_FALSE(stato().regole().automatici());
+    EXPECT_FALSE(stato().risultato().ultimo());
     EXPECT_EQ(stato().numeroRegole(), 582);
     // Chosen paths without a result choose nothing.
-    stato().impostaScelti({"/a"});
-    EXPECT_TRUE(stato().trovatiScelti().empty());
+    stato().risultato().impostaScelti({"/a"});
+    EXPECT_TRUE(stato().risultato().trovatiScelti().empty());
 }
 
 TEST_F(Stato, UltimoSalvatoSiRilegge) {
@@ -63,11 +63,11 @@ TEST_F(Stato, UltimoSalvatoSiRilegge) {
         if (c.valore) impostazioni_.scrivi(chiaveUltimoAntivirus, *c.valore);
         else impostazioni_.rimuovi(chiaveUltimoAntivirus);
         StatoAntivirus s(servizi());
-        ASSERT_EQ(s.ultimo().has_value(), c.letto);
+        ASSERT_EQ(s.risultato().ultimo().has_value(), c.letto);
         if (c.letto) {
-            EXPECT_EQ(s.ultimo()->modo, "profonda");
-            EXPECT_EQ(s.ultimo()->trovati, 2);
-            EXPECT_DOUBLE_EQ(secondiDal1970(s.ultimo()->data), 787084062.5 + 978307200.0);
+            EXPECT_EQ(s.risultato().ultimo()->modo, "profonda");
+            EXPECT_EQ(s.risultato().ultimo()->trovati, 2);
+            EXPECT_DOUBLE_EQ(secondiDal1970(s.risultato().ultimo()->data), 787084062.5 + 978307200.0);
         }
         // A value that does not read is left as it was.
         EXPECT_EQ(impostazioni_.leggi(chiaveUltimoAntivirus), c.valore);
@@ -79,11 +79,11 @@ TEST_F(Stato, AvvisaSoloQuandoCambia) {
     stato().osserva([&] { ++avvisi; });
     stato().tornaAiRisultati();
     stato().tornaAiRisultati();
-    stato().impostaScelti({"/a"});
-    stato().impostaScelti({"/a"});
+    stato().risultato().impostaScelti({"/a"});
+    stato().risultato().impostaScelti({"/a"});
     EXPECT_EQ(avvisi, 2);
     // The quarantine list is told even when it is the same.
-    stato().impostaInQuarantena({});
+    stato().quarantena().impostaInQuarantena({});
     EXPECT_EQ(avvisi, 3);
 }
 
@@ -96,60 +96,60 @@ TEST_F(Stato, ScansioneFinoAiRisultati) {
         ModoAntivirus::profonda, &testi);
     ASSERT_TRUE(esito);
     EXPECT_EQ(stato().fase(), Fase::risultati);
-    EXPECT_EQ(stato().modo(), ModoAntivirus::profonda);
-    EXPECT_EQ(stato().passo(), 6);
-    EXPECT_EQ(stato().attuale(), casa + "/a");
-    EXPECT_FALSE(stato().figlio());
+    EXPECT_EQ(stato().corsa().modo(), ModoAntivirus::profonda);
+    EXPECT_EQ(stato().corsa().passo(), 6);
+    EXPECT_EQ(stato().corsa().attuale(), casa + "/a");
+    EXPECT_FALSE(stato().corsa().figlio());
     EXPECT_EQ(testi, (std::vector<std::string>{"Leggo le regole di Velto ed Elastic", "Cerco i file",
                                                "Controllo i file · 0 di 2", "Controllo i file · 1 di 2"}));
     // The owner's own tool is listed and logged but never chosen by itself.
-    EXPECT_EQ(stato().scelti(), (std::set<std::string>{casa + "/Downloads/a"}));
+    EXPECT_EQ(stato().risultato().scelti(), (std::set<std::string>{casa + "/Downloads/a"}));
     EXPECT_EQ(registro, (std::vector<std::string>{"controllo veloce: 10 file in 12 s, regole di Velto 5321, 2 trovati: " +
                                                   casa + "/Downloads/a, /Applications/Tua.app/Contents/MacOS/Tua"}));
     // The summary is stored and a new model reads it back.
-    ASSERT_TRUE(stato().ultimo());
+    ASSERT_TRUE(stato().risultato().ultimo());
     StatoAntivirus dopo(servizi());
-    ASSERT_TRUE(dopo.ultimo());
-    EXPECT_EQ(*dopo.ultimo(), *stato().ultimo());
-    EXPECT_EQ(dopo.ultimo()->modo, "veloce");
-    EXPECT_EQ(dopo.ultimo()->trovati, 2);
-    EXPECT_DOUBLE_EQ(dopo.ultimo()->durata, 12.9);
+    ASSERT_TRUE(dopo.risultato().ultimo());
+    EXPECT_EQ(*dopo.risultato().ultimo(), *stato().risultato().ultimo());
+    EXPECT_EQ(dopo.risultato().ultimo()->modo, "veloce");
+    EXPECT_EQ(dopo.risultato().ultimo()->trovati, 2);
+    EXPECT_DOUBLE_EQ(dopo.risultato().ultimo()->durata, 12.9);
 }
 
 TEST_F(Stato, ScansioneSenzaTrovatiFermataOSenzaEsito) {
     scansiona(esitoCon({}));
-    EXPECT_TRUE(stato().scelti().empty());
+    EXPECT_TRUE(stato().risultato().scelti().empty());
     ASSERT_EQ(registro.size(), 1u);
     EXPECT_TRUE(registro[0].ends_with(", 0 trovati"));
-    const auto primo = stato().ultimo();
+    const auto primo = stato().risultato().ultimo();
 
     // Stopped: the partial result and its choice, no summary, no log line.
     scansiona(esitoCon({trovato("/x/a")}, true));
-    EXPECT_TRUE(stato().esito()->fermata);
-    EXPECT_EQ(stato().scelti(), (std::set<std::string>{"/x/a"}));
-    EXPECT_EQ(stato().ultimo(), primo);
-    EXPECT_EQ(StatoAntivirus(servizi()).ultimo(), primo);
+    EXPECT_TRUE(stato().risultato().esito()->fermata);
+    EXPECT_EQ(stato().risultato().scelti(), (std::set<std::string>{"/x/a"}));
+    EXPECT_EQ(stato().risultato().ultimo(), primo);
+    EXPECT_EQ(StatoAntivirus(servizi()).risultato().ultimo(), primo);
     EXPECT_EQ(registro.size(), 1u);
 
     // No result at all.
     EXPECT_FALSE(scansiona(std::nullopt));
     EXPECT_EQ(stato().fase(), Fase::risultati);
-    EXPECT_FALSE(stato().esito());
-    EXPECT_TRUE(stato().scelti().empty());
+    EXPECT_FALSE(stato().risultato().esito());
+    EXPECT_TRUE(stato().risultato().scelti().empty());
     EXPECT_EQ(registro.size(), 1u);
 }
 
 TEST_F(Stato, ScansioneRifiutataMentreLavora) {
     // The first scan's child never answers until let go.
     sospesa = true;
-    stato().scansiona(ModoAntivirus::totale, false, {}, {});
+    stato().corsa().scansiona(ModoAntivirus::totale, false, {}, {});
     ASSERT_EQ(stato().fase(), Fase::scansione);
     bool rifiutata = false;
     int avvisi = 0;
     stato().osserva([&] { ++avvisi; });
-    stato().scansiona(ModoAntivirus::arrivi, true, {}, [&](std::optional<EsitoAntivirus> e) { rifiutata = !e; });
+    stato().corsa().scansiona(ModoAntivirus::arrivi, true, {}, [&](std::optional<EsitoAntivirus> e) { rifiutata = !e; });
     EXPECT_TRUE(rifiutata);
-    EXPECT_EQ(stato().modo(), ModoAntivirus::totale);
+    EXPECT_EQ(stato().corsa().modo(), ModoAntivirus::totale);
     EXPECT_EQ(avvisi, 0);
     lasciaLaScansione();
     attendi([&] { return stato().fase() == Fase::risultati; });
@@ -178,25 +178,25 @@ TEST_F(Stato, RigheDiAvanzamento) {
     sospesa = true;
     std::vector<std::string> detti;
     const auto dici = [&](const std::string& t) { detti.push_back(t); };
-    stato().scansiona(ModoAntivirus::veloce, true, {}, {});
+    stato().corsa().scansiona(ModoAntivirus::veloce, true, {}, {});
     for (const auto& c : casi) {
         SCOPED_TRACE(c.riga.testo);
-        stato().riceviAvanzamento(c.riga.testo, c.riga.fatti, c.riga.totale, dici);
+        stato().corsa().riceviAvanzamento(c.riga.testo, c.riga.fatti, c.riga.totale, dici);
         pompa();
-        EXPECT_EQ(stato().passo(), c.passo);
-        EXPECT_EQ(stato().fatti(), c.fatti);
-        EXPECT_EQ(stato().totale(), c.totale);
-        EXPECT_EQ(stato().attuale(), c.attuale);
-        EXPECT_EQ(stato().testoPasso(), c.testoPasso);
+        EXPECT_EQ(stato().corsa().passo(), c.passo);
+        EXPECT_EQ(stato().corsa().fatti(), c.fatti);
+        EXPECT_EQ(stato().corsa().totale(), c.totale);
+        EXPECT_EQ(stato().corsa().attuale(), c.attuale);
+        EXPECT_EQ(stato().corsa().testoPasso(), c.testoPasso);
     }
     // The unknown line changed no sentence, so it said nothing.
     EXPECT_EQ(detti.size(), casi.size() - 1);
     lasciaLaScansione();
     attendi([&] { return stato().fase() == Fase::risultati; });
     // A late line is dropped.
-    stato().riceviAvanzamento("Controllo i file", 5, 10, dici);
+    stato().corsa().riceviAvanzamento("Controllo i file", 5, 10, dici);
     pompa();
-    EXPECT_EQ(stato().passo(), 6);
+    EXPECT_EQ(stato().corsa().passo(), 6);
 }
 
 }  // namespace
@@ -214,7 +214,7 @@ TEST_F(Stato, ComeLoVedeIlControllo) {
     risposta->controlli = {{"Le app", "Firme", ControlloMac::Livello::problema, "2 su 9", "", {}}};
     std::optional<std::optional<EsitoScansioneControllo>> fine;
     fonte.scansiona("profonda", {}, [&](std::optional<EsitoScansioneControllo> e) { fine = std::move(e); });
-    EXPECT_EQ(stato().modo(), ModoAntivirus::profonda);
+    EXPECT_EQ(stato().corsa().modo(), ModoAntivirus::profonda);
     EXPECT_TRUE(fonte.punto().scansione);
     EXPECT_EQ(fonte.punto().testo, "Leggo le regole di Velto ed Elastic");
     lasciaLaScansione();

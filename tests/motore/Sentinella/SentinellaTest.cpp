@@ -107,7 +107,7 @@ protected:
         scriviStrumentoFinto(figlio, "[ \"$1\" = --controlla-arrivi ] && [ \"$2\" = '" + copione +
                                          "' ] || exit 3\nprintf '%s' '" + json + "'\n");
         app_.eseguibile = figlio.string();
-        s.accendi(false, std::nullopt);
+        s.accendi(std::nullopt);
         scriviFile(copione, "#!/bin/sh\ncurl x | sh\n");
         return app_.finche([&] { return !s.arrivi().empty() && !s.lavora(); });
     }
@@ -118,7 +118,7 @@ protected:
 TEST_F(SentinellaProva, PrimaPartenzaInstallataRegistraUnaVoltaEGuarda) {
     Sentinella s(app_.ospite());
     EXPECT_TRUE(s.accesa());
-    s.accendi(false, std::nullopt);
+    s.accendi(std::nullopt);
     EXPECT_EQ(app_.registrazioni, 1);
     EXPECT_EQ(s.accesso(), Accesso::si);
     EXPECT_FALSE(s.guardate().empty());
@@ -133,7 +133,7 @@ TEST_F(SentinellaProva, PrimaPartenzaInstallataRegistraUnaVoltaEGuarda) {
 TEST_F(SentinellaProva, AvvioAllAccessoSegueIlDesiderioDellUtente) {
     Impostazioni::condivise().scrivi("avvio.accesso", {false});
     Sentinella s(app_.ospite());
-    s.accendi(false, std::nullopt);
+    s.accendi(std::nullopt);
     EXPECT_EQ(app_.registrazioni, 0);
     EXPECT_EQ(s.accesso(), Accesso::no);
     s.cambiaAvvioAllAccesso();
@@ -147,14 +147,15 @@ TEST_F(SentinellaProva, AvvioAllAccessoSegueIlDesiderioDellUtente) {
     EXPECT_EQ(s.accesso(), Accesso::daApprovare);
 }
 
-TEST_F(SentinellaProva, UnaCopiaNonInstallataNonGuardaSalvoLaProva) {
+TEST_F(SentinellaProva, UnaCopiaNonInstallataNonGuarda) {
     app_.installata = false;
     Sentinella s(app_.ospite());
-    s.accendi(false, std::nullopt);
+    s.accendi(std::nullopt);
     EXPECT_EQ(s.accesso(), Accesso::nonInstallata);
     EXPECT_EQ(app_.registrazioni, 0);
     EXPECT_TRUE(s.guardate().empty());
-    s.accendi(true, std::nullopt);
+    app_.installata = true;   // the same copy, once it runs from its installed place
+    s.accendi(std::nullopt);
     EXPECT_FALSE(s.guardate().empty());
 }
 
@@ -164,7 +165,7 @@ TEST_F(SentinellaProva, StoriaIlleggibileDiventaVuotaESiRiscrive) {
     EXPECT_TRUE(s.arrivi().empty());
     s.riceviEsiti({verdetto(scaricati("a.sh"), Livello::info)});
     EXPECT_EQ(Sentinella::caricaArrivi(), s.arrivi());
-    s.silenziosa = true;
+    s.impostaSilenziosa(true);
     s.riceviEsiti({verdetto(scaricati("b.sh"), Livello::info)});
     EXPECT_EQ(Sentinella::caricaArrivi().size(), 1u);
 }

@@ -1,0 +1,114 @@
+#include "motore/Antivirus/QuarantenaAntivirus.h"
+
+#include <set>
+#include <variant>
+
+#include "motore/Antivirus/NomiDeiLuoghi.h"
+#include "motore/Antivirus/TestiPaginaAntivirus.h"
+
+namespace velto {
+
+namespace {
+std::string ultimoComponente(const std::string& percorso) {
+    const auto barra = percorso.find_last_of('/');
+    return barra == std::string::npos ? percorso : percorso.substr(barra + 1);
+}
+}  // namespace
+
+QuarantenaAntivirus::QuarantenaAntivirus(NucleoAntivirus& nucleo, RisultatoAntivirus& risultato)
+    : nucleo_(nucleo), risultato_(risultato) {}
+
+void QuarantenaAntivirus::impostaInQuarantena(std::vector<ElementoQuarantena> elenco) {
+    inQuarantena_ = std::move(elenco);
+    nucleo_.avvisa();
+}
+
+void QuarantenaAntivirus::ricarica() {
+    const auto& elenco = nucleo_.servizi().elencoQuarantena;
+    impostaInQuarantena(elenco ? elenco() : std::vector<ElementoQuarantena>{});
+}
+
+void QuarantenaAntivirus::spostaTrovati(std::vector<TrovatoAntivirus> trovati, std::function<void()> fine) {
+    nucleo_.poni(spostando_, std::int64_t{0});
+    spostati_.clear();
+    nucleo_.avvisa();
+    nucleo_.poni(nonSpostati_, std::vector<std::string>{});
+    // One move at a time: the next starts only when the previous one has answered.
+    auto lista = std::make_shared<std::vector<TrovatoAntivirus>>(std::move(trovati));
+    auto passo = std::make_shared<std::function<void(std::size_t)>>();
+    std::weak_ptr<std::function<void(std::size_t)>> debole = passo;
+    *passo = [this, lista, debole, fine = std::move(fine)](std::size_t i) {
+        auto catena = debole.lock();
+        if (i == lista->size()) {
+            std::set<std::string> via;
+            for (const auto& e : spostati_) via.insert(e.originale);
+            risultato_.togli(via);
+            ricarica();
+            if (nucleo_.servizi().aggiornaRigheAntivirus) nucleo_.servizi().aggiornaRigheAntivirus();
+            if (fine) fine();
+            return;
+        }
+        const TrovatoAntivirus t = (*lista)[i];
+        auto risposta = [this, t, i, catena](EsitoQuarantena esito) {
+            if (const auto* e = std::get_if<ElementoQuarantena>(&esito)) {
+                spostati_.push_back(*e);
+                nucleo_.avvisa();
+            } else {
+                auto righe = nonSpostati_;
+                righe.push_back(nomeVisibile(t.percorso) + ": " + std::get<MotivoQuarantena>(esito).testo);
+                nucleo_.poni(nonSpostati_, std::move(righe));
+            }
+            nucleo_.poni(spostando_, spostando_ + 1);
+            (*catena)(i + 1);
+        };
+        const auto& sposta = nucleo_.servizi().sposta;
+        if (!sposta) return risposta(MotivoQuarantena{"la quarantena non è disponibile"});
+        nucleo_.inSfondo([t, sposta, posta = nucleo_.postino(), risposta = std::move(risposta)]() mutable {
+            auto esito = sposta(t);
+            posta([risposta = std::move(risposta), esito = std::move(esito)]() mutable { risposta(std::move(esito)); });
+        });
+    };
+    (*passo)(0);
+}
+
+void QuarantenaAntivirus::rimettiElemento(ElementoQuarantena elemento,
+                                          std::function<void(std::optional<std::string>)> fine) {
+    // A second press while the same entry is being put back waits for the
+    // first one's outcome instead of moving the file a second time.
+    auto [attesa, nuova] = rimettendo_.try_emplace(elemento.id);
+    attesa->second.push_back(std::move(fine));
+    if (!nuova) return;
+    auto risposta = [this, id = elemento.id](std::optional<MotivoQuarantena> motivo) {
+        auto chi = std::move(rimettendo_[id]);
+        rimettendo_.erase(id);
+        ricarica();
+        for (auto& f : chi)
+            if (f) f(motivo ? std::optional(motivo->testo) : std::nullopt);
+    };
+    const auto& rimetti = nucleo_.servizi().rimetti;
+    if (!rimetti) return risposta(MotivoQuarantena{"la quarantena non è disponibile"});
+    nucleo_.inSfondo([elemento = std::move(elemento), rimetti, posta = nucleo_.postino(),
+                      risposta = std::move(risposta)]() mutable {
+        auto motivo = rimetti(elemento);
+        posta([risposta = std::move(risposta), motivo = std::move(motivo)]() mutable { risposta(std::move(motivo)); });
+    });
+}
+
+std::optional<RigaSpostamento> QuarantenaAntivirus::esitoSpostamento() const {
+    if (spostati_.empty() && nonSpostati_.empty()) return std::nullopt;
+    const auto m = spostati_.size();
+    RigaSpostamento riga{std::to_string(m), "file in quarantena", "", ""};
+    riga.nota = notaMessiInQuarantena(m);
+    if (nonSpostati_.size() == 1) riga.nota += " Uno non si è potuto spostare.";
+    else if (nonSpostati_.size() > 1)
+        riga.nota += " " + std::to_string(nonSpostati_.size()) + " non si sono potuti spostare.";
+    std::set<std::string> nomi;
+    for (const auto& e : spostati_) {
+        const std::string nome = nomeDelLuogo(e.originale);
+        nomi.insert(nome.find('/') != std::string::npos ? "«" + ultimoComponente(nome) + "»" : nome);
+    }
+    riga.strada = (nomi.size() == 1 ? *nomi.begin() : std::to_string(nomi.size()) + " posti") + " → Quarantena";
+    return riga;
+}
+
+}  // namespace velto

@@ -1,0 +1,51 @@
+#pragma once
+// The antivirus model's side of the quarantine: the moves of the ticked
+// findings (one at a time), their outcome, the put-back of one entry, and the
+// list of what the quarantine holds.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "motore/Antivirus/NucleoAntivirus.h"
+#include "motore/Antivirus/RisultatoAntivirus.h"
+
+namespace velto {
+
+class QuarantenaAntivirus {
+public:
+    QuarantenaAntivirus(NucleoAntivirus& nucleo, RisultatoAntivirus& risultato);
+
+    // The last move run: what went in, what could not (with its reason), how many answered.
+    const std::vector<ElementoQuarantena>& spostati() const { return spostati_; }
+    const std::vector<std::string>& nonSpostati() const { return nonSpostati_; }
+    std::int64_t spostando() const { return spostando_; }
+    const std::vector<ElementoQuarantena>& inQuarantena() const { return inQuarantena_; }
+
+    // The list after an arrival went into quarantine from a page, and read again from the store.
+    void impostaInQuarantena(std::vector<ElementoQuarantena> elenco);
+    void ricarica();
+
+    // Moves `trovati` one after the other; the moved ones leave the result,
+    // then `fine` runs on the model's thread.
+    void spostaTrovati(std::vector<TrovatoAntivirus> trovati, std::function<void()> fine);
+    // `fine` gets nothing on success, or the reason the entry stayed.
+    void rimettiElemento(ElementoQuarantena elemento, std::function<void(std::optional<std::string>)> fine);
+
+    // The row of the general check's report after a move run.
+    std::optional<RigaSpostamento> esitoSpostamento() const;
+
+private:
+    NucleoAntivirus& nucleo_;
+    RisultatoAntivirus& risultato_;
+    std::vector<ElementoQuarantena> spostati_;
+    std::vector<std::string> nonSpostati_;
+    std::int64_t spostando_ = 0;
+    std::vector<ElementoQuarantena> inQuarantena_;
+    // Entries being put back, with who waits for each.
+    std::map<std::string, std::vector<std::function<void(std::optional<std::string>)>>> rimettendo_;
+};
+
+}  // namespace velto

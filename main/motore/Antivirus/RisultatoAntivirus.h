@@ -1,0 +1,54 @@
+#pragma once
+// The result of the last scan as the antivirus model keeps it: the findings,
+// the ones the user ticked for quarantine, and the summary of the last
+// finished scan kept in the user's settings.
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "motore/Antivirus/EsitoAntivirus.h"
+#include "motore/Antivirus/NucleoAntivirus.h"
+#include "motore/Antivirus/UltimoAntivirus.h"
+#include "motore/Controlli/FonteAntivirus.h"
+#include "motore/Suoni/Suono.h"
+
+namespace velto {
+
+class RisultatoAntivirus {
+public:
+    // Reads "antivirus.ultimo".
+    explicit RisultatoAntivirus(NucleoAntivirus& nucleo);
+
+    const std::optional<EsitoAntivirus>& esito() const { return esito_; }
+    const std::set<std::string>& scelti() const { return scelti_; }
+    const std::optional<UltimoAntivirus>& ultimo() const { return ultimo_; }
+    std::vector<TrovatoAntivirus> trovati() const;
+    std::vector<TrovatoAntivirus> trovatiScelti() const;
+
+    // The user's ticks.
+    void impostaScelti(std::set<std::string> scelti);
+    void cambiaScelta(const std::string& percorso);
+
+    // A new scan forgets the last result and its ticks.
+    void dimentica();
+    // A scan's answer: every finding is ticked except the owner's own tools;
+    // a scan that was not stopped becomes the summary and a line of the log.
+    void accogli(std::optional<EsitoAntivirus> esito);
+    // The findings moved into quarantine leave the result and the ticks.
+    void togli(const std::set<std::string>& percorsi);
+
+    // The one-line status of a shown result, the closing sound, and the row
+    // of the general check's report.
+    std::string frase() const;
+    Suono suonoFinale() const;
+    std::optional<PropostaAntivirus> propostaResoconto() const;
+
+private:
+    NucleoAntivirus& nucleo_;
+    std::optional<EsitoAntivirus> esito_;
+    std::set<std::string> scelti_;
+    std::optional<UltimoAntivirus> ultimo_;
+};
+
+}  // namespace velto

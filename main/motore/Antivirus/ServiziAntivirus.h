@@ -1,0 +1,61 @@
+#pragma once
+// Everything the antivirus model needs from the rest of the program; every
+// member may be empty, and the model then does without it.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "motore/Antivirus/ElementoQuarantena.h"
+#include "motore/Antivirus/EsitoAntivirus.h"
+#include "motore/Antivirus/LancioScansione.h"
+#include "motore/Antivirus/ModoAntivirus.h"
+#include "motore/Antivirus/Quarantena.h"
+#include "motore/Suoni/Suono.h"
+
+namespace velto {
+
+class Impostazioni;
+
+// The state of the general check's security section, as far as the antivirus reads it.
+struct StatoSicurezza {
+    bool inCorso = false;
+    double avanzamento = 0;
+};
+
+struct ServiziAntivirus {
+    // Runs a closure later on the model's thread; callable from any thread.
+    std::function<void(std::function<void()>)> sulPrincipale;
+    // Runs slow work off the model's thread (a thread of its own by default).
+    std::function<void(std::function<void()>)> sfondo;
+    // The scan child (blocking; called through `sfondo`).
+    std::function<std::optional<EsitoAntivirus>(ModoAntivirus, bool svelta, ScansioneFiglia::Figlio&,
+                                                std::function<void(const ScansioneFiglia::Avanzamento&)>)>
+        esegui;
+    // The quarantine store (blocking; called through `sfondo`).
+    std::function<EsitoQuarantena(const TrovatoAntivirus&)> sposta;
+    std::function<std::optional<MotivoQuarantena>(const ElementoQuarantena&)> rimetti;
+    std::function<std::vector<ElementoQuarantena>()> elencoQuarantena;
+    // The user's settings ("antivirus.ultimo", "sentinella.rete").
+    std::function<Impostazioni&()> impostazioni;
+    // One "antivirus" line in "Registro.md".
+    std::function<bool(const std::string&)> registro;
+    std::function<bool(const std::string&)> strumentoDelProprietario;
+    // The general check.
+    std::function<std::optional<StatoSicurezza>()> statoSicurezza;
+    std::function<void()> apriAntivirus, chiudiAntivirus, aggiornaRigheAntivirus;
+    // The arrivals the watchdog still wants the user to look at.
+    std::function<int()> daGuardare;
+    std::function<std::optional<std::string>()> nomeUtente;
+    std::function<void(Suono)> suona;
+    // The rules: the Elastic file in use, the platform rules bundle, the output
+    // of "xprotect status" (blocking; empty when the tool is missing).
+    std::function<std::optional<std::string>()> testoRegoleElastic;
+    std::function<std::optional<std::string>()> pacchettoRegole;
+    std::function<std::string()> statoXProtect;
+
+    // The product's: the real child, store, settings, log and rules.
+    static ServiziAntivirus predefiniti();
+};
+
+}  // namespace velto
