@@ -18,7 +18,7 @@ public:
     using Dopo = std::function<void(std::chrono::milliseconds, std::function<void()>)>;
     using Annuncia = std::function<void(const std::string& titolo, const std::string& testo, const std::string& chiave)>;
 
-    CestinoInArrivo(Dopo dopo, Annuncia annuncia, AvvisaCampo avvisa = {});
+    CestinoInArrivo(Dopo dopo, Annuncia annuncia, AvvisaCampo avvisa);
     ~CestinoInArrivo();
     CestinoInArrivo(const CestinoInArrivo&) = delete;
     CestinoInArrivo& operator=(const CestinoInArrivo&) = delete;
