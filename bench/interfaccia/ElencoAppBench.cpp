@@ -61,7 +61,7 @@ struct Elenco {
         svuotaIconeApp();
         auto app = appConIcone(cartella, quante);
         std::thread([&app] { disegnaIconeApp(app, 40); }).join();
-        pannello.scegliApp(app, {}, PannelloDisinstalla::Passo::app);
+        pannello.elenco().accogli(app);
         elenco = new ElencoAppDisegnato(pannello, false);
         scorre = scorrimentoSenzaBarre(elenco);
         scorre->setParent(ospite.get());
@@ -81,10 +81,10 @@ struct Elenco {
 void ridisegnoDopoUnaScelta(benchmark::State& stato) {
     Elenco e(static_cast<int>(stato.range(0)));
     const int prima = decodificheSulFiloPrincipale();
-    const auto& app = e.pannello.app();
+    const auto& app = e.pannello.elenco().app();
     std::size_t i = 0;
     for (auto _ : stato) {
-        e.pannello.impostaSceltaApp(PannelloDisinstalla::inverti(e.pannello.sceltaApp(), app[i++ % app.size()].percorso));
+        e.pannello.elenco().impostaSceltaApp(SceltaResti::inverti(e.pannello.elenco().sceltaApp(), app[i++ % app.size()].percorso));
         e.elenco->aggiorna();
         benchmark::DoNotOptimize(e.ospite->grab());
     }

@@ -68,18 +68,18 @@ std::set<std::string> primeDueDi(const std::vector<AppDaTogliere>& app, const st
 void fotografaLeOrdinate(const fs::path& cartella) {
     auto& p = DisinstallaOsservato::condiviso().motore();
     for (const auto& o : ordiniDellaFoto) {
-        p.impostaOrdine(o.ordine);
-        p.impostaTueAperte(false);
+        p.elenco().impostaOrdine(o.ordine);
+        p.elenco().impostaTueAperte(false);
         fotografaModaleDisinstalla(std::string(o.radice) + "-chiaro", false, cartella);
         fotografaModaleDisinstalla(std::string(o.radice) + "-scuro", true, cartella);
     }
-    p.impostaOrdine(Ordine::alfabetico);
-    p.impostaTueAperte(true);
+    p.elenco().impostaOrdine(Ordine::alfabetico);
+    p.elenco().impostaTueAperte(true);
     fotografaModaleDisinstalla("tue-aperte-chiaro", false, cartella);
     fotografaModaleDisinstalla("tue-aperte-scuro", true, cartella);
-    p.impostaOrdine(Ordine::sviluppatore);
-    p.impostaTueAperte(false);
-    p.impostaSceltaApp(primeDueDi(p.app(), casaDueScelte));
+    p.elenco().impostaOrdine(Ordine::sviluppatore);
+    p.elenco().impostaTueAperte(false);
+    p.elenco().impostaSceltaApp(primeDueDi(p.elenco().app(), casaDueScelte));
     fotografaModaleDisinstalla("sviluppatore-due-scelte-chiaro", false, cartella);
 }
 
@@ -107,8 +107,8 @@ void fotografaDisinstalla(const fs::path& cartella, std::function<void()> fine) 
         const double secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
         scriviRighe(righeCase(app, secondi, Disinstalla::squadreDelMac()), (cartella / "case.txt").string());
         auto& p = DisinstallaOsservato::condiviso().motore();
-        p.scegliApp(std::move(app), {}, PannelloDisinstalla::Passo::app);
-        p.impostaSceltaApp({});
+        p.elenco().accogli(std::move(app));
+        p.elenco().impostaSceltaApp({});
         fotografaLeOrdinate(cartella);
         fine();
     });

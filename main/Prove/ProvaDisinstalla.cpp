@@ -180,8 +180,9 @@ std::vector<std::string> provaDisinstallaAppFinta() {
                     ", aperte " + std::to_string(prova.aperte.size()) + ", sparite " + std::to_string(prova.sparite.size()));
 
     // The cleaning log is the person's record of real removals: the trial writes none.
-    Disinstalla::inProva = true;
-    const Disinstalla::Esito esito = Disinstalla::esegui(prova.elementi, prova.app);
+    Disinstalla::ContestoDisinstalla contesto;
+    contesto.registra = [](const std::string&, const std::vector<std::string>&) {};
+    const Disinstalla::Esito esito = Disinstalla::esegui(prova.elementi, prova.app, contesto);
     righe.push_back("fatte " + std::to_string(esito.fatte.size()) + ", saltate " + std::to_string(esito.saltate.size()));
     for (const auto& s : esito.saltate) righe.push_back("  SALTATA: " + s);
 

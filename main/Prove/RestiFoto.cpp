@@ -36,16 +36,28 @@ std::set<std::string> conDatiTuoi(const std::set<std::string>& gia, const std::v
     return resti;
 }
 
+// The leftovers step as the search for these apps leaves it, each app ticked and unfolded.
+void mettiAiResti(PannelloDisinstalla& p, std::vector<AppDaTogliere> app, const std::vector<Disinstallazione>& trovate) {
+    std::set<std::string> percorsi;
+    for (const auto& d : trovate) percorsi.insert(d.app.percorso);
+    p.elenco().accogli(std::move(app));
+    p.elenco().impostaSceltaApp(percorsi);
+    p.scelta().accogli(trovate, percorsi);
+    p.scelta().impostaTendine(percorsi);
+    p.passi().vai(Passo::resti);
+}
+
 void fotografaTrovate(const fs::path& cartella, std::vector<AppDaTogliere> app, std::vector<Disinstallazione> trovate) {
     auto& p = DisinstallaOsservato::condiviso().motore();
-    p.scegliApp(app, trovate, Passo::resti);
-    p.impostaTendine(tendineAperte(p.tendine(), trovate));
+    mettiAiResti(p, app, trovate);
+    p.scelta().impostaTendine(tendineAperte(p.scelta().tendine(), trovate));
     foto("resti-chiaro", false, cartella);
     foto("resti-scuro", true, cartella);
-    p.scegliApp(app, trovate, Passo::conferma);
+    mettiAiResti(p, app, trovate);
+    p.vaiAllaConferma();
     foto("riepilogo-come-parte-chiaro", false, cartella);
-    p.impostaResti(conDatiTuoi(p.resti(), trovate));
-    p.calcolaProva();
+    p.scelta().impostaResti(conDatiTuoi(p.scelta().resti(), trovate));
+    p.vaiAllaConferma();
     foto("riepilogo-con-dati-tuoi-chiaro", false, cartella);
 }
 

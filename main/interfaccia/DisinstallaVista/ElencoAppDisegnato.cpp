@@ -88,15 +88,15 @@ ElencoAppDisegnato::ElencoAppDisegnato(PannelloDisinstalla& pannello, bool foto,
 QSize ElencoAppDisegnato::sizeHint() const { return {400, altezza_}; }
 
 void ElencoAppDisegnato::aggiorna() {
-    tue_ = p_.tue();
-    gruppi_ = p_.gruppi();
-    tueAperte_ = p_.tueAperte() || ricercaAttiva(p_.cerca());
+    tue_ = p_.elenco().tue();
+    gruppi_ = p_.elenco().gruppi();
+    tueAperte_ = p_.elenco().tueAperte() || ricercaAttiva(p_.elenco().cerca());
     tueMostrate_ = tue_;
     if (foto_) {
-        const std::size_t quante = p_.tueAperte() ? righeFotoTue : tutteLeTue;
+        const std::size_t quante = p_.elenco().tueAperte() ? righeFotoTue : tutteLeTue;
         if (tueMostrate_.size() > quante) tueMostrate_.resize(quante);
         const int budget = tueMostrate_.empty() ? righeFotoSenzaTue
-                           : p_.tueAperte()     ? righeFotoConTue - static_cast<int>(tueMostrate_.size())
+                           : p_.elenco().tueAperte()     ? righeFotoConTue - static_cast<int>(tueMostrate_.size())
                                                 : righeFotoConTue;
         gruppi_ = Disinstalla::tagliaGruppi(std::move(gruppi_), budget);
     }
@@ -176,7 +176,7 @@ void ElencoAppDisegnato::paintEvent(QPaintEvent* evento) {
             case Tipo::testataGruppo: disegnaTestataGruppo(p, e); break;
             case Tipo::vuoto:
                 testo(p, carattere(QStringLiteral("Medium"), 12), t.grigio, 0, e.quadro.top() + 14,
-                      p_.cerca().empty() ? QStringLiteral("Nessuna app da togliere.")
+                      p_.elenco().cerca().empty() ? QStringLiteral("Nessuna app da togliere.")
                                          : QStringLiteral("Nessuna app con questo nome."));
                 break;
         }
@@ -211,7 +211,7 @@ void ElencoAppDisegnato::disegnaRiga(QPainter& p, const Elemento& e) {
     const QRectF r = e.quadro;
     const double centro = r.center().y();
     disegnaPunto(p, QPointF(r.left() + latoAreaPallino / 2, centro),
-                 p_.sceltaApp().contains(a.percorso) ? Disinstalla::StatoGruppo::pieno : Disinstalla::StatoGruppo::vuoto, this);
+                 p_.elenco().sceltaApp().contains(a.percorso) ? Disinstalla::StatoGruppo::pieno : Disinstalla::StatoGruppo::vuoto, this);
     const double xIcona = r.left() + latoAreaPallino + spazioRiga;
     disegnaIconaApp(p, QRectF(xIcona, centro - latoIcona / 2, latoIcona, latoIcona), a, latoIcona, t, this);
     const QFont fPeso = carattere(QStringLiteral("Semi"), 14.5);
@@ -236,7 +236,7 @@ void ElencoAppDisegnato::disegnaTestataGruppo(QPainter& p, const Elemento& e) {
     const QRectF r = e.quadro;
     double x = r.left();
     if (g.tutteInsieme) {
-        disegnaPunto(p, QPointF(x + latoAreaPallino / 2, r.center().y()), Disinstalla::statoGruppo(g, p_.sceltaApp()), this);
+        disegnaPunto(p, QPointF(x + latoAreaPallino / 2, r.center().y()), Disinstalla::statoGruppo(g, p_.elenco().sceltaApp()), this);
         x += latoAreaPallino + spazioRiga;
     }
     QString titolo = q(*g.titolo);
@@ -254,10 +254,10 @@ void ElencoAppDisegnato::mouseReleaseEvent(QMouseEvent* evento) {
     for (const auto& e : elementi_) {
         if (!e.quadro.contains(punto)) continue;
         switch (e.tipo) {
-            case Tipo::testataTue: p_.impostaTueAperte(!p_.tueAperte()); return;
-            case Tipo::app: p_.impostaSceltaApp(PannelloDisinstalla::inverti(p_.sceltaApp(), e.app->percorso)); return;
+            case Tipo::testataTue: p_.elenco().impostaTueAperte(!p_.elenco().tueAperte()); return;
+            case Tipo::app: p_.elenco().impostaSceltaApp(SceltaResti::inverti(p_.elenco().sceltaApp(), e.app->percorso)); return;
             case Tipo::testataGruppo:
-                if (e.gruppo->tutteInsieme && punto.x() < e.quadro.left() + latoAreaPallino) p_.scegliGruppo(*e.gruppo);
+                if (e.gruppo->tutteInsieme && punto.x() < e.quadro.left() + latoAreaPallino) p_.elenco().scegliGruppo(*e.gruppo);
                 return;
             case Tipo::vuoto: return;
         }

@@ -80,7 +80,7 @@ void ModaleDisinstalla::quandoCambia(Campo campo) {
     // "Chiudi" and "Fatto" close the panel; the main window then goes back to its first page.
     if (campo == Campo::aperto && !p_.aperto() && !foto_) annunciaChiusura(this, VoceIndice::disinstalla);
     if (campo == Campo::dalCestino || campo == Campo::pillolaInArrivo || campo == Campo::gestioneApp) return;
-    const bool passoApp = p_.scheda() == Scheda::togli && p_.passo() == Passo::app && elenco_;
+    const bool passoApp = p_.scheda() == Scheda::togli && p_.passi().passo() == Passo::app && elenco_;
     if (passoApp && (campo == Campo::sceltaApp || campo == Campo::cerca || campo == Campo::tueAperte)) return aggiornaApp();
     if (passoApp && (campo == Campo::togliApp || campo == Campo::resti || campo == Campo::tendine)) return;
     ricostruisciDopo();
@@ -103,18 +103,18 @@ void ModaleDisinstalla::aggiornaApp() {
     if (elenco_) elenco_->aggiorna();
     if (avanti_) {
         avanti_->impostaTitolo(titoloAvanti());
-        avanti_->setEnabled(!p_.sceltaApp().empty() && !p_.leggendo());
+        avanti_->setEnabled(!p_.elenco().sceltaApp().empty() && !p_.leggendo());
     }
 }
 
 QString ModaleDisinstalla::titoloAvanti() const {
-    const auto n = p_.sceltaApp().size();
+    const auto n = p_.elenco().sceltaApp().size();
     return n < 2 ? QStringLiteral("Avanti") : QStringLiteral("Avanti con %1 app").arg(n);
 }
 
 void ModaleDisinstalla::ricostruisci() {
     ricostruzioneInAttesa_ = false;
-    const bool stessoPasso = contenuto_ && contenuto_->property("passo").toInt() == static_cast<int>(p_.passo());
+    const bool stessoPasso = contenuto_ && contenuto_->property("passo").toInt() == static_cast<int>(p_.passi().passo());
     const int scorrimento = scorre_ && stessoPasso ? scorre_->verticalScrollBar()->value() : 0;
     const bool conFuoco = cerca_ && cerca_->hasFocus();
     elenco_ = nullptr;
@@ -124,7 +124,7 @@ void ModaleDisinstalla::ricostruisci() {
     scartaContenuto(contenuto_);
     QVBoxLayout* l = nullptr;
     contenuto_ = colonna(14, &l);
-    contenuto_->setProperty("passo", static_cast<int>(p_.passo()));
+    contenuto_->setProperty("passo", static_cast<int>(p_.passi().passo()));
     l->addWidget(intestazione());
     if (QWidget* s = schede()) l->addWidget(s);
     bool riempie = false;
@@ -133,14 +133,14 @@ void ModaleDisinstalla::ricostruisci() {
         riempie = true;
     } else {
         QWidget* schermo = nullptr;
-        switch (p_.passo()) {
+        switch (p_.passi().passo()) {
             case Passo::app: schermo = schermoApp(); break;
             case Passo::resti: schermo = schermoResti(); break;
             case Passo::conferma: schermo = schermoConferma(); break;
             case Passo::lavoro: schermo = schermoLavoro(); break;
             case Passo::fatta: schermo = schermoFatto(); break;
         }
-        riempie = inPagina_ && !foto_ && p_.passo() != Passo::lavoro && p_.passo() != Passo::conferma;
+        riempie = inPagina_ && !foto_ && p_.passi().passo() != Passo::lavoro && p_.passi().passo() != Passo::conferma;
         l->addWidget(schermo, riempie ? 1 : 0);
         l->addWidget(barraTasti());
     }
@@ -170,7 +170,7 @@ QWidget* ModaleDisinstalla::intestazione() {
                               QStringLiteral("Bold"), 24, t.inchiostro, false),
                   0, Qt::AlignBaseline);
     if (!aggiornamenti && p_.leggendo()) {
-        const bool guardo = p_.passo() == Passo::app && p_.app().empty();
+        const bool guardo = p_.passi().passo() == Passo::app && p_.elenco().app().empty();
         auto* avviso = testoPagina(guardo ? QStringLiteral("Guardo le app…") : QStringLiteral("Cerco i resti…"),
                                    QStringLiteral("Semi"), 12.5, t.segnale, false);
         avviso->setObjectName(QStringLiteral("avvisoLettura"));
@@ -183,7 +183,7 @@ QWidget* ModaleDisinstalla::intestazione() {
 QWidget* ModaleDisinstalla::schede() {
     // Past the first step the chooser goes: a removal is not left half-way through the tabs.
     if (!conAggiornamenti()) return nullptr;
-    if (p_.passo() != Passo::app && p_.scheda() != Scheda::aggiornamenti) return nullptr;
+    if (p_.passi().passo() != Passo::app && p_.scheda() != Scheda::aggiornamenti) return nullptr;
     auto* riga = new QWidget;
     auto* l = linea(riga, 0);
     auto* scelta = new SceltaSchede({{static_cast<int>(Scheda::togli), QStringLiteral("Togli app")},
@@ -204,23 +204,23 @@ QWidget* ModaleDisinstalla::barraTasti() {
     auto* l = linea(w, 8);
     l->setContentsMargins(0, 4, 0, 0);
     l->addStretch(1);
-    switch (p_.passo()) {
+    switch (p_.passi().passo()) {
         case Passo::app: {
             if (!inPagina_) tasto(l, QStringLiteral("Chiudi"), false, larghezzaTasto(QStringLiteral("Chiudi")), [this] { p_.chiudi(); });
             avanti_ = tasto(l, titoloAvanti(), true, larghezzaAvanti(), [this] { p_.trovaResti(); });
             avanti_->setObjectName(QStringLiteral("avanti"));
-            avanti_->setEnabled(!p_.sceltaApp().empty() && !p_.leggendo());
+            avanti_->setEnabled(!p_.elenco().sceltaApp().empty() && !p_.leggendo());
             break;
         }
         case Passo::resti:
-            tasto(l, QStringLiteral("Indietro"), false, larghezzaTasto(QStringLiteral("Indietro")), [this] { p_.indietro(); });
+            tasto(l, QStringLiteral("Indietro"), false, larghezzaTasto(QStringLiteral("Indietro")), [this] { p_.passi().indietro(); });
             tasto(l, QStringLiteral("Disinstalla"), true, larghezzaTasto(QStringLiteral("Disinstalla")), [this] { p_.prosegui(); })
-                ->setEnabled(!p_.nienteScelto());
+                ->setEnabled(!p_.scelta().nienteScelto());
             break;
         case Passo::conferma: {
-            tasto(l, QStringLiteral("Indietro"), false, larghezzaTasto(QStringLiteral("Indietro")), [this] { p_.indietro(); });
+            tasto(l, QStringLiteral("Indietro"), false, larghezzaTasto(QStringLiteral("Indietro")), [this] { p_.passi().indietro(); });
             const QString si = QStringLiteral("Sì, togli per sempre");
-            const auto& prova = p_.prova();
+            const auto& prova = p_.passi().prova();
             tasto(l, si, true, larghezzaTasto(si), [this] { p_.disinstalla(); }, t.segnale)
                 ->setEnabled(prova && (!prova->app.empty() || !prova->elementi.empty()));
             break;

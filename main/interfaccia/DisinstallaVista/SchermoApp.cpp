@@ -103,11 +103,11 @@ QWidget* ModaleDisinstalla::barraCerca() {
     lc->addWidget(new Lente, 0, Qt::AlignVCenter);
     const QString segnaposto = QStringLiteral("Cerca un'app o uno sviluppatore");
     if (foto_) {
-        lc->addWidget(testoPagina(p_.cerca().empty() ? segnaposto : QString::fromStdString(p_.cerca()),
-                                  QStringLiteral("Medium"), 14.5, p_.cerca().empty() ? t.grigio : t.inchiostro, false));
+        lc->addWidget(testoPagina(p_.elenco().cerca().empty() ? segnaposto : QString::fromStdString(p_.elenco().cerca()),
+                                  QStringLiteral("Medium"), 14.5, p_.elenco().cerca().empty() ? t.grigio : t.inchiostro, false));
         lc->addStretch(1);
     } else {
-        cerca_ = new QLineEdit(QString::fromStdString(p_.cerca()));
+        cerca_ = new QLineEdit(QString::fromStdString(p_.elenco().cerca()));
         cerca_->setObjectName(QStringLiteral("cerca"));
         cerca_->setPlaceholderText(segnaposto);
         // A screen reader reads no placeholder: the field is named by it.
@@ -120,7 +120,7 @@ QWidget* ModaleDisinstalla::barraCerca() {
         pal.setColor(QPalette::Base, Qt::transparent);
         cerca_->setPalette(pal);
         cerca_->setAttribute(Qt::WA_MacShowFocusRect, false);
-        connect(cerca_, &QLineEdit::textEdited, this, [this](const QString& testo) { p_.impostaCerca(testo.toStdString()); });
+        connect(cerca_, &QLineEdit::textEdited, this, [this](const QString& testo) { p_.elenco().impostaCerca(testo.toStdString()); });
         lc->addWidget(cerca_, 1);
     }
     lb->addWidget(campo, 1);
@@ -137,17 +137,17 @@ QWidget* ModaleDisinstalla::menuOrdine() {
         for (const auto o : Disinstalla::tuttiGliOrdini) {
             QAction* a = menu.addAction(q(Disinstalla::etichetta(o)));
             a->setCheckable(true);
-            a->setChecked(o == p_.ordine());
-            connect(a, &QAction::triggered, this, [this, o] { p_.impostaOrdine(o); });
+            a->setChecked(o == p_.elenco().ordine());
+            connect(a, &QAction::triggered, this, [this, o] { p_.elenco().impostaOrdine(o); });
         }
         menu.exec(da ? da->mapToGlobal(QPoint(0, da->height())) : QCursor::pos());
     });
     etichetta->setObjectName(QStringLiteral("menuOrdine"));
-    etichetta->setAccessibleName(q(Disinstalla::etichetta(p_.ordine())));
+    etichetta->setAccessibleName(q(Disinstalla::etichetta(p_.elenco().ordine())));
     auto* l = linea(etichetta, 7);
     l->setContentsMargins(16, 0, 16, 0);
     l->addWidget(testoPagina(QStringLiteral("⇅"), QStringLiteral("Semi"), 12.5, t.inchiostro, false), 0, Qt::AlignVCenter);
-    l->addWidget(testoPagina(q(Disinstalla::etichetta(p_.ordine())), QStringLiteral("Semi"), 14.5, t.inchiostro, false), 0,
+    l->addWidget(testoPagina(q(Disinstalla::etichetta(p_.elenco().ordine())), QStringLiteral("Semi"), 14.5, t.inchiostro, false), 0,
                  Qt::AlignVCenter);
     l->addWidget(new FrecciaVista(true, 8), 0, Qt::AlignVCenter);
     etichetta->setFixedWidth(etichetta->sizeHint().width());

@@ -47,15 +47,15 @@ QWidget* ModaleDisinstalla::schermoConferma() {
     const Tinte t = tintePer(schemaDi(this));
     QVBoxLayout* l = nullptr;
     QWidget* w = colonna(14, &l);
-    const auto& prova = p_.prova();
+    const auto& prova = p_.passi().prova();
     if (!prova) return w;
     l->addWidget(cifra(pesoProva(prova->elementi, prova->app), suffissoDaTogliere));
     QVBoxLayout* lf = nullptr;
     QWidget* frasi = colonna(8, &lf);
-    for (const auto& d : p_.trovate())
+    for (const auto& d : p_.scelta().trovate())
         if (nellaProva(d, *prova)) lf->addWidget(rigaConferma(d));
     const auto dock = nelDock(idNelDesktop(prova->app)).size();
-    for (const auto& f : frasiConferma(p_.trovate(), p_.resti(), *prova, dock, p_.mancaGestione())) {
+    for (const auto& f : frasiConferma(p_.scelta().trovate(), p_.scelta().resti(), *prova, dock, p_.passi().mancaGestione())) {
         lf->addWidget(testoPagina(q(f.testo), f.forte ? QStringLiteral("Semi") : QStringLiteral("Medium"), 13.5,
                                   f.segnale ? t.segnale : t.inchiostro));
         if (f.testo == testoGestioneMancante) lf->addWidget(tastoGestioneApp());
@@ -69,11 +69,11 @@ QWidget* ModaleDisinstalla::rigaConferma(const Disinstallazione& d) {
     auto* w = new QWidget;
     auto* l = linea(w, 10);
     l->addWidget(new IconaAppVista(d.app, limitiDisinstalla::latoIconaRestiPunti), 0, Qt::AlignVCenter);
-    auto* testo = testoPagina(q(testoRigaConferma(d, *p_.prova())), QStringLiteral("Medium"), 13.5, t.inchiostro);
+    auto* testo = testoPagina(q(testoRigaConferma(d, *p_.passi().prova())), QStringLiteral("Medium"), 13.5, t.inchiostro);
     testo->setMaximumHeight(testo->fontMetrics().lineSpacing() * 2 + 2);
     l->addWidget(testo, 1);
     l->addSpacing(8);
-    l->addWidget(testoPagina(q(testoByte(byteRigaConferma(d, *p_.prova()))), QStringLiteral("Semi"), 13, t.grigio, false),
+    l->addWidget(testoPagina(q(testoByte(byteRigaConferma(d, *p_.passi().prova()))), QStringLiteral("Semi"), 13, t.grigio, false),
                  0, Qt::AlignVCenter);
     return w;
 }
@@ -83,8 +83,8 @@ QWidget* ModaleDisinstalla::tastoGestioneApp() {
     auto* l = linea(riga, 0);
     auto* b = tastoPuntiLargo(QStringLiteral("Apri Gestione app"), false, larghezzaTastoGestione);
     b->setObjectName(QStringLiteral("Apri Gestione app"));
-    // The desktop has no App Management pane to open: like every link to the
-    // Mac's settings, the button does nothing here.
+    // The desktop has no App Management pane to open: like every link to a
+    // settings pane Linux lacks, the button does nothing.
     l->addWidget(b);
     l->addStretch(1);
     return riga;
@@ -94,7 +94,7 @@ QWidget* ModaleDisinstalla::schermoFatto() {
     const Tinte t = tintePer(schemaDi(this));
     QVBoxLayout* l = nullptr;
     QWidget* w = colonna(14, &l);
-    const auto& esito = p_.esito();
+    const auto& esito = p_.passi().esito();
     if (!esito) return w;
     l->addWidget(cifra(byteLiberati(*esito), " liberati"));
     // Wrapped: with the Trash sentence the caption does not fit in one line.

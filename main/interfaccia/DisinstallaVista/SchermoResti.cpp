@@ -69,13 +69,13 @@ QWidget* punto(StatoGruppo stato, std::function<void()> azione) {
 QWidget* ModaleDisinstalla::schermoResti() {
     QVBoxLayout* l = nullptr;
     QWidget* w = colonna(14, &l);
-    const auto [numero, unita] = separaNumeroEUnita(testoByte(totaleScelto(p_.trovate(), p_.togliApp(), p_.resti())));
+    const auto [numero, unita] = separaNumeroEUnita(testoByte(totaleScelto(p_.scelta().trovate(), p_.scelta().togliApp(), p_.scelta().resti())));
     auto* cifra = new Cifra(q(numero), q(unita + " da togliere"), 26);
     cifra->setObjectName(QStringLiteral("totale"));
     l->addWidget(cifra);
     QVBoxLayout* lb = nullptr;
     QWidget* blocchi = colonna(8, &lb);
-    for (const auto& d : p_.trovate()) lb->addWidget(bloccoApp(d));
+    for (const auto& d : p_.scelta().trovate()) lb->addWidget(bloccoApp(d));
     lb->addStretch(1);
     l->addWidget(scorrevole(blocchi, altezzaElencoDaSolo, true), foto_ ? 0 : 1);
     l->addWidget(new Didascalia(QStringLiteral("Già scelti: l'app, cache, registri e preferenze. I dati tuoi e quelli da "
@@ -87,25 +87,25 @@ QWidget* ModaleDisinstalla::schermoResti() {
 QWidget* ModaleDisinstalla::bloccoApp(const Disinstallazione& d) {
     const Tinte t = tintePer(schemaDi(this));
     const auto& a = d.app;
-    const bool aperta = foto_ || p_.tendine().contains(a.percorso);
+    const bool aperta = foto_ || p_.scelta().tendine().contains(a.percorso);
     QVBoxLayout* l = nullptr;
     QWidget* w = colonna(2, &l);
     w->setObjectName(q("blocco:" + a.percorso));
     l->setContentsMargins(8, 6, 8, 6);
     auto* riga = new QWidget;
     auto* lr = linea(riga, 8);
-    lr->addWidget(punto(statoDellApp(d, p_.togliApp(), p_.resti()), [this, d] {
-        auto app = p_.togliApp();
-        auto resti = p_.resti();
+    lr->addWidget(punto(statoDellApp(d, p_.scelta().togliApp(), p_.scelta().resti()), [this, d] {
+        auto app = p_.scelta().togliApp();
+        auto resti = p_.scelta().resti();
         cliccaPuntoApp(d, app, resti);
-        p_.impostaTogliApp(std::move(app));
-        p_.impostaResti(std::move(resti));
+        p_.scelta().impostaTogliApp(std::move(app));
+        p_.scelta().impostaResti(std::move(resti));
     }));
     auto* testa = new Cliccabile([this, percorso = a.percorso, aperta] {
-        auto tendine = p_.tendine();
+        auto tendine = p_.scelta().tendine();
         if (aperta) tendine.erase(percorso);
         else tendine.insert(percorso);
-        animaConMolla([&] { p_.impostaTendine(std::move(tendine)); });
+        animaConMolla([&] { p_.scelta().impostaTendine(std::move(tendine)); });
     });
     testa->setObjectName(q("testa:" + a.percorso));
     auto* lt = linea(testa, 10);
@@ -143,8 +143,8 @@ QWidget* ModaleDisinstalla::contenutoApp(const Disinstallazione& d) {
     } else {
         auto* riga = new QWidget;
         auto* lr = linea(riga, 8);
-        auto inverti = [this, percorso = a.percorso] { p_.impostaTogliApp(PannelloDisinstalla::inverti(p_.togliApp(), percorso)); };
-        lr->addWidget(punto(p_.togliApp().contains(a.percorso) ? StatoGruppo::pieno : StatoGruppo::vuoto, inverti));
+        auto inverti = [this, percorso = a.percorso] { p_.scelta().impostaTogliApp(SceltaResti::inverti(p_.scelta().togliApp(), percorso)); };
+        lr->addWidget(punto(p_.scelta().togliApp().contains(a.percorso) ? StatoGruppo::pieno : StatoGruppo::vuoto, inverti));
         auto* etichetta = new Cliccabile(inverti);
         linea(etichetta, 0)->addWidget(etichettaResto(QStringLiteral("L'app"), false, {}, q(a.percorso), a.byte, std::nullopt));
         lr->addWidget(etichetta, 1);
@@ -168,23 +168,23 @@ QWidget* ModaleDisinstalla::contenutoApp(const Disinstallazione& d) {
 
 QWidget* ModaleDisinstalla::gruppoResti(const Disinstallazione& d, const GruppoResti& g) {
     const std::string chiave = d.app.percorso + "|" + g.categoria;
-    const bool aperto = p_.tendine().contains(chiave);
+    const bool aperto = p_.scelta().tendine().contains(chiave);
     const bool piu = g.resti.size() >= 2;
     QVBoxLayout* l = nullptr;
     QWidget* w = colonna(0, &l);
     auto* riga = new QWidget;
     auto* lr = linea(riga, 8);
-    lr->addWidget(punto(statoGruppoResti(g, p_.resti()), [this, g] {
-        auto resti = p_.resti();
+    lr->addWidget(punto(statoGruppoResti(g, p_.scelta().resti()), [this, g] {
+        auto resti = p_.scelta().resti();
         cliccaGruppoResti(g, resti);
-        p_.impostaResti(std::move(resti));
+        p_.scelta().impostaResti(std::move(resti));
     }));
     const bool personale = std::any_of(g.resti.begin(), g.resti.end(), [](const Resto& r) { return r.personale; });
     auto* etichetta = new Cliccabile([this, chiave, aperto] {
-        auto tendine = p_.tendine();
+        auto tendine = p_.scelta().tendine();
         if (aperto) tendine.erase(chiave);
         else tendine.insert(chiave);
-        animaConMolla([&] { p_.impostaTendine(std::move(tendine)); });
+        animaConMolla([&] { p_.scelta().impostaTendine(std::move(tendine)); });
     });
     linea(etichetta, 0)->addWidget(etichettaResto(q(titoloGruppoResti(g)), personale, q(notaGruppoResti(g).value_or("")),
                                                   q(sottotitoloGruppoResti(g, aperto, casa())), g.byte,
@@ -200,8 +200,8 @@ QWidget* ModaleDisinstalla::rigaResto(const Resto& r, bool daControllare) {
     auto* riga = new QWidget;
     auto* lr = linea(riga, 8);
     if (!daControllare) lr->setContentsMargins(rientro, 0, 0, 0);
-    auto inverti = [this, percorso = r.percorso] { p_.impostaResti(PannelloDisinstalla::inverti(p_.resti(), percorso)); };
-    lr->addWidget(punto(p_.resti().contains(r.percorso) ? StatoGruppo::pieno : StatoGruppo::vuoto, inverti));
+    auto inverti = [this, percorso = r.percorso] { p_.scelta().impostaResti(SceltaResti::inverti(p_.scelta().resti(), percorso)); };
+    lr->addWidget(punto(p_.scelta().resti().contains(r.percorso) ? StatoGruppo::pieno : StatoGruppo::vuoto, inverti));
     QString nota;
     if (daControllare) nota = r.usatoDa ? q("lo usa anche " + *r.usatoDa) : QStringLiteral("trovato per nome");
     else if (r.soloNome) nota = QStringLiteral("trovato per nome");

@@ -52,7 +52,7 @@ bool copioneAmministratore(const std::string& copione, const std::vector<std::st
 std::string nomeLibero(const std::string& nome, const std::string& cartella) {
     const fs::path dove(cartella);
     if (!occupato(dove / nome)) return nome;
-    // The extension as the Mac reads it: after the last dot, not for a name that only begins with one.
+    // The extension as a file manager reads it: after the last dot, not for a hidden name that only begins with one.
     const auto punto = nome.rfind('.');
     const bool conEstensione = punto != std::string::npos && punto > 0 && punto + 1 < nome.size();
     const std::string base = conEstensione ? nome.substr(0, punto) : nome;

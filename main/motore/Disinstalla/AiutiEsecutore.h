@@ -1,7 +1,7 @@
 #pragma once
 // The small services of the uninstall executor: the one administrator
 // script, a free name in a folder, ending an app's processes, and the
-// desktop's favourite apps (what the Dock's kept apps are on the Mac).
+// desktop's favourite apps, the ones pinned to its launcher.
 #include <chrono>
 #include <functional>
 #include <optional>

@@ -31,7 +31,7 @@ struct AppDaTogliere {
     std::string versione;               // CFBundleShortVersionString, or empty
     std::int64_t byte = 0;              // what removing the bundle frees
     std::optional<Momento> ultimoUso;   // last use, when the system recorded one
-    bool tua = false;                   // the user's own app, or the maker's on the maker's Mac
+    bool tua = false;                   // signed by a team of this computer's keychains, or ours on our own computer
     bool diSistema = false;             // owned by root and not writable by the user
     std::string casa;                   // the vendor's short name
     std::optional<OrigineDesktop> desktop;   // absent for a bundle

@@ -144,7 +144,7 @@ std::vector<AppDaTogliere> appDaVociDesktop(const std::vector<AppDesktop>& voci,
             a.byte = byteDi(a.percorso);
         }
         if (appProtetta(a.bid, a.percorso)) continue;
-        // A reverse-DNS id names its maker; a plain package name does not.
+        // A reverse-DNS id names its vendor; a plain package name does not.
         if (a.bid.find('.') != std::string::npos) a.casa = ricavaCasa("", a.bid);
         a.desktop = std::move(origine);
         app.push_back(std::move(a));

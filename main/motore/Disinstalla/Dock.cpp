@@ -1,5 +1,5 @@
-// The desktop's favourite apps (GNOME Shell's "favorite-apps"), which stand
-// for the Dock's kept apps: read and written with gsettings, the list passed
+// The desktop's favourite apps (GNOME Shell's "favorite-apps"), the ones
+// pinned to its launcher: read and written with gsettings, the list passed
 // as one argument, never through a shell.
 #include <algorithm>
 #include <chrono>

@@ -22,8 +22,6 @@
 
 namespace velto::Disinstalla {
 
-std::atomic<bool> inProva{false};
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -57,6 +55,7 @@ ContestoDisinstalla conPredefiniti(ContestoDisinstalla c) {
     if (!c.comando) c.comando = eseguiComandoConEsito;
     if (!c.fermaUnitaUtente) c.fermaUnitaUtente = [](const std::string& u) { cambiaUnitaUtente(u, false); };
     if (!c.togliDalDock) c.togliDalDock = [](const std::vector<std::string>& id) { return Disinstalla::togliDalDock(id); };
+    if (!c.registra) c.registra = [](const std::string& t, const std::vector<std::string>& r) { scriviNelRegistro(t, r); };
     return c;
 }
 
@@ -111,7 +110,7 @@ public:
         eseguiCopione();
         togliDalDock();
         e_.dopo = c_.spazioLibero();
-        if (!inProva) scriviRegistro();
+        scriviRegistro();
         return std::move(e_);
     }
 
@@ -322,7 +321,7 @@ private:
         for (const auto& el : elementi_) {
             if (!el.resto.pacchetto) continue;
             const std::string riga = el.app + ": ricevuta " + *el.resto.pacchetto;
-            // Receipts are the Mac installer's; here only the helper knows them.
+            // Only the helper can forget an installer's receipt.
             if (!aiutantePronto_) {
                 e_.saltate.push_back(riga + serveAiutante);
                 continue;
@@ -381,7 +380,7 @@ private:
             righe.push_back(registroNelCestino + testoByte(e_.nelCestino) + ". Si recuperano da lì finché non lo svuoti.");
         righe.insert(righe.end(), e_.fatte.begin(), e_.fatte.end());
         for (const auto& s : e_.saltate) righe.push_back("SALTATA: " + s);
-        scriviNelRegistro(titolo, righe);
+        c_.registra(titolo, righe);
     }
 };
 

@@ -4,7 +4,6 @@
 // their kind, favourites cleaned, the cleaning log written, and the lines the
 // done screen shows. Root work goes to the helper when the app runs from its
 // installed place, otherwise to one administrator script asked for once.
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -46,10 +45,9 @@ struct ContestoDisinstalla {
     std::function<EsitoComando(const std::string&, const std::vector<std::string>&)> comando;
     ChiudiFinestre chiudiFinestre;
     std::function<int(const std::vector<std::string>&)> togliDalDock;   // desktop ids → entries removed
+    // Writes the run's section of the cleaning log: a title and its lines.
+    std::function<void(const std::string&, const std::vector<std::string>&)> registra;
 };
-
-// The self-test sets it: while true, runs write nothing to the cleaning log.
-extern std::atomic<bool> inProva;
 
 // Blocking; never on the main thread (it waits for the helper and the script).
 Esito esegui(const std::vector<ElementoProva>& elementi, const std::vector<AppDaTogliere>& app,

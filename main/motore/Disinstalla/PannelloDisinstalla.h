@@ -9,14 +9,15 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <type_traits>
 #include <string>
 #include <vector>
 
-#include "motore/Disinstalla/ElencoApp.h"
+#include "motore/Disinstalla/CestinoInArrivo.h"
+#include "motore/Disinstalla/ElencoDaTogliere.h"
 #include "motore/Disinstalla/Esecuzione.h"
+#include "motore/Disinstalla/PassiDisinstalla.h"
 #include "motore/Disinstalla/Prova.h"
-#include "motore/Disinstalla/Resto.h"
+#include "motore/Disinstalla/SceltaResti.h"
 #include "motore/Suoni/Suono.h"
 
 namespace velto {
@@ -55,14 +56,14 @@ struct ServiziPannelloDisinstalla {
     static ServiziPannelloDisinstalla predefiniti();
 };
 
+// The owner of the uninstaller's state: it reads the apps, runs the search,
+// builds the plan and carries it out through its services, and hands each
+// part of the state to the window by reference.
 class PannelloDisinstalla {
 public:
     enum class Scheda { togli, aggiornamenti };
-    enum class Passo { app, resti, conferma, lavoro, fatta };
-    enum class Campo {
-        scheda, aperto, leggendo, app, sceltaApp, cerca, trovate, togliApp, resti, tendine, passo, prova, esito,
-        gestioneApp, dalCestino, pillolaInArrivo, ordine, tueAperte
-    };
+    using Passo = PassiDisinstalla::Passo;
+    using Campo = CampoDisinstalla;
 
     explicit PannelloDisinstalla(ServiziPannelloDisinstalla servizi);
     ~PannelloDisinstalla();
@@ -75,81 +76,38 @@ public:
     Scheda scheda() const { return scheda_; }
     bool aperto() const { return aperto_; }
     bool leggendo() const { return leggendo_; }
-    const std::vector<AppDaTogliere>& app() const { return app_; }
-    const std::set<std::string>& sceltaApp() const { return sceltaApp_; }
-    const std::string& cerca() const { return cerca_; }
-    const std::vector<Disinstallazione>& trovate() const { return trovate_; }
-    const std::set<std::string>& togliApp() const { return togliApp_; }
-    const std::set<std::string>& resti() const { return resti_; }
-    const std::set<std::string>& tendine() const { return tendine_; }
-    Passo passo() const { return passo_; }
-    const std::optional<Disinstalla::Prova>& prova() const { return prova_; }
-    const std::optional<Disinstalla::Esito>& esito() const { return esito_; }
-    std::optional<bool> gestioneApp() const { return gestioneApp_; }
-    const std::vector<Disinstallazione>& dalCestino() const { return dalCestino_; }
-    bool annuncioInArrivo() const { return pillolaInArrivo_ != 0; }
-    Disinstalla::Ordine ordine() const { return ordine_; }
-    bool tueAperte() const { return tueAperte_; }
-
-    // The window's writes: the tab, the search, the order, the own-apps fold and the four sets.
     void impostaScheda(Scheda s);
-    void impostaCerca(std::string testo);
-    void impostaOrdine(Disinstalla::Ordine o);
-    void impostaTueAperte(bool aperte);
-    void impostaSceltaApp(std::set<std::string> s);
-    void impostaTogliApp(std::set<std::string> s);
-    void impostaResti(std::set<std::string> s);
-    void impostaTendine(std::set<std::string> s);
-    // One path in or out of a set, as a click on a row does.
-    static std::set<std::string> inverti(std::set<std::string> insieme, const std::string& chiave);
 
-    // The list of the app step, from `app`, `cerca` and `ordine`.
-    std::vector<AppDaTogliere> tue() const;
-    std::vector<Disinstalla::Gruppo> gruppi() const;
-    void scegliGruppo(const Disinstalla::Gruppo& g);
+    ElencoDaTogliere& elenco() { return elenco_; }
+    const ElencoDaTogliere& elenco() const { return elenco_; }
+    SceltaResti& scelta() { return scelta_; }
+    const SceltaResti& scelta() const { return scelta_; }
+    PassiDisinstalla& passi() { return passi_; }
+    const PassiDisinstalla& passi() const { return passi_; }
+    CestinoInArrivo& cestino() { return cestino_; }
+    const CestinoInArrivo& cestino() const { return cestino_; }
 
+    // Opens on the apps waiting in the Trash when there are some, else on a fresh app list.
     void apri();
     void leggi(bool conSuono);
     void chiudi();
     // From any thread: reads an app bundle moved to the Trash and queues it when it qualifies.
     void aggiungiDalCestino(const std::string& percorso);
-    void accogliDalCestino(Disinstallazione d);
-    void annunciaCestino();
 
+    // The steps: the leftovers of the ticked apps, the close request, the plan, the removal.
     void trovaResti();
-    void indietro();
-    bool nienteScelto() const { return togliApp_.empty() && resti_.empty(); }
     void prosegui();
     void vaiAllaConferma();
     void disinstalla();
-    bool mancaGestione() const;
-    // The screenshot harness and the self-test only.
-    void scegliApp(std::vector<AppDaTogliere> app, std::vector<Disinstallazione> trovate, Passo passo);
-    void calcolaProva();
-
-    // The leftovers ticked by default: every one that is not personal, not
-    // matched by name alone and not used by another app, in order.
-    static std::set<std::string> sceltaPredefinita(const std::vector<Disinstallazione>& elenco);
 
 private:
-    template <class T>
-    void imposta(T& campo, std::type_identity_t<T> valore, Campo c) {
-        if (campo == valore) return;
-        campo = std::move(valore);
-        avvisa(c);
-    }
-    template <class T>
-    void sostituisci(T& campo, std::type_identity_t<T> valore, Campo c) {
-        campo = std::move(valore);
-        avvisa(c);
-    }
     void avvisa(Campo c) const;
     // Hands a change back to the interface's thread, where it runs only while the panel lives.
     using Ritorno = std::function<void(std::function<void(PannelloDisinstalla&)>)>;
     Ritorno ritorno() const;
     void inSfondo(std::function<void()> lavoro) const;
     double secondiDa(ServiziPannelloDisinstalla::Orologio::time_point inizio) const;
-    void impostaTendinaUnica(const std::vector<Disinstallazione>& elenco);
+    void suonaFattoSeLento(ServiziPannelloDisinstalla::Orologio::time_point inizio) const;
 
     ServiziPannelloDisinstalla servizi_;
     std::function<void(Campo)> osservatore_;
@@ -159,28 +117,10 @@ private:
     Scheda scheda_ = Scheda::togli;
     bool aperto_ = false;
     bool leggendo_ = false;
-    std::vector<AppDaTogliere> app_;
-    std::set<std::string> sceltaApp_;
-    std::string cerca_;
-    std::vector<Disinstallazione> trovate_;
-    std::set<std::string> togliApp_;
-    std::set<std::string> resti_;
-    std::set<std::string> tendine_;
-    Passo passo_ = Passo::app;
-    std::optional<Disinstalla::Prova> prova_;
-    std::optional<Disinstalla::Esito> esito_;
-    std::optional<bool> gestioneApp_;
-    std::vector<Disinstallazione> dalCestino_;
-    unsigned pillolaInArrivo_ = 0;   // the pending announcement's number, 0 for none
-    unsigned ultimaPillola_ = 0;
-    Disinstalla::Ordine ordine_ = Disinstalla::Ordine::alfabetico;
-    bool tueAperte_ = false;
+    ElencoDaTogliere elenco_;
+    SceltaResti scelta_;
+    PassiDisinstalla passi_;
+    CestinoInArrivo cestino_;
 };
-
-// The announcement of apps waiting in the Trash: title, text and key.
-struct AnnuncioCestino {
-    std::string titolo, testo, chiave;
-};
-AnnuncioCestino testiAnnuncioCestino(const std::vector<Disinstallazione>& inAttesa);
 
 }  // namespace velto

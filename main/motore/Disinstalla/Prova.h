@@ -42,8 +42,8 @@ int quantiServizi(const std::vector<ElementoProva>& elementi);
 
 namespace velto {
 
-// Whether the system lets this app change other apps (the Mac's App
-// Management permission). Nothing of the kind exists here: always absent.
+// Whether the system lets Velto change other apps. Linux keeps no such
+// permission: always absent, so none is ever reported missing.
 std::optional<bool> permessoGestioneApp();
 
 }  // namespace velto

@@ -1,4 +1,4 @@
-// The Linux places of the data that the Library folders hold on the Mac: the
+// Where an app keeps its data on Linux: the
 // XDG folders of settings, data, state and caches, Flatpak's per-app folders,
 // and the autostart entries and user units that start the app's program.
 #include <array>

@@ -86,7 +86,7 @@ std::filesystem::path cartellaLibreria();
 
 // The App Management pane of the privacy settings, which the done and
 // confirmation screens open when the system keeps the app from removing
-// other makers' apps. The desktop has no such pane here: the opener finds no
+// other developers' apps. The desktop has no such pane here: the opener finds no
 // handler and the screens' own failure path applies.
 inline constexpr std::string_view indirizzoGestioneApp =
     "x-apple.systempreferences:com.apple.settings.PrivacySecurity.extension?Privacy_AppBundles";

@@ -43,7 +43,7 @@ struct TipiResti {
 };
 TipiResti dividiResti(const std::vector<Resto>& resti);
 
-// The app itself was already moved to the Trash (the Mac's or the desktop's).
+// The app itself was already moved to a Trash: the user's own or one at the top of a disk.
 bool giaNelCestino(const AppDaTogliere& app);
 
 StatoGruppo statoDellApp(const Disinstallazione& d, const std::set<std::string>& togliApp,

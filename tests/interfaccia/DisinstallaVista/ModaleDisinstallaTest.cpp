@@ -211,7 +211,7 @@ TEST_F(ModaleDisinstallaProva, DallElencoAlFattoComeUnNuovoUtente) {
     ASSERT_TRUE(prova::aspettaFinche([&] { return !p().leggendo(); }));
     prova::lasciaGirare(20);
     EXPECT_FALSE(haTesto(w, QStringLiteral("Guardo le app…")));
-    p().impostaOrdine(Disinstalla::Ordine::sviluppatore);
+    p().elenco().impostaOrdine(Disinstalla::Ordine::sviluppatore);
     prova::lasciaGirare(20);
     fotografa(w, "1-elenco");
 
@@ -221,7 +221,7 @@ TEST_F(ModaleDisinstallaProva, DallElencoAlFattoComeUnNuovoUtente) {
     cerca->setText(QStringLiteral("pitt"));
     emit cerca->textEdited(cerca->text());
     prova::lasciaGirare(20);
-    EXPECT_EQ(p().cerca(), "pitt");
+    EXPECT_EQ(p().elenco().cerca(), "pitt");
     EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("cerca")), cerca);   // typing keeps the field
     fotografa(w, "2-ricerca");
 
@@ -231,19 +231,19 @@ TEST_F(ModaleDisinstallaProva, DallElencoAlFattoComeUnNuovoUtente) {
     const int larghezza = avanti->width();
     EXPECT_EQ(larghezza, 172);
     EXPECT_EQ(avanti->text(), QStringLiteral("Avanti"));
-    p().impostaSceltaApp({installate[0].percorso});
+    p().elenco().impostaSceltaApp({installate[0].percorso});
     EXPECT_EQ(avanti->text(), QStringLiteral("Avanti"));
-    p().impostaSceltaApp({installate[0].percorso, installate[1].percorso});
+    p().elenco().impostaSceltaApp({installate[0].percorso, installate[1].percorso});
     EXPECT_EQ(avanti->text(), QStringLiteral("Avanti con 2 app"));
     EXPECT_EQ(avanti->width(), larghezza);
     EXPECT_TRUE(avanti->isEnabled());
     fotografa(w, "3-scelte");
 
     clicca(tasto(w, QStringLiteral("avanti")));
-    ASSERT_TRUE(prova::aspettaFinche([&] { return p().passo() == Passo::resti; }));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p().passi().passo() == Passo::resti; }));
     prova::lasciaGirare(30);
-    EXPECT_TRUE(p().tendine().empty());
-    p().impostaTendine({installate[0].percorso, installate[0].percorso + "|Cache"});
+    EXPECT_TRUE(p().scelta().tendine().empty());
+    p().scelta().impostaTendine({installate[0].percorso, installate[0].percorso + "|Cache"});
     prova::lasciaGirare(30);
     EXPECT_TRUE(haTesto(w, QStringLiteral("Dati tuoi, non scelti")));
     EXPECT_TRUE(haTesto(w, QStringLiteral("Da controllare, non scelti")));
@@ -252,17 +252,17 @@ TEST_F(ModaleDisinstallaProva, DallElencoAlFattoComeUnNuovoUtente) {
     fotografa(w, "4-resti");
 
     // Unticking everything disables "Disinstalla".
-    const auto app = p().togliApp();
-    const auto scelti = p().resti();
-    p().impostaTogliApp({});
-    p().impostaResti({});
+    const auto app = p().scelta().togliApp();
+    const auto scelti = p().scelta().resti();
+    p().scelta().impostaTogliApp({});
+    p().scelta().impostaResti({});
     prova::lasciaGirare(20);
     EXPECT_FALSE(tasto(w, QStringLiteral("Disinstalla"))->isEnabled());
-    p().impostaTogliApp(app);
-    p().impostaResti(scelti);
+    p().scelta().impostaTogliApp(app);
+    p().scelta().impostaResti(scelti);
     prova::lasciaGirare(20);
     clicca(tasto(w, QStringLiteral("Disinstalla")));
-    ASSERT_TRUE(prova::aspettaFinche([&] { return p().passo() == Passo::conferma; }));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p().passi().passo() == Passo::conferma; }));
     prova::lasciaGirare(30);
     EXPECT_TRUE(haTesto(w, QStringLiteral("Pittore: l'app e 4 resti")));
     EXPECT_TRUE(haTesto(w, QStringLiteral("I dati tuoi di Pittore restano sul computer: se reinstalli l'app li ritrovi.")));
@@ -274,12 +274,12 @@ TEST_F(ModaleDisinstallaProva, DallElencoAlFattoComeUnNuovoUtente) {
     si->click();
     if (si) si->click();   // a double press removes once
     prova::lasciaGirare(30);
-    EXPECT_EQ(p().passo(), Passo::lavoro);
+    EXPECT_EQ(p().passi().passo(), Passo::lavoro);
     EXPECT_EQ(tasto(w, QStringLiteral("Indietro")), nullptr);
     EXPECT_EQ(w.findChild<QWidget*>(QStringLiteral("schede")), nullptr);
     fotografa(w, "6-lavoro");
     lasciaAndare();
-    ASSERT_TRUE(prova::aspettaFinche([&] { return p().passo() == Passo::fatta; }, 8000));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p().passi().passo() == Passo::fatta; }, 8000));
     EXPECT_EQ(rimozioni, 1);
     prova::lasciaGirare(30);
     EXPECT_TRUE(contieneTesto(w, QStringLiteral("Spazio libero: ")));
@@ -334,7 +334,7 @@ TEST_F(ModaleDisinstallaProva, CinquecentoAppConIconeEDodiciScelte) {
     w.resize(720, 860);
     w.show();
     ASSERT_TRUE(prova::aspettaFinche([&] { return !p().leggendo(); }));
-    p().impostaSceltaApp(scelte);
+    p().elenco().impostaSceltaApp(scelte);
     prova::lasciaGirare(20);
     auto* avanti = tasto(w, QStringLiteral("avanti"));
     EXPECT_EQ(avanti->text(), QStringLiteral("Avanti con 12 app"));
@@ -344,23 +344,23 @@ TEST_F(ModaleDisinstallaProva, CinquecentoAppConIconeEDodiciScelte) {
     // Clicking a row unticks it.
     const auto& prima = elenco->elementi().front();
     clicca(elenco, prima.quadro.center());
-    EXPECT_EQ(p().sceltaApp().size(), 11u);
+    EXPECT_EQ(p().elenco().sceltaApp().size(), 11u);
     fotografa(w, "500");
 }
 
 TEST_F(ModaleDisinstallaProva, FotoSenzaScorrimentoConTuttoApertoEConfermaSenzaNulla) {
     ModaleDisinstalla w(*o, true, false);
     std::vector<Disinstallazione> trovate{{installate[0], resti[installate[0].nome]}};
-    p().scegliApp(installate, trovate, Passo::resti);
+    prova::mettiAiResti(p(), installate, trovate);
     prova::lasciaGirare(20);
     w.resize(720, 1100);
     EXPECT_EQ(w.findChild<QScrollArea*>(), nullptr);
     EXPECT_TRUE(haTesto(w, QStringLiteral("Dati tuoi, non scelti")));   // unfolded in a still
     fotografa(w, "foto-resti");
-    p().impostaTogliApp({});
-    p().impostaResti({});
-    p().calcolaProva();
-    p().scegliApp(installate, {}, Passo::conferma);
+    p().scelta().impostaTogliApp({});
+    p().scelta().impostaResti({});
+    prova::mettiAiResti(p(), installate, {});
+    p().vaiAllaConferma();
     prova::lasciaGirare(20);
     EXPECT_FALSE(tasto(w, QStringLiteral("Sì, togli per sempre"))->isEnabled());
 }

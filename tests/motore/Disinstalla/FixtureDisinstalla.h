@@ -2,10 +2,12 @@
 // Bundles, property lists and fake package tools for the uninstaller's tests.
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "motore/Disinstalla/PannelloDisinstalla.h"
 #include "motore/Disinstalla/Prova.h"
 #include "motore/Disinstalla/Resto.h"
 #include "piattaforma/Impostazioni.h"
@@ -41,6 +43,18 @@ inline Disinstalla::Prova provaComeScelta(const std::vector<Disinstallazione>& t
             if (resti.contains(r.percorso)) prova.elementi.push_back({d.app.nome, r});
     }
     return prova;
+}
+
+// The leftovers step as a search for these apps leaves it, through the
+// panel's own parts: the apps listed, each found app ticked and unfolded.
+inline void mettiAiResti(PannelloDisinstalla& p, std::vector<AppDaTogliere> app, std::vector<Disinstallazione> trovate) {
+    std::set<std::string> percorsi;
+    for (const auto& d : trovate) percorsi.insert(d.app.percorso);
+    p.elenco().accogli(std::move(app));
+    p.elenco().impostaSceltaApp(percorsi);
+    p.scelta().accogli(std::move(trovate), percorsi);
+    p.scelta().impostaTendine(percorsi);
+    p.passi().vai(PannelloDisinstalla::Passo::resti);
 }
 
 }  // namespace velto::prova

@@ -146,57 +146,60 @@ protected:
     void apriEScegli(std::set<std::string> scelte) {
         p->apri();
         lascia();
-        p->impostaSceltaApp(std::move(scelte));
+        p->elenco().impostaSceltaApp(std::move(scelte));
     }
 };
 
 TEST_F(PannelloFinto, NuovoEApertoLeggeLeAppUnaVoltaESuonaFattoSoloSeLenta) {
     EXPECT_EQ(p->scheda(), PannelloDisinstalla::Scheda::togli);
-    EXPECT_EQ(p->passo(), Passo::app);
-    EXPECT_EQ(p->ordine(), Disinstalla::Ordine::alfabetico);
-    EXPECT_EQ(p->gestioneApp(), std::nullopt);
-    EXPECT_FALSE(p->tueAperte());
+    EXPECT_EQ(p->passi().passo(), Passo::app);
+    EXPECT_EQ(p->elenco().ordine(), Disinstalla::Ordine::alfabetico);
+    EXPECT_EQ(p->passi().gestioneApp(), std::nullopt);
+    EXPECT_FALSE(p->elenco().tueAperte());
 
-    p->impostaCerca("vecchia ricerca");
+    p->elenco().impostaCerca("vecchia ricerca");
     p->apri();
     EXPECT_TRUE(p->aperto());
     EXPECT_TRUE(p->leggendo());
-    EXPECT_EQ(p->cerca(), "");
+    EXPECT_EQ(p->elenco().cerca(), "");
     EXPECT_EQ(suoni, std::vector<Suono>{Suono::strumentoLavora(Strumento::disinstalla)});
     p->apri();   // opening again while the reading runs starts no second one
     ora += milliseconds(1200);
     lascia();
     EXPECT_EQ(letture, 1);
     EXPECT_FALSE(p->leggendo());
-    EXPECT_EQ(p->app(), installate);
+    EXPECT_EQ(p->elenco().app(), installate);
     EXPECT_TRUE(suonato(Suono::Tipo::strumentoFatto));
     ASSERT_FALSE(icone.empty());
     EXPECT_EQ(icone.front().second, 40);
 
     // A quick refresh stays silent; ticks of apps gone from the list drop out.
     suoni.clear();
-    p->impostaSceltaApp({installate[0].percorso, installate[2].percorso});
+    p->elenco().impostaSceltaApp({installate[0].percorso, installate[2].percorso});
     installate.pop_back();
     p->leggi(true);
     lascia();
     EXPECT_FALSE(suonato(Suono::Tipo::strumentoFatto));
-    EXPECT_EQ(p->sceltaApp(), std::set<std::string>{installate[0].percorso});
+    EXPECT_EQ(p->elenco().sceltaApp(), std::set<std::string>{installate[0].percorso});
 }
 
 TEST_F(PannelloFinto, SetterUgualeNonAvvisaEChiudiRifiutatoDuranteIlLavoro) {
-    p->impostaCerca("x");
+    p->elenco().impostaCerca("x");
     avvisi.clear();
-    p->impostaCerca("x");
-    p->impostaSceltaApp({});
+    p->elenco().impostaCerca("x");
+    p->elenco().impostaSceltaApp({});
     EXPECT_TRUE(avvisi.empty());
 
-    p->scegliApp(installate, {{installate[0], {}}}, Passo::conferma);
+    p->apri();
+    lascia();
+    mettiAiResti(*p, installate, {{installate[0], {}}});
+    p->vaiAllaConferma();
     p->disinstalla();
     p->chiudi();
     EXPECT_TRUE(p->aperto());
     EXPECT_EQ(svuotate, 0);
     lascia();
-    EXPECT_EQ(p->passo(), Passo::fatta);
+    EXPECT_EQ(p->passi().passo(), Passo::fatta);
     p->chiudi();
     EXPECT_FALSE(p->aperto());
     EXPECT_EQ(svuotate, 1);
@@ -214,7 +217,7 @@ TEST_F(PannelloFinto, AppNelCestinoUnAnnuncioPerRaffica) {
     cestinata("Alfa", {resto("/c/a", false, false, {}, 612)});   // the same app dropped twice
     p->aggiungiDalCestino("/non/qualifica.app");
     lascia();
-    ASSERT_EQ(p->dalCestino().size(), 1u);
+    ASSERT_EQ(p->cestino().dalCestino().size(), 1u);
     ASSERT_EQ(timer.size(), 2u);
     EXPECT_EQ(timer.back().first, milliseconds(2000));
     scattaTimer();
@@ -237,18 +240,18 @@ TEST_F(PannelloFinto, AprireConUnAppNelCestinoVaAiRestiConLaSceltaPredefinita) {
     a.percorso = (l.casa() / ".local/share/Trash/files/Alfa.app").string();
     nelCestino[a.percorso] = Disinstallazione{
         a, {resto("/c/ordinario"), resto("/c/personale", true), resto("/c/nome", false, true), resto("/c/altra", false, false, "Beta")}};
-    p->impostaSceltaApp({installate[1].percorso});   // an earlier tick on an app still installed
+    p->elenco().impostaSceltaApp({installate[1].percorso});   // an earlier tick on an app still installed
     p->aggiungiDalCestino(a.percorso);
     lascia();
     p->apri();
-    EXPECT_EQ(p->passo(), Passo::resti);
-    EXPECT_TRUE(p->dalCestino().empty());
-    EXPECT_TRUE(p->togliApp().empty());
-    EXPECT_EQ(p->resti(), std::set<std::string>{"/c/ordinario"});
-    EXPECT_EQ(p->tendine(), std::set<std::string>{a.percorso});
+    EXPECT_EQ(p->passi().passo(), Passo::resti);
+    EXPECT_TRUE(p->cestino().dalCestino().empty());
+    EXPECT_TRUE(p->scelta().togliApp().empty());
+    EXPECT_EQ(p->scelta().resti(), std::set<std::string>{"/c/ordinario"});
+    EXPECT_EQ(p->scelta().tendine(), std::set<std::string>{a.percorso});
     EXPECT_TRUE(suoni.empty());
     lascia();
-    EXPECT_EQ(p->sceltaApp(), std::set<std::string>{installate[1].percorso});
+    EXPECT_EQ(p->elenco().sceltaApp(), std::set<std::string>{installate[1].percorso});
     scattaTimer();
     EXPECT_TRUE(annunci.empty());   // the pending announcement finds nothing to say
 }
@@ -258,23 +261,23 @@ TEST_F(PannelloFinto, TrovaRestiSoloConAppScelteEUnaRicercaAllaVolta) {
     EXPECT_TRUE(sfondo.empty());
     restiDi["Beta"] = {resto("/c/b"), resto("/c/b-dati", true)};
     apriEScegli({installate[1].percorso});
-    p->impostaCerca("alfa");   // the ticked app is hidden by the search: it is searched all the same
+    p->elenco().impostaCerca("alfa");   // the ticked app is hidden by the search: it is searched all the same
     p->trovaResti();
     p->trovaResti();
     lascia();
     EXPECT_EQ(cercate, std::vector<std::string>{"Beta"});
-    EXPECT_EQ(p->passo(), Passo::resti);
-    EXPECT_EQ(p->togliApp(), std::set<std::string>{installate[1].percorso});
-    EXPECT_EQ(p->resti(), std::set<std::string>{"/c/b"});
-    EXPECT_EQ(p->tendine(), std::set<std::string>{installate[1].percorso});
+    EXPECT_EQ(p->passi().passo(), Passo::resti);
+    EXPECT_EQ(p->scelta().togliApp(), std::set<std::string>{installate[1].percorso});
+    EXPECT_EQ(p->scelta().resti(), std::set<std::string>{"/c/b"});
+    EXPECT_EQ(p->scelta().tendine(), std::set<std::string>{installate[1].percorso});
     EXPECT_EQ(icone.back(), (std::pair<std::vector<std::string>, double>{{"Beta"}, 30}));
 
-    p->indietro();
-    EXPECT_EQ(p->passo(), Passo::app);
-    p->impostaSceltaApp({installate[0].percorso, installate[1].percorso});
+    p->passi().indietro();
+    EXPECT_EQ(p->passi().passo(), Passo::app);
+    p->elenco().impostaSceltaApp({installate[0].percorso, installate[1].percorso});
     p->trovaResti();
     lascia();
-    EXPECT_TRUE(p->tendine().empty());   // two apps: nothing unfolded
+    EXPECT_TRUE(p->scelta().tendine().empty());   // two apps: nothing unfolded
 }
 
 TEST_F(PannelloFinto, ProseguiChiedeDiChiudereLeAppAperteTranneClaude) {
@@ -284,29 +287,29 @@ TEST_F(PannelloFinto, ProseguiChiedeDiChiudereLeAppAperteTranneClaude) {
     apriEScegli({installate[0].percorso, installate[1].percorso, installate[3].percorso});
     p->trovaResti();
     lascia();
-    p->impostaTogliApp({});
-    p->impostaResti({});
+    p->scelta().impostaTogliApp({});
+    p->scelta().impostaResti({});
     p->prosegui();   // nothing to remove
     EXPECT_TRUE(controllo.richieste.empty());
-    p->impostaResti({"/c/a"});
+    p->scelta().impostaResti({"/c/a"});
     p->prosegui();
     EXPECT_EQ(controllo.richieste, std::vector<std::vector<std::string>>{{"Alfa"}});
-    EXPECT_EQ(p->passo(), Passo::resti);
+    EXPECT_EQ(p->passi().passo(), Passo::resti);
     p->prosegui();   // ignored by the check while its step is pending
     EXPECT_EQ(controllo.richieste.size(), 1u);
     controllo.prosegui();
-    EXPECT_EQ(p->passo(), Passo::conferma);
-    ASSERT_TRUE(p->prova());
-    EXPECT_EQ(p->prova()->elementi.size(), 1u);
+    EXPECT_EQ(p->passi().passo(), Passo::conferma);
+    ASSERT_TRUE(p->passi().prova());
+    EXPECT_EQ(p->passi().prova()->elementi.size(), 1u);
 
     // Back keeps the ticks; forward again rebuilds the plan from them.
-    p->indietro();
-    EXPECT_EQ(p->passo(), Passo::resti);
+    p->passi().indietro();
+    EXPECT_EQ(p->passi().passo(), Passo::resti);
     aperte.clear();
-    p->impostaTogliApp({installate[1].percorso});
+    p->scelta().impostaTogliApp({installate[1].percorso});
     p->prosegui();
-    EXPECT_EQ(p->passo(), Passo::conferma);
-    EXPECT_EQ(p->prova()->app, std::vector<AppDaTogliere>{installate[1]});
+    EXPECT_EQ(p->passi().passo(), Passo::conferma);
+    EXPECT_EQ(p->passi().prova()->app, std::vector<AppDaTogliere>{installate[1]});
 }
 
 TEST_F(PannelloFinto, ContinuazioneDopoCheIlPannelloSeNèAndatoNonFaNulla) {
@@ -327,28 +330,29 @@ TEST_F(PannelloFinto, DisinstallaMostraIlLavoroAlmenoUnSecondoEMezzoPoiRilegge) 
     p->trovaResti();
     lascia();
     p->prosegui();
-    const auto piano = *p->prova();
+    const auto piano = *p->passi().prova();
     const int primaLetture = letture;
     suoni.clear();
     p->disinstalla();
-    EXPECT_EQ(p->passo(), Passo::lavoro);
+    EXPECT_EQ(p->passi().passo(), Passo::lavoro);
     EXPECT_EQ(suoni, std::vector<Suono>{Suono::di(Suono::Tipo::strumentoPulisce)});
     p->disinstalla();   // a double press runs one removal
     lascia();
     ASSERT_EQ(eseguite.size(), 1u);
     EXPECT_EQ(eseguite[0].app, piano.app);
     EXPECT_EQ(attese, std::vector<milliseconds>{milliseconds(1300)});
-    EXPECT_EQ(p->passo(), Passo::fatta);
-    EXPECT_EQ(p->esito()->fatte, std::vector<std::string>{"fatto"});
-    EXPECT_TRUE(p->sceltaApp().empty());
+    EXPECT_EQ(p->passi().passo(), Passo::fatta);
+    EXPECT_EQ(p->passi().esito()->fatte, std::vector<std::string>{"fatto"});
+    EXPECT_TRUE(p->elenco().sceltaApp().empty());
     EXPECT_EQ(letture, primaLetture + 1);
     EXPECT_FALSE(suonato(Suono::Tipo::strumentoFatto));
     EXPECT_TRUE(suonato(Suono::Tipo::strumentoPulito));
-    EXPECT_EQ(p->prova(), piano);   // left as it was
+    EXPECT_EQ(p->passi().prova(), piano);   // left as it was
 
     durataLavoro = milliseconds(2000);
     attese.clear();
-    p->scegliApp(installate, {{installate[0], {}}}, Passo::conferma);
+    mettiAiResti(*p, installate, {{installate[0], {}}});
+    p->vaiAllaConferma();
     p->disinstalla();
     lascia();
     EXPECT_TRUE(attese.empty());
@@ -366,8 +370,9 @@ TEST_F(PannelloFinto, PermessoMancanteSoloPerAppDiAltriSviluppatori) {
         permesso = c.permesso;
         std::vector<Disinstallazione> t;
         for (const auto& a : c.app) t.push_back({a, {}});
-        p->scegliApp(c.app, t, Passo::conferma);
-        EXPECT_EQ(p->mancaGestione(), c.manca) << c.app.back().nome;
+        mettiAiResti(*p, c.app, t);
+        p->vaiAllaConferma();
+        EXPECT_EQ(p->passi().mancaGestione(), c.manca) << c.app.back().nome;
     }
 }
 
@@ -394,18 +399,18 @@ TEST_F(PannelloFinto, DallAperturaAlFattoConIlVeroEsecutore) {
     };
     PannelloDisinstalla vero(std::move(s));   // everything inline: no thread hand-offs
     vero.apri();
-    vero.impostaSceltaApp({installate[0].percorso});
+    vero.elenco().impostaSceltaApp({installate[0].percorso});
     vero.trovaResti();
-    vero.impostaTogliApp({});
-    vero.impostaResti({cache.string(), dati.string()});
+    vero.scelta().impostaTogliApp({});
+    vero.scelta().impostaResti({cache.string(), dati.string()});
     vero.prosegui();
-    ASSERT_EQ(vero.passo(), Passo::conferma);
+    ASSERT_EQ(vero.passi().passo(), Passo::conferma);
     vero.disinstalla();
-    EXPECT_EQ(vero.passo(), Passo::fatta);
+    EXPECT_EQ(vero.passi().passo(), Passo::fatta);
     EXPECT_FALSE(fs::exists(cache));
     EXPECT_FALSE(fs::exists(dati));
-    EXPECT_TRUE(vero.esito()->saltate.empty());
-    EXPECT_GT(vero.esito()->nelCestino, 0);
+    EXPECT_TRUE(vero.passi().esito()->saltate.empty());
+    EXPECT_GT(vero.passi().esito()->nelCestino, 0);
     EXPECT_NE(leggiFile(l.luoghi().registroPulizie()).find("Disinstallate: Alfa"), std::string::npos);
 }
 

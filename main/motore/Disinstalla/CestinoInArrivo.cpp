@@ -1,0 +1,70 @@
+#include "motore/Disinstalla/CestinoInArrivo.h"
+
+#include <algorithm>
+
+#include "motore/Disinstalla/LimitiDisinstalla.h"
+#include "motore/Formato/FormatoByte.h"
+
+namespace velto {
+
+using Campo = CampoDisinstalla;
+
+CestinoInArrivo::CestinoInArrivo(Dopo dopo, Annuncia annuncia, AvvisaCampo avvisa)
+    : dopo_(std::move(dopo)), annuncia_(std::move(annuncia)), avvisa_(std::move(avvisa)),
+      vivo_(std::make_shared<CestinoInArrivo*>(this)) {}
+
+CestinoInArrivo::~CestinoInArrivo() = default;
+
+void CestinoInArrivo::accogli(Disinstallazione d) {
+    auto senza = dalCestino_;
+    std::erase_if(senza, [&](const Disinstallazione& x) { return x.app.bid == d.app.bid; });
+    sostituisciCampo(dalCestino_, std::move(senza), Campo::dalCestino, avvisa_);
+    auto con = dalCestino_;
+    con.push_back(std::move(d));
+    sostituisciCampo(dalCestino_, std::move(con), Campo::dalCestino, avvisa_);
+    // A newer drop replaces the pending announcement: a burst gives one.
+    const unsigned numero = ++ultimaPillola_;
+    sostituisciCampo(pillolaInArrivo_, numero, Campo::pillolaInArrivo, avvisa_);
+    std::weak_ptr<CestinoInArrivo*> vivo = vivo_;
+    auto annuncio = [vivo, numero] {
+        const auto c = vivo.lock();
+        if (!c || (*c)->pillolaInArrivo_ != numero) return;
+        sostituisciCampo((*c)->pillolaInArrivo_, 0u, Campo::pillolaInArrivo, (*c)->avvisa_);
+        (*c)->annuncia();
+    };
+    if (dopo_) dopo_(std::chrono::milliseconds(limitiDisinstalla::attesaAnnuncioCestinoMs), std::move(annuncio));
+}
+
+void CestinoInArrivo::annuncia() {
+    if (dalCestino_.empty()) return;   // the uninstaller was opened first
+    const auto a = testiAnnuncioCestino(dalCestino_);
+    if (annuncia_) annuncia_(a.titolo, a.testo, a.chiave);
+}
+
+std::vector<Disinstallazione> CestinoInArrivo::prendi() {
+    auto presi = std::move(dalCestino_);
+    sostituisciCampo(dalCestino_, {}, Campo::dalCestino, avvisa_);
+    return presi;
+}
+
+AnnuncioCestino testiAnnuncioCestino(const std::vector<Disinstallazione>& inAttesa) {
+    AnnuncioCestino a;
+    const std::size_t n = inAttesa.size();
+    std::size_t k = 0;
+    std::int64_t byte = 0;
+    std::vector<std::string> bid;
+    for (const auto& d : inAttesa) {
+        k += d.resti.size();
+        for (const auto& r : d.resti) byte += r.byte;
+        bid.push_back(d.app.bid);
+    }
+    a.titolo = n == 1 ? inAttesa.front().app.nome + " è nel Cestino" : std::to_string(n) + " app nel Cestino";
+    a.testo = std::string(n == 1 ? "Ha lasciato " : "Hanno lasciato ") +
+              (k == 1 ? std::string("1 resto") : std::to_string(k) + " resti") + ", " + testoByte(byte) +
+              ". Li togli anche loro?";
+    std::sort(bid.begin(), bid.end());
+    for (std::size_t i = 0; i < bid.size(); ++i) a.chiave += (i ? "," : "") + bid[i];
+    return a;
+}
+
+}  // namespace velto
