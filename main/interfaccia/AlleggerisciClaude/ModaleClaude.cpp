@@ -1,6 +1,5 @@
 #include "interfaccia/AlleggerisciClaude/ModaleClaude.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -113,57 +112,38 @@ std::vector<std::string> ModaleClaude::testoConferma(const PannelloClaude& p) {
 }
 
 ModaleClaude::ModaleClaude(PannelloClaude& pannello, bool foto, bool inPagina, QWidget* genitore)
-    : QWidget(genitore), p_(pannello), foto_(foto), inPagina_(inPagina) {
-    setObjectName(QStringLiteral("claude"));
-    radice_ = colonnaPagina(this, inPagina);
-    connect(&p_, &PannelloClaude::cambiato, this, &ModaleClaude::ricostruisci);
-    ricostruisciAlCambioDiAspetto(this, [this] { ricostruisci(); });
+    : PaginaAPassi(QStringLiteral("claude"), foto, inPagina, 4, genitore), p_(pannello) {
+    seguiPannello(p_);
     ricostruisci();
 }
 
-void ModaleClaude::changeEvent(QEvent* e) {
-    QWidget::changeEvent(e);
-    if (e->type() == QEvent::PaletteChange) ricostruisci();
+QWidget* ModaleClaude::intestazione() {
+    return testata(QStringLiteral("Alleggerisci Claude"), p_.leggendo() ? QStringLiteral("Guardo le chat…") : QString());
 }
 
-void ModaleClaude::ricostruisci() {
-    scartaContenuto(contenuto_);
-    const Tinte t = tintePer(schemaDi(this));
-    QVBoxLayout* l = nullptr;
-    contenuto_ = colonna(14, &l);
-    auto* testa = new QWidget;
-    auto* lt = linea(testa, 10);
-    lt->addWidget(testoPagina(QStringLiteral("Alleggerisci Claude"), QStringLiteral("Bold"), 24, t.inchiostro, false), 0,
-                  Qt::AlignBaseline);
-    if (p_.leggendo())
-        lt->addWidget(testoPagina(QStringLiteral("Guardo le chat…"), QStringLiteral("Semi"), 12.5, t.segnale, false), 0,
-                      Qt::AlignBaseline);
-    lt->addStretch(1);
-    l->addWidget(testa);
-    const bool scorre = p_.stato() && p_.passo() == Passo::scelta && inPagina_;
-    if (const auto& s = p_.stato()) {
-        std::size_t accese = 0;
-        for (const auto& c : s->chat) accese += c.riserva ? 0 : 1;
-        const auto [numero, unita] = separaNumeroEUnita(memoria(memoriaDi(s->chat) + s->memoriaApp));
-        const std::string dopo = unita + " di memoria · " + std::to_string(accese) + " chat accese";
-        auto* cifra = new Cifra(q(numero), q(dopo), 26);
-        cifra->setObjectName(q(numero + " " + dopo));
-        l->addWidget(cifra);
-        QWidget* corpo = nullptr;
-        switch (p_.passo()) {
-            case Passo::scelta: corpo = scelta(); break;
-            case Passo::conferma: corpo = conferma(); break;
-            case Passo::lavoro: corpo = intestazioneAlLavoro(QStringLiteral("Alleggerisco…")); break;
-            case Passo::fatta: corpo = esito(); break;
-        }
-        l->addWidget(corpo, scorre ? 1 : 0);
-    } else {
-        l->addWidget(new Didascalia(QStringLiteral("Leggo le chat di Claude…")));
+bool ModaleClaude::corpo(QVBoxLayout& l) {
+    const auto& s = p_.stato();
+    if (!s) {
+        l.addWidget(new Didascalia(QStringLiteral("Leggo le chat di Claude…")));
+        return false;
     }
-    l->addSpacing(4);
-    l->addWidget(tasti());
-    if (!scorre) l->addStretch(1);
-    radice_->addWidget(contenuto_);
+    std::size_t accese = 0;
+    for (const auto& c : s->chat) accese += c.riserva ? 0 : 1;
+    const auto [numero, unita] = separaNumeroEUnita(memoria(memoriaDi(s->chat) + s->memoriaApp));
+    const std::string dopo = unita + " di memoria · " + std::to_string(accese) + " chat accese";
+    auto* cifra = new Cifra(q(numero), q(dopo), 26);
+    cifra->setObjectName(q(numero + " " + dopo));
+    l.addWidget(cifra);
+    QWidget* corpo = nullptr;
+    switch (p_.passo()) {
+        case Passo::scelta: corpo = scelta(); break;
+        case Passo::conferma: corpo = conferma(); break;
+        case Passo::lavoro: corpo = intestazioneAlLavoro(QStringLiteral("Alleggerisco…")); break;
+        case Passo::fatta: corpo = esito(); break;
+    }
+    const bool scorre = p_.passo() == Passo::scelta && inPagina_;
+    l.addWidget(corpo, scorre ? 1 : 0);
+    return scorre;
 }
 
 QWidget* ModaleClaude::scelta() {

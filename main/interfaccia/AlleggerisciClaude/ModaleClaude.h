@@ -5,18 +5,16 @@
 // working step and the outcome. It keeps nothing of its own: every choice goes
 // into the panel, and it redraws when the panel changes.
 #include <QString>
-#include <QWidget>
 #include <string>
 #include <vector>
 
 #include "interfaccia/AlleggerisciClaude/PannelloClaude.h"
+#include "interfaccia/PagineAPassi/PaginaAPassi.h"
 #include "piattaforma/Orologio.h"
-
-class QVBoxLayout;
 
 namespace velto {
 
-class ModaleClaude final : public QWidget {
+class ModaleClaude final : public PaginaAPassi {
     Q_OBJECT
 public:
     ModaleClaude(PannelloClaude& pannello, bool foto, bool inPagina, QWidget* genitore = nullptr);
@@ -30,24 +28,18 @@ public:
     // The paragraphs of the confirmation, in order.
     static std::vector<std::string> testoConferma(const PannelloClaude& p);
 
-protected:
-    void changeEvent(QEvent* e) override;
-
 private:
-    void ricostruisci();
+    QWidget* intestazione() override;
+    bool corpo(QVBoxLayout& l) override;
+    QWidget* tasti() override;
     QWidget* scelta();
     QWidget* elencoChat();
     QWidget* rigaChat(const ChatAccesa& c);
     QWidget* fileDiClaude();
     QWidget* conferma();
     QWidget* esito();
-    QWidget* tasti();
 
     PannelloClaude& p_;
-    bool foto_;
-    bool inPagina_;
-    QWidget* contenuto_ = nullptr;
-    QVBoxLayout* radice_;
 };
 
 }  // namespace velto

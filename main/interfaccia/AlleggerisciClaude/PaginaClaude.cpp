@@ -36,7 +36,7 @@ void registraPaginaClaude() {
         return new ModaleClaude(PannelloClaude::condiviso(), foto, true);
     };
     StatoCondiviso::condiviso().azioni.chiudiClaude = [] { PannelloClaude::condiviso().chiudi(); };
-    VistaSpazzaturaAI::apriPannelloClaude = [] { PannelloClaude::condiviso().apri(); };
+    VistaSpazzaturaAI::impostaApriPannelloClaude([] { PannelloClaude::condiviso().apri(); });
     static const bool collegato = [&p] {
         QObject::connect(&p, &PannelloClaude::cambiato, &p, [&p] { riportaAlGuscio(p); });
         return true;

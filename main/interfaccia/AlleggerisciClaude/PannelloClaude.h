@@ -4,23 +4,20 @@
 // the old file history and the packing, the step and the outcome of the last
 // run. Lives on the main thread; readings, the run and restores go on threads
 // of their own and hand their results back here.
-#include <QObject>
 #include <functional>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "interfaccia/PrivacyVista/LavoraAlmeno.h"
+#include "interfaccia/PagineAPassi/PannelloAPassi.h"
 #include "motore/AlleggerisciClaude/Alleggerisci.h"
 
 namespace velto {
 
-class PannelloClaude : public QObject {
+class PannelloClaude : public PannelloAPassi {
     Q_OBJECT
 public:
-    enum class Passo { scelta, conferma, lavoro, fatta };
-
     // What the panel asks of the system; the product's unless a test says otherwise.
     struct Servizi {
         std::function<StatoClaude()> leggi;
@@ -37,13 +34,10 @@ public:
     ~PannelloClaude() override;
     static PannelloClaude& condiviso();
 
-    bool aperto() const { return aperto_; }
-    bool leggendo() const { return leggendo_; }
     const std::optional<StatoClaude>& stato() const { return stato_; }
     const std::set<int>& scelte() const { return scelte_; }
     bool storico() const { return storico_; }
     bool impacchetta() const { return impacchetta_; }
-    Passo passo() const { return passo_; }
     const std::optional<AlleggerisciClaude::Esito>& esito() const { return esito_; }
 
     // The chosen chats that are still idle, in the reading's order.
@@ -55,8 +49,6 @@ public:
     void leggi(bool suono);
     // Stores a reading and chooses all its idle chats (the general check hands its own here).
     void caricaStato(StatoClaude stato);
-    void chiudi();
-    void indietro();
     void alleggerisci();
     // Puts a packed chat back, logs it when it worked, and reads again; `poi` gets the outcome.
     void ripristina(const std::string& archivio, std::function<void(bool)> poi = {});
@@ -67,26 +59,12 @@ public:
     void invertiImpacchetta();
     void chiediConferma();
 
-signals:
-    void cambiato();
-
 private:
-    template <class T>
-    void imposta(T& campo, T valore) {
-        if (campo == valore) return;
-        campo = std::move(valore);
-        emit cambiato();
-    }
-
     Servizi servizi_;
-    LavoriInCorso lavori_;
-    bool aperto_ = false;
-    bool leggendo_ = false;
     std::optional<StatoClaude> stato_;
     std::set<int> scelte_;
     bool storico_ = true;
     bool impacchetta_ = true;
-    Passo passo_ = Passo::scelta;
     std::optional<AlleggerisciClaude::Esito> esito_;
 };
 

@@ -1,6 +1,5 @@
 #include "interfaccia/PrivacyVista/ModalePrivacy.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -33,61 +32,36 @@ std::int64_t somma(const std::vector<VocePrivacy>& v) {
 }  // namespace
 
 ModalePrivacy::ModalePrivacy(PannelloPrivacy& pannello, bool foto, bool inPagina, QWidget* genitore)
-    : QWidget(genitore), p_(pannello), foto_(foto), inPagina_(inPagina) {
-    setObjectName(QStringLiteral("privacy"));
-    radice_ = colonnaPagina(this, inPagina);
-    connect(&p_, &PannelloPrivacy::cambiato, this, &ModalePrivacy::ricostruisci);
-    // "Chiudi" and "Fatto" close the panel; the main window then goes back to its first page.
-    connect(&p_, &PannelloPrivacy::cambiato, this, [this] {
-        if (!p_.aperto() && !foto_) annunciaChiusura(this, VoceIndice::privacy);
+    : PaginaAPassi(QStringLiteral("privacy"), foto, inPagina, 4, genitore), p_(pannello) {
+    seguiPannello(p_, VoceIndice::privacy);
+    apreAlComparire([this] {
+        if (!p_.aperto()) p_.apri();
     });
-    ricostruisciAlCambioDiAspetto(this, [this] { ricostruisci(); });
     ricostruisci();
 }
 
-void ModalePrivacy::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    if (!foto_ && !p_.aperto()) p_.apri();
+QWidget* ModalePrivacy::intestazione() {
+    return testata(QStringLiteral("Privacy"), p_.leggendo() ? QStringLiteral("Guardo…") : QString());
 }
 
-void ModalePrivacy::changeEvent(QEvent* e) {
-    QWidget::changeEvent(e);
-    if (e->type() == QEvent::PaletteChange) ricostruisci();
-}
-
-void ModalePrivacy::ricostruisci() {
-    scartaContenuto(contenuto_);
-    const Tinte t = tintePer(schemaDi(this));
-    QVBoxLayout* l = nullptr;
-    contenuto_ = colonna(14, &l);
-    auto* testa = new QWidget;
-    auto* lt = linea(testa, 10);
-    lt->addWidget(testoPagina(QStringLiteral("Privacy"), QStringLiteral("Bold"), 24, t.inchiostro, false), 0,
-                  Qt::AlignBaseline);
-    if (p_.leggendo())
-        lt->addWidget(testoPagina(QStringLiteral("Guardo…"), QStringLiteral("Semi"), 12.5, t.segnale, false), 0,
-                      Qt::AlignBaseline);
-    lt->addStretch(1);
-    l->addWidget(testa);
+bool ModalePrivacy::corpo(QVBoxLayout& l) {
     if (!p_.letti()) {
-        l->addWidget(new Didascalia(QStringLiteral("Guardo i browser…")));
-    } else {
-        const auto gruppi = p_.gruppi();
-        const QString unita = QStringLiteral("di tracce in %1 %2")
-                                  .arg(gruppi.size())
-                                  .arg(gruppi.size() == 1 ? QStringLiteral("posto") : QStringLiteral("posti"));
-        auto* cifra = new Cifra(q(testoByte(somma(p_.voci()))), unita, 26);
-        cifra->setObjectName(unita);
-        l->addWidget(cifra);
-        l->addWidget(corpo(), p_.passo() == Passo::scelta && inPagina_ ? 1 : 0);
+        l.addWidget(new Didascalia(QStringLiteral("Guardo i browser…")));
+        return false;
     }
-    l->addSpacing(4);
-    l->addWidget(tasti());
-    if (!(p_.letti() && p_.passo() == Passo::scelta && inPagina_)) l->addStretch(1);
-    radice_->addWidget(contenuto_);
+    const auto gruppi = p_.gruppi();
+    const QString unita = QStringLiteral("di tracce in %1 %2")
+                              .arg(gruppi.size())
+                              .arg(gruppi.size() == 1 ? QStringLiteral("posto") : QStringLiteral("posti"));
+    auto* cifra = new Cifra(q(testoByte(somma(p_.voci()))), unita, 26);
+    cifra->setObjectName(unita);
+    l.addWidget(cifra);
+    const bool siAllunga = p_.passo() == Passo::scelta && inPagina_;
+    l.addWidget(passoCorrente(), siAllunga ? 1 : 0);
+    return siAllunga;
 }
 
-QWidget* ModalePrivacy::corpo() {
+QWidget* ModalePrivacy::passoCorrente() {
     const Tinte t = tintePer(schemaDi(this));
     switch (p_.passo()) {
         case Passo::scelta: return scelta();

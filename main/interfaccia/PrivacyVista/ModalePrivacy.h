@@ -2,38 +2,28 @@
 // The privacy page: the traces grouped by browser to choose from, the
 // confirmation, the working step and the outcome. It keeps nothing of its
 // own: every choice goes into the panel, and it redraws when the panel changes.
-#include <QWidget>
-
+#include "interfaccia/PagineAPassi/PaginaAPassi.h"
 #include "interfaccia/PrivacyVista/PannelloPrivacy.h"
-
-class QVBoxLayout;
 
 namespace velto {
 
-class ModalePrivacy final : public QWidget {
+class ModalePrivacy final : public PaginaAPassi {
     Q_OBJECT
 public:
     ModalePrivacy(PannelloPrivacy& pannello, bool foto, bool inPagina, QWidget* genitore = nullptr);
 
-protected:
-    void showEvent(QShowEvent* e) override;
-    void changeEvent(QEvent* e) override;
-
 private:
-    void ricostruisci();
-    QWidget* corpo();
+    QWidget* intestazione() override;
+    bool corpo(QVBoxLayout& l) override;
+    QWidget* tasti() override;
+    QWidget* passoCorrente();
     QWidget* scelta();
     QWidget* gruppo(const PannelloPrivacy::Gruppo& g);
     QWidget* traccia(const VocePrivacy& v, bool inUso);
     QWidget* conferma();
     QWidget* esito();
-    QWidget* tasti();
 
     PannelloPrivacy& p_;
-    bool foto_;
-    bool inPagina_;
-    QWidget* contenuto_ = nullptr;
-    QVBoxLayout* radice_;
 };
 
 }  // namespace velto

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "motore/Rimedi/TempiRimedi.h"
-#include "motore/Sistema/EsecutorePrincipale.h"
-#include "motore/Suoni/LettoreSuoni.h"
 #include "piattaforma/Luoghi.h"
 
 namespace velto {
@@ -16,13 +14,14 @@ PannelloPrivacy::Servizi PannelloPrivacy::serviziDiSistema() {
             TempiRimedi::lavoroMinimoSecondi};
 }
 
-PannelloPrivacy::PannelloPrivacy(Servizi servizi, QObject* genitore) : QObject(genitore), servizi_(std::move(servizi)) {
+PannelloPrivacy::PannelloPrivacy(Servizi servizi, QObject* genitore)
+    : PannelloAPassi(genitore), servizi_(std::move(servizi)) {
     giroBrowser_.setInterval(TempiRimedi::giroBrowserMs);
     connect(&giroBrowser_, &QTimer::timeout, this, &PannelloPrivacy::aggiornaAperti);
 }
 
 // A job still running reads what the panel handed it: it ends first.
-PannelloPrivacy::~PannelloPrivacy() { lavori_.aspettaTutti(); }
+PannelloPrivacy::~PannelloPrivacy() { aspettaLavori(); }
 
 PannelloPrivacy& PannelloPrivacy::condiviso() {
     static auto* p = new PannelloPrivacy;
@@ -53,30 +52,29 @@ bool PannelloPrivacy::puoScegliere(const std::string& id) const {
 }
 
 void PannelloPrivacy::apri() {
-    imposta(aperto_, true);
-    imposta(passo_, Passo::scelta);
-    esito_.reset();
-    imposta(scelte_, {});
-    emit cambiato();
-    eseguiSulPrincipale([] { suona(Suono::strumentoLavora(Strumento::sicurezza)); });
+    comincia(
+        [this] {
+            esito_.reset();
+            imposta(scelte_, {});
+        },
+        Suono::strumentoLavora(Strumento::sicurezza));
     leggi();
     giroBrowser_.start();
 }
 
 void PannelloPrivacy::leggi(std::function<void()> poi) {
-    if (leggendo_) return;
-    imposta(leggendo_, true);
-    lavoraAlmeno<std::vector<VocePrivacy>>(this, lavori_, 0, servizi_.leggi, [this, poi](std::vector<VocePrivacy> voci) {
-        imposta(voci_, std::move(voci));
-        imposta(letti_, true);
-        std::set<std::string> restano;
-        for (const VocePrivacy& v : voci_)
-            if (scelte_.count(v.id())) restano.insert(v.id());
-        imposta(scelte_, std::move(restano));
-        aggiornaAperti();
-        imposta(leggendo_, false);
-        if (poi) poi();
-    });
+    leggiCon<std::vector<VocePrivacy>>(
+        servizi_.leggi,
+        [this](std::vector<VocePrivacy> voci) {
+            imposta(voci_, std::move(voci));
+            imposta(letti_, true);
+            std::set<std::string> restano;
+            for (const VocePrivacy& v : voci_)
+                if (scelte_.count(v.id())) restano.insert(v.id());
+            imposta(scelte_, std::move(restano));
+            aggiornaAperti();
+        },
+        false, std::move(poi));
 }
 
 void PannelloPrivacy::aggiornaAperti() {
@@ -91,39 +89,24 @@ void PannelloPrivacy::aggiornaAperti() {
 }
 
 void PannelloPrivacy::continua() {
-    if (scelte_.empty() || passo_ != Passo::scelta) return;
+    if (scelte_.empty() || passo() != Passo::scelta) return;
     leggi([this] {
-        if (!scelte_.empty() && passo_ != Passo::conferma) imposta(passo_, Passo::conferma);
+        if (!scelte_.empty()) impostaPasso(Passo::conferma);
     });
 }
 
-void PannelloPrivacy::indietro() {
-    if (passo_ == Passo::conferma) imposta(passo_, Passo::scelta);
-}
-
 void PannelloPrivacy::togli() {
-    if (passo_ != Passo::conferma) return;
-    imposta(passo_, Passo::lavoro);
-    eseguiSulPrincipale([] { suona(Suono::di(Suono::Tipo::strumentoPulisce)); });
-    auto scelte = vociScelte();
     auto pulisci = servizi_.pulisci;
-    lavoraAlmeno<Privacy::Esito>(
-        this, lavori_, servizi_.minimoSecondi, [pulisci, scelte] { return pulisci(scelte); },
+    eseguiConfermato<Privacy::Esito>(
+        servizi_.minimoSecondi, [pulisci, scelte = vociScelte()] { return pulisci(scelte); },
         [this](Privacy::Esito e) {
             esito_ = std::move(e);
             imposta(scelte_, {});
-            imposta(passo_, Passo::fatta);
-            emit cambiato();
-            eseguiSulPrincipale([] { suona(Suono::di(Suono::Tipo::strumentoPulito)); });
-            leggi();
-        });
+        },
+        [this] { leggi(); });
 }
 
-void PannelloPrivacy::chiudi() {
-    if (passo_ == Passo::lavoro) return;
-    giroBrowser_.stop();
-    imposta(aperto_, false);
-}
+void PannelloPrivacy::allaChiusura() { giroBrowser_.stop(); }
 
 void PannelloPrivacy::mostra(std::vector<VocePrivacy> voci, std::set<std::string> scelte, Passo passo,
                              std::set<std::string> aperti, std::optional<Privacy::Esito> esito) {
@@ -133,7 +116,7 @@ void PannelloPrivacy::mostra(std::vector<VocePrivacy> voci, std::set<std::string
     imposta(voci_, std::move(voci));
     imposta(letti_, true);
     imposta(scelte_, std::move(scelte));
-    imposta(passo_, passo);
+    impostaPasso(passo);
     imposta(aperti_, std::move(aperti));
     imposta(tendine_, std::move(tutti));
 }

@@ -3,9 +3,6 @@
 // browsers run, the user's choice and open groups, the step, and the removal
 // the user confirmed. Lives on the main thread; reading and removal run on
 // threads of their own and hand their results back here.
-#include <QObject>
-
-#include "interfaccia/PrivacyVista/LavoraAlmeno.h"
 #include <QTimer>
 #include <functional>
 #include <optional>
@@ -14,14 +11,14 @@
 #include <utility>
 #include <vector>
 
+#include "interfaccia/PagineAPassi/PannelloAPassi.h"
 #include "motore/Privacy/Privacy.h"
 
 namespace velto {
 
-class PannelloPrivacy : public QObject {
+class PannelloPrivacy : public PannelloAPassi {
     Q_OBJECT
 public:
-    enum class Passo { scelta, conferma, lavoro, fatta };
     using Gruppo = std::pair<std::string, std::vector<VocePrivacy>>;
 
     // What the panel asks of the system; the product's unless a test says otherwise.
@@ -37,14 +34,11 @@ public:
     ~PannelloPrivacy() override;
     static PannelloPrivacy& condiviso();
 
-    bool aperto() const { return aperto_; }
-    bool leggendo() const { return leggendo_; }
     const std::vector<VocePrivacy>& voci() const { return voci_; }
     bool letti() const { return letti_; }
     const std::set<std::string>& aperti() const { return aperti_; }
     const std::set<std::string>& scelte() const { return scelte_; }
     const std::set<std::string>& tendine() const { return tendine_; }
-    Passo passo() const { return passo_; }
     const std::optional<Privacy::Esito>& esito() const { return esito_; }
 
     std::vector<Gruppo> gruppi() const;
@@ -55,9 +49,7 @@ public:
     void leggi(std::function<void()> poi = {});
     void aggiornaAperti();
     void continua();
-    void indietro();
     void togli();
-    void chiudi();
     // Stages the page for a picture; an outcome given is shown on the last step.
     void mostra(std::vector<VocePrivacy> voci, std::set<std::string> scelte, Passo passo,
                 std::set<std::string> aperti, std::optional<Privacy::Esito> esito = std::nullopt);
@@ -67,27 +59,15 @@ public:
     void invertiGruppo(const std::string& gruppo);
     void invertiTendina(const std::string& gruppo);
 
-signals:
-    void cambiato();
-
 private:
-    template <class T>
-    void imposta(T& campo, T valore) {
-        if (campo == valore) return;
-        campo = std::move(valore);
-        emit cambiato();
-    }
+    void allaChiusura() override;
 
     Servizi servizi_;
-    LavoriInCorso lavori_;
-    bool aperto_ = false;
-    bool leggendo_ = false;
     std::vector<VocePrivacy> voci_;
     bool letti_ = false;
     std::set<std::string> aperti_;
     std::set<std::string> scelte_;
     std::set<std::string> tendine_;
-    Passo passo_ = Passo::scelta;
     std::optional<Privacy::Esito> esito_;
     // No launch and quit notices of other apps reach us here: while the page is
     // open the process table is looked at on a timer instead.

@@ -1,6 +1,5 @@
 #include "interfaccia/ServiziVista/ModaleServizi.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -102,44 +101,22 @@ std::vector<std::string> ModaleServizi::testoConferma(const std::vector<Servizio
 
 ModaleServizi::ModaleServizi(PannelloServizi& pannello, PannelloAccesso& accesso, bool foto, bool inPagina,
                              QWidget* genitore)
-    : QWidget(genitore), p_(pannello), accesso_(accesso), foto_(foto), inPagina_(inPagina) {
-    setObjectName(QStringLiteral("servizi"));
-    radice_ = colonnaPagina(this, inPagina);
-    connect(&p_, &PannelloServizi::cambiato, this, &ModaleServizi::ricostruisci);
-    // "Chiudi" and "Fatto" close the panel; the main window then goes back to its first page.
-    connect(&p_, &PannelloServizi::cambiato, this, [this] {
-        if (!p_.aperto() && !foto_) annunciaChiusura(this, VoceIndice::servizi);
+    : PaginaAPassi(QStringLiteral("servizi"), foto, inPagina, 4, genitore), p_(pannello), accesso_(accesso) {
+    seguiPannello(p_, VoceIndice::servizi);
+    apreAlComparire([this] {
+        if (!p_.aperto()) p_.apri();
     });
-    ricostruisciAlCambioDiAspetto(this, [this] { ricostruisci(); });
     ricostruisci();
 }
 
-void ModaleServizi::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    if (!foto_ && !p_.aperto()) p_.apri();
-}
-
-void ModaleServizi::changeEvent(QEvent* e) {
-    QWidget::changeEvent(e);
-    if (e->type() == QEvent::PaletteChange) ricostruisci();
-}
-
-void ModaleServizi::ricostruisci() {
-    scartaContenuto(contenuto_);
-    const Tinte t = tintePer(schemaDi(this));
-    QVBoxLayout* l = nullptr;
-    contenuto_ = colonna(14, &l);
+QWidget* ModaleServizi::intestazione() {
     const bool suAccesso = p_.scheda() == Scheda::accesso;
-    auto* testa = new QWidget;
-    auto* lt = linea(testa, 10);
-    lt->addWidget(testoPagina(suAccesso ? QStringLiteral("App all'accesso") : QStringLiteral("Servizi in background"),
-                              QStringLiteral("Bold"), 24, t.inchiostro, false),
-                  0, Qt::AlignBaseline);
-    if (!suAccesso && p_.leggendo())
-        lt->addWidget(testoPagina(QStringLiteral("Li leggo…"), QStringLiteral("Semi"), 12.5, t.segnale, false), 0,
-                      Qt::AlignBaseline);
-    lt->addStretch(1);
-    l->addWidget(testa);
+    return testata(suAccesso ? QStringLiteral("App all'accesso") : QStringLiteral("Servizi in background"),
+                   !suAccesso && p_.leggendo() ? QStringLiteral("Li leggo…") : QString());
+}
+
+bool ModaleServizi::corpo(QVBoxLayout& l) {
+    const bool suAccesso = p_.scheda() == Scheda::accesso;
     if (p_.passo() == Passo::scelta || suAccesso) {
         auto* schede = new SceltaSchede({{static_cast<int>(Scheda::background), QStringLiteral("In background")},
                                          {static_cast<int>(Scheda::accesso), QStringLiteral("All'accesso")}},
@@ -151,18 +128,16 @@ void ModaleServizi::ricostruisci() {
         auto* lr = linea(riga, 0);
         lr->addWidget(schede);
         lr->addStretch(1);
-        l->addWidget(riga);
+        l.addWidget(riga);
     }
     if (suAccesso) {
         // Made inside this window, so its rows take the window's scheme and not the application's.
-        l->addWidget(new VistaAccesso(accesso_, foto_, inPagina_, this), 1);
-    } else {
-        l->addWidget(schedaBackground(), p_.letti() && p_.passo() == Passo::scelta && inPagina_ ? 1 : 0);
-        l->addSpacing(4);
-        l->addWidget(tasti());
-        if (!(p_.letti() && p_.passo() == Passo::scelta && inPagina_)) l->addStretch(1);
+        l.addWidget(new VistaAccesso(accesso_, foto_, inPagina_, this), 1);
+        return true;
     }
-    radice_->addWidget(contenuto_);
+    const bool siAllunga = p_.letti() && p_.passo() == Passo::scelta && inPagina_;
+    l.addWidget(schedaBackground(), siAllunga ? 1 : 0);
+    return siAllunga;
 }
 
 QWidget* ModaleServizi::schedaBackground() {
@@ -338,6 +313,8 @@ QWidget* ModaleServizi::conferma() {
 }
 
 QWidget* ModaleServizi::tasti() {
+    // The login items' tab brings its own buttons.
+    if (p_.scheda() == Scheda::accesso) return nullptr;
     auto* w = new QWidget;
     auto* l = linea(w, 8);
     const auto tasto = [&](const QString& titolo, bool pieno, std::function<void()> azione) {

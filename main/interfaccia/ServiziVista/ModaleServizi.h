@@ -3,16 +3,13 @@
 // grouped by vendor, the switched-off ones apart, the confirmation, the
 // working step and the outcome; the "All'accesso" tab with the login items.
 // It keeps nothing of its own: every choice goes into the panels.
-#include <QWidget>
-
+#include "interfaccia/PagineAPassi/PaginaAPassi.h"
 #include "interfaccia/ServiziVista/PannelloAccesso.h"
 #include "interfaccia/ServiziVista/PannelloServizi.h"
 
-class QVBoxLayout;
-
 namespace velto {
 
-class ModaleServizi final : public QWidget {
+class ModaleServizi final : public PaginaAPassi {
     Q_OBJECT
 public:
     ModaleServizi(PannelloServizi& pannello, PannelloAccesso& accesso, bool foto, bool inPagina,
@@ -26,25 +23,18 @@ public:
     static std::vector<std::string> testoConferma(const std::vector<ServizioBG>& spegnere,
                                                   const std::vector<ServizioBG>& accendere);
 
-protected:
-    void showEvent(QShowEvent* e) override;
-    void changeEvent(QEvent* e) override;
-
 private:
-    void ricostruisci();
+    QWidget* intestazione() override;
+    bool corpo(QVBoxLayout& l) override;
+    QWidget* tasti() override;
     QWidget* schedaBackground();
     QWidget* scelta();
     QWidget* gruppo(const PannelloServizi::Gruppo& g);
     QWidget* riga(const ServizioBG& s, bool traGliSpenti);
     QWidget* conferma();
-    QWidget* tasti();
 
     PannelloServizi& p_;
     PannelloAccesso& accesso_;
-    bool foto_;
-    bool inPagina_;
-    QWidget* contenuto_ = nullptr;
-    QVBoxLayout* radice_;
 };
 
 }  // namespace velto

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "motore/Servizi/Servizi.h"
-#include "motore/Sistema/EsecutorePrincipale.h"
-#include "motore/Suoni/LettoreSuoni.h"
 #include "piattaforma/Impostazioni.h"
 
 namespace velto {
@@ -15,9 +13,9 @@ PannelloAccesso::Dipendenze PannelloAccesso::diSistema() {
             [](const std::string& voce) { return ElementiLogin::rimetti(voce); }};
 }
 
-PannelloAccesso::PannelloAccesso(Dipendenze d, QObject* genitore) : QObject(genitore), d_(std::move(d)) {}
+PannelloAccesso::PannelloAccesso(Dipendenze d, QObject* genitore) : PannelloAPassi(genitore), d_(std::move(d)) {}
 
-PannelloAccesso::~PannelloAccesso() { lavori_.aspettaTutti(); }
+PannelloAccesso::~PannelloAccesso() { aspettaLavori(); }
 
 PannelloAccesso& PannelloAccesso::condiviso() {
     static auto* p = new PannelloAccesso;
@@ -37,32 +35,33 @@ std::size_t PannelloAccesso::accesi() const {
 }
 
 void PannelloAccesso::alComparire() {
-    cambia(passo_, Passo::scelta);
-    if (Impostazioni::condivise().booleano(chiaveGiaLette).value_or(false) && !leggendo_) leggi();
+    impostaPasso(Passo::scelta);
+    if (Impostazioni::condivise().booleano(chiaveGiaLette).value_or(false) && !leggendo()) leggi();
 }
 
 void PannelloAccesso::leggi() {
-    if (leggendo_) return;
-    cambia(leggendo_, true);
+    if (leggendo()) return;
     cambia(errore_, std::optional<ElementiLogin::Errore>{});
-    lavoraAlmeno<ElementiLogin::Lettura>(this, lavori_, 0, d_.leggi, [this](ElementiLogin::Lettura l) {
-        cambia(leggendo_, false);
-        if (const auto* e = std::get_if<ElementiLogin::Errore>(&l)) {
-            cambia(errore_, std::optional<ElementiLogin::Errore>(*e));
-            return;
-        }
-        cambia(elementi_, std::get<std::vector<ElementoLogin>>(std::move(l)));
-        cambia(letti_, true);
-        std::set<std::string> restano;
-        for (const auto& e : elementi_)
-            if (scelte_.count(e.id())) restano.insert(e.id());
-        cambia(scelte_, std::move(restano));
-        Impostazioni::condivise().scrivi(chiaveGiaLette, ValoreImpostazione{true});
-    });
+    leggiCon<ElementiLogin::Lettura>(
+        d_.leggi,
+        [this](ElementiLogin::Lettura l) {
+            if (const auto* e = std::get_if<ElementiLogin::Errore>(&l)) {
+                cambia(errore_, std::optional<ElementiLogin::Errore>(*e));
+                return;
+            }
+            cambia(elementi_, std::get<std::vector<ElementoLogin>>(std::move(l)));
+            cambia(letti_, true);
+            std::set<std::string> restano;
+            for (const auto& e : elementi_)
+                if (scelte_.count(e.id())) restano.insert(e.id());
+            cambia(scelte_, std::move(restano));
+            Impostazioni::condivise().scrivi(chiaveGiaLette, ValoreImpostazione{true});
+        },
+        false);
 }
 
 void PannelloAccesso::invertiScelta(const std::string& id) {
-    if (passo_ != Passo::scelta) return;
+    if (passo() != Passo::scelta) return;
     const auto e = std::find_if(elementi_.begin(), elementi_.end(), [&](const ElementoLogin& x) { return x.id() == id; });
     if (e != elementi_.end() && e->spento) return;   // already off: its way back is "Riaccendi"
 
@@ -72,42 +71,34 @@ void PannelloAccesso::invertiScelta(const std::string& id) {
 }
 
 void PannelloAccesso::chiedi() {
-    if (!scelti().empty() && passo_ != Passo::conferma) cambia(passo_, Passo::conferma);
-}
-
-void PannelloAccesso::indietro() {
-    if (passo_ == Passo::conferma) cambia(passo_, Passo::scelta);
+    if (!scelti().empty()) impostaPasso(Passo::conferma);
 }
 
 void PannelloAccesso::togli() {
-    if (passo_ != Passo::conferma) return;
-    cambia(passo_, Passo::lavoro);
-    eseguiSulPrincipale([] { suona(Suono::di(Suono::Tipo::strumentoPulisce)); });
-    auto scelti = this->scelti();
     auto togli = d_.togli;
-    lavoraAlmeno<Tolti>(this, lavori_, d_.minimoSecondi, [togli, scelti] { return togli(scelti); }, [this](Tolti t) {
-        cambia(tolti_, std::move(t.first));
-        cambia(saltati_, std::move(t.second));
-        cambia(scelte_, {});
-        cambia(passo_, Passo::fatta);
-        eseguiSulPrincipale([] { suona(Suono::di(Suono::Tipo::strumentoPulito)); });
-        leggi();
-    });
+    eseguiConfermato<Tolti>(
+        d_.minimoSecondi, [togli, scelti = scelti()] { return togli(scelti); },
+        [this](Tolti t) {
+            cambia(tolti_, std::move(t.first));
+            cambia(saltati_, std::move(t.second));
+            cambia(scelte_, {});
+        },
+        [this] { leggi(); });
 }
 
 void PannelloAccesso::finisci() {
-    cambia(passo_, Passo::scelta);
+    impostaPasso(Passo::scelta);
     cambia(tolti_, {});
     cambia(saltati_, {});
 }
 
 void PannelloAccesso::rimetti(const ElementoLogin& e) {
-    if (!e.spento || rimettendo_ || passo_ != Passo::scelta || !d_.rimetti) return;
+    if (!e.spento || rimettendo_ || passo() != Passo::scelta || !d_.rimetti) return;
     cambia(rimettendo_, std::optional<std::string>(e.voce));
     cambia(erroreRimetti_, std::optional<std::string>{});
     auto rimetti = d_.rimetti;
-    lavoraAlmeno<std::optional<std::string>>(
-        this, lavori_, 0, [rimetti, voce = e.voce] { return rimetti(voce); },
+    lavora<std::optional<std::string>>(
+        0, [rimetti, voce = e.voce] { return rimetti(voce); },
         [this, nome = e.nome](std::optional<std::string> motivo) {
             cambia(rimettendo_, std::optional<std::string>{});
             if (motivo) cambia(erroreRimetti_, std::optional<std::string>(nome + ": " + *motivo));
@@ -124,7 +115,7 @@ void PannelloAccesso::imposta(std::vector<ElementoLogin> elementi, std::set<std:
     cambia(elementi_, std::move(elementi));
     cambia(letti_, !errore.has_value());
     cambia(scelte_, std::move(scelte));
-    cambia(passo_, passo);
+    impostaPasso(passo);
     cambia(errore_, std::move(errore));
     cambia(tolti_, std::move(tolti));
 }

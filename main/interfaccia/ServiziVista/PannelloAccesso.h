@@ -2,7 +2,6 @@
 // The model behind the login-items page: the items of the last reading, the
 // user's choice, the step and what the last removal did. One shared model,
 // so the page keeps its state while the user looks elsewhere.
-#include <QObject>
 #include <functional>
 #include <optional>
 #include <set>
@@ -10,15 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "interfaccia/PrivacyVista/LavoraAlmeno.h"
+#include "interfaccia/PagineAPassi/PannelloAPassi.h"
 #include "motore/Servizi/ElementiLogin.h"
 
 namespace velto {
 
-class PannelloAccesso : public QObject {
+class PannelloAccesso : public PannelloAPassi {
     Q_OBJECT
 public:
-    enum class Passo { scelta, conferma, lavoro, fatta };
     using Tolti = std::pair<std::vector<std::string>, std::vector<std::string>>;
 
     struct Dipendenze {
@@ -38,10 +36,8 @@ public:
 
     const std::vector<ElementoLogin>& elementi() const { return elementi_; }
     bool letti() const { return letti_; }
-    bool leggendo() const { return leggendo_; }
     const std::optional<ElementiLogin::Errore>& errore() const { return errore_; }
     const std::set<std::string>& scelte() const { return scelte_; }
-    Passo passo() const { return passo_; }
     const std::vector<std::string>& tolti() const { return tolti_; }
     const std::vector<std::string>& saltati() const { return saltati_; }
     std::vector<ElementoLogin> scelti() const;
@@ -55,7 +51,6 @@ public:
     void leggi();
     void invertiScelta(const std::string& id);
     void chiedi();
-    void indietro();
     void togli();
     void finisci();
     // "Riaccendi" on an item taken off: it opens at login again, then the list is read again.
@@ -63,25 +58,17 @@ public:
     void imposta(std::vector<ElementoLogin> elementi, std::set<std::string> scelte, Passo passo,
                  std::optional<ElementiLogin::Errore> errore);
 
-signals:
-    void cambiato();
-
 private:
     template <class T>
     void cambia(T& campo, T valore) {
-        if (campo == valore) return;
-        campo = std::move(valore);
-        emit cambiato();
+        PannelloAPassi::imposta(campo, std::move(valore));
     }
 
     Dipendenze d_;
-    LavoriInCorso lavori_;
     std::vector<ElementoLogin> elementi_;
     bool letti_ = false;
-    bool leggendo_ = false;
     std::optional<ElementiLogin::Errore> errore_;
     std::set<std::string> scelte_;
-    Passo passo_ = Passo::scelta;
     std::vector<std::string> tolti_;
     std::vector<std::string> saltati_;
     std::optional<std::string> rimettendo_;

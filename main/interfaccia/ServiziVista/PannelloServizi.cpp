@@ -1,17 +1,11 @@
 #include "interfaccia/ServiziVista/PannelloServizi.h"
 
 #include <algorithm>
-#include <chrono>
 
-#include "motore/Sistema/EsecutorePrincipale.h"
-#include "motore/Suoni/LettoreSuoni.h"
 #include "piattaforma/Minuscolo.h"
 
 namespace velto {
 namespace {
-
-// A reading quicker than this ends without its sound.
-constexpr double letturaSonoraSecondi = 1.0;
 
 bool haSospetti(const std::vector<ServizioBG>& s) {
     return std::any_of(s.begin(), s.end(), [](const ServizioBG& x) { return x.sospetto.has_value(); });
@@ -27,10 +21,10 @@ PannelloServizi::Dipendenze PannelloServizi::diSistema() {
             Servizi::lavoroMinimoSecondi};
 }
 
-PannelloServizi::PannelloServizi(Dipendenze d, QObject* genitore) : QObject(genitore), d_(std::move(d)) {}
+PannelloServizi::PannelloServizi(Dipendenze d, QObject* genitore) : PannelloAPassi(genitore), d_(std::move(d)) {}
 
 // A job still running reads what the panel handed it: it ends first.
-PannelloServizi::~PannelloServizi() { lavori_.aspettaTutti(); }
+PannelloServizi::~PannelloServizi() { aspettaLavori(); }
 
 PannelloServizi& PannelloServizi::condiviso() {
     static auto* p = new PannelloServizi;
@@ -78,70 +72,49 @@ std::vector<ServizioBG> PannelloServizi::spenti() const {
 }
 
 void PannelloServizi::apri() {
-    imposta(aperto_, true);
-    imposta(passo_, Passo::scelta);
-    esito_.reset();
-    imposta(scelte_, {});
-    emit cambiato();
-    eseguiSulPrincipale([] { suona(Suono::strumentoLavora(Strumento::servizi)); });
+    comincia(
+        [this] {
+            esito_.reset();
+            imposta(scelte_, {});
+        },
+        Suono::strumentoLavora(Strumento::servizi));
     leggi(true);
 }
 
-void PannelloServizi::chiudi() {
-    if (passo_ == Passo::lavoro) return;
-    imposta(aperto_, false);
-}
-
 void PannelloServizi::leggi(bool suono) {
-    if (leggendo_) return;
-    imposta(leggendo_, true);
-    const auto inizio = std::chrono::steady_clock::now();
-    lavoraAlmeno<std::vector<ServizioBG>>(this, lavori_, 0, d_.leggi, [this, suono, inizio](std::vector<ServizioBG> s) {
-        mettiServizi(std::move(s));
-        std::set<std::string> restano;
-        for (const auto& x : servizi_)
-            if (scelte_.count(x.id())) restano.insert(x.id());
-        scelte_ = std::move(restano);
-        emit cambiato();
-        imposta(leggendo_, false);
-        const double durata = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-        if (suono && durata > letturaSonoraSecondi)
-            eseguiSulPrincipale([] { suona(Suono::di(Suono::Tipo::strumentoFatto)); });
-    });
+    leggiCon<std::vector<ServizioBG>>(
+        d_.leggi,
+        [this](std::vector<ServizioBG> s) {
+            mettiServizi(std::move(s));
+            std::set<std::string> restano;
+            for (const auto& x : servizi_)
+                if (scelte_.count(x.id())) restano.insert(x.id());
+            scelte_ = std::move(restano);
+            segnala();
+        },
+        suono);
 }
 
 void PannelloServizi::mettiServizi(std::vector<ServizioBG> servizi) {
     servizi_ = std::move(servizi);
     letti_ = true;
-    emit cambiato();
+    segnala();
 }
 
 void PannelloServizi::chiediConferma() {
     if (daSpegnere().empty() && daAccendere().empty()) return;
-    imposta(passo_, Passo::conferma);
-}
-
-void PannelloServizi::indietro() {
-    if (passo_ == Passo::conferma) imposta(passo_, Passo::scelta);
+    impostaPasso(Passo::conferma);
 }
 
 void PannelloServizi::conferma() {
-    if (passo_ != Passo::conferma) return;
-    imposta(passo_, Passo::lavoro);
-    eseguiSulPrincipale([] { suona(Suono::di(Suono::Tipo::strumentoPulisce)); });
-    auto spegni = daSpegnere();
-    auto accendi = daAccendere();
     auto esegui = d_.esegui;
-    lavoraAlmeno<Servizi::Esito>(
-        this, lavori_, d_.minimoSecondi, [esegui, spegni, accendi] { return esegui(spegni, accendi); },
+    eseguiConfermato<Servizi::Esito>(
+        d_.minimoSecondi, [esegui, spegni = daSpegnere(), accendi = daAccendere()] { return esegui(spegni, accendi); },
         [this](Servizi::Esito e) {
             esito_ = std::move(e);
             imposta(scelte_, {});
-            imposta(passo_, Passo::fatta);
-            emit cambiato();
-            eseguiSulPrincipale([] { suona(Suono::di(Suono::Tipo::strumentoPulito)); });
-            leggi(false);
-        });
+        },
+        [this] { leggi(false); });
 }
 
 void PannelloServizi::invertiScelta(const std::string& id) {

@@ -3,7 +3,6 @@
 // reading, the user's choices, the open vendor groups, the tab, the step and
 // the outcome of the last run. Lives on the main thread; reading and switching
 // run on threads of their own and hand their results back here.
-#include <QObject>
 #include <functional>
 #include <optional>
 #include <set>
@@ -11,16 +10,15 @@
 #include <utility>
 #include <vector>
 
-#include "interfaccia/PrivacyVista/LavoraAlmeno.h"
+#include "interfaccia/PagineAPassi/PannelloAPassi.h"
 #include "motore/Servizi/Servizi.h"
 
 namespace velto {
 
-class PannelloServizi : public QObject {
+class PannelloServizi : public PannelloAPassi {
     Q_OBJECT
 public:
     enum class Scheda { background, accesso };
-    enum class Passo { scelta, conferma, lavoro, fatta };
     using Gruppo = std::pair<std::string, std::vector<ServizioBG>>;
 
     // What the panel asks of the system; the product's unless a test says otherwise.
@@ -35,14 +33,11 @@ public:
     ~PannelloServizi() override;
     static PannelloServizi& condiviso();
 
-    bool aperto() const { return aperto_; }
     Scheda scheda() const { return scheda_; }
-    bool leggendo() const { return leggendo_; }
     const std::vector<ServizioBG>& servizi() const { return servizi_; }
     bool letti() const { return letti_; }
     const std::set<std::string>& scelte() const { return scelte_; }
     const std::set<std::string>& tendine() const { return tendine_; }
-    Passo passo() const { return passo_; }
     const std::optional<Servizi::Esito>& esito() const { return esito_; }
 
     std::vector<ServizioBG> daSpegnere() const;
@@ -51,11 +46,9 @@ public:
     std::vector<ServizioBG> spenti() const;
 
     void apri();
-    void chiudi();
     void leggi(bool suono);
     void mettiServizi(std::vector<ServizioBG> servizi);
     void chiediConferma();
-    void indietro();
     void conferma();
 
     // What the window writes: one service, a whole vendor group, an open group, the tab.
@@ -66,27 +59,13 @@ public:
     // The screenshot tours set the choices at once.
     void impostaScelte(std::set<std::string> scelte);
 
-signals:
-    void cambiato();
-
 private:
-    template <class T>
-    void imposta(T& campo, T valore) {
-        if (campo == valore) return;
-        campo = std::move(valore);
-        emit cambiato();
-    }
-
     Dipendenze d_;
-    LavoriInCorso lavori_;
-    bool aperto_ = false;
     Scheda scheda_ = Scheda::background;
-    bool leggendo_ = false;
     std::vector<ServizioBG> servizi_;
     bool letti_ = false;
     std::set<std::string> scelte_;
     std::set<std::string> tendine_;
-    Passo passo_ = Passo::scelta;
     std::optional<Servizi::Esito> esito_;
 };
 

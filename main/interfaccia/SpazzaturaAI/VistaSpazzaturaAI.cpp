@@ -7,7 +7,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "interfaccia/App/AspettoApp.h"
 #include "interfaccia/FinestraGrande/FabbricaPagine.h"
 #include "interfaccia/PrivacyVista/ElementiPagina.h"
 #include "interfaccia/Puntini/Aspetto.h"
@@ -34,19 +33,31 @@ QLabel* testo(const std::string& t, const char* peso, double punti, const QColor
     return l;
 }
 
+std::function<std::set<std::string>()>& leggiAppAperte() {
+    static std::function<std::set<std::string>()> leggi = [] { return nomiAppAperte(); };
+    return leggi;
+}
+
+std::function<void()>& apriClaude() {
+    static std::function<void()> apri;
+    return apri;
+}
+
 }  // namespace
 
-std::function<std::set<std::string>()> VistaSpazzaturaAI::appAperte = [] { return nomiAppAperte(); };
-std::function<void()> VistaSpazzaturaAI::apriPannelloClaude;
+const std::function<std::set<std::string>()>& VistaSpazzaturaAI::appAperte() { return leggiAppAperte(); }
+
+void VistaSpazzaturaAI::impostaAppAperte(std::function<std::set<std::string>()> leggi) {
+    leggiAppAperte() = std::move(leggi);
+}
+
+const std::function<void()>& VistaSpazzaturaAI::apriPannelloClaude() { return apriClaude(); }
+
+void VistaSpazzaturaAI::impostaApriPannelloClaude(std::function<void()> apri) { apriClaude() = std::move(apri); }
 
 VistaSpazzaturaAI::VistaSpazzaturaAI(StatoAI& stato, bool foto, QWidget* genitore)
-    : QWidget(genitore), st_(stato), foto_(foto) {
-    setObjectName(QStringLiteral("ai"));
-    radice_ = colonnaPagina(this, true);
-    connect(&st_, &StatoAI::cambiato, this, &VistaSpazzaturaAI::ricostruisci);
-    // The window sets its root's scheme first; the page follows once that is done.
-    connect(&AspettoApp::condiviso(), &AspettoApp::cambiato, this, &VistaSpazzaturaAI::seguiSchema,
-            Qt::QueuedConnection);
+    : PaginaAPassi(QStringLiteral("ai"), foto, true, 0, genitore), st_(stato) {
+    segui(&st_, &StatoAI::cambiato, st_.motore().versione());
     ricostruisci();
 }
 
@@ -57,18 +68,14 @@ bool VistaSpazzaturaAI::event(QEvent* e) {
 }
 
 void VistaSpazzaturaAI::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
+    PaginaAPassi::showEvent(e);
     seguiSchema();
     if (!foto_ && !st_.motore().analisi()) st_.motore().avviaRicerca();
 }
 
-void VistaSpazzaturaAI::changeEvent(QEvent* e) {
-    QWidget::changeEvent(e);
-    if (e->type() == QEvent::PaletteChange) ricostruisci();
-}
-
+// The window sets its root's scheme first; the page follows once that is done.
 void VistaSpazzaturaAI::seguiSchema() {
-    if (contenuto_ && schemaDi(this) != schemaUsato_) ricostruisci();
+    if (contenuto() && schemaDi(this) != schemaUsato_) ricostruisci();
 }
 
 void VistaSpazzaturaAI::apriChiudi(const std::string& chiave) {
@@ -78,26 +85,26 @@ void VistaSpazzaturaAI::apriChiudi(const std::string& chiave) {
     });
 }
 
-void VistaSpazzaturaAI::ricostruisci() {
-    // A tick or an unfolded row rebuilds the page: the list keeps its place.
-    const int posizione = scorre_ ? scorre_->verticalScrollBar()->value() : 0;
-    scartaContenuto(contenuto_);
+// A tick or an unfolded row rebuilds the page: the list keeps its place.
+void VistaSpazzaturaAI::primaDiRicostruire() {
+    posizione_ = scorre_ ? scorre_->verticalScrollBar()->value() : 0;
     scorre_ = nullptr;
     schemaUsato_ = schemaDi(this);
-    QVBoxLayout* l = nullptr;
-    contenuto_ = colonna(14, &l);
-    l->addWidget(intestazione());
-    const bool siAllunga = !foto_ && (st_.motore().passo() == Passo::conferma ||
-                                      (st_.motore().passo() == Passo::elenco && st_.motore().analisi()));
-    l->addWidget(corpo(), siAllunga ? 1 : 0);
-    l->addWidget(tasti());
-    if (!siAllunga) l->addStretch(1);
-    radice_->addWidget(contenuto_);
-    contenuto_->show();   // now, not at the next turn of the event loop
-    if (scorre_ && posizione > 0)
-        QTimer::singleShot(0, scorre_, [s = scorre_, posizione] {
+}
+
+void VistaSpazzaturaAI::dopoRicostruzione() {
+    contenuto()->show();   // now, not at the next turn of the event loop
+    if (scorre_ && posizione_ > 0)
+        QTimer::singleShot(0, scorre_, [s = scorre_, posizione = posizione_] {
             if (s) s->verticalScrollBar()->setValue(posizione);
         });
+}
+
+bool VistaSpazzaturaAI::corpo(QVBoxLayout& l) {
+    const bool siAllunga = !foto_ && (st_.motore().passo() == Passo::conferma ||
+                                      (st_.motore().passo() == Passo::elenco && st_.motore().analisi()));
+    l.addWidget(passoCorrente(), siAllunga ? 1 : 0);
+    return siAllunga;
 }
 
 QWidget* VistaSpazzaturaAI::intestazione() {
@@ -111,7 +118,7 @@ QWidget* VistaSpazzaturaAI::intestazione() {
     return w;
 }
 
-QWidget* VistaSpazzaturaAI::corpo() {
+QWidget* VistaSpazzaturaAI::passoCorrente() {
     const Tinte t = tintePer(schemaDi(this));
     switch (st_.motore().passo()) {
         case Passo::elenco: return elenco();
@@ -149,7 +156,7 @@ QWidget* VistaSpazzaturaAI::elenco() {
                   Qt::AlignVCenter);
     ls->addWidget(testa);
 
-    const std::set<std::string> aperte = appAperte ? appAperte() : std::set<std::string>{};
+    const std::set<std::string> aperte = appAperte() ? appAperte()() : std::set<std::string>{};
     MotoreStatoAI& m = st_.motore();
     const ContestoBlocco c{
         .scelte = m.scelte(),
@@ -161,7 +168,7 @@ QWidget* VistaSpazzaturaAI::elenco() {
         .scegliTutto = [&m](const StrumentoAI& s) { m.impostaScelte(scegliStrumento(s, m.scelte())); },
         .scegliUna = [&m](const VoceSpazio& v) { m.impostaScelte(scegliVoce(v, m.scelte())); },
         .apriChiudi = [this](const std::string& chiave) { apriChiudi(chiave); },
-        .apriClaude = apriPannelloClaude,
+        .apriClaude = apriPannelloClaude(),
     };
     bool primo = true;
     for (const auto& s : analisi->strumenti) {

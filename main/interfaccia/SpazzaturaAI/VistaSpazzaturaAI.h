@@ -5,20 +5,19 @@
 // confirmation, the work and the result as the state's step changes. It keeps
 // only which rows are unfolded; everything else is the state's.
 #include <QPointer>
-#include <QWidget>
 #include <functional>
 #include <set>
 #include <string>
 
+#include "interfaccia/PagineAPassi/PaginaAPassi.h"
 #include "interfaccia/SpazzaturaAI/StatoAI.h"
 #include "motore/Puntini/Colore.h"
 
 class QScrollArea;
-class QVBoxLayout;
 
 namespace velto {
 
-class VistaSpazzaturaAI final : public QWidget {
+class VistaSpazzaturaAI final : public PaginaAPassi {
     Q_OBJECT
 public:
     // `foto`: drawn for a picture: no search starts by itself and the lists stand whole.
@@ -26,31 +25,34 @@ public:
 
     const std::set<std::string>& dettagli() const { return dettagli_; }
     // The lowercased names of the running apps (the product asks the system).
-    static std::function<std::set<std::string>()> appAperte;
+    static const std::function<std::set<std::string>()>& appAperte();
+    static void impostaAppAperte(std::function<std::set<std::string>()> leggi);
     // Opens the Claude chats panel; while none is set, no tool shows the Claude box.
-    static std::function<void()> apriPannelloClaude;
+    static const std::function<void()>& apriPannelloClaude();
+    static void impostaApriPannelloClaude(std::function<void()> apri);
 
 protected:
     bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
-    void changeEvent(QEvent* e) override;
 
 private:
-    void ricostruisci();
-    QWidget* intestazione();
-    QWidget* corpo();
+    QWidget* intestazione() override;
+    bool corpo(QVBoxLayout& l) override;
+    QWidget* tasti() override;
+    void primaDiRicostruire() override;
+    void dopoRicostruzione() override;
+    void alCambioDiAspetto() override { seguiSchema(); }
+    QWidget* passoCorrente();
     QWidget* elenco();
-    QWidget* tasti();
     void apriChiudi(const std::string& chiave);
     // The page is built in the colours of one scheme: a new one rebuilds it.
     void seguiSchema();
 
     StatoAI& st_;
-    bool foto_;
     std::set<std::string> dettagli_;
-    QWidget* contenuto_ = nullptr;
-    QVBoxLayout* radice_;
     QPointer<QScrollArea> scorre_;
+    // Where the list stood before a rebuild, so that a tick does not move it.
+    int posizione_ = 0;
     Schema schemaUsato_ = Schema::chiaro;
 };
 

@@ -39,7 +39,8 @@ ServiziStatoAI ServiziStatoAI::predefiniti() {
 
 MotoreStatoAI::MotoreStatoAI(ServiziStatoAI servizi) : servizi_(std::move(servizi)) {}
 
-void MotoreStatoAI::avvisa(Campo campo) const {
+void MotoreStatoAI::avvisa(Campo campo) {
+    versione_.avanza();
     if (osservatore_) osservatore_(campo);
 }
 

@@ -14,6 +14,7 @@
 #include "motore/Pulizia/EsitoSpazio.h"
 #include "motore/Pulizia/PassoPulizia.h"
 #include "motore/Pulizia/ProvaPulizia.h"
+#include "motore/Sistema/VersioneModello.h"
 #include "motore/SpazzaturaAI/AnalisiAI.h"
 
 namespace velto {
@@ -53,6 +54,8 @@ public:
     const std::set<std::string>& scelte() const { return scelte_; }
     Passo passo() const { return passo_; }
     const std::optional<ProvaPulizia>& provaFatta() const { return provaFatta_; }
+    // Moves on with every notified write.
+    const VersioneModello& versione() const { return versione_; }
 
     void avviaRicerca();
     void carica(AnalisiAI analisi);
@@ -73,10 +76,11 @@ private:
     void impostaPasso(Passo valore);
     void impostaEsito(std::optional<EsitoSpazio> valore);
     void impostaProva(std::optional<ProvaPulizia> valore);
-    void avvisa(Campo campo) const;
+    void avvisa(Campo campo);
 
     ServiziStatoAI servizi_;
     std::function<void(Campo)> osservatore_;
+    VersioneModello versione_;
     std::optional<AnalisiAI> analisi_;
     bool cerca_ = false;
     bool pulisce_ = false;

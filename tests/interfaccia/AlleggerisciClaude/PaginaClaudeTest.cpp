@@ -31,12 +31,12 @@ protected:
         ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }, 10000));
         p.chiudi();
         FabbricaPagine::condivisa().modali = modali_;
-        VistaSpazzaturaAI::apriPannelloClaude = apri_;
+        VistaSpazzaturaAI::impostaApriPannelloClaude(apri_);
         prova::ProvaConPagine::TearDown();
     }
     prova::LuoghiDiProva luoghi_;
     std::map<std::string, FabbricaPagine::Costruttore> modali_ = FabbricaPagine::condivisa().modali;
-    std::function<void()> apri_ = VistaSpazzaturaAI::apriPannelloClaude;
+    std::function<void()> apri_ = VistaSpazzaturaAI::apriPannelloClaude();
 };
 
 void vecchio(const fs::path& p, std::chrono::hours fa) { fs::last_write_time(p, fs::file_time_type::clock::now() - fa); }
@@ -57,8 +57,8 @@ TEST_F(PaginaClaude, SiApreDallaPaginaAISopraLaPaginaESiChiudeCambiandola) {
     FinestraPuntini f(true);
     f.resize(1100, 760);
     f.show();
-    ASSERT_TRUE(VistaSpazzaturaAI::apriPannelloClaude) << "the AI page's button leads here";
-    VistaSpazzaturaAI::apriPannelloClaude();
+    ASSERT_TRUE(VistaSpazzaturaAI::apriPannelloClaude()) << "the AI page's button leads here";
+    VistaSpazzaturaAI::apriPannelloClaude()();
     auto* pagina = qobject_cast<ModaleClaude*>(f.contenuto());
     ASSERT_NE(pagina, nullptr);
     PannelloClaude& p = PannelloClaude::condiviso();

@@ -62,10 +62,10 @@ void clic(QWidget& w, const std::string& nome) {
 // The open-app lists of the page and of the state, set while the object lives.
 class AppAperte {
 public:
-    explicit AppAperte(std::set<std::string> nomi) : prima_(VistaSpazzaturaAI::appAperte) {
-        VistaSpazzaturaAI::appAperte = [nomi] { return nomi; };
+    explicit AppAperte(std::set<std::string> nomi) : prima_(VistaSpazzaturaAI::appAperte()) {
+        VistaSpazzaturaAI::impostaAppAperte([nomi] { return nomi; });
     }
-    ~AppAperte() { VistaSpazzaturaAI::appAperte = prima_; }
+    ~AppAperte() { VistaSpazzaturaAI::impostaAppAperte(prima_); }
 
 private:
     std::function<std::set<std::string>()> prima_;
@@ -244,7 +244,7 @@ TEST_F(PaginaAIAMano, InUsoCinquePercorsiEClaude) {
     stato.motore().carica(a);
 
     int pannelli = 0;
-    VistaSpazzaturaAI::apriPannelloClaude = [&pannelli] { ++pannelli; };
+    VistaSpazzaturaAI::impostaApriPannelloClaude([&pannelli] { ++pannelli; });
     VistaSpazzaturaAI pagina(stato, true);
     pagina.resize(760, 900);
     pagina.show();
@@ -277,7 +277,7 @@ TEST_F(PaginaAIAMano, InUsoCinquePercorsiEClaude) {
     ASSERT_NE(tasto(pagina, "Scegli cosa togliere"), nullptr);
     EXPECT_TRUE(tasto(pagina, "Scegli cosa togliere")->isEnabled());
 
-    VistaSpazzaturaAI::apriPannelloClaude = nullptr;
+    VistaSpazzaturaAI::impostaApriPannelloClaude(nullptr);
     stato.motore().carica(a);
     EXPECT_EQ(pagina.findChild<QWidget*>(QStringLiteral("claude")), nullptr) << "no panel, no box that leads to it";
 }
