@@ -65,8 +65,7 @@ MotoreMonitor::MotoreMonitor(ServiziMonitor servizi)
 MotoreMonitor::~MotoreMonitor() {
     vivo_.reset();   // what is still on its way back finds nobody
     osservatori_.reset();
-    velocita_.ferma();
-    coda_.reset();   // what is queued runs before the sampler goes
+    coda_.reset();   // what is queued runs before the sampler goes; a running speed test ends with its part
 }
 
 void MotoreMonitor::notifica(std::string_view campo) {
@@ -74,22 +73,27 @@ void MotoreMonitor::notifica(std::string_view campo) {
 }
 
 void MotoreMonitor::applica(LettureMonitor n) {
-    imposta(letture_.cpu, n.cpu, "cpu");
-    imposta(letture_.storico, std::move(n.storico), "storico");
-    imposta(letture_.primeApp, std::move(n.primeApp), "primeApp");
-    imposta(letture_.sistema, n.sistema, "sistema");
-    imposta(letture_.cpuPronta, n.cpuPronta, "cpuPronta");
-    imposta(letture_.core, std::move(n.core), "core");
-    // Memory is told at every hand-over, changed or not: its card redraws from it.
-    letture_.memoria = n.memoria;
-    notifica("memoria");
-    imposta(letture_.disco, n.disco, "disco");
-    imposta(letture_.accesoDa, n.accesoDa, "accesoDa");
-    imposta(letture_.dischi, std::move(n.dischi), "dischi");
-    imposta(letture_.usb, std::move(n.usb), "usb");
-    imposta(letture_.bluetooth, std::move(n.bluetooth), "bluetooth");
-    letture_.ultimeApp = std::move(n.ultimeApp);
-    letture_.gruppiPid = std::move(n.gruppiPid);
+    // The whole record first, then the names: an observer told of one field reads the others of the same pass.
+    std::vector<std::string_view> cambiati;
+    const auto segna = [&](bool cambiato, std::string_view nome) {
+        if (cambiato) cambiati.push_back(nome);
+    };
+    const LettureMonitor& v = letture_;
+    segna(v.core != n.core, "core");
+    segna(v.cpu != n.cpu, "cpu");
+    // Every hand-over is a new pass of the history and a new memory reading, equal or not.
+    segna(true, "storico");
+    segna(v.primeApp != n.primeApp, "primeApp");
+    segna(v.sistema != n.sistema, "sistema");
+    segna(v.cpuPronta != n.cpuPronta, "cpuPronta");
+    segna(true, "memoria");
+    segna(v.disco != n.disco, "disco");
+    segna(v.dischi != n.dischi, "dischi");
+    segna(v.usb != n.usb, "usb");
+    segna(v.bluetooth != n.bluetooth, "bluetooth");
+    segna(v.accesoDa != n.accesoDa, "accesoDa");
+    letture_ = std::move(n);
+    for (const std::string_view nome : cambiati) notifica(nome);
 }
 
 void MotoreMonitor::cambiaPannello(StatoPannello n) {

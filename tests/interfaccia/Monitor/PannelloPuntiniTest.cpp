@@ -180,7 +180,7 @@ TEST_F(ProvaPannello, MisuraSenzaStrumentoDiceCosaManca) {
     PannelloPuntiniInternet p(monitor, true);
     p.tasto()->click();
     prova::lasciaGirare(20);
-    EXPECT_FALSE(motore.lettura.has_value());
+    EXPECT_FALSE(motore.velocita().stato().lettura.has_value());
     const auto visti = testiDidascalie(&p);
     EXPECT_TRUE(haDidascalia(&p, QString::fromStdString(testoErroreTest(ErroreTest::senzaStrumento))))
         << QStringList(visti.begin(), visti.end()).join(" | ").toStdString();

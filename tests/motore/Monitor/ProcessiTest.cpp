@@ -194,11 +194,11 @@ TEST_F(ProcessiDiProva, IlMinutoOsservaISoliServiziAttivi) {
     spento.spento = true;
     MinutoPrestazioni m({acceso, spento, fermo},
                         FontiProcessi{TabellaProcessi(proc), [this] { return adesso; }, [] { return std::vector<AppDesktop>{}; }});
-    EXPECT_EQ(m.servizi, (std::vector<std::pair<std::string, int>>{{acceso.nomeLeggibile(), 500}}));
+    EXPECT_EQ(m.misure().servizi, (std::vector<std::pair<std::string, int>>{{acceso.nomeLeggibile(), 500}}));
     // A fresh sampler: the minute's first sample sets the baseline.
-    EXPECT_EQ(m.processi.istantePrima, 0u);
-    EXPECT_EQ(m.letture, 0);
-    EXPECT_FALSE(m.swapInizio);
+    EXPECT_TRUE(m.processi().visti().empty());
+    EXPECT_EQ(m.misure().letture, 0);
+    EXPECT_FALSE(m.misure().swapInizio);
     EXPECT_TRUE(m.righe().empty());
 }
 
