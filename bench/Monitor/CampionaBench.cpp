@@ -44,7 +44,7 @@ void BM_CampionaQuestaMacchina(benchmark::State& stato) {
     Processi p;
     auto c = p.campiona();
     for (auto _ : stato) benchmark::DoNotOptimize(c = p.campiona());
-    quota(stato, static_cast<std::int64_t>(p.visti.size()));
+    quota(stato, static_cast<std::int64_t>(p.visti().size()));
 }
 BENCHMARK(BM_CampionaQuestaMacchina)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 

@@ -24,7 +24,7 @@ void campioni(benchmark::State& stato, MinutoPrestazioni& minuto) {
     const std::uint64_t prima = bench::lettureFatte();
     for (auto _ : stato) minuto.campiona();
     const auto letture = static_cast<double>(bench::lettureFatte() - prima);
-    const auto processi = static_cast<double>(minuto.processi.visti.size());
+    const auto processi = static_cast<double>(minuto.processi().visti().size());
     stato.counters["processi"] = processi;
     stato.counters["letture_per_processo"] = letture / static_cast<double>(stato.iterations()) / processi;
     stato.counters["per_processo_us"] = benchmark::Counter(static_cast<double>(stato.iterations()) * processi,

@@ -55,7 +55,7 @@ void CampionaCinquecentoProcessi(benchmark::State& stato) {
     Processi p = campionatore(tabella().cartella);
     p.campiona();   // the groups are resolved once; steady passes only read
     for (auto _ : stato) benchmark::DoNotOptimize(p.campiona());
-    stato.counters["processi"] = static_cast<double>(p.visti.size());
+    stato.counters["processi"] = static_cast<double>(p.visti().size());
 }
 BENCHMARK(CampionaCinquecentoProcessi)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
@@ -63,7 +63,7 @@ void CampionaQuestaMacchina(benchmark::State& stato) {
     Processi p = campionatore("/proc");
     p.campiona();
     for (auto _ : stato) benchmark::DoNotOptimize(p.campiona());
-    stato.counters["processi"] = static_cast<double>(p.visti.size());
+    stato.counters["processi"] = static_cast<double>(p.visti().size());
 }
 BENCHMARK(CampionaQuestaMacchina)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 

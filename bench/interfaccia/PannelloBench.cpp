@@ -23,16 +23,17 @@ using banco::gira;
 // One reading pass's worth of changes: every figure of every card moves.
 void nuoveLetture(prova::MonitorFinto& f, int i) {
     MotoreMonitor& m = f.m();
-    for (std::size_t c = 0; c < m.core.size(); ++c) m.core[c] = 0.5 + 0.45 * std::sin(i * 0.7 + double(c));
-    m.cpu = 30 + 20 * std::sin(i * 0.3);
-    m.memoria.usata = (12ull << 30) + (std::uint64_t(i % 40) << 27);
-    m.disco->libero = 600'000'000'000 + (i % 50) * 4'000'000'000LL;
+    prova::cambiaLetture(m, [&](LettureMonitor& r) {
+        for (std::size_t c = 0; c < r.core.size(); ++c) r.core[c] = 0.5 + 0.45 * std::sin(i * 0.7 + double(c));
+        r.cpu = 30 + 20 * std::sin(i * 0.3);
+        r.memoria.usata = (12ull << 30) + (std::uint64_t(i % 40) << 27);
+        r.disco->libero = 600'000'000'000 + (i % 50) * 4'000'000'000LL;
+    });
     LetturaTest l;
     l.fase = i % 2 ? FaseTest::download : FaseTest::upload;
     l.download = 100 + (i * 37) % 500;
     l.upload = 20 + (i * 13) % 200;
-    m.lettura = l;
-    f.cambiati({"core", "cpu", "memoria", "disco", "lettura"});
+    prova::cambiaVelocita(m, [&](StatoVelocita& r) { r.lettura = l; });
 }
 
 void fotogrammaConTutteLeCarteInMoto(benchmark::State& stato) {
@@ -75,7 +76,7 @@ struct PannelloAperto {
     PannelloAperto() {
         fissaPreferenzeDesktop(false, true);
         prova::riempiMacchina(f.m(), 8);
-        f.m().lettura.reset();
+        prova::cambiaVelocita(f.m(), [&](StatoVelocita& r) { r.lettura.reset(); });
         p = std::make_unique<PannelloPuntini>(*f.monitor, 1200, true, [] {});
         new SeguiVisibilita(p.get());
         p->show();

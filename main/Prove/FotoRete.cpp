@@ -16,6 +16,7 @@
 #include "Prove/AiutiProve.h"
 #include "Prove/ArgomentiProve.h"
 #include "Prove/CatturaFinestra.h"
+#include "Prove/MonitorPerFoto.h"
 #include "interfaccia/App/Monitor.h"
 #include "interfaccia/Monitor/PannelliRete.h"
 #include "interfaccia/Monitor/PannelloPuntini.h"
@@ -96,14 +97,6 @@ void fotoFinestra(const std::string& cartella, const std::string& chiave, bool s
     renderizzaPNG(&vista, scalaFoto, nomeFile(cartella, "finestra-" + std::to_string(larghezza) + "-" + chiave + ".png"));
 }
 
-// The running test as the pictures need it, told to the observers only on a
-// change, as the monitor tells its own.
-void mostraLettura(MotoreMonitor& motore, const std::optional<LetturaTest>& lettura) {
-    if (motore.lettura == lettura) return;
-    motore.lettura = lettura;
-    if (motore.cambiato) motore.cambiato("lettura");
-}
-
 void fotografaStati(const std::string& cartella) {
     MotoreMonitor& motore = Monitor::condiviso().motore();
     LetturaTest misura;
@@ -112,14 +105,14 @@ void fotografaStati(const std::string& cartella) {
     misura.upload = suDiProva;
     const std::pair<const char*, std::optional<LetturaTest>> stati[] = {{"ferma-", std::nullopt}, {"misura-", misura}};
     for (const auto& [prefisso, lettura] : stati) {
-        mostraLettura(motore, lettura);
+        motore.velocita().mostraLettura(lettura);
         for (const bool scuro : {false, true}) {
             const std::string chiave = std::string(prefisso) + (scuro ? "scuro" : "chiaro");
             fotoPannello(cartella, chiave, scuro);
             for (const int w : larghezzeFinestraPunti) fotoFinestra(cartella, chiave, scuro, w);
         }
     }
-    mostraLettura(motore, std::nullopt);
+    motore.velocita().mostraLettura(std::nullopt);
     std::fflush(nullptr);
     std::_Exit(0);
 }
@@ -127,7 +120,7 @@ void fotografaStati(const std::string& cartella) {
 void fotografaRete(const std::string& cartella) {
     std::error_code ec;
     std::filesystem::create_directories(cartella, ec);
-    Monitor::condiviso().motore().preparaFoto();
+    preparaMonitorPerFoto();
     pausa(attesaLettureSecondi, [cartella] { fotografaStati(cartella); });
 }
 

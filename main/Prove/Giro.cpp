@@ -12,6 +12,7 @@
 #include "Prove/ArgomentiProve.h"
 #include "Prove/CatturaFinestra.h"
 #include "Prove/FinestreProve.h"
+#include "Prove/MonitorPerFoto.h"
 #include "interfaccia/App/Monitor.h"
 #include "interfaccia/Controlli/Controlli.h"
 #include "interfaccia/FinestraGrande/FinestraPuntini.h"
@@ -174,7 +175,7 @@ std::optional<fs::path> preparaFotoDopo(const ArgomentiProve& a, std::string_vie
     if (!cartella) return std::nullopt;
     std::error_code e;
     fs::create_directories(*cartella, e);
-    Monitor::condiviso().motore().preparaFoto();
+    preparaMonitorPerFoto();
     return cartella;
 }
 

@@ -19,7 +19,7 @@ std::string nomeOppure(const AppInEsecuzione& app) { return app.nome.value_or("?
 // The open apps of the monitor's last reading: the desktop's apps with a live process.
 std::vector<AppInEsecuzione> appAperteOra() {
     const MotoreMonitor& m = Monitor::condiviso().m();
-    return appInEsecuzioneDa(m.ultimeApp, m.gruppiPid, TabellaProcessi("/proc"));
+    return appInEsecuzioneDa(m.letture().ultimeApp, m.letture().gruppiPid, TabellaProcessi("/proc"));
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ void provaProposte(std::string rapporto) {
         const auto& proponi = Controlli::condiviso().motore().servizi().proponiAzioni;
         DatiProposteProva d;
         if (proponi) d.proposte = proponi();
-        d.ultimeApp = Monitor::condiviso().m().ultimeApp;
+        d.ultimeApp = Monitor::condiviso().m().letture().ultimeApp;
         d.appAperte = appAperteOra;
         d.eAppTua = [proprietario = macDelProprietario()](const AppInEsecuzione& a) { return eAppTua(a, proprietario); };
         d.motivoDaNonToccare = [](const AppInEsecuzione& a) { return motivoDaNonToccare(a); };

@@ -145,7 +145,7 @@ void provaRiposo(AzioniRiposo a, bool soloSpazio, bool senzaControlli, bool nasc
     }, 1.5));
     if (!senzaControlli)
         passi.push_back(avviaEAspetta([] { Monitor::condiviso().cercaSpazzatura(); }, "analisi del pannello partita",
-                                      [] { return Monitor::condiviso().m().lavoro != Lavoro::cercoSpazzatura; },
+                                      [] { return Monitor::condiviso().m().pannello().lavoro != Lavoro::cercoSpazzatura; },
                                       attesaRicercaPannelloSecondi, 0.3));
     passi.push_back(fai({}, 2));
     passi.push_back(scrivi("analisi finita, pannello aperto e fermo: si misura per 12 secondi", misuraPannelloFermoSecondi));

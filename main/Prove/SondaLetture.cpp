@@ -51,7 +51,7 @@ struct GiroLetture {
     void scrivi() const { scriviRighe(righe, cartella, "letture.md"); }
 };
 
-std::size_t voltiStorico() { return Monitor::condiviso().m().storico.size(); }
+std::size_t voltiStorico() { return Monitor::condiviso().m().letture().storico.size(); }
 
 void chiamaLettura(const std::shared_ptr<GiroLetture>& g, std::size_t i, std::shared_ptr<std::vector<double>> durate,
                    std::function<void()> poi) {

@@ -5,7 +5,8 @@
 // fixtures; VELTO_PROVE_SCALA scales every pause of the harness;
 // "--prova-riposo" and "--giro-schermo" start once a normal launch has run;
 // VELTO_PROVA_CA and VELTO_PROVA_COLLEGA ("host:443:127.0.0.1:port") send the
-// update check to a test's local HTTPS stand-in.
+// update check to a test's local HTTPS stand-in; VELTO_NOME_PROVA is the name
+// the greetings use.
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "app/AgganciProve.h"
 #include "app/Principale.h"
 #include "motore/Aggiornamenti/RichiestaHttps.h"
+#include "motore/Monitor/Saluto.h"
 #include "piattaforma/Luoghi.h"
 
 namespace {
@@ -62,5 +64,6 @@ int main(int argc, char** argv) {
         if (const char* c = std::getenv("VELTO_PROVA_COLLEGA")) rete->collegaA.emplace_back(c);
         velto::Aggiornamenti::impostaReteAggiornamenti(rete);
     }
+    if (const char* nome = std::getenv("VELTO_NOME_PROVA")) velto::Saluto::condiviso().usaNome(nome);
     return velto::principale(argc, argv);
 }

@@ -65,7 +65,7 @@ Delegato::Delegato()
 Delegato::~Delegato() {
     if (delegatoAttivo == this) delegatoAttivo = nullptr;
     // Apps put to rest get their weights back before Velto goes.
-    MotoreMonitor::svegliaTutteAllUscita();
+    svegliaTutteAllUscita();
     FinestraGrande::azioniMenu.clear();   // they go with this delegate's menu
     if (osservatoreAspetto_) Impostazioni::condivise().smettiDiOsservare(osservatoreAspetto_);
     riavvio_.reset();

@@ -77,7 +77,7 @@ std::vector<Scena> scene() {
          [](MotoreMonitor& m) {
              prova::riempiMacchina(m, 24);
              prova::riempiCentoDispositivi(m);
-             m.accesoDa = 9 * 86400;
+             prova::cambiaLetture(m, [&](LettureMonitor& r) { r.accesoDa = 9 * 86400; });
          },
          [](Monitor& m) { return pannello(m, false); }},
         {"pannello-scorso-in-fondo",
@@ -92,43 +92,43 @@ std::vector<Scena> scene() {
          }},
         {"pannello-vuoto-prima-lettura",
          [](MotoreMonitor& m) {
-             m.memoria.totale = 16ull << 30;
-             m.velocita.reset();
+             prova::cambiaLetture(m, [&](LettureMonitor& r) { r.memoria.totale = 16ull << 30; });
+             prova::cambiaVelocita(m, [&](StatoVelocita& r) { r.velocita.reset(); });
          },
          [](Monitor& m) { return pannello(m, false); }},
         {"pannello-lavori-e-misura",
          [](MotoreMonitor& m) {
              prova::riempiMacchina(m, 8);
-             m.lavoro = Lavoro::confermaPulizia;
-             m.spazzatura = std::vector<VocePulizia>{{"l", "Log vecchi delle app", "", {}, 812'000'000},
+             prova::cambiaPannello(m, [&](StatoPannello& r) { r.lavoro = Lavoro::confermaPulizia; });
+             prova::cambiaPulizia(m, [&](StatoPuliziaRapida& r) { r.spazzatura = std::vector<VocePulizia>{{"l", "Log vecchi delle app", "", {}, 812'000'000},
                                                      {"r", "Rapporti di arresto", "", {}, 3'000'000},
                                                      {"n", "Cache di npm", "", {}, 1'400'000'000},
-                                                     {"x", "Avanzi degli aggiornamenti", "", {}, 9'000}};
-             m.esitoCPU = "Niente da alleggerire: nessuna app in secondo piano sta sforzando il processore";
+                                                     {"x", "Avanzi degli aggiornamenti", "", {}, 9'000}}; });
+             prova::cambiaPannello(m, [&](StatoPannello& r) { r.esitoCPU = "Niente da alleggerire: nessuna app in secondo piano sta sforzando il processore"; });
              LetturaTest l;
              l.fase = FaseTest::download;
              l.download = 312.4;
-             m.lettura = l;
-             m.avvisoDischi = "BACKUP espulso: puoi staccarlo";
+             prova::cambiaVelocita(m, [&](StatoVelocita& r) { r.lettura = l; });
+             prova::cambiaEspulsione(m, [&](StatoEspulsione& r) { r.avvisoDischi = "BACKUP espulso: puoi staccarlo"; });
          },
          [](Monitor& m) { return pannello(m, false); }},
         {"pannello-scelta-app",
          [](MotoreMonitor& m) {
              prova::riempiMacchina(m, 8);
-             m.azione = Azione::libera;
-             m.candidate = {AppDaChiudere{"/a", "Firefox ESR", 12, 3ull << 30, false},
+             prova::cambiaPannello(m, [&](StatoPannello& r) { r.azione = Azione::libera; });
+             prova::cambiaPannello(m, [&](StatoPannello& r) { r.candidate = {AppDaChiudere{"/a", "Firefox ESR", 12, 3ull << 30, false},
                             AppDaChiudere{"/b", std::string(200, 'N'), 1, 12ull << 30, true},
-                            AppDaChiudere{"/c", "Thunderbird", 0, 900ull << 20, false}};
-             m.scelta = m.candidate[1];
+                            AppDaChiudere{"/c", "Thunderbird", 0, 900ull << 20, false}}; });
+             prova::cambiaPannello(m, [&](StatoPannello& r) { r.scelta = m.pannello().candidate[1]; });
          },
          [](Monitor& m) { return pannello(m, false); }},
         {"pannello-1tb-memoria-disco-enorme",
          [](MotoreMonitor& m) {
              prova::riempiMacchina(m, 64);
-             m.memoria.totale = 1536ull << 30;
-             m.memoria.usata = 1800ull << 30;
-             m.disco = StatoDisco{-5, 9'000'000'000'000'000};
-             m.core[3] = NAN;
+             prova::cambiaLetture(m, [&](LettureMonitor& r) { r.memoria.totale = 1536ull << 30; });
+             prova::cambiaLetture(m, [&](LettureMonitor& r) { r.memoria.usata = 1800ull << 30; });
+             prova::cambiaLetture(m, [&](LettureMonitor& r) { r.disco = StatoDisco{-5, 9'000'000'000'000'000}; });
+             prova::cambiaLetture(m, [&](LettureMonitor& r) { r.core[3] = NAN; });
          },
          [](Monitor& m) { return pannello(m, false); }},
         {"internet-e-collegati",

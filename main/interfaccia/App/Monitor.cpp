@@ -54,9 +54,9 @@ Monitor& Monitor::condiviso() {
 
 Monitor::Monitor(MotoreMonitor& motore, QObject* genitore) : QObject(genitore), motore_(motore) {
     // The engine writes its fields on this thread only, so each change is told at once.
-    motore_.cambiato = [this](std::string_view campo) {
+    motore_.quandoCambia([this](std::string_view campo) {
         emit cambiato(QString::fromUtf8(campo.data(), static_cast<qsizetype>(campo.size())));
-    };
+    });
 }
 
 void Monitor::aggiungiCliente(const std::string& nome) {
@@ -76,20 +76,19 @@ void Monitor::clienteVisibile(const std::string& nome, bool visibile) {
 }
 
 void Monitor::scegliDaChiudere() {
-    if (motore_.lavoro) return;
+    if (motore_.pannello().lavoro) return;
     motore_.apriAzione(Azione::libera);
 }
 
 void Monitor::allUscita() {
-    motore_.clienti.clear();
     motore_.spegni();
-    motore_.fermaTest();
+    motore_.velocita().ferma();
     emit clientiCambiati();
 }
 
 void Monitor::tastoVelocita() {
-    if (motore_.lettura) motore_.fermaTest();
-    else motore_.avviaTest();
+    if (motore_.velocita().stato().lettura) motore_.velocita().ferma();
+    else motore_.velocita().avvia();
 }
 
 // The monitor's job and open action in the snapshot the shell's page rules
@@ -98,11 +97,11 @@ void Monitor::tastoVelocita() {
 void Monitor::riportaAlGuscio() {
     StatoCondiviso& g = StatoCondiviso::condiviso();
     StatoLavori s = g.lavori();
-    const auto lavoro = lavoroDelGuscio(motore_.lavoro);
+    const auto lavoro = lavoroDelGuscio(motore_.pannello().lavoro);
     if (lavoro) s.lavoroMonitor = lavoro;
     else if (lavoroRiportato_ && s.lavoroMonitor == lavoroRiportato_) s.lavoroMonitor.reset();
     lavoroRiportato_ = lavoro;
-    s.azioneMonitor = azioneDelGuscio(motore_.azione);
+    s.azioneMonitor = azioneDelGuscio(motore_.pannello().azione);
     g.impostaLavori(s);
 }
 

@@ -31,7 +31,7 @@ public:
     void togliCliente(const std::string& nome);
     void clienteVisibile(const std::string& nome, bool visibile);
 
-    const std::set<std::string>& clienti() const { return motore_.clienti; }
+    const std::set<std::string>& clienti() const { return motore_.ciclo().clienti; }
     bool letturaAttiva() const { return motore_.timerAttivo(); }
 
     // The panel's buttons: the busy background apps put to rest, the
@@ -44,10 +44,10 @@ public:
     void annullaAzione() { motore_.annullaAzione(); }
     void scegli(std::optional<AppDaChiudere> app) { motore_.scegli(std::move(app)); }
     void chiudiApp(const AppDaChiudere& app) { motore_.chiudiApp(app); }
-    void cercaSpazzatura() { motore_.cercaSpazzatura(); }
-    void pulisciSpazzatura() { motore_.pulisciSpazzatura(); }
-    void annullaPulizia() { motore_.annullaPulizia(); }
-    void espelli(const DiscoEsterno& d) { motore_.espelli(d); }
+    void cercaSpazzatura() { motore_.pulizia().cerca(); }
+    void pulisciSpazzatura() { motore_.pulizia().pulisci(); }
+    void annullaPulizia() { motore_.pulizia().annulla(); }
+    void espelli(const DiscoEsterno& d) { motore_.espulsione().espelli(d); }
     // The speed-test button: starts a test, or stops the running one.
     void tastoVelocita();
     // At quit: no client is left, the readings stop, a running speed test ends.

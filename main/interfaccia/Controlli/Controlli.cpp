@@ -106,9 +106,9 @@ DatiRiassunto riassuntoDi(const MotoreControlli& m, Sezione s) {
     if (s == Sezione::prestazioni) {
         // The live figures are the monitor's, read while the window is seen.
         const MotoreMonitor& mm = MotoreMonitor::condiviso();
-        if (mm.cpuPronta && std::isfinite(mm.cpu)) d.cpu = mm.cpu;
-        d.memoriaUsata = mm.memoria.usata;
-        d.memoriaTotale = mm.memoria.totale;
+        if (mm.letture().cpuPronta && std::isfinite(mm.letture().cpu)) d.cpu = mm.letture().cpu;
+        d.memoriaUsata = mm.letture().memoria.usata;
+        d.memoriaTotale = mm.letture().memoria.totale;
         d.proposteScelte = static_cast<int>(m.proposteScelte().size());
         if (m.misuraDopo()) d.memoriaDopo = m.misuraDopo()->memoria;
     }
@@ -126,42 +126,30 @@ bool figuraDellaBarra(const QString& campo) {
 // processes and the window manager's polite close request.
 ServiziRiordino monitorDelControllo() {
     ServiziRiordino r;
-    r.occupato = [] { return MotoreMonitor::condiviso().lavoro.has_value(); };
+    r.occupato = [] { return MotoreMonitor::condiviso().pannello().lavoro.has_value(); };
     r.prendiPosto = [](LavoroMonitor l) {
-        MotoreMonitor& mm = MotoreMonitor::condiviso();
-        if (mm.lavoro) return false;
-        mm.lavoro = l == LavoroMonitor::rendoVelto ? Lavoro::rendoVelto : Lavoro::pulisco;
-        mm.inizioLavoro = orologio().adesso();
-        if (mm.cambiato) mm.cambiato("lavoro");
-        return true;
+        return MotoreMonitor::condiviso().prendiLavoro(l == LavoroMonitor::rendoVelto ? Lavoro::rendoVelto
+                                                                                      : Lavoro::pulisco);
     };
-    r.lasciaPosto = [] {
-        MotoreMonitor& mm = MotoreMonitor::condiviso();
-        mm.lavoro.reset();
-        mm.disco = leggiDiscoAvvio();
-        if (mm.cambiato) {
-            mm.cambiato("lavoro");
-            mm.cambiato("disco");
-        }
-    };
+    r.lasciaPosto = [] { MotoreMonitor::condiviso().lasciaLavoro(); };
     r.avvio = avvioProcesso;
     r.chiediChiusura = [](int pid) { return chiediChiusuraFinestre({pid}) == EsitoChiusuraFinestre::chiesta; };
     // Rest is taken off the main thread and remembered on it: the weights
     // found before the rest wait here between the two calls.
     struct RiposiInAttesa {
         std::mutex lucchetto;
-        std::map<std::vector<int>, MotoreMonitor::Riposo> per;
+        std::map<std::vector<int>, ScopeARiposo> per;
     };
     auto attesa = std::make_shared<RiposiInAttesa>();
     r.mettiARiposo = [attesa](const std::vector<int>& pids) {
-        auto riposo = MotoreMonitor::condiviso().mettiARiposo(pids);
+        auto riposo = MotoreMonitor::condiviso().riposo().metti(pids);
         if (!riposo) return false;
         std::lock_guard l(attesa->lucchetto);
         attesa->per.insert_or_assign(pids, std::move(*riposo));
         return true;
     };
     r.ricordaRiposo = [attesa](const std::string& percorso, const std::vector<int>& pids) {
-        std::optional<MotoreMonitor::Riposo> riposo;
+        std::optional<ScopeARiposo> riposo;
         {
             std::lock_guard l(attesa->lucchetto);
             const auto trovato = attesa->per.find(pids);
@@ -169,7 +157,7 @@ ServiziRiordino monitorDelControllo() {
             riposo = std::move(trovato->second);
             attesa->per.erase(trovato);
         }
-        MotoreMonitor::condiviso().ricordaARiposo(percorso, pids, std::move(*riposo));
+        MotoreMonitor::condiviso().riposo().ricorda(percorso, pids, std::move(*riposo));
     };
     r.ascoltaRisvegli = [] {};   // remembering an app at rest already watches its windows
     return r;
@@ -284,7 +272,7 @@ void installaControlli() {
     };
     // The run's "Lavorano di più" and the report's processor share read the monitor's busiest apps.
     PaginaGenerale::monitor = [] { return &Monitor::condiviso(); };
-    RigaResoconto::primeApp = [] { return MotoreMonitor::condiviso().primeApp; };
+    RigaResoconto::primeApp = [] { return MotoreMonitor::condiviso().letture().primeApp; };
     RiposoGradi::monitor = [] { return &Monitor::condiviso(); };
     // Apps that show a window, not every process of the session; an unreadable
     // window list counts none, so no number is claimed.

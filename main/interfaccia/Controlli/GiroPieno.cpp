@@ -268,7 +268,7 @@ void GiroPieno::suTempo(double t) {
 void GiroPieno::aggiornaSpazio(double w, double h) {
     const MotoreControlli& m = c_.motore();
     const MotoreMonitor* mon = letture();
-    const std::optional<StatoDisco> disco = mon ? mon->disco : std::nullopt;
+    const std::optional<StatoDisco> disco = mon ? mon->letture().disco : std::nullopt;
     const PuntiniDisco p = puntiniDisco(disco);
     const bool vivo = viva();
     const std::optional<std::string> rigaDisco = !vivo && m.analisi() ? m.analisi()->rigaDoveVaIlDisco() : std::nullopt;
@@ -309,11 +309,11 @@ void GiroPieno::aggiornaSicurezza(double h) {
 void GiroPieno::aggiornaPrestazioni(double w, double h) {
     const MotoreControlli& m = c_.motore();
     const MotoreMonitor* mon = letture();
-    const std::vector<double> core = mon ? mon->core : std::vector<double>{};
+    const std::vector<double> core = mon ? mon->letture().core : std::vector<double>{};
     const bool vivo = viva();
     const Inchiostri k = inchiostriDi(this);
     const ScalePrestazioni s = scalePrestazioni(w, h, core);
-    cifra_->imposta(mon && mon->cpuPronta ? QString::number(std::llround(mon->cpu)) : QStringLiteral("–"),
+    cifra_->imposta(mon && mon->letture().cpuPronta ? QString::number(std::llround(mon->letture().cpu)) : QStringLiteral("–"),
                     QStringLiteral("% di processore"));
     CoreDati dc;
     dc.valori = coreMostrati(core);
@@ -327,7 +327,7 @@ void GiroPieno::aggiornaPrestazioni(double w, double h) {
     dc.massimo = 16;
     core_->impostaDati(dc);
     testoCore_->impostaTesto(q(scriviCore(int(core.size()), 16)));
-    const StatoMemoria memoria = mon ? mon->memoria : StatoMemoria{};
+    const StatoMemoria memoria = mon ? mon->letture().memoria : StatoMemoria{};
     const PuntiniMemoria pm = puntiniMemoria(memoria);
     CampoPuntiniDati dm;
     dm.pieni = pm.pieni;
@@ -344,7 +344,7 @@ void GiroPieno::aggiornaPrestazioni(double w, double h) {
     scalaMemoria_->setVisible(pm.gigabytePerPunto > 1);
     scalaMemoria_->impostaTesto(q(scriviScalaPuntino(pm.gigabytePerPunto)));
     const int largoRiga = int(std::min(larghezzaAppBase * s.scala, s.colonna));
-    const auto app = mon ? appNelGiro(mon->primeApp, mon->gruppoDelPid(pidDiQuestoProcesso())) : std::vector<VoceApp>{};
+    const auto app = mon ? appNelGiro(mon->letture().primeApp, mon->letture().gruppoDelPid(pidDiQuestoProcesso())) : std::vector<VoceApp>{};
     std::vector<std::string> chiavi;
     for (const VoceApp& a : app) chiavi.push_back(a.id + "|" + std::to_string(pieniAppOccupata(a.cpu)) + "|" + std::to_string(largoRiga));
     if (chiavi != appMostrate_) {

@@ -31,7 +31,7 @@ constexpr double larghezzaTasto = 120;
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
 bool lavoroE(const MotoreMonitor& m, std::initializer_list<Lavoro> quali) {
-    return m.lavoro && std::find(quali.begin(), quali.end(), *m.lavoro) != quali.end();
+    return m.pannello().lavoro && std::find(quali.begin(), quali.end(), *m.pannello().lavoro) != quali.end();
 }
 
 // Label, a stretch, the figure: the header row of a card.
@@ -112,7 +112,7 @@ void DiscoPuntini::impostaAcceso(double quota) {
 void DiscoPuntini::aggiorna() {
     const MotoreMonitor& m = m_.m();
     const Inchiostri k = inchiostriDi(this);
-    if (!m.disco) {
+    if (!m.letture().disco) {
         tempo_->hide();
         offerta_->hide();
         sotto_->hide();
@@ -120,7 +120,7 @@ void DiscoPuntini::aggiorna() {
         return;
     }
     const bool lavora = lavoroE(m, {Lavoro::cercoSpazzatura, Lavoro::pulisco});
-    const PuntiDisco p = puntiDisco(m.disco->totale, m.disco->libero, o_.massimo, m.disco->riservato);
+    const PuntiDisco p = puntiDisco(m.letture().disco->totale, m.letture().disco->libero, o_.massimo, m.letture().disco->riservato);
     CampoPuntiniDati d = campo_->dati();
     d.totale = p.totale;
     d.colonne = o_.colonne;
@@ -135,30 +135,30 @@ void DiscoPuntini::aggiorna() {
     campo_->impostaDati(d);
     if (anima) campo_->animaRiempimento(pieni, 0, durataUsatiMs);
     if (acceso_ == 1) usatiMostrati_ = p.usati;
-    tempo_->impostaInizio(inizioMonotono(m.inizioLavoro));
+    tempo_->impostaInizio(inizioMonotono(m.pannello().inizioLavoro));
     tempo_->impostaAttivo(lavora);
     tempo_->show();
 
-    const bool offerta = m.lavoro == Lavoro::confermaPulizia;
+    const bool offerta = m.pannello().lavoro == Lavoro::confermaPulizia;
     offerta_->setVisible(offerta);
     sotto_->setVisible(!offerta);
     if (offerta) {
-        const std::vector<VocePulizia> voci = m.spazzatura.value_or(std::vector<VocePulizia>{});
+        const std::vector<VocePulizia> voci = m.pulizia().stato().spazzatura.value_or(std::vector<VocePulizia>{});
         testoOfferta_->imposta(q(offertaPulizia(voci)), qColore(k.inchiostro));
         elimina_->impostaTitolo(q(tastoEliminaPulizia(voci)));
         return;
     }
-    if (m.lavoro == Lavoro::cercoSpazzatura)
+    if (m.pannello().lavoro == Lavoro::cercoSpazzatura)
         riga_->imposta(QStringLiteral("Cerco la spazzatura sicura…"), qColore(k.segnale));
-    else if (m.lavoro == Lavoro::pulisco)
+    else if (m.pannello().lavoro == Lavoro::pulisco)
         riga_->imposta(QStringLiteral("Pulisco…"), qColore(k.verde));
-    else if (m.esitoDisco)
-        riga_->imposta(q(*m.esitoDisco), qColore(k.inchiostro));
+    else if (m.pulizia().stato().esitoDisco)
+        riga_->imposta(q(*m.pulizia().stato().esitoDisco), qColore(k.inchiostro));
     else
-        riga_->imposta(q(rigaUsoDisco(m.disco->totale, m.disco->libero, o_.massimo, m.disco->riservato)), std::nullopt);
+        riga_->imposta(q(rigaUsoDisco(m.letture().disco->totale, m.letture().disco->libero, o_.massimo, m.letture().disco->riservato)), std::nullopt);
     pulisci_->impostaColore(qColore(k.segnale));
     pulisci_->impostaLavoro(lavora);
-    pulisci_->setEnabled(lavora || !m.lavoro);
+    pulisci_->setEnabled(lavora || !m.pannello().lavoro);
 }
 
 // ---------------------------------------------------------------- processor
@@ -192,10 +192,10 @@ void CartaProcessore::impostaAcceso(double quota) {
 void CartaProcessore::aggiorna() {
     const MotoreMonitor& m = m_.m();
     const Inchiostri k = inchiostriDi(this);
-    const bool lavora = m.lavoro == Lavoro::alleggerisco;
-    cifra_->imposta(q(cifraProcessore(m.cpu, m.cpuPronta)), QStringLiteral("%"));
+    const bool lavora = m.pannello().lavoro == Lavoro::alleggerisco;
+    cifra_->imposta(q(cifraProcessore(m.letture().cpu, m.letture().cpuPronta)), QStringLiteral("%"));
     DatiCoreInFila d;
-    d.valori = m.core.empty() ? std::vector<double>(8, 0.0) : m.core;
+    d.valori = m.letture().core.empty() ? std::vector<double>(8, 0.0) : m.letture().core;
     for (double& v : d.valori) v = std::isfinite(v) ? std::clamp(v, 0.0, 1.0) * acceso_ : 0;
     d.per = 4;
     d.diametro = 7;
@@ -204,15 +204,15 @@ void CartaProcessore::aggiorna() {
     d.effetto = lavora ? Effetto::onda : Effetto::nessuno;
     d.coloreEffetto = k.verde;
     core_->impostaDati(d);
-    tempo_->impostaInizio(inizioMonotono(m.inizioLavoro));
+    tempo_->impostaInizio(inizioMonotono(m.pannello().inizioLavoro));
     tempo_->impostaAttivo(lavora);
     if (lavora) didascalia_->imposta(QStringLiteral("Metto a riposo le app pesanti…"), qColore(k.verde));
-    else if (m.esitoCPU) didascalia_->imposta(q(*m.esitoCPU), qColore(k.inchiostro));
-    else didascalia_->imposta(q(didascaliaProcessore(m.primeApp, m.core.size())), std::nullopt);
+    else if (m.pannello().esitoCPU) didascalia_->imposta(q(*m.pannello().esitoCPU), qColore(k.inchiostro));
+    else didascalia_->imposta(q(didascaliaProcessore(m.letture().primeApp, m.letture().core.size())), std::nullopt);
     tasto_->impostaColore(qColore(k.verde));
     tasto_->impostaLavoro(lavora);
     // Another job of the monitor holds the button; its own job keeps it pressable.
-    tasto_->setEnabled(!(m.lavoro && !lavora));
+    tasto_->setEnabled(!(m.pannello().lavoro && !lavora));
 }
 
 // ---------------------------------------------------------------- memory
@@ -245,27 +245,27 @@ void CartaMemoria::impostaAcceso(double quota) {
 void CartaMemoria::aggiorna() {
     const MotoreMonitor& m = m_.m();
     const Inchiostri k = inchiostriDi(this);
-    const bool lavora = m.lavoro == Lavoro::libero;
-    const auto [numero, unita] = scriviMemoriaUsata(m.memoria.usata, m.memoria.totale);
+    const bool lavora = m.pannello().lavoro == Lavoro::libero;
+    const auto [numero, unita] = scriviMemoriaUsata(m.letture().memoria.usata, m.letture().memoria.totale);
     cifra_->imposta(q(numero), q(unita));
-    const ScalaMemoria scala = calcolaScalaMemoria(m.memoria.totale);
+    const ScalaMemoria scala = calcolaScalaMemoria(m.letture().memoria.totale);
     CampoElasticoDati d = campo_->dati();
-    d.pieni = puntiMemoria(m.memoria.usata, scala.gigabytePerPunto) * acceso_;
-    d.mezzi = puntiMemoria(m.memoria.cache, scala.gigabytePerPunto) * acceso_;
+    d.pieni = puntiMemoria(m.letture().memoria.usata, scala.gigabytePerPunto) * acceso_;
+    d.mezzi = puntiMemoria(m.letture().memoria.cache, scala.gigabytePerPunto) * acceso_;
     d.totale = scala.punti;
     d.diametro = 7;
     d.spazio = 3.2;
     d.effetto = lavora ? Effetto::onda : Effetto::nessuno;
     d.coloreEffetto = k.verde;
     campo_->impostaDati(d);
-    tempo_->impostaInizio(inizioMonotono(m.inizioLavoro));
+    tempo_->impostaInizio(inizioMonotono(m.pannello().inizioLavoro));
     tempo_->impostaAttivo(lavora);
     if (lavora) didascalia_->imposta(QStringLiteral("Chiudo le app rimaste aperte senza finestre…"), qColore(k.verde));
-    else if (m.esitoMemoria) didascalia_->imposta(q(*m.esitoMemoria), qColore(k.inchiostro));
-    else didascalia_->imposta(q(didascaliaMemoria(m.memoria.usata, m.memoria.totale)), std::nullopt);
+    else if (m.pannello().esitoMemoria) didascalia_->imposta(q(*m.pannello().esitoMemoria), qColore(k.inchiostro));
+    else didascalia_->imposta(q(didascaliaMemoria(m.letture().memoria.usata, m.letture().memoria.totale)), std::nullopt);
     tasto_->impostaColore(qColore(k.verde));
     tasto_->impostaLavoro(lavora);
-    tasto_->setEnabled(!(m.lavoro && !lavora));
+    tasto_->setEnabled(!(m.pannello().lavoro && !lavora));
 }
 
 // ---------------------------------------------------------------- disk card
@@ -281,7 +281,7 @@ ContenutoDisco::ContenutoDisco(Monitor& m, QWidget* genitore) : QWidget(genitore
 }
 
 void ContenutoDisco::aggiorna() {
-    const auto& d = m_.m().disco;
+    const auto& d = m_.m().letture().disco;
     cifra_->setVisible(d.has_value());
     if (d) cifra_->imposta(q(scriviCifraDisco(d->libero, d->totale)), q(unitaCifraDisco(d->totale) + " liberi"));
 }

@@ -74,8 +74,8 @@ void ContenutoInternet::impostaAcceso(double quota) {
 void ContenutoInternet::aggiorna(bool anima) {
     const MotoreMonitor& m = m_.m();
     const Schema s = schemaDi(this);
-    const bool misura = m.lettura.has_value();
-    const auto [giu, su] = velocitaMostrate(m.lettura, m.velocita);
+    const bool misura = m.velocita().stato().lettura.has_value();
+    const auto [giu, su] = velocitaMostrate(m.velocita().stato().lettura, m.velocita().stato().velocita);
     titolo_->impostaTesto(q(titoloInternet(misura)));
     titolo_->impostaColore(qColore(bluVivo(s)));
     cifraGiu_->impostaNumero(q(cifraVelocita(giu)));
@@ -86,7 +86,7 @@ void ContenutoInternet::aggiorna(bool anima) {
     const double puntiSu = puntiVelocita(su, o_.punti) * acceso_;
     FileReteDati d = file_->dati();
     const bool muove = puntiGiu + puntiSu != giu_ + su_;
-    std::tie(d.cursoreGiu, d.cursoreSu) = cursoriRete(m.lettura, puntiGiu, puntiSu);
+    std::tie(d.cursoreGiu, d.cursoreSu) = cursoriRete(m.velocita().stato().lettura, puntiGiu, puntiSu);
     d.totale = o_.punti;
     giu_ = puntiGiu;
     su_ = puntiSu;
@@ -94,7 +94,7 @@ void ContenutoInternet::aggiorna(bool anima) {
     const bool molla = anima && muove && isVisible();
     file_->impostaDati(FileReteDati{molla ? d.giu : puntiGiu, molla ? d.su : puntiSu, d.totale, d.cursoreGiu, d.cursoreSu});
     if (molla) file_->animaValori(puntiGiu, puntiSu, durataMollaMs);
-    didascalia_->imposta(q(didascaliaRete(misura, m.velocita, m.erroreVelocita)), std::nullopt);
+    didascalia_->imposta(q(didascaliaRete(misura, m.velocita().stato().velocita, m.velocita().stato().erroreVelocita)), std::nullopt);
     tasto_->impostaColore(qColore(bluVivo(s)));
     tasto_->impostaLavoro(misura);
 }
@@ -144,24 +144,24 @@ void ElencoCollegati::aggiorna() {
         ++righe_;
     };
     if (o_.carta) {
-        for (const DiscoEsterno& d : m.dischi) {
+        for (const DiscoEsterno& d : m.letture().dischi) {
             auto* riga = new RigaDispositivo(GenereDispositivo::disco, q(d.nome), misura, spaziatura, this);
-            auto* espelli = new TastoTesto(m.espellendo == d.id ? QStringLiteral("…") : QStringLiteral("Espelli"),
+            auto* espelli = new TastoTesto(m.espulsione().stato().espellendo == d.id ? QStringLiteral("…") : QStringLiteral("Espelli"),
                                            carattere(QStringLiteral("Semi"), 12), tintaInchiostro);
             connect(espelli, &QAbstractButton::clicked, this, [this, d] { m_.espelli(d); });
             riga->aggiungiInCoda(espelli, 4);
             aggiungi(riga);
         }
-        if (m.avvisoDischi) aggiungi(nuovaDidascalia(q(*m.avvisoDischi), 2, this));
+        if (m.espulsione().stato().avvisoDischi) aggiungi(nuovaDidascalia(q(*m.espulsione().stato().avvisoDischi), 2, this));
     }
-    for (const DispositivoUSB& u : m.usb)
+    for (const DispositivoUSB& u : m.letture().usb)
         aggiungi(new RigaDispositivo(genereUsb(u.nome), q(u.nome), misura, spaziatura, this));
-    for (const DispositivoBT& b : m.bluetooth) {
+    for (const DispositivoBT& b : m.letture().bluetooth) {
         auto* riga = new RigaDispositivo(genereBluetooth(b.simbolo), q(togliProprietario(b.nome)), misura, spaziatura, this);
         if (b.batteria) riga->aggiungiInCoda(new BatteriaPuntini(*b.batteria), o_.carta ? 4 : spaziatura, !o_.carta);
         aggiungi(riga);
     }
-    const bool vuoto = m.dischi.empty() && m.usb.empty() && m.bluetooth.empty();
+    const bool vuoto = m.letture().dischi.empty() && m.letture().usb.empty() && m.letture().bluetooth.empty();
     if (o_.carta && vuoto) aggiungi(nuovaDidascalia(QStringLiteral("Niente collegato"), 1, this));
     if (auto* colonna = qobject_cast<QVBoxLayout*>(disposizione_)) colonna->addStretch(1);
     updateGeometry();

@@ -158,19 +158,19 @@ QWidget* PannelloPuntini::faiTestata() {
 
 void PannelloPuntini::aggiornaTestata() {
     const MotoreMonitor& m = m_.m();
-    const bool analizza = m.lavoro == Lavoro::cercoSpazzatura;
-    const bool lavora = m.lavoro && *m.lavoro != Lavoro::cercoSpazzatura && *m.lavoro != Lavoro::confermaPulizia;
-    marchio_->impostaBandiere(analizza, lavora, m.lettura.has_value());
-    marchio_->impostaPasso(nomeLavoro(m.lavoro) + u'|' + nomeAzione(m.azione));
-    const bool lungo = accesoDaMolto(m.accesoDa);
-    accesoDa_->setVisible(m.accesoDa.has_value());
-    if (m.accesoDa) accesoDa_->setText(q(testoAccesoDaPannello(*m.accesoDa)));
+    const bool analizza = m.pannello().lavoro == Lavoro::cercoSpazzatura;
+    const bool lavora = m.pannello().lavoro && *m.pannello().lavoro != Lavoro::cercoSpazzatura && *m.pannello().lavoro != Lavoro::confermaPulizia;
+    marchio_->impostaBandiere(analizza, lavora, m.velocita().stato().lettura.has_value());
+    marchio_->impostaPasso(nomeLavoro(m.pannello().lavoro) + u'|' + nomeAzione(m.pannello().azione));
+    const bool lungo = accesoDaMolto(m.letture().accesoDa);
+    accesoDa_->setVisible(m.letture().accesoDa.has_value());
+    if (m.letture().accesoDa) accesoDa_->setText(q(testoAccesoDaPannello(*m.letture().accesoDa)));
     accesoDa_->impostaColore(lungo ? tintaSegnale : tintaGrigio);
     testata_->setToolTip(lungo ? QString::fromUtf8(consiglioRiavvio) : QString());
 }
 
 void PannelloPuntini::aggiornaScelta() {
-    const bool aperta = m_.m().azione == Azione::libera;
+    const bool aperta = m_.m().pannello().azione == Azione::libera;
     if (aperta == scelta_->isVisible()) return;
     scelta_->setGeometry(rect());
     scelta_->setVisible(aperta);

@@ -165,17 +165,17 @@ void SceltaApp::aggiornaRighe() {
         togliVista(r);
     }
     righe_.clear();
-    for (const AppDaChiudere& app : m.candidate) {
-        auto* r = new RigaSceltaApp(app, m.scelta && m.scelta->id == app.id, elenco_);
+    for (const AppDaChiudere& app : m.pannello().candidate) {
+        auto* r = new RigaSceltaApp(app, m.pannello().scelta && m.pannello().scelta->id == app.id, elenco_);
         connect(r, &QAbstractButton::clicked, this, [this, app] {
-            const auto& scelta = m_.m().scelta;
+            const auto& scelta = m_.m().pannello().scelta;
             if (scelta && scelta->id == app.id) m_.scegli(std::nullopt);
             else m_.scegli(app);
         });
         righe->insertWidget(righe->count() - 1, r);
         righe_.push_back(r);
     }
-    nessuna_->setVisible(m.candidate.empty());
+    nessuna_->setVisible(m.pannello().candidate.empty());
 }
 
 void SceltaApp::aggiornaFondo() {
@@ -186,8 +186,8 @@ void SceltaApp::aggiornaFondo() {
     annulla_ = conferma_ = nullptr;
     auto* fondo = static_cast<QVBoxLayout*>(fondo_->layout());
     if (QLayoutItem* vecchia = fondo->count() > 1 ? fondo->takeAt(1) : nullptr) delete vecchia;
-    if (m.scelta) {
-        const AppDaChiudere app = *m.scelta;
+    if (m.pannello().scelta) {
+        const AppDaChiudere app = *m.pannello().scelta;
         testoFondo_->imposta(q(domandaSceltaApp(app)), qColore(k.inchiostro));
         auto* tasti = new QHBoxLayout;
         tasti->setSpacing(8);
@@ -203,8 +203,8 @@ void SceltaApp::aggiornaFondo() {
         tasti->addStretch(1);
         fondo->addLayout(tasti);
         fondo_->show();
-    } else if (m.esito) {
-        testoFondo_->imposta(q(*m.esito), qColore(k.inchiostro));
+    } else if (m.pannello().esito) {
+        testoFondo_->imposta(q(*m.pannello().esito), qColore(k.inchiostro));
         fondo_->show();
     } else {
         testoFondo_->imposta(QString(), std::nullopt);

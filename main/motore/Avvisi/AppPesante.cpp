@@ -14,8 +14,8 @@ namespace {
 
 bool eVelto(const VoceApp& v, const Processi& campionatore, int proprioPid) {
     if (minuscolo(v.percorso.value_or("")).ends_with("/velto.app")) return true;
-    const auto it = campionatore.pidPerGruppo.find(v.id);
-    if (it == campionatore.pidPerGruppo.end()) return false;
+    const auto it = campionatore.pidPerGruppo().find(v.id);
+    if (it == campionatore.pidPerGruppo().end()) return false;
     for (int pid : it->second)
         if (pid == proprioPid) return true;
     return false;

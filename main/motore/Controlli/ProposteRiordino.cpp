@@ -80,9 +80,9 @@ std::vector<Proposta> proposteDelMonitor(const std::optional<FinestreAperte>& fi
     const MotoreMonitor& mm = MotoreMonitor::condiviso();
     const TabellaProcessi tabella;
     DatiProposte d;
-    d.ultimeApp = mm.ultimeApp;
-    d.gruppiPid = mm.gruppiPid;
-    d.inEsecuzione = appInEsecuzioneDa(mm.ultimeApp, mm.gruppiPid, tabella);
+    d.ultimeApp = mm.letture().ultimeApp;
+    d.gruppiPid = mm.letture().gruppiPid;
+    d.inEsecuzione = appInEsecuzioneDa(mm.letture().ultimeApp, mm.letture().gruppiPid, tabella);
     if (finestre) {
         d.pidConFinestre = finestre->pidConFinestre;
         d.pidDavanti = finestre->pidDavanti;

@@ -37,8 +37,8 @@ T oppure(const std::function<T()>& f, T quieto = T{}) {
 
 std::shared_ptr<const SondePrestazioni> SondePrestazioni::predefinite() {
     auto s = std::make_shared<SondePrestazioni>();
-    s->ultimeApp = [] { return MotoreMonitor::condiviso().ultimeApp; };
-    s->accesoDaMonitor = [] { return MotoreMonitor::condiviso().accesoDa; };
+    s->ultimeApp = [] { return MotoreMonitor::condiviso().letture().ultimeApp; };
+    s->accesoDaMonitor = [] { return MotoreMonitor::condiviso().letture().accesoDa; };
     s->memoria = [] { return memoriaDiSistema(); };
     s->termico = [] { return termicoGrezzo(statoTermico()); };
     s->temperatura = [] { return leggiTemperatura(); };

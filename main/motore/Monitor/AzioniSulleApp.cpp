@@ -1,5 +1,8 @@
 // The panel's actions on running apps: candidates, opening an action, closing
-// the app the person chose.
+// the app the person chose; rest and free memory, each one press. Rest goes
+// through the apps at rest (`RiposoApp`); free memory asks the windowless
+// apps through the window manager, never by a signal, and only when the
+// window list could be read.
 #include <algorithm>
 #include <limits>
 
@@ -8,23 +11,38 @@
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Monitor/Candidate.h"
 #include "motore/Monitor/MotoreMonitor.h"
+#include "motore/Sistema/EsecutorePrincipale.h"
+#include "motore/Sistema/MacDelProprietario.h"
 
 namespace velto {
+namespace {
+
+std::string primiNomi(const std::vector<std::string>& nomi) {
+    std::string r;
+    for (std::size_t i = 0; i < nomi.size() && i < MotoreMonitor::nomiNelRisultato; ++i) r += (i ? ", " : "") + nomi[i];
+    return r;
+}
+
+std::uint64_t piuSaturo(std::uint64_t a, std::uint64_t b) {
+    return b > std::numeric_limits<std::uint64_t>::max() - a ? std::numeric_limits<std::uint64_t>::max() : a + b;
+}
+
+}  // namespace
 
 std::vector<AppDaChiudere> MotoreMonitor::trovaCandidate(bool perProcessore) const {
-    return velto::trovaCandidate(perProcessore, ultimeApp,
-                                 appInEsecuzioneDa(ultimeApp, gruppiPid, servizi_.processi.tabella),
+    return velto::trovaCandidate(perProcessore, letture_.ultimeApp,
+                                 appInEsecuzioneDa(letture_.ultimeApp, letture_.gruppiPid, servizi_.processi.tabella),
                                  trovaAppBloccate());
 }
 
 void MotoreMonitor::apriAzione(Azione nuova) {
-    imposta(scelta, std::optional<AppDaChiudere>(), "scelta");
-    imposta(esito, std::optional<std::string>(), "esito");
-    imposta(azione, std::optional(nuova), "azione");
+    imposta(pannello_.scelta, std::optional<AppDaChiudere>(), "scelta");
+    imposta(pannello_.esito, std::optional<std::string>(), "esito");
+    imposta(pannello_.azione, std::optional(nuova), "azione");
     switch (nuova) {
-        case Azione::alleggerisci: imposta(candidate, trovaCandidate(true), "candidate"); break;
-        case Azione::libera: imposta(candidate, trovaCandidate(false), "candidate"); break;
-        case Azione::pulisci: avviaRicercaSpazzatura(); break;
+        case Azione::alleggerisci: imposta(pannello_.candidate, trovaCandidate(true), "candidate"); break;
+        case Azione::libera: imposta(pannello_.candidate, trovaCandidate(false), "candidate"); break;
+        case Azione::pulisci: pulizia_.avviaRicerca(); break;
     }
 }
 
@@ -32,18 +50,18 @@ void MotoreMonitor::chiudiApp(const AppDaChiudere& app) {
     // The app's live processes with their launch times: a number reused by a
     // new process meanwhile is never signalled.
     std::vector<std::pair<int, std::uint64_t>> processi;
-    if (const auto gruppo = gruppiPid.find(app.id); gruppo != gruppiPid.end()) {
+    if (const auto gruppo = letture_.gruppiPid.find(app.id); gruppo != letture_.gruppiPid.end()) {
         for (const int pid : gruppo->second) {
             const auto s = servizi_.processi.tabella.stato(pid);
             if (s && !s->zombie()) processi.emplace_back(pid, s->avvio);
         }
     }
-    imposta(scelta, std::optional<AppDaChiudere>(), "scelta");
+    imposta(pannello_.scelta, std::optional<AppDaChiudere>(), "scelta");
     if (processi.empty()) {
-        imposta(esito, std::optional(app.nome + " era già chiusa"), "esito");
-        auto resto = candidate;
+        imposta(pannello_.esito, std::optional(app.nome + " era già chiusa"), "esito");
+        auto resto = pannello_.candidate;
         std::erase_if(resto, [&](const AppDaChiudere& a) { return a.id == app.id; });
-        imposta(candidate, std::move(resto), "candidate");
+        imposta(pannello_.candidate, std::move(resto), "candidate");
         return;
     }
     if (app.bloccata) {
@@ -54,13 +72,13 @@ void MotoreMonitor::chiudiApp(const AppDaChiudere& app) {
         const auto finestre = servizi_.chiudiFinestre ? servizi_.chiudiFinestre(pid) : EsitoChiusuraFinestre::illeggibile;
         // Only a window can be asked politely; a signal would give the app no chance to save.
         if (finestre != EsitoChiusuraFinestre::chiesta) {
-            imposta(esito, std::optional(app.nome + " non si è chiusa"), "esito");
+            imposta(pannello_.esito, std::optional(app.nome + " non si è chiusa"), "esito");
             return;
         }
     }
-    imposta(esito, std::optional("Chiudo " + app.nome + "…"), "esito");
+    imposta(pannello_.esito, std::optional("Chiudo " + app.nome + "…"), "esito");
     suonaCue(Suono::Tipo::strumentoPulisce);
-    const bool libera = azione == Azione::libera;
+    const bool libera = pannello_.azione == Azione::libera;
     const std::weak_ptr<bool> vivo = vivo_;
     pianificatore().dopo(attesaChiusura, [this, vivo, app, processi, libera] {
         if (vivo.lock()) fineChiusura(app, processi, libera);
@@ -70,19 +88,170 @@ void MotoreMonitor::chiudiApp(const AppDaChiudere& app) {
 void MotoreMonitor::fineChiusura(const AppDaChiudere& app, const std::vector<std::pair<int, std::uint64_t>>& processi,
                                  bool libera) {
     if (ancoraViva(processi)) {
-        imposta(esito, std::optional(app.nome + " è ancora aperta: forse ti chiede di salvare qualcosa"), "esito");
+        imposta(pannello_.esito, std::optional(app.nome + " è ancora aperta: forse ti chiede di salvare qualcosa"), "esito");
         return;
     }
     suonaCue(Suono::Tipo::strumentoPulito);
     const auto memoria = static_cast<std::int64_t>(
         std::min<std::uint64_t>(app.memoria, static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())));
-    imposta(esito,
+    imposta(pannello_.esito,
             std::optional(libera ? app.nome + " chiusa: circa " + testoByte(memoria, StileByte::memoria) + " liberati"
                                  : app.nome + " chiusa"),
             "esito");
-    auto resto = candidate;
+    auto resto = pannello_.candidate;
     std::erase_if(resto, [&](const AppDaChiudere& a) { return a.id == app.id; });
-    imposta(candidate, std::move(resto), "candidate");
+    imposta(pannello_.candidate, std::move(resto), "candidate");
+}
+
+void MotoreMonitor::suonaCue(Suono::Tipo tipo) {
+    if (servizi_.suona) servizi_.suona(Suono::di(tipo));
+}
+
+std::vector<AppInEsecuzione> MotoreMonitor::appInEsecuzione() const {
+    return appInEsecuzioneDa(letture_.ultimeApp, letture_.gruppiPid, servizi_.processi.tabella);
+}
+
+std::optional<std::string> MotoreMonitor::percorsoDelPid(int pid) const {
+    for (const VoceApp& v : letture_.ultimeApp) {
+        if (!v.percorso) continue;
+        const auto g = letture_.gruppiPid.find(v.id);
+        if (g != letture_.gruppiPid.end() && std::find(g->second.begin(), g->second.end(), pid) != g->second.end())
+            return v.percorso;
+    }
+    return std::nullopt;
+}
+
+bool MotoreMonitor::ancoraViva(const std::vector<std::pair<int, std::uint64_t>>& processi) const {
+    return std::any_of(processi.begin(), processi.end(), [&](const auto& p) {
+        const auto s = servizi_.processi.tabella.stato(p.first);
+        return s && !s->zombie() && s->avvio == p.second;
+    });
+}
+
+bool MotoreMonitor::iniziaLavoro(Lavoro nuovo, std::optional<std::string>& esitoDelLavoro, std::string_view nomeEsito) {
+    if (pannello_.lavoro) return false;
+    imposta(esitoDelLavoro, std::optional<std::string>(), nomeEsito);
+    imposta(pannello_.lavoro, std::optional(nuovo), "lavoro");
+    imposta(pannello_.inizioLavoro, orologio().adesso(), "inizioLavoro");
+    suonaCue(Suono::Tipo::strumentoPulisce);
+    return true;
+}
+
+void MotoreMonitor::alleggerisci() {
+    if (!iniziaLavoro(Lavoro::alleggerisco, pannello_.esitoCPU, "esitoCPU")) return;
+
+    const auto attivo = servizi_.pidAttivo ? servizi_.pidAttivo() : std::nullopt;
+    const auto davanti = attivo ? percorsoDelPid(*attivo) : std::nullopt;
+    std::map<std::string, AppInEsecuzione> perPercorso;
+    for (auto& a : appInEsecuzione()) perPercorso.insert_or_assign(*a.percorso, std::move(a));
+    auto righe = letture_.ultimeApp;
+    std::stable_sort(righe.begin(), righe.end(), [](const VoceApp& a, const VoceApp& b) { return a.cpu > b.cpu; });
+    struct DaRiposare {
+        std::string percorso, nome;
+        std::vector<int> processi;
+    };
+    std::vector<DaRiposare> daFare;
+    for (const VoceApp& r : righe) {
+        if (r.cpu < cpuMinimaRiposoPercento || !r.percorso || r.percorso == davanti) continue;
+        const auto app = perPercorso.find(*r.percorso);
+        if (app == perPercorso.end()) continue;
+        const auto motivo = servizi_.daNonToccare ? servizi_.daNonToccare(app->second) : motivoDaNonToccare(app->second);
+        if (motivo) continue;
+        const auto g = letture_.gruppiPid.find(r.id);
+        daFare.push_back({*r.percorso, r.nome, g != letture_.gruppiPid.end() ? g->second : std::vector<int>{app->second.pid}});
+    }
+    const std::weak_ptr<bool> vivo = vivo_;
+    inSfondo([this, vivo, servizi = servizi_, daFare = std::move(daFare)] {
+        std::vector<std::optional<ScopeARiposo>> esiti;
+        for (const auto& d : daFare) esiti.push_back(riposaIn(servizi, d.processi));
+        eseguiSulPrincipale([this, vivo, daFare, esiti = std::move(esiti)]() mutable {
+            if (!vivo.lock()) return;
+            std::vector<std::string> riposate, no;
+            for (std::size_t i = 0; i < daFare.size(); ++i) {
+                if (!esiti[i]) {
+                    no.push_back(daFare[i].nome);
+                    continue;
+                }
+                riposo_.ricorda(daFare[i].percorso, daFare[i].processi, std::move(*esiti[i]));
+                riposate.push_back(daFare[i].nome);
+            }
+            dopoIlMinimo(durataMinimaAzione, [this, riposate, no] {
+                imposta(pannello_.lavoro, std::optional<Lavoro>(), "lavoro");
+                suonaCue(Suono::Tipo::strumentoPulito);
+                std::string testo;
+                if (!riposate.empty()) testo = "A riposo: " + primiNomi(riposate) + ". Si risvegliano quando le riapri";
+                else if (no.empty()) testo = "Niente da alleggerire: nessuna app in secondo piano sta sforzando il processore";
+                if (!no.empty())
+                    testo += (testo.empty() ? "" : ". ") + std::string("Non riesco a mettere a riposo ") + primiNomi(no) +
+                             ": non girano in uno spazio tutto loro";
+                imposta(pannello_.esitoCPU, std::optional(testo), "esitoCPU");
+            });
+        });
+    });
+}
+
+void MotoreMonitor::liberaMemoria() {
+    if (!iniziaLavoro(Lavoro::libero, pannello_.esitoMemoria, "esitoMemoria")) return;
+
+    std::vector<std::pair<AppInEsecuzione, std::vector<std::pair<int, std::uint64_t>>>> chieste;
+    // An unreadable window list would make every app look windowless: then nobody is asked.
+    const auto finestre = servizi_.pidConFinestre ? servizi_.pidConFinestre() : std::nullopt;
+    if (finestre && servizi_.chiudiFinestre) {
+        const auto attivo = servizi_.pidAttivo ? servizi_.pidAttivo() : std::nullopt;
+        const auto davanti = attivo ? percorsoDelPid(*attivo) : std::nullopt;
+        const bool proprietario = macDelProprietario();
+        for (const AppInEsecuzione& app : appInEsecuzione()) {
+            if (app.percorso == davanti || contieneUnFrammento(app.id, DaNonToccare::maiDaChiudere()) ||
+                eAppTua(app, proprietario))
+                continue;
+            std::vector<std::pair<int, std::uint64_t>> processi;
+            std::vector<int> pid;
+            for (const int p : letture_.gruppiPid[*app.percorso]) {
+                const auto s = servizi_.processi.tabella.stato(p);
+                if (!s || s->zombie()) continue;
+                processi.emplace_back(p, s->avvio);
+                pid.push_back(p);
+            }
+            if (pid.empty() || std::any_of(pid.begin(), pid.end(), [&](int p) { return finestre->contains(p); }))
+                continue;
+            if (servizi_.chiudiFinestre(pid) != EsitoChiusuraFinestre::chiesta) continue;
+            chieste.emplace_back(app, std::move(processi));
+        }
+    }
+    std::map<std::string, std::uint64_t> memorie;
+    for (const VoceApp& v : letture_.ultimeApp) {
+        if (!v.percorso) continue;
+        auto& m = memorie[*v.percorso];
+        m = piuSaturo(m, v.memoria);
+    }
+    dopoIlMinimo(durataMinimaAzione, [this, chieste, memorie] { fineLiberaMemoria(chieste, memorie); });
+}
+
+void MotoreMonitor::fineLiberaMemoria(
+    const std::vector<std::pair<AppInEsecuzione, std::vector<std::pair<int, std::uint64_t>>>>& chieste,
+    const std::map<std::string, std::uint64_t>& memorie) {
+    imposta(pannello_.lavoro, std::optional<Lavoro>(), "lavoro");
+    suonaCue(Suono::Tipo::strumentoPulito);
+    std::vector<std::string> nomi;
+    std::uint64_t somma = 0;
+    bool chiusa = false;
+    for (const auto& [app, processi] : chieste) {
+        if (ancoraViva(processi)) continue;
+        chiusa = true;
+        if (app.nome) nomi.push_back(*app.nome);
+        if (const auto m = memorie.find(app.percorso.value_or("")); m != memorie.end()) somma = piuSaturo(somma, m->second);
+    }
+    std::string testo;
+    if (chiusa) {
+        const auto byte = static_cast<std::int64_t>(
+            std::min<std::uint64_t>(somma, static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())));
+        testo = "Chiuse perché senza finestre: " + primiNomi(nomi) + " · circa " + testoByte(byte, StileByte::memoria);
+    } else if (chieste.empty()) {
+        testo = "Nessuna app ferma da chiudere: con «Scegli» decidi tu";
+    } else {
+        testo = "Le app ferme ti chiedono qualcosa prima di chiudersi";
+    }
+    imposta(pannello_.esitoMemoria, std::optional(testo), "esitoMemoria");
 }
 
 }  // namespace velto

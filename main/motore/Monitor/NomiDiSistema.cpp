@@ -2,8 +2,9 @@
 
 namespace velto {
 
-// The first rows are the system processes of the Mac; the last ones are their
-// Linux counterparts that do the same job, shown under the same names.
+// Readable names for known system processes. Most rows carry macOS process
+// names, which show only where such a process runs; the last rows are the
+// Linux sound server and package updaters, shown under the names of the same jobs.
 const std::map<std::string, std::string>& nomiDiSistema() {
     static const std::map<std::string, std::string> tabella = [] {
         const std::vector<std::pair<std::vector<std::string>, std::string>> righe = {

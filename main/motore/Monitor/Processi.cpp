@@ -105,9 +105,14 @@ std::vector<std::string> idDaUnitaApp(const std::string& unita) {
 }
 
 Processi::Processi(FontiProcessi fonti) : fonti_(std::move(fonti)) {
-    core = fonti_.core > 0 ? fonti_.core : static_cast<double>(coreAttivi());
+    core_ = fonti_.core > 0 ? fonti_.core : static_cast<double>(coreAttivi());
     const TabellaProcessi tabella = fonti_.tabella;
-    responsabile = [tabella](int pid) { return tabella.unitaDiControllo(pid); };
+    responsabile_ = [tabella](int pid) { return tabella.unitaDiControllo(pid); };
+}
+
+void Processi::ricomincia() {
+    visti_.clear();
+    istantePrima_ = 0;
 }
 
 const std::vector<AppDesktop>& Processi::appDesktop() {
@@ -117,12 +122,12 @@ const std::vector<AppDesktop>& Processi::appDesktop() {
 
 std::optional<Processi::Gruppo> Processi::gruppoDiAppDesktop(const AppDesktop& app) {
     if (app.file.empty()) return std::nullopt;
-    nomiApp.try_emplace(app.file, app.nome);
+    nomiApp_.try_emplace(app.file, app.nome);
     return gruppoDaPercorso(app.file);
 }
 
 Processi::Gruppo Processi::gruppoDaPercorso(const std::string& percorso) {
-    auto [voce, nuova] = nomiApp.try_emplace(percorso);
+    auto [voce, nuova] = nomiApp_.try_emplace(percorso);
     if (nuova) voce->second = nomeVisibile(percorso);
     return {percorso, voce->second, percorso};
 }
@@ -143,8 +148,8 @@ Processi::Gruppo Processi::gruppoDelPid(int pid) {
                     if (auto g = gruppoDiAppDesktop(app)) return *g;
         }
     }
-    if (responsabile)
-        if (const auto unita = responsabile(pid))
+    if (responsabile_)
+        if (const auto unita = responsabile_(pid))
             for (const std::string& id : idDaUnitaApp(*unita))
                 for (const AppDesktop& app : appDesktop())
                     if (app.id == id || app.flatpak == id)
@@ -165,8 +170,8 @@ Processi::Gruppo Processi::gruppoDelPid(int pid) {
 // not a group's.
 CampioneProcessi Processi::campiona() {
     const std::uint64_t adesso = fonti_.adessoNano ? fonti_.adessoNano() : nanoDallAvvio();
-    const std::uint64_t intervallo = istantePrima != 0 && adesso > istantePrima ? adesso - istantePrima : 0;
-    istantePrima = adesso;
+    const std::uint64_t intervallo = istantePrima_ != 0 && adesso > istantePrima_ ? adesso - istantePrima_ : 0;
+    istantePrima_ = adesso;
     const auto elenco = fonti_.tabella.elenco();
     if (!elenco || elenco->empty()) return {};
 
@@ -178,24 +183,24 @@ CampioneProcessi Processi::campiona() {
         if (pid <= 0) continue;
         const auto u = fonti_.tabella.utilizzo(pid);
         if (!u || u->delKernel) continue;
-        const auto vecchio = visti.find(pid);
-        const Visto* prima = vecchio != visti.end() && vecchio->second.avvio == u->avvio ? &vecchio->second : nullptr;
+        const auto vecchio = visti_.find(pid);
+        const Visto* prima = vecchio != visti_.end() && vecchio->second.avvio == u->avvio ? &vecchio->second : nullptr;
         Visto v{u->avvio, u->tempoNano, 0, prima ? prima->gruppo : gruppoDelPid(pid)};
         perGruppo[v.gruppo.chiave].push_back(pid);
         auto [totale, nuovo] = totali.try_emplace(v.gruppo.chiave);
         if (nuovo) totale->second.gruppo = v.gruppo;
         if (prima) {
-            if (v.tempo >= prima->tempo) totale->second.tempoNano += static_cast<double>(v.tempo - prima->tempo) * unitaInNano;
+            if (v.tempo >= prima->tempo) totale->second.tempoNano += static_cast<double>(v.tempo - prima->tempo) * unitaInNano_;
             if (v.energia >= prima->energia) totale->second.energiaNano += static_cast<double>(v.energia - prima->energia);
         }
         totale->second.memoria += u->memoria;
         nuovi.emplace(pid, std::move(v));
     }
-    visti = std::move(nuovi);
-    pidPerGruppo = std::move(perGruppo);
+    visti_ = std::move(nuovi);
+    pidPerGruppo_ = std::move(perGruppo);
 
     CampioneProcessi r;
-    const double capacita = core * static_cast<double>(intervallo);
+    const double capacita = core_ * static_cast<double>(intervallo);
     for (auto& [chiave, t] : totali) {
         VoceApp voce{chiave, t.gruppo.nome, t.gruppo.percorso, 0, t.memoria, 0};
         if (capacita > 0) voce.cpu = std::min(100.0, t.tempoNano / capacita * 100.0);

@@ -45,28 +45,23 @@ public:
         Gruppo gruppo;
     };
 
-    explicit Processi(FontiProcessi fonti = {});
+    explicit Processi(FontiProcessi fonti = FontiProcessi());
 
     // One reading of every process (see the algorithm in the source). The
-    // first reading after creation, or after `istantePrima` was set to 0,
-    // only sets the baseline: every `cpu` and `watt` is 0.
+    // first reading after creation, or after `ricomincia`, only sets the
+    // baseline: every `cpu` and `watt` is 0.
     CampioneProcessi campiona();
+    // Forgets the previous reading, so the next one measures afresh.
+    void ricomincia();
 
     // The group a process belongs to; always gives one.
     Gruppo gruppoDelPid(int pid);
-    // The group of an app by its path (a bundle or a desktop entry), its name cached in `nomiApp`.
+    // The group of an app by its path (a bundle or a desktop entry), its name cached for the object's life.
     Gruppo gruppoDaPercorso(const std::string& percorso);
 
-    std::unordered_map<int, Visto> visti;
-    std::uint64_t istantePrima = 0;                      // ns since boot at the previous reading; 0 before the first
-    std::map<std::string, std::vector<int>> pidPerGruppo;
-    std::map<std::string, std::string> nomiApp;          // app path → name, for the object's life
-    double unitaInNano = 1;                              // the table already counts in ns
-    double core = 1;                                     // logical processors online
-    // Stands in for the system's lookup of the process responsible for
-    // another: the control-group unit the desktop started the process in
-    // ("app-<launcher>-<desktop id>-<n>.scope"); absent: no such lookup.
-    std::function<std::optional<std::string>(int)> responsabile;
+    // The processes of the last reading, and each group's process ids.
+    const std::unordered_map<int, Visto>& visti() const { return visti_; }
+    const std::map<std::string, std::vector<int>>& pidPerGruppo() const { return pidPerGruppo_; }
 
 private:
     const std::vector<AppDesktop>& appDesktop();
@@ -74,6 +69,16 @@ private:
 
     FontiProcessi fonti_;
     std::optional<std::vector<AppDesktop>> app_;
+    std::unordered_map<int, Visto> visti_;
+    std::uint64_t istantePrima_ = 0;                      // ns since boot at the previous reading; 0 before the first
+    std::map<std::string, std::vector<int>> pidPerGruppo_;
+    std::map<std::string, std::string> nomiApp_;          // app path → name, for the object's life
+    double unitaInNano_ = 1;                              // the table already counts in ns
+    double core_ = 1;                                     // logical processors online
+    // Stands in for the system's lookup of the process responsible for
+    // another: the control-group unit the desktop started the process in
+    // ("app-<launcher>-<desktop id>-<n>.scope").
+    std::function<std::optional<std::string>(int)> responsabile_;
 };
 
 // True when a path lies in an app's support or cache data.

@@ -9,11 +9,13 @@
 #include <filesystem>
 
 #include "motore/Formato/FormatoByte.h"
+#include "motore/Monitor/MotoreMonitor.h"
 #include "motore/Pulizia/Registro.h"
 #include "motore/Pulizia/RimuoviAlbero.h"
 #include "piattaforma/CartellaSenzaCollegamenti.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Volume.h"
+#include "motore/Sistema/EsecutorePrincipale.h"
 
 namespace velto {
 namespace {
@@ -80,6 +82,109 @@ void scriviRegistroPuliziaRapida(const std::vector<std::pair<VocePulizia, int>>&
     }
     sezione.saltate = saltate;
     scriviRegistroPulizia(sezione, "pulizia rapida dal pannello (grado 1)");
+}
+
+PuliziaRapida::PuliziaRapida(MotoreMonitor& monitor) : monitor_(monitor) {}
+
+PuliziaRapida::~PuliziaRapida() { vivo_.reset(); }
+
+template <typename T>
+void PuliziaRapida::imposta(T& campo, T valore, std::string_view nome) {
+    if (campo == valore) return;
+    campo = std::move(valore);
+    monitor_.notifica(nome);
+}
+
+void PuliziaRapida::cambia(StatoPuliziaRapida n) {
+    imposta(stato_.cercoSpazzatura, n.cercoSpazzatura, "cercoSpazzatura");
+    imposta(stato_.spazzatura, std::move(n.spazzatura), "spazzatura");
+    imposta(stato_.pulendo, n.pulendo, "pulendo");
+    imposta(stato_.esitoPulizia, std::move(n.esitoPulizia), "esitoPulizia");
+    imposta(stato_.esitoDisco, std::move(n.esitoDisco), "esitoDisco");
+}
+
+void PuliziaRapida::avviaRicerca() {
+    if (stato_.cercoSpazzatura || stato_.pulendo) return;
+    imposta(stato_.cercoSpazzatura, true, "cercoSpazzatura");
+    imposta(stato_.spazzatura, std::optional<std::vector<VocePulizia>>(), "spazzatura");
+    imposta(stato_.esitoPulizia, std::optional<EsitoPulizia>(), "esitoPulizia");
+    const std::weak_ptr<bool> vivo = vivo_;
+    monitor_.inSfondo([this, vivo, trova = monitor_.servizi_.trovaSpazzatura] {
+        auto trovate = trova();
+        eseguiSulPrincipale([this, vivo, trovate = std::move(trovate)]() mutable {
+            if (!vivo.lock()) return;
+            imposta(stato_.cercoSpazzatura, false, "cercoSpazzatura");
+            imposta(stato_.spazzatura, std::optional(std::move(trovate)), "spazzatura");
+        });
+    });
+}
+
+void PuliziaRapida::cerca() {
+    if (monitor_.pannello().lavoro) return;
+    imposta(stato_.esitoDisco, std::optional<std::string>(), "esitoDisco");
+    imposta(stato_.spazzatura, std::optional<std::vector<VocePulizia>>(), "spazzatura");
+    monitor_.impostaLavoro(Lavoro::cercoSpazzatura);
+    const std::weak_ptr<bool> vivo = vivo_;
+    monitor_.inSfondo([this, vivo, trova = monitor_.servizi_.trovaSpazzatura] {
+        auto trovate = trova();
+        eseguiSulPrincipale([this, vivo, trovate = std::move(trovate)]() mutable {
+            if (!vivo.lock()) return;
+            monitor_.dopoIlMinimo(MotoreMonitor::durataMinimaRicerca, [this, trovate = std::move(trovate)]() mutable {
+                fineRicerca(std::move(trovate));
+            });
+        });
+    });
+}
+
+void PuliziaRapida::fineRicerca(std::vector<VocePulizia> trovate) {
+    const bool vuota = trovate.empty();
+    imposta(stato_.spazzatura, std::optional(std::move(trovate)), "spazzatura");
+    if (vuota) {
+        monitor_.impostaLavoro(std::nullopt);
+        imposta(stato_.esitoDisco,
+                std::optional<std::string>("Il disco è già velto: niente spazzatura sicura da togliere"), "esitoDisco");
+    } else {
+        monitor_.impostaLavoro(Lavoro::confermaPulizia);
+    }
+}
+
+void PuliziaRapida::pulisci() {
+    if (monitor_.pannello().lavoro != Lavoro::confermaPulizia || !stato_.spazzatura || stato_.spazzatura->empty())
+        return;
+    monitor_.impostaLavoro(Lavoro::pulisco);
+    imposta(stato_.pulendo, true, "pulendo");
+    const std::weak_ptr<bool> vivo = vivo_;
+    monitor_.inSfondo([this, vivo, voci = *stato_.spazzatura, pulisci = monitor_.servizi_.puliziaRapida] {
+        auto esito = pulisci(voci);
+        eseguiSulPrincipale([this, vivo, esito = std::move(esito)]() mutable {
+            if (!vivo.lock()) return;
+            monitor_.dopoIlMinimo(MotoreMonitor::durataMinimaPulizia, [this, esito = std::move(esito)]() mutable {
+                finePulizia(std::move(esito));
+            });
+        });
+    });
+}
+
+void PuliziaRapida::annulla() {
+    if (monitor_.pannello().lavoro != Lavoro::confermaPulizia) return;
+    monitor_.impostaLavoro(std::nullopt);
+    imposta(stato_.spazzatura, std::optional<std::vector<VocePulizia>>(), "spazzatura");
+}
+
+void PuliziaRapida::chiudiOfferta() {
+    if (stato_.pulendo) return;   // a running clean keeps its list and its result
+    imposta(stato_.spazzatura, std::optional<std::vector<VocePulizia>>(), "spazzatura");
+    imposta(stato_.esitoPulizia, std::optional<EsitoPulizia>(), "esitoPulizia");
+}
+
+void PuliziaRapida::finePulizia(EsitoPulizia esito) {
+    monitor_.impostaLavoro(std::nullopt);
+    imposta(stato_.spazzatura, std::optional<std::vector<VocePulizia>>(), "spazzatura");
+    monitor_.rileggiDisco();
+    imposta(stato_.esitoDisco,
+            std::optional("Liberati " + testoByte(esito.liberati) + " · scritto nel Registro di Velto"), "esitoDisco");
+    imposta(stato_.pulendo, false, "pulendo");
+    imposta(stato_.esitoPulizia, std::optional(std::move(esito)), "esitoPulizia");
 }
 
 }  // namespace velto

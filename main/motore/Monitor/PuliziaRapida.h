@@ -1,12 +1,16 @@
 #pragma once
-// The panel's quick clean: deletes the safe junk the search offered, for good,
-// and writes its section of the cleaning log.
+// The panel's quick clean: the search for safe junk, the offer on the disk
+// card, the clean that deletes what was offered, for good, and writes its
+// section of the cleaning log.
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "motore/Monitor/SpazzaturaSicura.h"
+#include "motore/Monitor/StatoMonitor.h"
 
 namespace velto {
 
@@ -26,5 +30,51 @@ EsitoPulizia eseguiPuliziaRapida(const std::vector<VocePulizia>& voci);
 // Appends the quick clean's section; a log that cannot be written loses it.
 void scriviRegistroPuliziaRapida(const std::vector<std::pair<VocePulizia, int>>& voci,
                                  const std::vector<std::string>& saltate, std::int64_t prima, std::int64_t dopo);
+
+struct StatoPuliziaRapida {
+    bool cercoSpazzatura = false;                         // the panel's own search runs
+    std::optional<std::vector<VocePulizia>> spazzatura;   // what the last search found
+    bool pulendo = false;
+    std::optional<EsitoPulizia> esitoPulizia;
+    std::optional<std::string> esitoDisco;   // the disk card's result line
+};
+
+class MotoreMonitor;
+
+// The search and the clean run off the main thread; the disk card's search
+// and clean hold the panel's job and stay on screen a minimum time.
+class PuliziaRapida {
+public:
+    // The owner lends its job slot, its background runner and its disk reading.
+    explicit PuliziaRapida(MotoreMonitor& monitor);
+    ~PuliziaRapida();
+    PuliziaRapida(const PuliziaRapida&) = delete;
+    PuliziaRapida& operator=(const PuliziaRapida&) = delete;
+
+    const StatoPuliziaRapida& stato() const { return stato_; }
+    // Takes a whole new state, telling each field that changed.
+    void cambia(StatoPuliziaRapida nuovo);
+
+    // The panel's search: no minimum duration, no job.
+    void avviaRicerca();
+    // The disk card's search; an empty find ends the job with its line, else the offer waits.
+    void cerca();
+    // Cleans what the disk card offers.
+    void pulisci();
+    // The disk card's "Annulla" on its offer: the list found is dropped.
+    void annulla();
+    // An action closed: the list and the result go, unless a clean runs.
+    void chiudiOfferta();
+
+private:
+    void fineRicerca(std::vector<VocePulizia> trovate);
+    void finePulizia(EsitoPulizia esito);
+    template <typename T>
+    void imposta(T& campo, T valore, std::string_view nome);
+
+    MotoreMonitor& monitor_;
+    StatoPuliziaRapida stato_;
+    std::shared_ptr<bool> vivo_ = std::make_shared<bool>(true);
+};
 
 }  // namespace velto

@@ -136,7 +136,7 @@ void TestVelocita::avvia(std::function<void(const LetturaTest&)> aggiorna, std::
             eseguiSulPrincipale([debole, pezzo = std::move(pezzo)] {
                 const auto t = debole.lock();
                 if (!t || !t->processo_) return;
-                if (t->aggiungi(pezzo) && t->aggiorna_) t->aggiorna_(t->lettura);
+                if (t->aggiungi(pezzo) && t->aggiorna_) t->aggiorna_(t->lettura_);
             });
     }).detach();
     std::thread([processo, debole] {
@@ -145,7 +145,7 @@ void TestVelocita::avvia(std::function<void(const LetturaTest&)> aggiorna, std::
             if (const auto t = debole.lock()) t->alTermine(perSegnale);
         });
     }).detach();
-    if (aggiorna_) aggiorna_(lettura);
+    if (aggiorna_) aggiorna_(lettura_);
 }
 
 void TestVelocita::ferma() {
@@ -167,10 +167,10 @@ bool TestVelocita::aggiungi(std::string_view byte) {
     const std::size_t incompleti = codaIncompleta(pezzo);
     resto_ = pezzo.substr(pezzo.size() - incompleti);
     pezzo.resize(pezzo.size() - incompleti);
-    testo += riparaUtf8(pezzo);
-    auto parti = righe(testo);
+    testo_ += riparaUtf8(pezzo);
+    auto parti = righe(testo_);
     if (parti.size() < 2) return false;
-    testo = std::move(parti.back());
+    testo_ = std::move(parti.back());
     parti.pop_back();
     bool viva = false;
     for (const std::string& r : parti) viva = leggiRiga(r) || viva;
@@ -179,16 +179,16 @@ bool TestVelocita::aggiungi(std::string_view byte) {
 
 EsitoTest TestVelocita::concludi(bool perSegnale, Orologio::Istante adesso) {
     if (!resto_.empty()) {
-        testo += riparaUtf8(resto_);
+        testo_ += riparaUtf8(resto_);
         resto_.clear();
     }
-    if (!testo.empty()) aggiungi("\n");
+    if (!testo_.empty()) aggiungi("\n");
     if (perSegnale) return ErroreTest::fermato;
-    const auto giu = riepilogo.find("Downlink"), su = riepilogo.find("Uplink");
-    if (giu == riepilogo.end() || su == riepilogo.end() || (giu->second <= 0 && su->second <= 0))
+    const auto giu = riepilogo_.find("Downlink"), su = riepilogo_.find("Uplink");
+    if (giu == riepilogo_.end() || su == riepilogo_.end() || (giu->second <= 0 && su->second <= 0))
         return ErroreTest::senzaRete;
-    const auto rpm = riepilogo.find("rpm");
-    return RisultatoVelocita{giu->second, su->second, rpm == riepilogo.end() ? 0 : rpm->second, adesso};
+    const auto rpm = riepilogo_.find("rpm");
+    return RisultatoVelocita{giu->second, su->second, rpm == riepilogo_.end() ? 0 : rpm->second, adesso};
 }
 
 // The live and summary lines of a tool that reports as it goes, and the one
@@ -203,24 +203,24 @@ bool TestVelocita::leggiRiga(const std::string& riga) {
         eViva = true;
         const double giu = numero(m[1].str()), su = numero(m[3].str());
         if (su > 0) {
-            lettura.fase = FaseTest::upload;
-            lettura.upload = su;
-            lettura.storicoSu.push_back(su);
+            lettura_.fase = FaseTest::upload;
+            lettura_.upload = su;
+            lettura_.storicoSu.push_back(su);
         } else if (giu > 0) {
-            lettura.fase = FaseTest::download;
-            lettura.download = giu;
-            lettura.storicoGiu.push_back(giu);
+            lettura_.fase = FaseTest::download;
+            lettura_.download = giu;
+            lettura_.storicoGiu.push_back(giu);
         }
     }
     for (std::sregex_iterator it(riga.begin(), riga.end(), capacita), fine; it != fine; ++it)
-        riepilogo[(*it)[1].str()] = numero((*it)[2].str());
-    if (std::regex_search(riga, m, reattivita)) riepilogo["rpm"] = numero(m[1].str());
+        riepilogo_[(*it)[1].str()] = numero((*it)[2].str());
+    if (std::regex_search(riga, m, reattivita)) riepilogo_["rpm"] = numero(m[1].str());
     if (riga.starts_with("{")) {
         const auto j = jsonLimitato(riga);
         if (j.is_object()) {
-            if (const auto giu = membroFinito(j, "download")) riepilogo["Downlink"] = *giu / bitPerMegabit;
-            if (const auto su = membroFinito(j, "upload")) riepilogo["Uplink"] = *su / bitPerMegabit;
-            if (const auto ping = membroFinito(j, "ping"); ping && *ping > 0) riepilogo["rpm"] = millisecondiPerMinuto / *ping;
+            if (const auto giu = membroFinito(j, "download")) riepilogo_["Downlink"] = *giu / bitPerMegabit;
+            if (const auto su = membroFinito(j, "upload")) riepilogo_["Uplink"] = *su / bitPerMegabit;
+            if (const auto ping = membroFinito(j, "ping"); ping && *ping > 0) riepilogo_["rpm"] = millisecondiPerMinuto / *ping;
         }
     }
     return eViva;

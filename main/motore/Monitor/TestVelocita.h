@@ -70,14 +70,19 @@ public:
     // the unfinished last line first.
     EsitoTest concludi(bool perSegnale, Orologio::Istante adesso);
 
-    std::string testo;                       // output not yet ended by a line break
-    LetturaTest lettura;
-    std::map<std::string, double> riepilogo;   // "Downlink", "Uplink", "rpm"
+    // Output not yet ended by a line break; the live state; the summary's
+    // figures ("Downlink", "Uplink", "rpm").
+    const std::string& testo() const { return testo_; }
+    const LetturaTest& lettura() const { return lettura_; }
+    const std::map<std::string, double>& riepilogo() const { return riepilogo_; }
 
 private:
     bool leggiRiga(const std::string& riga);
     void alTermine(bool perSegnale);
 
+    std::string testo_;
+    LetturaTest lettura_;
+    std::map<std::string, double> riepilogo_;
     std::string resto_;   // the first bytes of a character the next chunk completes
     std::filesystem::path strumento_;
     std::shared_ptr<ProcessoInTerminale> processo_;

@@ -22,10 +22,12 @@ TEST(InstallaControlli, LaBarraLeggeIlProcessoreEDiceRendiVeltoAllaScelta) {
     MotoreMonitor& mm = MotoreMonitor::condiviso();
     EXPECT_EQ(riassumiSezione(Sezione::prestazioni, g.riassuntoDi(Sezione::prestazioni), scrivi).valore, "–")
         << "nothing read yet";
-    mm.cpu = 37.4;
-    mm.cpuPronta = true;
-    mm.memoria.totale = 1000;
-    mm.memoria.usata = 250;
+    LettureMonitor letture = mm.letture();
+    letture.cpu = 37.4;
+    letture.cpuPronta = true;
+    letture.memoria.totale = 1000;
+    letture.memoria.usata = 250;
+    mm.applica(std::move(letture));
     int avvisi = 0;
     QObject::connect(&g, &StatoCondiviso::figureCambiate, &g, [&] { ++avvisi; });
     emit Monitor::condiviso().cambiato(QStringLiteral("cpu"));

@@ -75,7 +75,7 @@ TEST_F(GiroPienoProva, LaSicurezzaInCorsoSegnaLaProtezioneCheStaGuardando) {
 }
 
 TEST_F(GiroPienoProva, LoSpazioContaIlDiscoEMostraLaRigaDelDiscoSoloDaFermo) {
-    f_.m().disco = StatoDisco{123'000'000'000, 494'384'795'648};
+    prova::cambiaLetture(f_.m(), [&](LettureMonitor& r) { r.disco = StatoDisco{123'000'000'000, 494'384'795'648}; });
     GiroPieno g(Sezione::spazio, c_, f_.monitor.get());
     g.resize(900, 700);
     EXPECT_EQ(g.cifra()->numero(), "123");
@@ -90,7 +90,7 @@ TEST_F(GiroPienoProva, LoSpazioContaIlDiscoEMostraLaRigaDelDiscoSoloDaFermo) {
     EXPECT_FALSE(g.rigaDiscoMostrata());
     EXPECT_EQ(g.esiti()->testo(), "Conto…");
     // A new reading of the disk redraws the figure.
-    f_.m().disco = StatoDisco{4'000'000'000'000, 4'000'000'000'000};
+    prova::cambiaLetture(f_.m(), [&](LettureMonitor& r) { r.disco = StatoDisco{4'000'000'000'000, 4'000'000'000'000}; });
     f_.cambiati({"disco"});
     EXPECT_EQ(g.cifra()->numero(), "4");
     EXPECT_EQ(g.cifra()->unita(), "TB liberi su 4");
@@ -98,12 +98,12 @@ TEST_F(GiroPienoProva, LoSpazioContaIlDiscoEMostraLaRigaDelDiscoSoloDaFermo) {
 
 TEST_F(GiroPienoProva, LePrestazioniLeggonoIlMonitorSenzaMaiElencareVelto) {
     prova::riempiMacchina(f_.m(), 8);
-    f_.m().primeApp.insert(f_.m().primeApp.begin(), VoceApp{"v", "Velto", std::string("/opt/velto/bin/Velto"), 40, 0, 0});
+    prova::cambiaLetture(f_.m(), [&](LettureMonitor& r) { r.primeApp.insert(r.primeApp.begin(), VoceApp{"v", "Velto", std::string("/opt/velto/bin/Velto"), 40, 0, 0}); });
     GiroPieno g(Sezione::prestazioni, c_, f_.monitor.get());
     g.resize(1000, 560);
-    EXPECT_EQ(g.cifra()->numero(), QString::number(std::llround(f_.m().cpu)));
+    EXPECT_EQ(g.cifra()->numero(), QString::number(std::llround(f_.m().letture().cpu)));
     EXPECT_EQ(g.findChildren<RigaAppOccupata*>().size(), 2u) << "two busy apps besides Velto";
-    f_.m().cpuPronta = false;
+    prova::cambiaLetture(f_.m(), [&](LettureMonitor& r) { r.cpuPronta = false; });
     f_.cambiati({"cpuPronta"});
     EXPECT_EQ(g.cifra()->numero(), "–");
 }

@@ -169,7 +169,7 @@ TEST_F(PagineControllo, LaSicurezzaDaSolaPassaDallaPaginaAiRisultatiEIndietro) {
 TEST_F(PagineControllo, LePagineDiSezioneMostranoLaLoroVistaPiena) {
     prova::MonitorFinto f;
     prova::riempiMacchina(f.m(), 8);
-    f.m().disco = StatoDisco{123'000'000'000, 494'384'795'648};
+    prova::cambiaLetture(f.m(), [&](LettureMonitor& r) { r.disco = StatoDisco{123'000'000'000, 494'384'795'648}; });
     PaginaGenerale::monitor = [&f] { return f.monitor.get(); };
     for (Sezione s : {Sezione::spazio, Sezione::prestazioni}) {
         PaginaSezione pagina(s, c_);
@@ -183,8 +183,8 @@ TEST_F(PagineControllo, LePagineDiSezioneMostranoLaLoroVistaPiena) {
             EXPECT_EQ(area->giro()->cifra()->numero(), "123");
             EXPECT_EQ(area->giro()->cifra()->unita(), "GB liberi su 494");
         } else {
-            EXPECT_EQ(area->giro()->cifra()->numero(), QString::number(std::lround(f.m().cpu)));
-            f.m().cpu = 71.2;
+            EXPECT_EQ(area->giro()->cifra()->numero(), QString::number(std::lround(f.m().letture().cpu)));
+            prova::cambiaLetture(f.m(), [&](LettureMonitor& r) { r.cpu = 71.2; });
             f.cambiati({"cpu"});
             EXPECT_EQ(area->giro()->cifra()->numero(), "71") << "the processor is live";
         }
@@ -329,9 +329,9 @@ TEST_F(PagineControllo, ControllaTuttoPassaDalleTreSezioniEFinisceNelResoconto) 
             // The apps that work hardest, Velto itself left out.
             prova::MonitorFinto f;
             prova::riempiMacchina(f.m(), 8);
-            f.m().primeApp = {{"v", "Velto", std::string("/opt/velto/bin/Velto"), 40, 0, 0},
+            prova::cambiaLetture(f.m(), [&](LettureMonitor& r) { r.primeApp = {{"v", "Velto", std::string("/opt/velto/bin/Velto"), 40, 0, 0},
                               {"c", "Compilatore", std::nullopt, 62.5, 0, 0},
-                              {"f", "Firefox", std::string("/usr/lib/firefox/firefox"), 5, 0, 0}};
+                              {"f", "Firefox", std::string("/usr/lib/firefox/firefox"), 5, 0, 0}}; });
             PaginaGenerale::monitor = [&f] { return f.monitor.get(); };
             fotografa("generale-giro-prestazioni", [&](QWidget* o) {
                 auto* p = new PaginaGenerale(c_, o);
@@ -354,7 +354,7 @@ TEST_F(PagineControllo, AFineControlloOgniSezioneFattaMostraLaSuaGriglia) {
     finoAlResoconto();
     prova::MonitorFinto f;
     prova::riempiMacchina(f.m(), 12);
-    f.m().disco = StatoDisco{123'000'000'000, 494'384'795'648};
+    prova::cambiaLetture(f.m(), [&](LettureMonitor& r) { r.disco = StatoDisco{123'000'000'000, 494'384'795'648}; });
     for (Sezione s : tutteLeSezioni) {
         const auto it = c_.motore().risultati().find(s);
         const auto righe = it == c_.motore().risultati().end() ? std::vector<RigaRisultato>{} : it->second;

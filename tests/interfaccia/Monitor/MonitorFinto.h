@@ -1,6 +1,7 @@
 #pragma once
 // A monitor on no system at all, filled by hand with the figures a view needs:
 // the panel's tests and its picture tour build on it.
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -17,6 +18,14 @@ struct MonitorFinto {
     // Tells the views that these fields changed.
     void cambiati(std::initializer_list<std::string_view> campi);
 };
+
+// Each changes one record of the monitor through its own hand-over, which
+// tells the views every field that changed.
+void cambiaLetture(MotoreMonitor& m, const std::function<void(LettureMonitor&)>& cambia);
+void cambiaPannello(MotoreMonitor& m, const std::function<void(StatoPannello&)>& cambia);
+void cambiaPulizia(MotoreMonitor& m, const std::function<void(StatoPuliziaRapida&)>& cambia);
+void cambiaEspulsione(MotoreMonitor& m, const std::function<void(StatoEspulsione&)>& cambia);
+void cambiaVelocita(MotoreMonitor& m, const std::function<void(StatoVelocita&)>& cambia);
 
 // The figures of a busy machine: `core` cores, 24 GiB of memory, a 2 TB disk,
 // a stored speed test, a few devices.

@@ -57,22 +57,22 @@ protected:
 
 TEST_F(ProvaPannello, FissoAccesoSubitoConLeCarteEIlTempoAcceso) {
     prova::riempiMacchina(f.m(), 8);
-    f.m().accesoDa = 604800;
+    prova::cambiaLetture(f.m(), [&](LettureMonitor& r) { r.accesoDa = 604800; });
     PannelloPuntini p(*f.monitor, 900, false, [] {});
     EXPECT_EQ(p.scorre(), nullptr) << "a still picture has no scroll view";
     EXPECT_EQ(p.acceso(), 1) << "fixed: lit from the first frame";
     EXPECT_EQ(p.width(), 448);
     EXPECT_TRUE(p.rigaAccesoDa()->text().endsWith(QStringLiteral(" · riavvialo")));
     EXPECT_FALSE(p.testata()->toolTip().isEmpty());
-    f.m().accesoDa = 604799;
+    prova::cambiaLetture(f.m(), [&](LettureMonitor& r) { r.accesoDa = 604799; });
     f.cambiati({"accesoDa"});
     EXPECT_FALSE(p.rigaAccesoDa()->text().endsWith(QStringLiteral(" · riavvialo")));
     EXPECT_TRUE(p.testata()->toolTip().isEmpty());
-    f.m().accesoDa.reset();
+    prova::cambiaLetture(f.m(), [&](LettureMonitor& r) { r.accesoDa.reset(); });
     f.cambiati({"accesoDa"});
     EXPECT_TRUE(p.rigaAccesoDa()->isHidden());
 
-    EXPECT_EQ(p.processore()->cifra()->numero(), QString::number(qRound(f.m().cpu)));
+    EXPECT_EQ(p.processore()->cifra()->numero(), QString::number(qRound(f.m().letture().cpu)));
     EXPECT_EQ(gruppiCore(p), 8u);
     EXPECT_EQ(p.processore()->core()->dati().per, 4) << "four dots per core";
     EXPECT_EQ(p.memoria()->cifra()->numero(), QStringLiteral("15,3"));
@@ -98,19 +98,19 @@ TEST_F(ProvaPannello, ScorrevoleSiAccendeEntrandoESiFermaAllAltezzaMassima) {
 }
 
 TEST_F(ProvaPannello, ProcessoreMemoriaPrimaDellaLetturaELavori) {
-    f.m().memoria.totale = 16 * GiB;
+    prova::cambiaLetture(f.m(), [&](LettureMonitor& r) { r.memoria.totale = 16 * GiB; });
     PannelloPuntini p(*f.monitor, 900, false, [] {});
     EXPECT_EQ(p.processore()->cifra()->numero(), QStringLiteral("–"));
     EXPECT_EQ(gruppiCore(p), 8u) << "eight idle runs before the first reading";
     EXPECT_EQ(p.processore()->didascalia()->testo(), QString());
 
-    f.m().lavoro = Lavoro::cercoSpazzatura;
+    prova::cambiaPannello(f.m(), [&](StatoPannello& r) { r.lavoro = Lavoro::cercoSpazzatura; });
     f.cambiati({"lavoro"});
     EXPECT_FALSE(p.memoria()->tasto()->isEnabled()) << "another job disables both buttons";
     EXPECT_FALSE(p.processore()->tasto()->isEnabled());
-    EXPECT_TRUE(p.disco()->disco()->pulisci()->isEnabled() || !f.m().disco) << "the disk card's own job";
+    EXPECT_TRUE(p.disco()->disco()->pulisci()->isEnabled() || !f.m().letture().disco) << "the disk card's own job";
 
-    f.m().lavoro = Lavoro::libero;
+    prova::cambiaPannello(f.m(), [&](StatoPannello& r) { r.lavoro = Lavoro::libero; });
     f.cambiati({"lavoro"});
     EXPECT_TRUE(p.memoria()->tasto()->isEnabled());
     EXPECT_EQ(p.memoria()->tasto()->titoloMostrato(), QStringLiteral("Liberando"));
@@ -121,7 +121,7 @@ TEST_F(ProvaPannello, DiscoSenzaLetturaOffertaELavoroAltrui) {
     DiscoPuntini d(*f.monitor);
     EXPECT_FALSE(d.tempo()->isVisibleTo(&d) || d.riga()->isVisibleTo(&d)) << "no disk reading: the card is empty";
 
-    f.m().disco = StatoDisco{200'000'000'000, 500'000'000'000};
+    prova::cambiaLetture(f.m(), [&](LettureMonitor& r) { r.disco = StatoDisco{200'000'000'000, 500'000'000'000}; });
     f.cambiati({"disco"});
     EXPECT_EQ(d.campo()->dati().totale, 250);
     EXPECT_EQ(d.riga()->testo(), QStringLiteral("Usati 300 di 500 GB · un puntino, 2 GB"));
@@ -130,19 +130,19 @@ TEST_F(ProvaPannello, DiscoSenzaLetturaOffertaELavoroAltrui) {
     EXPECT_EQ(d.campo()->dati().pieni, 0) << "unlit: no used dot";
     d.impostaAcceso(1);
 
-    f.m().lavoro = Lavoro::confermaPulizia;
-    f.m().spazzatura = std::vector<VocePulizia>{{"a", "Log vecchi", "", {}, 2'000'000}};
+    prova::cambiaPannello(f.m(), [&](StatoPannello& r) { r.lavoro = Lavoro::confermaPulizia; });
+    prova::cambiaPulizia(f.m(), [&](StatoPuliziaRapida& r) { r.spazzatura = std::vector<VocePulizia>{{"a", "Log vecchi", "", {}, 2'000'000}}; });
     f.cambiati({"lavoro", "spazzatura"});
     EXPECT_FALSE(d.riga()->isVisibleTo(&d));
     EXPECT_EQ(d.elimina()->text(), QStringLiteral("Elimina 2 MB"));
     d.annulla()->click();
-    EXPECT_FALSE(f.m().lavoro.has_value());
-    EXPECT_FALSE(f.m().spazzatura.has_value());
+    EXPECT_FALSE(f.m().pannello().lavoro.has_value());
+    EXPECT_FALSE(f.m().pulizia().stato().spazzatura.has_value());
 
-    f.m().lavoro = Lavoro::alleggerisco;
+    prova::cambiaPannello(f.m(), [&](StatoPannello& r) { r.lavoro = Lavoro::alleggerisco; });
     f.cambiati({"lavoro"});
     EXPECT_FALSE(d.pulisci()->isEnabled());
-    f.m().lavoro = Lavoro::pulisco;
+    prova::cambiaPannello(f.m(), [&](StatoPannello& r) { r.lavoro = Lavoro::pulisco; });
     f.cambiati({"lavoro"});
     EXPECT_TRUE(d.pulisci()->isEnabled());
     EXPECT_EQ(d.pulisci()->titoloMostrato(), QStringLiteral("Pulendo"));
@@ -159,7 +159,7 @@ TEST_F(ProvaPannello, InternetMaiMisurataPoiDalVivo) {
     LetturaTest l;
     l.fase = FaseTest::download;
     l.download = 312.4;
-    f.m().lettura = l;
+    prova::cambiaVelocita(f.m(), [&](StatoVelocita& r) { r.lettura = l; });
     f.cambiati({"lettura"});
     EXPECT_EQ(p.giu(), 0) << "not come into view yet: the chart stays at zero";
     p.impostaApparso(true);
@@ -180,7 +180,7 @@ TEST_F(ProvaPannello, MisuraSenzaStrumentoDiceCosaManca) {
     PannelloPuntiniInternet p(monitor, true);
     p.tasto()->click();
     prova::lasciaGirare(20);
-    EXPECT_FALSE(motore.lettura.has_value());
+    EXPECT_FALSE(motore.velocita().stato().lettura.has_value());
     const auto visti = testiDidascalie(&p);
     EXPECT_TRUE(haDidascalia(&p, QString::fromStdString(testoErroreTest(ErroreTest::senzaStrumento))))
         << QStringList(visti.begin(), visti.end()).join(" | ").toStdString();
@@ -192,7 +192,7 @@ TEST_F(ProvaPannello, CollegatiVuotoCentoENomiLunghi) {
     ElencoCollegati carta(*f.monitor, OpzioniCollegati::dellaCarta());
     EXPECT_TRUE(haDidascalia(&carta, QStringLiteral("Niente collegato")));
 
-    f.m().avvisoDischi = "BACKUP espulso: puoi staccarlo";
+    prova::cambiaEspulsione(f.m(), [&](StatoEspulsione& r) { r.avvisoDischi = "BACKUP espulso: puoi staccarlo"; });
     f.cambiati({"avvisoDischi"});
     EXPECT_EQ(testiDidascalie(&carta),
               (std::vector<QString>{QStringLiteral("BACKUP espulso: puoi staccarlo"), QStringLiteral("Niente collegato")}));
@@ -215,9 +215,9 @@ TEST_F(ProvaPannello, SceltaDellAppVuotaSceltaEBloccata) {
     EXPECT_TRUE(s.righe().empty());
     EXPECT_EQ(s.testoInBasso(), QString());
 
-    f.m().candidate = {AppDaChiudere{"/a", "Mail", 1, static_cast<std::uint64_t>(2.5 * GiB), false},
-                       AppDaChiudere{"/b", "Ferma", 0, 12 * GiB, true}};
-    f.m().esito = "Note chiusa";
+    prova::cambiaPannello(f.m(), [&](StatoPannello& r) { r.candidate = {AppDaChiudere{"/a", "Mail", 1, static_cast<std::uint64_t>(2.5 * GiB), false},
+                       AppDaChiudere{"/b", "Ferma", 0, 12 * GiB, true}}; });
+    prova::cambiaPannello(f.m(), [&](StatoPannello& r) { r.esito = "Note chiusa"; });
     f.cambiati({"candidate", "esito"});
     ASSERT_EQ(s.righe().size(), 2u);
     EXPECT_EQ(s.righe()[0]->campo()->dati().pieni, 10);
@@ -225,13 +225,13 @@ TEST_F(ProvaPannello, SceltaDellAppVuotaSceltaEBloccata) {
     EXPECT_EQ(s.testoInBasso(), QStringLiteral("Note chiusa"));
 
     s.righe()[1]->click();
-    ASSERT_TRUE(f.m().scelta.has_value());
+    ASSERT_TRUE(f.m().pannello().scelta.has_value());
     EXPECT_EQ(s.testoInBasso(),
               QStringLiteral("Ferma non risponde: la chiudo forzandola, le modifiche non salvate si perdono."));
     ASSERT_NE(s.conferma(), nullptr);
     EXPECT_EQ(s.conferma()->text(), QStringLiteral("Forza chiusura"));
     s.righe()[1]->click();
-    EXPECT_FALSE(f.m().scelta.has_value()) << "a second tap on the chosen row clears the choice";
+    EXPECT_FALSE(f.m().pannello().scelta.has_value()) << "a second tap on the chosen row clears the choice";
     EXPECT_EQ(s.testoInBasso(), QStringLiteral("Note chiusa"));
 
     SceltaApp pagina(*f.monitor, true, 16);
@@ -242,15 +242,15 @@ TEST_F(ProvaPannello, SceltaDellAppVuotaSceltaEBloccata) {
 TEST_F(ProvaPannello, LaSceltaCopreIlPannelloSoloPerLibera) {
     PannelloPuntini p(*f.monitor, 900, false, [] {});
     p.show();
-    f.m().azione = Azione::alleggerisci;
+    prova::cambiaPannello(f.m(), [&](StatoPannello& r) { r.azione = Azione::alleggerisci; });
     f.cambiati({"azione"});
     EXPECT_FALSE(p.scelta()->isVisible());
-    f.m().azione = Azione::libera;
+    prova::cambiaPannello(f.m(), [&](StatoPannello& r) { r.azione = Azione::libera; });
     f.cambiati({"azione"});
     EXPECT_TRUE(p.scelta()->isVisible());
     EXPECT_EQ(p.scelta()->geometry(), p.rect());
     p.scelta()->chiudi()->click();
-    EXPECT_FALSE(f.m().azione.has_value());
+    EXPECT_FALSE(f.m().pannello().azione.has_value());
     EXPECT_FALSE(p.scelta()->isVisible());
 }
 

@@ -14,12 +14,15 @@ VoceApp app(std::string id, std::string nome, std::optional<std::string> percors
 }
 
 TEST(AppPesante, LaPiuPesanteSenzaVelto) {
-    Processi campionatore(FontiProcessi{TabellaProcessi("/nessun-proc"), [] { return std::uint64_t{1}; }, [] {
+    // Velto's own process (4242) in the sampler's last reading.
+    prova::CartellaTemporanea proc;
+    prova::scriviProcesso(proc.percorso(), {.pid = 4242, .nome = "velto"});
+    Processi campionatore(FontiProcessi{TabellaProcessi(proc.percorso()), [] { return std::uint64_t{1}; }, [] {
                               return std::vector<AppDesktop>{};
                           }});
-    campionatore.pidPerGruppo = {{"velto", {4242}}, {"a", {1}}, {"b", {2}}, {"c", {3}}};
+    campionatore.campiona();
     CampioneProcessi c;
-    c.voci = {app("velto", "Velto", "/usr/share/applications/velto.desktop", 90, 9'000'000'000),
+    c.voci = {app("processo:velto", "Velto", "/usr/share/applications/velto.desktop", 90, 9'000'000'000),
               app("mac", "Velto", "/Applications/Velto.app", 80, 8'000'000'000),
               app("a", "Primo", std::nullopt, 30, 2'000'000'000), app("b", "Secondo", std::nullopt, 30, 2'000'000'000),
               app("c", "Terzo", std::nullopt, 45, 1'000'000'000)};

@@ -126,10 +126,10 @@ TEST(GiroPieno, TraLeAppPiuOccupateMaiVeltoETrePiuAlMassimo) {
                                        {"c", "Compilatore", std::nullopt, 20, 0, 0}};
     ASSERT_EQ(appNelGiro(proprio, std::string("/usr/share/applications/velto.desktop")).size(), 1u);
     EXPECT_EQ(appNelGiro(proprio, std::string("/usr/share/applications/velto.desktop"))[0].nome, "Compilatore");
-    MotoreMonitor m{ServiziMonitor{}};
-    m.gruppiPid = {{"processo:Velto", {41, 42}}, {"c", {7}}};
-    EXPECT_EQ(m.gruppoDelPid(42), "processo:Velto");
-    EXPECT_EQ(m.gruppoDelPid(9), std::nullopt);
+    LettureMonitor letture;
+    letture.gruppiPid = {{"processo:Velto", {41, 42}}, {"c", {7}}};
+    EXPECT_EQ(letture.gruppoDelPid(42), "processo:Velto");
+    EXPECT_EQ(letture.gruppoDelPid(9), std::nullopt);
 }
 
 }  // namespace

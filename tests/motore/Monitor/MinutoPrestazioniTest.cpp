@@ -20,15 +20,14 @@ protected:
     void TearDown() override { impostaLingua(std::nullopt); }
 
     prova::CartellaTemporanea proc;
-    MinutoPrestazioni m{{}, FontiProcessi{TabellaProcessi(proc.percorso()), [] { return std::uint64_t{1}; },
-                                          [] { return std::vector<AppDesktop>{}; }}};
+    MisureMinuto m;
 
     void app(const std::string& id, const std::string& nome, double somma, double punta, double watt = 0,
              std::optional<std::string> percorso = {}) {
-        m.perApp.emplace_back(id, MinutoPrestazioni::PerApp{nome, VoceApp{id, nome, percorso}, somma, punta, watt});
+        m.perApp.emplace_back(id, AppNelMinuto{nome, VoceApp{id, nome, percorso}, somma, punta, watt});
     }
     const RigaRisultato* riga(const std::string& inizio) {
-        righe_ = m.righe();
+        righe_ = righeDelMinuto(m);
         for (const auto& r : righe_)
             if (r.testo.starts_with(inizio)) return &r;
         return nullptr;
@@ -36,7 +35,11 @@ protected:
     std::vector<RigaRisultato> righe_;
 };
 
-TEST_F(Minuto, SenzaCampioniNessunaRiga) { EXPECT_TRUE(m.righe().empty()); }
+TEST_F(Minuto, SenzaCampioniNessunaRiga) {
+    const MinutoPrestazioni nuovo({}, FontiProcessi{TabellaProcessi(proc.percorso()), [] { return std::uint64_t{1}; },
+                                                    [] { return std::vector<AppDesktop>{}; }});
+    EXPECT_TRUE(nuovo.righe().empty());
+}
 
 TEST_F(Minuto, MediePunteEConsumi) {
     m.letture = 30;
@@ -101,12 +104,12 @@ TEST_F(Minuto, UnCampioneLeggePressioneSwapETemperatura) {
                                       },
                                       [&] { return giro == 2 ? 1 : 0; }, [&] { return gradi[giro]; }});
     for (; giro < 3; ++giro) l.campiona();
-    EXPECT_EQ(l.letture, 3);
-    EXPECT_EQ(l.pressioneAlta, 1);
-    EXPECT_EQ(l.swapInizio, 10u);
-    EXPECT_EQ(l.swapFine, 40u);
-    EXPECT_EQ(l.termicoMassimo, 1);
-    EXPECT_EQ(l.gradiMassimi, 50.0);
+    EXPECT_EQ(l.misure().letture, 3);
+    EXPECT_EQ(l.misure().pressioneAlta, 1);
+    EXPECT_EQ(l.misure().swapInizio, 10u);
+    EXPECT_EQ(l.misure().swapFine, 40u);
+    EXPECT_EQ(l.misure().termicoMassimo, 1);
+    EXPECT_EQ(l.misure().gradiMassimi, 50.0);
 }
 
 }  // namespace

@@ -17,6 +17,19 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
+// The monitor's records changed through their own hand-over.
+void cambiaLetture(MotoreMonitor& m, const std::function<void(LettureMonitor&)>& cambia) {
+    LettureMonitor l = m.letture();
+    cambia(l);
+    m.applica(std::move(l));
+}
+
+void cambiaPannello(MotoreMonitor& m, const std::function<void(StatoPannello&)>& cambia) {
+    StatoPannello p = m.pannello();
+    cambia(p);
+    m.cambiaPannello(std::move(p));
+}
+
 // A monitor on fake readers, a clock and a scheduler moved by hand, and a
 // fixture process table; the reading queue runs work at once unless held.
 class MonitorDiProva : public ::testing::Test {
@@ -78,7 +91,7 @@ protected:
     }
     std::unique_ptr<MotoreMonitor> nuovo() {
         auto m = std::make_unique<MotoreMonitor>(servizi());
-        m->cambiato = [this](std::string_view c) { notifiche.emplace_back(c); };
+        m->quandoCambia([this](std::string_view c) { notifiche.emplace_back(c); });
         return m;
     }
     // Both cores busy `occupati` ticks of every 100 since the last call.
@@ -92,33 +105,33 @@ protected:
 
 TEST_F(MonitorDiProva, PrimaLetturaDopoSettecentoMillisecondiPoiOgniDueSecondi) {
     auto m = nuovo();
-    EXPECT_EQ(m->memoria.totale, 16ull << 30) << "the total is known before any reading";
-    EXPECT_EQ(m->memoria.pressione, 1);
+    EXPECT_EQ(m->letture().memoria.totale, 16ull << 30) << "the total is known before any reading";
+    EXPECT_EQ(m->letture().memoria.pressione, 1);
     m->aggiungiCliente("pannello");
-    EXPECT_TRUE(m->acceso);
+    EXPECT_TRUE(m->ciclo().acceso);
     EXPECT_TRUE(m->timerAttivo());
-    EXPECT_FALSE(m->cpuPronta);
-    EXPECT_EQ(m->accesoDa, 42.0);
+    EXPECT_FALSE(m->letture().cpuPronta);
+    EXPECT_EQ(m->letture().accesoDa, 42.0);
     avanzaTicchi(25);
     pianificatore_->scorri(699ms);
-    EXPECT_FALSE(m->cpuPronta);
+    EXPECT_FALSE(m->letture().cpuPronta);
     pianificatore_->scorri(1ms);
-    EXPECT_TRUE(m->cpuPronta);
-    EXPECT_DOUBLE_EQ(m->cpu, 25);
-    EXPECT_EQ(m->core, (std::vector<double>{0.25, 0.25}));
-    EXPECT_EQ(m->giro, 1);
+    EXPECT_TRUE(m->letture().cpuPronta);
+    EXPECT_DOUBLE_EQ(m->letture().cpu, 25);
+    EXPECT_EQ(m->letture().core, (std::vector<double>{0.25, 0.25}));
+    EXPECT_EQ(m->ciclo().giro, 1);
 
     // Passes 5 and 10 read the disks and devices again; pass 30 the time since boot.
     const int dischiPrima = letturaDischi, tempoPrima = letturaTempo, bluetoothPrima = letturaBluetooth;
     pianificatore_->scorri(2000ms * 3 + 100ms);
-    EXPECT_EQ(m->giro, 4);
+    EXPECT_EQ(m->ciclo().giro, 4);
     EXPECT_EQ(letturaDischi, dischiPrima);
     pianificatore_->scorri(2000ms);
-    EXPECT_EQ(m->giro, 5);
+    EXPECT_EQ(m->ciclo().giro, 5);
     EXPECT_EQ(letturaDischi, dischiPrima + 1);
     EXPECT_EQ(letturaBluetooth, bluetoothPrima + 1);
     pianificatore_->scorri(2000ms * 25);
-    EXPECT_EQ(m->giro, 30);
+    EXPECT_EQ(m->ciclo().giro, 30);
     EXPECT_EQ(letturaDischi, dischiPrima + 6);
     EXPECT_EQ(letturaTempo, tempoPrima + 1);
 }
@@ -127,10 +140,10 @@ TEST_F(MonitorDiProva, PausaRipresaESpegnimento) {
     auto m = nuovo();
     m->aggiungiCliente("finestra");
     pianificatore_->scorri(2700ms);
-    ASSERT_EQ(m->giro, 2);
+    ASSERT_EQ(m->ciclo().giro, 2);
     m->clienteVisibile("finestra", false);
     EXPECT_FALSE(m->timerAttivo());
-    EXPECT_TRUE(m->acceso);
+    EXPECT_TRUE(m->ciclo().acceso);
     const int ticchiPrima = letturaTicchi;
     pianificatore_->scorri(90s);
     EXPECT_EQ(letturaTicchi, ticchiPrima) << "no reading while every client is hidden";
@@ -140,25 +153,25 @@ TEST_F(MonitorDiProva, PausaRipresaESpegnimento) {
     m->clienteVisibile("finestra", true);
     avanzaTicchi(10);
     pianificatore_->scorri(700ms);
-    EXPECT_EQ(m->giro, 3);
-    EXPECT_DOUBLE_EQ(m->cpu, 10);
+    EXPECT_EQ(m->ciclo().giro, 3);
+    EXPECT_DOUBLE_EQ(m->letture().cpu, 10);
 
     m->clienteVisibile("sconosciuto", true);
     m->togliCliente("finestra");
-    EXPECT_FALSE(m->acceso);
+    EXPECT_FALSE(m->ciclo().acceso);
     EXPECT_FALSE(m->timerAttivo());
-    const int giro = m->giro;
+    const int giro = m->ciclo().giro;
     pianificatore_->scorri(10s);
-    EXPECT_EQ(m->giro, giro);
+    EXPECT_EQ(m->ciclo().giro, giro);
     m->clienteVisibile("finestra", true);
-    EXPECT_FALSE(m->acceso) << "a name never added starts nothing";
+    EXPECT_FALSE(m->ciclo().acceso) << "a name never added starts nothing";
 }
 
 // The rest diagnostic says each decision and each visibility report, with both sets.
 TEST_F(MonitorDiProva, DiagnosiRiposoDiceDecisioniEVisibilita) {
     auto m = nuovo();
     std::vector<std::string> righe;
-    m->diagnosiRiposo = [&](const std::string& r) { righe.push_back(r); };
+    m->usaDiagnosiRiposo([&](const std::string& r) { righe.push_back(r); });
     m->aggiungiCliente("pannello");
     m->aggiungiCliente("finestra");
     m->clienteVisibile("finestra", false);
@@ -186,16 +199,16 @@ TEST_F(MonitorDiProva, StoricoDiQuarantaECambioDeiCore) {
         carichi.push_back(occupati);
         pianificatore_->scorri(2000ms);
     }
-    ASSERT_EQ(m->storico.size(), 40u);
-    EXPECT_EQ(m->storico, std::vector<double>(carichi.end() - 40, carichi.end()));
+    ASSERT_EQ(m->letture().storico.size(), 40u);
+    EXPECT_EQ(m->letture().storico, std::vector<double>(carichi.end() - 40, carichi.end()));
 
     ticchiOra.push_back({0, 0, 0, 0});   // a core came online
     pianificatore_->scorri(2000ms);
-    EXPECT_EQ(m->cpu, 0);
-    EXPECT_TRUE(m->core.empty());
+    EXPECT_EQ(m->letture().cpu, 0);
+    EXPECT_TRUE(m->letture().core.empty());
     avanzaTicchi(50);
     pianificatore_->scorri(2000ms);
-    EXPECT_DOUBLE_EQ(m->cpu, 50) << "the next pass measures against the new baseline";
+    EXPECT_DOUBLE_EQ(m->letture().cpu, 50) << "the next pass measures against the new baseline";
 }
 
 TEST_F(MonitorDiProva, PrimeAppEQuotaDelSistema) {
@@ -210,18 +223,18 @@ TEST_F(MonitorDiProva, PrimeAppEQuotaDelSistema) {
     prova::scriviProcesso(proc.percorso(), {.pid = 11, .nome = "b", .utente = secondi(0.14)});
     avanzaTicchi(25);
     pianificatore_->scorri(700ms);
-    ASSERT_EQ(m->primeApp.size(), 2u) << "the idle process stays out";
-    EXPECT_EQ(m->primeApp[0].id, "processo:a");
-    EXPECT_NEAR(m->primeApp[0].cpu, 20, 1e-6);
-    EXPECT_EQ(m->primeApp[1].id, "processo:b");
-    EXPECT_EQ(m->ultimeApp.size(), 3u);
-    EXPECT_EQ(m->gruppiPid.at("processo:a"), std::vector<int>{10});
-    EXPECT_NEAR(m->sistema, 0, 1e-6) << "the apps account for more than the load: never below 0";
+    ASSERT_EQ(m->letture().primeApp.size(), 2u) << "the idle process stays out";
+    EXPECT_EQ(m->letture().primeApp[0].id, "processo:a");
+    EXPECT_NEAR(m->letture().primeApp[0].cpu, 20, 1e-6);
+    EXPECT_EQ(m->letture().primeApp[1].id, "processo:b");
+    EXPECT_EQ(m->letture().ultimeApp.size(), 3u);
+    EXPECT_EQ(m->letture().gruppiPid.at("processo:a"), std::vector<int>{10});
+    EXPECT_NEAR(m->letture().sistema, 0, 1e-6) << "the apps account for more than the load: never below 0";
 
     prova::scriviProcesso(proc.percorso(), {.pid = 10, .nome = "a", .utente = secondi(0.28)});
     avanzaTicchi(50);
     pianificatore_->scorri(2000ms);
-    EXPECT_NEAR(m->sistema, 50 - m->ultimeApp[0].cpu - m->ultimeApp[1].cpu - m->ultimeApp[2].cpu, 1e-6);
+    EXPECT_NEAR(m->letture().sistema, 50 - m->letture().ultimeApp[0].cpu - m->letture().ultimeApp[1].cpu - m->letture().ultimeApp[2].cpu, 1e-6);
 }
 
 TEST_F(MonitorDiProva, UnGiroInVoloDopoLoSpegnimentoNonCambiaNulla) {
@@ -230,18 +243,18 @@ TEST_F(MonitorDiProva, UnGiroInVoloDopoLoSpegnimentoNonCambiaNulla) {
     trattieni = true;
     avanzaTicchi(80);
     pianificatore_->scorri(700ms);
-    EXPECT_TRUE(m->leggendo);
+    EXPECT_TRUE(m->ciclo().leggendo);
     pianificatore_->scorri(2000ms);
-    EXPECT_EQ(m->giro, 1) << "a tick while a pass is in flight is dropped";
+    EXPECT_EQ(m->ciclo().giro, 1) << "a tick while a pass is in flight is dropped";
     m->togliCliente("pannello");
     while (!trattenuti.empty()) {
         auto l = std::move(trattenuti.front());
         trattenuti.pop_front();
         l();
     }
-    EXPECT_FALSE(m->cpuPronta);
-    EXPECT_EQ(m->cpu, 0);
-    EXPECT_FALSE(m->leggendo);
+    EXPECT_FALSE(m->letture().cpuPronta);
+    EXPECT_EQ(m->letture().cpu, 0);
+    EXPECT_FALSE(m->ciclo().leggendo);
 }
 
 TEST_F(MonitorDiProva, SoloICambiamentiSiNotificanoTranneMemoriaEDisco) {
@@ -257,6 +270,28 @@ TEST_F(MonitorDiProva, SoloICambiamentiSiNotificanoTranneMemoriaEDisco) {
     avanzaTicchi(30);
     pianificatore_->scorri(2000ms);
     EXPECT_EQ(conta("cpu"), 1);
+}
+
+// The general check borrows the panel's one job slot for its own cleaning.
+TEST_F(MonitorDiProva, IlControlloPrendeIlPostoDelPannelloELoLasciaRileggendoIlDisco) {
+    StatoDisco disco{10, 100};
+    ServiziMonitor s = servizi();
+    s.disco = [&] { return std::optional(disco); };
+    MotoreMonitor m(s);
+    m.quandoCambia([this](std::string_view c) { notifiche.emplace_back(c); });
+    ASSERT_TRUE(m.prendiLavoro(Lavoro::pulisco));
+    EXPECT_FALSE(m.prendiLavoro(Lavoro::rendoVelto)) << "a job holds the slot";
+    m.liberaMemoria();   // the panel's button waits too
+    EXPECT_EQ(m.pannello().lavoro, Lavoro::pulisco);
+    EXPECT_FALSE(m.pannello().esitoMemoria);
+    disco.libero = 60;
+    notifiche.clear();
+    m.lasciaLavoro();
+    EXPECT_FALSE(m.pannello().lavoro);
+    EXPECT_EQ(m.letture().disco, disco) << "the cleaning freed space: the disk is read again";
+    EXPECT_NE(std::find(notifiche.begin(), notifiche.end(), "lavoro"), notifiche.end());
+    EXPECT_NE(std::find(notifiche.begin(), notifiche.end(), "disco"), notifiche.end());
+    EXPECT_TRUE(m.prendiLavoro(Lavoro::rendoVelto));
 }
 
 TEST_F(MonitorDiProva, EspulsioneUnaAllaVoltaConIlSuoMessaggio) {
@@ -285,16 +320,16 @@ TEST_F(MonitorDiProva, EspulsioneUnaAllaVoltaConIlSuoMessaggio) {
         ServiziMonitor s = servizi();
         s.sfondo = [&](std::function<void()> l) { inSfondo = std::move(l); };
         auto m = std::make_unique<MotoreMonitor>(s);
-        m->espelli(chiavetta);
-        EXPECT_EQ(m->espellendo, chiavetta.id);
-        m->espelli(chiavetta);   // pressed twice
+        m->espulsione().espelli(chiavetta);
+        EXPECT_EQ(m->espulsione().stato().espellendo, chiavetta.id);
+        m->espulsione().espelli(chiavetta);   // pressed twice
         ASSERT_TRUE(inSfondo);
         const int prima = espulsioni;
         inSfondo();
         EXPECT_LE(espulsioni - prima, 1);
-        EXPECT_FALSE(m->espellendo);
-        EXPECT_EQ(m->avvisoDischi, c.messaggio);
-        EXPECT_EQ(m->dischi.empty(), c.esito == EsitoEspulsione::fatta) << c.messaggio;
+        EXPECT_FALSE(m->espulsione().stato().espellendo);
+        EXPECT_EQ(m->espulsione().stato().avvisoDischi, c.messaggio);
+        EXPECT_EQ(m->letture().dischi.empty(), c.esito == EsitoEspulsione::fatta) << c.messaggio;
     }
 }
 
@@ -315,7 +350,7 @@ TEST_F(MonitorDiProva, IDischiSeguonoIMontaggiFinCheLeLettureSonoAccese) {
     nuovo.id = "/media/u/NUOVO";
     dischiOra = {nuovo};
     montaggio();
-    EXPECT_EQ(m.dischi, dischiOra) << "without waiting for a slow pass";
+    EXPECT_EQ(m.letture().dischi, dischiOra) << "without waiting for a slow pass";
     m.togliCliente("pannello");
     EXPECT_TRUE(maniglia.expired()) << "the watcher goes with the readings";
 }
@@ -323,21 +358,13 @@ TEST_F(MonitorDiProva, IDischiSeguonoIMontaggiFinCheLeLettureSonoAccese) {
 TEST_F(MonitorDiProva, UltimoTestDiVelocitaLettoAllaNascita) {
     const RisultatoVelocita r{182, 261, 640, istanteDaSecondi(1.7e9)};
     velocitaSalvata = codificaRisultato(r);
-    EXPECT_EQ(nuovo()->velocita, r);
+    EXPECT_EQ(nuovo()->velocita().stato().velocita, r);
     for (const char* guasto : {R"({"download":1,"upload":2,"data":3})", "abc", R"({"download":"x","upload":2,"reattivita":1,"data":3})"}) {
         velocitaSalvata = guasto;
-        EXPECT_FALSE(nuovo()->velocita) << guasto;
+        EXPECT_FALSE(nuovo()->velocita().stato().velocita) << guasto;
     }
     velocitaSalvata.reset();
-    EXPECT_FALSE(nuovo()->velocita);
-}
-
-TEST(NomeDaSalutare, Regole) {
-    EXPECT_EQ(nomeDaSalutareDa(nullptr, "anna", "Anna  Maria Rossi"), "Anna");
-    EXPECT_EQ(nomeDaSalutareDa(nullptr, "anna", "   "), std::nullopt);
-    EXPECT_EQ(nomeDaSalutareDa(nullptr, "anna", ""), std::nullopt);
-    EXPECT_EQ(nomeDaSalutareDa("  Gio \n", "anna", "Anna"), "Gio");
-    EXPECT_EQ(nomeDaSalutareDa(nullptr, "zelk", "Studio Zelk"), "zelk");
+    EXPECT_FALSE(nuovo()->velocita().stato().velocita);
 }
 
 }  // namespace
@@ -369,54 +396,54 @@ protected:
 
 TEST_F(SpazzaturaNelMonitor, RicercaEPuliziaRestanoAlmenoIlLoroTempo) {
     auto m = monitor();
-    m->cercaSpazzatura();
-    EXPECT_EQ(m->lavoro, Lavoro::cercoSpazzatura);
-    m->cercaSpazzatura();   // pressed again while searching
+    m->pulizia().cerca();
+    EXPECT_EQ(m->pannello().lavoro, Lavoro::cercoSpazzatura);
+    m->pulizia().cerca();   // pressed again while searching
     EXPECT_EQ(ricerche, 1);
     pianificatore_->scorri(2399ms);
-    EXPECT_EQ(m->lavoro, Lavoro::cercoSpazzatura);
+    EXPECT_EQ(m->pannello().lavoro, Lavoro::cercoSpazzatura);
     pianificatore_->scorri(1ms);
-    EXPECT_EQ(m->lavoro, Lavoro::confermaPulizia);
-    EXPECT_EQ(m->spazzatura, trovate);
+    EXPECT_EQ(m->pannello().lavoro, Lavoro::confermaPulizia);
+    EXPECT_EQ(m->pulizia().stato().spazzatura, trovate);
 
-    m->pulisciSpazzatura();
-    EXPECT_EQ(m->lavoro, Lavoro::pulisco);
+    m->pulizia().pulisci();
+    EXPECT_EQ(m->pannello().lavoro, Lavoro::pulisco);
     m->annullaAzione();   // a running clean keeps its list
-    EXPECT_TRUE(m->spazzatura);
+    EXPECT_TRUE(m->pulizia().stato().spazzatura);
     pianificatore_->scorri(2799ms);
-    EXPECT_EQ(m->lavoro, Lavoro::pulisco);
+    EXPECT_EQ(m->pannello().lavoro, Lavoro::pulisco);
     pianificatore_->scorri(1ms);
-    EXPECT_FALSE(m->lavoro);
-    EXPECT_FALSE(m->spazzatura);
-    EXPECT_EQ(m->esitoDisco, "Liberati 1,5 MB · scritto nel Registro di Velto");
-    ASSERT_TRUE(m->esitoPulizia);
-    EXPECT_EQ(m->esitoPulizia->liberati, 1'500'000);
-    m->pulisciSpazzatura();   // nothing left to confirm
-    EXPECT_FALSE(m->lavoro);
+    EXPECT_FALSE(m->pannello().lavoro);
+    EXPECT_FALSE(m->pulizia().stato().spazzatura);
+    EXPECT_EQ(m->pulizia().stato().esitoDisco, "Liberati 1,5 MB · scritto nel Registro di Velto");
+    ASSERT_TRUE(m->pulizia().stato().esitoPulizia);
+    EXPECT_EQ(m->pulizia().stato().esitoPulizia->liberati, 1'500'000);
+    m->pulizia().pulisci();   // nothing left to confirm
+    EXPECT_FALSE(m->pannello().lavoro);
 }
 
 TEST_F(SpazzaturaNelMonitor, NienteDaTogliereChiudeSubitoIlLavoro) {
     trovate.clear();
     auto m = monitor();
-    m->cercaSpazzatura();
+    m->pulizia().cerca();
     pianificatore_->scorri(2400ms);
-    EXPECT_FALSE(m->lavoro);
-    EXPECT_EQ(m->esitoDisco, "Il disco è già velto: niente spazzatura sicura da togliere");
-    EXPECT_EQ(m->spazzatura, std::vector<VocePulizia>{});
+    EXPECT_FALSE(m->pannello().lavoro);
+    EXPECT_EQ(m->pulizia().stato().esitoDisco, "Il disco è già velto: niente spazzatura sicura da togliere");
+    EXPECT_EQ(m->pulizia().stato().spazzatura, std::vector<VocePulizia>{});
 }
 
 TEST_F(SpazzaturaNelMonitor, RicercaDelPannelloUnaAllaVolta) {
     auto m = monitor(true);
-    m->avviaRicercaSpazzatura();
-    m->avviaRicercaSpazzatura();
-    EXPECT_TRUE(m->cercoSpazzatura);
+    m->pulizia().avviaRicerca();
+    m->pulizia().avviaRicerca();
+    EXPECT_TRUE(m->pulizia().stato().cercoSpazzatura);
     ASSERT_TRUE(inSfondo);
     inSfondo();
     EXPECT_EQ(ricerche, 1);
-    EXPECT_FALSE(m->cercoSpazzatura);
-    EXPECT_EQ(m->spazzatura, trovate);
+    EXPECT_FALSE(m->pulizia().stato().cercoSpazzatura);
+    EXPECT_EQ(m->pulizia().stato().spazzatura, trovate);
     m->annullaAzione();
-    EXPECT_FALSE(m->spazzatura);
+    EXPECT_FALSE(m->pulizia().stato().spazzatura);
 }
 
 }  // namespace
@@ -448,8 +475,8 @@ protected:
         }
         auto m = std::make_unique<MotoreMonitor>(s);
         prova::scriviProcesso(proc.percorso(), {.pid = 4100, .nome = "editor", .avvio = 777});
-        m->gruppiPid[app.id] = {4100, 4101};   // 4101 has gone already
-        m->candidate = {app};
+        cambiaLetture(*m, [&](LettureMonitor& r) { r.gruppiPid[app.id] = {4100, 4101}; });   // 4101 has gone already
+        cambiaPannello(*m, [&](StatoPannello& r) { r.candidate = {app}; });
         return m;
     }
 };
@@ -458,18 +485,18 @@ TEST_F(ChiusuraNelMonitor, LAppCheSeNeVaLasciaLaMemoriaLiberata) {
     finestre = EsitoChiusuraFinestre::chiesta;
     for (const bool riusato : {false, true}) {   // the number now belongs to another process
         auto m = monitor();
-        m->azione = Azione::libera;
-        m->scelta = app;
+        cambiaPannello(*m, [&](StatoPannello& r) { r.azione = Azione::libera; });
+        cambiaPannello(*m, [&](StatoPannello& r) { r.scelta = app; });
         m->chiudiApp(app);
-        EXPECT_FALSE(m->scelta);
-        EXPECT_EQ(m->esito, "Chiudo Editor…");
+        EXPECT_FALSE(m->pannello().scelta);
+        EXPECT_EQ(m->pannello().esito, "Chiudo Editor…");
         EXPECT_EQ(chiesteFinestre, std::vector<int>{4100});
         EXPECT_TRUE(segnali.empty());
         if (riusato) prova::scriviProcesso(proc.percorso(), {.pid = 4100, .nome = "altro", .avvio = 900});
         else fs::remove_all(proc / "4100");
         pianificatore_->scorri(3000ms);
-        EXPECT_EQ(m->esito, "Editor chiusa: circa 300 MB liberati");
-        EXPECT_TRUE(m->candidate.empty());
+        EXPECT_EQ(m->pannello().esito, "Editor chiusa: circa 300 MB liberati");
+        EXPECT_TRUE(m->pannello().candidate.empty());
     }
 }
 
@@ -479,9 +506,9 @@ TEST_F(ChiusuraNelMonitor, SenzaFinestreDaChiedereNessunSegnale) {
         finestre = f;
         auto m = monitor();
         m->chiudiApp(app);
-        EXPECT_EQ(m->esito, "Editor non si è chiusa");
+        EXPECT_EQ(m->pannello().esito, "Editor non si è chiusa");
         EXPECT_TRUE(segnali.empty());
-        EXPECT_EQ(m->candidate.size(), 1u);
+        EXPECT_EQ(m->pannello().candidate.size(), 1u);
         EXPECT_EQ(pianificatore_->inAttesa(), 0u);
     }
 }
@@ -489,18 +516,18 @@ TEST_F(ChiusuraNelMonitor, SenzaFinestreDaChiedereNessunSegnale) {
 TEST_F(ChiusuraNelMonitor, AncoraApertaOGiaChiusa) {
     finestre = EsitoChiusuraFinestre::chiesta;
     auto m = monitor();
-    m->azione = Azione::alleggerisci;
+    cambiaPannello(*m, [&](StatoPannello& r) { r.azione = Azione::alleggerisci; });
     m->chiudiApp(app);
     pianificatore_->scorri(3000ms);
-    EXPECT_EQ(m->esito, "Editor è ancora aperta: forse ti chiede di salvare qualcosa");
-    EXPECT_EQ(m->candidate.size(), 1u);
+    EXPECT_EQ(m->pannello().esito, "Editor è ancora aperta: forse ti chiede di salvare qualcosa");
+    EXPECT_EQ(m->pannello().candidate.size(), 1u);
 
     fs::remove_all(proc / "4100");
     segnali.clear();
     m->chiudiApp(app);
-    EXPECT_EQ(m->esito, "Editor era già chiusa");
+    EXPECT_EQ(m->pannello().esito, "Editor era già chiusa");
     EXPECT_TRUE(segnali.empty());
-    EXPECT_TRUE(m->candidate.empty());
+    EXPECT_TRUE(m->pannello().candidate.empty());
 }
 
 TEST_F(ChiusuraNelMonitor, UnaBloccataSiForzaSenzaChiedere) {
@@ -514,7 +541,7 @@ TEST_F(ChiusuraNelMonitor, UnaBloccataSiForzaSenzaChiedere) {
     EXPECT_EQ(std::get<2>(segnali[0]), Segnale::uccidi);
     fs::remove_all(proc / "4100");
     pianificatore_->scorri(3000ms);
-    EXPECT_EQ(m->esito, "Editor chiusa");
+    EXPECT_EQ(m->pannello().esito, "Editor chiusa");
 }
 
 }  // namespace
@@ -584,8 +611,8 @@ protected:
         auto m = std::make_unique<MotoreMonitor>(s);
         const auto app = [&](const std::string& nome, double cpu, std::uint64_t memoria, std::vector<int> pid) {
             const std::string percorso = "/home/u/.local/share/applications/" + nome + ".desktop";
-            m->ultimeApp.push_back({percorso, nome, percorso, cpu, memoria});
-            m->gruppiPid[percorso] = pid;
+            cambiaLetture(*m, [&](LettureMonitor& r) { r.ultimeApp.push_back({percorso, nome, percorso, cpu, memoria}); });
+            cambiaLetture(*m, [&](LettureMonitor& r) { r.gruppiPid[percorso] = pid; });
             for (const int p : pid) prova::scriviProcesso(proc.percorso(), {.pid = p, .nome = nome, .avvio = 100u + p});
         };
         app("Lento", 0.5, 1u << 20, {800});
@@ -601,20 +628,20 @@ TEST_F(RiposoNelMonitor, SoloLAppConUnoSpazioTuttoSuoVaARiposoESiSvegliaQuandoTo
     pesi["app-editor.scope"] = {50, 70};
     auto m = monitor();
     m->alleggerisci();
-    EXPECT_EQ(m->lavoro, Lavoro::alleggerisco);
+    EXPECT_EQ(m->pannello().lavoro, Lavoro::alleggerisco);
     m->alleggerisci();   // a second press while the first runs
     EXPECT_EQ(pesi["app-editor.scope"], (PesiScope{pesoARiposo, pesoARiposo}));
     EXPECT_EQ(pesi["app-terminale.scope"], (PesiScope{200, std::nullopt})) << "another program shares that scope";
     EXPECT_EQ(pesi["app-fronte.scope"], PesiScope{}) << "the active app is never put to rest";
     EXPECT_FALSE(pesi.contains("app-lento.scope"));
-    ASSERT_EQ(m->aRiposo.size(), 1u);
+    ASSERT_EQ(m->riposo().aRiposo().size(), 1u);
     EXPECT_EQ(osservazioni, 1);
     pianificatore_->scorri(3399ms);
-    EXPECT_EQ(m->lavoro, Lavoro::alleggerisco);
-    EXPECT_FALSE(m->esitoCPU);
+    EXPECT_EQ(m->pannello().lavoro, Lavoro::alleggerisco);
+    EXPECT_FALSE(m->pannello().esitoCPU);
     pianificatore_->scorri(1ms);
-    EXPECT_FALSE(m->lavoro);
-    EXPECT_EQ(m->esitoCPU, "A riposo: Editor. Si risvegliano quando le riapri. "
+    EXPECT_FALSE(m->pannello().lavoro);
+    EXPECT_EQ(m->pannello().esitoCPU, "A riposo: Editor. Si risvegliano quando le riapri. "
                            "Non riesco a mettere a riposo Shell: non girano in uno spazio tutto loro");
     EXPECT_EQ(suoni, (std::vector{Suono::Tipo::strumentoPulisce, Suono::Tipo::strumentoPulito}));
 
@@ -624,11 +651,11 @@ TEST_F(RiposoNelMonitor, SoloLAppConUnoSpazioTuttoSuoVaARiposoESiSvegliaQuandoTo
     EXPECT_EQ(osservazioni, 1);
     ASSERT_TRUE(attivata);
     attivata(700);   // another app comes to the front: nothing wakes
-    EXPECT_EQ(m->aRiposo.size(), 1u);
+    EXPECT_EQ(m->riposo().aRiposo().size(), 1u);
     scopeDelPid[502] = "app-editor.scope";   // a window the editor opened after resting
     const auto avvisa = attivata;   // the watch may end inside the call
     avvisa(502);
-    EXPECT_TRUE(m->aRiposo.empty());
+    EXPECT_TRUE(m->riposo().aRiposo().empty());
     EXPECT_EQ(pesi["app-editor.scope"], (PesiScope{50, 70}));
     EXPECT_FALSE(attivata) << "the watch ends with the last app at rest";
 }
@@ -638,7 +665,7 @@ TEST_F(RiposoNelMonitor, SenzaAppDaAlleggerireOConPesiNonPresi) {
     auto m = monitor();
     m->alleggerisci();
     pianificatore_->scorri(3400ms);
-    EXPECT_EQ(m->esitoCPU, "Niente da alleggerire: nessuna app in secondo piano sta sforzando il processore");
+    EXPECT_EQ(m->pannello().esitoCPU, "Niente da alleggerire: nessuna app in secondo piano sta sforzando il processore");
     EXPECT_EQ(osservazioni, 0);
 
     // A scope the manager no longer knows: the app is not said to rest.
@@ -647,18 +674,18 @@ TEST_F(RiposoNelMonitor, SenzaAppDaAlleggerireOConPesiNonPresi) {
     pesi.erase("app-editor.scope");
     n->alleggerisci();
     pianificatore_->scorri(3400ms);
-    EXPECT_TRUE(n->aRiposo.empty());
-    EXPECT_EQ(n->esitoCPU, "Non riesco a mettere a riposo Editor: non girano in uno spazio tutto loro");
+    EXPECT_TRUE(n->riposo().aRiposo().empty());
+    EXPECT_EQ(n->pannello().esitoCPU, "Non riesco a mettere a riposo Editor: non girano in uno spazio tutto loro");
 }
 
 TEST_F(RiposoNelMonitor, AllUscitaTutteRiprendonoIPesiDiPrima) {
     pesi["app-editor.scope"] = {50, 70};
     auto m = monitor();
     m->alleggerisci();
-    ASSERT_EQ(m->aRiposo.size(), 1u);
-    m->svegliaTutte();
+    ASSERT_EQ(m->riposo().aRiposo().size(), 1u);
+    m->riposo().svegliaTutte();
     EXPECT_EQ(pesi["app-editor.scope"], (PesiScope{50, 70}));
-    EXPECT_TRUE(m->aRiposo.empty());
+    EXPECT_TRUE(m->riposo().aRiposo().empty());
     EXPECT_FALSE(attivata);
 }
 
@@ -670,13 +697,13 @@ TEST_F(RiposoNelMonitor, LiberaMemoriaChiedeSoloAlleAppSenzaFinestre) {
     fs::remove_all(proc / "500");
     prova::scriviProcesso(proc.percorso(), {.pid = 501, .nome = "riusato", .avvio = 9999});   // number reused
     pianificatore_->scorri(3400ms);
-    EXPECT_EQ(m->esitoMemoria, "Chiuse perché senza finestre: Editor · circa 300 MB");
+    EXPECT_EQ(m->pannello().esitoMemoria, "Chiuse perché senza finestre: Editor · circa 300 MB");
 
     // One that stays open after the request.
     auto n = monitor();
     n->liberaMemoria();
     pianificatore_->scorri(3400ms);
-    EXPECT_EQ(n->esitoMemoria, "Le app ferme ti chiedono qualcosa prima di chiudersi");
+    EXPECT_EQ(n->pannello().esitoMemoria, "Le app ferme ti chiedono qualcosa prima di chiudersi");
 }
 
 TEST_F(RiposoNelMonitor, UnElencoDiFinestreIlleggibileNonChiudeNiente) {
@@ -687,7 +714,7 @@ TEST_F(RiposoNelMonitor, UnElencoDiFinestreIlleggibileNonChiudeNiente) {
         m->liberaMemoria();
         EXPECT_TRUE(chiesteFinestre.empty());
         pianificatore_->scorri(3400ms);
-        EXPECT_EQ(m->esitoMemoria, "Nessuna app ferma da chiudere: con «Scegli» decidi tu");
+        EXPECT_EQ(m->pannello().esitoMemoria, "Nessuna app ferma da chiudere: con «Scegli» decidi tu");
     }
 }
 
@@ -709,13 +736,13 @@ TEST_F(MonitorDiProva, RiposoSuUnoScopeVeroDelGestoreDellUtente) {
     };
     MotoreMonitor m(s);
     const std::string percorso = "/home/u/.local/share/applications/sonno.desktop";
-    m.ultimeApp = {{percorso, "Sonno", percorso, 40, 1u << 20}};
-    m.gruppiPid[percorso] = {app.pid()};
+    cambiaLetture(m, [&](LettureMonitor& r) { r.ultimeApp = {{percorso, "Sonno", percorso, 40, 1u << 20}}; });
+    cambiaLetture(m, [&](LettureMonitor& r) { r.gruppiPid[percorso] = {app.pid()}; });
     const auto prima = leggiPesiScope(app.unita());
     ASSERT_TRUE(prima);
     m.alleggerisci();
     pianificatore_->scorri(3400ms);
-    EXPECT_EQ(m.esitoCPU, "A riposo: Sonno. Si risvegliano quando le riapri");
+    EXPECT_EQ(m.pannello().esitoCPU, "A riposo: Sonno. Si risvegliano quando le riapri");
     EXPECT_EQ(leggiPesiScope(app.unita()), (PesiScope{pesoARiposo, pesoARiposo}));
     ASSERT_TRUE(attivata);
     attivata(app.pid());

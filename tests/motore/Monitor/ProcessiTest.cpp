@@ -39,9 +39,7 @@ protected:
 
     void SetUp() override { fs::create_directories(proc); }
     Processi nuovo() {
-        Processi p(FontiProcessi{TabellaProcessi(proc), [this] { return adesso; }, [this] { return app; }});
-        p.core = 8;
-        return p;
+        return Processi(FontiProcessi{TabellaProcessi(proc), [this] { return adesso; }, [this] { return app; }, 8});
     }
     void metti(const ProcessoFinto& p) { prova::scriviProcesso(proc, p); }
     std::string radice(const std::string& relativo) const { return (luoghi.radice() / relativo).string(); }
@@ -130,7 +128,7 @@ TEST_F(ProcessiDiProva, PrimaLetturaSoloMemoriaPoiQuoteDelProcessore) {
     EXPECT_EQ(voce(primo, firefox)->nome, "Firefox ESR");
     for (const VoceApp& v : primo.voci) EXPECT_EQ(v.cpu, 0) << v.id;
     EXPECT_EQ(voce(primo, "processo:kthreadd"), nullptr) << "kernel threads are the system's share";
-    EXPECT_EQ(p.pidPerGruppo[firefox], (std::vector<int>{100, 101}));
+    EXPECT_EQ(p.pidPerGruppo().at(firefox), (std::vector<int>{100, 101}));
 
     // One second later: one process busy on one of 8 cores, another that
     // used more than the whole machine (short intervals round so).
@@ -150,7 +148,7 @@ TEST_F(ProcessiDiProva, IdRiusatoContatoriIndietroEProcessiSpariti) {
     metti({.pid = 202, .nome = "sparisce"});
     Processi p = nuovo();
     p.campiona();
-    ASSERT_EQ(p.visti.size(), 3u);
+    ASSERT_EQ(p.visti().size(), 3u);
 
     // 200 ended and its id went to a new program; 201's counter went back; 202 vanished mid-read.
     adesso += unSecondoNano;
@@ -162,8 +160,8 @@ TEST_F(ProcessiDiProva, IdRiusatoContatoriIndietroEProcessiSpariti) {
     ASSERT_NE(voce(c, "processo:nuovo"), nullptr) << "a reused id is a new process, grouped afresh";
     EXPECT_EQ(voce(c, "processo:nuovo")->cpu, 0) << "first seen: no processor time yet";
     EXPECT_EQ(voce(c, "processo:indietro")->cpu, 0);
-    EXPECT_EQ(p.visti.count(202), 0u);
-    EXPECT_EQ(p.visti.at(200).avvio, 2000u);
+    EXPECT_EQ(p.visti().count(202), 0u);
+    EXPECT_EQ(p.visti().at(200).avvio, 2000u);
 }
 
 TEST_F(ProcessiDiProva, UnProcessoGiaVistoTieneIlSuoGruppo) {
@@ -185,8 +183,8 @@ TEST_F(ProcessiDiProva, TabellaIlleggibileLasciaLaLetturaPrecedente) {
     const auto c = p.campiona();
     EXPECT_TRUE(c.voci.empty());
     EXPECT_EQ(c.totale, 0);
-    EXPECT_EQ(p.visti.count(400), 1u);
-    EXPECT_EQ(p.pidPerGruppo.count("processo:resta"), 1u);
+    EXPECT_EQ(p.visti().count(400), 1u);
+    EXPECT_EQ(p.pidPerGruppo().count("processo:resta"), 1u);
 }
 
 TEST_F(ProcessiDiProva, IlMinutoOsservaISoliServiziAttivi) {
@@ -196,11 +194,11 @@ TEST_F(ProcessiDiProva, IlMinutoOsservaISoliServiziAttivi) {
     spento.spento = true;
     MinutoPrestazioni m({acceso, spento, fermo},
                         FontiProcessi{TabellaProcessi(proc), [this] { return adesso; }, [] { return std::vector<AppDesktop>{}; }});
-    EXPECT_EQ(m.servizi, (std::vector<std::pair<std::string, int>>{{acceso.nomeLeggibile(), 500}}));
+    EXPECT_EQ(m.misure().servizi, (std::vector<std::pair<std::string, int>>{{acceso.nomeLeggibile(), 500}}));
     // A fresh sampler: the minute's first sample sets the baseline.
-    EXPECT_EQ(m.processi.istantePrima, 0u);
-    EXPECT_EQ(m.letture, 0);
-    EXPECT_FALSE(m.swapInizio);
+    EXPECT_TRUE(m.processi().visti().empty());
+    EXPECT_EQ(m.misure().letture, 0);
+    EXPECT_FALSE(m.misure().swapInizio);
     EXPECT_TRUE(m.righe().empty());
 }
 

@@ -28,18 +28,18 @@ TEST(LetturaVelocita, RigheViveRiscritteESpezzate) {
     TestVelocita t("/nessuno");
     EXPECT_FALSE(t.aggiungi(viva("12.5", "0.000").substr(0, 20))) << "half a line waits";
     EXPECT_TRUE(t.aggiungi(viva("12.5", "0.000").substr(20) + "\r"));
-    EXPECT_EQ(t.lettura.fase, FaseTest::download);
-    EXPECT_EQ(t.lettura.storicoGiu, std::vector<double>{12.5});
+    EXPECT_EQ(t.lettura().fase, FaseTest::download);
+    EXPECT_EQ(t.lettura().storicoGiu, std::vector<double>{12.5});
     // Progress rewritten with carriage returns: each line counts.
     EXPECT_TRUE(t.aggiungi(viva("20", "0") + "\r" + viva("20", "3.5") + "\r\n"));
-    EXPECT_EQ(t.lettura.fase, FaseTest::upload);
-    EXPECT_EQ(t.lettura.download, 20);
-    EXPECT_EQ(t.lettura.storicoGiu, (std::vector<double>{12.5, 20}));
-    EXPECT_EQ(t.lettura.storicoSu, std::vector<double>{3.5});
+    EXPECT_EQ(t.lettura().fase, FaseTest::upload);
+    EXPECT_EQ(t.lettura().download, 20);
+    EXPECT_EQ(t.lettura().storicoGiu, (std::vector<double>{12.5, 20}));
+    EXPECT_EQ(t.lettura().storicoSu, std::vector<double>{3.5});
     EXPECT_TRUE(t.aggiungi(viva("1.2.3", "0") + "\n")) << "a figure that does not parse is 0, the line still counts";
-    EXPECT_EQ(t.lettura.storicoGiu.size(), 2u);
+    EXPECT_EQ(t.lettura().storicoGiu.size(), 2u);
     EXPECT_FALSE(t.aggiungi("abc\n\n\v\f"));
-    EXPECT_TRUE(t.testo.empty());
+    EXPECT_TRUE(t.testo().empty());
 }
 
 TEST(LetturaVelocita, RiepilogoEFine) {
@@ -81,7 +81,7 @@ TEST(LetturaVelocita, CarattereTagliatoTraDuePezzi) {
     const auto taglio = riga.find("\xc3") + 1;
     t.aggiungi(riga.substr(0, taglio));
     t.aggiungi(riga.substr(taglio, 1));
-    EXPECT_EQ(t.testo, "Velocità");
+    EXPECT_EQ(t.testo(), "Velocità");
 }
 
 TEST(LetturaVelocita, FormaSalvata) {
@@ -177,25 +177,26 @@ TEST_F(StrumentoVelocita, IlMonitorSalvaERileggeIlRisultato) {
     prova::scriviStrumentoFinto(strumento, R"(echo '{"download": 182e6, "upload": 261e6, "ping": 93.75}')");
     auto m = std::make_unique<MotoreMonitor>(ServiziMonitor::predefiniti());
     principale->eseguiEAspetta([&] {
-        m->avviaTest();
-        EXPECT_TRUE(m->lettura);
-        m->avviaTest();   // pressed again while it runs: nothing
+        m->velocita().avvia();
+        EXPECT_TRUE(m->velocita().stato().lettura);
+        m->velocita().avvia();   // pressed again while it runs: nothing
     });
     ASSERT_TRUE(prova::aspettaChe([&] {
         bool finito = false;
-        principale->eseguiEAspetta([&] { finito = !m->lettura; });
+        principale->eseguiEAspetta([&] { finito = !m->velocita().stato().lettura; });
         return finito;
     }, 20s));
     principale->eseguiEAspetta([&] {
-        ASSERT_TRUE(m->velocita);
-        EXPECT_EQ(m->velocita->download, 182);
-        EXPECT_FALSE(m->erroreVelocita);
-        EXPECT_FALSE(m->test);
+        const auto& stato = m->velocita().stato();
+        ASSERT_TRUE(stato.velocita);
+        EXPECT_EQ(stato.velocita->download, 182);
+        EXPECT_FALSE(stato.erroreVelocita);
+        EXPECT_FALSE(m->velocita().inCorso());
     });
     const MotoreMonitor nuovo(ServiziMonitor::predefiniti());
-    ASSERT_TRUE(nuovo.velocita);
-    EXPECT_EQ(nuovo.velocita->upload, 261);
-    EXPECT_EQ(nuovo.velocita->reattivita, 640);
+    ASSERT_TRUE(nuovo.velocita().stato().velocita);
+    EXPECT_EQ(nuovo.velocita().stato().velocita->upload, 261);
+    EXPECT_EQ(nuovo.velocita().stato().velocita->reattivita, 640);
 }
 
 }  // namespace

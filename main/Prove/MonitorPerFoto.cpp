@@ -1,0 +1,32 @@
+#include "Prove/MonitorPerFoto.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "interfaccia/App/Monitor.h"
+#include "motore/Monitor/Dispositivi.h"
+#include "piattaforma/Orologio.h"
+
+namespace velto::Prove {
+
+std::vector<double> storicoPerFoto(double base, std::size_t lunghezza) {
+    std::vector<double> storico;
+    for (std::size_t i = 0; i < lunghezza; ++i)
+        storico.push_back(std::max(3.0, 6 * std::sin(static_cast<double>(i) / 2.6) + base + static_cast<double>((7 * i) % 5)));
+    return storico;
+}
+
+void preparaMonitorPerFoto() {
+    Dispositivi::chiediAccoppiati(false);
+    MotoreMonitor& monitor = Monitor::condiviso().motore();
+    monitor.aggiungiCliente("foto");
+    LettureMonitor letture = monitor.letture();
+    letture.storico = storicoPerFoto(letture.cpu, MotoreMonitor::lunghezzaStorico);
+    monitor.applica(std::move(letture));
+    if (monitor.velocita().stato().velocita) return;
+    StatoVelocita velocita = monitor.velocita().stato();
+    velocita.velocita = RisultatoVelocita{182, 261, 640, orologio().adesso()};
+    monitor.velocita().cambia(std::move(velocita));
+}
+
+}  // namespace velto::Prove

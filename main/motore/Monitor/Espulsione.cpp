@@ -1,0 +1,67 @@
+#include "motore/Monitor/Espulsione.h"
+
+#include <algorithm>
+
+#include "motore/Monitor/TestiPannello.h"
+#include "motore/Sistema/EsecutorePrincipale.h"
+
+namespace velto {
+
+namespace {
+
+std::string messaggioEspulsione(EsitoEspulsione e) {
+    switch (e) {
+        case EsitoEspulsione::fatta: return "";
+        case EsitoEspulsione::occupato: return "Il disco è in uso: chiudi i file e le app che lo usano, poi riprova";
+        case EsitoEspulsione::giaSmontato: return "Il disco era già smontato";
+        case EsitoEspulsione::nonPermesso: return espulsioneNonPermessa;
+        case EsitoEspulsione::altro: break;
+    }
+    return "Non si è espulso: riprova tra un attimo";
+}
+
+}  // namespace
+
+Espulsione::Espulsione(ServiziEspulsione servizi, AvvisoCampo avviso, std::function<void()> finito)
+    : servizi_(std::move(servizi)), avviso_(std::move(avviso)), finito_(std::move(finito)) {}
+
+Espulsione::~Espulsione() { vivo_.reset(); }
+
+void Espulsione::cambia(StatoEspulsione n) {
+    impostaCampo(stato_.espellendo, std::move(n.espellendo), "espellendo", avviso_);
+    impostaCampo(stato_.avvisoDischi, std::move(n.avvisoDischi), "avvisoDischi", avviso_);
+}
+
+void Espulsione::espelli(const DiscoEsterno& d) {
+    if (stato_.espellendo) return;
+    impostaCampo(stato_.espellendo, std::optional(d.id), "espellendo", avviso_);
+    impostaCampo(stato_.avvisoDischi, std::optional<std::string>(), "avvisoDischi", avviso_);
+    const std::weak_ptr<bool> vivo = vivo_;
+    auto lavoro = [this, vivo, d, elenco = servizi_.dischi, espelliDisco = servizi_.espelli] {
+        const auto ora = elenco();
+        const bool ancora = std::any_of(ora.begin(), ora.end(), [&](const DiscoEsterno& a) {
+            return a.id == d.id && a.dispositivo == d.dispositivo;
+        });
+        std::optional<std::string> messaggio;
+        if (!ancora) messaggio = "Non trovo più il disco";
+        else if (const auto esito = espelliDisco(d); esito != EsitoEspulsione::fatta) messaggio = messaggioEspulsione(esito);
+        eseguiSulPrincipale([this, vivo, messaggio, d] {
+            if (vivo.lock()) fine(messaggio, d);
+        });
+    };
+    if (servizi_.sfondo) servizi_.sfondo(std::move(lavoro));
+    else lavoro();
+}
+
+void Espulsione::fine(std::optional<std::string> messaggio, const DiscoEsterno& d) {
+    impostaCampo(stato_.espellendo, std::optional<std::string>(), "espellendo", avviso_);
+    impostaCampo(stato_.avvisoDischi, std::optional(messaggio.value_or(d.nome + " espulso: puoi staccarlo")),
+                 "avvisoDischi", avviso_);
+    finito_();
+}
+
+void Espulsione::dimentica() {
+    impostaCampo(stato_.avvisoDischi, std::optional<std::string>(), "avvisoDischi", avviso_);
+}
+
+}  // namespace velto
