@@ -35,7 +35,7 @@ bool conTitolo(const QWidget* w) {
 LetturaControllo leggiControllo() {
     const auto& c = controlli();
     const auto& a = antivirus();
-    return {c.fase(), c.tutto(), c.statoSezione(Sezione::sicurezza), a.fase(), a.passo(), a.fatti(), a.totale()};
+    return {c.giro().fase(), c.giro().tutto(), c.giro().statoSezione(Sezione::sicurezza), a.fase(), a.passo(), a.fatti(), a.totale()};
 }
 
 // The wait loop of a whole check, one pass every 0.2 s until the report or a stop.

@@ -19,7 +19,7 @@ inline constexpr std::array<double, 2> pauseARiposoSecondi{10, 20};
 
 bool appFerma() {
     const auto& c = controlli();
-    return !c.attiva() && !c.tutto() && !c.ricontrollo() && antivirus().fase() != FaseAntivirus::scansione;
+    return !c.giro().attiva() && !c.giro().tutto() && !c.spazio().ricontrollo() && antivirus().fase() != FaseAntivirus::scansione;
 }
 
 void aRiposo(const Contesto& c, std::size_t i) {
@@ -90,14 +90,14 @@ void primaConferma(const Contesto& c) {
 // Only the findings under the folder are chosen; the tidy-up removes no space item and touches no app.
 void scegliNellaCartella(const Contesto& c, std::size_t indice) {
     auto& k = controlli();
-    const auto spazio = k.scelteSpazio();
-    k.scegliVoci(std::vector<std::string>(spazio.begin(), spazio.end()), false);
-    for (const auto& id : std::set<std::string>(k.scelteApp())) k.sceltaApp(id, false);
+    const auto spazio = k.spazio().scelteSpazio();
+    k.spazio().scegliVoci(std::vector<std::string>(spazio.begin(), spazio.end()), false);
+    for (const auto& id : std::set<std::string>(k.riordino().scelteApp())) k.riordino().sceltaApp(id, false);
     const auto scelti = trovatiNellaCartella(percorsiTrovati(antivirus().trovati()), c->argomenti, indice);
     antivirus().impostaScelti(std::set<std::string>(scelti.begin(), scelti.end()));
     c->annota("minacce nel resoconto: " + std::to_string(antivirus().trovati().size()) +
               ", scelte per la prova: " + std::to_string(antivirus().scelti().size()) +
-              " · niente da fare: " + testoSiNo(k.nienteScelto()));
+              " · niente da fare: " + testoSiNo(k.riordino().nienteScelto()));
     pausa(1, [c] { primaConferma(c); });
 }
 

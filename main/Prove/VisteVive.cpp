@@ -86,9 +86,9 @@ bool inGiro(Sezione s) { return controlli().giro().fase() == Fase::giro(s); }
 
 bool spazioFatto() {
     const auto& m = controlli();
-    const auto s = m.stati().find(Sezione::spazio);
-    return s != m.stati().end() && s->second.caso == StatoControllo::Caso::fatto && !m.attiva() && !m.tutto() &&
-           !m.ricontrollo();
+    const auto s = m.giro().stati().find(Sezione::spazio);
+    return s != m.giro().stati().end() && s->second.caso == StatoControllo::Caso::fatto && !m.giro().attiva() && !m.giro().tutto() &&
+           !m.spazio().ricontrollo();
 }
 
 // The root view drawn off screen at each size, after the security pictures; no diary lines.
