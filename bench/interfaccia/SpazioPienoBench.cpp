@@ -44,7 +44,7 @@ std::unique_ptr<Controlli> controlliCon(int voci) {
         return std::function<void()>([] {});
     };
     c->motore().impostaServizi(std::move(s));
-    c->motore().controllaSezione(Sezione::spazio);
+    c->motore().giro().controllaSezione(Sezione::spazio);
     banco::gira(50);
     return c;
 }

@@ -69,7 +69,7 @@ namespace {
 
 bool controlloInCorso() {
     const auto& m = Controlli::condiviso().motore();
-    return m.attiva() || m.tutto() || m.ricontrollo();
+    return m.giro().attiva() || m.giro().tutto() || m.spazio().ricontrollo();
 }
 
 void guardaIlControllo(std::chrono::steady_clock::time_point scadenza, std::function<void()> poi) {

@@ -51,9 +51,9 @@ void passataAI(const std::string& cartella, bool scuro) {
 }  // namespace
 
 void fotografaAI(const std::string& cartella) {
-    controllore().rifaiAnalisiSpazio();
+    controllore().spazio().rifaiAnalisiSpazio();
     const auto scadenza = fraSecondi(attesaMassimaAnalisiFotoAISecondi);
-    auto analisiFatta = [] { return controllore().analisi() && !controllore().attiva(); };
+    auto analisiFatta = [] { return controllore().spazio().analisi() && !controllore().giro().attiva(); };
     pausa(1.0, [cartella, scadenza, analisiFatta] {
         aspettaFinche(analisiFatta, 0.3, scadenza, [cartella] {
             statoAI().avviaRicerca();

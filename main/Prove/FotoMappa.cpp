@@ -24,7 +24,7 @@ void passataMappa(const std::string& cartella, std::shared_ptr<const AnalisiSpaz
     rendiVisibile(finestra, [=] {
         pausa(9, [=] {
             auto& controlli = Controlli::condiviso();
-            controlli.motore().impostaAnalisi(*analisi);
+            controlli.motore().spazio().impostaAnalisi(*analisi);
             PaginaRichiesta::condivisa().impostaVoce(VoceIndice::spazio);
             controlli.tornaAllInizio(Sezione::spazio);
             pausa(2, [=] {

@@ -108,10 +108,10 @@ std::unique_ptr<QWidget> veloChiusura(Schema schema, Controlli& c) {
 
 void fotografaChiusura(const std::string& nome, Schema schema, std::size_t chiuse, bool fermo, Controlli& c,
                        const fs::path& cartella) {
-    c.motore().annullaChiusura();
+    c.motore().chiusura().annullaChiusura();
     const auto radice = radiceDelGiro(schema);
     const auto fondo = immagineDelGiro(*radice, 1.0);
-    c.motore().preparaChiusura(chiuse, fermo);
+    c.motore().chiusura().preparaChiusura(chiuse, fermo);
     const auto velo = veloChiusura(schema, c);
     const auto sopra = immagineDelGiro(*velo, 1.0);
     if (!fondo || !sopra) return;
@@ -132,34 +132,34 @@ void fotografaGiro(const fs::path& cartella) {
         salvaFotoFinestra(*radice, cartella / nome, 1.0);
     };
     foto("1-sezioni.png", Schema::chiaro);
-    m.mostraInCorsoPerFoto(Sezione::spazio, "Cerco la spazzatura sicura", 0.7);
+    m.giro().mostraInCorsoPerFoto(Sezione::spazio, "Cerco la spazzatura sicura", 0.7);
     foto("2-giro-spazio.png", Schema::chiaro);
-    m.mostraInCorsoPerFoto(Sezione::sicurezza, "Firewall", 0.75);
+    m.giro().mostraInCorsoPerFoto(Sezione::sicurezza, "Firewall", 0.75);
     foto("3-giro-sicurezza.png", Schema::chiaro);
-    m.mostraInCorsoPerFoto(Sezione::prestazioni, "Memoria", 0.65);
+    m.giro().mostraInCorsoPerFoto(Sezione::prestazioni, "Memoria", 0.65);
     foto("4-giro-prestazioni.png", Schema::chiaro);
-    m.riempiDiEsempio();
+    m.giro().riempiDiEsempio();
     foto("5-resoconto.png", Schema::chiaro);
     foto("6-resoconto-scuro.png", Schema::scuro);
-    m.impostaRifinituraDiEsempio(Rifinitura::conferma);
+    m.riordino().impostaRifinitura(Rifinitura::conferma);
     foto("7-conferma.png", Schema::chiaro);
     fotografaChiusura("7a-chiudi", Schema::chiaro, 0, true, c, cartella);
     fotografaChiusura("7a-chiudi-scuro", Schema::scuro, 0, true, c, cartella);
     fotografaChiusura("7a-chiudi-meta", Schema::chiaro, 1, false, c, cartella);
-    m.annullaChiusura();
-    m.impostaRifinituraDiEsempio(Rifinitura::lavoro);
-    m.passiVelto().simulaAMeta(m.vociScelteSpazio(), m.proposteScelte());
+    m.chiusura().annullaChiusura();
+    m.riordino().impostaRifinitura(Rifinitura::lavoro);
+    m.passiVelto().simulaAMeta(m.spazio().vociScelteSpazio(), m.riordino().proposteScelte());
     foto("7b-lavoro.png", Schema::chiaro);
     foto("7b-lavoro-scuro.png", Schema::scuro);
-    m.impostaRifinituraDiEsempio(Rifinitura::scelta);
-    m.mostraSpazioDiEsempio(false);
+    m.riordino().impostaRifinitura(Rifinitura::scelta);
+    m.spazio().mostraSpazioDiEsempio(false);
     foto("8-spazio.png", Schema::chiaro);
     foto("8-spazio-scuro.png", Schema::scuro);
-    m.mostraSpazioDiEsempio(true);
+    m.spazio().mostraSpazioDiEsempio(true);
     foto("9-spazio-conferma.png", Schema::chiaro);
-    m.impostaRifSpazioDiEsempio(Rifinitura::lavoro);
+    m.spazio().impostaRifinitura(Rifinitura::lavoro);
     // Only the chosen space items: no app to close or rest in this run.
-    m.passiVelto().simulaAMeta(m.vociScelteSpazio(), {});
+    m.passiVelto().simulaAMeta(m.spazio().vociScelteSpazio(), {});
     foto("9b-spazio-lavoro.png", Schema::chiaro);
     esciDalGiro();
 }

@@ -99,8 +99,8 @@ void aggiungiSchede(Giro& g) {
     g.passi.push_back({[] { AiutanteDiSistema::condiviso().mostraFasePerFoto(Fase::spiega); },
                        attesaComparsaSchermoSecondi, "scheda-aiutante",
                        [] { AiutanteDiSistema::condiviso().mostraFasePerFoto(std::nullopt); }});
-    g.passi.push_back({[] { Controlli::condiviso().motore().preparaChiusura(3, false); }, attesaComparsaSchermoSecondi,
-                       "scheda-chiudi", [] { Controlli::condiviso().motore().annullaChiusura(); }});
+    g.passi.push_back({[] { Controlli::condiviso().motore().chiusura().preparaChiusura(3, false); }, attesaComparsaSchermoSecondi,
+                       "scheda-chiudi", [] { Controlli::condiviso().motore().chiusura().annullaChiusura(); }});
     g.passi.push_back({[] { Monitor::condiviso().apriAzione(Azione::libera); }, attesaComparsaSchermoSecondi,
                        "scheda-libera", [] { Monitor::condiviso().annullaAzione(); }});
     g.passi.push_back({[] { PannelloClaude::condiviso().apri(); }, attesaComparsaSchermoSecondi, "scheda-claude",

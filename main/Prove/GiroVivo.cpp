@@ -71,10 +71,10 @@ struct Registrazione {
 void prossimoFotogramma(std::shared_ptr<Registrazione> r) {
     if (Orologio::now() >= r->scadenza) scriviEdEsci(*r);
     const auto& m = Controlli::condiviso().motore();
-    std::string fase = parolaFaseGiroVivo(m.stati(), m.fase());
+    std::string fase = parolaFaseGiroVivo(m.giro().stati(), m.giro().fase());
     if (const auto immagine = catturaFinestra(r->finestra))
         if (!r->fotogrammi.aggiungi({secondiDa(r->inizio), std::move(fase), *immagine})) scriviEdEsci(*r);
-    if (m.fase().caso == FaseControllo::resoconto && !r->fine)
+    if (m.giro().fase().caso == FaseControllo::resoconto && !r->fine)
         r->fine = tra(codaDopoResocontoSecondi * scalaDelTempo());
     if (r->fine && Orologio::now() > *r->fine) scriviEdEsci(*r);
     pausa(intervalloFotogrammiSecondi, [r] { prossimoFotogramma(r); });
@@ -96,7 +96,7 @@ void mostraERegistra(std::shared_ptr<Registrazione> r) {
 }
 
 bool nellaSezionePrestazioni() {
-    return Controlli::condiviso().motore().fase() == Fase::giro(Sezione::prestazioni);
+    return Controlli::condiviso().motore().giro().fase() == Fase::giro(Sezione::prestazioni);
 }
 
 void aspettaPrestazioni(std::shared_ptr<Registrazione> r) {
@@ -163,7 +163,7 @@ void registraGiroVoto(RichiestaGiroVivo richiesta) {
     impostaSchema(r->finestra, r->richiesta.scuro ? Schema::scuro : Schema::chiaro);
     r->finestra->ospita(new FinestraPuntini(false));
     r->finestra->resize(larghezza, altezza);
-    Controlli::condiviso().motore().controllaTutto();
+    Controlli::condiviso().motore().giro().controllaTutto();
     // Real time: a check that never reaches its end cannot hold the run forever.
     r->scadenza = tra(scadenzaGiroVivoSecondi);
     aspettaPrestazioni(r);

@@ -33,7 +33,7 @@ void misuraGrado(std::shared_ptr<Misura> m, std::size_t i) {
     if (i >= m->gradi.size()) scriviEsitoEdEsci(m->righe, m->rapporto);
     const double prima = secondiProcessoreDiQuestoProcesso();
     const GradoControllo g = m->gradi[i];
-    Controlli::condiviso().motore().controllaPrestazioni(g, [m, i, g, prima](std::vector<RigaRisultato> righe, double secondi) {
+    Controlli::condiviso().motore().giro().controllaPrestazioni(g, [m, i, g, prima](std::vector<RigaRisultato> righe, double secondi) {
         const auto nuove = righeGrado(g, secondi, secondiProcessoreDiQuestoProcesso() - prima, righe);
         m->righe.insert(m->righe.end(), nuove.begin(), nuove.end());
         // The next grade once this answer has returned to the check.

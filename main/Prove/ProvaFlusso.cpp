@@ -76,7 +76,7 @@ auto apriSezioneEAspetta(Sezione s, double secondi) {
 
 auto ricontrollaSezione(Sezione s) {
     return [s](PFlusso, std::function<void()> poi) {
-        controllore().controllaSezione(s);
+        controllore().giro().controllaSezione(s);
         aspettaFineControllo(std::move(poi));
     };
 }
@@ -84,19 +84,19 @@ auto ricontrollaSezione(Sezione s) {
 // Keeps what can be trialled now: items of apps still open would stop at the close-apps step.
 void restringiEProva(PFlusso f, std::function<void()> poi) {
     auto& c = controllore();
-    f->sceltaSalvata = c.scelteSpazio();
-    const auto voci = c.vociScelteSpazio();
+    f->sceltaSalvata = c.spazio().scelteSpazio();
+    const auto voci = c.spazio().vociScelteSpazio();
     const auto aperte = c.servizi().appAncoraAperte ? c.servizi().appAncoraAperte(voci) : appAncoraAperte(voci);
-    c.impostaScelteSpazio(scelteSenzaAppAperte(voci, aperte));
-    c.avviaPuliziaSpazio();
+    c.spazio().impostaScelteSpazio(scelteSenzaAppAperte(voci, aperte));
+    c.spazio().avviaPuliziaSpazio();
     pausa(1.6, std::move(poi));
 }
 
 void annullaConferma(PFlusso f, std::function<void()> poi) {
     auto& c = controllore();
-    if (!c.daChiudere().empty() && !c.chiudendo()) c.annullaChiusura();
-    c.tornaAllaSceltaSpazio();
-    c.impostaScelteSpazio(f->sceltaSalvata);
+    if (!c.chiusura().daChiudere().empty() && !c.chiusura().chiudendo()) c.chiusura().annullaChiusura();
+    c.spazio().tornaAllaSceltaSpazio();
+    c.spazio().impostaScelteSpazio(f->sceltaSalvata);
     pausa(0.8, [poi = std::move(poi)]() mutable {
         apriPaginaSezione(Sezione::spazio, Controlli::condiviso());
         pausa(1.8, std::move(poi));
@@ -115,7 +115,7 @@ std::shared_ptr<const std::vector<Passo>> serieChiara() {
         passoFoto("sicurezza-3-rifai", apriSezioneEAspetta(Sezione::sicurezza, 1.6)),
         passoFoto("sicurezza-4-vedi-risultati",
                   [](PFlusso, std::function<void()> poi) {
-                      controllore().togliDallInizio(Sezione::sicurezza);
+                      controllore().giro().togliDallInizio(Sezione::sicurezza);
                       pausa(1.4, std::move(poi));
                   }),
         passoFoto("prestazioni-1-risultati", mostra(VoceIndice::prestazioni)),
@@ -206,16 +206,16 @@ std::string rigaTempoFlusso(GradoControllo grado, double secondi) {
 }
 
 std::string rigaStatoFlusso(std::string_view aspetto, std::string_view base, const MotoreControlli& c) {
-    std::string fase(nomeFaseControllo(c.fase().caso));
-    if (c.fase().caso == FaseControllo::giro) fase += "(" + std::string(nomeSezione(c.fase().sezione)) + ")";
+    std::string fase(nomeFaseControllo(c.giro().fase().caso));
+    if (c.giro().fase().caso == FaseControllo::giro) fase += "(" + std::string(nomeSezione(c.giro().fase().sezione)) + ")";
     std::vector<std::string> inizio;
-    for (Sezione s : c.inizioArea()) inizio.emplace_back(nomeSezione(s));
+    for (Sezione s : c.giro().inizioArea()) inizio.emplace_back(nomeSezione(s));
     std::sort(inizio.begin(), inizio.end());
     std::string elenco = "[";
     for (std::size_t i = 0; i < inizio.size(); ++i) elenco += (i ? ", \"" : "\"") + inizio[i] + "\"";
     elenco += "]";
     return std::string(aspetto) + " " + std::string(base) + ": fase " + fase + ", inizio " + elenco + ", spazio " +
-           std::string(nomeRifinitura(c.rifSpazio()));
+           std::string(nomeRifinitura(c.spazio().rifSpazio()));
 }
 
 std::set<std::string> scelteSenzaAppAperte(const std::vector<VoceSpazio>& scelte,
@@ -229,8 +229,8 @@ std::set<std::string> scelteSenzaAppAperte(const std::vector<VoceSpazio>& scelte
 
 void misuraControlloIntero(MotoreControlli& c, GradoControllo grado, std::function<void(std::string riga)> fine) {
     const auto inizio = Orologio::now();
-    c.controllaTutto();
-    aspettaFinche([&c] { return c.fase().caso == FaseControllo::resoconto; }, 0.3,
+    c.giro().controllaTutto();
+    aspettaFinche([&c] { return c.giro().fase().caso == FaseControllo::resoconto; }, 0.3,
                   fraSecondi(attesaMassimaFlussoSecondi), [inizio, grado, fine = std::move(fine)] {
                       fine(rigaTempoFlusso(grado, std::chrono::duration<double>(Orologio::now() - inizio).count()));
                   });

@@ -120,13 +120,13 @@ void provaRiposo(AzioniRiposo a, bool soloSpazio, bool senzaControlli, bool nasc
                                  stampaConOra("finestra aperta");
                              }, 1.5)};
     if (soloSpazio) {
-        passi.push_back(avviaEAspetta([] { controlli().controllaSezione(Sezione::spazio); },
+        passi.push_back(avviaEAspetta([] { controlli().giro().controllaSezione(Sezione::spazio); },
                                       "analisi dello Spazio partita",
-                                      [] { return controlli().statoSezione(Sezione::spazio).caso == StatoControllo::Caso::fatto; },
+                                      [] { return controlli().giro().statoSezione(Sezione::spazio).caso == StatoControllo::Caso::fatto; },
                                       attesaControlloRiposoSecondi, 0.5));
     } else if (!senzaControlli) {
-        passi.push_back(avviaEAspetta([] { controlli().controllaTutto(); }, "controllo partito",
-                                      [] { return controlli().fase().caso == FaseControllo::resoconto; },
+        passi.push_back(avviaEAspetta([] { controlli().giro().controllaTutto(); }, "controllo partito",
+                                      [] { return controlli().giro().fase().caso == FaseControllo::resoconto; },
                                       attesaControlloRiposoSecondi, 0.5));
     }
     passi.push_back(scrivi("resoconto pronto", 3));

@@ -109,7 +109,7 @@ void fotografaPuntini(const fs::path& cartella) {
 bool avviaPuntini(const ArgomentiProve& a) {
     const auto cartella = preparaFotoDopo(a, "--puntini");
     if (!cartella) return false;
-    Controlli::condiviso().motore().preparaStatoDiProva();
+    Controlli::condiviso().motore().giro().preparaStatoDiProva();
     pausa(attesaPrimaDelGiroSecondi, [c = *cartella] { fotografaPuntini(c); });
     return true;
 }

@@ -48,13 +48,13 @@ void sondaTasti(const std::string& file) {
     rendiVisibile(finestra, [finestra, file] {
         pausa(attesaFinestraSecondi, [finestra, file] {
             MotoreControlli& m = Controlli::condiviso().motore();
-            m.riempiDiEsempio();
-            if (m.rifinitura() != Rifinitura::conferma) m.mostraConfermaDiEsempio();
+            m.giro().riempiDiEsempio();
+            if (m.riordino().rifinitura() != Rifinitura::conferma) m.riordino().mostraConfermaDiEsempio();
             pausa(attesaConfermaSecondi, [finestra, file] {
-                const std::string prima(nomeRifinitura(Controlli::condiviso().motore().rifinitura()));
+                const std::string prima(nomeRifinitura(Controlli::condiviso().motore().riordino().rifinitura()));
                 const bool preso = finestra && offriEsc(finestra);
                 pausa(attesaDopoTastoSecondi, [finestra, file, prima, preso] {
-                    const std::string dopo(nomeRifinitura(Controlli::condiviso().motore().rifinitura()));
+                    const std::string dopo(nomeRifinitura(Controlli::condiviso().motore().riordino().rifinitura()));
                     scriviRighe({"prima: " + prima + " · Esc preso: " + (preso ? "true" : "false") + " · dopo: " + dopo},
                                 file, ACapoFinale::si);
                     if (finestra) finestra->close();

@@ -35,7 +35,7 @@ bool conTitolo(const QWidget* w) {
 LetturaControllo leggiControllo() {
     const auto& c = controlli();
     const auto& a = antivirus();
-    return {c.fase(), c.tutto(), c.statoSezione(Sezione::sicurezza), a.fase(), a.corsa().passo(), a.corsa().fatti(), a.corsa().totale()};
+    return {c.giro().fase(), c.giro().tutto(), c.giro().statoSezione(Sezione::sicurezza), a.fase(), a.corsa().passo(), a.corsa().fatti(), a.corsa().totale()};
 }
 
 // The wait loop of a whole check, one pass every 0.2 s until the report or a stop.
@@ -63,7 +63,7 @@ void secondaMeta(std::shared_ptr<Giro> g) {
 void passaggio(std::shared_ptr<Giro> g, bool primo) {
     if (!primo) {
         g->segui.contaCampione();
-        if (controlli().fase().caso == FaseControllo::resoconto) return finoAlResoconto(g->c, g->segui.piccoMB());
+        if (controlli().giro().fase().caso == FaseControllo::resoconto) return finoAlResoconto(g->c, g->segui.piccoMB());
     }
     const auto d = g->segui.primaMeta(leggiControllo());
     for (const auto& r : d.righe) g->c->annota(r);
@@ -84,7 +84,7 @@ bool indiceFermo() {
 
 bool unaBarraInCorso() {
     for (Sezione s : tutteLeSezioni)
-        if (controlli().statoSezione(s).caso == StatoControllo::Caso::inCorso) return true;
+        if (controlli().giro().statoSezione(s).caso == StatoControllo::Caso::inCorso) return true;
     return false;
 }
 
@@ -98,7 +98,7 @@ void dopoFerma(const Contesto& c) {
     const auto& e = antivirus().risultato().esito();
     c->annota("dopo «Ferma»: scansione in corso " + testoSiNo(antivirus().fase() == FaseAntivirus::scansione) +
               " · fermata " + testoSiNo(e && e->fermata) + " · file " + std::to_string(e ? e->file : 0) + " · fase " +
-              testoFase(controlli().fase()) + " · occupato " + testoSiNo(controlli().occupato()) +
+              testoFase(controlli().giro().fase()) + " · occupato " + testoSiNo(controlli().occupato()) +
               " · indice fermo " + testoSiNo(indiceFermo()) + " · barra in corso " + testoSiNo(unaBarraInCorso()));
     const auto figliInPiu = [] { return std::max(0, contaProcessiFigli() - figliPrimaDelControllo); };
     aspettaFinche([figliInPiu] { return figliInPiu() == 0; }, 0.1, [c, figliInPiu](bool) {
@@ -120,9 +120,9 @@ void aspettaFineScansione(const Contesto& c, int pause) {
 }
 
 void premiFerma(const Contesto& c) {
-    c->annota("premo «Ferma» · fase " + testoFase(controlli().fase()) + " · scansione in corso: " +
+    c->annota("premo «Ferma» · fase " + testoFase(controlli().giro().fase()) + " · scansione in corso: " +
               testoSiNo(antivirus().fase() == FaseAntivirus::scansione));
-    controlli().ferma();
+    controlli().giro().ferma();
     aspettaFineScansione(c, 0);
 }
 
@@ -130,11 +130,11 @@ void premiControllaTutto(const Contesto& c) {
     c->annota("finestra aperta: premo «Controlla tutto»");
     c->inizio = std::chrono::steady_clock::now();
     figliPrimaDelControllo = contaProcessiFigli();
-    controlli().controllaTutto();
+    controlli().giro().controllaTutto();
     const auto ferma = c->argomenti.dopo("--ferma-dopo");
     // A section's name: «Ferma» a second into that section's own work.
     if (const auto sezione = ferma ? sezioneDaTesto(*ferma) : std::nullopt)
-        return aspettaFinche([s = *sezione] { return controlli().fase() == Fase::giro(s); }, 0.1, [c](bool giunta) {
+        return aspettaFinche([s = *sezione] { return controlli().giro().fase() == Fase::giro(s); }, 0.1, [c](bool giunta) {
             if (!giunta) {
                 c->annota("la sezione non è mai cominciata");
                 return esciDalloScenario();
@@ -142,7 +142,7 @@ void premiControllaTutto(const Contesto& c) {
             pausa(1, [c] { premiFerma(c); });
         });
     if (const auto secondi = secondiFerma(ferma)) return pausa(*secondi, [c] { premiFerma(c); });
-    if (controlli().fase().caso == FaseControllo::resoconto) return finoAlResoconto(c, 0.0);
+    if (controlli().giro().fase().caso == FaseControllo::resoconto) return finoAlResoconto(c, 0.0);
     passaggio(std::make_shared<Giro>(Giro{c, {}}), true);
 }
 

@@ -19,7 +19,7 @@ inline constexpr std::array<double, 2> pauseARiposoSecondi{10, 20};
 
 bool appFerma() {
     const auto& c = controlli();
-    return !c.attiva() && !c.tutto() && !c.ricontrollo() && antivirus().fase() != FaseAntivirus::scansione;
+    return !c.giro().attiva() && !c.giro().tutto() && !c.spazio().ricontrollo() && antivirus().fase() != FaseAntivirus::scansione;
 }
 
 void aRiposo(const Contesto& c, std::size_t i) {
@@ -46,7 +46,7 @@ void rimettiAPosto(const Contesto& c) {
                       (motivo ? *motivo : "sì, c'è di nuovo: " + testoSiNo(esiste(e.originale))));
         },
         [c] {
-            controlli().tornaAlleSezioni();
+            controlli().giro().tornaAlleSezioni();
             pausa(3, [c] { chiudiFinestre(c); });
         });
 }
@@ -59,45 +59,45 @@ void controllaSpostati(const Contesto& c) {
 }
 
 std::string rigaFatto() {
-    const auto& esiti = controlli().esitoFinale();
+    const auto& esiti = controlli().riordino().esitoFinale();
     const auto it = esiti.find(Sezione::sicurezza);
     return "Rendi velto fatto: " + (it == esiti.end() ? std::string() : unisciTesti(it->second, " | "));
 }
 
 void secondaConferma(const Contesto& c) {
     c->foto("4-conferma");
-    controlli().confermaScelte();
-    const Rifinitura dopo = controlli().rifinitura();
+    controlli().riordino().confermaScelte();
+    const Rifinitura dopo = controlli().riordino().rifinitura();
     // Nothing chosen, or the monitor busy: the work never starts, and waiting for its end would never end.
     if (dopo != Rifinitura::lavoro && dopo != Rifinitura::fatta) {
         c->annota("Rendi velto non parte: " + std::string(nomeRifinitura(dopo)));
         return pausa(1, [c] { controllaSpostati(c); });
     }
-    aspettaFinche([] { return controlli().rifinitura() == Rifinitura::fatta; }, 0.1, [c](bool fatta) {
+    aspettaFinche([] { return controlli().riordino().rifinitura() == Rifinitura::fatta; }, 0.1, [c](bool fatta) {
         c->annota(fatta ? rigaFatto()
-                        : "Rendi velto non finito in 240 s: " + std::string(nomeRifinitura(controlli().rifinitura())));
+                        : "Rendi velto non finito in 240 s: " + std::string(nomeRifinitura(controlli().riordino().rifinitura())));
         pausa(1, [c] { controllaSpostati(c); });
     });
 }
 
 void primaConferma(const Contesto& c) {
     c->foto("3-scelte");
-    controlli().chiediConferma();
-    c->annota("primo sì → " + std::string(nomeRifinitura(controlli().rifinitura())));
+    controlli().riordino().chiediConferma();
+    c->annota("primo sì → " + std::string(nomeRifinitura(controlli().riordino().rifinitura())));
     pausa(1.5, [c] { secondaConferma(c); });
 }
 
 // Only the findings under the folder are chosen; the tidy-up removes no space item and touches no app.
 void scegliNellaCartella(const Contesto& c, std::size_t indice) {
     auto& k = controlli();
-    const auto spazio = k.scelteSpazio();
-    k.scegliVoci(std::vector<std::string>(spazio.begin(), spazio.end()), false);
-    for (const auto& id : std::set<std::string>(k.scelteApp())) k.sceltaApp(id, false);
+    const auto spazio = k.spazio().scelteSpazio();
+    k.spazio().scegliVoci(std::vector<std::string>(spazio.begin(), spazio.end()), false);
+    for (const auto& id : std::set<std::string>(k.riordino().scelteApp())) k.riordino().sceltaApp(id, false);
     const auto scelti = trovatiNellaCartella(percorsiTrovati(antivirus().risultato().trovati()), c->argomenti, indice);
     antivirus().risultato().impostaScelti(std::set<std::string>(scelti.begin(), scelti.end()));
     c->annota("minacce nel resoconto: " + std::to_string(antivirus().risultato().trovati().size()) +
               ", scelte per la prova: " + std::to_string(antivirus().risultato().scelti().size()) +
-              " · niente da fare: " + testoSiNo(k.nienteScelto()));
+              " · niente da fare: " + testoSiNo(k.riordino().nienteScelto()));
     pausa(1, [c] { primaConferma(c); });
 }
 
@@ -105,7 +105,7 @@ void scegliNellaCartella(const Contesto& c, std::size_t indice) {
 
 void dopoIlResoconto(Contesto c) {
     c->foto("2-resoconto");
-    for (const auto& riga : righeRisultati(controlli().risultati())) c->annota(riga);
+    for (const auto& riga : righeRisultati(controlli().giro().risultati())) c->annota(riga);
     if (const auto& esito = antivirus().risultato().esito()) c->annota(rigaAntivirus(*esito));
     aspettaFinche(appFerma, 0.1, [c](bool ferma) {
         c->annota(ferma ? "il marchio smette di girare" : "il marchio gira ancora dopo 240 s");

@@ -47,13 +47,13 @@ void dopoLaPagina(const Contesto& c) {
 }
 
 void ritorno(const Contesto& c) {
-    c->annota("«Indietro»: finestra in " + testoFase(controlli().fase()) + ", antivirus in " + testoFaseAntivirus());
+    c->annota("«Indietro»: finestra in " + testoFase(controlli().giro().fase()) + ", antivirus in " + testoFaseAntivirus());
     c->foto("12-ritorno");
     dopoLaPagina(c);
 }
 
 void listaQuarantena(const Contesto& c) {
-    c->annota("link «Quarantena ›»: finestra in " + testoFase(controlli().fase()) + ", antivirus in " +
+    c->annota("link «Quarantena ›»: finestra in " + testoFase(controlli().giro().fase()) + ", antivirus in " +
               testoFaseAntivirus() + ", " + std::to_string(antivirus().quarantena().inQuarantena().size()) + " in quarantena");
     c->foto("11-quarantena");
     rimettiUnoAllaVolta(
@@ -101,7 +101,7 @@ void paginaMinacce(const Contesto& c) {
 }
 
 void fineSezione(const Contesto& c) {
-    const auto& risultati = controlli().risultati();
+    const auto& risultati = controlli().giro().risultati();
     if (const auto it = risultati.find(Sezione::sicurezza); it != risultati.end())
         for (const auto& r : it->second) c->annota("  " + r.testo + " = " + r.valore);
     const auto proposta = antivirus().risultato().propostaResoconto();
@@ -122,8 +122,8 @@ struct GiroSicurezza {
 
 // One pass every 0.2 s for as long as the security section is the one being checked.
 void passaggio(std::shared_ptr<GiroSicurezza> g) {
-    if (controlli().attiva() != Sezione::sicurezza) return fineSezione(g->c);
-    const auto stato = controlli().statoSezione(Sezione::sicurezza);
+    if (controlli().giro().attiva() != Sezione::sicurezza) return fineSezione(g->c);
+    const auto stato = controlli().giro().statoSezione(Sezione::sicurezza);
     if (stato.caso == StatoControllo::Caso::inCorso) {
         // Reaching the end of a step counts as a new step.
         const std::string chiave = chiavePasso(stato.passo) + (stato.avanzamento >= 1.0 ? " ·1" : "");
@@ -149,7 +149,7 @@ void soloSicurezza(Contesto c) {
         c->foto("5-pagina-sicurezza");
         c->annota("premo «Controlla» della Sicurezza");
         c->inizio = std::chrono::steady_clock::now();
-        controlli().controllaSezione(Sezione::sicurezza);
+        controlli().giro().controllaSezione(Sezione::sicurezza);
         pausa(0.3, [c] { passaggio(std::make_shared<GiroSicurezza>(GiroSicurezza{c, {}, false})); });
     });
 }

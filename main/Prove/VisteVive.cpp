@@ -82,13 +82,13 @@ void aspettaCondizione(double limiteSecondi, std::function<bool()> condizione, P
     guardaCondizione(scadenza, std::move(condizione), std::move(poi));
 }
 
-bool inGiro(Sezione s) { return controlli().fase() == Fase::giro(s); }
+bool inGiro(Sezione s) { return controlli().giro().fase() == Fase::giro(s); }
 
 bool spazioFatto() {
     const auto& m = controlli();
-    const auto s = m.stati().find(Sezione::spazio);
-    return s != m.stati().end() && s->second.caso == StatoControllo::Caso::fatto && !m.attiva() && !m.tutto() &&
-           !m.ricontrollo();
+    const auto s = m.giro().stati().find(Sezione::spazio);
+    return s != m.giro().stati().end() && s->second.caso == StatoControllo::Caso::fatto && !m.giro().attiva() && !m.giro().tutto() &&
+           !m.spazio().ricontrollo();
 }
 
 // The root view drawn off screen at each size, after the security pictures; no diary lines.
@@ -128,11 +128,11 @@ Preparazione faiPoi(std::function<void()> azione, double poiSecondi) {
 
 const std::vector<PassoViste>& passiCompleti() {
     static const std::vector<PassoViste> passi = {
-        {"2-solo-spazio", faiPoi([] { controlli().controllaSezione(Sezione::spazio); }, 2.5)},
+        {"2-solo-spazio", faiPoi([] { controlli().giro().controllaSezione(Sezione::spazio); }, 2.5)},
         {"3-spazio-fatto", aspettaPoi(240, spazioFatto, 1)},
         {"4-giro-spazio",
          [](std::function<void(bool)> fatto) {
-             controlli().controllaTutto();
+             controlli().giro().controllaTutto();
              aspettaPoi(60, [] { return inGiro(Sezione::spazio); }, 3)(std::move(fatto));
          }},
         {"5-giro-sicurezza", aspettaPoi(400, [] { return inGiro(Sezione::sicurezza); }, 2)},
@@ -143,9 +143,9 @@ const std::vector<PassoViste>& passiCompleti() {
                                [fatto = std::move(fatto)] { fatto(inGiro(Sezione::sicurezza)); });
          }},
         {"6-giro-prestazioni", aspettaPoi(400, [] { return inGiro(Sezione::prestazioni); }, 2)},
-        {"7-resoconto", aspettaPoi(400, [] { return controlli().fase() == Fase::di(FaseControllo::resoconto); }, 1.5)},
-        {"8-spazio-scegli", faiPoi([] { controlli().apriSceltaSpazio(); }, 1.5)},
-        {"9-base-finita", faiPoi([] { controlli().tornaAlleSezioni(); }, 2)},
+        {"7-resoconto", aspettaPoi(400, [] { return controlli().giro().fase() == Fase::di(FaseControllo::resoconto); }, 1.5)},
+        {"8-spazio-scegli", faiPoi([] { controlli().spazio().apriSceltaSpazio(); }, 1.5)},
+        {"9-base-finita", faiPoi([] { controlli().giro().tornaAlleSezioni(); }, 2)},
     };
     return passi;
 }
@@ -160,7 +160,7 @@ void passiDa(VistePtr v, std::size_t i) {
 }
 
 void soloSicurezza(VistePtr v) {
-    controlli().controllaSezione(Sezione::sicurezza);
+    controlli().giro().controllaSezione(Sezione::sicurezza);
     aspettaCondizione(
         60,
         [] {

@@ -73,20 +73,20 @@ TEST(ProvaFlusso, IlGradoImpostoVincePoiTornaLImpostazione) {
     ServiziControlli servizi;
     servizi.gradoSalvato = [] { return std::optional<std::string>("leggero"); };
     MotoreControlli c{servizi};
-    EXPECT_EQ(c.gradoScelto(), GradoControllo::leggero);
+    EXPECT_EQ(c.giro().gradoScelto(), GradoControllo::leggero);
     gradoImposto() = GradoControllo::profondo;
-    EXPECT_EQ(c.gradoScelto(), GradoControllo::profondo);
+    EXPECT_EQ(c.giro().gradoScelto(), GradoControllo::profondo);
     gradoImposto().reset();
-    EXPECT_EQ(c.gradoScelto(), GradoControllo::leggero);
+    EXPECT_EQ(c.giro().gradoScelto(), GradoControllo::leggero);
 }
 
 TEST(ProvaFlusso, RigaDelloStato) {
     MotoreControlli c{ServiziControlli{}};
     EXPECT_EQ(Prove::rigaStatoFlusso("chiaro", "0-resoconto", c),
               "chiaro 0-resoconto: fase sezioni, inizio [], spazio scelta");
-    c.tornaAllInizio(Sezione::spazio);
-    c.tornaAllInizio(Sezione::sicurezza);
-    c.mostraInCorsoPerFoto(Sezione::prestazioni, "Memoria", 0.5);
+    c.giro().tornaAllInizio(Sezione::spazio);
+    c.giro().tornaAllInizio(Sezione::sicurezza);
+    c.giro().mostraInCorsoPerFoto(Sezione::prestazioni, "Memoria", 0.5);
     EXPECT_EQ(Prove::rigaStatoFlusso("scuro", "x", c),
               "scuro x: fase giro(prestazioni), inizio [\"sicurezza\", \"spazio\"], spazio scelta");
 }
@@ -111,8 +111,8 @@ TEST(ProvaFlusso, SceltaSenzaLeAppAncoraAperte) {
 TEST(ProvaFlusso, AlResocontoGiaPrimaIlTempoEZero) {
     appProve();
     MotoreControlli c{ServiziControlli{}};
-    c.riempiDiEsempio();
-    ASSERT_EQ(c.fase().caso, FaseControllo::resoconto);
+    c.giro().riempiDiEsempio();
+    ASSERT_EQ(c.giro().fase().caso, FaseControllo::resoconto);
     std::optional<std::string> riga;
     Prove::misuraControlloIntero(c, GradoControllo::profondo, [&](std::string r) { riga = std::move(r); });
     const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(5);

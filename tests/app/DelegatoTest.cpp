@@ -156,11 +156,11 @@ TEST_F(ProvaDelegato, ApriLAntivirusDaUnAvvisoMostraLaSceltaAncheDueVolte) {
         d_->apriDaAvviso(TipoAvviso::minaccia);
         gira(20);
         ASSERT_NE(d_->grande().finestra(), nullptr);
-        EXPECT_EQ(controlli.fase(), Fase::di(FaseControllo::antivirus)) << volta;
+        EXPECT_EQ(controlli.giro().fase(), Fase::di(FaseControllo::antivirus)) << volta;
         EXPECT_EQ(antivirus.fase(), FaseAntivirus::scelta) << volta;
     }
-    controlli.chiudiAntivirus();
-    EXPECT_EQ(controlli.fase(), Fase{});
+    controlli.giro().chiudiAntivirus();
+    EXPECT_EQ(controlli.giro().fase(), Fase{});
 }
 
 TEST(IconaBarra, QuattroPuntiNeriSuFondoTrasparente) {

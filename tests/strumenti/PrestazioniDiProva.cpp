@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     MotoreControlli controlli(std::move(s));
     for (const auto& [nome, grado] : gradi) {
         bool fatto = false;
-        controlli.controllaPrestazioni(grado, [&, nome = nome](std::vector<RigaRisultato> righe, double secondi) {
+        controlli.giro().controllaPrestazioni(grado, [&, nome = nome](std::vector<RigaRisultato> righe, double secondi) {
             std::cout << "== " << nome << " (" << secondi << " s)\n";
             for (const auto& r : righe) std::cout << r.testo << " · " << r.valore << " (" << nomeLivello(r.livello) << ")\n";
             fatto = true;

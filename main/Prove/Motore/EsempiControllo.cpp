@@ -1,6 +1,6 @@
-// Known states of the check for stills and tests: they only set the
-// controller's observed fields (and make one analysis when none exists yet);
-// nothing in the app's own flows reaches them.
+// Known states of the check for stills and tests: they only set the observed
+// fields of the controller's parts (and make one analysis when none exists
+// yet); nothing in the app's own flows reaches them.
 #include <chrono>
 
 #include "motore/Controlli/MotoreControlli.h"
@@ -26,89 +26,73 @@ std::vector<RigaRisultato> righeSicurezzaDiEsempio(std::size_t quante) {
 
 }  // namespace
 
-void MotoreControlli::assicuraAnalisi() {
-    if (analisi_ || !servizi_.analisiInProcesso) return;
-    if (auto a = servizi_.analisiInProcesso()) {
-        analisi_ = std::move(*a);
-        avvisa();
-    }
+void SpazioControllo::assicuraAnalisi() {
+    const auto& inProcesso = m_.servizi().analisiInProcesso;
+    if (analisi_ || !inProcesso) return;
+    if (auto a = inProcesso()) impostaAnalisi(std::move(*a));
 }
 
-void MotoreControlli::mostraInCorsoPerFoto(Sezione s, std::string passo, double avanzamento) {
+void GiroControllo::mostraInCorsoPerFoto(Sezione s, std::string passo, double avanzamento) {
     using namespace std::chrono_literals;
     impostaFase(Fase::giro(s));
-    imposta(attiva_, std::optional<Sezione>{s});
-    imposta(inizioAttiva_, std::optional<Orologio::Istante>{orologio().adesso() - 1300ms});
+    m_.imposta(attiva_, std::optional<Sezione>{s});
+    m_.imposta(inizioAttiva_, std::optional<Orologio::Istante>{orologio().adesso() - 1300ms});
     impostaStato(s, StatoControllo::inCorso(std::move(passo), avanzamento));
-    if (s == Sezione::sicurezza) {
-        risultati_[Sezione::sicurezza] = righeSicurezzaDiEsempio(3);
-        avvisa();
-    }
+    if (s == Sezione::sicurezza) impostaRisultati(Sezione::sicurezza, righeSicurezzaDiEsempio(3));
 }
 
-void MotoreControlli::riempiDiEsempio() {
-    if (attiva_) imposta(attiva_, std::optional<Sezione>{});
-    assicuraAnalisi();
-    if (analisi_) risultati_[Sezione::spazio] = righeRisultatoSpazio(*analisi_);
-    risultati_[Sezione::sicurezza] = righeSicurezzaDiEsempio(5);
-    avvisa();
+void GiroControllo::riempiDiEsempio() {
+    if (attiva_) m_.imposta(attiva_, std::optional<Sezione>{});
+    SpazioControllo& spazio = m_.spazio();
+    spazio.assicuraAnalisi();
+    if (spazio.analisi()) risultati_[Sezione::spazio] = righeRisultatoSpazio(*spazio.analisi());
+    impostaRisultati(Sezione::sicurezza, righeSicurezzaDiEsempio(5));
     for (Sezione s : tutteLeSezioni) impostaStato(s, StatoControllo::fatto());
-    preparaResoconto();
-    imposta(rifinitura_, Rifinitura::scelta);
+    m_.riordino().preparaResoconto();
+    m_.riordino().impostaRifinitura(Rifinitura::scelta);
     impostaFase(Fase::di(FaseControllo::resoconto));
 }
 
-void MotoreControlli::mostraConfermaDiEsempio() { imposta(rifinitura_, Rifinitura::conferma); }
+void RiordinoControllo::mostraConfermaDiEsempio() { m_.imposta(rifinitura_, Rifinitura::conferma); }
 
-void MotoreControlli::mostraSpazioDiEsempio(bool conferma) {
+void SpazioControllo::mostraSpazioDiEsempio(bool conferma) {
     assicuraAnalisi();
-    for (Sezione s : tutteLeSezioni) impostaStato(s, StatoControllo::fatto());
+    for (Sezione s : tutteLeSezioni) m_.giro().impostaStato(s, StatoControllo::fatto());
     if (analisi_) {
-        risultati_[Sezione::spazio] = righeRisultatoSpazio(*analisi_);
-        avvisa();
+        m_.giro().impostaRisultati(Sezione::spazio, righeRisultatoSpazio(*analisi_));
         std::set<std::string> consigliate;
         for (const VoceSpazio& v : analisi_->voci)
             if (v.consigliato) consigliate.insert(v.id);
-        imposta(scelteSpazio_, std::move(consigliate));
+        m_.imposta(scelteSpazio_, std::move(consigliate));
     }
-    impostaFase(Fase::di(FaseControllo::spazio));
-    imposta(rifSpazio_, Rifinitura::scelta);
+    m_.giro().impostaFase(Fase::di(FaseControllo::spazio));
+    m_.imposta(rifSpazio_, Rifinitura::scelta);
     if (!conferma) return;
-    const auto aperte = servizi_.nomiAppAperte ? servizi_.nomiAppAperte() : std::set<std::string>{};
-    provaSpazio_ = servizi_.preparaPassi ? servizi_.preparaPassi(vociScelteSpazio(), aperte) : std::vector<PassoPulizia>{};
-    avvisa();
-    imposta(rifSpazio_, Rifinitura::conferma);
+    const auto& sv = m_.servizi();
+    const auto aperte = sv.nomiAppAperte ? sv.nomiAppAperte() : std::set<std::string>{};
+    provaSpazio_ = sv.preparaPassi ? sv.preparaPassi(vociScelteSpazio(), aperte) : std::vector<PassoPulizia>{};
+    m_.avvisa();
+    m_.imposta(rifSpazio_, Rifinitura::conferma);
 }
 
-void MotoreControlli::preparaStatoDiProva() {
+void GiroControllo::preparaStatoDiProva() {
     stati_ = {{Sezione::spazio, StatoControllo::fatto()},
               {Sezione::sicurezza, StatoControllo::inCorso("Firewall", 0.75)},
               {Sezione::prestazioni, StatoControllo::pronto()}};
-    avvisa();
+    m_.avvisa();
     if (tutto_) segnalaAvanzamento();
-    assicuraAnalisi();
-    if (analisi_) {
-        risultati_[Sezione::spazio] = righeRisultatoSpazio(*analisi_);
-        avvisa();
-    }
-    imposta(attiva_, std::optional<Sezione>{Sezione::sicurezza});
+    SpazioControllo& spazio = m_.spazio();
+    spazio.assicuraAnalisi();
+    if (spazio.analisi()) impostaRisultati(Sezione::spazio, righeRisultatoSpazio(*spazio.analisi()));
+    m_.imposta(attiva_, std::optional<Sezione>{Sezione::sicurezza});
 }
 
-void MotoreControlli::impostaRifinituraDiEsempio(Rifinitura r) { imposta(rifinitura_, r); }
-
-void MotoreControlli::impostaRifSpazioDiEsempio(Rifinitura r) { imposta(rifSpazio_, r); }
-void MotoreControlli::impostaAnalisi(AnalisiSpazio analisi) {
-    analisi_ = std::move(analisi);
-    avvisa();
-}
-
-void MotoreControlli::impostaScelteSpazio(std::set<std::string> scelte) { imposta(scelteSpazio_, std::move(scelte)); }
-
-void MotoreControlli::rifaiAnalisiSpazio() {
-    if (occupato()) return;
-    impostaFase(Fase{});
-    imposta(rifSpazio_, Rifinitura::scelta);
-    controllaSezione(Sezione::spazio);
+void SpazioControllo::rifaiAnalisiSpazio() {
+    GiroControllo& giro = m_.giro();
+    if (m_.occupato()) return;
+    giro.impostaFase(Fase{});
+    m_.imposta(rifSpazio_, Rifinitura::scelta);
+    giro.controllaSezione(Sezione::spazio);
 }
 
 }  // namespace velto

@@ -61,9 +61,9 @@ void AntivirusNelGiro::aggiorna() {
     const MotoreControlli& k = c_.motore();
     const auto& e = m.risultato().esito();
     const auto punti =
-        puntiNelGiro(k.attiva() == Sezione::sicurezza, m.fase(), m.corsa().fatti(), m.corsa().totale(),
+        puntiNelGiro(k.giro().attiva() == Sezione::sicurezza, m.fase(), m.corsa().fatti(), m.corsa().totale(),
                      e ? std::optional<std::int64_t>(e->file) : std::nullopt,
-                     k.statoSezione(Sezione::sicurezza).caso == StatoControllo::Caso::fatto);
+                     k.giro().statoSezione(Sezione::sicurezza).caso == StatoControllo::Caso::fatto);
     std::string firma = "-";
     if (punti) {
         firma = std::to_string(punti->n) + "|" + std::to_string(punti->d) + "|" + std::to_string(punti->scansione);
@@ -104,7 +104,7 @@ void AntivirusInPagina::showEvent(QShowEvent* e) {
 void AntivirusInPagina::aggiorna() {
     StatoAntivirus& m = s_.motore();
     const FaseAntivirus f = m.fase();
-    const bool vuota = c_.motore().attiva() == Sezione::sicurezza || f == FaseAntivirus::scansione;
+    const bool vuota = c_.motore().giro().attiva() == Sezione::sicurezza || f == FaseAntivirus::scansione;
     std::string firma = vuota ? "-" : firmaScelte(m) + "|" + std::to_string(m.quarantena().spostati().size()) + "|" +
                                           std::to_string(m.quarantena().nonSpostati().size()) + "|" +
                                           std::to_string(m.quarantena().inQuarantena().size());
@@ -209,7 +209,7 @@ void MinacceNelResoconto::aggiorna() {
     }
     l->addWidget(righe);
     l->addWidget(new Didascalia("Vanno in quarantena, non si cancellano: li rimetti a posto quando vuoi.", 2));
-    auto* dettagli = new Premibile([this] { c_.motore().apriAntivirus(); });
+    auto* dettagli = new Premibile([this] { c_.motore().giro().apriAntivirus(); });
     dettagli->setObjectName("Dettagli nell'Antivirus ›");
     riga(dettagli, 0)->addWidget(testo("Dettagli nell'Antivirus ›", "Semi", 13, tintaInchiostro));
     l->addWidget(dettagli, 0, Qt::AlignLeft);

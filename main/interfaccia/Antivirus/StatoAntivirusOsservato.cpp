@@ -35,7 +35,7 @@ StatoAntivirusOsservato::StatoAntivirusOsservato(StatoAntivirus& motore, QObject
 StatoAntivirusOsservato::~StatoAntivirusOsservato() { motore_.smettiDiOsservare(gettone_); }
 
 void apriAntivirusDaAvviso(MotoreControlli& controlli, StatoAntivirus& antivirus) {
-    controlli.apriAntivirus();
+    controlli.giro().apriAntivirus();
     antivirus.apriDaAvviso();
 }
 

@@ -44,11 +44,11 @@ void TastiAntivirus::aggiorna() {
 void TastiAntivirus::esegui(AzioneBarra a) {
     StatoAntivirus& m = s_.motore();
     switch (a) {
-        case AzioneBarra::chiudi: c_.motore().chiudiAntivirus(); break;
+        case AzioneBarra::chiudi: c_.motore().giro().chiudiAntivirus(); break;
         case AzioneBarra::controlla:
             // The scan runs as the check's security section, in the mode the check chooses.
-            c_.motore().chiudiAntivirus();
-            c_.motore().controllaSezione(Sezione::sicurezza);
+            c_.motore().giro().chiudiAntivirus();
+            c_.motore().giro().controllaSezione(Sezione::sicurezza);
             break;
         case AzioneBarra::ferma: m.corsa().ferma(); break;
         case AzioneBarra::chiediConferma: m.chiediConferma(); break;

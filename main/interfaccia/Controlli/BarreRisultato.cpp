@@ -66,26 +66,26 @@ BarraSpazio::BarraSpazio(Controlli& c, QWidget* genitore) : BarraResoconto(genit
     conferma_ = tastoPuntiLargo("Sì, togli", true, 160, destra());
     fatto_ = tastoPuntiLargo("Fatto", true, 160, destra());
     for (QWidget* t : {togli_, annulla_, conferma_, fatto_}) destra()->layout()->addWidget(t);
-    connect(togli_, &QAbstractButton::clicked, this, [&m] { m.avviaPuliziaSpazio(); });
-    connect(annulla_, &QAbstractButton::clicked, this, [&m] { m.tornaAllaSceltaSpazio(); });
-    connect(conferma_, &QAbstractButton::clicked, this, [&m] { m.confermaPuliziaSpazio(); });
-    connect(fatto_, &QAbstractButton::clicked, this, [&m] { m.chiudiEsitoSpazio(); });
+    connect(togli_, &QAbstractButton::clicked, this, [&m] { m.spazio().avviaPuliziaSpazio(); });
+    connect(annulla_, &QAbstractButton::clicked, this, [&m] { m.spazio().tornaAllaSceltaSpazio(); });
+    connect(conferma_, &QAbstractButton::clicked, this, [&m] { m.spazio().confermaPuliziaSpazio(); });
+    connect(fatto_, &QAbstractButton::clicked, this, [&m] { m.spazio().chiudiEsitoSpazio(); });
     connect(&c_, &Controlli::cambiato, this, [this] { aggiorna(); });
     aggiorna();
 }
 
 void BarraSpazio::aggiorna() {
     const MotoreControlli& m = c_.motore();
-    const auto scelte = m.vociScelteSpazio();
+    const auto scelte = m.spazio().vociScelteSpazio();
     const SommeAzioni s = sommePerAzione(scelte);
     impostaVoce("Hai scelto", QString::fromStdString(pianoSpazio(s.perSempre, s.cestino, s.iCloud)), false);
-    const Rifinitura f = m.rifSpazio();
+    const Rifinitura f = m.spazio().rifSpazio();
     togli_->setVisible(f == Rifinitura::scelta);
     togli_->impostaTitolo(scelte.empty() ? "Togli" : QString::fromStdString("Togli " + testoByte(sommaByteVoci(scelte))));
     togli_->setEnabled(!scelte.empty() && !m.pulisco());
     annulla_->setVisible(f == Rifinitura::conferma);
     conferma_->setVisible(f == Rifinitura::conferma);
-    conferma_->setEnabled(m.provaSpazio() && !scartaPassiSaltati(*m.provaSpazio()).empty());
+    conferma_->setEnabled(m.spazio().provaSpazio() && !scartaPassiSaltati(*m.spazio().provaSpazio()).empty());
     fatto_->setVisible(f == Rifinitura::fatta);
 }
 
@@ -114,7 +114,7 @@ void BarraSicurezza::aggiorna() {
     // Without an antivirus there is nothing to move: no button that could never work.
     const bool mostra = av && fase != FaseAntivirus::sposto && fase != FaseAntivirus::conferma;
     quarantena_->setVisible(mostra);
-    quarantena_->setEnabled(scelti > 0 && fase != FaseAntivirus::scansione && c_.motore().attiva() != Sezione::sicurezza);
+    quarantena_->setEnabled(scelti > 0 && fase != FaseAntivirus::scansione && c_.motore().giro().attiva() != Sezione::sicurezza);
 }
 
 BarraPrestazioni::BarraPrestazioni(Controlli& c, QWidget* genitore) : BarraResoconto(genitore), c_(c) {
@@ -125,7 +125,7 @@ BarraPrestazioni::BarraPrestazioni(Controlli& c, QWidget* genitore) : BarraResoc
 
 void BarraPrestazioni::aggiorna() {
     std::vector<std::string> riposo;
-    for (const Proposta& p : c_.motore().proposte())
+    for (const Proposta& p : c_.motore().riordino().proposte())
         if (p.tipo == Proposta::Tipo::riposo) riposo.push_back(p.nome);
     impostaVoce("Da mettere a riposo",
                 riposo.empty() ? "Nessuna app in secondo piano sforza il processore"

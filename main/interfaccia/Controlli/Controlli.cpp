@@ -53,7 +53,7 @@ Controlli::Controlli(MotoreControlli& motore, QObject* genitore) : QObject(genit
 Controlli::~Controlli() { motore_->smettiDiOsservare(gettone_); }
 
 void Controlli::tornaAllInizio(Sezione sezione) {
-    motore_->tornaAllInizio(sezione);
+    motore_->giro().tornaAllInizio(sezione);
     emit sezioneAllInizio(sezione);
 }
 
@@ -66,14 +66,14 @@ constexpr double finestraClaudeSecondi = 1;
 void riportaAlGuscio(const MotoreControlli& m) {
     StatoCondiviso& g = StatoCondiviso::condiviso();
     StatoLavori s = g.lavori();
-    s.fase = m.fase().caso;
-    s.tutto = m.tutto();
-    s.rifinitura = m.rifinitura();
-    s.rifSpazio = m.rifSpazio();
-    s.attiva = m.attiva();
-    s.ricontrollo = m.ricontrollo().has_value();
-    s.daChiudere = !m.daChiudere().empty();
-    s.chiudendo = m.chiudendo();
+    s.fase = m.giro().fase().caso;
+    s.tutto = m.giro().tutto();
+    s.rifinitura = m.riordino().rifinitura();
+    s.rifSpazio = m.spazio().rifSpazio();
+    s.attiva = m.giro().attiva();
+    s.ricontrollo = m.spazio().ricontrollo().has_value();
+    s.daChiudere = !m.chiusura().daChiudere().empty();
+    s.chiudendo = m.chiusura().chiudendo();
     // The monitor's job while the check's space cleaning or tidy-up runs.
     if (m.lavoroMonitor()) s.lavoroMonitor = m.lavoroMonitor();
     else if (s.lavoroMonitor == LavoroMonitor::pulisco || s.lavoroMonitor == LavoroMonitor::rendoVelto)
@@ -83,24 +83,24 @@ void riportaAlGuscio(const MotoreControlli& m) {
 
 DatiRiassunto riassuntoDi(const MotoreControlli& m, Sezione s) {
     DatiRiassunto d;
-    d.fase = m.fase().caso;
-    d.rifinitura = m.rifinitura();
-    d.inCorso = m.attiva() == s;
+    d.fase = m.giro().fase().caso;
+    d.rifinitura = m.riordino().rifinitura();
+    d.inCorso = m.giro().attiva() == s;
     if (s == Sezione::spazio) {
         if (const auto disco = spazioDiscoAvvio()) {
             d.discoLibero = disco->libero;
             d.discoTotale = disco->totale;
         }
-        d.byteSceltiSpazio = sommaByteVoci(m.vociScelteSpazio());
+        d.byteSceltiSpazio = sommaByteVoci(m.spazio().vociScelteSpazio());
     }
-    if (const auto it = m.risultati().find(s); it != m.risultati().end() && s == Sezione::sicurezza) {
+    if (const auto it = m.giro().risultati().find(s); it != m.giro().risultati().end() && s == Sezione::sicurezza) {
         std::vector<LivelloRiga> l;
         for (const auto& r : it->second) l.push_back(r.livello);
         d.righeSicurezza = std::move(l);
     }
     if (s == Sezione::sicurezza) {
-        d.trovatiScelti = m.trovatiScelti();
-        if (const auto it = m.esitoFinale().find(s); it != m.esitoFinale().end())
+        d.trovatiScelti = m.riordino().trovatiScelti();
+        if (const auto it = m.riordino().esitoFinale().find(s); it != m.riordino().esitoFinale().end())
             d.messiInQuarantena = static_cast<int>(it->second.size());
     }
     if (s == Sezione::prestazioni) {
@@ -109,8 +109,8 @@ DatiRiassunto riassuntoDi(const MotoreControlli& m, Sezione s) {
         if (mm.letture().cpuPronta && std::isfinite(mm.letture().cpu)) d.cpu = mm.letture().cpu;
         d.memoriaUsata = mm.letture().memoria.usata;
         d.memoriaTotale = mm.letture().memoria.totale;
-        d.proposteScelte = static_cast<int>(m.proposteScelte().size());
-        if (m.misuraDopo()) d.memoriaDopo = m.misuraDopo()->memoria;
+        d.proposteScelte = static_cast<int>(m.riordino().proposteScelte().size());
+        if (m.misure().misuraDopo()) d.memoriaDopo = m.misure().misuraDopo()->memoria;
     }
     return d;
 }
@@ -235,7 +235,7 @@ void installaControlli() {
 
     StatoCondiviso& g = StatoCondiviso::condiviso();
     g.datiRiassunto = [&m](Sezione s) { return riassuntoDi(m, s); };
-    g.rendiVelto = [&m] { return m.allaSceltaConScelte(); };
+    g.rendiVelto = [&m] { return m.riordino().allaSceltaConScelte(); };
     QObject::connect(&Monitor::condiviso(), &Monitor::cambiato, &g, [&g](const QString& campo) {
         if (figuraDellaBarra(campo)) emit g.figureCambiate();
     });
@@ -244,20 +244,20 @@ void installaControlli() {
     QObject::connect(&c, &Controlli::cambiato, &g, [&g] { emit g.figureCambiate(); });
     QObject::connect(&StatoAntivirusOsservato::condiviso(), &StatoAntivirusOsservato::cambiato, &g,
                      [&g] { emit g.figureCambiate(); });
-    g.azioni.chiudiSpazio = [&m] { m.chiudiSpazio(); };
-    g.azioni.svuotaDaChiudere = [&m] { m.annullaChiusura(); };
+    g.azioni.chiudiSpazio = [&m] { m.spazio().chiudiSpazio(); };
+    g.azioni.svuotaDaChiudere = [&m] { m.chiusura().annullaChiusura(); };
     g.azioni.chiudiMappa = [] { MappaOsservata::condivisa().stato().impostaAperta(false); };
     auto servMappa = StatoMappa::predefiniti();
     servMappa.suonaLavora = [] { suona(Suono::strumentoLavora(Strumento::spazio)); };
     servMappa.suonaFatto = [] { suona(Suono::di(Suono::Tipo::strumentoFatto)); };
     StatoMappa::condiviso().impostaServizi(std::move(servMappa));
-    g.azioni.chiudiAntivirus = [&m] { m.chiudiAntivirus(); };
-    g.azioni.tieniInizioArea = [&m](std::optional<Sezione> s) { m.tieniSoloInizio(s); };
+    g.azioni.chiudiAntivirus = [&m] { m.giro().chiudiAntivirus(); };
+    g.azioni.tieniInizioArea = [&m](std::optional<Sezione> s) { m.giro().tieniSoloInizio(s); };
     auto apriPrima = std::move(g.azioni.apriPerPagina);
     g.azioni.apriPerPagina = [&m, apriPrima](VoceIndice v) {
-        if (v == VoceIndice::spazio && m.analisi() && m.fase().caso != FaseControllo::spazio &&
-            !m.inizioArea().contains(Sezione::spazio))
-            m.apriSceltaSpazio();
+        if (v == VoceIndice::spazio && m.spazio().analisi() && m.giro().fase().caso != FaseControllo::spazio &&
+            !m.giro().inizioArea().contains(Sezione::spazio))
+            m.spazio().apriSceltaSpazio();
         if (apriPrima) apriPrima(v);
     };
 

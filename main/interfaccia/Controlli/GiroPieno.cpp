@@ -142,7 +142,7 @@ GiroPieno::GiroPieno(Sezione sez, Controlli& c, Monitor* m, QWidget* genitore) :
     aggiorna();
 }
 
-bool GiroPieno::viva() const { return c_.motore().attiva() == sez_; }
+bool GiroPieno::viva() const { return c_.motore().giro().attiva() == sez_; }
 
 BloccoEsiti* GiroPieno::esiti() const {
     return grigliaPrestazioni_ && !grigliaPrestazioni_->isHidden() ? grigliaPrestazioni_ : esiti_;
@@ -153,7 +153,7 @@ bool GiroPieno::rigaDiscoMostrata() const { return rigaDisco_ && !rigaDisco_->is
 const MotoreMonitor* GiroPieno::letture() const { return m_ ? &m_->m() : nullptr; }
 
 std::vector<RigaRisultato> GiroPieno::righeSezione() const {
-    const auto& r = c_.motore().risultati();
+    const auto& r = c_.motore().giro().risultati();
     const auto it = r.find(sez_);
     return it == r.end() ? std::vector<RigaRisultato>{} : it->second;
 }
@@ -244,7 +244,7 @@ void GiroPieno::aggiorna() {
     const double w = width();
     const double h = std::max(height() - marginePannello, 0);
     if (vivo != tempo_->attivo()) {
-        tempo_->impostaInizio(m.inizioAttiva() ? inizioMonotono(*m.inizioAttiva()) : velto::orologio().monotono());
+        tempo_->impostaInizio(m.giro().inizioAttiva() ? inizioMonotono(*m.giro().inizioAttiva()) : velto::orologio().monotono());
         tempo_->impostaAttivo(vivo);
     }
     if (sez_ == Sezione::spazio) aggiornaSpazio(w, h);
@@ -271,7 +271,7 @@ void GiroPieno::aggiornaSpazio(double w, double h) {
     const std::optional<StatoDisco> disco = mon ? mon->letture().disco : std::nullopt;
     const PuntiniDisco p = puntiniDisco(disco);
     const bool vivo = viva();
-    const std::optional<std::string> rigaDisco = !vivo && m.analisi() ? m.analisi()->rigaDoveVaIlDisco() : std::nullopt;
+    const std::optional<std::string> rigaDisco = !vivo && m.spazio().analisi() ? m.spazio().analisi()->rigaDoveVaIlDisco() : std::nullopt;
     passo_ = passoPuntiniDisco(w, h, p.totale, rigaDisco.has_value());
     const CifraGiro cifra = cifraDisco(disco);
     cifra_->imposta(q(cifra.numero), q(cifra.unita));
@@ -286,7 +286,7 @@ void GiroPieno::aggiornaSpazio(double w, double h) {
     d.coloreEffetto = inchiostriDi(this).segnale;
     if (vivo) d.andatura = andaturaAdesso();
     campo_->impostaDati(d);
-    esiti_->imposta(m.statoSezione(sez_), righeSezione());
+    esiti_->imposta(m.giro().statoSezione(sez_), righeSezione());
     rigaDisco_->setVisible(rigaDisco.has_value());
     testoDisco_->setText(q(rigaDisco.value_or("")));
     scalaDisco_->setText(q("Un puntino, " + scriviGigabyte(p.gigabytePerPunto)));
@@ -295,7 +295,7 @@ void GiroPieno::aggiornaSpazio(double w, double h) {
 void GiroPieno::aggiornaSicurezza(double h) {
     const MotoreControlli& m = c_.motore();
     const auto righe = righeSezione();
-    const StatoControllo stato = m.statoSezione(sez_);
+    const StatoControllo stato = m.giro().statoSezione(sez_);
     const std::optional<int> attive = protezioniAttive(righe);
     cifra_->imposta(attive ? QString::number(*attive) : QStringLiteral("–"), QStringLiteral("protezioni attive su 5"));
     const FiguraProtezioni f = figuraProtezioni(h);
@@ -359,7 +359,7 @@ void GiroPieno::aggiornaPrestazioni(double w, double h) {
             app_->addWidget(r, 0, Qt::AlignLeft);
         }
     }
-    const StatoControllo stato = m.statoSezione(sez_);
+    const StatoControllo stato = m.giro().statoSezione(sez_);
     const bool fatto = stato.caso == StatoControllo::Caso::fatto;
     esiti_->setVisible(!fatto);
     grigliaPrestazioni_->setVisible(fatto);

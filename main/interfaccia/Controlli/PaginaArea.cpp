@@ -48,13 +48,13 @@ PaginaArea::PaginaArea(Sezione sez, Controlli& c, QWidget* genitore) : QWidget(g
     giro_ = new GiroPieno(sez, c_, PaginaGenerale::monitor ? PaginaGenerale::monitor() : nullptr, this);
     colonna->addWidget(giro_, 1);
 
-    connect(principale_, &QAbstractButton::clicked, this, [this] { c_.motore().controllaSezione(sez_); });
+    connect(principale_, &QAbstractButton::clicked, this, [this] { c_.motore().giro().controllaSezione(sez_); });
     connect(secondario_, &QAbstractButton::clicked, this, [this] { premiSecondario(); });
     connect(&c_, &Controlli::cambiato, this, [this] {
         quandoCambiaAttiva();
         aggiorna();
     });
-    attivaPrima_ = c_.motore().attiva();
+    attivaPrima_ = c_.motore().giro().attiva();
     aggiorna();
 }
 
@@ -68,38 +68,38 @@ bool PaginaArea::secondarioVisibile() const { return !secondario_->isHidden(); }
 
 void PaginaArea::premiSecondario() {
     MotoreControlli& m = c_.motore();
-    m.togliDallInizio(sez_);
-    if (sez_ == Sezione::spazio) m.apriSceltaSpazio();
+    m.giro().togliDallInizio(sez_);
+    if (sez_ == Sezione::spazio) m.spazio().apriSceltaSpazio();
 }
 
 // When the space check ends with an analysis, the page opens the choice itself.
 void PaginaArea::quandoCambiaAttiva() {
     const MotoreControlli& m = c_.motore();
-    const auto ora = m.attiva();
+    const auto ora = m.giro().attiva();
     const auto prima = attivaPrima_;
     attivaPrima_ = ora;
     if (sez_ != Sezione::spazio || prima != Sezione::spazio || ora) return;
-    if (m.analisi() && m.fase().caso != FaseControllo::spazio) c_.motore().apriSceltaSpazio();
+    if (m.spazio().analisi() && m.giro().fase().caso != FaseControllo::spazio) c_.motore().spazio().apriSceltaSpazio();
 }
 
 void PaginaArea::aggiorna() {
     const MotoreControlli& m = c_.motore();
-    const bool inCorso = m.attiva() == sez_;
+    const bool inCorso = m.giro().attiva() == sez_;
     DatiFraseArea d;
     d.sezione = sez_;
     d.inCorso = inCorso;
-    d.allInizio = m.inizioArea().contains(sez_);
-    d.conAnalisi = m.analisi().has_value();
-    d.byteConsigliati = m.byteConsigliati();
-    const auto it = m.risultati().find(sez_);
-    if (it != m.risultati().end()) {
+    d.allInizio = m.giro().inizioArea().contains(sez_);
+    d.conAnalisi = m.spazio().analisi().has_value();
+    d.byteConsigliati = m.spazio().byteConsigliati();
+    const auto it = m.giro().risultati().find(sez_);
+    if (it != m.giro().risultati().end()) {
         std::vector<LivelloRiga> livelli;
         for (const auto& r : it->second) livelli.push_back(r.livello);
         d.righe = std::move(livelli);
     }
     frase_->setText(QString::fromStdString(fraseArea(d)));
     principale_->impostaTitolo(inCorso ? "Controllo…" : "Controlla");
-    const bool trovato = sez_ == Sezione::spazio ? m.analisi().has_value() : it != m.risultati().end();
+    const bool trovato = sez_ == Sezione::spazio ? m.spazio().analisi().has_value() : it != m.giro().risultati().end();
     secondario_->setVisible(trovato && !inCorso);
     const bool occupato = occupata();
     principale_->setEnabled(!occupato);

@@ -29,7 +29,7 @@ QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<i
 }  // namespace
 
 PaginaGenerale::PaginaGenerale(Controlli& c, QWidget* genitore, bool foto)
-    : QWidget(genitore), c_(c), foto_(foto), rifinitura_(c.motore().rifinitura()) {
+    : QWidget(genitore), c_(c), foto_(foto), rifinitura_(c.motore().riordino().rifinitura()) {
     setObjectName("generale");
     setAttribute(Qt::WA_TranslucentBackground);
     auto* l = new QVBoxLayout(this);
@@ -47,14 +47,14 @@ void PaginaGenerale::apri(Sezione s) {
 void PaginaGenerale::segui() {
     const MotoreControlli& m = c_.motore();
     // Confirming, working or done: no row stays open. Back at the choice it stays as it is.
-    if (m.rifinitura() != rifinitura_) {
-        rifinitura_ = m.rifinitura();
+    if (m.riordino().rifinitura() != rifinitura_) {
+        rifinitura_ = m.riordino().rifinitura();
         if (rifinitura_ != Rifinitura::scelta && aperta_) {
             aperta_.reset();
             if (resoconto_) resoconto_->impostaAperta(aperta_);
         }
     }
-    const std::string nuova = identitaSchermata(m.fase(), m.rifinitura());
+    const std::string nuova = identitaSchermata(m.giro().fase(), m.riordino().rifinitura());
     if (nuova == identita_) {
         if (identita_.starts_with("giro|")) aggiornaGiro();
         return;
@@ -85,7 +85,7 @@ void PaginaGenerale::segui() {
 }
 
 QWidget* PaginaGenerale::giro() {
-    const Sezione s = c_.motore().fase().sezione;
+    const Sezione s = c_.motore().giro().fase().sezione;
     auto* w = new QWidget(this);
     auto* l = new QVBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
@@ -100,7 +100,7 @@ QWidget* PaginaGenerale::giro() {
     testa->addSpacing(8);
     auto* ferma = new TastoDiscreto("Ferma", w);
     ferma->setObjectName("Ferma");
-    connect(ferma, &QAbstractButton::clicked, this, [this] { c_.motore().ferma(); });
+    connect(ferma, &QAbstractButton::clicked, this, [this] { c_.motore().giro().ferma(); });
     testa->addWidget(ferma, 0, Qt::AlignVCenter);
     l->addLayout(testa);
     l->addSpacing(12);
@@ -113,9 +113,9 @@ QWidget* PaginaGenerale::giro() {
 
 void PaginaGenerale::aggiornaGiro() {
     const MotoreControlli& m = c_.motore();
-    const Sezione s = m.fase().sezione;
-    testaGiro_->impostaTesto(QString::fromStdString(etichettaGiro(m.gradoInCorso(), s)));
-    filaGiro_->impostaQuota(quotaGiro(s, m.statoSezione(s)));
+    const Sezione s = m.giro().fase().sezione;
+    testaGiro_->impostaTesto(QString::fromStdString(etichettaGiro(m.giro().gradoInCorso(), s)));
+    filaGiro_->impostaQuota(quotaGiro(s, m.giro().statoSezione(s)));
 }
 
 }  // namespace velto

@@ -121,24 +121,24 @@ void PaginaRisultati::aggiorna() {
     statoTitolo_ = t.stato;
     titolo_->setText(t.testo);
     titolo_->impostaColore(t.segnale ? tintaSegnale : tintaInchiostro);
-    const auto it = m.ultimoControllo().find(sez_);
+    const auto it = m.giro().ultimoControllo().find(sez_);
     const std::optional<UltimoControllo> ultimo =
-        it == m.ultimoControllo().end() ? std::nullopt : std::optional<UltimoControllo>(it->second);
+        it == m.giro().ultimoControllo().end() ? std::nullopt : std::optional<UltimoControllo>(it->second);
     const std::optional<Orologio::Istante> dataAnalisi =
-        m.analisi() ? std::optional<Orologio::Istante>(m.analisi()->data.istante()) : std::nullopt;
+        m.spazio().analisi() ? std::optional<Orologio::Istante>(m.spazio().analisi()->data.istante()) : std::nullopt;
     const auto adesso = orologio().adesso();
-    const RigaStato r = velto::rigaStato(sez_, ultimo, m.ricontrollatoAlle(), dataAnalisi, adesso);
+    const RigaStato r = velto::rigaStato(sez_, ultimo, m.spazio().ricontrollatoAlle(), dataAnalisi, adesso);
     stato_->setText(QString::fromStdString(r.testo));
     verde_ = statoRecente(r.data, adesso);
     puntino_->update();
-    const auto& a = m.analisi();
+    const auto& a = m.spazio().analisi();
     const std::int64_t nascosto = a ? a->usato - a->visto : 0;
-    const bool nota = sez_ == Sezione::spazio && m.rifSpazio() == Rifinitura::scelta && a && !a->accessoCompleto &&
+    const bool nota = sez_ == Sezione::spazio && m.spazio().rifSpazio() == Rifinitura::scelta && a && !a->accessoCompleto &&
                       nascosto >= sogliaNascostoByte;
     nascosto_->setVisible(nota);
     if (nota) nascosto_->setText(QString::fromStdString("Non vedo " + testoByte(nascosto)));
     const StatoLavori& l = StatoCondiviso::condiviso().lavori();
-    const bool occupato = m.occupato() || m.rifSpazio() == Rifinitura::lavoro || l.antivirus == FaseAntivirus::scansione ||
+    const bool occupato = m.occupato() || m.spazio().rifSpazio() == Rifinitura::lavoro || l.antivirus == FaseAntivirus::scansione ||
                           l.antivirus == FaseAntivirus::sposto || l.lavoroMonitor.has_value();
     ritorno_->setEnabled(!occupato);
 }

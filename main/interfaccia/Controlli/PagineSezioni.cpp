@@ -29,8 +29,8 @@ std::vector<LivelloRiga> livelli(const std::vector<RigaRisultato>& righe) {
 
 const std::vector<RigaRisultato>& righeDi(const MotoreControlli& m, Sezione s) {
     static const std::vector<RigaRisultato> nessuna;
-    const auto it = m.risultati().find(s);
-    return it == m.risultati().end() ? nessuna : it->second;
+    const auto it = m.giro().risultati().find(s);
+    return it == m.giro().risultati().end() ? nessuna : it->second;
 }
 
 // The sums' action is the item's action, value for value.
@@ -42,26 +42,26 @@ PaginaRisultati::Titolo titoloDi(Sezione s, const MotoreControlli& m) {
     switch (s) {
         case Sezione::spazio: {
             DatiSpazio d;
-            d.rifSpazio = m.rifSpazio();
-            d.analisiConVoci = m.analisi() && !m.analisi()->voci.empty();
-            d.byteConsigliati = m.byteConsigliati();
+            d.rifSpazio = m.spazio().rifSpazio();
+            d.analisiConVoci = m.spazio().analisi() && !m.spazio().analisi()->voci.empty();
+            d.byteConsigliati = m.spazio().byteConsigliati();
             // The stage sentences of the space step read the dry run, the disk and the outcome.
-            if (const auto& prova = m.provaSpazio()) {
+            if (const auto& prova = m.spazio().provaSpazio()) {
                 std::vector<PassoDaSommare> passi;
                 for (const PassoPulizia& p : *prova)
                     passi.push_back({static_cast<AzioneVoce>(p.voce.azione.caso), p.voce.byte, p.salto.has_value()});
                 d.prova = std::move(passi);
             }
-            if (m.disco()) d.liberoOra = m.disco()->libero;
-            d.liberoPrima = m.liberoPrimaSpazio();
-            if (const auto& e = m.esitoSpazio()) {
+            if (m.spazio().disco()) d.liberoOra = m.spazio().disco()->libero;
+            d.liberoPrima = m.spazio().liberoPrimaSpazio();
+            if (const auto& e = m.spazio().esitoSpazio()) {
                 d.esitoPrima = e->prima;
                 d.esitoDopo = e->dopo;
             }
             const ScriviByte scrivi = [](std::int64_t b) { return testoByte(b); };
             static constexpr const char* passi[] = {"scelta", "conferma", "lavoro", "fatta"};
             return {QString::fromStdString(titoloSpazio(d, std::nullopt, scrivi)), false,
-                    passi[static_cast<int>(m.rifSpazio())]};
+                    passi[static_cast<int>(m.spazio().rifSpazio())]};
         }
         case Sezione::sicurezza: {
             const auto* av = m.servizi().antivirus.get();
@@ -112,12 +112,12 @@ QWidget* barraDi(Sezione s, Controlli& c) {
 TipoPagina tipoPaginaSezione(Sezione sez, const Controlli& c) {
     const MotoreControlli& m = c.motore();
     DatiPagine d;
-    for (const auto& [s, righe] : m.risultati()) d.conRisultati.insert(s);
-    d.inizioArea = m.inizioArea();
+    for (const auto& [s, righe] : m.giro().risultati()) d.conRisultati.insert(s);
+    d.inizioArea = m.giro().inizioArea();
     d.mappaAperta = sez == Sezione::spazio && MappaOsservata::condivisa().stato().aperta();
     StatoLavori l = StatoCondiviso::condiviso().lavori();
-    l.fase = m.fase().caso;
-    l.attiva = m.attiva();
+    l.fase = m.giro().fase().caso;
+    l.attiva = m.giro().attiva();
     return tipoPagina(paginaDellaSezione(sez), l, d);
 }
 

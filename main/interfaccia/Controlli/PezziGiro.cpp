@@ -148,7 +148,7 @@ RigaAppOccupata::RigaAppOccupata(const VoceApp& app, QWidget* genitore)
 
 void apriMappaDelControllo(const MotoreControlli& m) {
     StatoMappa& mappa = MappaOsservata::condivisa().stato();
-    mappa.ricominciaDa(m.analisi());
+    mappa.ricominciaDa(m.spazio().analisi());
     mappa.impostaAperta(true);
 }
 

@@ -96,7 +96,7 @@ RigaResoconto::RigaResoconto(Sezione sez, Controlli& c, bool aperta, std::functi
     if (sez == Sezione::sicurezza) {
         antivirus_ = new TastoDiscreto("Apri l'antivirus ›", this);
         antivirus_->setObjectName("Apri l'antivirus ›");
-        connect(antivirus_, &QAbstractButton::clicked, this, [this] { c_.motore().apriAntivirus(); });
+        connect(antivirus_, &QAbstractButton::clicked, this, [this] { c_.motore().giro().apriAntivirus(); });
         testi->addWidget(antivirus_, 0, Qt::AlignLeft);
     }
     riga->addLayout(testi, 1);
@@ -123,19 +123,19 @@ RigaResoconto::RigaResoconto(Sezione sez, Controlli& c, bool aperta, std::functi
 SommarioRiga RigaResoconto::calcola() const {
     const MotoreControlli& m = c_.motore();
     switch (sez_) {
-        case Sezione::spazio: return sommarioSpazio(m.vociScelteSpazio());
-        case Sezione::prestazioni: return sommarioPrestazioni(m.proposteScelte(), primeApp ? primeApp() : std::vector<VoceApp>{});
+        case Sezione::spazio: return sommarioSpazio(m.spazio().vociScelteSpazio());
+        case Sezione::prestazioni: return sommarioPrestazioni(m.riordino().proposteScelte(), primeApp ? primeApp() : std::vector<VoceApp>{});
         case Sezione::sicurezza: break;
     }
     const auto& a = m.servizi().antivirus;
-    const auto it = m.risultati().find(Sezione::sicurezza);
+    const auto it = m.giro().risultati().find(Sezione::sicurezza);
     return sommarioSicurezza(a ? a->propostaResoconto() : std::nullopt, a ? a->esito() : std::nullopt,
-                             it == m.risultati().end() ? std::vector<RigaRisultato>{} : it->second);
+                             it == m.giro().risultati().end() ? std::vector<RigaRisultato>{} : it->second);
 }
 
 void RigaResoconto::segui() {
     const MotoreControlli& m = c_.motore();
-    if (scelte_) scelte_->setEnabled(m.rifinitura() == Rifinitura::scelta);
+    if (scelte_) scelte_->setEnabled(m.riordino().rifinitura() == Rifinitura::scelta);
     if (antivirus_) {
         const auto& a = m.servizi().antivirus;
         const auto esito = a ? a->esito() : std::nullopt;
@@ -164,7 +164,7 @@ void RigaResoconto::impostaAperta(bool aperta) {
     }
     scelte_ = new ScelteSezione(sez_, c_, sotto_);
     scelte_->setMaximumWidth(larghezzaScelte);
-    scelte_->setEnabled(c_.motore().rifinitura() == Rifinitura::scelta);
+    scelte_->setEnabled(c_.motore().riordino().rifinitura() == Rifinitura::scelta);
     sotto_->layout()->addWidget(scelte_);
     sotto_->show();
 }

@@ -153,7 +153,7 @@ RiposoGradi::RiposoGradi(Controlli& c, QWidget* genitore) : QWidget(genitore), c
     tasto_ = new TastoGrande("Controlla", std::nullopt, 180, this);
     tasto_->setObjectName("Controlla");
     connect(tasto_, &QAbstractButton::clicked, this, [this] {
-        if (!c_.motore().occupato()) c_.motore().controllaTutto();
+        if (!c_.motore().occupato()) c_.motore().giro().controllaTutto();
     });
     basso->addWidget(tasto_, 0, Qt::AlignVCenter);
     l->addLayout(basso);

@@ -26,20 +26,20 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 std::vector<VoceSpazio> consigliate(const MotoreControlli& m) {
     std::vector<VoceSpazio> v;
-    if (m.analisi())
-        for (const VoceSpazio& x : m.analisi()->voci)
+    if (m.spazio().analisi())
+        for (const VoceSpazio& x : m.spazio().analisi()->voci)
             if (x.consigliato) v.push_back(x);
     return v;
 }
 
 std::vector<RigaRisultato> righeDi(const MotoreControlli& m, Sezione s) {
-    const auto it = m.risultati().find(s);
-    return it == m.risultati().end() ? std::vector<RigaRisultato>{} : it->second;
+    const auto it = m.giro().risultati().find(s);
+    return it == m.giro().risultati().end() ? std::vector<RigaRisultato>{} : it->second;
 }
 
 bool gruppoScelto(const MotoreControlli& m, const std::vector<VoceSpazio>& voci) {
     for (const VoceSpazio& v : voci)
-        if (!m.scelteSpazio().contains(v.id)) return false;
+        if (!m.spazio().scelteSpazio().contains(v.id)) return false;
     return true;
 }
 
@@ -75,14 +75,14 @@ std::string ScelteSezione::forma() const {
     switch (sez_) {
         case Sezione::spazio:
             for (const VoceSpazio& v : consigliate(m)) f += v.id + "|" + v.gruppo + "|";
-            f += std::to_string(vociDaScegliere(m.analisi()));
-            if (m.analisi()) f += m.analisi()->accessoCompleto ? "+" : "-";
+            f += std::to_string(vociDaScegliere(m.spazio().analisi()));
+            if (m.spazio().analisi()) f += m.spazio().analisi()->accessoCompleto ? "+" : "-";
             break;
         case Sezione::sicurezza:
             for (const RigaRisultato& r : righeDi(m, sez_)) f += r.id + "|";
             break;
         case Sezione::prestazioni:
-            for (const Proposta& p : m.proposte()) f += p.id + "|";
+            for (const Proposta& p : m.riordino().proposte()) f += p.id + "|";
             for (const RigaRisultato& r : righeDi(m, sez_)) f += r.id + "|";
             f += claudeAperto && claudeAperto() ? "claude" : "";
             break;
@@ -97,7 +97,7 @@ void ScelteSezione::segui() {
     for (RigaPallino* r : contenuto_->findChildren<RigaPallino*>()) {
         const std::string chiave = r->objectName().toStdString();
         if (sez_ == Sezione::prestazioni) {
-            r->impostaScelto(m.scelteApp().contains(chiave));
+            r->impostaScelto(m.riordino().scelteApp().contains(chiave));
         } else {
             for (const GruppoPesato& g : gruppiPerPeso(consigliate(m), true))
                 if (g.nome == chiave) r->impostaScelto(gruppoScelto(m, g.voci));
@@ -132,8 +132,8 @@ void ScelteSezione::spazio(QVBoxLayout* l) {
             auto* r = new RigaPallino(gruppoScelto(m, g.voci), q(g.nome), q(testoByte(g.byte)), [this, ids] {
                 MotoreControlli& mc = c_.motore();
                 bool tutte = true;
-                for (const auto& id : ids) tutte = tutte && mc.scelteSpazio().contains(id);
-                mc.scegliVoci(ids, !tutte);
+                for (const auto& id : ids) tutte = tutte && mc.spazio().scelteSpazio().contains(id);
+                mc.spazio().scegliVoci(ids, !tutte);
             });
             r->setObjectName(q(g.nome));
             righe->addWidget(r);
@@ -142,14 +142,14 @@ void ScelteSezione::spazio(QVBoxLayout* l) {
     } else {
         l->addWidget(didascalia("Niente da togliere senza chiederti: il resto lo scegli tu.", this));
     }
-    if (const int altre = vociDaScegliere(m.analisi()); altre >= 1) {
+    if (const int altre = vociDaScegliere(m.spazio().analisi()); altre >= 1) {
         auto* t = new TastoSemplice(q(testoVediTutto(altre)), this);
-        connect(t, &QAbstractButton::clicked, this, [this] { c_.motore().apriSceltaSpazio(); });
+        connect(t, &QAbstractButton::clicked, this, [this] { c_.motore().spazio().apriSceltaSpazio(); });
         l->addWidget(t, 0, Qt::AlignLeft);
     }
-    if (m.analisi() && !m.analisi()->accessoCompleto) {
+    if (m.spazio().analisi() && !m.spazio().analisi()->accessoCompleto) {
         auto* r = new ElencoRighe(this);
-        r->impostaRighe({RigaRisultato::nuova("Non vedo senza accesso", testoByte(byteNonVisti(*m.analisi())),
+        r->impostaRighe({RigaRisultato::nuova("Non vedo senza accesso", testoByte(byteNonVisti(*m.spazio().analisi())),
                                               LivelloRiga::attenzione)});
         l->addWidget(r);
     }
@@ -183,12 +183,12 @@ void ScelteSezione::sicurezza(QVBoxLayout* l) {
 
 void ScelteSezione::prestazioni(QVBoxLayout* l) {
     const MotoreControlli& m = c_.motore();
-    if (!m.proposte().empty()) {
+    if (!m.riordino().proposte().empty()) {
         QVBoxLayout* righe = colonna(l, 2);
-        for (const Proposta& p : m.proposte()) {
-            auto* r = new RigaPallino(m.scelteApp().contains(p.id), q(titoloProposta(p)), q(p.dettaglio), [this, id = p.id] {
+        for (const Proposta& p : m.riordino().proposte()) {
+            auto* r = new RigaPallino(m.riordino().scelteApp().contains(p.id), q(titoloProposta(p)), q(p.dettaglio), [this, id = p.id] {
                 MotoreControlli& mc = c_.motore();
-                mc.sceltaApp(id, !mc.scelteApp().contains(id));
+                mc.riordino().sceltaApp(id, !mc.riordino().scelteApp().contains(id));
             });
             r->setObjectName(q(p.id));
             righe->addWidget(r);

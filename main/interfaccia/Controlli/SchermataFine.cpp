@@ -188,7 +188,7 @@ SchermataFine::SchermataFine(Controlli& c, QWidget* genitore) : QWidget(genitore
     fatto->setObjectName("Fatto");
     connect(fatto, &QAbstractButton::clicked, this, [this] {
         eseguiSulPrincipale([] { suona(Suono::di(Suono::Tipo::clic)); });
-        c_.motore().tornaAlleSezioni();
+        c_.motore().giro().tornaAlleSezioni();
     });
     l->addWidget(fatto, 0, Qt::AlignLeft);
 
@@ -196,7 +196,7 @@ SchermataFine::SchermataFine(Controlli& c, QWidget* genitore) : QWidget(genitore
     connect(animazione_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { impostaConta(v.toDouble()); });
     connect(&c_, &Controlli::cambiato, this, [this] { segui(); });
     const MotoreControlli& m = c_.motore();
-    finale_ = byteLiberati(m.misuraPrima(), m.misuraDopo(), liberatoAdesso ? liberatoAdesso() : std::nullopt);
+    finale_ = byteLiberati(m.misure().misuraPrima(), m.misure().misuraDopo(), liberatoAdesso ? liberatoAdesso() : std::nullopt);
     segui();
     contaA(static_cast<double>(finale_.value_or(0)), true);
 }
@@ -235,14 +235,14 @@ void SchermataFine::resizeEvent(QResizeEvent* e) {
 
 void SchermataFine::segui() {
     const MotoreControlli& m = c_.motore();
-    const auto nuovo = byteLiberati(m.misuraPrima(), m.misuraDopo(), liberatoAdesso ? liberatoAdesso() : std::nullopt);
-    sottotitolo_->setText(m.misuraDopo() ? "Ecco cosa è cambiato davvero, misurato prima e dopo." : "Misuro com'è adesso…");
+    const auto nuovo = byteLiberati(m.misure().misuraPrima(), m.misure().misuraDopo(), liberatoAdesso ? liberatoAdesso() : std::nullopt);
+    sottotitolo_->setText(m.misure().misuraDopo() ? "Ecco cosa è cambiato davvero, misurato prima e dopo." : "Misuro com'è adesso…");
     const auto& a = m.servizi().antivirus;
     const auto sposto = a ? a->esitoSpostamento() : std::nullopt;
-    std::string forma = std::to_string(m.misuraPrima().has_value()) + std::to_string(m.misuraDopo().has_value()) +
-                        std::to_string(nuovo.has_value()) + std::to_string(m.memoriaLiberata()) +
-                        std::to_string(m.proposteScelte().size()) + (sposto ? sposto->numero + sposto->nota : "") +
-                        std::to_string(m.esitoFinale().size());
+    std::string forma = std::to_string(m.misure().misuraPrima().has_value()) + std::to_string(m.misure().misuraDopo().has_value()) +
+                        std::to_string(nuovo.has_value()) + std::to_string(m.riordino().memoriaLiberata()) +
+                        std::to_string(m.riordino().proposteScelte().size()) + (sposto ? sposto->numero + sposto->nota : "") +
+                        std::to_string(m.riordino().esitoFinale().size());
     if (forma != forma_ || !colonne_) {
         forma_ = forma;
         finale_ = nuovo;
@@ -285,8 +285,8 @@ void SchermataFine::costruisciColonne() {
     // What the work said of itself (items skipped, the Trash, apps that asked something) under the measures.
     if (riassunto_) riassunto_->deleteLater();
     riassunto_ = nullptr;
-    if (!c_.motore().esitoFinale().empty()) {
-        riassunto_ = new VistaRiassunto(c_.motore().esitoFinale(), this);
+    if (!c_.motore().riordino().esitoFinale().empty()) {
+        riassunto_ = new VistaRiassunto(c_.motore().riordino().esitoFinale(), this);
         riassunto_->setContentsMargins(0, 22, 0, 0);
         zonaColonne_->addWidget(riassunto_);
     }
@@ -309,9 +309,9 @@ QWidget* SchermataFine::colonnaSpazio() {
     l->addLayout(alto);
     puntini_ = new PuntiniConteggio(w);
     l->addWidget(puntini_);
-    const bool misure = m.misuraPrima() && m.misuraDopo();
-    l->addWidget(nota(misure ? q("Da " + scriviSpazioLibero(m.misuraPrima()->libero) + " a " +
-                                 scriviSpazioLibero(m.misuraDopo()->libero) + " liberi.")
+    const bool misure = m.misure().misuraPrima() && m.misure().misuraDopo();
+    l->addWidget(nota(misure ? q("Da " + scriviSpazioLibero(m.misure().misuraPrima()->libero) + " a " +
+                                 scriviSpazioLibero(m.misure().misuraDopo()->libero) + " liberi.")
                              : QString("Misuro lo spazio libero…"),
                       w));
     return w;
@@ -342,16 +342,16 @@ QWidget* SchermataFine::colonnaPrestazioni() {
     w->setObjectName("colonna|prestazioni");
     w->setMinimumWidth(larghezzaPrestazioni);
     auto* l = colonna(w, 14);
-    const auto& prima = m.misuraPrima();
-    const auto& dopo = m.misuraDopo();
+    const auto& prima = m.misure().misuraPrima();
+    const auto& dopo = m.misure().misuraDopo();
     bool riposo = prima && prima->cpuRiposo > 0;
-    for (const Proposta& p : m.proposteScelte()) riposo = riposo || p.tipo == Proposta::Tipo::riposo;
-    if (m.memoriaLiberata() > 0) {
+    for (const Proposta& p : m.riordino().proposteScelte()) riposo = riposo || p.tipo == Proposta::Tipo::riposo;
+    if (m.riordino().memoriaLiberata() > 0) {
         auto* blocco = new QWidget(w);
         auto* b = colonna(blocco, 4);
-        const auto [numero, unita] = separaNumeroEUnita(testoByteSenzaSegno(m.memoriaLiberata(), StileByte::memoria));
+        const auto [numero, unita] = separaNumeroEUnita(testoByteSenzaSegno(m.riordino().memoriaLiberata(), StileByte::memoria));
         b->addWidget(numeroEUnita(q(numero), q(unita + " di memoria liberata"), blocco));
-        b->addWidget(nota(q("Chiuse: " + elencaNomi(m.chiuseDavvero()) + "."), blocco));
+        b->addWidget(nota(q("Chiuse: " + elencaNomi(m.riordino().chiuseDavvero()) + "."), blocco));
         l->addWidget(blocco);
     }
     if (riposo) {
@@ -366,7 +366,7 @@ QWidget* SchermataFine::colonnaPrestazioni() {
         else
             l->addWidget(nota(q(scriviMemoriaGiaOttima(appAperte ? appAperte() : 0)), w));
     }
-    if (m.memoriaLiberata() > 0 || riposo)
+    if (m.riordino().memoriaLiberata() > 0 || riposo)
         l->addWidget(nota("Più spazio per quello che stai usando.", w, tintaVerde, "Semi"));
     else
         l->addWidget(nota("Niente da alleggerire: nessuna app pesava in secondo piano.", w));

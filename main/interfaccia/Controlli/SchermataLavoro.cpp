@@ -70,7 +70,7 @@ void SchermataLavoro::segui() {
     fila_->impostaQuota(quota());
     const auto& a = m.servizi().antivirus;
     const bool sposto = a && a->punto().sposto;
-    const bool spostati = (a && a->trovatiScelti() > 0) || m.esitoFinale().contains(Sezione::sicurezza);
+    const bool spostati = (a && a->trovatiScelti() > 0) || m.riordino().esitoFinale().contains(Sezione::sicurezza);
     for (Sezione s : tutteLeSezioni) {
         const auto i = static_cast<std::size_t>(indiceSezione(s));
         auto passi = passiDellaSezione(m.passi(), s);

@@ -25,9 +25,9 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 DatiConferma datiConferma(const MotoreControlli& m) {
     DatiConferma d;
-    d.spazio = sommePerAzione(m.vociScelteSpazio());
+    d.spazio = sommePerAzione(m.spazio().vociScelteSpazio());
     d.quarantena = m.servizi().antivirus ? m.servizi().antivirus->trovatiScelti() : 0;
-    for (const Proposta& p : m.proposteScelte()) ++(p.tipo == Proposta::Tipo::chiudi ? d.chiudi : d.riposo);
+    for (const Proposta& p : m.riordino().proposteScelte()) ++(p.tipo == Proposta::Tipo::chiudi ? d.chiudi : d.riposo);
     return d;
 }
 
@@ -39,7 +39,7 @@ SchermataResoconto::SchermataResoconto(Controlli& c, bool foto, std::optional<Se
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
-    etichetta_ = new Etichetta(q(etichettaResoconto(c_.motore().gradoInCorso())), std::nullopt, this);
+    etichetta_ = new Etichetta(q(etichettaResoconto(c_.motore().giro().gradoInCorso())), std::nullopt, this);
     etichettaConferma_ = new Etichetta("Rendi velto · ti chiedo conferma", qColore(inchiostriDi(genitore).segnale), this);
     l->addWidget(etichetta_);
     l->addWidget(etichettaConferma_);
@@ -67,8 +67,8 @@ SchermataResoconto::SchermataResoconto(Controlli& c, bool foto, std::optional<Se
     connect(&c_, &Controlli::cambiato, this, [this] { segui(); });
     // A threat chosen or left out in the antivirus changes what the report proposes.
     connect(&StatoAntivirusOsservato::condiviso(), &StatoAntivirusOsservato::cambiato, this, [this] { segui(); });
-    conferma_ = c_.motore().rifinitura() == Rifinitura::conferma;
-    qualcosaScelto_ = !c_.motore().nienteScelto();
+    conferma_ = c_.motore().riordino().rifinitura() == Rifinitura::conferma;
+    qualcosaScelto_ = !c_.motore().riordino().nienteScelto();
     costruisciTasti();
     segui();
 }
@@ -81,8 +81,8 @@ void SchermataResoconto::impostaAperta(std::optional<Sezione> aperta) {
 
 void SchermataResoconto::segui() {
     const MotoreControlli& m = c_.motore();
-    const bool conferma = m.rifinitura() == Rifinitura::conferma;
-    const bool scelto = !m.nienteScelto();
+    const bool conferma = m.riordino().rifinitura() == Rifinitura::conferma;
+    const bool scelto = !m.riordino().nienteScelto();
     if (conferma != conferma_ || scelto != qualcosaScelto_) {
         conferma_ = conferma;
         qualcosaScelto_ = scelto;
@@ -108,15 +108,15 @@ void SchermataResoconto::costruisciTasti() {
         auto* si = new TastoGrande("Sì, rendi velto", std::nullopt, 220, tasti_);
         si->setObjectName("Sì, rendi velto");
         si->setMinimumWidth(si->sizeHint().width());
-        connect(si, &QAbstractButton::clicked, this, [&m] { m.confermaScelte(); });
+        connect(si, &QAbstractButton::clicked, this, [&m] { m.riordino().confermaScelte(); });
         t->addWidget(si, 0, Qt::AlignVCenter);
         auto* annulla = tastoPuntiLargo("Annulla", false, 120, tasti_);
-        connect(annulla, &QAbstractButton::clicked, this, [&m] { m.tornaAllaScelta(); });
+        connect(annulla, &QAbstractButton::clicked, this, [&m] { m.riordino().tornaAllaScelta(); });
         t->addWidget(annulla, 0, Qt::AlignVCenter);
     } else if (qualcosaScelto_) {
         auto* rendi = new TastoGrande("Rendi velto", std::nullopt, 220, tasti_);
         rendi->setObjectName("Rendi velto");
-        connect(rendi, &QAbstractButton::clicked, this, [&m] { m.chiediConferma(); });
+        connect(rendi, &QAbstractButton::clicked, this, [&m] { m.riordino().chiediConferma(); });
         t->addWidget(rendi, 0, Qt::AlignVCenter);
         rendi->setMinimumWidth(rendi->sizeHint().width());
         // At its own size beside the button; in a narrow window it goes on to a second line, never smaller or cut.
@@ -128,7 +128,7 @@ void SchermataResoconto::costruisciTasti() {
     if (!conferma_) {
         auto* torna = new TastoDiscreto("Torna all'inizio", tasti_);
         torna->setObjectName("Torna all'inizio");
-        connect(torna, &QAbstractButton::clicked, this, [&m] { m.tornaAlleSezioni(); });
+        connect(torna, &QAbstractButton::clicked, this, [&m] { m.giro().tornaAlleSezioni(); });
         t->addWidget(torna, 0, Qt::AlignVCenter);
     }
     zonaTasti_->addWidget(tasti_);

@@ -17,7 +17,7 @@ DisinstallaOsservato& DisinstallaOsservato::condiviso() {
         s.disegnaIcone = [](const std::vector<AppDaTogliere>& app, double lato) { disegnaIconeApp(app, lato); };
         s.svuotaIcone = [] { svuotaIconeApp(); };
         s.chiediChiusura = [](std::vector<std::string> nomi, std::function<void()> poi) {
-            Controlli::condiviso().motore().chiediChiusura(std::move(nomi), std::move(poi));
+            Controlli::condiviso().motore().chiusura().chiediChiusura(std::move(nomi), std::move(poi));
         };
         s.esegui = [](const std::vector<Disinstalla::ElementoProva>& e, const std::vector<AppDaTogliere>& a) {
             Disinstalla::ContestoDisinstalla contesto;

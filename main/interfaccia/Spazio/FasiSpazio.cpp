@@ -90,7 +90,7 @@ QWidget* vistaConferma(SpazioPieno& pagina) {
     const MotoreControlli& m = pagina.controlli().motore();
     QWidget* w = colonnaFase("conferma");
     auto* l = w->layout();
-    const auto passi = m.provaSpazio().value_or(std::vector<PassoPulizia>{});
+    const auto passi = m.spazio().provaSpazio().value_or(std::vector<PassoPulizia>{});
     const GruppoConferma gruppi[] = {
         {DestinoPasso::perSempre, "Si cancellano per sempre", sottotitoloPerSempre(passi), tintaSegnale},
         {DestinoPasso::iCloud, gruppoRestanoInICloud,
@@ -135,7 +135,7 @@ QWidget* vistaLavoro(SpazioPieno& pagina) {
 namespace {
 
 QWidget* rigaRicontrollo(const MotoreControlli& m) {
-    if (const auto& r = m.ricontrollo()) {
+    if (const auto& r = m.spazio().ricontrollo()) {
         auto* w = new QWidget;
         auto* l = riga(w, 8);
         auto* barra = new QProgressBar(w);
@@ -148,8 +148,8 @@ QWidget* rigaRicontrollo(const MotoreControlli& m) {
         w->setObjectName("ricontrollo");
         return w;
     }
-    if (m.ricontrollatoAlle() && m.disco()) {
-        auto* t = testo(q("Ricontrollato: adesso hai " + testoByte(m.disco()->libero) +
+    if (m.spazio().ricontrollatoAlle() && m.spazio().disco()) {
+        auto* t = testo(q("Ricontrollato: adesso hai " + testoByte(m.spazio().disco()->libero) +
                           " liberi. Anche le voci da scegliere sono aggiornate."),
                         "Semi", 12.5, tintaVerde, true);
         t->setObjectName("ricontrollato");
@@ -164,7 +164,7 @@ QWidget* vistaEsito(SpazioPieno& pagina) {
     const MotoreControlli& m = pagina.controlli().motore();
     QWidget* w = colonnaFase("fatta");
     auto* l = static_cast<QBoxLayout*>(w->layout());
-    const auto& e = m.esitoSpazio();
+    const auto& e = m.spazio().esitoSpazio();
     if (!e) return w;
 
     auto* somma = new QWidget;

@@ -43,9 +43,9 @@ struct StatoRiga {
 
 StatoRiga statoRiga(const MotoreControlli& m, const std::string& nome) {
     static const TestoTinto::Tinta vuoto = [](const Inchiostri& k) { return k.vuoto; };
-    if (m.chiuse().contains(nome)) return {"chiusa", tintaVerde, tintaVerde};
-    if (m.chiudendo()) return {"la sto chiudendo…", tintaGrigio, tintaInchiostro};
-    if (std::find(m.nonChiuse().begin(), m.nonChiuse().end(), nome) != m.nonChiuse().end())
+    if (m.chiusura().chiuse().contains(nome)) return {"chiusa", tintaVerde, tintaVerde};
+    if (m.chiusura().chiudendo()) return {"la sto chiudendo…", tintaGrigio, tintaInchiostro};
+    if (std::find(m.chiusura().nonChiuse().begin(), m.chiusura().nonChiuse().end(), nome) != m.chiusura().nonChiuse().end())
         return {"non si è chiusa: forse ti chiede di salvare", tintaSegnale, tintaSegnale};
     return {"aperta", tintaGrigio, vuoto};
 }
@@ -63,7 +63,7 @@ QWidget* rigaApp(const MotoreControlli& m, const std::string& nome, QWidget* g) 
     nl->addWidget(testo(s.testo, "Medium", 12, s.tinta, false, nomi));
     l->addWidget(nomi, 1);
     std::vector<VoceSpazio> sue;
-    for (const VoceSpazio& v : m.vociScelteSpazio())
+    for (const VoceSpazio& v : m.spazio().vociScelteSpazio())
         if (v.appChiusa && v.app == nome) sue.push_back(v);
     if (const std::int64_t b = sommaByteVoci(sue); b > 0)
         l->addWidget(testo(q(testoByte(b)), "Semi", 13, tintaGrigio, false, r));
@@ -90,7 +90,7 @@ void ModaleChiudi::ridisegna() {
         corpo_->setParent(nullptr);
         corpo_->deleteLater();
     }
-    const auto& nomi = m.daChiudere();
+    const auto& nomi = m.chiusura().daChiudere();
     if (nomi.empty()) {
         corpo_ = nullptr;
         return;
@@ -98,7 +98,7 @@ void ModaleChiudi::ridisegna() {
     auto* w = new QWidget;
     if (inPagina_) w->setMaximumWidth(larghezzaPaginaChiudi);
     auto* l = colonna(w, 16);
-    const bool rendiVelto = m.dopoChiusura() == DopoChiusura::rendiVelto;
+    const bool rendiVelto = m.chiusura().dopoChiusura() == DopoChiusura::rendiVelto;
     const std::string primario = tastoChiudi(rendiVelto, nomi.size());
     l->addWidget(testo(q(titoloChiudi(nomi)), "Bold", 24, tintaInchiostro, true, w));
     l->addWidget(testo(q(spiegazioneChiudi(rendiVelto, nomi.size())), "Medium", 13.5, tintaInchiostro, true, w));
@@ -108,12 +108,12 @@ void ModaleChiudi::ridisegna() {
     for (const auto& n : nomi) el->addWidget(rigaApp(m, n, elenco));
     l->addWidget(elenco);
     // The three notes share one place: only the one of the mood shows, the block keeps its height.
-    const bool chiudendo = m.chiudendo();
-    const bool lasciate = !chiudendo && !m.nonChiuse().empty();
+    const bool chiudendo = m.chiusura().chiudendo();
+    const bool lasciate = !chiudendo && !m.chiusura().nonChiuse().empty();
     QWidget* note[] = {
         testo(q(notaAttesaChiudi(nomi.size())), "Medium", 12.5, tintaGrigio, true, w),
         testo("Se un'app ti chiede di salvare, rispondi tu: io aspetto.", "Semi", 13.5, tintaVerde, true, w),
-        testo(q(notaNonChiuse(m.nonChiuse(), primario)), "Semi", 13.5, tintaSegnale, true, w),
+        testo(q(notaNonChiuse(m.chiusura().nonChiuse(), primario)), "Semi", 13.5, tintaSegnale, true, w),
     };
     const int mostrata = chiudendo ? 1 : lasciate ? 2 : 0;
     auto* pila = new QWidget(w);
@@ -142,9 +142,9 @@ void ModaleChiudi::ridisegna() {
         tl->addWidget(t);
     }
     tl->addStretch(1);
-    connect(annulla, &QAbstractButton::clicked, this, [&m] { m.annullaChiusura(); });
-    connect(lascia, &QAbstractButton::clicked, this, [&m] { m.lasciaAperte(); });
-    connect(chiudi, &QAbstractButton::clicked, this, [&m] { m.chiudiTutte(); });
+    connect(annulla, &QAbstractButton::clicked, this, [&m] { m.chiusura().annullaChiusura(); });
+    connect(lascia, &QAbstractButton::clicked, this, [&m] { m.chiusura().lasciaAperte(); });
+    connect(chiudi, &QAbstractButton::clicked, this, [&m] { m.chiusura().chiudiTutte(); });
     l->addWidget(tasti);
     corpo_ = inPagina_ ? w : vestiDaModale(w, false);
     layout()->addWidget(corpo_);

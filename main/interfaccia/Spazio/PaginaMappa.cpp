@@ -188,7 +188,7 @@ PaginaMappa::PaginaMappa(Controlli& c, MappaOsservata& mappa, QWidget* genitore)
     auto* sotto = new QWidget(titoli);
     auto* sl = riga(sotto, 8);
     sl->addWidget(new Bollino(8, tintaGrigio, 0.5, 0, sotto));
-    auto* s = testo(sottotitoloMappa(c.motore().analisi()), "Medium", 13.5, tintaGrigio, false, sotto);
+    auto* s = testo(sottotitoloMappa(c.motore().spazio().analisi()), "Medium", 13.5, tintaGrigio, false, sotto);
     s->setObjectName("sottotitolo");
     sl->addWidget(s);
     sl->addStretch(1);
@@ -202,7 +202,7 @@ PaginaMappa::PaginaMappa(Controlli& c, MappaOsservata& mappa, QWidget* genitore)
 
 void apriMappa(Controlli& c) {
     StatoMappa& s = MappaOsservata::condivisa().stato();
-    s.ricominciaDa(c.motore().analisi());
+    s.ricominciaDa(c.motore().spazio().analisi());
     s.impostaAperta(true);
 }
 

@@ -38,9 +38,9 @@ Pallino::Stato statoPallino(StatoScelta s) {
 
 // The dot of a section or a group: pressing it chooses all, or clears all when all are chosen.
 QWidget* tastoScelta(MotoreControlli& m, const std::vector<VoceSpazio>& voci, const QString& nome) {
-    const StatoScelta s = statoScelta(voci, m.scelteSpazio());
+    const StatoScelta s = statoScelta(voci, m.spazio().scelteSpazio());
     const auto id = idDi(voci);
-    auto* t = new Premibile([&m, id, s] { m.scegliVoci(id, s != StatoScelta::pieno); });
+    auto* t = new Premibile([&m, id, s] { m.spazio().scegliVoci(id, s != StatoScelta::pieno); });
     t->setObjectName(nome);
     riga(t)->addWidget(new Pallino(statoPallino(s), t));
     return t;
@@ -86,7 +86,7 @@ QWidget* dettagliVoce(const VoceSpazio& v) {
 // One item: the choice with its label, the details chevron and, when open, the details.
 QWidget* rigaVoce(SpazioPieno& pagina, const VoceSpazio& v) {
     MotoreControlli& m = pagina.controlli().motore();
-    const bool scelta = m.scelteSpazio().contains(v.id);
+    const bool scelta = m.spazio().scelteSpazio().contains(v.id);
     const bool aperti = pagina.dettagli().contains(v.id);
     DatiRigaVoce d;
     d.titolo = q(v.titolo);
@@ -100,7 +100,7 @@ QWidget* rigaVoce(SpazioPieno& pagina, const VoceSpazio& v) {
     auto* riga = new RigaVoce(
         std::move(d),
         [&m, id = v.id, esclusa = v.esclusa, scelta] {
-            if (!esclusa) m.sceltaSpazio(id, !scelta);
+            if (!esclusa) m.spazio().sceltaSpazio(id, !scelta);
         },
         [&pagina, id = v.id] { pagina.inverti(pagina.dettagliModificabili(), id); });
     riga->setObjectName(q("voce:" + v.id));
@@ -171,7 +171,7 @@ QWidget* sezione(SpazioPieno& pagina, const SezioneSpazio& s, const std::vector<
     tl->addSpacing(8);
     auto* somme = new QWidget(testa);
     auto* sl = colonna(somme, 2);
-    const auto scelte = vociScelte(voci, m.scelteSpazio());
+    const auto scelte = vociScelte(voci, m.spazio().scelteSpazio());
     auto* scelto = testo(scelte.empty() ? "niente" : q(testoByte(sommaByteVoci(scelte))), "Bold", 16, tintaInchiostro,
                          false, somme);
     scelto->setObjectName("sceltoSezione");
@@ -271,7 +271,7 @@ QWidget* vistaScelta(SpazioPieno& pagina) {
     w->setObjectName("scelta");
     auto* l = colonna(w, 14);
     l->setContentsMargins(0, 0, 0, 16);
-    const auto& a = m.analisi();
+    const auto& a = m.spazio().analisi();
     if (a) {
         // The way into the disk map, built from this analysis's measures.
         auto* mappa = new TastoDiscreto(QString::fromUtf8("Apri la mappa ›"), w);

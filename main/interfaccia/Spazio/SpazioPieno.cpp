@@ -18,8 +18,8 @@ namespace velto {
 SpazioPieno::SpazioPieno(Controlli& c, bool foto, QWidget* genitore) : QWidget(genitore), c_(c), foto_(foto) {
     setAttribute(Qt::WA_TranslucentBackground);
     setObjectName("SpazioPieno");
-    if (foto_ && c_.motore().analisi())
-        for (const VoceSpazio& v : c_.motore().analisi()->voci)
+    if (foto_ && c_.motore().spazio().analisi())
+        for (const VoceSpazio& v : c_.motore().spazio().analisi()->voci)
             if (v.grado == 1 || v.grado == 2) aperti_.insert(chiaveGruppo(static_cast<int>(v.grado), v.gruppo));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 4, 0, 0);
@@ -33,7 +33,7 @@ SpazioPieno::SpazioPieno(Controlli& c, bool foto, QWidget* genitore) : QWidget(g
     if (foto_) area_->setEnabled(true);
     l->addWidget(area_);
     connect(&c_, &Controlli::cambiato, this, &SpazioPieno::chiediRidisegno);
-    fase_ = c_.motore().rifSpazio();
+    fase_ = c_.motore().spazio().rifSpazio();
     ridisegna();
     leggiAppAperte();
 }
@@ -72,7 +72,7 @@ void SpazioPieno::leggiAppAperte() {
 }
 
 void SpazioPieno::ridisegna() {
-    const Rifinitura fase = c_.motore().rifSpazio();
+    const Rifinitura fase = c_.motore().spazio().rifSpazio();
     const bool cambiata = fase != fase_;
     fase_ = fase;
     QWidget* nuova = nullptr;

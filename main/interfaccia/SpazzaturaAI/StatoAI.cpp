@@ -8,7 +8,7 @@ namespace velto {
 StatoAI& StatoAI::condiviso() {
     static auto* s = [] {
         auto servizi = ServiziStatoAI::predefiniti();
-        servizi.ultimaAnalisiSpazio = [] { return Controlli::condiviso().motore().analisi(); };
+        servizi.ultimaAnalisiSpazio = [] { return Controlli::condiviso().motore().spazio().analisi(); };
         return new StatoAI(std::move(servizi));   // lives for the whole process
     }();
     return *s;

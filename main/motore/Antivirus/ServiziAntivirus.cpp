@@ -36,14 +36,14 @@ ServiziAntivirus ServiziAntivirus::predefiniti() {
     s.registro = [](const std::string& riga) { return scriviNelRegistroAntivirus(riga); };
     s.strumentoDelProprietario = [](const std::string& p) { return velto::strumentoDelProprietario(p); };
     s.statoSicurezza = []() -> std::optional<StatoSicurezza> {
-        const auto& stati = MotoreControlli::condiviso().stati();
+        const auto& stati = MotoreControlli::condiviso().giro().stati();
         const auto it = stati.find(Sezione::sicurezza);
         if (it == stati.end()) return std::nullopt;
         return StatoSicurezza{it->second.caso == StatoControllo::Caso::inCorso, it->second.avanzamento};
     };
-    s.apriAntivirus = [] { MotoreControlli::condiviso().apriAntivirus(); };
-    s.chiudiAntivirus = [] { MotoreControlli::condiviso().chiudiAntivirus(); };
-    s.aggiornaRigheAntivirus = [] { MotoreControlli::condiviso().aggiornaRigheAntivirus(); };
+    s.apriAntivirus = [] { MotoreControlli::condiviso().giro().apriAntivirus(); };
+    s.chiudiAntivirus = [] { MotoreControlli::condiviso().giro().chiudiAntivirus(); };
+    s.aggiornaRigheAntivirus = [] { MotoreControlli::condiviso().giro().aggiornaRigheAntivirus(); };
     s.nomeUtente = [] { return nomeDaSalutare(); };
     s.suona = [](Suono x) { velto::suona(x); };
     s.testoRegoleElastic = []() -> std::optional<std::string> {

@@ -107,8 +107,9 @@ PassoAnalisi passoAnalisiAdesso() {
 std::vector<VoceApp> appNelGiro(const std::vector<VoceApp>& app, const std::optional<std::string>& proprio) {
     std::vector<VoceApp> r;
     for (const VoceApp& a : app) {
-        // The app itself: a bundle on the Mac, the installed program here, or
-        // whatever group its own process fell into (its desktop entry, its name).
+        // Velto itself: its installed program (`bin/Velto`, or a `Velto.app`
+        // folder), or whatever group its own process fell into (its desktop
+        // entry, its name).
         const bool velto = (a.percorso && (a.percorso->ends_with("/Velto.app") || a.percorso->ends_with("/bin/Velto"))) ||
                            (proprio && a.id == *proprio);
         if (!velto && r.size() < appMostrate) r.push_back(a);

@@ -24,7 +24,7 @@ std::vector<RigaRisultato> righeMemoria(const MemoriaSistema& m);
 // "meno di 0,01 W", "0,50 W", "10,0 W", "12 W" in the user's locale.
 std::string testoWatt(double watt);
 
-// The app drawing most power, the owner's tools and the chat apps; `core` is
+// The app drawing most power, our own tools and the chat apps; `core` is
 // the number of active processor cores.
 std::vector<RigaRisultato> righeConsumi(const std::vector<VoceApp>& app, const std::vector<Strumenti::Misura>& strumenti,
                                         const std::vector<Strumenti::Misura>& chat, int core);

@@ -56,8 +56,8 @@ std::shared_ptr<const SondePrestazioni> SondePrestazioni::predefinite() {
     return s;
 }
 
-void MotoreControlli::sezionePrestazioni(const std::shared_ptr<Compito>& c, GradoControllo g, FineRighe fine) {
-    const auto sonde = servizi_.sondePrestazioni;
+void GiroControllo::sezionePrestazioni(const std::shared_ptr<CompitoControllo>& c, GradoControllo g, FineRighe fine) {
+    const auto sonde = m_.servizi().sondePrestazioni;
     auto st = std::make_shared<InCorso>();
     constexpr Sezione sez = Sezione::prestazioni;
     using Passo = std::function<void(std::function<void()>)>;
@@ -172,24 +172,24 @@ void MotoreControlli::sezionePrestazioni(const std::shared_ptr<Compito>& c, Grad
     (*prossimo)(0);
 }
 
-void MotoreControlli::controllaPrestazioni(GradoControllo g,
+void GiroControllo::controllaPrestazioni(GradoControllo g,
                                           std::function<void(std::vector<RigaRisultato>, double secondi)> fine) {
-    imposta(attiva_, std::optional<Sezione>{Sezione::prestazioni});
-    imposta(inizioAttiva_, std::optional<Orologio::Istante>{orologio().adesso()});
+    m_.imposta(attiva_, std::optional<Sezione>{Sezione::prestazioni});
+    m_.imposta(inizioAttiva_, std::optional<Orologio::Istante>{orologio().adesso()});
     const auto inizio = orologio().monotono();
     auto alla = [this, inizio, fine = std::move(fine)](std::optional<std::vector<RigaRisultato>> righe) {
-        if (attiva_) imposta(attiva_, std::optional<Sezione>{});
+        if (attiva_) m_.imposta(attiva_, std::optional<Sezione>{});
         impostaStato(Sezione::prestazioni, StatoControllo::fatto());
         if (fine) fine(righe.value_or(std::vector<RigaRisultato>{}),
                        std::chrono::duration<double>(orologio().monotono() - inizio).count());
     };
-    if (!servizi_.sondePrestazioni) return alla(std::nullopt);
-    sezionePrestazioni(std::make_shared<Compito>(), g, std::move(alla));
+    if (!m_.servizi().sondePrestazioni) return alla(std::nullopt);
+    sezionePrestazioni(std::make_shared<CompitoControllo>(), g, std::move(alla));
 }
 
-void MotoreControlli::ascoltaUnMinuto(const std::shared_ptr<Compito>& c, const std::vector<ServizioBG>& servizi,
+void GiroControllo::ascoltaUnMinuto(const std::shared_ptr<CompitoControllo>& c, const std::vector<ServizioBG>& servizi,
                                       std::function<void(std::vector<RigaRisultato>)> fine) {
-    const auto sonde = servizi_.sondePrestazioni;
+    const auto sonde = m_.servizi().sondePrestazioni;
     std::shared_ptr<MinutoPrestazioni> minuto = sonde->nuovoMinuto ? sonde->nuovoMinuto(servizi) : nullptr;
     const auto inizio = orologio().monotono();
     auto righe = std::make_shared<std::vector<RigaRisultato>>();
@@ -223,10 +223,9 @@ void MotoreControlli::ascoltaUnMinuto(const std::shared_ptr<Compito>& c, const s
                                              secondi * 0.6 / static_cast<double>(durataAscolto.count()) + 0.25));
         auto campione = [this, c, minuto, catena = debole.lock()] {
             minuto->campiona();
-            eseguiSulPrincipale([this, c, catena] { attendi(c, pausaAscolto, [catena] { (*catena)(); }); });
+            eseguiSulPrincipale([this, c, catena] { m_.attendi(c, pausaAscolto, [catena] { (*catena)(); }); });
         };
-        if (servizi_.sfondo) servizi_.sfondo(std::move(campione));
-        else campione();
+        m_.inSfondo(std::move(campione));
     };
     (*giro)();
 }

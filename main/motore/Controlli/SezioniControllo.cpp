@@ -18,10 +18,10 @@ namespace velto {
 
 using namespace limiti_controllo;
 
-void MotoreControlli::sezioneSpazio(const std::shared_ptr<Compito>& c, GradoControllo g, FineRighe fine) {
+void GiroControllo::sezioneSpazio(const std::shared_ptr<CompitoControllo>& c, GradoControllo g, FineRighe fine) {
     impostaStato(Sezione::spazio, StatoControllo::inCorso("Comincio", 0.01));
-    if (!servizi_.analizzaSpazio) return fine(std::vector<RigaRisultato>{});
-    auto precedente = analisi_;
+    if (!m_.servizi().analizzaSpazio) return fine(std::vector<RigaRisultato>{});
+    auto precedente = m_.spazio().analisi();
     // Reports that arrive after the section left its running state change nothing.
     Avanzamento inoltra = [this](const std::string& testo, double frazione) {
         eseguiSulPrincipale([this, testo, frazione] {
@@ -38,21 +38,21 @@ void MotoreControlli::sezioneSpazio(const std::shared_ptr<Compito>& c, GradoCont
             std::set<std::string> scelte;
             for (const VoceSpazio& v : nuova.voci)
                 if (v.consigliato) scelte.insert(v.id);
-            analisi_ = std::move(nuova);
-            avvisa();
-            imposta(scelteSpazio_, std::move(scelte));
-            fine(righeRisultatoSpazio(*analisi_));
+            SpazioControllo& spazio = m_.spazio();
+            spazio.impostaAnalisi(std::move(nuova));
+            spazio.impostaScelteSpazio(std::move(scelte));
+            fine(righeRisultatoSpazio(*spazio.analisi()));
         });
     };
-    c->fermaLavoro = servizi_.analizzaSpazio(g, std::move(inoltra), std::move(alla));
+    c->fermaLavoro = m_.servizi().analizzaSpazio(g, std::move(inoltra), std::move(alla));
 }
 
-void MotoreControlli::sezioneSicurezza(const std::shared_ptr<Compito>& c, GradoControllo g, FineRighe fine) {
+void GiroControllo::sezioneSicurezza(const std::shared_ptr<CompitoControllo>& c, GradoControllo g, FineRighe fine) {
     struct Lettura {
         const char* passo;
         std::function<RigaRisultato()> sonda;
     };
-    const ServiziControlli& sv = servizi_;
+    const ServiziControlli& sv = m_.servizi();
     auto leggi = [](const std::function<LetturaProtezione()>& f) { return f ? f() : LetturaProtezione{}; };
     auto letture = std::make_shared<std::vector<Lettura>>(std::vector<Lettura>{
         {"Protezione di sistema", [f = sv.protezioneSistema, leggi] { return rigaProtezioneSistema(leggi(f)); }},
@@ -69,8 +69,7 @@ void MotoreControlli::sezioneSicurezza(const std::shared_ptr<Compito>& c, GradoC
     *prossima = [this, c, g, letture, righe, debole, fine = std::move(fine)](std::size_t i) mutable {
         if (i == letture->size()) {
             // The five rows show at once, while the antivirus still works.
-            risultati_[Sezione::sicurezza] = *righe;
-            avvisa();
+            impostaRisultati(Sezione::sicurezza, *righe);
             return passoAntivirus(c, g, *righe, std::move(fine));
         }
         eseguiPasso<RigaRisultato>(c, Sezione::sicurezza, (*letture)[i].passo, avanzamentoProtezioni[i],
@@ -82,15 +81,15 @@ void MotoreControlli::sezioneSicurezza(const std::shared_ptr<Compito>& c, GradoC
     (*prossima)(0);
 }
 
-void MotoreControlli::passoAntivirus(const std::shared_ptr<Compito>& c, GradoControllo g,
+void GiroControllo::passoAntivirus(const std::shared_ptr<CompitoControllo>& c, GradoControllo g,
                                      std::vector<RigaRisultato> protezioni, FineRighe fine) {
     // A stopped run starts no scan.
     if (c->annullato) return;
     // Without an antivirus in this version the section shows only what exists.
-    if (!servizi_.antivirus) return fine(std::move(protezioni));
+    if (!m_.servizi().antivirus) return fine(std::move(protezioni));
     auto presa = std::move(scansioneAnticipata_);
     scansioneAnticipata_.reset();
-    const auto punto = servizi_.antivirus->punto();
+    const auto punto = m_.servizi().antivirus->punto();
     std::string testo = punto.scansione ? punto.testo
                         : presa         ? "Metto insieme i risultati"
                                         : leggoLeRegole;
@@ -99,9 +98,10 @@ void MotoreControlli::passoAntivirus(const std::shared_ptr<Compito>& c, GradoCon
                     std::optional<EsitoScansioneControllo> esito) mutable {
         c->fermaLavoro = nullptr;
         // In a whole check the driver plays the closing cue instead.
-        if (!tutto_ && esito && esito->trovati > 0) suona(SuonoControllo::minaccia);
-        const int daGuardare = servizi_.daGuardare ? servizi_.daGuardare() : 0;
-        auto av = righeAntivirus(esito, servizi_.antivirus ? servizi_.antivirus->spostati() : 0, daGuardare);
+        if (!tutto_ && esito && esito->trovati > 0) m_.suona(SuonoControllo::minaccia);
+        const auto& sv = m_.servizi();
+        const int daGuardare = sv.daGuardare ? sv.daGuardare() : 0;
+        auto av = righeAntivirus(esito, sv.antivirus ? sv.antivirus->spostati() : 0, daGuardare);
         protezioni.insert(protezioni.end(), av.begin(), av.end());
         fine(std::move(protezioni));
     };
@@ -115,26 +115,27 @@ void MotoreControlli::passoAntivirus(const std::shared_ptr<Compito>& c, GradoCon
     }
 }
 
-std::function<void()> MotoreControlli::antivirusDelControllo(std::optional<GradoControllo> g, FonteAntivirus::Fine fine) {
-    if (!servizi_.antivirus) {
+std::function<void()> GiroControllo::antivirusDelControllo(std::optional<GradoControllo> g, FonteAntivirus::Fine fine) {
+    if (!m_.servizi().antivirus) {
         fine(std::nullopt);
         return nullptr;
     }
     // The stored grade directly: the screenshot override never reaches the scan.
-    const GradoControllo grado = g ? *g : gradoDaImpostazione(servizi_.gradoSalvato ? servizi_.gradoSalvato() : std::nullopt);
-    return servizi_.antivirus->scansiona(modoScansioneDelGrado(grado),
+    const auto& sv = m_.servizi();
+    const GradoControllo grado = g ? *g : gradoDaImpostazione(sv.gradoSalvato ? sv.gradoSalvato() : std::nullopt);
+    return m_.servizi().antivirus->scansiona(modoScansioneDelGrado(grado),
                                          [this](const std::string& t) { avanzamentoScansione(t); }, std::move(fine));
 }
 
-void MotoreControlli::avanzamentoScansione(const std::string& testo) {
+void GiroControllo::avanzamentoScansione(const std::string& testo) {
     const StatoControllo st = statoSezione(Sezione::sicurezza);
     if (st.caso == StatoControllo::Caso::inCorso && st.avanzamento >= 1.0)
         impostaStato(Sezione::sicurezza, StatoControllo::inCorso(testo, 1.0));
 }
 
-void MotoreControlli::aggiornaRigheAntivirus() {
+void GiroControllo::aggiornaRigheAntivirus() {
     const auto it = risultati_.find(Sezione::sicurezza);
-    if (it == risultati_.end() || it->second.size() < 5 || !servizi_.antivirus) return;
+    if (it == risultati_.end() || it->second.size() < 5 || !m_.servizi().antivirus) return;
     ricostruisciRigheSicurezza();
 }
 

@@ -1,5 +1,7 @@
-// The space step of the check: choosing items, the close-apps step, the dry
-// run, the cleaning run followed line by line, its result and the recheck.
+// The space step of the check: choosing items, the dry run, the cleaning run
+// followed line by line, its result and the recheck.
+#include "motore/Controlli/SpazioControllo.h"
+
 #include <algorithm>
 
 #include "motore/Controlli/MotoreControlli.h"
@@ -8,156 +10,205 @@ namespace velto {
 
 using namespace limiti_controllo;
 
-void MotoreControlli::sceltaSpazio(const std::string& id, bool scelta) {
+std::vector<VoceSpazio> SpazioControllo::vociScelteSpazio() const {
+    std::vector<VoceSpazio> v;
+    if (!analisi_) return v;
+    for (const VoceSpazio& x : analisi_->voci)
+        if (scelteSpazio_.contains(x.id) && !x.esclusa) v.push_back(x);
+    return v;
+}
+
+std::int64_t SpazioControllo::byteConsigliati() const {
+    if (!analisi_) return 0;
+    std::vector<VoceSpazio> consigliate;
+    for (const VoceSpazio& v : analisi_->voci)
+        if (v.consigliato) consigliate.push_back(v);
+    return sommaByteVoci(consigliate);
+}
+
+void SpazioControllo::impostaAnalisi(AnalisiSpazio analisi) {
+    analisi_ = std::move(analisi);
+    m_.avvisa();
+}
+
+void SpazioControllo::impostaScelteSpazio(std::set<std::string> scelte) { m_.imposta(scelteSpazio_, std::move(scelte)); }
+
+void SpazioControllo::impostaRifinitura(Rifinitura r) { m_.imposta(rifSpazio_, r); }
+
+void SpazioControllo::togliDallAnalisi(const std::set<std::string>& ids) {
+    if (!analisi_ || ids.empty()) return;
+    std::erase_if(analisi_->voci, [&](const VoceSpazio& v) { return ids.contains(v.id); });
+    m_.avvisa();
+}
+
+void SpazioControllo::leggiDisco() {
+    if (const auto& disco = m_.servizi().discoAvvio)
+        if (auto d = disco()) m_.imposta(disco_, d);
+}
+
+// ---- opening and leaving ----
+
+void SpazioControllo::apriSceltaSpazio() {
+    if (!analisi_ || m_.occupato() || m_.riordino().rifinitura() == Rifinitura::lavoro) return;
+    const Fase& fase = m_.giro().fase();
+    m_.imposta(ritornoSpazio_, fase.caso == FaseControllo::spazio ? Fase{} : fase);
+    m_.imposta(rifSpazio_, Rifinitura::scelta);
+    if (provaSpazio_) provaSpazio_.reset(), m_.avvisa();
+    if (esitoSpazio_) esitoSpazio_.reset(), m_.avvisa();
+    m_.giro().impostaFase(Fase::di(FaseControllo::spazio));
+}
+
+void SpazioControllo::chiudiSpazio() {
+    if (rifSpazio_ == Rifinitura::lavoro) return;
+    m_.imposta(rifSpazio_, Rifinitura::scelta);
+    m_.giro().impostaFase(ritornoSpazio_);
+}
+
+void SpazioControllo::tornaAllInizio() {
+    m_.imposta(rifSpazio_, Rifinitura::scelta);
+    if (provaSpazio_) provaSpazio_.reset(), m_.avvisa();
+    if (esitoSpazio_) esitoSpazio_.reset(), m_.avvisa();
+    m_.giro().impostaFase(ritornoSpazio_.caso == FaseControllo::spazio ? Fase{} : ritornoSpazio_);
+}
+
+// ---- choosing and the dry run ----
+
+void SpazioControllo::sceltaSpazio(const std::string& id, bool scelta) {
     auto s = scelteSpazio_;
     if (scelta) s.insert(id);
     else s.erase(id);
-    imposta(scelteSpazio_, std::move(s));
+    m_.imposta(scelteSpazio_, std::move(s));
 }
 
-void MotoreControlli::scegliVoci(const std::vector<std::string>& ids, bool scelte) {
+void SpazioControllo::scegliVoci(const std::vector<std::string>& ids, bool scelte) {
     auto s = scelteSpazio_;
     for (const auto& id : ids) {
         if (scelte) s.insert(id);
         else s.erase(id);
     }
-    imposta(scelteSpazio_, std::move(s));
+    m_.imposta(scelteSpazio_, std::move(s));
 }
 
-void MotoreControlli::sceltaApp(const std::string& id, bool scelta) {
-    auto s = scelteApp_;
-    if (scelta) s.insert(id);
-    else s.erase(id);
-    imposta(scelteApp_, std::move(s));
-}
-
-void MotoreControlli::avviaPuliziaSpazio() {
+void SpazioControllo::avviaPuliziaSpazio() {
     const auto scelte = vociScelteSpazio();
-    if (scelte.empty() || rifSpazio_ != Rifinitura::scelta || !daChiudere_.empty() || provaInCorso_) return;
-    const auto aperte = servizi_.appAncoraAperte ? servizi_.appAncoraAperte(scelte) : std::vector<std::string>{};
-    if (!aperte.empty()) {
-        imposta(dopoChiusura_, DopoChiusura::prova);
-        imposta(chiuse_, std::set<std::string>{});
-        imposta(daChiudere_, aperte);
-        return;
-    }
+    if (scelte.empty() || rifSpazio_ != Rifinitura::scelta || !m_.chiusura().daChiudere().empty() || provaInCorso_) return;
+    const auto& ancoraAperte = m_.servizi().appAncoraAperte;
+    const auto aperte = ancoraAperte ? ancoraAperte(scelte) : std::vector<std::string>{};
+    if (!aperte.empty()) return m_.chiusura().apri(DopoChiusura::prova, aperte);
     provaPulizia();
 }
 
-void MotoreControlli::provaPulizia() {
+void SpazioControllo::provaPulizia() {
     // A second press while the dry run works finds it running and does nothing.
     if (provaInCorso_) return;
     provaInCorso_ = true;
     auto voci = vociScelteSpazio();
     auto lavoro = [this, voci = std::move(voci)] {
-        const auto nomi = servizi_.nomiAppAperte ? servizi_.nomiAppAperte() : std::set<std::string>{};
-        auto passi = servizi_.preparaPassi ? servizi_.preparaPassi(voci, nomi) : std::vector<PassoPulizia>{};
+        const auto& sv = m_.servizi();
+        const auto nomi = sv.nomiAppAperte ? sv.nomiAppAperte() : std::set<std::string>{};
+        auto passi = sv.preparaPassi ? sv.preparaPassi(voci, nomi) : std::vector<PassoPulizia>{};
         eseguiSulPrincipale([this, passi = std::move(passi)]() mutable {
             provaInCorso_ = false;
             // The user may have left the choice meanwhile (another page, a new analysis).
             if (rifSpazio_ != Rifinitura::scelta) return;
             provaSpazio_ = std::move(passi);
-            avvisa();
-            imposta(rifSpazio_, Rifinitura::conferma);
+            m_.avvisa();
+            m_.imposta(rifSpazio_, Rifinitura::conferma);
         });
     };
-    if (servizi_.sfondo) servizi_.sfondo(std::move(lavoro));
-    else lavoro();
+    m_.inSfondo(std::move(lavoro));
 }
 
-void MotoreControlli::tornaAllaSceltaSpazio() {
+void SpazioControllo::tornaAllaSceltaSpazio() {
     if (rifSpazio_ != Rifinitura::conferma) return;
-    imposta(rifSpazio_, Rifinitura::scelta);
-    if (provaSpazio_) provaSpazio_.reset(), avvisa();
+    m_.imposta(rifSpazio_, Rifinitura::scelta);
+    if (provaSpazio_) provaSpazio_.reset(), m_.avvisa();
 }
 
-void MotoreControlli::confermaPuliziaSpazio() {
+// ---- the run and its result ----
+
+void SpazioControllo::confermaPuliziaSpazio() {
     // The phase moves before anything else, so a second press finds `lavoro` and does nothing.
     if (rifSpazio_ != Rifinitura::conferma || !provaSpazio_ || scartaPassiSaltati(*provaSpazio_).empty()) return;
-    if (!prendiMonitor(LavoroMonitor::pulisco)) return;   // the monitor is busy: confirm again later
-    imposta(rifSpazio_, Rifinitura::lavoro);
-    suona(SuonoControllo::strumentoPulisce);
+    if (!m_.prendiMonitor(LavoroMonitor::pulisco)) return;   // the monitor is busy: confirm again later
+    m_.imposta(rifSpazio_, Rifinitura::lavoro);
+    m_.suona(SuonoControllo::strumentoPulisce);
     inizioSpazio_ = orologio().adesso();
-    imposta(ricontrollatoAlle_, std::optional<Orologio::Istante>{});
+    m_.imposta(ricontrollatoAlle_, std::optional<Orologio::Istante>{});
     liberoPrimaSpazio_ = disco_ ? disco_->libero : 0;
 
     const auto passi = *provaSpazio_;
     const auto inizio = orologio().monotono();
     leggiDiscoDurante(++giroDisco_);
-    passiVelto_->nuovaCorsa(passiVeltoDaPulizia(passi));
-    if (servizi_.segnaAvanzamento) eseguiSulPrincipale([f = servizi_.segnaAvanzamento] { f(std::nullopt, 0.0); });
+    m_.passiVelto().nuovaCorsa(passiVeltoDaPulizia(passi));
+    if (const auto& segna = m_.servizi().segnaAvanzamento) eseguiSulPrincipale([f = segna] { f(std::nullopt, 0.0); });
     const double ritmo = ritmoPuliziaSecondi(scartaPassiSaltati(passi).size());
 
     auto lavoro = [this, passi, ritmo, inizio] {
         EventoPulizia evento = [this](const EsecuzioneSpazio::Evento& e) {
-            eseguiSulPrincipale([this, e] { aggiornaPasso(e); });
+            eseguiSulPrincipale([this, e] { m_.passiVelto().applicaEvento(e); });
         };
-        EsitoSpazio esito = servizi_.eseguiPulizia ? servizi_.eseguiPulizia(passi, origineSpazio, evento, ritmo)
-                                                   : EsitoSpazio{};
+        const auto& esegui = m_.servizi().eseguiPulizia;
+        EsitoSpazio esito = esegui ? esegui(passi, origineSpazio, evento, ritmo) : EsitoSpazio{};
         eseguiSulPrincipale([this, inizio, esito = std::move(esito)]() mutable {
             const auto resto = std::chrono::duration_cast<std::chrono::milliseconds>(
                 minimoLavoroSpazio - (orologio().monotono() - inizio));
             auto fine = [this, esito = std::move(esito)]() mutable { fineLavoroSpazio(std::move(esito)); };
-            if (resto.count() > 0) attendi(nullptr, resto, std::move(fine));
+            if (resto.count() > 0) m_.attendi(nullptr, resto, std::move(fine));
             else fine();
         });
     };
-    if (servizi_.sfondo) servizi_.sfondo(std::move(lavoro));
-    else lavoro();
+    m_.inSfondo(std::move(lavoro));
 }
 
-void MotoreControlli::aggiornaPasso(const EsecuzioneSpazio::Evento& e) { passiVelto_->applicaEvento(e); }
-
-void MotoreControlli::leggiDiscoDurante(int giro) {
-    if (giro != giroDisco_ || !servizi_.discoAvvio) return;
+void SpazioControllo::leggiDiscoDurante(int giro) {
+    if (giro != giroDisco_ || !m_.servizi().discoAvvio) return;
     auto lettura = [this, giro] {
-        auto d = servizi_.discoAvvio();
+        auto d = m_.servizi().discoAvvio();
         eseguiSulPrincipale([this, giro, d] {
             // A reading that arrives after the run ended must not replace the final one.
             if (giro != giroDisco_) return;
-            if (d) imposta(disco_, d);
-            attendi(nullptr, intervalloDiscoLavoro, [this, giro] { leggiDiscoDurante(giro); });
+            if (d) m_.imposta(disco_, d);
+            m_.attendi(nullptr, intervalloDiscoLavoro, [this, giro] { leggiDiscoDurante(giro); });
         });
     };
-    if (servizi_.sfondo) servizi_.sfondo(std::move(lettura));
-    else lettura();
+    m_.inSfondo(std::move(lettura));
 }
 
-void MotoreControlli::fineLavoroSpazio(EsitoSpazio esito) {
+void SpazioControllo::fineLavoroSpazio(EsitoSpazio esito) {
     ++giroDisco_;   // stops the readings of the run
     esitoSpazio_ = std::move(esito);
-    avvisa();
+    m_.avvisa();
     std::set<std::string> pulite;
     if (provaSpazio_)
         for (const PassoPulizia& p : scartaPassiSaltati(*provaSpazio_)) pulite.insert(p.voce.id);
     if (analisi_) {
         std::erase_if(analisi_->voci, [&](const VoceSpazio& v) { return pulite.contains(v.id); });
-        risultati_[Sezione::spazio] = righeRisultatoSpazio(*analisi_);
-        avvisa();
+        m_.giro().impostaRisultati(Sezione::spazio, righeRisultatoSpazio(*analisi_));
     }
     auto scelte = scelteSpazio_;
     for (const auto& id : pulite) scelte.erase(id);
-    imposta(scelteSpazio_, std::move(scelte));
-    lasciaMonitor();
-    if (servizi_.discoAvvio)
-        if (auto d = servizi_.discoAvvio()) imposta(disco_, d);
-    imposta(rifSpazio_, Rifinitura::fatta);
+    m_.imposta(scelteSpazio_, std::move(scelte));
+    m_.lasciaMonitor();
+    leggiDisco();
+    m_.imposta(rifSpazio_, Rifinitura::fatta);
     ricontrollaSpazio();
 }
 
-void MotoreControlli::chiudiEsitoSpazio() {
+void SpazioControllo::chiudiEsitoSpazio() {
     if (rifSpazio_ != Rifinitura::fatta) return;
-    imposta(rifSpazio_, Rifinitura::scelta);
-    if (esitoSpazio_) esitoSpazio_.reset(), avvisa();
-    if (provaSpazio_) provaSpazio_.reset(), avvisa();
+    m_.imposta(rifSpazio_, Rifinitura::scelta);
+    if (esitoSpazio_) esitoSpazio_.reset(), m_.avvisa();
+    if (provaSpazio_) provaSpazio_.reset(), m_.avvisa();
 }
 
-void MotoreControlli::ricontrollaSpazio() {
-    if (ricontrollo_ || attiva_ || tutto_ || !servizi_.analizzaSpazio) return;
-    imposta(ricontrollo_, std::optional<std::pair<std::string, double>>{{"Ricontrollo il disco", 0.01}});
+void SpazioControllo::ricontrollaSpazio() {
+    const GiroControllo& giro = m_.giro();
+    if (ricontrollo_ || giro.attiva() || giro.tutto() || !m_.servizi().analizzaSpazio) return;
+    m_.imposta(ricontrollo_, std::optional<std::pair<std::string, double>>{{"Ricontrollo il disco", 0.01}});
     Avanzamento avanzamento = [this](const std::string& testo, double quota) {
         eseguiSulPrincipale([this, testo, quota] {
-            if (ricontrollo_) imposta(ricontrollo_, std::optional<std::pair<std::string, double>>{{testo, quota}});
+            if (ricontrollo_) m_.imposta(ricontrollo_, std::optional<std::pair<std::string, double>>{{testo, quota}});
         });
     };
     auto fine = [this](AnalisiSpazio a) {
@@ -166,122 +217,16 @@ void MotoreControlli::ricontrollaSpazio() {
             std::set<std::string> ancora;
             for (const VoceSpazio& v : nuova.voci)
                 if (scelteSpazio_.contains(v.id)) ancora.insert(v.id);
-            analisi_ = std::move(nuova);
-            avvisa();
-            imposta(scelteSpazio_, std::move(ancora));
-            risultati_[Sezione::spazio] = righeRisultatoSpazio(*analisi_);
-            avvisa();
-            if (servizi_.discoAvvio)
-                if (auto d = servizi_.discoAvvio()) imposta(disco_, d);
-            imposta(ricontrollo_, std::optional<std::pair<std::string, double>>{});
-            imposta(ricontrollatoAlle_, std::optional<Orologio::Istante>{orologio().adesso()});
-            suona(SuonoControllo::strumentoPulito);
+            impostaAnalisi(std::move(nuova));
+            m_.imposta(scelteSpazio_, std::move(ancora));
+            m_.giro().impostaRisultati(Sezione::spazio, righeRisultatoSpazio(*analisi_));
+            leggiDisco();
+            m_.imposta(ricontrollo_, std::optional<std::pair<std::string, double>>{});
+            m_.imposta(ricontrollatoAlle_, std::optional<Orologio::Istante>{orologio().adesso()});
+            m_.suona(SuonoControllo::strumentoPulito);
         });
     };
-    servizi_.analizzaSpazio(GradoControllo::intermedio, std::move(avanzamento), std::move(fine));
-}
-
-// ---- the close-apps step ----
-
-void MotoreControlli::svuotaChiusura() {
-    imposta(daChiudere_, std::vector<std::string>{});
-    imposta(nonChiuse_, std::vector<std::string>{});
-    imposta(chiuse_, std::set<std::string>{});
-}
-
-void MotoreControlli::annullaChiusura() {
-    // A cancel while apps are closing drops that attempt: when it ends it
-    // neither opens the step again nor runs what was to follow.
-    ++giroChiusura_;
-    imposta(chiudendo_, false);
-    svuotaChiusura();
-}
-
-void MotoreControlli::lasciaAperte() {
-    if (chiudendo_ || daChiudere_.empty()) return;
-    svuotaChiusura();
-    proseguiDopoChiusura();
-}
-
-void MotoreControlli::chiudiTutte() {
-    if (daChiudere_.empty() || chiudendo_) return;
-    imposta(chiudendo_, true);
-    imposta(nonChiuse_, std::vector<std::string>{});
-    auto chiusa = [this, giro = giroChiusura_ + 1](std::string nome) {
-        eseguiSulPrincipale([this, giro, nome = std::move(nome)] {
-            if (giro != giroChiusura_) return;
-            auto c = chiuse_;
-            c.insert(nome);
-            imposta(chiuse_, std::move(c));
-        });
-    };
-    const int giro = ++giroChiusura_;
-    auto fine = [this, giro](std::vector<std::string> ancora) {
-        eseguiSulPrincipale([this, giro, ancora = std::move(ancora)]() mutable {
-            if (giro != giroChiusura_) return;   // cancelled meanwhile
-            imposta(chiudendo_, false);
-            if (!ancora.empty()) {
-                imposta(daChiudere_, ancora);
-                imposta(nonChiuse_, std::move(ancora));
-                return;
-            }
-            // The last "chiusa" stays in view a moment before the step goes on.
-            attendi(nullptr, pausaDopoChiusura, [this, giro] {
-                if (giro != giroChiusura_) return;
-                imposta(daChiudere_, std::vector<std::string>{});
-                imposta(chiuse_, std::set<std::string>{});
-                proseguiDopoChiusura();
-            });
-        });
-    };
-    if (servizi_.chiudiApp) servizi_.chiudiApp(daChiudere_, std::move(chiusa), std::move(fine));
-    else fine(daChiudere_);   // nothing can ask them: they stay open
-}
-
-void MotoreControlli::proseguiDopoChiusura() {
-    switch (dopoChiusura_) {
-        case DopoChiusura::prova: return provaPulizia();
-        case DopoChiusura::rendiVelto: return rendiVelto();
-        case DopoChiusura::altro: break;
-    }
-    if (auto poi = std::move(dopoAltro_)) {
-        dopoAltro_ = nullptr;
-        poi();
-    }
-}
-
-void MotoreControlli::preparaChiusura(std::size_t quante, bool fermo, std::optional<std::vector<std::string>> nomi) {
-    imposta(dopoChiusura_, DopoChiusura::rendiVelto);
-    std::vector<std::string> elenco;
-    if (nomi) {
-        elenco = std::move(*nomi);
-    } else {
-        std::set<std::string> app;
-        for (const VoceSpazio& v : vociScelteSpazio())
-            if (v.appChiusa && v.app) app.insert(*v.app);
-        elenco.assign(app.begin(), app.end());
-        if (elenco.empty()) elenco = {"WhatsApp", "Spotify"};
-    }
-    imposta(daChiudere_, elenco);
-    imposta(chiudendo_, !fermo);
-    std::set<std::string> gia;
-    if (!fermo)
-        for (std::size_t i = 0; i < std::min(quante, elenco.size()); ++i) gia.insert(elenco[i]);
-    imposta(chiuse_, std::move(gia));
-    imposta(nonChiuse_, std::vector<std::string>{});
-}
-
-void MotoreControlli::chiediChiusura(std::vector<std::string> app, std::function<void()> poi) {
-    if (!daChiudere_.empty() || chiudendo_) return;
-    if (app.empty()) {
-        if (poi) poi();
-        return;
-    }
-    imposta(dopoChiusura_, DopoChiusura::altro);
-    dopoAltro_ = std::move(poi);
-    imposta(chiuse_, std::set<std::string>{});
-    imposta(nonChiuse_, std::vector<std::string>{});
-    imposta(daChiudere_, std::move(app));
+    m_.servizi().analizzaSpazio(GradoControllo::intermedio, std::move(avanzamento), std::move(fine));
 }
 
 }  // namespace velto

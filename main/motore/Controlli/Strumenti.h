@@ -1,6 +1,6 @@
 #pragma once
-// The measurement of known programs over a short interval: the maker's own
-// tools and the two chat apps, each with its processes' processor share,
+// The measurement of known programs over a short interval: our own tools
+// and the two chat apps, each with its processes' processor share,
 // memory and power.
 #include <chrono>
 #include <cstdint>
@@ -43,7 +43,7 @@ struct Strumenti {
         int core = 0;                                          // 0: those online
     };
 
-    // The maker's tools, then the two chat apps, in this order.
+    // Our own tools, then the two chat apps, in this order.
     static const std::vector<Voce>& daMisurare();
     static std::size_t quantiStrumenti();
 

@@ -123,9 +123,9 @@ protected:
             return std::vector<Proposta>{chiudi, riposo};
         };
         c_.motore().impostaServizi(std::move(s));
-        c_.motore().controllaTutto();
-        for (int i = 0; i < 200 && c_.motore().fase().caso != FaseControllo::resoconto; ++i) pianificatore_->scorri(1s);
-        ASSERT_EQ(c_.motore().fase().caso, FaseControllo::resoconto);
+        c_.motore().giro().controllaTutto();
+        for (int i = 0; i < 200 && c_.motore().giro().fase().caso != FaseControllo::resoconto; ++i) pianificatore_->scorri(1s);
+        ASSERT_EQ(c_.motore().giro().fase().caso, FaseControllo::resoconto);
     }
 
     std::shared_ptr<OrologioFinto> orologio_ =
@@ -142,7 +142,7 @@ TEST_F(PagineControllo, LaSicurezzaDaSolaPassaDallaPaginaAiRisultatiEIndietro) {
     ASSERT_TRUE(area);
     EXPECT_EQ(area->frase(), "Le protezioni del computer e l'antivirus.");
     EXPECT_FALSE(area->secondarioVisibile());
-    c_.motore().controllaSezione(Sezione::sicurezza);
+    c_.motore().giro().controllaSezione(Sezione::sicurezza);
     EXPECT_EQ(area->titoloPrincipale(), "Controllo…");
     EXPECT_EQ(area->frase(), "Guardo le protezioni e cerco i file pericolosi.");
     EXPECT_TRUE(area->occupata());
@@ -195,11 +195,11 @@ TEST_F(PagineControllo, LePagineDiSezioneMostranoLaLoroVistaPiena) {
 TEST_F(PagineControllo, IndietroDallAntivirusTornaAllePagineDellaSicurezza) {
     PaginaSezione pagina(Sezione::sicurezza, c_);
     pagina.resize(800, 560);
-    c_.motore().controllaSezione(Sezione::sicurezza);
+    c_.motore().giro().controllaSezione(Sezione::sicurezza);
     pianificatore_->scorri(5s);
     ASSERT_EQ(pagina.tipo(), TipoPagina::risultati);
     // The results' details open the antivirus step on the same entry.
-    c_.motore().apriAntivirus();
+    c_.motore().giro().apriAntivirus();
     ASSERT_EQ(pagina.tipo(), TipoPagina::passoAntivirus);
     auto* antivirus = qobject_cast<PaginaAntivirus*>(pagina.mostrata());
     ASSERT_TRUE(antivirus);
@@ -207,7 +207,7 @@ TEST_F(PagineControllo, IndietroDallAntivirusTornaAllePagineDellaSicurezza) {
     ASSERT_TRUE(indietro);
     indietro->click();
     prova::lasciaGirare(10);
-    EXPECT_EQ(c_.motore().fase(), Fase{});
+    EXPECT_EQ(c_.motore().giro().fase(), Fase{});
     ASSERT_EQ(pagina.tipo(), TipoPagina::risultati);
     auto* risultati = qobject_cast<PaginaRisultati*>(pagina.mostrata());
     ASSERT_TRUE(risultati);
@@ -219,9 +219,9 @@ TEST_F(PagineControllo, IndietroDallAntivirusTornaAllePagineDellaSicurezza) {
 
 TEST_F(PagineControllo, LoSpazioDaSoloApreLaSceltaConLaSuaBarra) {
     PaginaSezione pagina(Sezione::spazio, c_);
-    c_.motore().controllaSezione(Sezione::spazio);
+    c_.motore().giro().controllaSezione(Sezione::spazio);
     pianificatore_->scorri(1s);
-    EXPECT_EQ(c_.motore().fase().caso, FaseControllo::spazio);
+    EXPECT_EQ(c_.motore().giro().fase().caso, FaseControllo::spazio);
     ASSERT_EQ(pagina.tipo(), TipoPagina::passoSpazio);
     auto* risultati = qobject_cast<PaginaRisultati*>(pagina.mostrata());
     ASSERT_TRUE(risultati);
@@ -235,13 +235,13 @@ TEST_F(PagineControllo, LoSpazioDaSoloApreLaSceltaConLaSuaBarra) {
 TEST_F(PagineControllo, FotoDiOgniPaginaChiaraEScura) {
     for (Sezione s : tutteLeSezioni)
         fotografa(std::string(nomeSezione(s)) + "-pagina", [&](QWidget* o) { return new PaginaArea(s, c_, o); });
-    c_.motore().controllaSezione(Sezione::sicurezza);
+    c_.motore().giro().controllaSezione(Sezione::sicurezza);
     pianificatore_->scorri(1s);
     fotografa("sicurezza-in-corso", [&](QWidget* o) { return new PaginaArea(Sezione::sicurezza, c_, o); });
     pianificatore_->scorri(5s);
-    c_.motore().controllaSezione(Sezione::spazio);
+    c_.motore().giro().controllaSezione(Sezione::spazio);
     pianificatore_->scorri(1s);
-    c_.motore().apriSceltaSpazio();   // what the space page does when its check ends
+    c_.motore().spazio().apriSceltaSpazio();   // what the space page does when its check ends
     for (Sezione s : {Sezione::spazio, Sezione::sicurezza})
         fotografa(std::string(nomeSezione(s)) + "-risultati", [&](QWidget* o) {
             auto* p = new PaginaSezione(s, c_, o);
@@ -356,11 +356,11 @@ TEST_F(PagineControllo, AFineControlloOgniSezioneFattaMostraLaSuaGriglia) {
     prova::riempiMacchina(f.m(), 12);
     prova::cambiaLetture(f.m(), [&](LettureMonitor& r) { r.disco = StatoDisco{123'000'000'000, 494'384'795'648}; });
     for (Sezione s : tutteLeSezioni) {
-        const auto it = c_.motore().risultati().find(s);
-        const auto righe = it == c_.motore().risultati().end() ? std::vector<RigaRisultato>{} : it->second;
+        const auto it = c_.motore().giro().risultati().find(s);
+        const auto righe = it == c_.motore().giro().risultati().end() ? std::vector<RigaRisultato>{} : it->second;
         GiroPieno g(s, c_, f.monitor.get());
         // A section this system cannot check stays at rest: a blank line, no grid.
-        const bool fatta = c_.motore().statoSezione(s).caso == StatoControllo::Caso::fatto;
+        const bool fatta = c_.motore().giro().statoSezione(s).caso == StatoControllo::Caso::fatto;
         ASSERT_EQ(g.esiti()->griglia(), fatta) << nomeSezione(s);
         EXPECT_EQ(g.esiti()->righe(), s == Sezione::prestazioni ? righePrestazioniInGriglia(righe) : righe) << nomeSezione(s);
         EXPECT_FALSE(g.orologio()->attivo());
@@ -399,12 +399,12 @@ TEST_F(PagineControllo, IlResocontoApreUnaRigaAllaVoltaEScriveLeScelte) {
     EXPECT_TRUE(prova::tasto(*scelte, "Vedi tutto: altre 1 voci da scegliere"));
     auto tocca = [](QWidget* riga) { riga->findChild<QAbstractButton*>()->click(); };
     tocca(gruppo);
-    EXPECT_TRUE(c_.motore().scelteSpazio().empty());
+    EXPECT_TRUE(c_.motore().spazio().scelteSpazio().empty());
     gruppo = scelte->findChild<RigaPallino*>("Cache delle app");
     EXPECT_FALSE(gruppo->scelto());
     EXPECT_EQ(r->riga(Sezione::spazio)->sommario().numero, "0");
     tocca(gruppo);
-    EXPECT_EQ(c_.motore().scelteSpazio().size(), 1u);
+    EXPECT_EQ(c_.motore().spazio().scelteSpazio().size(), 1u);
 
     // The proposals: "Chiudi Safari" and "A riposo: Foto", each its own choice.
     pagina.apri(Sezione::prestazioni);
@@ -413,7 +413,7 @@ TEST_F(PagineControllo, IlResocontoApreUnaRigaAllaVoltaEScriveLeScelte) {
     auto* safari = scelte->findChild<RigaPallino*>("chiudi:1");
     ASSERT_TRUE(safari);
     tocca(safari);
-    EXPECT_EQ(c_.motore().scelteApp(), (std::set<std::string>{"riposo:/a/Foto.app"}));
+    EXPECT_EQ(c_.motore().riordino().scelteApp(), (std::set<std::string>{"riposo:/a/Foto.app"}));
     EXPECT_EQ(r->riga(Sezione::prestazioni)->sommario().numero, "1");
     if (const char* cartella = std::getenv("FOTO_CONTROLLI")) {
         // A narrow window: the numbers shrink in their column, the sentences wrap.
@@ -436,8 +436,8 @@ TEST_F(PagineControllo, IlResocontoApreUnaRigaAllaVoltaEScriveLeScelte) {
     });
 
     // Nothing chosen anywhere: the Mac is already velto and only the way back is offered.
-    c_.motore().scegliVoci({"2|Cache delle app|Spotify|/home/u/.cache/spotify"}, false);
-    c_.motore().sceltaApp("riposo:/a/Foto.app", false);
+    c_.motore().spazio().scegliVoci({"2|Cache delle app|Spotify|/home/u/.cache/spotify"}, false);
+    c_.motore().riordino().sceltaApp("riposo:/a/Foto.app", false);
     EXPECT_TRUE(r->titolo().startsWith("Il computer è già velto")) << r->titolo().toStdString();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(prova::tasto(*r, "Rendi velto"));
@@ -468,7 +468,7 @@ TEST_F(PagineControllo, RendiVeltoChiedeConfermaLavoraEMostraPrimaEDopo) {
     pagina.resize(880, 620);
     pagina.apri(Sezione::spazio);
     prova::tasto(*pagina.schermata(), "Rendi velto")->click();
-    ASSERT_EQ(c_.motore().rifinitura(), Rifinitura::conferma);
+    ASSERT_EQ(c_.motore().riordino().rifinitura(), Rifinitura::conferma);
     // The same screen in its confirmation form; the open row has closed.
     auto* r = qobject_cast<SchermataResoconto*>(pagina.schermata());
     ASSERT_TRUE(r);
@@ -477,7 +477,7 @@ TEST_F(PagineControllo, RendiVeltoChiedeConfermaLavoraEMostraPrimaEDopo) {
     EXPECT_EQ(r->titolo(), "Elimino 1,5 MB per sempre, chiudo un'app e metto un'app a riposo: va bene?");
     fotografa("generale-conferma", [&](QWidget* o) { return new PaginaGenerale(c_, o); });
     prova::tasto(*r, "Annulla")->click();
-    EXPECT_EQ(c_.motore().rifinitura(), Rifinitura::scelta);
+    EXPECT_EQ(c_.motore().riordino().rifinitura(), Rifinitura::scelta);
     EXPECT_FALSE(r->conferma());
 
     prova::tasto(*r, "Rendi velto")->click();
@@ -487,13 +487,13 @@ TEST_F(PagineControllo, RendiVeltoChiedeConfermaLavoraEMostraPrimaEDopo) {
     si->click();   // a second press finds the work already started
     EXPECT_EQ(pagina.identita(), "resoconto|lavoro");
     fotografa("generale-lavoro", [&](QWidget* o) { return new PaginaGenerale(c_, o); });
-    for (int i = 0; i < 60 && c_.motore().rifinitura() != Rifinitura::fatta; ++i) pianificatore_->scorri(500ms);
+    for (int i = 0; i < 60 && c_.motore().riordino().rifinitura() != Rifinitura::fatta; ++i) pianificatore_->scorri(500ms);
     ASSERT_EQ(pagina.identita(), "resoconto|fatta");
     auto* fine = qobject_cast<SchermataFine*>(pagina.schermata());
     ASSERT_TRUE(fine);
     fotografa("generale-fatto-misuro", [&](QWidget* o) { return new PaginaGenerale(c_, o); });
-    for (int i = 0; i < 40 && !c_.motore().misuraDopo(); ++i) pianificatore_->scorri(500ms);
-    ASSERT_TRUE(c_.motore().misuraDopo());
+    for (int i = 0; i < 40 && !c_.motore().misure().misuraDopo(); ++i) pianificatore_->scorri(500ms);
+    ASSERT_TRUE(c_.motore().misure().misuraDopo());
     EXPECT_EQ(fine->liberati(), 0);
     fotografa("generale-fatto", [&](QWidget* o) { return new PaginaGenerale(c_, o); });
 

@@ -68,8 +68,8 @@ TEST_F(ResocontoMinacce, LeMinacceStannoSottoLaRigaDellaSicurezzaEOgniSceltaCamb
     e.trovati = {{"/home/u/Downloads/eicar.com", {{"EICAR", "file di prova"}}, 68},
                  {"/home/u/Downloads/prova.zip/eicar.txt", {{"EICAR", "file di prova"}}, 68}};
     scansiona(e);
-    c_.motore().riempiDiEsempio();
-    ASSERT_TRUE(c_.motore().scelteSpazio().empty() && c_.motore().scelteApp().empty()) << "only the threats are chosen";
+    c_.motore().giro().riempiDiEsempio();
+    ASSERT_TRUE(c_.motore().spazio().scelteSpazio().empty() && c_.motore().riordino().scelteApp().empty()) << "only the threats are chosen";
     PaginaGenerale pagina(c_);
     pagina.resize(880, 700);
     auto* r = qobject_cast<SchermataResoconto*>(pagina.schermata());

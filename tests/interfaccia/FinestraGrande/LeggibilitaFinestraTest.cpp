@@ -156,8 +156,8 @@ TEST_F(Leggibilita, OgniTestoDiOgniPaginaSiLeggeInEntrambiISchemi) {
         const std::vector<std::pair<const char*, std::pair<std::function<void()>, std::function<void()>>>> schede{
             {"helper", {[] { AiutanteDiSistema::condiviso().mostraFasePerFoto(Fase::spiega); },
                         [] { AiutanteDiSistema::condiviso().mostraFasePerFoto(std::nullopt); }}},
-            {"close apps", {[] { Controlli::condiviso().motore().preparaChiusura(3, false); },
-                            [] { Controlli::condiviso().motore().annullaChiusura(); }}},
+            {"close apps", {[] { Controlli::condiviso().motore().chiusura().preparaChiusura(3, false); },
+                            [] { Controlli::condiviso().motore().chiusura().annullaChiusura(); }}},
             {"free memory", {[] { Monitor::condiviso().apriAzione(Azione::libera); },
                              [] { Monitor::condiviso().annullaAzione(); }}},
             {"Claude", {[] { PannelloClaude::condiviso().apri(); }, [] { PannelloClaude::condiviso().chiudi(); }}},

@@ -85,7 +85,7 @@ protected:
         };
         s.discoAvvio = [] { return std::optional<SpazioDisco>(SpazioDisco{50'000'000'000, 100'000'000'000}); };
         c_.motore().impostaServizi(std::move(s));
-        c_.motore().controllaSezione(Sezione::spazio);
+        c_.motore().giro().controllaSezione(Sezione::spazio);
         svuotaCoda();
         pianificatore_->scorri(5s);
     }
@@ -168,13 +168,13 @@ TEST_F(PaginaSpazio, DallaSceltaAlRisultatoSulDisco) {
     fotografa("1-scelta");
 
     // The section's dot chooses the whole section; a group opens to its rows and details.
-    EXPECT_EQ(m.scelteSpazio(), (std::set<std::string>{"cache", "log"}));
+    EXPECT_EQ(m.spazio().scelteSpazio(), (std::set<std::string>{"cache", "log"}));
     auto* sezione3 = trova<QWidget>(pagina, "sezione:3");
     premi(*sezione3, "sceltaSezione");
-    EXPECT_TRUE(m.scelteSpazio().contains("deb"));
+    EXPECT_TRUE(m.spazio().scelteSpazio().contains("deb"));
     premi(*trova<QWidget>(pagina, "gruppo:2|Cache delle app"), "sceltaGruppo");
-    EXPECT_TRUE(m.scelteSpazio().contains("sparita"));
-    EXPECT_FALSE(m.scelteSpazio().contains("inuso"));   // kept out: never chosen
+    EXPECT_TRUE(m.spazio().scelteSpazio().contains("sparita"));
+    EXPECT_FALSE(m.spazio().scelteSpazio().contains("inuso"));   // kept out: never chosen
     premi(*trova<QWidget>(pagina, "gruppo:1|Cache delle app"), "apriGruppo");
     auto* riga = trova<RigaVoce>(pagina, "voce:cache");
     ASSERT_TRUE(riga);
@@ -186,24 +186,24 @@ TEST_F(PaginaSpazio, DallaSceltaAlRisultatoSulDisco) {
     fotografa("2-dettagli", &pagina);
 
     // Confirmation: what goes for ever, what to the Trash, what is skipped.
-    m.avviaPuliziaSpazio();
+    m.spazio().avviaPuliziaSpazio();
     svuotaCoda();
-    ASSERT_EQ(m.rifSpazio(), Rifinitura::conferma);
+    ASSERT_EQ(m.spazio().rifSpazio(), Rifinitura::conferma);
     prova::lasciaGirare(5);
     EXPECT_TRUE(trova<QWidget>(pagina, "Si cancellano per sempre"));
     EXPECT_TRUE(trova<QWidget>(pagina, "Vanno nel Cestino"));
     EXPECT_TRUE(trova<QWidget>(pagina, "Salto"));
     fotografa("3-conferma");
 
-    m.confermaPuliziaSpazio();
-    m.confermaPuliziaSpazio();
+    m.spazio().confermaPuliziaSpazio();
+    m.spazio().confermaPuliziaSpazio();
     EXPECT_EQ(coda_.size(), 2u);   // the run once, and the disk reading beside it
     prova::lasciaGirare(5);
     fotografa("4-lavoro");
     svuotaCoda();
     pianificatore_->scorri(3s);
     svuotaCoda();
-    ASSERT_EQ(m.rifSpazio(), Rifinitura::fatta);
+    ASSERT_EQ(m.spazio().rifSpazio(), Rifinitura::fatta);
     prova::lasciaGirare(5);
     auto* liberati = trova<QWidget>(pagina, "liberati");
     EXPECT_TRUE(liberati);
@@ -217,8 +217,8 @@ TEST_F(PaginaSpazio, DallaSceltaAlRisultatoSulDisco) {
     EXPECT_TRUE(fs::exists(luoghi_.luoghi().cestino() / "files/vecchio.deb"));
     const std::string registro = prova::leggiFile(luoghi_.luoghi().registroPulizie());
     EXPECT_NE(registro.find("analisi profonda dello spazio"), std::string::npos);
-    ASSERT_TRUE(m.esitoSpazio());
-    EXPECT_EQ(m.esitoSpazio()->saltate.size(), 1u);   // the item whose path vanished
+    ASSERT_TRUE(m.spazio().esitoSpazio());
+    EXPECT_EQ(m.spazio().esitoSpazio()->saltate.size(), 1u);   // the item whose path vanished
 }
 
 TEST_F(PaginaSpazio, SenzaAnalisiSoloLaDidascalia) {
@@ -230,8 +230,8 @@ TEST_F(PaginaSpazio, SenzaAnalisiSoloLaDidascalia) {
 
 TEST_F(PaginaSpazio, LeAppDaChiudereNelModale) {
     aperte_ = {"Mail", "Telegram"};
-    c_.motore().avviaPuliziaSpazio();
-    ASSERT_EQ(c_.motore().daChiudere().size(), 2u);
+    c_.motore().spazio().avviaPuliziaSpazio();
+    ASSERT_EQ(c_.motore().chiusura().daChiudere().size(), 2u);
     ModaleChiudi modale(c_, true);
     modale.resize(700, 500);
     modale.show();
@@ -245,8 +245,8 @@ TEST_F(PaginaSpazio, LeAppDaChiudereNelModale) {
                 (fs::path(cartella) / (std::string("0-chiudi") + (schema == Schema::chiaro ? "-chiaro.png" : "-scuro.png")))
                     .string()));
     }
-    c_.motore().annullaChiusura();
-    EXPECT_TRUE(c_.motore().daChiudere().empty());
+    c_.motore().chiusura().annullaChiusura();
+    EXPECT_TRUE(c_.motore().chiusura().daChiudere().empty());
 }
 
 }  // namespace

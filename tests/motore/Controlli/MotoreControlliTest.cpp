@@ -81,7 +81,7 @@ protected:
         s.gradoSalvato = [this] { return gradoSalvato; };
         m_.impostaServizi(std::move(s));
         m_.osserva([this] {
-            if (fasi.empty() || !(fasi.back() == m_.fase())) fasi.push_back(m_.fase());
+            if (fasi.empty() || !(fasi.back() == m_.giro().fase())) fasi.push_back(m_.giro().fase());
         });
     }
     void TearDown() override {
@@ -142,51 +142,51 @@ TEST(ModelloControllo, GradoDaImpostazioneAccettaSoloIValoriEsatti) {
 }
 
 TEST_F(Controllo, UnControlloNuovoNonHaNienteDaFare) {
-    for (Sezione s : tutteLeSezioni) EXPECT_EQ(m_.statoSezione(s), StatoControllo::pronto());
+    for (Sezione s : tutteLeSezioni) EXPECT_EQ(m_.giro().statoSezione(s), StatoControllo::pronto());
     EXPECT_FALSE(m_.occupato());
-    EXPECT_TRUE(m_.nienteScelto());
-    EXPECT_EQ(m_.byteConsigliati(), 0);
+    EXPECT_TRUE(m_.riordino().nienteScelto());
+    EXPECT_EQ(m_.spazio().byteConsigliati(), 0);
 }
 
 TEST_F(Controllo, ControllaTuttoPassaPerLeTreSezioniInAlmeno159Secondi) {
     gradoSalvato = "profondo";
-    m_.controllaTutto();
-    EXPECT_TRUE(m_.tutto());
-    EXPECT_EQ(m_.gradoInCorso(), GradoControllo::profondo);
+    m_.giro().controllaTutto();
+    EXPECT_TRUE(m_.giro().tutto());
+    EXPECT_EQ(m_.giro().gradoInCorso(), GradoControllo::profondo);
     pianificatore_->scorri(15899ms);
-    EXPECT_NE(m_.fase(), Fase::di(FaseControllo::resoconto));
+    EXPECT_NE(m_.giro().fase(), Fase::di(FaseControllo::resoconto));
     // The five security readings take 4.5 s, longer than the section's 3.4 s floor.
     pianificatore_->scorri(1100ms);
-    EXPECT_NE(m_.fase(), Fase::di(FaseControllo::resoconto));
+    EXPECT_NE(m_.giro().fase(), Fase::di(FaseControllo::resoconto));
     pianificatore_->scorri(1ms);
     const std::vector<Fase> attese{Fase{}, Fase::giro(Sezione::spazio), Fase::giro(Sezione::sicurezza),
                                    Fase::giro(Sezione::prestazioni), Fase::di(FaseControllo::resoconto)};
     EXPECT_EQ(fasi, attese);
-    EXPECT_FALSE(m_.tutto());
-    EXPECT_FALSE(m_.attiva());
+    EXPECT_FALSE(m_.giro().tutto());
+    EXPECT_FALSE(m_.giro().attiva());
     EXPECT_EQ(gradiAnalisi, std::vector<GradoControllo>{GradoControllo::profondo});
     for (Sezione s : tutteLeSezioni) {
-        EXPECT_EQ(m_.statoSezione(s), StatoControllo::fatto());
-        ASSERT_TRUE(m_.ultimoControllo().contains(s));
-        EXPECT_TRUE(m_.ultimoControllo().at(s).generale);
-        EXPECT_EQ(m_.ultimoControllo().at(s).grado, GradoControllo::profondo);
+        EXPECT_EQ(m_.giro().statoSezione(s), StatoControllo::fatto());
+        ASSERT_TRUE(m_.giro().ultimoControllo().contains(s));
+        EXPECT_TRUE(m_.giro().ultimoControllo().at(s).generale);
+        EXPECT_EQ(m_.giro().ultimoControllo().at(s).grado, GradoControllo::profondo);
     }
     // The fixture's recommended item is chosen for the report.
-    EXPECT_EQ(m_.scelteSpazio(), std::set<std::string>{"2|Cache delle app|Spotify|/home/u/.cache/spotify"});
+    EXPECT_EQ(m_.spazio().scelteSpazio(), std::set<std::string>{"2|Cache delle app|Spotify|/home/u/.cache/spotify"});
     const std::vector<std::pair<SuonoControllo, int>> suoniAttesi{
         {SuonoControllo::inizioControllo, 0}, {SuonoControllo::sezioneFatta, 0}, {SuonoControllo::sezioneFatta, 1},
         {SuonoControllo::sezioneFatta, 2},    {SuonoControllo::controlloFinito, 0}};
     EXPECT_EQ(suoni, suoniAttesi);
     EXPECT_EQ(avanzamenti.back(), (std::pair<std::optional<double>, double>{std::nullopt, 1.0}));
     // Nothing starts again from the report.
-    m_.controllaTutto();
-    EXPECT_FALSE(m_.tutto());
+    m_.giro().controllaTutto();
+    EXPECT_FALSE(m_.giro().tutto());
 }
 
 TEST_F(Controllo, LeRigheDelloSpazioVengonoDallAnalisi) {
-    m_.controllaSezione(Sezione::spazio);
+    m_.giro().controllaSezione(Sezione::spazio);
     pianificatore_->scorri(1s);
-    const auto& righe = m_.risultati().at(Sezione::spazio);
+    const auto& righe = m_.giro().risultati().at(Sezione::spazio);
     ASSERT_EQ(righe.size(), 3u);
     EXPECT_EQ(righe[0].testo, "Da togliere subito");
     EXPECT_EQ(righe[0].valore, "1,5 MB");
@@ -198,8 +198,8 @@ TEST_F(Controllo, LeRigheDelloSpazioVengonoDallAnalisi) {
     EXPECT_EQ(righe[2].valore, "284,38 GB");
     // A single check runs at the middle grade and is no whole check.
     EXPECT_EQ(gradiAnalisi, std::vector<GradoControllo>{GradoControllo::intermedio});
-    EXPECT_FALSE(m_.ultimoControllo().at(Sezione::spazio).generale);
-    EXPECT_FALSE(m_.inizioArea().contains(Sezione::spazio));
+    EXPECT_FALSE(m_.giro().ultimoControllo().at(Sezione::spazio).generale);
+    EXPECT_FALSE(m_.giro().inizioArea().contains(Sezione::spazio));
     EXPECT_TRUE(suonato(SuonoControllo::strumentoFatto));
 }
 
@@ -208,19 +208,19 @@ TEST_F(Controllo, FermaInOgniAttesaTornaAlleSezioniSenzaSuonoFinale) {
     for (auto t = 0ms; t <= 16000ms; t += 250ms) {
         SCOPED_TRACE(t.count());
         suoni.clear();
-        m_.tornaAlleSezioni();
-        m_.controllaTutto();
-        ASSERT_TRUE(m_.tutto());
+        m_.giro().tornaAlleSezioni();
+        m_.giro().controllaTutto();
+        ASSERT_TRUE(m_.giro().tutto());
         pianificatore_->scorri(t);
-        m_.ferma();
-        EXPECT_EQ(m_.fase(), Fase{});
-        EXPECT_FALSE(m_.tutto());
-        EXPECT_FALSE(m_.attiva());
-        for (Sezione s : tutteLeSezioni) EXPECT_NE(m_.statoSezione(s).caso, Caso::inCorso);
+        m_.giro().ferma();
+        EXPECT_EQ(m_.giro().fase(), Fase{});
+        EXPECT_FALSE(m_.giro().tutto());
+        EXPECT_FALSE(m_.giro().attiva());
+        for (Sezione s : tutteLeSezioni) EXPECT_NE(m_.giro().statoSezione(s).caso, Caso::inCorso);
         // A scan still waited for ends later; its answer after the stop is dropped.
         antivirus_->concludi(EsitoScansioneControllo{10, 0, false, {}});
         pianificatore_->scorri(20s);
-        EXPECT_EQ(m_.fase(), Fase{});
+        EXPECT_EQ(m_.giro().fase(), Fase{});
         EXPECT_FALSE(suonato(SuonoControllo::controlloFinito));
         EXPECT_FALSE(suonato(SuonoControllo::minaccia));
     }
@@ -233,62 +233,62 @@ TEST_F(Controllo, FermaNellaSicurezzaFermaLaScansioneEDopoNonScriveNiente) {
         SCOPED_TRACE(dentro.count());
         antivirus_->fermate = 0;
         antivirus_->modi.clear();
-        m_.tornaAlleSezioni();
-        m_.controllaTutto();
+        m_.giro().tornaAlleSezioni();
+        m_.giro().controllaTutto();
         pianificatore_->scorri(5400ms + 650ms + dentro);
-        ASSERT_EQ(m_.fase(), Fase::giro(Sezione::sicurezza));
-        ASSERT_EQ(m_.statoSezione(Sezione::sicurezza).caso, Caso::inCorso);
-        m_.ferma();
+        ASSERT_EQ(m_.giro().fase(), Fase::giro(Sezione::sicurezza));
+        ASSERT_EQ(m_.giro().statoSezione(Sezione::sicurezza).caso, Caso::inCorso);
+        m_.giro().ferma();
         EXPECT_EQ(antivirus_->fermate, 1) << "the scan the section took is stopped with the run";
         antivirus_->concludi(EsitoScansioneControllo{10, 3, false, {}});
         pianificatore_->scorri(30s);
         EXPECT_EQ(antivirus_->modi.size(), 1u) << "no scan starts after the stop";
-        EXPECT_EQ(m_.fase(), Fase{});
-        for (Sezione s : tutteLeSezioni) EXPECT_NE(m_.statoSezione(s).caso, Caso::inCorso);
+        EXPECT_EQ(m_.giro().fase(), Fase{});
+        for (Sezione s : tutteLeSezioni) EXPECT_NE(m_.giro().statoSezione(s).caso, Caso::inCorso);
         // At most the five readings shown before the scan; the stopped scan's row never lands.
-        if (m_.risultati().contains(Sezione::sicurezza)) {
-            EXPECT_EQ(m_.risultati().at(Sezione::sicurezza).size(), 5u);
+        if (m_.giro().risultati().contains(Sezione::sicurezza)) {
+            EXPECT_EQ(m_.giro().risultati().at(Sezione::sicurezza).size(), 5u);
         }
     }
 }
 
 TEST_F(Controllo, UnAnalisiCheRispondeDopoLoStopNonCambiaNiente) {
-    m_.controllaSezione(Sezione::spazio);
+    m_.giro().controllaSezione(Sezione::spazio);
     pianificatore_->scorri(1s);
-    const auto precedente = m_.analisi();
+    const auto precedente = m_.spazio().analisi();
     analisiSubito = false;
-    m_.controllaTutto();
+    m_.giro().controllaTutto();
     pianificatore_->scorri(2s);
     ASSERT_TRUE(fineAnalisi);
-    EXPECT_EQ(m_.statoSezione(Sezione::spazio), StatoControllo::inCorso("Guardo le cache", 0.4));
-    m_.ferma();
+    EXPECT_EQ(m_.giro().statoSezione(Sezione::spazio), StatoControllo::inCorso("Guardo le cache", 0.4));
+    m_.giro().ferma();
     EXPECT_EQ(analisiFermate, 1);
-    EXPECT_EQ(m_.statoSezione(Sezione::spazio), StatoControllo::pronto());
+    EXPECT_EQ(m_.giro().statoSezione(Sezione::spazio), StatoControllo::pronto());
     AnalisiSpazio tarda = analisiDiProva();
     tarda.voci.clear();
     fineAnalisi(tarda);
     pianificatore_->scorri(20s);
-    EXPECT_EQ(m_.analisi(), precedente);
-    EXPECT_FALSE(m_.risultati().contains(Sezione::spazio));
-    EXPECT_EQ(m_.fase(), Fase{});
+    EXPECT_EQ(m_.spazio().analisi(), precedente);
+    EXPECT_FALSE(m_.giro().risultati().contains(Sezione::spazio));
+    EXPECT_EQ(m_.giro().fase(), Fase{});
 }
 
 TEST_F(Controllo, LaSicurezzaDaSolaLeggeCinqueProtezioniEPoiLAntivirus) {
     gradoSalvato = "profondo";
     conAntivirus();
-    m_.controllaSezione(Sezione::sicurezza);
-    EXPECT_EQ(m_.statoSezione(Sezione::sicurezza), StatoControllo::inCorso("Protezione di sistema", 0.15));
+    m_.giro().controllaSezione(Sezione::sicurezza);
+    EXPECT_EQ(m_.giro().statoSezione(Sezione::sicurezza), StatoControllo::inCorso("Protezione di sistema", 0.15));
     pianificatore_->scorri(4499ms);
-    EXPECT_FALSE(m_.risultati().contains(Sezione::sicurezza));
+    EXPECT_FALSE(m_.giro().risultati().contains(Sezione::sicurezza));
     pianificatore_->scorri(1ms);
-    ASSERT_EQ(m_.risultati().at(Sezione::sicurezza).size(), 5u);
-    EXPECT_EQ(m_.statoSezione(Sezione::sicurezza).avanzamento, 1.0);
+    ASSERT_EQ(m_.giro().risultati().at(Sezione::sicurezza).size(), 5u);
+    EXPECT_EQ(m_.giro().statoSezione(Sezione::sicurezza).avanzamento, 1.0);
     // A single check's scan runs at the middle grade's mode.
     EXPECT_EQ(antivirus_->modi, std::vector<std::string>{"profonda"});
     antivirus_->avanzamento("Cerco nei file scaricati");
-    EXPECT_EQ(m_.statoSezione(Sezione::sicurezza), StatoControllo::inCorso("Cerco nei file scaricati", 1.0));
+    EXPECT_EQ(m_.giro().statoSezione(Sezione::sicurezza), StatoControllo::inCorso("Cerco nei file scaricati", 1.0));
     antivirus_->concludi(EsitoScansioneControllo{1234, 1, false, {}});
-    const auto& righe = m_.risultati().at(Sezione::sicurezza);
+    const auto& righe = m_.giro().risultati().at(Sezione::sicurezza);
     ASSERT_EQ(righe.size(), 6u);
     const std::vector<std::pair<std::string, std::string>> attese{
         {"Protezione di sistema (AppArmor)", "attivo"}, {"Gatekeeper", "non esiste qui"},
@@ -299,16 +299,16 @@ TEST_F(Controllo, LaSicurezzaDaSolaLeggeCinqueProtezioniEPoiLAntivirus) {
         EXPECT_EQ(righe[i].valore, attese[i].second);
     }
     EXPECT_EQ(righe[1].livello, RigaRisultato::Livello::info);
-    EXPECT_EQ(m_.statoSezione(Sezione::sicurezza), StatoControllo::fatto());
+    EXPECT_EQ(m_.giro().statoSezione(Sezione::sicurezza), StatoControllo::fatto());
     // The threat's cue, and no "done" cue after it.
     EXPECT_TRUE(suonato(SuonoControllo::minaccia));
     EXPECT_FALSE(suonato(SuonoControllo::strumentoFatto));
 }
 
 TEST_F(Controllo, SenzaAntivirusLaSicurezzaMostraSoloCiCheCe) {
-    m_.controllaSezione(Sezione::sicurezza);
+    m_.giro().controllaSezione(Sezione::sicurezza);
     pianificatore_->scorri(5s);
-    EXPECT_EQ(m_.risultati().at(Sezione::sicurezza).size(), 5u);
+    EXPECT_EQ(m_.giro().risultati().at(Sezione::sicurezza).size(), 5u);
     EXPECT_FALSE(m_.occupato());
 }
 
@@ -316,10 +316,10 @@ TEST_F(Controllo, SenzaLeSuePrestazioniLaSezioneNonInventaRighe) {
     auto s = m_.servizi();
     s.prestazioni = nullptr;
     m_.impostaServizi(s);
-    m_.controllaSezione(Sezione::prestazioni);
+    m_.giro().controllaSezione(Sezione::prestazioni);
     pianificatore_->scorri(1s);
-    EXPECT_FALSE(m_.risultati().contains(Sezione::prestazioni));
-    EXPECT_EQ(m_.statoSezione(Sezione::prestazioni), StatoControllo::pronto());
+    EXPECT_FALSE(m_.giro().risultati().contains(Sezione::prestazioni));
+    EXPECT_EQ(m_.giro().statoSezione(Sezione::prestazioni), StatoControllo::pronto());
     EXPECT_FALSE(m_.occupato());
 }
 
@@ -356,13 +356,13 @@ protected:
         s.sondePrestazioni = p;
         m_.impostaServizi(std::move(s));
         m_.osserva([this] {
-            const auto st = m_.statoSezione(Sezione::prestazioni);
+            const auto st = m_.giro().statoSezione(Sezione::prestazioni);
             if (st.caso == Caso::inCorso && (passi.empty() || passi.back().first != st.passo))
                 passi.emplace_back(st.passo, st.avanzamento);
         });
     }
     void controlla(GradoControllo g) {
-        m_.controllaPrestazioni(g, [this](std::vector<RigaRisultato> r, double s) {
+        m_.giro().controllaPrestazioni(g, [this](std::vector<RigaRisultato> r, double s) {
             righe = std::move(r);
             secondi = s;
         });
@@ -385,8 +385,8 @@ TEST_F(Prestazioni, IlGradoLeggeroFaQuattroPassi) {
     pianificatore_->scorri(10s);
     ASSERT_TRUE(righe);
     EXPECT_DOUBLE_EQ(secondi, 3.6);
-    EXPECT_EQ(m_.statoSezione(Sezione::prestazioni), StatoControllo::fatto());
-    EXPECT_FALSE(m_.risultati().contains(Sezione::prestazioni));
+    EXPECT_EQ(m_.giro().statoSezione(Sezione::prestazioni), StatoControllo::fatto());
+    EXPECT_FALSE(m_.giro().risultati().contains(Sezione::prestazioni));
     EXPECT_EQ(testiRighe(), (std::vector<std::string>{"Lavora di più: Alfa = 42%", "Memoria = pressione normale",
                                                       "Memoria usata = Zero KB su 8 GB", "Temperatura = 55 °C",
                                                       "App bloccate = nessuna"}));
@@ -442,29 +442,29 @@ TEST_F(Prestazioni, FermaNellaTerzaSezioneNonLasciaUnaBarraFerma) {
     for (const char* grado : {"leggero", "profondo"}) {
         SCOPED_TRACE(grado);
         gradoSalvato = grado;
-        m_.tornaAlleSezioni();
-        m_.controllaTutto();
-        for (int i = 0; i < 600 && m_.fase() != Fase::giro(Sezione::prestazioni); ++i) pianificatore_->scorri(100ms);
+        m_.giro().tornaAlleSezioni();
+        m_.giro().controllaTutto();
+        for (int i = 0; i < 600 && m_.giro().fase() != Fase::giro(Sezione::prestazioni); ++i) pianificatore_->scorri(100ms);
         pianificatore_->scorri(2000ms);   // into the section's second step
-        ASSERT_EQ(m_.statoSezione(Sezione::prestazioni).caso, Caso::inCorso);
-        m_.ferma();
+        ASSERT_EQ(m_.giro().statoSezione(Sezione::prestazioni).caso, Caso::inCorso);
+        m_.giro().ferma();
         const auto passiAlloStop = passi.size();
         pianificatore_->scorri(3min);
-        EXPECT_EQ(m_.statoSezione(Sezione::prestazioni), StatoControllo::pronto());
+        EXPECT_EQ(m_.giro().statoSezione(Sezione::prestazioni), StatoControllo::pronto());
         EXPECT_EQ(passi.size(), passiAlloStop) << "no step of the stopped run shows afterwards";
         EXPECT_FALSE(m_.occupato());
-        EXPECT_EQ(m_.fase(), Fase{});
+        EXPECT_EQ(m_.giro().fase(), Fase{});
     }
 }
 
 TEST_F(Controllo, LAvanzamentoDellaSicurezzaContieneLaScansione) {
     conAntivirus();
-    m_.controllaTutto();
+    m_.giro().controllaTutto();
     pianificatore_->scorri(5400ms + 650ms + 1ms);   // inside the security section
-    ASSERT_EQ(m_.fase(), Fase::giro(Sezione::sicurezza));
+    ASSERT_EQ(m_.giro().fase(), Fase::giro(Sezione::sicurezza));
     avanzamenti.clear();
     pianificatore_->scorri(2700ms);   // the fourth reading
-    ASSERT_EQ(m_.statoSezione(Sezione::sicurezza).avanzamento, 0.75);
+    ASSERT_EQ(m_.giro().statoSezione(Sezione::sicurezza).avanzamento, 0.75);
     EXPECT_NEAR(avanzamenti.back().second, (1 + 0.3 * 0.75) / 3, 1e-9);
     pianificatore_->scorri(2s);
     antivirus_->punto_ = {true, false, 2, 50, 100, "Guardo"};
@@ -473,31 +473,31 @@ TEST_F(Controllo, LAvanzamentoDellaSicurezzaContieneLaScansione) {
     antivirus_->punto_ = {true, false, 2, std::nan(""), 0, "Guardo"};
     antivirus_->avanzamento("Ancora");
     EXPECT_NEAR(avanzamenti.back().second, (1 + 0.45) / 3, 1e-9);
-    m_.ferma();
+    m_.giro().ferma();
 }
 
 TEST_F(Controllo, PassaggiTraLeFasi) {
-    m_.controllaSezione(Sezione::spazio);
+    m_.giro().controllaSezione(Sezione::spazio);
     pianificatore_->scorri(1s);
-    m_.apriAntivirus();
-    m_.apriSceltaSpazio();
-    EXPECT_EQ(m_.ritornoSpazio(), Fase::di(FaseControllo::antivirus));
-    m_.chiudiSpazio();
-    EXPECT_EQ(m_.fase(), Fase::di(FaseControllo::antivirus));
-    m_.chiudiAntivirus();
-    m_.apriSceltaSpazio();
-    m_.apriAntivirus();
-    EXPECT_EQ(m_.ritornoAntivirus(), Fase{});
-    m_.apriSceltaSpazio();
-    m_.tornaAllInizio(Sezione::sicurezza);
-    EXPECT_EQ(m_.fase(), Fase::di(FaseControllo::spazio));
-    EXPECT_TRUE(m_.inizioArea().contains(Sezione::sicurezza));
-    m_.tornaAllInizio(Sezione::spazio);
-    EXPECT_EQ(m_.fase(), Fase::di(FaseControllo::antivirus));
+    m_.giro().apriAntivirus();
+    m_.spazio().apriSceltaSpazio();
+    EXPECT_EQ(m_.spazio().ritornoSpazio(), Fase::di(FaseControllo::antivirus));
+    m_.spazio().chiudiSpazio();
+    EXPECT_EQ(m_.giro().fase(), Fase::di(FaseControllo::antivirus));
+    m_.giro().chiudiAntivirus();
+    m_.spazio().apriSceltaSpazio();
+    m_.giro().apriAntivirus();
+    EXPECT_EQ(m_.giro().ritornoAntivirus(), Fase{});
+    m_.spazio().apriSceltaSpazio();
+    m_.giro().tornaAllInizio(Sezione::sicurezza);
+    EXPECT_EQ(m_.giro().fase(), Fase::di(FaseControllo::spazio));
+    EXPECT_TRUE(m_.giro().inizioArea().contains(Sezione::sicurezza));
+    m_.giro().tornaAllInizio(Sezione::spazio);
+    EXPECT_EQ(m_.giro().fase(), Fase::di(FaseControllo::antivirus));
     // An equal choice notifies nobody.
     int avvisi = 0;
     m_.osserva([&] { ++avvisi; });
-    m_.chiudiSpazio();
+    m_.spazio().chiudiSpazio();
     EXPECT_EQ(avvisi, 0);
 }
 
@@ -510,19 +510,19 @@ TEST_F(Controllo, LaMisuraSopportaMemoriaZeroEDiscoIlleggibile) {
             {"/opt/a", 12.5}, {std::nullopt, 40}, {"/opt/b", 3}, {"/opt/a", std::nan("")}};
     };
     m_.impostaServizi(s);
-    MisuraMac m = m_.misuraMac();
+    MisuraMac m = m_.misure().misuraMac();
     EXPECT_EQ(m.libero, 0);
     EXPECT_EQ(m.memoria, 0);
     EXPECT_EQ(m.cpuRiposo, 0);
-    m_.percorsiRiposo() = {"/opt/a"};
-    EXPECT_EQ(m_.misuraMac().cpuRiposo, 12.5);
+    m_.misure().misuraIniziale({"/opt/a"});
+    EXPECT_EQ(m_.misure().misuraMac().cpuRiposo, 12.5);
     bool fatto = false;
-    m_.misuraFinale([&] { fatto = true; });
+    m_.misure().misuraFinale([&] { fatto = true; });
     pianificatore_->scorri(3999ms);
     EXPECT_FALSE(fatto);
     pianificatore_->scorri(1ms);
     EXPECT_TRUE(fatto);
-    EXPECT_TRUE(m_.misuraDopo());
+    EXPECT_TRUE(m_.misure().misuraDopo());
 }
 
 }  // namespace

@@ -80,33 +80,33 @@ TEST(RiordinoSullaCasa, UnControlloInteroFinisceColRisultatoPrimaEDopo) {
     s.passiVelto = &passi;
     m.impostaServizi(std::move(s));
 
-    m.controllaTutto();
+    m.giro().controllaTutto();
     pianificatore->scorri(60s);
-    ASSERT_EQ(m.fase(), Fase::di(FaseControllo::resoconto));
-    EXPECT_EQ(m.scelteSpazio(), (std::set<std::string>{"cache", "log"}));
+    ASSERT_EQ(m.giro().fase(), Fase::di(FaseControllo::resoconto));
+    EXPECT_EQ(m.spazio().scelteSpazio(), (std::set<std::string>{"cache", "log"}));
 
-    m.chiediConferma();
-    m.confermaScelte();
-    ASSERT_EQ(m.rifinitura(), Rifinitura::lavoro);
+    m.riordino().chiediConferma();
+    m.riordino().confermaScelte();
+    ASSERT_EQ(m.riordino().rifinitura(), Rifinitura::lavoro);
     std::vector<PassoVelto::Stato> visti;
     for (const auto& p : passi.passi()) visti.push_back(p.stato);
     EXPECT_EQ(visti, (std::vector<PassoVelto::Stato>{PassoVelto::Stato::fatto, PassoVelto::Stato::fatto}));
     pianificatore->scorri(3600ms);
-    ASSERT_EQ(m.rifinitura(), Rifinitura::fatta);
+    ASSERT_EQ(m.riordino().rifinitura(), Rifinitura::fatta);
     pianificatore->scorri(4s);
 
     EXPECT_FALSE(fs::exists(casa / ".cache/app/a.bin"));
     EXPECT_FALSE(fs::exists(casa / "Library/Logs/x.log"));
     EXPECT_TRUE(fs::exists(casa / "Documenti/tenere.txt"));
-    ASSERT_TRUE(m.misuraPrima() && m.misuraDopo());
+    ASSERT_TRUE(m.misure().misuraPrima() && m.misure().misuraDopo());
     // What was removed, less the few bytes the cleaning log itself took in the home.
-    EXPECT_NEAR(m.misuraDopo()->libero - m.misuraPrima()->libero, 3'500'000, 4096);
-    EXPECT_EQ(m.esitoFinale().at(Sezione::spazio).at(0), "Liberati 3,5 MB di disco. Scritto nel Registro di Velto.");
+    EXPECT_NEAR(m.misure().misuraDopo()->libero - m.misure().misuraPrima()->libero, 3'500'000, 4096);
+    EXPECT_EQ(m.riordino().esitoFinale().at(Sezione::spazio).at(0), "Liberati 3,5 MB di disco. Scritto nel Registro di Velto.");
     const std::string registro = prova::leggiFile(luoghi.luoghi().registroPulizie());
     EXPECT_NE(registro.find("analisi profonda dello spazio"), std::string::npos) << registro;
     EXPECT_NE(registro.find("Voce log"), std::string::npos) << registro;
-    ASSERT_EQ(m.analisi()->voci.size(), 1u);
-    EXPECT_EQ(m.analisi()->voci[0].id, "documenti");
+    ASSERT_EQ(m.spazio().analisi()->voci.size(), 1u);
+    EXPECT_EQ(m.spazio().analisi()->voci[0].id, "documenti");
 
     impostaPianificatore(nullptr);
     impostaOrologio(nullptr);

@@ -112,9 +112,9 @@ protected:
     }
     // The report of a whole check, everything preselected, asked to confirm.
     void allaConferma() {
-        m_.riempiDiEsempio();
-        m_.chiediConferma();
-        ASSERT_EQ(m_.rifinitura(), Rifinitura::conferma);
+        m_.giro().riempiDiEsempio();
+        m_.riordino().chiediConferma();
+        ASSERT_EQ(m_.riordino().rifinitura(), Rifinitura::conferma);
     }
     std::vector<Stato> stati() const {
         std::vector<Stato> v;
@@ -144,14 +144,14 @@ TEST_F(RendiVelto, DallaConfermaAlRisultatoConLeMisurePrimaEDopo) {
     proposte = {chiudi("Gimp", 10, 5, 2'000'000'000), riposo("Blender", "/app/blender.desktop", 20, 7)};
     app = {{10, {5, true, 1s}}, {20, {7, true, std::nullopt}}};
     allaConferma();
-    m_.confermaScelte();
-    m_.confermaScelte();   // a double confirmation starts one run
-    ASSERT_EQ(m_.rifinitura(), Rifinitura::lavoro);
+    m_.riordino().confermaScelte();
+    m_.riordino().confermaScelte();   // a double confirmation starts one run
+    ASSERT_EQ(m_.riordino().rifinitura(), Rifinitura::lavoro);
     EXPECT_EQ(lavori, std::vector<LavoroMonitor>{LavoroMonitor::rendoVelto});
     EXPECT_TRUE(m_.rendoVelto());
-    ASSERT_TRUE(m_.misuraPrima());
-    EXPECT_EQ(m_.misuraPrima()->libero, 300);
-    EXPECT_EQ(m_.percorsiRiposo(), std::vector<std::string>{"/app/blender.desktop"});
+    ASSERT_TRUE(m_.misure().misuraPrima());
+    EXPECT_EQ(m_.misure().misuraPrima()->libero, 300);
+    EXPECT_EQ(m_.misure().percorsiRiposo(), std::vector<std::string>{"/app/blender.desktop"});
 
     // One line per proposal, then the cleaning's; the cleaning ran alongside.
     ASSERT_EQ(passi_.passi().size(), 4u);
@@ -173,30 +173,30 @@ TEST_F(RendiVelto, DallaConfermaAlRisultatoConLeMisurePrimaEDopo) {
     EXPECT_EQ(ascolti, 1);
 
     // The run lasts at least 3.6 s, then gives the slot back and ends once.
-    EXPECT_EQ(m_.rifinitura(), Rifinitura::lavoro);
+    EXPECT_EQ(m_.riordino().rifinitura(), Rifinitura::lavoro);
     pianificatore_->scorri(1500ms);
-    ASSERT_EQ(m_.rifinitura(), Rifinitura::fatta);
+    ASSERT_EQ(m_.riordino().rifinitura(), Rifinitura::fatta);
     EXPECT_EQ(lasciati, 1);
     EXPECT_FALSE(m_.lavoroMonitor());
-    const auto& e = m_.esitoFinale();
+    const auto& e = m_.riordino().esitoFinale();
     EXPECT_EQ(e.at(Sezione::spazio), std::vector<std::string>{"Liberati 300 byte di disco. Scritto nel Registro di Velto."});
     EXPECT_EQ(e.at(Sezione::prestazioni),
               (std::vector<std::string>{"Chiuse Gimp: circa " + testoByte(2'000'000'000, StileByte::memoria) + " di memoria.",
                                         "A riposo: Blender. Si risvegliano quando le riapri."}));
     EXPECT_FALSE(e.contains(Sezione::sicurezza));
-    EXPECT_EQ(m_.chiuseDavvero(), std::vector<std::string>{"Gimp"});
-    EXPECT_EQ(m_.memoriaLiberata(), 2'000'000'000u);
+    EXPECT_EQ(m_.riordino().chiuseDavvero(), std::vector<std::string>{"Gimp"});
+    EXPECT_EQ(m_.riordino().memoriaLiberata(), 2'000'000'000u);
     EXPECT_EQ(anello, (std::vector<bool>{true, false}));
-    EXPECT_TRUE(m_.analisi()->voci.empty());
-    EXPECT_TRUE(m_.scelteSpazio().empty());
+    EXPECT_TRUE(m_.spazio().analisi()->voci.empty());
+    EXPECT_TRUE(m_.spazio().scelteSpazio().empty());
 
     // The measurement after comes about four seconds later.
-    EXPECT_FALSE(m_.misuraDopo());
+    EXPECT_FALSE(m_.misure().misuraDopo());
     libero = 600;
     pianificatore_->scorri(4s);
-    ASSERT_TRUE(m_.misuraDopo());
-    EXPECT_EQ(m_.misuraDopo()->libero, 600);
-    EXPECT_EQ(m_.rifinitura(), Rifinitura::fatta);
+    ASSERT_TRUE(m_.misure().misuraDopo());
+    EXPECT_EQ(m_.misure().misuraDopo()->libero, 600);
+    EXPECT_EQ(m_.riordino().rifinitura(), Rifinitura::fatta);
     EXPECT_EQ(analisiFatte, 1);
 }
 
@@ -204,32 +204,32 @@ TEST_F(RendiVelto, UnMonitorOccupatoLasciaAllaConfermaEPoiRiparte) {
     proposte = {chiudi("Gimp", 10, 5, 1)};
     allaConferma();
     monitorOccupato = true;
-    m_.confermaScelte();
-    EXPECT_EQ(m_.rifinitura(), Rifinitura::conferma);
+    m_.riordino().confermaScelte();
+    EXPECT_EQ(m_.riordino().rifinitura(), Rifinitura::conferma);
     EXPECT_TRUE(passi_.passi().empty());
 
     // Busy again when the close-apps step ends: the report stays at the confirmation.
     monitorOccupato = false;
     aperte = {"Firefox"};
-    m_.confermaScelte();
-    ASSERT_EQ(m_.daChiudere(), aperte);
-    EXPECT_EQ(m_.dopoChiusura(), DopoChiusura::rendiVelto);
+    m_.riordino().confermaScelte();
+    ASSERT_EQ(m_.chiusura().daChiudere(), aperte);
+    EXPECT_EQ(m_.chiusura().dopoChiusura(), DopoChiusura::rendiVelto);
     monitorOccupato = true;
-    m_.chiudiTutte();
+    m_.chiusura().chiudiTutte();
     pianificatore_->scorri(450ms);
-    EXPECT_TRUE(m_.daChiudere().empty());
-    EXPECT_EQ(m_.rifinitura(), Rifinitura::conferma);
+    EXPECT_TRUE(m_.chiusura().daChiudere().empty());
+    EXPECT_EQ(m_.riordino().rifinitura(), Rifinitura::conferma);
     EXPECT_TRUE(lavori.empty());
 
     // Once free, a confirmation runs the tidy-up to its one end.
     monitorOccupato = false;
     aperte.clear();
     int fini = 0;
-    m_.osserva([&] { fini += m_.rifinitura() == Rifinitura::fatta && fini == 0; });
-    m_.confermaScelte();
-    EXPECT_EQ(m_.rifinitura(), Rifinitura::lavoro);
+    m_.osserva([&] { fini += m_.riordino().rifinitura() == Rifinitura::fatta && fini == 0; });
+    m_.riordino().confermaScelte();
+    EXPECT_EQ(m_.riordino().rifinitura(), Rifinitura::lavoro);
     pianificatore_->scorri(20s);
-    EXPECT_EQ(m_.rifinitura(), Rifinitura::fatta);
+    EXPECT_EQ(m_.riordino().rifinitura(), Rifinitura::fatta);
     EXPECT_EQ(lasciati, 1);
     EXPECT_EQ(std::count(suoni.begin(), suoni.end(), SuonoControllo::puliziaFinita), 1);
 }
@@ -239,7 +239,7 @@ TEST_F(RendiVelto, SiAgisceSoloSulProcessoVistoDallaProposta) {
     proposte = {chiudi("Gimp", 10, 5, 100), riposo("Blender", "/app/b", 20, 7), chiudi("Krita", 30, 9, 50)};
     app = {{10, {6, true, 1s}}, {30, {9, true, std::nullopt}}};
     allaConferma();
-    m_.confermaScelte();
+    m_.riordino().confermaScelte();
     pianificatore_->scorri(900ms);
     EXPECT_EQ(stati()[0], Stato::fatto);    // counted closed, never asked
     EXPECT_EQ(stati()[1], Stato::saltato);  // nothing of it runs any more to rest
@@ -252,24 +252,24 @@ TEST_F(RendiVelto, SiAgisceSoloSulProcessoVistoDallaProposta) {
     EXPECT_EQ(stati()[2], Stato::saltato);
     EXPECT_EQ(passi_.passi()[2].nota, "ti chiede qualcosa prima di chiudersi");
     pianificatore_->scorri(1s);
-    ASSERT_EQ(m_.rifinitura(), Rifinitura::fatta);
-    EXPECT_EQ(m_.esitoFinale().at(Sezione::prestazioni),
+    ASSERT_EQ(m_.riordino().rifinitura(), Rifinitura::fatta);
+    EXPECT_EQ(m_.riordino().esitoFinale().at(Sezione::prestazioni),
               (std::vector<std::string>{"Chiuse Gimp: circa " + testoByte(100, StileByte::memoria) + " di memoria.",
                                         "Krita ti chiede qualcosa prima di chiudersi."}));
-    EXPECT_EQ(m_.chiuseDavvero(), std::vector<std::string>{"Gimp"});
-    EXPECT_EQ(m_.memoriaLiberata(), 100u);
+    EXPECT_EQ(m_.riordino().chiuseDavvero(), std::vector<std::string>{"Gimp"});
+    EXPECT_EQ(m_.riordino().memoriaLiberata(), 100u);
 }
 
 TEST_F(RendiVelto, SenzaFinestraDaChiedereLAppRestaAperta) {
     proposte = {chiudi("Xterm", 10, 5, 100)};
     app = {{10, {5, false, std::nullopt}}};
     allaConferma();
-    m_.confermaScelte();
+    m_.riordino().confermaScelte();
     pianificatore_->scorri(450ms);
     EXPECT_EQ(stati()[0], Stato::saltato);
     pianificatore_->scorri(4s);
-    EXPECT_EQ(m_.rifinitura(), Rifinitura::fatta);
-    EXPECT_TRUE(m_.chiuseDavvero().empty());
+    EXPECT_EQ(m_.riordino().rifinitura(), Rifinitura::fatta);
+    EXPECT_TRUE(m_.riordino().chiuseDavvero().empty());
 }
 
 TEST_F(RendiVelto, SoloLeMinacceDannoLeRigheDiQuarantena) {
@@ -293,43 +293,43 @@ TEST_F(RendiVelto, SoloLeMinacceDannoLeRigheDiQuarantena) {
     s.antivirus = std::make_shared<AntivirusFinto>();
     s.analisiInProcesso = nullptr;
     m_.impostaServizi(std::move(s));
-    m_.riempiDiEsempio();   // no analysis at all
-    ASSERT_EQ(m_.risultati().at(Sezione::sicurezza).size(), 5u);
-    m_.chiediConferma();
-    m_.confermaScelte();
+    m_.giro().riempiDiEsempio();   // no analysis at all
+    ASSERT_EQ(m_.giro().risultati().at(Sezione::sicurezza).size(), 5u);
+    m_.riordino().chiediConferma();
+    m_.riordino().confermaScelte();
     EXPECT_TRUE(passi_.passi().empty());
     pianificatore_->scorri(3600ms);
-    ASSERT_EQ(m_.rifinitura(), Rifinitura::fatta);
-    EXPECT_EQ(m_.esitoFinale().at(Sezione::sicurezza),
+    ASSERT_EQ(m_.riordino().rifinitura(), Rifinitura::fatta);
+    EXPECT_EQ(m_.riordino().esitoFinale().at(Sezione::sicurezza),
               (std::vector<std::string>{"Spostato in quarantena: x", "Non spostato: y"}));
-    EXPECT_FALSE(m_.esitoFinale().contains(Sezione::spazio));
-    EXPECT_GT(m_.risultati().at(Sezione::sicurezza).size(), 5u);   // the antivirus rows follow the five
+    EXPECT_FALSE(m_.riordino().esitoFinale().contains(Sezione::spazio));
+    EXPECT_GT(m_.giro().risultati().at(Sezione::sicurezza).size(), 5u);   // the antivirus rows follow the five
 }
 
 TEST_F(RendiVelto, LaVoceDellaBarraDiceRendiVeltoSoloAllaSceltaConQualcosaDiScelto) {
-    EXPECT_FALSE(m_.allaSceltaConScelte()) << "no report yet";
-    m_.riempiDiEsempio();
-    ASSERT_EQ(m_.rifinitura(), Rifinitura::scelta);
-    ASSERT_FALSE(m_.nienteScelto());
-    EXPECT_TRUE(m_.allaSceltaConScelte());
-    m_.chiediConferma();
-    EXPECT_FALSE(m_.allaSceltaConScelte()) << "at the confirmation the entry is the check's again";
-    m_.tornaAllaScelta();
-    EXPECT_TRUE(m_.allaSceltaConScelte());
+    EXPECT_FALSE(m_.riordino().allaSceltaConScelte()) << "no report yet";
+    m_.giro().riempiDiEsempio();
+    ASSERT_EQ(m_.riordino().rifinitura(), Rifinitura::scelta);
+    ASSERT_FALSE(m_.riordino().nienteScelto());
+    EXPECT_TRUE(m_.riordino().allaSceltaConScelte());
+    m_.riordino().chiediConferma();
+    EXPECT_FALSE(m_.riordino().allaSceltaConScelte()) << "at the confirmation the entry is the check's again";
+    m_.riordino().tornaAllaScelta();
+    EXPECT_TRUE(m_.riordino().allaSceltaConScelte());
 }
 
 TEST_F(RendiVelto, TornareIndietroEdEsserciDueVolte) {
     allaConferma();
-    m_.tornaAllaScelta();
-    EXPECT_EQ(m_.rifinitura(), Rifinitura::scelta);
-    m_.confermaScelte();   // not at the confirmation: nothing
-    m_.rendiVelto();
-    EXPECT_EQ(m_.rifinitura(), Rifinitura::scelta);
-    m_.chiediConferma();
-    m_.confermaScelte();
-    m_.tornaAllaScelta();   // no way back once it works
-    m_.tornaAlleSezioni();
-    EXPECT_EQ(m_.rifinitura(), Rifinitura::lavoro);
+    m_.riordino().tornaAllaScelta();
+    EXPECT_EQ(m_.riordino().rifinitura(), Rifinitura::scelta);
+    m_.riordino().confermaScelte();   // not at the confirmation: nothing
+    m_.riordino().rendiVelto();
+    EXPECT_EQ(m_.riordino().rifinitura(), Rifinitura::scelta);
+    m_.riordino().chiediConferma();
+    m_.riordino().confermaScelte();
+    m_.riordino().tornaAllaScelta();   // no way back once it works
+    m_.giro().tornaAlleSezioni();
+    EXPECT_EQ(m_.riordino().rifinitura(), Rifinitura::lavoro);
 }
 
 TEST_F(RendiVelto, LeAppSiChiudonoPrimaEUnAnnulloMentreChiudeFermaTutto) {
@@ -343,78 +343,78 @@ TEST_F(RendiVelto, LeAppSiChiudonoPrimaEUnAnnulloMentreChiudeFermaTutto) {
     m_.impostaServizi(std::move(s));
     allaConferma();
     aperte = {"Firefox"};
-    m_.confermaScelte();
-    ASSERT_EQ(m_.daChiudere(), aperte);
-    m_.chiudiTutte();
-    EXPECT_TRUE(m_.chiudendo());
+    m_.riordino().confermaScelte();
+    ASSERT_EQ(m_.chiusura().daChiudere(), aperte);
+    m_.chiusura().chiudiTutte();
+    EXPECT_TRUE(m_.chiusura().chiudendo());
     int proseguito = 0;
-    m_.chiediChiusura({"Altra"}, [&] { ++proseguito; });   // dropped while closing
-    m_.annullaChiusura();
-    EXPECT_FALSE(m_.chiudendo());
-    EXPECT_TRUE(m_.daChiudere().empty());
+    m_.chiusura().chiediChiusura({"Altra"}, [&] { ++proseguito; });   // dropped while closing
+    m_.chiusura().annullaChiusura();
+    EXPECT_FALSE(m_.chiusura().chiudendo());
+    EXPECT_TRUE(m_.chiusura().daChiudere().empty());
     chiusa("Firefox");
     fine({});   // the cancelled attempt ends: nothing opens again, nothing follows
     pianificatore_->scorri(1s);
-    EXPECT_TRUE(m_.chiuse().empty());
-    EXPECT_TRUE(m_.daChiudere().empty());
-    EXPECT_EQ(m_.rifinitura(), Rifinitura::conferma);
+    EXPECT_TRUE(m_.chiusura().chiuse().empty());
+    EXPECT_TRUE(m_.chiusura().daChiudere().empty());
+    EXPECT_EQ(m_.riordino().rifinitura(), Rifinitura::conferma);
     EXPECT_EQ(proseguito, 0);
 
-    m_.confermaScelte();
-    m_.chiudiTutte();
+    m_.riordino().confermaScelte();
+    m_.chiusura().chiudiTutte();
     chiusa("Firefox");
-    EXPECT_TRUE(m_.chiuse().contains("Firefox"));
+    EXPECT_TRUE(m_.chiusura().chiuse().contains("Firefox"));
     fine({});
     pianificatore_->scorri(449ms);
-    EXPECT_EQ(m_.rifinitura(), Rifinitura::conferma);
+    EXPECT_EQ(m_.riordino().rifinitura(), Rifinitura::conferma);
     pianificatore_->scorri(1ms);
-    EXPECT_EQ(m_.rifinitura(), Rifinitura::lavoro);
-    EXPECT_TRUE(m_.daChiudere().empty());
+    EXPECT_EQ(m_.riordino().rifinitura(), Rifinitura::lavoro);
+    EXPECT_TRUE(m_.chiusura().daChiudere().empty());
 }
 
 TEST_F(RendiVelto, StatiDiEsempioPerLeFoto) {
-    m_.mostraInCorsoPerFoto(Sezione::spazio, "Guardo le cache", 0.4);
-    EXPECT_EQ(m_.fase(), Fase::giro(Sezione::spazio));
-    EXPECT_EQ(m_.statoSezione(Sezione::spazio), StatoControllo::inCorso("Guardo le cache", 0.4));
-    EXPECT_EQ(*m_.inizioAttiva(), orologio_->adesso() - 1300ms);
-    EXPECT_TRUE(m_.risultati().empty());
-    m_.mostraInCorsoPerFoto(Sezione::sicurezza, "Firewall", 0.7);
-    EXPECT_EQ(m_.risultati().at(Sezione::sicurezza).size(), 3u);
+    m_.giro().mostraInCorsoPerFoto(Sezione::spazio, "Guardo le cache", 0.4);
+    EXPECT_EQ(m_.giro().fase(), Fase::giro(Sezione::spazio));
+    EXPECT_EQ(m_.giro().statoSezione(Sezione::spazio), StatoControllo::inCorso("Guardo le cache", 0.4));
+    EXPECT_EQ(*m_.giro().inizioAttiva(), orologio_->adesso() - 1300ms);
+    EXPECT_TRUE(m_.giro().risultati().empty());
+    m_.giro().mostraInCorsoPerFoto(Sezione::sicurezza, "Firewall", 0.7);
+    EXPECT_EQ(m_.giro().risultati().at(Sezione::sicurezza).size(), 3u);
 
-    m_.riempiDiEsempio();
-    m_.riempiDiEsempio();
+    m_.giro().riempiDiEsempio();
+    m_.giro().riempiDiEsempio();
     EXPECT_EQ(analisiFatte, 1);   // an existing analysis is kept
-    EXPECT_FALSE(m_.attiva());
-    EXPECT_EQ(m_.fase(), Fase::di(FaseControllo::resoconto));
-    EXPECT_EQ(m_.risultati().at(Sezione::sicurezza).at(3).valore, "spento");
-    EXPECT_EQ(m_.scelteSpazio().size(), 2u);
+    EXPECT_FALSE(m_.giro().attiva());
+    EXPECT_EQ(m_.giro().fase(), Fase::di(FaseControllo::resoconto));
+    EXPECT_EQ(m_.giro().risultati().at(Sezione::sicurezza).at(3).valore, "spento");
+    EXPECT_EQ(m_.spazio().scelteSpazio().size(), 2u);
 
-    m_.mostraSpazioDiEsempio(false);
-    EXPECT_EQ(m_.fase(), Fase::di(FaseControllo::spazio));
-    EXPECT_EQ(m_.rifSpazio(), Rifinitura::scelta);
-    EXPECT_FALSE(m_.provaSpazio());
-    m_.mostraSpazioDiEsempio(true);
-    EXPECT_EQ(m_.rifSpazio(), Rifinitura::conferma);
-    EXPECT_EQ(m_.provaSpazio()->size(), 2u);
+    m_.spazio().mostraSpazioDiEsempio(false);
+    EXPECT_EQ(m_.giro().fase(), Fase::di(FaseControllo::spazio));
+    EXPECT_EQ(m_.spazio().rifSpazio(), Rifinitura::scelta);
+    EXPECT_FALSE(m_.spazio().provaSpazio());
+    m_.spazio().mostraSpazioDiEsempio(true);
+    EXPECT_EQ(m_.spazio().rifSpazio(), Rifinitura::conferma);
+    EXPECT_EQ(m_.spazio().provaSpazio()->size(), 2u);
 
-    m_.preparaStatoDiProva();
-    EXPECT_EQ(m_.statoSezione(Sezione::spazio), StatoControllo::fatto());
-    EXPECT_EQ(m_.statoSezione(Sezione::sicurezza), StatoControllo::inCorso("Firewall", 0.75));
-    EXPECT_EQ(m_.statoSezione(Sezione::prestazioni), StatoControllo::pronto());
-    EXPECT_EQ(m_.attiva(), Sezione::sicurezza);
+    m_.giro().preparaStatoDiProva();
+    EXPECT_EQ(m_.giro().statoSezione(Sezione::spazio), StatoControllo::fatto());
+    EXPECT_EQ(m_.giro().statoSezione(Sezione::sicurezza), StatoControllo::inCorso("Firewall", 0.75));
+    EXPECT_EQ(m_.giro().statoSezione(Sezione::prestazioni), StatoControllo::pronto());
+    EXPECT_EQ(m_.giro().attiva(), Sezione::sicurezza);
 }
 
 TEST_F(RendiVelto, LaChiusuraPreparataPerLeFoto) {
-    m_.preparaChiusura(1, false, std::vector<std::string>{"Mail", "Note"});
-    EXPECT_EQ(m_.daChiudere(), (std::vector<std::string>{"Mail", "Note"}));
-    EXPECT_TRUE(m_.chiudendo());
-    EXPECT_EQ(m_.chiuse(), std::set<std::string>{"Mail"});
-    EXPECT_EQ(m_.dopoChiusura(), DopoChiusura::rendiVelto);
-    m_.annullaChiusura();
-    m_.preparaChiusura(5, true);   // no analysis chosen: the sample pair, none closed
-    EXPECT_EQ(m_.daChiudere(), (std::vector<std::string>{"WhatsApp", "Spotify"}));
-    EXPECT_FALSE(m_.chiudendo());
-    EXPECT_TRUE(m_.chiuse().empty());
+    m_.chiusura().preparaChiusura(1, false, std::vector<std::string>{"Mail", "Note"});
+    EXPECT_EQ(m_.chiusura().daChiudere(), (std::vector<std::string>{"Mail", "Note"}));
+    EXPECT_TRUE(m_.chiusura().chiudendo());
+    EXPECT_EQ(m_.chiusura().chiuse(), std::set<std::string>{"Mail"});
+    EXPECT_EQ(m_.chiusura().dopoChiusura(), DopoChiusura::rendiVelto);
+    m_.chiusura().annullaChiusura();
+    m_.chiusura().preparaChiusura(5, true);   // no analysis chosen: the sample pair, none closed
+    EXPECT_EQ(m_.chiusura().daChiudere(), (std::vector<std::string>{"WhatsApp", "Spotify"}));
+    EXPECT_FALSE(m_.chiusura().chiudendo());
+    EXPECT_TRUE(m_.chiusura().chiuse().empty());
 }
 
 TEST(RiassuntoRiordino, RigheDiOgniSezione) {

@@ -78,7 +78,7 @@ protected:
     }
     // An analysis as a section check leaves it: the recommended items chosen.
     void consegnaAnalisi(const AnalisiSpazio& a) {
-        m_.controllaSezione(Sezione::spazio);
+        m_.giro().controllaSezione(Sezione::spazio);
         fineAnalisi(a);
         pianificatore_->scorri(5s);
     }
@@ -100,116 +100,116 @@ protected:
 };
 
 TEST_F(StradaSpazio, DallaSceltaAlRisultatoUnaVoltaSola) {
-    ASSERT_EQ(m_.scelteSpazio().size(), 3u);
-    m_.sceltaSpazio("c", false);
-    m_.avviaPuliziaSpazio();
-    ASSERT_EQ(m_.rifSpazio(), Rifinitura::conferma);
-    ASSERT_TRUE(m_.provaSpazio());
-    EXPECT_EQ(m_.provaSpazio()->size(), 2u);
+    ASSERT_EQ(m_.spazio().scelteSpazio().size(), 3u);
+    m_.spazio().sceltaSpazio("c", false);
+    m_.spazio().avviaPuliziaSpazio();
+    ASSERT_EQ(m_.spazio().rifSpazio(), Rifinitura::conferma);
+    ASSERT_TRUE(m_.spazio().provaSpazio());
+    EXPECT_EQ(m_.spazio().provaSpazio()->size(), 2u);
 
-    m_.confermaPuliziaSpazio();
-    m_.confermaPuliziaSpazio();   // a double press runs the work once
+    m_.spazio().confermaPuliziaSpazio();
+    m_.spazio().confermaPuliziaSpazio();   // a double press runs the work once
     EXPECT_EQ(esecuzioni, 1);
     EXPECT_EQ(origini.at(0), "analisi profonda dello spazio");
     EXPECT_DOUBLE_EQ(ritmi.at(0), 0.45);
-    EXPECT_EQ(m_.rifSpazio(), Rifinitura::lavoro);
+    EXPECT_EQ(m_.spazio().rifSpazio(), Rifinitura::lavoro);
     EXPECT_TRUE(m_.pulisco());
-    EXPECT_EQ(m_.liberoPrimaSpazio(), 0);   // no reading of the disk before the run
+    EXPECT_EQ(m_.spazio().liberoPrimaSpazio(), 0);   // no reading of the disk before the run
     EXPECT_EQ(passiFiniti(m_.passi()), 2u);
 
     // The work shows for at least 2.6 s even when the executor is done at once.
     pianificatore_->scorri(2500ms);
-    EXPECT_EQ(m_.rifSpazio(), Rifinitura::lavoro);
+    EXPECT_EQ(m_.spazio().rifSpazio(), Rifinitura::lavoro);
     libero = 700;
     pianificatore_->scorri(200ms);
-    EXPECT_EQ(m_.rifSpazio(), Rifinitura::fatta);
+    EXPECT_EQ(m_.spazio().rifSpazio(), Rifinitura::fatta);
     EXPECT_FALSE(m_.pulisco());
-    ASSERT_TRUE(m_.esitoSpazio());
-    EXPECT_EQ(m_.esitoSpazio()->dopo, 400);
-    ASSERT_EQ(m_.analisi()->voci.size(), 1u);
-    EXPECT_EQ(m_.analisi()->voci[0].id, "c");
-    EXPECT_TRUE(m_.scelteSpazio().empty());
+    ASSERT_TRUE(m_.spazio().esitoSpazio());
+    EXPECT_EQ(m_.spazio().esitoSpazio()->dopo, 400);
+    ASSERT_EQ(m_.spazio().analisi()->voci.size(), 1u);
+    EXPECT_EQ(m_.spazio().analisi()->voci[0].id, "c");
+    EXPECT_TRUE(m_.spazio().scelteSpazio().empty());
 
     // The recheck follows at the middle grade and keeps only choices still present.
     ASSERT_EQ(gradi.back(), GradoControllo::intermedio);
-    ASSERT_TRUE(m_.ricontrollo());
-    m_.sceltaSpazio("c", true);
+    ASSERT_TRUE(m_.spazio().ricontrollo());
+    m_.spazio().sceltaSpazio("c", true);
     AnalisiSpazio dopo;
     dopo.voci = {voce("c", 9'000'000)};
     fineAnalisi(dopo);
-    EXPECT_FALSE(m_.ricontrollo());
-    EXPECT_TRUE(m_.ricontrollatoAlle());
-    EXPECT_EQ(m_.disco()->libero, 700);
-    EXPECT_EQ(m_.scelteSpazio(), std::set<std::string>{"c"});
+    EXPECT_FALSE(m_.spazio().ricontrollo());
+    EXPECT_TRUE(m_.spazio().ricontrollatoAlle());
+    EXPECT_EQ(m_.spazio().disco()->libero, 700);
+    EXPECT_EQ(m_.spazio().scelteSpazio(), std::set<std::string>{"c"});
     EXPECT_EQ(suoni, (std::vector<SuonoControllo>{SuonoControllo::strumentoPulisce, SuonoControllo::strumentoPulito}));
 
-    m_.chiudiEsitoSpazio();
-    EXPECT_EQ(m_.rifSpazio(), Rifinitura::scelta);
-    EXPECT_FALSE(m_.esitoSpazio());
-    EXPECT_FALSE(m_.provaSpazio());
+    m_.spazio().chiudiEsitoSpazio();
+    EXPECT_EQ(m_.spazio().rifSpazio(), Rifinitura::scelta);
+    EXPECT_FALSE(m_.spazio().esitoSpazio());
+    EXPECT_FALSE(m_.spazio().provaSpazio());
 }
 
 TEST_F(StradaSpazio, NienteDaFareNienteParte) {
-    m_.scegliVoci({"a", "b", "c"}, false);
-    m_.avviaPuliziaSpazio();
-    EXPECT_EQ(m_.rifSpazio(), Rifinitura::scelta);   // empty choice
+    m_.spazio().scegliVoci({"a", "b", "c"}, false);
+    m_.spazio().avviaPuliziaSpazio();
+    EXPECT_EQ(m_.spazio().rifSpazio(), Rifinitura::scelta);   // empty choice
 
     saltate = {"a"};
-    m_.sceltaSpazio("a", true);
-    m_.avviaPuliziaSpazio();
-    ASSERT_EQ(m_.rifSpazio(), Rifinitura::conferma);
-    m_.confermaPuliziaSpazio();   // every step skipped
-    EXPECT_EQ(m_.rifSpazio(), Rifinitura::conferma);
+    m_.spazio().sceltaSpazio("a", true);
+    m_.spazio().avviaPuliziaSpazio();
+    ASSERT_EQ(m_.spazio().rifSpazio(), Rifinitura::conferma);
+    m_.spazio().confermaPuliziaSpazio();   // every step skipped
+    EXPECT_EQ(m_.spazio().rifSpazio(), Rifinitura::conferma);
     EXPECT_EQ(esecuzioni, 0);
-    m_.tornaAllaSceltaSpazio();
-    EXPECT_EQ(m_.rifSpazio(), Rifinitura::scelta);
-    EXPECT_FALSE(m_.provaSpazio());
+    m_.spazio().tornaAllaSceltaSpazio();
+    EXPECT_EQ(m_.spazio().rifSpazio(), Rifinitura::scelta);
+    EXPECT_FALSE(m_.spazio().provaSpazio());
 }
 
 TEST_F(StradaSpazio, LeAppAperteSiChiudonoPrimaDellaProva) {
     aperte = {"Mail", "Note"};
     testarde = {"Note"};
-    m_.avviaPuliziaSpazio();
-    EXPECT_EQ(m_.daChiudere(), aperte);
-    EXPECT_EQ(m_.rifSpazio(), Rifinitura::scelta);
+    m_.spazio().avviaPuliziaSpazio();
+    EXPECT_EQ(m_.chiusura().daChiudere(), aperte);
+    EXPECT_EQ(m_.spazio().rifSpazio(), Rifinitura::scelta);
 
-    m_.chiudiTutte();
-    EXPECT_FALSE(m_.chiudendo());
-    EXPECT_EQ(m_.daChiudere(), std::vector<std::string>{"Note"});
-    EXPECT_EQ(m_.nonChiuse(), std::vector<std::string>{"Note"});
-    EXPECT_TRUE(m_.chiuse().contains("Mail"));
+    m_.chiusura().chiudiTutte();
+    EXPECT_FALSE(m_.chiusura().chiudendo());
+    EXPECT_EQ(m_.chiusura().daChiudere(), std::vector<std::string>{"Note"});
+    EXPECT_EQ(m_.chiusura().nonChiuse(), std::vector<std::string>{"Note"});
+    EXPECT_TRUE(m_.chiusura().chiuse().contains("Mail"));
 
     testarde.clear();
-    m_.chiudiTutte();
-    EXPECT_EQ(m_.daChiudere(), std::vector<std::string>{"Note"});   // the last "chiusa" stays a moment
+    m_.chiusura().chiudiTutte();
+    EXPECT_EQ(m_.chiusura().daChiudere(), std::vector<std::string>{"Note"});   // the last "chiusa" stays a moment
     pianificatore_->scorri(450ms);
-    EXPECT_TRUE(m_.daChiudere().empty());
-    EXPECT_TRUE(m_.chiuse().empty());
-    EXPECT_EQ(m_.rifSpazio(), Rifinitura::conferma);
+    EXPECT_TRUE(m_.chiusura().daChiudere().empty());
+    EXPECT_TRUE(m_.chiusura().chiuse().empty());
+    EXPECT_EQ(m_.spazio().rifSpazio(), Rifinitura::conferma);
 }
 
 TEST_F(StradaSpazio, AnnullaFermaLasciaApertaProsegue) {
     aperte = {"Mail"};
-    m_.avviaPuliziaSpazio();
-    m_.annullaChiusura();
-    EXPECT_TRUE(m_.daChiudere().empty());
-    EXPECT_EQ(m_.rifSpazio(), Rifinitura::scelta);
+    m_.spazio().avviaPuliziaSpazio();
+    m_.chiusura().annullaChiusura();
+    EXPECT_TRUE(m_.chiusura().daChiudere().empty());
+    EXPECT_EQ(m_.spazio().rifSpazio(), Rifinitura::scelta);
 
-    m_.avviaPuliziaSpazio();
-    m_.lasciaAperte();
-    EXPECT_TRUE(m_.daChiudere().empty());
-    EXPECT_EQ(m_.rifSpazio(), Rifinitura::conferma);
+    m_.spazio().avviaPuliziaSpazio();
+    m_.chiusura().lasciaAperte();
+    EXPECT_TRUE(m_.chiusura().daChiudere().empty());
+    EXPECT_EQ(m_.spazio().rifSpazio(), Rifinitura::conferma);
 }
 
 TEST_F(StradaSpazio, UnAltroPannelloProsegueUnaVolta) {
     int proseguito = 0;
-    m_.chiediChiusura({}, [&] { ++proseguito; });
+    m_.chiusura().chiediChiusura({}, [&] { ++proseguito; });
     EXPECT_EQ(proseguito, 1);
-    m_.chiediChiusura({"Firefox"}, [&] { ++proseguito; });
-    EXPECT_EQ(m_.dopoChiusura(), DopoChiusura::altro);
-    m_.chiudiTutte();
+    m_.chiusura().chiediChiusura({"Firefox"}, [&] { ++proseguito; });
+    EXPECT_EQ(m_.chiusura().dopoChiusura(), DopoChiusura::altro);
+    m_.chiusura().chiudiTutte();
     pianificatore_->scorri(1s);
-    m_.proseguiDopoChiusura();
+    m_.chiusura().proseguiDopoChiusura();
     EXPECT_EQ(proseguito, 2);
 }
 

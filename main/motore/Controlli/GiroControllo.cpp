@@ -1,0 +1,256 @@
+#include "motore/Controlli/GiroControllo.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "motore/Controlli/MotoreControlli.h"
+
+namespace velto {
+
+using namespace limiti_controllo;
+
+GiroControllo::~GiroControllo() {
+    if (compito_) compito_->annulla();
+}
+
+void GiroControllo::impostaStato(Sezione s, StatoControllo st) {
+    // A section's entry changed in place always notifies, and while a whole
+    // check runs every write moves its overall progress.
+    stati_[s] = std::move(st);
+    m_.avvisa();
+    if (tutto_) segnalaAvanzamento();
+}
+
+void GiroControllo::impostaFase(Fase f) { m_.imposta(fase_, f); }
+
+void GiroControllo::impostaRisultati(Sezione s, std::vector<RigaRisultato> righe) {
+    risultati_[s] = std::move(righe);
+    m_.avvisa();
+}
+
+// ---- queries ----
+
+StatoControllo GiroControllo::statoSezione(Sezione s) const {
+    const auto it = stati_.find(s);
+    return it == stati_.end() ? StatoControllo::pronto() : it->second;
+}
+
+GradoControllo GiroControllo::gradoScelto() const {
+    if (const auto g = gradoImposto()) return *g;
+    const auto& sv = m_.servizi();
+    return gradoDaImpostazione(sv.gradoSalvato ? sv.gradoSalvato() : std::nullopt);
+}
+
+// ---- phases ----
+
+void GiroControllo::apriAntivirus() {
+    if (fase_.caso == FaseControllo::antivirus || m_.occupato() || m_.riordino().rifinitura() == Rifinitura::lavoro) return;
+    m_.imposta(ritornoAntivirus_, fase_.caso == FaseControllo::spazio ? Fase{} : fase_);
+    impostaFase(Fase::di(FaseControllo::antivirus));
+}
+
+void GiroControllo::chiudiAntivirus() {
+    if (fase_.caso != FaseControllo::antivirus) return;
+    if (const auto& av = m_.servizi().antivirus) {
+        const auto p = av->punto();
+        if (p.scansione || p.sposto) return;
+    }
+    impostaFase(ritornoAntivirus_);
+}
+
+void GiroControllo::tornaAlleSezioni() {
+    if (m_.riordino().rifinitura() == Rifinitura::lavoro || m_.spazio().rifSpazio() == Rifinitura::lavoro) return;
+    impostaFase(Fase{});
+    m_.riordino().impostaRifinitura(Rifinitura::scelta);
+    m_.spazio().impostaRifinitura(Rifinitura::scelta);
+}
+
+void GiroControllo::tornaAllInizio(Sezione s) {
+    if (m_.spazio().rifSpazio() == Rifinitura::lavoro || m_.riordino().rifinitura() == Rifinitura::lavoro) return;
+    inizioArea_.insert(s);
+    m_.avvisa();
+    if (s != Sezione::spazio || fase_.caso != FaseControllo::spazio) return;
+    m_.spazio().tornaAllInizio();
+}
+
+void GiroControllo::togliDallInizio(Sezione s) {
+    inizioArea_.erase(s);
+    m_.avvisa();
+}
+
+void GiroControllo::tieniSoloInizio(std::optional<Sezione> s) {
+    std::set<Sezione> resta;
+    if (s && inizioArea_.contains(*s)) resta.insert(*s);
+    m_.imposta(inizioArea_, std::move(resta));
+}
+
+// ---- starting and stopping ----
+
+void GiroControllo::controllaTutto() {
+    if (m_.occupato() || fase_.caso != FaseControllo::sezioni) return;
+    const auto& sv = m_.servizi();
+    const GradoControllo g = gradoScelto();
+    m_.imposta(gradoInCorso_, g);
+    m_.imposta(tutto_, true);
+    if (sv.segnaAvanzamento) eseguiSulPrincipale([f = sv.segnaAvanzamento] { f(std::nullopt, 0.0); });
+    m_.suona(SuonoControllo::inizioControllo);
+    if (sv.anello) eseguiSulPrincipale([f = sv.anello] { f(true); });
+    // The scan starts at once, alongside the space section; the security section takes it later.
+    if (sv.antivirus) {
+        auto anticipata = std::make_shared<ScansioneAnticipata>();
+        scansioneAnticipata_ = anticipata;
+        anticipata->ferma = sv.antivirus->scansiona(
+            modoScansioneDelGrado(g), [this](const std::string& t) { avanzamentoScansione(t); },
+            [anticipata](std::optional<EsitoScansioneControllo> e) { anticipata->concludi(std::move(e)); });
+    }
+    compito_ = std::make_shared<CompitoControllo>();
+    giro(compito_, g, 0);
+}
+
+void GiroControllo::giro(std::shared_ptr<CompitoControllo> c, GradoControllo g, std::size_t indice) {
+    if (c->annullato || indice >= tutteLeSezioni.size()) return fineGiro(c);
+    const Sezione s = tutteLeSezioni[indice];
+    impostaFase(Fase::giro(s));
+    segnalaAvanzamento();
+    m_.attendi(c, pausaPrimaSezione, [this, c, g, s, indice] {
+        if (c->annullato) return fineGiro(c);
+        eseguiSezione(c, s, g, minimoSezione, [this, c, g, indice] {
+            if (!c->annullato) m_.suona(SuonoControllo::sezioneFatta, static_cast<int>(indice));
+            m_.attendi(c, pausaTraSezioni, [this, c, g, indice] { giro(c, g, indice + 1); });
+        });
+    });
+}
+
+void GiroControllo::fineGiro(const std::shared_ptr<CompitoControllo>& c) {
+    // `ferma` already put everything back, and a run replaced by a newer one must touch nothing.
+    if (c->annullato) return;
+    const auto& sv = m_.servizi();
+    if (sv.segnaAvanzamento) eseguiSulPrincipale([f = sv.segnaAvanzamento] { f(std::nullopt, 1.0); });
+    m_.imposta(tutto_, false);
+    m_.imposta(attiva_, std::optional<Sezione>{});
+    if (sv.anello) eseguiSulPrincipale([f = sv.anello] { f(false); });
+    m_.riordino().preparaResoconto();
+    m_.riordino().impostaRifinitura(Rifinitura::scelta);
+    impostaFase(Fase::di(FaseControllo::resoconto));
+    const bool minaccia = sv.antivirus && sv.antivirus->haTrovato();
+    m_.suona(minaccia ? SuonoControllo::minaccia : SuonoControllo::controlloFinito);
+}
+
+void GiroControllo::ferma() {
+    if (auto c = std::move(compito_)) {
+        compito_.reset();
+        c->annulla();
+    }
+    if (auto a = std::move(scansioneAnticipata_)) {
+        scansioneAnticipata_.reset();
+        if (a->ferma) a->ferma();
+    }
+    m_.imposta(tutto_, false);
+    m_.imposta(attiva_, std::optional<Sezione>{});
+    if (const auto& anello = m_.servizi().anello) eseguiSulPrincipale([f = anello] { f(false); });
+    for (Sezione s : tutteLeSezioni)
+        if (statoSezione(s).caso == StatoControllo::Caso::inCorso)
+            impostaStato(s, risultati_.contains(s) ? StatoControllo::fatto() : StatoControllo::pronto());
+    impostaFase(Fase{});
+}
+
+void GiroControllo::controllaSezione(Sezione s) {
+    if (m_.occupato()) return;
+    m_.suona(SuonoControllo::strumentoLavora, indiceSezione(s));
+    // A check of one section runs at the middle grade and is not stopped by `ferma`.
+    auto c = std::make_shared<CompitoControllo>();
+    eseguiSezione(c, s, GradoControllo::intermedio, std::chrono::milliseconds{0}, [this, c, s] {
+        if (c->annullato || !risultati_.contains(s)) return;
+        const auto& av = m_.servizi().antivirus;
+        if (s == Sezione::sicurezza && av && av->haTrovato()) return;
+        m_.suona(SuonoControllo::strumentoFatto, indiceSezione(s));
+    });
+}
+
+void GiroControllo::eseguiSezione(std::shared_ptr<CompitoControllo> c, Sezione s, GradoControllo g,
+                                  std::chrono::milliseconds minimo, std::function<void()> poi) {
+    m_.imposta(attiva_, std::optional<Sezione>{s});
+    m_.imposta(inizioAttiva_, std::optional<Orologio::Istante>{orologio().adesso()});
+    const auto inizio = orologio().monotono();
+    risultati_.erase(s);
+    m_.avvisa();
+    motoreSezione(c, s, g, [this, c, s, g, minimo, inizio, poi = std::move(poi)](
+                               std::optional<std::vector<RigaRisultato>> righe) mutable {
+        auto conserva = [this, c, s, g, righe = std::move(righe), poi = std::move(poi)]() mutable {
+            if (c->annullato) return poi();   // the rows are dropped
+            if (righe) {
+                impostaRisultati(s, std::move(*righe));
+                m_.imposta(ultimoControllo_[s], UltimoControllo{orologio().adesso(), g, tutto_});
+                inizioArea_.erase(s);
+                m_.avvisa();
+                impostaStato(s, StatoControllo::fatto());
+            } else {
+                // A section that does not exist in this version stores nothing.
+                impostaStato(s, StatoControllo::pronto());
+            }
+            if (attiva_) m_.imposta(attiva_, std::optional<Sezione>{});
+            m_.attendi(c, pausaDopoSezione, std::move(poi));
+        };
+        const auto resto =
+            std::chrono::duration_cast<std::chrono::milliseconds>(minimo - (orologio().monotono() - inizio));
+        if (resto.count() > 0) m_.attendi(c, resto, std::move(conserva));
+        else conserva();
+    });
+}
+
+void GiroControllo::motoreSezione(const std::shared_ptr<CompitoControllo>& c, Sezione s, GradoControllo g,
+                                  FineRighe fine) {
+    switch (s) {
+        case Sezione::spazio: return sezioneSpazio(c, g, std::move(fine));
+        case Sezione::sicurezza: return sezioneSicurezza(c, g, std::move(fine));
+        case Sezione::prestazioni: break;
+    }
+    const auto& sv = m_.servizi();
+    if (sv.prestazioni)
+        return sv.prestazioni(g, [fine = std::move(fine)](std::vector<RigaRisultato> r) { fine(std::move(r)); });
+    if (!sv.sondePrestazioni) return fine(std::nullopt);
+    sezionePrestazioni(c, g, std::move(fine));
+}
+
+void GiroControllo::segnalaAvanzamento() {
+    if (fase_.caso != FaseControllo::giro) return;
+    const auto& sv = m_.servizi();
+    const Sezione s = fase_.sezione;
+    const StatoControllo st = statoSezione(s);
+    double p = st.caso == StatoControllo::Caso::inCorso ? st.avanzamento
+               : st.caso == StatoControllo::Caso::fatto ? 1.0
+                                                        : 0.0;
+    if (!std::isfinite(p)) p = 0;
+    if (s == Sezione::sicurezza) {
+        if (p < 1) {
+            p *= quotaProtezioni;
+        } else if (sv.antivirus) {
+            const auto a = sv.antivirus->punto();
+            if (a.scansione) {
+                const double f = a.totale < 1 || !std::isfinite(a.fatti / a.totale) ? 0 : std::min(a.fatti / a.totale, 1.0);
+                if (a.passo == 7) p = quotaProtezioni + 0.15 * f;
+                else if (a.passo == 2) p = 0.45 + 0.55 * f;
+                else if (a.passo < 2) p = quotaProtezioni;
+            }
+        }
+    }
+    const double passo = std::clamp(p, 0.0, 1.0);
+    double totale = (indiceSezione(s) + passo) / 3.0;
+    if (!std::isfinite(totale)) totale = 0;
+    if (sv.segnaAvanzamento) eseguiSulPrincipale([f = sv.segnaAvanzamento, p, totale] { f(p, totale); });
+}
+
+void GiroControllo::ricostruisciRigheSicurezza() {
+    const auto& sv = m_.servizi();
+    std::vector<RigaRisultato> righe;
+    if (const auto it = risultati_.find(Sezione::sicurezza); it != risultati_.end())
+        righe.assign(it->second.begin(), it->second.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(it->second.size(), 5)));
+    if (sv.antivirus) {
+        const int daGuardare = sv.daGuardare ? sv.daGuardare() : 0;
+        auto av = righeAntivirus(sv.antivirus->esito(), sv.antivirus->spostati(), daGuardare);
+        righe.insert(righe.end(), av.begin(), av.end());
+    }
+    impostaRisultati(Sezione::sicurezza, std::move(righe));
+}
+
+}  // namespace velto

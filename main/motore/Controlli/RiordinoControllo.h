@@ -1,0 +1,75 @@
+#pragma once
+// The tidy-up of the report: its proposals and their choice, "Rendi velto"
+// asking to confirm, "Sì, rendi velto" confirming (the close-apps step first
+// when chosen items belong to running apps), the work handed to the monitor's
+// tidy-up, and what is kept of it. A monitor busy with a job of its own keeps
+// the report at the confirmation. A part of MotoreControlli, on the main thread.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "motore/Controlli/ModelloControllo.h"
+#include "motore/Controlli/Riordino.h"
+
+namespace velto {
+
+class MotoreControlli;
+
+class RiordinoControllo {
+public:
+    explicit RiordinoControllo(MotoreControlli& m);
+    RiordinoControllo(const RiordinoControllo&) = delete;
+    RiordinoControllo& operator=(const RiordinoControllo&) = delete;
+    ~RiordinoControllo();
+
+    Rifinitura rifinitura() const { return rifinitura_; }
+    const std::vector<Proposta>& proposte() const { return proposte_; }
+    const std::set<std::string>& scelteApp() const { return scelteApp_; }
+    const std::map<Sezione, std::vector<std::string>>& esitoFinale() const { return esitoFinale_; }
+    // The memory of the apps the tidy-up really closed, and their names.
+    std::uint64_t memoriaLiberata() const { return memoriaLiberata_; }
+    const std::vector<std::string>& chiuseDavvero() const { return chiuseDavvero_; }
+
+    bool nienteScelto() const;
+    int trovatiScelti() const;
+    // The report waits for the user's choice and something is chosen: the
+    // general entry of the sidebar reads "Rendi velto".
+    bool allaSceltaConScelte() const;
+    std::vector<Proposta> proposteScelte() const;
+
+    // The report of a finished check: the recommended items and every
+    // proposal chosen, no outcome yet.
+    void preparaResoconto();
+    // A proposal chosen or left out.
+    void sceltaApp(const std::string& id, bool scelta);
+    void chiediConferma();
+    void confermaScelte();
+    void tornaAllaScelta();
+    void rendiVelto();
+    // The stage set as it is.
+    void impostaRifinitura(Rifinitura r);
+
+    // The report's confirmation, whatever is chosen (the key probe's stage,
+    // defined by the harness).
+    void mostraConfermaDiEsempio();
+
+private:
+    void concludiRifinitura(EsitoRiordino esito, std::vector<std::string> quarantena,
+                            const std::vector<Proposta>& chiudere, const std::vector<VoceSpazio>& voci);
+    ServiziRiordino serviziRiordino();
+
+    MotoreControlli& m_;
+    Rifinitura rifinitura_ = Rifinitura::scelta;
+    std::vector<Proposta> proposte_;
+    std::set<std::string> scelteApp_;
+    std::map<Sezione, std::vector<std::string>> esitoFinale_;
+    std::uint64_t memoriaLiberata_ = 0;
+    std::vector<std::string> chiuseDavvero_;
+    std::unique_ptr<Riordino> riordino_;
+    std::shared_ptr<bool> vivo_ = std::make_shared<bool>(true);
+};
+
+}  // namespace velto
