@@ -112,8 +112,8 @@ std::vector<std::string> ModaleClaude::testoConferma(const PannelloClaude& p) {
     return r;
 }
 
-ModaleClaude::ModaleClaude(PannelloClaude& pannello, bool foto, bool inPagina, QWidget* genitore)
-    : QWidget(genitore), p_(pannello), foto_(foto), inPagina_(inPagina) {
+ModaleClaude::ModaleClaude(PannelloClaude& pannello, bool inPagina, QWidget* genitore)
+    : QWidget(genitore), p_(pannello), inPagina_(inPagina) {
     setObjectName(QStringLiteral("claude"));
     radice_ = colonnaPagina(this, inPagina);
     connect(&p_, &PannelloClaude::cambiato, this, &ModaleClaude::ricostruisci);
@@ -171,7 +171,7 @@ QWidget* ModaleClaude::scelta() {
     QWidget* w = colonna(14, &l);
     l->addWidget(new Etichetta(QStringLiteral("Chat accese · la memoria che tengono")));
     // The list takes the height it needs, and scrolls only past what the page has.
-    l->addWidget(elencoScorrevole(elencoChat(), foto_, inPagina_));
+    l->addWidget(elencoScorrevole(elencoChat(), inPagina_));
     l->addWidget(new Etichetta(QStringLiteral("File di Claude")));
     l->addWidget(fileDiClaude());
     l->addWidget(new Didascalia(

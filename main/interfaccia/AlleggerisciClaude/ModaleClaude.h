@@ -19,7 +19,7 @@ namespace velto {
 class ModaleClaude final : public QWidget {
     Q_OBJECT
 public:
-    ModaleClaude(PannelloClaude& pannello, bool foto, bool inPagina, QWidget* genitore = nullptr);
+    ModaleClaude(PannelloClaude& pannello, bool inPagina, QWidget* genitore = nullptr);
 
     // A chat's second line: how long it has been idle, or what it does, then its folder.
     static std::string testoStato(const ChatAccesa& chat, Orologio::Istante adesso);
@@ -44,7 +44,6 @@ private:
     QWidget* tasti();
 
     PannelloClaude& p_;
-    bool foto_;
     bool inPagina_;
     QWidget* contenuto_ = nullptr;
     QVBoxLayout* radice_;

@@ -32,14 +32,14 @@ std::int64_t somma(const std::vector<VocePrivacy>& v) {
 
 }  // namespace
 
-ModalePrivacy::ModalePrivacy(PannelloPrivacy& pannello, bool foto, bool inPagina, QWidget* genitore)
-    : QWidget(genitore), p_(pannello), foto_(foto), inPagina_(inPagina) {
+ModalePrivacy::ModalePrivacy(PannelloPrivacy& pannello, bool inPagina, QWidget* genitore)
+    : QWidget(genitore), p_(pannello), inPagina_(inPagina) {
     setObjectName(QStringLiteral("privacy"));
     radice_ = colonnaPagina(this, inPagina);
     connect(&p_, &PannelloPrivacy::cambiato, this, &ModalePrivacy::ricostruisci);
     // "Chiudi" and "Fatto" close the panel; the main window then goes back to its first page.
     connect(&p_, &PannelloPrivacy::cambiato, this, [this] {
-        if (!p_.aperto() && !foto_) annunciaChiusura(this, VoceIndice::privacy);
+        if (!p_.aperto()) annunciaChiusura(this, VoceIndice::privacy);
     });
     ricostruisciAlCambioDiAspetto(this, [this] { ricostruisci(); });
     ricostruisci();
@@ -47,7 +47,7 @@ ModalePrivacy::ModalePrivacy(PannelloPrivacy& pannello, bool foto, bool inPagina
 
 void ModalePrivacy::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (!foto_ && !p_.aperto()) p_.apri();
+    if (!p_.aperto()) p_.apri();
 }
 
 void ModalePrivacy::changeEvent(QEvent* e) {
@@ -121,7 +121,7 @@ QWidget* ModalePrivacy::scelta() {
         QWidget* elenco = colonna(4, &lg);
         for (const auto& g : gruppi) lg->addWidget(gruppo(g));
         lg->addStretch(1);
-        l->addWidget(elencoScorrevole(elenco, foto_, inPagina_), foto_ ? 0 : 1);
+        l->addWidget(elencoScorrevole(elenco, inPagina_), 1);
     }
     l->addWidget(new Didascalia(QStringLiteral("La cronologia di Firefox sta insieme ai segnalibri: si toglie da Firefox "
                                                "(Cronologia › Cancella la cronologia recente)."),
@@ -135,7 +135,7 @@ QWidget* ModalePrivacy::gruppo(const PannelloPrivacy::Gruppo& g) {
     const std::optional<std::string> bundle = voci.front().bundle;
     const bool inUso = bundle && p_.aperti().count(*bundle);
     const auto scelti = std::count_if(voci.begin(), voci.end(), [&](const VocePrivacy& v) { return p_.scelte().count(v.id()); });
-    const bool aperto = foto_ || p_.tendine().count(nome);
+    const bool aperto = p_.tendine().count(nome) > 0;
 
     QVBoxLayout* l = nullptr;
     QWidget* w = colonna(0, &l);

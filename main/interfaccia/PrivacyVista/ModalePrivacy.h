@@ -13,7 +13,7 @@ namespace velto {
 class ModalePrivacy final : public QWidget {
     Q_OBJECT
 public:
-    ModalePrivacy(PannelloPrivacy& pannello, bool foto, bool inPagina, QWidget* genitore = nullptr);
+    ModalePrivacy(PannelloPrivacy& pannello, bool inPagina, QWidget* genitore = nullptr);
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -30,7 +30,6 @@ private:
     QWidget* tasti();
 
     PannelloPrivacy& p_;
-    bool foto_;
     bool inPagina_;
     QWidget* contenuto_ = nullptr;
     QVBoxLayout* radice_;

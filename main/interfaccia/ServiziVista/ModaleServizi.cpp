@@ -100,15 +100,15 @@ std::vector<std::string> ModaleServizi::testoConferma(const std::vector<Servizio
     return r;
 }
 
-ModaleServizi::ModaleServizi(PannelloServizi& pannello, PannelloAccesso& accesso, bool foto, bool inPagina,
+ModaleServizi::ModaleServizi(PannelloServizi& pannello, PannelloAccesso& accesso, bool inPagina,
                              QWidget* genitore)
-    : QWidget(genitore), p_(pannello), accesso_(accesso), foto_(foto), inPagina_(inPagina) {
+    : QWidget(genitore), p_(pannello), accesso_(accesso), inPagina_(inPagina) {
     setObjectName(QStringLiteral("servizi"));
     radice_ = colonnaPagina(this, inPagina);
     connect(&p_, &PannelloServizi::cambiato, this, &ModaleServizi::ricostruisci);
     // "Chiudi" and "Fatto" close the panel; the main window then goes back to its first page.
     connect(&p_, &PannelloServizi::cambiato, this, [this] {
-        if (!p_.aperto() && !foto_) annunciaChiusura(this, VoceIndice::servizi);
+        if (!p_.aperto()) annunciaChiusura(this, VoceIndice::servizi);
     });
     ricostruisciAlCambioDiAspetto(this, [this] { ricostruisci(); });
     ricostruisci();
@@ -116,7 +116,7 @@ ModaleServizi::ModaleServizi(PannelloServizi& pannello, PannelloAccesso& accesso
 
 void ModaleServizi::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (!foto_ && !p_.aperto()) p_.apri();
+    if (!p_.aperto()) p_.apri();
 }
 
 void ModaleServizi::changeEvent(QEvent* e) {
@@ -155,7 +155,7 @@ void ModaleServizi::ricostruisci() {
     }
     if (suAccesso) {
         // Made inside this window, so its rows take the window's scheme and not the application's.
-        l->addWidget(new VistaAccesso(accesso_, foto_, inPagina_, this), 1);
+        l->addWidget(new VistaAccesso(accesso_, inPagina_, this), 1);
     } else {
         l->addWidget(schedaBackground(), p_.letti() && p_.passo() == Passo::scelta && inPagina_ ? 1 : 0);
         l->addSpacing(4);
@@ -229,7 +229,7 @@ QWidget* ModaleServizi::scelta() {
         lg->addWidget(righe);
     }
     lg->addStretch(1);
-    l->addWidget(elencoScorrevole(elenco, foto_, inPagina_), foto_ ? 0 : 1);
+    l->addWidget(elencoScorrevole(elenco, inPagina_), 1);
     l->addWidget(new Didascalia(QStringLiteral("Le app che si aprono da sole all'accesso sono nell'altra scheda.")));
     auto* vai = new TastoDiscreto(QStringLiteral("Vai ad All'accesso ›"));
     vai->setObjectName(vai->text());
@@ -248,7 +248,7 @@ QWidget* ModaleServizi::gruppo(const PannelloServizi::Gruppo& g) {
     const auto scelti = std::count_if(servizi.begin(), servizi.end(),
                                       [&](const ServizioBG& s) { return p_.scelte().count(s.id()) > 0; });
     const auto accesi = std::count_if(servizi.begin(), servizi.end(), [](const ServizioBG& s) { return s.pid.has_value(); });
-    const bool aperto = foto_ || p_.tendine().count(marca);
+    const bool aperto = p_.tendine().count(marca) > 0;
     QVBoxLayout* l = nullptr;
     QWidget* w = colonna(0, &l);
     w->setObjectName(q("gruppo:" + marca));

@@ -15,8 +15,7 @@ namespace velto {
 class ModaleServizi final : public QWidget {
     Q_OBJECT
 public:
-    ModaleServizi(PannelloServizi& pannello, PannelloAccesso& accesso, bool foto, bool inPagina,
-                  QWidget* genitore = nullptr);
+    ModaleServizi(PannelloServizi& pannello, PannelloAccesso& accesso, bool inPagina, QWidget* genitore = nullptr);
 
     // The main button's title from the counts to switch off and back on.
     static std::string titoloTasto(std::size_t spegnere, std::size_t accendere);
@@ -41,7 +40,6 @@ private:
 
     PannelloServizi& p_;
     PannelloAccesso& accesso_;
-    bool foto_;
     bool inPagina_;
     QWidget* contenuto_ = nullptr;
     QVBoxLayout* radice_;

@@ -39,8 +39,8 @@ QLabel* testo(const std::string& t, const char* peso, double punti, const QColor
 std::function<std::set<std::string>()> VistaSpazzaturaAI::appAperte = [] { return nomiAppAperte(); };
 std::function<void()> VistaSpazzaturaAI::apriPannelloClaude;
 
-VistaSpazzaturaAI::VistaSpazzaturaAI(StatoAI& stato, bool foto, QWidget* genitore)
-    : QWidget(genitore), st_(stato), foto_(foto) {
+VistaSpazzaturaAI::VistaSpazzaturaAI(StatoAI& stato, QWidget* genitore)
+    : QWidget(genitore), st_(stato) {
     setObjectName(QStringLiteral("ai"));
     radice_ = colonnaPagina(this, true);
     connect(&st_, &StatoAI::cambiato, this, &VistaSpazzaturaAI::ricostruisci);
@@ -59,7 +59,7 @@ bool VistaSpazzaturaAI::event(QEvent* e) {
 void VistaSpazzaturaAI::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     seguiSchema();
-    if (!foto_ && !st_.motore().analisi()) st_.motore().avviaRicerca();
+    if (!st_.motore().analisi()) st_.motore().avviaRicerca();
 }
 
 void VistaSpazzaturaAI::changeEvent(QEvent* e) {
@@ -87,8 +87,8 @@ void VistaSpazzaturaAI::ricostruisci() {
     QVBoxLayout* l = nullptr;
     contenuto_ = colonna(14, &l);
     l->addWidget(intestazione());
-    const bool siAllunga = !foto_ && (st_.motore().passo() == Passo::conferma ||
-                                      (st_.motore().passo() == Passo::elenco && st_.motore().analisi()));
+    const bool siAllunga = st_.motore().passo() == Passo::conferma ||
+                           (st_.motore().passo() == Passo::elenco && st_.motore().analisi());
     l->addWidget(corpo(), siAllunga ? 1 : 0);
     l->addWidget(tasti());
     if (!siAllunga) l->addStretch(1);
@@ -115,7 +115,7 @@ QWidget* VistaSpazzaturaAI::corpo() {
     const Tinte t = tintePer(schemaDi(this));
     switch (st_.motore().passo()) {
         case Passo::elenco: return elenco();
-        case Passo::conferma: return corpoConferma(st_.motore().provaFatta(), foto_, t);
+        case Passo::conferma: return corpoConferma(st_.motore().provaFatta(), t);
         case Passo::lavoro: return corpoLavoro(t);
         case Passo::fatta: return corpoEsito(st_.motore().esito(), t);
     }
@@ -174,12 +174,8 @@ QWidget* VistaSpazzaturaAI::elenco() {
         ls->addWidget(bloccoStrumento(s, c));
     }
     ls->addStretch(1);
-    if (foto_) {
-        l->addWidget(strumenti);
-    } else {
-        scorre_ = scorrimentoSenzaBarre(strumenti);
-        l->addWidget(scorre_, 1);
-    }
+    scorre_ = scorrimentoSenzaBarre(strumenti);
+    l->addWidget(scorre_, 1);
     return w;
 }
 
@@ -228,8 +224,8 @@ QWidget* VistaSpazzaturaAI::tasti() {
 }
 
 void registraPaginaSpazzaturaAI() {
-    FabbricaPagine::condivisa().pagine[VoceIndice::ai] = [](bool foto, bool) -> QWidget* {
-        return new VistaSpazzaturaAI(StatoAI::condiviso(), foto);
+    FabbricaPagine::condivisa().pagine[VoceIndice::ai] = [](bool) -> QWidget* {
+        return new VistaSpazzaturaAI(StatoAI::condiviso());
     };
 }
 

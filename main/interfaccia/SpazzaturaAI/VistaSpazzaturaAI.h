@@ -21,8 +21,7 @@ namespace velto {
 class VistaSpazzaturaAI final : public QWidget {
     Q_OBJECT
 public:
-    // `foto`: drawn for a picture: no search starts by itself and the lists stand whole.
-    VistaSpazzaturaAI(StatoAI& stato, bool foto, QWidget* genitore = nullptr);
+    explicit VistaSpazzaturaAI(StatoAI& stato, QWidget* genitore = nullptr);
 
     const std::set<std::string>& dettagli() const { return dettagli_; }
     // The lowercased names of the running apps (the product asks the system).
@@ -46,7 +45,6 @@ private:
     void seguiSchema();
 
     StatoAI& st_;
-    bool foto_;
     std::set<std::string> dettagli_;
     QWidget* contenuto_ = nullptr;
     QVBoxLayout* radice_;
