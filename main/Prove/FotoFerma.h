@@ -39,7 +39,9 @@ inline void stendi(QScrollArea& area) {
     const int larghezza = area.viewport()->width() > 0 ? area.viewport()->width() : contenuto->sizeHint().width();
     const int altezza = contenuto->hasHeightForWidth() ? contenuto->heightForWidth(larghezza) : -1;
     area.setMaximumHeight(QWIDGETSIZE_MAX);
-    area.setMinimumHeight(std::max(altezza, contenuto->sizeHint().height()) + 2 * area.frameWidth());
+    const int piena = std::max({altezza, contenuto->sizeHint().height(), contenuto->minimumSizeHint().height(),
+                                contenuto->minimumHeight()});
+    area.setMinimumHeight(piena + 2 * area.frameWidth());
 }
 
 // The space page as the pictures show it: every group of grade 1 and 2 open.
