@@ -1,8 +1,8 @@
 #pragma once
 // The helper's constants and the folder lists of its own rules. The lists
 // addressed by index are part of the protocol (piattaforma/ListeAiutante.h).
-// Folders are written as the Mac names them; `NomiAiutante::suQuestoSistema`
-// turns one into the place that stands for it here.
+// Folders are written with the macOS names the protocol carries;
+// `NomiAiutante::suQuestoSistema` turns one into the Linux place that stands for it.
 #include <array>
 #include <chrono>
 #include <map>

@@ -62,7 +62,7 @@ struct Elenco {
         auto app = appConIcone(cartella, quante);
         std::thread([&app] { disegnaIconeApp(app, 40); }).join();
         pannello.elenco().accogli(app);
-        elenco = new ElencoAppDisegnato(pannello, false);
+        elenco = new ElencoAppDisegnato(pannello);
         scorre = scorrimentoSenzaBarre(elenco);
         scorre->setParent(ospite.get());
         scorre->setGeometry(0, 0, 640, 600);

@@ -14,6 +14,7 @@
 #include "interfaccia/Controlli/Controlli.h"
 #include "interfaccia/Spazio/SpazioPieno.h"
 #include "Conteggi.h"
+#include "Prove/FotoFerma.h"
 
 namespace {
 
@@ -61,7 +62,8 @@ void primoFotogramma(benchmark::State& stato) {
     for (auto _ : stato) {
         QWidget ospite;
         ospite.resize(860, 700);
-        auto* pagina = new SpazioPieno(*c, true, &ospite);
+        auto* pagina = new SpazioPieno(*c, &ospite);
+        Prove::apriGruppiDelloSpazio(*pagina);
         pagina->setGeometry(0, 0, 860, 700);
         ospite.show();
         benchmark::DoNotOptimize(ospite.grab());
@@ -73,7 +75,8 @@ void fotogrammaScorrendo(benchmark::State& stato) {
     auto c = controlliCon(static_cast<int>(stato.range(0)));
     QWidget ospite;
     ospite.resize(860, 700);
-    auto* pagina = new SpazioPieno(*c, true, &ospite);
+    auto* pagina = new SpazioPieno(*c, &ospite);
+    Prove::apriGruppiDelloSpazio(*pagina);
     pagina->setGeometry(0, 0, 860, 700);
     ospite.show();
     banco::gira(20);
@@ -92,7 +95,8 @@ void memoriaPagina(benchmark::State& stato) {
         const long prima = residenteKiB();
         auto ospite = std::make_unique<QWidget>();
         ospite->resize(860, 700);
-        auto* pagina = new SpazioPieno(*c, true, ospite.get());
+        auto* pagina = new SpazioPieno(*c, ospite.get());
+        Prove::apriGruppiDelloSpazio(*pagina);
         pagina->setGeometry(0, 0, 860, 700);
         ospite->show();
         banco::gira(20);

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "Prove/FotoFerma.h"
+
 namespace velto::Prove {
 
 std::optional<QImage> catturaFinestra(const QWidget* finestra) {
@@ -23,8 +25,12 @@ void salvaPNG(const QImage& immagine, const std::string& cartella, const std::st
 std::optional<QImage> renderizzaImmagine(QWidget* vista, double scala) {
     if (!vista || !(scala > 0)) return std::nullopt;
     vista->setAttribute(Qt::WA_DontShowOnScreen);
-    if (vista->size().isEmpty() || !vista->testAttribute(Qt::WA_Resized)) vista->adjustSize();
+    const bool aMisura = vista->size().isEmpty() || !vista->testAttribute(Qt::WA_Resized);
+    if (aMisura) vista->adjustSize();
     vista->show();
+    QCoreApplication::sendPostedEvents();
+    fermaPerLaFoto(*vista);
+    if (aMisura) vista->adjustSize();
     QCoreApplication::sendPostedEvents();
     const QSize punti = vista->size();
     if (punti.isEmpty()) return std::nullopt;

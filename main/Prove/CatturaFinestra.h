@@ -21,7 +21,8 @@ void salvaPNG(const QImage& immagine, const std::string& cartella, const std::st
 // Renders a finished view off screen at `scala` pixels per point, at its own
 // size (its preferred size when it has none yet), and writes the PNG file.
 // The view is laid out and shown off screen first, so it draws as it would in
-// a window; nothing is written when it has no area.
+// a window, then made still for the picture (FotoFerma.h): a view sized by its
+// content grows with its lists. Nothing is written when it has no area.
 void renderizzaPNG(QWidget* vista, double scala, const std::string& file);
 // The same picture without the file, for the tours that compose several views into one.
 std::optional<QImage> renderizzaImmagine(QWidget* vista, double scala);

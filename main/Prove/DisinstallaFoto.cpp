@@ -33,7 +33,7 @@ public:
         setFixedSize(larghezzaModaleFotoPunti + 2 * giro, altezzaPunti + 2 * giro);
         impostaSchemaDelGiro(*this, schema);
         // Made after the scheme, so that it takes its colours from it at once.
-        auto* modale = new ModaleDisinstalla(DisinstallaOsservato::condiviso(), true, true, this);
+        auto* modale = new ModaleDisinstalla(DisinstallaOsservato::condiviso(), true, this);
         modale->setGeometry(giro, giro, larghezzaModaleFotoPunti, altezzaPunti);
     }
 

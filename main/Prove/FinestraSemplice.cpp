@@ -25,7 +25,7 @@ QWidget* finestraSemplice(QSize misura, Schema schema, Qt::WindowFlags altre) {
     f->resize(misura);
     auto* strato = new QVBoxLayout(f);
     strato->setContentsMargins(0, 0, 0, 0);
-    strato->addWidget(new FinestraPuntini(false, f));
+    strato->addWidget(new FinestraPuntini(f));
     return f;
 }
 

@@ -99,18 +99,20 @@ void scaldaIcone(const std::vector<std::string>& percorsi) {
 
 void fotografaRimedi(const std::string& cartella) {
     using R = PannelloRimedi;
-    auto& p = R::condiviso();
-    // Not opened: opening reads the real indexing state, which would replace the staged one.
+    // A panel of its own, opened before it is staged: its index reading answers
+    // what the picture shows, and its remedies do nothing.
+    R p({[](R::Rimedio) { return R::Stato{}; }, [] { return std::string("acceso"); }, [] { return false; }, 0});
+    p.apri();
     p.mostra({{R::Rimedio::mail,
                {R::Stato::Caso::fatto,
                 "Database di Mail da 1,2 GB a 640 MB. Le email non sono state toccate; la copia di prima è in Velto › Copie."}},
               {R::Rimedio::dns, {R::Stato::Caso::conferma, ""}}},
              "acceso");
-    fotografaFoglio([&p](QWidget* g) { return new ModaleRimedi(p, true, true, {}, g); }, "rimedi", cartella);
+    fotografaFoglio([&p](QWidget* g) { return new ModaleRimedi(p, true, {}, g); }, "rimedi", cartella);
 }
 
 QWidget* modaleServizi(QWidget* genitore) {
-    return new ModaleServizi(PannelloServizi::condiviso(), PannelloAccesso::condiviso(), true, true, genitore);
+    return new ModaleServizi(PannelloServizi::condiviso(), PannelloAccesso::condiviso(), true, genitore);
 }
 
 void fotografaAccesso(const std::vector<AppDaTogliere>& installate, const std::string& cartella) {
@@ -149,8 +151,10 @@ void fotografaAggiornamenti(const std::vector<AppDaTogliere>& installate, const 
     scaldaIcone(percorsi);
     PannelloAggiornamenti::condiviso().impostaRisultato(std::move(elenco), QDateTime::currentDateTime(), false);
     auto& disinstalla = DisinstallaOsservato::condiviso();
+    // Open already, with the apps just read: showing the window reads nothing again.
+    disinstalla.motore().scegliApp(installate, {}, PannelloDisinstalla::Passo::app);
     disinstalla.motore().impostaScheda(PannelloDisinstalla::Scheda::aggiornamenti);
-    fotografaFoglio([&disinstalla](QWidget* g) { return new ModaleDisinstalla(disinstalla, true, true, g); }, "aggiornamenti", cartella);
+    fotografaFoglio([&disinstalla](QWidget* g) { return new ModaleDisinstalla(disinstalla, true, g); }, "aggiornamenti", cartella);
     disinstalla.motore().impostaScheda(PannelloDisinstalla::Scheda::togli);
 }
 

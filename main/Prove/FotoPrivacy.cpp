@@ -52,7 +52,7 @@ void disegnaPrivacy(const std::string& cartella, const std::string& casa) {
             radiceNelloSchema(&tela, schema, tintePer(schema).fondo);
             auto* strato = new QVBoxLayout(&tela);
             strato->setContentsMargins(marginePunti, marginePunti, marginePunti, marginePunti);
-            strato->addWidget(new ModalePrivacy(pannello, true, false, &tela));
+            strato->addWidget(new ModalePrivacy(pannello, false, &tela));
             renderizzaPNG(&tela, 1, cartella + "/privacy-" + nome + "-" + (scuro ? "scuro" : "chiaro") + ".png");
         }
 }

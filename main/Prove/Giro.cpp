@@ -16,9 +16,11 @@
 #include "interfaccia/App/Monitor.h"
 #include "interfaccia/Controlli/Controlli.h"
 #include "interfaccia/FinestraGrande/FinestraPuntini.h"
+#include "interfaccia/FinestraGrande/RicordiFinestra.h"
 #include "interfaccia/FinestraVetro/FinestraSagomata.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Spazio/ModaleChiudi.h"
+#include "interfaccia/Suoni/PreferenzeDesktop.h"
 
 namespace velto::Prove {
 namespace {
@@ -77,11 +79,18 @@ void impostaSchemaDelGiro(QWidget& contenuto, Schema schema) {
     impostaSchema(&contenuto, schema);
 }
 
+void preparaFinestraPerFoto() {
+    // Already seen: the pages skip their entrance; no motion: a new page stands at once.
+    RicordiFinestra::condivisi().apparsoRicordato = true;
+    fissaPreferenzeDesktop(true, suoniDiSistemaAccesi());
+}
+
 std::unique_ptr<QWidget> radiceDelGiro(Schema schema) {
     auto vetro = std::make_unique<VetroDelGiro>();
     vetro->setFixedSize(larghezzaGiroPunti, altezzaGiroPunti);
     impostaSchemaDelGiro(*vetro, schema);
-    auto* radice = new FinestraPuntini(true, vetro.get());
+    preparaFinestraPerFoto();
+    auto* radice = new FinestraPuntini(vetro.get());
     radice->setGeometry(vetro->rect());
     return vetro;
 }

@@ -32,8 +32,12 @@ inline constexpr double attesaPrimaDelGiroSecondi = 2.4;
 
 // The scheme forced on the whole app and given to the content, before a picture.
 void impostaSchemaDelGiro(QWidget& contenuto, Schema schema);
-// The big window's root as the tours photograph it: `foto` on, on the window's
-// glass, 1200 × 820, in the scheme.
+// What a big window made for pictures needs before it is made: the window
+// counts as already seen, and the desktop's motion is off for the run (sounds
+// as they were), so a page changes at once rather than through a fade.
+void preparaFinestraPerFoto();
+// The big window's root as the tours photograph it, on the window's glass,
+// 1200 × 820, in the scheme.
 std::unique_ptr<QWidget> radiceDelGiro(Schema schema);
 
 // Lets the views take up what was just staged (their rebuilds wait for the

@@ -161,7 +161,7 @@ void registraGiroVoto(RichiestaGiroVivo richiesta) {
     // Kept until the process ends, like the check it films.
     r->finestra = new FinestraSagomata(larghezza, altezza);
     impostaSchema(r->finestra, r->richiesta.scuro ? Schema::scuro : Schema::chiaro);
-    r->finestra->ospita(new FinestraPuntini(false));
+    r->finestra->ospita(new FinestraPuntini);
     r->finestra->resize(larghezza, altezza);
     Controlli::condiviso().motore().giro().controllaTutto();
     // Real time: a check that never reaches its end cannot hold the run forever.

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "Prove/AiutiProve.h"
 #include "Prove/ArgomentiProve.h"
@@ -15,6 +16,7 @@
 #include "interfaccia/App/AspettoApp.h"
 #include "interfaccia/App/PillolaAvvisi.h"
 #include "interfaccia/Suoni/PreferenzeDesktop.h"
+#include "interfaccia/Suoni/SuoniQt.h"
 #include "motore/Suoni/LettoreSuoni.h"
 #include "piattaforma/Impostazioni.h"
 
@@ -137,8 +139,11 @@ void secondaPillola(std::shared_ptr<Prova> p) {
 void provaPillola(const std::string& cartella) {
     std::error_code e;
     std::filesystem::create_directories(cartella, e);
-    // Every cue of the run plays silently and still counts as played.
-    volumeDiProva() = 0.0f;
+    // Every cue of the run plays silently and still counts as played: the
+    // desktop's volume this player hears is zero.
+    auto muto = ambienteSuoniQt();
+    muto.volumeSistema = [] { return 0.0; };
+    impostaLettoreSuoni(std::make_shared<LettoreSuoni>(std::make_shared<UscitaSuoniQt>(), std::move(muto)));
     auto p = std::make_shared<Prova>();
     p->cartella = cartella;
     const auto finestrePrima = QApplication::topLevelWidgets().size();

@@ -31,7 +31,7 @@ public:
         setFixedSize(larghezzaFotoAIPunti, altezzaFotoAIPunti);
         forzaSchema(scuro);
         impostaSchema(this, scuro ? Schema::scuro : Schema::chiaro);
-        auto* vista = new VistaSpazzaturaAI(StatoAI::condiviso(), true, this);
+        auto* vista = new VistaSpazzaturaAI(StatoAI::condiviso(), this);
         vista->setGeometry(rect().adjusted(margineFotoAIPunti, margineFotoAIPunti, -margineFotoAIPunti,
                                            -margineFotoAIPunti));
     }

@@ -16,6 +16,7 @@
 #include "Prove/CatturaFinestra.h"
 #include "Prove/FinestraSemplice.h"
 #include "Prove/FinestreProve.h"
+#include "Prove/Giro.h"
 #include "interfaccia/App/Monitor.h"
 #include "interfaccia/Controlli/Controlli.h"
 #include "interfaccia/FinestraGrande/FinestraPuntini.h"
@@ -93,8 +94,9 @@ bool spazioFatto() {
 
 // The root view drawn off screen at each size, after the security pictures; no diary lines.
 void disegniSicurezza(const std::string& cartella, bool scuro) {
+    preparaFinestraPerFoto();
     for (const auto& m : misureViste) {
-        FinestraPuntini vista(true);
+        FinestraPuntini vista;
         impostaSchema(&vista, scuro ? Schema::scuro : Schema::chiaro);
         vista.resize(m.larghezza, m.altezza);
         renderizzaPNG(&vista, 1, cartella + "/2-solo-sicurezza-disegno-" + m.etichetta + ".png");

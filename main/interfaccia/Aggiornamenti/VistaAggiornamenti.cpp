@@ -92,8 +92,8 @@ void VistaAggiornamenti::apriAggiornamento(const Aggiornamento& a) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(u8(a.percorso)));
 }
 
-VistaAggiornamenti::VistaAggiornamenti(PannelloAggiornamenti& p, bool foto, bool inPagina, QWidget* genitore)
-    : QWidget(genitore), p_(p), foto_(foto), inPagina_(inPagina), colonna_(new QVBoxLayout(this)) {
+VistaAggiornamenti::VistaAggiornamenti(PannelloAggiornamenti& p, bool inPagina, QWidget* genitore)
+    : QWidget(genitore), p_(p), inPagina_(inPagina), colonna_(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("aggiornamenti"));
     colonna_->setContentsMargins(0, 0, 0, 0);
     connect(&p_, &PannelloAggiornamenti::cambiato, this, &VistaAggiornamenti::ricostruisci);
@@ -128,20 +128,16 @@ void VistaAggiornamenti::ricostruisci() {
         c->addLayout(lavoro);
     } else if (p_.quando()) {
         QWidget* lista = elenco();
-        if (foto_) {
-            c->addWidget(lista);
-        } else {
-            auto* area = new QScrollArea(contenuto_);
-            area->setFrameShape(QFrame::NoFrame);
-            area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            area->setWidgetResizable(true);
-            area->setWidget(lista);
-            area->viewport()->setAutoFillBackground(false);
-            lista->setAutoFillBackground(false);
-            if (!inPagina_) area->setMaximumHeight(altezzaMassimaElenco);
-            c->addWidget(area, inPagina_ ? 1 : 0);
-        }
+        auto* area = new QScrollArea(contenuto_);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setWidgetResizable(true);
+        area->setWidget(lista);
+        area->viewport()->setAutoFillBackground(false);
+        lista->setAutoFillBackground(false);
+        if (!inPagina_) area->setMaximumHeight(altezzaMassimaElenco);
+        c->addWidget(area, inPagina_ ? 1 : 0);
     }
     c->addStretch(1);
     auto* fila = new QHBoxLayout;

@@ -16,9 +16,8 @@ class TastoPunti;
 class VistaAggiornamenti final : public QWidget {
     Q_OBJECT
 public:
-    // `foto`: laid out whole for a still picture, without scrolling;
     // `inPagina`: fills a window's page, its list growing to the height offered.
-    VistaAggiornamenti(PannelloAggiornamenti& p, bool foto, bool inPagina, QWidget* genitore = nullptr);
+    VistaAggiornamenti(PannelloAggiornamenti& p, bool inPagina, QWidget* genitore = nullptr);
 
     TastoPunti* tastoControlla() const { return tasto_; }
 
@@ -34,7 +33,7 @@ private:
     QWidget* intestazione(const QString& titolo);
 
     PannelloAggiornamenti& p_;
-    bool foto_, inPagina_;
+    bool inPagina_;
     QVBoxLayout* colonna_;
     QWidget* contenuto_ = nullptr;
     TastoPunti* tasto_ = nullptr;

@@ -111,8 +111,8 @@ std::vector<std::string> ModaleClaude::testoConferma(const PannelloClaude& p) {
     return r;
 }
 
-ModaleClaude::ModaleClaude(PannelloClaude& pannello, bool foto, bool inPagina, QWidget* genitore)
-    : PaginaAPassi(QStringLiteral("claude"), foto, inPagina, 4, genitore), p_(pannello) {
+ModaleClaude::ModaleClaude(PannelloClaude& pannello, bool inPagina, QWidget* genitore)
+    : PaginaAPassi(QStringLiteral("claude"), inPagina, 4, genitore), p_(pannello) {
     seguiPannello(p_);
     ricostruisci();
 }
@@ -151,7 +151,7 @@ QWidget* ModaleClaude::scelta() {
     QWidget* w = colonna(14, &l);
     l->addWidget(new Etichetta(QStringLiteral("Chat accese · la memoria che tengono")));
     // The list takes the height it needs, and scrolls only past what the page has.
-    l->addWidget(elencoScorrevole(elencoChat(), foto_, inPagina_));
+    l->addWidget(elencoScorrevole(elencoChat(), inPagina_));
     l->addWidget(new Etichetta(QStringLiteral("File di Claude")));
     l->addWidget(fileDiClaude());
     l->addWidget(new Didascalia(

@@ -17,7 +17,7 @@ namespace velto {
 class ModaleClaude final : public PaginaAPassi {
     Q_OBJECT
 public:
-    ModaleClaude(PannelloClaude& pannello, bool foto, bool inPagina, QWidget* genitore = nullptr);
+    ModaleClaude(PannelloClaude& pannello, bool inPagina, QWidget* genitore = nullptr);
 
     // A chat's second line: how long it has been idle, or what it does, then its folder.
     static std::string testoStato(const ChatAccesa& chat, Orologio::Istante adesso);

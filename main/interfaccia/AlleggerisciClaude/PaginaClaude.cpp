@@ -32,8 +32,8 @@ void riportaAlGuscio(const PannelloClaude& p) {
 
 void registraPaginaClaude() {
     PannelloClaude& p = PannelloClaude::condiviso();
-    FabbricaPagine::condivisa().modali["claude"] = [](bool foto, bool) -> QWidget* {
-        return new ModaleClaude(PannelloClaude::condiviso(), foto, true);
+    FabbricaPagine::condivisa().modali["claude"] = [](bool) -> QWidget* {
+        return new ModaleClaude(PannelloClaude::condiviso(), true);
     };
     StatoCondiviso::condiviso().azioni.chiudiClaude = [] { PannelloClaude::condiviso().chiudi(); };
     VistaSpazzaturaAI::impostaApriPannelloClaude([] { PannelloClaude::condiviso().apri(); });

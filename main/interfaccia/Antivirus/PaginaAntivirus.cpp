@@ -13,7 +13,7 @@
 
 namespace velto {
 
-PaginaAntivirus::PaginaAntivirus(Controlli& c, StatoAntivirusOsservato& s, SentinellaOsservata& sentinella, bool foto,
+PaginaAntivirus::PaginaAntivirus(Controlli& c, StatoAntivirusOsservato& s, SentinellaOsservata& sentinella,
                                  QWidget* genitore)
     : QWidget(genitore) {
     setObjectName("sicurezza");
@@ -21,7 +21,7 @@ PaginaAntivirus::PaginaAntivirus(Controlli& c, StatoAntivirusOsservato& s, Senti
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(14);
-    vista_ = new VistaAntivirus(c, s, sentinella, foto, this);
+    vista_ = new VistaAntivirus(c, s, sentinella, this);
     l->addWidget(vista_, 1);
     auto* fondo = new QHBoxLayout;
     fondo->addStretch(1);
@@ -32,8 +32,8 @@ PaginaAntivirus::PaginaAntivirus(Controlli& c, StatoAntivirusOsservato& s, Senti
 
 void registraPaginaAntivirus() {
     // The security entry is the section's page, which shows the antivirus step while it is open.
-    FabbricaPagine::condivisa().pagine[VoceIndice::sicurezza] = [](bool foto, bool) -> QWidget* {
-        return new PaginaSezione(Sezione::sicurezza, Controlli::condiviso(), nullptr, foto);
+    FabbricaPagine::condivisa().pagine[VoceIndice::sicurezza] = [](bool) -> QWidget* {
+        return new PaginaSezione(Sezione::sicurezza, Controlli::condiviso());
     };
 }
 

@@ -14,7 +14,7 @@ class VistaAntivirus;
 class PaginaAntivirus final : public QWidget {
     Q_OBJECT
 public:
-    PaginaAntivirus(Controlli& c, StatoAntivirusOsservato& s, SentinellaOsservata& sentinella, bool foto,
+    PaginaAntivirus(Controlli& c, StatoAntivirusOsservato& s, SentinellaOsservata& sentinella,
                     QWidget* genitore = nullptr);
     VistaAntivirus* vista() const { return vista_; }
     TastiAntivirus* tasti() const { return tasti_; }

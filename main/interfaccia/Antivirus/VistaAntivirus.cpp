@@ -78,9 +78,9 @@ QWidget* scheda(const char* titolo, int spazio) {
 
 }  // namespace
 
-VistaAntivirus::VistaAntivirus(Controlli& c, StatoAntivirusOsservato& s, SentinellaOsservata& sentinella, bool foto,
+VistaAntivirus::VistaAntivirus(Controlli& c, StatoAntivirusOsservato& s, SentinellaOsservata& sentinella,
                                QWidget* genitore)
-    : QWidget(genitore), c_(c), s_(s), sentinella_(sentinella), foto_(foto), rimetti_(s.domandaRimetti()),
+    : QWidget(genitore), c_(c), s_(s), sentinella_(sentinella), rimetti_(s.domandaRimetti()),
       arrivo_(s.domandaArrivo()) {
     setObjectName("antivirus");
     setAttribute(Qt::WA_TranslucentBackground);
@@ -101,7 +101,7 @@ VistaAntivirus::VistaAntivirus(Controlli& c, StatoAntivirusOsservato& s, Sentine
 
 void VistaAntivirus::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (!foto_) s_.motore().aggiorna();
+    s_.motore().aggiorna();
 }
 
 void VistaAntivirus::aggiorna() {
@@ -231,7 +231,7 @@ void VistaAntivirus::aggiornaDestra() {
         if (auto* s = destra_->findChild<QScrollArea*>()) altezza = s->verticalScrollBar()->value();
     nomeDestra_ = nome;
     avanzamento_ = nullptr;
-    auto* scorre = new ScorreConSfumatura(foto_, costruisciDestra(nome));
+    auto* scorre = new ScorreConSfumatura(costruisciDestra(nome));
     sostituisci(destra_, scorre, colonnaDestra_);
     if (altezza > 0) {
         scorre->area()->widget()->adjustSize();

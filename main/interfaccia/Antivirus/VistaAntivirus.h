@@ -27,7 +27,7 @@ class StatoAntivirusOsservato;
 class VistaAntivirus final : public QWidget {
     Q_OBJECT
 public:
-    VistaAntivirus(Controlli& c, StatoAntivirusOsservato& s, SentinellaOsservata& sentinella, bool foto,
+    VistaAntivirus(Controlli& c, StatoAntivirusOsservato& s, SentinellaOsservata& sentinella,
                    QWidget* genitore = nullptr);
 
     const std::set<std::string>& aperti() const { return aperti_; }
@@ -56,7 +56,6 @@ private:
     Controlli& c_;
     StatoAntivirusOsservato& s_;
     SentinellaOsservata& sentinella_;
-    bool foto_;
     std::set<std::string> aperti_;
     DomandaConferma& rimetti_;
     DomandaConferma& arrivo_;

@@ -41,7 +41,7 @@ Monitor& Monitor::condiviso() {
         // its free-memory choice is a modal of the big window.
         nuovo->motore().usaChiusuraFinestre(chiediChiusuraFinestre);
         StatoCondiviso::condiviso().azioni.annullaAzioneMonitor = [nuovo] { nuovo->annullaAzione(); };
-        FabbricaPagine::condivisa().modali["libera"] = [nuovo](bool, bool) -> QWidget* {
+        FabbricaPagine::condivisa().modali["libera"] = [nuovo](bool) -> QWidget* {
             return new SceltaApp(*nuovo, true, 16);
         };
         QObject::connect(nuovo, &Monitor::cambiato, nuovo, [nuovo](const QString& campo) {

@@ -261,14 +261,14 @@ void installaControlli() {
         if (apriPrima) apriPrima(v);
     };
 
-    FabbricaPagine::condivisa().modali["chiudi"] = [](bool, bool) -> QWidget* {
+    FabbricaPagine::condivisa().modali["chiudi"] = [](bool) -> QWidget* {
         return new ModaleChiudi(Controlli::condiviso(), true);
     };
     auto& pagine = FabbricaPagine::condivisa().pagine;
     for (Sezione s : tutteLeSezioni)
-        pagine[paginaDellaSezione(s)] = [s](bool foto, bool) -> QWidget* { return new PaginaSezione(s, Controlli::condiviso(), nullptr, foto); };
-    pagine[VoceIndice::generale] = [](bool foto, bool) -> QWidget* {
-        return new PaginaGenerale(Controlli::condiviso(), nullptr, foto);
+        pagine[paginaDellaSezione(s)] = [s](bool) -> QWidget* { return new PaginaSezione(s, Controlli::condiviso()); };
+    pagine[VoceIndice::generale] = [](bool) -> QWidget* {
+        return new PaginaGenerale(Controlli::condiviso());
     };
     // The run's "Lavorano di più" and the report's processor share read the monitor's busiest apps.
     PaginaGenerale::monitor = [] { return &Monitor::condiviso(); };

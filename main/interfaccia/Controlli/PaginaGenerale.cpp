@@ -28,8 +28,8 @@ QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<i
 
 }  // namespace
 
-PaginaGenerale::PaginaGenerale(Controlli& c, QWidget* genitore, bool foto)
-    : QWidget(genitore), c_(c), foto_(foto), rifinitura_(c.motore().riordino().rifinitura()) {
+PaginaGenerale::PaginaGenerale(Controlli& c, QWidget* genitore)
+    : QWidget(genitore), c_(c), rifinitura_(c.motore().riordino().rifinitura()) {
     setObjectName("generale");
     setAttribute(Qt::WA_TranslucentBackground);
     auto* l = new QVBoxLayout(this);
@@ -72,11 +72,11 @@ void PaginaGenerale::segui() {
     } else if (identita_.starts_with("giro|")) {
         schermata_ = giro();
     } else if (identita_ == "resoconto|lavoro") {
-        schermata_ = new SchermataLavoro(c_, foto_, this);
+        schermata_ = new SchermataLavoro(c_, this);
     } else if (identita_ == "resoconto|fatta") {
         schermata_ = new SchermataFine(c_, this);
     } else {
-        resoconto_ = new SchermataResoconto(c_, foto_, aperta_, [this](Sezione s) { apri(s); }, this);
+        resoconto_ = new SchermataResoconto(c_, aperta_, [this](Sezione s) { apri(s); }, this);
         schermata_ = resoconto_;
     }
     schermata_->setObjectName(QString::fromStdString(identita_));

@@ -26,7 +26,7 @@ class Monitor;
 class PaginaGenerale final : public QWidget {
     Q_OBJECT
 public:
-    explicit PaginaGenerale(Controlli& c, QWidget* genitore = nullptr, bool foto = false);
+    explicit PaginaGenerale(Controlli& c, QWidget* genitore = nullptr);
     const std::string& identita() const { return identita_; }
     QWidget* schermata() const { return schermata_; }
     // The report row whose choices are open.
@@ -42,7 +42,6 @@ private:
     void aggiornaGiro();
 
     Controlli& c_;
-    bool foto_;
     std::string identita_;
     QWidget* schermata_ = nullptr;
     std::optional<Sezione> aperta_;

@@ -80,8 +80,8 @@ PaginaRisultati::Titolo titoloDi(Sezione s, const MotoreControlli& m) {
 }
 
 // The rows of the section, kept current; the space section shows its items instead.
-QWidget* contenutoRighe(Sezione s, Controlli& c, bool foto) {
-    if (s == Sezione::spazio) return new SpazioPieno(c, foto);
+QWidget* contenutoRighe(Sezione s, Controlli& c) {
+    if (s == Sezione::spazio) return new SpazioPieno(c);
     auto* elenco = new ElencoRighe;
     auto aggiorna = [elenco, s, &c] { elenco->impostaRighe(righeDi(c.motore(), s)); };
     QObject::connect(&c, &Controlli::cambiato, elenco, aggiorna);
@@ -121,8 +121,8 @@ TipoPagina tipoPaginaSezione(Sezione sez, const Controlli& c) {
     return tipoPagina(paginaDellaSezione(sez), l, d);
 }
 
-PaginaSezione::PaginaSezione(Sezione sez, Controlli& c, QWidget* genitore, bool foto)
-    : QWidget(genitore), sez_(sez), c_(c), foto_(foto) {
+PaginaSezione::PaginaSezione(Sezione sez, Controlli& c, QWidget* genitore)
+    : QWidget(genitore), sez_(sez), c_(c) {
     setAttribute(Qt::WA_TranslucentBackground);
     setObjectName(QString::fromUtf8(nomeSezione(sez).data()));
     connect(&c_, &Controlli::cambiato, this, [this] { aggiorna(); });
@@ -136,12 +136,12 @@ QWidget* PaginaSezione::costruisci(TipoPagina t) {
     // The antivirus step stands in for the security page only while it is open:
     // its "Indietro" leads back to the section's own start or results.
     if (t == TipoPagina::passoAntivirus)
-        return new PaginaAntivirus(c_, StatoAntivirusOsservato::condiviso(), SentinellaOsservata::condivisa(), foto_, this);
+        return new PaginaAntivirus(c_, StatoAntivirusOsservato::condiviso(), SentinellaOsservata::condivisa(), this);
     const bool risultati = t == TipoPagina::risultati || (sez_ == Sezione::spazio && t == TipoPagina::passoSpazio);
     if (!risultati) return new PaginaArea(sez_, c_, this);
     const Sezione s = sez_;
     Controlli& c = c_;
-    return new PaginaRisultati(s, c, [s, &c] { return titoloDi(s, c.motore()); }, contenutoRighe(s, c, foto_), barraDi(s, c),
+    return new PaginaRisultati(s, c, [s, &c] { return titoloDi(s, c.motore()); }, contenutoRighe(s, c), barraDi(s, c),
                                this);
 }
 

@@ -15,7 +15,7 @@ class Controlli;
 class PaginaSezione : public QWidget {
     Q_OBJECT
 public:
-    PaginaSezione(Sezione sez, Controlli& c, QWidget* genitore = nullptr, bool foto = false);
+    PaginaSezione(Sezione sez, Controlli& c, QWidget* genitore = nullptr);
     TipoPagina tipo() const { return tipo_; }
     QWidget* mostrata() const { return figlia_; }
 
@@ -28,7 +28,6 @@ private:
 
     Sezione sez_;
     Controlli& c_;
-    bool foto_ = false;
     TipoPagina tipo_ = TipoPagina::propria;
     QWidget* figlia_ = nullptr;
 };

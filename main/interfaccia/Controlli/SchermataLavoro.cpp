@@ -23,7 +23,7 @@ constexpr std::size_t righePerSezione = 5;
 constexpr int larghezzaNome = 150;
 }  // namespace
 
-SchermataLavoro::SchermataLavoro(Controlli& c, bool foto, QWidget* genitore) : QWidget(genitore), c_(c) {
+SchermataLavoro::SchermataLavoro(Controlli& c, QWidget* genitore) : QWidget(genitore), c_(c) {
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
@@ -58,7 +58,7 @@ SchermataLavoro::SchermataLavoro(Controlli& c, bool foto, QWidget* genitore) : Q
         if (s != Sezione::prestazioni) lc->addWidget(new Filo(contenuto));
     }
     lc->addStretch(1);
-    l->addWidget(new ScorreConSfumatura(foto, contenuto, this), 1);
+    l->addWidget(new ScorreConSfumatura(contenuto, this), 1);
     connect(&c_, &Controlli::cambiato, this, [this] { segui(); });
     segui();
 }

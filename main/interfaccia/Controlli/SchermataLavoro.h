@@ -20,7 +20,7 @@ class FilaPuntini;
 class SchermataLavoro final : public QWidget {
     Q_OBJECT
 public:
-    SchermataLavoro(Controlli& c, bool foto, QWidget* genitore = nullptr);
+    explicit SchermataLavoro(Controlli& c, QWidget* genitore = nullptr);
     double quota() const;
 
 private:

@@ -33,7 +33,7 @@ DatiConferma datiConferma(const MotoreControlli& m) {
 
 }  // namespace
 
-SchermataResoconto::SchermataResoconto(Controlli& c, bool foto, std::optional<Sezione> aperta,
+SchermataResoconto::SchermataResoconto(Controlli& c, std::optional<Sezione> aperta,
                                        std::function<void(Sezione)> apri, QWidget* genitore)
     : QWidget(genitore), c_(c) {
     auto* l = new QVBoxLayout(this);
@@ -59,7 +59,7 @@ SchermataResoconto::SchermataResoconto(Controlli& c, bool foto, std::optional<Se
         if (s != Sezione::prestazioni) lc->addWidget(new Filo(contenuto));
     }
     lc->addStretch(1);
-    l->addWidget(new ScorreConSfumatura(foto, contenuto, this), 1);
+    l->addWidget(new ScorreConSfumatura(contenuto, this), 1);
     l->addSpacing(14);
     zonaTasti_ = new QHBoxLayout;
     zonaTasti_->setContentsMargins(0, 0, 0, 0);

@@ -25,7 +25,7 @@ class SchermataResoconto final : public QWidget {
     Q_OBJECT
 public:
     // `apri` opens or closes a section's row (the page keeps which one is open).
-    SchermataResoconto(Controlli& c, bool foto, std::optional<Sezione> aperta, std::function<void(Sezione)> apri,
+    SchermataResoconto(Controlli& c, std::optional<Sezione> aperta, std::function<void(Sezione)> apri,
                        QWidget* genitore = nullptr);
     void impostaAperta(std::optional<Sezione> aperta);
     bool conferma() const { return conferma_; }

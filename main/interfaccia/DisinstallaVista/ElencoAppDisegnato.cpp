@@ -32,8 +32,6 @@ constexpr double paddingTueOrizzontale = 12, paddingTueVerticale = 10, rientroRi
 constexpr double altezzaTestataTue = 40, raggioTue = 22;
 constexpr double sopraGruppo = 14, altezzaTestataGruppo = latoAreaPallino, sottoGruppo = 2;
 constexpr double altezzaVuoto = 20;
-// A still shows a few rows per section.
-constexpr int righeFotoTue = 3, righeFotoSenzaTue = 7, righeFotoConTue = 6, tutteLeTue = 99;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -77,8 +75,8 @@ double cifre(QPainter& p, const QFont& f, const QColor& c, double destra, double
 
 }  // namespace
 
-ElencoAppDisegnato::ElencoAppDisegnato(PannelloDisinstalla& pannello, bool foto, QWidget* genitore)
-    : QWidget(genitore), p_(pannello), foto_(foto) {
+ElencoAppDisegnato::ElencoAppDisegnato(PannelloDisinstalla& pannello, QWidget* genitore)
+    : QWidget(genitore), p_(pannello) {
     setObjectName(QStringLiteral("elencoApp"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setMouseTracking(false);
@@ -92,14 +90,6 @@ void ElencoAppDisegnato::aggiorna() {
     gruppi_ = p_.elenco().gruppi();
     tueAperte_ = p_.elenco().tueAperte() || ricercaAttiva(p_.elenco().cerca());
     tueMostrate_ = tue_;
-    if (foto_) {
-        const std::size_t quante = p_.elenco().tueAperte() ? righeFotoTue : tutteLeTue;
-        if (tueMostrate_.size() > quante) tueMostrate_.resize(quante);
-        const int budget = tueMostrate_.empty() ? righeFotoSenzaTue
-                           : p_.elenco().tueAperte()     ? righeFotoConTue - static_cast<int>(tueMostrate_.size())
-                                                : righeFotoConTue;
-        gruppi_ = Disinstalla::tagliaGruppi(std::move(gruppi_), budget);
-    }
     disponi();
     update();
 }

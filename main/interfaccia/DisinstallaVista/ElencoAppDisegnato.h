@@ -16,8 +16,7 @@ namespace velto {
 class ElencoAppDisegnato final : public QWidget {
     Q_OBJECT
 public:
-    // With `foto` the list is cut to what a still shows (a few rows per group).
-    ElencoAppDisegnato(PannelloDisinstalla& pannello, bool foto, QWidget* genitore = nullptr);
+    explicit ElencoAppDisegnato(PannelloDisinstalla& pannello, QWidget* genitore = nullptr);
     // Reads the panel again: the list, the ticks, the folding.
     void aggiorna();
     QSize sizeHint() const override;
@@ -46,7 +45,6 @@ private:
     void disegnaTestataGruppo(QPainter& p, const Elemento& e);
 
     PannelloDisinstalla& p_;
-    bool foto_;
     std::vector<AppDaTogliere> tue_;
     std::vector<AppDaTogliere> tueMostrate_;
     std::vector<Disinstalla::Gruppo> gruppi_;

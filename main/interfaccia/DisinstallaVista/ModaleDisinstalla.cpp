@@ -62,8 +62,8 @@ bool ModaleDisinstalla::conAggiornamenti() { return static_cast<bool>(fabbricaAg
 
 int ModaleDisinstalla::larghezzaAvanti() { return larghezzaTasto(titoloRiferimentoAvanti); }
 
-ModaleDisinstalla::ModaleDisinstalla(DisinstallaOsservato& pannello, bool foto, bool inPagina, QWidget* genitore)
-    : QWidget(genitore), o_(pannello), p_(pannello.motore()), foto_(foto), inPagina_(inPagina) {
+ModaleDisinstalla::ModaleDisinstalla(DisinstallaOsservato& pannello, bool inPagina, QWidget* genitore)
+    : QWidget(genitore), o_(pannello), p_(pannello.motore()), inPagina_(inPagina) {
     setObjectName(QStringLiteral("disinstalla"));
     radice_ = colonnaPagina(this, inPagina);
     connect(&o_, &DisinstallaOsservato::cambiato, this, &ModaleDisinstalla::quandoCambia);
@@ -73,12 +73,12 @@ ModaleDisinstalla::ModaleDisinstalla(DisinstallaOsservato& pannello, bool foto, 
 
 void ModaleDisinstalla::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (!foto_ && !p_.aperto()) p_.apri();
+    if (!p_.aperto()) p_.apri();
 }
 
 void ModaleDisinstalla::quandoCambia(Campo campo) {
     // "Chiudi" and "Fatto" close the panel; the main window then goes back to its first page.
-    if (campo == Campo::aperto && !p_.aperto() && !foto_) annunciaChiusura(this, VoceIndice::disinstalla);
+    if (campo == Campo::aperto && !p_.aperto()) annunciaChiusura(this, VoceIndice::disinstalla);
     if (campo == Campo::dalCestino || campo == Campo::pillolaInArrivo || campo == Campo::gestioneApp) return;
     const bool passoApp = p_.scheda() == Scheda::togli && p_.passi().passo() == Passo::app && elenco_;
     if (passoApp && (campo == Campo::sceltaApp || campo == Campo::cerca || campo == Campo::tueAperte)) return aggiornaApp();
@@ -129,7 +129,7 @@ void ModaleDisinstalla::ricostruisci() {
     if (QWidget* s = schede()) l->addWidget(s);
     bool riempie = false;
     if (p_.scheda() == Scheda::aggiornamenti && conAggiornamenti()) {
-        l->addWidget(fabbricaAggiornamenti()(foto_, inPagina_), 1);
+        l->addWidget(fabbricaAggiornamenti()(inPagina_), 1);
         riempie = true;
     } else {
         QWidget* schermo = nullptr;
@@ -140,7 +140,7 @@ void ModaleDisinstalla::ricostruisci() {
             case Passo::lavoro: schermo = schermoLavoro(); break;
             case Passo::fatta: schermo = schermoFatto(); break;
         }
-        riempie = inPagina_ && !foto_ && p_.passi().passo() != Passo::lavoro && p_.passi().passo() != Passo::conferma;
+        riempie = inPagina_ && p_.passi().passo() != Passo::lavoro && p_.passi().passo() != Passo::conferma;
         l->addWidget(schermo, riempie ? 1 : 0);
         l->addWidget(barraTasti());
     }
@@ -234,7 +234,6 @@ QWidget* ModaleDisinstalla::barraTasti() {
 }
 
 QWidget* ModaleDisinstalla::scorrevole(QWidget* elenco, int altezzaDaSolo, bool centrato) {
-    if (foto_) return elenco;
     auto* s = scorrimentoSenzaBarre(elenco);
     if (!inPagina_) {
         s->setMaximumHeight(altezzaDaSolo);

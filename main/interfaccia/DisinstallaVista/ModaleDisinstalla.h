@@ -24,12 +24,12 @@ class TastoPunti;
 class ModaleDisinstalla final : public QWidget {
     Q_OBJECT
 public:
-    ModaleDisinstalla(DisinstallaOsservato& pannello, bool foto, bool inPagina, QWidget* genitore = nullptr);
+    ModaleDisinstalla(DisinstallaOsservato& pannello, bool inPagina, QWidget* genitore = nullptr);
 
     // The content of the "Aggiornamenti" tab, made by the app-updates feature
-    // with this window's `foto` and `inPagina`. Until one is set the window
-    // shows its remove tab alone, without the tab chooser.
-    using FabbricaAggiornamenti = std::function<QWidget*(bool foto, bool inPagina)>;
+    // with this window's `inPagina`. Until one is set the window shows its
+    // remove tab alone, without the tab chooser.
+    using FabbricaAggiornamenti = std::function<QWidget*(bool inPagina)>;
     static void impostaSchedaAggiornamenti(FabbricaAggiornamenti fabbrica);
     static bool conAggiornamenti();
 
@@ -71,7 +71,6 @@ private:
 
     DisinstallaOsservato& o_;
     PannelloDisinstalla& p_;
-    bool foto_;
     bool inPagina_;
     QWidget* contenuto_ = nullptr;
     QVBoxLayout* radice_;

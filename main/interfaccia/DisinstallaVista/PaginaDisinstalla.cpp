@@ -10,11 +10,11 @@ namespace velto {
 
 void registraPaginaDisinstalla() {
     // The window's second tab: the update check of the installed apps.
-    ModaleDisinstalla::impostaSchedaAggiornamenti([](bool foto, bool inPagina) -> QWidget* {
-        return new VistaAggiornamenti(PannelloAggiornamenti::condiviso(), foto, inPagina);
+    ModaleDisinstalla::impostaSchedaAggiornamenti([](bool inPagina) -> QWidget* {
+        return new VistaAggiornamenti(PannelloAggiornamenti::condiviso(), inPagina);
     });
-    FabbricaPagine::condivisa().pagine[VoceIndice::disinstalla] = [](bool foto, bool) -> QWidget* {
-        return new ModaleDisinstalla(DisinstallaOsservato::condiviso(), foto, true);
+    FabbricaPagine::condivisa().pagine[VoceIndice::disinstalla] = [](bool) -> QWidget* {
+        return new ModaleDisinstalla(DisinstallaOsservato::condiviso(), true);
     };
     auto& azioni = StatoCondiviso::condiviso().azioni;
     azioni.chiudiPannello = [prima = azioni.chiudiPannello](VoceIndice v) {

@@ -84,12 +84,12 @@ QWidget* ModaleDisinstalla::schermoApp() {
     QWidget* w = colonna(14, &l);
     l->addWidget(testoPagina(QString::fromUtf8(Disinstalla::introDisinstalla), QStringLiteral("Medium"), 13, t.grigio));
     l->addWidget(barraCerca());
-    elenco_ = new ElencoAppDisegnato(p_, foto_);
+    elenco_ = new ElencoAppDisegnato(p_);
     QVBoxLayout* le = nullptr;
     QWidget* pila = colonna(4, &le);
     le->addWidget(elenco_);
     le->addStretch(1);
-    l->addWidget(scorrevole(pila, altezzaElencoDaSolo, false), foto_ ? 0 : 1);
+    l->addWidget(scorrevole(pila, altezzaElencoDaSolo, false), 1);
     return w;
 }
 
@@ -102,27 +102,21 @@ QWidget* ModaleDisinstalla::barraCerca() {
     lc->setContentsMargins(16, 0, 16, 0);
     lc->addWidget(new Lente, 0, Qt::AlignVCenter);
     const QString segnaposto = QStringLiteral("Cerca un'app o uno sviluppatore");
-    if (foto_) {
-        lc->addWidget(testoPagina(p_.elenco().cerca().empty() ? segnaposto : QString::fromStdString(p_.elenco().cerca()),
-                                  QStringLiteral("Medium"), 14.5, p_.elenco().cerca().empty() ? t.grigio : t.inchiostro, false));
-        lc->addStretch(1);
-    } else {
-        cerca_ = new QLineEdit(QString::fromStdString(p_.elenco().cerca()));
-        cerca_->setObjectName(QStringLiteral("cerca"));
-        cerca_->setPlaceholderText(segnaposto);
-        // A screen reader reads no placeholder: the field is named by it.
-        cerca_->setAccessibleName(segnaposto);
-        cerca_->setFrame(false);
-        cerca_->setFont(carattere(QStringLiteral("Medium"), 14.5));
-        QPalette pal = cerca_->palette();
-        pal.setColor(QPalette::Text, t.inchiostro);
-        pal.setColor(QPalette::PlaceholderText, t.grigio);
-        pal.setColor(QPalette::Base, Qt::transparent);
-        cerca_->setPalette(pal);
-        cerca_->setAttribute(Qt::WA_MacShowFocusRect, false);
-        connect(cerca_, &QLineEdit::textEdited, this, [this](const QString& testo) { p_.elenco().impostaCerca(testo.toStdString()); });
-        lc->addWidget(cerca_, 1);
-    }
+    cerca_ = new QLineEdit(QString::fromStdString(p_.elenco().cerca()));
+    cerca_->setObjectName(QStringLiteral("cerca"));
+    cerca_->setPlaceholderText(segnaposto);
+    // A screen reader reads no placeholder: the field is named by it.
+    cerca_->setAccessibleName(segnaposto);
+    cerca_->setFrame(false);
+    cerca_->setFont(carattere(QStringLiteral("Medium"), 14.5));
+    QPalette pal = cerca_->palette();
+    pal.setColor(QPalette::Text, t.inchiostro);
+    pal.setColor(QPalette::PlaceholderText, t.grigio);
+    pal.setColor(QPalette::Base, Qt::transparent);
+    cerca_->setPalette(pal);
+    cerca_->setAttribute(Qt::WA_MacShowFocusRect, false);
+    connect(cerca_, &QLineEdit::textEdited, this, [this](const QString& testo) { p_.elenco().impostaCerca(testo.toStdString()); });
+    lc->addWidget(cerca_, 1);
     lb->addWidget(campo, 1);
     lb->addWidget(menuOrdine());
     return barra;
@@ -130,7 +124,7 @@ QWidget* ModaleDisinstalla::barraCerca() {
 
 QWidget* ModaleDisinstalla::menuOrdine() {
     const Tinte t = tintePer(schemaDi(this));
-    auto* etichetta = new Capsula(true, foto_ ? std::function<void()>{} : [this] {
+    auto* etichetta = new Capsula(true, [this] {
         QWidget* da = findChild<QWidget*>(QStringLiteral("menuOrdine"));
         QMenu menu(this);
         menu.setTitle(QStringLiteral("Ordina"));
@@ -151,7 +145,7 @@ QWidget* ModaleDisinstalla::menuOrdine() {
                  Qt::AlignVCenter);
     l->addWidget(new FrecciaVista(true, 8), 0, Qt::AlignVCenter);
     etichetta->setFixedWidth(etichetta->sizeHint().width());
-    if (!foto_) etichetta->setToolTip(QStringLiteral("Ordina le app"));
+    etichetta->setToolTip(QStringLiteral("Ordina le app"));
     return etichetta;
 }
 

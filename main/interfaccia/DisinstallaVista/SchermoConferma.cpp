@@ -104,7 +104,7 @@ QWidget* ModaleDisinstalla::schermoFatto() {
     for (const auto& r : righeEsito(*esito))
         lr->addWidget(rigaConPuntino(q(r), r.starts_with("SALTATA"), carattere(QStringLiteral("Medium"), 13)));
     lr->addStretch(1);
-    l->addWidget(scorrevole(righe, altezzaEsitoDaSolo, true), foto_ ? 0 : 1);
+    l->addWidget(scorrevole(righe, altezzaEsitoDaSolo, true), 1);
     if (esito->serveGestioneApp) {
         l->addWidget(testoPagina(QStringLiteral("Alcune app non si sono tolte: manca il permesso «Gestione app». Attivalo "
                                                 "per Velto e riprova."),

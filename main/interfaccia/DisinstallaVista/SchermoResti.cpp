@@ -77,7 +77,7 @@ QWidget* ModaleDisinstalla::schermoResti() {
     QWidget* blocchi = colonna(8, &lb);
     for (const auto& d : p_.scelta().trovate()) lb->addWidget(bloccoApp(d));
     lb->addStretch(1);
-    l->addWidget(scorrevole(blocchi, altezzaElencoDaSolo, true), foto_ ? 0 : 1);
+    l->addWidget(scorrevole(blocchi, altezzaElencoDaSolo, true), 1);
     l->addWidget(new Didascalia(QStringLiteral("Già scelti: l'app, cache, registri e preferenze. I dati tuoi e quelli da "
                                                "controllare li scegli tu."),
                                 1, tintePer(schemaDi(this)).grigio));
@@ -87,7 +87,7 @@ QWidget* ModaleDisinstalla::schermoResti() {
 QWidget* ModaleDisinstalla::bloccoApp(const Disinstallazione& d) {
     const Tinte t = tintePer(schemaDi(this));
     const auto& a = d.app;
-    const bool aperta = foto_ || p_.scelta().tendine().contains(a.percorso);
+    const bool aperta = p_.scelta().tendine().contains(a.percorso);
     QVBoxLayout* l = nullptr;
     QWidget* w = colonna(2, &l);
     w->setObjectName(q("blocco:" + a.percorso));

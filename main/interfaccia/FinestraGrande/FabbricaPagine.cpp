@@ -11,15 +11,15 @@ FabbricaPagine& FabbricaPagine::condivisa() {
     return *f;
 }
 
-QWidget* FabbricaPagine::pagina(VoceIndice v, bool foto, bool apparso) const {
+QWidget* FabbricaPagine::pagina(VoceIndice v, bool apparso) const {
     if (const auto it = pagine.find(v); it != pagine.end() && it->second)
-        if (QWidget* w = it->second(foto, apparso)) return w;
+        if (QWidget* w = it->second(apparso)) return w;
     return new PaginaVuota(v);
 }
 
-QWidget* FabbricaPagine::modale(const std::string& nome, bool foto) const {
+QWidget* FabbricaPagine::modale(const std::string& nome) const {
     if (const auto it = modali.find(nome); it != modali.end() && it->second)
-        if (QWidget* w = it->second(foto, true)) return w;
+        if (QWidget* w = it->second(true)) return w;
     if (nome == "aiutante") return new SchedaAiutante(AiutanteOsservato::condiviso(), true);
     // A modal whose feature is missing leaves the panel empty rather than invent one.
     auto* vuoto = new QWidget;

@@ -11,14 +11,14 @@
 namespace velto {
 
 struct FabbricaPagine {
-    using Costruttore = std::function<QWidget*(bool foto, bool apparso)>;
+    using Costruttore = std::function<QWidget*(bool apparso)>;
     std::map<VoceIndice, Costruttore> pagine;
     std::map<std::string, Costruttore> modali;   // "chiudi", "libera", "claude" (and "aiutante" to replace the card)
 
     static FabbricaPagine& condivisa();
 
-    QWidget* pagina(VoceIndice v, bool foto, bool apparso) const;
-    QWidget* modale(const std::string& nome, bool foto) const;
+    QWidget* pagina(VoceIndice v, bool apparso) const;
+    QWidget* modale(const std::string& nome) const;
 };
 
 }  // namespace velto

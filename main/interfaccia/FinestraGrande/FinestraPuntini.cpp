@@ -15,6 +15,7 @@
 #include "interfaccia/FinestraGrande/FabbricaPagine.h"
 #include "interfaccia/FinestraGrande/RicordiFinestra.h"
 #include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Suoni/PreferenzeDesktop.h"
 #include "motore/Finestra/Geometria.h"
 #include "motore/Finestra/Misure.h"
 #include "motore/Formato/FormatoByte.h"
@@ -35,9 +36,8 @@ StatoLavori FinestraPuntini::statoAttuale() {
     return s;
 }
 
-FinestraPuntini::FinestraPuntini(bool foto, QWidget* genitore)
+FinestraPuntini::FinestraPuntini(QWidget* genitore)
     : QWidget(genitore),
-      foto_(foto),
       voce_(RicordiFinestra::condivisi().voceRicordata),
       apparso_(RicordiFinestra::condivisi().apparsoRicordato) {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -60,7 +60,7 @@ VoceIndice FinestraPuntini::voceMostrata() const { return velto::voceMostrata(st
 void FinestraPuntini::showEvent(QShowEvent*) {
     // The entrance: the general page draws its own from `apparso`.
     apparso_ = true;
-    if (!foto_) RicordiFinestra::condivisi().apparsoRicordato = true;
+    RicordiFinestra::condivisi().apparsoRicordato = true;
     // A request made before the window existed counts as a change now.
     consumaRichiesta();
 }
@@ -92,14 +92,14 @@ void FinestraPuntini::scegliVoce(VoceIndice t) {
     if (a.tieniInizioArea) a.tieniInizioArea(sezioneDellaVoce(t));
     if (a.apriPerPagina) a.apriPerPagina(t);
     voce_ = t;
-    if (!foto_) RicordiFinestra::condivisi().voceRicordata = t;
+    RicordiFinestra::condivisi().voceRicordata = t;
     aggiorna();
 }
 
 void FinestraPuntini::quandoPannelloSiChiude(VoceIndice pannello) {
     if (voce_ != pannello) return;
     voce_ = VoceIndice::generale;
-    if (!foto_) RicordiFinestra::condivisi().voceRicordata = voce_;
+    RicordiFinestra::condivisi().voceRicordata = voce_;
     aggiorna();
 }
 
@@ -123,13 +123,14 @@ void FinestraPuntini::aggiorna() {
     if (nuova == identita_ && contenuto_) return;
     identita_ = nuova;
     const auto modale = modaleAperto(s);
-    QWidget* w = modale ? FabbricaPagine::condivisa().modale(std::string(*modale), foto_)
-                        : FabbricaPagine::condivisa().pagina(velto::voceMostrata(s, voce_), foto_, apparso_ || foto_);
+    QWidget* w = modale ? FabbricaPagine::condivisa().modale(std::string(*modale))
+                        : FabbricaPagine::condivisa().pagina(velto::voceMostrata(s, voce_), apparso_);
     mostraContenuto(w);
 }
 
 void FinestraPuntini::mostraContenuto(QWidget* nuovo) {
-    if (foto_) return mostraSubito(nuovo);
+    // The desktop's animations switched off: the page changes at once, without a fade.
+    if (menoMotoDesktop()) return mostraSubito(nuovo);
     if (QWidget* vecchio = contenuto_) {
         auto* effetto = new QGraphicsOpacityEffect(vecchio);
         vecchio->setGraphicsEffect(effetto);
@@ -159,7 +160,6 @@ void FinestraPuntini::mostraContenuto(QWidget* nuovo) {
 }
 
 void FinestraPuntini::mostraSubito(QWidget* nuovo) {
-    // A still picture is taken right after a change: a fade would still be at its start.
     if (QWidget* vecchio = contenuto_) {
         vecchio->hide();
         vecchio->deleteLater();

@@ -16,7 +16,7 @@ class BarraIndice;
 class FinestraPuntini : public QWidget {
     Q_OBJECT
 public:
-    explicit FinestraPuntini(bool foto = false, QWidget* genitore = nullptr);
+    explicit FinestraPuntini(QWidget* genitore = nullptr);
 
     VoceIndice voce() const { return voce_; }
     VoceIndice voceMostrata() const;
@@ -45,7 +45,6 @@ private:
     void mostraSubito(QWidget* nuovo);
     QRect rettangoloPagina() const;
 
-    bool foto_;
     VoceIndice voce_;
     bool apparso_;
     std::string identita_;

@@ -212,7 +212,7 @@ void PaginaImpostazioni::ricostruisci() {
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(corpo, 1);
     l->addStretch(0);
-    scorre_ = new ScorreConSfumatura(false, largo, this);
+    scorre_ = new ScorreConSfumatura(largo, this);
     colonna_->addWidget(scorre_, 1);
     scorre_->area()->verticalScrollBar()->setValue(valoreScorrimento);
 }
@@ -329,7 +329,7 @@ void PaginaImpostazioni::aggiornaPercentuale() {
 }
 
 void registraPaginaImpostazioni() {
-    FabbricaPagine::condivisa().pagine[VoceIndice::impostazioni] = [](bool, bool) -> QWidget* {
+    FabbricaPagine::condivisa().pagine[VoceIndice::impostazioni] = [](bool) -> QWidget* {
         return new PaginaImpostazioni;
     };
 }

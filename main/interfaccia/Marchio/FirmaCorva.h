@@ -1,5 +1,5 @@
 #pragma once
-// The maker's signature: "by", the monogram and the studio's name in one
+// Velto's author's signature: "by", the monogram and the studio's name in one
 // muted line, one element for accessibility.
 #include <QWidget>
 

@@ -302,7 +302,7 @@ CartaCollegati::CartaCollegati(Monitor& m, bool scorrevole, QWidget* genitore) :
     elenco_ = new ElencoCollegati(m, OpzioniCollegati::dellaCarta(), imbottito);
     l->addWidget(elenco_);
     // In a still picture the list cannot scroll: what does not fit fades out at the bottom.
-    colonna->addWidget(new ScorreConSfumatura(false, imbottito, this), 1);
+    colonna->addWidget(new ScorreConSfumatura(imbottito, this), 1);
     setFixedWidth(static_cast<int>(Pannello::larghezzaCartaCollegati));
     impostaAltezzaRete(static_cast<int>(Pannello::altezzaReteIniziale));
 }

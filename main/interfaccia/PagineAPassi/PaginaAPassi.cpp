@@ -11,8 +11,8 @@
 
 namespace velto {
 
-PaginaAPassi::PaginaAPassi(const QString& nome, bool foto, bool inPagina, int spazioSopraTasti, QWidget* genitore)
-    : QWidget(genitore), foto_(foto), inPagina_(inPagina), spazioSopraTasti_(spazioSopraTasti) {
+PaginaAPassi::PaginaAPassi(const QString& nome, bool inPagina, int spazioSopraTasti, QWidget* genitore)
+    : QWidget(genitore), inPagina_(inPagina), spazioSopraTasti_(spazioSopraTasti) {
     setObjectName(nome);
     radice_ = colonnaPagina(this, inPagina);
     ricostruisciAlCambioDiAspetto(this, [this] { alCambioDiAspetto(); });
@@ -23,7 +23,7 @@ void PaginaAPassi::seguiPannello(PannelloAPassi& pannello, std::optional<VoceInd
     // "Chiudi" and "Fatto" close the panel; the main window then goes back to its first page.
     if (voce)
         connect(&pannello, &PannelloAPassi::cambiato, this, [this, &pannello, v = *voce] {
-            if (!pannello.aperto() && !foto_) annunciaChiusura(this, v);
+            if (!pannello.aperto()) annunciaChiusura(this, v);
         });
 }
 
@@ -31,7 +31,7 @@ void PaginaAPassi::apreAlComparire(std::function<void()> apri) { alComparire_ = 
 
 void PaginaAPassi::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (!foto_ && alComparire_) alComparire_();
+    if (alComparire_) alComparire_();
 }
 
 void PaginaAPassi::changeEvent(QEvent* e) {

@@ -22,7 +22,7 @@ class PaginaAPassi : public QWidget {
 protected:
     // `nome` names the page for screen readers and tests; `spazioSopraTasti`
     // stands between the body and the bar.
-    PaginaAPassi(const QString& nome, bool foto, bool inPagina, int spazioSopraTasti, QWidget* genitore);
+    PaginaAPassi(const QString& nome, bool inPagina, int spazioSopraTasti, QWidget* genitore);
 
     // Follows `modello`: each `segnale` rebuilds the page if `versione` moved on.
     template <class Modello, class Segnale>
@@ -57,7 +57,6 @@ protected:
     void changeEvent(QEvent* e) override;
 
     // Drawn for a picture: nothing starts by itself and lists stand whole.
-    const bool foto_;
     // Inside the main window, rather than in a card of its own.
     const bool inPagina_;
 

@@ -101,8 +101,7 @@ QScrollArea* scorrimentoSenzaBarre(QWidget* contenuto) {
     return scorre;
 }
 
-QWidget* elencoScorrevole(QWidget* elenco, bool foto, bool inPagina) {
-    if (foto) return elenco;
+QWidget* elencoScorrevole(QWidget* elenco, bool inPagina) {
     auto* scorre = scorrimentoSenzaBarre(elenco);
     if (!inPagina) scorre->setMaximumHeight(altezzaElencoDaSolo);
     return scorre;

@@ -53,9 +53,9 @@ class TastoPunti;
 // the row `riga`; `azione` runs on a click.
 TastoPunti* aggiungiTasto(QHBoxLayout* riga, const QString& titolo, bool pieno, std::function<void()> azione);
 
-// A page's list as drawn: whole in a screenshot, else inside a scroll view
-// without indicators, at most 380 points high when the page stands on its own.
-QWidget* elencoScorrevole(QWidget* elenco, bool foto, bool inPagina);
+// A page's list inside a scroll view without indicators, at most 380 points
+// high when the page stands on its own.
+QWidget* elencoScorrevole(QWidget* elenco, bool inPagina);
 
 // Tells the main window that holds `pagina` that the page's panel closed, so
 // that it goes back to its first page.

@@ -31,8 +31,8 @@ std::int64_t somma(const std::vector<VocePrivacy>& v) {
 
 }  // namespace
 
-ModalePrivacy::ModalePrivacy(PannelloPrivacy& pannello, bool foto, bool inPagina, QWidget* genitore)
-    : PaginaAPassi(QStringLiteral("privacy"), foto, inPagina, 4, genitore), p_(pannello) {
+ModalePrivacy::ModalePrivacy(PannelloPrivacy& pannello, bool inPagina, QWidget* genitore)
+    : PaginaAPassi(QStringLiteral("privacy"), inPagina, 4, genitore), p_(pannello) {
     seguiPannello(p_, VoceIndice::privacy);
     apreAlComparire([this] {
         if (!p_.aperto()) p_.apri();
@@ -95,7 +95,7 @@ QWidget* ModalePrivacy::scelta() {
         QWidget* elenco = colonna(4, &lg);
         for (const auto& g : gruppi) lg->addWidget(gruppo(g));
         lg->addStretch(1);
-        l->addWidget(elencoScorrevole(elenco, foto_, inPagina_), foto_ ? 0 : 1);
+        l->addWidget(elencoScorrevole(elenco, inPagina_), 1);
     }
     l->addWidget(new Didascalia(QStringLiteral("La cronologia di Firefox sta insieme ai segnalibri: si toglie da Firefox "
                                                "(Cronologia › Cancella la cronologia recente)."),
@@ -109,7 +109,7 @@ QWidget* ModalePrivacy::gruppo(const PannelloPrivacy::Gruppo& g) {
     const std::optional<std::string> bundle = voci.front().bundle;
     const bool inUso = bundle && p_.aperti().count(*bundle);
     const auto scelti = std::count_if(voci.begin(), voci.end(), [&](const VocePrivacy& v) { return p_.scelte().count(v.id()); });
-    const bool aperto = foto_ || p_.tendine().count(nome);
+    const bool aperto = p_.tendine().count(nome) > 0;
 
     QVBoxLayout* l = nullptr;
     QWidget* w = colonna(0, &l);

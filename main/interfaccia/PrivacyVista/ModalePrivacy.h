@@ -10,7 +10,7 @@ namespace velto {
 class ModalePrivacy final : public PaginaAPassi {
     Q_OBJECT
 public:
-    ModalePrivacy(PannelloPrivacy& pannello, bool foto, bool inPagina, QWidget* genitore = nullptr);
+    ModalePrivacy(PannelloPrivacy& pannello, bool inPagina, QWidget* genitore = nullptr);
 
 private:
     QWidget* intestazione() override;

@@ -33,10 +33,9 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-ModaleRimedi::ModaleRimedi(PannelloRimedi& pannello, bool foto, bool inPagina, AccesoDa accesoDa, QWidget* genitore)
+ModaleRimedi::ModaleRimedi(PannelloRimedi& pannello, bool inPagina, AccesoDa accesoDa, QWidget* genitore)
     : QWidget(genitore),
       p_(pannello),
-      foto_(foto),
       inPagina_(inPagina),
       accesoDa_(accesoDa ? std::move(accesoDa) : AccesoDa([] { return secondiDallAvvio(); })) {
     setObjectName(QStringLiteral("rimedi"));
@@ -47,7 +46,7 @@ ModaleRimedi::ModaleRimedi(PannelloRimedi& pannello, bool foto, bool inPagina, A
 
 void ModaleRimedi::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (!foto_ && !p_.aperto()) p_.apri();
+    if (!p_.aperto()) p_.apri();
 }
 
 void ModaleRimedi::changeEvent(QEvent* e) {

@@ -16,7 +16,7 @@ class ModaleRimedi final : public QWidget {
     Q_OBJECT
 public:
     using AccesoDa = std::function<std::optional<double>()>;
-    ModaleRimedi(PannelloRimedi& pannello, bool foto, bool inPagina, AccesoDa accesoDa = {},
+    ModaleRimedi(PannelloRimedi& pannello, bool inPagina, AccesoDa accesoDa = {},
                  QWidget* genitore = nullptr);
 
 protected:
@@ -28,7 +28,6 @@ private:
     QWidget* carta(PannelloRimedi::Rimedio r);
 
     PannelloRimedi& p_;
-    bool foto_;
     bool inPagina_;
     AccesoDa accesoDa_;
     QWidget* contenuto_ = nullptr;

@@ -9,11 +9,11 @@ namespace velto {
 
 void registraPaginePrivacy() {
     auto& f = FabbricaPagine::condivisa();
-    f.pagine[VoceIndice::privacy] = [](bool foto, bool) -> QWidget* {
-        return new ModalePrivacy(PannelloPrivacy::condiviso(), foto, true);
+    f.pagine[VoceIndice::privacy] = [](bool) -> QWidget* {
+        return new ModalePrivacy(PannelloPrivacy::condiviso(), true);
     };
-    f.pagine[VoceIndice::rimedi] = [](bool foto, bool) -> QWidget* {
-        return new ModaleRimedi(PannelloRimedi::condiviso(), foto, true);
+    f.pagine[VoceIndice::rimedi] = [](bool) -> QWidget* {
+        return new ModaleRimedi(PannelloRimedi::condiviso(), true);
     };
     auto& azioni = StatoCondiviso::condiviso().azioni;
     azioni.chiudiPannello = [prima = azioni.chiudiPannello](VoceIndice v) {

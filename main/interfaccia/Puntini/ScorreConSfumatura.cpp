@@ -9,14 +9,8 @@
 
 namespace velto {
 
-ScorreConSfumatura::ScorreConSfumatura(bool foto, QWidget* contenuto, QWidget* genitore)
+ScorreConSfumatura::ScorreConSfumatura(QWidget* contenuto, QWidget* genitore)
     : QWidget(genitore), contenuto_(contenuto) {
-    if (foto) {
-        // A picture does not scroll: the content is pinned top-left and cut at the edges.
-        contenuto_->setParent(this);
-        contenuto_->move(0, 0);
-        return;
-    }
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     area_ = new QScrollArea(this);
@@ -41,13 +35,6 @@ ScorreConSfumatura::ScorreConSfumatura(bool foto, QWidget* contenuto, QWidget* g
 }
 
 QSize ScorreConSfumatura::sizeHint() const { return contenuto_->sizeHint(); }
-
-void ScorreConSfumatura::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    if (area_) return;
-    const int h = contenuto_->hasHeightForWidth() ? contenuto_->heightForWidth(width()) : -1;
-    contenuto_->resize(width(), h >= 0 ? h : contenuto_->sizeHint().height());
-}
 
 void ScorreConSfumatura::misuraAltroSotto() {
     const QScrollBar* b = area_->verticalScrollBar();

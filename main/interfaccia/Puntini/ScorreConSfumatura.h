@@ -1,6 +1,6 @@
 #pragma once
 // A vertical scroll area without visible bars whose lower edge fades while more
-// content waits below; for a picture (`foto`) the content is simply clipped.
+// content waits below.
 #include <QWidget>
 
 class QScrollArea;
@@ -15,15 +15,12 @@ inline constexpr double inizioSfumatura = 0.85;
 class ScorreConSfumatura final : public QWidget {
     Q_OBJECT
 public:
-    ScorreConSfumatura(bool foto, QWidget* contenuto, QWidget* genitore = nullptr);
+    explicit ScorreConSfumatura(QWidget* contenuto, QWidget* genitore = nullptr);
     bool altroSotto() const { return altroSotto_; }
     // 0: nothing fades; 1: the last 15 % of the height fades out.
     double sfumatura() const { return sfumatura_; }
     QScrollArea* area() const { return area_; }
     QSize sizeHint() const override;
-
-protected:
-    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void misuraAltroSotto();

@@ -99,9 +99,9 @@ std::vector<std::string> ModaleServizi::testoConferma(const std::vector<Servizio
     return r;
 }
 
-ModaleServizi::ModaleServizi(PannelloServizi& pannello, PannelloAccesso& accesso, bool foto, bool inPagina,
+ModaleServizi::ModaleServizi(PannelloServizi& pannello, PannelloAccesso& accesso, bool inPagina,
                              QWidget* genitore)
-    : PaginaAPassi(QStringLiteral("servizi"), foto, inPagina, 4, genitore), p_(pannello), accesso_(accesso) {
+    : PaginaAPassi(QStringLiteral("servizi"), inPagina, 4, genitore), p_(pannello), accesso_(accesso) {
     seguiPannello(p_, VoceIndice::servizi);
     apreAlComparire([this] {
         if (!p_.aperto()) p_.apri();
@@ -132,7 +132,7 @@ bool ModaleServizi::corpo(QVBoxLayout& l) {
     }
     if (suAccesso) {
         // Made inside this window, so its rows take the window's scheme and not the application's.
-        l.addWidget(new VistaAccesso(accesso_, foto_, inPagina_, this), 1);
+        l.addWidget(new VistaAccesso(accesso_, inPagina_, this), 1);
         return true;
     }
     const bool siAllunga = p_.letti() && p_.passo() == Passo::scelta && inPagina_;
@@ -204,7 +204,7 @@ QWidget* ModaleServizi::scelta() {
         lg->addWidget(righe);
     }
     lg->addStretch(1);
-    l->addWidget(elencoScorrevole(elenco, foto_, inPagina_), foto_ ? 0 : 1);
+    l->addWidget(elencoScorrevole(elenco, inPagina_), 1);
     l->addWidget(new Didascalia(QStringLiteral("Le app che si aprono da sole all'accesso sono nell'altra scheda.")));
     auto* vai = new TastoDiscreto(QStringLiteral("Vai ad All'accesso ›"));
     vai->setObjectName(vai->text());
@@ -223,7 +223,7 @@ QWidget* ModaleServizi::gruppo(const PannelloServizi::Gruppo& g) {
     const auto scelti = std::count_if(servizi.begin(), servizi.end(),
                                       [&](const ServizioBG& s) { return p_.scelte().count(s.id()) > 0; });
     const auto accesi = std::count_if(servizi.begin(), servizi.end(), [](const ServizioBG& s) { return s.pid.has_value(); });
-    const bool aperto = foto_ || p_.tendine().count(marca);
+    const bool aperto = p_.tendine().count(marca) > 0;
     QVBoxLayout* l = nullptr;
     QWidget* w = colonna(0, &l);
     w->setObjectName(q("gruppo:" + marca));

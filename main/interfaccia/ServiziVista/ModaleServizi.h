@@ -12,8 +12,7 @@ namespace velto {
 class ModaleServizi final : public PaginaAPassi {
     Q_OBJECT
 public:
-    ModaleServizi(PannelloServizi& pannello, PannelloAccesso& accesso, bool foto, bool inPagina,
-                  QWidget* genitore = nullptr);
+    ModaleServizi(PannelloServizi& pannello, PannelloAccesso& accesso, bool inPagina, QWidget* genitore = nullptr);
 
     // The main button's title from the counts to switch off and back on.
     static std::string titoloTasto(std::size_t spegnere, std::size_t accendere);

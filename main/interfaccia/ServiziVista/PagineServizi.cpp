@@ -8,8 +8,8 @@ namespace velto {
 
 void registraPagineServizi() {
     auto& f = FabbricaPagine::condivisa();
-    f.pagine[VoceIndice::servizi] = [](bool foto, bool) -> QWidget* {
-        return new ModaleServizi(PannelloServizi::condiviso(), PannelloAccesso::condiviso(), foto, true);
+    f.pagine[VoceIndice::servizi] = [](bool) -> QWidget* {
+        return new ModaleServizi(PannelloServizi::condiviso(), PannelloAccesso::condiviso(), true);
     };
     auto& azioni = StatoCondiviso::condiviso().azioni;
     azioni.chiudiPannello = [prima = azioni.chiudiPannello](VoceIndice v) {

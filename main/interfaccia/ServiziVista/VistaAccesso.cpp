@@ -65,8 +65,8 @@ std::string VistaAccesso::conTilde(const std::string& percorso, const std::strin
     return percorsoConCasa(percorso, casa);
 }
 
-VistaAccesso::VistaAccesso(PannelloAccesso& pannello, bool foto, bool inPagina, QWidget* genitore)
-    : QWidget(genitore), p_(pannello), foto_(foto), inPagina_(inPagina) {
+VistaAccesso::VistaAccesso(PannelloAccesso& pannello, bool inPagina, QWidget* genitore)
+    : QWidget(genitore), p_(pannello), inPagina_(inPagina) {
     setObjectName(QStringLiteral("accesso"));
     radice_ = new QVBoxLayout(this);
     radice_->setContentsMargins(0, 0, 0, 0);
@@ -76,7 +76,7 @@ VistaAccesso::VistaAccesso(PannelloAccesso& pannello, bool foto, bool inPagina, 
 
 void VistaAccesso::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (!foto_) p_.alComparire();
+    p_.alComparire();
 }
 
 void VistaAccesso::changeEvent(QEvent* e) {
@@ -99,7 +99,7 @@ void VistaAccesso::ricostruisci() {
     }
     std::vector<std::string> nomi;
     switch (p_.passo()) {
-        case Passo::scelta: l->addWidget(scelta(), inPagina_ && !foto_ ? 1 : 0); break;
+        case Passo::scelta: l->addWidget(scelta(), inPagina_ ? 1 : 0); break;
         case Passo::conferma:
             for (const auto& e : p_.scelti()) nomi.push_back(e.nome);
             l->addWidget(testoPagina(q("Tolgo dall'accesso " + elencaConE(nomi) + confermaTogliDallAccesso),
@@ -120,7 +120,7 @@ void VistaAccesso::ricostruisci() {
                                  t.segnale));
     l->addSpacing(4);
     l->addWidget(tasti());
-    if (!(p_.passo() == Passo::scelta && inPagina_ && !foto_)) l->addStretch(1);
+    if (!(p_.passo() == Passo::scelta && inPagina_)) l->addStretch(1);
     radice_->addWidget(contenuto_);
 }
 
@@ -146,7 +146,7 @@ QWidget* VistaAccesso::scelta() {
         QWidget* righe = colonna(2, &lr);
         for (const auto& e : p_.elementi()) lr->addWidget(riga(e));
         lr->addStretch(1);
-        l->addWidget(elencoScorrevole(righe, foto_, inPagina_), foto_ ? 0 : 1);
+        l->addWidget(elencoScorrevole(righe, inPagina_), 1);
     }
     l->addWidget(new Didascalia(QString::fromUtf8(didascaliaAccesso), 2));
     return w;
@@ -173,7 +173,7 @@ QWidget* VistaAccesso::riga(const ElementoLogin& e) {
     percorso->setText(percorso->fontMetrics().elidedText(percorso->text(), Qt::ElideMiddle, 520));
     lt->addWidget(percorso);
     l->addWidget(testi, 1);
-    if (e.spento && !foto_) {
+    if (e.spento) {
         const bool questa = p_.rimettendo() == e.voce;
         auto* riaccendi = aggiungiTasto(l, questa ? QStringLiteral("Riaccendo…") : QStringLiteral("Riaccendi"), false,
                                         [this, e] { p_.rimetti(e); });

@@ -13,7 +13,7 @@ namespace velto {
 class VistaAccesso final : public QWidget {
     Q_OBJECT
 public:
-    VistaAccesso(PannelloAccesso& pannello, bool foto, bool inPagina, QWidget* genitore = nullptr);
+    VistaAccesso(PannelloAccesso& pannello, bool inPagina, QWidget* genitore = nullptr);
 
     // "~" for the home folder at the start of a path.
     static std::string conTilde(const std::string& percorso, const std::string& casa);
@@ -29,7 +29,6 @@ private:
     QWidget* tasti();
 
     PannelloAccesso& p_;
-    bool foto_;
     bool inPagina_;
     QWidget* contenuto_ = nullptr;
     QVBoxLayout* radice_;

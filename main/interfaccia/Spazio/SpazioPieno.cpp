@@ -15,12 +15,9 @@
 
 namespace velto {
 
-SpazioPieno::SpazioPieno(Controlli& c, bool foto, QWidget* genitore) : QWidget(genitore), c_(c), foto_(foto) {
+SpazioPieno::SpazioPieno(Controlli& c, QWidget* genitore) : QWidget(genitore), c_(c) {
     setAttribute(Qt::WA_TranslucentBackground);
     setObjectName("SpazioPieno");
-    if (foto_ && c_.motore().spazio().analisi())
-        for (const VoceSpazio& v : c_.motore().spazio().analisi()->voci)
-            if (v.grado == 1 || v.grado == 2) aperti_.insert(chiaveGruppo(static_cast<int>(v.grado), v.gruppo));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 4, 0, 0);
     area_ = new QScrollArea(this);
@@ -30,7 +27,6 @@ SpazioPieno::SpazioPieno(Controlli& c, bool foto, QWidget* genitore) : QWidget(g
     area_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area_->setAttribute(Qt::WA_TranslucentBackground);
     area_->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    if (foto_) area_->setEnabled(true);
     l->addWidget(area_);
     connect(&c_, &Controlli::cambiato, this, &SpazioPieno::chiediRidisegno);
     fase_ = c_.motore().spazio().rifSpazio();
@@ -87,7 +83,7 @@ void SpazioPieno::ridisegna() {
     if (QWidget* vecchia = area_->takeWidget()) vecchia->deleteLater();
     area_->setWidget(nuova);
     area_->verticalScrollBar()->setValue(scorso);
-    if (cambiata && !foto_) {
+    if (cambiata) {
         // One phase fades into the next.
         auto* effetto = new QGraphicsOpacityEffect(nuova);
         nuova->setGraphicsEffect(effetto);

@@ -20,14 +20,12 @@ class Controlli;
 class SpazioPieno : public QWidget {
     Q_OBJECT
 public:
-    // `foto`: nothing scrolls, and the groups of the first two sections start open.
-    SpazioPieno(Controlli& c, bool foto, QWidget* genitore = nullptr);
+    explicit SpazioPieno(Controlli& c, QWidget* genitore = nullptr);
     // Waits for a reading of the running apps still under way: a reader left
     // running could outlive the objects it reads at the program's exit.
     ~SpazioPieno() override;
 
     Controlli& controlli() { return c_; }
-    bool foto() const { return foto_; }
     const std::set<std::string>& aperti() const { return aperti_; }
     const std::set<std::string>& dettagli() const { return dettagli_; }
     // The lowercased names of the running apps, read off the interface thread.
@@ -44,7 +42,6 @@ private:
     void leggiAppAperte();
 
     Controlli& c_;
-    bool foto_;
     std::set<std::string> aperti_;
     std::set<std::string> dettagli_;
     std::set<std::string> appAperte_;

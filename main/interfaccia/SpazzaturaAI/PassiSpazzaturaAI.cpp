@@ -83,7 +83,7 @@ QWidget* gruppoDiPassi(const std::string& titolo, const std::vector<PassoPulizia
 
 }  // namespace
 
-QWidget* corpoConferma(const std::optional<ProvaPulizia>& prova, bool foto, const Tinte& t) {
+QWidget* corpoConferma(const std::optional<ProvaPulizia>& prova, const Tinte& t) {
     const ConfermaAI c = confermaAI(prova);
     QVBoxLayout* l = nullptr;
     QWidget* w = colonna(14, &l);
@@ -106,11 +106,7 @@ QWidget* corpoConferma(const std::optional<ProvaPulizia>& prova, bool foto, cons
         le->addWidget(salto);
     }
     le->addStretch(1);
-    if (foto) {
-        l->addWidget(elenchi);
-    } else {
-        l->addWidget(scorrimentoSenzaBarre(elenchi), 1);
-    }
+    l->addWidget(scorrimentoSenzaBarre(elenchi), 1);
     return w;
 }
 

@@ -11,8 +11,7 @@
 
 namespace velto {
 
-// `foto`: the lists stand without a scroll view, so a picture shows them whole.
-QWidget* corpoConferma(const std::optional<ProvaPulizia>& prova, bool foto, const Tinte& t);
+QWidget* corpoConferma(const std::optional<ProvaPulizia>& prova, const Tinte& t);
 QWidget* corpoLavoro(const Tinte& t);
 QWidget* corpoEsito(const std::optional<EsitoSpazio>& esito, const Tinte& t);
 

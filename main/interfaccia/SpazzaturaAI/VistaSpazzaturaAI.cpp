@@ -55,8 +55,8 @@ const std::function<void()>& VistaSpazzaturaAI::apriPannelloClaude() { return ap
 
 void VistaSpazzaturaAI::impostaApriPannelloClaude(std::function<void()> apri) { apriClaude() = std::move(apri); }
 
-VistaSpazzaturaAI::VistaSpazzaturaAI(StatoAI& stato, bool foto, QWidget* genitore)
-    : PaginaAPassi(QStringLiteral("ai"), foto, true, 0, genitore), st_(stato) {
+VistaSpazzaturaAI::VistaSpazzaturaAI(StatoAI& stato, QWidget* genitore)
+    : PaginaAPassi(QStringLiteral("ai"), true, 0, genitore), st_(stato) {
     segui(&st_, &StatoAI::cambiato, st_.motore().versione());
     ricostruisci();
 }
@@ -70,7 +70,7 @@ bool VistaSpazzaturaAI::event(QEvent* e) {
 void VistaSpazzaturaAI::showEvent(QShowEvent* e) {
     PaginaAPassi::showEvent(e);
     seguiSchema();
-    if (!foto_ && !st_.motore().analisi()) st_.motore().avviaRicerca();
+    if (!st_.motore().analisi()) st_.motore().avviaRicerca();
 }
 
 // The window sets its root's scheme first; the page follows once that is done.
@@ -101,8 +101,8 @@ void VistaSpazzaturaAI::dopoRicostruzione() {
 }
 
 bool VistaSpazzaturaAI::corpo(QVBoxLayout& l) {
-    const bool siAllunga = !foto_ && (st_.motore().passo() == Passo::conferma ||
-                                      (st_.motore().passo() == Passo::elenco && st_.motore().analisi()));
+    const bool siAllunga = st_.motore().passo() == Passo::conferma ||
+                           (st_.motore().passo() == Passo::elenco && st_.motore().analisi());
     l.addWidget(passoCorrente(), siAllunga ? 1 : 0);
     return siAllunga;
 }
@@ -122,7 +122,7 @@ QWidget* VistaSpazzaturaAI::passoCorrente() {
     const Tinte t = tintePer(schemaDi(this));
     switch (st_.motore().passo()) {
         case Passo::elenco: return elenco();
-        case Passo::conferma: return corpoConferma(st_.motore().provaFatta(), foto_, t);
+        case Passo::conferma: return corpoConferma(st_.motore().provaFatta(), t);
         case Passo::lavoro: return corpoLavoro(t);
         case Passo::fatta: return corpoEsito(st_.motore().esito(), t);
     }
@@ -181,12 +181,8 @@ QWidget* VistaSpazzaturaAI::elenco() {
         ls->addWidget(bloccoStrumento(s, c));
     }
     ls->addStretch(1);
-    if (foto_) {
-        l->addWidget(strumenti);
-    } else {
-        scorre_ = scorrimentoSenzaBarre(strumenti);
-        l->addWidget(scorre_, 1);
-    }
+    scorre_ = scorrimentoSenzaBarre(strumenti);
+    l->addWidget(scorre_, 1);
     return w;
 }
 
@@ -235,8 +231,8 @@ QWidget* VistaSpazzaturaAI::tasti() {
 }
 
 void registraPaginaSpazzaturaAI() {
-    FabbricaPagine::condivisa().pagine[VoceIndice::ai] = [](bool foto, bool) -> QWidget* {
-        return new VistaSpazzaturaAI(StatoAI::condiviso(), foto);
+    FabbricaPagine::condivisa().pagine[VoceIndice::ai] = [](bool) -> QWidget* {
+        return new VistaSpazzaturaAI(StatoAI::condiviso());
     };
 }
 

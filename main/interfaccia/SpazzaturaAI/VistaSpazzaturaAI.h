@@ -20,8 +20,7 @@ namespace velto {
 class VistaSpazzaturaAI final : public PaginaAPassi {
     Q_OBJECT
 public:
-    // `foto`: drawn for a picture: no search starts by itself and the lists stand whole.
-    VistaSpazzaturaAI(StatoAI& stato, bool foto, QWidget* genitore = nullptr);
+    explicit VistaSpazzaturaAI(StatoAI& stato, QWidget* genitore = nullptr);
 
     const std::set<std::string>& dettagli() const { return dettagli_; }
     // The lowercased names of the running apps (the product asks the system).

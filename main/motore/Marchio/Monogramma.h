@@ -1,5 +1,5 @@
 #pragma once
-// The maker's monogram: its outline kept as two tiny path texts (absolute
+// Velto's author's monogram: its outline kept as two tiny path texts (absolute
 // M, L, C and Z commands, y growing upwards) turned into one path once per
 // process. The reader is strict in the one way that matters: a number that
 // does not read as a whole is dropped, and a command short of numbers draws nothing.

@@ -10,10 +10,10 @@
 
 namespace velto {
 
-// What makes an app "yours": on the maker's own Mac, the maker's team, bundle
-// prefixes and app names; anywhere, the teams of the signing identities in the
-// user's keychain. The owner's Mac is recognised by its certificates
-// (MacDelProprietario.h); no keychain of signing identities exists here.
+// What makes an app "yours": on Velto's author's own machine, the author's team,
+// bundle prefixes and app names; anywhere, the teams of the signing identities in
+// the user's keychain. The author's machine is recognised by its certificates
+// (MacDelProprietario.h); Linux keeps no keychain of signing identities.
 struct ProprietarioApp {
     bool macDelProprietario = false;
     std::set<std::string> teamDelPortachiavi;
@@ -24,7 +24,7 @@ ProprietarioApp proprietarioDiQuestoMac();
 // home's Applications, one level of subfolders deep, names sorted by code point.
 std::vector<std::string> trovaPacchettiApp();
 
-// One record per installed app, Apple's, the maker's assistant's and Velto
+// One record per installed app, Apple's, the author's assistant's and Velto
 // itself left out, sorted by name without regard to case.
 std::vector<AppDaTogliere> leggiAppInstallate(const ProprietarioApp& proprietario = proprietarioDiQuestoMac());
 
@@ -38,7 +38,7 @@ std::set<std::string> idAppDesktopAperte(const std::vector<AppDesktop>& app, con
 // cleaning's open-app checks compare them with an item's app.
 std::set<std::string> nomiAppDesktopAperte();
 
-// The maker's own apps, as configuration of the system.
+// Velto's author's own apps, as configuration of the system.
 struct AppDelProduttore {
     static constexpr const char* team = "ZELK7V3LTO";
     // The developer's name as certificate summaries write it.

@@ -1,12 +1,9 @@
 #include "motore/Suoni/LettoreSuoni.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <numbers>
-#include <string_view>
 #include <vector>
 
 #include "motore/AiutanteVelto/Pianificatore.h"
@@ -24,19 +21,6 @@ double volumeDaImpostazione(const std::optional<ValoreImpostazione>& valore) {
     else return 1;
     if (std::isnan(v) || v < 0) return 0;
     return std::min(v, 1.0);
-}
-
-std::optional<float>& volumeDiProva() {
-    static std::optional<float> volume = []() -> std::optional<float> {
-        const char* testo = std::getenv("VELTO_SUONI_VOLUME");
-        if (!testo) return std::nullopt;
-        const std::string_view t(testo);
-        double v = 0;
-        const auto [fine, errore] = std::from_chars(t.data(), t.data() + t.size(), v);
-        if (errore != std::errc{} || fine != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
-        return static_cast<float>(v);
-    }();
-    return volume;
 }
 
 LettoreSuoni::LettoreSuoni(std::shared_ptr<UscitaSuoni> uscita, AmbienteSuoni ambiente)
@@ -115,7 +99,6 @@ void LettoreSuoni::suona(const Suono& cue, bool dalMouse, bool conAvviso, bool v
     if (!s) return;
     double volume = volumeBase();
     if (clic && !volumeFisso) volume *= casuale(variazioneClicMinima, 1.0);
-    if (const auto fisso = volumeDiProva()) volume = *fisso;
     s->impostaVolume(static_cast<float>(volume));
     if (da > 0) s->impostaTempo(std::min(da, s->durata()));
     vivi_[s.get()] = {s, chiave};

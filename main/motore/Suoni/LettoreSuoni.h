@@ -84,12 +84,6 @@ struct RespiroSuonato {
 // "suoni.volume" as stored: missing or not a number 1; negative or NaN 0; above 1 is 1.
 double volumeDaImpostazione(const std::optional<ValoreImpostazione>& valore);
 
-// A volume that every cue plays at exactly, in place of the computed one, so a
-// self-test can sound its cues silently and still count them. Read once, on
-// first use, from "VELTO_SUONI_VOLUME" (absent when unset or not a number);
-// the harness may set it afterwards. Main thread only.
-std::optional<float>& volumeDiProva();
-
 class LettoreSuoni {
 public:
     LettoreSuoni(std::shared_ptr<UscitaSuoni> uscita, AmbienteSuoni ambiente);

@@ -69,7 +69,7 @@ TEST(VistaAggiornamenti, PrimaDuranteDopoIlControllo) {
         ++chiamate;
         return esempio();
     });
-    VistaAggiornamenti vista(pannello, false, false);
+    VistaAggiornamenti vista(pannello, false);
     prova::fotografa(vista, "aggiornamenti-mai", 600);
     EXPECT_TRUE(vista.findChildren<Cifra*>().empty()) << "no counter before the first check";
     EXPECT_EQ(vista.tastoControlla()->text(), QStringLiteral("Controlla"));
@@ -117,7 +117,7 @@ TEST(VistaAggiornamenti, PrimaDuranteDopoIlControllo) {
 TEST(VistaAggiornamenti, NienteDiNuovoEUnaSola) {
     prova::appDiProva();
     PannelloAggiornamenti pannello([] { return std::vector<Aggiornamento>{}; });
-    VistaAggiornamenti vista(pannello, true, false);
+    VistaAggiornamenti vista(pannello, false);
     auto soloAggiornate = esempio();
     soloAggiornate.erase(soloAggiornate.begin(), soloAggiornate.begin() + 2);
     pannello.impostaRisultato(soloAggiornate, QDateTime::currentDateTime(), false);

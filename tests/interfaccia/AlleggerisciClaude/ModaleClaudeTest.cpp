@@ -67,7 +67,7 @@ TEST(ModaleClaudePagina, PrimaDellaLetturaEQuattroImpacchettate) {
     prova::appDiProva();
     prova::LuoghiDiProva luoghi;
     PannelloClaude p({[] { return StatoClaude{}; }, {}, [](const std::string&) { return false; }, 0});
-    ModaleClaude pagina(p, true, true);
+    ModaleClaude pagina(p, true);
     EXPECT_TRUE(haTesto(pagina, QStringLiteral("Alleggerisci Claude")));
     ASSERT_NE(tasto(pagina, QStringLiteral("Alleggerisci")), nullptr);
     EXPECT_FALSE(tasto(pagina, QStringLiteral("Alleggerisci"))->isEnabled());
@@ -136,7 +136,7 @@ TEST(ModaleClaudePagina, AlleggerisceImpacchettaERipristina) {
     ClaudeFinto app(progetto);
 
     PannelloClaude p;
-    ModaleClaude pagina(p, false, true);
+    ModaleClaude pagina(p, true);
     impostaSchema(&pagina, Schema::chiaro);
     pagina.resize(720, 900);
     pagina.show();

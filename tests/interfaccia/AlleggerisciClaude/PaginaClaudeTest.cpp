@@ -54,7 +54,7 @@ TEST_F(PaginaClaude, SiApreDallaPaginaAISopraLaPaginaESiChiudeCambiandola) {
 
     Impostazioni::condivise().scrivi("aspetto", ValoreImpostazione{std::string("scuro")});
     AspettoApp::condiviso().applica();
-    FinestraPuntini f(true);
+    FinestraPuntini f;
     f.resize(1100, 760);
     f.show();
     ASSERT_TRUE(VistaSpazzaturaAI::apriPannelloClaude()) << "the AI page's button leads here";

@@ -50,7 +50,7 @@ protected:
         };
         stato_ = std::make_unique<StatoAntivirus>(std::move(s));
         osservato_ = std::make_unique<StatoAntivirusOsservato>(*stato_);
-        pagina_ = std::make_unique<PaginaAntivirus>(controlli_, *osservato_, sentinella(), false);
+        pagina_ = std::make_unique<PaginaAntivirus>(controlli_, *osservato_, sentinella());
         pagina_->resize(1100, 780);
         pagina_->show();
         lasciaGirare(20);
@@ -407,7 +407,7 @@ TEST_F(PaginaAntivirusProva, IlMotivoDiUnoSpostamentoFallitoArrivaAllaPaginaRifa
     si->click();
     // While the move waits (for the helper's approval card, say), the window
     // puts another page in place of this one; the answer reaches the new page.
-    pagina_ = std::make_unique<PaginaAntivirus>(controlli_, *osservato_, sentinella(), false);
+    pagina_ = std::make_unique<PaginaAntivirus>(controlli_, *osservato_, sentinella());
     pagina_->resize(1100, 780);
     pagina_->show();
     ASSERT_TRUE(aspettaFinche([&] { return osservato_->domandaArrivo().errore().has_value(); }));

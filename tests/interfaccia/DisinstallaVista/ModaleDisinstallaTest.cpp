@@ -20,6 +20,7 @@
 #include "../AppDiProva.h"
 #include "../PagineDiProva.h"
 #include "../../motore/Disinstalla/FixtureDisinstalla.h"
+#include "Prove/FotoFerma.h"
 #include "interfaccia/DisinstallaVista/ElencoAppDisegnato.h"
 #include "interfaccia/DisinstallaVista/IconeApp.h"
 #include "interfaccia/DisinstallaVista/PaginaDisinstalla.h"
@@ -197,7 +198,7 @@ protected:
 };
 
 TEST_F(ModaleDisinstallaProva, DallElencoAlFattoComeUnNuovoUtente) {
-    ModaleDisinstalla w(*o, false, false);
+    ModaleDisinstalla w(*o, false);
     w.resize(720, 860);
     trattieni = true;   // the reading waits: the header says so
     w.show();
@@ -290,7 +291,7 @@ TEST_F(ModaleDisinstallaProva, DallElencoAlFattoComeUnNuovoUtente) {
 
 TEST_F(ModaleDisinstallaProva, ElencoVuotoRicercaSenzaEsitoESchedaAggiornamenti) {
     installate.clear();
-    ModaleDisinstalla w(*o, false, true);
+    ModaleDisinstalla w(*o, true);
     w.resize(720, 700);
     w.show();
     ASSERT_TRUE(prova::aspettaFinche([&] { return !p().leggendo(); }));
@@ -304,8 +305,8 @@ TEST_F(ModaleDisinstallaProva, ElencoVuotoRicercaSenzaEsitoESchedaAggiornamenti)
 
     // Without the updates feature plugged in there is one tab and no chooser; with it, two.
     EXPECT_EQ(w.findChild<QWidget*>(QStringLiteral("schede")), nullptr);
-    ModaleDisinstalla::impostaSchedaAggiornamenti([](bool, bool) { return new QLabel(QStringLiteral("aggiornamenti qui")); });
-    ModaleDisinstalla conSchede(*o, true, false);
+    ModaleDisinstalla::impostaSchedaAggiornamenti([](bool) { return new QLabel(QStringLiteral("aggiornamenti qui")); });
+    ModaleDisinstalla conSchede(*o, false);
     conSchede.show();
     prova::lasciaGirare(20);
     EXPECT_NE(conSchede.findChild<QWidget*>(QStringLiteral("schede")), nullptr);
@@ -330,7 +331,7 @@ TEST_F(ModaleDisinstallaProva, CinquecentoAppConIconeEDodiciScelte) {
                                  i % 7 ? std::optional(QColor::fromHsv(i * 37 % 360, 160, 220)) : std::nullopt));
         if (i < 12) scelte.insert(installate.back().percorso);
     }
-    ModaleDisinstalla w(*o, false, false);
+    ModaleDisinstalla w(*o, false);
     w.resize(720, 860);
     w.show();
     ASSERT_TRUE(prova::aspettaFinche([&] { return !p().leggendo(); }));
@@ -348,14 +349,19 @@ TEST_F(ModaleDisinstallaProva, CinquecentoAppConIconeEDodiciScelte) {
     fotografa(w, "500");
 }
 
-TEST_F(ModaleDisinstallaProva, FotoSenzaScorrimentoConTuttoApertoEConfermaSenzaNulla) {
-    ModaleDisinstalla w(*o, true, false);
+TEST_F(ModaleDisinstallaProva, PerUnaFotoIRestiStannoInteriEConfermaSenzaNulla) {
+    ModaleDisinstalla w(*o, false);
     std::vector<Disinstallazione> trovate{{installate[0], resti[installate[0].nome]}};
     prova::mettiAiResti(p(), installate, trovate);
     prova::lasciaGirare(20);
     w.resize(720, 1100);
-    EXPECT_EQ(w.findChild<QScrollArea*>(), nullptr);
-    EXPECT_TRUE(haTesto(w, QStringLiteral("Dati tuoi, non scelti")));   // unfolded in a still
+    w.show();
+    prova::lasciaGirare(20);
+    Prove::fermaPerLaFoto(w);
+    const auto* elenco = w.findChild<QScrollArea*>();
+    ASSERT_NE(elenco, nullptr);
+    EXPECT_GE(elenco->height(), elenco->widget()->sizeHint().height()) << "the picture shows every leftover";
+    EXPECT_TRUE(haTesto(w, QStringLiteral("Dati tuoi, non scelti")));   // the found app starts unfolded
     fotografa(w, "foto-resti");
     p().scelta().impostaTogliApp({});
     p().scelta().impostaResti({});
@@ -403,7 +409,7 @@ TEST(PaginaDisinstalla, LaVoceDellIndiceApreLaFinestraDelDisinstallatore) {
     const auto paginaPrima = fabbrica.pagine[VoceIndice::disinstalla];
     const auto chiudiPrima = azioni.chiudiPannello;
     registraPaginaDisinstalla();
-    std::unique_ptr<QWidget> pagina(fabbrica.pagina(VoceIndice::disinstalla, true, true));
+    std::unique_ptr<QWidget> pagina(fabbrica.pagina(VoceIndice::disinstalla, true));
     EXPECT_NE(qobject_cast<ModaleDisinstalla*>(pagina.get()), nullptr);
     EXPECT_TRUE(ModaleDisinstalla::conAggiornamenti()) << "the updates tab comes with the page";
     pagina.reset();

@@ -60,7 +60,7 @@ TEST(PaginaPrivacy, TracceVereChromeApertoEPuliziaRegistrata) {
     browser.apri();
 
     PannelloPrivacy p(browser.servizi());
-    ModalePrivacy pagina(p, false, true);
+    ModalePrivacy pagina(p, true);
     impostaSchema(&pagina, Schema::chiaro);
     pagina.resize(720, 900);
     pagina.show();   // showing the page opens the panel and reads
@@ -141,9 +141,11 @@ protected:
 // inside the main window it has neither.
 TEST(PaginaPrivacy, DaSolaStaNellaSchedaModaleConChiudi) {
     prova::appDiProva();
-    PannelloPrivacy p;
-    ModalePrivacy foglio(p, true, false);
-    ModalePrivacy pagina(p, true, true);
+    // Shown for its picture, the sheet opens its panel: the panel reads nothing of this machine.
+    PannelloPrivacy p({[] { return std::vector<VocePrivacy>{}; }, [](const std::string&) { return false; },
+                       [](const std::vector<VocePrivacy>&) { return Privacy::Esito{}; }, 0});
+    ModalePrivacy foglio(p, false);
+    ModalePrivacy pagina(p, true);
     EXPECT_NE(foglio.findChild<VestitoModale*>(), nullptr);
     EXPECT_NE(tasto(foglio, QStringLiteral("Chiudi")), nullptr);
     EXPECT_EQ(pagina.findChild<VestitoModale*>(), nullptr);
@@ -156,7 +158,7 @@ TEST_F(PaginaRimedi, DNSConLAiutanteESenza) {
     prova::AiutanteFinto aiutante(presa(), [](int fd, const nlohmann::json&, prova::AiutanteFinto&) {
         scriviTrama(fd, nlohmann::json::object(), std::chrono::seconds(2));
     });
-    ModaleRimedi pagina(p_, false, true, [] { return std::optional<double>(8 * 86400.0); });
+    ModaleRimedi pagina(p_, true, [] { return std::optional<double>(8 * 86400.0); });
     impostaSchema(&pagina, Schema::chiaro);
     pagina.resize(720, 900);
     pagina.show();
@@ -196,7 +198,7 @@ protected:
 };
 
 TEST_F(PagineRegistrate, PrivacyERimediNonSonoPiuPagineVuote) {
-    FinestraPuntini f(true);
+    FinestraPuntini f;
     f.scegliVoce(VoceIndice::privacy);
     EXPECT_NE(qobject_cast<ModalePrivacy*>(f.contenuto()), nullptr);
     f.scegliVoce(VoceIndice::rimedi);

@@ -132,14 +132,14 @@ TEST_F(Disposizioni, ScorreConSfumaturaSoloQuandoAltroAttendeSotto) {
         w->setMinimumHeight(h);
         return w;
     };
-    ScorreConSfumatura corto(false, alto(50));
+    ScorreConSfumatura corto(alto(50));
     corto.resize(200, 160);
     corto.show();
     lasciaGirare(50);
     EXPECT_FALSE(corto.altroSotto());
     EXPECT_EQ(corto.area()->viewport()->graphicsEffect(), nullptr);
 
-    ScorreConSfumatura lungo(false, alto(1000));
+    ScorreConSfumatura lungo(alto(1000));
     lungo.resize(200, 160);
     lungo.show();
     lasciaGirare(50);
@@ -149,10 +149,6 @@ TEST_F(Disposizioni, ScorreConSfumaturaSoloQuandoAltroAttendeSotto) {
     EXPECT_FALSE(lungo.altroSotto());
     b->setValue(b->maximum() - 2);  // 2 points left is not "more below"
     EXPECT_FALSE(lungo.altroSotto());
-
-    ScorreConSfumatura foto(true, alto(1000));
-    foto.resize(200, 160);
-    EXPECT_EQ(foto.area(), nullptr);
 }
 
 TEST_F(Disposizioni, PittogrammaVuotoEStirato) {

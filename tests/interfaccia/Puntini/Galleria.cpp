@@ -133,7 +133,7 @@ std::vector<VoceGalleria> vociGalleria() {
                  },
                  300});
     v.push_back({"scorre-con-sfumatura", [] {
-                     auto* s = new ScorreConSfumatura(false, testoAlto());
+                     auto* s = new ScorreConSfumatura(testoAlto());
                      s->setFixedSize(300, 160);
                      return s;
                  },

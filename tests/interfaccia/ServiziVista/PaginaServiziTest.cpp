@@ -94,7 +94,7 @@ protected:
 TEST_F(PaginaServizi, ScegliereTreAccesiEDueSpentiESpegnereDavvero) {
     PannelloServizi p;
     PannelloAccesso accesso;
-    ModaleServizi pagina(p, accesso, false, true);
+    ModaleServizi pagina(p, accesso, true);
     impostaSchema(&pagina, Schema::chiaro);
     EXPECT_TRUE(haTesto(pagina, QStringLiteral("Servizi in background")));
     pagina.resize(720, 1000);
@@ -152,7 +152,7 @@ TEST_F(PaginaServizi, ScegliereTreAccesiEDueSpentiESpegnereDavvero) {
 TEST_F(PaginaServizi, SistemaSenzaAiutanteSiSaltaConIlMotivo) {
     PannelloServizi p;
     PannelloAccesso accesso;
-    ModaleServizi pagina(p, accesso, false, false);
+    ModaleServizi pagina(p, accesso, false);
     pagina.show();
     ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }, 20000));
     EXPECT_NE(pagina.findChild<VestitoModale*>(), nullptr);
@@ -182,7 +182,7 @@ TEST_F(PaginaServizi, SistemaSenzaAiutanteSiSaltaConIlMotivo) {
 TEST_F(PaginaServizi, AllAccessoSpegneUnaVoceESiRiaccende) {
     PannelloServizi p;
     PannelloAccesso accesso;
-    ModaleServizi pagina(p, accesso, false, true);
+    ModaleServizi pagina(p, accesso, true);
     impostaSchema(&pagina, Schema::chiaro);
     pagina.resize(720, 1000);
     pagina.show();
@@ -234,7 +234,7 @@ TEST_F(PaginaServizi, LeRigheAllAccessoPrendonoLoSchemaDellaFinestra) {
                     std::nullopt);
     QWidget finestra;
     impostaSchema(&finestra, Schema::scuro);
-    new ModaleServizi(p, accesso, true, true, &finestra);
+    new ModaleServizi(p, accesso, true, &finestra);
     const QLabel* nome = nullptr;
     for (const QLabel* l : finestra.findChildren<QLabel*>())
         if (l->text() == QStringLiteral("Orologio")) nome = l;
@@ -261,7 +261,7 @@ protected:
 };
 
 TEST_F(PaginaServiziRegistrata, ServiziInBackgroundNonEPiuUnaPaginaVuota) {
-    FinestraPuntini f(true);
+    FinestraPuntini f;
     f.resize(1200, 820);
     f.scegliVoce(VoceIndice::servizi);
     EXPECT_NE(qobject_cast<ModaleServizi*>(f.contenuto()), nullptr);

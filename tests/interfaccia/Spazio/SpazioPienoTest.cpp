@@ -5,6 +5,7 @@
 #include <deque>
 #include <filesystem>
 
+#include "Prove/FotoFerma.h"
 #include "interfaccia/AppDiProva.h"
 #include "interfaccia/Controlli/BarreRisultato.h"
 #include "interfaccia/Controlli/Controlli.h"
@@ -110,12 +111,15 @@ protected:
             QPalette pal;
             pal.setColor(QPalette::Window, qColore(Inchiostri::per(schema).fondo));
             ospite.setPalette(pal);
-            auto* pagina = new SpazioPieno(c_, true, &ospite);
+            auto* pagina = new SpazioPieno(c_, &ospite);
             if (come) {
                 // The same groups and details open as on the page under test.
                 pagina->apertiModificabili() = come->aperti();
                 pagina->dettagliModificabili() = come->dettagli();
                 pagina->ridisegna();
+            } else {
+                // As the pictures show it: the groups of the first two grades open.
+                Prove::apriGruppiDelloSpazio(*pagina);
             }
             pagina->setGeometry(24, 24, 812, 580);
             auto* barra = new BarraSpazio(c_, &ospite);
@@ -152,7 +156,7 @@ protected:
 
 TEST_F(PaginaSpazio, DallaSceltaAlRisultatoSulDisco) {
     MotoreControlli& m = c_.motore();
-    SpazioPieno pagina(c_, false);
+    SpazioPieno pagina(c_);
     pagina.resize(800, 2000);
     pagina.show();
     prova::lasciaGirare(5);
@@ -223,7 +227,7 @@ TEST_F(PaginaSpazio, DallaSceltaAlRisultatoSulDisco) {
 
 TEST_F(PaginaSpazio, SenzaAnalisiSoloLaDidascalia) {
     Controlli vuoto;
-    SpazioPieno pagina(vuoto, false);
+    SpazioPieno pagina(vuoto);
     EXPECT_TRUE(trova<QWidget>(pagina, "niente"));
     EXPECT_FALSE(trova<QWidget>(pagina, "sezione:1"));
 }

@@ -103,7 +103,7 @@ TEST(VistaSpazzaturaAI, CercaScegliConfermaTogliERicerca) {
     };
     StatoAI stato(servizi);
     MotoreStatoAI& m = stato.motore();
-    VistaSpazzaturaAI pagina(stato, false);
+    VistaSpazzaturaAI pagina(stato);
     pagina.resize(760, 1100);
     pagina.show();   // the first visit searches by itself
     ASSERT_TRUE(m.cerca());
@@ -211,14 +211,13 @@ VoceSpazio voceAMano(const std::string& id, std::int64_t byte, bool esclusa = fa
     return v;
 }
 
-TEST_F(PaginaAIAMano, FotoSenzaAnalisiENessunoStrumento) {
-    VistaSpazzaturaAI foto(stato, true);
+TEST_F(PaginaAIAMano, SenzaAnalisiCercaDaSolaPoiNessunoStrumento) {
+    VistaSpazzaturaAI foto(stato);
     foto.resize(760, 600);
     foto.show();
-    EXPECT_FALSE(stato.motore().cerca()) << "a picture starts nothing";
-    ASSERT_NE(tasto(foto, "Controlla"), nullptr);
-    EXPECT_TRUE(tasto(foto, "Controlla")->isEnabled());
-    fotografa(foto, "foto-vuota");
+    EXPECT_TRUE(stato.motore().cerca()) << "shown with nothing read, the page looks by itself";
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !stato.motore().cerca(); }));
+    EXPECT_TRUE(stato.motore().analisi());
 
     stato.motore().carica(AnalisiAI{});
     EXPECT_TRUE(haTesto(foto, "Sul computer non ci sono strumenti di AI da alleggerire."));
@@ -245,7 +244,7 @@ TEST_F(PaginaAIAMano, InUsoCinquePercorsiEClaude) {
 
     int pannelli = 0;
     VistaSpazzaturaAI::impostaApriPannelloClaude([&pannelli] { ++pannelli; });
-    VistaSpazzaturaAI pagina(stato, true);
+    VistaSpazzaturaAI pagina(stato);
     pagina.resize(760, 900);
     pagina.show();
     EXPECT_EQ(pagina.findChild<QWidget*>(QStringLiteral("strumento:ollama")), nullptr) << "nothing to tick";
@@ -290,7 +289,7 @@ TEST_F(PaginaAIAMano, OgniPassoSaltatoLasciaSoloIndietro) {
     a.strumenti = {s};
     stato.motore().carica(a);
     passi = {{s.voci[0], {}, "Cursor è ancora aperta"}};
-    VistaSpazzaturaAI pagina(stato, true);
+    VistaSpazzaturaAI pagina(stato);
     pagina.resize(760, 700);
     pagina.show();
     stato.motore().preparaConferma();
@@ -319,7 +318,7 @@ TEST(VistaSpazzaturaAI, LaVoceDellIndiceMostraLaPagina) {
     auto& pagine = FabbricaPagine::condivisa().pagine;
     const auto prima = pagine.find(VoceIndice::ai) == pagine.end() ? FabbricaPagine::Costruttore{} : pagine[VoceIndice::ai];
     registraPaginaSpazzaturaAI();
-    std::unique_ptr<QWidget> pagina(FabbricaPagine::condivisa().pagina(VoceIndice::ai, true, true));
+    std::unique_ptr<QWidget> pagina(FabbricaPagine::condivisa().pagina(VoceIndice::ai, true));
     EXPECT_NE(qobject_cast<VistaSpazzaturaAI*>(pagina.get()), nullptr);
     if (prima) pagine[VoceIndice::ai] = prima;
     else pagine.erase(VoceIndice::ai);

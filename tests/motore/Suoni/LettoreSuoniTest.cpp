@@ -182,19 +182,18 @@ TEST_F(Lettore, LaFineDiUnSuonoSiConta) {
     EXPECT_EQ(lettore->finiti(), 1);
 }
 
-TEST_F(Lettore, IlVolumeDiProvaValePerOgniSuonoEConta) {
-    const auto prima = volumeDiProva();
-    volumeDiProva() = 0.0f;
+TEST_F(Lettore, UnDesktopMutoSuonaOgniSuonoInSilenzioEContaLoStesso) {
+    ambiente.volumeSistema = [] { return 0.0; };
+    lettore = std::make_unique<LettoreSuoni>(uscita, ambiente);
     volume = 0.5;
     suona(Suono::Tipo::avviso);
     suona(Suono::Tipo::clic, true);
     ASSERT_EQ(uscita->creati.size(), 2u);
     for (const auto& s : uscita->creati) {
-        EXPECT_EQ(s->volume(), 0.0f) << s->file << ": no base volume and no click variation";
+        EXPECT_EQ(s->volume(), 0.0f) << s->file << ": no click variation lifts a silent desktop";
         uscita->finisci(s);
     }
     EXPECT_EQ(lettore->finiti(), 2) << "a silent cue still counts as played";
-    volumeDiProva() = prima;
 }
 
 TEST_F(Lettore, OrologioDelBenvenuto) {
