@@ -151,8 +151,8 @@ void fotografaAggiornamenti(const std::vector<AppDaTogliere>& installate, const 
     scaldaIcone(percorsi);
     PannelloAggiornamenti::condiviso().impostaRisultato(std::move(elenco), QDateTime::currentDateTime(), false);
     auto& disinstalla = DisinstallaOsservato::condiviso();
-    // Open already, with the apps just read: showing the window reads nothing again.
-    disinstalla.motore().scegliApp(installate, {}, PannelloDisinstalla::Passo::app);
+    // The apps just read are in the list at once; the panel opening as the sheet shows reads the same apps again.
+    disinstalla.motore().elenco().accogli(installate);
     disinstalla.motore().impostaScheda(PannelloDisinstalla::Scheda::aggiornamenti);
     fotografaFoglio([&disinstalla](QWidget* g) { return new ModaleDisinstalla(disinstalla, true, g); }, "aggiornamenti", cartella);
     disinstalla.motore().impostaScheda(PannelloDisinstalla::Scheda::togli);

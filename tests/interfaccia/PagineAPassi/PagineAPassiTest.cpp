@@ -76,7 +76,7 @@ public:
 
 class PaginaMinima final : public PaginaAPassi {
 public:
-    explicit PaginaMinima(ModelloFinto& m) : PaginaAPassi(QStringLiteral("minima"), false, true, 4, nullptr) {
+    explicit PaginaMinima(ModelloFinto& m) : PaginaAPassi(QStringLiteral("minima"), true, 4, nullptr) {
         segui(&m, &QObject::objectNameChanged, m.versione);
         ricostruisci();
     }
