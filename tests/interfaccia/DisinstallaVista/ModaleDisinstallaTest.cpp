@@ -352,6 +352,8 @@ TEST_F(ModaleDisinstallaProva, CinquecentoAppConIconeEDodiciScelte) {
 TEST_F(ModaleDisinstallaProva, PerUnaFotoIRestiStannoInteriEConfermaSenzaNulla) {
     ModaleDisinstalla w(*o, false);
     std::vector<Disinstallazione> trovate{{installate[0], resti[installate[0].nome]}};
+    p().apri();   // open, and its reading done, before the leftovers are staged
+    prova::lasciaGirare(50);
     prova::mettiAiResti(p(), installate, trovate);
     prova::lasciaGirare(20);
     w.resize(720, 1100);
