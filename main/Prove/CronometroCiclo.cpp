@@ -56,36 +56,36 @@ CronometroCiclo::CronometroCiclo() = default;
 
 CronometroCiclo::~CronometroCiclo() = default;
 
-void CronometroCiclo::ferma() { osservatore.reset(); }
+void CronometroCiclo::ferma() { osservatore_.reset(); }
 
 void CronometroCiclo::avvia() {
     ferma();
     auto* app = QCoreApplication::instance();
     auto* dispatcher = app ? QAbstractEventDispatcher::instance(app->thread()) : nullptr;
     if (!dispatcher) return;
-    osservatore = std::make_unique<Osservatore>();
-    osservatore->cronometro = this;
+    osservatore_ = std::make_unique<Osservatore>();
+    osservatore_->cronometro = this;
     // Under GLib, Qt tells "awake" only after the first sources have run: the poll shows the real wake-up.
     if (dispatcher->inherits("QEventDispatcherGlib")) {
         osservaIlPoll();
         sulPoll().push_back(this);
         return;
     }
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, &osservatore->contesto,
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, &osservatore_->contesto,
                      [this] { risveglio(tempoMedia()); }, Qt::DirectConnection);
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &osservatore->contesto,
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &osservatore_->contesto,
                      [this] { primaDiDormire(tempoMedia()); }, Qt::DirectConnection);
 }
 
-void CronometroCiclo::risveglio(double ora) { inizio = ora; }
+void CronometroCiclo::risveglio(double ora) { giri_.inizio = ora; }
 
 void CronometroCiclo::primaDiDormire(double ora) {
-    if (inizio <= 0) return;
-    const double d = (ora - inizio) * 1000;
-    totale += d;
-    if (massimo <= d) massimo = d;
-    if (d > giroLungoMs) ++lunghi;
-    inizio = 0;
+    if (giri_.inizio <= 0) return;
+    const double d = (ora - giri_.inizio) * 1000;
+    giri_.totale += d;
+    if (giri_.massimo <= d) giri_.massimo = d;
+    if (d > giroLungoMs) ++giri_.lunghi;
+    giri_.inizio = 0;
 }
 
 }  // namespace velto::Prove

@@ -11,6 +11,14 @@ namespace velto::Prove {
 // A turn of work longer than this counts among the long ones.
 inline constexpr double giroLungoMs = 16;
 
+// What the stopwatch has counted so far.
+struct GiriDelCiclo {
+    double inizio = 0;    // seconds; 0 when no turn is open
+    double totale = 0;    // ms
+    double massimo = 0;   // ms
+    int lunghi = 0;
+};
+
 class CronometroCiclo {
 public:
     CronometroCiclo();
@@ -22,18 +30,17 @@ public:
     void avvia();
     // Stops listening; the totals stay.
     void ferma();
-    bool inAscolto() const { return osservatore != nullptr; }
+    bool inAscolto() const { return osservatore_ != nullptr; }
+    const GiriDelCiclo& giri() const { return giri_; }
 
     // The loop woke up / is going to wait, at `ora` seconds.
     void risveglio(double ora);
     void primaDiDormire(double ora);
 
+private:
     struct Osservatore;
-    std::unique_ptr<Osservatore> osservatore;
-    double inizio = 0;    // seconds; 0 when no turn is open
-    double totale = 0;    // ms
-    double massimo = 0;   // ms
-    int lunghi = 0;
+    std::unique_ptr<Osservatore> osservatore_;
+    GiriDelCiclo giri_;
 };
 
 }  // namespace velto::Prove

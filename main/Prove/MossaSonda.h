@@ -34,20 +34,31 @@ public:
     void ferma();
     // One frame (the timer's call, on the main thread).
     void passo();
-    bool inCorso() const { return link != nullptr; }
+    bool inCorso() const { return link_ != nullptr; }
 
-    QPointer<QWidget> f;
-    QPoint origine;
-    double ampiezza = 500;   // points
-    double periodo = 1.6;    // seconds of one slide there and back
-    bool muovi = true;
-    std::vector<double> tempi;   // seconds
-    std::vector<double> costi;   // ms per move
-    double t0 = 0;
-    std::unique_ptr<QTimer> link;
+    // How the window slides: points, seconds of one slide there and back, and
+    // whether it moves at all (off, the probe only times the frames).
+    void impostaAmpiezza(double punti) { ampiezza_ = punti; }
+    void impostaPeriodo(double secondi) { periodo_ = secondi; }
+    void impostaMuovi(bool muovi) { muovi_ = muovi; }
+
+    const std::vector<double>& tempi() const { return tempi_; }   // seconds of each frame
+    const std::vector<double>& costi() const { return costi_; }   // ms per move
+    double t0() const { return t0_; }                             // the first frame's second
+    QWidget* finestra() const { return f_; }
+    QPoint origine() const { return origine_; }                   // where the window rests
 
 private:
     void prossimo();
+    QPointer<QWidget> f_;
+    QPoint origine_;
+    double ampiezza_ = 500;
+    double periodo_ = 1.6;
+    bool muovi_ = true;
+    std::vector<double> tempi_;
+    std::vector<double> costi_;
+    double t0_ = 0;
+    std::unique_ptr<QTimer> link_;
     double base_ = 0;
     double intervallo_ = 1.0 / 60;
 };

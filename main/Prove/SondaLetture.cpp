@@ -69,7 +69,7 @@ void chiamaLettura(const std::shared_ptr<GiroLetture>& g, std::size_t i, std::sh
 
 void fine(const std::shared_ptr<GiroLetture>& g) {
     g->sonda->ferma();
-    for (auto& riga : codaLetture(g->sonda->tempi, g->partenza, g->istanti)) g->righe.push_back(std::move(riga));
+    for (auto& riga : codaLetture(g->sonda->tempi(), g->partenza, g->istanti)) g->righe.push_back(std::move(riga));
     g->scrivi();
     if (g->finestra) g->finestra->close();
     esciDallaSonda(0);
@@ -92,7 +92,7 @@ void finestraFerma(const std::shared_ptr<GiroLetture>& g) {
         pausa(attesaInizialeSecondi, [g] {
             if (!g->finestra) esciDallaSonda(1);
             g->sonda = std::make_unique<MossaSonda>(g->finestra);
-            g->sonda->muovi = false;
+            g->sonda->impostaMuovi(false);
             g->conteggio = voltiStorico();
             g->partenza = tempoMedia();
             g->sonda->avvia();

@@ -9,14 +9,14 @@ namespace velto::Prove {
 
 class ArgomentiProve;
 struct Ritardi;
-class CronometroCiclo;
+struct GiriDelCiclo;
 
 inline constexpr const char* intestazioneOccupato =
     "| variante | occupato ms | giro più lungo ms | giri oltre 16 ms | ms al secondo | fotogrammi in ritardo | "
     "tempo perso ms |\n|---|---|---|---|---|---|---|\n";
 
 // The row of one run; "ms al secondo" over the seconds asked for (0 for none).
-std::string rigaOccupato(const std::string& etichetta, const CronometroCiclo& cronometro, double secondi,
+std::string rigaOccupato(const std::string& etichetta, const GiriDelCiclo& giri, double secondi,
                          const Ritardi& ritardi);
 
 void sondaOccupato(const std::string& cartella, double secondi);

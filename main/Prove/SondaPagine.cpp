@@ -44,7 +44,7 @@ struct GiroPagine {
     std::vector<std::string> righe = intestazionePagine();
 
     void scrivi() const { scriviRighe(righe, cartella, "pagine.md"); }
-    Ritardi ritardi() const { return ritardiFotogrammi(sonda->tempi, intervalloMs); }
+    Ritardi ritardi() const { return ritardiFotogrammi(sonda->tempi(), intervalloMs); }
 };
 
 // Records still frames for 12 s, then hands over what came late.
@@ -65,7 +65,7 @@ void chiudiConPannello(const std::shared_ptr<GiroPagine>& g) {
             if (p) pannello.riadatta();
             rendiVisibile(p, [g, p] {
                 g->sonda = std::make_unique<MossaSonda>(p);
-                g->sonda->muovi = false;
+                g->sonda->impostaMuovi(false);
                 misuraFerma(g, [g, p](Ritardi ferma) {
                     g->righe.push_back(rigaPannello(ferma));
                     g->righe.push_back("");
@@ -136,7 +136,7 @@ void sondaPagine(const std::string& cartella) {
         pausa(attesaInizialeSecondi, [g] {
             if (!g->finestra) esciDallaSonda(1);
             g->sonda = std::make_unique<MossaSonda>(g->finestra);
-            g->sonda->muovi = false;
+            g->sonda->impostaMuovi(false);
             g->intervalloMs = 1000 / hzDellaFinestra(g->finestra);
             provaPagina(g, 0);
         });

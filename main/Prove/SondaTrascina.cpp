@@ -110,7 +110,7 @@ void prepara(const Giro& g, int i, std::function<void()> poi) {
             const QScreen* s = f ? f->screen() : nullptr;
             const double larghezza = s ? s->availableGeometry().width() : schermoSenzaSchermo;
             const double finestra = f ? f->frameGeometry().width() : 0;
-            g->sonda->ampiezza = std::max(ampiezzaMinima, larghezza - finestra - ampiezzaMinima);
+            g->sonda->impostaAmpiezza(std::max(ampiezzaMinima, larghezza - finestra - ampiezzaMinima));
             poi();
         });
     }
@@ -145,7 +145,7 @@ void variante(const Giro& g, int i) {
 }
 
 void fineDelGiro(const Giro& g) {
-    g->sonda->ampiezza = ampiezzaDiSerie;
+    g->sonda->impostaAmpiezza(ampiezzaDiSerie);
     if (g->finestra && g->corniceSalvata.isValid()) g->finestra->setGeometry(g->corniceSalvata);
     pausa(dopoGrandezzaSecondi, [g] {
         if (g->giro < giri) {

@@ -51,7 +51,7 @@ const std::string& valoreSonda() {
 
 void misuraVariante(const std::string& nome, MossaSonda& sonda, bool muovi, const std::string& pidServer,
                     double secondi, std::function<void(SondeQualita::Esito)> poi) {
-    sonda.muovi = muovi;
+    sonda.impostaMuovi(muovi);
     auto conteggio = std::make_shared<ConteggioCondiviso>();
     const auto fine = std::chrono::steady_clock::now() + scalati(secondi);
     auto campionatore = std::make_shared<std::thread>([fine, conteggio] { campionaGPU(fine, *conteggio); });
@@ -68,9 +68,9 @@ void misuraVariante(const std::string& nome, MossaSonda& sonda, bool muovi, cons
             std::lock_guard<std::mutex> tenuto(conteggio->lock);
             r.valori = conteggio->valori;
         }
-        r.tempi = sonda.tempi;
-        r.costi = sonda.costi;
-        r.hz = hzDellaFinestra(sonda.f);
+        r.tempi = sonda.tempi();
+        r.costi = sonda.costi();
+        r.hz = hzDellaFinestra(sonda.finestra());
         r.primaServer = prima;
         poi(SondeQualita::esitoVariante(nome, r));
     });

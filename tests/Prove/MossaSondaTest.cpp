@@ -50,36 +50,36 @@ TEST(MossaSonda, RegistraIFotogrammiMuoveLaFinestraELaRimetteAPosto) {
     finestra.move(40, 30);
     finestra.show();
     MossaSonda sonda(&finestra);
-    EXPECT_EQ(sonda.origine, finestra.pos());
+    EXPECT_EQ(sonda.origine(), finestra.pos());
     EXPECT_FALSE(sonda.inCorso());
 
-    sonda.periodo = 0.4;
+    sonda.impostaPeriodo(0.4);
     sonda.avvia();
     ASSERT_TRUE(QTest::qWaitFor([&] { return finestra.pos().x() > 40 + 100; }, 5000)) << "half a slide is 250 points";
     EXPECT_EQ(finestra.pos().y(), 30);
     sonda.ferma();
     EXPECT_EQ(finestra.pos(), QPoint(40, 30)) << "stopped in the middle of a slide, back at the start";
-    ASSERT_GE(sonda.tempi.size(), 2u);
-    EXPECT_EQ(sonda.costi.size(), sonda.tempi.size()) << "every frame moved the window";
-    EXPECT_EQ(sonda.t0, sonda.tempi.front());
-    for (const double d : intervalliMs(sonda.tempi)) EXPECT_GT(d, 0);
-    const auto tempiFermi = sonda.tempi.size();
+    ASSERT_GE(sonda.tempi().size(), 2u);
+    EXPECT_EQ(sonda.costi().size(), sonda.tempi().size()) << "every frame moved the window";
+    EXPECT_EQ(sonda.t0(), sonda.tempi().front());
+    for (const double d : intervalliMs(sonda.tempi())) EXPECT_GT(d, 0);
+    const auto tempiFermi = sonda.tempi().size();
     QTest::qWait(50);
-    EXPECT_EQ(sonda.tempi.size(), tempiFermi) << "no frame after the stop";
+    EXPECT_EQ(sonda.tempi().size(), tempiFermi) << "no frame after the stop";
 
     // A new start forgets the samples and rests where the window now stands; a still probe costs nothing.
     finestra.move(60, 70);
-    sonda.muovi = false;
+    sonda.impostaMuovi(false);
     sonda.avvia();
-    EXPECT_TRUE(sonda.tempi.empty());
-    EXPECT_EQ(sonda.origine, QPoint(60, 70));
+    EXPECT_TRUE(sonda.tempi().empty());
+    EXPECT_EQ(sonda.origine(), QPoint(60, 70));
     // A busy main thread makes one long interval, as a missed refresh does, not a burst of queued frames.
     QTimer::singleShot(30, [] { occupaMs(80); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ritardiFotogrammi(sonda.tempi, 1000 / hzDellaFinestra(&finestra)).peggioreMs >= 70; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ritardiFotogrammi(sonda.tempi(), 1000 / hzDellaFinestra(&finestra)).peggioreMs >= 70; }, 5000));
     sonda.ferma();
-    EXPECT_TRUE(sonda.costi.empty());
+    EXPECT_TRUE(sonda.costi().empty());
     EXPECT_EQ(finestra.pos(), QPoint(60, 70));
-    EXPECT_LT(sonda.tempi.size(), 400u);
+    EXPECT_LT(sonda.tempi().size(), 400u);
 }
 
 TEST(MossaSonda, FinestraChiusaNienteFotogrammi) {
@@ -91,7 +91,7 @@ TEST(MossaSonda, FinestraChiusaNienteFotogrammi) {
     EXPECT_FALSE(sonda.inCorso());
     QTest::qWait(40);
     sonda.ferma();
-    EXPECT_TRUE(sonda.tempi.empty());
+    EXPECT_TRUE(sonda.tempi().empty());
     EXPECT_EQ(hzDellaFinestra(nullptr), 60);
 }
 
@@ -100,16 +100,16 @@ TEST(CronometroCiclo, GiriDiLavoroDelCicloPrincipale) {
     // a sleep without a wake-up before it adds nothing.
     CronometroCiclo c;
     c.primaDiDormire(5.0);
-    EXPECT_EQ(c.totale, 0);
+    EXPECT_EQ(c.giri().totale, 0);
     c.risveglio(0.016);
     c.primaDiDormire(0.032);   // exactly 16 ms, also in binary
     c.risveglio(2.0);
     c.primaDiDormire(2.01601);
     c.primaDiDormire(2.5);
-    EXPECT_EQ(c.lunghi, 1);
-    EXPECT_NEAR(c.totale, 32.01, 1e-6);
-    EXPECT_NEAR(c.massimo, 16.01, 1e-6);
-    EXPECT_EQ(c.inizio, 0);
+    EXPECT_EQ(c.giri().lunghi, 1);
+    EXPECT_NEAR(c.giri().totale, 32.01, 1e-6);
+    EXPECT_NEAR(c.giri().massimo, 16.01, 1e-6);
+    EXPECT_EQ(c.giri().inizio, 0);
 
     // Listening to the real loop: a busy turn of 40 ms shows; after the stop nothing more adds.
     app();
@@ -117,14 +117,14 @@ TEST(CronometroCiclo, GiriDiLavoroDelCicloPrincipale) {
     vivo.avvia();
     EXPECT_TRUE(vivo.inAscolto());
     QTimer::singleShot(10, [] { occupaMs(40); });
-    ASSERT_TRUE(nelCiclo([&] { return vivo.massimo >= 40; }, 5000));
-    EXPECT_GE(vivo.lunghi, 1);
+    ASSERT_TRUE(nelCiclo([&] { return vivo.giri().massimo >= 40; }, 5000));
+    EXPECT_GE(vivo.giri().lunghi, 1);
     vivo.ferma();
     EXPECT_FALSE(vivo.inAscolto());
-    const double totale = vivo.totale;
+    const double totale = vivo.giri().totale;
     QTimer::singleShot(10, [] { occupaMs(30); });
     nelCiclo([] { return false; }, 80);
-    EXPECT_EQ(vivo.totale, totale);
+    EXPECT_EQ(vivo.giri().totale, totale);
     {
         CronometroCiclo lasciato;
         lasciato.avvia();

@@ -67,7 +67,7 @@ TEST(SondaOccupato, TabellaIlleggibileONonUtf8) {
 }
 
 TEST(SondaOccupato, RigaDaiTotali) {
-    Prove::CronometroCiclo c;
+    Prove::GiriDelCiclo c;
     c.totale = 1234.4;
     c.massimo = 51.25;
     c.lunghi = 7;
