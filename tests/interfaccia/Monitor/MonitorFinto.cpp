@@ -15,18 +15,6 @@ void MonitorFinto::cambiati(std::initializer_list<std::string_view> campi) {
     for (std::string_view c : campi) emit monitor->cambiato(QString::fromUtf8(c.data(), static_cast<qsizetype>(c.size())));
 }
 
-void cambiaLetture(MotoreMonitor& m, const std::function<void(LettureMonitor&)>& cambia) {
-    LettureMonitor l = m.letture();
-    cambia(l);
-    m.applica(std::move(l));
-}
-
-void cambiaPannello(MotoreMonitor& m, const std::function<void(StatoPannello&)>& cambia) {
-    StatoPannello p = m.pannello();
-    cambia(p);
-    m.cambiaPannello(std::move(p));
-}
-
 void cambiaPulizia(MotoreMonitor& m, const std::function<void(StatoPuliziaRapida&)>& cambia) {
     StatoPuliziaRapida p = m.pulizia().stato();
     cambia(p);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "interfaccia/App/Monitor.h"
+#include "supporto/CambiaMonitor.h"
 
 namespace velto::prova {
 
@@ -20,9 +21,8 @@ struct MonitorFinto {
 };
 
 // Each changes one record of the monitor through its own hand-over, which
-// tells the views every field that changed.
-void cambiaLetture(MotoreMonitor& m, const std::function<void(LettureMonitor&)>& cambia);
-void cambiaPannello(MotoreMonitor& m, const std::function<void(StatoPannello&)>& cambia);
+// tells the views every field that changed (the readings and the panel's
+// record: supporto/CambiaMonitor.h).
 void cambiaPulizia(MotoreMonitor& m, const std::function<void(StatoPuliziaRapida&)>& cambia);
 void cambiaEspulsione(MotoreMonitor& m, const std::function<void(StatoEspulsione&)>& cambia);
 void cambiaVelocita(MotoreMonitor& m, const std::function<void(StatoVelocita&)>& cambia);

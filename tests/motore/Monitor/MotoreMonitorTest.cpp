@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "motore/AiutanteVelto/Pianificatore.h"
+#include "supporto/CambiaMonitor.h"
 #include "supporto/Fixture.h"
 #include "supporto/PianificatoreFinto.h"
 #include "supporto/ProcDiProva.h"
@@ -16,19 +17,8 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-// The monitor's records changed through their own hand-over.
-void cambiaLetture(MotoreMonitor& m, const std::function<void(LettureMonitor&)>& cambia) {
-    LettureMonitor l = m.letture();
-    cambia(l);
-    m.applica(std::move(l));
-}
-
-void cambiaPannello(MotoreMonitor& m, const std::function<void(StatoPannello&)>& cambia) {
-    StatoPannello p = m.pannello();
-    cambia(p);
-    m.cambiaPannello(std::move(p));
-}
+using prova::cambiaLetture;
+using prova::cambiaPannello;
 
 // A monitor on fake readers, a clock and a scheduler moved by hand, and a
 // fixture process table; the reading queue runs work at once unless held.
@@ -454,6 +444,8 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
+using prova::cambiaLetture;
+using prova::cambiaPannello;
 
 class ChiusuraNelMonitor : public MonitorDiProva {
 protected:
@@ -552,6 +544,8 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
+using prova::cambiaLetture;
+using prova::cambiaPannello;
 
 // Rest and free memory on a fixture process table, a fake service manager
 // (scope → weights) and fake windows. "Editor" runs alone in its own scope;
