@@ -2,6 +2,7 @@
 // What the parallel walks of the disk share: how a folder is opened, the
 // allocated bytes of an entry as `du` counts them, and a folder held open
 // while some of its subfolders wait to be opened from it.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <thread>
+#include <vector>
 
 #include "motore/Analisi/LimitiPesatura.h"
 
@@ -24,6 +26,27 @@ inline bool ePuntoOPunti(const char* n) { return n[0] == '.' && (n[1] == 0 || (n
 inline unsigned filiDellaLettura() {
     const unsigned nuclei = std::max(1u, std::thread::hardware_concurrency());
     return std::clamp(nuclei * limiti::filiPerNucleoPesatura, 1u, limiti::filiMassimiPesatura);
+}
+
+// Calls `f(nome, st)` for each entry of the open folder `fd` that lies on
+// `dispositivo`, in the order the folder lists them. "." and "..", an entry
+// that vanished or cannot be read, and another file system mounted here are
+// passed over. `buffer` holds one batch of the listing at a time.
+template <class F>
+void perOgniVoce(int fd, std::vector<char>& buffer, dev_t dispositivo, F&& f) {
+    for (;;) {
+        const ssize_t letti = ::getdents64(fd, buffer.data(), buffer.size());
+        if (letti <= 0) return;
+        for (ssize_t pos = 0; pos < letti;) {
+            const auto* d = reinterpret_cast<const dirent64*>(buffer.data() + pos);
+            pos += d->d_reclen;
+            if (ePuntoOPunti(d->d_name)) continue;
+            struct stat st;
+            if (::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            if (st.st_dev != dispositivo) continue;
+            f(d->d_name, st);
+        }
+    }
 }
 
 class Descrittore {

@@ -155,20 +155,10 @@ private:
                std::vector<FileDelGiro>& file) {
         auto cartella = std::make_shared<const Descrittore>(fd);
         std::int64_t somma = 0;
-        for (;;) {
-            const ssize_t letti = ::getdents64(fd, buffer.data(), buffer.size());
-            if (letti <= 0) break;
-            for (ssize_t pos = 0; pos < letti;) {
-                const auto* d = reinterpret_cast<const dirent64*>(buffer.data() + pos);
-                pos += d->d_reclen;
-                if (ePuntoOPunti(d->d_name)) continue;
-                struct stat st;
-                if (::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;   // vanished or unreadable
-                if (st.st_dev != l.dispositivo) continue;   // another file system mounted here
-                if (l.giro) voceDelGiro(l, cartella, d->d_name, st, nuovi, file);
-                else somma += voceDaPesare(l, cartella, d->d_name, st, nuovi);
-            }
-        }
+        perOgniVoce(fd, buffer, l.dispositivo, [&](const char* nome, const struct stat& st) {
+            if (l.giro) voceDelGiro(l, cartella, nome, st, nuovi, file);
+            else somma += voceDaPesare(l, cartella, nome, st, nuovi);
+        });
         aggiungi(l.albero, somma);
         if (l.giro && !file.empty() && regole_.fileDelGiro) regole_.fileDelGiro(l.percorso, file);
         file.clear();

@@ -103,24 +103,14 @@ private:
         auto cartella = std::make_shared<const Descrittore>(fd);
         Albero& a = alberi_[indice];
         std::int64_t somma = 0;
-        for (;;) {
-            const ssize_t letti = ::getdents64(fd, buffer.data(), buffer.size());
-            if (letti <= 0) break;
-            for (ssize_t pos = 0; pos < letti;) {
-                const auto* d = reinterpret_cast<const dirent64*>(buffer.data() + pos);
-                pos += d->d_reclen;
-                if (ePuntoOPunti(d->d_name)) continue;
-                struct stat st;
-                if (::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;   // vanished or unreadable
-                if (st.st_dev != a.dispositivo) continue;   // another file system mounted here
-                if (S_ISDIR(st.st_mode)) {
-                    somma += allocatoDi(st);
-                    nuovi.push_back({cartella, d->d_name, indice});
-                } else if (st.st_nlink < 2 || a.primaVolta(st.st_ino)) {
-                    somma += allocatoDi(st);
-                }
+        perOgniVoce(fd, buffer, a.dispositivo, [&](const char* nome, const struct stat& st) {
+            if (S_ISDIR(st.st_mode)) {
+                somma += allocatoDi(st);
+                nuovi.push_back({cartella, nome, indice});
+            } else if (st.st_nlink < 2 || a.primaVolta(st.st_ino)) {
+                somma += allocatoDi(st);
             }
-        }
+        });
         a.byte += somma;
     }
 
