@@ -1,6 +1,6 @@
 #pragma once
 // The settings page's appearance chooser: three options side by side in a
-// faint capsule ("Chiaro", "Scuro", "Come il Mac"), the chosen one on a capsule
+// faint capsule ("Chiaro", "Scuro", "Come il sistema"), the chosen one on a capsule
 // of its own that slides to the next choice. The "aspetto" setting is its state.
 #include <QWidget>
 

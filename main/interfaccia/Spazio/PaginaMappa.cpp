@@ -46,7 +46,7 @@ private:
     int punti_;
 };
 
-// The magnifying glass of the Finder button.
+// The magnifying glass of the show-in-folder button.
 class Lente final : public QWidget {
 public:
     explicit Lente(QWidget* g) : QWidget(g) { setFixedSize(16, 16); }

@@ -1,5 +1,5 @@
 #pragma once
-// Byte counts as the Italian macOS writes them: "Zero KB", "1 byte", "999 byte",
+// Byte counts as the app writes them on every page: "Zero KB", "1 byte", "999 byte",
 // "12 KB", "12,3 MB", "1,23 GB". Whole numbers for bytes and KB, one fraction
 // digit for MB, two from GB up, trailing zeros dropped, decimal comma.
 #include <cstdint>

@@ -49,7 +49,7 @@ TEST(FirmeApp, RigheDeiVerdetti) {
     EXPECT_EQ(righe[3].titolo, "Firmate ma non notarizzate");
     EXPECT_EQ(righe[3].dettagli, std::vector<std::string>{"Vecchia · Vecchia Srl"});
 
-    // On the maker's own Mac an ad-hoc app with one of the maker's names is home-made.
+    // On our own development machine an ad-hoc app with one of our app names is home-made.
     const auto delProprietario = righeFirmeApp({{"Velto", app + "/Velto.app"}},
                                                {{Tipo::adhoc, "firma fatta in casa (ad-hoc)", false}}, true);
     ASSERT_EQ(delProprietario.size(), 2u);

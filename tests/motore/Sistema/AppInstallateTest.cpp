@@ -88,7 +88,7 @@ TEST_F(AppInstallate, lasciaFuoriPlistRottiEAppEscluse) {
     const auto lista = leggiAppInstallate();
     ASSERT_EQ(lista.size(), 1u);
     EXPECT_EQ(lista[0].nome, "Resta");
-    EXPECT_FALSE(lista[0].tua);   // the maker's prefix counts only on the maker's Mac
+    EXPECT_FALSE(lista[0].tua);   // our own identifier prefix counts only on our development machine
 
     ProprietarioApp proprietario;
     proprietario.macDelProprietario = true;
