@@ -26,8 +26,9 @@ struct DiscoIntero {
     ConteggiDisco conteggi;
 };
 
-// Walks the data volume of `casa`'s system; no first bytes are read inside the
-// `sigillate` bundles. A stop ends the walk and skips the first bytes.
+// Walks the data volume (the home's own folders are placed from `casa`); no
+// first bytes are read inside the `sigillate` bundles. A stop ends the walk and
+// skips the first bytes.
 DiscoIntero percorriDiscoIntero(const std::string& casa, const std::set<std::string>& sigillate,
                                 const std::function<bool()>& ferma, const AvanzamentoScansione& avanzamento);
 

@@ -1,6 +1,6 @@
 #pragma once
 // The app seal check of a whole-disk (`totale`) scan: every app of the system
-// and of the home, checked side by side, whole bundle by whole bundle.
+// and of the home, checked side by side.
 #include <functional>
 #include <optional>
 #include <set>
