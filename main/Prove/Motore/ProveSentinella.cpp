@@ -2,18 +2,18 @@
 
 #include <memory>
 
-#include "motore/Antivirus/Profondo.h"
+#include "motore/Antivirus/RigheProfonde.h"
 
 namespace velto {
 
 std::vector<ControlloMac> provaControlliDiSistema(const std::string& uscitaAmministratore) {
     // Nothing is read from the system: the output stands for the helper's reply.
-    auto p = std::make_shared<Profondo>(false, [] { return false; }, LetturaSistema{[] { return false; }, {}},
-                                        [](const std::string&) { return std::nullopt; });
-    p->uscitaAmministratore = uscitaAmministratore;
-    p->esitoPassword = Profondo::fatto;
-    auto righe = p->elementiDiLogin();
-    for (auto& r : p->profiliEPorte()) righe.push_back(std::move(r));
+    auto lettura = std::make_shared<LetturaProfonda>(
+        LetturaSistema{[] { return true; }, [uscitaAmministratore](double) { return std::optional(uscitaAmministratore); }});
+    lettura->avvia();
+    lettura->attendiLaFine();
+    auto righe = elementiDiLogin(*lettura);
+    for (auto& r : profiliEPorte(*lettura)) righe.push_back(std::move(r));
     return righe;
 }
 

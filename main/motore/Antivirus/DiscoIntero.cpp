@@ -1,6 +1,5 @@
-// The whole-disk list of a `totale` scan: one walk of the data file systems
-// counts every file, picks what the rules read, and reads the first four
-// bytes of the rest to find programs hiding behind a harmless name.
+#include "motore/Antivirus/DiscoIntero.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,14 +7,16 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <mutex>
+#include <optional>
 #include <string_view>
 
 #include "motore/Analisi/AlberoFts.h"
+#include "motore/Analisi/Parallelo.h"
 #include "motore/Antivirus/CartelleTemporanee.h"
 #include "motore/Antivirus/FileDaControllare.h"
 #include "motore/Antivirus/InizioFile.h"
 #include "motore/Antivirus/LimitiAntivirus.h"
-#include "motore/Antivirus/Profondo.h"
 #include "motore/Antivirus/TestoPercorsi.h"
 #include "piattaforma/CartelleUtente.h"
 #include "piattaforma/Luoghi.h"
@@ -124,21 +125,53 @@ std::optional<std::array<unsigned char, 4>> primiQuattroByte(const std::string& 
     return b;
 }
 
+// The first bytes of the candidates, read side by side in slices; the slices'
+// findings meet under one lock.
+void leggiTesteDeiFile(const std::vector<std::string>& candidati, DiscoIntero& disco,
+                       const std::function<bool()>& ferma, const AvanzamentoScansione& avanzamento) {
+    const auto totale = static_cast<std::int64_t>(candidati.size());
+    avanzamento("Guardo l'inizio dei file", 0, totale);
+    const std::size_t fette = (candidati.size() + fetteTesteFile - 1) / fetteTesteFile;
+    std::mutex lucchetto;
+    std::int64_t gestiti = 0;
+    perOgniInParallelo(fette, [&](std::size_t f) {
+        if (ferma()) return;
+        const std::size_t inizio = f * fetteTesteFile;
+        const std::size_t fine = std::min(candidati.size(), inizio + fetteTesteFile);
+        std::vector<std::string> programmi;
+        std::int64_t lette = 0;
+        std::int64_t archivi = 0;
+        for (std::size_t i = inizio; i < fine; ++i) {
+            const auto testa = primiQuattroByte(candidati[i]);
+            if (!testa) continue;
+            ++lette;
+            const Testa t = classifica(testa->data());
+            if (t == Testa::programma) programmi.push_back(candidati[i]);
+            else if (t == Testa::archivio) ++archivi;
+        }
+        std::int64_t fatti = 0;
+        {
+            std::lock_guard g(lucchetto);
+            disco.programmiTrovati.insert(disco.programmiTrovati.end(), programmi.begin(), programmi.end());
+            disco.conteggi.archivi += archivi;
+            disco.conteggi.testeLette += lette;
+            gestiti += static_cast<std::int64_t>(fine - inizio);
+            fatti = gestiti;
+        }
+        avanzamento("Guardo l'inizio dei file", fatti, totale);
+    });
+    disco.daEsaminare.insert(disco.daEsaminare.end(), disco.programmiTrovati.begin(), disco.programmiTrovati.end());
+}
+
 }  // namespace
 
-std::vector<std::string> Profondo::fileDelDisco(const AvanzamentoScansione& avanzamento) {
-    controllaSigilli(avanzamento);
-    if (ferma()) return {};
+DiscoIntero percorriDiscoIntero(const std::string& casa, const std::set<std::string>& sigillate,
+                                const std::function<bool()>& ferma, const AvanzamentoScansione& avanzamento) {
     avanzamento("Cerco i file in tutto il disco", 0, 0);
     const std::string radice = luoghi().diSistema("/System/Volumes/Data").string();
     const PostiDelDisco posti = postiDelDisco(casa);
     const std::set<dev_t> dispositivi = dispositiviDeiDati(radice);
-    std::set<std::string> sigilli;
-    {
-        std::lock_guard g(lucchetto);
-        sigilli = sigillate;
-    }
-    std::vector<std::string> perRegole;
+    DiscoIntero disco;
     std::vector<std::string> perTeste;
     std::optional<std::string> segno;   // a folder below which no first bytes are read
     AlberoFts albero(radice, false);
@@ -151,7 +184,7 @@ std::vector<std::string> Profondo::fileDelDisco(const AvanzamentoScansione& avan
                 albero.salta(e);
                 continue;
             }
-            if (!segno && (sigilli.contains(percorso) ||
+            if (!segno && (sigillate.contains(percorso) ||
                            std::find(posti.senzaTeste.begin(), posti.senzaTeste.end(), percorso) != posti.senzaTeste.end()))
                 segno = percorso;
             continue;
@@ -162,59 +195,18 @@ std::vector<std::string> Profondo::fileDelDisco(const AvanzamentoScansione& avan
         }
         if (e->fts_info != FTS_F || !S_ISREG(e->fts_statp->st_mode)) continue;
         const struct stat& s = *e->fts_statp;
-        {
-            std::lock_guard g(lucchetto);
-            ++fileTotali;
-            byteTotali += s.st_size;
-        }
+        ++disco.conteggi.file;
+        disco.conteggi.byte += s.st_size;
         if ((s.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) || haEstensioneCopione(e->fts_name) ||
             iniziaCon(percorso, posti.avvio) ||
             (s.st_size <= massimoByteDirettiDisco && iniziaCon(percorso, posti.condivisi)))
-            perRegole.push_back(percorso);
+            disco.daEsaminare.push_back(percorso);
         else if (!segno && s.st_size >= minimoByteTesta && s.st_size <= massimoByteTesta)
             perTeste.push_back(percorso);
     }
-    if (ferma()) return perRegole;
-    leggiTesteDeiFile(perTeste, perRegole, avanzamento);
-    return perRegole;
-}
-
-void Profondo::leggiTesteDeiFile(const std::vector<std::string>& candidati, std::vector<std::string>& daEsaminare,
-                                 const AvanzamentoScansione& avanzamento) {
-    const auto totale = static_cast<std::int64_t>(candidati.size());
-    avanzamento("Guardo l'inizio dei file", 0, totale);
-    const std::size_t fette = (candidati.size() + fetteTesteFile - 1) / fetteTesteFile;
-    std::vector<std::string> trovati;
-    std::int64_t gestiti = 0;
-    perOgniInParallelo(fette, [&](std::size_t f) {
-        if (ferma()) return;
-        const std::size_t inizio = f * fetteTesteFile;
-        const std::size_t fine = std::min(candidati.size(), inizio + fetteTesteFile);
-        std::vector<std::string> programmi;
-        std::int64_t lette = 0;
-        std::int64_t archiviFetta = 0;
-        for (std::size_t i = inizio; i < fine; ++i) {
-            const auto testa = primiQuattroByte(candidati[i]);
-            if (!testa) continue;
-            ++lette;
-            const Testa t = classifica(testa->data());
-            if (t == Testa::programma) programmi.push_back(candidati[i]);
-            else if (t == Testa::archivio) ++archiviFetta;
-        }
-        std::int64_t fatti = 0;
-        {
-            std::lock_guard g(lucchetto);
-            trovati.insert(trovati.end(), programmi.begin(), programmi.end());
-            programmiTrovati.insert(programmiTrovati.end(), programmi.begin(), programmi.end());
-            programmiSenzaPermesso += static_cast<std::int64_t>(programmi.size());
-            archivi += archiviFetta;
-            testeLette += lette;
-            gestiti += static_cast<std::int64_t>(fine - inizio);
-            fatti = gestiti;
-        }
-        avanzamento("Guardo l'inizio dei file", fatti, totale);
-    });
-    daEsaminare.insert(daEsaminare.end(), trovati.begin(), trovati.end());
+    if (ferma()) return disco;
+    leggiTesteDeiFile(perTeste, disco, ferma, avanzamento);
+    return disco;
 }
 
 }  // namespace velto

@@ -86,10 +86,7 @@ std::optional<EsitoAntivirus> eseguiScansione(ScansioneAntivirus& scansione, con
         std::set<std::string> giaTrovati;
         for (const auto& t : acc.trovati) giaTrovati.insert(t.percorso);
         std::vector<std::string> programmi;
-        if (profondo) {
-            std::lock_guard g(profondo->lucchetto);
-            programmi = profondo->programmiTrovati;
-        }
+        if (profondo) programmi = profondo->programmiTrovati();
         const std::size_t budget = scansione.modo == ModoAntivirus::totale ? budgetImpronteTotale : budgetImpronte;
         EsitoImpronte impronte = c.impronte(lista, giaTrovati, avanzamento, programmi, budget, scansione);
         if (impronte.riga) controlli.push_back(std::move(*impronte.riga));
@@ -97,7 +94,7 @@ std::optional<EsitoAntivirus> eseguiScansione(ScansioneAntivirus& scansione, con
     }
     const bool fermataDopoImpronte = scansione.fermataChiesta();
     if (fermataDopoImpronte) {
-        if (profondo) profondo->interrompi(Profondo::fermato);
+        if (profondo) profondo->fermaLettura();
     } else {
         if (scansione.modo != ModoAntivirus::arrivi) {
             avanzamento("Controllo le firme delle app", 0, 0);

@@ -1,16 +1,16 @@
-// The background-item dump of the system read, split into items.
+#include "motore/Antivirus/DumpBTM.h"
+
 #include <cctype>
 #include <charconv>
 #include <regex>
 
-#include "motore/Antivirus/Profondo.h"
 #include "motore/Antivirus/TestoPercorsi.h"
 #include "piattaforma/Utenti.h"
 
 namespace velto {
 namespace {
 
-const std::string* campo(const Profondo::RecordBTM& r, const char* chiave) {
+const std::string* campo(const RecordBTM& r, const char* chiave) {
     const auto i = r.find(chiave);
     return i == r.end() ? nullptr : &i->second;
 }
@@ -64,7 +64,7 @@ std::string conCasaDellUtente(const std::string& programma) {
     return resto.empty() ? *casa : *casa + "/" + resto;
 }
 
-std::optional<std::string> programmaDi(const Profondo::RecordBTM& r) {
+std::optional<std::string> programmaDi(const RecordBTM& r) {
     std::optional<std::string> programma;
     if (const auto* e = campo(r, "Executable Path")) programma = *e;
     else if (const auto* u = campo(r, "URL")) programma = u->starts_with("/") ? std::optional(*u) : percorsoDaUrlFile(*u);
@@ -87,7 +87,7 @@ std::string tipoDi(const std::string& tipo) {
 
 }  // namespace
 
-void Profondo::chiudiElemento(RecordBTM& record, std::vector<ElementoBTM>& elementi) {
+void chiudiElemento(RecordBTM& record, std::vector<ElementoBTM>& elementi) {
     const std::string* tipo = campo(record, "Type");
     if (tipo && !tipo->starts_with("developer")) {
         ElementoBTM e;
@@ -104,12 +104,12 @@ void Profondo::chiudiElemento(RecordBTM& record, std::vector<ElementoBTM>& eleme
     record.clear();
 }
 
-std::vector<Profondo::ElementoBTM> leggiDumpBTM(std::string_view testo) {
+std::vector<ElementoBTM> leggiDumpBTM(std::string_view testo) {
     static const std::regex numeroRecord(R"(^#\d+:$)");
-    std::vector<Profondo::ElementoBTM> elementi;
-    Profondo::RecordBTM record;
+    std::vector<ElementoBTM> elementi;
+    RecordBTM record;
     const auto chiudi = [&] {
-        if (!record.empty()) Profondo::chiudiElemento(record, elementi);
+        if (!record.empty()) chiudiElemento(record, elementi);
     };
     std::size_t p = 0;
     while (p <= testo.size()) {

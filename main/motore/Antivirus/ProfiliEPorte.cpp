@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <set>
 
-#include "motore/Antivirus/Profondo.h"
+#include "motore/Antivirus/RigheProfonde.h"
 #include "motore/Antivirus/TestoPercorsi.h"
 #include "motore/Sistema/Comandi.h"
 #include "motore/Antivirus/TestiControlli.h"
@@ -79,15 +79,11 @@ std::vector<std::string> programmiInAscolto(const std::string& elenco) {
     return {voci.begin(), voci.end()};
 }
 
-std::vector<ControlloMac> Profondo::profiliEPorte() {
-    bool conLettura = false;
-    {
-        std::lock_guard g(lucchetto);
-        conLettura = esitoPassword == fatto;
-    }
-    ControlloMac profili = conLettura ? rigaProfili(sezione("PROFILI"))
-                                      : rigaNonControllata("Profili di configurazione di sistema");
-    std::vector<std::string> voci = programmiInAscolto(conLettura ? sezione("PORTE") : ascoltiDellUtente());
+std::vector<ControlloMac> profiliEPorte(const LetturaProfonda& lettura) {
+    const bool conLettura = lettura.riuscita();
+    ControlloMac profili = conLettura ? rigaProfili(lettura.sezione("PROFILI"))
+                                      : lettura.rigaNonControllata("Profili di configurazione di sistema");
+    std::vector<std::string> voci = programmiInAscolto(conLettura ? lettura.sezione("PORTE") : ascoltiDellUtente());
     ControlloMac porte{"Rete", "Programmi che aspettano connessioni da fuori", Livello::info,
                        std::to_string(voci.size()),
                        conLettura ? "Di tutti i processi, anche di sistema."

@@ -1,14 +1,14 @@
-// The closing rows of a whole-disk scan: app seals, the walk's counters,
-// privacy permissions, then the deep checks that read the system.
+#include "motore/Antivirus/RigheProfonde.h"
+
 #include <algorithm>
 #include <set>
 
 #include "motore/Analisi/UtilitaSorgenti.h"
 #include "motore/Antivirus/FirmaMac.h"
-#include "motore/Antivirus/Profondo.h"
 #include "motore/Antivirus/TestoPercorsi.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/FormatoNumero.h"
+#include "motore/Sistema/AppInstallate.h"
 #include "motore/Antivirus/TestiControlli.h"
 #include "piattaforma/Luoghi.h"
 
@@ -56,7 +56,7 @@ constexpr ServizioPrivacy serviziPrivacy[] = {
 
 }  // namespace
 
-std::vector<ControlloMac> Profondo::permessiPrivacy() {
+std::vector<ControlloMac> permessiPrivacy(const std::string& casa) {
     static constexpr const char* query = "SELECT service, client, client_type FROM access WHERE auth_value = 2";
     RigheDatabase righe = leggiCopiaDatabase(casa + "/Library/Application Support/com.apple.TCC/TCC.db", query);
     const RigheDatabase diSistema = leggiCopiaDatabase(
@@ -89,19 +89,24 @@ std::vector<ControlloMac> Profondo::permessiPrivacy() {
     return esito;
 }
 
-std::vector<ControlloMac> Profondo::raccogliControlli(const AvanzamentoScansione& avanzamento,
-                                                      const ControlliDellaScansione& controlli) {
+const std::vector<std::string>& nomiAppDelProduttoreQui() {
+    static const std::vector<std::string> nessuno;
+    static const bool proprietario = proprietarioDiQuestoMac().macDelProprietario;
+    return proprietario ? AppDelProduttore::nomi() : nessuno;
+}
+
+std::vector<ControlloMac> righeDeiSigilli(const SigilliApp& sigilli) {
     std::vector<ControlloMac> righe;
     std::vector<std::pair<std::string, std::string>> daControllare;
     std::vector<std::string> tue;
-    for (const auto& [nome, motivo] : nonIntegre) {
+    for (const auto& [nome, motivo] : sigilli.nonIntegre) {
         if (delProduttore(nome)) tue.push_back(nome);
         else daControllare.emplace_back(nome, motivo);
     }
     std::stable_sort(daControllare.begin(), daControllare.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     righe.push_back(riga("Firme profonde", "App integre, controllate in profondità", Livello::ok,
-                         std::to_string(sigillate.size()) + " su " + std::to_string(appControllate),
+                         std::to_string(sigilli.sigillate.size()) + " su " + std::to_string(sigilli.controllate),
                          "Firma valida e nessun file cambiato dopo la firma, anche dentro l'app."));
     if (!daControllare.empty()) {
         std::vector<std::string> dettagli;
@@ -115,29 +120,21 @@ std::vector<ControlloMac> Profondo::raccogliControlli(const AvanzamentoScansione
     if (!tue.empty())
         righe.push_back(riga("Firme profonde", "Tue app, firmate in casa", Livello::ok, std::to_string(tue.size()),
                              "Le tue app hanno una firma fatta in casa: vanno bene così.", tue));
-    righe.push_back(riga("Tutto il disco", "File guardati", Livello::ok,
-                         numeroLocale(fileTotali) + " · " + testoByte(byteTotali, StileByte::file),
-                         "Tutto il disco dei dati, con un cammino solo."));
-    righe.push_back(riga("Tutto il disco", "Programmi travestiti cercati", Livello::ok,
-                         "inizio di " + numeroLocale(testeLette) + " file letto · " +
-                             numeroLocale(programmiSenzaPermesso) + " programmi in più",
-                         "Fuori dalle app integre si legge l'inizio di ogni file: i programmi e i copioni senza "
-                         "permesso di esecuzione o con un nome finto passano all'antivirus. Archivi trovati: " +
-                             numeroLocale(archivi) + "."));
-    avanzamento("Guardo chi si installa e i permessi", 0, 0);
-    const auto eseguiSeC = [](const std::function<std::vector<ControlloMac>()>& c) {
-        return c ? c() : std::vector<ControlloMac>{};
-    };
-    const std::vector<ControlloMac> installazioni = eseguiSeC(controlli.installazioniRecenti);
-    const std::vector<ControlloMac> privacy = permessiPrivacy();
-    const std::vector<ControlloMac> estensioni = eseguiSeC(controlli.estensioniDiSistema);
-    const std::vector<ControlloMac> shell = fileDellaShell();
-    for (const auto* gruppo : {&installazioni, &privacy, &estensioni, &shell})
-        righe.insert(righe.end(), gruppo->begin(), gruppo->end());
-    attendiLettura(avanzamento);
-    for (auto&& r : elementiDiLogin()) righe.push_back(std::move(r));
-    for (auto&& r : profiliEPorte()) righe.push_back(std::move(r));
     return righe;
+}
+
+std::vector<ControlloMac> righeDelDisco(const DiscoIntero& disco) {
+    const ConteggiDisco& c = disco.conteggi;
+    const auto programmi = static_cast<std::int64_t>(disco.programmiTrovati.size());
+    return {riga("Tutto il disco", "File guardati", Livello::ok,
+                 numeroLocale(c.file) + " · " + testoByte(c.byte, StileByte::file),
+                 "Tutto il disco dei dati, con un cammino solo."),
+            riga("Tutto il disco", "Programmi travestiti cercati", Livello::ok,
+                 "inizio di " + numeroLocale(c.testeLette) + " file letto · " + numeroLocale(programmi) +
+                     " programmi in più",
+                 "Fuori dalle app integre si legge l'inizio di ogni file: i programmi e i copioni senza "
+                 "permesso di esecuzione o con un nome finto passano all'antivirus. Archivi trovati: " +
+                     numeroLocale(c.archivi) + ".")};
 }
 
 }  // namespace velto

@@ -12,7 +12,7 @@
 
 namespace velto {
 
-struct Profondo;   // the deep checks of a `totale` scan
+class Profondo;   // the deep checks of a `totale` scan
 
 // The progress reporter of a scan: text, done, total.
 using AvanzamentoScansione = std::function<void(std::string_view, std::int64_t, std::int64_t)>;

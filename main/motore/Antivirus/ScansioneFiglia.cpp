@@ -20,8 +20,8 @@ void fermaScansione(ScansioneAntivirus& scansione) {
         profondo = scansione.profondo;
     }
     fermataRichiesta.store(true);
-    // The Profondo's own lock is taken only after the scan's is released.
-    if (profondo) profondo->interrompi(Profondo::fermato);
+    // The read's own lock is taken only after the scan's is released.
+    if (profondo) profondo->fermaLettura();
 }
 
 std::optional<EsitoAntivirus> scansionaConArchivi(ScansioneAntivirus& scansione,

@@ -4,10 +4,11 @@
 #include <regex>
 
 #include "motore/Analisi/StrumentiFile.h"
+#include "motore/Antivirus/DumpBTM.h"
 #include "motore/Antivirus/FirmaMac.h"
 #include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
-#include "motore/Antivirus/Profondo.h"
+#include "motore/Antivirus/RigheProfonde.h"
 #include "motore/Antivirus/TestoPercorsi.h"
 #include "motore/Antivirus/TestiControlli.h"
 #include "piattaforma/Luoghi.h"
@@ -68,7 +69,7 @@ void aggiungiUnaVolta(std::vector<std::string>& lista, const std::string& riga) 
 
 }  // namespace
 
-std::vector<ControlloMac> Profondo::fileDellaShell() {
+std::vector<ControlloMac> fileDellaShell(const std::string& casa) {
     int letti = 0;
     std::vector<std::string> dettagli;
     for (const auto& [nome, percorso] : fileDiAvvio(casa)) {
@@ -99,15 +100,10 @@ std::vector<ControlloMac> Profondo::fileDellaShell() {
     return {r};
 }
 
-std::vector<ControlloMac> Profondo::elementiDiLogin() {
-    bool conLettura = false;
-    {
-        std::lock_guard g(lucchetto);
-        conLettura = esitoPassword == fatto;
-    }
-    if (!conLettura) return {rigaNonControllata(titoloLoginDiTutti)};
+std::vector<ControlloMac> elementiDiLogin(const LetturaProfonda& lettura) {
+    if (!lettura.riuscita()) return {lettura.rigaNonControllata(titoloLoginDiTutti)};
     std::vector<ElementoBTM> tenuti;
-    for (auto& e : leggiDumpBTM(sezione("login")))
+    for (auto& e : leggiDumpBTM(lettura.sezione("login")))
         if (e.tipo != "quicklook" && e.tipo != "spotlight" && e.tipo != "dock tile") tenuti.push_back(std::move(e));
     const auto accesi = std::count_if(tenuti.begin(), tenuti.end(), [](const ElementoBTM& e) { return e.attivo; });
     std::vector<std::string> senzaFirma;

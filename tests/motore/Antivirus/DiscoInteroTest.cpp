@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "motore/Antivirus/Profondo.h"
+#include "motore/Antivirus/DiscoIntero.h"
+#include "motore/Antivirus/SigilliApp.h"
 #include "supporto/Fixture.h"
 
 namespace velto {
@@ -29,17 +30,22 @@ protected:
     }
     fs::path r(const char* p) const { return luoghi_.radice() / p; }
     fs::path c(const char* p) const { return luoghi_.radice() / "home/u" / p; }
-    std::shared_ptr<Profondo> profondo(std::function<bool()> ferma = [] { return false; }) {
-        return std::make_shared<Profondo>(false, std::move(ferma), LetturaSistema{[] { return false; }, {}},
-                                          [](const std::string& app) -> std::optional<std::string> {
-                                              if (app.ends_with("Sigillata.app")) return std::nullopt;
-                                              return "senza firma";
-                                          });
+    // The seal check, then the walk that skips the first bytes of the sealed apps, as the scan does.
+    DiscoIntero percorri(const std::function<bool()>& ferma = [] { return false; }) {
+        const std::string casa = luoghi().casa.string();
+        const auto verifica = [](const std::string& app) -> std::optional<std::string> {
+            if (app.ends_with("Sigillata.app")) return std::nullopt;
+            return "senza firma";
+        };
+        const SigilliApp sigilli = controllaSigilli(casa, verifica, false, ferma, muto);
+        appControllate_ = sigilli.controllate;
+        return percorriDiscoIntero(casa, sigilli.sigillate, ferma, muto);
     }
     static bool contiene(const std::vector<std::string>& l, const fs::path& p) {
         return std::find(l.begin(), l.end(), p.string()) != l.end();
     }
     prova::LuoghiDiProva luoghi_;
+    int appControllate_ = 0;
 };
 
 TEST_F(DiscoInteroProva, SceltaPerPermessiNomiPostiETesta) {
@@ -61,8 +67,8 @@ TEST_F(DiscoInteroProva, SceltaPerPermessiNomiPostiETesta) {
     eseguibile(c(".local/share/velto/Quarantena/1/virus"));
     fs::create_symlink(c("Documents/copione.sh"), c("Documents/collegamento.sh"));
 
-    auto p = profondo();
-    const auto lista = p->fileDelDisco(muto);
+    const DiscoIntero disco = percorri();
+    const auto& lista = disco.daEsaminare;
     for (const fs::path& dentro : {r("Applications/Sigillata.app/Contents/MacOS/prog"), c("Documents/vacanze.jpg"),
                                    c("Documents/senza-nome"), c("Documents/copione.sh"), c("Downloads/piccolo.pdf"),
                                    r("Library/LaunchDaemons/d.plist"),
@@ -73,13 +79,12 @@ TEST_F(DiscoInteroProva, SceltaPerPermessiNomiPostiETesta) {
                                   c("Documents/enorme.bin"), c(".local/share/velto/Quarantena/1/virus"),
                                   c("Documents/collegamento.sh")})
         EXPECT_FALSE(contiene(lista, fuori)) << fuori;
-    EXPECT_EQ(p->appControllate, 2);
-    EXPECT_EQ(p->fileTotali, 13);   // the quarantine is not walked; the link is not a file
+    EXPECT_EQ(appControllate_, 2);
+    EXPECT_EQ(disco.conteggi.file, 13);   // the quarantine is not walked; the link is not a file
     // Read: the open app's picture, the two in Documents, the text, the zip, the big download.
-    EXPECT_EQ(p->testeLette, 6);
-    EXPECT_EQ(p->programmiSenzaPermesso, 3);
-    EXPECT_EQ(p->archivi, 1);
-    auto trovati = p->programmiTrovati;
+    EXPECT_EQ(disco.conteggi.testeLette, 6);
+    EXPECT_EQ(disco.conteggi.archivi, 1);
+    auto trovati = disco.programmiTrovati;
     std::sort(trovati.begin(), trovati.end());
     EXPECT_EQ(trovati, (std::vector<std::string>{r("Applications/Aperta.app/Contents/Resources/foto.jpg").string(),
                                                  c("Documents/senza-nome").string(),
@@ -92,10 +97,9 @@ TEST_F(DiscoInteroProva, UnaFermataNelCamminoNonLeggeTeste) {
     scriviFile(c("b/vacanze.jpg"), machO);
     int cartelle = 0;
     // The stop comes while the walk is under way.
-    auto p = profondo([&] { return ++cartelle > 4; });
-    const auto lista = p->fileDelDisco(muto);
-    EXPECT_EQ(p->testeLette, 0);
-    EXPECT_FALSE(contiene(lista, c("b/vacanze.jpg")));
+    const DiscoIntero disco = percorri([&] { return ++cartelle > 4; });
+    EXPECT_EQ(disco.conteggi.testeLette, 0);
+    EXPECT_FALSE(contiene(disco.daEsaminare, c("b/vacanze.jpg")));
 }
 
 }  // namespace

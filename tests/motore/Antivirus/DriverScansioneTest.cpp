@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <future>
 
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Antivirus/Nascondigli.h"
@@ -249,6 +250,32 @@ TEST_F(Driver, TotaleSenzaAiutanteRigheNonControllate) {
                                                         "Elementi di login di tutto il computer · aiutante di sistema non approvato",
                                                         "Profili di configurazione di sistema · aiutante di sistema non approvato"}));
     EXPECT_EQ(e->controlli.back().gruppo, "Rete");
+}
+
+// The helper's reply never comes in time: a stop while the scan waits for it
+// ends the scan at once with what it has, before the parent's grace runs out.
+TEST_F(Driver, TotaleFermatoMentreAspettaLAiutanteFinisceSubito) {
+    std::promise<void> via;
+    mondo_.lettura = {[] { return true; }, [attesa = via.get_future().share()](double) {
+                          attesa.wait();
+                          return std::optional<std::string>();
+                      }};
+    auto scansione = std::async(std::launch::async, [this] {
+        return esegui(ModoAntivirus::totale, [this](std::string_view t) {
+            if (t == "Leggo gli elementi di login di sistema") ScansioneFiglia::fermaScansione(*scansione_);
+        });
+    });
+    const bool finita = scansione.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    via.set_value();
+    ASSERT_TRUE(finita);
+    const auto e = scansione.get();
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(e->fermata);
+    const auto login = std::find_if(e->controlli.begin(), e->controlli.end(), [](const ControlloMac& c) {
+        return c.titolo == "Elementi di login di tutto il computer";
+    });
+    ASSERT_NE(login, e->controlli.end());
+    EXPECT_EQ(login->valore, "controllo fermato");
 }
 
 TEST_F(Driver, SenzaRegoleNessunEsito) {
