@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QObject>
+
 #include "interfaccia/App/Monitor.h"
 #include "interfaccia/App/StatoCondiviso.h"
 #include "interfaccia/AppDiProva.h"
@@ -29,7 +31,10 @@ TEST(InstallaControlli, LaBarraLeggeIlProcessoreEDiceRendiVeltoAllaScelta) {
     letture.memoria.usata = 250;
     mm.applica(std::move(letture));
     int avvisi = 0;
-    QObject::connect(&g, &StatoCondiviso::figureCambiate, &g, [&] { ++avvisi; });
+    // The counter lives on this test's stack while the shared state lives on:
+    // the connection ends with the test, not with the process.
+    QObject finoAllaFine;
+    QObject::connect(&g, &StatoCondiviso::figureCambiate, &finoAllaFine, [&] { ++avvisi; });
     emit Monitor::condiviso().cambiato(QStringLiteral("cpu"));
     EXPECT_GE(avvisi, 1) << "a new reading redraws the summary";
     const Riassunto r = riassumiSezione(Sezione::prestazioni, g.riassuntoDi(Sezione::prestazioni), scrivi);
