@@ -57,8 +57,8 @@ bool eRiservata(const std::string& percorso) {
 std::optional<std::string> idPacchettoDi(const std::string& pacchetto) { return idDelPacchetto(pacchetto); }
 
 AnalisiProfonda::AnalisiProfonda(GradoControllo g, const SorgentiAnalisi& sorgenti)
-    : contesto{g, luoghi().casa.string(), std::make_shared<PesiSistema>(), {}},
-      sorgenti_(sorgenti),
+    : sorgenti_(sorgenti),
+      tabelle_(tabelleDellaCorsa(g)),
       misuratori_(std::make_unique<MisuratoriDellaCorsa>()) {}
 
 AnalisiProfonda::~AnalisiProfonda() = default;
@@ -80,7 +80,7 @@ void AnalisiProfonda::primaFase(const Avanzamento& avanzamento, Inizio& inizio) 
         inizio.libero = v->libero;
     }
     avanzamento("Guardo le app installate", 0.03);
-    app.processi = eseguibiliAttivi();
+    tabelle_.app.processi = eseguibiliAttivi();
     raccogliApp();
     inizio.accessoCompleto = haAccessoCompleto();
     if (inizio.accessoCompleto) {
@@ -95,7 +95,8 @@ void AnalisiProfonda::raccogliApp() {
     // No desktop index of app bundles exists here: the folder listing is the whole gathering.
     std::vector<std::string> pacchetti;
     const auto& l = luoghi();
-    const std::string& casa = contesto.casa;
+    const std::string& casa = tabelle_.contesto.casa;
+    AppDellaCorsa& app = tabelle_.app;
     for (const auto& cartella : {l.diSistema("/Applications").string(), casa + "/Applications",
                                  l.diSistema("/System/Applications").string(),
                                  l.diSistema("/System/Applications/Utilities").string(),
@@ -128,11 +129,14 @@ void AnalisiProfonda::raccogliApp() {
         const auto parti = partiNonVuote(chiave, '.');
         if (parti.size() >= 2) app.fornitori.insert(parti[0] + "." + parti[1]);
     }
+    // Last, once the bundles and the running desktop-entry apps are all known.
+    app.idAperti = idApertiDi(app);
 }
 
 void AnalisiProfonda::raccogliAppDesktop() {
     // A bundle keeps its identifier when a desktop entry has the same one.
     const auto desktop = leggiAppDesktop();
+    AppDellaCorsa& app = tabelle_.app;
     aggiungiAppDesktop(app, desktop, idAppDesktopAperte(desktop, app.processi, appFlatpakAttive()));
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// The state of one space analysis and its driver. The driver runs in the
-// analysis child, in the app itself when the child fails, and directly for
-// the AI-junk screen; the sources are operations of this state, called one
-// after the other on the driver's thread through the table of sources.
+// The driver of one space analysis. It runs in the analysis child, in the app
+// itself when the child fails, and directly for the AI-junk screen; it keeps
+// the run's shared tables and hands them to the sources, called one after the
+// other on its own thread through the table of sources.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -19,12 +19,11 @@
 #include "motore/Analisi/PesiSistema.h"
 #include "motore/Analisi/SorgentiAnalisi.h"
 #include "motore/Analisi/StatoCorsa.h"
+#include "motore/Analisi/TabelleCorsa.h"
 
 namespace velto {
 
 class MisuratoriDellaCorsa;
-
-struct TabelleGiro;
 
 class AnalisiProfonda {
 public:
@@ -35,15 +34,6 @@ public:
 
     // The whole run; progress on this thread at each step. Never fails.
     AnalisiSpazio analizza(const Avanzamento& avanzamento);
-
-    // The run's shared tables (StatoCorsa.h says who writes and who reads each).
-    ContestoCorsa contesto;
-    AppDellaCorsa app;
-    CacheViste cacheViste;
-    MediaDelleChat mediaChat;
-    VociDellaCorsa voci;
-    // The tables of the run's one walk of the home, until the tour takes them.
-    std::shared_ptr<TabelleGiro> giro;
 
 private:
     struct Inizio;
@@ -58,6 +48,8 @@ private:
     std::vector<DatoApp> datiDelleApp() const;
 
     const SorgentiAnalisi& sorgenti_;
+    // The run's shared tables (StatoCorsa.h says who writes and who reads each).
+    TabelleCorsa tabelle_;
     std::unique_ptr<MisuratoriDellaCorsa> misuratori_;
     RisultatoFileUtente fileUtente_;
     bool eseguita_ = false;

@@ -72,7 +72,8 @@ bool ordineVoci(const VoceSpazio& a, const VoceSpazio& b) {
 }  // namespace
 
 std::vector<DatoApp> AnalisiProfonda::datiDelleApp() const {
-    return datiDelleAppDa(misuratori_->libreria->contenitori(), mediaChat.byteWhatsApp, mediaChat.appConVoci, app.ids);
+    const MediaDelleChat& chat = tabelle_.mediaChat;
+    return datiDelleAppDa(misuratori_->libreria->contenitori(), chat.byteWhatsApp, chat.appConVoci, tabelle_.app.ids);
 }
 
 std::vector<DatoApp> datiDelleAppDa(const std::vector<std::pair<std::string, std::int64_t>>& contenitori,
@@ -137,7 +138,7 @@ std::vector<DatoApp> datiDelleAppDa(const std::vector<std::pair<std::string, std
 
 AnalisiSpazio AnalisiProfonda::faseFinale(const Avanzamento& avanzamento, const Inizio& inizio) {
     auto& m = *misuratori_;
-    const GradoControllo grado = contesto.grado;
+    const GradoControllo grado = tabelle_.contesto.grado;
     const bool leggero = grado == GradoControllo::leggero;
     AnalisiSpazio r;
     r.totale = inizio.totale;
@@ -145,13 +146,14 @@ AnalisiSpazio AnalisiProfonda::faseFinale(const Avanzamento& avanzamento, const 
     r.usato = r.totale - r.libero;
 
     m.libreria->attendi();
-    r.misure.push_back({"Libreria utente", m.libreria->totale() + mediaChat.byteWhatsApp});
+    r.misure.push_back({"Libreria utente", m.libreria->totale() + tabelle_.mediaChat.byteWhatsApp});
     m.misure->attendi();
     for (const auto& [nome, byte] : m.misure->inOrdine()) r.misure.push_back({nome, byte});
     r.misure.push_back({"File personali", fileUtente_.byte});
     if (inizio.accessoCompleto) {
         const std::string cestino = luoghi().cestino().string();
-        if (const auto dalGiro = contesto.pesiDelGiro.find(cestino); dalGiro != contesto.pesiDelGiro.end())
+        const auto& pesiDelGiro = tabelle_.contesto.pesiDelGiro;
+        if (const auto dalGiro = pesiDelGiro.find(cestino); dalGiro != pesiDelGiro.end())
             r.misure.push_back({"Cestino", dalGiro->second});
         else if (const auto peso = pesaPercorso(cestino))
             r.misure.push_back({"Cestino", peso->contato});
@@ -166,9 +168,9 @@ AnalisiSpazio AnalisiProfonda::faseFinale(const Avanzamento& avanzamento, const 
         auto& ricordate = MisureRicordate::condivise();
         ricordate.salva();
         if (ricordate.riusate() > 0)
-            voci.avvisa("Misure veloci: " + std::to_string(ricordate.riusate()) +
-                             " cartelle non cambiate dall'ultima analisi, rimisurate " +
-                             std::to_string(ricordate.misurate()) + ".");
+            tabelle_.voci.avvisa("Misure veloci: " + std::to_string(ricordate.riusate()) +
+                                 " cartelle non cambiate dall'ultima analisi, rimisurate " +
+                                 std::to_string(ricordate.misurate()) + ".");
     }
     for (const auto& misura : r.misure) r.visto += misura.byte;
     svuotaTabellaGemelle();
@@ -179,11 +181,11 @@ AnalisiSpazio AnalisiProfonda::faseFinale(const Avanzamento& avanzamento, const 
         r.lingueNelleApp = m.dentroLeApp->lingue();
         r.intelNelleApp = m.dentroLeApp->intel();
         avanzamento("Cerco i file grandi che non apri da un anno", 0.968);
-        if (sorgenti_.guardaFileGrandi) sorgenti_.guardaFileGrandi(*this, fileUtente_);
+        if (sorgenti_.guardaFileGrandi) sorgenti_.guardaFileGrandi(tabelle_, fileUtente_);
         struct stat st {};
         if (::lstat(luoghi().diSistema(cartellaVersioni).c_str(), &st) == 0) {
             std::optional<std::int64_t> dimensione;
-            if (const auto pesi = contesto.pesiSistema->attendi(limiti::attesaPesiSistemaSecondi)) {
+            if (const auto pesi = tabelle_.contesto.pesiSistema->attendi(limiti::attesaPesiSistemaSecondi)) {
                 const auto& cartelle = cartelleDaPesare();
                 const auto pos = static_cast<std::size_t>(
                     std::find(cartelle.begin(), cartelle.end(), cartellaVersioni) - cartelle.begin());
@@ -195,24 +197,25 @@ AnalisiSpazio AnalisiProfonda::faseFinale(const Avanzamento& avanzamento, const 
                 ": macOS tiene le versioni vecchie dei documenti (Pages, Keynote, Numbers, TextEdit…) in una cartella "
                 "di sistema. Velto non le tocca: si guardano e si tolgono da ogni documento, in File › Ripristina › "
                 "Sfoglia tutte le versioni.";
-            voci.avvisa(std::move(testo));
+            tabelle_.voci.avvisa(std::move(testo));
         }
     }
 
     avanzamento("Ultimi conti", 0.97);
     const auto [eliminabile, istantanee] = liberabileEIstantanee();
     if (istantanee > 0)
-        voci.avvisa(std::to_string(istantanee) +
+        tabelle_.voci.avvisa(std::to_string(istantanee) +
                          " istantanee locali di Time Machine: macOS le toglie da solo quando serve spazio.");
-    std::stable_sort(voci.elencoDaOrdinare().begin(), voci.elencoDaOrdinare().end(), ordineVoci);
+    auto& daOrdinare = tabelle_.voci.elencoDaOrdinare();
+    std::stable_sort(daOrdinare.begin(), daOrdinare.end(), ordineVoci);
 
     r.data = Momento::adesso();
     r.durata = r.data.secondiDal2001 - inizio.momento.secondiDal2001;
     r.datiApp = datiDelleApp();
     r.nonVisibili = inizio.nonVisibili;
     r.accessoCompleto = inizio.accessoCompleto;
-    r.avvisi = voci.avvisi();
-    r.voci = voci.elenco();
+    r.avvisi = tabelle_.voci.avvisi();
+    r.voci = tabelle_.voci.elenco();
     r.grandi = fileUtente_.grandi;
     r.cartelle = fileUtente_.cartelle;
     r.eliminabileDaMacOS = eliminabile;

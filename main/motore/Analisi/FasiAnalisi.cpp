@@ -95,15 +95,15 @@ std::vector<GruppoDaMisurare> gruppiDaMisurare(const std::string& casa, bool acc
     return gruppi;
 }
 
-void esegui(const Sorgente& s, AnalisiProfonda& a) {
+void esegui(const Sorgente& s, TabelleCorsa& a) {
     if (s) s(a);
 }
 
 }  // namespace
 
 void AnalisiProfonda::secondaFase(const Avanzamento& avanzamento, const Inizio& inizio) {
-    const GradoControllo grado = contesto.grado;
-    const std::string& casa = contesto.casa;
+    const GradoControllo grado = tabelle_.contesto.grado;
+    const std::string& casa = tabelle_.contesto.casa;
     const bool leggero = grado == GradoControllo::leggero;
     const bool accesso = inizio.accessoCompleto;
     auto& m = *misuratori_;
@@ -123,44 +123,45 @@ void AnalisiProfonda::secondaFase(const Avanzamento& avanzamento, const Inizio& 
         }
         m.libreria->avvia(casa + "/Library", std::move(contenitori), std::move(esclusi));
         m.misure->avvia(gruppiDaMisurare(casa, accesso, unGiro));
-        if (grado == GradoControllo::profondo && aiutantePesi().disponibile()) contesto.pesiSistema->avvia();
+        if (grado == GradoControllo::profondo && aiutantePesi().disponibile())
+            tabelle_.contesto.pesiSistema->avvia();
     }
 
     const SorgentiAnalisi& s = sorgenti_;
     avanzamento("Guardo le cache delle app", 0.08);
-    esegui(s.guardaCacheUtente, *this);
+    esegui(s.guardaCacheUtente, tabelle_);
     if (!leggero) {
         avanzamento("Guardo i dati delle app", 0.16);
-        esegui(s.guardaSupportoApp, *this);
+        esegui(s.guardaSupportoApp, tabelle_);
     }
     avanzamento(passoCacheDiSistema, 0.19);
-    esegui(s.guardaContenitori, *this);
-    esegui(s.guardaCacheCompilatori, *this);
-    esegui(s.guardaCacheServizi, *this);
-    esegui(s.guardaCacheDiSistema, *this);
+    esegui(s.guardaContenitori, tabelle_);
+    esegui(s.guardaCacheCompilatori, tabelle_);
+    esegui(s.guardaCacheServizi, tabelle_);
+    esegui(s.guardaCacheDiSistema, tabelle_);
     avanzamento("Guardo Claude", 0.22);
-    esegui(s.guardaAppClaude, *this);
+    esegui(s.guardaAppClaude, tabelle_);
     avanzamento("Leggo i log", 0.25);
-    esegui(s.guardaLog, *this);
+    esegui(s.guardaLog, tabelle_);
     avanzamento("Cerco avanzi di installazioni", 0.28);
-    esegui(s.guardaAvanziInstallazioni, *this);
+    esegui(s.guardaAvanziInstallazioni, tabelle_);
     avanzamento("Guardo Xcode e i simulatori", 0.31);
-    esegui(s.guardaXcode, *this);
+    esegui(s.guardaXcode, tabelle_);
     avanzamento("Guardo Cestino, Mail e backup", 0.34);
-    esegui(s.guardaCestiniEBackup, *this);
+    esegui(s.guardaCestiniEBackup, tabelle_);
     if (accesso && !leggero) {
         avanzamento("Guardo foto e video delle chat", 0.36);
-        esegui(s.guardaChat, *this);
+        esegui(s.guardaChat, tabelle_);
         avanzamento("Guardo iCloud Drive", 0.37);
-        esegui(s.guardaICloud, *this);
+        esegui(s.guardaICloud, tabelle_);
     }
     if (!leggero) {
         avanzamento("Guardo le cartelle nascoste", 0.38);
         if (unGiro) percorriLaCasa(avanzamento);
-        esegui(s.guardaCacheStrumenti, *this);
-        if (s.giraFileUtente) fileUtente_ = s.giraFileUtente(*this, avanzamento);
+        esegui(s.guardaCacheStrumenti, tabelle_);
+        if (s.giraFileUtente) fileUtente_ = s.giraFileUtente(tabelle_, avanzamento);
         avanzamento("Cerco le app poco usate", 0.86);
-        esegui(s.guardaAppInutilizzate, *this);
+        esegui(s.guardaAppInutilizzate, tabelle_);
     }
     avanzamento("Aspetto Homebrew", 0.9);
     aggiungiVoceBrew();
@@ -168,18 +169,19 @@ void AnalisiProfonda::secondaFase(const Avanzamento& avanzamento, const Inizio& 
 }
 
 void AnalisiProfonda::percorriLaCasa(const Avanzamento& avanzamento) {
-    const auto nascoste = cartelleNascoste(contesto.casa);
-    sorgenti_.percorriCasa(*this, avanzamento, nascoste);
+    const auto nascoste = cartelleNascoste(tabelle_.contesto.casa);
+    sorgenti_.percorriCasa(tabelle_, avanzamento, nascoste);
+    const auto& pesiDelGiro = tabelle_.contesto.pesiDelGiro;
     std::int64_t somma = 0;
     for (const auto& p : nascoste) {
-        const auto it = contesto.pesiDelGiro.find(p);
-        if (it == contesto.pesiDelGiro.end()) continue;   // unreadable: 0, and not remembered
+        const auto it = pesiDelGiro.find(p);
+        if (it == pesiDelGiro.end()) continue;   // unreadable: 0, and not remembered
         somma += it->second;
         MisureRicordate::condivise().annota(p, it->second);
     }
     // The Trash has a row of its own: the hidden folders' row leaves it out.
-    const auto cestino = contesto.pesiDelGiro.find(luoghi().cestino().string());
-    if (cestino != contesto.pesiDelGiro.end()) somma = std::max<std::int64_t>(0, somma - cestino->second);
+    const auto cestino = pesiDelGiro.find(luoghi().cestino().string());
+    if (cestino != pesiDelGiro.end()) somma = std::max<std::int64_t>(0, somma - cestino->second);
     misuratori_->misure->annota(gruppoNascoste, somma);
 }
 
@@ -203,7 +205,7 @@ void AnalisiProfonda::aggiungiVoceBrew() {
     v.azione = VoceSpazio::Azione::comandoDi("brew cleanup -s --prune=all");
     v.consigliato = !primaPuliziaProfonda();
     v.id = "1|" + v.gruppo + "|" + v.titolo + "|" + percorso;
-    voci.aggiungiFatta(std::move(v));
+    tabelle_.voci.aggiungiFatta(std::move(v));
 }
 
 void AnalisiProfonda::attendiMisure(const Avanzamento& avanzamento) {

@@ -1,6 +1,6 @@
 #include "motore/Analisi/SorgentiAnalisi.h"
 
-#include "motore/Analisi/AnalisiProfonda.h"
+#include "motore/Analisi/TabelleCorsa.h"
 #include "motore/Analisi/Sorgenti/SorgentiCache.h"
 #include "motore/Analisi/Sorgenti/AppClaude.h"
 #include "motore/Analisi/Sorgenti/AppInutilizzate.h"
@@ -21,7 +21,7 @@ namespace velto {
 // tables that its signature names; the driver needs no other change.
 const SorgentiAnalisi& sorgentiAnalisi() {
     static const SorgentiAnalisi tabella = [] {
-        using A = AnalisiProfonda;
+        using A = TabelleCorsa;
         SorgentiAnalisi s;
         s.guardaCacheUtente = [](A& a) { guardaCacheUtente(a.contesto, a.app, a.cacheViste, a.voci); };
         s.guardaSupportoApp = [](A& a) { guardaSupportoApp(a.contesto, a.app, a.voci); };

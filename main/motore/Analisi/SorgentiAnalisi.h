@@ -1,8 +1,8 @@
 #pragma once
 // The table of the analysis sources: one entry per source, each an operation
-// on the running analysis. The driver calls every entry in its own order and
-// under its own conditions; an entry left empty (a source this build does not
-// have) adds nothing.
+// on the running analysis's shared tables. The driver calls every entry in its
+// own order and under its own conditions; an entry left empty (a source this
+// build does not have) adds nothing.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,7 +12,7 @@
 
 namespace velto {
 
-class AnalisiProfonda;
+struct TabelleCorsa;
 
 // Progress: a text and a fraction between 0 and 1.
 using Avanzamento = std::function<void(const std::string& testo, double frazione)>;
@@ -28,7 +28,7 @@ struct RisultatoFileUtente {
 };
 
 struct SorgentiAnalisi {
-    using Sorgente = std::function<void(AnalisiProfonda&)>;
+    using Sorgente = std::function<void(TabelleCorsa&)>;
 
     // Caches, leftovers and personal data.
     Sorgente guardaCacheUtente;
@@ -49,10 +49,10 @@ struct SorgentiAnalisi {
     Sorgente guardaCacheStrumenti;
     // The one walk of the home: the tour's folders and, in the same walk,
     // the trees `pesate` names and the places the sources weigh in them.
-    std::function<void(AnalisiProfonda&, const Avanzamento&, const std::vector<std::string>& pesate)> percorriCasa;
-    std::function<RisultatoFileUtente(AnalisiProfonda&, const Avanzamento&)> giraFileUtente;
+    std::function<void(TabelleCorsa&, const Avanzamento&, const std::vector<std::string>& pesate)> percorriCasa;
+    std::function<RisultatoFileUtente(TabelleCorsa&, const Avanzamento&)> giraFileUtente;
     // Run last, at the deep grade, on the large files the tour saw.
-    std::function<void(AnalisiProfonda&, const RisultatoFileUtente&)> guardaFileGrandi;
+    std::function<void(TabelleCorsa&, const RisultatoFileUtente&)> guardaFileGrandi;
 };
 
 // The sources of this build, listed once (SorgentiAnalisi.cpp).

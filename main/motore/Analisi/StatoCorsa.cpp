@@ -2,17 +2,7 @@
 
 #include <algorithm>
 
-#include "motore/Analisi/Sorgenti/ProprietariCache.h"
-
 namespace velto {
-
-const std::set<std::string>& AppDellaCorsa::idAperti() const {
-    if (!idAperti_) {
-        idAperti_ = idDegliAppAperti(processi, ids);
-        idAperti_->insert(diVoceAperte.begin(), diVoceAperte.end());
-    }
-    return *idAperti_;
-}
 
 std::string VociDellaCorsa::idUnico(std::string id) {
     while (idUsati_.contains(id)) id += "+";

@@ -1,14 +1,18 @@
 #pragma once
-// The shared tables of one analysis run, each with its writers and readers
-// named, so that a source says in its signature what it reads and what it adds:
-//  - ContestoCorsa: the level, the home and the system weights; set by the driver, read by all.
-//  - AppDellaCorsa: the installed apps and the running programs; filled by the
-//    driver before any source runs, read by the sources.
+// The shared tables of one analysis run (kept together in TabelleCorsa.h),
+// each with its writers and readers named, so that a source says in its
+// signature what it reads and what it adds:
+//  - ContestoCorsa: the level, the home and the system weights; set by the
+//    driver, read by all; the walk of the home adds the weights it took.
+//  - AppDellaCorsa: the installed apps, the running programs and the ids of
+//    the open apps; filled by the driver before any source runs, read by the sources.
 //  - CacheViste: the caches the cache scans file (user caches, containers,
 //    compiler caches); read once and emptied by the service-cache source.
 //  - MediaDelleChat: what the chat source saw besides its items; read by the
 //    final phase's table of app data.
 //  - VociDellaCorsa: the items and warnings; every source adds, the final phase reads.
+//  - TabelleGiro (GiroFileUtente.h): the one walk of the home's findings;
+//    written by the walk, taken whole by the tour of the user's files.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -42,8 +46,7 @@ struct AppDiVoce {
     std::set<std::string> nomiCache;         // the names its folder in ~/.cache may carry
 };
 
-class AppDellaCorsa {
-public:
+struct AppDellaCorsa {
     // Lowercased bundle identifier, desktop-entry id or launch label → the
     // bundle, entry or property-list path.
     std::map<std::string, std::string> ids;
@@ -56,13 +59,10 @@ public:
     // The desktop-entry apps by lowercased id, and the ids of those that run now.
     std::map<std::string, AppDiVoce> diVoce;
     std::set<std::string> diVoceAperte;
-
     // Lowercased identifiers of the apps that run now (bundles whose
-    // executables run, running desktop-entry apps); computed on first read.
-    const std::set<std::string>& idAperti() const;
-
-private:
-    mutable std::optional<std::set<std::string>> idAperti_;
+    // executables run, running desktop-entry apps): idApertiDi() of the
+    // fields above, set once they are all gathered.
+    std::set<std::string> idAperti;
 };
 
 // One cache found by the cache scans: path, bytes, last change.

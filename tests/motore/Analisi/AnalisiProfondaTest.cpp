@@ -7,6 +7,7 @@
 
 #include "motore/Analisi/PesiSistema.h"
 #include "motore/Analisi/PesoPercorso.h"
+#include "motore/Analisi/Sorgenti/ProprietariCache.h"
 #include "motore/Analisi/ValoriAnalisi.h"
 #include "piattaforma/Luoghi.h"
 #include "supporto/Fixture.h"
@@ -24,7 +25,7 @@ struct Registratore {
     std::vector<std::string> chiamate;
     SorgentiAnalisi tabella;
     Registratore() {
-        auto nota = [this](const char* nome) { return [this, nome](AnalisiProfonda&) { chiamate.push_back(nome); }; };
+        auto nota = [this](const char* nome) { return [this, nome](TabelleCorsa&) { chiamate.push_back(nome); }; };
         tabella.guardaCacheUtente = nota("cacheUtente");
         tabella.guardaSupportoApp = nota("supportoApp");
         tabella.guardaContenitori = nota("contenitori");
@@ -40,8 +41,8 @@ struct Registratore {
         tabella.guardaAppClaude = nota("claude");
         tabella.guardaXcode = nota("xcode");
         tabella.guardaCacheStrumenti = nota("strumenti");
-        tabella.guardaFileGrandi = [this](AnalisiProfonda&, const RisultatoFileUtente&) { chiamate.push_back("fileGrandi"); };
-        tabella.giraFileUtente = [this](AnalisiProfonda&, const Avanzamento& a) {
+        tabella.guardaFileGrandi = [this](TabelleCorsa&, const RisultatoFileUtente&) { chiamate.push_back("fileGrandi"); };
+        tabella.giraFileUtente = [this](TabelleCorsa&, const Avanzamento& a) {
             chiamate.push_back("fileUtente");
             a("Guardo i tuoi file", 0.5);
             return RisultatoFileUtente{42, {{"/x", 7, std::nullopt}}, {}, {}};
@@ -99,7 +100,7 @@ TEST_F(AnalisiProfondaTest, appEServiziDelSistema) {
     SorgentiAnalisi tabella;
     std::map<std::string, std::string> ids;
     std::set<std::string> nomi, fornitori;
-    tabella.guardaCacheUtente = [&](AnalisiProfonda& a) {
+    tabella.guardaCacheUtente = [&](TabelleCorsa& a) {
         ids = a.app.ids;
         nomi = a.app.nomi;
         fornitori = a.app.fornitori;
@@ -133,7 +134,7 @@ TEST_F(AnalisiProfondaTest, vocediHomebrewEOrdineFinale) {
 
     scriviFile(casa() + "/x", "");
     SorgentiAnalisi tabella;
-    tabella.guardaLog = [&](AnalisiProfonda& a) {
+    tabella.guardaLog = [&](TabelleCorsa& a) {
         auto voce = [&](std::int64_t grado, const char* gruppo, std::int64_t byte) {
             Ritrovamento r;
             r.grado = grado;
@@ -247,16 +248,38 @@ TEST(DatiDelleApp, soglieNomiEIdentificatori) {
     EXPECT_EQ(dati[2].bundle, "org.whispersystems.signal-desktop");
 }
 
-TEST(IdAperti, dalleAppCheGirano) {
+TEST(IdAperti, pacchettiCheGiranoEAppDiVoceAperte) {
     LuoghiDiProva luoghi;
-    AnalisiProfonda a(GradoControllo::leggero, SorgentiAnalisi{});
-    a.app.ids = {{"com.esempio.editor", "/Applications/Editor.app"},
-                {"com.esempio.altro", "/Applications/Editor Pro.app"},
-                {"com.esempio.agente", "/Library/LaunchAgents/com.esempio.agente.plist"}};
-    a.app.processi = "/usr/bin/bash\n/applications/editor.app/contents/macos/editor\n";
-    EXPECT_EQ(a.app.idAperti(), std::set<std::string>{"com.esempio.editor"});
-    a.app.processi.clear();
-    EXPECT_EQ(a.app.idAperti(), std::set<std::string>{"com.esempio.editor"});   // computed once
+    AppDellaCorsa app;
+    app.ids = {{"com.esempio.editor", "/Applications/Editor.app"},
+               {"com.esempio.altro", "/Applications/Editor Pro.app"},
+               {"com.esempio.agente", "/Library/LaunchAgents/com.esempio.agente.plist"},
+               {"org.esempio.note", "/usr/share/applications/org.esempio.note.desktop"},
+               {"org.esempio.chiusa", "/usr/share/applications/org.esempio.chiusa.desktop"}};
+    app.diVoceAperte = {"org.esempio.note"};
+    app.processi = "/usr/bin/bash\n/applications/editor.app/contents/macos/editor\n";
+    EXPECT_EQ(idApertiDi(app), (std::set<std::string>{"com.esempio.editor", "org.esempio.note"}));
+    app.processi.clear();
+    app.diVoceAperte.clear();
+    EXPECT_TRUE(idApertiDi(app).empty());
+}
+
+TEST_F(AnalisiProfondaTest, leSorgentiVedonoLeAppDiVoceAperte) {
+    // A desktop entry whose program is this very test, so it runs while the driver gathers the apps.
+    const fs::path programma = luoghi.radice() / "usr/bin/questa-prova";
+    fs::create_directories(programma.parent_path());
+    fs::create_symlink(fs::read_symlink("/proc/self/exe"), programma);
+    scriviFile(luoghi.luoghi().cartellaDati() / "applications/org.esempio.prova.desktop",
+               "[Desktop Entry]\nType=Application\nName=Prova\nExec=/usr/bin/questa-prova %U\n");
+    scriviStrumentoFinto(luoghi.radice() / "usr/bin/ferma", "exit 0");
+    scriviFile(luoghi.luoghi().cartellaDati() / "applications/org.esempio.ferma.desktop",
+               "[Desktop Entry]\nType=Application\nName=Ferma\nExec=/usr/bin/ferma\n");
+    SorgentiAnalisi tabella;
+    std::set<std::string> aperti;
+    tabella.guardaCacheUtente = [&](TabelleCorsa& t) { aperti = t.app.idAperti; };
+    AnalisiProfonda(GradoControllo::leggero, tabella).analizza([](const std::string&, double) {});
+    EXPECT_TRUE(aperti.contains("org.esempio.prova"));
+    EXPECT_FALSE(aperti.contains("org.esempio.ferma"));
 }
 
 }  // namespace
@@ -280,7 +303,7 @@ TEST(AccessoCompleto, senzaAccessoLeCartelleProtetteRestanoChiuse) {
     EXPECT_TRUE(comeNessuno([] {
         SorgentiAnalisi tabella;
         bool riservate = false;
-        tabella.guardaLog = [&](AnalisiProfonda& a) {
+        tabella.guardaLog = [&](TabelleCorsa& a) {
             const auto r = cartelleRiservate();
             riservate = r->size() == 27 && r->contains(a.contesto.casa + "/Library/Mail") &&
                         !pesaPercorso(a.contesto.casa + "/Library/Mail");

@@ -22,7 +22,7 @@ class CostruttoreVoci : public ::testing::Test {
 protected:
     LuoghiDiProva luoghi;
     CartellaTemporanea t;
-    AnalisiProfonda analisi{GradoControllo::intermedio};
+    TabelleCorsa analisi = tabelleDellaCorsa(GradoControllo::intermedio);
 
     void SetUp() override { svuotaTabellaGemelle(); }
     void TearDown() override {

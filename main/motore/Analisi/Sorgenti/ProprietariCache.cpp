@@ -95,7 +95,7 @@ std::optional<std::string> percorsoSulDisco(const std::string& basso) {
 // The identifier a running app lends to a cache named after it, or below it.
 std::optional<std::string> idApertoPer(const AppDellaCorsa& a, const std::string& n) {
     std::optional<std::string> migliore;
-    for (const auto& id : a.idAperti())
+    for (const auto& id : a.idAperti)
         if ((n == id || n.starts_with(id + ".")) && (!migliore || id.size() > migliore->size())) migliore = id;
     return migliore;
 }
@@ -160,6 +160,12 @@ std::set<std::string> idDegliAppAperti(const std::string& processi, const std::m
         if (!sulDisco) continue;
         if (const auto letto = idPacchettoDi(*sulDisco); letto && !letto->empty()) id.insert(minuscolo(*letto));
     }
+    return id;
+}
+
+std::set<std::string> idApertiDi(const AppDellaCorsa& app) {
+    auto id = idDegliAppAperti(app.processi, app.ids);
+    id.insert(app.diVoceAperte.begin(), app.diVoceAperte.end());
     return id;
 }
 

@@ -35,6 +35,11 @@ std::optional<AppTrovata> appDaIdentificativo(const AppDellaCorsa& app, const st
 std::set<std::string> idDegliAppAperti(const std::string& processi,
                                        const std::map<std::string, std::string>& appIds = {});
 
+// The lowercased identifiers of the apps that run now: the bundles whose
+// executables the run's process list shows, and the running desktop-entry
+// apps. Read only once the apps and the running desktop-entry apps are all gathered.
+std::set<std::string> idApertiDi(const AppDellaCorsa& app);
+
 // True while the app runs: a bundle whose executable a process runs, a
 // desktop-entry app found running.
 bool appAperta(const AppDellaCorsa& app, const AppTrovata& trovata);

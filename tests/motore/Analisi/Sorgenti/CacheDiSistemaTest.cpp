@@ -6,7 +6,8 @@
 #include <limits>
 
 #include "AiutiSorgenti.h"
-#include "motore/Analisi/AnalisiProfonda.h"
+#include "motore/Analisi/SorgentiAnalisi.h"
+#include "motore/Analisi/TabelleCorsa.h"
 #include "motore/Analisi/Sorgenti/AvanziInstallazioni.h"
 #include "motore/Analisi/Sorgenti/CacheDiSistema.h"
 #include "motore/Analisi/PesoPercorso.h"
@@ -26,7 +27,7 @@ class CacheDiSistemaProva : public ::testing::Test {
 protected:
     LuoghiDiProva luoghi;
     OrologioFermo orologio;
-    AnalisiProfonda analisi{GradoControllo::profondo};
+    TabelleCorsa analisi = tabelleDellaCorsa(GradoControllo::profondo);
     std::promise<void> liberaAiutante;
     std::shared_future<void> aiutanteLibero = liberaAiutante.get_future().share();
 

@@ -4,7 +4,8 @@
 #include <unistd.h>
 
 #include "AiutiSorgenti.h"
-#include "motore/Analisi/AnalisiProfonda.h"
+#include "motore/Analisi/SorgentiAnalisi.h"
+#include "motore/Analisi/TabelleCorsa.h"
 #include "motore/Analisi/Sorgenti/CestiniEBackup.h"
 #include "motore/Analisi/Sorgenti/MediaChat.h"
 #include "motore/Analisi/PesoPercorso.h"
@@ -34,7 +35,7 @@ class CestiniEChat : public ::testing::Test {
 protected:
     LuoghiDiProva luoghi;
     OrologioFermo orologio;
-    AnalisiProfonda analisi{GradoControllo::profondo};
+    TabelleCorsa analisi = tabelleDellaCorsa(GradoControllo::profondo);
 
     void SetUp() override {
         impostaLingua(Lingua{"it_IT", "UTC"});

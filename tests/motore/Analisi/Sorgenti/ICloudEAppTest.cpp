@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "AiutiSorgenti.h"
-#include "motore/Analisi/AnalisiProfonda.h"
+#include "motore/Analisi/SorgentiAnalisi.h"
+#include "motore/Analisi/TabelleCorsa.h"
 #include "motore/Analisi/Sorgenti/AppInutilizzate.h"
 #include "motore/Analisi/Sorgenti/CopieICloud.h"
 #include "motore/Analisi/PesoPercorso.h"
@@ -22,7 +23,7 @@ class ICloudEApp : public ::testing::Test {
 protected:
     LuoghiDiProva luoghi;
     OrologioFermo orologio;
-    AnalisiProfonda analisi{GradoControllo::intermedio};
+    TabelleCorsa analisi = tabelleDellaCorsa(GradoControllo::intermedio);
 
     void SetUp() override {
         impostaLingua(Lingua{"it_IT", "UTC"});

@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "AiutiSorgenti.h"
-#include "motore/Analisi/AnalisiProfonda.h"
+#include "motore/Analisi/SorgentiAnalisi.h"
+#include "motore/Analisi/TabelleCorsa.h"
 #include "motore/Analisi/Sorgenti/AvanziInstallazioni.h"
 #include "motore/Analisi/Sorgenti/LogERapporti.h"
 #include "motore/Analisi/PesoPercorso.h"
@@ -19,7 +20,7 @@ class SorgentiDiSistema : public ::testing::Test {
 protected:
     LuoghiDiProva luoghi;
     OrologioFermo orologio;
-    AnalisiProfonda analisi{GradoControllo::intermedio};
+    TabelleCorsa analisi = tabelleDellaCorsa(GradoControllo::intermedio);
 
     void SetUp() override {
         impostaPrimaPuliziaProfonda(true);

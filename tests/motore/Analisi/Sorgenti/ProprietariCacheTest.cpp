@@ -155,6 +155,7 @@ TEST_F(AnnotaCache, CacheDiAppAperte) {
     scriviFile(fuori / "Contents/Info.plist", plistXml("<key>CFBundleIdentifier</key><string>org.strano.app</string>"));
     a->app.processi = minuscolo(a->app.ids.at("com.spotify.client") + "/Contents/MacOS/Spotify\n" + fuori.string() +
                         "/Contents/MacOS/strano");
+    a->app.idAperti = idApertiDi(a->app);
     annotaCache(a->app, a->cacheViste, "com.spotify.client", cache("c1/com.spotify.client", 2'000'000));
     annotaCache(a->app, a->cacheViste, "org.strano.app.helper", cache("c2/x", 2'000'000));
     annotaCache(a->app, a->cacheViste, "org.strano.application", cache("c3/x", 2'000'000));

@@ -34,10 +34,11 @@ protected:
 
     // The run's apps as the driver gathers them, with the process list given.
     void appDellaCorsa(const std::string& processi) {
-        a = std::make_unique<AnalisiProfonda>(GradoControllo::intermedio, nessuna);
+        a = std::make_unique<TabelleCorsa>(tabelleDellaCorsa(GradoControllo::intermedio));
         a->app.processi = processi;
         const auto desktop = leggiAppDesktop();
         aggiungiAppDesktop(a->app, desktop, idAppDesktopAperte(desktop, processi, {}));
+        a->app.idAperti = idApertiDi(a->app);
     }
 
     // The sources of these folders in the driver's order for the grade.

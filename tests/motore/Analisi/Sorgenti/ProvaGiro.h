@@ -1,7 +1,7 @@
 #pragma once
-// A fixture home with an analysis run that has no sources of its own, seen
-// by the tour of the user's files as the run would show it: tests call the
-// walk or one step at a time and read the items the run kept.
+// A fixture home with the tables of an analysis run, seen by the tour of the
+// user's files as the run would show it: tests call the walk or one step at a
+// time and read the items the run kept.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "AiutiSorgenti.h"
-#include "motore/Analisi/AnalisiProfonda.h"
+#include "motore/Analisi/SorgentiAnalisi.h"
+#include "motore/Analisi/TabelleCorsa.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/Sorgenti/FileUtente.h"
 #include "motore/Analisi/ValoriAnalisi.h"
@@ -27,8 +28,7 @@ class ProvaGiro : public ::testing::Test {
 public:
     LuoghiDiProva luoghi;
     OrologioFermo orologio;
-    SorgentiAnalisi nessuna;
-    std::unique_ptr<AnalisiProfonda> a;
+    std::unique_ptr<TabelleCorsa> a;
     std::set<std::string> alLavoro;
     std::vector<std::pair<std::string, double>> avanzamenti;
 
@@ -43,7 +43,7 @@ public:
         impostaCartelleRiservate({});
         svuotaTabellaGemelle();
     }
-    void conGrado(GradoControllo g) { a = std::make_unique<AnalisiProfonda>(g, nessuna); }
+    void conGrado(GradoControllo g) { a = std::make_unique<TabelleCorsa>(tabelleDellaCorsa(g)); }
 
     CorsaDelGiro corsa() {
         CorsaDelGiro c = corsaDelGiro(a->contesto, a->voci, [this](const std::string& t, double f) { avanzamenti.emplace_back(t, f); });

@@ -1,6 +1,6 @@
 #pragma once
-// A fixture home and system root with an analysis run that has no sources of
-// its own, for calling one source at a time; helpers to lay out apps and caches.
+// A fixture home and system root with the tables of an analysis run, for
+// calling one source at a time; helpers to lay out apps and caches.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,7 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "motore/Analisi/AnalisiProfonda.h"
+#include "motore/Analisi/SorgentiAnalisi.h"
+#include "motore/Analisi/TabelleCorsa.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/ValoriAnalisi.h"
 #include "motore/Sistema/Utilita.h"
@@ -61,14 +62,13 @@ protected:
     LuoghiDiProva luoghi;
     VariabileDiProva cacheUtente{"XDG_CACHE_HOME", (luoghi.casa() / ".cache").string()};
     VariabileDiProva temporanea{"TMPDIR", std::nullopt};
-    SorgentiAnalisi nessuna;
-    std::unique_ptr<AnalisiProfonda> a;
+    std::unique_ptr<TabelleCorsa> a;
 
     void SetUp() override {
         impostaCartelleRiservate({});
         svuotaTabellaGemelle();
         impostaPrimaPuliziaProfonda(false);
-        a = std::make_unique<AnalisiProfonda>(GradoControllo::intermedio, nessuna);
+        a = std::make_unique<TabelleCorsa>(tabelleDellaCorsa(GradoControllo::intermedio));
     }
     void TearDown() override { impostaPrimaPuliziaProfonda(std::nullopt); }
 

@@ -142,7 +142,7 @@ TEST_F(Simulatori, StrumentoCheNonRispondeInJsonONonCE) {
         guarda();
         ASSERT_EQ(a->voci.elenco().size(), 1u) << sbagliato << "\n" << titoli();
         EXPECT_TRUE(a->voci.elenco()[0].titolo.starts_with("Sistema ")) << titoli();
-        a = std::make_unique<AnalisiProfonda>(GradoControllo::intermedio, nessuna);
+        a = std::make_unique<TabelleCorsa>(tabelleDellaCorsa(GradoControllo::intermedio));
     }
     elenchi(dispositivoGuasto, R"({"a": {"sizeBytes": 4000000000}, "b": 3})");
     guarda();
@@ -158,7 +158,7 @@ TEST_F(Simulatori, SoloDopoLaCartellaDiXcode) {
     EXPECT_NE(voce("Simulatore X che Xcode non può più usare"), nullptr) << titoli();
 
     fs::remove_all(casa() / "Library/Developer");
-    a = std::make_unique<AnalisiProfonda>(GradoControllo::intermedio, nessuna);
+    a = std::make_unique<TabelleCorsa>(tabelleDellaCorsa(GradoControllo::intermedio));
     sorgentiAnalisi().guardaXcode(*a);
     EXPECT_TRUE(a->voci.elenco().empty()) << titoli();
 }
