@@ -23,7 +23,7 @@ void preparaMonitorPerFoto() {
     LettureMonitor letture = monitor.letture();
     letture.storico = storicoPerFoto(letture.cpu, MotoreMonitor::lunghezzaStorico);
     monitor.applica(std::move(letture));
-    // Ended as a test run here would end, so the sample is also stored, like a real result.
+    // Ended as a speed test run here ends, so the sample is also stored like a real result.
     if (!monitor.velocita().stato().velocita)
         monitor.velocita().fine(RisultatoVelocita{182, 261, 640, orologio().adesso()});
 }
