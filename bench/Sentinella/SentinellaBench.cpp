@@ -39,7 +39,6 @@ void BM_DaCreazioneAVerdetto(benchmark::State& stato) {
         prova::LuoghiDiProva luoghi;
         fs::create_directories(luoghi.casa() / "Downloads");
         Sentinella s(o);
-        s.impostaSilenziosa(true);
         s.accendi(std::nullopt);
         const fs::path cartella = luoghi.casa() / "Downloads" / ("giro" + std::to_string(giro++));
         fs::create_directories(cartella);

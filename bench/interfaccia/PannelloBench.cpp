@@ -33,7 +33,7 @@ void nuoveLetture(prova::MonitorFinto& f, int i) {
     l.fase = i % 2 ? FaseTest::download : FaseTest::upload;
     l.download = 100 + (i * 37) % 500;
     l.upload = 20 + (i * 13) % 200;
-    prova::cambiaVelocita(m, [&](StatoVelocita& r) { r.lettura = l; });
+    m.velocita().mostraLettura(l);
 }
 
 void fotogrammaConTutteLeCarteInMoto(benchmark::State& stato) {
@@ -76,7 +76,7 @@ struct PannelloAperto {
     PannelloAperto() {
         fissaPreferenzeDesktop(false, true);
         prova::riempiMacchina(f.m(), 8);
-        prova::cambiaVelocita(f.m(), [&](StatoVelocita& r) { r.lettura.reset(); });
+        f.m().velocita().mostraLettura(std::nullopt);
         p = std::make_unique<PannelloPuntini>(*f.monitor, 1200, true, [] {});
         new SeguiVisibilita(p.get());
         p->show();

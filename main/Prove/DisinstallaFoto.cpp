@@ -13,6 +13,7 @@
 #include "interfaccia/DisinstallaVista/ModaleDisinstalla.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "motore/Disinstalla/Identita.h"
+#include "motore/Sistema/AppInstallate.h"
 
 namespace velto::Prove {
 namespace {
@@ -105,7 +106,8 @@ void fotografaDisinstalla(const fs::path& cartella, std::function<void()> fine) 
     const auto inizio = std::chrono::steady_clock::now();
     leggiAppInFondo([cartella, inizio, fine = std::move(fine)](std::vector<AppDaTogliere> app) {
         const double secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-        scriviRighe(righeCase(app, secondi, Disinstalla::squadreDelMac()), (cartella / "case.txt").string());
+        scriviRighe(righeCase(app, secondi, proprietarioDiQuestoMac().teamDelPortachiavi),
+                    (cartella / "case.txt").string());
         auto& p = DisinstallaOsservato::condiviso().motore();
         p.elenco().accogli(std::move(app));
         p.elenco().impostaSceltaApp({});

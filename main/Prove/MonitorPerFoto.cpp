@@ -23,10 +23,9 @@ void preparaMonitorPerFoto() {
     LettureMonitor letture = monitor.letture();
     letture.storico = storicoPerFoto(letture.cpu, MotoreMonitor::lunghezzaStorico);
     monitor.applica(std::move(letture));
-    if (monitor.velocita().stato().velocita) return;
-    StatoVelocita velocita = monitor.velocita().stato();
-    velocita.velocita = RisultatoVelocita{182, 261, 640, orologio().adesso()};
-    monitor.velocita().cambia(std::move(velocita));
+    // Ended as a speed test run here ends, so the sample is also stored like a real result.
+    if (!monitor.velocita().stato().velocita)
+        monitor.velocita().fine(RisultatoVelocita{182, 261, 640, orologio().adesso()});
 }
 
 }  // namespace velto::Prove

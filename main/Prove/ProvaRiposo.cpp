@@ -157,8 +157,13 @@ void provaRiposo(AzioniRiposo a, bool soloSpazio, bool senzaControlli, bool nasc
     eseguiPassi(std::make_shared<const std::vector<Passo>>(std::move(passi)));
 }
 
+// The monitor's rest diagnostic on standard output, flushed line by line.
 void accendiDiagnosiRiposo(const ArgomentiProve& a) {
-    if (a.haParola("--prova-riposo")) stampaDiagnosiRiposo(MotoreMonitor::condiviso());
+    if (!a.haParola("--prova-riposo")) return;
+    MotoreMonitor::condiviso().usaDiagnosiRiposo([](const std::string& riga) {
+        std::fputs((riga + "\n").c_str(), stdout);
+        std::fflush(stdout);
+    });
 }
 
 void avviaProvaRiposo(std::function<void()> apriPannello, std::function<void()> chiudiPannello,

@@ -93,33 +93,30 @@ std::vector<Scena> scene() {
         {"pannello-vuoto-prima-lettura",
          [](MotoreMonitor& m) {
              prova::cambiaLetture(m, [&](LettureMonitor& r) { r.memoria.totale = 16ull << 30; });
-             prova::cambiaVelocita(m, [&](StatoVelocita& r) { r.velocita.reset(); });
          },
          [](Monitor& m) { return pannello(m, false); }},
         {"pannello-lavori-e-misura",
          [](MotoreMonitor& m) {
              prova::riempiMacchina(m, 8);
-             prova::cambiaPannello(m, [&](StatoPannello& r) { r.lavoro = Lavoro::confermaPulizia; });
-             prova::cambiaPulizia(m, [&](StatoPuliziaRapida& r) { r.spazzatura = std::vector<VocePulizia>{{"l", "Log vecchi delle app", "", {}, 812'000'000},
-                                                     {"r", "Rapporti di arresto", "", {}, 3'000'000},
-                                                     {"n", "Cache di npm", "", {}, 1'400'000'000},
-                                                     {"x", "Avanzi degli aggiornamenti", "", {}, 9'000}}; });
-             prova::cambiaPannello(m, [&](StatoPannello& r) { r.esitoCPU = "Niente da alleggerire: nessuna app in secondo piano sta sforzando il processore"; });
+             prova::trovataSpazzatura(m, {{"l", "Log vecchi delle app", "", {}, 812'000'000},
+                                          {"r", "Rapporti di arresto", "", {}, 3'000'000},
+                                          {"n", "Cache di npm", "", {}, 1'400'000'000},
+                                          {"x", "Avanzi degli aggiornamenti", "", {}, 9'000}});
+             prova::conLavoro(m, Lavoro::confermaPulizia);
              LetturaTest l;
              l.fase = FaseTest::download;
              l.download = 312.4;
-             prova::cambiaVelocita(m, [&](StatoVelocita& r) { r.lettura = l; });
-             prova::cambiaEspulsione(m, [&](StatoEspulsione& r) { r.avvisoDischi = "BACKUP espulso: puoi staccarlo"; });
+             m.velocita().mostraLettura(l);
+             prova::espulso(m, "BACKUP");
          },
          [](Monitor& m) { return pannello(m, false); }},
         {"pannello-scelta-app",
          [](MotoreMonitor& m) {
              prova::riempiMacchina(m, 8);
-             prova::cambiaPannello(m, [&](StatoPannello& r) { r.azione = Azione::libera; });
-             prova::cambiaPannello(m, [&](StatoPannello& r) { r.candidate = {AppDaChiudere{"/a", "Firefox ESR", 12, 3ull << 30, false},
-                            AppDaChiudere{"/b", std::string(200, 'N'), 1, 12ull << 30, true},
-                            AppDaChiudere{"/c", "Thunderbird", 0, 900ull << 20, false}}; });
-             prova::cambiaPannello(m, [&](StatoPannello& r) { r.scelta = m.pannello().candidate[1]; });
+             prova::apriSu(m, Azione::libera, {AppDaChiudere{"/a", "Firefox ESR", 12, 3ull << 30, false},
+                                               AppDaChiudere{"/b", std::string(200, 'N'), 1, 12ull << 30, true},
+                                               AppDaChiudere{"/c", "Thunderbird", 0, 900ull << 20, false}});
+             m.scegli(m.pannello().candidate[0]);   // the blocked one, the heaviest
          },
          [](Monitor& m) { return pannello(m, false); }},
         {"pannello-1tb-memoria-disco-enorme",

@@ -1,6 +1,6 @@
 #pragma once
-// A test changes the monitor's records through the same hand-over the reading
-// cycle and the panel use, so every observer hears of the change.
+// A test changes the monitor's readings through the same hand-over the
+// reading cycle uses, so every observer hears of the change.
 #include <functional>
 #include <utility>
 
@@ -12,12 +12,6 @@ inline void cambiaLetture(MotoreMonitor& m, const std::function<void(LettureMoni
     LettureMonitor l = m.letture();
     cambia(l);
     m.applica(std::move(l));
-}
-
-inline void cambiaPannello(MotoreMonitor& m, const std::function<void(StatoPannello&)>& cambia) {
-    StatoPannello p = m.pannello();
-    cambia(p);
-    m.cambiaPannello(std::move(p));
 }
 
 }  // namespace velto::prova

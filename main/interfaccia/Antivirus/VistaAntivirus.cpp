@@ -267,12 +267,7 @@ QWidget* VistaAntivirus::costruisciDestra(const std::string& nome) {
             apriServiziInSfondo(eVoceAllAccesso(a.percorso) ? PannelloServizi::Scheda::accesso
                                                             : PannelloServizi::Scheda::background);
         };
-        az.lascia = [this](const std::string& id) {
-            Sentinella& s = sentinella_.motore();
-            if (!lasciaArrivo(s.arriviDaCambiare(), id)) return;
-            s.salvaArrivi();
-            emit sentinella_.cambiato();
-        };
+        az.lascia = [this](const std::string& id) { sentinella_.motore().lascia(id); };
         QWidget* arrivi = sezioneArrivi(sw.arrivi(), daGuardare, arrivo_, az);
         if (arrivi && !daGuardare.empty()) l->addWidget(arrivi);
         auto* intro = new QWidget;

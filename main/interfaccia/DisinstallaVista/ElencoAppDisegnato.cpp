@@ -230,7 +230,7 @@ void ElencoAppDisegnato::disegnaTestataGruppo(QPainter& p, const Elemento& e) {
         x += latoAreaPallino + spazioRiga;
     }
     QString titolo = q(*g.titolo);
-    if (g.tutteInsieme) titolo += QStringLiteral(" · %1").arg(g.quante.value_or(static_cast<int>(g.app.size())));
+    if (g.tutteInsieme) titolo += QStringLiteral(" · %1").arg(g.app.size());
     const QFont f = Etichetta::font();
     const double lPeso = cifre(p, carattere(QStringLiteral("Semi"), 12.5), t.grigio, r.right(), r.center().y() + 4,
                                q(testoByte(g.peso())));

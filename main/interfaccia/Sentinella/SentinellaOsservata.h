@@ -27,7 +27,9 @@ public:
         std::function<void(const std::string&)> alCestino;   // `aggiungiDalCestino` when not set
     };
 
+    // The app's one; each made afresh starts from the history its file holds.
     static SentinellaOsservata& condivisa();
+    SentinellaOsservata();
     Sentinella& motore() { return *motore_; }
     void impostaAzioni(Azioni azioni);
 
@@ -44,7 +46,6 @@ signals:
     void quarantenaCambiata();
 
 private:
-    SentinellaOsservata();
     Azioni azioni_;
     std::vector<Disinstallazione> dalCestino_;
     std::vector<ElementoQuarantena> inQuarantena_;

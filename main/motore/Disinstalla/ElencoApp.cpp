@@ -140,14 +140,7 @@ std::string_view etichetta(Ordine ordine) {
     return "Alfabetico";
 }
 
-std::optional<Ordine> ordineDaEtichetta(std::string_view testo) {
-    for (const auto o : tuttiGliOrdini)
-        if (etichetta(o) == testo) return o;
-    return std::nullopt;
-}
-
 std::int64_t Gruppo::peso() const {
-    if (pesoTotale) return *pesoTotale;
     std::int64_t somma = 0;
     for (const auto& a : app) somma += a.byte;
     return somma;
@@ -238,22 +231,6 @@ void scegliGruppo(const Gruppo& g, std::set<std::string>& scelte) {
         if (tutte) scelte.erase(a.percorso);
         else scelte.insert(a.percorso);
     }
-}
-
-std::vector<Gruppo> tagliaGruppi(std::vector<Gruppo> gruppi, int righe) {
-    std::vector<Gruppo> tenuti;
-    int resto = righe;
-    for (auto& g : gruppi) {
-        if (resto <= 0) break;
-        const int quante = static_cast<int>(g.app.size());
-        if (!g.quante) g.quante = quante;
-        if (!g.pesoTotale) g.pesoTotale = g.peso();
-        const int tieni = std::min(quante, resto);
-        g.app.resize(static_cast<std::size_t>(tieni));
-        resto -= tieni + (g.titolo ? 1 : 0);
-        tenuti.push_back(std::move(g));
-    }
-    return tenuti;
 }
 
 std::string quandoUsata(const std::optional<Momento>& ultimoUso, Momento adesso) {

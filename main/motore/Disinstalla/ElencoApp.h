@@ -1,8 +1,8 @@
 #pragma once
 // The app step's list: the search, the orders, the person's own apps apart,
-// the groups of the other apps, a group's tick, the cut to a number of rows,
-// the last-use text of a row and the summary lines of a removal. All values
-// are worked out from the panel's fields each time they are read.
+// the groups of the other apps, a group's tick, the last-use text of a row
+// and the summary lines of a removal. All values are worked out from the
+// panel's fields each time they are read.
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -19,7 +19,6 @@ enum class Ordine { alfabetico, peso, uso, sviluppatore };
 inline constexpr Ordine tuttiGliOrdini[] = {Ordine::alfabetico, Ordine::peso, Ordine::uso, Ordine::sviluppatore};
 // The menu's label, which is also the order's name.
 std::string_view etichetta(Ordine ordine);
-std::optional<Ordine> ordineDaEtichetta(std::string_view testo);
 
 struct Gruppo {
     std::string id;                       // "tutte", "senza-data", "con-data", "casa-" + vendor key, "sole"
@@ -27,8 +26,6 @@ struct Gruppo {
     std::vector<AppDaTogliere> app;       // in display order
     bool tutteInsieme = false;            // one tick in the header for all its apps
     bool conCasa = false;                 // rows show each app's vendor
-    std::optional<int> quante;            // apps of the whole group, when `app` was cut
-    std::optional<std::int64_t> pesoTotale;
     std::int64_t peso() const;
     bool operator==(const Gruppo&) const = default;
 };
@@ -50,7 +47,6 @@ std::vector<Gruppo> gruppi(const std::vector<AppDaTogliere>& filtrate, Ordine or
 StatoGruppo statoGruppo(const Gruppo& g, const std::set<std::string>& scelte);
 // Unticks every app of the group when all are ticked, else ticks them all.
 void scegliGruppo(const Gruppo& g, std::set<std::string>& scelte);
-std::vector<Gruppo> tagliaGruppi(std::vector<Gruppo> gruppi, int righe);
 
 // "usata oggi", "usata ieri", "usata N giorni fa", "non la usi da N mesi".
 std::string quandoUsata(const std::optional<Momento>& ultimoUso, Momento adesso = Momento::adesso());

@@ -121,9 +121,4 @@ void impostaCartellaDarwin(std::function<std::optional<std::string>(int)> leggi)
     fonteDarwin.imposta(leggi ? std::make_shared<FonteDarwin>(FonteDarwin{std::move(leggi)}) : nullptr);
 }
 
-const std::set<std::string>& squadreDelMac() {
-    static const std::set<std::string> squadre = proprietarioDiQuestoMac().teamDelPortachiavi;
-    return squadre;
-}
-
 }  // namespace velto::Disinstalla

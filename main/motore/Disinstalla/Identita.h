@@ -42,9 +42,6 @@ std::vector<int> processiDellApp(const std::string& percorso);
 std::optional<std::string> cartellaDarwin(int nome);
 void impostaCartellaDarwin(std::function<std::optional<std::string>(int)> fonte);
 
-// The teams of the signing identities in this computer's keychains: none here.
-const std::set<std::string>& squadreDelMac();
-
 // An uninstall proposal for an app bundle already in the Trash: nothing when
 // it has no identifier, is protected, is still installed under the same
 // identifier, or leaves less than a mebibyte behind.

@@ -7,7 +7,6 @@
 #include <limits>
 
 #include "motore/AiutanteVelto/Pianificatore.h"
-#include "motore/Controlli/Salute.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Monitor/Candidate.h"
 #include "motore/Monitor/MotoreMonitor.h"
@@ -32,7 +31,7 @@ std::uint64_t piuSaturo(std::uint64_t a, std::uint64_t b) {
 std::vector<AppDaChiudere> MotoreMonitor::trovaCandidate(bool perProcessore) const {
     return velto::trovaCandidate(perProcessore, letture_.ultimeApp,
                                  appInEsecuzioneDa(letture_.ultimeApp, letture_.gruppiPid, servizi_.processi.tabella),
-                                 trovaAppBloccate());
+                                 servizi_.appBloccate ? servizi_.appBloccate() : std::set<int>());
 }
 
 void MotoreMonitor::apriAzione(Azione nuova) {

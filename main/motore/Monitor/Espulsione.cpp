@@ -27,11 +27,6 @@ Espulsione::Espulsione(ServiziEspulsione servizi, AvvisoCampo avviso, std::funct
 
 Espulsione::~Espulsione() { vivo_.reset(); }
 
-void Espulsione::cambia(StatoEspulsione n) {
-    impostaCampo(stato_.espellendo, std::move(n.espellendo), "espellendo", avviso_);
-    impostaCampo(stato_.avvisoDischi, std::move(n.avvisoDischi), "avvisoDischi", avviso_);
-}
-
 void Espulsione::espelli(const DiscoEsterno& d) {
     if (stato_.espellendo) return;
     impostaCampo(stato_.espellendo, std::optional(d.id), "espellendo", avviso_);

@@ -34,8 +34,6 @@ public:
     Espulsione& operator=(const Espulsione&) = delete;
 
     const StatoEspulsione& stato() const { return stato_; }
-    // Takes a whole new state, telling each field that changed.
-    void cambia(StatoEspulsione nuovo);
 
     // Ejects `disco` unless another eject runs; a disk gone meanwhile is told as such.
     void espelli(const DiscoEsterno& disco);

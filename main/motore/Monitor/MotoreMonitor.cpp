@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 
 #include "motore/AiutanteVelto/Pianificatore.h"
 #include "motore/Monitor/CaricoProcessore.h"
@@ -96,17 +95,6 @@ void MotoreMonitor::applica(LettureMonitor n) {
     for (const std::string_view nome : cambiati) notifica(nome);
 }
 
-void MotoreMonitor::cambiaPannello(StatoPannello n) {
-    imposta(pannello_.azione, n.azione, "azione");
-    imposta(pannello_.scelta, std::move(n.scelta), "scelta");
-    imposta(pannello_.esito, std::move(n.esito), "esito");
-    imposta(pannello_.candidate, std::move(n.candidate), "candidate");
-    imposta(pannello_.lavoro, n.lavoro, "lavoro");
-    imposta(pannello_.inizioLavoro, n.inizioLavoro, "inizioLavoro");
-    imposta(pannello_.esitoCPU, std::move(n.esitoCPU), "esitoCPU");
-    imposta(pannello_.esitoMemoria, std::move(n.esitoMemoria), "esitoMemoria");
-}
-
 void MotoreMonitor::suCoda(std::function<void()> lavoro) {
     if (coda_) coda_->asincrona(std::move(lavoro));
     else servizi_.codaAsincrona(std::move(lavoro));
@@ -128,9 +116,7 @@ void MotoreMonitor::aggiungiCliente(const std::string& nome) {
     if (!pannello_.lavoro) {
         imposta(pannello_.esitoCPU, std::optional<std::string>(), "esitoCPU");
         imposta(pannello_.esitoMemoria, std::optional<std::string>(), "esitoMemoria");
-        auto pulizia = pulizia_.stato();
-        pulizia.esitoDisco.reset();
-        pulizia_.cambia(std::move(pulizia));
+        pulizia_.dimenticaEsito();
     }
     ciclo_.giro = 0;
     imposta(letture_.storico, std::vector<double>(), "storico");
@@ -361,13 +347,6 @@ std::string rigaLettureRiposo(bool attive, const std::set<std::string>& clienti,
 std::string rigaVisibileRiposo(const std::string& nome, bool visibile, const std::set<std::string>& clienti,
                                const std::set<std::string>& nascosti) {
     return "visibile " + nome + (visibile ? " true" : " false") + codaInsiemi(clienti, nascosti);
-}
-
-void stampaDiagnosiRiposo(MotoreMonitor& monitor) {
-    monitor.usaDiagnosiRiposo([](const std::string& riga) {
-        std::fputs((riga + "\n").c_str(), stdout);
-        std::fflush(stdout);
-    });
 }
 
 }  // namespace velto

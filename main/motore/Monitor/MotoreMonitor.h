@@ -76,7 +76,6 @@ public:
     // Take a whole new record, telling each observed field that changed: the
     // reading cycle hands over each pass this way.
     void applica(LettureMonitor nuove);
-    void cambiaPannello(StatoPannello nuovo);
     // Called with the name of each observed field after it changed.
     void quandoCambia(AvvisoCampo avviso) { avviso_ = std::move(avviso); }
     // The rest diagnostic: when set, receives one line each time the readings
@@ -181,9 +180,5 @@ void svegliaTutteAllUscita();
 std::string rigaLettureRiposo(bool attive, const std::set<std::string>& clienti, const std::set<std::string>& nascosti);
 std::string rigaVisibileRiposo(const std::string& nome, bool visibile, const std::set<std::string>& clienti,
                                const std::set<std::string>& nascosti);
-// Prints the monitor's rest diagnostic on standard output, flushed line by
-// line. The product never calls it: its argument filter drops the switch
-// "--prova-riposo"; the self-test harness calls it when given that switch.
-void stampaDiagnosiRiposo(MotoreMonitor& monitor);
 
 }  // namespace velto

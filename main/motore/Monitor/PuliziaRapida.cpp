@@ -95,13 +95,7 @@ void PuliziaRapida::imposta(T& campo, T valore, std::string_view nome) {
     monitor_.notifica(nome);
 }
 
-void PuliziaRapida::cambia(StatoPuliziaRapida n) {
-    imposta(stato_.cercoSpazzatura, n.cercoSpazzatura, "cercoSpazzatura");
-    imposta(stato_.spazzatura, std::move(n.spazzatura), "spazzatura");
-    imposta(stato_.pulendo, n.pulendo, "pulendo");
-    imposta(stato_.esitoPulizia, std::move(n.esitoPulizia), "esitoPulizia");
-    imposta(stato_.esitoDisco, std::move(n.esitoDisco), "esitoDisco");
-}
+void PuliziaRapida::dimenticaEsito() { imposta(stato_.esitoDisco, std::optional<std::string>(), "esitoDisco"); }
 
 void PuliziaRapida::avviaRicerca() {
     if (stato_.cercoSpazzatura || stato_.pulendo) return;

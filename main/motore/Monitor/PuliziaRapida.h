@@ -52,8 +52,6 @@ public:
     PuliziaRapida& operator=(const PuliziaRapida&) = delete;
 
     const StatoPuliziaRapida& stato() const { return stato_; }
-    // Takes a whole new state, telling each field that changed.
-    void cambia(StatoPuliziaRapida nuovo);
 
     // The panel's search: no minimum duration, no job.
     void avviaRicerca();
@@ -65,6 +63,8 @@ public:
     void annulla();
     // An action closed: the list and the result go, unless a clean runs.
     void chiudiOfferta();
+    // The disk card's result line goes (the readings came on afresh).
+    void dimenticaEsito();
 
 private:
     void fineRicerca(std::vector<VocePulizia> trovate);

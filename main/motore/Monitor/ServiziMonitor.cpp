@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "motore/Controlli/Salute.h"
 #include "motore/Suoni/LettoreSuoni.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Luoghi.h"
@@ -55,6 +56,7 @@ ServiziMonitor ServiziMonitor::predefiniti() {
     s.trovaSpazzatura = trovaSpazzaturaSicura;
     s.puliziaRapida = eseguiPuliziaRapida;
     s.segnala = segnalaProcesso;
+    s.appBloccate = trovaAppBloccate;
     s.leggiPesi = leggiPesiScope;
     s.impostaPesi = impostaPesiScope;
     s.suona = [](const Suono& cue) { velto::suona(cue); };

@@ -68,6 +68,8 @@ struct ServiziMonitor {
     std::function<std::optional<std::string>(int pid)> scopeDi;
     std::function<std::optional<PesiScope>(const std::string& scope)> leggiPesi;
     std::function<bool(const std::string& scope, const PesiScope&)> impostaPesi;
+    // The processes of the apps that stopped answering; empty: none known.
+    std::function<std::set<int>()> appBloccate;
     // Why an app is never put to rest nor closed; nothing: it may be.
     std::function<std::optional<std::string>(const AppInEsecuzione&)> daNonToccare;
     // The panel's cues; empty: silence.

@@ -203,12 +203,6 @@ bool vietatoAllaPulizia(const std::string& percorso) {
     return true;
 }
 
-std::vector<std::string> elencaFileRegolari(const std::string& cartella, const std::optional<std::string>& escludi) {
-    std::vector<std::string> file;
-    percorriFileRegolari(cartella, escludi, [&](const FTSENT& e) { file.emplace_back(e.fts_path); });
-    return file;
-}
-
 double etaInGiorni(const std::string& percorso, Orologio::Istante adesso) {
     const auto st = esamina(percorso);
     return st ? giorniDa(st->st_mtim, adesso) : 0.0;

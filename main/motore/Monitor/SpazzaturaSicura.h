@@ -31,10 +31,6 @@ std::vector<VocePulizia> trovaSpazzaturaSicura();
 // the caches and npm's cache folder.
 bool vietatoAllaPulizia(const std::string& percorso);
 
-// Every regular file below the folder; entries whose path begins with the text
-// `escludi` are skipped with everything below them.
-std::vector<std::string> elencaFileRegolari(const std::string& cartella,
-                                            const std::optional<std::string>& escludi = std::nullopt);
 // Days since the path's last content change (links not followed); 0 when unreadable.
 double etaInGiorni(const std::string& percorso, Orologio::Istante adesso);
 // The youngest age of the path and its direct children: how long nobody has written there.

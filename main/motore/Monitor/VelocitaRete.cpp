@@ -13,12 +13,6 @@ VelocitaRete::~VelocitaRete() {
     if (test_) test_->ferma();
 }
 
-void VelocitaRete::cambia(StatoVelocita n) {
-    impostaCampo(stato_.velocita, std::move(n.velocita), "velocita", avviso_);
-    mostraLettura(std::move(n.lettura));
-    impostaCampo(stato_.erroreVelocita, std::move(n.erroreVelocita), "erroreVelocita", avviso_);
-}
-
 void VelocitaRete::avvia() {
     if (stato_.lettura) return;
     impostaCampo(stato_.erroreVelocita, std::optional<std::string>(), "erroreVelocita", avviso_);

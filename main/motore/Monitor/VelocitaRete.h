@@ -35,8 +35,6 @@ public:
     const StatoVelocita& stato() const { return stato_; }
     // A test was started and has not ended yet.
     bool inCorso() const { return test_ != nullptr; }
-    // Takes a whole new state, telling each field that changed.
-    void cambia(StatoVelocita nuovo);
 
     // Starts a test unless one runs; its live figures and its end come back on the main thread.
     void avvia();

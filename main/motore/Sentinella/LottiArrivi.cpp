@@ -94,7 +94,7 @@ std::vector<EsitoArrivo> controllaLotto(const std::string& eseguibile, const std
     return esitiDaJson(esito.uscita).value_or(std::vector<EsitoArrivo>{});
 }
 
-Unione riceviEsiti(std::vector<EsitoArrivo>& arrivi, const std::vector<EsitoArrivo>& esiti, bool silenziosa) {
+Unione riceviEsiti(std::vector<EsitoArrivo>& arrivi, const std::vector<EsitoArrivo>& esiti) {
     Unione u;
     if (esiti.empty()) return u;
     for (const auto& e : esiti) {
@@ -104,7 +104,7 @@ Unione riceviEsiti(std::vector<EsitoArrivo>& arrivi, const std::vector<EsitoArri
         }
         std::erase_if(arrivi, [&](const EsitoArrivo& a) { return a.percorso == e.percorso; });
         arrivi.insert(arrivi.begin(), e);
-        if (gradoDelLivello(e.livello) >= gradoDelLivello(EsitoArrivo::Livello::sospetto) && !silenziosa) {
+        if (gradoDelLivello(e.livello) >= gradoDelLivello(EsitoArrivo::Livello::sospetto)) {
             u.daNotificare.push_back(e);
         }
     }

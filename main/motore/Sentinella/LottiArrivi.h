@@ -30,13 +30,13 @@ std::vector<EsitoArrivo> controllaLotto(const std::string& eseguibile, const std
 
 // Merges `esiti` into the history `arrivi` (newest first, one per path, at
 // most 60) and returns the newly stored verdicts that must be notified
-// (suspicious or dangerous, unless `silenziosa`). `salvare` tells whether
-// the history changed hands and must be written.
+// (suspicious or dangerous). `salvare` tells whether the history changed
+// hands and must be written.
 struct Unione {
     std::vector<EsitoArrivo> daNotificare;
     bool salvare = false;
 };
-Unione riceviEsiti(std::vector<EsitoArrivo>& arrivi, const std::vector<EsitoArrivo>& esiti, bool silenziosa);
+Unione riceviEsiti(std::vector<EsitoArrivo>& arrivi, const std::vector<EsitoArrivo>& esiti);
 
 // The entries of a freshly mounted volume to queue: programs, installers and
 // scripts among its first 60 top-level entries, at most 30; nothing for a

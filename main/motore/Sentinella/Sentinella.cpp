@@ -6,6 +6,7 @@
 
 #include "motore/Antivirus/NomiDeiLuoghi.h"
 #include "motore/Antivirus/RimessiDallaQuarantena.h"
+#include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "motore/Sentinella/LottiArrivi.h"
 #include "motore/Sentinella/Vedetta.h"
 #include "piattaforma/CambiMontaggi.h"
@@ -65,10 +66,15 @@ std::vector<EsitoArrivo> Sentinella::caricaArrivi() {
 }
 
 void Sentinella::salvaArrivi() {
-    if (silenziosa_) return;
     std::error_code errore;
     fs::create_directories(fileArrivi().parent_path(), errore);
     scriviFileAtomico(fileArrivi(), esitiInJson(arrivi_));
+}
+
+void Sentinella::lascia(const std::string& idArrivo) {
+    if (!lasciaArrivo(arrivi_, idArrivo)) return;
+    salvaArrivi();
+    if (ospite_.cambiato) ospite_.cambiato();
 }
 
 void Sentinella::aggiornaAccesso() {
@@ -235,7 +241,7 @@ void Sentinella::avanza() {
 
 void Sentinella::riceviEsiti(const std::vector<EsitoArrivo>& esiti) {
     const auto prima = arrivi_;
-    const auto unione = LottiArrivi::riceviEsiti(arrivi_, esiti, silenziosa_);
+    const auto unione = LottiArrivi::riceviEsiti(arrivi_, esiti);
     if (!unione.salvare) return;
     if (arrivi_ != prima && ospite_.cambiato) ospite_.cambiato();
     for (const auto& e : unione.daNotificare) notificaArrivo(e);

@@ -70,7 +70,8 @@ public:
     void aggiornaAccesso();
 
     std::vector<EsitoArrivo> daGuardare() const;
-    void salvaArrivi();
+    // The user lets the arrival be: it leaves what needs looking at, and the history is saved.
+    void lascia(const std::string& idArrivo);
     static std::vector<EsitoArrivo> caricaArrivi();
     static std::filesystem::path fileArrivi();
 
@@ -90,26 +91,22 @@ public:
     bool accesa() const { return accesa_; }
     bool rete() const { return rete_; }
     const std::vector<EsitoArrivo>& arrivi() const { return arrivi_; }
-    std::vector<EsitoArrivo>& arriviDaCambiare() { return arrivi_; }
     int inControllo() const { return inControllo_; }
     const std::vector<std::string>& guardate() const { return guardate_; }
     Accesso accesso() const { return accesso_; }
     bool lavora() const { return lavora_; }
     const std::vector<std::string>& inFila() const { return inFila_; }
-    // A quiet watchdog keeps its history in memory only and raises no alert.
-    bool silenziosa() const { return silenziosa_; }
-    void impostaSilenziosa(bool silenziosa) { silenziosa_ = silenziosa; }
 
 private:
     template <class T>
     void poni(T& campo, T valore);
+    void salvaArrivi();
     void osservaMontaggi();
     void segnaInQuarantena(const std::string& idArrivo, const std::string& scheda,
                            const std::vector<ElementoQuarantena>& schede);
 
     Ospite ospite_;
     bool accesa_ = true;
-    bool silenziosa_ = false;
     bool rete_ = true;
     std::vector<EsitoArrivo> arrivi_;
     int inControllo_ = 0;

@@ -39,7 +39,7 @@ class PaginaAntivirusProva : public ModelloFinto {
 protected:
     void SetUp() override {
         appDiProva();
-        arriviPrima_ = sentinella().motore().arrivi();
+        sentinella_ = std::make_unique<SentinellaOsservata>();
         ServiziAntivirus s = servizi();
         // The page's thread is the application's: the model answers through its loop.
         s.sulPrincipale = sulFiloDellApp;
@@ -59,10 +59,18 @@ protected:
         if (!spostaLasciato_) liberaSposta_.set_value();
         pagina_.reset();
         lasciaGirare(10);
-        sentinella().motore().arriviDaCambiare() = arriviPrima_;
-        emit sentinella().cambiato();
     }
-    static SentinellaOsservata& sentinella() { return SentinellaOsservata::condivisa(); }
+    SentinellaOsservata& sentinella() { return *sentinella_; }
+    // The page over a watchdog that finds `arrivi` in the history an earlier run saved.
+    void conArrivi(const std::vector<EsitoArrivo>& arrivi) {
+        pagina_.reset();
+        scriviFile(Sentinella::fileArrivi(), esitiInJson(arrivi));
+        sentinella_ = std::make_unique<SentinellaOsservata>();
+        pagina_ = std::make_unique<PaginaAntivirus>(controlli_, *osservato_, sentinella());
+        pagina_->resize(1100, 780);
+        pagina_->show();
+        lasciaGirare(20);
+    }
     VistaAntivirus& vista() { return *pagina_->vista(); }
 
     std::vector<std::string> titoliBarra() const {
@@ -129,8 +137,8 @@ protected:
     LuoghiDiProva luoghi_;
     Controlli controlli_;
     std::unique_ptr<StatoAntivirusOsservato> osservato_;
+    std::unique_ptr<SentinellaOsservata> sentinella_;
     std::unique_ptr<PaginaAntivirus> pagina_;
-    std::vector<EsitoArrivo> arriviPrima_;
     bool finita_ = false;
     bool fermaLoSpostamento = false;
     std::promise<void> liberaSposta_;
@@ -164,9 +172,6 @@ EsitoAntivirus esitoConTuttiIGruppi() {
 
 TEST_F(PaginaAntivirusProva, DallaSceltaAllaQuarantenaEIndietro) {
     // The start without arrivals: no arrivals section, "Indietro" and "Controlla".
-    sentinella().motore().arriviDaCambiare().clear();
-    emit sentinella().cambiato();
-    lasciaGirare(10);
     EXPECT_EQ(vista().contenuto(), "scelta");
     EXPECT_EQ(riga("arrivi"), nullptr);
     EXPECT_EQ(titoliBarra(), (std::vector<std::string>{"Indietro", "Controlla"}));
@@ -316,9 +321,7 @@ TEST_F(PaginaAntivirusProva, SpegniloApreLaSchedaDoveLaVoceEElencata) {
     std::vector<PannelloServizi::Scheda> aperte;
     const auto prima = VistaAntivirus::apriServiziInSfondo;
     VistaAntivirus::apriServiziInSfondo = [&](PannelloServizi::Scheda s) { aperte.push_back(s); };
-    sentinella().motore().arriviDaCambiare() = arrivi;
-    emit sentinella().cambiato();
-    lasciaGirare(20);
+    conArrivi(arrivi);
     premi(riga(arrivi[0].id()), "Spegnilo");
     premi(riga(arrivi[1].id()), "Spegnilo");
     VistaAntivirus::apriServiziInSfondo = prima;
@@ -338,9 +341,7 @@ TEST_F(PaginaAntivirusProva, GliArriviEIlLoroSpostamento) {
     arrivi[0].sito = "esempio.it";
     for (int i = 0; i < 5; ++i) arrivi.push_back(arrivo(scaricati / ("pulito" + std::to_string(i)), Lv::pulito, T::file, 10 + i));
     arrivi.push_back(arrivi[0]);   // the same arrival recorded twice
-    sentinella().motore().arriviDaCambiare() = arrivi;
-    emit sentinella().cambiato();
-    lasciaGirare(20);
+    conArrivi(arrivi);
 
     // Three need the user: the section comes first, three full rows and three short ones.
     QWidget* sezione = riga("arrivi");
@@ -396,9 +397,7 @@ TEST_F(PaginaAntivirusProva, IlMotivoDiUnoSpostamentoFallitoArrivaAllaPaginaRifa
     const fs::path file = luoghi_.casa() / "Downloads/bloccato.sh";
     scriviFile(file, "x");
     const EsitoArrivo a = arrivo(file, Lv::sospetto, EsitoArrivo::Tipo::copione, 1);
-    sentinella().motore().arriviDaCambiare() = {a};
-    emit sentinella().cambiato();
-    lasciaGirare(20);
+    conArrivi({a});
     const fs::path radice = luoghi_.luoghi().quarantenaUtente();
     scriviFile(radice, "non una cartella");
     premi(riga(a.id()), "Metti in quarantena");

@@ -1,36 +1,78 @@
 #include "MonitorFinto.h"
 
 #include <cmath>
+#include <map>
+
+#include "supporto/ProcDiProva.h"
 
 namespace velto::prova {
+
+namespace {
+
+// The fakes of each live MonitorFinto, found from the engine monitor the helpers get.
+std::map<const MotoreMonitor*, MonitorFinto*>& finti() {
+    static std::map<const MotoreMonitor*, MonitorFinto*> f;
+    return f;
+}
+
+MonitorFinto& fintoDi(const MotoreMonitor& m) { return *finti().at(&m); }
+
+}  // namespace
 
 MonitorFinto::MonitorFinto() {
     ServiziMonitor s;
     s.codaAsincrona = [](std::function<void()> l) { l(); };
+    s.processi = FontiProcessi{TabellaProcessi(proc.percorso()), {}, [] { return std::vector<AppDesktop>{}; }, 2};
+    s.appBloccate = [this] { return bloccate; };
+    s.trovaSpazzatura = [this] { return spazzatura; };
+    // The disk reading stays the one the test handed over.
+    s.disco = [this] { return motore->letture().disco; };
+    // An ejected disk leaves the readings, as it leaves the machine.
+    s.dischi = [this] { return motore->letture().dischi; };
+    s.espelli = [this](const DiscoEsterno& d) {
+        cambiaLetture(*motore, [&](LettureMonitor& l) { std::erase(l.dischi, d); });
+        return EsitoEspulsione::fatta;
+    };
     motore = std::make_unique<MotoreMonitor>(std::move(s));
     monitor = std::make_unique<Monitor>(*motore);
+    finti()[motore.get()] = this;
 }
+
+MonitorFinto::~MonitorFinto() { finti().erase(motore.get()); }
 
 void MonitorFinto::cambiati(std::initializer_list<std::string_view> campi) {
     for (std::string_view c : campi) emit monitor->cambiato(QString::fromUtf8(c.data(), static_cast<qsizetype>(c.size())));
 }
 
-void cambiaPulizia(MotoreMonitor& m, const std::function<void(StatoPuliziaRapida&)>& cambia) {
-    StatoPuliziaRapida p = m.pulizia().stato();
-    cambia(p);
-    m.pulizia().cambia(std::move(p));
+void conLavoro(MotoreMonitor& m, std::optional<Lavoro> lavoro) {
+    if (m.pannello().lavoro) m.lasciaLavoro();
+    if (lavoro) m.prendiLavoro(*lavoro);
 }
 
-void cambiaEspulsione(MotoreMonitor& m, const std::function<void(StatoEspulsione&)>& cambia) {
-    StatoEspulsione e = m.espulsione().stato();
-    cambia(e);
-    m.espulsione().cambia(std::move(e));
+void trovataSpazzatura(MotoreMonitor& m, std::vector<VocePulizia> voci) {
+    fintoDi(m).spazzatura = std::move(voci);
+    m.apriAzione(Azione::pulisci);
 }
 
-void cambiaVelocita(MotoreMonitor& m, const std::function<void(StatoVelocita&)>& cambia) {
-    StatoVelocita v = m.velocita().stato();
-    cambia(v);
-    m.velocita().cambia(std::move(v));
+void espulso(MotoreMonitor& m, const std::string& nome) {
+    const DiscoEsterno disco{"/media/espulso/" + nome, nome, "file:///media/espulso/" + nome, 1, 2, "USB", "/dev/sdz1",
+                             "/dev/sdz", false};
+    cambiaLetture(m, [&](LettureMonitor& l) { l.dischi.push_back(disco); });
+    m.espulsione().espelli(disco);
+}
+
+void apriSu(MotoreMonitor& m, Azione azione, const std::vector<AppDaChiudere>& app) {
+    MonitorFinto& f = fintoDi(m);
+    cambiaLetture(m, [&](LettureMonitor& l) {
+        for (const AppDaChiudere& a : app) {
+            const int pid = 4000 + static_cast<int>(l.ultimeApp.size());
+            scriviProcesso(f.proc.percorso(), {.pid = pid, .nome = "app" + std::to_string(pid)});
+            l.ultimeApp.push_back({a.id, a.nome, a.id, a.cpu, a.memoria});
+            l.gruppiPid[a.id] = {pid};
+            if (a.bloccata) f.bloccate.insert(pid);
+        }
+    });
+    m.apriAzione(azione);
 }
 
 void riempiMacchina(MotoreMonitor& m, int core) {
@@ -57,7 +99,8 @@ void riempiMacchina(MotoreMonitor& m, int core) {
         l.dischi = {DiscoEsterno{"/media/maria/BACKUP", "BACKUP", "file:///media/maria/BACKUP", 1, 2, "USB",
                                  "/dev/sdb1", "/dev/sdb", false}};
     });
-    cambiaVelocita(m, [](StatoVelocita& v) { v.velocita = RisultatoVelocita{312.4, 41.8, 640, {}}; });
+    // The last test's result, as one that ended here shows it.
+    m.velocita().fine(RisultatoVelocita{312.4, 41.8, 640, {}});
 }
 
 void riempiCentoDispositivi(MotoreMonitor& m) {

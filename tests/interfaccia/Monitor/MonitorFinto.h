@@ -1,31 +1,51 @@
 #pragma once
 // A monitor on no system at all, filled by hand with the figures a view needs:
-// the panel's tests and its picture tour build on it.
+// the panel's tests and its picture tour build on it. The readings go in
+// through the reading cycle's hand-over; the rest of the state comes from the
+// monitor's own operations over fake services.
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "interfaccia/App/Monitor.h"
 #include "supporto/CambiaMonitor.h"
+#include "supporto/Fixture.h"
 
 namespace velto::prova {
 
 struct MonitorFinto {
+    // What the fake services find: the apps' processes, the processes of the
+    // apps that stopped answering, the safe junk of a search.
+    CartellaTemporanea proc;
+    std::set<int> bloccate;
+    std::vector<VocePulizia> spazzatura;
+
     std::unique_ptr<MotoreMonitor> motore;
     std::unique_ptr<Monitor> monitor;
 
     MonitorFinto();
+    ~MonitorFinto();
+    MonitorFinto(const MonitorFinto&) = delete;
+    MonitorFinto& operator=(const MonitorFinto&) = delete;
     MotoreMonitor& m() { return *motore; }
     // Tells the views that these fields changed.
     void cambiati(std::initializer_list<std::string_view> campi);
 };
 
-// Each changes one record of the monitor through its own hand-over, which
-// tells the views every field that changed (the readings and the panel's
-// record: supporto/CambiaMonitor.h).
-void cambiaPulizia(MotoreMonitor& m, const std::function<void(StatoPuliziaRapida&)>& cambia);
-void cambiaEspulsione(MotoreMonitor& m, const std::function<void(StatoEspulsione&)>& cambia);
-void cambiaVelocita(MotoreMonitor& m, const std::function<void(StatoVelocita&)>& cambia);
+// Each works on the engine monitor of a MonitorFinto, as the tours hand it.
+// The panel's one job (absent: none), taken and left as the general check does.
+void conLavoro(MotoreMonitor& m, std::optional<Lavoro> lavoro);
+// The panel's own search found `voci`.
+void trovataSpazzatura(MotoreMonitor& m, std::vector<VocePulizia> voci);
+// A disk named `nome` ejected: the devices card's line tells it.
+void espulso(MotoreMonitor& m, const std::string& nome);
+// `azione` opened while every app of `app` runs (a blocked one has stopped
+// answering): the candidates are these, in the action's order.
+void apriSu(MotoreMonitor& m, Azione azione, const std::vector<AppDaChiudere>& app);
 
 // The figures of a busy machine: `core` cores, 24 GiB of memory, a 2 TB disk,
 // a stored speed test, a few devices.

@@ -104,13 +104,13 @@ TEST_F(ProvaPannello, ProcessoreMemoriaPrimaDellaLetturaELavori) {
     EXPECT_EQ(gruppiCore(p), 8u) << "eight idle runs before the first reading";
     EXPECT_EQ(p.processore()->didascalia()->testo(), QString());
 
-    prova::cambiaPannello(f.m(), [&](StatoPannello& r) { r.lavoro = Lavoro::cercoSpazzatura; });
+    prova::conLavoro(f.m(), Lavoro::cercoSpazzatura);
     f.cambiati({"lavoro"});
     EXPECT_FALSE(p.memoria()->tasto()->isEnabled()) << "another job disables both buttons";
     EXPECT_FALSE(p.processore()->tasto()->isEnabled());
     EXPECT_TRUE(p.disco()->disco()->pulisci()->isEnabled() || !f.m().letture().disco) << "the disk card's own job";
 
-    prova::cambiaPannello(f.m(), [&](StatoPannello& r) { r.lavoro = Lavoro::libero; });
+    prova::conLavoro(f.m(), Lavoro::libero);
     f.cambiati({"lavoro"});
     EXPECT_TRUE(p.memoria()->tasto()->isEnabled());
     EXPECT_EQ(p.memoria()->tasto()->titoloMostrato(), QStringLiteral("Liberando"));
@@ -130,8 +130,8 @@ TEST_F(ProvaPannello, DiscoSenzaLetturaOffertaELavoroAltrui) {
     EXPECT_EQ(d.campo()->dati().pieni, 0) << "unlit: no used dot";
     d.impostaAcceso(1);
 
-    prova::cambiaPannello(f.m(), [&](StatoPannello& r) { r.lavoro = Lavoro::confermaPulizia; });
-    prova::cambiaPulizia(f.m(), [&](StatoPuliziaRapida& r) { r.spazzatura = std::vector<VocePulizia>{{"a", "Log vecchi", "", {}, 2'000'000}}; });
+    prova::trovataSpazzatura(f.m(), {{"a", "Log vecchi", "", {}, 2'000'000}});
+    prova::conLavoro(f.m(), Lavoro::confermaPulizia);
     f.cambiati({"lavoro", "spazzatura"});
     EXPECT_FALSE(d.riga()->isVisibleTo(&d));
     EXPECT_EQ(d.elimina()->text(), QStringLiteral("Elimina 2 MB"));
@@ -139,10 +139,10 @@ TEST_F(ProvaPannello, DiscoSenzaLetturaOffertaELavoroAltrui) {
     EXPECT_FALSE(f.m().pannello().lavoro.has_value());
     EXPECT_FALSE(f.m().pulizia().stato().spazzatura.has_value());
 
-    prova::cambiaPannello(f.m(), [&](StatoPannello& r) { r.lavoro = Lavoro::alleggerisco; });
+    prova::conLavoro(f.m(), Lavoro::alleggerisco);
     f.cambiati({"lavoro"});
     EXPECT_FALSE(d.pulisci()->isEnabled());
-    prova::cambiaPannello(f.m(), [&](StatoPannello& r) { r.lavoro = Lavoro::pulisco; });
+    prova::conLavoro(f.m(), Lavoro::pulisco);
     f.cambiati({"lavoro"});
     EXPECT_TRUE(d.pulisci()->isEnabled());
     EXPECT_EQ(d.pulisci()->titoloMostrato(), QStringLiteral("Pulendo"));
@@ -159,7 +159,7 @@ TEST_F(ProvaPannello, InternetMaiMisurataPoiDalVivo) {
     LetturaTest l;
     l.fase = FaseTest::download;
     l.download = 312.4;
-    prova::cambiaVelocita(f.m(), [&](StatoVelocita& r) { r.lettura = l; });
+    f.m().velocita().mostraLettura(l);
     f.cambiati({"lettura"});
     EXPECT_EQ(p.giu(), 0) << "not come into view yet: the chart stays at zero";
     p.impostaApparso(true);
@@ -192,7 +192,7 @@ TEST_F(ProvaPannello, CollegatiVuotoCentoENomiLunghi) {
     ElencoCollegati carta(*f.monitor, OpzioniCollegati::dellaCarta());
     EXPECT_TRUE(haDidascalia(&carta, QStringLiteral("Niente collegato")));
 
-    prova::cambiaEspulsione(f.m(), [&](StatoEspulsione& r) { r.avvisoDischi = "BACKUP espulso: puoi staccarlo"; });
+    prova::espulso(f.m(), "BACKUP");
     f.cambiati({"avvisoDischi"});
     EXPECT_EQ(testiDidascalie(&carta),
               (std::vector<QString>{QStringLiteral("BACKUP espulso: puoi staccarlo"), QStringLiteral("Niente collegato")}));
@@ -215,24 +215,25 @@ TEST_F(ProvaPannello, SceltaDellAppVuotaSceltaEBloccata) {
     EXPECT_TRUE(s.righe().empty());
     EXPECT_EQ(s.testoInBasso(), QString());
 
-    prova::cambiaPannello(f.m(), [&](StatoPannello& r) { r.candidate = {AppDaChiudere{"/a", "Mail", 1, static_cast<std::uint64_t>(2.5 * GiB), false},
-                       AppDaChiudere{"/b", "Ferma", 0, 12 * GiB, true}}; });
-    prova::cambiaPannello(f.m(), [&](StatoPannello& r) { r.esito = "Note chiusa"; });
+    // The heaviest first: the blocked one, then Mail.
+    prova::apriSu(f.m(), Azione::libera, {AppDaChiudere{"/a", "Mail", 1, static_cast<std::uint64_t>(2.5 * GiB), false},
+                                          AppDaChiudere{"/b", "Ferma", 0, 12 * GiB, true}});
+    f.m().chiudiApp(AppDaChiudere{"/n", "Note", 0, GiB, false});
     f.cambiati({"candidate", "esito"});
     ASSERT_EQ(s.righe().size(), 2u);
-    EXPECT_EQ(s.righe()[0]->campo()->dati().pieni, 10);
-    EXPECT_EQ(s.righe()[1]->campo()->dati().pieni, 40);
-    EXPECT_EQ(s.testoInBasso(), QStringLiteral("Note chiusa"));
+    EXPECT_EQ(s.righe()[0]->campo()->dati().pieni, 40);
+    EXPECT_EQ(s.righe()[1]->campo()->dati().pieni, 10);
+    EXPECT_EQ(s.testoInBasso(), QStringLiteral("Note era già chiusa"));
 
-    s.righe()[1]->click();
+    s.righe()[0]->click();
     ASSERT_TRUE(f.m().pannello().scelta.has_value());
     EXPECT_EQ(s.testoInBasso(),
               QStringLiteral("Ferma non risponde: la chiudo forzandola, le modifiche non salvate si perdono."));
     ASSERT_NE(s.conferma(), nullptr);
     EXPECT_EQ(s.conferma()->text(), QStringLiteral("Forza chiusura"));
-    s.righe()[1]->click();
+    s.righe()[0]->click();
     EXPECT_FALSE(f.m().pannello().scelta.has_value()) << "a second tap on the chosen row clears the choice";
-    EXPECT_EQ(s.testoInBasso(), QStringLiteral("Note chiusa"));
+    EXPECT_EQ(s.testoInBasso(), QStringLiteral("Note era già chiusa"));
 
     SceltaApp pagina(*f.monitor, true, 16);
     EXPECT_EQ(pagina.chiudi(), nullptr) << "in a page there is no close button";
@@ -242,10 +243,10 @@ TEST_F(ProvaPannello, SceltaDellAppVuotaSceltaEBloccata) {
 TEST_F(ProvaPannello, LaSceltaCopreIlPannelloSoloPerLibera) {
     PannelloPuntini p(*f.monitor, 900, false, [] {});
     p.show();
-    prova::cambiaPannello(f.m(), [&](StatoPannello& r) { r.azione = Azione::alleggerisci; });
+    f.m().apriAzione(Azione::alleggerisci);
     f.cambiati({"azione"});
     EXPECT_FALSE(p.scelta()->isVisible());
-    prova::cambiaPannello(f.m(), [&](StatoPannello& r) { r.azione = Azione::libera; });
+    f.m().apriAzione(Azione::libera);
     f.cambiati({"azione"});
     EXPECT_TRUE(p.scelta()->isVisible());
     EXPECT_EQ(p.scelta()->geometry(), p.rect());

@@ -39,8 +39,6 @@ TEST(ElencoApp, OrdiniConPariPerNomeENumeriPerValore) {
     EXPECT_EQ(nomi(ordina(tutte, Ordine::alfabetico)), (std::vector<std::string>{"a", "app 9", "App 10", "b"}));
     EXPECT_EQ(nomi(ordina(tutte, Ordine::peso)), (std::vector<std::string>{"app 9", "a", "App 10", "b"}));
     EXPECT_EQ(nomi(ordina(tutte, Ordine::uso)), (std::vector<std::string>{"app 9", "b", "a", "App 10"}));
-    EXPECT_EQ(ordineDaEtichetta("Ultimo uso"), Ordine::uso);
-    EXPECT_EQ(ordineDaEtichetta("ultimo uso"), std::nullopt);
 }
 
 TEST(ElencoApp, GruppiPerOrdineTueAParte) {
@@ -83,7 +81,7 @@ TEST(ElencoApp, GruppiPerSviluppatore) {
     EXPECT_EQ(soloSole[0].id, "sole");
 }
 
-TEST(ElencoApp, SpuntaDiGruppoETaglio) {
+TEST(ElencoApp, SpuntaEPesoDiGruppo) {
     Gruppo g;
     g.id = "tutte";
     g.titolo = "T";
@@ -96,17 +94,7 @@ TEST(ElencoApp, SpuntaDiGruppoETaglio) {
     EXPECT_EQ(statoGruppo(g, scelte), StatoGruppo::pieno);
     scegliGruppo(g, scelte);
     EXPECT_TRUE(scelte.empty());
-    Gruppo h = g;
-    h.id = "altro";
-    h.app.resize(4);
-    const auto tagliati = tagliaGruppi({g, h}, 6);
-    ASSERT_EQ(tagliati.size(), 1u);
-    EXPECT_EQ(tagliati[0].app.size(), 5u);
-    EXPECT_EQ(tagliati[0].quante, 5);
-    EXPECT_EQ(tagliati[0].peso(), 60);
-    const auto corti = tagliaGruppi({g}, 2);
-    EXPECT_EQ(corti[0].app.size(), 2u);
-    EXPECT_EQ(corti[0].peso(), 60);
+    EXPECT_EQ(g.peso(), 60);
 }
 
 TEST(ElencoApp, QuandoUsataERigheEsito) {

@@ -18,7 +18,6 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 using prova::cambiaLetture;
-using prova::cambiaPannello;
 
 // A monitor on fake readers, a clock and a scheduler moved by hand, and a
 // fixture process table; the reading queue runs work at once unless held.
@@ -445,7 +444,6 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 using prova::cambiaLetture;
-using prova::cambiaPannello;
 
 class ChiusuraNelMonitor : public MonitorDiProva {
 protected:
@@ -467,8 +465,12 @@ protected:
         }
         auto m = std::make_unique<MotoreMonitor>(s);
         prova::scriviProcesso(proc.percorso(), {.pid = 4100, .nome = "editor", .avvio = 777});
-        cambiaLetture(*m, [&](LettureMonitor& r) { r.gruppiPid[app.id] = {4100, 4101}; });   // 4101 has gone already
-        cambiaPannello(*m, [&](StatoPannello& r) { r.candidate = {app}; });
+        cambiaLetture(*m, [&](LettureMonitor& r) {
+            r.ultimeApp = {{app.id, app.nome, app.id, app.cpu, app.memoria}};
+            r.gruppiPid[app.id] = {4100, 4101};   // 4101 has gone already
+        });
+        m->apriAzione(Azione::alleggerisci);
+        EXPECT_EQ(m->pannello().candidate, std::vector{app});
         return m;
     }
 };
@@ -477,8 +479,8 @@ TEST_F(ChiusuraNelMonitor, LAppCheSeNeVaLasciaLaMemoriaLiberata) {
     finestre = EsitoChiusuraFinestre::chiesta;
     for (const bool riusato : {false, true}) {   // the number now belongs to another process
         auto m = monitor();
-        cambiaPannello(*m, [&](StatoPannello& r) { r.azione = Azione::libera; });
-        cambiaPannello(*m, [&](StatoPannello& r) { r.scelta = app; });
+        m->apriAzione(Azione::libera);
+        m->scegli(app);
         m->chiudiApp(app);
         EXPECT_FALSE(m->pannello().scelta);
         EXPECT_EQ(m->pannello().esito, "Chiudo Editor…");
@@ -508,7 +510,6 @@ TEST_F(ChiusuraNelMonitor, SenzaFinestreDaChiedereNessunSegnale) {
 TEST_F(ChiusuraNelMonitor, AncoraApertaOGiaChiusa) {
     finestre = EsitoChiusuraFinestre::chiesta;
     auto m = monitor();
-    cambiaPannello(*m, [&](StatoPannello& r) { r.azione = Azione::alleggerisci; });
     m->chiudiApp(app);
     pianificatore_->scorri(3000ms);
     EXPECT_EQ(m->pannello().esito, "Editor è ancora aperta: forse ti chiede di salvare qualcosa");
@@ -545,7 +546,6 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 using prova::cambiaLetture;
-using prova::cambiaPannello;
 
 // Rest and free memory on a fixture process table, a fake service manager
 // (scope → weights) and fake windows. "Editor" runs alone in its own scope;

@@ -148,19 +148,22 @@ TEST_F(SpazzaturaSicura, EtaEDimensioni) {
     EXPECT_LT(byteAllocati(rada.string()), MiB);
 }
 
-TEST_F(SpazzaturaSicura, ElencaFileRegolariSenzaSeguireCollegamenti) {
-    file("Library/Logs/A/uno.log", 10, 1);
-    file("Library/Logs/A/.nascosto", 10, 1);
-    file("Library/Logs/Esclusa/due.log", 10, 1);
-    file("Library/Logs/EsclusaAnche/tre.log", 10, 1);
-    file("Fuori/quattro.log", 10, 1);
+// The old logs take hidden files and names that are no text as they are, and
+// never what a link inside the logs leads to.
+TEST_F(SpazzaturaSicura, LogVecchiConOgniNomeSenzaSeguireCollegamenti) {
+    file("Library/Logs/A/uno.log", MiB, 10);
+    file("Library/Logs/A/.nascosto", MiB, 10);
+    file("Library/Logs/A/nome\ncon\xff.log", MiB, 10);
+    file("Fuori/quattro.log", 5 * MiB, 10);
     fs::create_directory_symlink(casa() / "Fuori", casa() / "Library/Logs/Link");
-    prova::scriviFile(casa() / "Library/Logs/A/nome\ncon\xff.log", "x");
-    auto elenco = elencaFileRegolari((casa() / "Library/Logs").string(), (casa() / "Library/Logs/Esclusa").string());
-    std::sort(elenco.begin(), elenco.end());
+    const auto voci = trovaSpazzaturaSicura();
+    ASSERT_EQ(voci.size(), 1u);
+    EXPECT_EQ(voci[0].titolo, "Log delle app più vecchi di 7 giorni (3 file)");
+    EXPECT_EQ(voci[0].byte, 3 * MiB);
+    auto percorsi = voci[0].percorsi;
+    std::sort(percorsi.begin(), percorsi.end());
     const std::string l = (casa() / "Library/Logs/A/").string();
-    EXPECT_EQ(elenco, (std::vector<std::string>{l + ".nascosto", l + "nome\ncon\xff.log", l + "uno.log"}));
-    EXPECT_TRUE(elencaFileRegolari((casa() / "manca").string()).empty());
+    EXPECT_EQ(percorsi, (std::vector<std::string>{l + ".nascosto", l + "nome\ncon\xff.log", l + "uno.log"}));
 }
 
 }  // namespace

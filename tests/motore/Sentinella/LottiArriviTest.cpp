@@ -47,28 +47,27 @@ TEST(LottiArrivi, UnioneTieneUnVerdettoPerPercorsoEIPiuNuovi) {
     const auto t0 = Orologio::Istante{} + std::chrono::hours(500000);
     std::vector<EsitoArrivo> arrivi{verdetto("/a", Livello::sospetto, 10, t0)};
     // Same file, same level, within ten minutes: kept as it was, nothing notified.
-    auto u = riceviEsiti(arrivi, {verdetto("/a", Livello::sospetto, 10, t0 + 5min)}, false);
+    auto u = riceviEsiti(arrivi, {verdetto("/a", Livello::sospetto, 10, t0 + 5min)});
     ASSERT_EQ(arrivi.size(), 1u);
     EXPECT_EQ(arrivi[0].data, t0);
     EXPECT_TRUE(u.daNotificare.empty());
     EXPECT_TRUE(u.salvare);
     // Another size, or after ten minutes: replaced at the front.
     for (const auto& nuovo : {verdetto("/a", Livello::sospetto, 11, t0 + 1min), verdetto("/a", Livello::sospetto, 11, t0 + 12min)}) {
-        riceviEsiti(arrivi, {verdetto("/b", Livello::pulito, 1, t0), nuovo}, false);
+        riceviEsiti(arrivi, {verdetto("/b", Livello::pulito, 1, t0), nuovo});
         ASSERT_EQ(arrivi.size(), 2u);
         EXPECT_EQ(arrivi[0], nuovo);
     }
-    u = riceviEsiti(arrivi, {verdetto("/c", Livello::pericoloso, 1, t0), verdetto("/d", Livello::info, 1, t0)}, false);
+    u = riceviEsiti(arrivi, {verdetto("/c", Livello::pericoloso, 1, t0), verdetto("/d", Livello::info, 1, t0)});
     ASSERT_EQ(u.daNotificare.size(), 1u);
     EXPECT_EQ(u.daNotificare[0].percorso, "/c");
-    EXPECT_TRUE(riceviEsiti(arrivi, {verdetto("/e", Livello::pericoloso, 1, t0)}, true).daNotificare.empty());
-    EXPECT_FALSE(riceviEsiti(arrivi, {}, false).salvare);
+    EXPECT_FALSE(riceviEsiti(arrivi, {}).salvare);
 }
 
 TEST(LottiArrivi, IlSessantunesimoPercorsoFaUscireIlPiuVecchio) {
     const auto t0 = Orologio::Istante{} + std::chrono::hours(500000);
     std::vector<EsitoArrivo> arrivi;
-    for (int i = 0; i < 61; ++i) riceviEsiti(arrivi, {verdetto("/p" + std::to_string(i), Livello::pulito, 1, t0)}, false);
+    for (int i = 0; i < 61; ++i) riceviEsiti(arrivi, {verdetto("/p" + std::to_string(i), Livello::pulito, 1, t0)});
     ASSERT_EQ(arrivi.size(), 60u);
     EXPECT_EQ(arrivi.front().percorso, "/p60");
     EXPECT_EQ(arrivi.back().percorso, "/p1");

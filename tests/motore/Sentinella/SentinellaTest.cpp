@@ -99,6 +99,10 @@ class SentinellaProva : public ::testing::Test {
 protected:
     void SetUp() override { fs::create_directories(luoghi_.casa() / "Downloads"); }
     std::string scaricati(const std::string& nome) const { return (luoghi_.casa() / "Downloads" / nome).string(); }
+    // The history a watchdog made afterwards starts from, as an earlier run saved it.
+    static void storiaSalvata(const std::vector<EsitoArrivo>& arrivi) {
+        scriviFile(Sentinella::fileArrivi(), esitiInJson(arrivi));
+    }
     // A child that calls `copione` suspicious, the watch switched on and the
     // script landing in Downloads: true once its verdict is in.
     bool arrivaUnCopioneSospetto(Sentinella& s, const std::string& copione) {
@@ -165,26 +169,35 @@ TEST_F(SentinellaProva, StoriaIlleggibileDiventaVuotaESiRiscrive) {
     EXPECT_TRUE(s.arrivi().empty());
     s.riceviEsiti({verdetto(scaricati("a.sh"), Livello::info)});
     EXPECT_EQ(Sentinella::caricaArrivi(), s.arrivi());
-    s.impostaSilenziosa(true);
-    s.riceviEsiti({verdetto(scaricati("b.sh"), Livello::info)});
-    EXPECT_EQ(Sentinella::caricaArrivi().size(), 1u);
 }
 
 TEST_F(SentinellaProva, DaGuardareSoloCioCheAspettaLUtente) {
     for (const std::string n : {"tolto.sh", "quarantena.sh", "lasciato.sh", "guarda.sh", "pulito.sh"}) {
         if (n != "tolto.sh") scriviFile(scaricati(n), "x");
     }
-    Sentinella s(app_.ospite());
-    auto& a = s.arriviDaCambiare();
-    a = {verdetto(scaricati("tolto.sh"), Livello::pericoloso), verdetto(scaricati("quarantena.sh"), Livello::pericoloso),
-         verdetto(scaricati("lasciato.sh"), Livello::sospetto), verdetto(scaricati("guarda.sh"), Livello::sospetto),
-         verdetto(scaricati("pulito.sh"), Livello::info)};
+    std::vector<EsitoArrivo> a{
+        verdetto(scaricati("tolto.sh"), Livello::pericoloso), verdetto(scaricati("quarantena.sh"), Livello::pericoloso),
+        verdetto(scaricati("lasciato.sh"), Livello::sospetto), verdetto(scaricati("guarda.sh"), Livello::sospetto),
+        verdetto(scaricati("pulito.sh"), Livello::info)};
     a[1].inQuarantena = "123";
     a[2].lasciato = true;
     a[3].lasciato = false;
+    storiaSalvata(a);
+    int cambi = 0;
+    auto o = app_.ospite();
+    o.cambiato = [&] { ++cambi; };
+    Sentinella s(std::move(o));
     const auto d = s.daGuardare();
     ASSERT_EQ(d.size(), 1u);
     EXPECT_EQ(d[0].percorso, scaricati("guarda.sh"));
+
+    // Let be, it needs the user no more, from now and at the next start.
+    s.lascia("/nessuno|1");
+    EXPECT_EQ(cambi, 0);
+    s.lascia(d[0].id());
+    EXPECT_EQ(cambi, 1);
+    EXPECT_TRUE(s.daGuardare().empty());
+    EXPECT_EQ(Sentinella::caricaArrivi()[3].lasciato, true);
 }
 
 // A file the user has just put back from the quarantine is the user's choice,
@@ -206,11 +219,12 @@ TEST_F(SentinellaProva, UnFileAppenaRimessoNonEUnArrivo) {
 
 TEST_F(SentinellaProva, UnArrivoVaInQuarantenaEDaGuardareSeNeAccorge) {
     scriviFile(scaricati("virus.sh"), "x");
-    Sentinella s(app_.ospite());
-    auto& a = s.arriviDaCambiare();
     // The same arrival twice (same path, same second) and one that vanished meanwhile.
-    a = {verdetto(scaricati("virus.sh"), Livello::pericoloso), verdetto(scaricati("virus.sh"), Livello::pericoloso),
-         verdetto(scaricati("sparito.sh"), Livello::sospetto)};
+    const std::vector<EsitoArrivo> a{verdetto(scaricati("virus.sh"), Livello::pericoloso),
+                                     verdetto(scaricati("virus.sh"), Livello::pericoloso),
+                                     verdetto(scaricati("sparito.sh"), Livello::sospetto)};
+    storiaSalvata(a);
+    Sentinella s(app_.ospite());
     std::optional<std::optional<std::string>> esito;
     s.quarantenaArrivo(a[2], [&](std::optional<std::string> e) { esito = std::move(e); });
     ASSERT_TRUE(app_.finche([&] { return esito.has_value(); }));
@@ -294,11 +308,11 @@ TEST_F(SentinellaProva, QuarantenaDiUnArrivo) {
         return spostaInQuarantena(p, r, b, senzaPassword);
     };
     o.quarantenaCambiata = [&](const std::vector<ElementoQuarantena>& l) { elenchi.push_back(l); };
-    Sentinella s(std::move(o));
     const EsitoArrivo pericoloso = verdetto(copione, Livello::pericoloso);
     EsitoArrivo conRegola = verdetto(scaricati("altro.sh"), Livello::sospetto);
     conRegola.regole = {"Copione_Scaricato", "Altra"};
-    s.arriviDaCambiare() = {conRegola, pericoloso};
+    storiaSalvata({conRegola, pericoloso});
+    Sentinella s(std::move(o));
 
     const auto quarantena = [&](const EsitoArrivo& e) {
         std::optional<std::optional<std::string>> esito;
