@@ -40,7 +40,9 @@ void fotogrammaConTutteLeCarteInMoto(benchmark::State& stato) {
     fissaPreferenzeDesktop(false, true);
     prova::MonitorFinto f;
     prova::riempiMacchina(f.m(), static_cast<int>(stato.range(0)));
-    PannelloPuntini p(*f.monitor, 1200, false, [] {});
+    PannelloPuntini p(*f.monitor, 1200, [] {});
+    p.show();
+    gira(2000);   // the entrance is over: every card lit
     QImage immagine(p.size() * 2, QImage::Format_ARGB32_Premultiplied);
     immagine.setDevicePixelRatio(2);
     int i = 0;
@@ -77,7 +79,7 @@ struct PannelloAperto {
         fissaPreferenzeDesktop(false, true);
         prova::riempiMacchina(f.m(), 8);
         f.m().velocita().mostraLettura(std::nullopt);
-        p = std::make_unique<PannelloPuntini>(*f.monitor, 1200, true, [] {});
+        p = std::make_unique<PannelloPuntini>(*f.monitor, 1200, [] {});
         new SeguiVisibilita(p.get());
         p->show();
         gira(2000);   // the entrance is over

@@ -21,6 +21,7 @@
 #include "interfaccia/Marchio/ConBenvenuto.h"
 #include "interfaccia/Monitor/PannelloPuntini.h"
 #include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Suoni/PreferenzeDesktop.h"
 
 namespace velto::Prove {
 namespace {
@@ -113,12 +114,17 @@ PannelloProve apriPannelloProve(bool scuro) {
     forzaSchema(scuro);
     Monitor::condiviso().aggiungiCliente(clienteProve);
     auto* carta = new CartaPannello(scuro);
-    auto* vista = new PannelloPuntini(Monitor::condiviso(), std::numeric_limits<double>::infinity(), false, [] {}, carta);
+    auto* vista = new PannelloPuntini(Monitor::condiviso(), std::numeric_limits<double>::infinity(), [] {}, carta);
     carta->layout()->addWidget(vista);
     impostaSchema(carta, schemaDi(scuro));
     carta->adjustSize();
     if (const QScreen* s = carta->screen()) centraSu(carta, s);
+    // Shown with no motion, the panel's dots stand lit from its first frame:
+    // its entrance is no part of the pictures and probes that follow.
+    const bool menoMoto = menoMotoDesktop(), suoni = suoniDiSistemaAccesi();
+    fissaPreferenzeDesktop(true, suoni);
     mostraDavanti(carta);
+    fissaPreferenzeDesktop(menoMoto, suoni);
     return {carta, vista};
 }
 

@@ -17,10 +17,12 @@
 #include "Prove/FinestraSemplice.h"
 #include "Prove/FinestreProve.h"
 #include "Prove/ImmagineFinestra.h"
+#include "Prove/ScenaAiutante.h"
 #include "interfaccia/App/AiutanteOsservato.h"
 #include "interfaccia/App/Tinte.h"
 #include "interfaccia/FinestraGrande/SchedaAiutante.h"
 #include "interfaccia/FinestraVetro/FinestraSagomata.h"
+#include "interfaccia/Puntini/PianificatoreQt.h"
 #include "motore/AiutanteVelto/AiutanteDiSistema.h"
 
 namespace velto::Prove {
@@ -37,7 +39,7 @@ std::string nomeFoto(const char* fase, bool scuro) {
     return std::string("aiutante-") + fase + "-" + (scuro ? "scuro" : "chiaro") + ".png";
 }
 
-void mostraFase(std::optional<Fase> fase) { AiutanteDiSistema::condiviso().mostraFasePerFoto(fase); }
+void mostraFase(std::optional<Fase> fase) { mettiInScenaAiutante(fase); }
 
 // The window tour: one appearance (light first), both steps, then the next appearance.
 void fotografaFasi(std::string cartella, bool scuro, QWidget* finestra, std::size_t i);
@@ -103,7 +105,11 @@ bool avviaFotoAiutanteScheda(const ArgomentiProve& argomenti) {
 void modoFotoAiutante(const ArgomentiProve& argomenti) {
     const auto cartella = cartellaDopo(argomenti, "--foto-aiutante");
     if (!cartella) return;
-    disegnaEdEsci([&] { disegnaScheda(*cartella); });
+    disegnaEdEsci([&] {
+        // The flow's looks wait on this loop, as in the app, never on threads of their own.
+        installaPianificatoreQt();
+        disegnaScheda(*cartella);
+    });
 }
 
 }  // namespace velto::Prove

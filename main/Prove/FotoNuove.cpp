@@ -17,6 +17,7 @@
 
 #include "Prove/ArgomentiProve.h"
 #include "Prove/CatturaFinestra.h"
+#include "Prove/GiraFinche.h"
 #include "interfaccia/Aggiornamenti/PannelloAggiornamenti.h"
 #include "interfaccia/DisinstallaVista/DisinstallaOsservato.h"
 #include "interfaccia/DisinstallaVista/ModaleDisinstalla.h"
@@ -24,6 +25,7 @@
 #include "interfaccia/PrivacyVista/PannelloRimedi.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/IconaPercorso.h"
+#include "interfaccia/Suoni/PreferenzeDesktop.h"
 #include "interfaccia/ServiziVista/ModaleServizi.h"
 #include "interfaccia/ServiziVista/PannelloAccesso.h"
 #include "interfaccia/ServiziVista/PannelloServizi.h"
@@ -99,15 +101,26 @@ void scaldaIcone(const std::vector<std::string>& percorsi) {
 
 void fotografaRimedi(const std::string& cartella) {
     using R = PannelloRimedi;
-    // A panel of its own, opened before it is staged: its index reading answers
-    // what the picture shows, and its remedies do nothing.
-    R p({[](R::Rimedio) { return R::Stato{}; }, [] { return std::string("acceso"); }, [] { return false; }, 0});
+    using Caso = R::Stato::Caso;
+    // A panel of its own whose remedies do nothing: Mail's answers with the
+    // outcome the picture shows, the index reads as on. It is walked as the
+    // user walks it: Mail asked and run to its end, then the DNS asked.
+    R p({[](R::Rimedio r) {
+             if (r != R::Rimedio::mail) return R::Stato{};
+             return R::Stato{Caso::fatto, "Database di Mail da 1,2 GB a 640 MB. Le email non sono state toccate; la "
+                                          "copia di prima è in Velto › Copie."};
+         },
+         [] { return std::string("acceso"); }, [] { return false; }, 0});
+    // The remedy's sounds stay off: the pictures make no noise.
+    const bool menoMoto = menoMotoDesktop(), suoni = suoniDiSistemaAccesi();
+    fissaPreferenzeDesktop(menoMoto, false);
     p.apri();
-    p.mostra({{R::Rimedio::mail,
-               {R::Stato::Caso::fatto,
-                "Database di Mail da 1,2 GB a 640 MB. Le email non sono state toccate; la copia di prima è in Velto › Copie."}},
-              {R::Rimedio::dns, {R::Stato::Caso::conferma, ""}}},
-             "acceso");
+    p.chiedi(R::Rimedio::mail);
+    p.conferma(R::Rimedio::mail);
+    giraFinche([&p] { return p.stato(R::Rimedio::mail).caso == Caso::fatto && p.spotlight() == "acceso"; });
+    QCoreApplication::processEvents();   // the done sound, queued behind the outcome
+    fissaPreferenzeDesktop(menoMoto, suoni);
+    p.chiedi(R::Rimedio::dns);
     fotografaFoglio([&p](QWidget* g) { return new ModaleRimedi(p, true, {}, g); }, "rimedi", cartella);
 }
 

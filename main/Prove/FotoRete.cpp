@@ -21,6 +21,7 @@
 #include "interfaccia/Monitor/PannelliRete.h"
 #include "interfaccia/Monitor/PannelloPuntini.h"
 #include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Suoni/PreferenzeDesktop.h"
 
 namespace velto::Prove {
 namespace {
@@ -78,8 +79,7 @@ void fotoPannello(const std::string& cartella, const std::string& chiave, bool s
     Monitor& m = Monitor::condiviso();
     Fondo vista(grigio(scuro ? grigioFondoScuro : grigioFondoChiaro), grigio(scuro ? grigioCartaScuro : grigioCartaChiaro),
                 marginePannelloPunti, scuro);
-    auto* pannello = new PannelloPuntini(m, std::numeric_limits<double>::infinity(), false, [] {}, &vista);
-    pannello->accendiSubito();
+    auto* pannello = new PannelloPuntini(m, std::numeric_limits<double>::infinity(), [] {}, &vista);
     vista.riga()->addWidget(pannello);
     vista.adjustSize();
     renderizzaPNG(&vista, scalaFoto, nomeFile(cartella, "pannello-" + chiave + ".png"));
@@ -89,7 +89,7 @@ void fotoFinestra(const std::string& cartella, const std::string& chiave, bool s
     Monitor& m = Monitor::condiviso();
     Fondo vista(qColore(Inchiostri::per(scuro ? Schema::scuro : Schema::chiaro).fondo), std::nullopt,
                 margineFinestraPunti, scuro);
-    vista.riga()->addWidget(new PannelloPuntiniInternet(m, true, &vista), 0, Qt::AlignTop);
+    vista.riga()->addWidget(new PannelloPuntiniInternet(m, &vista), 0, Qt::AlignTop);
     vista.riga()->addWidget(new PannelloPuntiniCollegati(m, &vista), 0, Qt::AlignTop);
     vista.riga()->addStretch(1);
     vista.setFixedWidth(larghezza + 2 * margineFinestraPunti);
@@ -120,6 +120,8 @@ void fotografaStati(const std::string& cartella) {
 void fotografaRete(const std::string& cartella) {
     std::error_code ec;
     std::filesystem::create_directories(cartella, ec);
+    // No motion: the panel's dots stand lit as it comes into the picture.
+    fissaPreferenzeDesktop(true, suoniDiSistemaAccesi());
     preparaMonitorPerFoto();
     pausa(attesaLettureSecondi, [cartella] { fotografaStati(cartella); });
 }

@@ -14,6 +14,7 @@
 #include "Prove/ArgomentiProve.h"
 #include "Prove/CatturaFinestra.h"
 #include "Prove/Giro.h"
+#include "Prove/ScenaAiutante.h"
 #include "app/AgganciProve.h"
 #include "interfaccia/AlleggerisciClaude/PannelloClaude.h"
 #include "interfaccia/App/AspettoApp.h"
@@ -96,9 +97,8 @@ void aggiungiPagine(Giro& g) {
 // The sheets that replace a page, each staged through the feature that owns it.
 void aggiungiSchede(Giro& g) {
     using Fase = AiutanteDiSistema::Fase;
-    g.passi.push_back({[] { AiutanteDiSistema::condiviso().mostraFasePerFoto(Fase::spiega); },
-                       attesaComparsaSchermoSecondi, "scheda-aiutante",
-                       [] { AiutanteDiSistema::condiviso().mostraFasePerFoto(std::nullopt); }});
+    g.passi.push_back({[] { mettiInScenaAiutante(Fase::spiega); }, attesaComparsaSchermoSecondi, "scheda-aiutante",
+                       [] { mettiInScenaAiutante(std::nullopt); }});
     g.passi.push_back({[] { Controlli::condiviso().motore().chiusura().preparaChiusura(3, false); }, attesaComparsaSchermoSecondi,
                        "scheda-chiudi", [] { Controlli::condiviso().motore().chiusura().annullaChiusura(); }});
     g.passi.push_back({[] { Monitor::condiviso().apriAzione(Azione::libera); }, attesaComparsaSchermoSecondi,

@@ -61,9 +61,8 @@ class PannelloSuVetro final : public QWidget {
 public:
     explicit PannelloSuVetro(Schema schema) {
         impostaSchemaDelGiro(*this, schema);
-        auto* pannello = new PannelloPuntini(Monitor::condiviso(), std::numeric_limits<double>::infinity(), false, [] {},
-                                             this);
-        pannello->accendiSubito();
+        // The tour's root has turned the animations off: the dots stand lit once the picture shows the panel.
+        auto* pannello = new PannelloPuntini(Monitor::condiviso(), std::numeric_limits<double>::infinity(), [] {}, this);
         setFixedSize(pannello->size());
     }
 

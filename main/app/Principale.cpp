@@ -17,6 +17,8 @@
 #include "interfaccia/Controlli/Controlli.h"
 #include "motore/AiutanteVelto/AiutanteDiSistema.h"
 #include "motore/Antivirus/RegoleAggiornate.h"
+#include "motore/Sistema/EsecutorePrincipale.h"
+#include "motore/Suoni/LettoreSuoni.h"
 #include "interfaccia/Puntini/PianificatoreQt.h"
 #include "interfaccia/Suoni/SuoniQt.h"
 #include "piattaforma/Argomenti.h"
@@ -53,6 +55,9 @@ int principale(int argc, char** argv) {
     // The helper's state and its enabling (with the system's password dialog)
     // are read and run off the interface thread.
     AiutanteDiSistema::condiviso().impostaSfondo([](std::function<void()> f) { std::thread(std::move(f)).detach(); });
+    // An approval the user has just given is heard, as a finished job is.
+    AiutanteDiSistema::condiviso().impostaSuonoApprovato(
+        [] { eseguiSulPrincipale([] { suona(Suono::di(Suono::Tipo::strumentoPulito)); }); });
     installaControlli();
     // The interface sounds, and the click that follows every press in Velto's windows.
     installaSuoniQt();

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -63,30 +64,30 @@ struct Scena {
     std::function<QWidget*(Monitor&)> crea;
 };
 
-PannelloPuntini* pannello(Monitor& m, bool scorrevole, double altezza = 1400) {
-    auto* p = new PannelloPuntini(m, altezza, scorrevole, [] {});
-    p->accendiSubito();
-    return p;
+// Unbounded, the panel keeps its whole column; with the animations turned off
+// (in main), its dots stand lit as soon as the picture shows it.
+PannelloPuntini* pannello(Monitor& m, double altezza = std::numeric_limits<double>::infinity()) {
+    return new PannelloPuntini(m, altezza, [] {});
 }
 
 std::vector<Scena> scene() {
     return {
         {"pannello-fisso-8core", [](MotoreMonitor& m) { prova::riempiMacchina(m, 8); },
-         [](Monitor& m) { return pannello(m, false); }},
+         [](Monitor& m) { return pannello(m); }},
         {"pannello-fisso-24core-cento",
          [](MotoreMonitor& m) {
              prova::riempiMacchina(m, 24);
              prova::riempiCentoDispositivi(m);
              prova::cambiaLetture(m, [&](LettureMonitor& r) { r.accesoDa = 9 * 86400; });
          },
-         [](Monitor& m) { return pannello(m, false); }},
+         [](Monitor& m) { return pannello(m); }},
         {"pannello-scorso-in-fondo",
          [](MotoreMonitor& m) {
              prova::riempiMacchina(m, 24);
              prova::riempiCentoDispositivi(m);
          },
          [](Monitor& m) {
-             auto* p = pannello(m, true, 560);
+             auto* p = pannello(m, 560);
              p->scorre()->verticalScrollBar()->setValue(p->scorre()->verticalScrollBar()->maximum());
              return p;
          }},
@@ -94,7 +95,7 @@ std::vector<Scena> scene() {
          [](MotoreMonitor& m) {
              prova::cambiaLetture(m, [&](LettureMonitor& r) { r.memoria.totale = 16ull << 30; });
          },
-         [](Monitor& m) { return pannello(m, false); }},
+         [](Monitor& m) { return pannello(m); }},
         {"pannello-lavori-e-misura",
          [](MotoreMonitor& m) {
              prova::riempiMacchina(m, 8);
@@ -109,7 +110,7 @@ std::vector<Scena> scene() {
              m.velocita().mostraLettura(l);
              prova::espulso(m, "BACKUP");
          },
-         [](Monitor& m) { return pannello(m, false); }},
+         [](Monitor& m) { return pannello(m); }},
         {"pannello-scelta-app",
          [](MotoreMonitor& m) {
              prova::riempiMacchina(m, 8);
@@ -118,7 +119,7 @@ std::vector<Scena> scene() {
                                                AppDaChiudere{"/c", "Thunderbird", 0, 900ull << 20, false}});
              m.scegli(m.pannello().candidate[0]);   // the blocked one, the heaviest
          },
-         [](Monitor& m) { return pannello(m, false); }},
+         [](Monitor& m) { return pannello(m); }},
         {"pannello-1tb-memoria-disco-enorme",
          [](MotoreMonitor& m) {
              prova::riempiMacchina(m, 64);
@@ -127,13 +128,13 @@ std::vector<Scena> scene() {
              prova::cambiaLetture(m, [&](LettureMonitor& r) { r.disco = StatoDisco{-5, 9'000'000'000'000'000}; });
              prova::cambiaLetture(m, [&](LettureMonitor& r) { r.core[3] = NAN; });
          },
-         [](Monitor& m) { return pannello(m, false); }},
+         [](Monitor& m) { return pannello(m); }},
         {"internet-e-collegati",
          [](MotoreMonitor& m) { prova::riempiMacchina(m, 8); },
          [](Monitor& m) {
              auto* w = new QWidget;
              w->setAttribute(Qt::WA_TranslucentBackground);
-             auto* i = new PannelloPuntiniInternet(m, true, w);
+             auto* i = new PannelloPuntiniInternet(m, w);
              auto* c = new PannelloPuntiniCollegati(m, w);
              i->setGeometry(0, 0, 360, 190);
              c->setGeometry(380, 0, 380, 190);

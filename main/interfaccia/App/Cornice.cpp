@@ -28,7 +28,7 @@ Cornice::Cornice(Comparsa& comparsa, int altezza, std::function<void()> apriVelt
     : QWidget(genitore), comparsa_(&comparsa), apriVelto_(std::move(apriVelto)) {
     setAttribute(Qt::WA_TranslucentBackground);
     resize(static_cast<int>(larghezzaPannelloPunti), altezza);
-    contenuto_ = new PannelloPuntini(Monitor::condiviso(), altezza - 2 * margine, true, [this] {
+    contenuto_ = new PannelloPuntini(Monitor::condiviso(), altezza - 2 * margine, [this] {
         if (apriVelto_) apriVelto_();
     }, this);
     contenuto_->installEventFilter(this);

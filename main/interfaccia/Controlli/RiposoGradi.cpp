@@ -164,7 +164,7 @@ RiposoGradi::RiposoGradi(Controlli& c, QWidget* genitore) : QWidget(genitore), c
         l->addSpacing(16);
         auto* pannelli = new QHBoxLayout;
         pannelli->setSpacing(36);
-        pannelli->addWidget(new PannelloPuntiniInternet(*m, true, this), 1, Qt::AlignTop);
+        pannelli->addWidget(new PannelloPuntiniInternet(*m, this), 1, Qt::AlignTop);
         pannelli->addWidget(new PannelloPuntiniCollegati(*m, this), 1, Qt::AlignTop);
         l->addLayout(pannelli);
     }

@@ -288,7 +288,7 @@ void ContenutoDisco::aggiorna() {
 
 // ---------------------------------------------------------------- devices card
 
-CartaCollegati::CartaCollegati(Monitor& m, bool scorrevole, QWidget* genitore) : QWidget(genitore) {
+CartaCollegati::CartaCollegati(Monitor& m, QWidget* genitore) : QWidget(genitore) {
     auto* colonna = colonnaCarta(this, 9);
     auto* titolo = new Etichetta(QStringLiteral("Collegati"), std::nullopt, this);
     auto* testa = new QHBoxLayout;
@@ -298,7 +298,7 @@ CartaCollegati::CartaCollegati(Monitor& m, bool scorrevole, QWidget* genitore) :
     colonna->addLayout(testa);
     auto* imbottito = new QWidget;
     auto* l = new QVBoxLayout(imbottito);
-    l->setContentsMargins(16, 0, 14, scorrevole ? 12 : 0);
+    l->setContentsMargins(16, 0, 14, 12);
     elenco_ = new ElencoCollegati(m, OpzioniCollegati::dellaCarta(), imbottito);
     l->addWidget(elenco_);
     // In a still picture the list cannot scroll: what does not fit fades out at the bottom.

@@ -130,7 +130,7 @@ private:
 class CartaCollegati final : public QWidget {
     Q_OBJECT
 public:
-    CartaCollegati(Monitor& m, bool scorrevole, QWidget* genitore = nullptr);
+    explicit CartaCollegati(Monitor& m, QWidget* genitore = nullptr);
     void impostaAltezzaRete(int altezza);
     ElencoCollegati* elenco() const { return elenco_; }
 

@@ -99,10 +99,8 @@ void ContenutoInternet::aggiorna(bool anima) {
     tasto_->impostaLavoro(misura);
 }
 
-PannelloPuntiniInternet::PannelloPuntiniInternet(Monitor& m, bool apparso, QWidget* genitore)
-    : ContenutoInternet(m, OpzioniInternet::pannello(), genitore) {
-    impostaApparso(apparso);
-}
+PannelloPuntiniInternet::PannelloPuntiniInternet(Monitor& m, QWidget* genitore)
+    : ContenutoInternet(m, OpzioniInternet::pannello(), genitore) {}
 
 ElencoCollegati::ElencoCollegati(Monitor& m, OpzioniCollegati opzioni, QWidget* genitore)
     : QWidget(genitore), m_(m), o_(opzioni) {

@@ -59,9 +59,7 @@ private:
 class PannelloPuntiniInternet final : public ContenutoInternet {
     Q_OBJECT
 public:
-    // `apparso`: false keeps the chart at zero until the host calls `impostaApparso`.
-    explicit PannelloPuntiniInternet(Monitor& m, bool apparso = true, QWidget* genitore = nullptr);
-    void impostaApparso(bool apparso) { impostaAcceso(apparso ? 1 : 0); }
+    explicit PannelloPuntiniInternet(Monitor& m, QWidget* genitore = nullptr);
 };
 
 // The device rows: the card lists the disks (with their eject buttons) and its

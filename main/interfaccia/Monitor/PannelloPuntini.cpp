@@ -62,9 +62,8 @@ Carta* cartaCon(QWidget* contenuto, QWidget* genitore) {
 
 }  // namespace
 
-PannelloPuntini::PannelloPuntini(Monitor& m, double altezzaMassima, bool scorrevole, std::function<void()> apriVelto,
-                                 QWidget* genitore)
-    : QWidget(genitore), m_(m), altezzaMassima_(altezzaMassima), scorrevole_(scorrevole) {
+PannelloPuntini::PannelloPuntini(Monitor& m, double altezzaMassima, std::function<void()> apriVelto, QWidget* genitore)
+    : QWidget(genitore), m_(m), altezzaMassima_(altezzaMassima) {
     setAttribute(Qt::WA_TranslucentBackground);
     colonna_ = new QWidget;
     colonna_->setAttribute(Qt::WA_TranslucentBackground);
@@ -97,7 +96,7 @@ PannelloPuntini::PannelloPuntini(Monitor& m, double altezzaMassima, bool scorrev
     cartaInternet_->setFixedWidth(static_cast<int>(Pannello::larghezzaCartaRete));
     cartaInternet_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     cartaInternet_->installEventFilter(this);
-    collegati_ = new CartaCollegati(m_, scorrevole_, colonna_);
+    collegati_ = new CartaCollegati(m_, colonna_);
     bassa->addWidget(cartaInternet_, 0, Qt::AlignTop);
     bassa->addWidget(collegati_, 0, Qt::AlignTop);
     bassa->addStretch(1);
@@ -105,18 +104,14 @@ PannelloPuntini::PannelloPuntini(Monitor& m, double altezzaMassima, bool scorrev
 
     l->addWidget(new FondoPannello(std::move(apriVelto), IconaEsci::cornice, false, colonna_));
 
-    if (scorrevole_) {
-        scorre_ = new QScrollArea(this);
-        scorre_->setFrameShape(QFrame::NoFrame);
-        scorre_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scorre_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scorre_->setAttribute(Qt::WA_TranslucentBackground);
-        scorre_->viewport()->setAutoFillBackground(false);
-        scorre_->setWidget(colonna_);
-        colonna_->setAutoFillBackground(false);
-    } else {
-        colonna_->setParent(this);
-    }
+    scorre_ = new QScrollArea(this);
+    scorre_->setFrameShape(QFrame::NoFrame);
+    scorre_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scorre_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scorre_->setAttribute(Qt::WA_TranslucentBackground);
+    scorre_->viewport()->setAutoFillBackground(false);
+    scorre_->setWidget(colonna_);
+    colonna_->setAutoFillBackground(false);
     colonna_->installEventFilter(this);
 
     scelta_ = new SceltaApp(m_, false, 30, this);
@@ -125,8 +120,7 @@ PannelloPuntini::PannelloPuntini(Monitor& m, double altezzaMassima, bool scorrev
     seguiMonitor(this, m_, {"accesoDa", "lavoro", "azione", "lettura"}, [this] { aggiornaTestata(); });
     aggiornaTestata();
     aggiornaScelta();
-    impostaAcceso(scorrevole_ ? 0 : 1);
-    if (!scorrevole_) apparso_ = true;
+    impostaAcceso(0);
     misura();
 }
 
@@ -185,17 +179,11 @@ void PannelloPuntini::impostaAcceso(double quota) {
     internet_->impostaAcceso(quota);
 }
 
-void PannelloPuntini::accendiSubito() {
-    if (entrata_) entrata_->stop();
-    apparso_ = true;
-    impostaAcceso(1);
-}
-
 void PannelloPuntini::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (apparso_) return;
     apparso_ = true;
-    if (!scorrevole_ || menoMotoDesktop()) return impostaAcceso(1);
+    if (menoMotoDesktop()) return impostaAcceso(1);
     entrata_ = new QVariantAnimation(this);
     entrata_->setStartValue(0.0);
     entrata_->setEndValue(1.0);
@@ -215,16 +203,17 @@ void PannelloPuntini::misura() {
     colonna_->layout()->activate();
     // A widget not yet shown gets its resize events only when shown: follow the card now too.
     collegati_->impostaAltezzaRete(cartaInternet_->height());
-    const int altezza = scorrevole_ ? std::min(alta, static_cast<int>(altezzaMassima_)) : alta;
+    // Compared as doubles, so that an unbounded (infinite) most is never cast to an integer.
+    const int altezza = altezzaMassima_ < alta ? static_cast<int>(altezzaMassima_) : alta;
     setFixedSize(static_cast<int>(Pannello::larghezza), altezza);
-    if (scorre_) scorre_->setGeometry(0, 0, width(), altezza);
+    scorre_->setGeometry(0, 0, width(), altezza);
     scelta_->setGeometry(rect());
 }
 
 QSize PannelloPuntini::sizeHint() const { return size(); }
 
 void PannelloPuntini::resizeEvent(QResizeEvent*) {
-    if (scorre_) scorre_->setGeometry(rect());
+    scorre_->setGeometry(rect());
     scelta_->setGeometry(rect());
 }
 

@@ -2,9 +2,9 @@
 // The content of the floating panel under the status item: a column of
 // rounded cards (header, processor and memory, disk, internet and devices,
 // footer) drawn in dots from the monitor, with the app picker over it while
-// the free-memory choice is open. Scrollable in the panel, at its natural
-// height in still pictures; the dots of every card fill together once it
-// appears (at once with Reduce Motion or in a still picture).
+// the free-memory choice is open. As tall as its column up to the most it may
+// take, then the column scrolls; the dots of every card fill together once it
+// appears (at once with the desktop's animations off).
 #include <QWidget>
 
 #include <functional>
@@ -27,10 +27,9 @@ class CartaCollegati;
 class PannelloPuntini final : public QWidget {
     Q_OBJECT
 public:
-    PannelloPuntini(Monitor& m, double altezzaMassima, bool scorrevole, std::function<void()> apriVelto,
-                    QWidget* genitore = nullptr);
+    // An infinite `altezzaMassima` never scrolls: the panel keeps its column's height.
+    PannelloPuntini(Monitor& m, double altezzaMassima, std::function<void()> apriVelto, QWidget* genitore = nullptr);
 
-    bool apparso() const { return apparso_; }
     double acceso() const { return acceso_; }
     QScrollArea* scorre() const { return scorre_; }
     QWidget* colonna() const { return colonna_; }
@@ -44,8 +43,6 @@ public:
     ContenutoInternet* internet() const { return internet_; }
     QWidget* cartaInternet() const { return cartaInternet_; }
     CartaCollegati* collegati() const { return collegati_; }
-    // The painting of still pictures: everything lit, no entrance.
-    void accendiSubito();
 
     QSize sizeHint() const override;
 
@@ -63,7 +60,6 @@ private:
 
     Monitor& m_;
     double altezzaMassima_;
-    bool scorrevole_;
     bool apparso_ = false;
     double acceso_ = 0;
     QWidget* colonna_;

@@ -108,19 +108,6 @@ void PannelloPrivacy::togli() {
 
 void PannelloPrivacy::allaChiusura() { giroBrowser_.stop(); }
 
-void PannelloPrivacy::mostra(std::vector<VocePrivacy> voci, std::set<std::string> scelte, Passo passo,
-                             std::set<std::string> aperti, std::optional<Privacy::Esito> esito) {
-    if (esito) imposta(esito_, std::move(esito));
-    std::set<std::string> tutti;
-    for (const VocePrivacy& v : voci) tutti.insert(v.gruppo);
-    imposta(voci_, std::move(voci));
-    imposta(letti_, true);
-    imposta(scelte_, std::move(scelte));
-    impostaPasso(passo);
-    imposta(aperti_, std::move(aperti));
-    imposta(tendine_, std::move(tutti));
-}
-
 void PannelloPrivacy::invertiScelta(const std::string& id) {
     if (!puoScegliere(id)) return;
     auto s = scelte_;

@@ -50,9 +50,6 @@ public:
     void aggiornaAperti();
     void continua();
     void togli();
-    // Stages the page for a picture; an outcome given is shown on the last step.
-    void mostra(std::vector<VocePrivacy> voci, std::set<std::string> scelte, Passo passo,
-                std::set<std::string> aperti, std::optional<Privacy::Esito> esito = std::nullopt);
 
     // What the page writes: one trace, a whole group, an open group.
     void invertiScelta(const std::string& id);

@@ -112,10 +112,4 @@ void PannelloRimedi::impostaSpotlight(const std::string& testo) {
     emit cambiato();
 }
 
-void PannelloRimedi::mostra(std::map<Rimedio, Stato> stati, std::string spotlight) {
-    stati_ = std::move(stati);
-    spotlight_ = std::move(spotlight);
-    emit cambiato();
-}
-
 }  // namespace velto

@@ -52,8 +52,6 @@ public:
     void conferma(Rimedio r);
     void esegui(Rimedio r);
     void leggiStatoSpotlight();
-    // What a picture of the page shows (screenshot support).
-    void mostra(std::map<Rimedio, Stato> stati, std::string spotlight);
 
 signals:
     void cambiato();

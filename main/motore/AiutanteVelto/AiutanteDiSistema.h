@@ -58,8 +58,6 @@ public:
     void alterna();
     void finestraAperta();
     void finestraChiusa();
-    // The card's pictures stage a step (or none) without a request behind it.
-    void mostraFasePerFoto(std::optional<Fase> fase) { impostaFase(fase); }
 
 private:
     void chiedi();

@@ -154,8 +154,16 @@ TEST_F(Leggibilita, OgniTestoDiOgniPaginaSiLeggeInEntrambiISchemi) {
         // The sheets that replace a page, each staged through the feature that owns it.
         using Fase = AiutanteDiSistema::Fase;
         const std::vector<std::pair<const char*, std::pair<std::function<void()>, std::function<void()>>>> schede{
-            {"helper", {[] { AiutanteDiSistema::condiviso().mostraFasePerFoto(Fase::spiega); },
-                        [] { AiutanteDiSistema::condiviso().mostraFasePerFoto(std::nullopt); }}},
+            {"helper", {[] {
+                            // The test's service waits for its approval: asking shows the card.
+                            AiutanteDiSistema::condiviso().finestraAperta();
+                            AiutanteDiSistema::condiviso().assicura(nullptr);
+                            EXPECT_EQ(AiutanteDiSistema::condiviso().fase(), Fase::spiega);
+                        },
+                        [] {
+                            AiutanteDiSistema::condiviso().scegli(false);
+                            AiutanteDiSistema::condiviso().finestraChiusa();
+                        }}},
             {"close apps", {[] { Controlli::condiviso().motore().chiusura().preparaChiusura(3, false); },
                             [] { Controlli::condiviso().motore().chiusura().annullaChiusura(); }}},
             {"free memory", {[] { Monitor::condiviso().apriAzione(Azione::libera); },

@@ -6,6 +6,8 @@
 #include <QScrollArea>
 #include <QTimer>
 
+#include <limits>
+
 #include "MonitorFinto.h"
 #include "interfaccia/AppDiProva.h"
 #include "interfaccia/Monitor/CartePannello.h"
@@ -58,9 +60,11 @@ protected:
 TEST_F(ProvaPannello, FissoAccesoSubitoConLeCarteEIlTempoAcceso) {
     prova::riempiMacchina(f.m(), 8);
     prova::cambiaLetture(f.m(), [&](LettureMonitor& r) { r.accesoDa = 604800; });
-    PannelloPuntini p(*f.monitor, 900, false, [] {});
-    EXPECT_EQ(p.scorre(), nullptr) << "a still picture has no scroll view";
-    EXPECT_EQ(p.acceso(), 1) << "fixed: lit from the first frame";
+    fissaPreferenzeDesktop(true, true);
+    PannelloPuntini p(*f.monitor, std::numeric_limits<double>::infinity(), [] {});
+    p.show();
+    EXPECT_EQ(p.height(), p.colonna()->height()) << "unbounded: the panel keeps its whole column";
+    EXPECT_EQ(p.acceso(), 1) << "animations off: lit from the first frame";
     EXPECT_EQ(p.width(), 448);
     EXPECT_TRUE(p.rigaAccesoDa()->text().endsWith(QStringLiteral(" · riavvialo")));
     EXPECT_FALSE(p.testata()->toolTip().isEmpty());
@@ -84,7 +88,7 @@ TEST_F(ProvaPannello, FissoAccesoSubitoConLeCarteEIlTempoAcceso) {
 TEST_F(ProvaPannello, ScorrevoleSiAccendeEntrandoESiFermaAllAltezzaMassima) {
     prova::riempiMacchina(f.m(), 24);
     prova::riempiCentoDispositivi(f.m());
-    PannelloPuntini p(*f.monitor, 400, true, [] {});
+    PannelloPuntini p(*f.monitor, 400, [] {});
     ASSERT_NE(p.scorre(), nullptr);
     EXPECT_EQ(p.height(), 400) << "taller content scrolls inside the most the panel may take";
     EXPECT_GT(p.colonna()->height(), 400);
@@ -99,7 +103,7 @@ TEST_F(ProvaPannello, ScorrevoleSiAccendeEntrandoESiFermaAllAltezzaMassima) {
 
 TEST_F(ProvaPannello, ProcessoreMemoriaPrimaDellaLetturaELavori) {
     prova::cambiaLetture(f.m(), [&](LettureMonitor& r) { r.memoria.totale = 16 * GiB; });
-    PannelloPuntini p(*f.monitor, 900, false, [] {});
+    PannelloPuntini p(*f.monitor, 900, [] {});
     EXPECT_EQ(p.processore()->cifra()->numero(), QStringLiteral("–"));
     EXPECT_EQ(gruppiCore(p), 8u) << "eight idle runs before the first reading";
     EXPECT_EQ(p.processore()->didascalia()->testo(), QString());
@@ -151,7 +155,8 @@ TEST_F(ProvaPannello, DiscoSenzaLetturaOffertaELavoroAltrui) {
 }
 
 TEST_F(ProvaPannello, InternetMaiMisurataPoiDalVivo) {
-    PannelloPuntiniInternet p(*f.monitor, false);
+    PannelloPuntiniInternet p(*f.monitor);
+    p.impostaAcceso(0);   // as a host does until it has come into view
     EXPECT_TRUE(haDidascalia(&p, QStringLiteral("Mai misurata")));
     for (auto* c : p.findChildren<CifraRete*>()) EXPECT_EQ(c->numero(), QStringLiteral("–"));
     EXPECT_EQ(p.giu() + p.su(), 0);
@@ -162,7 +167,7 @@ TEST_F(ProvaPannello, InternetMaiMisurataPoiDalVivo) {
     f.m().velocita().mostraLettura(l);
     f.cambiati({"lettura"});
     EXPECT_EQ(p.giu(), 0) << "not come into view yet: the chart stays at zero";
-    p.impostaApparso(true);
+    p.impostaAcceso(1);
     EXPECT_DOUBLE_EQ(p.giu(), 12.496);
     EXPECT_EQ(p.file()->dati().cursoreGiu, 12);
     EXPECT_TRUE(haDidascalia(&p, QStringLiteral("Mb/s · un puntino ogni 25")));
@@ -177,7 +182,7 @@ TEST_F(ProvaPannello, MisuraSenzaStrumentoDiceCosaManca) {
     s.nuovoTest = [] { return std::make_shared<TestVelocita>("/percorso/che/non/esiste/speedtest-cli"); };
     MotoreMonitor motore(std::move(s));
     Monitor monitor(motore);
-    PannelloPuntiniInternet p(monitor, true);
+    PannelloPuntiniInternet p(monitor);
     p.tasto()->click();
     prova::lasciaGirare(20);
     EXPECT_FALSE(motore.velocita().stato().lettura.has_value());
@@ -241,7 +246,7 @@ TEST_F(ProvaPannello, SceltaDellAppVuotaSceltaEBloccata) {
 }
 
 TEST_F(ProvaPannello, LaSceltaCopreIlPannelloSoloPerLibera) {
-    PannelloPuntini p(*f.monitor, 900, false, [] {});
+    PannelloPuntini p(*f.monitor, 900, [] {});
     p.show();
     f.m().apriAzione(Azione::alleggerisci);
     f.cambiati({"azione"});
