@@ -53,6 +53,7 @@ template <class T>
 void Sentinella::poni(T& campo, T valore) {
     if (campo == valore) return;
     campo = std::move(valore);
+    versioneStato_.avanza();
     if (ospite_.cambiato) ospite_.cambiato();
 }
 
@@ -237,6 +238,7 @@ void Sentinella::riceviEsiti(const std::vector<EsitoArrivo>& esiti) {
     const auto prima = arrivi_;
     const auto unione = LottiArrivi::riceviEsiti(arrivi_, esiti, silenziosa_);
     if (!unione.salvare) return;
+    if (arrivi_ != prima) versioneArrivi_.avanza();
     if (arrivi_ != prima && ospite_.cambiato) ospite_.cambiato();
     for (const auto& e : unione.daNotificare) notificaArrivo(e);
     salvaArrivi();
@@ -301,6 +303,7 @@ void Sentinella::segnaInQuarantena(const std::string& idArrivo, const std::strin
             segnati = true;
         }
     if (segnati) {
+        versioneArrivi_.avanza();
         salvaArrivi();
         if (ospite_.cambiato) ospite_.cambiato();
     }
