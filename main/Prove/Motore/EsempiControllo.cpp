@@ -35,17 +35,20 @@ void SpazioControllo::assicuraAnalisi() {
 void GiroControllo::mostraInCorsoPerFoto(Sezione s, std::string passo, double avanzamento) {
     using namespace std::chrono_literals;
     impostaFase(Fase::giro(s));
-    m_.imposta(attiva_, std::optional<Sezione>{s});
+    impostaAttiva(s);
     m_.imposta(inizioAttiva_, std::optional<Orologio::Istante>{orologio().adesso() - 1300ms});
     impostaStato(s, StatoControllo::inCorso(std::move(passo), avanzamento));
     if (s == Sezione::sicurezza) impostaRisultati(Sezione::sicurezza, righeSicurezzaDiEsempio(3));
 }
 
 void GiroControllo::riempiDiEsempio() {
-    if (attiva_) m_.imposta(attiva_, std::optional<Sezione>{});
+    impostaAttiva(std::nullopt);
     SpazioControllo& spazio = m_.spazio();
     spazio.assicuraAnalisi();
-    if (spazio.analisi()) risultati_[Sezione::spazio] = righeRisultatoSpazio(*spazio.analisi());
+    if (spazio.analisi()) {
+        risultati_[Sezione::spazio] = righeRisultatoSpazio(*spazio.analisi());
+        avanzaSezione(Sezione::spazio);
+    }
     impostaRisultati(Sezione::sicurezza, righeSicurezzaDiEsempio(5));
     for (Sezione s : tutteLeSezioni) impostaStato(s, StatoControllo::fatto());
     m_.riordino().preparaResoconto();
@@ -79,12 +82,13 @@ void GiroControllo::preparaStatoDiProva() {
     stati_ = {{Sezione::spazio, StatoControllo::fatto()},
               {Sezione::sicurezza, StatoControllo::inCorso("Firewall", 0.75)},
               {Sezione::prestazioni, StatoControllo::pronto()}};
+    for (Sezione s : tutteLeSezioni) avanzaSezione(s);
     m_.avvisa();
     if (tutto_) segnalaAvanzamento();
     SpazioControllo& spazio = m_.spazio();
     spazio.assicuraAnalisi();
     if (spazio.analisi()) impostaRisultati(Sezione::spazio, righeRisultatoSpazio(*spazio.analisi()));
-    m_.imposta(attiva_, std::optional<Sezione>{Sezione::sicurezza});
+    impostaAttiva(Sezione::sicurezza);
 }
 
 void SpazioControllo::rifaiAnalisiSpazio() {

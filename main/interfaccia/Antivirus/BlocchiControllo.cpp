@@ -36,14 +36,15 @@ void rimpiazza(QWidget* contenitore, QWidget*& dentro, QWidget* nuovo) {
     if (nuovo) contenitore->layout()->addWidget(nuovo);
 }
 
-std::string firmaScelte(const StatoAntivirus& m) {
-    std::string f = std::to_string(int(m.fase()));
-    if (const auto& e = m.risultato().esito()) {
-        f += "|" + std::to_string(e->file) + "|" + std::to_string(e->trovati.size());
-        for (const auto& t : e->trovati) f += "|" + t.percorso;
-    }
-    for (const auto& p : m.risultato().scelti()) f += "|s" + p;
-    return f;
+// The dots of the tour's antivirus block at this point of the scan.
+CampoElasticoDati campoNelGiro(const PuntiNelGiro& punti) {
+    CampoElasticoDati d;
+    d.totale = punti.totale();
+    d.pieni = punti.pieni();
+    d.diametro = 11;
+    d.spazio = 5;
+    d.cursore = punti.cursore();
+    return d;
 }
 
 }  // namespace
@@ -59,31 +60,30 @@ AntivirusNelGiro::AntivirusNelGiro(Controlli& c, StatoAntivirusOsservato& s, QWi
 void AntivirusNelGiro::aggiorna() {
     const StatoAntivirus& m = s_.motore();
     const MotoreControlli& k = c_.motore();
+    const bool rifai = lette_.cambiate({m.versioneFase(), m.risultato().versione(), k.versioneSezione(Sezione::sicurezza)});
+    const bool avanzata = corsa_.cambiata(m.corsa().versione());
+    if (!rifai && !avanzata) return;
     const auto& e = m.risultato().esito();
     const auto punti =
         puntiNelGiro(k.giro().attiva() == Sezione::sicurezza, m.fase(), m.corsa().fatti(), m.corsa().totale(),
                      e ? std::optional<std::int64_t>(e->file) : std::nullopt,
                      k.giro().statoSezione(Sezione::sicurezza).caso == StatoControllo::Caso::fatto);
-    std::string firma = "-";
-    if (punti) {
-        firma = std::to_string(punti->n) + "|" + std::to_string(punti->d) + "|" + std::to_string(punti->scansione);
-        if (e) firma += "|" + std::to_string(e->trovati.size()) + std::to_string(e->numeroRegole);
+    if (!rifai) {
+        // A progress line fills the dots; the title and the findings stay.
+        if (!punti || !campo_) return;
+        campo_->impostaDati(campoNelGiro(*punti));
+        campo_->setVisible(punti->n >= 1);
+        return;
     }
-    if (dentro_ && firma == firma_) return;
-    firma_ = firma;
+    campo_ = nullptr;
     if (!punti) return rimpiazza(this, dentro_, new QWidget);
     auto* w = new QWidget;
     auto* l = colonna(w, 10);
     l->addWidget(new Etichetta(q(titoloNelGiro(punti->scansione, punti->n, e ? e->numeroRegole : 0))));
-    if (punti->n >= 1) {
-        CampoElasticoDati d;
-        d.totale = punti->totale();
-        d.pieni = punti->pieni();
-        d.diametro = 11;
-        d.spazio = 5;
-        d.cursore = punti->cursore();
-        l->addWidget(new CampoElastico(d));
-    }
+    // Made even before the first count, hidden until there are files to show.
+    campo_ = new CampoElastico(campoNelGiro(*punti));
+    campo_->setVisible(punti->n >= 1);
+    l->addWidget(campo_);
     if (e && !e->trovati.empty()) l->addWidget(testoUnaRiga(q(lineaDaTogliere(e->trovati)), "Semi", 14, tintaSegnale));
     rimpiazza(this, dentro_, w);
 }
@@ -104,12 +104,15 @@ void AntivirusInPagina::showEvent(QShowEvent* e) {
 void AntivirusInPagina::aggiorna() {
     StatoAntivirus& m = s_.motore();
     const FaseAntivirus f = m.fase();
-    const bool vuota = c_.motore().giro().attiva() == Sezione::sicurezza || f == FaseAntivirus::scansione;
-    std::string firma = vuota ? "-" : firmaScelte(m) + "|" + std::to_string(m.quarantena().spostati().size()) + "|" +
-                                          std::to_string(m.quarantena().nonSpostati().size()) + "|" +
-                                          std::to_string(m.quarantena().inQuarantena().size());
-    if (dentro_ && firma == firma_) return;
-    firma_ = firma;
+    const MotoreControlli& k = c_.motore();
+    const bool vuota = k.giro().attiva() == Sezione::sicurezza || f == FaseAntivirus::scansione;
+    // Empty while the security section or a scan runs: then only what ends that emptiness counts.
+    const VersioneModello& sezione = k.versioneSezione(Sezione::sicurezza);
+    const bool cambiata = vuota ? lette_.cambiate({sezione, m.versioneFase()})
+                                : lette_.cambiate({sezione, m.versioneFase(), m.risultato().versione(),
+                                                   m.risultato().versioneScelti(), m.quarantena().versioneSpostamento(),
+                                                   m.quarantena().versioneElenco()});
+    if (!cambiata) return;
     auto* w = new QWidget;
     auto* l = colonna(w, 10);
     rimpiazza(this, dentro_, w);
@@ -191,12 +194,10 @@ MinacceNelResoconto::MinacceNelResoconto(Controlli& c, StatoAntivirusOsservato& 
 void MinacceNelResoconto::aggiorna() {
     StatoAntivirus& m = s_.motore();
     const auto& e = m.risultato().esito();
-    const std::string firma = e && !e->trovati.empty() ? firmaScelte(m) : "-";
-    if (dentro_ && firma == firma_) return;
-    firma_ = firma;
+    if (!lette_.cambiate({m.risultato().versione(), m.risultato().versioneScelti()})) return;
     auto* w = new QWidget;
     rimpiazza(this, dentro_, w);
-    if (firma == "-") return;
+    if (!e || e->trovati.empty()) return;
     auto* l = colonna(w, 14);
     auto* righe = new QWidget;
     auto* lr = colonna(righe, 2);

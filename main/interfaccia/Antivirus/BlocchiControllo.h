@@ -2,15 +2,20 @@
 // The antivirus blocks of the general check's pages, read from the shared
 // antivirus model and the check: the dots of the files read in the tour, the
 // findings with their quarantine question on the security results, and the
-// threats of the check's report. Each rebuilds itself when either changes.
+// threats of the check's report. Each rebuilds itself when a version of the
+// parts it reads moves on, never at a progress line of the scan.
 #include <QWidget>
+
+#include "motore/Sistema/VersioneModello.h"
 
 namespace velto {
 
+class CampoElastico;
 class Controlli;
 class StatoAntivirusOsservato;
 
 // In the tour's security panel: a dot per thousand files and what is to remove.
+// The scan's progress fills the dots in place.
 class AntivirusNelGiro final : public QWidget {
     Q_OBJECT
 public:
@@ -21,7 +26,9 @@ private:
     Controlli& c_;
     StatoAntivirusOsservato& s_;
     QWidget* dentro_ = nullptr;
-    std::string firma_;
+    CampoElastico* campo_ = nullptr;
+    VersioniLette lette_;
+    VersioneVista corsa_;
 };
 
 // On the security results: the findings to choose, the question and its outcome;
@@ -40,7 +47,7 @@ private:
     StatoAntivirusOsservato& s_;
     bool tastiInBasso_;
     QWidget* dentro_ = nullptr;
-    std::string firma_;
+    VersioniLette lette_;
 };
 
 // In the check's report: every finding as a choice, a caption and the way to the details.
@@ -54,7 +61,7 @@ private:
     Controlli& c_;
     StatoAntivirusOsservato& s_;
     QWidget* dentro_ = nullptr;
-    std::string firma_;
+    VersioniLette lette_;
 };
 
 }  // namespace velto

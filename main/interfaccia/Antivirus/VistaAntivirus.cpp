@@ -49,10 +49,6 @@ std::string contenutoDi(FaseAntivirus f) {
     return std::string(nomeFaseAntivirus(f));
 }
 
-std::string firmaDomanda(const DomandaConferma& d) {
-    return d.chiesto().value_or("-") + "|" + d.errore().value_or("-") + (d.lavora() ? "|*" : "|");
-}
-
 // A card row as a plain button over the whole row.
 QWidget* rigaCliccabile(const RigaRisultato& r, std::function<void()> azione, bool abilitata) {
     auto* p = new Premibile(std::move(azione));
@@ -101,6 +97,9 @@ VistaAntivirus::VistaAntivirus(Controlli& c, StatoAntivirusOsservato& s, Sentine
 
 void VistaAntivirus::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    // Which arrivals still need the user also depends on the disk (a file
+    // removed meanwhile), which no version follows: looked at afresh on each showing.
+    if (nomeDestra_ == "scelta") letteDestra_.dimentica();
     s_.motore().aggiorna();
 }
 
@@ -122,17 +121,9 @@ void VistaAntivirus::sostituisci(QWidget*& attuale, QWidget* nuovo, QBoxLayout* 
 
 void VistaAntivirus::aggiornaSinistra() {
     const StatoAntivirus& m = s_.motore();
-    const Sentinella& w = sentinella_.motore();
-    std::string firma = std::to_string(int(m.fase())) + "|" + std::to_string(m.quarantena().inQuarantena().size()) + "|" +
-                        std::to_string(m.numeroRegole()) + "|" + (m.risultato().esito() ? std::to_string(m.risultato().esito()->trovati.size()) : "-") +
-                        "|" + m.regole().versione() + "|" + m.regole().aggiornate().value_or("-") + "|" +
-                        (m.regole().automatici() ? std::to_string(*m.regole().automatici()) : "-") + "|" + std::to_string(m.regole().numeroElastic()) +
-                        "|" + std::to_string(w.accesa()) + std::to_string(w.rete()) + std::to_string(w.inControllo()) +
-                        std::to_string(int(w.accesso()));
-    if (const auto& u = m.risultato().ultimo()) firma += "|" + dataAbbreviataEOra(u->data) + u->modo + std::to_string(u->file) +
-                                             std::to_string(u->durata) + std::to_string(u->trovati);
-    if (sinistra_ && firma == firmaSinistra_) return;
-    firmaSinistra_ = firma;
+    if (!letteSinistra_.cambiate({m.versioneFase(), m.risultato().versione(), m.quarantena().versioneElenco(),
+                                  m.regole().versioneFatti(), sentinella_.motore().versioneStato()}))
+        return;
     sostituisci(sinistra_, costruisciSinistra(), colonnaSinistra_);
 }
 
@@ -187,14 +178,26 @@ QWidget* VistaAntivirus::costruisciSinistra() {
     return col;
 }
 
+bool VistaAntivirus::destraCambiata(const std::string& nome) {
+    const StatoAntivirus& m = s_.motore();
+    const VersioneModello& fase = m.versioneFase();
+    if (nome == "scelta") return letteDestra_.cambiate({fase, sentinella_.motore().versioneArrivi(), arrivo_.versione()});
+    if (nome == "risultati")
+        return letteDestra_.cambiate({fase, m.risultato().versione(), m.risultato().versioneScelti(), versioneAperti_});
+    if (nome == "sposto")
+        return letteDestra_.cambiate(
+            {fase, m.quarantena().versioneSpostamento(), m.risultato().versione(), m.risultato().versioneScelti()});
+    return letteDestra_.cambiate({fase, m.quarantena().versioneElenco(), rimetti_.versione()});
+}
+
 void VistaAntivirus::aggiornaDestra() {
     StatoAntivirus& m = s_.motore();
     const std::string nome = contenutoDi(m.fase());
-    std::string firma(nomeFaseAntivirus(m.fase()));
     if (nome == "scansione") {
         if (!avanzamento_ || nome != nomeDestra_) {
             nomeDestra_ = nome;
-            firmaDestra_ = firma;
+            // Whatever screen comes after the scan is built afresh.
+            letteDestra_.dimentica();
             avanzamento_ = new AvanzamentoScansione;
             sostituisci(destra_, avanzamento_, colonnaDestra_);
             colonnaDestra_->setAlignment(avanzamento_, Qt::AlignTop);
@@ -203,28 +206,7 @@ void VistaAntivirus::aggiornaDestra() {
                                Impostazioni::condivise().booleano("sentinella.rete").value_or(true)});
         return;
     }
-    if (nome == "scelta") {
-        const Sentinella& w = sentinella_.motore();
-        firma += esitiInJson(w.arrivi());
-        for (const auto& a : w.daGuardare()) firma += "|" + a.id();
-        firma += firmaDomanda(arrivo_);
-    } else if (nome == "risultati") {
-        if (const auto& e = m.risultato().esito())
-            firma += std::to_string(e->data.time_since_epoch().count()) + "|" + std::to_string(e->file) + "|" +
-                     std::to_string(e->trovati.size()) + "|" + std::to_string(e->controlli.size());
-        for (const auto& p : m.risultato().scelti()) firma += "|s" + p;
-        for (const auto& p : aperti_) firma += "|a" + p;
-    } else if (nome == "sposto") {
-        for (const auto& e : m.quarantena().spostati()) firma += "|" + e.id;
-        for (const auto& n : m.quarantena().nonSpostati()) firma += "|" + n;
-        firma += "|" + std::to_string(m.quarantena().spostando());
-        for (const auto& t : m.risultato().trovatiScelti()) firma += "|" + t.percorso;
-    } else {
-        for (const auto& e : m.quarantena().inQuarantena()) firma += "|" + e.id;
-        firma += firmaDomanda(rimetti_);
-    }
-    if (destra_ && firma == firmaDestra_) return;
-    firmaDestra_ = firma;
+    if (!destraCambiata(nome)) return;
     // Within one screen the new content takes the old one's place at the same scroll height.
     int altezza = 0;
     if (nome == nomeDestra_ && destra_)
@@ -298,6 +280,7 @@ QWidget* VistaAntivirus::costruisciDestra(const std::string& nome) {
         a.alternaAperto = [this](const std::string& k) {
             animaConMolla([this, k] {
                 if (!aperti_.erase(k)) aperti_.insert(k);
+                versioneAperti_.avanza();
                 aggiorna();
             });
         };

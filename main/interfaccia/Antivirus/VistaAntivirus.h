@@ -4,7 +4,9 @@
 // model's phase: the start with the arrivals, the scan's steps, the result,
 // the move into quarantine, the quarantine list. The page keeps only view
 // state (what is unfolded, the two questions); everything else is read from
-// the shared antivirus model and the watchdog, and changes through them.
+// the shared antivirus model and the watchdog, and changes through them. Each
+// column rebuilds when a version of the parts it shows moves on; the scan's
+// progress updates its steps in place.
 #include <QWidget>
 
 #include <functional>
@@ -13,6 +15,7 @@
 
 #include "interfaccia/ServiziVista/PannelloServizi.h"
 #include "motore/Antivirus/DomandaConferma.h"
+#include "motore/Sistema/VersioneModello.h"
 
 class QBoxLayout;
 
@@ -49,6 +52,8 @@ private:
     void aggiorna();
     void aggiornaSinistra();
     void aggiornaDestra();
+    // Whether the versions the right column's screen `nome` reads moved on.
+    bool destraCambiata(const std::string& nome);
     QWidget* costruisciSinistra();
     QWidget* costruisciDestra(const std::string& nome);
     void sostituisci(QWidget*& attuale, QWidget* nuovo, QBoxLayout* dove);
@@ -57,6 +62,7 @@ private:
     StatoAntivirusOsservato& s_;
     SentinellaOsservata& sentinella_;
     std::set<std::string> aperti_;
+    VersioneModello versioneAperti_;
     DomandaConferma& rimetti_;
     DomandaConferma& arrivo_;
 
@@ -64,7 +70,8 @@ private:
     QBoxLayout* colonnaDestra_ = nullptr;
     QWidget* sinistra_ = nullptr;
     QWidget* destra_ = nullptr;
-    std::string firmaSinistra_, firmaDestra_, nomeDestra_;
+    VersioniLette letteSinistra_, letteDestra_;
+    std::string nomeDestra_;
     AvanzamentoScansione* avanzamento_ = nullptr;
 };
 

@@ -58,12 +58,6 @@ QVBoxLayout* colonna(QWidget* w, int spazio) {
     return l;
 }
 
-std::string firmaRighe(const std::vector<RigaRisultato>& righe) {
-    std::string f;
-    for (const RigaRisultato& r : righe) f += r.id + "|" + r.testo + "|" + r.valore + "|" + std::to_string(int(r.livello)) + ";";
-    return f;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- result block
@@ -75,13 +69,17 @@ BloccoEsiti::BloccoEsiti(int colonne, int spazioColonne, QWidget* genitore)
 
 QString BloccoEsiti::testo() const { return riga_ ? riga_->text() : QString(); }
 
-void BloccoEsiti::imposta(const StatoControllo& stato, std::vector<RigaRisultato> righe, std::optional<int> larghezzaRiga) {
+void BloccoEsiti::imposta(const VersioneModello& versione, const StatoControllo& stato, std::vector<RigaRisultato> righe,
+                          std::optional<int> larghezzaRiga) {
     using Caso = StatoControllo::Caso;
+    if (larghezzaRiga != larghezzaRiga_) vista_.dimentica();
+    if (!vista_.cambiata(versione)) {
+        // A new step of a running section is its line's text alone.
+        if (riga_ && stato.caso == Caso::inCorso) riga_->setText(q(stato.passo + "…"));
+        return;
+    }
+    larghezzaRiga_ = larghezzaRiga;
     if (stato.caso != Caso::fatto) righe.clear();
-    const std::string firma = std::to_string(int(stato.caso)) + "|" + (stato.caso == Caso::inCorso ? stato.passo : "") + "|" +
-                              std::to_string(larghezzaRiga.value_or(-1)) + "|" + firmaRighe(righe);
-    if (dentro_ && firma == firma_) return;
-    firma_ = firma;
     righe_ = std::move(righe);
     if (dentro_) {
         dentro_->hide();
@@ -286,7 +284,7 @@ void GiroPieno::aggiornaSpazio(double w, double h) {
     d.coloreEffetto = inchiostriDi(this).segnale;
     if (vivo) d.andatura = andaturaAdesso();
     campo_->impostaDati(d);
-    esiti_->imposta(m.giro().statoSezione(sez_), righeSezione());
+    esiti_->imposta(m.versioneSezione(sez_), m.giro().statoSezione(sez_), righeSezione());
     rigaDisco_->setVisible(rigaDisco.has_value());
     testoDisco_->setText(q(rigaDisco.value_or("")));
     scalaDisco_->setText(q("Un puntino, " + scriviGigabyte(p.gigabytePerPunto)));
@@ -303,7 +301,7 @@ void GiroPieno::aggiornaSicurezza(double h) {
     protezioni_->impostaDiametro(f.cerchio);
     std::vector<RigaRisultato> cinque(righe.begin(), righe.begin() + std::ptrdiff_t(std::min<std::size_t>(righe.size(), 5)));
     protezioni_->imposta(cinque, protezioneInControllo(stato, viva(), righe.empty()));
-    esiti_->imposta(stato, righe);
+    esiti_->imposta(m.versioneSezione(sez_), stato, righe);
 }
 
 void GiroPieno::aggiornaPrestazioni(double w, double h) {
@@ -345,10 +343,11 @@ void GiroPieno::aggiornaPrestazioni(double w, double h) {
     scalaMemoria_->impostaTesto(q(scriviScalaPuntino(pm.gigabytePerPunto)));
     const int largoRiga = int(std::min(larghezzaAppBase * s.scala, s.colonna));
     const auto app = mon ? appNelGiro(mon->letture().primeApp, mon->letture().gruppoDelPid(pidDiQuestoProcesso())) : std::vector<VoceApp>{};
-    std::vector<std::string> chiavi;
-    for (const VoceApp& a : app) chiavi.push_back(a.id + "|" + std::to_string(pieniAppOccupata(a.cpu)) + "|" + std::to_string(largoRiga));
-    if (chiavi != appMostrate_) {
-        appMostrate_ = chiavi;
+    std::vector<AppMostrata> mostrate;
+    for (const VoceApp& a : app) mostrate.push_back({a.id, pieniAppOccupata(a.cpu)});
+    if (mostrate != appMostrate_ || (!app.empty() && largoRiga != largoApp_)) {
+        appMostrate_ = std::move(mostrate);
+        largoApp_ = largoRiga;
         while (QLayoutItem* i = app_->takeAt(0)) {
             delete i->widget();
             delete i;
@@ -363,8 +362,8 @@ void GiroPieno::aggiornaPrestazioni(double w, double h) {
     const bool fatto = stato.caso == StatoControllo::Caso::fatto;
     esiti_->setVisible(!fatto);
     grigliaPrestazioni_->setVisible(fatto);
-    if (fatto) grigliaPrestazioni_->imposta(stato, righePrestazioniInGriglia(righeSezione()), largoRiga);
-    else esiti_->imposta(stato, {});
+    if (fatto) grigliaPrestazioni_->imposta(m.versioneSezione(sez_), stato, righePrestazioniInGriglia(righeSezione()), largoRiga);
+    else esiti_->imposta(m.versioneSezione(sez_), stato, {});
 }
 
 }  // namespace velto

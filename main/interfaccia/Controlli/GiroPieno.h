@@ -13,6 +13,7 @@
 
 #include "motore/Controlli/ModelloControllo.h"
 #include "motore/Monitor/MotoreMonitor.h"
+#include "motore/Sistema/VersioneModello.h"
 
 class QGridLayout;
 class QVBoxLayout;
@@ -31,13 +32,17 @@ class StrisciaProtezioni;
 class TestoTinto;
 
 // The result block under a figure: a blank line at rest, the step text while
-// the section runs, the grid of its rows once it is done.
+// the section runs, the grid of its rows once it is done. It is made again
+// only when the section's version moved on or the rows' width changed; a new
+// step of a running section changes its line in place.
 class BloccoEsiti final : public QWidget {
     Q_OBJECT
 public:
     BloccoEsiti(int colonne, int spazioColonne, QWidget* genitore = nullptr);
+    // `versione` is the section's (`MotoreControlli::versioneSezione`);
     // `larghezzaRiga` frames each row to a width (the performance grid).
-    void imposta(const StatoControllo& stato, std::vector<RigaRisultato> righe, std::optional<int> larghezzaRiga = std::nullopt);
+    void imposta(const VersioneModello& versione, const StatoControllo& stato, std::vector<RigaRisultato> righe,
+                 std::optional<int> larghezzaRiga = std::nullopt);
     bool griglia() const { return griglia_ != nullptr; }
     const std::vector<RigaRisultato>& righe() const { return righe_; }
     QString testo() const;
@@ -45,7 +50,8 @@ public:
 private:
     int colonne_;
     int spazio_;
-    std::string firma_;
+    VersioneVista vista_;
+    std::optional<int> larghezzaRiga_;
     std::vector<RigaRisultato> righe_;
     QWidget* dentro_ = nullptr;
     QWidget* griglia_ = nullptr;
@@ -109,7 +115,15 @@ private:
     Etichetta* testoMemoria_ = nullptr;
     Etichetta* scalaMemoria_ = nullptr;
     QVBoxLayout* app_ = nullptr;
-    std::vector<std::string> appMostrate_;
+    // What the busy apps' rows show of each reading, and their width: the
+    // rows are made again when one of these changes.
+    struct AppMostrata {
+        std::string id;
+        double pieni = 0;
+        bool operator==(const AppMostrata&) const = default;
+    };
+    std::vector<AppMostrata> appMostrate_;
+    int largoApp_ = 0;
     BloccoEsiti* grigliaPrestazioni_ = nullptr;
 };
 

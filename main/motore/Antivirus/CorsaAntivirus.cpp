@@ -29,12 +29,12 @@ std::function<void()> CorsaAntivirus::scansiona(ModoAntivirus modo, bool svelta,
         if (fine) fine(std::nullopt);
         return [] {};
     }
-    nucleo_.poni(modo_, modo);
+    nucleo_.poni(modo_, modo, versione_);
     nucleo_.poniFase(FaseAntivirus::scansione);
     azzeraConteggi();
-    nucleo_.poni(attuale_, std::string());
-    nucleo_.poni(testoPasso_, std::string());
-    nucleo_.poni(inizio_, orologio().adesso());
+    nucleo_.poni(attuale_, std::string(), versione_);
+    nucleo_.poni(testoPasso_, std::string(), versione_);
+    nucleo_.poni(inizio_, orologio().adesso(), versione_);
     risultato_.dimentica();
     auto figlio = std::make_shared<ScansioneFiglia::Figlio>();
     figlio_ = figlio;
@@ -66,9 +66,9 @@ void CorsaAntivirus::ferma() {
 }
 
 void CorsaAntivirus::azzeraConteggi() {
-    nucleo_.poni(passo_, std::int64_t{0});
-    nucleo_.poni(fatti_, std::int64_t{0});
-    nucleo_.poni(totale_, std::int64_t{0});
+    nucleo_.poni(passo_, std::int64_t{0}, versione_);
+    nucleo_.poni(fatti_, std::int64_t{0}, versione_);
+    nucleo_.poni(totale_, std::int64_t{0}, versione_);
 }
 
 void CorsaAntivirus::abbandona(std::uint64_t corsa) {
@@ -83,7 +83,7 @@ void CorsaAntivirus::fineScansione(std::uint64_t corsa, std::optional<EsitoAntiv
     // The result of an abandoned scan is nobody's: it neither shows nor arms the quarantine.
     if (corsa != corsa_) return;
     figlio_.reset();
-    nucleo_.poni(passo_, std::int64_t{6});
+    nucleo_.poni(passo_, std::int64_t{6}, versione_);
     risultato_.accogli(std::move(esito));
     nucleo_.poniFase(FaseAntivirus::risultati);
     if (fine) fine(risultato_.esito());
@@ -102,9 +102,9 @@ void CorsaAntivirus::applicaAvanzamento(const std::string& testo, std::int64_t f
     if (nucleo_.fase() != FaseAntivirus::scansione) return;
     const std::string prima = testoAvanzamento();
     if (testo.starts_with("Guardo l'inizio")) {
-        nucleo_.poni(passo_, std::int64_t{7});
-        nucleo_.poni(fatti_, fatti);
-        nucleo_.poni(totale_, totale);
+        nucleo_.poni(passo_, std::int64_t{7}, versione_);
+        nucleo_.poni(fatti_, fatti, versione_);
+        nucleo_.poni(totale_, totale, versione_);
     } else if (totale < 1) {
         struct Prefisso {
             std::string_view inizio;
@@ -120,14 +120,14 @@ void CorsaAntivirus::applicaAvanzamento(const std::string& testo, std::int64_t f
         const auto p = std::find_if(std::begin(prefissi), std::end(prefissi),
                                     [&](const Prefisso& x) { return testo.starts_with(x.inizio); });
         if (p != std::end(prefissi)) {
-            nucleo_.poni(passo_, p->passo);
-            if (p->conTesto) nucleo_.poni(testoPasso_, testo);
+            nucleo_.poni(passo_, p->passo, versione_);
+            if (p->conTesto) nucleo_.poni(testoPasso_, testo, versione_);
         }
     } else {
-        nucleo_.poni(passo_, std::int64_t{2});
-        nucleo_.poni(fatti_, fatti);
-        nucleo_.poni(totale_, totale);
-        if (fatti > 0) nucleo_.poni(attuale_, testo);
+        nucleo_.poni(passo_, std::int64_t{2}, versione_);
+        nucleo_.poni(fatti_, fatti, versione_);
+        nucleo_.poni(totale_, totale, versione_);
+        if (fatti > 0) nucleo_.poni(attuale_, testo, versione_);
     }
     const std::string dopo = testoAvanzamento();
     if (dopo != prima && avanzamento) avanzamento(dopo);

@@ -27,6 +27,9 @@ public:
     Orologio::Istante inizio() const { return inizio_; }
     const std::shared_ptr<ScansioneFiglia::Figlio>& figlio() const { return figlio_; }
     const std::string& testoPasso() const { return testoPasso_; }
+    // Moves on with every change of the fields above, each progress line's
+    // included: what shows the progress follows it, nothing else.
+    const VersioneModello& versione() const { return versione_; }
 
     // Refused (at once `fine` with nothing) while a scan or a move runs.
     // `avanzamento` gets the step sentence each time it may have changed,
@@ -65,6 +68,7 @@ private:
     // scan was abandoned or replaced writes to nobody.
     std::uint64_t corsa_ = 0;
     std::string testoPasso_;
+    VersioneModello versione_;
 };
 
 }  // namespace velto

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "motore/Sistema/VersioneModello.h"
+
 namespace velto {
 
 class DomandaConferma {
@@ -28,11 +30,17 @@ public:
     bool chiede(const std::string& id) const { return id_ == id && !errore_; }
     // The row shows this error under it.
     std::optional<std::string> erroreDi(const std::string& id) const;
+    // Moves on with every change of the row asked about, its error or the work.
+    const VersioneModello& versione() const { return versione_; }
 
 private:
+    // Stores the three fields, moving the version on when they changed.
+    void poni(std::optional<std::string> id, std::optional<std::string> errore, bool lavora);
+
     std::optional<std::string> id_;
     std::optional<std::string> errore_;
     bool lavora_ = false;
+    VersioneModello versione_;
 };
 
 }  // namespace velto

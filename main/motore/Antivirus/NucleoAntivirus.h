@@ -9,6 +9,7 @@
 
 #include "motore/Antivirus/ServiziAntivirus.h"
 #include "motore/Finestra/StatoLavori.h"
+#include "motore/Sistema/VersioneModello.h"
 
 namespace velto {
 
@@ -36,9 +37,20 @@ public:
         campo = std::move(valore);
         avvisa();
     }
+    // The same, moving on `versione` (the version of the part that shows the
+    // field) before anyone is told.
+    template <class T>
+    void poni(T& campo, T valore, VersioneModello& versione) {
+        if (campo == valore) return;
+        campo = std::move(valore);
+        versione.avanza();
+        avvisa();
+    }
 
     FaseAntivirus fase() const { return fase_; }
-    void poniFase(FaseAntivirus fase) { poni(fase_, fase); }
+    // Moves on with every change of the phase.
+    const VersioneModello& versioneFase() const { return versioneFase_; }
+    void poniFase(FaseAntivirus fase) { poni(fase_, fase, versioneFase_); }
     // A scan or a move runs: neither a new scan nor a move may start.
     bool occupato() const { return fase_ == FaseAntivirus::scansione || fase_ == FaseAntivirus::sposto; }
 
@@ -52,6 +64,7 @@ public:
 private:
     ServiziAntivirus servizi_;
     FaseAntivirus fase_ = FaseAntivirus::scelta;
+    VersioneModello versioneFase_;
     std::map<int, std::function<void()>> osservatori_;
     int prossimoGettone_ = 1;
     // Shared with the work the model starts, so a late answer finds out it is gone.

@@ -19,7 +19,10 @@ QuarantenaAntivirus::QuarantenaAntivirus(NucleoAntivirus& nucleo, RisultatoAntiv
     : nucleo_(nucleo), risultato_(risultato) {}
 
 void QuarantenaAntivirus::impostaInQuarantena(std::vector<ElementoQuarantena> elenco) {
-    inQuarantena_ = std::move(elenco);
+    if (elenco != inQuarantena_) {
+        inQuarantena_ = std::move(elenco);
+        versioneElenco_.avanza();
+    }
     nucleo_.avvisa();
 }
 
@@ -29,10 +32,11 @@ void QuarantenaAntivirus::ricarica() {
 }
 
 void QuarantenaAntivirus::spostaTrovati(std::vector<TrovatoAntivirus> trovati, std::function<void()> fine) {
-    nucleo_.poni(spostando_, std::int64_t{0});
+    nucleo_.poni(spostando_, std::int64_t{0}, versioneSpostamento_);
     spostati_.clear();
+    versioneSpostamento_.avanza();
     nucleo_.avvisa();
-    nucleo_.poni(nonSpostati_, std::vector<std::string>{});
+    nucleo_.poni(nonSpostati_, std::vector<std::string>{}, versioneSpostamento_);
     // One move at a time: the next starts only when the previous one has answered.
     auto lista = std::make_shared<std::vector<TrovatoAntivirus>>(std::move(trovati));
     auto passo = std::make_shared<std::function<void(std::size_t)>>();
@@ -52,13 +56,14 @@ void QuarantenaAntivirus::spostaTrovati(std::vector<TrovatoAntivirus> trovati, s
         auto risposta = [this, t, i, catena](EsitoQuarantena esito) {
             if (const auto* e = std::get_if<ElementoQuarantena>(&esito)) {
                 spostati_.push_back(*e);
+                versioneSpostamento_.avanza();
                 nucleo_.avvisa();
             } else {
                 auto righe = nonSpostati_;
                 righe.push_back(nomeVisibile(t.percorso) + ": " + std::get<MotivoQuarantena>(esito).testo);
-                nucleo_.poni(nonSpostati_, std::move(righe));
+                nucleo_.poni(nonSpostati_, std::move(righe), versioneSpostamento_);
             }
-            nucleo_.poni(spostando_, spostando_ + 1);
+            nucleo_.poni(spostando_, spostando_ + 1, versioneSpostamento_);
             (*catena)(i + 1);
         };
         const auto& sposta = nucleo_.servizi().sposta;

@@ -23,6 +23,10 @@ public:
     const std::vector<std::string>& nonSpostati() const { return nonSpostati_; }
     std::int64_t spostando() const { return spostando_; }
     const std::vector<ElementoQuarantena>& inQuarantena() const { return inQuarantena_; }
+    // Move on with the last move run's fields and with the list's content
+    // (not with a list read again unchanged, which still tells the observers).
+    const VersioneModello& versioneSpostamento() const { return versioneSpostamento_; }
+    const VersioneModello& versioneElenco() const { return versioneElenco_; }
 
     // The list after an arrival went into quarantine from a page, and read again from the store.
     void impostaInQuarantena(std::vector<ElementoQuarantena> elenco);
@@ -44,6 +48,8 @@ private:
     std::vector<std::string> nonSpostati_;
     std::int64_t spostando_ = 0;
     std::vector<ElementoQuarantena> inQuarantena_;
+    VersioneModello versioneSpostamento_;
+    VersioneModello versioneElenco_;
     // Entries being put back, with who waits for each.
     std::map<std::string, std::vector<std::function<void(std::optional<std::string>)>>> rimettendo_;
 };

@@ -19,6 +19,8 @@ public:
     // Nothing while the status tool has not answered or is missing.
     std::optional<bool> automatici() const { return automatici_; }
     std::int64_t numeroElastic() const { return numeroElastic_; }
+    // Moves on with every change of the four facts above.
+    const VersioneModello& versioneFatti() const { return versioneFatti_; }
 
     // Reads the files at once and the status tool's output off the model's thread.
     void leggi();
@@ -31,6 +33,7 @@ private:
     std::optional<std::string> aggiornate_;
     std::optional<bool> automatici_;
     std::int64_t numeroElastic_ = 0;
+    VersioneModello versioneFatti_;
 };
 
 }  // namespace velto

@@ -47,7 +47,7 @@ std::vector<TrovatoAntivirus> RisultatoAntivirus::trovatiScelti() const {
     return r;
 }
 
-void RisultatoAntivirus::impostaScelti(std::set<std::string> scelti) { nucleo_.poni(scelti_, std::move(scelti)); }
+void RisultatoAntivirus::impostaScelti(std::set<std::string> scelti) { nucleo_.poni(scelti_, std::move(scelti), versioneScelti_); }
 
 void RisultatoAntivirus::cambiaScelta(const std::string& percorso) {
     auto nuovi = scelti_;
@@ -57,6 +57,7 @@ void RisultatoAntivirus::cambiaScelta(const std::string& percorso) {
 
 void RisultatoAntivirus::dimentica() {
     esito_.reset();
+    versione_.avanza();
     nucleo_.avvisa();
     impostaScelti({});
 }
@@ -64,6 +65,7 @@ void RisultatoAntivirus::dimentica() {
 void RisultatoAntivirus::accogli(std::optional<EsitoAntivirus> esito) {
     const auto& servizi = nucleo_.servizi();
     esito_ = std::move(esito);
+    versione_.avanza();
     nucleo_.avvisa();
     std::set<std::string> scelti;
     if (esito_)
@@ -73,6 +75,7 @@ void RisultatoAntivirus::accogli(std::optional<EsitoAntivirus> esito) {
     impostaScelti(std::move(scelti));
     if (!esito_ || esito_->fermata) return;
     ultimo_ = riassunto(*esito_);
+    versione_.avanza();
     nucleo_.avvisa();
     const auto json = codificaUltimo(*ultimo_);
     if (json && servizi.impostazioni)
@@ -85,6 +88,7 @@ void RisultatoAntivirus::togli(const std::set<std::string>& percorsi) {
         auto nuovo = *esito_;
         std::erase_if(nuovo.trovati, [&](const TrovatoAntivirus& t) { return percorsi.contains(t.percorso); });
         esito_ = std::move(nuovo);
+        versione_.avanza();
         nucleo_.avvisa();
     }
     auto scelti = scelti_;

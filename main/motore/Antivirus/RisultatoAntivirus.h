@@ -25,6 +25,11 @@ public:
     const std::optional<UltimoAntivirus>& ultimo() const { return ultimo_; }
     std::vector<TrovatoAntivirus> trovati() const;
     std::vector<TrovatoAntivirus> trovatiScelti() const;
+    // Moves on with every change of the result or the summary; the ticks
+    // have a version of their own, so what shows only the findings does not
+    // follow the user's choices.
+    const VersioneModello& versione() const { return versione_; }
+    const VersioneModello& versioneScelti() const { return versioneScelti_; }
 
     // The user's ticks.
     void impostaScelti(std::set<std::string> scelti);
@@ -49,6 +54,8 @@ private:
     std::optional<EsitoAntivirus> esito_;
     std::set<std::string> scelti_;
     std::optional<UltimoAntivirus> ultimo_;
+    VersioneModello versione_;
+    VersioneModello versioneScelti_;
 };
 
 }  // namespace velto

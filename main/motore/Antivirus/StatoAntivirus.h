@@ -49,6 +49,7 @@ public:
     void smettiDiOsservare(int gettone) { nucleo_.smettiDiOsservare(gettone); }
 
     Fase fase() const { return nucleo_.fase(); }
+    const VersioneModello& versioneFase() const { return nucleo_.versioneFase(); }
     // The quarantine was opened from another page, and closing it goes back there.
     bool quarantenaDallaPagina() const { return quarantenaDallaPagina_; }
 

@@ -15,7 +15,9 @@ GiroControllo::~GiroControllo() {
 
 void GiroControllo::impostaStato(Sezione s, StatoControllo st) {
     // A section's entry changed in place always notifies, and while a whole
-    // check runs every write moves its overall progress.
+    // check runs every write moves its overall progress; its views rebuild
+    // only on a new case: a new step or fraction is progress they follow in place.
+    if (st.caso != statoSezione(s).caso) avanzaSezione(s);
     stati_[s] = std::move(st);
     m_.avvisa();
     if (tutto_) segnalaAvanzamento();
@@ -25,7 +27,17 @@ void GiroControllo::impostaFase(Fase f) { m_.imposta(fase_, f); }
 
 void GiroControllo::impostaRisultati(Sezione s, std::vector<RigaRisultato> righe) {
     risultati_[s] = std::move(righe);
+    avanzaSezione(s);
     m_.avvisa();
+}
+
+void GiroControllo::avanzaSezione(Sezione s) { versioni_[static_cast<std::size_t>(indiceSezione(s))].avanza(); }
+
+void GiroControllo::impostaAttiva(std::optional<Sezione> s) {
+    if (s == attiva_) return;
+    if (attiva_) avanzaSezione(*attiva_);
+    if (s) avanzaSezione(*s);
+    m_.imposta(attiva_, s);
 }
 
 // ---- queries ----
@@ -127,7 +139,7 @@ void GiroControllo::fineGiro(const std::shared_ptr<CompitoControllo>& c) {
     const auto& sv = m_.servizi();
     if (sv.segnaAvanzamento) eseguiSulPrincipale([f = sv.segnaAvanzamento] { f(std::nullopt, 1.0); });
     m_.imposta(tutto_, false);
-    m_.imposta(attiva_, std::optional<Sezione>{});
+    impostaAttiva(std::nullopt);
     if (sv.anello) eseguiSulPrincipale([f = sv.anello] { f(false); });
     m_.riordino().preparaResoconto();
     m_.riordino().impostaRifinitura(Rifinitura::scelta);
@@ -146,7 +158,7 @@ void GiroControllo::ferma() {
         if (a->ferma) a->ferma();
     }
     m_.imposta(tutto_, false);
-    m_.imposta(attiva_, std::optional<Sezione>{});
+    impostaAttiva(std::nullopt);
     if (const auto& anello = m_.servizi().anello) eseguiSulPrincipale([f = anello] { f(false); });
     for (Sezione s : tutteLeSezioni)
         if (statoSezione(s).caso == StatoControllo::Caso::inCorso)
@@ -169,10 +181,11 @@ void GiroControllo::controllaSezione(Sezione s) {
 
 void GiroControllo::eseguiSezione(std::shared_ptr<CompitoControllo> c, Sezione s, GradoControllo g,
                                   std::chrono::milliseconds minimo, std::function<void()> poi) {
-    m_.imposta(attiva_, std::optional<Sezione>{s});
+    impostaAttiva(s);
     m_.imposta(inizioAttiva_, std::optional<Orologio::Istante>{orologio().adesso()});
     const auto inizio = orologio().monotono();
     risultati_.erase(s);
+    avanzaSezione(s);
     m_.avvisa();
     motoreSezione(c, s, g, [this, c, s, g, minimo, inizio, poi = std::move(poi)](
                                std::optional<std::vector<RigaRisultato>> righe) mutable {
@@ -188,7 +201,7 @@ void GiroControllo::eseguiSezione(std::shared_ptr<CompitoControllo> c, Sezione s
                 // A section that does not exist in this version stores nothing.
                 impostaStato(s, StatoControllo::pronto());
             }
-            if (attiva_) m_.imposta(attiva_, std::optional<Sezione>{});
+            if (attiva_) impostaAttiva(std::nullopt);
             m_.attendi(c, pausaDopoSezione, std::move(poi));
         };
         const auto resto =

@@ -3,6 +3,7 @@
 // the check of one section, their states and result rows, the phase of the
 // check's screens and the way back from its stages. A part of MotoreControlli,
 // on the main thread.
+#include <array>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -17,6 +18,7 @@
 #include "motore/Controlli/FonteAntivirus.h"
 #include "motore/Controlli/ModelloControllo.h"
 #include "motore/Controlli/SondePrestazioni.h"
+#include "motore/Sistema/VersioneModello.h"
 #include "piattaforma/Orologio.h"
 
 namespace velto {
@@ -25,7 +27,10 @@ class MotoreControlli;
 
 class GiroControllo {
 public:
-    explicit GiroControllo(MotoreControlli& m) : m_(m) {}
+    // One version per section, in the sections' order, kept by the owner (see `MotoreControlli::versioneSezione`).
+    using VersioniSezioni = std::array<VersioneModello, tutteLeSezioni.size()>;
+
+    GiroControllo(MotoreControlli& m, VersioniSezioni& versioni) : m_(m), versioni_(versioni) {}
     GiroControllo(const GiroControllo&) = delete;
     GiroControllo& operator=(const GiroControllo&) = delete;
     ~GiroControllo();
@@ -104,8 +109,12 @@ private:
     std::function<void()> antivirusDelControllo(std::optional<GradoControllo> g, FonteAntivirus::Fine fine);
     void avanzamentoScansione(const std::string& testo);
     void segnalaAvanzamento();
+    // The section being checked, moving on the versions of the one it leaves and the one it takes.
+    void impostaAttiva(std::optional<Sezione> s);
+    void avanzaSezione(Sezione s);
 
     MotoreControlli& m_;
+    VersioniSezioni& versioni_;
     std::map<Sezione, StatoControllo> stati_;
     GradoControllo gradoInCorso_ = GradoControllo::intermedio;
     std::map<Sezione, UltimoControllo> ultimoControllo_;

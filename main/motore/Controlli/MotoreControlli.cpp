@@ -91,6 +91,10 @@ void MotoreControlli::attendi(const std::shared_ptr<CompitoControllo>& c, std::c
     });
 }
 
+const VersioneModello& MotoreControlli::versioneSezione(Sezione s) const {
+    return versioniSezioni_[static_cast<std::size_t>(indiceSezione(s))];
+}
+
 bool MotoreControlli::occupato() const {
     return giro_.attiva().has_value() || giro_.tutto() || spazio_.ricontrollo().has_value();
 }

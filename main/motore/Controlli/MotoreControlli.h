@@ -145,6 +145,11 @@ public:
     const RiordinoControllo& riordino() const { return riordino_; }
     MisureControllo& misure() { return misure_; }
     const MisureControllo& misure() const { return misure_; }
+    // Moves on when a section's case changes (at rest, running, done), when
+    // its rows change, and when it starts or stops being the one checked: a
+    // section's view rebuilds on it, and follows a running section's step
+    // and fraction in place.
+    const VersioneModello& versioneSezione(Sezione s) const;
 
     // A check runs, or the space road rechecks the disk.
     bool occupato() const;
@@ -187,13 +192,16 @@ private:
     int gettonePassi_ = 0;
     std::optional<LavoroMonitor> lavoroMonitor_;
 
+    // Written by the run, read by the views.
+    GiroControllo::VersioniSezioni versioniSezioni_;
+
     // Declared in the order they may call each other while one is torn down:
     // the run goes first, and its stop still finds the others.
     MisureControllo misure_{*this};
     PassoChiusura chiusura_{*this};
     SpazioControllo spazio_{*this};
     RiordinoControllo riordino_{*this};
-    GiroControllo giro_{*this};
+    GiroControllo giro_{*this, versioniSezioni_};
 };
 
 template <typename T>

@@ -174,11 +174,11 @@ void GiroControllo::sezionePrestazioni(const std::shared_ptr<CompitoControllo>& 
 
 void GiroControllo::controllaPrestazioni(GradoControllo g,
                                           std::function<void(std::vector<RigaRisultato>, double secondi)> fine) {
-    m_.imposta(attiva_, std::optional<Sezione>{Sezione::prestazioni});
+    impostaAttiva(Sezione::prestazioni);
     m_.imposta(inizioAttiva_, std::optional<Orologio::Istante>{orologio().adesso()});
     const auto inizio = orologio().monotono();
     auto alla = [this, inizio, fine = std::move(fine)](std::optional<std::vector<RigaRisultato>> righe) {
-        if (attiva_) m_.imposta(attiva_, std::optional<Sezione>{});
+        if (attiva_) impostaAttiva(std::nullopt);
         impostaStato(Sezione::prestazioni, StatoControllo::fatto());
         if (fine) fine(righe.value_or(std::vector<RigaRisultato>{}),
                        std::chrono::duration<double>(orologio().monotono() - inizio).count());

@@ -54,6 +54,7 @@ template <class T>
 void Sentinella::poni(T& campo, T valore) {
     if (campo == valore) return;
     campo = std::move(valore);
+    versioneStato_.avanza();
     if (ospite_.cambiato) ospite_.cambiato();
 }
 
@@ -73,6 +74,7 @@ void Sentinella::salvaArrivi() {
 
 void Sentinella::lascia(const std::string& idArrivo) {
     if (!lasciaArrivo(arrivi_, idArrivo)) return;
+    versioneArrivi_.avanza();
     salvaArrivi();
     if (ospite_.cambiato) ospite_.cambiato();
 }
@@ -243,6 +245,7 @@ void Sentinella::riceviEsiti(const std::vector<EsitoArrivo>& esiti) {
     const auto prima = arrivi_;
     const auto unione = LottiArrivi::riceviEsiti(arrivi_, esiti);
     if (!unione.salvare) return;
+    if (arrivi_ != prima) versioneArrivi_.avanza();
     if (arrivi_ != prima && ospite_.cambiato) ospite_.cambiato();
     for (const auto& e : unione.daNotificare) notificaArrivo(e);
     salvaArrivi();
@@ -307,6 +310,7 @@ void Sentinella::segnaInQuarantena(const std::string& idArrivo, const std::strin
             segnati = true;
         }
     if (segnati) {
+        versioneArrivi_.avanza();
         salvaArrivi();
         if (ospite_.cambiato) ospite_.cambiato();
     }

@@ -18,6 +18,7 @@
 
 #include "motore/Antivirus/Quarantena.h"
 #include "motore/Sentinella/EsitoArrivo.h"
+#include "motore/Sistema/VersioneModello.h"
 
 namespace velto {
 
@@ -91,6 +92,10 @@ public:
     bool accesa() const { return accesa_; }
     bool rete() const { return rete_; }
     const std::vector<EsitoArrivo>& arrivi() const { return arrivi_; }
+    // Move on with the history of arrivals, and with the switches, the login
+    // entry's state, the watched folders and the batch being checked.
+    const VersioneModello& versioneArrivi() const { return versioneArrivi_; }
+    const VersioneModello& versioneStato() const { return versioneStato_; }
     int inControllo() const { return inControllo_; }
     const std::vector<std::string>& guardate() const { return guardate_; }
     Accesso accesso() const { return accesso_; }
@@ -109,6 +114,8 @@ private:
     bool accesa_ = true;
     bool rete_ = true;
     std::vector<EsitoArrivo> arrivi_;
+    VersioneModello versioneArrivi_;
+    VersioneModello versioneStato_;
     int inControllo_ = 0;
     std::vector<std::string> guardate_;
     std::unique_ptr<Vedetta> vedetta_;

@@ -4,7 +4,11 @@
 // compose a string of the fields it shows to notice a change. A model that
 // several parts of a page read separately may keep one version per part.
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace velto {
 
@@ -31,6 +35,29 @@ public:
 
 private:
     std::optional<std::uint64_t> vista_;
+};
+
+// What one part of a page remembers of the several versions it reads (the
+// parts of a model, a second model, a version of the page's own): the part
+// rebuilds when any of them moved on, or when it reads another set of them.
+class VersioniLette {
+public:
+    using Letta = std::reference_wrapper<const VersioneModello>;
+
+    // True, and the versions remembered, when one of `modelli` moved on since the last call.
+    bool cambiate(std::initializer_list<Letta> modelli) {
+        std::vector<std::pair<const VersioneModello*, std::uint64_t>> adesso;
+        adesso.reserve(modelli.size());
+        for (const VersioneModello& m : modelli) adesso.emplace_back(&m, m.attuale());
+        if (lette_ && *lette_ == adesso) return false;
+        lette_ = std::move(adesso);
+        return true;
+    }
+    // Forgets the versions shown, so that the next look rebuilds.
+    void dimentica() { lette_.reset(); }
+
+private:
+    std::optional<std::vector<std::pair<const VersioneModello*, std::uint64_t>>> lette_;
 };
 
 }  // namespace velto

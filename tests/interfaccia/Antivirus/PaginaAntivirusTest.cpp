@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 
 #include <cstdlib>
 #include <future>
@@ -433,11 +434,98 @@ TEST_F(PaginaAntivirusProva, UnRisultatoSenzaTrovatiEUnaScansioneSenzaEsito) {
     EXPECT_EQ(titoliBarra(), (std::vector<std::string>{"Indietro", "Controlla di nuovo"}));
 }
 
+// Each column is made again when what it shows changed, and only then: a
+// rebuild drops the keyboard focus inside it and costs a frame.
+TEST_F(PaginaAntivirusProva, OgniColonnaSiRifaSoloQuandoCambiaCioCheMostra) {
+    using Lv = EsitoArrivo::Livello;
+    const fs::path scaricati = luoghi_.casa() / "Downloads";
+    scriviFile(scaricati / "a.sh", "x");
+    const EsitoArrivo a = arrivo(scaricati / "a.sh", Lv::sospetto, EsitoArrivo::Tipo::copione, 1);
+    conArrivi({a});
+    Sentinella& w = sentinella().motore();
+    const bool rete = w.rete();
+    struct Caso {
+        const char* nome;
+        std::function<void()> cambia;
+        bool sinistra, destra;
+    };
+    const auto controlla = [&](const Caso& k) {
+        SCOPED_TRACE(k.nome);
+        const std::string schermata = vista().contenuto();
+        QPointer<QWidget> sinistra = vista().findChild<Cifra*>("cifra");
+        QPointer<QWidget> destra = vista().findChild<QWidget*>(QString::fromStdString(schermata));
+        ASSERT_TRUE(sinistra && destra);
+        k.cambia();
+        lasciaGirare(10);
+        EXPECT_EQ(vista().contenuto(), schermata);
+        EXPECT_EQ(!sinistra || !vista().isAncestorOf(sinistra), k.sinistra) << "left column";
+        EXPECT_EQ(!destra || !vista().isAncestorOf(destra), k.destra) << "right column";
+    };
+    const auto avvisa = [&] {
+        emit osservato_->cambiato();
+        emit sentinella().cambiato();
+    };
+    for (const Caso& k : std::vector<Caso>{
+             {"a notice with nothing changed", avvisa, false, false},
+             {"the watchdog's network switch", [&] { w.impostaRete(!rete); }, true, false},
+             {"a new arrival",
+              [&] {
+                  w.riceviEsiti({arrivo(scaricati / "b.sh", Lv::pulito, EsitoArrivo::Tipo::copione, 2)});
+                  emit sentinella().cambiato();
+              },
+              false, true},
+             {"the quarantine read again unchanged", [&] { stato().quarantena().ricarica(); }, false, false},
+             {"a new entry in the quarantine",
+              [&] {
+                  {
+                      std::lock_guard b(blocco_);
+                      quarantena.push_back(ElementoQuarantena{});
+                  }
+                  stato().quarantena().ricarica();
+              },
+              true, false},
+             {"the question about an arrival",
+              [&] {
+                  osservato_->domandaArrivo().chiedi(a.id());
+                  emit osservato_->cambiato();
+              },
+              false, true},
+         })
+        controlla(k);
+    w.impostaRete(rete);
+    lasciaGirare(10);
+
+    // The scan's progress moves its steps in place and leaves the left column alone.
+    EsitoAntivirus e;
+    e.file = 2;
+    e.trovati = {trovato("/home/utente/Downloads/uno"), trovato("/home/utente/Downloads/due")};
+    avviaScansione(e);
+    QPointer<QWidget> sinistra = vista().findChild<Cifra*>("cifra");
+    AvanzamentoScansione* avanzamento = vista().avanzamento();
+    for (std::int64_t fatti : {10, 20, 30}) stato().corsa().riceviAvanzamento("/home/utente/x", fatti, 100, {});
+    lasciaGirare(20);
+    EXPECT_EQ(vista().avanzamento()->testoPasso(2).toStdString(), "Controllo i file · 30 di 100");
+    EXPECT_EQ(vista().avanzamento(), avanzamento);
+    EXPECT_TRUE(sinistra && vista().isAncestorOf(sinistra)) << "no progress line rebuilds the left column";
+    finisciScansione();
+    ASSERT_EQ(vista().contenuto(), "risultati");
+
+    for (const Caso& k : std::vector<Caso>{
+             {"a finding left out", [&] { stato().risultato().cambiaScelta("/home/utente/Downloads/uno"); }, false, true},
+             {"a finding unfolded",
+              [&] { riga("/home/utente/Downloads/due")->findChild<Premibile*>("apri")->premi(); }, false, true},
+             {"the quarantine read again unchanged", [&] { stato().quarantena().ricarica(); }, false, false},
+         })
+        controlla(k);
+}
+
 }  // namespace
 }  // namespace velto::prova
 
 #include "interfaccia/Antivirus/BlocchiControllo.h"
+#include "interfaccia/Puntini/CampoElastico.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
+#include "motore/Controlli/MotoreControlli.h"
 
 namespace velto::prova {
 namespace {
@@ -462,6 +550,38 @@ TEST_F(PaginaAntivirusProva, IlBloccoDellaPaginaDiSicurezza) {
     ASSERT_NE(metti, nullptr);
     EXPECT_FALSE(metti->isEnabled());
     EXPECT_NE(blocco.findChild<QAbstractButton*>("Dettagli ›"), nullptr);
+}
+
+TEST_F(PaginaAntivirusProva, IPuntiniDelGiroSiRiempionoSulPosto) {
+    GiroControllo& giro = controlli_.motore().giro();
+    giro.mostraInCorsoPerFoto(Sezione::sicurezza, "Cerco virus", 1.0);
+    AntivirusNelGiro blocco(controlli_, *osservato_);
+    blocco.resize(760, 300);
+    blocco.show();
+    EsitoAntivirus e;
+    e.file = 2400;
+    e.numeroRegole = 412;
+    avviaScansione(e);
+    auto* campo = blocco.findChild<CampoElastico*>();
+    ASSERT_NE(campo, nullptr);
+    EXPECT_TRUE(campo->isHidden()) << "no dots before the first count";
+    QPointer<CampoElastico> primo = campo;
+    for (std::int64_t fatti : {1200, 2400}) {
+        stato().corsa().riceviAvanzamento("/home/utente/x", fatti, 3000, {});
+        lasciaGirare(10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(primo) << "a progress line fills the same dots";
+        EXPECT_FALSE(primo->isHidden());
+        EXPECT_EQ(primo->dati().totale, 3);
+        EXPECT_DOUBLE_EQ(primo->dati().pieni, double(fatti) / 1000);
+    }
+    finisciScansione();
+    giro.impostaStato(Sezione::sicurezza, StatoControllo::fatto());
+    lasciaGirare(10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(primo) << "the result is a new block";
+    ASSERT_NE(blocco.findChild<CampoElastico*>(), nullptr);
+    EXPECT_DOUBLE_EQ(blocco.findChild<CampoElastico*>()->dati().pieni, 2.4);
 }
 
 }  // namespace

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QPointer>
+
 #include <filesystem>
+#include <functional>
 
 #include "interfaccia/AppDiProva.h"
 #include "interfaccia/Controlli/Controlli.h"
@@ -72,6 +76,43 @@ TEST_F(GiroPienoProva, LaSicurezzaInCorsoSegnaLaProtezioneCheStaGuardando) {
     EXPECT_EQ(g.esiti()->righe(), c_.motore().giro().risultati().at(Sezione::sicurezza));
     EXPECT_EQ(g.cifra()->numero(), "3") << "the firewall is off in the samples";
     EXPECT_EQ(g.protezioni()->inControllo(), std::nullopt);
+}
+
+// The result block is made again when its section changes case or rows, and
+// only then: a running check's steps and fractions change its line in place.
+TEST_F(GiroPienoProva, IlBloccoDegliEsitiSiRifaSoloQuandoLaSezioneCambia) {
+    using S = StatoControllo;
+    GiroControllo& giro = c_.motore().giro();
+    GiroPieno g(Sezione::sicurezza, c_, nullptr);
+    g.resize(900, 500);
+    giro.impostaStato(Sezione::sicurezza, S::inCorso("Firewall", 0.1));
+    struct Caso {
+        const char* nome;
+        std::function<void()> cambia;
+        bool rifatto;
+        QString testo;
+    };
+    const std::vector<Caso> casi{
+        {"a fraction alone", [&] { giro.impostaStato(Sezione::sicurezza, S::inCorso("Firewall", 0.5)); }, false, "Firewall…"},
+        {"a new step", [&] { giro.impostaStato(Sezione::sicurezza, S::inCorso("Cifratura", 0.6)); }, false, "Cifratura…"},
+        {"another section", [&] { giro.impostaStato(Sezione::spazio, S::inCorso("Conto", 0.3)); }, false, "Cifratura…"},
+        {"done", [&] { giro.impostaStato(Sezione::sicurezza, S::fatto()); }, true, ""},
+        {"its rows",
+         [&] { giro.impostaRisultati(Sezione::sicurezza, {RigaRisultato::nuova("Firewall", "spento", LivelloRiga::attenzione)}); },
+         true, ""},
+        {"another section's rows", [&] { giro.impostaRisultati(Sezione::spazio, {}); }, false, ""},
+        {"checked again", [&] { giro.impostaStato(Sezione::sicurezza, S::inCorso("Comincio", 0.0)); }, true, "Comincio…"},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QPointer<QWidget> prima = g.esiti()->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_TRUE(prima);
+        k.cambia();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(!prima, k.rifatto);
+        EXPECT_EQ(g.esiti()->testo(), k.testo);
+    }
 }
 
 TEST_F(GiroPienoProva, LoSpazioContaIlDiscoEMostraLaRigaDelDiscoSoloDaFermo) {
