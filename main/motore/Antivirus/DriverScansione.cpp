@@ -58,10 +58,7 @@ std::optional<EsitoAntivirus> eseguiScansione(ScansioneAntivirus& scansione, con
     if (scansione.modo == ModoAntivirus::totale) {
         profondo = std::make_shared<Profondo>(scansione.svelta, [&scansione] { return scansione.fermataChiesta(); },
                                               mondo.lettura, mondo.sigillo);
-        {
-            std::lock_guard g(scansione.lucchetto);
-            scansione.profondo = profondo;
-        }
+        scansione.affidaProfondo(profondo);
         profondo->avviaLettura();
         lista = profondo->fileDelDisco(avanzamento);
         // The disk walk leaves the temporary folders to their own, bounded walk.

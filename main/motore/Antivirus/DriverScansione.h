@@ -5,6 +5,7 @@
 // returns what it has.
 #include <atomic>
 #include <cstddef>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,8 +19,9 @@ namespace velto {
 
 class MotoreAntivirus;
 
-// What the file workers gather, changed only under the scan's lock.
+// What the file workers gather, changed only under its lock while they run.
 struct AccumulatoriScansione {
+    std::mutex lucchetto;
     std::vector<TrovatoAntivirus> trovati;
     std::vector<FileLento> lenti;
     std::vector<std::string> interrotti;   // cut short by the per-file time limit

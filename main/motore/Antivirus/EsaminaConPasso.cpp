@@ -43,7 +43,7 @@ void esaminaConPasso(std::size_t k, const std::vector<std::string>& percorsi, st
         struct stat s {};
         if (lstat(percorso.c_str(), &s) != 0 || !S_ISREG(s.st_mode)) continue;
         if (s.st_size > massimoByteEsame && !iniziaComeCopione(percorso)) {
-            std::lock_guard g(scansione.lucchetto);
+            std::lock_guard g(acc.lucchetto);
             ++acc.saltati;
             ++acc.file;
             continue;
@@ -54,7 +54,7 @@ void esaminaConPasso(std::size_t k, const std::vector<std::string>& percorsi, st
         const double secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
         std::int64_t n = 0;
         {
-            std::lock_guard g(scansione.lucchetto);
+            std::lock_guard g(acc.lucchetto);
             if (secondi > sogliaLentoSecondi) acc.lenti.push_back({percorso, secondi});
             if (interrotto) acc.interrotti.push_back(percorso);
             ++acc.file;

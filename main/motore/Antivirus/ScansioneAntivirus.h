@@ -17,23 +17,34 @@ class Profondo;   // the deep checks of a `totale` scan
 // The progress reporter of a scan: text, done, total.
 using AvanzamentoScansione = std::function<void(std::string_view, std::int64_t, std::int64_t)>;
 
-struct ScansioneAntivirus {
+class ScansioneAntivirus {
+public:
     ScansioneAntivirus(ModoAntivirus m, bool s) : modo(m), svelta(s) {}
 
-    std::mutex lucchetto;                 // guards fermata and profondo
-    bool fermata = false;                 // only ever goes from false to true
     const ModoAntivirus modo;
-    const bool svelta;                    // a foreground run the user waits for
-    std::shared_ptr<Profondo> profondo;   // set once by the driver
+    const bool svelta;   // a foreground run the user waits for
 
-    void ferma() {
-        std::lock_guard g(lucchetto);
-        fermata = true;
+    // Asks the scan to stop (a stop is never taken back) and hands back the
+    // deep checks under way, if any, so the caller can stop their read too.
+    std::shared_ptr<Profondo> ferma() {
+        std::lock_guard g(lucchetto_);
+        fermata_ = true;
+        return profondo_;
     }
-    bool fermataChiesta() {
-        std::lock_guard g(lucchetto);
-        return fermata;
+    bool fermataChiesta() const {
+        std::lock_guard g(lucchetto_);
+        return fermata_;
     }
+    // The deep checks of a `totale` scan, handed over once by the driver.
+    void affidaProfondo(std::shared_ptr<Profondo> profondo) {
+        std::lock_guard g(lucchetto_);
+        profondo_ = std::move(profondo);
+    }
+
+private:
+    mutable std::mutex lucchetto_;
+    bool fermata_ = false;
+    std::shared_ptr<Profondo> profondo_;
 };
 
 // The lock-free twin of `fermata`, polled by long folder walks; readers

@@ -13,12 +13,7 @@
 namespace velto::ScansioneFiglia {
 
 void fermaScansione(ScansioneAntivirus& scansione) {
-    std::shared_ptr<Profondo> profondo;
-    {
-        std::lock_guard g(scansione.lucchetto);
-        scansione.fermata = true;
-        profondo = scansione.profondo;
-    }
+    const std::shared_ptr<Profondo> profondo = scansione.ferma();
     fermataRichiesta.store(true);
     // The read's own lock is taken only after the scan's is released.
     if (profondo) profondo->fermaLettura();
