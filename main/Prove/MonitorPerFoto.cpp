@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "interfaccia/App/Monitor.h"
-#include "motore/Monitor/Dispositivi.h"
 #include "piattaforma/Orologio.h"
 
 namespace velto::Prove {
@@ -17,7 +16,6 @@ std::vector<double> storicoPerFoto(double base, std::size_t lunghezza) {
 }
 
 void preparaMonitorPerFoto() {
-    Dispositivi::chiediAccoppiati(false);
     MotoreMonitor& monitor = Monitor::condiviso().motore();
     monitor.aggiungiCliente("foto");
     LettureMonitor letture = monitor.letture();

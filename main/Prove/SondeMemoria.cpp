@@ -284,8 +284,6 @@ bool avviaSondaLeggera(const ArgomentiProve& a) {
 bool avviaMisuraLeggera(const ArgomentiProve& a) {
     const auto file = a.dopo("--misura-leggera");
     if (!file) return false;
-    // The probe measures the app, not the Bluetooth stack's answers about paired devices.
-    Dispositivi::chiediAccoppiati(false);
     QTimer::singleShot(0, [f = *file] { misuraLeggera(f); });
     return true;
 }

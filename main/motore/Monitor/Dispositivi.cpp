@@ -1,7 +1,6 @@
 #include "motore/Monitor/Dispositivi.h"
 
 #include <algorithm>
-#include <atomic>
 #include <map>
 #include <memory>
 
@@ -14,8 +13,6 @@
 namespace velto {
 
 namespace {
-
-std::atomic<bool> accoppiatiPermessi{true};
 
 constexpr int classeHub = 9;
 constexpr int classeBillboard = 17;
@@ -139,11 +136,7 @@ namespace Dispositivi {
 
 std::vector<DiscoEsterno> dischi() { return dischiDaVolumi(volumiMontati()); }
 std::vector<DispositivoUSB> usb() { return usbDaSistema(dispositiviUsb()); }
-std::vector<DispositivoBT> bluetooth() {
-    if (!accoppiatiPermessi.load()) return {};
-    return bluetoothDaSistema(dispositiviBluetooth());
-}
-void chiediAccoppiati(bool chiedi) { accoppiatiPermessi.store(chiedi); }
+std::vector<DispositivoBT> bluetooth() { return bluetoothDaSistema(dispositiviBluetooth()); }
 
 }  // namespace Dispositivi
 

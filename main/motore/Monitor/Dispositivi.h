@@ -54,8 +54,6 @@ namespace Dispositivi {
 std::vector<DiscoEsterno> dischi();
 std::vector<DispositivoUSB> usb();
 std::vector<DispositivoBT> bluetooth();
-// False: `bluetooth` skips asking the system for its devices (screenshot staging).
-void chiediAccoppiati(bool chiedi);
 }  // namespace Dispositivi
 
 }  // namespace velto
