@@ -11,5 +11,12 @@ if [ "${VELTO_SANITIZER:-0}" = 1 ]; then
   export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 fi
 scripts/compila.sh "${opzioni[@]}"
+# ctest starts the tests that took longest before first; a build folder that
+# has never run them gets the usual times, so the longest do not start last.
+costi="${VELTO_BUILD:-build}/Testing/Temporary/CTestCostData.txt"
+if [ ! -e "$costi" ]; then
+  mkdir -p "$(dirname "$costi")"
+  { grep -v '^#' tests/DurateProve.txt; echo ---; } > "$costi"
+fi
 cd "${VELTO_BUILD:-build}"
 ctest --output-on-failure -j "${VELTO_LAVORI:-$(nproc)}" --timeout 600
