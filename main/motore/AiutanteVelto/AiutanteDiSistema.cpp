@@ -23,20 +23,11 @@ std::string_view nomeStato(AiutanteDiSistema::Stato stato) {
     return "spento";
 }
 
-int AiutanteDiSistema::osserva(std::function<void()> osservatore) {
-    const int gettone = prossimoGettone_++;
-    osservatori_.emplace(gettone, std::move(osservatore));
-    return gettone;
-}
+int AiutanteDiSistema::osserva(std::function<void()> osservatore) { return osservatori_.aggiungi(std::move(osservatore)); }
 
-void AiutanteDiSistema::smettiDiOsservare(int gettone) { osservatori_.erase(gettone); }
+void AiutanteDiSistema::smettiDiOsservare(int gettone) { osservatori_.togli(gettone); }
 
-void AiutanteDiSistema::avvisa() {
-    const auto copia = osservatori_;   // an observer may stop observing while told
-    for (const auto& [g, o] : copia) {
-        if (o) o();
-    }
-}
+void AiutanteDiSistema::avvisa() { osservatori_.avvisa(); }
 
 void AiutanteDiSistema::impostaStato(Stato nuovo) {
     if (stato_ == nuovo) return;

@@ -6,12 +6,12 @@
 // object in its observable; the observer hook tells it when `stato` or `fase` changed.
 #include <chrono>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "motore/AiutanteVelto/ServizioAiutante.h"
+#include "motore/Sistema/Osservatori.h"
 #include "piattaforma/Orologio.h"
 
 namespace velto {
@@ -78,8 +78,7 @@ private:
     std::uint64_t numeroRichiesta_ = 0;
     Orologio::Monotono scadenza_{};
     std::vector<std::function<void(bool)>> inCorso_;
-    std::map<int, std::function<void()>> osservatori_;
-    int prossimoGettone_ = 1;
+    Osservatori osservatori_;
     std::function<void()> suono_;
     std::function<void(std::function<void()>)> sfondo_;
 };

@@ -6,19 +6,11 @@ NucleoAntivirus::NucleoAntivirus(ServiziAntivirus servizi) : servizi_(std::move(
 
 NucleoAntivirus::~NucleoAntivirus() { *vivo_ = false; }
 
-int NucleoAntivirus::osserva(std::function<void()> osservatore) {
-    const int gettone = prossimoGettone_++;
-    osservatori_[gettone] = std::move(osservatore);
-    return gettone;
-}
+int NucleoAntivirus::osserva(std::function<void()> osservatore) { return osservatori_.aggiungi(std::move(osservatore)); }
 
-void NucleoAntivirus::smettiDiOsservare(int gettone) { osservatori_.erase(gettone); }
+void NucleoAntivirus::smettiDiOsservare(int gettone) { osservatori_.togli(gettone); }
 
-void NucleoAntivirus::avvisa() {
-    const auto copia = osservatori_;
-    for (const auto& [g, o] : copia)
-        if (o) o();
-}
+void NucleoAntivirus::avvisa() { osservatori_.avvisa(); }
 
 NucleoAntivirus::Posta NucleoAntivirus::postino() const {
     return [vivo = vivo(), posta = servizi_.sulPrincipale](std::function<void()> f) {

@@ -4,11 +4,11 @@
 // that one thread; slow work goes through `inSfondo` and its answer comes back
 // through `postino`, which drops it once the model is gone.
 #include <functional>
-#include <map>
 #include <memory>
 
 #include "motore/Antivirus/ServiziAntivirus.h"
 #include "motore/Finestra/StatoLavori.h"
+#include "motore/Sistema/Osservatori.h"
 #include "motore/Sistema/VersioneModello.h"
 
 namespace velto {
@@ -65,8 +65,7 @@ private:
     ServiziAntivirus servizi_;
     FaseAntivirus fase_ = FaseAntivirus::scelta;
     VersioneModello versioneFase_;
-    std::map<int, std::function<void()>> osservatori_;
-    int prossimoGettone_ = 1;
+    Osservatori osservatori_;
     // Shared with the work the model starts, so a late answer finds out it is gone.
     std::shared_ptr<bool> vivo_ = std::make_shared<bool>(true);
 };

@@ -45,19 +45,11 @@ void MotoreControlli::impostaServizi(ServiziControlli servizi) {
     seguiPassi();
 }
 
-int MotoreControlli::osserva(std::function<void()> osservatore) {
-    const int g = prossimoGettone_++;
-    osservatori_[g] = std::move(osservatore);
-    return g;
-}
+int MotoreControlli::osserva(std::function<void()> osservatore) { return osservatori_.aggiungi(std::move(osservatore)); }
 
-void MotoreControlli::smettiDiOsservare(int gettone) { osservatori_.erase(gettone); }
+void MotoreControlli::smettiDiOsservare(int gettone) { osservatori_.togli(gettone); }
 
-void MotoreControlli::avvisa() {
-    const auto copia = osservatori_;
-    for (const auto& [g, o] : copia)
-        if (o) o();
-}
+void MotoreControlli::avvisa() { osservatori_.avvisa(); }
 
 void MotoreControlli::suona(SuonoControllo s, int indice) const {
     if (!servizi_.suona) return;

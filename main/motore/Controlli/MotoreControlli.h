@@ -12,7 +12,6 @@
 // any part changed.
 #include <chrono>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -39,6 +38,7 @@
 #include "motore/Pulizia/EsitoSpazio.h"
 #include "motore/Pulizia/PassoPulizia.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
+#include "motore/Sistema/Osservatori.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/Orologio.h"
 
@@ -186,8 +186,7 @@ private:
     void seguiPassi();
 
     ServiziControlli servizi_;
-    std::map<int, std::function<void()>> osservatori_;
-    int prossimoGettone_ = 1;
+    Osservatori osservatori_;
     PassiVelto* passiVelto_;
     int gettonePassi_ = 0;
     std::optional<LavoroMonitor> lavoroMonitor_;

@@ -91,19 +91,11 @@ PassiVelto& PassiVelto::condivisi() {
 
 PassiVelto::PassiVelto() : inizio_(orologio().adesso()) {}
 
-void PassiVelto::avvisa() {
-    const auto copia = osservatori_;
-    for (const auto& [g, o] : copia)
-        if (o) o();
-}
+void PassiVelto::avvisa() { osservatori_.avvisa(); }
 
-int PassiVelto::osserva(std::function<void()> osservatore) {
-    const int g = prossimo_++;
-    osservatori_[g] = std::move(osservatore);
-    return g;
-}
+int PassiVelto::osserva(std::function<void()> osservatore) { return osservatori_.aggiungi(std::move(osservatore)); }
 
-void PassiVelto::smettiDiOsservare(int gettone) { osservatori_.erase(gettone); }
+void PassiVelto::smettiDiOsservare(int gettone) { osservatori_.togli(gettone); }
 
 void PassiVelto::impostaPassi(std::vector<PassoVelto> passi) {
     if (passi == passi_) return;

@@ -6,7 +6,6 @@
 // cleaning's progress events move its lines forward.
 #include <cstddef>
 #include <functional>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "motore/Controlli/Sezione.h"
 #include "motore/Pulizia/EsecuzioneSpazio.h"
 #include "motore/Pulizia/PassoPulizia.h"
+#include "motore/Sistema/Osservatori.h"
 #include "piattaforma/Orologio.h"
 
 namespace velto {
@@ -92,8 +92,7 @@ private:
     void avvisa();
     std::vector<PassoVelto> passi_;
     Orologio::Istante inizio_;
-    std::map<int, std::function<void()>> osservatori_;
-    int prossimo_ = 1;
+    Osservatori osservatori_;
 };
 
 }  // namespace velto
