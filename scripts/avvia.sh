@@ -4,7 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/dipendenze.sh
-scripts/compila.sh -DVELTO_PROVE=OFF -DVELTO_BENCH=OFF
+# The build folder and configuration of scripts/prove.sh; only what gets
+# installed is built here, so after the tests nothing is compiled again.
+scripts/compila.sh velto_installabile
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "Velto ha bisogno di uno schermo: nessun display grafico trovato (DISPLAY e WAYLAND_DISPLAY non sono impostati)." >&2
   exit 1

@@ -24,6 +24,7 @@ pacchetti=(
   dnsmasq-base
   golang-go
   dbus-daemon
+  gdu
 )
 mancanti=()
 for p in "${pacchetti[@]}"; do

@@ -3,14 +3,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/dipendenze.sh
-# The tests and benchmarks are asked for by name: a build folder last set up by
-# scripts/avvia.sh has them switched off, and its stale test programs would run.
-opzioni=(-DVELTO_AVVISI_COME_ERRORI=ON -DVELTO_PROVE=ON -DVELTO_BENCH=ON)
 if [ "${VELTO_SANITIZER:-0}" = 1 ]; then
-  opzioni+=(-DVELTO_SANITIZER=ON)
   export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 fi
-scripts/compila.sh "${opzioni[@]}"
+# The same build folder and configuration as scripts/avvia.sh: everything it
+# built is reused, and the tests it did not need are built now.
+scripts/compila.sh
 # ctest starts the tests that took longest before first; a build folder that
 # has never run them gets the usual times, so the longest do not start last.
 costi="${VELTO_BUILD:-build}/Testing/Temporary/CTestCostData.txt"
