@@ -12,5 +12,6 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exit 1
 fi
 sudo_=""; [ "$(id -u)" -eq 0 ] || sudo_="sudo"
-$sudo_ cmake --install "${VELTO_BUILD:-build}" >/dev/null
+# Installed without debug information; the build folder's copies keep it.
+$sudo_ cmake --install "${VELTO_BUILD:-build}" --strip >/dev/null
 exec /opt/velto/bin/Velto "$@"
