@@ -61,10 +61,15 @@ bool eLinguaTenuta(const std::string& nomeCartella, const std::set<std::string>&
 std::int64_t misuraGruppo(const GruppoDaMisurare& g) {
     senzaMaterializzare();
     std::int64_t somma = 0;
+    // Folders with nothing left out are measured together, each by many
+    // workers: a cold walk of a big tree such as /usr waits on many reads at once.
+    std::vector<std::string> insieme;
     for (const auto& p : g.percorsi) {
         if (p.starts_with(prefissoLibreria)) somma += pesaLibreria(p.substr(prefissoLibreria.size()));
-        else somma += MisureRicordate::condivise().misura(p, g.esclusi);
+        else if (!g.esclusi.empty()) somma += MisureRicordate::condivise().misura(p, g.esclusi);
+        else insieme.push_back(p);
     }
+    for (const std::int64_t byte : MisureRicordate::condivise().misuraInsieme(insieme)) somma += byte;
     return somma;
 }
 

@@ -5,6 +5,7 @@
 
 #include "motore/Analisi/CampiJson.h"
 #include "motore/Analisi/LimitiAnalisi.h"
+#include "motore/Analisi/PesaturaParallela.h"
 #include "motore/Analisi/StoriaEventi.h"
 #include "piattaforma/FileAtomico.h"
 #include "piattaforma/LetturaFile.h"
@@ -90,6 +91,35 @@ std::int64_t MisureRicordate::misura(const std::string& percorso, const InsiemeP
     if (!peso) return 0;
     nuove_[chiave] = peso->contato;
     return peso->contato;
+}
+
+std::vector<std::int64_t> MisureRicordate::misuraInsieme(const std::vector<std::string>& percorsi) {
+    std::vector<std::int64_t> byte(percorsi.size(), 0);
+    std::vector<std::string> daPesare;
+    std::vector<std::size_t> posti;
+    {
+        std::lock_guard g(lucchetto_);
+        for (std::size_t i = 0; i < percorsi.size(); ++i) {
+            const std::string chiave = chiaveMisura(percorsi[i]);
+            if (const auto r = ricordata(chiave)) {
+                nuove_[chiave] = *r;
+                ++riusate_;
+                byte[i] = *r;
+                continue;
+            }
+            daPesare.push_back(percorsi[i]);
+            posti.push_back(i);
+        }
+    }
+    const auto pesi = pesaPercorsiInsieme(daPesare);   // never under the lock
+    std::lock_guard g(lucchetto_);
+    for (std::size_t k = 0; k < daPesare.size(); ++k) {
+        ++misurate_;
+        if (!pesi[k]) continue;   // unreadable: 0 in this run, and not remembered (see `misura`)
+        nuove_[chiaveMisura(daPesare[k])] = pesi[k]->contato;
+        byte[posti[k]] = pesi[k]->contato;
+    }
+    return byte;
 }
 
 void MisureRicordate::annota(const std::string& percorso, std::int64_t byte) {

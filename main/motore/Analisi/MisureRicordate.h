@@ -39,6 +39,10 @@ public:
     // The counted bytes of the folder, remembered or measured; 0 for a folder
     // that cannot be read, which is then not remembered.
     std::int64_t misura(const std::string& percorso, const InsiemePercorsi& esclusi = {});
+    // `misura` of each folder, in the same order; the ones not remembered are
+    // measured side by side (pesaPercorsiInsieme), so a big tree is read by
+    // many workers at once rather than one folder at a time.
+    std::vector<std::int64_t> misuraInsieme(const std::vector<std::string>& percorsi);
     // A size another walk of this run measured, kept as `misura` keeps its own.
     void annota(const std::string& percorso, std::int64_t byte);
     // Writes the sizes of this run (nothing when there are none).

@@ -17,6 +17,7 @@
 #include "motore/Analisi/Parallelo.h"
 #include "motore/Analisi/PercorsoIntoccabile.h"
 #include "motore/Analisi/Sorgenti/GiroFileUtente.h"
+#include "motore/Analisi/Sorgenti/ImpronteDoppioni.h"
 #include "motore/Analisi/Sorgenti/LimitiFileUtente.h"
 #include "motore/Antivirus/CifreEsadecimali.h"
 
@@ -158,6 +159,9 @@ struct Candidato {
     bool intera = false;      // the whole file is fingerprinted, not its first bytes
     bool daLeggere = true;    // false once its first and last blocks show it has no twin
     std::optional<std::string> impronta;
+    std::optional<std::string> estremi;        // of a whole-file candidate
+    std::optional<ChiaveDoppione> chiave;      // a whole-file candidate as found before any read
+    ImpronteDoppioni::Impronte ricordate;      // what the last runs read of it unchanged
 };
 
 // Every comparable file of every size shared by two or more, largest size
@@ -175,7 +179,7 @@ std::vector<Candidato> candidatiDoppioni(const std::map<std::int64_t, std::vecto
             if (percorsoIntoccabile(p) || std::regex_search(p, esclusi)) continue;
             const bool intera = profondo || budget < limiti::budgetImpronteByte;
             if (intera) budget += dimensione;
-            candidati.push_back({&p, dimensione, intera, true, std::nullopt});
+            candidati.push_back({&p, dimensione, intera, true, std::nullopt, std::nullopt, std::nullopt, {}});
         }
     }
     return candidati;
@@ -188,15 +192,35 @@ void scartaConTestaECodaUniche(std::vector<Candidato>& candidati) {
     std::vector<Candidato*> interi;
     for (auto& c : candidati)
         if (c.intera) interi.push_back(&c);
-    std::vector<std::optional<std::string>> estremi(interi.size());
     perOgniInParallelo(interi.size(), [&](std::size_t i) {
-        estremi[i] = improntaEstremi(*interi[i]->percorso, interi[i]->dimensione);
+        Candidato& c = *interi[i];
+        if (!c.ricordate.estremi.empty()) c.estremi = c.ricordate.estremi;
+        else c.estremi = improntaEstremi(*c.percorso, c.dimensione);
     });
     std::map<std::pair<std::int64_t, std::string>, int> quanti;
-    for (std::size_t i = 0; i < interi.size(); ++i)
-        if (estremi[i]) ++quanti[{interi[i]->dimensione, *estremi[i]}];
-    for (std::size_t i = 0; i < interi.size(); ++i)
-        interi[i]->daLeggere = estremi[i] && quanti[{interi[i]->dimensione, *estremi[i]}] >= 2;
+    for (const Candidato* c : interi)
+        if (c->estremi) ++quanti[{c->dimensione, *c->estremi}];
+    for (Candidato* c : interi) c->daLeggere = c->estremi && quanti[{c->dimensione, *c->estremi}] >= 2;
+}
+
+// What the last runs read of the whole-file candidates that did not change since.
+void cercaRicordate(std::vector<Candidato>& candidati, ImpronteDoppioni& ricordate) {
+    for (auto& c : candidati) {
+        if (!c.intera) continue;
+        c.chiave = chiaveDoppione(*c.percorso);
+        if (c.chiave && c.chiave->dimensione == c.dimensione) c.ricordate = ricordate.cerca(*c.chiave);
+    }
+}
+
+// Keeps what was read now of each whole-file candidate still as it was found.
+void ricordaLette(const std::vector<Candidato>& candidati, ImpronteDoppioni& ricordate) {
+    for (const auto& c : candidati) {
+        if (!c.intera || !c.chiave || c.chiave->dimensione != c.dimensione) continue;
+        const std::string estremi = c.estremi && c.ricordate.estremi.empty() ? *c.estremi : std::string();
+        const std::string intera = c.impronta && c.ricordate.intera.empty() ? *c.impronta : std::string();
+        if (estremi.empty() && intera.empty()) continue;
+        if (chiaveDoppione(*c.percorso) == c.chiave) ricordate.ricorda(*c.chiave, estremi, intera);
+    }
 }
 
 }  // namespace
@@ -226,15 +250,23 @@ void guardaDoppioni(const CorsaDelGiro& corsa, const std::map<std::int64_t, std:
         proposti.insert(v.percorsi.begin(), v.percorsi.end());
     }
     auto candidati = candidatiDoppioni(perDimensione, corsa.grado == GradoControllo::profondo);
+    ImpronteDoppioni ricordate(corsa.fileImpronteDoppioni);
+    ricordate.carica();
+    cercaRicordate(candidati, ricordate);
     scartaConTestaECodaUniche(candidati);
     std::vector<Candidato*> daLeggere;
-    for (auto& c : candidati)
-        if (c.daLeggere) daLeggere.push_back(&c);
+    for (auto& c : candidati) {
+        if (!c.daLeggere) continue;
+        if (c.intera && !c.ricordate.intera.empty()) c.impronta = c.ricordate.intera;
+        else daLeggere.push_back(&c);
+    }
     perOgniInParallelo(daLeggere.size(), [&](std::size_t i) {
         Candidato& c = *daLeggere[i];
         c.impronta = c.intera ? improntaDoppione(*c.percorso, c.dimensione)
                               : improntaDoppione(*c.percorso, c.dimensione, limiti::prefissoImprontaByte);
     });
+    ricordaLette(candidati, ricordate);
+    ricordate.salva();
     // Groups are put together in the order of the candidates, largest size first.
     for (std::size_t inizio = 0; inizio < candidati.size();) {
         std::size_t fine = inizio;

@@ -16,6 +16,7 @@ CorsaDelGiro corsaDelGiro(const ContestoCorsa& contesto, VociDellaCorsa& voci, c
     c.cartelleDiLavoro = cartelleDiLavoroAttive;
     if (processoFiglio()) c.improntaFoto = improntaFoto;
     c.fileImpronteFoto = luoghi().cacheApp() / "impronte-foto.bin";
+    c.fileImpronteDoppioni = luoghi().cacheApp() / "impronte-doppioni.bin";
     return c;
 }
 

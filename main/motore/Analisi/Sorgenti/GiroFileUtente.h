@@ -38,6 +38,8 @@ struct CorsaDelGiro {
     std::function<std::optional<ImprontaFoto>(const std::string&)> improntaFoto;
     // Where the looks of photos are remembered between runs; empty: nowhere.
     std::filesystem::path fileImpronteFoto;
+    // Where the fingerprints of duplicate candidates are remembered between runs; empty: nowhere.
+    std::filesystem::path fileImpronteDoppioni;
 };
 
 // A file the walk kept for a later step: path, allocated bytes, time in

@@ -5,6 +5,7 @@
 #include "ProvaGiro.h"
 #include "motore/Analisi/Sorgenti/Doppioni.h"
 #include "motore/Analisi/Sorgenti/GiroFileUtente.h"
+#include "motore/Analisi/Sorgenti/ImpronteDoppioni.h"
 
 namespace velto::prova {
 namespace {
@@ -129,6 +130,53 @@ TEST_F(Doppioni, soloLeCopieInteramenteUguali) {
     EXPECT_EQ(improntaEstremi(in("A/x.bin"), 3 * MiB), improntaEstremi(in("C/x.bin"), 3 * MiB));
     EXPECT_NE(improntaDoppione(in("A/x.bin"), 3 * MiB), improntaDoppione(in("C/x.bin"), 3 * MiB));
     EXPECT_FALSE(improntaEstremi(in("D/x.bin"), 3 * MiB));
+}
+
+// A copy unchanged since the last run is not read again: what is remembered
+// of it stands (a forged whole fingerprint here splits the pair). A copy
+// changed since, or a remembered file that is broken, is read anew.
+TEST_F(Doppioni, impronteRicordateDeiFileNonCambiati) {
+    const std::string dati(2 * MiB, 'd');
+    contenuto("A/x.bin", dati);
+    contenuto("B/x.bin", dati);
+    const std::map<std::int64_t, std::vector<std::string>> perDimensione{{2 * MiB, {in("A/x.bin"), in("B/x.bin")}}};
+    const auto gira = [&] {
+        conGrado(GradoControllo::profondo);
+        guardaDoppioni(corsa(), perDimensione);
+        return a->voci.elenco().size();
+    };
+    EXPECT_EQ(gira(), 1u);
+    const fs::path ricordo = corsa().fileImpronteDoppioni;
+    ASSERT_TRUE(fs::is_regular_file(ricordo));
+    const auto falsaB = [&] {
+        ImpronteDoppioni r(ricordo);
+        r.carica();
+        ASSERT_EQ(r.caricate(), 2u);
+        const auto chiaveA = chiaveDoppione(in("A/x.bin"));
+        const auto chiaveB = chiaveDoppione(in("B/x.bin"));
+        ASSERT_TRUE(chiaveA && chiaveB);
+        EXPECT_EQ(r.cerca(*chiaveA).intera.size(), 64u);
+        r.cerca(*chiaveB);
+        r.ricorda(*chiaveB, "", std::string(64, 'f'));
+        ASSERT_TRUE(r.salva());
+    };
+    falsaB();
+    EXPECT_EQ(gira(), 0u);
+    impostaModifica(casa() / "B/x.bin", orologio.fa(giorni(1)));
+    EXPECT_EQ(gira(), 1u);
+
+    for (const std::string come : {"corto", "altrui", "non esadecimale"}) {
+        falsaB();
+        std::string guasto = leggiFile(ricordo);
+        if (come == "corto") guasto.pop_back();
+        if (come == "altrui") guasto[0] = 'X';
+        if (come == "non esadecimale") guasto.back() = 'z';
+        fs::remove(ricordo);
+        scriviFile(ricordo, guasto);
+        EXPECT_EQ(gira(), 1u) << come;
+    }
+    fs::create_symlink(casa() / "A/x.bin", casa() / "collegamento");
+    EXPECT_FALSE(chiaveDoppione(in("collegamento")));
 }
 
 TEST(ImprontaDoppione, copreSempreQuelloCheDice) {
