@@ -96,6 +96,7 @@ std::optional<int> Delegato::avvia() {
 void Delegato::usaFinestreDelDesktop() {
     auto& monitor = MotoreMonitor::condiviso();
     monitor.usaChiusuraFinestre(chiediChiusuraFinestre);
+    monitor.usaProcessiDelDesktop(pidDelDesktop);
     monitor.usaElencoFinestre(pidConFinestre, pidFinestraAttiva, [](std::function<void(int)> attivata) {
         return std::static_pointer_cast<void>(std::make_shared<OsservaFinestraAttiva>(std::move(attivata)));
     });

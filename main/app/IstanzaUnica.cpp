@@ -26,7 +26,8 @@ namespace {
 void scriviNelLogDiSistema(const std::string& riga) { notaDiVeltoNelRegistroDiSistema(riga); }
 
 // The copy that stays may still be opening its socket: a short retry covers
-// that. Its socket is in its own runtime folder, which may not be this copy's.
+// that. Its socket is in its own runtime folder, which may not be this copy's
+// (the shared fallback when neither has one).
 bool chiediLaFinestra(const std::filesystem::path& runtime, const std::string& installato) {
     const auto canale = percorsoCanaleFinestra(runtime);
     for (int tentativo = 0; tentativo < 20 && !canale.empty(); ++tentativo) {
@@ -94,7 +95,8 @@ bool IstanzaUnica::altraCopiaAccesa() {
         spiegaPercheEsco(testoAltroSchermo(nomeSchermo(suo)));
         return true;
     }
-    if (chiediLaFinestra(suo.runtime.empty() ? luoghi().runtimeUtente : suo.runtime, installato.string())) {
+    if (chiediLaFinestra(runtimeDelCanale(suo.runtime.empty() ? luoghi().runtimeUtente : suo.runtime),
+                         installato.string())) {
         scriviNelLogDiSistema("Velto: un'altra Velto è già accesa (pid " + pid + "): esco e le chiedo la finestra");
         return true;
     }
@@ -105,7 +107,7 @@ bool IstanzaUnica::altraCopiaAccesa() {
 
 void IstanzaUnica::ascoltaRichieste() {
     if (ascolto_.valido()) return;
-    ascolto_ = Descrittore(apriAscoltoFinestra(percorsoCanaleFinestra(luoghi().runtimeUtente)));
+    ascolto_ = Descrittore(apriAscoltoFinestra(percorsoCanaleFinestra(runtimeDelCanale(luoghi().runtimeUtente))));
     if (!ascolto_.valido()) return;
     auto* notifica = new QSocketNotifier(ascolto_.get(), QSocketNotifier::Read, this);
     connect(notifica, &QSocketNotifier::activated, this, [this] {
@@ -119,7 +121,7 @@ void IstanzaUnica::ascoltaRichieste() {
 }
 
 void IstanzaUnica::annunciaNuovaCopiaPronta() {
-    const auto canale = percorsoCanaleFinestra(luoghi().runtimeUtente);
+    const auto canale = percorsoCanaleFinestra(runtimeDelCanale(luoghi().runtimeUtente));
     if (!canale.empty()) mandaMessaggio(canale, nomeNuovaCopiaPronta, std::to_string(::getpid()));
 }
 

@@ -23,6 +23,13 @@ struct MessaggioCanale {
     int mittente = 0;
 };
 
+// The runtime folder both copies find the channel in: `runtimeUtente`
+// ($XDG_RUNTIME_DIR) when set; without it (a `su` session, some X sessions)
+// the folder Qt itself falls back to, /tmp/runtime-<user> under the system
+// root, made 0700 when missing and taken only when it is a real folder owned
+// by this user that nobody else may enter. Empty when there is none to use.
+std::filesystem::path runtimeDelCanale(const std::filesystem::path& runtimeUtente);
+
 // "<runtime>/velto/finestra.sock"; empty without a runtime folder.
 std::filesystem::path percorsoCanaleFinestra(const std::filesystem::path& runtimeUtente);
 

@@ -13,6 +13,14 @@ namespace velto {
 // another desktop included; nothing when the list cannot be read.
 std::optional<std::set<int>> pidConFinestre();
 
+// The processes that make the desktop itself on this display, each known by
+// its window's _NET_WM_PID: the owners of the compositor, tray and window
+// manager selections (_NET_WM_CM_S<n>, _NET_SYSTEM_TRAY_S<n>, WM_S<n>), the
+// window manager's check window (_NET_SUPPORTING_WM_CHECK), and the panels
+// and desktop windows (_NET_WM_WINDOW_TYPE_DOCK, _DESKTOP) among the managed
+// and the top-level windows. Empty without a display.
+std::set<int> pidDelDesktop();
+
 // The process of the active window; nothing when there is none or it cannot be read.
 std::optional<int> pidFinestraAttiva();
 

@@ -10,6 +10,9 @@ namespace velto {
 struct FinestreAperte {
     std::set<int> pidConFinestre;
     std::optional<int> pidDavanti;
+    // The processes that make the desktop itself (compositor, window manager,
+    // tray host, panels): never the person's apps.
+    std::set<int> pidDelDesktop = {};
 };
 
 std::optional<FinestreAperte> leggiFinestreAperte();

@@ -82,7 +82,8 @@ TEST_F(AnalisiCacheFiglio, OgniVoceDelleCache) {
     fileAllocato(tmpGioco / "quattro-giorni", 2'000'000);
     invecchia(tmpGioco / "quattro-giorni", 4 * giorno);
     fileAllocato(casa / "Library/Group Containers/group.com.apple.notes/Library/Caches/x", 3'000'000);
-    // The temporary folder; ~/.cache is no per-user cache folder of macOS's kind, and is not read here
+    // The temporary folder; ~/.cache is no per-user cache folder of macOS's kind: the compilers' modules
+    // there are not read, a browser's cache is its browser's even when it is not installed
     fileAllocato(casa / ".cache/clang/ModuleCache/x.pcm", 3'000'000);
     fileAllocato(casa / ".cache/mozilla/x", 2'000'000);
     for (const std::string n : {"vecchio", "aperto", "lavoro/x", "backup.sparsebundle", "fresco"}) {
@@ -121,6 +122,7 @@ TEST_F(AnalisiCacheFiglio, OgniVoceDelleCache) {
         {"Cache di un'app che non c'è più: com.rimossa.vecchia",
          {1, "Resti di app disinstallate", {caches / "com.rimossa.vecchia"}}},
         {"Cache di Spotify", {2, "Cache delle app", {caches / "com.spotify.client"}}},
+        {"Cache di Firefox", {2, "Cache delle app", {casa / ".cache/mozilla"}}},
         {"Cache di pip (Python)", {1, s, {caches / "pip"}}},
         {"Dati di un'app che non c'è più: com.rimossa.note",
          {3, "Resti di app disinstallate", {casa / "Library/Application Support/com.rimossa.note"}}},

@@ -99,13 +99,15 @@ TEST_F(AnalisiCasaLinux, NienteSottoCacheDiventaCacheDiApp) {
         fileAllocato(casa / ".cache" / n, 30'000'000);
     const auto analisi = analizza();
     ASSERT_TRUE(analisi);
-    // No installed app owns these entries: the command-line tools' source offers them, one item per entry.
+    // No installed app owns these entries: the command-line tools' source offers them, one item per
+    // entry; a browser's cache stays its browser's, installed or not.
     const std::string cache = (casa / ".cache").string();
     for (const auto& v : analisi->voci)
         for (const auto& p : v.percorsi) {
             if (!p.starts_with(cache)) continue;
             EXPECT_EQ(p.find('/', cache.size() + 1), std::string::npos) << v.titolo << ": " << p;
-            EXPECT_NE(v.titolo.find(" in ~/.cache/"), std::string::npos) << v.titolo << ": " << p;
+            if (p == cache + "/mozilla") EXPECT_EQ(v.titolo, "Cache di Firefox");
+            else EXPECT_NE(v.titolo.find(" in ~/.cache/"), std::string::npos) << v.titolo << ": " << p;
         }
 }
 

@@ -156,6 +156,36 @@ TEST_F(Installazione, UnaSecondaCopiaConUnAltraCartellaRaggiungeLaPrima) {
     prima->ferma();
 }
 
+// Started with no XDG_RUNTIME_DIR (a `su` session): both copies meet in the
+// folder Qt falls back to, and the second leaves quietly.
+TEST_F(Installazione, SenzaCartellaRuntimeLaSecondaRaggiungeLaPrima) {
+    fs::create_directories(radice_.percorso() / "tmp");
+    auto senzaRuntime = [this] {
+        auto env = ambiente();
+        std::erase_if(env, [](const std::string& v) { return v.starts_with("XDG_RUNTIME_DIR="); });
+        return env;
+    };
+    auto prima = prova::avviaCopia(installato_, {}, senzaRuntime());
+    ASSERT_TRUE(prima);
+    prova::LuoghiDiProva luoghi;
+    Luoghi l = luoghi.luoghi();
+    l.radice = radice_.percorso();
+    impostaLuoghi(l);
+    const fs::path canale = percorsoCanaleFinestra(runtimeDelCanale(""));
+    ASSERT_FALSE(canale.empty());
+    ASSERT_TRUE(prova::aspettaChe([&] { return fs::exists(canale); }, 20s)) << canale;
+    RichiestaProcesso r;
+    r.eseguibile = installato_;
+    r.ambiente = senzaRuntime();
+    r.limite = 30s;
+    const auto seconda = eseguiProcesso(r);
+    EXPECT_FALSE(seconda.scaduto);
+    EXPECT_EQ(seconda.stato, 0);
+    EXPECT_EQ(seconda.uscita.find("già aperta"), std::string::npos) << seconda.uscita;
+    EXPECT_TRUE(prova::processoVivo(prima->pid()));
+    prima->ferma();
+}
+
 TEST_F(Installazione, LeCopiePrivateDiUnCrashSparisconoAllAvvio) {
     const fs::path cache = casa_.percorso() / ".cache/velto";
     for (const char* nome : {"copia-db-a1b2c3", "velto-prova-z9y8x7", "copia-db-tienila"}) {

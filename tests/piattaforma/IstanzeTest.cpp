@@ -122,6 +122,29 @@ TEST(CanaleFinestra, RichiestaDaUnaCopiaAllAltra) {
     ::close(nuovo);
 }
 
+// Without $XDG_RUNTIME_DIR the channel lives where Qt falls back to, and
+// only in a folder of this user's that nobody else may enter.
+TEST(CanaleFinestra, RipiegoSenzaCartellaRuntime) {
+    prova::LuoghiDiProva luoghi;
+    EXPECT_EQ(runtimeDelCanale("/run/user/7"), "/run/user/7");
+    EXPECT_TRUE(runtimeDelCanale("").empty()) << "no /tmp under this root";
+    fs::create_directories(luoghi.radice() / "tmp");
+    const fs::path ripiego = runtimeDelCanale("");
+    ASSERT_FALSE(ripiego.empty());
+    EXPECT_EQ(ripiego.parent_path(), luoghi.radice() / "tmp");
+    EXPECT_TRUE(ripiego.filename().string().starts_with("runtime-"));
+    EXPECT_EQ(fs::status(ripiego).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(runtimeDelCanale(""), ripiego) << "both copies find the same one";
+
+    fs::permissions(ripiego, fs::perms::group_read | fs::perms::group_exec, fs::perm_options::add);
+    EXPECT_TRUE(runtimeDelCanale("").empty()) << "open to others";
+    fs::remove(ripiego);
+    fs::create_directories(luoghi.radice() / "altrove");
+    ::chmod((luoghi.radice() / "altrove").c_str(), 0700);
+    fs::create_directory_symlink(luoghi.radice() / "altrove", ripiego);
+    EXPECT_TRUE(runtimeDelCanale("").empty()) << "a link is not the folder";
+}
+
 TEST(CanaleFinestra, MessaggiStortiScartati) {
     prova::CartellaTemporanea runtime;
     const fs::path canale = percorsoCanaleFinestra(runtime.percorso());

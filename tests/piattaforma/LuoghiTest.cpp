@@ -1,6 +1,7 @@
 // Velto's own files follow the XDG base folders: a relative or empty variable
 // is ignored, an absolute one is taken as it is, even when it names a file
-// (then making the folder fails later, on the area's own failure path).
+// (then making the folder fails later, on the area's own failure path). The
+// user's own folders are those the desktop names, with the English ones.
 #include "piattaforma/Luoghi.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,9 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "piattaforma/CartelleXdg.h"
 #include "piattaforma/Impostazioni.h"
 #include "supporto/Fixture.h"
 
@@ -102,6 +105,30 @@ TEST(LuoghiXdg, ImpostazioniSuUnFileNonPerdonoNienteENonToccanoLaCasa) {
     EXPECT_EQ(leggiFile(file), "dati di qualcun altro");
     EXPECT_FALSE(fs::exists(t / "casa/Library"));
     EXPECT_FALSE(fs::exists(t / "casa/.config"));
+}
+
+// The desktop's own folder comes first, the English one follows only when it
+// exists, and with no desktop name the English default stands even when missing.
+TEST(LuoghiCartelleUtente, DelDesktopPoiInglesiCheEsistono) {
+    CartellaTemporanea t;
+    Luoghi l;
+    l.casa = t / "casa";
+    l.configUtente = t / "conf";
+    fs::create_directories(l.casa / "Scaricati");
+    fs::create_directories(l.casa / "Movies");
+    fs::create_directories(l.casa / "Pictures");
+    scriviFile(t / "conf/user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/Scaricati\"\nXDG_DESKTOP_DIR=\"$HOME/Scrivania/\"\n"
+                                         "XDG_PICTURES_DIR=\"$HOME/Pictures\"\nXDG_DOCUMENTS_DIR=\"/altrove/Documenti\"\n");
+    fs::create_directories(l.casa / "Desktop");
+    using V = std::vector<fs::path>;
+    EXPECT_EQ(cartelleUtente(l, CartellaUtente::scaricati), V{l.casa / "Scaricati"}) << "no ~/Downloads here";
+    EXPECT_EQ(cartelleUtente(l, CartellaUtente::scrivania), (V{l.casa / "Scrivania", l.casa / "Desktop"}));
+    EXPECT_EQ(cartelleUtente(l, CartellaUtente::immagini), V{l.casa / "Pictures"}) << "named once";
+    EXPECT_EQ(cartelleUtente(l, CartellaUtente::documenti), V{l.casa / "Documents"}) << "outside the home: the default";
+    EXPECT_EQ(cartelleUtente(l, CartellaUtente::video), (V{l.casa / "Videos", l.casa / "Movies"}));
+    // No user-dirs.dirs at all: the English names.
+    l.configUtente = t / "vuota";
+    EXPECT_EQ(cartelleUtente(l, CartellaUtente::scaricati), V{l.casa / "Downloads"});
 }
 
 }  // namespace

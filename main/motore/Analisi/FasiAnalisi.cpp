@@ -13,6 +13,7 @@
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/TestiAnalisi.h"
 #include "motore/Analisi/ValoriAnalisi.h"
+#include "piattaforma/CartelleXdg.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Minuscolo.h"
 
@@ -38,8 +39,11 @@ std::vector<std::string> cartelleNascoste(const std::string& casa) {
 
 std::vector<std::string> librerieMedia(const std::string& casa) {
     std::vector<std::string> trovate;
-    for (const char* cartella : {"Pictures", "Music", "Movies"}) {
-        const std::string c = casa + "/" + cartella;
+    std::vector<std::string> cartelle;
+    for (const auto tipo : {CartellaUtente::immagini, CartellaUtente::musica, CartellaUtente::video})
+        for (const auto& c : cartelleUtente(luoghi(), tipo))
+            if (c.string().starts_with(casa + "/")) cartelle.push_back(c.string());
+    for (const std::string& c : cartelle) {
         if (eRiservata(c)) continue;
         for (const auto& nome : elencaCartella(c)) {
             const std::string p = c + "/" + nome;

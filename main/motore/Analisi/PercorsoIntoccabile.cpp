@@ -1,11 +1,14 @@
 #include "motore/Analisi/PercorsoIntoccabile.h"
 
 #include <array>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
+#include "piattaforma/CartelleXdg.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Minuscolo.h"
 
@@ -49,6 +52,33 @@ bool dentroDi(std::string_view percorso, std::string_view albero) {
 
 std::string standard(const std::filesystem::path& p) { return percorsoStandard(p.string()); }
 
+// The desktop's names of the desktop, downloads and documents folders. Every
+// path of a cleaning is tested, so the answer is kept for a second per home
+// and config folder rather than read from user-dirs.dirs each time.
+struct CartelleDelDesktop {
+    std::vector<std::string> chiave;
+    std::vector<std::string> scrivanie;
+};
+
+CartelleDelDesktop cartelleDelDesktop(const Luoghi& l) {
+    static std::mutex blocco;
+    static std::string chiaveLetta;
+    static std::chrono::steady_clock::time_point letta;
+    static CartelleDelDesktop ultime;
+    const std::string chiave = l.casa.string() + "\n" + l.cartellaConfig().string();
+    const auto adesso = std::chrono::steady_clock::now();
+    std::lock_guard b(blocco);
+    if (chiave == chiaveLetta && adesso - letta < std::chrono::seconds(1)) return ultime;
+    CartelleDelDesktop c;
+    for (const auto tipo : {CartellaUtente::scrivania, CartellaUtente::scaricati, CartellaUtente::documenti})
+        for (const auto& p : cartelleUtente(l, tipo)) c.chiave.push_back(standard(p));
+    for (const auto& p : cartelleUtente(l, CartellaUtente::scrivania)) c.scrivanie.push_back(standard(p));
+    chiaveLetta = chiave;
+    letta = adesso;
+    ultime = c;
+    return c;
+}
+
 struct Regole {
     std::vector<std::string> permessi;
     std::vector<std::string> cartelleChiave;
@@ -72,6 +102,10 @@ Regole regoleDi(const Luoghi& l) {
         r.alberi.push_back(casa + "/.claude");
         r.alberi.push_back(casa + "/Library/Keychains");
     }
+    // The desktop's own names of the same folders ("~/Scrivania"), when they differ.
+    const CartelleDelDesktop delDesktop = cartelleDelDesktop(l);
+    r.cartelleChiave.insert(r.cartelleChiave.end(), delDesktop.chiave.begin(), delDesktop.chiave.end());
+    for (const std::string& c : delDesktop.scrivanie) r.alberi.push_back(c + "/" + std::string(cartellaPersonaleScrivania));
     r.alberi.push_back(standard(l.quarantenaUtente()));
     r.alberi.push_back("/System");
     r.alberi.push_back(standard(l.diSistema("/System")));

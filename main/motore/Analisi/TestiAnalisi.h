@@ -18,6 +18,12 @@ inline constexpr const char* perdiCacheDiSistema =
     "resoconto di un crash ci mette un po' di più.";
 inline constexpr const char* perdiCacheServizi =
     "Niente di tuo: il sistema le ricrea. Per qualche ora il computer lavora un po' di più per rifarle.";
+inline constexpr const char* spiegaCacheBrowser = "Cache del browser: copie delle pagine già viste per aprirle prima.";
+inline constexpr const char* perdiCacheBrowser =
+    "Niente di tuo: il browser la ricrea, e le pagine si aprono un po' più lente la prima volta.";
+inline constexpr const char* titoloMiniature = "Miniature dei file";
+inline constexpr const char* spiegaMiniature = "Le anteprime di immagini e video che il desktop crea per mostrare le cartelle.";
+inline constexpr const char* perdiMiniature = "Niente di tuo: il desktop le ricrea quando riapri le cartelle.";
 inline constexpr const char* notaModelliScaricati = "Modelli di intelligenza artificiale scaricati per usarli sul computer.";
 inline constexpr const char* notaCopiaDispositivo = "Copia completa di un iPhone o iPad fatta sul computer.";
 inline constexpr const char* scaricatiSulComputer =

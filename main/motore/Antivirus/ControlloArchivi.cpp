@@ -12,6 +12,7 @@
 #include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Antivirus/ProtocolloScansione.h"
+#include "piattaforma/CartelleXdg.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Orologio.h"
 #include "piattaforma/Archivio.h"
@@ -32,9 +33,11 @@ namespace {
 
 std::vector<std::string> postiPredefiniti() {
     const Luoghi& l = luoghi();
-    return {(l.casa / "Downloads").string(),
-            (l.casa / "Library/Containers/com.apple.mail/Data/Library/Mail Downloads").string(),
-            l.diSistema("/Users/Shared").string()};
+    std::vector<std::string> posti;
+    for (const auto& c : cartelleUtente(l, CartellaUtente::scaricati)) posti.push_back(c.string());
+    posti.push_back((l.casa / "Library/Containers/com.apple.mail/Data/Library/Mail Downloads").string());
+    posti.push_back(l.diSistema("/Users/Shared").string());
+    return posti;
 }
 
 // Whole seconds of the entry's own modification time, from the walk's lstat.
@@ -111,9 +114,9 @@ std::vector<std::string> archiviDaGuardare(ModoAntivirus modo, const std::option
         raccogliDalleTemporanee(limite, temporanei);
         for (const std::string& p : temporanei.percorsi)
             if (haEstensioneArchivio(p)) archivi.push_back(p);
-        const fs::path scrivania = luoghi().casa / "Desktop";
-        for (const std::string& nome : elencaCartella(scrivania.string()))
-            if (haEstensioneArchivio(nome)) archivi.push_back((scrivania / nome).string());
+        for (const fs::path& scrivania : cartelleUtente(luoghi(), CartellaUtente::scrivania))
+            for (const std::string& nome : elencaCartella(scrivania.string()))
+                if (haEstensioneArchivio(nome)) archivi.push_back((scrivania / nome).string());
     }
     return archivi;
 }

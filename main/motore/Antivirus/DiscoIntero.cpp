@@ -19,6 +19,7 @@
 #include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/TestoPercorsi.h"
 #include "piattaforma/CartelleUtente.h"
+#include "piattaforma/CartelleXdg.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Montaggi.h"
 
@@ -81,7 +82,8 @@ PostiDelDisco postiDelDisco(const std::string& casa) {
                s("/usr/lib/systemd") + "/", s("/usr/local/lib/systemd") + "/", s("/etc/cron"),  // crontab and the cron.* folders
                s("/var/spool/cron") + "/", casa + "/.config/autostart/", casa + "/.config/systemd/",
                casa + "/.local/share/systemd/"};
-    p.condivisi = {casa + "/Downloads/", s("/Users/Shared") + "/", s("/private/tmp") + "/"};
+    p.condivisi = {s("/Users/Shared") + "/", s("/private/tmp") + "/"};
+    for (const auto& c : cartelleUtente(luoghi(), CartellaUtente::scaricati)) p.condivisi.push_back(c.string() + "/");
     if (const auto temporanea = cartellaTemporaneaUtente()) p.condivisi.push_back(*temporanea + "/");
     return p;
 }

@@ -15,6 +15,7 @@
 #include "motore/Antivirus/ScansioneAntivirus.h"
 #include "motore/Antivirus/TestoPercorsi.h"
 #include "piattaforma/CartelleUtente.h"
+#include "piattaforma/CartelleXdg.h"
 #include "piattaforma/Luoghi.h"
 
 namespace velto {
@@ -32,13 +33,15 @@ double limiteTrentaGiorni() { return Momento::adesso().secondiDal1970() - etaMas
 
 // The desktop's own files of the last 30 days that are small or can run; not recursive.
 void scrivaniaRecente(double limite, ListaFile& lista) {
-    const std::string scrivania = inCasa("Desktop");
-    for (const std::string& nome : elencaCartella(scrivania)) {
-        const std::string p = scrivania + "/" + nome;
-        struct stat s {};
-        if (lstat(p.c_str(), &s) != 0 || !S_ISREG(s.st_mode)) continue;
-        if (static_cast<double>(s.st_mtime) < limite) continue;
-        if (s.st_size < sogliaArriviByte || eseguibile(s) || haEstensioneCopione(nome)) lista.aggiungi(p);
+    for (const fs::path& cartella : cartelleUtente(luoghi(), CartellaUtente::scrivania)) {
+        const std::string scrivania = cartella.string();
+        for (const std::string& nome : elencaCartella(scrivania)) {
+            const std::string p = scrivania + "/" + nome;
+            struct stat s {};
+            if (lstat(p.c_str(), &s) != 0 || !S_ISREG(s.st_mode)) continue;
+            if (static_cast<double>(s.st_mtime) < limite) continue;
+            if (s.st_size < sogliaArriviByte || eseguibile(s) || haEstensioneCopione(nome)) lista.aggiungi(p);
+        }
     }
 }
 
@@ -63,13 +66,16 @@ void cartelleProfonde(ListaFile& lista) {
     for (const std::string& radice : {diSistema("/Applications"), inCasa("Applications"), diSistema("/Library"),
                                       inCasa("Library"), diSistema("/opt/homebrew"), diSistema("/usr/local")})
         raccogliDaCartella(radice, std::nullopt, 0, lista, esclusi);
-    static const std::set<std::string> saltati{"Library", "Applications", "Downloads", ".Trash"};
+    static const std::set<std::string> saltati{"Library", "Applications", ".Trash"};
+    // The downloads are read with their own size rule in every mode.
+    std::set<std::string> scaricati;
+    for (const fs::path& c : cartelleUtente(luoghi(), CartellaUtente::scaricati)) scaricati.insert(c.string());
     const std::string casa = luoghi().casa.string();
     // The user's Trash lies in ~/.local/share here, not at the top of the home.
     const std::vector<std::string> cestino{luoghi().cestino().string()};
     for (const std::string& nome : elencaCartella(casa)) {
-        if (saltati.contains(nome)) continue;
         const std::string p = casa + "/" + nome;
+        if (saltati.contains(nome) || scaricati.contains(p)) continue;
         if (haTipoFile(p, TipoFile::cartella)) raccogliDaCartella(p, std::nullopt, 0, lista, cestino);
     }
 }
@@ -156,8 +162,10 @@ std::vector<std::string> fileDaControllare(ModoAntivirus modo, std::vector<Contr
 
     const std::optional<double> limiteArrivi =
         modo == ModoAntivirus::arrivi ? std::optional<double>(limite) : std::nullopt;
-    for (const std::string& cartella : {inCasa("Downloads"), diSistema("/Users/Shared")})
-        raccogliDaCartella(cartella, limiteArrivi, sogliaArriviByte, lista);
+    std::vector<std::string> arrivi;
+    for (const fs::path& c : cartelleUtente(luoghi(), CartellaUtente::scaricati)) arrivi.push_back(c.string());
+    arrivi.push_back(diSistema("/Users/Shared"));
+    for (const std::string& cartella : arrivi) raccogliDaCartella(cartella, limiteArrivi, sogliaArriviByte, lista);
     const EsitoTemporanee temporanee = raccogliDalleTemporanee(limiteArrivi, lista);
     if (righe)
         if (auto riga = rigaTemporanee(temporanee)) righe->push_back(std::move(*riga));

@@ -17,6 +17,7 @@
 #include "motore/Antivirus/InizioFile.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/CartelleUtente.h"
+#include "piattaforma/CartelleXdg.h"
 #include "piattaforma/DomandaDns.h"
 #include "piattaforma/FileAtomico.h"
 #include "piattaforma/LetturaFile.h"
@@ -61,8 +62,9 @@ std::vector<Candidato> candidati(const std::vector<std::string>& fileDellaScansi
     std::set<std::string> insieme;
     for (const auto& p : ControlliMac::programmiDeiServizi()) insieme.insert(l.diSistema(p).string());
     insieme.insert(programmiTrovati.begin(), programmiTrovati.end());
-    std::vector<std::string> prefissi = {(l.casa / "Downloads").string() + "/", l.diSistema("/Users/Shared").string() + "/",
-                                         l.diSistema("/private/tmp").string() + "/"};
+    const auto scaricati = cartelleUtente(l, CartellaUtente::scaricati);
+    std::vector<std::string> prefissi = {l.diSistema("/Users/Shared").string() + "/", l.diSistema("/private/tmp").string() + "/"};
+    for (const auto& c : scaricati) prefissi.push_back(c.string() + "/");
     if (const auto tmp = cartellaTemporaneaUtente()) prefissi.push_back(*tmp + "/");
     for (const auto& f : fileDellaScansione) {
         if (giaTrovati.contains(f)) continue;
@@ -70,12 +72,12 @@ std::vector<Candidato> candidati(const std::vector<std::string>& fileDellaScansi
             fileIniziaComeProgramma(f))
             insieme.insert(f);
     }
-    const std::string scaricati = (l.casa / "Downloads").string();
-    for (const auto& voce : elencaCartella(scaricati)) {
-        const std::string e = estensioneMinuscola(voce);
-        if (std::find(estensioniInstallatori.begin(), estensioniInstallatori.end(), e) != estensioniInstallatori.end())
-            insieme.insert(scaricati + "/" + voce);
-    }
+    for (const auto& cartella : scaricati)
+        for (const auto& voce : elencaCartella(cartella.string())) {
+            const std::string e = estensioneMinuscola(voce);
+            if (std::find(estensioniInstallatori.begin(), estensioniInstallatori.end(), e) != estensioniInstallatori.end())
+                insieme.insert((cartella / voce).string());
+        }
     std::vector<Candidato> scelti;
     for (const auto& p : insieme) {
         Candidato c{p};

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "piattaforma/CartelleXdg.h"
 #include "piattaforma/Luoghi.h"
 
 namespace velto {
@@ -29,15 +30,19 @@ std::vector<std::pair<std::string, const char*>> luoghiConNome() {
     const Luoghi& l = luoghi();
     const std::string casa = l.casa.string();
     const auto s = [&](std::string_view p) { return l.diSistema(p).string(); };
-    return {{casa + "/Downloads", "Download"},
-            {casa + "/Desktop", "Scrivania"},
-            {casa + "/Applications", "Applicazioni"},
-            {s("/Applications"), "Applicazioni"},
-            {casa + "/Library/LaunchAgents", "servizi all'avvio"},
-            {s("/Library/LaunchAgents"), "servizi all'avvio"},
-            {s("/Library/LaunchDaemons"), "servizi all'avvio"},
-            {s("/Users/Shared"), "cartella condivisa"},
-            {casa + "/Library/Containers/com.apple.mail", "allegati di Mail"}};
+    std::vector<std::pair<std::string, const char*>> tabella;
+    for (const auto& p : cartelleUtente(l, CartellaUtente::scaricati)) tabella.emplace_back(p.string(), "Download");
+    for (const auto& p : cartelleUtente(l, CartellaUtente::scrivania)) tabella.emplace_back(p.string(), "Scrivania");
+    for (auto& voce : std::vector<std::pair<std::string, const char*>>{
+             {casa + "/Applications", "Applicazioni"},
+             {s("/Applications"), "Applicazioni"},
+             {casa + "/Library/LaunchAgents", "servizi all'avvio"},
+             {s("/Library/LaunchAgents"), "servizi all'avvio"},
+             {s("/Library/LaunchDaemons"), "servizi all'avvio"},
+             {s("/Users/Shared"), "cartella condivisa"},
+             {casa + "/Library/Containers/com.apple.mail", "allegati di Mail"}})
+        tabella.push_back(std::move(voce));
+    return tabella;
 }
 
 // The volume's name when the path lies on a removable volume.

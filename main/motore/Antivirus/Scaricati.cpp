@@ -9,6 +9,7 @@
 #include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/TestiControlli.h"
 #include "motore/Formato/FormatoData.h"
+#include "piattaforma/CartelleXdg.h"
 #include "piattaforma/ClienteHttps.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Minuscolo.h"
@@ -83,8 +84,8 @@ std::vector<ControlloMac> controllaScaricati(const FontiProvenienza& fonti) {
     const Momento limite = Momento::da(orologio().adesso() - std::chrono::seconds(static_cast<std::int64_t>(
                                                                  limitiAntivirus::etaMassimaArriviSecondi)));
     std::vector<Trovato> trovati;
-    for (const Luogo& l : {Luogo{(luoghi().casa / "Downloads").string(), 2}, Luogo{(luoghi().casa / "Desktop").string(), 1}})
-        cerca(l, limite, trovati);
+    for (const auto& c : cartelleUtente(luoghi(), CartellaUtente::scaricati)) cerca(Luogo{c.string(), 2}, limite, trovati);
+    for (const auto& c : cartelleUtente(luoghi(), CartellaUtente::scrivania)) cerca(Luogo{c.string(), 1}, limite, trovati);
     std::stable_sort(trovati.begin(), trovati.end(), [](const Trovato& a, const Trovato& b) { return a.modifica > b.modifica; });
     std::vector<std::string> dettagli, senzaSegno;
     std::size_t copioniDaInternet = 0;

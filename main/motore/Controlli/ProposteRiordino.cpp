@@ -5,6 +5,7 @@
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Monitor/Candidate.h"
 #include "motore/Monitor/MotoreMonitor.h"
+#include "motore/Monitor/SessioneDellUtente.h"
 #include "motore/Sistema/MacDelProprietario.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/Processi.h"
@@ -82,7 +83,9 @@ std::vector<Proposta> proposteDelMonitor(const std::optional<FinestreAperte>& fi
     DatiProposte d;
     d.ultimeApp = mm.letture().ultimeApp;
     d.gruppiPid = mm.letture().gruppiPid;
-    d.inEsecuzione = appInEsecuzioneDa(mm.letture().ultimeApp, mm.letture().gruppiPid, tabella);
+    d.inEsecuzione = SessioneDellUtente::diQuestoProcesso(finestre ? finestre->pidDelDesktop : std::set<int>(), tabella)
+                         .soloDellUtente(appInEsecuzioneDa(mm.letture().ultimeApp, mm.letture().gruppiPid, tabella),
+                                         d.gruppiPid);
     if (finestre) {
         d.pidConFinestre = finestre->pidConFinestre;
         d.pidDavanti = finestre->pidDavanti;

@@ -61,7 +61,31 @@ void RiordinoControllo::sceltaApp(const std::string& id, bool scelta) {
 
 void RiordinoControllo::impostaRifinitura(Rifinitura r) { m_.imposta(rifinitura_, r); }
 
+void RiordinoControllo::rileggiChiusure() {
+    const auto& proponi = m_.servizi().proponiAzioni;
+    const bool chiude = std::any_of(proposte_.begin(), proposte_.end(),
+                                    [](const Proposta& p) { return p.tipo == Proposta::Tipo::chiudi; });
+    if (!proponi || !chiude) return;
+    const std::vector<Proposta> adesso = proponi();
+    const auto ancoraProposta = [&](const Proposta& p) {
+        return std::any_of(adesso.begin(), adesso.end(), [&](const Proposta& n) {
+            return n.tipo == Proposta::Tipo::chiudi && n.id == p.id && n.pids == p.pids && n.avvii == p.avvii;
+        });
+    };
+    auto proposte = proposte_;
+    auto scelte = scelteApp_;
+    std::erase_if(proposte, [&](const Proposta& p) {
+        if (p.tipo != Proposta::Tipo::chiudi || ancoraProposta(p)) return false;
+        scelte.erase(p.id);
+        return true;
+    });
+    if (proposte.size() == proposte_.size()) return;
+    m_.imposta(proposte_, std::move(proposte));
+    m_.imposta(scelteApp_, std::move(scelte));
+}
+
 void RiordinoControllo::chiediConferma() {
+    rileggiChiusure();
     if (nienteScelto()) return;
     m_.imposta(rifinitura_, Rifinitura::conferma);
 }
@@ -104,6 +128,7 @@ void RiordinoControllo::confermaScelte() {
 void RiordinoControllo::rendiVelto() {
     if (rifinitura_ != Rifinitura::conferma) return;
     if (!m_.prendiMonitor(LavoroMonitor::rendoVelto)) return;   // busy: stays at the confirmation
+    rileggiChiusure();
     m_.imposta(rifinitura_, Rifinitura::lavoro);
     m_.suona(SuonoControllo::inizioPulizia);
     if (const auto& anello = m_.servizi().anello) eseguiSulPrincipale([f = anello] { f(true); });

@@ -60,6 +60,10 @@ private:
     void concludiRifinitura(EsitoRiordino esito, std::vector<std::string> quarantena,
                             const std::vector<Proposta>& chiudere, const std::vector<VoceSpazio>& voci);
     ServiziRiordino serviziRiordino();
+    // The running apps change while the report waits: the close proposals are
+    // read again, and one that is no longer proposed for the same processes
+    // (it ended, its number was reused, it turned out to be the desktop's) leaves the report.
+    void rileggiChiusure();
 
     MotoreControlli& m_;
     Rifinitura rifinitura_ = Rifinitura::scelta;

@@ -21,6 +21,8 @@ struct OrigineDesktop {
     std::string fileDesktop;                // the entry that lists the app
     std::optional<std::string> debian;      // the Debian package that owns the entry
     std::optional<std::string> eseguibile;  // the program the entry starts, resolved
+    std::optional<std::string> classeFinestra = std::nullopt;   // StartupWMClass: the name its windows and data carry
+    std::string icona = {};                 // Icon=: a theme name, or a path
     bool operator==(const OrigineDesktop&) const = default;
 };
 

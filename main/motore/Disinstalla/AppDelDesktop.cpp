@@ -7,7 +7,9 @@
 
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Disinstalla/Identita.h"
+#include "motore/Disinstalla/LimitiDisinstalla.h"
 #include "motore/Disinstalla/LuoghiLinux.h"
+#include "motore/Disinstalla/RicercaResti.h"
 #include "motore/Sistema/Comandi.h"
 #include "motore/Sistema/Firmatario.h"
 #include "motore/Sistema/Utilita.h"
@@ -32,6 +34,29 @@ std::string senzaArchitettura(std::string nome) {
 
 std::string nomeFile(const std::string& percorso) { return percorso.substr(percorso.rfind('/') + 1); }
 
+bool cifra(char c) { return c >= '0' && c <= '9'; }
+
+// "Joplin-2.13.11-x86_64.AppImage" → "joplin": the words before the version or the architecture.
+std::string nomeDellAppImage(const std::string& file) {
+    std::string b = minuscolo(nomeFile(file));
+    if (b.ends_with(".appimage")) b.erase(b.size() - 9);
+    static const std::set<std::string> architetture{"x86_64", "x86-64", "amd64", "x64", "i386", "i686",
+                                                    "aarch64", "arm64", "armhf", "linux"};
+    // The words before the first that starts with a digit or names an architecture ("Joplin-2.13.11").
+    std::string nome;
+    std::size_t i = 0;
+    while (i < b.size()) {
+        const std::size_t fine = std::min(b.find_first_of("-_", i), b.size());
+        const std::string parola = b.substr(i, fine - i);
+        const bool versione =
+            !parola.empty() && (cifra(parola.front()) || (parola.front() == 'v' && parola.size() > 1 && cifra(parola[1])));
+        if (parola.empty() || versione || architetture.contains(parola)) break;
+        nome += (nome.empty() ? "" : "-") + parola;
+        i = fine + 1;
+    }
+    return nome;
+}
+
 std::int64_t byteDi(const std::string& percorso) {
     const auto peso = pesaPercorso(percorso);
     return peso ? peso->liberabile : 0;
@@ -42,6 +67,8 @@ std::optional<OrigineDesktop> origineDi(const AppDesktop& voce, const std::map<s
     o.idDesktop = voce.id;
     o.fileDesktop = voce.file;
     o.eseguibile = voce.eseguibile;
+    o.classeFinestra = voce.classeFinestra;
+    o.icona = voce.icona;
     const std::string casa = luoghi().casa.string() + "/";
     if (voce.flatpak) {
         o.tipo = voce.file.starts_with(luoghiLinux().dati + "/") ? TipoApp::flatpakUtente : TipoApp::flatpakSistema;
@@ -176,11 +203,33 @@ std::vector<AppDaTogliere> leggiAppDelDesktop() {
     return appDaVociDesktop(voci, proprietari, pacchetti);
 }
 
+std::string nomeDellIntegrazione(const std::string& nome) {
+    const std::string b = minuscolo(nome);
+    // "appimagekit-<name>" (the AppImage's own integration), "appimagekit_<hash>-<Name>"
+    // (a launcher's entry) and "appimagekit_<hash>_<name>" (that launcher's icons).
+    if (b.starts_with("appimagekit-")) return b.substr(12);
+    if (!b.starts_with("appimagekit_")) return {};
+    const auto separa = b.find_first_of("-_", 12);
+    return separa == std::string::npos ? std::string() : b.substr(separa + 1);
+}
+
 std::vector<std::string> idDellAppDesktop(const OrigineDesktop& origine, const std::string& bid) {
     std::set<std::string> id{minuscolo(origine.idDesktop)};
     if (origine.debian) id.insert(minuscolo(*origine.debian));
     if (origine.eseguibile && !interprete(minuscolo(nomeFile(*origine.eseguibile))))
         id.insert(minuscolo(nomeFile(*origine.eseguibile)));
+    // The names the entry itself declares: its windows' class, and for an
+    // AppImage the program's own name and the one its integration wrote.
+    std::vector<std::string> dichiarati;
+    if (origine.classeFinestra) dichiarati.push_back(minuscolo(*origine.classeFinestra));
+    if (origine.tipo == TipoApp::appImage) {
+        dichiarati.push_back(nomeDellIntegrazione(origine.idDesktop));
+        if (origine.eseguibile) dichiarati.push_back(nomeDellAppImage(*origine.eseguibile));
+    }
+    for (auto& d : dichiarati)
+        if (soloLettereECifre(d).size() >= limitiDisinstalla::minimoCaratteriNome &&
+            !paroleGeneriche().contains(soloLettereECifre(d)) && !interprete(d))
+            id.insert(std::move(d));
     id.erase("");
     id.erase(minuscolo(bid));
     return {id.begin(), id.end()};

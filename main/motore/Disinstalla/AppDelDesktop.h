@@ -44,8 +44,15 @@ std::vector<AppDaTogliere> leggiAppDelDesktop();
 bool interprete(const std::string& nome);
 
 // The identifiers of a desktop-entry app besides `bid`: desktop id, Flatpak
-// id, Debian package and program name, lowercased, sorted, without `bid`.
+// id, Debian package, program name, the windows' class (StartupWMClass) and,
+// for an AppImage, its program's name without version ("joplin") and the name
+// its desktop integration gave it; lowercased, sorted, without `bid`.
 std::vector<std::string> idDellAppDesktop(const OrigineDesktop& origine, const std::string& bid);
+
+// The app's name inside a desktop integration's own name: "appimagekit-<name>",
+// "appimagekit_<hash>-<name>" or "appimagekit_<hash>_<name>", lowercased;
+// empty for any other name.
+std::string nomeDellIntegrazione(const std::string& nome);
 
 // The files a Debian package installed (`dpkg-query -L`), under the system root.
 std::set<std::string> fileDelPacchettoDebian(const std::string& pacchetto);

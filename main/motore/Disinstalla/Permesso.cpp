@@ -11,6 +11,7 @@
 #include "motore/Disinstalla/LuoghiLinux.h"
 #include "motore/Disinstalla/Resto.h"
 #include "motore/Disinstalla/RicercaResti.h"
+#include "piattaforma/CartelleXdg.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Minuscolo.h"
 
@@ -32,14 +33,17 @@ std::vector<std::string> luoghiProtetti() {
     const std::string casa = luoghi().casa.string();
     const std::string libreria = cartellaLibreria().string();
     const LuoghiLinux linux = luoghiLinux();
-    return {casa + "/Library/Mobile Documents", casa + "/Library/Keychains", casa + "/Library/Mail",
-            casa + "/Library/Messages",         casa + "/Library/Photos",    casa + "/Pictures",
-            luoghi().supportoApp().string(),    casa + "/Desktop",           casa + "/Documents",
-            casa + "/.claude",                  luoghi().diSistema("/System").string(),
-            libreria + "/Application Support/Claude", luoghi().cacheApp().string(),
-            // The Linux places of the same kinds of data: the Trash, the
-            // keyrings, and the Flatpak installation its own tool removes.
-            linux.dati + "/Trash", linux.dati + "/keyrings", linux.dati + "/flatpak"};
+    std::vector<std::string> protetti{
+        casa + "/Library/Mobile Documents", casa + "/Library/Keychains", casa + "/Library/Mail",
+        casa + "/Library/Messages",         casa + "/Library/Photos",    luoghi().supportoApp().string(),
+        casa + "/.claude",                  luoghi().diSistema("/System").string(),
+        libreria + "/Application Support/Claude", luoghi().cacheApp().string(),
+        // The Linux places of the same kinds of data: the Trash, the
+        // keyrings, and the Flatpak installation its own tool removes.
+        linux.dati + "/Trash", linux.dati + "/keyrings", linux.dati + "/flatpak"};
+    for (const auto tipo : {CartellaUtente::immagini, CartellaUtente::scrivania, CartellaUtente::documenti})
+        for (const auto& c : cartelleUtente(luoghi(), tipo)) protetti.push_back(c.string());
+    return protetti;
 }
 
 // Folders that many apps share: refused themselves, their entries are not.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "motore/Analisi/StrumentiFile.h"
+#include "motore/Disinstalla/AppDelDesktop.h"
 #include "motore/Disinstalla/LimitiDisinstalla.h"
 #include "motore/Disinstalla/LuoghiLinux.h"
 #include "motore/Disinstalla/RicercaResti.h"
@@ -30,9 +31,10 @@ const std::set<std::string>& nomiCondivisi() {
     return nomi;
 }
 
+// "-desktop" last: Electron apps keep their settings in "~/.config/<name>-desktop".
 std::string senzaFinaliLinux(const std::string& nome) {
     return senzaFinali(minuscolo(nome), {".plist", ".savedstate", ".binarycookies", ".log", ".db", ".conf", ".ini",
-                                        ".json", ".desktop", ".service"});
+                                        ".json", ".desktop", ".service", "-desktop"});
 }
 
 Corrispondenza corrispondenzaLinux(const std::string& nome, const std::vector<std::string>& id) {
@@ -109,6 +111,24 @@ void cercaAvvii(StatoRicerca& s, const std::string& cartella, std::string_view f
     }
 }
 
+// An AppImage's desktop integration copies its icon into the user's icon
+// theme, named as the entry's Icon= says or "appimagekit-<name>": nothing else removes it.
+void cercaIconeIntegrazione(StatoRicerca& s) {
+    if (s.app.tipo() != TipoApp::appImage) return;
+    const std::string& icona = s.app.desktop->icona;
+    const std::string tema = luoghiLinux().dati + "/icons/hicolor";
+    for (const auto& misura : elencaCartella(tema)) {
+        const std::string cartella = tema + "/" + misura + "/apps";
+        for (const auto& n : elencaCartella(cartella)) {
+            const std::string nome = n.substr(0, n.rfind('.'));
+            const bool dellaVoce = !icona.empty() && icona.find('/') == std::string::npos && nome == icona;
+            const std::string integrata = nomeDellIntegrazione(nome);
+            if (dellaVoce || (!integrata.empty() && corrispondenzaLinux(integrata, s.id) == Corrispondenza::piena))
+                aggiungiResto(s, {cartella + "/" + n, cat::installatoInsieme, false, {}, false, false});
+        }
+    }
+}
+
 }  // namespace
 
 void cercaLuoghiLinux(StatoRicerca& s) {
@@ -121,6 +141,7 @@ void cercaLuoghiLinux(StatoRicerca& s) {
     if ((tipo == TipoApp::appImage || tipo == TipoApp::programmaInCasa) &&
         s.app.desktop->fileDesktop.starts_with(luoghi().casa.string() + "/"))
         aggiungiResto(s, {s.app.desktop->fileDesktop, cat::installatoInsieme, false, {}, false, false});
+    cercaIconeIntegrazione(s);
 }
 
 }  // namespace velto::Disinstalla

@@ -29,8 +29,7 @@ std::uint64_t piuSaturo(std::uint64_t a, std::uint64_t b) {
 }  // namespace
 
 std::vector<AppDaChiudere> MotoreMonitor::trovaCandidate(bool perProcessore) const {
-    return velto::trovaCandidate(perProcessore, letture_.ultimeApp,
-                                 appInEsecuzioneDa(letture_.ultimeApp, letture_.gruppiPid, servizi_.processi.tabella),
+    return velto::trovaCandidate(perProcessore, letture_.ultimeApp, appInEsecuzione(),
                                  servizi_.appBloccate ? servizi_.appBloccate() : std::set<int>());
 }
 
@@ -106,8 +105,13 @@ void MotoreMonitor::suonaCue(Suono::Tipo tipo) {
     if (servizi_.suona) servizi_.suona(Suono::di(tipo));
 }
 
+// Read at the moment of asking, so an app that ended or moved to another
+// session since the last reading is not offered nor closed.
 std::vector<AppInEsecuzione> MotoreMonitor::appInEsecuzione() const {
-    return appInEsecuzioneDa(letture_.ultimeApp, letture_.gruppiPid, servizi_.processi.tabella);
+    auto app = appInEsecuzioneDa(letture_.ultimeApp, letture_.gruppiPid, servizi_.processi.tabella);
+    if (!servizi_.sessione) return app;
+    const auto sessione = servizi_.sessione(servizi_.pidDelDesktop ? servizi_.pidDelDesktop() : std::set<int>());
+    return sessione.soloDellUtente(std::move(app), letture_.gruppiPid);
 }
 
 std::optional<std::string> MotoreMonitor::percorsoDelPid(int pid) const {

@@ -101,6 +101,7 @@ public:
         servizi_.pidAttivo = std::move(attivo);
         servizi_.osservaAttiva = std::move(osserva);
     }
+    void usaProcessiDelDesktop(std::function<std::set<int>()> delDesktop) { servizi_.pidDelDesktop = std::move(delDesktop); }
 
     // Rest and free memory, each one press of the panel: the busy background
     // apps put to rest (their scope's weights lowered, given back when one of

@@ -57,6 +57,9 @@ ServiziMonitor ServiziMonitor::predefiniti() {
     s.puliziaRapida = eseguiPuliziaRapida;
     s.segnala = segnalaProcesso;
     s.appBloccate = trovaAppBloccate;
+    s.sessione = [tabella = s.processi.tabella](std::set<int> pidDelDesktop) {
+        return SessioneDellUtente::diQuestoProcesso(std::move(pidDelDesktop), tabella);
+    };
     s.leggiPesi = leggiPesiScope;
     s.impostaPesi = impostaPesiScope;
     s.suona = [](const Suono& cue) { velto::suona(cue); };

@@ -13,6 +13,7 @@
 #include "motore/Monitor/Dispositivi.h"
 #include "motore/Monitor/Processi.h"
 #include "motore/Monitor/PuliziaRapida.h"
+#include "motore/Monitor/SessioneDellUtente.h"
 #include "motore/Monitor/StatoMonitor.h"
 #include "motore/Monitor/TestVelocita.h"
 #include "motore/Suoni/Suono.h"
@@ -70,6 +71,13 @@ struct ServiziMonitor {
     std::function<bool(const std::string& scope, const PesiScope&)> impostaPesi;
     // The processes of the apps that stopped answering; empty: none known.
     std::function<std::set<int>()> appBloccate;
+    // The processes that make the desktop itself on the display (compositor,
+    // window manager, tray host, panels); the interface sets it with the
+    // window members. Empty: none known.
+    std::function<std::set<int>()> pidDelDesktop;
+    // Which running apps are the person's own in this session, given the
+    // desktop's processes; empty: every app with a desktop entry is.
+    std::function<SessioneDellUtente(std::set<int> pidDelDesktop)> sessione;
     // Why an app is never put to rest nor closed; nothing: it may be.
     std::function<std::optional<std::string>(const AppInEsecuzione&)> daNonToccare;
     // The panel's cues; empty: silence.

@@ -110,14 +110,10 @@ std::string Vedetta::etichetta(Tipo tipo) {
 std::vector<Vedetta::Radice> Vedetta::radiciDaGuardare(const Luoghi& l) {
     const std::string casa = l.casa.string();
     const auto sistema = [&](std::string_view p) { return l.diSistema(p).string(); };
-    const auto xdg = cartelleXdgUtente(l);
-    std::vector<Radice> candidate{
-        {casa + "/Downloads", Tipo::scaricati},
-        {casa + "/Library/Containers/com.apple.mail/Data/Library/Mail Downloads", Tipo::scaricati},
-    };
-    if (xdg.scaricati) candidate.push_back({*xdg.scaricati, Tipo::scaricati});
-    candidate.push_back({casa + "/Desktop", Tipo::scrivania});
-    if (xdg.scrivania) candidate.push_back({*xdg.scrivania, Tipo::scrivania});
+    std::vector<Radice> candidate;
+    for (const auto& p : cartelleUtente(l, CartellaUtente::scaricati)) candidate.push_back({p.string(), Tipo::scaricati});
+    candidate.push_back({casa + "/Library/Containers/com.apple.mail/Data/Library/Mail Downloads", Tipo::scaricati});
+    for (const auto& p : cartelleUtente(l, CartellaUtente::scrivania)) candidate.push_back({p.string(), Tipo::scrivania});
     for (const Radice& r : std::vector<Radice>{
              {sistema("/Applications"), Tipo::applicazioni},
              {casa + "/Applications", Tipo::applicazioni},

@@ -11,6 +11,8 @@
 #include <cstring>
 
 #include "piattaforma/Descrittore.h"
+#include "piattaforma/Luoghi.h"
+#include "piattaforma/Utente.h"
 
 namespace fs = std::filesystem;
 
@@ -49,6 +51,11 @@ bool cartellaPrivata(const fs::path& cartella) {
     return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
 }
 
+// A name that could leave /tmp or hide in it makes no folder there.
+bool nomeSemplice(const std::string& nome) {
+    return !nome.empty() && nome != "." && nome != ".." && nome.find('/') == std::string::npos;
+}
+
 int connetti(const fs::path& percorso) {
     const auto a = indirizzo(percorso);
     if (!a) return -1;
@@ -85,6 +92,14 @@ std::string leggiFinoAllaFine(int fd) {
 }
 
 }  // namespace
+
+fs::path runtimeDelCanale(const fs::path& runtimeUtente) {
+    if (!runtimeUtente.empty()) return runtimeUtente;
+    const std::string utente = nomeAccesso();
+    if (!nomeSemplice(utente)) return {};
+    const fs::path ripiego = luoghi().diSistema("/tmp") / ("runtime-" + utente);
+    return cartellaPrivata(ripiego) ? ripiego : fs::path();
+}
 
 fs::path percorsoCanaleFinestra(const fs::path& runtimeUtente) {
     if (runtimeUtente.empty()) return {};

@@ -9,7 +9,7 @@ namespace velto {
 ConnessioneX::ConnessioneX() {
     const char* schermo = std::getenv("DISPLAY");
     if (!schermo || !*schermo) return;
-    c_ = xcb_connect(nullptr, nullptr);
+    c_ = xcb_connect(nullptr, &schermo_);
     if (xcb_connection_has_error(c_)) return;
     if (const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c_)).data) radice_ = s->root;
 }
@@ -23,6 +23,14 @@ xcb_atom_t ConnessioneX::atomo(const char* nome) const {
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> r(xcb_intern_atom_reply(c_, cookie, nullptr),
                                                                        &std::free);
     return r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+std::optional<xcb_window_t> ConnessioneX::proprietario(xcb_atom_t selezione) const {
+    if (selezione == XCB_ATOM_NONE) return std::nullopt;
+    std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> r(
+        xcb_get_selection_owner_reply(c_, xcb_get_selection_owner(c_, selezione), nullptr), &std::free);
+    if (!r || r->owner == XCB_NONE) return std::nullopt;
+    return r->owner;
 }
 
 std::optional<std::vector<std::uint32_t>> ConnessioneX::valori(xcb_window_t w, xcb_atom_t proprieta,

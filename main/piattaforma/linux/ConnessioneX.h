@@ -20,6 +20,10 @@ public:
     bool valida() const { return radice_ != 0; }
     xcb_connection_t* c() const { return c_; }
     xcb_window_t radice() const { return radice_; }
+    // The screen that $DISPLAY names (":0.1" → 1), whose selections are "_S<n>".
+    int schermo() const { return schermo_; }
+    // The window that owns a selection; nothing when none does or the server cannot answer.
+    std::optional<xcb_window_t> proprietario(xcb_atom_t selezione) const;
     // XCB_ATOM_NONE when the server cannot answer.
     xcb_atom_t atomo(const char* nome) const;
     // The values of a property in 32-bit format; nothing when the window
@@ -29,6 +33,7 @@ public:
 private:
     xcb_connection_t* c_ = nullptr;
     xcb_window_t radice_ = 0;
+    int schermo_ = 0;
 };
 
 }  // namespace velto

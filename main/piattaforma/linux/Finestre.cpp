@@ -4,9 +4,13 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "ConnessioneX.h"
 #include "piattaforma/Descrittore.h"
@@ -26,7 +30,60 @@ std::optional<int> pidAttivo(const ConnessioneX& x, xcb_atom_t attiva, xcb_atom_
     return pidDellaFinestra(x, (*a)[0], pid);
 }
 
+// The windows whose type (first of _NET_WM_WINDOW_TYPE's list or any of it)
+// is a panel or the desktop; the requests go out together, then the answers are read.
+std::vector<xcb_window_t> finestreDelDesktop(const ConnessioneX& x, const std::vector<xcb_window_t>& finestre) {
+    const xcb_atom_t tipo = x.atomo("_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t pannello = x.atomo("_NET_WM_WINDOW_TYPE_DOCK");
+    const xcb_atom_t scrivania = x.atomo("_NET_WM_WINDOW_TYPE_DESKTOP");
+    if (tipo == XCB_ATOM_NONE) return {};
+    std::vector<xcb_get_property_cookie_t> richieste;
+    richieste.reserve(finestre.size());
+    for (const xcb_window_t f : finestre) richieste.push_back(xcb_get_property(x.c(), 0, f, tipo, XCB_ATOM_ATOM, 0, 16));
+    std::vector<xcb_window_t> trovate;
+    for (std::size_t i = 0; i < finestre.size(); ++i) {
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> r(
+            xcb_get_property_reply(x.c(), richieste[i], nullptr), &std::free);
+        if (!r || r->format != 32) continue;
+        const auto* v = static_cast<const xcb_atom_t*>(xcb_get_property_value(r.get()));
+        const int n = xcb_get_property_value_length(r.get()) / 4;
+        if (std::any_of(v, v + n, [&](xcb_atom_t a) { return a == pannello || a == scrivania; }))
+            trovate.push_back(finestre[i]);
+    }
+    return trovate;
+}
+
+std::vector<xcb_window_t> finestreInCima(const ConnessioneX& x) {
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> r(
+        xcb_query_tree_reply(x.c(), xcb_query_tree(x.c(), x.radice()), nullptr), &std::free);
+    if (!r) return {};
+    const xcb_window_t* figli = xcb_query_tree_children(r.get());
+    return std::vector<xcb_window_t>(figli, figli + xcb_query_tree_children_length(r.get()));
+}
+
 }  // namespace
+
+std::set<int> pidDelDesktop() {
+    const ConnessioneX x;
+    if (!x.valida()) return {};
+    const xcb_atom_t pid = x.atomo("_NET_WM_PID");
+    if (pid == XCB_ATOM_NONE) return {};
+    std::set<int> r;
+    const auto aggiungi = [&](xcb_window_t f) {
+        if (const auto p = pidDellaFinestra(x, f, pid)) r.insert(*p);
+    };
+    const std::string n = std::to_string(x.schermo());
+    for (const std::string& selezione : {"_NET_WM_CM_S" + n, "_NET_SYSTEM_TRAY_S" + n, "WM_S" + n})
+        if (const auto f = x.proprietario(x.atomo(selezione.c_str()))) aggiungi(*f);
+    if (const auto verifica = x.valori(x.radice(), x.atomo("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+        verifica && !verifica->empty())
+        aggiungi((*verifica)[0]);
+    std::vector<xcb_window_t> finestre = finestreInCima(x);
+    if (const auto gestite = x.valori(x.radice(), x.atomo("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW))
+        finestre.insert(finestre.end(), gestite->begin(), gestite->end());
+    for (const xcb_window_t f : finestreDelDesktop(x, finestre)) aggiungi(f);
+    return r;
+}
 
 std::optional<std::set<int>> pidConFinestre() {
     const ConnessioneX x;

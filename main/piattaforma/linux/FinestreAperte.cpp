@@ -8,7 +8,7 @@ namespace velto {
 std::optional<FinestreAperte> leggiFinestreAperte() {
     auto conFinestre = pidConFinestre();
     if (!conFinestre) return std::nullopt;
-    return FinestreAperte{std::move(*conFinestre), pidFinestraAttiva()};
+    return FinestreAperte{std::move(*conFinestre), pidFinestraAttiva(), pidDelDesktop()};
 }
 
 }  // namespace velto

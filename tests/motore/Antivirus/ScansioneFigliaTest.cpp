@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <set>
 
 #include "motore/Antivirus/ArchiviDiProva.h"
 #include "motore/Antivirus/ProtocolloScansione.h"
@@ -82,6 +83,24 @@ TEST(ScansioneFiglia, EicarNeiDownloadConUnModoSconosciuto) {
     EXPECT_EQ(e->trovati[0].percorso, (l.casa() / "Downloads/eicar.com").string());
     EXPECT_FALSE(e->fermata);
     EXPECT_EQ(u.righe.front(), "P\t0\t0\tLeggo le regole di Velto");
+}
+
+// An Italian desktop: the downloads and desktop folders are the ones
+// user-dirs.dirs names, and the light scan reads them there.
+TEST(ScansioneFiglia, EicarNelleCartelleDelDesktopItaliano) {
+    prova::LuoghiDiProva l;
+    scriviFile(l.casa() / ".config/user-dirs.dirs",
+               "XDG_DOWNLOAD_DIR=\"$HOME/Scaricati\"\nXDG_DESKTOP_DIR=\"$HOME/Scrivania\"\n");
+    scriviFile(l.casa() / "Scaricati/eicar.com", prova::eicar());
+    scriviFile(l.casa() / "Scrivania/eicar.txt", prova::eicar());
+    const Uscita u = leggiFiglio({"--scansione-antivirus", "arrivi", "--svelta"}, l, {});
+    const auto e = esitoDi(u);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->modo, ModoAntivirus::arrivi);
+    std::set<std::string> trovati;
+    for (const auto& t : e->trovati) trovati.insert(t.percorso);
+    EXPECT_EQ(trovati, (std::set<std::string>{(l.casa() / "Scaricati/eicar.com").string(),
+                                              (l.casa() / "Scrivania/eicar.txt").string()}));
 }
 
 TEST(ScansioneFiglia, SenzaRegoleSoloLaPrimaRiga) {

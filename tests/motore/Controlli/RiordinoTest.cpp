@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "motore/AiutanteVelto/Pianificatore.h"
@@ -198,6 +199,33 @@ TEST_F(RendiVelto, DallaConfermaAlRisultatoConLeMisurePrimaEDopo) {
     EXPECT_EQ(m_.misure().misuraDopo()->libero, 600);
     EXPECT_EQ(m_.riordino().rifinitura(), Rifinitura::fatta);
     EXPECT_EQ(analisiFatte, 1);
+}
+
+// The running apps change while the report waits: the close proposals are
+// read again before the confirmation and before anything is closed, and one
+// no longer proposed for the same process (it ended, its number was reused,
+// it turned out to be the desktop's) leaves the report.
+TEST_F(RendiVelto, LeChiusureSiRileggonoPrimaDiChiudere) {
+    proposte = {chiudi("Gimp", 10, 5, 1), chiudi("picom", 11, 6, 1), chiudi("Inkscape", 12, 8, 1),
+                riposo("Blender", "/app/blender.desktop", 20, 7)};
+    app = {{10, {5, true, 1s}}, {12, {8, true, 1s}}, {20, {7, true, std::nullopt}}};
+    m_.giro().riempiDiEsempio();
+    proposte.erase(proposte.begin() + 1);   // picom ended while the report was shown
+    m_.riordino().chiediConferma();
+    ASSERT_EQ(m_.riordino().rifinitura(), Rifinitura::conferma);
+    EXPECT_EQ(m_.riordino().proposte().size(), 3u);
+    EXPECT_FALSE(m_.riordino().scelteApp().contains("chiudi:11"));
+
+    proposte = {chiudi("Gimp", 10, 5, 1), chiudi("Inkscape", 12, 99, 1)};   // 12 is now another launch
+    m_.riordino().confermaScelte();
+    ASSERT_EQ(m_.riordino().rifinitura(), Rifinitura::lavoro);
+    std::vector<std::string> titoli;
+    for (const auto& p : passi_.passi()) titoli.push_back(p.titolo);
+    EXPECT_EQ(std::count(titoli.begin(), titoli.end(), "Chiudo Inkscape"), 0);
+    EXPECT_EQ(std::count(titoli.begin(), titoli.end(), "Chiudo Gimp"), 1);
+    EXPECT_EQ(std::count(titoli.begin(), titoli.end(), "A riposo: Blender"), 1) << "a rest choice stays";
+    pianificatore_->scorri(10s);
+    EXPECT_EQ(chieste, std::vector<int>{10});
 }
 
 TEST_F(RendiVelto, UnMonitorOccupatoLasciaAllaConfermaEPoiRiparte) {

@@ -182,5 +182,46 @@ TEST_F(CasaLinux, OgniTipoDiAppConIRestiNeiLuoghiGiusti) {
     EXPECT_FALSE((*avvio)["soloNome"]);
 }
 
+// An AppImage integrated the usual way: its entry and icons carry the
+// integration's names, its windows a class of their own, and an Electron app
+// keeps its data in "~/.config/<name>-desktop".
+TEST_F(CasaLinux, AppImageIntegrataConIDatiELeIcone) {
+    scriviStrumentoFinto(r / "opt/apps/Quaderno-2.13.11-x86_64.AppImage", "exit 0");
+    scriviVoce(h / ".local/share/applications/appimagekit-quaderno.desktop", "Quaderno",
+               "Exec=/opt/apps/Quaderno-2.13.11-x86_64.AppImage %U\nIcon=appimagekit-quaderno\nStartupWMClass=QuadernoApp");
+    scriviFile(h / ".config/quaderno-desktop/database.sqlite", std::string(4096, 'x'));
+    fs::create_directories(h / ".config/QuadernoApp");
+    for (const char* icona : {"256x256/apps/appimagekit-quaderno.png", "scalable/apps/appimagekit-quaderno.svg",
+                              "48x48/apps/appimagekit_0a1b2c_quaderno.png", "48x48/apps/altra.png"})
+        scriviFile(h / ".local/share/icons/hicolor" / icona, "x");
+    const auto tutte = esegui();
+    const auto* app = appDi(tutte, "Quaderno");
+    ASSERT_NE(app, nullptr);
+    for (const char* firmo : {".config/quaderno-desktop", ".config/QuadernoApp",
+                              ".local/share/icons/hicolor/256x256/apps/appimagekit-quaderno.png",
+                              ".local/share/icons/hicolor/scalable/apps/appimagekit-quaderno.svg",
+                              ".local/share/icons/hicolor/48x48/apps/appimagekit_0a1b2c_quaderno.png"}) {
+        const auto* resto = restoDi(*app, h / firmo);
+        ASSERT_NE(resto, nullptr) << firmo;
+        EXPECT_FALSE((*resto)["soloNome"]) << firmo;
+    }
+    EXPECT_EQ(restoDi(*app, h / ".local/share/icons/hicolor/48x48/apps/altra.png"), nullptr);
+}
+
+TEST(AppDelDesktop, NomiDellIntegrazione) {
+    const std::vector<std::pair<std::string, std::string>> casi{
+        {"appimagekit-joplin", "joplin"},
+        {"appimagekit_5b7e3c1f-Joplin", "joplin"},
+        {"appimagekit_5b7e3c1f_joplin", "joplin"},
+        {"appimagekit_senzanome", ""},
+        {"org.esempio.App", ""}};
+    for (const auto& [nome, atteso] : casi) EXPECT_EQ(Disinstalla::nomeDellIntegrazione(nome), atteso) << nome;
+    OrigineDesktop o{TipoApp::appImage, "appimagekit-joplin", "/h/.local/share/applications/appimagekit-joplin.desktop",
+                     std::nullopt, "/h/Applications/Joplin-2.13.11-x86_64.AppImage"};
+    o.classeFinestra = "Joplin";
+    EXPECT_EQ(Disinstalla::idDellAppDesktop(o, "appimagekit-joplin"),
+              (std::vector<std::string>{"joplin", "joplin-2.13.11-x86_64.appimage"}));
+}
+
 }  // namespace
 }  // namespace velto::prova

@@ -566,6 +566,10 @@ protected:
     std::vector<int> chiesteFinestre;
     std::set<std::string> protette;
     std::vector<Suono::Tipo> suoni;
+    // The desktop's own processes as the display names them, and whether the
+    // session is judged (Velto on display :0, in no login session).
+    std::set<int> delDesktop;
+    bool soloDellaSessione = false;
 
     std::unique_ptr<MotoreMonitor> monitor() {
         ServiziMonitor s = servizi();
@@ -602,6 +606,11 @@ protected:
             return std::nullopt;
         };
         s.suona = [this](const Suono& cue) { suoni.push_back(cue.tipo); };
+        s.pidDelDesktop = [this] { return delDesktop; };
+        if (soloDellaSessione)
+            s.sessione = [this](std::set<int> d) {
+                return SessioneDellUtente({std::nullopt, ":0", std::move(d), {}}, TabellaProcessi(proc.percorso()));
+            };
         auto m = std::make_unique<MotoreMonitor>(s);
         const auto app = [&](const std::string& nome, double cpu, std::uint64_t memoria, std::vector<int> pid) {
             const std::string percorso = "/home/u/.local/share/applications/" + nome + ".desktop";
@@ -698,6 +707,32 @@ TEST_F(RiposoNelMonitor, LiberaMemoriaChiedeSoloAlleAppSenzaFinestre) {
     n->liberaMemoria();
     pianificatore_->scorri(3400ms);
     EXPECT_EQ(n->pannello().esitoMemoria, "Le app ferme ti chiedono qualcosa prima di chiudersi");
+}
+
+// «Libera» acts at once: the compositor the display names (Lento here) and
+// an app of another display are never asked, whatever their desktop entry.
+TEST_F(RiposoNelMonitor, LiberaMemoriaNonChiudeIlDesktopNeUnAltroSchermo) {
+    const auto schermo = [this](int pid, const std::string& display) {
+        prova::scriviFile(proc / std::to_string(pid) / "environ", "DISPLAY=" + display + std::string(1, '\0'));
+    };
+    finestre = std::set<int>{600, 700};   // the editor and Lento have no window
+    delDesktop = {800};
+    soloDellaSessione = true;
+    auto m = monitor();
+    for (const int pid : {500, 501, 800}) schermo(pid, ":0");
+    m->liberaMemoria();
+    EXPECT_EQ(chiesteFinestre, (std::vector<int>{500, 501}));
+
+    chiesteFinestre.clear();
+    delDesktop.clear();
+    auto n = monitor();
+    for (const int pid : {500, 501}) schermo(pid, ":1");
+    schermo(800, ":0");
+    n->liberaMemoria();
+    EXPECT_EQ(chiesteFinestre, (std::vector<int>{800}));
+    n->apriAzione(Azione::libera);
+    ASSERT_EQ(n->pannello().candidate.size(), 1u) << "the picker offers only the app of this display";
+    EXPECT_EQ(n->pannello().candidate[0].nome, "Lento");
 }
 
 TEST_F(RiposoNelMonitor, UnElencoDiFinestreIlleggibileNonChiudeNiente) {

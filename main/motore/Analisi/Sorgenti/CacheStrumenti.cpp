@@ -82,12 +82,14 @@ std::optional<PesoPercorso> pesoDi(const ContestoCorsa& corsa, const std::string
 
 void cartellaCache(const ContestoCorsa& corsa, const AppDellaCorsa& installate, VociDellaCorsa& voci) {
     const std::string cache = corsa.casa + "/.cache";
-    // Velto's own cache and the entries an app owns belong to others: only
-    // the rest is weighed, side by side, so one large tool cache no longer
-    // holds up the others.
+    // Velto's own cache, the entries an app owns, the browsers' and the
+    // desktop's caches belong to others: only the rest is weighed, side by
+    // side, so one large tool cache no longer holds up the others.
     std::vector<std::string> nomi;
     for (auto& nome : elencaCartella(cache))
-        if (!tieneCacheDiVelto(cache + "/" + nome) && !appDellaCacheXdg(installate, nome)) nomi.push_back(std::move(nome));
+        if (!tieneCacheDiVelto(cache + "/" + nome) && !appDellaCacheXdg(installate, nome) &&
+            !browserDellaCacheXdg(nome) && !cacheDelDesktop(nome))
+            nomi.push_back(std::move(nome));
     const auto pesi = pesaPercorsiInsieme(percorsiIn(nomi, cache), corsa.pesiDelGiro);
     for (std::size_t i = 0; i < nomi.size(); ++i) {
         const std::string& nome = nomi[i];

@@ -14,6 +14,7 @@
 #include "motore/Analisi/Sorgenti/TabelleCache.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/TabelleSorgenti.h"
+#include "motore/Analisi/TestiAnalisi.h"
 
 namespace velto {
 namespace {
@@ -136,9 +137,10 @@ void guardaCacheLibreria(const ContestoCorsa& corsa, const AppDellaCorsa& instal
     }
 }
 
-// ~/.cache, where the desktop's apps keep their caches: only
-// the folders an installed app owns are read here, with the same rules; the
-// rest is the tools' source's. A missing or unreadable folder is no warning:
+// ~/.cache, where the desktop's apps keep their caches: the folders an
+// installed app owns are read here, with the same rules, and so are a
+// browser's cache (installed or not) and the desktop's thumbnails; the rest
+// is the tools' source's. A missing or unreadable folder is no warning:
 // it is no place the rules expect to find.
 void guardaCacheXdg(const ContestoCorsa& corsa, const AppDellaCorsa& installate, CacheViste& cache,
                     VociDellaCorsa& voci) {
@@ -151,8 +153,16 @@ void guardaCacheXdg(const ContestoCorsa& corsa, const AppDellaCorsa& installate,
         if (lasciata(v.percorso, v.basso) || !haTipoFile(v.percorso, TipoFile::cartella)) continue;
         if (tieneCacheDiVelto(v.percorso)) continue;
         const auto app = appDellaCacheXdg(installate, nome);
-        if (!app) continue;
-        if (const auto m = misurata(std::move(v))) cacheDiUnaAppInstallata(installate, cache, voci, *m, app);
+        if (app) {
+            if (const auto m = misurata(std::move(v))) cacheDiUnaAppInstallata(installate, cache, voci, *m, app);
+        } else if (const auto browser = browserDellaCacheXdg(nome)) {
+            if (const auto m = misurata(std::move(v)))
+                voci.aggiungi(ritrovamento(*m, 2, "Cache delle app", "Cache di " + *browser, spiegaCacheBrowser,
+                                           perdiCacheBrowser));
+        } else if (cacheDelDesktop(nome)) {
+            if (const auto m = misurata(std::move(v)))
+                voci.aggiungi(ritrovamento(*m, 1, "Cache di macOS", titoloMiniature, spiegaMiniature, perdiMiniature));
+        }
     }
 }
 

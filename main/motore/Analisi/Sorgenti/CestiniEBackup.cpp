@@ -16,6 +16,7 @@
 #include "motore/Analisi/TestiAnalisi.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/FormatoData.h"
+#include "piattaforma/CartelleXdg.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Minuscolo.h"
@@ -124,14 +125,15 @@ void guardaPostaEliminata(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
                                  " di messaggi eliminati: si svuotano da Mail (Casella › Cancella elementi eliminati).");
 }
 
-void guardaFotoEliminate(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
-    for (const auto& nome : elencaCartella(corsa.casa + "/Pictures")) {
-        if (!minuscolo(nome).ends_with(".photoslibrary")) continue;
-        voci.avvisa(
-            "Foto tiene per 30 giorni le foto eliminate in «Eliminati di recente»: per liberare subito quello "
-            "spazio, svuotalo da Foto.");
-        return;
-    }
+void guardaFotoEliminate(VociDellaCorsa& voci) {
+    for (const auto& immagini : cartelleUtente(luoghi(), CartellaUtente::immagini))
+        for (const auto& nome : elencaCartella(immagini.string())) {
+            if (!minuscolo(nome).ends_with(".photoslibrary")) continue;
+            voci.avvisa(
+                "Foto tiene per 30 giorni le foto eliminate in «Eliminati di recente»: per liberare subito quello "
+                "spazio, svuotalo da Foto.");
+            return;
+        }
 }
 
 void guardaAllegatiMail(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
@@ -203,7 +205,7 @@ void guardaCestiniEBackup(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
     if (haAccessoCompleto()) {
         guardaCestiniDischi(voci);
         guardaPostaEliminata(corsa, voci);
-        guardaFotoEliminate(corsa, voci);
+        guardaFotoEliminate(voci);
     }
     guardaAllegatiMail(corsa, voci);
     guardaBackupDispositivi(corsa, voci);

@@ -20,6 +20,8 @@
 #include "motore/Analisi/Sorgenti/ImpronteDoppioni.h"
 #include "motore/Analisi/Sorgenti/LimitiFileUtente.h"
 #include "motore/Antivirus/CifreEsadecimali.h"
+#include "piattaforma/CartelleXdg.h"
+#include "piattaforma/Luoghi.h"
 
 namespace velto {
 namespace {
@@ -51,22 +53,28 @@ struct GruppoImpronta {
     std::vector<std::string> percorsi;
 };
 
+bool inDownload(const std::string& p, const std::vector<std::string>& download) {
+    return std::any_of(download.begin(), download.end(), [&](const std::string& d) { return p.starts_with(d); });
+}
+
 // Whether the copy at `p` is the one to keep: kept paths of earlier items
 // first, then paths no item offers, outside Downloads, outside "dist", in an
 // "export" folder, older.
+
 auto chiaveTenuta(const std::string& p, const std::set<std::string>& tenuti, const std::set<std::string>& proposti,
-                  const std::string& download) {
+                  const std::vector<std::string>& download) {
     std::string basso = p;
     for (char& c : basso)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return std::make_tuple(!tenuti.contains(p), proposti.contains(p), p.starts_with(download),
+    return std::make_tuple(!tenuti.contains(p), proposti.contains(p), inDownload(p, download),
                            p.find("/dist/") != std::string::npos, basso.find("export") == std::string::npos,
                            tempoModifica(p));
 }
 
 void aggiungiDoppione(const CorsaDelGiro& corsa, const GruppoImpronta& g, const std::set<std::string>& tenuti,
                       const std::set<std::string>& proposti) {
-    const std::string download = corsa.casa + "/Downloads/";
+    std::vector<std::string> download;
+    for (const auto& c : cartelleUtente(luoghi(), CartellaUtente::scaricati)) download.push_back(c.string() + "/");
     std::vector<std::pair<decltype(chiaveTenuta("", tenuti, proposti, download)), std::string>> ordinati;
     for (const auto& p : g.percorsi) ordinati.emplace_back(chiaveTenuta(p, tenuti, proposti, download), p);
     std::stable_sort(ordinati.begin(), ordinati.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -90,7 +98,7 @@ void aggiungiDoppione(const CorsaDelGiro& corsa, const GruppoImpronta& g, const 
     r.azione = VoceSpazio::Azione::cestino();
     // Files that agree only in their first bytes may differ further on: never chosen for the user.
     r.consigliato = intera && std::any_of(copie.begin(), copie.end(),
-                                          [&](const std::string& p) { return p.starts_with(download); });
+                                          [&](const std::string& p) { return inDownload(p, download); });
     r.tengo = tenuto;
     r.percorsi = std::move(copie);
     corsa.voci->aggiungi(std::move(r));

@@ -11,6 +11,8 @@
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/UtilitaSorgenti.h"
 #include "motore/Analisi/AnalisiProfondaInterna.h"
+#include "piattaforma/CartelleXdg.h"
+#include "piattaforma/Luoghi.h"
 
 namespace velto {
 namespace {
@@ -48,28 +50,8 @@ struct GruppoDownload {
     std::optional<Momento> data;
 };
 
-}  // namespace
-
-void guardaInstallerVecchi(const CorsaDelGiro& corsa, const std::vector<FileTrovato>& installer) {
-    static const std::regex versione(R"((\d+\.\d+|install|setup|update|beta|release))", std::regex::icase);
-    const std::string download = corsa.casa + "/Downloads/";
-    std::map<std::string, std::vector<FileTrovato>> gruppi;
-    for (const auto& f : installer) {
-        if (percorsoIntoccabile(f.percorso) || f.percorso.starts_with(download)) continue;
-        const std::string cartella = f.percorso.substr(0, f.percorso.rfind('/'));
-        gruppi[cartella + "|" + nomeSenzaVersione(ultimoNome(f.percorso))].push_back(f);
-    }
-    for (auto& [chiave, gruppo] : gruppi) {
-        if (gruppo.size() < 2) continue;
-        std::vector<std::string> percorsi;
-        for (const auto& f : gruppo) percorsi.push_back(f.percorso);
-        if (!nomiTuttiCorrispondono(percorsi, versione)) continue;
-        aggiungiVersioniVecchie(corsa, chiave.substr(0, chiave.find('|')), std::move(gruppo));
-    }
-}
-
-void guardaDownload(const CorsaDelGiro& corsa) {
-    const std::string d = corsa.casa + "/Downloads";
+// One downloads folder: the big files each an item, the small ones grouped by kind.
+void guardaCartellaDownload(const CorsaDelGiro& corsa, const std::string& d) {
     if (eRiservata(d) || !haTipoFile(d, TipoFile::cartella)) return;
     std::vector<std::string> nomi = elencaCartella(d);
     std::sort(nomi.begin(), nomi.end());
@@ -123,6 +105,34 @@ void guardaDownload(const CorsaDelGiro& corsa) {
         r.data = g.data;
         corsa.voci->aggiungi(std::move(r));
     }
+}
+
+}  // namespace
+
+void guardaInstallerVecchi(const CorsaDelGiro& corsa, const std::vector<FileTrovato>& installer) {
+    static const std::regex versione(R"((\d+\.\d+|install|setup|update|beta|release))", std::regex::icase);
+    std::vector<std::string> download;
+    for (const auto& c : cartelleUtente(luoghi(), CartellaUtente::scaricati)) download.push_back(c.string() + "/");
+    const auto inDownload = [&](const std::string& p) {
+        return std::any_of(download.begin(), download.end(), [&](const std::string& d) { return p.starts_with(d); });
+    };
+    std::map<std::string, std::vector<FileTrovato>> gruppi;
+    for (const auto& f : installer) {
+        if (percorsoIntoccabile(f.percorso) || inDownload(f.percorso)) continue;
+        const std::string cartella = f.percorso.substr(0, f.percorso.rfind('/'));
+        gruppi[cartella + "|" + nomeSenzaVersione(ultimoNome(f.percorso))].push_back(f);
+    }
+    for (auto& [chiave, gruppo] : gruppi) {
+        if (gruppo.size() < 2) continue;
+        std::vector<std::string> percorsi;
+        for (const auto& f : gruppo) percorsi.push_back(f.percorso);
+        if (!nomiTuttiCorrispondono(percorsi, versione)) continue;
+        aggiungiVersioniVecchie(corsa, chiave.substr(0, chiave.find('|')), std::move(gruppo));
+    }
+}
+
+void guardaDownload(const CorsaDelGiro& corsa) {
+    for (const auto& c : cartelleUtente(luoghi(), CartellaUtente::scaricati)) guardaCartellaDownload(corsa, c.string());
 }
 
 }  // namespace velto

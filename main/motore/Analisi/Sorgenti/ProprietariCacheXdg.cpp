@@ -16,18 +16,20 @@ namespace velto {
 namespace {
 
 // Folders named after a publisher (Mozilla, Google…) that hold the cache of
-// its one well-known app, with the ids or programs of that app, the likeliest first.
+// its one well-known app (all browsers), with the ids or programs of that
+// app, the likeliest first, and the browser's name.
 struct CartellaDelMarchio {
     std::string_view cartella;
     std::array<std::string_view, 3> app;
+    std::string_view browser;
 };
 constexpr std::array<CartellaDelMarchio, 6> cartelleDeiMarchi{{
-    {"mozilla", {"firefox", "firefox-esr", "org.mozilla.firefox"}},
-    {"google-chrome", {"google-chrome", "google-chrome-stable", "com.google.chrome"}},
-    {"chromium", {"chromium", "chromium-browser", "org.chromium.chromium"}},
-    {"bravesoftware", {"brave-browser", "brave-browser-stable", "com.brave.browser"}},
-    {"microsoft-edge", {"microsoft-edge", "microsoft-edge-stable", "com.microsoft.edge"}},
-    {"vivaldi", {"vivaldi-stable", "vivaldi", "com.vivaldi.vivaldi"}},
+    {"mozilla", {"firefox", "firefox-esr", "org.mozilla.firefox"}, "Firefox"},
+    {"google-chrome", {"google-chrome", "google-chrome-stable", "com.google.chrome"}, "Chrome"},
+    {"chromium", {"chromium", "chromium-browser", "org.chromium.chromium"}, "Chromium"},
+    {"bravesoftware", {"brave-browser", "brave-browser-stable", "com.brave.browser"}, "Brave"},
+    {"microsoft-edge", {"microsoft-edge", "microsoft-edge-stable", "com.microsoft.edge"}, "Edge"},
+    {"vivaldi", {"vivaldi-stable", "vivaldi", "com.vivaldi.vivaldi"}, "Vivaldi"},
 }};
 
 AppTrovata trovata(const std::string& id, const AppDiVoce& voce) { return AppTrovata{voce.nome, voce.voce, id}; }
@@ -99,6 +101,15 @@ std::optional<AppTrovata> appDellaCacheXdg(const AppDellaCorsa& app, const std::
     if (ids.size() != 1) return std::nullopt;
     return trovata(ids.front(), app.diVoce.at(ids.front()));
 }
+
+std::optional<std::string> browserDellaCacheXdg(const std::string& nome) {
+    const std::string basso = minuscolo(nome);
+    for (const auto& marchio : cartelleDeiMarchi)
+        if (marchio.cartella == basso) return std::string(marchio.browser);
+    return std::nullopt;
+}
+
+bool cacheDelDesktop(const std::string& nome) { return minuscolo(nome) == "thumbnails"; }
 
 bool tieneCacheDiVelto(const std::string& percorso) {
     const std::string cartella = standard(percorso);

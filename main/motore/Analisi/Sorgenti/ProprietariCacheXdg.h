@@ -28,6 +28,12 @@ void aggiungiAppDesktop(AppDellaCorsa& app, const std::vector<AppDesktop>& deskt
 // and a name two apps carry (nobody can tell which of them it is).
 std::optional<AppTrovata> appDellaCacheXdg(const AppDellaCorsa& app, const std::string& nome);
 
+// The browser whose cache the entry of ~/.cache is by its publisher's folder
+// ("mozilla" → "Firefox"), installed or not: a browser's cache is never a tool's.
+std::optional<std::string> browserDellaCacheXdg(const std::string& nome);
+// True for the desktop's own caches in ~/.cache (the thumbnails of files).
+bool cacheDelDesktop(const std::string& nome);
+
 // True when the folder is Velto's own cache folder or holds it.
 bool tieneCacheDiVelto(const std::string& percorso);
 

@@ -139,5 +139,17 @@ TEST_F(Installer, downloadGrandiEPiccoliPerTipo) {
     EXPECT_FALSE(voce("collegamento"));
 }
 
+// The downloads folder the desktop names ("~/Scaricati") is the one read.
+TEST_F(Installer, downloadNellaCartellaDelDesktop) {
+    contenuto(".config/user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/Scaricati\"\n");
+    file("Scaricati/Tool-1.2.dmg", 2 * MiB);
+    file("Scaricati/Tool-1.3.dmg", 2 * MiB);
+    giraFileUtente(corsa());
+    const auto* installer = voce("Download piccoli: installer (2)");
+    ASSERT_TRUE(installer) << titoli();
+    EXPECT_EQ(installer->percorsi.size(), 2u);
+    EXPECT_FALSE(voce("1 versioni vecchie in Scaricati")) << titoli();
+}
+
 }  // namespace
 }  // namespace velto::prova

@@ -81,7 +81,12 @@ TEST_F(CacheXdg, LeggeroOffreLeCacheDeiBrowserColNomeDellApp) {
     appDellaCorsa("/usr/bin/bash");
     corsa(GradoControllo::leggero);
     const auto m = offerti();
-    EXPECT_EQ(m.size(), 2u) << titoli();
+    EXPECT_EQ(m.size(), 3u) << titoli();
+    // The desktop's thumbnails go with the desktop's own caches.
+    const VoceSpazio* miniature = voce("Miniature dei file");
+    ASSERT_NE(miniature, nullptr) << titoli();
+    EXPECT_EQ(miniature->gruppo, "Cache di macOS");
+    EXPECT_EQ(miniature->percorsi, std::vector<std::string>{cache("thumbnails").string()});
     const std::pair<std::string, std::string> browser[] = {{"Chromium", "chromium"},
                                                            {"Firefox ESR", "mozilla"}};   // its maker's folder
     for (const auto& [nome, cartella] : browser) {
@@ -112,7 +117,7 @@ TEST_F(CacheXdg, AGradoIntermedioGliStrumentiSecondoLaLoroTabellaENienteDueVolte
         {"pip", "Cache in ~/.cache/pip", true},
         {"fontconfig", "Cache in ~/.cache/fontconfig", true},
         {"huggingface", "Modelli scaricati in ~/.cache/huggingface", false},
-        {"thumbnails", "Cache in ~/.cache/thumbnails", false},   // nobody's that can be told
+        {"thumbnails", "Miniature dei file", true},   // the desktop's own
         {"doppia", "Cache in ~/.cache/doppia", false},
     };
     EXPECT_EQ(m.size(), std::size(attesi)) << titoli();
@@ -124,6 +129,24 @@ TEST_F(CacheXdg, AGradoIntermedioGliStrumentiSecondoLaLoroTabellaENienteDueVolte
         EXPECT_EQ(voce(x.titolo)->consigliato, x.consigliato);
     }
     for (const char* mai : {"velto", "scrivi-uno", "firefox-esr"}) EXPECT_FALSE(m.contains(cache(mai).string())) << mai;
+}
+
+// A browser's cache goes with its browser even when no entry of it is
+// installed here: never with the programming tools.
+TEST_F(CacheXdg, LaCacheDiUnBrowserNonInstallatoNonEDegliStrumenti) {
+    metti("vivaldi/Default/Cache/dati", 30 * MB);
+    metti("BraveSoftware/Brave-Browser/Default/Cache/dati", 2 * MB);
+    appDellaCorsa("/usr/bin/bash");
+    corsa(GradoControllo::intermedio);
+    const auto m = offerti();
+    const std::pair<std::string, std::string> browser[] = {{"Vivaldi", "vivaldi"}, {"Brave", "BraveSoftware"}};
+    for (const auto& [nome, cartella] : browser) {
+        SCOPED_TRACE(nome);
+        const VoceSpazio* c = voce("Cache di " + nome);
+        ASSERT_NE(c, nullptr) << titoli();
+        EXPECT_EQ(c->gruppo, "Cache delle app");
+        EXPECT_EQ(m.at(cache(cartella).string()), std::vector<std::string>{"Cache di " + nome}) << "offered once";
+    }
 }
 
 TEST_F(CacheXdg, LaCacheDiUnBrowserApertoESegnata) {
