@@ -39,7 +39,9 @@ public:
     // 0 on a read error.
     virtual std::int64_t leggi(std::uint8_t* dove, std::size_t byte) = 0;
     // Writes the current entry on disk as `percorso` (absolute), never over
-    // anything, never through a link on the way and never by a "..";
+    // anything, never through a link on the way and never by a "..", with the
+    // entry's permissions less any set-id or sticky bit and the writer's own
+    // owner (never the archive's);
     // `primaDelBlocco` hears each block's length before it is written and
     // stops the entry by answering false. False when anything fails.
     virtual bool estraiVoce(const std::string& percorso, const std::function<bool(std::size_t)>& primaDelBlocco) = 0;

@@ -16,4 +16,9 @@ int apriCartellaSenzaCollegamenti(const std::string& assoluto);
 // made inside another tree. A descriptor of the last folder, or -1 with errno.
 int creaCartelleSenzaCollegamenti(const std::string& assoluto, unsigned modo);
 
+// True when the walk to the folder of `assoluto` (its last name aside) stops
+// at a symbolic link: one of the folders on the way is a link now. Why a
+// removal or a move through that way failed, whatever error it met there.
+bool collegamentoSullaVia(const std::string& assoluto);
+
 }  // namespace velto

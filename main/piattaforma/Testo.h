@@ -19,6 +19,11 @@ std::string riparaUtf8(std::string_view byte);
 // UTF-8 as "\xNN" (capital hex digits). Tabs stay.
 std::string senzaACapo(std::string_view testo);
 
+// The bytes with every byte that is not UTF-8 shown as "\xNN" (capital hex
+// digits), as `senzaACapo` shows them, and everything else untouched: how the
+// window shows a name from a foreign disk, so that two such names never look alike.
+std::string conByteVisibili(std::string_view testo);
+
 // Bytes as lowercase hex digits, two a byte, and back (nothing for anything
 // but an even count of lowercase hex digits): how a name that is not UTF-8
 // keeps its bytes through JSON (see PercorsoJson.h).

@@ -6,8 +6,12 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "piattaforma/Processo.h"
 #include "supporto/Fixture.h"
+#include "supporto/InFiglio.h"
 
 namespace velto {
 namespace {
@@ -203,6 +207,65 @@ TEST(Impostazioni, FileIlleggibileMessoDaParteProtettoLasciato) {
     EXPECT_EQ(fermo.intero("x"), 2) << "kept for this run";
     EXPECT_EQ(prova::leggiFile(file), prima);
     EXPECT_FALSE(fermo.fileMessoDaParte());
+}
+
+// A write that cannot take the lock beside the file (the lock a link, a file
+// another user left there, the folder a link) does not land: the change
+// holds for this run and is reported as not saved, and nothing the link
+// names is touched.
+TEST(Impostazioni, SenzaIlBloccoNonSiScrive) {
+    namespace fs = std::filesystem;
+    struct Caso {
+        const char* nome;
+        std::function<void(const fs::path& cartella)> prepara;
+    };
+    const std::vector<Caso> casi{
+        {"il blocco è un collegamento",
+         [](const fs::path& c) { fs::create_symlink(c.parent_path() / "altrove", c / "p.plist.lock"); }},
+        {"il blocco è di un altro utente",
+         [](const fs::path& c) {
+             prova::scriviFile(c / "p.plist.lock", "");
+             ASSERT_EQ(::chown((c / "p.plist.lock").c_str(), 12345, 12345), 0);
+         }},
+        {"la cartella è un collegamento",
+         [](const fs::path& c) {
+             fs::rename(c, c.parent_path() / "vera");
+             fs::create_directory_symlink(c.parent_path() / "vera", c);
+         }},
+    };
+    for (const auto& caso : casi) {
+        CartellaTemporanea t;
+        const auto file = t / "impostazioni/p.plist";
+        Impostazioni(file).scrivi("suoni.spenti", {true});
+        const std::string prima = prova::leggiFile(file);
+        prova::scriviFile(t / "altrove", "non mio");
+        fs::remove(file.string() + ".lock");   // the lock the first write made
+        caso.prepara(file.parent_path());
+        Impostazioni i(file);
+        i.scrivi("suoni.spenti", {false});
+        EXPECT_FALSE(i.ultimaScritturaRiuscita()) << caso.nome;
+        EXPECT_EQ(i.booleano("suoni.spenti"), false) << caso.nome << ": kept for this run";
+        EXPECT_EQ(prova::leggiFile(file), prima) << caso.nome;
+        EXPECT_EQ(prova::leggiFile(t / "altrove"), "non mio") << caso.nome;
+    }
+
+    // The person's own Velto after a run under sudo left a root-only lock.
+    CartellaTemporanea t;
+    const auto file = t / "impostazioni/p.plist";
+    Impostazioni(file).scrivi("suoni.spenti", {true});
+    ASSERT_TRUE(fs::exists(file.string() + ".lock"));
+    for (const auto& p : {t.percorso(), file.parent_path(), file})
+        ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0);
+    ::chmod((file.string() + ".lock").c_str(), 0600);
+    const std::string prima = prova::leggiFile(file);
+    EXPECT_EQ(prova::inFiglio([&] {
+                  if (::setgid(65534) != 0 || ::setuid(65534) != 0) return 3;
+                  Impostazioni i(file);
+                  i.scrivi("suoni.spenti", {false});
+                  return i.ultimaScritturaRiuscita() ? 4 : 0;
+              }),
+              0);
+    EXPECT_EQ(prova::leggiFile(file), prima);
 }
 
 }  // namespace

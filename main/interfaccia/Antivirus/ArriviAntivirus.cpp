@@ -5,6 +5,7 @@
 
 #include "interfaccia/Puntini/Disposizioni.h"
 #include "interfaccia/Puntini/Tasti.h"
+#include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Spazio/PezziSpazio.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "motore/Formato/FormatoData.h"
@@ -13,7 +14,7 @@ namespace velto {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) { return testoQt(s); }
 
 // The level's colour and its opacity.
 std::pair<TestoTinto::Tinta, double> coloreArrivo(EsitoArrivo::Livello l) {

@@ -8,6 +8,7 @@
 #include "interfaccia/Puntini/CampoElastico.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
 #include "interfaccia/Spazio/PezziSpazio.h"
 #include "motore/Antivirus/NomiDeiLuoghi.h"
@@ -17,7 +18,7 @@ namespace velto {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) { return testoQt(s); }
 
 // A quiet button found by its title.
 TastoDiscreto* tastoDiscreto(const std::string& titolo) {

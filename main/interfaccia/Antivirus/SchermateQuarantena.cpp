@@ -13,6 +13,7 @@
 #include "interfaccia/Puntini/Disposizioni.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Spazio/PezziSpazio.h"
 #include "motore/Antivirus/NomiDeiLuoghi.h"
 #include "motore/Antivirus/Quarantena.h"
@@ -23,7 +24,7 @@ namespace velto {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) { return testoQt(s); }
 
 std::string nomeFile(const std::string& percorso) { return std::filesystem::path(percorso).filename().string(); }
 

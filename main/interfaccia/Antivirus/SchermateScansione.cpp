@@ -10,6 +10,7 @@
 #include "interfaccia/Puntini/ConTempo.h"
 #include "interfaccia/Puntini/Pallino.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "interfaccia/Spazio/MostraFile.h"
 #include "interfaccia/Spazio/PezziSpazio.h"
@@ -20,7 +21,7 @@ namespace velto {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) { return testoQt(s); }
 
 TestoTinto::Tinta tintaDelControllo(ControlloMac::Livello l) {
     return l >= ControlloMac::Livello::attenzione ? TestoTinto::Tinta(tintaSegnale) : TestoTinto::Tinta(tintaGrigio);

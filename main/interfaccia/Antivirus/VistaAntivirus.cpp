@@ -16,6 +16,7 @@
 #include "interfaccia/Puntini/FigurePuntini.h"
 #include "interfaccia/Puntini/ScorreConSfumatura.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
 #include "interfaccia/Sentinella/SentinellaOsservata.h"
 #include "interfaccia/ServiziVista/PannelloServizi.h"
@@ -40,7 +41,7 @@ namespace {
 
 constexpr int larghezzaColonna = 300;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) { return testoQt(s); }
 
 // The screens that share one content: the result with its question, the move and its end.
 std::string contenutoDi(FaseAntivirus f) {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "motore/AlleggerisciClaude/LetturaClaude.h"
 #include "motore/AlleggerisciClaude/LimitiClaude.h"
@@ -119,7 +120,16 @@ bool voceDellaChat(const VoceArchivio& voce, const std::string& sessione) {
     return voce.tipo == TipoVoceArchivio::file || voce.tipo == TipoVoceArchivio::cartella;
 }
 
-// True when every entry of the archive belongs to the chat and their sizes
+// An entry's name with its empty parts left out ("a//b/" is "a/b").
+std::string nomeNormale(const std::string& nome) {
+    std::string normale;
+    for (const auto& parte : fs::path(nome))
+        if (!parte.empty()) normale += (normale.empty() ? "" : "/") + parte.string();
+    return normale;
+}
+
+// True when every entry of the archive belongs to the chat, no name comes
+// twice (the unpacking would keep one and lose the other) and their sizes
 // together stay within `massimoByte`. An entry too large is refused at its
 // header, before its bytes are unpacked even to be skipped.
 bool soloLaChat(const std::string& archivio, const std::string& sessione, std::int64_t massimoByte) {
@@ -129,8 +139,9 @@ bool soloLaChat(const std::string& archivio, const std::string& sessione, std::i
     PassoArchivio r = PassoArchivio::voce;
     bool qualcosa = false;
     std::int64_t totale = 0;
+    std::set<std::string> nomi;
     while ((r = a->prossima(voce)) == PassoArchivio::voce) {
-        if (!voceDellaChat(voce, sessione)) return false;
+        if (!voceDellaChat(voce, sessione) || !nomi.insert(nomeNormale(*voce.nome)).second) return false;
         const std::int64_t misura = std::max<std::int64_t>(0, voce.dimensione.value_or(0));
         if (misura > massimoByte - totale) return false;
         totale += misura;

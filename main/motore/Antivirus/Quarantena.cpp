@@ -127,15 +127,20 @@ int creaCartelleDellaVia(const std::string& originale) {
 
 // The item of one of our own entries back at its place: a plain move, else the
 // administrator where the place needs one. Success is what is on disk
-// afterwards, never a script's word. Set-id bits never come back from a card.
+// afterwards, never a script's word. The item keeps its quarantine mode until
+// it stands in its place, so a put-back cut short leaves nothing runnable on
+// either side; the card's mode comes after, without set-id bits.
 std::optional<MotivoQuarantena> rimettiFileProprio(const ElementoQuarantena& e, const VieQuarantena& vie) {
     const std::string dentro = e.percorsoInQuarantena();
     if (esiste(e.originale)) return MotivoQuarantena{"al suo posto adesso c'è un altro file"};
     const bool password = serveLaPassword(e);
-    impostaPermessiSenzaSeguire(dentro, e.permessi & 0777u);
     int errore = creaCartelleDellaVia(e.originale);
-    if (errore == 0) errore = spostaSenzaPerdere(dentro, e.originale);
-    if (errore == 0) return std::nullopt;
+    if (errore == 0) errore = spostaSenzaPerdere(dentro, e.originale, passo);
+    if (errore == 0) {
+        passo("rimesso");
+        impostaPermessiSenzaSeguire(e.originale, e.permessi & 0777u);
+        return std::nullopt;
+    }
     // A link or a file where a folder of the way was: the old place is not
     // what it was, and no elevated route goes through it either.
     if (errore == EEXIST || errore == ELOOP || errore == ENOTDIR) {
@@ -297,20 +302,9 @@ void osservaPassiQuarantena(std::function<void(std::string_view)> osservatore) {
 
 namespace {
 
-// What a copy across disks leaves beside its destination while it runs.
-bool copiaParziale(const std::string& voce, const std::string& nome) {
-    return voce.starts_with("." + nome + ".velto-");
-}
-
-void togliCopieParziali(const ElementoQuarantena& e) {
-    const std::string nome = ultimoNome(e.originale);
-    for (const auto& voce : elencaCartella(e.cartellaElemento().string()))
-        if (copiaParziale(voce, nome)) rimuoviAlbero((e.cartellaElemento() / voce).string());
-}
-
 // A card whose move was cut short: the item decides which way it goes.
 void riprendiSpostamento(ElementoQuarantena e) {
-    togliCopieParziali(e);
+    togliCopieInterrotte(e.percorsoInQuarantena());
     const std::string dentro = e.percorsoInQuarantena();
     const bool aCasa = esiste(e.originale), inQuarantena = !e.aiutante && esiste(dentro);
     if (inQuarantena && !aCasa) {
@@ -328,11 +322,31 @@ void riprendiSpostamento(ElementoQuarantena e) {
     }
 }
 
-// A sound card whose item has already gone home the same as it left: the
-// put-back was cut short before the card went.
+bool fileConImpronta(const std::string& percorso, const std::string& sha256) {
+    const auto stato = statoSenzaSeguire(percorso);
+    return stato && stato->fileNormale && !sha256.empty() && improntaSHA256(percorso) == sha256;
+}
+
+// A sound card of our own entry, with a put-back possibly cut short. A copy
+// across disks leaves a temporary file beside the old place, then the item in
+// both places: the put-back had not finished, so whatever stands outside goes
+// and the item stays listed, at its quarantine mode. An item already home the
+// same as it left only lost its card's removal (and maybe its mode).
 void riprendiRitorno(const ElementoQuarantena& e) {
-    if (e.aiutante || e.sha256.empty() || esiste(e.percorsoInQuarantena()) || !esiste(e.originale)) return;
-    if (improntaSHA256(e.originale) == e.sha256) togliCartella(e);
+    if (e.aiutante || percorsoIntoccabile(e.originale)) return;
+    togliCopieInterrotte(e.originale);
+    const std::string dentro = e.percorsoInQuarantena();
+    if (esiste(dentro)) {
+        impostaPermessiSenzaSeguire(dentro, modoInQuarantena);
+        if (fileConImpronta(dentro, e.sha256) && fileConImpronta(e.originale, e.sha256) &&
+            rimuoviAlbero(e.originale))
+            scriviNelRegistroAntivirus("tolta la copia rimasta fuori da un ritorno interrotto: " + e.originale +
+                                       " (resta in quarantena)");
+        return;
+    }
+    if (!fileConImpronta(e.originale, e.sha256)) return;
+    impostaPermessiSenzaSeguire(e.originale, e.permessi & 0777u);
+    togliCartella(e);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "motore/Pulizia/Registro.h"
 #include "motore/Pulizia/RimuoviAlbero.h"
 #include "piattaforma/Amministratore.h"
+#include "piattaforma/CartellaSenzaCollegamenti.h"
 #include "piattaforma/GestoreServizi.h"
 #include "piattaforma/ListeAiutante.h"
 #include "piattaforma/Luoghi.h"
@@ -64,17 +65,23 @@ bool esiste(const std::string& p) {
     return fs::exists(fs::symlink_status(p, ec));
 }
 
+// Why something on `p` failed: a folder of the way that is a link now is the
+// cause, whatever error the refused walk met there (a missing target, a
+// folder of someone else's, "not a folder").
+std::string motivoSullaVia(const std::string& p, const std::string& altrimenti) {
+    return collegamentoSullaVia(p) ? passaPerUnCollegamento : altrimenti;
+}
+
 // Removes with the cleaning's own walk: relative to open folders, never
 // through a link and never onto another mount, so a folder of the way swapped
 // for a link after the plan cannot lead the removal into another tree.
 // Nothing when the path is gone (already before, as a removal that found
 // nothing to do), else why it stayed.
 std::optional<std::string> togliSenzaCollegamenti(const std::string& p) {
+    // Checked first: through the link the name may seem gone, or be another tree's.
+    if (collegamentoSullaVia(p)) return passaPerUnCollegamento;
     if (!esiste(p) || rimuoviAlbero(p) || !esiste(p)) return std::nullopt;
-    std::error_code ec;
-    const fs::path cartella = fs::path(p).parent_path();
-    if (fs::canonical(cartella, ec) != cartella && !ec) return "il percorso passa per un collegamento";
-    return "non si è tolto del tutto (permesso negato, oppure in parte su un altro disco)";
+    return motivoSullaVia(p, "non si è tolto del tutto (permesso negato, oppure in parte su un altro disco)");
 }
 
 std::string perUtente(const std::error_code& ec) {
@@ -177,7 +184,8 @@ private:
             if (const auto errore = spostaNelCestino(r.percorso, arrivo)) {
                 const bool contenitore = r.percorso.find("/Library/Containers/") != std::string::npos ||
                                          r.percorso.find("/Library/Group Containers/") != std::string::npos;
-                e_.saltate.push_back(app + " · " + corto(r.percorso) + ": " + (contenitore ? consiglioContenitori : *errore));
+                e_.saltate.push_back(app + " · " + corto(r.percorso) + ": " +
+                                     motivoSullaVia(r.percorso, contenitore ? consiglioContenitori : *errore));
                 return;
             }
             e_.fatte.push_back(app + " · " + r.categoria + ", nel Cestino: " + corto(r.percorso) + " (" + testoByte(r.byte) + ")");
@@ -222,7 +230,7 @@ private:
         const fs::path reale = fs::canonical(cartella, ec);
         if (ec || reale != cartella || !p.has_filename()) {
             e_.saltate.push_back(app + ": " + corto(percorso) + ": " +
-                                 (ec ? perUtente(ec) : "il percorso passa per un collegamento"));
+                                 (ec ? motivoSullaVia(percorso, perUtente(ec)) : passaPerUnCollegamento));
             return;
         }
         const std::string nome = p.filename().string();
@@ -309,12 +317,14 @@ private:
 
     // A program the person put there leaves with its desktop entry, to the Trash.
     void cestinaProgramma(const AppDaTogliere& a) {
-        if (const auto errore = spostaNelCestino(a.percorso)) return e_.saltate.push_back(a.nome + " · l'app: " + *errore);
+        if (const auto errore = spostaNelCestino(a.percorso))
+            return e_.saltate.push_back(a.nome + " · l'app: " + motivoSullaVia(a.percorso, *errore));
         e_.fatte.push_back(a.nome + " · l'app, nel Cestino: " + corto(a.percorso) + " (" + testoByte(a.byte) + ")");
         e_.nelCestino += a.byte;
         if (a.desktop && !a.desktop->fileDesktop.empty() && esiste(a.desktop->fileDesktop))
             if (const auto errore = spostaNelCestino(a.desktop->fileDesktop))
-                e_.saltate.push_back(a.nome + " · " + corto(a.desktop->fileDesktop) + ": " + *errore);
+                e_.saltate.push_back(a.nome + " · " + corto(a.desktop->fileDesktop) + ": " +
+                                     motivoSullaVia(a.desktop->fileDesktop, *errore));
     }
 
     void dimenticaRicevute() {

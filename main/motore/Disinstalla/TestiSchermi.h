@@ -30,6 +30,8 @@ inline constexpr const char* chiedeLaPassword =
     "amministratore.";
 inline constexpr const char* consiglioContenitori =
     "i dati delle altre app sono protetti: Velto non ha il permesso di toccarli";
+// Why a leftover stayed when a folder on its way is a link now.
+inline constexpr const char* passaPerUnCollegamento = "il percorso passa per un collegamento";
 inline constexpr const char* prefissoPreferiti = "App preferite: ";
 inline constexpr const char* registroCancellatoPerSempre = " Cancellato per sempre, non nel Cestino.";
 inline constexpr const char* registroIlRestoPerSempre = " Il resto è cancellato per sempre.";

@@ -10,22 +10,27 @@
 #include <chrono>
 #include <string>
 
+#include "piattaforma/Descrittore.h"
+
 namespace velto {
 namespace fs = std::filesystem;
 
 BloccoFileImpostazioni::BloccoFileImpostazioni(const fs::path& file) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
-    const std::string nome = file.string() + ".lock";
-    fd_ = open(nome.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd_ < 0) return;
+    // The folder is opened as itself, never through a link put in its place,
+    // and the lock inside it must be a file of ours: a link, or a lock left by
+    // another user (a run under sudo), is no lock, and the write waits for none.
+    Descrittore cartella(open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!cartella.valido()) return;
+    const std::string nome = file.filename().string() + ".lock";
+    Descrittore blocco(openat(cartella.get(), nome.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
+    struct stat st {};
+    if (!blocco.valido() || fstat(blocco.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) return;
     int r = 0;
-    while ((r = flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
+    while ((r = flock(blocco.get(), LOCK_EX)) != 0 && errno == EINTR) {
     }
-    if (r != 0) {
-        close(fd_);
-        fd_ = -1;
-    }
+    if (r == 0) fd_ = blocco.rilascia();
 }
 
 BloccoFileImpostazioni::~BloccoFileImpostazioni() {

@@ -11,6 +11,8 @@ namespace velto {
 
 // An exclusive flock on "<file>.lock" (made 0600 when missing), held while the
 // object lives. Separate objects exclude each other in one process as well.
+// Not taken (`preso` false) when the folder is a link, or the lock is a link,
+// not a regular file or not this user's own: then nothing may be written.
 class BloccoFileImpostazioni {
 public:
     explicit BloccoFileImpostazioni(const std::filesystem::path& file);

@@ -311,6 +311,9 @@ bool Impostazioni::cambia(const std::string& chiave, const std::function<bool(Ma
         const BloccoFileImpostazioni blocco(file_);
         auto letto = leggiFileImpostazioni(file_);
         using Stato = LetturaImpostazioni::Stato;
+        // Without the lock another copy may be halfway through the file: the
+        // change is kept for this run only and reported as not saved.
+        if (!blocco.preso()) letto.stato = Stato::protetto;
         // Unreadable: its content is lost to us, so the last view read stands in for it.
         MappaImpostazioni base = letto.stato == Stato::illeggibile ? dati_ : std::move(letto.dati);
         if (letto.stato == Stato::illeggibile) {

@@ -1,5 +1,6 @@
 #include "piattaforma/SpostaSenzaPerdere.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <openssl/evp.h>
 #include <stdio.h>
@@ -9,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "piattaforma/CartellaSenzaCollegamenti.h"
@@ -35,6 +37,24 @@ std::optional<Voce> apriVoce(const std::string& assoluto) {
     v.cartella = Descrittore(apriCartellaSenzaCollegamenti(barra == 0 ? "/" : assoluto.substr(0, barra)));
     if (!v.cartella.valido()) return std::nullopt;
     return v;
+}
+
+constexpr std::string_view segnoCopia = ".velto-";
+
+// The name a copy across file systems has beside `nome` while it is made.
+std::string nomeCopia(const std::string& nome) { return "." + nome + std::string(segnoCopia) + std::to_string(::getpid()); }
+
+// Whether `voce` is such a copy of `nome`, made by any process.
+bool eCopiaDi(std::string_view voce, const std::string& nome) {
+    const std::string inizio = "." + nome + std::string(segnoCopia);
+    if (!voce.starts_with(inizio) || voce.size() == inizio.size()) return false;
+    for (const char c : voce.substr(inizio.size()))
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+void annuncia(const PassoSpostamento& passo, std::string_view nome) {
+    if (passo) passo(nome);
 }
 
 using Contesto = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
@@ -75,14 +95,16 @@ bool copiaTutto(int da, int a) {
 
 // Across file systems: a copy under a temporary name in the destination
 // folder, flushed and checked, renamed into place without replacing; the
-// source goes only once the copy stands in its place.
-int copiaAltroVolume(Voce& da, Voce& a) {
+// source goes only once the copy stands in its place. Until the rename the
+// copy is its owner's alone (0600): a run cut short leaves no usable copy of
+// a program, and the source's mode and owner come only once it is in place.
+int copiaAltroVolume(Voce& da, Voce& a, const PassoSpostamento& passo) {
     Descrittore sorgente(::openat(da.cartella.get(), da.nome.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (!sorgente.valido()) return errno == ELOOP ? EXDEV : errno;
     struct stat st {};
     if (::fstat(sorgente.get(), &st) != 0) return errno;
     if (!S_ISREG(st.st_mode)) return EXDEV;
-    const std::string temporaneo = "." + a.nome + ".velto-" + std::to_string(::getpid());
+    const std::string temporaneo = nomeCopia(a.nome);
     Descrittore copia(::openat(a.cartella.get(), temporaneo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                S_IRUSR | S_IWUSR));
     if (!copia.valido()) return errno;
@@ -91,8 +113,7 @@ int copiaAltroVolume(Voce& da, Voce& a) {
         return errore;
     };
     if (!copiaTutto(sorgente.get(), copia.get()) || ::fsync(copia.get()) != 0) return togliCopia(EIO);
-    ::fchmod(copia.get(), st.st_mode & 07777);
-    ::fchown(copia.get(), st.st_uid, st.st_gid);   // kept when allowed; the mode stays either way
+    annuncia(passo, "copiata");
     Descrittore rilettura(::openat(a.cartella.get(), temporaneo.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     const auto prima = impronta(sorgente.get());
     const auto dopo = rilettura.valido() ? impronta(rilettura.get()) : std::nullopt;
@@ -100,6 +121,10 @@ int copiaAltroVolume(Voce& da, Voce& a) {
     if (::renameat2(a.cartella.get(), temporaneo.c_str(), a.cartella.get(), a.nome.c_str(), RENAME_NOREPLACE) != 0)
         return togliCopia(errno);
     ::fsync(a.cartella.get());
+    annuncia(passo, "rinominata");
+    // The owner first: a change of owner clears set-id bits that the mode then restores.
+    ::fchown(copia.get(), st.st_uid, st.st_gid);   // kept when allowed; the mode stays either way
+    ::fchmod(copia.get(), st.st_mode & 07777);
     if (::unlinkat(da.cartella.get(), da.nome.c_str(), 0) != 0) {
         // The source cannot go (its folder is not ours to change): the copy
         // leaves again, so the file is in one place only, its own.
@@ -120,7 +145,7 @@ std::optional<StatoElemento> statoSenzaSeguire(const std::string& assoluto) {
                          S_ISREG(st.st_mode)};
 }
 
-int spostaSenzaPerdere(const std::string& da, const std::string& a) {
+int spostaSenzaPerdere(const std::string& da, const std::string& a, const PassoSpostamento& passo) {
     auto sorgente = apriVoce(da);
     auto destinazione = apriVoce(a);
     if (!sorgente || !destinazione) return errno ? errno : EINVAL;
@@ -128,7 +153,30 @@ int spostaSenzaPerdere(const std::string& da, const std::string& a) {
                     destinazione->nome.c_str(), RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EXDEV) return errno;
-    return copiaAltroVolume(*sorgente, *destinazione);
+    return copiaAltroVolume(*sorgente, *destinazione, passo);
+}
+
+int togliCopieInterrotte(const std::string& assoluto) {
+    auto v = apriVoce(assoluto);
+    if (!v) return 0;
+    const int perElenco = ::openat(v->cartella.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* elenco = perElenco >= 0 ? ::fdopendir(perElenco) : nullptr;
+    if (!elenco) {
+        if (perElenco >= 0) ::close(perElenco);
+        return 0;
+    }
+    std::vector<std::string> copie;
+    while (const dirent* voce = ::readdir(elenco))
+        if (eCopiaDi(voce->d_name, v->nome)) copie.emplace_back(voce->d_name);
+    ::closedir(elenco);
+    int tolte = 0;
+    for (const auto& nome : copie) {
+        struct stat st {};
+        if (::fstatat(v->cartella.get(), nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            ::unlinkat(v->cartella.get(), nome.c_str(), 0) == 0)
+            ++tolte;
+    }
+    return tolte;
 }
 
 bool impostaPermessiSenzaSeguire(const std::string& assoluto, std::uint32_t modo) {

@@ -69,6 +69,23 @@ std::string riparaUtf8(std::string_view s) {
     return fuori;
 }
 
+std::string conByteVisibili(std::string_view testo) {
+    std::string fuori;
+    fuori.reserve(testo.size());
+    for (std::size_t i = 0; i < testo.size();) {
+        std::size_t cattivi;
+        const std::size_t n = sequenzaValida(testo, i, cattivi);
+        if (n > 0) {
+            fuori.append(testo.substr(i, n));
+            i += n;
+            continue;
+        }
+        for (std::size_t k = 0; k < cattivi; ++k) fuori.append(byteVisibile(testo[i + k]));
+        i += cattivi;
+    }
+    return fuori;
+}
+
 std::string inEsadecimale(std::string_view byte) {
     static constexpr char cifre[] = "0123456789abcdef";
     std::string fuori;

@@ -116,24 +116,31 @@ TEST_F(PaginaImpostazioniProva, OgniToccoScriveLaSuaChiave) {
 }
 
 // The settings file's folder cannot be written (here: it is a file, which
-// stops root as well): the change still shows, and the page says it was not kept.
+// stops root as well), or the lock beside the file is a link: the change
+// still shows, and the page says it was not kept.
 TEST_F(PaginaImpostazioniProva, UnaModificaNonSalvataSiDiceNellaPagina) {
     const std::filesystem::path nonCartella = luoghi.casa() / "non-una-cartella";
     prova::scriviFile(nonCartella, "x");
-    pagina.reset();
-    auto prima = Impostazioni::legaCondivise(nonCartella / "com.zelk.velto.plist");
-    pagina = std::make_unique<PaginaImpostazioni>();
-    EXPECT_EQ(pagina->findChild<QWidget*>("impostazioniNonSalvate"), nullptr);
-    tocca("Suoni di Velto");
-    EXPECT_FALSE(imp().ultimaScritturaRiuscita());
-    EXPECT_EQ(stato("Suoni di Velto"), "spenti") << "the choice holds while Velto stays open";
-    auto* avviso = pagina->findChild<QWidget*>("impostazioniNonSalvate");
-    ASSERT_NE(avviso, nullptr);
-    EXPECT_TRUE(avviso->isVisibleTo(pagina.get()));
-    EXPECT_TRUE(prova::haTesto(*pagina, QString::fromStdString(testoImpostazioniNonSalvate(
-                                            percorsoConCasa(nonCartella.string())))));
-    pagina.reset();
-    Impostazioni::ripristinaCondivise(std::move(prima));
+    const std::filesystem::path conBloccoFinto = luoghi.casa() / "blocco-finto";
+    std::filesystem::create_directories(conBloccoFinto);
+    std::filesystem::create_symlink(nonCartella, conBloccoFinto / "com.zelk.velto.plist.lock");
+    for (const auto& cartella : {nonCartella, conBloccoFinto}) {
+        pagina.reset();
+        auto prima = Impostazioni::legaCondivise(cartella / "com.zelk.velto.plist");
+        pagina = std::make_unique<PaginaImpostazioni>();
+        EXPECT_EQ(pagina->findChild<QWidget*>("impostazioniNonSalvate"), nullptr);
+        tocca("Suoni di Velto");
+        EXPECT_FALSE(imp().ultimaScritturaRiuscita()) << cartella;
+        EXPECT_EQ(stato("Suoni di Velto"), "spenti") << "the choice holds while Velto stays open";
+        auto* avviso = pagina->findChild<QWidget*>("impostazioniNonSalvate");
+        ASSERT_NE(avviso, nullptr) << cartella;
+        EXPECT_TRUE(avviso->isVisibleTo(pagina.get()));
+        EXPECT_TRUE(prova::haTesto(*pagina, QString::fromStdString(testoImpostazioniNonSalvate(
+                                                percorsoConCasa(cartella.string())))));
+        EXPECT_FALSE(std::filesystem::exists(cartella / "com.zelk.velto.plist"));
+        pagina.reset();
+        Impostazioni::ripristinaCondivise(std::move(prima));
+    }
 }
 
 // A settings file that does not read is set aside, never overwritten, and the

@@ -6,6 +6,9 @@
 #include <archive_entry.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <set>
 
 #include "../Analisi/Sorgenti/AiutiSorgenti.h"
@@ -82,6 +85,8 @@ struct VoceFinta {
     std::string nome;
     std::string contenuto;
     std::string collegamento;   // a link to this target when not empty
+    unsigned permessi = 0644;
+    unsigned proprietario = 0;  // uid and gid the entry names
 };
 
 void scriviArchivio(const fs::path& dove, const std::vector<VoceFinta>& voci) {
@@ -93,7 +98,9 @@ void scriviArchivio(const fs::path& dove, const std::vector<VoceFinta>& voci) {
     for (const auto& v : voci) {
         archive_entry* e = archive_entry_new();
         archive_entry_set_pathname(e, v.nome.c_str());
-        archive_entry_set_perm(e, 0644);
+        archive_entry_set_perm(e, v.permessi);
+        archive_entry_set_uid(e, v.proprietario);
+        archive_entry_set_gid(e, v.proprietario);
         if (!v.collegamento.empty()) {
             archive_entry_set_filetype(e, AE_IFLNK);
             archive_entry_set_symlink(e, v.collegamento.c_str());
@@ -119,6 +126,9 @@ TEST_F(Impacchetta, UnArchivioCheEsceORiscriveSiRifiutaIntero) {
         {{"S2/./x", "x", ""}},
         {{"S2.jsonl", "x", ""}, {"S2", "", "altrove"}, {"S2/dentro", "via", ""}},
         {},
+        // The same name twice: unpacking would keep the first and lose the second.
+        {{"S2.jsonl", "prima", ""}, {"S2.jsonl", "seconda", ""}},
+        {{"S2.jsonl", "x", ""}, {"S2/a", "1", ""}, {"S2//a", "2", ""}},
     };
     for (std::size_t i = 0; i < casi.size(); ++i) {
         const fs::path archivio = archivi / "-home-ada-proj/S2.tar.xz";
@@ -189,6 +199,26 @@ TEST_F(Impacchetta, BombaXzOltreIlLimite) {
     EXPECT_TRUE(appoggiRimasti(progetto).empty());
     EXPECT_TRUE(AC::ripristina(archivio.string(), 40'000'000));
     EXPECT_EQ(fs::file_size(progetto / "S4.jsonl"), 40'000'000u);
+}
+
+// Entries with set-id or sticky bits, named as root's or another user's: the
+// chat comes back with its permission bits alone, owned by whoever restores it.
+TEST_F(Impacchetta, RipristinoSenzaBitSpecialiNeProprietario) {
+    const fs::path archivio = archivi / "-home-ada-proj/S5.tar.xz";
+    scriviArchivio(archivio, {{"S5.jsonl", "chat\n", "", 0600},
+                              {"S5/strumento", "#!/bin/sh\n", "", 04755},
+                              {"S5/gruppo", "g", "", 02750, 12345},
+                              {"S5/appiccicoso", "s", "", 01644, 12345}});
+    ASSERT_TRUE(AC::ripristina(archivio.string()));
+    const std::vector<std::pair<std::string, unsigned>> attesi{
+        {"S5.jsonl", 0600}, {"S5/strumento", 0755}, {"S5/gruppo", 0750}, {"S5/appiccicoso", 0644}};
+    for (const auto& [nome, modo] : attesi) {
+        struct stat st {};
+        ASSERT_EQ(::lstat((progetto / nome).c_str(), &st), 0) << nome;
+        EXPECT_EQ(st.st_mode & 07777, modo) << nome;
+        EXPECT_EQ(st.st_uid, ::geteuid()) << nome;
+        EXPECT_EQ(st.st_gid, ::getegid()) << nome;
+    }
 }
 
 // A packing never replaces an archive already there: the transcript beside it

@@ -317,6 +317,62 @@ TEST_F(Quarantena, LaRipresaTogliCopieParzialiERitorniFiniti) {
     EXPECT_EQ(leggiFile(casa("mezzo")), "intero");
 }
 
+// A put-back across disks cut short at each step: the copy on its way is its
+// owner's alone until it stands in place, and after the next start's sweep
+// the item is either listed in the quarantine at 0600 with nothing of it left
+// outside, or home with its own mode and no entry.
+TEST_F(Quarantena, RitornoInterrottoNonLasciaLaMinacciaFuori) {
+    const fs::path altrove = casa("altro-disco");
+    prova::MontaggioDiProva montaggio(altrove);
+    if (!montaggio.montato()) GTEST_SKIP() << "no tmpfs mount here";
+    const auto copieAccanto = [&](const std::string& nome) {
+        std::vector<fs::path> r;
+        for (const auto& v : fs::directory_iterator(altrove / "bin"))
+            if (v.path().filename().string().starts_with("." + nome + ".velto-")) r.push_back(v.path());
+        return r;
+    };
+    for (const std::string passoFatale : {"copiata", "rinominata", "rimesso"}) {
+        const std::string nome = passoFatale + ".sh", contenuto = "#!/bin/sh\necho " + passoFatale + "\n";
+        const fs::path file = altrove / "bin" / nome;
+        scriviFile(file, contenuto);
+        fs::permissions(file, fs::perms(0755));
+        const auto e = sposta(file, senzaPassword_);
+        const pid_t figlio = ::fork();
+        if (figlio == 0) {
+            osservaPassiQuarantena([&](std::string_view p) {
+                if (p == passoFatale) ::_exit(9);
+            });
+            rimettiElementoQuarantena(e, senzaPassword_);
+            ::_exit(0);
+        }
+        int stato = 0;
+        ASSERT_EQ(::waitpid(figlio, &stato, 0), figlio);
+        ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 9) << passoFatale;
+        for (const auto& copia : copieAccanto(nome)) {
+            EXPECT_EQ(modoDi(copia), 0600u) << passoFatale;
+        }
+        if (fs::exists(e.percorsoInQuarantena())) {
+            EXPECT_EQ(modoDi(e.percorsoInQuarantena()), 0600u) << passoFatale;
+        }
+
+        riprendiQuarantena();
+        EXPECT_TRUE(copieAccanto(nome).empty()) << passoFatale;
+        const auto tutti = ElementoQuarantena::tutti();
+        const bool elencato = std::any_of(tutti.begin(), tutti.end(), [&](const auto& x) { return x.id == e.id; });
+        if (passoFatale == "rimesso") {
+            EXPECT_FALSE(elencato);
+            EXPECT_FALSE(fs::exists(e.cartellaElemento()));
+            EXPECT_EQ(leggiFile(file), contenuto);
+            EXPECT_EQ(modoDi(file), 0755u);
+        } else {
+            EXPECT_TRUE(elencato) << passoFatale;
+            EXPECT_FALSE(fs::exists(fs::symlink_status(file))) << passoFatale;
+            EXPECT_EQ(leggiFile(e.percorsoInQuarantena()), contenuto) << passoFatale;
+            EXPECT_EQ(modoDi(e.percorsoInQuarantena()), 0600u) << passoFatale;
+        }
+    }
+}
+
 // A card is a file in the user's own folder: whoever can write there can make
 // it say anything. The put-back believes only what the disk can tell.
 TEST_F(Quarantena, SchedaManomessaNonDecideNulla) {

@@ -229,6 +229,40 @@ TEST_F(EsecuzioneDisinstalla, RestoDellUtenteDietroUnCollegamentoResta) {
     EXPECT_EQ(e.saltate, std::vector<std::string>{"Foto · ~/.cache/foto/cache: il percorso passa per un collegamento"});
 }
 
+// Whatever the refused walk meets at a folder swapped for a link (a target
+// that is gone, a file, a tree of its own), on each route the reason given is
+// the link, and nothing counts as removed.
+TEST_F(EsecuzioneDisinstalla, UnCollegamentoSullaViaSiDiceComeTale) {
+    const fs::path altrove = l.radice() / "altro-albero";
+    scriviFile(altrove / "cache/dentro", "x");
+    scriviFile(l.radice() / "un-file", "f");
+    struct Caso {
+        const char* nome;
+        fs::path bersaglio;
+        bool personale;
+        bool root;
+    };
+    const Caso casi[] = {
+        {"removed, a target that is gone", l.radice() / "sparito", false, false},
+        {"removed, a file", l.radice() / "un-file", false, false},
+        {"to the Trash, another tree", altrove, true, false},
+        {"to the Trash, a target that is gone", l.radice() / "sparito", true, false},
+        {"the script's, a target that is gone", l.radice() / "sparito", false, true},
+    };
+    for (const auto& c : casi) {
+        const fs::path via = (c.root ? sistema : l.casa() / ".cache") / "foto";
+        fs::create_directories(via.parent_path());
+        fs::create_directory_symlink(c.bersaglio, via);
+        const auto e = esegui({resto("Foto", via / "cache", c.personale, c.root)});
+        EXPECT_TRUE(e.fatte.empty()) << c.nome;
+        ASSERT_EQ(e.saltate.size(), 1u) << c.nome;
+        EXPECT_TRUE(e.saltate[0].ends_with(": il percorso passa per un collegamento")) << c.nome << ": " << e.saltate[0];
+        fs::remove(via);
+    }
+    EXPECT_TRUE(fs::exists(altrove / "cache/dentro"));
+    EXPECT_TRUE(amministratore.chiamate.empty());
+}
+
 TEST_F(EsecuzioneDisinstalla, DallInstallazioneIRestiDiRootVannoAllAiutante) {
     installata = true;
     const auto fuori = l.radice() / "Library/Extensions/Driver.kext";

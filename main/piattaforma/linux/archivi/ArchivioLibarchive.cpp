@@ -58,6 +58,8 @@ public:
     bool estraiVoce(const std::string& percorso, const std::function<bool(std::size_t)>& primaDelBlocco) override {
         if (!voce_ || !disco()) return false;
         archive_entry_set_pathname(voce_, percorso.c_str());
+        // The archive's permissions come back, never its set-id or sticky bits.
+        archive_entry_set_perm(voce_, archive_entry_perm(voce_) & 0777);
         if (archive_write_header(disco_, voce_) != ARCHIVE_OK) return false;
         if (archive_entry_size(voce_) > 0) {
             const void* blocco = nullptr;

@@ -1,0 +1,64 @@
+// Names whose bytes are not UTF-8 on the quarantine screens: shown as the log
+// shows them ("\xFF"), so two names that differ only there never look alike.
+#include "interfaccia/Antivirus/SchermateQuarantena.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include <memory>
+#include <set>
+
+#include "../AppDiProva.h"
+#include "piattaforma/Testo.h"
+#include "supporto/Fixture.h"
+
+namespace velto::prova {
+namespace {
+
+// Every text the screen shows: its labels' and its drawn texts' (their accessible names).
+std::set<QString> testiMostrati(const QWidget& w) {
+    std::set<QString> t;
+    for (const QLabel* l : w.findChildren<QLabel*>()) t.insert(l->text());
+    for (const QWidget* x : w.findChildren<QWidget*>())
+        if (!x->accessibleName().isEmpty()) t.insert(x->accessibleName());
+    return t;
+}
+
+bool contiene(const std::set<QString>& testi, const std::string& parte) {
+    const QString cercato = QString::fromStdString(parte);
+    for (const QString& t : testi)
+        if (t.contains(cercato)) return true;
+    return false;
+}
+
+TEST(SchermateQuarantena, NomiNonUtf8ComeNelRegistro) {
+    appDiProva();
+    LuoghiDiProva luoghi;
+    const std::string uno = "caf\xff\xfe.sh", altro = "caf\xfe\xff.sh";
+    ElementoQuarantena a, b;
+    a.id = "20261216-031742-a";
+    a.originale = (luoghi.casa() / "Downloads" / uno).string();
+    b.id = "20261216-031742-b";
+    b.originale = (luoghi.casa() / "Downloads" / altro).string();
+
+    const std::unique_ptr<QWidget> elenco(elencoQuarantena({a, b}, DomandaConferma{}, {}));
+    const auto nellElenco = testiMostrati(*elenco);
+    EXPECT_TRUE(contiene(nellElenco, senzaACapo(uno))) << "as in the log: " << senzaACapo(uno);
+    EXPECT_TRUE(contiene(nellElenco, "caf\\xFE\\xFF.sh"));
+    EXPECT_TRUE(contiene(nellElenco, "~/Downloads/caf\\xFF\\xFE.sh"));
+    EXPECT_FALSE(contiene(nellElenco, "\uFFFD"));
+
+    DatiSpostamento d;
+    d.fatta = true;
+    d.spostati = {a};
+    d.nonSpostati = {altro + ": non c'è più"};
+    const std::unique_ptr<QWidget> fatto(resocontoSpostamento(d));
+    const auto nelResoconto = testiMostrati(*fatto);
+    EXPECT_TRUE(contiene(nelResoconto, "caf\\xFF\\xFE.sh · in quarantena"));
+    EXPECT_TRUE(contiene(nelResoconto, "caf\\xFE\\xFF.sh: non c'è più"));
+    EXPECT_FALSE(contiene(nelResoconto, "\uFFFD"));
+}
+
+}  // namespace
+}  // namespace velto::prova
