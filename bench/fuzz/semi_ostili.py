@@ -26,6 +26,16 @@ def bplist_annidato(livelli):
     return bplist([b"\xA1" + struct.pack(">I", i + 1) for i in range(livelli - 1)] + [b"\xA0"])
 
 
+def bplist_condiviso(fuori, dentro, byte):
+    """`fuori` references to one array of `dentro` references to one text of `byte` bytes."""
+    def marcatore(tipo, n):
+        return bytes([tipo << 4 | n]) if n < 15 else bytes([tipo << 4 | 0x0F, 0x11]) + struct.pack(">H", n)
+    oggetti = [marcatore(0xA, fuori) + struct.pack(">I", 1) * fuori,
+               marcatore(0xA, dentro) + struct.pack(">I", 2) * dentro, marcatore(0x5, byte) + b"a" * byte]
+    # Unused objects (false) up to the longest list's members.
+    return bplist(oggetti + [b"\x08"] * (max(fuori, dentro) - len(oggetti)))
+
+
 def xml_annidato(livelli):
     return b'<?xml version="1.0"?><plist version="1.0">' + b"<array>" * livelli + b"</array>" * livelli + b"</plist>"
 
@@ -56,8 +66,9 @@ def trama(byte):
 semi = sys.argv[1]
 
 # Property lists: nesting around the reader's limit and far past it, NUL bytes
-# in texts and keys, a bad date, an object that contains itself, and files cut
-# short in the middle of their structure.
+# in texts and keys, a bad date, an object that contains itself, one text
+# shared a million times (gigabytes once followed), and files cut short in the
+# middle of their structure.
 plist = os.path.join(semi, "FuzzPlist")
 testa = b'<?xml version="1.0"?><plist version="1.0"><dict>'
 for livelli in (512, 513, 20000):
@@ -70,6 +81,8 @@ scrivi(plist, "nul-stringa.bplist", bplist([b"\xD1\0\0\0\x01\0\0\0\x02", b"\x51k
 scrivi(plist, "nul-chiave-utf16.bplist", bplist([b"\xD1\0\0\0\x01\0\0\0\x02", b"\x62\0k\0\0", b"\x51v"]))
 scrivi(plist, "data-zero.bplist", bplist([b"\xD1\0\0\0\x01\0\0\0\x02", b"\x51d", b"\x33" + bytes(8)]))
 scrivi(plist, "ciclo.bplist", bplist([b"\xA1\0\0\0\0"]))
+for byte in (512, 4096):
+    scrivi(plist, "condiviso-%d.bplist" % byte, bplist_condiviso(1000, 1000, byte))
 info = (testa + b"<key>CFBundleIdentifier</key><string>it.esempio.prova</string>"
         b"<key>CFBundleShortVersionString</key><string>1.0</string><key>Numeri</key><array><integer>-3</integer>"
         b"<real>0.5</real><true/><data>AAEC</data><date>2026-03-05T14:07:31Z</date></array></dict></plist>")

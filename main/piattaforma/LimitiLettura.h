@@ -18,4 +18,11 @@ inline constexpr std::size_t annidamentoMassimo = 512;
 // billions of paths.
 inline constexpr std::size_t nodiMassimiPlist = 2'000'000;
 
+// Bytes of text and data of one property list, counted the same way: a shared
+// string is copied once per path that reaches it (by libplist, then again into
+// the settings values), so 1,000 references to 1,000 references to one 4 KB
+// string would become 4 GB. Real lists hold a few kilobytes; a 16 MB file that
+// shares nothing stays far below.
+inline constexpr std::size_t byteEspansiMassimiPlist = 64u << 20;
+
 }  // namespace velto

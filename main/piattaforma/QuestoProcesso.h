@@ -38,6 +38,13 @@ std::uint32_t utenteEffettivoDiQuestoProcesso();
 // a deep tree walked in parallel keeps one descriptor per waiting level.
 void alzaLimiteDescrittori();
 
+// Caps this process's address space at `byte` (the soft RLIMIT_AS, never above
+// the hard one): past it an allocation fails, and the process ends alone,
+// instead of one hostile input taking the machine's memory. For the children
+// that read outside files. Under AddressSanitizer, whose shadow memory alone
+// reserves terabytes of addresses, nothing is capped. False when not set.
+bool limitaMemoriaDiQuestoProcesso(std::uint64_t byte);
+
 // A variable of this process's environment; nothing when it is not set.
 std::optional<std::string> variabileDiAmbiente(const char* nome);
 

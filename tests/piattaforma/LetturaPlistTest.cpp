@@ -1,37 +1,25 @@
 // Hostile property lists: nesting past the limit, references that expand
-// without end, NUL bytes inside texts. Each one reads as unreadable (no value),
-// never as a crash, an abort or a long wait.
+// without end, NUL bytes inside texts. Each one reads as unreadable (no value,
+// and the reason), never as a crash, an abort, a long wait or gigabytes taken.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/LimitiLettura.h"
+#include "piattaforma/PlistIllegibile.h"
+#include "supporto/PlistDiProva.h"
 
 namespace velto {
 namespace {
 
-std::string grandeEndian(std::uint64_t v, std::size_t misura) {
-    std::string s(misura, '\0');
-    for (std::size_t i = misura; i-- > 0; v >>= 8) s[i] = static_cast<char>(v & 0xFF);
-    return s;
-}
+using prova::bplist;
+using prova::plistCondiviso;
 
-// A binary plist of the given objects (references of 2 bytes), the first one on top.
-std::string bplist(const std::vector<std::string>& oggetti) {
-    std::string b = "bplist00", tabella;
-    for (const auto& o : oggetti) {
-        tabella += grandeEndian(b.size(), 4);
-        b += o;
-    }
-    const std::size_t inizioTabella = b.size();
-    return b + tabella + std::string(6, '\0') + '\x04' + '\x02' + grandeEndian(oggetti.size(), 8) +
-           grandeEndian(0, 8) + grandeEndian(inizioTabella, 8);
-}
-
-std::string rif(std::size_t n) { return grandeEndian(n, 2); }
+std::string rif(std::size_t n) { return prova::rifPlist(n); }
 
 // `livelli` arrays one inside the other.
 std::string binarioAnnidato(std::size_t livelli) {
@@ -77,6 +65,33 @@ TEST(LetturaPlist, ProfonditaOstiliRifiutateSubito) {
     for (std::size_t i = 0; i < 64; ++i) doppi.push_back("\xA2" + rif(i + 1) + rif(i + 1));
     doppi.push_back("\x09");
     EXPECT_FALSE(leggiPlistDaByte(bplist(doppi)));
+}
+
+TEST(LetturaPlist, OggettiCondivisiContatiOgniVoltaCheSiRaggiungono) {
+    // 1,000 × 1,000 references to one text: 512 MB and 4 GB of copies; the
+    // values stay within their own limit, the bytes do not.
+    for (std::size_t byte : {512u, 4096u}) {
+        const std::string espanso = plistCondiviso(1000, 1000, byte);
+        EXPECT_LT(espanso.size(), 24u << 10);
+        std::optional<PlistIllegibile> motivo;
+        EXPECT_FALSE(leggiPlistDaByte(espanso, &motivo)) << byte;
+        EXPECT_EQ(motivo, PlistIllegibile::byte) << byte;
+    }
+    // Sharing itself is no fault: what it expands to within the limits reads, every copy there.
+    std::optional<PlistIllegibile> motivo;
+    const auto letto = leggiPlistDaByte(plistCondiviso(4, 1000, 512), &motivo);
+    ASSERT_TRUE(letto);
+    EXPECT_EQ(motivo, std::nullopt);
+    const auto& esterno = std::get<ListaImpostazioni>(letto->valore);
+    ASSERT_EQ(esterno.size(), 4u);
+    const auto& interno = std::get<ListaImpostazioni>(esterno.back().valore);
+    ASSERT_EQ(interno.size(), 1000u);
+    EXPECT_EQ(interno.back(), (ValoreImpostazione{std::string(512, 'a')}));
+    // libplist's own writer stores equal values once: three equal texts are two
+    // objects, a list with more members than the file has objects.
+    const auto uguali = leggiPlistDaByte(bplist({"\xA3" + rif(1) + rif(1) + rif(1), "\x51x"}));
+    ASSERT_TRUE(uguali);
+    EXPECT_EQ(std::get<ListaImpostazioni>(uguali->valore), ListaImpostazioni(3, ValoreImpostazione{std::string("x")}));
 }
 
 TEST(LetturaPlist, NulNeiTestiRendeIlFileIlleggibile) {

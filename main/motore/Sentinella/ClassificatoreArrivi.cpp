@@ -53,6 +53,7 @@ struct Arrivo {
     bool misurato = false;
     std::optional<std::string> sito;
     bool scaricato = false;
+    std::optional<PlistIllegibile> infoPlist;   // an app's Info.plist that gave no value, and why
 };
 
 bool firmataDaRegistrato(TipoFirma t) {
@@ -79,7 +80,8 @@ Arrivo leggiArrivo(const std::string& percorso) {
     const auto punto = a.nome.rfind('.');
     a.nomeSenzaEstensione = punto == std::string::npos || punto == 0 ? a.nome : a.nome.substr(0, punto);
     a.ext = punto == std::string::npos || punto == 0 ? "" : minuscolo(a.nome.substr(punto + 1));
-    const std::optional<std::string> misurare = a.ext == "app" ? eseguibileDellApp(percorso) : std::optional(percorso);
+    const std::optional<std::string> misurare =
+        a.ext == "app" ? eseguibileDellApp(percorso, &a.infoPlist) : std::optional(percorso);
     if (misurare)
         if (const auto peso = pesaPercorso(*misurare)) a.byte = peso->liberabile, a.misurato = true;
     a.sito = sitoDiProvenienza(percorso);
@@ -161,6 +163,21 @@ EsitoArrivo verdettoApp(const Arrivo& a, const MotoreAntivirus* motore) {
                           : "Non ha la firma di uno sviluppatore registrato, quindi non si sa chi l'ha fatta. Aprila "
                             "solo se ti fidi di dove l'hai presa.",
                  a.scaricato || suVolume ? Livello::sospetto : Livello::info);
+}
+
+// The verdict of an app whose Info.plist was refused tells why; a missing
+// one is no news (the bundle's own name then names its program).
+EsitoArrivo conNotaInfoPlist(EsitoArrivo e, std::optional<PlistIllegibile> motivo) {
+    if (!motivo) return e;
+    switch (*motivo) {
+        case PlistIllegibile::file: break;
+        case PlistIllegibile::forma: e.spiegazione += notaInfoPlistRotto; break;
+        case PlistIllegibile::annidamento: e.spiegazione += notaInfoPlistAnnidato; break;
+        case PlistIllegibile::valori: e.spiegazione += notaInfoPlistTroppiValori; break;
+        case PlistIllegibile::byte: e.spiegazione += notaInfoPlistTroppiByte; break;
+        case PlistIllegibile::nul: e.spiegazione += notaInfoPlistNul; break;
+    }
+    return e;
 }
 
 // A desktop launcher that pipes a download into a shell, or runs something
@@ -266,7 +283,7 @@ EsitoArrivo classificaArrivo(const std::string& percorso, const MotoreAntivirus*
     const Arrivo a = leggiArrivo(percorso);
     if (percorso.find("/Extensions/") != std::string::npos && haTipoFile(percorso, TipoFile::cartella))
         return verdettoEstensione(a);
-    if (a.ext == "app") return verdettoApp(a, motore);
+    if (a.ext == "app") return conNotaInfoPlist(verdettoApp(a, motore), a.infoPlist);
     return verdettoFile(a, motore);
 }
 

@@ -13,11 +13,13 @@
 #include "motore/Antivirus/InizioFile.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Sentinella/ClassificatoreArrivi.h"
+#include "motore/Sentinella/LimitiSentinella.h"
 #include "motore/Sentinella/TabelleSicurezza.h"
 #include "motore/Sistema/Uscita.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Archivio.h"
+#include "piattaforma/QuestoProcesso.h"
 #include "piattaforma/Sabbiera.h"
 
 namespace velto::ControlloArrivi {
@@ -163,6 +165,7 @@ std::vector<EsitoArrivo> esaminaArchiviArrivati(std::vector<EsitoArrivo> esiti) 
 }
 
 int principale(const std::vector<std::string>& percorsi) {
+    limitaMemoriaDiQuestoProcesso(LimitiSentinella::memoriaMassimaFiglioByte);
     Impostazioni::soloLetturaNelProcesso();
     const auto esiti = esaminaArchiviArrivati(controllaArrivi(percorsi));
     scriviTutto(STDOUT_FILENO, esitiInJson(esiti));

@@ -25,8 +25,8 @@ EsitoArrivo applicaReputazione(EsitoArrivo esito, std::optional<int> risposta);
 std::vector<EsitoArrivo> esaminaArchiviArrivati(std::vector<EsitoArrivo> esiti);
 EsitoArrivo applicaEsameArchivio(EsitoArrivo esito, const EsameArchivio& esame);
 
-// The child mode: the two passes over the paths, then the JSON array on
-// standard output. Always 0.
+// The child mode: its address space capped (2 GiB), the two passes over the
+// paths, then the JSON array on standard output. Always 0.
 int principale(const std::vector<std::string>& percorsi);
 
 }  // namespace velto::ControlloArrivi

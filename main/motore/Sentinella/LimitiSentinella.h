@@ -2,6 +2,7 @@
 // The numbers of the watchdog, in one place, with their units.
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 
 namespace velto::LimitiSentinella {
 
@@ -15,6 +16,7 @@ inline constexpr auto attesaCestino = 1000ms;            // an app in the Trash 
 inline constexpr auto intervalloSalvataggioId = 20s;     // the last event id is stored at most this often
 inline constexpr auto margineEstensioniNote = 5s;        // before the stored date, an extension is known
 inline constexpr std::size_t massimoVisti = 2000;        // signatures kept before the memory is emptied
+inline constexpr std::size_t massimiProgrammiInFirma = 16;  // files of an app's Contents/MacOS in its signature
 
 // The queue and the batches.
 inline constexpr std::size_t massimoPercorsiPerLotto = 40;
@@ -23,6 +25,9 @@ inline constexpr int limitePerPercorsoSecondi = 2;       // each further path
 inline constexpr int limiteMassimoSecondi = 60;
 inline constexpr std::size_t massimoArrivi = 60;         // verdicts kept in the history
 inline constexpr auto finestraRipetizione = 600s;        // the same verdict this soon is a repeat
+// The check child's address space: it parses outside files (property lists,
+// archives), and one built to expand ends the child, never the machine.
+inline constexpr std::uint64_t memoriaMassimaFiglioByte = std::uint64_t{2} << 30;
 
 // Mounted volumes.
 inline constexpr std::size_t massimoVociVolume = 60;     // top-level entries looked at

@@ -16,8 +16,8 @@ bool strumentoDelProprietario(const std::string& percorso) {
     return false;
 }
 
-std::optional<std::string> eseguibileDellApp(const std::string& pacchetto) {
-    const auto info = leggiPlist(pacchetto + "/Contents/Info.plist");
+std::optional<std::string> eseguibileDellApp(const std::string& pacchetto, std::optional<PlistIllegibile>* motivo) {
+    const auto info = leggiPlist(pacchetto + "/Contents/Info.plist", motivo);
     const auto* dizionario = info ? std::get_if<MappaImpostazioni>(&info->valore) : nullptr;
     if (!dizionario) return std::nullopt;
     const auto it = dizionario->find("CFBundleExecutable");

@@ -7,6 +7,7 @@
 
 #include "motore/Antivirus/EstensioniBrowser.h"
 #include "motore/Sentinella/EsitoArrivo.h"
+#include "piattaforma/PlistIllegibile.h"
 
 namespace velto {
 
@@ -16,8 +17,10 @@ bool strumentoDelProprietario(const std::string& percorso);
 
 // The main executable that the bundle's Info.plist names, when a file exists
 // there. Only a plain file name is accepted: a name with a "/" (or "." or
-// "..") would lead outside the bundle.
-std::optional<std::string> eseguibileDellApp(const std::string& pacchetto);
+// "..") would lead outside the bundle. When the Info.plist gives no value
+// and `motivo` is given, it receives why.
+std::optional<std::string> eseguibileDellApp(const std::string& pacchetto,
+                                             std::optional<PlistIllegibile>* motivo = nullptr);
 
 struct VoceListaNera {
     std::string categoria;

@@ -7,7 +7,6 @@
 
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Sentinella/LimitiSentinella.h"
-#include "motore/Sentinella/TabelleSicurezza.h"
 #include "motore/Sentinella/VerdettiServizi.h"
 #include "piattaforma/CartelleXdg.h"
 #include "piattaforma/Impostazioni.h"
@@ -69,15 +68,26 @@ bool fileDiAvvio(const std::string& nome) {
 // An app that is one file: a desktop entry or an AppImage.
 bool appInUnFile(const std::string& nome) { return finisceCon(nome, ".desktop") || finisceCon(nome, ".appimage"); }
 
+std::string segno(const AspettoVoce& a) { return std::to_string(a.byte) + "-" + std::to_string(a.modificaSecondi); }
+
+// What sets one version of an arrived item apart from the next: its size and
+// time; for an app, also those of its Info.plist and of the first files of
+// Contents/MacOS (where its executables live), so a replaced program is
+// handed on again. The Info.plist is only looked at, never parsed: a property
+// list from outside is read by the check child alone, under its memory cap.
 std::optional<std::string> firma(const std::string& candidato) {
-    auto aspetto = guardaVoce(candidato);
+    const auto aspetto = guardaVoce(candidato);
     if (!aspetto) return std::nullopt;
-    if (finisceCon(candidato, ".app")) {
-        if (const auto eseguibile = eseguibileDellApp(candidato)) {
-            if (const auto interno = guardaVoce(*eseguibile)) aspetto = interno;
-        }
-    }
-    return std::to_string(aspetto->byte) + "-" + std::to_string(aspetto->modificaSecondi);
+    std::string f = segno(*aspetto);
+    if (!finisceCon(candidato, ".app")) return f;
+    const auto info = guardaVoce(candidato + "/Contents/Info.plist");
+    f += " " + (info ? segno(*info) : std::string("-"));
+    auto programmi = elencaCartella(candidato + "/Contents/MacOS");
+    std::sort(programmi.begin(), programmi.end());
+    if (programmi.size() > massimiProgrammiInFirma) programmi.resize(massimiProgrammiInFirma);
+    for (const auto& nome : programmi)
+        if (const auto p = guardaVoce(candidato + "/Contents/MacOS/" + nome)) f += " " + nome + "=" + segno(*p);
+    return f;
 }
 
 }  // namespace

@@ -22,9 +22,11 @@ bool contenitore(std::string_view nome) { return nome == "array" || nome == "dic
 // instruction, a comment, a CDATA section and the DOCTYPE (with its internal
 // subset) hold no elements; an array or a dictionary nests unless its tag is
 // empty, and only its own closing tag (which the reader insists on) ends it.
-// A NUL byte is not XML at all.
-bool xmlDaLeggere(std::string_view t) {
-    if (t.find('\0') != std::string_view::npos) return false;
+// A NUL byte is not XML at all. XML names no shared objects and the reader
+// expands no entity past its own text, so its values' bytes stay within the
+// document's size: only values and levels are counted.
+std::optional<PlistIllegibile> rifiutoXml(std::string_view t) {
+    if (t.find('\0') != std::string_view::npos) return PlistIllegibile::nul;
     std::size_t profondita = 0, nodi = 0;
     const auto salta = [&t](std::size_t da, std::string_view fine) {
         const auto f = t.find(fine, da);
@@ -46,26 +48,28 @@ bool xmlDaLeggere(std::string_view t) {
             i += 2;
         } else {
             const auto f = t.find('>', i);
-            if (f == std::string_view::npos) return false;
+            if (f == std::string_view::npos) return PlistIllegibile::forma;
             if (t[f - 1] != '/' && contenitore(nomeDelTag(t, i + 1)) && ++profondita > annidamentoMassimo)
-                return false;
-            if (++nodi > nodiMassimiPlist) return false;
+                return PlistIllegibile::annidamento;
+            if (++nodi > nodiMassimiPlist) return PlistIllegibile::valori;
             i = f + 1;
         }
-        if (i == std::string_view::npos) return false;
+        if (i == std::string_view::npos) return PlistIllegibile::forma;
     }
-    return true;
+    return std::nullopt;
 }
 
 // The binary form ("bplist00"): a trailer names the offset table and the top
 // object; containers name their members by object number. The walk keeps its
-// own stack and stops at the first thing it cannot follow.
+// own stack and stops at the first thing it cannot follow. It goes down every
+// reference and remembers no object it has seen: a shared object is counted,
+// values and bytes, each time it is reached, as libplist will copy it.
 class Binario {
 public:
     explicit Binario(std::string_view b) : b_(b) {}
 
-    bool daLeggere() {
-        if (b_.size() < 8 + 32) return false;
+    std::optional<PlistIllegibile> rifiuto() {
+        if (b_.size() < 8 + 32) return PlistIllegibile::forma;
         const std::size_t coda = b_.size() - 32;
         misuraOffset_ = u8(coda + 6);
         misuraRiferimento_ = u8(coda + 7);
@@ -73,7 +77,7 @@ public:
         if (misuraOffset_ < 1 || misuraOffset_ > 8 || misuraRiferimento_ < 1 || misuraRiferimento_ > 8 ||
             !oggetti || !radice || !tabella || *oggetti == 0 || *radice >= *oggetti || *tabella < 8 ||
             *tabella > coda || (coda - *tabella) / misuraOffset_ < *oggetti)
-            return false;
+            return PlistIllegibile::forma;
         oggetti_ = *oggetti;
         tabella_ = *tabella;
         return cammina(*radice);
@@ -114,56 +118,73 @@ private:
 
     bool testoSenzaNul(std::uint8_t tipo, std::size_t da, std::uint64_t n) const {
         if (tipo == 0x6) {   // UTF-16 big-endian
-            if (!dentro(da, n, 2)) return false;
             for (std::uint64_t i = 0; i < n; ++i)
                 if (u8(da + 2 * i) == 0 && u8(da + 2 * i + 1) == 0) return false;
             return true;
         }
-        return dentro(da, n, 1) && b_.substr(da, n).find('\0') == std::string_view::npos;
+        return b_.substr(da, n).find('\0') == std::string_view::npos;
     }
 
-    bool cammina(std::uint64_t radice) {
+    // A text or a data object: inside the objects' area, within the bytes
+    // left, and (a text) free of NUL. A UTF-16 unit may become 3 bytes of UTF-8.
+    std::optional<PlistIllegibile> foglia(std::uint8_t tipo, std::size_t da, std::uint64_t n) {
+        const std::uint64_t misura = tipo == 0x6 ? 2 : 1;
+        if (!dentro(da, n, misura)) return PlistIllegibile::forma;
+        const std::uint64_t espansi = tipo == 0x6 ? 3 * n : n;
+        if (espansi > byteRestanti_) return PlistIllegibile::byte;
+        byteRestanti_ -= espansi;
+        if (tipo != 0x4 && !testoSenzaNul(tipo, da, n)) return PlistIllegibile::nul;
+        return std::nullopt;
+    }
+
+    std::optional<PlistIllegibile> cammina(std::uint64_t radice) {
         std::vector<std::pair<std::uint64_t, std::size_t>> daVedere{{radice, 1}};
         std::size_t visti = 0;
         while (!daVedere.empty()) {
             const auto [oggetto, profondita] = daVedere.back();
             daVedere.pop_back();
-            if (++visti > nodiMassimiPlist) return false;
+            if (++visti > nodiMassimiPlist) return PlistIllegibile::valori;
             const auto at = inizio(oggetto);
-            if (!at) return false;
+            if (!at) return PlistIllegibile::forma;
             const std::uint8_t tipo = u8(*at) >> 4;
-            if (tipo != 0x5 && tipo != 0x6 && tipo != 0x7 && tipo != 0xA && tipo != 0xC && tipo != 0xD) continue;
+            const bool eFoglia = tipo == 0x4 || tipo == 0x5 || tipo == 0x6 || tipo == 0x7;
+            if (!eFoglia && tipo != 0xA && tipo != 0xC && tipo != 0xD) continue;
             const auto c = conteggio(*at);
-            if (!c) return false;
+            if (!c) return PlistIllegibile::forma;
             const auto [n, da] = *c;
-            if (tipo == 0x5 || tipo == 0x6 || tipo == 0x7) {
-                if (!testoSenzaNul(tipo, da, n)) return false;
+            if (eFoglia) {
+                if (const auto r = foglia(tipo, da, n)) return r;
                 continue;
             }
-            if (profondita > annidamentoMassimo) return false;
+            if (profondita > annidamentoMassimo) return PlistIllegibile::annidamento;
+            // A container may name one object many times (libplist's own
+            // writer stores equal values once), so its members are bounded by
+            // the values still allowed, each waiting one to be visited.
+            if (n > tabella_) return PlistIllegibile::forma;   // and 2 * n cannot wrap
             const std::uint64_t membri = tipo == 0xD ? 2 * n : n;
-            if (n > oggetti_ || !dentro(da, membri, misuraRiferimento_)) return false;
+            if (!dentro(da, membri, misuraRiferimento_)) return PlistIllegibile::forma;
+            if (membri > nodiMassimiPlist - visti - daVedere.size()) return PlistIllegibile::valori;
             for (std::uint64_t i = 0; i < membri; ++i) {
                 const auto r = intero(da + i * misuraRiferimento_, misuraRiferimento_);
-                if (!r || *r >= oggetti_) return false;
+                if (!r || *r >= oggetti_) return PlistIllegibile::forma;
                 daVedere.emplace_back(*r, profondita + 1);
             }
-            if (daVedere.size() > nodiMassimiPlist) return false;
         }
-        return true;
+        return std::nullopt;
     }
 
     std::string_view b_;
     std::size_t misuraOffset_ = 0, misuraRiferimento_ = 0;
     std::uint64_t oggetti_ = 0;
     std::size_t tabella_ = 0;
+    std::uint64_t byteRestanti_ = byteEspansiMassimiPlist;
 };
 
 }  // namespace
 
-bool plistDaLeggere(std::string_view byte) {
-    if (byte.starts_with("bplist00")) return Binario(byte).daLeggere();
-    return xmlDaLeggere(byte);
+std::optional<PlistIllegibile> rifiutoPlist(std::string_view byte) {
+    if (byte.starts_with("bplist00")) return Binario(byte).rifiuto();
+    return rifiutoXml(byte);
 }
 
 }  // namespace velto

@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/PlistIllegibile.h"
 #include "piattaforma/linux/ControlloPlist.h"
 #include "piattaforma/linux/FileImpostazioni.h"
 #include "piattaforma/Sostituibile.h"
@@ -212,23 +213,35 @@ bool finitoInRange(double d) {
 
 }  // namespace
 
-std::optional<ValoreImpostazione> leggiPlistDaByte(const std::string& byte) {
-    if (byte.empty() || byte.size() > massimoBytePlist || !plistDaLeggere(byte)) return std::nullopt;
+std::optional<ValoreImpostazione> leggiPlistDaByte(const std::string& byte, std::optional<PlistIllegibile>* motivo) {
+    const auto illegibile = [motivo](PlistIllegibile perche) {
+        if (motivo) *motivo = perche;
+        return std::nullopt;
+    };
+    if (byte.empty() || byte.size() > massimoBytePlist) return illegibile(PlistIllegibile::file);
+    if (const auto rifiuto = rifiutoPlist(byte)) return illegibile(*rifiuto);
     plist_t radice = nullptr;
     plist_from_memory(byte.data(), static_cast<uint32_t>(byte.size()), &radice);
-    if (!radice) return std::nullopt;
+    if (!radice) return illegibile(PlistIllegibile::forma);
     bool leggibile = true;
     ValoreImpostazione v = daPlist(radice, leggibile);
     plist_free(radice);
-    if (!leggibile) return std::nullopt;
+    if (!leggibile) return illegibile(PlistIllegibile::nul);
     return v;
 }
 
-std::optional<ValoreImpostazione> leggiPlist(const fs::path& file) {
+std::optional<ValoreImpostazione> leggiPlist(const fs::path& file, std::optional<PlistIllegibile>* motivo) {
     std::string byte;
-    if (!leggiTuttoIlFile(file, byte)) return std::nullopt;
-    return leggiPlistDaByte(byte);
+    if (!leggiTuttoIlFile(file, byte)) {
+        if (motivo) *motivo = PlistIllegibile::file;
+        return std::nullopt;
+    }
+    return leggiPlistDaByte(byte, motivo);
 }
+
+std::optional<ValoreImpostazione> leggiPlistDaByte(const std::string& byte) { return leggiPlistDaByte(byte, nullptr); }
+
+std::optional<ValoreImpostazione> leggiPlist(const fs::path& file) { return leggiPlist(file, nullptr); }
 
 bool scriviPlistAtomico(const fs::path& file, const ValoreImpostazione& radice) {
     std::error_code ec;

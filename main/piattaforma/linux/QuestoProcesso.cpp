@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <mutex>
@@ -82,6 +83,19 @@ void alzaLimiteDescrittori() {
         r.rlim_cur = r.rlim_max;
         ::setrlimit(RLIMIT_NOFILE, &r);
     });
+}
+
+bool limitaMemoriaDiQuestoProcesso(std::uint64_t byte) {
+#if defined(__SANITIZE_ADDRESS__)
+    (void)byte;
+    return false;
+#else
+    struct rlimit r {};
+    if (::getrlimit(RLIMIT_AS, &r) != 0) return false;
+    // RLIM_INFINITY is the largest value: a lower cap already in force stays.
+    r.rlim_cur = std::min<rlim_t>(byte, r.rlim_cur);
+    return ::setrlimit(RLIMIT_AS, &r) == 0;
+#endif
 }
 
 std::optional<std::string> variabileDiAmbiente(const char* nome) {

@@ -9,7 +9,9 @@
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Antivirus/RegoleDiProva.h"
 #include "motore/Sentinella/ClassificatoreArrivi.h"
+#include "motore/Sentinella/TestiSentinella.h"
 #include "supporto/Fixture.h"
+#include "supporto/PlistDiProva.h"
 
 namespace velto::prova {
 namespace {
@@ -164,8 +166,9 @@ TEST(ClassificatoreArrivi, FileRadoOltreIlLimite) {
     EXPECT_EQ(classificaArrivo(rado.string(), motore.get()).titolo, "File di prova EICAR (innocuo)");
 }
 
-// Bundles whose Info.plist holds a NUL inside a text, or nests 50,000 arrays:
-// each gets a verdict like a bundle with an unreadable Info.plist.
+// Bundles whose Info.plist holds a NUL inside a text, nests 50,000 arrays or
+// names one text a million times: each gets a verdict like a bundle with an
+// unreadable Info.plist, which tells why the list went unread.
 TEST(ClassificatoreArrivi, AppConInfoPlistOstile) {
     LuoghiDiProva luoghi;
     const fs::path s = luoghi.casa() / "Downloads";
@@ -174,16 +177,25 @@ TEST(ClassificatoreArrivi, AppConInfoPlistOstile) {
     for (int i = 0; i < 50000; ++i) profondo += "<array>";
     for (int i = 0; i < 50000; ++i) profondo += "</array>";
     using namespace std::string_literals;
-    const std::pair<const char*, std::string> casi[] = {
-        {"Nul.app", testa + "<string>Nu\0l</string></dict></plist>"s},
-        {"Chiave.app", testa + "<string>Nul</string><key>CFBundle\0Name</key><string>x</string></dict></plist>"s},
-        {"Evil.app", profondo + "</plist>"},
+    struct Caso {
+        const char* nome;
+        std::string plist;
+        const char* nota;
     };
-    for (const auto& [nome, plist] : casi) {
-        scriviFile(s / nome / "Contents/Info.plist", plist);
-        scriviFile(s / nome / "Contents/MacOS/Nul", "#!/bin/sh\n");
-        const auto e = classificaArrivo((s / nome).string(), nullptr);
-        EXPECT_EQ(e.tipo, Tipo::app) << nome;
+    const Caso casi[] = {
+        {"Nul.app", testa + "<string>Nu\0l</string></dict></plist>"s, notaInfoPlistNul},
+        {"Chiave.app", testa + "<string>Nul</string><key>CFBundle\0Name</key><string>x</string></dict></plist>"s,
+         notaInfoPlistNul},
+        {"Evil.app", profondo + "</plist>", notaInfoPlistAnnidato},
+        {"Espansa.app", plistCondiviso(1000, 1000, 4096), notaInfoPlistTroppiByte},
+        {"Rotta.app", "<plist><dict><key>", notaInfoPlistRotto},
+    };
+    for (const auto& c : casi) {
+        scriviFile(s / c.nome / "Contents/Info.plist", c.plist);
+        scriviFile(s / c.nome / "Contents/MacOS/Nul", "#!/bin/sh\n");
+        const auto e = classificaArrivo((s / c.nome).string(), nullptr);
+        EXPECT_EQ(e.tipo, Tipo::app) << c.nome;
+        EXPECT_TRUE(e.spiegazione.ends_with(c.nota)) << c.nome << ": " << e.spiegazione;
     }
 }
 

@@ -11,9 +11,12 @@
 #include "motore/Antivirus/ImpronteInRete.h"
 #include "motore/Antivirus/RegoleDiProva.h"
 #include "motore/Sentinella/ControlloArrivi.h"
+#include "motore/Sentinella/LottiArrivi.h"
+#include "motore/Sentinella/TestiSentinella.h"
 #include "piattaforma/Impostazioni.h"
 #include "supporto/DnsDiProva.h"
 #include "supporto/Fixture.h"
+#include "supporto/PlistDiProva.h"
 
 namespace velto::prova {
 namespace {
@@ -153,6 +156,27 @@ TEST(ControlloArrivi, FiglioDaRigaDiComando) {
     ASSERT_TRUE(letto && letto->size() == 1) << noto.uscita << noto.errore;
     EXPECT_EQ(letto->front().titolo, "Malware conosciuto: noto.sh");
     EXPECT_EQ(letto->front().rete, 57);
+}
+
+// An app whose Info.plist names one text a million times (512 MB, then 4 GB of
+// copies once read) gets its verdict from the child within the child's own
+// time limit, the reason why its Info.plist went unread included.
+TEST(ControlloArrivi, UnInfoPlistCheSiEspandeNonFermaIlFiglio) {
+    LuoghiDiProva luoghi;
+    Impostazioni::condivise().scrivi("sentinella.rete", {false});
+    for (std::size_t byte : {512u, 4096u}) {
+        const fs::path app = luoghi.casa() / "Downloads" / ("Espansa" + std::to_string(byte) + ".app");
+        scriviFile(app / "Contents/Info.plist", plistCondiviso(1000, 1000, byte));
+        scriviFile(app / "Contents/MacOS" / app.stem(), "#!/bin/sh\n");
+        auto richiesta = richiestaVeltoDiProva({"--controlla-arrivi", app.string()}, luoghi.casa(), luoghi.radice());
+        richiesta.limite = std::chrono::seconds(LottiArrivi::limiteSecondi(1));
+        const auto r = eseguiProcesso(richiesta);
+        ASSERT_FALSE(r.scaduto || r.segnale) << byte << " " << r.stato << r.errore;
+        const auto esiti = esitiDaJson(r.uscita);
+        ASSERT_TRUE(esiti && esiti->size() == 1) << byte << r.uscita << r.errore;
+        EXPECT_EQ(esiti->front().tipo, Tipo::app) << byte;
+        EXPECT_TRUE(esiti->front().spiegazione.ends_with(notaInfoPlistTroppiByte)) << esiti->front().spiegazione;
+    }
 }
 
 }  // namespace

@@ -1,19 +1,26 @@
 // The arrival folder watcher: which event paths make a candidate, and real
 // folders watched end to end (settling, repeats, partial downloads, bursts,
-// the Trash hand-on, the replay after a restart).
+// the Trash hand-on, the replay after a restart, apps from outside never parsed).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <condition_variable>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
 #include <thread>
+#include <tuple>
 
 #include "motore/Sentinella/Vedetta.h"
 #include "piattaforma/CartelleXdg.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Orologio.h"
+#include "piattaforma/QuestoProcesso.h"
 #include "supporto/Fixture.h"
+#include "supporto/InFiglio.h"
+#include "supporto/PlistDiProva.h"
 
 namespace velto::prova {
 namespace {
@@ -240,6 +247,45 @@ TEST_F(VedettaReale, UnAppNelCestinoVaAlDisinstallatoreUnaVoltaSoloSeScrive) {
         return true;
     });
     EXPECT_EQ(arrivati, std::vector<std::string>{(cestino / "tool.AppImage").string()});
+}
+
+// The address space this process holds now (the first figure of /proc/self/statm, in pages).
+std::uint64_t indirizziInUso() {
+    std::uint64_t pagine = 0;
+    std::ifstream("/proc/self/statm") >> pagine;
+    return pagine * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// A figure in kB of /proc/self/status ("VmHWM", "VmRSS").
+std::uint64_t statoKb(const std::string& campo) {
+    std::ifstream stato("/proc/self/status");
+    for (std::string riga; std::getline(stato, riga);)
+        if (riga.starts_with(campo + ":")) return std::stoull(riga.substr(campo.size() + 1));
+    return 0;
+}
+
+// Apps whose Info.plist names one text a million or two million times: the
+// issue's 4 KB one (4 GB once followed) and a 32-byte one that stays inside
+// the reading limits yet takes hundreds of megabytes to parse. The watcher
+// runs in the window's process, so it hands both on by their sizes and times
+// alone, its resident memory barely moving. It runs in a child of the test
+// with 256 MB of addresses to spare, so that a parse cannot take the machine.
+TEST_F(VedettaReale, AppConInfoPlistCheSiEspandeArrivanoSenzaEssereLette) {
+    const int esito = inFiglio([this] {
+        limitaMemoriaDiQuestoProcesso(indirizziInUso() + (std::uint64_t{256} << 20));
+        const std::uint64_t primaKb = statoKb("VmRSS");
+        auto v = avvia(false);
+        for (const auto& [fuori, dentro, byte] : {std::tuple{1000u, 1000u, 4096u}, std::tuple{999u, 2000u, 32u}}) {
+            const fs::path app = scaricati("Espansa" + std::to_string(byte) + ".app");
+            scriviFile(app / "Contents/MacOS" / app.stem(), "#!/bin/sh\n");
+            scriviFile(app / "Contents/Info.plist", plistCondiviso(fuori, dentro, byte));
+        }
+        const bool arrivate = raccolta_.aspetta([](const auto& l, const auto&) { return conta(l) >= 2; });
+        v->ferma();
+        if (!arrivate || raccolta_.tutti().size() != 2) return 1;
+        return statoKb("VmHWM") < primaKb + 32 * 1024 ? 0 : 2;
+    });
+    EXPECT_EQ(esito, 0) << "1: not handed on; 2: the Info.plist was parsed here";
 }
 
 TEST_F(VedettaReale, DopoUnRiavvioArrivaCioCheECambiatoDaAllora) {
