@@ -114,10 +114,7 @@ TEST(TitoliSpazio, SceltaConfermaLavoroFatta) {
 
     d.rifSpazio = Rifinitura::fatta;
     EXPECT_EQ(fraseSpazio(d, byte), "Fatto: liberati 0 B.");
-    d.esitoPrima = 1000;
-    d.esitoDopo = 900;
-    EXPECT_EQ(fraseSpazio(d, byte), "Fatto: liberati 0 B.");
-    d.esitoDopo = 1500;
+    d.esitoLiberati = 500;
     EXPECT_EQ(fraseSpazio(d, byte), "Fatto: liberati 500 B.");
 }
 
