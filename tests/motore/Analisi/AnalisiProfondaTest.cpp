@@ -207,7 +207,10 @@ TEST_F(AnalisiProfondaTest, filePersonaliApreCiòCheConta) {
     fileAllocato(casa() + "/.bash_history", 64 * 1024);
     fileAllocato(casa() + "/.config/grande.bin", 4 * MiB);
     fileAllocato(casa() + "/Library/x.bin", 3 * MiB);
-    const auto r = AnalisiProfonda(GradoControllo::intermedio, SorgentiAnalisi{}).analizza([](const std::string&, double) {});
+    SorgentiAnalisi giro;   // the walk of the home alone
+    giro.percorriCasa = sorgentiAnalisi().percorriCasa;
+    giro.giraFileUtente = sorgentiAnalisi().giraFileUtente;
+    const auto r = AnalisiProfonda(GradoControllo::intermedio, giro).analizza([](const std::string&, double) {});
     std::map<std::string, std::int64_t> byte;
     for (const auto& m : r.misure) byte[m.nome] = m.byte;
     EXPECT_GE(byte["File personali"], 3 * MiB + 576 * 1024);

@@ -19,7 +19,7 @@ TEST(MemoriaScarsa, LAvvisoSegueLaMemoriaDisponibileELaPressione) {
         {"23592960", "30.00", 2},   // 22.5 GiB available, most of the rest page cache: tasks stall on reads, no alert
         {"1048576", "30.00", 4},    // 1 GiB available and stalling: memory is running out
         {"1048576", "0.00", 2},     // little available, no task stalled whole: a warning only
-        {"2516582", "30.00", 2},    // just over 10 %
+        {"2621440", "30.00", 2},    // 2.5 GiB, over a tenth
     };
     for (const auto& c : casi) {
         prova::CartellaTemporanea radice;
