@@ -47,6 +47,9 @@ public:
     std::optional<UtilizzoProcesso> utilizzo(int pid) const;
     // The command name as the kernel keeps it (at most 15 bytes), NUL padding
     // dropped and invalid UTF-8 repaired; nothing when unreadable or empty.
+    // For a program started from a memory file (memfd), whose command name
+    // is the file's ("memfd:…"), the last component of the name it was started
+    // under (its first argument); nothing without one.
     std::optional<std::string> nome(int pid) const;
     // The last component of the process's control group (cgroup v2, else the
     // systemd hierarchy of v1), for example "app-gnome-firefox-1234.scope".
@@ -59,7 +62,8 @@ public:
     // True when the process belongs to the user this process runs as.
     bool dellUtente(int pid) const;
     // The path of the program a process runs (a replaced program keeps its old
-    // path); nothing for kernel threads and processes we may not inspect.
+    // path); nothing for kernel threads, programs run from a memory file
+    // (memfd) and processes we may not inspect.
     std::optional<std::string> eseguibile(int pid) const;
     // The paths of the files and folders a process holds open, in descriptor order.
     std::vector<std::string> fileAperti(int pid) const;

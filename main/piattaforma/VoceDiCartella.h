@@ -14,6 +14,7 @@ struct StatoVoce {
     std::uint64_t dispositivo = 0;
     std::uint64_t inode = 0;
     std::optional<std::uint64_t> montaggio;   // the mount's number, when the kernel tells it
+    std::int64_t liberabile = 0;   // the blocks that removing this name frees: 0 while other names keep the file
 };
 
 // The entry `nome` of the open folder (with an empty name, the folder itself);

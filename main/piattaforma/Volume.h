@@ -16,4 +16,9 @@ struct SpazioVolume {
 
 std::optional<SpazioVolume> spazioVolume(const std::filesystem::path& percorso);
 
+// The used space, the one reading every figure of Velto shows: what df's
+// "Used" column counts, the total less every free block (those kept for root
+// included), never below 0.
+std::int64_t spazioUsato(const SpazioVolume& volume);
+
 }  // namespace velto

@@ -71,6 +71,31 @@ TEST(TabellaProcessi, UnitaDiControllo) {
     }
 }
 
+// A program started from a memory file: its command name and its program are
+// the file's ("memfd:…"), so the name shown is the one it was started under.
+TEST(TabellaProcessi, UnProgrammaDaUnFileInMemoriaHaIlNomeConCuiÈPartito) {
+    prova::CartellaTemporanea proc;
+    const TabellaProcessi t(proc.percorso());
+    struct Caso {
+        std::string comm, exe, cmdline;
+        std::optional<std::string> nome;
+    };
+    const std::vector<Caso> casi = {
+        {"memfd:sealed-91", "/memfd:sealed-91 (deleted)", std::string("/usr/lib/sincro/sincro\0--demone\0", 32), "sincro"},
+        // An older kernel names the command after the descriptor: the program still tells.
+        {"3", "/memfd:runc_cloned:/proc/self/exe (deleted)", std::string("runc\0init\0", 10), "runc"},
+        {"memfd:x", "/memfd:x (deleted)", "", std::nullopt},
+        {"memfd:x", "/memfd:x (deleted)", std::string("memfd:x\0", 8), std::nullopt},
+        {"firefox-esr", "/usr/lib/firefox-esr/firefox-esr", std::string("firefox-esr\0", 12), "firefox-esr"},
+    };
+    for (const auto& c : casi) {
+        prova::scriviProcesso(proc.percorso(), {.pid = 4, .nome = c.comm, .eseguibile = c.exe});
+        prova::scriviFile(proc / "4/cmdline", c.cmdline);
+        EXPECT_EQ(t.nome(4), c.nome) << c.comm;
+        EXPECT_EQ(t.eseguibile(4).has_value(), !c.exe.starts_with("/memfd:")) << c.exe;
+    }
+}
+
 TEST(TabellaProcessi, QuestoProcessoSulKernelVero) {
     const TabellaProcessi t;
     const auto u = t.utilizzo(::getpid());

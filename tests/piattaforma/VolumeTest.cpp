@@ -27,12 +27,19 @@ TEST(SpazioVolume, ComeDf) {
     EXPECT_EQ(spazio->totale, totale);
     EXPECT_NEAR(static_cast<double>(spazio->disponibile), static_cast<double>(libero), 256.0 * 1024 * 1024);
     // The blocks kept for root are neither used nor free to the user.
-    EXPECT_NEAR(static_cast<double>(spazio->totale - spazio->disponibile - spazio->riservato), static_cast<double>(usati),
-                256.0 * 1024 * 1024);
+    EXPECT_NEAR(static_cast<double>(spazioUsato(*spazio)), static_cast<double>(usati), 256.0 * 1024 * 1024);
     EXPECT_GE(spazio->riservato, 0);
     EXPECT_LE(spazio->disponibile, spazio->totale);
 
     EXPECT_FALSE(spazioVolume(cartella / "non-esiste"));
+}
+
+TEST(SpazioVolume, UsatoComeLoContaDf) {
+    // 271 GB with 215 to write and 14 kept for root: 42 used.
+    EXPECT_EQ(spazioUsato({271'000'000'000, 215'000'000'000, 14'000'000'000}), 42'000'000'000);
+    EXPECT_EQ(spazioUsato({100, 200, 0}), 0) << "free above the total uses nothing";
+    EXPECT_EQ(spazioUsato({100, -5, 300}), 0);
+    EXPECT_EQ(spazioUsato({0, 0, 0}), 0);
 }
 
 }  // namespace

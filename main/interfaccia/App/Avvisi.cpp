@@ -8,6 +8,7 @@
 #include "interfaccia/App/EventiSessione.h"
 #include "interfaccia/App/PillolaAvvisi.h"
 #include "motore/Avvisi/AppPesante.h"
+#include "motore/Avvisi/MemoriaScarsa.h"
 #include "motore/Avvisi/MisureAvvisi.h"
 #include "motore/Avvisi/TestiAvvisi.h"
 #include "piattaforma/Impostazioni.h"
@@ -21,7 +22,7 @@ constexpr int pressioneCritica = 4;
 
 Avvisi::Letture lettureDiSistema() {
     Avvisi::Letture l;
-    l.pressione = [] { return memoriaDiSistema().pressione; };
+    l.pressione = [] { return pressionePerAvvisi(memoriaDiSistema()); };
     l.caldo = [] { return statoTermico(); };
     l.spazio = [] { return spazioDiscoAvvio(); };
     l.testoPesante = [](TipoAvviso t) {

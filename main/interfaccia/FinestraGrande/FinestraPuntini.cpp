@@ -143,6 +143,8 @@ void FinestraPuntini::mostraContenuto(QWidget* nuovo) {
         uscita->start(QAbstractAnimation::DeleteWhenStopped);
     }
     nuovo->setParent(this);
+    // Pages are built before they join the window: their own colours follow its scheme from now.
+    seguiSchemaDellaFinestra(nuovo);
     nuovo->setGeometry(rettangoloPagina());
     auto* effetto = new QGraphicsOpacityEffect(nuovo);
     effetto->setOpacity(0.0);
@@ -165,6 +167,7 @@ void FinestraPuntini::mostraSubito(QWidget* nuovo) {
         vecchio->deleteLater();
     }
     nuovo->setParent(this);
+    seguiSchemaDellaFinestra(nuovo);
     nuovo->setGeometry(rettangoloPagina());
     nuovo->show();
     contenuto_ = nuovo;

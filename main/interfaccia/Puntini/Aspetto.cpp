@@ -27,14 +27,25 @@ int tipoEventoSchema() {
     return tipo;
 }
 
+namespace {
+
+void avvisaSchema(QWidget* w) {
+    QEvent cambio(static_cast<QEvent::Type>(tipoEventoSchema()));
+    QCoreApplication::sendEvent(w, &cambio);
+    w->update();
+}
+
+}  // namespace
+
 void impostaSchema(QWidget* radice, Schema schema) {
     radice->setProperty(proprietaSchema, int(schema));
     radice->update();
-    for (QWidget* w : radice->findChildren<QWidget*>()) {
-        QEvent cambio(static_cast<QEvent::Type>(tipoEventoSchema()));
-        QCoreApplication::sendEvent(w, &cambio);
-        w->update();
-    }
+    for (QWidget* w : radice->findChildren<QWidget*>()) avvisaSchema(w);
+}
+
+void seguiSchemaDellaFinestra(QWidget* vista) {
+    avvisaSchema(vista);
+    for (QWidget* w : vista->findChildren<QWidget*>()) avvisaSchema(w);
 }
 
 Inchiostri inchiostriDi(const QWidget* vista) { return Inchiostri::per(schemaDi(vista)); }

@@ -20,6 +20,10 @@ Schema schemaDi(const QWidget* vista);
 // keep colours of their own.
 void impostaSchema(QWidget* radice, Schema schema);
 int tipoEventoSchema();
+// Tells a view built away from its window, and everything below it, that it
+// now sits under its window's scheme: the colours it chose while it had no
+// such ancestor (the application's palette's) are chosen again.
+void seguiSchemaDellaFinestra(QWidget* vista);
 
 Inchiostri inchiostriDi(const QWidget* vista);
 

@@ -169,7 +169,7 @@ QWidget* vistaEsito(SpazioPieno& pagina) {
 
     auto* somma = new QWidget;
     auto* sl = colonna(somma);
-    const auto [numero, unita] = separaNumeroEUnita(testoByte(byteLiberati(e->prima, e->dopo)));
+    const auto [numero, unita] = separaNumeroEUnita(testoByte(byteLiberati(*e)));
     auto* cifra = new Cifra(q(numero), q(unita + " liberati"), 34, somma);
     cifra->setObjectName("liberati");
     sl->addWidget(cifra, 0, Qt::AlignLeft);

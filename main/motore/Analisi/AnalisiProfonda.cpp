@@ -78,6 +78,7 @@ void AnalisiProfonda::primaFase(const Avanzamento& avanzamento, Inizio& inizio) 
     if (const auto v = volumeDati()) {
         inizio.totale = v->totale;
         inizio.libero = v->libero;
+        inizio.usato = v->usato;
     }
     avanzamento("Guardo le app installate", 0.03);
     tabelle_.app.processi = eseguibiliAttivi();

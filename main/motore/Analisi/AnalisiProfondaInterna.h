@@ -17,6 +17,7 @@ struct AnalisiProfonda::Inizio {
     Momento momento;
     std::int64_t totale = 0;
     std::int64_t libero = 0;
+    std::int64_t usato = 0;
     bool accessoCompleto = false;
     std::vector<std::string> nonVisibili;
 };

@@ -51,7 +51,7 @@ struct AnalisiSpazio {
     double durata = 0;                    // seconds
     std::int64_t totale = 0;              // size of the data volume
     std::int64_t libero = 0;              // available when the analysis began
-    std::int64_t usato = 0;               // totale − libero
+    std::int64_t usato = 0;               // as df counts it: the total less every free block (`spazioUsato`)
     std::int64_t visto = 0;               // sum of the measures
     std::vector<Misura> misure;
     std::vector<std::string> nonVisibili; // protected places left unseen without full access

@@ -12,6 +12,8 @@
 #include "motore/Analisi/MisureRicordate.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/Sonde.h"
+#include "motore/Analisi/StrumentiFile.h"
+#include "motore/Analisi/TestiAnalisi.h"
 #include "motore/Analisi/ValoriAnalisi.h"
 #include "motore/Formato/FormatoByte.h"
 #include "piattaforma/Luoghi.h"
@@ -47,6 +49,18 @@ const AppNota appNote[] = {
 };
 
 std::string dopoUltimaBarra(const std::string& p) { return p.substr(p.rfind('/') + 1); }
+
+// The allocated bytes of the entries of the home that are no folder: no row
+// but "File personali" holds them, and opening that row shows them.
+std::int64_t fileSciolti(const std::string& casa) {
+    std::int64_t byte = 0;
+    for (const auto& nome : elencaCartella(casa)) {
+        struct stat st{};
+        if (::lstat((casa + "/" + nome).c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+            byte += static_cast<std::int64_t>(st.st_blocks) * 512;
+    }
+    return byte;
+}
 
 bool soloLettereOCifre(const std::string& t) {
     return std::all_of(t.begin(), t.end(), [](char c) {
@@ -143,13 +157,13 @@ AnalisiSpazio AnalisiProfonda::faseFinale(const Avanzamento& avanzamento, const 
     AnalisiSpazio r;
     r.totale = inizio.totale;
     r.libero = inizio.libero;
-    r.usato = r.totale - r.libero;
+    r.usato = inizio.usato;
 
     m.libreria->attendi();
     r.misure.push_back({"Libreria utente", m.libreria->totale() + tabelle_.mediaChat.byteWhatsApp});
     m.misure->attendi();
     for (const auto& [nome, byte] : m.misure->inOrdine()) r.misure.push_back({nome, byte});
-    r.misure.push_back({"File personali", fileUtente_.byte});
+    r.misure.push_back({nomeFilePersonali, fileUtente_.byte + fileSciolti(tabelle_.contesto.casa)});
     if (inizio.accessoCompleto) {
         const std::string cestino = luoghi().cestino().string();
         const auto& pesiDelGiro = tabelle_.contesto.pesiDelGiro;

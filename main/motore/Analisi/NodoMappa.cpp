@@ -11,18 +11,21 @@
 #include "motore/Analisi/Parallelo.h"
 #include "motore/Analisi/PesaturaParallela.h"
 #include "motore/Analisi/PesoPercorso.h"
+#include "motore/Analisi/Sorgenti/GiroFileUtente.h"
 #include "motore/Analisi/StrumentiFile.h"
+#include "piattaforma/Luoghi.h"
 #include "piattaforma/Testo.h"
 
 namespace velto {
 
 namespace {
 
-void pesaUnoPerUno(const std::string& cartella, const std::vector<std::string>& nomi, std::vector<std::int64_t>& byte,
+// `base` is the folder's path ending in "/".
+void pesaUnoPerUno(const std::string& base, const std::vector<std::string>& nomi, std::vector<std::int64_t>& byte,
                    std::vector<char>& cartelle) {
     std::mutex lucchetto;
     perOgniInParallelo(nomi.size(), [&](std::size_t i) {
-        const std::string percorso = cartella + "/" + nomi[i];
+        const std::string percorso = base + nomi[i];
         struct stat st {};
         const bool eCartella = ::lstat(percorso.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
         const auto peso = pesaPercorso(percorso);
@@ -32,11 +35,11 @@ void pesaUnoPerUno(const std::string& cartella, const std::vector<std::string>& 
     });
 }
 
-void pesaInsieme(const std::string& cartella, const std::vector<std::string>& nomi, std::vector<std::int64_t>& byte,
+void pesaInsieme(const std::string& base, const std::vector<std::string>& nomi, std::vector<std::int64_t>& byte,
                  std::vector<char>& cartelle) {
     std::vector<std::string> percorsi;
     percorsi.reserve(nomi.size());
-    for (const auto& n : nomi) percorsi.push_back(cartella + "/" + n);
+    for (const auto& n : nomi) percorsi.push_back(base + n);
     const auto pesi = pesaAlberiInParallelo(percorsi);
     for (std::size_t i = 0; i < nomi.size(); ++i) {
         byte[i] = pesi[i].byte.value_or(0);
@@ -44,17 +47,37 @@ void pesaInsieme(const std::string& cartella, const std::vector<std::string>& no
     }
 }
 
+// The entries the level shows. A folder mounted from another file system is
+// no part of this disk's used space. The home shows what its map row, "File
+// personali", counts: its loose files and the folders the tour walks; the
+// hidden folders, the Library and the Applications are rows of their own.
+std::vector<std::string> nomiDelLivello(const std::string& cartella, const std::string& base) {
+    std::vector<std::string> nomi = elencaCartella(cartella);
+    std::erase(nomi, ".DS_Store");
+    struct stat sopra {};
+    if (::stat(cartella.c_str(), &sopra) != 0) return nomi;
+    const bool casa = cartella == luoghi().casa.string();
+    const std::vector<std::string> radici = casa ? radiciDelGiro(cartella) : std::vector<std::string>{};
+    std::erase_if(nomi, [&](const std::string& n) {
+        struct stat st {};
+        if (::lstat((base + n).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+        if (st.st_dev != sopra.st_dev) return true;
+        return casa && std::find(radici.begin(), radici.end(), base + n) == radici.end();
+    });
+    return nomi;
+}
+
 }  // namespace
 
 std::vector<NodoMappa> misuraNodiMappa(const std::string& cartella) {
-    std::vector<std::string> nomi = elencaCartella(cartella);
-    std::erase(nomi, ".DS_Store");
+    const std::string base = cartella.ends_with('/') ? cartella : cartella + "/";
+    const std::vector<std::string> nomi = nomiDelLivello(cartella, base);
     std::vector<std::int64_t> byte(nomi.size(), 0);
     std::vector<char> cartelle(nomi.size(), 0);
     // Clone accounting and the reserved folders need every path spelt out:
     // with either in force, each entry is weighed by the full measure.
-    if (bastaLaPesaturaCondivisa()) pesaInsieme(cartella, nomi, byte, cartelle);
-    else pesaUnoPerUno(cartella, nomi, byte, cartelle);
+    if (bastaLaPesaturaCondivisa()) pesaInsieme(base, nomi, byte, cartelle);
+    else pesaUnoPerUno(base, nomi, byte, cartelle);
     std::vector<NodoMappa> nodi;
     std::int64_t sciolti = 0;
     for (std::size_t i = 0; i < nomi.size(); ++i) {
@@ -62,9 +85,9 @@ std::vector<NodoMappa> misuraNodiMappa(const std::string& cartella) {
             sciolti += byte[i];
             continue;
         }
-        nodi.push_back({nomi[i], cartella + "/" + nomi[i], byte[i], cartelle[i] != 0});
+        nodi.push_back({nomi[i], base + nomi[i], byte[i], cartelle[i] != 0});
     }
-    if (sciolti > 0) nodi.push_back({nomeFileSciolti, cartella + "/", sciolti, false});
+    if (sciolti > 0) nodi.push_back({nomeFileSciolti, base, sciolti, false});
     std::stable_sort(nodi.begin(), nodi.end(), [](const NodoMappa& a, const NodoMappa& b) { return a.byte > b.byte; });
     return nodi;
 }

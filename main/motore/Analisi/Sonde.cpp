@@ -115,7 +115,7 @@ std::optional<std::string> cartellaUtenteDarwin(int nome) {
 std::optional<VolumeDati> volumeDati() {
     const auto v = spazioVolume(luoghi().casa);
     if (!v) return std::nullopt;
-    return VolumeDati{v->totale, v->disponibile};
+    return VolumeDati{v->totale, v->disponibile, spazioUsato(*v)};
 }
 
 }  // namespace velto

@@ -40,6 +40,7 @@ std::optional<std::string> cartellaUtenteDarwin(int nome);
 struct VolumeDati {
     std::int64_t totale = 0;
     std::int64_t libero = 0;
+    std::int64_t usato = 0;   // as df counts it (`spazioUsato`)
 };
 std::optional<VolumeDati> volumeDati();
 

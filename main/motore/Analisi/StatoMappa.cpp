@@ -5,7 +5,9 @@
 
 #include "motore/AiutanteVelto/Pianificatore.h"
 #include "motore/Analisi/LimitiAnalisi.h"
+#include "motore/Analisi/TestiAnalisi.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
+#include "motore/Sistema/Utilita.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Processo.h"
 
@@ -18,7 +20,7 @@ std::vector<NodoMappa> costruisciRadiceMappa(const AnalisiSpazio& analisi) {
         {"Libreria utente", casa + "/Library"},
         {"Applicazioni", l.diSistema("/Applications").string()},
         {"Libreria di sistema", l.diSistema("/Library").string()},
-        {"File personali", casa},
+        {nomeFilePersonali, casa},
         {"Homebrew", l.diSistema("/opt/homebrew").string()},
         {"File di sistema", l.diSistema("/usr").string()},
         {"Cestino", l.cestino().string()},
@@ -28,9 +30,19 @@ std::vector<NodoMappa> costruisciRadiceMappa(const AnalisiSpazio& analisi) {
                  [](const Misura& m) { return m.byte >= limiti::sogliaNodoMappaByte; });
     std::stable_sort(grandi.begin(), grandi.end(), [](const auto& a, const auto& b) { return a.byte > b.byte; });
     std::vector<NodoMappa> nodi;
+    std::int64_t nominati = 0;
     for (const Misura& m : grandi) {
         const auto it = luoghiNoti.find(m.nome);
         nodi.push_back({m.nome, it == luoghiNoti.end() ? "" : it->second, m.byte, it != luoghiNoti.end()});
+        nominati = sommaSatura(nominati, m.byte);
+    }
+    // The rows add up to the used space: what none of them holds (the system's
+    // other folders, other users' files, the rows too small to show) is a row
+    // of its own, which opens at the top of the disk.
+    const std::int64_t resto = analisi.misure.empty() ? 0 : analisi.usato - nominati;
+    if (resto > 0) {
+        nodi.push_back({nomeAltroSulDisco, l.diSistema("/").string(), resto, true});
+        std::stable_sort(nodi.begin(), nodi.end(), [](const auto& a, const auto& b) { return a.byte > b.byte; });
     }
     return nodi;
 }

@@ -30,7 +30,8 @@ inline constexpr std::chrono::milliseconds limiteFiglio = 600s;
 }  // namespace limiti_mappa
 
 // The first level: the analysis's measures of 100 MiB or more, largest first,
-// each a folder that opens when its name is a known place.
+// each a folder that opens when its name is a known place, and "Altro sul
+// disco" for the rest of the used space (when some is left).
 std::vector<NodoMappa> costruisciRadiceMappa(const AnalisiSpazio& analisi);
 
 // Measures one folder in a child process (the fallback: in this process);

@@ -7,6 +7,11 @@ namespace velto {
 // The group of the Trash's own item: emptied, it never comes back.
 inline constexpr const char* gruppoCestino = "Cestino";
 
+// Rows of the disk map. The last holds what no named row does, so that the
+// rows add up to the used space.
+inline constexpr const char* nomeFilePersonali = "File personali";
+inline constexpr const char* nomeAltroSulDisco = "Altro sul disco";
+
 inline constexpr const char* passoCacheDiSistema = "Guardo le cache di sistema";
 inline constexpr const char* inizioTitoloTemporanei = "File temporanei vecchi del sistema e delle app (";
 inline constexpr const char* perdiTemporaneiVecchi =

@@ -12,6 +12,10 @@ inline constexpr double intervalloCestinoSecondi = 3600;
 // Entries of "avvisi.ultimi" this old or older are dropped at each write.
 inline constexpr double ricordoAvvisiSecondi = 172800;
 
+// The memory alert: the kernel's critical pressure counts while what it calls
+// available is under this share of the memory.
+inline constexpr int sogliaMemoriaDisponibilePercento = 10;
+
 // The disk alert: free space under 10 % of the disk, the grave one under 5 %.
 inline constexpr int sogliaDiscoPercento = 10;
 inline constexpr int sogliaDiscoGravePercento = 5;

@@ -5,6 +5,7 @@
 
 #include "motore/Analisi/Andatura.h"
 #include "motore/Puntini/ScaleFigure.h"
+#include "piattaforma/Volume.h"
 
 namespace velto {
 
@@ -34,7 +35,7 @@ PuntiniDisco puntiniDisco(const std::optional<StatoDisco>& disco) {
     const double totale = disco ? static_cast<double>(disco->totale) : static_cast<double>(totaleSenzaLettura);
     p.totale = std::max(1, static_cast<int>(std::round(totale / byteGigabyte / p.gigabytePerPunto)));
     if (disco) {
-        const double usati = std::max<double>(static_cast<double>(disco->totale) - static_cast<double>(disco->libero), 0);
+        const auto usati = static_cast<double>(spazioUsato(SpazioVolume{disco->totale, disco->libero, disco->riservato}));
         p.pieni = static_cast<int>(std::round(usati / byteGigabyte / p.gigabytePerPunto));
     }
     return p;

@@ -42,7 +42,7 @@ EsitoRiordino riassuntoRiordino(const CorsaRiordino& corsa) {
     if (corsa.spazio) {
         const EsitoSpazio& e = *corsa.spazio;
         auto& righe = esito[Sezione::spazio];
-        righe.push_back("Liberati " + testoByte(std::max<std::int64_t>(e.dopo - e.prima, 0)) +
+        righe.push_back("Liberati " + testoByte(byteLiberati(e)) +
                         " di disco. Scritto nel Registro di Velto.");
         if (e.nelCestino >= 1)
             righe.push_back("Nel Cestino " + testoByte(e.nelCestino) + ": tornano liberi quando lo svuoti.");
@@ -217,8 +217,7 @@ void Riordino::forseFinito(const std::shared_ptr<Corsa>& c) {
     if (!c->puliziaFinita || !c->proposteFinite || c->finita) return;
     c->finita = true;
     if (servizi_.liberatoAdesso)
-        servizi_.liberatoAdesso(c->esito.spazio ? std::optional<std::int64_t>{std::max<std::int64_t>(
-                                                      c->esito.spazio->dopo - c->esito.spazio->prima, 0)}
+        servizi_.liberatoAdesso(c->esito.spazio ? std::optional<std::int64_t>{byteLiberati(*c->esito.spazio)}
                                                 : std::nullopt);
     const auto resto = std::chrono::duration_cast<std::chrono::milliseconds>(durataMinima - (orologio().monotono() - c->inizio));
     if (resto.count() <= 0) return finisci(c);

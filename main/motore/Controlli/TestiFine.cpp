@@ -25,8 +25,9 @@ double frazioneFatta(const std::vector<PassoVelto>& passi) {
 
 std::optional<std::int64_t> byteLiberati(const std::optional<MisuraMac>& prima, const std::optional<MisuraMac>& dopo,
                                          const std::optional<std::int64_t>& liberatoAdesso) {
-    if (!prima || !dopo) return liberatoAdesso;
-    return std::max<std::int64_t>(sommaSatura(dopo->libero, -std::max<std::int64_t>(prima->libero, 0)), 0);
+    if (liberatoAdesso) return std::max<std::int64_t>(*liberatoAdesso, 0);
+    if (!prima || !dopo) return std::nullopt;
+    return 0;
 }
 
 std::string scriviSpazioLibero(std::int64_t byte) {

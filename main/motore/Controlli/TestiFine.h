@@ -16,9 +16,9 @@ namespace velto {
 // Lines done or skipped over all lines; half when there are none yet.
 double frazioneFatta(const std::vector<PassoVelto>& passi);
 
-// The bytes freed: the free space after less the free space before (0 when
-// other programs filled the disk meanwhile); while a measure is missing, what
-// the monitor's last cleaning freed (which may be missing too).
+// The bytes freed: what the run's cleaning took away, never the change of the
+// free space (other programs write meanwhile). A run measured before and after
+// without a cleaning freed nothing; unknown while a measure is still missing.
 std::optional<std::int64_t> byteLiberati(const std::optional<MisuraMac>& prima, const std::optional<MisuraMac>& dopo,
                                          const std::optional<std::int64_t>& liberatoAdesso);
 // "120 GB" below 2 TB, "2,4 TB" / "2 TB" from there.

@@ -127,11 +127,6 @@ std::optional<std::string> avvisoPassword(const std::vector<PassoPulizia>& passi
     return t;
 }
 
-std::int64_t byteLiberati(std::int64_t prima, std::int64_t dopo) {
-    const std::int64_t d = dopo - prima;
-    return d < 1 ? 0 : d;
-}
-
 std::string titoloChiudi(const std::vector<std::string>& nomi) {
     if (nomi.size() == 1) return "Chiudo " + nomi[0] + "?";
     return "Chiudo queste " + std::to_string(nomi.size()) + " app?";

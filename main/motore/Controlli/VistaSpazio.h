@@ -62,9 +62,6 @@ bool svuotaIlCestino(const VoceSpazio& v);
 // themselves again, an emptied Trash does not.
 const char* sottotitoloPerSempre(const std::vector<PassoPulizia>& passi);
 
-// The freed bytes of a run: after minus before, 0 when not positive.
-std::int64_t byteLiberati(std::int64_t prima, std::int64_t dopo);
-
 // The close-apps texts.
 std::string titoloChiudi(const std::vector<std::string>& nomi);
 std::string tastoChiudi(bool rendiVelto, std::size_t nomi);

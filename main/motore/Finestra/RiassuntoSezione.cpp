@@ -25,7 +25,7 @@ Riassunto spazio(const DatiRiassunto& d, bool allaScelta, bool finita, const Scr
     Riassunto r{"–", "", 0, 0};
     if (d.discoLibero && d.discoTotale) {
         r.valore = scriviCifraDisco(*d.discoLibero, *d.discoTotale);
-        r.quota = std::clamp(static_cast<double>(*d.discoTotale - *d.discoLibero) /
+        r.quota = std::clamp(static_cast<double>(d.discoUsato) /
                                  static_cast<double>(std::max<std::int64_t>(1, *d.discoTotale)),
                              0.0, 1.0);
     }

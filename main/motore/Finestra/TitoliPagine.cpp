@@ -41,9 +41,7 @@ std::string fraseLavoro(const DatiSpazio& d, const ScriviByte& scrivi) {
 }
 
 std::string fraseFatta(const DatiSpazio& d, const ScriviByte& scrivi) {
-    std::int64_t guadagno = 0;
-    if (d.esitoPrima && d.esitoDopo) guadagno = std::max<std::int64_t>(0, *d.esitoDopo - *d.esitoPrima);
-    return "Fatto: liberati " + scrivi(guadagno) + ".";
+    return "Fatto: liberati " + scrivi(std::max<std::int64_t>(0, d.esitoLiberati.value_or(0))) + ".";
 }
 
 int quanteDiLivello(const std::vector<LivelloRiga>& righe, LivelloRiga livello, std::size_t primi) {

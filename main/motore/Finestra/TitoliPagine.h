@@ -32,7 +32,7 @@ struct DatiSpazio {
     std::optional<std::vector<PassoDaSommare>> prova;   // the prepared removal
     std::optional<std::int64_t> liberoOra;              // the monitor's free bytes
     std::int64_t liberoPrima = 0;                       // free bytes when the removal started
-    std::optional<std::int64_t> esitoPrima, esitoDopo;  // free bytes before and after, once done
+    std::optional<std::int64_t> esitoLiberati;          // what the removal took away, once done
 };
 
 // ", " and the user's first name, or nothing without one.

@@ -28,7 +28,7 @@ std::int64_t liberiNelVolume() {
     return spazio ? spazio->disponibile : 0;
 }
 
-Rimozione rimuovi(const std::string& percorso) {
+Rimozione rimuovi(const std::string& percorso, std::int64_t& byteTolti) {
     if (vietatoAllaPulizia(percorso)) return Rimozione::passata;
     const std::filesystem::path p = std::filesystem::path(percorso).lexically_normal();
     const std::string nome = p.filename().string();
@@ -37,7 +37,7 @@ Rimozione rimuovi(const std::string& percorso) {
     struct stat st{};
     Rimozione esito = Rimozione::passata;
     if (::fstatat(genitore, nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(st.st_mode)) {
-        esito = rimuoviVoceIn(genitore, nome) ? Rimozione::fatta : Rimozione::fallita;
+        esito = rimuoviVoceIn(genitore, nome, byteTolti) ? Rimozione::fatta : Rimozione::fallita;
     }
     ::close(genitore);
     return esito;
@@ -52,7 +52,7 @@ EsitoPulizia eseguiPuliziaRapida(const std::vector<VocePulizia>& voci) {
     for (const auto& voce : voci) {
         int cancellati = 0;
         for (const auto& percorso : voce.percorsi) {
-            switch (rimuovi(percorso)) {
+            switch (rimuovi(percorso, esito.liberati)) {
                 case Rimozione::fatta: ++cancellati; break;
                 case Rimozione::fallita:
                     esito.saltate.push_back(voce.titolo + ": " +
@@ -65,17 +65,18 @@ EsitoPulizia eseguiPuliziaRapida(const std::vector<VocePulizia>& voci) {
         fatte.emplace_back(voce, cancellati);
     }
     esito.dopo = liberiNelVolume();
-    scriviRegistroPuliziaRapida(fatte, esito.saltate, esito.prima, esito.dopo);
-    esito.liberati = std::max<std::int64_t>(esito.dopo - esito.prima, 0);
+    scriviRegistroPuliziaRapida(fatte, esito.saltate, esito.prima, esito.dopo, esito.liberati);
     return esito;
 }
 
 void scriviRegistroPuliziaRapida(const std::vector<std::pair<VocePulizia, int>>& voci,
-                                 const std::vector<std::string>& saltate, std::int64_t prima, std::int64_t dopo) {
+                                 const std::vector<std::string>& saltate, std::int64_t prima, std::int64_t dopo,
+                                 std::int64_t rimossi) {
     // Same section shape as every cleaning run: free-space line, then one line per item.
     EsitoSpazio sezione;
     sezione.prima = prima;
     sezione.dopo = dopo;
+    sezione.rimossi = rimossi;
     for (const auto& [voce, cancellati] : voci) {
         sezione.fatte.push_back(voce.titolo + " · " + testoByte(voce.byte) + " · eliminato (" +
                                 std::to_string(cancellati) + " elementi)");

@@ -15,7 +15,7 @@
 namespace velto {
 
 struct EsitoPulizia {
-    std::int64_t liberati = 0;   // dopo − prima, never below 0
+    std::int64_t liberati = 0;   // the blocks of what went, whatever the free space did meanwhile
     std::int64_t prima = 0;      // free bytes of the home's volume before the first deletion
     std::int64_t dopo = 0;       // and after the last one
     std::vector<std::string> saltate;   // one line per path that could not be deleted
@@ -29,7 +29,8 @@ EsitoPulizia eseguiPuliziaRapida(const std::vector<VocePulizia>& voci);
 
 // Appends the quick clean's section; a log that cannot be written loses it.
 void scriviRegistroPuliziaRapida(const std::vector<std::pair<VocePulizia, int>>& voci,
-                                 const std::vector<std::string>& saltate, std::int64_t prima, std::int64_t dopo);
+                                 const std::vector<std::string>& saltate, std::int64_t prima, std::int64_t dopo,
+                                 std::int64_t rimossi);
 
 struct StatoPuliziaRapida {
     bool cercoSpazzatura = false;                         // the panel's own search runs

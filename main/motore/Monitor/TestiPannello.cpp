@@ -10,6 +10,7 @@
 #include "motore/Monitor/MotoreMonitor.h"
 #include "motore/Puntini/ScaleFigure.h"
 #include "motore/Sistema/Utilita.h"
+#include "piattaforma/Volume.h"
 
 namespace velto {
 
@@ -36,8 +37,7 @@ std::string byteMemoria(std::uint64_t byte) {
 }
 
 std::int64_t usatiDisco(std::int64_t totale, std::int64_t libero, std::int64_t riservato) {
-    const std::int64_t liberi = std::max<std::int64_t>(libero, 0) + std::clamp<std::int64_t>(riservato, 0, totale);
-    return std::max<std::int64_t>(totale - liberi, 0);
+    return spazioUsato(SpazioVolume{totale, libero, riservato});
 }
 
 std::int64_t sommaByte(const std::vector<VocePulizia>& voci) {

@@ -23,7 +23,7 @@ std::optional<std::string> elimina(const PassoPulizia& passo, EsitoSpazio& esito
     std::int64_t tolti = 0, falliti = 0;
     for (const auto& p : passo.esistenti) {
         if (percorsoIntoccabile(p)) continue;
-        (rimuoviAlbero(p) ? tolti : falliti) += 1;
+        (rimuoviAlbero(p, esito.rimossi) ? tolti : falliti) += 1;
     }
     if (tolti > 0) esito.fatte.push_back(testa(passo.voce) + "eliminato (" + testoConteggio(tolti) + ")");
     if (falliti > 0) esito.saltate.push_back(nonRiusciti(passo.voce, falliti, " elementi non si sono cancellati"));
@@ -40,6 +40,7 @@ std::optional<std::string> svuota(const PassoPulizia& passo, EsitoSpazio& esito)
         const ConteggioSvuotati conta = svuotaCartella(p);
         svuotati += conta.svuotati;
         falliti += conta.falliti;
+        esito.rimossi += conta.byte;
     }
     esito.fatte.push_back(testa(passo.voce) + "svuotato (" + testoConteggio(svuotati) + ")");
     if (falliti > 0) esito.saltate.push_back(nonRiusciti(passo.voce, falliti, " elementi non si sono cancellati"));
@@ -52,6 +53,7 @@ std::optional<std::string> cestino(const PassoPulizia& passo, EsitoSpazio& esito
     for (const auto& p : passo.esistenti) (spostaNelCestino(p) ? falliti : spostati) += 1;
     if (spostati > 0) {
         esito.nelCestino += passo.voce.byte;
+        esito.rimossi += passo.voce.byte;
         esito.fatte.push_back(testa(passo.voce) + "nel Cestino (" + testoConteggio(spostati) + ")");
     }
     if (falliti > 0) esito.saltate.push_back(nonRiusciti(passo.voce, falliti, " elementi non sono andati nel Cestino"));

@@ -134,6 +134,7 @@ void fatta(const PassoPulizia& passo, const std::optional<std::int64_t>& peso, E
            const EventoPulizia& evento) {
     const VoceSpazio& v = passo.voce;
     const std::int64_t byte = peso ? std::max(*peso, v.byte) : v.byte;
+    esito.rimossi += byte;
     esito.fatte.push_back(v.titolo + " · " + testoByte(byte) + (peso ? " (pesato con la password)" : "") + " · " +
                           (v.azione.caso == Caso::svuota ? "svuotato" : "eliminato") + " con la password");
     if (v.daPesare) ricordaPuliziaCacheDiSistema(byte);

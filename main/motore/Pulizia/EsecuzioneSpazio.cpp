@@ -116,6 +116,7 @@ void passoConAiutante(const PassoPulizia& passo, const EventoPulizia& evento, Es
         salta(passo, *errore, evento, esito);
         return;
     }
+    esito.rimossi += totale > 0 ? totale : v.byte;
     std::string riga = v.titolo + " · " + testoByte(totale > 0 ? totale : v.byte) +
                        (v.daPesare ? " (pesato dall'aiutante)" : "") + " · " +
                        (v.azione.caso == Caso::svuota ? "svuotato" : "eliminato") + " dall'aiutante";

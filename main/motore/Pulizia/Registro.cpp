@@ -55,12 +55,18 @@ std::string intestazioneSezione(const std::string& dataOra, const std::string& t
 
 std::string riga(const std::string& testo) { return "- " + senzaACapo(testo) + "\n"; }
 
-std::int64_t guadagno(std::int64_t prima, std::int64_t dopo) {
+// How the free space moved, signed: other programs write while a run goes,
+// so this may be less than what the run took away, or even negative.
+std::string variazioneDisco(std::int64_t prima, std::int64_t dopo) {
     std::int64_t differenza = 0;
     if (__builtin_sub_overflow(dopo, prima, &differenza)) {
-        return dopo > prima ? std::numeric_limits<std::int64_t>::max() : 0;
+        differenza = dopo > prima ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
     }
-    return std::max<std::int64_t>(differenza, 0);
+    if (differenza > 0) return "+" + testoByte(differenza);
+    if (differenza < 0) return "−" + testoByte(differenza == std::numeric_limits<std::int64_t>::min()
+                                                     ? std::numeric_limits<std::int64_t>::max()
+                                                     : -differenza);
+    return testoByte(0);
 }
 
 std::mutex luogoDiProva;
@@ -109,8 +115,9 @@ bool scriviNelRegistroAntivirus(const std::string& testo) {
 
 bool scriviRegistroPulizia(const EsitoSpazio& esito, const std::string& origine) {
     std::string sezione = intestazioneSezione(dataACampi(orologio().adesso()), origine);
-    sezione += "Spazio libero: " + testoByte(esito.prima) + " prima, " + testoByte(esito.dopo) + " dopo (+" +
-               testoByte(guadagno(esito.prima, esito.dopo)) + ").";
+    sezione += "Liberati " + testoByte(std::max<std::int64_t>(esito.rimossi, 0)) + ". Spazio libero: " +
+               testoByte(esito.prima) + " prima, " + testoByte(esito.dopo) + " dopo (variazione del disco: " +
+               variazioneDisco(esito.prima, esito.dopo) + ").";
     if (esito.nelCestino > 0) {
         sezione += " Nel Cestino: " + testoByte(esito.nelCestino) + ", tornano liberi quando lo svuoti.";
     }

@@ -50,22 +50,28 @@ DIR* apriCartella(int genitore, const char* nome, const Stato& atteso) {
 
 bool puntoOPuntoPunto(const char* n) { return n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)); }
 
-bool togli(int cartella, const char* nome, int modo) {
-    return ::unlinkat(cartella, nome, modo) == 0 || errno == ENOENT;   // gone meanwhile is gone
+// Adds what the entry occupied to `tolti` when this call is what removed it.
+bool togli(int cartella, const char* nome, int modo, std::int64_t liberabile, std::int64_t& tolti) {
+    if (::unlinkat(cartella, nome, modo) == 0) {
+        tolti += liberabile;
+        return true;
+    }
+    return errno == ENOENT;   // gone meanwhile is gone
 }
 
 struct Livello {
     DIR* cartella;
     std::string nome;
+    std::int64_t liberabile;
 };
 
 // Empties the open folder `radice` and every folder below it on the same
 // mount, each folder removed once its entries are gone. One open folder per
 // level, so memory does not grow with the number of files.
-bool svuotaERimuovi(int genitore, const std::string& nome, DIR* radice, const Stato& cima) {
+bool svuotaERimuovi(int genitore, const std::string& nome, DIR* radice, const Stato& cima, std::int64_t& tolti) {
     bool riuscito = true;
     std::vector<Livello> pila;
-    pila.push_back({radice, nome});
+    pila.push_back({radice, nome, cima.liberabile});
     while (!pila.empty()) {
         DIR* d = pila.back().cartella;
         errno = 0;
@@ -73,10 +79,11 @@ bool svuotaERimuovi(int genitore, const std::string& nome, DIR* radice, const St
         if (!voce) {
             if (errno != 0) riuscito = false;
             std::string finito = std::move(pila.back().nome);
+            const std::int64_t suoi = pila.back().liberabile;
             ::closedir(d);
             pila.pop_back();
             const int sopra = pila.empty() ? genitore : ::dirfd(pila.back().cartella);
-            if (!togli(sopra, finito.c_str(), AT_REMOVEDIR)) riuscito = false;
+            if (!togli(sopra, finito.c_str(), AT_REMOVEDIR, suoi, tolti)) riuscito = false;
             continue;
         }
         if (puntoOPuntoPunto(voce->d_name)) continue;
@@ -86,7 +93,7 @@ bool svuotaERimuovi(int genitore, const std::string& nome, DIR* radice, const St
             continue;
         }
         if (!s.cartella) {
-            if (!togli(::dirfd(d), voce->d_name, 0)) riuscito = false;
+            if (!togli(::dirfd(d), voce->d_name, 0, s.liberabile, tolti)) riuscito = false;
             continue;
         }
         if (!stessoMontaggio(s, cima) || pila.size() >= LimitiPulizia::profonditaMassimaAlbero) {
@@ -98,7 +105,7 @@ bool svuotaERimuovi(int genitore, const std::string& nome, DIR* radice, const St
             riuscito = false;
             continue;
         }
-        pila.push_back({sotto, voce->d_name});
+        pila.push_back({sotto, voce->d_name, s.liberabile});
     }
     return riuscito;
 }
@@ -115,29 +122,45 @@ bool nomeValido(const std::string& nome) { return !nome.empty() && nome != "." &
 // Removes the entry `nome` of the open folder `genitore`. A folder mounted
 // there (another file system, or a bind mount) is not entered: removing its
 // contents could never remove the mount point itself.
-bool rimuoviVoce(int genitore, const std::string& nome) {
+bool rimuoviVoce(int genitore, const std::string& nome, std::int64_t& tolti) {
     Stato s;
     if (!esamina(genitore, nome.c_str(), s)) return false;
-    if (!s.cartella) return ::unlinkat(genitore, nome.c_str(), 0) == 0;
+    if (!s.cartella) {
+        if (::unlinkat(genitore, nome.c_str(), 0) != 0) return false;
+        tolti += s.liberabile;
+        return true;
+    }
     Stato sopra;
     if (!esamina(genitore, "", sopra) || !stessoMontaggio(s, sopra)) return false;
     DIR* d = apriCartella(genitore, nome.c_str(), s);
-    return d && svuotaERimuovi(genitore, nome, d, s);
+    return d && svuotaERimuovi(genitore, nome, d, s, tolti);
 }
 
 }  // namespace
 
 bool rimuoviAlbero(const std::string& percorso) {
+    std::int64_t tolti = 0;
+    return rimuoviAlbero(percorso, tolti);
+}
+
+bool rimuoviAlbero(const std::string& percorso, std::int64_t& byteTolti) {
     const auto [cartella, nome] = genitoreENome(percorso);
     if (!nomeValido(nome)) return false;
     const int genitore = apriCartellaSenzaCollegamenti(cartella);
     if (genitore < 0) return false;
-    const bool riuscito = rimuoviVoce(genitore, nome);
+    const bool riuscito = rimuoviVoce(genitore, nome, byteTolti);
     ::close(genitore);
     return riuscito;
 }
 
-bool rimuoviVoceIn(int cartella, const std::string& nome) { return nomeValido(nome) && rimuoviVoce(cartella, nome); }
+bool rimuoviVoceIn(int cartella, const std::string& nome) {
+    std::int64_t tolti = 0;
+    return rimuoviVoceIn(cartella, nome, tolti);
+}
+
+bool rimuoviVoceIn(int cartella, const std::string& nome, std::int64_t& byteTolti) {
+    return nomeValido(nome) && rimuoviVoce(cartella, nome, byteTolti);
+}
 
 ConteggioSvuotati svuotaCartella(const std::string& cartella) {
     ConteggioSvuotati conta;
@@ -156,7 +179,7 @@ ConteggioSvuotati svuotaCartella(const std::string& cartella) {
         }
         ::closedir(d);
     }
-    for (const auto& n : nomi) (rimuoviVoce(fd, n) ? conta.svuotati : conta.falliti) += 1;
+    for (const auto& n : nomi) (rimuoviVoce(fd, n, conta.byte) ? conta.svuotati : conta.falliti) += 1;
     ::close(fd);
     return conta;
 }

@@ -11,14 +11,19 @@ namespace velto {
 
 // True when the path and everything under it went.
 bool rimuoviAlbero(const std::string& percorso);
+// The same, adding to `byteTolti` the blocks of every entry that went, also
+// when part of the tree stays.
+bool rimuoviAlbero(const std::string& percorso, std::int64_t& byteTolti);
 
 // Removes the entry `nome` of the open folder `cartella` as a tree, with the
 // same rules; for callers that reached the folder themselves, link-free.
 bool rimuoviVoceIn(int cartella, const std::string& nome);
+bool rimuoviVoceIn(int cartella, const std::string& nome, std::int64_t& byteTolti);
 
 struct ConteggioSvuotati {
     std::int64_t svuotati = 0;
     std::int64_t falliti = 0;
+    std::int64_t byte = 0;   // the blocks of every entry that went
 };
 // Removes every entry of the folder, each as a tree, relative to the folder
 // opened once (a link in its last component is not followed, and a folder

@@ -138,7 +138,7 @@ bool qualcosaDaTogliere(const std::optional<ProvaPulizia>& prova) {
 
 std::int64_t byteLiberati(const std::optional<EsitoSpazio>& esito) {
     if (!esito) return 0;
-    return std::max<std::int64_t>(0, esito->dopo - esito->prima);
+    return byteLiberati(*esito);
 }
 
 }  // namespace velto

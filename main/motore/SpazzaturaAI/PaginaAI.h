@@ -57,7 +57,7 @@ struct ConfermaAI {
 ConfermaAI confermaAI(const std::optional<ProvaPulizia>& prova);
 // "Sì, togli" has something to do.
 bool qualcosaDaTogliere(const std::optional<ProvaPulizia>& prova);
-// The space freed by a cleaning: after minus before when above 0, else 0.
+// What a cleaning took away, 0 without one.
 std::int64_t byteLiberati(const std::optional<EsitoSpazio>& esito);
 
 }  // namespace velto

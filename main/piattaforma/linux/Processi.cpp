@@ -53,6 +53,14 @@ std::optional<std::string> collegamento(const fs::path& percorso) {
 
 bool assoluto(const std::optional<std::string>& p) { return p && !p->empty() && (*p)[0] == '/'; }
 
+// A program started from a memory file (memfd) has no path: the kernel names
+// its program "/memfd:<name>" and, on recent kernels, its command "memfd:<name>".
+constexpr std::string_view prefissoMemfd = "memfd:";
+bool daMemoria(std::string_view nomeOPercorso) {
+    if (nomeOPercorso.starts_with('/')) nomeOPercorso.remove_prefix(1);
+    return nomeOPercorso.starts_with(prefissoMemfd);
+}
+
 // The kernel's flag of a thread that belongs to the kernel itself.
 constexpr std::uint64_t flagThreadDelKernel = 0x00200000;
 // A record of the table is small; what does not fit in this is garbled.
@@ -232,6 +240,14 @@ std::optional<std::string> TabellaProcessi::nome(int pid) const {
     const auto fine = testo->find_first_of(std::string_view("\n\0", 2));
     if (fine != std::string::npos) testo->resize(fine);
     if (testo->empty()) return std::nullopt;
+    if (daMemoria(*testo) || daMemoria(collegamento(cartella(pid) / "exe").value_or(""))) {
+        // The name the program was started under, never the memory file's.
+        const auto a = argomenti(pid);
+        if (!a || a->empty()) return std::nullopt;
+        const std::string base = fs::path(a->front()).filename().string();
+        if (base.empty() || daMemoria(base)) return std::nullopt;
+        return riparaUtf8(base);
+    }
     return riparaUtf8(*testo);
 }
 
@@ -276,7 +292,7 @@ bool TabellaProcessi::dellUtente(int pid) const { return proprietario(pid) == ::
 std::optional<std::string> TabellaProcessi::eseguibile(int pid) const {
     if (pid <= 0) return std::nullopt;
     auto e = collegamento(cartella(pid) / "exe");
-    if (!assoluto(e)) return std::nullopt;
+    if (!assoluto(e) || daMemoria(*e)) return std::nullopt;
     return e;
 }
 

@@ -2,6 +2,8 @@
 
 #include <sys/statvfs.h>
 
+#include <algorithm>
+
 namespace velto {
 
 std::optional<SpazioVolume> spazioVolume(const std::filesystem::path& percorso) {
@@ -11,6 +13,12 @@ std::optional<SpazioVolume> spazioVolume(const std::filesystem::path& percorso) 
     const auto riservati = v.f_bfree > v.f_bavail ? v.f_bfree - v.f_bavail : 0;
     return SpazioVolume{static_cast<std::int64_t>(v.f_blocks) * blocco, static_cast<std::int64_t>(v.f_bavail) * blocco,
                         static_cast<std::int64_t>(riservati) * blocco};
+}
+
+std::int64_t spazioUsato(const SpazioVolume& v) {
+    const std::int64_t totale = std::max<std::int64_t>(v.totale, 0);
+    const std::int64_t liberi = std::clamp<std::int64_t>(v.disponibile, 0, totale) + std::clamp<std::int64_t>(v.riservato, 0, totale);
+    return std::max<std::int64_t>(totale - liberi, 0);
 }
 
 }  // namespace velto

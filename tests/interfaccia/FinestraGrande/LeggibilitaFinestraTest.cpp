@@ -206,6 +206,32 @@ TEST_F(Leggibilita, SchemaChiaroConColoriDiSistemaScuri) {
     QApplication::setPalette(prima);
 }
 
+// Velto set to dark on a light desktop: a page is built before it joins the
+// window, and its own inks (the start page's "INTERNET" blue among them) must
+// then take the dark scheme's, never stay those of the desktop's light palette.
+TEST_F(Leggibilita, SchemaScuroConColoriDiSistemaChiari) {
+    const QPalette prima = QApplication::palette();
+    QPalette chiara = prima;
+    for (const auto ruolo : {QPalette::Window, QPalette::Base, QPalette::Button})
+        chiara.setColor(ruolo, QColor(0xf6, 0xf6, 0xf6));
+    for (const auto ruolo : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        chiara.setColor(ruolo, QColor(0x10, 0x10, 0x10));
+    QApplication::setPalette(chiara);
+    impostaSchemaApp(Schema::scuro);
+    FinestraSagomata finestra(static_cast<int>(misure::larghezzaMinimaPunti),
+                              static_cast<int>(misure::altezzaMinimaPunti));
+    auto* contenuto = new FinestraPuntini;
+    finestra.ospita(contenuto);
+    finestra.show();
+    for (const VoceIndice v : tutteLeVoci) {
+        contenuto->scegliVoce(v);
+        prova::lasciaGirare(700);
+        for (const std::string& d : troppoDeboli(finestra)) ADD_FAILURE() << "page " << int(v) << ": " << d;
+    }
+    impostaSchemaApp(Schema::chiaro);
+    QApplication::setPalette(prima);
+}
+
 TEST_F(Leggibilita, LaPillolaSiLeggeInEntrambiISchemi) {
     AvvisoVisibile a;
     a.titolo = "File pericoloso trovato";

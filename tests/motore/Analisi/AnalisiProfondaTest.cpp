@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "motore/Analisi/NodoMappa.h"
 #include "motore/Analisi/PesiSistema.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/Sorgenti/ProprietariCache.h"
@@ -194,6 +195,39 @@ TEST_F(AnalisiProfondaTest, gruppiDiMisuraEAltriUtenti) {
     const auto due = AnalisiProfonda(GradoControllo::intermedio, SorgentiAnalisi{}).analizza([](const std::string&, double) {});
     EXPECT_NE(std::find_if(due.misure.begin(), due.misure.end(), [](const Misura& m) { return m.nome == "Foto e Musica"; }),
               due.misure.end());
+}
+
+// A byte is in one row only, and "File personali" opens to what it counts:
+// the home's loose files (hidden ones too) and the folders the tour walks;
+// the hidden folders and the Library stay in their own rows.
+TEST_F(AnalisiProfondaTest, filePersonaliApreCiòCheConta) {
+    fileAllocato(casa() + "/Documenti/a.bin", 1 * MiB);
+    fileAllocato(casa() + "/Video/b.bin", 2 * MiB);
+    fileAllocato(casa() + "/nota.bin", 512 * 1024);
+    fileAllocato(casa() + "/.bash_history", 64 * 1024);
+    fileAllocato(casa() + "/.config/grande.bin", 4 * MiB);
+    fileAllocato(casa() + "/Library/x.bin", 3 * MiB);
+    SorgentiAnalisi giro;   // the walk of the home alone
+    giro.percorriCasa = sorgentiAnalisi().percorriCasa;
+    giro.giraFileUtente = sorgentiAnalisi().giraFileUtente;
+    const auto r = AnalisiProfonda(GradoControllo::intermedio, giro).analizza([](const std::string&, double) {});
+    std::map<std::string, std::int64_t> byte;
+    for (const auto& m : r.misure) byte[m.nome] = m.byte;
+    EXPECT_GE(byte["File personali"], 3 * MiB + 576 * 1024);
+    EXPECT_LT(byte["File personali"], 4 * MiB) << "the hidden folder is not counted twice";
+    EXPECT_GE(byte["Cartelle nascoste nella home"], 4 * MiB);
+
+    const auto livello = misuraNodiMappa(casa());
+    std::int64_t somma = 0;
+    std::vector<std::string> nomi;
+    for (const auto& n : livello) {
+        somma += n.byte;
+        nomi.push_back(n.nome);
+    }
+    std::sort(nomi.begin(), nomi.end());
+    EXPECT_EQ(nomi, (std::vector<std::string>{"Documenti", "File sciolti", "Video"}));
+    // Only the folders' own blocks, which the tour does not count, may differ.
+    EXPECT_NEAR(static_cast<double>(somma), static_cast<double>(byte["File personali"]), 2 * 4096);
 }
 
 TEST(CartelleProtette, ventisetteCartelle) {

@@ -43,6 +43,46 @@ TEST(MappaDisco, LaRigaDiSistemaApreLaCartellaCheMisura) {
     EXPECT_TRUE(nodi[2].cartella);
 }
 
+// The rows add up to the used space as df counts it: what no named row
+// holds, the rows too small to show included, is "Altro sul disco", which
+// opens at the top of the disk.
+TEST(MappaDisco, LeRigheSommanoLoSpazioUsato) {
+    prova::LuoghiDiProva luoghi;
+    AnalisiSpazio a;
+    a.usato = 41'000'000'000;
+    a.misure = {{"File personali", 1'650'000'000}, {"Cartelle nascoste nella home", 250'000'000},
+                {"File di sistema", 10'500'000'000}, {"Applicazioni", 50'000'000}};
+    const auto nodi = costruisciRadiceMappa(a);
+    std::int64_t somma = 0;
+    for (const auto& n : nodi) somma += n.byte;
+    EXPECT_EQ(somma, a.usato);
+    ASSERT_EQ(nodi.size(), 4u);
+    EXPECT_EQ(nodi[0].nome, "Altro sul disco");
+    EXPECT_EQ(nodi[0].byte, 41'000'000'000 - 1'650'000'000 - 250'000'000 - 10'500'000'000);
+    EXPECT_EQ(nodi[0].percorso, luoghi.radice().string());
+    EXPECT_TRUE(nodi[0].cartella);
+
+    // Rows that already hold it all, or an analysis without rows, need no rest.
+    a.usato = 12'000'000'000;
+    EXPECT_EQ(costruisciRadiceMappa(a).size(), 3u);
+    a.misure.clear();
+    EXPECT_TRUE(costruisciRadiceMappa(a).empty());
+}
+
+// The top of the disk ends in a slash ("/"): its entries' paths get no second one.
+TEST(MappaDisco, LaCimaDelDiscoSiApre) {
+    prova::LuoghiDiProva luoghi;
+    prova::scriviFile(luoghi.radice() / "var/log/syslog", "x");
+    prova::scriviFile(luoghi.radice() / "sciolto", "x");
+    const std::string cima = luoghi.radice().string() + "/";
+    const auto nodi = misuraNodiMappa(cima);
+    ASSERT_EQ(nodi.size(), 2u) << codificaNodiMappa(nodi);
+    for (const auto& n : nodi) EXPECT_EQ(n.percorso.find("//"), std::string::npos) << n.percorso;
+    const auto var = std::find_if(nodi.begin(), nodi.end(), [](const NodoMappa& n) { return n.nome == "var"; });
+    ASSERT_NE(var, nodi.end());
+    EXPECT_EQ(var->percorso, cima + "var");
+}
+
 // The child is a script: it answers what the case says, or crashes.
 TEST(MappaDisco, IlFiglioRispondeOTaceSenzaDanni) {
     prova::CartellaTemporanea t;

@@ -73,17 +73,16 @@ TEST(TestiFine, LavoroFattoELiberati) {
     EXPECT_DOUBLE_EQ(frazioneFatta(p), 2.0 / 3);
     EXPECT_DOUBLE_EQ(frazioneFatta({}), 0.5);
 
+    // What the cleaning took away, whatever the free space did meanwhile
+    // (here other programs filled 160 MB more than the 74.5 MB that went).
     MisuraMac prima, dopo;
-    prima.libero = 100;
-    dopo.libero = 2'500'000'100;
-    EXPECT_EQ(byteLiberati(prima, dopo, 7), 2'500'000'000);
-    // Other programs filled the disk meanwhile: nothing freed, never a negative count.
-    EXPECT_EQ(byteLiberati(dopo, prima, 7), 0);
+    prima.libero = 65'880'000'000;
+    dopo.libero = 65'720'000'000;
+    EXPECT_EQ(byteLiberati(prima, dopo, 74'500'000), 74'500'000);
+    EXPECT_EQ(byteLiberati(dopo, prima, 74'500'000), 74'500'000);
     EXPECT_EQ(byteLiberati(prima, std::nullopt, 7), 7);
+    EXPECT_EQ(byteLiberati(prima, dopo, std::nullopt), 0) << "measured, but nothing cleaned";
     EXPECT_EQ(byteLiberati(std::nullopt, dopo, std::nullopt), std::nullopt);
-    prima.libero = std::numeric_limits<std::int64_t>::min();
-    dopo.libero = std::numeric_limits<std::int64_t>::max();
-    EXPECT_EQ(byteLiberati(prima, dopo, std::nullopt), std::numeric_limits<std::int64_t>::max());
 
     EXPECT_EQ(etichettaLiberati(2'500'000'000), "GB liberati");
     EXPECT_EQ(etichettaLiberati(std::nullopt), "liberati");

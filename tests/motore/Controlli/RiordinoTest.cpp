@@ -69,7 +69,7 @@ protected:
                 e({EsecuzioneSpazio::Evento::Tipo::comincia, x.voce.id, {}});
                 e({EsecuzioneSpazio::Evento::Tipo::fatta, x.voce.id, {}});
             }
-            return EsitoSpazio{100, 400, 0, {"fatta"}, {}};
+            return EsitoSpazio{100, 400, 0, {"fatta"}, {}, 300};
         };
         s.chiudiApp = [](std::vector<std::string> nomi, std::function<void(std::string)> chiusa,
                          ServiziControlli::FineChiusura fine) {
@@ -453,10 +453,11 @@ TEST(RiassuntoRiordino, RigheDiOgniSezione) {
     const auto nome = [](std::string n) { return Proposta{"", Proposta::Tipo::chiudi, n, "", std::nullopt, {}, 0, {}}; };
     const std::vector<Caso> casi = {
         {{}, {}},
-        // The free space shrank meanwhile: still "Liberati", with zero; no Trash line at 0.
+        // Nothing went: still "Liberati", with zero; no Trash line at 0.
         {{EsitoSpazio{500, 400, 0, {}, {}}, {}, {}, {}},
          {{Sezione::spazio, {"Liberati " + testoByte(0) + " di disco. Scritto nel Registro di Velto."}}}},
-        {{EsitoSpazio{0, 2000, 1500, {}, {"in uso"}}, {}, {}, {}},
+        // What went, whatever the free space did meanwhile.
+        {{EsitoSpazio{0, 500, 1500, {}, {"in uso"}, 2000}, {}, {}, {}},
          {{Sezione::spazio,
            {"Liberati " + testoByte(2000) + " di disco. Scritto nel Registro di Velto.",
             "Nel Cestino " + testoByte(1500) + ": tornano liberi quando lo svuoti.", "Una voce saltata: in uso."}}}},

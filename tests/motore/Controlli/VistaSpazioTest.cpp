@@ -94,8 +94,6 @@ TEST(VistaSpazio, ConfermaPerDestinoEAvvisoPassword) {
               "Non si recuperano. Le cache si ricreano da sole quando servono; il Cestino svuotato no.");
     cestino.gruppo = "Cestino";   // an item of the Trash moved to the Trash is no emptying
     EXPECT_FALSE(svuotaIlCestino(cestino));
-    EXPECT_EQ(byteLiberati(10, 5), 0);
-    EXPECT_EQ(byteLiberati(5, 10), 5);
 }
 
 TEST(VistaSpazio, TestiDelleAppDaChiudere) {

@@ -114,10 +114,7 @@ TEST(TitoliSpazio, SceltaConfermaLavoroFatta) {
 
     d.rifSpazio = Rifinitura::fatta;
     EXPECT_EQ(fraseSpazio(d, byte), "Fatto: liberati 0 B.");
-    d.esitoPrima = 1000;
-    d.esitoDopo = 900;
-    EXPECT_EQ(fraseSpazio(d, byte), "Fatto: liberati 0 B.");
-    d.esitoDopo = 1500;
+    d.esitoLiberati = 500;
     EXPECT_EQ(fraseSpazio(d, byte), "Fatto: liberati 500 B.");
 }
 
@@ -143,9 +140,10 @@ TEST(Riassunto, CifreDelleSezioni) {
     DatiRiassunto d;
     d.discoLibero = 120'400'000'000;
     d.discoTotale = 500'000'000'000;
+    d.discoUsato = 354'600'000'000;   // df's used: the 25 GB kept for root are neither free nor used
     auto r = riassumiSezione(Sezione::spazio, d, byte);
     EXPECT_EQ(r.valore, "120");
-    EXPECT_NEAR(r.quota, 0.7592, 1e-4);
+    EXPECT_NEAR(r.quota, 0.7092, 1e-4);
     d.inCorso = true;
     r = riassumiSezione(Sezione::spazio, d, byte);
     EXPECT_EQ(r.nota, "controllo…");

@@ -40,16 +40,16 @@ TEST_F(PuliziaRapida, SezioneDelRegistro) {
     const VocePulizia log{"log", "Log delle app più vecchi di 7 giorni (3 file)", "", {}, 4'200'000};
     const VocePulizia brew{"dev-homebrew", "Cache di Homebrew", "", {}, 1'234'567'890};
     scriviRegistroPuliziaRapida({{brew, 1}, {log, 0}}, {"Cache di Homebrew: Homebrew non si è cancellato"},
-                                12'345'678'901, 13'580'246'791);
+                                12'345'678'901, 13'580'246'791, 1'234'567'890);
     EXPECT_EQ(registro(),
               prova::leggiFile(fs::path(VELTO_CARTELLA_DATI_PROVE) / "Registro" / "pulizia-rapida.md"));
 }
 
 TEST_F(PuliziaRapida, RegistroNuovoHaLIntestazione) {
-    scriviRegistroPuliziaRapida({}, {}, 0, 0);
+    scriviRegistroPuliziaRapida({}, {}, 0, 0, 0);
     EXPECT_TRUE(registro().starts_with("# Registro delle pulizie di Velto\n\nOgni riga è un'azione fatta dopo la "
                                        "tua doppia conferma.\n\n## "));
-    EXPECT_NE(registro().find(" · pulizia rapida dal pannello (grado 1)\n\nSpazio libero: "), std::string::npos);
+    EXPECT_NE(registro().find(" · pulizia rapida dal pannello (grado 1)\n\nLiberati Zero KB. Spazio libero: "), std::string::npos);
 }
 
 TEST_F(PuliziaRapida, CancellaSoloCioCheESicuroNelFrattempo) {
@@ -75,7 +75,10 @@ TEST_F(PuliziaRapida, CancellaSoloCioCheESicuroNelFrattempo) {
     EXPECT_TRUE(fs::exists(casa() / "Documents/tesi.pdf"));
     EXPECT_TRUE(fs::exists(casa() / "Library/Logs/Claude/x.log"));
     EXPECT_GT(esito.prima, 0);   // the home's volume is read
-    EXPECT_EQ(esito.liberati, std::max<std::int64_t>(esito.dopo - esito.prima, 0));
+    // The blocks of what went (the Homebrew file and the old log), not the
+    // change of the free space, which other programs move meanwhile.
+    EXPECT_GE(esito.liberati, 2'000'000);
+    EXPECT_LT(esito.liberati, 2'100'000);
     const std::string r = registro();
     EXPECT_NE(r.find("- Cache · 5 byte · eliminato (1 elementi)\n- Log · 5 byte · eliminato (1 elementi)\n"),
               std::string::npos)

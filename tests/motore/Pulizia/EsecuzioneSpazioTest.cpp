@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,7 +78,7 @@ protected:
             for (const auto& n : nomi) if (n == "Xcode") return n;
             return std::nullopt;
         };
-        contesto.spazioLibero = [this] { return letture_++ == 0 ? 10'000'000'000 : 12'500'000'000; };
+        contesto.spazioLibero = [this] { return letture_++ == 0 ? 10'000'000'000 : liberoDopo_; };
         EsitoSpazio esito;
         std::thread([&] {
             esito = eseguiPulizia(passi, "analisi profonda dello spazio", [this](const Evento& e) {
@@ -97,6 +98,7 @@ protected:
     std::shared_ptr<prova::FiloPrincipaleDiProva> principale_ = std::make_shared<prova::FiloPrincipaleDiProva>();
     std::shared_ptr<prova::ServizioFinto> servizio_ = std::make_shared<prova::ServizioFinto>();
     int letture_ = 0;
+    std::int64_t liberoDopo_ = 12'500'000'000;
     std::mutex blocco_;
     std::vector<Evento> eventi_;
     std::vector<std::chrono::steady_clock::time_point> quando_;
@@ -170,7 +172,9 @@ TEST_F(Esecuzione, UnaCorsaIntera) {
                              }));
     const std::string r = registro();
     EXPECT_TRUE(r.starts_with(intestazioneRegistro));
-    EXPECT_NE(r.find(" · analisi profonda dello spazio\n\nSpazio libero: 10 GB prima, 12,5 GB dopo (+2,5 GB). "
+    EXPECT_GE(esito.rimossi, 3'000'002'000);   // the Trash, the helper's figure and the blocks of the user's files
+    EXPECT_NE(r.find(" · analisi profonda dello spazio\n\nLiberati " + testoByte(esito.rimossi) +
+                     ". Spazio libero: 10 GB prima, 12,5 GB dopo (variazione del disco: +2,5 GB). "
                      "Nel Cestino: 3 GB, tornano liberi quando lo svuoti.\n\n- Voce app · 1 MB · eliminato (1 elemento)\n"),
               std::string::npos)
         << r;
@@ -234,7 +238,50 @@ TEST_F(Esecuzione, NienteDaFareScriveComunqueIlRegistro) {
     EXPECT_TRUE(eventi_.empty());
     EXPECT_EQ(esito.prima, 10'000'000'000);
     EXPECT_EQ(esito.dopo, 12'500'000'000);
-    EXPECT_NE(registro().find("Spazio libero: 10 GB prima, 12,5 GB dopo (+2,5 GB).\n"), std::string::npos);
+    EXPECT_NE(registro().find("Liberati Zero KB. Spazio libero: 10 GB prima, 12,5 GB dopo (variazione del disco: +2,5 GB).\n"),
+              std::string::npos);
+}
+
+// The blocks of every entry as `du` counts them, the tree's top included.
+std::int64_t blocchi(const fs::path& cima) {
+    const auto di = [](const fs::path& p) {
+        struct stat st{};
+        return ::lstat(p.c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_blocks) * 512 : 0;
+    };
+    std::int64_t n = di(cima);
+    if (fs::is_directory(fs::symlink_status(cima)))
+        for (const auto& v : fs::recursive_directory_iterator(cima)) n += di(v.path());
+    return n;
+}
+
+// "Liberati" is what the run took away, even while other programs fill the
+// disk faster: the deleted blocks (a file that keeps another name frees
+// nothing), plus what went to the Trash.
+TEST_F(Esecuzione, LiberatiÈCiòCheSeNèAndatoNonLaVariazioneDelDisco) {
+    prova::fileAllocato(c("a/x.bin"), 1'000'000);
+    prova::fileAllocato(c("a/y/z.bin"), 2'000'000);
+    prova::fileAllocato(c("b/w.bin"), 500'000);
+    const fs::path tenuto = luoghi_.casa() / "Documents/tenuto.bin";
+    prova::fileAllocato(tenuto, 1'000'000);
+    fs::create_hard_link(tenuto, c("b/tenuto.bin"));
+    const std::string scaricato = (luoghi_.casa() / "Downloads/Installa.dmg").string();
+    prova::scriviFile(scaricato, "x");
+    const std::int64_t attesi = blocchi(c("a")) + blocchi(c("b/w.bin")) + 3'000'000;
+    liberoDopo_ = 9'900'000'000;   // 100 MB written meanwhile by others
+
+    const EsitoSpazio esito = esegui({passo("a", Azione::elimina(), {c("a")}), passo("b", Azione::svuota(), {c("b")}),
+                                      passo("giu", Azione::cestino(), {scaricato}, 3'000'000)});
+    EXPECT_FALSE(fs::exists(c("a")));
+    EXPECT_TRUE(fs::is_empty(c("b")));
+    EXPECT_TRUE(fs::exists(tenuto));
+    EXPECT_GT(attesi, 6'500'000);
+    EXPECT_EQ(esito.rimossi, attesi);
+    EXPECT_EQ(byteLiberati(esito), attesi);
+    EXPECT_NE(registro().find("\n\nLiberati " + testoByte(attesi) +
+                              ". Spazio libero: 10 GB prima, 9,9 GB dopo (variazione del disco: −100 MB). "
+                              "Nel Cestino: 3 MB, tornano liberi quando lo svuoti.\n"),
+              std::string::npos)
+        << registro();
 }
 
 TEST_F(Esecuzione, PassoEseguitoDuraAlmenoIlMinimo) {

@@ -51,6 +51,7 @@ EsitoSpazio esitoDiProva() {
     e.prima = 12'345'678'901;
     e.dopo = 15'678'901'234;
     e.nelCestino = 2'500'000'000;
+    e.rimossi = 4'040'000'000;
     e.fatte = {"Cache di Safari · 1,2 GB", "Log di sistema · 340 MB (pesato con la password)"};
     e.saltate = {"Xcode è aperta"};
     return e;
@@ -69,9 +70,12 @@ TEST_F(Registro, PrimaPuliziaCreaCartellaEIntestazione) {
 TEST_F(Registro, AntivirusPrimaSenzaIntestazione) {
     scriviNelRegistroAntivirus("scansione veloce finita: nessuna minaccia");
     avanza(std::chrono::hours(24 * 20));
-    EsitoSpazio calato;   // free space went down: the gain is the formatted zero
+    // Other programs wrote more than the run removed: "Liberati" is still what
+    // went, and the free space's fall is named as the disk's.
+    EsitoSpazio calato;
     calato.prima = 5'000'000'000;
     calato.dopo = 4'900'000'000;
+    calato.rimossi = 74'500'000;
     scriviRegistroPulizia(calato, "Spazzatura AI");
     scriviRegistroPulizia(EsitoSpazio{}, "analisi profonda dello spazio");
     scriviNelRegistro("Svuota la cache DNS", {"Fatto."});

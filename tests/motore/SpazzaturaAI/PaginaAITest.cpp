@@ -114,8 +114,10 @@ TEST(PaginaAI, GruppiDellaConferma) {
     EXPECT_FALSE(qualcosaDaTogliere(ProvaPulizia{{passi.back()}}));
     EXPECT_FALSE(qualcosaDaTogliere(std::nullopt));
 
-    EXPECT_EQ(byteLiberati(EsitoSpazio{100, 350, 0, {}, {}}), 250);
-    EXPECT_EQ(byteLiberati(EsitoSpazio{350, 100, 0, {}, {}}), 0) << "a disk that filled meanwhile frees nothing";
+    // What went, whatever the free space did meanwhile.
+    EXPECT_EQ(byteLiberati(std::optional(EsitoSpazio{100, 350, 0, {}, {}, 74'500'000})), 74'500'000);
+    EXPECT_EQ(byteLiberati(std::optional(EsitoSpazio{350, 100, 0, {}, {}, 74'500'000})), 74'500'000);
+    EXPECT_EQ(byteLiberati(std::optional(EsitoSpazio{100, 350, 0, {}, {}, 0})), 0);
     EXPECT_EQ(byteLiberati(std::nullopt), 0);
 }
 
