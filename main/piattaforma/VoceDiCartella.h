@@ -14,6 +14,8 @@ struct StatoVoce {
     std::uint64_t dispositivo = 0;
     std::uint64_t inode = 0;
     std::optional<std::uint64_t> montaggio;   // the mount's number, when the kernel tells it
+    std::int64_t byteAllocati = 0;            // the blocks it holds on the disk
+    std::uint32_t proprietario = 0;           // its owner's user number
 };
 
 // The entry `nome` of the open folder (with an empty name, the folder itself);

@@ -12,19 +12,13 @@
 
 #include "motore/Pulizia/LimitiPulizia.h"
 #include "piattaforma/CartellaSenzaCollegamenti.h"
+#include "piattaforma/Utenti.h"
 #include "piattaforma/VoceDiCartella.h"
 
 namespace velto {
 namespace {
 
 using Stato = StatoVoce;
-
-bool esamina(int cartella, const char* nome, Stato& s) {
-    const auto letto = esaminaVoce(cartella, nome);
-    if (!letto) return false;
-    s = *letto;
-    return true;
-}
 
 // A folder on the device and mount of the tree's top; a bind mount of the same
 // device is told apart by its mount number.
@@ -41,6 +35,7 @@ DIR* apriCartella(int genitore, const char* nome, const Stato& atteso) {
     struct stat st{};
     if (::fstat(fd, &st) != 0 || st.st_dev != atteso.dispositivo || st.st_ino != atteso.inode) {
         ::close(fd);
+        errno = ENOENT;   // the folder examined is no longer there
         return nullptr;
     }
     DIR* d = ::fdopendir(fd);
@@ -50,57 +45,120 @@ DIR* apriCartella(int genitore, const char* nome, const Stato& atteso) {
 
 bool puntoOPuntoPunto(const char* n) { return n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)); }
 
-bool togli(int cartella, const char* nome, int modo) {
-    return ::unlinkat(cartella, nome, modo) == 0 || errno == ENOENT;   // gone meanwhile is gone
-}
-
 struct Livello {
     DIR* cartella;
     std::string nome;
+    bool restaQualcosa = false;   // an entry below stayed, so this folder cannot go
 };
+
+// The walk's tally: what went, and where and why something stayed. `sopra` is
+// the path of the folder that holds the tree's top (empty: paths are relative).
+class Conto {
+public:
+    Conto(EsitoRimozione& esito, std::string sopra) : esito_(esito), sopra_(std::move(sopra)) {}
+
+    void tolto(const Stato& s) {
+        ++esito_.fileTolti;
+        esito_.byteTolti += s.byteAllocati;
+    }
+
+    // The entry `nome` of the open folder `cartella`, below the levels of `pila`,
+    // stayed with `errore`.
+    void resta(const std::vector<Livello>& pila, int cartella, const std::string& nome, int errore) {
+        RimastoDopoRimozione r;
+        r.percorso = percorso(pila, nome);
+        r.errore = errore;
+        if (errore == EACCES || errore == EPERM) chiDiAltri(cartella, nome, r);
+        esito_.resta(std::move(r));
+    }
+
+private:
+    std::string percorso(const std::vector<Livello>& pila, const std::string& nome) const {
+        std::string p = sopra_;
+        auto aggiungi = [&p](const std::string& parte) {
+            if (!p.empty() && p.back() != '/') p += '/';
+            p += parte;
+        };
+        for (const Livello& l : pila) aggiungi(l.nome);
+        aggiungi(nome);
+        return p;
+    }
+
+    // A refusal comes from an owner other than this user: the entry's, or the folder's that holds it.
+    static void chiDiAltri(int cartella, const std::string& nome, RimastoDopoRimozione& r) {
+        const std::uint32_t io = utenteCorrente();
+        if (const auto s = esaminaVoce(cartella, nome); s && s->proprietario != io) {
+            r.altroProprietario = s->proprietario;
+        } else if (const auto c = esaminaVoce(cartella, ""); c && c->proprietario != io) {
+            r.altroProprietario = c->proprietario;
+            r.dellaCartella = true;
+        }
+    }
+
+    EsitoRimozione& esito_;
+    std::string sopra_;
+};
+
+// Unlinks one entry; gone meanwhile is gone. The errno of a failure, else 0.
+int togli(int cartella, const char* nome, int modo) {
+    if (::unlinkat(cartella, nome, modo) == 0 || errno == ENOENT) return 0;
+    return errno;
+}
 
 // Empties the open folder `radice` and every folder below it on the same
 // mount, each folder removed once its entries are gone. One open folder per
 // level, so memory does not grow with the number of files.
-bool svuotaERimuovi(int genitore, const std::string& nome, DIR* radice, const Stato& cima) {
-    bool riuscito = true;
+void svuotaERimuovi(int genitore, const std::string& nome, DIR* radice, const Stato& cima, Conto& conto) {
     std::vector<Livello> pila;
     pila.push_back({radice, nome});
+    auto segna = [&pila] {
+        for (Livello& l : pila) l.restaQualcosa = true;
+    };
     while (!pila.empty()) {
         DIR* d = pila.back().cartella;
         errno = 0;
         const dirent* voce = ::readdir(d);
         if (!voce) {
-            if (errno != 0) riuscito = false;
-            std::string finito = std::move(pila.back().nome);
+            const int letta = errno;
+            Livello finito = std::move(pila.back());
             ::closedir(d);
             pila.pop_back();
             const int sopra = pila.empty() ? genitore : ::dirfd(pila.back().cartella);
-            if (!togli(sopra, finito.c_str(), AT_REMOVEDIR)) riuscito = false;
+            const int errore = togli(sopra, finito.nome.c_str(), AT_REMOVEDIR);
+            // A folder kept only by what stayed inside it is told through that.
+            if (errore != 0 && !(errore == ENOTEMPTY && finito.restaQualcosa && letta == 0)) {
+                conto.resta(pila, sopra, finito.nome, letta != 0 ? letta : errore);
+            }
+            if (errore != 0) segna();
             continue;
         }
         if (puntoOPuntoPunto(voce->d_name)) continue;
-        Stato s;
-        if (!esamina(::dirfd(d), voce->d_name, s)) {
-            if (errno != ENOENT) riuscito = false;
+        const int qui = ::dirfd(d);
+        const std::optional<Stato> s = esaminaVoce(qui, voce->d_name);
+        if (!s) {
+            if (errno != ENOENT) conto.resta(pila, qui, voce->d_name, errno), segna();
             continue;
         }
-        if (!s.cartella) {
-            if (!togli(::dirfd(d), voce->d_name, 0)) riuscito = false;
+        if (!s->cartella) {
+            if (const int errore = togli(qui, voce->d_name, 0); errore != 0) conto.resta(pila, qui, voce->d_name, errore), segna();
+            else conto.tolto(*s);
             continue;
         }
-        if (!stessoMontaggio(s, cima) || pila.size() >= LimitiPulizia::profonditaMassimaAlbero) {
-            riuscito = false;   // left as it is: another file system, or too deep
+        if (!stessoMontaggio(*s, cima) || pila.size() >= LimitiPulizia::profonditaMassimaAlbero) {
+            // Left as it is: another file system, or too deep.
+            conto.resta(pila, qui, voce->d_name,
+                        stessoMontaggio(*s, cima) ? RimastoDopoRimozione::troppoProfondo : EXDEV);
+            segna();
             continue;
         }
-        DIR* sotto = apriCartella(::dirfd(d), voce->d_name, s);
+        DIR* sotto = apriCartella(qui, voce->d_name, *s);
         if (!sotto) {
-            riuscito = false;
+            conto.resta(pila, qui, voce->d_name, errno);
+            segna();
             continue;
         }
         pila.push_back({sotto, voce->d_name});
     }
-    return riuscito;
 }
 
 std::pair<std::string, std::string> genitoreENome(std::string percorso) {
@@ -115,29 +173,66 @@ bool nomeValido(const std::string& nome) { return !nome.empty() && nome != "." &
 // Removes the entry `nome` of the open folder `genitore`. A folder mounted
 // there (another file system, or a bind mount) is not entered: removing its
 // contents could never remove the mount point itself.
-bool rimuoviVoce(int genitore, const std::string& nome) {
-    Stato s;
-    if (!esamina(genitore, nome.c_str(), s)) return false;
-    if (!s.cartella) return ::unlinkat(genitore, nome.c_str(), 0) == 0;
-    Stato sopra;
-    if (!esamina(genitore, "", sopra) || !stessoMontaggio(s, sopra)) return false;
-    DIR* d = apriCartella(genitore, nome.c_str(), s);
-    return d && svuotaERimuovi(genitore, nome, d, s);
+void rimuoviVoce(int genitore, const std::string& nome, Conto& conto) {
+    const auto s = esaminaVoce(genitore, nome);
+    if (!s) return conto.resta({}, genitore, nome, errno);
+    if (!s->cartella) {
+        if (const int errore = togli(genitore, nome.c_str(), 0); errore != 0) conto.resta({}, genitore, nome, errore);
+        else conto.tolto(*s);
+        return;
+    }
+    const auto sopra = esaminaVoce(genitore, "");
+    if (!sopra) return conto.resta({}, genitore, nome, errno);
+    if (!stessoMontaggio(*s, *sopra)) return conto.resta({}, genitore, nome, EXDEV);
+    DIR* d = apriCartella(genitore, nome.c_str(), *s);
+    if (!d) return conto.resta({}, genitore, nome, errno);
+    svuotaERimuovi(genitore, nome, d, *s, conto);
+}
+
+EsitoRimozione rimuoviVoceContando(int genitore, const std::string& sopra, const std::string& nome) {
+    EsitoRimozione esito;
+    Conto conto(esito, sopra);
+    rimuoviVoce(genitore, nome, conto);
+    return esito;
 }
 
 }  // namespace
 
-bool rimuoviAlbero(const std::string& percorso) {
-    const auto [cartella, nome] = genitoreENome(percorso);
-    if (!nomeValido(nome)) return false;
-    const int genitore = apriCartellaSenzaCollegamenti(cartella);
-    if (genitore < 0) return false;
-    const bool riuscito = rimuoviVoce(genitore, nome);
-    ::close(genitore);
-    return riuscito;
+void EsitoRimozione::resta(RimastoDopoRimozione r) {
+    ++rimasti;
+    if (primiRimasti.size() < rimastiRicordati) primiRimasti.push_back(std::move(r));
 }
 
-bool rimuoviVoceIn(int cartella, const std::string& nome) { return nomeValido(nome) && rimuoviVoce(cartella, nome); }
+void EsitoRimozione::somma(const EsitoRimozione& altro) {
+    fileTolti += altro.fileTolti;
+    byteTolti += altro.byteTolti;
+    rimasti += altro.rimasti;
+    for (const auto& r : altro.primiRimasti)
+        if (primiRimasti.size() < rimastiRicordati) primiRimasti.push_back(r);
+}
+
+EsitoRimozione rimuoviAlberoContando(const std::string& percorso) {
+    const auto [cartella, nome] = genitoreENome(percorso);
+    EsitoRimozione esito;
+    if (!nomeValido(nome)) {
+        esito.resta({percorso, EINVAL, std::nullopt, false});
+        return esito;
+    }
+    const int genitore = apriCartellaSenzaCollegamenti(cartella);
+    if (genitore < 0) {
+        esito.resta({percorso, errno, std::nullopt, false});
+        return esito;
+    }
+    esito = rimuoviVoceContando(genitore, cartella, nome);
+    ::close(genitore);
+    return esito;
+}
+
+bool rimuoviAlbero(const std::string& percorso) { return rimuoviAlberoContando(percorso).intero(); }
+
+bool rimuoviVoceIn(int cartella, const std::string& nome) {
+    return nomeValido(nome) && rimuoviVoceContando(cartella, {}, nome).intero();
+}
 
 ConteggioSvuotati svuotaCartella(const std::string& cartella) {
     ConteggioSvuotati conta;
@@ -156,7 +251,13 @@ ConteggioSvuotati svuotaCartella(const std::string& cartella) {
         }
         ::closedir(d);
     }
-    for (const auto& n : nomi) (rimuoviVoce(fd, n) ? conta.svuotati : conta.falliti) += 1;
+    std::string dentro = cartella;
+    while (dentro.size() > 1 && dentro.back() == '/') dentro.pop_back();
+    for (const auto& n : nomi) {
+        const EsitoRimozione e = rimuoviVoceContando(fd, dentro, n);
+        (e.intero() ? conta.svuotati : conta.falliti) += 1;
+        if (!e.intero()) conta.nonInteri.somma(e);
+    }
     ::close(fd);
     return conta;
 }

@@ -12,12 +12,15 @@ namespace velto {
 std::optional<StatoVoce> esaminaVoce(int cartella, const std::string& nome) {
     struct statx sx {};
     const int flag = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (nome.empty() ? AT_EMPTY_PATH : 0);
-    if (::statx(cartella, nome.c_str(), flag, STATX_TYPE | STATX_INO | STATX_MNT_ID, &sx) != 0) return std::nullopt;
+    if (::statx(cartella, nome.c_str(), flag, STATX_TYPE | STATX_INO | STATX_MNT_ID | STATX_BLOCKS | STATX_UID, &sx) != 0)
+        return std::nullopt;
     StatoVoce s;
     s.cartella = S_ISDIR(sx.stx_mode);
     s.dispositivo = makedev(sx.stx_dev_major, sx.stx_dev_minor);
     s.inode = sx.stx_ino;
     if (sx.stx_mask & STATX_MNT_ID) s.montaggio = sx.stx_mnt_id;
+    if (sx.stx_mask & STATX_BLOCKS) s.byteAllocati = static_cast<std::int64_t>(sx.stx_blocks) * 512;
+    s.proprietario = sx.stx_uid;
     return s;
 }
 
