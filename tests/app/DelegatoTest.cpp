@@ -20,6 +20,7 @@
 #include "interfaccia/App/PillolaAvvisi.h"
 #include "interfaccia/FinestraGrande/FinestraGrande.h"
 #include "interfaccia/FinestraGrande/PaginaRichiesta.h"
+#include "interfaccia/Puntini/Tasti.h"
 #include "motore/Controlli/MotoreControlli.h"
 #include "motore/Impostazioni/TestiImpostazioni.h"
 #include "motore/Pulizia/TestiPulizia.h"
