@@ -21,6 +21,7 @@
 #include "interfaccia/FinestraGrande/FinestraGrande.h"
 #include "interfaccia/FinestraGrande/PaginaRichiesta.h"
 #include "interfaccia/Puntini/Tasti.h"
+#include "motore/Avvisi/TipoAvviso.h"
 #include "motore/Controlli/MotoreControlli.h"
 #include "motore/Impostazioni/TestiImpostazioni.h"
 #include "motore/Pulizia/TestiPulizia.h"
@@ -201,6 +202,8 @@ TEST(AvvisiDiAvvio, LaPartenzaDiceUnaVoltaImpostazioniEPuliziaInterrotta) {
     const fs::path preferenze = luoghi.luoghi().preferenze();
     prova::scriviFile(preferenze, "non è un plist");
     Impostazioni::legaCondivise(preferenze);   // the first read of this start
+    // No alert of the machine's own state may take the pill meanwhile.
+    for (TipoAvviso t : tuttiGliAvvisi) impostaAvvisoAcceso(Impostazioni::condivise(), t, false);
     prova::scriviFile(luoghi.luoghi().supportoApp() / "pulizia-in-corso-1.md",
                       "\n## 1/1/26, 10:00 · analisi leggera dello spazio (interrotta a metà)\n\n"
                       "- in programma: Cache in ~/.cache/pip\n- in programma: Log\n- cominciata: Cache in ~/.cache/pip\n");

@@ -125,8 +125,8 @@ void svuotaERimuovi(int genitore, const std::string& nome, DIR* radice, const St
             pila.pop_back();
             const int sopra = pila.empty() ? genitore : ::dirfd(pila.back().cartella);
             const int errore = togli(sopra, finito.nome.c_str(), AT_REMOVEDIR);
-            // A folder kept only by what stayed inside it is told through that.
-            if (errore != 0 && !(errore == ENOTEMPTY && finito.restaQualcosa && letta == 0)) {
+            // A folder kept by what stayed inside it is told through that.
+            if (errore != 0 && !(finito.restaQualcosa && letta == 0)) {
                 conto.resta(pila, sopra, finito.nome, letta != 0 ? letta : errore);
             }
             if (errore != 0) segna();
