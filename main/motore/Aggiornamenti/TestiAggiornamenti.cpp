@@ -19,7 +19,7 @@ std::string elenchiLetti(const FontiLette& f) {
 }
 
 std::string rete(const ContoCanali& c) {
-    if (c.chiesti == 0) return "Non ho chiesto niente in rete: nessuna app ha un suo canale.";
+    if (c.chiesti == 0) return "Non ho chiesto niente in rete: nessuna app ha un canale https da chiedere.";
     if (c.raggiunti == 0)
         return c.chiesti == 1 ? "Il sito dell'unica app con un suo canale non ha risposto: forse manca la rete."
                               : "Nessuno dei " + std::to_string(c.chiesti) +
