@@ -73,7 +73,9 @@ TEST(ElementiLogin, TogliereDueDoveIlSecondoNonSiToglieERimettere) {
     const std::string dopoRimessi = prova::leggiFile(l.luoghi().registroPulizie());
     EXPECT_NE(dopoRimessi.find(" · App rimesse all'accesso\n\n- Si apre di nuovo da sola: A\n"), std::string::npos)
         << dopoRimessi;
-    EXPECT_NE(dopoRimessi.find(" · App rimesse all'accesso\n\n- SALTATA: B\\n2: "), std::string::npos) << dopoRimessi;
+    EXPECT_NE(dopoRimessi.find(" · App rimesse all'accesso\n\n- SALTATA: ../b.desktop: nome di voce non valido\n"),
+              std::string::npos)
+        << dopoRimessi;
 }
 
 }  // namespace
