@@ -26,7 +26,7 @@ std::vector<std::string> righeAggiornamenti(const std::vector<Aggiornamenti::Agg
 void misuraAggiornamenti(const std::string& file) {
     std::thread([file] {
         const auto inizio = std::chrono::steady_clock::now();
-        const auto elenco = Aggiornamenti::controllaAggiornamenti();
+        const auto elenco = Aggiornamenti::controllaAggiornamenti().elenco;
         const double secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
         scriviEsitoEdEsci(righeAggiornamenti(elenco, secondi), file);
     }).detach();

@@ -7,6 +7,7 @@
 #include "app/AgganciProve.h"
 #include "app/Apertura.h"
 #include "app/AttesaVecchia.h"
+#include "app/AvvisiDiAvvio.h"
 #include "app/IstanzaUnica.h"
 #include "app/MenuPrincipale.h"
 #include "app/Riavvio.h"
@@ -27,6 +28,7 @@
 #include "interfaccia/ServiziVista/PagineServizi.h"
 #include "interfaccia/SpazzaturaAI/VistaSpazzaturaAI.h"
 #include "interfaccia/FinestraGrande/PaginaRichiesta.h"
+#include "interfaccia/Spazio/MostraFile.h"
 #include "motore/Antivirus/Quarantena.h"
 #include "motore/AlleggerisciClaude/Impacchetta.h"
 #include "motore/Analisi/UtilitaSorgenti.h"
@@ -37,6 +39,7 @@
 #include "piattaforma/ChiudiFinestre.h"
 #include "piattaforma/Finestre.h"
 #include "piattaforma/Impostazioni.h"
+#include "piattaforma/Luoghi.h"
 
 namespace velto {
 
@@ -130,7 +133,7 @@ std::optional<int> Delegato::prosegui() {
     // before anything lists the quarantine; a cleaning cut short gets its
     // section in the log from its diary.
     riprendiQuarantena();
-    riprendiDiariPulizia();
+    const auto interrotte = riprendiDiariPulizia();
     voce_->mostra();
     creaMenu();
     // Registers start at login when due and watches the arrival folders when switched on.
@@ -149,11 +152,23 @@ std::optional<int> Delegato::prosegui() {
         if (!grande_->finestra()) Benvenuto::condiviso().richiesto = true;
         grande_->apri();
     }
+    mostraAvvisiDiAvvio(interrotte);
     if (const auto* prove = agganciProve(); prove && prove->dopoAvvio) {
         QPointer<Delegato> io(this);
         prove->dopoAvvio([io] { if (io) io->apriPannello(); }, [io] { if (io) io->chiudiPannello(); }, *grande_);
     }
     return std::nullopt;
+}
+
+void Delegato::mostraAvvisiDiAvvio(const std::vector<PuliziaInterrotta>& interrotte) {
+    QPointer<Delegato> io(this);
+    avvisiDiAvvio_ = std::make_unique<AvvisiDiAvvio>(
+        AvvisiDiAvvio::diQuestoAvvio(Impostazioni::condivise(), interrotte), [io](AvvisiDiAvvio::Azione azione) {
+            if (!io) return;
+            if (azione == AvvisiDiAvvio::Azione::apriImpostazioni) io->apriImpostazioni();
+            else apriDocumento(QString::fromStdString(luoghi().registroPulizie().string()));
+        });
+    avvisiDiAvvio_->mostra(attesaAvvisiDiAvvioMs);
 }
 
 void Delegato::avviaAvvisi() {

@@ -9,16 +9,19 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/PannelloBarra.h"
 #include "app/VoceBarra.h"
 #include "motore/Avvisi/TipoAvviso.h"
+#include "motore/Pulizia/Registro.h"
 
 class QMenuBar;
 
 namespace velto {
 
 class AttesaVecchia;
+class AvvisiDiAvvio;
 class FinestraGrande;
 class IstanzaUnica;
 class Riavvio;
@@ -70,6 +73,10 @@ private:
     void creaMenu();
     // The alerts' centre, with the pill's dot on this status item.
     void avviaAvvisi();
+    // What this start tells once: a settings file set aside, a cleaning cut short.
+    void mostraAvvisiDiAvvio(const std::vector<PuliziaInterrotta>& interrotte);
+    // The window comes up first, so the notice attaches to it.
+    static constexpr int attesaAvvisiDiAvvioMs = 1200;
 
     std::unique_ptr<FinestraGrande> grande_;
     std::unique_ptr<VoceBarra> voce_;
@@ -78,6 +85,7 @@ private:
     std::unique_ptr<IstanzaUnica> istanza_;
     std::unique_ptr<Riavvio> riavvio_;
     std::unique_ptr<QMenuBar> menu_;
+    std::unique_ptr<AvvisiDiAvvio> avvisiDiAvvio_;
     std::optional<std::uint64_t> evento_;
     int osservatoreAspetto_ = 0;
     bool seguePalette_ = false;

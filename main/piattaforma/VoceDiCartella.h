@@ -15,6 +15,7 @@ struct StatoVoce {
     std::uint64_t inode = 0;
     std::optional<std::uint64_t> montaggio;   // the mount's number, when the kernel tells it
     std::int64_t liberabile = 0;   // the blocks that removing this name frees: 0 while other names keep the file
+    std::uint32_t proprietario = 0;           // its owner's user number
 };
 
 // The entry `nome` of the open folder (with an empty name, the folder itself);

@@ -10,20 +10,28 @@
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <memory>
 
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/App/Aperti.h"
 #include "interfaccia/App/Cornice.h"
 #include "interfaccia/App/Monitor.h"
+#include "interfaccia/App/PillolaAvvisi.h"
 #include "interfaccia/FinestraGrande/FinestraGrande.h"
 #include "interfaccia/FinestraGrande/PaginaRichiesta.h"
+#include "interfaccia/Puntini/Tasti.h"
+#include "motore/Avvisi/TipoAvviso.h"
 #include "motore/Controlli/MotoreControlli.h"
+#include "motore/Impostazioni/TestiImpostazioni.h"
+#include "motore/Pulizia/TestiPulizia.h"
 #include "piattaforma/Impostazioni.h"
 #include "supporto/Fixture.h"
 
 namespace velto {
 namespace {
+
+namespace fs = std::filesystem;
 
 class AmbienteDelegato : public ::testing::Environment {
 public:
@@ -182,6 +190,60 @@ TEST_F(ProvaDelegato, LaRichiestaDiUnaSecondaCopiaApreLaFinestra) {
     EXPECT_EQ(d_->grande().finestra(), nullptr);
     d_->richiestaFinestra();
     EXPECT_NE(d_->grande().finestra(), nullptr);
+}
+
+// A start that finds the settings file unreadable and the diary of a cleaning
+// cut short tells both on the pill, one after the other: where the file went
+// and which choices are back to their first value, then that the cleaning
+// stopped and where the log is. The following start has nothing to say.
+TEST(AvvisiDiAvvio, LaPartenzaDiceUnaVoltaImpostazioniEPuliziaInterrotta) {
+    app();
+    prova::LuoghiDiProva luoghi;
+    const fs::path preferenze = luoghi.luoghi().preferenze();
+    prova::scriviFile(preferenze, "non è un plist");
+    Impostazioni::legaCondivise(preferenze);   // the first read of this start
+    // No alert of the machine's own state may take the pill meanwhile.
+    for (TipoAvviso t : tuttiGliAvvisi) impostaAvvisoAcceso(Impostazioni::condivise(), t, false);
+    prova::scriviFile(luoghi.luoghi().supportoApp() / "pulizia-in-corso-1.md",
+                      "\n## 1/1/26, 10:00 · analisi leggera dello spazio (interrotta a metà)\n\n"
+                      "- in programma: Cache in ~/.cache/pip\n- in programma: Log\n- cominciata: Cache in ~/.cache/pip\n");
+    auto testoPillola = [](const char* nome) {
+        const auto* cornice = PillolaAvvisi::condivisa().finestra();
+        const auto* l = cornice ? cornice->pillola()->findChild<QLabel*>(QString::fromLatin1(nome)) : nullptr;
+        return l ? l->text().toStdString() : std::string();
+    };
+    std::vector<std::string> titoli, testi;
+    {
+        Delegato d;
+        d.avvia();
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 8000 && titoli.size() < 2) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            const std::string titolo = testoPillola("titolo");
+            if (titolo.empty() || (!titoli.empty() && titoli.back() == titolo)) continue;
+            titoli.push_back(titolo);
+            testi.push_back(testoPillola("testo"));
+            PillolaAvvisi::condivisa().finestra()->pillola()->tastoDopo()->click();   // "Più tardi": the next one comes
+        }
+        if (d.grande().finestra()) d.grande().finestra()->close();
+        gira(300);
+    }
+    ASSERT_EQ(titoli, (std::vector<std::string>{titoloImpostazioniMesseDaParte, titoloPuliziaInterrotta}));
+    EXPECT_NE(testi[0].find("~/.config/velto/com.zelk.velto.plist.illeggibile-"), std::string::npos) << testi[0];
+    EXPECT_NE(testi[0].find("le impronte si controllano con Team Cymru"), std::string::npos) << testi[0];
+    EXPECT_NE(testi[1].find("(analisi leggera dello spazio), mentre toglieva «Cache in ~/.cache/pip»"), std::string::npos)
+        << testi[1];
+    EXPECT_NE(testi[1].find("~/.local/share/velto/Registro.md"), std::string::npos) << testi[1];
+
+    // The following start: the file was set aside and the diary logged, so nothing is told again.
+    Impostazioni::legaCondivise(preferenze);
+    Delegato dopo;
+    dopo.avvia();
+    gira(2000);
+    EXPECT_EQ(PillolaAvvisi::condivisa().finestra(), nullptr);
+    if (dopo.grande().finestra()) dopo.grande().finestra()->close();
+    gira(300);
 }
 
 }  // namespace

@@ -53,22 +53,23 @@ void PannelloAggiornamenti::controlla() {
     orologio->start();
     QPointer<PannelloAggiornamenti> io(this);
     std::thread([io, orologio, controllo = controllo_] {
-        auto elenco = controllo();
+        auto esito = controllo();
         QMetaObject::invokeMethod(
             io.data(),
-            [io, orologio, elenco = std::move(elenco)]() mutable {
+            [io, orologio, esito = std::move(esito)]() mutable {
                 if (!io) return;
                 const qint64 resto = durataMinimaMs - orologio->elapsed();
-                if (resto <= 0) return io->finisci(std::move(elenco));
+                if (resto <= 0) return io->finisci(std::move(esito));
                 QTimer::singleShot(static_cast<int>(resto), io.data(),
-                                   [io, elenco = std::move(elenco)]() mutable { io->finisci(std::move(elenco)); });
+                                   [io, esito = std::move(esito)]() mutable { io->finisci(std::move(esito)); });
             },
             Qt::QueuedConnection);
     }).detach();
 }
 
-void PannelloAggiornamenti::finisci(std::vector<Aggiornamento> elenco) {
-    elenco_ = std::move(elenco);
+void PannelloAggiornamenti::finisci(Aggiornamenti::EsitoAggiornamenti esito) {
+    elenco_ = std::move(esito.elenco);
+    fonti_ = esito.fonti;
     quando_ = QDateTime::currentDateTime();
     controllando_ = false;
     emit cambiato();
@@ -76,9 +77,10 @@ void PannelloAggiornamenti::finisci(std::vector<Aggiornamento> elenco) {
 }
 
 void PannelloAggiornamenti::impostaRisultato(std::vector<Aggiornamento> elenco, std::optional<QDateTime> quando,
-                                             bool controllando) {
-    if (elenco == elenco_ && quando == quando_ && controllando == controllando_) return;
+                                             bool controllando, std::optional<FontiLette> fonti) {
+    if (elenco == elenco_ && quando == quando_ && controllando == controllando_ && fonti == fonti_) return;
     elenco_ = std::move(elenco);
+    fonti_ = std::move(fonti);
     quando_ = std::move(quando);
     controllando_ = controllando;
     emit cambiato();

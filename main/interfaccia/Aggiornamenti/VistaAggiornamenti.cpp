@@ -15,15 +15,13 @@
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/TestoTinto.h"
+#include "motore/Aggiornamenti/TestiAggiornamenti.h"
 
 namespace velto {
 namespace {
 
 using Aggiornamento = Aggiornamenti::Aggiornamento;
 
-const char* spiegazione =
-    "Velto guarda se c'è una versione nuova e ti porta dove si aggiorna. Non installa niente da sola. Ogni "
-    "controllo chiede a ogni marca la sua versione, come fanno già le app. Le tue app non ci sono: le aggiorni tu.";
 constexpr int altezzaMassimaElenco = 380;
 constexpr double latoIcona = 30;
 
@@ -118,7 +116,7 @@ void VistaAggiornamenti::ricostruisci() {
                                       : QStringLiteral("app hanno una versione nuova"),
                                26, contenuto_));
     }
-    c->addWidget(new TestoTinto(QString::fromUtf8(spiegazione), carattere("Medium", 13), tintaGrigio, true, contenuto_));
+    c->addWidget(new TestoTinto(QString::fromUtf8(Aggiornamenti::spiegazioneAggiornamenti), carattere("Medium", 13), tintaGrigio, true, contenuto_));
     if (p_.controllando()) {
         auto* lavoro = new QVBoxLayout;
         lavoro->setSpacing(10);
@@ -171,10 +169,18 @@ QWidget* VistaAggiornamenti::elenco() {
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(4);
     const auto nuove = p_.nuove(), aggiornate = p_.aggiornate(), proprie = p_.proprie();
+    const auto& fonti = p_.fonti();
     if (nuove.empty()) {
-        auto* t = new TestoTinto(QStringLiteral("Tutte le app che so controllare sono aggiornate."),
-                                 carattere("Medium", 13.5), tintaInchiostro, true, w);
+        const std::string messaggio = fonti ? Aggiornamenti::messaggioNienteDiNuovo(*fonti) : Aggiornamenti::tutteAggiornate;
+        auto* t = new TestoTinto(u8(messaggio), carattere("Medium", 13.5), tintaInchiostro, true, w);
         t->setContentsMargins(8, 0, 8, 0);
+        v->addWidget(t);
+    }
+    if (fonti) {
+        // What the answer rests on: the lists read, how old they are, and what the network gave.
+        auto* t = new TestoTinto(u8(Aggiornamenti::testoFontiLette(*fonti)), carattere("Medium", 12), tintaGrigio, true, w);
+        t->setObjectName(QStringLiteral("fontiLette"));
+        t->setContentsMargins(8, 0, 8, 4);
         v->addWidget(t);
     }
     for (const auto& a : nuove) v->addWidget(riga(a));

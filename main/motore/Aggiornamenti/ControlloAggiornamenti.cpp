@@ -23,11 +23,12 @@ namespace fs = std::filesystem;
 
 std::optional<VersioneTrovata> FontiAggiornamenti::chiediAppStore(const std::string&) { return std::nullopt; }
 
-std::optional<VersioneTrovata> FontiAggiornamenti::leggiCanale(const std::string& indirizzo, const std::string& corta,
-                                                               const std::string& build) {
+RispostaCanale FontiAggiornamenti::leggiCanale(const std::string& indirizzo, const std::string& corta,
+                                               const std::string& build) {
     const auto risposta = richiediHttps(indirizzo);
-    if (!risposta || risposta->stato > 399) return std::nullopt;
-    return CanaleSparkle::sceltaDalCanale(CanaleSparkle::leggi(risposta->corpo), versioneDelSistema(), corta, build);
+    if (!risposta) return {};
+    if (risposta->stato > 399) return {true, std::nullopt};
+    return {true, CanaleSparkle::sceltaDalCanale(CanaleSparkle::leggi(risposta->corpo), versioneDelSistema(), corta, build)};
 }
 
 FontiAggiornamenti& fontiDelProdotto() {
@@ -55,7 +56,8 @@ bool ricevutaDelloStore(const std::string& percorso) {
 
 }  // namespace
 
-Aggiornamento controllaApp(const std::string& percorso, const MappaImpostazioni& info, FontiAggiornamenti& fonti) {
+Aggiornamento controllaApp(const std::string& percorso, const MappaImpostazioni& info, FontiAggiornamenti& fonti,
+                           ContoCanali* canali) {
     const std::string corta = testoDelPlist(info, "CFBundleShortVersionString").value_or("");
     const std::string build = testoDelPlist(info, "CFBundleVersion").value_or("");
     Aggiornamento a{percorso, nomeDaPercorso(percorso), corta.empty() ? build : corta, std::nullopt,
@@ -70,7 +72,12 @@ Aggiornamento controllaApp(const std::string& percorso, const MappaImpostazioni&
     }
     const auto feed = testoDelPlist(info, "SUFeedURL");
     if (feed && feedHttps(*feed)) {
-        if (auto trovata = fonti.leggiCanale(*feed, corta, build)) {
+        RispostaCanale risposta = fonti.leggiCanale(*feed, corta, build);
+        if (canali) {
+            ++canali->chiesti;
+            if (risposta.raggiunto) ++canali->raggiunti;
+        }
+        if (auto& trovata = risposta.trovata) {
             a.nuova = std::move(trovata->first), a.novita = std::move(trovata->second);
             a.fonte = Aggiornamento::Fonte::sparkle;
         }
@@ -79,8 +86,9 @@ Aggiornamento controllaApp(const std::string& percorso, const MappaImpostazioni&
 }
 
 std::vector<Aggiornamento> controllaPacchetti(const std::vector<std::pair<std::string, MappaImpostazioni>>& app,
-                                              FontiAggiornamenti& fonti) {
+                                              FontiAggiornamenti& fonti, ContoCanali* canali) {
     std::vector<Aggiornamento> finiti;
+    ContoCanali contati;
     std::mutex lucchetto;
     std::size_t prossimo = 0;
     // Six workers take the next bundle in list order as each finishes one:
@@ -93,14 +101,21 @@ std::vector<Aggiornamento> controllaPacchetti(const std::vector<std::pair<std::s
                 if (prossimo == app.size()) return;
                 mio = prossimo++;
             }
-            Aggiornamento a = controllaApp(app[mio].first, app[mio].second, fonti);
+            ContoCanali suoi;
+            Aggiornamento a = controllaApp(app[mio].first, app[mio].second, fonti, &suoi);
             std::lock_guard l(lucchetto);
             finiti.push_back(std::move(a));
+            contati.chiesti += suoi.chiesti;
+            contati.raggiunti += suoi.raggiunti;
         }
     };
     std::vector<std::jthread> operai;
     for (std::size_t i = 0; i < std::min(appInVoloAlMassimo, app.size()); ++i) operai.emplace_back(lavora);
     operai.clear();
+    if (canali) {
+        canali->chiesti += contati.chiesti;
+        canali->raggiunti += contati.raggiunti;
+    }
     return finiti;
 }
 
@@ -128,17 +143,23 @@ void ordinaAggiornamenti(std::vector<Aggiornamento>& elenco) {
     for (auto& [chiave, a] : chiavi) elenco.push_back(std::move(a));
 }
 
-std::vector<Aggiornamento> controllaAggiornamenti(FontiAggiornamenti& fonti) {
+EsitoAggiornamenti controllaAggiornamenti(FontiAggiornamenti& fonti) {
     std::vector<std::pair<std::string, MappaImpostazioni>> pacchetti;
     for (const AppDaTogliere& app : leggiAppInstallate()) {
         if (app.tua) continue;   // the person's own apps are theirs to update
         if (auto info = leggiDizionarioPlist(app.percorso + "/Contents/Info.plist"))
             pacchetti.emplace_back(app.percorso, std::move(*info));
     }
-    std::vector<Aggiornamento> elenco = controllaPacchetti(pacchetti, fonti);
-    for (Aggiornamento& a : aggiornamentiDelDesktop(Disinstalla::leggiAppDelDesktop(), leggiVersioniNote())) elenco.push_back(std::move(a));
-    ordinaAggiornamenti(elenco);
-    return elenco;
+    EsitoAggiornamenti esito;
+    esito.elenco = controllaPacchetti(pacchetti, fonti, &esito.fonti.canali);
+    const VersioniNote note = leggiVersioniNote();
+    for (Aggiornamento& a : aggiornamentiDelDesktop(Disinstalla::leggiAppDelDesktop(), note)) esito.elenco.push_back(std::move(a));
+    ordinaAggiornamenti(esito.elenco);
+    esito.fonti.apt = note.apt;
+    esito.fonti.aptAggiornati = note.aptAggiornati;
+    esito.fonti.flatpak = note.flatpak;
+    esito.fonti.flatpakAggiornati = note.flatpakAggiornati;
+    return esito;
 }
 
 }  // namespace velto::Aggiornamenti

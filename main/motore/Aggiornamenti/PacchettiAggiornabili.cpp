@@ -1,13 +1,18 @@
 #include "motore/Aggiornamenti/PacchettiAggiornabili.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <sstream>
 
 #include "motore/Sistema/Comandi.h"
+#include "piattaforma/Luoghi.h"
 #include "piattaforma/StrumentiDiSistema.h"
 
 namespace velto::Aggiornamenti {
+namespace fs = std::filesystem;
 namespace {
 
 // apt and flatpak read local files; a tool still busy after this is stuck on a lock.
@@ -67,7 +72,45 @@ VersioniNote leggiVersioniNote() {
         note.flatpakInstallate = leggiColonneFlatpak(installate.uscita);
         note.flatpakNuove = leggiColonneFlatpak(nuove.uscita);
     }
+    if (note.apt) note.aptAggiornati = quandoElenchiApt();
+    if (note.flatpak) note.flatpakAggiornati = quandoElenchiFlatpak();
     return note;
+}
+
+namespace {
+
+// The later of `migliore` and the file's last change; a link is not followed.
+void piuRecente(const fs::path& file, std::optional<Orologio::Istante>& migliore) {
+    struct stat st{};
+    if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    const Orologio::Istante quando = std::chrono::system_clock::from_time_t(st.st_mtim.tv_sec) +
+                                     std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                                         std::chrono::nanoseconds(st.st_mtim.tv_nsec));
+    if (!migliore || quando > *migliore) migliore = quando;
+}
+
+}  // namespace
+
+std::optional<Orologio::Istante> quandoElenchiApt() {
+    std::optional<Orologio::Istante> quando;
+    piuRecente(luoghi().diSistema("/var/lib/apt/periodic/update-success-stamp"), quando);
+    std::error_code e;
+    for (const auto& voce : fs::directory_iterator(luoghi().diSistema("/var/lib/apt/lists"), e))
+        if (voce.path().filename() != "lock") piuRecente(voce.path(), quando);   // taken by every apt run
+    return quando;
+}
+
+std::optional<Orologio::Istante> quandoElenchiFlatpak() {
+    std::optional<Orologio::Istante> quando;
+    for (const fs::path& installazione : {luoghi().diSistema("/var/lib/flatpak"), luoghi().cartellaDati() / "flatpak"}) {
+        // appstream/<remote>/<arch>/.timestamp, touched each time the remote's data are fetched.
+        std::error_code e;
+        for (const auto& remoto : fs::directory_iterator(installazione / "appstream", e)) {
+            std::error_code e2;
+            for (const auto& arch : fs::directory_iterator(remoto.path(), e2)) piuRecente(arch.path() / ".timestamp", quando);
+        }
+    }
+    return quando;
 }
 
 namespace {

@@ -2,11 +2,13 @@
 // The apps of the package managers: apt and Flatpak already know, from their
 // local lists, which installed app has a newer version. Nothing is fetched.
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "motore/Aggiornamenti/Aggiornamento.h"
 #include "motore/Disinstalla/AppDaTogliere.h"
+#include "piattaforma/Orologio.h"
 
 namespace velto::Aggiornamenti {
 
@@ -16,6 +18,8 @@ struct VersioniNote {
     bool flatpak = false;                               // flatpak answered
     std::map<std::string, std::string> flatpakInstallate;   // app id → installed version
     std::map<std::string, std::string> flatpakNuove;        // app id → the version of the update
+    std::optional<Orologio::Istante> aptAggiornati;         // when apt's lists were last refreshed
+    std::optional<Orologio::Istante> flatpakAggiornati;     // when Flatpak's data were last refreshed
 };
 
 // "name/suite version arch [upgradable from: old]" lines of `apt list
@@ -26,6 +30,13 @@ std::map<std::string, std::string> leggiColonneFlatpak(const std::string& uscita
 
 // Asks both tools; a tool that is missing, locked or fails leaves its flag false.
 VersioniNote leggiVersioniNote();
+
+// When apt last refreshed its lists: the newest change among the files of
+// /var/lib/apt/lists and apt's periodic success stamp (under the system root).
+std::optional<Orologio::Istante> quandoElenchiApt();
+// When Flatpak last refreshed its remotes' data: the newest appstream
+// timestamp of the system's installation and of the user's.
+std::optional<Orologio::Istante> quandoElenchiFlatpak();
 
 // One record per desktop app: a package's versions from what the tools know
 // (the installed version again when nothing newer is known), with the

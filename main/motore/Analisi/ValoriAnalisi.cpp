@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "motore/Analisi/LimitiAnalisi.h"
+#include "motore/Analisi/TitoloPulizia.h"
 #include "piattaforma/Argomenti.h"
 #include "piattaforma/LetturaFile.h"
 #include "piattaforma/Luoghi.h"
@@ -14,7 +15,12 @@ namespace velto {
 bool nessunaPuliziaProfonda() {
     // A FIFO or a link planted in place of the log neither blocks nor misleads the run.
     const auto testo = leggiFileRegolare(luoghi().registroPulizie().string(), limiti::limiteFileProprioByte);
-    return !testo || testo->find("· analisi profonda dello spazio") == std::string::npos;
+    if (!testo) return true;
+    // A cleaning from an analysis of any depth counts; logs written before the
+    // titles named the depth call every such cleaning "profonda".
+    return std::none_of(tuttiIGradi.begin(), tuttiIGradi.end(), [&](GradoControllo g) {
+        return testo->find("· " + std::string(titoloPuliziaDelGrado(g))) != std::string::npos;
+    });
 }
 
 namespace {

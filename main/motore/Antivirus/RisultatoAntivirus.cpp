@@ -11,8 +11,14 @@
 namespace velto {
 
 namespace {
+// The scan as the log names it: the mode's word agrees with "scansione"
+// (feminine), and the depth of the check that chose the mode is not implied.
+std::string nomeScansione(ModoAntivirus modo) {
+    return modo == ModoAntivirus::arrivi ? "scansione degli arrivi" : "scansione " + std::string(testoModo(modo));
+}
+
 std::string registroDellaScansione(const EsitoAntivirus& e) {
-    std::string riga = "controllo " + std::string(testoModo(e.modo)) + ": " + std::to_string(e.file) + " file in " +
+    std::string riga = nomeScansione(e.modo) + ": " + std::to_string(e.file) + " file in " +
                        std::to_string(static_cast<std::int64_t>(std::trunc(std::max(0.0, e.durata)))) +
                        " s, regole di Velto " + e.versioneRegole + ", " + std::to_string(e.trovati.size()) +
                        " trovati";

@@ -28,7 +28,6 @@ inline constexpr std::chrono::milliseconds letturaDopo = 4000ms;
 inline constexpr std::chrono::milliseconds minimoLavoroSpazio = 2600ms;
 inline constexpr std::chrono::milliseconds intervalloDiscoLavoro = 1000ms;
 inline constexpr std::chrono::milliseconds pausaDopoChiusura = 450ms;
-inline constexpr const char* origineSpazio = "analisi profonda dello spazio";
 
 // Rows of the space result.
 inline constexpr std::int64_t sogliaAppPesanteByte = 10737418240;      // 10 GiB

@@ -79,6 +79,7 @@ bool propostaChiusa(const Proposta& p, const std::function<std::optional<std::ui
 
 struct Riordino::Corsa {
     std::vector<PassoPulizia> passi;
+    std::string origine;
     std::vector<Proposta> proposte;
     std::size_t prossima = 0;
     Orologio::Monotono inizio;
@@ -94,10 +95,11 @@ Riordino::Riordino(ServiziRiordino servizi, PassiVelto& passi) : servizi_(std::m
 
 Riordino::~Riordino() { *vivo_ = false; }
 
-bool Riordino::avvia(std::vector<VoceSpazio> voci, std::vector<Proposta> proposte, Fine fine) {
+bool Riordino::avvia(std::vector<VoceSpazio> voci, std::vector<Proposta> proposte, Fine fine, std::string origine) {
     if (corsa_) return false;
     auto c = std::make_shared<Corsa>();
     corsa_ = c;
+    c->origine = std::move(origine);
     c->fine = std::move(fine);
     c->proposte = std::move(proposte);
     if (servizi_.liberatoAdesso) servizi_.liberatoAdesso(std::nullopt);
@@ -123,7 +125,7 @@ bool Riordino::avvia(std::vector<VoceSpazio> voci, std::vector<Proposta> propost
                     if (vivo.lock()) passi_.applicaEvento(e);
                 });
             };
-            EsitoSpazio esito = esegui(c->passi, limiti_controllo::origineSpazio, evento, ritmo);
+            EsitoSpazio esito = esegui(c->passi, c->origine, evento, ritmo);
             eseguiSulPrincipale([this, vivo, c, esito = std::move(esito)]() mutable {
                 if (!vivo.lock()) return;
                 c->esito.spazio = std::move(esito);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "motore/Analisi/VoceSpazio.h"
+#include "motore/Analisi/TitoloPulizia.h"
 #include "motore/Controlli/ModelloControllo.h"
 #include "motore/Controlli/PassiVelto.h"
 #include "motore/Finestra/StatoLavori.h"
@@ -113,7 +114,9 @@ public:
     // order); the caller holds the monitor's slot, which the run gives back
     // at its end. Returns false, and never calls `fine`, while a run is going;
     // otherwise `fine` is called exactly once, on the main thread, with the summary.
-    bool avvia(std::vector<VoceSpazio> voci, std::vector<Proposta> proposte, Fine fine);
+    // `origine` titles the cleaning's section in the log.
+    bool avvia(std::vector<VoceSpazio> voci, std::vector<Proposta> proposte, Fine fine,
+               std::string origine = std::string(titoloPuliziaDelGrado(GradoControllo::intermedio)));
     bool inCorso() const { return corsa_ != nullptr; }
 
 private:

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "motore/Analisi/TitoloPulizia.h"
 #include "motore/Controlli/MotoreControlli.h"
 
 namespace velto {
@@ -155,7 +156,9 @@ void RiordinoControllo::rendiVelto() {
         };
         // A run still going cannot take this one: it ends at once, so the
         // report never stays locked waiting for a completion that will not come.
-        if (!riordino_->avvia(voci, scelte, fine)) {
+        const auto& analisi = m_.spazio().analisi();
+        const std::string origine(titoloPuliziaDelGrado(analisi ? std::string_view(analisi->grado) : ""));
+        if (!riordino_->avvia(voci, scelte, fine, origine)) {
             m_.lasciaMonitor();
             concludiRifinitura({}, std::move(quarantena), {}, voci);
         }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "motore/Analisi/TitoloPulizia.h"
 #include "motore/Controlli/MotoreControlli.h"
 
 namespace velto {
@@ -144,12 +145,14 @@ void SpazioControllo::confermaPuliziaSpazio() {
     if (const auto& segna = m_.servizi().segnaAvanzamento) eseguiSulPrincipale([f = segna] { f(std::nullopt, 0.0); });
     const double ritmo = ritmoPuliziaSecondi(scartaPassiSaltati(passi).size());
 
-    auto lavoro = [this, passi, ritmo, inizio] {
+    // The log names the depth of the analysis the items came from.
+    const std::string origine(titoloPuliziaDelGrado(analisi_ ? std::string_view(analisi_->grado) : ""));
+    auto lavoro = [this, passi, ritmo, inizio, origine] {
         EventoPulizia evento = [this](const EsecuzioneSpazio::Evento& e) {
             eseguiSulPrincipale([this, e] { m_.passiVelto().applicaEvento(e); });
         };
         const auto& esegui = m_.servizi().eseguiPulizia;
-        EsitoSpazio esito = esegui ? esegui(passi, origineSpazio, evento, ritmo) : EsitoSpazio{};
+        EsitoSpazio esito = esegui ? esegui(passi, origine, evento, ritmo) : EsitoSpazio{};
         eseguiSulPrincipale([this, inizio, esito = std::move(esito)]() mutable {
             const auto resto = std::chrono::duration_cast<std::chrono::milliseconds>(
                 minimoLavoroSpazio - (orologio().monotono() - inizio));

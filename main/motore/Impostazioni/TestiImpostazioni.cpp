@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "motore/Avvisi/TipoAvviso.h"
 #include "motore/Formato/FormatoData.h"
 
 namespace velto {
@@ -47,6 +48,47 @@ std::string testoImpostazioniNonSalvate(std::string_view cartella) {
 std::string testoImpostazioniMesseDaParte(std::string_view file) {
     return "Il file delle impostazioni non si leggeva: l'ho messo da parte in " + std::string(file) +
            ", senza cancellarlo, e sono ripartita dalle scelte di sempre.";
+}
+
+namespace {
+
+// Each choice of the page with what its first value means; a choice stored
+// under several keys is back when none of them is stored.
+struct SceltaDellaPagina {
+    std::vector<std::string> chiavi;
+    const char* comeAllInizio;
+};
+
+std::vector<SceltaDellaPagina> scelteDellaPagina() {
+    std::vector<std::string> avvisi;
+    for (TipoAvviso t : tuttiGliAvvisi) avvisi.push_back(chiaveAvviso(t));
+    return {{{"sentinella.accesa"}, "la sentinella guarda i file che arrivano"},
+            {{"sentinella.rete"}, "le impronte si controllano con Team Cymru"},
+            {{"regole.aggiorna"}, "le regole si aggiornano ogni giorno"},
+            {{"riavvio.spento"}, "il riavvio silenzioso è acceso"},
+            {avvisi, "gli avvisi sono tutti accesi"},
+            {{"aspetto"}, "l'aspetto è Chiaro"},
+            {{"suoni.spenti"}, "i suoni sono accesi"},
+            {{"suoni.volume"}, "il volume è al massimo"}};
+}
+
+}  // namespace
+
+std::vector<std::string> scelteTornateAllInizio(const Impostazioni& impostazioni) {
+    std::vector<std::string> tornate;
+    for (const auto& s : scelteDellaPagina())
+        if (std::none_of(s.chiavi.begin(), s.chiavi.end(), [&](const std::string& k) { return impostazioni.leggi(k); }))
+            tornate.emplace_back(s.comeAllInizio);
+    return tornate;
+}
+
+std::string avvisoImpostazioniMesseDaParte(std::string_view file, const std::vector<std::string>& tornate) {
+    std::string t = testoImpostazioniMesseDaParte(file);
+    if (tornate.empty()) return t;
+    t += " Ora ";
+    for (std::size_t i = 0; i < tornate.size(); ++i)
+        t += (i == 0 ? "" : i + 1 == tornate.size() ? " e " : ", ") + tornate[i];
+    return t + ": se le avevi cambiate, rifallo in Impostazioni.";
 }
 
 }  // namespace velto

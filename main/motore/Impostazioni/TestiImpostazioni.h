@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "motore/Antivirus/CartellaRegole.h"
+#include "piattaforma/Impostazioni.h"
 
 namespace velto {
 
@@ -31,6 +32,15 @@ std::string testoImpostazioniNonSalvate(std::string_view cartella);
 // The note when the settings file could not be read and was set aside under
 // a new name: where it went, and that Velto started again from its defaults.
 std::string testoImpostazioniMesseDaParte(std::string_view file);
+
+// The notice at the start that set such a file aside, told once: where the
+// file went and which choices are back to their first value.
+inline constexpr const char* titoloImpostazioniMesseDaParte = "Impostazioni tornate come all'inizio";
+inline constexpr const char* tastoApriImpostazioni = "Apri Impostazioni";
+// The choices of the settings page whose value the store no longer holds, as
+// each one is now ("le impronte si controllano con Team Cymru"), in the page's order.
+std::vector<std::string> scelteTornateAllInizio(const Impostazioni& impostazioni);
+std::string avvisoImpostazioniMesseDaParte(std::string_view file, const std::vector<std::string>& tornate);
 
 // Dots lit and the percentage of a volume as the sound player reads it
 // (volumeDaImpostazione), rounded with halves away from zero; a volume that

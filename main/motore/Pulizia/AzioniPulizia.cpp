@@ -7,6 +7,8 @@
 #include "motore/Pulizia/ComandoPermesso.h"
 #include "motore/Pulizia/LimitiPulizia.h"
 #include "motore/Pulizia/RimuoviAlbero.h"
+#include "piattaforma/Luoghi.h"
+#include "piattaforma/TestoErrore.h"
 
 namespace velto {
 namespace {
@@ -19,20 +21,56 @@ std::string nonRiusciti(const VoceSpazio& v, std::int64_t n, const char* coda) {
     return v.titolo + ": " + std::to_string(n) + coda;
 }
 
+// Why an entry stayed: the system's refusal, and whose the entry (or its folder) is when not the user's.
+std::string motivoRimasto(const RimastoDopoRimozione& r) {
+    if (r.errore == RimastoDopoRimozione::troppoProfondo) return "troppo in profondità";
+    std::string motivo = testoErroreSistema(r.errore);
+    if (r.altroProprietario) {
+        const char* chi = *r.altroProprietario == 0 ? "di root" : "di un altro utente";
+        motivo = (r.dellaCartella ? std::string("la cartella è ") : std::string("è ")) + chi + ": " + motivo;
+    }
+    return motivo;
+}
+
+// "~/.cache/pip/x (è di root: permesso negato)", the first few, then how many more.
+std::string rimastiConMotivo(const EsitoRimozione& e) {
+    std::string testo;
+    for (const auto& r : e.primiRimasti)
+        testo += (testo.empty() ? "" : ", ") + luoghi().mostrato(r.percorso) + " (" + motivoRimasto(r) + ")";
+    const auto detti = static_cast<std::int64_t>(e.primiRimasti.size());
+    if (e.rimasti > detti) testo += " e altri " + std::to_string(e.rimasti - detti);
+    return testo;
+}
+
+// The lines of removals that did not go whole: what went of them, and what stayed and why.
+void righeNonIntere(const VoceSpazio& v, const EsitoRimozione& nonInteri, const char* fatto, EsitoSpazio& esito) {
+    if (nonInteri.fileTolti > 0)
+        esito.fatte.push_back(v.titolo + " · " + fatto + " in parte: " + std::to_string(nonInteri.fileTolti) + " file (" +
+                              testoByte(nonInteri.byteTolti) + ")");
+    if (nonInteri.rimasti > 0)
+        esito.saltate.push_back(nonRiusciti(v, nonInteri.rimasti, " elementi non si sono cancellati") + ": " +
+                                rimastiConMotivo(nonInteri));
+}
+
 std::optional<std::string> elimina(const PassoPulizia& passo, EsitoSpazio& esito) {
-    std::int64_t tolti = 0, falliti = 0;
+    std::int64_t tolti = 0;
+    EsitoRimozione nonInteri;
     for (const auto& p : passo.esistenti) {
         if (percorsoIntoccabile(p)) continue;
-        (rimuoviAlbero(p, esito.rimossi) ? tolti : falliti) += 1;
+        const EsitoRimozione e = rimuoviAlberoContando(p);
+        esito.rimossi += e.byteTolti;
+        if (e.intero()) ++tolti;
+        else nonInteri.somma(e);
     }
     if (tolti > 0) esito.fatte.push_back(testa(passo.voce) + "eliminato (" + testoConteggio(tolti) + ")");
-    if (falliti > 0) esito.saltate.push_back(nonRiusciti(passo.voce, falliti, " elementi non si sono cancellati"));
-    if (tolti > 0) return std::nullopt;
+    righeNonIntere(passo.voce, nonInteri, "eliminato", esito);
+    if (tolti > 0 || nonInteri.fileTolti > 0) return std::nullopt;
     return "non si è cancellata";
 }
 
 std::optional<std::string> svuota(const PassoPulizia& passo, EsitoSpazio& esito) {
     std::int64_t svuotati = 0, falliti = 0;
+    EsitoRimozione nonInteri;
     const auto riservate = cartelleRiservate();
     for (const auto& p : passo.esistenti) {
         if (percorsoIntoccabile(p)) continue;
@@ -40,11 +78,12 @@ std::optional<std::string> svuota(const PassoPulizia& passo, EsitoSpazio& esito)
         const ConteggioSvuotati conta = svuotaCartella(p);
         svuotati += conta.svuotati;
         falliti += conta.falliti;
+        nonInteri.somma(conta.nonInteri);
         esito.rimossi += conta.byte;
     }
     esito.fatte.push_back(testa(passo.voce) + "svuotato (" + testoConteggio(svuotati) + ")");
-    if (falliti > 0) esito.saltate.push_back(nonRiusciti(passo.voce, falliti, " elementi non si sono cancellati"));
-    if (falliti > 0 && svuotati == 0) return "non si è svuotata";
+    righeNonIntere(passo.voce, nonInteri, "svuotato", esito);
+    if (falliti > 0 && svuotati == 0 && nonInteri.fileTolti == 0) return "non si è svuotata";
     return std::nullopt;
 }
 
@@ -53,7 +92,6 @@ std::optional<std::string> cestino(const PassoPulizia& passo, EsitoSpazio& esito
     for (const auto& p : passo.esistenti) (spostaNelCestino(p) ? falliti : spostati) += 1;
     if (spostati > 0) {
         esito.nelCestino += passo.voce.byte;
-        esito.rimossi += passo.voce.byte;
         esito.fatte.push_back(testa(passo.voce) + "nel Cestino (" + testoConteggio(spostati) + ")");
     }
     if (falliti > 0) esito.saltate.push_back(nonRiusciti(passo.voce, falliti, " elementi non sono andati nel Cestino"));

@@ -178,7 +178,9 @@ EventoPulizia conDiario(const std::vector<PassoPulizia>& passi, const DiarioPuli
 
 EsitoSpazio eseguiPulizia(const std::vector<PassoPulizia>& passi, const std::string& origine,
                           const EventoPulizia& eventoChiesto, double minimoSecondi, const ContestoPulizia& contesto) {
-    const DiarioPulizia diario(origine);
+    std::vector<std::string> titoli;
+    for (const auto& p : passi) titoli.push_back(p.voce.titolo);
+    const DiarioPulizia diario(origine, titoli);
     const EventoPulizia evento = conDiario(passi, diario, eventoChiesto);
     const auto libero = contesto.spazioLibero ? contesto.spazioLibero : spazioLiberoDati;
     EsitoSpazio esito;

@@ -130,6 +130,12 @@ bool scriviRegistroPulizia(const EsitoSpazio& esito, const std::string& origine)
 namespace {
 
 constexpr std::string_view prefissoDiario = "pulizia-in-corso-";
+constexpr std::string_view codaInterrotta = " (interrotta a metà)";
+// How a diary line begins: a planned step, a step begun, done or skipped.
+constexpr std::string_view segnoInProgramma = "in programma: ";
+constexpr std::string_view segnoCominciata = "cominciata: ";
+constexpr std::string_view segnoFatta = "fatta: ";
+constexpr std::string_view segnoSaltata = "SALTATA: ";
 // A diary holds a line per step; past this it is not ours.
 constexpr std::size_t massimoDiarioByte = 4 * 1024 * 1024;
 
@@ -144,12 +150,14 @@ void aggiungiAlFile(const std::filesystem::path& file, const std::string& testo)
 
 }  // namespace
 
-DiarioPulizia::DiarioPulizia(const std::string& origine)
+DiarioPulizia::DiarioPulizia(const std::string& origine, const std::vector<std::string>& passi)
     : file_(fileDelRegistro().parent_path() / (std::string(prefissoDiario) + std::to_string(pidDiQuestoProcesso()) + ".md")) {
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
     std::filesystem::remove(file_, ec);
-    aggiungiAlFile(file_, intestazioneSezione(dataNumerica(orologio().adesso()), origine + " (interrotta a metà)"));
+    std::string inizio = intestazioneSezione(dataNumerica(orologio().adesso()), origine + std::string(codaInterrotta));
+    for (const auto& p : passi) inizio += riga(std::string(segnoInProgramma) + p);
+    aggiungiAlFile(file_, inizio);
 }
 
 DiarioPulizia::~DiarioPulizia() {
@@ -159,16 +167,88 @@ DiarioPulizia::~DiarioPulizia() {
 
 void DiarioPulizia::annota(const std::string& testo) const { aggiungiAlFile(file_, riga(testo)); }
 
-void riprendiDiariPulizia() {
+namespace {
+
+std::vector<std::string> righeDi(const std::string& testo) {
+    std::vector<std::string> r;
+    for (std::size_t inizio = 0; inizio < testo.size();) {
+        const auto fine = std::min(testo.find('\n', inizio), testo.size());
+        r.push_back(testo.substr(inizio, fine - inizio));
+        inizio = fine + 1;
+    }
+    return r;
+}
+
+std::string unite(const std::vector<std::string>& parti) {
+    std::string t;
+    for (const auto& p : parti) t += (t.empty() ? "" : ", ") + p;
+    return t;
+}
+
+// The line "- <segno><titolo>" or, for a skipped step, "- SALTATA: <titolo>: <why>".
+bool rigaDelPasso(const std::string& r, std::string_view segno, const std::string& titolo) {
+    const std::string testa = "- " + std::string(segno) + titolo;
+    return r == testa || (segno == segnoSaltata && r.starts_with(testa + ": "));
+}
+
+// The diary as the log's section, ending with the steps under way and those
+// never reached; the planned steps are the diary's own and stay out of the log.
+std::pair<std::string, PuliziaInterrotta> sezioneDalDiario(const std::string& testo) {
+    PuliziaInterrotta interrotta;
+    std::vector<std::string> inProgramma, cominciate, righe;
+    const std::string inProgrammaRiga = "- " + std::string(segnoInProgramma);
+    const std::string cominciataRiga = "- " + std::string(segnoCominciata);
+    for (const std::string& r : righeDi(testo)) {
+        if (r.starts_with("## ") && interrotta.origine.empty()) {
+            constexpr std::string_view dopoLaData = " · ";
+            const auto punto = r.find(dopoLaData);
+            const auto inizio = punto + dopoLaData.size();
+            if (punto != std::string::npos && r.ends_with(codaInterrotta) && r.size() >= inizio + codaInterrotta.size())
+                interrotta.origine = r.substr(inizio, r.size() - inizio - codaInterrotta.size());
+        }
+        if (r.starts_with(inProgrammaRiga)) {
+            inProgramma.push_back(r.substr(inProgrammaRiga.size()));
+            continue;
+        }
+        if (r.starts_with(cominciataRiga)) cominciate.push_back(r.substr(cominciataRiga.size()));
+        righe.push_back(r);
+    }
+    auto haRiga = [&righe](std::string_view segno, const std::string& titolo) {
+        return std::any_of(righe.begin(), righe.end(), [&](const std::string& r) { return rigaDelPasso(r, segno, titolo); });
+    };
+    for (const auto& t : cominciate)
+        if (!haRiga(segnoFatta, t) && !haRiga(segnoSaltata, t)) interrotta.inCorso.push_back(t);
+    for (const auto& t : inProgramma)
+        if (!haRiga(segnoCominciata, t) && !haRiga(segnoFatta, t) && !haRiga(segnoSaltata, t))
+            interrotta.nonCominciate.push_back(t);
+    while (!righe.empty() && righe.back().empty()) righe.pop_back();
+    std::string sezione;
+    for (const auto& r : righe) sezione += r + "\n";
+    if (!interrotta.inCorso.empty()) sezione += riga("si è fermata durante: " + unite(interrotta.inCorso));
+    if (!interrotta.nonCominciate.empty()) sezione += riga("non cominciate: " + unite(interrotta.nonCominciate));
+    if (interrotta.inCorso.empty() && interrotta.nonCominciate.empty() && !inProgramma.empty())
+        sezione += riga("si è fermata dopo l'ultimo passo, prima di scrivere il resoconto");
+    return {sezione, interrotta};
+}
+
+}  // namespace
+
+std::vector<PuliziaInterrotta> riprendiDiariPulizia() {
     const std::filesystem::path cartella = fileDelRegistro().parent_path();
+    std::vector<PuliziaInterrotta> interrotte;
     std::error_code ec;
     for (const auto& voce : std::filesystem::directory_iterator(cartella, ec)) {
         const std::string nome = voce.path().filename().string();
         if (!nome.starts_with(prefissoDiario) || !nome.ends_with(".md")) continue;
-        if (const auto testo = leggiFileRegolare(voce.path().string(), massimoDiarioByte); testo && !testo->empty())
-            aggiungiAlRegistro(*testo, ConIntestazione::seNuovo);
+        const auto testo = leggiFileRegolare(voce.path().string(), massimoDiarioByte);
+        if (testo && !testo->empty()) {
+            auto [sezione, interrotta] = sezioneDalDiario(*testo);
+            if (!aggiungiAlRegistro(sezione, ConIntestazione::seNuovo)) continue;   // kept: the next start tries again
+            interrotte.push_back(std::move(interrotta));
+        }
         std::filesystem::remove(voce.path(), ec);
     }
+    return interrotte;
 }
 
 }  // namespace velto

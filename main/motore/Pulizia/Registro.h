@@ -23,13 +23,14 @@ bool scriviRegistroPulizia(const EsitoSpazio& esito, const std::string& origine)
 // own; absent (the default), the log is the usual file.
 void impostaRegistroDiProva(std::optional<std::filesystem::path> file);
 
-// A cleaning run's diary, beside the log: one line as each step begins and
-// ends, appended at once, so a run that ends suddenly still says what it was
-// removing. The run's own section stands for it when the run ends well, and
-// the diary goes with this object.
+// A cleaning run's diary, beside the log: the steps it means to take, then
+// one line as each step begins and ends, appended at once, so a run that ends
+// suddenly still says what it was removing and what it never reached. The
+// run's own section stands for it when the run ends well, and the diary goes
+// with this object.
 class DiarioPulizia {
 public:
-    explicit DiarioPulizia(const std::string& origine);
+    DiarioPulizia(const std::string& origine, const std::vector<std::string>& passi = {});
     ~DiarioPulizia();
     DiarioPulizia(const DiarioPulizia&) = delete;
     DiarioPulizia& operator=(const DiarioPulizia&) = delete;
@@ -39,9 +40,19 @@ private:
     std::filesystem::path file_;
 };
 
+// A run that ended suddenly, as its diary tells it.
+struct PuliziaInterrotta {
+    std::string origine;                      // the run's title
+    std::vector<std::string> inCorso;         // steps begun and never ended
+    std::vector<std::string> nonCominciate;   // steps it never reached
+    bool operator==(const PuliziaInterrotta&) const = default;
+};
+
 // Once at start: the diaries of runs that ended suddenly join the log, each
-// as the section of an interrupted run.
-void riprendiDiariPulizia();
+// as the section of an interrupted run that ends with the steps under way and
+// those never begun; the runs so logged come back, for the person to be told
+// once. A diary that could not be logged stays for the next start.
+std::vector<PuliziaInterrotta> riprendiDiariPulizia();
 
 // The log's header, written only by the writer that creates the file.
 extern const char* const intestazioneRegistro;

@@ -14,6 +14,15 @@ bool ancoraAttiva(const std::string& voce) {
     return std::any_of(l.voci.begin(), l.voci.end(), [&](const VoceAccesso& v) { return v.id == voce; });
 }
 
+// The name the person saw for an entry (read before it changes), else its file name.
+std::string nomeDellaVoce(const std::string& voce) {
+    const auto l = leggiVociAccesso();
+    for (const auto* elenco : {&l.spente, &l.voci})
+        for (const VoceAccesso& v : *elenco)
+            if (v.id == voce) return v.nome;
+    return voce;
+}
+
 }  // namespace
 
 Lettura leggi() {
@@ -43,9 +52,13 @@ std::pair<std::vector<std::string>, std::vector<std::string>> togli(const std::v
 }
 
 std::optional<std::string> rimetti(const std::string& voce) {
-    if (const auto motivo = riaccendiVoceAccesso(voce)) return motivo;
-    if (!ancoraAttiva(voce)) return "non si apre ancora all'accesso";
-    return std::nullopt;
+    std::optional<std::string> motivo = riaccendiVoceAccesso(voce);
+    if (!motivo && !ancoraAttiva(voce)) motivo = "non si apre ancora all'accesso";
+    // Switching back on is logged as switching off is, by the item's name.
+    const std::string nome = nomeDellaVoce(voce);
+    scriviNelRegistro("App rimesse all'accesso",
+                      {motivo ? "SALTATA: " + nome + ": " + *motivo : "Si apre di nuovo da sola: " + nome});
+    return motivo;
 }
 
 }  // namespace velto::ElementiLogin

@@ -40,7 +40,8 @@ Lettura leggi();
 // the cleaning log's "App tolte dall'accesso" section.
 std::pair<std::vector<std::string>, std::vector<std::string>> togli(const std::vector<ElementoLogin>& elementi);
 
-// Puts an item taken off back among those that open at login; nothing when done.
+// Puts an item taken off back among those that open at login; nothing when
+// done. Writes the cleaning log's "App rimesse all'accesso" section either way.
 std::optional<std::string> rimetti(const std::string& voce);
 
 }  // namespace ElementiLogin

@@ -12,7 +12,8 @@ namespace velto {
 std::optional<StatoVoce> esaminaVoce(int cartella, const std::string& nome) {
     struct statx sx {};
     const int flag = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (nome.empty() ? AT_EMPTY_PATH : 0);
-    if (::statx(cartella, nome.c_str(), flag, STATX_TYPE | STATX_INO | STATX_MNT_ID | STATX_BLOCKS | STATX_NLINK, &sx) != 0) return std::nullopt;
+    if (::statx(cartella, nome.c_str(), flag, STATX_TYPE | STATX_INO | STATX_MNT_ID | STATX_BLOCKS | STATX_NLINK | STATX_UID, &sx) != 0)
+        return std::nullopt;
     StatoVoce s;
     s.cartella = S_ISDIR(sx.stx_mode);
     s.dispositivo = makedev(sx.stx_dev_major, sx.stx_dev_minor);
@@ -21,6 +22,7 @@ std::optional<StatoVoce> esaminaVoce(int cartella, const std::string& nome) {
     // A hard-linked file keeps its blocks until its last name goes.
     const bool ultimoNome = s.cartella || !(sx.stx_mask & STATX_NLINK) || sx.stx_nlink <= 1;
     if ((sx.stx_mask & STATX_BLOCKS) && ultimoNome) s.liberabile = static_cast<std::int64_t>(sx.stx_blocks) * 512;
+    s.proprietario = sx.stx_uid;
     return s;
 }
 

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QLabel>
 
 #include <atomic>
 
 #include "interfaccia/Aggiornamenti/PannelloAggiornamenti.h"
+#include "motore/Aggiornamenti/TestiAggiornamenti.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
 #include "interfaccia/Puntini/Tasti.h"
@@ -67,7 +69,7 @@ TEST(VistaAggiornamenti, PrimaDuranteDopoIlControllo) {
     std::atomic<int> chiamate = 0;
     PannelloAggiornamenti pannello([&] {
         ++chiamate;
-        return esempio();
+        return Aggiornamenti::EsitoAggiornamenti{esempio(), {true, std::nullopt, false, std::nullopt, {2, 2}}};
     });
     VistaAggiornamenti vista(pannello, false);
     prova::fotografa(vista, "aggiornamenti-mai", 600);
@@ -110,13 +112,16 @@ TEST(VistaAggiornamenti, PrimaDuranteDopoIlControllo) {
     EXPECT_TRUE(prova::haTesto(vista, QStringLiteral("Foto, Mappe")));
     EXPECT_TRUE(prova::haTesto(vista, QStringLiteral("2.0 → 2.1 · dal suo canale")));
     EXPECT_TRUE(prova::haTesto(vista, QStringLiteral("5.0 · dal suo canale")));
+    ASSERT_TRUE(pannello.fonti());
+    EXPECT_EQ(pannello.fonti()->canali, (Aggiornamenti::ContoCanali{2, 2}));
+    EXPECT_TRUE(vista.findChild<QWidget*>(QStringLiteral("fontiLette"))) << "what the check read, under the list";
     fotoConFondo(vista, Schema::chiaro, "aggiornamenti-chiaro");
     fotoConFondo(vista, Schema::scuro, "aggiornamenti-scuro");
 }
 
 TEST(VistaAggiornamenti, NienteDiNuovoEUnaSola) {
     prova::appDiProva();
-    PannelloAggiornamenti pannello([] { return std::vector<Aggiornamento>{}; });
+    PannelloAggiornamenti pannello([] { return Aggiornamenti::EsitoAggiornamenti{}; });
     VistaAggiornamenti vista(pannello, false);
     auto soloAggiornate = esempio();
     soloAggiornate.erase(soloAggiornate.begin(), soloAggiornate.begin() + 2);
@@ -134,6 +139,25 @@ TEST(VistaAggiornamenti, NienteDiNuovoEUnaSola) {
     EXPECT_TRUE(prova::haTesto(vista, QStringLiteral("Guardo le versioni…")));
     EXPECT_FALSE(tastoDellaRiga(vista, "/Applications/Pittore.app", QStringLiteral("Apri l'app")))
         << "the list gives way to the busy dots";
+}
+
+// With no network the local lists still answer: the page no longer says that
+// every app is up to date, and tells what it read, how old it is and that no
+// site answered.
+TEST(VistaAggiornamenti, SenzaReteNonDiceCheETuttoAggiornato) {
+    prova::appDiProva();
+    PannelloAggiornamenti pannello([] { return Aggiornamenti::EsitoAggiornamenti{}; });
+    VistaAggiornamenti vista(pannello, false);
+    for (const QLabel* l : vista.findChildren<QLabel*>())
+        EXPECT_FALSE(l->text().contains(QStringLiteral("ogni marca"))) << "the package apps' versions are read, not asked";
+    auto soloAggiornate = esempio();
+    soloAggiornate.erase(soloAggiornate.begin(), soloAggiornate.begin() + 2);
+    const Aggiornamenti::FontiLette senzaRete{true, std::nullopt, false, std::nullopt, {2, 0}};
+    pannello.impostaRisultato(soloAggiornate, QDateTime::currentDateTime(), false, senzaRete);
+    EXPECT_FALSE(prova::haTesto(vista, QStringLiteral("Tutte le app che so controllare sono aggiornate.")));
+    EXPECT_TRUE(prova::haTesto(vista, QString::fromStdString(Aggiornamenti::messaggioNienteDiNuovo(senzaRete))));
+    EXPECT_TRUE(prova::haTesto(vista, QString::fromStdString(Aggiornamenti::testoFontiLette(senzaRete))));
+    prova::fotografa(vista, "aggiornamenti-senza-rete", 600);
 }
 
 }  // namespace

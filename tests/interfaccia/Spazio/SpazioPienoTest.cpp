@@ -220,7 +220,7 @@ TEST_F(PaginaSpazio, DallaSceltaAlRisultatoSulDisco) {
     EXPECT_FALSE(fs::exists(casa / "Downloads/vecchio.deb"));
     EXPECT_TRUE(fs::exists(luoghi_.luoghi().cestino() / "files/vecchio.deb"));
     const std::string registro = prova::leggiFile(luoghi_.luoghi().registroPulizie());
-    EXPECT_NE(registro.find("analisi profonda dello spazio"), std::string::npos);
+    EXPECT_NE(registro.find(" · analisi intermedia dello spazio\n"), std::string::npos) << registro;
     ASSERT_TRUE(m.spazio().esitoSpazio());
     EXPECT_EQ(m.spazio().esitoSpazio()->saltate.size(), 1u);   // the item whose path vanished
 }

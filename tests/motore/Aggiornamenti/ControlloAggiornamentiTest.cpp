@@ -10,12 +10,17 @@
 
 #include "motore/Aggiornamenti/PacchettiAggiornabili.h"
 #include "motore/Aggiornamenti/RichiestaHttps.h"
+#include "motore/Aggiornamenti/TestiAggiornamenti.h"
 #include "motore/Aggiornamenti/Versioni.h"
+#include "motore/Formato/FormatoData.h"
+#include "motore/Formato/Lingua.h"
 #include "supporto/Fixture.h"
 #include "supporto/ServerHttpsDiProva.h"
 
 namespace velto::Aggiornamenti {
 namespace {
+
+namespace fs = std::filesystem;
 
 using Fonte = Aggiornamento::Fonte;
 
@@ -36,11 +41,12 @@ struct FontiFinte : FontiAggiornamenti {
         const auto v = store.find(id);
         return v == store.end() ? std::nullopt : std::optional(v->second);
     }
-    std::optional<VersioneTrovata> leggiCanale(const std::string& url, const std::string&, const std::string&) override {
+    RispostaCanale leggiCanale(const std::string& url, const std::string&, const std::string&) override {
         std::lock_guard l(lucchetto);
         chieste.push_back("canale " + url);
         const auto v = canali.find(url);
-        return v == canali.end() ? std::nullopt : std::optional(v->second);
+        if (v == canali.end()) return {url.find("irraggiungibile") == std::string::npos, std::nullopt};
+        return {true, v->second};
     }
 };
 
@@ -78,20 +84,37 @@ TEST(ControlloAggiornamenti, UnaApp) {
         << "without a store receipt the store is not asked";
 }
 
+// Each feed asked is counted, and so is each one whose site answered: with no
+// network the page can tell that nothing was reached.
+TEST(ControlloAggiornamenti, CanaliChiestiERaggiunti) {
+    prova::CartellaTemporanea t;
+    const std::string app = (t / "Web.app").string();
+    FontiFinte f;
+    f.canali["https://feed/a.xml"] = {"5.1", std::nullopt};
+    ContoCanali canali;
+    controllaApp(app, info({{"SUFeedURL", "https://feed/a.xml"}}), f, &canali);
+    controllaApp(app, info({{"SUFeedURL", "https://feed/vuoto.xml"}}), f, &canali);
+    EXPECT_EQ(canali, (ContoCanali{2, 2})) << "a feed with nothing usable still answered";
+    const auto a = controllaApp(app, info({{"SUFeedURL", "https://irraggiungibile/a.xml"}}), f, &canali);
+    EXPECT_EQ(a.fonte, Fonte::propria);
+    controllaApp(app, info({{"SUFeedURL", "http://feed/a.xml"}}), f, &canali);
+    EXPECT_EQ(canali, (ContoCanali{3, 2})) << "a feed that is not https is never asked, nor counted";
+}
+
 // Holds every feed request until the test lets them go.
 struct FontiLente : FontiAggiornamenti {
     std::mutex m;
     std::condition_variable cv;
     int inVolo = 0, massimo = 0, totali = 0;
     bool via = false;
-    std::optional<VersioneTrovata> leggiCanale(const std::string&, const std::string&, const std::string&) override {
+    RispostaCanale leggiCanale(const std::string&, const std::string&, const std::string&) override {
         std::unique_lock l(m);
         massimo = std::max(massimo, ++inVolo);
         ++totali;
         cv.notify_all();
         cv.wait(l, [&] { return via; });
         --inVolo;
-        return VersioneTrovata{"2", std::nullopt};
+        return {true, VersioneTrovata{"2", std::nullopt}};
     }
 };
 
@@ -100,7 +123,8 @@ TEST(ControlloAggiornamenti, MaiPiuDiSeiInVolo) {
     for (int i = 0; i < 9; ++i) app.emplace_back("/A/" + std::to_string(i) + ".app", info({{"SUFeedURL", "https://f/x"}}));
     FontiLente f;
     std::vector<Aggiornamento> esito;
-    std::thread controllo([&] { esito = controllaPacchetti(app, f); });
+    ContoCanali canali;
+    std::thread controllo([&] { esito = controllaPacchetti(app, f, &canali); });
     {
         std::unique_lock l(f.m);
         ASSERT_TRUE(f.cv.wait_for(l, std::chrono::seconds(20), [&] { return f.inVolo == 6; }));
@@ -111,6 +135,7 @@ TEST(ControlloAggiornamenti, MaiPiuDiSeiInVolo) {
     controllo.join();
     EXPECT_EQ(f.massimo, 6);
     EXPECT_EQ(esito.size(), 9u);
+    EXPECT_EQ(canali, (ContoCanali{9, 9})) << "every worker's feeds are counted";
 }
 
 TEST(ControlloAggiornamenti, OrdineDelRisultato) {
@@ -212,6 +237,63 @@ TEST(PacchettiAggiornabili, StrumentiFintiOMancanti) {
     EXPECT_FALSE(note.flatpak);
 }
 
+void conData(const fs::path& file, std::int64_t secondi) {
+    prova::scriviFile(file, "x");
+    fs::last_write_time(file, fs::file_time_type::clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(secondi))));
+}
+
+std::int64_t secondiDi(const std::optional<Orologio::Istante>& t) {
+    return t ? std::chrono::duration_cast<std::chrono::seconds>(t->time_since_epoch()).count() : -1;
+}
+
+// When the local lists were last refreshed: the newest of apt's list files and
+// its success stamp, and of Flatpak's appstream stamps (system and user); a
+// tool with no lists under the root has no time.
+TEST(PacchettiAggiornabili, QuandoSonoStatiAggiornatiGliElenchi) {
+    prova::LuoghiDiProva luoghi;
+    EXPECT_FALSE(quandoElenchiApt());
+    EXPECT_FALSE(quandoElenchiFlatpak());
+    const fs::path apt = luoghi.radice() / "var/lib/apt";
+    conData(apt / "lists/deb.debian.org_debian_dists_bookworm_InRelease", 1'700'000'000);
+    conData(apt / "lists/lock", 1'800'000'000);   // every apt run takes it: no refresh
+    EXPECT_EQ(secondiDi(quandoElenchiApt()), 1'700'000'000);
+    conData(apt / "periodic/update-success-stamp", 1'700'500'000);
+    EXPECT_EQ(secondiDi(quandoElenchiApt()), 1'700'500'000);
+
+    conData(luoghi.radice() / "var/lib/flatpak/appstream/flathub/x86_64/.timestamp", 1'690'000'000);
+    conData(luoghi.luoghi().cartellaDati() / "flatpak/appstream/fedora/x86_64/.timestamp", 1'695'000'000);
+    EXPECT_EQ(secondiDi(quandoElenchiFlatpak()), 1'695'000'000);
+
+    prova::scriviStrumentoFinto(luoghi.radice() / "usr/bin/apt", "echo 'Listing...'");
+    const auto note = leggiVersioniNote();
+    EXPECT_EQ(secondiDi(note.aptAggiornati), 1'700'500'000);
+    EXPECT_FALSE(note.flatpakAggiornati) << "flatpak did not answer";
+}
+
+// The page's words follow what was read: the usual sentence only when every
+// feed asked answered; the lists' refresh times; what the network gave.
+TEST(TestiAggiornamenti, QuelloCheHoLettoEQuandoEraAggiornato) {
+    impostaLingua(Lingua{"it_IT", "Europe/Rome"});
+    const auto dicembre = std::chrono::system_clock::time_point(std::chrono::seconds(1'765'000'000));
+    FontiLette soloDebian{true, dicembre, false, std::nullopt, {}};
+    EXPECT_EQ(messaggioNienteDiNuovo(soloDebian), tutteAggiornate);
+    const std::string letto = testoFontiLette(soloDebian);
+    EXPECT_TRUE(letto.starts_with("Ho letto gli elenchi di Debian (aggiornati il " + dataAbbreviataEOra(dicembre) +
+                                  "), senza scaricarli di nuovo.")) << letto;
+    EXPECT_NE(letto.find("Non ho chiesto niente in rete"), std::string::npos) << letto;
+
+    FontiLette senzaRete{true, std::nullopt, true, dicembre, {3, 0}};
+    EXPECT_NE(messaggioNienteDiNuovo(senzaRete), tutteAggiornate) << "no site answered: not a full check";
+    const std::string offline = testoFontiLette(senzaRete);
+    EXPECT_NE(offline.find("elenchi di Debian (non so quando sono stati aggiornati) e quelli di Flatpak (aggiornati il"),
+              std::string::npos) << offline;
+    EXPECT_NE(offline.find("Nessuno dei 3 siti delle app con un loro canale ha risposto"), std::string::npos) << offline;
+    EXPECT_EQ(messaggioNienteDiNuovo(FontiLette{}), "Non ho potuto controllare niente.");
+    EXPECT_NE(testoFontiLette(FontiLette{false, std::nullopt, false, std::nullopt, {2, 1}}).find("1 dei 2 siti"),
+              std::string::npos);
+    impostaLingua(std::nullopt);
+}
+
 // The feed of a bundle read from a local HTTPS stand-in.
 class CanaleInRete : public ::testing::Test {
 protected:
@@ -243,11 +325,17 @@ TEST_F(CanaleInRete, VersioneRifiutiERinvii) {
     server.imposta("feed.esempio.it", "/enorme.xml", {200, std::string(100 * 1024, 'x')});
     server.imposta("feed.esempio.it", "/muto.xml", {200, "", "", true});
     auto& fonti = fontiDelProdotto();
-    EXPECT_EQ(fonti.leggiCanale("https://feed.esempio.it/a.xml", "2.0", ""),
+    EXPECT_EQ(fonti.leggiCanale("https://feed.esempio.it/a.xml", "2.0", "").trovata,
               (VersioneTrovata{"2.5", "https://feed.esempio.it/note"}));
-    EXPECT_EQ(fonti.leggiCanale("https://feed.esempio.it/giro.xml", "2.0", ""), (VersioneTrovata{"3.0", "https://feed.esempio.it/note"}));
+    EXPECT_EQ(fonti.leggiCanale("https://feed.esempio.it/giro.xml", "2.0", "").trovata,
+              (VersioneTrovata{"3.0", "https://feed.esempio.it/note"}));
     for (const char* rifiutato : {"/manca.xml", "/chiaro.xml", "/enorme.xml", "/muto.xml"})
-        EXPECT_FALSE(fonti.leggiCanale(std::string("https://feed.esempio.it") + rifiutato, "2.0", "")) << rifiutato;
+        EXPECT_FALSE(fonti.leggiCanale(std::string("https://feed.esempio.it") + rifiutato, "2.0", "").trovata) << rifiutato;
+    // A refusal still reached the site; a transport failure or a redirect to
+    // plain http did not, and the page will say so.
+    EXPECT_TRUE(fonti.leggiCanale("https://feed.esempio.it/manca.xml", "2.0", "").raggiunto);
+    EXPECT_FALSE(fonti.leggiCanale("https://feed.esempio.it/chiaro.xml", "2.0", "").raggiunto);
+    EXPECT_FALSE(fonti.leggiCanale("https://nessuno.esempio.it/a.xml", "2.0", "").raggiunto);
     EXPECT_FALSE(richiediHttps("http://feed.esempio.it/a.xml"));
     EXPECT_FALSE(fonti.chiediAppStore("it.qualcosa")) << "no store serves bundles here";
 }

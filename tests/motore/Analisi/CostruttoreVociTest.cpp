@@ -144,8 +144,11 @@ TEST(PrimaPuliziaProfonda, dalRegistro) {
     EXPECT_TRUE(nessunaPuliziaProfonda());
     scriviFile(luoghi.luoghi().registroPulizie(), "# Registro\n\n## 1 gennaio · pulizia rapida\n");
     EXPECT_TRUE(nessunaPuliziaProfonda());
-    scriviFile(luoghi.luoghi().registroPulizie(), "## 1 gennaio · analisi profonda dello spazio\n");
-    EXPECT_FALSE(nessunaPuliziaProfonda());
+    // A cleaning from an analysis of any depth, and the older logs' single title.
+    for (const char* titolo : {"analisi profonda dello spazio", "analisi leggera dello spazio", "analisi intermedia dello spazio"}) {
+        scriviFile(luoghi.luoghi().registroPulizie(), std::string("## 1 gennaio · ") + titolo + "\n");
+        EXPECT_FALSE(nessunaPuliziaProfonda()) << titolo;
+    }
 }
 
 TEST(PercorsiIn, inOrdine) {

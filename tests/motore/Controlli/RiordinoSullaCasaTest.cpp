@@ -103,7 +103,7 @@ TEST(RiordinoSullaCasa, UnControlloInteroFinisceColRisultatoPrimaEDopo) {
     EXPECT_NEAR(m.misure().misuraDopo()->libero - m.misure().misuraPrima()->libero, 3'500'000, 4096);
     EXPECT_EQ(m.riordino().esitoFinale().at(Sezione::spazio).at(0), "Liberati 3,5 MB di disco. Scritto nel Registro di Velto.");
     const std::string registro = prova::leggiFile(luoghi.luoghi().registroPulizie());
-    EXPECT_NE(registro.find("analisi profonda dello spazio"), std::string::npos) << registro;
+    EXPECT_NE(registro.find(" · analisi intermedia dello spazio\n"), std::string::npos) << registro;
     EXPECT_NE(registro.find("Voce log"), std::string::npos) << registro;
     ASSERT_EQ(m.spazio().analisi()->voci.size(), 1u);
     EXPECT_EQ(m.spazio().analisi()->voci[0].id, "documenti");

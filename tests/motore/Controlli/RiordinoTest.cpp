@@ -160,7 +160,7 @@ TEST_F(RendiVelto, DallaConfermaAlRisultatoConLeMisurePrimaEDopo) {
     EXPECT_EQ(passi_.passi()[1].titolo, "A riposo: Blender");
     EXPECT_EQ(passi_.passi()[1].sezione, Sezione::prestazioni);
     EXPECT_EQ(stati(), (std::vector<Stato>{Stato::inCorso, Stato::attesa, Stato::fatto, Stato::fatto}));
-    EXPECT_EQ(origini, std::vector<std::string>{"analisi profonda dello spazio"});
+    EXPECT_EQ(origini, std::vector<std::string>{"analisi intermedia dello spazio"});
 
     pianificatore_->scorri(449ms);
     EXPECT_TRUE(chieste.empty());   // each line is seen running before it acts

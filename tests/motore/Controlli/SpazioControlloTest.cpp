@@ -69,6 +69,7 @@ protected:
         m_.impostaServizi(std::move(s));
         AnalisiSpazio a;
         a.voci = {voce("a", 5'000'000), voce("b", 7'000'000), voce("c", 9'000'000)};
+        a.grado = "leggero";
         consegnaAnalisi(a);
         suoni.clear();
     }
@@ -110,7 +111,7 @@ TEST_F(StradaSpazio, DallaSceltaAlRisultatoUnaVoltaSola) {
     m_.spazio().confermaPuliziaSpazio();
     m_.spazio().confermaPuliziaSpazio();   // a double press runs the work once
     EXPECT_EQ(esecuzioni, 1);
-    EXPECT_EQ(origini.at(0), "analisi profonda dello spazio");
+    EXPECT_EQ(origini.at(0), "analisi leggera dello spazio") << "the log names the depth the items came from";
     EXPECT_DOUBLE_EQ(ritmi.at(0), 0.45);
     EXPECT_EQ(m_.spazio().rifSpazio(), Rifinitura::lavoro);
     EXPECT_TRUE(m_.pulisco());

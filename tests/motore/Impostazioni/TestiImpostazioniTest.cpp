@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
 
 #include "motore/Avvisi/TipoAvviso.h"
 #include "motore/Formato/FormatoData.h"
+#include "supporto/Fixture.h"
 
 namespace velto {
 namespace {
@@ -61,6 +63,29 @@ TEST(VolumeInPuntini, TrascinamentoEDiametro) {
 TEST(SpiegazioneAvviso, IlDiscoDiceLeSueSoglieEOgniTipoHaLaSuaSpiegazione) {
     EXPECT_EQ(spiegazioneAvviso(TipoAvviso::disco), "Sotto il 10% di spazio libero, e di nuovo sotto il 5%.");
     for (TipoAvviso t : tuttiGliAvvisi) EXPECT_FALSE(spiegazioneAvviso(t).empty());
+}
+
+}  // namespace
+}  // namespace velto
+
+namespace velto {
+namespace {
+
+// The choices named as back to their first value are exactly those the store
+// no longer holds; the avvisi count as one choice, back only when none is stored.
+TEST(ImpostazioniMesseDaParte, NominaLeScelteTornateAllInizio) {
+    prova::LuoghiDiProva luoghi;
+    Impostazioni& imp = Impostazioni::condivise();
+    EXPECT_EQ(scelteTornateAllInizio(imp).size(), 8u) << "an empty store: every choice is back";
+    imp.scrivi("sentinella.rete", ValoreImpostazione{false});
+    imp.scrivi("avviso.disco", ValoreImpostazione{false});
+    const auto tornate = scelteTornateAllInizio(imp);
+    EXPECT_EQ(std::count(tornate.begin(), tornate.end(), "le impronte si controllano con Team Cymru"), 0);
+    EXPECT_EQ(std::count(tornate.begin(), tornate.end(), "gli avvisi sono tutti accesi"), 0);
+    EXPECT_EQ(tornate.front(), "la sentinella guarda i file che arrivano");
+    EXPECT_EQ(avvisoImpostazioniMesseDaParte("~/x.illeggibile-1", {"a", "b", "c"}),
+              testoImpostazioniMesseDaParte("~/x.illeggibile-1") + " Ora a, b e c: se le avevi cambiate, rifallo in Impostazioni.");
+    EXPECT_EQ(avvisoImpostazioniMesseDaParte("~/x", {}), testoImpostazioniMesseDaParte("~/x"));
 }
 
 }  // namespace

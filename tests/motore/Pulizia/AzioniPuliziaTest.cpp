@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "motore/Analisi/PesoPercorso.h"
+#include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/Lingua.h"
 #include "motore/Pulizia/Cestino.h"
 #include "piattaforma/InfoCestino.h"
@@ -127,7 +128,8 @@ TEST_F(Azioni, EliminaContaPerPercorso) {
     prova::scriviFile(c("uno"), "x");
     EXPECT_EQ(eseguiAzione(passo(Azione::elimina(), {c("uno"), c("sparito")}), esito_), std::nullopt);
     EXPECT_EQ(esito_.fatte, std::vector<std::string>{"Cache di prova · 2 MB · eliminato (1 elemento)"});
-    EXPECT_EQ(esito_.saltate, std::vector<std::string>{"Cache di prova: 1 elementi non si sono cancellati"});
+    EXPECT_EQ(esito_.saltate, std::vector<std::string>{"Cache di prova: 1 elementi non si sono cancellati: "
+                                                       "~/Library/Caches/sparito (non c'è più)"});
 
     EsitoSpazio vuoto;
     EXPECT_EQ(eseguiAzione(passo(Azione::elimina(), {luoghi_.casa() / "Documents"}), vuoto), "non si è cancellata");
@@ -166,12 +168,50 @@ TEST_F(Azioni, SvuotaSenzaDirittiNonSiSvuota) {
     EXPECT_TRUE(prova::comeNessuno([&] {
         EsitoSpazio e;
         const auto motivo = eseguiAzione(passo(Azione::svuota(), {aperta / "cartella"}), e);
+        const std::string dentro = (aperta / "cartella").string();
         const bool atteso = motivo == std::optional<std::string>("non si è svuotata") &&
                             e.fatte == std::vector<std::string>{"Cache di prova · 2 MB · svuotato (0 elementi)"} &&
-                            e.saltate == std::vector<std::string>{"Cache di prova: 2 elementi non si sono cancellati"};
+                            e.saltate.size() == 1 &&
+                            e.saltate[0].starts_with("Cache di prova: 2 elementi non si sono cancellati: ") &&
+                            e.saltate[0].find(dentro + "/a (è di root: permesso negato)") != std::string::npos &&
+                            e.saltate[0].find(dentro + "/b (è di root: permesso negato)") != std::string::npos;
+        if (!atteso) std::fprintf(stderr, "%s\n", e.saltate.empty() ? "-" : e.saltate[0].c_str());
         return atteso;
     }));
     EXPECT_TRUE(fs::exists(aperta / "cartella/a"));
+}
+
+// A cache emptied by a tool once run as root: what the user may remove goes,
+// and the log tells how much went, what stayed and why, instead of "skipped".
+TEST_F(Azioni, AlberoToltoInParteDiceCosaRestaEPerche) {
+    if (::getuid() != 0) GTEST_SKIP() << "needs root to drop to another user";
+    prova::CartellaTemporanea aperta;
+    fs::permissions(aperta.percorso(), fs::perms::all & ~fs::perms::others_write & ~fs::perms::group_write);
+    const fs::path pip = aperta / "pip";
+    for (const char* n : {"a.whl", "http/1/b", "http/2/c"}) prova::scriviFile(pip / n, std::string(5000, 'x'));
+    prova::scriviFile(pip / "http/di-root/d", "x");
+    std::int64_t byteDellUtente = 0;
+    for (const auto& v : fs::recursive_directory_iterator(pip)) {
+        if (v.path().string().find("di-root") != std::string::npos) continue;
+        if (::chown(v.path().c_str(), 65534, 65534) != 0) FAIL();
+        struct stat st{};
+        if (v.is_regular_file() && ::stat(v.path().c_str(), &st) == 0) byteDellUtente += st.st_blocks * 512;
+    }
+    ASSERT_EQ(::chown(pip.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown((pip / "http/di-root").c_str(), 0, 0), 0);
+    const std::string fatta = "Cache di prova · eliminato in parte: 3 file (" + testoByte(byteDellUtente) + ")";
+    const std::string resta = "Cache di prova: 1 elementi non si sono cancellati: " + (pip / "http/di-root/d").string() +
+                              " (è di root: permesso negato)";
+    EXPECT_TRUE(prova::comeNessuno([&] {
+        EsitoSpazio e;
+        const auto motivo = eseguiAzione(passo(Azione::elimina(), {pip}), e);
+        for (const auto& r : e.fatte) std::fprintf(stderr, "fatta: %s\n", r.c_str());
+        for (const auto& r : e.saltate) std::fprintf(stderr, "saltata: %s\n", r.c_str());
+        return !motivo && e.fatte == std::vector<std::string>{fatta} && e.saltate == std::vector<std::string>{resta};
+    }));
+    EXPECT_FALSE(fs::exists(pip / "a.whl"));
+    EXPECT_FALSE(fs::exists(pip / "http/1"));
+    EXPECT_TRUE(fs::exists(pip / "http/di-root/d"));
 }
 
 TEST_F(Azioni, CestinoDellaScrivania) {

@@ -188,12 +188,14 @@ TEST_F(Esecuzione, UnaCorsaIntera) {
 TEST_F(Esecuzione, UnaCorsaUccisaLasciaNelRegistroCiòCheHaFatto) {
     prova::scriviFile(c("prima/a"), "x");
     prova::scriviFile(c("seconda/b"), "x");
+    prova::scriviFile(c("terza/c"), "x");
     const pid_t figlio = ::fork();
     if (figlio == 0) {
         ContestoPulizia contesto;
         contesto.programmaAttivo = [](const std::vector<std::string>&) { return std::optional<std::string>{}; };
         contesto.spazioLibero = [] { return std::int64_t{1}; };
-        eseguiPulizia({passo("prima", Azione::elimina(), {c("prima")}), passo("seconda", Azione::elimina(), {c("seconda")})},
+        eseguiPulizia({passo("prima", Azione::elimina(), {c("prima")}), passo("seconda", Azione::elimina(), {c("seconda")}),
+                       passo("terza", Azione::elimina(), {c("terza")})},
                       "pulizia rapida", [](const Evento& e) {
                           if (e.tipo == Tipo::comincia && e.id == "seconda") ::_exit(9);
                       }, 0, contesto);
@@ -205,14 +207,18 @@ TEST_F(Esecuzione, UnaCorsaUccisaLasciaNelRegistroCiòCheHaFatto) {
     EXPECT_FALSE(fs::exists(c("prima")));
     EXPECT_FALSE(fs::exists(luoghi_.luoghi().registroPulizie()));
 
-    riprendiDiariPulizia();
+    // The run comes back once, for the person to be told, with the step it
+    // was on and the one it never reached; the log says the same.
+    EXPECT_EQ(riprendiDiariPulizia(),
+              (std::vector<PuliziaInterrotta>{{"pulizia rapida", {"Voce seconda"}, {"Voce terza"}}}));
     const std::string r = registro();
     EXPECT_TRUE(r.starts_with(intestazioneRegistro));
     EXPECT_NE(r.find(" · pulizia rapida (interrotta a metà)\n\n- cominciata: Voce prima\n- fatta: Voce prima\n"
-                     "- cominciata: Voce seconda\n"),
+                     "- cominciata: Voce seconda\n- si è fermata durante: Voce seconda\n- non cominciate: Voce terza\n"),
               std::string::npos)
         << r;
-    riprendiDiariPulizia();   // once only
+    EXPECT_EQ(r.find("in programma"), std::string::npos) << "the diary's plan stays out of the log";
+    EXPECT_TRUE(riprendiDiariPulizia().empty());   // once only
     EXPECT_EQ(registro(), r);
 
     esegui({passo("seconda", Azione::elimina(), {c("seconda")})});

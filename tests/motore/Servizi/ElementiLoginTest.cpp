@@ -68,6 +68,14 @@ TEST(ElementiLogin, TogliereDueDoveIlSecondoNonSiToglieERimettere) {
     const auto rimessi = std::get<std::vector<ElementoLogin>>(ElementiLogin::leggi());
     ASSERT_EQ(rimessi.size(), 2u);
     EXPECT_FALSE(rimessi[0].spento);
+    // Switching back on is logged like switching off, and so is a refusal.
+    EXPECT_EQ(ElementiLogin::rimetti("../b.desktop"), "nome di voce non valido");
+    const std::string dopoRimessi = prova::leggiFile(l.luoghi().registroPulizie());
+    EXPECT_NE(dopoRimessi.find(" · App rimesse all'accesso\n\n- Si apre di nuovo da sola: A\n"), std::string::npos)
+        << dopoRimessi;
+    EXPECT_NE(dopoRimessi.find(" · App rimesse all'accesso\n\n- SALTATA: ../b.desktop: nome di voce non valido\n"),
+              std::string::npos)
+        << dopoRimessi;
 }
 
 }  // namespace

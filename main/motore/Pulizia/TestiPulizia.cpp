@@ -1,0 +1,32 @@
+#include "motore/Pulizia/TestiPulizia.h"
+
+namespace velto {
+namespace {
+
+std::string elenco(const std::vector<std::string>& nomi) {
+    std::string t;
+    for (const auto& n : nomi) t += (t.empty() ? "«" : ", «") + n + "»";
+    return t;
+}
+
+}  // namespace
+
+std::string testoPuliziaInterrotta(const std::vector<PuliziaInterrotta>& interrotte, std::string_view registro) {
+    if (interrotte.empty()) return {};
+    std::string testo;
+    if (interrotte.size() > 1) {
+        testo = "Velto si è chiusa all'improvviso durante " + std::to_string(interrotte.size()) + " pulizie.";
+    } else {
+        const PuliziaInterrotta& p = interrotte.front();
+        testo = "Velto si è chiusa all'improvviso durante la pulizia";
+        if (!p.origine.empty()) testo += " (" + p.origine + ")";
+        if (!p.inCorso.empty()) testo += ", mentre toglieva " + elenco(p.inCorso);
+        testo += ".";
+        if (!p.nonCominciate.empty())
+            testo += p.nonCominciate.size() == 1 ? " Una voce non è stata toccata." :
+                     " " + std::to_string(p.nonCominciate.size()) + " voci non sono state toccate.";
+    }
+    return testo + " Cosa è stato tolto e cosa no è nel registro: " + std::string(registro) + ".";
+}
+
+}  // namespace velto
