@@ -166,15 +166,19 @@ TEST_F(Prova, RiapertaDopoEssereStataRidottaRifaIlContenuto) {
         ASSERT_NE(f, nullptr);
         prova::lasciaGirare(30);
         g.attesaAlleggerisciMs = 50;
-        f->showMinimized();
-        g.aggiornaVisibilita();
-        ASSERT_TRUE(prova::aspettaFinche([&] { return f->ospite() == nullptr; }));
-        g.apri();
-        EXPECT_EQ(g.finestra(), f);
-        EXPECT_NE(f->ospite(), nullptr) << "the content is back as the window shows";
-        EXPECT_FALSE(g.alleggerimentoInAttesa());
-        prova::lasciaGirare(200);
-        EXPECT_NE(f->ospite(), nullptr) << "and stays while the window is in sight";
+        // Minimised, or unmapped as some window managers do with a minimised window.
+        for (const bool ridotta : {true, false}) {
+            if (ridotta) f->showMinimized();
+            else f->hide();
+            g.aggiornaVisibilita();
+            ASSERT_TRUE(prova::aspettaFinche([&] { return f->ospite() == nullptr; })) << ridotta;
+            g.apri();
+            EXPECT_EQ(g.finestra(), f);
+            EXPECT_NE(f->ospite(), nullptr) << "the content is back as the window shows " << ridotta;
+            EXPECT_FALSE(g.alleggerimentoInAttesa()) << ridotta;
+            prova::lasciaGirare(200);
+            EXPECT_NE(f->ospite(), nullptr) << "and stays while the window is in sight " << ridotta;
+        }
         f->close();
         prova::lasciaGirare(20);
     }
