@@ -79,13 +79,13 @@ QWidget* FinestraGrande::costruisciContenuto(bool conBenvenuto) {
 void FinestraGrande::apri() {
     Aperti::condivisi().segnaAperto(nomeFinestra);
     if (finestra_) {
+        finestra_->showNormal();
+        finestra_->raise();
+        finestra_->activateWindow();
         // Shown again: the content dropped while it was out of sight comes back
         // now, not when the window system's later signals say it is seen.
         alleggerisci_.stop();
         rimettiContenuto();
-        finestra_->showNormal();
-        finestra_->raise();
-        finestra_->activateWindow();
         return;
     }
     Monitor::condiviso().aggiungiCliente(nomeFinestra);
