@@ -107,7 +107,7 @@ TEST_F(BarraSicurezzaProva, LUltimaConfermaHaIsuoiDueTastiRaggiungibiliEInvioSpo
     ASSERT_TRUE(QTest::qWaitForWindowActive(&o.finestra));
     o.barra->quarantena()->click();
     ASSERT_TRUE(prova::aspettaFinche([&] { return o.barra->valore().contains("Sposto un file in quarantena"); }));
-    EXPECT_EQ(o.barra->etichetta().toUpper(), "ULTIMA CONFERMA");
+    EXPECT_EQ(o.barra->etichetta(), "ULTIMA CONFERMA");
     prova::lasciaGirare(20);
     for (TastoPunti* t : {o.barra->annulla(), o.barra->conferma()}) {
         ASSERT_NE(t, nullptr);
@@ -131,7 +131,7 @@ TEST_F(BarraSicurezzaProva, LUltimaConfermaHaIsuoiDueTastiRaggiungibiliEInvioSpo
     QTest::keyClick(&o.finestra, Qt::Key_Return);
     ASSERT_TRUE(prova::aspettaFinche([&] { return stato().fase() == FaseAntivirus::fatta; }));
     EXPECT_EQ(spostati_, std::vector<std::string>{"/home/u/Downloads/eicar.com"});
-    ASSERT_TRUE(prova::aspettaFinche([&] { return o.barra->etichetta() == "Fatto"; }));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return o.barra->etichetta() == "FATTO"; }));
     EXPECT_FALSE(o.barra->conferma()->isVisible());
 }
 

@@ -122,7 +122,7 @@ TEST(RigheProfonde, ProfiliEPorteDallaRisposta) {
         EXPECT_EQ(r.livello, Livello::info);
         EXPECT_EQ(r.spiegazione.find("Apple"), std::string::npos);
     }
-    scriviStrumentoFinto(l.radice() / "usr/bin/profiles", "true");
+    prova::scriviStrumentoFinto(l.radice() / "usr/bin/profiles", "true");
     EXPECT_EQ(profiliEPorte(*conRisposta(""))[0].valore, "nessuno");
     EXPECT_EQ(profiliEPorte(*senzaAiutante())[0].gruppo, "Non controllato");
 }
