@@ -301,7 +301,9 @@ TEST(RiassuntoBarra, OgniNotaStaNelSuoTerzo) {
         const QRect serve = m.boundingRect(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, note[std::size_t(i)]);
         EXPECT_LE(serve.right(), r.right()) << note[std::size_t(i)].toStdString();
         EXPECT_LE(serve.bottom(), r.bottom()) << note[std::size_t(i)].toStdString();
-        if (i < 2) EXPECT_GE(barra.rettangoloNota(i + 1).left() - r.right(), 6) << "a gap between thirds " << i;
+        if (i < 2) {
+            EXPECT_GE(barra.rettangoloNota(i + 1).left() - r.right(), 6) << "a gap between thirds " << i;
+        }
     }
 }
 
