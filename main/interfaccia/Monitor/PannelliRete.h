@@ -27,8 +27,8 @@ struct OpzioniInternet {
     bool tastoAccanto = false;   // caption and button side by side (the card)
     static OpzioniInternet pannello() { return {}; }
     // The card's caption beside its button is narrow: a failed test's reason
-    // (the missing tool and how to install it) takes up to four lines there.
-    static OpzioniInternet carta() { return {8, 12, 24, 4, 110, true}; }
+    // (the missing tool and how to install it) takes up to eight lines there.
+    static OpzioniInternet carta() { return {8, 12, 24, 8, 110, true}; }
 };
 
 class ContenutoInternet : public QWidget {

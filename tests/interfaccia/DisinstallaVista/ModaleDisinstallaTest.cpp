@@ -422,7 +422,9 @@ TEST_F(ModaleDisinstallaProva, PerUnaFotoIRestiStannoInteriEConfermaSenzaNulla) 
     prova::mettiAiResti(p(), installate, {});
     p().vaiAllaConferma();
     prova::lasciaGirare(20);
-    EXPECT_FALSE(tasto(w, QStringLiteral("Sì, togli per sempre"))->isEnabled());
+    // An empty plan neither removes for good nor moves to the Trash: its yes says only "togli", and is off.
+    ASSERT_NE(tasto(w, QStringLiteral("Sì, togli")), nullptr);
+    EXPECT_FALSE(tasto(w, QStringLiteral("Sì, togli"))->isEnabled());
 }
 
 }  // namespace
