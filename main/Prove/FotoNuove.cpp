@@ -110,7 +110,7 @@ void fotografaRimedi(const std::string& cartella) {
              return R::Stato{Caso::fatto, "Database di Mail da 1,2 GB a 640 MB. Le email non sono state toccate; la "
                                           "copia di prima è in Velto › Copie."};
          },
-         [] { return std::string("acceso"); }, [] { return false; }, 0});
+         [] { return std::string("acceso"); }, [] { return false; }, 0, {}});
     // The remedy's sounds stay off: the pictures make no noise.
     const bool menoMoto = menoMotoDesktop(), suoni = suoniDiSistemaAccesi();
     fissaPreferenzeDesktop(menoMoto, false);

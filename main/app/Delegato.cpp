@@ -218,8 +218,9 @@ void Delegato::apriDaAvviso(std::optional<TipoAvviso> tipo) {
     if (!tipo) return richiedi(VoceIndice::sicurezza);
     switch (*tipo) {
         case TipoAvviso::memoria:
+            // The choice is the panel's: the big window keeps its page.
             apriPannello();
-            Monitor::condiviso().apriAzione(Azione::libera);
+            Monitor::condiviso().apriNelPannello(Azione::libera);
             break;
         case TipoAvviso::caldo: richiedi(VoceIndice::prestazioni); break;
         case TipoAvviso::disco: richiedi(VoceIndice::spazio); break;
@@ -227,7 +228,10 @@ void Delegato::apriDaAvviso(std::optional<TipoAvviso> tipo) {
             richiedi(VoceIndice::sicurezza);
             apriAntivirusDaAvviso();
             break;
-        case TipoAvviso::cestino: richiedi(VoceIndice::disinstalla); break;
+        case TipoAvviso::cestino:
+            DisinstallaOsservato::condiviso().motore().apriDalCestino();
+            richiedi(VoceIndice::disinstalla);
+            break;
     }
 }
 

@@ -40,6 +40,7 @@ Monitor& Monitor::condiviso() {
         // Only the shared monitor speaks for the shell: its job locks pages,
         // its free-memory choice is a modal of the big window.
         nuovo->motore().usaChiusuraFinestre(chiediChiusuraFinestre);
+        nuovo->parlaAlGuscio_ = true;
         StatoCondiviso::condiviso().azioni.annullaAzioneMonitor = [nuovo] { nuovo->annullaAzione(); };
         FabbricaPagine::condivisa().modali["libera"] = [nuovo](bool) -> QWidget* {
             return new SceltaApp(*nuovo, true, 16);
@@ -77,7 +78,20 @@ void Monitor::clienteVisibile(const std::string& nome, bool visibile) {
 
 void Monitor::scegliDaChiudere() {
     if (motore_.pannello().lavoro) return;
-    motore_.apriAzione(Azione::libera);
+    apriAzione(Azione::libera);
+}
+
+void Monitor::apriAzione(Azione a) {
+    soloNelPannello_ = false;
+    motore_.apriAzione(a);
+    // The same action opened again is not a change of the engine's: the shell hears it here.
+    if (parlaAlGuscio_) riportaAlGuscio();
+}
+
+void Monitor::apriNelPannello(Azione a) {
+    soloNelPannello_ = true;
+    motore_.apriAzione(a);
+    if (parlaAlGuscio_) riportaAlGuscio();
 }
 
 void Monitor::allUscita() {
@@ -101,7 +115,8 @@ void Monitor::riportaAlGuscio() {
     if (lavoro) s.lavoroMonitor = lavoro;
     else if (lavoroRiportato_ && s.lavoroMonitor == lavoroRiportato_) s.lavoroMonitor.reset();
     lavoroRiportato_ = lavoro;
-    s.azioneMonitor = azioneDelGuscio(motore_.pannello().azione);
+    if (!motore_.pannello().azione) soloNelPannello_ = false;
+    s.azioneMonitor = soloNelPannello_ ? std::nullopt : azioneDelGuscio(motore_.pannello().azione);
     g.impostaLavori(s);
 }
 

@@ -40,7 +40,10 @@ public:
     void alleggerisci() { motore_.alleggerisci(); }
     // The choice of one app to close (the memory alert's button).
     void scegliDaChiudere();
-    void apriAzione(Azione a) { motore_.apriAzione(a); }
+    void apriAzione(Azione a);
+    // The memory alert's action: opened over the menu-bar panel only, so the
+    // big window keeps its page instead of showing the same list as a modal.
+    void apriNelPannello(Azione a);
     void annullaAzione() { motore_.annullaAzione(); }
     void scegli(std::optional<AppDaChiudere> app) { motore_.scegli(std::move(app)); }
     void chiudiApp(const AppDaChiudere& app) { motore_.chiudiApp(app); }
@@ -64,6 +67,9 @@ private:
 
     MotoreMonitor& motore_;
     std::optional<LavoroMonitor> lavoroRiportato_;
+    // The open action belongs to the panel alone (see `apriNelPannello`).
+    bool soloNelPannello_ = false;
+    bool parlaAlGuscio_ = false;   // the shared monitor only
 };
 
 }  // namespace velto

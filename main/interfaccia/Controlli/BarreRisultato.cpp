@@ -91,9 +91,20 @@ void BarraSpazio::aggiorna() {
 
 BarraSicurezza::BarraSicurezza(Controlli& c, QWidget* genitore) : BarraResoconto(genitore), c_(c) {
     quarantena_ = tastoPuntiLargo("Metti in quarantena", true, 220, destra());
-    destra()->layout()->addWidget(quarantena_);
-    connect(quarantena_, &QAbstractButton::clicked, this, [this] {
-        if (const auto& av = c_.motore().servizi().antivirus) av->chiediConferma();
+    // The last confirmation is answered here too: without these two the bar
+    // would ask and offer no way to say yes or no.
+    annulla_ = tastoPuntiLargo("Annulla", false, 120, destra());
+    conferma_ = tastoPuntiLargo("Sì, sposta", true, 160, destra());
+    for (QWidget* t : {quarantena_, annulla_, conferma_}) destra()->layout()->addWidget(t);
+    auto antivirus = [this] { return c_.motore().servizi().antivirus; };
+    connect(quarantena_, &QAbstractButton::clicked, this, [antivirus] {
+        if (const auto av = antivirus()) av->chiediConferma();
+    });
+    connect(annulla_, &QAbstractButton::clicked, this, [antivirus] {
+        if (const auto av = antivirus()) av->tornaAiRisultati();
+    });
+    connect(conferma_, &QAbstractButton::clicked, this, [antivirus] {
+        if (const auto av = antivirus()) av->confermaESposta();
     });
     connect(&c_, &Controlli::cambiato, this, [this] { aggiorna(); });
     connect(&StatoCondiviso::condiviso(), &StatoCondiviso::cambiato, this, [this] { aggiorna(); });
@@ -114,6 +125,8 @@ void BarraSicurezza::aggiorna() {
     // Without an antivirus there is nothing to move: no button that could never work.
     const bool mostra = av && fase != FaseAntivirus::sposto && fase != FaseAntivirus::conferma;
     quarantena_->setVisible(mostra);
+    annulla_->setVisible(av && fase == FaseAntivirus::conferma);
+    conferma_->setVisible(av && fase == FaseAntivirus::conferma);
     quarantena_->setEnabled(scelti > 0 && fase != FaseAntivirus::scansione && c_.motore().giro().attiva() != Sezione::sicurezza);
 }
 

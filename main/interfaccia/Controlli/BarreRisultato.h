@@ -55,11 +55,16 @@ class BarraSicurezza : public BarraResoconto {
 public:
     explicit BarraSicurezza(Controlli& c, QWidget* genitore = nullptr);
     bool quarantenaAbilitata() const;
+    TastoPunti* quarantena() const { return quarantena_; }
+    TastoPunti* annulla() const { return annulla_; }
+    TastoPunti* conferma() const { return conferma_; }
 
 private:
     void aggiorna();
     Controlli& c_;
     TastoPunti* quarantena_ = nullptr;
+    TastoPunti* annulla_ = nullptr;
+    TastoPunti* conferma_ = nullptr;
 };
 
 // The performance bar: the apps that could be put to rest.

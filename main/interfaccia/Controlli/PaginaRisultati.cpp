@@ -74,9 +74,6 @@ PaginaRisultati::PaginaRisultati(Sezione sez, Controlli& c, std::function<Titolo
     riga->addStretch(1);
     nascosto_ = new TestoTinto("", carattere("Semi", 13), tintaSegnale, false, this);
     riga->addWidget(nascosto_);
-    accesso_ = new TastoDiscreto("Apri Accesso completo al disco ›", this);
-    accesso_->setToolTip("Accendi Velto in Accesso completo al disco, poi rifai l'analisi: vedrà anche Foto, Mail e Messaggi.");
-    riga->addWidget(accesso_);
     colonna->addLayout(riga);
     colonna->addSpacing(18);
     colonna->addWidget(new Filo(this));
@@ -88,8 +85,7 @@ PaginaRisultati::PaginaRisultati(Sezione sez, Controlli& c, std::function<Titolo
     colonna->addWidget(barra);
 
     connect(ritorno_, &QAbstractButton::clicked, this, [this] { apriPaginaSezione(sez_, c_); });
-    // Linux has no Full Disk Access pane: the note only names what is unseen.
-    accesso_->hide();
+    // Linux has no Full Disk Access pane to send the person to: the note only names what is unseen.
     connect(&c_, &Controlli::cambiato, this, [this] { aggiorna(); });
     connect(&StatoCondiviso::condiviso(), &StatoCondiviso::cambiato, this, [this] { aggiorna(); });
     aggiorna();

@@ -45,7 +45,6 @@ private:
     QWidget* puntino_ = nullptr;
     TestoTinto* stato_ = nullptr;
     TestoTinto* nascosto_ = nullptr;
-    TastoPunti* accesso_ = nullptr;
     bool verde_ = false;
     std::optional<QString> statoTitolo_;
 };

@@ -8,6 +8,7 @@
 
 #include "interfaccia/DisinstallaVista/IconaAppVista.h"
 #include "interfaccia/DisinstallaVista/Segni.h"
+#include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
@@ -78,6 +79,8 @@ double cifre(QPainter& p, const QFont& f, const QColor& c, double destra, double
 ElencoAppDisegnato::ElencoAppDisegnato(PannelloDisinstalla& pannello, QWidget* genitore)
     : QWidget(genitore), p_(pannello) {
     setObjectName(QStringLiteral("elencoApp"));
+    mostraElementiDisegnati(this, {});
+    setAccessibleName(QStringLiteral("Elenco delle app"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setMouseTracking(false);
     aggiorna();
@@ -139,12 +142,60 @@ void ElencoAppDisegnato::disponi() {
         elementi_.push_back(elemento(Tipo::vuoto, QRectF(0, y, w, altezzaVuoto)));
         y += altezzaVuoto;
     }
+    mostraAlLettore();
     const int nuova = static_cast<int>(std::ceil(y));
     if (nuova != altezza_) {
         altezza_ = nuova;
         setFixedHeight(altezza_);
         updateGeometry();
     }
+}
+
+// What a screen reader finds in the list: the folding header of the person's
+// apps, each group's title (a choice when it picks all its apps at once), and
+// every app row as an item that a press ticks or unticks, as a tap does.
+void ElencoAppDisegnato::mostraAlLettore() {
+    std::vector<ElementoDisegnato> voci;
+    for (const auto& e : elementi_) {
+        ElementoDisegnato d;
+        const QRect quadro = e.quadro.toAlignedRect();
+        d.rettangolo = [quadro] { return quadro; };
+        switch (e.tipo) {
+            case Tipo::testataTue:
+                d.nome = [n = tue_.size()] { return QStringLiteral("Le tue app, %1").arg(n); };
+                d.premi = [this] { p_.elenco().impostaTueAperte(!p_.elenco().tueAperte()); };
+                break;
+            case Tipo::app:
+                d.nome = [nome = q(e.app->nome + ", " + testoByte(e.app->byte))] { return nome; };
+                d.ruolo = QAccessible::ListItem;
+                d.scelto = [this, percorso = e.app->percorso] { return p_.elenco().sceltaApp().contains(percorso); };
+                d.premi = [this, percorso = e.app->percorso] {
+                    p_.elenco().impostaSceltaApp(SceltaResti::inverti(p_.elenco().sceltaApp(), percorso));
+                };
+                break;
+            case Tipo::testataGruppo:
+                d.nome = [titolo = e.gruppo->titolo.value_or(std::string())] { return q(titolo); };
+                if (e.gruppo->tutteInsieme) {
+                    d.ruolo = QAccessible::CheckBox;
+                    d.scelto = [this, g = *e.gruppo] {
+                        return Disinstalla::statoGruppo(g, p_.elenco().sceltaApp()) == Disinstalla::StatoGruppo::pieno;
+                    };
+                    d.premi = [this, g = *e.gruppo] { p_.elenco().scegliGruppo(g); };
+                } else {
+                    d.ruolo = QAccessible::StaticText;
+                }
+                break;
+            case Tipo::vuoto:
+                d.nome = [this] {
+                    return p_.elenco().cerca().empty() ? QStringLiteral("Nessuna app da togliere.")
+                                                       : QStringLiteral("Nessuna app con questo nome.");
+                };
+                d.ruolo = QAccessible::StaticText;
+                break;
+        }
+        voci.push_back(std::move(d));
+    }
+    mostraElementiDisegnati(this, std::move(voci));
 }
 
 void ElencoAppDisegnato::paintEvent(QPaintEvent* evento) {

@@ -40,6 +40,7 @@ protected:
 
 private:
     void disponi();
+    void mostraAlLettore();
     void disegnaTue(QPainter& p, const Elemento& e);
     void disegnaRiga(QPainter& p, const Elemento& e);
     void disegnaTestataGruppo(QPainter& p, const Elemento& e);

@@ -219,8 +219,8 @@ QWidget* ModaleDisinstalla::barraTasti() {
             break;
         case Passo::conferma: {
             tasto(l, QStringLiteral("Indietro"), false, larghezzaTasto(QStringLiteral("Indietro")), [this] { p_.passi().indietro(); });
-            const QString si = QStringLiteral("Sì, togli per sempre");
             const auto& prova = p_.passi().prova();
+            const QString si = QString::fromStdString(prova ? Disinstalla::titoloConferma(*prova) : std::string("Sì, togli"));
             tasto(l, si, true, larghezzaTasto(si), [this] { p_.disinstalla(); }, t.segnale)
                 ->setEnabled(prova && (!prova->app.empty() || !prova->elementi.empty()));
             break;

@@ -26,6 +26,10 @@ constexpr int altezzaVoce = 30, spazioVoci = 2, latoIcona = 18;
 constexpr int altezzaRiassunto = 104, altezzaFondo = 36 + 14;
 constexpr double latoMarchioBarra = 27, latoPuntoRiassunto = 5;
 constexpr int puntiRiassunto = 6;
+// Between the notes of two thirds: the last word of one never meets the first of the next.
+constexpr int spazioTraNote = 8;
+constexpr int altezzaRigaNota = 13;
+constexpr int flagNota = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 
 QColor coloreTono(const Tinte& t, int tono) { return tono == 1 ? t.segnale : tono == 2 ? t.verde : t.inchiostro; }
 Colore coloreTono(const Inchiostri& k, int tono) { return tono == 1 ? k.segnale : tono == 2 ? k.verde : k.inchiostro; }
@@ -158,16 +162,27 @@ void BarraIndice::disponi() {
 }
 
 int BarraIndice::righeNoteExtra() const {
-    const int w = (d_.riassunto.width() - 20) / 3;
+    const int w = (d_.riassunto.width() - 20) / 3 - spazioTraNote;
     const QFontMetrics m(sistemaGuscio(10.5));
-    for (const Riassunto& r : riassunti_)
-        if (m.horizontalAdvance(QString::fromStdString(r.nota)) > w) return 1;
-    return 0;
+    int righe = 1;
+    for (const Riassunto& r : riassunti_) {
+        const QRect serve = m.boundingRect(QRect(0, 0, std::max(w, 1), 10000), flagNota, QString::fromStdString(r.nota));
+        righe = std::max(righe, (serve.height() + m.lineSpacing() - 1) / std::max(m.lineSpacing(), 1));
+    }
+    return righe - 1;
+}
+
+QRect BarraIndice::rettangoloNota(int terzo) const {
+    const QRect r = d_.riassunto;
+    const int interno = r.width() - 20;
+    const int y = r.top() + 14 + 11 + 4 + 28 + 4;
+    return {r.left() + 10 + terzo * interno / 3, y, interno / 3 - spazioTraNote,
+            altezzaRigaNota * (1 + righeNoteExtra())};
 }
 
 void BarraIndice::collocaFile() {
     const int interno = d_.riassunto.width() - 20;
-    const int y = d_.riassunto.top() + 14 + 11 + 4 + 28 + 4 + 13 * (1 + righeNoteExtra()) + 4 + 2;
+    const int y = rettangoloNota(0).bottom() + 1 + 4 + 2;
     for (int i = 0; i < 3; ++i)
         file_[std::size_t(i)]->setGeometry(
             QRect(QPoint(d_.riassunto.left() + 10 + i * interno / 3, y), file_[std::size_t(i)]->sizeHint()));
@@ -262,12 +277,10 @@ void BarraIndice::disegnaRiassunto(QPainter& p) const {
         p.setFont(carattereGuscio("Bold", 24));
         p.setPen(coloreTono(t, ri.tono));
         p.drawText(QRect(x, y, w, 28), Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(ri.valore));
-        y += 28 + 4;
         p.setFont(sistemaGuscio(10.5));
         p.setPen(ri.tono == 1 ? t.segnale : t.grigio);
         // A note wider than its third ("GB da togliere", "da mettere in quarantena") goes on to a second line.
-        p.drawText(QRect(x, y, w, 13 + righeNoteExtra() * 13), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                   QString::fromStdString(ri.nota));
+        p.drawText(rettangoloNota(i), flagNota, QString::fromStdString(ri.nota));
     }
 }
 

@@ -41,6 +41,9 @@ public:
     QRect rettangoloVoce(VoceIndice v) const;
     QRect rettangoloTastoAspetto() const;
     QRect rettangoloTastoSuoni() const;
+    // Where the summary's note of section `terzo` (0…2) is written: its third
+    // of the card less a gap before the next, as tall as the longest note needs.
+    QRect rettangoloNota(int terzo) const;
     MarchioVivo* marchio() const { return marchio_; }
 
 protected:

@@ -82,6 +82,10 @@ void FinestraGrande::apri() {
         finestra_->showNormal();
         finestra_->raise();
         finestra_->activateWindow();
+        // Shown again: the content dropped while it was out of sight comes back
+        // now, not when the window system's later signals say it is seen.
+        alleggerisci_.stop();
+        rimettiContenuto();
         return;
     }
     Monitor::condiviso().aggiungiCliente(nomeFinestra);
@@ -172,6 +176,9 @@ bool FinestraGrande::eventFilter(QObject* oggetto, QEvent* evento) {
     if (finestra_ && (tipo == QEvent::MouseMove || tipo == QEvent::Leave) &&
         (oggetto == finestra_ || (oggetto->isWidgetType() && static_cast<QWidget*>(oggetto)->window() == finestra_)))
         seguiMouse(evento);
+    // A restored window is exposed after its state changed: that is when it is seen.
+    if (finestra_ && tipo == QEvent::Expose && oggetto == finestra_->windowHandle())
+        QMetaObject::invokeMethod(this, &FinestraGrande::aggiornaVisibilita, Qt::QueuedConnection);
     // A drag moves the window many times a second: the frame is stored once it rests.
     if (finestra_ && oggetto == finestra_ && (tipo == QEvent::Move || tipo == QEvent::Resize)) salvaDopo_.start();
     return false;   // nothing is consumed

@@ -26,7 +26,9 @@ struct OpzioniInternet {
     double larghezzaTasto = 120;
     bool tastoAccanto = false;   // caption and button side by side (the card)
     static OpzioniInternet pannello() { return {}; }
-    static OpzioniInternet carta() { return {8, 12, 24, 2, 110, true}; }
+    // The card's caption beside its button is narrow: a failed test's reason
+    // (the missing tool and how to install it) takes up to eight lines there.
+    static OpzioniInternet carta() { return {8, 12, 24, 8, 110, true}; }
 };
 
 class ContenutoInternet : public QWidget {

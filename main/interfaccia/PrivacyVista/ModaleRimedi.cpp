@@ -20,15 +20,6 @@ namespace {
 using Rimedio = PannelloRimedi::Rimedio;
 using Caso = PannelloRimedi::Stato::Caso;
 
-const char* nomeRimedio(Rimedio r) {
-    switch (r) {
-        case Rimedio::mail: return "mail";
-        case Rimedio::dns: return "dns";
-        case Rimedio::spotlight: return "spotlight";
-    }
-    return "";
-}
-
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
@@ -81,10 +72,11 @@ void ModaleRimedi::ricostruisci() {
 
 QWidget* ModaleRimedi::carta(Rimedio r) {
     const Tinte t = tintePer(schemaDi(this));
-    const TestiCarta testi = testiCarta(nomeRimedio(r), p_.spotlight());
+    const TestiCarta testi = testiCarta(PannelloRimedi::nomeRimedio(r), p_.spotlight());
     const PannelloRimedi::Stato stato = p_.stato(r);
+    const auto mancante = p_.nonDisponibile(r);
     auto* w = new QWidget;
-    w->setObjectName(q(std::string("carta:") + nomeRimedio(r)));
+    w->setObjectName(q(std::string("carta:") + PannelloRimedi::nomeRimedio(r)));
     auto* l = new QVBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(6);
@@ -109,12 +101,18 @@ QWidget* ModaleRimedi::carta(Rimedio r) {
             tasto(QStringLiteral("Sì, fallo"), true, 160, [this, r] { p_.conferma(r); });
             break;
         default:
-            tasto(q(testi.tasto), false, 160, [this, r] { p_.chiedi(r); })->setEnabled(!p_.alLavoro());
+            tasto(q(testi.tasto), false, 160, [this, r] { p_.chiedi(r); })
+                ->setEnabled(!p_.alLavoro() && !mancante);
     }
     l->addWidget(testa);
     l->addWidget(testoPagina(q(testi.quando), QStringLiteral("Medium"), 13, t.inchiostro));
     l->addWidget(testoPagina(q(testi.cosaFa), QStringLiteral("Medium"), 12.5, t.grigio));
-    if (stato.caso == Caso::fatto || stato.caso == Caso::errore || stato.caso == Caso::conferma) {
+    if (mancante) {
+        // Said before anything is tried: the remedy has nothing to work on here.
+        auto* riga = testoPagina(q(nonDisponibileQui + *mancante), QStringLiteral("Semi"), 12.5, t.segnale);
+        riga->setObjectName(QStringLiteral("nonDisponibile"));
+        l->addWidget(riga);
+    } else if (stato.caso == Caso::fatto || stato.caso == Caso::errore || stato.caso == Caso::conferma) {
         const QString testo = stato.caso == Caso::conferma ? QStringLiteral("Lo faccio al tuo sì.") : q(stato.testo);
         auto* riga = testoPagina(testo, QStringLiteral("Semi"), 12.5, stato.caso == Caso::fatto ? t.verde : t.segnale);
         riga->setObjectName(QStringLiteral("stato"));

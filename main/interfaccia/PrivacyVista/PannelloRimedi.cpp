@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "motore/Formato/FormatoByte.h"
+#include "motore/Rimedi/DisponibilitaRimedi.h"
 #include "motore/Rimedi/RimedioConAiutante.h"
 #include "motore/Rimedi/RiparaMail.h"
 #include "motore/Rimedi/StatoSpotlight.h"
@@ -15,9 +16,18 @@ namespace velto {
 
 using Caso = PannelloRimedi::Stato::Caso;
 
+const char* PannelloRimedi::nomeRimedio(Rimedio r) {
+    switch (r) {
+        case Rimedio::mail: return "mail";
+        case Rimedio::dns: return "dns";
+        case Rimedio::spotlight: return "spotlight";
+    }
+    return "";
+}
+
 PannelloRimedi::Servizi PannelloRimedi::serviziDiSistema() {
     return {&PannelloRimedi::faiRimedio, [] { return testoSpotlight(); }, [] { return mailAperta(); },
-            TempiRimedi::lavoroMinimoSecondi};
+            TempiRimedi::lavoroMinimoSecondi, [](Rimedio r) { return motivoNonDisponibile(nomeRimedio(r)); }};
 }
 
 PannelloRimedi::Stato PannelloRimedi::faiRimedio(Rimedio r) {
@@ -60,10 +70,21 @@ void PannelloRimedi::impostaStato(Rimedio r, Stato s) {
     emit cambiato();
 }
 
+std::optional<std::string> PannelloRimedi::nonDisponibile(Rimedio r) const {
+    const auto it = mancanti_.find(r);
+    return it == mancanti_.end() ? std::nullopt : std::optional<std::string>(it->second);
+}
+
 void PannelloRimedi::apri() {
-    const bool cambia = !aperto_ || !stati_.empty();
+    // What each remedy needs is looked for up front: one that cannot run here is never started.
+    std::map<Rimedio, std::string> mancanti;
+    if (servizi_.nonDisponibile)
+        for (const Rimedio r : tuttiIRimedi)
+            if (auto motivo = servizi_.nonDisponibile(r)) mancanti[r] = std::move(*motivo);
+    const bool cambia = !aperto_ || !stati_.empty() || mancanti != mancanti_;
     aperto_ = true;
     stati_.clear();
+    mancanti_ = std::move(mancanti);
     if (cambia) emit cambiato();
     leggiStatoSpotlight();
 }
@@ -75,7 +96,7 @@ void PannelloRimedi::chiudi() {
 }
 
 void PannelloRimedi::chiedi(Rimedio r) {
-    if (!alLavoro()) impostaStato(r, {Caso::conferma, {}});
+    if (!alLavoro() && !mancanti_.contains(r)) impostaStato(r, {Caso::conferma, {}});
 }
 
 void PannelloRimedi::annulla(Rimedio r) {
@@ -83,7 +104,7 @@ void PannelloRimedi::annulla(Rimedio r) {
 }
 
 void PannelloRimedi::conferma(Rimedio r) {
-    if (stato(r).caso != Caso::conferma) return;
+    if (stato(r).caso != Caso::conferma || mancanti_.contains(r)) return;
     // Mail holds its database open. Closing it is asked through the general
     // check's close-apps step; no desktop app stands for Mail here, so on this
     // system the check answers "not running" and the remedy starts at once.

@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace velto {
@@ -18,6 +19,8 @@ class PannelloRimedi : public QObject {
 public:
     enum class Rimedio { mail, dns, spotlight };
     static constexpr std::array<Rimedio, 3> tuttiIRimedi{Rimedio::mail, Rimedio::dns, Rimedio::spotlight};
+    // The raw value the engine's texts know the remedy by ("mail", "dns", "spotlight").
+    static const char* nomeRimedio(Rimedio r);
 
     struct Stato {
         enum class Caso { fermo, conferma, lavoro, fatto, errore };
@@ -31,6 +34,8 @@ public:
         std::function<std::string()> leggiSpotlight;   // "acceso", "spento", "non so"
         std::function<bool()> mailAperta;
         double minimoSecondi;
+        // Why a remedy cannot run on this computer, absent when it can (none: every one can).
+        std::function<std::optional<std::string>(Rimedio)> nonDisponibile;
     };
     static Servizi serviziDiSistema();
     // The job of one remedy as the product runs it.
@@ -44,6 +49,8 @@ public:
     const std::string& spotlight() const { return spotlight_; }
     bool alLavoro() const;
     Stato stato(Rimedio r) const;
+    // Why `r` is not offered on this computer (read when the page opens); absent when it is.
+    std::optional<std::string> nonDisponibile(Rimedio r) const;
 
     void apri();
     void chiudi();
@@ -64,6 +71,7 @@ private:
     LavoriInCorso lavori_;
     bool aperto_ = false;
     std::map<Rimedio, Stato> stati_;
+    std::map<Rimedio, std::string> mancanti_;
     std::string spotlight_ = "…";
 };
 

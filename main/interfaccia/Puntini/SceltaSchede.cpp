@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QVariantAnimation>
 
+#include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Disposizioni.h"
@@ -39,6 +40,19 @@ SceltaSchede::SceltaSchede(std::vector<std::pair<int, QString>> voci, int scelta
     : QWidget(genitore), voci_(std::move(voci)), scelta_(scelta) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
+    // Each tab is an element of its own for a screen reader, pressed like a tap.
+    // Marked before it is named: naming it may already build its accessible element.
+    std::vector<ElementoDisegnato> schede;
+    for (int i = 0; i < int(voci_.size()); ++i) {
+        ElementoDisegnato e;
+        e.nome = [this, i] { return voci_[std::size_t(i)].second; };
+        e.ruolo = QAccessible::PageTab;
+        e.rettangolo = [this, i] { return rettangoloScheda(i).toAlignedRect(); };
+        e.scelto = [this, i] { return voci_[std::size_t(i)].first == scelta_; };
+        e.premi = [this, i] { scegliScheda(i); };
+        schede.push_back(std::move(e));
+    }
+    mostraElementiDisegnati(this, std::move(schede));
     setAccessibleName(QStringLiteral("Schede"));
     animazione_ = new QVariantAnimation(this);
     animazione_->setDuration(mollaMs);
@@ -100,12 +114,16 @@ void SceltaSchede::mouseReleaseEvent(QMouseEvent* e) {
         const QRectF r = rettangoloScheda(int(i));
         capsula.addRoundedRect(r, r.height() / 2, r.height() / 2);
         if (!capsula.contains(e->position())) continue;
-        if (voci_[i].first == scelta_) return;
-        eseguiSulPrincipale([] { suona(Suono::di(Suono::Tipo::clic)); });
-        impostaScelta(voci_[i].first);
-        emit sceltaCambiata(scelta_);
+        scegliScheda(int(i));
         return;
     }
+}
+
+void SceltaSchede::scegliScheda(int indice) {
+    if (indice < 0 || indice >= int(voci_.size()) || voci_[std::size_t(indice)].first == scelta_) return;
+    eseguiSulPrincipale([] { suona(Suono::di(Suono::Tipo::clic)); });
+    impostaScelta(voci_[std::size_t(indice)].first);
+    emit sceltaCambiata(scelta_);
 }
 
 void SceltaSchede::paintEvent(QPaintEvent*) {

@@ -32,6 +32,8 @@ protected:
 
 private:
     int indiceDi(int valore) const;
+    // A tap or a screen reader's press on the tab at `indice`.
+    void scegliScheda(int indice);
     void spostaEvidenza(bool animata);
 
     std::vector<std::pair<int, QString>> voci_;

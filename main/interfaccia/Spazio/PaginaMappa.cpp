@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QPainter>
 #include <QScrollArea>
@@ -9,6 +10,7 @@
 
 #include "interfaccia/Controlli/Controlli.h"
 #include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Spazio/MostraFile.h"
@@ -22,7 +24,9 @@ namespace {
 constexpr int puntiMassimi = 40;
 constexpr double passoPunto = 8.5;
 constexpr double diametroPunto = 6;
-constexpr int larghezzaNome = 190;
+// The names' column: as wide as the level's longest name, between these two,
+// so a name is cut only when it is really long and the bars stay aligned.
+constexpr int larghezzaNomeMinima = 190, larghezzaNomeMassima = 300;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -61,7 +65,14 @@ protected:
     }
 };
 
-QWidget* rigaNodo(MappaOsservata& mappa, const NodoMappa& n, std::int64_t scala, QWidget* g) {
+int larghezzaNomi(const std::vector<NodoMappa>& nodi) {
+    const QFontMetrics m(carattere("Semi", 13));
+    int w = larghezzaNomeMinima;
+    for (const NodoMappa& n : nodi) w = std::max(w, m.horizontalAdvance(q(n.nome)) + 2);
+    return std::min(w, larghezzaNomeMassima);
+}
+
+QWidget* rigaNodo(MappaOsservata& mappa, const NodoMappa& n, std::int64_t scala, int larghezzaNome, QWidget* g) {
     auto* r = new QWidget(g);
     r->setObjectName(q("nodo:" + n.nome));
     auto* l = riga(r, 10);
@@ -73,6 +84,7 @@ QWidget* rigaNodo(MappaOsservata& mappa, const NodoMappa& n, std::int64_t scala,
     if (!apribile) apri->setCursor(Qt::ArrowCursor);
     auto* al = riga(apri, 10);
     QWidget* nome = testoUnaRiga(q(n.nome), "Semi", 13, tintaInchiostro, Qt::ElideMiddle);
+    nome->setObjectName("nome");
     nome->setFixedWidth(larghezzaNome);
     al->addWidget(nome);
     al->addWidget(new BarraPunti(puntiBarraMappa(n.byte, scala), apri));
@@ -83,7 +95,8 @@ QWidget* rigaNodo(MappaOsservata& mappa, const NodoMappa& n, std::int64_t scala,
     al->addStretch(1);
     l->addWidget(apri, 1);
     if (!n.percorso.empty() && n.nome != nomeFileSciolti) {
-        auto* finder = new Premibile([p = n.percorso] { mostraNelFinder({p}); }, r);
+        // The row's own item, selected in the file manager, or the folder it measures.
+        auto* finder = new Premibile([p = n.percorso] { mostraNelFinder({p}, SenzaGestore::cartellaStessa); }, r);
         finder->setObjectName(testoMostraNellaCartella);
         finder->setToolTip(testoMostraNellaCartella);
         riga(finder)->addWidget(new Lente(finder));
@@ -166,7 +179,8 @@ void VistaMappaDisco::ridisegna() {
         righe->setAttribute(Qt::WA_TranslucentBackground);
         auto* rl = colonna(righe, 2);
         const std::int64_t scala = nodi.empty() ? 1 : std::max<std::int64_t>(nodi.front().byte, 1);
-        for (const NodoMappa& n : nodi) rl->addWidget(rigaNodo(mappa_, n, scala, righe));
+        const int larghezzaNome = larghezzaNomi(nodi);
+        for (const NodoMappa& n : nodi) rl->addWidget(rigaNodo(mappa_, n, scala, larghezzaNome, righe));
         rl->addStretch(1);
         area->setWidget(righe);
         l->addWidget(area, 1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 
@@ -63,8 +64,13 @@ std::string strumento(const char* percorso, const std::vector<std::string>& argo
 }
 
 ControlloMac rigaProfili() {
-    const std::string uscita = senzaSpaziEACapo(strumento("/usr/sbin/system_profiler", {"SPConfigurationProfileDataType"}));
+    constexpr const char* profiler = "/usr/sbin/system_profiler";
+    const std::string uscita = senzaSpaziEACapo(strumento(profiler, {"SPConfigurationProfileDataType"}));
     const bool nessuno = uscita.empty();
+    // No tool, no profiles to read: "nessuno" would claim a check that never ran.
+    std::error_code e;
+    if (nessuno && !std::filesystem::exists(luoghi().diSistema(profiler), e))
+        return {gruppoConfigurazioni, "Profili di configurazione", Livello::info, valoreNonEsisteQui, notaProfiliNonQui, {}};
     const auto righe = prime(righeNonVuote(uscita), massimeRigheProfili);
     return {gruppoConfigurazioni, "Profili di configurazione", nessuno ? Livello::ok : Livello::attenzione,
             nessuno ? "nessuno" : "presenti",

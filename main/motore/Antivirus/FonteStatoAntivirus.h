@@ -19,6 +19,8 @@ public:
     std::optional<EsitoScansioneControllo> esito() const override;
     bool haTrovato() const override { return stato_.risultato().esito() && !stato_.risultato().esito()->trovati.empty(); }
     void chiediConferma() override { stato_.chiediConferma(); }
+    void tornaAiRisultati() override { stato_.tornaAiRisultati(); }
+    void confermaESposta() override { stato_.confermaESposta(); }
     std::optional<PropostaAntivirus> propostaResoconto() const override { return stato_.risultato().propostaResoconto(); }
     std::optional<RigaSpostamento> esitoSpostamento() const override { return stato_.quarantena().esitoSpostamento(); }
     void spostaScelti(std::function<void(std::vector<std::string>)> fine) override {

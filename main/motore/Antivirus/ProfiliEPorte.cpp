@@ -81,8 +81,15 @@ std::vector<std::string> programmiInAscolto(const std::string& elenco) {
 
 std::vector<ControlloMac> profiliEPorte(const LetturaProfonda& lettura) {
     const bool conLettura = lettura.riuscita();
-    ControlloMac profili = conLettura ? rigaProfili(lettura.sezione("PROFILI"))
-                                      : lettura.rigaNonControllata("Profili di configurazione di sistema");
+    // The helper reads the profiles with their own tool; where that tool is
+    // missing there are none to read, with or without the helper.
+    std::error_code e;
+    const bool senzaProfili = !std::filesystem::exists(luoghi().diSistema("/usr/bin/profiles"), e) &&
+                              (!conLettura || lettura.sezione("PROFILI").find_first_not_of(" \t\r\n") == std::string::npos);
+    ControlloMac profili = senzaProfili ? ControlloMac{"Configurazioni", "Profili di configurazione di sistema",
+                                                       Livello::info, valoreNonEsisteQui, notaProfiliNonQui, {}}
+                           : conLettura ? rigaProfili(lettura.sezione("PROFILI"))
+                                        : lettura.rigaNonControllata("Profili di configurazione di sistema");
     std::vector<std::string> voci = programmiInAscolto(conLettura ? lettura.sezione("PORTE") : ascoltiDellUtente());
     ControlloMac porte{"Rete", "Programmi che aspettano connessioni da fuori", Livello::info,
                        std::to_string(voci.size()),

@@ -28,6 +28,10 @@ inline constexpr const char* notaEstensioniAttive = "Programmi che lavorano dent
 inline constexpr const char* notaProfiliDiConfigurazione =
     "Un profilo può cambiare proxy, certificati e regole del computer. Se non l'hai messo tu o la tua azienda, "
     "toglilo.";
+// Where the system has no configuration profiles (their tool is missing), the row says so instead of "nessuno".
+inline constexpr const char* valoreNonEsisteQui = "non esiste qui";
+inline constexpr const char* notaProfiliNonQui =
+    "I profili di configurazione sono di macOS: su questo computer non ce ne sono da controllare.";
 inline constexpr const char* motivoFileDiSistema = "è un file di sistema: lo protegge il sistema";
 inline constexpr const char* permessoCheComanda = "comandano il computer (accessibilità)";
 inline constexpr const char* notaPermessiNonLeggibili = "Il registro dei permessi privacy non c'è o Velto non può leggerlo.";

@@ -24,7 +24,7 @@ inline constexpr const char* inizioCaldoConApp = "Il sistema lo sta rallentando 
 inline constexpr const char* spiegazioneMemoria = "Quando il sistema è in affanno con la memoria (la pressione diventa rossa).";
 inline constexpr const char* spiegazioneCaldo = "Quando il sistema rallenta il computer per raffreddarlo.";
 inline constexpr const char* spiegazioneCestino =
-    "Quando trascini un'app nel Cestino e sul computer restano suoi file per più di 1 MB.";
+    "Quando un'app finisce nel Cestino e sul computer restano suoi file per più di 1 MB.";
 
 // "Restano <free> liberi su <total>. Apri Velto per fare spazio." (file style).
 std::string testoSpazioRimasto(std::int64_t libero, std::int64_t totale);

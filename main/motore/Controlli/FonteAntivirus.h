@@ -58,6 +58,9 @@ public:
     virtual bool haTrovato() const = 0;
     // The security bar's "Metti in quarantena": asks to confirm the move of the chosen findings.
     virtual void chiediConferma() = 0;
+    // The bar's answers to that question: back to the findings, or the move itself.
+    virtual void tornaAiRisultati() {}
+    virtual void confermaESposta() {}
     // The tidy-up: moves the chosen findings into quarantine and hands back
     // its report lines, moved and not moved, on the main thread (none when
     // nothing is chosen, or while it scans or already moves).

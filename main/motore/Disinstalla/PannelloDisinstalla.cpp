@@ -91,6 +91,8 @@ void PannelloDisinstalla::impostaScheda(Scheda s) { impostaCampo(scheda_, s, Cam
 void PannelloDisinstalla::apri() {
     if (!cestino_.dalCestino().empty()) {
         auto presi = cestino_.prendi();
+        // The leftovers are the apps tab's step: the updates tab would hide them.
+        impostaScheda(Scheda::togli);
         impostaCampo(aperto_, true, Campo::aperto, osservatore_);
         scelta_.accogli(std::move(presi), {});   // the bundles are in the Trash already
         passi_.vai(Passo::resti);
@@ -104,6 +106,12 @@ void PannelloDisinstalla::apri() {
     passi_.azzera();
     if (servizi_.suona) servizi_.suona(Suono::strumentoLavora(Strumento::disinstalla));
     leggi(true);
+}
+
+void PannelloDisinstalla::apriDalCestino() {
+    if (passi_.passo() == Passo::lavoro) return;
+    impostaScheda(Scheda::togli);
+    if (!aperto_ || !cestino_.dalCestino().empty()) apri();
 }
 
 void PannelloDisinstalla::leggi(bool conSuono) {

@@ -89,6 +89,10 @@ public:
 
     // Opens on the apps waiting in the Trash when there are some, else on a fresh app list.
     void apri();
+    // The Trash alert's "Togli i resti": the apps tab, on the leftovers of the
+    // apps waiting in the Trash, even when the page is open on another tab;
+    // a removal under way is left alone.
+    void apriDalCestino();
     void leggi(bool conSuono);
     void chiudi();
     // From any thread: reads an app bundle moved to the Trash and queues it when it qualifies.

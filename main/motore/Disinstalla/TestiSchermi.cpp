@@ -170,6 +170,19 @@ std::int64_t byteRigaConferma(const Disinstallazione& d, const Prova& prova) {
     return b;
 }
 
+std::string titoloConferma(const Prova& prova) {
+    bool perSempre = false, nelCestino = false;
+    for (const auto& a : prova.app) {
+        const bool cestinata = a.tipo() == TipoApp::appImage || a.tipo() == TipoApp::programmaInCasa;
+        (cestinata ? nelCestino : perSempre) = true;
+    }
+    // The person's own data goes to the Trash; every other leftover is removed.
+    for (const auto& e : prova.elementi) (e.resto.personale ? nelCestino : perSempre) = true;
+    if (perSempre && !nelCestino) return "Sì, togli per sempre";
+    if (nelCestino && !perSempre) return "Sì, metti nel Cestino";
+    return "Sì, togli";
+}
+
 std::vector<Frase> frasiConferma(const std::vector<Disinstallazione>& trovate, const std::set<std::string>& resti,
                                  const Prova& prova, std::size_t nelDock, bool manca) {
     std::vector<Frase> f;
@@ -189,7 +202,7 @@ std::vector<Frase> frasiConferma(const std::vector<Disinstallazione>& trovate, c
     if (const auto tuoi = appConDatiTuoi(prova.elementi); !tuoi.empty())
         f.push_back({"Hai scelto anche dati tuoi di " + elencaConE(tuoi) +
                          ": account, chat, documenti e impostazioni salvati dentro l'app. Questi vanno nel Cestino: li "
-                         "recuperi da lì finché non lo svuoti. Quello che sta su iCloud non lo tocco.",
+                         "recuperi da lì finché non lo svuoti.",
                      true, true});
     std::vector<std::string> restano;
     for (const auto& d : trovate) {

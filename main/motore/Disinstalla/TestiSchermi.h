@@ -18,7 +18,7 @@ namespace velto::Disinstalla {
 // The uninstaller's fixed words, kept together so that a wording change is made here once.
 inline constexpr const char* introDisinstalla =
     "Toglie l'app e tutto quello che ha lasciato sul computer: dati, cache, preferenze, servizi, aiutanti. Le app "
-    "di Apple e Claude non ci sono.";
+    "essenziali del sistema, Velto e Claude non ci sono.";
 inline constexpr const char* suffissoDaTogliere = " da togliere";
 inline constexpr const char* appERestiNonNelCestino = "L'app e i resti non vanno nel Cestino: non si potranno recuperare.";
 inline constexpr const char* restiNonNelCestino = "I resti non vanno nel Cestino: non si potranno recuperare.";
@@ -99,6 +99,10 @@ struct Frase {
 // `nelDock` is the number of the plan's apps with a favourite tile; `manca` the missing permission.
 std::vector<Frase> frasiConferma(const std::vector<Disinstallazione>& trovate, const std::set<std::string>& resti,
                                  const Prova& prova, std::size_t nelDock, bool manca);
+// The confirmation's yes, saying what happens: "Sì, togli per sempre" when
+// nothing of the plan goes to the Trash, "Sì, metti nel Cestino" when all of
+// it does, "Sì, togli" when it is some of each (the sentences above tell which).
+std::string titoloConferma(const Prova& prova);
 inline constexpr const char* testoGestioneMancante =
     "Per togliere le app degli altri sviluppatori serve un permesso che Velto non ha; senza, tolgo solo i resti.";
 

@@ -7,12 +7,9 @@
 #include "piattaforma/Luoghi.h"
 
 namespace velto {
-namespace {
-constexpr const char* strumentoIndice = "/usr/bin/mdutil";
-}
 
 std::optional<bool> indiceSpotlightAcceso() {
-    const std::string uscita = eseguiComando(strumentoIndice, {"-s", "/System/Volumes/Data"});
+    const std::string uscita = eseguiComando(strumentoIndiceSpotlight, {"-s", "/System/Volumes/Data"});
     if (uscita.find("enabled") != std::string::npos) return true;
     if (uscita.find("disabled") != std::string::npos) return false;
     return std::nullopt;
@@ -20,7 +17,7 @@ std::optional<bool> indiceSpotlightAcceso() {
 
 std::string testoSpotlight() {
     std::error_code ec;
-    if (!std::filesystem::exists(luoghi().diSistema(strumentoIndice), ec)) return "non esiste qui";
+    if (!std::filesystem::exists(luoghi().diSistema(strumentoIndiceSpotlight), ec)) return "non esiste qui";
     const auto acceso = indiceSpotlightAcceso();
     return !acceso ? "non so" : *acceso ? "acceso" : "spento";
 }

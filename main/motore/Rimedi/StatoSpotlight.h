@@ -7,6 +7,9 @@
 
 namespace velto {
 
+// The index's own tool, under the system root.
+inline constexpr const char* strumentoIndiceSpotlight = "/usr/bin/mdutil";
+
 // true "enabled", false "disabled", nothing otherwise; blocks while mdutil runs.
 std::optional<bool> indiceSpotlightAcceso();
 // "acceso", "spento", "non so", or "non esiste qui" without the tool.

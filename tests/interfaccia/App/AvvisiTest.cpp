@@ -10,6 +10,7 @@
 
 #include "../AppDiProva.h"
 #include "interfaccia/App/Monitor.h"
+#include "interfaccia/App/StatoCondiviso.h"
 #include "interfaccia/App/PillolaAvvisi.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "piattaforma/Impostazioni.h"
@@ -159,6 +160,35 @@ TEST_F(AvvisiInApp, PillolaSiAttaccaAllaFinestraInVista) {
     p.mostra({"disco", "Sospesa", "testo", "Apri lo Spazio", false}, false, [] {});
     EXPECT_EQ(p.madre(), nullptr);
     EXPECT_FALSE(p.finestra()->inFinestra());
+}
+
+}  // namespace
+}  // namespace velto
+
+namespace velto {
+namespace {
+
+// "Libera memoria" opens the app picker over the menu-bar panel alone: the big
+// window is not told of a modal, so it keeps its page; the window's own
+// request still shows the picker there.
+TEST(LiberaMemoria, LaSceltaDellAvvisoStaSoloNelPannello) {
+    prova::appDiProva();
+    Monitor& m = Monitor::condiviso();
+    auto azioneDelGuscio = [] { return StatoCondiviso::condiviso().lavori().azioneMonitor; };
+    m.apriNelPannello(Azione::libera);
+    EXPECT_EQ(m.m().pannello().azione, Azione::libera);
+    EXPECT_FALSE(azioneDelGuscio().has_value());
+    EXPECT_FALSE(modaleAperto(StatoCondiviso::condiviso().lavori()).has_value());
+    m.annullaAzione();
+    EXPECT_FALSE(m.m().pannello().azione.has_value());
+
+    m.apriAzione(Azione::libera);
+    EXPECT_EQ(azioneDelGuscio(), AzioneMonitor::libera);
+    // The alert over an action the window opened: the panel takes it, the window lets go.
+    m.apriNelPannello(Azione::libera);
+    EXPECT_FALSE(azioneDelGuscio().has_value());
+    m.annullaAzione();
+    EXPECT_FALSE(azioneDelGuscio().has_value());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -29,6 +30,7 @@
 #include "interfaccia/PrivacyVista/ElementiPagina.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Tasti.h"
+#include "motore/Formato/FormatoByte.h"
 #include "supporto/Fixture.h"
 
 namespace fs = std::filesystem;
@@ -321,6 +323,56 @@ TEST_F(ModaleDisinstallaProva, ElencoVuotoRicercaSenzaEsitoESchedaAggiornamenti)
     ModaleDisinstalla::impostaSchedaAggiornamenti({});
 }
 
+// A screen reader finds the two tabs and every app of the list, each named,
+// with its state, and pressing them does what a tap does.
+TEST_F(ModaleDisinstallaProva, SchedeEAppSiRaggiungonoConIlLettoreDelloSchermo) {
+    ModaleDisinstalla::impostaSchedaAggiornamenti([](bool) { return new QLabel(QStringLiteral("aggiornamenti qui")); });
+    ModaleDisinstalla w(*o, true);
+    w.resize(720, 900);
+    w.show();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !p().leggendo(); }));
+    prova::lasciaGirare(20);
+    std::function<QAccessibleInterface*(QAccessibleInterface*, const QString&, QAccessible::Role, int)> trova =
+        [&](QAccessibleInterface* i, const QString& nome, QAccessible::Role ruolo, int fondo) -> QAccessibleInterface* {
+        if (!i || fondo > 60) return nullptr;
+        if (i->role() == ruolo && i->text(QAccessible::Name) == nome && !i->state().invisible) return i;
+        for (int k = 0; k < i->childCount(); ++k)
+            if (auto* t = trova(i->child(k), nome, ruolo, fondo + 1)) return t;
+        return nullptr;
+    };
+    auto cerca = [&](const QString& nome, QAccessible::Role ruolo) {
+        return trova(QAccessible::queryAccessibleInterface(&w), nome, ruolo, 0);
+    };
+    auto premi = [](QAccessibleInterface* i) {
+        ASSERT_NE(i, nullptr);
+        ASSERT_NE(i->actionInterface(), nullptr);
+        i->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        prova::lasciaGirare(20);
+    };
+    QAccessibleInterface* togli = cerca(QStringLiteral("Togli app"), QAccessible::PageTab);
+    ASSERT_NE(togli, nullptr);
+    EXPECT_TRUE(togli->state().selected);
+    EXPECT_FALSE(togli->rect().isEmpty());
+    ASSERT_NE(cerca(QStringLiteral("Aggiornamenti"), QAccessible::PageTab), nullptr);
+
+    ASSERT_NE(cerca(QStringLiteral("Elenco delle app"), QAccessible::Grouping), nullptr);
+    const QString lettore = QString::fromStdString(installate[4].nome + ", " + testoByte(installate[4].byte));
+    QAccessibleInterface* riga = cerca(lettore, QAccessible::ListItem);
+    ASSERT_NE(riga, nullptr);
+    EXPECT_FALSE(riga->state().selected);
+    EXPECT_FALSE(riga->rect().isEmpty());
+    premi(riga);
+    EXPECT_TRUE(p().elenco().sceltaApp().contains(installate[4].percorso));
+    riga = cerca(lettore, QAccessible::ListItem);
+    ASSERT_NE(riga, nullptr);
+    EXPECT_TRUE(riga->state().selected);
+
+    premi(cerca(QStringLiteral("Aggiornamenti"), QAccessible::PageTab));
+    EXPECT_EQ(p().scheda(), PannelloDisinstalla::Scheda::aggiornamenti);
+    p().impostaScheda(PannelloDisinstalla::Scheda::togli);
+    ModaleDisinstalla::impostaSchedaAggiornamenti({});
+}
+
 TEST_F(ModaleDisinstallaProva, CinquecentoAppConIconeEDodiciScelte) {
     const fs::path c = luoghi.casa() / "molte";
     fs::create_directories(c);
@@ -370,7 +422,9 @@ TEST_F(ModaleDisinstallaProva, PerUnaFotoIRestiStannoInteriEConfermaSenzaNulla) 
     prova::mettiAiResti(p(), installate, {});
     p().vaiAllaConferma();
     prova::lasciaGirare(20);
-    EXPECT_FALSE(tasto(w, QStringLiteral("Sì, togli per sempre"))->isEnabled());
+    // An empty plan neither removes for good nor moves to the Trash: its yes says only "togli", and is off.
+    ASSERT_NE(tasto(w, QStringLiteral("Sì, togli")), nullptr);
+    EXPECT_FALSE(tasto(w, QStringLiteral("Sì, togli"))->isEnabled());
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "AmbienteGuscio.h"
 #include "interfaccia/App/AiutanteOsservato.h"
 #include "interfaccia/App/StatoCondiviso.h"
+#include "interfaccia/App/Tinte.h"
+#include "motore/Finestra/Misure.h"
 #include "interfaccia/AppDiProva.h"
 #include "interfaccia/FinestraGrande/BarraIndice.h"
 #include "interfaccia/FinestraGrande/PaginaRichiesta.h"
@@ -272,6 +274,37 @@ TEST_F(Prova, SchedaAiutanteSegueLaFase) {
     EXPECT_EQ(a.fase(), std::nullopt);
     EXPECT_EQ(scheda.titolo(), nullptr);
     EXPECT_EQ(servizio.registrazioni, 2);
+}
+
+}  // namespace
+}  // namespace velto
+
+namespace velto {
+namespace {
+
+// The sidebar summary with the longest notes the check writes: each note
+// keeps to its own third, with a gap before the next, and the lines it wraps
+// to all fit in the room the card gives the notes.
+TEST(RiassuntoBarra, OgniNotaStaNelSuoTerzo) {
+    prova::appDiProva();
+    BarraIndice barra;
+    barra.resize(static_cast<int>(misure::larghezzaBarraPunti), 820);
+    barra.impostaRiassunti({Riassunto{"12,3", "GB da togliere", 1, 0.4}, Riassunto{"3", "da mettere in quarantena", 1, 0.6},
+                            Riassunto{"2", "app da alleggerire", 1, 0.3}});
+    barra.show();
+    prova::lasciaGirare(10);
+    const QFontMetrics m(sistemaGuscio(10.5));
+    const std::array<QString, 3> note{"GB da togliere", "da mettere in quarantena", "app da alleggerire"};
+    for (int i = 0; i < 3; ++i) {
+        const QRect r = barra.rettangoloNota(i);
+        ASSERT_GT(r.width(), 0);
+        const QRect serve = m.boundingRect(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, note[std::size_t(i)]);
+        EXPECT_LE(serve.right(), r.right()) << note[std::size_t(i)].toStdString();
+        EXPECT_LE(serve.bottom(), r.bottom()) << note[std::size_t(i)].toStdString();
+        if (i < 2) {
+            EXPECT_GE(barra.rettangoloNota(i + 1).left() - r.right(), 6) << "a gap between thirds " << i;
+        }
+    }
 }
 
 }  // namespace

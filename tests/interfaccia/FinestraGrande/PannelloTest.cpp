@@ -155,6 +155,36 @@ TEST_F(Prova, LaFinestraGrandeSiApreUnaVoltaESiChiude) {
     Aperti::condivisi().dopoUltimaChiusura = nullptr;
 }
 
+// Minimised long enough to drop its content, the window opened again from the
+// panel or the menu ("Apri Velto") shows its pages at once, not an empty panel.
+TEST_F(Prova, RiapertaDopoEssereStataRidottaRifaIlContenuto) {
+    FinestraGrande::aggiornaRegole = [] {};
+    {
+        FinestraGrande g;
+        g.apri();
+        FinestraSagomata* f = g.finestra();
+        ASSERT_NE(f, nullptr);
+        prova::lasciaGirare(30);
+        g.attesaAlleggerisciMs = 50;
+        // Unmapped, as a window manager does with a minimised window (the
+        // offscreen platform keeps no minimised state of its own).
+        for (const bool ridotta : {false, false}) {
+            f->hide();
+            g.aggiornaVisibilita();
+            ASSERT_TRUE(prova::aspettaFinche([&] { return f->ospite() == nullptr; })) << ridotta;
+            g.apri();
+            EXPECT_EQ(g.finestra(), f);
+            EXPECT_NE(f->ospite(), nullptr) << "the content is back as the window shows " << ridotta;
+            EXPECT_FALSE(g.alleggerimentoInAttesa()) << ridotta;
+            prova::lasciaGirare(200);
+            EXPECT_NE(f->ospite(), nullptr) << "and stays while the window is in sight " << ridotta;
+        }
+        f->close();
+        prova::lasciaGirare(20);
+    }
+    FinestraGrande::aggiornaRegole = nullptr;
+}
+
 // This system has no global settings domain: a double click on the bar takes
 // the default and zooms the window.
 TEST_F(Prova, DoppioClicSenzaDominioGlobaleIngrandisce) {

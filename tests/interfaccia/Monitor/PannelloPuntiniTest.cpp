@@ -191,6 +191,32 @@ TEST_F(ProvaPannello, MisuraSenzaStrumentoDiceCosaManca) {
         << QStringList(visti.begin(), visti.end()).join(" | ").toStdString();
 }
 
+// In the menu-bar panel's card the same reason is read whole, with how to
+// install the tool: the caption beside the button wraps instead of cutting it.
+TEST_F(ProvaPannello, NellaCartaIlMotivoSiLeggeTutto) {
+    ServiziMonitor s;
+    s.codaAsincrona = [](std::function<void()> l) { l(); };
+    s.nuovoTest = [] { return std::make_shared<TestVelocita>("/percorso/che/non/esiste/speedtest-cli"); };
+    MotoreMonitor motore(std::move(s));
+    Monitor monitor(motore);
+    PannelloPuntini p(monitor, std::numeric_limits<double>::infinity(), [] {});
+    p.show();
+    auto* internet = p.findChild<ContenutoInternet*>();
+    ASSERT_NE(internet, nullptr);
+    internet->tasto()->click();
+    prova::lasciaGirare(50);
+    const QString motivo = QString::fromStdString(testoErroreTest(ErroreTest::senzaStrumento));
+    Didascalia* d = nullptr;
+    for (auto* x : internet->findChildren<Didascalia*>())
+        if (x->testo() == motivo) d = x;
+    ASSERT_NE(d, nullptr);
+    const QStringList righe = d->righeA(d->width());
+    ASSERT_FALSE(righe.isEmpty());
+    EXPECT_TRUE(righe.last().endsWith(QString::fromUtf8("speedtest-cli»"))) << righe.join(" | ").toStdString();
+    EXPECT_FALSE(righe.join(' ').contains(QString::fromUtf8("…")));
+    EXPECT_GE(d->height(), d->heightForWidth(d->width())) << "every line has its room";
+}
+
 TEST_F(ProvaPannello, CollegatiVuotoCentoENomiLunghi) {
     PannelloPuntiniCollegati pannello(*f.monitor);
     EXPECT_EQ(pannello.elenco()->righe(), 0) << "only the title when nothing is connected";

@@ -19,6 +19,7 @@
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Privacy/Privacy.h"
 #include "piattaforma/TramaAiutante.h"
+#include "motore/Rimedi/TestiRimedi.h"
 #include "supporto/Fixture.h"
 #include "supporto/ProcDiProva.h"
 
@@ -172,10 +173,39 @@ TEST_F(PaginaRimedi, DNSConLAiutanteESenza) {
     servizio_->installato = false;
     EXPECT_EQ(rimedio(pagina, QStringLiteral("carta:dns"), QStringLiteral("Svuota")),
               QStringLiteral("Non fatto: serve l'aiutante di sistema (Impostazioni di Velto)."));
-    EXPECT_EQ(rimedio(pagina, QStringLiteral("carta:mail"), QStringLiteral("Velocizza")),
-              QStringLiteral("non trovo il database di Mail: Velto non può leggerlo, oppure Mail non è mai "
-                             "stata usata."));
     fotografa(pagina, "rimedi-senza-aiutante");
+    p_.chiudi();
+}
+
+// On a computer without Mail's database or the search index's tool, those two
+// remedies say so before anything is tried, and their buttons cannot start them.
+TEST_F(PaginaRimedi, QuelliSenzaStrumentoNonSonoDisponibiliQui) {
+    ModaleRimedi pagina(p_, true, [] { return std::optional<double>(); });
+    pagina.resize(720, 900);
+    pagina.show();
+    prova::lasciaGirare(20);
+    const std::pair<const char*, QString> casi[] = {
+        {"carta:mail", QStringLiteral("Velocizza")},
+        {"carta:spotlight", QStringLiteral("Rifai l'indice")},
+    };
+    for (const auto& [carta, titolo] : casi) {
+        QWidget* w = pagina.findChild<QWidget*>(QString::fromUtf8(carta));
+        ASSERT_NE(w, nullptr) << carta;
+        auto* motivo = w->findChild<QLabel*>(QStringLiteral("nonDisponibile"));
+        ASSERT_NE(motivo, nullptr) << carta;
+        EXPECT_TRUE(motivo->text().startsWith(QStringLiteral("Non disponibile qui: "))) << motivo->text().toStdString();
+        QAbstractButton* b = tasto(*w, titolo);
+        ASSERT_NE(b, nullptr) << carta;
+        EXPECT_FALSE(b->isEnabled()) << carta;
+    }
+    p_.chiedi(PannelloRimedi::Rimedio::mail);
+    EXPECT_EQ(p_.stato(PannelloRimedi::Rimedio::mail).caso, PannelloRimedi::Stato::Caso::fermo) << "never asked, never run";
+    ASSERT_TRUE(p_.nonDisponibile(PannelloRimedi::Rimedio::mail).has_value());
+    EXPECT_EQ(*p_.nonDisponibile(PannelloRimedi::Rimedio::mail), mailNonQui);
+    EXPECT_FALSE(p_.nonDisponibile(PannelloRimedi::Rimedio::dns).has_value());
+    QWidget* dns = pagina.findChild<QWidget*>(QStringLiteral("carta:dns"));
+    ASSERT_NE(dns, nullptr);
+    EXPECT_TRUE(tasto(*dns, QStringLiteral("Svuota"))->isEnabled());
     p_.chiudi();
 }
 

@@ -140,7 +140,7 @@ protected:
                            ++letture_;
                            return std::string("non so");
                        },
-                       [] { return false; }, 0.2}};
+                       [] { return false; }, 0.2, {}}};
 };
 
 TEST_F(Rimedi_, ChiediAnnullaConfermaESpotlight) {

@@ -87,3 +87,37 @@ TEST(PaginaMappa, BricioleMisuraERitornoDuranteLaMisura) {
 
 }  // namespace
 }  // namespace velto
+
+namespace velto {
+namespace {
+
+// A name the page has room for is written whole; only a name longer than the
+// widest column is cut, and the bars of a level stay in one column.
+TEST(PaginaMappa, INomiNonSiTaglianoSeCeSpazio) {
+    prova::appDiProva();
+    prova::LuoghiDiProva luoghi;
+    StatoMappa::Servizi s;
+    s.misura = [](std::string, std::function<void(std::vector<NodoMappa>)>) {};
+    StatoMappa stato(s);
+    MappaOsservata mappa(stato);
+    Controlli c;
+    AnalisiSpazio a;
+    const std::string lungo(60, 'x');
+    a.misure = {{"Cartelle nascoste nella home", 40'000'000'000}, {"Video", 20'000'000'000}, {lungo, 9'000'000'000}};
+    stato.ricominciaDa(a);
+    PaginaMappa pagina(c, mappa);
+    pagina.resize(800, 560);
+    pagina.show();
+    prova::lasciaGirare(5);
+    auto nome = [&](const std::string& n) {
+        auto* riga = pagina.findChild<QWidget*>(QString::fromStdString("nodo:" + n));
+        return riga ? riga->findChild<QWidget*>("nome") : nullptr;
+    };
+    ASSERT_TRUE(nome("Cartelle nascoste nella home") && nome("Video") && nome(lungo));
+    EXPECT_GE(nome("Cartelle nascoste nella home")->width(), nome("Cartelle nascoste nella home")->sizeHint().width());
+    EXPECT_LT(nome(lungo)->width(), nome(lungo)->sizeHint().width()) << "a name longer than the column is cut";
+    EXPECT_EQ(nome("Video")->width(), nome("Cartelle nascoste nella home")->width());
+}
+
+}  // namespace
+}  // namespace velto

@@ -88,7 +88,10 @@ TEST(Configurazioni, StrumentiAssenti) {
     const auto righe = controllaConfigurazioni();   // no hosts file either
     ASSERT_EQ(righe.size(), 6u);
     EXPECT_EQ(righe[0].titolo, "Profili di configurazione");
-    for (const auto& r : righe) EXPECT_EQ(r.livello, Livello::ok) << r.titolo;
+    // Without their tool this system has no profiles: the row says so, not "nessuno".
+    EXPECT_EQ(righe[0].valore, "non esiste qui");
+    EXPECT_EQ(righe[0].livello, Livello::info);
+    for (std::size_t i = 1; i < righe.size(); ++i) EXPECT_EQ(righe[i].livello, Livello::ok) << righe[i].titolo;
 }
 
 }  // namespace

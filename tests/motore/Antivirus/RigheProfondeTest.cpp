@@ -112,7 +112,19 @@ TEST(RigheProfonde, ProfiliEPorteDallaRisposta) {
     EXPECT_EQ(righe[1].gruppo, "Rete");
     EXPECT_EQ(righe[1].dettagli, std::vector<std::string>{"Server Web · porta 8080 · root"});
     EXPECT_EQ(righe[1].spiegazione, "Di tutti i processi, anche di sistema.");
+    // An empty answer is "nessuno" where the profiles' tool exists, and the
+    // check that cannot exist here where it does not, with or without the helper.
+    prova::LuoghiDiProva l;
+    for (const auto& lettura : {conRisposta(""), senzaAiutante()}) {
+        const ControlloMac r = profiliEPorte(*lettura)[0];
+        EXPECT_EQ(r.gruppo, "Configurazioni");
+        EXPECT_EQ(r.valore, "non esiste qui");
+        EXPECT_EQ(r.livello, Livello::info);
+        EXPECT_EQ(r.spiegazione.find("Apple"), std::string::npos);
+    }
+    prova::scriviStrumentoFinto(l.radice() / "usr/bin/profiles", "true");
     EXPECT_EQ(profiliEPorte(*conRisposta(""))[0].valore, "nessuno");
+    EXPECT_EQ(profiliEPorte(*senzaAiutante())[0].gruppo, "Non controllato");
 }
 
 // The real lsof, run as the user without the helper, sees a listener of this test.
@@ -129,7 +141,6 @@ TEST(RigheProfonde, SenzaAiutanteLsofVedeIlNostroAscolto) {
     const std::string porta = " · porta " + std::to_string(ntohs(indirizzo.sin_port)) + " · ";
     const auto righe = profiliEPorte(*senzaAiutante());
     close(presa);
-    EXPECT_EQ(righe[0].gruppo, "Non controllato");
     EXPECT_EQ(righe[0].titolo, "Profili di configurazione di sistema");
     EXPECT_EQ(righe[1].spiegazione, "Solo dei tuoi programmi (quelli di sistema si vedono con l'aiutante di sistema).");
     EXPECT_TRUE(std::any_of(righe[1].dettagli.begin(), righe[1].dettagli.end(),

@@ -33,6 +33,9 @@ TEST(TestiAvvisi, TipiESpiegazioni) {
     EXPECT_EQ(spiegazioneAvviso(TipoAvviso::disco), "Sotto il 10% di spazio libero, e di nuovo sotto il 5%.");
     EXPECT_EQ(titoloProva(TipoAvviso::cestino), "Spotify è nel Cestino (prova)");
     EXPECT_EQ(testoProvaFisso(TipoAvviso::caldo), testoCaldoGenerico);
+    // An app reaches the Trash in many ways here (a file manager, a command): no dragging is assumed.
+    EXPECT_EQ(spiegazioneAvviso(TipoAvviso::cestino),
+              "Quando un'app finisce nel Cestino e sul computer restano suoi file per più di 1 MB.");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono;
 using Passo = PannelloDisinstalla::Passo;
 using Campo = PannelloDisinstalla::Campo;
+using Scheda = PannelloDisinstalla::Scheda;
 
 AppDaTogliere app(const std::string& nome, bool tua = false, bool diSistema = false) {
     AppDaTogliere a;
@@ -254,6 +255,39 @@ TEST_F(PannelloFinto, AprireConUnAppNelCestinoVaAiRestiConLaSceltaPredefinita) {
     EXPECT_EQ(p->elenco().sceltaApp(), std::set<std::string>{installate[1].percorso});
     scattaTimer();
     EXPECT_TRUE(annunci.empty());   // the pending announcement finds nothing to say
+}
+
+// The Trash alert's button leads to the leftovers of the app just trashed, on
+// the apps tab, whether the page was closed or open on the updates tab.
+TEST_F(PannelloFinto, TogliIRestiApreIRestiSullaSchedaDelleApp) {
+    LuoghiDiProva l;
+    auto a = app("Alfa");
+    a.percorso = (l.casa() / ".local/share/Trash/files/Alfa.app").string();
+    nelCestino[a.percorso] = Disinstallazione{a, {resto("/c/ordinario")}};
+    for (const bool giaAperto : {false, true}) {
+        if (giaAperto) {
+            p->apri();
+            lascia();
+        }
+        p->impostaScheda(Scheda::aggiornamenti);
+        p->aggiungiDalCestino(a.percorso);
+        lascia();
+        p->apriDalCestino();
+        EXPECT_TRUE(p->aperto()) << giaAperto;
+        EXPECT_EQ(p->scheda(), Scheda::togli) << giaAperto;
+        EXPECT_EQ(p->passi().passo(), Passo::resti) << giaAperto;
+        EXPECT_EQ(p->scelta().tendine(), std::set<std::string>{a.percorso}) << giaAperto;
+        EXPECT_TRUE(p->cestino().dalCestino().empty()) << giaAperto;
+        lascia();
+        p->chiudi();
+    }
+    // The apps already taken: a second press only shows the apps tab again.
+    p->apri();
+    lascia();
+    p->impostaScheda(Scheda::aggiornamenti);
+    p->apriDalCestino();
+    EXPECT_EQ(p->scheda(), Scheda::togli);
+    EXPECT_EQ(p->passi().passo(), Passo::app);
 }
 
 TEST_F(PannelloFinto, TrovaRestiSoloConAppScelteEUnaRicercaAllaVolta) {

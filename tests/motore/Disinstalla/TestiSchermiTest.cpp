@@ -183,6 +183,52 @@ TEST(TestiSchermi, ConfermaDiceCosaVaNelCestino) {
     }
 }
 
+// The yes button says what happens to the plan: removed for good, moved to
+// the Trash, or some of each; and the person's data goes to the Trash with no
+// word of a cloud this system does not have.
+TEST(TestiSchermi, IlSiDiceSeVaNelCestinoOPerSempre) {
+    auto conTipo = [](const std::string& nome, TipoApp tipo) {
+        auto d = voce(nome, {});
+        OrigineDesktop origine;
+        origine.tipo = tipo;
+        d.app.desktop = origine;
+        return d.app;
+    };
+    const auto image = conTipo("Image", TipoApp::appImage);
+    const auto deb = conTipo("Deb", TipoApp::debian);
+    const ElementoProva cache{"Image", resto("/c")}, dati{"Image", resto("/d", "Dati", 5, true)};
+    const struct {
+        std::vector<AppDaTogliere> app;
+        std::vector<ElementoProva> elementi;
+        const char* titolo;
+    } casi[] = {
+        {{deb}, {cache}, "Sì, togli per sempre"},
+        {{}, {cache}, "Sì, togli per sempre"},
+        {{image}, {}, "Sì, metti nel Cestino"},
+        {{image}, {dati}, "Sì, metti nel Cestino"},
+        {{}, {dati}, "Sì, metti nel Cestino"},
+        {{image}, {cache}, "Sì, togli"},
+        {{image, deb}, {}, "Sì, togli"},
+    };
+    for (const auto& c : casi) {
+        Prova prova;
+        prova.app = c.app;
+        prova.elementi = c.elementi;
+        EXPECT_EQ(titoloConferma(prova), c.titolo) << c.app.size() << "/" << c.elementi.size();
+    }
+    Prova prova;
+    prova.elementi = {dati};
+    bool detto = false;
+    for (const auto& f : frasiConferma({}, {}, prova, 0, false)) {
+        EXPECT_EQ(f.testo.find("iCloud"), std::string::npos) << f.testo;
+        detto = detto || f.testo.starts_with("Hai scelto anche dati tuoi di Image");
+    }
+    EXPECT_TRUE(detto);
+    // What the list leaves out, in this system's words: the base system's apps, Velto and Claude.
+    EXPECT_EQ(std::string(introDisinstalla).find("Apple"), std::string::npos);
+    EXPECT_NE(std::string(introDisinstalla).find("essenziali del sistema"), std::string::npos);
+}
+
 TEST(TestiSchermi, FattoMaiSottoZero) {
     Esito e;
     e.prima = 5000;
