@@ -150,7 +150,7 @@ TEST_F(PagineControllo, LaSicurezzaDaSolaPassaDallaPaginaAiRisultatiEIndietro) {
     ASSERT_EQ(pagina.tipo(), TipoPagina::risultati);
     auto* risultati = qobject_cast<PaginaRisultati*>(pagina.mostrata());
     ASSERT_TRUE(risultati);
-    EXPECT_EQ(risultati->titolo(), "2 protezioni su 5.") << risultati->titolo().toStdString();
+    EXPECT_EQ(risultati->titolo(), "2 protezioni su 4.") << risultati->titolo().toStdString();
     EXPECT_TRUE(risultati->rigaStato().startsWith("Controllato da questa pagina oggi alle "));
     EXPECT_TRUE(risultati->rigaStato().endsWith(" · intermedio"));
     EXPECT_TRUE(risultati->puntinoVerde());
@@ -211,7 +211,7 @@ TEST_F(PagineControllo, IndietroDallAntivirusTornaAllePagineDellaSicurezza) {
     ASSERT_EQ(pagina.tipo(), TipoPagina::risultati);
     auto* risultati = qobject_cast<PaginaRisultati*>(pagina.mostrata());
     ASSERT_TRUE(risultati);
-    EXPECT_EQ(risultati->titolo(), "2 protezioni su 5.");
+    EXPECT_EQ(risultati->titolo(), "2 protezioni su 4.");
     // And its start page once sent back there.
     c_.tornaAllInizio(Sezione::sicurezza);
     EXPECT_TRUE(qobject_cast<PaginaArea*>(pagina.mostrata()));
