@@ -61,7 +61,10 @@ void controllaSpostati(const Contesto& c) {
 std::string rigaFatto() {
     const auto& esiti = controlli().riordino().esitoFinale();
     const auto it = esiti.find(Sezione::sicurezza);
-    return "Rendi velto fatto: " + (it == esiti.end() ? std::string() : unisciTesti(it->second, " | "));
+    std::vector<std::string> testi;
+    if (it != esiti.end())
+        for (const RigaFinale& r : it->second) testi.push_back(r.testo);
+    return "Rendi velto fatto: " + unisciTesti(testi, " | ");
 }
 
 void secondaConferma(const Contesto& c) {

@@ -28,9 +28,11 @@ void scegliSotto(const Contesto& c, std::size_t indice) {
 
 void quarantenaDiretta(const Contesto& c, std::size_t indice) {
     scegliSotto(c, indice);
-    antivirus().spostaScelti([c](std::vector<std::string> righe) {
+    antivirus().spostaScelti([c](std::vector<RigaFinale> righe) {
         const auto riga = antivirus().quarantena().esitoSpostamento();
-        c->annota("quarantena: " + unisciTesti(righe, " | ") +
+        std::vector<std::string> testi;
+        for (const RigaFinale& r : righe) testi.push_back(r.testo);
+        c->annota("quarantena: " + unisciTesti(testi, " | ") +
                   " · riga finita: " + (riga ? rigaResocontoInTesto(*riga) : "nessuna"));
         rimettiUnoAllaVolta(
             antivirus().quarantena().spostati(),

@@ -22,6 +22,45 @@ TEST(Amministratore, RiceveIPercorsiComeArgomenti) {
     EXPECT_FALSE(eseguiComeAmministratore("true", {}));
 }
 
+// How pkexec ended decides what the person is told: only a dismissed dialog is
+// a password not given; with no agent nobody asked at all.
+TEST(Amministratore, EsitoDiPkexec) {
+    using E = EsitoAmministratore;
+    const std::string senzaAgente = "Error executing command as another user: No authentication agent found.\n";
+    const std::string senzaTerminale =
+        "Error creating textual authentication agent: Error opening current controlling terminal for the process "
+        "(`/dev/tty'): No such device or address\n";
+    const std::string nonAutorizzato = "Error executing command as another user: Not authorized\n\nThis incident has been reported.\n";
+    struct Caso {
+        bool avviato, segnale;
+        int stato;
+        std::string errore;
+        E atteso;
+    };
+    const std::vector<Caso> casi{
+        {true, false, 0, "", E::fatto},
+        {true, false, 126, "Error executing command as another user: Request dismissed\n", E::passwordNonData},
+        {true, false, 127, senzaAgente, E::nessunoChiede},
+        {true, false, 127, senzaTerminale, E::nessunoChiede},
+        {true, false, 127, nonAutorizzato, E::nonPermesso},
+        {true, false, 127, "sh: 1: mv: not found\n", E::fallito},   // the script's own 127
+        {true, false, 1, "mv: cannot move\n", E::fallito},
+        {true, true, 9, "", E::fallito},
+        {false, false, -1, "", E::nessunoChiede},                    // no pkexec at all
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(esitoDiPkexec(c.avviato, c.segnale, c.stato, c.errore), c.atteso) << c.stato << " " << c.errore;
+
+    prova::LuoghiDiProva luoghi;
+    EXPECT_EQ(eseguiComeAmministratoreConEsito("true", {}), E::nessunoChiede);
+    prova::scriviStrumentoFinto(luoghi.radice() / "usr/bin/pkexec", "printf '%s' '" + senzaAgente + "' >&2; exit 127");
+    std::string uscita;
+    EXPECT_EQ(eseguiComeAmministratoreConEsito("true", {}, &uscita), E::nessunoChiede);
+    EXPECT_EQ(uscita, senzaAgente);
+    EXPECT_EQ(accendiUnitaAiutante(),
+              std::optional<std::string>("nessun programma di questo desktop può chiedere la password di amministratore"));
+}
+
 TEST(StatoSystemctl, RispostePossibili) {
     const std::vector<std::pair<const char*, StatoServizio>> casi{
         {"enabled\n", StatoServizio::abilitato},   {"enabled-runtime", StatoServizio::abilitato},

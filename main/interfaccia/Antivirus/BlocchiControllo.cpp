@@ -204,8 +204,9 @@ void MinacceNelResoconto::aggiorna() {
     auto* lr = colonna(righe, 2);
     StatoAntivirus* sm = &m;
     for (const TrovatoAntivirus& t : e->trovati) {
+        // The report names each threat by where it is: a name alone does not tell which file goes.
         auto* r = new RigaPallino(m.risultato().scelti().contains(t.percorso), q(titoloDelTrovato(t.percorso, t.regole)),
-                                  q(nomeVisibile(t.percorso)), [sm, p = t.percorso] { sm->risultato().cambiaScelta(p); });
+                                  q(percorsoConCasa(t.percorso)), [sm, p = t.percorso] { sm->risultato().cambiaScelta(p); });
         r->setObjectName(q(t.percorso));
         lr->addWidget(r);
     }

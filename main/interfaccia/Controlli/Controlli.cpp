@@ -101,8 +101,11 @@ DatiRiassunto riassuntoDi(const MotoreControlli& m, Sezione s) {
     }
     if (s == Sezione::sicurezza) {
         d.trovatiScelti = m.riordino().trovatiScelti();
-        if (const auto it = m.riordino().esitoFinale().find(s); it != m.riordino().esitoFinale().end())
-            d.messiInQuarantena = static_cast<int>(it->second.size());
+        if (const auto it = m.riordino().esitoFinale().find(s); it != m.riordino().esitoFinale().end()) {
+            d.spostati = contaRighe(it->second, RigaFinale::Tipo::fatto);
+            d.nonSpostati = contaRighe(it->second, RigaFinale::Tipo::nonFatto);
+        }
+        if (const auto& a = m.servizi().antivirus) d.inQuarantena = a->inQuarantena();
     }
     if (s == Sezione::prestazioni) {
         // The live figures are the monitor's, read while the window is seen.

@@ -175,7 +175,9 @@ SchermataFine::SchermataFine(Controlli& c, QWidget* genitore) : QWidget(genitore
     auto* l = colonna(this, 0);
     l->addWidget(new Etichetta("Fatto", qColore(inchiostriDi(genitore).verde), this));
     l->addSpacing(12);
-    l->addWidget(new TitoloStretto(titoloFineVelto, carattere("Bold", 44), tintaInchiostro, 0.7, this));
+    titolo_ = new TitoloStretto(titoloFine(c_.motore().riordino().esitoFinale()), carattere("Bold", 44), tintaInchiostro, 0.7, this);
+    titolo_->setObjectName("titoloFine");
+    l->addWidget(titolo_);
     l->addSpacing(10);
     sottotitolo_ = new TestoTinto("", carattere("Medium", 16.5), tintaGrigio, true, this);
     l->addWidget(sottotitolo_);
@@ -236,6 +238,7 @@ void SchermataFine::resizeEvent(QResizeEvent* e) {
 void SchermataFine::segui() {
     const MotoreControlli& m = c_.motore();
     const auto nuovo = byteLiberati(m.misure().misuraPrima(), m.misure().misuraDopo(), liberatoAdesso ? liberatoAdesso() : std::nullopt);
+    titolo_->impostaTesto(titoloFine(m.riordino().esitoFinale()));
     sottotitolo_->setText(m.misure().misuraDopo() ? "Ecco cosa è cambiato davvero, misurato prima e dopo." : "Misuro com'è adesso…");
     const auto& a = m.servizi().antivirus;
     const auto sposto = a ? a->esitoSpostamento() : std::nullopt;

@@ -17,6 +17,7 @@ class CifraCheConta;
 class Controlli;
 class PuntiniConteggio;
 class TestoTinto;
+class TitoloStretto;
 class VistaRiassunto;
 
 class SchermataFine final : public QWidget {
@@ -50,6 +51,7 @@ private:
     bool affiancate_ = true;
     std::string forma_;
     QVariantAnimation* animazione_;
+    TitoloStretto* titolo_;
     TestoTinto* sottotitolo_;
     QWidget* colonne_ = nullptr;
     QBoxLayout* zonaColonne_;

@@ -7,6 +7,19 @@
 
 namespace velto {
 
+namespace {
+
+TestoTinto::Tinta tintaDi(RigaFinale::Tipo tipo) {
+    switch (tipo) {
+        case RigaFinale::Tipo::nonFatto: return tintaSegnale;
+        case RigaFinale::Tipo::nota: return tintaGrigio;
+        case RigaFinale::Tipo::fatto: break;
+    }
+    return tintaVerde;
+}
+
+}  // namespace
+
 VistaRiassunto::VistaRiassunto(const Esito& esito, QWidget* genitore) : QWidget(genitore) {
     setObjectName("VistaRiassunto");
     auto* l = colonna(this, 14);
@@ -17,11 +30,14 @@ VistaRiassunto::VistaRiassunto(const Esito& esito, QWidget* genitore) : QWidget(
         blocco->setObjectName(QString::fromUtf8(nomeSezione(s).data()));
         auto* bl = colonna(blocco, 5);
         bl->addWidget(testo(QString::fromUtf8(etichettaSezione(s).data()), "Semi", 13, tintaGrigio, false, blocco));
-        for (const std::string& r : it->second) {
+        for (const RigaFinale& r : it->second) {
             auto* riga_ = new QWidget(blocco);
+            riga_->setObjectName(r.tipo == RigaFinale::Tipo::fatto      ? "fatto"
+                                 : r.tipo == RigaFinale::Tipo::nonFatto ? "nonFatto"
+                                                                        : "nota");
             auto* rl = riga(riga_, 9);
-            rl->addWidget(new Bollino(8, tintaVerde, 1, 18, riga_), 0, Qt::AlignTop);
-            auto* t = testo(QString::fromStdString(r), "Medium", 13.5, tintaInchiostro, true, riga_);
+            rl->addWidget(new Bollino(8, tintaDi(r.tipo), 1, 18, riga_), 0, Qt::AlignTop);
+            auto* t = testo(QString::fromStdString(r.testo), "Medium", 13.5, tintaInchiostro, true, riga_);
             t->setAlignment(Qt::AlignTop | Qt::AlignLeft);
             rl->addWidget(t, 1, Qt::AlignTop);
             bl->addWidget(riga_);

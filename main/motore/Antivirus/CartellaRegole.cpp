@@ -67,6 +67,7 @@ std::string statoInJson(const Stato& s) {
     metti(j, "sha256Estensioni", s.sha256Estensioni);
     metti(j, "ultimoControllo", s.ultimoControllo);
     metti(j, "ultimoErrore", s.ultimoErrore);
+    metti(j, "erroreUltimoControllo", s.erroreUltimoControllo);
     return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
@@ -78,7 +79,8 @@ std::optional<Stato> statoDaJson(std::string_view testo) {
                     campo(j, "regoleElastic", s.regoleElastic) && campo(j, "sha256Elastic", s.sha256Elastic) &&
                     campo(j, "dataEstensioni", s.dataEstensioni) && campo(j, "estensioni", s.estensioni) &&
                     campo(j, "sha256Estensioni", s.sha256Estensioni) &&
-                    campo(j, "ultimoControllo", s.ultimoControllo) && campo(j, "ultimoErrore", s.ultimoErrore);
+                    campo(j, "ultimoControllo", s.ultimoControllo) && campo(j, "ultimoErrore", s.ultimoErrore) &&
+                    campo(j, "erroreUltimoControllo", s.erroreUltimoControllo);
     if (!ok) return std::nullopt;
     return s;
 }

@@ -28,6 +28,10 @@ struct Stato {
     std::optional<std::string> sha256Estensioni;
     std::optional<Orologio::Istante> ultimoControllo;
     std::optional<std::string> ultimoErrore;
+    // The failure of the last run alone (absent when it went well): unlike
+    // `ultimoErrore`, a later good run clears it, so the page can tell whether
+    // the rules it dates are the newest the updater could get.
+    std::optional<std::string> erroreUltimoControllo;
     bool operator==(const Stato&) const = default;
 };
 

@@ -23,8 +23,11 @@ public:
     void confermaESposta() override { stato_.confermaESposta(); }
     std::optional<PropostaAntivirus> propostaResoconto() const override { return stato_.risultato().propostaResoconto(); }
     std::optional<RigaSpostamento> esitoSpostamento() const override { return stato_.quarantena().esitoSpostamento(); }
-    void spostaScelti(std::function<void(std::vector<std::string>)> fine) override {
+    void spostaScelti(std::function<void(std::vector<RigaFinale>)> fine) override {
         stato_.spostaScelti(std::move(fine));
+    }
+    std::optional<int> inQuarantena() const override {
+        return static_cast<int>(stato_.quarantena().inQuarantena().size());
     }
 
 private:

@@ -71,8 +71,4 @@ inline constexpr long attesaRisorsaSecondi = 120;      // a whole request
 inline constexpr long attesaScaricamentoSecondi = 150; // the caller's own wait
 inline constexpr int massimoRinvii = 5;                 // redirects followed, each one checked
 
-// The antivirus state: the platform's own rules counted beside the Elastic
-// ones while no scan has told the real number.
-inline constexpr std::int64_t numeroRegolePiattaforma = 582;
-
 }  // namespace velto::limitiAntivirus

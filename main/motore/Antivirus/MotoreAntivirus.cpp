@@ -11,6 +11,7 @@
 #include "motore/Antivirus/EsaminatoreAntivirus.h"
 #include "motore/Antivirus/Impronte.h"
 #include "motore/Antivirus/LimitiAntivirus.h"
+#include "motore/Antivirus/VerificaRegole.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Testo.h"
@@ -127,6 +128,18 @@ std::optional<fs::path> percorsoRegoleElastic() {
     const fs::path nostre = luoghi().risorse / "elastic-macos.yar";
     if (leggibile(nostre)) return nostre;
     return std::nullopt;
+}
+
+std::optional<std::int64_t> numeroRegoleInstallate() {
+    const auto pacchetto = pacchettoRegole();
+    if (!pacchetto) return std::nullopt;
+    std::vector<fs::path> file;
+    for (const Sorgente& s : sorgentiApple(*pacchetto)) file.push_back(s.file);
+    if (const auto elastic = percorsoRegoleElastic()) file.push_back(*elastic);
+    std::int64_t n = 0;
+    for (const fs::path& f : file)
+        if (const auto testo = leggiTestoUtf8(f)) n += static_cast<std::int64_t>(contaRegolePubbliche(*testo));
+    return n;
 }
 
 std::unique_ptr<MotoreAntivirus> MotoreAntivirus::crea(bool pulisci) {

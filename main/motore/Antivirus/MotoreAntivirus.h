@@ -59,5 +59,10 @@ std::optional<std::filesystem::path> percorsoRegoleScaricate();
 std::optional<std::filesystem::path> percorsoRegoleElastic();
 // A file's whole content when it is readable UTF-8 text.
 std::optional<std::string> leggiTestoUtf8(const std::filesystem::path& file);
+// The rules a scan uses, counted in their files without compiling them: the
+// public rules of the bundle's two files and of the Elastic file in use. The
+// one count every screen shows before a scan has told its own; absent
+// without a bundle.
+std::optional<std::int64_t> numeroRegoleInstallate();
 
 }  // namespace velto

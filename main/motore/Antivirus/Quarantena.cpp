@@ -158,6 +158,17 @@ std::optional<MotivoQuarantena> rimettiFileProprio(const ElementoQuarantena& e, 
     return MotivoQuarantena{"non si è rimesso (password non data)"};
 }
 
+const char* motivoNonSpostato(EsitoAmministratore come) {
+    switch (come) {
+        case EsitoAmministratore::passwordNonData: return nonSpostatoPasswordNonData;
+        case EsitoAmministratore::nessunoChiede: return nonSpostatoNessunoChiede;
+        case EsitoAmministratore::nonPermesso: return nonSpostatoNonPermesso;
+        case EsitoAmministratore::fatto:
+        case EsitoAmministratore::fallito: break;
+    }
+    return nonSpostatoBloccato;
+}
+
 std::string conRegole(const std::vector<std::string>& regole) {
     std::string s;
     for (const auto& r : regole) s += (s.empty() ? "" : ", ") + r;
@@ -168,7 +179,7 @@ std::string conRegole(const std::vector<std::string>& regole) {
 
 const VieQuarantena& vieDiSistema() {
     static const VieQuarantena vie{eseguitoDaInstallazione, [](const std::string& c, const std::vector<std::string>& a) {
-                                       return eseguiComeAmministratore(c, a);
+                                       return eseguiComeAmministratoreConEsito(c, a);
                                    }};
     return vie;
 }
@@ -226,11 +237,13 @@ EsitoQuarantena spostaInQuarantena(const std::string& percorso,
         e.aiutante = risposta.identificativo;
         e.conPassword = true;
     } else {
-        if (vie.amministratore)
-            vie.amministratore(copioneMetti, {percorso, destinazione, std::to_string(utenteCorrente())});
+        const EsitoAmministratore come =
+            vie.amministratore ? vie.amministratore(copioneMetti, {percorso, destinazione, std::to_string(utenteCorrente())})
+                               : EsitoAmministratore::nessunoChiede;
+        // The disk decides whether it moved; the runner's end only says why not.
         if (!esiste(destinazione) || esiste(percorso)) {
             togliCartella(e);
-            return MotivoQuarantena{"non si è spostato (password non data o file bloccato)"};
+            return MotivoQuarantena{motivoNonSpostato(come)};
         }
         impostaPermessiSenzaSeguire(destinazione, modoInQuarantena);
         e.conPassword = true;

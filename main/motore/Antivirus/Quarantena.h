@@ -12,14 +12,18 @@
 #include <vector>
 
 #include "motore/Antivirus/ElementoQuarantena.h"
+#include "piattaforma/Amministratore.h"
 
 namespace velto {
 
 // The two elevated routes, replaceable in tests: whether this is the installed
-// app (which has the helper), and the administrator's fixed script with its arguments.
+// app (which has the helper), and the administrator's fixed script with its
+// arguments, which tells how the run ended (a refused password is not the same
+// as nobody there to ask for it).
 struct VieQuarantena {
     std::function<bool()> daInstallazione;
-    std::function<bool(const std::string& copione, const std::vector<std::string>& argomenti)> amministratore;
+    std::function<EsitoAmministratore(const std::string& copione, const std::vector<std::string>& argomenti)>
+        amministratore;
 };
 const VieQuarantena& vieDiSistema();
 

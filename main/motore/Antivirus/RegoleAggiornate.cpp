@@ -244,18 +244,21 @@ std::vector<std::string> aggiornaTutto() {
     std::lock_guard una(unAggiornamentoAllaVolta());
     Stato stato = leggiStato();
     std::vector<std::string> righe;
+    std::optional<std::string> erroreOra;
     try {
         righe.push_back(aggiornaElastic(stato));
     } catch (const std::exception& e) {
         righe.push_back(std::string("Regole di Elastic: non aggiornate (") + e.what() + ")");
-        stato.ultimoErrore = e.what();
+        stato.ultimoErrore = erroreOra = e.what();
     }
     try {
         righe.push_back(aggiornaEstensioni(stato));
     } catch (const std::exception& e) {
         righe.push_back(std::string("Lista nera delle estensioni: non aggiornata (") + e.what() + ")");
         stato.ultimoErrore = e.what();
+        if (!erroreOra) erroreOra = e.what();
     }
+    stato.erroreUltimoControllo = erroreOra;
     stato.ultimoControllo = orologio().adesso();
     salvaStato(stato);
     const bool daScrivere = std::any_of(righe.begin(), righe.end(), [](const std::string& r) {

@@ -1,24 +1,12 @@
 #include "motore/Antivirus/RegoleAntivirus.h"
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 
 #include "motore/Formato/FormatoData.h"
 #include "piattaforma/Impostazioni.h"
 
 namespace velto {
-
-namespace {
-namespace fs = std::filesystem;
-
-// Rules begin on a line of their own; one on the file's very first line is not counted.
-std::int64_t contaRegoleElastic(const std::string& testo) {
-    std::int64_t n = 0;
-    for (auto a = testo.find("\nrule "); a != std::string::npos; a = testo.find("\nrule ", a + 1)) ++n;
-    return n;
-}
-}  // namespace
 
 void RegoleAntivirus::leggi() {
     leggiFile();
@@ -39,21 +27,21 @@ void RegoleAntivirus::leggi() {
 
 void RegoleAntivirus::leggiFile() {
     const auto& servizi = nucleo_.servizi();
-    if (servizi.testoRegoleElastic)
-        if (const auto testo = servizi.testoRegoleElastic())
-            nucleo_.poni(numeroElastic_, contaRegoleElastic(*testo), versioneFatti_);
+    if (servizi.numeroRegole) nucleo_.poni(numeroRegole_, servizi.numeroRegole(), versioneFatti_);
+    // An update's date is the updater's record of rules it installed, never a
+    // file's time: the bundle that came with the app was not an update, and a
+    // failed run changes no date.
+    if (servizi.statoAggiornamento) {
+        const RegoleAggiornate::Stato stato = servizi.statoAggiornamento();
+        nucleo_.poni(aggiornate_,
+                     stato.dataElastic ? std::optional<std::string>(dataEstesa(*stato.dataElastic)) : std::nullopt,
+                     versioneFatti_);
+        nucleo_.poni(erroreAggiornamento_, stato.erroreUltimoControllo, versioneFatti_);
+    }
     const auto pacchetto = servizi.pacchettoRegole ? servizi.pacchettoRegole() : std::nullopt;
     if (!pacchetto) return;
-    const fs::path cartella(*pacchetto);
-    const Impostazioni info(cartella / "Contents/Info.plist", true);
+    const Impostazioni info(std::filesystem::path(*pacchetto) / "Contents/Info.plist", true);
     nucleo_.poni(versione_, info.testo("CFBundleShortVersionString").value_or("–"), versioneFatti_);
-    std::error_code ec;
-    const auto quando = fs::last_write_time(cartella / "Contents/Resources/XProtect.yara", ec);
-    if (ec) return;
-    const auto istante = std::chrono::file_clock::to_sys(quando);
-    nucleo_.poni(aggiornate_,
-                 std::optional<std::string>(dataEstesa(std::chrono::time_point_cast<Orologio::Istante::duration>(istante))),
-                 versioneFatti_);
 }
 
 }  // namespace velto

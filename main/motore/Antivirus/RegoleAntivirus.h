@@ -1,7 +1,8 @@
 #pragma once
 // The facts the antivirus page shows about the installed rules: the version
-// and date of the platform bundle, the number of Elastic rules, and whether
-// the platform's own automatic checks are on.
+// of the rules bundle, when the updater last brought new rules and whether
+// its last run failed, the number of rules a scan uses, and whether the
+// platform's own automatic checks are on.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,11 +16,15 @@ public:
     explicit RegoleAntivirus(NucleoAntivirus& nucleo) : nucleo_(nucleo) {}
 
     const std::string& versione() const { return versione_; }
+    // The date of the last update that succeeded; nothing when none did.
     const std::optional<std::string>& aggiornate() const { return aggiornate_; }
+    // Why the updater's last run failed; nothing when it went well (or never ran).
+    const std::optional<std::string>& erroreAggiornamento() const { return erroreAggiornamento_; }
+    // The rules a scan would use, counted in their files; nothing without a bundle.
+    std::optional<std::int64_t> numeroRegole() const { return numeroRegole_; }
     // Nothing while the status tool has not answered or is missing.
     std::optional<bool> automatici() const { return automatici_; }
-    std::int64_t numeroElastic() const { return numeroElastic_; }
-    // Moves on with every change of the four facts above.
+    // Moves on with every change of the facts above.
     const VersioneModello& versioneFatti() const { return versioneFatti_; }
 
     // Reads the files at once and the status tool's output off the model's thread.
@@ -31,8 +36,9 @@ private:
     NucleoAntivirus& nucleo_;
     std::string versione_ = "–";
     std::optional<std::string> aggiornate_;
+    std::optional<std::string> erroreAggiornamento_;
+    std::optional<std::int64_t> numeroRegole_;
     std::optional<bool> automatici_;
-    std::int64_t numeroElastic_ = 0;
     VersioneModello versioneFatti_;
 };
 

@@ -46,15 +46,13 @@ ServiziAntivirus ServiziAntivirus::predefiniti() {
     s.aggiornaRigheAntivirus = [] { MotoreControlli::condiviso().giro().aggiornaRigheAntivirus(); };
     s.nomeUtente = [] { return nomeDaSalutare(); };
     s.suona = [](Suono x) { velto::suona(x); };
-    s.testoRegoleElastic = []() -> std::optional<std::string> {
-        const auto file = percorsoRegoleElastic();
-        return file ? leggiTestoUtf8(*file) : std::nullopt;
-    };
     s.pacchettoRegole = []() -> std::optional<std::string> {
         const auto p = velto::pacchettoRegole();
         return p ? std::optional(p->string()) : std::nullopt;
     };
     s.statoXProtect = [] { return eseguiComando("/usr/bin/xprotect", {"status"}); };
+    s.numeroRegole = [] { return numeroRegoleInstallate(); };
+    s.statoAggiornamento = [] { return RegoleAggiornate::leggiStato(); };
     return s;
 }
 

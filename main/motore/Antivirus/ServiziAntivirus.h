@@ -1,11 +1,13 @@
 #pragma once
 // Everything the antivirus model needs from the rest of the program; every
 // member may be empty, and the model then does without it.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "motore/Antivirus/CartellaRegole.h"
 #include "motore/Antivirus/ElementoQuarantena.h"
 #include "motore/Antivirus/EsitoAntivirus.h"
 #include "motore/Antivirus/LancioScansione.h"
@@ -48,11 +50,13 @@ struct ServiziAntivirus {
     std::function<int()> daGuardare;
     std::function<std::optional<std::string>()> nomeUtente;
     std::function<void(Suono)> suona;
-    // The rules: the Elastic file in use, the platform rules bundle, the output
-    // of "xprotect status" (blocking; empty when the tool is missing).
-    std::function<std::optional<std::string>()> testoRegoleElastic;
+    // The rules: the platform rules bundle, the output of "xprotect status"
+    // (blocking; empty when the tool is missing).
     std::function<std::optional<std::string>()> pacchettoRegole;
     std::function<std::string()> statoXProtect;
+    // The rules a scan would use, counted in their files; the updater's state.
+    std::function<std::optional<std::int64_t>()> numeroRegole;
+    std::function<RegoleAggiornate::Stato()> statoAggiornamento;
 
     // The product's: the real child, store, settings, log and rules.
     static ServiziAntivirus predefiniti();

@@ -2,6 +2,7 @@
 
 #include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/NomiDeiLuoghi.h"
+#include "motore/Antivirus/TestiPaginaAntivirus.h"
 
 namespace velto {
 
@@ -14,7 +15,7 @@ StatoAntivirus::StatoAntivirus(ServiziAntivirus servizi) : nucleo_(std::move(ser
 
 std::int64_t StatoAntivirus::numeroRegole() const {
     const auto& esito = risultato_.esito();
-    return esito ? esito->numeroRegole : regole_.numeroElastic() + limitiAntivirus::numeroRegolePiattaforma;
+    return esito ? esito->numeroRegole : regole_.numeroRegole().value_or(0);
 }
 
 void StatoAntivirus::aggiorna() {
@@ -41,7 +42,7 @@ void StatoAntivirus::confermaESposta() {
     });
 }
 
-void StatoAntivirus::spostaScelti(std::function<void(std::vector<std::string>)> fine) {
+void StatoAntivirus::spostaScelti(std::function<void(std::vector<RigaFinale>)> fine) {
     auto lista = risultato_.trovatiScelti();
     if (lista.empty() || nucleo_.occupato()) {
         if (fine) fine({});
@@ -51,10 +52,12 @@ void StatoAntivirus::spostaScelti(std::function<void(std::vector<std::string>)> 
     nucleo_.poniFase(FaseAntivirus::sposto);
     quarantena_.spostaTrovati(std::move(lista), [this, prima, fine = std::move(fine)] {
         nucleo_.poniFase(prima == FaseAntivirus::conferma ? FaseAntivirus::risultati : prima);
-        std::vector<std::string> righe;
-        for (const auto& e : quarantena_.spostati()) righe.push_back("In quarantena: " + nomeVisibile(e.originale));
-        if (!quarantena_.spostati().empty()) righe.emplace_back("Si rimettono a posto da Antivirus › Quarantena.");
-        for (const auto& r : quarantena_.nonSpostati()) righe.push_back("Non spostato, " + r);
+        using T = RigaFinale::Tipo;
+        std::vector<RigaFinale> righe;
+        for (const auto& e : quarantena_.spostati())
+            righe.push_back({"In quarantena: " + percorsoConCasa(e.originale), T::fatto});
+        if (!quarantena_.spostati().empty()) righe.push_back({"Si rimettono a posto da Antivirus › Quarantena.", T::nota});
+        for (const auto& r : quarantena_.nonSpostati()) righe.push_back({"Non spostato, " + r, T::nonFatto});
         if (fine) fine(std::move(righe));
     });
 }

@@ -62,7 +62,8 @@ public:
     const QuarantenaAntivirus& quarantena() const { return quarantena_; }
     const RegoleAntivirus& regole() const { return regole_; }
 
-    // The rules a scan uses: the last result's count, else the installed ones.
+    // The one count of rules every screen shows: the last scan's, else the
+    // installed ones counted in their files (0 without a bundle).
     std::int64_t numeroRegole() const;
 
     // The page's facts, each time it is shown.
@@ -72,7 +73,7 @@ public:
     void chiediConferma();
     void confermaESposta();
     // The general check's move of the ticked findings; `fine` gets the lines of its report.
-    void spostaScelti(std::function<void(std::vector<std::string>)> fine);
+    void spostaScelti(std::function<void(std::vector<RigaFinale>)> fine);
     void mostraQuarantena();
     void apriQuarantenaDallaPagina();
     void apriDettagliDallaPagina();

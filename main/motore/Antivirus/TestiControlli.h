@@ -33,6 +33,13 @@ inline constexpr const char* valoreNonEsisteQui = "non esiste qui";
 inline constexpr const char* notaProfiliNonQui =
     "I profili di configurazione sono di macOS: su questo computer non ce ne sono da controllare.";
 inline constexpr const char* motivoFileDiSistema = "è un file di sistema: lo protegge il sistema";
+// Why a move that needed the administrator did not happen, by how the run ended.
+inline constexpr const char* nonSpostatoPasswordNonData = "non si è spostato (password non data)";
+inline constexpr const char* nonSpostatoNessunoChiede =
+    "non si è spostato: nessun programma di questo desktop può chiedere la password di amministratore";
+inline constexpr const char* nonSpostatoNonPermesso =
+    "non si è spostato: questo utente non può agire come amministratore";
+inline constexpr const char* nonSpostatoBloccato = "non si è spostato: il file è bloccato anche per l'amministratore";
 inline constexpr const char* permessoCheComanda = "comandano il computer (accessibilità)";
 inline constexpr const char* notaPermessiNonLeggibili = "Il registro dei permessi privacy non c'è o Velto non può leggerlo.";
 inline constexpr const char* creatoSulComputer = "creato sul computer";

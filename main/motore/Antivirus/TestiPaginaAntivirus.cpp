@@ -6,6 +6,7 @@
 
 #include "motore/Antivirus/NomiDeiLuoghi.h"
 #include "motore/Antivirus/NomiRegole.h"
+#include "motore/Formato/Conteggio.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/FormatoNumero.h"
 #include "piattaforma/Luoghi.h"
@@ -67,19 +68,21 @@ std::string numeroRaggruppato(std::int64_t n) { return testoNumero(static_cast<d
 
 std::pair<std::string, std::string> cifraAntivirus(std::optional<std::size_t> trovati, std::int64_t numeroRegole) {
     if (trovati) return {std::to_string(*trovati), *trovati == 1 ? "file sospetto" : "file sospetti"};
-    return {std::to_string(numeroRegole), "regole antivirus"};
+    return {std::to_string(numeroRegole), regoleDelleScansioni};
 }
 
 std::vector<RigaRisultato> righeRegole(const FattiRegole& f) {
     using L = LivelloRiga;
     std::vector<RigaRisultato> r;
     r.push_back(RigaRisultato::nuova("Versione", f.versione, L::bene));
-    r.push_back(RigaRisultato::nuova("Aggiornate", f.aggiornate.value_or("–"), L::bene));
+    r.push_back(RigaRisultato::nuova("Aggiornate", f.aggiornate.value_or("mai"), f.aggiornate ? L::bene : L::info));
+    // A failed run is said beside the date it left unchanged.
+    if (f.erroreAggiornamento)
+        r.push_back(RigaRisultato::nuova("Ultimo aggiornamento", "non riuscito (" + *f.erroreAggiornamento + ")",
+                                         L::attenzione));
     r.push_back(RigaRisultato::nuova("Controlli automatici del sistema",
                                      !f.automatici ? "–" : (*f.automatici ? "accesi" : "spenti"),
                                      f.automatici == false ? L::attenzione : L::bene));
-    if (f.numeroElastic >= 1)
-        r.push_back(RigaRisultato::nuova("Regole di Elastic per Mac e Linux", std::to_string(f.numeroElastic), L::bene));
     return r;
 }
 
@@ -108,7 +111,7 @@ RigaRisultato rigaUltimo(const std::string& modo, std::int64_t trovati, const st
 
 std::string didascaliaUltimo(std::int64_t file, double durata, std::int64_t trovati) {
     return numeroRaggruppato(file) + " file in " + testoDurata(durata) + " · " +
-           (trovati != 0 ? std::to_string(trovati) + " sospetti" : std::string("nessuna minaccia"));
+           (trovati != 0 ? conteggio(trovati, "sospetto", "sospetti") : std::string("nessuna minaccia"));
 }
 
 RigaRisultato rigaQuarantena(std::size_t elementi) {
@@ -144,14 +147,14 @@ std::string titoloEsito(std::size_t trovati) {
 
 std::string contoEsito(const EsitoAntivirus& e) {
     return std::string(e.fermata ? "Fermato dopo " : "Ho controllato ") + numeroRaggruppato(e.file) + " file (" +
-           testoByte(e.byte) + ") in " + testoDurata(e.durata) + " con " + std::to_string(e.numeroRegole) +
-           " regole di Velto, versione " + e.versioneRegole + ".";
+           testoByte(e.byte) + ") in " + testoDurata(e.durata) + " con " + std::to_string(e.numeroRegole) + " " +
+           regoleDelleScansioni + ", versione " + e.versioneRegole + ".";
 }
 
 std::string testoSaltati(std::int64_t saltati) {
     if (saltati < 1) return {};
-    return std::to_string(saltati) +
-           " programmi sopra i 200 MB li ho saltati: nessuna regola di Velto riguarda file così grandi.";
+    return conteggio(saltati, "programma", "programmi") + (saltati == 1 ? " sopra i 200 MB l'ho saltato" : " sopra i 200 MB li ho saltati") +
+           ": nessuna regola di Velto riguarda file così grandi.";
 }
 
 std::vector<ControlloMac> controlliDelGruppo(const std::vector<ControlloMac>& controlli, std::string_view gruppo) {

@@ -61,9 +61,9 @@ std::pair<std::string, std::string> cifraAntivirus(std::optional<std::size_t> tr
 
 struct FattiRegole {
     std::string versione;
-    std::optional<std::string> aggiornate;
+    std::optional<std::string> aggiornate;           // the last update that succeeded
     std::optional<bool> automatici;
-    std::int64_t numeroElastic = 0;
+    std::optional<std::string> erroreAggiornamento;  // why the last run failed
 };
 std::vector<RigaRisultato> righeRegole(const FattiRegole& f);
 

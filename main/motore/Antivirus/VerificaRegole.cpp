@@ -30,11 +30,14 @@ std::size_t parolaESpazi(std::string_view t, std::size_t i, std::string_view par
     return j > inizio ? j : 0;
 }
 
-// A header starting at a line start i; the index after it, or 0.
-std::size_t intestazioneDa(std::string_view t, std::size_t i) {
+// A header starting at a line start i; the index after it, or 0. `privata`
+// (when given) tells whether a "private" modifier came before "rule".
+std::size_t intestazioneDa(std::string_view t, std::size_t i, bool* privata = nullptr) {
     while (i < t.size() && eSpazio(t[i])) ++i;
+    if (privata) *privata = false;
     for (;;) {
         std::size_t j = parolaESpazi(t, i, "private");
+        if (j && privata) *privata = true;
         if (!j) j = parolaESpazi(t, i, "global");
         if (!j) break;
         i = j;
@@ -60,14 +63,13 @@ bool leggiTesto(const std::string& percorso, std::string& testo) {
     return n == 0 && eUtf8Valido(testo);
 }
 
-}  // namespace
-
-std::size_t contaIntestazioniRegole(std::string_view t) {
+std::size_t contaIntestazioni(std::string_view t, bool anchePrivate) {
     std::size_t conta = 0;
     std::size_t i = 0;
     while (i <= t.size()) {
-        if (const std::size_t fine = intestazioneDa(t, i)) {
-            ++conta;
+        bool privata = false;
+        if (const std::size_t fine = intestazioneDa(t, i, &privata)) {
+            if (anchePrivate || !privata) ++conta;
             i = fine;
         }
         // The next line start at or after i (a match may end mid-line).
@@ -77,6 +79,12 @@ std::size_t contaIntestazioniRegole(std::string_view t) {
     }
     return conta;
 }
+
+}  // namespace
+
+std::size_t contaIntestazioniRegole(std::string_view t) { return contaIntestazioni(t, true); }
+
+std::size_t contaRegolePubbliche(std::string_view t) { return contaIntestazioni(t, false); }
 
 EsitoVerificaRegole verificaFileRegole(const std::string& percorso) {
     std::string testo;

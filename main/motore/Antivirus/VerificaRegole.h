@@ -16,6 +16,9 @@ void verificaRegole(const std::vector<std::string>& argomenti);
 // The number of rule headers in a rule text: lines that begin, after blanks,
 // with any run of "private"/"global" modifiers, "rule" and a name.
 std::size_t contaIntestazioniRegole(std::string_view testo);
+// The same, without the private rules: the rules a scan reports, as the
+// compiled library counts them.
+std::size_t contaRegolePubbliche(std::string_view testo);
 
 // The verification itself, without ending the process: the exit status it
 // would give, and the output line on success.

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "motore/Controlli/RigaFinale.h"
 #include "motore/Controlli/RigheControllo.h"
 
 namespace velto {
@@ -62,9 +63,12 @@ public:
     virtual void tornaAiRisultati() {}
     virtual void confermaESposta() {}
     // The tidy-up: moves the chosen findings into quarantine and hands back
-    // its report lines, moved and not moved, on the main thread (none when
-    // nothing is chosen, or while it scans or already moves).
-    virtual void spostaScelti(std::function<void(std::vector<std::string> righe)> fine) { fine({}); }
+    // its report lines, moved (done) and not moved (not done), on the main
+    // thread (none when nothing is chosen, or while it scans or already moves).
+    virtual void spostaScelti(std::function<void(std::vector<RigaFinale> righe)> fine) { fine({}); }
+    // The entries the quarantine holds, read from the quarantine itself (the
+    // user's and the helper's); absent when it cannot be read.
+    virtual std::optional<int> inQuarantena() const { return std::nullopt; }
 };
 
 // The antivirus scan a whole check starts at once, taken later by its security section.

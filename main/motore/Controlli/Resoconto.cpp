@@ -150,9 +150,8 @@ SommarioRiga sommarioSicurezza(const std::optional<PropostaAntivirus>& proposta,
                      : "da guardare: non le sposto da sole, le scegli tu nei Dettagli o nell'antivirus."},
                 true};
     }
-    int attive = 0;
-    for (std::size_t i = 0; i < righe.size() && i < 5; ++i)
-        if (righe[i].livello == LivelloRiga::bene) ++attive;
+    std::vector<LivelloRiga> livelli;
+    for (const RigaRisultato& r : righe) livelli.push_back(r.livello);
     std::string frase = !esito ? protezioniControllate
                         : esito->fermata ? "Scansione fermata a metà."
                                          : "Nessun file pericoloso trovato.";
@@ -160,7 +159,7 @@ SommarioRiga sommarioSicurezza(const std::optional<PropostaAntivirus>& proposta,
         return r.testo == "Firewall" && r.livello != LivelloRiga::bene;
     });
     if (firewallSpento) frase += " Il firewall è spento: lo accendi tu, se vuoi.";
-    return {std::to_string(attive) + "/5", "protezioni", {frase}, false};
+    return {testoProtezioni(contaProtezioni(livelli)), "protezioni", {frase}, false};
 }
 
 std::string titoloResoconto(bool qualcosaScelto, const std::optional<std::string>& nome) {

@@ -4,6 +4,7 @@
 
 #include "motore/Controlli/LimitiControllo.h"
 #include "motore/Controlli/TestiControllo.h"
+#include "motore/Formato/Conteggio.h"
 #include "motore/Formato/FormatoByte.h"
 #include "piattaforma/Minuscolo.h"
 
@@ -42,13 +43,16 @@ RigaRisultato terzaRigaSpazio(const AnalisiSpazio& a) {
     return RigaRisultato::nuova("Analisi", std::to_string(static_cast<long long>(secondi)) + " secondi", Livello::bene);
 }
 
-RigaRisultato rigaAccesa(std::string testo, const LetturaProtezione& l) {
-    return RigaRisultato::nuova(std::move(testo), l.attiva ? "attivo" : "spento",
-                                l.attiva ? Livello::bene : Livello::attenzione);
+// "attiva"/"spenta" for a feminine name ("Protezione", "Cifratura"), "attivo"/"spento" otherwise.
+RigaRisultato rigaAccesa(std::string testo, const LetturaProtezione& l, bool femminile) {
+    const char* valore = l.attiva ? (femminile ? "attiva" : "attivo") : (femminile ? "spenta" : "spento");
+    return RigaRisultato::nuova(std::move(testo), valore, l.attiva ? Livello::bene : Livello::attenzione);
 }
 
-std::string conNome(std::string testo, const LetturaProtezione& l) {
-    return l.nome.empty() ? testo : testo + " (" + l.nome + ")";
+// The row names what answered, else what it looked for (`cosa`, when there is a word for it).
+std::string conNome(std::string testo, const LetturaProtezione& l, std::string_view cosa = {}) {
+    if (!l.nome.empty()) return testo + " (" + l.nome + ")";
+    return cosa.empty() ? testo : testo + " (" + std::string(cosa) + ")";
 }
 
 }  // namespace
@@ -69,19 +73,25 @@ std::vector<RigaRisultato> righeRisultatoSpazio(const AnalisiSpazio& a) {
     return righe;
 }
 
-RigaRisultato rigaProtezioneSistema(const LetturaProtezione& l) { return rigaAccesa(conNome("Protezione di sistema", l), l); }
+// Linux's stand-in for the system's own protection is a mandatory access
+// control in enforcing mode: the row names it.
+RigaRisultato rigaProtezioneSistema(const LetturaProtezione& l) {
+    return rigaAccesa(conNome("Protezione di sistema", l, protezioneDiSistemaQui), l, true);
+}
 
 // Nothing here plays Gatekeeper's part: a missing tool must not read as a
 // protection switched off.
 RigaRisultato rigaGatekeeper() { return RigaRisultato::nuova("Gatekeeper", "non esiste qui", Livello::info); }
 
-RigaRisultato rigaCifraturaDisco(const LetturaProtezione& l) { return rigaAccesa(conNome("Cifratura del disco", l), l); }
+RigaRisultato rigaCifraturaDisco(const LetturaProtezione& l) {
+    return rigaAccesa(conNome("Cifratura del disco", l), l, true);
+}
 
-RigaRisultato rigaFirewall(const LetturaProtezione& l) { return rigaAccesa(conNome("Firewall", l), l); }
+RigaRisultato rigaFirewall(const LetturaProtezione& l) { return rigaAccesa(conNome("Firewall", l), l, false); }
 
 RigaRisultato rigaRegoleMalware(const std::optional<int>& regole) {
-    if (!regole) return RigaRisultato::nuova("Regole contro i malware", "non trovato", Livello::attenzione);
-    return RigaRisultato::nuova("Regole contro i malware", std::to_string(*regole) + " regole", Livello::bene);
+    if (!regole) return RigaRisultato::nuova("Regole contro i malware", "non trovate", Livello::attenzione);
+    return RigaRisultato::nuova("Regole contro i malware", conteggio(*regole, "regola", "regole"), Livello::bene);
 }
 
 std::string testoFile(int file) {

@@ -38,28 +38,35 @@ std::int64_t memoriaDi(const std::vector<Proposta>& proposte) {
 }  // namespace
 
 EsitoRiordino riassuntoRiordino(const CorsaRiordino& corsa) {
+    using T = RigaFinale::Tipo;
     EsitoRiordino esito;
     if (corsa.spazio) {
         const EsitoSpazio& e = *corsa.spazio;
         auto& righe = esito[Sezione::spazio];
-        righe.push_back("Liberati " + testoByte(byteLiberati(e)) +
-                        " di disco. Scritto nel Registro di Velto.");
+        righe.push_back({"Liberati " + testoByte(byteLiberati(e)) + " di disco. Scritto nel Registro di Velto.",
+                         T::fatto});
         if (e.nelCestino >= 1)
-            righe.push_back("Nel Cestino " + testoByte(e.nelCestino) + ": tornano liberi quando lo svuoti.");
-        if (e.saltate.size() == 1) righe.push_back("Una voce saltata: " + e.saltate.front() + ".");
+            righe.push_back({"Nel Cestino " + testoByte(e.nelCestino) + ": tornano liberi quando lo svuoti.", T::fatto});
+        if (e.saltate.size() == 1) righe.push_back({"Una voce saltata: " + e.saltate.front() + ".", T::nonFatto});
         else if (e.saltate.size() > 1)
-            righe.push_back(std::to_string(e.saltate.size()) + " voci saltate: le trovi nel Registro.");
+            righe.push_back({std::to_string(e.saltate.size()) + " voci saltate: le trovi nel Registro.", T::nonFatto});
     }
-    std::vector<std::string> prestazioni;
+    std::vector<RigaFinale> prestazioni;
     if (!corsa.chiuse.empty())
-        prestazioni.push_back("Chiuse " + unite(nomiDi(corsa.chiuse)) + ": circa " +
-                              testoByte(memoriaDi(corsa.chiuse), StileByte::memoria) + " di memoria.");
+        prestazioni.push_back({"Chiuse " + unite(nomiDi(corsa.chiuse)) + ": circa " +
+                                   testoByte(memoriaDi(corsa.chiuse), StileByte::memoria) + " di memoria.",
+                               T::fatto});
     if (!corsa.nonChiuse.empty())
-        prestazioni.push_back(unite(nomiDi(corsa.nonChiuse)) + " ti chiede qualcosa prima di chiudersi.");
+        prestazioni.push_back({unite(nomiDi(corsa.nonChiuse)) + " ti chiede qualcosa prima di chiudersi.", T::nonFatto});
     if (!corsa.aRiposo.empty())
-        prestazioni.push_back("A riposo: " + unite(corsa.aRiposo) + ". Si risvegliano quando le riapri.");
+        prestazioni.push_back({"A riposo: " + unite(corsa.aRiposo) + ". Si risvegliano quando le riapri.", T::fatto});
     if (!prestazioni.empty()) esito[Sezione::prestazioni] = std::move(prestazioni);
     return esito;
+}
+
+bool qualcosaNonFatto(const EsitoRiordino& esito) {
+    return std::any_of(esito.begin(), esito.end(),
+                       [](const auto& sezione) { return contaRighe(sezione.second, RigaFinale::Tipo::nonFatto) > 0; });
 }
 
 bool stessoProcesso(const Proposta& p, std::size_t indice,

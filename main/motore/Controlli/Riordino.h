@@ -22,6 +22,7 @@
 #include "motore/Analisi/TitoloPulizia.h"
 #include "motore/Controlli/ModelloControllo.h"
 #include "motore/Controlli/PassiVelto.h"
+#include "motore/Controlli/RigaFinale.h"
 #include "motore/Finestra/StatoLavori.h"
 #include "motore/Pulizia/EsecuzioneSpazio.h"
 #include "motore/Pulizia/EsitoSpazio.h"
@@ -78,8 +79,12 @@ struct ServiziRiordino {
     std::function<void(std::function<void()>)> sfondo;
 };
 
-// The outcome lines per section: `spazio` and `prestazioni` only, a key only with lines.
-using EsitoRiordino = std::map<Sezione, std::vector<std::string>>;
+// The outcome lines per section (the run fills `spazio` and `prestazioni`, the
+// quarantine's moves `sicurezza`), a key only with lines.
+using EsitoRiordino = std::map<Sezione, std::vector<RigaFinale>>;
+
+// A failed line in any section: the end does not call the computer "velto".
+bool qualcosaNonFatto(const EsitoRiordino& esito);
 
 // What a finished tidy-up knew: the cleaning's outcome (absent without
 // items), the close proposals that closed and those that did not, the names

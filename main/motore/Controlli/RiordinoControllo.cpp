@@ -50,7 +50,7 @@ void RiordinoControllo::preparaResoconto() {
     std::set<std::string> app;
     for (const Proposta& p : proposte_) app.insert(p.id);
     m_.imposta(scelteApp_, std::move(app));
-    m_.imposta(esitoFinale_, std::map<Sezione, std::vector<std::string>>{});
+    m_.imposta(esitoFinale_, EsitoRiordino{});
 }
 
 void RiordinoControllo::sceltaApp(const std::string& id, bool scelta) {
@@ -147,7 +147,7 @@ void RiordinoControllo::rendiVelto() {
     auto voci = m_.spazio().vociScelteSpazio();
 
     std::weak_ptr<bool> vivo = vivo_;
-    auto dopoQuarantena = [this, vivo, voci, scelte, chiudere](std::vector<std::string> quarantena) mutable {
+    auto dopoQuarantena = [this, vivo, voci, scelte, chiudere](std::vector<RigaFinale> quarantena) mutable {
         if (!vivo.lock()) return;
         if (!riordino_) riordino_ = std::make_unique<Riordino>(serviziRiordino(), m_.passiVelto());
         else riordino_->impostaServizi(serviziRiordino());
@@ -167,7 +167,7 @@ void RiordinoControllo::rendiVelto() {
     else dopoQuarantena({});
 }
 
-void RiordinoControllo::concludiRifinitura(EsitoRiordino esito, std::vector<std::string> quarantena,
+void RiordinoControllo::concludiRifinitura(EsitoRiordino esito, std::vector<RigaFinale> quarantena,
                                            const std::vector<Proposta>& chiudere, const std::vector<VoceSpazio>& voci) {
     if (rifinitura_ != Rifinitura::lavoro) return;   // one end per run
     m_.imposta(esitoFinale_, std::move(esito));

@@ -28,7 +28,7 @@ public:
     Rifinitura rifinitura() const { return rifinitura_; }
     const std::vector<Proposta>& proposte() const { return proposte_; }
     const std::set<std::string>& scelteApp() const { return scelteApp_; }
-    const std::map<Sezione, std::vector<std::string>>& esitoFinale() const { return esitoFinale_; }
+    const EsitoRiordino& esitoFinale() const { return esitoFinale_; }
     // The memory of the apps the tidy-up really closed, and their names.
     std::uint64_t memoriaLiberata() const { return memoriaLiberata_; }
     const std::vector<std::string>& chiuseDavvero() const { return chiuseDavvero_; }
@@ -57,7 +57,7 @@ public:
     void mostraConfermaDiEsempio();
 
 private:
-    void concludiRifinitura(EsitoRiordino esito, std::vector<std::string> quarantena,
+    void concludiRifinitura(EsitoRiordino esito, std::vector<RigaFinale> quarantena,
                             const std::vector<Proposta>& chiudere, const std::vector<VoceSpazio>& voci);
     ServiziRiordino serviziRiordino();
     // The running apps change while the report waits: the close proposals are
@@ -69,7 +69,7 @@ private:
     Rifinitura rifinitura_ = Rifinitura::scelta;
     std::vector<Proposta> proposte_;
     std::set<std::string> scelteApp_;
-    std::map<Sezione, std::vector<std::string>> esitoFinale_;
+    EsitoRiordino esitoFinale_;
     std::uint64_t memoriaLiberata_ = 0;
     std::vector<std::string> chiuseDavvero_;
     std::unique_ptr<Riordino> riordino_;

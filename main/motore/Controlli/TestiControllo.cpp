@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "motore/Formato/Conteggio.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/Lingua.h"
 #include "motore/Puntini/ScaleFigure.h"
@@ -45,10 +46,8 @@ std::string fraseArea(const DatiFraseArea& d) {
             return testoByte(d.byteConsigliati) + " da togliere senza rischi.";
         case Sezione::sicurezza: {
             if (!d.righe || d.righe->empty()) return inizio;
-            int k = 0;
-            for (std::size_t i = 0; i < d.righe->size() && i < 5; ++i)
-                if ((*d.righe)[i] == LivelloRiga::bene) ++k;
-            return std::to_string(k) + " protezioni attive su 5.";
+            const ContoProtezioni c = contaProtezioni(*d.righe);
+            return conteggio(c.attive, "protezione attiva", "protezioni attive") + " su " + std::to_string(c.contate) + ".";
         }
         case Sezione::prestazioni:
             if (!d.cpu || !std::isfinite(*d.cpu)) return inizio;

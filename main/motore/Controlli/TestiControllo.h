@@ -16,10 +16,14 @@ namespace velto {
 // The fixed words of the check's pages and screens, kept together so that a
 // wording change is made here once.
 inline constexpr const char* titoloFineVelto = "Il tuo computer è velto.";
+// The end's headline when something chosen could not be done (a threat not moved, an item skipped).
+inline constexpr const char* titoloFineConMancanze = "Non tutto è andato a buon fine.";
 inline constexpr const char* titoloAlLavoro = "Rendo velto il computer…";
 inline constexpr const char* frasePronteSicurezza = "Le protezioni del computer e l'antivirus.";
 inline constexpr const char* tolgoDalComputer = "tolgo dal computer ";
 inline constexpr const char* protezioniControllate = "Protezioni del computer controllate.";
+// What stands for the system's own protection on Linux, named when neither answered.
+inline constexpr const char* protezioneDiSistemaQui = "AppArmor o SELinux";
 inline constexpr const char* giaVelto = "Il computer è già velto";
 inline constexpr const char* liberaDaSolo = "Il sistema libera da solo";
 inline constexpr const char* cacheLaLiberaIlSistema = ", la libera il sistema";

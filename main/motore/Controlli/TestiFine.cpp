@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "motore/Controlli/TestiControllo.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Puntini/TestiKit.h"
 #include "motore/Sistema/Utilita.h"
@@ -64,6 +65,10 @@ std::string testoPrimaDopo(const std::optional<double>& prima, const std::option
 
 bool primaDopoInVerde(const std::optional<double>& prima, const std::optional<double>& dopo) {
     return dopo && !(*dopo > prima.value_or(0));
+}
+
+const char* titoloFine(const EsitoRiordino& esito) {
+    return qualcosaNonFatto(esito) ? titoloFineConMancanze : titoloFineVelto;
 }
 
 std::string testoSicurezzaAlLavoro(bool sposto, bool sceltiOEsito) {

@@ -10,6 +10,7 @@
 
 #include "motore/Controlli/ModelloControllo.h"
 #include "motore/Controlli/PassiVelto.h"
+#include "motore/Controlli/Riordino.h"
 
 namespace velto {
 
@@ -34,6 +35,9 @@ double riempimentoPuntino(double v, int i);
 // A before-and-after row: "35% → 40%", "35% → …", "–"; green when the after is not above the before.
 std::string testoPrimaDopo(const std::optional<double>& prima, const std::optional<double>& dopo);
 bool primaDopoInVerde(const std::optional<double>& prima, const std::optional<double>& dopo);
+
+// The end's headline: "velto" only when nothing of the outcome failed.
+const char* titoloFine(const EsitoRiordino& esito);
 
 // What the security line of the work says when it has no steps.
 std::string testoSicurezzaAlLavoro(bool sposto, bool sceltiOEsito);

@@ -43,16 +43,18 @@ Riassunto spazio(const DatiRiassunto& d, bool allaScelta, bool finita, const Scr
 Riassunto sicurezza(const DatiRiassunto& d, bool allaScelta, bool finita) {
     Riassunto r{"–", "", 0, 0};
     if (d.righeSicurezza && !d.righeSicurezza->empty()) {
-        const auto& righe = *d.righeSicurezza;
-        const auto fine = righe.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(5, righe.size()));
-        const auto bene = std::count(righe.begin(), fine, LivelloRiga::bene);
-        r.valore = std::to_string(bene) + "/5";
-        r.quota = static_cast<double>(bene) / 5;
+        const ContoProtezioni c = contaProtezioni(*d.righeSicurezza);
+        r.valore = testoProtezioni(c);
+        r.quota = c.contate > 0 ? static_cast<double>(c.attive) / c.contate : 0.0;
     }
     if (d.inCorso) return {r.valore, "controllo…", 1, r.quota};
     if (allaScelta && d.trovatiScelti > 0) return {std::to_string(d.trovatiScelti), "da mettere in quarantena", 1, r.quota};
-    if (finita && d.messiInQuarantena && *d.messiInQuarantena > 0)
-        return {std::to_string(*d.messiInQuarantena), "in quarantena", 2, r.quota};
+    // Threats that stayed where they were are told first, never in green.
+    if (finita && d.nonSpostati > 0)
+        return {std::to_string(d.nonSpostati), d.nonSpostati == 1 ? "non spostato" : "non spostati", 1, r.quota};
+    // What the quarantine holds is read from it, not counted from the moves.
+    if (finita && d.spostati > 0 && d.inQuarantena && *d.inQuarantena > 0)
+        return {std::to_string(*d.inQuarantena), "in quarantena", 2, r.quota};
     r.nota = "protezioni";
     r.tono = finita ? 2 : 0;
     return r;

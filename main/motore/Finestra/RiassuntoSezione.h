@@ -29,7 +29,9 @@ struct DatiRiassunto {
     // Security
     std::optional<std::vector<LivelloRiga>> righeSicurezza;   // absent: no results for the section
     int trovatiScelti = 0;
-    std::optional<int> messiInQuarantena;                     // the final outcome's count
+    int spostati = 0;                                         // threats the tidy-up moved into quarantine
+    int nonSpostati = 0;                                      // threats the tidy-up could not move
+    std::optional<int> inQuarantena;                          // entries the quarantine holds, read from it
     // Performance
     std::optional<double> cpu;                                // percent, when ready
     std::uint64_t memoriaUsata = 0, memoriaTotale = 0;

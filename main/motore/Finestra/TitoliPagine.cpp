@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "motore/Formato/Conteggio.h"
+
 namespace velto {
 namespace {
 
@@ -84,8 +86,19 @@ std::string titoloSpazio(const DatiSpazio& d, const std::optional<std::string>& 
     return "Scegli cosa togliere" + saluto(nome) + ".";
 }
 
+ContoProtezioni contaProtezioni(const std::vector<LivelloRiga>& righe) {
+    constexpr std::size_t protezioni = 5;
+    const int attive = quanteDiLivello(righe, LivelloRiga::bene, protezioni);
+    return {attive, attive + quanteDiLivello(righe, LivelloRiga::attenzione, protezioni)};
+}
+
+std::string testoProtezioni(const ContoProtezioni& c) {
+    return std::to_string(c.attive) + "/" + std::to_string(c.contate);
+}
+
 std::string titoloSicurezza(const std::vector<LivelloRiga>& righe, int trovati) {
-    std::string t = std::to_string(quanteDiLivello(righe, LivelloRiga::bene, 5)) + " protezioni su 5, ";
+    const ContoProtezioni c = contaProtezioni(righe);
+    std::string t = conteggio(c.attive, "protezione", "protezioni") + " su " + std::to_string(c.contate) + ", ";
     if (trovati <= 0) return t + "nessuna minaccia.";
     if (trovati == 1) return t + "un file da guardare.";
     return t + std::to_string(trovati) + " file da guardare.";

@@ -42,7 +42,20 @@ std::string fraseSpazio(const DatiSpazio& d, const ScriviByte& scrivi);
 std::string titoloSpazio(const DatiSpazio& d, const std::optional<std::string>& nome, const ScriviByte& scrivi);
 
 enum class LivelloRiga { bene, attenzione, info };
-// "<k> protezioni su 5, …" from the first five security rows and the scan's findings.
+
+// The protections are the first five security rows. A row at `info` is a
+// protection with no equivalent on this system ("non esiste qui"): it is not
+// counted, neither for nor against, so every counted one can be on.
+struct ContoProtezioni {
+    int attive = 0;    // counted rows at `bene`
+    int contate = 0;   // rows that are a protection of this system
+    bool operator==(const ContoProtezioni&) const = default;
+};
+ContoProtezioni contaProtezioni(const std::vector<LivelloRiga>& righe);
+// "<attive>/<contate>".
+std::string testoProtezioni(const ContoProtezioni& c);
+
+// "<k> protezioni su <n>, …" from the security rows and the scan's findings.
 std::string titoloSicurezza(const std::vector<LivelloRiga>& righe, int trovati);
 std::string titoloPrestazioni(const std::vector<LivelloRiga>& righe, const std::optional<std::string>& nome);
 

@@ -54,11 +54,14 @@ StatoServizio statoUnitaAiutante() {
 
 std::optional<std::string> accendiUnitaAiutante() {
     std::string uscita;
-    if (eseguiComeAmministratore(copioneAccendi,
-                                 {unita(NomiServizioAiutante::servizio), unita(NomiServizioAiutante::presa)}, &uscita))
-        return std::nullopt;
+    const EsitoAmministratore esito = eseguiComeAmministratoreConEsito(
+        copioneAccendi, {unita(NomiServizioAiutante::servizio), unita(NomiServizioAiutante::presa)}, &uscita);
+    if (esito == EsitoAmministratore::fatto) return std::nullopt;
+    // Nobody asked for a password: that is said, not a password refused.
+    if (esito == EsitoAmministratore::nessunoChiede)
+        return std::string("nessun programma di questo desktop può chiedere la password di amministratore");
     const std::string riga = primaRiga(uscita);
-    return riga.empty() ? std::string("password non data") : riga;
+    return riga.empty() || esito == EsitoAmministratore::passwordNonData ? std::string("password non data") : riga;
 }
 
 void spegniUnitaAiutante() {

@@ -8,6 +8,8 @@
 
 #include "interfaccia/AppDiProva.h"
 #include "interfaccia/Controlli/VistaRiassunto.h"
+#include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Spazio/PezziSpazio.h"
 #include "interfaccia/Puntini/ConTempo.h"
 
 namespace velto {
@@ -103,8 +105,8 @@ TEST(ElencoPassi, UnaVoceSaltataMostraAnelloENota) {
     if (const char* cartella = std::getenv("VELTO_FOTO_PROVE")) {
         prova::lasciaGirare(400);
         e.grab().toImage().save(QString::fromUtf8(cartella) + "/elenco-passi.png");
-        VistaRiassunto v({{Sezione::spazio, {"Liberati 1,2 GB di disco. Scritto nel Registro di Velto."}},
-                          {Sezione::prestazioni, {"Chiuse Gimp: circa 800 MB di memoria.", "A riposo: Blender. Si risvegliano quando le riapri."}}});
+        VistaRiassunto v({{Sezione::spazio, {{"Liberati 1,2 GB di disco. Scritto nel Registro di Velto."}}},
+                          {Sezione::prestazioni, {{"Chiuse Gimp: circa 800 MB di memoria."}, {"A riposo: Blender. Si risvegliano quando le riapri."}}}});
         v.resize(460, 220);
         v.grab().toImage().save(QString::fromUtf8(cartella) + "/riassunto.png");
     }
@@ -112,11 +114,34 @@ TEST(ElencoPassi, UnaVoceSaltataMostraAnelloENota) {
 
 TEST(VistaRiassunto, SoloLeSezioniConRighe) {
     prova::appDiProva();
-    VistaRiassunto v({{Sezione::prestazioni, {"A riposo: Blender. Si risvegliano quando le riapri."}},
+    VistaRiassunto v({{Sezione::prestazioni, {{"A riposo: Blender. Si risvegliano quando le riapri."}}},
                       {Sezione::sicurezza, {}}});
     EXPECT_TRUE(v.findChild<QWidget*>("prestazioni"));
     EXPECT_FALSE(v.findChild<QWidget*>("sicurezza"));
     EXPECT_FALSE(v.findChild<QWidget*>("spazio"));
+}
+
+// A threat that could not be moved never gets the green dot of a thing done.
+TEST(VistaRiassunto, UnaMancanzaNonEVerde) {
+    prova::appDiProva();
+    using T = RigaFinale::Tipo;
+    VistaRiassunto v({{Sezione::sicurezza,
+                       {{"In quarantena: ~/Scaricati/a.sh", T::fatto},
+                        {"Si rimettono a posto da Antivirus › Quarantena.", T::nota},
+                        {"Non spostato, /opt/b: non si è spostato (password non data)", T::nonFatto}}}});
+    v.resize(460, 200);
+    const Inchiostri k = inchiostriDi(&v);
+    const auto centro = [&](const char* nome) {
+        auto* riga = v.findChild<QWidget*>(nome);
+        EXPECT_TRUE(riga) << nome;
+        auto* bollino = riga ? riga->findChild<Bollino*>() : nullptr;
+        if (!bollino) return QColor();
+        const QImage im = bollino->grab().toImage();
+        return im.pixelColor(im.width() / 2, im.height() / 2);
+    };
+    EXPECT_EQ(centro("fatto"), qColore(k.verde));
+    EXPECT_EQ(centro("nota"), qColore(k.grigio));
+    EXPECT_EQ(centro("nonFatto"), qColore(k.segnale));
 }
 
 }  // namespace

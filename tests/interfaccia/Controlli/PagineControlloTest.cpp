@@ -153,7 +153,7 @@ TEST_F(PagineControllo, LaSicurezzaDaSolaPassaDallaPaginaAiRisultatiEIndietro) {
     // No way to a macOS settings pane, not even a hidden one a screen reader could meet.
     for (const QAbstractButton* b : risultati->findChildren<QAbstractButton*>())
         EXPECT_FALSE(b->text().contains("Accesso completo")) << b->text().toStdString();
-    EXPECT_EQ(risultati->titolo(), "2 protezioni su 5.") << risultati->titolo().toStdString();
+    EXPECT_EQ(risultati->titolo(), "2 protezioni su 4.") << risultati->titolo().toStdString();
     EXPECT_TRUE(risultati->rigaStato().startsWith("Controllato da questa pagina oggi alle "));
     EXPECT_TRUE(risultati->rigaStato().endsWith(" · intermedio"));
     EXPECT_TRUE(risultati->puntinoVerde());
@@ -214,7 +214,7 @@ TEST_F(PagineControllo, IndietroDallAntivirusTornaAllePagineDellaSicurezza) {
     ASSERT_EQ(pagina.tipo(), TipoPagina::risultati);
     auto* risultati = qobject_cast<PaginaRisultati*>(pagina.mostrata());
     ASSERT_TRUE(risultati);
-    EXPECT_EQ(risultati->titolo(), "2 protezioni su 5.");
+    EXPECT_EQ(risultati->titolo(), "2 protezioni su 4.");
     // And its start page once sent back there.
     c_.tornaAllInizio(Sezione::sicurezza);
     EXPECT_TRUE(qobject_cast<PaginaArea*>(pagina.mostrata()));

@@ -19,6 +19,7 @@
 #include "interfaccia/Controlli/SchermataResoconto.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
 #include "motore/Antivirus/FonteStatoAntivirus.h"
+#include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "supporto/Fixture.h"
 
 namespace velto {
@@ -85,6 +86,15 @@ TEST_F(ResocontoMinacce, LeMinacceStannoSottoLaRigaDellaSicurezzaEOgniSceltaCamb
     auto riga = [&](const char* percorso) { return minacce->findChild<RigaPallino*>(percorso); };
     ASSERT_TRUE(riga("/home/u/Downloads/eicar.com"));
     ASSERT_TRUE(riga("/home/u/Downloads/prova.zip/eicar.txt"));
+    // Each threat is named with its path: two files of the same name stay two.
+    const auto valore = [&](const char* percorso) {
+        QStringList nomi;
+        for (const QWidget* x : riga(percorso)->findChildren<QWidget*>()) nomi << x->accessibleName();
+        return nomi;
+    };
+    EXPECT_TRUE(valore("/home/u/Downloads/eicar.com").contains(QString::fromStdString(percorsoConCasa("/home/u/Downloads/eicar.com"))));
+    EXPECT_TRUE(valore("/home/u/Downloads/prova.zip/eicar.txt")
+                    .contains(QString::fromStdString(percorsoConCasa("/home/u/Downloads/prova.zip/eicar.txt"))));
     EXPECT_TRUE(prova::tasto(*minacce, "Dettagli nell'Antivirus ›") || minacce->findChild<QWidget*>("Dettagli nell'Antivirus ›"));
     if (const char* cartella = std::getenv("FOTO_CONTROLLI")) {
         pagina.show();

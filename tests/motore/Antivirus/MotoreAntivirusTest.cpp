@@ -53,6 +53,8 @@ TEST(MotoreAntivirus, LePosizioniDelPacchettoELaVersione) {
     ASSERT_TRUE(m);
     EXPECT_EQ(m->versione(), "5212");
     EXPECT_EQ(m->numeroRegole(), 3);   // the private rule is not counted
+    // Counted in the files, before any scan, the pages give the same number.
+    EXPECT_EQ(numeroRegoleInstallate(), m->numeroRegole());
     EXPECT_EQ(m->numeroElastic(), 0);
     EXPECT_EQ(nomi(esamina(*m, "x copione-uno mela-uno")), (std::vector<std::string>{"Mela_Uno", "Copione_Uno"}));
 
@@ -85,6 +87,7 @@ TEST(MotoreAntivirus, LeRegoleDiElasticSoloSeIntegre) {
     auto m = MotoreAntivirus::crea();
     EXPECT_EQ(m->numeroElastic(), 2);
     EXPECT_EQ(m->numeroRegole(), 5);
+    EXPECT_EQ(numeroRegoleInstallate(), 5);
     EXPECT_EQ(esamina(*m, "elastic-uno"), (std::vector<RegolaTrovata>{{"MacOS_Uno", "minaccia"}}));
 }
 

@@ -36,7 +36,7 @@ unsigned modoDi(const fs::path& p) {
 
 // Runs the administrator's script as this (root) test does: the fixed text
 // through /bin/sh with the paths as arguments, as pkexec would.
-bool shellDiProva(const std::string& copione, const std::vector<std::string>& argomenti) {
+EsitoAmministratore shellDiProva(const std::string& copione, const std::vector<std::string>& argomenti) {
     std::vector<std::string> a{"/bin/sh", "-c", copione, "velto"};
     a.insert(a.end(), argomenti.begin(), argomenti.end());
     std::vector<char*> argv;
@@ -49,7 +49,7 @@ bool shellDiProva(const std::string& copione, const std::vector<std::string>& ar
     }
     int stato = 0;
     ::waitpid(pid, &stato, 0);
-    return WIFEXITED(stato) && WEXITSTATUS(stato) == 0;
+    return WIFEXITED(stato) && WEXITSTATUS(stato) == 0 ? EsitoAmministratore::fatto : EsitoAmministratore::fallito;
 }
 
 class Quarantena : public ::testing::Test {
@@ -76,7 +76,7 @@ protected:
     prova::LuoghiDiProva luoghi_;
     std::shared_ptr<OrologioFinto> orologio_ = std::make_shared<OrologioFinto>(inizio);
     VieQuarantena senzaPassword_{[] { return false; }, [](const std::string&, const std::vector<std::string>&) {
-                                     return false;
+                                     return EsitoAmministratore::passwordNonData;
                                  }};
     VieQuarantena conPassword_{[] { return false; }, shellDiProva};
 };
@@ -225,7 +225,19 @@ TEST_F(Quarantena, AltroDiscoECopioneAmministratore) {
     scriviFile(altrove / "cartella/dentro", "d");
     const auto rifiuto = spostaInQuarantena((altrove / "cartella").string(), {}, 1, senzaPassword_);
     ASSERT_TRUE(std::holds_alternative<MotivoQuarantena>(rifiuto));
-    EXPECT_EQ(std::get<MotivoQuarantena>(rifiuto).testo, "non si è spostato (password non data o file bloccato)");
+    EXPECT_EQ(std::get<MotivoQuarantena>(rifiuto).testo, "non si è spostato (password non data)");
+    EXPECT_TRUE(fs::exists(altrove / "cartella/dentro"));
+    EXPECT_TRUE(fs::is_empty(ElementoQuarantena::cartella()));
+
+    // No agent on this desktop: pkexec says so and no password was ever asked.
+    // The reason names that, never a password the person did not give.
+    prova::scriviStrumentoFinto(luoghi_.radice() / "usr/bin/pkexec",
+                                "echo 'Error executing command as another user: No authentication agent found.' >&2\n"
+                                "exit 127");
+    const auto senzaAgente = spostaInQuarantena((altrove / "cartella").string(), {}, 1);
+    ASSERT_TRUE(std::holds_alternative<MotivoQuarantena>(senzaAgente));
+    EXPECT_EQ(std::get<MotivoQuarantena>(senzaAgente).testo,
+              "non si è spostato: nessun programma di questo desktop può chiedere la password di amministratore");
     EXPECT_TRUE(fs::exists(altrove / "cartella/dentro"));
     EXPECT_TRUE(fs::is_empty(ElementoQuarantena::cartella()));
 

@@ -99,7 +99,16 @@ TEST(AggiornaTutto, UnaFonteCheFallisceNonFermaLAltra) {
     EXPECT_EQ(righe[0], "Regole di Elastic: non aggiornate (GitHub ha risposto 404)");
     EXPECT_EQ(righe[1], "Lista nera delle estensioni aggiornata: 50 estensioni gravi (prima 0)");
     EXPECT_EQ(leggiStato().ultimoErrore, "GitHub ha risposto 404");
+    EXPECT_EQ(leggiStato().erroreUltimoControllo, "GitHub ha risposto 404");
+    EXPECT_FALSE(leggiStato().dataElastic);
     EXPECT_FALSE(fs::exists(fileElastic()));
+
+    // A later run that goes well clears the last run's failure, not the history's.
+    g.pubblica(commit, fileDiForma(20));
+    EXPECT_EQ(aggiornaTutto()[0].rfind("Regole di Elastic aggiornate", 0), 0u);
+    EXPECT_EQ(leggiStato().ultimoErrore, "GitHub ha risposto 404");
+    EXPECT_FALSE(leggiStato().erroreUltimoControllo);
+    EXPECT_TRUE(leggiStato().dataElastic);
 }
 
 // A file whose bytes differ from the digest the tree declares is never

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "StatoAntivirusDiProva.h"
+#include "motore/Formato/FormatoData.h"
 
 namespace velto {
 namespace {
@@ -31,7 +32,8 @@ TEST_F(Mosse, ConfermaESpostaConUnFileCheNonSiMuove) {
     attendi([&] { return stato().fase() == Fase::fatta; });
     EXPECT_EQ(suoni, (std::vector{Suono::Tipo::strumentoPulisce, Suono::Tipo::strumentoPulito}));
     EXPECT_EQ(stato().quarantena().spostati().size(), 2u);
-    EXPECT_EQ(stato().quarantena().nonSpostati(), (std::vector<std::string>{"Foo.app: è un file di sistema"}));
+    EXPECT_EQ(stato().quarantena().nonSpostati(),
+              (std::vector<std::string>{"/Applications/Foo.app/Contents/MacOS/Foo: è un file di sistema"}));
     EXPECT_EQ(stato().quarantena().spostando(), 3);
     ASSERT_EQ(stato().risultato().trovati().size(), 2u);
     EXPECT_EQ(stato().risultato().trovati()[0].percorso, "/Applications/Foo.app/Contents/MacOS/Foo");
@@ -43,10 +45,11 @@ TEST_F(Mosse, ConfermaESpostaConUnFileCheNonSiMuove) {
 
 TEST_F(Mosse, SpostaScelti) {
     conTrovati({trovato("/a/uno"), trovato("/a/due")});
-    std::optional<std::vector<std::string>> righe;
+    using T = RigaFinale::Tipo;
+    std::optional<std::vector<RigaFinale>> righe;
     const auto sposta = [&] {
         righe.reset();
-        stato().spostaScelti([&](std::vector<std::string> r) { righe = std::move(r); });
+        stato().spostaScelti([&](std::vector<RigaFinale> r) { righe = std::move(r); });
         attendi([&] { return righe.has_value(); });
     };
     // Nothing chosen: nothing happens.
@@ -61,13 +64,15 @@ TEST_F(Mosse, SpostaScelti) {
     stato().chiediConferma();
     sposta();
     EXPECT_EQ(stato().fase(), Fase::risultati);
-    EXPECT_EQ(*righe, (std::vector<std::string>{"In quarantena: uno", "Si rimettono a posto da Antivirus › Quarantena.",
-                                                "Non spostato, due: non c'è più"}));
+    // Each threat named with its path; the one that stayed is a failure, never a thing done.
+    EXPECT_EQ(*righe, (std::vector<RigaFinale>{{"In quarantena: /a/uno", T::fatto},
+                                               {"Si rimettono a posto da Antivirus › Quarantena.", T::nota},
+                                               {"Non spostato, /a/due: non c'è più", T::nonFatto}}));
     // Only failures: no put-back line; from the start page it stays there.
     stato().apriDaAvviso();
     sposta();
     EXPECT_EQ(stato().fase(), Fase::scelta);
-    EXPECT_EQ(*righe, (std::vector<std::string>{"Non spostato, due: non c'è più"}));
+    EXPECT_EQ(*righe, (std::vector<RigaFinale>{{"Non spostato, /a/due: non c'è più", T::nonFatto}}));
 }
 
 TEST_F(Mosse, RimettiRicaricaLElenco) {
@@ -146,13 +151,15 @@ TEST_F(Mosse, QuarantenaEDettagliDallaPagina) {
 }
 
 TEST_F(Mosse, FattiDellaPagina) {
-    std::optional<std::string> elastic;
+    std::optional<std::int64_t> regole;
+    RegoleAggiornate::Stato aggiornamento;
     std::optional<std::string> pacchetto;
     std::string xprotect;
     auto s = servizi();
     // The reading runs here, its answer still goes through the main thread.
     s.sfondo = [](std::function<void()> f) { f(); };
-    s.testoRegoleElastic = [&] { return elastic; };
+    s.numeroRegole = [&] { return regole; };
+    s.statoAggiornamento = [&] { return aggiornamento; };
     s.pacchettoRegole = [&] { return pacchetto; };
     s.statoXProtect = [&] { return xprotect; };
     stato_ = std::make_unique<StatoAntivirus>(s);
@@ -163,9 +170,10 @@ TEST_F(Mosse, FattiDellaPagina) {
     pompa();
     EXPECT_EQ(stato().regole().versione(), "–");
     EXPECT_FALSE(stato().regole().aggiornate());
+    EXPECT_EQ(stato().numeroRegole(), 0);
     EXPECT_EQ(stato().quarantena().inQuarantena().size(), 1u);
 
-    elastic = "rule a {}\nrule b {}\nrule c {}\n";
+    regole = 13;
     pacchetto = (cartella_ / "XProtect.bundle").string();
     scriviFile(cartella_ / "XProtect.bundle/Contents/Resources/XProtect.yara", "rule x {}");
     scriviFile(cartella_ / "XProtect.bundle/Contents/Info.plist",
@@ -173,17 +181,25 @@ TEST_F(Mosse, FattiDellaPagina) {
                "<string>5321</string></dict></plist>");
     xprotect = "XProtect automatic checks: Disabled\n";
     stato().aggiorna();
-    EXPECT_EQ(stato().regole().numeroElastic(), 2);
-    EXPECT_EQ(stato().numeroRegole(), 584);
+    // One count: the rules a scan would use, not a guess added to a part of them.
+    EXPECT_EQ(stato().numeroRegole(), 13);
     EXPECT_EQ(stato().regole().versione(), "5321");
-    EXPECT_TRUE(stato().regole().aggiornate());
+    // The bundle's own file is no update: without one that succeeded there is no date.
+    EXPECT_FALSE(stato().regole().aggiornate());
+    EXPECT_FALSE(stato().regole().erroreAggiornamento());
     EXPECT_FALSE(stato().regole().automatici());
     pompa();
     EXPECT_EQ(stato().regole().automatici(), false);
-    elastic = "\nrule a {}\nrule b {}\nrule c {}\n";
+    // An update that succeeded on one day and a run that failed later: the
+    // date stays the good one's and the failure is told.
+    aggiornamento.dataElastic = Orologio::Istante{} + std::chrono::hours(24 * 365 * 56);
+    aggiornamento.ultimoControllo = *aggiornamento.dataElastic + std::chrono::hours(24 * 30);
+    aggiornamento.erroreUltimoControllo = "server di GitHub non trovato";
     xprotect = "enabled";
     stato().aggiorna();
-    EXPECT_EQ(stato().regole().numeroElastic(), 3);
+    ASSERT_TRUE(stato().regole().aggiornate());
+    EXPECT_EQ(*stato().regole().aggiornate(), dataEstesa(*aggiornamento.dataElastic));
+    EXPECT_EQ(stato().regole().erroreAggiornamento(), std::optional<std::string>("server di GitHub non trovato"));
     pompa();
     EXPECT_EQ(stato().regole().automatici(), true);
     xprotect.clear();

@@ -36,7 +36,7 @@ TEST_F(Stato, PrimaPartenza) {
     EXPECT_EQ(stato().regole().versione(), "–");
     EXPECT_FALSE(stato().regole().automatici());
     EXPECT_FALSE(stato().risultato().ultimo());
-    EXPECT_EQ(stato().numeroRegole(), 582);
+    EXPECT_EQ(stato().numeroRegole(), 0);   // no rules counted: no number made up
     // Chosen paths without a result choose nothing.
     stato().risultato().impostaScelti({"/a"});
     EXPECT_TRUE(stato().risultato().trovatiScelti().empty());

@@ -52,21 +52,29 @@ TEST_F(TestiPaginaAntivirus, LaCasaDiventaTildeSoloComeInizioDelPercorso) {
 }
 
 TEST_F(TestiPaginaAntivirus, LeRigheDelleSchede) {
-    EXPECT_EQ(cifraAntivirus(std::nullopt, 412), (std::pair<std::string, std::string>{"412", "regole antivirus"}));
+    EXPECT_EQ(cifraAntivirus(std::nullopt, 412), (std::pair<std::string, std::string>{"412", "regole di Velto ed Elastic"}));
     EXPECT_EQ(cifraAntivirus(1, 412).second, "file sospetto");
     EXPECT_EQ(cifraAntivirus(0, 412).second, "file sospetti");
 
-    FattiRegole r{"5297", std::nullopt, std::nullopt, 0};
+    FattiRegole r{"5297", std::nullopt, std::nullopt, std::nullopt};
     auto righe = righeRegole(r);
     ASSERT_EQ(righe.size(), 3u);
-    EXPECT_EQ(righe[1].valore, "–");
+    EXPECT_EQ(righe[1].valore, "mai");
     EXPECT_EQ(righe[2].valore, "–");
     EXPECT_EQ(righe[2].livello, LivelloRiga::bene);
     r.automatici = false;
-    r.numeroElastic = 1;
+    righe = righeRegole(r);
+    ASSERT_EQ(righe.size(), 3u);
+    EXPECT_EQ(righe[2].valore, "spenti");
+    EXPECT_EQ(righe[2].livello, LivelloRiga::attenzione);
+    // After a failed run: the date of the update that succeeded, and the failure beside it.
+    r.aggiornate = "3 dicembre 2026";
+    r.erroreAggiornamento = "server di GitHub non trovato";
     righe = righeRegole(r);
     ASSERT_EQ(righe.size(), 4u);
-    EXPECT_EQ(righe[2].valore, "spenti");
+    EXPECT_EQ(righe[1].valore, "3 dicembre 2026");
+    EXPECT_EQ(righe[2].testo, "Ultimo aggiornamento");
+    EXPECT_EQ(righe[2].valore, "non riuscito (server di GitHub non trovato)");
     EXPECT_EQ(righe[2].livello, LivelloRiga::attenzione);
     EXPECT_NE(righe[0].id, righeRegole(r)[0].id) << "every row gets a fresh identifier";
 
@@ -83,7 +91,7 @@ TEST_F(TestiPaginaAntivirus, LeRigheDelleSchede) {
 
     EXPECT_EQ(rigaUltimo("totale", 0, "d").valore, "veloce");
     EXPECT_EQ(rigaUltimo("profonda", 1, "d").livello, LivelloRiga::attenzione);
-    EXPECT_EQ(didascaliaUltimo(12345, 125.9, 1), "12.345 file in 2 min 5 s · 1 sospetti");
+    EXPECT_EQ(didascaliaUltimo(12345, 125.9, 1), "12.345 file in 2 min 5 s · 1 sospetto");
     EXPECT_EQ(didascaliaUltimo(3, 2, 0), "3 file in 2 secondi · nessuna minaccia");
 
     EXPECT_EQ(rigaQuarantena(0).testo, "Vuota");
@@ -123,12 +131,14 @@ TEST_F(TestiPaginaAntivirus, IlRiassuntoDelRisultato) {
     e.numeroRegole = 300;
     e.versioneRegole = "5297";
     EXPECT_EQ(contoEsito(e).rfind("Ho controllato 1.234 file (", 0), 0u);
-    EXPECT_NE(contoEsito(e).find(") in 12 secondi con 300 regole di Velto, versione 5297."), std::string::npos);
+    EXPECT_NE(contoEsito(e).find(") in 12 secondi con 300 regole di Velto ed Elastic, versione 5297."), std::string::npos);
     e.fermata = true;
     EXPECT_EQ(contoEsito(e).rfind("Fermato dopo ", 0), 0u);
     EXPECT_EQ(testoSaltati(0), "");
     EXPECT_EQ(testoSaltati(3),
               "3 programmi sopra i 200 MB li ho saltati: nessuna regola di Velto riguarda file così grandi.");
+    EXPECT_EQ(testoSaltati(1),
+              "1 programma sopra i 200 MB l'ho saltato: nessuna regola di Velto riguarda file così grandi.");
 }
 
 TEST_F(TestiPaginaAntivirus, IGruppiEIDettagliDeiControlli) {

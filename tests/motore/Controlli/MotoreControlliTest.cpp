@@ -291,8 +291,8 @@ TEST_F(Controllo, LaSicurezzaDaSolaLeggeCinqueProtezioniEPoiLAntivirus) {
     const auto& righe = m_.giro().risultati().at(Sezione::sicurezza);
     ASSERT_EQ(righe.size(), 6u);
     const std::vector<std::pair<std::string, std::string>> attese{
-        {"Protezione di sistema (AppArmor)", "attivo"}, {"Gatekeeper", "non esiste qui"},
-        {"Cifratura del disco", "spento"},             {"Firewall (nftables)", "attivo"},
+        {"Protezione di sistema (AppArmor)", "attiva"}, {"Gatekeeper", "non esiste qui"},
+        {"Cifratura del disco", "spenta"},             {"Firewall (nftables)", "attivo"},
         {"Regole contro i malware", "42 regole"},        {"Virus e malware · 1 mila file", "1 da togliere"}};
     for (std::size_t i = 0; i < attese.size(); ++i) {
         EXPECT_EQ(righe[i].testo, attese[i].first);

@@ -102,7 +102,7 @@ TEST(Resoconto, SommarioDellaSicurezza) {
                             {"Firewall", L::attenzione}, {"Regole", L::info}, {"Antivirus", L::bene}});
     // Only the first five count; the firewall is looked for among all of them.
     EXPECT_EQ(sommarioSicurezza(std::nullopt, std::nullopt, sei),
-              (SommarioRiga{"0/5", "protezioni", {"Protezioni del computer controllate. Il firewall è spento: lo accendi tu, se vuoi."}, false}));
+              (SommarioRiga{"0/3", "protezioni", {"Protezioni del computer controllate. Il firewall è spento: lo accendi tu, se vuoi."}, false}));
     EXPECT_EQ(sommarioSicurezza(std::nullopt, std::nullopt, {}).frasi[0], "Protezioni del computer controllate.");
     EsitoScansioneControllo fermata;
     fermata.fermata = true;

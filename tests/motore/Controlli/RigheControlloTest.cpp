@@ -76,15 +76,21 @@ TEST(RigheSpazio, LaTerzaEQuartaRigaSeguonoLeSoglie) {
 }
 
 TEST(RigheSicurezza, ProtezioniSpenteOAccese) {
-    EXPECT_EQ(rigaProtezioneSistema({}).testo, "Protezione di sistema");
-    EXPECT_EQ(rigaProtezioneSistema({}).valore, "spento");
+    // The stand-in is named for what it is, also when nothing answered.
+    EXPECT_EQ(rigaProtezioneSistema({}).testo, "Protezione di sistema (AppArmor o SELinux)");
+    EXPECT_EQ(rigaProtezioneSistema({}).valore, "spenta");
     EXPECT_EQ(rigaProtezioneSistema({}).livello, Livello::attenzione);
+    EXPECT_EQ(rigaProtezioneSistema({true, "AppArmor"}).testo, "Protezione di sistema (AppArmor)");
+    EXPECT_EQ(rigaProtezioneSistema({true, "AppArmor"}).valore, "attiva");
+    EXPECT_EQ(rigaCifraturaDisco({false, ""}).valore, "spenta");
     EXPECT_EQ(rigaFirewall({true, "ufw"}).testo, "Firewall (ufw)");
+    EXPECT_EQ(rigaFirewall({true, "ufw"}).valore, "attivo");
     EXPECT_EQ(rigaFirewall({true, "ufw"}).livello, Livello::bene);
     // A missing macOS tool is not a protection switched off.
     EXPECT_EQ(rigaGatekeeper().livello, Livello::info);
-    EXPECT_EQ(rigaRegoleMalware(std::nullopt).valore, "non trovato");
+    EXPECT_EQ(rigaRegoleMalware(std::nullopt).valore, "non trovate");
     EXPECT_EQ(rigaRegoleMalware(7).valore, "7 regole");
+    EXPECT_EQ(rigaRegoleMalware(1).valore, "1 regola");
 }
 
 TEST(RigheSicurezza, RigheDellAntivirus) {

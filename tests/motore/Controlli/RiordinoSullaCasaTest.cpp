@@ -101,7 +101,7 @@ TEST(RiordinoSullaCasa, UnControlloInteroFinisceColRisultatoPrimaEDopo) {
     ASSERT_TRUE(m.misure().misuraPrima() && m.misure().misuraDopo());
     // What was removed, less the few bytes the cleaning log itself took in the home.
     EXPECT_NEAR(m.misure().misuraDopo()->libero - m.misure().misuraPrima()->libero, 3'500'000, 4096);
-    EXPECT_EQ(m.riordino().esitoFinale().at(Sezione::spazio).at(0), "Liberati 3,5 MB di disco. Scritto nel Registro di Velto.");
+    EXPECT_EQ(m.riordino().esitoFinale().at(Sezione::spazio).at(0).testo, "Liberati 3,5 MB di disco. Scritto nel Registro di Velto.");
     const std::string registro = prova::leggiFile(luoghi.luoghi().registroPulizie());
     EXPECT_NE(registro.find(" · analisi intermedia dello spazio\n"), std::string::npos) << registro;
     EXPECT_NE(registro.find("Voce log"), std::string::npos) << registro;

@@ -7,6 +7,7 @@
 
 #include "motore/AiutanteVelto/Pianificatore.h"
 #include "motore/Controlli/MotoreControlli.h"
+#include "motore/Controlli/TestiFine.h"
 #include "motore/Formato/FormatoByte.h"
 #include "supporto/Fixture.h"
 #include "supporto/PianificatoreFinto.h"
@@ -180,10 +181,11 @@ TEST_F(RendiVelto, DallaConfermaAlRisultatoConLeMisurePrimaEDopo) {
     EXPECT_EQ(lasciati, 1);
     EXPECT_FALSE(m_.lavoroMonitor());
     const auto& e = m_.riordino().esitoFinale();
-    EXPECT_EQ(e.at(Sezione::spazio), std::vector<std::string>{"Liberati 300 byte di disco. Scritto nel Registro di Velto."});
+    EXPECT_EQ(e.at(Sezione::spazio), std::vector<RigaFinale>{{"Liberati 300 byte di disco. Scritto nel Registro di Velto."}});
     EXPECT_EQ(e.at(Sezione::prestazioni),
-              (std::vector<std::string>{"Chiuse Gimp: circa " + testoByte(2'000'000'000, StileByte::memoria) + " di memoria.",
-                                        "A riposo: Blender. Si risvegliano quando le riapri."}));
+              (std::vector<RigaFinale>{{"Chiuse Gimp: circa " + testoByte(2'000'000'000, StileByte::memoria) + " di memoria."},
+                                       {"A riposo: Blender. Si risvegliano quando le riapri."}}));
+    EXPECT_EQ(titoloFine(e), std::string("Il tuo computer è velto."));
     EXPECT_FALSE(e.contains(Sezione::sicurezza));
     EXPECT_EQ(m_.riordino().chiuseDavvero(), std::vector<std::string>{"Gimp"});
     EXPECT_EQ(m_.riordino().memoriaLiberata(), 2'000'000'000u);
@@ -282,8 +284,8 @@ TEST_F(RendiVelto, SiAgisceSoloSulProcessoVistoDallaProposta) {
     pianificatore_->scorri(1s);
     ASSERT_EQ(m_.riordino().rifinitura(), Rifinitura::fatta);
     EXPECT_EQ(m_.riordino().esitoFinale().at(Sezione::prestazioni),
-              (std::vector<std::string>{"Chiuse Gimp: circa " + testoByte(100, StileByte::memoria) + " di memoria.",
-                                        "Krita ti chiede qualcosa prima di chiudersi."}));
+              (std::vector<RigaFinale>{{"Chiuse Gimp: circa " + testoByte(100, StileByte::memoria) + " di memoria."},
+                                       {"Krita ti chiede qualcosa prima di chiudersi.", RigaFinale::Tipo::nonFatto}}));
     EXPECT_EQ(m_.riordino().chiuseDavvero(), std::vector<std::string>{"Gimp"});
     EXPECT_EQ(m_.riordino().memoriaLiberata(), 100u);
 }
@@ -301,7 +303,7 @@ TEST_F(RendiVelto, SenzaFinestraDaChiedereLAppRestaAperta) {
 }
 
 TEST_F(RendiVelto, SoloLeMinacceDannoLeRigheDiQuarantena) {
-    // An antivirus whose move reports two lines; nothing else chosen.
+    // An antivirus whose move reports a threat moved and one that stayed; nothing else chosen.
     class AntivirusFinto final : public FonteAntivirus {
     public:
         std::function<void()> scansiona(std::string_view, std::function<void(const std::string&)>, Fine) override {
@@ -313,8 +315,8 @@ TEST_F(RendiVelto, SoloLeMinacceDannoLeRigheDiQuarantena) {
         std::optional<EsitoScansioneControllo> esito() const override { return std::nullopt; }
         bool haTrovato() const override { return true; }
         void chiediConferma() override {}
-        void spostaScelti(std::function<void(std::vector<std::string>)> fine) override {
-            fine({"Spostato in quarantena: x", "Non spostato: y"});
+        void spostaScelti(std::function<void(std::vector<RigaFinale>)> fine) override {
+            fine({{"In quarantena: ~/x"}, {"Non spostato, ~/y: non si è spostato", RigaFinale::Tipo::nonFatto}});
         }
     };
     auto s = m_.servizi();
@@ -329,7 +331,9 @@ TEST_F(RendiVelto, SoloLeMinacceDannoLeRigheDiQuarantena) {
     pianificatore_->scorri(3600ms);
     ASSERT_EQ(m_.riordino().rifinitura(), Rifinitura::fatta);
     EXPECT_EQ(m_.riordino().esitoFinale().at(Sezione::sicurezza),
-              (std::vector<std::string>{"Spostato in quarantena: x", "Non spostato: y"}));
+              (std::vector<RigaFinale>{{"In quarantena: ~/x"}, {"Non spostato, ~/y: non si è spostato", RigaFinale::Tipo::nonFatto}}));
+    // A threat left where it was: the end does not say "velto".
+    EXPECT_EQ(titoloFine(m_.riordino().esitoFinale()), std::string("Non tutto è andato a buon fine."));
     EXPECT_FALSE(m_.riordino().esitoFinale().contains(Sezione::spazio));
     EXPECT_GT(m_.giro().risultati().at(Sezione::sicurezza).size(), 5u);   // the antivirus rows follow the five
 }
@@ -446,6 +450,7 @@ TEST_F(RendiVelto, LaChiusuraPreparataPerLeFoto) {
 }
 
 TEST(RiassuntoRiordino, RigheDiOgniSezione) {
+    using T = RigaFinale::Tipo;
     struct Caso {
         CorsaRiordino corsa;
         EsitoRiordino atteso;
@@ -455,20 +460,22 @@ TEST(RiassuntoRiordino, RigheDiOgniSezione) {
         {{}, {}},
         // Nothing went: still "Liberati", with zero; no Trash line at 0.
         {{EsitoSpazio{500, 400, 0, {}, {}}, {}, {}, {}},
-         {{Sezione::spazio, {"Liberati " + testoByte(0) + " di disco. Scritto nel Registro di Velto."}}}},
+         {{Sezione::spazio, {{"Liberati " + testoByte(0) + " di disco. Scritto nel Registro di Velto."}}}}},
         // What went, whatever the free space did meanwhile.
         {{EsitoSpazio{0, 500, 1500, {}, {"in uso"}, 2000}, {}, {}, {}},
          {{Sezione::spazio,
-           {"Liberati " + testoByte(2000) + " di disco. Scritto nel Registro di Velto.",
-            "Nel Cestino " + testoByte(1500) + ": tornano liberi quando lo svuoti.", "Una voce saltata: in uso."}}}},
+           {{"Liberati " + testoByte(2000) + " di disco. Scritto nel Registro di Velto."},
+            {"Nel Cestino " + testoByte(1500) + ": tornano liberi quando lo svuoti."},
+            {"Una voce saltata: in uso.", T::nonFatto}}}}},
         {{EsitoSpazio{0, 0, 0, {}, {"a", "b"}}, {}, {}, {}},
          {{Sezione::spazio,
-           {"Liberati " + testoByte(0) + " di disco. Scritto nel Registro di Velto.",
-            "2 voci saltate: le trovi nel Registro."}}}},
+           {{"Liberati " + testoByte(0) + " di disco. Scritto nel Registro di Velto."},
+            {"2 voci saltate: le trovi nel Registro.", T::nonFatto}}}}},
         // The singular verb stays for any number of names.
         {{std::nullopt, {}, {nome("A"), nome("B")}, {"C", "D"}},
          {{Sezione::prestazioni,
-           {"A, B ti chiede qualcosa prima di chiudersi.", "A riposo: C, D. Si risvegliano quando le riapri."}}}},
+           {{"A, B ti chiede qualcosa prima di chiudersi.", T::nonFatto},
+            {"A riposo: C, D. Si risvegliano quando le riapri."}}}}},
     };
     for (std::size_t i = 0; i < casi.size(); ++i) EXPECT_EQ(riassuntoRiordino(casi[i].corsa), casi[i].atteso) << i;
 
@@ -476,7 +483,7 @@ TEST(RiassuntoRiordino, RigheDiOgniSezione) {
     auto grande = nome("A");
     grande.memoria = UINT64_MAX;
     const auto r = riassuntoRiordino({std::nullopt, {grande, grande}, {}, {}});
-    EXPECT_EQ(r.at(Sezione::prestazioni).at(0),
+    EXPECT_EQ(r.at(Sezione::prestazioni).at(0).testo,
               "Chiuse A, A: circa " + testoByte(INT64_MAX, StileByte::memoria) + " di memoria.");
 }
 

@@ -29,7 +29,10 @@ TEST(TestiControllo, FraseDellaPaginaDiSezione) {
     EXPECT_EQ(frase(Sezione::spazio, false, false, 0), "Il disco è già velto.");
     EXPECT_EQ(frase(Sezione::spazio, false, false, 1500000), "1,5 MB da togliere senza rischi.");
     EXPECT_EQ(frase(Sezione::spazio, false, true, 1500000), "Il tuo disco, in puntini.");
-    EXPECT_EQ(frase(Sezione::sicurezza, false, false, -1, otto), "0 protezioni attive su 5.");
+    // Of the first five, three at `info` have no equivalent here: two are counted.
+    EXPECT_EQ(frase(Sezione::sicurezza, false, false, -1, otto), "0 protezioni attive su 2.");
+    const std::vector<L> una{L::bene, L::info, L::attenzione, L::attenzione, L::attenzione};
+    EXPECT_EQ(frase(Sezione::sicurezza, false, false, -1, una), "1 protezione attiva su 4.");
     EXPECT_EQ(frase(Sezione::sicurezza, false, false), "Le protezioni del computer e l'antivirus.");
     EXPECT_EQ(frase(Sezione::sicurezza, true, false, -1, otto), "Guardo le protezioni e cerco i file pericolosi.");
     EXPECT_EQ(frase(Sezione::prestazioni, false, false, -1, std::nullopt, 37.5), "Il processore lavora al 38%.");

@@ -121,9 +121,15 @@ TEST(TitoliSpazio, SceltaConfermaLavoroFatta) {
 TEST(TitoliSezioni, SicurezzaEPrestazioni) {
     using L = LivelloRiga;
     const std::vector<L> righe{L::bene, L::attenzione, L::bene, L::info, L::attenzione, L::bene, L::bene};
-    EXPECT_EQ(titoloSicurezza(righe, 0), "2 protezioni su 5, nessuna minaccia.");
-    EXPECT_EQ(titoloSicurezza({L::bene}, 1), "1 protezioni su 5, un file da guardare.");
-    EXPECT_EQ(titoloSicurezza({}, 4), "0 protezioni su 5, 4 file da guardare.");
+    // The row at `info` has no equivalent here: neither for nor against.
+    EXPECT_EQ(titoloSicurezza(righe, 0), "2 protezioni su 4, nessuna minaccia.");
+    EXPECT_EQ(titoloSicurezza({L::bene}, 1), "1 protezione su 1, un file da guardare.");
+    EXPECT_EQ(titoloSicurezza({}, 4), "0 protezioni su 0, 4 file da guardare.");
+    // Linux's five rows: the one that does not exist here leaves 4 of 4 within reach.
+    const std::vector<L> tutteAccese{L::bene, L::info, L::bene, L::bene, L::bene, L::attenzione};
+    EXPECT_EQ(titoloSicurezza(tutteAccese, 0), "4 protezioni su 4, nessuna minaccia.");
+    EXPECT_EQ(contaProtezioni(tutteAccese), (ContoProtezioni{4, 4}));
+    EXPECT_EQ(testoProtezioni(contaProtezioni(tutteAccese)), "4/4");
     EXPECT_EQ(titoloPrestazioni({L::bene}, "Anna"), "Tutto in ordine, Anna.");
     EXPECT_EQ(titoloPrestazioni({L::attenzione}, "Anna"), "Una cosa da guardare.");
     EXPECT_EQ(titoloPrestazioni(righe, std::nullopt), "2 cose da guardare.");
@@ -163,14 +169,25 @@ TEST(Riassunto, CifreDelleSezioni) {
     DatiRiassunto s;
     s.righeSicurezza = std::vector<L>{L::bene, L::attenzione, L::bene, L::info, L::bene, L::bene};
     r = riassumiSezione(Sezione::sicurezza, s, byte);
-    EXPECT_EQ(r.valore, "3/5");
-    EXPECT_DOUBLE_EQ(r.quota, 0.6);
+    EXPECT_EQ(r.valore, "3/4");
+    EXPECT_DOUBLE_EQ(r.quota, 0.75);
     s.fase = FaseControllo::resoconto;
     s.rifinitura = Rifinitura::fatta;
-    s.messiInQuarantena = 2;
-    EXPECT_EQ(riassumiSezione(Sezione::sicurezza, s, byte), (Riassunto{"2", "in quarantena", 2, 0.6}));
-    s.messiInQuarantena = 0;
-    EXPECT_EQ(riassumiSezione(Sezione::sicurezza, s, byte), (Riassunto{"3/5", "protezioni", 2, 0.6}));
+    // The figure is what the quarantine holds (an older entry too), not a count of moves or lines.
+    s.spostati = 1;
+    s.inQuarantena = 2;
+    EXPECT_EQ(riassumiSezione(Sezione::sicurezza, s, byte), (Riassunto{"2", "in quarantena", 2, 0.75}));
+    // Two threats that could not be moved: never green, never "in quarantena".
+    s.spostati = 0;
+    s.nonSpostati = 2;
+    s.inQuarantena = 0;
+    EXPECT_EQ(riassumiSezione(Sezione::sicurezza, s, byte), (Riassunto{"2", "non spostati", 1, 0.75}));
+    s.spostati = 1;
+    s.nonSpostati = 1;
+    s.inQuarantena = 1;
+    EXPECT_EQ(riassumiSezione(Sezione::sicurezza, s, byte), (Riassunto{"1", "non spostato", 1, 0.75}));
+    s.spostati = s.nonSpostati = 0;
+    EXPECT_EQ(riassumiSezione(Sezione::sicurezza, s, byte), (Riassunto{"3/4", "protezioni", 2, 0.75}));
 
     DatiRiassunto p;
     p.cpu = 12.5;

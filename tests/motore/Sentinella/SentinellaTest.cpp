@@ -304,7 +304,9 @@ TEST_F(SentinellaProva, QuarantenaDiUnArrivo) {
         motivi.push_back(r);
         if (rifiuto) return EsitoQuarantena(*rifiuto);
         const VieQuarantena senzaPassword{[] { return false; },
-                                          [](const std::string&, const std::vector<std::string>&) { return false; }};
+                                          [](const std::string&, const std::vector<std::string>&) {
+                                              return EsitoAmministratore::passwordNonData;
+                                          }};
         return spostaInQuarantena(p, r, b, senzaPassword);
     };
     o.quarantenaCambiata = [&](const std::vector<ElementoQuarantena>& l) { elenchi.push_back(l); };
