@@ -145,7 +145,8 @@ TEST(FotoMappa, LaMappaRiconosceOgniMisuraDelCampione) {
     mappa.ricominciaDa(Prove::analisiDellaMappa());
     ASSERT_EQ(mappa.livelli().size(), 1u);
     EXPECT_EQ(mappa.livelli()[0].nome, "Disco");
-    EXPECT_EQ(mappa.livelli()[0].nodi.size(), 6u) << "every sample measure is a place the first level knows";
+    // Every sample measure is a place the first level knows, and what none of them holds is one row more.
+    EXPECT_EQ(mappa.livelli()[0].nodi.size(), 7u);
 }
 
 TEST(FotoMappa, QuattroFotoInUnaCartellaNuova) {

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QVariant>
 #include <QWidget>
+#include <vector>
 
 namespace velto {
 
@@ -35,17 +37,26 @@ void avvisaSchema(QWidget* w) {
     w->update();
 }
 
+// A view that picks its colours again may rebuild its children, so the
+// widgets listed before telling the first are followed with guards.
+void avvisaTutti(QWidget* radice) {
+    std::vector<QPointer<QWidget>> dentro;
+    for (QWidget* w : radice->findChildren<QWidget*>()) dentro.emplace_back(w);
+    for (const QPointer<QWidget>& w : dentro)
+        if (w) avvisaSchema(w);
+}
+
 }  // namespace
 
 void impostaSchema(QWidget* radice, Schema schema) {
     radice->setProperty(proprietaSchema, int(schema));
     radice->update();
-    for (QWidget* w : radice->findChildren<QWidget*>()) avvisaSchema(w);
+    avvisaTutti(radice);
 }
 
 void seguiSchemaDellaFinestra(QWidget* vista) {
     avvisaSchema(vista);
-    for (QWidget* w : vista->findChildren<QWidget*>()) avvisaSchema(w);
+    avvisaTutti(vista);
 }
 
 Inchiostri inchiostriDi(const QWidget* vista) { return Inchiostri::per(schemaDi(vista)); }

@@ -92,6 +92,7 @@ std::optional<std::string> cestino(const PassoPulizia& passo, EsitoSpazio& esito
     for (const auto& p : passo.esistenti) (spostaNelCestino(p) ? falliti : spostati) += 1;
     if (spostati > 0) {
         esito.nelCestino += passo.voce.byte;
+        esito.rimossi += passo.voce.byte;
         esito.fatte.push_back(testa(passo.voce) + "nel Cestino (" + testoConteggio(spostati) + ")");
     }
     if (falliti > 0) esito.saltate.push_back(nonRiusciti(passo.voce, falliti, " elementi non sono andati nel Cestino"));

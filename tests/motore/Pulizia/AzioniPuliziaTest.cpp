@@ -195,7 +195,8 @@ TEST_F(Azioni, AlberoToltoInParteDiceCosaRestaEPerche) {
         if (v.path().string().find("di-root") != std::string::npos) continue;
         if (::chown(v.path().c_str(), 65534, 65534) != 0) FAIL();
         struct stat st{};
-        if (v.is_regular_file() && ::stat(v.path().c_str(), &st) == 0) byteDellUtente += st.st_blocks * 512;
+        // What went: the files, and the folders emptied whole (pip/http stays around what is root's).
+        if (v.path() != pip / "http" && ::stat(v.path().c_str(), &st) == 0) byteDellUtente += st.st_blocks * 512;
     }
     ASSERT_EQ(::chown(pip.c_str(), 65534, 65534), 0);
     ASSERT_EQ(::chown((pip / "http/di-root").c_str(), 0, 0), 0);
@@ -205,8 +206,6 @@ TEST_F(Azioni, AlberoToltoInParteDiceCosaRestaEPerche) {
     EXPECT_TRUE(prova::comeNessuno([&] {
         EsitoSpazio e;
         const auto motivo = eseguiAzione(passo(Azione::elimina(), {pip}), e);
-        for (const auto& r : e.fatte) std::fprintf(stderr, "fatta: %s\n", r.c_str());
-        for (const auto& r : e.saltate) std::fprintf(stderr, "saltata: %s\n", r.c_str());
         return !motivo && e.fatte == std::vector<std::string>{fatta} && e.saltate == std::vector<std::string>{resta};
     }));
     EXPECT_FALSE(fs::exists(pip / "a.whl"));
