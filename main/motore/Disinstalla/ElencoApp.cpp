@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 
+#include "motore/Formato/Conteggio.h"
 #include "motore/Formato/Lingua.h"
 #include "piattaforma/Minuscolo.h"
 
@@ -251,7 +252,7 @@ std::vector<std::string> righeEsito(const Esito& esito) {
         if (conta[tipo]++ == 0) tipi.push_back(tipo);
     }
     std::vector<std::string> righe;
-    for (const auto& t : tipi) righe.push_back(t + ": tolti " + std::to_string(conta[t]) + " elementi");
+    for (const auto& t : tipi) righe.push_back(t + (conta[t] == 1 ? ": tolto " : ": tolti ") + conteggio(conta[t], "elemento", "elementi"));
     for (const auto& s : esito.saltate) righe.push_back("SALTATA: " + s);
     return righe;
 }

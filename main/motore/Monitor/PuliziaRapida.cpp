@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "motore/Formato/Conteggio.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Monitor/MotoreMonitor.h"
 #include "motore/Pulizia/Registro.h"
@@ -79,7 +80,7 @@ void scriviRegistroPuliziaRapida(const std::vector<std::pair<VocePulizia, int>>&
     sezione.rimossi = rimossi;
     for (const auto& [voce, cancellati] : voci) {
         sezione.fatte.push_back(voce.titolo + " · " + testoByte(voce.byte) + " · eliminato (" +
-                                std::to_string(cancellati) + " elementi)");
+                                conteggio(cancellati, "elemento", "elementi") + ")");
     }
     sezione.saltate = saltate;
     scriviRegistroPulizia(sezione, "pulizia rapida dal pannello (grado 1)");

@@ -2,6 +2,7 @@
 
 #include "motore/Analisi/PercorsoIntoccabile.h"
 #include "motore/Analisi/PesoPercorso.h"
+#include "motore/Formato/Conteggio.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Pulizia/Cestino.h"
 #include "motore/Pulizia/ComandoPermesso.h"
@@ -17,8 +18,8 @@ using Caso = VoceSpazio::Azione::Caso;
 
 std::string testa(const VoceSpazio& v) { return v.titolo + " · " + testoByte(v.byte) + " · "; }
 
-std::string nonRiusciti(const VoceSpazio& v, std::int64_t n, const char* coda) {
-    return v.titolo + ": " + std::to_string(n) + coda;
+std::string nonRiusciti(const VoceSpazio& v, std::int64_t n, std::string_view uno, std::string_view tanti) {
+    return v.titolo + ": " + conteggio(n, uno, tanti);
 }
 
 // Why an entry stayed: the system's refusal, and whose the entry (or its folder) is when not the user's.
@@ -48,7 +49,7 @@ void righeNonIntere(const VoceSpazio& v, const EsitoRimozione& nonInteri, const 
         esito.fatte.push_back(v.titolo + " · " + fatto + " in parte: " + std::to_string(nonInteri.fileTolti) + " file (" +
                               testoByte(nonInteri.byteTolti) + ")");
     if (nonInteri.rimasti > 0)
-        esito.saltate.push_back(nonRiusciti(v, nonInteri.rimasti, " elementi non si sono cancellati") + ": " +
+        esito.saltate.push_back(nonRiusciti(v, nonInteri.rimasti, "elemento non si è cancellato", "elementi non si sono cancellati") + ": " +
                                 rimastiConMotivo(nonInteri));
 }
 
@@ -95,7 +96,7 @@ std::optional<std::string> cestino(const PassoPulizia& passo, EsitoSpazio& esito
         esito.rimossi += passo.voce.byte;
         esito.fatte.push_back(testa(passo.voce) + "nel Cestino (" + testoConteggio(spostati) + ")");
     }
-    if (falliti > 0) esito.saltate.push_back(nonRiusciti(passo.voce, falliti, " elementi non sono andati nel Cestino"));
+    if (falliti > 0) esito.saltate.push_back(nonRiusciti(passo.voce, falliti, "elemento non è andato nel Cestino", "elementi non sono andati nel Cestino"));
     if (spostati > 0) return std::nullopt;
     return "non è andata nel Cestino";
 }
@@ -111,7 +112,8 @@ std::optional<std::string> alleggerisci(const PassoPulizia& passo, EsitoSpazio& 
     if (tolti > 0)
         esito.fatte.push_back(testa(passo.voce) + "tolto dal computer, resta in iCloud (" + testoConteggio(tolti) + ")");
     if (restano > 0)
-        esito.saltate.push_back(nonRiusciti(passo.voce, restano, " file non ancora caricati in iCloud, restano sul computer"));
+        esito.saltate.push_back(nonRiusciti(passo.voce, restano, "file non ancora caricato in iCloud, resta sul computer",
+                                            "file non ancora caricati in iCloud, restano sul computer"));
     if (tolti > 0) return std::nullopt;
     return niente;
 }

@@ -110,7 +110,7 @@ TEST(ElencoApp, QuandoUsataERigheEsito) {
     e.fatte = {"Foto · Cache: ~/a (1 byte)", "Foto · l'app: /x (2 byte)", "Foto: /Library/y (con la password)",
                "App preferite: tolta 1 icona"};
     e.saltate = {"Foto · ~/b: permesso negato"};
-    EXPECT_EQ(righeEsito(e), (std::vector<std::string>{"Foto: tolti 3 elementi", "App preferite: tolti 1 elementi",
+    EXPECT_EQ(righeEsito(e), (std::vector<std::string>{"Foto: tolti 3 elementi", "App preferite: tolto 1 elemento",
                                                        "SALTATA: Foto · ~/b: permesso negato"}));
 }
 

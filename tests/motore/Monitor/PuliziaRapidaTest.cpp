@@ -80,7 +80,7 @@ TEST_F(PuliziaRapida, CancellaSoloCioCheESicuroNelFrattempo) {
     EXPECT_GE(esito.liberati, 2'000'000);
     EXPECT_LT(esito.liberati, 2'100'000);
     const std::string r = registro();
-    EXPECT_NE(r.find("- Cache · 5 byte · eliminato (1 elementi)\n- Log · 5 byte · eliminato (1 elementi)\n"),
+    EXPECT_NE(r.find("- Cache · 5 byte · eliminato (1 elemento)\n- Log · 5 byte · eliminato (1 elemento)\n"),
               std::string::npos)
         << r;
 }

@@ -128,7 +128,7 @@ TEST_F(Azioni, EliminaContaPerPercorso) {
     prova::scriviFile(c("uno"), "x");
     EXPECT_EQ(eseguiAzione(passo(Azione::elimina(), {c("uno"), c("sparito")}), esito_), std::nullopt);
     EXPECT_EQ(esito_.fatte, std::vector<std::string>{"Cache di prova · 2 MB · eliminato (1 elemento)"});
-    EXPECT_EQ(esito_.saltate, std::vector<std::string>{"Cache di prova: 1 elementi non si sono cancellati: "
+    EXPECT_EQ(esito_.saltate, std::vector<std::string>{"Cache di prova: 1 elemento non si è cancellato: "
                                                        "~/Library/Caches/sparito (non c'è più)"});
 
     EsitoSpazio vuoto;
@@ -201,7 +201,7 @@ TEST_F(Azioni, AlberoToltoInParteDiceCosaRestaEPerche) {
     ASSERT_EQ(::chown(pip.c_str(), 65534, 65534), 0);
     ASSERT_EQ(::chown((pip / "http/di-root").c_str(), 0, 0), 0);
     const std::string fatta = "Cache di prova · eliminato in parte: 3 file (" + testoByte(byteDellUtente) + ")";
-    const std::string resta = "Cache di prova: 1 elementi non si sono cancellati: " + (pip / "http/di-root/d").string() +
+    const std::string resta = "Cache di prova: 1 elemento non si è cancellato: " + (pip / "http/di-root/d").string() +
                               " (è di root: permesso negato)";
     EXPECT_TRUE(prova::comeNessuno([&] {
         EsitoSpazio e;
@@ -223,7 +223,7 @@ TEST_F(Azioni, CestinoDellaScrivania) {
     EXPECT_EQ(eseguiAzione(passo(Azione::cestino(), {x, y, z, c("sparito")}, 1'500'000'000), esito_), std::nullopt);
     EXPECT_EQ(esito_.nelCestino, 1'500'000'000);
     EXPECT_EQ(esito_.fatte, std::vector<std::string>{"Cache di prova · 1,5 GB · nel Cestino (3 elementi)"});
-    EXPECT_EQ(esito_.saltate, std::vector<std::string>{"Cache di prova: 1 elementi non sono andati nel Cestino"});
+    EXPECT_EQ(esito_.saltate, std::vector<std::string>{"Cache di prova: 1 elemento non è andato nel Cestino"});
 
     const fs::path cestino = luoghi_.luoghi().cestino();
     EXPECT_EQ(prova::leggiFile(cestino / "files/foto.jpg"), "1");
@@ -246,7 +246,7 @@ TEST_F(Azioni, AlleggerisciLasciaTuttoSulComputer) {
     fs::create_directories(c("documenti"));
     EXPECT_EQ(eseguiAzione(passo(Azione::alleggerisci(), {c("documenti")}), esito_), "niente di già caricato in iCloud");
     EXPECT_EQ(esito_.saltate,
-              std::vector<std::string>{"Cache di prova: 1 file non ancora caricati in iCloud, restano sul computer"});
+              std::vector<std::string>{"Cache di prova: 1 file non ancora caricato in iCloud, resta sul computer"});
     EsitoSpazio caricato;
     EXPECT_EQ(eseguiAzione(passo(Azione::alleggerisci(), {c("documenti")}), caricato, [](const std::string&) { return true; }),
               std::nullopt);
