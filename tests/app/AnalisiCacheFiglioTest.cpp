@@ -135,7 +135,7 @@ TEST_F(AnalisiCacheFiglio, OgniVoceDelleCache) {
         {"Cache piccole di 4 app",
          {2, "Cache delle app", {caches / "Caffe\xcc\x80", caches / "anello", caches / "com.esempio.editor"}}},
         {"Cache dei servizi di macOS (1 cartelle)",
-         {2, "Cache di macOS", {casa / "Library/Group Containers/group.com.apple.notes/Library/Caches/x"}}},
+         {2, "Cache di sistema", {casa / "Library/Group Containers/group.com.apple.notes/Library/Caches/x"}}},
         {"Cache piccole di 1 app aperte — le tolgo quando le chiudi",
          {2, "Cache delle app",
           {caches / "com.esempio.gioco", casa / "Library/Containers/com.esempio.gioco/Data/Library/Caches/x"},

@@ -40,7 +40,7 @@ void impostaPrimaPuliziaProfonda(std::optional<bool> valore) {
 const std::set<std::string>& gruppiSicuri() {
     static const std::set<std::string> gruppi{
         "Cache degli strumenti per programmare", "Log e rapporti di errore", "File temporanei", "Cache delle app",
-        "Cache di macOS", "Resti di app disinstallate", "Avanzi di aggiornamenti"};
+        "Cache di sistema", "Resti di app disinstallate", "Avanzi di aggiornamenti"};
     return gruppi;
 }
 

@@ -145,7 +145,7 @@ TEST_F(AnalisiProfondaTest, vocediHomebrewEOrdineFinale) {
             r.byte = byte;
             a.voci.aggiungi(r);
         };
-        voce(2, "Cache di macOS", 9 * MiB);
+        voce(2, "Cache di sistema", 9 * MiB);
         voce(2, "Cache delle app", 2 * MiB);
         voce(1, "Zeta", 3 * MiB);
         voce(2, "Cache delle app", 5 * MiB);
@@ -154,7 +154,7 @@ TEST_F(AnalisiProfondaTest, vocediHomebrewEOrdineFinale) {
     std::vector<std::string> titoli;
     for (const auto& v : r.voci) titoli.push_back(v.titolo);
     EXPECT_EQ(titoli, (std::vector<std::string>{"Zeta3145728", "Cache delle app5242880", "Cache delle app2097152",
-                                                "Cache di macOS9437184"}));
+                                                "Cache di sistema9437184"}));
 }
 
 TEST_F(AnalisiProfondaTest, gruppiDiMisuraEAltriUtenti) {

@@ -124,14 +124,14 @@ void guardaCacheDiSistema(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
 
     VoceSpazio v;
     v.grado = 2;
-    v.gruppo = "Cache di macOS";
+    v.gruppo = "Cache di sistema";
     std::string nomi;
     for (const auto& c : presenti) {
         nomi += (nomi.empty() ? "" : ", ") + c.nome;
         v.percorsi.push_back(c.percorso);
     }
     v.titolo = "Cache di sistema: " + nomi + " — serve la password";
-    v.id = "2|Cache di macOS|Cache di sistema|" + presenti.front().percorso;
+    v.id = "2|Cache di sistema|Cache di sistema|" + presenti.front().percorso;
     v.byte = byte;
     v.spiegazione = "Cache interne di macOS. ";
     if (!chiuse.empty())

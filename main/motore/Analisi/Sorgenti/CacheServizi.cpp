@@ -117,7 +117,7 @@ void vociFoto(CacheViste& viste, VociDellaCorsa& voci, const std::vector<std::st
     });
     if (foto.empty()) return;
     auto p = pulibile(foto, aperti);
-    voci.aggiungi(cache("Cache di macOS", "Cache dell'analisi di Foto e dei video", std::move(p.parti.libere),
+    voci.aggiungi(cache("Cache di sistema", "Cache dell'analisi di Foto e dei video", std::move(p.parti.libere),
                          p.byte, "Quello che macOS ha imparato analizzando foto e video (volti, oggetti, ricordi).",
                          "Si ricrea, ma macOS deve rianalizzare tutta la libreria Foto: su librerie grandi sono ore "
                          "di lavoro e di batteria.",
@@ -147,12 +147,12 @@ std::vector<std::pair<std::string, std::int64_t>> totaliServizi(const ContestoCo
 void vociServizi(const ContestoCorsa& corsa, CacheViste& viste, VociDellaCorsa& voci, const std::vector<std::string>& aperti) {
     if (viste.servizi.empty()) return;
     auto p = pulibile(viste.servizi, aperti);
-    voci.aggiungi(cache("Cache di macOS",
+    voci.aggiungi(cache("Cache di sistema",
                          "Cache dei servizi di macOS (" + std::to_string(viste.servizi.size()) + " cartelle)",
                          std::move(p.parti.libere), p.byte, spiegazioneCacheServizi(totaliServizi(corsa, viste), p.parti.byteInUso),
                          perdiCacheServizi,
                          true, dataDi(viste.servizi)));
-    auto inUso = cache("Cache di macOS", "Cache dei servizi di macOS aperte adesso — le tolgo più tardi",
+    auto inUso = cache("Cache di sistema", "Cache dei servizi di macOS aperte adesso — le tolgo più tardi",
                        std::move(p.parti.inUso), p.parti.byteInUso,
                        "Pezzi delle cache di Apple che un servizio sta usando in questo momento (database aperti e i "
                        "loro -wal e -shm). Non li tocco mentre lavorano: li conto lo stesso.",

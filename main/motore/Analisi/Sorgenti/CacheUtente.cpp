@@ -161,7 +161,7 @@ void guardaCacheXdg(const ContestoCorsa& corsa, const AppDellaCorsa& installate,
                                            perdiCacheBrowser));
         } else if (cacheDelDesktop(nome)) {
             if (const auto m = misurata(std::move(v)))
-                voci.aggiungi(ritrovamento(*m, 1, "Cache di macOS", titoloMiniature, spiegaMiniature, perdiMiniature));
+                voci.aggiungi(ritrovamento(*m, 1, "Cache di sistema", titoloMiniature, spiegaMiniature, perdiMiniature));
         }
     }
 }

@@ -74,7 +74,7 @@ TEST_F(CacheDiSistemaProva, soloLeIconeLeggibiliAncheSePiccole) {
     sorgentiAnalisi().guardaCacheDiSistema(analisi);
     const VoceSpazio& v = unicaVoce();
     EXPECT_EQ(v.titolo, "Cache di sistema: icone — serve la password");
-    EXPECT_EQ(v.id, "2|Cache di macOS|Cache di sistema|" + icone);
+    EXPECT_EQ(v.id, "2|Cache di sistema|Cache di sistema|" + icone);
     EXPECT_TRUE(analisi.voci.idUsato(v.id));
     EXPECT_EQ(v.percorsi, std::vector<std::string>{icone});
     EXPECT_GT(v.byte, 0);

@@ -64,7 +64,7 @@ TEST_F(CacheServizi, OgniTabellaLaSuaVoce) {
     const auto* foto = voce("Cache dell'analisi di Foto e dei video");
     ASSERT_NE(foto, nullptr) << titoli();
     EXPECT_FALSE(foto->consigliato);
-    EXPECT_EQ(foto->gruppo, "Cache di macOS");
+    EXPECT_EQ(foto->gruppo, "Cache di sistema");
 
     const auto* servizi = voce("Cache dei servizi di macOS (3 cartelle)");
     ASSERT_NE(servizi, nullptr) << titoli();

@@ -85,7 +85,7 @@ TEST_F(CacheXdg, LeggeroOffreLeCacheDeiBrowserColNomeDellApp) {
     // The desktop's thumbnails go with the desktop's own caches.
     const VoceSpazio* miniature = voce("Miniature dei file");
     ASSERT_NE(miniature, nullptr) << titoli();
-    EXPECT_EQ(miniature->gruppo, "Cache di macOS");
+    EXPECT_EQ(miniature->gruppo, "Cache di sistema");
     EXPECT_EQ(miniature->percorsi, std::vector<std::string>{cache("thumbnails").string()});
     const std::pair<std::string, std::string> browser[] = {{"Chromium", "chromium"},
                                                            {"Firefox ESR", "mozilla"}};   // its maker's folder
