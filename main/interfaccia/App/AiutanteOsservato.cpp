@@ -1,6 +1,5 @@
 #include "interfaccia/App/AiutanteOsservato.h"
 
-#include "motore/AiutanteVelto/ServizioAiutante.h"
 
 namespace velto {
 
@@ -16,7 +15,6 @@ AiutanteOsservato::AiutanteOsservato(AiutanteDiSistema& motore) : motore_(motore
 
 AiutanteOsservato::~AiutanteOsservato() { motore_.smettiDiOsservare(gettone_); }
 
-// Only leads the user there again: the flow's wait goes on from where it was.
-void AiutanteOsservato::riapriImpostazioni() { servizioAiutante().apriImpostazioni(); }
+void AiutanteOsservato::riapriImpostazioni() { motore_.richiediDiNuovo(); }
 
 }  // namespace velto

@@ -173,7 +173,8 @@ private:
 
 SchermataFine::SchermataFine(Controlli& c, QWidget* genitore) : QWidget(genitore), c_(c) {
     auto* l = colonna(this, 0);
-    l->addWidget(new Etichetta("Fatto", qColore(inchiostriDi(genitore).verde), this));
+    occhiello_ = new Etichetta("Fatto", qColore(inchiostriDi(genitore).verde), this);
+    l->addWidget(occhiello_);
     l->addSpacing(12);
     titolo_ = new TitoloStretto(titoloFine(c_.motore().riordino().esitoFinale()), carattere("Bold", 44), tintaInchiostro, 0.7, this);
     titolo_->setObjectName("titoloFine");
@@ -239,6 +240,9 @@ void SchermataFine::segui() {
     const MotoreControlli& m = c_.motore();
     const auto nuovo = byteLiberati(m.misure().misuraPrima(), m.misure().misuraDopo(), liberatoAdesso ? liberatoAdesso() : std::nullopt);
     titolo_->impostaTesto(titoloFine(m.riordino().esitoFinale()));
+    // A run where something was not done is never announced in green.
+    const Inchiostri k = inchiostriDi(this);
+    occhiello_->impostaColore(qColore(qualcosaNonFatto(m.riordino().esitoFinale()) ? k.segnale : k.verde));
     sottotitolo_->setText(m.misure().misuraDopo() ? "Ecco cosa è cambiato davvero, misurato prima e dopo." : "Misuro com'è adesso…");
     const auto& a = m.servizi().antivirus;
     const auto sposto = a ? a->esitoSpostamento() : std::nullopt;

@@ -17,6 +17,7 @@ class CifraCheConta;
 class Controlli;
 class PuntiniConteggio;
 class TestoTinto;
+class Etichetta;
 class TitoloStretto;
 class VistaRiassunto;
 
@@ -51,6 +52,7 @@ private:
     bool affiancate_ = true;
     std::string forma_;
     QVariantAnimation* animazione_;
+    Etichetta* occhiello_;
     TitoloStretto* titolo_;
     TestoTinto* sottotitolo_;
     QWidget* colonne_ = nullptr;

@@ -90,8 +90,9 @@ TastoPunti* SchedaAiutante::tasto(const QString& testo) const {
 
 void SchedaAiutante::ricostruisci() {
     const auto fase = a_.fase();
-    if (colonna_ && fase == fase_) return;
+    if (colonna_ && fase == fase_ && a_.motivoNonAcceso() == motivo_) return;
     fase_ = fase;
+    motivo_ = a_.motivoNonAcceso();
     if (colonna_) {
         // A button of the old step may be the one being clicked right now.
         colonna_->hide();
@@ -139,7 +140,10 @@ void SchedaAiutante::ricostruisci() {
         fila->addWidget(no);
         fila->addWidget(si);
     } else {
-        c->addWidget(testo(QString::fromUtf8(paragrafoAspettaAiutante), 14, false));
+        // A failed try says why, never the prompt that did not open.
+        const QString paragrafo = motivo_ ? QString::fromUtf8(aiutanteNonAcceso) + QString::fromStdString(*motivo_) + "."
+                                          : QString::fromUtf8(paragrafoAspettaAiutante);
+        c->addWidget(testo(paragrafo, 14, false));
         auto* riapri = tastoPuntiLargo(QString::fromUtf8(tastoRichiediPassword), false, 190);
         auto* annulla = tastoPuntiLargo(QStringLiteral("Annulla"), false, 120);
         connect(riapri, &QAbstractButton::clicked, &a_, &AiutanteOsservato::riapriImpostazioni);

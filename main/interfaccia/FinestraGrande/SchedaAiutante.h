@@ -4,6 +4,7 @@
 // flow waits. It follows the helper's step and draws nothing without one.
 #include <QWidget>
 #include <optional>
+#include <string>
 
 #include "motore/AiutanteVelto/AiutanteDiSistema.h"
 
@@ -32,6 +33,7 @@ private:
     AiutanteOsservato& a_;
     bool inPagina_;
     std::optional<AiutanteDiSistema::Fase> fase_;
+    std::optional<std::string> motivo_;
     QWidget* colonna_ = nullptr;
     QLabel* titolo_ = nullptr;
 };

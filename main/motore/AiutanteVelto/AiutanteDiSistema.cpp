@@ -41,6 +41,12 @@ void AiutanteDiSistema::impostaFase(std::optional<Fase> nuova) {
     avvisa();
 }
 
+void AiutanteDiSistema::ricordaMotivo(std::optional<std::string> motivo) {
+    if (motivoNonAcceso_ == motivo) return;
+    motivoNonAcceso_ = std::move(motivo);
+    avvisa();
+}
+
 namespace {
 
 AiutanteDiSistema::Stato leggiStato() {
@@ -104,6 +110,14 @@ void AiutanteDiSistema::scegli(bool risposta) {
 
 void AiutanteDiSistema::annulla() { impostaFase(std::nullopt); }
 
+void AiutanteDiSistema::richiediDiNuovo() {
+    // Where approving is somewhere else, that place is opened again.
+    if (!servizioAiutante().approvaRegistrando()) return servizioAiutante().apriImpostazioni();
+    ricordaMotivo(std::nullopt);
+    auto errore = std::make_shared<std::optional<std::string>>();
+    inSfondo([errore] { *errore = servizioAiutante().registra(); }, [this, errore] { ricordaMotivo(*errore); });
+}
+
 void AiutanteDiSistema::dopoLaScelta(bool risposta) {
     if (!risposta) {
         impostaFase(std::nullopt);
@@ -111,8 +125,10 @@ void AiutanteDiSistema::dopoLaScelta(bool risposta) {
         return;
     }
     // The enabling may show the system's password dialog: it runs off the main thread.
+    ricordaMotivo(std::nullopt);
     auto errore = std::make_shared<std::optional<std::string>>();
     inSfondo([errore] { *errore = servizioAiutante().registra(); }, [this, errore] {
+        ricordaMotivo(*errore);
         if (*errore) {
             const std::string riga = "Velto: aiutante non registrato subito (" + senzaACapo(**errore) +
                                      "); serve l'approvazione in Impostazioni";

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +34,9 @@ public:
 
     Stato stato() const { return stato_; }
     std::optional<Fase> fase() const { return fase_; }
+    // Why the last try to switch the helper on failed (no one could ask the
+    // password, the password was not given…); empty while none failed.
+    const std::optional<std::string>& motivoNonAcceso() const { return motivoNonAcceso_; }
     int finestre() const { return finestre_; }
 
     // Called after every change of `stato` or `fase` (never for a value stored again).
@@ -54,6 +58,9 @@ public:
     void scegli(bool risposta);
     // The card's "Annulla" while it waits: the flow ends at its next look.
     void annulla();
+    // The card's "Richiedi la password": the administrator prompt again; the
+    // flow's wait goes on from where it was.
+    void richiediDiNuovo();
     // The settings page's action on the helper row.
     void alterna();
     void finestraAperta();
@@ -66,12 +73,14 @@ private:
     void concludi(bool risposta);
     void impostaStato(Stato nuovo);
     void impostaFase(std::optional<Fase> nuova);
+    void ricordaMotivo(std::optional<std::string> motivo);
     void avvisa();
     // Runs `lavoro` in the background when there is a runner (else here), then `poi` on the main thread.
     void inSfondo(std::function<void()> lavoro, std::function<void()> poi);
 
     Stato stato_ = Stato::spento;
     std::optional<Fase> fase_;
+    std::optional<std::string> motivoNonAcceso_;
     int finestre_ = 0;
     bool richiestaAperta_ = false;
     bool sceltaInAttesa_ = false;

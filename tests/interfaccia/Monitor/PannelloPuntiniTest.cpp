@@ -210,6 +210,8 @@ TEST_F(ProvaPannello, NellaCartaIlMotivoSiLeggeTutto) {
     for (auto* x : internet->findChildren<Didascalia*>())
         if (x->testo() == motivo) d = x;
     ASSERT_NE(d, nullptr);
+    // The layout settles on the event loop, later on a busy machine.
+    for (int i = 0; i < 100 && d->height() < d->heightForWidth(d->width()); ++i) prova::lasciaGirare(20);
     const QStringList righe = d->righeA(d->width());
     ASSERT_FALSE(righe.isEmpty());
     EXPECT_TRUE(righe.last().endsWith(QString::fromUtf8("speedtest-cli»"))) << righe.join(" | ").toStdString();

@@ -164,6 +164,27 @@ TEST_F(Approvazione, FinisceDopoCentottantaSecondi) {
     EXPECT_EQ(*chiedi(), std::optional(false));
 }
 
+// When nobody could ask the password, the waiting card says so instead of
+// asking to type it; asking again keeps the new outcome.
+TEST_F(Approvazione, IlMotivoDiUnaAccensioneMancataResta) {
+    a_.finestraAperta();
+    const std::string nessuno = "nessun programma di questo desktop può chiedere la password di amministratore";
+    servizio_->erroreRegistra = nessuno;
+    servizio_->registrandoApprova = true;
+    auto esito = chiedi();
+    EXPECT_EQ(a_.motivoNonAcceso(), std::nullopt);
+    a_.scegli(true);
+    EXPECT_EQ(a_.fase(), Fase::aspetta);
+    EXPECT_EQ(a_.motivoNonAcceso(), std::optional(nessuno));
+    servizio_->erroreRegistra = std::nullopt;
+    servizio_->abilitaARegistra = true;
+    a_.richiediDiNuovo();
+    EXPECT_EQ(servizio_->registrazioni.load(), 2);
+    EXPECT_EQ(a_.motivoNonAcceso(), std::nullopt);
+    pianificatore_->scorri(1s);
+    EXPECT_EQ(*esito, std::optional(true));
+}
+
 TEST_F(Approvazione, AnnullaFinisceAlProssimoControllo) {
     a_.finestraAperta();
     auto esito = chiedi();
