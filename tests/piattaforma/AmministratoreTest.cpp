@@ -42,6 +42,9 @@ TEST(Amministratore, EsitoDiPkexec) {
         {true, false, 126, "Error executing command as another user: Request dismissed\n", E::passwordNonData},
         {true, false, 127, senzaAgente, E::nessunoChiede},
         {true, false, 127, senzaTerminale, E::nessunoChiede},
+        {true, false, 127,
+         "Error getting authority: Error initializing authority: Could not connect: No such file or directory\n",
+         E::nessunoChiede},
         {true, false, 127, nonAutorizzato, E::nonPermesso},
         {true, false, 127, "sh: 1: mv: not found\n", E::fallito},   // the script's own 127
         {true, false, 1, "mv: cannot move\n", E::fallito},

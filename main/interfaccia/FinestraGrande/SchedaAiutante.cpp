@@ -109,7 +109,10 @@ void SchedaAiutante::ricostruisci() {
     c->setSpacing(16);
     c->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     c->addWidget(new Etichetta(QStringLiteral("Aiutante di sistema"), colonna_));
-    titolo_ = new QLabel(QString::fromUtf8(*fase_ == AiutanteDiSistema::Fase::spiega ? titoloSpiegaAiutante : titoloAspettaAiutante));
+    const char* titolo = *fase_ == AiutanteDiSistema::Fase::spiega ? titoloSpiegaAiutante
+                         : motivo_                                ? titoloAiutanteNonAcceso
+                                                                  : titoloAspettaAiutante;
+    titolo_ = new QLabel(QString::fromUtf8(titolo));
     titolo_->setWordWrap(true);
     titolo_->setFont(carattereGuscio("Bold", 28));
     titolo_->setMaximumWidth(larghezzaMassima);

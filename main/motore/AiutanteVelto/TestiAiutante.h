@@ -23,8 +23,9 @@ inline constexpr const char* notaSpiegaAiutante =
 inline constexpr const char* paragrafoAspettaAiutante =
     "Il sistema ti chiede la password di amministratore per accendere l'aiutante di Velto: scrivila nella sua "
     "finestra. Velto continua da sola appena è acceso.";
-// The waiting card when switching on failed: the reason follows.
-inline constexpr const char* aiutanteNonAcceso = "L'aiutante non si è acceso: ";
+// The waiting card when switching on failed: its title, then the reason.
+inline constexpr const char* titoloAiutanteNonAcceso = "L'aiutante non si è acceso.";
+inline constexpr const char* aiutanteNonAcceso = "Il motivo: ";
 // The button that asks the password again: the administrator prompt is what opens.
 inline constexpr const char* tastoRichiediPassword = "Richiedi la password";
 inline constexpr const char* notaImpostazioniAiutante =

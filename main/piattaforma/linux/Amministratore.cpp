@@ -21,9 +21,10 @@ EsitoAmministratore esitoDiPkexec(bool avviato, bool segnale, int stato, std::st
         // pkexec's messages (it prints them in English whatever the locale):
         // "Error executing command as another user: No authentication agent found.",
         // "Error creating textual authentication agent: …" (no terminal for its own),
-        // "Error registering local authentication agent: …".
+        // "Error registering local authentication agent: …",
+        // "Error getting authority: …" (no polkit service on the bus to ask through).
         if (contiene(errore, "No authentication agent found") || contiene(errore, "textual authentication agent") ||
-            contiene(errore, "local authentication agent"))
+            contiene(errore, "local authentication agent") || contiene(errore, "Error getting authority"))
             return EsitoAmministratore::nessunoChiede;
         if (contiene(errore, "Not authorized")) return EsitoAmministratore::nonPermesso;
     }
