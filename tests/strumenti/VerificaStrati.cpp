@@ -10,13 +10,21 @@
 // Qt. Any other include is a finding. Headers cannot show a path or a call that
 // only Linux has, so a short list of those is searched in the code as well.
 //
-// Usage: VerificaStrati <source root> [<exceptions file>]. Prints one line per
-// finding, "<file>:<line>: <what> — <why>", and exits 1 when there is any.
+// Inside the engines and inside the interface the area folders keep one
+// order as well, read from a file of lines "<layer folder>: <area> <area> …",
+// bottom first: an area includes only itself and the areas before it, so no
+// two areas lean on each other and the kit at the bottom includes nothing
+// above it. A layer without a line is not held to an order; an area folder
+// missing from its layer's line is a finding.
+//
+// Usage: VerificaStrati <source root> [<exceptions file> [<area order file>]].
+// Prints one line per finding, "<file>:<line>: <what> — <why>", and exits 1 when there is any.
 // Comments are left out of the check; string literals are not.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -90,6 +98,45 @@ std::string vietata(const Strato& strato, const std::string& include, bool virgo
     if (strato.qt && diQt(include)) return {};
     return "a header of the system or of a library not on the list (only the platform may use it; call its "
            "interface instead)";
+}
+
+// The areas of each layer folder, bottom first.
+using OrdineAree = std::map<std::string, std::vector<std::string>>;
+
+OrdineAree leggiOrdine(const fs::path& file) {
+    OrdineAree ordine;
+    std::ifstream in(file);
+    for (std::string l; std::getline(in, l);) {
+        const auto duePunti = l.find(':');
+        if (l.empty() || l[0] == '#' || duePunti == std::string::npos) continue;
+        std::istringstream aree(l.substr(duePunti + 1));
+        auto& elenco = ordine[l.substr(0, duePunti)];
+        for (std::string a; aree >> a;) elenco.push_back(a);
+    }
+    return ordine;
+}
+
+// The area folder of `relativo` inside `strato` ("main/motore/Analisi/X.cpp" →
+// "Analisi"); empty for a file directly in the layer's folder.
+std::string areaDi(const Strato& strato, const std::string& relativo) {
+    const std::string resto = relativo.substr(strato.cartella.size() + 1);
+    const auto barra = resto.find('/');
+    return barra == std::string::npos ? std::string{} : resto.substr(0, barra);
+}
+
+// Why a quoted include of the file's own layer goes against the order of its
+// areas; empty when it does not. `include` names its layer as the project's
+// includes do ("motore/Analisi/X.h").
+std::string controOrdine(const Strato& strato, const std::vector<std::string>& ordine, const std::string& area,
+                         const std::string& include) {
+    const std::string strato_ = strato.cartella.substr(strato.cartella.find('/') + 1) + "/";
+    if (area.empty() || !include.starts_with(strato_)) return {};
+    const std::string resto = include.substr(strato_.size());
+    const std::string incluso = resto.substr(0, resto.find('/'));
+    if (incluso == area || resto.find('/') == std::string::npos) return {};
+    const auto posizione = [&](const std::string& a) { return std::find(ordine.begin(), ordine.end(), a); };
+    if (posizione(incluso) < posizione(area)) return {};
+    return "an area that is not below " + area + " in the order of " + strato.cartella;
 }
 
 struct Regola {
@@ -174,19 +221,24 @@ struct Controllo {
     }
 };
 
-void controllaFile(const Strato& strato, const fs::path& p, const std::string& relativo, Controllo& c) {
+void controllaFile(const Strato& strato, const std::vector<std::string>* ordine, const fs::path& p,
+                   const std::string& relativo, Controllo& c) {
     static const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
     static const auto tutte = regole();
     std::ifstream in(p);
     std::stringstream tutto;
     tutto << in.rdbuf();
     std::istringstream righe(senzaCommenti(tutto.str()));
+    const std::string area = areaDi(strato, relativo);
     int n = 0;
     for (std::string riga; std::getline(righe, riga);) {
         ++n;
         if (std::smatch m; std::regex_search(riga, m, include)) {
             const std::string perche = vietata(strato, m[2].str(), m[1].str() == "\"");
             if (!perche.empty()) c.trovata(relativo, n, m[2].str(), perche + ", not allowed in " + strato.cartella);
+            else if (ordine && m[1].str() == "\"")
+                if (const std::string contro = controOrdine(strato, *ordine, area, m[2].str()); !contro.empty())
+                    c.trovata(relativo, n, m[2].str(), contro);
             continue;
         }
         for (const Regola& regola : tutte)
@@ -206,13 +258,24 @@ int main(int argc, char** argv) {
     const fs::path radice = argv[1];
     Controllo c;
     if (argc > 2) c.eccezioni = leggiEccezioni(argv[2]);
+    const OrdineAree ordine = argc > 3 ? leggiOrdine(argv[3]) : OrdineAree{};
     for (const Strato& strato : strati) {
+        const auto righe = ordine.find(strato.cartella);
+        const std::vector<std::string>* aree = righe == ordine.end() ? nullptr : &righe->second;
         std::vector<fs::path> file;
         for (const auto& voce : fs::recursive_directory_iterator(radice / strato.cartella))
             if (voce.is_regular_file() && (voce.path().extension() == ".cpp" || voce.path().extension() == ".h"))
                 file.push_back(voce.path());
         std::sort(file.begin(), file.end());
-        for (const fs::path& p : file) controllaFile(strato, p, fs::relative(p, radice).string(), c);
+        std::set<std::string> fuoriOrdine;
+        for (const fs::path& p : file) {
+            const std::string relativo = fs::relative(p, radice).string();
+            const std::string area = areaDi(strato, relativo);
+            if (aree && !area.empty() && std::find(aree->begin(), aree->end(), area) == aree->end() &&
+                fuoriOrdine.insert(area).second)
+                c.trovata(relativo, 1, area, "an area folder missing from the order of " + strato.cartella);
+            controllaFile(strato, aree, p, relativo, c);
+        }
     }
     for (const std::string& e : c.eccezioni)
         if (!c.eccezioniUsate.contains(e)) std::cout << "nota: " << e << " no longer needs its exception\n";

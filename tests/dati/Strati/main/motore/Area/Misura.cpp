@@ -11,3 +11,5 @@
 
 // #include <linux/fs.h> in a comment is no include
 const char* const tabella = "/proc/mounts";
+
+#include "motore/Bassa/Base.h"

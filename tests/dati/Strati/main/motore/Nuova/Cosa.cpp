@@ -1,0 +1,1 @@
+// An area folder that the order does not name.
