@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QScrollArea>
+#include <QVBoxLayout>
 
 #include <functional>
 #include <string>
@@ -29,6 +30,8 @@
 #include "interfaccia/FinestraGrande/FinestraPuntini.h"
 #include "interfaccia/FinestraVetro/Composizione.h"
 #include "interfaccia/FinestraVetro/FinestraSagomata.h"
+#include "interfaccia/Monitor/MonitorFinto.h"
+#include "interfaccia/Monitor/PannelliRete.h"
 #include "interfaccia/ImpostazioniVista/PaginaImpostazioni.h"
 #include "interfaccia/PrivacyVista/PaginePrivacy.h"
 #include "interfaccia/Puntini/ScorreConSfumatura.h"
@@ -228,6 +231,36 @@ TEST_F(Leggibilita, SchemaScuroConColoriDiSistemaChiari) {
         prova::lasciaGirare(700);
         for (const std::string& d : troppoDeboli(finestra)) ADD_FAILURE() << "page " << int(v) << ": " << d;
     }
+    impostaSchemaApp(Schema::chiaro);
+    QApplication::setPalette(prima);
+}
+
+// The same, for a page whose view takes its ink once, when it is built: the
+// monitor's internet panel of the start page, with its blue label. Built before
+// it joins the dark window, it must still end up with the dark scheme's blue.
+TEST_F(Leggibilita, UnaPaginaCostruitaFuoriPrendeLoSchemaDellaFinestra) {
+    const QPalette prima = QApplication::palette();
+    QPalette chiara = prima;
+    chiara.setColor(QPalette::Window, QColor(0xf6, 0xf6, 0xf6));
+    QApplication::setPalette(chiara);
+    impostaSchemaApp(Schema::scuro);
+    prova::MonitorFinto finto;
+    FabbricaPagine::condivisa().pagine[VoceIndice::generale] = [&finto](bool) -> QWidget* {
+        auto* pagina = new QWidget;
+        auto* colonna = new QVBoxLayout(pagina);
+        colonna->addWidget(new PannelloPuntiniInternet(*finto.monitor));
+        colonna->addStretch(1);
+        return pagina;
+    };
+    FinestraSagomata finestra(static_cast<int>(misure::larghezzaMinimaPunti),
+                              static_cast<int>(misure::altezzaMinimaPunti));
+    auto* contenuto = new FinestraPuntini;
+    finestra.ospita(contenuto);
+    finestra.show();
+    contenuto->scegliVoce(VoceIndice::generale);
+    prova::lasciaGirare(700);
+    ASSERT_TRUE(finestra.findChild<PannelloPuntiniInternet*>());
+    for (const std::string& d : troppoDeboli(finestra)) ADD_FAILURE() << d;
     impostaSchemaApp(Schema::chiaro);
     QApplication::setPalette(prima);
 }
