@@ -19,6 +19,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace velto {
@@ -121,6 +122,7 @@ TEST(ChiudiFinestre, SenzaSchermoNonSiChiedeNiente) {
     EXPECT_EQ(chiediChiusuraFinestre({1}), EsitoChiusuraFinestre::illeggibile);
     EXPECT_EQ(pidConFinestre(), std::nullopt);
     EXPECT_EQ(pidFinestraAttiva(), std::nullopt);
+    EXPECT_EQ(pidDelDesktop(), std::set<int>{});
     OsservaFinestraAttiva nessunaChiamata([](int) { ADD_FAILURE(); });
 }
 
@@ -147,6 +149,33 @@ TEST(Finestre, ElencoIlleggibileNonEVuotoEFinestraAttiva) {
         while (attivata == 0 && std::chrono::steady_clock::now() < fine) std::this_thread::yield();
         EXPECT_EQ(attivata, 5151);
     }
+}
+
+// The desktop's own processes: whoever holds the compositor's, the tray's or
+// the window manager's selection, the window manager's check window, and the
+// panels and desktop windows; an ordinary window's process is not among them.
+TEST(Finestre, IProcessiDelDesktopSonoQuelliDelleSelezioniEDeiPannelli) {
+    ServerDiProva server;
+    if (!server.s) GTEST_SKIP() << "no Xvfb";
+    xcb_connection_t* c = server.c;
+    const xcb_screen_t* s = server.s;
+    EXPECT_EQ(pidDelDesktop(), std::set<int>{}) << "a bare server has none";
+    const auto f = finestreDi(c, s, {4001, 4002, 4003, 4004, 4005, 4006, 4007});
+    xcb_set_selection_owner(c, f[0], atomo(c, "_NET_WM_CM_S0"), XCB_CURRENT_TIME);
+    xcb_set_selection_owner(c, f[1], atomo(c, "_NET_SYSTEM_TRAY_S0"), XCB_CURRENT_TIME);
+    xcb_set_selection_owner(c, f[2], atomo(c, "WM_S0"), XCB_CURRENT_TIME);
+    pubblica(c, s->root, "_NET_SUPPORTING_WM_CHECK", {f[3]});
+    const auto tipo = [&](xcb_window_t w, std::vector<const char*> nomi) {
+        std::vector<xcb_atom_t> tipi;
+        for (const char* n : nomi) tipi.push_back(atomo(c, n));
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, atomo(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32,
+                            static_cast<std::uint32_t>(tipi.size()), tipi.data());
+    };
+    tipo(f[4], {"_NET_WM_WINDOW_TYPE_DOCK"});
+    tipo(f[5], {"_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_DESKTOP"});
+    tipo(f[6], {"_NET_WM_WINDOW_TYPE_NORMAL"});
+    pubblica(c, s->root, "_NET_CLIENT_LIST", {f[4], f[5], f[6]});
+    EXPECT_EQ(pidDelDesktop(), (std::set<int>{4001, 4002, 4003, 4004, 4005, 4006}));
 }
 
 TEST(ChiudiFinestre, ChiedeDiChiudereSoloLeFinestreDeiProcessi) {
