@@ -355,6 +355,10 @@ void GiroPieno::aggiornaPrestazioni(double w, double h) {
         for (const VoceApp& a : app) {
             auto* r = new RigaAppOccupata(a, app_->parentWidget());
             r->setMaximumWidth(std::max(largoRiga, 0));
+            // In a narrow column the dots go onto a second line; the column's
+            // layout would give the row one line's height and cut the second
+            // line and the foot of the name (an underscore, a "p").
+            r->setMinimumHeight(r->heightForWidth(std::min(r->sizeHint().width(), std::max(largoRiga, 0))));
             app_->addWidget(r, 0, Qt::AlignLeft);
         }
     }

@@ -149,5 +149,25 @@ TEST_F(GiroPienoProva, LePrestazioniLeggonoIlMonitorSenzaMaiElencareVelto) {
     EXPECT_EQ(g.cifra()->numero(), "–");
 }
 
+// In a column too narrow for the 30 dots on one line they go onto a second,
+// and the row keeps the height that needs: neither the second line nor the
+// foot of the name ("process_api"'s underscore) is cut.
+TEST_F(GiroPienoProva, UnaRigaDiPuntiniAndataACapoNonTagliaIlNome) {
+    prova::riempiMacchina(f_.m(), 8);
+    prova::cambiaLetture(f_.m(), [&](LettureMonitor& r) {
+        r.primeApp = {VoceApp{"p", "process_api", std::nullopt, 60, 0, 0}, VoceApp{"c", "cc1plus", std::nullopt, 40, 0, 0}};
+    });
+    GiroPieno g(Sezione::prestazioni, c_, f_.monitor.get());
+    g.resize(700, 560);
+    g.show();
+    prova::lasciaGirare(50);
+    const auto righe = g.findChildren<RigaAppOccupata*>();
+    ASSERT_EQ(righe.size(), 2u);
+    for (const RigaAppOccupata* r : righe) {
+        EXPECT_GT(r->heightForWidth(r->width()), r->sizeHint().height()) << "the dots take two lines here";
+        EXPECT_GE(r->height(), r->heightForWidth(r->width())) << r->objectName().toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace velto
