@@ -12,6 +12,7 @@
 #include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Antivirus/ProtocolloScansione.h"
+#include "motore/Antivirus/TestiScansione.h"
 #include "piattaforma/Sabbiera.h"
 
 namespace velto {
@@ -20,7 +21,7 @@ using namespace limitiAntivirus;
 
 namespace {
 
-std::string erroreDi(const std::string& parole) { return parole.empty() ? "archivio non leggibile" : parole; }
+std::string erroreDi(const std::string& parole) { return parole.empty() ? erroreArchivioNonLeggibile : parole; }
 
 // The entry's data up to the limits; true when the entry was cut short by the 64 MiB limit.
 bool leggiVoce(LettoreArchivio& a, std::vector<std::uint8_t>& dati, std::vector<std::uint8_t>& blocco,
@@ -98,7 +99,7 @@ bool inizioDiFlussoCompresso(int descrittore) {
 EsameArchivio flussoCompresso(int descrittore, const MotoreAntivirus& motore) {
     EsameArchivio esame;
     if (lseek(descrittore, 0, SEEK_SET) != 0) {
-        esame.errore = "archivio non leggibile";
+        esame.errore = erroreArchivioNonLeggibile;
         return esame;
     }
     const AperturaArchivio l = apriArchivio(descrittore, FormatoArchivio::flussoCompresso, bloccoLetturaByte);
@@ -108,7 +109,7 @@ EsameArchivio flussoCompresso(int descrittore, const MotoreAntivirus& motore) {
     }
     VoceArchivio voce;
     if (l.lettore->prossima(voce) != PassoArchivio::voce) {
-        esame.errore = "archivio non leggibile";
+        esame.errore = erroreArchivioNonLeggibile;
         return esame;
     }
     esame.voci = 1;

@@ -12,6 +12,7 @@
 #include "motore/Antivirus/InizioFile.h"
 #include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/ScansioneAntivirus.h"
+#include "motore/Antivirus/TestiControlli.h"
 #include "piattaforma/CartelleUtente.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/QuestoProcesso.h"
@@ -142,12 +143,10 @@ std::optional<ControlloMac> rigaTemporanee(const EsitoTemporanee& esito) {
     if (esito.troncate.empty()) return std::nullopt;
     ControlloMac r;
     r.gruppo = "File";
-    r.titolo = "Cartelle temporanee guardate in parte";
+    r.titolo = titoloTemporaneeInParte;
     r.livello = ControlloMac::Livello::info;
     r.valore = std::to_string(esito.troncate.size()) + (esito.troncate.size() == 1 ? " cartella" : " cartelle");
-    r.spiegazione = "Nelle cartelle temporanee guardo solo i tuoi programmi, copioni, lanciatori e archivi, fino a " +
-                    std::to_string(massimeVociTemporanee) + " tue voci e " + std::to_string(massimaProfonditaTemporanee) +
-                    " livelli di cartelle per cartella: qui mi sono fermato prima della fine.";
+    r.spiegazione = notaTemporaneeInParte(massimeVociTemporanee, massimaProfonditaTemporanee);
     r.dettagli = esito.troncate;
     return r;
 }

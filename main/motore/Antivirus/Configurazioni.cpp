@@ -70,12 +70,11 @@ ControlloMac rigaProfili() {
     // No tool, no profiles to read: "nessuno" would claim a check that never ran.
     std::error_code e;
     if (nessuno && !std::filesystem::exists(luoghi().diSistema(profiler), e))
-        return {gruppoConfigurazioni, "Profili di configurazione", Livello::info, valoreNonEsisteQui, notaProfiliNonQui, {}};
+        return {gruppoConfigurazioni, titoloProfiliDiConfigurazione, Livello::info, valoreNonEsisteQui, notaProfiliNonQui, {}};
     const auto righe = prime(righeNonVuote(uscita), massimeRigheProfili);
-    return {gruppoConfigurazioni, "Profili di configurazione", nessuno ? Livello::ok : Livello::attenzione,
+    return {gruppoConfigurazioni, titoloProfiliDiConfigurazione, nessuno ? Livello::ok : Livello::attenzione,
             nessuno ? "nessuno" : "presenti",
-            "Un profilo può cambiare impostazioni di rete e sicurezza senza che tu lo veda. I malware a volte ne "
-            "installano uno.",
+            notaProfiliPresenti,
             righe};
 }
 
@@ -89,10 +88,9 @@ ControlloMac rigaCertificati() {
             const std::string dopo = r.substr(duePunti + 1);
             nomi.push_back(senzaSpaziAiLati(dopo.empty() ? r.substr(0, duePunti) : dopo));
         }
-    return {gruppoConfigurazioni, "Certificati di fiducia aggiunti", nomi.empty() ? Livello::ok : Livello::attenzione,
+    return {gruppoConfigurazioni, titoloCertificatiAggiunti, nomi.empty() ? Livello::ok : Livello::attenzione,
             nomi.empty() ? "nessuno" : std::to_string(nomi.size()),
-            "Un certificato aggiunto a mano può permettere a qualcuno di leggere anche i siti protetti. Va bene solo se "
-            "sai chi l'ha messo (per esempio un programma per sviluppatori).",
+            notaCertificatiAggiunti,
             nomi};
 }
 
@@ -106,8 +104,8 @@ ControlloMac rigaProxy() {
         for (const auto& r : righeNonVuote(uscita))
             if (r.find("Proxy") != std::string::npos || r.find("URL") != std::string::npos)
                 dettagli.push_back(senzaSpaziAiLati(r));
-    return {gruppoConfigurazioni, "Proxy", acceso ? Livello::attenzione : Livello::ok, acceso ? "acceso" : "nessuno",
-            "Un proxy fa passare le tue connessioni da un altro computer. Alcuni malware lo accendono per spiare.",
+    return {gruppoConfigurazioni, titoloProxy, acceso ? Livello::attenzione : Livello::ok, acceso ? "acceso" : "nessuno",
+            notaProxy,
             dettagli};
 }
 
@@ -133,7 +131,7 @@ ControlloMac rigaEstensioni() {
         if (!r.empty() && r.find("---") == std::string::npos) dettagli.push_back(r);
     }
     dettagli.insert(dettagli.end(), kext.begin(), kext.end());
-    return {gruppoConfigurazioni, "Estensioni di sistema", totale > 0 ? Livello::info : Livello::ok,
+    return {gruppoConfigurazioni, titoloEstensioniDiSistema, totale > 0 ? Livello::info : Livello::ok,
             totale > 0 ? std::to_string(totale) : "nessuna",
             notaEstensioniDiSistema, dettagli};
 }
@@ -142,9 +140,9 @@ ControlloMac rigaCron() {
     const std::string uscita = strumento(strumentiDiSistema::crontab, {"-l"});
     const bool vuota = uscita.find("no crontab") != std::string::npos || senzaSpaziEACapo(uscita).empty();
     const auto righe = vuota ? std::vector<std::string>{} : prime(righeNonVuote(uscita), massimeRigheCron);
-    return {gruppoConfigurazioni, "Comandi programmati (cron)", vuota ? Livello::ok : Livello::attenzione,
+    return {gruppoConfigurazioni, titoloCron, vuota ? Livello::ok : Livello::attenzione,
             vuota ? "nessuno" : "presenti",
-            "Un vecchio modo per far partire comandi a orari fissi, usato anche dai malware.", righe};
+            notaCron, righe};
 }
 
 ControlloMac rigaChiaviSsh() {
@@ -155,7 +153,7 @@ ControlloMac rigaChiaviSsh() {
             const auto c = campi(r);
             chiavi.push_back(c.empty() ? r : c.back());
         }
-    return {gruppoConfigurazioni, "Chiavi per entrare da fuori (SSH)", chiavi.empty() ? Livello::ok : Livello::attenzione,
+    return {gruppoConfigurazioni, titoloChiaviSsh, chiavi.empty() ? Livello::ok : Livello::attenzione,
             chiavi.empty() ? "nessuna" : std::to_string(chiavi.size()),
             notaChiaviSsh, chiavi};
 }
@@ -178,18 +176,17 @@ ControlloMac rigaFileHosts(std::string_view testo, const std::set<std::string>& 
             deviati.push_back((c.size() > 1 ? c[0] + " " + c[1] : c[0]) + " → " + indirizzo);
         }
     }
-    const std::string titolo = "File hosts";
+    const std::string titolo = titoloFileHosts;
     if (!deviati.empty())
         return {gruppoConfigurazioni, titolo, Livello::problema, std::to_string(deviati.size()) + " siti deviati",
-                "Alcuni siti vengono mandati verso indirizzi diversi da quelli veri: è un trucco per rubare dati.",
+                notaSitiDeviati,
                 prime(deviati, massimoSitiDeviati)};
     if (bloccati >= 1)
         return {gruppoConfigurazioni, titolo, Livello::info,
                 testoNumero(static_cast<double>(bloccati), 0, false) + " siti bloccati",
-                "Contiene una lista che blocca dei siti (la lista anti-Adobe già vista il 5/11). Non devia nessun sito "
-                "verso indirizzi falsi.",
+                notaSitiBloccati,
                 {}};
-    return {gruppoConfigurazioni, titolo, Livello::ok, "pulito", "Nessun sito bloccato o deviato.", {}};
+    return {gruppoConfigurazioni, titolo, Livello::ok, "pulito", notaHostsPulito, {}};
 }
 
 std::vector<ControlloMac> controllaConfigurazioni() {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "motore/Antivirus/TestiControlli.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/ServiziAllAvvio.h"
 
@@ -26,11 +27,11 @@ bool interprete(const std::string& programma) {
 
 std::string doveDi(CerchiaAvvio cerchia) {
     switch (cerchia) {
-        case CerchiaAvvio::utente: return "il tuo utente";
-        case CerchiaAvvio::tuttiGliUtenti: return "tutti gli utenti";
+        case CerchiaAvvio::utente: return perIlTuoUtente;
+        case CerchiaAvvio::tuttiGliUtenti: return perTuttiGliUtenti;
         case CerchiaAvvio::sistema: break;
     }
-    return "il sistema, come amministratore";
+    return perIlSistema;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Antivirus/ProtocolloScansione.h"
+#include "motore/Antivirus/TestiScansione.h"
 #include "piattaforma/CartelleXdg.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Orologio.h"
@@ -67,23 +68,21 @@ struct Conteggi {
 ControlloMac rigaArchivi(const Conteggi& c, std::size_t conTrovati) {
     ControlloMac r;
     r.gruppo = "Archivi";
-    r.titolo = "Dentro gli archivi scaricati";
+    r.titolo = titoloDentroGliArchivi;
     r.livello = conTrovati > 0        ? ControlloMac::Livello::problema
                 : !c.cifrati.empty() ? ControlloMac::Livello::info
                                       : ControlloMac::Livello::ok;
-    r.valore = conTrovati > 0 ? std::to_string(conTrovati) + " con malware" : std::to_string(c.aperti) + " controllati";
-    r.spiegazione = "Zip, 7z, rar, tar e pacchetti in Download, negli allegati di Mail e sulla Scrivania, "
-                    "guardati dentro senza estrarli.";
-    r.dettagli.push_back(std::to_string(c.aperti) + " archivi, " + std::to_string(c.voci) +
-                         " file guardati dentro, in memoria");
+    r.valore = valoreDentroGliArchivi(conTrovati, c.aperti);
+    r.spiegazione = notaDentroGliArchivi;
+    r.dettagli.push_back(dettaglioArchiviGuardati(c.aperti, c.voci));
     if (!c.cifrati.empty()) {
         std::string nomi;
         for (std::size_t i = 0; i < c.cifrati.size() && i < massimoNomiCifrati; ++i)
             nomi += (i ? ", " : "") + c.cifrati[i];
-        r.dettagli.push_back("Con file cifrati (non leggibili): " + nomi);
+        r.dettagli.push_back(dettaglioArchiviCifrati(nomi));
     }
-    if (c.parziali > 0) r.dettagli.push_back(std::to_string(c.parziali) + " guardati solo in parte (troppo grandi)");
-    if (c.illeggibili > 0) r.dettagli.push_back(std::to_string(c.illeggibili) + " non leggibili");
+    if (c.parziali > 0) r.dettagli.push_back(dettaglioArchiviInParte(c.parziali));
+    if (c.illeggibili > 0) r.dettagli.push_back(dettaglioArchiviIlleggibili(c.illeggibili));
     return r;
 }
 
@@ -128,9 +127,7 @@ ControlloArchivi controllaArchivi(ModoAntivirus modo, const std::optional<std::v
     if (archivi.empty()) return esito;
     const auto motore = MotoreAntivirus::crea(false);
     if (!motore) return esito;
-    scriviRiga(ScansioneFiglia::rigaAvanzamento(
-        "Guardo dentro " + (archivi.size() == 1 ? std::string("un archivio") : std::to_string(archivi.size()) + " archivi"),
-        0, 0));
+    scriviRiga(ScansioneFiglia::rigaAvanzamento(passoGuardoDentroGliArchivi(archivi.size()), 0, 0));
     const std::vector<FileAperto> aperti = apriPrimaDellaSabbiera(archivi);
     if (aperti.empty()) return esito;
     preparaArchivi();

@@ -32,16 +32,15 @@ bool strumentoTuo(const ControlliMac::Servizio& s, bool macDelProprietario) {
 // Why the entry is suspicious, by the first rule that fits; nothing when none does.
 std::optional<std::string> sospetto(const ControlliMac::Servizio& s, bool tuo) {
     if (siChiamaComeApple(s.label, s.plist))
-        return "si chiama come un servizio di Apple ma sta fuori dalle cartelle di sistema: è il trucco del malware di "
-               "luglio";
+        return motivoServizioFintoDiApple;
     if (s.root && s.copione) return motivoCopioneDaAmministratore;
     if (avviaDaCartellaStrana(s.programma, tuo))
-        return "avvia un programma da una cartella nascosta, condivisa o temporanea";
+        return motivoCartellaStrana;
     return std::nullopt;
 }
 
 std::string descrizione(const ControlliMac::Servizio& s) {
-    std::string riga = s.label + " · parte per " + s.dove + " · avvia " + conTilde(s.programma);
+    std::string riga = descrizioneServizio(s.label, s.dove, conTilde(s.programma));
     if (s.copione) riga += " " + conTilde(*s.copione);
     return riga;
 }
@@ -73,7 +72,7 @@ EsitoControllo giudicaServizi(const std::vector<ControlliMac::Servizio>& servizi
         const bool tuo = strumentoTuo(s, macDelProprietario);
         if (const auto motivo = sospetto(s, tuo)) {
             esito.righe.push_back({gruppoServizi, s.label, ControlloMac::Livello::problema, "sospetto",
-                                   "Questo servizio " + *motivo + ".", {descrizione(s)}});
+                                   notaServizioSospetto(*motivo), {descrizione(s)}});
             const auto peso = pesaPercorso(s.plist);
             esito.trovati.push_back({s.plist, {{"Servizio sospetto", *motivo}}, peso ? peso->liberabile : 0});
         } else if (f.tipo == Tipo::manca) {
@@ -86,22 +85,21 @@ EsitoControllo giudicaServizi(const std::vector<ControlliMac::Servizio>& servizi
             senzaFirma.push_back(descrizione(s) + " · " + f.chi);
         }
     }
-    esito.righe.push_back({gruppoServizi, "Firmati da sviluppatori registrati", ControlloMac::Livello::ok,
+    esito.righe.push_back({gruppoServizi, titoloServiziFirmati, ControlloMac::Livello::ok,
                            std::to_string(firmati.size()) + " su " + std::to_string(servizi.size()),
-                           "Programmi che partono da soli all'accensione o all'accesso, firmati da chi li ha fatti.",
+                           notaServiziFirmati,
                            firmati});
     if (!senzaFirma.empty())
-        esito.righe.push_back({gruppoServizi, "Senza firma di uno sviluppatore", ControlloMac::Livello::attenzione,
+        esito.righe.push_back({gruppoServizi, titoloSenzaFirmaDiSviluppatore, ControlloMac::Livello::attenzione,
                                std::to_string(senzaFirma.size()),
-                               "Partono da soli ma il loro programma non ha una firma registrata: non si sa con "
-                               "certezza da dove arrivino.",
+                               notaServiziSenzaFirma,
                                senzaFirma});
     if (!spariti.empty())
-        esito.righe.push_back({gruppoServizi, "Puntano a un programma sparito", ControlloMac::Livello::info,
-                               std::to_string(spariti.size()), "Avanzi di app tolte: non fanno danni.", spariti});
+        esito.righe.push_back({gruppoServizi, titoloServiziSpariti, ControlloMac::Livello::info,
+                               std::to_string(spariti.size()), notaServiziSpariti, spariti});
     if (!tuoi.empty())
-        esito.righe.push_back({gruppoServizi, "Tuoi strumenti", ControlloMac::Livello::ok, std::to_string(tuoi.size()),
-                               "Fanno parte degli strumenti che abbiamo creato insieme.", tuoi});
+        esito.righe.push_back({gruppoServizi, titoloTuoiStrumenti, ControlloMac::Livello::ok, std::to_string(tuoi.size()),
+                               notaTuoiStrumenti, tuoi});
     return esito;
 }
 

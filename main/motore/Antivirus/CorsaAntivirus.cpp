@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
+#include "motore/Antivirus/TestiScansione.h"
 #include "motore/Formato/FormatoNumero.h"
 #include "piattaforma/Impostazioni.h"
 
@@ -137,21 +138,21 @@ std::string CorsaAntivirus::testoAvanzamento() const {
     const auto oPasso = [&](const char* predefinito) { return testoPasso_.empty() ? std::string(predefinito) : testoPasso_; };
     switch (passo_) {
         case 0: return passoLeggoLeRegoleEdElastic;
-        case 1: return oPasso("Cerco i file da controllare");
-        case 2: return conConteggio("Controllo i file", fatti_, totale_);
+        case 1: return oPasso(passoCercoIFile);
+        case 2: return conConteggio(passoControlloIFile, fatti_, totale_);
         case 3: {
             const auto& servizi = nucleo_.servizi();
             const bool rete =
                 !servizi.impostazioni || servizi.impostazioni().booleano("sentinella.rete").value_or(true);
-            return rete ? "Chiedo le impronte dei programmi a rischio a Team Cymru" : "Impronte in rete: spente";
+            return rete ? passoChiedoLeImpronteARischio : passoImpronteSpente;
         }
-        case 4: return "Controllo le firme delle app";
-        case 5: return "Guardo i servizi all'avvio, i nascondigli e le configurazioni";
-        case 6: return "Fatto";
-        case 7: return conConteggio("Guardo l'inizio dei file", fatti_, totale_);
-        case 8: return oPasso("Leggo gli elementi di login");
-        case 9: return oPasso("Guardo chi si installa");
-        default: return "Fatto";
+        case 4: return passoControlloLeFirme;
+        case 5: return passoGuardoIServizi;
+        case 6: return passoFatto;
+        case 7: return conConteggio(passoGuardoLInizio, fatti_, totale_);
+        case 8: return oPasso(passoLeggoILogin);
+        case 9: return oPasso(passoGuardoChiSiInstalla);
+        default: return passoFatto;
     }
 }
 

@@ -17,6 +17,7 @@
 #include "motore/Antivirus/FileDaControllare.h"
 #include "motore/Antivirus/InizioFile.h"
 #include "motore/Antivirus/LimitiAntivirus.h"
+#include "motore/Antivirus/TestiScansione.h"
 #include "motore/Antivirus/TestoPercorsi.h"
 #include "piattaforma/CartelleUtente.h"
 #include "piattaforma/CartelleXdg.h"
@@ -132,7 +133,7 @@ std::optional<std::array<unsigned char, 4>> primiQuattroByte(const std::string& 
 void leggiTesteDeiFile(const std::vector<std::string>& candidati, DiscoIntero& disco,
                        const std::function<bool()>& ferma, const AvanzamentoScansione& avanzamento) {
     const auto totale = static_cast<std::int64_t>(candidati.size());
-    avanzamento("Guardo l'inizio dei file", 0, totale);
+    avanzamento(passoGuardoLInizio, 0, totale);
     const std::size_t fette = (candidati.size() + fetteTesteFile - 1) / fetteTesteFile;
     std::mutex lucchetto;
     std::int64_t gestiti = 0;
@@ -160,7 +161,7 @@ void leggiTesteDeiFile(const std::vector<std::string>& candidati, DiscoIntero& d
             gestiti += static_cast<std::int64_t>(fine - inizio);
             fatti = gestiti;
         }
-        avanzamento("Guardo l'inizio dei file", fatti, totale);
+        avanzamento(passoGuardoLInizio, fatti, totale);
     });
     disco.daEsaminare.insert(disco.daEsaminare.end(), disco.programmiTrovati.begin(), disco.programmiTrovati.end());
 }
@@ -169,7 +170,7 @@ void leggiTesteDeiFile(const std::vector<std::string>& candidati, DiscoIntero& d
 
 DiscoIntero percorriDiscoIntero(const std::string& casa, const std::set<std::string>& sigillate,
                                 const std::function<bool()>& ferma, const AvanzamentoScansione& avanzamento) {
-    avanzamento("Cerco i file in tutto il disco", 0, 0);
+    avanzamento(passoCercoInTuttoIlDisco, 0, 0);
     const std::string radice = luoghi().diSistema("/System/Volumes/Data").string();
     const PostiDelDisco posti = postiDelDisco(casa);
     const std::set<dev_t> dispositivi = dispositiviDeiDati(radice);

@@ -10,6 +10,7 @@
 #include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
+#include "motore/Antivirus/TestiScansione.h"
 #include "piattaforma/Orologio.h"
 #include "piattaforma/PrioritaFilo.h"
 
@@ -68,10 +69,10 @@ std::optional<EsitoAntivirus> eseguiScansione(ScansioneAntivirus& scansione, con
         lista.insert(lista.end(), temporanei.percorsi.begin(), temporanei.percorsi.end());
         togliProgrammiDiVelto(lista);
     } else {
-        avanzamento("Cerco i file da controllare", 0, 0);
+        avanzamento(passoCercoIFile, 0, 0);
         lista = fileDaControllare(scansione.modo, &righeDeiFile, mondo.controlli.programmiInEsecuzione);
     }
-    avanzamento("Controllo i file", 0, static_cast<std::int64_t>(lista.size()));
+    avanzamento(passoControlloIFile, 0, static_cast<std::int64_t>(lista.size()));
 
     AccumulatoriScansione acc;
     fileInParallelo(lista, scansione, acc, *motore, avanzamento);
@@ -94,7 +95,7 @@ std::optional<EsitoAntivirus> eseguiScansione(ScansioneAntivirus& scansione, con
         if (profondo) profondo->fermaLettura();
     } else {
         if (scansione.modo != ModoAntivirus::arrivi) {
-            avanzamento("Controllo le firme delle app", 0, 0);
+            avanzamento(passoControlloLeFirme, 0, 0);
             aggiungi(controlli, seC(c.firmeDelleApp));
         }
         if (!scansione.fermataChiesta()) {

@@ -10,6 +10,7 @@
 #include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Antivirus/NomiDeiLuoghi.h"
+#include "motore/Antivirus/TestiScansione.h"
 
 namespace velto {
 using namespace limitiAntivirus;
@@ -71,11 +72,10 @@ std::optional<ControlloMac> rigaFileInterrotti(std::vector<std::string> percorsi
     std::sort(percorsi.begin(), percorsi.end());
     ControlloMac r;
     r.gruppo = "File";
-    r.titolo = "File controllati solo in parte";
+    r.titolo = titoloFileInParte;
     r.livello = ControlloMac::Livello::attenzione;
     r.valore = std::to_string(percorsi.size());
-    r.spiegazione = "Le regole non hanno finito di leggere questi file entro " + std::to_string(attesaScansioneSecondi) +
-                    " secondi ciascuno: quello che c'è dopo il punto raggiunto non è stato controllato.";
+    r.spiegazione = notaFileInParte(attesaScansioneSecondi);
     for (std::size_t i = 0; i < percorsi.size() && i < massimoFileLenti; ++i) r.dettagli.push_back(nomeVisibile(percorsi[i]));
     if (percorsi.size() > massimoFileLenti)
         r.dettagli.push_back("e altri " + std::to_string(percorsi.size() - massimoFileLenti));

@@ -29,10 +29,10 @@ struct Categoria {
     std::string_view etichetta;
 };
 constexpr std::array<Categoria, 4> categorieGravi = {{
-    {"Malware", "malware"},
-    {"Adware", "pubblicità invadente (adware)"},
-    {"Search Hijacking", "dirotta le ricerche"},
-    {"Bundling Unwanted Software", "software indesiderato"},
+    {"Malware", etichettaMalware},
+    {"Adware", etichettaAdware},
+    {"Search Hijacking", etichettaRicercheDirottate},
+    {"Bundling Unwanted Software", etichettaSoftwareIndesiderato},
 }};
 
 struct Browser {
@@ -169,15 +169,14 @@ std::vector<std::string> estensioniInstallate() {
 std::vector<ControlloMac> righeEstensioniBrowser() {
     std::vector<ControlloMac> righe;
     if (auto nere = estensioniNellaListaNera(); !nere.empty())
-        righe.push_back({"Configurazioni", "Estensioni nella lista nera", ControlloMac::Livello::problema,
+        righe.push_back({"Configurazioni", titoloEstensioniInListaNera, ControlloMac::Livello::problema,
                          std::to_string(nere.size()),
-                         "Tolte dal Chrome Web Store per malware, pubblicità invadente o ricerche dirottate (lista "
-                         "Malicious Extension Sentry). Toglile dal browser: Estensioni › Rimuovi.",
+                         notaEstensioniInListaNera,
                          std::move(nere)});
     if (auto installate = estensioniInstallate(); !installate.empty())
-        righe.push_back({"Configurazioni", "Estensioni del browser", ControlloMac::Livello::info,
+        righe.push_back({"Configurazioni", titoloEstensioniDelBrowser, ControlloMac::Livello::info,
                          std::to_string(installate.size()),
-                         "Le estensioni leggono le pagine che apri. Tieni solo quelle che riconosci.", std::move(installate)});
+                         notaEstensioniDelBrowser, std::move(installate)});
     return righe;
 }
 

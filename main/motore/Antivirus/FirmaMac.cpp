@@ -6,6 +6,7 @@
 
 #include "motore/Antivirus/Impronte.h"
 #include "motore/Antivirus/TestiControlli.h"
+#include "motore/Antivirus/TestiFirme.h"
 #include "motore/Sistema/AppInstallate.h"
 #include "piattaforma/FirmaCodice.h"
 #include "piattaforma/PacchettiDebian.h"
@@ -16,9 +17,9 @@ namespace {
 
 using Tipo = FirmaMac::Tipo;
 
-const FirmaMac nessunaFirma{Tipo::nessuna, "nessuna firma", false};
-const FirmaMac firmaAdHoc{Tipo::adhoc, "firma fatta in casa (ad-hoc)", false};
-const FirmaMac firmaRotta{Tipo::nonValida, "firma rotta: il programma è stato cambiato dopo la firma", false};
+const FirmaMac nessunaFirma{Tipo::nessuna, chiNessunaFirma, false};
+const FirmaMac firmaAdHoc{Tipo::adhoc, chiFirmaAdHoc, false};
+const FirmaMac firmaRotta{Tipo::nonValida, chiFirmaRotta, false};
 // The distribution signs its packages and the package manager checks them at
 // install, as the App Store does: its programs count as the system's own.
 const FirmaMac firmaDistribuzione{Tipo::apple, "Debian", true};
@@ -62,25 +63,25 @@ FirmaMac giudicaFirma(const FirmaCodice* firma, bool macDelProprietario) {
     if (riassunto.starts_with(developerId)) {
         const std::string nome = nomeSviluppatore(riassunto, developerId.size());
         if (macDelProprietario && (delTeam || nome.find(AppDelProduttore::sviluppatore) != std::string::npos))
-            return {Tipo::tua, "firmata da te", notarizzata};
+            return {Tipo::tua, chiFirmataDaTe, notarizzata};
         return {Tipo::devid, nome, notarizzata};
     }
     if (riassunto.find("Apple Mac OS Application Signing") != std::string::npos) return {Tipo::appstore, "App Store", true};
     if (riassunto.starts_with("Apple Development") || riassunto.starts_with("Mac Developer")) {
         const std::string nome = minuscolo(senzaSpazi(AppDelProduttore::sviluppatore));
         if (macDelProprietario && (delTeam || minuscolo(riassunto).find(nome) != std::string::npos))
-            return {Tipo::tua, "firma di sviluppo tua", false};
-        return {Tipo::sviluppo, "firma di sviluppo", false};
+            return {Tipo::tua, chiFirmaDiSviluppoTua, false};
+        return {Tipo::sviluppo, chiFirmaDiSviluppo, false};
     }
     if (riassunto.find("Software Signing") != std::string::npos) return {Tipo::apple, "Apple", true};
-    if (riassunto.empty()) return {Tipo::altro, "firma sconosciuta", notarizzata};
-    return {Tipo::altro, "firmata da «" + riassunto + "», non dallo sviluppatore", notarizzata};
+    if (riassunto.empty()) return {Tipo::altro, chiFirmaSconosciuta, notarizzata};
+    return {Tipo::altro, chiFirmataDa(riassunto), notarizzata};
 }
 
 FirmaMac leggiFirma(const std::string& percorso, bool macDelProprietario) {
     std::error_code e;
     if (!std::filesystem::exists(percorso, e))
-        return {Tipo::manca, "il programma non c'è più", false};
+        return {Tipo::manca, chiProgrammaSparito, false};
     if (const auto firma = leggiFirmaCodice(percorso, true)) return giudicaFirma(&*firma, macDelProprietario);
     if (const auto pacchetto = pacchettoDelFile(percorso)) return firmaDelPacchetto(percorso, *pacchetto);
     return nessunaFirma;

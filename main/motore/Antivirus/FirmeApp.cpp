@@ -9,6 +9,7 @@
 #include "motore/Analisi/Parallelo.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Antivirus/TestiControlli.h"
+#include "motore/Antivirus/TestiFirme.h"
 #include "motore/Sistema/AppInstallate.h"
 #include "piattaforma/AppDesktop.h"
 #include "piattaforma/Luoghi.h"
@@ -113,33 +114,30 @@ std::vector<ControlloMac> righeFirmeApp(const std::vector<AppDaFirmare>& app, co
         }
     }
     std::vector<ControlloMac> righe;
-    righe.push_back({gruppoApp, "Firmate da sviluppatori registrati", ControlloMac::Livello::ok,
+    righe.push_back({gruppoApp, titoloAppFirmate, ControlloMac::Livello::ok,
                      std::to_string(firmate.size()) + " su " + std::to_string(app.size()),
                      notaAppFirmate, ordinate(firmate)});
     if (!rotte.empty())
-        righe.push_back({gruppoApp, "Firma rotta", ControlloMac::Livello::problema, std::to_string(rotte.size()),
-                         "Il programma è stato cambiato dopo la firma dello sviluppatore: può essere un aggiornamento "
-                         "finito male o una modifica fatta da qualcun altro. È il segnale più serio.",
+        righe.push_back({gruppoApp, titoloFirmaRotta, ControlloMac::Livello::problema, std::to_string(rotte.size()),
+                         notaFirmaRotta,
                          rotte});
     if (!alterate.empty())
-        righe.push_back({gruppoApp, "Firma modificata o assente", ControlloMac::Livello::attenzione,
+        righe.push_back({gruppoApp, titoloFirmaModificata, ControlloMac::Livello::attenzione,
                          std::to_string(alterate.size()),
                          notaFirmaModificata,
                          righeRaggruppate(alterate)});
     if (!nonNotarizzate.empty())
-        righe.push_back({gruppoApp, "Firmate ma non notarizzate", ControlloMac::Livello::info,
+        righe.push_back({gruppoApp, titoloNonNotarizzate, ControlloMac::Livello::info,
                          std::to_string(nonNotarizzate.size()),
-                         "Hanno una firma vera, ma Apple non le ha controllate prima della distribuzione. Succede con "
-                         "le app vecchie: non è un allarme.",
+                         notaNonNotarizzate,
                          ordinate(nonNotarizzate)});
     if (!tue.empty())
-        righe.push_back({gruppoApp, "Tue app, firmate in casa", ControlloMac::Livello::ok, std::to_string(tue.size()),
+        righe.push_back({gruppoApp, titoloTueAppInCasa, ControlloMac::Livello::ok, std::to_string(tue.size()),
                          notaAppFirmateInCasa, ordinate(tue)});
     if (!inCasaConNomiTuoi.empty())
-        righe.push_back({gruppoApp, "Fatte in casa, con i nomi delle tue app", ControlloMac::Livello::info,
+        righe.push_back({gruppoApp, titoloInCasaConNomiTuoi, ControlloMac::Livello::info,
                          std::to_string(inCasaConNomiTuoi.size()),
-                         "Hanno una firma fatta in casa (ad-hoc), come le app che abbiamo fatto noi. Velto non può "
-                         "sapere chi le ha fatte: se le riconosci, va tutto bene.",
+                         notaInCasaConNomiTuoi,
                          ordinate(inCasaConNomiTuoi)});
     return righe;
 }

@@ -15,6 +15,7 @@
 #include "motore/Antivirus/ControlliMac.h"
 #include "motore/Antivirus/Impronte.h"
 #include "motore/Antivirus/InizioFile.h"
+#include "motore/Antivirus/TestiScansione.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/CartelleUtente.h"
 #include "piattaforma/CartelleXdg.h"
@@ -223,26 +224,25 @@ EsitoImpronte controlloImpronteInRete(const std::vector<std::string>& fileDellaS
                                       const std::vector<std::string>& programmiTrovati, std::size_t massimo,
                                       ScansioneAntivirus& scansione) {
     if (!impostazioneAttiva("sentinella.rete"))
-        return {ControlloMac{gruppoImpronte, "Confronto con i malware conosciuti", Livello::info, "spento",
-                             "Si accende dalla schermata Antivirus, «Impronte in rete».", {}},
+        return {ControlloMac{gruppoImpronte, titoloConfrontoConosciuti, Livello::info, "spento",
+                             notaImpronteSpente, {}},
                 {}};
     const auto scelti = candidati(fileDellaScansione, giaTrovati, programmiTrovati, massimo);
     if (scelti.empty()) return {};
-    if (avanzamento) avanzamento("Chiedo le impronte dei programmi a Team Cymru", 0, 0);
+    if (avanzamento) avanzamento(passoChiedoLeImpronte, 0, 0);
     std::vector<std::optional<int>> risultati(scelti.size());
     const auto impronta = sha256DelFile(scelti[0].percorso);
     const RispostaRegistro primo = impronta ? chiediAlRegistro(*impronta) : RispostaRegistro{};
     if (primo.esito == RispostaRegistro::Esito::nonVerificabile)
-        return {ControlloMac{gruppoImpronte, "Confronto con i malware conosciuti", Livello::info, "non verificabile",
-                             "Il server DNS dice che non esiste nessun nome, nemmeno quelli che esistono: la risposta "
-                             "di Team Cymru non si può avere.",
+        return {ControlloMac{gruppoImpronte, titoloConfrontoConosciuti, Livello::info, valoreNonVerificabile,
+                             notaDnsSenzaNomi,
                              {}},
                 {}};
     if (primo.esito == RispostaRegistro::Esito::nota) risultati[0] = primo.percento;
     if (primo.esito == RispostaRegistro::Esito::sconosciuta) risultati[0] = -1;
     if (!risultati[0])
-        return {ControlloMac{gruppoImpronte, "Confronto con i malware conosciuti", Livello::info, "senza rete",
-                             "Team Cymru non risponde: niente internet, oppure il DNS è bloccato.", {}},
+        return {ControlloMac{gruppoImpronte, titoloConfrontoConosciuti, Livello::info, "senza rete",
+                             notaTeamCymruNonRisponde, {}},
                 {}};
     if (scelti.size() > 1) chiediGliAltri(scelti, risultati, scansione);
     EsitoImpronte esito;
@@ -255,18 +255,16 @@ EsitoImpronte controlloImpronteInRete(const std::vector<std::string>& fileDellaS
         struct stat st {};
         const std::int64_t byte = ::lstat(scelti[i].percorso.c_str(), &st) == 0 ? st.st_size : 0;
         esito.trovati.push_back({scelti[i].percorso,
-                                 {{"Team Cymru", "malware conosciuto: lo riconosce il " + std::to_string(*risultati[i]) +
-                                                     "% degli antivirus"}},
+                                 {{"Team Cymru", motivoMalwareConosciuto(*risultati[i])}},
                                  byte});
         dettagli.push_back(scelti[i].percorso);
     }
     const bool trovati = !esito.trovati.empty();
-    esito.riga = ControlloMac{gruppoImpronte, "Programmi a rischio confrontati con i malware conosciuti",
+    esito.riga = ControlloMac{gruppoImpronte, titoloProgrammiConfrontati,
                               trovati ? Livello::problema : Livello::ok,
                               trovati ? std::to_string(esito.trovati.size()) + " conosciuti"
                                       : std::to_string(risposte) + ", nessuno conosciuto",
-                              "Team Cymru tiene l'elenco delle impronte dei malware visti dagli antivirus. Parte solo "
-                              "l'impronta, mai il file.",
+                              notaProgrammiConfrontati,
                               dettagli};
     return esito;
 }

@@ -75,15 +75,15 @@ std::vector<ControlloMac> installazioniRecenti() {
         std::vector<std::string> dettagli;
         for (auto it = recenti.rbegin(); it != recenti.rend() && dettagli.size() < massimoRigheInstallazioni; ++it)
             dettagli.push_back(dataAbbreviata((*it)->data) + " · " + (*it)->nome + " · " + (*it)->processo);
-        righe.push_back({"Chi si installa", "Installazioni negli ultimi 30 giorni",
+        righe.push_back({"Chi si installa", titoloInstallazioniRecenti,
                          recenti.empty() ? Livello::ok : Livello::info, std::to_string(recenti.size()),
                          notaInstallazioniRecenti, dettagli});
     }
     std::vector<std::string> pacchetti;
     for (auto& r : righeNonVuote(eseguiComando("/usr/sbin/pkgutil", {"--pkgs"})))
         if (!r.starts_with("com.apple.")) pacchetti.push_back(std::move(r));
-    righe.push_back({"Chi si installa", "Pacchetti installati non di Apple", Livello::info, std::to_string(pacchetti.size()),
-                     "Programmi installati con un pacchetto (.pkg): possono aver messo file anche fuori dalle app.",
+    righe.push_back({"Chi si installa", titoloPacchettiNonDiApple, Livello::info, std::to_string(pacchetti.size()),
+                     notaPacchettiNonDiApple,
                      prime(pacchetti, massimoRighePacchetti)});
     return righe;
 }
@@ -102,12 +102,12 @@ std::vector<ControlloMac> estensioniDiSistema() {
     std::size_t estensioniSafari = 0;
     for (auto i = safari.find("Path ="); i != std::string::npos; i = safari.find("Path =", i + 1)) ++estensioniSafari;
     return {
-        {"Estensioni", "Estensioni di sistema attive", attive.empty() ? Livello::ok : Livello::info,
+        {"Estensioni", titoloEstensioniAttive, attive.empty() ? Livello::ok : Livello::info,
          std::to_string(attive.size()), notaEstensioniAttive, attive},
-        {"Estensioni", "Estensioni del kernel non di Apple", kernel.empty() ? Livello::ok : Livello::attenzione,
-         std::to_string(kernel.size()), "Oggi sono rare: se non sai cosa sono, chiedi prima di tenerle.", kernel},
-        {"Estensioni", "Estensioni di Safari", Livello::info, std::to_string(estensioniSafari),
-         "Si guardano in Safari › Impostazioni › Estensioni.", {}},
+        {"Estensioni", titoloEstensioniDelKernel, kernel.empty() ? Livello::ok : Livello::attenzione,
+         std::to_string(kernel.size()), notaEstensioniDelKernel, kernel},
+        {"Estensioni", titoloEstensioniDiSafari, Livello::info, std::to_string(estensioniSafari),
+         notaEstensioniDiSafari, {}},
     };
 }
 

@@ -7,6 +7,8 @@
 #include "motore/AiutanteVelto/ChiamaAiutante.h"
 #include "motore/AiutanteVelto/ServizioAiutante.h"
 #include "motore/Antivirus/LimitiAntivirus.h"
+#include "motore/Antivirus/TestiFirme.h"
+#include "motore/Antivirus/TestiScansione.h"
 
 namespace velto {
 using namespace limitiAntivirus;
@@ -52,7 +54,7 @@ void LetturaProfonda::attendi(const AvanzamentoScansione& avanzamento) {
         std::lock_guard g(lucchetto_);
         if (esito_ != nonChiesta) return;
     }
-    avanzamento("Leggo gli elementi di login di sistema", 0, 0);
+    avanzamento(passoLeggoILoginDiSistema, 0, 0);
     std::unique_lock l(lucchetto_);
     if (cambiata_.wait_for(l, std::chrono::duration<double>(attesaLetturaSistemaSecondi),
                            [this] { return esito_ != nonChiesta; }))
@@ -104,11 +106,11 @@ ControlloMac LetturaProfonda::rigaNonControllata(const std::string& titolo) cons
     r.gruppo = "Non controllato";
     r.titolo = titolo;
     r.livello = ControlloMac::Livello::info;
-    r.spiegazione = "Lo legge l'aiutante di sistema: lo approvi una volta in Impostazioni di Velto, poi niente più password.";
-    r.valore = stato == senzaAiutante  ? "aiutante di sistema non approvato"
-               : stato == senzaRisposta ? "nessuna risposta alla password"
-               : stato == fermato       ? "controllo fermato"
-                                        : "non riuscito";
+    r.spiegazione = notaLettaDallAiutante;
+    r.valore = stato == senzaAiutante  ? valoreAiutanteNonApprovato
+               : stato == senzaRisposta ? valoreNessunaRispostaAllaPassword
+               : stato == fermato       ? valoreControlloFermato
+                                        : valoreNonRiuscito;
     return r;
 }
 

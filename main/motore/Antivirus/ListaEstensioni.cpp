@@ -6,6 +6,7 @@
 #include "motore/Antivirus/Impronte.h"
 #include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/ScaricaGitHub.h"
+#include "motore/Antivirus/TestiRegole.h"
 #include "piattaforma/FileAtomico.h"
 #include "piattaforma/Orologio.h"
 #include "piattaforma/TestoErrore.h"
@@ -84,12 +85,12 @@ std::vector<std::string> campiCSV(std::string_view riga) {
 }
 
 ListaConvertita convertiLista(std::string_view csv) {
-    if (!eUtf8Valido(csv)) throw Errore("non è testo");
+    if (!eUtf8Valido(csv)) throw Errore(erroreNonETesto);
     const auto righe = righeNonVuote(csv);
-    if (righe.empty()) throw Errore("il file ha cambiato forma");
+    if (righe.empty()) throw Errore(erroreFormaCambiata);
     const auto testa = campiCSV(righe.front());
     if (testa.size() < 3 || testa[0] != "extension_id" || testa[1] != "name" || testa[2] != "reason")
-        throw Errore("il file ha cambiato forma");
+        throw Errore(erroreFormaCambiata);
     ListaConvertita lista;
     std::unordered_set<std::string> visti;
     for (std::size_t i = 1; i < righe.size(); ++i) {
@@ -103,7 +104,7 @@ ListaConvertita convertiLista(std::string_view csv) {
         ++lista.righe;
     }
     if (lista.righe < minimoEstensioniGravi)
-        throw Errore("solo " + std::to_string(lista.righe) + " estensioni gravi");
+        throw Errore(erroreSoloEstensioni(lista.righe));
     return lista;
 }
 
@@ -112,17 +113,16 @@ std::string aggiornaEstensioni(Stato& stato) {
     const std::string impronta = sha256Esadecimale(csv);
     std::error_code ec;
     if (stato.sha256Estensioni == impronta && fs::exists(fileEstensioni(), ec))
-        return "Lista nera delle estensioni: già aggiornata (" + std::to_string(stato.estensioni.value_or(0)) + ")";
+        return rigaEstensioniGiaAggiornate(stato.estensioni.value_or(0));
     const ListaConvertita lista = convertiLista(csv);
     fs::create_directories(cartella(), ec);
-    if (ec) throw Errore("cartella delle regole non creata (" + testoErroreSistema(ec) + ")");
-    if (!scriviFileAtomico(fileEstensioni(), lista.tsv)) throw Errore("lista delle estensioni non scritta");
+    if (ec) throw Errore(erroreCartellaRegoleNonCreata(testoErroreSistema(ec)));
+    if (!scriviFileAtomico(fileEstensioni(), lista.tsv)) throw Errore(erroreListaNonScritta);
     const std::int64_t prima = stato.estensioni.value_or(0);
     stato.dataEstensioni = orologio().adesso();
     stato.estensioni = static_cast<std::int64_t>(lista.righe);
     stato.sha256Estensioni = impronta;
-    return "Lista nera delle estensioni aggiornata: " + std::to_string(lista.righe) + " estensioni gravi (prima " +
-           std::to_string(prima) + ")";
+    return rigaEstensioniAggiornate(lista.righe, prima);
 }
 
 }  // namespace velto::RegoleAggiornate

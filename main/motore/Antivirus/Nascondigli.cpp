@@ -45,19 +45,19 @@ ControlloMac rigaTracce(std::vector<TrovatoAntivirus>& trovati) {
         if (esiste(p)) {
             tornate.push_back(p);
             const auto peso = pesaPercorso(p);
-            trovati.push_back({p, {{"Traccia di luglio", "file del malware del 1° luglio"}}, peso ? peso->liberabile : 0});
+            trovati.push_back({p, {{"Traccia di luglio", notaTracciaDiLuglio}}, peso ? peso->liberabile : 0});
         }
     for (const auto& p : programmiInEsecuzione())
         if (p.ends_with("/AccountsHelper") || p.ends_with("/mdworker_shared")) tornate.push_back(p);
-    const std::string titolo = "Tracce dell'infezione di luglio";
+    const std::string titolo = titoloTracceDiLuglio;
     if (tornate.empty()) {
         return {gruppoNascondigli, titolo, Livello::ok, "assenti",
-                "I due servizi finti di Apple, le loro cartelle nascoste e i loro processi non ci sono più.",
+                notaTracceAssenti,
                 {notaPostoDellaQuarantena(esiste(luoghi().quarantenaUtente()))}};
     }
     for (auto& p : tornate) p = conTilde(p);
     return {gruppoNascondigli, titolo, Livello::problema, "tornate",
-            "Sono ricomparsi file o processi del malware messo in quarantena a luglio.", tornate};
+            notaTracceTornate, tornate};
 }
 
 // The texts of the start-up entries joined by a blank; entries that are not text are passed over.
@@ -74,29 +74,29 @@ std::string testiDeiServizi() {
 ControlloMac rigaCartelleNascoste() {
     static const std::regex nomeDaApple(R"(^\.(com\.apple|apple|Apple|System|Library))");
     static const std::map<std::string, std::string> note = {
-        {".Apple", "già vista il 5/11, nessun servizio la usa"}, {".System", "già vista il 5/11, nessun servizio la usa"}};
+        {".Apple", notaCartellaGiaVista}, {".System", notaCartellaGiaVista}};
     std::vector<std::string> nascoste;
     for (const auto& base : {(luoghi().casa / "Library/Application Support").string(), luoghi().casa.string()})
         for (const auto& nome : elencaCartella(base))
             if (std::regex_search(nome, nomeDaApple) && haTipoFile(base + "/" + nome, TipoFile::cartella))
                 nascoste.push_back(base + "/" + nome);
-    const std::string titolo = "Cartelle nascoste con nomi di Apple";
+    const std::string titolo = titoloCartelleNascoste;
     if (nascoste.empty())
-        return {gruppoNascondigli, titolo, Livello::ok, "nessuna", "Nessuna cartella nascosta si finge di Apple.", {}};
+        return {gruppoNascondigli, titolo, Livello::ok, "nessuna", notaNessunaCartellaNascosta, {}};
     const std::string testi = testiDeiServizi();
     std::vector<std::string> usate;
     for (const auto& c : nascoste)
         if (testi.find(std::filesystem::path(c).filename().string()) != std::string::npos) usate.push_back(conTilde(c));
     if (!usate.empty())
         return {gruppoNascondigli, titolo, Livello::problema, std::to_string(usate.size()) + " usate",
-                "Un servizio all'avvio usa una cartella nascosta che si finge di Apple.", usate};
+                notaCartelleNascosteUsate, usate};
     std::vector<std::string> righe;
     for (const auto& c : nascoste) {
         const auto nota = note.find(std::filesystem::path(c).filename().string());
-        righe.push_back(conTilde(c) + " · " + (nota != note.end() ? nota->second : "da guardare"));
+        righe.push_back(conTilde(c) + " · " + (nota != note.end() ? nota->second : daGuardare));
     }
     return {gruppoNascondigli, titolo, Livello::info, std::to_string(nascoste.size()) + ", ferme",
-            "Hanno nomi da Apple, ma nessun servizio le usa.", righe};
+            notaCartelleNascosteFerme, righe};
 }
 
 ControlloMac rigaProgrammiCondivisi() {
@@ -104,10 +104,10 @@ ControlloMac rigaProgrammiCondivisi() {
     for (const auto& luogo : luoghiCondivisi)
         for (auto& p : programmiInCartella(luoghi().diSistema(luogo.cartella).string(), luogo.profondita))
             if (p.find("Relocated Items") == std::string::npos) programmi.push_back(std::move(p));
-    const std::string titolo = "Programmi in cartelle condivise o temporanee";
+    const std::string titolo = titoloProgrammiCondivisi;
     if (programmi.empty())
         return {gruppoNascondigli, titolo, Livello::ok, "nessuno",
-                "In /Users/Shared e nelle cartelle temporanee non ci sono programmi.", {}};
+                notaNessunProgrammaCondiviso, {}};
     const auto firme = firmeInParallelo(programmi);
     const auto senzaFirma = std::count_if(firme.begin(), firme.end(), [](const FirmaMac& f) {
         return f.tipo != Tipo::apple && f.tipo != Tipo::appstore && f.tipo != Tipo::devid && f.tipo != Tipo::tua;
@@ -118,7 +118,7 @@ ControlloMac rigaProgrammiCondivisi() {
     for (std::size_t i = 0; i < programmi.size() && i < massimoDettagliProgrammi; ++i)
         dettagli.push_back(conTilde(programmi[i]) + " · " + firme[i].chi);
     return {gruppoNascondigli, titolo, senzaFirma > 0 ? Livello::attenzione : Livello::info, valore,
-            "I malware spesso si mettono in /Users/Shared o nelle cartelle temporanee, dove chiunque può scrivere.",
+            notaProgrammiCondivisi,
             dettagli};
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "motore/Antivirus/TestiScansione.h"
 #include "piattaforma/CartelleXdg.h"
 #include "piattaforma/Luoghi.h"
 
@@ -31,16 +32,16 @@ std::vector<std::pair<std::string, const char*>> luoghiConNome() {
     const std::string casa = l.casa.string();
     const auto s = [&](std::string_view p) { return l.diSistema(p).string(); };
     std::vector<std::pair<std::string, const char*>> tabella;
-    for (const auto& p : cartelleUtente(l, CartellaUtente::scaricati)) tabella.emplace_back(p.string(), "Download");
-    for (const auto& p : cartelleUtente(l, CartellaUtente::scrivania)) tabella.emplace_back(p.string(), "Scrivania");
+    for (const auto& p : cartelleUtente(l, CartellaUtente::scaricati)) tabella.emplace_back(p.string(), luogoDownload);
+    for (const auto& p : cartelleUtente(l, CartellaUtente::scrivania)) tabella.emplace_back(p.string(), luogoScrivania);
     for (auto& voce : std::vector<std::pair<std::string, const char*>>{
-             {casa + "/Applications", "Applicazioni"},
-             {s("/Applications"), "Applicazioni"},
-             {casa + "/Library/LaunchAgents", "servizi all'avvio"},
-             {s("/Library/LaunchAgents"), "servizi all'avvio"},
-             {s("/Library/LaunchDaemons"), "servizi all'avvio"},
-             {s("/Users/Shared"), "cartella condivisa"},
-             {casa + "/Library/Containers/com.apple.mail", "allegati di Mail"}})
+             {casa + "/Applications", luogoApplicazioni},
+             {s("/Applications"), luogoApplicazioni},
+             {casa + "/Library/LaunchAgents", luogoServiziAllAvvio},
+             {s("/Library/LaunchAgents"), luogoServiziAllAvvio},
+             {s("/Library/LaunchDaemons"), luogoServiziAllAvvio},
+             {s("/Users/Shared"), luogoCartellaCondivisa},
+             {casa + "/Library/Containers/com.apple.mail", luogoAllegatiDiMail}})
         tabella.push_back(std::move(voce));
     return tabella;
 }
@@ -68,7 +69,7 @@ std::string nomeDelLuogo(const std::string& percorso) {
     for (const auto& [cartella, nome] : luoghiConNome())
         if (percorso.starts_with(cartella + "/")) return nome;
     if (const auto volume = nomeVolume(percorso)) return "disco «" + *volume + "»";
-    if (percorso.find("/Extensions/") != std::string::npos) return "estensioni del browser";
+    if (percorso.find("/Extensions/") != std::string::npos) return luogoEstensioniDelBrowser;
     return sostituisciTutto(cartellaMadre(percorso), luoghi().casa.string(), "~");
 }
 
@@ -82,13 +83,13 @@ std::string fraseDelLuogo(const std::string& percorso) {
     const std::string a = cartellaOLuogo(percorso);
     if (a.starts_with("«")) return "nella cartella " + a;
     static const std::vector<std::pair<std::string_view, std::string_view>> frasi{
-        {"Download", "in Download"},
-        {"Applicazioni", "in Applicazioni"},
-        {"Scrivania", "sulla Scrivania"},
-        {"servizi all'avvio", "fra i servizi all'avvio"},
-        {"cartella condivisa", "nella cartella condivisa"},
-        {"allegati di Mail", "negli allegati di Mail"},
-        {"estensioni del browser", "fra le estensioni del browser"}};
+        {luogoDownload, fraseInDownload},
+        {luogoApplicazioni, fraseInApplicazioni},
+        {luogoScrivania, fraseSullaScrivania},
+        {luogoServiziAllAvvio, fraseFraIServizi},
+        {luogoCartellaCondivisa, fraseNellaCartellaCondivisa},
+        {luogoAllegatiDiMail, fraseNegliAllegatiDiMail},
+        {luogoEstensioniDelBrowser, fraseFraLeEstensioni}};
     for (const auto& [luogo, frase] : frasi)
         if (a == luogo) return std::string(frase);
     if (a.starts_with("disco ")) return "sul " + a;

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "motore/Antivirus/TestiScansione.h"
+
 namespace velto {
 namespace {
 
@@ -22,12 +24,12 @@ std::string autoreRegola(const std::string& nome) { return regolaDiElastic(nome)
 
 std::string titoloMalware(const RegolaTrovata& regola) {
     const std::string cosa = regola.descrizione.empty() ? regola.nome : regola.descrizione;
-    if (comincia(regola.nome, {"Linux_", "Velto_Linux_"})) return "Malware per Linux: " + cosa;
+    if (comincia(regola.nome, {"Linux_", "Velto_Linux_"})) return titoloMalwarePerLinux(cosa);
     // Velto's stand-ins named like Elastic's macOS rules describe scripts that run on either system.
     const bool diMac = regolaDiElastic(regola.nome) ? comincia(regola.nome, {"MacOS_", "Macos_"})
                                                     : regola.nome.starts_with("Velto_MachO_");
-    if (diMac) return "Malware per Mac: " + cosa;
-    return "Malware: " + cosa;
+    if (diMac) return titoloMalwarePerMac(cosa);
+    return titoloMalwareGenerico(cosa);
 }
 
 }  // namespace velto

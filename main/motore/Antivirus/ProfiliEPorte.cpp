@@ -47,7 +47,7 @@ ControlloMac rigaProfili(const std::string& sezione) {
             const auto parti = pezzi(riga, ':');
             nomi.push_back(parti.empty() ? std::string() : senzaBordi(parti.back()));
         }
-    return {"Configurazioni", "Profili di configurazione di sistema",
+    return {"Configurazioni", titoloProfiliDiSistema,
             quanti > 0 ? Livello::attenzione : Livello::ok, quanti > 0 ? std::to_string(quanti) : "nessuno",
             notaProfiliDiConfigurazione, std::move(nomi)};
 }
@@ -86,15 +86,14 @@ std::vector<ControlloMac> profiliEPorte(const LetturaProfonda& lettura) {
     std::error_code e;
     const bool senzaProfili = !std::filesystem::exists(luoghi().diSistema("/usr/bin/profiles"), e) &&
                               (!conLettura || lettura.sezione("PROFILI").find_first_not_of(" \t\r\n") == std::string::npos);
-    ControlloMac profili = senzaProfili ? ControlloMac{"Configurazioni", "Profili di configurazione di sistema",
+    ControlloMac profili = senzaProfili ? ControlloMac{"Configurazioni", titoloProfiliDiSistema,
                                                        Livello::info, valoreNonEsisteQui, notaProfiliNonQui, {}}
                            : conLettura ? rigaProfili(lettura.sezione("PROFILI"))
-                                        : lettura.rigaNonControllata("Profili di configurazione di sistema");
+                                        : lettura.rigaNonControllata(titoloProfiliDiSistema);
     std::vector<std::string> voci = programmiInAscolto(conLettura ? lettura.sezione("PORTE") : ascoltiDellUtente());
-    ControlloMac porte{"Rete", "Programmi che aspettano connessioni da fuori", Livello::info,
+    ControlloMac porte{"Rete", titoloProgrammiInAscolto, Livello::info,
                        std::to_string(voci.size()),
-                       conLettura ? "Di tutti i processi, anche di sistema."
-                                  : "Solo dei tuoi programmi (quelli di sistema si vedono con l'aiutante di sistema).",
+                       conLettura ? notaAscoltiDiTutti : notaAscoltiDellUtente,
                        std::move(voci)};
     return {std::move(profili), std::move(porte)};
 }

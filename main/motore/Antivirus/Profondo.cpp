@@ -1,6 +1,7 @@
 #include "motore/Antivirus/Profondo.h"
 
 #include "motore/Antivirus/RigheProfonde.h"
+#include "motore/Antivirus/TestiScansione.h"
 #include "piattaforma/Luoghi.h"
 
 namespace velto {
@@ -27,7 +28,7 @@ std::vector<ControlloMac> Profondo::raccogliControlli(const AvanzamentoScansione
                                                       const ControlliDellaScansione& controlli) {
     std::vector<ControlloMac> righe = righeDeiSigilli(sigilli_);
     for (auto&& r : righeDelDisco(disco_)) righe.push_back(std::move(r));
-    avanzamento("Guardo chi si installa e i permessi", 0, 0);
+    avanzamento(passoGuardoInstallazioniEPermessi, 0, 0);
     const auto eseguiSeC = [](const std::function<std::vector<ControlloMac>()>& c) {
         return c ? c() : std::vector<ControlloMac>{};
     };

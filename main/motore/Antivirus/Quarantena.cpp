@@ -13,6 +13,7 @@
 #include "motore/Antivirus/Impronte.h"
 #include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/TestiControlli.h"
+#include "motore/Antivirus/TestiQuarantena.h"
 #include "motore/Antivirus/RimessiDallaQuarantena.h"
 #include "motore/Formato/DataPerNome.h"
 #include "motore/Formato/FormatoData.h"
@@ -49,9 +50,6 @@ std::function<void(std::string_view)>& osservatorePassi() {
 void passo(std::string_view nome) {
     if (const auto& o = osservatorePassi()) o(nome);
 }
-
-const std::string schedaNonTorna = "la scheda della quarantena non torna: Velto non lo rimette";
-const std::string serveAiutante = "è un file di sistema: serve l'aiutante di sistema (Impostazioni di Velto)";
 
 std::string ultimoNome(const std::string& percorso) { return fs::path(percorso).filename().string(); }
 
@@ -132,7 +130,7 @@ int creaCartelleDellaVia(const std::string& originale) {
 // either side; the card's mode comes after, without set-id bits.
 std::optional<MotivoQuarantena> rimettiFileProprio(const ElementoQuarantena& e, const VieQuarantena& vie) {
     const std::string dentro = e.percorsoInQuarantena();
-    if (esiste(e.originale)) return MotivoQuarantena{"al suo posto adesso c'è un altro file"};
+    if (esiste(e.originale)) return MotivoQuarantena{motivoAltroFileAlSuoPosto};
     const bool password = serveLaPassword(e);
     int errore = creaCartelleDellaVia(e.originale);
     if (errore == 0) errore = spostaSenzaPerdere(dentro, e.originale, passo);
@@ -145,17 +143,17 @@ std::optional<MotivoQuarantena> rimettiFileProprio(const ElementoQuarantena& e, 
     // what it was, and no elevated route goes through it either.
     if (errore == EEXIST || errore == ELOOP || errore == ENOTDIR) {
         impostaPermessiSenzaSeguire(dentro, modoInQuarantena);
-        return MotivoQuarantena{"al suo posto adesso c'è un altro file"};
+        return MotivoQuarantena{motivoAltroFileAlSuoPosto};
     }
     if (!password) {
         impostaPermessiSenzaSeguire(dentro, modoInQuarantena);
-        return MotivoQuarantena{"non si è rimesso: " + std::string(errore == ENOSPC ? "il disco è pieno" : "Velto non può scrivere lì")};
+        return MotivoQuarantena{motivoNonRimessoPerche(errore == ENOSPC ? motivoDiscoPieno : motivoNonPuoScrivereLi)};
     }
     if (vie.amministratore)
         vie.amministratore(copioneRimetti, {dentro, e.originale, testoProprietario(e), modoOttale(e.permessi & 0777)});
     if (esiste(e.originale) && !esiste(dentro)) return std::nullopt;
     impostaPermessiSenzaSeguire(dentro, modoInQuarantena);
-    return MotivoQuarantena{"non si è rimesso (password non data)"};
+    return MotivoQuarantena{motivoNonRimessoSenzaPassword};
 }
 
 const char* motivoNonSpostato(EsitoAmministratore come) {
@@ -191,14 +189,14 @@ EsitoQuarantena spostaInQuarantena(const std::string& percorso,
     // and the user is better told that the system protects them.
     for (const char* sistema : {"/System/", "/usr/", "/bin/", "/sbin/"})
         if (iniziaCon(percorso, sistema)) return MotivoQuarantena{motivoFileDiSistema};
-    if (percorsoIntoccabile(percorso)) return MotivoQuarantena{"è in un posto che Velto non tocca mai"};
+    if (percorsoIntoccabile(percorso)) return MotivoQuarantena{motivoPostoIntoccabile};
     const auto stato = statoSenzaSeguire(percorso);
-    if (!stato) return MotivoQuarantena{"non c'è più"};
+    if (!stato) return MotivoQuarantena{motivoNonCePiu};
 
     ElementoQuarantena e;
     const std::string nome = ultimoNome(percorso);
     const auto id = nomeSicuro(nome) ? creaCartellaElemento(nome) : std::nullopt;
-    if (!id) return MotivoQuarantena{"non riesco a creare la cartella della quarantena"};
+    if (!id) return MotivoQuarantena{motivoCartellaNonCreata};
     passo("cartella");
     e.id = *id;
     e.originale = percorso;
@@ -217,7 +215,7 @@ EsitoQuarantena spostaInQuarantena(const std::string& percorso,
     e.inCorso = true;
     if (!scriviFileAtomico(e.cartellaElemento() / nomeSchedaQuarantena, testoScheda(e))) {
         togliCartella(e);
-        return MotivoQuarantena{"non riesco a scrivere la scheda della quarantena: il file è rimasto al suo posto"};
+        return MotivoQuarantena{motivoSchedaNonScritta};
     }
     passo("scheda");
 
@@ -226,13 +224,13 @@ EsitoQuarantena spostaInQuarantena(const std::string& percorso,
     } else if (vie.daInstallazione && vie.daInstallazione()) {
         if (!ChiamaAiutante::assicuraAiutante()) {
             togliCartella(e);
-            return MotivoQuarantena{serveAiutante};
+            return MotivoQuarantena{motivoServeAiutante};
         }
         const auto risposta = ChiamaAiutante::mettiInQuarantena(percorso, {std::nullopt, aiutanteNonApprovato},
                                                                 attesaAiutanteQuarantenaSecondi);
         if (!risposta.identificativo || !nomeSicuro(*risposta.identificativo)) {
             togliCartella(e);
-            return MotivoQuarantena{"non si è spostato: " + risposta.errore.value_or("l'aiutante non ha risposto")};
+            return MotivoQuarantena{motivoNonSpostatoPerche(risposta.errore.value_or(motivoAiutanteNonHaRisposto))};
         }
         e.aiutante = risposta.identificativo;
         e.conPassword = true;
@@ -261,13 +259,11 @@ EsitoQuarantena spostaInQuarantena(const std::string& percorso,
         else if (auto motivo = rimettiFileProprio(e, vie))
             indietro = motivo->testo;
         togliCartella(e);
-        if (indietro) return MotivoQuarantena{"non riesco a scrivere la scheda della quarantena, e il file è rimasto in " +
-                                              e.percorsoInQuarantena() + ": " + *indietro};
-        return MotivoQuarantena{"non riesco a scrivere la scheda della quarantena: il file è rimasto al suo posto"};
+        if (indietro) return MotivoQuarantena{motivoSchedaNonScrittaFileDentro(e.percorsoInQuarantena(), *indietro)};
+        return MotivoQuarantena{motivoSchedaNonScritta};
     }
     passo("completata");
-    scriviNelRegistroAntivirus("in quarantena: " + percorso + " → " + e.percorsoInQuarantena() + " · " +
-                               conRegole(e.regole) + " · sha256 " + e.sha256);
+    scriviNelRegistroAntivirus(rigaInQuarantena(percorso, e.percorsoInQuarantena(), conRegole(e.regole), e.sha256));
     return e;
 }
 
@@ -275,37 +271,34 @@ std::optional<std::string> confermaPrimaDellaPassword(const ElementoQuarantena& 
     if (e.aiutante || !e.valido() || percorsoIntoccabile(e.originale) || !serveLaPassword(e))
         return std::nullopt;
     // A line break in the name must not write lines of its own into the question.
-    return "Per rimetterlo a posto serve la password di amministratore. Velto lo rimette esattamente qui:\n" +
-           senzaACapo(e.originale) + "\nSe non è il posto da cui è stato tolto, annulla.";
+    return domandaPrimaDellaPassword(senzaACapo(e.originale));
 }
 
 std::optional<MotivoQuarantena> rimettiElementoQuarantena(const ElementoQuarantena& e, const VieQuarantena& vie) {
     std::error_code ec;
     if (!e.valido() || !esiste((e.cartellaElemento() / nomeSchedaQuarantena).string()))
-        return MotivoQuarantena{schedaNonTorna};
+        return MotivoQuarantena{motivoSchedaNonTorna};
     if (e.aiutante) {
-        if (!ChiamaAiutante::assicuraAiutante()) return MotivoQuarantena{serveAiutante};
+        if (!ChiamaAiutante::assicuraAiutante()) return MotivoQuarantena{motivoServeAiutante};
         const auto errore =
             ChiamaAiutante::rimettiDallaQuarantena(*e.aiutante, aiutanteNonApprovato, attesaAiutanteQuarantenaSecondi);
-        if (errore) return MotivoQuarantena{"non si è rimesso: " + *errore};
+        if (errore) return MotivoQuarantena{motivoNonRimessoPerche(*errore)};
         togliCartella(e);
         RimessiDallaQuarantena::segna(e.originale);
-        scriviNelRegistroAntivirus("rimesso a posto dall'aiutante di sistema: " + e.originale);
+        scriviNelRegistroAntivirus(rigaRimessoDallAiutante(e.originale));
         return std::nullopt;
     }
     // A card is only a file in the user's folder: it may name any place. The
     // system's trees stay out of reach, and only a file whose digest the card
     // holds and the disk confirms goes back (a folder has no digest of its own).
-    if (percorsoIntoccabile(e.originale)) return MotivoQuarantena{"è in un posto che Velto non tocca mai: Velto non lo rimette"};
+    if (percorsoIntoccabile(e.originale)) return MotivoQuarantena{motivoPostoIntoccabileNonRimesso};
     const bool cartella = fs::is_directory(fs::symlink_status(e.percorsoInQuarantena(), ec));
     if (!cartella && (e.sha256.empty() || improntaSHA256(e.percorsoInQuarantena()) != e.sha256))
-        return MotivoQuarantena{e.sha256.empty() ? "la scheda non ha l'impronta del file: Velto non lo rimette"
-                                                 : "il file in quarantena è cambiato: Velto non lo rimette"};
+        return MotivoQuarantena{e.sha256.empty() ? motivoSchedaSenzaImpronta : motivoFileCambiato};
     if (auto motivo = rimettiFileProprio(e, vie)) return motivo;
     togliCartella(e);
     RimessiDallaQuarantena::segna(e.originale);
-    scriviNelRegistroAntivirus("rimesso a posto: " + e.originale + " (era in quarantena dal " + dataNumerica(e.data) +
-                               ")");
+    scriviNelRegistroAntivirus(rigaRimessoAPosto(e.originale, dataNumerica(e.data)));
     return std::nullopt;
 }
 
@@ -324,7 +317,7 @@ void riprendiSpostamento(ElementoQuarantena e) {
         impostaPermessiSenzaSeguire(dentro, modoInQuarantena);
         e.inCorso = false;
         if (scriviFileAtomico(e.cartellaElemento() / nomeSchedaQuarantena, testoScheda(e)))
-            scriviNelRegistroAntivirus("in quarantena (ripreso dopo un'interruzione): " + e.originale + " → " + dentro);
+            scriviNelRegistroAntivirus(rigaRipresoDopoInterruzione(e.originale, dentro));
         return;
     }
     // Still in its place: a copy that had reached the entry is only a copy.
@@ -353,8 +346,7 @@ void riprendiRitorno(const ElementoQuarantena& e) {
         impostaPermessiSenzaSeguire(dentro, modoInQuarantena);
         if (fileConImpronta(dentro, e.sha256) && fileConImpronta(e.originale, e.sha256) &&
             rimuoviAlbero(e.originale))
-            scriviNelRegistroAntivirus("tolta la copia rimasta fuori da un ritorno interrotto: " + e.originale +
-                                       " (resta in quarantena)");
+            scriviNelRegistroAntivirus(rigaCopiaFuoriTolta(e.originale));
         return;
     }
     if (!fileConImpronta(e.originale, e.sha256)) return;

@@ -5,6 +5,7 @@
 
 #include "motore/Antivirus/NomiDeiLuoghi.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
+#include "motore/Antivirus/TestiQuarantena.h"
 
 namespace velto {
 
@@ -67,7 +68,7 @@ void QuarantenaAntivirus::spostaTrovati(std::vector<TrovatoAntivirus> trovati, s
             (*catena)(i + 1);
         };
         const auto& sposta = nucleo_.servizi().sposta;
-        if (!sposta) return risposta(MotivoQuarantena{"la quarantena non è disponibile"});
+        if (!sposta) return risposta(MotivoQuarantena{motivoQuarantenaNonDisponibile});
         nucleo_.inSfondo([t, sposta, posta = nucleo_.postino(), risposta = std::move(risposta)]() mutable {
             auto esito = sposta(t);
             posta([risposta = std::move(risposta), esito = std::move(esito)]() mutable { risposta(std::move(esito)); });
@@ -91,7 +92,7 @@ void QuarantenaAntivirus::rimettiElemento(ElementoQuarantena elemento,
             if (f) f(motivo ? std::optional(motivo->testo) : std::nullopt);
     };
     const auto& rimetti = nucleo_.servizi().rimetti;
-    if (!rimetti) return risposta(MotivoQuarantena{"la quarantena non è disponibile"});
+    if (!rimetti) return risposta(MotivoQuarantena{motivoQuarantenaNonDisponibile});
     nucleo_.inSfondo([elemento = std::move(elemento), rimetti, posta = nucleo_.postino(),
                       risposta = std::move(risposta)]() mutable {
         auto motivo = rimetti(elemento);
@@ -102,11 +103,9 @@ void QuarantenaAntivirus::rimettiElemento(ElementoQuarantena elemento,
 std::optional<RigaSpostamento> QuarantenaAntivirus::esitoSpostamento() const {
     if (spostati_.empty() && nonSpostati_.empty()) return std::nullopt;
     const auto m = spostati_.size();
-    RigaSpostamento riga{std::to_string(m), "file in quarantena", "", ""};
+    RigaSpostamento riga{std::to_string(m), unitaFileInQuarantena, "", ""};
     riga.nota = notaMessiInQuarantena(m);
-    if (nonSpostati_.size() == 1) riga.nota += " Uno non si è potuto spostare.";
-    else if (nonSpostati_.size() > 1)
-        riga.nota += " " + std::to_string(nonSpostati_.size()) + " non si sono potuti spostare.";
+    riga.nota += notaNonSpostati(nonSpostati_.size());
     std::set<std::string> nomi;
     for (const auto& e : spostati_) {
         const std::string nome = nomeDelLuogo(e.originale);

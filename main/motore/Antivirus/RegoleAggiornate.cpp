@@ -11,6 +11,7 @@
 #include "motore/Antivirus/ListaEstensioni.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Antivirus/ScaricaGitHub.h"
+#include "motore/Antivirus/TestiRegole.h"
 #include "motore/Antivirus/VerificaRegole.h"
 #include "motore/Formato/FormatoData.h"
 #include "motore/Pulizia/Registro.h"
@@ -50,7 +51,7 @@ std::string ultimoCommit() {
     const Json j = jsonDaRisposta(
         scarica(baseApi() + "/commits?path=yara/rules&per_page=1", massimoByteRisposteApi));
     if (!j.is_array() || j.empty() || !j[0].is_object() || !j[0].contains("sha") || !eCommit(j[0]["sha"]))
-        throw Errore("risposta di GitHub strana");
+        throw Errore(erroreRispostaStrana);
     return j[0]["sha"].get<std::string>();
 }
 
@@ -60,7 +61,7 @@ std::string shaDellaVoce(const std::vector<Json>& albero, const char* nome) {
             if (auto sha = testoDi(v, "sha")) return *sha;
             break;
         }
-    throw Errore("cartella yara/rules non trovata");
+    throw Errore(erroreCartellaRegoleNonTrovata);
 }
 
 struct FileRegola {
@@ -84,7 +85,7 @@ std::vector<FileRegola> fileDelleRegole(const std::string& commit) {
     const Json dettagli = jsonDaRisposta(scarica(baseApi() + "/git/commits/" + commit, massimoByteRisposteApi));
     const auto albero = dettagli.is_object() ? dettagli.find("tree") : dettagli.end();
     const auto radice = albero != dettagli.end() ? testoDi(*albero, "sha") : std::nullopt;
-    if (!radice) throw Errore("cartella yara/rules non trovata");
+    if (!radice) throw Errore(erroreCartellaRegoleNonTrovata);
     const std::string yara = shaDellaVoce(alberoGit(*radice, baseApi()), "yara");
     const std::string regole = shaDellaVoce(alberoGit(yara, baseApi()), "rules");
     std::vector<FileRegola> file;
@@ -96,7 +97,7 @@ std::vector<FileRegola> fileDelleRegole(const std::string& commit) {
     std::sort(file.begin(), file.end(), [](const auto& a, const auto& b) { return a.nome < b.nome; });
     const auto perMacOS = std::count_if(file.begin(), file.end(), [](const FileRegola& f) { return diMacOS(f.nome); });
     if (static_cast<std::size_t>(perMacOS) < minimoFileRegoleMacOS)
-        throw Errore("troppo pochi file per macOS (" + std::to_string(perMacOS) + ")");
+        throw Errore(erroreTroppoPochiFileMacOS(perMacOS));
     return file;
 }
 
@@ -156,8 +157,8 @@ Unite testoUnito(const std::string& commit, const std::vector<FileRegola>& file)
         const std::string byte = scarica("https://raw.githubusercontent.com/" + repository + "/" + commit +
                                              "/yara/rules/" + f.nome,
                                          massimoByteFileRegola);
-        if (improntaBlobGit(byte) != f.sha) throw Errore(f.nome + ": l'impronta non torna");
-        if (!eUtf8Valido(byte)) throw Errore(f.nome + ": non è testo");
+        if (improntaBlobGit(byte) != f.sha) throw Errore(erroreDelFile(f.nome, erroreImprontaNonTorna));
+        if (!eUtf8Valido(byte)) throw Errore(erroreDelFile(f.nome, erroreNonETesto));
         if (!moduliPresenti(byte)) {
             senzaModulo.push_back(f.nome);
             continue;
@@ -178,16 +179,16 @@ std::size_t contoPrecedente(const Stato& stato) {
 void installa(const std::string& testo) {
     std::error_code ec;
     fs::create_directories(cartella(), ec);
-    if (ec) throw Errore("cartella delle regole non creata (" + testoErroreSistema(ec) + ")");
+    if (ec) throw Errore(erroreCartellaRegoleNonCreata(testoErroreSistema(ec)));
     const fs::path nuovo = fileElastic().string() + ".nuovo";
-    if (!scriviFileAtomico(nuovo, testo)) throw Errore("regole non scritte");
+    if (!scriviFileAtomico(nuovo, testo)) throw Errore(erroreRegoleNonScritte);
     if (!verificaRegoleInFiglio(nuovo.string())) {
         fs::remove(nuovo, ec);
-        throw Errore("YARA non le compila");
+        throw Errore(erroreYaraNonCompila);
     }
     fs::remove(fileElastic(), ec);
     fs::rename(nuovo, fileElastic(), ec);
-    if (ec) throw Errore("regole non messe al loro posto (" + testoErroreSistema(ec) + ")");
+    if (ec) throw Errore(erroreRegoleNonMesseAPosto(testoErroreSistema(ec)));
 }
 
 // Never destroyed: a run in the background may outlive the exit's destructors.
@@ -217,24 +218,23 @@ bool contoPlausibile(std::size_t nuove, std::size_t prima) {
 std::string aggiornaElastic(Stato& stato) {
     const std::string commit = ultimoCommit();
     if (stato.commitElastic == commit && percorsoRegoleScaricate())
-        return "Regole di Elastic: già all'ultima versione (" + commit.substr(0, 7) + ")";
+        return rigaElasticGiaAggiornate(commit.substr(0, 7));
     const Unite unite = testoUnito(commit, fileDelleRegole(commit));
     const std::string& testo = unite.testo;
-    if (testo.size() > massimoByteRegoleUnite) throw Errore("troppo grandi");
-    if (haInclude(testo)) throw Errore("contengono un «include»");
+    if (testo.size() > massimoByteRegoleUnite) throw Errore(erroreTroppoGrandi);
+    if (haInclude(testo)) throw Errore(erroreConInclude);
     const std::size_t nuove = contaIntestazioniRegole(testo);
     const std::size_t prima = contoPrecedente(stato);
     if (!contoPlausibile(nuove, prima))
-        throw Errore("solo " + std::to_string(nuove) + " regole (prima " + std::to_string(prima) + ")");
+        throw Errore(erroreSoloRegole(nuove, prima));
     installa(testo);
     stato.commitElastic = commit;
     stato.dataElastic = orologio().adesso();
     stato.regoleElastic = static_cast<std::int64_t>(nuove);
     stato.sha256Elastic = sha256Esadecimale(testo);
-    std::string riga = "Regole di Elastic aggiornate: " + std::to_string(nuove) + " regole (prima " +
-                       std::to_string(prima) + "), commit " + commit.substr(0, 7);
+    std::string riga = rigaElasticAggiornate(nuove, prima, commit.substr(0, 7));
     if (!unite.senzaModulo.empty()) {
-        riga += "; lasciati fuori perché chiedono un modulo di YARA che manca qui:";
+        riga += rigaLasciatiFuori;
         for (const std::string& nome : unite.senzaModulo) riga += " " + nome;
     }
     return riga;
@@ -248,13 +248,13 @@ std::vector<std::string> aggiornaTutto() {
     try {
         righe.push_back(aggiornaElastic(stato));
     } catch (const std::exception& e) {
-        righe.push_back(std::string("Regole di Elastic: non aggiornate (") + e.what() + ")");
+        righe.push_back(rigaElasticNonAggiornate(e.what()));
         stato.ultimoErrore = erroreOra = e.what();
     }
     try {
         righe.push_back(aggiornaEstensioni(stato));
     } catch (const std::exception& e) {
-        righe.push_back(std::string("Lista nera delle estensioni: non aggiornata (") + e.what() + ")");
+        righe.push_back(rigaEstensioniNonAggiornate(e.what()));
         stato.ultimoErrore = e.what();
         if (!erroreOra) erroreOra = e.what();
     }

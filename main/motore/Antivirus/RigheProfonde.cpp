@@ -10,6 +10,7 @@
 #include "motore/Formato/FormatoNumero.h"
 #include "motore/Sistema/AppInstallate.h"
 #include "motore/Antivirus/TestiControlli.h"
+#include "motore/Antivirus/TestiFirme.h"
 #include "piattaforma/Luoghi.h"
 
 namespace velto {
@@ -45,13 +46,13 @@ struct ServizioPrivacy {
     const char* frase;
 };
 constexpr ServizioPrivacy serviziPrivacy[] = {
-    {"kTCCServiceScreenCapture", "vedono lo schermo"},
-    {"kTCCServiceListenEvent", "leggono i tasti"},
+    {"kTCCServiceScreenCapture", permessoVedonoLoSchermo},
+    {"kTCCServiceListenEvent", permessoLeggonoITasti},
     {"kTCCServiceAccessibility", permessoCheComanda},
-    {"kTCCServicePostEvent", "premono tasti al posto tuo"},
-    {"kTCCServiceSystemPolicyAllFiles", "vedono tutto il disco"},
-    {"kTCCServiceCamera", "usano la fotocamera"},
-    {"kTCCServiceMicrophone", "usano il microfono"},
+    {"kTCCServicePostEvent", permessoPremonoTasti},
+    {"kTCCServiceSystemPolicyAllFiles", permessoVedonoIlDisco},
+    {"kTCCServiceCamera", permessoFotocamera},
+    {"kTCCServiceMicrophone", permessoMicrofono},
 };
 
 }  // namespace
@@ -63,7 +64,7 @@ std::vector<ControlloMac> permessiPrivacy(const std::string& casa) {
         luoghi().diSistema("/Library/Application Support/com.apple.TCC/TCC.db").string(), query);
     righe.insert(righe.end(), diSistema.begin(), diSistema.end());
     if (righe.empty())
-        return {riga("Non controllato", "Permessi privacy", Livello::info, "non leggibili",
+        return {riga("Non controllato", titoloPermessiPrivacy, Livello::info, nonLeggibili,
                      notaPermessiNonLeggibili)};
     std::vector<ControlloMac> esito;
     std::vector<std::string> forti;
@@ -74,17 +75,17 @@ std::vector<ControlloMac> permessiPrivacy(const std::string& casa) {
         if (clienti.empty()) continue;
         std::vector<std::string> dettagli;
         for (const std::string& c : clienti) dettagli.push_back(c.starts_with("/") ? ultimoComponente(c) : c);
-        esito.push_back(riga("Permessi privacy", std::string("App che ") + frase, Livello::info,
-                             std::to_string(clienti.size()), "Permessi dati da te in Impostazioni › Privacy e sicurezza.",
+        esito.push_back(riga("Permessi privacy", titoloAppChe(frase), Livello::info,
+                             std::to_string(clienti.size()), notaPermessiDati,
                              std::move(dettagli)));
         for (const std::string& c : clienti)
             if (c.starts_with("/") && !contieneAppDelProduttore(c) && senzaFirmaDiSviluppatore(leggiFirma(c).tipo))
                 forti.push_back(ultimoComponente(c) + " · " + frase);
     }
     if (!forti.empty())
-        esito.push_back(riga("Permessi privacy", "Permessi forti a programmi senza firma di uno sviluppatore",
+        esito.push_back(riga("Permessi privacy", titoloPermessiForti,
                              Livello::attenzione, std::to_string(forti.size()),
-                             "Se non li riconosci, togli il permesso da Impostazioni › Privacy e sicurezza.",
+                             notaPermessiForti,
                              std::move(forti)));
     return esito;
 }
@@ -105,36 +106,32 @@ std::vector<ControlloMac> righeDeiSigilli(const SigilliApp& sigilli) {
     }
     std::stable_sort(daControllare.begin(), daControllare.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    righe.push_back(riga("Firme profonde", "App integre, controllate in profondità", Livello::ok,
+    righe.push_back(riga("Firme profonde", titoloAppIntegre, Livello::ok,
                          std::to_string(sigilli.sigillate.size()) + " su " + std::to_string(sigilli.controllate),
-                         "Firma valida e nessun file cambiato dopo la firma, anche dentro l'app."));
+                         notaAppIntegre));
     if (!daControllare.empty()) {
         std::vector<std::string> dettagli;
         for (const auto& [nome, motivo] : daControllare) dettagli.push_back(nome + " · " + motivo);
-        righe.push_back(riga("Firme profonde", "Firma da controllare", Livello::attenzione,
+        righe.push_back(riga("Firme profonde", titoloFirmaDaControllare, Livello::attenzione,
                              std::to_string(daControllare.size()),
-                             "Spesso è un'app che si aggiorna da sola e cambia i suoi file; a volte un'app modificata. "
-                             "Non è detto che sia un virus.",
+                             notaFirmaDaControllare,
                              std::move(dettagli)));
     }
     if (!tue.empty())
-        righe.push_back(riga("Firme profonde", "Tue app, firmate in casa", Livello::ok, std::to_string(tue.size()),
-                             "Le tue app hanno una firma fatta in casa: vanno bene così.", tue));
+        righe.push_back(riga("Firme profonde", titoloTueAppInCasa, Livello::ok, std::to_string(tue.size()),
+                             notaTueAppInCasa, tue));
     return righe;
 }
 
 std::vector<ControlloMac> righeDelDisco(const DiscoIntero& disco) {
     const ConteggiDisco& c = disco.conteggi;
     const auto programmi = static_cast<std::int64_t>(disco.programmiTrovati.size());
-    return {riga("Tutto il disco", "File guardati", Livello::ok,
+    return {riga("Tutto il disco", titoloFileGuardati, Livello::ok,
                  numeroLocale(c.file) + " · " + testoByte(c.byte, StileByte::file),
-                 "Tutto il disco dei dati, con un cammino solo."),
-            riga("Tutto il disco", "Programmi travestiti cercati", Livello::ok,
-                 "inizio di " + numeroLocale(c.testeLette) + " file letto · " + numeroLocale(programmi) +
-                     " programmi in più",
-                 "Fuori dalle app integre si legge l'inizio di ogni file: i programmi e i copioni senza "
-                 "permesso di esecuzione o con un nome finto passano all'antivirus. Archivi trovati: " +
-                     numeroLocale(c.archivi) + ".")};
+                 notaTuttoIlDisco),
+            riga("Tutto il disco", titoloProgrammiTravestiti, Livello::ok,
+                 valoreProgrammiTravestiti(numeroLocale(c.testeLette), numeroLocale(programmi)),
+                 notaProgrammiTravestiti(numeroLocale(c.archivi)))};
 }
 
 }  // namespace velto

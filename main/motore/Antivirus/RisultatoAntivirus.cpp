@@ -5,27 +5,13 @@
 #include <variant>
 
 #include "motore/Antivirus/NomiDeiLuoghi.h"
+#include "motore/Antivirus/TestiScansione.h"
 #include "motore/Formato/FormatoNumero.h"
 #include "piattaforma/Impostazioni.h"
 
 namespace velto {
 
 namespace {
-// The scan as the log names it: the mode's word agrees with "scansione"
-// (feminine), and the depth of the check that chose the mode is not implied.
-std::string nomeScansione(ModoAntivirus modo) {
-    return modo == ModoAntivirus::arrivi ? "scansione degli arrivi" : "scansione " + std::string(testoModo(modo));
-}
-
-std::string registroDellaScansione(const EsitoAntivirus& e) {
-    std::string riga = nomeScansione(e.modo) + ": " + std::to_string(e.file) + " file in " +
-                       std::to_string(static_cast<std::int64_t>(std::trunc(std::max(0.0, e.durata)))) +
-                       " s, regole di Velto " + e.versioneRegole + ", " + std::to_string(e.trovati.size()) +
-                       " trovati";
-    for (std::size_t i = 0; i < e.trovati.size(); ++i) riga += (i == 0 ? ": " : ", ") + e.trovati[i].percorso;
-    return riga;
-}
-
 UltimoAntivirus riassunto(const EsitoAntivirus& e) {
     return {e.data, std::string(testoModo(e.modo)), e.file, e.durata, static_cast<std::int64_t>(e.trovati.size())};
 }
@@ -86,7 +72,7 @@ void RisultatoAntivirus::accogli(std::optional<EsitoAntivirus> esito) {
     const auto json = codificaUltimo(*ultimo_);
     if (json && servizi.impostazioni)
         servizi.impostazioni().scrivi(chiaveUltimoAntivirus, {DatiImpostazione(json->begin(), json->end())});
-    if (servizi.registro) servizi.registro(registroDellaScansione(*esito_));
+    if (servizi.registro) servizi.registro(rigaRegistroScansione(*esito_));
 }
 
 void RisultatoAntivirus::togli(const std::set<std::string>& percorsi) {
@@ -103,19 +89,16 @@ void RisultatoAntivirus::togli(const std::set<std::string>& percorsi) {
 }
 
 std::string RisultatoAntivirus::frase() const {
-    if (!esito_) return "Nessun risultato.";
-    if (esito_->fermata) return "Fermato: controllati " + conGruppi(esito_->file) + " file.";
+    if (!esito_) return fraseNessunRisultato;
+    if (esito_->fermata) return fraseFermato(conGruppi(esito_->file));
     const auto t = esito_->trovati.size();
     std::size_t c = 0;
     for (const auto& k : esito_->controlli)
         if (k.livello == ControlloMac::Livello::attenzione || k.livello == ControlloMac::Livello::problema) ++c;
-    if (t == 1) return "Ho trovato una cosa sospetta.";
-    if (t > 1) return "Ho trovato " + std::to_string(t) + " cose sospette.";
-    if (c == 1) return "Nessun virus. Una cosa da guardare.";
-    if (c > 1) return "Nessun virus. " + std::to_string(c) + " cose da guardare.";
+    if (t > 0 || c > 0) return fraseRisultato(t, c, std::nullopt);
     const auto& servizi = nucleo_.servizi();
     const auto nome = servizi.nomeUtente ? servizi.nomeUtente() : std::nullopt;
-    return "Nessuna minaccia" + (nome ? ", " + *nome : std::string()) + ".";
+    return fraseRisultato(t, c, nome);
 }
 
 Suono RisultatoAntivirus::suonoFinale() const {
@@ -135,15 +118,8 @@ std::optional<PropostaAntivirus> RisultatoAntivirus::propostaResoconto() const {
         prova = prova && eicar;
         servizi = servizi && !t.regole.empty() && t.regole.front().nome == "Servizio sospetto";
     }
-    const std::string luogo = frasi.size() == 1 ? *frasi.begin() : "in " + std::to_string(frasi.size()) + " posti";
-    const std::string aggettivo = prova      ? "di prova"
-                                  : servizi ? (n == 1 ? "sospetto" : "sospetti")
-                                            : (n == 1 ? "pericoloso" : "pericolosi");
-    std::string testo = aggettivo + " " + luogo + ": " +
-                        (n == 1 ? "lo metto in quarantena, non lo cancello" : "li metto in quarantena, non li cancello");
-    const auto r = esito_->trovati.size() - n;
-    if (r == 1) testo += " (uno lo scegli tu)";
-    else if (r > 1) testo += " (" + std::to_string(r) + " li scegli tu)";
+    const std::string luogo = frasi.size() == 1 ? *frasi.begin() : inPiuPosti(frasi.size());
+    std::string testo = testoPropostaQuarantena(prova, servizi, n, luogo, esito_->trovati.size() - n);
     return PropostaAntivirus{std::to_string(n), "file", std::move(testo)};
 }
 

@@ -1,6 +1,7 @@
 #include "motore/Antivirus/ScaricaGitHub.h"
 
 #include "motore/Antivirus/LimitiAntivirus.h"
+#include "motore/Antivirus/TestiRegole.h"
 #include "piattaforma/ClienteHttps.h"
 #include "piattaforma/Sostituibile.h"
 #include "piattaforma/JsonLimitato.h"
@@ -27,15 +28,15 @@ std::string testoDiErrore(const EsitoHttps& e) {
     using E = EsitoHttps::Errore;
     switch (e.errore) {
         case E::nessuno: break;
-        case E::indirizzoNonPermesso: return "indirizzo non permesso";
-        case E::troppiRinvii: return "troppi rinvii";
-        case E::nessunaRisposta: return "nessuna risposta";
-        case E::hostNonTrovato: return "server di GitHub non trovato";
-        case E::nonRaggiungibile: return "GitHub non raggiungibile";
-        case E::connessioneSicura: return "connessione sicura non riuscita";
-        case E::troppoGrande: return "risposta troppo grande";
-        case E::avvio: return "errore di rete (libcurl non parte)";
-        case E::altro: return "errore di rete (" + e.descrizione + ")";
+        case E::indirizzoNonPermesso: return erroreIndirizzoNonPermesso;
+        case E::troppiRinvii: return erroreTroppiRinvii;
+        case E::nessunaRisposta: return erroreNessunaRisposta;
+        case E::hostNonTrovato: return erroreServerNonTrovato;
+        case E::nonRaggiungibile: return erroreNonRaggiungibile;
+        case E::connessioneSicura: return erroreConnessioneSicura;
+        case E::troppoGrande: return erroreRispostaTroppoGrande;
+        case E::avvio: return erroreCurlNonParte;
+        case E::altro: return erroreDiRete(e.descrizione);
     }
     return {};
 }
@@ -61,23 +62,23 @@ std::string scarica(const std::string& indirizzo, std::size_t limiteByte) {
     opzioni.collegaA = r.collegaA;
     EsitoHttps esito = getHttps(indirizzo, opzioni);
     if (esito.errore != EsitoHttps::Errore::nessuno) throw Errore(testoDiErrore(esito));
-    if (esito.stato != 200) throw Errore("GitHub ha risposto " + std::to_string(esito.stato));
+    if (esito.stato != 200) throw Errore(erroreStatoHttp(esito.stato));
     return std::move(esito.corpo);
 }
 
 Json jsonDaRisposta(const std::string& corpo) {
     Json j = jsonLimitato(corpo);
-    if (j.is_discarded()) throw Errore("risposta di GitHub non in JSON");
+    if (j.is_discarded()) throw Errore(erroreRispostaNonJson);
     return j;
 }
 
 std::vector<Json> alberoGit(const std::string& idAlbero, const std::string& baseApi) {
     const Json j = jsonDaRisposta(scarica(baseApi + "/git/trees/" + idAlbero, massimoByteRisposteApi));
     const auto albero = j.is_object() ? j.find("tree") : j.end();
-    if (albero == j.end() || !albero->is_array()) throw Errore("albero di GitHub strano");
+    if (albero == j.end() || !albero->is_array()) throw Errore(erroreAlberoStrano);
     std::vector<Json> voci;
     for (const Json& v : *albero) {
-        if (!v.is_object()) throw Errore("albero di GitHub strano");
+        if (!v.is_object()) throw Errore(erroreAlberoStrano);
         voci.push_back(v);
     }
     return voci;

@@ -101,17 +101,15 @@ std::vector<ControlloMac> controllaScaricati(const FontiProvenienza& fonti) {
         dettagli.push_back(mostrato + " · " + dataAbbreviata(t.modifica.istante()) + " · " +
                            (sito ? "da " + *sito : creatoSulComputer));
     }
-    std::string spiegazione =
-        "DMG, pacchetti e copioni sono i file con cui arrivano i malware: il malware di luglio era un finto installer. "
-        "Aprili solo se sai da dove vengono.";
+    std::string spiegazione = notaInstallerECopioni;
     if (copioniDaInternet > 0)
-        spiegazione += " Ci sono " + std::to_string(copioniDaInternet) + " copioni scaricati da internet: guardali bene.";
+        spiegazione += notaCopioniDaInternet(copioniDaInternet);
     const Livello livello = copioniDaInternet > 0 ? Livello::attenzione : trovati.empty() ? Livello::ok : Livello::info;
-    std::vector<ControlloMac> righe{{gruppoScaricati, "Installer e copioni degli ultimi 30 giorni", livello,
+    std::vector<ControlloMac> righe{{gruppoScaricati, titoloInstallerECopioni, livello,
                                      trovati.empty() ? "nessuno" : std::to_string(trovati.size()), spiegazione,
                                      prime(dettagli, massimeRigheScaricati)}};
     if (!senzaSegno.empty())
-        righe.push_back({gruppoScaricati, "Scaricati senza il segno di provenienza", Livello::attenzione,
+        righe.push_back({gruppoScaricati, titoloSenzaSegnoDiProvenienza, Livello::attenzione,
                          std::to_string(senzaSegno.size()),
                          notaSenzaSegnoDiProvenienza,
                          senzaSegno});

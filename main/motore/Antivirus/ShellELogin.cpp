@@ -91,11 +91,10 @@ std::vector<ControlloMac> fileDellaShell(const std::string& casa) {
     }
     ControlloMac r;
     r.gruppo = "Configurazioni";
-    r.titolo = "File di avvio della shell";
-    r.spiegazione = "Righe che scaricano ed eseguono, decodificano o lanciano servizi: se non le hai scritte tu, chiedi.";
+    r.titolo = titoloShell;
+    r.spiegazione = notaShell;
     r.livello = dettagli.empty() ? Livello::ok : Livello::attenzione;
-    r.valore = dettagli.empty() ? std::to_string(letti) + ", niente di strano"
-                                : std::to_string(dettagli.size()) + " righe da guardare";
+    r.valore = valoreShell(letti, dettagli.size());
     r.dettagli = std::move(dettagli);
     return {r};
 }
@@ -119,19 +118,18 @@ std::vector<ControlloMac> elementiDiLogin(const LetturaProfonda& lettura) {
     for (std::size_t i = 0; i < tenuti.size() && i < massimoElementiLogin; ++i)
         elenco.push_back(tenuti[i].nome + " · " + tenuti[i].tipo + (tenuti[i].attivo ? "" : " · spento"));
     std::vector<ControlloMac> righe;
-    righe.push_back({"Elementi di login", "Tutti, anche di sistema e degli altri utenti", Livello::ok,
+    righe.push_back({"Elementi di login", titoloLoginTutti, Livello::ok,
                      std::to_string(tenuti.size()) + ", " + std::to_string(accesi) + " accesi",
                      notaLoginDiTutti,
                      std::move(elenco)});
     if (!senzaFirma.empty())
-        righe.push_back({"Elementi di login", "Senza firma di uno sviluppatore", Livello::attenzione,
+        righe.push_back({"Elementi di login", titoloSenzaFirmaDiSviluppatore, Livello::attenzione,
                          std::to_string(senzaFirma.size()),
-                         "Partono da soli e non si sa chi li ha messi. Se non li riconosci, spegnili da Servizi in "
-                         "background.",
+                         notaLoginSenzaFirma,
                          std::move(senzaFirma)});
     if (!mancanti.empty())
-        righe.push_back({"Elementi di login", "Puntano a un programma che non c'è più", Livello::info,
-                         std::to_string(mancanti.size()), "Resti di app tolte: non fanno niente.", std::move(mancanti)});
+        righe.push_back({"Elementi di login", titoloLoginMancanti, Livello::info,
+                         std::to_string(mancanti.size()), notaLoginMancanti, std::move(mancanti)});
     return righe;
 }
 

@@ -6,6 +6,8 @@
 
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Antivirus/LimitiAntivirus.h"
+#include "motore/Antivirus/TestiFirme.h"
+#include "motore/Antivirus/TestiScansione.h"
 #include "piattaforma/FirmaCodice.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/PrioritaFilo.h"
@@ -17,9 +19,9 @@ using namespace limitiAntivirus;
 // here; the seal of the bundle's other files is the platform's to verify.
 std::optional<std::string> verificaSigilloDellaFirma(const std::string& app) {
     const auto firma = leggiFirmaCodice(app, true);
-    if (!firma || !firma->firmato) return "senza firma";
-    if (firma->firmaIllegibile) return "firma rotta";
-    if (firma->codiceIntegro == false) return "file cambiati dopo la firma";
+    if (!firma || !firma->firmato) return sigilloSenzaFirma;
+    if (firma->firmaIllegibile) return sigilloFirmaRotta;
+    if (firma->codiceIntegro == false) return sigilloFileCambiati;
     return std::nullopt;
 }
 
@@ -88,7 +90,7 @@ private:
 SigilliApp controllaSigilli(const std::string& casa, const VerificaSigillo& verifica, bool svelta,
                             const std::function<bool()>& ferma, const AvanzamentoScansione& avanzamento) {
     const std::vector<std::string> app = appDaControllare(casa);
-    avanzamento("Controllo le firme di tutte le app", 0, 0);
+    avanzamento(passoControlloTutteLeFirme, 0, 0);
     LavoroSigilli lavoro(app, verifica, ferma);
     const std::size_t lavoratori = app.empty() ? 1 : std::min<std::size_t>(app.size(), massimoLavoratoriSigilli);
     std::vector<std::thread> fili;

@@ -3,6 +3,7 @@
 #include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/NomiDeiLuoghi.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
+#include "motore/Antivirus/TestiQuarantena.h"
 
 namespace velto {
 
@@ -55,9 +56,9 @@ void StatoAntivirus::spostaScelti(std::function<void(std::vector<RigaFinale>)> f
         using T = RigaFinale::Tipo;
         std::vector<RigaFinale> righe;
         for (const auto& e : quarantena_.spostati())
-            righe.push_back({"In quarantena: " + percorsoConCasa(e.originale), T::fatto});
-        if (!quarantena_.spostati().empty()) righe.push_back({"Si rimettono a posto da Antivirus › Quarantena.", T::nota});
-        for (const auto& r : quarantena_.nonSpostati()) righe.push_back({"Non spostato, " + r, T::nonFatto});
+            righe.push_back({rigaSpostatoInQuarantena(percorsoConCasa(e.originale)), T::fatto});
+        if (!quarantena_.spostati().empty()) righe.push_back({notaRimettiDaQuarantena, T::nota});
+        for (const auto& r : quarantena_.nonSpostati()) righe.push_back({rigaNonSpostato(r), T::nonFatto});
         if (fine) fine(std::move(righe));
     });
 }

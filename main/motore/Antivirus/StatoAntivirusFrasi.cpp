@@ -2,6 +2,7 @@
 // one-line status and the check's step line. None of them changes the model.
 #include "motore/Antivirus/StatoAntivirus.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
+#include "motore/Antivirus/TestiScansione.h"
 
 namespace velto {
 
@@ -18,30 +19,28 @@ std::string StatoAntivirus::frase() const {
         case FaseAntivirus::risultati: return risultato_.frase();
         case FaseAntivirus::conferma: {
             const auto n = risultato_.trovatiScelti().size();
-            return n == 1 ? "Sposto un file in quarantena: va bene?"
-                          : "Sposto " + std::to_string(n) + " file in quarantena: va bene?";
+            return fraseConfermaSposto(n);
         }
-        case FaseAntivirus::sposto: return "Sposto in quarantena…";
+        case FaseAntivirus::sposto: return fraseSposto;
         case FaseAntivirus::fatta: {
             const auto n = quarantena_.spostati().size();
-            return n == 1 ? "Fatto: un file in quarantena." : "Fatto: " + std::to_string(n) + " file in quarantena.";
+            return fraseSpostati(n);
         }
-        case FaseAntivirus::quarantena: return "La quarantena di Velto.";
+        case FaseAntivirus::quarantena: return fraseQuarantena;
         case FaseAntivirus::scelta: break;
     }
     const auto& servizi = nucleo_.servizi();
     const int k = servizi.daGuardare ? servizi.daGuardare() : 0;
-    if (k == 1) return "La sentinella ha trovato una cosa da guardare.";
-    if (k > 1) return "La sentinella ha trovato " + std::to_string(k) + " cose da guardare.";
+    if (k >= 1) return fraseDaGuardareDellaSentinella(k);
     const auto nome = servizi.nomeUtente ? servizi.nomeUtente() : std::nullopt;
-    return "Cerco i virus con le " + std::string(regoleDelleScansioni) + (nome ? ", " + *nome : std::string()) + ".";
+    return fraseCercoIVirus(regoleDelleScansioni, nome);
 }
 
 std::string StatoAntivirus::passoNelControllo() const {
     const auto& servizi = nucleo_.servizi();
     const auto stato = servizi.statoSicurezza ? servizi.statoSicurezza() : std::nullopt;
     if (stato && stato->inCorso && stato->avanzamento >= 1.0)
-        return fase() == FaseAntivirus::scansione ? "Cerco virus e malware, file per file." : "Metto insieme i risultati.";
+        return fase() == FaseAntivirus::scansione ? passoCercoVirusFilePerFile : passoMettoInsiemeIRisultati;
     return passoProtezioni;
 }
 

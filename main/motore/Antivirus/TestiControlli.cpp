@@ -15,6 +15,26 @@ std::string taglia(std::string_view testo, std::string_view spazi) {
 
 }  // namespace
 
+std::string notaServizioSospetto(const std::string& motivo) { return "Questo servizio " + motivo + "."; }
+
+std::string descrizioneServizio(const std::string& label, const std::string& dove, const std::string& programma) {
+    return label + " · parte per " + dove + " · avvia " + programma;
+}
+
+std::string valoreShell(int letti, std::size_t daGuardare) {
+    return daGuardare == 0 ? std::to_string(letti) + ", niente di strano" : std::to_string(daGuardare) + " righe da guardare";
+}
+
+std::string notaCopioniDaInternet(std::size_t copioni) {
+    return " Ci sono " + std::to_string(copioni) + " copioni scaricati da internet: guardali bene.";
+}
+
+std::string notaTemporaneeInParte(std::int64_t voci, int profondita) {
+    return "Nelle cartelle temporanee guardo solo i tuoi programmi, copioni, lanciatori e archivi, fino a " +
+           std::to_string(voci) + " tue voci e " + std::to_string(profondita) +
+           " livelli di cartelle per cartella: qui mi sono fermato prima della fine.";
+}
+
 std::string conTilde(std::string testo) {
     const std::string casa = luoghi().casa.string();
     if (casa.empty() || casa == "/") return testo;

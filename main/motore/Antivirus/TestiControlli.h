@@ -2,6 +2,7 @@
 // The small text habits every security check shares: the home written as "~",
 // tool output cut into lines, blanks trimmed, plain ascending order; and the
 // checks' fixed sentences, kept here so that a wording change is made once.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,125 @@ inline constexpr const char* notaSenzaSegnoDiProvenienza =
     "Questi l'hanno perso: qualcosa (o qualcuno) l'ha tolto. Aprili solo se sai cosa sono.";
 inline constexpr const char* titoloLoginDiTutti = "Elementi di login di tutto il computer";
 inline constexpr const char* notaLoginDiTutti = "App che partono all'accesso, servizi e aiutanti registrati nel sistema.";
+
+// ---- Configurations ----
+inline constexpr const char* titoloProfiliDiConfigurazione = "Profili di configurazione";
+inline constexpr const char* notaProfiliPresenti =
+    "Un profilo può cambiare impostazioni di rete e sicurezza senza che tu lo veda. I malware a volte ne "
+    "installano uno.";
+inline constexpr const char* titoloCertificatiAggiunti = "Certificati di fiducia aggiunti";
+inline constexpr const char* notaCertificatiAggiunti =
+    "Un certificato aggiunto a mano può permettere a qualcuno di leggere anche i siti protetti. Va bene solo se "
+    "sai chi l'ha messo (per esempio un programma per sviluppatori).";
+inline constexpr const char* titoloProxy = "Proxy";
+inline constexpr const char* notaProxy =
+    "Un proxy fa passare le tue connessioni da un altro computer. Alcuni malware lo accendono per spiare.";
+inline constexpr const char* titoloEstensioniDiSistema = "Estensioni di sistema";
+inline constexpr const char* titoloCron = "Comandi programmati (cron)";
+inline constexpr const char* notaCron = "Un vecchio modo per far partire comandi a orari fissi, usato anche dai malware.";
+inline constexpr const char* titoloChiaviSsh = "Chiavi per entrare da fuori (SSH)";
+inline constexpr const char* titoloFileHosts = "File hosts";
+inline constexpr const char* notaSitiDeviati =
+    "Alcuni siti vengono mandati verso indirizzi diversi da quelli veri: è un trucco per rubare dati.";
+inline constexpr const char* notaSitiBloccati =
+    "Contiene una lista che blocca dei siti (la lista anti-Adobe già vista il 5/11). Non devia nessun sito "
+    "verso indirizzi falsi.";
+inline constexpr const char* notaHostsPulito = "Nessun sito bloccato o deviato.";
+inline constexpr const char* titoloProfiliDiSistema = "Profili di configurazione di sistema";
+inline constexpr const char* titoloProgrammiInAscolto = "Programmi che aspettano connessioni da fuori";
+inline constexpr const char* notaAscoltiDiTutti = "Di tutti i processi, anche di sistema.";
+inline constexpr const char* notaAscoltiDellUtente =
+    "Solo dei tuoi programmi (quelli di sistema si vedono con l'aiutante di sistema).";
+inline constexpr const char* titoloShell = "File di avvio della shell";
+inline constexpr const char* notaShell =
+    "Righe che scaricano ed eseguono, decodificano o lanciano servizi: se non le hai scritte tu, chiedi.";
+
+// What the blacklist says an extension does, by its category.
+inline constexpr const char* etichettaMalware = "malware";
+inline constexpr const char* etichettaAdware = "pubblicità invadente (adware)";
+inline constexpr const char* etichettaRicercheDirottate = "dirotta le ricerche";
+inline constexpr const char* etichettaSoftwareIndesiderato = "software indesiderato";
+inline constexpr const char* titoloEstensioniInListaNera = "Estensioni nella lista nera";
+inline constexpr const char* notaEstensioniInListaNera =
+    "Tolte dal Chrome Web Store per malware, pubblicità invadente o ricerche dirottate (lista "
+    "Malicious Extension Sentry). Toglile dal browser: Estensioni › Rimuovi.";
+inline constexpr const char* titoloEstensioniDelBrowser = "Estensioni del browser";
+inline constexpr const char* notaEstensioniDelBrowser =
+    "Le estensioni leggono le pagine che apri. Tieni solo quelle che riconosci.";
+
+// ---- Services that start by themselves and login items ----
+inline constexpr const char* motivoServizioFintoDiApple =
+    "si chiama come un servizio di Apple ma sta fuori dalle cartelle di sistema: è il trucco del malware di "
+    "luglio";
+inline constexpr const char* motivoCartellaStrana = "avvia un programma da una cartella nascosta, condivisa o temporanea";
+inline constexpr const char* titoloServiziFirmati = "Firmati da sviluppatori registrati";
+inline constexpr const char* notaServiziFirmati =
+    "Programmi che partono da soli all'accensione o all'accesso, firmati da chi li ha fatti.";
+inline constexpr const char* titoloSenzaFirmaDiSviluppatore = "Senza firma di uno sviluppatore";
+inline constexpr const char* notaServiziSenzaFirma =
+    "Partono da soli ma il loro programma non ha una firma registrata: non si sa con "
+    "certezza da dove arrivino.";
+inline constexpr const char* titoloServiziSpariti = "Puntano a un programma sparito";
+inline constexpr const char* notaServiziSpariti = "Avanzi di app tolte: non fanno danni.";
+inline constexpr const char* titoloTuoiStrumenti = "Tuoi strumenti";
+inline constexpr const char* notaTuoiStrumenti = "Fanno parte degli strumenti che abbiamo creato insieme.";
+// Who a start-up entry runs for.
+inline constexpr const char* perIlTuoUtente = "il tuo utente";
+inline constexpr const char* perTuttiGliUtenti = "tutti gli utenti";
+inline constexpr const char* perIlSistema = "il sistema, come amministratore";
+inline constexpr const char* titoloLoginTutti = "Tutti, anche di sistema e degli altri utenti";
+inline constexpr const char* notaLoginSenzaFirma =
+    "Partono da soli e non si sa chi li ha messi. Se non li riconosci, spegnili da Servizi in "
+    "background.";
+inline constexpr const char* titoloLoginMancanti = "Puntano a un programma che non c'è più";
+inline constexpr const char* notaLoginMancanti = "Resti di app tolte: non fanno niente.";
+
+// ---- Hiding places ----
+inline constexpr const char* notaTracciaDiLuglio = "file del malware del 1° luglio";
+inline constexpr const char* titoloTracceDiLuglio = "Tracce dell'infezione di luglio";
+inline constexpr const char* notaTracceAssenti =
+    "I due servizi finti di Apple, le loro cartelle nascoste e i loro processi non ci sono più.";
+inline constexpr const char* notaTracceTornate = "Sono ricomparsi file o processi del malware messo in quarantena a luglio.";
+inline constexpr const char* notaCartellaGiaVista = "già vista il 5/11, nessun servizio la usa";
+inline constexpr const char* titoloCartelleNascoste = "Cartelle nascoste con nomi di Apple";
+inline constexpr const char* notaNessunaCartellaNascosta = "Nessuna cartella nascosta si finge di Apple.";
+inline constexpr const char* notaCartelleNascosteUsate =
+    "Un servizio all'avvio usa una cartella nascosta che si finge di Apple.";
+inline constexpr const char* daGuardare = "da guardare";
+inline constexpr const char* notaCartelleNascosteFerme = "Hanno nomi da Apple, ma nessun servizio le usa.";
+inline constexpr const char* titoloProgrammiCondivisi = "Programmi in cartelle condivise o temporanee";
+inline constexpr const char* notaNessunProgrammaCondiviso =
+    "In /Users/Shared e nelle cartelle temporanee non ci sono programmi.";
+inline constexpr const char* notaProgrammiCondivisi =
+    "I malware spesso si mettono in /Users/Shared o nelle cartelle temporanee, dove chiunque può scrivere.";
+
+// ---- Installations and downloads ----
+inline constexpr const char* titoloInstallazioniRecenti = "Installazioni negli ultimi 30 giorni";
+inline constexpr const char* titoloPacchettiNonDiApple = "Pacchetti installati non di Apple";
+inline constexpr const char* notaPacchettiNonDiApple =
+    "Programmi installati con un pacchetto (.pkg): possono aver messo file anche fuori dalle app.";
+inline constexpr const char* titoloEstensioniAttive = "Estensioni di sistema attive";
+inline constexpr const char* titoloEstensioniDelKernel = "Estensioni del kernel non di Apple";
+inline constexpr const char* notaEstensioniDelKernel = "Oggi sono rare: se non sai cosa sono, chiedi prima di tenerle.";
+inline constexpr const char* titoloEstensioniDiSafari = "Estensioni di Safari";
+inline constexpr const char* notaEstensioniDiSafari = "Si guardano in Safari › Impostazioni › Estensioni.";
+inline constexpr const char* titoloInstallerECopioni = "Installer e copioni degli ultimi 30 giorni";
+inline constexpr const char* notaInstallerECopioni =
+    "DMG, pacchetti e copioni sono i file con cui arrivano i malware: il malware di luglio era un finto installer. "
+    "Aprili solo se sai da dove vengono.";
+inline constexpr const char* titoloSenzaSegnoDiProvenienza = "Scaricati senza il segno di provenienza";
+inline constexpr const char* titoloTemporaneeInParte = "Cartelle temporanee guardate in parte";
+
+// `motivo`: why the service is suspicious, from the rule that fits.
+std::string notaServizioSospetto(const std::string& motivo);
+// A start-up entry: its label, for whom it starts, what it runs.
+std::string descrizioneServizio(const std::string& label, const std::string& dove, const std::string& programma);
+// The value of the shell check, from the files read or the lines to look at.
+std::string valoreShell(int letti, std::size_t daGuardare);
+// Below the installers: how many scripts came from the internet, when any.
+std::string notaCopioniDaInternet(std::size_t copioni);
+// How far the walk of the temporary folders went.
+std::string notaTemporaneeInParte(std::int64_t voci, int profondita);
 
 // Every occurrence of the home folder's path written as "~".
 std::string conTilde(std::string testo);

@@ -113,25 +113,24 @@ EsitoArrivo verdettoEstensione(const Arrivo& a) {
         }
     const std::string nomeEstensione = nomeEstensioneBrowser(cartella).value_or(a.nome);
     if (const auto voce = cercaNellaListaNera(a.nome)) {
-        const std::string parole = voce->categoria == "Malware"            ? "malware"
-                                   : voce->categoria == "Adware"           ? "pubblicità invadente (adware)"
-                                   : voce->categoria == "Search Hijacking" ? "dirotta le ricerche"
-                                                                           : "software indesiderato";
-        auto e = esito(a, Tipo::estensione, "Estensione nella lista nera in " + browser + ": " + nomeEstensione,
-                       "È stata tolta dal Chrome Web Store: " + parole +
-                           " (lista Malicious Extension Sentry). Toglila dal browser: Estensioni › Rimuovi.",
+        const std::string parole = voce->categoria == "Malware"            ? etichettaMalware
+                                   : voce->categoria == "Adware"           ? etichettaAdware
+                                   : voce->categoria == "Search Hijacking" ? etichettaRicercheDirottate
+                                                                           : etichettaSoftwareIndesiderato;
+        auto e = esito(a, Tipo::estensione, titoloEstensioneInListaNera(browser, nomeEstensione),
+                       notaEstensioneInListaNera(parole),
                        voce->livello);
         e.regole = {"Lista nera delle estensioni (" + voce->categoria + ")"};
         return e;
     }
-    return esito(a, Tipo::estensione, "Nuova estensione in " + browser + ": " + nomeEstensione,
-                 "Un'estensione può leggere le pagine che apri. Se non l'hai messa tu, toglila dal browser.",
+    return esito(a, Tipo::estensione, titoloNuovaEstensione(browser, nomeEstensione),
+                 notaNuovaEstensione,
                  Livello::sospetto);
 }
 
 EsitoArrivo verdettoApp(const Arrivo& a, const MotoreAntivirus* motore) {
     if (strumentoDelProprietario(a.percorso + "/"))
-        return esito(a, Tipo::app, "Tua app: " + a.nomeSenzaEstensione, "Firmata in casa da te.", Livello::pulito);
+        return esito(a, Tipo::app, titoloTuaApp(a.nomeSenzaEstensione), notaFirmataInCasaDaTe, Livello::pulito);
     if (const auto eseguibile = eseguibileDellApp(a.percorso))
         if (auto trovate = esamina(*eseguibile, motore); !trovate.empty())
             return esitoDaRegole(Tipo::app, trovate, a.percorso, a.byte, a.sito);
@@ -140,28 +139,26 @@ EsitoArrivo verdettoApp(const Arrivo& a, const MotoreAntivirus* motore) {
     const std::string& n = a.nomeSenzaEstensione;
     switch (firma.tipo) {
         case TipoFirma::apple:
-        case TipoFirma::appstore: return esito(a, Tipo::app, n, "Firmata da " + firma.chi + ".", Livello::pulito);
+        case TipoFirma::appstore: return esito(a, Tipo::app, n, notaFirmataDa(firma.chi), Livello::pulito);
         case TipoFirma::devid:
             if (firma.notarizzata)
-                return esito(a, Tipo::app, n, "Firmata da " + firma.chi + " e controllata da Apple.", Livello::pulito);
-            return esito(a, Tipo::app, n + ": non controllata da Apple",
-                         "È firmata da " + firma.chi + notaNonNotarizzata,
+                return esito(a, Tipo::app, n, notaFirmataEControllataDa(firma.chi), Livello::pulito);
+            return esito(a, Tipo::app, titoloNonControllataDaApple(n),
+                         notaFirmataNonNotarizzata(firma.chi),
                          Livello::info);
-        case TipoFirma::tua: return esito(a, Tipo::app, "Tua app: " + n, "Firmata da te.", Livello::pulito);
+        case TipoFirma::tua: return esito(a, Tipo::app, titoloTuaApp(n), notaFirmataDaTe, Livello::pulito);
         case TipoFirma::nonValida:
-            return esito(a, Tipo::app, n + ": firma rotta",
-                         "L'app è stata cambiata dopo la firma. Può essere una copia modificata: meglio non aprirla.",
+            return esito(a, Tipo::app, titoloFirmaRotta(n),
+                         notaAppCambiataDopoLaFirma,
                          Livello::sospetto);
-        case TipoFirma::manca: return esito(a, Tipo::app, n, "Non c'è più.", Livello::info);
+        case TipoFirma::manca: return esito(a, Tipo::app, n, notaNonCePiu, Livello::info);
         case TipoFirma::sviluppo:
         case TipoFirma::adhoc:
         case TipoFirma::nessuna:
         case TipoFirma::altro: break;
     }
-    return esito(a, Tipo::app, n + ": app senza una firma vera",
-                 suVolume ? notaAppSuImmagineDisco
-                          : "Non ha la firma di uno sviluppatore registrato, quindi non si sa chi l'ha fatta. Aprila "
-                            "solo se ti fidi di dove l'hai presa.",
+    return esito(a, Tipo::app, titoloAppSenzaFirmaVera(n),
+                 suVolume ? notaAppSuImmagineDisco : notaAppSenzaFirma,
                  a.scaricato || suVolume ? Livello::sospetto : Livello::info);
 }
 
@@ -213,19 +210,19 @@ EsitoArrivo verdettoFile(const Arrivo& a, const MotoreAntivirus* motore) {
         case Tipo::programma: {
             const FirmaMac firma = leggiFirma(a.percorso);
             if (firmataDaRegistrato(firma.tipo))
-                return esito(a, tipo, a.nome, "Firmato da " + firma.chi + ".", Livello::pulito);
-            return esito(a, tipo, "Programma senza firma: " + a.nome,
-                         "Non si sa chi l'ha fatto. Non aprirlo se non sai da dove arriva.", scaricato);
+                return esito(a, tipo, a.nome, notaFirmatoDa(firma.chi), Livello::pulito);
+            return esito(a, tipo, titoloProgrammaSenzaFirma(a.nome),
+                         notaProgrammaSenzaFirma, scaricato);
         }
         case Tipo::copione:
-            return esito(a, tipo, "Copione scaricato: " + a.nome,
+            return esito(a, tipo, titoloCopioneScaricato(a.nome),
                          notaCopioneScaricato,
                          a.ext == "desktop" && lanciatoreStrano(a.percorso) ? Livello::sospetto : scaricato);
         case Tipo::dmg: {
             const FirmaMac firma = leggiFirma(a.percorso);
             if (firmataDaRegistrato(firma.tipo))
-                return esito(a, tipo, "Immagine disco: " + a.nome, "Firmata da " + firma.chi + ".", Livello::pulito);
-            return esito(a, tipo, "Immagine disco: " + a.nome, "Quando la apri, Velto controlla le app che ci sono dentro.",
+                return esito(a, tipo, titoloImmagineDisco(a.nome), notaFirmataDa(firma.chi), Livello::pulito);
+            return esito(a, tipo, titoloImmagineDisco(a.nome), notaImmagineDiscoSenzaFirma,
                          Livello::info);
         }
         case Tipo::pkg: {
@@ -233,14 +230,13 @@ EsitoArrivo verdettoFile(const Arrivo& a, const MotoreAntivirus* motore) {
             const bool firmato = firma.find("Status: signed by a developer certificate issued by Apple") != std::string::npos ||
                                  firma.find("signed Apple Software") != std::string::npos;
             if (firmato && firma.find("Notarization: trusted") != std::string::npos)
-                return esito(a, tipo, "Pacchetto: " + a.nome,
-                             "Firmato da uno sviluppatore registrato e controllato da Apple.", Livello::pulito);
+                return esito(a, tipo, titoloPacchetto(a.nome),
+                             notaPacchettoNotarizzato, Livello::pulito);
             if (firmato)
-                return esito(a, tipo, "Pacchetto: " + a.nome,
-                             "Firmato da uno sviluppatore registrato, ma non controllato da Apple.", Livello::info);
-            return esito(a, tipo, "Pacchetto senza firma: " + a.nome,
-                         "Un pacchetto d'installazione senza firma può installare qualunque cosa, anche come "
-                         "amministratore. Aprilo solo se sai da dove arriva.",
+                return esito(a, tipo, titoloPacchetto(a.nome),
+                             notaPacchettoNonNotarizzato, Livello::info);
+            return esito(a, tipo, titoloPacchettoSenzaFirma(a.nome),
+                         notaPacchettoSenzaFirma,
                          scaricato);
         }
         case Tipo::file:
@@ -248,7 +244,7 @@ EsitoArrivo verdettoFile(const Arrivo& a, const MotoreAntivirus* motore) {
         case Tipo::servizio:
         case Tipo::estensione: break;
     }
-    return esito(a, Tipo::file, a.nome, "Nessuna regola scatta.", Livello::pulito);
+    return esito(a, Tipo::file, a.nome, notaNessunaRegola, Livello::pulito);
 }
 
 }  // namespace
@@ -265,14 +261,12 @@ EsitoArrivo esitoDaRegole(Tipo tipo, const std::vector<RegolaTrovata>& corrispon
     const bool eicar = std::any_of(corrispondenze.begin(), corrispondenze.end(),
                                    [](const RegolaTrovata& r) { return r.nome == "EICAR"; });
     if (eicar) {
-        e.titolo = "File di prova EICAR (innocuo)";
-        e.spiegazione =
-            "È il file finto che si usa per provare gli antivirus: non fa niente, ma Velto lo tratta come un virus vero.";
+        e.titolo = titoloFileDiProvaEicar;
+        e.spiegazione = notaFileDiProvaEicar;
     } else {
         const auto& primo = corrispondenze.front();
         e.titolo = titoloMalware(primo);
-        e.spiegazione = "Una regola di " + autoreRegola(primo.nome) +
-                        " lo riconosce come malware. Mettilo in quarantena e non aprirlo.";
+        e.spiegazione = notaRegolaMalware(autoreRegola(primo.nome));
     }
     for (const auto& r : corrispondenze) e.regole.push_back(r.nome + " (" + r.descrizione + ")");
     return e;

@@ -15,6 +15,7 @@
 #include "motore/Sentinella/ClassificatoreArrivi.h"
 #include "motore/Sentinella/LimitiSentinella.h"
 #include "motore/Sentinella/TabelleSicurezza.h"
+#include "motore/Sentinella/TestiSentinella.h"
 #include "motore/Sistema/Uscita.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/Impostazioni.h"
@@ -67,13 +68,12 @@ EsitoArrivo applicaReputazione(EsitoArrivo e, std::optional<int> r) {
     e.inQuarantena.reset();
     e.lasciato.reset();
     if (*r >= sogliaMalwareConosciutoPercento) {
-        e.titolo = "Malware conosciuto: " + fs::path(e.percorso).filename().string();
-        e.spiegazione = "La sua impronta è nell'elenco dei malware di Team Cymru: la riconosce il " + std::to_string(*r) +
-                        "% degli antivirus. Mettilo in quarantena e non aprirlo.";
+        e.titolo = titoloMalwareConosciuto(fs::path(e.percorso).filename().string());
+        e.spiegazione = notaMalwareConosciuto(*r);
         e.livello = Livello::pericoloso;
     } else if (*r >= 0) {
         e.livello = almeno(e.livello, Livello::sospetto);
-        e.spiegazione += " Team Cymru lo conosce: lo segnala il " + std::to_string(*r) + "% degli antivirus.";
+        e.spiegazione += notaConosciutoDaTeamCymru(*r);
     }
     return e;
 }
@@ -115,10 +115,9 @@ EsitoArrivo applicaEsameArchivio(EsitoArrivo e, const EsameArchivio& a) {
         const bool eicar = std::any_of(primo.regole.begin(), primo.regole.end(),
                                        [](const RegolaTrovata& r) { return r.nome == "EICAR"; });
         const auto& prima = primo.regole.front();
-        e.titolo = eicar ? "File di prova EICAR dentro l'archivio (innocuo)"
-                         : "Malware dentro l'archivio: " + (prima.descrizione.empty() ? prima.nome : prima.descrizione);
-        e.spiegazione = "Velto l'ha trovato dentro «" + primo.dentro +
-                        "», senza aprire l'archivio sul disco. Metti in quarantena l'archivio intero e non aprirlo.";
+        e.titolo = eicar ? titoloEicarNellArchivio
+                         : titoloMalwareNellArchivio(prima.descrizione.empty() ? prima.nome : prima.descrizione);
+        e.spiegazione = notaTrovatoNellArchivio(primo.dentro);
         e.regole.clear();
         for (const auto& t : a.trovati)
             for (const auto& r : t.regole) e.regole.push_back(r.nome + " (" + r.descrizione + ") · dentro: " + t.dentro);
@@ -127,10 +126,8 @@ EsitoArrivo applicaEsameArchivio(EsitoArrivo e, const EsameArchivio& a) {
     }
     if (a.cifrati >= 1) {
         e.livello = almeno(e.livello, Livello::info);
-        e.spiegazione += a.cifrati == 1 ? " Dentro c'è un file cifrato con una password: Velto non lo può guardare."
-                                        : " Dentro ci sono " + std::to_string(a.cifrati) +
-                                              " file cifrati con una password: Velto non li può guardare.";
-        e.spiegazione += " Un archivio cifrato arrivato da sconosciuti è un trucco comune per far passare un malware.";
+        e.spiegazione += notaCifratiNellArchivio(a.cifrati);
+        e.spiegazione += notaArchivioCifrato;
     }
     return e;
 }

@@ -46,7 +46,7 @@ EsitoArrivo nonControllato(const std::string& percorso) {
     e.data = orologio().adesso();
     e.tipo = EsitoArrivo::Tipo::file;
     e.livello = EsitoArrivo::Livello::info;
-    e.titolo = "Non controllato: " + nomeDi(percorso);
+    e.titolo = titoloNonControllato(nomeDi(percorso));
     e.spiegazione = notaNonLettoInTempo;
     const auto aspetto = guardaVoce(percorso);
     e.byte = aspetto ? aspetto->byte : 0;
@@ -87,8 +87,7 @@ std::vector<EsitoArrivo> controllaLotto(const std::string& eseguibile, const std
             esiti.push_back(nonControllato(p));
             nomi += (nomi.empty() ? "" : ", ") + nomeDi(p);
         }
-        scriviNelRegistroAntivirus("sentinella: non controllati in " + std::to_string(limite) +
-                                   " s (il controllo si era fermato): " + nomi);
+        scriviNelRegistroAntivirus(rigaNonControllatiInTempo(limite, nomi));
         return esiti;
     }
     return esitiDaJson(esito.uscita).value_or(std::vector<EsitoArrivo>{});

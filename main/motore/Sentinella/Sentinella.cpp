@@ -8,6 +8,7 @@
 #include "motore/Antivirus/RimessiDallaQuarantena.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "motore/Sentinella/LottiArrivi.h"
+#include "motore/Sentinella/TestiSentinella.h"
 #include "motore/Sentinella/Vedetta.h"
 #include "piattaforma/CambiMontaggi.h"
 #include "piattaforma/FileAtomico.h"
@@ -96,7 +97,7 @@ void Sentinella::accendi(std::optional<std::uint64_t> daEvento) {
     } else {
         const Accesso stato = ospite_.accesso.stato ? ospite_.accesso.stato() : Accesso::no;
         if (stato == Accesso::no && ospite_.accesso.registra && !ospite_.accesso.registra() && ospite_.registroDiSistema) {
-            ospite_.registroDiSistema("Velto: partenza all'accensione non registrata: la voce di avvio non si scrive");
+            ospite_.registroDiSistema(registroAccensioneNonRegistrata);
         }
         aggiornaAccesso();
     }
@@ -117,8 +118,7 @@ void Sentinella::accendi(std::optional<std::uint64_t> daEvento) {
     vedetta_->avvia(daEvento);
     poni(guardate_, vedetta_->nomiGuardati());
     if (const auto fuori = vedetta_->cartelleNonGuardate(); fuori > 0 && ospite_.registroDiSistema) {
-        ospite_.registroDiSistema("Velto: la sentinella guarda meno cartelle del dovuto: " + std::to_string(fuori) +
-                                  " oltre il limite del sistema");
+        ospite_.registroDiSistema(registroCartelleNonGuardate(fuori));
     }
     osservaMontaggi();
 }
@@ -263,11 +263,11 @@ void Sentinella::notificaArrivo(const EsitoArrivo& e) {
     if (e.livello == EsitoArrivo::Livello::pericoloso) {
         if (ospite_.minacceAccese && !ospite_.minacceAccese() && ospite_.suonoMinaccia) ospite_.suonoMinaccia();
         if (ospite_.avvisoMinaccia) {
-            ospite_.avvisoMinaccia(e.titolo, "In " + luogo + ". Apri Velto per metterlo in quarantena: non aprirlo.",
+            ospite_.avvisoMinaccia(e.titolo, testoAvvisoPericoloso(luogo),
                                    e.percorso);
         }
     } else if (e.livello == EsitoArrivo::Livello::sospetto && ospite_.avvisoMinaccia) {
-        ospite_.avvisoMinaccia("Da guardare: " + e.titolo, "In " + luogo + ". Apri Velto per vedere cosa fare.", e.percorso);
+        ospite_.avvisoMinaccia(titoloAvvisoDaGuardare(e.titolo), testoAvvisoDaGuardare(luogo), e.percorso);
     }
 }
 

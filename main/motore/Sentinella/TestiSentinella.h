@@ -1,6 +1,7 @@
 #pragma once
 // The fixed sentences of the arrival watchdog's verdicts, kept together so that
 // a wording change is made here once.
+#include <string>
 
 namespace velto {
 
@@ -28,5 +29,115 @@ inline constexpr const char* notaInfoPlistNul =
     " Il suo Info.plist ha un carattere nullo dentro un testo, quindi non è stato letto.";
 inline constexpr const char* notaServizioConCopione =
     "Fa girare un copione come amministratore a ogni accensione: lo schema tipico dei malware.";
+
+// ---- Apps, programs, disk images and packages that arrive ----
+inline constexpr const char* notaNuovaEstensione =
+    "Un'estensione può leggere le pagine che apri. Se non l'hai messa tu, toglila dal browser.";
+inline constexpr const char* notaFirmataInCasaDaTe = "Firmata in casa da te.";
+inline constexpr const char* notaFirmataDaTe = "Firmata da te.";
+inline constexpr const char* notaAppCambiataDopoLaFirma =
+    "L'app è stata cambiata dopo la firma. Può essere una copia modificata: meglio non aprirla.";
+inline constexpr const char* notaNonCePiu = "Non c'è più.";
+inline constexpr const char* notaAppSenzaFirma =
+    "Non ha la firma di uno sviluppatore registrato, quindi non si sa chi l'ha fatta. Aprila "
+    "solo se ti fidi di dove l'hai presa.";
+inline constexpr const char* notaProgrammaSenzaFirma = "Non si sa chi l'ha fatto. Non aprirlo se non sai da dove arriva.";
+inline constexpr const char* notaImmagineDiscoSenzaFirma = "Quando la apri, Velto controlla le app che ci sono dentro.";
+inline constexpr const char* notaPacchettoNotarizzato = "Firmato da uno sviluppatore registrato e controllato da Apple.";
+inline constexpr const char* notaPacchettoNonNotarizzato =
+    "Firmato da uno sviluppatore registrato, ma non controllato da Apple.";
+inline constexpr const char* notaPacchettoSenzaFirma =
+    "Un pacchetto d'installazione senza firma può installare qualunque cosa, anche come "
+    "amministratore. Aprilo solo se sai da dove arriva.";
+inline constexpr const char* notaNessunaRegola = "Nessuna regola scatta.";
+inline constexpr const char* titoloFileDiProvaEicar = "File di prova EICAR (innocuo)";
+inline constexpr const char* notaFileDiProvaEicar =
+    "È il file finto che si usa per provare gli antivirus: non fa niente, ma Velto lo tratta come un virus vero.";
+
+std::string titoloEstensioneInListaNera(const std::string& browser, const std::string& estensione);
+// `parole`: what the list says the extension does ("dirotta le ricerche").
+std::string notaEstensioneInListaNera(const std::string& parole);
+std::string titoloNuovaEstensione(const std::string& browser, const std::string& estensione);
+std::string titoloTuaApp(const std::string& nome);
+std::string notaFirmataDa(const std::string& chi);
+std::string notaFirmataEControllataDa(const std::string& chi);
+std::string titoloNonControllataDaApple(const std::string& nome);
+std::string notaFirmataNonNotarizzata(const std::string& chi);
+std::string titoloFirmaRotta(const std::string& nome);
+std::string titoloAppSenzaFirmaVera(const std::string& nome);
+std::string notaFirmatoDa(const std::string& chi);
+std::string titoloProgrammaSenzaFirma(const std::string& nome);
+std::string titoloCopioneScaricato(const std::string& nome);
+std::string titoloImmagineDisco(const std::string& nome);
+std::string titoloPacchetto(const std::string& nome);
+std::string titoloPacchettoSenzaFirma(const std::string& nome);
+// `autore`: whose rule matched ("Velto", "Elastic").
+std::string notaRegolaMalware(const std::string& autore);
+
+// ---- What the hash registry and the archives add ----
+inline constexpr const char* titoloEicarNellArchivio = "File di prova EICAR dentro l'archivio (innocuo)";
+inline constexpr const char* notaArchivioCifrato =
+    " Un archivio cifrato arrivato da sconosciuti è un trucco comune per far passare un malware.";
+
+std::string titoloMalwareConosciuto(const std::string& nome);
+// `percento`: the share of antivirus programs that know the hash.
+std::string notaMalwareConosciuto(int percento);
+std::string notaConosciutoDaTeamCymru(int percento);
+std::string titoloMalwareNellArchivio(const std::string& motivo);
+// `dentro`: the member's path inside the archive.
+std::string notaTrovatoNellArchivio(const std::string& dentro);
+std::string notaCifratiNellArchivio(int cifrati);
+
+// ---- Arrivals left unread, the notifications and the system log ----
+inline constexpr const char* registroAccensioneNonRegistrata =
+    "Velto: partenza all'accensione non registrata: la voce di avvio non si scrive";
+
+std::string titoloNonControllato(const std::string& nome);
+// The antivirus log's line of a batch whose check ran out of time.
+std::string rigaNonControllatiInTempo(int secondi, const std::string& nomi);
+std::string registroCartelleNonGuardate(std::size_t fuori);
+std::string testoAvvisoPericoloso(const std::string& luogo);
+std::string titoloAvvisoDaGuardare(const std::string& titolo);
+std::string testoAvvisoDaGuardare(const std::string& luogo);
+
+// The watched places as the watchdog names them.
+inline constexpr const char* etichettaScaricati = "Download";
+inline constexpr const char* etichettaScrivania = "Scrivania";
+inline constexpr const char* etichettaAppNuove = "app nuove";
+inline constexpr const char* etichettaServiziAllAvvio = "servizi all'avvio";
+inline constexpr const char* etichettaEstensioniDeiBrowser = "estensioni dei browser";
+inline constexpr const char* etichettaCartellaCondivisa = "cartella condivisa";
+inline constexpr const char* etichettaAppNelCestino = "app buttate nel Cestino";
+
+// ---- Services that start by themselves ----
+inline constexpr const char* notaServizioCheScaricaEdEsegue =
+    "A ogni avvio scarica un programma da internet e lo passa subito a una shell, senza lasciare "
+    "un file da controllare: è il primo passo degli attacchi ai computer Linux. Se non è tuo, "
+    "mettilo in quarantena.";
+inline constexpr const char* notaServizioFintoDiApple =
+    "Si chiama come un servizio di Apple ma sta fuori dalle cartelle di sistema: è il trucco del "
+    "malware di luglio.";
+inline constexpr const char* notaServizioDaCartellaNascosta =
+    "Fa partire un programma da una cartella nascosta, condivisa o temporanea.";
+inline constexpr const char* notaTuoServizio = "Fa parte dei tuoi strumenti.";
+inline constexpr const char* notaServizioSenzaProgramma = "Punta a un programma che non c'è.";
+inline constexpr const char* notaServizioSenzaFirma =
+    "Parte da solo all'accensione e il suo programma non ha la firma di uno sviluppatore: non si sa "
+    "chi l'ha messo. Se non è tuo, spegnilo.";
+
+std::string titoloServizioConMalware(const std::string& label);
+// `motivo`: the matched rule's description, else its name.
+std::string notaFileDelServizioMalware(const std::string& motivo);
+std::string notaProgrammaDelServizioMalware(const std::string& programma, const std::string& motivo);
+std::string titoloServizioCheScaricaEdEsegue(const std::string& label);
+std::string titoloServizioFintoDiApple(const std::string& label);
+std::string titoloServizioConCopione(const std::string& label);
+std::string titoloServizioDaCartellaNascosta(const std::string& label);
+std::string titoloTuoServizio(const std::string& label);
+std::string titoloNuovoServizio(const std::string& label);
+std::string titoloServizioSenzaFirma(const std::string& label);
+// A unit outside every package that runs a program of the system.
+std::string notaServizioFuoriDaiPacchetti(const std::string& programma);
+std::string notaServizioFirmatoDa(const std::string& chi);
 
 }  // namespace velto

@@ -7,6 +7,7 @@
 
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Sentinella/LimitiSentinella.h"
+#include "motore/Sentinella/TestiSentinella.h"
 #include "motore/Sentinella/VerdettiServizi.h"
 #include "piattaforma/CartelleXdg.h"
 #include "piattaforma/Impostazioni.h"
@@ -106,13 +107,13 @@ Vedetta::~Vedetta() {
 
 std::string Vedetta::etichetta(Tipo tipo) {
     switch (tipo) {
-        case Tipo::scaricati: return "Download";
-        case Tipo::scrivania: return "Scrivania";
-        case Tipo::applicazioni: return "app nuove";
-        case Tipo::avvio: return "servizi all'avvio";
-        case Tipo::estensioni: return "estensioni dei browser";
-        case Tipo::condivisa: return "cartella condivisa";
-        case Tipo::cestino: return "app buttate nel Cestino";
+        case Tipo::scaricati: return etichettaScaricati;
+        case Tipo::scrivania: return etichettaScrivania;
+        case Tipo::applicazioni: return etichettaAppNuove;
+        case Tipo::avvio: return etichettaServiziAllAvvio;
+        case Tipo::estensioni: return etichettaEstensioniDeiBrowser;
+        case Tipo::condivisa: return etichettaCartellaCondivisa;
+        case Tipo::cestino: return etichettaAppNelCestino;
     }
     return {};
 }

@@ -112,16 +112,14 @@ EsitoArrivo esitoServizio(const std::string& percorso, const MotoreAntivirus* mo
         if (!trovate.empty()) {
             for (const auto& r : trovate) e.regole.push_back(r.nome + " (" + r.descrizione + ")");
             const std::string motivo = trovate.front().descrizione.empty() ? trovate.front().nome : trovate.front().descrizione;
-            return verdetto("Servizio all'avvio con un malware: " + voce.label,
-                            "Il file del servizio è riconosciuto come malware (" + motivo + "). Mettilo in quarantena.",
+            return verdetto(titoloServizioConMalware(voce.label),
+                            notaFileDelServizioMalware(motivo),
                             Livello::pericoloso);
         }
     }
     if (scaricaEdEsegue(rigaDiComando(voce)))
-        return verdetto("Servizio che scarica ed esegue codice: " + voce.label,
-                        "A ogni avvio scarica un programma da internet e lo passa subito a una shell, senza lasciare "
-                        "un file da controllare: è il primo passo degli attacchi ai computer Linux. Se non è tuo, "
-                        "mettilo in quarantena.",
+        return verdetto(titoloServizioCheScaricaEdEsegue(voce.label),
+                        notaServizioCheScaricaEdEsegue,
                         Livello::pericoloso, true);
     if (motore)
         for (const auto& quale : {std::optional(voce.programma), copione}) {
@@ -131,42 +129,37 @@ EsitoArrivo esitoServizio(const std::string& percorso, const MotoreAntivirus* mo
             if (trovate.empty()) continue;
             for (const auto& r : trovate) e.regole.push_back(r.nome + " (" + r.descrizione + ")");
             const std::string motivo = trovate.front().descrizione.empty() ? trovate.front().nome : trovate.front().descrizione;
-            return verdetto("Servizio all'avvio con un malware: " + voce.label,
-                            "Il programma che fa partire (" + *quale + ") è riconosciuto come malware (" + motivo +
-                                "). Mettilo in quarantena.",
+            return verdetto(titoloServizioConMalware(voce.label),
+                            notaProgrammaDelServizioMalware(*quale, motivo),
                             Livello::pericoloso);
         }
     if (siChiamaComeApple(voce.label, percorso))
-        return verdetto("Servizio finto di Apple: " + voce.label,
-                        "Si chiama come un servizio di Apple ma sta fuori dalle cartelle di sistema: è il trucco del "
-                        "malware di luglio.",
+        return verdetto(titoloServizioFintoDiApple(voce.label),
+                        notaServizioFintoDiApple,
                         Livello::pericoloso, true);
     if (eDemone && copione)
-        return verdetto("Nuovo servizio con un copione da amministratore: " + voce.label,
+        return verdetto(titoloServizioConCopione(voce.label),
                         notaServizioConCopione,
                         Livello::sospetto, true);
     if (avviaDaCartellaStrana(voce.programma, delProprietario))
-        return verdetto("Nuovo servizio da una cartella nascosta: " + voce.label,
-                        "Fa partire un programma da una cartella nascosta, condivisa o temporanea.", Livello::sospetto,
+        return verdetto(titoloServizioDaCartellaNascosta(voce.label),
+                        notaServizioDaCartellaNascosta, Livello::sospetto,
                         true);
-    if (delProprietario) return verdetto("Tuo servizio: " + voce.label, "Fa parte dei tuoi strumenti.", Livello::pulito);
+    if (delProprietario) return verdetto(titoloTuoServizio(voce.label), notaTuoServizio, Livello::pulito);
     const FirmaMac firma = leggiFirma(programmaSulDisco(voce.programma));
     // A program of the distribution vouches for a unit only when the unit's own
     // file is a package's too: anyone can write a unit that runs bash.
     if (firma.tipo == Tipo::apple && !fileDelSistema(percorso))
-        return verdetto("Nuovo servizio all'avvio: " + voce.label,
-                        "Parte da solo all'accensione e fa girare un programma del sistema (" + voce.programma +
-                            "), ma il file del servizio non viene da nessun pacchetto: non si sa chi l'ha messo. Se "
-                            "non è tuo, spegnilo.",
+        return verdetto(titoloNuovoServizio(voce.label),
+                        notaServizioFuoriDaiPacchetti(voce.programma),
                         Livello::sospetto);
     if (firma.tipo == Tipo::apple || firma.tipo == Tipo::appstore || firma.tipo == Tipo::devid || firma.tipo == Tipo::tua)
-        return verdetto("Nuovo servizio all'avvio: " + voce.label,
-                        "Parte da solo all'accensione. Il programma è firmato da " + firma.chi + ".", Livello::info);
+        return verdetto(titoloNuovoServizio(voce.label),
+                        notaServizioFirmatoDa(firma.chi), Livello::info);
     if (firma.tipo == Tipo::manca)
-        return verdetto("Nuovo servizio all'avvio: " + voce.label, "Punta a un programma che non c'è.", Livello::info);
-    return verdetto("Nuovo servizio senza firma: " + voce.label,
-                    "Parte da solo all'accensione e il suo programma non ha la firma di uno sviluppatore: non si sa "
-                    "chi l'ha messo. Se non è tuo, spegnilo.",
+        return verdetto(titoloNuovoServizio(voce.label), notaServizioSenzaProgramma, Livello::info);
+    return verdetto(titoloServizioSenzaFirma(voce.label),
+                    notaServizioSenzaFirma,
                     Livello::sospetto);
 }
 

@@ -1,0 +1,84 @@
+#pragma once
+// The words of the signature checks: who signed a program, the rows of the
+// apps' signatures and deep seals, the privacy permissions and the rows the
+// system helper could not read; kept here so that a wording change is made once.
+#include <cstdint>
+#include <string>
+
+namespace velto {
+
+// ---- Who signed a program ----
+inline constexpr const char* chiNessunaFirma = "nessuna firma";
+inline constexpr const char* chiFirmaAdHoc = "firma fatta in casa (ad-hoc)";
+inline constexpr const char* chiFirmaRotta = "firma rotta: il programma è stato cambiato dopo la firma";
+inline constexpr const char* chiFirmataDaTe = "firmata da te";
+inline constexpr const char* chiFirmaDiSviluppoTua = "firma di sviluppo tua";
+inline constexpr const char* chiFirmaDiSviluppo = "firma di sviluppo";
+inline constexpr const char* chiFirmaSconosciuta = "firma sconosciuta";
+inline constexpr const char* chiProgrammaSparito = "il programma non c'è più";
+// A certificate that names someone other than a registered developer.
+std::string chiFirmataDa(const std::string& riassunto);
+
+// ---- The apps' signatures ----
+inline constexpr const char* titoloAppFirmate = "Firmate da sviluppatori registrati";
+inline constexpr const char* titoloFirmaRotta = "Firma rotta";
+inline constexpr const char* notaFirmaRotta =
+    "Il programma è stato cambiato dopo la firma dello sviluppatore: può essere un aggiornamento "
+    "finito male o una modifica fatta da qualcun altro. È il segnale più serio.";
+inline constexpr const char* titoloFirmaModificata = "Firma modificata o assente";
+inline constexpr const char* titoloNonNotarizzate = "Firmate ma non notarizzate";
+inline constexpr const char* notaNonNotarizzate =
+    "Hanno una firma vera, ma Apple non le ha controllate prima della distribuzione. Succede con "
+    "le app vecchie: non è un allarme.";
+inline constexpr const char* titoloTueAppInCasa = "Tue app, firmate in casa";
+inline constexpr const char* titoloInCasaConNomiTuoi = "Fatte in casa, con i nomi delle tue app";
+inline constexpr const char* notaInCasaConNomiTuoi =
+    "Hanno una firma fatta in casa (ad-hoc), come le app che abbiamo fatto noi. Velto non può "
+    "sapere chi le ha fatte: se le riconosci, va tutto bene.";
+
+// ---- The deep seals ----
+inline constexpr const char* sigilloSenzaFirma = "senza firma";
+inline constexpr const char* sigilloFirmaRotta = "firma rotta";
+inline constexpr const char* sigilloFileCambiati = "file cambiati dopo la firma";
+inline constexpr const char* titoloAppIntegre = "App integre, controllate in profondità";
+inline constexpr const char* notaAppIntegre = "Firma valida e nessun file cambiato dopo la firma, anche dentro l'app.";
+inline constexpr const char* titoloFirmaDaControllare = "Firma da controllare";
+inline constexpr const char* notaFirmaDaControllare =
+    "Spesso è un'app che si aggiorna da sola e cambia i suoi file; a volte un'app modificata. "
+    "Non è detto che sia un virus.";
+inline constexpr const char* notaTueAppInCasa = "Le tue app hanno una firma fatta in casa: vanno bene così.";
+
+// ---- The whole disk ----
+inline constexpr const char* titoloFileGuardati = "File guardati";
+inline constexpr const char* notaTuttoIlDisco = "Tutto il disco dei dati, con un cammino solo.";
+inline constexpr const char* titoloProgrammiTravestiti = "Programmi travestiti cercati";
+// The heads read and the programs they found, as the row's value.
+std::string valoreProgrammiTravestiti(const std::string& teste, const std::string& programmi);
+// `archivi`: the archives found, already written with the locale's grouping.
+std::string notaProgrammiTravestiti(const std::string& archivi);
+
+// ---- Privacy permissions ----
+inline constexpr const char* titoloPermessiPrivacy = "Permessi privacy";
+inline constexpr const char* nonLeggibili = "non leggibili";
+inline constexpr const char* permessoVedonoLoSchermo = "vedono lo schermo";
+inline constexpr const char* permessoLeggonoITasti = "leggono i tasti";
+inline constexpr const char* permessoPremonoTasti = "premono tasti al posto tuo";
+inline constexpr const char* permessoVedonoIlDisco = "vedono tutto il disco";
+inline constexpr const char* permessoFotocamera = "usano la fotocamera";
+inline constexpr const char* permessoMicrofono = "usano il microfono";
+inline constexpr const char* notaPermessiDati = "Permessi dati da te in Impostazioni › Privacy e sicurezza.";
+inline constexpr const char* titoloPermessiForti = "Permessi forti a programmi senza firma di uno sviluppatore";
+inline constexpr const char* notaPermessiForti =
+    "Se non li riconosci, togli il permesso da Impostazioni › Privacy e sicurezza.";
+// "App che vedono lo schermo".
+std::string titoloAppChe(const std::string& permesso);
+
+// ---- What the system helper reads ----
+inline constexpr const char* notaLettaDallAiutante =
+    "Lo legge l'aiutante di sistema: lo approvi una volta in Impostazioni di Velto, poi niente più password.";
+inline constexpr const char* valoreAiutanteNonApprovato = "aiutante di sistema non approvato";
+inline constexpr const char* valoreNessunaRispostaAllaPassword = "nessuna risposta alla password";
+inline constexpr const char* valoreControlloFermato = "controllo fermato";
+inline constexpr const char* valoreNonRiuscito = "non riuscito";
+
+}  // namespace velto

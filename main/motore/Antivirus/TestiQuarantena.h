@@ -1,0 +1,57 @@
+#pragma once
+// The words of the quarantine: why an item did not move or did not go back,
+// the question before the administrator's password, the quarantine's lines
+// in the antivirus log and the summary of a move; kept here so that a wording
+// change is made once.
+#include <string>
+
+namespace velto {
+
+// ---- Why an item stayed where it was ----
+inline constexpr const char* motivoSchedaNonTorna = "la scheda della quarantena non torna: Velto non lo rimette";
+inline constexpr const char* motivoServeAiutante =
+    "è un file di sistema: serve l'aiutante di sistema (Impostazioni di Velto)";
+inline constexpr const char* motivoAltroFileAlSuoPosto = "al suo posto adesso c'è un altro file";
+inline constexpr const char* motivoDiscoPieno = "il disco è pieno";
+inline constexpr const char* motivoNonPuoScrivereLi = "Velto non può scrivere lì";
+inline constexpr const char* motivoNonRimessoSenzaPassword = "non si è rimesso (password non data)";
+inline constexpr const char* motivoPostoIntoccabile = "è in un posto che Velto non tocca mai";
+inline constexpr const char* motivoNonCePiu = "non c'è più";
+inline constexpr const char* motivoCartellaNonCreata = "non riesco a creare la cartella della quarantena";
+inline constexpr const char* motivoSchedaNonScritta =
+    "non riesco a scrivere la scheda della quarantena: il file è rimasto al suo posto";
+inline constexpr const char* motivoAiutanteNonHaRisposto = "l'aiutante non ha risposto";
+inline constexpr const char* motivoPostoIntoccabileNonRimesso =
+    "è in un posto che Velto non tocca mai: Velto non lo rimette";
+inline constexpr const char* motivoSchedaSenzaImpronta = "la scheda non ha l'impronta del file: Velto non lo rimette";
+inline constexpr const char* motivoFileCambiato = "il file in quarantena è cambiato: Velto non lo rimette";
+inline constexpr const char* motivoQuarantenaNonDisponibile = "la quarantena non è disponibile";
+
+// `perche`: why it did not go back ("il disco è pieno", the helper's answer).
+std::string motivoNonRimessoPerche(const std::string& perche);
+// `perche`: why it did not move (the helper's answer).
+std::string motivoNonSpostatoPerche(const std::string& perche);
+// The card could not be completed, and the item could not go back either.
+std::string motivoSchedaNonScrittaFileDentro(const std::string& dentro, const std::string& perche);
+
+// The question before the administrator's password, with the place written on a line of its own.
+std::string domandaPrimaDellaPassword(const std::string& originale);
+
+// ---- The quarantine's lines in the antivirus log ----
+std::string rigaInQuarantena(const std::string& percorso, const std::string& dentro, const std::string& regole,
+                             const std::string& sha256);
+std::string rigaRimessoDallAiutante(const std::string& originale);
+// `data`: the day it went into the quarantine, as the log writes dates.
+std::string rigaRimessoAPosto(const std::string& originale, const std::string& data);
+std::string rigaRipresoDopoInterruzione(const std::string& originale, const std::string& dentro);
+std::string rigaCopiaFuoriTolta(const std::string& originale);
+
+// ---- The summary of a move ----
+inline constexpr const char* unitaFileInQuarantena = "file in quarantena";
+inline constexpr const char* notaRimettiDaQuarantena = "Si rimettono a posto da Antivirus › Quarantena.";
+// After the moved count: how many could not move (none gives an empty text).
+std::string notaNonSpostati(std::size_t nonSpostati);
+std::string rigaSpostatoInQuarantena(const std::string& percorso);
+std::string rigaNonSpostato(const std::string& riga);
+
+}  // namespace velto

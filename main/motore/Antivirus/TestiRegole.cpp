@@ -1,0 +1,54 @@
+#include "motore/Antivirus/TestiRegole.h"
+
+namespace velto {
+
+std::string erroreDiRete(const std::string& descrizione) { return "errore di rete (" + descrizione + ")"; }
+std::string erroreStatoHttp(int stato) { return "GitHub ha risposto " + std::to_string(stato); }
+
+std::string erroreDelFile(const std::string& nome, const char* perche) { return nome + ": " + perche; }
+
+std::string erroreTroppoPochiFileMacOS(std::int64_t file) {
+    return "troppo pochi file per macOS (" + std::to_string(file) + ")";
+}
+
+std::string erroreCartellaRegoleNonCreata(const std::string& perche) {
+    return "cartella delle regole non creata (" + perche + ")";
+}
+
+std::string erroreRegoleNonMesseAPosto(const std::string& perche) {
+    return "regole non messe al loro posto (" + perche + ")";
+}
+
+std::string erroreSoloRegole(std::size_t nuove, std::size_t prima) {
+    return "solo " + std::to_string(nuove) + " regole (prima " + std::to_string(prima) + ")";
+}
+
+std::string erroreSoloEstensioni(std::size_t righe) { return "solo " + std::to_string(righe) + " estensioni gravi"; }
+
+std::string rigaElasticGiaAggiornate(const std::string& commit) {
+    return "Regole di Elastic: già all'ultima versione (" + commit + ")";
+}
+
+std::string rigaElasticAggiornate(std::size_t nuove, std::size_t prima, const std::string& commit) {
+    return "Regole di Elastic aggiornate: " + std::to_string(nuove) + " regole (prima " + std::to_string(prima) +
+           "), commit " + commit;
+}
+
+std::string rigaElasticNonAggiornate(const std::string& perche) {
+    return "Regole di Elastic: non aggiornate (" + perche + ")";
+}
+
+std::string rigaEstensioniGiaAggiornate(std::int64_t estensioni) {
+    return "Lista nera delle estensioni: già aggiornata (" + std::to_string(estensioni) + ")";
+}
+
+std::string rigaEstensioniAggiornate(std::size_t righe, std::int64_t prima) {
+    return "Lista nera delle estensioni aggiornata: " + std::to_string(righe) + " estensioni gravi (prima " +
+           std::to_string(prima) + ")";
+}
+
+std::string rigaEstensioniNonAggiornate(const std::string& perche) {
+    return "Lista nera delle estensioni: non aggiornata (" + perche + ")";
+}
+
+}  // namespace velto

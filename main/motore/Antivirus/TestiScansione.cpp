@@ -1,0 +1,103 @@
+#include "motore/Antivirus/TestiScansione.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "motore/Antivirus/ModoAntivirus.h"
+
+namespace velto {
+
+namespace {
+// The scan as the log names it: the mode's word agrees with "scansione"
+// (feminine), and the depth of the check that chose the mode is not implied.
+std::string nomeScansione(ModoAntivirus modo) {
+    return modo == ModoAntivirus::arrivi ? "scansione degli arrivi" : "scansione " + std::string(testoModo(modo));
+}
+}  // namespace
+
+std::string passoGuardoDentroGliArchivi(std::size_t archivi) {
+    return "Guardo dentro " + (archivi == 1 ? std::string("un archivio") : std::to_string(archivi) + " archivi");
+}
+
+std::string valoreDentroGliArchivi(std::size_t conMalware, int aperti) {
+    return conMalware > 0 ? std::to_string(conMalware) + " con malware" : std::to_string(aperti) + " controllati";
+}
+
+std::string dettaglioArchiviGuardati(int archivi, int voci) {
+    return std::to_string(archivi) + " archivi, " + std::to_string(voci) + " file guardati dentro, in memoria";
+}
+
+std::string dettaglioArchiviCifrati(const std::string& nomi) { return "Con file cifrati (non leggibili): " + nomi; }
+
+std::string dettaglioArchiviInParte(int parziali) {
+    return std::to_string(parziali) + " guardati solo in parte (troppo grandi)";
+}
+
+std::string dettaglioArchiviIlleggibili(int illeggibili) { return std::to_string(illeggibili) + " non leggibili"; }
+
+std::string notaFileInParte(int secondi) {
+    return "Le regole non hanno finito di leggere questi file entro " + std::to_string(secondi) +
+           " secondi ciascuno: quello che c'è dopo il punto raggiunto non è stato controllato.";
+}
+
+std::string motivoMalwareConosciuto(int percento) {
+    return "malware conosciuto: lo riconosce il " + std::to_string(percento) + "% degli antivirus";
+}
+
+std::string titoloMalwarePerLinux(const std::string& cosa) { return "Malware per Linux: " + cosa; }
+std::string titoloMalwarePerMac(const std::string& cosa) { return "Malware per Mac: " + cosa; }
+std::string titoloMalwareGenerico(const std::string& cosa) { return "Malware: " + cosa; }
+
+std::string fraseFermato(const std::string& file) { return "Fermato: controllati " + file + " file."; }
+
+std::string fraseRisultato(std::size_t trovati, std::size_t daGuardare, const std::optional<std::string>& nome) {
+    if (trovati == 1) return "Ho trovato una cosa sospetta.";
+    if (trovati > 1) return "Ho trovato " + std::to_string(trovati) + " cose sospette.";
+    if (daGuardare == 1) return "Nessun virus. Una cosa da guardare.";
+    if (daGuardare > 1) return "Nessun virus. " + std::to_string(daGuardare) + " cose da guardare.";
+    return "Nessuna minaccia" + (nome ? ", " + *nome : std::string()) + ".";
+}
+
+std::string rigaRegistroScansione(const EsitoAntivirus& e) {
+    std::string riga = nomeScansione(e.modo) + ": " + std::to_string(e.file) + " file in " +
+                       std::to_string(static_cast<std::int64_t>(std::trunc(std::max(0.0, e.durata)))) +
+                       " s, regole di Velto " + e.versioneRegole + ", " + std::to_string(e.trovati.size()) +
+                       " trovati";
+    for (std::size_t i = 0; i < e.trovati.size(); ++i) riga += (i == 0 ? ": " : ", ") + e.trovati[i].percorso;
+    return riga;
+}
+
+std::string testoPropostaQuarantena(bool prova, bool servizi, std::size_t scelti, const std::string& luogo,
+                                    std::size_t altri) {
+    const std::size_t n = scelti;
+    const std::string aggettivo = prova      ? "di prova"
+                                  : servizi ? (n == 1 ? "sospetto" : "sospetti")
+                                            : (n == 1 ? "pericoloso" : "pericolosi");
+    std::string testo = aggettivo + " " + luogo + ": " +
+                        (n == 1 ? "lo metto in quarantena, non lo cancello" : "li metto in quarantena, non li cancello");
+    if (altri == 1) testo += " (uno lo scegli tu)";
+    else if (altri > 1) testo += " (" + std::to_string(altri) + " li scegli tu)";
+    return testo;
+}
+
+std::string inPiuPosti(std::size_t posti) { return "in " + std::to_string(posti) + " posti"; }
+
+std::string fraseConfermaSposto(std::size_t file) {
+    return file == 1 ? "Sposto un file in quarantena: va bene?"
+                     : "Sposto " + std::to_string(file) + " file in quarantena: va bene?";
+}
+
+std::string fraseSpostati(std::size_t file) {
+    return file == 1 ? "Fatto: un file in quarantena." : "Fatto: " + std::to_string(file) + " file in quarantena.";
+}
+
+std::string fraseDaGuardareDellaSentinella(int cose) {
+    return cose == 1 ? "La sentinella ha trovato una cosa da guardare."
+                     : "La sentinella ha trovato " + std::to_string(cose) + " cose da guardare.";
+}
+
+std::string fraseCercoIVirus(const std::string& regole, const std::optional<std::string>& nome) {
+    return "Cerco i virus con le " + regole + (nome ? ", " + *nome : std::string()) + ".";
+}
+
+}  // namespace velto
