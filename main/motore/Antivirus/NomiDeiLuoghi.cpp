@@ -1,6 +1,7 @@
 #include "motore/Antivirus/NomiDeiLuoghi.h"
 #include "motore/Antivirus/TestoPercorsi.h"
 
+#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -26,15 +27,23 @@ std::string sostituisciTutto(std::string testo, const std::string& cosa, std::st
     return testo;
 }
 
+// The downloads folder by the name its desktop shows: one the user's
+// folders file names in the user's language ("Scaricati") is called so; the
+// English "Downloads" takes its Italian name.
+std::string nomeDeiScaricati(const std::filesystem::path& cartella) {
+    const std::string nome = cartella.filename().string();
+    return nome.empty() || nome == "Downloads" ? std::string(luogoDownload) : nome;
+}
+
 // The table of named places, tested in order.
-std::vector<std::pair<std::string, const char*>> luoghiConNome() {
+std::vector<std::pair<std::string, std::string>> luoghiConNome() {
     const Luoghi& l = luoghi();
     const std::string casa = l.casa.string();
     const auto s = [&](std::string_view p) { return l.diSistema(p).string(); };
-    std::vector<std::pair<std::string, const char*>> tabella;
-    for (const auto& p : cartelleUtente(l, CartellaUtente::scaricati)) tabella.emplace_back(p.string(), luogoDownload);
+    std::vector<std::pair<std::string, std::string>> tabella;
+    for (const auto& p : cartelleUtente(l, CartellaUtente::scaricati)) tabella.emplace_back(p.string(), nomeDeiScaricati(p));
     for (const auto& p : cartelleUtente(l, CartellaUtente::scrivania)) tabella.emplace_back(p.string(), luogoScrivania);
-    for (auto& voce : std::vector<std::pair<std::string, const char*>>{
+    for (auto& voce : std::vector<std::pair<std::string, std::string>>{
              {casa + "/Applications", luogoApplicazioni},
              {s("/Applications"), luogoApplicazioni},
              {casa + "/Library/LaunchAgents", luogoServiziAllAvvio},

@@ -45,5 +45,20 @@ TEST(NomiDeiLuoghi, LuogoCartellaEFrase) {
     }
 }
 
+// An Italian desktop: the downloads folder is called as the file manager shows
+// it, never by a name no folder of this home has; the desktop stays the Scrivania.
+TEST(NomiDeiLuoghi, CartelleDelDesktopItaliano) {
+    prova::LuoghiDiProva l;
+    const std::string casa = l.casa().string();
+    prova::scriviFile(l.casa() / ".config/user-dirs.dirs",
+                      "XDG_DOWNLOAD_DIR=\"$HOME/Scaricati\"\nXDG_DESKTOP_DIR=\"$HOME/Scrivania\"\n");
+    EXPECT_EQ(nomeDelLuogo(casa + "/Scaricati/a.deb"), "Scaricati");
+    EXPECT_EQ(fraseDelLuogo(casa + "/Scaricati/a.deb"), "in Scaricati");
+    EXPECT_EQ(fraseDelLuogo(casa + "/Scrivania/x"), "sulla Scrivania");
+    // The English folders, where they are too, keep their Italian names.
+    prova::scriviFile(l.casa() / "Downloads/a.deb", "");
+    EXPECT_EQ(fraseDelLuogo(casa + "/Downloads/a.deb"), "in Download");
+}
+
 }  // namespace
 }  // namespace velto
