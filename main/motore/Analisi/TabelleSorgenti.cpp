@@ -46,24 +46,25 @@ const std::map<std::string, CacheAppConosciuta>& cacheAppConosciute() {
     return tabella;
 }
 
-const std::map<std::string, std::string>& cacheStrumentiConosciuti() {
-    static const std::map<std::string, std::string> tabella{
-        {"homebrew", "Homebrew (pacchetti già installati)"},
-        {"pip", "pip (Python)"},
-        {"pypoetry", "Poetry (Python)"},
+std::span<const CacheStrumentoConosciuta> tabellaCacheStrumenti() {
+    // The quick clean's line is shorter for Homebrew and Yarn: it names the tool alone.
+    static constexpr CacheStrumentoConosciuta tabella[]{
+        {"homebrew", "Homebrew (pacchetti già installati)", true, "Homebrew"},
+        {"pip", "pip (Python)", true},
+        {"pypoetry", "Poetry (Python)", true},
         {"uv", "uv (Python)"},
         {"pnpm", "pnpm (JavaScript)"},
-        {"yarn", "Yarn (JavaScript)"},
-        {"node-gyp", "node-gyp"},
-        {"typescript", "TypeScript"},
-        {"go-build", "Go"},
-        {"electron", "Electron"},
-        {"electron-builder", "electron-builder"},
-        {"cocoapods", "CocoaPods"},
-        {"deno", "Deno"},
-        {"org.swift.swiftpm", "Swift Package Manager"},
-        {"bun", "Bun"},
-        {"esbuild", "esbuild"},
+        {"yarn", "Yarn (JavaScript)", true, "Yarn"},
+        {"node-gyp", "node-gyp", true},
+        {"typescript", "TypeScript", true},
+        {"go-build", "Go", true},
+        {"electron", "Electron", true},
+        {"electron-builder", "electron-builder", true},
+        {"cocoapods", "CocoaPods", true},
+        {"deno", "Deno", true},
+        {"org.swift.swiftpm", "Swift Package Manager", true},
+        {"bun", "Bun", true},
+        {"esbuild", "esbuild", true},
         {"vscode-cpptools", "VS Code C++"},
         {"jetbrains", "JetBrains"},
         {"rust-analyzer", "rust-analyzer"},
@@ -71,6 +72,15 @@ const std::map<std::string, std::string>& cacheStrumentiConosciuti() {
         {"sccache", "sccache"},
         {"node", "Node"},
     };
+    return tabella;
+}
+
+const std::map<std::string, std::string>& cacheStrumentiConosciuti() {
+    static const std::map<std::string, std::string> tabella = [] {
+        std::map<std::string, std::string> t;
+        for (const auto& c : tabellaCacheStrumenti()) t.emplace(c.cartella, c.nome);
+        return t;
+    }();
     return tabella;
 }
 
