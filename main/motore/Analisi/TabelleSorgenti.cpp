@@ -23,29 +23,6 @@ const std::set<std::string>& cacheStrumentiConsigliate() {
     return nomi;
 }
 
-const std::map<std::string, CacheAppConosciuta>& cacheAppConosciute() {
-    static const std::string arcContenuto = "pagine e immagini dei siti";
-    static const std::string arcCosto =
-        "i siti si caricano un po' più lenti la prima volta; nessun accesso o segnalibro si perde.";
-    static const std::map<std::string, CacheAppConosciuta> tabella{
-        {"net.whatsapp.whatsapp",
-         {"WhatsApp", "anteprime e media già visti",
-          "WhatsApp riscarica le anteprime quando riapri le chat; i messaggi restano."}},
-        {"arc", {"Arc", arcContenuto, arcCosto}},
-        {"company.thebrowser.browser", {"Arc", arcContenuto, arcCosto}},
-        {"com.spotify.client", {"Spotify", "brani ascoltati di recente", "Spotify riscarica i brani mentre li ascolti."}},
-        {"com.figma.desktop",
-         {"Figma", "file e immagini aperti", "i file si riaprono dal cloud, un po' più lenti la prima volta."}},
-        {"com.tinyspeck.slackmacgap", {"Slack", "immagini e file dei canali", "Slack li riscarica quando servono."}},
-        {"com.hnc.discord", {"Discord", "immagini e media", "Discord li riscarica quando servono."}},
-        {"com.google.chrome", {"Chrome", "pagine e immagini dei siti", "siti un po' più lenti la prima volta."}},
-        {"com.microsoft.teams2", {"Teams", "media delle chat", "Teams li riscarica."}},
-        {"com.bambulab.bambu-studio", {"Bambu Studio", "anteprime e modelli scaricati", "le anteprime si ricreano."}},
-        {"telegram", {"Telegram", "foto e video delle chat", "Telegram li riscarica quando riapri una chat."}},
-    };
-    return tabella;
-}
-
 std::span<const CacheStrumentoConosciuta> tabellaCacheStrumenti() {
     // The quick clean's line is shorter for Homebrew and Yarn: it names the tool alone.
     static constexpr CacheStrumentoConosciuta tabella[]{

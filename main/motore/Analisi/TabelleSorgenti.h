@@ -8,19 +8,14 @@
 #include <string>
 #include <string_view>
 
-namespace velto {
+#include "motore/Analisi/TestiSorgentiCache.h"  // cacheAppConosciute
 
-struct CacheAppConosciuta {
-    std::string nome;       // the app's name as shown
-    std::string contenuto;  // what the cache holds
-    std::string costo;      // what removing it costs
-};
+namespace velto {
 
 // Folder names of Apple services and system stores.
 const std::set<std::string>& nomiServiziApple();
 // Tools whose folder in ~/.cache is proposed as recommended.
 const std::set<std::string>& cacheStrumentiConsigliate();
-const std::map<std::string, CacheAppConosciuta>& cacheAppConosciute();
 // A developer tool's cache folder of ~/Library/Caches and the name shown after
 // "Cache di ". The space analysis offers every row; the panel's quick clean
 // only the rows marked for it, with its shorter name where it has one.
