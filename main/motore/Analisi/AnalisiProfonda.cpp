@@ -11,6 +11,7 @@
 #include "motore/Analisi/Sorgenti/ProprietariCache.h"
 #include "motore/Analisi/Sorgenti/ProprietariCacheXdg.h"
 #include "motore/Analisi/StrumentiFile.h"
+#include "motore/Analisi/TestiAnalisi.h"
 #include "motore/Analisi/ValoriAnalisi.h"
 #include "motore/Sistema/AppInstallate.h"
 #include "motore/Sistema/Utilita.h"
@@ -80,7 +81,7 @@ void AnalisiProfonda::primaFase(const Avanzamento& avanzamento, Inizio& inizio) 
         inizio.libero = v->libero;
         inizio.usato = v->usato;
     }
-    avanzamento("Guardo le app installate", 0.03);
+    avanzamento(passoAppInstallate, 0.03);
     tabelle_.app.processi = eseguibiliAttivi();
     raccogliApp();
     inizio.accessoCompleto = haAccessoCompleto();

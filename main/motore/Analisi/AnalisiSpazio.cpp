@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "motore/Analisi/TestiAnalisi.h"
 #include "motore/Formato/FormatoByte.h"
 
 namespace velto {
@@ -39,13 +40,9 @@ std::optional<std::string> AnalisiSpazio::rigaDoveVaIlDisco() const {
     std::stable_sort(grandi.begin(), grandi.end(), [](const Misura& a, const Misura& b) { return a.byte > b.byte; });
     if (grandi.size() > massimoMisureInRiga) grandi.resize(massimoMisureInRiga);
 
-    std::string riga = "Dove va il disco: ";
-    for (std::size_t i = 0; i < grandi.size(); ++i) {
-        if (i > 0) riga += " · ";
-        riga += grandi[i].nome + " " + testoByte(grandi[i].byte);
-    }
-    if (misureDel) riga += " (misurato il " + giornoEMese(*misureDel) + ")";
-    return riga;
+    std::vector<std::string> pezzi;
+    for (const auto& m : grandi) pezzi.push_back(m.nome + " " + testoByte(m.byte));
+    return testoDoveVaIlDisco(pezzi, misureDel ? std::optional(giornoEMese(*misureDel)) : std::nullopt);
 }
 
 AnalisiSpazio AnalisiSpazio::riprendiMisure(const AnalisiSpazio* precedente) const {

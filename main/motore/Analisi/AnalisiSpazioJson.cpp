@@ -3,6 +3,7 @@
 
 #include "motore/Analisi/AnalisiSpazio.h"
 #include "motore/Analisi/CampiJson.h"
+#include "motore/Analisi/TestiAnalisi.h"
 #include "piattaforma/Testo.h"
 
 namespace velto {
@@ -58,7 +59,7 @@ Json lista(const std::vector<T>& elementi, F inJson) {
 template <class T, class F>
 std::vector<T> listaDi(const Json& o, const char* chiave, F daJson) {
     const Json& a = campi::richiesto(o, chiave);
-    if (!a.is_array()) throw ErroreDecodifica(std::string("Valore di \"") + chiave + "\" non lista");
+    if (!a.is_array()) throw ErroreDecodifica(testoValoreNon(chiave, "lista"));
     std::vector<T> r;
     r.reserve(a.size());
     for (const Json& e : a) r.push_back(daJson(e));

@@ -3,26 +3,28 @@
 #include <cmath>
 #include <limits>
 
+#include "motore/Analisi/TestiAnalisi.h"
+
 namespace velto::campi {
 namespace {
 
 [[noreturn]] void rifiuta(const std::string& perche) { throw ErroreDecodifica(perche); }
 
 std::string tipoErrato(const char* chiave, const char* atteso) {
-    return std::string("Valore di \"") + chiave + "\" non " + atteso;
+    return testoValoreNon(chiave, atteso);
 }
 
 }  // namespace
 
 const Json& oggetto(const Json& valore, const char* cosa) {
-    if (!valore.is_object()) rifiuta(std::string("\"") + cosa + "\" non è un oggetto");
+    if (!valore.is_object()) rifiuta(testoNonUnOggetto(cosa));
     return valore;
 }
 
 const Json& richiesto(const Json& o, const char* chiave) {
     auto it = o.find(chiave);
-    if (it == o.end()) rifiuta(std::string("Chiave mancante: \"") + chiave + "\"");
-    if (it->is_null()) rifiuta(std::string("Chiave nulla: \"") + chiave + "\"");
+    if (it == o.end()) rifiuta(testoChiaveMancante(chiave));
+    if (it->is_null()) rifiuta(testoChiaveNulla(chiave));
     return *it;
 }
 
@@ -38,7 +40,7 @@ std::int64_t intero(const Json& v, const char* chiave) {
         const auto u = v.get<std::uint64_t>();
         if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
             return static_cast<std::int64_t>(u);
-        rifiuta(tipoErrato(chiave, "rappresentabile in 64 bit con segno"));
+        rifiuta(tipoErrato(chiave, attesoInteroConSegno));
     }
     if (v.is_number_float()) {
         // A whole number written with a fraction part ("5.0") is still that number.
@@ -62,7 +64,7 @@ std::uint64_t senzaSegno(const Json& v, const char* chiave) {
 
 std::uint32_t senzaSegno32(const Json& v, const char* chiave) {
     const std::uint64_t u = senzaSegno(v, chiave);
-    if (u > std::numeric_limits<std::uint32_t>::max()) rifiuta(tipoErrato(chiave, "rappresentabile in 32 bit"));
+    if (u > std::numeric_limits<std::uint32_t>::max()) rifiuta(tipoErrato(chiave, attesoInteroA32Bit));
     return static_cast<std::uint32_t>(u);
 }
 
@@ -113,7 +115,7 @@ std::optional<Momento> momentoFacoltativo(const Json& o, const char* k) {
 
 Json reale(double valore, const char* chiave) {
     if (!std::isfinite(valore))
-        throw ErroreCodifica(std::string("Valore non finito per \"") + chiave + "\": non si può scrivere in JSON");
+        throw ErroreCodifica(testoValoreNonFinito(chiave));
     return Json(valore);
 }
 

@@ -5,13 +5,11 @@
 #include "motore/Analisi/LimitiAnalisi.h"
 #include "motore/Analisi/PercorsoIntoccabile.h"
 #include "motore/Analisi/PesoPercorso.h"
+#include "motore/Analisi/TestiAnalisi.h"
 #include "motore/Analisi/ValoriAnalisi.h"
 
 namespace velto {
 namespace {
-
-constexpr const char* notaICloud =
-    " È in iCloud: nel Cestino sparisce da iCloud anche sugli altri tuoi dispositivi.";
 
 // Whether the file is kept in iCloud. No file here carries that mark, so the
 // read never succeeds and no note is added.

@@ -23,7 +23,6 @@ namespace velto {
 namespace {
 
 constexpr const char* cartellaVersioni = "/System/Volumes/Data/.DocumentRevisions-V100";
-constexpr const char* comeFareAltreApp = "Si alleggerisce dall'app stessa: Velto non tocca i dati delle app.";
 
 struct AppNota {
     const char* chiave;
@@ -33,19 +32,12 @@ struct AppNota {
 };
 
 const AppNota appNote[] = {
-    {"whatsapp", "WhatsApp",
-     "In WhatsApp: Impostazioni › Spazio e dati › Gestisci spazio. Togli i media dei gruppi più pesanti e spegni il "
-     "download automatico.",
-     "net.whatsapp.WhatsApp"},
-    {"telegram", "Telegram", "In Telegram: Impostazioni › Dati e memoria › Utilizzo memoria › Svuota cache.",
-     "ru.keepcoder.Telegram"},
-    {"com.apple.mobilesms", "Messaggi", "In Messaggi: Impostazioni › Generali › Mantieni i messaggi: 1 anno.",
-     "com.apple.MobileSMS"},
-    {"com.apple.mail", "Mail", "In Mail: elimina le email con allegati grandi, o lascia gli allegati solo sul server.",
-     "com.apple.mail"},
-    {"com.microsoft.teams", "Teams",
-     "In Teams: esci e rientra per svuotare la cache, o elimina le chat che non servono.", "com.microsoft.teams2"},
-    {"com.apple.notes", "Note", "In Note: elimina le note con video e allegati pesanti.", "com.apple.Notes"},
+    {"whatsapp", "WhatsApp", comeFareWhatsApp, "net.whatsapp.WhatsApp"},
+    {"telegram", "Telegram", comeFareTelegram, "ru.keepcoder.Telegram"},
+    {"com.apple.mobilesms", "Messaggi", comeFareMessaggi, "com.apple.MobileSMS"},
+    {"com.apple.mail", "Mail", comeFareMail, "com.apple.mail"},
+    {"com.microsoft.teams", "Teams", comeFareTeams, "com.microsoft.teams2"},
+    {"com.apple.notes", "Note", comeFareNote, "com.apple.Notes"},
 };
 
 std::string dopoUltimaBarra(const std::string& p) { return p.substr(p.rfind('/') + 1); }
@@ -160,7 +152,7 @@ AnalisiSpazio AnalisiProfonda::faseFinale(const Avanzamento& avanzamento, const 
     r.usato = inizio.usato;
 
     m.libreria->attendi();
-    r.misure.push_back({"Libreria utente", m.libreria->totale() + tabelle_.mediaChat.byteWhatsApp});
+    r.misure.push_back({nomeLibreriaUtente, m.libreria->totale() + tabelle_.mediaChat.byteWhatsApp});
     m.misure->attendi();
     for (const auto& [nome, byte] : m.misure->inOrdine()) r.misure.push_back({nome, byte});
     r.misure.push_back({nomeFilePersonali, fileUtente_.byte + fileSciolti(tabelle_.contesto.casa)});
@@ -174,7 +166,7 @@ AnalisiSpazio AnalisiProfonda::faseFinale(const Avanzamento& avanzamento, const 
     }
     if (const auto usatoVolume = spazioUsatoVolume(luoghi().diSistema("/System/Volumes/Data").string())) {
         const std::int64_t x = r.usato - *usatoVolume;
-        if (x > 0) r.misure.push_back({"Volumi del sistema", x});
+        if (x > 0) r.misure.push_back({nomeVolumiDelSistema, x});
     }
     if (leggero) r.misure.clear();
 
@@ -182,19 +174,17 @@ AnalisiSpazio AnalisiProfonda::faseFinale(const Avanzamento& avanzamento, const 
         auto& ricordate = MisureRicordate::condivise();
         ricordate.salva();
         if (ricordate.riusate() > 0)
-            tabelle_.voci.avvisa("Misure veloci: " + std::to_string(ricordate.riusate()) +
-                                 " cartelle non cambiate dall'ultima analisi, rimisurate " +
-                                 std::to_string(ricordate.misurate()) + ".");
+            tabelle_.voci.avvisa(testoMisureVeloci(ricordate.riusate(), ricordate.misurate()));
     }
     for (const auto& misura : r.misure) r.visto += misura.byte;
     svuotaTabellaGemelle();
 
     if (grado == GradoControllo::profondo) {
-        avanzamento("Guardo dentro le app", 0.966);
+        avanzamento(passoDentroLeApp, 0.966);
         m.dentroLeApp->attendi();
         r.lingueNelleApp = m.dentroLeApp->lingue();
         r.intelNelleApp = m.dentroLeApp->intel();
-        avanzamento("Cerco i file grandi che non apri da un anno", 0.968);
+        avanzamento(passoFileGrandi, 0.968);
         if (sorgenti_.guardaFileGrandi) sorgenti_.guardaFileGrandi(tabelle_, fileUtente_);
         struct stat st {};
         if (::lstat(luoghi().diSistema(cartellaVersioni).c_str(), &st) == 0) {
@@ -205,21 +195,15 @@ AnalisiSpazio AnalisiProfonda::faseFinale(const Avanzamento& avanzamento, const 
                     std::find(cartelle.begin(), cartelle.end(), cartellaVersioni) - cartelle.begin());
                 if (pos < pesi->size() && (*pesi)[pos] >= 0) dimensione = (*pesi)[pos];
             }
-            std::string testo = "Versioni dei documenti";
-            if (dimensione) testo += " (" + testoByte(*dimensione, StileByte::file) + ")";
-            testo +=
-                ": macOS tiene le versioni vecchie dei documenti (Pages, Keynote, Numbers, TextEdit…) in una cartella "
-                "di sistema. Velto non le tocca: si guardano e si tolgono da ogni documento, in File › Ripristina › "
-                "Sfoglia tutte le versioni.";
-            tabelle_.voci.avvisa(std::move(testo));
+            tabelle_.voci.avvisa(testoVersioniDocumenti(
+                dimensione ? std::optional(testoByte(*dimensione, StileByte::file)) : std::nullopt));
         }
     }
 
-    avanzamento("Ultimi conti", 0.97);
+    avanzamento(passoUltimiConti, 0.97);
     const auto [eliminabile, istantanee] = liberabileEIstantanee();
     if (istantanee > 0)
-        tabelle_.voci.avvisa(std::to_string(istantanee) +
-                         " istantanee locali di Time Machine: macOS le toglie da solo quando serve spazio.");
+        tabelle_.voci.avvisa(testoIstantaneeLocali(istantanee));
     auto& daOrdinare = tabelle_.voci.elencoDaOrdinare();
     std::stable_sort(daOrdinare.begin(), daOrdinare.end(), ordineVoci);
 

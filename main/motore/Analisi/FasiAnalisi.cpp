@@ -71,22 +71,20 @@ std::vector<std::string> altriUtenti(const std::string& casa) {
     return altri;
 }
 
-constexpr const char* gruppoNascoste = "Cartelle nascoste nella home";
-
 std::vector<GruppoDaMisurare> gruppiDaMisurare(const std::string& casa, bool accesso, bool nascosteNelGiro) {
     const auto& l = luoghi();
     std::vector<GruppoDaMisurare> gruppi{
         {"Applicazioni", {l.diSistema("/Applications").string(), casa + "/Applications"}, {}},
         {"Homebrew", {l.diSistema("/opt/homebrew").string()}, {}},
-        {"Libreria di sistema", {l.diSistema("/Library").string()}, {}},
+        {nomeLibreriaDiSistema, {l.diSistema("/Library").string()}, {}},
         // The Trash sits in ~/.local/share and has a row of its own.
         {gruppoNascoste, cartelleNascoste(casa), {l.cestino().string()}, nascosteNelGiro},
     };
     if (accesso) {
         // The system's own files are /usr here, and the map opens that same
         // folder; other users' homes are no system folder and have a row of their own.
-        gruppi.push_back({"File di sistema", {l.diSistema("/usr").string()}, {}});
-        if (auto altri = altriUtenti(casa); !altri.empty()) gruppi.push_back({"Altri utenti", std::move(altri), {}});
+        gruppi.push_back({nomeFileDiSistema, {l.diSistema("/usr").string()}, {}});
+        if (auto altri = altriUtenti(casa); !altri.empty()) gruppi.push_back({nomeAltriUtenti, std::move(altri), {}});
     }
     const auto librerie = librerieMedia(casa);
     if (!librerie.empty()) {
@@ -132,10 +130,10 @@ void AnalisiProfonda::secondaFase(const Avanzamento& avanzamento, const Inizio& 
     }
 
     const SorgentiAnalisi& s = sorgenti_;
-    avanzamento("Guardo le cache delle app", 0.08);
+    avanzamento(passoCacheDelleApp, 0.08);
     esegui(s.guardaCacheUtente, tabelle_);
     if (!leggero) {
-        avanzamento("Guardo i dati delle app", 0.16);
+        avanzamento(passoDatiDelleApp, 0.16);
         esegui(s.guardaSupportoApp, tabelle_);
     }
     avanzamento(passoCacheDiSistema, 0.19);
@@ -143,31 +141,31 @@ void AnalisiProfonda::secondaFase(const Avanzamento& avanzamento, const Inizio& 
     esegui(s.guardaCacheCompilatori, tabelle_);
     esegui(s.guardaCacheServizi, tabelle_);
     esegui(s.guardaCacheDiSistema, tabelle_);
-    avanzamento("Guardo Claude", 0.22);
+    avanzamento(passoClaude, 0.22);
     esegui(s.guardaAppClaude, tabelle_);
-    avanzamento("Leggo i log", 0.25);
+    avanzamento(passoLog, 0.25);
     esegui(s.guardaLog, tabelle_);
-    avanzamento("Cerco avanzi di installazioni", 0.28);
+    avanzamento(passoAvanziInstallazioni, 0.28);
     esegui(s.guardaAvanziInstallazioni, tabelle_);
-    avanzamento("Guardo Xcode e i simulatori", 0.31);
+    avanzamento(passoXcode, 0.31);
     esegui(s.guardaXcode, tabelle_);
-    avanzamento("Guardo Cestino, Mail e backup", 0.34);
+    avanzamento(passoCestinoMailBackup, 0.34);
     esegui(s.guardaCestiniEBackup, tabelle_);
     if (accesso && !leggero) {
-        avanzamento("Guardo foto e video delle chat", 0.36);
+        avanzamento(passoMediaChat, 0.36);
         esegui(s.guardaChat, tabelle_);
-        avanzamento("Guardo iCloud Drive", 0.37);
+        avanzamento(passoICloud, 0.37);
         esegui(s.guardaICloud, tabelle_);
     }
     if (!leggero) {
-        avanzamento("Guardo le cartelle nascoste", 0.38);
+        avanzamento(passoCartelleNascoste, 0.38);
         if (unGiro) percorriLaCasa(avanzamento);
         esegui(s.guardaCacheStrumenti, tabelle_);
         if (s.giraFileUtente) fileUtente_ = s.giraFileUtente(tabelle_, avanzamento);
-        avanzamento("Cerco le app poco usate", 0.86);
+        avanzamento(passoAppPocoUsate, 0.86);
         esegui(s.guardaAppInutilizzate, tabelle_);
     }
-    avanzamento("Aspetto Homebrew", 0.9);
+    avanzamento(passoAttesaHomebrew, 0.9);
     aggiungiVoceBrew();
     attendiMisure(avanzamento);
 }
@@ -199,13 +197,13 @@ void AnalisiProfonda::aggiungiVoceBrew() {
     const std::string percorso = "brew cleanup";
     VoceSpazio v;
     v.grado = 1;
-    v.gruppo = "Vecchie versioni di programmi";
-    v.titolo = "Vecchie versioni e download di Homebrew";
+    v.gruppo = gruppoVecchieVersioni;
+    v.titolo = titoloPuliziaHomebrew;
     v.percorsi = {percorso};
     v.byte = brew.risultato()->first;
     v.contato = v.byte;
-    v.spiegazione = "Versioni precedenti dei programmi installati con Homebrew e i loro archivi.";
-    v.cosaPerdi = "Niente: restano le versioni in uso.";
+    v.spiegazione = spiegaPuliziaHomebrew;
+    v.cosaPerdi = perdiPuliziaHomebrew;
     v.azione = VoceSpazio::Azione::comandoDi("brew cleanup -s --prune=all");
     v.consigliato = !primaPuliziaProfonda();
     v.id = "1|" + v.gruppo + "|" + v.titolo + "|" + percorso;
@@ -214,7 +212,7 @@ void AnalisiProfonda::aggiungiVoceBrew() {
 
 void AnalisiProfonda::attendiMisure(const Avanzamento& avanzamento) {
     double ultimo = limiti::avanzamentoMisure;
-    avanzamento("Misuro le grandi cartelle", ultimo);
+    avanzamento(passoGrandiCartelle, ultimo);
     auto& libreria = *misuratori_->libreria;
     auto& misure = *misuratori_->misure;
     const std::chrono::duration<double> fetta(limiti::attesaMisureFetteSecondi);
@@ -224,7 +222,7 @@ void AnalisiProfonda::attendiMisure(const Avanzamento& avanzamento) {
         const double valore =
             std::min(limiti::avanzamentoMassimoMisure, limiti::avanzamentoMisure + parte * limiti::ampiezzaMisure);
         if (valore >= ultimo + limiti::passoMinimoAvanzamento) {
-            avanzamento("Misuro le grandi cartelle", valore);
+            avanzamento(passoGrandiCartelle, valore);
             ultimo = valore;
         }
     }

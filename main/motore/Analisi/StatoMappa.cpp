@@ -17,12 +17,12 @@ std::vector<NodoMappa> costruisciRadiceMappa(const AnalisiSpazio& analisi) {
     const Luoghi& l = luoghi();
     const std::string casa = l.casa.string();
     const std::map<std::string, std::string> luoghiNoti{
-        {"Libreria utente", casa + "/Library"},
+        {nomeLibreriaUtente, casa + "/Library"},
         {"Applicazioni", l.diSistema("/Applications").string()},
-        {"Libreria di sistema", l.diSistema("/Library").string()},
+        {nomeLibreriaDiSistema, l.diSistema("/Library").string()},
         {nomeFilePersonali, casa},
         {"Homebrew", l.diSistema("/opt/homebrew").string()},
-        {"File di sistema", l.diSistema("/usr").string()},
+        {nomeFileDiSistema, l.diSistema("/usr").string()},
         {"Cestino", l.cestino().string()},
     };
     std::vector<Misura> grandi;

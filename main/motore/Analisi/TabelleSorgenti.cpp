@@ -23,47 +23,25 @@ const std::set<std::string>& cacheStrumentiConsigliate() {
     return nomi;
 }
 
-const std::map<std::string, CacheAppConosciuta>& cacheAppConosciute() {
-    static const std::string arcContenuto = "pagine e immagini dei siti";
-    static const std::string arcCosto =
-        "i siti si caricano un po' più lenti la prima volta; nessun accesso o segnalibro si perde.";
-    static const std::map<std::string, CacheAppConosciuta> tabella{
-        {"net.whatsapp.whatsapp",
-         {"WhatsApp", "anteprime e media già visti",
-          "WhatsApp riscarica le anteprime quando riapri le chat; i messaggi restano."}},
-        {"arc", {"Arc", arcContenuto, arcCosto}},
-        {"company.thebrowser.browser", {"Arc", arcContenuto, arcCosto}},
-        {"com.spotify.client", {"Spotify", "brani ascoltati di recente", "Spotify riscarica i brani mentre li ascolti."}},
-        {"com.figma.desktop",
-         {"Figma", "file e immagini aperti", "i file si riaprono dal cloud, un po' più lenti la prima volta."}},
-        {"com.tinyspeck.slackmacgap", {"Slack", "immagini e file dei canali", "Slack li riscarica quando servono."}},
-        {"com.hnc.discord", {"Discord", "immagini e media", "Discord li riscarica quando servono."}},
-        {"com.google.chrome", {"Chrome", "pagine e immagini dei siti", "siti un po' più lenti la prima volta."}},
-        {"com.microsoft.teams2", {"Teams", "media delle chat", "Teams li riscarica."}},
-        {"com.bambulab.bambu-studio", {"Bambu Studio", "anteprime e modelli scaricati", "le anteprime si ricreano."}},
-        {"telegram", {"Telegram", "foto e video delle chat", "Telegram li riscarica quando riapri una chat."}},
-    };
-    return tabella;
-}
-
-const std::map<std::string, std::string>& cacheStrumentiConosciuti() {
-    static const std::map<std::string, std::string> tabella{
-        {"homebrew", "Homebrew (pacchetti già installati)"},
-        {"pip", "pip (Python)"},
-        {"pypoetry", "Poetry (Python)"},
+std::span<const CacheStrumentoConosciuta> tabellaCacheStrumenti() {
+    // The quick clean's line is shorter for Homebrew and Yarn: it names the tool alone.
+    static constexpr CacheStrumentoConosciuta tabella[]{
+        {"homebrew", "Homebrew (pacchetti già installati)", true, "Homebrew"},
+        {"pip", "pip (Python)", true},
+        {"pypoetry", "Poetry (Python)", true},
         {"uv", "uv (Python)"},
         {"pnpm", "pnpm (JavaScript)"},
-        {"yarn", "Yarn (JavaScript)"},
-        {"node-gyp", "node-gyp"},
-        {"typescript", "TypeScript"},
-        {"go-build", "Go"},
-        {"electron", "Electron"},
-        {"electron-builder", "electron-builder"},
-        {"cocoapods", "CocoaPods"},
-        {"deno", "Deno"},
-        {"org.swift.swiftpm", "Swift Package Manager"},
-        {"bun", "Bun"},
-        {"esbuild", "esbuild"},
+        {"yarn", "Yarn (JavaScript)", true, "Yarn"},
+        {"node-gyp", "node-gyp", true},
+        {"typescript", "TypeScript", true},
+        {"go-build", "Go", true},
+        {"electron", "Electron", true},
+        {"electron-builder", "electron-builder", true},
+        {"cocoapods", "CocoaPods", true},
+        {"deno", "Deno", true},
+        {"org.swift.swiftpm", "Swift Package Manager", true},
+        {"bun", "Bun", true},
+        {"esbuild", "esbuild", true},
         {"vscode-cpptools", "VS Code C++"},
         {"jetbrains", "JetBrains"},
         {"rust-analyzer", "rust-analyzer"},
@@ -71,6 +49,15 @@ const std::map<std::string, std::string>& cacheStrumentiConosciuti() {
         {"sccache", "sccache"},
         {"node", "Node"},
     };
+    return tabella;
+}
+
+const std::map<std::string, std::string>& cacheStrumentiConosciuti() {
+    static const std::map<std::string, std::string> tabella = [] {
+        std::map<std::string, std::string> t;
+        for (const auto& c : tabellaCacheStrumenti()) t.emplace(c.cartella, c.nome);
+        return t;
+    }();
     return tabella;
 }
 

@@ -1,6 +1,12 @@
 #pragma once
 // The fixed sentences of the space analysis's findings and steps, kept
-// together so that a wording change is made here once.
+// together so that a wording change is made here once. The sources' own
+// titles and explanations are in TestiSorgenti*.h.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velto {
 
@@ -11,6 +17,59 @@ inline constexpr const char* gruppoCestino = "Cestino";
 // rows add up to the used space.
 inline constexpr const char* nomeFilePersonali = "File personali";
 inline constexpr const char* nomeAltroSulDisco = "Altro sul disco";
+// Also the keys that match a measured row to the folder the map opens.
+inline constexpr const char* nomeLibreriaUtente = "Libreria utente";
+inline constexpr const char* nomeLibreriaDiSistema = "Libreria di sistema";
+inline constexpr const char* nomeFileDiSistema = "File di sistema";
+inline constexpr const char* nomeAltriUtenti = "Altri utenti";
+inline constexpr const char* nomeVolumiDelSistema = "Volumi del sistema";
+inline constexpr const char* gruppoNascoste = "Cartelle nascoste nella home";
+
+// Groups of the findings. Some are keys too: the safe groups, the ids.
+inline constexpr const char* gruppoCacheStrumenti = "Cache degli strumenti per programmare";
+inline constexpr const char* gruppoLogERapporti = "Log e rapporti di errore";
+inline constexpr const char* gruppoFileTemporanei = "File temporanei";
+inline constexpr const char* gruppoCacheDelleApp = "Cache delle app";
+inline constexpr const char* gruppoCacheDiSistema = "Cache di sistema";
+inline constexpr const char* gruppoRestiApp = "Resti di app disinstallate";
+inline constexpr const char* gruppoAvanziAggiornamenti = "Avanzi di aggiornamenti";
+inline constexpr const char* gruppoVecchieVersioni = "Vecchie versioni di programmi";
+inline constexpr const char* gruppoCompilazioniProgetti = "Compilazioni dei progetti";
+inline constexpr const char* gruppoAvanziInstallazioni = "Avanzi di installazioni";
+inline constexpr const char* gruppoDaVerificare = "Da verificare";
+inline constexpr const char* gruppoModelliAI = "Modelli di intelligenza artificiale";
+
+// The steps the progress line names, in the order the analysis takes them.
+inline constexpr const char* passoAppInstallate = "Guardo le app installate";
+inline constexpr const char* passoCacheDelleApp = "Guardo le cache delle app";
+inline constexpr const char* passoDatiDelleApp = "Guardo i dati delle app";
+inline constexpr const char* passoClaude = "Guardo Claude";
+inline constexpr const char* passoLog = "Leggo i log";
+inline constexpr const char* passoAvanziInstallazioni = "Cerco avanzi di installazioni";
+inline constexpr const char* passoXcode = "Guardo Xcode e i simulatori";
+inline constexpr const char* passoCestinoMailBackup = "Guardo Cestino, Mail e backup";
+inline constexpr const char* passoMediaChat = "Guardo foto e video delle chat";
+inline constexpr const char* passoICloud = "Guardo iCloud Drive";
+inline constexpr const char* passoCartelleNascoste = "Guardo le cartelle nascoste";
+inline constexpr const char* passoAppPocoUsate = "Cerco le app poco usate";
+inline constexpr const char* passoAttesaHomebrew = "Aspetto Homebrew";
+inline constexpr const char* passoGrandiCartelle = "Misuro le grandi cartelle";
+std::string passoGiroFileUtente(std::string_view cartella);
+inline constexpr const char* passoCompilazioni = "Guardo le compilazioni dei progetti";
+inline constexpr const char* passoInstaller = "Raggruppo i DMG e gli installer";
+inline constexpr const char* passoFotogrammi = "Cerco le generazioni nelle prove";
+inline constexpr const char* passoDownload = "Guardo i Download";
+inline constexpr const char* passoDoppioni = "Cerco i doppioni";
+inline constexpr const char* passoFotoSimili = "Cerco le foto simili";
+inline constexpr const char* passoDentroLeApp = "Guardo dentro le app";
+inline constexpr const char* passoFileGrandi = "Cerco i file grandi che non apri da un anno";
+inline constexpr const char* passoUltimiConti = "Ultimi conti";
+
+// What removing an item costs, when it costs nothing.
+inline constexpr const char* perdiNiente = "Niente.";
+
+// The mark of an item left out while something uses it.
+inline constexpr const char* bloccataInUso = "in uso";
 
 inline constexpr const char* passoCacheDiSistema = "Guardo le cache di sistema";
 inline constexpr const char* inizioTitoloTemporanei = "File temporanei vecchi del sistema e delle app (";
@@ -43,5 +102,53 @@ inline constexpr const char* notaChatTrovata =
 inline constexpr const char* notaChatPersa =
     "Non è più fra le tue chat di WhatsApp (forse l'hai cancellata), ma le sue foto e i suoi video "
     "sono rimasti sul computer.";
+
+// Homebrew's own clean-up of old versions and downloads.
+inline constexpr const char* titoloPuliziaHomebrew = "Vecchie versioni e download di Homebrew";
+inline constexpr const char* spiegaPuliziaHomebrew =
+    "Versioni precedenti dei programmi installati con Homebrew e i loro archivi.";
+inline constexpr const char* perdiPuliziaHomebrew = "Niente: restano le versioni in uso.";
+
+// Added to a file's explanation when the file is kept in iCloud.
+inline constexpr const char* notaICloud =
+    " È in iCloud: nel Cestino sparisce da iCloud anche sugli altri tuoi dispositivi.";
+
+// How to make a chat or mail app smaller from inside it: Velto leaves app data alone.
+inline constexpr const char* comeFareAltreApp = "Si alleggerisce dall'app stessa: Velto non tocca i dati delle app.";
+inline constexpr const char* comeFareWhatsApp =
+    "In WhatsApp: Impostazioni › Spazio e dati › Gestisci spazio. Togli i media dei gruppi più pesanti e spegni il "
+    "download automatico.";
+inline constexpr const char* comeFareTelegram =
+    "In Telegram: Impostazioni › Dati e memoria › Utilizzo memoria › Svuota cache.";
+inline constexpr const char* comeFareMessaggi = "In Messaggi: Impostazioni › Generali › Mantieni i messaggi: 1 anno.";
+inline constexpr const char* comeFareMail =
+    "In Mail: elimina le email con allegati grandi, o lascia gli allegati solo sul server.";
+inline constexpr const char* comeFareTeams =
+    "In Teams: esci e rientra per svuotare la cache, o elimina le chat che non servono.";
+inline constexpr const char* comeFareNote = "In Note: elimina le note con video e allegati pesanti.";
+
+// The size of an item still to be weighed: nothing yet, or at least `byte` (already written out).
+inline constexpr const char* testoDaPesare = "da pesare";
+std::string testoPiuDi(std::string_view byte);
+
+// The line of the biggest places: each piece is a name and its size, `giorno`
+// the day they were measured when they come from an earlier analysis.
+std::string testoDoveVaIlDisco(const std::vector<std::string>& pezzi, const std::optional<std::string>& giorno);
+
+// Notes of the analysis's last step.
+std::string testoMisureVeloci(int riusate, int misurate);
+// `dimensione` is the folder's size already written out, when known.
+std::string testoVersioniDocumenti(const std::optional<std::string>& dimensione);
+std::string testoIstantaneeLocali(std::int64_t istantanee);
+
+// Why a record of the analysis cannot be read back or written out.
+std::string testoValoreNon(std::string_view chiave, std::string_view atteso);
+inline constexpr const char* attesoInteroConSegno = "rappresentabile in 64 bit con segno";
+inline constexpr const char* attesoInteroA32Bit = "rappresentabile in 32 bit";
+std::string testoNonUnOggetto(std::string_view cosa);
+std::string testoChiaveMancante(std::string_view chiave);
+std::string testoChiaveNulla(std::string_view chiave);
+std::string testoValoreNonFinito(std::string_view chiave);
+inline constexpr const char* testoGemelleDispari = "\"gemelle\": numero dispari di elementi";
 
 }  // namespace velto

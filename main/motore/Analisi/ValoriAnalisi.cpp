@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "motore/Analisi/LimitiAnalisi.h"
+#include "motore/Analisi/TestiAnalisi.h"
 #include "motore/Analisi/TitoloPulizia.h"
 #include "piattaforma/Argomenti.h"
 #include "piattaforma/LetturaFile.h"
@@ -39,8 +40,8 @@ void impostaPrimaPuliziaProfonda(std::optional<bool> valore) {
 
 const std::set<std::string>& gruppiSicuri() {
     static const std::set<std::string> gruppi{
-        "Cache degli strumenti per programmare", "Log e rapporti di errore", "File temporanei", "Cache delle app",
-        "Cache di sistema", "Resti di app disinstallate", "Avanzi di aggiornamenti"};
+        gruppoCacheStrumenti, gruppoLogERapporti, gruppoFileTemporanei, gruppoCacheDelleApp,
+        gruppoCacheDiSistema, gruppoRestiApp, gruppoAvanziAggiornamenti};
     return gruppi;
 }
 

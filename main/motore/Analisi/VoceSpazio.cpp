@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "motore/Analisi/CampiJson.h"
+#include "motore/Analisi/TestiAnalisi.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Sistema/Utilita.h"
 
@@ -13,8 +14,8 @@ using campi::Json;
 
 std::string VoceSpazio::testoByte() const {
     if (!daPesare) return velto::testoByte(byte);
-    if (byte < sogliaDaPesareByte) return "da pesare";
-    return "più di " + velto::testoByte(byte);
+    if (byte < sogliaDaPesareByte) return testoDaPesare;
+    return testoPiuDi(velto::testoByte(byte));
 }
 
 std::int64_t sommaByteVoci(const std::vector<VoceSpazio>& voci) {
@@ -76,8 +77,8 @@ Json gemelleInJson(const MappaGemelle& gemelle) {
 }
 
 MappaGemelle gemelleDaJson(const Json& a) {
-    if (!a.is_array()) throw ErroreDecodifica("Valore di \"gemelle\" non lista");
-    if (a.size() % 2 != 0) throw ErroreDecodifica("\"gemelle\": numero dispari di elementi");
+    if (!a.is_array()) throw ErroreDecodifica(testoValoreNon("gemelle", "lista"));
+    if (a.size() % 2 != 0) throw ErroreDecodifica(testoGemelleDispari);
     MappaGemelle m;
     for (std::size_t i = 0; i < a.size(); i += 2)
         m[campi::senzaSegno(a[i], "gemelle")] = gemellaDaJson(a[i + 1]);

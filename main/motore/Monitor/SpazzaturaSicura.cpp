@@ -22,23 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace LimitiSpazzatura;
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 14> cacheSviluppo{{
-    {"homebrew", "Homebrew"},
-    {"pip", "pip (Python)"},
-    {"pypoetry", "Poetry (Python)"},
-    {"yarn", "Yarn"},
-    {"node-gyp", "node-gyp"},
-    {"typescript", "TypeScript"},
-    {"go-build", "Go"},
-    {"electron", "Electron"},
-    {"electron-builder", "electron-builder"},
-    {"cocoapods", "CocoaPods"},
-    {"org.swift.swiftpm", "Swift Package Manager"},
-    {"bun", "Bun"},
-    {"esbuild", "esbuild"},
-    {"deno", "Deno"},
-}};
-
 // Home-relative; the last one is the owner's folder on the Desktop.
 constexpr std::array<std::string_view, 4> luoghiProtetti{"Pictures/Photos Library.photoslibrary", ".claude",
                                                          "Library/Keychains", "Desktop/Da tenere"};
@@ -139,8 +122,8 @@ std::optional<VocePulizia> voceDiFileVecchi(const std::vector<FileTrovato>& file
 }
 
 std::optional<std::string_view> nomeStrumento(const std::string& basso) {
-    for (const auto& [cartella, nome] : cacheSviluppo) {
-        if (cartella == basso) return nome;
+    for (const auto& c : tabellaCacheStrumenti()) {
+        if (c.puliziaRapida && c.cartella == basso) return c.nomeRapido.empty() ? c.nome : c.nomeRapido;
     }
     return std::nullopt;
 }

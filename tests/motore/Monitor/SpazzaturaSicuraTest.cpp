@@ -94,6 +94,17 @@ TEST_F(SpazzaturaSicura, OffreLeCinqueSpecieInOrdineDiGrandezza) {
     EXPECT_EQ(voci[2].spiegazione, "Diari di funzionamento delle app, utili solo per cercare guasti recenti.");
 }
 
+// The developer-tool table is shared with the space analysis: the quick clean
+// takes only its own rows, under its own shorter names.
+TEST_F(SpazzaturaSicura, CacheDegliStrumentiSoloQuelleDelPannello) {
+    for (const char* nome : {"Yarn", "pip", "sccache", "clang", "uv"})
+        cartella("Library/Caches/" + std::string(nome), 2 * MiB, 30);
+    std::vector<std::string> titoli;
+    for (const auto& v : trovaSpazzaturaSicura()) titoli.push_back(v.titolo);
+    std::sort(titoli.begin(), titoli.end());
+    EXPECT_EQ(titoli, (std::vector<std::string>{"Cache di Yarn", "Cache di pip (Python)"}));
+}
+
 TEST_F(SpazzaturaSicura, UnSoloLogDiClaudeNonFaVoce) {
     file("Library/Logs/claude-desktop/main.log", 5 * MiB, 30);
     EXPECT_TRUE(trovaSpazzaturaSicura().empty());

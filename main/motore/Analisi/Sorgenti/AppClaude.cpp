@@ -9,6 +9,7 @@
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/Sorgenti/LimitiStrumenti.h"
 #include "motore/Analisi/StrumentiFile.h"
+#include "motore/Analisi/TestiSorgentiSviluppo.h"
 
 namespace velto {
 namespace {
@@ -39,11 +40,9 @@ void macchinaVirtuale(const std::string& app, VociDellaCorsa& voci) {
     if (!giorni || *giorni < limiti::macchinaClaudeFermaGiorni) return;
     const auto peso = pesaPercorso(pacchetto);
     if (!peso) return;
-    auto r = diClaude(2, "Macchina virtuale di Claude, non usata da " + std::to_string(*giorni) + " giorni",
-                      {pacchetto}, peso->liberabile);
-    r.spiegazione = "Il sistema che Claude usa per lavorare in una macchina separata.";
-    r.cosaPerdi = "Claude la riscarica la prossima volta che serve (qualche GB, alcuni minuti). Si cancella solo a "
-                  "Claude chiuso.";
+    auto r = diClaude(2, titoloMacchinaClaude(*giorni), {pacchetto}, peso->liberabile);
+    r.spiegazione = spiegaMacchinaClaude;
+    r.cosaPerdi = perdiMacchinaClaude;
     r.data = data;
     voci.aggiungi(std::move(r));
 }
@@ -64,9 +63,9 @@ void cacheDellApp(const std::string& app, VociDellaCorsa& voci) {
         if (haTipoFile(percorso, TipoFile::cartella)) cartelle.push_back(percorso);
     }
     const std::int64_t byte = pesaPercorsi(cartelle);
-    auto r = diClaude(2, "Cache dell'app Claude", std::move(cartelle), byte);
-    r.spiegazione = "Cache del motore web dell'app Claude.";
-    r.cosaPerdi = "Si ricrea. Si può cancellare solo con Claude chiuso, quindi non mentre una chat è aperta.";
+    auto r = diClaude(2, titoloCacheAppClaude, std::move(cartelle), byte);
+    r.spiegazione = spiegaCacheAppClaude;
+    r.cosaPerdi = perdiCacheAppClaude;
     voci.aggiungi(std::move(r));
 }
 
@@ -94,13 +93,11 @@ bool guardaCartellaChat(const std::string& percorso, VociDellaCorsa& voci) {
     Ritrovamento r;
     r.grado = 3;
     r.gruppo = "Claude";
-    r.titolo = "Cartella di una vecchia chat di Claude (" +
-               nome.substr(prefissoChat.size(), limiti::nomeBreveChatCaratteri) + ")";
+    r.titolo = titoloChatClaude(nome.substr(prefissoChat.size(), limiti::nomeBreveChatCaratteri));
     r.percorsi = {percorso};
     r.byte = peso ? peso->liberabile : 0;
-    r.spiegazione = "Cartella temporanea di una chat senza progetto, ferma da " + std::to_string(*giorni) +
-                    " giorni. Dentro: " + contenutoChat(percorso) + ".";
-    r.cosaPerdi = "Quello che è stato fatto in quella chat, se non l'hai salvato altrove. Va nel Cestino.";
+    r.spiegazione = spiegaChatClaude(*giorni, contenutoChat(percorso));
+    r.cosaPerdi = perdiChatClaude;
     r.azione = VoceSpazio::Azione::cestino();
     r.consigliato = *giorni >= limiti::chatConsigliataGiorni;
     r.data = data;

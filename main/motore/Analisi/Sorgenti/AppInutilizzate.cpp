@@ -8,6 +8,7 @@
 #include "motore/Analisi/Sorgenti/LimitiSorgenti.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/StrumentiFile.h"
+#include "motore/Analisi/TestiSorgentiFile.h"
 #include "motore/Formato/FormatoData.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/Impostazioni.h"
@@ -60,7 +61,7 @@ std::string nomeApp(const std::string& app) { return std::filesystem::path(app).
 }  // namespace
 
 std::string testoUltimoUso(const Momento& data) {
-    return "usata l'ultima volta intorno al " + dataEstesa(data.istante());
+    return testoUsataIntornoAl(dataEstesa(data.istante()));
 }
 
 std::optional<Momento> ultimaTracciaDiUso(const ContestoCorsa& corsa, const AppDellaCorsa& installate, const std::string& app,
@@ -106,12 +107,12 @@ void guardaAppInutilizzate(const ContestoCorsa& corsa, const AppDellaCorsa& inst
     for (auto& c : candidate) {
         Ritrovamento r;
         r.grado = 3;
-        r.gruppo = "App poco usate";
+        r.gruppo = gruppoAppPocoUsate;
         r.titolo = nomeApp(c.app);
         r.percorsi = {c.app};
         r.byte = c.byte;
-        r.spiegazione = "App " + (c.ultimoUso ? testoUltimoUso(*c.ultimoUso) : std::string("nessuna traccia di uso")) + ".";
-        r.cosaPerdi = "Se ti serve, va reinstallata. I suoi dati di supporto li valuto a parte.";
+        r.spiegazione = spiegaAppPocoUsata(c.ultimoUso ? std::optional(testoUltimoUso(*c.ultimoUso)) : std::nullopt);
+        r.cosaPerdi = perdiAppPocoUsata;
         r.azione = VoceSpazio::Azione::cestino();
         r.data = c.ultimoUso;
         voci.aggiungi(std::move(r));

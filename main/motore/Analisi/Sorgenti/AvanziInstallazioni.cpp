@@ -12,6 +12,8 @@
 #include "motore/Analisi/Sorgenti/LimitiSorgenti.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/StrumentiFile.h"
+#include "motore/Analisi/TestiAnalisi.h"
+#include "motore/Analisi/TestiSorgentiFile.h"
 #include "piattaforma/Luoghi.h"
 
 namespace velto {
@@ -31,9 +33,9 @@ std::optional<std::int64_t> byteDallAiutante(const ContestoCorsa& corsa, const s
 
 void guardaCartelleAvanzi(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
     static const std::pair<const char*, const char*> righe[] = {
-        {"/System/Volumes/Data/.adobeTemp", "Residui delle installazioni Adobe"},
-        {"/System/Volumes/Data/macOS Install Data", "Avanzi di un aggiornamento di macOS"},
-        {"/macOS Install Data", "Avanzi di un aggiornamento di macOS"}};
+        {"/System/Volumes/Data/.adobeTemp", titoloResiduiAdobe},
+        {"/System/Volumes/Data/macOS Install Data", titoloAvanziAggiornamentoSistema},
+        {"/macOS Install Data", titoloAvanziAggiornamentoSistema}};
     std::set<std::string> visti;
     for (const auto& [sistema, titolo] : righe) {
         const std::string p = luoghi().diSistema(sistema).string();
@@ -50,21 +52,19 @@ void guardaCartelleAvanzi(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
         if (const auto peso = pesaPercorso(p)) byte = peso->liberabile;
         else byte = byteDallAiutante(corsa, sistema);
         if (!byte) {
-            voci.avvisa(p + ": c'è ma non si misura senza password");
+            voci.avvisa(testoNonSiMisuraSenzaPassword(p));
             continue;
         }
         const auto data = ultimaModifica(p, 1);
         const auto giorni = giorniDa(data);
         Ritrovamento r;
         r.grado = 1;
-        r.gruppo = "Avanzi di installazioni";
+        r.gruppo = gruppoAvanziInstallazioni;
         r.titolo = titolo;
         r.percorsi = {p};
         r.byte = byte;
-        r.spiegazione = "File temporanei rimasti dopo un'installazione già finita.";
-        r.cosaPerdi =
-            "Niente. (La parte protetta da Apple, se c'è, resta.) Se un aggiornamento di macOS è in attesa, va "
-            "riscaricato.";
+        r.spiegazione = spiegaAvanziInstallazioni;
+        r.cosaPerdi = perdiAvanziInstallazioni;
         r.azione = VoceSpazio::Azione::elimina();
         r.consigliato = giorni && *giorni >= limiti::etaAvanziGiorni;
         r.password = true;
@@ -82,14 +82,12 @@ void guardaInstaller(VociDellaCorsa& voci) {
         if (!peso) continue;
         Ritrovamento r;
         r.grado = 1;
-        r.gruppo = "Avanzi di installazioni";
-        r.titolo = "Installer di macOS: " + nome;
+        r.gruppo = gruppoAvanziInstallazioni;
+        r.titolo = titoloInstallerSistema(nome);
         r.percorsi = {p};
         r.byte = peso->liberabile;
-        r.spiegazione = "Programma di installazione di macOS già usato.";
-        r.cosaPerdi =
-            "Se un giorno vuoi reinstallare quella versione o fare una chiavetta di installazione, va riscaricato "
-            "(le versioni vecchie Apple non sempre le dà).";
+        r.spiegazione = spiegaInstallerSistema;
+        r.cosaPerdi = perdiInstallerSistema;
         r.azione = VoceSpazio::Azione::cestino();
         r.data = dataModifica(p);
         voci.aggiungi(std::move(r));
@@ -106,12 +104,12 @@ void guardaCartellaCondivisa(VociDellaCorsa& voci) {
         if (!peso || peso->liberabile < limiti::sogliaCondivisaByte) continue;
         Ritrovamento r;
         r.grado = 3;
-        r.gruppo = "Da verificare";
-        r.titolo = "Cartella condivisa: /Users/Shared/" + nome;
+        r.gruppo = gruppoDaVerificare;
+        r.titolo = titoloCartellaCondivisa(nome);
         r.percorsi = {p};
         r.byte = peso->liberabile;
-        r.spiegazione = "Cartella comune a tutti gli utenti, spesso usata dagli installer.";
-        r.cosaPerdi = "Da guardare caso per caso.";
+        r.spiegazione = spiegaCartellaCondivisa;
+        r.cosaPerdi = perdiCartellaCondivisa;
         r.azione = VoceSpazio::Azione::cestino();
         r.data = ultimaModifica(p, 1);
         voci.aggiungi(std::move(r));

@@ -17,6 +17,7 @@
 #include "motore/Analisi/Sorgenti/TabelleCache.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/TestiAnalisi.h"
+#include "motore/Analisi/TestiSorgentiCache.h"
 
 namespace velto {
 namespace {
@@ -48,13 +49,12 @@ void moduliCompilati(VociDellaCorsa& voci, const std::string& percorso) {
     if (!peso) return;
     Ritrovamento r;
     r.grado = 1;
-    r.gruppo = "Cache degli strumenti per programmare";
-    r.titolo = "Moduli già compilati di clang e Swift";
+    r.gruppo = gruppoCacheStrumenti;
+    r.titolo = titoloModuliCompilati;
     r.percorsi = {percorso};
     r.byte = peso->liberabile;
-    r.spiegazione = "Copie dei moduli che i compilatori preparano per compilare più in fretta (Xcode, Swift, clang).";
-    r.cosaPerdi = "Niente: si ricreano alla prossima compilazione, che dura un po' di più. Se in quel momento "
-                  "qualcosa si sta compilando, la salto.";
+    r.spiegazione = spiegaModuliCompilati;
+    r.cosaPerdi = perdiModuliCompilati;
     r.azione = VoceSpazio::Azione::elimina();
     r.consigliato = true;
     r.data = ultimaModifica(percorso, limiti::profonditaDataCache);
@@ -172,7 +172,7 @@ void guardaCacheCompilatori(const ContestoCorsa& corsa, const AppDellaCorsa& ins
     if (trovati.empty()) return;
     Ritrovamento r;
     r.grado = 1;
-    r.gruppo = "File temporanei";
+    r.gruppo = gruppoFileTemporanei;
     r.titolo = titoloTemporaneiVecchi(trovati.size());
     std::int64_t byte = 0;
     std::vector<Momento> date;
@@ -183,8 +183,7 @@ void guardaCacheCompilatori(const ContestoCorsa& corsa, const AppDellaCorsa& ins
         date.push_back(t.data);
     }
     r.byte = byte;
-    r.spiegazione = "File lasciati nelle cartelle temporanee da più di un giorno (tre per i servizi di Apple), che "
-                    "nessun programma ha aperti adesso.";
+    r.spiegazione = spiegaTemporaneiVecchi;
     r.cosaPerdi = perdiTemporaneiVecchi;
     r.azione = VoceSpazio::Azione::elimina();
     r.consigliato = true;

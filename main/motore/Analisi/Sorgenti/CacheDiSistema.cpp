@@ -11,6 +11,7 @@
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/TestiAnalisi.h"
+#include "motore/Analisi/TestiSorgentiCache.h"
 #include "motore/Analisi/ValoriAnalisi.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/FormatoData.h"
@@ -50,9 +51,9 @@ std::optional<std::int64_t> byteDallAiutante(const ContestoCorsa& corsa, const s
 
 const std::vector<std::pair<std::string, std::string>>& cacheDiSistema() {
     static const std::vector<std::pair<std::string, std::string>> cartelle{
-        {"/System/Library/Caches/com.apple.coresymbolicationd", "simboli per i resoconti dei crash"},
-        {"/Library/Caches/com.apple.iconservices.store", "icone"},
-        {"/Library/Caches/com.apple.InferenceProviderService", "vocabolario di Apple Intelligence"}};
+        {"/System/Library/Caches/com.apple.coresymbolicationd", cacheSimboliCrash},
+        {"/Library/Caches/com.apple.iconservices.store", cacheIcone},
+        {"/Library/Caches/com.apple.InferenceProviderService", cacheVocabolario}};
     return cartelle;
 }
 
@@ -89,7 +90,7 @@ std::optional<PuliziaCacheDiSistema> leggiPuliziaCacheDiSistema() {
 }
 
 std::string frasePuliziaCacheDiSistema(const PuliziaCacheDiSistema& nota) {
-    return " L'ultima volta, il " + giornoEMese(nota.data.istante()) + ", erano " + testoByte(nota.byte) + ".";
+    return testoUltimaPuliziaCacheDiSistema(giornoEMese(nota.data.istante()), testoByte(nota.byte));
 }
 
 void guardaCacheDiSistema(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
@@ -124,19 +125,19 @@ void guardaCacheDiSistema(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
 
     VoceSpazio v;
     v.grado = 2;
-    v.gruppo = "Cache di sistema";
+    v.gruppo = gruppoCacheDiSistema;
     std::string nomi;
     for (const auto& c : presenti) {
         nomi += (nomi.empty() ? "" : ", ") + c.nome;
         v.percorsi.push_back(c.percorso);
     }
-    v.titolo = "Cache di sistema: " + nomi + " — serve la password";
+    v.titolo = titoloCacheDiSistema(nomi);
     v.id = "2|Cache di sistema|Cache di sistema|" + presenti.front().percorso;
     v.byte = byte;
-    v.spiegazione = "Cache interne di macOS. ";
+    v.spiegazione = spiegaCacheDiSistema;
     if (!chiuse.empty())
         v.spiegazione += notaPasswordCacheDiSistema;
-    v.spiegazione += "Tolgo quello che c'è dentro e lascio le cartelle; poi i servizi che le usano ripartono da soli.";
+    v.spiegazione += comeSiSvuotaCacheDiSistema;
     if (nota) v.spiegazione += frasePuliziaCacheDiSistema(*nota);
     v.cosaPerdi = perdiCacheDiSistema;
     v.azione = VoceSpazio::Azione::svuota();

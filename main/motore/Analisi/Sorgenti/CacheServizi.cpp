@@ -15,6 +15,7 @@
 #include "motore/Analisi/Sorgenti/TabelleCache.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/TestiAnalisi.h"
+#include "motore/Analisi/TestiSorgentiCache.h"
 #include "motore/Formato/FormatoByte.h"
 
 namespace velto {
@@ -73,11 +74,10 @@ void vociAltrove(CacheViste& viste, VociDellaCorsa& voci) {
     std::stable_sort(elenco.begin(), elenco.end(),
                      [](const auto& x, const auto& y) { return x.second.byte > y.second.byte; });
     for (const auto& [app, voce] : elenco) {
-        const std::string titolo = (voci.haTitolo("Cache di " + app) ? "Altre cache di " : "Cache di ") + app;
-        auto r = cache("Cache delle app", titolo, trovaCacheServizi(voce.percorsi),
-                       voce.byte - pesaCacheServizi(voce.percorsi),
-                       "Cache di " + app + " fuori dalla cartella Cache: nel suo contenitore o nella cartella di macOS.",
-                       app + " le ricrea; si cancellano con l'app chiusa.", true, voce.data);
+        const std::string titolo = voci.haTitolo(titoloCacheDi(app)) ? titoloAltreCacheDi(app) : titoloCacheDi(app);
+        auto r = cache(gruppoCacheDelleApp, titolo, trovaCacheServizi(voce.percorsi),
+                       voce.byte - pesaCacheServizi(voce.percorsi), spiegaCacheAltrove(app), perdiCacheAltrove(app),
+                       true, voce.data);
         r.app = app;
         r.appChiusa = true;
         voci.aggiungi(std::move(r));
@@ -101,11 +101,8 @@ Pulibile pulibile(const std::vector<Voce>& voci, const std::vector<std::string>&
 void vociSparse(CacheViste& viste, VociDellaCorsa& voci, const std::vector<std::string>& aperti) {
     if (viste.sparse.empty()) return;
     auto p = pulibile(viste.sparse, aperti);
-    voci.aggiungi(cache("Cache delle app", "Cache piccole di " + std::to_string(viste.sparse.size()) + " app",
-                         std::move(p.parti.libere), p.byte,
-                         "Cache minori (sotto i 100 MB ciascuna) di app chiuse o che non ci sono più, anche nei "
-                         "contenitori e nella cartella di macOS.",
-                         "Si ricreano da sole; nessun dato personale.", true, dataDi(viste.sparse)));
+    voci.aggiungi(cache(gruppoCacheDelleApp, titoloCachePiccole(viste.sparse.size()), std::move(p.parti.libere),
+                         p.byte, spiegaCachePiccole, perdiCachePiccole, true, dataDi(viste.sparse)));
 }
 
 void vociFoto(CacheViste& viste, VociDellaCorsa& voci, const std::vector<std::string>& aperti) {
@@ -117,11 +114,8 @@ void vociFoto(CacheViste& viste, VociDellaCorsa& voci, const std::vector<std::st
     });
     if (foto.empty()) return;
     auto p = pulibile(foto, aperti);
-    voci.aggiungi(cache("Cache di sistema", "Cache dell'analisi di Foto e dei video", std::move(p.parti.libere),
-                         p.byte, "Quello che macOS ha imparato analizzando foto e video (volti, oggetti, ricordi).",
-                         "Si ricrea, ma macOS deve rianalizzare tutta la libreria Foto: su librerie grandi sono ore "
-                         "di lavoro e di batteria.",
-                         false, dataDi(foto)));
+    voci.aggiungi(cache(gruppoCacheDiSistema, titoloCacheAnalisiFoto, std::move(p.parti.libere), p.byte,
+                         spiegaCacheAnalisiFoto, perdiCacheAnalisiFoto, false, dataDi(foto)));
 }
 
 // (name shown, bytes) of the known services among the entries, largest first.
@@ -147,18 +141,14 @@ std::vector<std::pair<std::string, std::int64_t>> totaliServizi(const ContestoCo
 void vociServizi(const ContestoCorsa& corsa, CacheViste& viste, VociDellaCorsa& voci, const std::vector<std::string>& aperti) {
     if (viste.servizi.empty()) return;
     auto p = pulibile(viste.servizi, aperti);
-    voci.aggiungi(cache("Cache di sistema",
-                         "Cache dei servizi di macOS (" + std::to_string(viste.servizi.size()) + " cartelle)",
+    voci.aggiungi(cache(gruppoCacheDiSistema, titoloCacheServizi(viste.servizi.size()),
                          std::move(p.parti.libere), p.byte, spiegazioneCacheServizi(totaliServizi(corsa, viste), p.parti.byteInUso),
                          perdiCacheServizi,
                          true, dataDi(viste.servizi)));
-    auto inUso = cache("Cache di sistema", "Cache dei servizi di macOS aperte adesso — le tolgo più tardi",
-                       std::move(p.parti.inUso), p.parti.byteInUso,
-                       "Pezzi delle cache di Apple che un servizio sta usando in questo momento (database aperti e i "
-                       "loro -wal e -shm). Non li tocco mentre lavorano: li conto lo stesso.",
-                       "Niente di tuo.", false, std::nullopt);
+    auto inUso = cache(gruppoCacheDiSistema, titoloCacheServiziAperte, std::move(p.parti.inUso), p.parti.byteInUso,
+                       spiegaCacheServiziAperte, perdiNienteDiTuo, false, std::nullopt);
     inUso.esclusa = true;
-    inUso.bloccata = "in uso";
+    inUso.bloccata = bloccataInUso;
     voci.aggiungi(std::move(inUso));
 }
 
@@ -174,15 +164,11 @@ void vociAperte(CacheViste& viste, VociDellaCorsa& voci) {
     }
     if (nomi.size() > limiti::appAperteNominate) elenco += "…";
     const auto percorsi = percorsiDi(viste.aperte);
-    auto r = cache("Cache delle app",
-                   "Cache piccole di " + std::to_string(nomi.size()) + " app aperte — le tolgo quando le chiudi",
-                   trovaCacheServizi(percorsi), sommaDi(viste.aperte) - pesaCacheServizi(percorsi),
-                   "Cache minori di app aperte adesso (" + elenco +
-                       "). Mentre un'app lavora la sua cache non si tocca: la conto lo stesso, e la prossima volta, ad "
-                       "app chiusa, la propongo.",
-                   "Si ricreano da sole.", false, dataDi(viste.aperte));
+    auto r = cache(gruppoCacheDelleApp, titoloCachePiccoleAperte(nomi.size()), trovaCacheServizi(percorsi),
+                   sommaDi(viste.aperte) - pesaCacheServizi(percorsi), spiegaCachePiccoleAperte(elenco),
+                   perdiCachePiccoleAperte, false, dataDi(viste.aperte));
     r.esclusa = true;
-    r.bloccata = "app aperte";
+    r.bloccata = bloccataAppAperte;
     voci.aggiungi(std::move(r));
 }
 
@@ -194,18 +180,9 @@ std::string spiegazioneCacheServizi(const std::vector<std::pair<std::string, std
     for (std::size_t i = 0; i < totali.size() && i < limiti::serviziNominati; ++i)
         if (totali[i].second >= limiti::sogliaServizioNominatoByte)
             nominati.push_back(totali[i].first + " " + testoByte(totali[i].second));
-    std::string s = "Cache dei servizi di Apple";
-    if (nominati.empty()) {
-        s += ".";
-    } else {
-        s += ": ";
-        for (std::size_t i = 0; i < nominati.size(); ++i) s += (i ? ", " : "") + nominati[i];
-        s += "…";
-    }
-    if (byteInUso >= limiti::sogliaInUsoNominatoByte)
-        s += " Quello che un servizio tiene aperto adesso (" + testoByte(byteInUso) + ") lo salto e lo conto a parte.";
-    s += " Le cache di sistema chiuse a chiave sono in una voce a parte, perché servono la password.";
-    return s;
+    return spiegaCacheServizi(nominati, byteInUso >= limiti::sogliaInUsoNominatoByte
+                                            ? std::optional(testoByte(byteInUso))
+                                            : std::nullopt);
 }
 
 void guardaCacheServizi(const ContestoCorsa& corsa, CacheViste& viste, VociDellaCorsa& voci) {

@@ -12,14 +12,15 @@
 #include "motore/Analisi/Sorgenti/ProprietariCacheXdg.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/TestiAnalisi.h"
+#include "motore/Analisi/TestiSorgentiCache.h"
 #include "motore/SpazzaturaAI/AiutantiScanner.h"
 #include "motore/SpazzaturaAI/LuoghiRigaDiComando.h"
 
 namespace velto {
 namespace {
 
-constexpr std::string_view gruppoModelli = "Modelli di intelligenza artificiale";
-constexpr std::string_view gruppoCache = "Cache degli strumenti per programmare";
+constexpr std::string_view gruppoModelli = gruppoModelliAI;
+constexpr std::string_view gruppoCache = gruppoCacheStrumenti;
 
 constexpr std::array<std::string_view, 4> cartelleModelli{"huggingface", "torch", "whisper", "lm-studio"};
 constexpr std::array<std::string_view, 2> browserDiProva{"puppeteer", "ms-playwright"};
@@ -34,25 +35,25 @@ struct Luogo {
     std::string_view cosaPerdi = {};
 };
 
-constexpr std::array<Luogo, 2> depositiModelli{{{luoghiRiga::modelliOllama, "Modelli di Ollama"},
-                                                 {luoghiRiga::modelliLMStudio, "Modelli di LM Studio"}}};
-constexpr std::array<Luogo, 3> cartelleCargo{{{".cargo/registry/cache", "Pacchetti Rust scaricati (archivi)"},
-                                              {".cargo/registry/src", "Pacchetti Rust scompattati"},
-                                              {".cargo/git/db", "Librerie Rust da git"}}};
-constexpr std::array<Luogo, 5> cachePacchetti{{{luoghiRiga::cacheBun, "Cache di Bun"},
-                                               {".gradle/caches", "Cache di Gradle"},
-                                               {".yarn/cache", "Cache di Yarn"},
-                                               {".yarn/berry/cache", "Cache di Yarn"},
-                                               {".android/cache", "Cache di Android"}}};
+constexpr std::array<Luogo, 2> depositiModelli{{{luoghiRiga::modelliOllama, titoloModelliOllama},
+                                                 {luoghiRiga::modelliLMStudio, titoloModelliLMStudio}}};
+constexpr std::array<Luogo, 3> cartelleCargo{{{".cargo/registry/cache", titoloRustArchivi},
+                                              {".cargo/registry/src", titoloRustScompattati},
+                                              {".cargo/git/db", titoloRustDaGit}}};
+constexpr std::array<Luogo, 5> cachePacchetti{{{luoghiRiga::cacheBun, titoloCacheBun},
+                                               {".gradle/caches", titoloCacheGradle},
+                                               {".yarn/cache", titoloCacheYarn},
+                                               {".yarn/berry/cache", titoloCacheYarn},
+                                               {".android/cache", titoloCacheAndroid}}};
 constexpr std::string_view librerieMaven = ".m2";
 constexpr std::array<Luogo, 7> cachePacchettiProprie{{
-    {".npm", "Cache di npm (JavaScript)", "Si riscarica alla prossima installazione."},
-    {librerieMaven, "Librerie Java scaricate (Maven)", "Si riscaricano alla prossima compilazione."},
-    {".pnpm-store", "Cache di pnpm (JavaScript)", "Si riscarica alla prossima installazione."},
-    {".nuget", "Pacchetti .NET scaricati", "Si riscaricano alla prossima compilazione."},
-    {".expo", "Cache di Expo", "Si ricrea."},
-    {".node-gyp", "Intestazioni di Node per compilare", "Si riscaricano."},
-    {".electron-gyp", "Intestazioni di Electron per compilare", "Si riscaricano."},
+    {".npm", titoloCacheNpm, perdiRiscaricaInstallazione},
+    {librerieMaven, titoloLibrerieMaven, perdiRiscaricanoCompilazione},
+    {".pnpm-store", titoloCachePnpm, perdiRiscaricaInstallazione},
+    {".nuget", titoloPacchettiNet, perdiRiscaricanoCompilazione},
+    {".expo", titoloCacheExpo, perdiSiRicrea},
+    {".node-gyp", titoloIntestazioniNode, perdiSiRiscaricano},
+    {".electron-gyp", titoloIntestazioniElectron, perdiSiRiscaricano},
 }};
 
 template <std::size_t N>
@@ -99,17 +100,17 @@ void cartellaCache(const ContestoCorsa& corsa, const AppDellaCorsa& installate, 
         const std::string basso = minuscolo(nome);
         Ritrovamento r;
         if (tra(cartelleModelli, basso)) {
-            r = ritrovamento(percorso, peso->liberabile, 2, gruppoModelli, "Modelli scaricati in ~/.cache/" + nome);
-            r.spiegazione = "Modelli di intelligenza artificiale scaricati da qualche programma.";
-            r.cosaPerdi = "Il programma li riscarica alla prossima esecuzione (possono essere GB).";
+            r = ritrovamento(percorso, peso->liberabile, 2, gruppoModelli, titoloModelliInCache(nome));
+            r.spiegazione = spiegaModelliInCache;
+            r.cosaPerdi = perdiModelliInCache;
         } else if (tra(browserDiProva, basso)) {
-            r = ritrovamento(percorso, peso->liberabile, 2, gruppoCache, "Browser di prova in ~/.cache/" + nome);
-            r.spiegazione = "Browser scaricati per test automatici.";
-            r.cosaPerdi = "Si riscaricano al prossimo test.";
+            r = ritrovamento(percorso, peso->liberabile, 2, gruppoCache, titoloBrowserDiProvaInCache(nome));
+            r.spiegazione = spiegaBrowserDiProvaInCache;
+            r.cosaPerdi = perdiBrowserDiProvaInCache;
         } else {
-            r = ritrovamento(percorso, peso->liberabile, 1, gruppoCache, "Cache in ~/.cache/" + nome);
-            r.spiegazione = "Cache di uno strumento a riga di comando.";
-            r.cosaPerdi = "Si ricrea quando serve.";
+            r = ritrovamento(percorso, peso->liberabile, 1, gruppoCache, titoloCacheInCache(nome));
+            r.spiegazione = spiegaCacheRigaDiComando;
+            r.cosaPerdi = perdiSiRicreaQuandoServe;
             r.consigliato = tra(cacheConsigliabili, basso);
         }
         voci.aggiungi(std::move(r));
@@ -123,7 +124,7 @@ void depositi(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
         if (!peso) continue;
         auto r = ritrovamento(percorso, peso->liberabile, 2, gruppoModelli, std::string(d.titolo));
         r.spiegazione = notaModelliScaricati;
-        r.cosaPerdi = "Per usarli di nuovo vanno riscaricati (spesso diversi GB).";
+        r.cosaPerdi = perdiModelliScaricati;
         voci.aggiungi(std::move(r));
     }
 }
@@ -150,12 +151,12 @@ void versioniVecchie(const std::string& casa, VociDellaCorsa& voci) {
     if (vecchie.empty()) return;
     Ritrovamento r;
     r.grado = 1;
-    r.gruppo = "Vecchie versioni di programmi";
-    r.titolo = "Vecchie versioni di Claude Code (" + std::to_string(vecchie.size()) + ")";
+    r.gruppo = gruppoVecchieVersioni;
+    r.titolo = titoloVersioniClaudeCode(vecchie.size());
     r.byte = pesaPercorsi(vecchie);
     r.percorsi = std::move(vecchie);
-    r.spiegazione = "Versioni precedenti già sostituite da quella in uso.";
-    r.cosaPerdi = "Niente.";
+    r.spiegazione = spiegaVersioniSostituite;
+    r.cosaPerdi = perdiNiente;
     r.azione = VoceSpazio::Azione::elimina();
     r.consigliato = true;
     voci.aggiungi(std::move(r));
@@ -213,18 +214,18 @@ void guardaCacheStrumenti(const ContestoCorsa& corsa, const AppDellaCorsa& insta
     cartellaCache(corsa, installate, voci);
     depositi(corsa, voci);
     cartelleVere(corsa, cartelleCargo, voci, [](const Luogo&, Ritrovamento& r) {
-        r.spiegazione = "Copie delle librerie Rust scaricate per compilare i progetti.";
-        r.cosaPerdi = "La prossima compilazione le riscarica: qualche minuto in più.";
+        r.spiegazione = spiegaLibrerieRust;
+        r.cosaPerdi = perdiLibrerieRust;
     });
     cartelleVere(corsa, cachePacchetti, voci, [](const Luogo&, Ritrovamento& r) {
-        r.spiegazione = "Pacchetti scaricati da uno strumento di programmazione.";
-        r.cosaPerdi = "Si riscaricano.";
+        r.spiegazione = spiegaPacchettiScaricati;
+        r.cosaPerdi = perdiSiRiscaricano;
     });
     cartelleVere(corsa, cachePacchettiProprie, voci, [](const Luogo& l, Ritrovamento& r) {
-        r.spiegazione = "Pacchetti scaricati da uno strumento di programmazione.";
+        r.spiegazione = spiegaPacchettiScaricati;
         r.cosaPerdi = l.cosaPerdi;
         if (l.cartella == librerieMaven) {
-            r.spiegazione += " Può contenere anche librerie installate da te.";
+            r.spiegazione += notaLibrerieTue;
             r.consigliato = false;
         }
     });

@@ -15,6 +15,7 @@
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/TabelleSorgenti.h"
 #include "motore/Analisi/TestiAnalisi.h"
+#include "motore/Analisi/TestiSorgentiCache.h"
 
 namespace velto {
 namespace {
@@ -59,7 +60,7 @@ void cacheDiUnaAppInstallata(const AppDellaCorsa& installate, CacheViste& cache,
     const auto& note = cacheAppConosciute();
     if (const auto nota = note.find(v.basso); nota != note.end()) {
         const auto& [nome, contenuto, costo] = nota->second;
-        auto r = ritrovamento(v, 2, "Cache delle app", "Cache di " + nome, "Cache di " + nome + ": " + contenuto + ".",
+        auto r = ritrovamento(v, 2, gruppoCacheDelleApp, titoloCacheDi(nome), spiegaCacheAppConosciuta(nome, contenuto),
                               costo);
         r.app = nome;
         r.appChiusa = true;
@@ -74,9 +75,8 @@ void cacheDiUnaAppInstallata(const AppDellaCorsa& installate, CacheViste& cache,
             cache.sparse.push_back({v.percorso, v.byte, v.data});
         return;
     }
-    auto r = ritrovamento(v, 2, "Cache delle app", "Cache di " + (app ? app->nome : v.nome),
-                          "Cache di un'app installata: file temporanei che servono a velocizzarla.",
-                          "L'app la ricrea; la prima apertura può essere un po' più lenta.");
+    auto r = ritrovamento(v, 2, gruppoCacheDelleApp, titoloCacheDi(app ? app->nome : v.nome), spiegaCacheApp,
+                          perdiCacheApp);
     if (app) {
         r.app = app->nome;
         r.appChiusa = true;
@@ -88,22 +88,17 @@ void classifica(const AppDellaCorsa& installate, CacheViste& cache, VociDellaCor
     const auto& strumenti = cacheStrumentiConosciuti();
     const auto& browser = browserDiProva();
     if (std::regex_search(v.basso, regexAggiornatori())) {
-        voci.aggiungi(ritrovamento(v, 1, "Avanzi di aggiornamenti", "Aggiornamenti scaricati: " + v.nome,
-                                    "Pacchetti di aggiornamento già installati o vecchi, tenuti da un programma di "
-                                    "aggiornamento.",
-                                    "Niente: se serve un aggiornamento, l'app lo riscarica."));
+        voci.aggiungi(ritrovamento(v, 1, gruppoAvanziAggiornamenti, titoloAggiornamentiScaricati(v.nome),
+                                    spiegaAggiornamentiScaricati, perdiAggiornamentiScaricati));
     } else if (const auto s = strumenti.find(v.basso); s != strumenti.end()) {
-        voci.aggiungi(ritrovamento(v, 1, "Cache degli strumenti per programmare", "Cache di " + s->second,
-                                    "Copie dei pacchetti scaricati dagli strumenti di programmazione.",
-                                    "Niente di visibile: se servono, si riscaricano alla prossima installazione."));
+        voci.aggiungi(ritrovamento(v, 1, gruppoCacheStrumenti, titoloCacheDi(s->second), spiegaCacheStrumentoNoto,
+                                    perdiCacheStrumentoNoto));
     } else if (std::find(browser.begin(), browser.end(), v.basso) != browser.end()) {
-        voci.aggiungi(ritrovamento(v, 2, "Cache degli strumenti per programmare", "Browser di prova (" + v.nome + ")",
-                                    "Browser scaricati per fare test automatici sui siti. " +
-                                        fraseEtaBrowserDiProva(v.data),
-                                    "Se un progetto li usa, li riscarica al prossimo test (qualche minuto)."));
+        voci.aggiungi(ritrovamento(v, 2, gruppoCacheStrumenti, titoloBrowserDiProva(v.nome),
+                                    spiegaBrowserDiProva + fraseEtaBrowserDiProva(v.data), perdiBrowserDiProva));
     } else if (appAncoraInstallata(installate, v.nome) == false) {
-        voci.aggiungi(ritrovamento(v, 1, "Resti di app disinstallate", "Cache di un'app che non c'è più: " + v.nome,
-                                    "L'app a cui apparteneva non è più installata.", "Niente: nessuno la userà più."));
+        voci.aggiungi(ritrovamento(v, 1, gruppoRestiApp, titoloCacheAppSparita(v.nome), spiegaCacheAppSparita,
+                                    perdiCacheAppSparita));
     } else {
         cacheDiUnaAppInstallata(installate, cache, voci, v, appDaIdentificativo(installate, v.basso));
     }
@@ -122,7 +117,7 @@ std::optional<Voce> misurata(Voce v) {
 void guardaCacheLibreria(const ContestoCorsa& corsa, const AppDellaCorsa& installate, CacheViste& cache,
                          VociDellaCorsa& voci) {
     const std::string cartella = corsa.casa + "/Library/Caches";
-    if (!cartellaDaGuardare(voci, cartella, "~/Library/Caches non si legge")) return;
+    if (!cartellaDaGuardare(voci, cartella, avvisoCacheIllegibili)) return;
     auto nomi = elencaCartella(cartella);
     std::sort(nomi.begin(), nomi.end());
     for (const auto& nome : nomi) {
@@ -157,11 +152,11 @@ void guardaCacheXdg(const ContestoCorsa& corsa, const AppDellaCorsa& installate,
             if (const auto m = misurata(std::move(v))) cacheDiUnaAppInstallata(installate, cache, voci, *m, app);
         } else if (const auto browser = browserDellaCacheXdg(nome)) {
             if (const auto m = misurata(std::move(v)))
-                voci.aggiungi(ritrovamento(*m, 2, "Cache delle app", "Cache di " + *browser, spiegaCacheBrowser,
+                voci.aggiungi(ritrovamento(*m, 2, gruppoCacheDelleApp, titoloCacheDi(*browser), spiegaCacheBrowser,
                                            perdiCacheBrowser));
         } else if (cacheDelDesktop(nome)) {
             if (const auto m = misurata(std::move(v)))
-                voci.aggiungi(ritrovamento(*m, 1, "Cache di sistema", titoloMiniature, spiegaMiniature, perdiMiniature));
+                voci.aggiungi(ritrovamento(*m, 1, gruppoCacheDiSistema, titoloMiniature, spiegaMiniature, perdiMiniature));
         }
     }
 }
@@ -171,10 +166,8 @@ void guardaCacheXdg(const ContestoCorsa& corsa, const AppDellaCorsa& installate,
 std::string fraseEtaBrowserDiProva(const std::optional<Momento>& data) {
     // A date in the future (a clock set back) reads as today.
     const std::int64_t giorni = std::max<std::int64_t>(0, giorniDa(data).value_or(0));
-    if (giorni >= limiti::giorniTestRecente) return "Nessun test li usa da " + std::to_string(giorni) + " giorni.";
-    const std::string quando =
-        giorni == 0 ? "oggi" : giorni == 1 ? "ieri" : std::to_string(giorni) + " giorni fa";
-    return "L'ultimo test li ha usati " + quando + ".";
+    if (giorni >= limiti::giorniTestRecente) return testoNessunTestDa(giorni);
+    return testoUltimoTest(giorni);
 }
 
 void guardaCacheUtente(const ContestoCorsa& corsa, const AppDellaCorsa& installate, CacheViste& cache, VociDellaCorsa& voci) {

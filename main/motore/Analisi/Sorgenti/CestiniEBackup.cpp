@@ -14,6 +14,7 @@
 #include "motore/Analisi/Sorgenti/LimitiSorgenti.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/TestiAnalisi.h"
+#include "motore/Analisi/TestiSorgentiFile.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/FormatoData.h"
 #include "piattaforma/CartelleXdg.h"
@@ -58,7 +59,7 @@ void aggiungiCestino(VociDellaCorsa& voci, const std::string& cestino, const std
     r.percorsi = contenuto.percorsi;
     if (peso) r.byte = peso->liberabile;
     r.spiegazione = spiegazione;
-    r.cosaPerdi = "Non potrai più recuperare niente di quello che c'è dentro.";
+    r.cosaPerdi = perdiCestino;
     r.azione = VoceSpazio::Azione::elimina();
     r.data = ultimaModifica(cestino + "/files", 0);
     voci.aggiungi(std::move(r));
@@ -67,9 +68,7 @@ void aggiungiCestino(VociDellaCorsa& voci, const std::string& cestino, const std
 void guardaCestinoUtente(VociDellaCorsa& voci) {
     const std::string cestino = luoghi().cestino().string();
     if (!cartellaApribile(cestino)) return;
-    aggiungiCestino(voci, cestino, "Svuota il Cestino ",
-                    "Quello che hai già buttato, solo quello di questo utente. Lo spazio torna libero solo quando il "
-                    "Cestino si svuota.");
+    aggiungiCestino(voci, cestino, titoloCestinoUtente, spiegaCestinoUtente);
 }
 
 bool sottoCartellaVolumi(const std::string& punto) {
@@ -97,9 +96,7 @@ void guardaCestiniDischi(VociDellaCorsa& voci) {
         const auto cestino = cestinoDelDisco(m.punto, uid);
         if (!cestino) continue;
         const std::string disco = std::filesystem::path(m.punto).filename().string();
-        aggiungiCestino(voci, *cestino, "Svuota il Cestino del disco «" + disco + "» ",
-                        "Quello che hai buttato da quel disco: sta ancora sul disco finché il suo Cestino non si "
-                        "svuota.");
+        aggiungiCestino(voci, *cestino, titoloCestinoDisco(disco), spiegaCestinoDisco);
     }
 }
 
@@ -121,17 +118,14 @@ void guardaPostaEliminata(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
             if (haTipoFile(v + "/" + conto, TipoFile::cartella)) pesaCaselle(v + "/" + conto);
     }
     if (totale >= limiti::sogliaPostaEliminataByte)
-        voci.avvisa("Mail tiene " + testoByte(totale) +
-                                 " di messaggi eliminati: si svuotano da Mail (Casella › Cancella elementi eliminati).");
+        voci.avvisa(testoPostaEliminata(testoByte(totale)));
 }
 
 void guardaFotoEliminate(VociDellaCorsa& voci) {
     for (const auto& immagini : cartelleUtente(luoghi(), CartellaUtente::immagini))
         for (const auto& nome : elencaCartella(immagini.string())) {
             if (!minuscolo(nome).ends_with(".photoslibrary")) continue;
-            voci.avvisa(
-                "Foto tiene per 30 giorni le foto eliminate in «Eliminati di recente»: per liberare subito quello "
-                "spazio, svuotalo da Foto.");
+            voci.avvisa(testoFotoEliminate);
             return;
         }
 }
@@ -143,13 +137,11 @@ void guardaAllegatiMail(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
     Ritrovamento r;
     r.grado = 3;
     r.gruppo = "Mail";
-    r.titolo = "Allegati di Mail già aperti";
+    r.titolo = titoloAllegatiMail;
     r.percorsi = percorsiIn(elencaCartella(allegati), allegati);
     if (peso) r.byte = peso->liberabile;
-    r.spiegazione = "Copie degli allegati che hai aperto da Mail. Gli originali restano nelle email.";
-    r.cosaPerdi =
-        "Se ne hai modificato uno dopo averlo aperto, la modifica è solo qui: per questo va nel Cestino. Se riapri "
-        "un allegato, Mail lo ricopia.";
+    r.spiegazione = spiegaAllegatiMail;
+    r.cosaPerdi = perdiAllegatiMail;
     r.azione = VoceSpazio::Azione::cestino();
     r.consigliato = true;
     r.data = ultimaModifica(allegati, 0);
@@ -161,7 +153,7 @@ void guardaBackupDispositivi(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
     for (const auto& nome : elencaCartella(backup)) {
         if (nome.starts_with(".")) continue;
         const std::string cartella = backup + "/" + nome;
-        std::string dispositivo = "un dispositivo";
+        std::string dispositivo = dispositivoSenzaNome;
         std::optional<Momento> data;
         if (const auto info = leggiPlist(cartella + "/Info.plist")) {
             if (const auto* d = std::get_if<MappaImpostazioni>(&info->valore)) {
@@ -176,12 +168,12 @@ void guardaBackupDispositivi(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
         const auto peso = pesaPercorso(cartella);
         Ritrovamento r;
         r.grado = 3;
-        r.gruppo = "Backup dell'iPhone";
-        r.titolo = "Backup di " + dispositivo + " del " + (data ? dataEstesa(data->istante()) : "data sconosciuta");
+        r.gruppo = gruppoBackupIPhone;
+        r.titolo = titoloBackup(dispositivo, data ? std::optional(dataEstesa(data->istante())) : std::nullopt);
         r.percorsi = {cartella};
         if (peso) r.byte = peso->liberabile;
         r.spiegazione = notaCopiaDispositivo;
-        r.cosaPerdi = "Se quel dispositivo si rompe, non potrai ripristinarlo da questa copia. Va nel Cestino.";
+        r.cosaPerdi = perdiBackup;
         r.azione = VoceSpazio::Azione::cestino();
         r.data = data;
         voci.aggiungi(std::move(r));

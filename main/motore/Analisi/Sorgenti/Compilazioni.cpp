@@ -13,6 +13,8 @@
 #include "motore/Analisi/Sorgenti/GiroFileUtente.h"
 #include "motore/Analisi/Sorgenti/LimitiFileUtente.h"
 #include "motore/Analisi/StrumentiFile.h"
+#include "motore/Analisi/TestiAnalisi.h"
+#include "motore/Analisi/TestiSorgentiSviluppo.h"
 #include "motore/Analisi/UtilitaSorgenti.h"
 
 namespace velto {
@@ -25,19 +27,19 @@ struct Compilazione {
 };
 
 constexpr std::array<Compilazione, 13> tabella{{
-    {"node_modules", "package.json", "librerie JavaScript scaricate"},
-    {"target", "Cargo.toml", "compilazione Rust"},
-    {".build", "Package.swift", "compilazione Swift"},
-    {"deriveddata", "", "compilazione Xcode"},
-    {".next", "package.json", "compilazione Next.js"},
-    {".nuxt", "package.json", "compilazione Nuxt"},
-    {".svelte-kit", "package.json", "compilazione SvelteKit"},
-    {".turbo", "", "cache di Turborepo"},
-    {".parcel-cache", "", "cache di Parcel"},
-    {".venv", "pyvenv.cfg*", "ambiente Python"},
-    {"venv", "pyvenv.cfg*", "ambiente Python"},
-    {".gradle", "", "compilazione Gradle"},
-    {"pods", "Podfile", "librerie CocoaPods"},
+    {"node_modules", "package.json", etichettaLibrerieJavaScript},
+    {"target", "Cargo.toml", etichettaCompilazioneRust},
+    {".build", "Package.swift", etichettaCompilazioneSwift},
+    {"deriveddata", "", etichettaCompilazioneXcode},
+    {".next", "package.json", etichettaCompilazioneNext},
+    {".nuxt", "package.json", etichettaCompilazioneNuxt},
+    {".svelte-kit", "package.json", etichettaCompilazioneSvelteKit},
+    {".turbo", "", etichettaCacheTurborepo},
+    {".parcel-cache", "", etichettaCacheParcel},
+    {".venv", "pyvenv.cfg*", etichettaAmbientePython},
+    {"venv", "pyvenv.cfg*", etichettaAmbientePython},
+    {".gradle", "", etichettaCompilazioneGradle},
+    {"pods", "Podfile", etichettaLibrerieCocoaPods},
 }};
 
 // Folders inside a project that hold its build outputs in turn.
@@ -129,29 +131,25 @@ std::int64_t guardaCompilazioni(const CorsaDelGiro& corsa,
         const bool inUso = std::any_of(alLavoro.begin(), alLavoro.end(),
                                        [&](const std::string& c) { return dentroOUguale(c, progetto); });
         const Compilazione* voce = trova(nome);
-        const std::string etichetta = voce ? std::string(voce->etichetta) : "compilazione";
-        const std::string titolo = etichetta + " di " + relativoACasa(progetto, corsa.casa);
+        const std::string etichetta = voce ? std::string(voce->etichetta) : etichettaCompilazioneGenerica;
+        const std::string titolo = titoloCompilazione(etichetta, relativoACasa(progetto, corsa.casa));
 
         Ritrovamento r;
         r.grado = 2;
-        r.gruppo = "Compilazioni dei progetti";
+        r.gruppo = gruppoCompilazioniProgetti;
         r.percorsi = {percorso};
         r.byte = peso->liberabile;
         r.azione = VoceSpazio::Azione::elimina();
         r.data = data;
         if (giorni < limiti::giorniProgettoFermo || inUso) {
-            r.titolo = titolo + " — in uso, esclusa";
-            r.spiegazione =
-                "Progetto toccato negli ultimi 7 giorni o aperto in questo momento: non la propongo, un'altra chat "
-                "può lavorarci.";
-            r.cosaPerdi = "—";
+            r.titolo = titoloCompilazioneEsclusa(titolo);
+            r.spiegazione = spiegaCompilazioneEsclusa;
+            r.cosaPerdi = perdiNienteDaDire;
             r.esclusa = true;
         } else {
             r.titolo = titolo;
-            r.spiegazione = "File generati dalla compilazione (" + percorso.substr(percorso.rfind('/') + 1) +
-                            "). Il progetto è fermo da " + std::to_string(giorni) + " giorni.";
-            r.cosaPerdi =
-                "La prossima volta che lavori a quel progetto la compilazione rifà tutto: qualche minuto in più.";
+            r.spiegazione = spiegaCompilazione(percorso.substr(percorso.rfind('/') + 1), giorni);
+            r.cosaPerdi = perdiCompilazione;
             r.consigliato = giorni >= limiti::giorniCompilazioneConsigliata && dipendenzeRicreabili(percorso, nome);
         }
         corsa.voci->aggiungi(std::move(r));

@@ -10,11 +10,13 @@
 #include "motore/Analisi/Sorgenti/LimitiStrumenti.h"
 #include "motore/Analisi/Sorgenti/Simulatori.h"
 #include "motore/Analisi/StrumentiFile.h"
+#include "motore/Analisi/TestiAnalisi.h"
+#include "motore/Analisi/TestiSorgentiSviluppo.h"
 
 namespace velto {
 namespace {
 
-constexpr std::string_view gruppoCache = "Cache degli strumenti per programmare";
+constexpr std::string_view gruppoCache = gruppoCacheStrumenti;
 
 struct SimboliDispositivo {
     std::string_view cartella;
@@ -52,21 +54,19 @@ void compilazioniProgetti(const std::string& derivati, VociDellaCorsa& voci) {
         const bool inUso = eta <= limiti::progettoInUsoGiorni || lavoroDentro(cartelleDiLavoro, percorso);
         Ritrovamento r;
         r.grado = 2;
-        r.gruppo = "Compilazioni dei progetti";
-        r.titolo = "compilazione Xcode di " + progetto;
+        r.gruppo = gruppoCompilazioniProgetti;
+        r.titolo = titoloCompilazione(etichettaCompilazioneXcode, progetto);
         r.azione = VoceSpazio::Azione::elimina();
         r.data = data;
         if (inUso) {
-            r.titolo += " — in uso, la tolgo più tardi";
-            r.spiegazione = "File generati da Xcode per un progetto compilato negli ultimi 7 giorni: qualcuno ci "
-                            "lavora, quindi adesso non la tocco. La conto lo stesso e la tolgo quando resta ferma "
-                            "una settimana.";
-            r.cosaPerdi = "—";
+            r.titolo += suffissoInUsoPiuTardi;
+            r.spiegazione = spiegaCompilazioneXcodeInUso;
+            r.cosaPerdi = perdiNienteDaDire;
             r.esclusa = true;
-            r.bloccata = "in uso";
+            r.bloccata = bloccataInUso;
         } else {
-            r.spiegazione = "File generati da Xcode. Il progetto è fermo da " + std::to_string(eta) + " giorni.";
-            r.cosaPerdi = "La prossima compilazione rifà tutto: qualche minuto in più.";
+            r.spiegazione = spiegaCompilazioneXcode(eta);
+            r.cosaPerdi = perdiCompilazioneXcode;
             r.consigliato = true;
         }
         aggiungiMisurata(voci, percorso, std::move(r));
@@ -94,9 +94,7 @@ void simboliPerIlDebug(const std::string& xcode, VociDellaCorsa& voci) {
             const std::string percorso = cartella + "/" + nome;
             const auto data = ultimaModifica(percorso, 0);
             const auto giorni = giorniDa(data);
-            auto r = semplice(2, "Xcode", "Simboli per il debug di " + std::string(d.etichetta) + " " + nome,
-                              "Xcode li copia da un dispositivo collegato per seguire le app mentre girano.",
-                              "Se ricolleghi quel dispositivo, Xcode li ricopia (qualche minuto).",
+            auto r = semplice(2, "Xcode", titoloSimboliDebug(d.etichetta, nome), spiegaSimboliDebug, perdiSimboliDebug,
                               giorni && *giorni >= limiti::simboliVecchiGiorni);
             r.data = data;
             aggiungiMisurata(voci, percorso, std::move(r));
@@ -113,24 +111,20 @@ void guardaXcode(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
     compilazioniProgetti(xcode + "/DerivedData", voci);
 
     const std::string moduli = xcode + "/DerivedData/ModuleCache.noindex";
-    auto r = semplice(1, gruppoCache, "Moduli già compilati di Xcode",
-                      "Copie dei moduli che Xcode prepara per compilare più in fretta.",
-                      "Si ricreano alla prossima compilazione.", true);
+    auto r = semplice(1, gruppoCache, titoloModuliXcode, spiegaModuliXcode, perdiModuliXcode, true);
     r.data = ultimaModifica(moduli, 0);
     aggiungiMisurata(voci, moduli, std::move(r));
 
     simboliPerIlDebug(xcode, voci);
 
     const std::string archivi = xcode + "/Archives";
-    r = semplice(3, "Xcode", "Archivi di Xcode", "Le copie delle app preparate per la distribuzione.",
-                 "Le versioni archiviate delle tue app. Vanno nel Cestino.", false);
+    r = semplice(3, "Xcode", titoloArchiviXcode, spiegaArchiviXcode, perdiArchiviXcode, false);
     r.azione = VoceSpazio::Azione::cestino();
     r.data = ultimaModifica(archivi, 1);
     aggiungiMisurata(voci, archivi, std::move(r));
 
     const std::string cacheSimulatori = sviluppo + "/CoreSimulator/Caches";
-    r = semplice(1, gruppoCache, "Cache dei simulatori", "File temporanei dei simulatori di iPhone.", "Si ricreano.",
-                 true);
+    r = semplice(1, gruppoCache, titoloCacheSimulatori, spiegaCacheSimulatori, perdiSiRicreano, true);
     r.data = ultimaModifica(cacheSimulatori, 1);
     aggiungiMisurata(voci, cacheSimulatori, std::move(r));
 

@@ -19,6 +19,7 @@
 #include "motore/Analisi/Sorgenti/GiroFileUtente.h"
 #include "motore/Analisi/Sorgenti/ImpronteDoppioni.h"
 #include "motore/Analisi/Sorgenti/LimitiFileUtente.h"
+#include "motore/Analisi/TestiSorgentiFile.h"
 #include "motore/Antivirus/CifreEsadecimali.h"
 #include "piattaforma/CartelleXdg.h"
 #include "piattaforma/Luoghi.h"
@@ -89,12 +90,10 @@ void aggiungiDoppione(const CorsaDelGiro& corsa, const GruppoImpronta& g, const 
     Ritrovamento r;
     r.grado = 3;
     r.gruppo = "Doppioni";
-    r.titolo = "Doppione di " + tenuto.substr(tenuto.rfind('/') + 1) + " (" +
-               (copie.size() == 1 ? std::string("1 copia") : std::to_string(copie.size()) + " copie") + " in più)";
+    r.titolo = titoloDoppione(tenuto.substr(tenuto.rfind('/') + 1), copie.size());
     r.byte = pesaPercorsi(copie);
-    r.spiegazione = std::string("File identici byte per byte") + (intera ? "" : " (controllo parziale)") +
-                    ". Tengo: " + relativoACasa(tenuto, corsa.casa) + ".";
-    r.cosaPerdi = "Niente: resta una copia.";
+    r.spiegazione = spiegaDoppioni(intera, relativoACasa(tenuto, corsa.casa));
+    r.cosaPerdi = perdiDoppioni;
     r.azione = VoceSpazio::Azione::cestino();
     // Files that agree only in their first bytes may differ further on: never chosen for the user.
     r.consigliato = intera && std::any_of(copie.begin(), copie.end(),

@@ -9,6 +9,7 @@
 #include "motore/Analisi/Sorgenti/GiroFileUtente.h"
 #include "motore/Analisi/Sorgenti/LimitiFileUtente.h"
 #include "motore/Analisi/StrumentiFile.h"
+#include "motore/Analisi/TestiSorgentiFile.h"
 #include "motore/Analisi/UtilitaSorgenti.h"
 #include "motore/Formato/FormatoData.h"
 
@@ -61,13 +62,13 @@ void guardaFileNonAperti(const std::string& casa, const std::vector<FileGrande>&
         if (!peso) continue;
         Ritrovamento r;
         r.grado = 3;
-        r.gruppo = "Non aperti da un anno";
+        r.gruppo = gruppoNonAperti;
         r.titolo = f.percorso.substr(f.percorso.rfind('/') + 1);
         r.percorsi = {f.percorso};
         r.byte = peso->liberabile;
-        r.spiegazione = "File grande che non apri" + (f.ultimo ? testoDalGiorno(*f.ultimo) : " da più di un anno") +
-                        ". Sta in " + cartella + ".";
-        r.cosaPerdi = "Va nel Cestino: lo recuperi finché non lo svuoti.";
+        r.spiegazione =
+            spiegaFileNonAperto(f.ultimo ? std::optional(testoDalGiorno(*f.ultimo)) : std::nullopt, cartella);
+        r.cosaPerdi = perdiUnoNelCestino;
         r.azione = VoceSpazio::Azione::cestino();
         r.data = f.ultimo;
         voci.aggiungi(std::move(r));

@@ -15,6 +15,7 @@
 #include "motore/Analisi/Sorgenti/GiroFileUtente.h"
 #include "motore/Analisi/Sorgenti/ImpronteRicordate.h"
 #include "motore/Analisi/Sorgenti/LimitiFileUtente.h"
+#include "motore/Analisi/TestiSorgentiFile.h"
 #include "motore/Formato/Lingua.h"
 #include "piattaforma/Orologio.h"
 #include "piattaforma/QuestoProcesso.h"
@@ -123,12 +124,11 @@ void guardaCartella(const CorsaDelGiro& corsa, const std::string& cartella, std:
         Ritrovamento r;
         r.grado = 3;
         r.gruppo = "Foto simili";
-        r.titolo = std::to_string(gruppo.size()) + " foto quasi uguali in " + relativoACasa(cartella, corsa.casa);
+        r.titolo = titoloFotoSimili(gruppo.size(), relativoACasa(cartella, corsa.casa));
         r.percorsi = std::move(proposte);
         r.byte = byte;
-        r.spiegazione = "Foto quasi identiche, come gli scatti in serie o le esportazioni doppie. Tengo la più grande: " +
-                        tengo.substr(tengo.rfind('/') + 1) + ".";
-        r.cosaPerdi = "Vanno nel Cestino: guardale prima, le recuperi finché non lo svuoti.";
+        r.spiegazione = spiegaFotoSimili(tengo.substr(tengo.rfind('/') + 1));
+        r.cosaPerdi = perdiFotoSimili;
         r.azione = VoceSpazio::Azione::cestino();
         r.tengo = tengo;
         corsa.voci->aggiungi(std::move(r));
@@ -194,8 +194,7 @@ void guardaFotoSimili(const CorsaDelGiro& corsa, std::vector<FileTrovato>& candi
     ricordate.salva();
     restituisciPagineLibere();
     if (trovate > limiti::massimoFotoSimili || fermato)
-        corsa.voci->avvisa("Foto simili: ho guardato le " + std::to_string(std::min(trovate, limiti::massimoFotoSimili)) +
-                     " foto più recenti" + (fermato ? ", poi mi sono fermato dopo un minuto" : "") + ".");
+        corsa.voci->avvisa(testoFotoSimiliGuardate(std::min(trovate, limiti::massimoFotoSimili), fermato));
 }
 
 }  // namespace velto

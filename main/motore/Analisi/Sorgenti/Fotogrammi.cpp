@@ -12,6 +12,7 @@
 #include "motore/Analisi/Sorgenti/GiroFileUtente.h"
 #include "motore/Analisi/Sorgenti/LimitiFileUtente.h"
 #include "motore/Analisi/StrumentiFile.h"
+#include "motore/Analisi/TestiSorgentiFile.h"
 #include "motore/Analisi/UtilitaSorgenti.h"
 
 namespace velto {
@@ -131,15 +132,12 @@ void guardaFotogrammi(const CorsaDelGiro& corsa, const std::vector<CartellaFotog
         const Momento data{recente - Momento::differenza1970};
         Ritrovamento r;
         r.grado = 3;
-        r.gruppo = "Generazioni nei progetti";
-        r.titolo = "Fotogrammi intermedi in " + relativoACasa(chiave, corsa.casa);
+        r.gruppo = gruppoGenerazioni;
+        r.titolo = titoloFotogrammi(relativoACasa(chiave, corsa.casa));
         r.percorsi = std::move(percorsi);
         r.byte = byte;
-        r.spiegazione = std::to_string(immagini) + " immagini numerate in " + std::to_string(membri.size()) +
-                        " cartelle: sequenze estratte dai video o passaggi di lavorazione. I video, gli script e le "
-                        "note restano. Ultima modifica " +
-                        std::to_string(giorniDa(data).value_or(0)) + " giorni fa.";
-        r.cosaPerdi = "I passaggi intermedi: se servissero, si rigenerano dai video rimasti. Vanno nel Cestino.";
+        r.spiegazione = spiegaFotogrammi(immagini, membri.size(), giorniDa(data).value_or(0));
+        r.cosaPerdi = perdiFotogrammi;
         r.azione = VoceSpazio::Azione::cestino();
         r.data = data;
         corsa.voci->aggiungi(std::move(r));

@@ -16,6 +16,7 @@
 #include "motore/Analisi/Sorgenti/InstallerEDownload.h"
 #include "motore/Analisi/Sorgenti/LimitiFileUtente.h"
 #include "motore/Analisi/StrumentiFile.h"
+#include "motore/Analisi/TestiAnalisi.h"
 #include "motore/Analisi/UtilitaSorgenti.h"
 #include "piattaforma/MemoriaLibera.h"
 #include "piattaforma/Testo.h"
@@ -242,7 +243,7 @@ TabelleGiro percorriFileUtente(const CorsaDelGiro& corsa, RegoleGiroCasa regole)
     const auto& radici = regole.radiciGiro;
     const double n = static_cast<double>(std::max<std::size_t>(radici.size(), 1));
     regole.radiceIniziata = [&](std::size_t i) {
-        corsa.avanzamento("Giro dei tuoi file: " + radici[i].substr(radici[i].rfind('/') + 1),
+        corsa.avanzamento(passoGiroFileUtente(radici[i].substr(radici[i].rfind('/') + 1)),
                           0.42 + 0.3 * static_cast<double>(i) / n);
     };
     regole.cartellaDelGiro = [&](const std::string& p, const std::string& nome) { return giro.cartella(p, nome); };
@@ -256,21 +257,21 @@ RisultatoFileUtente giraFileUtente(const CorsaDelGiro& corsa) { return giraFileU
 
 RisultatoFileUtente giraFileUtente(const CorsaDelGiro& corsa, TabelleGiro t) {
     const auto fotogrammi = valutaCartelleFotogrammi(t.cartelleFotogrammi);
-    corsa.avanzamento("Guardo le compilazioni dei progetti", 0.74);
+    corsa.avanzamento(passoCompilazioni, 0.74);
     t.byte += guardaCompilazioni(corsa, t.compilazioniTrovate, t.recentePerCartella, t.pesiDelGiro);
-    corsa.avanzamento("Raggruppo i DMG e gli installer", 0.77);
+    corsa.avanzamento(passoInstaller, 0.77);
     guardaInstallerVecchi(corsa, t.installerTrovati);
-    corsa.avanzamento("Cerco le generazioni nelle prove", 0.79);
+    corsa.avanzamento(passoFotogrammi, 0.79);
     guardaFotogrammi(corsa, fotogrammi);
-    corsa.avanzamento("Guardo i Download", 0.81);
+    corsa.avanzamento(passoDownload, 0.81);
     guardaDownload(corsa);
-    corsa.avanzamento("Cerco i doppioni", 0.83);
+    corsa.avanzamento(passoDoppioni, 0.83);
     guardaDoppioni(corsa, t.perDimensione);
     // The readers' pieces and the walk's tables are freed by now: handed back
     // before the photos are decoded, the run's peak stays that of one step.
     restituisciMemoriaLibera();
     if (corsa.grado == GradoControllo::profondo && corsa.improntaFoto) {
-        corsa.avanzamento("Cerco le foto simili", 0.845);
+        corsa.avanzamento(passoFotoSimili, 0.845);
         guardaFotoSimili(corsa, t.fotoPerSimili);
     }
     RisultatoFileUtente r;

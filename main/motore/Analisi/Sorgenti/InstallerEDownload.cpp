@@ -9,6 +9,7 @@
 #include "motore/Analisi/Sorgenti/GiroFileUtente.h"
 #include "motore/Analisi/Sorgenti/LimitiFileUtente.h"
 #include "motore/Analisi/StrumentiFile.h"
+#include "motore/Analisi/TestiSorgentiFile.h"
 #include "motore/Analisi/UtilitaSorgenti.h"
 #include "motore/Analisi/AnalisiProfondaInterna.h"
 #include "piattaforma/CartelleXdg.h"
@@ -27,17 +28,16 @@ void aggiungiVersioniVecchie(const CorsaDelGiro& corsa, const std::string& carte
     gruppo.pop_back();
     Ritrovamento r;
     r.grado = 3;
-    r.gruppo = "DMG e installer vecchi";
-    r.titolo = std::to_string(gruppo.size()) + " versioni vecchie in " + relativoACasa(cartella, corsa.casa);
+    r.gruppo = gruppoInstallerVecchi;
+    r.titolo = titoloVersioniVecchie(gruppo.size(), relativoACasa(cartella, corsa.casa));
     std::int64_t byte = 0;
     for (const auto& f : gruppo) {
         r.percorsi.push_back(f.percorso);
         byte += f.byte;
     }
     r.byte = byte;
-    r.spiegazione = "Pacchetti di installazione di versioni superate. Tengo il più recente: " +
-                    ultimoNome(recente.percorso) + ".";
-    r.cosaPerdi = "Non potrai più installare quelle versioni vecchie (restano nel Cestino finché non lo svuoti).";
+    r.spiegazione = spiegaVersioniVecchie(ultimoNome(recente.percorso));
+    r.cosaPerdi = perdiVersioniVecchie;
     r.azione = VoceSpazio::Azione::cestino();
     r.data = momentoDa(gruppo.back().tempo);
     r.tengo = recente.percorso;
@@ -75,11 +75,9 @@ void guardaCartellaDownload(const CorsaDelGiro& corsa, const std::string& d) {
             r.titolo = nome;
             r.percorsi = {p};
             r.byte = peso->liberabile;
-            r.spiegazione = tipo == "installer"
-                                ? "Installer già scaricato: se il programma è installato, non serve più."
-                                : "File in Download (" + tipo + "), fermo da " +
-                                      std::to_string(giorniDa(ultima).value_or(0)) + " giorni.";
-            r.cosaPerdi = "Va nel Cestino: lo recuperi finché non lo svuoti.";
+            r.spiegazione = tipo == "installer" ? std::string(spiegaInstallerScaricato)
+                                                : spiegaFileInDownload(tipo, giorniDa(ultima).value_or(0));
+            r.cosaPerdi = perdiUnoNelCestino;
             r.azione = VoceSpazio::Azione::cestino();
             r.consigliato = tipo == "installer";
             r.data = ultima;
@@ -95,11 +93,11 @@ void guardaCartellaDownload(const CorsaDelGiro& corsa, const std::string& d) {
         Ritrovamento r;
         r.grado = 3;
         r.gruppo = "Download";
-        r.titolo = "Download piccoli: " + tipo + " (" + std::to_string(g.percorsi.size()) + ")";
+        r.titolo = titoloDownloadPiccoli(tipo, g.percorsi.size());
         r.percorsi = std::move(g.percorsi);
         r.byte = g.byte;
-        r.spiegazione = "File sotto i 100 MB in Download, tipo «" + tipo + "».";
-        r.cosaPerdi = "Vanno nel Cestino: li recuperi finché non lo svuoti.";
+        r.spiegazione = spiegaDownloadPiccoli(tipo);
+        r.cosaPerdi = perdiNelCestino;
         r.azione = VoceSpazio::Azione::cestino();
         r.consigliato = tipo == "installer";
         r.data = g.data;

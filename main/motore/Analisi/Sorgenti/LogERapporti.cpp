@@ -6,6 +6,8 @@
 #include "motore/Analisi/Sorgenti/CacheDiSistema.h"
 #include "motore/Analisi/ClassificatoriCache.h"
 #include "motore/Analisi/Sorgenti/LimitiSorgenti.h"
+#include "motore/Analisi/TestiAnalisi.h"
+#include "motore/Analisi/TestiSorgentiFile.h"
 #include "piattaforma/Luoghi.h"
 
 namespace velto {
@@ -21,9 +23,9 @@ struct LuogoLog {
 void aggiungi(VociDellaCorsa& voci, const FileVecchi& trovati, const LuogoLog& luogo) {
     Ritrovamento r;
     r.grado = 1;
-    r.gruppo = "Log e rapporti di errore";
+    r.gruppo = gruppoLogERapporti;
     // The count is of every old file, also of those the builder then refuses.
-    r.titolo = luogo.titolo + std::to_string(trovati.percorsi.size()) + " file)";
+    r.titolo = luogo.titolo + testoContaFile(trovati.percorsi.size());
     r.percorsi = trovati.percorsi;
     r.byte = trovati.byte;
     r.spiegazione = luogo.spiegazione;
@@ -41,24 +43,20 @@ void guardaLog(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
     if (cartellaApribile(logUtente)) {
         const std::string rapporti = logUtente + "/DiagnosticReports";
         aggiungi(voci, fileVecchiIn(logUtente, limiti::etaLogGiorni, std::nullopt, rapporti),
-                 {"Log delle app di ieri e prima (", "Diari di funzionamento delle app, utili solo per cercare guasti recenti.",
-                  "Niente.", false});
+                 {inizioTitoloLogApp, spiegaLogApp, perdiNiente, false});
         aggiungi(voci, fileVecchiIn(rapporti, limiti::etaLogGiorni),
-                 {"Rapporti di crash dell'utente (", "Resoconti dei programmi che si sono chiusi da soli.",
-                  "Niente (i crash di oggi restano).", false});
+                 {inizioTitoloCrashUtente, spiegaCrashUtente, perdiCrashUtente, false});
     }
     const Luoghi& l = luoghi();
     const std::string rapportiSistema = l.diSistema("/Library/Logs/DiagnosticReports").string();
     if (cartellaApribile(rapportiSistema))
         aggiungi(voci, fileVecchiIn(rapportiSistema, limiti::etaLogGiorni),
-                 {"Rapporti di crash di sistema di ieri e prima (", "Resoconti di crash di sistema e dei servizi.",
-                  "Niente.", true});
+                 {inizioTitoloCrashSistema, spiegaCrashSistema, perdiNiente, true});
     const std::string logSistema = l.diSistema("/private/var/log").string();
     if (cartellaApribile(logSistema))
         aggiungi(voci,
                  fileVecchiIn(logSistema, limiti::etaLogArchiviatiGiorni, std::vector<std::string>{".gz", ".bz2", ".old"}),
-                 {"Log di sistema archiviati (", "Vecchi diari di sistema già compressi e messi da parte.", "Niente.",
-                  true});
+                 {inizioTitoloLogArchiviati, spiegaLogArchiviati, perdiNiente, true});
 }
 
 }  // namespace velto

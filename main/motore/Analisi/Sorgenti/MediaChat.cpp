@@ -9,6 +9,7 @@
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/TestiAnalisi.h"
+#include "motore/Analisi/TestiSorgentiFile.h"
 #include "motore/Analisi/UtilitaSorgenti.h"
 #include "piattaforma/Minuscolo.h"
 
@@ -17,11 +18,6 @@ namespace {
 
 // WhatsApp writes a group chat's identifier with this ending.
 constexpr std::string_view suffissoGruppo = "@g.us";
-
-constexpr const char* perdiChatPesante =
-    "Vanno nel Cestino: finché non lo svuoti li recuperi. Poi in chat resta l'anteprima con la freccia per "
-    "riscaricarli. Quelli recenti tornano; quelli vecchi di mesi potrebbero non esserci più su WhatsApp, ma se li "
-    "hai sul telefono restano lì.";
 
 struct ChatLeggera {
     std::string percorso;
@@ -33,7 +29,7 @@ Ritrovamento ritrovamentoChat(std::string titolo, std::vector<std::string> perco
                               std::string spiegazione, std::string cosaPerdi, std::optional<Momento> data) {
     Ritrovamento r;
     r.grado = 3;
-    r.gruppo = "Foto e video di WhatsApp";
+    r.gruppo = gruppoMediaWhatsApp;
     r.titolo = std::move(titolo);
     r.percorsi = std::move(percorsi);
     r.byte = byte;
@@ -53,8 +49,8 @@ void aggiungiChatPesante(VociDellaCorsa& voci, const std::map<std::string, std::
     const bool trovata = it != nomi.end() && !it->second.empty();
     std::string titolo;
     if (trovata) titolo = it->second;
-    else if (id.ends_with(suffissoGruppo)) titolo = "Un gruppo che non trovo più";
-    else titolo = "Una chat che non trovo più";
+    else if (id.ends_with(suffissoGruppo)) titolo = titoloGruppoPerso;
+    else titolo = titoloChatPersa;
     const std::string spiegazione =
         trovata ? notaChatTrovata : notaChatPersa;
     voci.aggiungi(ritrovamentoChat(std::move(titolo), {percorso}, byte, spiegazione, perdiChatPesante, data));
@@ -88,10 +84,7 @@ void guardaWhatsApp(const ContestoCorsa& corsa, MediaDelleChat& visti, VociDella
             if (c.data) date.push_back(*c.data);
         }
         voci.aggiungi(ritrovamentoChat(
-            "Altre " + std::to_string(leggere.size()) + " chat (sotto i 300 MB)", std::move(percorsi), byte,
-            "Foto, video e documenti delle chat più leggere. I messaggi restano.",
-            "Vanno nel Cestino: finché non lo svuoti li recuperi. Poi in chat resta l'anteprima per riscaricarli, "
-            "finché ci sono su WhatsApp.",
+            titoloChatLeggere(leggere.size()), std::move(percorsi), byte, spiegaChatLeggere, perdiChatLeggere,
             dataPiuRecente(date)));
     }
     visti.appConVoci.insert("whatsapp");
@@ -135,16 +128,14 @@ void guardaContenitoreTelegram(MediaDelleChat& visti, VociDellaCorsa& voci, cons
         if (haTipoFile(d + "/temp", TipoFile::cartella)) temporanee.push_back(d + "/temp");
     }
     if (!media.empty()) {
-        Ritrovamento r = ritrovamentoTelegram(
-            2, "Foto e video di Telegram", "Media già visti in Telegram", media, pesaPercorsi(media),
-            "Foto, video e file delle chat che hai già aperto. Stanno tutti sul cloud di Telegram.", false);
-        r.cosaPerdi = "Niente: Telegram li riscarica quando riapri una chat. I messaggi restano.";
+        Ritrovamento r = ritrovamentoTelegram(2, gruppoMediaTelegram, titoloMediaTelegram, media, pesaPercorsi(media),
+                                              spiegaMediaTelegram, false);
+        r.cosaPerdi = perdiMediaTelegram;
         voci.aggiungi(std::move(r));
     }
-    Ritrovamento t = ritrovamentoTelegram(1, "File temporanei", "File temporanei di Telegram", temporanee,
-                                          pesaPercorsi(temporanee),
-                                          "File di passaggio di Telegram (caricamenti e scaricamenti a metà).", true);
-    t.cosaPerdi = "Niente.";
+    Ritrovamento t = ritrovamentoTelegram(1, gruppoFileTemporanei, titoloTemporaneiTelegram, temporanee,
+                                          pesaPercorsi(temporanee), spiegaTemporaneiTelegram, true);
+    t.cosaPerdi = perdiNiente;
     voci.aggiungi(std::move(t));
     visti.appConVoci.insert("telegram");
 }

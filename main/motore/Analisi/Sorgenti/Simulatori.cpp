@@ -12,6 +12,7 @@
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/Sorgenti/LimitiStrumenti.h"
 #include "motore/Analisi/StrumentiFile.h"
+#include "motore/Analisi/TestiSorgentiSviluppo.h"
 #include "motore/Analisi/UtilitaSorgenti.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/FormatoData.h"
@@ -133,19 +134,19 @@ void dispositivo(const std::string& cartella, const std::string& runtime, const 
     if (!data) data = ultimaModifica(percorso, 1);
     const Json* disponibile = campo(d, "isAvailable");
     if (disponibile && disponibile->is_boolean() && !disponibile->get<bool>()) {
-        auto r = diSimulatore("Simulatore " + chi + " che Xcode non può più usare", "xcrun simctl", peso->liberabile,
+        auto r = diSimulatore(titoloSimulatoreInutile(chi), "xcrun simctl", peso->liberabile,
                               "xcrun simctl delete " + id);
-        r.spiegazione = "Un telefono finto di Xcode il cui sistema non c'è più.";
-        r.cosaPerdi = "Niente: Xcode non lo può più accendere.";
+        r.spiegazione = spiegaSimulatoreInutile;
+        r.cosaPerdi = perdiSimulatoreInutile;
         r.consigliato = true;
         r.data = data;
         if (comandoValido(r.azione.comando)) voci.aggiungi(std::move(r));
         return;
     }
-    auto r = diSimulatore("Simulatore " + chi + " (" + etichettaRuntime(runtime) + "): app di prova e dati",
-                          "xcrun simctl", peso->liberabile, "xcrun simctl erase " + id);
-    r.spiegazione = "Il telefono finto di Xcode, con le app di prova installate dentro e i loro dati.";
-    r.cosaPerdi = "Le app di prova e i loro dati: il simulatore resta, come appena acceso la prima volta.";
+    auto r = diSimulatore(titoloSimulatore(chi, etichettaRuntime(runtime)), "xcrun simctl", peso->liberabile,
+                          "xcrun simctl erase " + id);
+    r.spiegazione = spiegaSimulatore;
+    r.cosaPerdi = perdiSimulatore;
     r.data = data;
     r.app = "Simulator";
     r.appChiusa = true;
@@ -174,11 +175,7 @@ Utenti dispositivi(const std::string& strumento, const std::string& cartella, Vo
 }
 
 std::string testoUtenti(const std::vector<std::string>& nomi) {
-    if (nomi.empty()) return ", nessun simulatore lo usa.";
-    std::string t = " da " + (nomi.size() == 1 ? std::string("1 simulatore") : std::to_string(nomi.size()) + " simulatori");
-    t += " (";
-    for (std::size_t i = 0; i < std::min(nomi.size(), limiti::utentiRuntimeNominati); ++i) t += (i ? ", " : "") + nomi[i];
-    return t + ").";
+    return testoUtentiRuntime(nomi, limiti::utentiRuntimeNominati);
 }
 
 void runtime(const std::string& chiave, const Json& r, const Utenti& utenti, VociDellaCorsa& voci) {
@@ -200,13 +197,11 @@ void runtime(const std::string& chiave, const Json& r, const Utenti& utenti, Voc
     const auto trovati = utenti.find(identificativo);
     const std::vector<std::string> nomi = trovati == utenti.end() ? std::vector<std::string>{} : trovati->second;
 
-    auto v = diSimulatore("Sistema " + nome + " per i simulatori" + (ultimoUso ? "" : ", mai usato"),
-                          "xcrun simctl runtime", *byte, "xcrun simctl runtime delete " + chiave);
-    v.spiegazione = "Il sistema che Xcode usa per far girare i simulatori di " + nome + ". " +
-                    (ultimoUso ? testoUltimoUsoRuntime(*ultimoUso) : "Mai usato") + testoUtenti(nomi);
-    v.cosaPerdi = "Per provare le app su " + nome + " Xcode lo riscarica (circa " + testoByte(*byte) + "). " +
-                  (nomi.empty() ? "Nessun simulatore lo usa."
-                                : "I simulatori che lo usano restano, ma si accendono solo dopo averlo riscaricato.");
+    auto v = diSimulatore(titoloRuntime(nome, ultimoUso.has_value()), "xcrun simctl runtime", *byte,
+                          "xcrun simctl runtime delete " + chiave);
+    v.spiegazione = spiegaRuntime(nome, ultimoUso ? std::optional(testoUltimoUsoRuntime(*ultimoUso)) : std::nullopt,
+                                  testoUtenti(nomi));
+    v.cosaPerdi = perdiRuntime(nome, testoByte(*byte), !nomi.empty());
     v.data = ultimoUso;
     if (comandoValido(v.azione.comando)) voci.aggiungi(std::move(v));
 }
@@ -229,7 +224,7 @@ std::optional<nlohmann::json> leggiSimctl(const std::vector<std::string>& argome
     return j;
 }
 
-std::string testoUltimoUsoRuntime(const Momento& data) { return "Usato l'ultima volta il " + giornoEMeseEsteso(data.istante()); }
+std::string testoUltimoUsoRuntime(const Momento& data) { return testoUsatoIl(giornoEMeseEsteso(data.istante())); }
 
 void guardaSimulatori(const std::string& cartellaDispositivi, VociDellaCorsa& voci) {
     const auto sviluppo = cartellaSviluppatoreXcode();

@@ -14,6 +14,8 @@
 #include "motore/Analisi/Sorgenti/TabelleCache.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/TabelleSorgenti.h"
+#include "motore/Analisi/TestiAnalisi.h"
+#include "motore/Analisi/TestiSorgentiCache.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Luoghi.h"
 
@@ -54,12 +56,12 @@ void cacheWebDi(VociDellaCorsa& voci, const DatiApp& d) {
     if (somma < limiti::sogliaCacheWebTotaleByte) return;
     Ritrovamento r;
     r.grado = 2;
-    r.gruppo = "Cache delle app";
-    r.titolo = "Cache interne di " + d.nome;
+    r.gruppo = gruppoCacheDelleApp;
+    r.titolo = titoloCacheInterneDi(d.nome);
     r.percorsi = std::move(tenute);
     r.byte = somma;
-    r.spiegazione = "Cache del motore web dentro i dati di " + d.nome + " (Cache, Code Cache, GPUCache…).";
-    r.cosaPerdi = "L'app la ricrea; si cancella con l'app chiusa.";
+    r.spiegazione = spiegaCacheInterneDi(d.nome);
+    r.cosaPerdi = perdiCacheInterne;
     r.azione = VoceSpazio::Azione::elimina();
     r.consigliato = true;
     r.data = d.data;
@@ -72,19 +74,12 @@ void giudica(const AppDellaCorsa& installate, VociDellaCorsa& voci, const DatiAp
     const auto installata = appAncoraInstallata(installate, d.nome);
     if (installata == false) {
         if (contieneUno(minuscolo(d.nome), datiPreziosi()) || percorsoVivo(d.percorso)) return;
-        voci.aggiungi(nelCestino(
-            d, "Resti di app disinstallate", "Dati di un'app che non c'è più: " + d.nome,
-            "Cartella di supporto di un'app che non trovo installata. Se l'app sta su un disco esterno staccato, o se "
-            "pensi di reinstallarla, lasciala.",
-            "Va nel Cestino: se reinstalli quell'app prima di svuotarlo, la rimetti a posto; dopo, l'app riparte da "
-            "zero."));
+        voci.aggiungi(nelCestino(d, gruppoRestiApp, titoloDatiAppSparita(d.nome), spiegaDatiAppSparita,
+                                 perdiDatiAppSparita));
     } else if (!installata && d.byte >= limiti::sogliaCartellaSenzaAppByte) {
         if (percorsoVivo(d.percorso)) return;
-        voci.aggiungi(nelCestino(
-            d, "Da verificare", "Cartella senza app riconosciuta: " + d.nome,
-            "Non trovo un'app installata con questo nome: può essere il resto di un programma tolto, oppure un "
-            "programma che non sta in Applicazioni.",
-            "Se il programma esiste ancora, perde i suoi dati."));
+        voci.aggiungi(nelCestino(d, gruppoDaVerificare, titoloCartellaSenzaApp(d.nome), spiegaCartellaSenzaApp,
+                                 perdiCartellaSenzaApp));
     } else {
         cacheWebDi(voci, d);
     }
@@ -144,24 +139,23 @@ void guardaCacheAdobe(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
 
     Ritrovamento r;
     r.grado = 2;
-    r.gruppo = "Cache delle app";
-    r.titolo = std::string("Media Cache di Adobe (Premiere, After Effects)") +
-               (inUso ? " — in uso, la tolgo più tardi" : "");
+    r.gruppo = gruppoCacheDelleApp;
+    r.titolo = titoloMediaCacheAdobe(inUso);
     r.percorsi = cartelle;
     r.byte = pesaPercorsi(cartelle);
-    r.spiegazione = "File che Premiere e After Effects creano per lavorare più svelti: audio convertito e forme d'onda.";
-    r.cosaPerdi = "Si ricreano da soli riaprendo i progetti; la prima volta ci mettono un po' di più.";
+    r.spiegazione = spiegaMediaCacheAdobe;
+    r.cosaPerdi = perdiMediaCacheAdobe;
     r.azione = VoceSpazio::Azione::svuota();
     r.data = dataPiuRecente(date);
     r.esclusa = inUso;
-    if (inUso) r.bloccata = "in uso";
+    if (inUso) r.bloccata = bloccataInUso;
     r.inUsoDa = eseguibili;
     voci.aggiungi(std::move(r));
 }
 
 void guardaSupportoApp(const ContestoCorsa& corsa, const AppDellaCorsa& installate, VociDellaCorsa& voci) {
     const std::string cartella = corsa.casa + "/Library/Application Support";
-    if (!cartellaDaGuardare(voci, cartella, "~/Library/Application Support non si legge")) return;
+    if (!cartellaDaGuardare(voci, cartella, avvisoSupportoAppIllegibile)) return;
     guardaCacheAdobe(corsa, voci);
     auto nomi = elencaCartella(cartella);
     std::sort(nomi.begin(), nomi.end());

@@ -1,5 +1,7 @@
 #include "motore/Analisi/Sorgenti/TabelleCache.h"
 
+#include "motore/Analisi/TestiSorgentiCache.h"
+
 namespace velto {
 
 const std::vector<std::string>& browserDiProva() {
@@ -39,15 +41,15 @@ const std::vector<std::string>& marcatoriFoto() {
 
 const std::vector<std::pair<std::string, std::string>>& serviziNoti() {
     static const std::vector<std::pair<std::string, std::string>> servizi{
-        {"mediaanalysisd", "analisi di foto e video"},
-        {"photoanalysisd", "analisi delle foto"},
-        {"photolibraryd", "libreria Foto"},
-        {"wallpaper", "sfondi"},
-        {"geoservices", "mappe"},
-        {"geod", "mappe"},
-        {"coredevice", "iPhone collegati"},
-        {"helpd", "Aiuto di macOS"},
-        {"e5rt", "modelli di intelligenza artificiale"},
+        {"mediaanalysisd", servizioAnalisiFotoVideo},
+        {"photoanalysisd", servizioAnalisiFoto},
+        {"photolibraryd", servizioLibreriaFoto},
+        {"wallpaper", servizioSfondi},
+        {"geoservices", servizioMappe},
+        {"geod", servizioMappe},
+        {"coredevice", servizioIPhoneCollegati},
+        {"helpd", servizioAiuto},
+        {"e5rt", servizioModelliAI},
     };
     return servizi;
 }

@@ -1,0 +1,52 @@
+#include "motore/Analisi/TestiAnalisi.h"
+
+namespace velto {
+
+std::string passoGiroFileUtente(std::string_view cartella) { return "Giro dei tuoi file: " + std::string(cartella); }
+
+std::string testoPiuDi(std::string_view byte) { return "più di " + std::string(byte); }
+
+std::string testoDoveVaIlDisco(const std::vector<std::string>& pezzi, const std::optional<std::string>& giorno) {
+    std::string riga = "Dove va il disco: ";
+    for (std::size_t i = 0; i < pezzi.size(); ++i) {
+        if (i > 0) riga += " · ";
+        riga += pezzi[i];
+    }
+    if (giorno) riga += " (misurato il " + *giorno + ")";
+    return riga;
+}
+
+std::string testoMisureVeloci(int riusate, int misurate) {
+    return "Misure veloci: " + std::to_string(riusate) + " cartelle non cambiate dall'ultima analisi, rimisurate " +
+           std::to_string(misurate) + ".";
+}
+
+std::string testoVersioniDocumenti(const std::optional<std::string>& dimensione) {
+    std::string testo = "Versioni dei documenti";
+    if (dimensione) testo += " (" + *dimensione + ")";
+    return testo +
+           ": macOS tiene le versioni vecchie dei documenti (Pages, Keynote, Numbers, TextEdit…) in una cartella "
+           "di sistema. Velto non le tocca: si guardano e si tolgono da ogni documento, in File › Ripristina › "
+           "Sfoglia tutte le versioni.";
+}
+
+std::string testoIstantaneeLocali(std::int64_t istantanee) {
+    return std::to_string(istantanee) +
+           " istantanee locali di Time Machine: macOS le toglie da solo quando serve spazio.";
+}
+
+std::string testoValoreNon(std::string_view chiave, std::string_view atteso) {
+    return "Valore di \"" + std::string(chiave) + "\" non " + std::string(atteso);
+}
+
+std::string testoNonUnOggetto(std::string_view cosa) { return "\"" + std::string(cosa) + "\" non è un oggetto"; }
+
+std::string testoChiaveMancante(std::string_view chiave) { return "Chiave mancante: \"" + std::string(chiave) + "\""; }
+
+std::string testoChiaveNulla(std::string_view chiave) { return "Chiave nulla: \"" + std::string(chiave) + "\""; }
+
+std::string testoValoreNonFinito(std::string_view chiave) {
+    return "Valore non finito per \"" + std::string(chiave) + "\": non si può scrivere in JSON";
+}
+
+}  // namespace velto

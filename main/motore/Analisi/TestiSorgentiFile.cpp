@@ -1,0 +1,97 @@
+#include "motore/Analisi/TestiSorgentiFile.h"
+
+namespace velto {
+
+namespace {
+std::string s(std::string_view v) { return std::string(v); }
+}  // namespace
+
+std::string titoloCestinoDisco(std::string_view disco) { return "Svuota il Cestino del disco «" + s(disco) + "» "; }
+
+std::string testoPostaEliminata(std::string_view byte) {
+    return "Mail tiene " + s(byte) + " di messaggi eliminati: si svuotano da Mail (Casella › Cancella elementi eliminati).";
+}
+
+std::string titoloBackup(std::string_view dispositivo, const std::optional<std::string>& data) {
+    return "Backup di " + s(dispositivo) + " del " + (data ? *data : "data sconosciuta");
+}
+
+std::string titoloVersioniVecchie(std::size_t versioni, std::string_view cartella) {
+    return std::to_string(versioni) + " versioni vecchie in " + s(cartella);
+}
+
+std::string spiegaVersioniVecchie(std::string_view tenuto) {
+    return "Pacchetti di installazione di versioni superate. Tengo il più recente: " + s(tenuto) + ".";
+}
+
+std::string spiegaFileInDownload(std::string_view tipo, std::int64_t giorni) {
+    return "File in Download (" + s(tipo) + "), fermo da " + std::to_string(giorni) + " giorni.";
+}
+
+std::string titoloDownloadPiccoli(std::string_view tipo, std::size_t file) {
+    return "Download piccoli: " + s(tipo) + " (" + std::to_string(file) + ")";
+}
+
+std::string spiegaDownloadPiccoli(std::string_view tipo) {
+    return "File sotto i 100 MB in Download, tipo «" + s(tipo) + "».";
+}
+
+std::string spiegaFileNonAperto(const std::optional<std::string>& dalGiorno, std::string_view cartella) {
+    return "File grande che non apri" + (dalGiorno ? *dalGiorno : " da più di un anno") + ". Sta in " + s(cartella) +
+           ".";
+}
+
+std::string titoloFotoSimili(std::size_t foto, std::string_view cartella) {
+    return std::to_string(foto) + " foto quasi uguali in " + s(cartella);
+}
+
+std::string spiegaFotoSimili(std::string_view tenuta) {
+    return "Foto quasi identiche, come gli scatti in serie o le esportazioni doppie. Tengo la più grande: " + s(tenuta) +
+           ".";
+}
+
+std::string testoFotoSimiliGuardate(std::size_t foto, bool fermato) {
+    return "Foto simili: ho guardato le " + std::to_string(foto) + " foto più recenti" +
+           (fermato ? ", poi mi sono fermato dopo un minuto" : "") + ".";
+}
+
+std::string titoloFotogrammi(std::string_view cartella) { return "Fotogrammi intermedi in " + s(cartella); }
+
+std::string spiegaFotogrammi(std::size_t immagini, std::size_t cartelle, std::int64_t giorni) {
+    return std::to_string(immagini) + " immagini numerate in " + std::to_string(cartelle) +
+           " cartelle: sequenze estratte dai video o passaggi di lavorazione. I video, gli script e le "
+           "note restano. Ultima modifica " +
+           std::to_string(giorni) + " giorni fa.";
+}
+
+std::string titoloDoppione(std::string_view tenuto, std::size_t copie) {
+    return "Doppione di " + s(tenuto) + " (" + (copie == 1 ? std::string("1 copia") : std::to_string(copie) + " copie") +
+           " in più)";
+}
+
+std::string spiegaDoppioni(bool intera, std::string_view tenuto) {
+    return std::string("File identici byte per byte") + (intera ? "" : " (controllo parziale)") + ". Tengo: " +
+           s(tenuto) + ".";
+}
+
+std::string titoloChatLeggere(std::size_t chat) {
+    return "Altre " + std::to_string(chat) + " chat (sotto i 300 MB)";
+}
+
+std::string testoContaFile(std::size_t file) { return std::to_string(file) + " file)"; }
+
+std::string testoNonSiMisuraSenzaPassword(std::string_view percorso) {
+    return s(percorso) + ": c'è ma non si misura senza password";
+}
+
+std::string titoloInstallerSistema(std::string_view nome) { return "Installer di macOS: " + s(nome); }
+
+std::string titoloCartellaCondivisa(std::string_view nome) { return "Cartella condivisa: /Users/Shared/" + s(nome); }
+
+std::string testoUsataIntornoAl(std::string_view giorno) { return "usata l'ultima volta intorno al " + s(giorno); }
+
+std::string spiegaAppPocoUsata(const std::optional<std::string>& ultimoUso) {
+    return "App " + (ultimoUso ? *ultimoUso : std::string("nessuna traccia di uso")) + ".";
+}
+
+}  // namespace velto

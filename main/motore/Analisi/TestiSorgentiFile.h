@@ -1,0 +1,135 @@
+#pragma once
+// The titles and explanations of the sources of the person's own files and
+// leftovers (Trash, Mail, backups, Downloads, installers, duplicates,
+// photos, chats' media, logs, apps seldom used), kept together so that a
+// wording change is made here once.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velto {
+
+// The Trash, Mail and device backups.
+inline constexpr const char* perdiCestino = "Non potrai più recuperare niente di quello che c'è dentro.";
+inline constexpr const char* titoloCestinoUtente = "Svuota il Cestino ";  // followed by "(<count>)"
+inline constexpr const char* spiegaCestinoUtente =
+    "Quello che hai già buttato, solo quello di questo utente. Lo spazio torna libero solo quando il "
+    "Cestino si svuota.";
+std::string titoloCestinoDisco(std::string_view disco);  // followed by "(<count>)"
+inline constexpr const char* spiegaCestinoDisco =
+    "Quello che hai buttato da quel disco: sta ancora sul disco finché il suo Cestino non si "
+    "svuota.";
+std::string testoPostaEliminata(std::string_view byte);
+inline constexpr const char* testoFotoEliminate =
+    "Foto tiene per 30 giorni le foto eliminate in «Eliminati di recente»: per liberare subito quello "
+    "spazio, svuotalo da Foto.";
+inline constexpr const char* titoloAllegatiMail = "Allegati di Mail già aperti";
+inline constexpr const char* spiegaAllegatiMail =
+    "Copie degli allegati che hai aperto da Mail. Gli originali restano nelle email.";
+inline constexpr const char* perdiAllegatiMail =
+    "Se ne hai modificato uno dopo averlo aperto, la modifica è solo qui: per questo va nel Cestino. Se riapri "
+    "un allegato, Mail lo ricopia.";
+inline constexpr const char* gruppoBackupIPhone = "Backup dell'iPhone";
+inline constexpr const char* dispositivoSenzaNome = "un dispositivo";
+// `data`: the day of the backup already written out, or nothing when unknown.
+std::string titoloBackup(std::string_view dispositivo, const std::optional<std::string>& data);
+inline constexpr const char* perdiBackup =
+    "Se quel dispositivo si rompe, non potrai ripristinarlo da questa copia. Va nel Cestino.";
+
+// Installers and Downloads.
+inline constexpr const char* gruppoInstallerVecchi = "DMG e installer vecchi";
+std::string titoloVersioniVecchie(std::size_t versioni, std::string_view cartella);
+std::string spiegaVersioniVecchie(std::string_view tenuto);
+inline constexpr const char* perdiVersioniVecchie =
+    "Non potrai più installare quelle versioni vecchie (restano nel Cestino finché non lo svuoti).";
+inline constexpr const char* spiegaInstallerScaricato =
+    "Installer già scaricato: se il programma è installato, non serve più.";
+std::string spiegaFileInDownload(std::string_view tipo, std::int64_t giorni);
+inline constexpr const char* perdiUnoNelCestino = "Va nel Cestino: lo recuperi finché non lo svuoti.";
+inline constexpr const char* perdiNelCestino = "Vanno nel Cestino: li recuperi finché non lo svuoti.";
+std::string titoloDownloadPiccoli(std::string_view tipo, std::size_t file);
+std::string spiegaDownloadPiccoli(std::string_view tipo);
+
+// Big files not opened for a year.
+inline constexpr const char* gruppoNonAperti = "Non aperti da un anno";
+// `dalGiorno`: " dal <day>" when the last opening is known.
+std::string spiegaFileNonAperto(const std::optional<std::string>& dalGiorno, std::string_view cartella);
+
+// Photos and frames.
+std::string titoloFotoSimili(std::size_t foto, std::string_view cartella);
+std::string spiegaFotoSimili(std::string_view tenuta);
+inline constexpr const char* perdiFotoSimili = "Vanno nel Cestino: guardale prima, le recuperi finché non lo svuoti.";
+std::string testoFotoSimiliGuardate(std::size_t foto, bool fermato);
+inline constexpr const char* gruppoGenerazioni = "Generazioni nei progetti";
+std::string titoloFotogrammi(std::string_view cartella);
+std::string spiegaFotogrammi(std::size_t immagini, std::size_t cartelle, std::int64_t giorni);
+inline constexpr const char* perdiFotogrammi =
+    "I passaggi intermedi: se servissero, si rigenerano dai video rimasti. Vanno nel Cestino.";
+
+// Duplicates.
+std::string titoloDoppione(std::string_view tenuto, std::size_t copie);
+std::string spiegaDoppioni(bool intera, std::string_view tenuto);
+inline constexpr const char* perdiDoppioni = "Niente: resta una copia.";
+
+// The chats' media.
+inline constexpr const char* gruppoMediaWhatsApp = "Foto e video di WhatsApp";
+inline constexpr const char* perdiChatPesante =
+    "Vanno nel Cestino: finché non lo svuoti li recuperi. Poi in chat resta l'anteprima con la freccia per "
+    "riscaricarli. Quelli recenti tornano; quelli vecchi di mesi potrebbero non esserci più su WhatsApp, ma se li "
+    "hai sul telefono restano lì.";
+inline constexpr const char* titoloGruppoPerso = "Un gruppo che non trovo più";
+inline constexpr const char* titoloChatPersa = "Una chat che non trovo più";
+std::string titoloChatLeggere(std::size_t chat);
+inline constexpr const char* spiegaChatLeggere = "Foto, video e documenti delle chat più leggere. I messaggi restano.";
+inline constexpr const char* perdiChatLeggere =
+    "Vanno nel Cestino: finché non lo svuoti li recuperi. Poi in chat resta l'anteprima per riscaricarli, "
+    "finché ci sono su WhatsApp.";
+inline constexpr const char* gruppoMediaTelegram = "Foto e video di Telegram";
+inline constexpr const char* titoloMediaTelegram = "Media già visti in Telegram";
+inline constexpr const char* spiegaMediaTelegram =
+    "Foto, video e file delle chat che hai già aperto. Stanno tutti sul cloud di Telegram.";
+inline constexpr const char* perdiMediaTelegram =
+    "Niente: Telegram li riscarica quando riapri una chat. I messaggi restano.";
+inline constexpr const char* titoloTemporaneiTelegram = "File temporanei di Telegram";
+inline constexpr const char* spiegaTemporaneiTelegram =
+    "File di passaggio di Telegram (caricamenti e scaricamenti a metà).";
+
+// Logs and crash reports: each title is followed by the count of files.
+inline constexpr const char* inizioTitoloLogApp = "Log delle app di ieri e prima (";
+inline constexpr const char* spiegaLogApp = "Diari di funzionamento delle app, utili solo per cercare guasti recenti.";
+inline constexpr const char* inizioTitoloCrashUtente = "Rapporti di crash dell'utente (";
+inline constexpr const char* spiegaCrashUtente = "Resoconti dei programmi che si sono chiusi da soli.";
+inline constexpr const char* perdiCrashUtente = "Niente (i crash di oggi restano).";
+inline constexpr const char* inizioTitoloCrashSistema = "Rapporti di crash di sistema di ieri e prima (";
+inline constexpr const char* spiegaCrashSistema = "Resoconti di crash di sistema e dei servizi.";
+inline constexpr const char* inizioTitoloLogArchiviati = "Log di sistema archiviati (";
+inline constexpr const char* spiegaLogArchiviati = "Vecchi diari di sistema già compressi e messi da parte.";
+std::string testoContaFile(std::size_t file);  // closes the title's bracket
+
+// Leftovers of installations.
+inline constexpr const char* titoloResiduiAdobe = "Residui delle installazioni Adobe";
+inline constexpr const char* titoloAvanziAggiornamentoSistema = "Avanzi di un aggiornamento di macOS";
+std::string testoNonSiMisuraSenzaPassword(std::string_view percorso);
+inline constexpr const char* spiegaAvanziInstallazioni = "File temporanei rimasti dopo un'installazione già finita.";
+inline constexpr const char* perdiAvanziInstallazioni =
+    "Niente. (La parte protetta da Apple, se c'è, resta.) Se un aggiornamento di macOS è in attesa, va "
+    "riscaricato.";
+std::string titoloInstallerSistema(std::string_view nome);
+inline constexpr const char* spiegaInstallerSistema = "Programma di installazione di macOS già usato.";
+inline constexpr const char* perdiInstallerSistema =
+    "Se un giorno vuoi reinstallare quella versione o fare una chiavetta di installazione, va riscaricato "
+    "(le versioni vecchie Apple non sempre le dà).";
+std::string titoloCartellaCondivisa(std::string_view nome);
+inline constexpr const char* spiegaCartellaCondivisa = "Cartella comune a tutti gli utenti, spesso usata dagli installer.";
+inline constexpr const char* perdiCartellaCondivisa = "Da guardare caso per caso.";
+
+// Apps seldom used.
+inline constexpr const char* gruppoAppPocoUsate = "App poco usate";
+std::string testoUsataIntornoAl(std::string_view giorno);
+// `ultimoUso`: testoUsataIntornoAl's sentence, or nothing when no trace of use was found.
+std::string spiegaAppPocoUsata(const std::optional<std::string>& ultimoUso);
+inline constexpr const char* perdiAppPocoUsata = "Se ti serve, va reinstallata. I suoi dati di supporto li valuto a parte.";
+
+}  // namespace velto
