@@ -1,8 +1,4 @@
-#include "interfaccia/FinestraGrande/FabbricaPagine.h"
-
-#include "interfaccia/App/AiutanteOsservato.h"
-#include "interfaccia/FinestraGrande/PaginaVuota.h"
-#include "interfaccia/FinestraGrande/SchedaAiutante.h"
+#include "interfaccia/Condivisi/FabbricaPagine.h"
 
 namespace velto {
 
@@ -13,18 +9,14 @@ FabbricaPagine& FabbricaPagine::condivisa() {
 
 QWidget* FabbricaPagine::pagina(VoceIndice v, bool apparso) const {
     if (const auto it = pagine.find(v); it != pagine.end() && it->second)
-        if (QWidget* w = it->second(apparso)) return w;
-    return new PaginaVuota(v);
+        return it->second(apparso);
+    return nullptr;
 }
 
 QWidget* FabbricaPagine::modale(const std::string& nome) const {
     if (const auto it = modali.find(nome); it != modali.end() && it->second)
-        if (QWidget* w = it->second(true)) return w;
-    if (nome == "aiutante") return new SchedaAiutante(AiutanteOsservato::condiviso(), true);
-    // A modal whose feature is missing leaves the panel empty rather than invent one.
-    auto* vuoto = new QWidget;
-    vuoto->setObjectName(QString::fromStdString(nome));
-    return vuoto;
+        return it->second(true);
+    return nullptr;
 }
 
 }  // namespace velto
