@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "interfaccia/Antivirus/PuntiniAntivirus.h"
+#include "interfaccia/Puntini/PuntiniAntivirus.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/ConTempo.h"

@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "interfaccia/Antivirus/PuntiniAntivirus.h"
+#include "interfaccia/Puntini/PuntiniAntivirus.h"
 #include "interfaccia/Antivirus/SchermateQuarantena.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"

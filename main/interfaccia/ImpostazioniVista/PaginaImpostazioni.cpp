@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 #include <set>
 
-#include "interfaccia/Antivirus/AggiornaRegoleOra.h"
+#include "interfaccia/ImpostazioniVista/AggiornaRegoleOra.h"
 #include "interfaccia/Condivisi/AiutanteOsservato.h"
 #include "interfaccia/Condivisi/PannelloAvvisi.h"
 #include "interfaccia/Condivisi/FabbricaPagine.h"

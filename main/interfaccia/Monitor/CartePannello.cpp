@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "interfaccia/Antivirus/PuntiniAntivirus.h"
+#include "interfaccia/Puntini/PuntiniAntivirus.h"
 #include "interfaccia/Monitor/Monitor.h"
 #include "interfaccia/Monitor/PannelliRete.h"
 #include "interfaccia/Monitor/SeguiMonitor.h"
