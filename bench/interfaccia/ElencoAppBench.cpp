@@ -16,7 +16,7 @@
 #include "Conteggi.h"
 #include "interfaccia/DisinstallaVista/ElencoAppDisegnato.h"
 #include "interfaccia/DisinstallaVista/IconeApp.h"
-#include "interfaccia/PrivacyVista/ElementiPagina.h"
+#include "interfaccia/PagineAPassi/ElementiPagina.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "interfaccia/Controlli/ElencoPassi.h"
+#include "interfaccia/PagineAPassi/ElencoPassi.h"
 #include "motore/Controlli/PassiVelto.h"
 
 namespace {

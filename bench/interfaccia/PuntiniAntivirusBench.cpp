@@ -12,7 +12,7 @@
 #include <array>
 #include <memory>
 
-#include "interfaccia/Antivirus/PuntiniAntivirus.h"
+#include "interfaccia/Puntini/PuntiniAntivirus.h"
 #include "interfaccia/Antivirus/SchermateScansione.h"
 #include "interfaccia/Puntini/ConTempo.h"
 #include "interfaccia/Puntini/Visibilita.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <unistd.h>
 
-#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Spazio/SpazioPieno.h"
 #include "Conteggi.h"
 #include "Prove/FotoFerma.h"

@@ -14,9 +14,9 @@
 
 #include "Prove/ArgomentiProve.h"
 #include "app/AgganciProve.h"
-#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/FinestraGrande/FinestraGrande.h"
-#include "interfaccia/FinestraGrande/PaginaRichiesta.h"
+#include "interfaccia/Condivisi/PaginaRichiesta.h"
 #include "piattaforma/FileAtomico.h"
 
 #ifndef VELTO_IDENTITA_PROVE

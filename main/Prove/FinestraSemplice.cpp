@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "interfaccia/App/Tinte.h"
+#include "interfaccia/Puntini/Tinte.h"
 #include "interfaccia/FinestraGrande/FinestraPuntini.h"
 #include "interfaccia/Puntini/Aspetto.h"
 

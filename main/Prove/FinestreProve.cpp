@@ -12,9 +12,9 @@
 #include <limits>
 
 #include "Prove/AiutiProve.h"
-#include "interfaccia/App/AspettoApp.h"
+#include "interfaccia/Puntini/AspettoApp.h"
 #include "interfaccia/App/Cornice.h"
-#include "interfaccia/App/Monitor.h"
+#include "interfaccia/Monitor/Monitor.h"
 #include "interfaccia/FinestraGrande/FinestraPuntini.h"
 #include "interfaccia/FinestraGrande/RicordiFinestra.h"
 #include "interfaccia/FinestraVetro/FinestraSagomata.h"

@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Spazio/SpazioPieno.h"
 #include "motore/Controlli/VistaSpazio.h"
 

@@ -9,8 +9,8 @@
 #include "Prove/ArgomentiProve.h"
 #include "Prove/FinestreProve.h"
 #include "Prove/PassiGiro.h"
-#include "interfaccia/Controlli/Controlli.h"
-#include "interfaccia/FinestraGrande/PaginaRichiesta.h"
+#include "interfaccia/Condivisi/Controlli.h"
+#include "interfaccia/Condivisi/PaginaRichiesta.h"
 #include "interfaccia/FinestraVetro/FinestraSagomata.h"
 #include "motore/Analisi/StatoMappa.h"
 

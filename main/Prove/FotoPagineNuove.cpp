@@ -16,7 +16,7 @@
 #include "Prove/CatturaFinestra.h"
 #include "Prove/FinestreProve.h"
 #include "Prove/ImmagineFinestra.h"
-#include "interfaccia/FinestraGrande/PaginaRichiesta.h"
+#include "interfaccia/Condivisi/PaginaRichiesta.h"
 #include "interfaccia/FinestraVetro/FinestraSagomata.h"
 #include "interfaccia/ServiziVista/PannelloServizi.h"
 

@@ -15,7 +15,7 @@
 #include "Prove/FinestraSemplice.h"
 #include "Prove/FinestreProve.h"
 #include "Prove/GiraFinche.h"
-#include "interfaccia/App/Tinte.h"
+#include "interfaccia/Puntini/Tinte.h"
 #include "interfaccia/PrivacyVista/ModalePrivacy.h"
 #include "interfaccia/PrivacyVista/PannelloPrivacy.h"
 #include "motore/Privacy/Privacy.h"

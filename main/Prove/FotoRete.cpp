@@ -17,7 +17,7 @@
 #include "Prove/ArgomentiProve.h"
 #include "Prove/CatturaFinestra.h"
 #include "Prove/MonitorPerFoto.h"
-#include "interfaccia/App/Monitor.h"
+#include "interfaccia/Monitor/Monitor.h"
 #include "interfaccia/Monitor/PannelliRete.h"
 #include "interfaccia/Monitor/PannelloPuntini.h"
 #include "interfaccia/Puntini/Aspetto.h"

@@ -7,8 +7,8 @@
 
 #include "Prove/AiutiProve.h"
 #include "Prove/ArgomentiProve.h"
-#include "interfaccia/App/Monitor.h"
-#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Monitor/Monitor.h"
+#include "interfaccia/Condivisi/Controlli.h"
 #include "piattaforma/QuestoProcesso.h"
 
 namespace velto::Prove {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "interfaccia/App/Monitor.h"
+#include "interfaccia/Monitor/Monitor.h"
 #include "piattaforma/Orologio.h"
 
 namespace velto::Prove {

@@ -13,7 +13,7 @@
 #include "Prove/ArgomentiProve.h"
 #include "Prove/CatturaFinestra.h"
 #include "Prove/FinestraSemplice.h"
-#include "interfaccia/App/AspettoApp.h"
+#include "interfaccia/Puntini/AspettoApp.h"
 #include "interfaccia/App/PillolaAvvisi.h"
 #include "interfaccia/Suoni/PreferenzeDesktop.h"
 #include "interfaccia/Suoni/SuoniQt.h"

@@ -4,8 +4,8 @@
 
 #include "Prove/AiutiProve.h"
 #include "Prove/ArgomentiProve.h"
-#include "interfaccia/App/Monitor.h"
-#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Monitor/Monitor.h"
+#include "interfaccia/Condivisi/Controlli.h"
 #include "motore/Controlli/ProposteRiordino.h"
 #include "motore/Monitor/Candidate.h"
 #include "motore/Sistema/MacDelProprietario.h"

@@ -11,10 +11,10 @@
 #include "Prove/ArgomentiProve.h"
 #include "Prove/SondeMemoria.h"
 #include "app/AgganciProve.h"
-#include "interfaccia/App/Monitor.h"
-#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Monitor/Monitor.h"
+#include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/FinestraGrande/FinestraGrande.h"
-#include "interfaccia/FinestraGrande/PaginaRichiesta.h"
+#include "interfaccia/Condivisi/PaginaRichiesta.h"
 #include "motore/Monitor/MotoreMonitor.h"
 
 namespace velto::Prove {

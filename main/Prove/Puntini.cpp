@@ -14,8 +14,8 @@
 #include "Prove/CatturaFinestra.h"
 #include "Prove/Giro.h"
 #include "interfaccia/App/Cornice.h"
-#include "interfaccia/App/Monitor.h"
-#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Monitor/Monitor.h"
+#include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Monitor/PannelloPuntini.h"
 #include "interfaccia/Puntini/Aspetto.h"
 

@@ -14,7 +14,7 @@
 #include "Prove/FinestreProve.h"
 #include "interfaccia/FinestraVetro/FinestraSagomata.h"
 #include "Prove/MossaSonda.h"
-#include "interfaccia/App/Monitor.h"
+#include "interfaccia/Monitor/Monitor.h"
 #include "motore/Monitor/Dispositivi.h"
 #include "motore/Monitor/Processi.h"
 #include "motore/Sistema/Utilita.h"

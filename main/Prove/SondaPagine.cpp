@@ -14,7 +14,7 @@
 #include "interfaccia/FinestraVetro/FinestraSagomata.h"
 #include "Prove/MossaSonda.h"
 #include "Prove/StrumentiFotogrammi.h"
-#include "interfaccia/FinestraGrande/PaginaRichiesta.h"
+#include "interfaccia/Condivisi/PaginaRichiesta.h"
 
 namespace velto::Prove {
 namespace {

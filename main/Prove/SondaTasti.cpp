@@ -10,7 +10,7 @@
 #include "Prove/AiutiProve.h"
 #include "Prove/ArgomentiProve.h"
 #include "Prove/FinestreProve.h"
-#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/FinestraVetro/FinestraSagomata.h"
 #include "motore/Finestra/NomiStatoLavori.h"
 

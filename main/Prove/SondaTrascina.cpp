@@ -15,7 +15,7 @@
 #include "Prove/FinestreProve.h"
 #include "Prove/MossaSonda.h"
 #include "Prove/StrumentiSonde.h"
-#include "interfaccia/App/Monitor.h"
+#include "interfaccia/Monitor/Monitor.h"
 #include "interfaccia/FinestraVetro/FinestraSagomata.h"
 #include "motore/Finestra/Misure.h"
 

@@ -17,7 +17,7 @@
 #include "Prove/ImmagineFinestra.h"
 #include "interfaccia/App/Avvisi.h"
 #include "interfaccia/FinestraGrande/FinestraGrande.h"
-#include "interfaccia/FinestraGrande/PaginaRichiesta.h"
+#include "interfaccia/Condivisi/PaginaRichiesta.h"
 #include "interfaccia/FinestraGrande/RicordiFinestra.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Monitor/Dispositivi.h"

@@ -17,7 +17,7 @@
 #include "Prove/TestiTempo.h"
 #include "app/Delegato.h"
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
-#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/FinestraGrande/BarraIndice.h"
 #include "motore/Finestra/NomiStatoLavori.h"
 #include "interfaccia/FinestraVetro/FinestraSagomata.h"

@@ -7,7 +7,7 @@
 #include "Prove/AiutiProve.h"
 #include "Prove/TestiTempo.h"
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
-#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Condivisi/Controlli.h"
 #include "motore/Finestra/NomiStatoLavori.h"
 
 namespace velto::Prove {

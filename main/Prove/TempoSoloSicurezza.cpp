@@ -5,9 +5,9 @@
 #include "Prove/ModiDiretti.h"
 #include "Prove/TestiTempo.h"
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
-#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Condivisi/Controlli.h"
 #include "motore/Finestra/NomiStatoLavori.h"
-#include "interfaccia/FinestraGrande/PaginaRichiesta.h"
+#include "interfaccia/Condivisi/PaginaRichiesta.h"
 
 namespace velto::Prove {
 namespace {

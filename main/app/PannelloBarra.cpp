@@ -9,9 +9,9 @@
 #include <string>
 
 #include "app/VoceBarra.h"
-#include "interfaccia/App/Aperti.h"
+#include "interfaccia/Condivisi/Aperti.h"
 #include "interfaccia/App/Cornice.h"
-#include "interfaccia/App/Monitor.h"
+#include "interfaccia/Monitor/Monitor.h"
 #include "motore/Avvio/ClicVoce.h"
 #include "motore/Finestra/Geometria.h"
 #include "motore/Finestra/Misure.h"

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "interfaccia/App/Comparsa.h"
-#include "interfaccia/App/FinestraSospesa.h"
+#include "interfaccia/FinestraVetro/FinestraSospesa.h"
 
 namespace velto {
 

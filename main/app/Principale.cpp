@@ -14,7 +14,7 @@
 #include "app/ModiFiglio.h"
 #include "interfaccia/FinestraGrande/FinestraGrande.h"
 #include "interfaccia/Puntini/EsecutoreQt.h"
-#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Controlli/InstallaControlli.h"
 #include "motore/AiutanteVelto/AiutanteDiSistema.h"
 #include "motore/Antivirus/RegoleAggiornate.h"
 #include "motore/Sistema/EsecutorePrincipale.h"

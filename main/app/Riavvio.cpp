@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "interfaccia/Aggiornamenti/PannelloAggiornamenti.h"
-#include "interfaccia/App/Aperti.h"
-#include "interfaccia/App/StatoCondiviso.h"
+#include "interfaccia/Condivisi/Aperti.h"
+#include "interfaccia/Condivisi/StatoCondiviso.h"
 #include "interfaccia/PrivacyVista/PannelloPrivacy.h"
 #include "interfaccia/PrivacyVista/PannelloRimedi.h"
 #include "interfaccia/SpazzaturaAI/StatoAI.h"

@@ -15,7 +15,7 @@
 #include "Prove/CatturaFinestra.h"
 #include "Prove/ImmagineFinestra.h"
 #include "FotoProva.h"
-#include "interfaccia/App/AspettoApp.h"
+#include "interfaccia/Puntini/AspettoApp.h"
 #include "interfaccia/FinestraGrande/RicordiFinestra.h"
 #include "interfaccia/FinestraVetro/FinestraSagomata.h"
 #include "interfaccia/Monitor/PannelloPuntini.h"

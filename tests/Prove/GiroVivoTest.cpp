@@ -16,7 +16,7 @@
 
 #include "GiroProve.h"
 #include "Prove/ArgomentiProve.h"
-#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Puntini/EsecutoreQt.h"
 #include "interfaccia/Puntini/PianificatoreQt.h"
 #include "supporto/Fixture.h"

@@ -14,12 +14,12 @@
 #include <memory>
 
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
-#include "interfaccia/App/Aperti.h"
+#include "interfaccia/Condivisi/Aperti.h"
 #include "interfaccia/App/Cornice.h"
-#include "interfaccia/App/Monitor.h"
+#include "interfaccia/Monitor/Monitor.h"
 #include "interfaccia/App/PillolaAvvisi.h"
 #include "interfaccia/FinestraGrande/FinestraGrande.h"
-#include "interfaccia/FinestraGrande/PaginaRichiesta.h"
+#include "interfaccia/Condivisi/PaginaRichiesta.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "motore/Avvisi/TipoAvviso.h"
 #include "motore/Controlli/MotoreControlli.h"

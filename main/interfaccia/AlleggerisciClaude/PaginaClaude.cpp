@@ -1,8 +1,8 @@
 #include "interfaccia/AlleggerisciClaude/PaginaClaude.h"
 
 #include "interfaccia/AlleggerisciClaude/ModaleClaude.h"
-#include "interfaccia/App/StatoCondiviso.h"
-#include "interfaccia/FinestraGrande/FabbricaPagine.h"
+#include "interfaccia/Condivisi/StatoCondiviso.h"
+#include "interfaccia/Condivisi/FabbricaPagine.h"
 #include "interfaccia/SpazzaturaAI/VistaSpazzaturaAI.h"
 
 namespace velto {

@@ -6,7 +6,7 @@
 #include "interfaccia/Puntini/Disposizioni.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/TestoQt.h"
-#include "interfaccia/Spazio/PezziSpazio.h"
+#include "interfaccia/PagineAPassi/PezziSpazio.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "motore/Formato/FormatoData.h"
 

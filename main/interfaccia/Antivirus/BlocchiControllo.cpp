@@ -4,13 +4,13 @@
 #include <QVBoxLayout>
 
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
-#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Puntini/CampoElastico.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
-#include "interfaccia/Spazio/PezziSpazio.h"
+#include "interfaccia/PagineAPassi/PezziSpazio.h"
 #include "motore/Antivirus/NomiDeiLuoghi.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
 

@@ -6,9 +6,6 @@
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/Antivirus/TastiAntivirus.h"
 #include "interfaccia/Antivirus/VistaAntivirus.h"
-#include "interfaccia/Controlli/Controlli.h"
-#include "interfaccia/Controlli/PagineSezioni.h"
-#include "interfaccia/FinestraGrande/FabbricaPagine.h"
 #include "interfaccia/Sentinella/SentinellaOsservata.h"
 
 namespace velto {
@@ -28,13 +25,6 @@ PaginaAntivirus::PaginaAntivirus(Controlli& c, StatoAntivirusOsservato& s, Senti
     tasti_ = new TastiAntivirus(c, s, this);
     fondo->addWidget(tasti_);
     l->addLayout(fondo);
-}
-
-void registraPaginaAntivirus() {
-    // The security entry is the section's page, which shows the antivirus step while it is open.
-    FabbricaPagine::condivisa().pagine[VoceIndice::sicurezza] = [](bool) -> QWidget* {
-        return new PaginaSezione(Sezione::sicurezza, Controlli::condiviso());
-    };
 }
 
 }  // namespace velto

@@ -24,8 +24,4 @@ private:
     TastiAntivirus* tasti_;
 };
 
-// Hands the window the page of the "Sicurezza" entry, over the shared models:
-// the section's page, which shows this one while the antivirus step is open.
-void registraPaginaAntivirus();
-
 }  // namespace velto

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "interfaccia/Antivirus/PuntiniAntivirus.h"
+#include "interfaccia/Puntini/PuntiniAntivirus.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/ConTempo.h"
@@ -14,7 +14,7 @@
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/TestoQt.h"
-#include "interfaccia/Spazio/PezziSpazio.h"
+#include "interfaccia/PagineAPassi/PezziSpazio.h"
 #include "motore/Antivirus/NomiDeiLuoghi.h"
 #include "motore/Antivirus/Quarantena.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "interfaccia/App/StatoCondiviso.h"
+#include "interfaccia/Condivisi/StatoCondiviso.h"
 #include "interfaccia/Sentinella/SentinellaOsservata.h"
 #include "motore/Antivirus/FonteStatoAntivirus.h"
 #include "motore/Antivirus/MotoreAntivirus.h"

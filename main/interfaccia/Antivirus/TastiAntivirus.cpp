@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
-#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Puntini/Tasti.h"
 
 namespace velto {

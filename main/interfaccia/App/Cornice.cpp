@@ -4,9 +4,9 @@
 #include <QPainterPath>
 #include <QEvent>
 
-#include "interfaccia/App/AspettoApp.h"
+#include "interfaccia/Puntini/AspettoApp.h"
 #include "interfaccia/App/Comparsa.h"
-#include "interfaccia/App/Monitor.h"
+#include "interfaccia/Monitor/Monitor.h"
 #include "interfaccia/FinestraVetro/Composizione.h"
 #include "interfaccia/Monitor/PannelloPuntini.h"
 #include "interfaccia/Puntini/Aspetto.h"

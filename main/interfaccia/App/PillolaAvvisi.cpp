@@ -13,11 +13,11 @@
 #include <QVariantAnimation>
 #include <QWindow>
 
-#include "interfaccia/App/AspettoApp.h"
+#include "interfaccia/Puntini/AspettoApp.h"
 #include "interfaccia/App/Comparsa.h"
-#include "interfaccia/App/FinestraSospesa.h"
-#include "interfaccia/App/Monitor.h"
-#include "interfaccia/App/Tinte.h"
+#include "interfaccia/FinestraVetro/FinestraSospesa.h"
+#include "interfaccia/Monitor/Monitor.h"
+#include "interfaccia/Puntini/Tinte.h"
 #include "interfaccia/FinestraVetro/Composizione.h"
 #include "interfaccia/FinestraVetro/FinestraSagomata.h"
 #include "interfaccia/Puntini/Aspetto.h"

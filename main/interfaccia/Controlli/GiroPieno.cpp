@@ -9,10 +9,10 @@
 
 #include "interfaccia/Antivirus/BlocchiControllo.h"
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
-#include "interfaccia/App/Monitor.h"
-#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Monitor/Monitor.h"
+#include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Controlli/PezziGiro.h"
-#include "interfaccia/Controlli/RigaEsito.h"
+#include "interfaccia/PagineAPassi/RigaEsito.h"
 #include "interfaccia/Monitor/CartePannello.h"
 #include "interfaccia/Monitor/SeguiMonitor.h"
 #include "interfaccia/Puntini/Aspetto.h"

@@ -3,8 +3,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "interfaccia/App/StatoCondiviso.h"
-#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Condivisi/StatoCondiviso.h"
+#include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Controlli/GiroPieno.h"
 #include "interfaccia/Controlli/PaginaGenerale.h"
 #include "interfaccia/Puntini/Carattere.h"

@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Controlli/GiroPieno.h"
 #include "interfaccia/Controlli/RiposoGradi.h"
 #include "interfaccia/Controlli/SchermataFine.h"

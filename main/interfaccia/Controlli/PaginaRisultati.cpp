@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "interfaccia/App/StatoCondiviso.h"
-#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Condivisi/StatoCondiviso.h"
+#include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"

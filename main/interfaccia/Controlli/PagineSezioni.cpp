@@ -5,11 +5,12 @@
 #include "interfaccia/Antivirus/BlocchiControllo.h"
 #include "interfaccia/Antivirus/PaginaAntivirus.h"
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
-#include "interfaccia/App/StatoCondiviso.h"
+#include "interfaccia/Condivisi/StatoCondiviso.h"
 #include "interfaccia/Sentinella/SentinellaOsservata.h"
 #include "interfaccia/Controlli/BarreRisultato.h"
-#include "interfaccia/Controlli/Controlli.h"
-#include "interfaccia/Controlli/ElencoRighe.h"
+#include "interfaccia/Condivisi/Controlli.h"
+#include "interfaccia/Condivisi/FabbricaPagine.h"
+#include "interfaccia/PagineAPassi/ElencoRighe.h"
 #include "interfaccia/Controlli/PaginaArea.h"
 #include "interfaccia/Controlli/PaginaRisultati.h"
 #include "interfaccia/Spazio/PaginaMappa.h"
@@ -158,6 +159,13 @@ void PaginaSezione::aggiorna() {
 
 void PaginaSezione::resizeEvent(QResizeEvent*) {
     if (figlia_) figlia_->setGeometry(rect());
+}
+
+void registraPaginaAntivirus() {
+    // The security entry is the section's page, which shows the antivirus step while it is open.
+    FabbricaPagine::condivisa().pagine[VoceIndice::sicurezza] = [](bool) -> QWidget* {
+        return new PaginaSezione(Sezione::sicurezza, Controlli::condiviso());
+    };
 }
 
 }  // namespace velto

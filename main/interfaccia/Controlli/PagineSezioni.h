@@ -35,4 +35,8 @@ private:
 // The type of page the section's entry shows now.
 TipoPagina tipoPaginaSezione(Sezione sez, const Controlli& c);
 
+// Hands the window the page of the "Sicurezza" entry, over the shared models:
+// the section's page, which shows the antivirus page while its step is open.
+void registraPaginaAntivirus();
+
 }  // namespace velto

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
-#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Controlli/ScelteSezione.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"

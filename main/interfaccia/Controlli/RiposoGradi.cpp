@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "interfaccia/App/StatoCondiviso.h"
-#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Condivisi/StatoCondiviso.h"
+#include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Monitor/PannelliRete.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/CampoPuntini.h"

@@ -4,8 +4,8 @@
 
 #include "interfaccia/Antivirus/BlocchiControllo.h"
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
-#include "interfaccia/Controlli/Controlli.h"
-#include "interfaccia/Controlli/ElencoRighe.h"
+#include "interfaccia/Condivisi/Controlli.h"
+#include "interfaccia/PagineAPassi/ElencoRighe.h"
 #include "interfaccia/Controlli/TastoSemplice.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Testi.h"

@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/ScorreConSfumatura.h"
@@ -11,7 +11,7 @@
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "interfaccia/Puntini/TitoloStretto.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
-#include "interfaccia/Controlli/ElencoPassi.h"
+#include "interfaccia/PagineAPassi/ElencoPassi.h"
 #include "motore/Controlli/TestiControllo.h"
 #include "motore/Controlli/TestiFine.h"
 #include "motore/Finestra/VoceIndice.h"

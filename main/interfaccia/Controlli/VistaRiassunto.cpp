@@ -2,7 +2,7 @@
 
 #include <QBoxLayout>
 
-#include "interfaccia/Spazio/PezziSpazio.h"
+#include "interfaccia/PagineAPassi/PezziSpazio.h"
 #include "motore/Finestra/VoceIndice.h"
 
 namespace velto {

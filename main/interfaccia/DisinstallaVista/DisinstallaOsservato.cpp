@@ -2,8 +2,8 @@
 
 #include <QTimer>
 
-#include "interfaccia/App/Avvisi.h"
-#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Condivisi/PostaAvvisi.h"
+#include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/DisinstallaVista/IconeApp.h"
 #include "interfaccia/Puntini/EsecutoreQt.h"
 #include "motore/Suoni/LettoreSuoni.h"
@@ -25,7 +25,7 @@ DisinstallaOsservato& DisinstallaOsservato::condiviso() {
             return Disinstalla::esegui(e, a, contesto);
         };
         s.annuncia = [](const std::string& titolo, const std::string& testo, const std::string& chiave) {
-            Avvisi::condiviso().manda(TipoAvviso::cestino, titolo, testo, chiave);
+            if (const auto& manda = PostaAvvisi::condivisa().manda) manda(TipoAvviso::cestino, titolo, testo, chiave);
         };
         s.suona = [](const Suono& x) { suona(x); };
         return new DisinstallaOsservato(std::move(s));   // lives for the whole process

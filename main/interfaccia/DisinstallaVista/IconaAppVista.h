@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "interfaccia/App/Tinte.h"
+#include "interfaccia/Puntini/Tinte.h"
 #include "motore/Disinstalla/AppDaTogliere.h"
 
 namespace velto {

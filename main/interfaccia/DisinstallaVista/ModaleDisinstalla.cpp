@@ -8,9 +8,9 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "interfaccia/App/Tinte.h"
+#include "interfaccia/Puntini/Tinte.h"
 #include "interfaccia/DisinstallaVista/ElencoAppDisegnato.h"
-#include "interfaccia/PrivacyVista/ElementiPagina.h"
+#include "interfaccia/PagineAPassi/ElementiPagina.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/FigurePuntini.h"

@@ -2,9 +2,9 @@
 
 #include "interfaccia/Aggiornamenti/PannelloAggiornamenti.h"
 #include "interfaccia/Aggiornamenti/VistaAggiornamenti.h"
-#include "interfaccia/App/StatoCondiviso.h"
+#include "interfaccia/Condivisi/StatoCondiviso.h"
 #include "interfaccia/DisinstallaVista/ModaleDisinstalla.h"
-#include "interfaccia/FinestraGrande/FabbricaPagine.h"
+#include "interfaccia/Condivisi/FabbricaPagine.h"
 
 namespace velto {
 

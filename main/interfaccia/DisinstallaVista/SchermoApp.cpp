@@ -7,11 +7,11 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-#include "interfaccia/App/Tinte.h"
+#include "interfaccia/Puntini/Tinte.h"
 #include "interfaccia/DisinstallaVista/ElencoAppDisegnato.h"
 #include "interfaccia/DisinstallaVista/ModaleDisinstalla.h"
 #include "interfaccia/DisinstallaVista/Segni.h"
-#include "interfaccia/PrivacyVista/ElementiPagina.h"
+#include "interfaccia/PagineAPassi/ElementiPagina.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "interfaccia/App/Tinte.h"
+#include "interfaccia/Puntini/Tinte.h"
 #include "interfaccia/Puntini/Pallino.h"
 #include "motore/Disinstalla/ElencoApp.h"
 

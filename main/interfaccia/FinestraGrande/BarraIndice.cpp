@@ -7,8 +7,8 @@
 #include <QToolTip>
 #include <cmath>
 
-#include "interfaccia/App/AspettoApp.h"
-#include "interfaccia/App/Tinte.h"
+#include "interfaccia/Puntini/AspettoApp.h"
+#include "interfaccia/Puntini/Tinte.h"
 #include "interfaccia/Marchio/Marchio.h"
 #include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/TastiTondi.h"

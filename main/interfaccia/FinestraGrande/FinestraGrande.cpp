@@ -9,9 +9,9 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "interfaccia/App/AiutanteOsservato.h"
-#include "interfaccia/App/Aperti.h"
-#include "interfaccia/App/Monitor.h"
+#include "interfaccia/Condivisi/AiutanteOsservato.h"
+#include "interfaccia/Condivisi/Aperti.h"
+#include "interfaccia/Monitor/Monitor.h"
 #include "interfaccia/FinestraGrande/FinestraPuntini.h"
 #include "interfaccia/FinestraGrande/RicordiFinestra.h"
 #include "interfaccia/FinestraVetro/FinestraSagomata.h"

@@ -6,13 +6,15 @@
 #include <QPropertyAnimation>
 #include <QTimer>
 
-#include "interfaccia/App/AiutanteOsservato.h"
-#include "interfaccia/App/AspettoApp.h"
-#include "interfaccia/FinestraGrande/PaginaRichiesta.h"
-#include "interfaccia/App/StatoCondiviso.h"
-#include "interfaccia/App/Tinte.h"
+#include "interfaccia/Condivisi/AiutanteOsservato.h"
+#include "interfaccia/Puntini/AspettoApp.h"
+#include "interfaccia/Condivisi/PaginaRichiesta.h"
+#include "interfaccia/Condivisi/StatoCondiviso.h"
+#include "interfaccia/Puntini/Tinte.h"
 #include "interfaccia/FinestraGrande/BarraIndice.h"
-#include "interfaccia/FinestraGrande/FabbricaPagine.h"
+#include "interfaccia/FinestraGrande/PaginaVuota.h"
+#include "interfaccia/FinestraGrande/SchedaAiutante.h"
+#include "interfaccia/Condivisi/FabbricaPagine.h"
 #include "interfaccia/FinestraGrande/RicordiFinestra.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Suoni/PreferenzeDesktop.h"
@@ -24,6 +26,19 @@
 namespace velto {
 
 using namespace misure;
+
+namespace {
+
+// A modal no feature registered: the helper card is the shell's own; any other
+// leaves the panel empty rather than invent one.
+QWidget* modaleDelGuscio(const std::string& nome) {
+    if (nome == "aiutante") return new SchedaAiutante(AiutanteOsservato::condiviso(), true);
+    auto* vuoto = new QWidget;
+    vuoto->setObjectName(QString::fromStdString(nome));
+    return vuoto;
+}
+
+}  // namespace
 
 RicordiFinestra& RicordiFinestra::condivisi() {
     static RicordiFinestra r;
@@ -123,8 +138,10 @@ void FinestraPuntini::aggiorna() {
     if (nuova == identita_ && contenuto_) return;
     identita_ = nuova;
     const auto modale = modaleAperto(s);
+    const VoceIndice mostrata = velto::voceMostrata(s, voce_);
     QWidget* w = modale ? FabbricaPagine::condivisa().modale(std::string(*modale))
-                        : FabbricaPagine::condivisa().pagina(velto::voceMostrata(s, voce_), apparso_);
+                        : FabbricaPagine::condivisa().pagina(mostrata, apparso_);
+    if (!w) w = modale ? modaleDelGuscio(std::string(*modale)) : new PaginaVuota(mostrata);
     mostraContenuto(w);
 }
 

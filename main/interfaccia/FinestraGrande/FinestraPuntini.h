@@ -7,13 +7,14 @@
 #include <QWidget>
 #include <string>
 
+#include "interfaccia/PagineAPassi/OspitePagine.h"
 #include "motore/Finestra/StatoLavori.h"
 
 namespace velto {
 
 class BarraIndice;
 
-class FinestraPuntini : public QWidget {
+class FinestraPuntini : public QWidget, public OspitePagine {
     Q_OBJECT
 public:
     explicit FinestraPuntini(QWidget* genitore = nullptr);
@@ -28,7 +29,7 @@ public:
     // The page switch (the sidebar's taps and page requests).
     void scegliVoce(VoceIndice t);
     // A feature panel closed from inside its own page: back to the general page.
-    void quandoPannelloSiChiude(VoceIndice pannello);
+    void quandoPannelloSiChiude(VoceIndice pannello) override;
 
     static StatoLavori statoAttuale();
 

@@ -2,8 +2,8 @@
 
 #include <QPainter>
 
-#include "interfaccia/App/AspettoApp.h"
-#include "interfaccia/App/Tinte.h"
+#include "interfaccia/Puntini/AspettoApp.h"
+#include "interfaccia/Puntini/Tinte.h"
 
 namespace velto {
 

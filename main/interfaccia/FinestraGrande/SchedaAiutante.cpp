@@ -5,9 +5,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "interfaccia/App/AiutanteOsservato.h"
-#include "interfaccia/App/AspettoApp.h"
-#include "interfaccia/App/Tinte.h"
+#include "interfaccia/Condivisi/AiutanteOsservato.h"
+#include "interfaccia/Puntini/AspettoApp.h"
+#include "interfaccia/Puntini/Tinte.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "motore/AiutanteVelto/TestiAiutante.h"
 

@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "interfaccia/App/AspettoApp.h"
+#include "interfaccia/Puntini/AspettoApp.h"
 #include "interfaccia/FinestraVetro/Composizione.h"
 #include "interfaccia/FinestraVetro/FasciaTrascina.h"
 #include "motore/Finestra/Misure.h"

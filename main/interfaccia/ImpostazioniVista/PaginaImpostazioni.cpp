@@ -9,15 +9,15 @@
 #include <QVBoxLayout>
 #include <set>
 
-#include "interfaccia/Antivirus/AggiornaRegoleOra.h"
-#include "interfaccia/App/AiutanteOsservato.h"
-#include "interfaccia/App/PannelloAvvisi.h"
-#include "interfaccia/FinestraGrande/FabbricaPagine.h"
-#include "interfaccia/App/Avvisi.h"
+#include "interfaccia/ImpostazioniVista/AggiornaRegoleOra.h"
+#include "interfaccia/Condivisi/AiutanteOsservato.h"
+#include "interfaccia/Condivisi/PannelloAvvisi.h"
+#include "interfaccia/Condivisi/FabbricaPagine.h"
+#include "interfaccia/Condivisi/PostaAvvisi.h"
 #include "interfaccia/ImpostazioniVista/SceltaAspetto.h"
 #include "interfaccia/Sentinella/SentinellaOsservata.h"
 #include "interfaccia/ImpostazioniVista/VolumePuntini.h"
-#include "interfaccia/PrivacyVista/ElementiPagina.h"
+#include "interfaccia/PagineAPassi/ElementiPagina.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/ScorreConSfumatura.h"
@@ -280,7 +280,8 @@ QWidget* PaginaImpostazioni::sezioneAvvisi() {
         QWidget* b = colonna(0, &blocco);
         const auto it = accesi.find(t);
         blocco->addWidget(riga(titoloAvviso(t), acceso(it == accesi.end() || it->second, k),
-                               [t] { PannelloAvvisi::condiviso().alterna(t); }, [t] { Avvisi::mandaProva(t); }));
+                               [t] { PannelloAvvisi::condiviso().alterna(t); },
+                               [t] { if (const auto& prova = PostaAvvisi::condivisa().prova) prova(t); }));
         blocco->addWidget(nota(q(spiegazioneAvviso(t)), 11.5));
         c->addWidget(b);
     }

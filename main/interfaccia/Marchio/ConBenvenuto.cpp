@@ -5,8 +5,8 @@
 #include <QPainterPath>
 #include <QVariantAnimation>
 
-#include "interfaccia/App/AspettoApp.h"
-#include "interfaccia/App/Benvenuto.h"
+#include "interfaccia/Puntini/AspettoApp.h"
+#include "interfaccia/Marchio/Benvenuto.h"
 #include "interfaccia/Marchio/BenvenutoComposto.h"
 #include "interfaccia/Marchio/Marchio.h"
 #include "interfaccia/Puntini/Aspetto.h"

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "interfaccia/Antivirus/PuntiniAntivirus.h"
-#include "interfaccia/App/Monitor.h"
+#include "interfaccia/Puntini/PuntiniAntivirus.h"
+#include "interfaccia/Monitor/Monitor.h"
 #include "interfaccia/Monitor/PannelliRete.h"
 #include "interfaccia/Monitor/SeguiMonitor.h"
 #include "interfaccia/Puntini/Aspetto.h"

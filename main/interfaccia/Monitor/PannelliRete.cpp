@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "interfaccia/App/Monitor.h"
+#include "interfaccia/Monitor/Monitor.h"
 #include "interfaccia/Monitor/GrigliaAdattiva.h"
 #include "interfaccia/Monitor/SeguiMonitor.h"
 #include "interfaccia/Puntini/Aspetto.h"

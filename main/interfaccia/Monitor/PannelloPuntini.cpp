@@ -10,7 +10,7 @@
 
 #include <sstream>
 
-#include "interfaccia/App/Monitor.h"
+#include "interfaccia/Monitor/Monitor.h"
 #include "interfaccia/Marchio/Marchio.h"
 #include "interfaccia/Monitor/CartePannello.h"
 #include "interfaccia/Monitor/PannelliRete.h"

@@ -8,7 +8,7 @@
 
 #include <limits>
 
-#include "interfaccia/App/Monitor.h"
+#include "interfaccia/Monitor/Monitor.h"
 #include "interfaccia/Monitor/SeguiMonitor.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/CampoPuntini.h"

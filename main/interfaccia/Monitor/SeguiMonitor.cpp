@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "interfaccia/App/Monitor.h"
+#include "interfaccia/Monitor/Monitor.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Testi.h"

@@ -4,9 +4,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "interfaccia/App/Tinte.h"
+#include "interfaccia/Puntini/Tinte.h"
 #include "interfaccia/PagineAPassi/PannelloAPassi.h"
-#include "interfaccia/PrivacyVista/ElementiPagina.h"
+#include "interfaccia/PagineAPassi/ElementiPagina.h"
 #include "interfaccia/Puntini/Aspetto.h"
 
 namespace velto {

@@ -9,7 +9,7 @@
 #include <functional>
 #include <utility>
 
-#include "interfaccia/PrivacyVista/LavoraAlmeno.h"
+#include "interfaccia/PagineAPassi/LavoraAlmeno.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
 #include "motore/Sistema/VersioneModello.h"
 #include "motore/Suoni/LettoreSuoni.h"

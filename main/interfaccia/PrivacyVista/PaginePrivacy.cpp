@@ -1,7 +1,7 @@
 #include "interfaccia/PrivacyVista/PaginePrivacy.h"
 
-#include "interfaccia/App/StatoCondiviso.h"
-#include "interfaccia/FinestraGrande/FabbricaPagine.h"
+#include "interfaccia/Condivisi/StatoCondiviso.h"
+#include "interfaccia/Condivisi/FabbricaPagine.h"
 #include "interfaccia/PrivacyVista/ModalePrivacy.h"
 #include "interfaccia/PrivacyVista/ModaleRimedi.h"
 

@@ -5,7 +5,7 @@
 // the desktop search index is on.
 #include <QObject>
 
-#include "interfaccia/PrivacyVista/LavoraAlmeno.h"
+#include "interfaccia/PagineAPassi/LavoraAlmeno.h"
 #include <array>
 #include <functional>
 #include <map>

@@ -1,7 +1,7 @@
 #include "interfaccia/Puntini/ApriPagina.h"
 
-#include "interfaccia/Controlli/Controlli.h"
-#include "interfaccia/FinestraGrande/PaginaRichiesta.h"
+#include "interfaccia/Condivisi/Controlli.h"
+#include "interfaccia/Condivisi/PaginaRichiesta.h"
 
 namespace velto {
 

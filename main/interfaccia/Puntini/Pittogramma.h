@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "interfaccia/FinestraGrande/VoceIndice.h"
+#include "interfaccia/Condivisi/VoceIndice.h"
 #include "motore/Puntini/Colore.h"
 
 class QPainter;

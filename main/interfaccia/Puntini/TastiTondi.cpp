@@ -5,7 +5,7 @@
 #include <QPainterPath>
 #include <QPointer>
 
-#include "interfaccia/App/AspettoApp.h"
+#include "interfaccia/Puntini/AspettoApp.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Disposizioni.h"
 #include "interfaccia/Puntini/Dissolvenza.h"

@@ -5,7 +5,7 @@
 
 #include <thread>
 
-#include "interfaccia/App/PannelloAvvisi.h"
+#include "interfaccia/Condivisi/PannelloAvvisi.h"
 #include "motore/Disinstalla/Identita.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
 #include "motore/Suoni/LettoreSuoni.h"

@@ -5,8 +5,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "interfaccia/App/Tinte.h"
-#include "interfaccia/PrivacyVista/ElementiPagina.h"
+#include "interfaccia/Puntini/Tinte.h"
+#include "interfaccia/PagineAPassi/ElementiPagina.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/FigurePuntini.h"

@@ -1,7 +1,7 @@
 #include "interfaccia/ServiziVista/PagineServizi.h"
 
-#include "interfaccia/App/StatoCondiviso.h"
-#include "interfaccia/FinestraGrande/FabbricaPagine.h"
+#include "interfaccia/Condivisi/StatoCondiviso.h"
+#include "interfaccia/Condivisi/FabbricaPagine.h"
 #include "interfaccia/ServiziVista/ModaleServizi.h"
 
 namespace velto {

@@ -4,13 +4,13 @@
 #include <QBoxLayout>
 #include <QProgressBar>
 
-#include "interfaccia/Controlli/Controlli.h"
-#include "interfaccia/Controlli/ElencoRighe.h"
+#include "interfaccia/Condivisi/Controlli.h"
+#include "interfaccia/PagineAPassi/ElencoRighe.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
 #include "interfaccia/Puntini/Testi.h"
-#include "interfaccia/Controlli/ElencoPassi.h"
-#include "interfaccia/Spazio/MostraFile.h"
-#include "interfaccia/Spazio/PezziSpazio.h"
+#include "interfaccia/PagineAPassi/ElencoPassi.h"
+#include "interfaccia/PagineAPassi/MostraFile.h"
+#include "interfaccia/PagineAPassi/PezziSpazio.h"
 #include "interfaccia/Spazio/SpazioPieno.h"
 #include "motore/Controlli/TestiControllo.h"
 #include "motore/Controlli/VistaSpazio.h"

@@ -4,11 +4,11 @@
 #include <QGridLayout>
 #include <QPainter>
 
-#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Modale.h"
 #include "interfaccia/Puntini/Tasti.h"
-#include "interfaccia/Spazio/PezziSpazio.h"
+#include "interfaccia/PagineAPassi/PezziSpazio.h"
 #include "motore/Controlli/VistaSpazio.h"
 #include "motore/Formato/FormatoByte.h"
 

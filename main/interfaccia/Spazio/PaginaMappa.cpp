@@ -8,13 +8,13 @@
 #include <QScrollArea>
 #include <cmath>
 
-#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
-#include "interfaccia/Spazio/MostraFile.h"
-#include "interfaccia/Spazio/PezziSpazio.h"
+#include "interfaccia/PagineAPassi/MostraFile.h"
+#include "interfaccia/PagineAPassi/PezziSpazio.h"
 #include "motore/Formato/FormatoByte.h"
 
 namespace velto {

@@ -2,14 +2,14 @@
 // their groups and item rows, the items kept out and the notes.
 #include <QBoxLayout>
 
-#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Pallino.h"
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/Tasti.h"
-#include "interfaccia/Spazio/MostraFile.h"
+#include "interfaccia/PagineAPassi/MostraFile.h"
 #include "interfaccia/Spazio/PaginaMappa.h"
-#include "interfaccia/Spazio/PezziSpazio.h"
+#include "interfaccia/PagineAPassi/PezziSpazio.h"
 #include "interfaccia/Spazio/RigaVoce.h"
 #include "interfaccia/Spazio/SpazioPieno.h"
 #include "motore/Controlli/VistaSpazio.h"

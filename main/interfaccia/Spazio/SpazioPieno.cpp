@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 #include <thread>
 
-#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Condivisi/Controlli.h"
 #include "motore/Controlli/VistaSpazio.h"
 #include "motore/Pulizia/PreparaPassi.h"
 

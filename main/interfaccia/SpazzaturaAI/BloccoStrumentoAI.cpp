@@ -7,7 +7,7 @@
 #include <map>
 #include <optional>
 
-#include "interfaccia/PrivacyVista/ElementiPagina.h"
+#include "interfaccia/PagineAPassi/ElementiPagina.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Pallino.h"
 #include "interfaccia/Puntini/Pittogramma.h"

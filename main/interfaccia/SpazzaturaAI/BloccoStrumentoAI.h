@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "interfaccia/App/Tinte.h"
+#include "interfaccia/Puntini/Tinte.h"
 #include "motore/SpazzaturaAI/AnalisiAI.h"
 
 namespace velto {

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "interfaccia/App/Tinte.h"
+#include "interfaccia/Puntini/Tinte.h"
 #include "motore/Pulizia/EsitoSpazio.h"
 #include "motore/Pulizia/ProvaPulizia.h"
 

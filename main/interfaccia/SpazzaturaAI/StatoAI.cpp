@@ -1,6 +1,6 @@
 #include "interfaccia/SpazzaturaAI/StatoAI.h"
 
-#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Puntini/EsecutoreQt.h"
 
 namespace velto {

@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "interfaccia/FinestraGrande/FabbricaPagine.h"
-#include "interfaccia/PrivacyVista/ElementiPagina.h"
+#include "interfaccia/Condivisi/FabbricaPagine.h"
+#include "interfaccia/PagineAPassi/ElementiPagina.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"

@@ -13,7 +13,7 @@
 #include <fstream>
 
 #include "interfaccia/FinestraVetro/FinestraSagomata.h"
-#include "interfaccia/App/FinestraSospesa.h"
+#include "interfaccia/FinestraVetro/FinestraSospesa.h"
 #include "interfaccia/Suoni/PreferenzeDesktop.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Luoghi.h"

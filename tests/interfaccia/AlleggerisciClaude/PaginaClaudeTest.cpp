@@ -8,7 +8,7 @@
 
 #include "interfaccia/AlleggerisciClaude/ModaleClaude.h"
 #include "interfaccia/AlleggerisciClaude/PaginaClaude.h"
-#include "interfaccia/App/AspettoApp.h"
+#include "interfaccia/Puntini/AspettoApp.h"
 #include "interfaccia/AppDiProva.h"
 #include "interfaccia/FinestraGrande/AmbienteGuscio.h"
 #include "interfaccia/FinestraGrande/FinestraPuntini.h"

@@ -21,11 +21,11 @@
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/Antivirus/TastiAntivirus.h"
 #include "interfaccia/Antivirus/VistaAntivirus.h"
-#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
 #include "interfaccia/Sentinella/SentinellaOsservata.h"
-#include "interfaccia/Spazio/PezziSpazio.h"
+#include "interfaccia/PagineAPassi/PezziSpazio.h"
 #include "supporto/Fixture.h"
 
 namespace fs = std::filesystem;

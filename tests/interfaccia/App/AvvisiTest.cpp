@@ -9,8 +9,8 @@
 #include <QSystemTrayIcon>
 
 #include "../AppDiProva.h"
-#include "interfaccia/App/Monitor.h"
-#include "interfaccia/App/StatoCondiviso.h"
+#include "interfaccia/Monitor/Monitor.h"
+#include "interfaccia/Condivisi/StatoCondiviso.h"
 #include "interfaccia/App/PillolaAvvisi.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "piattaforma/Impostazioni.h"

@@ -9,10 +9,10 @@
 #include <QTest>
 
 #include "interfaccia/AppDiProva.h"
-#include "interfaccia/App/StatoCondiviso.h"
+#include "interfaccia/Condivisi/StatoCondiviso.h"
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/Controlli/BarreRisultato.h"
-#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "motore/Antivirus/FonteStatoAntivirus.h"

@@ -1,13 +1,13 @@
 // The shared check handed to the window: the sidebar's summary reads the live
 // processor and memory, and its first entry follows the report's choice.
-#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Controlli/InstallaControlli.h"
 
 #include <gtest/gtest.h>
 
 #include <QObject>
 
-#include "interfaccia/App/Monitor.h"
-#include "interfaccia/App/StatoCondiviso.h"
+#include "interfaccia/Monitor/Monitor.h"
+#include "interfaccia/Condivisi/StatoCondiviso.h"
 #include "interfaccia/AppDiProva.h"
 #include "motore/Monitor/MotoreMonitor.h"
 #include "supporto/Fixture.h"

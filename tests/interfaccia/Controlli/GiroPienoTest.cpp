@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "interfaccia/AppDiProva.h"
-#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Controlli/PezziGiro.h"
 #include "interfaccia/Monitor/MonitorFinto.h"
 #include "interfaccia/Puntini/ConTempo.h"

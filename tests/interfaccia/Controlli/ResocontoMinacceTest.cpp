@@ -12,7 +12,7 @@
 #include "interfaccia/PagineDiProva.h"
 #include "interfaccia/Antivirus/BlocchiControllo.h"
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
-#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Controlli/PaginaGenerale.h"
 #include "interfaccia/Controlli/RigaResoconto.h"
 #include "interfaccia/Controlli/ScelteSezione.h"

@@ -1,6 +1,6 @@
 // The check's sounds as the app wires them: the breathing loop follows a
 // whole check, and its swell follows the step the controller reports.
-#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Controlli/InstallaControlli.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "interfaccia/App/Aperti.h"
-#include "interfaccia/App/AspettoApp.h"
-#include "interfaccia/App/StatoCondiviso.h"
+#include "interfaccia/Condivisi/Aperti.h"
+#include "interfaccia/Puntini/AspettoApp.h"
+#include "interfaccia/Condivisi/StatoCondiviso.h"
 #include "interfaccia/AppDiProva.h"
-#include "interfaccia/FinestraGrande/PaginaRichiesta.h"
+#include "interfaccia/Condivisi/PaginaRichiesta.h"
 #include "interfaccia/FinestraGrande/RicordiFinestra.h"
 #include "motore/AiutanteVelto/AiutanteDiSistema.h"
 #include "piattaforma/Impostazioni.h"

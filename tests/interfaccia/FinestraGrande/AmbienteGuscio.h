@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "interfaccia/App/StatoCondiviso.h"
-#include "interfaccia/FinestraGrande/FabbricaPagine.h"
+#include "interfaccia/Condivisi/StatoCondiviso.h"
+#include "interfaccia/Condivisi/FabbricaPagine.h"
 #include "motore/AiutanteVelto/Pianificatore.h"
 #include "motore/AiutanteVelto/ServizioAiutante.h"
 

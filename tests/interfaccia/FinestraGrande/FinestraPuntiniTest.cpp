@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "AmbienteGuscio.h"
-#include "interfaccia/App/AiutanteOsservato.h"
-#include "interfaccia/App/StatoCondiviso.h"
-#include "interfaccia/App/Tinte.h"
+#include "interfaccia/Condivisi/AiutanteOsservato.h"
+#include "interfaccia/Condivisi/StatoCondiviso.h"
+#include "interfaccia/Puntini/Tinte.h"
 #include "motore/Finestra/Misure.h"
 #include "interfaccia/AppDiProva.h"
 #include "interfaccia/FinestraGrande/BarraIndice.h"
-#include "interfaccia/FinestraGrande/PaginaRichiesta.h"
+#include "interfaccia/Condivisi/PaginaRichiesta.h"
 #include "interfaccia/FinestraGrande/PaginaVuota.h"
 #include "interfaccia/FinestraGrande/RicordiFinestra.h"
 #include "interfaccia/FinestraGrande/SchedaAiutante.h"

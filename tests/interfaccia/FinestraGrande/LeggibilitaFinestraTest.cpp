@@ -18,14 +18,14 @@
 
 #include "AmbienteGuscio.h"
 #include "interfaccia/AlleggerisciClaude/PaginaClaude.h"
-#include "interfaccia/App/PagineOspitate.h"
 #include "interfaccia/AlleggerisciClaude/PannelloClaude.h"
 #include "interfaccia/Antivirus/PaginaAntivirus.h"
-#include "interfaccia/App/AspettoApp.h"
-#include "interfaccia/App/Monitor.h"
+#include "interfaccia/Puntini/AspettoApp.h"
+#include "interfaccia/Monitor/Monitor.h"
 #include "interfaccia/App/PillolaAvvisi.h"
 #include "interfaccia/AppDiProva.h"
-#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Condivisi/Controlli.h"
+#include "interfaccia/Controlli/PagineSezioni.h"
 #include "interfaccia/DisinstallaVista/PaginaDisinstalla.h"
 #include "interfaccia/FinestraGrande/FinestraPuntini.h"
 #include "interfaccia/FinestraVetro/Composizione.h"
@@ -49,9 +49,20 @@
 namespace velto {
 namespace {
 
+// Every page the big window hosts, as the app registers them.
+void registraOgniPagina() {
+    registraPaginePrivacy();
+    registraPagineServizi();
+    registraPaginaDisinstalla();
+    registraPaginaSpazzaturaAI();
+    registraPaginaClaude();
+    registraPaginaImpostazioni();
+    registraPaginaAntivirus();
+}
+
 class Leggibilita : public prova::ProvaConPagine {
 protected:
-    Leggibilita() : ProvaConPagine(registraPagineOspitate) {}
+    Leggibilita() : ProvaConPagine(registraOgniPagina) {}
     void SetUp() override {
         ProvaConPagine::SetUp();
         Composizione::condivisa().imposta(false);

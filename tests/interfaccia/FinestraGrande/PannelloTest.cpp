@@ -2,15 +2,15 @@
 #include <QKeyEvent>
 
 #include "AmbienteGuscio.h"
-#include "interfaccia/App/Aperti.h"
+#include "interfaccia/Condivisi/Aperti.h"
 #include "interfaccia/App/Comparsa.h"
 #include "interfaccia/App/Cornice.h"
-#include "interfaccia/App/FinestraSospesa.h"
-#include "interfaccia/App/Monitor.h"
-#include "interfaccia/App/PannelloAvvisi.h"
+#include "interfaccia/FinestraVetro/FinestraSospesa.h"
+#include "interfaccia/Monitor/Monitor.h"
+#include "interfaccia/Condivisi/PannelloAvvisi.h"
 #include "interfaccia/AppDiProva.h"
 #include "interfaccia/FinestraGrande/FinestraGrande.h"
-#include "interfaccia/FinestraGrande/PaginaRichiesta.h"
+#include "interfaccia/Condivisi/PaginaRichiesta.h"
 #include "interfaccia/FinestraVetro/FasciaTrascina.h"
 #include "interfaccia/FinestraVetro/FinestraSagomata.h"
 #include "piattaforma/Impostazioni.h"
@@ -203,7 +203,7 @@ TEST_F(Prova, DoppioClicSenzaDominioGlobaleIngrandisce) {
 }  // namespace
 }  // namespace velto
 
-#include "interfaccia/App/AspettoApp.h"
+#include "interfaccia/Puntini/AspettoApp.h"
 
 namespace velto {
 namespace {

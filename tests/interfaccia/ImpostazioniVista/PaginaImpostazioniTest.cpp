@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-#include "interfaccia/App/PannelloAvvisi.h"
+#include "interfaccia/Condivisi/PannelloAvvisi.h"
 #include "interfaccia/ImpostazioniVista/PaginaImpostazioni.h"
 #include "interfaccia/ImpostazioniVista/SceltaAspetto.h"
 #include "interfaccia/ImpostazioniVista/VolumePuntini.h"

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "interfaccia/App/Benvenuto.h"
+#include "interfaccia/Marchio/Benvenuto.h"
 #include "interfaccia/AppDiProva.h"
 #include "interfaccia/Marchio/BenvenutoComposto.h"
 #include "interfaccia/Marchio/ConBenvenuto.h"

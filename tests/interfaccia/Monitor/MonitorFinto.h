@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "interfaccia/App/Monitor.h"
+#include "interfaccia/Monitor/Monitor.h"
 #include "supporto/CambiaMonitor.h"
 #include "supporto/Fixture.h"
 

@@ -15,7 +15,7 @@
 #include "interfaccia/Monitor/SceltaApp.h"
 #include "interfaccia/Monitor/SeguiMonitor.h"
 #include "interfaccia/Puntini/CampoPuntini.h"
-#include "interfaccia/Antivirus/PuntiniAntivirus.h"
+#include "interfaccia/Puntini/PuntiniAntivirus.h"
 #include "motore/Puntini/ScaleFigure.h"
 #include "interfaccia/Puntini/ConTempo.h"
 #include "interfaccia/Puntini/FigurePuntini.h"

@@ -212,9 +212,9 @@ TEST_F(PaginaRimedi, QuelliSenzaStrumentoNonSonoDisponibiliQui) {
 }  // namespace
 }  // namespace velto
 
-#include "interfaccia/App/StatoCondiviso.h"
+#include "interfaccia/Condivisi/StatoCondiviso.h"
 #include "interfaccia/FinestraGrande/AmbienteGuscio.h"
-#include "interfaccia/FinestraGrande/FabbricaPagine.h"
+#include "interfaccia/Condivisi/FabbricaPagine.h"
 #include "interfaccia/FinestraGrande/FinestraPuntini.h"
 #include "interfaccia/PrivacyVista/PaginePrivacy.h"
 

@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "interfaccia/AppDiProva.h"
-#include "interfaccia/Controlli/Controlli.h"
-#include "interfaccia/FinestraGrande/PaginaRichiesta.h"
+#include "interfaccia/Condivisi/Controlli.h"
+#include "interfaccia/Condivisi/PaginaRichiesta.h"
 #include "interfaccia/Puntini/ApriPagina.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"

@@ -13,7 +13,7 @@
 #include <set>
 
 #include "interfaccia/AppDiProva.h"
-#include "interfaccia/App/AspettoApp.h"
+#include "interfaccia/Puntini/AspettoApp.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/FigurePuntini.h"

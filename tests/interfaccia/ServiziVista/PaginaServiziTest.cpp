@@ -10,7 +10,7 @@
 #include <QMouseEvent>
 #include <cstdlib>
 
-#include "interfaccia/App/AspettoApp.h"
+#include "interfaccia/Puntini/AspettoApp.h"
 #include "interfaccia/AppDiProva.h"
 #include "interfaccia/PagineDiProva.h"
 #include "interfaccia/Puntini/Aspetto.h"
@@ -245,9 +245,9 @@ TEST_F(PaginaServizi, LeRigheAllAccessoPrendonoLoSchemaDellaFinestra) {
 }  // namespace
 }  // namespace velto
 
-#include "interfaccia/App/StatoCondiviso.h"
+#include "interfaccia/Condivisi/StatoCondiviso.h"
 #include "interfaccia/FinestraGrande/AmbienteGuscio.h"
-#include "interfaccia/FinestraGrande/FabbricaPagine.h"
+#include "interfaccia/Condivisi/FabbricaPagine.h"
 #include "interfaccia/FinestraGrande/FinestraPuntini.h"
 #include "interfaccia/ServiziVista/PagineServizi.h"
 

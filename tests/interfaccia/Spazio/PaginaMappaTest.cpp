@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "interfaccia/AppDiProva.h"
-#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Puntini/Aspetto.h"
-#include "interfaccia/Spazio/PezziSpazio.h"
+#include "interfaccia/PagineAPassi/PezziSpazio.h"
 #include "supporto/Fixture.h"
 
 namespace velto {

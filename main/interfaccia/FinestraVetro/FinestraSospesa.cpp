@@ -1,4 +1,4 @@
-#include "interfaccia/App/FinestraSospesa.h"
+#include "interfaccia/FinestraVetro/FinestraSospesa.h"
 
 #include <QKeyEvent>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "interfaccia/App/AspettoApp.h"
+#include "interfaccia/Puntini/AspettoApp.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -1,4 +1,4 @@
-#include "interfaccia/Controlli/ElencoPassi.h"
+#include "interfaccia/PagineAPassi/ElencoPassi.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "interfaccia/AppDiProva.h"
 #include "interfaccia/Controlli/VistaRiassunto.h"
 #include "interfaccia/Puntini/Aspetto.h"
-#include "interfaccia/Spazio/PezziSpazio.h"
+#include "interfaccia/PagineAPassi/PezziSpazio.h"
 #include "interfaccia/Puntini/ConTempo.h"
 
 namespace velto {

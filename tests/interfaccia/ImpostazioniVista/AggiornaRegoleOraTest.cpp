@@ -1,4 +1,4 @@
-#include "interfaccia/Antivirus/AggiornaRegoleOra.h"
+#include "interfaccia/ImpostazioniVista/AggiornaRegoleOra.h"
 
 #include <gtest/gtest.h>
 

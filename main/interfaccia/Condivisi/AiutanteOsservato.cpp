@@ -1,4 +1,4 @@
-#include "interfaccia/App/AiutanteOsservato.h"
+#include "interfaccia/Condivisi/AiutanteOsservato.h"
 
 
 namespace velto {

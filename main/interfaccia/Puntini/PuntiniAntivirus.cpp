@@ -1,4 +1,4 @@
-#include "interfaccia/Antivirus/PuntiniAntivirus.h"
+#include "interfaccia/Puntini/PuntiniAntivirus.h"
 
 #include <QPainter>
 #include <QVariantAnimation>

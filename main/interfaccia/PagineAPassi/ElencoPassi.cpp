@@ -1,4 +1,4 @@
-#include "interfaccia/Controlli/ElencoPassi.h"
+#include "interfaccia/PagineAPassi/ElencoPassi.h"
 
 #include <QBoxLayout>
 #include <QPainter>
@@ -8,7 +8,7 @@
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/ConTempo.h"
 #include "interfaccia/Puntini/TestoTinto.h"
-#include "interfaccia/Spazio/PezziSpazio.h"
+#include "interfaccia/PagineAPassi/PezziSpazio.h"
 
 namespace velto {
 

@@ -1,14 +1,15 @@
-#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Controlli/InstallaControlli.h"
 
 #include <cmath>
 #include <map>
 #include <mutex>
 #include <thread>
 
+#include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/AlleggerisciClaude/PannelloClaude.h"
-#include "interfaccia/App/Monitor.h"
-#include "interfaccia/App/StatoCondiviso.h"
+#include "interfaccia/Monitor/Monitor.h"
+#include "interfaccia/Condivisi/StatoCondiviso.h"
 #include "interfaccia/Controlli/PagineSezioni.h"
 #include "interfaccia/Controlli/PaginaGenerale.h"
 #include "interfaccia/Controlli/RigaResoconto.h"
@@ -16,7 +17,7 @@
 #include "interfaccia/Controlli/SchermataFine.h"
 #include "motore/Pulizia/PreparaPassi.h"
 #include "interfaccia/ServiziVista/PannelloServizi.h"
-#include "interfaccia/FinestraGrande/FabbricaPagine.h"
+#include "interfaccia/Condivisi/FabbricaPagine.h"
 #include "interfaccia/Spazio/ModaleChiudi.h"
 #include "interfaccia/Spazio/PaginaMappa.h"
 #include "motore/AlleggerisciClaude/LetturaClaude.h"
@@ -34,28 +35,6 @@
 #include "motore/Suoni/LettoreSuoni.h"
 
 namespace velto {
-
-Controlli& Controlli::condiviso() {
-    static auto* c = new Controlli(MotoreControlli::condiviso());   // lives for the whole process
-    return *c;
-}
-
-Controlli::Controlli(QObject* genitore)
-    : QObject(genitore), proprio_(std::make_unique<MotoreControlli>(ServiziControlli{})), motore_(proprio_.get()) {
-    gettone_ = motore_->osserva([this] { emit cambiato(); });
-}
-
-Controlli::Controlli(MotoreControlli& motore, QObject* genitore) : QObject(genitore), motore_(&motore) {
-    // The engine tells its observers on the main thread, which is this object's.
-    gettone_ = motore_->osserva([this] { emit cambiato(); });
-}
-
-Controlli::~Controlli() { motore_->smettiDiOsservare(gettone_); }
-
-void Controlli::tornaAllInizio(Sezione sezione) {
-    motore_->giro().tornaAllInizio(sezione);
-    emit sezioneAllInizio(sezione);
-}
 
 namespace {
 

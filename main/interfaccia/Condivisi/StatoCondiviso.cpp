@@ -1,4 +1,4 @@
-#include "interfaccia/App/StatoCondiviso.h"
+#include "interfaccia/Condivisi/StatoCondiviso.h"
 
 namespace velto {
 

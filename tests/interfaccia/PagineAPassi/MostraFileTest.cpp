@@ -1,7 +1,7 @@
 // "Mostra nella cartella" over a private session bus: a file manager that
 // offers ShowItems is asked to select the item itself; without one a folder
 // opens, and for a row of the disk map that is the folder the row measures.
-#include "interfaccia/Spazio/MostraFile.h"
+#include "interfaccia/PagineAPassi/MostraFile.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 
 #include "interfaccia/App/BusDiProva.h"
 #include "interfaccia/AppDiProva.h"
-#include "interfaccia/Controlli/Controlli.h"
+#include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Spazio/PaginaMappa.h"
-#include "interfaccia/Spazio/PezziSpazio.h"
+#include "interfaccia/PagineAPassi/PezziSpazio.h"
 #include "supporto/Fixture.h"
 
 namespace velto {

@@ -1,4 +1,4 @@
-#include "interfaccia/Spazio/MostraFile.h"
+#include "interfaccia/PagineAPassi/MostraFile.h"
 
 #include <QCoreApplication>
 #include <QDBusMessage>

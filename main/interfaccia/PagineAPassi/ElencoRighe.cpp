@@ -1,8 +1,8 @@
-#include "interfaccia/Controlli/ElencoRighe.h"
+#include "interfaccia/PagineAPassi/ElencoRighe.h"
 
 #include <QPainter>
 
-#include "interfaccia/Controlli/RigaEsito.h"
+#include "interfaccia/PagineAPassi/RigaEsito.h"
 #include "interfaccia/Puntini/Aspetto.h"
 
 namespace velto {

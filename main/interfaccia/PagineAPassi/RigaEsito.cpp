@@ -1,4 +1,4 @@
-#include "interfaccia/Controlli/RigaEsito.h"
+#include "interfaccia/PagineAPassi/RigaEsito.h"
 
 #include <QPainter>
 

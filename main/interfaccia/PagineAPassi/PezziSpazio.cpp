@@ -1,4 +1,4 @@
-#include "interfaccia/Spazio/PezziSpazio.h"
+#include "interfaccia/PagineAPassi/PezziSpazio.h"
 
 #include <QBoxLayout>
 #include <QMouseEvent>

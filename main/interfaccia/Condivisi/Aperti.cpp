@@ -1,4 +1,4 @@
-#include "interfaccia/App/Aperti.h"
+#include "interfaccia/Condivisi/Aperti.h"
 
 #include "piattaforma/MemoriaLibera.h"
 

@@ -1,4 +1,4 @@
-#include "interfaccia/FinestraGrande/PaginaRichiesta.h"
+#include "interfaccia/Condivisi/PaginaRichiesta.h"
 
 namespace velto {
 

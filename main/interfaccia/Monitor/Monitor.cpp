@@ -1,7 +1,7 @@
-#include "interfaccia/App/Monitor.h"
+#include "interfaccia/Monitor/Monitor.h"
 
-#include "interfaccia/App/StatoCondiviso.h"
-#include "interfaccia/FinestraGrande/FabbricaPagine.h"
+#include "interfaccia/Condivisi/StatoCondiviso.h"
+#include "interfaccia/Condivisi/FabbricaPagine.h"
 #include "interfaccia/Monitor/SceltaApp.h"
 #include "piattaforma/ChiudiFinestre.h"
 

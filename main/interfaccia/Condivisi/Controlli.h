@@ -36,12 +36,4 @@ private:
     int gettone_ = 0;
 };
 
-// The check's sounds: its cues, its breathing loop while a whole check runs,
-// and the loop's pitch following the check's progress.
-void collegaSuoniDelControllo(ServiziControlli& servizi);
-
-// Hands the shared controller to the window: its state to the shell's page
-// rules, its page-switch actions, and the Space, Security and Performance pages.
-void installaControlli();
-
 }  // namespace velto

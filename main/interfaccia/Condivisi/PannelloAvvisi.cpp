@@ -1,4 +1,4 @@
-#include "interfaccia/App/PannelloAvvisi.h"
+#include "interfaccia/Condivisi/PannelloAvvisi.h"
 
 #include "piattaforma/Impostazioni.h"
 

@@ -1,7 +1,9 @@
-#include "interfaccia/App/PagineOspitate.h"
+#include "app/PagineOspitate.h"
 
 #include "interfaccia/AlleggerisciClaude/PaginaClaude.h"
-#include "interfaccia/Antivirus/PaginaAntivirus.h"
+#include "interfaccia/App/Avvisi.h"
+#include "interfaccia/Condivisi/PostaAvvisi.h"
+#include "interfaccia/Controlli/PagineSezioni.h"
 #include "interfaccia/DisinstallaVista/PaginaDisinstalla.h"
 #include "interfaccia/ImpostazioniVista/PaginaImpostazioni.h"
 #include "interfaccia/PrivacyVista/PaginePrivacy.h"
@@ -18,6 +20,12 @@ void registraPagineOspitate() {
     registraPaginaClaude();
     registraPaginaImpostazioni();
     registraPaginaAntivirus();
+    // The pages' alerts go through the app's alert centre.
+    PostaAvvisi& posta = PostaAvvisi::condivisa();
+    posta.manda = [](TipoAvviso tipo, const std::string& titolo, const std::string& testo, const std::string& chiave) {
+        Avvisi::condiviso().manda(tipo, titolo, testo, chiave);
+    };
+    posta.prova = [](TipoAvviso tipo) { Avvisi::mandaProva(tipo); };
 }
 
 }  // namespace velto

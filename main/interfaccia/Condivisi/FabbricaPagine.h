@@ -1,6 +1,7 @@
 #pragma once
-// Where the features hand the main window their pages and modals. A page that
-// no feature has registered is the empty page; the helper card is the shell's.
+// Where the features hand the main window their pages and modals. What no
+// feature has registered is the shell's to stand in for (the empty page, the
+// helper card): the factory then answers nothing.
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -17,6 +18,7 @@ struct FabbricaPagine {
 
     static FabbricaPagine& condivisa();
 
+    // Null when no builder is registered or the builder gives none.
     QWidget* pagina(VoceIndice v, bool apparso) const;
     QWidget* modale(const std::string& nome) const;
 };

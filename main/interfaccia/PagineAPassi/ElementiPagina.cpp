@@ -1,4 +1,4 @@
-#include "interfaccia/PrivacyVista/ElementiPagina.h"
+#include "interfaccia/PagineAPassi/ElementiPagina.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "interfaccia/App/AspettoApp.h"
-#include "interfaccia/FinestraGrande/FinestraPuntini.h"
+#include "interfaccia/Puntini/AspettoApp.h"
+#include "interfaccia/PagineAPassi/OspitePagine.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Modale.h"
@@ -115,7 +115,7 @@ void ricostruisciAlCambioDiAspetto(QWidget* pagina, std::function<void()> ricost
 
 void annunciaChiusura(QWidget* pagina, VoceIndice voce) {
     for (QWidget* w = pagina->parentWidget(); w; w = w->parentWidget())
-        if (auto* f = qobject_cast<FinestraPuntini*>(w)) {
+        if (auto* f = dynamic_cast<OspitePagine*>(w)) {
             f->quandoPannelloSiChiude(voce);
             return;
         }

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "interfaccia/FinestraGrande/VoceIndice.h"
+#include "interfaccia/Condivisi/VoceIndice.h"
 
 namespace velto {
 
