@@ -7,6 +7,7 @@
 #include "motore/Analisi/TitoloPulizia.h"
 #include "motore/Controlli/LimitiControllo.h"
 #include "motore/Controlli/RigheControllo.h"
+#include "motore/Controlli/TestiControllo.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
 
 namespace velto {
@@ -191,7 +192,7 @@ void SpazioControllo::chiudiEsitoSpazio() {
 
 void SpazioControllo::ricontrollaSpazio() {
     if (n_.ricontrollo() || n_.attiva() || n_.tutto() || !n_.servizi().analizzaSpazio) return;
-    n_.impostaRicontrollo(std::optional<std::pair<std::string, double>>{{"Ricontrollo il disco", 0.01}});
+    n_.impostaRicontrollo(std::optional<std::pair<std::string, double>>{{ricontrolloIlDisco, 0.01}});
     Avanzamento avanzamento = [this](const std::string& testo, double quota) {
         eseguiSulPrincipale([this, testo, quota] {
             if (n_.ricontrollo()) n_.impostaRicontrollo(std::optional<std::pair<std::string, double>>{{testo, quota}});
