@@ -7,6 +7,7 @@
 #include "Prove/AiutiProve.h"
 #include "Prove/ArgomentiProve.h"
 #include "Prove/FinestreProve.h"
+#include "Prove/Motore/EsempiControllo.h"
 #include "Prove/PassiGiro.h"
 #include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Condivisi/PaginaRichiesta.h"
@@ -51,7 +52,7 @@ void passataAI(const std::string& cartella, bool scuro) {
 }  // namespace
 
 void fotografaAI(const std::string& cartella) {
-    controllore().spazio().rifaiAnalisiSpazio();
+    rifaiAnalisiSpazio(controllore());
     const auto scadenza = fraSecondi(attesaMassimaAnalisiFotoAISecondi);
     auto analisiFatta = [] { return controllore().spazio().analisi() && !controllore().giro().attiva(); };
     pausa(1.0, [cartella, scadenza, analisiFatta] {

@@ -15,6 +15,7 @@
 #include "Prove/MonitorPerFoto.h"
 #include "interfaccia/Monitor/Monitor.h"
 #include "interfaccia/Condivisi/Controlli.h"
+#include "Prove/Motore/EsempiControllo.h"
 #include "interfaccia/FinestraGrande/FinestraPuntini.h"
 #include "interfaccia/FinestraGrande/RicordiFinestra.h"
 #include "interfaccia/FinestraVetro/FinestraSagomata.h"
@@ -120,7 +121,7 @@ void fotografaChiusura(const std::string& nome, Schema schema, std::size_t chius
     c.motore().chiusura().annullaChiusura();
     const auto radice = radiceDelGiro(schema);
     const auto fondo = immagineDelGiro(*radice, 1.0);
-    c.motore().chiusura().preparaChiusura(chiuse, fermo);
+    preparaChiusura(c.motore(), chiuse, fermo);
     const auto velo = veloChiusura(schema, c);
     const auto sopra = immagineDelGiro(*velo, 1.0);
     if (!fondo || !sopra) return;
@@ -141,13 +142,13 @@ void fotografaGiro(const fs::path& cartella) {
         salvaFotoFinestra(*radice, cartella / nome, 1.0);
     };
     foto("1-sezioni.png", Schema::chiaro);
-    m.giro().mostraInCorsoPerFoto(Sezione::spazio, "Cerco la spazzatura sicura", 0.7);
+    mostraInCorsoPerFoto(m, Sezione::spazio, "Cerco la spazzatura sicura", 0.7);
     foto("2-giro-spazio.png", Schema::chiaro);
-    m.giro().mostraInCorsoPerFoto(Sezione::sicurezza, "Firewall", 0.75);
+    mostraInCorsoPerFoto(m, Sezione::sicurezza, "Firewall", 0.75);
     foto("3-giro-sicurezza.png", Schema::chiaro);
-    m.giro().mostraInCorsoPerFoto(Sezione::prestazioni, "Memoria", 0.65);
+    mostraInCorsoPerFoto(m, Sezione::prestazioni, "Memoria", 0.65);
     foto("4-giro-prestazioni.png", Schema::chiaro);
-    m.giro().riempiDiEsempio();
+    riempiDiEsempio(m);
     foto("5-resoconto.png", Schema::chiaro);
     foto("6-resoconto-scuro.png", Schema::scuro);
     m.riordino().impostaRifinitura(Rifinitura::conferma);
@@ -161,10 +162,10 @@ void fotografaGiro(const fs::path& cartella) {
     foto("7b-lavoro.png", Schema::chiaro);
     foto("7b-lavoro-scuro.png", Schema::scuro);
     m.riordino().impostaRifinitura(Rifinitura::scelta);
-    m.spazio().mostraSpazioDiEsempio(false);
+    mostraSpazioDiEsempio(m, false);
     foto("8-spazio.png", Schema::chiaro);
     foto("8-spazio-scuro.png", Schema::scuro);
-    m.spazio().mostraSpazioDiEsempio(true);
+    mostraSpazioDiEsempio(m, true);
     foto("9-spazio-conferma.png", Schema::chiaro);
     m.spazio().impostaRifinitura(Rifinitura::lavoro);
     // Only the chosen space items: no app to close or rest in this run.

@@ -14,6 +14,7 @@
 #include "Prove/ArgomentiProve.h"
 #include "Prove/CatturaFinestra.h"
 #include "Prove/Giro.h"
+#include "Prove/Motore/EsempiControllo.h"
 #include "Prove/ScenaAiutante.h"
 #include "app/AgganciProve.h"
 #include "interfaccia/AlleggerisciClaude/PannelloClaude.h"
@@ -99,7 +100,7 @@ void aggiungiSchede(Giro& g) {
     using Fase = AiutanteDiSistema::Fase;
     g.passi.push_back({[] { mettiInScenaAiutante(Fase::spiega); }, attesaComparsaSchermoSecondi, "scheda-aiutante",
                        [] { mettiInScenaAiutante(std::nullopt); }});
-    g.passi.push_back({[] { Controlli::condiviso().motore().chiusura().preparaChiusura(3, false); }, attesaComparsaSchermoSecondi,
+    g.passi.push_back({[] { preparaChiusura(Controlli::condiviso().motore(), 3, false); }, attesaComparsaSchermoSecondi,
                        "scheda-chiudi", [] { Controlli::condiviso().motore().chiusura().annullaChiusura(); }});
     g.passi.push_back({[] { Monitor::condiviso().apriAzione(Azione::libera); }, attesaComparsaSchermoSecondi,
                        "scheda-libera", [] { Monitor::condiviso().annullaAzione(); }});

@@ -14,6 +14,7 @@
 #include "Prove/PassiGiro.h"
 #include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Condivisi/PaginaRichiesta.h"
+#include "Prove/Motore/GradoImposto.h"
 #include "interfaccia/FinestraVetro/FinestraSagomata.h"
 #include "interfaccia/Puntini/ApriPagina.h"
 #include "motore/Controlli/MotoreControlli.h"
@@ -34,6 +35,8 @@ struct Flusso {
     int aspetto = 0;
     QPointer<QWidget> finestra;
     std::set<std::string> sceltaSalvata;
+    // The tour's depth stands before the stored one while the tour runs.
+    std::unique_ptr<GradoImposto> gradoImposto;
 
     std::string nomeAspetto() const { return parolaAspetto(aspetto == 1); }
 };
@@ -160,7 +163,7 @@ void passata(PFlusso f);
 
 void fineTour(const PFlusso& f) {
     scriviRighe(f->righe, f->cartella, std::string("stato.txt"));
-    gradoImposto().reset();
+    f->gradoImposto.reset();
     fineGiro();
 }
 
@@ -242,8 +245,8 @@ GradoControllo gradoDelFlusso(const ArgomentiProve& a) {
 }
 
 void provaFlusso(const std::string& cartella, GradoControllo grado) {
-    gradoImposto() = grado;
     auto f = std::make_shared<Flusso>();
+    f->gradoImposto = std::make_unique<GradoImposto>(controllore(), grado);
     f->cartella = cartella;
     f->grado = grado;
     passata(f);

@@ -13,6 +13,7 @@
 #include "Prove/ArgomentiProve.h"
 #include "Prove/CatturaFinestra.h"
 #include "Prove/Giro.h"
+#include "Prove/Motore/EsempiControllo.h"
 #include "interfaccia/App/Cornice.h"
 #include "interfaccia/Monitor/Monitor.h"
 #include "interfaccia/Condivisi/Controlli.h"
@@ -108,7 +109,7 @@ void fotografaPuntini(const fs::path& cartella) {
 bool avviaPuntini(const ArgomentiProve& a) {
     const auto cartella = preparaFotoDopo(a, "--puntini");
     if (!cartella) return false;
-    Controlli::condiviso().motore().giro().preparaStatoDiProva();
+    preparaStatoDiProva(Controlli::condiviso().motore());
     pausa(attesaPrimaDelGiroSecondi, [c = *cartella] { fotografaPuntini(c); });
     return true;
 }

@@ -11,6 +11,7 @@
 #include "Prove/ArgomentiProve.h"
 #include "Prove/FinestreProve.h"
 #include "interfaccia/Condivisi/Controlli.h"
+#include "Prove/Motore/EsempiControllo.h"
 #include "interfaccia/FinestraVetro/FinestraSagomata.h"
 #include "motore/Finestra/NomiStatoLavori.h"
 
@@ -48,8 +49,8 @@ void sondaTasti(const std::string& file) {
     rendiVisibile(finestra, [finestra, file] {
         pausa(attesaFinestraSecondi, [finestra, file] {
             MotoreControlli& m = Controlli::condiviso().motore();
-            m.giro().riempiDiEsempio();
-            if (m.riordino().rifinitura() != Rifinitura::conferma) m.riordino().mostraConfermaDiEsempio();
+            riempiDiEsempio(m);
+            if (m.riordino().rifinitura() != Rifinitura::conferma) m.riordino().impostaRifinitura(Rifinitura::conferma);
             pausa(attesaConfermaSecondi, [finestra, file] {
                 const std::string prima(nomeRifinitura(Controlli::condiviso().motore().riordino().rifinitura()));
                 const bool preso = finestra && offriEsc(finestra);

@@ -15,6 +15,8 @@
 #include "GiroProve.h"
 #include "Prove/ArgomentiProve.h"
 #include "Prove/FotoMappa.h"
+#include "Prove/Motore/EsempiControllo.h"
+#include "Prove/Motore/GradoImposto.h"
 #include "Prove/PassiGiro.h"
 #include "Prove/ProvaFlusso.h"
 #include "motore/Analisi/StatoMappa.h"
@@ -74,9 +76,10 @@ TEST(ProvaFlusso, IlGradoImpostoVincePoiTornaLImpostazione) {
     servizi.gradoSalvato = [] { return std::optional<std::string>("leggero"); };
     MotoreControlli c{servizi};
     EXPECT_EQ(c.giro().gradoScelto(), GradoControllo::leggero);
-    gradoImposto() = GradoControllo::profondo;
-    EXPECT_EQ(c.giro().gradoScelto(), GradoControllo::profondo);
-    gradoImposto().reset();
+    {
+        GradoImposto imposto(c, GradoControllo::profondo);
+        EXPECT_EQ(c.giro().gradoScelto(), GradoControllo::profondo);
+    }
     EXPECT_EQ(c.giro().gradoScelto(), GradoControllo::leggero);
 }
 
@@ -86,7 +89,7 @@ TEST(ProvaFlusso, RigaDelloStato) {
               "chiaro 0-resoconto: fase sezioni, inizio [], spazio scelta");
     c.giro().tornaAllInizio(Sezione::spazio);
     c.giro().tornaAllInizio(Sezione::sicurezza);
-    c.giro().mostraInCorsoPerFoto(Sezione::prestazioni, "Memoria", 0.5);
+    mostraInCorsoPerFoto(c, Sezione::prestazioni, "Memoria", 0.5);
     EXPECT_EQ(Prove::rigaStatoFlusso("scuro", "x", c),
               "scuro x: fase giro(prestazioni), inizio [\"sicurezza\", \"spazio\"], spazio scelta");
 }
@@ -111,7 +114,7 @@ TEST(ProvaFlusso, SceltaSenzaLeAppAncoraAperte) {
 TEST(ProvaFlusso, AlResocontoGiaPrimaIlTempoEZero) {
     appProve();
     MotoreControlli c{ServiziControlli{}};
-    c.giro().riempiDiEsempio();
+    riempiDiEsempio(c);
     ASSERT_EQ(c.giro().fase().caso, FaseControllo::resoconto);
     std::optional<std::string> riga;
     Prove::misuraControlloIntero(c, GradoControllo::profondo, [&](std::string r) { riga = std::move(r); });

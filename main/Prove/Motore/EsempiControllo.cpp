@@ -1,9 +1,10 @@
-// Known states of the check for stills and tests: they only set the observed
-// fields of the controller's parts (and make one analysis when none exists
-// yet); nothing in the app's own flows reaches them.
-#include <chrono>
+// Known states of the check for stills and tests: they set the observed
+// fields through the parts, their core and their services (and make one
+// analysis when none exists yet); nothing in the app's own flows reaches them.
+#include "Prove/Motore/EsempiControllo.h"
 
-#include "motore/Controlli/MotoreControlli.h"
+#include <algorithm>
+#include <chrono>
 
 namespace velto {
 
@@ -24,79 +25,106 @@ std::vector<RigaRisultato> righeSicurezzaDiEsempio(std::size_t quante) {
     return fuori;
 }
 
+// The names of the sample pair, when no chosen item belongs to an app.
+const std::vector<std::string> coppiaDiEsempio = {"WhatsApp", "Spotify"};
+
+// Runs `passo` with the check's services changed by `cambia`, then gives the
+// services back: what the step started keeps the stand-ins it was handed.
+template <typename Cambia, typename Passo>
+void conServizi(MotoreControlli& m, Cambia cambia, Passo passo) {
+    ServiziControlli prima = m.servizi();
+    ServiziControlli messi = prima;
+    cambia(messi);
+    m.impostaServizi(std::move(messi));
+    passo();
+    m.impostaServizi(std::move(prima));
+}
+
 }  // namespace
 
-void SpazioControllo::assicuraAnalisi() {
-    const auto& inProcesso = m_.servizi().analisiInProcesso;
-    if (analisi_ || !inProcesso) return;
-    if (auto a = inProcesso()) impostaAnalisi(std::move(*a));
+void assicuraAnalisi(MotoreControlli& m) {
+    const auto& inProcesso = m.servizi().analisiInProcesso;
+    if (m.spazio().analisi() || !inProcesso) return;
+    if (auto a = inProcesso()) m.spazio().impostaAnalisi(std::move(*a));
 }
 
-void GiroControllo::mostraInCorsoPerFoto(Sezione s, std::string passo, double avanzamento) {
+void mostraInCorsoPerFoto(MotoreControlli& m, Sezione s, std::string passo, double avanzamento) {
     using namespace std::chrono_literals;
-    impostaFase(Fase::giro(s));
-    impostaAttiva(s);
-    m_.imposta(inizioAttiva_, std::optional<Orologio::Istante>{orologio().adesso() - 1300ms});
-    impostaStato(s, StatoControllo::inCorso(std::move(passo), avanzamento));
-    if (s == Sezione::sicurezza) impostaRisultati(Sezione::sicurezza, righeSicurezzaDiEsempio(3));
+    m.giro().impostaFase(Fase::giro(s));
+    m.nucleo().impostaAttiva(s);
+    m.nucleo().impostaInizioAttiva(orologio().adesso() - 1300ms);
+    m.giro().impostaStato(s, StatoControllo::inCorso(std::move(passo), avanzamento));
+    if (s == Sezione::sicurezza) m.giro().impostaRisultati(Sezione::sicurezza, righeSicurezzaDiEsempio(3));
 }
 
-void GiroControllo::riempiDiEsempio() {
-    impostaAttiva(std::nullopt);
-    SpazioControllo& spazio = m_.spazio();
-    spazio.assicuraAnalisi();
-    if (spazio.analisi()) {
-        risultati_[Sezione::spazio] = righeRisultatoSpazio(*spazio.analisi());
-        avanzaSezione(Sezione::spazio);
-    }
-    impostaRisultati(Sezione::sicurezza, righeSicurezzaDiEsempio(5));
-    for (Sezione s : tutteLeSezioni) impostaStato(s, StatoControllo::fatto());
-    m_.riordino().preparaResoconto();
-    m_.riordino().impostaRifinitura(Rifinitura::scelta);
-    impostaFase(Fase::di(FaseControllo::resoconto));
+void riempiDiEsempio(MotoreControlli& m) {
+    m.nucleo().impostaAttiva(std::nullopt);
+    assicuraAnalisi(m);
+    if (const auto& analisi = m.spazio().analisi())
+        m.giro().impostaRisultati(Sezione::spazio, righeRisultatoSpazio(*analisi));
+    m.giro().impostaRisultati(Sezione::sicurezza, righeSicurezzaDiEsempio(5));
+    for (Sezione s : tutteLeSezioni) m.giro().impostaStato(s, StatoControllo::fatto());
+    m.riordino().preparaResoconto();
+    m.riordino().impostaRifinitura(Rifinitura::scelta);
+    m.giro().impostaFase(Fase::di(FaseControllo::resoconto));
 }
 
-void RiordinoControllo::mostraConfermaDiEsempio() { m_.imposta(rifinitura_, Rifinitura::conferma); }
-
-void SpazioControllo::mostraSpazioDiEsempio(bool conferma) {
-    assicuraAnalisi();
-    for (Sezione s : tutteLeSezioni) m_.giro().impostaStato(s, StatoControllo::fatto());
-    if (analisi_) {
-        m_.giro().impostaRisultati(Sezione::spazio, righeRisultatoSpazio(*analisi_));
+void mostraSpazioDiEsempio(MotoreControlli& m, bool conferma) {
+    assicuraAnalisi(m);
+    for (Sezione s : tutteLeSezioni) m.giro().impostaStato(s, StatoControllo::fatto());
+    if (const auto& analisi = m.spazio().analisi()) {
+        m.giro().impostaRisultati(Sezione::spazio, righeRisultatoSpazio(*analisi));
         std::set<std::string> consigliate;
-        for (const VoceSpazio& v : analisi_->voci)
+        for (const VoceSpazio& v : analisi->voci)
             if (v.consigliato) consigliate.insert(v.id);
-        m_.imposta(scelteSpazio_, std::move(consigliate));
+        m.spazio().impostaScelteSpazio(std::move(consigliate));
     }
-    m_.giro().impostaFase(Fase::di(FaseControllo::spazio));
-    m_.imposta(rifSpazio_, Rifinitura::scelta);
+    m.giro().impostaFase(Fase::di(FaseControllo::spazio));
+    m.spazio().impostaRifinitura(Rifinitura::scelta);
     if (!conferma) return;
-    const auto& sv = m_.servizi();
-    const auto aperte = sv.nomiAppAperte ? sv.nomiAppAperte() : std::set<std::string>{};
-    provaSpazio_ = sv.preparaPassi ? sv.preparaPassi(vociScelteSpazio(), aperte) : std::vector<PassoPulizia>{};
-    m_.avvisa();
-    m_.imposta(rifSpazio_, Rifinitura::conferma);
+    // The step's own dry run, its work done here rather than off the main thread.
+    conServizi(m, [](ServiziControlli& s) { s.sfondo = nullptr; }, [&m] { m.spazio().provaPulizia(); });
 }
 
-void GiroControllo::preparaStatoDiProva() {
-    stati_ = {{Sezione::spazio, StatoControllo::fatto()},
-              {Sezione::sicurezza, StatoControllo::inCorso("Firewall", 0.75)},
-              {Sezione::prestazioni, StatoControllo::pronto()}};
-    for (Sezione s : tutteLeSezioni) avanzaSezione(s);
-    m_.avvisa();
-    if (tutto_) segnalaAvanzamento();
-    SpazioControllo& spazio = m_.spazio();
-    spazio.assicuraAnalisi();
-    if (spazio.analisi()) impostaRisultati(Sezione::spazio, righeRisultatoSpazio(*spazio.analisi()));
-    impostaAttiva(Sezione::sicurezza);
+void preparaStatoDiProva(MotoreControlli& m) {
+    GiroControllo& giro = m.giro();
+    giro.impostaStato(Sezione::spazio, StatoControllo::fatto());
+    giro.impostaStato(Sezione::sicurezza, StatoControllo::inCorso("Firewall", 0.75));
+    giro.impostaStato(Sezione::prestazioni, StatoControllo::pronto());
+    assicuraAnalisi(m);
+    if (const auto& analisi = m.spazio().analisi())
+        giro.impostaRisultati(Sezione::spazio, righeRisultatoSpazio(*analisi));
+    m.nucleo().impostaAttiva(Sezione::sicurezza);
 }
 
-void SpazioControllo::rifaiAnalisiSpazio() {
-    GiroControllo& giro = m_.giro();
-    if (m_.occupato()) return;
-    giro.impostaFase(Fase{});
-    m_.imposta(rifSpazio_, Rifinitura::scelta);
-    giro.controllaSezione(Sezione::spazio);
+void rifaiAnalisiSpazio(MotoreControlli& m) {
+    if (m.occupato()) return;
+    m.giro().impostaFase(Fase{});
+    m.spazio().impostaRifinitura(Rifinitura::scelta);
+    m.giro().controllaSezione(Sezione::spazio);
+}
+
+void preparaChiusura(MotoreControlli& m, std::size_t quante, bool fermo, std::optional<std::vector<std::string>> nomi) {
+    std::vector<std::string> elenco;
+    if (nomi) {
+        elenco = std::move(*nomi);
+    } else {
+        std::set<std::string> app;
+        for (const VoceSpazio& v : m.spazio().vociScelteSpazio())
+            if (v.appChiusa && v.app) app.insert(*v.app);
+        elenco.assign(app.begin(), app.end());
+        if (elenco.empty()) elenco = coppiaDiEsempio;
+    }
+    PassoChiusura& chiusura = m.chiusura();
+    chiusura.annullaChiusura();
+    chiusura.apri(DopoChiusura::rendiVelto, elenco);
+    if (fermo) return;
+    // The closing under way: a stand-in that sees the first `quante` apps close and the rest never.
+    auto chiudi = [quante](std::vector<std::string> app, std::function<void(std::string)> chiusa,
+                           ServiziControlli::FineChiusura) {
+        for (std::size_t i = 0; i < std::min(quante, app.size()); ++i) chiusa(app[i]);
+    };
+    conServizi(m, [&chiudi](ServiziControlli& s) { s.chiudiApp = chiudi; }, [&chiusura] { chiusura.chiudiTutte(); });
 }
 
 }  // namespace velto

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "motore/Controlli/MotoreControlli.h"
+#include "motore/Controlli/RigheControllo.h"
 
 namespace velto {
 
@@ -17,28 +17,13 @@ void GiroControllo::impostaStato(Sezione s, StatoControllo st) {
     // A section's entry changed in place always notifies, and while a whole
     // check runs every write moves its overall progress; its views rebuild
     // only on a new case: a new step or fraction is progress they follow in place.
-    if (st.caso != statoSezione(s).caso) avanzaSezione(s);
+    if (st.caso != statoSezione(s).caso) n_.avanzaSezione(s);
     stati_[s] = std::move(st);
-    m_.avvisa();
-    if (tutto_) segnalaAvanzamento();
+    n_.avvisa();
+    if (n_.tutto()) segnalaAvanzamento();
 }
 
-void GiroControllo::impostaFase(Fase f) { m_.imposta(fase_, f); }
-
-void GiroControllo::impostaRisultati(Sezione s, std::vector<RigaRisultato> righe) {
-    risultati_[s] = std::move(righe);
-    avanzaSezione(s);
-    m_.avvisa();
-}
-
-void GiroControllo::avanzaSezione(Sezione s) { versioni_[static_cast<std::size_t>(indiceSezione(s))].avanza(); }
-
-void GiroControllo::impostaAttiva(std::optional<Sezione> s) {
-    if (s == attiva_) return;
-    if (attiva_) avanzaSezione(*attiva_);
-    if (s) avanzaSezione(*s);
-    m_.imposta(attiva_, s);
-}
+void GiroControllo::impostaFase(Fase f) { n_.impostaFase(std::move(f)); }
 
 // ---- queries ----
 
@@ -48,22 +33,22 @@ StatoControllo GiroControllo::statoSezione(Sezione s) const {
 }
 
 GradoControllo GiroControllo::gradoScelto() const {
-    if (const auto g = gradoImposto()) return *g;
-    const auto& sv = m_.servizi();
+    const auto& sv = n_.servizi();
     return gradoDaImpostazione(sv.gradoSalvato ? sv.gradoSalvato() : std::nullopt);
 }
 
 // ---- phases ----
 
 void GiroControllo::apriAntivirus() {
-    if (fase_.caso == FaseControllo::antivirus || m_.occupato() || m_.riordino().rifinitura() == Rifinitura::lavoro) return;
-    m_.imposta(ritornoAntivirus_, fase_.caso == FaseControllo::spazio ? Fase{} : fase_);
+    const Fase& fase = n_.fase();
+    if (fase.caso == FaseControllo::antivirus || n_.occupato() || n_.rifinitura() == Rifinitura::lavoro) return;
+    n_.imposta(ritornoAntivirus_, fase.caso == FaseControllo::spazio ? Fase{} : fase);
     impostaFase(Fase::di(FaseControllo::antivirus));
 }
 
 void GiroControllo::chiudiAntivirus() {
-    if (fase_.caso != FaseControllo::antivirus) return;
-    if (const auto& av = m_.servizi().antivirus) {
+    if (n_.fase().caso != FaseControllo::antivirus) return;
+    if (const auto& av = n_.servizi().antivirus) {
         const auto p = av->punto();
         if (p.scansione || p.sposto) return;
     }
@@ -71,41 +56,41 @@ void GiroControllo::chiudiAntivirus() {
 }
 
 void GiroControllo::tornaAlleSezioni() {
-    if (m_.riordino().rifinitura() == Rifinitura::lavoro || m_.spazio().rifSpazio() == Rifinitura::lavoro) return;
+    if (n_.rifinitura() == Rifinitura::lavoro || n_.rifSpazio() == Rifinitura::lavoro) return;
     impostaFase(Fase{});
-    m_.riordino().impostaRifinitura(Rifinitura::scelta);
-    m_.spazio().impostaRifinitura(Rifinitura::scelta);
+    n_.impostaRifinitura(Rifinitura::scelta);
+    n_.impostaRifSpazio(Rifinitura::scelta);
 }
 
 void GiroControllo::tornaAllInizio(Sezione s) {
-    if (m_.spazio().rifSpazio() == Rifinitura::lavoro || m_.riordino().rifinitura() == Rifinitura::lavoro) return;
+    if (n_.rifSpazio() == Rifinitura::lavoro || n_.rifinitura() == Rifinitura::lavoro) return;
     inizioArea_.insert(s);
-    m_.avvisa();
-    if (s != Sezione::spazio || fase_.caso != FaseControllo::spazio) return;
-    m_.spazio().tornaAllInizio();
+    n_.avvisa();
+    if (s != Sezione::spazio || n_.fase().caso != FaseControllo::spazio) return;
+    if (seguiti_.spazioAllInizio) seguiti_.spazioAllInizio();
 }
 
 void GiroControllo::togliDallInizio(Sezione s) {
     inizioArea_.erase(s);
-    m_.avvisa();
+    n_.avvisa();
 }
 
 void GiroControllo::tieniSoloInizio(std::optional<Sezione> s) {
     std::set<Sezione> resta;
     if (s && inizioArea_.contains(*s)) resta.insert(*s);
-    m_.imposta(inizioArea_, std::move(resta));
+    n_.imposta(inizioArea_, std::move(resta));
 }
 
 // ---- starting and stopping ----
 
 void GiroControllo::controllaTutto() {
-    if (m_.occupato() || fase_.caso != FaseControllo::sezioni) return;
-    const auto& sv = m_.servizi();
+    if (n_.occupato() || n_.fase().caso != FaseControllo::sezioni) return;
+    const auto& sv = n_.servizi();
     const GradoControllo g = gradoScelto();
-    m_.imposta(gradoInCorso_, g);
-    m_.imposta(tutto_, true);
+    n_.imposta(gradoInCorso_, g);
+    n_.impostaTutto(true);
     if (sv.segnaAvanzamento) eseguiSulPrincipale([f = sv.segnaAvanzamento] { f(std::nullopt, 0.0); });
-    m_.suona(SuonoControllo::inizioControllo);
+    n_.suona(SuonoControllo::inizioControllo);
     if (sv.anello) eseguiSulPrincipale([f = sv.anello] { f(true); });
     // The scan starts at once, alongside the space section; the security section takes it later.
     if (sv.antivirus) {
@@ -124,11 +109,11 @@ void GiroControllo::giro(std::shared_ptr<CompitoControllo> c, GradoControllo g, 
     const Sezione s = tutteLeSezioni[indice];
     impostaFase(Fase::giro(s));
     segnalaAvanzamento();
-    m_.attendi(c, pausaPrimaSezione, [this, c, g, s, indice] {
+    n_.attendi(c, pausaPrimaSezione, [this, c, g, s, indice] {
         if (c->annullato) return fineGiro(c);
         eseguiSezione(c, s, g, minimoSezione, [this, c, g, indice] {
-            if (!c->annullato) m_.suona(SuonoControllo::sezioneFatta, static_cast<int>(indice));
-            m_.attendi(c, pausaTraSezioni, [this, c, g, indice] { giro(c, g, indice + 1); });
+            if (!c->annullato) n_.suona(SuonoControllo::sezioneFatta, static_cast<int>(indice));
+            n_.attendi(c, pausaTraSezioni, [this, c, g, indice] { giro(c, g, indice + 1); });
         });
     });
 }
@@ -136,16 +121,16 @@ void GiroControllo::giro(std::shared_ptr<CompitoControllo> c, GradoControllo g, 
 void GiroControllo::fineGiro(const std::shared_ptr<CompitoControllo>& c) {
     // `ferma` already put everything back, and a run replaced by a newer one must touch nothing.
     if (c->annullato) return;
-    const auto& sv = m_.servizi();
+    const auto& sv = n_.servizi();
     if (sv.segnaAvanzamento) eseguiSulPrincipale([f = sv.segnaAvanzamento] { f(std::nullopt, 1.0); });
-    m_.imposta(tutto_, false);
-    impostaAttiva(std::nullopt);
+    n_.impostaTutto(false);
+    n_.impostaAttiva(std::nullopt);
     if (sv.anello) eseguiSulPrincipale([f = sv.anello] { f(false); });
-    m_.riordino().preparaResoconto();
-    m_.riordino().impostaRifinitura(Rifinitura::scelta);
+    if (seguiti_.resoconto) seguiti_.resoconto();
+    n_.impostaRifinitura(Rifinitura::scelta);
     impostaFase(Fase::di(FaseControllo::resoconto));
     const bool minaccia = sv.antivirus && sv.antivirus->haTrovato();
-    m_.suona(minaccia ? SuonoControllo::minaccia : SuonoControllo::controlloFinito);
+    n_.suona(minaccia ? SuonoControllo::minaccia : SuonoControllo::controlloFinito);
 }
 
 void GiroControllo::ferma() {
@@ -157,56 +142,54 @@ void GiroControllo::ferma() {
         scansioneAnticipata_.reset();
         if (a->ferma) a->ferma();
     }
-    m_.imposta(tutto_, false);
-    impostaAttiva(std::nullopt);
-    if (const auto& anello = m_.servizi().anello) eseguiSulPrincipale([f = anello] { f(false); });
+    n_.impostaTutto(false);
+    n_.impostaAttiva(std::nullopt);
+    if (const auto& anello = n_.servizi().anello) eseguiSulPrincipale([f = anello] { f(false); });
     for (Sezione s : tutteLeSezioni)
         if (statoSezione(s).caso == StatoControllo::Caso::inCorso)
-            impostaStato(s, risultati_.contains(s) ? StatoControllo::fatto() : StatoControllo::pronto());
+            impostaStato(s, n_.risultati().contains(s) ? StatoControllo::fatto() : StatoControllo::pronto());
     impostaFase(Fase{});
 }
 
 void GiroControllo::controllaSezione(Sezione s) {
-    if (m_.occupato()) return;
-    m_.suona(SuonoControllo::strumentoLavora, indiceSezione(s));
+    if (n_.occupato()) return;
+    n_.suona(SuonoControllo::strumentoLavora, indiceSezione(s));
     // A check of one section runs at the middle grade and is not stopped by `ferma`.
     auto c = std::make_shared<CompitoControllo>();
     eseguiSezione(c, s, GradoControllo::intermedio, std::chrono::milliseconds{0}, [this, c, s] {
-        if (c->annullato || !risultati_.contains(s)) return;
-        const auto& av = m_.servizi().antivirus;
+        if (c->annullato || !n_.risultati().contains(s)) return;
+        const auto& av = n_.servizi().antivirus;
         if (s == Sezione::sicurezza && av && av->haTrovato()) return;
-        m_.suona(SuonoControllo::strumentoFatto, indiceSezione(s));
+        n_.suona(SuonoControllo::strumentoFatto, indiceSezione(s));
     });
 }
 
 void GiroControllo::eseguiSezione(std::shared_ptr<CompitoControllo> c, Sezione s, GradoControllo g,
                                   std::chrono::milliseconds minimo, std::function<void()> poi) {
-    impostaAttiva(s);
-    m_.imposta(inizioAttiva_, std::optional<Orologio::Istante>{orologio().adesso()});
+    n_.impostaAttiva(s);
+    n_.impostaInizioAttiva(orologio().adesso());
     const auto inizio = orologio().monotono();
-    risultati_.erase(s);
-    avanzaSezione(s);
-    m_.avvisa();
+    n_.togliRisultati(s);
     motoreSezione(c, s, g, [this, c, s, g, minimo, inizio, poi = std::move(poi)](
                                std::optional<std::vector<RigaRisultato>> righe) mutable {
         auto conserva = [this, c, s, g, righe = std::move(righe), poi = std::move(poi)]() mutable {
             if (c->annullato) return poi();   // the rows are dropped
             if (righe) {
                 impostaRisultati(s, std::move(*righe));
-                m_.imposta(ultimoControllo_[s], UltimoControllo{orologio().adesso(), g, tutto_});
+                n_.imposta(ultimoControllo_[s], UltimoControllo{orologio().adesso(), g, n_.tutto()});
                 inizioArea_.erase(s);
-                m_.avvisa();
+                n_.avvisa();
                 impostaStato(s, StatoControllo::fatto());
             } else {
                 // A section that does not exist in this version stores nothing.
                 impostaStato(s, StatoControllo::pronto());
             }
-            if (attiva_) impostaAttiva(std::nullopt);
-            m_.attendi(c, pausaDopoSezione, std::move(poi));
+            if (n_.attiva()) n_.impostaAttiva(std::nullopt);
+            n_.attendi(c, pausaDopoSezione, std::move(poi));
         };
         const auto resto =
             std::chrono::duration_cast<std::chrono::milliseconds>(minimo - (orologio().monotono() - inizio));
-        if (resto.count() > 0) m_.attendi(c, resto, std::move(conserva));
+        if (resto.count() > 0) n_.attendi(c, resto, std::move(conserva));
         else conserva();
     });
 }
@@ -218,7 +201,7 @@ void GiroControllo::motoreSezione(const std::shared_ptr<CompitoControllo>& c, Se
         case Sezione::sicurezza: return sezioneSicurezza(c, g, std::move(fine));
         case Sezione::prestazioni: break;
     }
-    const auto& sv = m_.servizi();
+    const auto& sv = n_.servizi();
     if (sv.prestazioni)
         return sv.prestazioni(g, [fine = std::move(fine)](std::vector<RigaRisultato> r) { fine(std::move(r)); });
     if (!sv.sondePrestazioni) return fine(std::nullopt);
@@ -226,9 +209,9 @@ void GiroControllo::motoreSezione(const std::shared_ptr<CompitoControllo>& c, Se
 }
 
 void GiroControllo::segnalaAvanzamento() {
-    if (fase_.caso != FaseControllo::giro) return;
-    const auto& sv = m_.servizi();
-    const Sezione s = fase_.sezione;
+    if (n_.fase().caso != FaseControllo::giro) return;
+    const auto& sv = n_.servizi();
+    const Sezione s = n_.fase().sezione;
     const StatoControllo st = statoSezione(s);
     double p = st.caso == StatoControllo::Caso::inCorso ? st.avanzamento
                : st.caso == StatoControllo::Caso::fatto ? 1.0
@@ -254,9 +237,9 @@ void GiroControllo::segnalaAvanzamento() {
 }
 
 void GiroControllo::ricostruisciRigheSicurezza() {
-    const auto& sv = m_.servizi();
+    const auto& sv = n_.servizi();
     std::vector<RigaRisultato> righe;
-    if (const auto it = risultati_.find(Sezione::sicurezza); it != risultati_.end())
+    if (const auto it = n_.risultati().find(Sezione::sicurezza); it != n_.risultati().end())
         righe.assign(it->second.begin(), it->second.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(it->second.size(), 5)));
     if (sv.antivirus) {
         const int daGuardare = sv.daGuardare ? sv.daGuardare() : 0;

@@ -1,8 +1,8 @@
 #pragma once
 // The check run: the general check ("Controlla tutto") section after section,
 // the check of one section, their states and result rows, the phase of the
-// check's screens and the way back from its stages. A part of MotoreControlli,
-// on the main thread.
+// check's screens and the way back from its stages. A part of MotoreControlli
+// on its core, on the main thread.
 #include <array>
 #include <chrono>
 #include <functional>
@@ -16,21 +16,27 @@
 #include "motore/Analisi/GradoControllo.h"
 #include "motore/Controlli/CompitoControllo.h"
 #include "motore/Controlli/FonteAntivirus.h"
+#include "motore/Controlli/LimitiControllo.h"
 #include "motore/Controlli/ModelloControllo.h"
+#include "motore/Controlli/NucleoControllo.h"
 #include "motore/Controlli/SondePrestazioni.h"
+#include "motore/Sistema/EsecutorePrincipale.h"
 #include "motore/Sistema/VersioneModello.h"
 #include "piattaforma/Orologio.h"
 
 namespace velto {
 
-class MotoreControlli;
-
 class GiroControllo {
 public:
-    // One version per section, in the sections' order, kept by the owner (see `MotoreControlli::versioneSezione`).
-    using VersioniSezioni = std::array<VersioneModello, tutteLeSezioni.size()>;
+    // What follows the run's steps in the other parts, wired by the owner: a
+    // finished whole check prepares the report; the space section taken back
+    // to its start while its step is shown takes the step back too.
+    struct Seguiti {
+        std::function<void()> resoconto;
+        std::function<void()> spazioAllInizio;
+    };
 
-    GiroControllo(MotoreControlli& m, VersioniSezioni& versioni) : m_(m), versioni_(versioni) {}
+    explicit GiroControllo(NucleoControllo& n) : n_(n) {}
     GiroControllo(const GiroControllo&) = delete;
     GiroControllo& operator=(const GiroControllo&) = delete;
     ~GiroControllo();
@@ -40,15 +46,17 @@ public:
     GradoControllo gradoInCorso() const { return gradoInCorso_; }
     const std::map<Sezione, UltimoControllo>& ultimoControllo() const { return ultimoControllo_; }
     const std::set<Sezione>& inizioArea() const { return inizioArea_; }
-    const std::map<Sezione, std::vector<RigaRisultato>>& risultati() const { return risultati_; }
-    std::optional<Sezione> attiva() const { return attiva_; }
-    std::optional<Orologio::Istante> inizioAttiva() const { return inizioAttiva_; }
-    bool tutto() const { return tutto_; }
-    const Fase& fase() const { return fase_; }
+    const std::map<Sezione, std::vector<RigaRisultato>>& risultati() const { return n_.risultati(); }
+    std::optional<Sezione> attiva() const { return n_.attiva(); }
+    std::optional<Orologio::Istante> inizioAttiva() const { return n_.inizioAttiva(); }
+    bool tutto() const { return n_.tutto(); }
+    const Fase& fase() const { return n_.fase(); }
     const Fase& ritornoAntivirus() const { return ritornoAntivirus_; }
 
     StatoControllo statoSezione(Sezione s) const;
     GradoControllo gradoScelto() const;
+
+    void impostaSeguiti(Seguiti s) { seguiti_ = std::move(s); }
 
     // Starting and stopping checks.
     void controllaTutto();
@@ -71,19 +79,11 @@ public:
 
     // A section's state and its rows replaced whole (observers always told).
     void impostaStato(Sezione s, StatoControllo st);
-    void impostaRisultati(Sezione s, std::vector<RigaRisultato> righe);
+    void impostaRisultati(Sezione s, std::vector<RigaRisultato> righe) { n_.impostaRisultati(s, std::move(righe)); }
     // Rebuilds the antivirus rows after files were moved into quarantine.
     void aggiornaRigheAntivirus();
     // The first five security rows followed by the antivirus's rows (none stored: only those).
     void ricostruisciRigheSicurezza();
-
-    // Sample states for stills and tests only: a section shown running, the
-    // report filled with samples, a mixed state. The harness's staging defines
-    // them (main/Prove/Motore), so the product, which links none of it,
-    // cannot reach them.
-    void mostraInCorsoPerFoto(Sezione s, std::string passo, double avanzamento);
-    void riempiDiEsempio();
-    void preparaStatoDiProva();
 
 private:
     using FineRighe = std::function<void(std::optional<std::vector<RigaRisultato>>)>;
@@ -109,24 +109,38 @@ private:
     std::function<void()> antivirusDelControllo(std::optional<GradoControllo> g, FonteAntivirus::Fine fine);
     void avanzamentoScansione(const std::string& testo);
     void segnalaAvanzamento();
-    // The section being checked, moving on the versions of the one it leaves and the one it takes.
-    void impostaAttiva(std::optional<Sezione> s);
-    void avanzaSezione(Sezione s);
 
-    MotoreControlli& m_;
-    VersioniSezioni& versioni_;
+    NucleoControllo& n_;
+    Seguiti seguiti_;
     std::map<Sezione, StatoControllo> stati_;
     GradoControllo gradoInCorso_ = GradoControllo::intermedio;
     std::map<Sezione, UltimoControllo> ultimoControllo_;
     std::set<Sezione> inizioArea_;
-    std::map<Sezione, std::vector<RigaRisultato>> risultati_;
-    std::optional<Sezione> attiva_;
-    std::optional<Orologio::Istante> inizioAttiva_;
-    bool tutto_ = false;
-    Fase fase_;
     Fase ritornoAntivirus_;
     std::shared_ptr<CompitoControllo> compito_;
     std::shared_ptr<ScansioneAnticipata> scansioneAnticipata_;
 };
+
+template <typename T>
+void GiroControllo::eseguiPasso(const std::shared_ptr<CompitoControllo>& c, Sezione s, std::string testo,
+                                double avanzamento, std::function<T()> sonda, std::function<void(T)> poi) {
+    // A stopped run's chain ends here: a step that wrote its state after the
+    // stop would leave its section's bar frozen beside an idle "Controlla".
+    if (c && c->annullato) return;
+    impostaStato(s, StatoControllo::inCorso(std::move(testo), avanzamento));
+    const auto inizio = orologio().monotono();
+    auto lavoro = [this, c, inizio, sonda = std::move(sonda), poi = std::move(poi)]() mutable {
+        T valore = sonda ? sonda() : T{};
+        eseguiSulPrincipale([this, c, inizio, valore = std::move(valore), poi = std::move(poi)]() mutable {
+            if (c && c->annullato) return;
+            const auto passato = orologio().monotono() - inizio;
+            const auto resto = std::chrono::duration_cast<std::chrono::milliseconds>(limiti_controllo::pavimentoPasso - passato);
+            auto fine = [valore = std::move(valore), poi = std::move(poi)]() mutable { poi(std::move(valore)); };
+            if (resto.count() > 0) n_.attendi(c, resto, std::move(fine));
+            else fine();
+        });
+    };
+    n_.inSfondo(std::move(lavoro));
+}
 
 }  // namespace velto

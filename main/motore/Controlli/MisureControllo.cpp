@@ -3,14 +3,14 @@
 #include <cmath>
 #include <set>
 
-#include "motore/Controlli/MotoreControlli.h"
+#include "motore/Controlli/LimitiControllo.h"
 
 namespace velto {
 
 using namespace limiti_controllo;
 
 MisuraMac MisureControllo::misuraMac() const {
-    const ServiziControlli& sv = m_.servizi();
+    const ServiziControlli& sv = n_.servizi();
     const auto [totale, usata] = sv.memoria ? sv.memoria() : std::pair<std::uint64_t, std::uint64_t>{0, 0};
     MisuraMac m;
     m.libero = sv.libero ? sv.libero().value_or(0) : 0;
@@ -24,23 +24,23 @@ MisuraMac MisureControllo::misuraMac() const {
 }
 
 void MisureControllo::misuraIniziale(std::vector<std::string> riposo) {
-    m_.imposta(percorsiRiposo_, std::move(riposo));
-    m_.imposta(misuraPrima_, std::optional<MisuraMac>{misuraMac()});
-    m_.imposta(misuraDopo_, std::optional<MisuraMac>{});
+    n_.imposta(percorsiRiposo_, std::move(riposo));
+    n_.imposta(misuraPrima_, std::optional<MisuraMac>{misuraMac()});
+    n_.imposta(misuraDopo_, std::optional<MisuraMac>{});
 }
 
 void MisureControllo::attendiRicontrollo(int tentativo, std::function<void()> poi) {
-    if (!m_.spazio().ricontrollo() || tentativo >= tentativiRicontrollo) return poi();
-    m_.attendi(nullptr, intervalloRicontrollo,
+    if (!n_.ricontrollo() || tentativo >= tentativiRicontrollo) return poi();
+    n_.attendi(nullptr, intervalloRicontrollo,
                [this, tentativo, poi = std::move(poi)]() mutable { attendiRicontrollo(tentativo + 1, std::move(poi)); });
 }
 
 void MisureControllo::misuraFinale(std::function<void()> fatto) {
     attendiRicontrollo(0, [this, fatto = std::move(fatto)]() mutable {
-        if (const auto& dopo = m_.servizi().clienteDopo) dopo(true);
-        m_.attendi(nullptr, letturaDopo, [this, fatto = std::move(fatto)] {
-            m_.imposta(misuraDopo_, std::optional<MisuraMac>{misuraMac()});
-            if (const auto& dopo = m_.servizi().clienteDopo) dopo(false);
+        if (const auto& dopo = n_.servizi().clienteDopo) dopo(true);
+        n_.attendi(nullptr, letturaDopo, [this, fatto = std::move(fatto)] {
+            n_.imposta(misuraDopo_, std::optional<MisuraMac>{misuraMac()});
+            if (const auto& dopo = n_.servizi().clienteDopo) dopo(false);
             if (fatto) fatto();
         });
     });

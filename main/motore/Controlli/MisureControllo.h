@@ -2,22 +2,21 @@
 // The measurements of the computer around the tidy-up: memory, free bytes and
 // the processor share of the apps put to rest, taken before it and again
 // after it once the disk recheck settled, with the monitor's client "dopo"
-// registered while the second one is read. A part of MotoreControlli, on the
-// main thread.
+// registered while the second one is read. A part of MotoreControlli on its
+// core, on the main thread.
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "motore/Controlli/ModelloControllo.h"
+#include "motore/Controlli/NucleoControllo.h"
 
 namespace velto {
 
-class MotoreControlli;
-
 class MisureControllo {
 public:
-    explicit MisureControllo(MotoreControlli& m) : m_(m) {}
+    explicit MisureControllo(NucleoControllo& n) : n_(n) {}
     MisureControllo(const MisureControllo&) = delete;
     MisureControllo& operator=(const MisureControllo&) = delete;
 
@@ -36,7 +35,7 @@ public:
 private:
     void attendiRicontrollo(int tentativo, std::function<void()> poi);
 
-    MotoreControlli& m_;
+    NucleoControllo& n_;
     std::optional<MisuraMac> misuraPrima_, misuraDopo_;
     std::vector<std::string> percorsiRiposo_;
 };

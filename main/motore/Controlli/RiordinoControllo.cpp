@@ -7,11 +7,12 @@
 #include <limits>
 
 #include "motore/Analisi/TitoloPulizia.h"
-#include "motore/Controlli/MotoreControlli.h"
+#include "motore/Controlli/RigheControllo.h"
+#include "motore/Sistema/EsecutorePrincipale.h"
 
 namespace velto {
 
-RiordinoControllo::RiordinoControllo(MotoreControlli& m) : m_(m) {}
+RiordinoControllo::RiordinoControllo(NucleoControllo& n) : n_(n) {}
 
 RiordinoControllo::~RiordinoControllo() { *vivo_ = false; }
 
@@ -25,45 +26,43 @@ std::vector<Proposta> RiordinoControllo::proposteScelte() const {
 }
 
 int RiordinoControllo::trovatiScelti() const {
-    const auto& av = m_.servizi().antivirus;
+    const auto& av = n_.servizi().antivirus;
     return av ? av->trovatiScelti() : 0;
 }
 
 bool RiordinoControllo::nienteScelto() const {
-    return m_.spazio().vociScelteSpazio().empty() && proposteScelte().empty() && trovatiScelti() == 0;
+    return n_.vociScelteSpazio().empty() && proposteScelte().empty() && trovatiScelti() == 0;
 }
 
 bool RiordinoControllo::allaSceltaConScelte() const {
-    return m_.giro().fase().caso == FaseControllo::resoconto && rifinitura_ == Rifinitura::scelta && !nienteScelto();
+    return n_.fase().caso == FaseControllo::resoconto && n_.rifinitura() == Rifinitura::scelta && !nienteScelto();
 }
 
 // ---- the choice ----
 
 void RiordinoControllo::preparaResoconto() {
     std::set<std::string> scelte;
-    if (const auto& analisi = m_.spazio().analisi())
+    if (const auto& analisi = n_.analisi())
         for (const VoceSpazio& v : analisi->voci)
             if (v.consigliato) scelte.insert(v.id);
-    m_.spazio().impostaScelteSpazio(std::move(scelte));
-    const auto& proponi = m_.servizi().proponiAzioni;
-    m_.imposta(proposte_, proponi ? proponi() : std::vector<Proposta>{});
+    n_.impostaScelteSpazio(std::move(scelte));
+    const auto& proponi = n_.servizi().proponiAzioni;
+    n_.imposta(proposte_, proponi ? proponi() : std::vector<Proposta>{});
     std::set<std::string> app;
     for (const Proposta& p : proposte_) app.insert(p.id);
-    m_.imposta(scelteApp_, std::move(app));
-    m_.imposta(esitoFinale_, EsitoRiordino{});
+    n_.imposta(scelteApp_, std::move(app));
+    n_.imposta(esitoFinale_, EsitoRiordino{});
 }
 
 void RiordinoControllo::sceltaApp(const std::string& id, bool scelta) {
     auto s = scelteApp_;
     if (scelta) s.insert(id);
     else s.erase(id);
-    m_.imposta(scelteApp_, std::move(s));
+    n_.imposta(scelteApp_, std::move(s));
 }
 
-void RiordinoControllo::impostaRifinitura(Rifinitura r) { m_.imposta(rifinitura_, r); }
-
 void RiordinoControllo::rileggiChiusure() {
-    const auto& proponi = m_.servizi().proponiAzioni;
+    const auto& proponi = n_.servizi().proponiAzioni;
     const bool chiude = std::any_of(proposte_.begin(), proposte_.end(),
                                     [](const Proposta& p) { return p.tipo == Proposta::Tipo::chiudi; });
     if (!proponi || !chiude) return;
@@ -81,25 +80,25 @@ void RiordinoControllo::rileggiChiusure() {
         return true;
     });
     if (proposte.size() == proposte_.size()) return;
-    m_.imposta(proposte_, std::move(proposte));
-    m_.imposta(scelteApp_, std::move(scelte));
+    n_.imposta(proposte_, std::move(proposte));
+    n_.imposta(scelteApp_, std::move(scelte));
 }
 
 void RiordinoControllo::chiediConferma() {
     rileggiChiusure();
     if (nienteScelto()) return;
-    m_.imposta(rifinitura_, Rifinitura::conferma);
+    n_.impostaRifinitura(Rifinitura::conferma);
 }
 
 void RiordinoControllo::tornaAllaScelta() {
-    if (rifinitura_ != Rifinitura::conferma) return;
-    m_.imposta(rifinitura_, Rifinitura::scelta);
+    if (n_.rifinitura() != Rifinitura::conferma) return;
+    n_.impostaRifinitura(Rifinitura::scelta);
 }
 
 // ---- the run ----
 
 ServiziRiordino RiordinoControllo::serviziRiordino() {
-    const ServiziControlli& sv = m_.servizi();
+    const ServiziControlli& sv = n_.servizi();
     ServiziRiordino r = sv.monitor;
     if (!r.preparaPassi) r.preparaPassi = sv.preparaPassi;
     if (!r.nomiAppAperte) r.nomiAppAperte = sv.nomiAppAperte;
@@ -108,31 +107,33 @@ ServiziRiordino RiordinoControllo::serviziRiordino() {
     if (!r.segnaPasso && sv.segnaAvanzamento)
         r.segnaPasso = [f = sv.segnaAvanzamento](double frazione) { f(frazione, 0.0); };
     // The run gives the slot back through the controller, which keeps its own view of it.
-    r.lasciaPosto = [&m = m_] { m.lasciaMonitor(); };
+    r.lasciaPosto = [&n = n_] { n.lasciaMonitor(); };
     return r;
 }
 
 void RiordinoControllo::confermaScelte() {
-    const PassoChiusura& chiusura = m_.chiusura();
-    if (rifinitura_ != Rifinitura::conferma || !chiusura.daChiudere().empty() || chiusura.chiudendo()) return;
+    if (n_.rifinitura() != Rifinitura::conferma || !n_.daChiudere().empty() || n_.chiudendo()) return;
     // A monitor busy with a job of its own keeps the report at the confirmation:
     // the person confirms again once it is free.
-    const auto& occupato = m_.servizi().monitor.occupato;
-    if (m_.lavoroMonitor() || (occupato && occupato())) return;
-    const auto voci = m_.spazio().vociScelteSpazio();
-    const auto& ancoraAperte = m_.servizi().appAncoraAperte;
+    const auto& occupato = n_.servizi().monitor.occupato;
+    if (n_.lavoroMonitor() || (occupato && occupato())) return;
+    const auto voci = n_.vociScelteSpazio();
+    const auto& ancoraAperte = n_.servizi().appAncoraAperte;
     const auto aperte = ancoraAperte && !voci.empty() ? ancoraAperte(voci) : std::vector<std::string>{};
-    if (!aperte.empty()) return m_.chiusura().apri(DopoChiusura::rendiVelto, aperte);
+    if (!aperte.empty()) {
+        if (seguiti_.chiudiPrima) seguiti_.chiudiPrima(aperte);
+        return;
+    }
     rendiVelto();
 }
 
 void RiordinoControllo::rendiVelto() {
-    if (rifinitura_ != Rifinitura::conferma) return;
-    if (!m_.prendiMonitor(LavoroMonitor::rendoVelto)) return;   // busy: stays at the confirmation
+    if (n_.rifinitura() != Rifinitura::conferma) return;
+    if (!n_.prendiMonitor(LavoroMonitor::rendoVelto)) return;   // busy: stays at the confirmation
     rileggiChiusure();
-    m_.imposta(rifinitura_, Rifinitura::lavoro);
-    m_.suona(SuonoControllo::inizioPulizia);
-    if (const auto& anello = m_.servizi().anello) eseguiSulPrincipale([f = anello] { f(true); });
+    n_.impostaRifinitura(Rifinitura::lavoro);
+    n_.suona(SuonoControllo::inizioPulizia);
+    if (const auto& anello = n_.servizi().anello) eseguiSulPrincipale([f = anello] { f(true); });
 
     const auto scelte = proposteScelte();
     std::vector<std::string> riposo;
@@ -141,68 +142,67 @@ void RiordinoControllo::rendiVelto() {
         if (p.tipo == Proposta::Tipo::riposo && p.percorso) riposo.push_back(*p.percorso);
         if (p.tipo == Proposta::Tipo::chiudi) chiudere.push_back(p);
     }
-    m_.misure().misuraIniziale(std::move(riposo));
-    m_.imposta(memoriaLiberata_, std::uint64_t{0});
-    m_.imposta(chiuseDavvero_, std::vector<std::string>{});
-    auto voci = m_.spazio().vociScelteSpazio();
+    if (seguiti_.misuraPrima) seguiti_.misuraPrima(std::move(riposo));
+    n_.imposta(memoriaLiberata_, std::uint64_t{0});
+    n_.imposta(chiuseDavvero_, std::vector<std::string>{});
+    auto voci = n_.vociScelteSpazio();
 
     std::weak_ptr<bool> vivo = vivo_;
     auto dopoQuarantena = [this, vivo, voci, scelte, chiudere](std::vector<RigaFinale> quarantena) mutable {
         if (!vivo.lock()) return;
-        if (!riordino_) riordino_ = std::make_unique<Riordino>(serviziRiordino(), m_.passiVelto());
+        if (!riordino_) riordino_ = std::make_unique<Riordino>(serviziRiordino(), n_.passiVelto());
         else riordino_->impostaServizi(serviziRiordino());
         auto fine = [this, vivo, quarantena, chiudere, voci](EsitoRiordino esito) {
             if (vivo.lock()) concludiRifinitura(std::move(esito), quarantena, chiudere, voci);
         };
         // A run still going cannot take this one: it ends at once, so the
         // report never stays locked waiting for a completion that will not come.
-        const auto& analisi = m_.spazio().analisi();
+        const auto& analisi = n_.analisi();
         const std::string origine(titoloPuliziaDelGrado(analisi ? std::string_view(analisi->grado) : ""));
         if (!riordino_->avvia(voci, scelte, fine, origine)) {
-            m_.lasciaMonitor();
+            n_.lasciaMonitor();
             concludiRifinitura({}, std::move(quarantena), {}, voci);
         }
     };
-    if (const auto& av = m_.servizi().antivirus) av->spostaScelti(std::move(dopoQuarantena));
+    if (const auto& av = n_.servizi().antivirus) av->spostaScelti(std::move(dopoQuarantena));
     else dopoQuarantena({});
 }
 
 void RiordinoControllo::concludiRifinitura(EsitoRiordino esito, std::vector<RigaFinale> quarantena,
                                            const std::vector<Proposta>& chiudere, const std::vector<VoceSpazio>& voci) {
-    if (rifinitura_ != Rifinitura::lavoro) return;   // one end per run
-    m_.imposta(esitoFinale_, std::move(esito));
+    if (n_.rifinitura() != Rifinitura::lavoro) return;   // one end per run
+    n_.imposta(esitoFinale_, std::move(esito));
     if (!quarantena.empty()) {
         esitoFinale_[Sezione::sicurezza] = std::move(quarantena);
-        m_.avvisa();
-        m_.giro().ricostruisciRigheSicurezza();
+        n_.avvisa();
+        if (seguiti_.righeSicurezza) seguiti_.righeSicurezza();
     }
-    m_.imposta(rifinitura_, Rifinitura::fatta);
-    if (const auto& anello = m_.servizi().anello) eseguiSulPrincipale([f = anello] { f(false); });
-    m_.suona(SuonoControllo::puliziaFinita);
+    n_.impostaRifinitura(Rifinitura::fatta);
+    if (const auto& anello = n_.servizi().anello) eseguiSulPrincipale([f = anello] { f(false); });
+    n_.suona(SuonoControllo::puliziaFinita);
 
     // What really closed is read from the processes, not from the run.
     std::uint64_t memoria = 0;
     std::vector<std::string> nomi;
     for (const Proposta& p : chiudere) {
-        if (!propostaChiusa(p, m_.servizi().monitor.avvio)) continue;
+        if (!propostaChiusa(p, n_.servizi().monitor.avvio)) continue;
         memoria = p.memoria > std::numeric_limits<std::uint64_t>::max() - memoria ? std::numeric_limits<std::uint64_t>::max()
                                                                                 : memoria + p.memoria;
         nomi.push_back(p.nome);
     }
-    m_.imposta(memoriaLiberata_, memoria);
-    m_.imposta(chiuseDavvero_, std::move(nomi));
-    m_.misure().misuraFinale(nullptr);
+    n_.imposta(memoriaLiberata_, memoria);
+    n_.imposta(chiuseDavvero_, std::move(nomi));
+    if (seguiti_.misuraDopo) seguiti_.misuraDopo();
 
     // Every item chosen when the work started leaves the analysis, also a
     // skipped one: its reason is in the outcome and in the cleaning log.
     std::set<std::string> ids;
     for (const VoceSpazio& v : voci) ids.insert(v.id);
-    SpazioControllo& spazio = m_.spazio();
-    spazio.togliDallAnalisi(ids);
-    auto scelte = spazio.scelteSpazio();
+    n_.togliDallAnalisi(ids);
+    auto scelte = n_.scelteSpazio();
     for (const auto& id : ids) scelte.erase(id);
-    spazio.impostaScelteSpazio(std::move(scelte));
-    if (spazio.analisi()) m_.giro().impostaRisultati(Sezione::spazio, righeRisultatoSpazio(*spazio.analisi()));
+    n_.impostaScelteSpazio(std::move(scelte));
+    if (n_.analisi()) n_.impostaRisultati(Sezione::spazio, righeRisultatoSpazio(*n_.analisi()));
 }
 
 }  // namespace velto

@@ -3,8 +3,10 @@
 // asking to confirm, "Sì, rendi velto" confirming (the close-apps step first
 // when chosen items belong to running apps), the work handed to the monitor's
 // tidy-up, and what is kept of it. A monitor busy with a job of its own keeps
-// the report at the confirmation. A part of MotoreControlli, on the main thread.
+// the report at the confirmation. A part of MotoreControlli on its core, on the
+// main thread.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -12,20 +14,30 @@
 #include <vector>
 
 #include "motore/Controlli/ModelloControllo.h"
+#include "motore/Controlli/NucleoControllo.h"
 #include "motore/Controlli/Riordino.h"
 
 namespace velto {
 
-class MotoreControlli;
-
 class RiordinoControllo {
 public:
-    explicit RiordinoControllo(MotoreControlli& m);
+    // What the tidy-up asks of the other parts, wired by the owner: the
+    // close-apps step before the work when chosen items belong to running
+    // apps, the measurement before and after it (with the apps put to rest),
+    // and the security rows rebuilt after moves into quarantine.
+    struct Seguiti {
+        std::function<void(std::vector<std::string> app)> chiudiPrima;
+        std::function<void(std::vector<std::string> riposo)> misuraPrima;
+        std::function<void()> misuraDopo;
+        std::function<void()> righeSicurezza;
+    };
+
+    explicit RiordinoControllo(NucleoControllo& n);
     RiordinoControllo(const RiordinoControllo&) = delete;
     RiordinoControllo& operator=(const RiordinoControllo&) = delete;
     ~RiordinoControllo();
 
-    Rifinitura rifinitura() const { return rifinitura_; }
+    Rifinitura rifinitura() const { return n_.rifinitura(); }
     const std::vector<Proposta>& proposte() const { return proposte_; }
     const std::set<std::string>& scelteApp() const { return scelteApp_; }
     const EsitoRiordino& esitoFinale() const { return esitoFinale_; }
@@ -40,6 +52,8 @@ public:
     bool allaSceltaConScelte() const;
     std::vector<Proposta> proposteScelte() const;
 
+    void impostaSeguiti(Seguiti s) { seguiti_ = std::move(s); }
+
     // The report of a finished check: the recommended items and every
     // proposal chosen, no outcome yet.
     void preparaResoconto();
@@ -50,11 +64,7 @@ public:
     void tornaAllaScelta();
     void rendiVelto();
     // The stage set as it is.
-    void impostaRifinitura(Rifinitura r);
-
-    // The report's confirmation, whatever is chosen (the key probe's stage,
-    // defined by the harness).
-    void mostraConfermaDiEsempio();
+    void impostaRifinitura(Rifinitura r) { n_.impostaRifinitura(r); }
 
 private:
     void concludiRifinitura(EsitoRiordino esito, std::vector<RigaFinale> quarantena,
@@ -65,8 +75,8 @@ private:
     // (it ended, its number was reused, it turned out to be the desktop's) leaves the report.
     void rileggiChiusure();
 
-    MotoreControlli& m_;
-    Rifinitura rifinitura_ = Rifinitura::scelta;
+    NucleoControllo& n_;
+    Seguiti seguiti_;
     std::vector<Proposta> proposte_;
     std::set<std::string> scelteApp_;
     EsitoRiordino esitoFinale_;

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "motore/Controlli/AppFerme.h"
-#include "motore/Controlli/MotoreControlli.h"
+#include "motore/Controlli/GiroControllo.h"
 #include "motore/Controlli/RighePrestazioni.h"
 #include "motore/Controlli/Temperatura.h"
 #include "motore/Controlli/TestiControllo.h"
@@ -57,7 +57,7 @@ std::shared_ptr<const SondePrestazioni> SondePrestazioni::predefinite() {
 }
 
 void GiroControllo::sezionePrestazioni(const std::shared_ptr<CompitoControllo>& c, GradoControllo g, FineRighe fine) {
-    const auto sonde = m_.servizi().sondePrestazioni;
+    const auto sonde = n_.servizi().sondePrestazioni;
     auto st = std::make_shared<InCorso>();
     constexpr Sezione sez = Sezione::prestazioni;
     using Passo = std::function<void(std::function<void()>)>;
@@ -174,22 +174,22 @@ void GiroControllo::sezionePrestazioni(const std::shared_ptr<CompitoControllo>& 
 
 void GiroControllo::controllaPrestazioni(GradoControllo g,
                                           std::function<void(std::vector<RigaRisultato>, double secondi)> fine) {
-    impostaAttiva(Sezione::prestazioni);
-    m_.imposta(inizioAttiva_, std::optional<Orologio::Istante>{orologio().adesso()});
+    n_.impostaAttiva(Sezione::prestazioni);
+    n_.impostaInizioAttiva(orologio().adesso());
     const auto inizio = orologio().monotono();
     auto alla = [this, inizio, fine = std::move(fine)](std::optional<std::vector<RigaRisultato>> righe) {
-        if (attiva_) impostaAttiva(std::nullopt);
+        if (n_.attiva()) n_.impostaAttiva(std::nullopt);
         impostaStato(Sezione::prestazioni, StatoControllo::fatto());
         if (fine) fine(righe.value_or(std::vector<RigaRisultato>{}),
                        std::chrono::duration<double>(orologio().monotono() - inizio).count());
     };
-    if (!m_.servizi().sondePrestazioni) return alla(std::nullopt);
+    if (!n_.servizi().sondePrestazioni) return alla(std::nullopt);
     sezionePrestazioni(std::make_shared<CompitoControllo>(), g, std::move(alla));
 }
 
 void GiroControllo::ascoltaUnMinuto(const std::shared_ptr<CompitoControllo>& c, const std::vector<ServizioBG>& servizi,
                                       std::function<void(std::vector<RigaRisultato>)> fine) {
-    const auto sonde = m_.servizi().sondePrestazioni;
+    const auto sonde = n_.servizi().sondePrestazioni;
     std::shared_ptr<MinutoPrestazioni> minuto = sonde->nuovoMinuto ? sonde->nuovoMinuto(servizi) : nullptr;
     const auto inizio = orologio().monotono();
     auto righe = std::make_shared<std::vector<RigaRisultato>>();
@@ -223,9 +223,9 @@ void GiroControllo::ascoltaUnMinuto(const std::shared_ptr<CompitoControllo>& c, 
                                              secondi * 0.6 / static_cast<double>(durataAscolto.count()) + 0.25));
         auto campione = [this, c, minuto, catena = debole.lock()] {
             minuto->campiona();
-            eseguiSulPrincipale([this, c, catena] { m_.attendi(c, pausaAscolto, [catena] { (*catena)(); }); });
+            eseguiSulPrincipale([this, c, catena] { n_.attendi(c, pausaAscolto, [catena] { (*catena)(); }); });
         };
-        m_.inSfondo(std::move(campione));
+        n_.inSfondo(std::move(campione));
     };
     (*giro)();
 }

@@ -2,7 +2,7 @@
 #include <thread>
 
 #include "motore/Analisi/CorsaAnalisi.h"
-#include "motore/Controlli/MotoreControlli.h"
+#include "motore/Controlli/GiroControllo.h"
 #include "motore/Controlli/ProposteRiordino.h"
 #include "motore/Controlli/TestiControllo.h"
 #include "motore/Pulizia/EsecuzioneSpazio.h"
@@ -20,8 +20,8 @@ using namespace limiti_controllo;
 
 void GiroControllo::sezioneSpazio(const std::shared_ptr<CompitoControllo>& c, GradoControllo g, FineRighe fine) {
     impostaStato(Sezione::spazio, StatoControllo::inCorso("Comincio", 0.01));
-    if (!m_.servizi().analizzaSpazio) return fine(std::vector<RigaRisultato>{});
-    auto precedente = m_.spazio().analisi();
+    if (!n_.servizi().analizzaSpazio) return fine(std::vector<RigaRisultato>{});
+    auto precedente = n_.analisi();
     // Reports that arrive after the section left its running state change nothing.
     Avanzamento inoltra = [this](const std::string& testo, double frazione) {
         eseguiSulPrincipale([this, testo, frazione] {
@@ -38,13 +38,12 @@ void GiroControllo::sezioneSpazio(const std::shared_ptr<CompitoControllo>& c, Gr
             std::set<std::string> scelte;
             for (const VoceSpazio& v : nuova.voci)
                 if (v.consigliato) scelte.insert(v.id);
-            SpazioControllo& spazio = m_.spazio();
-            spazio.impostaAnalisi(std::move(nuova));
-            spazio.impostaScelteSpazio(std::move(scelte));
-            fine(righeRisultatoSpazio(*spazio.analisi()));
+            n_.impostaAnalisi(std::move(nuova));
+            n_.impostaScelteSpazio(std::move(scelte));
+            fine(righeRisultatoSpazio(*n_.analisi()));
         });
     };
-    c->fermaLavoro = m_.servizi().analizzaSpazio(g, std::move(inoltra), std::move(alla));
+    c->fermaLavoro = n_.servizi().analizzaSpazio(g, std::move(inoltra), std::move(alla));
 }
 
 void GiroControllo::sezioneSicurezza(const std::shared_ptr<CompitoControllo>& c, GradoControllo g, FineRighe fine) {
@@ -52,7 +51,7 @@ void GiroControllo::sezioneSicurezza(const std::shared_ptr<CompitoControllo>& c,
         const char* passo;
         std::function<RigaRisultato()> sonda;
     };
-    const ServiziControlli& sv = m_.servizi();
+    const ServiziControlli& sv = n_.servizi();
     auto leggi = [](const std::function<LetturaProtezione()>& f) { return f ? f() : LetturaProtezione{}; };
     auto letture = std::make_shared<std::vector<Lettura>>(std::vector<Lettura>{
         {"Protezione di sistema", [f = sv.protezioneSistema, leggi] { return rigaProtezioneSistema(leggi(f)); }},
@@ -86,10 +85,10 @@ void GiroControllo::passoAntivirus(const std::shared_ptr<CompitoControllo>& c, G
     // A stopped run starts no scan.
     if (c->annullato) return;
     // Without an antivirus in this version the section shows only what exists.
-    if (!m_.servizi().antivirus) return fine(std::move(protezioni));
+    if (!n_.servizi().antivirus) return fine(std::move(protezioni));
     auto presa = std::move(scansioneAnticipata_);
     scansioneAnticipata_.reset();
-    const auto punto = m_.servizi().antivirus->punto();
+    const auto punto = n_.servizi().antivirus->punto();
     std::string testo = punto.scansione ? punto.testo
                         : presa         ? "Metto insieme i risultati"
                                         : leggoLeRegole;
@@ -98,8 +97,8 @@ void GiroControllo::passoAntivirus(const std::shared_ptr<CompitoControllo>& c, G
                     std::optional<EsitoScansioneControllo> esito) mutable {
         c->fermaLavoro = nullptr;
         // In a whole check the driver plays the closing cue instead.
-        if (!tutto_ && esito && esito->trovati > 0) m_.suona(SuonoControllo::minaccia);
-        const auto& sv = m_.servizi();
+        if (!n_.tutto() && esito && esito->trovati > 0) n_.suona(SuonoControllo::minaccia);
+        const auto& sv = n_.servizi();
         const int daGuardare = sv.daGuardare ? sv.daGuardare() : 0;
         auto av = righeAntivirus(esito, sv.antivirus ? sv.antivirus->spostati() : 0, daGuardare);
         protezioni.insert(protezioni.end(), av.begin(), av.end());
@@ -116,14 +115,14 @@ void GiroControllo::passoAntivirus(const std::shared_ptr<CompitoControllo>& c, G
 }
 
 std::function<void()> GiroControllo::antivirusDelControllo(std::optional<GradoControllo> g, FonteAntivirus::Fine fine) {
-    if (!m_.servizi().antivirus) {
+    if (!n_.servizi().antivirus) {
         fine(std::nullopt);
         return nullptr;
     }
     // The stored grade directly: the screenshot override never reaches the scan.
-    const auto& sv = m_.servizi();
+    const auto& sv = n_.servizi();
     const GradoControllo grado = g ? *g : gradoDaImpostazione(sv.gradoSalvato ? sv.gradoSalvato() : std::nullopt);
-    return m_.servizi().antivirus->scansiona(modoScansioneDelGrado(grado),
+    return n_.servizi().antivirus->scansiona(modoScansioneDelGrado(grado),
                                          [this](const std::string& t) { avanzamentoScansione(t); }, std::move(fine));
 }
 
@@ -134,8 +133,8 @@ void GiroControllo::avanzamentoScansione(const std::string& testo) {
 }
 
 void GiroControllo::aggiornaRigheAntivirus() {
-    const auto it = risultati_.find(Sezione::sicurezza);
-    if (it == risultati_.end() || it->second.size() < 5 || !m_.servizi().antivirus) return;
+    const auto it = n_.risultati().find(Sezione::sicurezza);
+    if (it == n_.risultati().end() || it->second.size() < 5 || !n_.servizi().antivirus) return;
     ricostruisciRigheSicurezza();
 }
 

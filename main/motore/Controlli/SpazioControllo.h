@@ -2,8 +2,9 @@
 // The space road of the check: the analysis and the items chosen in it, the
 // dry run, the cleaning run followed line by line, its result, the startup
 // disk read while it works, and the recheck of the disk after it. A part of
-// MotoreControlli, on the main thread.
+// MotoreControlli on its core, on the main thread.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "motore/Analisi/AnalisiSpazio.h"
 #include "motore/Controlli/ModelloControllo.h"
+#include "motore/Controlli/NucleoControllo.h"
 #include "motore/Pulizia/EsecuzioneSpazio.h"
 #include "motore/Pulizia/EsitoSpazio.h"
 #include "motore/Pulizia/PassoPulizia.h"
@@ -20,28 +22,34 @@
 
 namespace velto {
 
-class MotoreControlli;
-
 class SpazioControllo {
 public:
-    explicit SpazioControllo(MotoreControlli& m) : m_(m) {}
+    // What follows in the other parts, wired by the owner: chosen items of
+    // running apps open the close-apps step before the dry run.
+    struct Seguiti {
+        std::function<void(std::vector<std::string> app)> chiudiPrima;
+    };
+
+    explicit SpazioControllo(NucleoControllo& n) : n_(n) {}
     SpazioControllo(const SpazioControllo&) = delete;
     SpazioControllo& operator=(const SpazioControllo&) = delete;
 
-    const std::optional<AnalisiSpazio>& analisi() const { return analisi_; }
-    const std::set<std::string>& scelteSpazio() const { return scelteSpazio_; }
-    Rifinitura rifSpazio() const { return rifSpazio_; }
+    const std::optional<AnalisiSpazio>& analisi() const { return n_.analisi(); }
+    const std::set<std::string>& scelteSpazio() const { return n_.scelteSpazio(); }
+    Rifinitura rifSpazio() const { return n_.rifSpazio(); }
     const std::optional<std::vector<PassoPulizia>>& provaSpazio() const { return provaSpazio_; }
     const std::optional<EsitoSpazio>& esitoSpazio() const { return esitoSpazio_; }
     const Fase& ritornoSpazio() const { return ritornoSpazio_; }
-    const std::optional<std::pair<std::string, double>>& ricontrollo() const { return ricontrollo_; }
+    const std::optional<std::pair<std::string, double>>& ricontrollo() const { return n_.ricontrollo(); }
     const std::optional<Orologio::Istante>& ricontrollatoAlle() const { return ricontrollatoAlle_; }
     Orologio::Istante inizioSpazio() const { return inizioSpazio_; }
     std::int64_t liberoPrimaSpazio() const { return liberoPrimaSpazio_; }
     const std::optional<SpazioDisco>& disco() const { return disco_; }
 
-    std::vector<VoceSpazio> vociScelteSpazio() const;
+    std::vector<VoceSpazio> vociScelteSpazio() const { return n_.vociScelteSpazio(); }
     std::int64_t byteConsigliati() const;
+
+    void impostaSeguiti(Seguiti s) { seguiti_ = std::move(s); }
 
     // Opening and leaving the step; the space page back to its start.
     void apriSceltaSpazio();
@@ -59,19 +67,12 @@ public:
 
     // An analysis put in place (observers always told), the choice replaced
     // whole, the step's stage set as it is.
-    void impostaAnalisi(AnalisiSpazio analisi);
-    void impostaScelteSpazio(std::set<std::string> scelte);
-    void impostaRifinitura(Rifinitura r);
+    void impostaAnalisi(AnalisiSpazio analisi) { n_.impostaAnalisi(std::move(analisi)); }
+    void impostaScelteSpazio(std::set<std::string> scelte) { n_.impostaScelteSpazio(std::move(scelte)); }
+    void impostaRifinitura(Rifinitura r) { n_.impostaRifSpazio(r); }
     // Items that left the disk taken out of the analysis (observers told when
     // there is an analysis and something to take out).
-    void togliDallAnalisi(const std::set<std::string>& ids);
-
-    // The harness's staging (main/Prove/Motore): the step over a real
-    // analysis, a fresh analysis from the sections view when no check runs,
-    // and an analysis made in the process when none exists yet.
-    void mostraSpazioDiEsempio(bool conferma);
-    void rifaiAnalisiSpazio();
-    void assicuraAnalisi();
+    void togliDallAnalisi(const std::set<std::string>& ids) { n_.togliDallAnalisi(ids); }
 
 private:
     void ricontrollaSpazio();
@@ -79,14 +80,11 @@ private:
     void fineLavoroSpazio(EsitoSpazio esito);
     void leggiDisco();
 
-    MotoreControlli& m_;
-    std::optional<AnalisiSpazio> analisi_;
-    std::set<std::string> scelteSpazio_;
-    Rifinitura rifSpazio_ = Rifinitura::scelta;
+    NucleoControllo& n_;
+    Seguiti seguiti_;
     std::optional<std::vector<PassoPulizia>> provaSpazio_;
     std::optional<EsitoSpazio> esitoSpazio_;
     Fase ritornoSpazio_;
-    std::optional<std::pair<std::string, double>> ricontrollo_;
     std::optional<Orologio::Istante> ricontrollatoAlle_;
     Orologio::Istante inizioSpazio_{};
     std::int64_t liberoPrimaSpazio_ = 0;

@@ -523,6 +523,7 @@ TEST_F(PaginaAntivirusProva, OgniColonnaSiRifaSoloQuandoCambiaCioCheMostra) {
 }  // namespace velto::prova
 
 #include "interfaccia/Antivirus/BlocchiControllo.h"
+#include "Prove/Motore/EsempiControllo.h"
 #include "interfaccia/Puntini/CampoElastico.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
 #include "motore/Controlli/MotoreControlli.h"
@@ -554,7 +555,7 @@ TEST_F(PaginaAntivirusProva, IlBloccoDellaPaginaDiSicurezza) {
 
 TEST_F(PaginaAntivirusProva, IPuntiniDelGiroSiRiempionoSulPosto) {
     GiroControllo& giro = controlli_.motore().giro();
-    giro.mostraInCorsoPerFoto(Sezione::sicurezza, "Cerco virus", 1.0);
+    mostraInCorsoPerFoto(controlli_.motore(), Sezione::sicurezza, "Cerco virus", 1.0);
     AntivirusNelGiro blocco(controlli_, *osservato_);
     blocco.resize(760, 300);
     blocco.show();

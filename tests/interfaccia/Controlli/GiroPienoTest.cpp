@@ -13,6 +13,7 @@
 
 #include "interfaccia/AppDiProva.h"
 #include "interfaccia/Condivisi/Controlli.h"
+#include "Prove/Motore/EsempiControllo.h"
 #include "interfaccia/Controlli/PezziGiro.h"
 #include "interfaccia/Monitor/MonitorFinto.h"
 #include "interfaccia/Puntini/ConTempo.h"
@@ -59,7 +60,7 @@ TEST_F(GiroPienoProva, LaSicurezzaInCorsoSegnaLaProtezioneCheStaGuardando) {
         std::optional<int> segnata;
     };
     for (const Caso& k : {Caso{0.45, 2}, Caso{0.0, 0}, Caso{0.99, 4}, Caso{1.0, std::nullopt}}) {
-        c_.motore().giro().mostraInCorsoPerFoto(Sezione::sicurezza, "Firewall", k.avanzamento);
+        mostraInCorsoPerFoto(c_.motore(), Sezione::sicurezza, "Firewall", k.avanzamento);
         EXPECT_EQ(g.protezioni()->inControllo(), k.segnata) << k.avanzamento;
     }
     EXPECT_TRUE(g.viva());
@@ -69,7 +70,7 @@ TEST_F(GiroPienoProva, LaSicurezzaInCorsoSegnaLaProtezioneCheStaGuardando) {
     EXPECT_EQ(g.protezioni()->diametro(), 58) << "500 high: a figure of 154, circles of 58";
 
     // Done: the grid of the section's rows, and nothing pulses any more.
-    c_.motore().giro().riempiDiEsempio();
+    riempiDiEsempio(c_.motore());
     EXPECT_FALSE(g.viva());
     EXPECT_FALSE(g.orologio()->attivo());
     ASSERT_TRUE(g.esiti()->griglia());
@@ -121,13 +122,13 @@ TEST_F(GiroPienoProva, LoSpazioContaIlDiscoEMostraLaRigaDelDiscoSoloDaFermo) {
     g.resize(900, 700);
     EXPECT_EQ(g.cifra()->numero(), "123");
     EXPECT_EQ(g.cifra()->unita(), "GB liberi su 494");
-    c_.motore().giro().riempiDiEsempio();
+    riempiDiEsempio(c_.motore());
     ASSERT_TRUE(c_.motore().spazio().analisi());
     ASSERT_TRUE(c_.motore().spazio().analisi()->rigaDoveVaIlDisco()) << "the sample analysis has measures";
     EXPECT_TRUE(g.rigaDiscoMostrata());
     EXPECT_TRUE(g.esiti()->griglia()) << "the section is done: its grid, even when it has no rows";
     // Checked again: while it runs the earlier analysis' line and the map button go.
-    c_.motore().giro().mostraInCorsoPerFoto(Sezione::spazio, "Conto", 0.3);
+    mostraInCorsoPerFoto(c_.motore(), Sezione::spazio, "Conto", 0.3);
     EXPECT_FALSE(g.rigaDiscoMostrata());
     EXPECT_EQ(g.esiti()->testo(), "Conto…");
     // A new reading of the disk redraws the figure.

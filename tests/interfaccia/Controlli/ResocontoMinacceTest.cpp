@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "interfaccia/AppDiProva.h"
+#include "Prove/Motore/EsempiControllo.h"
 #include "interfaccia/PagineDiProva.h"
 #include "interfaccia/Antivirus/BlocchiControllo.h"
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
@@ -69,7 +70,7 @@ TEST_F(ResocontoMinacce, LeMinacceStannoSottoLaRigaDellaSicurezzaEOgniSceltaCamb
     e.trovati = {{"/home/u/Downloads/eicar.com", {{"EICAR", "file di prova"}}, 68},
                  {"/home/u/Downloads/prova.zip/eicar.txt", {{"EICAR", "file di prova"}}, 68}};
     scansiona(e);
-    c_.motore().giro().riempiDiEsempio();
+    riempiDiEsempio(c_.motore());
     ASSERT_TRUE(c_.motore().spazio().scelteSpazio().empty() && c_.motore().riordino().scelteApp().empty()) << "only the threats are chosen";
     PaginaGenerale pagina(c_);
     pagina.resize(880, 700);

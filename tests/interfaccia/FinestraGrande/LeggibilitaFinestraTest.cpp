@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "AmbienteGuscio.h"
+#include "Prove/Motore/EsempiControllo.h"
 #include "interfaccia/AlleggerisciClaude/PaginaClaude.h"
 #include "interfaccia/AlleggerisciClaude/PannelloClaude.h"
 #include "interfaccia/Antivirus/PaginaAntivirus.h"
@@ -178,7 +179,7 @@ TEST_F(Leggibilita, OgniTestoDiOgniPaginaSiLeggeInEntrambiISchemi) {
                             AiutanteDiSistema::condiviso().scegli(false);
                             AiutanteDiSistema::condiviso().finestraChiusa();
                         }}},
-            {"close apps", {[] { Controlli::condiviso().motore().chiusura().preparaChiusura(3, false); },
+            {"close apps", {[] { preparaChiusura(Controlli::condiviso().motore(), 3, false); },
                             [] { Controlli::condiviso().motore().chiusura().annullaChiusura(); }}},
             {"free memory", {[] { Monitor::condiviso().apriAzione(Azione::libera); },
                              [] { Monitor::condiviso().annullaAzione(); }}},

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 
+#include "Prove/Motore/EsempiControllo.h"
 #include "motore/AiutanteVelto/Pianificatore.h"
 #include "motore/Controlli/MotoreControlli.h"
 #include "motore/Controlli/TestiFine.h"
@@ -114,7 +115,7 @@ protected:
     }
     // The report of a whole check, everything preselected, asked to confirm.
     void allaConferma() {
-        m_.giro().riempiDiEsempio();
+        riempiDiEsempio(m_);
         m_.riordino().chiediConferma();
         ASSERT_EQ(m_.riordino().rifinitura(), Rifinitura::conferma);
     }
@@ -211,7 +212,7 @@ TEST_F(RendiVelto, LeChiusureSiRileggonoPrimaDiChiudere) {
     proposte = {chiudi("Gimp", 10, 5, 1), chiudi("picom", 11, 6, 1), chiudi("Inkscape", 12, 8, 1),
                 riposo("Blender", "/app/blender.desktop", 20, 7)};
     app = {{10, {5, true, 1s}}, {12, {8, true, 1s}}, {20, {7, true, std::nullopt}}};
-    m_.giro().riempiDiEsempio();
+    riempiDiEsempio(m_);
     proposte.erase(proposte.begin() + 1);   // picom ended while the report was shown
     m_.riordino().chiediConferma();
     ASSERT_EQ(m_.riordino().rifinitura(), Rifinitura::conferma);
@@ -323,7 +324,7 @@ TEST_F(RendiVelto, SoloLeMinacceDannoLeRigheDiQuarantena) {
     s.antivirus = std::make_shared<AntivirusFinto>();
     s.analisiInProcesso = nullptr;
     m_.impostaServizi(std::move(s));
-    m_.giro().riempiDiEsempio();   // no analysis at all
+    riempiDiEsempio(m_);   // no analysis at all
     ASSERT_EQ(m_.giro().risultati().at(Sezione::sicurezza).size(), 5u);
     m_.riordino().chiediConferma();
     m_.riordino().confermaScelte();
@@ -340,7 +341,7 @@ TEST_F(RendiVelto, SoloLeMinacceDannoLeRigheDiQuarantena) {
 
 TEST_F(RendiVelto, LaVoceDellaBarraDiceRendiVeltoSoloAllaSceltaConQualcosaDiScelto) {
     EXPECT_FALSE(m_.riordino().allaSceltaConScelte()) << "no report yet";
-    m_.giro().riempiDiEsempio();
+    riempiDiEsempio(m_);
     ASSERT_EQ(m_.riordino().rifinitura(), Rifinitura::scelta);
     ASSERT_FALSE(m_.riordino().nienteScelto());
     EXPECT_TRUE(m_.riordino().allaSceltaConScelte());
@@ -405,31 +406,31 @@ TEST_F(RendiVelto, LeAppSiChiudonoPrimaEUnAnnulloMentreChiudeFermaTutto) {
 }
 
 TEST_F(RendiVelto, StatiDiEsempioPerLeFoto) {
-    m_.giro().mostraInCorsoPerFoto(Sezione::spazio, "Guardo le cache", 0.4);
+    mostraInCorsoPerFoto(m_, Sezione::spazio, "Guardo le cache", 0.4);
     EXPECT_EQ(m_.giro().fase(), Fase::giro(Sezione::spazio));
     EXPECT_EQ(m_.giro().statoSezione(Sezione::spazio), StatoControllo::inCorso("Guardo le cache", 0.4));
     EXPECT_EQ(*m_.giro().inizioAttiva(), orologio_->adesso() - 1300ms);
     EXPECT_TRUE(m_.giro().risultati().empty());
-    m_.giro().mostraInCorsoPerFoto(Sezione::sicurezza, "Firewall", 0.7);
+    mostraInCorsoPerFoto(m_, Sezione::sicurezza, "Firewall", 0.7);
     EXPECT_EQ(m_.giro().risultati().at(Sezione::sicurezza).size(), 3u);
 
-    m_.giro().riempiDiEsempio();
-    m_.giro().riempiDiEsempio();
+    riempiDiEsempio(m_);
+    riempiDiEsempio(m_);
     EXPECT_EQ(analisiFatte, 1);   // an existing analysis is kept
     EXPECT_FALSE(m_.giro().attiva());
     EXPECT_EQ(m_.giro().fase(), Fase::di(FaseControllo::resoconto));
     EXPECT_EQ(m_.giro().risultati().at(Sezione::sicurezza).at(3).valore, "spento");
     EXPECT_EQ(m_.spazio().scelteSpazio().size(), 2u);
 
-    m_.spazio().mostraSpazioDiEsempio(false);
+    mostraSpazioDiEsempio(m_, false);
     EXPECT_EQ(m_.giro().fase(), Fase::di(FaseControllo::spazio));
     EXPECT_EQ(m_.spazio().rifSpazio(), Rifinitura::scelta);
     EXPECT_FALSE(m_.spazio().provaSpazio());
-    m_.spazio().mostraSpazioDiEsempio(true);
+    mostraSpazioDiEsempio(m_, true);
     EXPECT_EQ(m_.spazio().rifSpazio(), Rifinitura::conferma);
     EXPECT_EQ(m_.spazio().provaSpazio()->size(), 2u);
 
-    m_.giro().preparaStatoDiProva();
+    preparaStatoDiProva(m_);
     EXPECT_EQ(m_.giro().statoSezione(Sezione::spazio), StatoControllo::fatto());
     EXPECT_EQ(m_.giro().statoSezione(Sezione::sicurezza), StatoControllo::inCorso("Firewall", 0.75));
     EXPECT_EQ(m_.giro().statoSezione(Sezione::prestazioni), StatoControllo::pronto());
@@ -437,13 +438,13 @@ TEST_F(RendiVelto, StatiDiEsempioPerLeFoto) {
 }
 
 TEST_F(RendiVelto, LaChiusuraPreparataPerLeFoto) {
-    m_.chiusura().preparaChiusura(1, false, std::vector<std::string>{"Mail", "Note"});
+    preparaChiusura(m_, 1, false, std::vector<std::string>{"Mail", "Note"});
     EXPECT_EQ(m_.chiusura().daChiudere(), (std::vector<std::string>{"Mail", "Note"}));
     EXPECT_TRUE(m_.chiusura().chiudendo());
     EXPECT_EQ(m_.chiusura().chiuse(), std::set<std::string>{"Mail"});
     EXPECT_EQ(m_.chiusura().dopoChiusura(), DopoChiusura::rendiVelto);
     m_.chiusura().annullaChiusura();
-    m_.chiusura().preparaChiusura(5, true);   // no analysis chosen: the sample pair, none closed
+    preparaChiusura(m_, 5, true);   // no analysis chosen: the sample pair, none closed
     EXPECT_EQ(m_.chiusura().daChiudere(), (std::vector<std::string>{"WhatsApp", "Spotify"}));
     EXPECT_FALSE(m_.chiusura().chiudendo());
     EXPECT_TRUE(m_.chiusura().chiuse().empty());
