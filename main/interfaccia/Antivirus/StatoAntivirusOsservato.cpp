@@ -7,7 +7,7 @@
 
 #include "interfaccia/App/StatoCondiviso.h"
 #include "interfaccia/Sentinella/SentinellaOsservata.h"
-#include "motore/Antivirus/FonteStatoAntivirus.h"
+#include "motore/Controlli/FonteStatoAntivirus.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Controlli/MotoreControlli.h"
 

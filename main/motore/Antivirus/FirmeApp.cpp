@@ -9,7 +9,7 @@
 #include "motore/Analisi/Parallelo.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Antivirus/TestiControlli.h"
-#include "motore/Sistema/AppInstallate.h"
+#include "motore/Disinstalla/AppInstallate.h"
 #include "piattaforma/AppDesktop.h"
 #include "piattaforma/Luoghi.h"
 

@@ -14,7 +14,7 @@
 
 #include "motore/Antivirus/EsitoAntivirus.h"
 #include "motore/Antivirus/PuntiniAntivirus.h"
-#include "motore/Controlli/ModelloControllo.h"
+#include "motore/Finestra/ModelloControllo.h"
 #include "motore/Finestra/StatoLavori.h"
 #include "motore/Sentinella/EsitoArrivo.h"
 #include "motore/Sentinella/Sentinella.h"

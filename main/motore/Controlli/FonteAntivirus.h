@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "motore/Controlli/RigaFinale.h"
+#include "motore/Finestra/RigaFinale.h"
 #include "motore/Controlli/RigheControllo.h"
 
 namespace velto {

@@ -16,7 +16,7 @@
 #include "motore/Analisi/GradoControllo.h"
 #include "motore/Controlli/CompitoControllo.h"
 #include "motore/Controlli/FonteAntivirus.h"
-#include "motore/Controlli/ModelloControllo.h"
+#include "motore/Finestra/ModelloControllo.h"
 #include "motore/Controlli/SondePrestazioni.h"
 #include "motore/Sistema/VersioneModello.h"
 #include "piattaforma/Orologio.h"

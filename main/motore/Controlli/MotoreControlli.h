@@ -26,7 +26,7 @@
 #include "motore/Controlli/GiroControllo.h"
 #include "motore/Controlli/LimitiControllo.h"
 #include "motore/Controlli/MisureControllo.h"
-#include "motore/Controlli/ModelloControllo.h"
+#include "motore/Finestra/ModelloControllo.h"
 #include "motore/Controlli/RigheControllo.h"
 #include "motore/Controlli/PassiVelto.h"
 #include "motore/Controlli/PassoChiusura.h"

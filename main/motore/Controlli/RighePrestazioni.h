@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "motore/Controlli/Batteria.h"
-#include "motore/Controlli/ModelloControllo.h"
+#include "motore/Finestra/ModelloControllo.h"
 #include "motore/Controlli/Salute.h"
 #include "motore/Controlli/Strumenti.h"
 #include "motore/Monitor/VoceApp.h"

@@ -20,9 +20,9 @@
 
 #include "motore/Analisi/VoceSpazio.h"
 #include "motore/Analisi/TitoloPulizia.h"
-#include "motore/Controlli/ModelloControllo.h"
+#include "motore/Finestra/ModelloControllo.h"
 #include "motore/Controlli/PassiVelto.h"
-#include "motore/Controlli/RigaFinale.h"
+#include "motore/Finestra/RigaFinale.h"
 #include "motore/Finestra/StatoLavori.h"
 #include "motore/Pulizia/EsecuzioneSpazio.h"
 #include "motore/Pulizia/EsitoSpazio.h"

@@ -1,4 +1,4 @@
-#include "motore/Sistema/AppInstallate.h"
+#include "motore/Disinstalla/AppInstallate.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,7 +17,7 @@
 #include "motore/Disinstalla/Resto.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Formato/Lingua.h"
-#include "motore/Sistema/MacDelProprietario.h"
+#include "motore/Disinstalla/MacDelProprietario.h"
 #include "motore/Sistema/Firmatario.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Luoghi.h"

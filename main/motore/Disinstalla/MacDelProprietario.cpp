@@ -1,4 +1,4 @@
-#include "motore/Sistema/MacDelProprietario.h"
+#include "motore/Disinstalla/MacDelProprietario.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -9,7 +9,7 @@
 #include <mutex>
 
 #include "motore/Analisi/StrumentiFile.h"
-#include "motore/Sistema/AppInstallate.h"
+#include "motore/Disinstalla/AppInstallate.h"
 #include "piattaforma/LetturaFile.h"
 #include "piattaforma/Luoghi.h"
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "motore/Antivirus/CartellaRegole.h"
-#include "motore/Sistema/AppInstallate.h"
-#include "motore/Sistema/MacDelProprietario.h"
+#include "motore/Disinstalla/AppInstallate.h"
+#include "motore/Disinstalla/MacDelProprietario.h"
 #include "piattaforma/Impostazioni.h"
 
 namespace velto {

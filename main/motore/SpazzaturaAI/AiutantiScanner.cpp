@@ -7,10 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "motore/Sistema/AppInstallate.h"
+#include "motore/Disinstalla/AppInstallate.h"
 #include "motore/SpazzaturaAI/AnalisiAI.h"
 #include "motore/SpazzaturaAI/LimitiSpazzaturaAI.h"
-#include "motore/SpazzaturaAI/LuoghiRigaDiComando.h"
+#include "motore/Analisi/LuoghiRigaDiComando.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Luoghi.h"
 
