@@ -12,7 +12,7 @@
 #include "motore/Analisi/Sorgenti/ProprietariCacheXdg.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/ValoriAnalisi.h"
-#include "motore/Disinstalla/AppInstallate.h"
+#include "motore/Analisi/AppDesktopAperte.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Luoghi.h"
