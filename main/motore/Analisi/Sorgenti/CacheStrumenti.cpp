@@ -12,7 +12,7 @@
 #include "motore/Analisi/Sorgenti/ProprietariCacheXdg.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/TestiAnalisi.h"
-#include "motore/SpazzaturaAI/AiutantiScanner.h"
+#include "motore/Formato/ConfrontaNumerico.h"
 #include "motore/Analisi/LuoghiRigaDiComando.h"
 
 namespace velto {
