@@ -57,4 +57,7 @@ inline constexpr std::int64_t sogliaNodoMappaByte = 104857600;
 inline constexpr std::int64_t testaEseguibileByte = 264;
 inline constexpr std::int64_t eseguibileMinimoByte = 4096;
 
+// A command text longer than this is never one of the allowed shapes.
+inline constexpr std::size_t caratteriMassimiComando = 200;
+
 }  // namespace velto::limiti
