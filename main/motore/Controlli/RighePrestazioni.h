@@ -33,9 +33,6 @@ std::vector<RigaRisultato> righeSalute(const Salute::Lettura& l);
 
 std::vector<RigaRisultato> righeServiziInBackground(const std::vector<ServizioBG>& servizi);
 
-// "acceso da 1 minuto", "acceso da 2 ore", "acceso da 1 giorno e 1 ora".
-std::string testoAccesoDa(double secondi);
-
 // "pressione normale" at level 1, "pressione alta" at any other.
 RigaRisultato rigaPressione(int pressione);
 // The temperature row: slowed by heat from the serious state, else the
