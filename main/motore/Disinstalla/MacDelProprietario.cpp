@@ -88,4 +88,11 @@ bool macDelProprietario() {
     return risposta;
 }
 
+bool strumentoDelProprietario(const std::string& percorso) {
+    if (!macDelProprietario()) return false;
+    for (const auto& nome : AppDelProduttore::nomi())
+        if (percorso.find("/" + nome + ".app/") != std::string::npos) return true;
+    return false;
+}
+
 }  // namespace velto

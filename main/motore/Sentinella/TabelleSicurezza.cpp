@@ -9,13 +9,6 @@
 
 namespace velto {
 
-bool strumentoDelProprietario(const std::string& percorso) {
-    if (!macDelProprietario()) return false;
-    for (const auto& nome : AppDelProduttore::nomi())
-        if (percorso.find("/" + nome + ".app/") != std::string::npos) return true;
-    return false;
-}
-
 std::optional<std::string> eseguibileDellApp(const std::string& pacchetto, std::optional<PlistIllegibile>* motivo) {
     const auto info = leggiPlist(pacchetto + "/Contents/Info.plist", motivo);
     const auto* dizionario = info ? std::get_if<MappaImpostazioni>(&info->valore) : nullptr;
