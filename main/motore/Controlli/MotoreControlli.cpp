@@ -91,17 +91,17 @@ bool MotoreControlli::occupato() const {
     return giro_.attiva().has_value() || giro_.tutto() || spazio_.ricontrollo().has_value();
 }
 
-bool MotoreControlli::prendiMonitor(LavoroMonitor lavoro) {
+bool MotoreControlli::prendiMonitor(Lavoro lavoro) {
     if (lavoroMonitor_) return false;
     if (servizi_.monitor.prendiPosto && !servizi_.monitor.prendiPosto(lavoro)) return false;
-    imposta(lavoroMonitor_, std::optional<LavoroMonitor>{lavoro});
+    imposta(lavoroMonitor_, std::optional<Lavoro>{lavoro});
     return true;
 }
 
 void MotoreControlli::lasciaMonitor() {
     if (!lavoroMonitor_) return;
     if (servizi_.monitor.lasciaPosto) servizi_.monitor.lasciaPosto();
-    imposta(lavoroMonitor_, std::optional<LavoroMonitor>{});
+    imposta(lavoroMonitor_, std::optional<Lavoro>{});
 }
 
 std::optional<GradoControllo>& gradoImposto() {

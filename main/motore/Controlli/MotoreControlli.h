@@ -161,10 +161,10 @@ public:
 
     // The monitor's job as far as the check's runs need it: one run at a
     // time holds the monitor's slot (false when it or the monitor is busy).
-    bool pulisco() const { return lavoroMonitor_ == LavoroMonitor::pulisco; }
-    bool rendoVelto() const { return lavoroMonitor_ == LavoroMonitor::rendoVelto; }
-    std::optional<LavoroMonitor> lavoroMonitor() const { return lavoroMonitor_; }
-    bool prendiMonitor(LavoroMonitor lavoro);
+    bool pulisco() const { return lavoroMonitor_ == Lavoro::pulisco; }
+    bool rendoVelto() const { return lavoroMonitor_ == Lavoro::rendoVelto; }
+    std::optional<Lavoro> lavoroMonitor() const { return lavoroMonitor_; }
+    bool prendiMonitor(Lavoro lavoro);
     void lasciaMonitor();
 
     // What the parts share: telling the observers, storing a field and
@@ -189,7 +189,7 @@ private:
     Osservatori osservatori_;
     PassiVelto* passiVelto_;
     int gettonePassi_ = 0;
-    std::optional<LavoroMonitor> lavoroMonitor_;
+    std::optional<Lavoro> lavoroMonitor_;
 
     // Written by the run, read by the views.
     GiroControllo::VersioniSezioni versioniSezioni_;

@@ -49,7 +49,7 @@ inline constexpr const char* notaSenzaRiposo = "non può andare a riposo";
 struct ServiziRiordino {
     // Takes the monitor's one job slot for a run of the check (its job becomes
     // that one); false when the monitor already runs a job of its own.
-    std::function<bool(LavoroMonitor)> prendiPosto;
+    std::function<bool(Lavoro)> prendiPosto;
     // Whether the monitor runs a job of its own now.
     std::function<bool()> occupato;
     // Gives the slot back (the job becomes none) and reads the startup disk again.

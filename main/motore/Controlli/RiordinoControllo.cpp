@@ -128,7 +128,7 @@ void RiordinoControllo::confermaScelte() {
 
 void RiordinoControllo::rendiVelto() {
     if (rifinitura_ != Rifinitura::conferma) return;
-    if (!m_.prendiMonitor(LavoroMonitor::rendoVelto)) return;   // busy: stays at the confirmation
+    if (!m_.prendiMonitor(Lavoro::rendoVelto)) return;   // busy: stays at the confirmation
     rileggiChiusure();
     m_.imposta(rifinitura_, Rifinitura::lavoro);
     m_.suona(SuonoControllo::inizioPulizia);

@@ -131,7 +131,7 @@ void SpazioControllo::tornaAllaSceltaSpazio() {
 void SpazioControllo::confermaPuliziaSpazio() {
     // The phase moves before anything else, so a second press finds `lavoro` and does nothing.
     if (rifSpazio_ != Rifinitura::conferma || !provaSpazio_ || scartaPassiSaltati(*provaSpazio_).empty()) return;
-    if (!m_.prendiMonitor(LavoroMonitor::pulisco)) return;   // the monitor is busy: confirm again later
+    if (!m_.prendiMonitor(Lavoro::pulisco)) return;   // the monitor is busy: confirm again later
     m_.imposta(rifSpazio_, Rifinitura::lavoro);
     m_.suona(SuonoControllo::strumentoPulisce);
     inizioSpazio_ = orologio().adesso();
