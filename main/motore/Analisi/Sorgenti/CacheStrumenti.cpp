@@ -14,6 +14,7 @@
 #include "motore/Analisi/TestiAnalisi.h"
 #include "motore/Formato/ConfrontaNumerico.h"
 #include "motore/Analisi/LuoghiRigaDiComando.h"
+#include "piattaforma/Minuscolo.h"
 
 namespace velto {
 namespace {
