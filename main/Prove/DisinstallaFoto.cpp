@@ -13,7 +13,7 @@
 #include "interfaccia/DisinstallaVista/ModaleDisinstalla.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "motore/Disinstalla/Identita.h"
-#include "motore/Sistema/AppInstallate.h"
+#include "motore/Disinstalla/AppInstallate.h"
 
 namespace velto::Prove {
 namespace {

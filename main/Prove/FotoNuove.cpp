@@ -29,7 +29,7 @@
 #include "interfaccia/ServiziVista/ModaleServizi.h"
 #include "interfaccia/ServiziVista/PannelloAccesso.h"
 #include "interfaccia/ServiziVista/PannelloServizi.h"
-#include "motore/Sistema/AppInstallate.h"
+#include "motore/Disinstalla/AppInstallate.h"
 
 namespace velto::Prove {
 namespace {

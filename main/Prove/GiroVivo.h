@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "motore/Controlli/ModelloControllo.h"
+#include "motore/Finestra/ModelloControllo.h"
 
 namespace velto::Prove {
 

@@ -17,7 +17,7 @@
 #include "motore/Disinstalla/RicercaResti.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Servizi/Servizi.h"
-#include "motore/Sistema/AppInstallate.h"
+#include "motore/Disinstalla/AppInstallate.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Minuscolo.h"
 

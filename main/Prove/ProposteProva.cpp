@@ -8,7 +8,7 @@
 #include "interfaccia/Condivisi/Controlli.h"
 #include "motore/Controlli/ProposteRiordino.h"
 #include "motore/Monitor/Candidate.h"
-#include "motore/Sistema/MacDelProprietario.h"
+#include "motore/Disinstalla/MacDelProprietario.h"
 #include "motore/Sistema/Utilita.h"
 
 namespace velto::Prove {

@@ -13,7 +13,7 @@
 #include "motore/Disinstalla/Prova.h"
 #include "motore/Disinstalla/RicercaResti.h"
 #include "motore/Formato/FormatoByte.h"
-#include "motore/Sistema/AppInstallate.h"
+#include "motore/Disinstalla/AppInstallate.h"
 #include "piattaforma/CartellaPrivata.h"
 #include "piattaforma/FileAtomico.h"
 #include "piattaforma/Impostazioni.h"

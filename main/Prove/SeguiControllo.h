@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "motore/Controlli/ModelloControllo.h"
+#include "motore/Finestra/ModelloControllo.h"
 #include "motore/Finestra/StatoLavori.h"
 
 namespace velto::Prove {

@@ -10,7 +10,7 @@
 
 #include "motore/Antivirus/ElementoQuarantena.h"
 #include "motore/Antivirus/EsitoAntivirus.h"
-#include "motore/Controlli/ModelloControllo.h"
+#include "motore/Finestra/ModelloControllo.h"
 #include "motore/Suoni/Suono.h"
 
 namespace velto::Prove {

@@ -17,6 +17,7 @@
 #include "interfaccia/Controlli/InstallaControlli.h"
 #include "motore/AiutanteVelto/AiutanteDiSistema.h"
 #include "motore/Antivirus/RegoleAggiornate.h"
+#include "motore/Pulizia/Registro.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
 #include "motore/Suoni/LettoreSuoni.h"
 #include "interfaccia/Puntini/PianificatoreQt.h"
@@ -58,6 +59,8 @@ int principale(int argc, char** argv) {
     // An approval the user has just given is heard, as a finished job is.
     AiutanteDiSistema::condiviso().impostaSuonoApprovato(
         [] { eseguiSulPrincipale([] { suona(Suono::di(Suono::Tipo::strumentoPulito)); }); });
+    // Switching the helper off from the settings is written in the cleaning log.
+    AiutanteDiSistema::condiviso().impostaRegistro([](const std::string& riga) { scriviNelRegistroAntivirus(riga); });
     installaControlli();
     // The interface sounds, and the click that follows every press in Velto's windows.
     installaSuoniQt();

@@ -10,7 +10,7 @@
 #include "motore/Disinstalla/AppDelDesktop.h"
 #include "motore/Disinstalla/Identita.h"
 #include "motore/Disinstalla/RicercaResti.h"
-#include "motore/Sistema/AppInstallate.h"
+#include "motore/Disinstalla/AppInstallate.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Luoghi.h"
 

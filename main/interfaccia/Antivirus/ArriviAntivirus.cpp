@@ -8,6 +8,7 @@
 #include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/PagineAPassi/PezziSpazio.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
+#include "motore/Sentinella/TestiPaginaSentinella.h"
 #include "motore/Formato/FormatoData.h"
 
 namespace velto {

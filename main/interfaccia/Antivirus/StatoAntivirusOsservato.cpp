@@ -7,7 +7,7 @@
 
 #include "interfaccia/Condivisi/StatoCondiviso.h"
 #include "interfaccia/Sentinella/SentinellaOsservata.h"
-#include "motore/Antivirus/FonteStatoAntivirus.h"
+#include "motore/Controlli/FonteStatoAntivirus.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Controlli/MotoreControlli.h"
 
@@ -24,6 +24,15 @@ StatoAntivirusOsservato& StatoAntivirusOsservato::condiviso() {
         servizi.daGuardare = [] {
             return static_cast<int>(SentinellaOsservata::condivisa().motore().daGuardare().size());
         };
+        servizi.statoSicurezza = []() -> std::optional<StatoSicurezza> {
+            const auto& stati = MotoreControlli::condiviso().giro().stati();
+            const auto it = stati.find(Sezione::sicurezza);
+            if (it == stati.end()) return std::nullopt;
+            return StatoSicurezza{it->second.caso == StatoControllo::Caso::inCorso, it->second.avanzamento};
+        };
+        servizi.apriAntivirus = [] { MotoreControlli::condiviso().giro().apriAntivirus(); };
+        servizi.chiudiAntivirus = [] { MotoreControlli::condiviso().giro().chiudiAntivirus(); };
+        servizi.aggiornaRigheAntivirus = [] { MotoreControlli::condiviso().giro().aggiornaRigheAntivirus(); };
         m.impostaServizi(std::move(servizi));
         return new StatoAntivirusOsservato(m);   // lives as long as the process
     }();

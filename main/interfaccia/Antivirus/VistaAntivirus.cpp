@@ -24,6 +24,7 @@
 #include "interfaccia/PagineAPassi/PezziSpazio.h"
 #include "motore/Finestra/NomiStatoLavori.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
+#include "motore/Sentinella/TestiPaginaSentinella.h"
 #include "motore/Formato/FormatoData.h"
 #include "motore/Sentinella/VerdettiServizi.h"
 #include "piattaforma/Impostazioni.h"

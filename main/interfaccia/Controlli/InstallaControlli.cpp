@@ -55,7 +55,7 @@ void riportaAlGuscio(const MotoreControlli& m) {
     s.chiudendo = m.chiusura().chiudendo();
     // The monitor's job while the check's space cleaning or tidy-up runs.
     if (m.lavoroMonitor()) s.lavoroMonitor = m.lavoroMonitor();
-    else if (s.lavoroMonitor == LavoroMonitor::pulisco || s.lavoroMonitor == LavoroMonitor::rendoVelto)
+    else if (s.lavoroMonitor == Lavoro::pulisco || s.lavoroMonitor == Lavoro::rendoVelto)
         s.lavoroMonitor.reset();
     g.impostaLavori(s);
 }
@@ -110,10 +110,7 @@ bool figuraDellaBarra(const QString& campo) {
 ServiziRiordino monitorDelControllo() {
     ServiziRiordino r;
     r.occupato = [] { return MotoreMonitor::condiviso().pannello().lavoro.has_value(); };
-    r.prendiPosto = [](LavoroMonitor l) {
-        return MotoreMonitor::condiviso().prendiLavoro(l == LavoroMonitor::rendoVelto ? Lavoro::rendoVelto
-                                                                                      : Lavoro::pulisco);
-    };
+    r.prendiPosto = [](Lavoro l) { return MotoreMonitor::condiviso().prendiLavoro(l); };
     r.lasciaPosto = [] { MotoreMonitor::condiviso().lasciaLavoro(); };
     r.avvio = avvioProcesso;
     r.chiediChiusura = [](int pid) { return chiediChiusuraFinestre({pid}) == EsitoChiusuraFinestre::chiesta; };

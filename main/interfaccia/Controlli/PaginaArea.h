@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "motore/Controlli/Sezione.h"
+#include "motore/Finestra/Sezione.h"
 
 namespace velto {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "motore/Controlli/Sezione.h"
+#include "motore/Finestra/Sezione.h"
 
 namespace velto {
 

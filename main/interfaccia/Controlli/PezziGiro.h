@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "motore/Controlli/ModelloControllo.h"
+#include "motore/Finestra/ModelloControllo.h"
 #include "motore/Monitor/VoceApp.h"
 
 namespace velto {

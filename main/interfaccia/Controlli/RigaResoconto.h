@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "motore/Controlli/Resoconto.h"
-#include "motore/Controlli/Sezione.h"
+#include "motore/Finestra/Sezione.h"
 
 class QLabel;
 class QVBoxLayout;

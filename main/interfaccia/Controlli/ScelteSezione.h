@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "motore/Controlli/Sezione.h"
+#include "motore/Finestra/Sezione.h"
 
 class QVBoxLayout;
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "motore/Controlli/ModelloControllo.h"
+#include "motore/Finestra/ModelloControllo.h"
 
 class QHBoxLayout;
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "motore/Controlli/RigaFinale.h"
-#include "motore/Controlli/Sezione.h"
+#include "motore/Finestra/RigaFinale.h"
+#include "motore/Finestra/Sezione.h"
 
 namespace velto {
 

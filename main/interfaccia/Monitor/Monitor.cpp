@@ -9,19 +9,6 @@ namespace velto {
 
 namespace {
 
-std::optional<LavoroMonitor> lavoroDelGuscio(std::optional<Lavoro> l) {
-    if (!l) return std::nullopt;
-    switch (*l) {
-        case Lavoro::alleggerisco: return LavoroMonitor::alleggerisco;
-        case Lavoro::libero: return LavoroMonitor::libero;
-        case Lavoro::cercoSpazzatura: return LavoroMonitor::cercoSpazzatura;
-        case Lavoro::confermaPulizia: return LavoroMonitor::confermaPulizia;
-        case Lavoro::pulisco: return LavoroMonitor::pulisco;
-        case Lavoro::rendoVelto: return LavoroMonitor::rendoVelto;
-    }
-    return std::nullopt;
-}
-
 std::optional<AzioneMonitor> azioneDelGuscio(std::optional<Azione> a) {
     if (!a) return std::nullopt;
     switch (*a) {
@@ -111,7 +98,7 @@ void Monitor::tastoVelocita() {
 void Monitor::riportaAlGuscio() {
     StatoCondiviso& g = StatoCondiviso::condiviso();
     StatoLavori s = g.lavori();
-    const auto lavoro = lavoroDelGuscio(motore_.pannello().lavoro);
+    const auto lavoro = motore_.pannello().lavoro;
     if (lavoro) s.lavoroMonitor = lavoro;
     else if (lavoroRiportato_ && s.lavoroMonitor == lavoroRiportato_) s.lavoroMonitor.reset();
     lavoroRiportato_ = lavoro;

@@ -66,7 +66,7 @@ private:
     void riportaAlGuscio();
 
     MotoreMonitor& motore_;
-    std::optional<LavoroMonitor> lavoroRiportato_;
+    std::optional<Lavoro> lavoroRiportato_;
     // The open action belongs to the panel alone (see `apriNelPannello`).
     bool soloNelPannello_ = false;
     bool parlaAlGuscio_ = false;   // the shared monitor only

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "motore/Controlli/ModelloControllo.h"
+#include "motore/Finestra/ModelloControllo.h"
 
 namespace velto {
 

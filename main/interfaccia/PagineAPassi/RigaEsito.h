@@ -5,7 +5,7 @@
 // rows with it.
 #include <QWidget>
 
-#include "motore/Controlli/ModelloControllo.h"
+#include "motore/Finestra/ModelloControllo.h"
 #include "motore/Puntini/Colore.h"
 
 class QPainter;

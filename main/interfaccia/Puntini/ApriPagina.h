@@ -1,6 +1,6 @@
 #pragma once
 // Opens the page of a section of the general check from its start.
-#include "motore/Controlli/Sezione.h"
+#include "motore/Finestra/Sezione.h"
 
 namespace velto {
 

@@ -14,7 +14,7 @@
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
 #include "motore/Formato/FormatoByte.h"
-#include "motore/Sistema/AppInstallate.h"
+#include "motore/Disinstalla/AppInstallate.h"
 #include "motore/SpazzaturaAI/PaginaAI.h"
 #include "piattaforma/AppDesktop.h"
 #include "piattaforma/Impostazioni.h"

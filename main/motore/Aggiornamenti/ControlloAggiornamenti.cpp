@@ -15,7 +15,7 @@
 #include "motore/Aggiornamenti/RichiestaHttps.h"
 #include "motore/Disinstalla/AppDelDesktop.h"
 #include "motore/Disinstalla/InfoPlist.h"
-#include "motore/Sistema/AppInstallate.h"
+#include "motore/Disinstalla/AppInstallate.h"
 #include "piattaforma/VersioneSistema.h"
 
 namespace velto::Aggiornamenti {

@@ -1,7 +1,6 @@
 #include "motore/AiutanteVelto/AiutanteDiSistema.h"
 
 #include "motore/AiutanteVelto/Pianificatore.h"
-#include "motore/Pulizia/Registro.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
 #include "piattaforma/RegistroDiSistema.h"
 #include "piattaforma/Testo.h"
@@ -182,7 +181,7 @@ void AiutanteDiSistema::alterna() {
             case Stato::spento: assicura(nullptr); break;
             case Stato::approvato:
                 inSfondo([] { servizioAiutante().deregistra(); }, [this] {
-                    scriviNelRegistroAntivirus("aiutante di sistema tolto da Impostazioni");
+                    if (registro_) registro_("aiutante di sistema tolto da Impostazioni");
                     aggiornaStato();
                 });
                 break;

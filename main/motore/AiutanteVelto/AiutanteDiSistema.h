@@ -44,6 +44,8 @@ public:
     void smettiDiOsservare(int gettone);
     // Played when the flow ends approved (the interface's sound).
     void impostaSuonoApprovato(std::function<void()> suono) { suono_ = std::move(suono); }
+    // Writes one line in the cleaning log (the log sits above the helper's client, so the app hands it over).
+    void impostaRegistro(std::function<void(const std::string&)> registro) { registro_ = std::move(registro); }
 
     // Reads the service's state; `poi` runs once it is stored. With a
     // background runner the reading happens there and the answer comes back
@@ -89,6 +91,7 @@ private:
     std::vector<std::function<void(bool)>> inCorso_;
     Osservatori osservatori_;
     std::function<void()> suono_;
+    std::function<void(const std::string&)> registro_;
     std::function<void(std::function<void()>)> sfondo_;
 };
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "motore/Controlli/ModelloControllo.h"
+#include "motore/Finestra/ModelloControllo.h"
 #include "motore/SpazzaturaAI/StatoClaude.h"
 
 namespace velto {

@@ -13,7 +13,7 @@
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/TestiAnalisi.h"
 #include "motore/Analisi/ValoriAnalisi.h"
-#include "motore/Sistema/AppInstallate.h"
+#include "motore/Analisi/AppDesktopAperte.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Luoghi.h"

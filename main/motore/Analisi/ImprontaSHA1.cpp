@@ -7,7 +7,7 @@
 
 #include "motore/Analisi/LimitiAnalisi.h"
 #include "motore/Analisi/UtilitaSorgenti.h"
-#include "motore/Antivirus/CifreEsadecimali.h"
+#include "motore/Formato/CifreEsadecimali.h"
 
 namespace velto {
 

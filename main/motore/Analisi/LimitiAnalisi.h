@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "motore/Sistema/LimitiSistema.h"
+
 namespace velto::limiti {
 
 // Chunk read at a time when fingerprinting a file, and the prefix that first
@@ -55,7 +57,7 @@ inline constexpr std::int64_t sogliaNodoMappaByte = 104857600;
 inline constexpr std::int64_t testaEseguibileByte = 264;
 inline constexpr std::int64_t eseguibileMinimoByte = 4096;
 
-// Velto's own files that the analysis reads back (remembered sizes, the
-// cleaning log): larger than this, they are not Velto's and are not read.
-inline constexpr std::size_t limiteFileProprioByte = 67108864;
+// A command text longer than this is never one of the allowed shapes.
+inline constexpr std::size_t caratteriMassimiComando = 200;
+
 }  // namespace velto::limiti

@@ -9,7 +9,7 @@
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Antivirus/FirmeApp.h"
 #include "motore/Antivirus/TestiControlli.h"
-#include "motore/Sistema/AppInstallate.h"
+#include "motore/Disinstalla/AppInstallate.h"
 #include "piattaforma/Luoghi.h"
 
 namespace velto {

@@ -7,7 +7,7 @@
 #include "motore/Antivirus/Impronte.h"
 #include "motore/Antivirus/TestiControlli.h"
 #include "motore/Antivirus/TestiFirme.h"
-#include "motore/Sistema/AppInstallate.h"
+#include "motore/Disinstalla/AppInstallate.h"
 #include "piattaforma/FirmaCodice.h"
 #include "piattaforma/PacchettiDebian.h"
 #include "piattaforma/Minuscolo.h"

@@ -10,7 +10,7 @@
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Antivirus/TestiControlli.h"
 #include "motore/Antivirus/TestiFirme.h"
-#include "motore/Sistema/AppInstallate.h"
+#include "motore/Disinstalla/AppInstallate.h"
 #include "piattaforma/AppDesktop.h"
 #include "piattaforma/Luoghi.h"
 

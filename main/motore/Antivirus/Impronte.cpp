@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "motore/Antivirus/CifreEsadecimali.h"
+#include "motore/Formato/CifreEsadecimali.h"
 #include "piattaforma/LetturaFile.h"
 
 namespace velto {

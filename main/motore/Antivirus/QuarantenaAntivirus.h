@@ -11,6 +11,7 @@
 
 #include "motore/Antivirus/NucleoAntivirus.h"
 #include "motore/Antivirus/RisultatoAntivirus.h"
+#include "motore/Antivirus/RigaSpostamento.h"
 
 namespace velto {
 

@@ -10,7 +10,7 @@
 #include "motore/Antivirus/EsitoAntivirus.h"
 #include "motore/Antivirus/NucleoAntivirus.h"
 #include "motore/Antivirus/UltimoAntivirus.h"
-#include "motore/Controlli/FonteAntivirus.h"
+#include "motore/Antivirus/PropostaAntivirus.h"
 #include "motore/Suoni/Suono.h"
 
 namespace velto {

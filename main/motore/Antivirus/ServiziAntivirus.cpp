@@ -1,15 +1,14 @@
 // The product's services of the antivirus model: the real scan child, the
-// quarantine store, the user's settings, the cleaning log, the rules and the
-// general check. The interface adds what only it has (the watchdog's
-// arrivals).
+// quarantine store, the user's settings, the cleaning log and the rules. The
+// interface adds what sits above the antivirus (the general check, the
+// watchdog's arrivals).
 #include <thread>
 
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Antivirus/StatoAntivirus.h"
-#include "motore/Controlli/MotoreControlli.h"
 #include "motore/Monitor/MotoreMonitor.h"
 #include "motore/Pulizia/Registro.h"
-#include "motore/Sentinella/TabelleSicurezza.h"
+#include "motore/Disinstalla/MacDelProprietario.h"
 #include "motore/Sistema/Comandi.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
 #include "motore/Suoni/LettoreSuoni.h"
@@ -35,15 +34,6 @@ ServiziAntivirus ServiziAntivirus::predefiniti() {
     s.impostazioni = []() -> Impostazioni& { return Impostazioni::condivise(); };
     s.registro = [](const std::string& riga) { return scriviNelRegistroAntivirus(riga); };
     s.strumentoDelProprietario = [](const std::string& p) { return velto::strumentoDelProprietario(p); };
-    s.statoSicurezza = []() -> std::optional<StatoSicurezza> {
-        const auto& stati = MotoreControlli::condiviso().giro().stati();
-        const auto it = stati.find(Sezione::sicurezza);
-        if (it == stati.end()) return std::nullopt;
-        return StatoSicurezza{it->second.caso == StatoControllo::Caso::inCorso, it->second.avanzamento};
-    };
-    s.apriAntivirus = [] { MotoreControlli::condiviso().giro().apriAntivirus(); };
-    s.chiudiAntivirus = [] { MotoreControlli::condiviso().giro().chiudiAntivirus(); };
-    s.aggiornaRigheAntivirus = [] { MotoreControlli::condiviso().giro().aggiornaRigheAntivirus(); };
     s.nomeUtente = [] { return nomeDaSalutare(); };
     s.suona = [](Suono x) { velto::suona(x); };
     s.pacchettoRegole = []() -> std::optional<std::string> {

@@ -18,7 +18,8 @@
 #include "motore/Antivirus/RisultatoAntivirus.h"
 #include "motore/Antivirus/ServiziAntivirus.h"
 #include "motore/Antivirus/UltimoAntivirus.h"
-#include "motore/Controlli/FonteAntivirus.h"
+#include "motore/Antivirus/RigaSpostamento.h"
+#include "motore/Finestra/RigaFinale.h"
 #include "motore/Finestra/StatoLavori.h"
 
 namespace velto {

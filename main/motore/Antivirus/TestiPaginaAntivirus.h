@@ -14,10 +14,8 @@
 
 #include "motore/Antivirus/EsitoAntivirus.h"
 #include "motore/Antivirus/PuntiniAntivirus.h"
-#include "motore/Controlli/ModelloControllo.h"
+#include "motore/Finestra/ModelloControllo.h"
 #include "motore/Finestra/StatoLavori.h"
-#include "motore/Sentinella/EsitoArrivo.h"
-#include "motore/Sentinella/Sentinella.h"
 
 namespace velto {
 
@@ -66,16 +64,6 @@ struct FattiRegole {
     std::optional<std::string> erroreAggiornamento;  // why the last run failed
 };
 std::vector<RigaRisultato> righeRegole(const FattiRegole& f);
-
-struct FattiSentinella {
-    bool accesa = false;
-    bool rete = false;
-    int inControllo = 0;
-    Sentinella::Accesso accesso = Sentinella::Accesso::no;
-};
-// "In tempo reale", "Parte all'accensione", "Impronte in rete", in this order.
-std::vector<RigaRisultato> righeSentinella(const FattiSentinella& f);
-std::string didascaliaSentinella(bool accesa);
 
 // The row of the last-check card, its date already written by the caller,
 // and the caption under it.
@@ -135,23 +123,6 @@ struct TastoBarra {
 // The buttons of a phase, in their order; `conTrovati`: the last result has
 // findings; `scelti`: how many of them are chosen.
 std::vector<TastoBarra> tastiAntivirus(FaseAntivirus fase, bool conTrovati, std::size_t scelti);
-
-// ---- The arrivals ----
-
-struct ArriviDellaPagina {
-    std::vector<EsitoArrivo> daGuardare;   // the full rows
-    std::vector<EsitoArrivo> altri;        // the short rows
-};
-// One full row per identifier that needs the user; the others are the
-// arrivals that share no identifier with those, the first 4 when none needs
-// the user, else the first 3.
-ArriviDellaPagina arriviDellaPagina(const std::vector<EsitoArrivo>& arrivi, const std::vector<EsitoArrivo>& daGuardare);
-std::string titoloArrivi(bool qualcunoDaGuardare);
-// The line under a full row: path, the site when known, the date as written by the caller.
-std::string lineaArrivo(const EsitoArrivo& a, const std::string& dataTesto);
-std::string statoArrivoBreve(const EsitoArrivo& a);
-// Marks the first arrival with the identifier as let be; false when none has it.
-bool lasciaArrivo(std::vector<EsitoArrivo>& arrivi, const std::string& id);
 
 // ---- The antivirus blocks of the check pages ----
 

@@ -10,7 +10,7 @@ std::optional<std::string> motivoPerAspettare(const CondizioniRiavvio& c) {
     if (c.controlloOccupato || c.controlloChiude || c.rifinitura == Rifinitura::lavoro ||
         c.rifSpazio == Rifinitura::lavoro)
         return controllo;
-    if (c.lavoroMonitor && *c.lavoroMonitor != LavoroMonitor::confermaPulizia) return "un lavoro del pannello";
+    if (c.lavoroMonitor && *c.lavoroMonitor != Lavoro::confermaPulizia) return "un lavoro del pannello";
     if (c.testVelocita) return "il test di velocità";
     if (c.monitorPulisce) return "una pulizia";
     if (c.appARiposo) return "app messe a riposo (al riavvio si risveglierebbero)";

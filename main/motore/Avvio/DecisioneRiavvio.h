@@ -33,7 +33,7 @@ struct CondizioniRiavvio {
     bool controlloChiude = false;
     Rifinitura rifinitura = Rifinitura::scelta;
     Rifinitura rifSpazio = Rifinitura::scelta;
-    std::optional<LavoroMonitor> lavoroMonitor;
+    std::optional<Lavoro> lavoroMonitor;
     bool testVelocita = false;
     bool monitorPulisce = false;
     bool appARiposo = false;

@@ -4,7 +4,7 @@
 
 #include "motore/Controlli/LimitiControllo.h"
 #include "motore/Formato/FormatoByte.h"
-#include "motore/Sistema/AppInstallate.h"
+#include "motore/Disinstalla/AppInstallate.h"
 
 namespace velto {
 

@@ -2,7 +2,7 @@
 // The deep check's search for apps left unused for six months.
 #include <vector>
 
-#include "motore/Controlli/ModelloControllo.h"
+#include "motore/Finestra/ModelloControllo.h"
 #include "motore/Disinstalla/AppDaTogliere.h"
 #include "piattaforma/Orologio.h"
 

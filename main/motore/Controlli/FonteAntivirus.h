@@ -10,22 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "motore/Controlli/RigaFinale.h"
+#include "motore/Antivirus/PropostaAntivirus.h"
+#include "motore/Antivirus/RigaSpostamento.h"
+#include "motore/Finestra/RigaFinale.h"
 #include "motore/Controlli/RigheControllo.h"
 
 namespace velto {
-
-// A row of the general check's report that proposes the quarantine.
-struct PropostaAntivirus {
-    std::string numero, unita, testo;
-    bool operator==(const PropostaAntivirus&) const = default;
-};
-// A row that reports the moves into quarantine: count, "file in quarantena",
-// the note, and the places followed by " → Quarantena".
-struct RigaSpostamento {
-    std::string numero, unita, nota, strada;
-    bool operator==(const RigaSpostamento&) const = default;
-};
 
 class FonteAntivirus {
 public:

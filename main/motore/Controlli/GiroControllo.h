@@ -17,7 +17,7 @@
 #include "motore/Controlli/CompitoControllo.h"
 #include "motore/Controlli/FonteAntivirus.h"
 #include "motore/Controlli/LimitiControllo.h"
-#include "motore/Controlli/ModelloControllo.h"
+#include "motore/Finestra/ModelloControllo.h"
 #include "motore/Controlli/NucleoControllo.h"
 #include "motore/Controlli/SondePrestazioni.h"
 #include "motore/Sistema/EsecutorePrincipale.h"

@@ -27,7 +27,7 @@
 #include "motore/Controlli/GiroControllo.h"
 #include "motore/Controlli/LimitiControllo.h"
 #include "motore/Controlli/MisureControllo.h"
-#include "motore/Controlli/ModelloControllo.h"
+#include "motore/Finestra/ModelloControllo.h"
 #include "motore/Controlli/NucleoControllo.h"
 #include "motore/Controlli/RigheControllo.h"
 #include "motore/Controlli/PassiVelto.h"
@@ -91,10 +91,10 @@ public:
 
     // The monitor's job as far as the check's runs need it: one run at a
     // time holds the monitor's slot (false when it or the monitor is busy).
-    bool pulisco() const { return lavoroMonitor() == LavoroMonitor::pulisco; }
-    bool rendoVelto() const { return lavoroMonitor() == LavoroMonitor::rendoVelto; }
-    std::optional<LavoroMonitor> lavoroMonitor() const { return nucleo_.lavoroMonitor(); }
-    bool prendiMonitor(LavoroMonitor lavoro) { return nucleo_.prendiMonitor(lavoro); }
+    bool pulisco() const { return lavoroMonitor() == Lavoro::pulisco; }
+    bool rendoVelto() const { return lavoroMonitor() == Lavoro::rendoVelto; }
+    std::optional<Lavoro> lavoroMonitor() const { return nucleo_.lavoroMonitor(); }
+    bool prendiMonitor(Lavoro lavoro) { return nucleo_.prendiMonitor(lavoro); }
     void lasciaMonitor() { nucleo_.lasciaMonitor(); }
 
     // What the parts share: telling the observers, storing a field and

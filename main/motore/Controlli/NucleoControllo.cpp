@@ -66,17 +66,17 @@ void NucleoControllo::attendi(const std::shared_ptr<CompitoControllo>& c, std::c
     });
 }
 
-bool NucleoControllo::prendiMonitor(LavoroMonitor lavoro) {
+bool NucleoControllo::prendiMonitor(Lavoro lavoro) {
     if (lavoroMonitor_) return false;
     if (servizi_.monitor.prendiPosto && !servizi_.monitor.prendiPosto(lavoro)) return false;
-    imposta(lavoroMonitor_, std::optional<LavoroMonitor>{lavoro});
+    imposta(lavoroMonitor_, std::optional<Lavoro>{lavoro});
     return true;
 }
 
 void NucleoControllo::lasciaMonitor() {
     if (!lavoroMonitor_) return;
     if (servizi_.monitor.lasciaPosto) servizi_.monitor.lasciaPosto();
-    imposta(lavoroMonitor_, std::optional<LavoroMonitor>{});
+    imposta(lavoroMonitor_, std::optional<Lavoro>{});
 }
 
 const VersioneModello& NucleoControllo::versioneSezione(Sezione s) const {

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "motore/Controlli/CompitoControllo.h"
-#include "motore/Controlli/ModelloControllo.h"
+#include "motore/Finestra/ModelloControllo.h"
 #include "motore/Controlli/ServiziControlli.h"
 #include "motore/Sistema/Osservatori.h"
 #include "motore/Sistema/VersioneModello.h"
@@ -62,8 +62,8 @@ public:
     void inSfondo(std::function<void()> lavoro) const;
 
     // One run at a time holds the monitor's slot (false when it or the monitor is busy).
-    std::optional<LavoroMonitor> lavoroMonitor() const { return lavoroMonitor_; }
-    bool prendiMonitor(LavoroMonitor lavoro);
+    std::optional<Lavoro> lavoroMonitor() const { return lavoroMonitor_; }
+    bool prendiMonitor(Lavoro lavoro);
     void lasciaMonitor();
 
     // A section's view rebuilds when its version moves.
@@ -122,7 +122,7 @@ private:
     Osservatori osservatori_;
     PassiVelto* passiVelto_;
     int gettonePassi_ = 0;
-    std::optional<LavoroMonitor> lavoroMonitor_;
+    std::optional<Lavoro> lavoroMonitor_;
     VersioniSezioni versioniSezioni_;
 
     Fase fase_;

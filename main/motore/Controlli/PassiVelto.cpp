@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "motore/Controlli/ModelloControllo.h"
+#include "motore/Finestra/ModelloControllo.h"
 #include "motore/Pulizia/PreparaPassi.h"
 
 namespace velto {

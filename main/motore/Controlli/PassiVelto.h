@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "motore/Analisi/VoceSpazio.h"
-#include "motore/Controlli/Sezione.h"
+#include "motore/Finestra/Sezione.h"
 #include "motore/Pulizia/EsecuzioneSpazio.h"
 #include "motore/Pulizia/PassoPulizia.h"
 #include "motore/Sistema/Osservatori.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "motore/Controlli/ModelloControllo.h"
+#include "motore/Finestra/ModelloControllo.h"
 
 namespace velto {
 

@@ -6,7 +6,7 @@
 #include "motore/Monitor/Candidate.h"
 #include "motore/Monitor/MotoreMonitor.h"
 #include "motore/Monitor/SessioneDellUtente.h"
-#include "motore/Sistema/MacDelProprietario.h"
+#include "motore/Disinstalla/MacDelProprietario.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/Processi.h"
 

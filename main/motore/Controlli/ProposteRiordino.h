@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "motore/Controlli/ModelloControllo.h"
+#include "motore/Finestra/ModelloControllo.h"
 #include "motore/Monitor/DaNonToccare.h"
 #include "motore/Monitor/VoceApp.h"
 #include "piattaforma/FinestreAperte.h"

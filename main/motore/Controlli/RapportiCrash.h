@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "motore/Controlli/ModelloControllo.h"
+#include "motore/Finestra/ModelloControllo.h"
 #include "piattaforma/Orologio.h"
 
 namespace velto {

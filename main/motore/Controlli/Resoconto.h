@@ -11,7 +11,7 @@
 
 #include "motore/Analisi/AnalisiSpazio.h"
 #include "motore/Controlli/FonteAntivirus.h"
-#include "motore/Controlli/ModelloControllo.h"
+#include "motore/Finestra/ModelloControllo.h"
 #include "motore/Controlli/RigheControllo.h"
 #include "motore/Monitor/VoceApp.h"
 

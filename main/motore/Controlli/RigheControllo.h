@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "motore/Analisi/AnalisiSpazio.h"
-#include "motore/Controlli/ModelloControllo.h"
+#include "motore/Finestra/ModelloControllo.h"
 
 namespace velto {
 

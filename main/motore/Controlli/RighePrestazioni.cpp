@@ -6,6 +6,7 @@
 
 #include "motore/Controlli/LimitiControllo.h"
 #include "motore/Controlli/TestiControllo.h"
+#include "motore/Monitor/TestiPannello.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/FormatoNumero.h"
 #include "motore/Sistema/Utilita.h"
@@ -138,21 +139,6 @@ std::vector<RigaRisultato> righeServiziInBackground(const std::vector<ServizioBG
         "Servizi in background", std::to_string(attivi) + ", " + std::to_string(accesi) + " accesi", Livello::info)};
     if (sospetti > 0) r.push_back(RigaRisultato::nuova("Servizi sospetti", std::to_string(sospetti), Livello::attenzione));
     return r;
-}
-
-std::string testoAccesoDa(double secondi) {
-    // Not a number, negative or beyond any real uptime: the nearest sensible duration.
-    const double minutiGrezzi = std::isnan(secondi) ? 0 : std::trunc(secondi / 60);
-    const auto m = static_cast<std::int64_t>(std::clamp(minutiGrezzi, 0.0, 1e15));
-    auto conNome = [](std::int64_t n, const char* uno, const char* molti) {
-        return std::to_string(n) + " " + (n == 1 ? uno : molti);
-    };
-    if (m < 60) return "acceso da " + conNome(std::max<std::int64_t>(m, 1), "minuto", "minuti");
-    if (m < 1440) return "acceso da " + conNome(m / 60, "ora", "ore");
-    const std::string giorni = m < 2880 ? "1 giorno" : std::to_string(m / 1440) + " giorni";
-    const std::int64_t ore = (m / 60) % 24;
-    if (ore == 0) return "acceso da " + giorni;
-    return "acceso da " + giorni + " e " + conNome(ore, "ora", "ore");
 }
 
 bool appCandidata(const VoceApp& app) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "motore/Controlli/Batteria.h"
-#include "motore/Controlli/ModelloControllo.h"
+#include "motore/Finestra/ModelloControllo.h"
 #include "motore/Controlli/Salute.h"
 #include "motore/Controlli/Strumenti.h"
 #include "motore/Monitor/VoceApp.h"
@@ -32,9 +32,6 @@ std::vector<RigaRisultato> righeConsumi(const std::vector<VoceApp>& app, const s
 std::vector<RigaRisultato> righeSalute(const Salute::Lettura& l);
 
 std::vector<RigaRisultato> righeServiziInBackground(const std::vector<ServizioBG>& servizi);
-
-// "acceso da 1 minuto", "acceso da 2 ore", "acceso da 1 giorno e 1 ora".
-std::string testoAccesoDa(double secondi);
 
 // "pressione normale" at level 1, "pressione alta" at any other.
 RigaRisultato rigaPressione(int pressione);

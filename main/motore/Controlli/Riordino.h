@@ -20,9 +20,9 @@
 
 #include "motore/Analisi/VoceSpazio.h"
 #include "motore/Analisi/TitoloPulizia.h"
-#include "motore/Controlli/ModelloControllo.h"
+#include "motore/Finestra/ModelloControllo.h"
 #include "motore/Controlli/PassiVelto.h"
-#include "motore/Controlli/RigaFinale.h"
+#include "motore/Finestra/RigaFinale.h"
 #include "motore/Finestra/StatoLavori.h"
 #include "motore/Pulizia/EsecuzioneSpazio.h"
 #include "motore/Pulizia/EsitoSpazio.h"
@@ -49,7 +49,7 @@ inline constexpr const char* notaSenzaRiposo = "non può andare a riposo";
 struct ServiziRiordino {
     // Takes the monitor's one job slot for a run of the check (its job becomes
     // that one); false when the monitor already runs a job of its own.
-    std::function<bool(LavoroMonitor)> prendiPosto;
+    std::function<bool(Lavoro)> prendiPosto;
     // Whether the monitor runs a job of its own now.
     std::function<bool()> occupato;
     // Gives the slot back (the job becomes none) and reads the startup disk again.

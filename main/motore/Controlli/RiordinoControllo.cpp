@@ -129,7 +129,7 @@ void RiordinoControllo::confermaScelte() {
 
 void RiordinoControllo::rendiVelto() {
     if (n_.rifinitura() != Rifinitura::conferma) return;
-    if (!n_.prendiMonitor(LavoroMonitor::rendoVelto)) return;   // busy: stays at the confirmation
+    if (!n_.prendiMonitor(Lavoro::rendoVelto)) return;   // busy: stays at the confirmation
     rileggiChiusure();
     n_.impostaRifinitura(Rifinitura::lavoro);
     n_.suona(SuonoControllo::inizioPulizia);

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "motore/Controlli/ModelloControllo.h"
+#include "motore/Finestra/ModelloControllo.h"
 #include "motore/Controlli/NucleoControllo.h"
 #include "motore/Controlli/Riordino.h"
 

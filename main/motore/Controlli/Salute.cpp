@@ -51,8 +51,6 @@ std::optional<bool> leggiSaluteDisco() {
     return saluteDaSmartctl(eseguiComandoEntro(smartctl, {"-H", "-j", disco}, attesaSmartctl).uscita);
 }
 
-std::set<int> trovaAppBloccate() { return {}; }
-
 Salute::Lettura Salute::leggi() {
     Lettura l;
     const MemoriaSistema m = memoriaDiSistema();

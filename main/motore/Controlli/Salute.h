@@ -1,8 +1,7 @@
 #pragma once
 // The check's health reading of the machine: swap, heat, the disk's own
 // verdict, the crash reports and the search index, each with the quiet
-// fallback its rows rely on; and the probe of unresponsive apps, which has no
-// counterpart here.
+// fallback its rows rely on.
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -42,8 +41,5 @@ std::optional<bool> saluteDaSmartctl(const std::string& json);
 // The first disk smartctl finds, asked for its health; nothing when the tool
 // is missing, may not read the disk, or does not answer.
 std::optional<bool> leggiSaluteDisco();
-
-// The window system here reports no app as not responding: always empty.
-std::set<int> trovaAppBloccate();
 
 }  // namespace velto

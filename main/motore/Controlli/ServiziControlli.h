@@ -14,7 +14,7 @@
 #include "motore/Analisi/AnalisiSpazio.h"
 #include "motore/Analisi/SorgentiAnalisi.h"
 #include "motore/Controlli/FonteAntivirus.h"
-#include "motore/Controlli/ModelloControllo.h"
+#include "motore/Finestra/ModelloControllo.h"
 #include "motore/Controlli/RigheControllo.h"
 #include "motore/Controlli/PassiVelto.h"
 #include "motore/Controlli/Riordino.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "motore/Controlli/Batteria.h"
-#include "motore/Controlli/ModelloControllo.h"
+#include "motore/Finestra/ModelloControllo.h"
 #include "motore/Controlli/Salute.h"
 #include "motore/Controlli/Strumenti.h"
-#include "motore/Monitor/MinutoPrestazioni.h"
+#include "motore/Controlli/MinutoPrestazioni.h"
 #include "motore/Monitor/VoceApp.h"
 #include "motore/Servizi/ServizioBG.h"
 #include "piattaforma/MemoriaSistema.h"

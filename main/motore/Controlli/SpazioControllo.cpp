@@ -115,7 +115,7 @@ void SpazioControllo::tornaAllaSceltaSpazio() {
 void SpazioControllo::confermaPuliziaSpazio() {
     // The phase moves before anything else, so a second press finds `lavoro` and does nothing.
     if (n_.rifSpazio() != Rifinitura::conferma || !provaSpazio_ || scartaPassiSaltati(*provaSpazio_).empty()) return;
-    if (!n_.prendiMonitor(LavoroMonitor::pulisco)) return;   // the monitor is busy: confirm again later
+    if (!n_.prendiMonitor(Lavoro::pulisco)) return;   // the monitor is busy: confirm again later
     n_.impostaRifSpazio(Rifinitura::lavoro);
     n_.suona(SuonoControllo::strumentoPulisce);
     inizioSpazio_ = orologio().adesso();

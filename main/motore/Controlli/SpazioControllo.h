@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "motore/Analisi/AnalisiSpazio.h"
-#include "motore/Controlli/ModelloControllo.h"
+#include "motore/Finestra/ModelloControllo.h"
 #include "motore/Controlli/NucleoControllo.h"
 #include "motore/Pulizia/EsecuzioneSpazio.h"
 #include "motore/Pulizia/EsitoSpazio.h"

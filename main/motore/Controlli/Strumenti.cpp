@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "motore/Sistema/AppInstallate.h"
+#include "motore/Disinstalla/AppInstallate.h"
 #include "motore/SpazzaturaAI/MotoreStatoAI.h"
 #include "piattaforma/Orologio.h"
 #include "piattaforma/Processore.h"

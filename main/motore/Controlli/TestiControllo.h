@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "motore/Analisi/VoceSpazio.h"
-#include "motore/Controlli/ModelloControllo.h"
+#include "motore/Finestra/ModelloControllo.h"
 
 namespace velto {
 

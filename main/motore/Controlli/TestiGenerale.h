@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "motore/Analisi/GradoControllo.h"
-#include "motore/Controlli/ModelloControllo.h"
+#include "motore/Finestra/ModelloControllo.h"
 
 namespace velto {
 

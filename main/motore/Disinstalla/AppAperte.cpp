@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "motore/Sistema/AppInstallate.h"
+#include "motore/Analisi/AppDesktopAperte.h"
 #include "piattaforma/AppDesktop.h"
 #include "piattaforma/Minuscolo.h"
 #include "piattaforma/Processi.h"

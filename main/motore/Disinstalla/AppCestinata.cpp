@@ -4,7 +4,7 @@
 #include "motore/Disinstalla/InfoPlist.h"
 #include "motore/Disinstalla/LimitiDisinstalla.h"
 #include "motore/Disinstalla/RicercaResti.h"
-#include "motore/Sistema/AppInstallate.h"
+#include "motore/Disinstalla/AppInstallate.h"
 
 namespace velto::Disinstalla {
 

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "motore/Analisi/Interprete.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Disinstalla/Identita.h"
 #include "motore/Disinstalla/LimitiDisinstalla.h"
@@ -92,15 +93,6 @@ std::string cartellaFlatpak(const OrigineDesktop& o, const std::string& id) {
 }
 
 }  // namespace
-
-// Programs that run other programs: their names say nothing of the app, and
-// their folders (~/.cache/python3…) belong to everything they run.
-bool interprete(const std::string& nome) {
-    static const std::set<std::string> interpreti{"sh",   "bash", "dash",     "env",  "python", "python2", "python3",
-                                                  "perl", "ruby", "java",     "node", "gjs",    "mono",    "wine",
-                                                  "snap", "electron", "flatpak", "xdg-open"};
-    return interpreti.contains(nome);
-}
 
 std::map<std::string, std::string> leggiProprietariDpkg(const std::string& uscita, const std::set<std::string>& chiesti) {
     std::map<std::string, std::string> proprietari;
@@ -216,7 +208,7 @@ std::string nomeDellIntegrazione(const std::string& nome) {
 std::vector<std::string> idDellAppDesktop(const OrigineDesktop& origine, const std::string& bid) {
     std::set<std::string> id{minuscolo(origine.idDesktop)};
     if (origine.debian) id.insert(minuscolo(*origine.debian));
-    if (origine.eseguibile && !interprete(minuscolo(nomeFile(*origine.eseguibile))))
+    if (origine.eseguibile && !eInterprete(minuscolo(nomeFile(*origine.eseguibile))))
         id.insert(minuscolo(nomeFile(*origine.eseguibile)));
     // The names the entry itself declares: its windows' class, and for an
     // AppImage the program's own name and the one its integration wrote.
@@ -228,7 +220,7 @@ std::vector<std::string> idDellAppDesktop(const OrigineDesktop& origine, const s
     }
     for (auto& d : dichiarati)
         if (soloLettereECifre(d).size() >= limitiDisinstalla::minimoCaratteriNome &&
-            !paroleGeneriche().contains(soloLettereECifre(d)) && !interprete(d))
+            !paroleGeneriche().contains(soloLettereECifre(d)) && !eInterprete(d))
             id.insert(std::move(d));
     id.erase("");
     id.erase(minuscolo(bid));

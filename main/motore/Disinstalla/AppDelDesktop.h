@@ -40,9 +40,6 @@ std::vector<AppDaTogliere> appDaVociDesktop(const std::vector<AppDesktop>& voci,
 // The desktop-entry apps that can leave this computer, protected ones left out.
 std::vector<AppDaTogliere> leggiAppDelDesktop();
 
-// Programs that run other programs (sh, python3, java…): their names say nothing of the app.
-bool interprete(const std::string& nome);
-
 // The identifiers of a desktop-entry app besides `bid`: desktop id, Flatpak
 // id, Debian package, program name, the windows' class (StartupWMClass) and,
 // for an AppImage, its program's name without version ("joplin") and the name

@@ -8,7 +8,7 @@
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Disinstalla/AppDelDesktop.h"
 #include "motore/Disinstalla/InfoPlist.h"
-#include "motore/Sistema/AppInstallate.h"
+#include "motore/Disinstalla/AppInstallate.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Minuscolo.h"

@@ -9,7 +9,7 @@
 #include "motore/Disinstalla/LimitiDisinstalla.h"
 #include "motore/Disinstalla/RicercaResti.h"
 #include "motore/Formato/FormatoByte.h"
-#include "motore/Sistema/AppInstallate.h"
+#include "motore/Disinstalla/AppInstallate.h"
 #include "piattaforma/Minuscolo.h"
 
 namespace velto {

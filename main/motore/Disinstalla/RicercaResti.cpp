@@ -14,7 +14,7 @@
 #include "motore/Disinstalla/Permesso.h"
 #include "motore/Disinstalla/AppDelDesktop.h"
 #include "motore/Disinstalla/StatoRicerca.h"
-#include "motore/Sistema/AppInstallate.h"
+#include "motore/Disinstalla/AppInstallate.h"
 #include "motore/Sistema/Firmatario.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/Luoghi.h"

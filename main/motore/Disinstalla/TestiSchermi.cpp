@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "motore/Formato/FormatoByte.h"
-#include "motore/Servizi/ServizioBG.h"
+#include "motore/Formato/ElencaConE.h"
 #include "piattaforma/Luoghi.h"
 
 namespace velto::Disinstalla {

@@ -8,13 +8,13 @@
 
 #include "motore/AiutanteVelto/AiutanteDiSistema.h"
 #include "motore/Finestra/VoceIndice.h"
+#include "motore/Monitor/Lavoro.h"
 
 namespace velto {
 
 enum class FaseControllo { giro, sezioni, resoconto, spazio, antivirus };
 enum class Rifinitura { scelta, conferma, lavoro, fatta };
 enum class FaseAntivirus { scelta, scansione, risultati, conferma, sposto, fatta, quarantena };
-enum class LavoroMonitor { alleggerisco, libero, cercoSpazzatura, confermaPulizia, pulisco, rendoVelto };
 enum class AzioneMonitor { alleggerisci, libera, pulisci };
 enum class PassoStrumento { scelta, conferma, lavoro, fatta };
 
@@ -26,7 +26,7 @@ struct StatoLavori {
     std::optional<Sezione> attiva;               // the section being checked
     bool ricontrollo = false;
     FaseAntivirus antivirus = FaseAntivirus::scelta;
-    std::optional<LavoroMonitor> lavoroMonitor;
+    std::optional<Lavoro> lavoroMonitor;         // the monitor's job slot
     std::optional<AzioneMonitor> azioneMonitor;
     PassoStrumento passoClaude = PassoStrumento::scelta;
     bool claudeAperto = false;

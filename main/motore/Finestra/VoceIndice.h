@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "motore/Controlli/Sezione.h"
+#include "motore/Finestra/Sezione.h"
 
 namespace velto {
 

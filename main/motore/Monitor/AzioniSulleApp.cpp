@@ -11,7 +11,7 @@
 #include "motore/Monitor/Candidate.h"
 #include "motore/Monitor/MotoreMonitor.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
-#include "motore/Sistema/MacDelProprietario.h"
+#include "motore/Disinstalla/MacDelProprietario.h"
 
 namespace velto {
 namespace {

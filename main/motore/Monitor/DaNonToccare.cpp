@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "motore/Monitor/TestiPannello.h"
-#include "motore/Sistema/AppInstallate.h"
-#include "motore/Sistema/MacDelProprietario.h"
+#include "motore/Disinstalla/AppInstallate.h"
+#include "motore/Disinstalla/MacDelProprietario.h"
 #include "piattaforma/AppDesktop.h"
 #include "piattaforma/Minuscolo.h"
 

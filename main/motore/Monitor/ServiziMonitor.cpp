@@ -2,7 +2,6 @@
 
 #include <thread>
 
-#include "motore/Controlli/Salute.h"
 #include "motore/Suoni/LettoreSuoni.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Luoghi.h"
@@ -34,6 +33,8 @@ std::optional<StatoDisco> leggiDiscoAvvio() {
     if (!v || v->totale <= 0) return std::nullopt;
     return StatoDisco{v->disponibile, v->totale, v->riservato};
 }
+
+std::set<int> trovaAppBloccate() { return {}; }
 
 ServiziMonitor ServiziMonitor::predefiniti() {
     ServiziMonitor s;

@@ -90,4 +90,7 @@ struct ServiziMonitor {
 // Startup-disk reading, as the monitor takes it.
 std::optional<StatoDisco> leggiDiscoAvvio();
 
+// The window system here reports no app as not responding: always empty.
+std::set<int> trovaAppBloccate();
+
 }  // namespace velto

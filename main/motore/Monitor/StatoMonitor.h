@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "motore/Monitor/Dispositivi.h"
+#include "motore/Monitor/Lavoro.h"
 #include "motore/Monitor/VoceApp.h"
 #include "piattaforma/MemoriaSistema.h"
 #include "piattaforma/Orologio.h"
@@ -29,7 +30,6 @@ struct StatoDisco {
 };
 
 enum class Azione { alleggerisci, libera, pulisci };
-enum class Lavoro { alleggerisco, libero, cercoSpazzatura, confermaPulizia, pulisco, rendoVelto };
 
 struct AppDaChiudere {
     std::string id;   // the app's path

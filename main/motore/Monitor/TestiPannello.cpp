@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "motore/Controlli/RighePrestazioni.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/FormatoNumero.h"
 #include "motore/Monitor/MotoreMonitor.h"
@@ -161,6 +160,21 @@ std::string didascaliaMemoria(std::uint64_t usata, std::uint64_t totale) {
 double puntiMemoria(std::uint64_t byte, double gigabytePerPunto) {
     if (gigabytePerPunto <= 0) return 0;
     return std::round(static_cast<double>(byte) / byteGiB / gigabytePerPunto * 4) / 4;
+}
+
+std::string testoAccesoDa(double secondi) {
+    // Not a number, negative or beyond any real uptime: the nearest sensible duration.
+    const double minutiGrezzi = std::isnan(secondi) ? 0 : std::trunc(secondi / 60);
+    const auto m = static_cast<std::int64_t>(std::clamp(minutiGrezzi, 0.0, 1e15));
+    auto conNome = [](std::int64_t n, const char* uno, const char* molti) {
+        return std::to_string(n) + " " + (n == 1 ? uno : molti);
+    };
+    if (m < 60) return "acceso da " + conNome(std::max<std::int64_t>(m, 1), "minuto", "minuti");
+    if (m < 1440) return "acceso da " + conNome(m / 60, "ora", "ore");
+    const std::string giorni = m < 2880 ? "1 giorno" : std::to_string(m / 1440) + " giorni";
+    const std::int64_t ore = (m / 60) % 24;
+    if (ore == 0) return "acceso da " + giorni;
+    return "acceso da " + giorni + " e " + conNome(ore, "ora", "ore");
 }
 
 bool accesoDaMolto(const std::optional<double>& secondi) { return secondi && *secondi >= Pannello::secondiRiavvio; }

@@ -69,6 +69,8 @@ std::string didascaliaMemoria(std::uint64_t usata, std::uint64_t totale);
 double puntiMemoria(std::uint64_t byte, double gigabytePerPunto);
 
 // --- Header ---
+// "acceso da 1 minuto", "acceso da 2 ore", "acceso da 1 giorno e 1 ora".
+std::string testoAccesoDa(double secondi);
 bool accesoDaMolto(const std::optional<double>& secondi);
 std::string testoAccesoDaPannello(double secondi);
 inline constexpr const char* consiglioRiavvio =

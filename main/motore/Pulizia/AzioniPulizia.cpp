@@ -5,7 +5,7 @@
 #include "motore/Formato/Conteggio.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Pulizia/Cestino.h"
-#include "motore/Pulizia/ComandoPermesso.h"
+#include "motore/Analisi/ComandoPermesso.h"
 #include "motore/Pulizia/LimitiPulizia.h"
 #include "motore/Pulizia/RimuoviAlbero.h"
 #include "piattaforma/Luoghi.h"

@@ -9,8 +9,6 @@ struct LimitiPulizia {
     static constexpr std::size_t profonditaMassimaAlbero = 256;
     // Names tried in the Trash before giving up ("foto.jpg", "foto.2.jpg", …).
     static constexpr int tentativiNomeNelCestino = 1000;
-    // A command text longer than this is never one of the allowed shapes.
-    static constexpr std::size_t caratteriMassimiComando = 200;
     // Characters of a failed command's output kept in its line.
     static constexpr std::size_t caratteriUscitaComando = 120;
     // Time-outs of the helper calls of a cleaning run.

@@ -6,7 +6,7 @@
 
 #include "motore/Analisi/PercorsoIntoccabile.h"
 #include "motore/Formato/FormatoByte.h"
-#include "motore/Sistema/AppInstallate.h"
+#include "motore/Analisi/AppDesktopAperte.h"
 #include "piattaforma/Minuscolo.h"
 
 namespace velto {

@@ -16,6 +16,7 @@
 #include "motore/Antivirus/ScaricaEdEsegue.h"
 #include "motore/Antivirus/Scaricati.h"
 #include "motore/Antivirus/TestiControlli.h"
+#include "motore/Disinstalla/MacDelProprietario.h"
 #include "motore/Sentinella/TabelleSicurezza.h"
 #include "motore/Sentinella/TestiSentinella.h"
 #include "motore/Sentinella/VerdettiServizi.h"

@@ -6,7 +6,7 @@
 
 #include "motore/Antivirus/NomiDeiLuoghi.h"
 #include "motore/Antivirus/RimessiDallaQuarantena.h"
-#include "motore/Antivirus/TestiPaginaAntivirus.h"
+#include "motore/Sentinella/TestiPaginaSentinella.h"
 #include "motore/Sentinella/LottiArrivi.h"
 #include "motore/Sentinella/TestiSentinella.h"
 #include "motore/Sentinella/Vedetta.h"

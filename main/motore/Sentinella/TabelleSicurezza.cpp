@@ -3,18 +3,11 @@
 #include <filesystem>
 
 #include "motore/Antivirus/CartellaRegole.h"
-#include "motore/Sistema/AppInstallate.h"
-#include "motore/Sistema/MacDelProprietario.h"
+#include "motore/Disinstalla/AppInstallate.h"
+#include "motore/Disinstalla/MacDelProprietario.h"
 #include "piattaforma/Impostazioni.h"
 
 namespace velto {
-
-bool strumentoDelProprietario(const std::string& percorso) {
-    if (!macDelProprietario()) return false;
-    for (const auto& nome : AppDelProduttore::nomi())
-        if (percorso.find("/" + nome + ".app/") != std::string::npos) return true;
-    return false;
-}
 
 std::optional<std::string> eseguibileDellApp(const std::string& pacchetto, std::optional<PlistIllegibile>* motivo) {
     const auto info = leggiPlist(pacchetto + "/Contents/Info.plist", motivo);

@@ -11,10 +11,6 @@
 
 namespace velto {
 
-// The path lies inside one of our own tool apps, on our own machine.
-// Callers pass a bundle's path with "/" appended.
-bool strumentoDelProprietario(const std::string& percorso);
-
 // The main executable that the bundle's Info.plist names, when a file exists
 // there. Only a plain file name is accepted: a name with a "/" (or "." or
 // "..") would lead outside the bundle. When the Info.plist gives no value

@@ -10,7 +10,7 @@
 #include "motore/Antivirus/FirmaMac.h"
 #include "motore/Pulizia/Registro.h"
 #include "motore/Servizi/TestiServizi.h"
-#include "motore/Sistema/AppInstallate.h"
+#include "motore/Disinstalla/AppInstallate.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/GestoreServizi.h"
 #include "piattaforma/Luoghi.h"

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "motore/Formato/ElencaConE.h"
+
 namespace velto {
 
 struct ServizioBG {
@@ -43,8 +45,5 @@ std::string ruoloDelServizio(const std::string& nome, bool servizioSeIgnoto);
 
 // Vendor → its services, each list in the order of the input.
 std::map<std::string, std::vector<ServizioBG>> raggruppaPerMarca(const std::vector<ServizioBG>& servizi);
-
-// Names joined the Italian way: "a", "a e b", "a, b e c".
-std::string elencaConE(const std::vector<std::string>& nomi);
 
 }  // namespace velto

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "motore/Formato/FormatoNumero.h"
-#include "motore/Analisi/LimitiAnalisi.h"
+#include "motore/Sistema/LimitiSistema.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/LetturaFile.h"
 #include "piattaforma/Luoghi.h"

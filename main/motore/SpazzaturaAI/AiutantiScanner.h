@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "motore/Formato/ConfrontaNumerico.h"
 #include "piattaforma/Minuscolo.h"
 
 namespace velto {
@@ -29,10 +30,6 @@ bool comandoInstallato(const std::string& nome);
 // lstat succeeds / lstat says directory.
 bool esiste(const std::string& percorso);
 bool cartellaVera(const std::string& percorso);
-
-// Negative, zero or positive as `a` sorts before, with or after `b` when runs of
-// digits compare by their value ("2.1.9" < "2.1.10").
-int confrontaNumerico(std::string_view a, std::string_view b);
 
 // The whole file when it is a regular file (link not followed) of at most `massimoByte`.
 std::optional<std::string> leggiFileLimitato(const std::string& percorso, std::int64_t massimoByte);

@@ -9,7 +9,7 @@
 #include "motore/Formato/FormatoData.h"
 #include "motore/SpazzaturaAI/AiutantiScanner.h"
 #include "motore/SpazzaturaAI/LimitiSpazzaturaAI.h"
-#include "motore/SpazzaturaAI/LuoghiRigaDiComando.h"
+#include "motore/Analisi/LuoghiRigaDiComando.h"
 #include "motore/SpazzaturaAI/RegoleVoci.h"
 #include "motore/SpazzaturaAI/Scanner.h"
 

@@ -4,7 +4,7 @@
 
 #include "motore/Analisi/Sonde.h"
 #include "motore/SpazzaturaAI/AiutantiScanner.h"
-#include "motore/SpazzaturaAI/LuoghiRigaDiComando.h"
+#include "motore/Analisi/LuoghiRigaDiComando.h"
 #include "motore/SpazzaturaAI/RegoleVoci.h"
 #include "motore/SpazzaturaAI/Scanner.h"
 

@@ -16,7 +16,7 @@
 #include "motore/SpazzaturaAI/CartelleDiChat.h"
 #include "motore/SpazzaturaAI/GitProgetto.h"
 #include "motore/SpazzaturaAI/LimitiSpazzaturaAI.h"
-#include "motore/SpazzaturaAI/LuoghiRigaDiComando.h"
+#include "motore/Analisi/LuoghiRigaDiComando.h"
 #include "motore/SpazzaturaAI/RegoleVoci.h"
 #include "motore/SpazzaturaAI/Scanner.h"
 #include "motore/SpazzaturaAI/TestiSpazzaturaAI.h"

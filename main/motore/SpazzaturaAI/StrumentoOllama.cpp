@@ -10,7 +10,7 @@
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/SpazzaturaAI/AiutantiScanner.h"
 #include "motore/SpazzaturaAI/LimitiSpazzaturaAI.h"
-#include "motore/SpazzaturaAI/LuoghiRigaDiComando.h"
+#include "motore/Analisi/LuoghiRigaDiComando.h"
 #include "motore/SpazzaturaAI/RegoleVoci.h"
 #include "motore/SpazzaturaAI/Scanner.h"
 #include "piattaforma/JsonLimitato.h"

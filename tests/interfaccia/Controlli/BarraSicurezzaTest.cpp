@@ -15,7 +15,7 @@
 #include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Tasti.h"
-#include "motore/Antivirus/FonteStatoAntivirus.h"
+#include "motore/Controlli/FonteStatoAntivirus.h"
 #include "motore/Finestra/Misure.h"
 #include "supporto/Fixture.h"
 

@@ -296,7 +296,7 @@ TEST_F(PagineControllo, IlControlloGeneraleARiposoMostraIGradiERicordaLaScelta) 
     StatoCondiviso& g = StatoCondiviso::condiviso();
     const StatoLavori prima = g.lavori();
     StatoLavori s = prima;
-    s.lavoroMonitor = LavoroMonitor::libero;
+    s.lavoroMonitor = Lavoro::libero;
     g.impostaLavori(s);
     EXPECT_FALSE(riposo->tasto()->isEnabled());
     EXPECT_EQ(riposo->tasto()->text(), "Controlla");

@@ -19,7 +19,7 @@
 #include "interfaccia/Controlli/ScelteSezione.h"
 #include "interfaccia/Controlli/SchermataResoconto.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
-#include "motore/Antivirus/FonteStatoAntivirus.h"
+#include "motore/Controlli/FonteStatoAntivirus.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "supporto/Fixture.h"
 

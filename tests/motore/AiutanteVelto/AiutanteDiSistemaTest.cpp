@@ -7,6 +7,7 @@
 #include "AiutanteFinto.h"
 #include "motore/AiutanteVelto/Pianificatore.h"
 #include "motore/Formato/Lingua.h"
+#include "motore/Pulizia/Registro.h"
 #include "supporto/Fixture.h"
 #include "supporto/PianificatoreFinto.h"
 
@@ -27,6 +28,7 @@ protected:
         impostaServizioAiutante(servizio_);
         impostaLingua(Lingua{"it_IT", "Europe/Rome"});
         a_.impostaSuonoApprovato([this] { ++suoni_; });
+        a_.impostaRegistro([](const std::string& riga) { scriviNelRegistroAntivirus(riga); });
         a_.osserva([this] { ++avvisi_; });
     }
     void TearDown() override {

@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 
 #include "motore/Analisi/ElementoICloud.h"
-#include "motore/Antivirus/CifreEsadecimali.h"
+#include "motore/Formato/CifreEsadecimali.h"
 #include "piattaforma/CartellaPrivata.h"
 #include "supporto/Fixture.h"
 #include "supporto/ProcessiDiProva.h"

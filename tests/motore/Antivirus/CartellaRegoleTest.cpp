@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "motore/Antivirus/CifreEsadecimali.h"
+#include "motore/Formato/CifreEsadecimali.h"
 #include "motore/Antivirus/Impronte.h"
 #include "supporto/Fixture.h"
 

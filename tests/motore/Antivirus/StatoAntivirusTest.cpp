@@ -7,7 +7,7 @@
 
 
 #include "StatoAntivirusDiProva.h"
-#include "motore/Antivirus/FonteStatoAntivirus.h"
+#include "motore/Controlli/FonteStatoAntivirus.h"
 
 namespace velto {
 namespace {

@@ -78,17 +78,6 @@ TEST_F(TestiPaginaAntivirus, LeRigheDelleSchede) {
     EXPECT_EQ(righe[2].livello, LivelloRiga::attenzione);
     EXPECT_NE(righe[0].id, righeRegole(r)[0].id) << "every row gets a fresh identifier";
 
-    using A = Sentinella::Accesso;
-    auto s = righeSentinella({true, true, 2, A::nonInstallata});
-    EXPECT_EQ(s[0].valore, "controlla…");
-    EXPECT_EQ(s[1].valore, "–");
-    EXPECT_EQ(s[1].livello, LivelloRiga::attenzione);
-    s = righeSentinella({false, false, 0, A::si});
-    EXPECT_EQ(s[0].valore, "spenta");
-    EXPECT_EQ(s[0].livello, LivelloRiga::attenzione);
-    EXPECT_EQ(s[1].valore, "sì");
-    EXPECT_EQ(s[2].livello, LivelloRiga::info);
-
     EXPECT_EQ(rigaUltimo("totale", 0, "d").valore, "veloce");
     EXPECT_EQ(rigaUltimo("profonda", 1, "d").livello, LivelloRiga::attenzione);
     EXPECT_EQ(didascaliaUltimo(12345, 125.9, 1), "12.345 file in 2 min 5 s · 1 sospetto");
@@ -187,54 +176,6 @@ TEST_F(TestiPaginaAntivirus, ITastiDiOgniFase) {
     };
     for (const Caso& c : casi)
         EXPECT_EQ(tastiAntivirus(c.fase, c.conTrovati, c.scelti), c.attesi) << static_cast<int>(c.fase);
-}
-
-EsitoArrivo arrivo(std::string percorso, int secondi, EsitoArrivo::Livello l = EsitoArrivo::Livello::pulito) {
-    EsitoArrivo a;
-    a.percorso = std::move(percorso);
-    a.data = Orologio::Istante{} + std::chrono::seconds(secondi);
-    a.livello = l;
-    return a;
-}
-
-TEST_F(TestiPaginaAntivirus, GliArriviDellaPagina) {
-    using L = EsitoArrivo::Livello;
-    std::vector<EsitoArrivo> arrivi;
-    for (int i = 0; i < 7; ++i) arrivi.push_back(arrivo("/d/" + std::to_string(i), 100 + i));
-    // Nobody to look at: the first four others.
-    auto p = arriviDellaPagina(arrivi, {});
-    EXPECT_EQ(p.altri.size(), 4u);
-    // Two to look at among seven: three others, never the two again.
-    arrivi[1].livello = arrivi[4].livello = L::pericoloso;
-    p = arriviDellaPagina(arrivi, {arrivi[1], arrivi[4]});
-    EXPECT_EQ(p.daGuardare.size(), 2u);
-    ASSERT_EQ(p.altri.size(), 3u);
-    EXPECT_EQ(p.altri[0].percorso, "/d/0");
-    EXPECT_EQ(p.altri[1].percorso, "/d/2");
-    // A duplicate of an arrival to look at (same path, same second) is that arrival.
-    arrivi.insert(arrivi.begin(), arrivo("/d/1", 101));
-    p = arriviDellaPagina(arrivi, {arrivi[0], arrivi[2]});
-    EXPECT_EQ(p.daGuardare.size(), 1u);
-    for (const auto& a : p.altri) EXPECT_NE(a.percorso, "/d/1");
-
-    EXPECT_EQ(titoloArrivi(true), "Arrivati e da guardare");
-    EXPECT_EQ(titoloArrivi(false), "Ultimi arrivi, tutti a posto");
-    EsitoArrivo s = arrivo("/tmp/x.dmg", 1);
-    EXPECT_EQ(lineaArrivo(s, "D"), "/tmp/x.dmg · D");
-    s.sito = "esempio.it";
-    EXPECT_EQ(lineaArrivo(s, "D"), "/tmp/x.dmg · scaricato da esempio.it · D");
-    s.lasciato = true;
-    EXPECT_EQ(statoArrivoBreve(s), "lasciato");
-    s.inQuarantena = "id";
-    EXPECT_EQ(statoArrivoBreve(s), "in quarantena");
-
-    // "Lascia" marks only the first of two with the same identifier, and nothing when none has it.
-    EXPECT_TRUE(lasciaArrivo(arrivi, arrivo("/d/1", 101).id()));
-    EXPECT_EQ(arrivi[0].lasciato, true);
-    EXPECT_FALSE(arrivi[2].lasciato.has_value());
-    const auto prima = arrivi;
-    EXPECT_FALSE(lasciaArrivo(arrivi, "/nessuno|1"));
-    EXPECT_EQ(arrivi, prima);
 }
 
 TEST_F(TestiPaginaAntivirus, IBlocchiDellePagineDelControllo) {

@@ -76,9 +76,9 @@ TEST(DecisioneRiavvio, OrdineDeiMotivi) {
     EXPECT_EQ(motivoPerAspettare(c), "un processo a parte al lavoro");
     c.antivirus = FaseAntivirus::sposto;
     EXPECT_EQ(motivoPerAspettare(c), "la scansione o la quarantena");
-    c.lavoroMonitor = LavoroMonitor::confermaPulizia;   // waiting for a confirmation is no work
+    c.lavoroMonitor = Lavoro::confermaPulizia;   // waiting for a confirmation is no work
     EXPECT_EQ(motivoPerAspettare(c), "la scansione o la quarantena");
-    c.lavoroMonitor = LavoroMonitor::pulisco;
+    c.lavoroMonitor = Lavoro::pulisco;
     EXPECT_EQ(motivoPerAspettare(c), "un lavoro del pannello");
     c.rifSpazio = Rifinitura::lavoro;
     EXPECT_EQ(motivoPerAspettare(c), "un controllo o una pulizia");

@@ -11,6 +11,8 @@
 #include "motore/Controlli/SondePrestazioni.h"
 #include "motore/Controlli/Salute.h"
 #include "motore/Formato/Lingua.h"
+#include "motore/Monitor/ServiziMonitor.h"
+#include "motore/Monitor/TestiPannello.h"
 
 namespace velto {
 namespace {

@@ -83,7 +83,7 @@ protected:
         s.suona = [this](SuonoControllo x, int) { suoni.push_back(x); };
         s.anello = [this](bool acceso) { anello.push_back(acceso); };
         s.monitor.occupato = [this] { return monitorOccupato; };
-        s.monitor.prendiPosto = [this](LavoroMonitor l) {
+        s.monitor.prendiPosto = [this](Lavoro l) {
             if (monitorOccupato) return false;
             lavori.push_back(l);
             return true;
@@ -133,7 +133,7 @@ protected:
     std::map<int, AppDiProva> app;
     std::vector<std::string> aperte;
     bool monitorOccupato = false;
-    std::vector<LavoroMonitor> lavori;
+    std::vector<Lavoro> lavori;
     int lasciati = 0, analisiFatte = 0, ascolti = 0;
     std::vector<int> chieste, riposati;
     std::vector<std::string> ricordati, origini;
@@ -150,7 +150,7 @@ TEST_F(RendiVelto, DallaConfermaAlRisultatoConLeMisurePrimaEDopo) {
     m_.riordino().confermaScelte();
     m_.riordino().confermaScelte();   // a double confirmation starts one run
     ASSERT_EQ(m_.riordino().rifinitura(), Rifinitura::lavoro);
-    EXPECT_EQ(lavori, std::vector<LavoroMonitor>{LavoroMonitor::rendoVelto});
+    EXPECT_EQ(lavori, std::vector<Lavoro>{Lavoro::rendoVelto});
     EXPECT_TRUE(m_.rendoVelto());
     ASSERT_TRUE(m_.misure().misuraPrima());
     EXPECT_EQ(m_.misure().misuraPrima()->libero, 300);

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "motore/Sistema/AppInstallate.h"
+#include "motore/Disinstalla/AppInstallate.h"
 #include "supporto/Fixture.h"
 #include "supporto/ProcDiProva.h"
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "motore/Monitor/MinutoPrestazioni.h"
+#include "motore/Controlli/MinutoPrestazioni.h"
 #include "supporto/Fixture.h"
 #include "supporto/ServizioBGDiProva.h"
 #include "supporto/ProcDiProva.h"

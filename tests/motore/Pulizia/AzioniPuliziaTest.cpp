@@ -15,7 +15,7 @@
 #include "motore/Formato/Lingua.h"
 #include "motore/Pulizia/Cestino.h"
 #include "piattaforma/InfoCestino.h"
-#include "motore/Pulizia/ComandoPermesso.h"
+#include "motore/Analisi/ComandoPermesso.h"
 #include "motore/Pulizia/RimuoviAlbero.h"
 #include "supporto/Fixture.h"
 #include "supporto/ProcessiDiProva.h"

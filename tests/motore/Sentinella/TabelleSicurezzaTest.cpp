@@ -4,7 +4,7 @@
 
 #include "motore/Antivirus/CartellaRegole.h"
 #include "motore/Sentinella/TabelleSicurezza.h"
-#include "motore/Sistema/MacDelProprietario.h"
+#include "motore/Disinstalla/MacDelProprietario.h"
 #include "supporto/Fixture.h"
 
 namespace velto::prova {

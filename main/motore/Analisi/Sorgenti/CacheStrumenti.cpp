@@ -14,7 +14,9 @@
 #include "motore/Analisi/TestiAnalisi.h"
 #include "motore/Analisi/TestiSorgentiCache.h"
 #include "motore/SpazzaturaAI/AiutantiScanner.h"
-#include "motore/SpazzaturaAI/LuoghiRigaDiComando.h"
+#include "motore/Analisi/LuoghiRigaDiComando.h"
+#include "motore/Formato/ConfrontaNumerico.h"
+#include "piattaforma/Minuscolo.h"
 
 namespace velto {
 namespace {

@@ -20,7 +20,7 @@
 #include "motore/Analisi/Sorgenti/ImpronteDoppioni.h"
 #include "motore/Analisi/Sorgenti/LimitiFileUtente.h"
 #include "motore/Analisi/TestiSorgentiFile.h"
-#include "motore/Antivirus/CifreEsadecimali.h"
+#include "motore/Formato/CifreEsadecimali.h"
 #include "piattaforma/CartelleXdg.h"
 #include "piattaforma/Luoghi.h"
 

@@ -7,7 +7,7 @@
 #include "motore/Analisi/Sorgenti/CacheStrumenti.h"
 #include "motore/Analisi/Sorgenti/LimitiCache.h"
 #include "motore/Analisi/Sorgenti/NomiCartelle.h"
-#include "motore/Disinstalla/AppDelDesktop.h"
+#include "motore/Analisi/Interprete.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Minuscolo.h"
@@ -71,7 +71,7 @@ std::set<std::string> nomiInCache(const AppDesktop& app) {
     if (app.eseguibile) {
         // An interpreter's folder (~/.cache/python3…) belongs to everything it runs.
         const std::string programma = minuscolo(ultimoNome(*app.eseguibile));
-        if (!Disinstalla::interprete(programma)) nomi.insert(programma);
+        if (!eInterprete(programma)) nomi.insert(programma);
     }
     if (app.flatpak) nomi.insert(minuscolo(*app.flatpak));
     if (app.classeFinestra) nomi.insert(minuscolo(*app.classeFinestra));

@@ -16,7 +16,7 @@
 #include "motore/Analisi/UtilitaSorgenti.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/FormatoData.h"
-#include "motore/Pulizia/ComandoPermesso.h"
+#include "motore/Analisi/ComandoPermesso.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/JsonLimitato.h"
 

@@ -9,7 +9,7 @@
 
 #include "motore/Analisi/Sorgenti/ProvaSorgenti.h"
 #include "motore/Pulizia/PreparaPassi.h"
-#include "motore/Sistema/AppInstallate.h"
+#include "motore/Analisi/AppDesktopAperte.h"
 
 namespace velto::prova {
 namespace {

@@ -3,7 +3,7 @@
 #include "motore/Analisi/Sorgenti/AiutiSorgenti.h"
 #include "motore/Analisi/Sorgenti/ProvaSorgenti.h"
 #include "motore/Formato/FormatoData.h"
-#include "motore/Pulizia/ComandoPermesso.h"
+#include "motore/Analisi/ComandoPermesso.h"
 
 namespace velto::prova {
 namespace {

@@ -1,4 +1,4 @@
-#include "motore/Antivirus/CifreEsadecimali.h"
+#include "motore/Formato/CifreEsadecimali.h"
 
 namespace velto {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "motore/Analisi/GradoControllo.h"
-#include "motore/Controlli/Sezione.h"
+#include "motore/Finestra/Sezione.h"
 #include "motore/Finestra/StatoLavori.h"
 #include "motore/Finestra/TitoliPagine.h"
 #include "piattaforma/Orologio.h"

@@ -20,4 +20,8 @@ bool riconosciMacDelProprietario();
 // The same, read once per process.
 bool macDelProprietario();
 
+// The path lies inside one of our own tool apps, on our own machine.
+// Callers pass a bundle's path with "/" appended.
+bool strumentoDelProprietario(const std::string& percorso);
+
 }  // namespace velto

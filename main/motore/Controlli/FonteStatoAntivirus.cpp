@@ -1,4 +1,4 @@
-#include "motore/Antivirus/FonteStatoAntivirus.h"
+#include "motore/Controlli/FonteStatoAntivirus.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "motore/Sistema/AppInstallate.h"
+#include "motore/Disinstalla/AppInstallate.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,7 +17,7 @@
 #include "motore/Disinstalla/Resto.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Formato/Lingua.h"
-#include "motore/Sistema/MacDelProprietario.h"
+#include "motore/Disinstalla/MacDelProprietario.h"
 #include "motore/Sistema/Firmatario.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Luoghi.h"
@@ -155,33 +155,6 @@ std::vector<AppDaTogliere> leggiAppInstallate(const ProprietarioApp& proprietari
         if (auto a = appDa(percorso, proprietario)) app.push_back(std::move(*a));
     ordinaPerNome(app);
     return app;
-}
-
-std::set<std::string> idAppDesktopAperte(const std::vector<AppDesktop>& app, const std::string& processi,
-                                         const std::set<std::string>& flatpakAttive) {
-    std::set<std::string> righe;
-    std::size_t i = 0;
-    while (i < processi.size()) {
-        const std::size_t fine = std::min(processi.find('\n', i), processi.size());
-        righe.insert(processi.substr(i, fine - i));
-        i = fine + 1;
-    }
-    std::set<std::string> aperte;
-    for (const auto& a : app) {
-        const bool corre = a.flatpak ? flatpakAttive.contains(*a.flatpak)
-                                     : a.eseguibile && righe.contains(minuscolo(*a.eseguibile));
-        if (corre) aperte.insert(minuscolo(a.id));
-    }
-    return aperte;
-}
-
-std::set<std::string> nomiAppDesktopAperte() {
-    const auto app = leggiAppDesktop();
-    const auto aperte = idAppDesktopAperte(app, eseguibiliAttivi(), appFlatpakAttive());
-    std::set<std::string> nomi;
-    for (const auto& a : app)
-        if (aperte.contains(minuscolo(a.id))) nomi.insert(minuscolo(a.nome));
-    return nomi;
 }
 
 }  // namespace velto

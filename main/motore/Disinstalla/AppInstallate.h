@@ -28,16 +28,6 @@ std::vector<std::string> trovaPacchettiApp();
 // itself left out, sorted by name without regard to case.
 std::vector<AppDaTogliere> leggiAppInstallate(const ProprietarioApp& proprietario = proprietarioDiQuestoMac());
 
-// The lowercased ids of the desktop-entry apps that run now: a Flatpak app
-// with a live instance (`flatpakAttive`), any other whose executable a process
-// runs (`processi`: lowercased executables, one a line).
-std::set<std::string> idAppDesktopAperte(const std::vector<AppDesktop>& app, const std::string& processi,
-                                         const std::set<std::string>& flatpakAttive);
-
-// The lowercased names of the desktop-entry apps that run now, as the
-// cleaning's open-app checks compare them with an item's app.
-std::set<std::string> nomiAppDesktopAperte();
-
 // Velto's author's own apps, as configuration of the system.
 struct AppDelProduttore {
     static constexpr const char* team = "ZELK7V3LTO";

@@ -1,7 +1,7 @@
 // The minute of listening summed up: averages over every sample (the first,
 // all zeros, included), bursts, power, the pressure, swap and heat rows, the
 // busiest service; and what one sample reads besides the processes.
-#include "motore/Monitor/MinutoPrestazioni.h"
+#include "motore/Controlli/MinutoPrestazioni.h"
 
 #include <gtest/gtest.h>
 

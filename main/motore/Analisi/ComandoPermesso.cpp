@@ -1,9 +1,9 @@
-#include "motore/Pulizia/ComandoPermesso.h"
+#include "motore/Analisi/ComandoPermesso.h"
 
 #include <regex>
 
 #include "motore/Analisi/UtilitaSorgenti.h"
-#include "motore/Pulizia/LimitiPulizia.h"
+#include "motore/Analisi/LimitiAnalisi.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Processo.h"
 #include "piattaforma/Testo.h"
@@ -64,7 +64,7 @@ bool identificativoSimulatore(const std::string& testo) {
 }
 
 std::optional<ComandoAmmesso> comandoAmmesso(const std::string& testo) {
-    if (testo.size() > LimitiPulizia::caratteriMassimiComando) return std::nullopt;
+    if (testo.size() > limiti::caratteriMassimiComando) return std::nullopt;
     const std::vector<std::string> p = parole(testo);
     if (p.empty()) return std::nullopt;
     if (p[0] == "brew" && uguali(p, {"brew", "cleanup", "-s", "--prune=all"}))

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "../LettureProcesso.h"
-#include "motore/Monitor/MinutoPrestazioni.h"
+#include "motore/Controlli/MinutoPrestazioni.h"
 #include "supporto/Fixture.h"
 #include "supporto/ProcDiProva.h"
 

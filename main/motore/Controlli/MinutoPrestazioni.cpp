@@ -1,4 +1,4 @@
-#include "motore/Monitor/MinutoPrestazioni.h"
+#include "motore/Controlli/MinutoPrestazioni.h"
 
 #include <algorithm>
 

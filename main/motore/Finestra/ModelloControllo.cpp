@@ -1,4 +1,4 @@
-#include "motore/Controlli/ModelloControllo.h"
+#include "motore/Finestra/ModelloControllo.h"
 
 #include <array>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "motore/Controlli/RigaFinale.h"
+#include "motore/Finestra/RigaFinale.h"
 
 #include <algorithm>
 

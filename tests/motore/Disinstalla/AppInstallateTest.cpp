@@ -1,4 +1,4 @@
-#include "motore/Sistema/AppInstallate.h"
+#include "motore/Disinstalla/AppInstallate.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "motore/Sistema/MacDelProprietario.h"
+#include "motore/Disinstalla/MacDelProprietario.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -9,7 +9,7 @@
 #include <mutex>
 
 #include "motore/Analisi/StrumentiFile.h"
-#include "motore/Sistema/AppInstallate.h"
+#include "motore/Disinstalla/AppInstallate.h"
 #include "piattaforma/LetturaFile.h"
 #include "piattaforma/Luoghi.h"
 
@@ -86,6 +86,13 @@ bool riconosciMacDelProprietario() {
 bool macDelProprietario() {
     static const bool risposta = riconosciMacDelProprietario();
     return risposta;
+}
+
+bool strumentoDelProprietario(const std::string& percorso) {
+    if (!macDelProprietario()) return false;
+    for (const auto& nome : AppDelProduttore::nomi())
+        if (percorso.find("/" + nome + ".app/") != std::string::npos) return true;
+    return false;
 }
 
 }  // namespace velto

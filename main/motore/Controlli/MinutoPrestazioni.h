@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "motore/Controlli/ModelloControllo.h"
+#include "motore/Finestra/ModelloControllo.h"
 #include "motore/Monitor/Processi.h"
 #include "motore/Monitor/VoceApp.h"
 #include "motore/Servizi/ServizioBG.h"

@@ -1,0 +1,39 @@
+#pragma once
+// The words of the antivirus page that show the arrival watchdog: its card's
+// rows and caption, and the arrivals list, as plain functions of the state
+// they show.
+#include <string>
+#include <vector>
+
+#include "motore/Finestra/ModelloControllo.h"
+#include "motore/Sentinella/EsitoArrivo.h"
+#include "motore/Sentinella/Sentinella.h"
+
+namespace velto {
+
+struct FattiSentinella {
+    bool accesa = false;
+    bool rete = false;
+    int inControllo = 0;
+    Sentinella::Accesso accesso = Sentinella::Accesso::no;
+};
+// "In tempo reale", "Parte all'accensione", "Impronte in rete", in this order.
+std::vector<RigaRisultato> righeSentinella(const FattiSentinella& f);
+std::string didascaliaSentinella(bool accesa);
+
+struct ArriviDellaPagina {
+    std::vector<EsitoArrivo> daGuardare;   // the full rows
+    std::vector<EsitoArrivo> altri;        // the short rows
+};
+// One full row per identifier that needs the user; the others are the
+// arrivals that share no identifier with those, the first 4 when none needs
+// the user, else the first 3.
+ArriviDellaPagina arriviDellaPagina(const std::vector<EsitoArrivo>& arrivi, const std::vector<EsitoArrivo>& daGuardare);
+std::string titoloArrivi(bool qualcunoDaGuardare);
+// The line under a full row: path, the site when known, the date as written by the caller.
+std::string lineaArrivo(const EsitoArrivo& a, const std::string& dataTesto);
+std::string statoArrivoBreve(const EsitoArrivo& a);
+// Marks the first arrival with the identifier as let be; false when none has it.
+bool lasciaArrivo(std::vector<EsitoArrivo>& arrivi, const std::string& id);
+
+}  // namespace velto
