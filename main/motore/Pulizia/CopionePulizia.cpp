@@ -137,7 +137,7 @@ void fatta(const PassoPulizia& passo, const std::optional<std::int64_t>& peso, E
     const std::int64_t byte = peso ? std::max(*peso, v.byte) : v.byte;
     esito.rimossi += byte;
     esito.fatte.push_back(v.titolo + " · " + testoByte(byte) + (peso ? pesatoConLaPassword : "") + " · " +
-                          (v.azione.caso == Caso::svuota ? "svuotato" : "eliminato") + conLaPassword);
+                          (v.azione.caso == Caso::svuota ? "svuotato" : "eliminato") + rigaConLaPassword);
     if (v.daPesare) ricordaPuliziaCacheDiSistema(byte);
     if (evento) evento({EsecuzioneSpazio::Evento::Tipo::fatta, v.id, {}});
 }

@@ -58,7 +58,7 @@ void eseguiPasso(const PassoPulizia& pianificato, const EventoPulizia& evento, d
     const PassoPulizia passo = ancoraPresenti(pianificato);
     std::optional<std::string> motivo;
     if (passo.voce.azione.caso != Caso::comando && passo.esistenti.empty() && !pianificato.esistenti.empty()) {
-        motivo = nonCePiu;
+        motivo = motivoNonCePiu;
         esito.saltate.push_back(passo.voce.titolo + ": " + *motivo);
     } else {
         motivo = eseguiAzione(passo, esito, contesto.sfratto);
@@ -216,7 +216,7 @@ EsitoSpazio eseguiPulizia(const std::vector<PassoPulizia>& passi, const std::str
         faseRoot(passiRoot, evento, esito);
     } else {
         // Every step ends with one event, also a root step left with no path.
-        for (const auto& p : passiRoot) salta(p, nonCePiu, evento, esito);
+        for (const auto& p : passiRoot) salta(p, motivoNonCePiu, evento, esito);
     }
 
     esito.dopo = libero();

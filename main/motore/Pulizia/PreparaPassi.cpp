@@ -45,7 +45,7 @@ PassoPulizia passoDi(const VoceSpazio& voce, const std::set<std::string>& appApe
     for (const auto& p : voce.percorsi) {
         if (esiste(p)) passo.esistenti.push_back(p);
     }
-    if (passo.esistenti.empty()) passo.salto = nonCePiu;
+    if (passo.esistenti.empty()) passo.salto = motivoNonCePiu;
     return passo;
 }
 

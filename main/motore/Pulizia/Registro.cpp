@@ -117,7 +117,7 @@ bool scriviRegistroPulizia(const EsitoSpazio& esito, const std::string& origine)
                testoByte(esito.prima) + registroPrima + testoByte(esito.dopo) + dopoVariazioneDelDisco +
                variazioneDisco(esito.prima, esito.dopo) + ").";
     if (esito.nelCestino > 0) {
-        sezione += registroNelCestino + testoByte(esito.nelCestino) + tornanoLiberiQuandoLoSvuoti;
+        sezione += registroPuliziaNelCestino + testoByte(esito.nelCestino) + tornanoLiberiQuandoLoSvuoti;
     }
     sezione += "\n\n";
     for (const auto& f : esito.fatte) sezione += riga(f);
