@@ -75,8 +75,7 @@ std::vector<std::string> righeEsito(const Esito& esito) {
     std::vector<std::string> righe;
     if (esito.chiuse >= 1)
         righe.push_back(registroChiuse + std::to_string(esito.chiuse) + registroChatFermeLiberati +
-                        testoMemoria(esito.memoriaLiberata) +
-                        registroDiMemoriaRipartono);
+                        testoMemoria(esito.memoriaLiberata) + registroDiMemoriaRipartono);
     if (esito.storicoTolto > 0)
         righe.push_back(registroToltoStorico + testoByte(esito.storicoTolto));
     if (esito.impacchettate > 0)

@@ -118,11 +118,9 @@ SommarioRiga sommarioPrestazioni(const std::vector<Proposta>& scelte, const std:
         if (riposo.size() > 1) {
             std::vector<std::string> nomi;
             for (const Proposta& p : riposo) nomi.push_back(p.nome);
-            r.frasi.push_back(elencaNomi(nomi) + lavoranoInSottofondo + processore +
-                              leMettoARiposo);
+            r.frasi.push_back(elencaNomi(nomi) + lavoranoInSottofondo + processore + leMettoARiposo);
         } else {
-            r.frasi.push_back(riposo[0].nome + lavoraInSottofondo + processore +
-                              laMettoARiposo);
+            r.frasi.push_back(riposo[0].nome + lavoraInSottofondo + processore + laMettoARiposo);
         }
     }
     if (!chiudi.empty()) {
@@ -130,11 +128,9 @@ SommarioRiga sommarioPrestazioni(const std::vector<Proposta>& scelte, const std:
         for (const Proposta& p : chiudi) memoria = sommaSatura(memoria, p.memoria);
         const std::string m = testoByteSenzaSegno(memoria, StileByte::memoria);
         if (chiudi.size() > 1)
-            r.frasi.push_back(std::to_string(chiudi.size()) + appAperteSenzaFinestre + m +
-                              leChiudo);
+            r.frasi.push_back(std::to_string(chiudi.size()) + appAperteSenzaFinestre + m + leChiudo);
         else
-            r.frasi.push_back(chiudi[0].nome + apertaSenzaFinestre + m +
-                              laChiudo);
+            r.frasi.push_back(chiudi[0].nome + apertaSenzaFinestre + m + laChiudo);
     }
     return r;
 }
@@ -146,8 +142,7 @@ SommarioRiga sommarioSicurezza(const std::optional<PropostaAntivirus>& proposta,
     if (esito && esito->trovati >= 1) {
         const bool uno = esito->trovati == 1;
         return {std::to_string(esito->trovati), uno ? "minaccia" : "minacce",
-                {uno ? minacciaDaGuardare
-                     : minacceDaGuardare},
+                {uno ? minacciaDaGuardare : minacceDaGuardare},
                 true};
     }
     std::vector<LivelloRiga> livelli;

@@ -58,8 +58,7 @@ EsitoPulizia eseguiPuliziaRapida(const std::vector<VocePulizia>& voci) {
                 case Rimozione::fatta: ++cancellati; break;
                 case Rimozione::fallita:
                     esito.saltate.push_back(voce.titolo + ": " +
-                                            std::filesystem::path(percorso).filename().string() +
-                                            nonSiECancellato);
+                                            std::filesystem::path(percorso).filename().string() + nonSiECancellato);
                     break;
                 case Rimozione::passata: break;
             }
