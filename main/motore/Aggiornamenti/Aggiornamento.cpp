@@ -11,11 +11,11 @@ bool Aggiornamento::daAggiornare() const {
 
 const char* testoFonte(Aggiornamento::Fonte fonte) {
     switch (fonte) {
-        case Aggiornamento::Fonte::sparkle: return "dal suo canale";
+        case Aggiornamento::Fonte::sparkle: return fonteCanale;
         case Aggiornamento::Fonte::appStore: return fonteCentroSoftware;
         case Aggiornamento::Fonte::propria: break;
     }
-    return "da sola o dal suo sito";
+    return fontePropria;
 }
 
 const char* testoFonteMostrato(const Aggiornamento& a) {

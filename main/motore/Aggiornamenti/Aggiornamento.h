@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "motore/Aggiornamenti/TestiAggiornamenti.h"
+
 namespace velto::Aggiornamenti {
 
 struct Aggiornamento {
@@ -26,12 +28,6 @@ struct Aggiornamento {
     bool daAggiornare() const;
     bool operator==(const Aggiornamento&) const = default;
 };
-
-// The fixed words of the updates page, kept here so that a wording change is made once.
-inline constexpr const char* fonteCentroSoftware = "dal centro software";
-inline constexpr const char* fonteDebian = "da Debian";
-inline constexpr const char* fonteFlatpak = "da Flatpak";
-inline constexpr const char* apriCentroSoftware = "Apri il centro software";
 
 const char* testoFonte(Aggiornamento::Fonte fonte);
 // The source as the row shows it: a package manager's update names where it

@@ -7,6 +7,14 @@
 
 namespace velto::Aggiornamenti {
 
+// The fixed words of the updates page: where an update comes from, and the button that opens the software centre.
+inline constexpr const char* fonteCentroSoftware = "dal centro software";
+inline constexpr const char* fonteDebian = "da Debian";
+inline constexpr const char* fonteFlatpak = "da Flatpak";
+inline constexpr const char* fonteCanale = "dal suo canale";
+inline constexpr const char* fontePropria = "da sola o dal suo sito";
+inline constexpr const char* apriCentroSoftware = "Apri il centro software";
+
 // What the check does here: the package managers' lists the computer already
 // keeps, and the own sites of the apps that have a feed.
 inline constexpr const char* spiegazioneAggiornamenti =

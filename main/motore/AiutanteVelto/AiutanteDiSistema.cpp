@@ -1,6 +1,7 @@
 #include "motore/AiutanteVelto/AiutanteDiSistema.h"
 
 #include "motore/AiutanteVelto/Pianificatore.h"
+#include "motore/AiutanteVelto/TestiAiutante.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
 #include "piattaforma/RegistroDiSistema.h"
 #include "piattaforma/Testo.h"
@@ -129,8 +130,7 @@ void AiutanteDiSistema::dopoLaScelta(bool risposta) {
     inSfondo([errore] { *errore = servizioAiutante().registra(); }, [this, errore] {
         ricordaMotivo(*errore);
         if (*errore) {
-            const std::string riga = "Velto: aiutante non registrato subito (" + senzaACapo(**errore) +
-                                     "); serve l'approvazione in Impostazioni";
+            const std::string riga = aiutanteNonRegistrato + senzaACapo(**errore) + serveLApprovazione;
             notaNelRegistroDiSistema(riga);
         }
         aggiornaStato([this, errore] {
@@ -181,7 +181,7 @@ void AiutanteDiSistema::alterna() {
             case Stato::spento: assicura(nullptr); break;
             case Stato::approvato:
                 inSfondo([] { servizioAiutante().deregistra(); }, [this] {
-                    if (registro_) registro_("aiutante di sistema tolto da Impostazioni");
+                    if (registro_) registro_(aiutanteToltoDaImpostazioni);
                     aggiornaStato();
                 });
                 break;

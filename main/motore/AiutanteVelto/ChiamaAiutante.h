@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "motore/AiutanteVelto/TestiAiutante.h"
 #include "piattaforma/ProtocolloAiutante.h"
 
 namespace velto {
@@ -43,9 +44,6 @@ struct ConnessioneAiutante {
 ConnessioneAiutante connessioneDiSistema();
 // Tests point the client elsewhere; nothing brings back the product's.
 void impostaConnessioneAiutante(std::optional<ConnessioneAiutante> connessione);
-
-// What callers pass when the helper cannot be used.
-inline const std::string aiutanteNonApprovato = "l'aiutante di sistema non è approvato";
 
 namespace ChiamaAiutante {
 

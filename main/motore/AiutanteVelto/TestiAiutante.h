@@ -3,6 +3,7 @@
 // together so that a wording change is made here once. Switching the helper on
 // is the administrator prompt: the system asks the password, once.
 #include <array>
+#include <string>
 
 namespace velto {
 
@@ -32,5 +33,12 @@ inline constexpr const char* notaImpostazioniAiutante =
     "Pulisce le cache chiuse a chiave, i resoconti dei crash e i resti d'installazione; spegne i "
     "servizi di sistema; legge gli elementi di login di tutto il computer; mette in quarantena i file di "
     "sistema. Parte solo quando serve e si chiude dopo 10 secondi. Senza, Velto salta queste parti.";
+
+// What callers pass when the helper cannot be used.
+inline const std::string aiutanteNonApprovato = "l'aiutante di sistema non è approvato";
+// What the system log and Velto's log keep of the helper being switched on or off.
+inline constexpr const char* aiutanteNonRegistrato = "Velto: aiutante non registrato subito (";
+inline constexpr const char* serveLApprovazione = "); serve l'approvazione in Impostazioni";
+inline constexpr const char* aiutanteToltoDaImpostazioni = "aiutante di sistema tolto da Impostazioni";
 
 }  // namespace velto

@@ -5,6 +5,7 @@
 #include "motore/AlleggerisciClaude/Impacchetta.h"
 #include "motore/AlleggerisciClaude/LetturaClaude.h"
 #include "motore/AlleggerisciClaude/RigheClaude.h"
+#include "motore/AlleggerisciClaude/TestiAlleggerisci.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Pulizia/Registro.h"
@@ -35,11 +36,11 @@ Esito chiudiChatFerme(const std::vector<ChatAccesa>& scelte, const ServiziChiusu
             }
         // Another process under the same number is not the chat that was chosen.
         if (!fresca || fresca->avvio != scelta.avvio || !chatFerma(*fresca)) {
-            esito.problemi.push_back(scelta.titolo + ": ha ripreso a lavorare, l'ho lasciata accesa");
+            esito.problemi.push_back(scelta.titolo + chatRipresaALavorare);
             continue;
         }
         if (!servizi.termina(fresca->pid, fresca->avvio)) {
-            esito.problemi.push_back(scelta.titolo + ": non si è chiusa");
+            esito.problemi.push_back(scelta.titolo + chatNonSiEChiusa);
             continue;
         }
         ++esito.chiuse;
@@ -57,7 +58,7 @@ void togliStorico(const std::vector<std::string>& percorsi, Esito& esito) {
         const auto peso = pesaPercorso(p);
         const std::int64_t byte = peso ? peso->liberabile : 0;
         if (rimuoviAlbero(p)) esito.storicoTolto += byte;
-        else esito.problemi.push_back("Storico " + nome + ": non tolto del tutto");
+        else esito.problemi.push_back(storicoNome + nome + storicoNonToltoDelTutto);
     }
 }
 
@@ -73,14 +74,13 @@ Esito alleggerisci(const std::vector<ChatAccesa>& chiudere, const std::vector<st
 std::vector<std::string> righeEsito(const Esito& esito) {
     std::vector<std::string> righe;
     if (esito.chiuse >= 1)
-        righe.push_back("Chiuse " + std::to_string(esito.chiuse) + " chat ferme · liberati " +
-                        testoMemoria(esito.memoriaLiberata) +
-                        " di memoria (ripartono quando ci scrivi)");
+        righe.push_back(registroChiuse + std::to_string(esito.chiuse) + registroChatFermeLiberati +
+                        testoMemoria(esito.memoriaLiberata) + registroDiMemoriaRipartono);
     if (esito.storicoTolto > 0)
-        righe.push_back("Tolto lo storico dei file oltre 7 giorni · " + testoByte(esito.storicoTolto));
+        righe.push_back(registroToltoStorico + testoByte(esito.storicoTolto));
     if (esito.impacchettate > 0)
-        righe.push_back("Impacchettate " + std::to_string(esito.impacchettate) +
-                        " chat ferme da oltre 14 giorni · risparmiati " + testoByte(esito.byteRisparmiati));
+        righe.push_back(registroImpacchettate + std::to_string(esito.impacchettate) +
+                        registroChatFermeRisparmiati + testoByte(esito.byteRisparmiati));
     for (const auto& p : esito.problemi) righe.push_back("SALTATA: " + p);
     return righe;
 }

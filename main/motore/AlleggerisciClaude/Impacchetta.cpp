@@ -10,6 +10,7 @@
 
 #include "motore/AlleggerisciClaude/LetturaClaude.h"
 #include "motore/AlleggerisciClaude/LimitiClaude.h"
+#include "motore/AlleggerisciClaude/TestiAlleggerisci.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/UtilitaSorgenti.h"
 #include "motore/Pulizia/RimuoviAlbero.h"
@@ -212,20 +213,20 @@ std::optional<std::string> archivioAlPosto(const std::string& archivio, const st
     // The real folder: the move into place opens no link on its way (a home reached through one included).
     std::error_code ec;
     const fs::path accanto = fs::canonical(fs::path(archivio).parent_path(), ec);
-    if (ec) return "archivio non riuscito";
+    if (ec) return archivioNonRiuscito;
     const std::string alPosto = (accanto / fs::path(archivio).filename()).string();
     spazzaAppoggi(accanto, prefissoPacco);
     const auto appoggio = creaCartellaAccanto(accanto, prefissoPacco);
-    if (!appoggio) return "archivio non riuscito";
+    if (!appoggio) return archivioNonRiuscito;
     // Not named like an archive, so no listing of packed chats ever shows it.
     const std::string parziale = (*appoggio / (fs::path(archivio).filename().string() + ".parziale")).string();
     std::optional<std::string> problema;
     if (!scriviArchivio(parziale, cartella, voci))
-        problema = "archivio non riuscito";
+        problema = archivioNonRiuscito;
     else if (!identico(parziale, cartella, voci))
-        problema = "l'archivio non era identico, ho lasciato la chat com'era";
+        problema = archivioNonIdentico;
     else if (spostaSenzaPerdere(parziale, alPosto) != 0)
-        problema = "archivio non riuscito";
+        problema = archivioNonRiuscito;
     rimuoviAlbero(appoggio->string());
     return problema;
 }
@@ -289,7 +290,7 @@ void impacchetta(const std::vector<std::string>& trascrizioni, Esito& esito) {
         // An archive already there may be the chat's only whole copy (what lies
         // beside it may have come back in part): it is never replaced.
         if (!tipo(archivio, fs::file_type::not_found)) {
-            esito.problemi.push_back(sessione + ": ne esiste già un archivio, ho lasciato la chat com'era");
+            esito.problemi.push_back(sessione + archivioGiaEsiste);
             continue;
         }
         std::int64_t prima = 0;

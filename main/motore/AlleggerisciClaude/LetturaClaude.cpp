@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "motore/AlleggerisciClaude/LimitiClaude.h"
+#include "motore/AlleggerisciClaude/TestiAlleggerisci.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/SpazzaturaAI/AiutantiScanner.h"
@@ -125,7 +126,7 @@ ChatAccesa chatDi(int pid, int genitore, const std::vector<int>& suoi, const std
     if (trascrizione) c.ultimaAttivita = s && s->attivita ? std::max(*trascrizione, *s->attivita) : *trascrizione;
     else if (s) c.ultimaAttivita = s->attivita;
     if (s) c.titolo = s->titolo;
-    else if (c.riserva) c.titolo = "Pronta per una chat nuova";
+    else if (c.riserva) c.titolo = chatProntaPerUnaNuova;
     else c.titolo = fs::path(c.cartella).filename().string();
     c.aspettaTe = s && s->aspetta;
     return c;

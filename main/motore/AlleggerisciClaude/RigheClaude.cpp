@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "motore/AlleggerisciClaude/TestiAlleggerisci.h"
 #include "motore/Formato/FormatoByte.h"
 
 namespace velto {
@@ -29,12 +30,12 @@ std::vector<RigaRisultato> righeChatClaude(const StatoClaude& stato) {
         accese += c.riserva ? 0 : 1;
     }
     std::vector<RigaRisultato> righe{RigaRisultato::nuova(
-        "Claude e le sue chat", testoMemoria(totale) + " · " + std::to_string(accese) + " chat", LivelloRiga::info)};
+        rigaClaudeESueChat, testoMemoria(totale) + " · " + std::to_string(accese) + " chat", LivelloRiga::info)};
     const auto ferme = stato.chatFerme();
     if (ferme.empty()) return righe;
     std::uint64_t ferma = 0;
     for (const auto& c : ferme) ferma = somma(ferma, c.memoria);
-    righe.push_back(RigaRisultato::nuova("Chat di Claude ferme", std::to_string(ferme.size()) + " · " + testoMemoria(ferma),
+    righe.push_back(RigaRisultato::nuova(rigaChatDiClaudeFerme, std::to_string(ferme.size()) + " · " + testoMemoria(ferma),
                                          ferma < chatFermePesantiByte ? LivelloRiga::info : LivelloRiga::attenzione));
     return righe;
 }

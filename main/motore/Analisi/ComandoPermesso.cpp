@@ -4,6 +4,7 @@
 
 #include "motore/Analisi/UtilitaSorgenti.h"
 #include "motore/Analisi/LimitiAnalisi.h"
+#include "motore/Analisi/TestiAnalisi.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Processo.h"
 #include "piattaforma/Testo.h"
@@ -13,7 +14,7 @@ extern char** environ;
 namespace velto {
 namespace {
 
-const char* const rifiuto = "comando non previsto";
+const char* const rifiuto = comandoNonPrevisto;
 
 std::vector<std::string> parole(const std::string& testo) {
     std::vector<std::string> fuori;
@@ -85,7 +86,7 @@ std::pair<bool, std::string> eseguiComandoPermesso(const std::string& testo) {
         if (const auto cartella = cartellaSviluppatoreXcode()) r.ambiente = ambienteConSviluppatore(*cartella);
     }
     const EsitoProcesso p = eseguiProcesso(r);
-    if (!p.avviato) return {false, "non si avvia: " + comando->programma};
+    if (!p.avviato) return {false, nonSiAvvia + comando->programma};
     return {!p.segnale && p.stato == 0, riparaUtf8(p.uscita)};
 }
 

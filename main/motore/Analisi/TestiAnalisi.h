@@ -151,4 +151,8 @@ std::string testoChiaveNulla(std::string_view chiave);
 std::string testoValoreNonFinito(std::string_view chiave);
 inline constexpr const char* testoGemelleDispari = "\"gemelle\": numero dispari di elementi";
 
+// Why a cleaning's own command did not run.
+inline constexpr const char* comandoNonPrevisto = "comando non previsto";
+inline constexpr const char* nonSiAvvia = "non si avvia: ";
+
 }  // namespace velto

@@ -52,14 +52,14 @@ std::string testoMemoria(const std::optional<VoceApp>& app) {
     if (!app) return testoMemoriaGenerico;
     constexpr auto massimo = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
     const std::string memoria = testoByte(static_cast<std::int64_t>(std::min(app->memoria, massimo)), StileByte::memoria);
-    if (eAppClaude(*app)) return "Claude e le sue chat usano " + memoria + ". Da Velto puoi alleggerirlo.";
-    return app->nome + " usa " + memoria + ". Apri Velto per vedere cosa chiudere.";
+    if (eAppClaude(*app)) return claudeUsa + memoria + daVeltoPuoiAlleggerirlo;
+    return app->nome + appUsa + memoria + apriVeltoCosaChiudere;
 }
 
 std::string testoCaldo(const std::optional<VoceApp>& app) {
     if (!app || !(app->cpu >= misure::caldoNominaDaPercento)) return testoCaldoGenerico;
     return inizioCaldoConApp + app->nome + " (" +
-           std::to_string(std::lround(app->cpu)) + "% del processore).";
+           std::to_string(std::lround(app->cpu)) + percentoDelProcessore;
 }
 
 }  // namespace velto

@@ -39,4 +39,22 @@ std::optional<TestoAvviso> avvisoDisco(std::int64_t libero, std::int64_t totale)
 std::string titoloProva(TipoAvviso t);
 std::string testoProvaFisso(TipoAvviso t);
 
+// The memory and heat alerts that name an app, the disk and threat alerts' explanations and
+// the alerts' buttons.
+inline constexpr const char* claudeUsa = "Claude e le sue chat usano ";
+inline constexpr const char* daVeltoPuoiAlleggerirlo = ". Da Velto puoi alleggerirlo.";
+inline constexpr const char* appUsa = " usa ";
+inline constexpr const char* apriVeltoCosaChiudere = ". Apri Velto per vedere cosa chiudere.";
+inline constexpr const char* percentoDelProcessore = "% del processore).";
+// "Sotto il 10% di spazio libero, e di nuovo sotto il 5%."
+inline constexpr const char* spiegazioneDiscoSotto = "Sotto il ";
+inline constexpr const char* spiegazioneDiscoDiNuovo = "% di spazio libero, e di nuovo sotto il ";
+inline constexpr const char* spiegazioneMinaccia =
+    "Quando l'antivirus trova un file pericoloso, per esempio appena scaricato.";
+inline constexpr const char* tastoLiberaMemoria = "Libera memoria";
+inline constexpr const char* tastoVediChiLavora = "Vedi chi lavora";
+inline constexpr const char* tastoApriLoSpazio = "Apri lo Spazio";
+inline constexpr const char* tastoApriAntivirus = "Apri l'Antivirus";
+inline constexpr const char* tastoTogliIResti = "Togli i resti";
+
 }  // namespace velto

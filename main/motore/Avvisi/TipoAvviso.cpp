@@ -30,10 +30,10 @@ std::string spiegazioneAvviso(TipoAvviso t) {
         case TipoAvviso::memoria: return spiegazioneMemoria;
         case TipoAvviso::caldo: return spiegazioneCaldo;
         case TipoAvviso::disco:
-            return "Sotto il " + std::to_string(misure::sogliaDiscoPercento) +
-                   "% di spazio libero, e di nuovo sotto il " + std::to_string(misure::sogliaDiscoGravePercento) +
+            return spiegazioneDiscoSotto + std::to_string(misure::sogliaDiscoPercento) +
+                   spiegazioneDiscoDiNuovo + std::to_string(misure::sogliaDiscoGravePercento) +
                    "%.";
-        case TipoAvviso::minaccia: return "Quando l'antivirus trova un file pericoloso, per esempio appena scaricato.";
+        case TipoAvviso::minaccia: return spiegazioneMinaccia;
         case TipoAvviso::cestino:
             return spiegazioneCestino;
     }
@@ -42,11 +42,11 @@ std::string spiegazioneAvviso(TipoAvviso t) {
 
 std::string tastoAvviso(TipoAvviso t) {
     switch (t) {
-        case TipoAvviso::memoria: return "Libera memoria";
-        case TipoAvviso::caldo: return "Vedi chi lavora";
-        case TipoAvviso::disco: return "Apri lo Spazio";
-        case TipoAvviso::minaccia: return "Apri l'Antivirus";
-        case TipoAvviso::cestino: return "Togli i resti";
+        case TipoAvviso::memoria: return tastoLiberaMemoria;
+        case TipoAvviso::caldo: return tastoVediChiLavora;
+        case TipoAvviso::disco: return tastoApriLoSpazio;
+        case TipoAvviso::minaccia: return tastoApriAntivirus;
+        case TipoAvviso::cestino: return tastoTogliIResti;
     }
     return {};
 }

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "motore/Controlli/LimitiControllo.h"
+#include "motore/Controlli/TestiControllo.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Disinstalla/AppInstallate.h"
 
@@ -18,9 +19,9 @@ std::vector<RigaRisultato> righeAppFerme(const std::vector<AppDaTogliere>& app, 
         // Sizes that add up past the largest count stay at it.
         if (__builtin_add_overflow(byte, std::max<std::int64_t>(a.byte, 0), &byte)) byte = std::numeric_limits<std::int64_t>::max();
     }
-    if (quante == 0) return {RigaRisultato::nuova("App ferme da 6 mesi", "nessuna", RigaRisultato::Livello::bene)};
-    return {RigaRisultato::nuova("App ferme da 6 mesi: " + std::to_string(quante),
-                                 testoByte(byte, StileByte::file) + ", da Disinstalla app", RigaRisultato::Livello::info)};
+    if (quante == 0) return {RigaRisultato::nuova(rigaAppFerme, "nessuna", RigaRisultato::Livello::bene)};
+    return {RigaRisultato::nuova(rigaAppFermeConNumero + std::to_string(quante),
+                                 testoByte(byte, StileByte::file) + daDisinstallaApp, RigaRisultato::Livello::info)};
 }
 
 std::vector<RigaRisultato> righeAppFerme() { return righeAppFerme(leggiAppInstallate(), orologio().adesso()); }

@@ -7,6 +7,7 @@
 #include "motore/Controlli/Salute.h"
 #include "motore/Controlli/Temperatura.h"
 #include "motore/Formato/FormatoByte.h"
+#include "motore/Monitor/TestiPannello.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/Minuscolo.h"
 #include "piattaforma/StatoTermico.h"
@@ -82,45 +83,45 @@ std::vector<RigaRisultato> righeDelMinuto(const MisureMinuto& mm) {
         if (appCandidata(a.voce)) candidati.push_back(&a);
 
     if (const AppNelMinuto* a = massimo(candidati, [](const AppNelMinuto& p) { return p.somma; }); a && a->somma / n >= sogliaAppAttivaPercento)
-        r.push_back(RigaRisultato::nuova("Nel minuto lavora di più: " + a->nome, testoPercentuale(a->somma / n) + " di media",
+        r.push_back(RigaRisultato::nuova(minutoLavoraDiPiu + a->nome, testoPercentuale(a->somma / n) + diMedia,
                                          a->somma / n > sogliaAppPesantePercento ? Livello::attenzione : Livello::info));
     std::vector<const AppNelMinuto*> aScatti;
     for (const AppNelMinuto* a : candidati)
         if (a->punta >= sogliaPuntaPercento && a->punta >= fattorePunta * (a->somma / n)) aScatti.push_back(a);
     if (const AppNelMinuto* a = massimo(aScatti, [](const AppNelMinuto& p) { return p.punta; }))
-        r.push_back(RigaRisultato::nuova("A scatti: " + a->nome, "punte del " + testoPercentuale(a->punta), Livello::info));
+        r.push_back(RigaRisultato::nuova("A scatti: " + a->nome, punteDel + testoPercentuale(a->punta), Livello::info));
     if (const AppNelMinuto* a = massimo(candidati, [](const AppNelMinuto& p) { return p.watt; }); a && a->watt / n >= sogliaWattMinuto)
-        r.push_back(RigaRisultato::nuova("Consuma più batteria nel minuto: " + a->nome, testoWatt(a->watt / n), Livello::info));
+        r.push_back(RigaRisultato::nuova(minutoConsumaPiuBatteria + a->nome, testoWatt(a->watt / n), Livello::info));
     for (const auto& [id, a] : mm.perApp) {
         if (minuscolo(a.nome).find("mds_stores") == std::string::npos) continue;
         if (a.somma / n >= sogliaSpotlightPercento)
-            r.push_back(RigaRisultato::nuova("Spotlight sta indicizzando", testoPercentuale(a.somma / n) + " di processore",
+            r.push_back(RigaRisultato::nuova("Spotlight sta indicizzando", testoPercentuale(a.somma / n) + minutoDiProcessore,
                                              Livello::info));
         break;
     }
     if (mm.pressioneAlta > 0)
-        r.push_back(RigaRisultato::nuova("Memoria nel minuto", "pressione alta per " + std::to_string(2LL * mm.pressioneAlta) + " s",
+        r.push_back(RigaRisultato::nuova(minutoMemoria, pressioneAltaPer + std::to_string(2LL * mm.pressioneAlta) + " s",
                                          Livello::attenzione));
     else
-        r.push_back(RigaRisultato::nuova("Memoria nel minuto", "pressione sempre normale", Livello::bene));
+        r.push_back(RigaRisultato::nuova(minutoMemoria, "pressione sempre normale", Livello::bene));
     if (mm.swapInizio && mm.swapFine > *mm.swapInizio && mm.swapFine - *mm.swapInizio >= sogliaCrescitaSwapByte) {
         const auto crescita = std::min<std::uint64_t>(mm.swapFine - *mm.swapInizio, INT64_MAX);
-        r.push_back(RigaRisultato::nuova("Lo swap è cresciuto",
-                                         "+" + testoByte(static_cast<std::int64_t>(crescita), StileByte::memoria) + " in un minuto",
+        r.push_back(RigaRisultato::nuova(swapCresciuto,
+                                         "+" + testoByte(static_cast<std::int64_t>(crescita), StileByte::memoria) + inUnMinuto,
                                          Livello::attenzione));
     }
     if (mm.termicoMassimo >= 2)
-        r.push_back(RigaRisultato::nuova("Caldo nel minuto", "rallentato dal caldo", Livello::attenzione));
+        r.push_back(RigaRisultato::nuova(minutoCaldo, "rallentato dal caldo", Livello::attenzione));
     else if (mm.gradiMassimi)
-        r.push_back(RigaRisultato::nuova("Caldo massimo nel minuto", testoGradi(*mm.gradiMassimi), Livello::bene));
+        r.push_back(RigaRisultato::nuova(minutoCaldoMassimo, testoGradi(*mm.gradiMassimi), Livello::bene));
     const std::pair<std::string, double>* servizio = nullptr;
     for (const auto& s : mm.cpuServizi)
         if (!servizio || s.second > servizio->second) servizio = &s;
     if (servizio && servizio->second / n >= sogliaServizioPercento)
         r.push_back(RigaRisultato::nuova("Servizio più attivo: " + servizio->first,
-                                         testoPercentuale(servizio->second / n) + " di media", Livello::info));
+                                         testoPercentuale(servizio->second / n) + diMedia, Livello::info));
     else if (!mm.servizi.empty())
-        r.push_back(RigaRisultato::nuova("Servizi in background nel minuto", "tranquilli", Livello::bene));
+        r.push_back(RigaRisultato::nuova(minutoServizi, "tranquilli", Livello::bene));
     return r;
 }
 

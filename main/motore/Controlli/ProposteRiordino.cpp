@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "motore/Controlli/TestiControllo.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Monitor/Candidate.h"
 #include "motore/Monitor/MotoreMonitor.h"
@@ -25,7 +26,7 @@ std::vector<Proposta> propostePerRiposo(const DatiProposte& d, const std::option
         if (!(r.cpu >= limiti_proposte::cpuRiposoPercento) || !r.percorso || r.percorso == percorsoDavanti) continue;
         const auto app = perPercorso.find(*r.percorso);
         if (app == perPercorso.end() || (d.motivoDaNonToccare && d.motivoDaNonToccare(*app->second))) continue;
-        Proposta p{"riposo:" + *r.percorso, Proposta::Tipo::riposo, r.nome, testoPercentuale(r.cpu) + " di processore",
+        Proposta p{"riposo:" + *r.percorso, Proposta::Tipo::riposo, r.nome, testoPercentuale(r.cpu) + diProcessore,
                    r.percorso, {}, r.memoria, {}};
         const auto gruppo = d.gruppiPid.find(r.id);
         const std::vector<int> pids = gruppo != d.gruppiPid.end() ? gruppo->second : std::vector<int>{app->second->pid};

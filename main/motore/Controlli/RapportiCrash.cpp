@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "motore/Controlli/TestiControllo.h"
 #include "piattaforma/LetturaFile.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Minuscolo.h"
@@ -121,7 +122,7 @@ std::vector<RigaRisultato> righeChiusureDaSole(const RapportiCrash& rapporti) {
         if (i) valore += ", ";
         valore += rapporti.crash[i].first + " " + std::to_string(rapporti.crash[i].second);
     }
-    return {RigaRisultato::nuova("Si chiudono da sole", std::move(valore), RigaRisultato::Livello::info)};
+    return {RigaRisultato::nuova(rigaSiChiudonoDaSole, std::move(valore), RigaRisultato::Livello::info)};
 }
 
 }  // namespace velto

@@ -81,7 +81,7 @@ std::vector<GruppoPesato> gruppiPerPeso(const std::vector<VoceSpazio>& voci, boo
 
 SommarioRiga sommarioSpazio(const std::vector<VoceSpazio>& scelte) {
     const std::int64_t b = sommaByteVoci(scelte);
-    if (b <= 0) return {"0", "GB", {"Niente da togliere senza chiederti: il resto lo scegli tu in Spazio."}, false};
+    if (b <= 0) return {"0", "GB", {nienteDaTogliereSenzaChiederti}, false};
     SommarioRiga r;
     std::tie(r.numero, r.unita) = separaNumeroEUnita(testoByte(b));
     std::vector<std::string> nomi;
@@ -93,9 +93,9 @@ SommarioRiga sommarioSpazio(const std::vector<VoceSpazio>& scelte) {
     for (const VoceSpazio& v : scelte)
         if (v.azione.caso == VoceSpazio::Azione::Caso::cestino) cestino.push_back(v);
     const std::int64_t t = sommaByteVoci(cestino);
-    r.frasi.push_back("di spazzatura sicura: " + unisci(nomi, ", ") + ".");
+    r.frasi.push_back(diSpazzaturaSicura + unisci(nomi, ", ") + ".");
     const bool conCestino = std::any_of(scelte.begin(), scelte.end(), svuotaIlCestino);
-    r.frasi.push_back(t >= 1    ? "Quasi tutto si cancella per sempre; " + testoByte(t) + " vanno nel Cestino."
+    r.frasi.push_back(t >= 1    ? quasiTuttoPerSempre + testoByte(t) + vannoNelCestino
                       : conCestino ? std::string(spazzaturaConCestino)
                                    : std::string(spazzaturaSiRicrea));
     r.evidenzia = true;
@@ -103,7 +103,7 @@ SommarioRiga sommarioSpazio(const std::vector<VoceSpazio>& scelte) {
 }
 
 SommarioRiga sommarioPrestazioni(const std::vector<Proposta>& scelte, const std::vector<VoceApp>& app) {
-    if (scelte.empty()) return {"0", "app", {"Niente da alleggerire: nessuna app in secondo piano pesa."}, false};
+    if (scelte.empty()) return {"0", "app", {nienteDaAlleggerire}, false};
     std::vector<Proposta> riposo, chiudi;
     for (const Proposta& p : scelte) (p.tipo == Proposta::Tipo::riposo ? riposo : chiudi).push_back(p);
     SommarioRiga r{std::to_string(scelte.size()), "app", {}, true};
@@ -114,15 +114,13 @@ SommarioRiga sommarioPrestazioni(const std::vector<Proposta>& scelte, const std:
         double cpu = 0;
         for (const VoceApp& a : app)
             if (a.percorso && percorsi.contains(*a.percorso) && std::isfinite(a.cpu)) cpu += a.cpu;
-        const std::string processore = cpu >= 0.5 ? " (" + testoPercentuale(cpu) + " di processore)" : "";
+        const std::string processore = cpu >= 0.5 ? " (" + testoPercentuale(cpu) + diProcessoreTraParentesi : "";
         if (riposo.size() > 1) {
             std::vector<std::string> nomi;
             for (const Proposta& p : riposo) nomi.push_back(p.nome);
-            r.frasi.push_back(elencaNomi(nomi) + " lavorano in sottofondo" + processore +
-                              ": le metto a riposo, restano aperte e tornano veloci quando le usi.");
+            r.frasi.push_back(elencaNomi(nomi) + lavoranoInSottofondo + processore + leMettoARiposo);
         } else {
-            r.frasi.push_back(riposo[0].nome + " lavora in sottofondo" + processore +
-                              ": la metto a riposo, resta aperta e torna veloce quando la usi.");
+            r.frasi.push_back(riposo[0].nome + lavoraInSottofondo + processore + laMettoARiposo);
         }
     }
     if (!chiudi.empty()) {
@@ -130,11 +128,9 @@ SommarioRiga sommarioPrestazioni(const std::vector<Proposta>& scelte, const std:
         for (const Proposta& p : chiudi) memoria = sommaSatura(memoria, p.memoria);
         const std::string m = testoByteSenzaSegno(memoria, StileByte::memoria);
         if (chiudi.size() > 1)
-            r.frasi.push_back(std::to_string(chiudi.size()) + " app aperte senza finestre tengono " + m +
-                              ": le chiudo, e se serve ti chiedono di salvare.");
+            r.frasi.push_back(std::to_string(chiudi.size()) + appAperteSenzaFinestre + m + leChiudo);
         else
-            r.frasi.push_back(chiudi[0].nome + " è aperta senza finestre e tiene " + m +
-                              ": la chiudo, e se serve ti chiede di salvare.");
+            r.frasi.push_back(chiudi[0].nome + apertaSenzaFinestre + m + laChiudo);
     }
     return r;
 }
@@ -146,24 +142,23 @@ SommarioRiga sommarioSicurezza(const std::optional<PropostaAntivirus>& proposta,
     if (esito && esito->trovati >= 1) {
         const bool uno = esito->trovati == 1;
         return {std::to_string(esito->trovati), uno ? "minaccia" : "minacce",
-                {uno ? "da guardare: non la sposto da solo, la scegli tu nei Dettagli o nell'antivirus."
-                     : "da guardare: non le sposto da sole, le scegli tu nei Dettagli o nell'antivirus."},
+                {uno ? minacciaDaGuardare : minacceDaGuardare},
                 true};
     }
     std::vector<LivelloRiga> livelli;
     for (const RigaRisultato& r : righe) livelli.push_back(r.livello);
     std::string frase = !esito ? protezioniControllate
-                        : esito->fermata ? "Scansione fermata a metà."
-                                         : "Nessun file pericoloso trovato.";
+                        : esito->fermata ? scansioneFermataAMeta
+                                         : nessunFilePericoloso;
     const bool firewallSpento = std::any_of(righe.begin(), righe.end(), [](const RigaRisultato& r) {
         return r.testo == "Firewall" && r.livello != LivelloRiga::bene;
     });
-    if (firewallSpento) frase += " Il firewall è spento: lo accendi tu, se vuoi.";
+    if (firewallSpento) frase += fraseFirewallSpento;
     return {testoProtezioni(contaProtezioni(livelli)), "protezioni", {frase}, false};
 }
 
 std::string titoloResoconto(bool qualcosaScelto, const std::optional<std::string>& nome) {
-    std::string t = qualcosaScelto ? "Ecco cosa posso fare" : giaVelto;
+    std::string t = qualcosaScelto ? eccoCosaPossoFare : giaVelto;
     if (nome && !nome->empty()) t += ", " + *nome;
     return t + ".";
 }
@@ -192,7 +187,7 @@ int vociDaScegliere(const std::optional<AnalisiSpazio>& analisi) {
                                           [](const VoceSpazio& v) { return !v.consigliato && !v.esclusa; }));
 }
 
-std::string testoVediTutto(int voci) { return "Vedi tutto: altre " + std::to_string(voci) + " voci da scegliere"; }
+std::string testoVediTutto(int voci) { return vediTuttoAltre + std::to_string(voci) + coseDaScegliere; }
 
 std::int64_t byteNonVisti(const AnalisiSpazio& analisi) {
     return std::max<std::int64_t>(sommaSatura(analisi.usato, -std::max<std::int64_t>(analisi.visto, 0)), 0);

@@ -13,6 +13,7 @@
 #include "motore/Controlli/FonteAntivirus.h"
 #include "motore/Finestra/ModelloControllo.h"
 #include "motore/Controlli/RigheControllo.h"
+#include "motore/Controlli/TestiControllo.h"
 #include "motore/Monitor/VoceApp.h"
 
 namespace velto {
@@ -58,8 +59,6 @@ std::string etichettaResoconto(GradoControllo grado);
 // The note under the security section's choices.
 enum class NotaSicurezza { nessuna, firewall, protezioniAPosto };
 NotaSicurezza notaSicurezza(const std::vector<RigaRisultato>& righe);
-inline constexpr const char* testoNotaFirewall =
-    "Il firewall lo accendi tu, se vuoi: Velto non cambia mai le protezioni da solo.";
 
 // "Chiudi Safari" / "A riposo: Safari".
 std::string titoloProposta(const Proposta& p);

@@ -32,7 +32,7 @@ std::string byteONiente(std::int64_t b) { return b < 1 ? "niente" : testoByte(b)
 RigaRisultato terzaRigaSpazio(const AnalisiSpazio& a) {
     if (!a.accessoCompleto) {
         const std::int64_t nascosto = a.usato - a.visto;
-        return RigaRisultato::nuova("Non vedo senza accesso", testoByte(nascosto < 1 ? 0 : nascosto), Livello::attenzione);
+        return RigaRisultato::nuova(rigaNonVedoSenzaAccesso, testoByte(nascosto < 1 ? 0 : nascosto), Livello::attenzione);
     }
     if (!a.datiApp.empty() && a.datiApp.front().byte >= sogliaAppPesanteByte)
         return RigaRisultato::nuova(a.datiApp.front().nome + " tiene", testoByte(a.datiApp.front().byte),
@@ -64,34 +64,34 @@ std::vector<RigaRisultato> righeRisultatoSpazio(const AnalisiSpazio& a) {
         vociDove(a, [](const VoceSpazio& v) { return !v.consigliato && !v.esclusa && !contieneClaude(v.app); }));
     std::vector<RigaRisultato> righe;
     righe.push_back(
-        RigaRisultato::nuova("Da togliere subito", byteONiente(subito), subito < 1 ? Livello::bene : Livello::attenzione));
-    righe.push_back(RigaRisultato::nuova("Da scegliere tu", byteONiente(tuoi), Livello::info));
+        RigaRisultato::nuova(rigaDaTogliereSubito, byteONiente(subito), subito < 1 ? Livello::bene : Livello::attenzione));
+    righe.push_back(RigaRisultato::nuova(rigaDaScegliereTu, byteONiente(tuoi), Livello::info));
     righe.push_back(terzaRigaSpazio(a));
     const std::int64_t dentro = a.lingueNelleApp + a.intelNelleApp;
     if (dentro >= sogliaDentroLeAppByte)
-        righe.push_back(RigaRisultato::nuova("Dentro le app, da non toccare", testoByte(dentro), Livello::info));
+        righe.push_back(RigaRisultato::nuova(rigaDentroLeApp, testoByte(dentro), Livello::info));
     return righe;
 }
 
 // Linux's stand-in for the system's own protection is a mandatory access
 // control in enforcing mode: the row names it.
 RigaRisultato rigaProtezioneSistema(const LetturaProtezione& l) {
-    return rigaAccesa(conNome("Protezione di sistema", l, protezioneDiSistemaQui), l, true);
+    return rigaAccesa(conNome(rigaProtezioneDiSistema, l, protezioneDiSistemaQui), l, true);
 }
 
 // Nothing here plays Gatekeeper's part: a missing tool must not read as a
 // protection switched off.
-RigaRisultato rigaGatekeeper() { return RigaRisultato::nuova("Gatekeeper", "non esiste qui", Livello::info); }
+RigaRisultato rigaGatekeeper() { return RigaRisultato::nuova("Gatekeeper", nonEsisteQui, Livello::info); }
 
 RigaRisultato rigaCifraturaDisco(const LetturaProtezione& l) {
-    return rigaAccesa(conNome("Cifratura del disco", l), l, true);
+    return rigaAccesa(conNome(rigaCifraturaDelDisco, l), l, true);
 }
 
 RigaRisultato rigaFirewall(const LetturaProtezione& l) { return rigaAccesa(conNome("Firewall", l), l, false); }
 
 RigaRisultato rigaRegoleMalware(const std::optional<int>& regole) {
-    if (!regole) return RigaRisultato::nuova("Regole contro i malware", "non trovate", Livello::attenzione);
-    return RigaRisultato::nuova("Regole contro i malware", conteggio(*regole, "regola", "regole"), Livello::bene);
+    if (!regole) return RigaRisultato::nuova(rigaRegoleContro, nonTrovate, Livello::attenzione);
+    return RigaRisultato::nuova(rigaRegoleContro, conteggio(*regole, "regola", "regole"), Livello::bene);
 }
 
 std::string testoFile(int file) {
@@ -101,18 +101,18 @@ std::string testoFile(int file) {
 
 std::vector<RigaRisultato> righeAntivirus(const std::optional<EsitoScansioneControllo>& esito, int spostati,
                                           int daGuardare) {
-    if (!esito) return {RigaRisultato::nuova("Antivirus", "non è partito", Livello::attenzione)};
+    if (!esito) return {RigaRisultato::nuova("Antivirus", nonEPartito, Livello::attenzione)};
     const EsitoScansioneControllo& e = *esito;
     std::string valore;
-    if (e.trovati == 1) valore = "1 da togliere";
-    else if (e.trovati > 1) valore = std::to_string(e.trovati) + " da togliere";
-    else if (spostati > 0) valore = std::to_string(spostati) + " in quarantena";
+    if (e.trovati == 1) valore = unoDaTogliere;
+    else if (e.trovati > 1) valore = std::to_string(e.trovati) + daTogliere;
+    else if (spostati > 0) valore = std::to_string(spostati) + inQuarantena;
     else valore = e.fermata ? "a metà" : "nessuno";
     std::vector<RigaRisultato> righe;
     righe.push_back(RigaRisultato::nuova((e.fermata ? "Fermato · " : "Virus e malware · ") + testoFile(e.file), valore,
                                          e.fermata || e.trovati > 0 ? Livello::attenzione : Livello::bene));
     if (daGuardare > 0)
-        righe.push_back(RigaRisultato::nuova("La sentinella ha trovato",
+        righe.push_back(RigaRisultato::nuova(rigaLaSentinellaHaTrovato,
                                              daGuardare == 1 ? "1 cosa" : std::to_string(daGuardare) + " cose",
                                              Livello::attenzione));
     using L = ControlloMacEsito::Livello;

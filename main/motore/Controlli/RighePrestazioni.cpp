@@ -35,24 +35,24 @@ std::string testoGradi(double gradi) {
 }
 
 RigaRisultato rigaTemperatura(int termico, std::optional<double> gradi) {
-    if (termico >= 2) return RigaRisultato::nuova("Temperatura", "rallentato dal caldo", Livello::attenzione);
-    if (termico < 0 && !gradi) return RigaRisultato::nuova("Temperatura", "non si legge su questo computer", Livello::info);
+    if (termico >= 2) return RigaRisultato::nuova("Temperatura", rallentatoDalCaldo, Livello::attenzione);
+    if (termico < 0 && !gradi) return RigaRisultato::nuova("Temperatura", nonSiLeggeQui, Livello::info);
     return RigaRisultato::nuova("Temperatura", gradi ? testoGradi(*gradi) : "normale", Livello::bene);
 }
 
 std::vector<RigaRisultato> righeMemoria(const MemoriaSistema& m) {
     std::vector<RigaRisultato> r{rigaPressione(m.pressione),
-                                 RigaRisultato::nuova("Memoria usata", memoria(m.usata) + " su " + memoria(m.totale),
+                                 RigaRisultato::nuova(rigaMemoriaUsata, memoria(m.usata) + " su " + memoria(m.totale),
                                                       Livello::info)};
     if (m.cache >= sogliaCacheFileByte)
-        r.push_back(RigaRisultato::nuova("Cache dei file", memoria(m.cache) + cacheLaLiberaIlSistema, Livello::info));
+        r.push_back(RigaRisultato::nuova(rigaCacheDeiFile, memoria(m.cache) + cacheLaLiberaIlSistema, Livello::info));
     if (m.swap >= sogliaSwapByte)
-        r.push_back(RigaRisultato::nuova("Swap (memoria sul disco)", memoria(m.swap), Livello::attenzione));
+        r.push_back(RigaRisultato::nuova(rigaSwap, memoria(m.swap), Livello::attenzione));
     return r;
 }
 
 std::string testoWatt(double watt) {
-    if (!(watt >= 0.01)) return "meno di 0,01 W";
+    if (!(watt >= 0.01)) return menoDiUnCentesimoDiWatt;
     const int cifre = watt < 1 ? 2 : watt < 10 ? 1 : 0;
     return testoNumero(watt, cifre, true) + " W";
 }
@@ -64,7 +64,7 @@ std::vector<RigaRisultato> righeConsumi(const std::vector<VoceApp>& app, const s
     for (const VoceApp& a : app)
         if (!piuWatt || a.watt > piuWatt->watt) piuWatt = &a;
     if (piuWatt && piuWatt->watt >= sogliaConsumoWatt)
-        r.push_back(RigaRisultato::nuova("Consuma più batteria: " + piuWatt->nome, testoWatt(piuWatt->watt),
+        r.push_back(RigaRisultato::nuova(rigaConsumaPiuBatteria + piuWatt->nome, testoWatt(piuWatt->watt),
                                          piuWatt->watt > sogliaConsumoAltoWatt ? Livello::attenzione : Livello::info));
 
     auto pesante = [core](const Strumenti::Misura& m) {
@@ -102,25 +102,25 @@ std::vector<RigaRisultato> righeConsumi(const std::vector<VoceApp>& app, const s
 std::vector<RigaRisultato> righeSalute(const Salute::Lettura& l) {
     std::vector<RigaRisultato> r;
     if (l.swapUsato >= sogliaSwapByte)
-        r.push_back(RigaRisultato::nuova("Swap (memoria sul disco)", memoria(l.swapUsato), Livello::attenzione));
+        r.push_back(RigaRisultato::nuova(rigaSwap, memoria(l.swapUsato), Livello::attenzione));
     r.push_back(rigaTemperatura(l.termico, l.gradi));
     if (l.discoSano)
-        r.push_back(*l.discoSano ? RigaRisultato::nuova("Salute del disco", "buona", Livello::bene)
-                                 : RigaRisultato::nuova("Salute del disco", "segnala un guasto", Livello::attenzione));
-    if (l.panic.empty()) r.push_back(RigaRisultato::nuova("Riavvii improvvisi", "nessuno", Livello::bene));
+        r.push_back(*l.discoSano ? RigaRisultato::nuova(rigaSaluteDelDisco, "buona", Livello::bene)
+                                 : RigaRisultato::nuova(rigaSaluteDelDisco, segnalaUnGuasto, Livello::attenzione));
+    if (l.panic.empty()) r.push_back(RigaRisultato::nuova(rigaRiavviiImprovvisi, "nessuno", Livello::bene));
     else
-        r.push_back(RigaRisultato::nuova("Riavvii improvvisi", std::to_string(l.panic.size()) + " in 30 giorni",
+        r.push_back(RigaRisultato::nuova(rigaRiavviiImprovvisi, std::to_string(l.panic.size()) + in30Giorni,
                                          Livello::attenzione));
     std::int64_t totale = 0;
     for (const auto& [nome, volte] : l.crash) totale = sommaSatura(totale, static_cast<std::int64_t>(volte));
     if (totale >= 1) {
         const auto& [primo, volte] = l.crash.front();
-        std::string valore = std::to_string(totale) + (volte >= 2 ? ", più spesso " + primo : " in 30 giorni");
-        r.push_back(RigaRisultato::nuova("App chiuse da sole", std::move(valore),
+        std::string valore = std::to_string(totale) + (volte >= 2 ? piuSpesso + primo : in30Giorni);
+        r.push_back(RigaRisultato::nuova(rigaAppChiuseDaSole, std::move(valore),
                                          volte >= crashFrequentiApp || totale >= crashFrequentiTotale ? Livello::attenzione
                                                                                                       : Livello::info));
     } else {
-        r.push_back(RigaRisultato::nuova("App chiuse da sole", "nessuna", Livello::bene));
+        r.push_back(RigaRisultato::nuova(rigaAppChiuseDaSole, "nessuna", Livello::bene));
     }
     if (l.spotlightAttivo == false) r.push_back(RigaRisultato::nuova("Spotlight", "spento", Livello::attenzione));
     return r;
@@ -136,8 +136,8 @@ std::vector<RigaRisultato> righeServiziInBackground(const std::vector<ServizioBG
         if (s.sospetto) ++sospetti;
     }
     std::vector<RigaRisultato> r{RigaRisultato::nuova(
-        "Servizi in background", std::to_string(attivi) + ", " + std::to_string(accesi) + " accesi", Livello::info)};
-    if (sospetti > 0) r.push_back(RigaRisultato::nuova("Servizi sospetti", std::to_string(sospetti), Livello::attenzione));
+        rigaServiziInBackground, std::to_string(attivi) + ", " + std::to_string(accesi) + " accesi", Livello::info)};
+    if (sospetti > 0) r.push_back(RigaRisultato::nuova(rigaServiziSospetti, std::to_string(sospetti), Livello::attenzione));
     return r;
 }
 
@@ -158,20 +158,20 @@ std::optional<RigaRisultato> rigaAppPiuAttiva(const std::vector<VoceApp>& candid
     for (const VoceApp& a : candidate)
         if (!piu || a.cpu > piu->cpu) piu = &a;
     if (!piu || !(piu->cpu >= sogliaAppAttivaPercento)) return std::nullopt;
-    return RigaRisultato::nuova("Lavora di più: " + piu->nome, testoPercentuale(piu->cpu),
+    return RigaRisultato::nuova(rigaLavoraDiPiu + piu->nome, testoPercentuale(piu->cpu),
                                 piu->cpu > sogliaAppPesantePercento ? Livello::attenzione : Livello::info);
 }
 
 RigaRisultato rigaAppBloccate(int quante) {
-    if (quante <= 0) return RigaRisultato::nuova("App bloccate", "nessuna", Livello::bene);
-    return RigaRisultato::nuova("App che non rispondono", std::to_string(quante), Livello::attenzione);
+    if (quante <= 0) return RigaRisultato::nuova(etichettaAppBloccate, "nessuna", Livello::bene);
+    return RigaRisultato::nuova(rigaAppCheNonRispondono, std::to_string(quante), Livello::attenzione);
 }
 
 RigaRisultato rigaAccesoDa(double secondi) {
     std::string durata = testoAccesoDa(secondi);
-    for (std::size_t i; (i = durata.find("acceso da ")) != std::string::npos;) durata.erase(i, 10);
-    if (secondi >= sogliaRiavvioSecondi) return RigaRisultato::nuova("Conviene riavviarlo", durata, Livello::attenzione);
-    return RigaRisultato::nuova("Ultimo riavvio", durata, Livello::bene);
+    for (std::size_t i; (i = durata.find(accesoDa)) != std::string::npos;) durata.erase(i, 10);
+    if (secondi >= sogliaRiavvioSecondi) return RigaRisultato::nuova(rigaConvieneRiavviarlo, durata, Livello::attenzione);
+    return RigaRisultato::nuova(rigaUltimoRiavvio, durata, Livello::bene);
 }
 
 RigaRisultato rigaBatteria(const SaluteBatteria& b) {

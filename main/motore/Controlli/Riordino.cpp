@@ -5,6 +5,7 @@
 
 #include "motore/AiutanteVelto/Pianificatore.h"
 #include "motore/Controlli/LimitiControllo.h"
+#include "motore/Controlli/TestiFine.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
 #include "motore/Sistema/Utilita.h"
@@ -43,23 +44,23 @@ EsitoRiordino riassuntoRiordino(const CorsaRiordino& corsa) {
     if (corsa.spazio) {
         const EsitoSpazio& e = *corsa.spazio;
         auto& righe = esito[Sezione::spazio];
-        righe.push_back({"Liberati " + testoByte(byteLiberati(e)) + " di disco. Scritto nel Registro di Velto.",
+        righe.push_back({fineLiberati + testoByte(byteLiberati(e)) + fineDiDiscoNelRegistro,
                          T::fatto});
         if (e.nelCestino >= 1)
-            righe.push_back({"Nel Cestino " + testoByte(e.nelCestino) + ": tornano liberi quando lo svuoti.", T::fatto});
-        if (e.saltate.size() == 1) righe.push_back({"Una voce saltata: " + e.saltate.front() + ".", T::nonFatto});
+            righe.push_back({fineNelCestino + testoByte(e.nelCestino) + fineTornanoLiberi, T::fatto});
+        if (e.saltate.size() == 1) righe.push_back({fineUnaVoceSaltata + e.saltate.front() + ".", T::nonFatto});
         else if (e.saltate.size() > 1)
-            righe.push_back({std::to_string(e.saltate.size()) + " voci saltate: le trovi nel Registro.", T::nonFatto});
+            righe.push_back({std::to_string(e.saltate.size()) + fineVociSaltate, T::nonFatto});
     }
     std::vector<RigaFinale> prestazioni;
     if (!corsa.chiuse.empty())
-        prestazioni.push_back({"Chiuse " + unite(nomiDi(corsa.chiuse)) + ": circa " +
-                                   testoByte(memoriaDi(corsa.chiuse), StileByte::memoria) + " di memoria.",
+        prestazioni.push_back({fineChiuse + unite(nomiDi(corsa.chiuse)) + fineCirca +
+                                   testoByte(memoriaDi(corsa.chiuse), StileByte::memoria) + fineDiMemoria,
                                T::fatto});
     if (!corsa.nonChiuse.empty())
-        prestazioni.push_back({unite(nomiDi(corsa.nonChiuse)) + " ti chiede qualcosa prima di chiudersi.", T::nonFatto});
+        prestazioni.push_back({unite(nomiDi(corsa.nonChiuse)) + fineTiChiedeQualcosa, T::nonFatto});
     if (!corsa.aRiposo.empty())
-        prestazioni.push_back({"A riposo: " + unite(corsa.aRiposo) + ". Si risvegliano quando le riapri.", T::fatto});
+        prestazioni.push_back({fineARiposo + unite(corsa.aRiposo) + fineSiRisvegliano, T::fatto});
     if (!prestazioni.empty()) esito[Sezione::prestazioni] = std::move(prestazioni);
     return esito;
 }

@@ -39,9 +39,6 @@ inline constexpr std::chrono::milliseconds intervalloChiusura = 300ms;
 inline constexpr std::chrono::milliseconds massimoChiusura = 8s;
 // The whole tidy-up stays on screen at least this long.
 inline constexpr std::chrono::milliseconds durataMinima = 3600ms;
-inline constexpr const char* notaNonChiusa = "ti chiede qualcosa prima di chiudersi";
-// A rest proposal whose app is gone or cannot be lowered here.
-inline constexpr const char* notaSenzaRiposo = "non può andare a riposo";
 }  // namespace limiti_riordino
 
 // The monitor's job slot and what it does to apps, as the tidy-up uses them.

@@ -65,7 +65,7 @@ void GiroControllo::sezionePrestazioni(const std::shared_ptr<CompitoControllo>& 
 
     auto processore = [this, c, st, sonde](double avanzamento) -> Passo {
         return [=, this](std::function<void()> dopo) {
-            eseguiPasso<int>(c, sez, "Guardo il processore", avanzamento, [] { return 0; }, [=](int) {
+            eseguiPasso<int>(c, sez, passoGuardoIlProcessore, avanzamento, [] { return 0; }, [=](int) {
                 // The monitor's last reading, taken now on the main thread.
                 st->candidate = appCandidate(oppure(sonde->ultimeApp));
                 if (auto r = rigaAppPiuAttiva(st->candidate)) st->righe.push_back(std::move(*r));
@@ -75,7 +75,7 @@ void GiroControllo::sezionePrestazioni(const std::shared_ptr<CompitoControllo>& 
     };
     auto bloccate = [this, c, st, sonde](double avanzamento) -> Passo {
         return [=, this](std::function<void()> dopo) {
-            eseguiPasso<std::optional<int>>(c, sez, "Cerco app che non rispondono", avanzamento, sonde->appBloccate,
+            eseguiPasso<std::optional<int>>(c, sez, passoAppCheNonRispondono, avanzamento, sonde->appBloccate,
                                             [=](std::optional<int> n) {
                 if (n) st->righe.push_back(rigaAppBloccate(*n));   // unread: no row claims "nessuna"
                 dopo();
@@ -86,7 +86,7 @@ void GiroControllo::sezionePrestazioni(const std::shared_ptr<CompitoControllo>& 
     if (g == GradoControllo::leggero) {
         passi.push_back(processore(0.2));
         passi.push_back([=, this](std::function<void()> dopo) {
-            eseguiPasso<MemoriaSistema>(c, sez, "Memoria e cache della RAM", 0.45, sonde->memoria, [=](MemoriaSistema m) {
+            eseguiPasso<MemoriaSistema>(c, sez, passoMemoriaECache, 0.45, sonde->memoria, [=](MemoriaSistema m) {
                 st->aggiungi(righeMemoria(m));
                 dopo();
             });
@@ -107,34 +107,34 @@ void GiroControllo::sezionePrestazioni(const std::shared_ptr<CompitoControllo>& 
                 return std::make_pair(oppure(sonde->strumenti), sonde->core ? sonde->core() : 1);
             };
             eseguiPasso<std::pair<SondePrestazioni::Misure, int>>(
-                c, sez, "Misuro l'energia delle app", 0.3 * x, sonda, [=](std::pair<SondePrestazioni::Misure, int> m) {
+                c, sez, passoEnergia, 0.3 * x, sonda, [=](std::pair<SondePrestazioni::Misure, int> m) {
                     st->aggiungi(righeConsumi(st->candidate, m.first.first, m.first.second, m.second));
                     dopo();
                 });
         });
         passi.push_back(bloccate(0.45 * x));
         passi.push_back([=, this](std::function<void()> dopo) {
-            eseguiPasso<MemoriaSistema>(c, sez, "Memoria e swap", 0.6 * x, sonde->memoria, [=](MemoriaSistema m) {
+            eseguiPasso<MemoriaSistema>(c, sez, passoMemoriaESwap, 0.6 * x, sonde->memoria, [=](MemoriaSistema m) {
                 st->righe.push_back(rigaPressione(m.pressione));
                 dopo();
             });
         });
         passi.push_back([=, this](std::function<void()> dopo) {
-            eseguiPasso<Salute::Lettura>(c, sez, "Temperatura, disco e rapporti", 0.8 * x, sonde->salute,
+            eseguiPasso<Salute::Lettura>(c, sez, passoTemperaturaDiscoRapporti, 0.8 * x, sonde->salute,
                                          [=](Salute::Lettura l) {
                                              st->aggiungi(righeSalute(l));
                                              dopo();
                                          });
         });
         passi.push_back([=, this](std::function<void()> dopo) {
-            eseguiPasso<std::vector<RigaRisultato>>(c, sez, "Guardo Claude e le sue chat", 0.9 * x, sonde->claude,
+            eseguiPasso<std::vector<RigaRisultato>>(c, sez, passoClaude, 0.9 * x, sonde->claude,
                                                     [=](std::vector<RigaRisultato> r) {
                                                         st->aggiungi(std::move(r));
                                                         dopo();
                                                     });
         });
         passi.push_back([=, this](std::function<void()> dopo) {
-            eseguiPasso<std::vector<ServizioBG>>(c, sez, "Guardo i servizi in background", 0.93 * x, sonde->servizi,
+            eseguiPasso<std::vector<ServizioBG>>(c, sez, passoServizi, 0.93 * x, sonde->servizi,
                                                  [=](std::vector<ServizioBG> l) {
                                                      if (sonde->mettiServizi) sonde->mettiServizi(l);
                                                      st->aggiungi(righeServiziInBackground(l));
@@ -196,11 +196,11 @@ void GiroControllo::ascoltaUnMinuto(const std::shared_ptr<CompitoControllo>& c, 
 
     auto cerca = [this, c, sonde, righe, fine = std::move(fine)]() mutable {
         eseguiPasso<std::vector<RigaRisultato>>(
-            c, Sezione::prestazioni, "Cerco le app ferme da 6 mesi", 0.9, sonde->appFerme,
+            c, Sezione::prestazioni, passoAppFerme, 0.9, sonde->appFerme,
             [this, c, sonde, righe, fine = std::move(fine)](std::vector<RigaRisultato> r) mutable {
                 righe->insert(righe->end(), r.begin(), r.end());
                 eseguiPasso<std::vector<RigaRisultato>>(
-                    c, Sezione::prestazioni, "Guardo chi si chiude da solo", 0.97, sonde->chiusureDaSole,
+                    c, Sezione::prestazioni, passoChiusureDaSole, 0.97, sonde->chiusureDaSole,
                     [righe, fine = std::move(fine)](std::vector<RigaRisultato> chiuse) {
                         righe->insert(righe->end(), chiuse.begin(), chiuse.end());
                         fine(std::move(*righe));

@@ -54,11 +54,11 @@ void GiroControllo::sezioneSicurezza(const std::shared_ptr<CompitoControllo>& c,
     const ServiziControlli& sv = n_.servizi();
     auto leggi = [](const std::function<LetturaProtezione()>& f) { return f ? f() : LetturaProtezione{}; };
     auto letture = std::make_shared<std::vector<Lettura>>(std::vector<Lettura>{
-        {"Protezione di sistema", [f = sv.protezioneSistema, leggi] { return rigaProtezioneSistema(leggi(f)); }},
+        {rigaProtezioneDiSistema, [f = sv.protezioneSistema, leggi] { return rigaProtezioneSistema(leggi(f)); }},
         {"Gatekeeper", [] { return rigaGatekeeper(); }},
-        {"Cifratura del disco", [f = sv.cifraturaDisco, leggi] { return rigaCifraturaDisco(leggi(f)); }},
+        {rigaCifraturaDelDisco, [f = sv.cifraturaDisco, leggi] { return rigaCifraturaDisco(leggi(f)); }},
         {"Firewall", [f = sv.firewall, leggi] { return rigaFirewall(leggi(f)); }},
-        {"Regole contro i malware",
+        {rigaRegoleContro,
          [f = sv.regoleMalware] { return rigaRegoleMalware(f ? f() : std::nullopt); }},
     });
     auto righe = std::make_shared<std::vector<RigaRisultato>>();

@@ -52,6 +52,124 @@ inline constexpr const char* gradoProfondoNota =
     "Lo strumento definitivo: tutto il disco con l'antivirus, i file dimenticati e i doppioni, un "
     "minuto di ascolto del computer. La password una volta.";
 
+// The rows of the check's results, the report's summaries and the steps' names.
+inline constexpr const char* rigaAppFerme = "App ferme da 6 mesi";
+inline constexpr const char* rigaAppFermeConNumero = "App ferme da 6 mesi: ";
+inline constexpr const char* daDisinstallaApp = ", da Disinstalla app";
+inline constexpr const char* diProcessore = " di processore";
+inline constexpr const char* rigaSiChiudonoDaSole = "Si chiudono da sole";
+// The note under the security section's choices when the firewall is off.
+inline constexpr const char* testoNotaFirewall =
+    "Il firewall lo accendi tu, se vuoi: Velto non cambia mai le protezioni da solo.";
+inline constexpr const char* nienteDaTogliereSenzaChiederti =
+    "Niente da togliere senza chiederti: il resto lo scegli tu in Spazio.";
+inline constexpr const char* diSpazzaturaSicura = "di spazzatura sicura: ";
+// "Quasi tutto si cancella per sempre; 2 GB vanno nel Cestino."
+inline constexpr const char* quasiTuttoPerSempre = "Quasi tutto si cancella per sempre; ";
+inline constexpr const char* vannoNelCestino = " vanno nel Cestino.";
+inline constexpr const char* nienteDaAlleggerire = "Niente da alleggerire: nessuna app in secondo piano pesa.";
+inline constexpr const char* diProcessoreTraParentesi = " di processore)";
+inline constexpr const char* lavoranoInSottofondo = " lavorano in sottofondo";
+inline constexpr const char* leMettoARiposo = ": le metto a riposo, restano aperte e tornano veloci quando le usi.";
+inline constexpr const char* lavoraInSottofondo = " lavora in sottofondo";
+inline constexpr const char* laMettoARiposo = ": la metto a riposo, resta aperta e torna veloce quando la usi.";
+inline constexpr const char* appAperteSenzaFinestre = " app aperte senza finestre tengono ";
+inline constexpr const char* leChiudo = ": le chiudo, e se serve ti chiedono di salvare.";
+inline constexpr const char* apertaSenzaFinestre = " è aperta senza finestre e tiene ";
+inline constexpr const char* laChiudo = ": la chiudo, e se serve ti chiede di salvare.";
+inline constexpr const char* minacciaDaGuardare =
+    "da guardare: non la sposto da solo, la scegli tu nei Dettagli o nell'antivirus.";
+inline constexpr const char* minacceDaGuardare =
+    "da guardare: non le sposto da sole, le scegli tu nei Dettagli o nell'antivirus.";
+inline constexpr const char* scansioneFermataAMeta = "Scansione fermata a metà.";
+inline constexpr const char* nessunFilePericoloso = "Nessun file pericoloso trovato.";
+inline constexpr const char* fraseFirewallSpento = " Il firewall è spento: lo accendi tu, se vuoi.";
+inline constexpr const char* eccoCosaPossoFare = "Ecco cosa posso fare";
+inline constexpr const char* vediTuttoAltre = "Vedi tutto: altre ";
+inline constexpr const char* coseDaScegliere = " voci da scegliere";
+inline constexpr const char* rigaNonVedoSenzaAccesso = "Non vedo senza accesso";
+inline constexpr const char* rigaDaTogliereSubito = "Da togliere subito";
+inline constexpr const char* rigaDaScegliereTu = "Da scegliere tu";
+inline constexpr const char* rigaDentroLeApp = "Dentro le app, da non toccare";
+inline constexpr const char* rigaProtezioneDiSistema = "Protezione di sistema";
+inline constexpr const char* nonEsisteQui = "non esiste qui";
+inline constexpr const char* rigaCifraturaDelDisco = "Cifratura del disco";
+inline constexpr const char* rigaRegoleContro = "Regole contro i malware";
+inline constexpr const char* nonTrovate = "non trovate";
+inline constexpr const char* nonEPartito = "non è partito";
+inline constexpr const char* unoDaTogliere = "1 da togliere";
+inline constexpr const char* daTogliere = " da togliere";
+inline constexpr const char* inQuarantena = " in quarantena";
+inline constexpr const char* rigaLaSentinellaHaTrovato = "La sentinella ha trovato";
+inline constexpr const char* rallentatoDalCaldo = "rallentato dal caldo";
+inline constexpr const char* nonSiLeggeQui = "non si legge su questo computer";
+inline constexpr const char* rigaMemoriaUsata = "Memoria usata";
+inline constexpr const char* rigaCacheDeiFile = "Cache dei file";
+inline constexpr const char* rigaSwap = "Swap (memoria sul disco)";
+inline constexpr const char* menoDiUnCentesimoDiWatt = "meno di 0,01 W";
+inline constexpr const char* rigaConsumaPiuBatteria = "Consuma più batteria: ";
+inline constexpr const char* rigaSaluteDelDisco = "Salute del disco";
+inline constexpr const char* segnalaUnGuasto = "segnala un guasto";
+inline constexpr const char* rigaRiavviiImprovvisi = "Riavvii improvvisi";
+inline constexpr const char* in30Giorni = " in 30 giorni";
+inline constexpr const char* piuSpesso = ", più spesso ";
+inline constexpr const char* rigaAppChiuseDaSole = "App chiuse da sole";
+inline constexpr const char* rigaServiziInBackground = "Servizi in background";
+inline constexpr const char* rigaServiziSospetti = "Servizi sospetti";
+inline constexpr const char* rigaLavoraDiPiu = "Lavora di più: ";
+inline constexpr const char* etichettaAppBloccate = "App bloccate";
+inline constexpr const char* rigaAppCheNonRispondono = "App che non rispondono";
+inline constexpr const char* rigaConvieneRiavviarlo = "Conviene riavviarlo";
+inline constexpr const char* rigaUltimoRiavvio = "Ultimo riavvio";
+inline constexpr const char* passoGuardoIlProcessore = "Guardo il processore";
+inline constexpr const char* passoAppCheNonRispondono = "Cerco app che non rispondono";
+inline constexpr const char* passoMemoriaECache = "Memoria e cache della RAM";
+inline constexpr const char* passoEnergia = "Misuro l'energia delle app";
+inline constexpr const char* passoMemoriaESwap = "Memoria e swap";
+inline constexpr const char* passoTemperaturaDiscoRapporti = "Temperatura, disco e rapporti";
+inline constexpr const char* passoClaude = "Guardo Claude e le sue chat";
+inline constexpr const char* passoServizi = "Guardo i servizi in background";
+inline constexpr const char* passoAppFerme = "Cerco le app ferme da 6 mesi";
+inline constexpr const char* passoChiusureDaSole = "Guardo chi si chiude da solo";
+inline constexpr const char* gruppoSpazzaturaVera = "Spazzatura vera";
+inline constexpr const char* gruppoCacheUtili = "Cache utili ma pesanti";
+inline constexpr const char* notaCacheUtili =
+    "Si cancella per sempre; le app la rifanno, un po' più lente la prima volta.";
+inline constexpr const char* gruppoScegliTu = "Scegli tu";
+inline constexpr const char* notaScegliTu = "Va nel Cestino: la recuperi finché non lo svuoti.";
+inline constexpr const char* gruppoRestanoNelCloud = "Restano nel cloud";
+inline constexpr const char* unMeseFa = "un mese fa";
+inline constexpr const char* unAnnoFa = "un anno fa";
+// A twin item's note: counted one by one, twins of other files, what removing it alone frees.
+inline constexpr const char* contatiUnoPerUno = "Contati uno per uno i file sono ";
+inline constexpr const char* copieGemelle =
+    " sono copie gemelle di altri file: occupano lo stesso spazio di quelli. Tolta questa voce da sola, torna "
+    "libero ";
+inline constexpr const char* diPiuConLeAltreCopie = "; di più se togli anche le altre copie.";
+inline constexpr const char* cacheChiuseLePesoDopo =
+    " Le cache di sistema chiuse a chiave le peso in quel momento: il peso vero lo scrivo nel Registro.";
+// Why an open app is closed before its files go, then when the work goes on.
+inline constexpr const char* spiegaChiudiUna =
+    "È aperta, e i suoi file si tolgono solo ad app chiusa: altrimenti la pulizia resta a metà. La chiudo io con "
+    "un clic, come Esci dal menu, e ";
+inline constexpr const char* spiegaChiudiPiu =
+    "Sono aperte, e i loro file si tolgono solo ad app chiusa: altrimenti la pulizia resta a metà. Le chiudo io "
+    "con un clic, come Esci dal menu, e ";
+inline constexpr const char* appenaChiusaParto = "appena è chiusa parto.";
+inline constexpr const char* appenaChiuseParto = "appena sono chiuse parto.";
+inline constexpr const char* poiIlRiepilogo = "poi ti mostro il riepilogo.";
+inline constexpr const char* notaAttesaChiudiUna =
+    "Se la lasci aperta, pulisco il resto e i suoi file restano. La riapri quando vuoi: messaggi e impostazioni "
+    "restano.";
+inline constexpr const char* notaAttesaChiudiPiu =
+    "Se le lasci aperte, pulisco il resto e i loro file restano. Le riapri quando vuoi: messaggi e impostazioni "
+    "restano.";
+inline constexpr const char* chiudoQueste = "Chiudo queste ";
+inline constexpr const char* tastoChiudilaEPulisci = "Chiudila e pulisci";
+inline constexpr const char* tastoChiudiTutteEPulisci = "Chiudi tutte e pulisci";
+inline constexpr const char* tastoChiudilaEContinua = "Chiudila e continua";
+inline constexpr const char* tastoChiudiTutteEContinua = "Chiudi tutte e continua";
+
 // What the section page's sentence depends on.
 struct DatiFraseArea {
     Sezione sezione = Sezione::spazio;

@@ -42,4 +42,23 @@ const char* titoloFine(const EsitoRiordino& esito);
 // What the security line of the work says when it has no steps.
 std::string testoSicurezzaAlLavoro(bool sposto, bool sceltiOEsito);
 
+// The end's lines of what the tidy-up did, and the notes of what it could not do.
+// "Liberati 2 GB di disco. Scritto nel Registro di Velto."
+inline constexpr const char* fineLiberati = "Liberati ";
+inline constexpr const char* fineDiDiscoNelRegistro = " di disco. Scritto nel Registro di Velto.";
+inline constexpr const char* fineNelCestino = "Nel Cestino ";
+inline constexpr const char* fineTornanoLiberi = ": tornano liberi quando lo svuoti.";
+inline constexpr const char* fineUnaVoceSaltata = "Una voce saltata: ";
+inline constexpr const char* fineVociSaltate = " voci saltate: le trovi nel Registro.";
+inline constexpr const char* fineChiuse = "Chiuse ";
+inline constexpr const char* fineCirca = ": circa ";
+inline constexpr const char* fineDiMemoria = " di memoria.";
+inline constexpr const char* fineTiChiedeQualcosa = " ti chiede qualcosa prima di chiudersi.";
+inline constexpr const char* fineARiposo = "A riposo: ";
+inline constexpr const char* fineSiRisvegliano = ". Si risvegliano quando le riapri.";
+// The note of an app that did not quit when asked.
+inline constexpr const char* notaNonChiusa = "ti chiede qualcosa prima di chiudersi";
+// A rest proposal whose app is gone or cannot be lowered here.
+inline constexpr const char* notaSenzaRiposo = "non può andare a riposo";
+
 }  // namespace velto

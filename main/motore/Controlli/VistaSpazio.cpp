@@ -16,10 +16,10 @@ constexpr double secondiGiorno = 86400;
 
 const std::vector<SezioneSpazio>& sezioniSpazio() {
     static const std::vector<SezioneSpazio> s{
-        {1, "Spazzatura vera", sezioneSpazzaturaVera},
-        {2, "Cache utili ma pesanti", "Si cancella per sempre; le app la rifanno, un po' più lente la prima volta."},
-        {3, "Scegli tu", "Va nel Cestino: la recuperi finché non lo svuoti."},
-        {4, "Restano nel cloud", notaRestanoNelCloud},
+        {1, gruppoSpazzaturaVera, sezioneSpazzaturaVera},
+        {2, gruppoCacheUtili, notaCacheUtili},
+        {3, gruppoScegliTu, notaScegliTu},
+        {4, gruppoRestanoNelCloud, notaRestanoNelCloud},
     };
     return s;
 }
@@ -65,9 +65,9 @@ std::string testoEta(Momento data, Momento adesso) {
     if (d < 1) return "oggi";
     if (d == 1) return "ieri";
     if (d <= 30) return std::to_string(d) + " giorni fa";
-    if (d <= 60) return "un mese fa";
+    if (d <= 60) return unMeseFa;
     if (d <= 364) return std::to_string(d / 30) + " mesi fa";
-    if (d <= 729) return "un anno fa";
+    if (d <= 729) return unAnnoFa;
     return std::to_string(d / 365) + " anni fa";
 }
 
@@ -76,9 +76,9 @@ std::string testoVoci(std::size_t n) { return n == 1 ? "1 voce" : std::to_string
 std::optional<std::string> notaGemelle(const VoceSpazio& v) {
     const std::int64_t gemelle = v.contato - v.byte;
     if (gemelle < sogliaNotaGemelleByte) return std::nullopt;
-    return "Contati uno per uno i file sono " + testoByte(v.contato) + ", ma " + testoByte(gemelle) +
-           " sono copie gemelle di altri file: occupano lo stesso spazio di quelli. Tolta questa voce da sola, torna libero " +
-           testoByte(v.byte) + (v.gemelle.empty() ? "." : "; di più se togli anche le altre copie.");
+    return contatiUnoPerUno + testoByte(v.contato) + ", ma " + testoByte(gemelle) +
+           copieGemelle +
+           testoByte(v.byte) + (v.gemelle.empty() ? "." : diPiuConLeAltreCopie);
 }
 
 std::string percorsoBreve(const std::string& percorso, const std::string& casa) {
@@ -123,34 +123,32 @@ std::optional<std::string> avvisoPassword(const std::vector<PassoPulizia>& passi
     std::string t = avvisoPasswordDiSistema;
     const auto daFare = scartaPassiSaltati(passi);
     if (std::any_of(daFare.begin(), daFare.end(), [](const auto& p) { return p.voce.daPesare; }))
-        t += " Le cache di sistema chiuse a chiave le peso in quel momento: il peso vero lo scrivo nel Registro.";
+        t += cacheChiuseLePesoDopo;
     return t;
 }
 
 std::string titoloChiudi(const std::vector<std::string>& nomi) {
     if (nomi.size() == 1) return "Chiudo " + nomi[0] + "?";
-    return "Chiudo queste " + std::to_string(nomi.size()) + " app?";
+    return chiudoQueste + std::to_string(nomi.size()) + " app?";
 }
 
 std::string tastoChiudi(bool rendiVelto, std::size_t nomi) {
-    if (rendiVelto) return nomi == 1 ? "Chiudila e pulisci" : "Chiudi tutte e pulisci";
-    return nomi == 1 ? "Chiudila e continua" : "Chiudi tutte e continua";
+    if (rendiVelto) return nomi == 1 ? tastoChiudilaEPulisci : tastoChiudiTutteEPulisci;
+    return nomi == 1 ? tastoChiudilaEContinua : tastoChiudiTutteEContinua;
 }
 
 std::string spiegazioneChiudi(bool rendiVelto, std::size_t nomi) {
     const bool una = nomi == 1;
-    std::string t = una ? "È aperta, e i suoi file si tolgono solo ad app chiusa: altrimenti la pulizia resta a metà. "
-                          "La chiudo io con un clic, come Esci dal menu, e "
-                        : "Sono aperte, e i loro file si tolgono solo ad app chiusa: altrimenti la pulizia resta a metà. "
-                          "Le chiudo io con un clic, come Esci dal menu, e ";
-    if (rendiVelto) return t + (una ? "appena è chiusa parto." : "appena sono chiuse parto.");
-    return t + "poi ti mostro il riepilogo.";
+    std::string t = una ? spiegaChiudiUna
+                        : spiegaChiudiPiu;
+    if (rendiVelto) return t + (una ? appenaChiusaParto : appenaChiuseParto);
+    return t + poiIlRiepilogo;
 }
 
 std::string notaAttesaChiudi(std::size_t nomi) {
     if (nomi == 1)
-        return "Se la lasci aperta, pulisco il resto e i suoi file restano. La riapri quando vuoi: messaggi e impostazioni restano.";
-    return "Se le lasci aperte, pulisco il resto e i loro file restano. Le riapri quando vuoi: messaggi e impostazioni restano.";
+        return notaAttesaChiudiUna;
+    return notaAttesaChiudiPiu;
 }
 
 std::string notaNonChiuse(const std::vector<std::string>& nonChiuse, const std::string& tasto) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "motore/Disinstalla/LimitiDisinstalla.h"
+#include "motore/Disinstalla/TestiSchermi.h"
 #include "motore/Formato/FormatoByte.h"
 
 namespace velto {
@@ -58,10 +59,11 @@ AnnuncioCestino testiAnnuncioCestino(const std::vector<Disinstallazione>& inAtte
         for (const auto& r : d.resti) byte += r.byte;
         bid.push_back(d.app.bid);
     }
-    a.titolo = n == 1 ? inAttesa.front().app.nome + " è nel Cestino" : std::to_string(n) + " app nel Cestino";
-    a.testo = std::string(n == 1 ? "Ha lasciato " : "Hanno lasciato ") +
-              (k == 1 ? std::string("1 resto") : std::to_string(k) + " resti") + ", " + testoByte(byte) +
-              ". Li togli anche loro?";
+    a.titolo = n == 1 ? inAttesa.front().app.nome + Disinstalla::avvisoENelCestino
+                      : std::to_string(n) + Disinstalla::avvisoAppNelCestino;
+    a.testo = std::string(n == 1 ? Disinstalla::avvisoHaLasciato : Disinstalla::avvisoHannoLasciato) +
+              (k == 1 ? std::string(Disinstalla::avvisoUnResto) : std::to_string(k) + Disinstalla::avvisoResti) + ", " +
+              testoByte(byte) + Disinstalla::avvisoLiTogliAnche;
     std::sort(bid.begin(), bid.end());
     for (std::size_t i = 0; i < bid.size(); ++i) a.chiave += (i ? "," : "") + bid[i];
     return a;

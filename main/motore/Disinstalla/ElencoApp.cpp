@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 
+#include "motore/Disinstalla/TestiSchermi.h"
 #include "motore/Formato/Conteggio.h"
 #include "motore/Formato/Lingua.h"
 #include "piattaforma/Minuscolo.h"
@@ -201,7 +202,7 @@ std::vector<Gruppo> gruppi(const std::vector<AppDaTogliere>& filtrate, Ordine or
     if (altre.empty()) return {};
     const bool ciSonoTue = altre.size() < filtrate.size();
     const std::optional<std::string> titolo =
-        ciSonoTue ? std::optional(titoloConNumero("Le altre app · ", altre.size())) : std::nullopt;
+        ciSonoTue ? std::optional(titoloConNumero(intestazioneAltreApp, altre.size())) : std::nullopt;
     if (ordine == Ordine::sviluppatore) return perSviluppatore(altre);
     if (ordine == Ordine::uso) {
         std::vector<AppDaTogliere> senza, con;
@@ -209,7 +210,7 @@ std::vector<Gruppo> gruppi(const std::vector<AppDaTogliere>& filtrate, Ordine or
         if (!senza.empty() && !con.empty()) {
             Gruppo s, c;
             s.id = "senza-data";
-            s.titolo = titoloConNumero("Mai aperte, o non si sa quando · ", senza.size());
+            s.titolo = titoloConNumero(intestazioneMaiAperte, senza.size());
             s.app = ordina(senza, ordine);
             c.id = "con-data";
             c.titolo = titoloConNumero("Dalla più ferma · ", con.size());
@@ -235,12 +236,12 @@ void scegliGruppo(const Gruppo& g, std::set<std::string>& scelte) {
 }
 
 std::string quandoUsata(const std::optional<Momento>& ultimoUso, Momento adesso) {
-    if (!ultimoUso) return "non so quando l'hai usata";
+    if (!ultimoUso) return nonSoQuandoLHaiUsata;
     const auto giorni = static_cast<std::int64_t>(std::trunc((adesso.secondiDal2001 - ultimoUso->secondiDal2001) / secondiGiorno));
     if (giorni < 1) return "usata oggi";
     if (giorni == 1) return "usata ieri";
     if (giorni < giorniInMesi) return "usata " + std::to_string(giorni) + " giorni fa";
-    return "non la usi da " + std::to_string(giorni / giorniMese) + " mesi";
+    return nonLaUsiDa + std::to_string(giorni / giorniMese) + " mesi";
 }
 
 std::vector<std::string> righeEsito(const Esito& esito) {

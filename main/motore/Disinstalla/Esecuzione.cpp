@@ -29,14 +29,12 @@ namespace fs = std::filesystem;
 
 constexpr double attesaRestoSecondi = 300;
 constexpr double attesaServizioSecondi = 120;
-const std::string serveAiutante = ": serve l'aiutante di sistema (Impostazioni di Velto)";
-const std::string annullata = ": password annullata";
 
 ContestoDisinstalla conPredefiniti(ContestoDisinstalla c) {
     if (!c.spazioLibero) c.spazioLibero = spazioLiberoDati;
     if (!c.daInstallazione) c.daInstallazione = [] { return servizioAiutante().inInstallazione(); };
     if (!c.assicuraAiutante) c.assicuraAiutante = ChiamaAiutante::assicuraAiutante;
-    const ByteEMessaggio nonApprovato{0, "l'aiutante di sistema non è approvato"};
+    const ByteEMessaggio nonApprovato{0, aiutanteNonApprovato};
     if (!c.togliResto)
         c.togliResto = [=](const std::string& p) { return ChiamaAiutante::togliResto(p, nonApprovato, attesaRestoSecondi); };
     if (!c.cestinaResto)
@@ -81,14 +79,14 @@ std::optional<std::string> togliSenzaCollegamenti(const std::string& p) {
     // Checked first: through the link the name may seem gone, or be another tree's.
     if (collegamentoSullaVia(p)) return passaPerUnCollegamento;
     if (!esiste(p) || rimuoviAlbero(p) || !esiste(p)) return std::nullopt;
-    return motivoSullaVia(p, "non si è tolto del tutto (permesso negato, oppure in parte su un altro disco)");
+    return motivoSullaVia(p, nonToltoDelTutto);
 }
 
 std::string perUtente(const std::error_code& ec) {
-    if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted) return "permesso negato";
-    if (ec == std::errc::no_such_file_or_directory) return "non c'è più";
-    if (ec == std::errc::read_only_file_system) return "il disco è di sola lettura";
-    if (ec == std::errc::device_or_resource_busy) return "è in uso";
+    if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted) return permessoNegato;
+    if (ec == std::errc::no_such_file_or_directory) return nonCePiu;
+    if (ec == std::errc::read_only_file_system) return discoDiSolaLettura;
+    if (ec == std::errc::device_or_resource_busy) return eInUso;
     return testoErroreSistema(ec);
 }
 
@@ -188,7 +186,7 @@ private:
                                      motivoSullaVia(r.percorso, contenitore ? consiglioContenitori : *errore));
                 return;
             }
-            e_.fatte.push_back(app + " · " + r.categoria + ", nel Cestino: " + corto(r.percorso) + " (" + testoByte(r.byte) + ")");
+            e_.fatte.push_back(app + " · " + r.categoria + nelCestinoDuePunti + corto(r.percorso) + " (" + testoByte(r.byte) + ")");
             e_.nelCestino += r.byte;
             e_.cestinati.push_back(arrivo);
             return;
@@ -202,7 +200,7 @@ private:
 
     void togliConAiutante(const std::string& app, const Resto& r) {
         if (!aiutantePronto_) {
-            e_.saltate.push_back(app + ": " + corto(r.percorso) + serveAiutante);
+            e_.saltate.push_back(app + ": " + corto(r.percorso) + testoServeAiutante);
             return;
         }
         const auto risposta = r.personale ? c_.cestinaResto(r.percorso) : c_.togliResto(r.percorso);
@@ -211,9 +209,9 @@ private:
             return;
         }
         const std::int64_t byte = risposta.byte > 0 ? risposta.byte : r.byte;
-        const std::string fine = " (" + testoByte(byte) + ", con l'aiutante)";
+        const std::string fine = " (" + testoByte(byte) + conLAiutanteChiusa;
         if (r.personale) {
-            e_.fatte.push_back(app + " · " + r.categoria + ", nel Cestino: " + r.percorso + fine);
+            e_.fatte.push_back(app + " · " + r.categoria + nelCestinoDuePunti + r.percorso + fine);
             e_.nelCestino += byte;
         } else {
             e_.fatte.push_back(app + ": " + r.percorso + fine);
@@ -260,11 +258,11 @@ private:
         }
         if (a.diSistema) {
             if (!(daInstallazione_ && sottoRadici(a.percorso))) return affidaAlCopione(a.nome, a.percorso, false, 0);
-            if (!aiutantePronto_) return e_.saltate.push_back(a.nome + ": " + corto(a.percorso) + serveAiutante);
+            if (!aiutantePronto_) return e_.saltate.push_back(a.nome + ": " + corto(a.percorso) + testoServeAiutante);
             const auto risposta = c_.togliResto(a.percorso);
             if (risposta.errore) return e_.saltate.push_back(a.nome + ": " + corto(a.percorso) + ": " + *risposta.errore);
             const std::int64_t byte = risposta.byte > 0 ? risposta.byte : a.byte;
-            return e_.fatte.push_back(a.nome + ": " + a.percorso + " (" + testoByte(byte) + ", con l'aiutante)");
+            return e_.fatte.push_back(a.nome + ": " + a.percorso + " (" + testoByte(byte) + conLAiutanteChiusa);
         }
         if (const auto motivo = togliSenzaCollegamenti(a.percorso))
             return e_.saltate.push_back(a.nome + " · l'app: " + *motivo);
@@ -272,12 +270,12 @@ private:
     }
 
     void togliFlatpak(const AppDaTogliere& a) {
-        if (!idFlatpak(a.bid)) return e_.saltate.push_back(a.nome + " · l'app: il nome Flatpak non è valido");
+        if (!idFlatpak(a.bid)) return e_.saltate.push_back(a.nome + nomeFlatpakNonValido);
         const bool utente = a.tipo() == TipoApp::flatpakUtente;
         const auto esito = c_.comando(luoghi().diSistema(strumentiDiSistema::flatpak).string(),
                                       {"uninstall", "--noninteractive", utente ? "--user" : "--system", "--", a.bid});
         if (esito.stato == 0) return e_.fatte.push_back(a.nome + " · l'app: " + a.bid + " (" + testoByte(a.byte) + ")");
-        e_.saltate.push_back(a.nome + " · l'app: " + (esito.stato == -1 ? "flatpak non c'è" : ultimaRiga(esito.uscita, "flatpak non l'ha tolta")));
+        e_.saltate.push_back(a.nome + " · l'app: " + (esito.stato == -1 ? flatpakNonCe : ultimaRiga(esito.uscita, flatpakNonLHaTolta)));
     }
 
     static std::string ultimaRiga(const std::string& testo, const std::string& altrimenti) {
@@ -297,11 +295,11 @@ private:
     // the person chose.
     void togliDebian(const AppDaTogliere& a) {
         const std::string pacchetto = a.desktop && a.desktop->debian ? *a.desktop->debian : "";
-        if (!nomePacchettoDebian(pacchetto)) return e_.saltate.push_back(a.nome + " · l'app: il pacchetto non è valido");
+        if (!nomePacchettoDebian(pacchetto)) return e_.saltate.push_back(a.nome + pacchettoNonValido);
         const auto simulata = c_.comando(luoghi().diSistema(strumentiDiSistema::aptGet).string(), {"-s", "-q", "remove", pacchetto});
         if (simulata.stato != 0)
             return e_.saltate.push_back(a.nome + " · l'app: " +
-                                        (simulata.stato == -1 ? "apt non c'è" : ultimaRiga(simulata.uscita, "apt non può toglierla")));
+                                        (simulata.stato == -1 ? aptNonCe : ultimaRiga(simulata.uscita, aptNonPuoToglierla)));
         const std::string base = pacchetto.substr(0, pacchetto.find(':'));
         std::vector<std::string> altri;
         for (const auto& p : rimozioniSimulate(simulata.uscita))
@@ -309,7 +307,7 @@ private:
         if (!altri.empty()) {
             std::string elenco;
             for (const auto& p : altri) elenco += (elenco.empty() ? "" : ", ") + p;
-            return e_.saltate.push_back(a.nome + " · l'app: non la tolgo, apt toglierebbe anche " + elenco);
+            return e_.saltate.push_back(a.nome + aptToglierebbeAnche + elenco);
         }
         argomenti_.insert(argomenti_.end(), {"apt", pacchetto});
         inAttesa_.push_back({a.nome + ": pacchetto " + pacchetto, a.percorso, pacchetto, 0});
@@ -319,7 +317,7 @@ private:
     void cestinaProgramma(const AppDaTogliere& a) {
         if (const auto errore = spostaNelCestino(a.percorso))
             return e_.saltate.push_back(a.nome + " · l'app: " + motivoSullaVia(a.percorso, *errore));
-        e_.fatte.push_back(a.nome + " · l'app, nel Cestino: " + corto(a.percorso) + " (" + testoByte(a.byte) + ")");
+        e_.fatte.push_back(a.nome + appNelCestinoDuePunti + corto(a.percorso) + " (" + testoByte(a.byte) + ")");
         e_.nelCestino += a.byte;
         if (a.desktop && !a.desktop->fileDesktop.empty() && esiste(a.desktop->fileDesktop))
             if (const auto errore = spostaNelCestino(a.desktop->fileDesktop))
@@ -333,12 +331,12 @@ private:
             const std::string riga = el.app + ": ricevuta " + *el.resto.pacchetto;
             // Only the helper can forget an installer's receipt.
             if (!aiutantePronto_) {
-                e_.saltate.push_back(riga + serveAiutante);
+                e_.saltate.push_back(riga + testoServeAiutante);
                 continue;
             }
             const auto errore = c_.dimenticaPacchetto(*el.resto.pacchetto);
             if (errore) e_.saltate.push_back(riga + ": " + *errore);
-            else e_.fatte.push_back(riga + " (con l'aiutante)");
+            else e_.fatte.push_back(riga + conLAiutante);
         }
     }
 
@@ -354,10 +352,10 @@ private:
         for (const auto& a : inAttesa_) {
             const bool rimasto = esiste(a.percorso) || (a.pacchettoDebian && pacchettoInstallato(*a.pacchettoDebian));
             if (!rimasto) {
-                e_.fatte.push_back(a.riga + " (con la password)");
+                e_.fatte.push_back(a.riga + conLaPassword);
                 e_.nelCestino += a.byteNelCestino;
             } else {
-                e_.saltate.push_back(a.riga + (eseguito ? std::string() : annullata));
+                e_.saltate.push_back(a.riga + (eseguito ? std::string() : testoPasswordAnnullata));
             }
         }
     }
@@ -387,7 +385,7 @@ private:
                                        " dopo (+" + testoByte(guadagno) + ")." +
                                        (e_.nelCestino > 0 ? registroIlRestoPerSempre : registroCancellatoPerSempre)};
         if (e_.nelCestino > 0)
-            righe.push_back(registroNelCestino + testoByte(e_.nelCestino) + ". Si recuperano da lì finché non lo svuoti.");
+            righe.push_back(registroNelCestino + testoByte(e_.nelCestino) + siRecuperanoDaLi);
         righe.insert(righe.end(), e_.fatte.begin(), e_.fatte.end());
         for (const auto& s : e_.saltate) righe.push_back("SALTATA: " + s);
         c_.registra(titolo, righe);

@@ -110,4 +110,39 @@ inline constexpr const char* testoGestioneMancante =
 std::int64_t byteLiberati(const Esito& esito);
 std::string didascaliaFatto(const Esito& esito);
 
+// The alert of apps just put in the Trash with leftovers behind, the list's group
+// headers, and the outcome lines of an uninstall as the log keeps them.
+inline constexpr const char* avvisoENelCestino = " è nel Cestino";
+inline constexpr const char* avvisoAppNelCestino = " app nel Cestino";
+inline constexpr const char* avvisoHaLasciato = "Ha lasciato ";
+inline constexpr const char* avvisoHannoLasciato = "Hanno lasciato ";
+inline constexpr const char* avvisoUnResto = "1 resto";
+inline constexpr const char* avvisoResti = " resti";
+inline constexpr const char* avvisoLiTogliAnche = ". Li togli anche loro?";
+inline constexpr const char* intestazioneAltreApp = "Le altre app · ";
+inline constexpr const char* intestazioneMaiAperte = "Mai aperte, o non si sa quando · ";
+inline constexpr const char* nonSoQuandoLHaiUsata = "non so quando l'hai usata";
+inline constexpr const char* nonLaUsiDa = "non la usi da ";
+inline constexpr const char* testoServeAiutante = ": serve l'aiutante di sistema (Impostazioni di Velto)";
+inline constexpr const char* testoPasswordAnnullata = ": password annullata";
+inline constexpr const char* nonToltoDelTutto =
+    "non si è tolto del tutto (permesso negato, oppure in parte su un altro disco)";
+inline constexpr const char* permessoNegato = "permesso negato";
+inline constexpr const char* nonCePiu = "non c'è più";
+inline constexpr const char* discoDiSolaLettura = "il disco è di sola lettura";
+inline constexpr const char* eInUso = "è in uso";
+inline constexpr const char* nelCestinoDuePunti = ", nel Cestino: ";
+inline constexpr const char* conLAiutanteChiusa = ", con l'aiutante)";
+inline constexpr const char* nomeFlatpakNonValido = " · l'app: il nome Flatpak non è valido";
+inline constexpr const char* flatpakNonCe = "flatpak non c'è";
+inline constexpr const char* flatpakNonLHaTolta = "flatpak non l'ha tolta";
+inline constexpr const char* pacchettoNonValido = " · l'app: il pacchetto non è valido";
+inline constexpr const char* aptNonCe = "apt non c'è";
+inline constexpr const char* aptNonPuoToglierla = "apt non può toglierla";
+inline constexpr const char* aptToglierebbeAnche = " · l'app: non la tolgo, apt toglierebbe anche ";
+inline constexpr const char* appNelCestinoDuePunti = " · l'app, nel Cestino: ";
+inline constexpr const char* conLAiutante = " (con l'aiutante)";
+inline constexpr const char* conLaPassword = " (con la password)";
+inline constexpr const char* siRecuperanoDaLi = ". Si recuperano da lì finché non lo svuoti.";
+
 }  // namespace velto::Disinstalla

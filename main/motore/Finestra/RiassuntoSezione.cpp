@@ -1,5 +1,6 @@
 #include "motore/Finestra/RiassuntoSezione.h"
 
+#include "motore/Finestra/TestiFinestra.h"
 #include "motore/Puntini/ScaleFigure.h"
 
 #include <algorithm>
@@ -29,13 +30,13 @@ Riassunto spazio(const DatiRiassunto& d, bool allaScelta, bool finita, const Scr
                                  static_cast<double>(std::max<std::int64_t>(1, *d.discoTotale)),
                              0.0, 1.0);
     }
-    if (d.inCorso) return {r.valore, "controllo…", 1, r.quota};
+    if (d.inCorso) return {r.valore, notaControllo, 1, r.quota};
     if (allaScelta && d.byteSceltiSpazio > 0) {
         const auto [numero, unita] = separaNumeroEUnita(scrivi(d.byteSceltiSpazio));
-        return {numero, unita + " da togliere", 1, r.quota};
+        return {numero, unita + notaDaTogliere, 1, r.quota};
     }
     const bool tera = d.discoTotale && *d.discoTotale >= sogliaTerabyteDiscoByte;
-    r.nota = std::string(tera ? "TB" : "GB") + " liberi";
+    r.nota = std::string(tera ? "TB" : "GB") + notaLiberi;
     r.tono = finita ? 2 : 0;
     return r;
 }
@@ -47,15 +48,15 @@ Riassunto sicurezza(const DatiRiassunto& d, bool allaScelta, bool finita) {
         r.valore = testoProtezioni(c);
         r.quota = c.contate > 0 ? static_cast<double>(c.attive) / c.contate : 0.0;
     }
-    if (d.inCorso) return {r.valore, "controllo…", 1, r.quota};
-    if (allaScelta && d.trovatiScelti > 0) return {std::to_string(d.trovatiScelti), "da mettere in quarantena", 1, r.quota};
+    if (d.inCorso) return {r.valore, notaControllo, 1, r.quota};
+    if (allaScelta && d.trovatiScelti > 0) return {std::to_string(d.trovatiScelti), notaDaMettereInQuarantena, 1, r.quota};
     // Threats that stayed where they were are told first, never in green.
     if (finita && d.nonSpostati > 0)
-        return {std::to_string(d.nonSpostati), d.nonSpostati == 1 ? "non spostato" : "non spostati", 1, r.quota};
+        return {std::to_string(d.nonSpostati), d.nonSpostati == 1 ? notaNonSpostato : notaNonSpostati, 1, r.quota};
     // What the quarantine holds is read from it, not counted from the moves.
     if (finita && d.spostati > 0 && d.inQuarantena && *d.inQuarantena > 0)
-        return {std::to_string(*d.inQuarantena), "in quarantena", 2, r.quota};
-    r.nota = "protezioni";
+        return {std::to_string(*d.inQuarantena), notaInQuarantena, 2, r.quota};
+    r.nota = notaProtezioni;
     r.tono = finita ? 2 : 0;
     return r;
 }
@@ -64,10 +65,10 @@ Riassunto prestazioni(const DatiRiassunto& d, bool allaScelta, bool finita) {
     Riassunto r{d.cpu ? arrotondaPercento(*d.cpu) : "–", "", 0, 0};
     const double totale = d.memoriaTotale == 0 ? 1.0 : static_cast<double>(d.memoriaTotale);
     r.quota = std::clamp(static_cast<double>(d.memoriaUsata) / totale, 0.0, 1.0);
-    if (d.inCorso) return {r.valore, "controllo…", 1, r.quota};
-    if (allaScelta && d.proposteScelte > 0) return {std::to_string(d.proposteScelte), "app da alleggerire", 1, r.quota};
-    if (finita && d.memoriaDopo) return {arrotondaPercento(*d.memoriaDopo * 100), "memoria usata", 2, r.quota};
-    r.nota = "processore";
+    if (d.inCorso) return {r.valore, notaControllo, 1, r.quota};
+    if (allaScelta && d.proposteScelte > 0) return {std::to_string(d.proposteScelte), notaAppDaAlleggerire, 1, r.quota};
+    if (finita && d.memoriaDopo) return {arrotondaPercento(*d.memoriaDopo * 100), notaMemoriaUsata, 2, r.quota};
+    r.nota = notaProcessore;
     return r;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "motore/Finestra/TestiFinestra.h"
 #include "motore/Formato/Conteggio.h"
 
 namespace velto {
@@ -23,27 +24,27 @@ std::string primaMaiuscola(std::string s) {
 std::string fraseConferma(const DatiSpazio& d, const ScriviByte& scrivi) {
     if (!d.prova) return "";
     std::vector<std::string> parti;
-    if (const auto b = byteDaCancellare(*d.prova); b > 0) parti.push_back("elimino " + scrivi(b) + " per sempre");
-    if (const auto b = byteNelCestino(*d.prova); b > 0) parti.push_back("metto " + scrivi(b) + " nel Cestino");
+    if (const auto b = byteDaCancellare(*d.prova); b > 0) parti.push_back(confermaElimino + scrivi(b) + confermaPerSempre);
+    if (const auto b = byteNelCestino(*d.prova); b > 0) parti.push_back(confermaMetto + scrivi(b) + confermaNelCestino);
     if (const auto b = byteDaAlleggerire(*d.prova); b > 0)
-        parti.push_back("tolgo dal computer " + scrivi(b) + " che restano in iCloud");
-    if (parti.empty()) return "Non c'è niente da togliere.";
+        parti.push_back(confermaTolgoDalComputer + scrivi(b) + confermaRestanoInICloud);
+    if (parti.empty()) return nienteDaTogliere;
     std::string frase = parti.front();
     for (std::size_t i = 1; i < parti.size(); ++i) frase += (i + 1 == parti.size() ? " e " : ", ") + parti[i];
-    return primaMaiuscola(frase) + ": va bene?";
+    return primaMaiuscola(frase) + confermaVaBene;
 }
 
 std::string fraseLavoro(const DatiSpazio& d, const ScriviByte& scrivi) {
     constexpr std::int64_t unGibibyte = std::int64_t{1} << 30;
     const std::int64_t daTogliere = d.prova ? byteDaCancellare(*d.prova) : 0;
     const std::int64_t guadagno = d.liberoOra.value_or(0) - d.liberoPrima;
-    if (guadagno < 1 || daTogliere < unGibibyte) return "Tolgo quello che hai scelto…";
-    return "Tolgo quello che hai scelto · liberati " + scrivi(std::min(daTogliere, guadagno)) + " di " +
+    if (guadagno < 1 || daTogliere < unGibibyte) return tolgoQuelloScelto;
+    return tolgoQuelloSceltoLiberati + scrivi(std::min(daTogliere, guadagno)) + " di " +
            scrivi(daTogliere);
 }
 
 std::string fraseFatta(const DatiSpazio& d, const ScriviByte& scrivi) {
-    return "Fatto: liberati " + scrivi(std::max<std::int64_t>(0, d.esitoLiberati.value_or(0))) + ".";
+    return fattoLiberati + scrivi(std::max<std::int64_t>(0, d.esitoLiberati.value_or(0))) + ".";
 }
 
 int quanteDiLivello(const std::vector<LivelloRiga>& righe, LivelloRiga livello, std::size_t primi) {
@@ -81,9 +82,9 @@ std::string fraseSpazio(const DatiSpazio& d, const ScriviByte& scrivi) {
 
 std::string titoloSpazio(const DatiSpazio& d, const std::optional<std::string>& nome, const ScriviByte& scrivi) {
     if (d.rifSpazio != Rifinitura::scelta) return fraseSpazio(d, scrivi);
-    if (!d.analisiConVoci) return "Il disco è già velto" + saluto(nome) + ".";
-    if (d.byteConsigliati > 0) return scrivi(d.byteConsigliati) + " da togliere senza rischi.";
-    return "Scegli cosa togliere" + saluto(nome) + ".";
+    if (!d.analisiConVoci) return titoloDiscoGiaVelto + saluto(nome) + ".";
+    if (d.byteConsigliati > 0) return scrivi(d.byteConsigliati) + daTogliereSenzaRischi;
+    return scegliCosaTogliere + saluto(nome) + ".";
 }
 
 ContoProtezioni contaProtezioni(const std::vector<LivelloRiga>& righe) {
@@ -99,16 +100,16 @@ std::string testoProtezioni(const ContoProtezioni& c) {
 std::string titoloSicurezza(const std::vector<LivelloRiga>& righe, int trovati) {
     const ContoProtezioni c = contaProtezioni(righe);
     std::string t = conteggio(c.attive, "protezione", "protezioni") + " su " + std::to_string(c.contate) + ", ";
-    if (trovati <= 0) return t + "nessuna minaccia.";
-    if (trovati == 1) return t + "un file da guardare.";
-    return t + std::to_string(trovati) + " file da guardare.";
+    if (trovati <= 0) return t + nessunaMinaccia;
+    if (trovati == 1) return t + unFileDaGuardare;
+    return t + std::to_string(trovati) + fileDaGuardare;
 }
 
 std::string titoloPrestazioni(const std::vector<LivelloRiga>& righe, const std::optional<std::string>& nome) {
     const int n = quanteDiLivello(righe, LivelloRiga::attenzione, righe.size());
-    if (n == 0) return "Tutto in ordine" + saluto(nome) + ".";
-    if (n == 1) return "Una cosa da guardare.";
-    return std::to_string(n) + " cose da guardare.";
+    if (n == 0) return tuttoInOrdine + saluto(nome) + ".";
+    if (n == 1) return unaCosaDaGuardare;
+    return std::to_string(n) + coseDaGuardare;
 }
 
 }  // namespace velto

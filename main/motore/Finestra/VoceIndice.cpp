@@ -1,5 +1,7 @@
 #include "motore/Finestra/VoceIndice.h"
 
+#include "motore/Finestra/TestiFinestra.h"
+
 namespace velto {
 
 std::string_view nomeVoce(VoceIndice v) {
@@ -26,16 +28,16 @@ std::optional<VoceIndice> voceDaNome(std::string_view nome) {
 
 std::string_view titoloVoce(VoceIndice v, bool rendiVelto) {
     switch (v) {
-        case VoceIndice::generale: return rendiVelto ? "Rendi velto" : "Controllo generale";
-        case VoceIndice::spazio: return "Spazio";
-        case VoceIndice::sicurezza: return "Sicurezza";
-        case VoceIndice::prestazioni: return "Prestazioni";
-        case VoceIndice::ai: return "Spazzatura AI";
-        case VoceIndice::disinstalla: return "Disinstalla app";
-        case VoceIndice::servizi: return "Servizi in background";
-        case VoceIndice::rimedi: return "Rimedi";
-        case VoceIndice::privacy: return "Privacy";
-        case VoceIndice::impostazioni: return "Impostazioni";
+        case VoceIndice::generale: return rendiVelto ? indiceRendiVelto : indiceControlloGenerale;
+        case VoceIndice::spazio: return indiceSpazio;
+        case VoceIndice::sicurezza: return indiceSicurezza;
+        case VoceIndice::prestazioni: return indicePrestazioni;
+        case VoceIndice::ai: return indiceSpazzaturaAI;
+        case VoceIndice::disinstalla: return indiceDisinstalla;
+        case VoceIndice::servizi: return indiceServizi;
+        case VoceIndice::rimedi: return indiceRimedi;
+        case VoceIndice::privacy: return indicePrivacy;
+        case VoceIndice::impostazioni: return indiceImpostazioni;
     }
     return "";
 }
@@ -62,9 +64,9 @@ std::string_view nomeSezione(Sezione s) {
 
 std::string_view etichettaSezione(Sezione s) {
     switch (s) {
-        case Sezione::spazio: return "Spazio";
-        case Sezione::sicurezza: return "Sicurezza";
-        case Sezione::prestazioni: return "Prestazioni";
+        case Sezione::spazio: return indiceSpazio;
+        case Sezione::sicurezza: return indiceSicurezza;
+        case Sezione::prestazioni: return indicePrestazioni;
     }
     return "";
 }

@@ -10,6 +10,7 @@
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Monitor/Candidate.h"
 #include "motore/Monitor/MotoreMonitor.h"
+#include "motore/Monitor/TestiPannello.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
 #include "motore/Disinstalla/MacDelProprietario.h"
 
@@ -70,7 +71,7 @@ void MotoreMonitor::chiudiApp(const AppDaChiudere& app) {
         const auto finestre = servizi_.chiudiFinestre ? servizi_.chiudiFinestre(pid) : EsitoChiusuraFinestre::illeggibile;
         // Only a window can be asked politely; a signal would give the app no chance to save.
         if (finestre != EsitoChiusuraFinestre::chiesta) {
-            imposta(pannello_.esito, std::optional(app.nome + " non si è chiusa"), "esito");
+            imposta(pannello_.esito, std::optional(app.nome + nonSiEChiusa), "esito");
             return;
         }
     }
@@ -86,7 +87,7 @@ void MotoreMonitor::chiudiApp(const AppDaChiudere& app) {
 void MotoreMonitor::fineChiusura(const AppDaChiudere& app, const std::vector<std::pair<int, std::uint64_t>>& processi,
                                  bool libera) {
     if (ancoraViva(processi)) {
-        imposta(pannello_.esito, std::optional(app.nome + " è ancora aperta: forse ti chiede di salvare qualcosa"), "esito");
+        imposta(pannello_.esito, std::optional(app.nome + ancoraApertaForseSalvare), "esito");
         return;
     }
     suonaCue(Suono::Tipo::strumentoPulito);
@@ -182,11 +183,11 @@ void MotoreMonitor::alleggerisci() {
                 imposta(pannello_.lavoro, std::optional<Lavoro>(), "lavoro");
                 suonaCue(Suono::Tipo::strumentoPulito);
                 std::string testo;
-                if (!riposate.empty()) testo = "A riposo: " + primiNomi(riposate) + ". Si risvegliano quando le riapri";
-                else if (no.empty()) testo = "Niente da alleggerire: nessuna app in secondo piano sta sforzando il processore";
+                if (!riposate.empty()) testo = "A riposo: " + primiNomi(riposate) + siRisveglianoQuandoLeRiapri;
+                else if (no.empty()) testo = nienteDaAlleggerireProcessore;
                 if (!no.empty())
-                    testo += (testo.empty() ? "" : ". ") + std::string("Non riesco a mettere a riposo ") + primiNomi(no) +
-                             ": non girano in uno spazio tutto loro";
+                    testo += (testo.empty() ? "" : ". ") + std::string(nonRiescoARiposo) + primiNomi(no) +
+                             nonGiranoInUnoSpazioLoro;
                 imposta(pannello_.esitoCPU, std::optional(testo), "esitoCPU");
             });
         });
@@ -250,9 +251,9 @@ void MotoreMonitor::fineLiberaMemoria(
             std::min<std::uint64_t>(somma, static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())));
         testo = "Chiuse perché senza finestre: " + primiNomi(nomi) + " · circa " + testoByte(byte, StileByte::memoria);
     } else if (chieste.empty()) {
-        testo = "Nessuna app ferma da chiudere: con «Scegli» decidi tu";
+        testo = nessunaAppFermaDaChiudere;
     } else {
-        testo = "Le app ferme ti chiedono qualcosa prima di chiudersi";
+        testo = appFermeChiedonoQualcosa;
     }
     imposta(pannello_.esitoMemoria, std::optional(testo), "esitoMemoria");
 }

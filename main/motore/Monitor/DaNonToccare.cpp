@@ -103,17 +103,17 @@ std::optional<std::string> motivoDaNonToccare(const AppInEsecuzione& app, const 
         iniziaConUno(percorso, {"/System/", "/Library/Apple/"})) {
         return motivoAppDiSistema;
     }
-    if (contieneUnFrammento(app.id, DaNonToccare::frammentiProtetti())) return "protetta";
-    if (eAppTua(app, macDelProprietario)) return "di zelk";
+    if (contieneUnFrammento(app.id, DaNonToccare::frammentiProtetti())) return motivoProtetta;
+    if (eAppTua(app, macDelProprietario)) return motivoDelProprietario;
     if ((!id.empty() && iniziaConUno(id, DaNonToccare::prefissiSviluppo())) ||
         DaNonToccare::appPerSviluppare().contains(app.nome.value_or(""))) {
-        return "per sviluppare";
+        return motivoPerSviluppare;
     }
     const bool inApplicazioni = std::any_of(cartelleApp.begin(), cartelleApp.end(), [&](const auto& c) {
         return !c.empty() && percorso.starts_with(c.ends_with('/') ? c : c + "/");
     });
     if (!inApplicazioni) return motivoFuoriDalleApp;
-    if (!avviataDalDesktop(app)) return "aperta da un altro programma";
+    if (!avviataDalDesktop(app)) return motivoApertaDaAltroProgramma;
     return std::nullopt;
 }
 

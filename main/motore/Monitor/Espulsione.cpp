@@ -12,12 +12,12 @@ namespace {
 std::string messaggioEspulsione(EsitoEspulsione e) {
     switch (e) {
         case EsitoEspulsione::fatta: return "";
-        case EsitoEspulsione::occupato: return "Il disco è in uso: chiudi i file e le app che lo usano, poi riprova";
-        case EsitoEspulsione::giaSmontato: return "Il disco era già smontato";
+        case EsitoEspulsione::occupato: return discoInUso;
+        case EsitoEspulsione::giaSmontato: return discoGiaSmontato;
         case EsitoEspulsione::nonPermesso: return espulsioneNonPermessa;
         case EsitoEspulsione::altro: break;
     }
-    return "Non si è espulso: riprova tra un attimo";
+    return discoNonEspulso;
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ void Espulsione::espelli(const DiscoEsterno& d) {
             return a.id == d.id && a.dispositivo == d.dispositivo;
         });
         std::optional<std::string> messaggio;
-        if (!ancora) messaggio = "Non trovo più il disco";
+        if (!ancora) messaggio = discoNonTrovato;
         else if (const auto esito = espelliDisco(d); esito != EsitoEspulsione::fatta) messaggio = messaggioEspulsione(esito);
         eseguiSulPrincipale([this, vivo, messaggio, d] {
             if (vivo.lock()) fine(messaggio, d);

@@ -6,6 +6,7 @@
 #include "motore/AiutanteVelto/Pianificatore.h"
 #include "motore/Monitor/CaricoProcessore.h"
 #include "motore/Monitor/CodaSeriale.h"
+#include "motore/Monitor/TestiPannello.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
 
 namespace velto {
@@ -341,7 +342,7 @@ std::string codaInsiemi(const std::set<std::string>& clienti, const std::set<std
 }  // namespace
 
 std::string rigaLettureRiposo(bool attive, const std::set<std::string>& clienti, const std::set<std::string>& nascosti) {
-    return std::string(attive ? "letture accese" : "letture in pausa") + codaInsiemi(clienti, nascosti);
+    return std::string(attive ? lettureAccese : lettureInPausa) + codaInsiemi(clienti, nascosti);
 }
 
 std::string rigaVisibileRiposo(const std::string& nome, bool visibile, const std::set<std::string>& clienti,

@@ -11,6 +11,7 @@
 #include "motore/Formato/Conteggio.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Monitor/MotoreMonitor.h"
+#include "motore/Monitor/TestiPannello.h"
 #include "motore/Pulizia/Registro.h"
 #include "motore/Pulizia/RimuoviAlbero.h"
 #include "piattaforma/CartellaSenzaCollegamenti.h"
@@ -57,8 +58,7 @@ EsitoPulizia eseguiPuliziaRapida(const std::vector<VocePulizia>& voci) {
                 case Rimozione::fatta: ++cancellati; break;
                 case Rimozione::fallita:
                     esito.saltate.push_back(voce.titolo + ": " +
-                                            std::filesystem::path(percorso).filename().string() +
-                                            " non si è cancellato");
+                                            std::filesystem::path(percorso).filename().string() + nonSiECancellato);
                     break;
                 case Rimozione::passata: break;
             }
@@ -138,7 +138,7 @@ void PuliziaRapida::fineRicerca(std::vector<VocePulizia> trovate) {
     if (vuota) {
         monitor_.impostaLavoro(std::nullopt);
         imposta(stato_.esitoDisco,
-                std::optional<std::string>("Il disco è già velto: niente spazzatura sicura da togliere"), "esitoDisco");
+                std::optional<std::string>(discoGiaVelto), "esitoDisco");
     } else {
         monitor_.impostaLavoro(Lavoro::confermaPulizia);
     }
@@ -178,7 +178,7 @@ void PuliziaRapida::finePulizia(EsitoPulizia esito) {
     imposta(stato_.spazzatura, std::optional<std::vector<VocePulizia>>(), "spazzatura");
     monitor_.rileggiDisco();
     imposta(stato_.esitoDisco,
-            std::optional("Liberati " + testoByte(esito.liberati) + " · scritto nel Registro di Velto"), "esitoDisco");
+            std::optional("Liberati " + testoByte(esito.liberati) + scrittoNelRegistro), "esitoDisco");
     imposta(stato_.pulendo, false, "pulendo");
     imposta(stato_.esitoPulizia, std::optional(std::move(esito)), "esitoPulizia");
 }

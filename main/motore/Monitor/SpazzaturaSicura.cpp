@@ -13,6 +13,7 @@
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/TabelleSorgenti.h"
 #include "motore/Monitor/LimitiSpazzatura.h"
+#include "motore/Monitor/TestiPannello.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Minuscolo.h"
 
@@ -146,13 +147,13 @@ std::optional<VocePulizia> voceDiCache(const std::string& nome, Orologio::Istant
     if (std::regex_search(basso, regexAggiornatori())) {
         return voceDiCartella(percorso, adesso, giorniAggiornamentoFermo,
                               {"agg-" + basso, "Aggiornamenti già scaricati: " + nome,
-                               "Pacchetti di aggiornamento già installati, tenuti da un programma di aggiornamento.",
+                               cosaPacchettiAggiornamento,
                                {}, 0});
     }
     if (const auto strumento = nomeStrumento(basso)) {
         return voceDiCartella(percorso, adesso, giorniCacheFerma,
-                              {"dev-" + basso, "Cache di " + std::string(*strumento),
-                               "Copie dei pacchetti già scaricati da uno strumento per programmare.", {}, 0});
+                              {"dev-" + basso, sicuraCacheDi + std::string(*strumento),
+                               cosaCacheSviluppo, {}, 0});
     }
     return std::nullopt;
 }
@@ -163,7 +164,7 @@ std::optional<VocePulizia> voceNpm(Orologio::Istante adesso) {
     if (!st || S_ISLNK(st->st_mode) || vietatoAllaPulizia(percorso)) return std::nullopt;
     if (!senzaCollegamentiDallaCasa(percorso)) return std::nullopt;
     return voceDiCartella(percorso, adesso, giorniCacheFerma,
-                          {"dev-npm", "Cache di npm (JavaScript)", "Copie dei pacchetti già scaricati da npm.", {}, 0});
+                          {"dev-npm", nomeCacheNpm, cosaCacheNpm, {}, 0});
 }
 
 }  // namespace
@@ -235,11 +236,11 @@ std::vector<VocePulizia> trovaSpazzaturaSicura() {
         if (v) voci.push_back(std::move(*v));
     };
     aggiungi(voceDiFileVecchi(fileConDati(logApp(), rapportiCrash()), adesso,
-                              {"log", "Log delle app più vecchi di 7 giorni",
-                               "Diari di funzionamento delle app, utili solo per cercare guasti recenti.",
+                              {"log", nomeLogVecchi,
+                               cosaLogVecchi,
                                giorniLogVecchio}));
     aggiungi(voceDiFileVecchi(fileConDati(rapportiCrash(), std::nullopt), adesso,
-                              {"crash", "Rapporti di crash", "Resoconti dei programmi che si sono chiusi da soli.",
+                              {"crash", nomeRapportiCrash, cosaRapportiCrash,
                                giorniCrashVecchio}));
     if (senzaCollegamentiDallaCasa(cacheUtente())) {
         std::vector<std::string> nomi;

@@ -74,9 +74,9 @@ std::optional<double> membroFinito(const nlohmann::json& j, const char* nome) {
 std::string testoErroreTest(ErroreTest e) {
     switch (e) {
         case ErroreTest::nonParte: return testVelocitaNonPartito;
-        case ErroreTest::senzaRete: return "Test non riuscito: controlla la connessione";
+        case ErroreTest::senzaRete: return testNonRiuscito;
         case ErroreTest::senzaStrumento:
-            return "Per misurare serve speedtest-cli, che qui non c'è: installalo con «sudo apt install speedtest-cli»";
+            return serveSpeedtestCli;
         case ErroreTest::fermato: break;
     }
     return "Test fermato";

@@ -103,4 +103,54 @@ double puntiSceltaApp(std::uint64_t memoria);
 std::string domandaSceltaApp(const AppDaChiudere& app);
 std::string tastoSceltaApp(const AppDaChiudere& app);
 
+// What the panel and the monitor say of their work: apps closed or put to rest, discs
+// ejected, the minute of listening, the quick cleaning and the speed test.
+inline constexpr const char* nonSiEChiusa = " non si è chiusa";
+inline constexpr const char* ancoraApertaForseSalvare = " è ancora aperta: forse ti chiede di salvare qualcosa";
+inline constexpr const char* siRisveglianoQuandoLeRiapri = ". Si risvegliano quando le riapri";
+inline constexpr const char* nienteDaAlleggerireProcessore =
+    "Niente da alleggerire: nessuna app in secondo piano sta sforzando il processore";
+inline constexpr const char* nonRiescoARiposo = "Non riesco a mettere a riposo ";
+inline constexpr const char* nonGiranoInUnoSpazioLoro = ": non girano in uno spazio tutto loro";
+inline constexpr const char* nessunaAppFermaDaChiudere = "Nessuna app ferma da chiudere: con «Scegli» decidi tu";
+inline constexpr const char* appFermeChiedonoQualcosa = "Le app ferme ti chiedono qualcosa prima di chiudersi";
+inline constexpr const char* motivoProtetta = "protetta";
+inline constexpr const char* motivoDelProprietario = "di zelk";
+inline constexpr const char* motivoPerSviluppare = "per sviluppare";
+inline constexpr const char* motivoApertaDaAltroProgramma = "aperta da un altro programma";
+inline constexpr const char* discoInUso = "Il disco è in uso: chiudi i file e le app che lo usano, poi riprova";
+inline constexpr const char* discoGiaSmontato = "Il disco era già smontato";
+inline constexpr const char* discoNonEspulso = "Non si è espulso: riprova tra un attimo";
+inline constexpr const char* discoNonTrovato = "Non trovo più il disco";
+inline constexpr const char* minutoLavoraDiPiu = "Nel minuto lavora di più: ";
+inline constexpr const char* diMedia = " di media";
+inline constexpr const char* punteDel = "punte del ";
+inline constexpr const char* minutoConsumaPiuBatteria = "Consuma più batteria nel minuto: ";
+inline constexpr const char* minutoDiProcessore = " di processore";
+inline constexpr const char* minutoMemoria = "Memoria nel minuto";
+inline constexpr const char* pressioneAltaPer = "pressione alta per ";
+inline constexpr const char* swapCresciuto = "Lo swap è cresciuto";
+inline constexpr const char* inUnMinuto = " in un minuto";
+inline constexpr const char* minutoCaldo = "Caldo nel minuto";
+inline constexpr const char* minutoCaldoMassimo = "Caldo massimo nel minuto";
+inline constexpr const char* minutoServizi = "Servizi in background nel minuto";
+inline constexpr const char* lettureAccese = "letture accese";
+inline constexpr const char* lettureInPausa = "letture in pausa";
+inline constexpr const char* nonSiECancellato = " non si è cancellato";
+inline constexpr const char* discoGiaVelto = "Il disco è già velto: niente spazzatura sicura da togliere";
+inline constexpr const char* scrittoNelRegistro = " · scritto nel Registro di Velto";
+inline constexpr const char* cosaPacchettiAggiornamento =
+    "Pacchetti di aggiornamento già installati, tenuti da un programma di aggiornamento.";
+inline constexpr const char* sicuraCacheDi = "Cache di ";
+inline constexpr const char* cosaCacheSviluppo = "Copie dei pacchetti già scaricati da uno strumento per programmare.";
+inline constexpr const char* nomeCacheNpm = "Cache di npm (JavaScript)";
+inline constexpr const char* cosaCacheNpm = "Copie dei pacchetti già scaricati da npm.";
+inline constexpr const char* nomeLogVecchi = "Log delle app più vecchi di 7 giorni";
+inline constexpr const char* cosaLogVecchi = "Diari di funzionamento delle app, utili solo per cercare guasti recenti.";
+inline constexpr const char* nomeRapportiCrash = "Rapporti di crash";
+inline constexpr const char* cosaRapportiCrash = "Resoconti dei programmi che si sono chiusi da soli.";
+inline constexpr const char* testNonRiuscito = "Test non riuscito: controlla la connessione";
+inline constexpr const char* serveSpeedtestCli =
+    "Per misurare serve speedtest-cli, che qui non c'è: installalo con «sudo apt install speedtest-cli»";
+
 }  // namespace velto

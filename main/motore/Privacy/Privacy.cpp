@@ -59,20 +59,18 @@ std::pair<std::string, std::string> testi(const std::optional<std::string>& nome
     switch (tipo) {
         case VocePrivacy::Tipo::cronologia: {
             std::string spiegazione =
-                "I siti visitati, le ricerche suggerite e l'elenco dei download. I segnalibri e le password restano.";
-            if (nomeBrowser == "Safari") spiegazione += " Con iCloud acceso, la cronologia può tornare dagli altri dispositivi.";
-            return {"Cronologia", spiegazione};
+                notaCronologia;
+            if (nomeBrowser == "Safari") spiegazione += notaCronologiaICloud;
+            return {titoloCronologia, spiegazione};
         }
         case VocePrivacy::Tipo::cookie:
-            return {"Cookie",
-                    "Ti fanno restare dentro ai siti e ti seguono da un sito all'altro. Togliendoli esci da tutti i "
-                    "siti: dovrai rientrare."};
+            return {titoloCookie,
+                    notaCookie};
         case VocePrivacy::Tipo::datiSiti:
-            return {"Dati dei siti",
-                    "Quello che i siti si salvano nel browser (memoria locale, database, lavoro offline). Alcuni siti "
-                    "ripartono da zero."};
+            return {titoloDatiSiti,
+                    notaDatiSiti};
         case VocePrivacy::Tipo::recenti:
-            return {"Documenti e app recenti", notaRecenti};
+            return {titoloRecenti, notaRecenti};
     }
     return {};
 }

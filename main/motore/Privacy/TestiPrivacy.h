@@ -11,4 +11,24 @@ inline constexpr const char* introPrivacy =
     "Quello che i browser e il computer ricordano di te. Niente è già scelto: scegli tu. Le password, i segnalibri "
     "e le schede aperte restano sempre.";
 
+// The kinds of traces a browser keeps, what each one is, and what the log keeps of
+// their removal.
+inline constexpr const char* titoloCronologia = "Cronologia";
+inline constexpr const char* notaCronologia =
+    "I siti visitati, le ricerche suggerite e l'elenco dei download. I segnalibri e le password restano.";
+inline constexpr const char* notaCronologiaICloud =
+    " Con iCloud acceso, la cronologia può tornare dagli altri dispositivi.";
+inline constexpr const char* titoloCookie = "Cookie";
+inline constexpr const char* notaCookie =
+    "Ti fanno restare dentro ai siti e ti seguono da un sito all'altro. Togliendoli esci da tutti i siti: dovrai "
+    "rientrare.";
+inline constexpr const char* titoloDatiSiti = "Dati dei siti";
+inline constexpr const char* notaDatiSiti =
+    "Quello che i siti si salvano nel browser (memoria locale, database, lavoro offline). Alcuni siti ripartono da "
+    "zero.";
+inline constexpr const char* titoloRecenti = "Documenti e app recenti";
+inline constexpr const char* eApertoNonToccato = " è aperto, non l'ho toccato";
+inline constexpr const char* toltoPerSempre = " · tolto per sempre";
+inline constexpr const char* fileNonTolti = " file non tolti";
+
 }  // namespace velto

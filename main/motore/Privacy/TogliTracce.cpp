@@ -13,6 +13,7 @@
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Privacy/Privacy.h"
+#include "motore/Privacy/TestiPrivacy.h"
 #include "motore/Pulizia/Registro.h"
 #include "motore/Pulizia/RimuoviAlbero.h"
 #include "motore/Sistema/Comandi.h"
@@ -123,17 +124,17 @@ Esito togli(const std::vector<VocePrivacy>& voci, const std::string& casa, const
         recenti = recenti || v.tipo == VocePrivacy::Tipo::recenti;
         const std::string gt = v.gruppo + " · " + v.titolo;
         if (v.bundle && aperto && aperto(*v.bundle)) {
-            e.saltate.push_back(gt + ": " + v.gruppo + " è aperto, non l'ho toccato");
+            e.saltate.push_back(gt + ": " + v.gruppo + eApertoNonToccato);
             continue;
         }
         const auto luoghi = luoghiPermessi(v, casa);
         Conto c;
         for (const std::string& p : v.percorsi) togliPercorso(p, casa, luoghi, c);
         if (c.tolti > 0 || c.byte > 0) {
-            e.fatte.push_back(gt + " · " + testoByte(c.byte) + " · tolto per sempre");
+            e.fatte.push_back(gt + " · " + testoByte(c.byte) + toltoPerSempre);
             e.byte += c.byte;
         }
-        if (c.rifiutati > 0) e.saltate.push_back(gt + ": " + std::to_string(c.rifiutati) + " file non tolti");
+        if (c.rifiutati > 0) e.saltate.push_back(gt + ": " + std::to_string(c.rifiutati) + fileNonTolti);
     }
     // The lists of recent items are cached by their daemon; it rereads them when restarted.
     if (recenti && casa == Luoghi::diQuestoProcesso().casa.string())

@@ -8,6 +8,7 @@
 #include "motore/Analisi/ComandoPermesso.h"
 #include "motore/Pulizia/LimitiPulizia.h"
 #include "motore/Pulizia/RimuoviAlbero.h"
+#include "motore/Pulizia/TestiPulizia.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/TestoErrore.h"
 
@@ -24,11 +25,11 @@ std::string nonRiusciti(const VoceSpazio& v, std::int64_t n, std::string_view un
 
 // Why an entry stayed: the system's refusal, and whose the entry (or its folder) is when not the user's.
 std::string motivoRimasto(const RimastoDopoRimozione& r) {
-    if (r.errore == RimastoDopoRimozione::troppoProfondo) return "troppo in profondità";
+    if (r.errore == RimastoDopoRimozione::troppoProfondo) return troppoInProfondita;
     std::string motivo = testoErroreSistema(r.errore);
     if (r.altroProprietario) {
-        const char* chi = *r.altroProprietario == 0 ? "di root" : "di un altro utente";
-        motivo = (r.dellaCartella ? std::string("la cartella è ") : std::string("è ")) + chi + ": " + motivo;
+        const char* chi = *r.altroProprietario == 0 ? diRoot : diUnAltroUtente;
+        motivo = (r.dellaCartella ? std::string(laCartellaE) : std::string("è ")) + chi + ": " + motivo;
     }
     return motivo;
 }
@@ -46,10 +47,10 @@ std::string rimastiConMotivo(const EsitoRimozione& e) {
 // The lines of removals that did not go whole: what went of them, and what stayed and why.
 void righeNonIntere(const VoceSpazio& v, const EsitoRimozione& nonInteri, const char* fatto, EsitoSpazio& esito) {
     if (nonInteri.fileTolti > 0)
-        esito.fatte.push_back(v.titolo + " · " + fatto + " in parte: " + std::to_string(nonInteri.fileTolti) + " file (" +
+        esito.fatte.push_back(v.titolo + " · " + fatto + inParteDuePunti + std::to_string(nonInteri.fileTolti) + " file (" +
                               testoByte(nonInteri.byteTolti) + ")");
     if (nonInteri.rimasti > 0)
-        esito.saltate.push_back(nonRiusciti(v, nonInteri.rimasti, "elemento non si è cancellato", "elementi non si sono cancellati") + ": " +
+        esito.saltate.push_back(nonRiusciti(v, nonInteri.rimasti, elementoNonCancellato, elementiNonCancellati) + ": " +
                                 rimastiConMotivo(nonInteri));
 }
 
@@ -66,7 +67,7 @@ std::optional<std::string> elimina(const PassoPulizia& passo, EsitoSpazio& esito
     if (tolti > 0) esito.fatte.push_back(testa(passo.voce) + "eliminato (" + testoConteggio(tolti) + ")");
     righeNonIntere(passo.voce, nonInteri, "eliminato", esito);
     if (tolti > 0 || nonInteri.fileTolti > 0) return std::nullopt;
-    return "non si è cancellata";
+    return voceNonCancellata;
 }
 
 std::optional<std::string> svuota(const PassoPulizia& passo, EsitoSpazio& esito) {
@@ -84,7 +85,7 @@ std::optional<std::string> svuota(const PassoPulizia& passo, EsitoSpazio& esito)
     }
     esito.fatte.push_back(testa(passo.voce) + "svuotato (" + testoConteggio(svuotati) + ")");
     righeNonIntere(passo.voce, nonInteri, "svuotato", esito);
-    if (falliti > 0 && svuotati == 0 && nonInteri.fileTolti == 0) return "non si è svuotata";
+    if (falliti > 0 && svuotati == 0 && nonInteri.fileTolti == 0) return voceNonSvuotata;
     return std::nullopt;
 }
 
@@ -94,15 +95,15 @@ std::optional<std::string> cestino(const PassoPulizia& passo, EsitoSpazio& esito
     if (spostati > 0) {
         esito.nelCestino += passo.voce.byte;
         esito.rimossi += passo.voce.byte;
-        esito.fatte.push_back(testa(passo.voce) + "nel Cestino (" + testoConteggio(spostati) + ")");
+        esito.fatte.push_back(testa(passo.voce) + nelCestinoParentesi + testoConteggio(spostati) + ")");
     }
-    if (falliti > 0) esito.saltate.push_back(nonRiusciti(passo.voce, falliti, "elemento non è andato nel Cestino", "elementi non sono andati nel Cestino"));
+    if (falliti > 0) esito.saltate.push_back(nonRiusciti(passo.voce, falliti, elementoNonNelCestino, elementiNonNelCestino));
     if (spostati > 0) return std::nullopt;
-    return "non è andata nel Cestino";
+    return voceNonNelCestino;
 }
 
 std::optional<std::string> alleggerisci(const PassoPulizia& passo, EsitoSpazio& esito, const SfrattoICloud& sfratto) {
-    const char* const niente = "niente di già caricato in iCloud";
+    const char* const niente = nienteGiaInICloud;
     if (passo.esistenti.empty()) return niente;
     std::int64_t tolti = 0, restano = 0;
     for (const auto& p : passo.esistenti) {
@@ -110,10 +111,10 @@ std::optional<std::string> alleggerisci(const PassoPulizia& passo, EsitoSpazio& 
         (sfratto && sfratto(p) ? tolti : restano) += 1;
     }
     if (tolti > 0)
-        esito.fatte.push_back(testa(passo.voce) + "tolto dal computer, resta in iCloud (" + testoConteggio(tolti) + ")");
+        esito.fatte.push_back(testa(passo.voce) + toltoRestaInICloud + testoConteggio(tolti) + ")");
     if (restano > 0)
-        esito.saltate.push_back(nonRiusciti(passo.voce, restano, "file non ancora caricato in iCloud, resta sul computer",
-                                            "file non ancora caricati in iCloud, restano sul computer"));
+        esito.saltate.push_back(nonRiusciti(passo.voce, restano, fileNonInICloud,
+                                            fileNonInICloudPiu));
     if (tolti > 0) return std::nullopt;
     return niente;
 }
@@ -125,9 +126,9 @@ std::optional<std::string> comando(const PassoPulizia& passo, EsitoSpazio& esito
         esito.fatte.push_back(testa(passo.voce) + "eseguito «" + testo + "»");
         return std::nullopt;
     }
-    esito.saltate.push_back(passo.voce.titolo + ": «" + testo + "» non è riuscito (" +
+    esito.saltate.push_back(passo.voce.titolo + ": «" + testo + comandoNonRiuscitoParentesi +
                             primiCaratteri(uscita, LimitiPulizia::caratteriUscitaComando) + ")");
-    return "il comando non è riuscito";
+    return comandoNonRiuscito;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <ctime>
 
 #include "motore/Pulizia/LimitiPulizia.h"
+#include "motore/Pulizia/TestiPulizia.h"
 #include "motore/Sistema/Uscita.h"
 #include "piattaforma/CartellaSenzaCollegamenti.h"
 #include "piattaforma/InfoCestino.h"
@@ -65,9 +66,9 @@ std::optional<std::string> spostaNelCestino(const std::string& percorso, std::st
     std::string p = percorso;
     while (p.size() > 1 && p.back() == '/') p.pop_back();
     const auto barra = p.rfind('/');
-    if (p.empty() || p[0] != '/' || barra == std::string::npos) return "percorso non valido";
+    if (p.empty() || p[0] != '/' || barra == std::string::npos) return percorsoNonValido;
     const std::string nome = p.substr(barra + 1);
-    if (nome.empty() || nome == "." || nome == "..") return "percorso non valido";
+    if (nome.empty() || nome == "." || nome == "..") return percorsoNonValido;
 
     const Fd genitore(apriCartellaSenzaCollegamenti(barra == 0 ? "/" : p.substr(0, barra)));
     if (genitore.get() < 0) return motivo(errno);
@@ -85,7 +86,7 @@ std::optional<std::string> spostaNelCestino(const std::string& percorso, std::st
     if (file.get() < 0 || info.get() < 0) return motivo(errno);
     struct stat stFile{};
     if (::fstat(file.get(), &stFile) != 0) return motivo(errno);
-    if (stFile.st_dev != st.st_dev) return "è su un altro disco, il Cestino non lo può tenere";
+    if (stFile.st_dev != st.st_dev) return suUnAltroDisco;
 
     const std::string contenuto = contenutoInfoCestino(p, orologio().adesso());
     for (int tentativo = 1; tentativo <= LimitiPulizia::tentativiNomeNelCestino; ++tentativo) {
@@ -101,7 +102,7 @@ std::optional<std::string> spostaNelCestino(const std::string& percorso, std::st
         ::close(fdInfo);
         if (!scritto) {
             ::unlinkat(info.get(), nomeInfo.c_str(), 0);
-            return "il Cestino non si lascia scrivere";
+            return cestinoNonScrivibile;
         }
         const int errore = rinominaSenzaSostituire(genitore.get(), nome, file.get(), candidato);
         if (errore == 0) {
@@ -111,7 +112,7 @@ std::optional<std::string> spostaNelCestino(const std::string& percorso, std::st
         ::unlinkat(info.get(), nomeInfo.c_str(), 0);
         if (errore != EEXIST) return motivo(errore);
     }
-    return "nessun nome libero nel Cestino";
+    return nessunNomeLiberoNelCestino;
 }
 
 }  // namespace velto

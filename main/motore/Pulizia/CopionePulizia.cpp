@@ -4,6 +4,7 @@
 
 #include "motore/Analisi/PercorsoIntoccabile.h"
 #include "motore/Formato/FormatoByte.h"
+#include "motore/Pulizia/TestiPulizia.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/ListeAiutante.h"
 #include "piattaforma/Luoghi.h"
@@ -135,8 +136,8 @@ void fatta(const PassoPulizia& passo, const std::optional<std::int64_t>& peso, E
     const VoceSpazio& v = passo.voce;
     const std::int64_t byte = peso ? std::max(*peso, v.byte) : v.byte;
     esito.rimossi += byte;
-    esito.fatte.push_back(v.titolo + " · " + testoByte(byte) + (peso ? " (pesato con la password)" : "") + " · " +
-                          (v.azione.caso == Caso::svuota ? "svuotato" : "eliminato") + " con la password");
+    esito.fatte.push_back(v.titolo + " · " + testoByte(byte) + (peso ? pesatoConLaPassword : "") + " · " +
+                          (v.azione.caso == Caso::svuota ? "svuotato" : "eliminato") + rigaConLaPassword);
     if (v.daPesare) ricordaPuliziaCacheDiSistema(byte);
     if (evento) evento({EsecuzioneSpazio::Evento::Tipo::fatta, v.id, {}});
 }
@@ -210,12 +211,12 @@ void pulisciConCopione(const std::vector<PassoPulizia>& passiRoot, const EventoP
         if (protetto[i]) {
             salta(passo, ": percorso protetto", "percorso protetto", evento, esito);
         } else if (daEseguire && !eseguito) {
-            salta(passo, ": password non data, non ho toccato niente", "password non data", evento, esito);
+            salta(passo, rigaPasswordNonData, passwordNonData, evento, esito);
         } else if (salti.contains(indice)) {
-            salta(passo, ": un percorso non era più quello controllato (forse un collegamento), non ho toccato niente",
+            salta(passo, rigaPercorsoCambiato,
                   "percorso cambiato", evento, esito);
         } else if (falliti.contains(indice)) {
-            salta(passo, ": non si è cancellata nemmeno con la password", "non riuscita con la password", evento,
+            salta(passo, rigaNonRiuscitaConPassword, nonRiuscitaConPassword, evento,
                   esito);
         } else {
             const auto peso = pesi.find(indice);

@@ -12,6 +12,7 @@
 #include "motore/Pulizia/CopionePulizia.h"
 #include "motore/Pulizia/LimitiPulizia.h"
 #include "motore/Pulizia/Registro.h"
+#include "motore/Pulizia/TestiPulizia.h"
 #include "motore/Sistema/Comandi.h"
 #include "piattaforma/Amministratore.h"
 #include "piattaforma/ListeAiutante.h"
@@ -57,7 +58,7 @@ void eseguiPasso(const PassoPulizia& pianificato, const EventoPulizia& evento, d
     const PassoPulizia passo = ancoraPresenti(pianificato);
     std::optional<std::string> motivo;
     if (passo.voce.azione.caso != Caso::comando && passo.esistenti.empty() && !pianificato.esistenti.empty()) {
-        motivo = "non c'è più";
+        motivo = motivoNonCePiu;
         esito.saltate.push_back(passo.voce.titolo + ": " + *motivo);
     } else {
         motivo = eseguiAzione(passo, esito, contesto.sfratto);
@@ -105,7 +106,7 @@ void passoConAiutante(const PassoPulizia& passo, const EventoPulizia& evento, Es
         } else if (const auto rapporto = inRapporti(p)) {
             rapporti[rapporto->first].push_back(rapporto->second);
         } else if (!errore) {
-            errore = "una parte non la fa l'aiutante: " + p;
+            errore = parteNonDellAiutante + p;
         }
     }
     for (const auto& [indice, nomi] : rapporti)
@@ -120,7 +121,7 @@ void passoConAiutante(const PassoPulizia& passo, const EventoPulizia& evento, Es
     std::string riga = v.titolo + " · " + testoByte(totale > 0 ? totale : v.byte) +
                        (v.daPesare ? " (pesato dall'aiutante)" : "") + " · " +
                        (v.azione.caso == Caso::svuota ? "svuotato" : "eliminato") + " dall'aiutante";
-    if (errore) riga += " (in parte: " + *errore + ")";
+    if (errore) riga += inParteParentesi + *errore + ")";
     esito.fatte.push_back(riga);
     if (v.daPesare) ricordaPuliziaCacheDiSistema(totale);
     manda(evento, Tipo::fatta, v.id);
@@ -141,8 +142,8 @@ void faseRoot(const std::vector<PassoPulizia>& passiRoot, const EventoPulizia& e
     if (daFare.empty()) return;
     if (!ChiamaAiutante::assicuraAiutante()) {
         for (const auto* p : daFare) {
-            esito.saltate.push_back(p->voce.titolo + ": l'aiutante di sistema non è approvato, non ho toccato niente");
-            manda(evento, Tipo::saltata, p->voce.id, "aiutante non approvato");
+            esito.saltate.push_back(p->voce.titolo + rigaAiutanteNonApprovato);
+            manda(evento, Tipo::saltata, p->voce.id, passoAiutanteNonApprovato);
         }
         return;
     }
@@ -215,12 +216,12 @@ EsitoSpazio eseguiPulizia(const std::vector<PassoPulizia>& passi, const std::str
         faseRoot(passiRoot, evento, esito);
     } else {
         // Every step ends with one event, also a root step left with no path.
-        for (const auto& p : passiRoot) salta(p, "non c'è più", evento, esito);
+        for (const auto& p : passiRoot) salta(p, motivoNonCePiu, evento, esito);
     }
 
     esito.dopo = libero();
     if (!scriviRegistroPulizia(esito, origine))
-        esito.saltate.push_back("Registro.md: non riesco a scriverci, questa pulizia non è annotata");
+        esito.saltate.push_back(registroNonScritto);
     return esito;
 }
 

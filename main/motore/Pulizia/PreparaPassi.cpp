@@ -7,6 +7,8 @@
 #include "motore/Analisi/PercorsoIntoccabile.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Analisi/AppDesktopAperte.h"
+#include "motore/Pulizia/TestiPulizia.h"
+#include "motore/Disinstalla/AppInstallate.h"
 #include "piattaforma/Minuscolo.h"
 
 namespace velto {
@@ -23,15 +25,15 @@ PassoPulizia passoDi(const VoceSpazio& voce, const std::set<std::string>& appApe
                      const ProgrammaAttivo& programmaAttivo) {
     PassoPulizia passo{voce, {}, std::nullopt};
     if (voce.esclusa) {
-        passo.salto = "in uso, esclusa";
+        passo.salto = inUsoEsclusa;
         return passo;
     }
     if (voce.appChiusa && voce.app && appAperte.contains(minuscolo(*voce.app))) {
-        passo.salto = *voce.app + (eLaChat(*voce.app) ? " non si chiude da Velto: è la chat stessa" : " è ancora aperta");
+        passo.salto = *voce.app + (eLaChat(*voce.app) ? eLaChatStessa : eAncoraAperta);
         return passo;
     }
     if (auto n = programmaAttivo ? programmaAttivo(voce.inUsoDa) : std::nullopt) {
-        passo.salto = *n + " sta lavorando adesso: la tolgo la prossima volta";
+        passo.salto = *n + staLavorandoAdesso;
         return passo;
     }
     if (voce.azione.caso == VoceSpazio::Azione::Caso::comando) return passo;
@@ -44,7 +46,7 @@ PassoPulizia passoDi(const VoceSpazio& voce, const std::set<std::string>& appApe
     for (const auto& p : voce.percorsi) {
         if (esiste(p)) passo.esistenti.push_back(p);
     }
-    if (passo.esistenti.empty()) passo.salto = "non c'è più";
+    if (passo.esistenti.empty()) passo.salto = motivoNonCePiu;
     return passo;
 }
 
@@ -85,8 +87,8 @@ std::set<std::string> appAperteDaControllare() {
 
 std::string valorePasso(const VoceSpazio& voce) {
     if (!voce.daPesare) return testoByte(voce.byte);
-    if (voce.byte < sogliaDaPesareByte) return "da pesare";
-    return "più di " + testoByte(voce.byte);
+    if (voce.byte < sogliaDaPesareByte) return valoreDaPesare;
+    return piuDi + testoByte(voce.byte);
 }
 
 }  // namespace velto

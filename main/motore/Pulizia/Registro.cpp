@@ -13,6 +13,7 @@
 
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/FormatoData.h"
+#include "motore/Pulizia/TestiPulizia.h"
 #include "motore/Sistema/Uscita.h"
 #include "piattaforma/LetturaFile.h"
 #include "piattaforma/Luoghi.h"
@@ -21,9 +22,6 @@
 #include "piattaforma/Testo.h"
 
 namespace velto {
-
-const char* const intestazioneRegistro =
-    "# Registro delle pulizie di Velto\n\nOgni riga è un'azione fatta dopo la tua doppia conferma.\n";
 
 namespace {
 
@@ -115,11 +113,11 @@ bool scriviNelRegistroAntivirus(const std::string& testo) {
 
 bool scriviRegistroPulizia(const EsitoSpazio& esito, const std::string& origine) {
     std::string sezione = intestazioneSezione(dataACampi(orologio().adesso()), origine);
-    sezione += "Liberati " + testoByte(std::max<std::int64_t>(esito.rimossi, 0)) + ". Spazio libero: " +
-               testoByte(esito.prima) + " prima, " + testoByte(esito.dopo) + " dopo (variazione del disco: " +
+    sezione += registroLiberati + testoByte(std::max<std::int64_t>(esito.rimossi, 0)) + registroSpazioLibero +
+               testoByte(esito.prima) + registroPrima + testoByte(esito.dopo) + dopoVariazioneDelDisco +
                variazioneDisco(esito.prima, esito.dopo) + ").";
     if (esito.nelCestino > 0) {
-        sezione += " Nel Cestino: " + testoByte(esito.nelCestino) + ", tornano liberi quando lo svuoti.";
+        sezione += registroPuliziaNelCestino + testoByte(esito.nelCestino) + tornanoLiberiQuandoLoSvuoti;
     }
     sezione += "\n\n";
     for (const auto& f : esito.fatte) sezione += riga(f);
@@ -224,10 +222,10 @@ std::pair<std::string, PuliziaInterrotta> sezioneDalDiario(const std::string& te
     while (!righe.empty() && righe.back().empty()) righe.pop_back();
     std::string sezione;
     for (const auto& r : righe) sezione += r + "\n";
-    if (!interrotta.inCorso.empty()) sezione += riga("si è fermata durante: " + unite(interrotta.inCorso));
-    if (!interrotta.nonCominciate.empty()) sezione += riga("non cominciate: " + unite(interrotta.nonCominciate));
+    if (!interrotta.inCorso.empty()) sezione += riga(siEFermataDurante + unite(interrotta.inCorso));
+    if (!interrotta.nonCominciate.empty()) sezione += riga(righeNonCominciate + unite(interrotta.nonCominciate));
     if (interrotta.inCorso.empty() && interrotta.nonCominciate.empty() && !inProgramma.empty())
-        sezione += riga("si è fermata dopo l'ultimo passo, prima di scrivere il resoconto");
+        sezione += riga(siEFermataDopoLUltimo);
     return {sezione, interrotta};
 }
 

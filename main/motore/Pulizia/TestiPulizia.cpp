@@ -1,6 +1,10 @@
 #include "motore/Pulizia/TestiPulizia.h"
 
 namespace velto {
+
+const char* const intestazioneRegistro =
+    "# Registro delle pulizie di Velto\n\nOgni riga è un'azione fatta dopo la tua doppia conferma.\n";
+
 namespace {
 
 std::string elenco(const std::vector<std::string>& nomi) {

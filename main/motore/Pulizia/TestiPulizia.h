@@ -16,4 +16,60 @@ inline constexpr const char* tastoApriRegistro = "Apri il registro";
 // where the log is (`registro` as the person sees the path).
 std::string testoPuliziaInterrotta(const std::vector<PuliziaInterrotta>& interrotte, std::string_view registro);
 
+// What the cleaning writes of each step, done or skipped, in the log and on the work screen.
+inline constexpr const char* troppoInProfondita = "troppo in profondità";
+inline constexpr const char* diRoot = "di root";
+inline constexpr const char* diUnAltroUtente = "di un altro utente";
+inline constexpr const char* laCartellaE = "la cartella è ";
+inline constexpr const char* inParteDuePunti = " in parte: ";
+inline constexpr const char* elementoNonCancellato = "elemento non si è cancellato";
+inline constexpr const char* elementiNonCancellati = "elementi non si sono cancellati";
+inline constexpr const char* voceNonCancellata = "non si è cancellata";
+inline constexpr const char* voceNonSvuotata = "non si è svuotata";
+inline constexpr const char* nelCestinoParentesi = "nel Cestino (";
+inline constexpr const char* elementoNonNelCestino = "elemento non è andato nel Cestino";
+inline constexpr const char* elementiNonNelCestino = "elementi non sono andati nel Cestino";
+inline constexpr const char* voceNonNelCestino = "non è andata nel Cestino";
+inline constexpr const char* nienteGiaInICloud = "niente di già caricato in iCloud";
+inline constexpr const char* toltoRestaInICloud = "tolto dal computer, resta in iCloud (";
+inline constexpr const char* fileNonInICloud = "file non ancora caricato in iCloud, resta sul computer";
+inline constexpr const char* fileNonInICloudPiu = "file non ancora caricati in iCloud, restano sul computer";
+inline constexpr const char* comandoNonRiuscitoParentesi = "» non è riuscito (";
+inline constexpr const char* comandoNonRiuscito = "il comando non è riuscito";
+inline constexpr const char* percorsoNonValido = "percorso non valido";
+inline constexpr const char* suUnAltroDisco = "è su un altro disco, il Cestino non lo può tenere";
+inline constexpr const char* cestinoNonScrivibile = "il Cestino non si lascia scrivere";
+inline constexpr const char* nessunNomeLiberoNelCestino = "nessun nome libero nel Cestino";
+inline constexpr const char* pesatoConLaPassword = " (pesato con la password)";
+inline constexpr const char* rigaConLaPassword = " con la password";
+inline constexpr const char* rigaPasswordNonData = ": password non data, non ho toccato niente";
+inline constexpr const char* passwordNonData = "password non data";
+inline constexpr const char* rigaPercorsoCambiato =
+    ": un percorso non era più quello controllato (forse un collegamento), non ho toccato niente";
+inline constexpr const char* rigaNonRiuscitaConPassword = ": non si è cancellata nemmeno con la password";
+inline constexpr const char* nonRiuscitaConPassword = "non riuscita con la password";
+inline constexpr const char* motivoNonCePiu = "non c'è più";
+inline constexpr const char* parteNonDellAiutante = "una parte non la fa l'aiutante: ";
+inline constexpr const char* inParteParentesi = " (in parte: ";
+inline constexpr const char* rigaAiutanteNonApprovato =
+    ": l'aiutante di sistema non è approvato, non ho toccato niente";
+inline constexpr const char* passoAiutanteNonApprovato = "aiutante non approvato";
+inline constexpr const char* registroNonScritto = "Registro.md: non riesco a scriverci, questa pulizia non è annotata";
+inline constexpr const char* inUsoEsclusa = "in uso, esclusa";
+inline constexpr const char* eLaChatStessa = " non si chiude da Velto: è la chat stessa";
+inline constexpr const char* eAncoraAperta = " è ancora aperta";
+inline constexpr const char* staLavorandoAdesso = " sta lavorando adesso: la tolgo la prossima volta";
+inline constexpr const char* valoreDaPesare = "da pesare";
+inline constexpr const char* piuDi = "più di ";
+// "Liberati 2 GB. Spazio libero: 10 GB prima, 12 GB dopo (variazione del disco: +2 GB)."
+inline constexpr const char* registroLiberati = "Liberati ";
+inline constexpr const char* registroSpazioLibero = ". Spazio libero: ";
+inline constexpr const char* registroPrima = " prima, ";
+inline constexpr const char* dopoVariazioneDelDisco = " dopo (variazione del disco: ";
+inline constexpr const char* registroPuliziaNelCestino = " Nel Cestino: ";
+inline constexpr const char* tornanoLiberiQuandoLoSvuoti = ", tornano liberi quando lo svuoti.";
+inline constexpr const char* siEFermataDurante = "si è fermata durante: ";
+inline constexpr const char* righeNonCominciate = "non cominciate: ";
+inline constexpr const char* siEFermataDopoLUltimo = "si è fermata dopo l'ultimo passo, prima di scrivere il resoconto";
+
 }  // namespace velto

@@ -1,6 +1,7 @@
 #include "motore/Puntini/ScaleFigure.h"
 
 #include "motore/Formato/FormatoNumero.h"
+#include "motore/Puntini/TestiKit.h"
 
 #include <unicode/calendar.h>
 #include <unicode/datefmt.h>
@@ -67,9 +68,9 @@ ScalaMemoria calcolaScalaMemoria(std::uint64_t byte) {
 }
 
 std::string scriviScalaPuntino(double gb) {
-    if (gb == 1) return "un puntino, un gigabyte";
+    if (gb == 1) return unPuntinoUnGigabyte;
     const double intero = std::isfinite(gb) ? std::trunc(gb) : 0;
-    return "un puntino, " + interoInCifre(intero) + " GB";
+    return unPuntino + interoInCifre(intero) + " GB";
 }
 
 namespace {
@@ -83,7 +84,7 @@ std::string decimiConVirgola(double decimi) {
 }  // namespace
 
 std::string scriviGigabyte(double gb) {
-    if (gb == 1) return "un gigabyte";
+    if (gb == 1) return unGigabyte;
     if (!std::isfinite(gb)) return "0 GB";
     if (gb < 1000) return interoInCifre(std::trunc(gb)) + " GB";
     return decimiConVirgola(gb / 100) + " TB";
@@ -117,7 +118,7 @@ std::string scriviCore(int core, int colonne) {
     colonne = std::max(colonne, 1);
     if (colonne < core) {
         const int k = (core + colonne - 1) / colonne;
-        if (k > 1) return std::to_string(core) + " core · una colonna ogni " + std::to_string(k);
+        if (k > 1) return std::to_string(core) + coreUnaColonnaOgni + std::to_string(k);
     }
     return std::to_string(std::max(core, 1)) + " core";
 }

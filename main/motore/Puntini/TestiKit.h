@@ -45,4 +45,10 @@ SceltaFaccia sceltaFacciaTasto(const StatoFaccia& s);
 // The button style's opacity and scale: disabled buttons dim but still shrink.
 inline constexpr double scalaPremuto = 0.96, opacitaPremuto = 0.85, opacitaTastoSpento = 0.4;
 
+// The scales' captions: "un puntino, 5 GB", "8 core · una colonna ogni 2".
+inline constexpr const char* unPuntinoUnGigabyte = "un puntino, un gigabyte";
+inline constexpr const char* unPuntino = "un puntino, ";
+inline constexpr const char* unGigabyte = "un gigabyte";
+inline constexpr const char* coreUnaColonnaOgni = " core · una colonna ogni ";
+
 }  // namespace velto

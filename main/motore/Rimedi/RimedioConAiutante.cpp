@@ -6,6 +6,7 @@
 #include "motore/AiutanteVelto/ChiamaAiutante.h"
 #include "motore/Pulizia/Registro.h"
 #include "motore/Rimedi/TempiRimedi.h"
+#include "motore/Rimedi/TestiRimedi.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
 
 namespace velto {
@@ -15,16 +16,16 @@ std::optional<std::string> rimedioConAiutante(bool spotlight) {
         std::fprintf(stderr, "Velto: rimedio con l'aiutante chiamato sul filo principale\n");
         std::abort();
     }
-    const std::string titolo = spotlight ? "Rifai l'indice di Spotlight" : "Svuota la cache DNS";
+    const std::string titolo = spotlight ? titoloRifaiIndice : titoloSvuotaDNS;
     if (!ChiamaAiutante::assicuraAiutante()) {
-        const std::string motivo = "serve l'aiutante di sistema (Impostazioni di Velto)";
-        scriviNelRegistro(titolo, {"Non fatto: " + motivo + "."});
+        const std::string motivo = rimedioServeAiutante;
+        scriviNelRegistro(titolo, {registroNonFatto + motivo + "."});
         return motivo;
     }
     const auto risposta = spotlight
                               ? ChiamaAiutante::rifaiIndiceSpotlight(aiutanteNonApprovato, TempiRimedi::attesaAiutanteSecondi)
                               : ChiamaAiutante::svuotaCacheDNS(aiutanteNonApprovato, TempiRimedi::attesaAiutanteSecondi);
-    scriviNelRegistro(titolo, {risposta ? "Non fatto: " + *risposta + "." : "Fatto."});
+    scriviNelRegistro(titolo, {risposta ? registroNonFatto + *risposta + "." : registroFatto});
     return risposta;
 }
 

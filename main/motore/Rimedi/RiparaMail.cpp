@@ -23,9 +23,6 @@ namespace fs = std::filesystem;
 namespace velto {
 namespace {
 
-const std::string nonIntegro =
-    "il database di Mail non è integro: non lo tocco. Lo sistema Mail da sola alla prossima apertura.";
-const std::string nonRiuscita = "la ricompattazione non è riuscita: ho rimesso la copia, Mail è come prima.";
 
 std::optional<long long> numeroDopoV(const std::string& nome) {
     if (nome.size() < 2 || nome[0] != 'V') return std::nullopt;
@@ -64,7 +61,7 @@ bool integro(const std::string& db) {
 }
 
 std::string copiaFallita(const std::error_code& e) {
-    return "non riesco a fare la copia di sicurezza (" + testoErroreSistema(e) + "): non tocco niente.";
+    return mailCopiaNonRiuscita + testoErroreSistema(e) + mailNonToccoNiente;
 }
 
 // Puts the saved files back: each copy goes to a temporary name beside the
@@ -120,7 +117,7 @@ EsitoMail ricompattaDatabaseMail(const std::string& database, const std::string&
         if (esiste(f)) salvati.push_back(f);
     r.prima = peso(salvati);
     if (!integro(database)) {
-        r.errore = nonIntegro;
+        r.errore = mailNonIntegro;
         return r;
     }
     std::error_code e;
@@ -141,8 +138,8 @@ EsitoMail ricompattaDatabaseMail(const std::string& database, const std::string&
                                 {database, "PRAGMA wal_checkpoint(TRUNCATE); VACUUM;"});
     if (!integro(database)) {
         r.errore = rimettiCopia(salvati, database, cartellaCopia)
-                       ? nonRiuscita
-                       : "la ricompattazione non è riuscita e non sono riuscito a rimettere la copia: la trovi in " +
+                       ? mailRicompattazioneNonRiuscita
+                       : mailCopiaNonRimessa +
                              conTilde(cartellaCopia) + ".";
     }
     r.dopo = peso(fileDelDatabase(database));
@@ -160,15 +157,15 @@ EsitoMail velocizzaMail(const MailAperta& aperta) {
         return r;
     }
     if (aperta && aperta()) {
-        r.errore = "Mail è aperta: va chiusa prima.";
+        r.errore = testoMailAperta;
         return r;
     }
     const std::string cartella = (luoghi().supportoApp() / "Copie/Mail").string();
     r = ricompattaDatabaseMail(*db, cartella);
-    scriviNelRegistro("Velocizza Mail",
-                      {r.errore ? "Non fatto: " + *r.errore
-                                : "Database delle caselle da " + testoByte(r.prima) + " a " + testoByte(r.dopo) +
-                                      ". Copia di sicurezza in " + conTilde(cartella) + "."});
+    scriviNelRegistro(titoloVelocizzaMail,
+                      {r.errore ? registroNonFatto + *r.errore
+                                : mailDatabaseDa + testoByte(r.prima) + " a " + testoByte(r.dopo) +
+                                      mailCopiaDiSicurezzaIn + conTilde(cartella) + "."});
     return r;
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "motore/Rimedi/TestiRimedi.h"
 #include "motore/Sistema/Comandi.h"
 #include "piattaforma/Luoghi.h"
 
@@ -17,9 +18,9 @@ std::optional<bool> indiceSpotlightAcceso() {
 
 std::string testoSpotlight() {
     std::error_code ec;
-    if (!std::filesystem::exists(luoghi().diSistema(strumentoIndiceSpotlight), ec)) return "non esiste qui";
+    if (!std::filesystem::exists(luoghi().diSistema(strumentoIndiceSpotlight), ec)) return spotlightNonEsisteQui;
     const auto acceso = indiceSpotlightAcceso();
-    return !acceso ? "non so" : *acceso ? "acceso" : "spento";
+    return !acceso ? spotlightNonSo : *acceso ? spotlightAcceso : spotlightSpento;
 }
 
 }  // namespace velto

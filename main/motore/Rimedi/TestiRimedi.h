@@ -26,4 +26,27 @@ TestiCarta testiCarta(const std::string& rimedio, const std::string& spotlight);
 // a week on; nothing before, or when the uptime is unknown.
 std::optional<std::string> consiglioRiavvio(std::optional<double> secondiAcceso);
 
+// What the remedies write in the log, and why one did not run.
+inline constexpr const char* titoloRifaiIndice = "Rifai l'indice di Spotlight";
+inline constexpr const char* titoloSvuotaDNS = "Svuota la cache DNS";
+inline constexpr const char* rimedioServeAiutante = "serve l'aiutante di sistema (Impostazioni di Velto)";
+inline constexpr const char* registroNonFatto = "Non fatto: ";
+inline constexpr const char* registroFatto = "Fatto.";
+inline constexpr const char* mailNonIntegro =
+    "il database di Mail non è integro: non lo tocco. Lo sistema Mail da sola alla prossima apertura.";
+inline constexpr const char* mailRicompattazioneNonRiuscita =
+    "la ricompattazione non è riuscita: ho rimesso la copia, Mail è come prima.";
+inline constexpr const char* mailCopiaNonRiuscita = "non riesco a fare la copia di sicurezza (";
+inline constexpr const char* mailNonToccoNiente = "): non tocco niente.";
+inline constexpr const char* mailCopiaNonRimessa =
+    "la ricompattazione non è riuscita e non sono riuscito a rimettere la copia: la trovi in ";
+inline constexpr const char* testoMailAperta = "Mail è aperta: va chiusa prima.";
+inline constexpr const char* titoloVelocizzaMail = "Velocizza Mail";
+inline constexpr const char* mailDatabaseDa = "Database delle caselle da ";
+inline constexpr const char* mailCopiaDiSicurezzaIn = ". Copia di sicurezza in ";
+inline constexpr const char* spotlightNonEsisteQui = "non esiste qui";
+inline constexpr const char* spotlightNonSo = "non so";
+inline constexpr const char* spotlightAcceso = "acceso";
+inline constexpr const char* spotlightSpento = "spento";
+
 }  // namespace velto

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "motore/Pulizia/Registro.h"
+#include "motore/Servizi/TestiServizi.h"
 #include "piattaforma/ElementiAccesso.h"
 #include "piattaforma/Minuscolo.h"
 
@@ -42,22 +43,22 @@ std::pair<std::vector<std::string>, std::vector<std::string>> togli(const std::v
     for (const auto& e : elementi) {
         const auto motivo = spegniVoceAccesso(e.voce);
         if (!motivo && !ancoraAttiva(e.voce)) tolti.push_back(e.nome);
-        else saltati.push_back(e.nome + ": " + motivo.value_or("si apre ancora all'accesso"));
+        else saltati.push_back(e.nome + ": " + motivo.value_or(siApreAncoraAllAccesso));
     }
     std::vector<std::string> righe;
-    for (const auto& n : tolti) righe.push_back("Non si apre più da sola: " + n);
+    for (const auto& n : tolti) righe.push_back(nonSiAprePiuDaSola + n);
     for (const auto& s : saltati) righe.push_back("SALTATA: " + s);
-    scriviNelRegistro("App tolte dall'accesso", righe);
+    scriviNelRegistro(sezioneAppTolteDallAccesso, righe);
     return {tolti, saltati};
 }
 
 std::optional<std::string> rimetti(const std::string& voce) {
     std::optional<std::string> motivo = riaccendiVoceAccesso(voce);
-    if (!motivo && !ancoraAttiva(voce)) motivo = "non si apre ancora all'accesso";
+    if (!motivo && !ancoraAttiva(voce)) motivo = nonSiApreAncoraAllAccesso;
     // Switching back on is logged as switching off is, by the item's name.
     const std::string nome = nomeDellaVoce(voce);
-    scriviNelRegistro("App rimesse all'accesso",
-                      {motivo ? "SALTATA: " + nome + ": " + *motivo : "Si apre di nuovo da sola: " + nome});
+    scriviNelRegistro(sezioneAppRimesseAllAccesso,
+                      {motivo ? "SALTATA: " + nome + ": " + *motivo : siApreDiNuovoDaSola + nome});
     return motivo;
 }
 

@@ -22,7 +22,6 @@ namespace velto::Servizi {
 namespace {
 
 constexpr const char* prefissoApple = "com.apple.";
-const std::string serveAiutante = "serve l'aiutante di sistema (Impostazioni di Velto)";
 
 bool diApple(const std::string& label) { return minuscolo(label).starts_with(prefissoApple); }
 
@@ -42,7 +41,7 @@ std::string marcaDi(const FirmaMac& firma, bool tuo, const std::string& label, s
     switch (firma.tipo) {
         case T::appstore: return "App Store";
         case T::devid: return senzaFormaLegale(firma.chi);
-        case T::manca: return "Resti di app tolte";
+        case T::manca: return gruppoRestiDiAppTolte;
         case T::apple:
             if (pacchetto) return conMaiuscola(*pacchetto);
             // A unit's name is no reverse-domain label: nothing in it names a maker.
@@ -70,7 +69,7 @@ bool nellaCasa(const std::string& file) {
 // The group of the entries the user's own account holds in its home.
 std::string marcaUtente() {
     const std::string nome = nomeAccesso();
-    return nome.empty() ? "Il tuo utente" : "Il tuo utente (" + nome + ")";
+    return nome.empty() ? gruppoIlTuoUtente : gruppoIlTuoUtenteParentesi + nome + ")";
 }
 
 bool unitaDiServizio(const VoceAvvio& v) { return v.file.ends_with(".service"); }
@@ -95,14 +94,13 @@ std::optional<std::string> motivoSospetto(const std::string& label, const std::s
                                           const std::string& programma, bool conCopione, bool root, bool tuo) {
     const std::string nomeFile = file.substr(file.rfind('/') + 1);
     if (diApple(label) || diApple(nomeFile))
-        return "si chiama come un servizio di Apple ma sta fuori dalle cartelle di sistema: è il trucco del malware di "
-               "luglio";
+        return motivoNomeDiApple;
     if (root && conCopione) return motivoServizioConCopione;
     const bool cartellaStrana = programma.starts_with("/private/tmp") || programma.starts_with("/tmp/") ||
                                 programma.starts_with("/var/tmp/") || programma.starts_with("/dev/shm/") ||
                                 programma.starts_with("/Users/Shared") ||
                                 (!tuo && programma.find("/.") != std::string::npos);
-    if (cartellaStrana) return "avvia un programma da una cartella nascosta, condivisa o temporanea";
+    if (cartellaStrana) return motivoCartellaStrana;
     return std::nullopt;
 }
 
@@ -209,7 +207,7 @@ Esito spegniEAccendi(const std::vector<ServizioBG>& spegni, const std::vector<Se
             return;
         }
         if (!aiutante) {
-            motivi[s.id()] = serveAiutante;
+            motivi[s.id()] = serviziServeAiutante;
             return;
         }
         const auto risposta = accendere
@@ -227,15 +225,15 @@ Esito spegniEAccendi(const std::vector<ServizioBG>& spegni, const std::vector<Se
     Esito e;
     for (const auto& s : spegni) {
         if (spenti.count(s.id())) e.fatti.push_back("Spento: " + s.nomeLeggibile() + " (" + s.label + ")");
-        else e.saltati.push_back(s.nomeLeggibile() + ": non si è spento" + motivo(s));
+        else e.saltati.push_back(s.nomeLeggibile() + nonSiESpento + motivo(s));
     }
     for (const auto& s : accendi) {
         if (spenti.count(s.id())) {
-            e.saltati.push_back(s.nomeLeggibile() + ": non si è riacceso" + motivo(s));
+            e.saltati.push_back(s.nomeLeggibile() + nonSiERiacceso + motivo(s));
             continue;
         }
         std::string riga = "Riacceso: " + s.nomeLeggibile() + " (" + s.label + ")";
-        if (s.dentroApp) riga += ", riparte quando apri l'app o al prossimo accesso";
+        if (s.dentroApp) riga += ripartePoi;
         e.fatti.push_back(std::move(riga));
     }
     return e;
@@ -245,7 +243,7 @@ Esito esegui(const std::vector<ServizioBG>& spegni, const std::vector<ServizioBG
     Esito e = spegniEAccendi(spegni, accendi);
     std::vector<std::string> righe = e.fatti;
     for (const auto& s : e.saltati) righe.push_back("SALTATO: " + s);
-    scriviNelRegistro("Servizi in background", righe);
+    scriviNelRegistro(sezioneServiziInBackground, righe);
     return e;
 }
 

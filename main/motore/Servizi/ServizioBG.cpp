@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "motore/Servizi/TestiServizi.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/Minuscolo.h"
 #include "piattaforma/QuestoProcesso.h"
@@ -78,9 +79,9 @@ std::string ServizioBG::descrivi() const {
     std::vector<std::string> p;
     const std::string ruolo = ruoloDelServizio(label, false);
     if (!ruolo.empty() && ruolo != "servizio" && !dentroApp) p.push_back(ruolo);
-    p.push_back(sistema ? "di sistema, con la password" : dentroApp ? "lo registra l'app" : "parte all'accesso");
-    if (!pid && !spento) p.push_back("si accende quando serve");
-    if (orfano) p.push_back("il suo programma non c'è più");
+    p.push_back(sistema ? diSistemaConLaPassword : dentroApp ? loRegistraLApp : parteAllAccesso);
+    if (!pid && !spento) p.push_back(siAccendeQuandoServe);
+    if (orfano) p.push_back(programmaNonCePiu);
     std::string t;
     for (const auto& x : p) t += (t.empty() ? "" : " · ") + x;
     return t;

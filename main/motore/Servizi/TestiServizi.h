@@ -19,4 +19,30 @@ inline constexpr const char* accessoSenzaPermesso =
 inline constexpr const char* didascaliaAccesso =
     "Le app che si registrano da sole, come Velto, si spengono dalle loro impostazioni.";
 
+// The groups, reasons and outcome lines of the services and login items, as the
+// pages and the log show them.
+inline constexpr const char* siApreAncoraAllAccesso = "si apre ancora all'accesso";
+inline constexpr const char* nonSiAprePiuDaSola = "Non si apre più da sola: ";
+inline constexpr const char* sezioneAppTolteDallAccesso = "App tolte dall'accesso";
+inline constexpr const char* nonSiApreAncoraAllAccesso = "non si apre ancora all'accesso";
+inline constexpr const char* sezioneAppRimesseAllAccesso = "App rimesse all'accesso";
+inline constexpr const char* siApreDiNuovoDaSola = "Si apre di nuovo da sola: ";
+inline constexpr const char* serviziServeAiutante = "serve l'aiutante di sistema (Impostazioni di Velto)";
+inline constexpr const char* gruppoRestiDiAppTolte = "Resti di app tolte";
+inline constexpr const char* gruppoIlTuoUtente = "Il tuo utente";
+inline constexpr const char* gruppoIlTuoUtenteParentesi = "Il tuo utente (";
+inline constexpr const char* motivoNomeDiApple =
+    "si chiama come un servizio di Apple ma sta fuori dalle cartelle di sistema: è il trucco del malware di luglio";
+inline constexpr const char* motivoCartellaStrana =
+    "avvia un programma da una cartella nascosta, condivisa o temporanea";
+inline constexpr const char* nonSiESpento = ": non si è spento";
+inline constexpr const char* nonSiERiacceso = ": non si è riacceso";
+inline constexpr const char* ripartePoi = ", riparte quando apri l'app o al prossimo accesso";
+inline constexpr const char* sezioneServiziInBackground = "Servizi in background";
+inline constexpr const char* diSistemaConLaPassword = "di sistema, con la password";
+inline constexpr const char* loRegistraLApp = "lo registra l'app";
+inline constexpr const char* parteAllAccesso = "parte all'accesso";
+inline constexpr const char* siAccendeQuandoServe = "si accende quando serve";
+inline constexpr const char* programmaNonCePiu = "il suo programma non c'è più";
+
 }  // namespace velto

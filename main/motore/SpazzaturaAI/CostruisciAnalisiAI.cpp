@@ -9,6 +9,7 @@
 #include "motore/SpazzaturaAI/AiutantiScanner.h"
 #include "motore/SpazzaturaAI/ProgettiAgente.h"
 #include "motore/SpazzaturaAI/Scanner.h"
+#include "motore/SpazzaturaAI/TestiSpazzaturaAI.h"
 
 namespace velto {
 namespace {
@@ -43,7 +44,7 @@ std::vector<std::string> progettiAgenteDa(const std::vector<std::string>& trovat
 std::optional<StrumentoAI> strumentoProgetti(const std::optional<AnalisiSpazio>& ultima,
                                              const std::vector<std::string>& progettiAgente) {
     if (!ultima || progettiAgente.empty()) return std::nullopt;
-    StrumentoAI t{.id = "progetti", .nome = "Progetti fatti con un agente", .installato = true};
+    StrumentoAI t{.id = "progetti", .nome = nomeProgettiConAgente, .installato = true};
     for (const VoceSpazio& v : ultima->voci)
         if (voceDiProgetto(v) && dentroUnProgetto(v, progettiAgente)) t.voci.push_back(v);
     if (t.voci.empty()) return std::nullopt;

@@ -12,6 +12,7 @@
 #include "motore/Analisi/LuoghiRigaDiComando.h"
 #include "motore/SpazzaturaAI/RegoleVoci.h"
 #include "motore/SpazzaturaAI/Scanner.h"
+#include "motore/SpazzaturaAI/TestiSpazzaturaAI.h"
 
 namespace velto {
 namespace {
@@ -70,18 +71,18 @@ std::optional<VoceSpazio> voceModello(const std::string& strumento, const std::s
                         .titolo = nome,
                         .grado = 3,
                         .azione = VoceSpazio::Azione::cestino(),
-                        .spiegazione = "Un modello di AI scaricato. " + (data ? testoUltimoUsoModello(*data) : ""),
-                        .cosaPerdi = "Se ti serve di nuovo va riscaricato. Va nel Cestino.",
+                        .spiegazione = modelloScaricato + (data ? testoUltimoUsoModello(*data) : ""),
+                        .cosaPerdi = perdiModelloScaricato,
                         .data = data};
     return voceAI(schema, {percorso}, byteDi(percorso));
 }
 
 std::string testoUltimoUsoModello(const Momento& data) {
-    return "Usato l'ultima volta il " + dataEstesa(data.istante()) + ".";
+    return usatoUltimaVoltaIl + dataEstesa(data.istante()) + ".";
 }
 
 std::string testoUsatoIl(const Momento& data) {
-    return " (usato l'ultima volta il " + giornoEMeseEsteso(data.istante()) + ")";
+    return traParentesiUsatoIl + giornoEMeseEsteso(data.istante()) + ")";
 }
 
 std::optional<StrumentoAI> modelliLMStudio() {
@@ -108,7 +109,7 @@ std::optional<StrumentoAI> modelliLMStudio() {
 }
 
 std::optional<StrumentoAI> altriModelliAI() {
-    StrumentoAI t{.id = "modelli", .nome = "Altri modelli di AI", .installato = true};
+    StrumentoAI t{.id = "modelli", .nome = nomeAltriModelli, .installato = true};
     modelliDelHub(t.voci);
     modelliDeiLuoghi(t.voci);
     if (t.voci.empty()) return std::nullopt;

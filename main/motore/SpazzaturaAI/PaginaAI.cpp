@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "motore/Formato/FormatoByte.h"
+#include "motore/SpazzaturaAI/TestiSpazzaturaAI.h"
 
 namespace velto {
 namespace {
@@ -74,27 +75,27 @@ std::int64_t byteScelti(const StrumentoAI& strumento, const std::set<std::string
 
 std::string riassuntoStrumento(const StrumentoAI& strumento) {
     std::vector<std::string> parti;
-    if (!strumento.installato) parti.push_back("non c'è più: restano i suoi file");
+    if (!strumento.installato) parti.push_back(nonCePiuRestanoIFile);
     const auto n = static_cast<std::size_t>(
         std::count_if(strumento.voci.begin(), strumento.voci.end(), [](const VoceSpazio& v) { return !v.esclusa; }));
-    if (n == 0) parti.push_back("niente da togliere adesso");
+    if (n == 0) parti.push_back(nienteDaTogliereAdesso);
     else
-        parti.push_back((n == 1 ? std::string("1 cosa da togliere") : std::to_string(n) + " cose da togliere") + ", " +
+        parti.push_back((n == 1 ? std::string(unaCosaDaTogliere) : std::to_string(n) + coseDaTogliere) + ", " +
                         testoByte(strumento.byte()));
     const std::size_t k = strumento.intoccabili.size();
-    if (k == 1) parti.push_back("1 non si tocca");
-    else if (k > 1) parti.push_back(std::to_string(k) + " non si toccano");
+    if (k == 1) parti.push_back(unaNonSiTocca);
+    else if (k > 1) parti.push_back(std::to_string(k) + nonSiToccano);
     return unisci(parti, " · ");
 }
 
 std::string titoloInUso(std::size_t quante) {
-    if (quante == 1) return "Una cosa in uso o recente: la propongo più tardi";
-    return std::to_string(quante) + " cose in uso o recenti: le propongo più tardi";
+    if (quante == 1) return unaCosaInUso;
+    return std::to_string(quante) + coseInUso;
 }
 
 std::string titoloIntoccabili(const std::vector<Intoccabile>& intoccabili) {
-    if (intoccabili.size() == 1) return "Non si tocca: " + intoccabili.front().nome;
-    return "Non si toccano: " + std::to_string(intoccabili.size()) + " cose";
+    if (intoccabili.size() == 1) return nonSiToccaDuePunti + intoccabili.front().nome;
+    return nonSiToccanoDuePunti + std::to_string(intoccabili.size()) + " cose";
 }
 
 std::int64_t byteIntoccabili(const std::vector<Intoccabile>& intoccabili) {
@@ -105,9 +106,9 @@ std::int64_t byteIntoccabili(const std::vector<Intoccabile>& intoccabili) {
 std::optional<std::string> riassuntoClaude(const std::optional<StatoClaude>& claude) {
     if (!claude || claude->byteStorico + claude->byteDaImpacchettare <= 0) return std::nullopt;
     std::vector<std::string> parti;
-    if (claude->byteStorico >= 1) parti.push_back("storico dei file oltre 7 giorni, " + testoByte(claude->byteStorico));
+    if (claude->byteStorico >= 1) parti.push_back(storicoOltre7Giorni + testoByte(claude->byteStorico));
     if (claude->byteDaImpacchettare >= 1)
-        parti.push_back("chat ferme da 14 giorni, " + testoByte(claude->byteDaImpacchettare) + " da impacchettare");
+        parti.push_back(chatFermeDa14Giorni + testoByte(claude->byteDaImpacchettare) + daImpacchettare);
     std::string t = unisci(parti, " · ");
     if (!t.empty()) t[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(t[0])));
     return t;

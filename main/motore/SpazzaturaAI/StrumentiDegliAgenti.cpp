@@ -7,6 +7,7 @@
 #include "motore/Analisi/LuoghiRigaDiComando.h"
 #include "motore/SpazzaturaAI/RegoleVoci.h"
 #include "motore/SpazzaturaAI/Scanner.h"
+#include "motore/SpazzaturaAI/TestiSpazzaturaAI.h"
 
 namespace velto {
 namespace {
@@ -18,9 +19,9 @@ struct CacheAgente {
 };
 
 constexpr std::array<CacheAgente, 3> cacheAgenti{{
-    {luoghiRiga::cacheNpx, "Programmi lanciati con npx (server MCP)", "npx"},
-    {luoghiRiga::cacheUv, "Cache di uv (strumenti Python degli agenti)", "uv"},
-    {luoghiRiga::cacheBun, "Cache di bun", "bun"},
+    {luoghiRiga::cacheNpx, nomeCacheNpx, "npx"},
+    {luoghiRiga::cacheUv, nomeCacheUv, "uv"},
+    {luoghiRiga::cacheBun, nomeCacheBun, "bun"},
 }};
 
 }  // namespace
@@ -33,12 +34,12 @@ std::optional<StrumentoAI> strumentiDegliAgenti() {
         const bool occupata = !fileApertiSotto({percorso + "/"}).empty();
         SchemaVoceAI schema{.strumento = "strumenti",
                             .gruppo = "Cache",
-                            .titolo = std::string(c.titolo) + (occupata ? " — in uso, la tolgo più tardi" : ""),
+                            .titolo = std::string(c.titolo) + (occupata ? inUsoLaTolgoPiuTardi : ""),
                             .grado = 1,
                             .azione = VoceSpazio::Azione::elimina(),
                             .consigliato = !occupata && consiglioPrimaPulizia("Cache"),
-                            .spiegazione = "Copie scaricate dei programmi che gli agenti lanciano al volo.",
-                            .cosaPerdi = "Si riscaricano la prima volta che servono.",
+                            .spiegazione = cosaCacheAgenti,
+                            .cosaPerdi = perdiCacheAgenti,
                             .esclusa = occupata,
                             .inUsoDa = {std::string(c.programma)}};
         if (auto v = voceAI(schema, {percorso}, byteDi(percorso))) t.voci.push_back(std::move(*v));

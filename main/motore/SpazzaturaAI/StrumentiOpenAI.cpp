@@ -8,6 +8,7 @@
 #include "motore/SpazzaturaAI/ModelliAI.h"
 #include "motore/SpazzaturaAI/RegoleVoci.h"
 #include "motore/SpazzaturaAI/Scanner.h"
+#include "motore/SpazzaturaAI/TestiSpazzaturaAI.h"
 #include "piattaforma/Luoghi.h"
 
 namespace velto {
@@ -47,12 +48,12 @@ std::vector<std::string> cacheELog(const std::string& d) {
 std::optional<VoceSpazio> cacheCodex(const std::vector<std::string>& candidati) {
     SchemaVoceAI schema{.strumento = "codex",
                         .gruppo = "Cache",
-                        .titolo = "Cache e log di Codex",
+                        .titolo = nomeCacheCodex,
                         .grado = 2,
                         .azione = VoceSpazio::Azione::elimina(),
                         .consigliato = consiglioPrimaPulizia("Cache"),
-                        .spiegazione = "Cache, file temporanei e log di Codex.",
-                        .cosaPerdi = "Si ricreano.",
+                        .spiegazione = cosaCacheCodex,
+                        .cosaPerdi = perdiSiRicreano,
                         .inUsoDa = {"codex"}};
     return voceAI(schema, candidati, byteDi(candidati));
 }
@@ -62,12 +63,12 @@ std::optional<VoceSpazio> restiCodex(const std::string& d, std::vector<std::stri
     const auto modifica = dataModifica(d);
     SchemaVoceAI schema{.strumento = "codex",
                         .gruppo = "Resti",
-                        .titolo = "Resti di Codex, che non c'è più",
+                        .titolo = nomeRestiCodex,
                         .grado = 3,
                         .azione = VoceSpazio::Azione::cestino(),
-                        .spiegazione = "Codex non è più installato: restano i suoi plugin, la cache e i log" +
+                        .spiegazione = cosaRestiCodex +
                                        (modifica ? testoUsatoIl(*modifica) : "") + ".",
-                        .cosaPerdi = "Se un giorno reinstalli Codex li riscarica. Vanno nel Cestino.",
+                        .cosaPerdi = perdiRestiCodex,
                         .data = ultimaModifica(d, limitiAI::profonditaResti)};
     return voceAI(schema, candidati, byteDi(candidati));
 }
@@ -89,7 +90,7 @@ std::optional<StrumentoAI> strumentoCodex() {
     aggiungiEsistenti(d, nomiPersonali, personali);
     if (!personali.empty())
         t.intoccabili.push_back(
-            {"Chat, memorie e accesso di Codex", byteDi(personali), "Sono le tue chat e il tuo accesso: restano."});
+            {nomeChatCodex, byteDi(personali), percheChatCodexRestano});
     return t;
 }
 
@@ -106,12 +107,12 @@ std::optional<StrumentoAI> strumentoChatGPT() {
     StrumentoAI t{.id = "chatgpt", .nome = "ChatGPT", .installato = installato, .bundle = bundleChatGPT};
     SchemaVoceAI schema{.strumento = "chatgpt",
                         .gruppo = "Cache",
-                        .titolo = "Cache di ChatGPT",
+                        .titolo = nomeCacheChatGPT,
                         .grado = 2,
                         .azione = VoceSpazio::Azione::elimina(),
                         .consigliato = consiglioPrimaPulizia("Cache"),
                         .spiegazione = "Cache dell'app ChatGPT: immagini e pagine già caricate.",
-                        .cosaPerdi = "Si ricreano; si tolgono con ChatGPT chiuso.",
+                        .cosaPerdi = perdiCacheChatGPT,
                         .app = "ChatGPT",
                         .appChiusa = true};
     if (auto v = voceAI(schema, candidati, byteDi(candidati))) t.voci.push_back(std::move(*v));

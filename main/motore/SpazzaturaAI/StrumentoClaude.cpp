@@ -8,6 +8,7 @@
 #include "motore/SpazzaturaAI/LimitiSpazzaturaAI.h"
 #include "motore/SpazzaturaAI/RegoleVoci.h"
 #include "motore/SpazzaturaAI/Scanner.h"
+#include "motore/SpazzaturaAI/TestiSpazzaturaAI.h"
 
 namespace velto {
 namespace {
@@ -28,8 +29,8 @@ std::optional<VoceSpazio> cacheDellApp(const std::string& s) {
                         .titolo = "Cache dell'app Claude",
                         .grado = 2,
                         .azione = VoceSpazio::Azione::elimina(),
-                        .spiegazione = "Cache del motore web dell'app Claude: pagine, immagini e codice già caricati.",
-                        .cosaPerdi = "Si ricreano. Si tolgono solo a Claude chiuso, quindi mai mentre una chat è aperta.",
+                        .spiegazione = cosaCacheClaude,
+                        .cosaPerdi = perdiCacheClaude,
                         .app = "Claude",
                         .appChiusa = true};
     return voceAI(schema, candidati, byteDi(candidati));
@@ -51,7 +52,7 @@ void copieVecchieDiClaudeCode(const std::string& s, const std::string& processi,
                             .grado = 1,
                             .azione = VoceSpazio::Azione::elimina(),
                             .consigliato = consiglioPrimaPulizia("Versioni vecchie"),
-                            .spiegazione = "Una versione vecchia di Claude Code scaricata dall'app; ora usa la " +
+                            .spiegazione = versioneVecchiaDallApp +
                                            versioni[0] + ".",
                             .cosaPerdi = "Niente: l'app usa quella nuova.",
                             .data = dataModifica(cartella)};
@@ -71,12 +72,12 @@ void chatVecchie(const std::string& s, std::vector<VoceSpazio>& voci) {
         SchemaVoceAI schema{
             .strumento = "claude",
             .gruppo = "Creato dall'AI",
-            .titolo = "Cartella di una vecchia chat di Claude (" + nome.substr(8, limitiAI::caratteriNomeChat) + ")",
+            .titolo = nomeCartellaVecchiaChat + nome.substr(8, limitiAI::caratteriNomeChat) + ")",
             .grado = 3,
             .azione = VoceSpazio::Azione::cestino(),
-            .spiegazione = "Cartella di lavoro di una chat senza progetto, ferma da " + std::to_string(giorni) +
+            .spiegazione = cosaCartellaVecchiaChat + std::to_string(giorni) +
                            " giorni.",
-            .cosaPerdi = "Quello che è stato fatto in quella chat, se non l'hai salvato altrove. Va nel Cestino.",
+            .cosaPerdi = perdiCartellaVecchiaChat,
             .data = data};
         if (auto v = voceAI(schema, {cartella}, byteDi(cartella))) voci.push_back(std::move(*v));
     }
@@ -98,13 +99,12 @@ void macchinaVirtuale(const std::string& s, StrumentoAI& t) {
         SchemaVoceAI schema{
             .strumento = "claude",
             .gruppo = "Versioni vecchie",
-            .titolo = "Macchina virtuale di Claude, non usata da " + std::to_string(giorni) + " giorni",
+            .titolo = nomeMacchinaNonUsata + std::to_string(giorni) + " giorni",
             .grado = 2,
             .azione = VoceSpazio::Azione::elimina(),
-            .spiegazione = "Il computer separato in cui Claude lavora da solo. Non la usa da " +
+            .spiegazione = cosaMacchinaNonUsata +
                            std::to_string(giorni) + " giorni.",
-            .cosaPerdi = "Claude la riscarica la prossima volta che serve (qualche GB, alcuni minuti). Si toglie "
-                         "solo a Claude chiuso.",
+            .cosaPerdi = perdiMacchinaVirtuale,
             .data = data,
             .app = "Claude",
             .appChiusa = true};
@@ -113,8 +113,8 @@ void macchinaVirtuale(const std::string& s, StrumentoAI& t) {
             return;
         }
     }
-    t.intoccabili.push_back({"Macchina virtuale di Claude", byteDi(cartella),
-                             "Claude la usa per lavorare in un computer separato (l'ultima volta " + quando(giorni) +
+    t.intoccabili.push_back({nomeMacchinaVirtuale, byteDi(cartella),
+                             percheMacchinaResta + quando(giorni) +
                                  "): resta."});
 }
 
@@ -133,14 +133,14 @@ std::optional<StrumentoAI> strumentoClaude(const std::string& processi) {
 
     const std::string aggiornamento = casaAI() + "/Library/Caches/" + bundleClaude + ".ShipIt";
     if (byteDi(aggiornamento) >= limitiAI::sogliaVoceByte)
-        t.intoccabili.push_back({"Aggiornamento di Claude pronto", byteDi(aggiornamento),
-                                 "È l'aggiornamento da installare: si toglie da solo riavviando Claude."});
+        t.intoccabili.push_back({nomeAggiornamentoClaude, byteDi(aggiornamento),
+                                 percheAggiornamentoResta});
 
     std::int64_t byteDati = 0;
     for (const std::string_view nome : datiUtente)
         if (esiste(s + "/" + std::string(nome))) byteDati += byteDi(s + "/" + std::string(nome));
     if (byteDati >= limitiAI::sogliaVoceByte)
-        t.intoccabili.push_back({"Chat, note e accesso", byteDati, "Sono le tue chat e il tuo accesso a Claude."});
+        t.intoccabili.push_back({"Chat, note e accesso", byteDati, percheChatClaudeRestano});
     return t;
 }
 

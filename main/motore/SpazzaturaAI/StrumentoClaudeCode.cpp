@@ -61,8 +61,8 @@ void versioniVecchie(const std::string& v, const std::optional<std::string>& inU
             .grado = 1,
             .azione = VoceSpazio::Azione::elimina(),
             .consigliato = inUso && consiglioPrimaPulizia("Versioni vecchie"),
-            .spiegazione = "Una versione vecchia di Claude Code" + (inUso ? "; ora usi la " + *inUso : "") + ".",
-            .cosaPerdi = "Niente: resta quella in uso.",
+            .spiegazione = versioneVecchiaClaudeCode + (inUso ? oraUsiLa + *inUso : "") + ".",
+            .cosaPerdi = perdiNienteRestaQuellaInUso,
             .data = dataModifica(p)};
         if (auto voce = voceAI(schema, {p}, byteDi(p))) voci.push_back(std::move(*voce));
     }
@@ -102,12 +102,11 @@ std::optional<VoceSpazio> temporaneiFermi(const std::string& t) {
     SchemaVoceAI schema{
         .strumento = "claude-code",
         .gruppo = "Temporanei delle chat",
-        .titolo = "File temporanei di " + std::to_string(fermi.size()) + " chat ferme",
+        .titolo = fileTemporaneiDi + std::to_string(fermi.size()) + " chat ferme",
         .grado = 2,
         .azione = VoceSpazio::Azione::elimina(),
         .consigliato = consiglioPrimaPulizia("Temporanei delle chat"),
-        .spiegazione = "Le cartelle di lavoro temporanee delle chat di Claude Code ferme da almeno 3 giorni: prove, "
-                       "copie, uscite dei comandi.",
+        .spiegazione = cosaTemporaneiClaudeCode,
         .cosaPerdi = perdiTemporaneiDelleChat,
         .data = recente};
     return voceAI(schema, fermi, totale);
@@ -116,16 +115,16 @@ std::optional<VoceSpazio> temporaneiFermi(const std::string& t) {
 std::optional<std::string> motivoPerTenere(const std::string& w, std::int64_t giorni) {
     // A git that cannot start or hangs tells nothing: the worktree stays, as
     // when neither question has an answer.
-    constexpr const char* senzaRisposta = "il suo lavoro non è in un ramo";
+    constexpr const char* senzaRisposta = lavoroNonInUnRamo;
     const auto stato = eseguiGitIn(w, {"status", "--porcelain"});
     if (!stato) return senzaRisposta;
-    if (!stato->empty()) return "ha modifiche non salvate";
+    if (!stato->empty()) return haModificheNonSalvate;
     const auto rami =
         eseguiGitIn(w, {"for-each-ref", "--contains", "HEAD", "--count=1", "refs/heads", "refs/remotes"});
     if (!rami || rami->empty()) return senzaRisposta;
     if (giorni > limitiAI::giorniWorktreeRecente) return std::nullopt;
     if (giorni == 0) return "usato oggi";
-    return "usato da " + std::to_string(giorni) + " giorni";
+    return usatoDa + std::to_string(giorni) + " giorni";
 }
 
 void worktree(const std::vector<std::string>& progetti, std::vector<VoceSpazio>& voci) {
@@ -147,9 +146,8 @@ void worktree(const std::vector<std::string>& progetti, std::vector<VoceSpazio>&
                     .titolo = "Worktree «" + x + "» di " + progetto + (motivo ? " — " + *motivo + ", resta" : ""),
                     .grado = 3,
                     .azione = VoceSpazio::Azione::cestino(),
-                    .spiegazione = "Una copia di lavoro del progetto che un agente ha aperto per lavorare in parallelo.",
-                    .cosaPerdi = "Niente del progetto: il suo lavoro è già in un ramo. Va nel Cestino; git se ne accorge "
-                                 "da solo.",
+                    .spiegazione = cosaWorktree,
+                    .cosaPerdi = perdiWorktree,
                     .data = data,
                     .esclusa = motivo.has_value()};
                 if (auto v = voceAI(schema, {w}, byteDi(w))) voci.push_back(std::move(*v));
@@ -181,11 +179,10 @@ std::optional<StrumentoAI> strumentoClaudeCode(const std::string& processi, cons
         const std::int64_t daAlleggerire = stato.byteStorico + stato.byteDaImpacchettare;
         if (daAlleggerire >= 1) s.claude = stato;
         s.intoccabili.push_back({"Chat, memorie e impostazioni (~/.claude)", std::max<std::int64_t>(0, byteDi(c) - daAlleggerire),
-                                 "Sono le tue chat con Claude Code, le memorie e le skill: non si toccano. Solo lo "
-                                 "storico vecchio e le chat ferme si alleggeriscono, con «Alleggerisci Claude»."});
+                                 percheChatClaudeCodeRestano});
     }
     if (inUso)
-        s.intoccabili.push_back({"Claude Code " + *inUso, byteDi(v + "/" + *inUso), "È la versione che usi."});
+        s.intoccabili.push_back({"Claude Code " + *inUso, byteDi(v + "/" + *inUso), percheVersioneInUsoResta});
     return s;
 }
 

@@ -9,6 +9,7 @@
 #include "motore/SpazzaturaAI/AiutantiScanner.h"
 #include "motore/SpazzaturaAI/RegoleVoci.h"
 #include "motore/SpazzaturaAI/Scanner.h"
+#include "motore/SpazzaturaAI/TestiSpazzaturaAI.h"
 
 namespace velto {
 namespace {
@@ -49,12 +50,12 @@ std::optional<StrumentoAI> strumentoEditor(const std::string& id, const std::str
             if (cartellaVera(s + "/" + std::string(n))) cache.push_back(s + "/" + std::string(n));
     SchemaVoceAI schemaCache{.strumento = id,
                              .gruppo = "Cache",
-                             .titolo = "Cache di " + a,
+                             .titolo = cacheDi + a,
                              .grado = 2,
                              .azione = VoceSpazio::Azione::elimina(),
                              .consigliato = consiglioPrimaPulizia("Cache"),
-                             .spiegazione = "Cache, estensioni scaricate e log di " + a + ".",
-                             .cosaPerdi = "Si ricreano; si tolgono con " + a + " chiuso.",
+                             .spiegazione = cosaCacheEditor + a + ".",
+                             .cosaPerdi = perdiCacheEditor + a + " chiuso.",
                              .app = a,
                              .appChiusa = true};
     if (auto v = voceAI(schemaCache, cache, byteDi(cache))) t.voci.push_back(std::move(*v));
@@ -63,11 +64,11 @@ std::optional<StrumentoAI> strumentoEditor(const std::string& id, const std::str
         const std::vector<std::string> vecchie = estensioniVecchie(casaAI() + "/" + *cartellaCasa + "/extensions");
         SchemaVoceAI schema{.strumento = id,
                             .gruppo = "Versioni vecchie",
-                            .titolo = "Versioni vecchie di " + std::to_string(vecchie.size()) + " estensioni di " + a,
+                            .titolo = versioniVecchieDi + std::to_string(vecchie.size()) + estensioniDi + a,
                             .grado = 1,
                             .azione = VoceSpazio::Azione::elimina(),
-                            .spiegazione = "Estensioni già aggiornate: per ognuna resta la versione nuova.",
-                            .cosaPerdi = "Niente: restano quelle in uso.",
+                            .spiegazione = cosaEstensioniVecchie,
+                            .cosaPerdi = perdiNienteRestanoQuelleInUso,
                             .app = a,
                             .appChiusa = true};
         if (auto v = voceAI(schema, vecchie, byteDi(vecchie))) t.voci.push_back(std::move(*v));
@@ -75,7 +76,7 @@ std::optional<StrumentoAI> strumentoEditor(const std::string& id, const std::str
 
     std::int64_t impostazioni = 0;
     for (const std::string& s : supporti) impostazioni += byteDi(s + "/User");
-    t.intoccabili.push_back({"Impostazioni e progetti aperti di " + a, impostazioni, "Sono le tue impostazioni: restano."});
+    t.intoccabili.push_back({nomeImpostazioniEditor + a, impostazioni, percheImpostazioniRestano});
     return t;
 }
 

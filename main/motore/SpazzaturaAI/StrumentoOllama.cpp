@@ -13,6 +13,7 @@
 #include "motore/Analisi/LuoghiRigaDiComando.h"
 #include "motore/SpazzaturaAI/RegoleVoci.h"
 #include "motore/SpazzaturaAI/Scanner.h"
+#include "motore/SpazzaturaAI/TestiSpazzaturaAI.h"
 #include "piattaforma/JsonLimitato.h"
 
 namespace velto {
@@ -103,8 +104,8 @@ std::optional<VoceSpazio> voceDelModello(const ModelloOllama& m, const std::map<
         .grado = 3,
         .azione = VoceSpazio::Azione::cestino(),
         .spiegazione =
-            "Un modello di Ollama. Tolgo solo i pezzi che usa lui; quelli in comune con altri modelli restano.",
-        .cosaPerdi = "Se ti serve di nuovo: ollama pull " + m.nome + ". Va nel Cestino.",
+            cosaModelloOllama,
+        .cosaPerdi = perdiModelloOllama + m.nome + vaNelCestinoFinale,
         .data = data};
     return voceAI(schema, percorsi, byte);
 }

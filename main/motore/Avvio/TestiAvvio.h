@@ -1,0 +1,39 @@
+#pragma once
+// The words of the start-up's own decisions as the log keeps them: why a
+// restart to free memory waits, and what it decided. Kept here so that a
+// wording change is made once.
+
+namespace velto {
+
+// What keeps the restart waiting, named after the work under way.
+inline constexpr const char* aspettaControllo = "un controllo o una pulizia";
+inline constexpr const char* aspettaPannello = "un lavoro del pannello";
+inline constexpr const char* aspettaTestVelocita = "il test di velocità";
+inline constexpr const char* aspettaPulizia = "una pulizia";
+inline constexpr const char* aspettaAppARiposo = "app messe a riposo (al riavvio si risveglierebbero)";
+inline constexpr const char* aspettaAntivirus = "la scansione o la quarantena";
+inline constexpr const char* aspettaServizi = "servizi da spegnere";
+inline constexpr const char* aspettaDisinstalla = "una disinstallazione";
+inline constexpr const char* aspettaClaude = "Claude da alleggerire";
+inline constexpr const char* aspettaAccesso = "elementi di login da togliere";
+inline constexpr const char* aspettaPrivacy = "la pulizia della privacy";
+inline constexpr const char* aspettaRimedio = "un rimedio in corso";
+inline constexpr const char* aspettaSpazzaturaAI = "la Spazzatura AI";
+inline constexpr const char* aspettaMappa = "la mappa del disco";
+inline constexpr const char* aspettaAggiornamenti = "il controllo degli aggiornamenti";
+inline constexpr const char* aspettaSchedaAiutante = "la scheda dell'aiutante";
+inline constexpr const char* aspettaArrivi = "un file arrivato da controllare";
+inline constexpr const char* aspettaProcessoFiglio = "un processo a parte al lavoro";
+inline constexpr const char* aspettaFinestrella = "una finestrella aperta";
+inline constexpr const char* aspettaFinestra = "una finestra aperta";
+inline constexpr const char* aspettaMouse = "il mouse sulla barra dei menu";
+// The log's trace of each decision: "memoria 300 MB: non serve", "ultimo riavvio 60 s fa:
+// aspetto", "non ora: una pulizia (tentativo 2)".
+inline constexpr const char* tracciaMemoria = "memoria ";
+inline constexpr const char* tracciaNonServe = " MB: non serve";
+inline constexpr const char* tracciaUltimoRiavvio = "ultimo riavvio ";
+inline constexpr const char* tracciaAspetto = " s fa: aspetto";
+inline constexpr const char* tracciaNonOra = "non ora: ";
+inline constexpr const char* tracciaTentativo = " (tentativo ";
+
+}  // namespace velto
