@@ -62,7 +62,7 @@ int principale(int argc, char** argv) {
     // The interface sounds, and the click that follows every press in Velto's windows.
     installaSuoniQt();
     ascoltaClic();
-    FinestraGrande::aggiornaRegole = RegoleAggiornate::aggiornaTuttoInSfondo;
+    FinestraGrande::impostaAggiornaRegole(RegoleAggiornate::aggiornaTuttoInSfondo);
     Delegato delegato;
     if (const auto esci = delegato.avvia()) return *esci;
     return app.exec();

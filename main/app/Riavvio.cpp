@@ -62,19 +62,19 @@ Riavvio::Riavvio(std::function<void()> togliIcona, QObject* genitore)
 
 Riavvio::~Riavvio() {
     Aperti& a = Aperti::condivisi();
-    a.annullaRiavvio = nullptr;
-    a.dopoUltimaChiusura = nullptr;
+    a.impostaAnnullaRiavvio(nullptr);
+    a.impostaDopoUltimaChiusura(nullptr);
 }
 
 void Riavvio::installa() {
     Aperti& a = Aperti::condivisi();
-    a.annullaRiavvio = [this] { controllo_->stop(); };
-    a.dopoUltimaChiusura = [this] {
+    a.impostaAnnullaRiavvio([this] { controllo_->stop(); });
+    a.impostaDopoUltimaChiusura([this] {
         if (!permesso()) return;
         tentativi_ = 0;
         programma(prova().primoControlloSecondi.value_or(misure::primoControlloRiavvioSecondi));
-    };
-    if (prova().primoControlloSecondi && Aperti::condivisi().apertiOra.empty() && permesso())
+    });
+    if (prova().primoControlloSecondi && Aperti::condivisi().apertiOra().empty() && permesso())
         programma(*prova().primoControlloSecondi);
 }
 
@@ -116,7 +116,7 @@ CondizioniRiavvio Riavvio::condizioniAttuali() {
 void Riavvio::valuta() {
     controllo_->stop();
     StatoControlloRiavvio s;
-    s.qualcosaAperto = !Aperti::condivisi().apertiOra.empty();
+    s.qualcosaAperto = !Aperti::condivisi().apertiOra().empty();
     s.permesso = !s.qualcosaAperto && permesso();
     s.inCorso = inCorso_;
     s.tentativi = tentativi_;
@@ -149,7 +149,7 @@ void Riavvio::prepara() {
 }
 
 void Riavvio::ultimoControllo() {
-    if (!Aperti::condivisi().apertiOra.empty()) {
+    if (!Aperti::condivisi().apertiOra().empty()) {
         inCorso_ = false;
         traccia("annullato: si è aperto qualcosa");
         return;
@@ -208,7 +208,7 @@ void Riavvio::aspetta(int giri) {
         QTimer::singleShot(misure::giroAttesaNuovaMs, this, [this, giri] { aspetta(giri + 1); });
         return;
     }
-    const bool aperto = !Aperti::condivisi().apertiOra.empty();
+    const bool aperto = !Aperti::condivisi().apertiOra().empty();
     const auto motivo = aperto ? std::nullopt : motivoPerAspettare(condizioniAttuali());
     if (aperto || motivo) {
         restaIo(false, "all'ultimo momento: " + (aperto ? std::string("si è aperto il pannello") : *motivo) +
