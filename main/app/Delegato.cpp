@@ -49,13 +49,13 @@ Delegato* delegatoAttivo = nullptr;
 
 Delegato* Delegato::attivo() { return delegatoAttivo; }
 
-Delegato::Delegato()
+Delegato::Delegato(OpzioniRiavvio opzioniRiavvio)
     : grande_(std::make_unique<FinestraGrande>()),
       voce_(std::make_unique<VoceBarra>()),
       pannello_(std::make_unique<PannelloBarra>(*voce_, [this] { grande_->apri(); })),
       attesa_(std::make_unique<AttesaVecchia>()),
       istanza_(std::make_unique<IstanzaUnica>()),
-      riavvio_(std::make_unique<Riavvio>([this] { togliIcona(); })) {
+      riavvio_(std::make_unique<Riavvio>([this] { togliIcona(); }, std::move(opzioniRiavvio))) {
     connect(istanza_.get(), &IstanzaUnica::nuovaCopiaPronta, riavvio_.get(), &Riavvio::nuovaCopiaPronta);
     connect(voce_.get(), &VoceBarra::cliccata, this, &Delegato::clic);
     connect(istanza_.get(), &IstanzaUnica::finestraRichiesta, this, &Delegato::richiestaFinestra);

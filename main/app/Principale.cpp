@@ -26,7 +26,7 @@
 
 namespace velto {
 
-int principale(int argc, char** argv) {
+int principale(int argc, char** argv, OpzioniRiavvio opzioniRiavvio) {
     ripulisciAvvio(argc, argv);
     if (const auto* prove = agganciProve(); prove && prove->primaDeiFigli) prove->primaDeiFigli();
     eseguiModoFiglio();
@@ -63,7 +63,7 @@ int principale(int argc, char** argv) {
     installaSuoniQt();
     ascoltaClic();
     FinestraGrande::impostaAggiornaRegole(RegoleAggiornate::aggiornaTuttoInSfondo);
-    Delegato delegato;
+    Delegato delegato(std::move(opzioniRiavvio));
     if (const auto esci = delegato.avvia()) return *esci;
     return app.exec();
 }
