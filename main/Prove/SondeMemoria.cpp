@@ -48,7 +48,7 @@ FinestraGrande& finestraDellaSonda() {
     static auto* controllore = new FinestraGrande();
     if (const auto testo = variabileDiProva("VELTO_ATTESA_LEGGERA")) {
         const auto s = numeroDiProva(*testo);
-        if (s && *s >= 0 && *s <= 86400) controllore->attesaAlleggerisciMs = static_cast<int>(*s * 1000);
+        if (s && *s >= 0 && *s <= 86400) controllore->impostaAttesaAlleggerisci(static_cast<int>(*s * 1000));
     }
     return *controllore;
 }

@@ -64,6 +64,6 @@ int main(int argc, char** argv) {
         if (const char* c = std::getenv("VELTO_PROVA_COLLEGA")) rete->collegaA.emplace_back(c);
         velto::Aggiornamenti::impostaReteAggiornamenti(rete);
     }
-    if (const char* nome = std::getenv("VELTO_NOME_PROVA")) velto::Saluto::condiviso().usaNome(nome);
+    if (const char* nome = std::getenv("VELTO_NOME_PROVA")) velto::impostaSalutoDelProcesso(velto::Saluto(nome));
     return velto::principale(argc, argv);
 }

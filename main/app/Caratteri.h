@@ -8,7 +8,7 @@
 namespace velto {
 
 // The font files to register, in ascending name order: extension "otf", and
-// "ttf" because the faces we can ship on Linux come as TrueType.
+// "ttf" because the faces Velto can ship on Linux come as TrueType.
 std::vector<std::filesystem::path> fileCaratteri(const std::filesystem::path& cartella);
 
 // Registers them with the application's font database; needs the application object.

@@ -49,13 +49,13 @@ Delegato* delegatoAttivo = nullptr;
 
 Delegato* Delegato::attivo() { return delegatoAttivo; }
 
-Delegato::Delegato()
+Delegato::Delegato(OpzioniRiavvio opzioniRiavvio)
     : grande_(std::make_unique<FinestraGrande>()),
       voce_(std::make_unique<VoceBarra>()),
       pannello_(std::make_unique<PannelloBarra>(*voce_, [this] { grande_->apri(); })),
       attesa_(std::make_unique<AttesaVecchia>()),
       istanza_(std::make_unique<IstanzaUnica>()),
-      riavvio_(std::make_unique<Riavvio>([this] { togliIcona(); })) {
+      riavvio_(std::make_unique<Riavvio>([this] { togliIcona(); }, std::move(opzioniRiavvio))) {
     connect(istanza_.get(), &IstanzaUnica::nuovaCopiaPronta, riavvio_.get(), &Riavvio::nuovaCopiaPronta);
     connect(voce_.get(), &VoceBarra::cliccata, this, &Delegato::clic);
     connect(istanza_.get(), &IstanzaUnica::finestraRichiesta, this, &Delegato::richiestaFinestra);
@@ -69,7 +69,7 @@ Delegato::~Delegato() {
     if (delegatoAttivo == this) delegatoAttivo = nullptr;
     // Apps put to rest get their weights back before Velto goes.
     svegliaTutteAllUscita();
-    FinestraGrande::azioniMenu.clear();   // they go with this delegate's menu
+    FinestraGrande::impostaAzioniMenu({});   // they go with this delegate's menu
     if (osservatoreAspetto_) Impostazioni::condivise().smettiDiOsservare(osservatoreAspetto_);
     riavvio_.reset();
     pannello_.reset();
@@ -185,11 +185,12 @@ void Delegato::creaMenu() {
         if (io) io->apriImpostazioni();
     }));
     // The big window answers the menu's shortcuts itself (a Linux menu bar is the window's).
-    FinestraGrande::azioniMenu.clear();
+    std::vector<QAction*> conTasti;
     for (QAction* m : menu_->actions())
         if (m->menu())
             for (QAction* a : m->menu()->actions())
-                if (!a->shortcut().isEmpty()) FinestraGrande::azioniMenu.push_back(a);
+                if (!a->shortcut().isEmpty()) conTasti.push_back(a);
+    FinestraGrande::impostaAzioniMenu(std::move(conTasti));
 }
 
 void Delegato::applicaAspetto() { AspettoApp::condiviso().applica(); }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/OpzioniRiavvio.h"
 #include "app/PannelloBarra.h"
 #include "app/VoceBarra.h"
 #include "motore/Avvisi/TipoAvviso.h"
@@ -29,7 +30,7 @@ class Riavvio;
 class Delegato : public QObject {
     Q_OBJECT
 public:
-    Delegato();
+    explicit Delegato(OpzioniRiavvio opzioniRiavvio = {});
     ~Delegato() override;
 
     // The process's delegate while it lives (the self-tests send it the reopen request).

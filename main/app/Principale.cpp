@@ -27,7 +27,7 @@
 
 namespace velto {
 
-int principale(int argc, char** argv) {
+int principale(int argc, char** argv, OpzioniRiavvio opzioniRiavvio) {
     ripulisciAvvio(argc, argv);
     if (const auto* prove = agganciProve(); prove && prove->primaDeiFigli) prove->primaDeiFigli();
     eseguiModoFiglio();
@@ -65,8 +65,8 @@ int principale(int argc, char** argv) {
     // The interface sounds, and the click that follows every press in Velto's windows.
     installaSuoniQt();
     ascoltaClic();
-    FinestraGrande::aggiornaRegole = RegoleAggiornate::aggiornaTuttoInSfondo;
-    Delegato delegato;
+    FinestraGrande::impostaAggiornaRegole(RegoleAggiornate::aggiornaTuttoInSfondo);
+    Delegato delegato(std::move(opzioniRiavvio));
     if (const auto esci = delegato.avvia()) return *esci;
     return app.exec();
 }

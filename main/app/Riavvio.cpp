@@ -49,33 +49,31 @@ bool mouseSullaBarraMenu() {
 
 }  // namespace
 
-Riavvio::Prova& Riavvio::prova() {
-    static Prova p;
-    return p;
-}
-
-Riavvio::Riavvio(std::function<void()> togliIcona, QObject* genitore)
-    : QObject(genitore), togliIcona_(std::move(togliIcona)), controllo_(new QTimer(this)) {
+Riavvio::Riavvio(std::function<void()> togliIcona, OpzioniRiavvio opzioni, QObject* genitore)
+    : QObject(genitore),
+      togliIcona_(std::move(togliIcona)),
+      opzioni_(std::move(opzioni)),
+      controllo_(new QTimer(this)) {
     controllo_->setSingleShot(true);
     connect(controllo_, &QTimer::timeout, this, &Riavvio::valuta);
 }
 
 Riavvio::~Riavvio() {
     Aperti& a = Aperti::condivisi();
-    a.annullaRiavvio = nullptr;
-    a.dopoUltimaChiusura = nullptr;
+    a.impostaAnnullaRiavvio(nullptr);
+    a.impostaDopoUltimaChiusura(nullptr);
 }
 
 void Riavvio::installa() {
     Aperti& a = Aperti::condivisi();
-    a.annullaRiavvio = [this] { controllo_->stop(); };
-    a.dopoUltimaChiusura = [this] {
+    a.impostaAnnullaRiavvio([this] { controllo_->stop(); });
+    a.impostaDopoUltimaChiusura([this] {
         if (!permesso()) return;
         tentativi_ = 0;
-        programma(prova().primoControlloSecondi.value_or(misure::primoControlloRiavvioSecondi));
-    };
-    if (prova().primoControlloSecondi && Aperti::condivisi().apertiOra.empty() && permesso())
-        programma(*prova().primoControlloSecondi);
+        programma(opzioni_.primoControlloSecondi.value_or(misure::primoControlloRiavvioSecondi));
+    });
+    if (opzioni_.primoControlloSecondi && Aperti::condivisi().apertiOra().empty() && permesso())
+        programma(*opzioni_.primoControlloSecondi);
 }
 
 bool Riavvio::permesso() {
@@ -87,7 +85,7 @@ bool Riavvio::programmato() const { return controllo_->isActive(); }
 void Riavvio::programma(double secondi) { controllo_->start(inMs(secondi)); }
 
 void Riavvio::traccia(const std::string& riga) const {
-    if (!riga.empty() && prova().traccia) prova().traccia(riga);
+    if (!riga.empty() && opzioni_.traccia) opzioni_.traccia(riga);
 }
 
 CondizioniRiavvio Riavvio::condizioniAttuali() {
@@ -116,13 +114,13 @@ CondizioniRiavvio Riavvio::condizioniAttuali() {
 void Riavvio::valuta() {
     controllo_->stop();
     StatoControlloRiavvio s;
-    s.qualcosaAperto = !Aperti::condivisi().apertiOra.empty();
+    s.qualcosaAperto = !Aperti::condivisi().apertiOra().empty();
     s.permesso = !s.qualcosaAperto && permesso();
     s.inCorso = inCorso_;
     s.tentativi = tentativi_;
-    s.sogliaImprontaByte = prova().sogliaImprontaByte.value_or(misure::sogliaImprontaByte);
-    s.spaziaturaSecondi = prova().spaziaturaSecondi.value_or(misure::spaziaturaRiavvioSecondi);
-    s.riprovaSecondi = prova().riprovaSecondi.value_or(misure::riprovaRiavvioSecondi);
+    s.sogliaImprontaByte = opzioni_.sogliaImprontaByte.value_or(misure::sogliaImprontaByte);
+    s.spaziaturaSecondi = opzioni_.spaziaturaSecondi.value_or(misure::spaziaturaRiavvioSecondi);
+    s.riprovaSecondi = opzioni_.riprovaSecondi.value_or(misure::riprovaRiavvioSecondi);
     if (!s.qualcosaAperto && s.permesso && !s.inCorso) {
         s.improntaByte = improntaDiQuestoProcesso();
         s.adesso = secondiDal1970(orologio().adesso());
@@ -149,7 +147,7 @@ void Riavvio::prepara() {
 }
 
 void Riavvio::ultimoControllo() {
-    if (!Aperti::condivisi().apertiOra.empty()) {
+    if (!Aperti::condivisi().apertiOra().empty()) {
         inCorso_ = false;
         traccia("annullato: si è aperto qualcosa");
         return;
@@ -157,7 +155,7 @@ void Riavvio::ultimoControllo() {
     if (const auto motivo = motivoPerAspettare(condizioniAttuali())) {
         inCorso_ = false;
         traccia("annullato: " + *motivo);
-        programma(prova().riprovaSecondi.value_or(misure::riprovaRiavvioSecondi));
+        programma(opzioni_.riprovaSecondi.value_or(misure::riprovaRiavvioSecondi));
         return;
     }
     lancia();
@@ -168,9 +166,9 @@ void Riavvio::lancia() {
     p.setProgram(QString::fromStdString(luoghi().eseguibileInstallato().string()));
     // No file-system event stream is kept here, so the hand-over's event number is 0.
     p.setArguments({QStringLiteral("--dopo-riavvio"), QString::number(::getpid()), QStringLiteral("0")});
-    if (!prova().ambienteNuova.empty()) {
+    if (!opzioni_.ambienteNuova.empty()) {
         QStringList ambiente = QProcess::systemEnvironment();
-        for (const auto& v : prova().ambienteNuova) ambiente << QString::fromStdString(v);
+        for (const auto& v : opzioni_.ambienteNuova) ambiente << QString::fromStdString(v);
         p.setEnvironment(ambiente);
     }
     p.setStandardInputFile(QProcess::nullDevice());
@@ -208,12 +206,12 @@ void Riavvio::aspetta(int giri) {
         QTimer::singleShot(misure::giroAttesaNuovaMs, this, [this, giri] { aspetta(giri + 1); });
         return;
     }
-    const bool aperto = !Aperti::condivisi().apertiOra.empty();
+    const bool aperto = !Aperti::condivisi().apertiOra().empty();
     const auto motivo = aperto ? std::nullopt : motivoPerAspettare(condizioniAttuali());
     if (aperto || motivo) {
         restaIo(false, "all'ultimo momento: " + (aperto ? std::string("si è aperto il pannello") : *motivo) +
                            ". Resto io");
-        if (!aperto) programma(prova().riprovaSecondi.value_or(misure::riprovaRiavvioSecondi));
+        if (!aperto) programma(opzioni_.riprovaSecondi.value_or(misure::riprovaRiavvioSecondi));
         return;
     }
     Impostazioni::condivise().scrivi(chiaveRiavvioUltimo, ValoreImpostazione{secondiDal1970(orologio().adesso())});

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/OpzioniRiavvio.h"
 #include "motore/Avvio/DecisioneRiavvio.h"
 
 class QTimer;
@@ -27,18 +28,7 @@ class GuardiaProcesso;
 class Riavvio final : public QObject {
     Q_OBJECT
 public:
-    // What the test executable may change (the product leaves it alone).
-    struct Prova {
-        std::optional<double> primoControlloSecondi;     // also scheduled right at the start
-        std::optional<double> spaziaturaSecondi;
-        std::optional<double> riprovaSecondi;
-        std::optional<std::uint64_t> sogliaImprontaByte;
-        std::vector<std::string> ambienteNuova;          // added to the new copy's environment
-        std::function<void(const std::string&)> traccia; // the relaunch's trace lines
-    };
-    static Prova& prova();
-
-    explicit Riavvio(std::function<void()> togliIcona, QObject* genitore = nullptr);
+    explicit Riavvio(std::function<void()> togliIcona, OpzioniRiavvio opzioni = {}, QObject* genitore = nullptr);
     ~Riavvio() override;
 
     // Hooks into the open set: a close with nothing left open schedules the
@@ -68,6 +58,7 @@ private:
     void restaIo(bool forza, const std::string& riga);
 
     std::function<void()> togliIcona_;
+    const OpzioniRiavvio opzioni_;
     QTimer* controllo_ = nullptr;
     std::int64_t tentativi_ = 0;
     bool inCorso_ = false;

@@ -2,7 +2,7 @@
 // The running processes as the kernel's tables show them: their numbers,
 // state, owner, executables, open files and working folders. The one reader
 // of the process table: every walk of it in the program goes through here. A
-// process that ends meanwhile, or that we may not inspect, is simply missing
+// process that ends meanwhile, or that this one may not inspect, is simply missing
 // from the answers.
 #include <cstdint>
 #include <filesystem>
@@ -63,7 +63,7 @@ public:
     bool dellUtente(int pid) const;
     // The path of the program a process runs (a replaced program keeps its old
     // path); nothing for kernel threads, programs run from a memory file
-    // (memfd) and processes we may not inspect.
+    // (memfd) and processes this one may not inspect.
     std::optional<std::string> eseguibile(int pid) const;
     // The paths of the files and folders a process holds open, in descriptor order.
     std::vector<std::string> fileAperti(int pid) const;

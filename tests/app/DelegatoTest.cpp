@@ -64,7 +64,7 @@ class ProvaDelegato : public ::testing::Test {
 protected:
     void SetUp() override {
         app();
-        FinestraGrande::aggiornaRegole = nullptr;
+        FinestraGrande::impostaAggiornaRegole(nullptr);
         PaginaRichiesta::condivisa().impostaVoce(std::nullopt);
         d_ = std::make_unique<Delegato>();
         d_->avvia();   // a copy outside the installed path: no rule, no socket
@@ -84,7 +84,7 @@ TEST_F(ProvaDelegato, IlPannelloSiApreESiChiude) {
     ASSERT_NE(d_->voce(), nullptr);
     d_->clic();
     ASSERT_TRUE(d_->pannelloAperto());
-    EXPECT_TRUE(Aperti::condivisi().apertiOra.contains("pannello"));
+    EXPECT_TRUE(Aperti::condivisi().apertiOra().contains("pannello"));
     EXPECT_TRUE(Monitor::condiviso().clienti().contains("pannello"));
     const QRect cornice = d_->finestraPannello()->geometry();
     EXPECT_EQ(cornice.width(), 502);
@@ -94,7 +94,7 @@ TEST_F(ProvaDelegato, IlPannelloSiApreESiChiude) {
 
     d_->clic();   // a second click closes it
     EXPECT_FALSE(d_->pannelloAperto());
-    EXPECT_FALSE(Aperti::condivisi().apertiOra.contains("pannello"));
+    EXPECT_FALSE(Aperti::condivisi().apertiOra().contains("pannello"));
     EXPECT_FALSE(Monitor::condiviso().clienti().contains("pannello"));
     d_->clic();   // right after a close: nothing
     EXPECT_FALSE(d_->pannelloAperto());
@@ -123,8 +123,8 @@ TEST_F(ProvaDelegato, ApriVeltoChiudeIlPannelloPoiApreLaFinestra) {
     EXPECT_FALSE(d_->pannelloAperto());
     EXPECT_NE(d_->grande().finestra(), nullptr);
     // Closing the panel with the big window open leaves "finestra" in the open set.
-    EXPECT_TRUE(Aperti::condivisi().apertiOra.contains("finestra"));
-    EXPECT_FALSE(Aperti::condivisi().apertiOra.contains("pannello"));
+    EXPECT_TRUE(Aperti::condivisi().apertiOra().contains("finestra"));
+    EXPECT_FALSE(Aperti::condivisi().apertiOra().contains("pannello"));
 }
 
 TEST_F(ProvaDelegato, PaginePerAvvisiEImpostazioni) {

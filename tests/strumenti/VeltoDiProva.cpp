@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "app/Principale.h"
-#include "app/Riavvio.h"
+#include "app/OpzioniRiavvio.h"
 #include "motore/Antivirus/ScaricaGitHub.h"
 #include "piattaforma/DomandaDns.h"
 #include "piattaforma/Luoghi.h"
@@ -26,8 +26,8 @@ int main(int argc, char** argv) {
     // the start and after each close, with no spacing and no footprint floor;
     // its trace lines go to VELTO_PROVA_RIAVVIO_REGISTRO. The new copy keeps
     // the test's root.
+    velto::OpzioniRiavvio p;
     if (const char* s = std::getenv("VELTO_PROVA_RIAVVIO")) {
-        auto& p = velto::Riavvio::prova();
         p.primoControlloSecondi = std::atof(s);
         p.spaziaturaSecondi = 0;
         p.riprovaSecondi = 3;
@@ -56,5 +56,5 @@ int main(int argc, char** argv) {
     auto senzaRete = std::make_shared<velto::RegoleAggiornate::Rete>();
     senzaRete->hostPermessi.clear();
     velto::RegoleAggiornate::impostaRete(senzaRete);
-    return velto::principale(argc, argv);
+    return velto::principale(argc, argv, std::move(p));
 }

@@ -1,7 +1,6 @@
 #include "interfaccia/AlleggerisciClaude/ModaleClaude.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 #include <chrono>
 
@@ -11,6 +10,7 @@
 #include "interfaccia/Puntini/FigurePuntini.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/Tondino.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
 #include "motore/AlleggerisciClaude/LimitiClaude.h"
 #include "motore/AlleggerisciClaude/RigheClaude.h"
@@ -43,26 +43,6 @@ QLabel* unaRiga(const QString& t, const QString& peso, double punti, const QColo
     l->setMinimumWidth(1);
     return l;
 }
-
-// The green mark of a chat that is not idle, in the square a choice dot takes.
-class PuntoVerde final : public QWidget {
-public:
-    explicit PuntoVerde(QColor c) : colore_(c) {
-        setFixedSize(static_cast<int>(latoAreaPallino), static_cast<int>(latoAreaPallino));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(colore_);
-        p.drawEllipse(QRectF(width() / 2.0 - 4, height() / 2.0 - 4, 8, 8));
-    }
-
-private:
-    QColor colore_;
-};
 
 }  // namespace
 
@@ -193,7 +173,7 @@ QWidget* ModaleClaude::rigaChat(const ChatAccesa& c) {
     if (!inattiva) w->setCursor(Qt::ArrowCursor);
     auto* l = linea(w, 10);
     if (inattiva) l->addWidget(pallino(scelta ? Pallino::Stato::pieno : Pallino::Stato::vuoto), 0, Qt::AlignVCenter);
-    else l->addWidget(new PuntoVerde(t.verde), 0, Qt::AlignVCenter);
+    else l->addWidget(new Tondino(t.verde, static_cast<int>(latoAreaPallino)), 0, Qt::AlignVCenter);
     QVBoxLayout* lt = nullptr;
     QWidget* testi = colonna(1, &lt);
     const std::string titolo = c.titolo.empty() ? nomeCartella(c.cartella) : c.titolo;

@@ -35,7 +35,9 @@ void registraPaginaClaude() {
     FabbricaPagine::condivisa().modali["claude"] = [](bool) -> QWidget* {
         return new ModaleClaude(PannelloClaude::condiviso(), true);
     };
-    StatoCondiviso::condiviso().azioni.chiudiClaude = [] { PannelloClaude::condiviso().chiudi(); };
+    AzioniPagine azioni = StatoCondiviso::condiviso().azioni();
+    azioni.chiudiClaude = [] { PannelloClaude::condiviso().chiudi(); };
+    StatoCondiviso::condiviso().impostaAzioni(std::move(azioni));
     VistaSpazzaturaAI::impostaApriPannelloClaude([] { PannelloClaude::condiviso().apri(); });
     static const bool collegato = [&p] {
         QObject::connect(&p, &PannelloClaude::cambiato, &p, [&p] { riportaAlGuscio(p); });

@@ -25,7 +25,7 @@ public:
 
 signals:
     // The person pressed our notification or its button: the kind it was sent
-    // for (none when the service names a notification we did not send).
+    // for (none when the service names a notification Velto did not send).
     void premuta(std::optional<TipoAvviso> tipo);
 
 private slots:

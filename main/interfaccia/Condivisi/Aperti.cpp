@@ -10,17 +10,17 @@ Aperti& Aperti::condivisi() {
 }
 
 void Aperti::segnaAperto(const std::string& nome) {
-    apertiOra.insert(nome);
-    if (annullaRiavvio) annullaRiavvio();
+    apertiOra_.insert(nome);
+    if (annullaRiavvio_) annullaRiavvio_();
 }
 
 void Aperti::quandoSiChiude(const std::string& nome) {
-    apertiOra.erase(nome);
-    if (!apertiOra.empty()) return;
+    apertiOra_.erase(nome);
+    if (!apertiOra_.empty()) return;
     // With nothing in view, what the work since the last opening built up
     // (the package index of a check) is not kept until the next one.
     restituisciMemoriaLibera();
-    if (dopoUltimaChiusura) dopoUltimaChiusura();
+    if (dopoUltimaChiusura_) dopoUltimaChiusura_();
 }
 
 }  // namespace velto

@@ -5,20 +5,27 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace velto {
 
-struct Aperti {
-    std::set<std::string> apertiOra;
-    // Called when something opens (cancels a pending relaunch check).
-    std::function<void()> annullaRiavvio;
-    // Called when the last open surface closes (may schedule the relaunch check).
-    std::function<void()> dopoUltimaChiusura;
-
+class Aperti {
+public:
     static Aperti& condivisi();
 
+    const std::set<std::string>& apertiOra() const { return apertiOra_; }
     void segnaAperto(const std::string& nome);
     void quandoSiChiude(const std::string& nome);
+
+    // Called when something opens (cancels a pending relaunch check); empty for none.
+    void impostaAnnullaRiavvio(std::function<void()> f) { annullaRiavvio_ = std::move(f); }
+    // Called when the last open surface closes (may schedule the relaunch check); empty for none.
+    void impostaDopoUltimaChiusura(std::function<void()> f) { dopoUltimaChiusura_ = std::move(f); }
+
+private:
+    std::set<std::string> apertiOra_;
+    std::function<void()> annullaRiavvio_;
+    std::function<void()> dopoUltimaChiusura_;
 };
 
 }  // namespace velto

@@ -14,7 +14,7 @@ void StatoCondiviso::impostaLavori(const StatoLavori& s) {
 }
 
 DatiRiassunto StatoCondiviso::riassuntoDi(Sezione s) const {
-    if (datiRiassunto) return datiRiassunto(s);
+    if (datiRiassunto_) return datiRiassunto_(s);
     DatiRiassunto d;
     d.fase = lavori_.fase;
     d.rifinitura = lavori_.rifinitura;

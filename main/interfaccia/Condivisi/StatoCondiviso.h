@@ -7,6 +7,7 @@
 #include <QObject>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "motore/Finestra/RiassuntoSezione.h"
 #include "motore/Finestra/StatoLavori.h"
@@ -35,12 +36,15 @@ public:
     // An unchanged snapshot notifies nobody.
     void impostaLavori(const StatoLavori& s);
 
-    AzioniPagine azioni;
+    const AzioniPagine& azioni() const { return azioni_; }
+    void impostaAzioni(AzioniPagine azioni) { azioni_ = std::move(azioni); }
     // The figures of the sidebar's summary; without the check and the monitor
     // every figure is unknown.
-    std::function<DatiRiassunto(Sezione)> datiRiassunto;
-    // The general page's title reads "Rendi velto" (the report waits for a choice).
-    std::function<bool()> rendiVelto;
+    void impostaDatiRiassunto(std::function<DatiRiassunto(Sezione)> f) { datiRiassunto_ = std::move(f); }
+    // Whether the general page's title reads "Rendi velto" (the report waits
+    // for a choice); never without the check.
+    void impostaRendiVelto(std::function<bool()> f) { rendiVelto_ = std::move(f); }
+    bool rendiVelto() const { return rendiVelto_ && rendiVelto_(); }
 
     DatiRiassunto riassuntoDi(Sezione s) const;
 
@@ -51,6 +55,9 @@ signals:
 
 private:
     StatoLavori lavori_;
+    AzioniPagine azioni_;
+    std::function<DatiRiassunto(Sezione)> datiRiassunto_;
+    std::function<bool()> rendiVelto_;
 };
 
 }  // namespace velto

@@ -214,8 +214,8 @@ void installaControlli() {
     riportaAlGuscio(m);
 
     StatoCondiviso& g = StatoCondiviso::condiviso();
-    g.datiRiassunto = [&m](Sezione s) { return riassuntoDi(m, s); };
-    g.rendiVelto = [&m] { return m.riordino().allaSceltaConScelte(); };
+    g.impostaDatiRiassunto([&m](Sezione s) { return riassuntoDi(m, s); });
+    g.impostaRendiVelto([&m] { return m.riordino().allaSceltaConScelte(); });
     QObject::connect(&Monitor::condiviso(), &Monitor::cambiato, &g, [&g](const QString& campo) {
         if (figuraDellaBarra(campo)) emit g.figureCambiate();
     });
@@ -224,22 +224,24 @@ void installaControlli() {
     QObject::connect(&c, &Controlli::cambiato, &g, [&g] { emit g.figureCambiate(); });
     QObject::connect(&StatoAntivirusOsservato::condiviso(), &StatoAntivirusOsservato::cambiato, &g,
                      [&g] { emit g.figureCambiate(); });
-    g.azioni.chiudiSpazio = [&m] { m.spazio().chiudiSpazio(); };
-    g.azioni.svuotaDaChiudere = [&m] { m.chiusura().annullaChiusura(); };
-    g.azioni.chiudiMappa = [] { MappaOsservata::condivisa().stato().impostaAperta(false); };
+    AzioniPagine azioni = g.azioni();
+    azioni.chiudiSpazio = [&m] { m.spazio().chiudiSpazio(); };
+    azioni.svuotaDaChiudere = [&m] { m.chiusura().annullaChiusura(); };
+    azioni.chiudiMappa = [] { MappaOsservata::condivisa().stato().impostaAperta(false); };
     auto servMappa = StatoMappa::predefiniti();
     servMappa.suonaLavora = [] { suona(Suono::strumentoLavora(Strumento::spazio)); };
     servMappa.suonaFatto = [] { suona(Suono::di(Suono::Tipo::strumentoFatto)); };
     StatoMappa::condiviso().impostaServizi(std::move(servMappa));
-    g.azioni.chiudiAntivirus = [&m] { m.giro().chiudiAntivirus(); };
-    g.azioni.tieniInizioArea = [&m](std::optional<Sezione> s) { m.giro().tieniSoloInizio(s); };
-    auto apriPrima = std::move(g.azioni.apriPerPagina);
-    g.azioni.apriPerPagina = [&m, apriPrima](VoceIndice v) {
+    azioni.chiudiAntivirus = [&m] { m.giro().chiudiAntivirus(); };
+    azioni.tieniInizioArea = [&m](std::optional<Sezione> s) { m.giro().tieniSoloInizio(s); };
+    auto apriPrima = std::move(azioni.apriPerPagina);
+    azioni.apriPerPagina = [&m, apriPrima](VoceIndice v) {
         if (v == VoceIndice::spazio && m.spazio().analisi() && m.giro().fase().caso != FaseControllo::spazio &&
             !m.giro().inizioArea().contains(Sezione::spazio))
             m.spazio().apriSceltaSpazio();
         if (apriPrima) apriPrima(v);
     };
+    g.impostaAzioni(std::move(azioni));
 
     FabbricaPagine::condivisa().modali["chiudi"] = [](bool) -> QWidget* {
         return new ModaleChiudi(Controlli::condiviso(), true);

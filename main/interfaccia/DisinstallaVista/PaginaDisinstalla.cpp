@@ -16,7 +16,7 @@ void registraPaginaDisinstalla() {
     FabbricaPagine::condivisa().pagine[VoceIndice::disinstalla] = [](bool) -> QWidget* {
         return new ModaleDisinstalla(DisinstallaOsservato::condiviso(), true);
     };
-    auto& azioni = StatoCondiviso::condiviso().azioni;
+    AzioniPagine azioni = StatoCondiviso::condiviso().azioni();
     azioni.chiudiPannello = [prima = azioni.chiudiPannello](VoceIndice v) {
         auto& pannello = DisinstallaOsservato::condiviso().motore();
         if (v == VoceIndice::disinstalla) {
@@ -25,6 +25,7 @@ void registraPaginaDisinstalla() {
             prima(v);
         }
     };
+    StatoCondiviso::condiviso().impostaAzioni(std::move(azioni));
 }
 
 }  // namespace velto

@@ -65,7 +65,7 @@ void BarraIndice::mostraElementiAccessibili() {
         e.scelto = [this, v] { return voce_ == v; };
         e.premibile = [this, v] { return vocePremibile(v); };
         e.premi = [this, v] {
-            if (vocePremibile(v) && scegli) scegli(v);
+            if (vocePremibile(v) && scegli_) scegli_(v);
         };
         elementi.push_back(std::move(e));
     }
@@ -291,8 +291,8 @@ void BarraIndice::mouseReleaseEvent(QMouseEvent* e) {
     if (d_.aspetto.contains(punto)) return tastoAspetto_->click();
     if (d_.suoni.contains(punto)) return tastoSuoni_->click();
     for (VoceIndice v : tutteLeVoci)
-        if (rettangoloVoce(v).contains(punto) && vocePremibile(v) && scegli) {
-            scegli(v);
+        if (rettangoloVoce(v).contains(punto) && vocePremibile(v) && scegli_) {
+            scegli_(v);
             return;
         }
 }

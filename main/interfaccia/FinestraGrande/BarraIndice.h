@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "motore/Finestra/RiassuntoSezione.h"
@@ -31,7 +32,8 @@ public:
     // The line about this computer and, when the uptime is known, its text and
     // whether a week has passed (the reboot hint).
     void impostaRigheMac(QString descrizione, std::optional<QString> accesoDa, bool riavvialo);
-    std::function<void(VoceIndice)> scegli;
+    // What a tap on a pressable entry reports.
+    void impostaScegli(std::function<void(VoceIndice)> scegli) { scegli_ = std::move(scegli); }
 
     VoceIndice voce() const { return voce_; }
     bool ferma() const { return ferma_; }
@@ -82,6 +84,7 @@ private:
     TastoAspetto* tastoAspetto_;
     TastoSuoni* tastoSuoni_;
     std::array<FilaPuntini*, 3> file_{};
+    std::function<void(VoceIndice)> scegli_;
 };
 
 }  // namespace velto

@@ -41,10 +41,21 @@ public:
     ~RadiceFinestra() override { AiutanteOsservato::condiviso().finestraChiusa(); }
 };
 
+std::function<void()>& regoleDaAggiornare() {
+    static auto* f = new std::function<void()>;
+    return *f;
+}
+
+std::vector<QAction*>& azioniDelMenu() {
+    static auto* a = new std::vector<QAction*>;
+    return *a;
+}
+
 }  // namespace
 
-std::function<void()>& FinestraGrande::aggiornaRegole = *new std::function<void()>;
-std::vector<QAction*> FinestraGrande::azioniMenu;
+void FinestraGrande::impostaAggiornaRegole(std::function<void()> aggiorna) { regoleDaAggiornare() = std::move(aggiorna); }
+
+void FinestraGrande::impostaAzioniMenu(std::vector<QAction*> azioni) { azioniDelMenu() = std::move(azioni); }
 
 void aggiornaRegoleSeServe() {
     auto& imp = Impostazioni::condivise();
@@ -52,11 +63,11 @@ void aggiornaRegoleSeServe() {
     if (!controlloRegoleDovuto(imp.booleano("regole.aggiorna"), imp.reale("regole.ultimoControllo"), adesso)) return;
     // Stored first, so a failed update is not retried before another day.
     imp.scrivi("regole.ultimoControllo", ValoreImpostazione{adesso});
-    if (FinestraGrande::aggiornaRegole) FinestraGrande::aggiornaRegole();
+    if (regoleDaAggiornare()) regoleDaAggiornare()();
 }
 
 FinestraGrande::FinestraGrande(QObject* genitore)
-    : QObject(genitore), attesaAlleggerisciMs(alleggerisciDopoNascostaMs) {
+    : QObject(genitore), attesaAlleggerisciMs_(alleggerisciDopoNascostaMs) {
     alleggerisci_.setSingleShot(true);
     connect(&alleggerisci_, &QTimer::timeout, this, &FinestraGrande::alleggerisciOra);
     salvaDopo_.setSingleShot(true);
@@ -94,7 +105,7 @@ void FinestraGrande::apri() {
     auto* f = new FinestraSagomata(static_cast<int>(larghezzaFinestraPunti), static_cast<int>(altezzaFinestraPunti));
     f->setMinimumSize(static_cast<int>(larghezzaMinimaPunti), static_cast<int>(altezzaMinimaPunti));
     f->ospita(costruisciContenuto(true));
-    f->addActions(QList<QAction*>(azioniMenu.begin(), azioniMenu.end()));
+    f->addActions(QList<QAction*>(azioniDelMenu().begin(), azioniDelMenu().end()));
     if (QScreen* s = f->screen()) {
         QRect r = f->geometry();
         r.moveCenter(s->availableGeometry().center());
@@ -152,7 +163,7 @@ void FinestraGrande::aggiornaVisibilita() {
         alleggerisci_.stop();
         rimettiContenuto();
     } else if (!alleggerisci_.isActive() && finestra_->ospite()) {
-        alleggerisci_.start(attesaAlleggerisciMs);
+        alleggerisci_.start(attesaAlleggerisciMs_);
     }
 }
 

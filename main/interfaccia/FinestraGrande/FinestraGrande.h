@@ -33,11 +33,11 @@ public:
     void nascondiPulsanti();
 
     // Starts the rules update of the antivirus (empty until the antivirus joins).
-    static std::function<void()>& aggiornaRegole;
+    static void impostaAggiornaRegole(std::function<void()> aggiorna);
     // The main menu's commands, given to every new window so their keys work there.
-    static std::vector<QAction*> azioniMenu;
+    static void impostaAzioniMenu(std::vector<QAction*> azioni);
     // The milliseconds a hidden window keeps its content (tests shorten it).
-    int attesaAlleggerisciMs;
+    void impostaAttesaAlleggerisci(int ms) { attesaAlleggerisciMs_ = ms; }
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
@@ -53,6 +53,7 @@ private:
     void rimettiCornice(QWidget* f);
 
     QPointer<FinestraSagomata> finestra_;
+    int attesaAlleggerisciMs_;
     bool visibili_ = true;
     QTimer alleggerisci_;
     QTimer salvaDopo_;

@@ -58,7 +58,7 @@ FinestraPuntini::FinestraPuntini(QWidget* genitore)
     setAttribute(Qt::WA_TranslucentBackground);
     setMinimumSize(static_cast<int>(larghezzaMinimaPunti), static_cast<int>(altezzaMinimaPunti));
     barra_ = new BarraIndice(this);
-    barra_->scegli = [this](VoceIndice v) { scegliVoce(v); };
+    barra_->impostaScegli([this](VoceIndice v) { scegliVoce(v); });
     connect(&StatoCondiviso::condiviso(), &StatoCondiviso::cambiato, this, &FinestraPuntini::aggiorna);
     connect(&StatoCondiviso::condiviso(), &StatoCondiviso::figureCambiate, this, &FinestraPuntini::aggiornaBarra);
     connect(&AiutanteOsservato::condiviso(), &AiutanteOsservato::cambiato, this, &FinestraPuntini::aggiorna);
@@ -92,7 +92,7 @@ void FinestraPuntini::consumaRichiesta() {
 void FinestraPuntini::scegliVoce(VoceIndice t) {
     const StatoLavori s = statoAttuale();
     if (!cambioPermesso(s, voce_, t)) return;
-    const AzioniPagine& a = StatoCondiviso::condiviso().azioni;
+    const AzioniPagine& a = StatoCondiviso::condiviso().azioni();
     if (s.claudeAperto && a.chiudiClaude) a.chiudiClaude();
     if (s.azioneMonitor == AzioneMonitor::libera && a.annullaAzioneMonitor) a.annullaAzioneMonitor();
     if (s.daChiudere && !s.chiudendo && a.svuotaDaChiudere) a.svuotaDaChiudere();
@@ -123,7 +123,7 @@ void FinestraPuntini::aggiornaBarra() {
     barra_->impostaVoce(velto::voceMostrata(s, voce_));
     barra_->impostaFerma(lavoroInCorso(s));
     const auto& condiviso = StatoCondiviso::condiviso();
-    barra_->impostaRendiVelto(condiviso.rendiVelto && condiviso.rendiVelto());
+    barra_->impostaRendiVelto(condiviso.rendiVelto());
     std::array<Riassunto, 3> r;
     for (std::size_t i = 0; i < 3; ++i)
         r[i] = riassumiSezione(tutteLeSezioni[i], condiviso.riassuntoDi(tutteLeSezioni[i]), [](std::int64_t b) { return testoByte(b); });

@@ -161,38 +161,77 @@ void DiscoPuntini::aggiorna() {
     pulisci_->setEnabled(lavora || !m.pannello().lavoro);
 }
 
-// ---------------------------------------------------------------- processor
+// ---------------------------------------------------------------- processor and memory
 
-CartaProcessore::CartaProcessore(Monitor& m, QWidget* genitore) : QWidget(genitore), m_(m) {
+CartaRisorsa::CartaRisorsa(Monitor& m, Forma forma, QWidget* genitore) : QWidget(genitore), m_(m), forma_(forma) {
+    const bool processore = forma == Forma::processore;
     auto* colonna = colonnaCarta(this, 8);
-    cifra_ = new Cifra(QStringLiteral("–"), QStringLiteral("%"), misuraCifra, this);
-    colonna->addLayout(testata(this, QStringLiteral("Processore"), cifra_));
-    core_ = new CoreInFila({}, nullptr);
-    tempo_ = new ConTempo(core_, [this](double t) { core_->impostaTempo(t); }, this);
+    cifra_ = processore ? new Cifra(QStringLiteral("–"), QStringLiteral("%"), misuraCifra, this)
+                        : new Cifra(QString(), QString(), misuraCifra, this);
+    colonna->addLayout(testata(this, processore ? QStringLiteral("Processore") : QStringLiteral("Memoria"), cifra_));
+    if (processore) {
+        core_ = new CoreInFila({}, nullptr);
+        tempo_ = new ConTempo(core_, [this](double t) { core_->impostaTempo(t); }, this);
+    } else {
+        campo_ = new CampoElastico({}, nullptr);
+        tempo_ = new ConTempo(campo_, [this](double t) { campo_->impostaTempo(t); }, this);
+    }
     tempo_->impostaAttivo(false);
-    colonna->addWidget(tempo_, 0, Qt::AlignLeft);
-    didascalia_ = nuovaDidascalia(QString(), 1, this);
+    // The cores keep their own width; the memory's field takes the card's.
+    colonna->addWidget(tempo_, 0, processore ? Qt::AlignLeft : Qt::Alignment());
+    didascalia_ = nuovaDidascalia(QString(), processore ? 1 : 2, this);
     colonna->addWidget(didascalia_);
     colonna->addStretch(1);
-    tasto_ = new TastoAzione(QStringLiteral("Alleggerisci"), QStringLiteral("Alleggerendo"), std::nullopt, QColor(),
-                             larghezzaTasto, this);
+    tasto_ = processore ? new TastoAzione(QStringLiteral("Alleggerisci"), QStringLiteral("Alleggerendo"), std::nullopt,
+                                          QColor(), larghezzaTasto, this)
+                        : new TastoAzione(QStringLiteral("Libera"), QStringLiteral("Liberando"), std::nullopt, QColor(),
+                                          larghezzaTasto, this);
     colonna->addWidget(tasto_, 0, Qt::AlignRight);
-    connect(tasto_, &QAbstractButton::clicked, this, [this] { m_.alleggerisci(); });
-    seguiMonitor(this, m_, {"cpu", "cpuPronta", "core", "primeApp", "lavoro", "inizioLavoro", "esitoCPU"},
-                 [this] { aggiorna(); });
+    connect(tasto_, &QAbstractButton::clicked, this, [this] {
+        if (forma_ == Forma::processore) m_.alleggerisci();
+        else m_.liberaMemoria();
+    });
+    if (processore)
+        seguiMonitor(this, m_, {"cpu", "cpuPronta", "core", "primeApp", "lavoro", "inizioLavoro", "esitoCPU"},
+                     [this] { aggiorna(); });
+    else
+        seguiMonitor(this, m_, {"memoria", "lavoro", "inizioLavoro", "esitoMemoria"}, [this] { aggiorna(); });
     aggiorna();
 }
 
-void CartaProcessore::impostaAcceso(double quota) {
+void CartaRisorsa::impostaAcceso(double quota) {
     if (quota == acceso_) return;
     acceso_ = quota;
     aggiorna();
 }
 
-void CartaProcessore::aggiorna() {
+void CartaRisorsa::aggiorna() {
     const MotoreMonitor& m = m_.m();
     const Inchiostri k = inchiostriDi(this);
-    const bool lavora = m.pannello().lavoro == Lavoro::alleggerisco;
+    const bool processore = forma_ == Forma::processore;
+    const bool lavora = m.pannello().lavoro == (processore ? Lavoro::alleggerisco : Lavoro::libero);
+    if (processore) mostraProcessore(lavora);
+    else mostraMemoria(lavora);
+    tempo_->impostaInizio(inizioMonotono(m.pannello().inizioLavoro));
+    tempo_->impostaAttivo(lavora);
+    const auto& esito = processore ? m.pannello().esitoCPU : m.pannello().esitoMemoria;
+    if (lavora)
+        didascalia_->imposta(processore ? QStringLiteral("Metto a riposo le app pesanti…")
+                                        : QStringLiteral("Chiudo le app rimaste aperte senza finestre…"),
+                             qColore(k.verde));
+    else if (esito) didascalia_->imposta(q(*esito), qColore(k.inchiostro));
+    else if (processore)
+        didascalia_->imposta(q(didascaliaProcessore(m.letture().primeApp, m.letture().core.size())), std::nullopt);
+    else
+        didascalia_->imposta(q(didascaliaMemoria(m.letture().memoria.usata, m.letture().memoria.totale)), std::nullopt);
+    tasto_->impostaColore(qColore(k.verde));
+    tasto_->impostaLavoro(lavora);
+    // Another job of the monitor holds the button; its own job keeps it pressable.
+    tasto_->setEnabled(!(m.pannello().lavoro && !lavora));
+}
+
+void CartaRisorsa::mostraProcessore(bool lavora) {
+    const MotoreMonitor& m = m_.m();
     cifra_->imposta(q(cifraProcessore(m.letture().cpu, m.letture().cpuPronta)), QStringLiteral("%"));
     DatiCoreInFila d;
     d.valori = m.letture().core.empty() ? std::vector<double>(8, 0.0) : m.letture().core;
@@ -202,50 +241,12 @@ void CartaProcessore::aggiorna() {
     d.spazio = 3.2;
     d.accesi = acceso_ > 0;
     d.effetto = lavora ? Effetto::onda : Effetto::nessuno;
-    d.coloreEffetto = k.verde;
+    d.coloreEffetto = inchiostriDi(this).verde;
     core_->impostaDati(d);
-    tempo_->impostaInizio(inizioMonotono(m.pannello().inizioLavoro));
-    tempo_->impostaAttivo(lavora);
-    if (lavora) didascalia_->imposta(QStringLiteral("Metto a riposo le app pesanti…"), qColore(k.verde));
-    else if (m.pannello().esitoCPU) didascalia_->imposta(q(*m.pannello().esitoCPU), qColore(k.inchiostro));
-    else didascalia_->imposta(q(didascaliaProcessore(m.letture().primeApp, m.letture().core.size())), std::nullopt);
-    tasto_->impostaColore(qColore(k.verde));
-    tasto_->impostaLavoro(lavora);
-    // Another job of the monitor holds the button; its own job keeps it pressable.
-    tasto_->setEnabled(!(m.pannello().lavoro && !lavora));
 }
 
-// ---------------------------------------------------------------- memory
-
-CartaMemoria::CartaMemoria(Monitor& m, QWidget* genitore) : QWidget(genitore), m_(m) {
-    auto* colonna = colonnaCarta(this, 8);
-    cifra_ = new Cifra(QString(), QString(), misuraCifra, this);
-    colonna->addLayout(testata(this, QStringLiteral("Memoria"), cifra_));
-    campo_ = new CampoElastico({}, nullptr);
-    tempo_ = new ConTempo(campo_, [this](double t) { campo_->impostaTempo(t); }, this);
-    tempo_->impostaAttivo(false);
-    colonna->addWidget(tempo_);
-    didascalia_ = nuovaDidascalia(QString(), 2, this);
-    colonna->addWidget(didascalia_);
-    colonna->addStretch(1);
-    tasto_ = new TastoAzione(QStringLiteral("Libera"), QStringLiteral("Liberando"), std::nullopt, QColor(),
-                             larghezzaTasto, this);
-    colonna->addWidget(tasto_, 0, Qt::AlignRight);
-    connect(tasto_, &QAbstractButton::clicked, this, [this] { m_.liberaMemoria(); });
-    seguiMonitor(this, m_, {"memoria", "lavoro", "inizioLavoro", "esitoMemoria"}, [this] { aggiorna(); });
-    aggiorna();
-}
-
-void CartaMemoria::impostaAcceso(double quota) {
-    if (quota == acceso_) return;
-    acceso_ = quota;
-    aggiorna();
-}
-
-void CartaMemoria::aggiorna() {
+void CartaRisorsa::mostraMemoria(bool lavora) {
     const MotoreMonitor& m = m_.m();
-    const Inchiostri k = inchiostriDi(this);
-    const bool lavora = m.pannello().lavoro == Lavoro::libero;
     const auto [numero, unita] = scriviMemoriaUsata(m.letture().memoria.usata, m.letture().memoria.totale);
     cifra_->imposta(q(numero), q(unita));
     const ScalaMemoria scala = calcolaScalaMemoria(m.letture().memoria.totale);
@@ -256,16 +257,8 @@ void CartaMemoria::aggiorna() {
     d.diametro = 7;
     d.spazio = 3.2;
     d.effetto = lavora ? Effetto::onda : Effetto::nessuno;
-    d.coloreEffetto = k.verde;
+    d.coloreEffetto = inchiostriDi(this).verde;
     campo_->impostaDati(d);
-    tempo_->impostaInizio(inizioMonotono(m.pannello().inizioLavoro));
-    tempo_->impostaAttivo(lavora);
-    if (lavora) didascalia_->imposta(QStringLiteral("Chiudo le app rimaste aperte senza finestre…"), qColore(k.verde));
-    else if (m.pannello().esitoMemoria) didascalia_->imposta(q(*m.pannello().esitoMemoria), qColore(k.inchiostro));
-    else didascalia_->imposta(q(didascaliaMemoria(m.letture().memoria.usata, m.letture().memoria.totale)), std::nullopt);
-    tasto_->impostaColore(qColore(k.verde));
-    tasto_->impostaLavoro(lavora);
-    tasto_->setEnabled(!(m.pannello().lavoro && !lavora));
 }
 
 // ---------------------------------------------------------------- disk card

@@ -64,46 +64,39 @@ private:
     TastoAzione* pulisci_;
 };
 
-class CartaProcessore final : public QWidget {
+// The processor's card or the memory's, side by side in the panel: the title
+// and the figure, the dots, a caption and the button of the card's job. The
+// processor shows its cores in a row, the memory an elastic field of used and
+// cached points.
+class CartaRisorsa final : public QWidget {
     Q_OBJECT
 public:
-    explicit CartaProcessore(Monitor& m, QWidget* genitore = nullptr);
+    enum class Forma { processore, memoria };
+
+    CartaRisorsa(Monitor& m, Forma forma, QWidget* genitore = nullptr);
     void impostaAcceso(double quota);
+    Forma forma() const { return forma_; }
     Cifra* cifra() const { return cifra_; }
+    // The processor's cores; none on the memory card.
     CoreInFila* core() const { return core_; }
-    Didascalia* didascalia() const { return didascalia_; }
-    TastoAzione* tasto() const { return tasto_; }
-
-private:
-    void aggiorna();
-
-    Monitor& m_;
-    double acceso_ = 1;
-    Cifra* cifra_;
-    ConTempo* tempo_;
-    CoreInFila* core_;
-    Didascalia* didascalia_;
-    TastoAzione* tasto_;
-};
-
-class CartaMemoria final : public QWidget {
-    Q_OBJECT
-public:
-    explicit CartaMemoria(Monitor& m, QWidget* genitore = nullptr);
-    void impostaAcceso(double quota);
-    Cifra* cifra() const { return cifra_; }
+    // The memory's field; none on the processor card.
     CampoElastico* campo() const { return campo_; }
     Didascalia* didascalia() const { return didascalia_; }
     TastoAzione* tasto() const { return tasto_; }
 
 private:
     void aggiorna();
+    // The figure and the dots of each shape.
+    void mostraProcessore(bool lavora);
+    void mostraMemoria(bool lavora);
 
     Monitor& m_;
+    const Forma forma_;
     double acceso_ = 1;
     Cifra* cifra_;
     ConTempo* tempo_;
-    CampoElastico* campo_;
+    CoreInFila* core_ = nullptr;
+    CampoElastico* campo_ = nullptr;
     Didascalia* didascalia_;
     TastoAzione* tasto_;
 };

@@ -28,7 +28,9 @@ Monitor& Monitor::condiviso() {
         // its free-memory choice is a modal of the big window.
         nuovo->motore().usaChiusuraFinestre(chiediChiusuraFinestre);
         nuovo->parlaAlGuscio_ = true;
-        StatoCondiviso::condiviso().azioni.annullaAzioneMonitor = [nuovo] { nuovo->annullaAzione(); };
+        AzioniPagine azioni = StatoCondiviso::condiviso().azioni();
+        azioni.annullaAzioneMonitor = [nuovo] { nuovo->annullaAzione(); };
+        StatoCondiviso::condiviso().impostaAzioni(std::move(azioni));
         FabbricaPagine::condivisa().modali["libera"] = [nuovo](bool) -> QWidget* {
             return new SceltaApp(*nuovo, true, 16);
         };

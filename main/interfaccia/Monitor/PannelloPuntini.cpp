@@ -77,8 +77,8 @@ PannelloPuntini::PannelloPuntini(Monitor& m, double altezzaMassima, std::functio
 
     auto* alta = new QHBoxLayout;
     alta->setSpacing(8);
-    processore_ = new CartaProcessore(m_);
-    memoria_ = new CartaMemoria(m_);
+    processore_ = new CartaRisorsa(m_, CartaRisorsa::Forma::processore);
+    memoria_ = new CartaRisorsa(m_, CartaRisorsa::Forma::memoria);
     for (QWidget* c : {static_cast<QWidget*>(processore_), static_cast<QWidget*>(memoria_)}) {
         auto* carta = cartaCon(c, colonna_);
         carta->setFixedWidth(static_cast<int>(Pannello::larghezzaCartaCore));

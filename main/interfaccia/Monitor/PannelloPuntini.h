@@ -18,8 +18,7 @@ class Monitor;
 class MarchioVivo;
 class TestoTinto;
 class SceltaApp;
-class CartaProcessore;
-class CartaMemoria;
+class CartaRisorsa;
 class ContenutoDisco;
 class ContenutoInternet;
 class CartaCollegati;
@@ -37,8 +36,8 @@ public:
     MarchioVivo* marchio() const { return marchio_; }
     TestoTinto* rigaAccesoDa() const { return accesoDa_; }
     QWidget* testata() const { return testata_; }
-    CartaProcessore* processore() const { return processore_; }
-    CartaMemoria* memoria() const { return memoria_; }
+    CartaRisorsa* processore() const { return processore_; }
+    CartaRisorsa* memoria() const { return memoria_; }
     ContenutoDisco* disco() const { return disco_; }
     ContenutoInternet* internet() const { return internet_; }
     QWidget* cartaInternet() const { return cartaInternet_; }
@@ -68,8 +67,8 @@ private:
     MarchioVivo* marchio_ = nullptr;
     TestoTinto* descrizione_ = nullptr;
     TestoTinto* accesoDa_ = nullptr;
-    CartaProcessore* processore_;
-    CartaMemoria* memoria_;
+    CartaRisorsa* processore_;
+    CartaRisorsa* memoria_;
     ContenutoDisco* disco_;
     ContenutoInternet* internet_;
     QWidget* cartaInternet_;

@@ -33,7 +33,7 @@ protected:
     // Follows a tool panel; with `voce`, the panel's closing also tells the
     // main window to go back to its first page.
     void seguiPannello(PannelloAPassi& pannello, std::optional<VoceIndice> voce = std::nullopt);
-    // Runs `apri` whenever the page shows, unless it is drawn for a picture.
+    // Runs `apri` whenever the page shows.
     void apreAlComparire(std::function<void()> apri);
 
     // Builds the page now, whatever the version.
@@ -56,8 +56,8 @@ protected:
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
 
-    // Drawn for a picture: nothing starts by itself and lists stand whole.
-    // Inside the main window, rather than in a card of its own.
+    // Inside the main window, rather than in a card of its own: its lists take
+    // the page's height instead of stopping at a card's.
     const bool inPagina_;
 
 private:

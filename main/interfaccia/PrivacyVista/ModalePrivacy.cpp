@@ -7,6 +7,7 @@
 
 #include "interfaccia/Puntini/Tinte.h"
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
+#include "interfaccia/PagineAPassi/ElencoDaScegliere.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
@@ -109,41 +110,19 @@ QWidget* ModalePrivacy::gruppo(const PannelloPrivacy::Gruppo& g) {
     const std::optional<std::string> bundle = voci.front().bundle;
     const bool inUso = bundle && p_.aperti().count(*bundle);
     const auto scelti = std::count_if(voci.begin(), voci.end(), [&](const VocePrivacy& v) { return p_.scelte().count(v.id()); });
-    const bool aperto = p_.tendine().count(nome) > 0;
 
-    QVBoxLayout* l = nullptr;
-    QWidget* w = colonna(0, &l);
-    w->setObjectName(q("gruppo:" + nome));
-    l->setContentsMargins(8, 6, 8, 6);
-    auto* riga = new QWidget;
-    auto* lr = linea(riga, 6);
-    auto* punto = new Cliccabile([this, nome] { p_.invertiGruppo(nome); });
-    punto->setObjectName(q("pallino:" + nome));
-    punto->setFixedSize(static_cast<int>(latoAreaPallino), static_cast<int>(latoAreaPallino));
-    auto* pp = pallino(scelti == 0 ? Pallino::Stato::vuoto
-                       : scelti == static_cast<long>(voci.size()) ? Pallino::Stato::pieno
-                                                                  : Pallino::Stato::mezzo);
-    pp->setParent(punto);
-    if (inUso) {
-        punto->setEnabled(false);
-        attenua(punto, 0.65);
-    }
-    lr->addWidget(punto);
-    auto* testa = new Cliccabile([this, nome] { p_.invertiTendina(nome); });
-    testa->setObjectName(q("testa:" + nome));
-    auto* lt = linea(testa, 8);
-    lt->addWidget(testoPagina(q(nome), QStringLiteral("Semi"), 14.5, t.inchiostro, false), 0, Qt::AlignBaseline);
+    GruppoDaScegliere gruppo;
+    gruppo.nome = nome;
+    gruppo.stato = statoDelGruppo(static_cast<std::size_t>(scelti), voci.size());
+    gruppo.bloccato = inUso;
+    gruppo.aperto = p_.tendine().count(nome) > 0;
+    gruppo.invertiGruppo = [this, nome] { p_.invertiGruppo(nome); };
+    gruppo.invertiTendina = [this, nome] { p_.invertiTendina(nome); };
+    gruppo.testa.push_back(testoPagina(q(nome), QStringLiteral("Semi"), 14.5, t.inchiostro, false));
     if (inUso)
-        lt->addWidget(testoPagina(QStringLiteral("aperto"), QStringLiteral("Semi"), 11.5, t.segnale, false), 0,
-                      Qt::AlignBaseline);
-    lt->addStretch(1);
-    lt->addSpacing(8);
-    lt->addWidget(testoPagina(q(testoByte(somma(voci))), QStringLiteral("Semi"), 12.5, t.grigio, false), 0,
-                  Qt::AlignBaseline);
-    lt->addWidget(testoPagina(aperto ? QStringLiteral("⌄") : QStringLiteral("›"), QStringLiteral("Semi"), 11, t.grigio,
-                              false));
-    lr->addWidget(testa, 1);
-    l->addWidget(riga);
+        gruppo.testa.push_back(testoPagina(QStringLiteral("aperto"), QStringLiteral("Semi"), 11.5, t.segnale, false));
+    gruppo.riassunto = testoPagina(q(testoByte(somma(voci))), QStringLiteral("Semi"), 12.5, t.grigio, false);
+    gruppo.allineaFreccia = {};   // the arrow takes the head's whole height
     if (inUso) {
         auto* avviso = new QWidget;
         auto* la = linea(avviso, 10);
@@ -156,31 +135,23 @@ QWidget* ModalePrivacy::gruppo(const PannelloPrivacy::Gruppo& g) {
                 [b = *bundle] { chiediChiusuraFinestre(Privacy::processiDelBrowser(b)); });
         la->addWidget(chiudi, 0, Qt::AlignVCenter);
         la->addStretch(1);
-        l->addWidget(avviso);
+        gruppo.avviso = avviso;
     }
-    if (aperto) {
-        QVBoxLayout* lv = nullptr;
-        QWidget* tracce = colonna(2, &lv);
-        lv->setContentsMargins(30, 0, 0, 0);
-        for (const VocePrivacy& v : voci) lv->addWidget(traccia(v, inUso));
-        l->addWidget(tracce);
-    }
-    return w;
+    gruppo.righe = [this, &voci, inUso](QVBoxLayout& righe) {
+        for (const VocePrivacy& v : voci) righe.addWidget(traccia(v, inUso));
+    };
+    return gruppoDaScegliere(gruppo, t.grigio);
 }
 
 QWidget* ModalePrivacy::traccia(const VocePrivacy& v, bool inUso) {
     const Tinte t = tintePer(schemaDi(this));
-    auto* w = new Cliccabile([this, id = v.id()] { p_.invertiScelta(id); });
-    w->setObjectName(q("traccia:" + v.id()));
-    auto* l = linea(w, 8);
-    l->addWidget(pallino(p_.scelte().count(v.id()) ? Pallino::Stato::pieno : Pallino::Stato::vuoto), 0, Qt::AlignTop);
     QVBoxLayout* lt = nullptr;
     QWidget* testi = colonna(1, &lt);
     lt->addWidget(testoPagina(q(v.titolo), QStringLiteral("Medium"), 13.5, t.inchiostro));
     lt->addWidget(testoPagina(q(v.spiegazione), QStringLiteral("Medium"), 11.5, t.grigio));
-    l->addWidget(testi, 1);
-    l->addSpacing(8);
-    l->addWidget(testoPagina(q(testoByte(v.byte)), QStringLiteral("Semi"), 12.5, t.grigio, false), 0, Qt::AlignTop);
+    auto* w = rigaDaScegliere("traccia:" + v.id(), p_.scelte().count(v.id()) > 0,
+                              [this, id = v.id()] { p_.invertiScelta(id); }, testi,
+                              testoPagina(q(testoByte(v.byte)), QStringLiteral("Semi"), 12.5, t.grigio, false));
     if (inUso) {
         w->setEnabled(false);
         attenua(w, 0.45);

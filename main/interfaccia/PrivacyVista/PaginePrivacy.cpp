@@ -15,12 +15,13 @@ void registraPaginePrivacy() {
     f.pagine[VoceIndice::rimedi] = [](bool) -> QWidget* {
         return new ModaleRimedi(PannelloRimedi::condiviso(), true);
     };
-    auto& azioni = StatoCondiviso::condiviso().azioni;
+    AzioniPagine azioni = StatoCondiviso::condiviso().azioni();
     azioni.chiudiPannello = [prima = azioni.chiudiPannello](VoceIndice v) {
         if (v == VoceIndice::privacy) PannelloPrivacy::condiviso().chiudi();
         else if (v == VoceIndice::rimedi) PannelloRimedi::condiviso().chiudi();
         else if (prima) prima(v);
     };
+    StatoCondiviso::condiviso().impostaAzioni(std::move(azioni));
 }
 
 }  // namespace velto

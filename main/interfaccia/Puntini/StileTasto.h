@@ -1,7 +1,7 @@
 #pragma once
 // The look of every button of the app: the capsule face of the kit's text
-// buttons (`FacciaTasto`, drawn by `StileTasto` with its pressed and disabled
-// looks), the press style that only shrinks and dims (`StilePressione`), and
+// buttons (`FacciaTasto`, drawn by `disegnaStileTasto` with its pressed and
+// disabled looks), the press that only shrinks and dims (`applicaPressione`), and
 // `TastiConferma`, which binds Return to a "Sì, …" button and Escape to "Annulla".
 #include <QColor>
 #include <QRectF>

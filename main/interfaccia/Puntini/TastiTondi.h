@@ -2,7 +2,7 @@
 // The round 36-point buttons: `TastoTondo` (a circle and an icon, highlighted
 // under the pointer or while switched on), the appearance toggle
 // `TastoAspetto`, the sounds toggle `TastoSuoni` and the quit button
-// `TastoEsci` with its five door-and-arrow icons (`FormaUscita`).
+// `TastoEsci` with its five door-and-arrow icons (`IconaEsci`).
 #include <QColor>
 
 #include <array>

@@ -1,18 +1,19 @@
 #include "interfaccia/ServiziVista/ModaleServizi.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "interfaccia/Puntini/Tinte.h"
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
+#include "interfaccia/PagineAPassi/ElencoDaScegliere.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
 #include "interfaccia/Puntini/SceltaSchede.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/Tondino.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
 #include "interfaccia/ServiziVista/VistaAccesso.h"
 #include "motore/Servizi/TestiServizi.h"
@@ -34,24 +35,6 @@ std::vector<ServizioBG> quelli(const std::vector<ServizioBG>& s, Prova prova) {
     std::copy_if(s.begin(), s.end(), std::back_inserter(r), prova);
     return r;
 }
-
-// The 8-point mark before a service's name.
-class Segno final : public QWidget {
-public:
-    explicit Segno(QColor c) : colore_(c) { setFixedSize(8, 8); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(colore_);
-        p.drawEllipse(rect());
-    }
-
-private:
-    QColor colore_;
-};
 
 QLabel* unaRiga(const QString& t, const QString& peso, double punti, const QColor& c) {
     auto* l = testoPagina(t, peso, punti, c, false);
@@ -223,61 +206,32 @@ QWidget* ModaleServizi::gruppo(const PannelloServizi::Gruppo& g) {
     const auto scelti = std::count_if(servizi.begin(), servizi.end(),
                                       [&](const ServizioBG& s) { return p_.scelte().count(s.id()) > 0; });
     const auto accesi = std::count_if(servizi.begin(), servizi.end(), [](const ServizioBG& s) { return s.pid.has_value(); });
-    const bool aperto = p_.tendine().count(marca) > 0;
-    QVBoxLayout* l = nullptr;
-    QWidget* w = colonna(0, &l);
-    w->setObjectName(q("gruppo:" + marca));
-    l->setContentsMargins(8, 6, 8, 6);
-    auto* riga = new QWidget;
-    auto* lr = linea(riga, 6);
-    auto* punto = new Cliccabile([this, m = marca] { p_.invertiGruppo(m); });
-    punto->setObjectName(q("pallino:" + marca));
-    punto->setFixedSize(static_cast<int>(latoAreaPallino), static_cast<int>(latoAreaPallino));
-    const auto stato = scelti == 0                                       ? Pallino::Stato::vuoto
-                       : scelti == static_cast<long>(servizi.size()) ? Pallino::Stato::pieno
-                                                                     : Pallino::Stato::mezzo;
-    pallino(stato)->setParent(punto);
-    punto->setProperty("stato", static_cast<int>(stato));
-    lr->addWidget(punto);
-    auto* testa = new Cliccabile([this, m = marca] { animaConMolla([this, m] { p_.invertiTendina(m); }); });
-    testa->setObjectName(q("testa:" + marca));
-    auto* lt = linea(testa, 8);
-    lt->addWidget(unaRiga(q(marca), QStringLiteral("Semi"), 14.5, t.inchiostro), 0, Qt::AlignVCenter);
+    GruppoDaScegliere gruppo;
+    gruppo.nome = marca;
+    gruppo.stato = statoDelGruppo(static_cast<std::size_t>(scelti), servizi.size());
+    gruppo.aperto = p_.tendine().count(marca) > 0;
+    gruppo.invertiGruppo = [this, m = marca] { p_.invertiGruppo(m); };
+    gruppo.invertiTendina = [this, m = marca] { animaConMolla([this, m] { p_.invertiTendina(m); }); };
+    gruppo.testa.push_back(unaRiga(q(marca), QStringLiteral("Semi"), 14.5, t.inchiostro));
     if (std::any_of(servizi.begin(), servizi.end(), [](const ServizioBG& s) { return s.sospetto.has_value(); }))
-        lt->addWidget(testoPagina(QStringLiteral("sospetto"), QStringLiteral("Semi"), 11.5, t.segnale, false), 0,
-                      Qt::AlignVCenter);
-    lt->addStretch(1);
-    lt->addSpacing(8);
+        gruppo.testa.push_back(testoPagina(QStringLiteral("sospetto"), QStringLiteral("Semi"), 11.5, t.segnale, false));
     std::string riassunto = quanti(servizi.size());
     if (accesi > 0) riassunto += " · " + std::to_string(accesi) + " accesi";
-    lt->addWidget(testoPagina(q(riassunto), QStringLiteral("Semi"), 12.5, t.grigio, false), 0, Qt::AlignVCenter);
-    lt->addWidget(testoPagina(aperto ? QStringLiteral("⌄") : QStringLiteral("›"), QStringLiteral("Semi"), 11, t.grigio,
-                              false),
-                  0, Qt::AlignVCenter);
-    lr->addWidget(testa, 1);
-    l->addWidget(riga);
-    if (aperto) {
-        QVBoxLayout* lv = nullptr;
-        QWidget* righe = colonna(2, &lv);
-        lv->setContentsMargins(30, 0, 0, 0);
-        for (const auto& s : servizi) lv->addWidget(this->riga(s, false));
-        l->addWidget(righe);
-    }
-    return w;
+    gruppo.riassunto = testoPagina(q(riassunto), QStringLiteral("Semi"), 12.5, t.grigio, false);
+    gruppo.righe = [this, &servizi](QVBoxLayout& righe) {
+        for (const auto& s : servizi) righe.addWidget(riga(s, false));
+    };
+    return gruppoDaScegliere(gruppo, t.grigio);
 }
 
 QWidget* ModaleServizi::riga(const ServizioBG& s, bool traGliSpenti) {
     const Tinte t = tintePer(schemaDi(this));
-    auto* w = new Cliccabile([this, id = s.id()] { p_.invertiScelta(id); });
-    w->setObjectName(q("servizio:" + s.id()));
-    auto* l = linea(w, 8);
-    l->addWidget(pallino(p_.scelte().count(s.id()) ? Pallino::Stato::pieno : Pallino::Stato::vuoto), 0, Qt::AlignTop);
     QVBoxLayout* ld = nullptr;
     QWidget* dettagli = colonna(1, &ld);
     ld->setContentsMargins(0, 6, 0, 0);
     auto* nome = new QWidget;
     auto* ln = linea(nome, 7);
-    ln->addWidget(new Segno(s.spento ? t.segnale : s.pid ? t.verde : conOpacita(t.verde, 0.45)), 0, Qt::AlignVCenter);
+    ln->addWidget(new Tondino(s.spento ? t.segnale : s.pid ? t.verde : conOpacita(t.verde, 0.45)), 0, Qt::AlignVCenter);
     std::string testo = s.nomeLeggibile();
     if (traGliSpenti && !minuscolo(testo).starts_with(minuscolo(s.marca))) testo = s.marca + " · " + testo;
     ln->addWidget(unaRiga(q(testo), QStringLiteral("Medium"), 13.5, s.spento ? conOpacita(t.inchiostro, 0.6) : t.inchiostro),
@@ -287,14 +241,12 @@ QWidget* ModaleServizi::riga(const ServizioBG& s, bool traGliSpenti) {
     if (s.sospetto)
         ld->addWidget(testoPagina(q("Sospetto per l'antivirus: " + *s.sospetto + "."), QStringLiteral("Semi"), 11.5,
                                   t.segnale));
-    l->addWidget(dettagli, 1);
-    l->addSpacing(8);
     auto* stato = testoPagina(s.spento ? QStringLiteral("spento") : s.pid ? QStringLiteral("acceso")
                                                                           : QStringLiteral("in attesa"),
                               QStringLiteral("Semi"), 12.5, s.spento ? t.segnale : s.pid ? t.verde : t.grigio, false);
     stato->setContentsMargins(0, 7, 0, 0);
-    l->addWidget(stato, 0, Qt::AlignTop);
-    return w;
+    return rigaDaScegliere("servizio:" + s.id(), p_.scelte().count(s.id()) > 0,
+                           [this, id = s.id()] { p_.invertiScelta(id); }, dettagli, stato);
 }
 
 QWidget* ModaleServizi::conferma() {

@@ -11,7 +11,7 @@ void registraPagineServizi() {
     f.pagine[VoceIndice::servizi] = [](bool) -> QWidget* {
         return new ModaleServizi(PannelloServizi::condiviso(), PannelloAccesso::condiviso(), true);
     };
-    auto& azioni = StatoCondiviso::condiviso().azioni;
+    AzioniPagine azioni = StatoCondiviso::condiviso().azioni();
     azioni.chiudiPannello = [prima = azioni.chiudiPannello](VoceIndice v) {
         if (v == VoceIndice::servizi) {
             if (PannelloServizi::condiviso().aperto()) PannelloServizi::condiviso().chiudi();
@@ -19,6 +19,7 @@ void registraPagineServizi() {
             prima(v);
         }
     };
+    StatoCondiviso::condiviso().impostaAzioni(std::move(azioni));
 }
 
 }  // namespace velto

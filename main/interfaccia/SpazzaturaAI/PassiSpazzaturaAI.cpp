@@ -1,13 +1,13 @@
 #include "interfaccia/SpazzaturaAI/PassiSpazzaturaAI.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/Tondino.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Puntini/TestiKit.h"
 #include "motore/SpazzaturaAI/PaginaAI.h"
@@ -30,23 +30,6 @@ Cifra* cifraByte(std::int64_t byte, const std::string& dopo) {
     c->setObjectName(q(numero + " " + unita + dopo));
     return c;
 }
-
-class Tondo final : public QWidget {
-public:
-    explicit Tondo(QColor colore) : colore_(colore) { setFixedSize(8, 8); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(colore_);
-        p.drawEllipse(rect());
-    }
-
-private:
-    QColor colore_;
-};
 
 std::vector<VoceSpazio> vociDi(const std::vector<PassoPulizia>& passi) {
     std::vector<VoceSpazio> v;
@@ -71,7 +54,7 @@ QWidget* gruppoDiPassi(const std::string& titolo, const std::vector<PassoPulizia
         auto* lr = new QHBoxLayout(riga);
         lr->setContentsMargins(0, 0, 0, 0);
         lr->setSpacing(10);
-        lr->addWidget(new Tondo(t.inchiostro), 0, Qt::AlignVCenter);
+        lr->addWidget(new Tondino(t.inchiostro), 0, Qt::AlignVCenter);
         lr->addWidget(testo(p.voce.titolo, "Semi", 14.5, t.inchiostro, false));
         lr->addStretch(1);
         lr->addWidget(testo(testoByte(p.voce.byte), "Semi", 13.5, t.grigio, false));

@@ -13,7 +13,7 @@
 namespace velto::Disinstalla {
 
 // True for an app never proposed for removal: one with a "com.apple." id,
-// the assistant we work with, Velto itself, anything under the system folder.
+// the assistant Velto is made with, Velto itself, anything under the system folder.
 bool appProtetta(const std::string& bid, const std::string& percorso);
 
 // The first two components of an identifier, lowercased ("com.vendor");

@@ -173,7 +173,7 @@ void PannelloDisinstalla::prosegui() {
     if (passi_.passo() != Passo::resti || scelta_.nienteScelto()) return;
     std::vector<std::string> daChiudere;
     for (const auto& d : scelta_.trovate()) {
-        // Claude, the assistant we work with, is never asked to close.
+        // Claude, the assistant Velto is made with, is never asked to close.
         if (minuscolo(d.app.nome).find("claude") != std::string::npos) continue;
         if (servizi_.appAperta && servizi_.appAperta(d.app.nome)) daChiudere.push_back(d.app.nome);
     }

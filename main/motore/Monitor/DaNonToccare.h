@@ -41,8 +41,8 @@ const std::set<std::string>& lanciatori();
 
 bool contieneUnFrammento(const std::optional<std::string>& id, const std::vector<std::string>& frammenti);
 
-// Whether the app is one of my own tools: never, except on my own machine,
-// where my apps' prefixes and names count.
+// Whether the app is one of the developer's own tools: never, except on the
+// developer's own machine, where those apps' prefixes and names count.
 bool eAppTua(const AppInEsecuzione& app, bool macDelProprietario);
 
 // Why the app must be left alone ("di sistema", "protetta", "di zelk", "per

@@ -40,7 +40,7 @@ public:
     };
     struct Visto {
         std::uint64_t avvio = 0;     // launch time, to tell a reused process id apart
-        std::uint64_t tempo = 0;     // cumulative processor time, in units of `unitaInNano`
+        std::uint64_t tempo = 0;     // cumulative processor time, in units of `unitaInNano_`
         std::uint64_t energia = 0;   // cumulative energy, nJ; Linux keeps no count per process: 0
         Gruppo gruppo;
     };

@@ -1,31 +1,28 @@
 #include "motore/Monitor/Saluto.h"
 
+#include <mutex>
+
 #include "piattaforma/Utente.h"
 
 namespace velto {
 
-Saluto& Saluto::condiviso() {
-    static Saluto saluto(nomeDa(nomeAccesso(), nomeCompletoUtente()));
-    return saluto;
-}
+namespace {
 
-std::optional<std::string> Saluto::nome() const {
-    const std::lock_guard blocco(mutex_);
-    return nome_;
-}
+std::mutex bloccoSaluto;
+std::optional<Saluto> salutoDelProcesso;   // guarded by bloccoSaluto
 
-void Saluto::usaNome(std::string_view nome) {
+}  // namespace
+
+Saluto::Saluto(std::optional<std::string_view> nome) {
+    if (!nome) return;
     constexpr std::string_view spazi = " \t\n\r\f\v";
-    const auto inizio = nome.find_first_not_of(spazi);
-    std::optional<std::string> nuovo;
+    const auto inizio = nome->find_first_not_of(spazi);
     if (inizio != std::string_view::npos)
-        nuovo = std::string(nome.substr(inizio, nome.find_last_not_of(spazi) - inizio + 1));
-    const std::lock_guard blocco(mutex_);
-    nome_ = std::move(nuovo);
+        nome_ = std::string(nome->substr(inizio, nome->find_last_not_of(spazi) - inizio + 1));
 }
 
 std::optional<std::string> Saluto::nomeDa(const std::string& login, const std::string& nomeCompleto) {
-    // My own account keeps its login name as it is.
+    // The developer's own account keeps its login name as it is.
     static constexpr std::string_view accountDelloSviluppatore = "zelk";
     if (login == accountDelloSviluppatore) return login;
     const auto inizio = nomeCompleto.find_first_not_of(' ');
@@ -33,6 +30,15 @@ std::optional<std::string> Saluto::nomeDa(const std::string& login, const std::s
     return nomeCompleto.substr(inizio, nomeCompleto.find(' ', inizio) - inizio);
 }
 
-std::optional<std::string> nomeDaSalutare() { return Saluto::condiviso().nome(); }
+std::optional<std::string> nomeDaSalutare() {
+    const std::lock_guard blocco(bloccoSaluto);
+    if (!salutoDelProcesso) salutoDelProcesso.emplace(Saluto::nomeDa(nomeAccesso(), nomeCompletoUtente()));
+    return salutoDelProcesso->nome();
+}
+
+void impostaSalutoDelProcesso(Saluto saluto) {
+    const std::lock_guard blocco(bloccoSaluto);
+    salutoDelProcesso = std::move(saluto);
+}
 
 }  // namespace velto

@@ -1,7 +1,6 @@
 #pragma once
 // The user's first name for greetings: the check's report and the antivirus
 // speak to the user by it.
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,24 +9,23 @@ namespace velto {
 
 class Saluto {
 public:
-    // The process's: the account's name, read once.
-    static Saluto& condiviso();
-    explicit Saluto(std::optional<std::string> nome) : nome_(std::move(nome)) {}
+    // The name's blanks at either end are cut; a blank name greets nobody.
+    explicit Saluto(std::optional<std::string_view> nome);
 
-    std::optional<std::string> nome() const;
-    // Greets another name from now on, its blanks at either end cut; nothing when blank.
-    void usaNome(std::string_view nome);
+    const std::optional<std::string>& nome() const { return nome_; }
 
-    // The rule: my own account is greeted by its login name, any other by the
+    // The rule: the developer's own account is greeted by its login name, any other by the
     // first word of its full name; nothing when that is blank.
     static std::optional<std::string> nomeDa(const std::string& login, const std::string& nomeCompleto);
 
 private:
-    mutable std::mutex mutex_;
     std::optional<std::string> nome_;
 };
 
-// The shared greeting's name.
+// The process's greeting: the one given to `impostaSalutoDelProcesso`, else the
+// account's name, read once.
 std::optional<std::string> nomeDaSalutare();
+// Gives the process its greeting (a test executable greets a fixed name).
+void impostaSalutoDelProcesso(Saluto saluto);
 
 }  // namespace velto

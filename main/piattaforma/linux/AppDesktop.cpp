@@ -10,6 +10,7 @@
 
 #include "piattaforma/LetturaFile.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/ParoleTraVirgolette.h"
 #include "piattaforma/Testo.h"
 
 namespace velto {
@@ -144,29 +145,7 @@ std::map<std::string, std::string> chiaviDelGruppo(const std::string& testo, std
 
 // The words of an Exec line, quotes and their escapes undone.
 std::vector<std::string> paroleDiExec(const std::string& exec) {
-    std::vector<std::string> parole;
-    std::string parola;
-    bool inParola = false;
-    bool virgolette = false;
-    for (std::size_t i = 0; i < exec.size(); ++i) {
-        const char c = exec[i];
-        if (virgolette) {
-            if (c == '\\' && i + 1 < exec.size()) parola += exec[++i];
-            else if (c == '"') virgolette = false;
-            else parola += c;
-        } else if (c == '"') {
-            virgolette = inParola = true;
-        } else if (c == ' ' || c == '\t') {
-            if (inParola) parole.push_back(std::move(parola));
-            parola.clear();
-            inParola = false;
-        } else {
-            parola += c;
-            inParola = true;
-        }
-    }
-    if (inParola) parole.push_back(std::move(parola));
-    return parole;
+    return paroleTraVirgolette(exec, StileParole::desktop);
 }
 
 std::optional<std::string> programmaDiExec(const std::string& exec) {

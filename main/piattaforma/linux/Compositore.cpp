@@ -15,7 +15,7 @@
 namespace velto {
 namespace {
 
-// A manager that starts announces itself only through extensions we do not
+// A manager that starts announces itself only through extensions Velto does not
 // link; a look every so often is one round trip and catches both directions.
 constexpr int intervalloSguardoMs = 1000;
 

@@ -10,6 +10,7 @@
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/LetturaFile.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/ParoleTraVirgolette.h"
 #include "piattaforma/Testo.h"
 
 namespace velto {
@@ -83,36 +84,6 @@ std::vector<std::string> righeUnita(const std::string& testo) {
     }
     if (!corrente.empty()) righe.push_back(corrente);
     return righe;
-}
-
-// The words of a command line of a unit: single and double quotes, backslash escapes.
-std::vector<std::string> paroleUnita(const std::string& riga) {
-    std::vector<std::string> parole;
-    std::string parola;
-    bool inParola = false;
-    char virgoletta = 0;
-    for (std::size_t i = 0; i < riga.size(); ++i) {
-        const char c = riga[i];
-        if (c == '\\' && i + 1 < riga.size()) {
-            parola += riga[++i];
-            inParola = true;
-        } else if (virgoletta) {
-            if (c == virgoletta) virgoletta = 0;
-            else parola += c;
-        } else if (c == '"' || c == '\'') {
-            virgoletta = c;
-            inParola = true;
-        } else if (c == ' ' || c == '\t') {
-            if (inParola) parole.push_back(std::move(parola));
-            parola.clear();
-            inParola = false;
-        } else {
-            parola += c;
-            inParola = true;
-        }
-    }
-    if (inParola) parole.push_back(std::move(parola));
-    return parole;
 }
 
 // The specifiers a path of a unit may carry; the others stay as written.
@@ -266,7 +237,8 @@ VoceAvvio voceDaUnita(const std::string& testo, const std::string& file, Cerchia
     // "@", "-", ":", "+" and "!" in front only change how the program runs.
     avvio.erase(0, std::min(avvio.find_first_not_of("@-:+!"), avvio.size()));
     if (!eUtf8Valido(avvio)) return v;
-    for (auto& parola : paroleUnita(avvio)) v.argomenti.push_back(conSpecificatori(parola, v.label));
+    for (auto& parola : paroleTraVirgolette(avvio, StileParole::unita))
+        v.argomenti.push_back(conSpecificatori(parola, v.label));
     if (v.argomenti.empty()) return v;
     const std::vector<std::string> cartelle(std::begin(cartelleProgrammiSystemd), std::end(cartelleProgrammiSystemd));
     v.programma = v.argomenti.front() = risolviProgramma(v.argomenti.front(), cartelle);

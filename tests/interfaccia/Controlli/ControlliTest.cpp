@@ -42,7 +42,6 @@ TEST(InstallaControlli, LaBarraLeggeIlProcessoreEDiceRendiVeltoAllaScelta) {
     EXPECT_EQ(r.nota, "processore");
     EXPECT_DOUBLE_EQ(r.quota, 0.25);
 
-    ASSERT_TRUE(g.rendiVelto) << "the first entry's title follows the check";
     EXPECT_FALSE(g.rendiVelto()) << "no report yet";
 }
 

@@ -461,9 +461,8 @@ TEST_F(ModaleDisinstallaProva, IconeDaVoceDesktopDaPacchettoOSegnaposto) {
 TEST(PaginaDisinstalla, LaVoceDellIndiceApreLaFinestraDelDisinstallatore) {
     prova::appDiProva();
     auto& fabbrica = FabbricaPagine::condivisa();
-    auto& azioni = StatoCondiviso::condiviso().azioni;
     const auto paginaPrima = fabbrica.pagine[VoceIndice::disinstalla];
-    const auto chiudiPrima = azioni.chiudiPannello;
+    const AzioniPagine azioniPrima = StatoCondiviso::condiviso().azioni();
     registraPaginaDisinstalla();
     std::unique_ptr<QWidget> pagina(fabbrica.pagina(VoceIndice::disinstalla, true));
     EXPECT_NE(qobject_cast<ModaleDisinstalla*>(pagina.get()), nullptr);
@@ -471,7 +470,7 @@ TEST(PaginaDisinstalla, LaVoceDellIndiceApreLaFinestraDelDisinstallatore) {
     pagina.reset();
     ModaleDisinstalla::impostaSchedaAggiornamenti({});
     fabbrica.pagine[VoceIndice::disinstalla] = paginaPrima;
-    azioni.chiudiPannello = chiudiPrima;
+    StatoCondiviso::condiviso().impostaAzioni(azioniPrima);
 }
 
 }  // namespace

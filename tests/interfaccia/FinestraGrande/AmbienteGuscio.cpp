@@ -52,12 +52,15 @@ PianificatoreAMano& pianificatoreDiProva() { return *pianificatoreProva; }
 
 void riposaStatoCondiviso() {
     StatoCondiviso::condiviso().impostaLavori({});
-    StatoCondiviso::condiviso().azioni = {};
+    StatoCondiviso::condiviso().impostaAzioni({});
     chiudiRichiestaAiutante();
     servizio->riposa();
     PaginaRichiesta::condivisa().impostaVoce(std::nullopt);
     RicordiFinestra::condivisi().azzera();
-    Aperti::condivisi().apertiOra.clear();
+    Aperti& aperti = Aperti::condivisi();
+    aperti.impostaAnnullaRiavvio(nullptr);
+    aperti.impostaDopoUltimaChiusura(nullptr);
+    for (const std::string& nome : std::set<std::string>(aperti.apertiOra())) aperti.quandoSiChiude(nome);
     Impostazioni::condivise().rimuovi("aspetto");
     AspettoApp::condiviso().applica();
 }

@@ -84,14 +84,14 @@ protected:
     }
     void TearDown() override {
         FabbricaPagine::condivisa().pagine = pagine_;
-        StatoCondiviso::condiviso().azioni = azioni_;
+        StatoCondiviso::condiviso().impostaAzioni(azioni_);
         ProvaGuscio::TearDown();
     }
 
 private:
     std::function<void()> registra_;
     std::map<VoceIndice, FabbricaPagine::Costruttore> pagine_ = FabbricaPagine::condivisa().pagine;
-    AzioniPagine azioni_ = StatoCondiviso::condiviso().azioni;
+    AzioniPagine azioni_ = StatoCondiviso::condiviso().azioni();
 };
 
 }  // namespace velto::prova

@@ -126,7 +126,7 @@ TEST_F(Prova, IlModaleDellAiutanteHaLaPrecedenza) {
 
 TEST_F(Prova, PassiDelCambioInOrdine) {
     std::vector<std::string> fatti;
-    auto& a = StatoCondiviso::condiviso().azioni;
+    AzioniPagine a = StatoCondiviso::condiviso().azioni();
     a.chiudiClaude = [&] { fatti.push_back("claude"); };
     a.annullaAzioneMonitor = [&] { fatti.push_back("libera"); };
     a.svuotaDaChiudere = [&] { fatti.push_back("daChiudere"); };
@@ -138,6 +138,7 @@ TEST_F(Prova, PassiDelCambioInOrdine) {
         fatti.push_back(s ? "inizio " + std::string(nomeSezione(*s)) : "inizio nessuna");
     };
     a.apriPerPagina = [&](VoceIndice v) { fatti.push_back("apri " + std::string(nomeVoce(v))); };
+    StatoCondiviso::condiviso().impostaAzioni(a);
     imposta([](StatoLavori& s) {
         s.claudeAperto = true;
         s.azioneMonitor = AzioneMonitor::libera;
@@ -177,7 +178,7 @@ TEST_F(Prova, BarraFermaAttenuaEIgnoraLeAltre) {
     BarraIndice b;
     b.resize(286, 820);
     std::vector<VoceIndice> scelte;
-    b.scegli = [&](VoceIndice v) { scelte.push_back(v); };
+    b.impostaScegli([&](VoceIndice v) { scelte.push_back(v); });
     b.impostaVoce(VoceIndice::spazio);
     const QImage libera = b.grab().toImage();
     b.impostaFerma(true);
@@ -196,7 +197,7 @@ TEST_F(Prova, TastiDellaBarraScrivonoLeImpostazioni) {
     BarraIndice b;
     b.resize(286, 820);
     std::vector<VoceIndice> scelte;
-    b.scegli = [&](VoceIndice v) { scelte.push_back(v); };
+    b.impostaScegli([&](VoceIndice v) { scelte.push_back(v); });
     auto clic = [&](QPoint p) {
         QMouseEvent su(QEvent::MouseButtonRelease, QPointF(p), QPointF(b.mapToGlobal(p)), Qt::LeftButton,
                        Qt::NoButton, Qt::NoModifier);

@@ -100,14 +100,14 @@ TEST_F(Prova, LaFinestraGrandeSiApreUnaVoltaESiChiude) {
     imp.rimuovi("regole.ultimoControllo");
     imp.rimuovi("regole.aggiorna");
     int aggiornamenti = 0;
-    FinestraGrande::aggiornaRegole = [&] { ++aggiornamenti; };
+    FinestraGrande::impostaAggiornaRegole([&] { ++aggiornamenti; });
     int ultimaChiusura = 0;
-    Aperti::condivisi().dopoUltimaChiusura = [&] { ++ultimaChiusura; };
+    Aperti::condivisi().impostaDopoUltimaChiusura([&] { ++ultimaChiusura; });
     {
         FinestraGrande g;
         g.apri();
         ASSERT_NE(g.finestra(), nullptr);
-        EXPECT_TRUE(Aperti::condivisi().apertiOra.contains("finestra"));
+        EXPECT_TRUE(Aperti::condivisi().apertiOra().contains("finestra"));
         EXPECT_TRUE(Monitor::condiviso().clienti().contains("finestra"));
         EXPECT_EQ(aggiornamenti, 1);
         EXPECT_TRUE(imp.reale("regole.ultimoControllo").has_value());
@@ -126,7 +126,7 @@ TEST_F(Prova, LaFinestraGrandeSiApreUnaVoltaESiChiude) {
         EXPECT_FALSE(g.visibili());
 
         // Out of sight, the content goes after the wait and comes back when seen again.
-        g.attesaAlleggerisciMs = 50;
+        g.impostaAttesaAlleggerisci(50);
         prima->hide();
         g.aggiornaVisibilita();
         EXPECT_TRUE(g.alleggerimentoInAttesa());
@@ -139,7 +139,7 @@ TEST_F(Prova, LaFinestraGrandeSiApreUnaVoltaESiChiude) {
 
         prima->close();
         EXPECT_EQ(g.finestra(), nullptr);
-        EXPECT_FALSE(Aperti::condivisi().apertiOra.contains("finestra"));
+        EXPECT_FALSE(Aperti::condivisi().apertiOra().contains("finestra"));
         EXPECT_FALSE(Monitor::condiviso().clienti().contains("finestra"));
         EXPECT_EQ(ultimaChiusura, 1);
         EXPECT_TRUE(g.visibili());
@@ -151,21 +151,21 @@ TEST_F(Prova, LaFinestraGrandeSiApreUnaVoltaESiChiude) {
         g.finestra()->close();
         prova::lasciaGirare(20);
     }
-    FinestraGrande::aggiornaRegole = nullptr;
-    Aperti::condivisi().dopoUltimaChiusura = nullptr;
+    FinestraGrande::impostaAggiornaRegole(nullptr);
+    Aperti::condivisi().impostaDopoUltimaChiusura(nullptr);
 }
 
 // Minimised long enough to drop its content, the window opened again from the
 // panel or the menu ("Apri Velto") shows its pages at once, not an empty panel.
 TEST_F(Prova, RiapertaDopoEssereStataRidottaRifaIlContenuto) {
-    FinestraGrande::aggiornaRegole = [] {};
+    FinestraGrande::impostaAggiornaRegole([] {});
     {
         FinestraGrande g;
         g.apri();
         FinestraSagomata* f = g.finestra();
         ASSERT_NE(f, nullptr);
         prova::lasciaGirare(30);
-        g.attesaAlleggerisciMs = 50;
+        g.impostaAttesaAlleggerisci(50);
         // Unmapped, as a window manager does with a minimised window (the
         // offscreen platform keeps no minimised state of its own).
         for (const bool ridotta : {false, false}) {
@@ -182,7 +182,7 @@ TEST_F(Prova, RiapertaDopoEssereStataRidottaRifaIlContenuto) {
         f->close();
         prova::lasciaGirare(20);
     }
-    FinestraGrande::aggiornaRegole = nullptr;
+    FinestraGrande::impostaAggiornaRegole(nullptr);
 }
 
 // This system has no global settings domain: a double click on the bar takes

@@ -17,6 +17,7 @@
 #include "interfaccia/Puntini/IconaPercorso.h"
 #include "interfaccia/Puntini/Pallino.h"
 #include "interfaccia/Puntini/Sonde.h"
+#include "interfaccia/Puntini/Tondino.h"
 
 namespace velto::prova {
 namespace {
@@ -123,6 +124,28 @@ TEST_F(Kit, PallinoPassaDalVecchioColoreAlNuovoSenzaSalti) {
     p->impostaStato(Pallino::Stato::mezzo);
     EXPECT_EQ(p->accessibleName(), QStringLiteral("scelto in parte"));
     EXPECT_EQ(Pallino::coloreDi(Pallino::Stato::mezzo, k), mescolaColori(k.inchiostro, k.vuoto, 0.45));
+}
+
+TEST_F(Kit, TondinoOttoPuntiInMezzoAlSuoQuadrato) {
+    const QColor verde(52, 199, 89);
+    for (const int lato : {8, 30}) {
+        SCOPED_TRACE(lato);
+        Tondino t(verde, lato);
+        EXPECT_EQ(t.size(), QSize(lato, lato));
+        QImage foto(lato, lato, QImage::Format_ARGB32_Premultiplied);
+        foto.fill(Qt::transparent);
+        t.render(&foto, QPoint(), QRegion(), QWidget::DrawChildren);
+        const double mezzo = lato / 2.0;
+        EXPECT_EQ(pixelInPunti(foto, mezzo, mezzo), verde);
+        EXPECT_EQ(pixelInPunti(foto, mezzo - 3, mezzo), verde) << "8 points across";
+        EXPECT_EQ(pixelInPunti(foto, mezzo + 2.5, mezzo), verde);
+        EXPECT_EQ(pixelInPunti(foto, mezzo - 2, mezzo - 2), verde);
+        EXPECT_EQ(pixelInPunti(foto, 0, 0).alpha(), 0) << "a round dot, not a square";
+        if (lato > 10) {
+            EXPECT_EQ(pixelInPunti(foto, mezzo - 5, mezzo).alpha(), 0) << "no wider than 8 points";
+            EXPECT_EQ(pixelInPunti(foto, mezzo + 4.5, mezzo).alpha(), 0);
+        }
+    }
 }
 
 TEST_F(Kit, SchemaDalPiuVicinoAntenato) {

@@ -13,11 +13,10 @@ TEST(Saluto, NomeDalLoginODalNomeCompleto) {
 }
 
 TEST(Saluto, UnNomeDatoPerdeISuoiSpaziEVuotoNonSaluta) {
-    Saluto saluto("Anna");
-    saluto.usaNome("  Gio \n");
-    EXPECT_EQ(saluto.nome(), "Gio");
-    saluto.usaNome(" \t");
-    EXPECT_EQ(saluto.nome(), std::nullopt);
+    EXPECT_EQ(Saluto("Anna").nome(), "Anna");
+    EXPECT_EQ(Saluto("  Gio \n").nome(), "Gio");
+    EXPECT_EQ(Saluto(" \t").nome(), std::nullopt);
+    EXPECT_EQ(Saluto(std::nullopt).nome(), std::nullopt);
 }
 
 }  // namespace
