@@ -99,7 +99,8 @@ DiscoPuntini::DiscoPuntini(Monitor& m, OpzioniDisco opzioni, QWidget* genitore)
     colonna->addWidget(sotto_);
     connect(pulisci_, &QAbstractButton::clicked, this, [this] { m_.cercaSpazzatura(); });
 
-    seguiMonitor(this, m_, {"disco", "lavoro", "inizioLavoro", "spazzatura", "esitoDisco"}, [this] { aggiorna(); });
+    seguiMonitor(this, m_, {CampoMonitor::disco, CampoMonitor::lavoro, CampoMonitor::inizioLavoro,
+        CampoMonitor::spazzatura, CampoMonitor::esitoDisco}, [this] { aggiorna(); });
     aggiorna();
 }
 
@@ -178,8 +179,8 @@ CartaProcessore::CartaProcessore(Monitor& m, QWidget* genitore) : QWidget(genito
                              larghezzaTasto, this);
     colonna->addWidget(tasto_, 0, Qt::AlignRight);
     connect(tasto_, &QAbstractButton::clicked, this, [this] { m_.alleggerisci(); });
-    seguiMonitor(this, m_, {"cpu", "cpuPronta", "core", "primeApp", "lavoro", "inizioLavoro", "esitoCPU"},
-                 [this] { aggiorna(); });
+    seguiMonitor(this, m_, {CampoMonitor::cpu, CampoMonitor::cpuPronta, CampoMonitor::core, CampoMonitor::primeApp,
+        CampoMonitor::lavoro, CampoMonitor::inizioLavoro, CampoMonitor::esitoCPU}, [this] { aggiorna(); });
     aggiorna();
 }
 
@@ -232,7 +233,8 @@ CartaMemoria::CartaMemoria(Monitor& m, QWidget* genitore) : QWidget(genitore), m
                              larghezzaTasto, this);
     colonna->addWidget(tasto_, 0, Qt::AlignRight);
     connect(tasto_, &QAbstractButton::clicked, this, [this] { m_.liberaMemoria(); });
-    seguiMonitor(this, m_, {"memoria", "lavoro", "inizioLavoro", "esitoMemoria"}, [this] { aggiorna(); });
+    seguiMonitor(this, m_, {CampoMonitor::memoria, CampoMonitor::lavoro, CampoMonitor::inizioLavoro,
+        CampoMonitor::esitoMemoria}, [this] { aggiorna(); });
     aggiorna();
 }
 
@@ -276,7 +278,7 @@ ContenutoDisco::ContenutoDisco(Monitor& m, QWidget* genitore) : QWidget(genitore
     colonna->addLayout(testata(this, QStringLiteral("Disco"), cifra_));
     disco_ = new DiscoPuntini(m, OpzioniDisco{}, this);
     colonna->addWidget(disco_);
-    seguiMonitor(this, m_, {"disco"}, [this] { aggiorna(); });
+    seguiMonitor(this, m_, {CampoMonitor::disco}, [this] { aggiorna(); });
     aggiorna();
 }
 
