@@ -87,7 +87,11 @@ RigaRisultato rigaCifraturaDisco(const LetturaProtezione& l) {
     return rigaAccesa(conNome("Cifratura del disco", l), l, true);
 }
 
-RigaRisultato rigaFirewall(const LetturaProtezione& l) { return rigaAccesa(conNome("Firewall", l), l, false); }
+RigaRisultato rigaFirewall(const LetturaProtezione& l) {
+    RigaRisultato r = rigaAccesa(conNome("Firewall", l), l, false);
+    r.tipo = RigaRisultato::Tipo::firewall;
+    return r;
+}
 
 RigaRisultato rigaRegoleMalware(const std::optional<int>& regole) {
     if (!regole) return RigaRisultato::nuova("Regole contro i malware", "non trovate", Livello::attenzione);
