@@ -21,7 +21,7 @@ DecisioniPassaggio SeguiControllo::primaMeta(const LetturaControllo& l) {
     scansione_ = ora;
     // More than a third of the files done.
     if (ora && l.totale > 0 && l.totale < 3 * l.fatti && nuova("scansione")) d.foto.emplace_back("1-scansione");
-    if (sicurezzaInGiro(l) && l.passo == 1 && nuova("cerco")) d.foto.emplace_back("0-cerco");
+    if (sicurezzaInGiro(l) && l.passo == PassoScansione::cerco && nuova("cerco")) d.foto.emplace_back("0-cerco");
     if (sicurezzaInGiro(l) && sicurezzaInCorso(l) && nuova("protezioni")) d.foto.emplace_back("0-protezioni");
     if (sicurezzaInGiro(l) && sicurezzaInCorso(l) && l.sicurezza.avanzamento >= 1.0 && nuova("dopo-protezioni"))
         d.pausaDopoProtezioni = true;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "motore/Finestra/ModelloControllo.h"
+#include "motore/Finestra/PassoScansione.h"
 #include "motore/Finestra/StatoLavori.h"
 
 namespace velto::Prove {
@@ -20,7 +21,8 @@ struct LetturaControllo {
     bool tutto = false;
     StatoControllo sicurezza;               // the security section's state
     FaseAntivirus antivirus = FaseAntivirus::scelta;
-    std::int64_t passo = 0, fatti = 0, totale = 0;
+    PassoScansione passo = PassoScansione::regole;
+    std::int64_t fatti = 0, totale = 0;
 };
 
 struct DecisioniPassaggio {

@@ -59,7 +59,8 @@ TEST(TestiTempo, ValoriNelleRighe) {
 }
 
 LetturaControllo lettura(Fase fase, StatoControllo sicurezza = {}, FaseAntivirus av = FaseAntivirus::scelta,
-                         std::int64_t fatti = 0, std::int64_t totale = 0, std::int64_t passo = 0) {
+                         std::int64_t fatti = 0, std::int64_t totale = 0,
+                         PassoScansione passo = PassoScansione::regole) {
     return {fase, true, std::move(sicurezza), av, passo, fatti, totale};
 }
 
@@ -70,11 +71,11 @@ TEST(SeguiControllo, FotoUnaVoltaQuandoLaCondizioneArrivaPerLaPrimaVolta) {
     const auto giro = Fase::giro(Sezione::sicurezza);
     EXPECT_TRUE(foto(s, lettura(Fase::giro(Sezione::spazio), {}, FaseAntivirus::scansione, 1, 9)).empty())
         << "a third of the files is not yet done";
-    EXPECT_EQ(foto(s, lettura(giro, StatoControllo::inCorso("Guardo", 0.2), FaseAntivirus::scansione, 4, 9, 1)),
+    EXPECT_EQ(foto(s, lettura(giro, StatoControllo::inCorso("Guardo", 0.2), FaseAntivirus::scansione, 4, 9, PassoScansione::cerco)),
               (std::vector<std::string>{"1-scansione", "0-cerco", "0-protezioni"}));
-    EXPECT_TRUE(foto(s, lettura(giro, StatoControllo::inCorso("Guardo", 0.5), FaseAntivirus::scansione, 8, 9, 1)).empty());
+    EXPECT_TRUE(foto(s, lettura(giro, StatoControllo::inCorso("Guardo", 0.5), FaseAntivirus::scansione, 8, 9, PassoScansione::cerco)).empty());
 
-    const auto fine = lettura(giro, StatoControllo::inCorso("Cerco", 1.0), FaseAntivirus::scansione, 9, 9, 1);
+    const auto fine = lettura(giro, StatoControllo::inCorso("Cerco", 1.0), FaseAntivirus::scansione, 9, 9, PassoScansione::cerco);
     EXPECT_TRUE(s.primaMeta(fine).pausaDopoProtezioni);
     EXPECT_FALSE(s.primaMeta(fine).pausaDopoProtezioni) << "the pause for that photo comes once";
 }

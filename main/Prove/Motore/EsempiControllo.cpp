@@ -12,17 +12,14 @@ namespace {
 
 std::vector<RigaRisultato> righeSicurezzaDiEsempio(std::size_t quante) {
     using L = RigaRisultato::Livello;
-    const std::vector<std::tuple<const char*, const char*, L>> righe = {
-        {"Protezione di sistema", "attiva", L::bene},
-        {"Gatekeeper", "non esiste qui", L::info},
-        {"Cifratura del disco", "attiva", L::bene},
-        {"Firewall", "spento", L::attenzione},
-        {"Regole contro i malware", "504 regole", L::bene},
+    const std::vector<RigaRisultato> righe = {
+        RigaRisultato::nuova("Protezione di sistema", "attiva", L::bene),
+        RigaRisultato::nuova("Gatekeeper", "non esiste qui", L::info),
+        RigaRisultato::nuova("Cifratura del disco", "attiva", L::bene),
+        rigaFirewall({false, {}}),
+        RigaRisultato::nuova("Regole contro i malware", "504 regole", L::bene),
     };
-    std::vector<RigaRisultato> fuori;
-    for (std::size_t i = 0; i < std::min(quante, righe.size()); ++i)
-        fuori.push_back(RigaRisultato::nuova(std::get<0>(righe[i]), std::get<1>(righe[i]), std::get<2>(righe[i])));
-    return fuori;
+    return {righe.begin(), righe.begin() + static_cast<std::ptrdiff_t>(std::min(quante, righe.size()))};
 }
 
 // The names of the sample pair, when no chosen item belongs to an app.

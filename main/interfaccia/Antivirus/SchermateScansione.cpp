@@ -216,7 +216,7 @@ AvanzamentoScansione::AvanzamentoScansione(QWidget* genitore) : QWidget(genitore
     });
     auto* l = colonna(this, 0);
     l->addWidget(bloccoSpazio(tempo_));
-    d_.passo = -1;
+    d_.totale = -1;   // no count is negative: the first figures always draw
     imposta({});
 }
 
@@ -227,7 +227,7 @@ void AvanzamentoScansione::imposta(const DatiAvanzamento& d) {
     if (nuovoInizio) tempo_->impostaInizio(comeMonotono(d.inizio));
     const auto testi = testiPassi(d.numeroRegole, d.fatti, d.totale, d.rete);
     for (int i = 0; i < passiScansione; ++i) {
-        const StatoPasso s = statoDelPasso(i, int(std::clamp<std::int64_t>(d.passo, -1, 100)));
+        const StatoPasso s = statoDelPasso(i, d.passo);
         pallini_[i]->impostaStato(s);
         testi_[i]->setText(q(testi[i]));
         testi_[i]->setFont(carattere(s == StatoPasso::adesso ? "Semi" : "Medium", 15));
@@ -235,7 +235,7 @@ void AvanzamentoScansione::imposta(const DatiAvanzamento& d) {
                                  : s == StatoPasso::fatto ? TestoTinto::Tinta(tintaInchiostro)
                                                           : TestoTinto::Tinta(tintaGrigio));
     }
-    const bool barra = barraDeiFile(int(std::clamp<std::int64_t>(d.passo, -1, 100)), d.totale);
+    const bool barra = barraDeiFile(d.passo, d.totale);
     sottoBarra_->setVisible(barra);
     barra_->impostaQuota(double(d.fatti) / double(std::max<std::int64_t>(d.totale, 1)));
     const QString adesso = q(rigaAdesso(d.attuale));

@@ -23,7 +23,7 @@ class PuntiniAvanzamento;
 class TestoTinto;
 
 struct DatiAvanzamento {
-    std::int64_t passo = 0;
+    PassoScansione passo = PassoScansione::regole;
     std::int64_t fatti = 0, totale = 0;
     std::string attuale;
     Orologio::Istante inizio{};

@@ -136,7 +136,8 @@ GiroPieno::GiroPieno(Sezione sez, Controlli& c, Monitor* m, QWidget* genitore) :
     l->addStretch(1);
     connect(&c_, &Controlli::cambiato, this, [this] { aggiorna(); });
     if (m_)
-        seguiMonitor(this, *m_, {"disco", "cpu", "cpuPronta", "core", "memoria", "primeApp"}, [this] { aggiorna(); });
+        seguiMonitor(this, *m_, {CampoMonitor::disco, CampoMonitor::cpu, CampoMonitor::cpuPronta, CampoMonitor::core,
+            CampoMonitor::memoria, CampoMonitor::primeApp}, [this] { aggiorna(); });
     aggiorna();
 }
 

@@ -98,10 +98,11 @@ DatiRiassunto riassuntoDi(const MotoreControlli& m, Sezione s) {
     return d;
 }
 
-// The monitor's fields that the sidebar's figures show.
-bool figuraDellaBarra(const QString& campo) {
-    return campo == QLatin1String("cpu") || campo == QLatin1String("cpuPronta") || campo == QLatin1String("memoria") ||
-           campo == QLatin1String("disco");
+// Whether a monitor's field that the sidebar's figures show moved on since the last look.
+bool figureDellaBarraMosse(VersioniLette& lette) {
+    const MotoreMonitor& m = Monitor::condiviso().m();
+    return lette.cambiate({m.versione(CampoMonitor::cpu), m.versione(CampoMonitor::cpuPronta),
+                           m.versione(CampoMonitor::memoria), m.versione(CampoMonitor::disco)});
 }
 
 // The performance monitor's side of the check's runs: its one job slot (the
@@ -216,8 +217,10 @@ void installaControlli() {
     StatoCondiviso& g = StatoCondiviso::condiviso();
     g.impostaDatiRiassunto([&m](Sezione s) { return riassuntoDi(m, s); });
     g.impostaRendiVelto([&m] { return m.riordino().allaSceltaConScelte(); });
-    QObject::connect(&Monitor::condiviso(), &Monitor::cambiato, &g, [&g](const QString& campo) {
-        if (figuraDellaBarra(campo)) emit g.figureCambiate();
+    auto figure = std::make_shared<VersioniLette>();
+    figureDellaBarraMosse(*figure);
+    QObject::connect(&Monitor::condiviso(), &Monitor::cambiato, &g, [&g, figure] {
+        if (figureDellaBarraMosse(*figure)) emit g.figureCambiate();
     });
     // A choice in the report changes the figures and the first entry's title
     // without changing what the shell's page rules read.

@@ -42,7 +42,7 @@ DisinstallaOsservato::DisinstallaOsservato(ServiziPannelloDisinstalla servizi, Q
             QTimer::singleShot(ms, this, std::move(f));
         };
     motore_ = std::make_unique<PannelloDisinstalla>(std::move(servizi));
-    motore_->osserva([this](PannelloDisinstalla::Campo campo) { emit cambiato(campo); });
+    motore_->osserva([this] { emit cambiato(); });
 }
 
 DisinstallaOsservato::~DisinstallaOsservato() = default;

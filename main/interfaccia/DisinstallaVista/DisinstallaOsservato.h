@@ -26,7 +26,7 @@ public:
     const PannelloDisinstalla& motore() const { return *motore_; }
 
 signals:
-    void cambiato(velto::PannelloDisinstalla::Campo campo);
+    void cambiato();
 
 private:
     std::unique_ptr<PannelloDisinstalla> motore_;

@@ -23,7 +23,6 @@ namespace {
 
 using Passo = PannelloDisinstalla::Passo;
 using Scheda = PannelloDisinstalla::Scheda;
-using Campo = PannelloDisinstalla::Campo;
 
 // The forward button of the app step is as wide as this label would make it.
 const QString titoloRiferimentoAvanti = QStringLiteral("Avanti con 10 app");
@@ -67,6 +66,7 @@ ModaleDisinstalla::ModaleDisinstalla(DisinstallaOsservato& pannello, bool inPagi
     setObjectName(QStringLiteral("disinstalla"));
     radice_ = colonnaPagina(this, inPagina);
     connect(&o_, &DisinstallaOsservato::cambiato, this, &ModaleDisinstalla::quandoCambia);
+    leggiVersioni();   // the versions the first screen is built from
     ricostruisciAlCambioDiAspetto(this, [this] { ricostruisciDopo(); });
     ricostruisci();
 }
@@ -76,14 +76,27 @@ void ModaleDisinstalla::showEvent(QShowEvent* e) {
     if (!p_.aperto()) p_.apri();
 }
 
-void ModaleDisinstalla::quandoCambia(Campo campo) {
+ModaleDisinstalla::Mosse ModaleDisinstalla::leggiVersioni() {
+    // Every reading is taken, so that each remembers the versions of this change.
+    Mosse m;
+    m.aperto = aperto_.cambiata(p_.versioneAperto());
+    m.schermo = schermo_.cambiate(
+        {p_.versione(), p_.elenco().versioneElenco(), p_.scelta().versioneTrovate(), p_.passi().versione()});
+    m.sceltaApp = sceltaApp_.cambiata(p_.elenco().versioneScelta());
+    m.sceltaResti = sceltaResti_.cambiata(p_.scelta().versioneScelte());
+    return m;
+}
+
+void ModaleDisinstalla::quandoCambia() {
+    const auto [aperto, schermo, sceltaApp, sceltaResti] = leggiVersioni();
     // "Chiudi" and "Fatto" close the panel; the main window then goes back to its first page.
-    if (campo == Campo::aperto && !p_.aperto()) annunciaChiusura(this, VoceIndice::disinstalla);
-    if (campo == Campo::dalCestino || campo == Campo::pillolaInArrivo || campo == Campo::gestioneApp) return;
+    if (aperto && !p_.aperto()) annunciaChiusura(this, VoceIndice::disinstalla);
+    // The Trash's queue is not shown here: a change of it alone leaves the screen.
+    if (aperto || schermo) return ricostruisciDopo();
     const bool passoApp = p_.scheda() == Scheda::togli && p_.passi().passo() == Passo::app && elenco_;
-    if (passoApp && (campo == Campo::sceltaApp || campo == Campo::cerca || campo == Campo::tueAperte)) return aggiornaApp();
-    if (passoApp && (campo == Campo::togliApp || campo == Campo::resti || campo == Campo::tendine)) return;
-    ricostruisciDopo();
+    // The app step updates its list in place and does not show the leftovers' ticks.
+    if (passoApp && sceltaApp) return aggiornaApp();
+    if (!passoApp && (sceltaApp || sceltaResti)) ricostruisciDopo();
 }
 
 void ModaleDisinstalla::changeEvent(QEvent* e) {

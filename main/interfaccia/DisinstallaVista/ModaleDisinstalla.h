@@ -10,6 +10,7 @@
 
 #include "interfaccia/DisinstallaVista/DisinstallaOsservato.h"
 #include "motore/Disinstalla/TestiSchermi.h"
+#include "motore/Sistema/VersioneModello.h"
 
 class QLineEdit;
 class QScrollArea;
@@ -41,7 +42,12 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
-    void quandoCambia(PannelloDisinstalla::Campo campo);
+    // Which of the panel's parts moved on since the last look.
+    struct Mosse {
+        bool aperto = false, schermo = false, sceltaApp = false, sceltaResti = false;
+    };
+    Mosse leggiVersioni();
+    void quandoCambia();
     void ricostruisciDopo();
     void ricostruisci();
     QWidget* intestazione();
@@ -81,6 +87,11 @@ private:
     QScrollArea* scorre_ = nullptr;
     int scorrimento_ = 0;
     bool ricostruzioneInAttesa_ = false;
+    // The panel's versions this window last heard of, by what a change of them asks.
+    VersioneVista aperto_;
+    VersioniLette schermo_;
+    VersioneVista sceltaApp_;
+    VersioneVista sceltaResti_;
 };
 
 }  // namespace velto

@@ -99,7 +99,8 @@ DiscoPuntini::DiscoPuntini(Monitor& m, OpzioniDisco opzioni, QWidget* genitore)
     colonna->addWidget(sotto_);
     connect(pulisci_, &QAbstractButton::clicked, this, [this] { m_.cercaSpazzatura(); });
 
-    seguiMonitor(this, m_, {"disco", "lavoro", "inizioLavoro", "spazzatura", "esitoDisco"}, [this] { aggiorna(); });
+    seguiMonitor(this, m_, {CampoMonitor::disco, CampoMonitor::lavoro, CampoMonitor::inizioLavoro,
+        CampoMonitor::spazzatura, CampoMonitor::esitoDisco}, [this] { aggiorna(); });
     aggiorna();
 }
 
@@ -192,10 +193,14 @@ CartaRisorsa::CartaRisorsa(Monitor& m, Forma forma, QWidget* genitore) : QWidget
         else m_.liberaMemoria();
     });
     if (processore)
-        seguiMonitor(this, m_, {"cpu", "cpuPronta", "core", "primeApp", "lavoro", "inizioLavoro", "esitoCPU"},
+        seguiMonitor(this, m_,
+                     {CampoMonitor::cpu, CampoMonitor::cpuPronta, CampoMonitor::core, CampoMonitor::primeApp,
+                      CampoMonitor::lavoro, CampoMonitor::inizioLavoro, CampoMonitor::esitoCPU},
                      [this] { aggiorna(); });
     else
-        seguiMonitor(this, m_, {"memoria", "lavoro", "inizioLavoro", "esitoMemoria"}, [this] { aggiorna(); });
+        seguiMonitor(this, m_,
+                     {CampoMonitor::memoria, CampoMonitor::lavoro, CampoMonitor::inizioLavoro, CampoMonitor::esitoMemoria},
+                     [this] { aggiorna(); });
     aggiorna();
 }
 
@@ -269,7 +274,7 @@ ContenutoDisco::ContenutoDisco(Monitor& m, QWidget* genitore) : QWidget(genitore
     colonna->addLayout(testata(this, QStringLiteral("Disco"), cifra_));
     disco_ = new DiscoPuntini(m, OpzioniDisco{}, this);
     colonna->addWidget(disco_);
-    seguiMonitor(this, m_, {"disco"}, [this] { aggiorna(); });
+    seguiMonitor(this, m_, {CampoMonitor::disco}, [this] { aggiorna(); });
     aggiorna();
 }
 

@@ -34,8 +34,14 @@ Monitor& Monitor::condiviso() {
         FabbricaPagine::condivisa().modali["libera"] = [nuovo](bool) -> QWidget* {
             return new SceltaApp(*nuovo, true, 16);
         };
-        QObject::connect(nuovo, &Monitor::cambiato, nuovo, [nuovo](const QString& campo) {
-            if (campo == QLatin1String("lavoro") || campo == QLatin1String("azione")) nuovo->riportaAlGuscio();
+        auto lette = std::make_shared<VersioniLette>();
+        const auto mosse = [nuovo, lette] {
+            const MotoreMonitor& mm = nuovo->m();
+            return lette->cambiate({mm.versione(CampoMonitor::lavoro), mm.versione(CampoMonitor::azione)});
+        };
+        mosse();
+        QObject::connect(nuovo, &Monitor::cambiato, nuovo, [nuovo, mosse] {
+            if (mosse()) nuovo->riportaAlGuscio();
         });
         return nuovo;
     }();
@@ -44,10 +50,10 @@ Monitor& Monitor::condiviso() {
 
 Monitor::Monitor(MotoreMonitor& motore, QObject* genitore) : QObject(genitore), motore_(motore) {
     // The engine writes its fields on this thread only, so each change is told at once.
-    motore_.quandoCambia([this](std::string_view campo) {
-        emit cambiato(QString::fromUtf8(campo.data(), static_cast<qsizetype>(campo.size())));
-    });
+    gettone_ = motore_.osserva([this] { emit cambiato(); });
 }
+
+Monitor::~Monitor() { motore_.smettiDiOsservare(gettone_); }
 
 void Monitor::aggiungiCliente(const std::string& nome) {
     if (nome == "pannello" || nome == "finestra") emit puntinoDaTogliere();

@@ -1,7 +1,7 @@
 #pragma once
 // The performance monitor as the views see it: the one engine monitor of the
-// process, driven on the GUI thread, each changed field told once through
-// `cambiato` with the field's name. The panel ("pannello") and the big
+// process, driven on the GUI thread, each change told once through
+// `cambiato`; the engine's version of each field says which ones moved on. The panel ("pannello") and the big
 // window ("finestra") register while they are open and say when they are
 // seen; readings run only while some registered client is visible.
 #include <QObject>
@@ -22,6 +22,7 @@ public:
     static Monitor& condiviso();
     // Wraps a monitor the caller keeps alive (tests, still pictures).
     explicit Monitor(MotoreMonitor& motore, QObject* genitore = nullptr);
+    ~Monitor() override;
 
     // The fields, read on the GUI thread.
     const MotoreMonitor& m() const { return motore_; }
@@ -57,7 +58,7 @@ public:
     void allUscita();
 
 signals:
-    void cambiato(const QString& campo);
+    void cambiato();
     void clientiCambiati();
     // The panel or the big window registered: the alert pill's dot goes.
     void puntinoDaTogliere();
@@ -66,6 +67,7 @@ private:
     void riportaAlGuscio();
 
     MotoreMonitor& motore_;
+    int gettone_ = 0;
     std::optional<Lavoro> lavoroRiportato_;
     // The open action belongs to the panel alone (see `apriNelPannello`).
     bool soloNelPannello_ = false;

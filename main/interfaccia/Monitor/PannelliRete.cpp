@@ -61,7 +61,8 @@ ContenutoInternet::ContenutoInternet(Monitor& m, OpzioniInternet opzioni, QWidge
         colonna->addWidget(tasto_, 0, Qt::AlignLeft);
     }
     if (!o_.tastoAccanto) colonna->addStretch(1);
-    seguiMonitor(this, m_, {"lettura", "velocita", "erroreVelocita"}, [this] { aggiorna(); });
+    seguiMonitor(this, m_, {CampoMonitor::lettura, CampoMonitor::velocita, CampoMonitor::erroreVelocita},
+        [this] { aggiorna(); });
     aggiorna();
 }
 
@@ -115,7 +116,8 @@ ElencoCollegati::ElencoCollegati(Monitor& m, OpzioniCollegati opzioni, QWidget* 
     QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Preferred);
     politica.setHeightForWidth(true);
     setSizePolicy(politica);
-    seguiMonitor(this, m_, {"dischi", "usb", "bluetooth", "espellendo", "avvisoDischi"}, [this] { aggiorna(); });
+    seguiMonitor(this, m_, {CampoMonitor::dischi, CampoMonitor::usb, CampoMonitor::bluetooth,
+        CampoMonitor::espellendo, CampoMonitor::avvisoDischi}, [this] { aggiorna(); });
     aggiorna();
 }
 

@@ -116,8 +116,9 @@ PannelloPuntini::PannelloPuntini(Monitor& m, double altezzaMassima, std::functio
 
     scelta_ = new SceltaApp(m_, false, 30, this);
     scelta_->hide();
-    seguiMonitor(this, m_, {"azione"}, [this] { aggiornaScelta(); });
-    seguiMonitor(this, m_, {"accesoDa", "lavoro", "azione", "lettura"}, [this] { aggiornaTestata(); });
+    seguiMonitor(this, m_, {CampoMonitor::azione}, [this] { aggiornaScelta(); });
+    seguiMonitor(this, m_, {CampoMonitor::accesoDa, CampoMonitor::lavoro, CampoMonitor::azione,
+        CampoMonitor::lettura}, [this] { aggiornaTestata(); });
     aggiornaTestata();
     aggiornaScelta();
     impostaAcceso(0);

@@ -151,8 +151,8 @@ SceltaApp::SceltaApp(Monitor& m, bool inPagina, double raggio, QWidget* genitore
     fondo->addWidget(testoFondo_);
     colonna->addWidget(fondo_);
 
-    seguiMonitor(this, m_, {"candidate", "scelta"}, [this] { aggiornaRighe(); });
-    seguiMonitor(this, m_, {"scelta", "esito"}, [this] { aggiornaFondo(); });
+    seguiMonitor(this, m_, {CampoMonitor::candidate, CampoMonitor::scelta}, [this] { aggiornaRighe(); });
+    seguiMonitor(this, m_, {CampoMonitor::scelta, CampoMonitor::esito}, [this] { aggiornaFondo(); });
     aggiornaRighe();
     aggiornaFondo();
 }

@@ -7,6 +7,8 @@
 
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "interfaccia/Monitor/Monitor.h"
 #include "interfaccia/Puntini/Aspetto.h"
@@ -42,11 +44,17 @@ private:
 
 }  // namespace
 
-void seguiMonitor(QWidget* vista, Monitor& m, std::initializer_list<const char*> campi, std::function<void()> aggiorna) {
-    auto letti = std::make_shared<std::set<QString>>();
-    for (const char* c : campi) letti->insert(QString::fromLatin1(c));
-    QObject::connect(&m, &Monitor::cambiato, vista, [letti, aggiorna](const QString& campo) {
-        if (letti->contains(campo)) aggiorna();
+void seguiMonitor(QWidget* vista, Monitor& m, std::initializer_list<CampoMonitor> campi, std::function<void()> aggiorna) {
+    // One remembered version per field, taken now: only what moves on from here redraws.
+    auto letti = std::make_shared<std::vector<std::pair<CampoMonitor, VersioneVista>>>();
+    for (const CampoMonitor c : campi) {
+        letti->emplace_back(c, VersioneVista());
+        letti->back().second.cambiata(m.m().versione(c));
+    }
+    QObject::connect(&m, &Monitor::cambiato, vista, [&m, letti, aggiorna] {
+        bool mosso = false;
+        for (auto& [campo, letta] : *letti) mosso = letta.cambiata(m.m().versione(campo)) || mosso;
+        if (mosso) aggiorna();
     });
     new SegueSchema(vista, aggiorna);
 }

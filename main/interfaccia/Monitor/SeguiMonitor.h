@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 #include "interfaccia/Puntini/Pittogramma.h"
+#include "motore/Monitor/StatoMonitor.h"
 #include "motore/Monitor/TestiPannello.h"
 
 class QLabel;
@@ -18,9 +19,9 @@ namespace velto {
 class Monitor;
 class BatteriaPuntini;
 
-// Calls `aggiorna` (with `vista` as context) after any change of the named
-// fields of `m`, and after a change of the colour scheme of its window.
-void seguiMonitor(QWidget* vista, Monitor& m, std::initializer_list<const char*> campi, std::function<void()> aggiorna);
+// Calls `aggiorna` (with `vista` as context) once the version of one of the
+// fields `campi` of `m` moved on, and after a change of the colour scheme of its window.
+void seguiMonitor(QWidget* vista, Monitor& m, std::initializer_list<CampoMonitor> campi, std::function<void()> aggiorna);
 
 // A caption in the caption grey; one of several lines takes the height its
 // width needs.

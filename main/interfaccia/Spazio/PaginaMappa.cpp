@@ -133,7 +133,11 @@ QString sottotitoloMappa(const std::optional<AnalisiSpazio>& analisi) {
 VistaMappaDisco::VistaMappaDisco(MappaOsservata& mappa, QWidget* genitore) : QWidget(genitore), mappa_(mappa) {
     setObjectName("VistaMappaDisco");
     colonna(this);
-    connect(&mappa_, &MappaOsservata::cambiata, this, &VistaMappaDisco::ridisegna);
+    // The map's opening is the page's to follow: the levels are drawn again only when they moved on.
+    connect(&mappa_, &MappaOsservata::cambiata, this, [this] {
+        if (livelli_.cambiata(mappa_.stato().versioneLivelli())) ridisegna();
+    });
+    livelli_.cambiata(mappa_.stato().versioneLivelli());
     ridisegna();
 }
 

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "motore/Analisi/StatoMappa.h"
+#include "motore/Sistema/VersioneModello.h"
 
 namespace velto {
 
@@ -44,6 +45,7 @@ private:
     void ridisegna();
     MappaOsservata& mappa_;
     QWidget* corpo_ = nullptr;
+    VersioneVista livelli_;
 };
 
 class PaginaMappa final : public QWidget {

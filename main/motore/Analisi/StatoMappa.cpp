@@ -76,23 +76,19 @@ StatoMappa::Servizi StatoMappa::predefiniti() {
     return s;
 }
 
-int StatoMappa::osserva(std::function<void()> o) {
-    osservatori_[prossimo_] = std::move(o);
-    return prossimo_++;
-}
+int StatoMappa::osserva(std::function<void()> o) { return osservatori_.aggiungi(std::move(o)); }
 
-void StatoMappa::smettiDiOsservare(int g) { osservatori_.erase(g); }
+void StatoMappa::smettiDiOsservare(int g) { osservatori_.togli(g); }
 
-void StatoMappa::avvisa() {
-    const auto copia = osservatori_;
-    for (const auto& [g, o] : copia)
-        if (o) o();
+void StatoMappa::avvisa(VersioneModello& versione) {
+    versione.avanza();
+    osservatori_.avvisa();
 }
 
 void StatoMappa::impostaAperta(bool aperta) {
     if (aperta_ == aperta) return;
     aperta_ = aperta;
-    avvisa();
+    avvisa(versioneAperta_);
 }
 
 void StatoMappa::ricominciaDa(const std::optional<AnalisiSpazio>& analisi) {
@@ -104,7 +100,7 @@ void StatoMappa::ricominciaDa(const std::optional<AnalisiSpazio>& analisi) {
     memoria_.clear();
     livelli_.clear();
     if (analisi) livelli_.push_back({"Disco", costruisciRadiceMappa(*analisi)});
-    avvisa();
+    avvisa(versioneLivelli_);
 }
 
 void StatoMappa::apri(const NodoMappa& nodo) {
@@ -117,13 +113,13 @@ void StatoMappa::apri(const NodoMappa& nodo) {
     }
     if (const auto it = memoria_.find(nodo.percorso); it != memoria_.end()) {
         livelli_.push_back({nodo.nome, it->second});
-        avvisa();
+        avvisa(versioneLivelli_);
         return;
     }
     misura_ = nodo.nome;
     lavoraSuonato_ = false;
     const int giro = ++giro_;
-    avvisa();
+    avvisa(versioneLivelli_);
     pianificatore().dopo(limiti_mappa::attesaSuono, [this, giro] {
         eseguiSulPrincipale([this, giro] {
             if (giro != giro_ || !misura_) return;   // the measurement already ended
@@ -139,7 +135,7 @@ void StatoMappa::apri(const NodoMappa& nodo) {
             livelli_.push_back({nodo.nome, std::move(nodi)});
             misura_.reset();
             if (lavoraSuonato_ && servizi_.suonaFatto) servizi_.suonaFatto();
-            avvisa();
+            avvisa(versioneLivelli_);
         });
     };
     if (servizi_.misura) servizi_.misura(nodo.percorso, std::move(fine));
@@ -154,7 +150,7 @@ void StatoMappa::torna(std::size_t livello) {
         misura_.reset();
     }
     livelli_.resize(livello + 1);
-    avvisa();
+    avvisa(versioneLivelli_);
 }
 
 }  // namespace velto

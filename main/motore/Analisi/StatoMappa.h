@@ -13,6 +13,8 @@
 #include "motore/Analisi/AnalisiSpazio.h"
 #include "motore/Analisi/CorsaAnalisi.h"
 #include "motore/Analisi/NodoMappa.h"
+#include "motore/Sistema/Osservatori.h"
+#include "motore/Sistema/VersioneModello.h"
 
 namespace velto {
 
@@ -54,6 +56,9 @@ public:
     const std::optional<std::string>& misura() const { return misura_; }
     bool aperta() const { return aperta_; }
     void impostaAperta(bool aperta);
+    // Move on with the levels and the measurement, and with the opening of the map.
+    const VersioneModello& versioneLivelli() const { return versioneLivelli_; }
+    const VersioneModello& versioneAperta() const { return versioneAperta_; }
 
     void ricominciaDa(const std::optional<AnalisiSpazio>& analisi);
     // Opening or going back while a folder is measured leaves that measurement.
@@ -64,7 +69,8 @@ public:
     void smettiDiOsservare(int gettone);
 
 private:
-    void avvisa();
+    // Moves on with `versione` before anyone is told.
+    void avvisa(VersioneModello& versione);
 
     Servizi servizi_;
     std::vector<LivelloMappa> livelli_;
@@ -73,8 +79,9 @@ private:
     std::map<std::string, std::vector<NodoMappa>> memoria_;
     bool lavoraSuonato_ = false;
     int giro_ = 0;
-    std::map<int, std::function<void()>> osservatori_;
-    int prossimo_ = 1;
+    VersioneModello versioneLivelli_;
+    VersioneModello versioneAperta_;
+    Osservatori osservatori_;
 };
 
 }  // namespace velto

@@ -67,7 +67,7 @@ void CorsaAntivirus::ferma() {
 }
 
 void CorsaAntivirus::azzeraConteggi() {
-    nucleo_.poni(passo_, std::int64_t{0}, versione_);
+    nucleo_.poni(passo_, PassoScansione::regole, versione_);
     nucleo_.poni(fatti_, std::int64_t{0}, versione_);
     nucleo_.poni(totale_, std::int64_t{0}, versione_);
 }
@@ -84,7 +84,7 @@ void CorsaAntivirus::fineScansione(std::uint64_t corsa, std::optional<EsitoAntiv
     // The result of an abandoned scan is nobody's: it neither shows nor arms the quarantine.
     if (corsa != corsa_) return;
     figlio_.reset();
-    nucleo_.poni(passo_, std::int64_t{6}, versione_);
+    nucleo_.poni(passo_, PassoScansione::fatto, versione_);
     risultato_.accogli(std::move(esito));
     nucleo_.poniFase(FaseAntivirus::risultati);
     if (fine) fine(risultato_.esito());
@@ -103,20 +103,22 @@ void CorsaAntivirus::applicaAvanzamento(const std::string& testo, std::int64_t f
     if (nucleo_.fase() != FaseAntivirus::scansione) return;
     const std::string prima = testoAvanzamento();
     if (testo.starts_with("Guardo l'inizio")) {
-        nucleo_.poni(passo_, std::int64_t{7}, versione_);
+        nucleo_.poni(passo_, PassoScansione::inizioDeiFile, versione_);
         nucleo_.poni(fatti_, fatti, versione_);
         nucleo_.poni(totale_, totale, versione_);
     } else if (totale < 1) {
         struct Prefisso {
             std::string_view inizio;
-            std::int64_t passo;
+            PassoScansione passo;
             bool conTesto;
         };
         static constexpr Prefisso prefissi[] = {
-            {"Aspetto la password", 8, true}, {"Leggo gli elementi di login", 8, true},
-            {"Guardo chi si installa", 9, true}, {"Cerco", 1, true},
-            {"Chiedo le impronte", 3, false}, {"Controllo le firme", 4, false},
-            {"Guardo i servizi", 5, false},
+            {"Aspetto la password", PassoScansione::login, true},
+            {"Leggo gli elementi di login", PassoScansione::login, true},
+            {"Guardo chi si installa", PassoScansione::installazioni, true}, {"Cerco", PassoScansione::cerco, true},
+            {"Chiedo le impronte", PassoScansione::impronte, false},
+            {"Controllo le firme", PassoScansione::firme, false},
+            {"Guardo i servizi", PassoScansione::servizi, false},
         };
         const auto p = std::find_if(std::begin(prefissi), std::end(prefissi),
                                     [&](const Prefisso& x) { return testo.starts_with(x.inizio); });
@@ -125,7 +127,7 @@ void CorsaAntivirus::applicaAvanzamento(const std::string& testo, std::int64_t f
             if (p->conTesto) nucleo_.poni(testoPasso_, testo, versione_);
         }
     } else {
-        nucleo_.poni(passo_, std::int64_t{2}, versione_);
+        nucleo_.poni(passo_, PassoScansione::file, versione_);
         nucleo_.poni(fatti_, fatti, versione_);
         nucleo_.poni(totale_, totale, versione_);
         if (fatti > 0) nucleo_.poni(attuale_, testo, versione_);
@@ -137,23 +139,23 @@ void CorsaAntivirus::applicaAvanzamento(const std::string& testo, std::int64_t f
 std::string CorsaAntivirus::testoAvanzamento() const {
     const auto oPasso = [&](const char* predefinito) { return testoPasso_.empty() ? std::string(predefinito) : testoPasso_; };
     switch (passo_) {
-        case 0: return passoLeggoLeRegoleEdElastic;
-        case 1: return oPasso(passoCercoIFile);
-        case 2: return conConteggio(passoControlloIFile, fatti_, totale_);
-        case 3: {
+        case PassoScansione::regole: return passoLeggoLeRegoleEdElastic;
+        case PassoScansione::cerco: return oPasso(passoCercoIFile);
+        case PassoScansione::file: return conConteggio(passoControlloIFile, fatti_, totale_);
+        case PassoScansione::impronte: {
             const auto& servizi = nucleo_.servizi();
             const bool rete =
                 !servizi.impostazioni || servizi.impostazioni().booleano("sentinella.rete").value_or(true);
             return rete ? passoChiedoLeImpronteARischio : passoImpronteSpente;
         }
-        case 4: return passoControlloLeFirme;
-        case 5: return passoGuardoIServizi;
-        case 6: return passoFatto;
-        case 7: return conConteggio(passoGuardoLInizio, fatti_, totale_);
-        case 8: return oPasso(passoLeggoILogin);
-        case 9: return oPasso(passoGuardoChiSiInstalla);
-        default: return passoFatto;
+        case PassoScansione::firme: return passoControlloLeFirme;
+        case PassoScansione::servizi: return passoGuardoIServizi;
+        case PassoScansione::fatto: return passoFatto;
+        case PassoScansione::inizioDeiFile: return conConteggio(passoGuardoLInizio, fatti_, totale_);
+        case PassoScansione::login: return oPasso(passoLeggoILogin);
+        case PassoScansione::installazioni: return oPasso(passoGuardoChiSiInstalla);
     }
+    return passoFatto;
 }
 
 }  // namespace velto

@@ -10,6 +10,7 @@
 
 #include "motore/Antivirus/NucleoAntivirus.h"
 #include "motore/Antivirus/RisultatoAntivirus.h"
+#include "motore/Finestra/PassoScansione.h"
 #include "piattaforma/Orologio.h"
 
 namespace velto {
@@ -19,8 +20,8 @@ public:
     CorsaAntivirus(NucleoAntivirus& nucleo, RisultatoAntivirus& risultato);
 
     ModoAntivirus modo() const { return modo_; }
-    // The step of the scan (0 to 9), its counts and the file it is on.
-    std::int64_t passo() const { return passo_; }
+    // The step of the scan, its counts and the file it is on.
+    PassoScansione passo() const { return passo_; }
     std::int64_t fatti() const { return fatti_; }
     std::int64_t totale() const { return totale_; }
     const std::string& attuale() const { return attuale_; }
@@ -58,7 +59,7 @@ private:
     NucleoAntivirus& nucleo_;
     RisultatoAntivirus& risultato_;
     ModoAntivirus modo_ = ModoAntivirus::veloce;
-    std::int64_t passo_ = 0;
+    PassoScansione passo_ = PassoScansione::regole;
     std::int64_t fatti_ = 0;
     std::int64_t totale_ = 0;
     std::string attuale_;

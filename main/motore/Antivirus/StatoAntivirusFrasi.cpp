@@ -14,7 +14,7 @@ std::string StatoAntivirus::frase() const {
     switch (fase()) {
         case FaseAntivirus::scansione: {
             const std::string s = corsa_.testoAvanzamento();
-            return corsa_.passo() == 2 && corsa_.totale() > 0 ? s : s + "…";
+            return corsa_.passo() == PassoScansione::file && corsa_.totale() > 0 ? s : s + "…";
         }
         case FaseAntivirus::risultati: return risultato_.frase();
         case FaseAntivirus::conferma: {

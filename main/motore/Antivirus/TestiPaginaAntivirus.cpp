@@ -113,11 +113,12 @@ std::array<std::string, passiScansione> testiPassi(std::int64_t numeroRegole, st
             "Fatto"};
 }
 
-StatoPasso statoDelPasso(int indice, int passo) {
-    return indice < passo ? StatoPasso::fatto : indice == passo ? StatoPasso::adesso : StatoPasso::dopo;
+StatoPasso statoDelPasso(int indice, PassoScansione passo) {
+    const int adesso = static_cast<int>(passo);
+    return indice < adesso ? StatoPasso::fatto : indice == adesso ? StatoPasso::adesso : StatoPasso::dopo;
 }
 
-bool barraDeiFile(int passo, std::int64_t totale) { return passo == 2 && totale >= 1; }
+bool barraDeiFile(PassoScansione passo, std::int64_t totale) { return passo == PassoScansione::file && totale >= 1; }
 
 std::string rigaAdesso(const std::string& attuale) { return attuale.empty() ? " " : "Adesso: " + attuale; }
 

@@ -15,6 +15,7 @@
 #include "motore/Antivirus/EsitoAntivirus.h"
 #include "motore/Antivirus/PuntiniAntivirus.h"
 #include "motore/Finestra/ModelloControllo.h"
+#include "motore/Finestra/PassoScansione.h"
 #include "motore/Finestra/StatoLavori.h"
 
 namespace velto {
@@ -77,9 +78,9 @@ RigaRisultato rigaQuarantena(std::size_t elementi);
 inline constexpr int passiScansione = 7;
 std::array<std::string, passiScansione> testiPassi(std::int64_t numeroRegole, std::int64_t fatti, std::int64_t totale,
                                                    bool rete);
-StatoPasso statoDelPasso(int indice, int passo);
+StatoPasso statoDelPasso(int indice, PassoScansione passo);
 // The dotted bar under the steps: only in the file step, once a total is known.
-bool barraDeiFile(int passo, std::int64_t totale);
+bool barraDeiFile(PassoScansione passo, std::int64_t totale);
 std::string rigaAdesso(const std::string& attuale);
 
 // ---- The result ----

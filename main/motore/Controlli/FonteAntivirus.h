@@ -14,6 +14,7 @@
 #include "motore/Antivirus/RigaSpostamento.h"
 #include "motore/Finestra/RigaFinale.h"
 #include "motore/Controlli/RigheControllo.h"
+#include "motore/Finestra/PassoScansione.h"
 
 namespace velto {
 
@@ -33,7 +34,7 @@ public:
     struct Punto {
         bool scansione = false;   // the state's phase is `scansione`
         bool sposto = false;      // it is moving files into quarantine
-        int passo = 0;            // the scan's step
+        PassoScansione passo = PassoScansione::regole;
         double fatti = 0, totale = 0;
         std::string testo;        // its progress sentence
     };

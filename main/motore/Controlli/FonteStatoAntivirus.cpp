@@ -28,7 +28,7 @@ FonteAntivirus::Punto FonteStatoAntivirus::punto() const {
     Punto p;
     p.scansione = stato_.fase() == FaseAntivirus::scansione;
     p.sposto = stato_.fase() == FaseAntivirus::sposto;
-    p.passo = static_cast<int>(stato_.corsa().passo());
+    p.passo = stato_.corsa().passo();
     p.fatti = static_cast<double>(stato_.corsa().fatti());
     p.totale = static_cast<double>(stato_.corsa().totale());
     p.testo = stato_.corsa().testoAvanzamento();

@@ -224,9 +224,9 @@ void GiroControllo::segnalaAvanzamento() {
             const auto a = sv.antivirus->punto();
             if (a.scansione) {
                 const double f = a.totale < 1 || !std::isfinite(a.fatti / a.totale) ? 0 : std::min(a.fatti / a.totale, 1.0);
-                if (a.passo == 7) p = quotaProtezioni + 0.15 * f;
-                else if (a.passo == 2) p = 0.45 + 0.55 * f;
-                else if (a.passo < 2) p = quotaProtezioni;
+                if (a.passo == PassoScansione::inizioDeiFile) p = quotaProtezioni + 0.15 * f;
+                else if (a.passo == PassoScansione::file) p = 0.45 + 0.55 * f;
+                else if (a.passo == PassoScansione::regole || a.passo == PassoScansione::cerco) p = quotaProtezioni;
             }
         }
     }

@@ -151,7 +151,7 @@ SommarioRiga sommarioSicurezza(const std::optional<PropostaAntivirus>& proposta,
                         : esito->fermata ? scansioneFermataAMeta
                                          : nessunFilePericoloso;
     const bool firewallSpento = std::any_of(righe.begin(), righe.end(), [](const RigaRisultato& r) {
-        return r.testo == "Firewall" && r.livello != LivelloRiga::bene;
+        return r.tipo == RigaRisultato::Tipo::firewall && r.livello != LivelloRiga::bene;
     });
     if (firewallSpento) frase += fraseFirewallSpento;
     return {testoProtezioni(contaProtezioni(livelli)), "protezioni", {frase}, false};
@@ -171,7 +171,7 @@ NotaSicurezza notaSicurezza(const std::vector<RigaRisultato>& righe) {
     if (righe.empty()) return NotaSicurezza::nessuna;
     bool attenzione = false;
     for (const RigaRisultato& r : righe) {
-        if (r.testo == "Firewall" && r.livello != LivelloRiga::bene) return NotaSicurezza::firewall;
+        if (r.tipo == RigaRisultato::Tipo::firewall && r.livello != LivelloRiga::bene) return NotaSicurezza::firewall;
         attenzione = attenzione || r.livello == LivelloRiga::attenzione;
     }
     return attenzione ? NotaSicurezza::nessuna : NotaSicurezza::protezioniAPosto;

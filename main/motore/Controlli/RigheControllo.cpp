@@ -87,7 +87,11 @@ RigaRisultato rigaCifraturaDisco(const LetturaProtezione& l) {
     return rigaAccesa(conNome(rigaCifraturaDelDisco, l), l, true);
 }
 
-RigaRisultato rigaFirewall(const LetturaProtezione& l) { return rigaAccesa(conNome("Firewall", l), l, false); }
+RigaRisultato rigaFirewall(const LetturaProtezione& l) {
+    RigaRisultato r = rigaAccesa(conNome("Firewall", l), l, false);
+    r.tipo = RigaRisultato::Tipo::firewall;
+    return r;
+}
 
 RigaRisultato rigaRegoleMalware(const std::optional<int>& regole) {
     if (!regole) return RigaRisultato::nuova(rigaRegoleContro, nonTrovate, Livello::attenzione);

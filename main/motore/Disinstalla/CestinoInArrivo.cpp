@@ -8,8 +8,6 @@
 
 namespace velto {
 
-using Campo = CampoDisinstalla;
-
 CestinoInArrivo::CestinoInArrivo(Dopo dopo, Annuncia annuncia, AvvisaCampo avvisa)
     : dopo_(std::move(dopo)), annuncia_(std::move(annuncia)), avvisa_(std::move(avvisa)),
       vivo_(std::make_shared<CestinoInArrivo*>(this)) {}
@@ -19,18 +17,18 @@ CestinoInArrivo::~CestinoInArrivo() = default;
 void CestinoInArrivo::accogli(Disinstallazione d) {
     auto senza = dalCestino_;
     std::erase_if(senza, [&](const Disinstallazione& x) { return x.app.bid == d.app.bid; });
-    sostituisciCampo(dalCestino_, std::move(senza), Campo::dalCestino, avvisa_);
+    sostituisciCampo(dalCestino_, std::move(senza), versione_, avvisa_);
     auto con = dalCestino_;
     con.push_back(std::move(d));
-    sostituisciCampo(dalCestino_, std::move(con), Campo::dalCestino, avvisa_);
+    sostituisciCampo(dalCestino_, std::move(con), versione_, avvisa_);
     // A newer drop replaces the pending announcement: a burst gives one.
     const unsigned numero = ++ultimaPillola_;
-    sostituisciCampo(pillolaInArrivo_, numero, Campo::pillolaInArrivo, avvisa_);
+    sostituisciCampo(pillolaInArrivo_, numero, versione_, avvisa_);
     std::weak_ptr<CestinoInArrivo*> vivo = vivo_;
     auto annuncio = [vivo, numero] {
         const auto c = vivo.lock();
         if (!c || (*c)->pillolaInArrivo_ != numero) return;
-        sostituisciCampo((*c)->pillolaInArrivo_, 0u, Campo::pillolaInArrivo, (*c)->avvisa_);
+        sostituisciCampo((*c)->pillolaInArrivo_, 0u, (*c)->versione_, (*c)->avvisa_);
         (*c)->annuncia();
     };
     if (dopo_) dopo_(std::chrono::milliseconds(limitiDisinstalla::attesaAnnuncioCestinoMs), std::move(annuncio));
@@ -44,7 +42,7 @@ void CestinoInArrivo::annuncia() {
 
 std::vector<Disinstallazione> CestinoInArrivo::prendi() {
     auto presi = std::move(dalCestino_);
-    sostituisciCampo(dalCestino_, {}, Campo::dalCestino, avvisa_);
+    sostituisciCampo(dalCestino_, {}, versione_, avvisa_);
     return presi;
 }
 

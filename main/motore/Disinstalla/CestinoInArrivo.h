@@ -25,6 +25,8 @@ public:
 
     const std::vector<Disinstallazione>& dalCestino() const { return dalCestino_; }
     bool annuncioInArrivo() const { return pillolaInArrivo_ != 0; }
+    // Moves on with the queue and its pending announcement.
+    const VersioneModello& versione() const { return versione_; }
 
     // Queues an app read from the Trash (a second drop of it replaces the
     // first) and sets its announcement off after a short wait.
@@ -38,6 +40,7 @@ private:
     Dopo dopo_;
     Annuncia annuncia_;
     AvvisaCampo avvisa_;
+    VersioneModello versione_;
     // Held weakly by the pending announcement, so that it finds the queue gone and does nothing.
     std::shared_ptr<CestinoInArrivo*> vivo_;
     std::vector<Disinstallazione> dalCestino_;

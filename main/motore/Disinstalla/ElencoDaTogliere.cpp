@@ -5,13 +5,11 @@
 
 namespace velto {
 
-using Campo = CampoDisinstalla;
-
-void ElencoDaTogliere::impostaCerca(std::string testo) { impostaCampo(cerca_, std::move(testo), Campo::cerca, avvisa_); }
-void ElencoDaTogliere::impostaOrdine(Disinstalla::Ordine o) { impostaCampo(ordine_, o, Campo::ordine, avvisa_); }
-void ElencoDaTogliere::impostaTueAperte(bool aperte) { impostaCampo(tueAperte_, aperte, Campo::tueAperte, avvisa_); }
+void ElencoDaTogliere::impostaCerca(std::string testo) { impostaCampo(cerca_, std::move(testo), versioneScelta_, avvisa_); }
+void ElencoDaTogliere::impostaOrdine(Disinstalla::Ordine o) { impostaCampo(ordine_, o, versioneElenco_, avvisa_); }
+void ElencoDaTogliere::impostaTueAperte(bool aperte) { impostaCampo(tueAperte_, aperte, versioneScelta_, avvisa_); }
 void ElencoDaTogliere::impostaSceltaApp(std::set<std::string> s) {
-    impostaCampo(sceltaApp_, std::move(s), Campo::sceltaApp, avvisa_);
+    impostaCampo(sceltaApp_, std::move(s), versioneScelta_, avvisa_);
 }
 
 std::vector<AppDaTogliere> ElencoDaTogliere::tue() const {
@@ -31,7 +29,7 @@ void ElencoDaTogliere::scegliGruppo(const Disinstalla::Gruppo& g) {
 void ElencoDaTogliere::accogli(std::vector<AppDaTogliere> elenco) {
     std::set<std::string> percorsi;
     for (const auto& a : elenco) percorsi.insert(a.percorso);
-    impostaCampo(app_, std::move(elenco), Campo::app, avvisa_);
+    impostaCampo(app_, std::move(elenco), versioneElenco_, avvisa_);
     std::set<std::string> restano;
     std::set_intersection(sceltaApp_.begin(), sceltaApp_.end(), percorsi.begin(), percorsi.end(),
                           std::inserter(restano, restano.end()));

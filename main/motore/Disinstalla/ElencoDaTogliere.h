@@ -20,6 +20,10 @@ public:
     const std::string& cerca() const { return cerca_; }
     Disinstalla::Ordine ordine() const { return ordine_; }
     bool tueAperte() const { return tueAperte_; }
+    // Move on with the ticks, the search and the fold (what the app step
+    // updates in place), and with the apps and their order.
+    const VersioneModello& versioneScelta() const { return versioneScelta_; }
+    const VersioneModello& versioneElenco() const { return versioneElenco_; }
 
     void impostaCerca(std::string testo);
     void impostaOrdine(Disinstalla::Ordine o);
@@ -40,6 +44,8 @@ public:
 
 private:
     AvvisaCampo avvisa_;
+    VersioneModello versioneScelta_;
+    VersioneModello versioneElenco_;
     std::vector<AppDaTogliere> app_;
     std::set<std::string> sceltaApp_;
     std::string cerca_;

@@ -15,7 +15,6 @@
 namespace velto {
 
 using namespace std::chrono;
-using Campo = CampoDisinstalla;
 using Passo = PassiDisinstalla::Passo;
 
 ServiziPannelloDisinstalla ServiziPannelloDisinstalla::predefiniti() {
@@ -46,16 +45,14 @@ ServiziPannelloDisinstalla ServiziPannelloDisinstalla::predefiniti() {
 PannelloDisinstalla::PannelloDisinstalla(ServiziPannelloDisinstalla servizi)
     : servizi_(std::move(servizi)),
       vivo_(std::make_shared<PannelloDisinstalla*>(this)),
-      elenco_([this](Campo c) { avvisa(c); }),
-      scelta_([this](Campo c) { avvisa(c); }),
-      passi_([this](Campo c) { avvisa(c); }),
-      cestino_(servizi_.dopo, servizi_.annuncia, [this](Campo c) { avvisa(c); }) {}
+      elenco_(avvisa_),
+      scelta_(avvisa_),
+      passi_(avvisa_),
+      cestino_(servizi_.dopo, servizi_.annuncia, avvisa_) {}
 
 PannelloDisinstalla::~PannelloDisinstalla() = default;
 
-void PannelloDisinstalla::avvisa(Campo c) const {
-    if (osservatore_) osservatore_(c);
-}
+void PannelloDisinstalla::avvisa() const { osservatori_.avvisa(); }
 
 PannelloDisinstalla::Ritorno PannelloDisinstalla::ritorno() const {
     std::weak_ptr<PannelloDisinstalla*> vivo = vivo_;
@@ -84,7 +81,7 @@ void PannelloDisinstalla::suonaFattoSeLento(ServiziPannelloDisinstalla::Orologio
         servizi_.suona(Suono::di(Suono::Tipo::strumentoFatto));
 }
 
-void PannelloDisinstalla::impostaScheda(Scheda s) { impostaCampo(scheda_, s, Campo::scheda, osservatore_); }
+void PannelloDisinstalla::impostaScheda(Scheda s) { impostaCampo(scheda_, s, versione_, avvisa_); }
 
 // --- Opening, reading, closing -------------------------------------------------------------
 
@@ -93,13 +90,13 @@ void PannelloDisinstalla::apri() {
         auto presi = cestino_.prendi();
         // The leftovers are the apps tab's step: the updates tab would hide them.
         impostaScheda(Scheda::togli);
-        impostaCampo(aperto_, true, Campo::aperto, osservatore_);
+        impostaCampo(aperto_, true, versioneAperto_, avvisa_);
         scelta_.accogli(std::move(presi), {});   // the bundles are in the Trash already
         passi_.vai(Passo::resti);
         leggi(false);
         return;
     }
-    impostaCampo(aperto_, true, Campo::aperto, osservatore_);
+    impostaCampo(aperto_, true, versioneAperto_, avvisa_);
     passi_.vai(Passo::app);
     elenco_.riparti();
     scelta_.svuota();
@@ -116,14 +113,14 @@ void PannelloDisinstalla::apriDalCestino() {
 
 void PannelloDisinstalla::leggi(bool conSuono) {
     if (leggendo_) return;
-    impostaCampo(leggendo_, true, Campo::leggendo, osservatore_);
+    impostaCampo(leggendo_, true, versione_, avvisa_);
     const auto inizio = servizi_.adesso ? servizi_.adesso() : ServiziPannelloDisinstalla::Orologio::time_point{};
     auto lavoro = [torna = ritorno(), conSuono, inizio, leggiApp = servizi_.leggiApp, icone = servizi_.disegnaIcone] {
         auto elenco = leggiApp ? leggiApp() : std::vector<AppDaTogliere>{};
         if (icone) icone(elenco, limitiDisinstalla::latoIconaElencoPunti);
         torna([conSuono, inizio, elenco = std::move(elenco)](PannelloDisinstalla& p) mutable {
             p.elenco_.accogli(std::move(elenco));
-            impostaCampo(p.leggendo_, false, Campo::leggendo, p.osservatore_);
+            impostaCampo(p.leggendo_, false, p.versione_, p.avvisa_);
             if (conSuono) p.suonaFattoSeLento(inizio);
         });
     };
@@ -132,7 +129,7 @@ void PannelloDisinstalla::leggi(bool conSuono) {
 
 void PannelloDisinstalla::chiudi() {
     if (passi_.passo() == Passo::lavoro) return;   // a removal cannot be left half-way
-    impostaCampo(aperto_, false, Campo::aperto, osservatore_);
+    impostaCampo(aperto_, false, versioneAperto_, avvisa_);
     if (servizi_.svuotaIcone) servizi_.svuotaIcone();
 }
 
@@ -150,7 +147,7 @@ void PannelloDisinstalla::aggiungiDalCestino(const std::string& percorso) {
 void PannelloDisinstalla::trovaResti() {
     auto scelte = elenco_.scelte();
     if (scelte.empty() || leggendo_) return;
-    impostaCampo(leggendo_, true, Campo::leggendo, osservatore_);
+    impostaCampo(leggendo_, true, versione_, avvisa_);
     const auto inizio = servizi_.adesso ? servizi_.adesso() : ServiziPannelloDisinstalla::Orologio::time_point{};
     auto lavoro = [torna = ritorno(), inizio, scelte = std::move(scelte), s = servizi_] {
         const auto installate = s.installate ? s.installate() : std::vector<Disinstalla::Pretendente>{};
@@ -161,7 +158,7 @@ void PannelloDisinstalla::trovaResti() {
             std::set<std::string> app;
             for (const auto& d : trovate) app.insert(d.app.percorso);
             p.scelta_.accogli(std::move(trovate), std::move(app));
-            impostaCampo(p.leggendo_, false, Campo::leggendo, p.osservatore_);
+            impostaCampo(p.leggendo_, false, p.versione_, p.avvisa_);
             p.passi_.vai(Passo::resti);
             p.suonaFattoSeLento(inizio);
         });

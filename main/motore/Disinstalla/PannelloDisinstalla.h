@@ -18,6 +18,7 @@
 #include "motore/Disinstalla/PassiDisinstalla.h"
 #include "motore/Disinstalla/Prova.h"
 #include "motore/Disinstalla/SceltaResti.h"
+#include "motore/Sistema/Osservatori.h"
 #include "motore/Suoni/Suono.h"
 
 namespace velto {
@@ -63,19 +64,22 @@ class PannelloDisinstalla {
 public:
     enum class Scheda { togli, aggiornamenti };
     using Passo = PassiDisinstalla::Passo;
-    using Campo = CampoDisinstalla;
 
     explicit PannelloDisinstalla(ServiziPannelloDisinstalla servizi);
     ~PannelloDisinstalla();
     PannelloDisinstalla(const PannelloDisinstalla&) = delete;
     PannelloDisinstalla& operator=(const PannelloDisinstalla&) = delete;
 
-    // Called for every notified write, with the field written.
-    void osserva(std::function<void(Campo)> osservatore) { osservatore_ = std::move(osservatore); }
+    // Called after every notified write of any part; the token stops it.
+    int osserva(std::function<void()> osservatore) { return osservatori_.aggiungi(std::move(osservatore)); }
+    void smettiDiOsservare(int gettone) { osservatori_.togli(gettone); }
 
     Scheda scheda() const { return scheda_; }
     bool aperto() const { return aperto_; }
     bool leggendo() const { return leggendo_; }
+    // Move on with the opening, and with the tab and the reading notice.
+    const VersioneModello& versioneAperto() const { return versioneAperto_; }
+    const VersioneModello& versione() const { return versione_; }
     void impostaScheda(Scheda s);
 
     ElencoDaTogliere& elenco() { return elenco_; }
@@ -105,7 +109,7 @@ public:
     void disinstalla();
 
 private:
-    void avvisa(Campo c) const;
+    void avvisa() const;
     // Hands a change back to the interface's thread, where it runs only while the panel lives.
     using Ritorno = std::function<void(std::function<void(PannelloDisinstalla&)>)>;
     Ritorno ritorno() const;
@@ -114,10 +118,13 @@ private:
     void suonaFattoSeLento(ServiziPannelloDisinstalla::Orologio::time_point inizio) const;
 
     ServiziPannelloDisinstalla servizi_;
-    std::function<void(Campo)> osservatore_;
+    Osservatori osservatori_;
+    const AvvisaCampo avvisa_ = [this] { avvisa(); };
     // Held weakly by every hand-back, so that a late result finds the panel gone and does nothing.
     std::shared_ptr<PannelloDisinstalla*> vivo_;
 
+    VersioneModello versioneAperto_;
+    VersioneModello versione_;
     Scheda scheda_ = Scheda::togli;
     bool aperto_ = false;
     bool leggendo_ = false;

@@ -4,9 +4,7 @@
 
 namespace velto {
 
-using Campo = CampoDisinstalla;
-
-void PassiDisinstalla::vai(Passo p) { impostaCampo(passo_, p, Campo::passo, avvisa_); }
+void PassiDisinstalla::vai(Passo p) { impostaCampo(passo_, p, versione_, avvisa_); }
 
 void PassiDisinstalla::indietro() {
     if (passo_ == Passo::conferma) vai(Passo::resti);
@@ -14,19 +12,19 @@ void PassiDisinstalla::indietro() {
 }
 
 void PassiDisinstalla::conferma(Disinstalla::Prova prova, std::optional<bool> gestioneApp) {
-    sostituisciCampo(prova_, std::optional(std::move(prova)), Campo::prova, avvisa_);
-    impostaCampo(gestioneApp_, gestioneApp, Campo::gestioneApp, avvisa_);
+    sostituisciCampo(prova_, std::optional(std::move(prova)), versione_, avvisa_);
+    impostaCampo(gestioneApp_, gestioneApp, versione_, avvisa_);
     vai(Passo::conferma);
 }
 
 void PassiDisinstalla::concludi(Disinstalla::Esito esito) {
-    sostituisciCampo(esito_, std::optional(std::move(esito)), Campo::esito, avvisa_);
+    sostituisciCampo(esito_, std::optional(std::move(esito)), versione_, avvisa_);
     vai(Passo::fatta);
 }
 
 void PassiDisinstalla::azzera() {
-    sostituisciCampo(prova_, std::nullopt, Campo::prova, avvisa_);
-    sostituisciCampo(esito_, std::nullopt, Campo::esito, avvisa_);
+    sostituisciCampo(prova_, std::nullopt, versione_, avvisa_);
+    sostituisciCampo(esito_, std::nullopt, versione_, avvisa_);
 }
 
 bool PassiDisinstalla::mancaGestione() const {

@@ -19,6 +19,8 @@ public:
     const std::optional<Disinstalla::Prova>& prova() const { return prova_; }
     const std::optional<Disinstalla::Esito>& esito() const { return esito_; }
     std::optional<bool> gestioneApp() const { return gestioneApp_; }
+    // Moves on with the step, the plan, the permission and the outcome.
+    const VersioneModello& versione() const { return versione_; }
 
     void vai(Passo p);
     // One step back, from the confirmation or the leftovers; elsewhere nothing.
@@ -35,6 +37,7 @@ public:
 
 private:
     AvvisaCampo avvisa_;
+    VersioneModello versione_;
     Passo passo_ = Passo::app;
     std::optional<Disinstalla::Prova> prova_;
     std::optional<Disinstalla::Esito> esito_;

@@ -18,6 +18,9 @@ public:
     const std::set<std::string>& togliApp() const { return togliApp_; }
     const std::set<std::string>& resti() const { return resti_; }
     const std::set<std::string>& tendine() const { return tendine_; }
+    // Move on with what the search found, and with the ticks and the open folds.
+    const VersioneModello& versioneTrovate() const { return versioneTrovate_; }
+    const VersioneModello& versioneScelte() const { return versioneScelte_; }
     bool nienteScelto() const { return togliApp_.empty() && resti_.empty(); }
 
     void impostaTogliApp(std::set<std::string> s);
@@ -37,6 +40,8 @@ public:
 
 private:
     AvvisaCampo avvisa_;
+    VersioneModello versioneTrovate_;
+    VersioneModello versioneScelte_;
     std::vector<Disinstallazione> trovate_;
     std::set<std::string> togliApp_;
     std::set<std::string> resti_;

@@ -42,10 +42,14 @@ struct StatoControllo {
 // runs never share one even when their texts are equal.
 struct RigaRisultato {
     using Livello = LivelloRiga;
+    // What the row is, for a row that another part looks for: never its text,
+    // which may name the tool that answered.
+    enum class Tipo { altra, firewall };
     std::string id;
     std::string testo;
     std::string valore;
     Livello livello = Livello::info;
+    Tipo tipo = Tipo::altra;
 
     static RigaRisultato nuova(std::string testo, std::string valore, Livello livello);
     bool operator==(const RigaRisultato&) const = default;

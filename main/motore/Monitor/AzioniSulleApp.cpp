@@ -35,12 +35,12 @@ std::vector<AppDaChiudere> MotoreMonitor::trovaCandidate(bool perProcessore) con
 }
 
 void MotoreMonitor::apriAzione(Azione nuova) {
-    imposta(pannello_.scelta, std::optional<AppDaChiudere>(), "scelta");
-    imposta(pannello_.esito, std::optional<std::string>(), "esito");
-    imposta(pannello_.azione, std::optional(nuova), "azione");
+    imposta(pannello_.scelta, std::optional<AppDaChiudere>(), CampoMonitor::scelta);
+    imposta(pannello_.esito, std::optional<std::string>(), CampoMonitor::esito);
+    imposta(pannello_.azione, std::optional(nuova), CampoMonitor::azione);
     switch (nuova) {
-        case Azione::alleggerisci: imposta(pannello_.candidate, trovaCandidate(true), "candidate"); break;
-        case Azione::libera: imposta(pannello_.candidate, trovaCandidate(false), "candidate"); break;
+        case Azione::alleggerisci: imposta(pannello_.candidate, trovaCandidate(true), CampoMonitor::candidate); break;
+        case Azione::libera: imposta(pannello_.candidate, trovaCandidate(false), CampoMonitor::candidate); break;
         case Azione::pulisci: pulizia_.avviaRicerca(); break;
     }
 }
@@ -55,12 +55,12 @@ void MotoreMonitor::chiudiApp(const AppDaChiudere& app) {
             if (s && !s->zombie()) processi.emplace_back(pid, s->avvio);
         }
     }
-    imposta(pannello_.scelta, std::optional<AppDaChiudere>(), "scelta");
+    imposta(pannello_.scelta, std::optional<AppDaChiudere>(), CampoMonitor::scelta);
     if (processi.empty()) {
-        imposta(pannello_.esito, std::optional(app.nome + " era già chiusa"), "esito");
+        imposta(pannello_.esito, std::optional(app.nome + " era già chiusa"), CampoMonitor::esito);
         auto resto = pannello_.candidate;
         std::erase_if(resto, [&](const AppDaChiudere& a) { return a.id == app.id; });
-        imposta(pannello_.candidate, std::move(resto), "candidate");
+        imposta(pannello_.candidate, std::move(resto), CampoMonitor::candidate);
         return;
     }
     if (app.bloccata) {
@@ -71,11 +71,11 @@ void MotoreMonitor::chiudiApp(const AppDaChiudere& app) {
         const auto finestre = servizi_.chiudiFinestre ? servizi_.chiudiFinestre(pid) : EsitoChiusuraFinestre::illeggibile;
         // Only a window can be asked politely; a signal would give the app no chance to save.
         if (finestre != EsitoChiusuraFinestre::chiesta) {
-            imposta(pannello_.esito, std::optional(app.nome + nonSiEChiusa), "esito");
+            imposta(pannello_.esito, std::optional(app.nome + nonSiEChiusa), CampoMonitor::esito);
             return;
         }
     }
-    imposta(pannello_.esito, std::optional("Chiudo " + app.nome + "…"), "esito");
+    imposta(pannello_.esito, std::optional("Chiudo " + app.nome + "…"), CampoMonitor::esito);
     suonaCue(Suono::Tipo::strumentoPulisce);
     const bool libera = pannello_.azione == Azione::libera;
     const std::weak_ptr<bool> vivo = vivo_;
@@ -87,7 +87,7 @@ void MotoreMonitor::chiudiApp(const AppDaChiudere& app) {
 void MotoreMonitor::fineChiusura(const AppDaChiudere& app, const std::vector<std::pair<int, std::uint64_t>>& processi,
                                  bool libera) {
     if (ancoraViva(processi)) {
-        imposta(pannello_.esito, std::optional(app.nome + ancoraApertaForseSalvare), "esito");
+        imposta(pannello_.esito, std::optional(app.nome + ancoraApertaForseSalvare), CampoMonitor::esito);
         return;
     }
     suonaCue(Suono::Tipo::strumentoPulito);
@@ -96,10 +96,10 @@ void MotoreMonitor::fineChiusura(const AppDaChiudere& app, const std::vector<std
     imposta(pannello_.esito,
             std::optional(libera ? app.nome + " chiusa: circa " + testoByte(memoria, StileByte::memoria) + " liberati"
                                  : app.nome + " chiusa"),
-            "esito");
+            CampoMonitor::esito);
     auto resto = pannello_.candidate;
     std::erase_if(resto, [&](const AppDaChiudere& a) { return a.id == app.id; });
-    imposta(pannello_.candidate, std::move(resto), "candidate");
+    imposta(pannello_.candidate, std::move(resto), CampoMonitor::candidate);
 }
 
 void MotoreMonitor::suonaCue(Suono::Tipo tipo) {
@@ -132,17 +132,17 @@ bool MotoreMonitor::ancoraViva(const std::vector<std::pair<int, std::uint64_t>>&
     });
 }
 
-bool MotoreMonitor::iniziaLavoro(Lavoro nuovo, std::optional<std::string>& esitoDelLavoro, std::string_view nomeEsito) {
+bool MotoreMonitor::iniziaLavoro(Lavoro nuovo, std::optional<std::string>& esitoDelLavoro, CampoMonitor nomeEsito) {
     if (pannello_.lavoro) return false;
     imposta(esitoDelLavoro, std::optional<std::string>(), nomeEsito);
-    imposta(pannello_.lavoro, std::optional(nuovo), "lavoro");
-    imposta(pannello_.inizioLavoro, orologio().adesso(), "inizioLavoro");
+    imposta(pannello_.lavoro, std::optional(nuovo), CampoMonitor::lavoro);
+    imposta(pannello_.inizioLavoro, orologio().adesso(), CampoMonitor::inizioLavoro);
     suonaCue(Suono::Tipo::strumentoPulisce);
     return true;
 }
 
 void MotoreMonitor::alleggerisci() {
-    if (!iniziaLavoro(Lavoro::alleggerisco, pannello_.esitoCPU, "esitoCPU")) return;
+    if (!iniziaLavoro(Lavoro::alleggerisco, pannello_.esitoCPU, CampoMonitor::esitoCPU)) return;
 
     const auto attivo = servizi_.pidAttivo ? servizi_.pidAttivo() : std::nullopt;
     const auto davanti = attivo ? percorsoDelPid(*attivo) : std::nullopt;
@@ -180,7 +180,7 @@ void MotoreMonitor::alleggerisci() {
                 riposate.push_back(daFare[i].nome);
             }
             dopoIlMinimo(durataMinimaAzione, [this, riposate, no] {
-                imposta(pannello_.lavoro, std::optional<Lavoro>(), "lavoro");
+                imposta(pannello_.lavoro, std::optional<Lavoro>(), CampoMonitor::lavoro);
                 suonaCue(Suono::Tipo::strumentoPulito);
                 std::string testo;
                 if (!riposate.empty()) testo = "A riposo: " + primiNomi(riposate) + siRisveglianoQuandoLeRiapri;
@@ -188,14 +188,14 @@ void MotoreMonitor::alleggerisci() {
                 if (!no.empty())
                     testo += (testo.empty() ? "" : ". ") + std::string(nonRiescoARiposo) + primiNomi(no) +
                              nonGiranoInUnoSpazioLoro;
-                imposta(pannello_.esitoCPU, std::optional(testo), "esitoCPU");
+                imposta(pannello_.esitoCPU, std::optional(testo), CampoMonitor::esitoCPU);
             });
         });
     });
 }
 
 void MotoreMonitor::liberaMemoria() {
-    if (!iniziaLavoro(Lavoro::libero, pannello_.esitoMemoria, "esitoMemoria")) return;
+    if (!iniziaLavoro(Lavoro::libero, pannello_.esitoMemoria, CampoMonitor::esitoMemoria)) return;
 
     std::vector<std::pair<AppInEsecuzione, std::vector<std::pair<int, std::uint64_t>>>> chieste;
     // An unreadable window list would make every app look windowless: then nobody is asked.
@@ -234,7 +234,7 @@ void MotoreMonitor::liberaMemoria() {
 void MotoreMonitor::fineLiberaMemoria(
     const std::vector<std::pair<AppInEsecuzione, std::vector<std::pair<int, std::uint64_t>>>>& chieste,
     const std::map<std::string, std::uint64_t>& memorie) {
-    imposta(pannello_.lavoro, std::optional<Lavoro>(), "lavoro");
+    imposta(pannello_.lavoro, std::optional<Lavoro>(), CampoMonitor::lavoro);
     suonaCue(Suono::Tipo::strumentoPulito);
     std::vector<std::string> nomi;
     std::uint64_t somma = 0;
@@ -255,7 +255,7 @@ void MotoreMonitor::fineLiberaMemoria(
     } else {
         testo = appFermeChiedonoQualcosa;
     }
-    imposta(pannello_.esitoMemoria, std::optional(testo), "esitoMemoria");
+    imposta(pannello_.esitoMemoria, std::optional(testo), CampoMonitor::esitoMemoria);
 }
 
 }  // namespace velto

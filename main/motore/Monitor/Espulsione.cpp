@@ -29,8 +29,8 @@ Espulsione::~Espulsione() { vivo_.reset(); }
 
 void Espulsione::espelli(const DiscoEsterno& d) {
     if (stato_.espellendo) return;
-    impostaCampo(stato_.espellendo, std::optional(d.id), "espellendo", avviso_);
-    impostaCampo(stato_.avvisoDischi, std::optional<std::string>(), "avvisoDischi", avviso_);
+    impostaCampo(stato_.espellendo, std::optional(d.id), CampoMonitor::espellendo, avviso_);
+    impostaCampo(stato_.avvisoDischi, std::optional<std::string>(), CampoMonitor::avvisoDischi, avviso_);
     const std::weak_ptr<bool> vivo = vivo_;
     auto lavoro = [this, vivo, d, elenco = servizi_.dischi, espelliDisco = servizi_.espelli] {
         const auto ora = elenco();
@@ -49,14 +49,14 @@ void Espulsione::espelli(const DiscoEsterno& d) {
 }
 
 void Espulsione::fine(std::optional<std::string> messaggio, const DiscoEsterno& d) {
-    impostaCampo(stato_.espellendo, std::optional<std::string>(), "espellendo", avviso_);
+    impostaCampo(stato_.espellendo, std::optional<std::string>(), CampoMonitor::espellendo, avviso_);
     impostaCampo(stato_.avvisoDischi, std::optional(messaggio.value_or(d.nome + " espulso: puoi staccarlo")),
-                 "avvisoDischi", avviso_);
+                 CampoMonitor::avvisoDischi, avviso_);
     finito_();
 }
 
 void Espulsione::dimentica() {
-    impostaCampo(stato_.avvisoDischi, std::optional<std::string>(), "avvisoDischi", avviso_);
+    impostaCampo(stato_.avvisoDischi, std::optional<std::string>(), CampoMonitor::avvisoDischi, avviso_);
 }
 
 }  // namespace velto

@@ -54,9 +54,9 @@ MotoreMonitor::MotoreMonitor(ServiziMonitor servizi)
       processi_(servizi_.processi),
       riposo_(servizi_),
       pulizia_(*this),
-      espulsione_(serviziEspulsione(servizi_), [this](std::string_view c) { notifica(c); },
-                  [this] { imposta(letture_.dischi, servizi_.dischi(), "dischi"); }),
-      velocita_(serviziVelocita(servizi_), [this](std::string_view c) { notifica(c); }) {
+      espulsione_(serviziEspulsione(servizi_), avviso_,
+                  [this] { imposta(letture_.dischi, servizi_.dischi(), CampoMonitor::dischi); }),
+      velocita_(serviziVelocita(servizi_), avviso_) {
     if (!servizi_.codaAsincrona) coda_ = std::make_unique<CodaSeriale>();
     if (servizi_.memoria) letture_.memoria.totale = servizi_.memoria().totale;
     pannello_.inizioLavoro = orologio().adesso();
@@ -68,32 +68,34 @@ MotoreMonitor::~MotoreMonitor() {
     coda_.reset();   // what is queued runs before the sampler goes; a running speed test ends with its part
 }
 
-void MotoreMonitor::notifica(std::string_view campo) {
-    if (avviso_) avviso_(campo);
+void MotoreMonitor::notifica(CampoMonitor campo) {
+    versioni_[static_cast<std::size_t>(campo)].avanza();
+    osservatoriCampi_.avvisa();
 }
 
 void MotoreMonitor::applica(LettureMonitor n) {
-    // The whole record first, then the names: an observer told of one field reads the others of the same pass.
-    std::vector<std::string_view> cambiati;
-    const auto segna = [&](bool cambiato, std::string_view nome) {
+    // The whole record first, then the versions and one word: an observer reads the whole pass.
+    std::vector<CampoMonitor> cambiati;
+    const auto segna = [&](bool cambiato, CampoMonitor nome) {
         if (cambiato) cambiati.push_back(nome);
     };
     const LettureMonitor& v = letture_;
-    segna(v.core != n.core, "core");
-    segna(v.cpu != n.cpu, "cpu");
+    segna(v.core != n.core, CampoMonitor::core);
+    segna(v.cpu != n.cpu, CampoMonitor::cpu);
     // Every hand-over is a new pass of the history and a new memory reading, equal or not.
-    segna(true, "storico");
-    segna(v.primeApp != n.primeApp, "primeApp");
-    segna(v.sistema != n.sistema, "sistema");
-    segna(v.cpuPronta != n.cpuPronta, "cpuPronta");
-    segna(true, "memoria");
-    segna(v.disco != n.disco, "disco");
-    segna(v.dischi != n.dischi, "dischi");
-    segna(v.usb != n.usb, "usb");
-    segna(v.bluetooth != n.bluetooth, "bluetooth");
-    segna(v.accesoDa != n.accesoDa, "accesoDa");
+    segna(true, CampoMonitor::storico);
+    segna(v.primeApp != n.primeApp, CampoMonitor::primeApp);
+    segna(v.sistema != n.sistema, CampoMonitor::sistema);
+    segna(v.cpuPronta != n.cpuPronta, CampoMonitor::cpuPronta);
+    segna(true, CampoMonitor::memoria);
+    segna(v.disco != n.disco, CampoMonitor::disco);
+    segna(v.dischi != n.dischi, CampoMonitor::dischi);
+    segna(v.usb != n.usb, CampoMonitor::usb);
+    segna(v.bluetooth != n.bluetooth, CampoMonitor::bluetooth);
+    segna(v.accesoDa != n.accesoDa, CampoMonitor::accesoDa);
     letture_ = std::move(n);
-    for (const std::string_view nome : cambiati) notifica(nome);
+    for (const CampoMonitor nome : cambiati) versioni_[static_cast<std::size_t>(nome)].avanza();
+    osservatoriCampi_.avvisa();
 }
 
 void MotoreMonitor::suCoda(std::function<void()> lavoro) {
@@ -115,13 +117,13 @@ void MotoreMonitor::aggiungiCliente(const std::string& nome) {
     if (ciclo_.acceso) return aggiornaLetture();
     ciclo_.acceso = true;
     if (!pannello_.lavoro) {
-        imposta(pannello_.esitoCPU, std::optional<std::string>(), "esitoCPU");
-        imposta(pannello_.esitoMemoria, std::optional<std::string>(), "esitoMemoria");
+        imposta(pannello_.esitoCPU, std::optional<std::string>(), CampoMonitor::esitoCPU);
+        imposta(pannello_.esitoMemoria, std::optional<std::string>(), CampoMonitor::esitoMemoria);
         pulizia_.dimenticaEsito();
     }
     ciclo_.giro = 0;
-    imposta(letture_.storico, std::vector<double>(), "storico");
-    imposta(letture_.cpuPronta, false, "cpuPronta");
+    imposta(letture_.storico, std::vector<double>(), CampoMonitor::storico);
+    imposta(letture_.cpuPronta, false, CampoMonitor::cpuPronta);
     ticchi_ = servizi_.ticchi();
     std::vector<VoceApp> app;
     std::map<std::string, std::vector<int>> gruppi;
@@ -133,17 +135,17 @@ void MotoreMonitor::aggiungiCliente(const std::string& nome) {
     letture_.ultimeApp = std::move(app);
     letture_.gruppiPid = std::move(gruppi);
     letture_.memoria = servizi_.memoria();
-    notifica("memoria");
+    notifica(CampoMonitor::memoria);
     rileggiDisco();
-    imposta(letture_.accesoDa, servizi_.accesoDa(), "accesoDa");
-    imposta(letture_.dischi, servizi_.dischi(), "dischi");
-    imposta(letture_.usb, servizi_.usb(), "usb");
-    imposta(letture_.bluetooth, servizi_.bluetooth(), "bluetooth");
+    imposta(letture_.accesoDa, servizi_.accesoDa(), CampoMonitor::accesoDa);
+    imposta(letture_.dischi, servizi_.dischi(), CampoMonitor::dischi);
+    imposta(letture_.usb, servizi_.usb(), CampoMonitor::usb);
+    imposta(letture_.bluetooth, servizi_.bluetooth(), CampoMonitor::bluetooth);
     if (servizi_.osservaMontaggi) {
         const std::weak_ptr<bool> vivo = vivo_;
         osservatori_ = servizi_.osservaMontaggi([this, vivo] {
             eseguiSulPrincipale([this, vivo] {
-                if (vivo.lock() && ciclo_.acceso) imposta(letture_.dischi, servizi_.dischi(), "dischi");
+                if (vivo.lock() && ciclo_.acceso) imposta(letture_.dischi, servizi_.dischi(), CampoMonitor::dischi);
             });
         });
     }
@@ -181,7 +183,7 @@ void MotoreMonitor::aggiornaLetture() {
         ticchi_ = servizi_.ticchi();
         suCoda([this] { processi_.campiona(); });
         letture_.memoria = servizi_.memoria();
-        notifica("memoria");
+        notifica(CampoMonitor::memoria);
     }
     timer_ = ++generazioni_;
     programmaTimer(timer_);
@@ -260,12 +262,12 @@ void MotoreMonitor::applicaLetture(Letture l) {
     applica(std::move(n));
     // The open rest action's list follows the load until an app is chosen.
     if (pannello_.azione == Azione::alleggerisci && !pannello_.scelta)
-        imposta(pannello_.candidate, trovaCandidate(true), "candidate");
+        imposta(pannello_.candidate, trovaCandidate(true), CampoMonitor::candidate);
 }
 
 void MotoreMonitor::rileggiDisco() {
     letture_.disco = servizi_.disco();
-    notifica("disco");
+    notifica(CampoMonitor::disco);
 }
 
 // Off: every client forgotten, no timer; a pass in flight is discarded when it
@@ -277,17 +279,17 @@ void MotoreMonitor::spegni() {
     timer_ = 0;
     osservatori_.reset();
     letture_.ultimeApp.clear();
-    imposta(letture_.primeApp, std::vector<VoceApp>(), "primeApp");
+    imposta(letture_.primeApp, std::vector<VoceApp>(), CampoMonitor::primeApp);
     annullaAzione();
     espulsione_.dimentica();
     suCoda([this] { processi_.ricomincia(); });
 }
 
 void MotoreMonitor::annullaAzione() {
-    imposta(pannello_.azione, std::optional<Azione>(), "azione");
-    imposta(pannello_.scelta, std::optional<AppDaChiudere>(), "scelta");
-    imposta(pannello_.esito, std::optional<std::string>(), "esito");
-    imposta(pannello_.candidate, std::vector<AppDaChiudere>(), "candidate");
+    imposta(pannello_.azione, std::optional<Azione>(), CampoMonitor::azione);
+    imposta(pannello_.scelta, std::optional<AppDaChiudere>(), CampoMonitor::scelta);
+    imposta(pannello_.esito, std::optional<std::string>(), CampoMonitor::esito);
+    imposta(pannello_.candidate, std::vector<AppDaChiudere>(), CampoMonitor::candidate);
     pulizia_.chiudiOfferta();
 }
 
@@ -306,8 +308,8 @@ void MotoreMonitor::dopoIlMinimo(std::chrono::milliseconds minimo, std::function
 }
 
 void MotoreMonitor::impostaLavoro(std::optional<Lavoro> lavoro) {
-    imposta(pannello_.lavoro, lavoro, "lavoro");
-    if (lavoro) imposta(pannello_.inizioLavoro, orologio().adesso(), "inizioLavoro");
+    imposta(pannello_.lavoro, lavoro, CampoMonitor::lavoro);
+    if (lavoro) imposta(pannello_.inizioLavoro, orologio().adesso(), CampoMonitor::inizioLavoro);
 }
 
 bool MotoreMonitor::prendiLavoro(Lavoro lavoro) {
@@ -321,7 +323,7 @@ void MotoreMonitor::lasciaLavoro() {
     rileggiDisco();
 }
 
-void MotoreMonitor::scegli(std::optional<AppDaChiudere> app) { imposta(pannello_.scelta, std::move(app), "scelta"); }
+void MotoreMonitor::scegli(std::optional<AppDaChiudere> app) { imposta(pannello_.scelta, std::move(app), CampoMonitor::scelta); }
 
 namespace {
 

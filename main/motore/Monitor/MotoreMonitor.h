@@ -5,10 +5,11 @@
 // main thread; the expensive readings run on its own serial queue and come
 // back through the main-thread executor; the timer is the process's
 // Pianificatore, so tests drive the cycle on a clock they move by hand. The
-// interface layer wraps it in its observable; `quandoCambia` names each
-// observed field that changed. Its parts (apps at rest, the quick clean, the
-// eject, the speed test) each keep their own state and tell their fields the
-// same way.
+// interface layer wraps it in its observable; each observed field that
+// changed moves on its own version before the observers are told. Its parts
+// (apps at rest, the quick clean, the eject, the speed test) each keep their
+// own state and tell their fields the same way.
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -27,6 +28,8 @@
 #include "motore/Monitor/ServiziMonitor.h"
 #include "motore/Monitor/StatoMonitor.h"
 #include "motore/Monitor/VelocitaRete.h"
+#include "motore/Sistema/Osservatori.h"
+#include "motore/Sistema/VersioneModello.h"
 
 namespace velto {
 
@@ -73,11 +76,14 @@ public:
     // What the readings found, and the panel's action and job.
     const LettureMonitor& letture() const { return letture_; }
     const StatoPannello& pannello() const { return pannello_; }
-    // Take a whole new record, telling each observed field that changed: the
-    // reading cycle hands over each pass this way.
+    // Take a whole new record, moving on each observed field that changed and
+    // telling the observers once: the reading cycle hands over each pass this way.
     void applica(LettureMonitor nuove);
-    // Called with the name of each observed field after it changed.
-    void quandoCambia(AvvisoCampo avviso) { avviso_ = std::move(avviso); }
+    // Called after every change of an observed field; the token stops it.
+    int osserva(std::function<void()> osservatore) { return osservatoriCampi_.aggiungi(std::move(osservatore)); }
+    void smettiDiOsservare(int gettone) { osservatoriCampi_.togli(gettone); }
+    // Moves on with every change of the field.
+    const VersioneModello& versione(CampoMonitor campo) const { return versioni_[static_cast<std::size_t>(campo)]; }
     // The rest diagnostic: when set, receives one line each time the readings
     // are decided and each time a client's visibility is reported.
     void usaDiagnosiRiposo(std::function<void(const std::string& riga)> diagnosi) {
@@ -126,9 +132,9 @@ public:
 private:
     friend class PuliziaRapida;
     struct Letture;
-    void notifica(std::string_view campo);
+    void notifica(CampoMonitor campo);
     template <typename T>
-    void imposta(T& campo, T valore, std::string_view nome) {
+    void imposta(T& campo, T valore, CampoMonitor nome) {
         impostaCampo(campo, std::move(valore), nome, avviso_);
     }
     void aggiornaLetture();
@@ -143,7 +149,7 @@ private:
     // Runs `fine` on the main thread once `minimo` has passed since the job started.
     void dopoIlMinimo(std::chrono::milliseconds minimo, std::function<void()> fine);
     // Starts a panel job unless one runs: its result line cleared, the start noted, the cue.
-    bool iniziaLavoro(Lavoro nuovo, std::optional<std::string>& esitoDelLavoro, std::string_view nomeEsito);
+    bool iniziaLavoro(Lavoro nuovo, std::optional<std::string>& esitoDelLavoro, CampoMonitor nomeEsito);
     void impostaLavoro(std::optional<Lavoro> lavoro);
     void suonaCue(Suono::Tipo tipo);
     std::vector<AppDaChiudere> trovaCandidate(bool perProcessore) const;
@@ -155,7 +161,9 @@ private:
     void fineChiusura(const AppDaChiudere& app, const std::vector<std::pair<int, std::uint64_t>>& processi, bool libera);
 
     ServiziMonitor servizi_;
-    AvvisoCampo avviso_;
+    std::array<VersioneModello, static_cast<std::size_t>(CampoMonitor::quanti)> versioni_;
+    Osservatori osservatoriCampi_;
+    const AvvisoCampo avviso_ = [this](CampoMonitor c) { notifica(c); };
     std::function<void(const std::string&)> diagnosiRiposo_;
     LettureMonitor letture_;
     StatoPannello pannello_;

@@ -91,34 +91,34 @@ PuliziaRapida::PuliziaRapida(MotoreMonitor& monitor) : monitor_(monitor) {}
 PuliziaRapida::~PuliziaRapida() { vivo_.reset(); }
 
 template <typename T>
-void PuliziaRapida::imposta(T& campo, T valore, std::string_view nome) {
+void PuliziaRapida::imposta(T& campo, T valore, CampoMonitor nome) {
     if (campo == valore) return;
     campo = std::move(valore);
     monitor_.notifica(nome);
 }
 
-void PuliziaRapida::dimenticaEsito() { imposta(stato_.esitoDisco, std::optional<std::string>(), "esitoDisco"); }
+void PuliziaRapida::dimenticaEsito() { imposta(stato_.esitoDisco, std::optional<std::string>(), CampoMonitor::esitoDisco); }
 
 void PuliziaRapida::avviaRicerca() {
     if (stato_.cercoSpazzatura || stato_.pulendo) return;
-    imposta(stato_.cercoSpazzatura, true, "cercoSpazzatura");
-    imposta(stato_.spazzatura, std::optional<std::vector<VocePulizia>>(), "spazzatura");
-    imposta(stato_.esitoPulizia, std::optional<EsitoPulizia>(), "esitoPulizia");
+    imposta(stato_.cercoSpazzatura, true, CampoMonitor::cercoSpazzatura);
+    imposta(stato_.spazzatura, std::optional<std::vector<VocePulizia>>(), CampoMonitor::spazzatura);
+    imposta(stato_.esitoPulizia, std::optional<EsitoPulizia>(), CampoMonitor::esitoPulizia);
     const std::weak_ptr<bool> vivo = vivo_;
     monitor_.inSfondo([this, vivo, trova = monitor_.servizi_.trovaSpazzatura] {
         auto trovate = trova();
         eseguiSulPrincipale([this, vivo, trovate = std::move(trovate)]() mutable {
             if (!vivo.lock()) return;
-            imposta(stato_.cercoSpazzatura, false, "cercoSpazzatura");
-            imposta(stato_.spazzatura, std::optional(std::move(trovate)), "spazzatura");
+            imposta(stato_.cercoSpazzatura, false, CampoMonitor::cercoSpazzatura);
+            imposta(stato_.spazzatura, std::optional(std::move(trovate)), CampoMonitor::spazzatura);
         });
     });
 }
 
 void PuliziaRapida::cerca() {
     if (monitor_.pannello().lavoro) return;
-    imposta(stato_.esitoDisco, std::optional<std::string>(), "esitoDisco");
-    imposta(stato_.spazzatura, std::optional<std::vector<VocePulizia>>(), "spazzatura");
+    imposta(stato_.esitoDisco, std::optional<std::string>(), CampoMonitor::esitoDisco);
+    imposta(stato_.spazzatura, std::optional<std::vector<VocePulizia>>(), CampoMonitor::spazzatura);
     monitor_.impostaLavoro(Lavoro::cercoSpazzatura);
     const std::weak_ptr<bool> vivo = vivo_;
     monitor_.inSfondo([this, vivo, trova = monitor_.servizi_.trovaSpazzatura] {
@@ -134,7 +134,7 @@ void PuliziaRapida::cerca() {
 
 void PuliziaRapida::fineRicerca(std::vector<VocePulizia> trovate) {
     const bool vuota = trovate.empty();
-    imposta(stato_.spazzatura, std::optional(std::move(trovate)), "spazzatura");
+    imposta(stato_.spazzatura, std::optional(std::move(trovate)), CampoMonitor::spazzatura);
     if (vuota) {
         monitor_.impostaLavoro(std::nullopt);
         imposta(stato_.esitoDisco,
@@ -148,7 +148,7 @@ void PuliziaRapida::pulisci() {
     if (monitor_.pannello().lavoro != Lavoro::confermaPulizia || !stato_.spazzatura || stato_.spazzatura->empty())
         return;
     monitor_.impostaLavoro(Lavoro::pulisco);
-    imposta(stato_.pulendo, true, "pulendo");
+    imposta(stato_.pulendo, true, CampoMonitor::pulendo);
     const std::weak_ptr<bool> vivo = vivo_;
     monitor_.inSfondo([this, vivo, voci = *stato_.spazzatura, pulisci = monitor_.servizi_.puliziaRapida] {
         auto esito = pulisci(voci);
@@ -164,23 +164,23 @@ void PuliziaRapida::pulisci() {
 void PuliziaRapida::annulla() {
     if (monitor_.pannello().lavoro != Lavoro::confermaPulizia) return;
     monitor_.impostaLavoro(std::nullopt);
-    imposta(stato_.spazzatura, std::optional<std::vector<VocePulizia>>(), "spazzatura");
+    imposta(stato_.spazzatura, std::optional<std::vector<VocePulizia>>(), CampoMonitor::spazzatura);
 }
 
 void PuliziaRapida::chiudiOfferta() {
     if (stato_.pulendo) return;   // a running clean keeps its list and its result
-    imposta(stato_.spazzatura, std::optional<std::vector<VocePulizia>>(), "spazzatura");
-    imposta(stato_.esitoPulizia, std::optional<EsitoPulizia>(), "esitoPulizia");
+    imposta(stato_.spazzatura, std::optional<std::vector<VocePulizia>>(), CampoMonitor::spazzatura);
+    imposta(stato_.esitoPulizia, std::optional<EsitoPulizia>(), CampoMonitor::esitoPulizia);
 }
 
 void PuliziaRapida::finePulizia(EsitoPulizia esito) {
     monitor_.impostaLavoro(std::nullopt);
-    imposta(stato_.spazzatura, std::optional<std::vector<VocePulizia>>(), "spazzatura");
+    imposta(stato_.spazzatura, std::optional<std::vector<VocePulizia>>(), CampoMonitor::spazzatura);
     monitor_.rileggiDisco();
     imposta(stato_.esitoDisco,
             std::optional("Liberati " + testoByte(esito.liberati) + scrittoNelRegistro), "esitoDisco");
-    imposta(stato_.pulendo, false, "pulendo");
-    imposta(stato_.esitoPulizia, std::optional(std::move(esito)), "esitoPulizia");
+    imposta(stato_.pulendo, false, CampoMonitor::pulendo);
+    imposta(stato_.esitoPulizia, std::optional(std::move(esito)), CampoMonitor::esitoPulizia);
 }
 
 }  // namespace velto

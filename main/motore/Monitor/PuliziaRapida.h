@@ -71,7 +71,7 @@ private:
     void fineRicerca(std::vector<VocePulizia> trovate);
     void finePulizia(EsitoPulizia esito);
     template <typename T>
-    void imposta(T& campo, T valore, std::string_view nome);
+    void imposta(T& campo, T valore, CampoMonitor nome);
 
     MotoreMonitor& monitor_;
     StatoPuliziaRapida stato_;

@@ -1,8 +1,8 @@
 #pragma once
 // The records the performance monitor shows: what the last reading found and
 // what the panel is doing. Plain data, read by the views; the monitor and its
-// parts change them only through their own methods, which tell each observed
-// field that changed by its name.
+// parts change them only through their own methods, which move on the version
+// of each observed field that changed.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -40,12 +40,22 @@ struct AppDaChiudere {
     bool operator==(const AppDaChiudere&) const = default;
 };
 
-// Called with the name of each observed field after it changed.
-using AvvisoCampo = std::function<void(std::string_view campo)>;
+// The observed fields of the monitor and its parts: each has a version of its
+// own, so that a view rebuilds only when a field it shows moved on.
+enum class CampoMonitor {
+    cpu, storico, primeApp, sistema, cpuPronta, core, memoria, disco, accesoDa, dischi, usb, bluetooth,
+    azione, scelta, candidate, esito, lavoro, inizioLavoro, esitoCPU, esitoMemoria,
+    espellendo, avvisoDischi, lettura, velocita, erroreVelocita,
+    cercoSpazzatura, spazzatura, esitoPulizia, pulendo, esitoDisco,
+    quanti   // not a field: how many there are
+};
 
-// Sets `campo` and tells its name, when the value is new.
+// Called with each observed field after it changed.
+using AvvisoCampo = std::function<void(CampoMonitor campo)>;
+
+// Sets `campo` and tells which field it is, when the value is new.
 template <typename T>
-void impostaCampo(T& campo, T valore, std::string_view nome, const AvvisoCampo& avviso) {
+void impostaCampo(T& campo, T valore, CampoMonitor nome, const AvvisoCampo& avviso) {
     if (campo == valore) return;
     campo = std::move(valore);
     if (avviso) avviso(nome);

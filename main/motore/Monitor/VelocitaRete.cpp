@@ -15,8 +15,8 @@ VelocitaRete::~VelocitaRete() {
 
 void VelocitaRete::avvia() {
     if (stato_.lettura) return;
-    impostaCampo(stato_.erroreVelocita, std::optional<std::string>(), "erroreVelocita", avviso_);
-    impostaCampo(stato_.lettura, std::optional(LetturaTest{}), "lettura", avviso_);
+    impostaCampo(stato_.erroreVelocita, std::optional<std::string>(), CampoMonitor::erroreVelocita, avviso_);
+    impostaCampo(stato_.lettura, std::optional(LetturaTest{}), CampoMonitor::lettura, avviso_);
     test_ = servizi_.nuovoTest();
     const std::weak_ptr<bool> vivo = vivo_;
     test_->avvia(
@@ -33,18 +33,18 @@ void VelocitaRete::ferma() {
 }
 
 void VelocitaRete::mostraLettura(std::optional<LetturaTest> lettura) {
-    impostaCampo(stato_.lettura, std::move(lettura), "lettura", avviso_);
+    impostaCampo(stato_.lettura, std::move(lettura), CampoMonitor::lettura, avviso_);
 }
 
 void VelocitaRete::fine(const EsitoTest& e) {
-    impostaCampo(stato_.lettura, std::optional<LetturaTest>(), "lettura", avviso_);
+    impostaCampo(stato_.lettura, std::optional<LetturaTest>(), CampoMonitor::lettura, avviso_);
     test_.reset();
     if (const auto* errore = std::get_if<ErroreTest>(&e)) {
-        impostaCampo(stato_.erroreVelocita, std::optional(testoErroreTest(*errore)), "erroreVelocita", avviso_);
+        impostaCampo(stato_.erroreVelocita, std::optional(testoErroreTest(*errore)), CampoMonitor::erroreVelocita, avviso_);
         return;
     }
     const auto& r = std::get<RisultatoVelocita>(e);
-    impostaCampo(stato_.velocita, std::optional(r), "velocita", avviso_);
+    impostaCampo(stato_.velocita, std::optional(r), CampoMonitor::velocita, avviso_);
     if (servizi_.salva) servizi_.salva(codificaRisultato(r));
 }
 

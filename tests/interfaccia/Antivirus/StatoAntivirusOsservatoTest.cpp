@@ -39,7 +39,7 @@ TEST(StatoAntivirusOsservato, LaScansioneNonFermaIlFiloDellApp) {
         });
         stato.corsa().scansiona(ModoAntivirus::veloce, true, {}, {});
         EXPECT_EQ(stato.fase(), FaseAntivirus::scansione);
-        EXPECT_TRUE(prova::aspettaFinche([&] { return stato.corsa().passo() == 1; }));
+        EXPECT_TRUE(prova::aspettaFinche([&] { return stato.corsa().passo() == PassoScansione::cerco; }));
         via.set_value();
         EXPECT_TRUE(prova::aspettaFinche([&] { return stato.fase() == FaseAntivirus::risultati; }));
         EXPECT_GT(cambi, 0);

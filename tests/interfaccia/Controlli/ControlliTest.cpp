@@ -29,13 +29,12 @@ TEST(InstallaControlli, LaBarraLeggeIlProcessoreEDiceRendiVeltoAllaScelta) {
     letture.cpuPronta = true;
     letture.memoria.totale = 1000;
     letture.memoria.usata = 250;
-    mm.applica(std::move(letture));
     int avvisi = 0;
     // The counter lives on this test's stack while the shared state lives on:
     // the connection ends with the test, not with the process.
     QObject finoAllaFine;
     QObject::connect(&g, &StatoCondiviso::figureCambiate, &finoAllaFine, [&] { ++avvisi; });
-    emit Monitor::condiviso().cambiato(QStringLiteral("cpu"));
+    mm.applica(std::move(letture));
     EXPECT_GE(avvisi, 1) << "a new reading redraws the summary";
     const Riassunto r = riassumiSezione(Sezione::prestazioni, g.riassuntoDi(Sezione::prestazioni), scrivi);
     EXPECT_EQ(r.valore, "37%");

@@ -133,7 +133,6 @@ TEST_F(GiroPienoProva, LoSpazioContaIlDiscoEMostraLaRigaDelDiscoSoloDaFermo) {
     EXPECT_EQ(g.esiti()->testo(), "Conto…");
     // A new reading of the disk redraws the figure.
     prova::cambiaLetture(f_.m(), [&](LettureMonitor& r) { r.disco = StatoDisco{4'000'000'000'000, 4'000'000'000'000}; });
-    f_.cambiati({"disco"});
     EXPECT_EQ(g.cifra()->numero(), "4");
     EXPECT_EQ(g.cifra()->unita(), "TB liberi su 4");
 }
@@ -146,7 +145,6 @@ TEST_F(GiroPienoProva, LePrestazioniLeggonoIlMonitorSenzaMaiElencareVelto) {
     EXPECT_EQ(g.cifra()->numero(), QString::number(std::llround(f_.m().letture().cpu)));
     EXPECT_EQ(g.findChildren<RigaAppOccupata*>().size(), 2u) << "two busy apps besides Velto";
     prova::cambiaLetture(f_.m(), [&](LettureMonitor& r) { r.cpuPronta = false; });
-    f_.cambiati({"cpuPronta"});
     EXPECT_EQ(g.cifra()->numero(), "–");
 }
 

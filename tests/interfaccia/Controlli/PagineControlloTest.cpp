@@ -188,7 +188,6 @@ TEST_F(PagineControllo, LePagineDiSezioneMostranoLaLoroVistaPiena) {
         } else {
             EXPECT_EQ(area->giro()->cifra()->numero(), QString::number(std::lround(f.m().letture().cpu)));
             prova::cambiaLetture(f.m(), [&](LettureMonitor& r) { r.cpu = 71.2; });
-            f.cambiati({"cpu"});
             EXPECT_EQ(area->giro()->cifra()->numero(), "71") << "the processor is live";
         }
     }

@@ -39,7 +39,6 @@ namespace velto {
 namespace {
 
 using Passo = PannelloDisinstalla::Passo;
-using Campo = PannelloDisinstalla::Campo;
 
 // The page rebuilds itself for a new scheme after the current event; a loaded machine needs a while.
 void fotografa(QWidget& w, const std::string& nome) {

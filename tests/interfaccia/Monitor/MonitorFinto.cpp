@@ -40,10 +40,6 @@ MonitorFinto::MonitorFinto() {
 
 MonitorFinto::~MonitorFinto() { finti().erase(motore.get()); }
 
-void MonitorFinto::cambiati(std::initializer_list<std::string_view> campi) {
-    for (std::string_view c : campi) emit monitor->cambiato(QString::fromUtf8(c.data(), static_cast<qsizetype>(c.size())));
-}
-
 void conLavoro(MotoreMonitor& m, std::optional<Lavoro> lavoro) {
     if (m.pannello().lavoro) m.lasciaLavoro();
     if (lavoro) m.prendiLavoro(*lavoro);

@@ -32,8 +32,6 @@ struct MonitorFinto {
     MonitorFinto(const MonitorFinto&) = delete;
     MonitorFinto& operator=(const MonitorFinto&) = delete;
     MotoreMonitor& m() { return *motore; }
-    // Tells the views that these fields changed.
-    void cambiati(std::initializer_list<std::string_view> campi);
 };
 
 // Each works on the engine monitor of a MonitorFinto, as the tours hand it.

@@ -69,11 +69,9 @@ TEST_F(ProvaPannello, FissoAccesoSubitoConLeCarteEIlTempoAcceso) {
     EXPECT_TRUE(p.rigaAccesoDa()->text().endsWith(QStringLiteral(" · riavvialo")));
     EXPECT_FALSE(p.testata()->toolTip().isEmpty());
     prova::cambiaLetture(f.m(), [&](LettureMonitor& r) { r.accesoDa = 604799; });
-    f.cambiati({"accesoDa"});
     EXPECT_FALSE(p.rigaAccesoDa()->text().endsWith(QStringLiteral(" · riavvialo")));
     EXPECT_TRUE(p.testata()->toolTip().isEmpty());
     prova::cambiaLetture(f.m(), [&](LettureMonitor& r) { r.accesoDa.reset(); });
-    f.cambiati({"accesoDa"});
     EXPECT_TRUE(p.rigaAccesoDa()->isHidden());
 
     EXPECT_EQ(p.processore()->cifra()->numero(), QString::number(qRound(f.m().letture().cpu)));
@@ -109,13 +107,11 @@ TEST_F(ProvaPannello, ProcessoreMemoriaPrimaDellaLetturaELavori) {
     EXPECT_EQ(p.processore()->didascalia()->testo(), QString());
 
     prova::conLavoro(f.m(), Lavoro::cercoSpazzatura);
-    f.cambiati({"lavoro"});
     EXPECT_FALSE(p.memoria()->tasto()->isEnabled()) << "another job disables both buttons";
     EXPECT_FALSE(p.processore()->tasto()->isEnabled());
     EXPECT_TRUE(p.disco()->disco()->pulisci()->isEnabled() || !f.m().letture().disco) << "the disk card's own job";
 
     prova::conLavoro(f.m(), Lavoro::libero);
-    f.cambiati({"lavoro"});
     EXPECT_TRUE(p.memoria()->tasto()->isEnabled());
     EXPECT_EQ(p.memoria()->tasto()->titoloMostrato(), QStringLiteral("Liberando"));
     EXPECT_EQ(p.memoria()->didascalia()->testo(), QStringLiteral("Chiudo le app rimaste aperte senza finestre…"));
@@ -126,7 +122,6 @@ TEST_F(ProvaPannello, DiscoSenzaLetturaOffertaELavoroAltrui) {
     EXPECT_FALSE(d.tempo()->isVisibleTo(&d) || d.riga()->isVisibleTo(&d)) << "no disk reading: the card is empty";
 
     prova::cambiaLetture(f.m(), [&](LettureMonitor& r) { r.disco = StatoDisco{200'000'000'000, 500'000'000'000}; });
-    f.cambiati({"disco"});
     EXPECT_EQ(d.campo()->dati().totale, 250);
     EXPECT_EQ(d.riga()->testo(), QStringLiteral("Usati 300 di 500 GB · un puntino, 2 GB"));
 
@@ -136,7 +131,6 @@ TEST_F(ProvaPannello, DiscoSenzaLetturaOffertaELavoroAltrui) {
 
     prova::trovataSpazzatura(f.m(), {{"a", "Log vecchi", "", {}, 2'000'000}});
     prova::conLavoro(f.m(), Lavoro::confermaPulizia);
-    f.cambiati({"lavoro", "spazzatura"});
     EXPECT_FALSE(d.riga()->isVisibleTo(&d));
     EXPECT_EQ(d.elimina()->text(), QStringLiteral("Elimina 2 MB"));
     d.annulla()->click();
@@ -144,10 +138,8 @@ TEST_F(ProvaPannello, DiscoSenzaLetturaOffertaELavoroAltrui) {
     EXPECT_FALSE(f.m().pulizia().stato().spazzatura.has_value());
 
     prova::conLavoro(f.m(), Lavoro::alleggerisco);
-    f.cambiati({"lavoro"});
     EXPECT_FALSE(d.pulisci()->isEnabled());
     prova::conLavoro(f.m(), Lavoro::pulisco);
-    f.cambiati({"lavoro"});
     EXPECT_TRUE(d.pulisci()->isEnabled());
     EXPECT_EQ(d.pulisci()->titoloMostrato(), QStringLiteral("Pulendo"));
     EXPECT_EQ(d.riga()->testo(), QStringLiteral("Pulisco…"));
@@ -165,7 +157,6 @@ TEST_F(ProvaPannello, InternetMaiMisurataPoiDalVivo) {
     l.fase = FaseTest::download;
     l.download = 312.4;
     f.m().velocita().mostraLettura(l);
-    f.cambiati({"lettura"});
     EXPECT_EQ(p.giu(), 0) << "not come into view yet: the chart stays at zero";
     p.impostaAcceso(1);
     EXPECT_DOUBLE_EQ(p.giu(), 12.496);
@@ -226,12 +217,10 @@ TEST_F(ProvaPannello, CollegatiVuotoCentoENomiLunghi) {
     EXPECT_TRUE(haDidascalia(&carta, QStringLiteral("Niente collegato")));
 
     prova::espulso(f.m(), "BACKUP");
-    f.cambiati({"avvisoDischi"});
     EXPECT_EQ(testiDidascalie(&carta),
               (std::vector<QString>{QStringLiteral("BACKUP espulso: puoi staccarlo"), QStringLiteral("Niente collegato")}));
 
     prova::riempiCentoDispositivi(f.m());
-    f.cambiati({"usb", "bluetooth"});
     EXPECT_EQ(pannello.elenco()->righe(), 100);
     pannello.resize(480, pannello.heightForWidth(480));
     const auto righe = pannello.findChildren<RigaDispositivo*>();
@@ -252,7 +241,6 @@ TEST_F(ProvaPannello, SceltaDellAppVuotaSceltaEBloccata) {
     prova::apriSu(f.m(), Azione::libera, {AppDaChiudere{"/a", "Mail", 1, static_cast<std::uint64_t>(2.5 * GiB), false},
                                           AppDaChiudere{"/b", "Ferma", 0, 12 * GiB, true}});
     f.m().chiudiApp(AppDaChiudere{"/n", "Note", 0, GiB, false});
-    f.cambiati({"candidate", "esito"});
     ASSERT_EQ(s.righe().size(), 2u);
     EXPECT_EQ(s.righe()[0]->campo()->dati().pieni, 40);
     EXPECT_EQ(s.righe()[1]->campo()->dati().pieni, 10);
@@ -277,10 +265,8 @@ TEST_F(ProvaPannello, LaSceltaCopreIlPannelloSoloPerLibera) {
     PannelloPuntini p(*f.monitor, 900, [] {});
     p.show();
     f.m().apriAzione(Azione::alleggerisci);
-    f.cambiati({"azione"});
     EXPECT_FALSE(p.scelta()->isVisible());
     f.m().apriAzione(Azione::libera);
-    f.cambiati({"azione"});
     EXPECT_TRUE(p.scelta()->isVisible());
     EXPECT_EQ(p.scelta()->geometry(), p.rect());
     p.scelta()->chiudi()->click();

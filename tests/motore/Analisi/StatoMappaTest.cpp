@@ -189,5 +189,30 @@ TEST_F(Mappa, UnaMisuraVeloceNonSuonaEUnaBloccataNonFermaLaMappa) {
     EXPECT_EQ(st_.livelli().back().nodi.size(), 1u);
 }
 
+// Each change tells every observer once and moves on the version of the part
+// it changed; the opening of the map is a part of its own.
+TEST_F(Mappa, OgniCambioAvvisaEMuoveLaSuaVersione) {
+    int avvisi = 0, tolti = 0;
+    st_.osserva([&] { ++avvisi; });
+    const int gettone = st_.osserva([&] { ++tolti; });
+    const auto livelli = st_.versioneLivelli().attuale();
+    const auto aperta = st_.versioneAperta().attuale();
+
+    st_.impostaAperta(true);
+    st_.impostaAperta(true);   // the same value tells nobody
+    EXPECT_EQ(avvisi, 1);
+    EXPECT_EQ(st_.versioneAperta().attuale(), aperta + 1);
+    EXPECT_EQ(st_.versioneLivelli().attuale(), livelli);
+
+    st_.smettiDiOsservare(gettone);
+    st_.apri(cartella("Foto"));   // the measurement starts, then its answer lands
+    fini.back()({});
+    st_.torna(0);
+    EXPECT_EQ(avvisi, 4);
+    EXPECT_EQ(tolti, 1) << "an observer that stopped hears nothing more";
+    EXPECT_EQ(st_.versioneLivelli().attuale(), livelli + 3);
+    EXPECT_EQ(st_.versioneAperta().attuale(), aperta + 1);
+}
+
 }  // namespace
 }  // namespace velto

@@ -106,7 +106,7 @@ TEST_F(StatoConFiglio, FiglioVeroTrovaEicar) {
     ASSERT_EQ(stato.risultato().trovati().size(), 1u);
     EXPECT_EQ(stato.risultato().trovati()[0].percorso, eicar);
     EXPECT_EQ(stato.risultato().scelti(), (std::set<std::string>{eicar}));
-    EXPECT_EQ(stato.corsa().passo(), 6);
+    EXPECT_EQ(stato.corsa().passo(), PassoScansione::fatto);
     ASSERT_GE(detti.size(), 2u);
     EXPECT_EQ(detti.front(), "Leggo le regole di Velto ed Elastic");
     EXPECT_TRUE(std::any_of(detti.begin(), detti.end(), [](const std::string& t) {
@@ -129,7 +129,7 @@ TEST_F(StatoConFiglio, FermaPrimaDuranteEDopo) {
         finito = true;
         esito = std::move(e);
     });
-    ASSERT_TRUE(app_.finche([&] { return stato.corsa().passo() == 1; }));
+    ASSERT_TRUE(app_.finche([&] { return stato.corsa().passo() == PassoScansione::cerco; }));
     ASSERT_TRUE(stato.corsa().figlio());
     stato.corsa().ferma();
     ASSERT_TRUE(app_.finche([&] { return finito; }, std::chrono::seconds(20)));
@@ -165,7 +165,7 @@ TEST_F(StatoConFiglio, LoStopDelControlloLasciaLaScansioneEIlSuoEsitoNonArrivaPi
 
     bool primaFinita = false;
     const auto lascia = stato.corsa().scansiona(ModoAntivirus::veloce, true, {}, [&](auto) { primaFinita = true; });
-    ASSERT_TRUE(app_.finche([&] { return stato.corsa().passo() == 1; }));
+    ASSERT_TRUE(app_.finche([&] { return stato.corsa().passo() == PassoScansione::cerco; }));
     const int orfano = std::stoi(leggiFile(c / "primo"));
     lascia();
     EXPECT_EQ(stato.fase(), Fase::scelta) << "the window is free at once";

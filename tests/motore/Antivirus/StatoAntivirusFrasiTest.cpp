@@ -240,11 +240,11 @@ TEST_F(Mosse, FraseDiAvanzamento) {
     // The status adds "…" except while files are counted.
     stato().corsa().riceviAvanzamento("Controllo i file", 0, 0, {});
     stato().corsa().riceviAvanzamento("/y", 7, 9, {});
-    attendi([&] { return stato().corsa().passo() == 2; });
+    attendi([&] { return stato().corsa().passo() == PassoScansione::file; });
     EXPECT_EQ(stato().frase(), "Controllo i file · 7 di 9");
     impostazioni_.scrivi("sentinella.rete", {false});
     stato().corsa().riceviAvanzamento("Chiedo le impronte", 0, 0, {});
-    attendi([&] { return stato().corsa().passo() == 3; });
+    attendi([&] { return stato().corsa().passo() == PassoScansione::impronte; });
     EXPECT_EQ(stato().frase(), "Impronte in rete: spente…");
     lasciaLaScansione();
     attendi([&] { return stato().fase() == Fase::risultati; });

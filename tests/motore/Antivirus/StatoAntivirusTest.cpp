@@ -97,7 +97,7 @@ TEST_F(Stato, ScansioneFinoAiRisultati) {
     ASSERT_TRUE(esito);
     EXPECT_EQ(stato().fase(), Fase::risultati);
     EXPECT_EQ(stato().corsa().modo(), ModoAntivirus::profonda);
-    EXPECT_EQ(stato().corsa().passo(), 6);
+    EXPECT_EQ(stato().corsa().passo(), PassoScansione::fatto);
     EXPECT_EQ(stato().corsa().attuale(), casa + "/a");
     EXPECT_FALSE(stato().corsa().figlio());
     EXPECT_EQ(testi, (std::vector<std::string>{"Leggo le regole di Velto ed Elastic", "Cerco i file",
@@ -157,23 +157,25 @@ TEST_F(Stato, ScansioneRifiutataMentreLavora) {
 
 // One line at a time, as the child's reader hands them over.
 TEST_F(Stato, RigheDiAvanzamento) {
+    using P = PassoScansione;
     struct Caso {
         ScansioneFiglia::Avanzamento riga;
-        std::int64_t passo, fatti, totale;
+        PassoScansione passo;
+        std::int64_t fatti, totale;
         std::string attuale, testoPasso;
     };
     const std::vector<Caso> casi = {
-        {{0, 0, "Cerco i file nelle app"}, 1, 0, 0, "", "Cerco i file nelle app"},
-        {{0, 120, "Controllo i file"}, 2, 0, 120, "", "Cerco i file nelle app"},
-        {{1, 120, "/a/uno"}, 2, 1, 120, "/a/uno", "Cerco i file nelle app"},
-        {{0, 0, "Chiedo le impronte"}, 3, 1, 120, "/a/uno", "Cerco i file nelle app"},
-        {{0, 0, "Una riga che non conosco"}, 3, 1, 120, "/a/uno", "Cerco i file nelle app"},
-        {{0, 0, "Controllo le firme delle app"}, 4, 1, 120, "/a/uno", "Cerco i file nelle app"},
-        {{0, 0, "Guardo i servizi all'avvio"}, 5, 1, 120, "/a/uno", "Cerco i file nelle app"},
-        {{0, 0, "Guardo l'inizio dei file"}, 7, 0, 0, "/a/uno", "Cerco i file nelle app"},
-        {{3, 9, "Guardo l'inizio dei file"}, 7, 3, 9, "/a/uno", "Cerco i file nelle app"},
-        {{0, 0, "Aspetto la password dell'amministratore"}, 8, 3, 9, "/a/uno", "Aspetto la password dell'amministratore"},
-        {{0, 0, "Guardo chi si installa"}, 9, 3, 9, "/a/uno", "Guardo chi si installa"},
+        {{0, 0, "Cerco i file nelle app"}, P::cerco, 0, 0, "", "Cerco i file nelle app"},
+        {{0, 120, "Controllo i file"}, P::file, 0, 120, "", "Cerco i file nelle app"},
+        {{1, 120, "/a/uno"}, P::file, 1, 120, "/a/uno", "Cerco i file nelle app"},
+        {{0, 0, "Chiedo le impronte"}, P::impronte, 1, 120, "/a/uno", "Cerco i file nelle app"},
+        {{0, 0, "Una riga che non conosco"}, P::impronte, 1, 120, "/a/uno", "Cerco i file nelle app"},
+        {{0, 0, "Controllo le firme delle app"}, P::firme, 1, 120, "/a/uno", "Cerco i file nelle app"},
+        {{0, 0, "Guardo i servizi all'avvio"}, P::servizi, 1, 120, "/a/uno", "Cerco i file nelle app"},
+        {{0, 0, "Guardo l'inizio dei file"}, P::inizioDeiFile, 0, 0, "/a/uno", "Cerco i file nelle app"},
+        {{3, 9, "Guardo l'inizio dei file"}, P::inizioDeiFile, 3, 9, "/a/uno", "Cerco i file nelle app"},
+        {{0, 0, "Aspetto la password dell'amministratore"}, P::login, 3, 9, "/a/uno", "Aspetto la password dell'amministratore"},
+        {{0, 0, "Guardo chi si installa"}, P::installazioni, 3, 9, "/a/uno", "Guardo chi si installa"},
     };
     sospesa = true;
     std::vector<std::string> detti;
@@ -196,7 +198,7 @@ TEST_F(Stato, RigheDiAvanzamento) {
     // A late line is dropped.
     stato().corsa().riceviAvanzamento("Controllo i file", 5, 10, dici);
     pompa();
-    EXPECT_EQ(stato().corsa().passo(), 6);
+    EXPECT_EQ(stato().corsa().passo(), PassoScansione::fatto);
 }
 
 }  // namespace

@@ -98,13 +98,13 @@ TEST_F(TestiPaginaAntivirus, IPassiDellaScansione) {
     EXPECT_EQ(t[3], "Impronte in rete: spente");
     EXPECT_EQ(t[6], "Fatto");
 
-    EXPECT_EQ(statoDelPasso(0, 0), StatoPasso::adesso);
-    EXPECT_EQ(statoDelPasso(1, 0), StatoPasso::dopo);
-    for (int passo : {7, 8, 9})
+    EXPECT_EQ(statoDelPasso(0, PassoScansione::regole), StatoPasso::adesso);
+    EXPECT_EQ(statoDelPasso(1, PassoScansione::regole), StatoPasso::dopo);
+    for (PassoScansione passo : {PassoScansione::inizioDeiFile, PassoScansione::login, PassoScansione::installazioni})
         for (int i = 0; i < passiScansione; ++i) EXPECT_EQ(statoDelPasso(i, passo), StatoPasso::fatto);
-    EXPECT_FALSE(barraDeiFile(2, 0));
-    EXPECT_TRUE(barraDeiFile(2, 1));
-    EXPECT_FALSE(barraDeiFile(3, 10));
+    EXPECT_FALSE(barraDeiFile(PassoScansione::file, 0));
+    EXPECT_TRUE(barraDeiFile(PassoScansione::file, 1));
+    EXPECT_FALSE(barraDeiFile(PassoScansione::impronte, 10));
     EXPECT_EQ(rigaAdesso(""), " ");
     EXPECT_EQ(rigaAdesso("/a"), "Adesso: /a");
 }

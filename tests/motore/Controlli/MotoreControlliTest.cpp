@@ -467,10 +467,10 @@ TEST_F(Controllo, LAvanzamentoDellaSicurezzaContieneLaScansione) {
     ASSERT_EQ(m_.giro().statoSezione(Sezione::sicurezza).avanzamento, 0.75);
     EXPECT_NEAR(avanzamenti.back().second, (1 + 0.3 * 0.75) / 3, 1e-9);
     pianificatore_->scorri(2s);
-    antivirus_->punto_ = {true, false, 2, 50, 100, "Guardo"};
+    antivirus_->punto_ = {true, false, PassoScansione::file, 50, 100, "Guardo"};
     antivirus_->avanzamento("Guardo");
     EXPECT_NEAR(avanzamenti.back().second, (1 + 0.725) / 3, 1e-9);
-    antivirus_->punto_ = {true, false, 2, std::nan(""), 0, "Guardo"};
+    antivirus_->punto_ = {true, false, PassoScansione::file, std::nan(""), 0, "Guardo"};
     antivirus_->avanzamento("Ancora");
     EXPECT_NEAR(avanzamenti.back().second, (1 + 0.45) / 3, 1e-9);
     m_.giro().ferma();

@@ -35,6 +35,13 @@ std::vector<RigaRisultato> righe(std::vector<std::pair<std::string, L>> r) {
     return v;
 }
 
+// The firewall's row as the check builds it, named after the tool that answered, at `livello`.
+RigaRisultato firewall(L livello) {
+    RigaRisultato r = rigaFirewall({livello == L::bene, "ufw"});
+    r.livello = livello;
+    return r;
+}
+
 TEST(Resoconto, GruppiInOrdineDiComparsaEPerPesoStabile) {
     const std::vector<VoceSpazio> voci{voce("1", "A", 1), voce("2", "B", 5'000'000'000), voce("3", "A", 2),
                                        voce("4", "C", 2'000'000'000), voce("5", "D", 3)};
@@ -98,8 +105,9 @@ TEST(Resoconto, SommarioDellePrestazioni) {
 }
 
 TEST(Resoconto, SommarioDellaSicurezza) {
-    const auto sei = righe({{"Protezione di sistema", L::attenzione}, {"Gatekeeper", L::info}, {"Cifratura", L::attenzione},
-                            {"Firewall", L::attenzione}, {"Regole", L::info}, {"Antivirus", L::bene}});
+    auto sei = righe({{"Protezione di sistema", L::attenzione}, {"Gatekeeper", L::info}, {"Cifratura", L::attenzione},
+                      {"Regole", L::info}, {"Antivirus", L::bene}});
+    sei.insert(sei.begin() + 3, firewall(L::attenzione));
     // Only the first five count; the firewall is looked for among all of them.
     EXPECT_EQ(sommarioSicurezza(std::nullopt, std::nullopt, sei),
               (SommarioRiga{"0/3", "protezioni", {"Protezioni del computer controllate. Il firewall è spento: lo accendi tu, se vuoi."}, false}));
@@ -124,17 +132,20 @@ TEST(Resoconto, TitoloNomeENotaDellaSicurezza) {
     EXPECT_EQ(etichettaResoconto(GradoControllo::profondo), "Controllo generale · Profondissimo · fatto");
 
     struct Caso {
-        std::vector<std::pair<std::string, L>> righe;
+        std::vector<RigaRisultato> righe;
         NotaSicurezza nota;
     };
+    const auto gatekeeper = [](L l) { return RigaRisultato::nuova("Gatekeeper", "", l); };
     const std::vector<Caso> casi{
         {{}, NotaSicurezza::nessuna},
-        {{{"Firewall", L::bene}, {"Gatekeeper", L::attenzione}}, NotaSicurezza::nessuna},
-        {{{"Firewall", L::bene}, {"Gatekeeper", L::bene}}, NotaSicurezza::protezioniAPosto},
-        {{{"Gatekeeper", L::attenzione}, {"Firewall", L::info}}, NotaSicurezza::firewall},
-        {{{"Gatekeeper", L::info}}, NotaSicurezza::protezioniAPosto},
+        {{firewall(L::bene), gatekeeper(L::attenzione)}, NotaSicurezza::nessuna},
+        {{firewall(L::bene), gatekeeper(L::bene)}, NotaSicurezza::protezioniAPosto},
+        {{gatekeeper(L::attenzione), firewall(L::info)}, NotaSicurezza::firewall},
+        {{gatekeeper(L::info)}, NotaSicurezza::protezioniAPosto},
+        // A row that only reads like the firewall's is not it.
+        {{RigaRisultato::nuova("Firewall", "", L::attenzione)}, NotaSicurezza::nessuna},
     };
-    for (const Caso& c : casi) EXPECT_EQ(notaSicurezza(righe(c.righe)), c.nota);
+    for (const Caso& c : casi) EXPECT_EQ(notaSicurezza(c.righe), c.nota);
 
     EXPECT_EQ(titoloProposta(proposta(Proposta::Tipo::chiudi, "Safari")), "Chiudi Safari");
     EXPECT_EQ(titoloProposta(proposta(Proposta::Tipo::riposo, "Safari")), "A riposo: Safari");

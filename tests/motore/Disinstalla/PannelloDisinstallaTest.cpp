@@ -13,7 +13,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono;
 using Passo = PannelloDisinstalla::Passo;
-using Campo = PannelloDisinstalla::Campo;
 using Scheda = PannelloDisinstalla::Scheda;
 
 AppDaTogliere app(const std::string& nome, bool tua = false, bool diSistema = false) {
@@ -77,7 +76,7 @@ protected:
     std::map<std::string, std::optional<Disinstallazione>> nelCestino;
     ControlloFinto controllo;
     std::unique_ptr<PannelloDisinstalla> p;
-    std::vector<Campo> avvisi;
+    int avvisi = 0;
 
     void SetUp() override {
         ServiziPannelloDisinstalla s;
@@ -118,7 +117,7 @@ protected:
         s.annuncia = [this](const std::string& t, const std::string& x, const std::string& k) { annunci.push_back({t, x, k}); };
         s.suona = [this](const Suono& x) { suoni.push_back(x); };
         p = std::make_unique<PannelloDisinstalla>(std::move(s));
-        p->osserva([this](Campo c) { avvisi.push_back(c); });
+        p->osserva([this] { ++avvisi; });
     }
 
     // Runs the background work, then hands its results back, until nothing is left.
@@ -186,10 +185,19 @@ TEST_F(PannelloFinto, NuovoEApertoLeggeLeAppUnaVoltaESuonaFattoSoloSeLenta) {
 
 TEST_F(PannelloFinto, SetterUgualeNonAvvisaEChiudiRifiutatoDuranteIlLavoro) {
     p->elenco().impostaCerca("x");
-    avvisi.clear();
+    avvisi = 0;
+    const auto scelta = p->elenco().versioneScelta().attuale();
+    const auto elenco = p->elenco().versioneElenco().attuale();
     p->elenco().impostaCerca("x");
     p->elenco().impostaSceltaApp({});
-    EXPECT_TRUE(avvisi.empty());
+    EXPECT_EQ(avvisi, 0);
+    EXPECT_EQ(p->elenco().versioneScelta().attuale(), scelta);
+    // A write tells once and moves on the version of its own part alone.
+    p->elenco().impostaCerca("y");
+    EXPECT_EQ(avvisi, 1);
+    EXPECT_EQ(p->elenco().versioneScelta().attuale(), scelta + 1);
+    EXPECT_EQ(p->elenco().versioneElenco().attuale(), elenco);
+    p->elenco().impostaCerca("x");
 
     p->apri();
     lascia();

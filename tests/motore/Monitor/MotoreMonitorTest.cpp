@@ -33,7 +33,7 @@ protected:
     std::optional<std::string> velocitaSalvata;
     bool trattieni = false;
     std::deque<std::function<void()>> trattenuti;
-    std::vector<std::string> notifiche;
+    int avvisi = 0;
 
     void SetUp() override {
         impostaOrologio(orologio_);
@@ -80,7 +80,7 @@ protected:
     }
     std::unique_ptr<MotoreMonitor> nuovo() {
         auto m = std::make_unique<MotoreMonitor>(servizi());
-        m->quandoCambia([this](std::string_view c) { notifiche.emplace_back(c); });
+        m->osserva([this] { ++avvisi; });
         return m;
     }
     // Both cores busy `occupati` ticks of every 100 since the last call.
@@ -250,15 +250,18 @@ TEST_F(MonitorDiProva, SoloICambiamentiSiNotificanoTranneMemoriaEDisco) {
     auto m = nuovo();
     m->aggiungiCliente("pannello");
     pianificatore_->scorri(700ms);
-    notifiche.clear();
+    const auto versione = [&](CampoMonitor c) { return m->versione(c).attuale(); };
+    const auto cpu = versione(CampoMonitor::cpu), memoria = versione(CampoMonitor::memoria),
+               storico = versione(CampoMonitor::storico);
+    avvisi = 0;
     pianificatore_->scorri(2000ms);   // nothing moved: cpu stays 0
-    const auto conta = [&](const char* c) { return std::count(notifiche.begin(), notifiche.end(), c); };
-    EXPECT_EQ(conta("cpu"), 0);
-    EXPECT_EQ(conta("memoria"), 1);
-    EXPECT_EQ(conta("storico"), 1);
+    EXPECT_EQ(versione(CampoMonitor::cpu), cpu);
+    EXPECT_EQ(versione(CampoMonitor::memoria), memoria + 1);
+    EXPECT_EQ(versione(CampoMonitor::storico), storico + 1);
+    EXPECT_EQ(avvisi, 1) << "one word for the whole pass";
     avanzaTicchi(30);
     pianificatore_->scorri(2000ms);
-    EXPECT_EQ(conta("cpu"), 1);
+    EXPECT_EQ(versione(CampoMonitor::cpu), cpu + 1);
 }
 
 // The general check borrows the panel's one job slot for its own cleaning.
@@ -267,19 +270,18 @@ TEST_F(MonitorDiProva, IlControlloPrendeIlPostoDelPannelloELoLasciaRileggendoIlD
     ServiziMonitor s = servizi();
     s.disco = [&] { return std::optional(disco); };
     MotoreMonitor m(s);
-    m.quandoCambia([this](std::string_view c) { notifiche.emplace_back(c); });
     ASSERT_TRUE(m.prendiLavoro(Lavoro::pulisco));
     EXPECT_FALSE(m.prendiLavoro(Lavoro::rendoVelto)) << "a job holds the slot";
     m.liberaMemoria();   // the panel's button waits too
     EXPECT_EQ(m.pannello().lavoro, Lavoro::pulisco);
     EXPECT_FALSE(m.pannello().esitoMemoria);
     disco.libero = 60;
-    notifiche.clear();
+    const auto lavoro = m.versione(CampoMonitor::lavoro).attuale(), letto = m.versione(CampoMonitor::disco).attuale();
     m.lasciaLavoro();
     EXPECT_FALSE(m.pannello().lavoro);
     EXPECT_EQ(m.letture().disco, disco) << "the cleaning freed space: the disk is read again";
-    EXPECT_NE(std::find(notifiche.begin(), notifiche.end(), "lavoro"), notifiche.end());
-    EXPECT_NE(std::find(notifiche.begin(), notifiche.end(), "disco"), notifiche.end());
+    EXPECT_GT(m.versione(CampoMonitor::lavoro).attuale(), lavoro);
+    EXPECT_GT(m.versione(CampoMonitor::disco).attuale(), letto);
     EXPECT_TRUE(m.prendiLavoro(Lavoro::rendoVelto));
 }
 
