@@ -127,7 +127,7 @@ void GiroControllo::sezionePrestazioni(const std::shared_ptr<CompitoControllo>& 
                                          });
         });
         passi.push_back([=, this](std::function<void()> dopo) {
-            eseguiPasso<std::vector<RigaRisultato>>(c, sez, passoClaude, 0.9 * x, sonde->claude,
+            eseguiPasso<std::vector<RigaRisultato>>(c, sez, passoClaudeEChat, 0.9 * x, sonde->claude,
                                                     [=](std::vector<RigaRisultato> r) {
                                                         st->aggiungi(std::move(r));
                                                         dopo();

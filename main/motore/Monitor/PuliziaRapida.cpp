@@ -138,7 +138,7 @@ void PuliziaRapida::fineRicerca(std::vector<VocePulizia> trovate) {
     if (vuota) {
         monitor_.impostaLavoro(std::nullopt);
         imposta(stato_.esitoDisco,
-                std::optional<std::string>(discoGiaVelto), "esitoDisco");
+                std::optional<std::string>(discoGiaVelto), CampoMonitor::esitoDisco);
     } else {
         monitor_.impostaLavoro(Lavoro::confermaPulizia);
     }
@@ -178,7 +178,7 @@ void PuliziaRapida::finePulizia(EsitoPulizia esito) {
     imposta(stato_.spazzatura, std::optional<std::vector<VocePulizia>>(), CampoMonitor::spazzatura);
     monitor_.rileggiDisco();
     imposta(stato_.esitoDisco,
-            std::optional("Liberati " + testoByte(esito.liberati) + scrittoNelRegistro), "esitoDisco");
+            std::optional("Liberati " + testoByte(esito.liberati) + scrittoNelRegistro), CampoMonitor::esitoDisco);
     imposta(stato_.pulendo, false, CampoMonitor::pulendo);
     imposta(stato_.esitoPulizia, std::optional(std::move(esito)), CampoMonitor::esitoPulizia);
 }

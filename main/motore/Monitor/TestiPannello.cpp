@@ -169,12 +169,12 @@ std::string testoAccesoDa(double secondi) {
     auto conNome = [](std::int64_t n, const char* uno, const char* molti) {
         return std::to_string(n) + " " + (n == 1 ? uno : molti);
     };
-    if (m < 60) return "acceso da " + conNome(std::max<std::int64_t>(m, 1), "minuto", "minuti");
-    if (m < 1440) return "acceso da " + conNome(m / 60, "ora", "ore");
+    if (m < 60) return accesoDa + conNome(std::max<std::int64_t>(m, 1), "minuto", "minuti");
+    if (m < 1440) return accesoDa + conNome(m / 60, "ora", "ore");
     const std::string giorni = m < 2880 ? "1 giorno" : std::to_string(m / 1440) + " giorni";
     const std::int64_t ore = (m / 60) % 24;
-    if (ore == 0) return "acceso da " + giorni;
-    return "acceso da " + giorni + " e " + conNome(ore, "ora", "ore");
+    if (ore == 0) return accesoDa + giorni;
+    return accesoDa + giorni + " e " + conNome(ore, "ora", "ore");
 }
 
 bool accesoDaMolto(const std::optional<double>& secondi) { return secondi && *secondi >= Pannello::secondiRiavvio; }

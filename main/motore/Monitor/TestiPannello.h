@@ -69,7 +69,9 @@ std::string didascaliaMemoria(std::uint64_t usata, std::uint64_t totale);
 double puntiMemoria(std::uint64_t byte, double gigabytePerPunto);
 
 // --- Header ---
-// "acceso da 1 minuto", "acceso da 2 ore", "acceso da 1 giorno e 1 ora".
+// "acceso da 1 minuto", "acceso da 2 ore", "acceso da 1 giorno e 1 ora"; the
+// check's uptime row shows the duration without the words before it.
+inline constexpr const char* accesoDa = "acceso da ";
 std::string testoAccesoDa(double secondi);
 bool accesoDaMolto(const std::optional<double>& secondi);
 std::string testoAccesoDaPannello(double secondi);
