@@ -8,7 +8,6 @@
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Analisi/AppDesktopAperte.h"
 #include "motore/Pulizia/TestiPulizia.h"
-#include "motore/Disinstalla/AppInstallate.h"
 #include "piattaforma/Minuscolo.h"
 
 namespace velto {

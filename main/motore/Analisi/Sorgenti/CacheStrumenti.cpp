@@ -13,7 +13,6 @@
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/TestiAnalisi.h"
 #include "motore/Analisi/TestiSorgentiCache.h"
-#include "motore/SpazzaturaAI/AiutantiScanner.h"
 #include "motore/Analisi/LuoghiRigaDiComando.h"
 #include "motore/Formato/ConfrontaNumerico.h"
 #include "piattaforma/Minuscolo.h"
