@@ -6,6 +6,7 @@
 #include <set>
 
 #include "motore/Analisi/Sonde.h"
+#include "motore/Analisi/TestiAnalisi.h"
 #include "motore/SpazzaturaAI/AiutantiScanner.h"
 #include "motore/SpazzaturaAI/ProgettiAgente.h"
 #include "motore/SpazzaturaAI/Scanner.h"
@@ -14,7 +15,7 @@
 namespace velto {
 namespace {
 
-constexpr std::string_view gruppoCompilazioni = "Compilazioni dei progetti";
+constexpr std::string_view gruppoCompilazioni = gruppoCompilazioniProgetti;
 
 bool voceDiProgetto(const VoceSpazio& v) {
     if (v.gruppo == gruppoCompilazioni) return true;
