@@ -3,6 +3,7 @@
 #include "Prove/AiutiProve.h"
 #include "Prove/ArgomentiProve.h"
 #include "Prove/Motore/ProveSentinella.h"
+#include "motore/Antivirus/TestiControlli.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/Testo.h"
 
@@ -22,7 +23,7 @@ const char* nomeLivello(ControlloMac::Livello livello) {
 }  // namespace
 
 std::string rigaControlloMac(const ControlloMac& c) {
-    std::string riga = std::string("[") + nomeLivello(c.livello) + "] " + c.gruppo + " · " + c.titolo + ": " + c.valore;
+    std::string riga = std::string("[") + nomeLivello(c.livello) + "] " + testoGruppo(c.gruppo) + " · " + c.titolo + ": " + c.valore;
     for (const auto& d : c.dettagli) riga += "\n    " + d;
     return riga;
 }

@@ -13,6 +13,7 @@
 #include "motore/Antivirus/Installazioni.h"
 #include "motore/Antivirus/Nascondigli.h"
 #include "motore/Antivirus/Scaricati.h"
+#include "motore/Antivirus/TestiControlli.h"
 #include "piattaforma/DomandaDns.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Luoghi.h"
@@ -31,7 +32,7 @@ const char* livello(velto::ControlloMac::Livello l) {
 
 void stampa(const std::vector<velto::ControlloMac>& righe, const std::vector<velto::TrovatoAntivirus>& trovati = {}) {
     for (const auto& r : righe) {
-        std::cout << "[" << r.gruppo << "] " << r.titolo << " · " << livello(r.livello) << " · " << r.valore << "\n    "
+        std::cout << "[" << velto::testoGruppo(r.gruppo) << "] " << r.titolo << " · " << livello(r.livello) << " · " << r.valore << "\n    "
                   << r.spiegazione << "\n";
         for (const auto& d : r.dettagli) std::cout << "    - " << d << "\n";
     }

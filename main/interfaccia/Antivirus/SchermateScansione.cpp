@@ -14,6 +14,7 @@
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "interfaccia/PagineAPassi/MostraFile.h"
 #include "interfaccia/PagineAPassi/PezziSpazio.h"
+#include "motore/Antivirus/TestiControlli.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "motore/Formato/FormatoByte.h"
 
@@ -260,8 +261,9 @@ QWidget* risultatoScansione(const DatiRisultato& d, const AzioniRisultato& a) {
         c->addWidget(bloccoSpazio(b));
     }
     if (d.conferma) c->addWidget(bloccoSpazio(conferma(d.trovatiScelti)));
-    for (const char* nome : gruppiControlli) {
-        const auto controlli = controlliDelGruppo(d.esito.controlli, nome);
+    for (const GruppoControllo g : gruppiControlli) {
+        const char* nome = testoGruppo(g);
+        const auto controlli = controlliDelGruppo(d.esito.controlli, g);
         if (!controlli.empty()) c->addWidget(bloccoSpazio(gruppo(nome, controlli, d, a)));
     }
     return w;

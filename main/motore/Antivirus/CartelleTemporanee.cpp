@@ -142,7 +142,7 @@ EsitoTemporanee raccogliDalleTemporanee(std::optional<double> piuVecchio, ListaF
 std::optional<ControlloMac> rigaTemporanee(const EsitoTemporanee& esito) {
     if (esito.troncate.empty()) return std::nullopt;
     ControlloMac r;
-    r.gruppo = "File";
+    r.gruppo = GruppoControllo::file;
     r.titolo = titoloTemporaneeInParte;
     r.livello = ControlloMac::Livello::info;
     r.valore = std::to_string(esito.troncate.size()) + (esito.troncate.size() == 1 ? " cartella" : " cartelle");

@@ -22,7 +22,7 @@ namespace velto {
 namespace {
 
 using Livello = ControlloMac::Livello;
-const std::string gruppoConfigurazioni = "Configurazioni";
+constexpr GruppoControllo gruppoConfigurazioni = GruppoControllo::configurazioni;
 constexpr std::size_t massimoByteFileTesto = 16u << 20;
 constexpr std::size_t massimoSitiDeviati = 20;
 constexpr std::size_t massimeRigheProfili = 15;

@@ -67,7 +67,7 @@ struct Conteggi {
 
 ControlloMac rigaArchivi(const Conteggi& c, std::size_t conTrovati) {
     ControlloMac r;
-    r.gruppo = "Archivi";
+    r.gruppo = GruppoControllo::archivi;
     r.titolo = titoloDentroGliArchivi;
     r.livello = conTrovati > 0        ? ControlloMac::Livello::problema
                 : !c.cifrati.empty() ? ControlloMac::Livello::info

@@ -16,7 +16,7 @@ namespace velto {
 namespace {
 
 using Tipo = FirmaMac::Tipo;
-const std::string gruppoServizi = "Servizi all'avvio";
+constexpr GruppoControllo gruppoServizi = GruppoControllo::serviziAllAvvio;
 
 // Folders anyone may write to: a program started from there is out of place.
 // Linux's temporary folders, and the macOS spellings for a macOS disk or home copied here.

@@ -71,7 +71,7 @@ std::optional<ControlloMac> rigaFileInterrotti(std::vector<std::string> percorsi
     if (percorsi.empty()) return std::nullopt;
     std::sort(percorsi.begin(), percorsi.end());
     ControlloMac r;
-    r.gruppo = "File";
+    r.gruppo = GruppoControllo::file;
     r.titolo = titoloFileInParte;
     r.livello = ControlloMac::Livello::attenzione;
     r.valore = std::to_string(percorsi.size());

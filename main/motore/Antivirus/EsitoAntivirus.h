@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "motore/Antivirus/GruppoControllo.h"
 #include "motore/Antivirus/ModoAntivirus.h"
 #include "piattaforma/Orologio.h"
 
@@ -27,16 +28,16 @@ struct TrovatoAntivirus {
     bool operator==(const TrovatoAntivirus&) const = default;
 };
 
-// One row of a Mac check; its identity is gruppo + "|" + titolo.
+// One row of a Mac check; its identity is the group's text + "|" + titolo.
 struct ControlloMac {
     enum class Livello { ok = 0, info = 1, attenzione = 2, problema = 3 };
-    std::string gruppo;
+    GruppoControllo gruppo = GruppoControllo::nonControllato;
     std::string titolo;
     Livello livello = Livello::ok;
     std::string valore;
     std::string spiegazione;
     std::vector<std::string> dettagli;
-    std::string identita() const { return gruppo + "|" + titolo; }
+    std::string identita() const;
     bool operator==(const ControlloMac&) const = default;
 };
 // Nothing outside 0…3.

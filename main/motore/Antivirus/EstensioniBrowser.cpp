@@ -169,12 +169,12 @@ std::vector<std::string> estensioniInstallate() {
 std::vector<ControlloMac> righeEstensioniBrowser() {
     std::vector<ControlloMac> righe;
     if (auto nere = estensioniNellaListaNera(); !nere.empty())
-        righe.push_back({"Configurazioni", titoloEstensioniInListaNera, ControlloMac::Livello::problema,
+        righe.push_back({GruppoControllo::configurazioni, titoloEstensioniInListaNera, ControlloMac::Livello::problema,
                          std::to_string(nere.size()),
                          notaEstensioniInListaNera,
                          std::move(nere)});
     if (auto installate = estensioniInstallate(); !installate.empty())
-        righe.push_back({"Configurazioni", titoloEstensioniDelBrowser, ControlloMac::Livello::info,
+        righe.push_back({GruppoControllo::configurazioni, titoloEstensioniDelBrowser, ControlloMac::Livello::info,
                          std::to_string(installate.size()),
                          notaEstensioniDelBrowser, std::move(installate)});
     return righe;

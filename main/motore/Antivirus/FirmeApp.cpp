@@ -18,7 +18,7 @@ namespace velto {
 namespace {
 
 using Tipo = FirmaMac::Tipo;
-const std::string gruppoApp = "Le app";
+constexpr GruppoControllo gruppoApp = GruppoControllo::app;
 
 std::string nomeDiPacchetto(const std::string& voce) {
     return std::filesystem::path(voce).stem().string();

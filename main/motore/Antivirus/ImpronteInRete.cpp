@@ -29,7 +29,7 @@ namespace velto {
 namespace {
 
 using Livello = ControlloMac::Livello;
-const std::string gruppoImpronte = "Impronte in rete";
+constexpr GruppoControllo gruppoImpronte = GruppoControllo::impronteInRete;
 // Installers in Downloads are asked about even though they are not programs.
 constexpr std::array<std::string_view, 6> estensioniInstallatori = {"dmg", "pkg", "mpkg", "deb", "rpm", "appimage"};
 

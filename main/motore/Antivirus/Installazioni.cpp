@@ -75,14 +75,14 @@ std::vector<ControlloMac> installazioniRecenti() {
         std::vector<std::string> dettagli;
         for (auto it = recenti.rbegin(); it != recenti.rend() && dettagli.size() < massimoRigheInstallazioni; ++it)
             dettagli.push_back(dataAbbreviata((*it)->data) + " · " + (*it)->nome + " · " + (*it)->processo);
-        righe.push_back({"Chi si installa", titoloInstallazioniRecenti,
+        righe.push_back({GruppoControllo::chiSiInstalla, titoloInstallazioniRecenti,
                          recenti.empty() ? Livello::ok : Livello::info, std::to_string(recenti.size()),
                          notaInstallazioniRecenti, dettagli});
     }
     std::vector<std::string> pacchetti;
     for (auto& r : righeNonVuote(eseguiComando("/usr/sbin/pkgutil", {"--pkgs"})))
         if (!r.starts_with("com.apple.")) pacchetti.push_back(std::move(r));
-    righe.push_back({"Chi si installa", titoloPacchettiNonDiApple, Livello::info, std::to_string(pacchetti.size()),
+    righe.push_back({GruppoControllo::chiSiInstalla, titoloPacchettiNonDiApple, Livello::info, std::to_string(pacchetti.size()),
                      notaPacchettiNonDiApple,
                      prime(pacchetti, massimoRighePacchetti)});
     return righe;
@@ -102,11 +102,11 @@ std::vector<ControlloMac> estensioniDiSistema() {
     std::size_t estensioniSafari = 0;
     for (auto i = safari.find("Path ="); i != std::string::npos; i = safari.find("Path =", i + 1)) ++estensioniSafari;
     return {
-        {"Estensioni", titoloEstensioniAttive, attive.empty() ? Livello::ok : Livello::info,
+        {GruppoControllo::estensioni, titoloEstensioniAttive, attive.empty() ? Livello::ok : Livello::info,
          std::to_string(attive.size()), notaEstensioniAttive, attive},
-        {"Estensioni", titoloEstensioniDelKernel, kernel.empty() ? Livello::ok : Livello::attenzione,
+        {GruppoControllo::estensioni, titoloEstensioniDelKernel, kernel.empty() ? Livello::ok : Livello::attenzione,
          std::to_string(kernel.size()), notaEstensioniDelKernel, kernel},
-        {"Estensioni", titoloEstensioniDiSafari, Livello::info, std::to_string(estensioniSafari),
+        {GruppoControllo::estensioni, titoloEstensioniDiSafari, Livello::info, std::to_string(estensioniSafari),
          notaEstensioniDiSafari, {}},
     };
 }

@@ -103,7 +103,7 @@ std::string LetturaProfonda::sezione(std::string_view nome) const {
 ControlloMac LetturaProfonda::rigaNonControllata(const std::string& titolo) const {
     const std::string stato = esito();
     ControlloMac r;
-    r.gruppo = "Non controllato";
+    r.gruppo = GruppoControllo::nonControllato;
     r.titolo = titolo;
     r.livello = ControlloMac::Livello::info;
     r.spiegazione = notaLettaDallAiutante;

@@ -20,7 +20,7 @@ namespace {
 
 using Livello = ControlloMac::Livello;
 using Tipo = FirmaMac::Tipo;
-const std::string gruppoNascondigli = "Nascondigli";
+constexpr GruppoControllo gruppoNascondigli = GruppoControllo::nascondigli;
 constexpr std::size_t massimoDettagliProgrammi = 30;
 // A start-up entry is a small text; a larger file is not one worth searching.
 constexpr std::size_t massimoByteVoceAvvio = 1u << 20;

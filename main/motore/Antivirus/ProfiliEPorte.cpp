@@ -47,7 +47,7 @@ ControlloMac rigaProfili(const std::string& sezione) {
             const auto parti = pezzi(riga, ':');
             nomi.push_back(parti.empty() ? std::string() : senzaBordi(parti.back()));
         }
-    return {"Configurazioni", titoloProfiliDiSistema,
+    return {GruppoControllo::configurazioni, titoloProfiliDiSistema,
             quanti > 0 ? Livello::attenzione : Livello::ok, quanti > 0 ? std::to_string(quanti) : "nessuno",
             notaProfiliDiConfigurazione, std::move(nomi)};
 }
@@ -86,12 +86,12 @@ std::vector<ControlloMac> profiliEPorte(const LetturaProfonda& lettura) {
     std::error_code e;
     const bool senzaProfili = !std::filesystem::exists(luoghi().diSistema("/usr/bin/profiles"), e) &&
                               (!conLettura || lettura.sezione("PROFILI").find_first_not_of(" \t\r\n") == std::string::npos);
-    ControlloMac profili = senzaProfili ? ControlloMac{"Configurazioni", titoloProfiliDiSistema,
+    ControlloMac profili = senzaProfili ? ControlloMac{GruppoControllo::configurazioni, titoloProfiliDiSistema,
                                                        Livello::info, valoreNonEsisteQui, notaProfiliNonQui, {}}
                            : conLettura ? rigaProfili(lettura.sezione("PROFILI"))
                                         : lettura.rigaNonControllata(titoloProfiliDiSistema);
     std::vector<std::string> voci = programmiInAscolto(conLettura ? lettura.sezione("PORTE") : ascoltiDellUtente());
-    ControlloMac porte{"Rete", titoloProgrammiInAscolto, Livello::info,
+    ControlloMac porte{GruppoControllo::rete, titoloProgrammiInAscolto, Livello::info,
                        std::to_string(voci.size()),
                        conLettura ? notaAscoltiDiTutti : notaAscoltiDellUtente,
                        std::move(voci)};

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "motore/Analisi/Momento.h"
+#include "motore/Antivirus/TestiControlli.h"
 #include "motore/Sistema/Uscita.h"
 #include "piattaforma/Testo.h"
 #include "piattaforma/JsonLimitato.h"
@@ -66,6 +67,13 @@ RegolaTrovata regolaDa(const Json& coppia) {
     return r;
 }
 
+// A group text no check of ours writes: the record is not one a child of ours wrote.
+GruppoControllo gruppoDi(const Json& controllo) {
+    const auto g = gruppoDaTesto(testo(controllo, "gruppo"));
+    if (!g) throw Json::out_of_range::create(406, "gruppo sconosciuto", &controllo);
+    return *g;
+}
+
 EsitoAntivirus decodifica(const Json& j) {
     if (!j.is_object()) throw Json::type_error::create(302, "non è un oggetto", &j);
     EsitoAntivirus e;
@@ -95,7 +103,7 @@ EsitoAntivirus decodifica(const Json& j) {
         e.lenti.push_back({percorsi[i].get<std::string>(), secondi[i].get<double>()});
     for (const Json& c : lista(j, "controlli")) {
         ControlloMac r;
-        r.gruppo = testo(c, "gruppo");
+        r.gruppo = gruppoDi(c);
         r.titolo = testo(c, "titolo");
         r.valore = testo(c, "valore");
         r.spiegazione = testo(c, "spiegazione");
@@ -136,7 +144,7 @@ std::string inviatoDaEsito(const EsitoAntivirus& e) {
     }
     Json controlli = Json::array();
     for (const auto& c : e.controlli)
-        controlli.push_back({{"gruppo", c.gruppo},
+        controlli.push_back({{"gruppo", testoGruppo(c.gruppo)},
                              {"titolo", c.titolo},
                              {"livello", static_cast<int>(c.livello)},
                              {"valore", c.valore},

@@ -18,9 +18,9 @@ namespace {
 
 using Livello = ControlloMac::Livello;
 
-ControlloMac riga(std::string gruppo, std::string titolo, Livello livello, std::string valore, std::string spiegazione,
+ControlloMac riga(GruppoControllo gruppo, std::string titolo, Livello livello, std::string valore, std::string spiegazione,
                   std::vector<std::string> dettagli = {}) {
-    return {std::move(gruppo), std::move(titolo), livello, std::move(valore), std::move(spiegazione), std::move(dettagli)};
+    return {gruppo, std::move(titolo), livello, std::move(valore), std::move(spiegazione), std::move(dettagli)};
 }
 
 std::string numeroLocale(std::int64_t n) { return testoNumero(static_cast<double>(n), 0, false); }
@@ -64,7 +64,7 @@ std::vector<ControlloMac> permessiPrivacy(const std::string& casa) {
         luoghi().diSistema("/Library/Application Support/com.apple.TCC/TCC.db").string(), query);
     righe.insert(righe.end(), diSistema.begin(), diSistema.end());
     if (righe.empty())
-        return {riga("Non controllato", titoloPermessiPrivacy, Livello::info, nonLeggibili,
+        return {riga(GruppoControllo::nonControllato, titoloPermessiPrivacy, Livello::info, nonLeggibili,
                      notaPermessiNonLeggibili)};
     std::vector<ControlloMac> esito;
     std::vector<std::string> forti;
@@ -75,7 +75,7 @@ std::vector<ControlloMac> permessiPrivacy(const std::string& casa) {
         if (clienti.empty()) continue;
         std::vector<std::string> dettagli;
         for (const std::string& c : clienti) dettagli.push_back(c.starts_with("/") ? ultimoComponente(c) : c);
-        esito.push_back(riga("Permessi privacy", titoloAppChe(frase), Livello::info,
+        esito.push_back(riga(GruppoControllo::permessiPrivacy, titoloAppChe(frase), Livello::info,
                              std::to_string(clienti.size()), notaPermessiDati,
                              std::move(dettagli)));
         for (const std::string& c : clienti)
@@ -83,7 +83,7 @@ std::vector<ControlloMac> permessiPrivacy(const std::string& casa) {
                 forti.push_back(ultimoComponente(c) + " · " + frase);
     }
     if (!forti.empty())
-        esito.push_back(riga("Permessi privacy", titoloPermessiForti,
+        esito.push_back(riga(GruppoControllo::permessiPrivacy, titoloPermessiForti,
                              Livello::attenzione, std::to_string(forti.size()),
                              notaPermessiForti,
                              std::move(forti)));
@@ -106,19 +106,19 @@ std::vector<ControlloMac> righeDeiSigilli(const SigilliApp& sigilli) {
     }
     std::stable_sort(daControllare.begin(), daControllare.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    righe.push_back(riga("Firme profonde", titoloAppIntegre, Livello::ok,
+    righe.push_back(riga(GruppoControllo::firmeProfonde, titoloAppIntegre, Livello::ok,
                          std::to_string(sigilli.sigillate.size()) + " su " + std::to_string(sigilli.controllate),
                          notaAppIntegre));
     if (!daControllare.empty()) {
         std::vector<std::string> dettagli;
         for (const auto& [nome, motivo] : daControllare) dettagli.push_back(nome + " · " + motivo);
-        righe.push_back(riga("Firme profonde", titoloFirmaDaControllare, Livello::attenzione,
+        righe.push_back(riga(GruppoControllo::firmeProfonde, titoloFirmaDaControllare, Livello::attenzione,
                              std::to_string(daControllare.size()),
                              notaFirmaDaControllare,
                              std::move(dettagli)));
     }
     if (!tue.empty())
-        righe.push_back(riga("Firme profonde", titoloTueAppInCasa, Livello::ok, std::to_string(tue.size()),
+        righe.push_back(riga(GruppoControllo::firmeProfonde, titoloTueAppInCasa, Livello::ok, std::to_string(tue.size()),
                              notaTueAppInCasa, tue));
     return righe;
 }
@@ -126,10 +126,10 @@ std::vector<ControlloMac> righeDeiSigilli(const SigilliApp& sigilli) {
 std::vector<ControlloMac> righeDelDisco(const DiscoIntero& disco) {
     const ConteggiDisco& c = disco.conteggi;
     const auto programmi = static_cast<std::int64_t>(disco.programmiTrovati.size());
-    return {riga("Tutto il disco", titoloFileGuardati, Livello::ok,
+    return {riga(GruppoControllo::tuttoIlDisco, titoloFileGuardati, Livello::ok,
                  numeroLocale(c.file) + " · " + testoByte(c.byte, StileByte::file),
                  notaTuttoIlDisco),
-            riga("Tutto il disco", titoloProgrammiTravestiti, Livello::ok,
+            riga(GruppoControllo::tuttoIlDisco, titoloProgrammiTravestiti, Livello::ok,
                  valoreProgrammiTravestiti(numeroLocale(c.testeLette), numeroLocale(programmi)),
                  notaProgrammiTravestiti(numeroLocale(c.archivi)))};
 }

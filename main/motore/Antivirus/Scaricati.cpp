@@ -19,7 +19,7 @@ namespace velto {
 namespace {
 
 using Livello = ControlloMac::Livello;
-const std::string gruppoScaricati = "File scaricati";
+constexpr GruppoControllo gruppoScaricati = GruppoControllo::fileScaricati;
 constexpr std::size_t massimeRigheScaricati = 40;
 
 // Tested in this order: the macOS installers and scripts, then Linux's packages.

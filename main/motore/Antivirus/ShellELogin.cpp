@@ -90,7 +90,7 @@ std::vector<ControlloMac> fileDellaShell(const std::string& casa) {
         }
     }
     ControlloMac r;
-    r.gruppo = "Configurazioni";
+    r.gruppo = GruppoControllo::configurazioni;
     r.titolo = titoloShell;
     r.spiegazione = notaShell;
     r.livello = dettagli.empty() ? Livello::ok : Livello::attenzione;
@@ -118,17 +118,17 @@ std::vector<ControlloMac> elementiDiLogin(const LetturaProfonda& lettura) {
     for (std::size_t i = 0; i < tenuti.size() && i < massimoElementiLogin; ++i)
         elenco.push_back(tenuti[i].nome + " · " + tenuti[i].tipo + (tenuti[i].attivo ? "" : " · spento"));
     std::vector<ControlloMac> righe;
-    righe.push_back({"Elementi di login", titoloLoginTutti, Livello::ok,
+    righe.push_back({GruppoControllo::elementiDiLogin, titoloLoginTutti, Livello::ok,
                      std::to_string(tenuti.size()) + ", " + std::to_string(accesi) + " accesi",
                      notaLoginDiTutti,
                      std::move(elenco)});
     if (!senzaFirma.empty())
-        righe.push_back({"Elementi di login", titoloSenzaFirmaDiSviluppatore, Livello::attenzione,
+        righe.push_back({GruppoControllo::elementiDiLogin, titoloSenzaFirmaDiSviluppatore, Livello::attenzione,
                          std::to_string(senzaFirma.size()),
                          notaLoginSenzaFirma,
                          std::move(senzaFirma)});
     if (!mancanti.empty())
-        righe.push_back({"Elementi di login", titoloLoginMancanti, Livello::info,
+        righe.push_back({GruppoControllo::elementiDiLogin, titoloLoginMancanti, Livello::info,
                          std::to_string(mancanti.size()), notaLoginMancanti, std::move(mancanti)});
     return righe;
 }

@@ -1,6 +1,8 @@
 #include "motore/Antivirus/TestiControlli.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "piattaforma/Luoghi.h"
 
@@ -13,7 +15,39 @@ std::string taglia(std::string_view testo, std::string_view spazi) {
     return std::string(testo.substr(inizio, testo.find_last_not_of(spazi) - inizio + 1));
 }
 
+// Every group with its text, written once.
+constexpr std::array<std::pair<GruppoControllo, const char*>, 16> testiGruppi{{
+    {GruppoControllo::app, "Le app"},
+    {GruppoControllo::serviziAllAvvio, "Servizi all'avvio"},
+    {GruppoControllo::nascondigli, "Nascondigli"},
+    {GruppoControllo::configurazioni, "Configurazioni"},
+    {GruppoControllo::fileScaricati, "File scaricati"},
+    {GruppoControllo::impronteInRete, "Impronte in rete"},
+    {GruppoControllo::nonControllato, "Non controllato"},
+    {GruppoControllo::file, "File"},
+    {GruppoControllo::archivi, "Archivi"},
+    {GruppoControllo::permessiPrivacy, "Permessi privacy"},
+    {GruppoControllo::firmeProfonde, "Firme profonde"},
+    {GruppoControllo::tuttoIlDisco, "Tutto il disco"},
+    {GruppoControllo::rete, "Rete"},
+    {GruppoControllo::elementiDiLogin, "Elementi di login"},
+    {GruppoControllo::chiSiInstalla, "Chi si installa"},
+    {GruppoControllo::estensioni, "Estensioni"},
+}};
+
 }  // namespace
+
+const char* testoGruppo(GruppoControllo gruppo) {
+    for (const auto& [g, testo] : testiGruppi)
+        if (g == gruppo) return testo;
+    return "";   // not reached: the table names every group
+}
+
+std::optional<GruppoControllo> gruppoDaTesto(std::string_view testo) {
+    for (const auto& [g, t] : testiGruppi)
+        if (testo == t) return g;
+    return std::nullopt;
+}
 
 std::string notaServizioSospetto(const std::string& motivo) { return "Questo servizio " + motivo + "."; }
 

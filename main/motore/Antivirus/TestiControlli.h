@@ -3,11 +3,19 @@
 // tool output cut into lines, blanks trimmed, plain ascending order; and the
 // checks' fixed sentences, kept here so that a wording change is made once.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "motore/Antivirus/GruppoControllo.h"
+
 namespace velto {
+
+// The text a check group shows; the scan's result carries the same text.
+const char* testoGruppo(GruppoControllo gruppo);
+// The group whose text is [`testo`]; nothing for a text no group has.
+std::optional<GruppoControllo> gruppoDaTesto(std::string_view testo);
 
 inline constexpr const char* notaEstensioniDiSistema =
     "Programmi che lavorano dentro il sistema a basso livello: driver, VPN, antivirus.";

@@ -140,7 +140,7 @@ std::string testoSaltati(std::int64_t saltati) {
            ": nessuna regola di Velto riguarda file così grandi.";
 }
 
-std::vector<ControlloMac> controlliDelGruppo(const std::vector<ControlloMac>& controlli, std::string_view gruppo) {
+std::vector<ControlloMac> controlliDelGruppo(const std::vector<ControlloMac>& controlli, GruppoControllo gruppo) {
     std::vector<ControlloMac> r;
     for (const auto& c : controlli)
         if (c.gruppo == gruppo) r.push_back(c);

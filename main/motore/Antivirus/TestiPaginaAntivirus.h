@@ -90,9 +90,10 @@ std::string contoEsito(const EsitoAntivirus& e);
 // Empty when nothing was skipped.
 std::string testoSaltati(std::int64_t saltati);
 
-inline constexpr std::array<const char*, 5> gruppiControlli{"Le app", "Servizi all'avvio", "Nascondigli",
-                                                             "Configurazioni", "File scaricati"};
-std::vector<ControlloMac> controlliDelGruppo(const std::vector<ControlloMac>& controlli, std::string_view gruppo);
+inline constexpr std::array<GruppoControllo, 5> gruppiControlli{GruppoControllo::app, GruppoControllo::serviziAllAvvio,
+                                                                 GruppoControllo::nascondigli, GruppoControllo::configurazioni,
+                                                                 GruppoControllo::fileScaricati};
+std::vector<ControlloMac> controlliDelGruppo(const std::vector<ControlloMac>& controlli, GruppoControllo gruppo);
 // "a posto" (false) or "da guardare" (true) for the group's highest level.
 bool gruppoDaGuardare(const std::vector<ControlloMac>& controlli);
 inline constexpr std::size_t dettagliMostrati = 30;

@@ -122,12 +122,14 @@ std::vector<RigaRisultato> righeAntivirus(const std::optional<EsitoScansioneCont
     using L = ControlloMacEsito::Livello;
     for (const ControlloMacEsito& c : e.controlli) {
         if (c.livello != L::attenzione && c.livello != L::problema) continue;
-        if (c.gruppo == "Impronte in rete") continue;
-        if (c.livello == L::problema && (c.gruppo == "Servizi all'avvio" || c.gruppo == "Nascondigli")) continue;
+        if (c.gruppo == GruppoControllo::impronteInRete) continue;
+        if (c.livello == L::problema &&
+            (c.gruppo == GruppoControllo::serviziAllAvvio || c.gruppo == GruppoControllo::nascondigli))
+            continue;
         righe.push_back(RigaRisultato::nuova(c.titolo, c.valore, Livello::attenzione));
     }
     for (const ControlloMacEsito& c : e.controlli)
-        if (c.gruppo == "Non controllato") righe.push_back(RigaRisultato::nuova(c.titolo, c.valore, Livello::info));
+        if (c.gruppo == GruppoControllo::nonControllato) righe.push_back(RigaRisultato::nuova(c.titolo, c.valore, Livello::info));
     return righe;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "motore/Analisi/AnalisiSpazio.h"
+#include "motore/Antivirus/GruppoControllo.h"
 #include "motore/Finestra/ModelloControllo.h"
 
 namespace velto {
@@ -34,7 +35,7 @@ RigaRisultato rigaRegoleMalware(const std::optional<int>& regole);
 // What the check reads of one antivirus scan.
 struct ControlloMacEsito {
     enum class Livello { ok, info, attenzione, problema };
-    std::string gruppo;
+    GruppoControllo gruppo = GruppoControllo::nonControllato;
     std::string titolo;
     Livello livello = Livello::ok;
     std::string valore;

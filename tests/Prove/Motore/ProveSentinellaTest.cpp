@@ -22,7 +22,7 @@ TEST(ProvaControlliDiSistema, LoginPrimaPoiProfiliEPorteDallUscitaData) {
     EXPECT_EQ(righe[1].dettagli, std::vector<std::string>{"Resto · " + sparito});
     EXPECT_EQ(righe[2].dettagli, std::vector<std::string>{"VPN"});
     EXPECT_EQ(righe[3].dettagli, std::vector<std::string>{"server · porta 8080 · root"});
-    for (const auto& r : righe) EXPECT_NE(r.gruppo, "Non controllato") << r.titolo << ": the step counts as done";
+    for (const auto& r : righe) EXPECT_NE(r.gruppo, GruppoControllo::nonControllato) << r.titolo << ": the step counts as done";
 }
 
 }  // namespace

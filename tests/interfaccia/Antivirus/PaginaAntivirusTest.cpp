@@ -161,13 +161,13 @@ EsitoAntivirus esitoConTuttiIGruppi() {
                  trovato("/home/utente/Library/LaunchAgents/com.x.agent.plist", {{"Servizio sospetto", "Parte da solo"}})};
     std::vector<std::string> dettagli;
     for (int i = 0; i < 31; ++i) dettagli.push_back("/Applications/App" + std::to_string(i) + ".app");
-    e.controlli = {{"Le app", "Firme delle app", L::ok, "212 su 212", "Tutte firmate.", {}},
-                   {"Le app", "Senza firma", L::attenzione, "31", "Non hanno una firma valida.", dettagli},
-                   {"Servizi all'avvio", "Servizi", L::info, "14", "Partono da soli.", {"/etc/xdg/autostart/a.desktop"}},
-                   {"Nascondigli", "Cartelle nascoste", L::ok, "nessuna", "Niente di strano.", {}},
-                   {"Configurazioni", "File hosts", L::problema, "2 righe", "Reindirizza siti.", {"1.2.3.4 banca.it"}},
-                   {"File scaricati", "Senza segno", L::info, "5", "Scaricati negli ultimi 30 giorni.", {}},
-                   {"Altro", "Mai mostrato", L::problema, "x", "", {}}};
+    e.controlli = {{GruppoControllo::app, "Firme delle app", L::ok, "212 su 212", "Tutte firmate.", {}},
+                   {GruppoControllo::app, "Senza firma", L::attenzione, "31", "Non hanno una firma valida.", dettagli},
+                   {GruppoControllo::serviziAllAvvio, "Servizi", L::info, "14", "Partono da soli.", {"/etc/xdg/autostart/a.desktop"}},
+                   {GruppoControllo::nascondigli, "Cartelle nascoste", L::ok, "nessuna", "Niente di strano.", {}},
+                   {GruppoControllo::configurazioni, "File hosts", L::problema, "2 righe", "Reindirizza siti.", {"1.2.3.4 banca.it"}},
+                   {GruppoControllo::fileScaricati, "Senza segno", L::info, "5", "Scaricati negli ultimi 30 giorni.", {}},
+                   {GruppoControllo::rete, "Mai mostrato", L::problema, "x", "", {}}};
     return e;
 }
 

@@ -14,6 +14,7 @@
 #include "motore/Antivirus/Nascondigli.h"
 #include "motore/Antivirus/RegoleDiProva.h"
 #include "motore/Antivirus/ScansioneFiglia.h"
+#include "motore/Antivirus/TestiControlli.h"
 #include "motore/Formato/Lingua.h"
 #include "piattaforma/Impostazioni.h"
 
@@ -24,7 +25,7 @@ using prova::scriviFile;
 using Livello = ControlloMac::Livello;
 constexpr std::int64_t MiB = 1 << 20;
 
-ControlloMac rigaDi(const std::string& gruppo, const std::string& titolo = "r") {
+ControlloMac rigaDi(GruppoControllo gruppo, const std::string& titolo = "r") {
     return {gruppo, titolo, Livello::info, "", "", {}};
 }
 TrovatoAntivirus trovato(const std::string& percorso, const std::string& regola) {
@@ -66,21 +67,21 @@ protected:
             eseguiti_.push_back("impronte");
             budget_ = budget;
             giaTrovati_ = gia;
-            return EsitoImpronte{rigaDi("Impronte in rete"), {}};
+            return EsitoImpronte{rigaDi(GruppoControllo::impronteInRete), {}};
         };
-        mondo_.controlli.firmeDelleApp = segna("firme", {rigaDi("Le app")});
+        mondo_.controlli.firmeDelleApp = segna("firme", {rigaDi(GruppoControllo::app)});
         mondo_.controlli.serviziAllAvvio = [this] {
             eseguiti_.push_back("servizi");
-            return EsitoControllo{{rigaDi("Servizi all'avvio")}, {trovato("/doppio", "primo"), trovato("/a", "x")}};
+            return EsitoControllo{{rigaDi(GruppoControllo::serviziAllAvvio)}, {trovato("/doppio", "primo"), trovato("/a", "x")}};
         };
         mondo_.controlli.nascondigli = [this] {
             eseguiti_.push_back("nascondigli");
-            return EsitoControllo{{rigaDi("Nascondigli")}, {trovato("/doppio", "secondo")}};
+            return EsitoControllo{{rigaDi(GruppoControllo::nascondigli)}, {trovato("/doppio", "secondo")}};
         };
-        mondo_.controlli.configurazioni = segna("configurazioni", {rigaDi("Configurazioni", "hosts")});
-        mondo_.controlli.scaricati = segna("scaricati", {rigaDi("File scaricati")});
-        mondo_.controlli.installazioniRecenti = segna("installazioni", {rigaDi("Chi si installa")});
-        mondo_.controlli.estensioniDiSistema = segna("estensioni", {rigaDi("Estensioni")});
+        mondo_.controlli.configurazioni = segna("configurazioni", {rigaDi(GruppoControllo::configurazioni, "hosts")});
+        mondo_.controlli.scaricati = segna("scaricati", {rigaDi(GruppoControllo::fileScaricati)});
+        mondo_.controlli.installazioniRecenti = segna("installazioni", {rigaDi(GruppoControllo::chiSiInstalla)});
+        mondo_.controlli.estensioniDiSistema = segna("estensioni", {rigaDi(GruppoControllo::estensioni)});
     }
     ~Driver() override {
         impostaLingua(std::nullopt);
@@ -99,7 +100,7 @@ protected:
     }
     std::vector<std::string> gruppi(const EsitoAntivirus& e) const {
         std::vector<std::string> g;
-        for (const auto& c : e.controlli) g.push_back(c.gruppo);
+        for (const auto& c : e.controlli) g.push_back(testoGruppo(c.gruppo));
         return g;
     }
     fs::path casa(const char* p) const { return risorse_.casa() / p; }
@@ -150,7 +151,7 @@ TEST_F(Driver, VeloceConIControlliVeri) {
     const auto e = esegui(ModoAntivirus::veloce);
     ASSERT_TRUE(e);
     const auto riga = std::find_if(e->controlli.begin(), e->controlli.end(),
-                                   [](const ControlloMac& c) { return c.gruppo == "Nascondigli"; });
+                                   [](const ControlloMac& c) { return c.gruppo == GruppoControllo::nascondigli; });
     ASSERT_NE(riga, e->controlli.end());
     EXPECT_EQ(riga->valore, "tornate");
     EXPECT_TRUE(std::any_of(e->trovati.begin(), e->trovati.end(),
@@ -182,7 +183,7 @@ TEST_F(Driver, TotaleFermatoSulleFirmeTieneLeRigheProfonde) {
     mondo_.controlli.firmeDelleApp = [this] {
         eseguiti_.push_back("firme");
         ScansioneFiglia::fermaScansione(*scansione_);
-        return std::vector<ControlloMac>{rigaDi("Le app")};
+        return std::vector<ControlloMac>{rigaDi(GruppoControllo::app)};
     };
     const auto e = esegui(ModoAntivirus::totale);
     ASSERT_TRUE(e);
@@ -218,7 +219,7 @@ TEST_F(Driver, TotaleConLaRispostaDellAiutante) {
     const auto e = esegui(ModoAntivirus::totale);
     ASSERT_TRUE(e);
     std::vector<std::string> titoli;
-    for (const auto& c : e->controlli) titoli.push_back(c.gruppo + "|" + c.titolo);
+    for (const auto& c : e->controlli) titoli.push_back(c.identita());
     const std::vector<std::string> attesi{
         "Impronte in rete|r", "Le app|r", "Servizi all'avvio|r", "Nascondigli|r", "Configurazioni|hosts",
         "File scaricati|r", "Firme profonde|App integre, controllate in profondità", "Tutto il disco|File guardati",
@@ -245,11 +246,11 @@ TEST_F(Driver, TotaleSenzaAiutanteRigheNonControllate) {
     ASSERT_TRUE(e);
     std::vector<std::string> nonControllati;
     for (const auto& c : e->controlli)
-        if (c.gruppo == "Non controllato") nonControllati.push_back(c.titolo + " · " + c.valore);
+        if (c.gruppo == GruppoControllo::nonControllato) nonControllati.push_back(c.titolo + " · " + c.valore);
     // The profiles are not waiting for the helper: this system has none (no tool to read them).
     EXPECT_EQ(nonControllati, (std::vector<std::string>{"Permessi privacy · non leggibili",
                                                         "Elementi di login di tutto il computer · aiutante di sistema non approvato"}));
-    EXPECT_EQ(e->controlli.back().gruppo, "Rete");
+    EXPECT_EQ(e->controlli.back().gruppo, GruppoControllo::rete);
 }
 
 // The helper's reply never comes in time: a stop while the scan waits for it

@@ -49,7 +49,7 @@ TEST(LetturaProfonda, StatiDellaLetturaERigheNonControllate) {
     EXPECT_FALSE(avanzato);
     EXPECT_FALSE(l->riuscita());
     EXPECT_EQ(l->rigaNonControllata("X").valore, "aiutante di sistema non approvato");
-    EXPECT_EQ(l->rigaNonControllata("X").gruppo, "Non controllato");
+    EXPECT_EQ(l->rigaNonControllata("X").gruppo, GruppoControllo::nonControllato);
 
     l = conRisposta("");
     EXPECT_EQ(l->esito(), LetturaProfonda::fatto);

@@ -4,6 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <set>
+
+#include "motore/Antivirus/TestiControlli.h"
+
 namespace velto {
 namespace {
 using namespace ScansioneFiglia;
@@ -23,8 +27,8 @@ EsitoAntivirus esitoPieno() {
     e.numeroRegole = 480;
     e.fermata = true;
     e.lenti = {{"/a/lento", 4.5}, {"/b/lento", 1}};
-    e.controlli = {{"Archivi", "Dentro", ControlloMac::Livello::problema, "1 con malware", "spiega", {"a · b", "c"}},
-                   {"Gruppo", "Vuoto", ControlloMac::Livello::ok, "", "", {}}};
+    e.controlli = {{GruppoControllo::archivi, "Dentro", ControlloMac::Livello::problema, "1 con malware", "spiega", {"a · b", "c"}},
+                   {GruppoControllo::file, "Vuoto", ControlloMac::Livello::ok, "", "", {}}};
     return e;
 }
 
@@ -38,6 +42,7 @@ TEST(ProtocolloScansione, IlRisultatoFaIlGiroIntero) {
     EXPECT_EQ(j["trovati"][0]["regole"][1], Json::array({"Senza", ""}));
     EXPECT_EQ(j["lentiPercorsi"], Json::array({"/a/lento", "/b/lento"}));
     EXPECT_EQ(j["controlli"][0]["livello"], 3);
+    EXPECT_EQ(j["controlli"][0]["gruppo"], "Archivi");                      // the group as its screen text
     EXPECT_EQ(leggiRiga(riga), RigaLetta(e));
 
     const Json vuoto = Json::parse(inviatoDaEsito(EsitoAntivirus{}));
@@ -83,10 +88,30 @@ TEST(ProtocolloScansione, UnRisultatoMalFattoNonDaNulla) {
     tipo = buono;
     tipo["controlli"][0]["dettagli"] = Json::array({1});
     rotti.push_back(tipo);
+    for (const char* gruppo : {"Altro", "le app", ""}) {   // a group no check of ours writes
+        tipo = buono;
+        tipo["controlli"][1]["gruppo"] = gruppo;
+        rotti.push_back(tipo);
+    }
     for (const Json& r : rotti) EXPECT_FALSE(esitoDaInviato(r.dump())) << r.dump();
     const std::string intero = rigaEsito(esitoPieno());
     EXPECT_TRUE(std::holds_alternative<EsitoIllegibile>(leggiRiga(intero.substr(0, intero.size() / 2))));
     EXPECT_TRUE(std::holds_alternative<EsitoIllegibile>(leggiRiga("E\t")));
+}
+
+// Every group crosses as its own text and comes back as itself.
+TEST(ProtocolloScansione, OgniGruppoFaIlGiro) {
+    std::set<std::string> testi;
+    for (int i = 0; i <= static_cast<int>(GruppoControllo::estensioni); ++i) {   // the last group
+        EsitoAntivirus e;
+        e.controlli = {{static_cast<GruppoControllo>(i), "t", ControlloMac::Livello::ok, "", "", {}}};
+        const auto letto = esitoDaInviato(inviatoDaEsito(e));
+        ASSERT_TRUE(letto) << i;
+        EXPECT_EQ(letto->controlli, e.controlli) << i;
+        EXPECT_TRUE(testi.insert(testoGruppo(e.controlli[0].gruppo)).second) << "two groups share a text: " << i;
+    }
+    EXPECT_EQ(ControlloMac({GruppoControllo::serviziAllAvvio, "Servizi", {}, "", "", {}}).identita(),
+              "Servizi all'avvio|Servizi");
 }
 
 TEST(ProtocolloScansione, RigheDiAvanzamento) {

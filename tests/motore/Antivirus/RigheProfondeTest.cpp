@@ -86,7 +86,7 @@ TEST(RigheProfonde, ElementiDiLoginSenzaFirmaEMancanti) {
 TEST(RigheProfonde, ElementiDiLoginSenzaAiutante) {
     const auto righe = elementiDiLogin(*senzaAiutante());
     ASSERT_EQ(righe.size(), 1u);
-    EXPECT_EQ(righe[0].gruppo, "Non controllato");
+    EXPECT_EQ(righe[0].gruppo, GruppoControllo::nonControllato);
     EXPECT_EQ(righe[0].titolo, "Elementi di login di tutto il computer");
     EXPECT_EQ(righe[0].valore, "aiutante di sistema non approvato");
 }
@@ -109,7 +109,7 @@ TEST(RigheProfonde, ProfiliEPorteDallaRisposta) {
     EXPECT_EQ(righe[0].valore, "2");
     EXPECT_EQ(righe[0].livello, Livello::attenzione);
     EXPECT_EQ(righe[0].dettagli, (std::vector<std::string>{"rete", "VPN"}));
-    EXPECT_EQ(righe[1].gruppo, "Rete");
+    EXPECT_EQ(righe[1].gruppo, GruppoControllo::rete);
     EXPECT_EQ(righe[1].dettagli, std::vector<std::string>{"Server Web · porta 8080 · root"});
     EXPECT_EQ(righe[1].spiegazione, "Di tutti i processi, anche di sistema.");
     // An empty answer is "nessuno" where the profiles' tool exists, and the
@@ -117,14 +117,14 @@ TEST(RigheProfonde, ProfiliEPorteDallaRisposta) {
     prova::LuoghiDiProva l;
     for (const auto& lettura : {conRisposta(""), senzaAiutante()}) {
         const ControlloMac r = profiliEPorte(*lettura)[0];
-        EXPECT_EQ(r.gruppo, "Configurazioni");
+        EXPECT_EQ(r.gruppo, GruppoControllo::configurazioni);
         EXPECT_EQ(r.valore, "non esiste qui");
         EXPECT_EQ(r.livello, Livello::info);
         EXPECT_EQ(r.spiegazione.find("Apple"), std::string::npos);
     }
     prova::scriviStrumentoFinto(l.radice() / "usr/bin/profiles", "true");
     EXPECT_EQ(profiliEPorte(*conRisposta(""))[0].valore, "nessuno");
-    EXPECT_EQ(profiliEPorte(*senzaAiutante())[0].gruppo, "Non controllato");
+    EXPECT_EQ(profiliEPorte(*senzaAiutante())[0].gruppo, GruppoControllo::nonControllato);
 }
 
 // The real lsof, run as the user without the helper, sees a listener of this test.

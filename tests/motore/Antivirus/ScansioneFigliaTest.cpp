@@ -68,7 +68,7 @@ std::optional<EsitoAntivirus> esitoDi(const Uscita& u) {
 }
 
 bool haRigaArchivi(const EsitoAntivirus& e) {
-    return std::any_of(e.controlli.begin(), e.controlli.end(), [](const ControlloMac& c) { return c.gruppo == "Archivi"; });
+    return std::any_of(e.controlli.begin(), e.controlli.end(), [](const ControlloMac& c) { return c.gruppo == GruppoControllo::archivi; });
 }
 
 TEST(ScansioneFiglia, EicarNeiDownloadConUnModoSconosciuto) {
@@ -143,7 +143,7 @@ TEST(ScansioneFiglia, FermataNegliArchiviNonSiVede) {
     ASSERT_TRUE(e);
     EXPECT_FALSE(e->fermata);
     ASSERT_TRUE(haRigaArchivi(*e));
-    EXPECT_EQ(e->controlli.back().gruppo, "Archivi");
+    EXPECT_EQ(e->controlli.back().gruppo, GruppoControllo::archivi);
     ASSERT_EQ(e->trovati.size(), 1u);
     EXPECT_EQ(e->trovati[0].percorso, (l.casa() / "Downloads/pacco.zip").string());
 }

@@ -263,7 +263,7 @@ TEST_F(Mosse, FraseDelRisultatoEDellaPagina) {
     EXPECT_EQ(stato().frase(), "Nessun risultato.");
     EXPECT_EQ(stato().risultato().suonoFinale(), Suono::di(Suono::Tipo::controlloFinito));
 
-    const auto controllo = [](ControlloMac::Livello l) { return ControlloMac{"Le app", "x", l, "", "", {}}; };
+    const auto controllo = [](ControlloMac::Livello l) { return ControlloMac{GruppoControllo::app, "x", l, "", "", {}}; };
     struct Caso {
         const char* nome;
         std::vector<TrovatoAntivirus> trovati;

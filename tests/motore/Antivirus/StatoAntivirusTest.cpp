@@ -213,7 +213,7 @@ TEST_F(Stato, ComeLoVedeIlControllo) {
     sospesa = true;
     righe = {{3, 9, "/a"}};
     risposta = esitoCon({prova::trovato("/x/a"), prova::trovato("/x/b")});
-    risposta->controlli = {{"Le app", "Firme", ControlloMac::Livello::problema, "2 su 9", "", {}}};
+    risposta->controlli = {{GruppoControllo::app, "Firme", ControlloMac::Livello::problema, "2 su 9", "", {}}};
     std::optional<std::optional<EsitoScansioneControllo>> fine;
     fonte.scansiona("profonda", {}, [&](std::optional<EsitoScansioneControllo> e) { fine = std::move(e); });
     EXPECT_EQ(stato().corsa().modo(), ModoAntivirus::profonda);

@@ -132,16 +132,16 @@ TEST_F(TestiPaginaAntivirus, IlRiassuntoDelRisultato) {
 
 TEST_F(TestiPaginaAntivirus, IGruppiEIDettagliDeiControlli) {
     using L = ControlloMac::Livello;
-    const std::vector<ControlloMac> c{{"Le app", "a", L::ok, "", "", {}},
-                                      {"Altro", "b", L::problema, "", "", {}},
-                                      {"Le app", "c", L::info, "", "", {}},
-                                      {"Nascondigli", "d", L::attenzione, "", "", {}}};
-    const auto app = controlliDelGruppo(c, "Le app");
+    const std::vector<ControlloMac> c{{GruppoControllo::app, "a", L::ok, "", "", {}},
+                                      {GruppoControllo::rete, "b", L::problema, "", "", {}},
+                                      {GruppoControllo::app, "c", L::info, "", "", {}},
+                                      {GruppoControllo::nascondigli, "d", L::attenzione, "", "", {}}};
+    const auto app = controlliDelGruppo(c, GruppoControllo::app);
     ASSERT_EQ(app.size(), 2u);
     EXPECT_EQ(app[1].titolo, "c");
     EXPECT_FALSE(gruppoDaGuardare(app));
-    EXPECT_TRUE(gruppoDaGuardare(controlliDelGruppo(c, "Nascondigli")));
-    EXPECT_TRUE(controlliDelGruppo(c, "File scaricati").empty());
+    EXPECT_TRUE(gruppoDaGuardare(controlliDelGruppo(c, GruppoControllo::nascondigli)));
+    EXPECT_TRUE(controlliDelGruppo(c, GruppoControllo::fileScaricati).empty());
 
     std::vector<std::string> trenta(30, "x");
     auto [mostrati, altri] = dettagliDelControllo(trenta);

@@ -108,10 +108,10 @@ TEST(RigheSicurezza, RigheDellAntivirus) {
     EXPECT_EQ(ferma[0].livello, Livello::attenzione);
     const auto piena = righeAntivirus(
         EsitoScansioneControllo{5, 3, false,
-                                {{"Servizi all'avvio", "Servizio strano", L::problema, "1"},
-                                 {"Servizi all'avvio", "Servizio nuovo", L::attenzione, "2"},
-                                 {"Impronte in rete", "Impronta", L::attenzione, "3"},
-                                 {"Non controllato", "Estensioni", L::info, "4"}}},
+                                {{GruppoControllo::serviziAllAvvio, "Servizio strano", L::problema, "1"},
+                                 {GruppoControllo::serviziAllAvvio, "Servizio nuovo", L::attenzione, "2"},
+                                 {GruppoControllo::impronteInRete, "Impronta", L::attenzione, "3"},
+                                 {GruppoControllo::nonControllato, "Estensioni", L::info, "4"}}},
         0, 1);
     std::vector<std::string> testi;
     for (const auto& r : piena) testi.push_back(r.testo + "=" + r.valore);
