@@ -16,7 +16,6 @@
 #include "motore/Pulizia/EsecuzioneSpazio.h"
 #include "motore/Pulizia/PreparaPassi.h"
 #include "motore/Pulizia/ProgrammiAperti.h"
-#include "motore/Pulizia/Registro.h"
 #include "motore/Sistema/Comandi.h"
 #include "piattaforma/Luoghi.h"
 
@@ -89,7 +88,6 @@ void provaEsecuzione(const std::string& c) {
     fs::create_directories(c + "/media/ab/cd", e);
     fileDiZeri(c + "/media/ab/cd/foto.jpg", 1 * mib);
     fileDiZeri(c + "/media/video.mp4", 2 * mib);
-    impostaRegistroDiProva(fs::path(c + "/Registro-prova.md"));
 
     const std::string claude = (luoghi().casa / ".claude").string();
     std::vector<VoceSpazio> voci{
@@ -108,7 +106,10 @@ void provaEsecuzione(const std::string& c) {
     for (const auto& p : soloPassiSaltati(passi)) saltare.push_back(p.voce.titolo + " (" + *p.salto + ")");
     stampa("PROVA: si fanno " + listaTesti(fare) + ", si saltano " + listaTesti(saltare));
 
-    const EsitoSpazio esito = eseguiPulizia(passi, "analisi profonda dello spazio", {}, 0);
+    // The run's log and diary stay in the sandbox.
+    ContestoPulizia contesto;
+    contesto.registro = fs::path(c + "/Registro-prova.md");
+    const EsitoSpazio esito = eseguiPulizia(passi, "analisi profonda dello spazio", {}, 0, contesto);
     stampa("ESITO: fatte " + listaTesti(esito.fatte) + " · saltate " + listaTesti(esito.saltate));
     stampa(std::string("RESTA: dentro=") + siNo(fs::exists(c + "/dentro", e)) + " due=" +
            siNo(fs::exists(c + "/due.bin", e)) + " claude=" + siNo(fs::exists(claude, e)) +

@@ -36,6 +36,10 @@ public:
         suonando = false;
         fermato = true;
     }
+    void finisci(bool allaFine) {
+        suonando = false;
+        annunciaFine(allaFine);
+    }
     std::string file;
     std::vector<float> volumi;
     bool parte = true, suonando = false, fermato = false, ciclo = false;
@@ -70,8 +74,7 @@ public:
     }
     // Ends a sound as the output would: later, told once, kept alive meanwhile.
     void finisci(const std::shared_ptr<SuonoRegistrato>& s, bool allaFine = true) {
-        s->suonando = false;
-        if (auto f = s->allaFine) f(allaFine);
+        s->finisci(allaFine);
     }
 
     std::vector<std::shared_ptr<SuonoRegistrato>> creati;

@@ -107,8 +107,7 @@ private:
         detto_ = true;
         std::weak_ptr<SuonoQt> io = weak_from_this();
         QTimer::singleShot(0, qApp, [io, allaFine] {
-            if (auto s = io.lock())
-                if (auto f = s->allaFine) f(allaFine);
+            if (auto s = io.lock()) s->annunciaFine(allaFine);
         });
     }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "motore/Antivirus/PropostaAntivirus.h"
@@ -63,14 +64,21 @@ public:
 };
 
 // The antivirus scan a whole check starts at once, taken later by its security section.
-struct ScansioneAnticipata {
-    std::optional<std::optional<EsitoScansioneControllo>> risultato;   // once it ended
-    FonteAntivirus::Fine attesa;                                        // who waits for it
-    std::function<void()> ferma;
+class ScansioneAnticipata {
+public:
+    // How to stop the scan; known only once it started, after this was made.
+    void impostaFerma(std::function<void()> ferma) { ferma_ = std::move(ferma); }
+    // How to stop the scan; empty when there is none to stop.
+    std::function<void()> fermata() const { return ferma_; }
     // The end of the scan: handed to who waits, else kept.
     void concludi(std::optional<EsitoScansioneControllo> e);
     // Hands the result over now when there is one, else when it comes.
     void quando(FonteAntivirus::Fine fine);
+
+private:
+    std::optional<std::optional<EsitoScansioneControllo>> risultato_;   // once it ended
+    FonteAntivirus::Fine attesa_;                                        // who waits for it
+    std::function<void()> ferma_;
 };
 
 }  // namespace velto

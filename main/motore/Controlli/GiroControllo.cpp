@@ -96,9 +96,9 @@ void GiroControllo::controllaTutto() {
     if (sv.antivirus) {
         auto anticipata = std::make_shared<ScansioneAnticipata>();
         scansioneAnticipata_ = anticipata;
-        anticipata->ferma = sv.antivirus->scansiona(
+        anticipata->impostaFerma(sv.antivirus->scansiona(
             modoScansioneDelGrado(g), [this](const std::string& t) { avanzamentoScansione(t); },
-            [anticipata](std::optional<EsitoScansioneControllo> e) { anticipata->concludi(std::move(e)); });
+            [anticipata](std::optional<EsitoScansioneControllo> e) { anticipata->concludi(std::move(e)); }));
     }
     compito_ = std::make_shared<CompitoControllo>();
     giro(compito_, g, 0);
@@ -140,7 +140,7 @@ void GiroControllo::ferma() {
     }
     if (auto a = std::move(scansioneAnticipata_)) {
         scansioneAnticipata_.reset();
-        if (a->ferma) a->ferma();
+        if (auto f = a->fermata()) f();
     }
     n_.impostaTutto(false);
     n_.impostaAttiva(std::nullopt);

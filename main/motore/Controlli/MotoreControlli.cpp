@@ -3,18 +3,18 @@
 namespace velto {
 
 void ScansioneAnticipata::concludi(std::optional<EsitoScansioneControllo> e) {
-    if (attesa) {
-        auto a = std::move(attesa);
-        attesa = nullptr;
+    if (attesa_) {
+        auto a = std::move(attesa_);
+        attesa_ = nullptr;
         a(std::move(e));
         return;
     }
-    risultato = std::move(e);
+    risultato_ = std::move(e);
 }
 
 void ScansioneAnticipata::quando(FonteAntivirus::Fine fine) {
-    if (risultato) return fine(*risultato);
-    attesa = std::move(fine);
+    if (risultato_) return fine(*risultato_);
+    attesa_ = std::move(fine);
 }
 
 MotoreControlli& MotoreControlli::condiviso() {

@@ -121,8 +121,8 @@ void PassiVelto::aggiorna(const std::string& id, PassoVelto::Stato stato, const 
     it->stato = stato;
     if (nota) it->nota = *nota;
     if (cambia) avvisa();
-    if (suAvanzamento)
-        suAvanzamento(static_cast<double>(passiFiniti(passi_)) / static_cast<double>(std::max<std::size_t>(passi_.size(), 1)));
+    if (suAvanzamento_)
+        suAvanzamento_(static_cast<double>(passiFiniti(passi_)) / static_cast<double>(std::max<std::size_t>(passi_.size(), 1)));
 }
 
 void PassiVelto::applicaEvento(const EsecuzioneSpazio::Evento& e) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "motore/Analisi/VoceSpazio.h"
@@ -86,10 +87,11 @@ public:
     void smettiDiOsservare(int gettone);
     // After each `aggiorna` that changed a line: the share of lines finished
     // (for the sound player's step progress).
-    std::function<void(double frazione)> suAvanzamento;
+    void impostaSuAvanzamento(std::function<void(double frazione)> f) { suAvanzamento_ = std::move(f); }
 
 private:
     void avvisa();
+    std::function<void(double frazione)> suAvanzamento_;
     std::vector<PassoVelto> passi_;
     Orologio::Istante inizio_;
     Osservatori osservatori_;

@@ -107,7 +107,7 @@ void GiroControllo::passoAntivirus(const std::shared_ptr<CompitoControllo>& c, G
     // «Ferma» ends the scan the section waits for, whoever started it: the
     // check's stop is the task's, so a child never runs on after it.
     if (presa) {
-        c->fermaLavoro = presa->ferma;
+        c->fermaLavoro = presa->fermata();
         presa->quando(std::move(alla));
     } else {
         c->fermaLavoro = antivirusDelControllo(g, std::move(alla));

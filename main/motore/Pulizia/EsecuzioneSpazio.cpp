@@ -181,7 +181,7 @@ EsitoSpazio eseguiPulizia(const std::vector<PassoPulizia>& passi, const std::str
                           const EventoPulizia& eventoChiesto, double minimoSecondi, const ContestoPulizia& contesto) {
     std::vector<std::string> titoli;
     for (const auto& p : passi) titoli.push_back(p.voce.titolo);
-    const DiarioPulizia diario(origine, titoli);
+    const DiarioPulizia diario(contesto.registro, origine, titoli);
     const EventoPulizia evento = conDiario(passi, diario, eventoChiesto);
     const auto libero = contesto.spazioLibero ? contesto.spazioLibero : spazioLiberoDati;
     EsitoSpazio esito;
@@ -220,7 +220,7 @@ EsitoSpazio eseguiPulizia(const std::vector<PassoPulizia>& passi, const std::str
     }
 
     esito.dopo = libero();
-    if (!scriviRegistroPulizia(esito, origine))
+    if (!scriviRegistroPulizia(esito, origine, contesto.registro))
         esito.saltate.push_back(registroNonScritto);
     return esito;
 }

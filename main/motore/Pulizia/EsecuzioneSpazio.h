@@ -6,6 +6,7 @@
 // script), measures the free space before and after, and writes the run to
 // the cleaning log.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,6 +39,7 @@ struct ContestoPulizia {
     ProgrammaAttivo programmaAttivo = primoProgrammaAttivo;
     SfrattoICloud sfratto = nessunICloud;
     std::function<std::int64_t()> spazioLibero;   // free bytes of the data volume; the system's when empty
+    std::filesystem::path registro;               // the cleaning log, the run's diary beside it; the user's when empty
 };
 
 // Runs the steps (already prepared and ordered) and returns the outcome. Blocks:

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
-#include <mutex>
 
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/FormatoData.h"
@@ -67,26 +66,15 @@ std::string variazioneDisco(std::int64_t prima, std::int64_t dopo) {
     return testoByte(0);
 }
 
-std::mutex luogoDiProva;
-std::optional<std::filesystem::path>& registroDiProva() {
-    static std::optional<std::filesystem::path> file;
-    return file;
-}
-
-std::filesystem::path fileDelRegistro() {
-    std::lock_guard l(luogoDiProva);
-    return registroDiProva().value_or(luoghi().registroPulizie());
+// The log a writer was given, else the user's.
+std::filesystem::path fileDelRegistro(const std::filesystem::path& registro = {}) {
+    return registro.empty() ? luoghi().registroPulizie() : registro;
 }
 
 }  // namespace
 
-void impostaRegistroDiProva(std::optional<std::filesystem::path> file) {
-    std::lock_guard l(luogoDiProva);
-    registroDiProva() = std::move(file);
-}
-
-bool aggiungiAlRegistro(const std::string& sezione, ConIntestazione intestazione) {
-    const std::filesystem::path file = fileDelRegistro();
+bool aggiungiAlRegistro(const std::string& sezione, ConIntestazione intestazione, const std::filesystem::path& registro) {
+    const std::filesystem::path file = fileDelRegistro(registro);
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
 
@@ -111,7 +99,7 @@ bool scriviNelRegistroAntivirus(const std::string& testo) {
                        ConIntestazione::no);
 }
 
-bool scriviRegistroPulizia(const EsitoSpazio& esito, const std::string& origine) {
+bool scriviRegistroPulizia(const EsitoSpazio& esito, const std::string& origine, const std::filesystem::path& registro) {
     std::string sezione = intestazioneSezione(dataACampi(orologio().adesso()), origine);
     sezione += registroLiberati + testoByte(std::max<std::int64_t>(esito.rimossi, 0)) + registroSpazioLibero +
                testoByte(esito.prima) + registroPrima + testoByte(esito.dopo) + dopoVariazioneDelDisco +
@@ -122,7 +110,7 @@ bool scriviRegistroPulizia(const EsitoSpazio& esito, const std::string& origine)
     sezione += "\n\n";
     for (const auto& f : esito.fatte) sezione += riga(f);
     for (const auto& s : esito.saltate) sezione += riga("SALTATA: " + s);
-    return aggiungiAlRegistro(sezione, ConIntestazione::seNuovo);
+    return aggiungiAlRegistro(sezione, ConIntestazione::seNuovo, registro);
 }
 
 namespace {
@@ -148,8 +136,10 @@ void aggiungiAlFile(const std::filesystem::path& file, const std::string& testo)
 
 }  // namespace
 
-DiarioPulizia::DiarioPulizia(const std::string& origine, const std::vector<std::string>& passi)
-    : file_(fileDelRegistro().parent_path() / (std::string(prefissoDiario) + std::to_string(pidDiQuestoProcesso()) + ".md")) {
+DiarioPulizia::DiarioPulizia(const std::filesystem::path& registro, const std::string& origine,
+                             const std::vector<std::string>& passi)
+    : file_(fileDelRegistro(registro).parent_path() /
+            (std::string(prefissoDiario) + std::to_string(pidDiQuestoProcesso()) + ".md")) {
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
     std::filesystem::remove(file_, ec);

@@ -16,12 +16,10 @@ namespace velto {
 bool scriviNelRegistro(const std::string& titolo, const std::vector<std::string>& righe);
 // A section titled "antivirus" with that one line.
 bool scriviNelRegistroAntivirus(const std::string& testo);
-// The section of one space cleaning run; `origine` is its title.
-bool scriviRegistroPulizia(const EsitoSpazio& esito, const std::string& origine);
-
-// The sandbox self-test sends every section of its process to a file of its
-// own; absent (the default), the log is the usual file.
-void impostaRegistroDiProva(std::optional<std::filesystem::path> file);
+// The section of one space cleaning run; `origine` is its title. It goes to
+// `registro` when one is given, else to the user's log.
+bool scriviRegistroPulizia(const EsitoSpazio& esito, const std::string& origine,
+                           const std::filesystem::path& registro = {});
 
 // A cleaning run's diary, beside the log: the steps it means to take, then
 // one line as each step begins and ends, appended at once, so a run that ends
@@ -30,7 +28,9 @@ void impostaRegistroDiProva(std::optional<std::filesystem::path> file);
 // with this object.
 class DiarioPulizia {
 public:
-    DiarioPulizia(const std::string& origine, const std::vector<std::string>& passi = {});
+    // Beside `registro` when one is given, else beside the user's log.
+    DiarioPulizia(const std::filesystem::path& registro, const std::string& origine,
+                  const std::vector<std::string>& passi = {});
     ~DiarioPulizia();
     DiarioPulizia(const DiarioPulizia&) = delete;
     DiarioPulizia& operator=(const DiarioPulizia&) = delete;
@@ -58,10 +58,11 @@ std::vector<PuliziaInterrotta> riprendiDiariPulizia();
 extern const char* const intestazioneRegistro;
 
 enum class ConIntestazione { no, seNuovo };
-// Appends one section to the log in a single write, creating its folder.
+// Appends one section to the log (`registro` when given) in a single write, creating its folder.
 // With `seNuovo` the header goes first when this call creates the file (the
 // creation is exclusive, so of two writers only one writes the header). An
 // existing log is never replaced, and a log that is not a regular file is left alone.
-bool aggiungiAlRegistro(const std::string& sezione, ConIntestazione intestazione);
+bool aggiungiAlRegistro(const std::string& sezione, ConIntestazione intestazione,
+                        const std::filesystem::path& registro = {});
 
 }  // namespace velto

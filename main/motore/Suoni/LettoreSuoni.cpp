@@ -37,7 +37,7 @@ LettoreSuoni::LettoreSuoni(std::shared_ptr<UscitaSuoni> uscita, AmbienteSuoni am
 }
 
 LettoreSuoni::~LettoreSuoni() {
-    for (auto& [_, v] : vivi_) v.suono->allaFine = nullptr;
+    for (auto& [_, v] : vivi_) v.suono->impostaAllaFine(nullptr);
 }
 
 void LettoreSuoni::dopo(double secondi, std::function<void()> lavoro) {
@@ -70,9 +70,9 @@ std::shared_ptr<SuonoVivo> LettoreSuoni::creaSuono(const std::string& file) {
     if (!s) return nullptr;
     SuonoVivo* id = s.get();
     std::weak_ptr<int> vita = vita_;
-    s->allaFine = [this, vita, id](bool allaFine) {
+    s->impostaAllaFine([this, vita, id](bool allaFine) {
         if (!vita.expired()) finito(id, allaFine);
-    };
+    });
     return s;
 }
 
@@ -145,7 +145,7 @@ void LettoreSuoni::sfumaVia(const std::string& file, double durata) {
         if (v.file == file) daSfumare.push_back(v.suono);
     for (const auto& s : daSfumare)
         sfuma(s, 0, durata, [this, s] {
-            s->allaFine = nullptr;
+            s->impostaAllaFine(nullptr);
             s->ferma();
             vivi_.erase(s.get());
             sfumature_.erase(s.get());

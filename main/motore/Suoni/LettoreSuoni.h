@@ -11,6 +11,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "motore/Suoni/Suono.h"
@@ -31,7 +32,16 @@ public:
     virtual bool suona() = 0;                   // false when it did not start
     virtual void ferma() = 0;
     // Called later on the main thread when it ends; true when it played to its end.
-    std::function<void(bool)> allaFine;
+    void impostaAllaFine(std::function<void(bool)> f) { allaFine_ = std::move(f); }
+
+protected:
+    // How the output tells of the end.
+    void annunciaFine(bool allaFine) const {
+        if (auto f = allaFine_) f(allaFine);
+    }
+
+private:
+    std::function<void(bool)> allaFine_;
 };
 
 class UscitaSuoni {

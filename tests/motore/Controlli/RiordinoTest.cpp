@@ -493,7 +493,7 @@ TEST(PassiVelto, AggiornaSimulaEAvanzamento) {
     int avvisi = 0;
     std::vector<double> frazioni;
     p.osserva([&] { ++avvisi; });
-    p.suAvanzamento = [&](double f) { frazioni.push_back(f); };
+    p.impostaSuAvanzamento([&](double f) { frazioni.push_back(f); });
     p.impostaPassi({{"a", Sezione::spazio, "A", "", Stato::fatto, ""},
                     {"b", Sezione::spazio, "B", "", Stato::saltato, ""},
                     {"c", Sezione::spazio, "C", "", Stato::attesa, ""},

@@ -226,6 +226,34 @@ TEST_F(Esecuzione, UnaCorsaUccisaLasciaNelRegistroCiòCheHaFatto) {
         EXPECT_FALSE(voce.path().filename().string().starts_with("pulizia-in-corso-")) << voce.path();
 }
 
+// A run given a log of its own (the harness's sandbox) writes its section
+// there, with its diary beside it while it runs, and leaves the user's log alone.
+TEST_F(Esecuzione, UnRegistroDatoTieneSezioneEDiario) {
+    prova::scriviFile(c("a/b"), "x");
+    const fs::path dato = luoghi_.casa() / "sabbia/Registro-prova.md";
+    ContestoPulizia contesto;
+    contesto.programmaAttivo = [](const std::vector<std::string>&) { return std::optional<std::string>{}; };
+    contesto.spazioLibero = [] { return std::int64_t{1}; };
+    contesto.registro = dato;
+    std::vector<std::string> accanto;
+    std::thread([&] {
+        eseguiPulizia({passo("a", Azione::elimina(), {c("a")})}, "analisi profonda dello spazio",
+                      [&](const Evento& e) {
+                          if (e.tipo != Tipo::comincia) return;
+                          for (const auto& v : fs::directory_iterator(dato.parent_path()))
+                              accanto.push_back(v.path().filename().string());
+                      }, 0, contesto);
+    }).join();
+    ASSERT_EQ(accanto.size(), 1u);
+    EXPECT_TRUE(accanto[0].starts_with("pulizia-in-corso-")) << accanto[0];
+    const std::string r = prova::leggiFile(dato);
+    EXPECT_TRUE(r.starts_with(intestazioneRegistro));
+    EXPECT_NE(r.find(" · analisi profonda dello spazio\n"), std::string::npos) << r;
+    EXPECT_FALSE(fs::exists(luoghi_.luoghi().registroPulizie()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dato.parent_path()), fs::directory_iterator()), 1)
+        << "the diary goes with the run";
+}
+
 // Between the dry run and the run the files may go: what is gone is not told as removed.
 TEST_F(Esecuzione, UnPercorsoSparitoDopoLaProvaSiSalta) {
     prova::scriviFile(c("resta/a"), "x");
