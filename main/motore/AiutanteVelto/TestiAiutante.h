@@ -35,6 +35,8 @@ inline constexpr const char* notaImpostazioniAiutante =
     "sistema. Parte solo quando serve e si chiude dopo 10 secondi. Senza, Velto salta queste parti.";
 
 // What callers pass when the helper cannot be used.
+// Why a system part was left: the helper it needs is not switched on.
+inline constexpr const char* serveLAiutante = "serve l'aiutante di sistema (Impostazioni di Velto)";
 inline const std::string aiutanteNonApprovato = "l'aiutante di sistema non è approvato";
 // What the system log and Velto's log keep of the helper being switched on or off.
 inline constexpr const char* aiutanteNonRegistrato = "Velto: aiutante non registrato subito (";

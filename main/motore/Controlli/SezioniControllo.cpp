@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "motore/Analisi/CorsaAnalisi.h"
+#include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "motore/Controlli/GiroControllo.h"
 #include "motore/Controlli/ProposteRiordino.h"
 #include "motore/Controlli/TestiControllo.h"
@@ -91,7 +92,7 @@ void GiroControllo::passoAntivirus(const std::shared_ptr<CompitoControllo>& c, G
     const auto punto = n_.servizi().antivirus->punto();
     std::string testo = punto.scansione ? punto.testo
                         : presa         ? "Metto insieme i risultati"
-                                        : leggoLeRegole;
+                                        : passoLeggoLeRegoleEdElastic;
     impostaStato(Sezione::sicurezza, StatoControllo::inCorso(std::move(testo), 1.0));
     auto alla = [this, c, protezioni = std::move(protezioni), fine = std::move(fine)](
                     std::optional<EsitoScansioneControllo> esito) mutable {

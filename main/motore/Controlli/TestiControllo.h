@@ -29,7 +29,6 @@ inline constexpr const char* liberaDaSolo = "Il sistema libera da solo";
 inline constexpr const char* cacheLaLiberaIlSistema = ", la libera il sistema";
 inline constexpr const char* passoSalute = "Salute del computer";
 inline constexpr const char* ascoltoUnMinuto = "Ascolto il computer per un minuto · ";
-inline constexpr const char* leggoLeRegole = "Leggo le regole di Velto ed Elastic";
 // The first words of the disk's recheck after a space cleaning, before the analysis reports.
 inline constexpr const char* ricontrolloIlDisco = "Ricontrollo il disco";
 inline constexpr const char* notaRestanoNelCloud =

@@ -12,6 +12,8 @@
 #include "motore/Analisi/AlberoFts.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/TabelleSorgenti.h"
+#include "motore/Analisi/TestiSorgentiCache.h"
+#include "motore/Analisi/TestiSorgentiFile.h"
 #include "motore/Monitor/LimitiSpazzatura.h"
 #include "motore/Monitor/TestiPannello.h"
 #include "piattaforma/Luoghi.h"
@@ -164,7 +166,7 @@ std::optional<VocePulizia> voceNpm(Orologio::Istante adesso) {
     if (!st || S_ISLNK(st->st_mode) || vietatoAllaPulizia(percorso)) return std::nullopt;
     if (!senzaCollegamentiDallaCasa(percorso)) return std::nullopt;
     return voceDiCartella(percorso, adesso, giorniCacheFerma,
-                          {"dev-npm", nomeCacheNpm, cosaCacheNpm, {}, 0});
+                          {"dev-npm", titoloCacheNpm, cosaCacheNpm, {}, 0});
 }
 
 }  // namespace
@@ -240,7 +242,7 @@ std::vector<VocePulizia> trovaSpazzaturaSicura() {
                                cosaLogVecchi,
                                giorniLogVecchio}));
     aggiungi(voceDiFileVecchi(fileConDati(rapportiCrash(), std::nullopt), adesso,
-                              {"crash", nomeRapportiCrash, cosaRapportiCrash,
+                              {"crash", nomeRapportiCrash, spiegaCrashUtente,
                                giorniCrashVecchio}));
     if (senzaCollegamentiDallaCasa(cacheUtente())) {
         std::vector<std::string> nomi;

@@ -145,12 +145,10 @@ inline constexpr const char* cosaPacchettiAggiornamento =
     "Pacchetti di aggiornamento già installati, tenuti da un programma di aggiornamento.";
 inline constexpr const char* sicuraCacheDi = "Cache di ";
 inline constexpr const char* cosaCacheSviluppo = "Copie dei pacchetti già scaricati da uno strumento per programmare.";
-inline constexpr const char* nomeCacheNpm = "Cache di npm (JavaScript)";
 inline constexpr const char* cosaCacheNpm = "Copie dei pacchetti già scaricati da npm.";
 inline constexpr const char* nomeLogVecchi = "Log delle app più vecchi di 7 giorni";
 inline constexpr const char* cosaLogVecchi = "Diari di funzionamento delle app, utili solo per cercare guasti recenti.";
 inline constexpr const char* nomeRapportiCrash = "Rapporti di crash";
-inline constexpr const char* cosaRapportiCrash = "Resoconti dei programmi che si sono chiusi da soli.";
 inline constexpr const char* testNonRiuscito = "Test non riuscito: controlla la connessione";
 inline constexpr const char* serveSpeedtestCli =
     "Per misurare serve speedtest-cli, che qui non c'è: installalo con «sudo apt install speedtest-cli»";

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "motore/AiutanteVelto/ChiamaAiutante.h"
+#include "motore/AiutanteVelto/TestiAiutante.h"
 #include "motore/Pulizia/Registro.h"
 #include "motore/Rimedi/TempiRimedi.h"
 #include "motore/Rimedi/TestiRimedi.h"
@@ -18,7 +19,7 @@ std::optional<std::string> rimedioConAiutante(bool spotlight) {
     }
     const std::string titolo = spotlight ? titoloRifaiIndice : titoloSvuotaDNS;
     if (!ChiamaAiutante::assicuraAiutante()) {
-        const std::string motivo = rimedioServeAiutante;
+        const std::string motivo = serveLAiutante;
         scriviNelRegistro(titolo, {registroNonFatto + motivo + "."});
         return motivo;
     }

@@ -29,7 +29,6 @@ std::optional<std::string> consiglioRiavvio(std::optional<double> secondiAcceso)
 // What the remedies write in the log, and why one did not run.
 inline constexpr const char* titoloRifaiIndice = "Rifai l'indice di Spotlight";
 inline constexpr const char* titoloSvuotaDNS = "Svuota la cache DNS";
-inline constexpr const char* rimedioServeAiutante = "serve l'aiutante di sistema (Impostazioni di Velto)";
 inline constexpr const char* registroNonFatto = "Non fatto: ";
 inline constexpr const char* registroFatto = "Fatto.";
 inline constexpr const char* mailNonIntegro =

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "motore/AiutanteVelto/ChiamaAiutante.h"
+#include "motore/AiutanteVelto/TestiAiutante.h"
 #include "motore/Analisi/Parallelo.h"
 #include "motore/Antivirus/ControlliMac.h"
 #include "motore/Antivirus/FirmaMac.h"
@@ -207,7 +208,7 @@ Esito spegniEAccendi(const std::vector<ServizioBG>& spegni, const std::vector<Se
             return;
         }
         if (!aiutante) {
-            motivi[s.id()] = serviziServeAiutante;
+            motivi[s.id()] = serveLAiutante;
             return;
         }
         const auto risposta = accendere

@@ -27,7 +27,6 @@ inline constexpr const char* sezioneAppTolteDallAccesso = "App tolte dall'access
 inline constexpr const char* nonSiApreAncoraAllAccesso = "non si apre ancora all'accesso";
 inline constexpr const char* sezioneAppRimesseAllAccesso = "App rimesse all'accesso";
 inline constexpr const char* siApreDiNuovoDaSola = "Si apre di nuovo da sola: ";
-inline constexpr const char* serviziServeAiutante = "serve l'aiutante di sistema (Impostazioni di Velto)";
 inline constexpr const char* gruppoRestiDiAppTolte = "Resti di app tolte";
 inline constexpr const char* gruppoIlTuoUtente = "Il tuo utente";
 inline constexpr const char* gruppoIlTuoUtenteParentesi = "Il tuo utente (";
