@@ -89,28 +89,13 @@ public:
     const std::vector<PassoVelto>& passi() const { return passiVelto().passi(); }
     Orologio::Istante inizioPassi() const { return passiVelto().inizio(); }
 
-    // The monitor's job as far as the check's runs need it: one run at a
-    // time holds the monitor's slot (false when it or the monitor is busy).
+    // The monitor's job as far as the check's views need it.
     bool pulisco() const { return lavoroMonitor() == Lavoro::pulisco; }
     bool rendoVelto() const { return lavoroMonitor() == Lavoro::rendoVelto; }
     std::optional<Lavoro> lavoroMonitor() const { return nucleo_.lavoroMonitor(); }
-    bool prendiMonitor(Lavoro lavoro) { return nucleo_.prendiMonitor(lavoro); }
-    void lasciaMonitor() { nucleo_.lasciaMonitor(); }
 
-    // What the parts share: telling the observers, storing a field and
-    // telling them only when it changed, a sound played on the main thread,
-    // and a wait of a run that its stop wakes at once (none: no run stops it).
+    // Tells the observers (the parts tell them through their core).
     void avvisa() { nucleo_.avvisa(); }
-    template <typename T>
-    void imposta(T& campo, T valore) {
-        nucleo_.imposta(campo, std::move(valore));
-    }
-    void suona(SuonoControllo s, int indice = 0) const { nucleo_.suona(s, indice); }
-    void attendi(const std::shared_ptr<CompitoControllo>& c, std::chrono::milliseconds quanto, std::function<void()> poi) {
-        nucleo_.attendi(c, quanto, std::move(poi));
-    }
-    // Runs the work through the `sfondo` service, or here without one.
-    void inSfondo(std::function<void()> lavoro) const { nucleo_.inSfondo(std::move(lavoro)); }
 
 private:
     // What follows what between the parts.

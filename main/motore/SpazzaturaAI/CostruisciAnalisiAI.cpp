@@ -15,10 +15,8 @@
 namespace velto {
 namespace {
 
-constexpr std::string_view gruppoCompilazioni = gruppoCompilazioniProgetti;
-
 bool voceDiProgetto(const VoceSpazio& v) {
-    if (v.gruppo == gruppoCompilazioni) return true;
+    if (v.gruppo == gruppoCompilazioniProgetti) return true;
     const std::string g = minuscolo(v.gruppo);
     return g.find("prove") != std::string::npos || g.find("generazion") != std::string::npos;
 }
@@ -37,7 +35,7 @@ std::vector<std::string> progettiAgenteDa(const std::vector<std::string>& trovat
     std::set<std::string> cartelle(trovati.begin(), trovati.end());
     if (ultima)
         for (const VoceSpazio& v : ultima->voci)
-            if (v.gruppo == gruppoCompilazioni && !v.percorsi.empty())
+            if (v.gruppo == gruppoCompilazioniProgetti && !v.percorsi.empty())
                 if (auto radice = radiceProgettoAgente(v.percorsi.front())) cartelle.insert(std::move(*radice));
     return soloCartelleEsterne(cartelle);
 }
