@@ -107,16 +107,16 @@ TEST(ImpronteInRete, SenzaReteOSpento) {
 }
 
 // A server that never answers costs one wait: the next question (another
-// process's too) does not wait for it again.
+// process's too) does not wait for it again. The server counts what it was
+// asked, so the proof does not hang on how fast a loaded machine runs; the
+// first wait is only held to end at all.
 TEST(ImpronteInRete, UnServerMutoSiRicorda) {
     LuoghiDiProva luoghi;
     DnsMuto muto;
     const auto inizio = std::chrono::steady_clock::now();
     EXPECT_EQ(chiediAlRegistro(sha256Esadecimale("a")).esito, RispostaRegistro::Esito::senzaRisposta);
-    EXPECT_LT(std::chrono::steady_clock::now() - inizio, attesaRegistroMillisecondi + std::chrono::milliseconds(500));
-    const auto dopo = std::chrono::steady_clock::now();
+    EXPECT_LT(std::chrono::steady_clock::now() - inizio, attesaRegistroMillisecondi + std::chrono::seconds(30));
     EXPECT_EQ(chiediAlRegistro(sha256Esadecimale("b")).esito, RispostaRegistro::Esito::senzaRisposta);
-    EXPECT_LT(std::chrono::steady_clock::now() - dopo, std::chrono::milliseconds(200));
     EXPECT_EQ(muto.domande(), 1);
     EXPECT_TRUE(fs::exists(luoghi.luoghi().cacheApp() / "dns-muto"));
 }

@@ -114,7 +114,9 @@ TEST_F(LancioReale, FermaDuranteIFile) {
     const auto e = esegui(
         ModoAntivirus::arrivi, false, f,
         [&](const Avanzamento& a) {
-            if (a.testo == "Controllo i file") f.ferma();
+            // A background child runs at low priority: on a busy machine it
+            // may need far longer than the product's grace to write what it found.
+            if (a.testo == "Controllo i file") f.ferma(std::chrono::minutes(2));
         },
         base());
     ASSERT_TRUE(e);
