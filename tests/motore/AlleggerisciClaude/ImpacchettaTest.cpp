@@ -243,7 +243,7 @@ TEST_F(Impacchetta, RipristinoEntroLaMascheraDellUtente) {
         {077, {{"S8.jsonl", 0600}, {"S8", 0700}, {"S8/strumento", 0700}, {"S8/nota", 0600}}},
     };
     for (const Caso& c : casi) {
-        SCOPED_TRACE(std::to_string(c.maschera));
+        SCOPED_TRACE(::testing::Message() << "umask " << std::oct << c.maschera);
         fs::remove_all(progetto);
         const fs::path archivio = archivi / "-home-ada-proj/S8.tar.xz";
         scriviArchivio(archivio, voci);
