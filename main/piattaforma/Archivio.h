@@ -40,13 +40,21 @@ public:
     virtual std::int64_t leggi(std::uint8_t* dove, std::size_t byte) = 0;
     // Writes the current entry on disk as `percorso` (absolute), never over
     // anything, never through a link on the way and never by a "..", with the
-    // entry's permissions less any set-id or sticky bit and the writer's own
-    // owner (never the archive's);
+    // entry's permissions less any set-id or sticky bit and less what this
+    // process's umask takes away (an archive from outside never makes a
+    // folder or a file that others may write unless the user's umask lets
+    // them), and the writer's own owner (never the archive's);
     // `primaDelBlocco` hears each block's length before it is written and
     // stops the entry by answering false. False when anything fails.
-    virtual bool estraiVoce(const std::string& percorso, const std::function<bool(std::size_t)>& primaDelBlocco) = 0;
+    bool estraiVoce(const std::string& percorso, const std::function<bool(std::size_t)>& primaDelBlocco);
     // Ends the writing on disk: folders get their times and permissions here.
     virtual bool concludiEstrazione() = 0;
+
+protected:
+    // The writing of `estraiVoce`, with the permission bits `tolti` taken away
+    // besides the set-id and sticky ones.
+    virtual bool scriviVoce(const std::string& percorso, unsigned tolti,
+                            const std::function<bool(std::size_t)>& primaDelBlocco) = 0;
 };
 
 // What is accepted: any archive format and compression; a lone compressed

@@ -17,6 +17,15 @@ std::uint64_t improntaDiQuestoProcesso(const std::filesystem::path& proc = "/pro
 // The same figure from the text of a status file.
 std::uint64_t improntaDaStato(const std::string& stato);
 
+// The permission bits this process's umask takes away from what it creates,
+// as the "Umask:" line of <proc>/self/status gives it. umask() reads the mask
+// only by setting it, and for that moment every other thread of the process
+// would create its files without one. Unreadable (no /proc, a kernel before
+// 4.7): 077, the strictest, so nothing is made more open than the user asked.
+unsigned umaskDiQuestoProcesso(const std::filesystem::path& proc = "/proc");
+// The same from the text of a status file; nothing when the line is missing or garbled.
+std::optional<unsigned> umaskDaStato(const std::string& stato);
+
 // The processor time (user + system) of every thread of this process so far,
 // in seconds: whole seconds and microseconds are summed apart, then joined.
 double secondiProcessoreDiQuestoProcesso();

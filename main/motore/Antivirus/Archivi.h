@@ -49,7 +49,8 @@ EsameArchivio esaminaArchivioDalDescrittore(int descrittore, const MotoreAntivir
 bool haEstensioneArchivio(const std::string& nome);
 
 // The archives under the places (the default download places when none are
-// given), in walk order; in the mode `arrivi` only those of the last 30 days.
+// given), in walk order, each once however many places reach it; in the mode
+// `arrivi` only those of the last 30 days.
 std::vector<std::string> archiviDaGuardare(ModoAntivirus modo, const std::optional<std::vector<std::string>>& cartelle);
 
 struct ControlloArchivi {

@@ -117,6 +117,8 @@ std::vector<std::string> archiviDaGuardare(ModoAntivirus modo, const std::option
             for (const std::string& nome : elencaCartella(scrivania.string()))
                 if (haEstensioneArchivio(nome)) archivi.push_back((scrivania / nome).string());
     }
+    // The desktop may be the downloads folder, or lie inside it.
+    togliDoppioni(archivi);
     return archivi;
 }
 

@@ -5,7 +5,6 @@
 #include <set>
 #include <thread>
 
-#include "motore/Antivirus/CartelleTemporanee.h"
 #include "motore/Antivirus/FileDaControllare.h"
 #include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
@@ -62,11 +61,16 @@ std::optional<EsitoAntivirus> eseguiScansione(ScansioneAntivirus& scansione, con
         scansione.affidaProfondo(profondo);
         profondo->avviaLettura();
         lista = profondo->fileDelDisco(avanzamento);
-        // The disk walk leaves the temporary folders to their own, bounded walk.
-        ListaFile temporanei;
-        if (auto riga = rigaTemporanee(raccogliDalleTemporanee(std::nullopt, temporanei)))
-            righeDeiFile.push_back(std::move(*riga));
-        lista.insert(lista.end(), temporanei.percorsi.begin(), temporanei.percorsi.end());
+        // The disk walk leaves the temporary folders to their own, bounded
+        // walk, and knows the other arrival folders only by their prefixes
+        // (not the desktop's top level, nor a desktop reached through a link):
+        // they are read as in every lighter mode, and a file both ways reach
+        // is read once.
+        ListaFile arrivi;
+        raccogliArrivi(std::nullopt, arrivi, &righeDeiFile);
+        lista.insert(lista.end(), std::make_move_iterator(arrivi.percorsi.begin()),
+                     std::make_move_iterator(arrivi.percorsi.end()));
+        togliDoppioni(lista);
         togliProgrammiDiVelto(lista);
     } else {
         avanzamento(passoCercoIFile, 0, 0);

@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <tuple>
 
 #include "motore/Analisi/AlberoFts.h"
 #include "motore/Analisi/Momento.h"
@@ -31,15 +33,16 @@ std::string inCasa(std::string_view p) { return luoghi().inCasa(p).string(); }
 
 double limiteTrentaGiorni() { return Momento::adesso().secondiDal1970() - etaMassimaArriviSecondi; }
 
-// The desktop's own files of the last 30 days that are small or can run; not recursive.
-void scrivaniaRecente(double limite, ListaFile& lista) {
+// The desktop's own files that are small or can run, not older than
+// `piuVecchio` when given; not recursive (its folders are the home walk's).
+void scrivaniaInCima(std::optional<double> piuVecchio, ListaFile& lista) {
     for (const fs::path& cartella : cartelleUtente(luoghi(), CartellaUtente::scrivania)) {
         const std::string scrivania = cartella.string();
         for (const std::string& nome : elencaCartella(scrivania)) {
             const std::string p = scrivania + "/" + nome;
             struct stat s {};
             if (lstat(p.c_str(), &s) != 0 || !S_ISREG(s.st_mode)) continue;
-            if (static_cast<double>(s.st_mtime) < limite) continue;
+            if (piuVecchio && static_cast<double>(s.st_mtime) < *piuVecchio) continue;
             if (s.st_size < sogliaArriviByte || eseguibile(s) || haEstensioneCopione(nome)) lista.aggiungi(p);
         }
     }
@@ -149,6 +152,56 @@ void raccogliDaCartella(const std::string& radice, std::optional<double> piuVecc
     }
 }
 
+void raccogliArrivi(std::optional<double> piuVecchio, ListaFile& lista, std::vector<ControlloMac>* righe) {
+    std::vector<std::string> arrivi;
+    for (const fs::path& c : cartelleUtente(luoghi(), CartellaUtente::scaricati)) arrivi.push_back(c.string());
+    arrivi.push_back(diSistema("/Users/Shared"));
+    for (const std::string& cartella : arrivi) raccogliDaCartella(cartella, piuVecchio, sogliaArriviByte, lista);
+    scrivaniaInCima(piuVecchio, lista);
+    const EsitoTemporanee temporanee = raccogliDalleTemporanee(piuVecchio, lista);
+    if (righe)
+        if (auto riga = rigaTemporanee(temporanee)) righe->push_back(std::move(*riga));
+}
+
+void togliDoppioni(std::vector<std::string>& percorsi) {
+    struct Voce {
+        dev_t dispositivo;
+        ino_t inode;
+        std::size_t posto;
+        bool piuNomi;
+    };
+    std::vector<Voce> voci;
+    voci.reserve(percorsi.size());
+    for (std::size_t i = 0; i < percorsi.size(); ++i) {
+        struct stat s {};
+        if (lstat(percorsi[i].c_str(), &s) == 0) voci.push_back({s.st_dev, s.st_ino, i, s.st_nlink > 1});
+    }
+    std::sort(voci.begin(), voci.end(), [](const Voce& a, const Voce& b) {
+        return std::tie(a.dispositivo, a.inode, a.posto) < std::tie(b.dispositivo, b.inode, b.posto);
+    });
+    std::vector<bool> doppio(percorsi.size(), false);
+    for (std::size_t a = 0; a < voci.size();) {
+        std::size_t b = a + 1;
+        while (b < voci.size() && voci[b].dispositivo == voci[a].dispositivo && voci[b].inode == voci[a].inode) ++b;
+        // A file of one name met twice was reached by two ways (a link to its
+        // folder, a folder named twice): one file. A file of several names
+        // (hard links) keeps each of its real names, a place of its own.
+        std::set<std::string> nomi;
+        for (std::size_t k = a; k < b; ++k) {
+            const std::string& p = percorsi[voci[k].posto];
+            std::error_code ec;
+            const fs::path reale = voci[k].piuNomi ? fs::canonical(p, ec) : fs::path();
+            doppio[voci[k].posto] = !nomi.insert(ec ? p : reale.string()).second;
+        }
+        a = b;
+    }
+    std::vector<std::string> restano;
+    restano.reserve(percorsi.size());
+    for (std::size_t i = 0; i < percorsi.size(); ++i)
+        if (!doppio[i]) restano.push_back(std::move(percorsi[i]));
+    percorsi = std::move(restano);
+}
+
 std::vector<std::string> fileDaControllare(ModoAntivirus modo, std::vector<ControlloMac>* righe,
                                            const std::function<std::vector<std::string>()>& inEsecuzione) {
     ListaFile lista;
@@ -160,15 +213,7 @@ std::vector<std::string> fileDaControllare(ModoAntivirus modo, std::vector<Contr
 
     postiLinux(lista);
 
-    const std::optional<double> limiteArrivi =
-        modo == ModoAntivirus::arrivi ? std::optional<double>(limite) : std::nullopt;
-    std::vector<std::string> arrivi;
-    for (const fs::path& c : cartelleUtente(luoghi(), CartellaUtente::scaricati)) arrivi.push_back(c.string());
-    arrivi.push_back(diSistema("/Users/Shared"));
-    for (const std::string& cartella : arrivi) raccogliDaCartella(cartella, limiteArrivi, sogliaArriviByte, lista);
-    const EsitoTemporanee temporanee = raccogliDalleTemporanee(limiteArrivi, lista);
-    if (righe)
-        if (auto riga = rigaTemporanee(temporanee)) righe->push_back(std::move(*riga));
+    raccogliArrivi(modo == ModoAntivirus::arrivi ? std::optional<double>(limite) : std::nullopt, lista, righe);
 
     for (const std::string& p : ControlliMac::programmiDeiServizi()) lista.aggiungi(p);
     const auto& programmi = inEsecuzione ? inEsecuzione : controlliDellaScansione().programmiInEsecuzione;
@@ -179,7 +224,6 @@ std::vector<std::string> fileDaControllare(ModoAntivirus modo, std::vector<Contr
         case ModoAntivirus::arrivi:
             raccogliDaCartella(inCasa("Library/Containers/com.apple.mail/Data/Library/Mail Downloads"), limite,
                                sogliaArriviByte, lista);
-            scrivaniaRecente(limite, lista);
             break;
         case ModoAntivirus::veloce:
             appRecenti(limite, lista);
@@ -189,6 +233,7 @@ std::vector<std::string> fileDaControllare(ModoAntivirus modo, std::vector<Contr
         case ModoAntivirus::profonda: cartelleProfonde(lista); break;
         case ModoAntivirus::totale: break;
     }
+    togliDoppioni(lista.percorsi);
     togliProgrammiDiVelto(lista.percorsi);
     return std::move(lista.percorsi);
 }

@@ -2,7 +2,8 @@
 // Which files a scan of the modes `arrivi`, `veloce` and `profonda` reads
 // with the rules: the places where malware settles and where new files
 // arrive, program folders only for what can run. The whole-disk scan builds
-// its own list (Profondo).
+// its own list (Profondo) and adds the arrival folders read as here, so a
+// deeper scan reads at least what a lighter one reads.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -35,6 +36,18 @@ struct ListaFile {
 void raccogliDaCartella(const std::string& radice, std::optional<double> piuVecchio,
                         std::optional<std::int64_t> soglia, ListaFile& lista,
                         const std::vector<std::string>& esclusi = {});
+
+// The arrival folders, read alike in every mode: the downloads and the shared
+// folder (files under 10 MiB, or that can run, at any depth), the desktop's
+// top level by the same rule, and the temporary folders; not older than
+// `piuVecchio` when given. A walk of the temporary folders cut short adds its
+// row to `righe`.
+void raccogliArrivi(std::optional<double> piuVecchio, ListaFile& lista, std::vector<ControlloMac>* righe);
+
+// Keeps each file once, at its first place in the list, when two ways reach
+// it (a link to a folder, two names for one folder); the hard links of a
+// file stay, each under its own real name. Paths that cannot be examined stay.
+void togliDoppioni(std::vector<std::string>& percorsi);
 
 // The list of the mode, in the order first met; cut short by `fermataRichiesta`.
 // A walk of the temporary folders cut short adds its row to `righe`. The

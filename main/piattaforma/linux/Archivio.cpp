@@ -1,6 +1,7 @@
 // The archive calls, answered by the archive module loaded at the first use.
 #include "piattaforma/Archivio.h"
 
+#include "piattaforma/QuestoProcesso.h"
 #include "piattaforma/linux/Modulo.h"
 #include "piattaforma/linux/archivi/ModuloArchivi.h"
 
@@ -20,6 +21,11 @@ AperturaArchivio senzaModulo() {
 }
 
 }  // namespace
+
+bool LettoreArchivio::estraiVoce(const std::string& percorso, const std::function<bool(std::size_t)>& primaDelBlocco) {
+    // Read again for each entry, as the extraction would see a mask changed meanwhile.
+    return scriviVoce(percorso, umaskDiQuestoProcesso(), primaDelBlocco);
+}
 
 void preparaArchivi() { modulo(); }
 

@@ -51,6 +51,28 @@ std::uint64_t improntaDiQuestoProcesso(const std::filesystem::path& proc) {
     return stato ? improntaDaStato(*stato) : 0;
 }
 
+std::optional<unsigned> umaskDaStato(const std::string& stato) {
+    std::istringstream in(stato);
+    std::string riga;
+    while (std::getline(in, riga)) {
+        if (!riga.starts_with("Umask:")) continue;
+        std::size_t i = 6;
+        while (i < riga.size() && (riga[i] == ' ' || riga[i] == '\t')) ++i;
+        unsigned maschera = 0;
+        const char* fine = riga.data() + riga.size();
+        const auto [dopo, errore] = std::from_chars(riga.data() + i, fine, maschera, 8);
+        if (errore != std::errc() || dopo == riga.data() + i || dopo != fine || maschera > 0777) return std::nullopt;
+        return maschera;
+    }
+    return std::nullopt;
+}
+
+unsigned umaskDiQuestoProcesso(const std::filesystem::path& proc) {
+    constexpr unsigned piuStretta = 077;
+    const auto stato = leggiFileRegolare((proc / "self/status").string(), limiteStatoByte);
+    return stato ? umaskDaStato(*stato).value_or(piuStretta) : piuStretta;
+}
+
 double secondiProcessoreDiQuestoProcesso() {
     rusage uso{};
     if (::getrusage(RUSAGE_SELF, &uso) != 0) return 0;

@@ -13,6 +13,8 @@
 
 #include "../Analisi/Sorgenti/AiutiSorgenti.h"
 #include "motore/AlleggerisciClaude/LetturaClaude.h"
+#include "piattaforma/QuestoProcesso.h"
+#include "supporto/InFiglio.h"
 
 namespace velto {
 namespace {
@@ -87,6 +89,7 @@ struct VoceFinta {
     std::string collegamento;   // a link to this target when not empty
     unsigned permessi = 0644;
     unsigned proprietario = 0;  // uid and gid the entry names
+    bool cartella = false;
 };
 
 void scriviArchivio(const fs::path& dove, const std::vector<VoceFinta>& voci) {
@@ -101,7 +104,9 @@ void scriviArchivio(const fs::path& dove, const std::vector<VoceFinta>& voci) {
         archive_entry_set_perm(e, v.permessi);
         archive_entry_set_uid(e, v.proprietario);
         archive_entry_set_gid(e, v.proprietario);
-        if (!v.collegamento.empty()) {
+        if (v.cartella) {
+            archive_entry_set_filetype(e, AE_IFDIR);
+        } else if (!v.collegamento.empty()) {
             archive_entry_set_filetype(e, AE_IFLNK);
             archive_entry_set_symlink(e, v.collegamento.c_str());
         } else {
@@ -109,7 +114,7 @@ void scriviArchivio(const fs::path& dove, const std::vector<VoceFinta>& voci) {
             archive_entry_set_size(e, static_cast<la_int64_t>(v.contenuto.size()));
         }
         archive_write_header(a, e);
-        if (v.collegamento.empty()) archive_write_data(a, v.contenuto.data(), v.contenuto.size());
+        if (!v.cartella && v.collegamento.empty()) archive_write_data(a, v.contenuto.data(), v.contenuto.size());
         archive_entry_free(e);
     }
     archive_write_close(a);
@@ -215,9 +220,44 @@ TEST_F(Impacchetta, RipristinoSenzaBitSpecialiNeProprietario) {
     for (const auto& [nome, modo] : attesi) {
         struct stat st {};
         ASSERT_EQ(::lstat((progetto / nome).c_str(), &st), 0) << nome;
-        EXPECT_EQ(st.st_mode & 07777, modo) << nome;
+        EXPECT_EQ(st.st_mode & 07777, modo & ~umaskDiQuestoProcesso()) << nome;
         EXPECT_EQ(st.st_uid, ::geteuid()) << nome;
         EXPECT_EQ(st.st_gid, ::getegid()) << nome;
+    }
+}
+
+// An archive from outside whose entries others could write: the chat comes
+// back within the user's umask (read in a child that sets it), never more open.
+TEST_F(Impacchetta, RipristinoEntroLaMascheraDellUtente) {
+    const std::vector<VoceFinta> voci{{"S8.jsonl", "chat\n", "", 0666},
+                                      {"S8", "", "", 03777, 0, true},
+                                      {"S8/strumento", "#!/bin/sh\n", "", 0777},
+                                      {"S8/nota", "n", "", 0646}};
+    struct Caso {
+        unsigned maschera;
+        std::vector<std::pair<std::string, unsigned>> attesi;
+    };
+    const std::vector<Caso> casi{
+        {022, {{"S8.jsonl", 0644}, {"S8", 0755}, {"S8/strumento", 0755}, {"S8/nota", 0644}}},
+        {002, {{"S8.jsonl", 0664}, {"S8", 0775}, {"S8/strumento", 0775}, {"S8/nota", 0644}}},
+        {077, {{"S8.jsonl", 0600}, {"S8", 0700}, {"S8/strumento", 0700}, {"S8/nota", 0600}}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(::testing::Message() << "umask " << std::oct << c.maschera);
+        fs::remove_all(progetto);
+        const fs::path archivio = archivi / "-home-ada-proj/S8.tar.xz";
+        scriviArchivio(archivio, voci);
+        // umask() changes the whole process: only a child of its own may set it.
+        const int esito = prova::inFiglio([&] {
+            ::umask(c.maschera);
+            return AC::ripristina(archivio.string()) ? 0 : 1;
+        });
+        ASSERT_EQ(esito, 0);
+        for (const auto& [nome, modo] : c.attesi) {
+            struct stat st {};
+            ASSERT_EQ(::lstat((progetto / nome).c_str(), &st), 0) << nome;
+            EXPECT_EQ(st.st_mode & 07777, modo) << nome << " " << std::oct << (st.st_mode & 07777);
+        }
     }
 }
 

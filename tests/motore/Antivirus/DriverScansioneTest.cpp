@@ -370,5 +370,47 @@ TEST(ArriviSuLinux, LeQuattroMinacceENessunSorgente) {
                        }));
 }
 
+// The EICAR file on the top level of an Italian desktop (user-dirs.dirs names
+// it "Scrivania"): the page's scan and every grade find it, and a desktop
+// program that two ways reach (the arrival folders, and the home walk or the
+// whole-disk walk) is found once.
+TEST(ScrivaniaItaliana, OgniModoTrovaLEicarUnaVoltaSola) {
+    const fs::path costruite = luoghi().risorse;   // the build's own, before the fixture's
+    prova::RisorseDiProva r;
+    fs::create_directories(r.risorse() / "XProtect.bundle");
+    fs::copy(costruite / "XProtect.bundle", r.risorse() / "XProtect.bundle", fs::copy_options::recursive);
+    // The home under the system root, as /home lies under "/": the whole-disk walk reaches it.
+    Luoghi l = luoghi();
+    l.casa = r.radice() / "home/maria";
+    l.datiUtente = l.casa / ".local/share";
+    l.configUtente = l.casa / ".config";
+    l.cacheUtente = l.casa / ".cache";
+    impostaLuoghi(l);
+    scriviFile(l.casa / ".config/user-dirs.dirs",
+               "XDG_DESKTOP_DIR=\"$HOME/Scrivania\"\nXDG_DOWNLOAD_DIR=\"$HOME/Scaricati\"\n");
+    const fs::path ricevuta = l.casa / "Scrivania/ricevuta.com";
+    const fs::path programma = l.casa / "Scrivania/avvia";
+    scriviFile(ricevuta, prova::eicar());
+    scriviFile(programma, prova::eicar());
+    fs::permissions(programma, fs::perms::owner_exec, fs::perm_options::add);
+    ASSERT_EQ(fs::file_size(ricevuta), 68u);
+    MondoScansione mondo;
+    mondo.controlli = {};
+    mondo.controlli.programmiInEsecuzione = [] { return std::vector<std::string>{}; };
+    mondo.lettura = {[] { return false; }, {}};
+    mondo.sigillo = [](const std::string&) { return std::nullopt; };
+    for (ModoAntivirus modo : {ModoAntivirus::veloce, ModoAntivirus::profonda, ModoAntivirus::totale,
+                               ModoAntivirus::arrivi}) {
+        SCOPED_TRACE(std::string(testoModo(modo)));
+        ScansioneAntivirus s(modo, true);
+        const auto e = eseguiScansione(s, [](std::string_view, std::int64_t, std::int64_t) {}, mondo);
+        ASSERT_TRUE(e);
+        std::vector<std::string> trovati;
+        for (const auto& t : e->trovati)
+            if (t.percorso.starts_with(l.casa.string())) trovati.push_back(t.percorso + " " + t.regole.front().nome);
+        EXPECT_EQ(trovati, (std::vector<std::string>{programma.string() + " EICAR", ricevuta.string() + " EICAR"}));
+    }
+}
+
 }  // namespace
 }  // namespace velto

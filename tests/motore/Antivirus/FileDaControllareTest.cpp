@@ -121,6 +121,70 @@ TEST_F(FileDaControllareProva, ArriviLaScrivaniaSoloInCimaEUnaFermataNonCammina)
     EXPECT_EQ(lista, std::vector<std::string>{casa("Desktop/nuovo.txt").string()});
 }
 
+// An Italian home: the desktop and the downloads under the names user-dirs.dirs gives them.
+void casaItaliana(const fs::path& casa, const std::string& scrivania = "Scrivania",
+                  const std::string& scaricati = "Scaricati") {
+    scriviFile(casa / ".config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/" + scrivania +
+                                                   "\"\nXDG_DOWNLOAD_DIR=\"$HOME/" + scaricati + "\"\n");
+}
+
+// The desktop's top level is an arrival folder of every mode, by the downloads'
+// rule (under 10 MiB, or able to run); only `arrivi` looks back no more than
+// 30 days. Its folders are the home walk's, which takes only what can run.
+TEST_F(FileDaControllareProva, LaScrivaniaInCimaInOgniModo) {
+    casaItaliana(l_.casa());
+    scriviFile(casa("Scrivania/ricevuta.com"), std::string(68, 'x'));
+    scriviFile(casa("Scrivania/vecchia.txt"), "x");
+    vecchioDiGiorni(casa("Scrivania/vecchia.txt"), 31);
+    prova::fileAllocato(casa("Scrivania/immagine.iso"), 20 * MB);
+    prova::fileAllocato(casa("Scrivania/grosso.sh"), 20 * MB);
+    scriviFile(casa("Scrivania/cartella/dentro.txt"), "x");
+    for (ModoAntivirus modo : {ModoAntivirus::arrivi, ModoAntivirus::veloce, ModoAntivirus::profonda}) {
+        SCOPED_TRACE(std::string(testoModo(modo)));
+        const auto lista = fileDaControllare(modo);
+        EXPECT_EQ(std::count(lista.begin(), lista.end(), casa("Scrivania/ricevuta.com").string()), 1);
+        EXPECT_TRUE(contiene(lista, casa("Scrivania/grosso.sh")));
+        EXPECT_EQ(contiene(lista, casa("Scrivania/vecchia.txt")), modo != ModoAntivirus::arrivi);
+        EXPECT_FALSE(contiene(lista, casa("Scrivania/immagine.iso")));
+        EXPECT_FALSE(contiene(lista, casa("Scrivania/cartella/dentro.txt")));
+    }
+}
+
+// One file reached by two ways is listed once, at its first place: the desktop
+// as an arrival folder and in the home walk, a desktop that is a link to a
+// folder of the home, a desktop that is the downloads folder. Two hard links
+// are two names, each listed.
+TEST_F(FileDaControllareProva, UnFileRaggiuntoDaDueVieUnaVoltaSola) {
+    struct Caso {
+        const char* nome;
+        std::string scrivania;
+        fs::path file;        // as the desktop's way names it
+        fs::path altraVia;    // as the other way names it
+    };
+    const std::vector<Caso> casi{
+        {"desktop and home walk", "Scrivania", casa("Scrivania/programma"), casa("Scrivania/programma")},
+        {"desktop through a link", "Scrivania", casa("Scrivania/programma"), casa("Dati/Scrivania/programma")},
+        {"desktop is the downloads", "Scaricati", casa("Scaricati/programma"), casa("Scaricati/programma")},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        fs::remove_all(l_.casa());
+        casaItaliana(l_.casa(), c.scrivania);
+        scriviFile(c.altraVia, "#!/bin/sh\n");
+        eseguibile(c.altraVia);
+        if (c.file != c.altraVia) fs::create_directory_symlink(c.altraVia.parent_path(), c.file.parent_path());
+        scriviFile(casa("Scaricati/a"), "x");
+        fs::create_hard_link(casa("Scaricati/a"), casa("Scaricati/b"));
+        const auto lista = fileDaControllare(ModoAntivirus::profonda);
+        const auto quante = [&](const fs::path& p) { return std::count(lista.begin(), lista.end(), p.string()); };
+        EXPECT_EQ(quante(c.file), 1);
+        if (c.file != c.altraVia) {
+            EXPECT_EQ(quante(c.altraVia), 0);
+        }
+        EXPECT_EQ(quante(casa("Scaricati/a")) + quante(casa("Scaricati/b")), 2);
+    }
+}
+
 
 void diAltri(const fs::path& p) {
     ASSERT_EQ(::lchown(p.c_str(), 65534, 65534), 0) << p;

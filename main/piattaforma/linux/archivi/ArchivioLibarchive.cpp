@@ -55,11 +55,16 @@ public:
 
     std::int64_t leggi(std::uint8_t* dove, std::size_t byte) override { return archive_read_data(a_, dove, byte); }
 
-    bool estraiVoce(const std::string& percorso, const std::function<bool(std::size_t)>& primaDelBlocco) override {
+    bool concludiEstrazione() override { return !disco_ || archive_write_close(disco_) == ARCHIVE_OK; }
+
+protected:
+    bool scriviVoce(const std::string& percorso, unsigned tolti,
+                    const std::function<bool(std::size_t)>& primaDelBlocco) override {
         if (!voce_ || !disco()) return false;
         archive_entry_set_pathname(voce_, percorso.c_str());
-        // The archive's permissions come back, never its set-id or sticky bits.
-        archive_entry_set_perm(voce_, archive_entry_perm(voce_) & 0777);
+        // The archive's permissions come back within the user's umask, never
+        // its set-id or sticky bits; the library sets them as given.
+        archive_entry_set_perm(voce_, archive_entry_perm(voce_) & 0777 & ~static_cast<mode_t>(tolti));
         if (archive_write_header(disco_, voce_) != ARCHIVE_OK) return false;
         if (archive_entry_size(voce_) > 0) {
             const void* blocco = nullptr;
@@ -74,8 +79,6 @@ public:
         }
         return archive_write_finish_entry(disco_) == ARCHIVE_OK;
     }
-
-    bool concludiEstrazione() override { return !disco_ || archive_write_close(disco_) == ARCHIVE_OK; }
 
 private:
     archive* disco() {
