@@ -67,7 +67,7 @@ semi = sys.argv[1]
 
 # Property lists: nesting around the reader's limit and far past it, NUL bytes
 # in texts and keys, a bad date, an object that contains itself, one text
-# shared a million times (gigabytes once followed), and files cut short in the
+# shared a million times (64 MB to gigabytes once followed), and files cut short in the
 # middle of their structure.
 plist = os.path.join(semi, "FuzzPlist")
 testa = b'<?xml version="1.0"?><plist version="1.0"><dict>'
@@ -81,7 +81,7 @@ scrivi(plist, "nul-stringa.bplist", bplist([b"\xD1\0\0\0\x01\0\0\0\x02", b"\x51k
 scrivi(plist, "nul-chiave-utf16.bplist", bplist([b"\xD1\0\0\0\x01\0\0\0\x02", b"\x62\0k\0\0", b"\x51v"]))
 scrivi(plist, "data-zero.bplist", bplist([b"\xD1\0\0\0\x01\0\0\0\x02", b"\x51d", b"\x33" + bytes(8)]))
 scrivi(plist, "ciclo.bplist", bplist([b"\xA1\0\0\0\0"]))
-for byte in (512, 4096):
+for byte in (64, 512, 4096):
     scrivi(plist, "condiviso-%d.bplist" % byte, bplist_condiviso(1000, 1000, byte))
 info = (testa + b"<key>CFBundleIdentifier</key><string>it.esempio.prova</string>"
         b"<key>CFBundleShortVersionString</key><string>1.0</string><key>Numeri</key><array><integer>-3</integer>"

@@ -13,16 +13,24 @@ namespace velto {
 // the stack somewhere past 100,000.
 inline constexpr std::size_t annidamentoMassimo = 512;
 
+// The bytes of one property list file: what is read into memory before any
+// look at them.
+inline constexpr std::size_t byteMassimiFilePlist = 16u << 20;
+
+// The limits below are counted before libplist builds anything, so they are
+// set by what real lists need: an Info.plist, a launch item or Velto's own
+// settings holds a few hundred values and a few kilobytes once read. A list
+// past them is read by no reader of Velto's.
+
 // Values of one property list once every reference is followed: a binary
-// plist names shared objects by number, so a few kilobytes can reach
-// billions of paths.
-inline constexpr std::size_t nodiMassimiPlist = 2'000'000;
+// plist names shared objects by number, so 18 KB naming one text through
+// 1,000 lists of 1,000 references already reach a million values.
+inline constexpr std::size_t nodiMassimiPlist = 50'000;
 
 // Bytes of text and data of one property list, counted the same way: a shared
 // string is copied once per path that reaches it (by libplist, then again into
-// the settings values), so 1,000 references to 1,000 references to one 4 KB
-// string would become 4 GB. Real lists hold a few kilobytes; a 16 MB file that
-// shares nothing stays far below.
-inline constexpr std::size_t byteEspansiMassimiPlist = 64u << 20;
+// the settings values). XML shares nothing: there the text between the tags
+// is counted.
+inline constexpr std::size_t byteEspansiMassimiPlist = 4u << 20;
 
 }  // namespace velto

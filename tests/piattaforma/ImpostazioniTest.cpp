@@ -12,6 +12,7 @@
 #include "piattaforma/Processo.h"
 #include "supporto/Fixture.h"
 #include "supporto/InFiglio.h"
+#include "supporto/PlistDiProva.h"
 
 namespace velto {
 namespace {
@@ -181,11 +182,14 @@ TEST(Impostazioni, FileIlleggibileMessoDaParteProtettoLasciato) {
         {"spazzatura", std::string("\x00\xff spazzatura", 13)},
         {"enorme", std::string(17u << 20, 'x')},
         {"lista", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><true/></array></plist>"},
+        // A value that names one text a million times over (64 MB once read).
+        {"espansa", prova::dizionarioCondiviso({{"suoni.tema", "classico"}}, "suoni.volume", 1000, 1000, 64)},
     };
     for (const auto& c : casi) {
         const auto file = t / (std::string(c.nome) + ".plist");
         prova::scriviFile(file, c.contenuto);
         Impostazioni i(file);
+        EXPECT_EQ(i.testo("suoni.tema"), std::nullopt) << c.nome << ": refused whole, no value of it kept";
         const auto daParte = i.fileMessoDaParte();
         ASSERT_TRUE(daParte) << c.nome;
         EXPECT_EQ(daParte->parent_path(), file.parent_path()) << c.nome;

@@ -68,17 +68,26 @@ TEST(LetturaPlist, ProfonditaOstiliRifiutateSubito) {
 }
 
 TEST(LetturaPlist, OggettiCondivisiContatiOgniVoltaCheSiRaggiungono) {
-    // 1,000 × 1,000 references to one text: 512 MB and 4 GB of copies; the
-    // values stay within their own limit, the bytes do not.
-    for (std::size_t byte : {512u, 4096u}) {
+    // 1,000 × 1,000 references to one text: a few kilobytes that become 64 MB,
+    // 512 MB and 4 GB of copies, and a million values. Real lists stay far
+    // below either limit; whichever is passed first is the reason.
+    struct Caso { std::size_t byte; PlistIllegibile motivo; };
+    for (const auto& [byte, atteso] : {Caso{64, PlistIllegibile::valori}, Caso{512, PlistIllegibile::byte},
+                                       Caso{4096, PlistIllegibile::byte}}) {
         const std::string espanso = plistCondiviso(1000, 1000, byte);
         EXPECT_LT(espanso.size(), 24u << 10);
         std::optional<PlistIllegibile> motivo;
         EXPECT_FALSE(leggiPlistDaByte(espanso, &motivo)) << byte;
-        EXPECT_EQ(motivo, PlistIllegibile::byte) << byte;
+        EXPECT_EQ(motivo, atteso) << byte;
     }
-    // Sharing itself is no fault: what it expands to within the limits reads, every copy there.
+    // Each reference counts as the copy it becomes: 49 × 1,000 one-byte texts
+    // with their lists are 49,050 values, 50 × 1,000 are 50,051.
+    EXPECT_TRUE(leggiPlistDaByte(plistCondiviso(49, 1000, 1)));
     std::optional<PlistIllegibile> motivo;
+    EXPECT_FALSE(leggiPlistDaByte(plistCondiviso(50, 1000, 1), &motivo));
+    EXPECT_EQ(motivo, PlistIllegibile::valori);
+    // Sharing itself is no fault: what it expands to within the limits reads, every copy there.
+    motivo.reset();
     const auto letto = leggiPlistDaByte(plistCondiviso(4, 1000, 512), &motivo);
     ASSERT_TRUE(letto);
     EXPECT_EQ(motivo, std::nullopt);
@@ -92,6 +101,35 @@ TEST(LetturaPlist, OggettiCondivisiContatiOgniVoltaCheSiRaggiungono) {
     const auto uguali = leggiPlistDaByte(bplist({"\xA3" + rif(1) + rif(1) + rif(1), "\x51x"}));
     ASSERT_TRUE(uguali);
     EXPECT_EQ(std::get<ListaImpostazioni>(uguali->valore), ListaImpostazioni(3, ValoreImpostazione{std::string("x")}));
+}
+
+// XML names nothing twice, but a document of a few megabytes can still hold
+// more values or more text than any real list.
+TEST(LetturaPlist, XmlOltreILimitiDiValoriEDiTesto) {
+    const std::string testa = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
+    std::string molti = testa + "<array>";
+    for (std::size_t i = 0; i < nodiMassimiPlist; ++i) molti += "<true/>";
+    struct Caso { const char* nome; std::string byte; PlistIllegibile motivo; };
+    const Caso casi[] = {
+        {"valori", molti + "</array></plist>", PlistIllegibile::valori},
+        {"testo", testa + "<string>" + std::string(byteEspansiMassimiPlist + 1, 'a') + "</string></plist>",
+         PlistIllegibile::byte},
+        {"CDATA", testa + "<string><![CDATA[" + std::string(byteEspansiMassimiPlist, 'a') + "]]></string></plist>",
+         PlistIllegibile::byte},
+    };
+    for (const auto& c : casi) {
+        std::optional<PlistIllegibile> motivo;
+        EXPECT_FALSE(leggiPlistDaByte(c.byte, &motivo)) << c.nome;
+        EXPECT_EQ(motivo, c.motivo) << c.nome;
+    }
+    // Just under both limits, the same shapes read.
+    const auto quasi = leggiPlistDaByte(testa + "<string>" + std::string(byteEspansiMassimiPlist - 64, 'a') +
+                                        "</string></plist>");
+    ASSERT_TRUE(quasi);
+    EXPECT_EQ(std::get<std::string>(quasi->valore).size(), byteEspansiMassimiPlist - 64);
+    std::string tanti = testa + "<array>";
+    for (std::size_t i = 0; i + 3 < nodiMassimiPlist; ++i) tanti += "<true/>";
+    EXPECT_TRUE(leggiPlistDaByte(tanti + "</array></plist>"));
 }
 
 TEST(LetturaPlist, NulNeiTestiRendeIlFileIlleggibile) {

@@ -42,4 +42,27 @@ std::string plistCondiviso(std::size_t fuori, std::size_t dentro, std::size_t by
     return bplist(oggetti);
 }
 
+std::string dizionarioCondiviso(const std::vector<std::pair<std::string, std::string>>& testi,
+                                const std::string& chiave, std::size_t fuori, std::size_t dentro, std::size_t byte) {
+    const auto testoPlist = [](const std::string& t) { return marcatorePlist(0x5, t.size()) + t; };
+    std::string esterno = marcatorePlist(0xA, fuori), interno = marcatorePlist(0xA, dentro);
+    for (std::size_t i = 0; i < fuori; ++i) esterno += rifPlist(2);
+    for (std::size_t i = 0; i < dentro; ++i) interno += rifPlist(3);
+    // 0 the dictionary, 1 to 3 the shared lists and text, then each key and its value.
+    std::vector<std::string> oggetti{"", esterno, interno, testoPlist(std::string(byte, 'a'))};
+    std::string chiavi, valori;
+    for (const auto& [k, v] : testi) {
+        chiavi += rifPlist(oggetti.size());
+        oggetti.push_back(testoPlist(k));
+        valori += rifPlist(oggetti.size());
+        oggetti.push_back(testoPlist(v));
+    }
+    chiavi += rifPlist(oggetti.size());
+    oggetti.push_back(testoPlist(chiave));
+    valori += rifPlist(1);
+    oggetti[0] = marcatorePlist(0xD, testi.size() + 1) + chiavi + valori;
+    oggetti.resize(std::max(oggetti.size(), std::max(fuori, dentro)), "\x08");
+    return bplist(oggetti);
+}
+
 }  // namespace velto::prova

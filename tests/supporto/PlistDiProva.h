@@ -4,6 +4,7 @@
 // own writer would never produce.
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velto::prova {
@@ -21,5 +22,12 @@ std::string marcatorePlist(unsigned tipo, std::size_t n);
 // reference is followed. Unused objects (false) pad the file to as many
 // objects as its longest list has members.
 std::string plistCondiviso(std::size_t fuori, std::size_t dentro, std::size_t byte);
+
+// A dictionary of the given texts, plus `chiave` naming plistCondiviso's outer
+// list: an Info.plist or a settings file that reads like a real one until its
+// shared list is followed. 1,000 × 1,000 references to 64 bytes: about 9 KB
+// on disk, a million values and 64 MB once read.
+std::string dizionarioCondiviso(const std::vector<std::pair<std::string, std::string>>& testi,
+                                const std::string& chiave, std::size_t fuori, std::size_t dentro, std::size_t byte);
 
 }  // namespace velto::prova

@@ -163,18 +163,32 @@ EsitoArrivo verdettoApp(const Arrivo& a, const MotoreAntivirus* motore) {
                  a.scaricato || suVolume ? Livello::sospetto : Livello::info);
 }
 
-// The verdict of an app whose Info.plist was refused tells why; a missing
-// one is no news (the bundle's own name then names its program).
-EsitoArrivo conNotaInfoPlist(EsitoArrivo e, std::optional<PlistIllegibile> motivo) {
-    if (!motivo) return e;
+// Why an app's Info.plist went unread, or nothing when there is no news: a
+// missing one (the bundle's own name then names its program) or none refused.
+const char* motivoInfoPlist(std::optional<PlistIllegibile> motivo) {
+    if (!motivo) return nullptr;
     switch (*motivo) {
-        case PlistIllegibile::file: break;
-        case PlistIllegibile::forma: e.spiegazione += notaInfoPlistRotto; break;
-        case PlistIllegibile::annidamento: e.spiegazione += notaInfoPlistAnnidato; break;
-        case PlistIllegibile::valori: e.spiegazione += notaInfoPlistTroppiValori; break;
-        case PlistIllegibile::byte: e.spiegazione += notaInfoPlistTroppiByte; break;
-        case PlistIllegibile::nul: e.spiegazione += notaInfoPlistNul; break;
+        case PlistIllegibile::assente: return nullptr;
+        case PlistIllegibile::file: return motivoInfoPlistNonFile;
+        case PlistIllegibile::forma: return motivoInfoPlistRotto;
+        case PlistIllegibile::annidamento: return motivoInfoPlistAnnidato;
+        case PlistIllegibile::valori: return motivoInfoPlistTroppiValori;
+        case PlistIllegibile::byte: return motivoInfoPlistTroppiByte;
+        case PlistIllegibile::nul: return motivoInfoPlistNul;
     }
+    return nullptr;
+}
+
+// An app whose Info.plist was refused has not been checked: the list names
+// the program the rules look at, so a list made to be unreadable would hide
+// it. That is a warning that says so, whatever the signature told, unless
+// something worse was found already.
+EsitoArrivo conInfoPlistIllegibile(EsitoArrivo e, const Arrivo& a) {
+    const char* motivo = motivoInfoPlist(a.infoPlist);
+    if (!motivo || e.livello == Livello::pericoloso) return e;
+    e.titolo = titoloNonControllato(a.nome);
+    e.spiegazione = notaAppNonControllata(motivo);
+    e.livello = Livello::sospetto;
     return e;
 }
 
@@ -278,7 +292,7 @@ EsitoArrivo classificaArrivo(const std::string& percorso, const MotoreAntivirus*
     const Arrivo a = leggiArrivo(percorso);
     if (percorso.find("/Extensions/") != std::string::npos && haTipoFile(percorso, TipoFile::cartella))
         return verdettoEstensione(a);
-    if (a.ext == "app") return conNotaInfoPlist(verdettoApp(a, motore), a.infoPlist);
+    if (a.ext == "app") return conInfoPlistIllegibile(verdettoApp(a, motore), a);
     return verdettoFile(a, motore);
 }
 

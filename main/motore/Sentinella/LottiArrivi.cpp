@@ -48,6 +48,13 @@ EsitoArrivo nonControllato(const std::string& percorso) {
     e.livello = EsitoArrivo::Livello::info;
     e.titolo = titoloNonControllato(nomeDi(percorso));
     e.spiegazione = notaNonLettoInTempo;
+    // A bundle can be built to be slow to read: one that outlasts its check
+    // escaped it, which is a warning, never mere information.
+    if (estensione(percorso) == "app") {
+        e.tipo = EsitoArrivo::Tipo::app;
+        e.livello = EsitoArrivo::Livello::sospetto;
+        e.spiegazione = notaAppNonControllata(motivoControlloFuoriTempo);
+    }
     const auto aspetto = guardaVoce(percorso);
     e.byte = aspetto ? aspetto->byte : 0;
     return e;

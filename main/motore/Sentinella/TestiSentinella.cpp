@@ -61,6 +61,10 @@ std::string notaCifratiNellArchivio(int cifrati) {
 
 std::string titoloNonControllato(const std::string& nome) { return "Non controllato: " + nome; }
 
+std::string notaAppNonControllata(const std::string& motivo) {
+    return "Non ho potuto controllarla: " + motivo + ". Aprila solo se sai da dove arriva.";
+}
+
 std::string rigaNonControllatiInTempo(int secondi, const std::string& nomi) {
     return "sentinella: non controllati in " + std::to_string(secondi) + " s (il controllo si era fermato): " + nomi;
 }

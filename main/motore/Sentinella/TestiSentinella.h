@@ -16,17 +16,17 @@ inline constexpr const char* notaCopioneScaricato =
 inline constexpr const char* notaNonLettoInTempo =
     "Velto non è riuscita a leggerlo in tempo. Forse manca un permesso per leggerlo: apri Velto e "
     "riprova con «Controlla».";
-// Why an app's Info.plist was left unread; the app still gets its verdict.
-inline constexpr const char* notaInfoPlistRotto = " Il suo Info.plist è rotto, quindi non è stato letto.";
-inline constexpr const char* notaInfoPlistAnnidato =
-    " Il suo Info.plist è annidato più a fondo di quanto Velto accetti, quindi non è stato letto.";
-inline constexpr const char* notaInfoPlistTroppiValori =
-    " Il suo Info.plist, una volta letto, avrebbe troppi valori, quindi non è stato letto.";
-inline constexpr const char* notaInfoPlistTroppiByte =
-    " Il suo Info.plist, una volta letto, diventerebbe enorme (rimanda moltissime volte agli stessi dati), quindi "
-    "non è stato letto.";
-inline constexpr const char* notaInfoPlistNul =
-    " Il suo Info.plist ha un carattere nullo dentro un testo, quindi non è stato letto.";
+// Why an app could not be checked, after "Non ho potuto controllarla: ".
+inline constexpr const char* motivoControlloFuoriTempo = "il controllo non è finito in tempo";
+inline constexpr const char* motivoInfoPlistNonFile =
+    "il suo Info.plist non si può leggere (è troppo grande, non è un file normale o manca il permesso)";
+inline constexpr const char* motivoInfoPlistRotto = "il suo Info.plist è rotto";
+inline constexpr const char* motivoInfoPlistAnnidato =
+    "il suo Info.plist è annidato più a fondo di quanto Velto accetti";
+inline constexpr const char* motivoInfoPlistTroppiValori = "il suo Info.plist, una volta letto, avrebbe troppi valori";
+inline constexpr const char* motivoInfoPlistTroppiByte =
+    "il suo Info.plist, una volta letto, diventerebbe enorme (rimanda moltissime volte agli stessi dati)";
+inline constexpr const char* motivoInfoPlistNul = "il suo Info.plist ha un carattere nullo dentro un testo";
 inline constexpr const char* notaServizioConCopione =
     "Fa girare un copione come amministratore a ogni accensione: lo schema tipico dei malware.";
 
@@ -93,6 +93,8 @@ inline constexpr const char* registroAccensioneNonRegistrata =
     "Velto: partenza all'accensione non registrata: la voce di avvio non si scrive";
 
 std::string titoloNonControllato(const std::string& nome);
+// The warning's explanation of an app left unchecked, `motivo` one of the motivo… texts.
+std::string notaAppNonControllata(const std::string& motivo);
 // The antivirus log's line of a batch whose check ran out of time.
 std::string rigaNonControllatiInTempo(int secondi, const std::string& nomi);
 std::string registroCartelleNonGuardate(std::size_t fuori);

@@ -1,7 +1,9 @@
 #include "piattaforma/linux/ControlloPlist.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -23,21 +25,25 @@ bool contenitore(std::string_view nome) { return nome == "array" || nome == "dic
 // subset) hold no elements; an array or a dictionary nests unless its tag is
 // empty, and only its own closing tag (which the reader insists on) ends it.
 // A NUL byte is not XML at all. XML names no shared objects and the reader
-// expands no entity past its own text, so its values' bytes stay within the
-// document's size: only values and levels are counted.
+// expands no entity past its own text, so the values' bytes are at most the
+// text between the tags and inside CDATA sections, counted as it is met.
 std::optional<PlistIllegibile> rifiutoXml(std::string_view t) {
     if (t.find('\0') != std::string_view::npos) return PlistIllegibile::nul;
-    std::size_t profondita = 0, nodi = 0;
+    std::size_t profondita = 0, nodi = 0, testo = 0;
     const auto salta = [&t](std::size_t da, std::string_view fine) {
         const auto f = t.find(fine, da);
         return f == std::string_view::npos ? f : f + fine.size();
     };
+    std::size_t fineMarcatura = 0;
     for (std::size_t i = t.find('<'); i != std::string_view::npos; i = t.find('<', i)) {
+        testo += i - fineMarcatura;
         const auto resto = t.substr(i);
         if (resto.starts_with("<!--")) {
             i = salta(i + 4, "-->");
         } else if (resto.starts_with("<![CDATA[")) {
+            const auto inizio = i;
             i = salta(i + 9, "]]>");
+            if (i != std::string_view::npos) testo += i - inizio;
         } else if (resto.starts_with("<?")) {
             i = salta(i + 2, "?>");
         } else if (resto.starts_with("<!")) {
@@ -55,15 +61,30 @@ std::optional<PlistIllegibile> rifiutoXml(std::string_view t) {
             i = f + 1;
         }
         if (i == std::string_view::npos) return PlistIllegibile::forma;
+        if (testo > byteEspansiMassimiPlist) return PlistIllegibile::byte;
+        fineMarcatura = i;
     }
     return std::nullopt;
 }
 
+// What one object of a binary list becomes once every reference under it is
+// followed: its values, the bytes of its texts and data, and the containers on
+// its longest way down (itself included).
+struct Espansione {
+    std::uint64_t valori = 0, byte = 0;
+    std::size_t livelli = 0;
+};
+
 // The binary form ("bplist00"): a trailer names the offset table and the top
-// object; containers name their members by object number. The walk keeps its
-// own stack and stops at the first thing it cannot follow. It goes down every
-// reference and remembers no object it has seen: a shared object is counted,
-// values and bytes, each time it is reached, as libplist will copy it.
+// object; containers name their members by object number, and may name one
+// object many times (libplist's own writer stores equal values once), each
+// reference a copy once libplist has read it. The walk keeps its own stack and
+// works out each object's expansion once, from its members', so it never
+// expands anything itself: what it reads is bounded by the file. Every object
+// it meets is on some path from the top, and every member of a container it
+// opens is one value of the expanded list, so objects and references are
+// bounded by nodiMassimiPlist, and the texts read for a NUL by
+// byteEspansiMassimiPlist, before the whole is known.
 class Binario {
 public:
     explicit Binario(std::string_view b) : b_(b) {}
@@ -84,6 +105,19 @@ public:
     }
 
 private:
+    // A container being opened: where its references start, how many, the next one to follow.
+    struct Aperto {
+        std::uint64_t oggetto;
+        std::size_t da;
+        std::uint64_t membri, prossimo = 0;
+        Espansione espansione{1, 0, 1};
+    };
+    // An object met: its expansion, once every object under it is done.
+    struct Visto {
+        Espansione espansione;
+        bool fatto = false;
+    };
+
     std::uint8_t u8(std::size_t i) const { return static_cast<std::uint8_t>(b_[i]); }
 
     std::optional<std::uint64_t> intero(std::size_t da, std::size_t misura) const {
@@ -126,49 +160,84 @@ private:
     }
 
     // A text or a data object: inside the objects' area, within the bytes
-    // left, and (a text) free of NUL. A UTF-16 unit may become 3 bytes of UTF-8.
-    std::optional<PlistIllegibile> foglia(std::uint8_t tipo, std::size_t da, std::uint64_t n) {
+    // allowed, and (a text) free of NUL. A UTF-16 unit may become 3 bytes of UTF-8.
+    std::optional<PlistIllegibile> foglia(std::uint8_t tipo, std::size_t da, std::uint64_t n, Espansione& e) {
         const std::uint64_t misura = tipo == 0x6 ? 2 : 1;
         if (!dentro(da, n, misura)) return PlistIllegibile::forma;
-        const std::uint64_t espansi = tipo == 0x6 ? 3 * n : n;
-        if (espansi > byteRestanti_) return PlistIllegibile::byte;
-        byteRestanti_ -= espansi;
+        e.byte = tipo == 0x6 ? 3 * n : n;
+        if (e.byte > byteEspansiMassimiPlist - byteLetti_) return PlistIllegibile::byte;
+        byteLetti_ += e.byte;
         if (tipo != 0x4 && !testoSenzaNul(tipo, da, n)) return PlistIllegibile::nul;
         return std::nullopt;
     }
 
+    // The expansion of `figlio` added to the container that names it, at
+    // `livello` (the containers open, that one included).
+    static std::optional<PlistIllegibile> aggiungi(Espansione& padre, const Espansione& figlio, std::size_t livello) {
+        if (livello + figlio.livelli > annidamentoMassimo) return PlistIllegibile::annidamento;
+        padre.livelli = std::max(padre.livelli, figlio.livelli + 1);
+        if (figlio.valori > nodiMassimiPlist - padre.valori) return PlistIllegibile::valori;
+        padre.valori += figlio.valori;
+        if (figlio.byte > byteEspansiMassimiPlist - padre.byte) return PlistIllegibile::byte;
+        padre.byte += figlio.byte;
+        return std::nullopt;
+    }
+
+    // Meets an object for the first time: a container is opened (pushed on
+    // `aperti`), anything else is done at once.
+    std::optional<PlistIllegibile> incontra(std::uint64_t oggetto, std::vector<Aperto>& aperti) {
+        if (visti_.size() >= nodiMassimiPlist) return PlistIllegibile::valori;
+        const auto at = inizio(oggetto);
+        if (!at) return PlistIllegibile::forma;
+        Visto& v = visti_[oggetto];
+        v.espansione = {1, 0, 0};
+        const std::uint8_t tipo = u8(*at) >> 4;
+        const bool eFoglia = tipo == 0x4 || tipo == 0x5 || tipo == 0x6 || tipo == 0x7;
+        if (!eFoglia && tipo != 0xA && tipo != 0xC && tipo != 0xD) {
+            v.fatto = true;
+            return std::nullopt;
+        }
+        const auto c = conteggio(*at);
+        if (!c) return PlistIllegibile::forma;
+        const auto [n, da] = *c;
+        if (eFoglia) {
+            v.fatto = true;
+            return foglia(tipo, da, n, v.espansione);
+        }
+        if (aperti.size() >= annidamentoMassimo) return PlistIllegibile::annidamento;
+        if (n > tabella_) return PlistIllegibile::forma;   // and 2 * n cannot wrap
+        const std::uint64_t membri = tipo == 0xD ? 2 * n : n;
+        if (!dentro(da, membri, misuraRiferimento_)) return PlistIllegibile::forma;
+        if (membri >= nodiMassimiPlist - riferimentiLetti_) return PlistIllegibile::valori;
+        riferimentiLetti_ += membri;
+        aperti.push_back({oggetto, da, membri});
+        return std::nullopt;
+    }
+
     std::optional<PlistIllegibile> cammina(std::uint64_t radice) {
-        std::vector<std::pair<std::uint64_t, std::size_t>> daVedere{{radice, 1}};
-        std::size_t visti = 0;
-        while (!daVedere.empty()) {
-            const auto [oggetto, profondita] = daVedere.back();
-            daVedere.pop_back();
-            if (++visti > nodiMassimiPlist) return PlistIllegibile::valori;
-            const auto at = inizio(oggetto);
-            if (!at) return PlistIllegibile::forma;
-            const std::uint8_t tipo = u8(*at) >> 4;
-            const bool eFoglia = tipo == 0x4 || tipo == 0x5 || tipo == 0x6 || tipo == 0x7;
-            if (!eFoglia && tipo != 0xA && tipo != 0xC && tipo != 0xD) continue;
-            const auto c = conteggio(*at);
-            if (!c) return PlistIllegibile::forma;
-            const auto [n, da] = *c;
-            if (eFoglia) {
-                if (const auto r = foglia(tipo, da, n)) return r;
+        std::vector<Aperto> aperti;
+        if (const auto r = incontra(radice, aperti)) return r;
+        while (!aperti.empty()) {
+            if (aperti.back().prossimo == aperti.back().membri) {
+                const Aperto chiuso = aperti.back();
+                aperti.pop_back();
+                visti_[chiuso.oggetto] = {chiuso.espansione, true};
+                if (aperti.empty()) break;
+                if (const auto r = aggiungi(aperti.back().espansione, chiuso.espansione, aperti.size())) return r;
                 continue;
             }
-            if (profondita > annidamentoMassimo) return PlistIllegibile::annidamento;
-            // A container may name one object many times (libplist's own
-            // writer stores equal values once), so its members are bounded by
-            // the values still allowed, each waiting one to be visited.
-            if (n > tabella_) return PlistIllegibile::forma;   // and 2 * n cannot wrap
-            const std::uint64_t membri = tipo == 0xD ? 2 * n : n;
-            if (!dentro(da, membri, misuraRiferimento_)) return PlistIllegibile::forma;
-            if (membri > nodiMassimiPlist - visti - daVedere.size()) return PlistIllegibile::valori;
-            for (std::uint64_t i = 0; i < membri; ++i) {
-                const auto r = intero(da + i * misuraRiferimento_, misuraRiferimento_);
-                if (!r || *r >= oggetti_) return PlistIllegibile::forma;
-                daVedere.emplace_back(*r, profondita + 1);
+            Aperto& a = aperti.back();
+            const auto membro = intero(a.da + a.prossimo++ * misuraRiferimento_, misuraRiferimento_);
+            if (!membro || *membro >= oggetti_) return PlistIllegibile::forma;
+            if (const auto v = visti_.find(*membro); v != visti_.end()) {
+                // An object still open names itself further down: a list without end.
+                if (!v->second.fatto) return PlistIllegibile::forma;
+                if (const auto r = aggiungi(a.espansione, v->second.espansione, aperti.size())) return r;
+                continue;
             }
+            if (const auto r = incontra(*membro, aperti)) return r;
+            if (const auto& nuovo = visti_[*membro]; nuovo.fatto)
+                if (const auto r = aggiungi(aperti.back().espansione, nuovo.espansione, aperti.size())) return r;
         }
         return std::nullopt;
     }
@@ -177,7 +246,8 @@ private:
     std::size_t misuraOffset_ = 0, misuraRiferimento_ = 0;
     std::uint64_t oggetti_ = 0;
     std::size_t tabella_ = 0;
-    std::uint64_t byteRestanti_ = byteEspansiMassimiPlist;
+    std::unordered_map<std::uint64_t, Visto> visti_;
+    std::uint64_t riferimentiLetti_ = 0, byteLetti_ = 0;
 };
 
 }  // namespace

@@ -6,7 +6,9 @@
 // shared object once for every reference to it. So a document that nests
 // deeper than annidamentoMassimo, expands past nodiMassimiPlist values or
 // byteEspansiMassimiPlist bytes, or holds a NUL inside any text is refused
-// here, in a pass that stops as soon as a limit is passed.
+// here, in a pass that stops as soon as a limit is passed and that counts
+// shared objects without following each reference: its work is bounded by the
+// file and the limits, never by what the list would expand to.
 #include <optional>
 #include <string_view>
 

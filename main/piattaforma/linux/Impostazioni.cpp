@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cerrno>
 #include <climits>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <cstdio>
 
+#include "piattaforma/LimitiLettura.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/PlistIllegibile.h"
 #include "piattaforma/linux/ControlloPlist.h"
@@ -24,7 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t massimoBytePlist = 16u << 20;
 constexpr double secondiDal1970Al2001 = 978307200.0;
 bool soloLetturaProcesso = false;
 
@@ -194,17 +195,19 @@ plist_t versoPlist(const ValoreImpostazione& v) {
     }, v.valore);
 }
 
-bool leggiTuttoIlFile(const fs::path& file, std::string& byte) {
+// The whole file, or why not: nothing there (`assente`) or nothing Velto may read whole (`file`).
+std::optional<PlistIllegibile> leggiTuttoIlFile(const fs::path& file, std::string& byte) {
     const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return false;
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? PlistIllegibile::assente : PlistIllegibile::file;
     struct stat st {};
     const bool adatto = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                        static_cast<std::size_t>(st.st_size) <= massimoBytePlist;
+                        static_cast<std::size_t>(st.st_size) <= byteMassimiFilePlist;
     char buffer[65536];
     ssize_t n = 0;
     while (adatto && (n = read(fd, buffer, sizeof buffer)) > 0) byte.append(buffer, static_cast<std::size_t>(n));
     close(fd);
-    return adatto && n == 0;
+    if (adatto && n == 0) return std::nullopt;
+    return PlistIllegibile::file;
 }
 
 bool finitoInRange(double d) {
@@ -218,7 +221,8 @@ std::optional<ValoreImpostazione> leggiPlistDaByte(const std::string& byte, std:
         if (motivo) *motivo = perche;
         return std::nullopt;
     };
-    if (byte.empty() || byte.size() > massimoBytePlist) return illegibile(PlistIllegibile::file);
+    if (byte.size() > byteMassimiFilePlist) return illegibile(PlistIllegibile::file);
+    if (byte.empty()) return illegibile(PlistIllegibile::forma);
     if (const auto rifiuto = rifiutoPlist(byte)) return illegibile(*rifiuto);
     plist_t radice = nullptr;
     plist_from_memory(byte.data(), static_cast<uint32_t>(byte.size()), &radice);
@@ -232,8 +236,8 @@ std::optional<ValoreImpostazione> leggiPlistDaByte(const std::string& byte, std:
 
 std::optional<ValoreImpostazione> leggiPlist(const fs::path& file, std::optional<PlistIllegibile>* motivo) {
     std::string byte;
-    if (!leggiTuttoIlFile(file, byte)) {
-        if (motivo) *motivo = PlistIllegibile::file;
+    if (const auto perche = leggiTuttoIlFile(file, byte)) {
+        if (motivo) *motivo = perche;
         return std::nullopt;
     }
     return leggiPlistDaByte(byte, motivo);

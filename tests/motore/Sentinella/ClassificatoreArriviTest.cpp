@@ -166,9 +166,10 @@ TEST(ClassificatoreArrivi, FileRadoOltreIlLimite) {
     EXPECT_EQ(classificaArrivo(rado.string(), motore.get()).titolo, "File di prova EICAR (innocuo)");
 }
 
-// Bundles whose Info.plist holds a NUL inside a text, nests 50,000 arrays or
-// names one text a million times: each gets a verdict like a bundle with an
-// unreadable Info.plist, which tells why the list went unread.
+// Bundles whose Info.plist holds a NUL inside a text, nests 50,000 arrays,
+// names one text a million times, is broken or is no file at all: the list
+// names the program the rules look at, so each is a warning that it could not
+// be checked, and why. A bundle without an Info.plist is no news.
 TEST(ClassificatoreArrivi, AppConInfoPlistOstile) {
     LuoghiDiProva luoghi;
     const fs::path s = luoghi.casa() / "Downloads";
@@ -180,23 +181,38 @@ TEST(ClassificatoreArrivi, AppConInfoPlistOstile) {
     struct Caso {
         const char* nome;
         std::string plist;
-        const char* nota;
+        const char* motivo;
     };
     const Caso casi[] = {
-        {"Nul.app", testa + "<string>Nu\0l</string></dict></plist>"s, notaInfoPlistNul},
+        {"Nul.app", testa + "<string>Nu\0l</string></dict></plist>"s, motivoInfoPlistNul},
         {"Chiave.app", testa + "<string>Nul</string><key>CFBundle\0Name</key><string>x</string></dict></plist>"s,
-         notaInfoPlistNul},
-        {"Evil.app", profondo + "</plist>", notaInfoPlistAnnidato},
-        {"Espansa.app", plistCondiviso(1000, 1000, 4096), notaInfoPlistTroppiByte},
-        {"Rotta.app", "<plist><dict><key>", notaInfoPlistRotto},
+         motivoInfoPlistNul},
+        {"Evil.app", profondo + "</plist>", motivoInfoPlistAnnidato},
+        {"Risate.app", dizionarioCondiviso({{"CFBundleExecutable", "Nul"}}, "Risate", 1000, 1000, 64),
+         motivoInfoPlistTroppiValori},
+        {"Espansa.app", plistCondiviso(1000, 1000, 4096), motivoInfoPlistTroppiByte},
+        {"Rotta.app", "<plist><dict><key>", motivoInfoPlistRotto},
+        {"Tubo.app", "", motivoInfoPlistNonFile},
     };
     for (const auto& c : casi) {
-        scriviFile(s / c.nome / "Contents/Info.plist", c.plist);
+        if (c.plist.empty()) {
+            fs::create_directories(s / c.nome / "Contents");
+            ASSERT_EQ(::mkfifo((s / c.nome / "Contents/Info.plist").c_str(), 0600), 0);
+        } else {
+            scriviFile(s / c.nome / "Contents/Info.plist", c.plist);
+        }
         scriviFile(s / c.nome / "Contents/MacOS/Nul", "#!/bin/sh\n");
         const auto e = classificaArrivo((s / c.nome).string(), nullptr);
         EXPECT_EQ(e.tipo, Tipo::app) << c.nome;
-        EXPECT_TRUE(e.spiegazione.ends_with(c.nota)) << c.nome << ": " << e.spiegazione;
+        EXPECT_EQ(e.livello, Livello::sospetto) << c.nome;
+        EXPECT_EQ(e.titolo, std::string("Non controllato: ") + c.nome);
+        EXPECT_EQ(e.spiegazione, notaAppNonControllata(c.motivo)) << c.nome;
+        EXPECT_TRUE(e.spiegazione.starts_with("Non ho potuto controllarla: il suo Info.plist")) << e.spiegazione;
     }
+    scriviFile(s / "Senza.app/Contents/MacOS/Senza", "#!/bin/sh\n");
+    const auto senza = classificaArrivo((s / "Senza.app").string(), nullptr);
+    EXPECT_EQ(senza.livello, Livello::info) << senza.titolo;
+    EXPECT_EQ(senza.titolo, "Senza: app senza una firma vera");
 }
 
 }  // namespace

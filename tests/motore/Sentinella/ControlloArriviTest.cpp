@@ -158,15 +158,16 @@ TEST(ControlloArrivi, FiglioDaRigaDiComando) {
     EXPECT_EQ(letto->front().rete, 57);
 }
 
-// An app whose Info.plist names one text a million times (512 MB, then 4 GB of
-// copies once read) gets its verdict from the child within the child's own
-// time limit, the reason why its Info.plist went unread included.
+// An app whose Info.plist names one text a million times (64 MB, 512 MB, then
+// 4 GB of copies once read) gets its verdict from the child within the
+// child's own time limit: a warning that it could not be checked, and why.
 TEST(ControlloArrivi, UnInfoPlistCheSiEspandeNonFermaIlFiglio) {
     LuoghiDiProva luoghi;
     Impostazioni::condivise().scrivi("sentinella.rete", {false});
-    for (std::size_t byte : {512u, 4096u}) {
+    for (std::size_t byte : {64u, 512u, 4096u}) {
         const fs::path app = luoghi.casa() / "Downloads" / ("Espansa" + std::to_string(byte) + ".app");
-        scriviFile(app / "Contents/Info.plist", plistCondiviso(1000, 1000, byte));
+        scriviFile(app / "Contents/Info.plist",
+                   dizionarioCondiviso({{"CFBundleExecutable", app.stem().string()}}, "Risate", 1000, 1000, byte));
         scriviFile(app / "Contents/MacOS" / app.stem(), "#!/bin/sh\n");
         auto richiesta = richiestaVeltoDiProva({"--controlla-arrivi", app.string()}, luoghi.casa(), luoghi.radice());
         richiesta.limite = std::chrono::seconds(LottiArrivi::limiteSecondi(1));
@@ -174,8 +175,12 @@ TEST(ControlloArrivi, UnInfoPlistCheSiEspandeNonFermaIlFiglio) {
         ASSERT_FALSE(r.scaduto || r.segnale) << byte << " " << r.stato << r.errore;
         const auto esiti = esitiDaJson(r.uscita);
         ASSERT_TRUE(esiti && esiti->size() == 1) << byte << r.uscita << r.errore;
-        EXPECT_EQ(esiti->front().tipo, Tipo::app) << byte;
-        EXPECT_TRUE(esiti->front().spiegazione.ends_with(notaInfoPlistTroppiByte)) << esiti->front().spiegazione;
+        const auto& e = esiti->front();
+        EXPECT_EQ(e.tipo, Tipo::app) << byte;
+        EXPECT_EQ(e.livello, Livello::sospetto) << byte;
+        EXPECT_EQ(e.titolo, "Non controllato: " + app.filename().string());
+        EXPECT_EQ(e.spiegazione,
+                  notaAppNonControllata(byte == 64 ? motivoInfoPlistTroppiValori : motivoInfoPlistTroppiByte));
     }
 }
 
