@@ -15,6 +15,7 @@ struct VoceAccesso {
     std::string id;          // the entry's file name ("app.desktop")
     std::string nome;        // Name=, else the file name without ".desktop"
     std::string programma;   // the program it starts; empty when it names none
+    std::string comando = {};   // Exec= as written: the whole command line; empty when there is none
     bool operator==(const VoceAccesso&) const = default;
 };
 

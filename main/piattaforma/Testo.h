@@ -12,16 +12,26 @@ bool eUtf8Valido(std::string_view byte);
 // The bytes with every invalid sequence replaced by U+FFFD, one per maximal bad
 // subpart, the way Foundation's lossy decoding does.
 std::string riparaUtf8(std::string_view byte);
-// A name spliced into a log line: every line-breaking character (LF, CR, VT,
-// FF, the separators FS GS RS, NEL, U+2028, U+2029) shown as "⏎", so none can
-// start a line of its own; other control characters shown visibly (C0 and
-// DEL as their control pictures, C1 as "<U+00XX>"), and bytes that are not
-// UTF-8 as "\xNN" (capital hex digits). Tabs stay.
+// A name, path or command from outside (a file, a desktop entry, a process,
+// an archive entry), or a line that holds one, as every place shows it: the
+// log, the window, the panel and the notifications. Nothing in it can hide,
+// start a line of its own or turn the order of what follows, so one name never
+// passes itself off as another:
+// - every line-breaking character (LF, CR, VT, FF, the separators FS GS RS,
+//   NEL, U+2028, U+2029) as "⏎";
+// - the other C0 controls (tab among them) and DEL as "\xNN", and every byte
+//   that is not UTF-8 the same way (capital hex digits);
+// - the C1 controls, the direction marks, embeddings, overrides and isolates
+//   (U+061C, U+200E, U+200F, U+202A-U+202E, U+2066-U+2069), the zero-width
+//   characters (U+200B-U+200D, U+2060, U+FEFF) and the other format characters
+//   that belong to no script (soft hyphen, invisible operators, tags) as
+//   "\u{XXXX}".
+// Letters of every script stay as they are. The text shown changes, never the
+// data: a path used to act on a file keeps its bytes.
 std::string senzaACapo(std::string_view testo);
 
-// The bytes with every byte that is not UTF-8 shown as "\xNN" (capital hex
-// digits), as `senzaACapo` shows them, and everything else untouched: how the
-// window shows a name from a foreign disk, so that two such names never look alike.
+// As `senzaACapo`, except that LF keeps breaking the line: for a text of
+// several lines that holds outside names (the window's paragraphs).
 std::string conByteVisibili(std::string_view testo);
 
 // Bytes as lowercase hex digits, two a byte, and back (nothing for anything

@@ -47,6 +47,23 @@ TEST(ElementiAccesso, LaVoceDellUtenteCopreQuellaDiTutti) {
                                                  "orologio.desktop=Orologio \"bello\"|/usr/bin/orologio"}));
 }
 
+// What an entry runs is read whole, environment and arguments too, as the
+// person who decides on it must see it: the program alone could hide what it
+// is made to do. A line of 100,000 characters is kept as it is.
+TEST(ElementiAccesso, IlComandoSiLeggeIntero) {
+    AccessoDiProva f;
+    std::string argomenti;
+    while (argomenti.size() < 100000) argomenti += " --passo=" + std::to_string(argomenti.size());
+    const std::string lunga = "env LD_PRELOAD=/tmp/x.so /bin/true" + argomenti;
+    scriviFile(f.mia / "lunga.desktop", voce("Lunga", lunga));
+    std::vector<std::string> comandi;
+    for (const auto& v : leggiVociAccesso().voci) comandi.push_back(v.id + "|" + v.programma + "|" + v.comando);
+    EXPECT_EQ(comandi, (std::vector<std::string>{"a capo.desktop|/opt/con spazio/x|\"/opt/con spazio/x\" %U",
+                                                 "coperta.desktop|/opt/mia/c|/opt/mia/c",
+                                                 "lunga.desktop|/bin/true|" + lunga,
+                                                 "orologio.desktop|/usr/bin/orologio|/usr/bin/orologio --tray"}));
+}
+
 TEST(ElementiAccesso, SpegnereERiaccendereUnaVoceDiTutti) {
     AccessoDiProva f;
     EXPECT_EQ(spegniVoceAccesso("orologio.desktop"), std::nullopt);

@@ -1,5 +1,5 @@
-// Log lines made from outside names: no character may start a line of its own,
-// and no control character reaches the log raw.
+// How outside texts are shown: no character may start a line of its own, hide,
+// or turn the order of what follows, and no control character shows raw.
 #include <gtest/gtest.h>
 
 #include "piattaforma/PercorsoJson.h"
@@ -11,24 +11,55 @@
 namespace velto {
 namespace {
 
-TEST(Testo, SenzaACapoMostraOgniCarattereDiControllo) {
+// Each line shown on its own, the lines joined again with LF.
+std::string perRighe(const std::string& testo) {
+    std::string fuori;
+    for (std::size_t inizio = 0;;) {
+        const auto fine = testo.find('\n', inizio);
+        fuori += senzaACapo(testo.substr(inizio, fine - inizio));
+        if (fine == std::string::npos) return fuori;
+        fuori += '\n';
+        inizio = fine + 1;
+    }
+}
+
+// The one way an outside text is shown everywhere: what could hide, break a
+// line or turn the order of what follows shows as an escape; letters stay.
+TEST(Testo, SenzaACapoMostraOgniCarattereInvisibile) {
     const std::vector<std::pair<std::string, std::string>> casi{
         {"a\nb\rc", "a⏎b⏎c"},
         {"a\vb\fc", "a⏎b⏎c"},
         {"a\x1c" "b\x1d" "c\x1e" "d", "a⏎b⏎c⏎d"},
         {"a\xC2\x85" "b", "a⏎b"},                     // NEL
         {"a\xE2\x80\xA8" "b\xE2\x80\xA9" "c", "a⏎b⏎c"},   // line and paragraph separators
-        {std::string("a\0b", 3), "a␀b"},
-        {"a\x1b[31mb", "a␛[31mb"},
-        {"a\x7f" "b", "a␡b"},
-        {"a\xC2\x9b" "b", "a<U+009B>b"},
-        {"a\tb", "a\tb"},
+        {std::string("a\0b", 3), "a\\x00b"},
+        {"\xE2\x80\xAEtxt.exe\x07", "\\u{202E}txt.exe\\x07"},   // right-to-left override and bell
+        {"a\x1b[31mb", "a\\x1B[31mb"},
+        {"a\x7f" "b", "a\\x7Fb"},
+        {"a\tb", "a\\x09b"},
+        {"a\xC2\x80" "b\xC2\x9b" "c", "a\\u{0080}b\\u{009B}c"},   // C1 controls
+        {"\xE2\x80\xAA\xE2\x80\xAB\xE2\x80\xAC\xE2\x80\xAD", "\\u{202A}\\u{202B}\\u{202C}\\u{202D}"},
+        {"\xE2\x81\xA6" "a\xE2\x81\xA7" "b\xE2\x81\xA8" "c\xE2\x81\xA9", "\\u{2066}a\\u{2067}b\\u{2068}c\\u{2069}"},
+        {"\xE2\x80\x8E" "a\xE2\x80\x8F" "b\xD8\x9C", "\\u{200E}a\\u{200F}b\\u{061C}"},   // direction marks
+        {"a\xE2\x80\x8B" "b\xE2\x80\x8C" "c\xE2\x80\x8D" "d", "a\\u{200B}b\\u{200C}c\\u{200D}d"},
+        {"a\xE2\x81\xA0" "b\xEF\xBB\xBF" "c\xC2\xAD" "d", "a\\u{2060}b\\u{FEFF}c\\u{00AD}d"},
+        {"a\xF3\xA0\x80\x81\xF3\xA0\x81\xA1", "a\\u{E0001}\\u{E0061}"},   // tags spell hidden text
         {"caffè €", "caffè €"},
+        {"Привет · שלום · مرحبا · नमस्ते · 日本語 · 🇮🇹", "Привет · שלום · مرحبا · नमस्ते · 日本語 · 🇮🇹"},
+        {"\xD8\x80\xD9\xA1", "\xD8\x80\xD9\xA1"},   // an Arabic number sign is the script's own
+        {"a\xC2\xA0" "b", "a\xC2\xA0" "b"},          // a no-break space is a space
         {"rotto \xff\xfe", "rotto \\xFF\\xFE"},       // not UTF-8: each byte shown, never raw
         {"fine\xE2\x80", "fine\\xE2\\x80"},
         {"\xC0\x80\xE2\x8F\x8E", "\\xC0\\x80⏎"},
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},          // a surrogate is not UTF-8
     };
-    for (const auto& [dentro, atteso] : casi) EXPECT_EQ(senzaACapo(dentro), atteso) << dentro;
+    for (const auto& [dentro, atteso] : casi) {
+        EXPECT_EQ(senzaACapo(dentro), atteso) << atteso;
+        // Shown once or twice, the same: any layer may show a text that holds a name.
+        EXPECT_EQ(senzaACapo(atteso), atteso) << atteso;
+        // A paragraph keeps its own line breaks (LF) and shows everything else alike.
+        EXPECT_EQ(conByteVisibili(dentro), perRighe(dentro)) << atteso;
+    }
 }
 
 // A path keeps its exact bytes through JSON, whatever they are; a document

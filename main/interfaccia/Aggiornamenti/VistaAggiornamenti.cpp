@@ -14,6 +14,7 @@
 #include "interfaccia/Puntini/IconaPercorso.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "motore/Aggiornamenti/TestiAggiornamenti.h"
 
@@ -25,7 +26,7 @@ using Aggiornamento = Aggiornamenti::Aggiornamento;
 constexpr int altezzaMassimaElenco = 380;
 constexpr double latoIcona = 30;
 
-QString u8(const std::string& s) { return QString::fromStdString(s); }
+QString u8(const std::string& s) { return testoQt(s); }
 
 // A plain text button ("Novità"): grey text, nothing around it.
 class TastoSemplice final : public QAbstractButton {

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 #include <chrono>
 
+#include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/Tinte.h"
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
 #include "interfaccia/Puntini/Aspetto.h"
@@ -28,7 +29,7 @@ constexpr std::size_t impacchettateMostrate = 4;
 constexpr long long minutiFinoA = 119;
 constexpr long long oreFinoAMinuti = 2879;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) { return testoQt(s); }
 
 std::string memoria(std::uint64_t byte) { return testoMemoria(byte); }
 

@@ -62,7 +62,7 @@ QWidget* rigaCliccabile(const RigaRisultato& r, std::function<void()> azione, bo
 
 // A caption of the fixed-width column: as tall as its lines at that width.
 Didascalia* didascaliaColonna(const std::string& testo, int righe) {
-    auto* d = new Didascalia(QString::fromStdString(testo), righe);
+    auto* d = new Didascalia(testoQt(testo), righe);
     d->setMinimumHeight(d->heightForWidth(larghezzaColonna));
     return d;
 }

@@ -5,6 +5,8 @@
 #include <QDBusPendingReply>
 #include <QVariantMap>
 
+#include "interfaccia/Puntini/TestoQt.h"
+
 namespace velto {
 namespace {
 
@@ -32,8 +34,8 @@ void NotificheDesktop::manda(TipoAvviso tipo, const AvvisoVisibile& a) {
     suggerimenti.insert(QStringLiteral("urgency"),
                         QVariant::fromValue(static_cast<unsigned char>(a.grave ? urgenzaCritica : urgenzaNormale)));
     suggerimenti.insert(QStringLiteral("desktop-entry"), QStringLiteral("velto"));
-    m << QStringLiteral("Velto") << uint(0) << QString() << QString::fromStdString(a.titolo)
-      << QString::fromStdString(a.testo)
+    m << QStringLiteral("Velto") << uint(0) << QString() << nomeQt(a.titolo)
+      << nomeQt(a.testo)
       << QStringList{QStringLiteral("default"), QString::fromStdString(a.tasto)} << suggerimenti << int(-1);
     // Never start a service just for us: a desktop without one gets the pill alone.
     m.setAutoStartService(false);

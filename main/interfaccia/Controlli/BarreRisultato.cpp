@@ -10,6 +10,7 @@
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "motore/Controlli/TestiControllo.h"
 #include "motore/Formato/FormatoByte.h"
@@ -121,7 +122,7 @@ void BarraSicurezza::aggiorna() {
     // Without an antivirus nothing was searched: the bar says only that nothing is chosen.
     const VoceBarra v = av ? voceBarraSicurezza(fase, av->spostati(), scelti, esito && esito->trovati > 0)
                            : VoceBarra{"Hai scelto", "Niente", false};
-    impostaVoce(QString::fromStdString(v.etichetta), QString::fromStdString(v.valore), v.verde);
+    impostaVoce(testoQt(v.etichetta), testoQt(v.valore), v.verde);
     // Without an antivirus there is nothing to move: no button that could never work.
     const bool mostra = av && fase != FaseAntivirus::sposto && fase != FaseAntivirus::conferma;
     quarantena_->setVisible(mostra);
@@ -142,7 +143,7 @@ void BarraPrestazioni::aggiorna() {
         if (p.tipo == Proposta::Tipo::riposo) riposo.push_back(p.nome);
     impostaVoce("Da mettere a riposo",
                 riposo.empty() ? "Nessuna app in secondo piano sforza il processore"
-                               : QString::fromStdString(elencaPrimiTre(riposo)),
+                               : testoQt(elencaPrimiTre(riposo)),
                 false);
 }
 

@@ -25,6 +25,7 @@
 #include "interfaccia/Puntini/FigurePuntini.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "motore/Controlli/GiroPieno.h"
 #include "motore/Controlli/MotoreControlli.h"
@@ -43,7 +44,7 @@ constexpr double diametroCoreBase = 17, spazioCoreBase = 7, diametroMemoriaBase 
 constexpr double ritardoMemoriaS = 0.4;
 constexpr int spazioColonnePrestazioni = 24;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) { return testoQt(s); }
 
 Andatura andaturaAdesso() {
     const PassoAnalisi a = passoAnalisiAdesso();

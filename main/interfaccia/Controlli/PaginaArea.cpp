@@ -10,6 +10,7 @@
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "motore/Controlli/TestiControllo.h"
@@ -97,7 +98,7 @@ void PaginaArea::aggiorna() {
         for (const auto& r : it->second) livelli.push_back(r.livello);
         d.righe = std::move(livelli);
     }
-    frase_->setText(QString::fromStdString(fraseArea(d)));
+    frase_->setText(testoQt(fraseArea(d)));
     principale_->impostaTitolo(inCorso ? "Controllo…" : "Controlla");
     const bool trovato = sez_ == Sezione::spazio ? m.spazio().analisi().has_value() : it != m.giro().risultati().end();
     secondario_->setVisible(trovato && !inCorso);

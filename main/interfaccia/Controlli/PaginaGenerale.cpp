@@ -13,6 +13,7 @@
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
 #include "motore/Controlli/TestiGenerale.h"
@@ -24,7 +25,7 @@ std::function<Monitor*()> PaginaGenerale::monitor;
 
 namespace {
 
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+QString q(std::string_view s) { return testoQt(s); }
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "interfaccia/Puntini/ApriPagina.h"
 #include "interfaccia/Puntini/Aspetto.h"
@@ -124,7 +125,7 @@ void PaginaRisultati::aggiorna() {
         m.spazio().analisi() ? std::optional<Orologio::Istante>(m.spazio().analisi()->data.istante()) : std::nullopt;
     const auto adesso = orologio().adesso();
     const RigaStato r = velto::rigaStato(sez_, ultimo, m.spazio().ricontrollatoAlle(), dataAnalisi, adesso);
-    stato_->setText(QString::fromStdString(r.testo));
+    stato_->setText(testoQt(r.testo));
     verde_ = statoRecente(r.data, adesso);
     puntino_->update();
     const auto& a = m.spazio().analisi();

@@ -11,6 +11,7 @@
 #include "interfaccia/Puntini/CampoElastico.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/ConTempo.h"
+#include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "interfaccia/Spazio/PaginaMappa.h"
 #include "motore/Controlli/MotoreControlli.h"
@@ -82,7 +83,7 @@ protected:
             y += altoNome + spazioColonna;
             p.setFont(fValore);
             p.setPen(qColore(valoreInSegnale(i, s_.righe()) ? k.segnale : k.grigio));
-            const QString valore = QString::fromStdString(valoreProtezione(i, s_.inControllo(), s_.righe()));
+            const QString valore = testoQt(valoreProtezione(i, s_.inControllo(), s_.righe()));
             p.drawText(QRectF(x0, y, largo, QFontMetricsF(fValore).height()), Qt::AlignHCenter | Qt::AlignVCenter,
                        QFontMetricsF(fValore).elidedText(valore, Qt::ElideRight, largo - 4));
         }
@@ -128,7 +129,7 @@ RigaAppOccupata::RigaAppOccupata(const VoceApp& app, QWidget* genitore)
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(5);
     auto* alto = new QHBoxLayout;
-    auto* nome = new TestoTinto(QString::fromStdString(app.nome), carattere("Semi", 14), tintaInchiostro, false, this);
+    auto* nome = new TestoTinto(testoQt(app.nome), carattere("Semi", 14), tintaInchiostro, false, this);
     nome->setMinimumWidth(1);
     alto->addWidget(nome, 1, Qt::AlignBaseline);
     alto->addSpacing(8);

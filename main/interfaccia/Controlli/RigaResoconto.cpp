@@ -14,6 +14,7 @@
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
 #include "interfaccia/Puntini/Tasti.h"
+#include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "motore/Controlli/TestiControllo.h"
 #include "motore/Finestra/VoceIndice.h"
@@ -150,7 +151,7 @@ void RigaResoconto::segui() {
         delete i;
     }
     for (const std::string& f : sommario_.frasi)
-        frasi_->addWidget(new TestoTinto(QString::fromStdString(f), carattere("Medium", 15.5), tintaInchiostro, true, this));
+        frasi_->addWidget(new TestoTinto(testoQt(f), carattere("Medium", 15.5), tintaInchiostro, true, this));
 }
 
 void RigaResoconto::impostaAperta(bool aperta) {

@@ -13,6 +13,7 @@
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "interfaccia/Puntini/TitoloStretto.h"
 #include "motore/Controlli/TestiGenerale.h"
@@ -26,7 +27,7 @@ std::function<Monitor*()> RiposoGradi::monitor;
 
 namespace {
 constexpr int durataRiempimentoMs = 900;
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+QString q(std::string_view s) { return testoQt(s); }
 }  // namespace
 
 // One grade's card: its dots, the choice dot, the title, the duration and what it looks at.

@@ -9,6 +9,7 @@
 #include "interfaccia/Controlli/TastoSemplice.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
 #include "motore/Controlli/Resoconto.h"
@@ -22,7 +23,7 @@ std::function<void()> ScelteSezione::apriClaude;
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) { return testoQt(s); }
 
 std::vector<VoceSpazio> consigliate(const MotoreControlli& m) {
     std::vector<VoceSpazio> v;

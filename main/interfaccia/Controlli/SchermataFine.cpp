@@ -15,6 +15,7 @@
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "interfaccia/Puntini/TitoloStretto.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
@@ -37,7 +38,7 @@ constexpr int larghezzaSpazio = 190, larghezzaSicurezza = 190, larghezzaPrestazi
 constexpr double byteGiga = 1e9;
 constexpr double altezzaFila = 16;   // a row of before-and-after dots with its name
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) { return testoQt(s); }
 
 QFont cifre(double misura) { return carattere("Bold", misura); }
 

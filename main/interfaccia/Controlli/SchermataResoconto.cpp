@@ -12,6 +12,7 @@
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/PagineAPassi/PezziSpazio.h"
+#include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "motore/Controlli/Resoconto.h"
 #include "motore/Controlli/TestiControllo.h"
@@ -21,7 +22,7 @@ namespace velto {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) { return testoQt(s); }
 
 DatiConferma datiConferma(const MotoreControlli& m) {
     DatiConferma d;

@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 
 #include "interfaccia/PagineAPassi/PezziSpazio.h"
+#include "interfaccia/Puntini/TestoQt.h"
 #include "motore/Finestra/VoceIndice.h"
 
 namespace velto {
@@ -37,7 +38,7 @@ VistaRiassunto::VistaRiassunto(const Esito& esito, QWidget* genitore) : QWidget(
                                                                         : "nota");
             auto* rl = riga(riga_, 9);
             rl->addWidget(new Bollino(8, tintaDi(r.tipo), 1, 18, riga_), 0, Qt::AlignTop);
-            auto* t = testo(QString::fromStdString(r.testo), "Medium", 13.5, tintaInchiostro, true, riga_);
+            auto* t = testo(testoQt(r.testo), "Medium", 13.5, tintaInchiostro, true, riga_);
             t->setAlignment(Qt::AlignTop | Qt::AlignLeft);
             rl->addWidget(t, 1, Qt::AlignTop);
             bl->addWidget(riga_);

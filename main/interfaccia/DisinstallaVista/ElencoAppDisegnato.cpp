@@ -14,6 +14,7 @@
 #include "interfaccia/Puntini/FigurePuntini.h"
 #include "interfaccia/Puntini/Pallino.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
 #include "motore/Disinstalla/LimitiDisinstalla.h"
 #include "motore/Formato/FormatoByte.h"
@@ -34,7 +35,7 @@ constexpr double altezzaTestataTue = 40, raggioTue = 22;
 constexpr double sopraGruppo = 14, altezzaTestataGruppo = latoAreaPallino, sottoGruppo = 2;
 constexpr double altezzaVuoto = 20;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) { return testoQt(s); }
 
 ElencoAppDisegnato::Elemento elemento(Tipo tipo, QRectF quadro) {
     ElencoAppDisegnato::Elemento e;
@@ -261,7 +262,7 @@ void ElencoAppDisegnato::disegnaRiga(QPainter& p, const Elemento& e) {
     const double larghezza = std::max(0.0, r.right() - lPeso - 8 - x);
     const QFont fNome = carattere(QStringLiteral("Semi"), 16);
     testo(p, fNome, t.inchiostro, x, centro - 3,
-          QFontMetricsF(fNome).elidedText(q(a.nome), Qt::ElideMiddle, larghezza));
+          QFontMetricsF(fNome).elidedText(nomeQt(a.nome), Qt::ElideMiddle, larghezza));
     QStringList dettagli;
     if (e.conCasa && !a.casa.empty()) dettagli << q(a.casa);
     dettagli << q(Disinstalla::quandoUsata(a.ultimoUso));

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/Tinte.h"
 #include "interfaccia/DisinstallaVista/ElencoAppDisegnato.h"
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
@@ -233,7 +234,7 @@ QWidget* ModaleDisinstalla::barraTasti() {
         case Passo::conferma: {
             tasto(l, QStringLiteral("Indietro"), false, larghezzaTasto(QStringLiteral("Indietro")), [this] { p_.passi().indietro(); });
             const auto& prova = p_.passi().prova();
-            const QString si = QString::fromStdString(prova ? Disinstalla::titoloConferma(*prova) : std::string("Sì, togli"));
+            const QString si = testoQt(prova ? Disinstalla::titoloConferma(*prova) : std::string("Sì, togli"));
             tasto(l, si, true, larghezzaTasto(si), [this] { p_.disinstalla(); }, t.segnale)
                 ->setEnabled(prova && (!prova->app.empty() || !prova->elementi.empty()));
             break;

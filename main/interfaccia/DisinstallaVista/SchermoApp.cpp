@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/Tinte.h"
 #include "interfaccia/DisinstallaVista/ElencoAppDisegnato.h"
 #include "interfaccia/DisinstallaVista/ModaleDisinstalla.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr int altezzaBarraCerca = 40;
 constexpr int altezzaElencoDaSolo = 380;
 
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString q(std::string_view s) { return testoQt(s); }
 
 // A capsule: outlined (the search field) or filled faintly (the order menu).
 class Capsula final : public QWidget {

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/Tinte.h"
 #include "interfaccia/DisinstallaVista/IconaAppVista.h"
 #include "interfaccia/DisinstallaVista/ModaleDisinstalla.h"
@@ -26,7 +27,7 @@ using namespace Disinstalla;
 constexpr int altezzaEsitoDaSolo = 260;
 constexpr int larghezzaTastoGestione = 180;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) { return testoQt(s); }
 
 Cifra* cifra(std::int64_t byte, const std::string& dopo) {
     const auto [numero, unita] = separaNumeroEUnita(testoByte(byte));

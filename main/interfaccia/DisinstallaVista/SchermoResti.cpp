@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/Tinte.h"
 #include "interfaccia/DisinstallaVista/IconaAppVista.h"
 #include "interfaccia/DisinstallaVista/ModaleDisinstalla.h"
@@ -27,7 +28,7 @@ using namespace Disinstalla;
 constexpr int altezzaElencoDaSolo = 380;
 constexpr int rientro = 30;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) { return testoQt(s); }
 
 std::string casa() { return luoghi().casa.string(); }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "interfaccia/Puntini/AspettoApp.h"
+#include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/Tinte.h"
 #include "interfaccia/Marchio/Marchio.h"
 #include "interfaccia/Puntini/Accessibili.h"
@@ -75,7 +76,7 @@ void BarraIndice::mostraElementiAccessibili() {
             const Riassunto& r = riassunti_[i];
             return QString::fromUtf8(etichettaSezione(tutteLeSezioni[i]).data()) + QStringLiteral(": ") +
                    QString::fromStdString(r.valore) + (r.nota.empty() ? QString() : QStringLiteral(", ") +
-                                                                                   QString::fromStdString(r.nota));
+                                                                                   testoQt(r.nota));
         };
         e.ruolo = QAccessible::StaticText;
         e.rettangolo = [this, i] {
@@ -166,7 +167,7 @@ int BarraIndice::righeNoteExtra() const {
     const QFontMetrics m(sistemaGuscio(10.5));
     int righe = 1;
     for (const Riassunto& r : riassunti_) {
-        const QRect serve = m.boundingRect(QRect(0, 0, std::max(w, 1), 10000), flagNota, QString::fromStdString(r.nota));
+        const QRect serve = m.boundingRect(QRect(0, 0, std::max(w, 1), 10000), flagNota, testoQt(r.nota));
         righe = std::max(righe, (serve.height() + m.lineSpacing() - 1) / std::max(m.lineSpacing(), 1));
     }
     return righe - 1;
@@ -276,11 +277,11 @@ void BarraIndice::disegnaRiassunto(QPainter& p) const {
         y += 11 + 4;
         p.setFont(carattereGuscio("Bold", 24));
         p.setPen(coloreTono(t, ri.tono));
-        p.drawText(QRect(x, y, w, 28), Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(ri.valore));
+        p.drawText(QRect(x, y, w, 28), Qt::AlignLeft | Qt::AlignVCenter, testoQt(ri.valore));
         p.setFont(sistemaGuscio(10.5));
         p.setPen(ri.tono == 1 ? t.segnale : t.grigio);
         // A note wider than its third ("GB da togliere", "da mettere in quarantena") goes on to a second line.
-        p.drawText(rettangoloNota(i), flagNota, QString::fromStdString(ri.nota));
+        p.drawText(rettangoloNota(i), flagNota, testoQt(ri.nota));
     }
 }
 

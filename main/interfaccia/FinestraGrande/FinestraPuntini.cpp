@@ -10,6 +10,7 @@
 #include "interfaccia/Puntini/AspettoApp.h"
 #include "interfaccia/Condivisi/PaginaRichiesta.h"
 #include "interfaccia/Condivisi/StatoCondiviso.h"
+#include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/Tinte.h"
 #include "interfaccia/FinestraGrande/BarraIndice.h"
 #include "interfaccia/FinestraGrande/PaginaVuota.h"
@@ -128,7 +129,7 @@ void FinestraPuntini::aggiornaBarra() {
     for (std::size_t i = 0; i < 3; ++i)
         r[i] = riassumiSezione(tutteLeSezioni[i], condiviso.riassuntoDi(tutteLeSezioni[i]), [](std::int64_t b) { return testoByte(b); });
     barra_->impostaRiassunti(r);
-    barra_->impostaRigheMac(QString::fromStdString(descrizioneMac()), std::nullopt, false);
+    barra_->impostaRigheMac(testoQt(descrizioneMac()), std::nullopt, false);
 }
 
 void FinestraPuntini::aggiorna() {

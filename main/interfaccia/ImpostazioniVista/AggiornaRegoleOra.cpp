@@ -1,4 +1,5 @@
 #include "interfaccia/ImpostazioniVista/AggiornaRegoleOra.h"
+#include "interfaccia/Puntini/TestoQt.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -22,7 +23,7 @@ void AggiornaRegoleOra::avvia() {
     QPointer<AggiornaRegoleOra> io(this);
     std::thread([io] {
         QStringList righe;
-        for (const std::string& r : RegoleAggiornate::aggiornaTutto()) righe << QString::fromStdString(r);
+        for (const std::string& r : RegoleAggiornate::aggiornaTutto()) righe << testoQt(r);
         QMetaObject::invokeMethod(qApp, [io, righe] {
             if (io) io->finito(righe);
         }, Qt::QueuedConnection);

@@ -23,6 +23,7 @@
 #include "interfaccia/Puntini/ScorreConSfumatura.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "interfaccia/Puntini/TitoloStretto.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
@@ -40,7 +41,7 @@ constexpr double larghezzaStato = 92;
 constexpr int rientro = 25;
 constexpr int larghezzaMassima = 560;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) { return testoQt(s); }
 
 // A widget's content moved 25 points in from the leading edge.
 QWidget* rientrato(QWidget* w) {

@@ -18,6 +18,7 @@
 #include "interfaccia/Puntini/ScorreConSfumatura.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestoQt.h"
 #include "motore/Puntini/ScaleFigure.h"
 
 namespace velto {
@@ -28,7 +29,7 @@ constexpr double misuraCifra = 22;
 constexpr int durataUsatiMs = 1300;
 constexpr double larghezzaTasto = 120;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) { return testoQt(s); }
 
 bool lavoroE(const MotoreMonitor& m, std::initializer_list<Lavoro> quali) {
     return m.pannello().lavoro && std::find(quali.begin(), quali.end(), *m.pannello().lavoro) != quali.end();
@@ -226,7 +227,7 @@ void CartaRisorsa::aggiorna() {
                              qColore(k.verde));
     else if (esito) didascalia_->imposta(q(*esito), qColore(k.inchiostro));
     else if (processore)
-        didascalia_->imposta(q(didascaliaProcessore(m.letture().primeApp, m.letture().core.size())), std::nullopt);
+        didascalia_->imposta(nomeQt(didascaliaProcessore(m.letture().primeApp, m.letture().core.size())), std::nullopt);
     else
         didascalia_->imposta(q(didascaliaMemoria(m.letture().memoria.usata, m.letture().memoria.totale)), std::nullopt);
     tasto_->impostaColore(qColore(k.verde));

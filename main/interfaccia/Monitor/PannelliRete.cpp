@@ -11,6 +11,7 @@
 #include "interfaccia/Puntini/FigurePuntini.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "motore/Puntini/ScaleFigure.h"
 
@@ -23,7 +24,7 @@ constexpr int durataMollaMs = 500;
 constexpr double colonnaMinimaCollegati = 170;
 constexpr int spazioColonneCollegati = 14;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) { return testoQt(s); }
 
 }  // namespace
 
@@ -145,7 +146,7 @@ void ElencoCollegati::aggiorna() {
     };
     if (o_.carta) {
         for (const DiscoEsterno& d : m.letture().dischi) {
-            auto* riga = new RigaDispositivo(GenereDispositivo::disco, q(d.nome), misura, spaziatura, this);
+            auto* riga = new RigaDispositivo(GenereDispositivo::disco, nomeQt(d.nome), misura, spaziatura, this);
             auto* espelli = new TastoTesto(m.espulsione().stato().espellendo == d.id ? QStringLiteral("…") : QStringLiteral("Espelli"),
                                            carattere(QStringLiteral("Semi"), 12), tintaInchiostro);
             connect(espelli, &QAbstractButton::clicked, this, [this, d] { m_.espelli(d); });
@@ -155,9 +156,9 @@ void ElencoCollegati::aggiorna() {
         if (m.espulsione().stato().avvisoDischi) aggiungi(nuovaDidascalia(q(*m.espulsione().stato().avvisoDischi), 2, this));
     }
     for (const DispositivoUSB& u : m.letture().usb)
-        aggiungi(new RigaDispositivo(genereUsb(u.nome), q(u.nome), misura, spaziatura, this));
+        aggiungi(new RigaDispositivo(genereUsb(u.nome), nomeQt(u.nome), misura, spaziatura, this));
     for (const DispositivoBT& b : m.letture().bluetooth) {
-        auto* riga = new RigaDispositivo(genereBluetooth(b.simbolo), q(togliProprietario(b.nome)), misura, spaziatura, this);
+        auto* riga = new RigaDispositivo(genereBluetooth(b.simbolo), nomeQt(togliProprietario(b.nome)), misura, spaziatura, this);
         if (b.batteria) riga->aggiungiInCoda(new BatteriaPuntini(*b.batteria), o_.carta ? 4 : spaziatura, !o_.carta);
         aggiungi(riga);
     }

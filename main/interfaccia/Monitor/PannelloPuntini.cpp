@@ -18,6 +18,7 @@
 #include "interfaccia/Monitor/SeguiMonitor.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/FondoPannello.h"
+#include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "interfaccia/Suoni/PreferenzeDesktop.h"
 #include "piattaforma/DescrizioneMacchina.h"
@@ -30,7 +31,7 @@ constexpr int ritardoEntrataMs = 120;
 constexpr int durataEntrataMs = 1100;
 constexpr double latoMarchio = 20;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) { return testoQt(s); }
 
 QString nomeLavoro(const std::optional<Lavoro>& l) {
     if (!l) return QStringLiteral("nil");

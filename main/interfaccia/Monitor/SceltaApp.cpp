@@ -17,6 +17,7 @@
 #include "interfaccia/Puntini/Pittogramma.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "motore/Formato/FormatoByte.h"
 
@@ -29,7 +30,7 @@ constexpr double misuraNome = 14, misuraMemoria = 13, raggioRiga = 10;
 constexpr int spazioEtichetta = 6;
 constexpr int margineOmbra = 8;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) { return testoQt(s); }
 
 QString testoMemoria(std::uint64_t byte) {
     constexpr auto massimo = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
@@ -49,7 +50,7 @@ CampoPuntiniDati campoMemoria(std::uint64_t memoria) {
 }  // namespace
 
 RigaSceltaApp::RigaSceltaApp(const AppDaChiudere& app, bool scelta, QWidget* genitore)
-    : QAbstractButton(genitore), nome_(q(app.nome)), memoria_(testoMemoria(app.memoria)), bloccata_(app.bloccata),
+    : QAbstractButton(genitore), nome_(nomeQt(app.nome)), memoria_(testoMemoria(app.memoria)), bloccata_(app.bloccata),
       scelta_(scelta) {
     campo_ = new CampoPuntini(campoMemoria(app.memoria), this);
     campo_->setAttribute(Qt::WA_TransparentForMouseEvents);

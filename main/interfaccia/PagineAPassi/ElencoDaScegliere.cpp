@@ -4,11 +4,12 @@
 #include <QVBoxLayout>
 
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
+#include "interfaccia/Puntini/TestoQt.h"
 
 namespace velto {
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) { return testoQt(s); }
 
 // How far the rows stand in from the group's dot.
 constexpr int rientroRighe = 30;

@@ -7,6 +7,7 @@
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/ConTempo.h"
+#include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "interfaccia/PagineAPassi/PezziSpazio.h"
 
@@ -101,7 +102,7 @@ public:
         l->addWidget(pallino_, 0, Qt::AlignTop);
         auto* testi = new QWidget(this);
         auto* tl = colonna(testi, 1);
-        titolo_ = testo(QString::fromStdString(p.titolo), "Medium", 13.5, tintaInchiostro, false, testi);
+        titolo_ = testo(testoQt(p.titolo), "Medium", 13.5, tintaInchiostro, false, testi);
         titolo_->setObjectName("titolo");
         nota_ = testo(QString(), "Medium", 12, tintaSegnale, true, testi);
         nota_->setObjectName("nota");
@@ -110,7 +111,7 @@ public:
         tl->addWidget(nota_);
         l->addWidget(testi, 1);
         l->addSpacing(8);
-        valore_ = testo(QString::fromStdString(p.valore), "Semi", 13, tintaGrigio, false, this);
+        valore_ = testo(testoQt(p.valore), "Semi", 13, tintaGrigio, false, this);
         valore_->setObjectName("valore");
         valore_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         l->addWidget(valore_, 0, Qt::AlignTop);
@@ -121,7 +122,7 @@ public:
 
     void aggiorna(const PassoVelto& p) {
         pallino_->impostaStato(p.stato);
-        titolo_->setText(QString::fromStdString(p.titolo));
+        titolo_->setText(testoQt(p.titolo));
         titolo_->setFont(carattere(p.stato == Stato::inCorso ? "Semi" : "Medium", 13.5));
         const double opacita = p.stato == Stato::attesa ? 0.5 : 1;
         titolo_->impostaColore([opacita](const Inchiostri& k) {
@@ -130,9 +131,9 @@ public:
             return c;
         });
         const bool nota = p.stato == Stato::saltato && !p.nota.empty();
-        nota_->setText(nota ? QString::fromStdString(p.nota) : QString());
+        nota_->setText(nota ? testoQt(p.nota) : QString());
         nota_->setVisible(nota);
-        valore_->setText(QString::fromStdString(p.valore));
+        valore_->setText(testoQt(p.valore));
     }
 
 private:

@@ -8,6 +8,7 @@
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestoQt.h"
 
 namespace velto {
 
@@ -100,10 +101,8 @@ private:
 
 QWidget* testoUnaRiga(const QString& t, const char* peso, double punti, TestoTinto::Tinta tinta,
                       Qt::TextElideMode taglio, QWidget* genitore) {
-    // Line breaks in a name would break the row: they show as the log shows them.
-    QString una = t;
-    una.replace('\n', QString::fromUtf8("⏎"));
-    return new TestoTagliato(una, carattere(peso, punti), std::move(tinta), taglio, genitore);
+    // A name's line breaks would break the row: it shows on one line, as the log shows it.
+    return new TestoTagliato(nomeQt(t.toStdString()), carattere(peso, punti), std::move(tinta), taglio, genitore);
 }
 
 QWidget* bloccoSpazio(QWidget* contenuto) {

@@ -5,6 +5,7 @@
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
+#include "interfaccia/Puntini/TestoQt.h"
 
 namespace velto {
 
@@ -28,7 +29,7 @@ void disegnaRigaEsito(QPainter& p, const QRectF& r, const RigaRisultato& riga, c
     p.setBrush(qColore(coloreLivello(riga.livello, k)));
     p.drawEllipse(QRectF(r.left(), r.center().y() - latoPunto / 2, latoPunto, latoPunto));
     const QFont fontValore = carattere("Semi", 13.5);
-    const QString valore = QString::fromStdString(riga.valore);
+    const QString valore = testoQt(riga.valore);
     const double largoValore = larghezzaCifreUguali(valore, fontValore);
     const QFont fontTesto = carattere("Medium", 13.5);
     const QFontMetricsF mt(fontTesto);
@@ -37,7 +38,7 @@ void disegnaRigaEsito(QPainter& p, const QRectF& r, const RigaRisultato& riga, c
     const double base = r.center().y() + (mt.ascent() - mt.descent()) / 2;
     p.setFont(fontTesto);
     p.setPen(qColore(k.inchiostro));
-    p.drawText(QPointF(xTesto, base), mt.elidedText(QString::fromStdString(riga.testo), Qt::ElideRight, largoTesto));
+    p.drawText(QPointF(xTesto, base), mt.elidedText(testoQt(riga.testo), Qt::ElideRight, largoTesto));
     p.setFont(fontValore);
     p.setPen(qColore(k.grigio));
     disegnaCifreUguali(p, QPointF(r.right() - largoValore, base), valore);
@@ -47,19 +48,19 @@ void disegnaRigaEsito(QPainter& p, const QRectF& r, const RigaRisultato& riga, c
 RigaEsito::RigaEsito(RigaRisultato riga, QWidget* genitore) : QWidget(genitore), riga_(std::move(riga)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(altezzaRigaEsito);
-    setAccessibleName(QString::fromStdString(riga_.testo + " " + riga_.valore));
+    setAccessibleName(testoQt(riga_.testo + " " + riga_.valore));
 }
 
 void RigaEsito::impostaRiga(RigaRisultato riga) {
     if (riga == riga_) return;
     riga_ = std::move(riga);
-    setAccessibleName(QString::fromStdString(riga_.testo + " " + riga_.valore));
+    setAccessibleName(testoQt(riga_.testo + " " + riga_.valore));
     update();
 }
 
 QSize RigaEsito::sizeHint() const {
-    const double testo = QFontMetricsF(carattere("Medium", 13.5)).horizontalAdvance(QString::fromStdString(riga_.testo));
-    const double valore = larghezzaCifreUguali(QString::fromStdString(riga_.valore), carattere("Semi", 13.5));
+    const double testo = QFontMetricsF(carattere("Medium", 13.5)).horizontalAdvance(testoQt(riga_.testo));
+    const double valore = larghezzaCifreUguali(testoQt(riga_.valore), carattere("Semi", 13.5));
     return {int(std::ceil(latoPunto + spazioRiga + testo + spazioMinimo + valore)), altezzaRigaEsito};
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/Tinte.h"
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
 #include "interfaccia/PagineAPassi/ElencoDaScegliere.h"
@@ -24,7 +25,7 @@ namespace {
 
 using Passo = PannelloPrivacy::Passo;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) { return testoQt(s); }
 
 std::int64_t somma(const std::vector<VocePrivacy>& v) {
     return std::accumulate(v.begin(), v.end(), std::int64_t{0}, [](std::int64_t a, const VocePrivacy& x) { return a + x.byte; });

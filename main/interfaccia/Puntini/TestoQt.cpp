@@ -3,10 +3,14 @@
 #include "piattaforma/Testo.h"
 
 namespace velto {
+namespace {
 
-QString testoQt(std::string_view testo) {
-    const std::string visibile = conByteVisibili(testo);
-    return QString::fromUtf8(visibile.data(), static_cast<qsizetype>(visibile.size()));
-}
+QString daUtf8(const std::string& testo) { return QString::fromUtf8(testo.data(), static_cast<qsizetype>(testo.size())); }
+
+}  // namespace
+
+QString testoQt(std::string_view testo) { return daUtf8(conByteVisibili(testo)); }
+
+QString nomeQt(std::string_view nome) { return daUtf8(senzaACapo(nome)); }
 
 }  // namespace velto

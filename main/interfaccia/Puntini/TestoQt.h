@@ -1,14 +1,18 @@
 #pragma once
 // The one way a text of the engines (a name, a path, a line that holds them)
-// becomes a QString for the window: a name whose bytes are not UTF-8 (from a
-// foreign disk) shows them as "\xNN", as the log does, never as U+FFFD, so two
-// such names never look the same.
+// becomes a QString for the window, as the log shows it (see senzaACapo in
+// piattaforma/Testo.h): bytes that are not UTF-8 as "\xNN", never U+FFFD,
+// controls, direction overrides and zero-width characters as visible escapes,
+// so that no name passes itself off as another.
 #include <QString>
 
 #include <string_view>
 
 namespace velto {
 
+// A paragraph: its own line breaks (LF) stay.
 QString testoQt(std::string_view testo);
+// A name, a path or a command shown on one line: line breaks as "⏎".
+QString nomeQt(std::string_view nome);
 
 }  // namespace velto

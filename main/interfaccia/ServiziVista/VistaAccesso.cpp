@@ -7,12 +7,14 @@
 
 #include "interfaccia/Puntini/Tinte.h"
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
+#include "interfaccia/PagineAPassi/PezziSpazio.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
 #include "interfaccia/Puntini/IconaPercorso.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "motore/Servizi/ServizioBG.h"
@@ -24,7 +26,7 @@ namespace {
 
 using Passo = PannelloAccesso::Passo;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) { return testoQt(s); }
 
 constexpr int latoIcona = 30;
 
@@ -165,12 +167,15 @@ QWidget* VistaAccesso::riga(const ElementoLogin& e) {
     l->addWidget(new IconaApp(e.percorso, conOpacita(t.grigio, 0.35)));
     QVBoxLayout* lt = nullptr;
     QWidget* testi = colonna(1, &lt);
-    lt->addWidget(testoUnaRiga(q(e.nome), QStringLiteral("Semi"), 14.5, t.inchiostro));
+    lt->addWidget(testoUnaRiga(nomeQt(e.nome), QStringLiteral("Semi"), 14.5, t.inchiostro));
     static const std::string casa = luoghi().casa.string();
-    auto* percorso = testoUnaRiga(q(conTilde(e.percorso, casa) + (e.nascosto ? " · si apre nascosta" : "") +
+    // The whole command, arguments too, since the program alone can hide what it is made to do: cut in the
+    // middle to the room there is, whole under the pointer and for the screen reader.
+    const std::string comando = conTilde(e.comando.empty() ? e.percorso : e.comando, casa);
+    auto* percorso = testoUnaRiga(q(comando + (e.nascosto ? " · si apre nascosta" : "") +
                                     (e.spento ? " · tolta dall'accesso" : "")),
-                                  QStringLiteral("Medium"), 11.5, t.grigio);
-    percorso->setText(percorso->fontMetrics().elidedText(percorso->text(), Qt::ElideMiddle, 520));
+                                  "Medium", 11.5, tintaGrigio, Qt::ElideMiddle);
+    percorso->setObjectName(QStringLiteral("comando"));
     lt->addWidget(percorso);
     l->addWidget(testi, 1);
     if (e.spento) {

@@ -8,6 +8,7 @@
 #include "interfaccia/PagineAPassi/ElencoRighe.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/PagineAPassi/ElencoPassi.h"
 #include "interfaccia/PagineAPassi/MostraFile.h"
 #include "interfaccia/PagineAPassi/PezziSpazio.h"
@@ -24,7 +25,7 @@ namespace {
 
 constexpr std::size_t righeLavoroMassime = 14;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) { return testoQt(s); }
 
 QWidget* colonnaFase(const char* nome) {
     auto* w = new QWidget;

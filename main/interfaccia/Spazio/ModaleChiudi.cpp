@@ -8,6 +8,7 @@
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Modale.h"
 #include "interfaccia/Puntini/Tasti.h"
+#include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/PagineAPassi/PezziSpazio.h"
 #include "motore/Controlli/VistaSpazio.h"
 #include "motore/Formato/FormatoByte.h"
@@ -18,7 +19,7 @@ namespace {
 
 constexpr int larghezzaPaginaChiudi = 620;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) { return testoQt(s); }
 
 // The square that stands for an app whose icon is not known.
 class IconaVuota final : public QWidget {

@@ -13,6 +13,7 @@
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/PagineAPassi/MostraFile.h"
 #include "interfaccia/PagineAPassi/PezziSpazio.h"
 #include "motore/Formato/FormatoByte.h"
@@ -28,7 +29,7 @@ constexpr double diametroPunto = 6;
 // so a name is cut only when it is really long and the bars stay aligned.
 constexpr int larghezzaNomeMinima = 190, larghezzaNomeMassima = 300;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) { return testoQt(s); }
 
 class BarraPunti final : public QWidget {
 public:

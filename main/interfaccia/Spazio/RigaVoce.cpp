@@ -10,6 +10,7 @@
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Pallino.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestoQt.h"
 
 namespace velto {
 
@@ -29,7 +30,7 @@ QColor conOpacita(Colore c, double o) {
 
 RigaVoce::RigaVoce(DatiRigaVoce dati, std::function<void()> scegli, std::function<void()> dettagli, QWidget* genitore)
     : QWidget(genitore), d_(std::move(dati)), scegli_(std::move(scegli)), dettagli_(std::move(dettagli)) {
-    d_.titolo.replace('\n', QString::fromUtf8("⏎"));
+    d_.titolo = nomeQt(d_.titolo.toStdString());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(d_.titolo);

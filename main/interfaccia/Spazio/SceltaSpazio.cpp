@@ -7,6 +7,7 @@
 #include "interfaccia/Puntini/Pallino.h"
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/Tasti.h"
+#include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/PagineAPassi/MostraFile.h"
 #include "interfaccia/Spazio/PaginaMappa.h"
 #include "interfaccia/PagineAPassi/PezziSpazio.h"
@@ -25,7 +26,7 @@ constexpr std::int64_t sogliaDatiPesantiByte = 10737418240;   // 10 GiB
 constexpr std::size_t percorsiMostrati = 3;
 constexpr std::size_t percorsiAlFinder = 10;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) { return testoQt(s); }
 
 Pallino::Stato statoPallino(StatoScelta s) {
     switch (s) {

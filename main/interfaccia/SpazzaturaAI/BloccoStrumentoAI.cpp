@@ -13,6 +13,7 @@
 #include "interfaccia/Puntini/Pittogramma.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestoQt.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Disinstalla/AppInstallate.h"
 #include "motore/SpazzaturaAI/PaginaAI.h"
@@ -27,7 +28,7 @@ constexpr int latoIcona = 40;
 constexpr int latoFreccia = 28;
 constexpr std::size_t percorsiMostrati = 3;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) { return testoQt(s); }
 
 // One line of text, cut with an ellipsis (at the end or in the middle) when the row is narrower.
 class TestoTroncato final : public QWidget {

@@ -7,6 +7,7 @@
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/Tondino.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Puntini/TestiKit.h"
@@ -15,7 +16,7 @@
 namespace velto {
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) { return testoQt(s); }
 
 QLabel* testo(const std::string& t, const char* peso, double punti, const QColor& colore, bool aCapo) {
     auto* l = testoPagina(q(t), QString::fromLatin1(peso), punti, colore, aCapo);

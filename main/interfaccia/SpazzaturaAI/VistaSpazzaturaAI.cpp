@@ -12,6 +12,7 @@
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
 #include "interfaccia/SpazzaturaAI/BloccoStrumentoAI.h"
 #include "interfaccia/SpazzaturaAI/PassiSpazzaturaAI.h"
@@ -25,7 +26,7 @@ namespace {
 
 using Passo = MotoreStatoAI::Passo;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) { return testoQt(s); }
 
 QLabel* testo(const std::string& t, const char* peso, double punti, const QColor& colore, bool aCapo = false) {
     auto* l = testoPagina(q(t), QString::fromLatin1(peso), punti, colore, aCapo);

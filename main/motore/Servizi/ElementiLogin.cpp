@@ -30,8 +30,8 @@ Lettura leggi() {
     auto l = leggiVociAccesso();
     if (l.errore) return Errore{Errore::Tipo::altro, *l.errore};
     std::vector<ElementoLogin> elementi;
-    for (auto& v : l.voci) elementi.push_back({v.nome, v.programma, false, v.id});
-    for (auto& v : l.spente) elementi.push_back({v.nome, v.programma, false, v.id, true});
+    for (auto& v : l.voci) elementi.push_back({v.nome, v.programma, false, v.id, false, v.comando});
+    for (auto& v : l.spente) elementi.push_back({v.nome, v.programma, false, v.id, true, v.comando});
     std::stable_sort(elementi.begin(), elementi.end(), [](const ElementoLogin& a, const ElementoLogin& b) {
         return minuscolo(a.nome) < minuscolo(b.nome);
     });

@@ -17,6 +17,7 @@ struct ElementoLogin {
     bool nascosto = false;    // opens hidden (no autostart entry says so: always false here)
     std::string voce;         // the autostart entry's file name, what switching acts on
     bool spento = false;      // taken off by the user: listed with its way back, opens no more
+    std::string comando = {};   // the program with all its arguments, as shown for the choice
     std::string id() const { return nome + "|" + percorso; }
     bool operator==(const ElementoLogin&) const = default;
 };

@@ -52,6 +52,9 @@ std::optional<VoceAccesso> voceDa(const std::string& testo, const std::string& i
     v.id = id;
     v.nome = eUtf8Valido(app->nome) ? app->nome : base;
     if (const auto avvio = voceDaDesktop(testo, file, CerchiaAvvio::utente)) v.programma = avvio->programma;
+    // The whole line as the desktop will run it, environment and arguments too:
+    // the program alone could hide what it is made to do.
+    if (const auto exec = chiavi.find("Exec"); exec != chiavi.end()) v.comando = exec->second;
     return v;
 }
 

@@ -40,6 +40,62 @@ std::string byteVisibile(char b) {
     return std::string("\\x") + cifre[c >> 4] + cifre[c & 0xF];
 }
 
+std::string codiceVisibile(char32_t c) {
+    static constexpr char cifre[] = "0123456789ABCDEF";
+    std::string esadecimale;
+    for (; c > 0 || esadecimale.size() < 4; c >>= 4) esadecimale.insert(esadecimale.begin(), cifre[c & 0xF]);
+    return "\\u{" + esadecimale + "}";
+}
+
+char32_t codice(std::string_view s, std::size_t i, std::size_t lunghezza) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
+    if (lunghezza == 1) return b(0);
+    char32_t c = b(0) & (0xFF >> (lunghezza + 1));
+    for (std::size_t k = 1; k < lunghezza; ++k) c = c << 6 | (b(k) & 0x3F);
+    return c;
+}
+
+bool vaACapo(char32_t c) {
+    return c == '\n' || c == '\r' || c == '\v' || c == '\f' || (c >= 0x1C && c <= 0x1E) || c == 0x85 || c == 0x2028 ||
+           c == 0x2029;
+}
+
+// Characters that draw nothing, or turn the order of what follows, and belong
+// to no script: they could make one name read as another. The format characters
+// that scripts need between their letters (Arabic number signs, the Mongolian
+// vowel separator, the hieroglyphs' joiners) are letters' business and stay.
+bool invisibile(char32_t c) {
+    return c == 0xAD || c == 0x61C || (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2060 && c <= 0x2064) || (c >= 0x2066 && c <= 0x206F) || c == 0xFEFF ||
+           (c >= 0xFFF9 && c <= 0xFFFB) || (c >= 0x1D173 && c <= 0x1D17A) || c == 0xE0001 ||
+           (c >= 0xE0020 && c <= 0xE007F);
+}
+
+// The one way a text from outside is shown, in the window, the panel, the
+// notifications and the log alike (see Testo.h).
+std::string visibile(std::string_view testo, bool aCapoRestano) {
+    constexpr std::string_view aCapo = "\xE2\x8F\x8E";   // ⏎
+    std::string fuori;
+    fuori.reserve(testo.size());
+    for (std::size_t i = 0; i < testo.size();) {
+        std::size_t cattivi;
+        const std::size_t lunghezza = sequenzaValida(testo, i, cattivi);
+        if (lunghezza == 0) {
+            for (std::size_t k = 0; k < cattivi; ++k) fuori.append(byteVisibile(testo[i + k]));
+            i += cattivi;
+            continue;
+        }
+        const char32_t c = codice(testo, i, lunghezza);
+        if (c == '\n' && aCapoRestano) fuori.push_back('\n');
+        else if (vaACapo(c)) fuori.append(aCapo);
+        else if (c < 0x20 || c == 0x7F) fuori.append(byteVisibile(static_cast<char>(c)));
+        else if ((c >= 0x80 && c <= 0x9F) || invisibile(c)) fuori.append(codiceVisibile(c));
+        else fuori.append(testo.substr(i, lunghezza));
+        i += lunghezza;
+    }
+    return fuori;
+}
+
 }  // namespace
 
 bool eUtf8Valido(std::string_view s) {
@@ -69,22 +125,7 @@ std::string riparaUtf8(std::string_view s) {
     return fuori;
 }
 
-std::string conByteVisibili(std::string_view testo) {
-    std::string fuori;
-    fuori.reserve(testo.size());
-    for (std::size_t i = 0; i < testo.size();) {
-        std::size_t cattivi;
-        const std::size_t n = sequenzaValida(testo, i, cattivi);
-        if (n > 0) {
-            fuori.append(testo.substr(i, n));
-            i += n;
-            continue;
-        }
-        for (std::size_t k = 0; k < cattivi; ++k) fuori.append(byteVisibile(testo[i + k]));
-        i += cattivi;
-    }
-    return fuori;
-}
+std::string conByteVisibili(std::string_view testo) { return visibile(testo, true); }
 
 std::string inEsadecimale(std::string_view byte) {
     static constexpr char cifre[] = "0123456789abcdef";
@@ -114,46 +155,6 @@ std::optional<std::string> daEsadecimale(std::string_view testo) {
     return fuori;
 }
 
-std::string senzaACapo(std::string_view testo) {
-    constexpr const char* aCapo = "\xE2\x8F\x8E";   // ⏎
-    std::string fuori;
-    fuori.reserve(testo.size());
-    for (std::size_t i = 0; i < testo.size(); ++i) {
-        const auto c = static_cast<unsigned char>(testo[i]);
-        const auto dopo = [&](std::size_t k) { return i + k < testo.size() ? static_cast<unsigned char>(testo[i + k]) : 0; };
-        std::size_t cattivi = 0;
-        const std::size_t lunghezza = c >= 0x80 ? sequenzaValida(testo, i, cattivi) : 1;
-        if (lunghezza == 0) {
-            // Bytes that are not UTF-8 (a name from a foreign disk) shown as "\xNN", never raw.
-            for (std::size_t k = 0; k < cattivi; ++k) fuori.append(byteVisibile(testo[i + k]));
-            i += cattivi - 1;
-        } else if (c == '\n' || c == '\r' || c == '\v' || c == '\f' || (c >= 0x1C && c <= 0x1E)) {
-            fuori.append(aCapo);
-        } else if (c == 0xC2 && dopo(1) == 0x85) {   // NEL
-            fuori.append(aCapo);
-            ++i;
-        } else if (c == 0xE2 && dopo(1) == 0x80 && (dopo(2) == 0xA8 || dopo(2) == 0xA9)) {   // U+2028, U+2029
-            fuori.append(aCapo);
-            i += 2;
-        } else if ((c < 0x20 && c != '\t') || c == 0x7F) {
-            // The control pictures block shows each C0 character (and DEL) as a visible sign.
-            const unsigned segno = c == 0x7F ? 0x2421 : 0x2400 + c;
-            fuori.push_back(static_cast<char>(0xE0 | (segno >> 12)));
-            fuori.push_back(static_cast<char>(0x80 | ((segno >> 6) & 0x3F)));
-            fuori.push_back(static_cast<char>(0x80 | (segno & 0x3F)));
-        } else if (c == 0xC2 && dopo(1) >= 0x80 && dopo(1) <= 0x9F) {   // the other C1 controls
-            static constexpr char cifre[] = "0123456789ABCDEF";
-            fuori.append("<U+00");
-            fuori.push_back(cifre[dopo(1) >> 4]);
-            fuori.push_back(cifre[dopo(1) & 0xF]);
-            fuori.push_back('>');
-            ++i;
-        } else {
-            fuori.append(testo.substr(i, lunghezza));
-            i += lunghezza - 1;
-        }
-    }
-    return fuori;
-}
+std::string senzaACapo(std::string_view testo) { return visibile(testo, false); }
 
 }  // namespace velto

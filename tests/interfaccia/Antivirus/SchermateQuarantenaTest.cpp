@@ -60,5 +60,22 @@ TEST(SchermateQuarantena, NomiNonUtf8ComeNelRegistro) {
     EXPECT_FALSE(contiene(nelResoconto, "\uFFFD"));
 }
 
+// A finding's path that turns the order of its text, rings a bell or breaks a
+// line shows what it is made of, on one line, as the log shows it.
+TEST(SchermateQuarantena, UnPercorsoNonSiTraveste) {
+    appDiProva();
+    LuoghiDiProva luoghi;
+    ElementoQuarantena a, b;
+    a.id = "20261216-031742-a";
+    a.originale = (luoghi.casa() / "Downloads" / "\xE2\x80\xAEtxt.exe\x07").string();
+    b.id = "20261216-031742-b";
+    b.originale = (luoghi.casa() / "Downloads" / "riga\nnuova.sh").string();
+    const std::unique_ptr<QWidget> elenco(elencoQuarantena({a, b}, DomandaConferma{}, {}));
+    const auto testi = testiMostrati(*elenco);
+    EXPECT_TRUE(contiene(testi, "~/Downloads/\\u{202E}txt.exe\\x07"));
+    EXPECT_TRUE(contiene(testi, "~/Downloads/riga⏎nuova.sh"));
+    for (const char* nascosto : {"\xE2\x80\xAE", "\x07", "\n"}) EXPECT_FALSE(contiene(testi, nascosto));
+}
+
 }  // namespace
 }  // namespace velto::prova

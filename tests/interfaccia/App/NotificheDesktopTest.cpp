@@ -36,6 +36,23 @@ TEST(NotificheDesktop, MandaEAscoltaSoloLeProprie) {
     EXPECT_EQ(premuto, TipoAvviso::minaccia);
 }
 
+// A name from outside in a notification shows what it is made of, on one
+// line, as the window and the log show it.
+TEST(NotificheDesktop, UnNomeNonSiTraveste) {
+    prova::appDiProva();
+    auto bus = prova::BusDiProva::avvia();
+    if (!bus) GTEST_SKIP() << "dbus-daemon non disponibile";
+    prova::ServizioNotificheFinto servizio(bus->connetti("servizio"));
+    NotificheDesktop notifiche(bus->connetti("cliente"));
+    notifiche.manda(TipoAvviso::minaccia, {"servizio", "Nuovo servizio: \xE2\x80\xAEtxt.exe\x07",
+                                           "Parte da solo: \xE2\x80\xAEtxt.exe\x07.\nSe non è tuo, spegnilo.",
+                                           "Mostra", true});
+    ASSERT_TRUE(prova::aspettaFinche([&] { return servizio.ricevute.size() == 1; }));
+    const auto& n = servizio.ricevute.front();
+    EXPECT_EQ(n.titolo, "Nuovo servizio: \\u{202E}txt.exe\\x07");
+    EXPECT_EQ(n.testo, "Parte da solo: \\u{202E}txt.exe\\x07.⏎Se non è tuo, spegnilo.");
+}
+
 TEST(NotificheDesktop, ServizioAssenteORifiutoNonFannoDanni) {
     prova::appDiProva();
     auto bus = prova::BusDiProva::avvia();

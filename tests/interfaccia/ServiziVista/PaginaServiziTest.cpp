@@ -52,6 +52,13 @@ void clicca(QWidget* w) {
     QCoreApplication::sendEvent(w, &su);
 }
 
+// A login item's row shows what it runs on a line of its own, whole for the screen reader.
+bool haComando(const QWidget& w, const QString& comando) {
+    for (const QWidget* c : w.findChildren<QWidget*>(QStringLiteral("comando")))
+        if (c->accessibleName() == comando) return true;
+    return false;
+}
+
 class PaginaServizi : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -196,7 +203,7 @@ TEST_F(PaginaServizi, AllAccessoSpegneUnaVoceESiRiaccende) {
     ASSERT_TRUE(prova::aspettaFinche([&] { return accesso.letti() && !accesso.leggendo(); }));
     ASSERT_EQ(accesso.elementi().size(), 2u);
     EXPECT_NE(pagina.findChild<QWidget*>(QStringLiteral("app si aprono da sole all'accesso")), nullptr);
-    EXPECT_TRUE(haTesto(pagina, QStringLiteral("~/bin/note")));
+    EXPECT_TRUE(haComando(pagina, QStringLiteral("~/bin/note")));
     fotografa(pagina, "accesso-scelta");
     clicca(pagina.findChild<QWidget*>(QString::fromStdString("elemento:" + accesso.elementi()[1].id())));
     prova::lasciaGirare(20);
@@ -214,7 +221,7 @@ TEST_F(PaginaServizi, AllAccessoSpegneUnaVoceESiRiaccende) {
     prova::lasciaGirare(20);
     // Taken off, it stays listed with its way back.
     EXPECT_NE(pagina.findChild<QWidget*>(QStringLiteral("app si apre da sola all'accesso")), nullptr);
-    EXPECT_TRUE(haTesto(pagina, QStringLiteral("/usr/bin/orologio · tolta dall'accesso")));
+    EXPECT_TRUE(haComando(pagina, QStringLiteral("/usr/bin/orologio · tolta dall'accesso")));
     auto* riaccendi = pagina.findChild<QAbstractButton*>(QStringLiteral("riaccendi:orologio.desktop"));
     ASSERT_NE(riaccendi, nullptr);
     riaccendi->click();
@@ -240,6 +247,38 @@ TEST_F(PaginaServizi, LeRigheAllAccessoPrendonoLoSchemaDellaFinestra) {
         if (l->text() == QStringLiteral("Orologio")) nome = l;
     ASSERT_NE(nome, nullptr);
     EXPECT_EQ(nome->palette().color(QPalette::WindowText), qColore(Inchiostri::per(Schema::scuro).inchiostro));
+}
+
+// An autostart entry whose name turns the order of its letters shows what it
+// is made of; the command a person decides on shows its every argument: cut
+// to the row, whole under the pointer and for the screen reader.
+TEST_F(PaginaServizi, UnaVoceAllAccessoNonSiTraveste) {
+    std::string argomenti;
+    while (argomenti.size() < 100000) argomenti += " --passo=" + std::to_string(argomenti.size());
+    prova::scriviFile(m.l.casa() / ".config/autostart/finta.desktop",
+                      "[Desktop Entry]\nType=Application\nName=\xE2\x80\xAEtxt.exe\x07\nExec=/bin/true" + argomenti +
+                          "\n");
+    const auto letti = ElementiLogin::leggi();
+    ASSERT_TRUE(std::holds_alternative<std::vector<ElementoLogin>>(letti));
+    PannelloServizi p;
+    PannelloAccesso accesso;
+    p.impostaScheda(PannelloServizi::Scheda::accesso);
+    accesso.imposta(std::get<std::vector<ElementoLogin>>(letti), {}, PannelloAccesso::Passo::scelta, std::nullopt);
+    ModaleServizi pagina(p, accesso, true);
+    pagina.resize(720, 1000);
+    pagina.show();
+    EXPECT_TRUE(haTesto(pagina, QStringLiteral("\\u{202E}txt.exe\\x07")));
+    for (const QLabel* l : pagina.findChildren<QLabel*>())
+        EXPECT_FALSE(l->text().contains(QChar(0x202E)) || l->text().contains(QChar(7))) << l->text().toStdString();
+    const QString intero = QStringLiteral("/bin/true") + QString::fromStdString(argomenti);
+    ASSERT_TRUE(haComando(pagina, intero));
+    QWidget* comando = nullptr;
+    for (QWidget* c : pagina.findChildren<QWidget*>(QStringLiteral("comando")))
+        if (c->accessibleName() == intero) comando = c;
+    ASSERT_NE(comando, nullptr);
+    comando->grab();
+    EXPECT_LE(comando->width(), pagina.width());
+    EXPECT_EQ(comando->toolTip(), intero) << "cut to the row, whole under the pointer";
 }
 
 }  // namespace

@@ -88,6 +88,15 @@ TEST_F(Registro, UnNomeConACapoNonApreUnaSezione) {
     EXPECT_EQ(prova::leggiFile(file()), golden("a-capo.md"));
 }
 
+// A name cannot pass itself off as another in the log: what turns the order of
+// the text or draws nothing shows as the window shows it.
+TEST_F(Registro, UnNomeNonSiTraveste) {
+    scriviNelRegistro("App tolte dall'accesso", {"Non si apre più da sola: \xE2\x80\xAEtxt.exe\x07"});
+    const std::string r = prova::leggiFile(file());
+    EXPECT_NE(r.find("\n- Non si apre più da sola: \\u{202E}txt.exe\\x07\n"), std::string::npos) << r;
+    EXPECT_EQ(r.find("\xE2\x80\xAE"), std::string::npos);
+}
+
 TEST_F(Registro, ListaVuotaNonToccaNulla) {
     scriviNelRegistro("Servizi in background", {});
     EXPECT_FALSE(fs::exists(file().parent_path()));

@@ -26,7 +26,7 @@ TEST(ElementiLogin, LetturaOrdinataEPercorsi) {
     ASSERT_TRUE(std::holds_alternative<std::vector<ElementoLogin>>(letti));
     const auto& e = std::get<std::vector<ElementoLogin>>(letti);
     ASSERT_EQ(e.size(), 3u);
-    EXPECT_EQ(e[0], (ElementoLogin{"Alpha \"q\"", "/opt/alpha", false, "c.desktop"}));
+    EXPECT_EQ(e[0], (ElementoLogin{"Alpha \"q\"", "/opt/alpha", false, "c.desktop", false, "env A=1 /opt/alpha"}));
     EXPECT_EQ(e[1].nome, "beta");
     EXPECT_EQ(e[2].nome, "gamma");
     EXPECT_EQ(e[2].id(), "gamma|/usr/bin/gamma");
