@@ -15,6 +15,7 @@
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/TestoTinto.h"
+#include "interfaccia/Puntini/StileTasto.h"
 #include "motore/Aggiornamenti/TestiAggiornamenti.h"
 
 namespace velto {
@@ -34,6 +35,7 @@ public:
         setText(titolo);
         setFont(carattere("Semi", 12.5));
         setCursor(Qt::PointingHandCursor);
+        prendeFuocoDaTastiera(this);
         setFixedSize(sizeHint());
     }
     QSize sizeHint() const override {
@@ -47,6 +49,7 @@ protected:
         p.setFont(font());
         p.setPen(qColore(inchiostriDi(this).grigio));
         p.drawText(rect(), Qt::AlignCenter, text());
+        sottolineaFuocoSeCe(p, this);
     }
 };
 
