@@ -54,6 +54,8 @@ BarraIndice::BarraIndice(QWidget* genitore) : QWidget(genitore) {
     coloraFile();
     disponi();
     mostraElementiAccessibili();
+    // After the marking: a name set earlier would build the plain interface first.
+    setAccessibleName(QStringLiteral("Indice"));   // what a screen reader says as the keyboard comes in
 }
 
 // The entries and the summary are drawn, not widgets: a screen reader still
