@@ -16,6 +16,7 @@
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/TestoTinto.h"
+#include "interfaccia/Puntini/StileTasto.h"
 #include "motore/Aggiornamenti/TestiAggiornamenti.h"
 
 namespace velto {
@@ -35,6 +36,7 @@ public:
         setText(titolo);
         setFont(carattere("Semi", 12.5));
         setCursor(Qt::PointingHandCursor);
+        prendeFuocoDaTastiera(this);
         setFixedSize(sizeHint());
     }
     QSize sizeHint() const override {
@@ -48,6 +50,7 @@ protected:
         p.setFont(font());
         p.setPen(qColore(inchiostriDi(this).grigio));
         p.drawText(rect(), Qt::AlignCenter, text());
+        sottolineaFuocoSeCe(p, this);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Controlli/ScelteSezione.h"
+#include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
@@ -32,14 +33,18 @@ constexpr double scalaMinimaNumero = 0.7;
 // 70 %) rather than cut when they do not fit.
 class NumeroResoconto final : public QWidget {
 public:
-    explicit NumeroResoconto(QWidget* genitore) : QWidget(genitore) {
+    NumeroResoconto(Sezione sez, QWidget* genitore) : QWidget(genitore), sez_(sez) {
         setFixedWidth(larghezzaNumero);
         setMinimumHeight(static_cast<int>(QFontMetricsF(carattere("Bold", 38)).height()));
+        segnaTesto(this);
     }
     void imposta(const SommarioRiga& s) {
         numero_ = QString::fromStdString(s.numero);
         unita_ = QString::fromStdString(s.unita);
         evidenzia_ = s.evidenzia;
+        // Read with its section, as the row shows them side by side: "Spazio: 37,4 MB".
+        setAccessibleName(QString::fromUtf8(etichettaSezione(sez_).data()) + QStringLiteral(": ") +
+                          (numero_ + QLatin1Char(' ') + unita_).trimmed());
         update();
     }
     // The largest size, from whole down to 70 %, at which number and unit fit the width.
@@ -71,6 +76,7 @@ private:
         return larghezzaCifreUguali(numero_, carattere("Bold", 38 * s)) + 5 * s +
                QFontMetricsF(carattere("Semi", 16 * s)).horizontalAdvance(unita_);
     }
+    Sezione sez_;
     QString numero_, unita_;
     bool evidenzia_ = false;
 };
@@ -84,7 +90,7 @@ RigaResoconto::RigaResoconto(Sezione sez, Controlli& c, bool aperta, std::functi
     auto* riga = new QHBoxLayout;
     riga->setContentsMargins(0, 16, 0, 16);
     riga->setSpacing(18);
-    numero_ = new NumeroResoconto(this);
+    numero_ = new NumeroResoconto(sez, this);
     riga->addWidget(numero_, 0, Qt::AlignVCenter);
     auto* testi = new QVBoxLayout;
     testi->setSpacing(3);

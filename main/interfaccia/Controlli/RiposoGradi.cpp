@@ -16,6 +16,7 @@
 #include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "interfaccia/Puntini/TitoloStretto.h"
+#include "interfaccia/Puntini/StileTasto.h"
 #include "motore/Controlli/TestiGenerale.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
 #include "motore/Suoni/LettoreSuoni.h"
@@ -37,6 +38,7 @@ public:
         const SchedaGrado s = schedaGrado(g);
         setObjectName(q(testoGrado(g)));
         setAccessibleName(q(s.titolo));
+        prendeFuocoDaTastiera(this);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         auto* l = new QVBoxLayout(this);
         l->setContentsMargins(18, 18, 18, 18);
@@ -112,6 +114,7 @@ protected:
         p.drawRoundedRect(QRectF(rect()), 22, 22);
         p.setBrush(qColore(scelta_ ? k.inchiostro : k.vuoto));
         p.drawEllipse(QRectF(pallino_->geometry()));
+        disegnaFuocoSeCe(p, this, 22);
     }
 
 private:

@@ -7,6 +7,7 @@
 
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
+#include "interfaccia/Puntini/StileTasto.h"
 #include "motore/Puntini/TestiKit.h"
 
 namespace velto {
@@ -15,6 +16,7 @@ TastoSemplice::TastoSemplice(const QString& titolo, QWidget* genitore) : QAbstra
     setText(titolo);
     setObjectName(titolo);
     setCursor(Qt::PointingHandCursor);
+    prendeFuocoDaTastiera(this);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -31,6 +33,7 @@ void TastoSemplice::paintEvent(QPaintEvent*) {
     p.setPen(c);
     p.setFont(carattere("Semi", 13));
     p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());
+    sottolineaFuocoSeCe(p, this);
 }
 
 }  // namespace velto

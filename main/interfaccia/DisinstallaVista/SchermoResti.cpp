@@ -58,10 +58,13 @@ private:
     QString intero_;
 };
 
-QWidget* punto(StatoGruppo stato, std::function<void()> azione) {
+// The dot of a row that chooses `cosa`.
+QWidget* punto(StatoGruppo stato, const QString& cosa, std::function<void()> azione) {
     auto* c = new Cliccabile(std::move(azione));
     c->setFixedSize(static_cast<int>(latoAreaPallino), static_cast<int>(latoAreaPallino));
-    pallino(statoPallino(stato))->setParent(c);
+    Pallino* spunta = pallino(statoPallino(stato));
+    spunta->setParent(c);
+    spunta->sceglie(cosa, [c] { c->premi(); });
     return c;
 }
 
@@ -95,7 +98,7 @@ QWidget* ModaleDisinstalla::bloccoApp(const Disinstallazione& d) {
     l->setContentsMargins(8, 6, 8, 6);
     auto* riga = new QWidget;
     auto* lr = linea(riga, 8);
-    lr->addWidget(punto(statoDellApp(d, p_.scelta().togliApp(), p_.scelta().resti()), [this, d] {
+    lr->addWidget(punto(statoDellApp(d, p_.scelta().togliApp(), p_.scelta().resti()), q(a.nome), [this, d] {
         auto app = p_.scelta().togliApp();
         auto resti = p_.scelta().resti();
         cliccaPuntoApp(d, app, resti);
@@ -145,7 +148,8 @@ QWidget* ModaleDisinstalla::contenutoApp(const Disinstallazione& d) {
         auto* riga = new QWidget;
         auto* lr = linea(riga, 8);
         auto inverti = [this, percorso = a.percorso] { p_.scelta().impostaTogliApp(SceltaResti::inverti(p_.scelta().togliApp(), percorso)); };
-        lr->addWidget(punto(p_.scelta().togliApp().contains(a.percorso) ? StatoGruppo::pieno : StatoGruppo::vuoto, inverti));
+        lr->addWidget(punto(p_.scelta().togliApp().contains(a.percorso) ? StatoGruppo::pieno : StatoGruppo::vuoto,
+                            QStringLiteral("L'app"), inverti));
         auto* etichetta = new Cliccabile(inverti);
         linea(etichetta, 0)->addWidget(etichettaResto(QStringLiteral("L'app"), false, {}, q(a.percorso), a.byte, std::nullopt));
         lr->addWidget(etichetta, 1);
@@ -175,7 +179,7 @@ QWidget* ModaleDisinstalla::gruppoResti(const Disinstallazione& d, const GruppoR
     QWidget* w = colonna(0, &l);
     auto* riga = new QWidget;
     auto* lr = linea(riga, 8);
-    lr->addWidget(punto(statoGruppoResti(g, p_.scelta().resti()), [this, g] {
+    lr->addWidget(punto(statoGruppoResti(g, p_.scelta().resti()), q(titoloGruppoResti(g)), [this, g] {
         auto resti = p_.scelta().resti();
         cliccaGruppoResti(g, resti);
         p_.scelta().impostaResti(std::move(resti));
@@ -202,7 +206,8 @@ QWidget* ModaleDisinstalla::rigaResto(const Resto& r, bool daControllare) {
     auto* lr = linea(riga, 8);
     if (!daControllare) lr->setContentsMargins(rientro, 0, 0, 0);
     auto inverti = [this, percorso = r.percorso] { p_.scelta().impostaResti(SceltaResti::inverti(p_.scelta().resti(), percorso)); };
-    lr->addWidget(punto(p_.scelta().resti().contains(r.percorso) ? StatoGruppo::pieno : StatoGruppo::vuoto, inverti));
+    lr->addWidget(punto(p_.scelta().resti().contains(r.percorso) ? StatoGruppo::pieno : StatoGruppo::vuoto,
+                        q(nomeDelResto(r.percorso)), inverti));
     QString nota;
     if (daControllare) nota = r.usatoDa ? q("lo usa anche " + *r.usatoDa) : QStringLiteral("trovato per nome");
     else if (r.soloNome) nota = QStringLiteral("trovato per nome");

@@ -1,6 +1,7 @@
 #include "interfaccia/FinestraGrande/BarraIndice.h"
 
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -16,6 +17,7 @@
 #include "interfaccia/Puntini/VisteCondivise.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Pittogramma.h"
+#include "interfaccia/Puntini/StileTasto.h"
 #include "motore/Monitor/TestiPannello.h"
 #include "piattaforma/Impostazioni.h"
 
@@ -42,6 +44,7 @@ Tinte tinte() { return tintePer(AspettoApp::condiviso().schema()); }
 BarraIndice::BarraIndice(QWidget* genitore) : QWidget(genitore) {
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
+    setFocusPolicy(Qt::TabFocus);
     connect(&AspettoApp::condiviso(), &AspettoApp::cambiato, this, qOverload<>(&QWidget::update));
     marchio_ = new MarchioVivo(latoMarchioBarra, this);
     marchio_->impostaSuVetro(true);
@@ -52,6 +55,8 @@ BarraIndice::BarraIndice(QWidget* genitore) : QWidget(genitore) {
     coloraFile();
     disponi();
     mostraElementiAccessibili();
+    // After the marking: a name set earlier would build the plain interface first.
+    setAccessibleName(QStringLiteral("Indice"));   // what a screen reader says as the keyboard comes in
 }
 
 // The entries and the summary are drawn, not widgets: a screen reader still
@@ -68,6 +73,7 @@ void BarraIndice::mostraElementiAccessibili() {
         e.premi = [this, v] {
             if (vocePremibile(v) && scegli_) scegli_(v);
         };
+        e.aFuoco = [this, v] { return fuoco_ == v; };
         elementi.push_back(std::move(e));
     }
     for (std::size_t i = 0; i < riassunti_.size(); ++i) {
@@ -195,6 +201,7 @@ void BarraIndice::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::TextAntialiasing);
     disegnaIntestazione(p);
     for (VoceIndice v : tutteLeVoci) disegnaVoce(p, v);
+    if (hasFocus()) disegnaAnelloFuoco(p, QRectF(rettangoloVoce(fuoco_)), 9, AspettoApp::condiviso().schema());
     const Tinte t = tinte();
     p.setPen(Qt::NoPen);
     p.setBrush(conOpacita(t.inchiostro, 0.16));
@@ -296,6 +303,34 @@ void BarraIndice::mouseReleaseEvent(QMouseEvent* e) {
             scegli_(v);
             return;
         }
+}
+
+void BarraIndice::focusInEvent(QFocusEvent* e) {
+    fuoco_ = voce_;
+    QWidget::focusInEvent(e);
+    annunciaFuocoElemento(this, int(fuoco_));
+}
+
+void BarraIndice::spostaFuoco(int passo) {
+    const int quante = int(tutteLeVoci.size());
+    fuoco_ = tutteLeVoci[std::size_t((int(fuoco_) + passo + quante) % quante)];
+    update();
+    annunciaFuocoElemento(this, int(fuoco_));
+}
+
+void BarraIndice::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Left: return spostaFuoco(-1);
+        case Qt::Key_Down:
+        case Qt::Key_Right: return spostaFuoco(1);
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (vocePremibile(fuoco_) && scegli_) scegli_(fuoco_);
+            return;
+        default: QWidget::keyPressEvent(e);
+    }
 }
 
 bool BarraIndice::event(QEvent* e) {

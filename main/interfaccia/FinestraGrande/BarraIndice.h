@@ -3,6 +3,8 @@
 // computer, the nine page entries in two groups, the summary of the general
 // check and the bottom row with the appearance and sound switches and the
 // settings entry. A tap reports the entry; the content decides the switch.
+// The bar takes the keyboard in the Tab order: the arrows move among the
+// entries, Return or Space chooses the one with the focus.
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -36,6 +38,8 @@ public:
     void impostaScegli(std::function<void(VoceIndice)> scegli) { scegli_ = std::move(scegli); }
 
     VoceIndice voce() const { return voce_; }
+    // The entry the keyboard is on while the bar has the focus.
+    VoceIndice voceAFuoco() const { return fuoco_; }
     bool ferma() const { return ferma_; }
     // Whether an entry takes taps now (the current one always does).
     bool vocePremibile(VoceIndice v) const { return !ferma_ || v == voce_; }
@@ -51,6 +55,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void focusInEvent(QFocusEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     bool event(QEvent*) override;
 
@@ -71,8 +77,10 @@ private:
     void disegnaRiassunto(QPainter& p) const;
     void coloraFile();
     void mostraElementiAccessibili();
+    void spostaFuoco(int passo);
 
     VoceIndice voce_ = VoceIndice::generale;
+    VoceIndice fuoco_ = VoceIndice::generale;
     bool ferma_ = false;
     bool rendiVelto_ = false;
     std::array<Riassunto, 3> riassunti_{};

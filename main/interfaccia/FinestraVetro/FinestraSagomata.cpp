@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "interfaccia/Puntini/AspettoApp.h"
+#include "interfaccia/Puntini/StileTasto.h"
 #include "interfaccia/FinestraVetro/Composizione.h"
 #include "interfaccia/FinestraVetro/FasciaTrascina.h"
 #include "motore/Finestra/Misure.h"
@@ -27,6 +28,7 @@ public:
     PulsanteFinestra(int tag, QWidget* genitore) : QAbstractButton(genitore), tag_(tag) {
         setFixedSize(14, 14);
         setCursor(Qt::ArrowCursor);
+        prendeFuocoDaTastiera(this);
         setToolTip(tag == 0 ? QStringLiteral("Chiudi") : tag == 1 ? QStringLiteral("Riduci") : QStringLiteral("Ingrandisci"));
         setAccessibleName(toolTip());
         auto* opacita = new QGraphicsOpacityEffect(this);
@@ -43,6 +45,7 @@ protected:
         p.setPen(QPen(colori[tag_].darker(115), 0.5));
         p.setBrush(colori[tag_]);
         p.drawEllipse(QRectF(1, 1, 12, 12));
+        disegnaFuocoSeCe(p, this, 7);
     }
 
 private:

@@ -11,6 +11,7 @@
 
 #include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/StileTasto.h"
 #include "motore/Impostazioni/TestiImpostazioni.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
 #include "motore/Suoni/LettoreSuoni.h"
@@ -81,6 +82,7 @@ void VolumePuntini::paintEvent(QPaintEvent*) {
         p.setBrush(qColore(i < n ? k.inchiostro : k.vuoto));
         p.drawEllipse(QRectF(i * cella + (cella - d) / 2, (height() - d) / 2, d, d));
     }
+    disegnaFuocoSeCe(p, this, height() / 2.0);
 }
 
 void VolumePuntini::mousePressEvent(QMouseEvent* e) {

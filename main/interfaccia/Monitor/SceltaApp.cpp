@@ -19,6 +19,7 @@
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/TestoTinto.h"
+#include "interfaccia/Puntini/StileTasto.h"
 #include "motore/Formato/FormatoByte.h"
 
 namespace velto {
@@ -55,6 +56,7 @@ RigaSceltaApp::RigaSceltaApp(const AppDaChiudere& app, bool scelta, QWidget* gen
     campo_ = new CampoPuntini(campoMemoria(app.memoria), this);
     campo_->setAttribute(Qt::WA_TransparentForMouseEvents);
     setCursor(Qt::PointingHandCursor);
+    prendeFuocoDaTastiera(this);
     setAccessibleName(nome_);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -100,6 +102,7 @@ void RigaSceltaApp::paintEvent(QPaintEvent*) {
     p.setFont(fm);
     p.setPen(qColore(k.grigio));
     disegnaCifreUguali(p, QPointF(width() - 10 - larghezzaMemoria, base), memoria_);
+    disegnaFuocoSeCe(p, this, raggioRiga);
 }
 
 SceltaApp::SceltaApp(Monitor& m, bool inPagina, double raggio, QWidget* genitore)

@@ -14,6 +14,7 @@
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/StileTasto.h"
 
 namespace velto {
 
@@ -147,6 +148,7 @@ TastoTesto::TastoTesto(const QString& titolo, QFont font, Colore (*tinta)(const 
     setText(titolo);
     setAccessibleName(titolo);
     setCursor(Qt::PointingHandCursor);
+    prendeFuocoDaTastiera(this);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -163,6 +165,7 @@ void TastoTesto::paintEvent(QPaintEvent*) {
     if (isDown()) c.setAlphaF(0.6f);
     p.setPen(c);
     p.drawText(rect(), Qt::AlignCenter, text());
+    sottolineaFuocoSeCe(p, this);
 }
 
 Carta::Carta(QWidget* contenuto, QMargins margini, QWidget* genitore) : QWidget(genitore), contenuto_(contenuto) {

@@ -39,7 +39,11 @@ Cliccabile::Cliccabile(std::function<void()> azione, QWidget* genitore) : QWidge
 void Cliccabile::mousePressEvent(QMouseEvent* e) { e->accept(); }
 
 void Cliccabile::mouseReleaseEvent(QMouseEvent* e) {
-    if (isEnabled() && rect().contains(e->position().toPoint()) && azione_) azione_();
+    if (rect().contains(e->position().toPoint())) premi();
+}
+
+void Cliccabile::premi() {
+    if (isEnabled() && azione_) azione_();
 }
 
 void scartaContenuto(QWidget*& contenuto) {

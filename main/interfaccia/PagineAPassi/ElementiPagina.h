@@ -23,6 +23,8 @@ QLabel* testoPagina(const QString& testo, const QString& peso, double punti, con
 class Cliccabile final : public QWidget {
 public:
     explicit Cliccabile(std::function<void()> azione, QWidget* genitore = nullptr);
+    // What a click does, for a press that comes another way (the screen reader's).
+    void premi();
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;

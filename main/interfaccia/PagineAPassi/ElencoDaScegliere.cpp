@@ -27,7 +27,9 @@ QWidget* gruppoDaScegliere(const GruppoDaScegliere& g, const QColor& grigio) {
     auto* punto = new Cliccabile(g.invertiGruppo);
     punto->setObjectName(q("pallino:" + g.nome));
     punto->setFixedSize(static_cast<int>(latoAreaPallino), static_cast<int>(latoAreaPallino));
-    pallino(g.stato)->setParent(punto);
+    Pallino* spunta = pallino(g.stato);
+    spunta->setParent(punto);
+    spunta->sceglie(q(g.nome), [punto] { punto->premi(); });
     punto->setProperty("stato", static_cast<int>(g.stato));
     if (g.bloccato) {
         punto->setEnabled(false);
@@ -62,12 +64,14 @@ Pallino::Stato statoDelGruppo(std::size_t scelte, std::size_t quante) {
     return scelte == quante ? Pallino::Stato::pieno : Pallino::Stato::mezzo;
 }
 
-QWidget* rigaDaScegliere(const std::string& nome, bool scelta, std::function<void()> inverti, QWidget* testi,
-                         QWidget* valore) {
+QWidget* rigaDaScegliere(const std::string& nome, const QString& cosa, bool scelta, std::function<void()> inverti,
+                         QWidget* testi, QWidget* valore) {
     auto* w = new Cliccabile(std::move(inverti));
     w->setObjectName(q(nome));
     auto* l = linea(w, 8);
-    l->addWidget(pallino(scelta ? Pallino::Stato::pieno : Pallino::Stato::vuoto), 0, Qt::AlignTop);
+    Pallino* spunta = pallino(scelta ? Pallino::Stato::pieno : Pallino::Stato::vuoto);
+    spunta->sceglie(cosa, [w] { w->premi(); });
+    l->addWidget(spunta, 0, Qt::AlignTop);
     l->addWidget(testi, 1);
     l->addSpacing(8);
     l->addWidget(valore, 0, Qt::AlignTop);

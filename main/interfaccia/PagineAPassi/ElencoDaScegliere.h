@@ -17,7 +17,7 @@ class QVBoxLayout;
 namespace velto {
 
 struct GruppoDaScegliere {
-    std::string nome;                                  // names the parts "gruppo:", "pallino:", "testa:"
+    std::string nome;                                  // names the parts "gruppo:", "pallino:", "testa:" and the dot
     Pallino::Stato stato = Pallino::Stato::vuoto;      // of its rows together
     bool bloccato = false;                             // its dot takes no taps and shows dimmed
     bool aperto = false;                               // its rows show under the head
@@ -35,8 +35,9 @@ QWidget* gruppoDaScegliere(const GruppoDaScegliere& g, const QColor& grigio);
 Pallino::Stato statoDelGruppo(std::size_t scelte, std::size_t quante);
 
 // A row named `nome`: its dot, `testi` taking the spare width, then `valore`
-// at the top right; a tap anywhere on it runs `inverti`.
-QWidget* rigaDaScegliere(const std::string& nome, bool scelta, std::function<void()> inverti, QWidget* testi,
-                         QWidget* valore);
+// at the top right; a tap anywhere on it runs `inverti`. A screen reader meets
+// the dot as the check box of `cosa`, the item the row chooses.
+QWidget* rigaDaScegliere(const std::string& nome, const QString& cosa, bool scelta, std::function<void()> inverti,
+                         QWidget* testi, QWidget* valore);
 
 }  // namespace velto

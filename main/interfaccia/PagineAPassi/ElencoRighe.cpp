@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "interfaccia/PagineAPassi/RigaEsito.h"
+#include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/Aspetto.h"
 
 namespace velto {
@@ -13,11 +14,24 @@ constexpr int altezzaRiga = 38;
 
 ElencoRighe::ElencoRighe(QWidget* genitore) : QWidget(genitore) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    mostraElementiAccessibili();
+}
+
+// The rows are drawn: a screen reader reads each as a text with its label and value.
+void ElencoRighe::mostraElementiAccessibili() {
+    std::vector<ElementoDisegnato> elementi(righe_.size());
+    for (std::size_t i = 0; i < elementi.size(); ++i) {
+        elementi[i].nome = [this, i] { return i < righe_.size() ? testoLettoRiga(righe_[i]) : QString(); };
+        elementi[i].ruolo = QAccessible::StaticText;
+        elementi[i].rettangolo = [this, i] { return QRect(0, int(i) * altezzaRiga, width(), altezzaRiga); };
+    }
+    mostraElementiDisegnati(this, std::move(elementi));
 }
 
 void ElencoRighe::impostaRighe(std::vector<RigaRisultato> righe) {
     if (righe == righe_) return;
     righe_ = std::move(righe);
+    mostraElementiAccessibili();
     setMinimumHeight(static_cast<int>(righe_.size()) * altezzaRiga);
     updateGeometry();
     update();

@@ -20,6 +20,8 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    void mostraElementiAccessibili();
+
     std::vector<RigaRisultato> righe_;
 };
 

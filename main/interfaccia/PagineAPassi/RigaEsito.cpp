@@ -22,6 +22,11 @@ Colore coloreLivello(LivelloRiga livello, const Inchiostri& k) {
     return k.vuoto;
 }
 
+QString testoLettoRiga(const RigaRisultato& riga) {
+    const QString testo = QString::fromStdString(riga.testo);
+    return riga.valore.empty() ? testo : testo + QStringLiteral(": ") + QString::fromStdString(riga.valore);
+}
+
 void disegnaRigaEsito(QPainter& p, const QRectF& r, const RigaRisultato& riga, const Inchiostri& k) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);

@@ -14,6 +14,8 @@ namespace velto {
 
 // The dot's colour: `bene` ink, `attenzione` signal, `info` the empty dot.
 Colore coloreLivello(LivelloRiga livello, const Inchiostri& k);
+// What a screen reader says for the row: "Temperatura: 52 °C".
+QString testoLettoRiga(const RigaRisultato& riga);
 // Draws the row inside `r`, vertically centred.
 void disegnaRigaEsito(QPainter& p, const QRectF& r, const RigaRisultato& riga, const Inchiostri& k);
 inline constexpr int altezzaRigaEsito = 22;

@@ -150,7 +150,7 @@ QWidget* ModalePrivacy::traccia(const VocePrivacy& v, bool inUso) {
     QWidget* testi = colonna(1, &lt);
     lt->addWidget(testoPagina(q(v.titolo), QStringLiteral("Medium"), 13.5, t.inchiostro));
     lt->addWidget(testoPagina(q(v.spiegazione), QStringLiteral("Medium"), 11.5, t.grigio));
-    auto* w = rigaDaScegliere("traccia:" + v.id(), p_.scelte().count(v.id()) > 0,
+    auto* w = rigaDaScegliere("traccia:" + v.id(), q(v.titolo), p_.scelte().count(v.id()) > 0,
                               [this, id = v.id()] { p_.invertiScelta(id); }, testi,
                               testoPagina(q(testoByte(v.byte)), QStringLiteral("Semi"), 12.5, t.grigio, false));
     if (inUso) {

@@ -15,7 +15,9 @@ namespace {
 // What each marked view asked for; the factory reads it when the tree first meets the view.
 struct Segno {
     std::vector<ElementoDisegnato> elementi;
-    std::function<bool()> acceso;
+    std::function<Qt::CheckState()> casella;
+    std::function<void()> inverti;
+    bool testo = false;
     std::shared_ptr<Regolazione> regolazione;
 };
 
@@ -58,6 +60,10 @@ public:
         }
         s.invisible = !vista_->isVisible();
         s.disabled = !vista_->isEnabled() || (e().premibile && !e().premibile());
+        if (e().aFuoco) {
+            s.focusable = true;
+            s.focused = vista_->hasFocus() && e().aFuoco();
+        }
         if (e().scelto) {
             const bool scelto = e().scelto();
             if (e().ruolo == QAccessible::PageTab || e().ruolo == QAccessible::ListItem) {
@@ -75,11 +81,14 @@ public:
     }
 
     QStringList actionNames() const override {
-        return isValid() && e().premi ? QStringList{pressAction()} : QStringList{};
+        if (!isValid() || !e().premi) return {};
+        if (e().ruolo == QAccessible::CheckBox) return {pressAction(), toggleAction()};
+        return {pressAction()};
     }
     void doAction(const QString& azione) override {
-        if (azione != pressAction() || !isValid() || state().disabled || !e().premi) return;
-        e().premi();
+        if (!actionNames().contains(azione) || state().disabled) return;
+        const std::function<void()> premi = e().premi;   // a press may rebuild and drop the view
+        premi();
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
@@ -134,23 +143,34 @@ private:
     mutable std::vector<QAccessible::Id> ids_;
 };
 
-// A drawn switch: a check box that a press toggles.
-class InterruttoreAccessibile final : public QAccessibleWidget {
+// A drawn switch or tick: a check box that a press toggles.
+class CasellaAccessibile final : public QAccessibleWidget {
 public:
-    explicit InterruttoreAccessibile(QWidget* w) : QAccessibleWidget(w, QAccessible::CheckBox) {}
+    explicit CasellaAccessibile(QWidget* w) : QAccessibleWidget(w, QAccessible::CheckBox) {}
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         s.checkable = true;
-        const Segno segno = segni().value(object());
-        s.checked = segno.acceso && segno.acceso();
+        const Segno& segno = segni()[object()];
+        const Qt::CheckState stato = segno.casella ? segno.casella() : Qt::Unchecked;
+        s.checked = stato == Qt::Checked;
+        s.checkStateMixed = stato == Qt::PartiallyChecked;
         return s;
     }
-    QStringList actionNames() const override { return {pressAction(), toggleAction()}; }
-    void doAction(const QString& azione) override {
-        auto* tasto = qobject_cast<QAbstractButton*>(widget());
-        if (!tasto || !tasto->isEnabled()) return;
-        if (azione == pressAction() || azione == toggleAction()) tasto->click();
+    QStringList actionNames() const override {
+        if (!segni()[object()].inverti) return {};
+        return {pressAction(), toggleAction()};
     }
+    void doAction(const QString& azione) override {
+        if (!actionNames().contains(azione) || !widget()->isEnabled()) return;
+        const std::function<void()> inverti = segni()[object()].inverti;   // may rebuild and drop the widget
+        inverti();
+    }
+};
+
+// A drawn text: what it says is its name.
+class TestoAccessibile final : public QAccessibleWidget {
+public:
+    explicit TestoAccessibile(QWidget* w) : QAccessibleWidget(w, QAccessible::StaticText) {}
 };
 
 // A level set by a row of dots: a slider with its value and the adjust actions.
@@ -191,7 +211,8 @@ QAccessibleInterface* fabbrica(const QString&, QObject* o) {
     if (!w || !segni().contains(w)) return nullptr;
     const Segno& s = segni()[w];
     if (s.regolazione) return new RegolabileAccessibile(w);
-    if (s.acceso) return new InterruttoreAccessibile(w);
+    if (s.casella) return new CasellaAccessibile(w);
+    if (s.testo) return new TestoAccessibile(w);
     return new VistaConElementi(w);
 }
 
@@ -211,7 +232,31 @@ void mostraElementiDisegnati(QWidget* vista, std::vector<ElementoDisegnato> elem
     segnoPer(vista).elementi = std::move(elementi);
 }
 
-void segnaInterruttore(QWidget* tasto, std::function<bool()> acceso) { segnoPer(tasto).acceso = std::move(acceso); }
+void annunciaFuocoElemento(QWidget* vista, int indice) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleInterface* v = QAccessible::queryAccessibleInterface(vista);
+    const int disegnati = int(segni().value(vista).elementi.size());
+    if (!v || indice < 0 || indice >= disegnati) return;
+    if (QAccessibleInterface* e = v->child(v->childCount() - disegnati + indice)) {
+        QAccessibleEvent evento(e, QAccessible::Focus);
+        QAccessible::updateAccessibility(&evento);
+    }
+}
+
+void segnaInterruttore(QWidget* tasto, std::function<bool()> acceso) {
+    segnaCasella(tasto, [acceso = std::move(acceso)] { return acceso() ? Qt::Checked : Qt::Unchecked; },
+                 [tasto] {
+                     if (auto* b = qobject_cast<QAbstractButton*>(tasto)) b->click();
+                 });
+}
+
+void segnaCasella(QWidget* casella, std::function<Qt::CheckState()> stato, std::function<void()> inverti) {
+    Segno& s = segnoPer(casella);
+    s.casella = std::move(stato);
+    s.inverti = std::move(inverti);
+}
+
+void segnaTesto(QWidget* vista) { segnoPer(vista).testo = true; }
 
 void segnaRegolabile(QWidget* vista, Regolazione r) {
     segnoPer(vista).regolazione = std::make_shared<Regolazione>(std::move(r));

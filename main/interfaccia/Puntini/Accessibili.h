@@ -23,13 +23,27 @@ struct ElementoDisegnato {
     std::function<bool()> scelto;            // chosen, selected or on; none: not a choice
     std::function<bool()> premibile;         // none: always
     std::function<void()> premi;
+    std::function<bool()> aFuoco;            // none: never takes the keyboard
 };
 
 // The view shows `elementi` after its child widgets.
 void mostraElementiDisegnati(QWidget* vista, std::vector<ElementoDisegnato> elementi);
 
+// Tells a screen reader that the keyboard is now on the view's drawn control `indice`.
+void annunciaFuocoElemento(QWidget* vista, int indice);
+
 // A drawn button that switches something on and off: a check box whose state `acceso` tells.
 void segnaInterruttore(QWidget* tasto, std::function<bool()> acceso);
+
+// A drawn tick that chooses something: a check box named by the widget's
+// accessible name, in the state `stato` gives; a press or a toggle runs
+// `inverti`, the very action a click on its row runs. Without `inverti` the
+// box only shows the state. Marked before the widget's first name is set.
+void segnaCasella(QWidget* casella, std::function<Qt::CheckState()> stato, std::function<void()> inverti);
+
+// A drawn text (a figure, a caption, a label): static text named by the
+// view's accessible name. Marked before the view's first name is set.
+void segnaTesto(QWidget* vista);
 
 // A view that sets a level from 0 to 100 in steps of `passo`: one adjustable element.
 struct Regolazione {

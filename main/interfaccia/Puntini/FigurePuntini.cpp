@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/AltezzaDaLarghezza.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
@@ -179,7 +180,12 @@ Cifra::Cifra(const QString& numero, const QString& unita, double misura, QWidget
     QSizePolicy politica(aCapo ? QSizePolicy::Preferred : QSizePolicy::Fixed, QSizePolicy::Fixed);
     politica.setHeightForWidth(aCapo);
     setSizePolicy(politica);
+    segnaTesto(this);
+    nomina();
 }
+
+// A screen reader reads the figure whole: "37,4 MB liberati".
+void Cifra::nomina() { setAccessibleName((numero_ + QLatin1Char(' ') + unita_).trimmed()); }
 
 double Cifra::misuraUnita(double misura) { return std::max(misura * 0.48, 11.0); }
 
@@ -187,6 +193,7 @@ void Cifra::imposta(const QString& numero, const QString& unita) {
     if (numero == numero_ && unita == unita_) return;
     numero_ = numero;
     unita_ = unita;
+    nomina();
     updateGeometry();
     update();
 }

@@ -62,6 +62,8 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    void nomina();
+
     QString numero_, unita_;
     double misura_;
     bool aCapo_;

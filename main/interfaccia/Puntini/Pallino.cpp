@@ -1,9 +1,11 @@
 #include "interfaccia/Puntini/Pallino.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 
+#include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/Aspetto.h"
 
 namespace velto {
@@ -19,7 +21,19 @@ Pallino::Pallino(Stato stato, QWidget* genitore)
         avanzamento_ = v.toDouble();
         update();
     });
+    // Marked before any name is set: a name change may build the accessible interface at once.
+    segnaCasella(this, [this] { return statoCasella(); }, {});
     aggiornaNome();
+}
+
+void Pallino::sceglie(const QString& cosa, std::function<void()> inverti) {
+    segnaCasella(this, [this] { return statoCasella(); }, std::move(inverti));
+    nominato_ = true;
+    setAccessibleName(cosa);
+}
+
+Qt::CheckState Pallino::statoCasella() const {
+    return stato_ == Stato::pieno ? Qt::Checked : stato_ == Stato::mezzo ? Qt::PartiallyChecked : Qt::Unchecked;
 }
 
 QSize Pallino::sizeHint() const { return {int(latoAreaPallino), int(latoAreaPallino)}; }
@@ -42,6 +56,11 @@ void Pallino::impostaStato(Stato stato) {
     animazione_->stop();
     animazione_->start();
     aggiornaNome();
+    QAccessible::State cambiato;
+    cambiato.checked = true;
+    cambiato.checkStateMixed = true;
+    QAccessibleStateChangeEvent evento(this, cambiato);
+    QAccessible::updateAccessibility(&evento);
     update();
 }
 
@@ -67,6 +86,7 @@ void Pallino::changeEvent(QEvent* e) {
 }
 
 void Pallino::aggiornaNome() {
+    if (nominato_) return;
     setAccessibleName(stato_ == Stato::pieno   ? QStringLiteral("scelto")
                       : stato_ == Stato::mezzo ? QStringLiteral("scelto in parte")
                                                : QStringLiteral("non scelto"));

@@ -1,7 +1,10 @@
 #pragma once
 // The kit's three-state choice dot: not chosen, partly chosen, chosen. The
-// caller's button wraps it; the whole 30-point square is its hit area.
+// caller's button wraps it; the whole 30-point square is its hit area. A
+// screen reader meets it as a check box in the dot's state.
 #include <QWidget>
+
+#include <functional>
 
 #include "motore/Puntini/Colore.h"
 
@@ -24,6 +27,9 @@ public:
     Stato stato() const { return stato_; }
     // Fades from the old colour to the new one.
     void impostaStato(Stato stato);
+    // The dot chooses `cosa` (the name of its row): the screen reader's check box
+    // takes that name, and its press runs `inverti`, the action a click on the row runs.
+    void sceglie(const QString& cosa, std::function<void()> inverti);
     QSize sizeHint() const override;
 
     static Colore coloreDi(Stato stato, const Inchiostri& k);
@@ -36,11 +42,13 @@ protected:
 
 private:
     void aggiornaNome();
+    Qt::CheckState statoCasella() const;
 
     Stato stato_;
     Stato precedente_;
     double avanzamento_ = 1;  // of the fade from the previous state
     QVariantAnimation* animazione_;
+    bool nominato_ = false;   // named after its row: the state is told by the check box alone
 };
 
 }  // namespace velto

@@ -5,6 +5,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QShortcut>
+#include <QWidget>
+
+#include <algorithm>
 
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
@@ -56,6 +59,39 @@ void applicaPressione(QPainter& p, const QRectF& r, bool premuto) {
     p.translate(-c);
     p.setOpacity(p.opacity() * opacitaPremuto);
 }
+
+void disegnaAnelloFuoco(QPainter& p, const QRectF& r, double raggio, Schema s) {
+    constexpr double tratto = 2;
+    const Inchiostri k = Inchiostri::per(s);
+    p.save();
+    p.setOpacity(1);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    const QRectF fuori = r.adjusted(tratto / 2, tratto / 2, -tratto / 2, -tratto / 2);
+    const QRectF dentro = fuori.adjusted(tratto, tratto, -tratto, -tratto);
+    const double rFuori = std::max(0.0, raggio - tratto / 2), rDentro = std::max(0.0, rFuori - tratto);
+    p.setPen(QPen(qColore(k.fondo), tratto));
+    p.drawRoundedRect(dentro, rDentro, rDentro);
+    p.setPen(QPen(qColore(k.inchiostro), tratto));
+    p.drawRoundedRect(fuori, rFuori, rFuori);
+    p.restore();
+}
+
+void disegnaFuocoSeCe(QPainter& p, const QWidget* controllo, double raggio) {
+    if (controllo->hasFocus()) disegnaAnelloFuoco(p, QRectF(controllo->rect()), raggio, schemaDi(controllo));
+}
+
+void sottolineaFuocoSeCe(QPainter& p, const QWidget* controllo) {
+    if (!controllo->hasFocus()) return;
+    constexpr int tratto = 2;
+    p.save();
+    p.setOpacity(1);
+    p.fillRect(QRect(0, controllo->height() - tratto, controllo->width(), tratto),
+               qColore(Inchiostri::per(schemaDi(controllo)).inchiostro));
+    p.restore();
+}
+
+void prendeFuocoDaTastiera(QWidget* controllo) { controllo->setFocusPolicy(Qt::TabFocus); }
 
 void disegnaStileTasto(QPainter& p, const QRectF& r, FacciaTasto f, bool attivo, bool premuto, Schema s) {
     p.save();

@@ -13,6 +13,7 @@
 
 class QAbstractButton;
 class QPainter;
+class QWidget;
 
 namespace velto {
 
@@ -41,6 +42,20 @@ void disegnaStileTasto(QPainter& p, const QRectF& r, FacciaTasto f, bool attivo,
 
 // Shrinks the painter about the centre of `r` and dims it while pressed.
 void applicaPressione(QPainter& p, const QRectF& r, bool premuto);
+
+// The keyboard's mark on a drawn control that has the focus: a ring of ink
+// just inside `r` (corners of `raggio`) over a ring of the background, so one
+// of the two stands out on any face, filled or bare, light or dark.
+void disegnaAnelloFuoco(QPainter& p, const QRectF& r, double raggio, Schema s);
+
+// The ring over the whole of `controllo` while it has the focus.
+void disegnaFuocoSeCe(QPainter& p, const QWidget* controllo, double raggio);
+// For a button that is only its text: a line of ink under it while it has the focus.
+void sottolineaFuocoSeCe(QPainter& p, const QWidget* controllo);
+
+// The kit's drawn buttons take the focus from the keyboard only: a click
+// presses without leaving a ring behind.
+void prendeFuocoDaTastiera(QWidget* controllo);
 
 namespace TastiConferma {
 // Binds the keyboard key the title answers (if any) to the button, in its window.

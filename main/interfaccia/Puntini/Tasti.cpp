@@ -56,6 +56,7 @@ bool TastoConSopra::hitButton(const QPoint& punto) const {
 TastoPunti::TastoPunti(const QString& titolo, OpzioniTastoPunti opzioni, QWidget* genitore)
     : TastoConSopra(genitore), o_(opzioni) {
     setCursor(Qt::PointingHandCursor);
+    prendeFuocoDaTastiera(this);
     setSizePolicy(o_.compatto ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
     impostaTitolo(titolo);
 }
@@ -104,14 +105,18 @@ void TastoPunti::paintEvent(QPaintEvent*) {
     const double h = o_.compatto ? altezzaTastoCompatto : altezzaTasto;
     const QRectF r(0, (height() - h) / 2, width(), h);
     const double q = quantoSopra();
-    if (q <= 0 || q >= 1) return disegnaStileTasto(p, r, f, isEnabled(), isDown(), s);
-    // While the hover look changes, the two faces cross-fade.
-    f.sopra = false;
-    p.setOpacity(1 - q);
-    disegnaStileTasto(p, r, f, isEnabled(), isDown(), s);
-    f.sopra = true;
-    p.setOpacity(q);
-    disegnaStileTasto(p, r, f, isEnabled(), isDown(), s);
+    if (q <= 0 || q >= 1) {
+        disegnaStileTasto(p, r, f, isEnabled(), isDown(), s);
+    } else {
+        // While the hover look changes, the two faces cross-fade.
+        f.sopra = false;
+        p.setOpacity(1 - q);
+        disegnaStileTasto(p, r, f, isEnabled(), isDown(), s);
+        f.sopra = true;
+        p.setOpacity(q);
+        disegnaStileTasto(p, r, f, isEnabled(), isDown(), s);
+    }
+    if (hasFocus()) disegnaAnelloFuoco(p, r, h / 2, s);
 }
 
 TastoDiscreto::TastoDiscreto(const QString& titolo, QWidget* genitore)
@@ -145,6 +150,7 @@ TastoGrande::TastoGrande(const QString& titolo, std::optional<QColor> tinta, dou
     setText(titolo);
     setAccessibleName(titolo);
     setCursor(Qt::PointingHandCursor);
+    prendeFuocoDaTastiera(this);
     setFixedSize(pixelDaPunti(larghezza), pixelDaPunti(altezzaTastoGrande));
     TastiConferma::applica(this, titolo);
 }
@@ -180,6 +186,7 @@ void TastoGrande::paintEvent(QPaintEvent*) {
     p.setPen(qColore(k.fondo));
     p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine,
                QFontMetricsF(f).elidedText(text(), Qt::ElideRight, larghezzaTesto));
+    if (hasFocus()) disegnaAnelloFuoco(p, capsula, capsula.height() / 2, schemaDi(this));
 }
 
 }  // namespace velto

@@ -87,6 +87,7 @@ void legaAllAspetto(QWidget* w) {
 TastoTondo::TastoTondo(const QString& aiuto, std::function<QColor()> sopraColore, Icona icona, QWidget* genitore)
     : TastoConSopra(genitore), sopraColore_(std::move(sopraColore)), icona_(std::move(icona)) {
     setCursor(Qt::PointingHandCursor);
+    prendeFuocoDaTastiera(this);
     setFixedSize(pixelDaPunti(latoTastoTondo), pixelDaPunti(latoTastoTondo));
     impostaAiuto(aiuto);
 }
@@ -115,6 +116,7 @@ void TastoTondo::paintEvent(QPaintEvent*) {
     const double f = acceso_ ? 1.0 : quantoSopra();
     disco(p, r, f >= 1 ? sopraColore_() : f <= 0 ? riposo : misto(riposo, sopraColore_(), f));
     if (icona_) icona_(p, r, h);
+    if (hasFocus()) disegnaAnelloFuoco(p, r, r.width() / 2, s);
 }
 
 const char* testoIconaEsci(IconaEsci i) {

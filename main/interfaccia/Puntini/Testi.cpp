@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Disposizioni.h"
@@ -27,6 +28,7 @@ QFont fontDidascalia() { return carattere(QStringLiteral("Medium"), misuraDidasc
 Etichetta::Etichetta(const QString& testo, std::optional<QColor> colore, QWidget* genitore)
     : QWidget(genitore), testo_(testo), colore_(std::move(colore)) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    segnaTesto(this);
     setAccessibleName(testo);
 }
 
@@ -67,6 +69,7 @@ Didascalia::Didascalia(const QString& testo, int righe, std::optional<QColor> co
     QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Fixed);
     politica.setHeightForWidth(righe_ >= 2);
     setSizePolicy(politica);
+    segnaTesto(this);
     setAccessibleName(testo);
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/Aspetto.h"
 
 namespace velto {
@@ -14,6 +15,7 @@ TitoloStretto::TitoloStretto(const QString& testo, const QFont& carattere, Testo
     : QWidget(genitore), testo_(testo), carattere_(carattere), colore_(std::move(colore)), scalaMinima_(scalaMinima) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setFixedHeight(static_cast<int>(std::ceil(QFontMetricsF(carattere_).height())));
+    segnaTesto(this);
     setAccessibleName(testo);
 }
 

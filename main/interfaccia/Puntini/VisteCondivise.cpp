@@ -20,6 +20,7 @@
 #include "interfaccia/Puntini/Pittogramma.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/TestoTinto.h"
+#include "interfaccia/Puntini/StileTasto.h"
 #include "motore/Puntini/TestiKit.h"
 
 namespace velto {
@@ -34,6 +35,7 @@ public:
     Disegnato(std::function<void(QPainter&, const QWidget*)> disegna, std::function<QSize()> misura, QWidget* genitore)
         : QAbstractButton(genitore), disegna_(std::move(disegna)), misura_(std::move(misura)) {
         setCursor(Qt::PointingHandCursor);
+        prendeFuocoDaTastiera(this);
     }
     QSize sizeHint() const override { return misura_(); }
     QSize minimumSizeHint() const override { return misura_(); }
@@ -43,6 +45,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         disegna_(p, this);
+        disegnaFuocoSeCe(p, this, 6);
     }
 
 private:

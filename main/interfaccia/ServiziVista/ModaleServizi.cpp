@@ -246,7 +246,7 @@ QWidget* ModaleServizi::riga(const ServizioBG& s, bool traGliSpenti) {
                                                                           : QStringLiteral("in attesa"),
                               QStringLiteral("Semi"), 12.5, s.spento ? t.segnale : s.pid ? t.verde : t.grigio, false);
     stato->setContentsMargins(0, 7, 0, 0);
-    return rigaDaScegliere("servizio:" + s.id(), p_.scelte().count(s.id()) > 0,
+    return rigaDaScegliere("servizio:" + s.id(), q(testo), p_.scelte().count(s.id()) > 0,
                            [this, id = s.id()] { p_.invertiScelta(id); }, dettagli, stato);
 }
 

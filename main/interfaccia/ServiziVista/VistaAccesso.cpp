@@ -162,6 +162,7 @@ QWidget* VistaAccesso::riga(const ElementoLogin& e) {
     l->setContentsMargins(8, 5, 8, 5);
     // An item taken off cannot be chosen again: its way back is its own button.
     auto* punto = pallino(p_.scelte().count(e.id()) ? Pallino::Stato::pieno : Pallino::Stato::vuoto);
+    punto->sceglie(q(e.nome), [w] { w->premi(); });
     if (e.spento) attenua(punto, 0.3);
     l->addWidget(punto);
     l->addWidget(new IconaApp(e.percorso, conOpacita(t.grigio, 0.35)));

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QToolTip>
 
+#include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Pallino.h"
@@ -33,7 +34,25 @@ RigaVoce::RigaVoce(DatiRigaVoce dati, std::function<void()> scegli, std::functio
     d_.titolo = nomeQt(d_.titolo.toStdString());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
+    mostraElementiAccessibili();
     setAccessibleName(d_.titolo);
+}
+
+// The dot and the chevron are drawn: a screen reader meets the dot as the
+// item's check box and the chevron as the details button, each pressed as a click.
+void RigaVoce::mostraElementiAccessibili() {
+    ElementoDisegnato scelta;
+    scelta.nome = [this] { return d_.titolo; };
+    scelta.ruolo = QAccessible::CheckBox;
+    scelta.rettangolo = [] { return QRect(0, 0, int(latoAreaPallino), altezzaRiga); };
+    scelta.scelto = [this] { return d_.scelta; };
+    scelta.premibile = [this] { return !d_.esclusa; };
+    scelta.premi = [this] { premiScelta(); };
+    ElementoDisegnato dettagli;
+    dettagli.nome = [] { return QStringLiteral("Dettagli"); };
+    dettagli.rettangolo = [this] { return QRect(width() - latoFreccia, 0, latoFreccia, altezzaRiga); };
+    dettagli.premi = [this] { premiDettagli(); };
+    mostraElementiDisegnati(this, {std::move(scelta), std::move(dettagli)});
 }
 
 QSize RigaVoce::sizeHint() const { return {400, altezzaRiga}; }

@@ -36,6 +36,8 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    void mostraElementiAccessibili();
+
     DatiRigaVoce d_;
     std::function<void()> scegli_, dettagli_;
 };

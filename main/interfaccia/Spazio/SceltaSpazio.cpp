@@ -37,13 +37,15 @@ Pallino::Stato statoPallino(StatoScelta s) {
     return Pallino::Stato::pieno;
 }
 
-// The dot of a section or a group: pressing it chooses all, or clears all when all are chosen.
-QWidget* tastoScelta(MotoreControlli& m, const std::vector<VoceSpazio>& voci, const QString& nome) {
+// The dot of a section or a group (`cosa`): pressing it chooses all, or clears all when all are chosen.
+QWidget* tastoScelta(MotoreControlli& m, const std::vector<VoceSpazio>& voci, const QString& nome, const QString& cosa) {
     const StatoScelta s = statoScelta(voci, m.spazio().scelteSpazio());
     const auto id = idDi(voci);
     auto* t = new Premibile([&m, id, s] { m.spazio().scegliVoci(id, s != StatoScelta::pieno); });
     t->setObjectName(nome);
-    riga(t)->addWidget(new Pallino(statoPallino(s), t));
+    auto* spunta = new Pallino(statoPallino(s), t);
+    spunta->sceglie(cosa, [t] { t->premi(); });
+    riga(t)->addWidget(spunta);
     return t;
 }
 
@@ -134,7 +136,7 @@ QWidget* gruppo(SpazioPieno& pagina, const GruppoSpazio& g) {
     auto* testa = new QWidget(w);
     auto* tl = riga(testa, 6);
     tl->setContentsMargins(0, 3, 0, 3);
-    tl->addWidget(tastoScelta(m, g.voci, "sceltaGruppo"));
+    tl->addWidget(tastoScelta(m, g.voci, "sceltaGruppo", q(g.nome)));
     const bool aperto = pagina.aperti().contains(g.chiave);
     auto* apri = new Premibile([&pagina, k = g.chiave] { pagina.inverti(pagina.apertiModificabili(), k); }, testa);
     apri->setObjectName("apriGruppo");
@@ -167,7 +169,7 @@ QWidget* sezione(SpazioPieno& pagina, const SezioneSpazio& s, const std::vector<
     auto* testa = new QWidget(w);
     auto* tl = riga(testa, 6);
     tl->setContentsMargins(0, 0, 0, 8);
-    tl->addWidget(tastoScelta(m, voci, "sceltaSezione"));
+    tl->addWidget(tastoScelta(m, voci, "sceltaSezione", QString::fromUtf8(s.titolo)));
     tl->addWidget(titoloConFrase(s.titolo, s.frase, testa), 1);
     tl->addSpacing(8);
     auto* somme = new QWidget(testa);

@@ -3,6 +3,8 @@
 // once the row's number and sentence, the title and the buttons.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 
@@ -79,6 +81,18 @@ TEST_F(ResocontoMinacce, LeMinacceStannoSottoLaRigaDellaSicurezzaEOgniSceltaCamb
     RigaResoconto* sicurezza = r->riga(Sezione::sicurezza);
     EXPECT_EQ(sicurezza->sommario().numero, "2") << "both findings start out chosen";
     EXPECT_EQ(sicurezza->sommario().unita, "file");
+    // Each row's drawn figure ("2 file" here) is on the screen reader's tree, read with its section.
+    for (Sezione sez : {Sezione::spazio, Sezione::sicurezza, Sezione::prestazioni}) {
+        const SommarioRiga s = r->riga(sez)->sommario();
+        const QString atteso = QString::fromUtf8(etichettaSezione(sez).data()) + QStringLiteral(": ") +
+                               QString::fromStdString(s.numero + (s.unita.empty() ? "" : " " + s.unita));
+        bool letto = false;
+        for (QWidget* w : r->riga(sez)->findChildren<QWidget*>()) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+            letto = letto || (a->role() == QAccessible::StaticText && a->text(QAccessible::Name) == atteso);
+        }
+        EXPECT_TRUE(letto) << atteso.toStdString();
+    }
 
     pagina.apri(Sezione::sicurezza);
     ASSERT_TRUE(sicurezza->scelte());

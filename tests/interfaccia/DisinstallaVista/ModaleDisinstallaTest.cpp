@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "../AccessibiliDiProva.h"
 #include "../AppDiProva.h"
 #include "../PagineDiProva.h"
 #include "../../motore/Disinstalla/FixtureDisinstalla.h"
@@ -370,6 +371,40 @@ TEST_F(ModaleDisinstallaProva, SchedeEAppSiRaggiungonoConIlLettoreDelloSchermo) 
     EXPECT_EQ(p().scheda(), PannelloDisinstalla::Scheda::aggiornamenti);
     p().impostaScheda(PannelloDisinstalla::Scheda::togli);
     ModaleDisinstalla::impostaSchedaAggiornamenti({});
+}
+
+// Among the leftovers a screen reader chooses with each tick, the app's own,
+// a group's and a single leftover's, as a click does: each is a check box
+// named after its row.
+TEST_F(ModaleDisinstallaProva, OgniSpuntaDeiRestiEUnaCasellaCheSceglieComeUnClic) {
+    ModaleDisinstalla w(*o, false);
+    w.resize(720, 860);
+    w.show();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !p().leggendo(); }));
+    const std::string pittore = installate[0].percorso;
+    p().elenco().impostaSceltaApp({pittore});
+    prova::lasciaGirare(20);
+    clicca(tasto(w, QStringLiteral("avanti")));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p().passi().passo() == Passo::resti; }));
+    p().scelta().impostaTendine({pittore, pittore + "|Cache"});
+    prova::lasciaGirare(20);
+    const std::string casa = luoghi.casa().string();
+    auto restoScelto = [&](const char* coda) {
+        return [this, percorso = casa + coda] { return p().scelta().resti().contains(percorso); };
+    };
+    const struct {
+        QString nome;
+        std::function<bool()> scelto;
+    } casi[] = {
+        {"L'app", [&] { return p().scelta().togliApp().contains(pittore); }},
+        {"Cache (3)",
+         [&] {
+             return restoScelto("/.cache/pittore/a")() && restoScelto("/.cache/pittore/b")() &&
+                    restoScelto("/.cache/pittore/c")();
+         }},
+        {"b", restoScelto("/.cache/pittore/b")},
+    };
+    for (const auto& caso : casi) prova::spuntaSceglie([&] { return &w; }, caso.nome, caso.scelto);
 }
 
 TEST_F(ModaleDisinstallaProva, CinquecentoAppConIconeEDodiciScelte) {

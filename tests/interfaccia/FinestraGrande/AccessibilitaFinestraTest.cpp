@@ -1,7 +1,9 @@
 // The main window as a screen reader meets it: the tree Qt's accessibility
 // interface builds, walked page by page; the sidebar's entries pressed by
 // name; the settings' switches and level read and worked through it.
+#include <QAbstractButton>
 #include <QAccessible>
+#include <QTest>
 
 #include <functional>
 #include <string>
@@ -91,6 +93,57 @@ TEST_F(Accessibilita, OgniPaginaSiRaggiungePremendoLaSuaVoce) {
     ASSERT_NE(spazio, nullptr);
     EXPECT_TRUE(spazio->state().disabled);
     f.contenuto->barra()->impostaFerma(false);
+}
+
+// Tab from a page's control reaches the sidebar, which shows its focus on an
+// entry; the arrows move it and Return, Enter or Space open that entry's page.
+TEST_F(Accessibilita, IlTabDallaPaginaArrivaAllIndiceEUnTastoApreLaVoce) {
+    Finestra f;
+    f.sagoma.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.sagoma));
+    f.contenuto->scegliVoce(VoceIndice::impostazioni);
+    prova::lasciaGirare(50);
+    BarraIndice* barra = f.contenuto->barra();
+    QAbstractButton* inPagina = nullptr;
+    for (QAbstractButton* b : f.contenuto->findChildren<QAbstractButton*>())
+        if (!inPagina && !barra->isAncestorOf(b) && b->isVisible() && b->isEnabled() && (b->focusPolicy() & Qt::TabFocus))
+            inPagina = b;
+    ASSERT_NE(inPagina, nullptr);
+    inPagina->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(inPagina->hasFocus());
+    for (int i = 0; i < 200 && !barra->hasFocus() && QApplication::focusWidget(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(barra->hasFocus()) << "Tab from the page reaches the sidebar";
+    EXPECT_EQ(barra->voceAFuoco(), VoceIndice::impostazioni) << "the focus starts on the page shown";
+    const QString nomeFuoco = QString::fromUtf8(titoloVoce(VoceIndice::impostazioni).data());
+    QAccessibleInterface* aFuoco = perNome(f.albero(), nomeFuoco, QAccessible::PageTab);
+    ASSERT_NE(aFuoco, nullptr);
+    EXPECT_TRUE(aFuoco->state().focused);
+
+    const struct {
+        Qt::Key freccia, scelta;
+        VoceIndice pagina;
+    } casi[] = {
+        {Qt::Key_Up, Qt::Key_Return, VoceIndice::privacy},
+        {Qt::Key_Up, Qt::Key_Space, VoceIndice::rimedi},
+        {Qt::Key_Down, Qt::Key_Enter, VoceIndice::privacy},
+    };
+    for (const auto& caso : casi) {
+        QTest::keyClick(barra, caso.freccia);
+        EXPECT_EQ(barra->voceAFuoco(), caso.pagina);
+        QTest::keyClick(barra, caso.scelta);
+        EXPECT_EQ(f.contenuto->voce(), caso.pagina) << titoloVoce(caso.pagina);
+        prova::lasciaGirare(20);
+    }
+    // The entry with the focus is marked: the picture changes when the bar loses the focus.
+    const QRect voce = barra->rettangoloVoce(barra->voceAFuoco());
+    const QImage con = barra->grab(voce).toImage();
+    inPagina = nullptr;
+    for (QAbstractButton* b : f.contenuto->findChildren<QAbstractButton*>())
+        if (!inPagina && !barra->isAncestorOf(b) && b->isVisible() && (b->focusPolicy() & Qt::TabFocus)) inPagina = b;
+    ASSERT_NE(inPagina, nullptr);
+    inPagina->setFocus(Qt::TabFocusReason);
+    EXPECT_NE(barra->grab(voce).toImage(), con);
 }
 
 TEST_F(Accessibilita, InterruttoriAspettoEVolumeDelleImpostazioni) {

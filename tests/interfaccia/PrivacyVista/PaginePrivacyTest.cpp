@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <cstdlib>
 
+#include "interfaccia/AccessibiliDiProva.h"
 #include "interfaccia/AppDiProva.h"
 #include "interfaccia/PagineDiProva.h"
 #include "interfaccia/PrivacyVista/ModalePrivacy.h"
@@ -103,6 +104,43 @@ TEST(PaginaPrivacy, TracceVereChromeApertoEPuliziaRegistrata) {
     const std::string registro = prova::leggiFile(luoghi.luoghi().registroPulizie());
     EXPECT_NE(registro.find(" · Privacy\n\n- Chrome · Cookie · "), std::string::npos) << registro;
     EXPECT_NE(registro.find("- Firefox · Dati dei siti · "), std::string::npos) << registro;
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }));
+    p.chiudi();
+}
+
+// A screen reader chooses with each tick, a group's and a trace's, as a
+// click does: each is a check box named after what it chooses.
+TEST(PaginaPrivacy, OgniSpuntaEUnaCasellaCheSceglieComeUnClic) {
+    prova::appDiProva();
+    prova::LuoghiDiProva luoghi;
+    fs::copy(fs::path(VELTO_CARTELLA_DATI_PROVE) / "Privacy/casa", luoghi.casa(), fs::copy_options::recursive);
+    BrowserDiProva browser;
+    PannelloPrivacy p(browser.servizi());
+    ModalePrivacy pagina(p, true);
+    pagina.resize(720, 900);
+    pagina.show();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }));
+    p.invertiTendina("Chromium");
+    auto tutte = [&p](const std::string& gruppo) {
+        return [&p, gruppo] {
+            std::size_t scelte = 0, quante = 0;
+            for (const VocePrivacy& v : p.voci())
+                if (v.gruppo == gruppo) quante += 1, scelte += p.scelte().count(v.id());
+            return quante > 0 && scelte == quante;
+        };
+    };
+    auto una = [&p](std::string id) { return [&p, id] { return p.scelte().count(id) > 0; }; };
+    const struct {
+        const char* gruppo;
+        QString nome;
+        std::function<bool()> scelto;
+    } casi[] = {
+        {"Firefox", "Firefox", tutte("Firefox")},
+        {"Chromium", "Cookie", una("Chromium|cookie")},
+    };
+    for (const auto& caso : casi)
+        prova::spuntaSceglie([&] { return pagina.findChild<QWidget*>(QString("gruppo:") + caso.gruppo); }, caso.nome,
+                             caso.scelto);
     ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }));
     p.chiudi();
 }

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QTest>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -162,6 +163,60 @@ TEST(StileTasto, SpentoSottoIlPuntatoreComeARiposoAlQuarantaPerCento) {
                                                                 .compatto = false});
         EXPECT_TRUE(coloreVicino(foto(pieno, s).pixelColor(8, 18), k.inchiostro)) << "no tint: the ink";
     }
+}
+
+// The keyboard's focus shows on each kind of drawn button, light and dark: the
+// ring changes the button's picture, and along its middle row, from the left
+// edge in, both the ink and the background stand out, whatever the face.
+TEST(StileTasto, IlFuocoDellaTastieraSiVedeSuOgniTastoNeiDueSchemi) {
+    appDiProva();
+    const struct {
+        const char* nome;
+        std::function<QAbstractButton*()> fai;
+    } casi[] = {
+        {"Annulla", [] { return tastoPuntiLargo(QStringLiteral("Annulla"), false, 120); }},
+        {"Sì, sposta", [] { return tastoPuntiLargo(QStringLiteral("Sì, sposta"), true, 160); }},
+        {"discreto", [] { return new TastoDiscreto(QStringLiteral("Dettagli")); }},
+        {"grande", [] { return new TastoGrande(QStringLiteral("Fatto"), std::nullopt, 160); }},
+        {"tondo", [] { return new TastoSuoni; }},
+    };
+    for (const Schema s : {Schema::chiaro, Schema::scuro})
+        for (const auto& caso : casi) {
+            const std::string quale = std::string(caso.nome) + (s == Schema::scuro ? ", scuro" : ", chiaro");
+            const Inchiostri k = Inchiostri::per(s);
+            QWidget finestra;
+            impostaSchema(&finestra, s);
+            QPalette fondo = finestra.palette();
+            fondo.setColor(QPalette::Window, qColore(k.fondo));
+            finestra.setPalette(fondo);
+            finestra.setAutoFillBackground(true);
+            auto* l = new QHBoxLayout(&finestra);
+            auto* altrove = new TastoPunti(QStringLiteral("altrove"), {}, &finestra);
+            QAbstractButton* t = caso.fai();
+            l->addWidget(altrove);
+            l->addWidget(t);
+            finestra.show();
+            finestra.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra));
+            altrove->setFocus(Qt::TabFocusReason);
+            const QImage senza = finestra.grab(t->geometry()).toImage();
+            QTest::keyClick(altrove, Qt::Key_Tab);
+            ASSERT_TRUE(t->hasFocus()) << quale << ": Tab reaches the button";
+            const QImage con = finestra.grab(t->geometry()).toImage();
+            ASSERT_EQ(senza.size(), con.size());
+            int cambiati = 0;
+            for (int y = 0; y < con.height(); ++y)
+                for (int x = 0; x < con.width(); ++x) cambiati += senza.pixel(x, y) != con.pixel(x, y);
+            EXPECT_GT(cambiati, t->width()) << quale;
+            bool inchiostro = false, sfondo = false;
+            const double s0 = con.devicePixelRatio();
+            for (int x = 0; x < int(8 * s0); ++x) {
+                const QColor c = con.pixelColor(x, con.height() / 2);
+                inchiostro = inchiostro || coloreVicino(c, k.inchiostro, 40);
+                sfondo = sfondo || coloreVicino(c, k.fondo, 40);
+            }
+            EXPECT_TRUE(inchiostro && sfondo) << quale << ": ink " << inchiostro << ", background " << sfondo;
+        }
 }
 
 TEST(StileTasto, MisureCompatteENormali) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "interfaccia/Puntini/AspettoApp.h"
+#include "interfaccia/AccessibiliDiProva.h"
 #include "interfaccia/AppDiProva.h"
 #include "interfaccia/PagineDiProva.h"
 #include "interfaccia/Puntini/Aspetto.h"
@@ -229,6 +230,34 @@ TEST_F(PaginaServizi, AllAccessoSpegneUnaVoceESiRiaccende) {
     EXPECT_EQ(accesso.erroreRimetti(), std::nullopt);
     EXPECT_EQ(accesso.elementi().size(), 2u);
     ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }));
+}
+
+// A screen reader chooses with each tick, a group's, a service's and a login
+// item's, as a click does: each is a check box named after what it chooses.
+TEST_F(PaginaServizi, OgniSpuntaEUnaCasellaCheSceglieComeUnClic) {
+    PannelloServizi p;
+    PannelloAccesso accesso;
+    ModaleServizi pagina(p, accesso, true);
+    pagina.resize(720, 1000);
+    pagina.show();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }, 20000));
+    for (const auto& gruppo : gruppi(pagina)) p.invertiTendina(gruppo);
+    auto scelto = [&p](std::string id) { return [&p, id] { return p.scelte().count(id) > 0; }; };
+    const struct {
+        QString nome;
+        std::function<bool()> scelto;
+    } casi[] = {
+        {"Docker.io", scelto("system/docker.service")},
+        {"Syncthing", scelto(dominioUtente() + "/syncthing.service")},
+    };
+    for (const auto& caso : casi) prova::spuntaSceglie([&] { return &pagina; }, caso.nome, caso.scelto);
+
+    accesso.imposta({{"Orologio", "/usr/bin/orologio", false, "orologio.desktop"}}, {}, PannelloAccesso::Passo::scelta,
+                    std::nullopt);
+    p.impostaScheda(PannelloServizi::Scheda::accesso);
+    const std::string orologio = accesso.elementi().at(0).id();
+    prova::spuntaSceglie([&] { return &pagina; }, "Orologio", [&] { return accesso.scelte().count(orologio) > 0; });
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }, 20000));
 }
 
 TEST_F(PaginaServizi, LeRigheAllAccessoPrendonoLoSchemaDellaFinestra) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QRegularExpression>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
 
 #include "Prove/FotoFerma.h"
+#include "interfaccia/AccessibiliDiProva.h"
 #include "interfaccia/AppDiProva.h"
 #include "interfaccia/Controlli/BarreRisultato.h"
 #include "interfaccia/Condivisi/Controlli.h"
@@ -16,6 +18,7 @@
 #include "interfaccia/PagineAPassi/PezziSpazio.h"
 #include "interfaccia/Spazio/RigaVoce.h"
 #include "interfaccia/Spazio/SpazioPieno.h"
+#include "motore/Controlli/VistaSpazio.h"
 #include "motore/Pulizia/EsecuzioneSpazio.h"
 #include "motore/Pulizia/PreparaPassi.h"
 #include "supporto/Fixture.h"
@@ -210,7 +213,14 @@ TEST_F(PaginaSpazio, DallaSceltaAlRisultatoSulDisco) {
     ASSERT_EQ(m.spazio().rifSpazio(), Rifinitura::fatta);
     prova::lasciaGirare(5);
     auto* liberati = trova<QWidget>(pagina, "liberati");
-    EXPECT_TRUE(liberati);
+    ASSERT_TRUE(liberati);
+    // The drawn figure is on the screen reader's tree, number and unit together.
+    QAccessibleInterface* cifra = QAccessible::queryAccessibleInterface(liberati);
+    EXPECT_EQ(cifra->role(), QAccessible::StaticText);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+(,[0-9]+)? (byte|kB|MB) liberati$"))
+                    .match(cifra->text(QAccessible::Name))
+                    .hasMatch())
+        << cifra->text(QAccessible::Name).toStdString();
     fotografa("5-fatta");
 
     // On disk: the caches are gone, the installer is in the Trash, the log has the run.
@@ -223,6 +233,34 @@ TEST_F(PaginaSpazio, DallaSceltaAlRisultatoSulDisco) {
     EXPECT_NE(registro.find(" · analisi intermedia dello spazio\n"), std::string::npos) << registro;
     ASSERT_TRUE(m.spazio().esitoSpazio());
     EXPECT_EQ(m.spazio().esitoSpazio()->saltate.size(), 1u);   // the item whose path vanished
+}
+
+// Each tick of the list, drawn in an item's row or a dot of its own, is a
+// check box named after what it chooses; a screen reader chooses with it as a
+// click does. A kept-out item's tick tells its state and takes no press.
+TEST_F(PaginaSpazio, OgniSpuntaEUnaCasellaCheSceglieComeUnClic) {
+    MotoreControlli& m = c_.motore();
+    SpazioPieno pagina(c_);
+    pagina.resize(800, 2000);
+    pagina.show();
+    premi(*trova<QWidget>(pagina, "gruppo:1|Log e rapporti di errore"), "apriGruppo");
+    premi(pagina, "apriEscluse");
+    auto scelta = [&m](const char* id) { return [&m, id] { return m.spazio().scelteSpazio().contains(id); }; };
+    const struct {
+        QString nome;
+        std::function<bool()> scelto;
+    } casi[] = {
+        {"Voce log", scelta("log")},                                      // an item's row
+        {"Installatori vecchi", scelta("deb")},                           // a group
+        {QString::fromUtf8(sezioniSpazio()[2].titolo), scelta("deb")},    // a section
+    };
+    for (const auto& caso : casi) prova::spuntaSceglie([&] { return &pagina; }, caso.nome, caso.scelto);
+
+    QAccessibleInterface* fuori = prova::accessibile(&pagina, "Voce inuso", QAccessible::CheckBox);
+    ASSERT_NE(fuori, nullptr) << prova::nomiAccessibili(&pagina);
+    EXPECT_TRUE(fuori->state().disabled);
+    fuori->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(m.spazio().scelteSpazio().contains("inuso"));
 }
 
 TEST_F(PaginaSpazio, SenzaAnalisiSoloLaDidascalia) {
