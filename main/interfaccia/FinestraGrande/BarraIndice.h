@@ -63,9 +63,15 @@ private:
         QRect aspetto, suoni;
     };
     void disponi();
-    // The summary's dot rows sit below its notes, one line lower while a note takes two.
+    // The summary's dot rows sit below its notes, lower by each line a note takes past the first.
     void collocaFile();
-    int righeNoteExtra() const;
+    int righeNoteExtra(int larghezzaRiassunto) const;
+    static int larghezzaNota(int larghezzaRiassunto);
+    static int righeDellaNota(const QString& nota, int larghezza);
+    QString notaMostrata(int terzo) const;
+    // Whether a third's figure or note is cut; what it says whole.
+    bool riassuntoTagliato(int terzo) const;
+    QString testoRiassunto(int terzo) const;
     void disegnaIntestazione(QPainter& p) const;
     void disegnaVoce(QPainter& p, VoceIndice v) const;
     void disegnaRiassunto(QPainter& p) const;
