@@ -158,8 +158,15 @@ TEST_F(TestiInteri, OgniPaginaConValoriLunghiInEntrambiISchemi) {
             riassuntiLunghi(finestra);
             guarda(finestra, std::string(nomeSchema(s)) + ", page " + std::to_string(int(v)));
         }
-        // The general page's report, then its end with the space it freed.
+        // The general page through the run of each section, done.
         contenuto->scegliVoce(VoceIndice::generale);
+        for (Sezione sezione : tutteLeSezioni) {
+            m.giro().impostaFase(Fase::giro(sezione));
+            prova::lasciaGirare(700);
+            riassuntiLunghi(finestra);
+            guarda(finestra, std::string(nomeSchema(s)) + ", the run of " + std::string(nomeSezione(sezione)));
+        }
+        // Its report, then its end with the space it freed.
         m.giro().impostaFase(Fase::di(FaseControllo::resoconto));
         m.riordino().impostaRifinitura(Rifinitura::scelta);
         prova::lasciaGirare(700);
