@@ -46,6 +46,8 @@ public:
     // Where the summary's note of section `terzo` (0…2) is written: its third
     // of the card less a gap before the next, as tall as the longest note needs.
     QRect rettangoloNota(int terzo) const;
+    // The summary's card, which grows with the lines its notes take.
+    QRect rettangoloRiassunto() const { return d_.riassunto; }
     MarchioVivo* marchio() const { return marchio_; }
 
 protected:
