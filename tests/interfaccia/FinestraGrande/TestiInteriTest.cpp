@@ -158,6 +158,13 @@ TEST_F(TestiInteri, OgniPaginaConValoriLunghiInEntrambiISchemi) {
             riassuntiLunghi(finestra);
             guarda(finestra, std::string(nomeSchema(s)) + ", page " + std::to_string(int(v)));
         }
+        // The antivirus step, with the rules' failed update among its rows.
+        m.giro().impostaFase(Fase::di(FaseControllo::antivirus));
+        contenuto->scegliVoce(VoceIndice::sicurezza);
+        prova::lasciaGirare(700);
+        riassuntiLunghi(finestra);
+        guarda(finestra, std::string(nomeSchema(s)) + ", the antivirus");
+        m.giro().impostaFase(Fase{});
         // The general page through the run of each section, done.
         contenuto->scegliVoce(VoceIndice::generale);
         for (Sezione sezione : tutteLeSezioni) {
