@@ -107,8 +107,11 @@ void BloccoEsiti::imposta(const VersioneModello& versione, const StatoControllo&
         }
         for (std::size_t i = 0; i < righe_.size(); ++i) {
             auto* r = new RigaEsito(righe_[i], dentro_);
-            // Equal columns whatever each row would like: the row takes the width it is given.
-            r->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+            // Equal columns whatever each row would like: the row takes the width it is given,
+            // and the height that width asks for (its value under its text when both do not fit).
+            QSizePolicy politica(QSizePolicy::Ignored, QSizePolicy::Fixed);
+            politica.setHeightForWidth(true);
+            r->setSizePolicy(politica);
             if (larghezzaRiga) r->setMaximumWidth(*larghezzaRiga);
             g->addWidget(r, int(i) / colonne_, int(i) % colonne_, Qt::AlignLeft | Qt::AlignVCenter);
             if (larghezzaRiga) r->setMinimumWidth(std::min(*larghezzaRiga, larghezzaMinimaColonna));
@@ -368,7 +371,9 @@ void GiroPieno::aggiornaPrestazioni(double w, double h) {
     const bool fatto = stato.caso == StatoControllo::Caso::fatto;
     esiti_->setVisible(!fatto);
     grigliaPrestazioni_->setVisible(fatto);
-    if (fatto) grigliaPrestazioni_->imposta(m.versioneSezione(sez_), stato, righePrestazioniInGriglia(righeSezione()), largoRiga);
+    // The result rows take their whole column: framed to the app rows' width they
+    // cut their labels with room to spare beside them.
+    if (fatto) grigliaPrestazioni_->imposta(m.versioneSezione(sez_), stato, righePrestazioniInGriglia(righeSezione()));
     else esiti_->imposta(m.versioneSezione(sez_), stato, {});
 }
 

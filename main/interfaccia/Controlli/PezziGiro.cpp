@@ -1,10 +1,13 @@
 #include "interfaccia/Controlli/PezziGiro.h"
 
 #include <QFontMetricsF>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "interfaccia/Puntini/Aspetto.h"
@@ -42,8 +45,29 @@ public:
                                           QFontMetricsF(carattere("Medium", 13)).height()));
     }
     QSize sizeHint() const override { return {500, altezza()}; }
+    QString nome(int i) const { return QString::fromUtf8(nomiProtezioni[static_cast<std::size_t>(i)].data()); }
+    QString valore(int i) const { return testoQt(valoreProtezione(i, s_.inControllo(), s_.righe())); }
+    // What the five columns say whole, for the screen reader.
+    void descrivi() {
+        QStringList colonne;
+        for (int i = 0; i < 5; ++i) colonne << nome(i) + QStringLiteral(": ") + valore(i);
+        setAccessibleDescription(colonne.join(u'\n'));
+    }
 
 protected:
+    // A column whose name or value lost its end says both whole under the pointer.
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::ToolTip) return QWidget::event(e);
+        auto* aiuto = static_cast<QHelpEvent*>(e);
+        const double largo = width() / 5.0;
+        const int i = std::clamp(static_cast<int>(aiuto->pos().x() / std::max(largo, 1.0)), 0, 4);
+        const bool tagliata = QFontMetricsF(carattere("Semi", 15)).horizontalAdvance(nome(i)) > largo ||
+                              QFontMetricsF(carattere("Medium", 13)).horizontalAdvance(valore(i)) > largo - 4;
+        if (tagliata) QToolTip::showText(aiuto->globalPos(), nome(i) + QStringLiteral(": ") + valore(i), this);
+        else QToolTip::hideText();
+        return true;
+    }
+
     void paintEvent(QPaintEvent*) override {
         const Inchiostri k = inchiostriDi(this);
         QPainter p(this);
@@ -78,14 +102,12 @@ protected:
             const QRectF colonna(x0, y, largo, altoNome);
             p.setFont(fNome);
             p.setPen(qColore(k.inchiostro));
-            const QString nome = QString::fromUtf8(nomiProtezioni[static_cast<std::size_t>(i)].data());
-            p.drawText(colonna, Qt::AlignHCenter | Qt::AlignVCenter, QFontMetricsF(fNome).elidedText(nome, Qt::ElideRight, largo));
+            p.drawText(colonna, Qt::AlignHCenter | Qt::AlignVCenter, QFontMetricsF(fNome).elidedText(nome(i), Qt::ElideRight, largo));
             y += altoNome + spazioColonna;
             p.setFont(fValore);
             p.setPen(qColore(valoreInSegnale(i, s_.righe()) ? k.segnale : k.grigio));
-            const QString valore = testoQt(valoreProtezione(i, s_.inControllo(), s_.righe()));
             p.drawText(QRectF(x0, y, largo, QFontMetricsF(fValore).height()), Qt::AlignHCenter | Qt::AlignVCenter,
-                       QFontMetricsF(fValore).elidedText(valore, Qt::ElideRight, largo - 4));
+                       QFontMetricsF(fValore).elidedText(valore(i), Qt::ElideRight, largo - 4));
         }
     }
 
@@ -113,6 +135,7 @@ void StrisciaProtezioni::imposta(std::vector<RigaRisultato> righe, std::optional
     righe_ = std::move(righe);
     d_ = inControllo;
     orologio_->impostaAttivo(d_.has_value());   // only a protection being checked pulses
+    static_cast<TelaProtezioni*>(tela_)->descrivi();
     tela_->update();
 }
 

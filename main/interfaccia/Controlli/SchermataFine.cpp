@@ -1,6 +1,7 @@
 #include "interfaccia/Controlli/SchermataFine.h"
 
 #include <QEasingCurve>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -225,6 +226,25 @@ void SchermataFine::impostaConta(double valore) {
     conta_ = valore;
     if (cifra_) cifra_->impostaValore(valore);
     if (puntini_) puntini_->imposta(valore);
+    disponiCifra();   // the figure widens as it counts
+}
+
+bool SchermataFine::eventFilter(QObject* oggetto, QEvent* e) {
+    if (oggetto == colonnaSpazio_ && e->type() == QEvent::Resize) disponiCifra();
+    return QWidget::eventFilter(oggetto, e);
+}
+
+void SchermataFine::disponiCifra() {
+    if (!cifra_ || !unita_ || !colonnaSpazio_) return;
+    const int serve = cifra_->sizeHint().width() + rigaCifra_->spacing() + unita_->sizeHint().width();
+    const bool sotto = serve > colonnaSpazio_->contentsRect().width();
+    if (sotto == unitaSotto_) return;
+    unitaSotto_ = sotto;
+    auto* colonna = static_cast<QBoxLayout*>(colonnaSpazio_->layout());
+    rigaCifra_->removeWidget(unita_);
+    colonna->removeWidget(unita_);
+    if (sotto) colonna->insertWidget(1, unita_);
+    else rigaCifra_->insertWidget(1, unita_, 0, Qt::AlignBaseline);
 }
 
 void SchermataFine::resizeEvent(QResizeEvent* e) {
@@ -315,6 +335,10 @@ QWidget* SchermataFine::colonnaSpazio() {
     alto->addWidget(unita_, 0, Qt::AlignBaseline);
     alto->addStretch(1);
     l->addLayout(alto);
+    colonnaSpazio_ = w;
+    rigaCifra_ = alto;
+    unitaSotto_ = false;
+    w->installEventFilter(this);
     puntini_ = new PuntiniConteggio(w);
     l->addWidget(puntini_);
     const bool misure = m.misure().misuraPrima() && m.misure().misuraDopo();

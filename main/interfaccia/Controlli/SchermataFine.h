@@ -36,6 +36,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* oggetto, QEvent* e) override;
 
 private:
     void segui();
@@ -45,6 +46,8 @@ private:
     QWidget* colonnaSpazio();
     QWidget* colonnaSicurezza();
     QWidget* colonnaPrestazioni();
+    // The freed bytes' unit beside the figure, or under it when the column cannot hold both.
+    void disponiCifra();
 
     Controlli& c_;
     std::optional<std::int64_t> finale_;
@@ -59,6 +62,9 @@ private:
     QBoxLayout* zonaColonne_;
     CifraCheConta* cifra_ = nullptr;
     TestoTinto* unita_ = nullptr;
+    QWidget* colonnaSpazio_ = nullptr;
+    QBoxLayout* rigaCifra_ = nullptr;
+    bool unitaSotto_ = false;
     PuntiniConteggio* puntini_ = nullptr;
     VistaRiassunto* riassunto_ = nullptr;
 };

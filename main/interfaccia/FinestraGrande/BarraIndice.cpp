@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
+#include <algorithm>
 #include <cmath>
 
 #include "interfaccia/Puntini/AspettoApp.h"
@@ -33,6 +34,21 @@ constexpr int puntiRiassunto = 6;
 constexpr int spazioTraNote = 8;
 constexpr int altezzaRigaNota = 13;
 constexpr int flagNota = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+// A note takes at most this many lines; the card grows with them.
+constexpr int righeMassimeNota = 3;
+// The summary's figure is drawn smaller in a third too narrow for it, down to
+// this share of its size, and only below that ends in "…".
+constexpr double misuraValore = 24, scalaMinimaValore = 0.6;
+
+// Each smaller size is measured in the face it really gets (a small size may take another face).
+QFont fontValore(const QString& valore, int larghezza) {
+    QFont f = carattereGuscio("Bold", misuraValore);
+    for (double misura = misuraValore; misura >= misuraValore * scalaMinimaValore; misura -= 0.5) {
+        f = carattereGuscio("Bold", misura);
+        if (QFontMetricsF(f).horizontalAdvance(valore) <= larghezza) break;
+    }
+    return f;
+}
 
 QColor coloreTono(const Tinte& t, int tono) { return tono == 1 ? t.segnale : tono == 2 ? t.verde : t.inchiostro; }
 Colore coloreTono(const Inchiostri& k, int tono) { return tono == 1 ? k.segnale : tono == 2 ? k.verde : k.inchiostro; }
@@ -78,12 +94,7 @@ void BarraIndice::mostraElementiAccessibili() {
     }
     for (std::size_t i = 0; i < riassunti_.size(); ++i) {
         ElementoDisegnato e;
-        e.nome = [this, i] {
-            const Riassunto& r = riassunti_[i];
-            return QString::fromUtf8(etichettaSezione(tutteLeSezioni[i]).data()) + QStringLiteral(": ") +
-                   QString::fromStdString(r.valore) + (r.nota.empty() ? QString() : QStringLiteral(", ") +
-                                                                                   testoQt(r.nota));
-        };
+        e.nome = [this, i] { return testoRiassunto(int(i)); };
         e.ruolo = QAccessible::StaticText;
         e.rettangolo = [this, i] {
             const int interno = d_.riassunto.width() - 20;
@@ -93,6 +104,13 @@ void BarraIndice::mostraElementiAccessibili() {
         elementi.push_back(std::move(e));
     }
     mostraElementiDisegnati(this, std::move(elementi));
+}
+
+QString BarraIndice::testoRiassunto(int terzo) const {
+    const auto i = static_cast<std::size_t>(terzo);
+    const Riassunto& r = riassunti_[i];
+    return QString::fromUtf8(etichettaSezione(tutteLeSezioni[i]).data()) + QStringLiteral(": ") +
+           testoQt(r.valore) + (r.nota.empty() ? QString() : QStringLiteral(", ") + testoQt(r.nota));
 }
 
 void BarraIndice::coloraFile() {
@@ -118,7 +136,8 @@ void BarraIndice::impostaRendiVelto(bool si) {
 void BarraIndice::impostaRiassunti(const std::array<Riassunto, 3>& r) {
     if (r == riassunti_) return;
     riassunti_ = r;
-    collocaFile();
+    // A note of more lines makes the card taller.
+    disponi();
     for (std::size_t i = 0; i < file_.size(); ++i) file_[i]->impostaQuota(r[i].quota);
     coloraFile();
     update();
@@ -141,8 +160,8 @@ void BarraIndice::disponi() {
     const int larghezzaRiga = std::max(0, width() - margineDestro - x);
     d_.intestazione = QRect(margineSinistro, margineAlto, std::max(0, width() - margineSinistro - margineDestro), 66);
     const int altezzaGruppi = 4 * altezzaVoce + 3 * spazioVoci + 29 + 5 * altezzaVoce + 4 * spazioVoci;
-    const int fisso = margineAlto + d_.intestazione.height() + altezzaGruppi + altezzaRiassunto + altezzaFondo +
-                      margineBasso;
+    const int riassunto = altezzaRiassunto + altezzaRigaNota * righeNoteExtra(larghezzaRiga);
+    const int fisso = margineAlto + d_.intestazione.height() + altezzaGruppi + riassunto + altezzaFondo + margineBasso;
     const int varco = std::max(16, (height() - fisso) / 2);
     int y = d_.intestazione.bottom() + 1 + varco;
     for (VoceIndice v : tutteLeVoci) {
@@ -155,8 +174,8 @@ void BarraIndice::disponi() {
         y += altezzaVoce + spazioVoci;
     }
     y += varco - spazioVoci;
-    d_.riassunto = QRect(x, y, larghezzaRiga, altezzaRiassunto);
-    y += altezzaRiassunto + 14;
+    d_.riassunto = QRect(x, y, larghezzaRiga, riassunto);
+    y += riassunto + 14;
     d_.aspetto = QRect(margineSinistro - 6, y, 36, 36);
     d_.suoni = QRect(d_.aspetto.right() + 1 + 8, y, 36, 36);
     const int xImpostazioni = d_.suoni.right() + 1 + 8 + 4;
@@ -168,15 +187,37 @@ void BarraIndice::disponi() {
     collocaFile();
 }
 
-int BarraIndice::righeNoteExtra() const {
-    const int w = (d_.riassunto.width() - 20) / 3 - spazioTraNote;
-    const QFontMetrics m(sistemaGuscio(10.5));
+int BarraIndice::righeNoteExtra(int larghezzaRiassunto) const {
+    const int w = larghezzaNota(larghezzaRiassunto);
     int righe = 1;
-    for (const Riassunto& r : riassunti_) {
-        const QRect serve = m.boundingRect(QRect(0, 0, std::max(w, 1), 10000), flagNota, testoQt(r.nota));
-        righe = std::max(righe, (serve.height() + m.lineSpacing() - 1) / std::max(m.lineSpacing(), 1));
-    }
-    return righe - 1;
+    for (const Riassunto& r : riassunti_) righe = std::max(righe, righeDellaNota(testoQt(r.nota), w));
+    return std::min(righe, righeMassimeNota) - 1;
+}
+
+int BarraIndice::larghezzaNota(int larghezzaRiassunto) { return std::max((larghezzaRiassunto - 20) / 3 - spazioTraNote, 1); }
+
+int BarraIndice::righeDellaNota(const QString& nota, int larghezza) {
+    const QFontMetrics m(sistemaGuscio(10.5));
+    const QRect serve = m.boundingRect(QRect(0, 0, larghezza, 10000), flagNota, nota);
+    return (serve.height() + m.lineSpacing() - 1) / std::max(m.lineSpacing(), 1);
+}
+
+// A note longer than the card's lines keeps what fits and ends in "…".
+QString BarraIndice::notaMostrata(int terzo) const {
+    const QString nota = testoQt(riassunti_[static_cast<std::size_t>(terzo)].nota);
+    const int w = larghezzaNota(d_.riassunto.width());
+    if (righeDellaNota(nota, w) <= righeMassimeNota) return nota;
+    QString corta = nota;
+    while (!corta.isEmpty() && righeDellaNota(corta + QChar(0x2026), w) > righeMassimeNota) corta.chop(1);
+    return corta.trimmed() + QChar(0x2026);
+}
+
+bool BarraIndice::riassuntoTagliato(int terzo) const {
+    const Riassunto& r = riassunti_[static_cast<std::size_t>(terzo)];
+    const int w = (d_.riassunto.width() - 20) / 3 - spazioTraNote;
+    const QString valore = testoQt(r.valore);
+    return QFontMetrics(fontValore(valore, w)).horizontalAdvance(valore) > w ||
+           notaMostrata(terzo) != testoQt(r.nota);
 }
 
 QRect BarraIndice::rettangoloNota(int terzo) const {
@@ -184,7 +225,7 @@ QRect BarraIndice::rettangoloNota(int terzo) const {
     const int interno = r.width() - 20;
     const int y = r.top() + 14 + 11 + 4 + 28 + 4;
     return {r.left() + 10 + terzo * interno / 3, y, interno / 3 - spazioTraNote,
-            altezzaRigaNota * (1 + righeNoteExtra())};
+            altezzaRigaNota * (1 + righeNoteExtra(r.width()))};
 }
 
 void BarraIndice::collocaFile() {
@@ -282,13 +323,15 @@ void BarraIndice::disegnaRiassunto(QPainter& p) const {
         const QString etichetta = QString::fromUtf8(etichettaSezione(tutteLeSezioni[static_cast<std::size_t>(i)]).data()).toUpper();
         p.drawText(QRect(x, y, w, 11), Qt::AlignLeft | Qt::AlignVCenter, etichetta);
         y += 11 + 4;
-        p.setFont(carattereGuscio("Bold", 24));
+        const QString valore = testoQt(ri.valore);
+        p.setFont(fontValore(valore, w - spazioTraNote));
         p.setPen(coloreTono(t, ri.tono));
-        p.drawText(QRect(x, y, w, 28), Qt::AlignLeft | Qt::AlignVCenter, testoQt(ri.valore));
+        p.drawText(QRect(x, y, w - spazioTraNote, 28), Qt::AlignLeft | Qt::AlignVCenter,
+                   p.fontMetrics().elidedText(valore, Qt::ElideRight, w - spazioTraNote));
         p.setFont(sistemaGuscio(10.5));
         p.setPen(ri.tono == 1 ? t.segnale : t.grigio);
-        // A note wider than its third ("GB da togliere", "da mettere in quarantena") goes on to a second line.
-        p.drawText(rettangoloNota(i), flagNota, testoQt(ri.nota));
+        // A note wider than its third ("GB da togliere", "da mettere in quarantena") goes on to more lines.
+        p.drawText(rettangoloNota(i), flagNota, notaMostrata(i));
     }
 }
 
@@ -339,6 +382,11 @@ bool BarraIndice::event(QEvent* e) {
         QString testo;
         if (riavvialo_ && d_.intestazione.contains(aiuto->pos()))
             testo = QString::fromUtf8(consiglioRiavvio);
+        // A summary figure or note cut for want of room, said whole.
+        if (d_.riassunto.contains(aiuto->pos())) {
+            const int terzo = std::clamp((aiuto->pos().x() - d_.riassunto.left() - 10) * 3 / std::max(d_.riassunto.width() - 20, 1), 0, 2);
+            if (riassuntoTagliato(terzo)) testo = testoRiassunto(terzo);
+        }
         if (testo.isEmpty()) QToolTip::hideText();
         else QToolTip::showText(aiuto->globalPos(), testo, this);
         return true;

@@ -50,6 +50,8 @@ public:
     // Where the summary's note of section `terzo` (0…2) is written: its third
     // of the card less a gap before the next, as tall as the longest note needs.
     QRect rettangoloNota(int terzo) const;
+    // The summary's card, which grows with the lines its notes take.
+    QRect rettangoloRiassunto() const { return d_.riassunto; }
     MarchioVivo* marchio() const { return marchio_; }
 
 protected:
@@ -69,9 +71,15 @@ private:
         QRect aspetto, suoni;
     };
     void disponi();
-    // The summary's dot rows sit below its notes, one line lower while a note takes two.
+    // The summary's dot rows sit below its notes, lower by each line a note takes past the first.
     void collocaFile();
-    int righeNoteExtra() const;
+    int righeNoteExtra(int larghezzaRiassunto) const;
+    static int larghezzaNota(int larghezzaRiassunto);
+    static int righeDellaNota(const QString& nota, int larghezza);
+    QString notaMostrata(int terzo) const;
+    // Whether a third's figure or note is cut; what it says whole.
+    bool riassuntoTagliato(int terzo) const;
+    QString testoRiassunto(int terzo) const;
     void disegnaIntestazione(QPainter& p) const;
     void disegnaVoce(QPainter& p, VoceIndice v) const;
     void disegnaRiassunto(QPainter& p) const;

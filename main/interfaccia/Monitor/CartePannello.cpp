@@ -181,7 +181,8 @@ CartaRisorsa::CartaRisorsa(Monitor& m, Forma forma, QWidget* genitore) : QWidget
     tempo_->impostaAttivo(false);
     // The cores keep their own width; the memory's field takes the card's.
     colonna->addWidget(tempo_, 0, processore ? Qt::AlignLeft : Qt::Alignment());
-    didascalia_ = nuovaDidascalia(QString(), processore ? 1 : 2, this);
+    // A job's answer ("Niente da alleggerire: …") takes up to three lines of the narrow card.
+    didascalia_ = nuovaDidascalia(QString(), 3, this);
     colonna->addWidget(didascalia_);
     colonna->addStretch(1);
     tasto_ = processore ? new TastoAzione(QStringLiteral("Alleggerisci"), QStringLiteral("Alleggerendo"), std::nullopt,

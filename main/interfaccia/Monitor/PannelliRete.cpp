@@ -1,5 +1,6 @@
 #include "interfaccia/Monitor/PannelliRete.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -23,6 +24,7 @@ constexpr double misuraCifraRete = 20;
 constexpr int durataMollaMs = 500;
 constexpr double colonnaMinimaCollegati = 170;
 constexpr int spazioColonneCollegati = 14;
+constexpr int spazioTasto = 8, righeAccantoAlTasto = 2;
 
 QString q(const std::string& s) { return testoQt(s); }
 
@@ -52,11 +54,13 @@ ContenutoInternet::ContenutoInternet(Monitor& m, OpzioniInternet opzioni, QWidge
     colonna->addLayout(cifre);
     colonna->addWidget(file_);
     if (o_.tastoAccanto) {
-        auto* sotto = new QHBoxLayout;
-        sotto->setSpacing(8);
-        sotto->addWidget(didascalia_, 1, Qt::AlignBottom);
-        sotto->addWidget(tasto_, 0, Qt::AlignBottom);
-        colonna->addLayout(sotto);
+        sotto_ = new QGridLayout;
+        sotto_->setHorizontalSpacing(spazioTasto);
+        sotto_->setVerticalSpacing(spazioTasto);
+        sotto_->setColumnStretch(0, 1);
+        sotto_->addWidget(didascalia_, 0, 0, Qt::AlignBottom);
+        sotto_->addWidget(tasto_, 0, 1, Qt::AlignBottom);
+        colonna->addLayout(sotto_);
     } else {
         colonna->addWidget(didascalia_);
         colonna->addWidget(tasto_, 0, Qt::AlignLeft);
@@ -99,6 +103,29 @@ void ContenutoInternet::aggiorna(bool anima) {
     didascalia_->imposta(q(didascaliaRete(misura, m.velocita().stato().velocita, m.velocita().stato().erroreVelocita)), std::nullopt);
     tasto_->impostaColore(qColore(bluVivo(s)));
     tasto_->impostaLavoro(misura);
+    disponiDidascalia();
+}
+
+void ContenutoInternet::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    disponiDidascalia();
+}
+
+void ContenutoInternet::disponiDidascalia() {
+    if (!sotto_) return;
+    const int accanto = width() - tasto_->sizeHint().width() - spazioTasto;
+    const bool sopra = didascalia_->righeA(accanto).size() > righeAccantoAlTasto;
+    if (sopra == sopra_) return;
+    sopra_ = sopra;
+    sotto_->removeWidget(didascalia_);
+    sotto_->removeWidget(tasto_);
+    if (sopra) {
+        sotto_->addWidget(didascalia_, 0, 0, 1, 2);
+        sotto_->addWidget(tasto_, 1, 1, Qt::AlignRight);
+    } else {
+        sotto_->addWidget(didascalia_, 0, 0, Qt::AlignBottom);
+        sotto_->addWidget(tasto_, 0, 1, Qt::AlignBottom);
+    }
 }
 
 PannelloPuntiniInternet::PannelloPuntiniInternet(Monitor& m, QWidget* genitore)

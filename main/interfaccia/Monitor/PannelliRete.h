@@ -6,6 +6,8 @@
 // changes it only through the speed-test button and the eject buttons.
 #include <QWidget>
 
+class QGridLayout;
+
 class QVBoxLayout;
 
 namespace velto {
@@ -26,9 +28,10 @@ struct OpzioniInternet {
     double larghezzaTasto = 120;
     bool tastoAccanto = false;   // caption and button side by side (the card)
     static OpzioniInternet pannello() { return {}; }
-    // The card's caption beside its button is narrow: a failed test's reason
-    // (the missing tool and how to install it) takes up to eight lines there.
-    static OpzioniInternet carta() { return {8, 12, 24, 8, 110, true}; }
+    // The card's caption sits beside its button while it takes two lines
+    // there; a longer one (a failed test's reason: the missing tool and how
+    // to install it) goes above the button, across the card.
+    static OpzioniInternet carta() { return {8, 12, 24, 6, 110, true}; }
 };
 
 class ContenutoInternet : public QWidget {
@@ -42,9 +45,14 @@ public:
     TastoAzione* tasto() const { return tasto_; }
     FileRete* file() const { return file_; }
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     // `anima`: a change of the figures moves in a short spring.
     void aggiorna(bool anima = true);
+    // Beside the button or above it, as the caption's length asks (the card only).
+    void disponiDidascalia();
 
     Monitor& m_;
     OpzioniInternet o_;
@@ -56,6 +64,8 @@ private:
     FileRete* file_;
     Didascalia* didascalia_;
     TastoAzione* tasto_;
+    QGridLayout* sotto_ = nullptr;
+    bool sopra_ = false;
 };
 
 class PannelloPuntiniInternet final : public ContenutoInternet {

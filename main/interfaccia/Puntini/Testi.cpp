@@ -23,6 +23,13 @@ namespace velto {
 namespace {
 constexpr double misuraEtichetta = 10.5, spaziaturaEtichetta = 1.5, misuraDidascalia = 12;
 QFont fontDidascalia() { return carattere(QStringLiteral("Medium"), misuraDidascalia); }
+
+// A text cut for want of room says itself whole under the pointer (its
+// accessible name already holds it whole).
+void mostraInteroSeTagliato(QWidget* w, bool tagliato, const QString& intero) {
+    const QString suggerimento = tagliato ? intero : QString();
+    if (w->toolTip() != suggerimento) w->setToolTip(suggerimento);
+}
 }  // namespace
 
 Etichetta::Etichetta(const QString& testo, std::optional<QColor> colore, QWidget* genitore)
@@ -61,7 +68,10 @@ void Etichetta::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setFont(font());
     p.setPen(colore_.value_or(qColore(inchiostriDi(this).grigio)));
-    p.drawText(QPointF(0, QFontMetricsF(font()).ascent()), testoMostrato());
+    const QFontMetricsF m(font());
+    const QString mostrato = m.elidedText(testoMostrato(), Qt::ElideRight, width());
+    mostraInteroSeTagliato(this, mostrato != testoMostrato(), testo_);
+    p.drawText(QPointF(0, m.ascent()), mostrato);
 }
 
 Didascalia::Didascalia(const QString& testo, int righe, std::optional<QColor> colore, QWidget* genitore)
@@ -138,7 +148,10 @@ void Didascalia::paintEvent(QPaintEvent*) {
     p.setPen(colore_.value_or(qColore(inchiostriDi(this).grigio)));
     const QFontMetricsF m(p.font());
     double y = m.ascent();
-    for (const QString& r : righeA(width())) {
+    const QStringList righe = righeA(width());
+    mostraInteroSeTagliato(this, !righe.isEmpty() && righe.last().endsWith(QChar(0x2026)) && !testo_.trimmed().endsWith(righe.last()),
+                           testo_);
+    for (const QString& r : righe) {
         p.drawText(QPointF(0, y), r);
         y += m.lineSpacing();
     }

@@ -1,5 +1,9 @@
 #include "interfaccia/Puntini/TestoTinto.h"
 
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextDocument>
+
 #include "interfaccia/Puntini/Aspetto.h"
 
 namespace velto {
@@ -21,7 +25,22 @@ void TestoTinto::paintEvent(QPaintEvent* e) {
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, qColore(colore_(inchiostriDi(this))));
     if (pal != palette()) setPalette(pal);
-    QLabel::paintEvent(e);
+    // A one-line text given less than its width would lose its end under the
+    // edge: it ends in "…" instead, and says itself whole under the pointer.
+    const QRect dentro = contentsRect();
+    const bool semplice = !wordWrap() && !text().contains(u'\n') && textFormat() != Qt::RichText &&
+                          !(textFormat() == Qt::AutoText && Qt::mightBeRichText(text()));
+    const QFontMetricsF m(font());
+    const bool taglia = semplice && m.horizontalAdvance(text()) > dentro.width() + 0.5;
+    if (toolTip() == suggerimento_) {
+        suggerimento_ = taglia ? text() : QString();
+        if (toolTip() != suggerimento_) setToolTip(suggerimento_);
+    }
+    if (!taglia) return QLabel::paintEvent(e);
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(pal.color(QPalette::WindowText));
+    p.drawText(dentro, int(alignment()), m.elidedText(text(), Qt::ElideRight, dentro.width()));
 }
 
 }  // namespace velto

@@ -114,7 +114,8 @@ inline constexpr const char* nienteDaAlleggerireProcessore =
     "Niente da alleggerire: nessuna app in secondo piano sta sforzando il processore";
 inline constexpr const char* nonRiescoARiposo = "Non riesco a mettere a riposo ";
 inline constexpr const char* nonGiranoInUnoSpazioLoro = ": non girano in uno spazio tutto loro";
-inline constexpr const char* nessunaAppFermaDaChiudere = "Nessuna app ferma da chiudere: con «Scegli» decidi tu";
+// The panel that shows it has no picker of its own: the line says what "Libera" leaves alone.
+inline constexpr const char* nessunaAppFermaDaChiudere = "Nessuna app ferma da chiudere: quelle con una finestra restano aperte";
 inline constexpr const char* appFermeChiedonoQualcosa = "Le app ferme ti chiedono qualcosa prima di chiudersi";
 inline constexpr const char* motivoProtetta = "protetta";
 inline constexpr const char* motivoDelProprietario = "di zelk";

@@ -2,9 +2,16 @@
 
 #include <memory>
 
+#include "interfaccia/AlleggerisciClaude/PaginaClaude.h"
 #include "interfaccia/Condivisi/Aperti.h"
+#include "interfaccia/DisinstallaVista/PaginaDisinstalla.h"
+#include "interfaccia/ImpostazioniVista/PaginaImpostazioni.h"
+#include "interfaccia/PrivacyVista/PaginePrivacy.h"
+#include "interfaccia/ServiziVista/PagineServizi.h"
+#include "interfaccia/SpazzaturaAI/VistaSpazzaturaAI.h"
 #include "interfaccia/Puntini/AspettoApp.h"
 #include "interfaccia/Condivisi/StatoCondiviso.h"
+#include "interfaccia/Controlli/PagineSezioni.h"
 #include "interfaccia/AppDiProva.h"
 #include "interfaccia/Condivisi/PaginaRichiesta.h"
 #include "interfaccia/FinestraGrande/RicordiFinestra.h"
@@ -67,5 +74,15 @@ void riposaStatoCondiviso() {
 
 void ProvaGuscio::SetUp() { riposaStatoCondiviso(); }
 void ProvaGuscio::TearDown() { riposaStatoCondiviso(); }
+
+void registraOgniPagina() {
+    registraPaginePrivacy();
+    registraPagineServizi();
+    registraPaginaDisinstalla();
+    registraPaginaSpazzaturaAI();
+    registraPaginaClaude();
+    registraPaginaImpostazioni();
+    registraPaginaAntivirus();
+}
 
 }  // namespace velto::prova

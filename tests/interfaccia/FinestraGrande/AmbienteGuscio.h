@@ -73,6 +73,9 @@ protected:
     void TearDown() override;
 };
 
+// Every page the big window hosts, as the app registers them.
+void registraOgniPagina();
+
 // A shell test whose main window shows the pages `registra` hands it, as the
 // app does at start; the page factory and the page actions come back after.
 class ProvaConPagine : public ProvaGuscio {

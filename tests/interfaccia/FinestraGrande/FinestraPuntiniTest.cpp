@@ -13,12 +13,14 @@
 #include "interfaccia/Puntini/Tinte.h"
 #include "motore/Finestra/Misure.h"
 #include "interfaccia/AppDiProva.h"
+#include "interfaccia/TestiDisegnati.h"
 #include "interfaccia/FinestraGrande/BarraIndice.h"
 #include "interfaccia/Condivisi/PaginaRichiesta.h"
 #include "interfaccia/FinestraGrande/PaginaVuota.h"
 #include "interfaccia/FinestraGrande/RicordiFinestra.h"
 #include "interfaccia/FinestraGrande/SchedaAiutante.h"
 #include "interfaccia/Puntini/Tasti.h"
+#include "interfaccia/Puntini/VisteCondivise.h"
 #include "piattaforma/Impostazioni.h"
 
 namespace velto {
@@ -305,6 +307,25 @@ TEST(RiassuntoBarra, OgniNotaStaNelSuoTerzo) {
         if (i < 2) {
             EXPECT_GE(barra.rettangoloNota(i + 1).left() - r.right(), 6) << "a gap between thirds " << i;
         }
+        EXPECT_TRUE(barra.rettangoloRiassunto().contains(r)) << "the card holds note " << i;
+    }
+    // The dot rows below the notes stay on the card too, however many lines the notes take.
+    for (const QWidget* fila : barra.findChildren<FilaPuntini*>())
+        EXPECT_TRUE(barra.rettangoloRiassunto().contains(fila->geometry())) << "a dot row leaves the card";
+}
+
+// A figure wider than its third is drawn smaller, and ends in "…" (said whole
+// on hover) only when even that is too wide: it never runs into the next one.
+TEST(RiassuntoBarra, UnaCifraLargaNonInvadeIlTerzoAccanto) {
+    prova::appDiProva();
+    BarraIndice barra;
+    barra.resize(static_cast<int>(misure::larghezzaBarraPunti), 820);
+    for (const char* cifra : {"225,6", "8 225,6", "1 234 567,8"}) {
+        barra.impostaRiassunti({Riassunto{cifra, "GB da togliere", 1, 0.4}, Riassunto{"1", "da mettere in quarantena", 1, 0.6},
+                                Riassunto{"100", "% di processore", 1, 1.0}});
+        barra.show();
+        prova::lasciaGirare(10);
+        for (const std::string& d : prova::difettiDeiTesti(barra)) ADD_FAILURE() << cifra << ": " << d;
     }
 }
 

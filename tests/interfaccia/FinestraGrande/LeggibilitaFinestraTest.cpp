@@ -50,20 +50,9 @@
 namespace velto {
 namespace {
 
-// Every page the big window hosts, as the app registers them.
-void registraOgniPagina() {
-    registraPaginePrivacy();
-    registraPagineServizi();
-    registraPaginaDisinstalla();
-    registraPaginaSpazzaturaAI();
-    registraPaginaClaude();
-    registraPaginaImpostazioni();
-    registraPaginaAntivirus();
-}
-
 class Leggibilita : public prova::ProvaConPagine {
 protected:
-    Leggibilita() : ProvaConPagine(registraOgniPagina) {}
+    Leggibilita() : ProvaConPagine(prova::registraOgniPagina) {}
     void SetUp() override {
         ProvaConPagine::SetUp();
         Composizione::condivisa().imposta(false);

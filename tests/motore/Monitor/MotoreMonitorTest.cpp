@@ -745,7 +745,7 @@ TEST_F(RiposoNelMonitor, UnElencoDiFinestreIlleggibileNonChiudeNiente) {
         m->liberaMemoria();
         EXPECT_TRUE(chiesteFinestre.empty());
         pianificatore_->scorri(3400ms);
-        EXPECT_EQ(m->pannello().esitoMemoria, "Nessuna app ferma da chiudere: con «Scegli» decidi tu");
+        EXPECT_EQ(m->pannello().esitoMemoria, "Nessuna app ferma da chiudere: quelle con una finestra restano aperte");
     }
 }
 

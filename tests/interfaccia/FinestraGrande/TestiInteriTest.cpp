@@ -1,0 +1,220 @@
+// Every text of the main window, page by page, and of the tray panel, in both
+// schemes at the window's default size, with the longest values a machine
+// gives them (an app's long name, a failure's reason, figures of four digits
+// and more): as the paint engine receives them, no two drawn over each other
+// or run together, and none cut unless it ends in "…" and is said whole on
+// hover and to the screen reader.
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include <cstdlib>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "AmbienteGuscio.h"
+#include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
+#include "interfaccia/AppDiProva.h"
+#include "interfaccia/Condivisi/Controlli.h"
+#include "interfaccia/Controlli/PaginaGenerale.h"
+#include "interfaccia/Controlli/PagineSezioni.h"
+#include "interfaccia/Controlli/SchermataFine.h"
+#include "interfaccia/Condivisi/FabbricaPagine.h"
+#include "interfaccia/FinestraGrande/BarraIndice.h"
+#include "interfaccia/FinestraGrande/FinestraPuntini.h"
+#include "interfaccia/FinestraVetro/Composizione.h"
+#include "interfaccia/FinestraVetro/FinestraSagomata.h"
+#include "interfaccia/Monitor/MonitorFinto.h"
+#include "interfaccia/Monitor/PannelloPuntini.h"
+#include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/AspettoApp.h"
+#include "interfaccia/Suoni/PreferenzeDesktop.h"
+#include "interfaccia/TestiDisegnati.h"
+#include "motore/Antivirus/StatoAntivirus.h"
+#include "motore/Controlli/MotoreControlli.h"
+#include "motore/Controlli/TestiControllo.h"
+#include "motore/Finestra/VoceIndice.h"
+#include "piattaforma/Impostazioni.h"
+#include "supporto/CambiaMonitor.h"
+
+namespace velto {
+namespace {
+
+using L = LivelloRiga;
+
+constexpr int larghezzaPredefinita = 1120, altezzaPredefinita = 780;
+const std::string appLunga = "prove_monitor_di_velto_con_un_nome_molto_lungo (Aggiornamenti di sistema)";
+const std::string ragioneLunga = "server di GitHub non trovato";
+
+void impostaSchemaApp(Schema s) {
+    Impostazioni::condivise().scrivi("aspetto", ValoreImpostazione{std::string(s == Schema::scuro ? "scuro" : "chiaro")});
+    AspettoApp::condiviso().applica();
+}
+
+const char* nomeSchema(Schema s) { return s == Schema::scuro ? "dark" : "light"; }
+
+// The check done, each section with the rows a busy machine gives it.
+void controlloConValoriLunghi(MotoreControlli& m) {
+    m.nucleo().impostaAttiva(std::nullopt);
+    m.giro().impostaRisultati(Sezione::spazio,
+                              {RigaRisultato::nuova("Cache delle app e degli strumenti per programmare", "225,6 GB", L::attenzione),
+                               RigaRisultato::nuova("Spazzatura sicura", "181,5 MB", L::bene),
+                               RigaRisultato::nuova("Copie di sicurezza dei telefoni", "104 512,8 MB", L::info)});
+    m.giro().impostaRisultati(Sezione::sicurezza,
+                              {RigaRisultato::nuova("Protezione di sistema", "attiva", L::bene),
+                               RigaRisultato::nuova("Gatekeeper", "non esiste qui", L::info),
+                               RigaRisultato::nuova("Cifratura del disco", "attiva", L::bene),
+                               RigaRisultato::nuova("Firewall", "spento", L::attenzione),
+                               RigaRisultato::nuova("Regole contro i malware", "non riuscito (" + ragioneLunga + ")", L::attenzione),
+                               RigaRisultato::nuova(rigaLaSentinellaHaTrovato, "1 da togliere", L::attenzione)});
+    m.giro().impostaRisultati(Sezione::prestazioni,
+                              {RigaRisultato::nuova("Temperatura", nonSiLeggeQui, L::info),
+                               RigaRisultato::nuova(rigaLavoraDiPiu + appLunga, "38 %", L::attenzione),
+                               RigaRisultato::nuova("Nel minuto lavora di più: " + appLunga, "punte del 92 %", L::attenzione),
+                               RigaRisultato::nuova("Servizi in background nel minuto", "3 nuovi, 41 attivi", L::info),
+                               RigaRisultato::nuova(rigaSaluteDelDisco, nonSiLeggeQui, L::info),
+                               RigaRisultato::nuova(rigaMemoriaUsata, "15,3 GB su 16 GB", L::bene)});
+    for (Sezione s : tutteLeSezioni) m.giro().impostaStato(s, StatoControllo::fatto());
+}
+
+// The sidebar's summary with its widest figures and notes.
+void riassuntiLunghi(QWidget& finestra) {
+    auto* barra = finestra.findChild<BarraIndice*>();
+    ASSERT_TRUE(barra);
+    barra->impostaRiassunti({Riassunto{"225,6", "GB da togliere", 1, 0.6}, Riassunto{"1", "da mettere in quarantena", 1, 0.2},
+                             Riassunto{"100", "% di processore", 1, 1.0}});
+}
+
+// The faults of what `radice` draws now; its picture kept in the folder VELTO_FOTO_PROVE names, when set.
+void guarda(QWidget& radice, const std::string& dove) {
+    for (const std::string& d : prova::difettiDeiTesti(radice)) ADD_FAILURE() << dove << ": " << d;
+    if (const char* cartella = std::getenv("VELTO_FOTO_PROVE")) {
+        QString nome = QString::fromStdString(dove);
+        nome.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+        radice.grab().save(QString::fromUtf8(cartella) + u'/' + QStringLiteral("testi-") + nome + QStringLiteral(".png"));
+    }
+}
+
+// Every page, the check's own among them over the shared check, its run reading a monitor of the test's.
+void registraConIControlli() {
+    prova::registraOgniPagina();
+    auto& pagine = FabbricaPagine::condivisa().pagine;
+    for (Sezione s : tutteLeSezioni)
+        pagine[paginaDellaSezione(s)] = [s](bool) -> QWidget* { return new PaginaSezione(s, Controlli::condiviso()); };
+    pagine[VoceIndice::generale] = [](bool) -> QWidget* { return new PaginaGenerale(Controlli::condiviso()); };
+}
+
+class TestiInteri : public prova::ProvaConPagine {
+protected:
+    TestiInteri() : ProvaConPagine(registraConIControlli) {}
+    void SetUp() override {
+        ProvaConPagine::SetUp();
+        Composizione::condivisa().imposta(false);
+        // The rules' last update failed, for a reason of some length.
+        StatoAntivirus& a = StatoAntivirus::condiviso();
+        serviziAntivirus_ = a.servizi();
+        ServiziAntivirus s = serviziAntivirus_;
+        s.statoAggiornamento = [] {
+            RegoleAggiornate::Stato stato;
+            stato.erroreUltimoControllo = ragioneLunga;
+            return stato;
+        };
+        a.impostaServizi(std::move(s));
+        a.aggiorna();
+        prova::riempiMacchina(monitor_.m(), 8);
+        prova::cambiaLetture(monitor_.m(), [](LettureMonitor& l) {
+            if (!l.primeApp.empty()) l.primeApp.front().nome = appLunga;
+        });
+        PaginaGenerale::monitor = [this] { return monitor_.monitor.get(); };
+    }
+    void TearDown() override {
+        StatoAntivirus::condiviso().impostaServizi(serviziAntivirus_);
+        StatoAntivirus::condiviso().aggiorna();
+        SchermataFine::liberatoAdesso = nullptr;
+        PaginaGenerale::monitor = nullptr;
+        impostaSchemaApp(Schema::chiaro);
+        Composizione::condivisa().imposta(true);
+        ProvaConPagine::TearDown();
+    }
+
+    ServiziAntivirus serviziAntivirus_;
+    prova::MonitorFinto monitor_;
+};
+
+TEST_F(TestiInteri, OgniPaginaConValoriLunghiInEntrambiISchemi) {
+    MotoreControlli& m = Controlli::condiviso().motore();
+    controlloConValoriLunghi(m);
+    FinestraSagomata finestra(larghezzaPredefinita, altezzaPredefinita);
+    auto* contenuto = new FinestraPuntini;
+    finestra.ospita(contenuto);
+    finestra.show();
+    for (const Schema s : {Schema::chiaro, Schema::scuro}) {
+        impostaSchemaApp(s);
+        for (const VoceIndice v : tutteLeVoci) {
+            contenuto->scegliVoce(v);
+            prova::lasciaGirare(700);
+            riassuntiLunghi(finestra);
+            guarda(finestra, std::string(nomeSchema(s)) + ", page " + std::to_string(int(v)));
+        }
+        // The antivirus step, with the rules' failed update among its rows.
+        m.giro().impostaFase(Fase::di(FaseControllo::antivirus));
+        contenuto->scegliVoce(VoceIndice::sicurezza);
+        prova::lasciaGirare(700);
+        riassuntiLunghi(finestra);
+        guarda(finestra, std::string(nomeSchema(s)) + ", the antivirus");
+        m.giro().impostaFase(Fase{});
+        // The general page through the run of each section, done.
+        contenuto->scegliVoce(VoceIndice::generale);
+        for (Sezione sezione : tutteLeSezioni) {
+            m.giro().impostaFase(Fase::giro(sezione));
+            prova::lasciaGirare(700);
+            riassuntiLunghi(finestra);
+            guarda(finestra, std::string(nomeSchema(s)) + ", the run of " + std::string(nomeSezione(sezione)));
+        }
+        // Its report, then its end with the space it freed.
+        m.giro().impostaFase(Fase::di(FaseControllo::resoconto));
+        m.riordino().impostaRifinitura(Rifinitura::scelta);
+        prova::lasciaGirare(700);
+        riassuntiLunghi(finestra);
+        guarda(finestra, std::string(nomeSchema(s)) + ", the report");
+        SchermataFine::liberatoAdesso = [] { return std::optional<std::int64_t>(181'500'000); };
+        m.riordino().impostaRifinitura(Rifinitura::fatta);
+        ASSERT_TRUE(prova::aspettaFinche([&] {
+            const auto* fine = finestra.findChild<SchermataFine*>();
+            return fine && fine->isVisible() && fine->conta() >= 181'500'000;
+        }, 10000));
+        prova::lasciaGirare(300);
+        riassuntiLunghi(finestra);
+        guarda(finestra, std::string(nomeSchema(s)) + ", the end");
+        m.riordino().impostaRifinitura(Rifinitura::scelta);
+        m.giro().impostaFase(Fase{});
+        SchermataFine::liberatoAdesso = nullptr;
+    }
+}
+
+// The tray panel after its two answers of some length: nothing to close, and
+// a speed test that cannot run without its tool.
+TEST_F(TestiInteri, IlPannelloDellaBarraConLeSueRisposteLunghe) {
+    fissaPreferenzeDesktop(true, true);
+    prova::MonitorFinto f;
+    prova::riempiMacchina(f.m(), 8);
+    f.m().liberaMemoria();
+    prova::pianificatoreDiProva().passa();
+    ASSERT_TRUE(f.m().pannello().esitoMemoria);
+    f.m().velocita().fine(ErroreTest::senzaStrumento);
+    ASSERT_TRUE(f.m().velocita().stato().erroreVelocita);
+    for (const Schema s : {Schema::chiaro, Schema::scuro}) {
+        impostaSchemaApp(s);
+        PannelloPuntini pannello(*f.monitor, std::numeric_limits<double>::infinity(), [] {});
+        impostaSchema(&pannello, s);
+        pannello.show();
+        prova::lasciaGirare(200);
+        guarda(pannello, std::string(nomeSchema(s)) + ", tray panel");
+    }
+    fissaPreferenzeDesktop(std::nullopt, std::nullopt);
+}
+
+}  // namespace
+}  // namespace velto

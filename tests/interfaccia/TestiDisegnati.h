@@ -1,0 +1,36 @@
+#pragma once
+// What a view really writes on screen, seen by the paint engine itself: the
+// view is drawn onto a device whose engine paints nothing and keeps each run
+// of text it is handed (a QLabel's, a button's, a painter's alike), where it
+// lands in the root's coordinates and what clips it. From those runs the
+// readability faults follow: two texts drawn over each other or run together,
+// a text cut by its view's edge or its own clip, and a text that ends in "…"
+// without its whole words on hover and for the screen reader.
+#include <QPointer>
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+namespace velto::prova {
+
+struct TestoDisegnato {
+    QString testo;
+    QPointer<QWidget> vista;   // the view that painted it
+    QRectF riga;               // the run's line box: advance × ascent + descent
+    QRectF inchiostro;         // the glyphs' own box, where they leave ink
+    QRectF consentito;         // what its view and its painter's clip let it fill
+    QRectF visibile;           // the ink left in sight by the windows above it (a scrolled area)
+};
+
+// Draws `radice` once and returns every run of text it writes, runs of one
+// line of one view that touch each other joined (a fallback face splits one
+// text into several runs).
+std::vector<TestoDisegnato> testiDisegnati(QWidget& radice);
+
+// Each fault as one line: "<where>: <what>".
+std::vector<std::string> difettiDeiTesti(QWidget& radice);
+
+}  // namespace velto::prova
