@@ -281,7 +281,7 @@ TEST_F(ModaleDisinstallaProva, DallElencoAlFattoComeUnNuovoUtente) {
     EXPECT_EQ(w.findChild<QWidget*>(QStringLiteral("schede")), nullptr);
     fotografa(w, "6-lavoro");
     lasciaAndare();
-    ASSERT_TRUE(prova::aspettaFinche([&] { return p().passi().passo() == Passo::fatta; }, 8000));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p().passi().passo() == Passo::fatta; }));
     EXPECT_EQ(rimozioni, 1);
     prova::lasciaGirare(30);
     EXPECT_TRUE(contieneTesto(w, QStringLiteral("Spazio libero: ")));

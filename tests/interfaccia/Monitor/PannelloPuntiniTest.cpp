@@ -92,7 +92,7 @@ TEST_F(ProvaPannello, ScorrevoleSiAccendeEntrandoESiFermaAllAltezzaMassima) {
     EXPECT_GT(p.colonna()->height(), 400);
     EXPECT_EQ(p.acceso(), 0);
     p.show();
-    EXPECT_TRUE(prova::aspettaFinche([&] { return p.acceso() == 1; }, 3000)) << "the dots fill in the entrance";
+    EXPECT_TRUE(prova::aspettaFinche([&] { return p.acceso() == 1; })) << "the dots fill in the entrance";
     // At rest nothing moves: no timer of the panel runs.
     prova::lasciaGirare(50);
     for (auto* t : p.findChildren<QTimer*>()) EXPECT_FALSE(t->isActive()) << t->parent()->metaObject()->className();

@@ -92,7 +92,7 @@ TEST(PaginaPrivacy, TracceVereChromeApertoEPuliziaRegistrata) {
     EXPECT_TRUE(haTesto(pagina, QStringLiteral("Con i cookie esci dai siti: dovrai rientrare con la tua password.")));
     fotografa(pagina, "privacy-riepilogo");
     tasto(pagina, QStringLiteral("Sì, togli per sempre"))->click();
-    ASSERT_TRUE(prova::aspettaFinche([&] { return p.passo() == PannelloPrivacy::Passo::fatta; }, 10000));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p.passo() == PannelloPrivacy::Passo::fatta; }));
     fotografa(pagina, "privacy-fatta");
     for (const fs::path& via : {chrome / "Cookies", chromium / "History", chromium / "Top Sites", firefox / "cookies.sqlite",
                                 firefox / "webappsstore.sqlite", firefox / "storage/default"})
@@ -122,7 +122,7 @@ protected:
     QString rimedio(ModaleRimedi& pagina, const QString& carta, const QString& titolo) {
         tasto(*pagina.findChild<QWidget*>(carta), titolo)->click();
         tasto(*pagina.findChild<QWidget*>(carta), QStringLiteral("Sì, fallo"))->click();
-        EXPECT_TRUE(prova::aspettaFinche([&] { return !p_.alLavoro(); }, 10000));
+        EXPECT_TRUE(prova::aspettaFinche([&] { return !p_.alLavoro(); }));
         prova::lasciaGirare(20);
         const auto* stato = pagina.findChild<QWidget*>(carta)->findChild<QLabel*>(QStringLiteral("stato"));
         return stato ? stato->text() : QString();

@@ -211,10 +211,10 @@ TEST(TastoTondo, IlPuntatoreAccendeIlCerchioIn018Secondi) {
     QCoreApplication::sendEvent(&t, &entra);
     EXPECT_TRUE(t.sopra());
     EXPECT_LT(t.quantoSopra(), 1) << "the fill glides, it does not jump";
-    EXPECT_TRUE(aspettaFinche([&] { return t.quantoSopra() == 1; }, 2000));
+    EXPECT_TRUE(aspettaFinche([&] { return t.quantoSopra() == 1; }));
     QEvent esce(QEvent::Leave);
     QCoreApplication::sendEvent(&t, &esce);
-    EXPECT_TRUE(aspettaFinche([&] { return t.quantoSopra() == 0; }, 2000));
+    EXPECT_TRUE(aspettaFinche([&] { return t.quantoSopra() == 0; }));
     TastoEsci acceso(IconaEsci::linea, true);
     EXPECT_TRUE(acceso.evidenziato()) << "switched on, it is highlighted without the pointer";
 }
@@ -272,11 +272,11 @@ TEST(Testi, UnaDidascaliaDiPiuRigheHaTutteLeSueRigheInUnaColonnaCheScorre) {
     area.setWidget(colonna);
     area.resize(260, 300);
     area.show();
-    ASSERT_TRUE(aspettaFinche([&] { return d->righeA(d->width()).size() == 2 && d->height() == d->heightForWidth(d->width()); }, 2000))
+    ASSERT_TRUE(aspettaFinche([&] { return d->righeA(d->width()).size() == 2 && d->height() == d->heightForWidth(d->width()); }))
         << "a caption of two lines was given " << d->height() << " of " << d->heightForWidth(d->width());
     // Wide enough for one line: it takes one line's height again.
     area.resize(900, 300);
-    EXPECT_TRUE(aspettaFinche([&] { return d->righeA(d->width()).size() == 1 && d->height() == d->heightForWidth(d->width()); }, 2000));
+    EXPECT_TRUE(aspettaFinche([&] { return d->righeA(d->width()).size() == 1 && d->height() == d->heightForWidth(d->width()); }));
 }
 
 TEST(Testi, CifraContataContaConLaSuaUnita) {

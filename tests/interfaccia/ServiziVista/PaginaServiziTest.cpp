@@ -99,7 +99,7 @@ TEST_F(PaginaServizi, ScegliereTreAccesiEDueSpentiESpegnereDavvero) {
     EXPECT_TRUE(haTesto(pagina, QStringLiteral("Servizi in background")));
     pagina.resize(720, 1000);
     pagina.show();   // showing the page opens the panel and reads
-    ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }, 20000));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }));
     // A unit goes under the owner of its file: the user's own units under the
     // user, whatever program they run; the base system's cron is not offered.
     const auto g = gruppi(pagina);
@@ -128,8 +128,8 @@ TEST_F(PaginaServizi, ScegliereTreAccesiEDueSpentiESpegnereDavvero) {
     fotografa(pagina, "servizi-conferma");
     tasto(pagina, QStringLiteral("Sì, spegni"))->click();
     EXPECT_EQ(p.passo(), PannelloServizi::Passo::lavoro);
-    ASSERT_TRUE(prova::aspettaFinche([&] { return p.passo() == PannelloServizi::Passo::fatta; }, 20000));
-    ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }, 20000));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p.passo() == PannelloServizi::Passo::fatta; }));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }));
     fotografa(pagina, "servizi-fatta");
     ASSERT_TRUE(p.esito());
     EXPECT_EQ(p.esito()->fatti, (std::vector<std::string>{"Spento: Acme agent (acme-agent.service)",
@@ -154,7 +154,7 @@ TEST_F(PaginaServizi, SistemaSenzaAiutanteSiSaltaConIlMotivo) {
     PannelloAccesso accesso;
     ModaleServizi pagina(p, accesso, false);
     pagina.show();
-    ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }, 20000));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }));
     EXPECT_NE(pagina.findChild<VestitoModale*>(), nullptr);
     EXPECT_NE(tasto(pagina, QStringLiteral("Chiudi")), nullptr);
     p.invertiScelta("system/docker.service");
@@ -162,7 +162,7 @@ TEST_F(PaginaServizi, SistemaSenzaAiutanteSiSaltaConIlMotivo) {
     EXPECT_TRUE(haTesto(pagina, QStringLiteral("Uno è di sistema: li spegne l'aiutante di sistema di Velto. Se non "
                                                "l'hai ancora approvato, te lo chiedo una volta.")));
     p.conferma();
-    ASSERT_TRUE(prova::aspettaFinche([&] { return p.passo() == PannelloServizi::Passo::fatta; }, 20000));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p.passo() == PannelloServizi::Passo::fatta; }));
     const QString riga =
         QStringLiteral("SALTATO: Docker: non si è spento (serve l'aiutante di sistema (Impostazioni di Velto))");
     EXPECT_TRUE(haTesto(pagina, riga));
@@ -176,7 +176,7 @@ TEST_F(PaginaServizi, SistemaSenzaAiutanteSiSaltaConIlMotivo) {
         return false;
     }));
     fotografa(pagina, "servizi-saltato-scuro");
-    ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }, 20000));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }));
 }
 
 TEST_F(PaginaServizi, AllAccessoSpegneUnaVoceESiRiaccende) {
@@ -186,7 +186,7 @@ TEST_F(PaginaServizi, AllAccessoSpegneUnaVoceESiRiaccende) {
     impostaSchema(&pagina, Schema::chiaro);
     pagina.resize(720, 1000);
     pagina.show();
-    ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }, 20000));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }));
     tasto(pagina, QStringLiteral("Vai ad All'accesso ›"))->click();
     ASSERT_EQ(p.scheda(), PannelloServizi::Scheda::accesso);
     prova::lasciaGirare(20);
@@ -204,7 +204,7 @@ TEST_F(PaginaServizi, AllAccessoSpegneUnaVoceESiRiaccende) {
     EXPECT_TRUE(haTesto(pagina, QStringLiteral("Tolgo dall'accesso Orologio. Non si apriranno più da sole quando accendi "
                                                "il computer; restano installate e le apri quando vuoi.")));
     tasto(pagina, QStringLiteral("Sì, togli"))->click();
-    ASSERT_TRUE(prova::aspettaFinche([&] { return accesso.passo() == PannelloAccesso::Passo::fatta; }, 10000));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return accesso.passo() == PannelloAccesso::Passo::fatta; }));
     ASSERT_TRUE(prova::aspettaFinche([&] { return !accesso.leggendo(); }));
     EXPECT_TRUE(haTesto(pagina, QStringLiteral("Fatto: Orologio non si apre più da sola. Scritto nel Registro.")));
     EXPECT_EQ(accesso.accesi(), 1u);

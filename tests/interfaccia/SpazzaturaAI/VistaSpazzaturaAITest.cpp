@@ -113,7 +113,7 @@ TEST(VistaSpazzaturaAI, CercaScegliConfermaTogliERicerca) {
     fotografa(pagina, "cerca");
     *via = true;
 
-    ASSERT_TRUE(prova::aspettaFinche([&] { return !m.cerca(); }, 20000));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !m.cerca(); }));
     ASSERT_TRUE(m.analisi());
     const auto& strumenti = m.analisi()->strumenti;
     ASSERT_GE(strumenti.size(), 3u);
@@ -161,7 +161,7 @@ TEST(VistaSpazzaturaAI, CercaScegliConfermaTogliERicerca) {
     fotografa(pagina, "lavoro");
 
     ASSERT_TRUE(prova::aspettaFinche([&] { return m.passo() == Passo::fatta; }, 30000));
-    ASSERT_TRUE(prova::aspettaFinche([&] { return *ricerche == 2 && !m.cerca(); }, 20000))
+    ASSERT_TRUE(prova::aspettaFinche([&] { return *ricerche == 2 && !m.cerca(); }))
         << "the list searches again while the result stays";
     EXPECT_EQ(m.passo(), Passo::fatta);
     ASSERT_TRUE(m.esito());

@@ -63,7 +63,7 @@ TEST(SuoniQt, UnaFinestraRidottaNonEInVista) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&finestra));
     EXPECT_TRUE(finestraInVista());
     finestra.showMinimized();
-    EXPECT_TRUE(aspettaFinche([] { return !finestraInVista(); }, 2000));
+    EXPECT_TRUE(aspettaFinche([] { return !finestraInVista(); }));
     QWidget strumento(nullptr, Qt::Tool | Qt::FramelessWindowHint);
     strumento.show();
     EXPECT_FALSE(finestraDelleNostre(&strumento)) << "a frameless tool window is none of the app's windows";
