@@ -117,7 +117,7 @@ TEST_F(PaginaServizi, ScegliereTreAccesiEDueSpentiESpegnereDavvero) {
     for (const std::string u : {"syncthing.service", "acme-agent.service", "acme-updater.service",
                                 "vecchio-backup.service", "syncthing-resume.service"})
         clicca(pagina.findChild<QWidget*>(QString::fromStdString("servizio:" + utente + "/" + u)));
-    prova::lasciaGirare(20);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return tasto(pagina, QStringLiteral("Spegni 3, riaccendi 2")) != nullptr; }));
     auto* principale = tasto(pagina, QStringLiteral("Spegni 3, riaccendi 2"));
     ASSERT_NE(principale, nullptr);
     EXPECT_TRUE(principale->isEnabled());
@@ -189,7 +189,7 @@ TEST_F(PaginaServizi, AllAccessoSpegneUnaVoceESiRiaccende) {
     ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }));
     tasto(pagina, QStringLiteral("Vai ad All'accesso ›"))->click();
     ASSERT_EQ(p.scheda(), PannelloServizi::Scheda::accesso);
-    prova::lasciaGirare(20);
+    EXPECT_TRUE(prova::aspettaFinche([&] { return haTesto(pagina, QStringLiteral("App all'accesso")); }));
     EXPECT_TRUE(haTesto(pagina, QStringLiteral("App all'accesso")));
     EXPECT_NE(pagina.findChild<SceltaSchede*>(), nullptr);
     tasto(pagina, QStringLiteral("Leggi"))->click();
@@ -199,7 +199,7 @@ TEST_F(PaginaServizi, AllAccessoSpegneUnaVoceESiRiaccende) {
     EXPECT_TRUE(haTesto(pagina, QStringLiteral("~/bin/note")));
     fotografa(pagina, "accesso-scelta");
     clicca(pagina.findChild<QWidget*>(QString::fromStdString("elemento:" + accesso.elementi()[1].id())));
-    prova::lasciaGirare(20);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return tasto(pagina, QStringLiteral("Togli dall'accesso")) != nullptr; }));
     tasto(pagina, QStringLiteral("Togli dall'accesso"))->click();
     EXPECT_TRUE(haTesto(pagina, QStringLiteral("Tolgo dall'accesso Orologio. Non si apriranno più da sole quando accendi "
                                                "il computer; restano installate e le apri quando vuoi.")));
@@ -211,7 +211,8 @@ TEST_F(PaginaServizi, AllAccessoSpegneUnaVoceESiRiaccende) {
     EXPECT_TRUE(fs::exists(m.l.casa() / ".config/autostart/orologio.desktop"));
     fotografa(pagina, "accesso-fatta");
     tasto(pagina, QStringLiteral("Fatto"))->click();
-    prova::lasciaGirare(20);
+    EXPECT_TRUE(prova::aspettaFinche([&] { return pagina.findChild<QWidget*>(QStringLiteral("app si apre da sola all'accesso")) != nullptr; }));
+
     // Taken off, it stays listed with its way back.
     EXPECT_NE(pagina.findChild<QWidget*>(QStringLiteral("app si apre da sola all'accesso")), nullptr);
     EXPECT_TRUE(haTesto(pagina, QStringLiteral("/usr/bin/orologio · tolta dall'accesso")));
@@ -266,7 +267,7 @@ TEST_F(PaginaServiziRegistrata, ServiziInBackgroundNonEPiuUnaPaginaVuota) {
     f.scegliVoce(VoceIndice::servizi);
     EXPECT_NE(qobject_cast<ModaleServizi*>(f.contenuto()), nullptr);
     f.show();
-    prova::lasciaGirare(800);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !f.inDissolvenza(); }));
     prova::fotografa(f, "servizi-nella-finestra", 820);
 }
 
