@@ -123,7 +123,12 @@ protected:
         tasto(*pagina.findChild<QWidget*>(carta), titolo)->click();
         tasto(*pagina.findChild<QWidget*>(carta), QStringLiteral("Sì, fallo"))->click();
         EXPECT_TRUE(prova::aspettaFinche([&] { return !p_.alLavoro(); }));
-        prova::lasciaGirare(20);
+        // The card shows the outcome in place of the question.
+        EXPECT_TRUE(prova::aspettaFinche([&] {
+            const QWidget* c = pagina.findChild<QWidget*>(carta);
+            const auto* s = c ? c->findChild<QLabel*>(QStringLiteral("stato")) : nullptr;
+            return s && s->text() != QStringLiteral("Lo faccio al tuo sì.");
+        }));
         const auto* stato = pagina.findChild<QWidget*>(carta)->findChild<QLabel*>(QStringLiteral("stato"));
         return stato ? stato->text() : QString();
     }
@@ -183,8 +188,15 @@ TEST_F(PaginaRimedi, QuelliSenzaStrumentoNonSonoDisponibiliQui) {
     ModaleRimedi pagina(p_, true, [] { return std::optional<double>(); });
     pagina.resize(720, 900);
     pagina.show();
-    prova::lasciaGirare(20);
+    ASSERT_TRUE(prova::aspettaFinche([&] {
+        for (const char* carta : {"carta:mail", "carta:spotlight"}) {
+            const QWidget* w = pagina.findChild<QWidget*>(QString::fromUtf8(carta));
+            if (!w || !w->findChild<QLabel*>(QStringLiteral("nonDisponibile"))) return false;
+        }
+        return true;
+    }));
     const std::pair<const char*, QString> casi[] = {
+
         {"carta:mail", QStringLiteral("Velocizza")},
         {"carta:spotlight", QStringLiteral("Rifai l'indice")},
     };

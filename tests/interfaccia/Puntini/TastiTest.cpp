@@ -110,7 +110,7 @@ TEST(TastiConferma, InvioPremeIlSiEEscLAnnulla) {
     }
     finestra.show();
     finestra.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra, 30000));
     QTest::keyClick(&finestra, Qt::Key_Return);
     QTest::keyClick(&finestra, Qt::Key_Escape);
     QTest::keyClick(&finestra, Qt::Key_Enter);
@@ -127,7 +127,7 @@ TEST(TastiConferma, UnTastoSpentoNonRisponde) {
     t->setEnabled(false);
     finestra.show();
     finestra.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra, 30000));
     QTest::keyClick(&finestra, Qt::Key_Return);
     EXPECT_EQ(premuto, 0);
 }

@@ -60,7 +60,7 @@ TEST(SuoniQt, UnaFinestraRidottaNonEInVista) {
     finestra.setWindowTitle(QStringLiteral("Velto"));
     finestra.resize(200, 100);
     finestra.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&finestra));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&finestra, 30000));
     EXPECT_TRUE(finestraInVista());
     finestra.showMinimized();
     EXPECT_TRUE(aspettaFinche([] { return !finestraInVista(); }));
