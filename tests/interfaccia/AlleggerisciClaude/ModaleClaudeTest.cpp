@@ -75,7 +75,8 @@ TEST(ModaleClaudePagina, PrimaDellaLetturaEQuattroImpacchettate) {
     StatoClaude s;
     for (int i = 0; i < 5; ++i) s.impacchettate.push_back("/c/p/sessione-" + std::to_string(i) + ".tar.xz");
     p.caricaStato(s);
-    prova::lasciaGirare(20);
+    EXPECT_TRUE(prova::aspettaFinche([&] { return pagina.findChildren<QAbstractButton*>(QStringLiteral("Ripristina")).size() == 4; }));
+
     EXPECT_EQ(pagina.findChildren<QAbstractButton*>(QStringLiteral("Ripristina")).size(), 4);
     EXPECT_FALSE(tasto(pagina, QStringLiteral("Alleggerisci"))->isEnabled()) << "nothing to do";
 }
