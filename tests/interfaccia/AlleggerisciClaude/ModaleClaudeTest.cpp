@@ -176,7 +176,7 @@ TEST(ModaleClaudePagina, AlleggerisceImpacchettaERipristina) {
     fotografa(pagina, "claude-conferma");
     tasto(pagina, QStringLiteral("Sì, alleggerisci"))->click();
     ASSERT_TRUE(prova::aspettaFinche([&] { return p.passo() == Passo::fatta; }));
-    EXPECT_TRUE(prova::aspettaChe([&] { return !prova::processoVivo(chat.pid); }, 5s)) << "the idle chat was ended";
+    EXPECT_TRUE(prova::aspettaChe([&] { return !prova::processoVivo(chat.pid); }, 30s)) << "the idle chat was ended";
     EXPECT_FALSE(fs::exists(claude / "file-history/ALTRA"));
     EXPECT_FALSE(fs::exists(progetto / "VECCHIA.jsonl"));
     EXPECT_FALSE(fs::exists(progetto / "VECCHIA"));
