@@ -66,8 +66,9 @@ TEST_F(PaginaClaude, SiApreDallaPaginaAISopraLaPaginaESiChiudeCambiandola) {
     EXPECT_EQ(p.stato()->storico.size(), 1u);
     EXPECT_EQ(p.stato()->impacchettate.size(), 2u);
     EXPECT_NE(pagina->findChild<QWidget*>(QStringLiteral("Impacchetta 1 chat ferme da più di 14 giorni")), nullptr);
-    prova::lasciaGirare(400);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !f.inDissolvenza(); }));
     const QImage foto = f.grab().toImage();
+
     ASSERT_FALSE(foto.isNull());
     if (const char* cartella = std::getenv("VELTO_FOTO_PROVE"))
         foto.save(QString::fromStdString(std::string(cartella) + "/claude-finestra-scuro.png"));
