@@ -357,7 +357,12 @@ TEST_F(ModaleDisinstallaProva, SchedeEAppSiRaggiungonoConIlLettoreDelloSchermo) 
     };
     // The tabs and the list appear once the screen is built from the reading.
     const QString lettore = QString::fromStdString(installate[4].nome + ", " + testoByte(installate[4].byte));
-    ASSERT_TRUE(prova::aspettaFinche([&] { return cerca(QStringLiteral("Togli app"), QAccessible::PageTab) && cerca(lettore, QAccessible::ListItem); }));
+    ASSERT_TRUE(prova::aspettaFinche([&] {
+        const QAccessibleInterface* t = cerca(QStringLiteral("Togli app"), QAccessible::PageTab);
+        const QAccessibleInterface* r = cerca(lettore, QAccessible::ListItem);
+        return t && r && !t->rect().isEmpty() && !r->rect().isEmpty();
+    }));
+
     QAccessibleInterface* togli = cerca(QStringLiteral("Togli app"), QAccessible::PageTab);
     ASSERT_NE(togli, nullptr);
     EXPECT_TRUE(togli->state().selected);
