@@ -130,6 +130,8 @@ protected:
         lasciaLaScansione();
         ASSERT_TRUE(aspettaFinche([&] { return finita_; }));
         ASSERT_TRUE(aspettaFinche([&] { return stato().fase() != F::scansione; }));
+        // The new columns are shown by queued calls: delivered here, whatever the machine's load.
+        QCoreApplication::sendPostedEvents();
     }
     void liberaLoSpostamento() {
         spostaLasciato_ = true;
@@ -236,6 +238,8 @@ TEST_F(PaginaAntivirusProva, DallaSceltaAllaQuarantenaEIndietro) {
     // The first confirmation: the question in the result, the choices locked.
     tastoBarra("Metti in quarantena (2)")->click();
     ASSERT_TRUE(aspettaFinche([&] { return stato().fase() == F::conferma && titoliBarra().size() == 2; }));
+    QCoreApplication::sendPostedEvents();
+
     ASSERT_EQ(stato().fase(), F::conferma);
     EXPECT_EQ(titoliBarra(), (std::vector<std::string>{"Annulla", "Sì, sposta"}));
     EXPECT_TRUE(mostra(vista(), "Cosa succede"));
