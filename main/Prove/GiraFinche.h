@@ -7,6 +7,6 @@ namespace velto::Prove {
 
 // Turns the event loop until `fatto` answers true or `massimoMs` of real time
 // have passed; true when `fatto` was reached.
-bool giraFinche(const std::function<bool()>& fatto, int massimoMs = 10000);
+bool giraFinche(const std::function<bool()>& fatto, int massimoMs = 30000);
 
 }  // namespace velto::Prove

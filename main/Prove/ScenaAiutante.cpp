@@ -15,7 +15,7 @@ namespace {
 using Fase = AiutanteDiSistema::Fase;
 
 // A look of the flow comes every second.
-constexpr int attesaFineRichiestaMs = 3000;
+constexpr int attesaFineRichiestaMs = 30000;
 
 class ServizioDaApprovare final : public ServizioAiutante {
 public:

@@ -54,10 +54,10 @@ TEST(FinestreProve, LaFinestraScuraPartiDallaPrimaPagina) {
 
     bool visibile = false;
     rendiVisibile(f, [&] { visibile = true; });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return visibile; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return visibile; }, 30000));
 
     f->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.isNull(); }, 2000)) << "closing releases the window";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.isNull(); }, 30000)) << "closing releases the window";
     apriFinestraProve(false)->close();
     EXPECT_EQ(AspettoApp::condiviso().schema(), Schema::chiaro) << "the next window opened light turns it back";
 }

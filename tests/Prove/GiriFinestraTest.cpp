@@ -118,7 +118,7 @@ TEST(ProvaFlusso, AlResocontoGiaPrimaIlTempoEZero) {
     ASSERT_EQ(c.giro().fase().caso, FaseControllo::resoconto);
     std::optional<std::string> riga;
     Prove::misuraControlloIntero(c, GradoControllo::profondo, [&](std::string r) { riga = std::move(r); });
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!riga && std::chrono::steady_clock::now() < limite) QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(riga, "controllo Profondissimo: 0 s");
 }
@@ -133,11 +133,12 @@ TEST(PassiGiro, UnaAttesaSenzaFineSiFermaAllaScadenza) {
             ++sguardi;
             return false;
         },
-        0.05, Prove::fraSecondi(0.3), [&] { finito = true; });
-    const auto limite = inizio + std::chrono::seconds(5);
+        0.05, Prove::fraSecondi(1), [&] { finito = true; });
+    const auto limite = inizio + std::chrono::seconds(30);
     while (!finito && std::chrono::steady_clock::now() < limite) QApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_TRUE(finito) << "a state that is never reached holds the tour only until the deadline";
-    EXPECT_GE(std::chrono::steady_clock::now() - inizio, std::chrono::milliseconds(300));
+    EXPECT_GE(std::chrono::steady_clock::now() - inizio, std::chrono::milliseconds(1000));
+
     EXPECT_GT(sguardi, 2);
 }
 

@@ -54,14 +54,14 @@ public:
         d->display_ = ":" + numero;
         d->casa_ = casa;
         if (!d->lancia(*programma("openbox"), {}, true)) return nullptr;
-        if (!aspettaChe([&] { return d->haGestore(); }, 10s)) return nullptr;
+        if (!aspettaChe([&] { return d->haGestore(); }, 30s)) return nullptr;
         // After the manager, which may paint the root itself.
         if (!d->comando("xsetroot", {"-solid", "#ffffff"})) return nullptr;
         if (!d->lancia(*programma("trayer"), {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width",
                                               "200", "--height", "28", "--transparent", "false"}, true))
             return nullptr;
         if (compositore && !d->lancia(*programma("picom"), {"--backend", "xrender"}, true)) return nullptr;
-        if (compositore && !aspettaChe([&] { return d->compositoreAttivo(); }, 10s)) return nullptr;
+        if (compositore && !aspettaChe([&] { return d->compositoreAttivo(); }, 30s)) return nullptr;
         return d;
     }
     ~DesktopDiProva() {

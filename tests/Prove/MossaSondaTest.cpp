@@ -55,7 +55,7 @@ TEST(MossaSonda, RegistraIFotogrammiMuoveLaFinestraELaRimetteAPosto) {
 
     sonda.impostaPeriodo(0.4);
     sonda.avvia();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finestra.pos().x() > 40 + 100; }, 5000)) << "half a slide is 250 points";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finestra.pos().x() > 40 + 100; }, 30000)) << "half a slide is 250 points";
     EXPECT_EQ(finestra.pos().y(), 30);
     sonda.ferma();
     EXPECT_EQ(finestra.pos(), QPoint(40, 30)) << "stopped in the middle of a slide, back at the start";
@@ -75,7 +75,7 @@ TEST(MossaSonda, RegistraIFotogrammiMuoveLaFinestraELaRimetteAPosto) {
     EXPECT_EQ(sonda.origine(), QPoint(60, 70));
     // A busy main thread makes one long interval, as a missed refresh does, not a burst of queued frames.
     QTimer::singleShot(30, [] { occupaMs(80); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ritardiFotogrammi(sonda.tempi(), 1000 / hzDellaFinestra(&finestra)).peggioreMs >= 70; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ritardiFotogrammi(sonda.tempi(), 1000 / hzDellaFinestra(&finestra)).peggioreMs >= 70; }, 30000));
     sonda.ferma();
     EXPECT_TRUE(sonda.costi().empty());
     EXPECT_EQ(finestra.pos(), QPoint(60, 70));

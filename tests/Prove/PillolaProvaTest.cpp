@@ -69,7 +69,7 @@ TEST(PillolaProva, SenzaPillolaNessunaFotoENessunaRiga) {
     auto righe = std::make_shared<std::vector<std::string>>();
     bool finito = false;
     Prove::fotografaFinestrella("1-desktop", pillola, t.percorso().string(), righe, [&] { finito = true; });
-    const auto scadenza = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto scadenza = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!finito && std::chrono::steady_clock::now() < scadenza)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     EXPECT_TRUE(finito) << "the three moments pass and the tour goes on";

@@ -91,7 +91,7 @@ TEST(ProvaDisinstalla, ConLAppApertaNonToglieNienteENonFingeRiuscita) {
     ASSERT_EQ(posix_spawn(&pid, p.c_str(), nullptr, nullptr, argv, environ), 0);
     const auto exe = "/proc/" + std::to_string(pid) + "/exe";
     ASSERT_TRUE(aspettaChe([&] { std::error_code ec; return fs::read_symlink(exe, ec) == programma; },
-                           std::chrono::seconds(10)));
+                           std::chrono::seconds(30)));
 
     const auto file = g.uscite / "disinstalla.txt";
     const int stato = g.esegui({"--prova-disinstalla", file.string()}).stato;

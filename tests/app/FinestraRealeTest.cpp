@@ -1,6 +1,8 @@
 // The real Velto on a real X display (Xvfb): opened by hand it shows the main
 // window; the screen is grabbed from outside in light and dark and the window's
-// size and a few pixels are checked. The images stay in the build folder.
+// size and a few pixels are checked. The images stay in the build folder. The
+// copy is the test build of the product's entry, which also says when the
+// window holds still, so the picture is never taken in the middle of a fade.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -67,7 +69,9 @@ TEST(FinestraReale, ChiaraEScuraSottoXvfb) {
         env.push_back("XDG_RUNTIME_DIR=" + runtime.percorso().string());
         env.push_back("DISPLAY=" + server->display());
         env.push_back("QT_QPA_PLATFORM=xcb");
-        auto velto = prova::avviaCopia(VELTO_ESEGUIBILE_PRODOTTO, {}, env);
+        const fs::path quieta = runtime / "quieta";
+        env.push_back("VELTO_PROVA_QUIETE=" + quieta.string());
+        auto velto = prova::avviaCopia(VELTO_ESEGUIBILE_PROVA, {}, env);
         ASSERT_TRUE(velto);
 
         const fs::path file = cartellaFoto / (std::string("finestra-") + caso.aspetto + ".png");
@@ -81,21 +85,13 @@ TEST(FinestraReale, ChiaraEScuraSottoXvfb) {
         const Riquadro inizio = nonNero(*foto);
         EXPECT_LE(distanza(QColor(foto->pixel(inizio.x0 + 290, inizio.y0 + 500)), caso.fondo), 6);
         prova::catturaSchermo(server->display(), cartellaFoto / (std::string("benvenuto-") + caso.aspetto + ".png"));
-        // The welcome ends by itself after 7.3 seconds, and the page's fade-in after it.
-        const bool finito = prova::aspettaChe([&] {
-            foto = prova::catturaSchermo(server->display(), file);
-            if (!foto) return false;
-            const Riquadro q = nonNero(*foto);
-            return distanza(QColor(foto->pixel(q.x0 + 290, q.y0 + 500)), caso.fondo) > 20;
-        }, 30s);
-        EXPECT_TRUE(finito) << "the welcome never ended";
-        // The page's fade-in has ended once two looks in a row see the same screen.
-        ASSERT_TRUE(prova::aspettaChe([&] {
-            const auto prima = std::move(foto);
-            foto = prova::catturaSchermo(server->display(), file);
-            return foto && prima && *foto == *prima;
-        }, 30s)) << "the window never settled";
+        // The welcome ends by itself after 7.3 seconds, and the page's fade-in after it:
+        // the window itself says when nothing fades any more.
+        ASSERT_TRUE(prova::aspettaChe([&] { return fs::exists(quieta); }, 60s)) << "the window never settled";
+        foto = prova::catturaSchermo(server->display(), file);
+        ASSERT_TRUE(foto);
         velto->ferma();
+
 
         const Riquadro r = nonNero(*foto);
         EXPECT_NEAR(r.larghezza(), 1200, 1);

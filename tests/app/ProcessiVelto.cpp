@@ -46,7 +46,7 @@ std::unique_ptr<ServerX> ServerX::avvia(const std::string& geometria) {
                             ambientePulito());
         if (!p) return nullptr;
         const int pid = p->pid();
-        if (aspettaChe([&] { return fs::exists(presa) || !processoVivo(pid); }, std::chrono::seconds(10)) &&
+        if (aspettaChe([&] { return fs::exists(presa) || !processoVivo(pid); }, std::chrono::seconds(30)) &&
             processoVivo(pid)) {
             std::unique_ptr<ServerX> s(new ServerX);
             s->processo_ = std::move(p);

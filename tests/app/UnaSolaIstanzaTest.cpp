@@ -11,6 +11,7 @@
 
 #include "ProcessiVelto.h"
 #include "piattaforma/CanaleFinestra.h"
+#include "piattaforma/Processi.h"
 #include "supporto/Fixture.h"
 
 namespace velto {
@@ -102,6 +103,7 @@ TEST_F(Installazione, LaVecchiaGiaUscitaNonSiAspetta) {
     EXPECT_TRUE(prova::aspettaChe([&] { return mandaRichiestaFinestra(canale(), installato_.string()); }, 12s))
         << "the launch goes on at once and the copy takes its place";
     EXPECT_LT(std::chrono::steady_clock::now() - t0, 12s);
+
     nuova->ferma();
 }
 
@@ -111,8 +113,9 @@ TEST_F(Installazione, UnFiglioRimastoNonImpedisceDiRiaprire) {
     ambienteFiglio.push_back("VELTO_PROVA_FIGLIO_FERMO=1");
     auto figlio = prova::avviaCopia(installato_, {"--scansione-antivirus", "veloce"}, ambienteFiglio);
     ASSERT_TRUE(figlio);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(prova::aspettaChe([&] { return TabellaProcessi().eseguibile(figlio->pid()) == fs::canonical(installato_).string(); }, 30s));
     ASSERT_TRUE(prova::processoVivo(figlio->pid()));
+
     auto copia = prova::avviaCopia(installato_, {}, ambiente());
     ASSERT_TRUE(copia);
     EXPECT_TRUE(prova::aspettaChe([&] { return fs::exists(canale()); }, 20s)) << "the new copy opened and listens";

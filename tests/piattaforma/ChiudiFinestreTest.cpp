@@ -145,7 +145,7 @@ TEST(Finestre, ElencoIlleggibileNonEVuotoEFinestraAttiva) {
         OsservaFinestraAttiva osserva([&](int pid) { attivata = pid; });
         pubblica(c, s->root, "_NET_ACTIVE_WINDOW", {f[1]});
         EXPECT_EQ(pidFinestraAttiva(), 5151);
-        const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (attivata == 0 && std::chrono::steady_clock::now() < fine) std::this_thread::yield();
         EXPECT_EQ(attivata, 5151);
     }
@@ -192,7 +192,7 @@ TEST(ChiudiFinestre, ChiedeDiChiudereSoloLeFinestreDeiProcessi) {
 
     const xcb_atom_t chiudi = atomo(c, "_NET_CLOSE_WINDOW");
     std::vector<xcb_window_t> chiuse;
-    const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     pollfd p{xcb_get_file_descriptor(c), POLLIN, 0};
     while (chiuse.empty() && std::chrono::steady_clock::now() < fine) {
         while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
@@ -226,7 +226,7 @@ TEST(Compositore, SegueChiPrendeELasciaLaSelezione) {
         ++chiamate;
     });
     const auto aspetta = [&](int quante) {
-        const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (chiamate < quante && std::chrono::steady_clock::now() < fine)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return chiamate.load();

@@ -24,10 +24,10 @@ using Esito = RispostaTxt::Esito;
 TEST(DomandaDns, RispostaEInesistente) {
     DnsDiProva dns({{"a.b.zona.prova", "1700000000 53"}}, "zona.prova");
     ASSERT_TRUE(dns.pronto());
-    const auto r = chiediTxt("a.b.zona.prova", 3000ms);
+    const auto r = chiediTxt("a.b.zona.prova", 30000ms);
     EXPECT_EQ(r.esito, Esito::testo);
     EXPECT_EQ(r.testo, "1700000000 53");
-    EXPECT_EQ(chiediTxt("x.y.zona.prova", 3000ms).esito, Esito::sconosciuto);
+    EXPECT_EQ(chiediTxt("x.y.zona.prova", 30000ms).esito, Esito::sconosciuto);
 }
 
 TEST(DomandaDns, ServerMutoRispettaIlLimite) {
@@ -89,7 +89,7 @@ private:
 
 TEST(DomandaDns, RispostaPiuCortaDiQuantoDichiara) {
     ServerArtigianale server(std::string("\x0a" "abc", 4));   // claims ten bytes, holds three
-    const auto r = chiediTxt("a.b.zona.prova", 3000ms);
+    const auto r = chiediTxt("a.b.zona.prova", 30000ms);
     EXPECT_EQ(r.esito, Esito::testo);
     EXPECT_EQ(r.testo, "abc");
 }

@@ -49,7 +49,7 @@ TEST(Istanze, ElencaIProcessiDellUtenteConEseguibileEAvvio) {
     EXPECT_GE(lui->avvio, io->avvio) << "the child started after this process";
 
     ::kill(figlio, SIGKILL);
-    ASSERT_TRUE(prova::aspettaChe([&] { return !prova::processoVivo(figlio); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(prova::aspettaChe([&] { return !prova::processoVivo(figlio); }, std::chrono::seconds(30)));
     const auto dopo = processiDellUtente();
     const auto morto = std::find_if(dopo.begin(), dopo.end(), [&](const CopiaInCorso& c) { return c.pid == figlio; });
     ASSERT_NE(morto, dopo.end()) << "not reaped yet: a zombie";

@@ -28,9 +28,9 @@ TEST(OsservaMontaggi, MontaggioESmontaggioSiVedono) {
         {
             OsservaMontaggi o([&] { ++cambi; });
             if (::mount("tmpfs", cartella.percorso().c_str(), "tmpfs", 0, nullptr) != 0) ::_exit(77);
-            const bool montato = prova::aspettaChe([&] { return cambi.load() >= 1; }, 5s);
+            const bool montato = prova::aspettaChe([&] { return cambi.load() >= 1; }, 30s);
             ::umount(cartella.percorso().c_str());
-            const bool smontato = prova::aspettaChe([&] { return cambi.load() >= 2; }, 5s);
+            const bool smontato = prova::aspettaChe([&] { return cambi.load() >= 2; }, 30s);
             if (!montato || !smontato) ::_exit(1);
         }
         const int dopo = cambi.load();

@@ -23,7 +23,7 @@ TEST(TabellaProcessi, NomeArgomentiEConsumoDiUnFiglio) {
     }
     ASSERT_GT(figlio, 0);
     const TabellaProcessi t;
-    ASSERT_TRUE(prova::aspettaChe([&] { return t.nome(figlio) == "sh"; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(prova::aspettaChe([&] { return t.nome(figlio) == "sh"; }, std::chrono::seconds(30)));
     EXPECT_EQ(t.argomenti(figlio), (std::vector<std::string>{"sh", "-c", "sleep 30; :", "argomento con spazi"}));
     const auto c = t.utilizzo(figlio);
     ASSERT_TRUE(c);

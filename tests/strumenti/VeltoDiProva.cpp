@@ -3,16 +3,53 @@
 // VELTO_ variable, exactly as the product would.
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QTimer>
+
+#include "app/AgganciProve.h"
 #include "app/Principale.h"
 #include "app/OpzioniRiavvio.h"
+#include "interfaccia/FinestraGrande/FinestraGrande.h"
+#include "interfaccia/FinestraGrande/FinestraPuntini.h"
+#include "interfaccia/Marchio/ConBenvenuto.h"
+#include "interfaccia/Puntini/Dissolvenza.h"
 #include "motore/Antivirus/ScaricaGitHub.h"
 #include "piattaforma/DomandaDns.h"
 #include "piattaforma/Luoghi.h"
+
+namespace {
+
+// Whether the big window holds still: shown, its welcome over, and no change of
+// page or of scheme fading.
+bool finestraQuieta(const velto::FinestraGrande& grande) {
+    QWidget* f = grande.finestra();
+    if (!f || !f->isVisible() || velto::dissolvenzaSu(f)) return false;
+    const auto* benvenuto = f->findChild<velto::ConBenvenuto*>();
+    const auto* puntini = f->findChild<velto::FinestraPuntini*>();
+    return puntini && !puntini->inDissolvenza() && !(benvenuto && benvenuto->mostra());
+}
+
+// VELTO_PROVA_QUIETE=<file>: once the big window holds still it is drawn and
+// the file is written, for a test that then looks at the screen from outside.
+void segnalaQuiete(const std::string& file, velto::FinestraGrande& grande) {
+    auto* guarda = new QTimer(QCoreApplication::instance());
+    guarda->setInterval(50);
+    QObject::connect(guarda, &QTimer::timeout, [guarda, file, &grande] {
+        if (!finestraQuieta(grande)) return;
+        guarda->stop();
+        grande.finestra()->repaint();   // drawn and sent to the display before the file says so
+        std::ofstream(file) << "quieta\n";
+    });
+    guarda->start();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // VELTO_PROVA_FIGLIO_FERMO: a child mode that waits before its work, as a
@@ -56,5 +93,13 @@ int main(int argc, char** argv) {
     auto senzaRete = std::make_shared<velto::RegoleAggiornate::Rete>();
     senzaRete->hostPermessi.clear();
     velto::RegoleAggiornate::impostaRete(senzaRete);
+    if (const char* q = std::getenv("VELTO_PROVA_QUIETE"); q && *q == '/') {
+        velto::AgganciProve agganci;
+        agganci.dopoAvvio = [file = std::string(q)](std::function<void()>, std::function<void()>, velto::FinestraGrande& grande) {
+            segnalaQuiete(file, grande);
+        };
+        velto::impostaAgganciProve(std::move(agganci));
+    }
+
     return velto::principale(argc, argv, std::move(p));
 }

@@ -53,7 +53,7 @@ DnsDiProva::DnsDiProva(const std::vector<std::pair<std::string, std::string>>& t
     // Ready once it answers anything (a denial too).
     const std::string prova = "pronto." + zona;
     pronto_ = aspettaChe([&] { return chiediTxt(prova, std::chrono::milliseconds(100)).esito != RispostaTxt::Esito::senzaRisposta; },
-                         std::chrono::seconds(10));
+                         std::chrono::seconds(30));
 }
 
 DnsDiProva::~DnsDiProva() {

@@ -159,6 +159,7 @@ void FinestraPuntini::mostraContenuto(QWidget* nuovo) {
         uscita->setEasingCurve(QEasingCurve::OutCubic);
         connect(uscita, &QPropertyAnimation::finished, vecchio, &QObject::deleteLater);
         uscita->start(QAbstractAnimation::DeleteWhenStopped);
+        uscita_ = uscita;
     }
     nuovo->setParent(this);
     // Pages are built before they join the window: their own colours follow its scheme from now.
@@ -175,6 +176,8 @@ void FinestraPuntini::mostraContenuto(QWidget* nuovo) {
     // The effect is dropped at the end so a settled page draws without it.
     connect(entrata, &QPropertyAnimation::finished, nuovo, [nuovo] { nuovo->setGraphicsEffect(nullptr); });
     QTimer::singleShot(dissolvenzaRitardoMs, entrata, [entrata] { entrata->start(QAbstractAnimation::DeleteWhenStopped); });
+    entrata_ = entrata;
+
     nuovo->show();
     contenuto_ = nuovo;
 }

@@ -3,6 +3,7 @@
 // panel on the right, which shows the chosen page, the page a running check
 // forces, or a modal. Switching pages is refused while work that must not be
 // left runs; page requests from elsewhere are honoured and cleared.
+#include <QAbstractAnimation>
 #include <QPointer>
 #include <QWidget>
 #include <string>
@@ -25,6 +26,8 @@ public:
     const std::string& identita() const { return identita_; }
     QWidget* contenuto() const { return contenuto_; }
     BarraIndice* barra() const { return barra_; }
+    // A change of page is still fading (the old page out, or the new one in).
+    bool inDissolvenza() const { return uscita_ || entrata_; }
 
     // The page switch (the sidebar's taps and page requests).
     void scegliVoce(VoceIndice t);
@@ -51,6 +54,8 @@ private:
     std::string identita_;
     BarraIndice* barra_ = nullptr;
     QPointer<QWidget> contenuto_;
+    QPointer<QAbstractAnimation> uscita_, entrata_;
+
 };
 
 }  // namespace velto

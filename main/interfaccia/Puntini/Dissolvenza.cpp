@@ -63,4 +63,12 @@ int avviaDissolvenza() {
     return quante;
 }
 
+bool dissolvenzaSu(const QWidget* finestra) {
+    // A finished picture closes (hides) before it is deleted.
+    for (const QWidget* c : finestra->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (dynamic_cast<const VeloDissolvenza*>(c) && c->isVisible()) return true;
+    return false;
+}
+
+
 }  // namespace velto

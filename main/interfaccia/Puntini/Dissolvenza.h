@@ -4,12 +4,17 @@
 // while its contents redraw in the new colours underneath.
 #include <utility>
 
+class QWidget;
+
 namespace velto {
 
 inline constexpr int durataDissolvenzaMs = 600;
 
 // Lays the fading pictures over the visible windows; returns how many.
 int avviaDissolvenza();
+// Whether a fading picture still lies over the window.
+bool dissolvenzaSu(const QWidget* finestra);
+
 
 template <class Cambia>
 decltype(auto) cambiaAspettoConDissolvenza(Cambia&& cambia) {

@@ -86,7 +86,7 @@ TEST(VistaAggiornamenti, PrimaDuranteDopoIlControllo) {
     EXPECT_TRUE(prova::haTesto(vista, QStringLiteral("Guardo le versioni…")));
     pannello.controlla();   // ignored while a check runs
     prova::fotografa(vista, "aggiornamenti-guardo", 600);
-    ASSERT_TRUE(prova::aspettaFinche([&] { return !pannello.controllando(); }, 10000));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !pannello.controllando(); }));
     EXPECT_GE(tempo.elapsed(), PannelloAggiornamenti::durataMinimaMs) << "a quick check still shows for 1.5 s";
     EXPECT_EQ(chiamate, 1);
     ASSERT_TRUE(pannello.quando());

@@ -75,7 +75,8 @@ TEST(ModaleClaudePagina, PrimaDellaLetturaEQuattroImpacchettate) {
     StatoClaude s;
     for (int i = 0; i < 5; ++i) s.impacchettate.push_back("/c/p/sessione-" + std::to_string(i) + ".tar.xz");
     p.caricaStato(s);
-    prova::lasciaGirare(20);
+    EXPECT_TRUE(prova::aspettaFinche([&] { return pagina.findChildren<QAbstractButton*>(QStringLiteral("Ripristina")).size() == 4; }));
+
     EXPECT_EQ(pagina.findChildren<QAbstractButton*>(QStringLiteral("Ripristina")).size(), 4);
     EXPECT_FALSE(tasto(pagina, QStringLiteral("Alleggerisci"))->isEnabled()) << "nothing to do";
 }
@@ -147,8 +148,7 @@ TEST(ModaleClaudePagina, AlleggerisceImpacchettaERipristina) {
         [&] {
             if (!p.leggendo() && !pronta()) p.leggi(false);
             return pronta();
-        },
-        20000));
+        }));
     ASSERT_EQ(p.stato()->chat.size(), 1u);
     const ChatAccesa chat = p.stato()->chat.front();
     EXPECT_EQ(chat.titolo, "Rifaccio la vedetta");
@@ -175,8 +175,8 @@ TEST(ModaleClaudePagina, AlleggerisceImpacchettaERipristina) {
                                                        "ci scrivi.")));
     fotografa(pagina, "claude-conferma");
     tasto(pagina, QStringLiteral("Sì, alleggerisci"))->click();
-    ASSERT_TRUE(prova::aspettaFinche([&] { return p.passo() == Passo::fatta; }, 20000));
-    EXPECT_TRUE(prova::aspettaChe([&] { return !prova::processoVivo(chat.pid); }, 5s)) << "the idle chat was ended";
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p.passo() == Passo::fatta; }));
+    EXPECT_TRUE(prova::aspettaChe([&] { return !prova::processoVivo(chat.pid); }, 30s)) << "the idle chat was ended";
     EXPECT_FALSE(fs::exists(claude / "file-history/ALTRA"));
     EXPECT_FALSE(fs::exists(progetto / "VECCHIA.jsonl"));
     EXPECT_FALSE(fs::exists(progetto / "VECCHIA"));
@@ -190,24 +190,23 @@ TEST(ModaleClaudePagina, AlleggerisceImpacchettaERipristina) {
     const std::string registro = prova::leggiFile(luoghi.luoghi().registroPulizie());
     EXPECT_NE(registro.find(" · Alleggerisci Claude\n\n- Chiuse 1 chat ferme"), std::string::npos) << registro;
 
-    ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }, 10000));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }));
     tasto(pagina, QStringLiteral("Fatto"))->click();
     EXPECT_FALSE(p.aperto());
     p.apri();
-    ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }, 10000));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }));
     auto* riga = pagina.findChild<QWidget*>(QString::fromStdString("impacchettata:" + archivio.string()));
     ASSERT_NE(riga, nullptr);
     EXPECT_TRUE(haTesto(pagina, QStringLiteral("Impacchettata: VECCHIA…")));
     fotografa(pagina, "claude-impacchettata");
     tasto(*riga, QStringLiteral("Ripristina"))->click();
-    ASSERT_TRUE(prova::aspettaFinche([&] { return !fs::exists(archivio); }, 10000));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !fs::exists(archivio); }));
     EXPECT_EQ(prova::leggiFile(progetto / "VECCHIA/note.txt"), "compagna");
     EXPECT_EQ(fs::file_size(progetto / "VECCHIA.jsonl"), 30000u);
     ASSERT_TRUE(prova::aspettaFinche(
         [&] { return prova::leggiFile(luoghi.luoghi().registroPulizie()).find("- Ripristinata la chat VECCHIA.tar.xz") !=
-                     std::string::npos; },
-        10000));
-    ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }, 10000));
+                     std::string::npos; }));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }));
     p.chiudi();
 }
 

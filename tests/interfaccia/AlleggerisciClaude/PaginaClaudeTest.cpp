@@ -28,7 +28,7 @@ protected:
     PaginaClaude() : prova::ProvaConPagine(registraPaginaClaude) {}
     void TearDown() override {
         PannelloClaude& p = PannelloClaude::condiviso();
-        ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }, 10000));
+        ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }));
         p.chiudi();
         FabbricaPagine::condivisa().modali = modali_;
         VistaSpazzaturaAI::impostaApriPannelloClaude(apri_);
@@ -62,12 +62,13 @@ TEST_F(PaginaClaude, SiApreDallaPaginaAISopraLaPaginaESiChiudeCambiandola) {
     auto* pagina = qobject_cast<ModaleClaude*>(f.contenuto());
     ASSERT_NE(pagina, nullptr);
     PannelloClaude& p = PannelloClaude::condiviso();
-    ASSERT_TRUE(prova::aspettaFinche([&] { return p.stato() && !p.leggendo(); }, 10000));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p.stato() && !p.leggendo(); }));
     EXPECT_EQ(p.stato()->storico.size(), 1u);
     EXPECT_EQ(p.stato()->impacchettate.size(), 2u);
     EXPECT_NE(pagina->findChild<QWidget*>(QStringLiteral("Impacchetta 1 chat ferme da più di 14 giorni")), nullptr);
-    prova::lasciaGirare(400);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !f.inDissolvenza(); }));
     const QImage foto = f.grab().toImage();
+
     ASSERT_FALSE(foto.isNull());
     if (const char* cartella = std::getenv("VELTO_FOTO_PROVE"))
         foto.save(QString::fromStdString(std::string(cartella) + "/claude-finestra-scuro.png"));

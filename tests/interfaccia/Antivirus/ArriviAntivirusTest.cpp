@@ -65,8 +65,10 @@ std::vector<std::string> taglioDi(QWidget* sezione) {
     radice.resize(larghezzaColonna, l->heightForWidth(larghezzaColonna) > 0 ? l->heightForWidth(larghezzaColonna)
                                                                           : radice.sizeHint().height());
     radice.show();
-    lasciaGirare(10);
+    // The layout settles on the event loop, later on a busy machine: a cut that stays is a cut.
+    aspettaFinche([&] { return tagli(radice).empty(); });
     return tagli(radice);
+
 }
 
 TEST(RigheStrette, ArriviEQuarantenaNonTaglianoTastiNeNomi) {

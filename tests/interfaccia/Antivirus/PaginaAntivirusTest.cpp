@@ -123,12 +123,15 @@ protected:
     }
     void avanza(const std::string& testo, std::int64_t fatti, std::int64_t totale) {
         stato().corsa().riceviAvanzamento(testo, fatti, totale, {});
-        lasciaGirare(400);   // the dots' change of state is over
+        // The counted files show the dotted bar, a step without a count hides it.
+        ASSERT_TRUE(aspettaFinche([&] { return vista().avanzamento() && vista().avanzamento()->barraVisibile() == (totale > 0); }));
     }
     void finisciScansione() {
         lasciaLaScansione();
         ASSERT_TRUE(aspettaFinche([&] { return finita_; }));
-        lasciaGirare(20);
+        ASSERT_TRUE(aspettaFinche([&] { return stato().fase() != F::scansione; }));
+        // The new columns are shown by queued calls: delivered here, whatever the machine's load.
+        QCoreApplication::sendPostedEvents();
     }
     void liberaLoSpostamento() {
         spostaLasciato_ = true;
@@ -212,19 +215,19 @@ TEST_F(PaginaAntivirusProva, DallaSceltaAllaQuarantenaEIndietro) {
 
     // None chosen: the button says so and cannot be pressed; two chosen: "(2)".
     for (const auto& t : stato().risultato().esito()->trovati) stato().risultato().cambiaScelta(t.percorso);
-    lasciaGirare(10);
+    EXPECT_TRUE(aspettaFinche([&] { return titoliBarra().size() > 1 && titoliBarra()[1] == "Metti in quarantena"; }));
     EXPECT_EQ(titoliBarra()[1], "Metti in quarantena");
     EXPECT_FALSE(tastoBarra("Metti in quarantena")->isEnabled());
     riga("/home/utente/Downloads/eicar.com")->findChild<Premibile*>("scelta")->premi();
     riga("/Applications/Foo.app/Contents/MacOS/foo")->findChild<Premibile*>("scelta")->premi();
-    lasciaGirare(10);
+    EXPECT_TRUE(aspettaFinche([&] { return titoliBarra().size() > 1 && titoliBarra()[1] == "Metti in quarantena (2)"; }));
     EXPECT_EQ(titoliBarra()[1], "Metti in quarantena (2)");
     EXPECT_TRUE(tastoBarra("Metti in quarantena (2)")->isEnabled());
 
     // Unfolding a finding and a check (31 details: 30 lines and "e altri 1").
     riga("/home/utente/Downloads/eicar.com")->findChild<Premibile*>("apri")->premi();
     riga("Le app|Senza firma")->findChild<Premibile*>()->premi();
-    lasciaGirare(20);
+    EXPECT_TRUE(aspettaFinche([&] { return mostra(vista(), "Regola di Velto «EICAR»: File di prova") && mostra(vista(), "e altri 1"); }));
     EXPECT_TRUE(vista().aperti().contains("/home/utente/Downloads/eicar.com"));
     EXPECT_TRUE(mostra(vista(), "Regola di Velto «EICAR»: File di prova"));
     EXPECT_TRUE(mostra(vista(), "e altri 1"));
@@ -234,7 +237,9 @@ TEST_F(PaginaAntivirusProva, DallaSceltaAllaQuarantenaEIndietro) {
 
     // The first confirmation: the question in the result, the choices locked.
     tastoBarra("Metti in quarantena (2)")->click();
-    lasciaGirare(20);
+    ASSERT_TRUE(aspettaFinche([&] { return stato().fase() == F::conferma && titoliBarra().size() == 2; }));
+    QCoreApplication::sendPostedEvents();
+
     ASSERT_EQ(stato().fase(), F::conferma);
     EXPECT_EQ(titoliBarra(), (std::vector<std::string>{"Annulla", "Sì, sposta"}));
     EXPECT_TRUE(mostra(vista(), "Cosa succede"));
@@ -248,13 +253,13 @@ TEST_F(PaginaAntivirusProva, DallaSceltaAllaQuarantenaEIndietro) {
     si->click();
     si->click();
     ASSERT_TRUE(aspettaFinche([&] { return stato().fase() == F::sposto; }));
-    lasciaGirare(20);
+    EXPECT_TRUE(aspettaFinche([&] { return vista().contenuto() == "sposto"; }));
     EXPECT_EQ(vista().contenuto(), "sposto");
     EXPECT_TRUE(titoliBarra().empty());
     fotografa("sposto");
     liberaLoSpostamento();
     ASSERT_TRUE(aspettaFinche([&] { return stato().fase() == F::fatta; }));
-    lasciaGirare(20);
+    EXPECT_TRUE(aspettaFinche([&] { return titoliBarra() == std::vector<std::string>{"Indietro", "Vedi la quarantena"}; }));
     EXPECT_EQ(stato().quarantena().spostati().size(), 1u) << "a double press moves once";
     EXPECT_EQ(stato().quarantena().nonSpostati().size(), 1u);
     EXPECT_EQ(titoliBarra(), (std::vector<std::string>{"Indietro", "Vedi la quarantena"}));
@@ -273,7 +278,7 @@ TEST_F(PaginaAntivirusProva, DallaSceltaAllaQuarantenaEIndietro) {
     }
     tastoBarra("Vedi la quarantena")->click();
     ASSERT_TRUE(aspettaFinche([&] { return vista().contenuto() == "quarantena"; }));
-    lasciaGirare(10);
+    EXPECT_TRUE(aspettaFinche([&] { return riga("20261215-101010-occupato") != nullptr; }));
     ASSERT_NE(riga("20261215-101010-occupato"), nullptr);
     premi(riga("20261215-101010-occupato"), "Rimetti a posto");
     // A put-back behind the password says first where the file goes.
@@ -284,7 +289,10 @@ TEST_F(PaginaAntivirusProva, DallaSceltaAllaQuarantenaEIndietro) {
                                               "\nSe non è il posto da cui è stato tolto, annulla.")));
     premi(riga("20261215-101010-occupato"), "Sì, rimetti");
     ASSERT_TRUE(aspettaFinche([&] { return vista().domandaRimetti().errore().has_value(); }));
-    lasciaGirare(10);
+    EXPECT_TRUE(aspettaFinche([&] {
+        const QWidget* r = riga("20261215-101010-occupato");
+        return r && mostra(*r, "al suo posto adesso c'è un altro file");
+    }));
     EXPECT_TRUE(mostra(*riga("20261215-101010-occupato"), "al suo posto adesso c'è un altro file"));
     EXPECT_NE(riga("20261215-101010-occupato")->findChild<QAbstractButton*>("Rimetti a posto"), nullptr);
     EXPECT_EQ(titoliBarra(), (std::vector<std::string>{"Indietro"}));
@@ -297,8 +305,7 @@ TEST_F(PaginaAntivirusProva, DallaSceltaAllaQuarantenaEIndietro) {
     premi(riga(spostato), "Sì, rimetti");
     ASSERT_TRUE(aspettaFinche([&] { return riga(spostato) == nullptr; }));
     tastoBarra("Indietro")->click();
-    lasciaGirare(10);
-    EXPECT_EQ(stato().fase(), F::risultati);
+    EXPECT_TRUE(aspettaFinche([&] { return stato().fase() == F::risultati; }));
 }
 
 EsitoArrivo arrivo(const fs::path& percorso, EsitoArrivo::Livello l, EsitoArrivo::Tipo t, int secondi) {
@@ -361,7 +368,10 @@ TEST_F(PaginaAntivirusProva, GliArriviEIlLoroSpostamento) {
     premi(riga(arrivi[2].id()), "Metti in quarantena");
     premi(riga(arrivi[2].id()), "Sì, sposta");
     ASSERT_TRUE(aspettaFinche([&] { return vista().domandaArrivo().errore().has_value(); }));
-    lasciaGirare(10);
+    EXPECT_TRUE(aspettaFinche([&] {
+        const QWidget* r = riga(arrivi[2].id());
+        return r && mostra(*r, "non riesco a creare la cartella della quarantena");
+    }));
     EXPECT_EQ(vista().domandaArrivo().erroreDi(arrivi[2].id()), vista().domandaArrivo().errore());
     EXPECT_TRUE(mostra(*riga(arrivi[2].id()), "non riesco a creare la cartella della quarantena"));
     fotografa("scelta-arrivi-errore");
@@ -385,7 +395,7 @@ TEST_F(PaginaAntivirusProva, GliArriviEIlLoroSpostamento) {
     // "Lascia" lets the other two be: nobody is left to look at, the section goes after the introduction.
     premi(riga(arrivi[1].id()), "Lascia");
     premi(riga(arrivi[2].id()), "Lascia");
-    lasciaGirare(20);
+    EXPECT_TRUE(aspettaFinche([&] { return riga("arrivi") && mostra(*riga("arrivi"), "Ultimi arrivi, tutti a posto"); }));
     EXPECT_EQ(sentinella().motore().arrivi()[1].lasciato, true);
     ASSERT_NE(riga("arrivi"), nullptr);
     EXPECT_TRUE(mostra(*riga("arrivi"), "Ultimi arrivi, tutti a posto"));
@@ -411,7 +421,7 @@ TEST_F(PaginaAntivirusProva, IlMotivoDiUnoSpostamentoFallitoArrivaAllaPaginaRifa
     pagina_->resize(1100, 780);
     pagina_->show();
     ASSERT_TRUE(aspettaFinche([&] { return osservato_->domandaArrivo().errore().has_value(); }));
-    lasciaGirare(10);
+    EXPECT_TRUE(aspettaFinche([&] { return riga(a.id()) && mostra(*riga(a.id()), "non riesco a creare la cartella della quarantena"); }));
     ASSERT_NE(riga(a.id()), nullptr);
     EXPECT_TRUE(mostra(*riga(a.id()), "non riesco a creare la cartella della quarantena"));
     EXPECT_NE(riga(a.id())->findChild<QAbstractButton*>("Metti in quarantena"), nullptr) << "a new attempt can start";
@@ -456,7 +466,11 @@ TEST_F(PaginaAntivirusProva, OgniColonnaSiRifaSoloQuandoCambiaCioCheMostra) {
         QPointer<QWidget> destra = vista().findChild<QWidget*>(QString::fromStdString(schermata));
         ASSERT_TRUE(sinistra && destra);
         k.cambia();
-        lasciaGirare(10);
+        lasciaGirare(10);   // a column that should stay has its chance to be rebuilt
+        EXPECT_TRUE(aspettaFinche([&] {
+            return (!sinistra || !vista().isAncestorOf(sinistra)) == k.sinistra &&
+                   (!destra || !vista().isAncestorOf(destra)) == k.destra;
+        }));
         EXPECT_EQ(vista().contenuto(), schermata);
         EXPECT_EQ(!sinistra || !vista().isAncestorOf(sinistra), k.sinistra) << "left column";
         EXPECT_EQ(!destra || !vista().isAncestorOf(destra), k.destra) << "right column";
@@ -503,7 +517,7 @@ TEST_F(PaginaAntivirusProva, OgniColonnaSiRifaSoloQuandoCambiaCioCheMostra) {
     QPointer<QWidget> sinistra = vista().findChild<Cifra*>("cifra");
     AvanzamentoScansione* avanzamento = vista().avanzamento();
     for (std::int64_t fatti : {10, 20, 30}) stato().corsa().riceviAvanzamento("/home/utente/x", fatti, 100, {});
-    lasciaGirare(20);
+    EXPECT_TRUE(aspettaFinche([&] { return vista().avanzamento() && vista().avanzamento()->testoPasso(2).toStdString() == "Controllo i file · 30 di 100"; }));
     EXPECT_EQ(vista().avanzamento()->testoPasso(2).toStdString(), "Controllo i file · 30 di 100");
     EXPECT_EQ(vista().avanzamento(), avanzamento);
     EXPECT_TRUE(sinistra && vista().isAncestorOf(sinistra)) << "no progress line rebuilds the left column";
@@ -546,7 +560,7 @@ TEST_F(PaginaAntivirusProva, IlBloccoDellaPaginaDiSicurezza) {
     EXPECT_NE(blocco.findChild<QAbstractButton*>("Altri 2 nei dettagli ›"), nullptr);
     EXPECT_NE(blocco.findChild<QAbstractButton*>("Metti in quarantena (6)"), nullptr);
     for (const auto& t : sei) stato().risultato().cambiaScelta(t.percorso);
-    lasciaGirare(10);
+    EXPECT_TRUE(aspettaFinche([&] { return blocco.findChild<QAbstractButton*>("Metti in quarantena") != nullptr; }));
     auto* metti = blocco.findChild<QAbstractButton*>("Metti in quarantena");
     ASSERT_NE(metti, nullptr);
     EXPECT_FALSE(metti->isEnabled());
@@ -569,7 +583,8 @@ TEST_F(PaginaAntivirusProva, IPuntiniDelGiroSiRiempionoSulPosto) {
     QPointer<CampoElastico> primo = campo;
     for (std::int64_t fatti : {1200, 2400}) {
         stato().corsa().riceviAvanzamento("/home/utente/x", fatti, 3000, {});
-        lasciaGirare(10);
+        EXPECT_TRUE(aspettaFinche([&] { return primo && std::abs(primo->dati().pieni - double(fatti) / 1000) < 1e-9; }));
+
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_TRUE(primo) << "a progress line fills the same dots";
         EXPECT_FALSE(primo->isHidden());
@@ -578,7 +593,12 @@ TEST_F(PaginaAntivirusProva, IPuntiniDelGiroSiRiempionoSulPosto) {
     }
     finisciScansione();
     giro.impostaStato(Sezione::sicurezza, StatoControllo::fatto());
-    lasciaGirare(10);
+    EXPECT_TRUE(aspettaFinche([&] {
+        for (const CampoElastico* c : blocco.findChildren<CampoElastico*>())
+            if (c != primo.data()) return true;
+        return false;
+    }));
+
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(primo) << "the result is a new block";
     ASSERT_NE(blocco.findChild<CampoElastico*>(), nullptr);

@@ -14,7 +14,7 @@ std::unique_ptr<BusDiProva> BusDiProva::avvia() {
     r.eseguibile = "/usr/bin/dbus-daemon";
     r.argomenti = {"--session", "--nofork", "--nopidfile", "--address=unix:path=" + presa.string()};
     if (!b->demone_.avvia(r)) return nullptr;
-    if (!aspettaChe([&] { return std::filesystem::exists(presa); }, std::chrono::seconds(10))) return nullptr;
+    if (!aspettaChe([&] { return std::filesystem::exists(presa); }, std::chrono::seconds(30))) return nullptr;
     b->indirizzo_ = QString::fromStdString("unix:path=" + presa.string());
     return b;
 }

@@ -104,11 +104,16 @@ struct Ospite {
 TEST_F(BarraSicurezzaProva, LUltimaConfermaHaIsuoiDueTastiRaggiungibiliEInvioSposta) {
     unaMinaccia();
     Ospite o(c_);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&o.finestra));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&o.finestra, 30000));
     o.barra->quarantena()->click();
     ASSERT_TRUE(prova::aspettaFinche([&] { return o.barra->valore().contains("Sposto un file in quarantena"); }));
     EXPECT_EQ(o.barra->etichetta(), "ULTIMA CONFERMA");
-    prova::lasciaGirare(20);
+    EXPECT_TRUE(prova::aspettaFinche([&] {
+        for (const TastoPunti* t : {o.barra->annulla(), o.barra->conferma()})
+            if (!t || !t->isVisible() || t->width() <= 0) return false;
+        return true;
+    }));
+
     for (TastoPunti* t : {o.barra->annulla(), o.barra->conferma()}) {
         ASSERT_NE(t, nullptr);
         EXPECT_TRUE(t->isVisible()) << t->text().toStdString();

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -159,8 +160,15 @@ TEST_F(GiroPienoProva, UnaRigaDiPuntiniAndataACapoNonTagliaIlNome) {
     GiroPieno g(Sezione::prestazioni, c_, f_.monitor.get());
     g.resize(700, 560);
     g.show();
-    prova::lasciaGirare(50);
+    // The layout settles on the event loop, later on a busy machine.
+    EXPECT_TRUE(prova::aspettaFinche([&] {
+        const auto r = g.findChildren<RigaAppOccupata*>();
+        return r.size() == 2 && std::all_of(r.begin(), r.end(), [](const RigaAppOccupata* x) {
+                   return x->height() >= x->heightForWidth(x->width());
+               });
+    }));
     const auto righe = g.findChildren<RigaAppOccupata*>();
+
     ASSERT_EQ(righe.size(), 2u);
     for (const RigaAppOccupata* r : righe) {
         EXPECT_GT(r->heightForWidth(r->width()), r->sizeHint().height()) << "the dots take two lines here";

@@ -208,7 +208,7 @@ TEST_F(PagineControllo, IndietroDallAntivirusTornaAllePagineDellaSicurezza) {
     QAbstractButton* indietro = prova::tasto(*antivirus->tasti(), "Indietro");
     ASSERT_TRUE(indietro);
     indietro->click();
-    prova::lasciaGirare(10);
+    EXPECT_TRUE(prova::aspettaFinche([&] { return c_.motore().giro().fase() == Fase{} && pagina.tipo() == TipoPagina::risultati; }));
     EXPECT_EQ(c_.motore().giro().fase(), Fase{});
     ASSERT_EQ(pagina.tipo(), TipoPagina::risultati);
     auto* risultati = qobject_cast<PaginaRisultati*>(pagina.mostrata());
@@ -305,7 +305,11 @@ TEST_F(PagineControllo, IlControlloGeneraleARiposoMostraIGradiERicordaLaScelta) 
     // A narrow page: the title shrinks and never takes a second line.
     pagina.resize(300, 620);
     pagina.show();
-    prova::lasciaGirare(30);
+    // The layout settles on the event loop, later on a busy machine.
+    EXPECT_TRUE(prova::aspettaFinche([&] {
+        const auto* t = riposo->findChild<TitoloStretto*>();
+        return t && t->height() == t->sizeHint().height();
+    }));
     auto* titolo = riposo->findChild<TitoloStretto*>();
     EXPECT_EQ(titolo->height(), titolo->sizeHint().height());
     EXPECT_GE(titolo->scala(), 0.7);
@@ -506,7 +510,12 @@ TEST_F(PagineControllo, RendiVeltoChiedeConfermaLavoraEMostraPrimaEDopo) {
         auto* p = new PaginaGenerale(c_, &ospite);
         p->setGeometry(12, 12, 316, 876);
         ospite.show();
-        prova::lasciaGirare(60);
+        EXPECT_TRUE(prova::aspettaFinche([&] {
+            const auto* s = qobject_cast<SchermataFine*>(p->schermata());
+            const auto* t = s ? s->findChild<TitoloStretto*>() : nullptr;
+            return t && t->height() == t->sizeHint().height();
+        }));
+
         auto* stretta = qobject_cast<SchermataFine*>(p->schermata());
         ASSERT_TRUE(stretta);
         EXPECT_FALSE(stretta->affiancate());

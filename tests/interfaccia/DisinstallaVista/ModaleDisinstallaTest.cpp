@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <thread>
@@ -204,7 +205,7 @@ TEST_F(ModaleDisinstallaProva, DallElencoAlFattoComeUnNuovoUtente) {
     w.resize(720, 860);
     trattieni = true;   // the reading waits: the header says so
     w.show();
-    prova::lasciaGirare(20);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return haTesto(w, QStringLiteral("Guardo le app…")); }));
     EXPECT_TRUE(p().aperto());
     EXPECT_TRUE(haTesto(w, QStringLiteral("Guardo le app…")));
     auto* avanti = qobject_cast<TastoPunti*>(tasto(w, QStringLiteral("avanti")));
@@ -212,7 +213,7 @@ TEST_F(ModaleDisinstallaProva, DallElencoAlFattoComeUnNuovoUtente) {
     EXPECT_FALSE(avanti->isEnabled());
     lasciaAndare();
     ASSERT_TRUE(prova::aspettaFinche([&] { return !p().leggendo(); }));
-    prova::lasciaGirare(20);
+    EXPECT_TRUE(prova::aspettaFinche([&] { return !haTesto(w, QStringLiteral("Guardo le app…")); }));
     EXPECT_FALSE(haTesto(w, QStringLiteral("Guardo le app…")));
     p().elenco().impostaOrdine(Disinstalla::Ordine::sviluppatore);
     prova::lasciaGirare(20);
@@ -223,7 +224,12 @@ TEST_F(ModaleDisinstallaProva, DallElencoAlFattoComeUnNuovoUtente) {
     cerca->setFocus();
     cerca->setText(QStringLiteral("pitt"));
     emit cerca->textEdited(cerca->text());
-    prova::lasciaGirare(20);
+    // The list shows the two painters once the screen has taken the search.
+    EXPECT_TRUE(prova::aspettaFinche([&] {
+        const auto* e = w.findChild<ElencoAppDisegnato*>();
+        return e && std::count_if(e->elementi().begin(), e->elementi().end(),
+                                  [](const auto& x) { return x.tipo == ElencoAppDisegnato::Tipo::app; }) == 2;
+    }));
     EXPECT_EQ(p().elenco().cerca(), "pitt");
     EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("cerca")), cerca);   // typing keeps the field
     fotografa(w, "2-ricerca");
@@ -247,7 +253,7 @@ TEST_F(ModaleDisinstallaProva, DallElencoAlFattoComeUnNuovoUtente) {
     prova::lasciaGirare(30);
     EXPECT_TRUE(p().scelta().tendine().empty());
     p().scelta().impostaTendine({installate[0].percorso, installate[0].percorso + "|Cache"});
-    prova::lasciaGirare(30);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return haTesto(w, QStringLiteral("Cache (3)")); }));
     EXPECT_TRUE(haTesto(w, QStringLiteral("Dati tuoi, non scelti")));
     EXPECT_TRUE(haTesto(w, QStringLiteral("Da controllare, non scelti")));
     EXPECT_TRUE(haTesto(w, QStringLiteral("Cache (3)")));
@@ -259,14 +265,14 @@ TEST_F(ModaleDisinstallaProva, DallElencoAlFattoComeUnNuovoUtente) {
     const auto scelti = p().scelta().resti();
     p().scelta().impostaTogliApp({});
     p().scelta().impostaResti({});
-    prova::lasciaGirare(20);
+    EXPECT_TRUE(prova::aspettaFinche([&] { return tasto(w, QStringLiteral("Disinstalla")) && !tasto(w, QStringLiteral("Disinstalla"))->isEnabled(); }));
     EXPECT_FALSE(tasto(w, QStringLiteral("Disinstalla"))->isEnabled());
     p().scelta().impostaTogliApp(app);
     p().scelta().impostaResti(scelti);
-    prova::lasciaGirare(20);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return tasto(w, QStringLiteral("Disinstalla")) && tasto(w, QStringLiteral("Disinstalla"))->isEnabled(); }));
     clicca(tasto(w, QStringLiteral("Disinstalla")));
     ASSERT_TRUE(prova::aspettaFinche([&] { return p().passi().passo() == Passo::conferma; }));
-    prova::lasciaGirare(30);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return haTesto(w, QStringLiteral("Pittore: l'app e 4 resti")); }));
     EXPECT_TRUE(haTesto(w, QStringLiteral("Pittore: l'app e 4 resti")));
     EXPECT_TRUE(haTesto(w, QStringLiteral("I dati tuoi di Pittore restano sul computer: se reinstalli l'app li ritrovi.")));
     fotografa(w, "5-conferma");
@@ -276,16 +282,15 @@ TEST_F(ModaleDisinstallaProva, DallElencoAlFattoComeUnNuovoUtente) {
     trattieni = true;   // the removal waits so that the work step can be seen
     si->click();
     if (si) si->click();   // a double press removes once
-    prova::lasciaGirare(30);
+    EXPECT_TRUE(prova::aspettaFinche([&] { return p().passi().passo() == Passo::lavoro && !tasto(w, QStringLiteral("Indietro")); }));
     EXPECT_EQ(p().passi().passo(), Passo::lavoro);
     EXPECT_EQ(tasto(w, QStringLiteral("Indietro")), nullptr);
     EXPECT_EQ(w.findChild<QWidget*>(QStringLiteral("schede")), nullptr);
     fotografa(w, "6-lavoro");
     lasciaAndare();
-    ASSERT_TRUE(prova::aspettaFinche([&] { return p().passi().passo() == Passo::fatta; }, 8000));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p().passi().passo() == Passo::fatta; }));
     EXPECT_EQ(rimozioni, 1);
-    prova::lasciaGirare(30);
-    EXPECT_TRUE(contieneTesto(w, QStringLiteral("Spazio libero: ")));
+    EXPECT_TRUE(prova::aspettaFinche([&] { return contieneTesto(w, QStringLiteral("Spazio libero: ")); }));
     fotografa(w, "7-fatto");
     clicca(tasto(w, QStringLiteral("Fatto")));
     EXPECT_FALSE(p().aperto());
@@ -297,7 +302,10 @@ TEST_F(ModaleDisinstallaProva, ElencoVuotoRicercaSenzaEsitoESchedaAggiornamenti)
     w.resize(720, 700);
     w.show();
     ASSERT_TRUE(prova::aspettaFinche([&] { return !p().leggendo(); }));
-    prova::lasciaGirare(20);
+    ASSERT_TRUE(prova::aspettaFinche([&] {
+        const auto* e = w.findChild<ElencoAppDisegnato*>();
+        return e && e->elementi().size() == 1 && e->elementi()[0].tipo == ElencoAppDisegnato::Tipo::vuoto;
+    }));
     auto* elenco = w.findChild<ElencoAppDisegnato*>();
     ASSERT_NE(elenco, nullptr);
     ASSERT_EQ(elenco->elementi().size(), 1u);
@@ -310,11 +318,11 @@ TEST_F(ModaleDisinstallaProva, ElencoVuotoRicercaSenzaEsitoESchedaAggiornamenti)
     ModaleDisinstalla::impostaSchedaAggiornamenti([](bool) { return new QLabel(QStringLiteral("aggiornamenti qui")); });
     ModaleDisinstalla conSchede(*o, false);
     conSchede.show();
-    prova::lasciaGirare(20);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return conSchede.findChild<QWidget*>(QStringLiteral("schede")) != nullptr; }));
     EXPECT_NE(conSchede.findChild<QWidget*>(QStringLiteral("schede")), nullptr);
     EXPECT_NE(tasto(conSchede, QStringLiteral("Chiudi")), nullptr);
     p().impostaScheda(PannelloDisinstalla::Scheda::aggiornamenti);
-    prova::lasciaGirare(20);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return haTesto(conSchede, QStringLiteral("aggiornamenti qui")); }));
     EXPECT_TRUE(haTesto(conSchede, QStringLiteral("aggiornamenti qui")));
     EXPECT_TRUE(haTesto(conSchede, QStringLiteral("Aggiornamenti")));
     EXPECT_EQ(conSchede.findChild<QWidget*>(QStringLiteral("barraTasti")), nullptr);
@@ -331,7 +339,6 @@ TEST_F(ModaleDisinstallaProva, SchedeEAppSiRaggiungonoConIlLettoreDelloSchermo) 
     w.resize(720, 900);
     w.show();
     ASSERT_TRUE(prova::aspettaFinche([&] { return !p().leggendo(); }));
-    prova::lasciaGirare(20);
     std::function<QAccessibleInterface*(QAccessibleInterface*, const QString&, QAccessible::Role, int)> trova =
         [&](QAccessibleInterface* i, const QString& nome, QAccessible::Role ruolo, int fondo) -> QAccessibleInterface* {
         if (!i || fondo > 60) return nullptr;
@@ -349,6 +356,14 @@ TEST_F(ModaleDisinstallaProva, SchedeEAppSiRaggiungonoConIlLettoreDelloSchermo) 
         i->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         prova::lasciaGirare(20);
     };
+    // The tabs and the list appear once the screen is built from the reading.
+    const QString lettore = QString::fromStdString(installate[4].nome + ", " + testoByte(installate[4].byte));
+    ASSERT_TRUE(prova::aspettaFinche([&] {
+        const QAccessibleInterface* t = cerca(QStringLiteral("Togli app"), QAccessible::PageTab);
+        const QAccessibleInterface* r = cerca(lettore, QAccessible::ListItem);
+        return t && r && !t->rect().isEmpty() && !r->rect().isEmpty();
+    }));
+
     QAccessibleInterface* togli = cerca(QStringLiteral("Togli app"), QAccessible::PageTab);
     ASSERT_NE(togli, nullptr);
     EXPECT_TRUE(togli->state().selected);
@@ -356,19 +371,23 @@ TEST_F(ModaleDisinstallaProva, SchedeEAppSiRaggiungonoConIlLettoreDelloSchermo) 
     ASSERT_NE(cerca(QStringLiteral("Aggiornamenti"), QAccessible::PageTab), nullptr);
 
     ASSERT_NE(cerca(QStringLiteral("Elenco delle app"), QAccessible::Grouping), nullptr);
-    const QString lettore = QString::fromStdString(installate[4].nome + ", " + testoByte(installate[4].byte));
     QAccessibleInterface* riga = cerca(lettore, QAccessible::ListItem);
     ASSERT_NE(riga, nullptr);
     EXPECT_FALSE(riga->state().selected);
     EXPECT_FALSE(riga->rect().isEmpty());
     premi(riga);
-    EXPECT_TRUE(p().elenco().sceltaApp().contains(installate[4].percorso));
+    EXPECT_TRUE(prova::aspettaFinche([&] { return p().elenco().sceltaApp().contains(installate[4].percorso); }));
+    EXPECT_TRUE(prova::aspettaFinche([&] {
+        QAccessibleInterface* r = cerca(lettore, QAccessible::ListItem);
+        return r && r->state().selected;
+    }));
     riga = cerca(lettore, QAccessible::ListItem);
     ASSERT_NE(riga, nullptr);
     EXPECT_TRUE(riga->state().selected);
 
     premi(cerca(QStringLiteral("Aggiornamenti"), QAccessible::PageTab));
-    EXPECT_EQ(p().scheda(), PannelloDisinstalla::Scheda::aggiornamenti);
+    EXPECT_TRUE(prova::aspettaFinche([&] { return p().scheda() == PannelloDisinstalla::Scheda::aggiornamenti; }));
+
     p().impostaScheda(PannelloDisinstalla::Scheda::togli);
     ModaleDisinstalla::impostaSchedaAggiornamenti({});
 }
@@ -422,7 +441,10 @@ TEST_F(ModaleDisinstallaProva, CinquecentoAppConIconeEDodiciScelte) {
     w.show();
     ASSERT_TRUE(prova::aspettaFinche([&] { return !p().leggendo(); }));
     p().elenco().impostaSceltaApp(scelte);
-    prova::lasciaGirare(20);
+    ASSERT_TRUE(prova::aspettaFinche([&] {
+        const auto* e = w.findChild<ElencoAppDisegnato*>();
+        return tasto(w, QStringLiteral("avanti")) && e && e->elementi().size() == 500u;
+    }));
     auto* avanti = tasto(w, QStringLiteral("avanti"));
     EXPECT_EQ(avanti->text(), QStringLiteral("Avanti con 12 app"));
     EXPECT_EQ(avanti->width(), 172);
@@ -439,12 +461,12 @@ TEST_F(ModaleDisinstallaProva, PerUnaFotoIRestiStannoInteriEConfermaSenzaNulla) 
     ModaleDisinstalla w(*o, false);
     std::vector<Disinstallazione> trovate{{installate[0], resti[installate[0].nome]}};
     p().apri();   // open, and its reading done, before the leftovers are staged
-    prova::lasciaGirare(50);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !p().leggendo(); }));
     prova::mettiAiResti(p(), installate, trovate);
     prova::lasciaGirare(20);
     w.resize(720, 1100);
     w.show();
-    prova::lasciaGirare(20);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return haTesto(w, QStringLiteral("Dati tuoi, non scelti")); }));
     Prove::fermaPerLaFoto(w);
     const auto* elenco = w.findChild<QScrollArea*>();
     ASSERT_NE(elenco, nullptr);
@@ -455,7 +477,8 @@ TEST_F(ModaleDisinstallaProva, PerUnaFotoIRestiStannoInteriEConfermaSenzaNulla) 
     p().scelta().impostaResti({});
     prova::mettiAiResti(p(), installate, {});
     p().vaiAllaConferma();
-    prova::lasciaGirare(20);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return tasto(w, QStringLiteral("Sì, togli")) != nullptr; }));
+
     // An empty plan neither removes for good nor moves to the Trash: its yes says only "togli", and is off.
     ASSERT_NE(tasto(w, QStringLiteral("Sì, togli")), nullptr);
     EXPECT_FALSE(tasto(w, QStringLiteral("Sì, togli"))->isEnabled());

@@ -74,7 +74,7 @@ TEST_F(Accessibilita, OgniPaginaSiRaggiungePremendoLaSuaVoce) {
         premi(voce);
         EXPECT_EQ(f.contenuto->voce(), *v) << nome.toStdString();
         EXPECT_TRUE(voce->state().selected) << nome.toStdString();
-        prova::lasciaGirare(20);
+        ASSERT_TRUE(prova::aspettaFinche([&] { return prova::finestraFerma(f.sagoma, *f.contenuto); }));
         // The page itself is on the tree below the window, with named elements.
         const int nominati = [&] {
             int n = 0;
@@ -149,7 +149,8 @@ TEST_F(Accessibilita, IlTabDallaPaginaArrivaAllIndiceEUnTastoApreLaVoce) {
 TEST_F(Accessibilita, InterruttoriAspettoEVolumeDelleImpostazioni) {
     Finestra f;
     f.contenuto->scegliVoce(VoceIndice::impostazioni);
-    prova::lasciaGirare(700);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return prova::finestraFerma(f.sagoma, *f.contenuto); }));
+
     QAccessibleInterface* radice = f.albero();
 
     // A switch is a check box with its state; pressing it turns it over.

@@ -13,6 +13,8 @@
 
 #include "interfaccia/Condivisi/StatoCondiviso.h"
 #include "interfaccia/Condivisi/FabbricaPagine.h"
+#include "interfaccia/FinestraGrande/FinestraPuntini.h"
+#include "interfaccia/Puntini/Dissolvenza.h"
 #include "motore/AiutanteVelto/Pianificatore.h"
 #include "motore/AiutanteVelto/ServizioAiutante.h"
 
@@ -97,4 +99,11 @@ private:
     AzioniPagine azioni_ = StatoCondiviso::condiviso().azioni();
 };
 
+// The window holds still: no change of scheme and no change of page is fading
+// (what a test that reads its picture waits for).
+inline bool finestraFerma(const QWidget& finestra, const FinestraPuntini& contenuto) {
+    return !dissolvenzaSu(&finestra) && !contenuto.inDissolvenza();
+}
+
 }  // namespace velto::prova
+

@@ -295,8 +295,9 @@ TEST(RiassuntoBarra, OgniNotaStaNelSuoTerzo) {
     barra.impostaRiassunti({Riassunto{"12,3", "GB da togliere", 1, 0.4}, Riassunto{"3", "da mettere in quarantena", 1, 0.6},
                             Riassunto{"2", "app da alleggerire", 1, 0.3}});
     barra.show();
-    prova::lasciaGirare(10);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return barra.rettangoloNota(2).width() > 0; }));
     const QFontMetrics m(sistemaGuscio(10.5));
+
     const std::array<QString, 3> note{"GB da togliere", "da mettere in quarantena", "app da alleggerire"};
     for (int i = 0; i < 3; ++i) {
         const QRect r = barra.rettangoloNota(i);

@@ -151,7 +151,7 @@ TEST_F(Leggibilita, OgniTestoDiOgniPaginaSiLeggeInEntrambiISchemi) {
         impostaSchemaApp(s);
         for (const VoceIndice v : tutteLeVoci) {
             contenuto->scegliVoce(v);
-            prova::lasciaGirare(700);
+            ASSERT_TRUE(prova::aspettaFinche([&] { return prova::finestraFerma(finestra, *contenuto); }));
             for (const std::string& d : troppoDeboli(finestra))
                 ADD_FAILURE() << (s == Schema::scuro ? "dark, " : "light, ") << "page " << int(v) << ": " << d;
         }
@@ -176,7 +176,7 @@ TEST_F(Leggibilita, OgniTestoDiOgniPaginaSiLeggeInEntrambiISchemi) {
         };
         for (const auto& [nome, azioni] : schede) {
             azioni.first();
-            prova::lasciaGirare(700);
+            ASSERT_TRUE(prova::aspettaFinche([&] { return prova::finestraFerma(finestra, *contenuto); }));
             for (const std::string& d : troppoDeboli(finestra))
                 ADD_FAILURE() << (s == Schema::scuro ? "dark, " : "light, ") << "sheet " << nome << ": " << d;
             azioni.second();
@@ -204,7 +204,7 @@ TEST_F(Leggibilita, SchemaChiaroConColoriDiSistemaScuri) {
     finestra.show();
     for (const VoceIndice v : tutteLeVoci) {
         contenuto->scegliVoce(v);
-        prova::lasciaGirare(700);
+        ASSERT_TRUE(prova::aspettaFinche([&] { return prova::finestraFerma(finestra, *contenuto); }));
         for (const std::string& d : troppoDeboli(finestra)) ADD_FAILURE() << "page " << int(v) << ": " << d;
     }
     QApplication::setPalette(prima);
@@ -229,7 +229,7 @@ TEST_F(Leggibilita, SchemaScuroConColoriDiSistemaChiari) {
     finestra.show();
     for (const VoceIndice v : tutteLeVoci) {
         contenuto->scegliVoce(v);
-        prova::lasciaGirare(700);
+        ASSERT_TRUE(prova::aspettaFinche([&] { return prova::finestraFerma(finestra, *contenuto); }));
         for (const std::string& d : troppoDeboli(finestra)) ADD_FAILURE() << "page " << int(v) << ": " << d;
     }
     impostaSchemaApp(Schema::chiaro);
@@ -259,7 +259,7 @@ TEST_F(Leggibilita, UnaPaginaCostruitaFuoriPrendeLoSchemaDellaFinestra) {
     finestra.ospita(contenuto);
     finestra.show();
     contenuto->scegliVoce(VoceIndice::generale);
-    prova::lasciaGirare(700);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return prova::finestraFerma(finestra, *contenuto); }));
     ASSERT_TRUE(finestra.findChild<PannelloPuntiniInternet*>());
     for (const std::string& d : troppoDeboli(finestra)) ADD_FAILURE() << d;
     impostaSchemaApp(Schema::chiaro);

@@ -30,7 +30,7 @@ TEST_F(Prova, LaCorniceEntraDaDestra) {
     EXPECT_GE(cornice.rettangoloScheda().left(), 502) << "away, the card waits beyond the window's edge";
     bool finito = false;
     comparsa.muovi(true, animazioneEntrata, [&] { finito = true; });
-    prova::lasciaGirare(600);
+    EXPECT_TRUE(prova::aspettaFinche([&] { return finito; }));
     EXPECT_TRUE(finito);
     // In, the glass card is as tall as the panel it holds, never past the window.
     EXPECT_EQ(cornice.rettangoloScheda(), QRect(10, 10, 482, std::min(880, cornice.contenuto()->height() + 2)));
@@ -42,7 +42,7 @@ TEST_F(Prova, LaCorniceEntraDaDestra) {
     apri->click();
     EXPECT_TRUE(aperto);
     comparsa.muovi(false, animazioneUscita);
-    prova::lasciaGirare(500);
+    EXPECT_TRUE(prova::aspettaFinche([&] { return cornice.rettangoloScheda().left() >= 502; }));
     EXPECT_GE(cornice.rettangoloScheda().left(), 502);
 }
 
@@ -130,12 +130,13 @@ TEST_F(Prova, LaFinestraGrandeSiApreUnaVoltaESiChiude) {
         prima->hide();
         g.aggiornaVisibilita();
         EXPECT_TRUE(g.alleggerimentoInAttesa());
-        prova::lasciaGirare(150);
-        EXPECT_EQ(prima->ospite(), nullptr);
+        EXPECT_TRUE(prova::aspettaFinche([&] { return prima->ospite() == nullptr; }));
         prima->show();
-        prova::lasciaGirare(50);
-        g.aggiornaVisibilita();
-        EXPECT_NE(prima->ospite(), nullptr);
+        EXPECT_TRUE(prova::aspettaFinche([&] {
+            g.aggiornaVisibilita();
+            return prima->ospite() != nullptr;
+        }));
+
 
         prima->close();
         EXPECT_EQ(g.finestra(), nullptr);

@@ -23,6 +23,7 @@
 namespace velto {
 namespace {
 
+using prova::aspettaFinche;
 using prova::lasciaGirare;
 
 class PaginaImpostazioniProva : public ::testing::Test {
@@ -41,8 +42,10 @@ protected:
     void tocca(const QString& titolo) {
         RigaPallino* r = riga(titolo);
         ASSERT_NE(r, nullptr) << titolo.toStdString();
+        const QString prima = stato(titolo);
         r->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly).front()->click();
-        lasciaGirare(30);   // the page rebuilds on the queued change
+        // The page rebuilds on the queued change: a tap turns the switch over.
+        EXPECT_TRUE(aspettaFinche([&] { return stato(titolo) != prima; })) << titolo.toStdString();
     }
     QString percentuale() { return pagina->findChild<QLabel*>("percentuale")->text(); }
 
@@ -73,7 +76,10 @@ TEST_F(PaginaImpostazioniProva, UnArchivioVuotoMostraIValoriPredefiniti) {
     impostaSchema(pagina.get(), Schema::scuro);
     prova::fotografa(*pagina, "impostazioni-scuro", 1300);
     pagina->resize(380, 900);
-    lasciaGirare(30);
+    EXPECT_TRUE(aspettaFinche([&] {
+        const auto* t = pagina->findChild<TitoloStretto*>();
+        return t && t->scala() < 1.0;
+    }));
     auto* titolo = pagina->findChild<TitoloStretto*>();
     ASSERT_NE(titolo, nullptr);
     EXPECT_LT(titolo->scala(), 1.0);
@@ -174,7 +180,7 @@ TEST_F(PaginaImpostazioniProva, AspettoEVolumeScrivonoSoloValoriValidi) {
     VolumePuntini::impostaVolume(0.8);
     for (int i = 0; i < 5; ++i) volume->aumenta();
     EXPECT_EQ(imp().reale("suoni.volume"), 1.0);
-    lasciaGirare(30);
+    EXPECT_TRUE(aspettaFinche([&] { return percentuale() == "100%"; }));
     EXPECT_EQ(percentuale(), "100%");
     EXPECT_EQ(volume->valoreAccessibile(), "100 per cento");
 
@@ -185,7 +191,8 @@ TEST_F(PaginaImpostazioniProva, AspettoEVolumeScrivonoSoloValoriValidi) {
     for (const Caso& c : {Caso{std::numeric_limits<double>::quiet_NaN(), "0%"}, Caso{-1, "0%"}, Caso{2, "100%"},
                           Caso{0.52, "52%"}}) {
         imp().scrivi("suoni.volume", ValoreImpostazione{c.salvato});
-        lasciaGirare(30);
+        EXPECT_TRUE(aspettaFinche([&] { return percentuale() == c.mostrato; })) << c.salvato;
+
         EXPECT_EQ(percentuale(), c.mostrato) << c.salvato;
     }
 }

@@ -134,7 +134,7 @@ TEST_F(Benvenuto_, ParteQuandoSiVedeEUnClicLoSalta) {
     ConBenvenuto c(new QWidget);
     c.resize(1200, 820);
     c.show();
-    ASSERT_TRUE(aspettaFinche([&] { return c.inizio().has_value(); }, 3000));
+    ASSERT_TRUE(aspettaFinche([&] { return c.inizio().has_value(); }));
     EXPECT_TRUE(Benvenuto::condiviso().partito);
     EXPECT_TRUE(c.inMoto());
     ASSERT_EQ(uscita->creati.size(), 2u);
@@ -146,7 +146,7 @@ TEST_F(Benvenuto_, ParteQuandoSiVedeEUnClicLoSalta) {
     EXPECT_TRUE(c.saltato());
     EXPECT_FALSE(c.entrata()) << "the content is fully in at once";
     QTest::mouseClick(c.childAt(600, 400), Qt::LeftButton);   // a second click changes nothing
-    ASSERT_TRUE(aspettaFinche([&] { return !c.mostra(); }, 2000));
+    ASSERT_TRUE(aspettaFinche([&] { return !c.mostra(); }));
     EXPECT_FALSE(c.inMoto());
     EXPECT_TRUE(uscita->creati.back()->fermato) << "the sound faded out";
 }
@@ -171,7 +171,7 @@ TEST(MarchioVista, ARiposoFermoEUnTocoLoFaSaltare) {
     QTest::mouseClick(vivo, Qt::LeftButton, {}, QPoint(13, 13));
     EXPECT_TRUE(vivo->marchio()->inMoto());
     EXPECT_EQ(uscita->quanti("saluto"), 1u);
-    EXPECT_TRUE(aspettaFinche([&] { return !vivo->marchio()->inMoto(); }, 3000)) << "the greeting ends by itself";
+    EXPECT_TRUE(aspettaFinche([&] { return !vivo->marchio()->inMoto(); })) << "the greeting ends by itself";
     vivo->impostaBandiere(false, true, false);
     EXPECT_TRUE(vivo->marchio()->inMoto()) << "a sweep runs while working";
     vivo->impostaBandiere(false, false, false);

@@ -92,9 +92,15 @@ TEST_F(ProvaPannello, ScorrevoleSiAccendeEntrandoESiFermaAllAltezzaMassima) {
     EXPECT_GT(p.colonna()->height(), 400);
     EXPECT_EQ(p.acceso(), 0);
     p.show();
-    EXPECT_TRUE(prova::aspettaFinche([&] { return p.acceso() == 1; }, 3000)) << "the dots fill in the entrance";
+    EXPECT_TRUE(prova::aspettaFinche([&] { return p.acceso() == 1; })) << "the dots fill in the entrance";
     // At rest nothing moves: no timer of the panel runs.
-    prova::lasciaGirare(50);
+    EXPECT_TRUE(prova::aspettaFinche([&] {
+        for (auto* t : p.findChildren<QTimer*>())
+            if (t->isActive()) return false;
+        for (auto* c : p.findChildren<ConTempo*>())
+            if (c->inMoto()) return false;
+        return true;
+    }));
     for (auto* t : p.findChildren<QTimer*>()) EXPECT_FALSE(t->isActive()) << t->parent()->metaObject()->className();
     for (auto* c : p.findChildren<ConTempo*>()) EXPECT_FALSE(c->inMoto());
 }
@@ -175,7 +181,7 @@ TEST_F(ProvaPannello, MisuraSenzaStrumentoDiceCosaManca) {
     Monitor monitor(motore);
     PannelloPuntiniInternet p(monitor);
     p.tasto()->click();
-    prova::lasciaGirare(20);
+    EXPECT_TRUE(prova::aspettaFinche([&] { return haDidascalia(&p, QString::fromStdString(testoErroreTest(ErroreTest::senzaStrumento))); }));
     EXPECT_FALSE(motore.velocita().stato().lettura.has_value());
     const auto visti = testiDidascalie(&p);
     EXPECT_TRUE(haDidascalia(&p, QString::fromStdString(testoErroreTest(ErroreTest::senzaStrumento))))
@@ -195,14 +201,15 @@ TEST_F(ProvaPannello, NellaCartaIlMotivoSiLeggeTutto) {
     auto* internet = p.findChild<ContenutoInternet*>();
     ASSERT_NE(internet, nullptr);
     internet->tasto()->click();
-    prova::lasciaGirare(50);
     const QString motivo = QString::fromStdString(testoErroreTest(ErroreTest::senzaStrumento));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return haDidascalia(internet, motivo); }));
     Didascalia* d = nullptr;
     for (auto* x : internet->findChildren<Didascalia*>())
         if (x->testo() == motivo) d = x;
     ASSERT_NE(d, nullptr);
     // The layout settles on the event loop, later on a busy machine.
-    for (int i = 0; i < 100 && d->height() < d->heightForWidth(d->width()); ++i) prova::lasciaGirare(20);
+    prova::aspettaFinche([&] { return d->height() >= d->heightForWidth(d->width()); });
+
     const QStringList righe = d->righeA(d->width());
     ASSERT_FALSE(righe.isEmpty());
     EXPECT_TRUE(righe.last().endsWith(QString::fromUtf8("speedtest-cli»"))) << righe.join(" | ").toStdString();

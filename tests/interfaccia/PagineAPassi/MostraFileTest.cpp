@@ -114,11 +114,12 @@ TEST_F(MostraFile, LaLenteDiUnaRigaDellaMappaMostraLaSuaCartella) {
     PaginaMappa pagina(c, mappa);
     pagina.resize(800, 560);
     pagina.show();
-    prova::lasciaGirare(5);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return pagina.findChild<QWidget*>("nodo:File personali") != nullptr; }));
     pagina.findChild<QWidget*>("nodo:File personali")->findChild<Premibile*>("apri")->premi();
     ASSERT_FALSE(fini.empty());
     fini.back()({{"Video", (cartella_ / "Video").string(), 3'000'000'000, true}});
-    prova::lasciaGirare(5);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return pagina.findChild<QWidget*>("nodo:Video") != nullptr; }));
+
     auto* video = pagina.findChild<QWidget*>("nodo:Video");
     ASSERT_TRUE(video);
     auto* lente = video->findChild<Premibile*>(testoMostraNellaCartella);

@@ -93,7 +93,7 @@ TEST(PaginaPrivacy, TracceVereChromeApertoEPuliziaRegistrata) {
     EXPECT_TRUE(haTesto(pagina, QStringLiteral("Con i cookie esci dai siti: dovrai rientrare con la tua password.")));
     fotografa(pagina, "privacy-riepilogo");
     tasto(pagina, QStringLiteral("Sì, togli per sempre"))->click();
-    ASSERT_TRUE(prova::aspettaFinche([&] { return p.passo() == PannelloPrivacy::Passo::fatta; }, 10000));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p.passo() == PannelloPrivacy::Passo::fatta; }));
     fotografa(pagina, "privacy-fatta");
     for (const fs::path& via : {chrome / "Cookies", chromium / "History", chromium / "Top Sites", firefox / "cookies.sqlite",
                                 firefox / "webappsstore.sqlite", firefox / "storage/default"})
@@ -160,8 +160,13 @@ protected:
     QString rimedio(ModaleRimedi& pagina, const QString& carta, const QString& titolo) {
         tasto(*pagina.findChild<QWidget*>(carta), titolo)->click();
         tasto(*pagina.findChild<QWidget*>(carta), QStringLiteral("Sì, fallo"))->click();
-        EXPECT_TRUE(prova::aspettaFinche([&] { return !p_.alLavoro(); }, 10000));
-        prova::lasciaGirare(20);
+        EXPECT_TRUE(prova::aspettaFinche([&] { return !p_.alLavoro(); }));
+        // The card shows the outcome in place of the question.
+        EXPECT_TRUE(prova::aspettaFinche([&] {
+            const QWidget* c = pagina.findChild<QWidget*>(carta);
+            const auto* s = c ? c->findChild<QLabel*>(QStringLiteral("stato")) : nullptr;
+            return s && s->text() != QStringLiteral("Lo faccio al tuo sì.");
+        }));
         const auto* stato = pagina.findChild<QWidget*>(carta)->findChild<QLabel*>(QStringLiteral("stato"));
         return stato ? stato->text() : QString();
     }
@@ -221,8 +226,15 @@ TEST_F(PaginaRimedi, QuelliSenzaStrumentoNonSonoDisponibiliQui) {
     ModaleRimedi pagina(p_, true, [] { return std::optional<double>(); });
     pagina.resize(720, 900);
     pagina.show();
-    prova::lasciaGirare(20);
+    ASSERT_TRUE(prova::aspettaFinche([&] {
+        for (const char* carta : {"carta:mail", "carta:spotlight"}) {
+            const QWidget* w = pagina.findChild<QWidget*>(QString::fromUtf8(carta));
+            if (!w || !w->findChild<QLabel*>(QStringLiteral("nonDisponibile"))) return false;
+        }
+        return true;
+    }));
     const std::pair<const char*, QString> casi[] = {
+
         {"carta:mail", QStringLiteral("Velocizza")},
         {"carta:spotlight", QStringLiteral("Rifai l'indice")},
     };

@@ -142,7 +142,8 @@ TEST_F(Disposizioni, ScorreConSfumaturaSoloQuandoAltroAttendeSotto) {
     ScorreConSfumatura lungo(alto(1000));
     lungo.resize(200, 160);
     lungo.show();
-    lasciaGirare(50);
+    EXPECT_TRUE(aspettaFinche([&] { return lungo.altroSotto(); }));
+
     EXPECT_TRUE(lungo.altroSotto());
     QScrollBar* b = lungo.area()->verticalScrollBar();
     b->setValue(b->maximum());

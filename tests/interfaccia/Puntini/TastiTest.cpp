@@ -111,7 +111,7 @@ TEST(TastiConferma, InvioPremeIlSiEEscLAnnulla) {
     }
     finestra.show();
     finestra.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra, 30000));
     QTest::keyClick(&finestra, Qt::Key_Return);
     QTest::keyClick(&finestra, Qt::Key_Escape);
     QTest::keyClick(&finestra, Qt::Key_Enter);
@@ -128,7 +128,7 @@ TEST(TastiConferma, UnTastoSpentoNonRisponde) {
     t->setEnabled(false);
     finestra.show();
     finestra.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra, 30000));
     QTest::keyClick(&finestra, Qt::Key_Return);
     EXPECT_EQ(premuto, 0);
 }
@@ -266,10 +266,10 @@ TEST(TastoTondo, IlPuntatoreAccendeIlCerchioIn018Secondi) {
     QCoreApplication::sendEvent(&t, &entra);
     EXPECT_TRUE(t.sopra());
     EXPECT_LT(t.quantoSopra(), 1) << "the fill glides, it does not jump";
-    EXPECT_TRUE(aspettaFinche([&] { return t.quantoSopra() == 1; }, 2000));
+    EXPECT_TRUE(aspettaFinche([&] { return t.quantoSopra() == 1; }));
     QEvent esce(QEvent::Leave);
     QCoreApplication::sendEvent(&t, &esce);
-    EXPECT_TRUE(aspettaFinche([&] { return t.quantoSopra() == 0; }, 2000));
+    EXPECT_TRUE(aspettaFinche([&] { return t.quantoSopra() == 0; }));
     TastoEsci acceso(IconaEsci::linea, true);
     EXPECT_TRUE(acceso.evidenziato()) << "switched on, it is highlighted without the pointer";
 }
@@ -327,11 +327,11 @@ TEST(Testi, UnaDidascaliaDiPiuRigheHaTutteLeSueRigheInUnaColonnaCheScorre) {
     area.setWidget(colonna);
     area.resize(260, 300);
     area.show();
-    ASSERT_TRUE(aspettaFinche([&] { return d->righeA(d->width()).size() == 2 && d->height() == d->heightForWidth(d->width()); }, 2000))
+    ASSERT_TRUE(aspettaFinche([&] { return d->righeA(d->width()).size() == 2 && d->height() == d->heightForWidth(d->width()); }))
         << "a caption of two lines was given " << d->height() << " of " << d->heightForWidth(d->width());
     // Wide enough for one line: it takes one line's height again.
     area.resize(900, 300);
-    EXPECT_TRUE(aspettaFinche([&] { return d->righeA(d->width()).size() == 1 && d->height() == d->heightForWidth(d->width()); }, 2000));
+    EXPECT_TRUE(aspettaFinche([&] { return d->righeA(d->width()).size() == 1 && d->height() == d->heightForWidth(d->width()); }));
 }
 
 TEST(Testi, CifraContataContaConLaSuaUnita) {

@@ -57,13 +57,13 @@ struct FinestraAnimata {
 TEST_F(Visibilita, NascondereERidurreFermanoLeDipintureDelCampo) {
     FinestraAnimata f;
     f.radice->show();
-    lasciaGirare(150);
+    EXPECT_TRUE(aspettaFinche([&] { return f.segui->si() && f.tempo->inMoto() && f.campo->dipinture() > 1; }));
     EXPECT_TRUE(f.segui->si());
     EXPECT_TRUE(f.tempo->inMoto());
     EXPECT_GT(f.campo->dipinture(), 1);
 
     f.radice->showMinimized();
-    lasciaGirare(50);
+    EXPECT_TRUE(aspettaFinche([&] { return !f.segui->si() && !f.tempo->inMoto(); }));
     EXPECT_FALSE(f.segui->si());
     EXPECT_FALSE(inVista(f.campo));
     EXPECT_FALSE(f.tempo->inMoto());
@@ -73,14 +73,14 @@ TEST_F(Visibilita, NascondereERidurreFermanoLeDipintureDelCampo) {
     EXPECT_EQ(f.cambi, 1);  // false, once
 
     f.radice->showNormal();
-    lasciaGirare(100);
+    EXPECT_TRUE(aspettaFinche([&] { return f.segui->si() && f.tempo->inMoto() && f.campo->dipinture() > ferme; }));
     EXPECT_TRUE(f.segui->si());
     EXPECT_TRUE(f.tempo->inMoto());
     EXPECT_GT(f.campo->dipinture(), ferme);
 
     f.radice->hide();
     f.radice->hide();
-    lasciaGirare(50);
+    EXPECT_TRUE(aspettaFinche([&] { return !f.segui->si() && !f.tempo->inMoto(); }));
     EXPECT_FALSE(f.segui->si());
     EXPECT_FALSE(f.tempo->inMoto());
     EXPECT_EQ(f.cambi, 3);
@@ -93,6 +93,8 @@ TEST_F(Visibilita, NienteSiMuoveNienteRidipingeNessunTimer) {
     FinestraAnimata f(Effetto::nessuno);
     f.tempo->impostaAttivo(false);
     f.radice->show();
+    // Shown and drawn once; what follows must stay still.
+    ASSERT_TRUE(aspettaFinche([&] { return f.segui->si() && f.campo->dipinture() > 0; }));
     lasciaGirare(100);
     EXPECT_FALSE(f.tempo->inMoto());
     EXPECT_DOUBLE_EQ(f.tempo->tempo(), 0);
@@ -127,17 +129,18 @@ TEST_F(Visibilita, LaSondaNonPrendeIClicEDiceFalsoQuandoLasciaLaFinestra) {
     auto* segui = new SeguiVisibilita(&radice);
     radice.resize(100, 40);
     radice.show();
-    lasciaGirare(50);
+    EXPECT_TRUE(aspettaFinche([&] { return radice.childAt(50, 20) == tasto; }));
     EXPECT_EQ(radice.childAt(50, 20), tasto);
     EXPECT_TRUE(segui->sonda()->testAttribute(Qt::WA_TransparentForMouseEvents));
 
     std::vector<bool> riportati;
     auto* sonda = new SondaVisibilita(&radice, [&](bool v) { riportati.push_back(v); });
-    lasciaGirare(50);
+    ASSERT_TRUE(aspettaFinche([&] { return !riportati.empty() && riportati.back(); }));
     ASSERT_FALSE(riportati.empty());
     EXPECT_TRUE(riportati.back());
     sonda->setParent(nullptr);  // out of any window
-    lasciaGirare(50);
+    EXPECT_TRUE(aspettaFinche([&] { return !riportati.back(); }));
+
     EXPECT_FALSE(riportati.back());
     delete sonda;  // a report queued for a probe that has gone is dropped
     lasciaGirare(20);

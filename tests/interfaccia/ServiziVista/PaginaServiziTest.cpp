@@ -107,7 +107,7 @@ TEST_F(PaginaServizi, ScegliereTreAccesiEDueSpentiESpegnereDavvero) {
     EXPECT_TRUE(haTesto(pagina, QStringLiteral("Servizi in background")));
     pagina.resize(720, 1000);
     pagina.show();   // showing the page opens the panel and reads
-    ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }, 20000));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }));
     // A unit goes under the owner of its file: the user's own units under the
     // user, whatever program they run; the base system's cron is not offered.
     const auto g = gruppi(pagina);
@@ -125,7 +125,7 @@ TEST_F(PaginaServizi, ScegliereTreAccesiEDueSpentiESpegnereDavvero) {
     for (const std::string u : {"syncthing.service", "acme-agent.service", "acme-updater.service",
                                 "vecchio-backup.service", "syncthing-resume.service"})
         clicca(pagina.findChild<QWidget*>(QString::fromStdString("servizio:" + utente + "/" + u)));
-    prova::lasciaGirare(20);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return tasto(pagina, QStringLiteral("Spegni 3, riaccendi 2")) != nullptr; }));
     auto* principale = tasto(pagina, QStringLiteral("Spegni 3, riaccendi 2"));
     ASSERT_NE(principale, nullptr);
     EXPECT_TRUE(principale->isEnabled());
@@ -136,8 +136,8 @@ TEST_F(PaginaServizi, ScegliereTreAccesiEDueSpentiESpegnereDavvero) {
     fotografa(pagina, "servizi-conferma");
     tasto(pagina, QStringLiteral("Sì, spegni"))->click();
     EXPECT_EQ(p.passo(), PannelloServizi::Passo::lavoro);
-    ASSERT_TRUE(prova::aspettaFinche([&] { return p.passo() == PannelloServizi::Passo::fatta; }, 20000));
-    ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }, 20000));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p.passo() == PannelloServizi::Passo::fatta; }));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }));
     fotografa(pagina, "servizi-fatta");
     ASSERT_TRUE(p.esito());
     EXPECT_EQ(p.esito()->fatti, (std::vector<std::string>{"Spento: Acme agent (acme-agent.service)",
@@ -162,7 +162,7 @@ TEST_F(PaginaServizi, SistemaSenzaAiutanteSiSaltaConIlMotivo) {
     PannelloAccesso accesso;
     ModaleServizi pagina(p, accesso, false);
     pagina.show();
-    ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }, 20000));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }));
     EXPECT_NE(pagina.findChild<VestitoModale*>(), nullptr);
     EXPECT_NE(tasto(pagina, QStringLiteral("Chiudi")), nullptr);
     p.invertiScelta("system/docker.service");
@@ -170,7 +170,7 @@ TEST_F(PaginaServizi, SistemaSenzaAiutanteSiSaltaConIlMotivo) {
     EXPECT_TRUE(haTesto(pagina, QStringLiteral("Uno è di sistema: li spegne l'aiutante di sistema di Velto. Se non "
                                                "l'hai ancora approvato, te lo chiedo una volta.")));
     p.conferma();
-    ASSERT_TRUE(prova::aspettaFinche([&] { return p.passo() == PannelloServizi::Passo::fatta; }, 20000));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p.passo() == PannelloServizi::Passo::fatta; }));
     const QString riga =
         QStringLiteral("SALTATO: Docker: non si è spento (serve l'aiutante di sistema (Impostazioni di Velto))");
     EXPECT_TRUE(haTesto(pagina, riga));
@@ -184,7 +184,7 @@ TEST_F(PaginaServizi, SistemaSenzaAiutanteSiSaltaConIlMotivo) {
         return false;
     }));
     fotografa(pagina, "servizi-saltato-scuro");
-    ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }, 20000));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }));
 }
 
 TEST_F(PaginaServizi, AllAccessoSpegneUnaVoceESiRiaccende) {
@@ -194,10 +194,10 @@ TEST_F(PaginaServizi, AllAccessoSpegneUnaVoceESiRiaccende) {
     impostaSchema(&pagina, Schema::chiaro);
     pagina.resize(720, 1000);
     pagina.show();
-    ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }, 20000));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }));
     tasto(pagina, QStringLiteral("Vai ad All'accesso ›"))->click();
     ASSERT_EQ(p.scheda(), PannelloServizi::Scheda::accesso);
-    prova::lasciaGirare(20);
+    EXPECT_TRUE(prova::aspettaFinche([&] { return haTesto(pagina, QStringLiteral("App all'accesso")); }));
     EXPECT_TRUE(haTesto(pagina, QStringLiteral("App all'accesso")));
     EXPECT_NE(pagina.findChild<SceltaSchede*>(), nullptr);
     tasto(pagina, QStringLiteral("Leggi"))->click();
@@ -207,19 +207,20 @@ TEST_F(PaginaServizi, AllAccessoSpegneUnaVoceESiRiaccende) {
     EXPECT_TRUE(haComando(pagina, QStringLiteral("~/bin/note")));
     fotografa(pagina, "accesso-scelta");
     clicca(pagina.findChild<QWidget*>(QString::fromStdString("elemento:" + accesso.elementi()[1].id())));
-    prova::lasciaGirare(20);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return tasto(pagina, QStringLiteral("Togli dall'accesso")) != nullptr; }));
     tasto(pagina, QStringLiteral("Togli dall'accesso"))->click();
     EXPECT_TRUE(haTesto(pagina, QStringLiteral("Tolgo dall'accesso Orologio. Non si apriranno più da sole quando accendi "
                                                "il computer; restano installate e le apri quando vuoi.")));
     tasto(pagina, QStringLiteral("Sì, togli"))->click();
-    ASSERT_TRUE(prova::aspettaFinche([&] { return accesso.passo() == PannelloAccesso::Passo::fatta; }, 10000));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return accesso.passo() == PannelloAccesso::Passo::fatta; }));
     ASSERT_TRUE(prova::aspettaFinche([&] { return !accesso.leggendo(); }));
     EXPECT_TRUE(haTesto(pagina, QStringLiteral("Fatto: Orologio non si apre più da sola. Scritto nel Registro.")));
     EXPECT_EQ(accesso.accesi(), 1u);
     EXPECT_TRUE(fs::exists(m.l.casa() / ".config/autostart/orologio.desktop"));
     fotografa(pagina, "accesso-fatta");
     tasto(pagina, QStringLiteral("Fatto"))->click();
-    prova::lasciaGirare(20);
+    EXPECT_TRUE(prova::aspettaFinche([&] { return pagina.findChild<QWidget*>(QStringLiteral("app si apre da sola all'accesso")) != nullptr; }));
+
     // Taken off, it stays listed with its way back.
     EXPECT_NE(pagina.findChild<QWidget*>(QStringLiteral("app si apre da sola all'accesso")), nullptr);
     EXPECT_TRUE(haComando(pagina, QStringLiteral("/usr/bin/orologio · tolta dall'accesso")));
@@ -334,7 +335,7 @@ TEST_F(PaginaServiziRegistrata, ServiziInBackgroundNonEPiuUnaPaginaVuota) {
     f.scegliVoce(VoceIndice::servizi);
     EXPECT_NE(qobject_cast<ModaleServizi*>(f.contenuto()), nullptr);
     f.show();
-    prova::lasciaGirare(800);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !f.inDissolvenza(); }));
     prova::fotografa(f, "servizi-nella-finestra", 820);
 }
 

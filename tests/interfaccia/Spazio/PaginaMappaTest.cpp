@@ -44,7 +44,7 @@ TEST(PaginaMappa, BricioleMisuraERitornoDuranteLaMisura) {
     auto& pagina = *new PaginaMappa(c, mappa, &ospite);
     pagina.setGeometry(20, 20, 800, 560);
     ospite.show();
-    prova::lasciaGirare(5);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return pagina.findChild<QWidget*>("nodo:Ignota") != nullptr; }));
     ASSERT_TRUE(pagina.findChild<QWidget*>("briciola:0"));
     auto* personali = pagina.findChild<QWidget*>("nodo:File personali");
     ASSERT_TRUE(personali);
@@ -54,8 +54,7 @@ TEST(PaginaMappa, BricioleMisuraERitornoDuranteLaMisura) {
     EXPECT_FALSE(ignota->findChild<QWidget*>("Mostra nella cartella"));
 
     personali->findChild<Premibile*>("apri")->premi();
-    prova::lasciaGirare(5);
-    ASSERT_TRUE(pagina.findChild<QWidget*>("misuro"));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return pagina.findChild<QWidget*>("misuro") != nullptr; }));
     auto foto = [&](const std::string& nome) {
         for (Schema schema : {Schema::chiaro, Schema::scuro}) {
             impostaSchema(&ospite, schema);
@@ -70,14 +69,13 @@ TEST(PaginaMappa, BricioleMisuraERitornoDuranteLaMisura) {
     foto("6-mappa-misuro");
     // Back during the measurement: the map answers at once.
     pagina.findChild<Premibile*>("briciola:0")->premi();
-    prova::lasciaGirare(5);
-    EXPECT_FALSE(pagina.findChild<QWidget*>("misuro"));
+    EXPECT_TRUE(prova::aspettaFinche([&] { return pagina.findChild<QWidget*>("misuro") == nullptr; }));
     EXPECT_EQ(stato.livelli().size(), 1u);
 
     personali = pagina.findChild<QWidget*>("nodo:File personali");
     personali->findChild<Premibile*>("apri")->premi();
     fini.back()({{"Video", "/x/Video", 3'000'000'000, true}, {"File sciolti", "/x/", 2'000'000, false}});
-    prova::lasciaGirare(5);
+    EXPECT_TRUE(prova::aspettaFinche([&] { return pagina.findChild<QWidget*>("nodo:File sciolti") != nullptr; }));
     EXPECT_TRUE(pagina.findChild<QWidget*>("briciola:1"));
     auto* sciolti = pagina.findChild<QWidget*>("nodo:File sciolti");
     ASSERT_TRUE(sciolti);
@@ -108,11 +106,17 @@ TEST(PaginaMappa, INomiNonSiTaglianoSeCeSpazio) {
     PaginaMappa pagina(c, mappa);
     pagina.resize(800, 560);
     pagina.show();
-    prova::lasciaGirare(5);
     auto nome = [&](const std::string& n) {
         auto* riga = pagina.findChild<QWidget*>(QString::fromStdString("nodo:" + n));
         return riga ? riga->findChild<QWidget*>("nome") : nullptr;
     };
+    // The layout settles on the event loop, later on a busy machine.
+    prova::aspettaFinche([&] {
+        const QWidget* n = nome("Cartelle nascoste nella home");
+        return n && n->width() >= n->sizeHint().width();
+    });
+
+
     ASSERT_TRUE(nome("Cartelle nascoste nella home") && nome("Video") && nome(lungo));
     EXPECT_GE(nome("Cartelle nascoste nella home")->width(), nome("Cartelle nascoste nella home")->sizeHint().width());
     EXPECT_LT(nome(lungo)->width(), nome(lungo)->sizeHint().width()) << "a name longer than the column is cut";

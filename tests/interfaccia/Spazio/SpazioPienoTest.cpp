@@ -162,7 +162,7 @@ TEST_F(PaginaSpazio, DallaSceltaAlRisultatoSulDisco) {
     SpazioPieno pagina(c_);
     pagina.resize(800, 2000);
     pagina.show();
-    prova::lasciaGirare(5);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return trova<QWidget>(pagina, "sezione:1") != nullptr; }));
     // Sections by grade, the grade of only kept-out items has none; boxes around them.
     EXPECT_TRUE(trova<QWidget>(pagina, "sezione:1"));
     EXPECT_TRUE(trova<QWidget>(pagina, "sezione:2"));
@@ -183,11 +183,12 @@ TEST_F(PaginaSpazio, DallaSceltaAlRisultatoSulDisco) {
     EXPECT_TRUE(m.spazio().scelteSpazio().contains("sparita"));
     EXPECT_FALSE(m.spazio().scelteSpazio().contains("inuso"));   // kept out: never chosen
     premi(*trova<QWidget>(pagina, "gruppo:1|Cache delle app"), "apriGruppo");
+    ASSERT_TRUE(prova::aspettaFinche([&] { return trova<RigaVoce>(pagina, "voce:cache") != nullptr; }));
     auto* riga = trova<RigaVoce>(pagina, "voce:cache");
     ASSERT_TRUE(riga);
     EXPECT_TRUE(riga->dati().scelta);
     riga->premiDettagli();
-    prova::lasciaGirare(5);
+    EXPECT_TRUE(prova::aspettaFinche([&] { return trova<QWidget>(pagina, "Mostra nella cartella") != nullptr; }));
     EXPECT_TRUE(pagina.dettagli().contains("cache"));
     EXPECT_TRUE(trova<QWidget>(pagina, "Mostra nella cartella"));
     fotografa("2-dettagli", &pagina);
@@ -196,7 +197,7 @@ TEST_F(PaginaSpazio, DallaSceltaAlRisultatoSulDisco) {
     m.spazio().avviaPuliziaSpazio();
     svuotaCoda();
     ASSERT_EQ(m.spazio().rifSpazio(), Rifinitura::conferma);
-    prova::lasciaGirare(5);
+    EXPECT_TRUE(prova::aspettaFinche([&] { return trova<QWidget>(pagina, "Si cancellano per sempre") != nullptr; }));
     EXPECT_TRUE(trova<QWidget>(pagina, "Si cancellano per sempre"));
     EXPECT_TRUE(trova<QWidget>(pagina, "Vanno nel Cestino"));
     EXPECT_TRUE(trova<QWidget>(pagina, "Salto"));
@@ -211,7 +212,7 @@ TEST_F(PaginaSpazio, DallaSceltaAlRisultatoSulDisco) {
     pianificatore_->scorri(3s);
     svuotaCoda();
     ASSERT_EQ(m.spazio().rifSpazio(), Rifinitura::fatta);
-    prova::lasciaGirare(5);
+    EXPECT_TRUE(prova::aspettaFinche([&] { return trova<QWidget>(pagina, "liberati") != nullptr; }));
     auto* liberati = trova<QWidget>(pagina, "liberati");
     ASSERT_TRUE(liberati);
     // The drawn figure is on the screen reader's tree, number and unit together.
@@ -277,7 +278,8 @@ TEST_F(PaginaSpazio, LeAppDaChiudereNelModale) {
     ModaleChiudi modale(c_, true);
     modale.resize(700, 500);
     modale.show();
-    prova::lasciaGirare(5);
+    EXPECT_TRUE(prova::aspettaFinche([&] { return modale.findChild<QWidget*>("app:Mail") != nullptr; }));
+
     EXPECT_TRUE(modale.findChild<QWidget*>("Chiudi tutte e continua"));
     EXPECT_TRUE(modale.findChild<QWidget*>("app:Mail"));
     for (Schema schema : {Schema::chiaro, Schema::scuro}) {

@@ -113,7 +113,7 @@ TEST(VistaSpazzaturaAI, CercaScegliConfermaTogliERicerca) {
     fotografa(pagina, "cerca");
     *via = true;
 
-    ASSERT_TRUE(prova::aspettaFinche([&] { return !m.cerca(); }, 20000));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !m.cerca(); }));
     ASSERT_TRUE(m.analisi());
     const auto& strumenti = m.analisi()->strumenti;
     ASSERT_GE(strumenti.size(), 3u);
@@ -127,7 +127,7 @@ TEST(VistaSpazzaturaAI, CercaScegliConfermaTogliERicerca) {
     const VoceSpazio& prima = strumenti.front().voci.front();
     clic(pagina, "dettagli:" + prima.id);
     EXPECT_TRUE(pagina.dettagli().contains(prima.id));
-    EXPECT_TRUE(haTesto(pagina, "Cosa perdi: " + prima.cosaPerdi));
+    EXPECT_TRUE(prova::aspettaFinche([&] { return haTesto(pagina, "Cosa perdi: " + prima.cosaPerdi); }));
     for (const auto& s : strumenti)
         if (statoDelloStrumento(s, m.scelte()) != SceltaStrumento::pieno) clic(pagina, "strumento:" + s.id);
     const auto scelte = m.vociScelte();
@@ -161,7 +161,7 @@ TEST(VistaSpazzaturaAI, CercaScegliConfermaTogliERicerca) {
     fotografa(pagina, "lavoro");
 
     ASSERT_TRUE(prova::aspettaFinche([&] { return m.passo() == Passo::fatta; }, 30000));
-    ASSERT_TRUE(prova::aspettaFinche([&] { return *ricerche == 2 && !m.cerca(); }, 20000))
+    ASSERT_TRUE(prova::aspettaFinche([&] { return *ricerche == 2 && !m.cerca(); }))
         << "the list searches again while the result stays";
     EXPECT_EQ(m.passo(), Passo::fatta);
     ASSERT_TRUE(m.esito());
@@ -261,7 +261,8 @@ TEST_F(PaginaAIAMano, InUsoCinquePercorsiEClaude) {
     clic(pagina, "dettagli:tre");
     clic(pagina, "ferme|ollama");
     clic(pagina, "intoccabili|claude-code");
-    EXPECT_TRUE(haTesto(pagina, "e altri 2"));
+    EXPECT_TRUE(prova::aspettaFinche([&] { return haTesto(pagina, "e altri 2"); }));
+
     EXPECT_TRUE(haTesto(pagina, "~/a"));
     EXPECT_TRUE(haTesto(pagina, "/opt/altrove/d") == false) << "only the first three paths show";
     EXPECT_TRUE(haTesto(pagina, "/x/3"));

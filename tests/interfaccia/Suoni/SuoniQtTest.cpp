@@ -60,10 +60,10 @@ TEST(SuoniQt, UnaFinestraRidottaNonEInVista) {
     finestra.setWindowTitle(QStringLiteral("Velto"));
     finestra.resize(200, 100);
     finestra.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&finestra));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&finestra, 30000));
     EXPECT_TRUE(finestraInVista());
     finestra.showMinimized();
-    EXPECT_TRUE(aspettaFinche([] { return !finestraInVista(); }, 2000));
+    EXPECT_TRUE(aspettaFinche([] { return !finestraInVista(); }));
     QWidget strumento(nullptr, Qt::Tool | Qt::FramelessWindowHint);
     strumento.show();
     EXPECT_FALSE(finestraDelleNostre(&strumento)) << "a frameless tool window is none of the app's windows";

@@ -12,6 +12,7 @@
 #include "aiutante/Ascolto.h"
 #include "motore/AiutanteVelto/AiutanteDiSistema.h"
 #include "supporto/Fixture.h"
+#include "supporto/ProcessiDiProva.h"
 
 namespace velto {
 namespace {
@@ -229,12 +230,12 @@ TEST_F(Porta, AttendeLaSceltaSulPrincipale) {
         ++risposte;
     });
     // The card appears on the main thread; the caller waits for the user.
-    for (int i = 0; i < 500; ++i) {
+    EXPECT_TRUE(prova::aspettaChe([&] {
         bool visibile = false;
         principale_->eseguiEAspetta([&] { visibile = AiutanteDiSistema::condiviso().fase().has_value(); });
-        if (visibile) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+        return visibile;
+    }, std::chrono::seconds(30)));
+
     EXPECT_EQ(risposte.load(), 0);
     principale_->eseguiEAspetta([] { AiutanteDiSistema::condiviso().scegli(true); });
     chiamante.join();

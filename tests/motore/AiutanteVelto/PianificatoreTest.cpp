@@ -8,6 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "supporto/ProcessiDiProva.h"
+
+
 namespace velto {
 namespace {
 
@@ -28,14 +31,12 @@ TEST(PianificatoreConFilo, OgniLavoroAllaFineDellaSuaPausa) {
     p.dopo(150ms, segna(3));
     p.dopo(10ms, segna(1));
     p.dopo(60ms, segna(2));
-    for (int i = 0; i < 400; ++i) {
-        {
-            std::lock_guard g(m);
-            if (fatti.size() == 3) break;
-        }
-        std::this_thread::sleep_for(5ms);
-    }
+    prova::aspettaChe([&] {
+        std::lock_guard g(m);
+        return fatti.size() == 3;
+    }, 30s);
     std::lock_guard g(m);
+
     EXPECT_EQ(fatti, (std::vector<int>{1, 2, 3}));
 }
 

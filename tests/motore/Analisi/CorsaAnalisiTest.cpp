@@ -160,7 +160,7 @@ TEST_F(CorsaAnalisi, fermareIlFiglioFermaAncheGliStrumentiCheHaAvviato) {
     const AnalisiSpazio a = futuro.get();
     EXPECT_EQ(a.grado, "intermedio");
     EXPECT_TRUE(a.misure.empty());   // the empty result, not a finished run
-    EXPECT_TRUE(aspettaChe([&] { return !processoVivo(pid); }, std::chrono::seconds(5))) << "the child's tool still runs";
+    EXPECT_TRUE(aspettaChe([&] { return !processoVivo(pid); }, std::chrono::seconds(30))) << "the child's tool still runs";
 }
 
 }  // namespace

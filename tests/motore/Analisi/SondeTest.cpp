@@ -16,6 +16,7 @@
 #include "piattaforma/Processi.h"
 #include "piattaforma/Processo.h"
 #include "supporto/Fixture.h"
+#include "supporto/ProcessiDiProva.h"
 
 namespace velto {
 namespace {
@@ -61,9 +62,9 @@ protected:
         r.argomenti = {(cartella / "uno.txt").string(), (cartella / "sotto/due.txt").string(),
                        (t / "lavoro2/vicino.txt").string(), (cartella / "sotto").string(), dormiente.string()};
         ASSERT_TRUE(figlio.avvia(r));
-        for (int i = 0; i < 200 && TabellaProcessi().eseguibile(figlio.pid()) != dormiente.string(); ++i)
-            std::this_thread::sleep_for(20ms);
-        ASSERT_EQ(TabellaProcessi().eseguibile(figlio.pid()), dormiente.string());
+        prova::aspettaChe([&] { return TabellaProcessi().eseguibile(figlio.pid()) == dormiente.string(); }, 30s);
+        ASSERT_EQ
+(TabellaProcessi().eseguibile(figlio.pid()), dormiente.string());
     }
     void TearDown() override {
         figlio.ferma();

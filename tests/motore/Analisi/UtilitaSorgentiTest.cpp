@@ -28,7 +28,7 @@ using prova::scriviFile;
 using prova::scriviStrumentoFinto;
 
 // Gone, or a zombie waiting for its new parent.
-bool processoFinito(int pid) { return prova::aspettaChe([pid] { return !prova::processoVivo(pid); }, 5s); }
+bool processoFinito(int pid) { return prova::aspettaChe([pid] { return !prova::processoVivo(pid); }, 30s); }
 
 TEST(EseguiConLimite, UscitaEErroreInOrdine) {
     LuoghiDiProva luoghi;

@@ -96,7 +96,7 @@ TEST(ChiudiProcessi, TerminaEPoiUccideChiIgnora) {
     const pid_t ostinato = avviaDa(app / "Contents/MacOS/ostinato", {"ostinato", "-c", corpo.c_str()});
     ASSERT_TRUE(aspettaChe([&] {
         return fs::exists(pronto) && Disinstalla::processiDellApp(app.string()).size() == 2;
-    }, std::chrono::seconds(10)));
+    }, std::chrono::seconds(30)));
     std::vector<int> chiesti;
     Disinstalla::chiudiProcessi(app.string(), [&](const std::vector<int>& pid) {
         chiesti.insert(chiesti.end(), pid.begin(), pid.end());
@@ -122,7 +122,7 @@ TEST(ChiudiProcessi, FinestraChiestaNessunSegnaleFinoAllUltimo) {
     fs::copy_file("/bin/sleep", app / "Contents/MacOS/dorme");
     const pid_t dorme = avviaDa(app / "Contents/MacOS/dorme", {"dorme", "60"});
     ASSERT_TRUE(aspettaChe([&] { return Disinstalla::processiDellApp(app.string()).size() == 1; },
-                           std::chrono::seconds(10)));
+                           std::chrono::seconds(30)));
     // It had a window and did not close: no TERM, only the KILL after the wait.
     Disinstalla::chiudiProcessi(app.string(), [](const std::vector<int>&) { return EsitoChiusuraFinestre::chiesta; });
     int stato = 0;

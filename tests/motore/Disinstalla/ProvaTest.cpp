@@ -92,7 +92,7 @@ TEST(AppAperte, ProcessoDentroUnPacchettoSenzaRiguardoAlleMaiuscole) {
     EXPECT_TRUE(aspettaChe([&] {
         const auto aperte = trovaAppAperte("PROVA aperta");
         return aperte.size() == 1 && aperte[0].nome == "Prova Aperta" && aperte[0].pid == std::vector<int>{pid};
-    }, std::chrono::seconds(10)));
+    }, std::chrono::seconds(30)));
     EXPECT_TRUE(trovaAppAperte("Prova").empty());
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);

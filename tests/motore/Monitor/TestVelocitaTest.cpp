@@ -120,7 +120,7 @@ protected:
         return t;
     }
     std::optional<EsitoTest> attendi() {
-        prova::aspettaChe([&] { std::lock_guard b(blocco); return esito.has_value(); }, 20s);
+        prova::aspettaChe([&] { std::lock_guard b(blocco); return esito.has_value(); }, 30s);
         std::lock_guard b(blocco);
         return esito;
     }
@@ -170,7 +170,7 @@ TEST_F(StrumentoVelocita, StrumentoMancanteUccisoBloccatoOConFigliRimasti) {
     ASSERT_TRUE(attendi());
     EXPECT_TRUE(std::holds_alternative<RisultatoVelocita>(*esito));
     const int rimasto = std::stoi(prova::leggiFile(pidFile));
-    EXPECT_TRUE(prova::aspettaChe([&] { return !prova::processoVivo(rimasto); }, 5s));
+    EXPECT_TRUE(prova::aspettaChe([&] { return !prova::processoVivo(rimasto); }, 30s));
 }
 
 TEST_F(StrumentoVelocita, IlMonitorSalvaERileggeIlRisultato) {

@@ -9,6 +9,7 @@
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Privacy/ProfiliDiProva.h"
 #include "supporto/Fixture.h"
+#include "supporto/ProcessiDiProva.h"
 
 namespace fs = std::filesystem;
 
@@ -105,9 +106,8 @@ TEST_F(Mail, UnDatabaseBloccatoNonSiTocca) {
     const auto bloccato = [&] {
         return std::system(("sqlite3 '" + database().string() + "' 'SELECT 1 FROM messages;' >/dev/null 2>&1").c_str()) != 0;
     };
-    bool visto = false;
-    for (int i = 0; i < 500 && !(visto = bloccato()); ++i) ::usleep(10000);
-    ASSERT_TRUE(visto) << "the other program took the lock";
+    ASSERT_TRUE(prova::aspettaChe(bloccato, std::chrono::seconds(30))) << "the other program took the lock";
+
     const std::string prima = prova::leggiFile(database());
     EXPECT_EQ(velocizzaMail().errore,
               "il database di Mail non è integro: non lo tocco. Lo sistema Mail da sola alla prossima apertura.");

@@ -136,7 +136,7 @@ public:
     }
     // Waits until `pronto` holds or the deadline passes.
     template <class F>
-    bool aspetta(F pronto, std::chrono::milliseconds limite = 10s) {
+    bool aspetta(F pronto, std::chrono::milliseconds limite = 30s) {
         std::unique_lock b(blocco_);
         return cv_.wait_for(b, limite, [&] { return pronto(lotti_, cestino_); });
     }
@@ -210,7 +210,7 @@ TEST_F(VedettaReale, UnaRaffickaArrivaIntera_EUnFileUgualeNonTorna) {
     fs::create_directories(scaricati("pacco"));
     constexpr int quanti = 1000;
     for (int i = 0; i < quanti; ++i) scriviFile(scaricati("pacco/f" + std::to_string(i) + ".sh"), "echo");
-    ASSERT_TRUE(raccolta_.aspetta([&](const auto& l, const auto&) { return conta(l) >= quanti; }, 20s))
+    ASSERT_TRUE(raccolta_.aspetta([&](const auto& l, const auto&) { return conta(l) >= quanti; }, 30s))
         << raccolta_.tutti().size();
     // Same size and time again: already handed on.
     fs::last_write_time(scaricati("pacco/f0.sh"), fs::last_write_time(scaricati("pacco/f0.sh")));

@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include "supporto/Fixture.h"
+#include "supporto/ProcessiDiProva.h"
 
 namespace velto {
 namespace {
@@ -63,8 +64,8 @@ TEST_F(Comandi, LimiteFermaTuttoIlGruppo) {
     EXPECT_EQ(e.uscita, "partito\n");
     const int nipote = std::stoi(prova::leggiFile(filePid));
     // The grandchild was in the same group: gone (or a zombie about to be reaped by init).
-    for (int i = 0; i < 100 && kill(nipote, 0) == 0; ++i) std::this_thread::sleep_for(20ms);
-    EXPECT_NE(kill(nipote, 0), 0);
+    EXPECT_TRUE(prova::aspettaChe([&] { return kill(nipote, 0) != 0; }, 30s));
+
 }
 
 }  // namespace
