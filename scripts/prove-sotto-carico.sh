@@ -11,18 +11,20 @@
 #       with a gtest filter, M times (default 200), K at a time (default 8);
 #       ends by signal (crashes) are counted apart from failures.
 #
+# --occupati N keeps N cores busy instead of every one (a shared machine).
 # VELTO_BUILD names the build folder (default build); it must already be built
 # (scripts/compila.sh). VELTO_LAVORI sets ctest's parallel jobs (default: cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cartella=${VELTO_BUILD:-build}
-giri=5 programma= filtro='*' volte=200 insieme=8
+giri=5 programma= filtro='*' volte=200 insieme=8 occupati=$(nproc)
 while [ $# -gt 0 ]; do
   case "$1" in
     --programma) programma=$2; shift 2 ;;
     --filtro) filtro=$2; shift 2 ;;
     --volte) volte=$2; shift 2 ;;
     --insieme) insieme=$2; shift 2 ;;
+    --occupati) occupati=$2; shift 2 ;;
     [0-9]*) giri=$1; shift ;;
     *) echo "argomento sconosciuto: $1" >&2; exit 2 ;;
   esac
@@ -46,7 +48,7 @@ trap ferma EXIT
 trap 'exit 130' INT TERM
 
 # One busy loop per core, and a writer that fills and deletes a large file in its own folder.
-for _ in $(seq "$(nproc)"); do
+for _ in $(seq "$occupati"); do
   ( while :; do :; done ) &
   carico+=($!)
 done
