@@ -78,6 +78,18 @@ private:
     bool scuro_;
 };
 
+// Each window and card turns the monitor's readings on while it lives; the
+// last one to go turns them off, so no reading runs on once the harness's
+// windows are gone.
+void tieniClienteProve(QWidget* finestra) {
+    static int vive = 0;
+    ++vive;
+    Monitor::condiviso().aggiungiCliente(clienteProve);
+    QObject::connect(finestra, &QObject::destroyed, [] {
+        if (--vive == 0) Monitor::condiviso().togliCliente(clienteProve);
+    });
+}
+
 }  // namespace
 
 void forzaSchema(bool scuro) {
@@ -88,9 +100,9 @@ void forzaSchema(bool scuro) {
 FinestraSagomata* apriFinestraProve(bool scuro) {
     RicordiFinestra::condivisi().azzera();
     forzaSchema(scuro);
-    Monitor::condiviso().aggiungiCliente(clienteProve);
     auto* f = new FinestraSagomata(larghezzaFinestraProvePunti, altezzaFinestraProvePunti);
     f->setAttribute(Qt::WA_DeleteOnClose);
+    tieniClienteProve(f);
     impostaSchema(f, schemaDi(scuro));
     // The window buttons never show in a picture.
     for (QAbstractButton* b : f->pulsanti())
@@ -112,8 +124,8 @@ void PannelloProve::riadatta() const {
 
 PannelloProve apriPannelloProve(bool scuro) {
     forzaSchema(scuro);
-    Monitor::condiviso().aggiungiCliente(clienteProve);
     auto* carta = new CartaPannello(scuro);
+    tieniClienteProve(carta);
     auto* vista = new PannelloPuntini(Monitor::condiviso(), std::numeric_limits<double>::infinity(), [] {}, carta);
     carta->layout()->addWidget(vista);
     impostaSchema(carta, schemaDi(scuro));

@@ -2,7 +2,7 @@
 // The windows the tours and probes photograph and measure: the big window's
 // pages in a window of the big window's size, and the menu-bar panel on its
 // own glass card. Both force the tour's colour scheme on the whole app and
-// turn the monitor's live readings on. Main thread only.
+// turn the monitor's live readings on while some of them lives. Main thread only.
 #include <functional>
 
 class QWidget;

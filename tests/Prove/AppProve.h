@@ -2,6 +2,8 @@
 // The one application object of the harness's in-process tests.
 #include <QApplication>
 
+#include "supporto/MonitorChiusoAllaFine.h"
+
 namespace velto::prova {
 
 inline QApplication& appProve() {

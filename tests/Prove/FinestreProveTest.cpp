@@ -18,6 +18,7 @@
 #include "interfaccia/Puntini/AspettoApp.h"
 #include "interfaccia/FinestraGrande/RicordiFinestra.h"
 #include "interfaccia/FinestraVetro/FinestraSagomata.h"
+#include "interfaccia/Monitor/Monitor.h"
 #include "interfaccia/Monitor/PannelloPuntini.h"
 #include "AppProve.h"
 #include "supporto/Fixture.h"
@@ -56,10 +57,14 @@ TEST(FinestreProve, LaFinestraScuraPartiDallaPrimaPagina) {
     rendiVisibile(f, [&] { visibile = true; });
     EXPECT_TRUE(QTest::qWaitFor([&] { return visibile; }, 30000));
 
+    EXPECT_TRUE(Monitor::condiviso().clienti().contains(clienteProve)) << "an open window keeps the readings on";
     f->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.isNull(); }, 30000)) << "closing releases the window";
-    apriFinestraProve(false)->close();
+    QPointer<FinestraSagomata> chiara = apriFinestraProve(false);
     EXPECT_EQ(AspettoApp::condiviso().schema(), Schema::chiaro) << "the next window opened light turns it back";
+    chiara->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return chiara.isNull(); }, 30000));
+    EXPECT_FALSE(Monitor::condiviso().clienti().contains(clienteProve)) << "no reading runs on once the windows are gone";
 }
 
 TEST(FinestreProve, IlPannelloStaSullaSuaCarta) {
@@ -74,7 +79,9 @@ TEST(FinestreProve, IlPannelloStaSullaSuaCarta) {
     ASSERT_TRUE(foto);
     EXPECT_EQ(foto->width(), p.finestra->width() + 140);
     p.finestra->close();
+    EXPECT_TRUE(Monitor::condiviso().clienti().contains(clienteProve)) << "a hidden card is still the caller's";
     delete p.finestra;
+    EXPECT_FALSE(Monitor::condiviso().clienti().contains(clienteProve)) << "the card dropped, its readings stop";
 }
 
 TEST(FinestreProve, DisegnoFuoriSchermo) {

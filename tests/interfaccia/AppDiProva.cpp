@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "piattaforma/Luoghi.h"
+#include "supporto/MonitorChiusoAllaFine.h"
 
 namespace velto::prova {
 

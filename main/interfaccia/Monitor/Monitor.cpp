@@ -90,7 +90,7 @@ void Monitor::apriNelPannello(Azione a) {
 }
 
 void Monitor::allUscita() {
-    motore_.spegni();
+    motore_.chiudi();
     motore_.velocita().ferma();
     emit clientiCambiati();
 }

@@ -54,7 +54,7 @@ public:
     void espelli(const DiscoEsterno& d) { motore_.espulsione().espelli(d); }
     // The speed-test button: starts a test, or stops the running one.
     void tastoVelocita();
-    // At quit: no client is left, the readings stop, a running speed test ends.
+    // At quit: no client is left, the readings stop and their threads end, a running speed test ends.
     void allUscita();
 
 signals:

@@ -49,6 +49,10 @@ void svegliaTutteAllUscita() {
     if (MotoreMonitor* m = monitorFatto.load()) m->riposo().svegliaTutte();
 }
 
+void chiudiMonitorAllUscita() {
+    if (MotoreMonitor* m = monitorFatto.load()) m->chiudi();
+}
+
 MotoreMonitor::MotoreMonitor(ServiziMonitor servizi)
     : servizi_(std::move(servizi)),
       processi_(servizi_.processi),
@@ -99,6 +103,7 @@ void MotoreMonitor::applica(LettureMonitor n) {
 }
 
 void MotoreMonitor::suCoda(std::function<void()> lavoro) {
+    if (chiuso_) return;
     if (coda_) coda_->asincrona(std::move(lavoro));
     else servizi_.codaAsincrona(std::move(lavoro));
 }
@@ -283,6 +288,14 @@ void MotoreMonitor::spegni() {
     annullaAzione();
     espulsione_.dimentica();
     suCoda([this] { processi_.ricomincia(); });
+}
+
+// The shared monitor is never released, so its threads would otherwise still
+// read /proc and call into the places and the executor while exit destroys them.
+void MotoreMonitor::chiudi() {
+    spegni();
+    chiuso_ = true;
+    coda_.reset();   // the pass in flight ends first; its result finds the readings off
 }
 
 void MotoreMonitor::annullaAzione() {

@@ -68,6 +68,11 @@ public:
     void clienteVisibile(const std::string& nome, bool visibile);
     // Off: no timer; a pass in flight is discarded; the next start measures afresh.
     void spegni();
+    // At the process's end: off, the pass in flight finished and the reading
+    // queue's thread and the mount watcher's joined, so no thread of the
+    // monitor still runs while the process's static objects go. Work handed
+    // to the queue afterwards is dropped.
+    void chiudi();
     // The registered clients and the passes.
     const CicloLetture& ciclo() const { return ciclo_; }
     // The reading timer runs (switched on, some client visible).
@@ -174,6 +179,7 @@ private:
     std::shared_ptr<void> osservatori_;   // the mount watcher while readings are on
     std::uint64_t timer_ = 0;         // the running timer's generation; 0: none
     std::uint64_t generazioni_ = 0;
+    bool chiuso_ = false;
     std::shared_ptr<bool> vivo_ = std::make_shared<bool>(true);
     RiposoApp riposo_;
     PuliziaRapida pulizia_;
@@ -183,6 +189,9 @@ private:
 
 // Every app at rest gets its weights back, on the shared monitor when it was ever made (at quit).
 void svegliaTutteAllUscita();
+// The shared monitor, when it was ever made, closed (the end of a program
+// that never quits through the interface: a test program).
+void chiudiMonitorAllUscita();
 
 // The rest diagnostic's lines: "letture accese · clienti [\"pannello\"] ·
 // nascosti []" and "visibile finestra false · clienti […] · nascosti […]".

@@ -105,7 +105,11 @@ std::vector<Pacchetto> pacchettiInstallati(const fs::path& dpkg) {
 // The files of one package: info/<name>:<arch>.list for a multi-arch one, else info/<name>.list.
 std::ifstream fileDelPacchetto(const fs::path& dpkg, const Pacchetto& p) {
     std::ifstream in(dpkg / "info" / (p.nome + ":" + p.architettura + ".list"));
-    if (!in) in = std::ifstream(dpkg / "info" / (p.nome + ".list"));
+    // Reopened in place: GCC 12 under the sanitizers misreads a stream's move assignment as an overflow.
+    if (!in) {
+        in.clear();
+        in.open(dpkg / "info" / (p.nome + ".list"));
+    }
     return in;
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <deque>
+#include <future>
+#include <thread>
 #include <tuple>
 
 #include "motore/AiutanteVelto/Pianificatore.h"
@@ -157,6 +160,37 @@ TEST_F(MonitorDiProva, PausaRipresaESpegnimento) {
 }
 
 // The rest diagnostic says each decision and each visibility report, with both sets.
+// The shared monitor is never released: at the process's end its reading
+// queue must be idle and joined, or a pass still reading runs into the static
+// objects exit destroys meanwhile.
+TEST_F(MonitorDiProva, LaChiusuraAttendeLaLetturaInCorsoEFermaLaCoda) {
+    ServiziMonitor s = servizi();
+    s.codaAsincrona = nullptr;   // the real queue, on its own thread
+    std::promise<void> entrata;
+    std::atomic<bool> inCoda = false, finita = false;
+    std::atomic<int> letture = 0;
+    s.ticchi = [&, primo = std::this_thread::get_id()] {
+        ++letture;
+        if (std::this_thread::get_id() == primo || inCoda.exchange(true)) return ticchiOra;
+        entrata.set_value();
+        // Holds the queue, as a slow /proc or bus reading does on a loaded machine.
+        std::this_thread::sleep_for(150ms);
+        finita = true;
+        return ticchiOra;
+    };
+    MotoreMonitor m(std::move(s));
+    m.aggiungiCliente("finestra");
+    pianificatore_->scorri(700ms);
+    ASSERT_EQ(entrata.get_future().wait_for(30s), std::future_status::ready);
+    m.chiudi();
+    EXPECT_TRUE(finita) << "closing returns only once the pass in flight has ended";
+    EXPECT_FALSE(m.timerAttivo());
+    const int prima = letture;
+    pianificatore_->scorri(10s);
+    EXPECT_EQ(letture, prima) << "no reading after the close";
+    EXPECT_EQ(m.ciclo().giro, 1);
+}
+
 TEST_F(MonitorDiProva, DiagnosiRiposoDiceDecisioniEVisibilita) {
     auto m = nuovo();
     std::vector<std::string> righe;
