@@ -2,6 +2,8 @@
 // The one application object of the harness's in-process tests.
 #include <QApplication>
 
+#include "interfaccia/Puntini/EsecutoreQt.h"
+
 #include "supporto/MonitorChiusoAllaFine.h"
 
 namespace velto::prova {
@@ -12,7 +14,13 @@ inline QApplication& appProve() {
     static char* argv[] = {nome, nullptr};
     // Kept to the end of the process: destroyed among the exit handlers, after
     // Qt's own input devices, it would crash the test program on the way out.
-    static auto* a = new QApplication(argc, argv);
+    // Work handed to the main thread (the monitor's readings among it) runs
+    // there, as in the product, never on the thread that handed it.
+    static auto* a = [] {
+        auto* app = new QApplication(argc, argv);
+        installaEsecutoreQt();
+        return app;
+    }();
     return *a;
 }
 

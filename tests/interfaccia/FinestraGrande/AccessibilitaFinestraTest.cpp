@@ -127,22 +127,28 @@ TEST_F(Accessibilita, IlTabDallaPaginaArrivaAllIndiceEUnTastoApreLaVoce) {
         {Qt::Key_Up, Qt::Key_Return, VoceIndice::privacy},
         {Qt::Key_Up, Qt::Key_Space, VoceIndice::rimedi},
         {Qt::Key_Down, Qt::Key_Enter, VoceIndice::privacy},
+        // Back on a page of the window: privacy's panel holds its controls apart.
+        {Qt::Key_Down, Qt::Key_Space, VoceIndice::impostazioni},
     };
     for (const auto& caso : casi) {
         QTest::keyClick(barra, caso.freccia);
         EXPECT_EQ(barra->voceAFuoco(), caso.pagina);
         QTest::keyClick(barra, caso.scelta);
         EXPECT_EQ(f.contenuto->voce(), caso.pagina) << titoloVoce(caso.pagina);
-        prova::lasciaGirare(20);
     }
+    // The last page chosen is in place once its fade is over.
+    ASSERT_TRUE(prova::aspettaFinche([&] { return prova::finestraFerma(f.sagoma, *f.contenuto); }));
     // The entry with the focus is marked: the picture changes when the bar loses the focus.
     const QRect voce = barra->rettangoloVoce(barra->voceAFuoco());
     const QImage con = barra->grab(voce).toImage();
-    inPagina = nullptr;
-    for (QAbstractButton* b : f.contenuto->findChildren<QAbstractButton*>())
-        if (!inPagina && !barra->isAncestorOf(b) && b->isVisible() && (b->focusPolicy() & Qt::TabFocus)) inPagina = b;
-    ASSERT_NE(inPagina, nullptr);
-    inPagina->setFocus(Qt::TabFocusReason);
+    // Any control of the page that takes the keyboard: drawn ones are widgets, not buttons.
+    QWidget* fuocoInPagina = nullptr;
+    for (QWidget* w : f.contenuto->findChildren<QWidget*>())
+        if (!fuocoInPagina && !barra->isAncestorOf(w) && w != barra && w->isVisible() && (w->focusPolicy() & Qt::TabFocus))
+            fuocoInPagina = w;
+    ASSERT_NE(fuocoInPagina, nullptr);
+    fuocoInPagina->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !barra->hasFocus(); }));
     EXPECT_NE(barra->grab(voce).toImage(), con);
 }
 
@@ -176,7 +182,12 @@ TEST_F(Accessibilita, InterruttoriAspettoEVolumeDelleImpostazioni) {
     ASSERT_NE(dopo, nullptr);
     EXPECT_NE(dopo->state().checked, prima);
     Impostazioni::condivise().rimuovi("suoni.spenti");
-    prova::lasciaGirare(50);
+    // The page rebuilds from the setting again: read the rebuilt tree.
+    prova::aspettaFinche([&] {
+        QAccessibleInterface* d = perNome(f.albero(), nome, QAccessible::CheckBox);
+        return d && d->state().checked == prima && perNome(f.albero(), "Aspetto di Velto", QAccessible::Grouping);
+    });
+    radice = f.albero();
 
     // The appearance control is one element holding its three options.
     QAccessibleInterface* aspetto = perNome(radice, "Aspetto di Velto", QAccessible::Grouping);
