@@ -159,7 +159,6 @@ TEST_F(MonitorDiProva, PausaRipresaESpegnimento) {
     EXPECT_FALSE(m->ciclo().acceso) << "a name never added starts nothing";
 }
 
-// The rest diagnostic says each decision and each visibility report, with both sets.
 // The shared monitor is never released: at the process's end its reading
 // queue must be idle and joined, or a pass still reading runs into the static
 // objects exit destroys meanwhile.
@@ -191,6 +190,7 @@ TEST_F(MonitorDiProva, LaChiusuraAttendeLaLetturaInCorsoEFermaLaCoda) {
     EXPECT_EQ(m.ciclo().giro, 1);
 }
 
+// The rest diagnostic says each decision and each visibility report, with both sets.
 TEST_F(MonitorDiProva, DiagnosiRiposoDiceDecisioniEVisibilita) {
     auto m = nuovo();
     std::vector<std::string> righe;
