@@ -20,6 +20,11 @@ struct NomiServizioAiutante {
 
 // What the service manager says of the helper's socket unit.
 StatoServizio statoUnitaAiutante();
+// The reason `accendiUnitaAiutante` gives when no program of the desktop (no
+// polkit agent) could ask for the password: asking again cannot help.
+inline constexpr std::string_view motivoNessunoChiedePassword =
+    "nessun programma di questo desktop può chiedere la password di amministratore";
+
 // Links the installed app's units into the system and enables them, as root;
 // nothing on success, else the first line of what went wrong.
 std::optional<std::string> accendiUnitaAiutante();

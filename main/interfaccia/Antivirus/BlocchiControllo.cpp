@@ -122,7 +122,8 @@ void AntivirusInPagina::aggiorna() {
     const auto& e = m.risultato().esito();
     const bool trovati = e && !e->trovati.empty();
     if (trovati && (f == FaseAntivirus::risultati || f == FaseAntivirus::conferma || f == FaseAntivirus::sposto)) {
-        l->addWidget(new Etichetta(q(etichettaInPagina(e->trovati.size()))));
+        // The count follows the ticks, as the button and the confirmation do.
+        l->addWidget(new Etichetta(q(etichettaInPagina(m.risultato().trovatiScelti().size()))));
         auto* righe = new QWidget;
         righe->setMaximumWidth(640);
         auto* lr = colonna(righe, 0);
@@ -166,8 +167,10 @@ void AntivirusInPagina::aggiorna() {
         }
     } else if (f == FaseAntivirus::fatta && (!m.quarantena().spostati().empty() || !m.quarantena().nonSpostati().empty())) {
         l->addWidget(testo(q(fattoSpostati(m.quarantena().spostati().size())), "Semi", 16, tintaVerde));
+        // A reason can carry what to do by hand (a command): it wraps rather
+        // than being cut, and a name's line breaks still show as on one line.
         for (const std::string& n : m.quarantena().nonSpostati())
-            l->addWidget(testoUnaRiga(q("Non spostato, " + n), "Medium", 12.5, tintaSegnale));
+            l->addWidget(testo(nomeQt("Non spostato, " + n), "Medium", 12.5, tintaSegnale, true));
     }
     auto* link = new QWidget;
     auto* ll = riga(link, 18);

@@ -22,6 +22,7 @@ public:
     Stato stato() const { return motore_.stato(); }
     std::optional<Fase> fase() const { return motore_.fase(); }
     const std::optional<std::string>& motivoNonAcceso() const { return motore_.motivoNonAcceso(); }
+    bool nessunoPuoChiedere() const { return motore_.nessunoPuoChiedere(); }
     int finestre() const { return motore_.finestre(); }
 
     void aggiornaStato() { motore_.aggiornaStato(); }

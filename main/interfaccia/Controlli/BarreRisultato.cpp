@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/Condivisi/StatoCondiviso.h"
 #include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Puntini/Aspetto.h"
@@ -109,6 +110,9 @@ BarraSicurezza::BarraSicurezza(Controlli& c, QWidget* genitore) : BarraResoconto
     });
     connect(&c_, &Controlli::cambiato, this, [this] { aggiorna(); });
     connect(&StatoCondiviso::condiviso(), &StatoCondiviso::cambiato, this, [this] { aggiorna(); });
+    // A tick changes neither the check nor the shell's phases: the count of
+    // what is chosen is told only by the antivirus model.
+    connect(&StatoAntivirusOsservato::condiviso(), &StatoAntivirusOsservato::cambiato, this, [this] { aggiorna(); });
     aggiorna();
 }
 

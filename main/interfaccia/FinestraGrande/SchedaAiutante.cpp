@@ -9,6 +9,7 @@
 #include "interfaccia/Puntini/AspettoApp.h"
 #include "interfaccia/Puntini/Tinte.h"
 #include "interfaccia/Puntini/Tasti.h"
+#include "interfaccia/Puntini/TestoQt.h"
 #include "motore/AiutanteVelto/TestiAiutante.h"
 
 namespace velto {
@@ -143,15 +144,22 @@ void SchedaAiutante::ricostruisci() {
         fila->addWidget(no);
         fila->addWidget(si);
     } else {
-        // A failed try says why, never the prompt that did not open.
-        const QString paragrafo = motivo_ ? QString::fromUtf8(aiutanteNonAcceso) + QString::fromStdString(*motivo_) + "."
+        // A failed try says why, never the prompt that did not open; the
+        // reason is the system's own words, shown as every outside text is.
+        const QString paragrafo = motivo_ ? QString::fromUtf8(aiutanteNonAcceso) + testoQt(*motivo_) + "."
                                           : QString::fromUtf8(paragrafoAspettaAiutante);
         c->addWidget(testo(paragrafo, 14, false));
-        auto* riapri = tastoPuntiLargo(QString::fromUtf8(tastoRichiediPassword), false, 190);
+        // With no program to ask for the password, asking again would only
+        // bring this same card back: the card says what can be done instead.
+        if (a_.nessunoPuoChiedere()) {
+            c->addWidget(testo(QString::fromUtf8(notaNessunoChiedePassword), 12, true));
+        } else {
+            auto* riapri = tastoPuntiLargo(QString::fromUtf8(tastoRichiediPassword), false, 190);
+            connect(riapri, &QAbstractButton::clicked, &a_, &AiutanteOsservato::riapriImpostazioni);
+            fila->addWidget(riapri);
+        }
         auto* annulla = tastoPuntiLargo(QStringLiteral("Annulla"), false, 120);
-        connect(riapri, &QAbstractButton::clicked, &a_, &AiutanteOsservato::riapriImpostazioni);
         connect(annulla, &QAbstractButton::clicked, &a_, &AiutanteOsservato::annulla);
-        fila->addWidget(riapri);
         fila->addWidget(annulla);
     }
     auto* contenitoreFila = new QWidget;

@@ -110,6 +110,10 @@ void AiutanteDiSistema::scegli(bool risposta) {
 
 void AiutanteDiSistema::annulla() { impostaFase(std::nullopt); }
 
+bool AiutanteDiSistema::nessunoPuoChiedere() const {
+    return motivoNonAcceso_ && *motivoNonAcceso_ == motivoNessunoChiedePassword;
+}
+
 void AiutanteDiSistema::richiediDiNuovo() {
     // Where approving is somewhere else, that place is opened again.
     if (!servizioAiutante().approvaRegistrando()) return servizioAiutante().apriImpostazioni();

@@ -37,6 +37,9 @@ public:
     // Why the last try to switch the helper on failed (no one could ask the
     // password, the password was not given…); empty while none failed.
     const std::optional<std::string>& motivoNonAcceso() const { return motivoNonAcceso_; }
+    // The last try failed because no program of the desktop (no polkit agent)
+    // could ask for the password: asking again would fail the same way.
+    bool nessunoPuoChiedere() const;
     int finestre() const { return finestre_; }
 
     // Called after every change of `stato` or `fase` (never for a value stored again).
@@ -61,7 +64,8 @@ public:
     // The card's "Annulla" while it waits: the flow ends at its next look.
     void annulla();
     // The card's "Richiedi la password": the administrator prompt again; the
-    // flow's wait goes on from where it was.
+    // flow's wait goes on from where it was. The card offers it only while
+    // someone can ask (see `nessunoPuoChiedere`).
     void richiediDiNuovo();
     // The settings page's action on the helper row.
     void alterna();

@@ -27,6 +27,13 @@ inline constexpr const char* paragrafoAspettaAiutante =
 // The waiting card when switching on failed: its title, then the reason.
 inline constexpr const char* titoloAiutanteNonAcceso = "L'aiutante non si è acceso.";
 inline constexpr const char* aiutanteNonAcceso = "Il motivo: ";
+// The waiting card when no program of the desktop could ask for the password:
+// there is no button to ask again, only what the person can do.
+inline constexpr const char* notaNessunoChiedePassword =
+    "Su questo desktop manca il programma che chiede la password di amministratore (l'agente di polkit), "
+    "quindi da Velto l'aiutante non si accende: chiedere di nuovo non servirebbe. Puoi avviare l'agente del tuo "
+    "desktop e riprovare da Impostazioni di Velto, oppure fare a mano dal Terminale, con sudo, ciò che serve: "
+    "dove può, Velto ti scrive il comando.";
 // The button that asks the password again: the administrator prompt is what opens.
 inline constexpr const char* tastoRichiediPassword = "Richiedi la password";
 inline constexpr const char* notaImpostazioniAiutante =

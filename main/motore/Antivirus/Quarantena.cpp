@@ -219,12 +219,17 @@ EsitoQuarantena spostaInQuarantena(const std::string& percorso,
     }
     passo("scheda");
 
+    // An item of another user (root's, most often) in the user's own folders
+    // is no system file: when no administrator moves it, the reason says whose
+    // it is and how to set it aside by hand.
+    const bool dAltri = stato->proprietario != (vie.utente ? vie.utente() : utenteCorrente());
     if (spostaSenzaPerdere(percorso, destinazione) == 0) {
         impostaPermessiSenzaSeguire(destinazione, modoInQuarantena);
     } else if (vie.daInstallazione && vie.daInstallazione()) {
         if (!ChiamaAiutante::assicuraAiutante()) {
             togliCartella(e);
-            return MotivoQuarantena{motivoServeAiutante};
+            return MotivoQuarantena{dAltri ? motivoDiUnAltroUtente(percorso, stato->proprietario, false)
+                                           : std::string(motivoServeAiutante)};
         }
         const auto risposta = ChiamaAiutante::mettiInQuarantena(percorso, {std::nullopt, aiutanteNonApprovato},
                                                                 attesaAiutanteQuarantenaSecondi);
@@ -241,6 +246,10 @@ EsitoQuarantena spostaInQuarantena(const std::string& percorso,
         // The disk decides whether it moved; the runner's end only says why not.
         if (!esiste(destinazione) || esiste(percorso)) {
             togliCartella(e);
+            // A dismissed dialog was the person's choice; otherwise no administrator could act.
+            if (dAltri && (come == EsitoAmministratore::nessunoChiede || come == EsitoAmministratore::nonPermesso))
+                return MotivoQuarantena{
+                    motivoDiUnAltroUtente(percorso, stato->proprietario, come == EsitoAmministratore::nessunoChiede)};
             return MotivoQuarantena{motivoNonSpostato(come)};
         }
         impostaPermessiSenzaSeguire(destinazione, modoInQuarantena);

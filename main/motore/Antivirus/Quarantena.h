@@ -24,6 +24,8 @@ struct VieQuarantena {
     std::function<bool()> daInstallazione;
     std::function<EsitoAmministratore(const std::string& copione, const std::vector<std::string>& argomenti)>
         amministratore;
+    // The user Velto runs as, whose items it may move itself; the process's own when empty.
+    std::function<std::uint32_t()> utente = {};
 };
 const VieQuarantena& vieDiSistema();
 

@@ -77,6 +77,15 @@ void QuarantenaAntivirus::spostaTrovati(std::vector<TrovatoAntivirus> trovati, s
     (*passo)(0);
 }
 
+void QuarantenaAntivirus::dimenticaSpostamento() {
+    if (spostati_.empty() && nonSpostati_.empty() && spostando_ == 0) return;
+    spostati_.clear();
+    nonSpostati_.clear();
+    spostando_ = 0;
+    versioneSpostamento_.avanza();
+    nucleo_.avvisa();
+}
+
 void QuarantenaAntivirus::rimettiElemento(ElementoQuarantena elemento,
                                           std::function<void(std::optional<std::string>)> fine) {
     // A second press while the same entry is being put back waits for the
@@ -102,6 +111,10 @@ void QuarantenaAntivirus::rimettiElemento(ElementoQuarantena elemento,
 
 std::optional<RigaSpostamento> QuarantenaAntivirus::esitoSpostamento() const {
     if (spostati_.empty() && nonSpostati_.empty()) return std::nullopt;
+    // Nothing went in: the row tells what stayed, never a count of zero in quarantine.
+    if (spostati_.empty())
+        return RigaSpostamento{std::to_string(nonSpostati_.size()), unitaNonSpostati(nonSpostati_.size()),
+                               notaNessunoSpostato(nonSpostati_.size()), stradaNonSpostati(nonSpostati_.size())};
     const auto m = spostati_.size();
     RigaSpostamento riga{std::to_string(m), unitaFileInQuarantena, "", ""};
     riga.nota = notaMessiInQuarantena(m);

@@ -36,10 +36,14 @@ public:
     // Moves `trovati` one after the other; the moved ones leave the result,
     // then `fine` runs on the model's thread.
     void spostaTrovati(std::vector<TrovatoAntivirus> trovati, std::function<void()> fine);
+    // A run that moves nothing forgets the last one's outcome, so that no
+    // report tells the moves of an earlier run as its own.
+    void dimenticaSpostamento();
     // `fine` gets nothing on success, or the reason the entry stayed.
     void rimettiElemento(ElementoQuarantena elemento, std::function<void(std::optional<std::string>)> fine);
 
-    // The row of the general check's report after a move run.
+    // The row of the general check's report after a move run; nothing when the
+    // run had nothing to move. With none moved it counts what stayed.
     std::optional<RigaSpostamento> esitoSpostamento() const;
 
 private:

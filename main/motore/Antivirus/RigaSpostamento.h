@@ -1,6 +1,7 @@
 #pragma once
 // A row that reports the moves into quarantine: count, "file in quarantena",
-// the note, and the places followed by " → Quarantena".
+// the note, and the places followed by " → Quarantena". When nothing moved it
+// counts what stayed ("file non spostati") and names no quarantine.
 #include <string>
 
 namespace velto {

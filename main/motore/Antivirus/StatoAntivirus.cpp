@@ -46,6 +46,8 @@ void StatoAntivirus::confermaESposta() {
 void StatoAntivirus::spostaScelti(std::function<void(std::vector<RigaFinale>)> fine) {
     auto lista = risultato_.trovatiScelti();
     if (lista.empty() || nucleo_.occupato()) {
+        // This run moves nothing: an earlier run's outcome is not its own.
+        if (lista.empty() && !nucleo_.occupato()) quarantena_.dimenticaSpostamento();
         if (fine) fine({});
         return;
     }

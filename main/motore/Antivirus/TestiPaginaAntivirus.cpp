@@ -238,8 +238,9 @@ std::string lineaDaTogliere(const std::vector<TrovatoAntivirus>& trovati) {
     return r;
 }
 
-std::string etichettaInPagina(std::size_t trovati) {
-    return trovati == 1 ? "Un file da mettere in quarantena" : std::to_string(trovati) + " file da mettere in quarantena";
+std::string etichettaInPagina(std::size_t scelti) {
+    if (scelti == 0) return "Niente da mettere in quarantena";
+    return scelti == 1 ? "Un file da mettere in quarantena" : std::to_string(scelti) + " file da mettere in quarantena";
 }
 
 std::string titoloQuarantena(std::size_t scelti) {

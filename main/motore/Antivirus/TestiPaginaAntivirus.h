@@ -147,7 +147,8 @@ std::optional<PuntiNelGiro> puntiNelGiro(bool sicurezzaAttiva, FaseAntivirus fas
 std::string titoloNelGiro(bool scansione, std::int64_t n, std::int64_t numeroRegole);
 // "Da togliere: a" or "3 da togliere: a, b, c…"; empty without findings.
 std::string lineaDaTogliere(const std::vector<TrovatoAntivirus>& trovati);
-std::string etichettaInPagina(std::size_t trovati);
+// The headline over the findings, from the ones ticked for quarantine (none ticked says so).
+std::string etichettaInPagina(std::size_t scelti);
 std::string titoloQuarantena(std::size_t scelti);
 std::string fattoSpostati(std::size_t spostati);
 

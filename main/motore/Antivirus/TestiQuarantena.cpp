@@ -1,9 +1,36 @@
 #include "motore/Antivirus/TestiQuarantena.h"
 
+#include "piattaforma/Testo.h"
+
 namespace velto {
 
 std::string motivoNonRimessoPerche(const std::string& perche) { return "non si è rimesso: " + perche; }
 std::string motivoNonSpostatoPerche(const std::string& perche) { return "non si è spostato: " + perche; }
+
+std::string percorsoPerIlTerminale(std::string_view percorso) {
+    if (senzaACapo(percorso) == percorso) {
+        std::string r = "'";
+        for (const char c : percorso) r += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return r + "'";
+    }
+    static constexpr char cifre[] = "0123456789ABCDEF";
+    std::string r = "$'";
+    for (const char c : percorso) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '\'' || c == '\\') r += {'\\', c};
+        else if (b >= 0x20 && b < 0x7F) r += c;
+        else r += {'\\', 'x', cifre[b >> 4], cifre[b & 0xF]};
+    }
+    return r + "'";
+}
+
+std::string motivoDiUnAltroUtente(const std::string& percorso, std::uint32_t proprietario, bool nessunoChiede) {
+    std::string r = proprietario == 0 ? "è di root, non tuo"
+                                      : "è di un altro utente (numero " + std::to_string(proprietario) + "), non tuo";
+    r += ", e Velto non può spostarlo senza l'amministratore";
+    if (nessunoChiede) r += "; su questo desktop nessun programma può chiedere la password";
+    return r + ". Lo metti da parte tu, dal Terminale: sudo mv -n -- " + percorsoPerIlTerminale(percorso) + " /root/";
+}
 
 std::string motivoSchedaNonScrittaFileDentro(const std::string& dentro, const std::string& perche) {
     return "non riesco a scrivere la scheda della quarantena, e il file è rimasto in " + dentro + ": " + perche;
@@ -39,6 +66,17 @@ std::string notaNonSpostati(std::size_t nonSpostati) {
     if (nonSpostati == 1) return " Uno non si è potuto spostare.";
     if (nonSpostati > 1) return " " + std::to_string(nonSpostati) + " non si sono potuti spostare.";
     return {};
+}
+
+std::string unitaNonSpostati(std::size_t nonSpostati) { return nonSpostati == 1 ? "file non spostato" : "file non spostati"; }
+
+std::string stradaNonSpostati(std::size_t nonSpostati) {
+    return nonSpostati == 1 ? "Resta dov'era" : "Restano dov'erano";
+}
+
+std::string notaNessunoSpostato(std::size_t nonSpostati) {
+    return nonSpostati == 1 ? "Non si è potuto spostare: il motivo è nel riepilogo."
+                            : "Non si sono potuti spostare: i motivi sono nel riepilogo.";
 }
 
 std::string rigaSpostatoInQuarantena(const std::string& percorso) { return "In quarantena: " + percorso; }

@@ -3,14 +3,16 @@
 // the question before the administrator's password, the quarantine's lines
 // in the antivirus log and the summary of a move; kept here so that a wording
 // change is made once.
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace velto {
 
 // ---- Why an item stayed where it was ----
 inline constexpr const char* motivoSchedaNonTorna = "la scheda della quarantena non torna: Velto non lo rimette";
 inline constexpr const char* motivoServeAiutante =
-    "è un file di sistema: serve l'aiutante di sistema (Impostazioni di Velto)";
+    "Velto da sola non ha il permesso: serve l'aiutante di sistema (Impostazioni di Velto)";
 inline constexpr const char* motivoAltroFileAlSuoPosto = "al suo posto adesso c'è un altro file";
 inline constexpr const char* motivoDiscoPieno = "il disco è pieno";
 inline constexpr const char* motivoNonPuoScrivereLi = "Velto non può scrivere lì";
@@ -31,6 +33,16 @@ inline constexpr const char* motivoQuarantenaNonDisponibile = "la quarantena non
 std::string motivoNonRimessoPerche(const std::string& perche);
 // `perche`: why it did not move (the helper's answer).
 std::string motivoNonSpostatoPerche(const std::string& perche);
+// An item of another user (`proprietario`, 0 for root) that no administrator
+// moved: whose it is, and the command that sets it aside by hand, the path
+// quoted for the shell (see `percorsoPerIlTerminale`). `nessunoChiede`: no
+// program of the desktop could ask for the password.
+std::string motivoDiUnAltroUtente(const std::string& percorso, std::uint32_t proprietario, bool nessunoChiede);
+// A path as one word of a shell command, shown as the window shows outside
+// names: between single quotes when every byte shows as itself, else as
+// $'…' with each byte that would not (controls, line breaks, bytes that are
+// not UTF-8, invisible and direction characters) written "\xNN".
+std::string percorsoPerIlTerminale(std::string_view percorso);
 // The card could not be completed, and the item could not go back either.
 std::string motivoSchedaNonScrittaFileDentro(const std::string& dentro, const std::string& perche);
 
@@ -51,6 +63,10 @@ inline constexpr const char* unitaFileInQuarantena = "file in quarantena";
 inline constexpr const char* notaRimettiDaQuarantena = "Si rimettono a posto da Antivirus › Quarantena.";
 // After the moved count: how many could not move (none gives an empty text).
 std::string notaNonSpostati(std::size_t nonSpostati);
+// The summary when nothing moved: how many stayed, and where they are, with no word of a quarantine.
+std::string unitaNonSpostati(std::size_t nonSpostati);
+std::string stradaNonSpostati(std::size_t nonSpostati);
+std::string notaNessunoSpostato(std::size_t nonSpostati);
 std::string rigaSpostatoInQuarantena(const std::string& percorso);
 std::string rigaNonSpostato(const std::string& riga);
 

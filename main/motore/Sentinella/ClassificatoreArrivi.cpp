@@ -22,6 +22,7 @@
 #include "motore/Sentinella/VerdettiServizi.h"
 #include "motore/Sistema/Comandi.h"
 #include "piattaforma/AppDesktop.h"
+#include "piattaforma/EventiCartelle.h"
 #include "piattaforma/LetturaFile.h"
 #include "piattaforma/Minuscolo.h"
 #include "piattaforma/ProvenienzaFile.h"
@@ -84,7 +85,7 @@ Arrivo leggiArrivo(const std::string& percorso) {
     const std::optional<std::string> misurare =
         a.ext == "app" ? eseguibileDellApp(percorso, &a.infoPlist) : std::optional(percorso);
     if (misurare)
-        if (const auto peso = pesaPercorso(*misurare)) a.byte = peso->liberabile, a.misurato = true;
+        if (const auto byte = byteDellArrivo(*misurare)) a.byte = *byte, a.misurato = true;
     a.sito = sitoDiProvenienza(percorso);
     const auto segno = segnoDiQuarantena(percorso);
     a.scaricato = (segno && *segno > 0) || a.sito.has_value();
@@ -263,6 +264,14 @@ EsitoArrivo verdettoFile(const Arrivo& a, const MotoreAntivirus* motore) {
 }
 
 }  // namespace
+
+std::optional<std::int64_t> byteDellArrivo(const std::string& percorso) {
+    const auto voce = guardaVoce(percorso);
+    if (!voce) return std::nullopt;
+    if (!voce->cartella) return voce->byte;
+    if (const auto peso = pesaPercorso(percorso)) return peso->liberabile;
+    return std::nullopt;
+}
 
 EsitoArrivo esitoDaRegole(Tipo tipo, const std::vector<RegolaTrovata>& corrispondenze, const std::string& percorso,
                           std::int64_t byte, const std::optional<std::string>& sito) {

@@ -4,6 +4,8 @@
 // the first bytes, the rules, the list of malicious extensions, the package
 // signature), with fixed Italian texts. Runs in the arrival check child
 // before its sandbox; the registry and the archives come later.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +19,11 @@ class MotoreAntivirus;
 
 // Above this an item is not scanned with the rules (an item that cannot be measured is).
 inline constexpr std::int64_t massimoByteEsameArrivo = 209'715'200;
+
+// The size an arrival's verdict records: a file's own length (st_size, what a
+// file manager shows), never the blocks it occupies; a folder has no length
+// of its own and gives its tree's weight. Nothing when it cannot be examined.
+std::optional<std::int64_t> byteDellArrivo(const std::string& percorso);
 
 // Never fails: every problem becomes a milder verdict. `motore` may be null.
 EsitoArrivo classificaArrivo(const std::string& percorso, const MotoreAntivirus* motore);

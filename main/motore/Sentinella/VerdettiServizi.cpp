@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <optional>
 
-#include "motore/Analisi/PesoPercorso.h"
 #include "motore/Antivirus/ControlliMac.h"
 #include "motore/Antivirus/ControlloServizi.h"
 #include "motore/Antivirus/FirmaMac.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Antivirus/ScaricaEdEsegue.h"
+#include "motore/Sentinella/ClassificatoreArrivi.h"
 #include "motore/Sentinella/TestiSentinella.h"
 #include "motore/Disinstalla/AppInstallate.h"
 #include "motore/Disinstalla/MacDelProprietario.h"
@@ -98,7 +98,7 @@ EsitoArrivo esitoServizio(const std::string& percorso, const MotoreAntivirus* mo
     e.percorso = percorso;
     e.data = orologio().adesso();
     e.tipo = EsitoArrivo::Tipo::servizio;
-    if (const auto peso = pesaPercorso(percorso)) e.byte = peso->liberabile;
+    if (const auto byte = byteDellArrivo(percorso)) e.byte = *byte;
     const auto verdetto = [&](std::string titolo, std::string spiegazione, Livello livello, bool sospetto = false) {
         e.titolo = std::move(titolo);
         e.spiegazione = std::move(spiegazione);

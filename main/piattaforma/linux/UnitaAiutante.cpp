@@ -59,7 +59,7 @@ std::optional<std::string> accendiUnitaAiutante() {
     if (esito == EsitoAmministratore::fatto) return std::nullopt;
     // Nobody asked for a password: that is said, not a password refused.
     if (esito == EsitoAmministratore::nessunoChiede)
-        return std::string("nessun programma di questo desktop può chiedere la password di amministratore");
+        return std::string(motivoNessunoChiedePassword);
     const std::string riga = primaRiga(uscita);
     return riga.empty() || esito == EsitoAmministratore::passwordNonData ? std::string("password non data") : riga;
 }

@@ -540,6 +540,8 @@ TEST_F(PaginaAntivirusProva, OgniColonnaSiRifaSoloQuandoCambiaCioCheMostra) {
 #include "Prove/Motore/EsempiControllo.h"
 #include "interfaccia/Puntini/CampoElastico.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
+#include "interfaccia/Puntini/Testi.h"
+#include "motore/Antivirus/TestiQuarantena.h"
 #include "motore/Controlli/MotoreControlli.h"
 
 namespace velto::prova {
@@ -559,12 +561,49 @@ TEST_F(PaginaAntivirusProva, IlBloccoDellaPaginaDiSicurezza) {
     EXPECT_EQ(blocco.findChildren<RigaPallino*>().size(), 4u);
     EXPECT_NE(blocco.findChild<QAbstractButton*>("Altri 2 nei dettagli ›"), nullptr);
     EXPECT_NE(blocco.findChild<QAbstractButton*>("Metti in quarantena (6)"), nullptr);
+    // The headline counts the ticked files, as the button does, and follows each untick.
+    const auto titolo = [&] {
+        for (const Etichetta* t : blocco.findChildren<Etichetta*>())
+            if (t->isVisibleTo(&blocco) && t->testoMostrato().contains("QUARANTENA")) return t->testoMostrato();
+        return QString();
+    };
+    EXPECT_EQ(titolo(), "6 FILE DA METTERE IN QUARANTENA");
+    stato().risultato().cambiaScelta(sei[0].percorso);
+    EXPECT_TRUE(aspettaFinche([&] { return titolo() == "5 FILE DA METTERE IN QUARANTENA"; })) << titolo().toStdString();
+    EXPECT_NE(blocco.findChild<QAbstractButton*>("Metti in quarantena (5)"), nullptr);
+    stato().risultato().cambiaScelta(sei[0].percorso);
     for (const auto& t : sei) stato().risultato().cambiaScelta(t.percorso);
+    EXPECT_TRUE(aspettaFinche([&] { return titolo() == "NIENTE DA METTERE IN QUARANTENA"; })) << titolo().toStdString();
     EXPECT_TRUE(aspettaFinche([&] { return blocco.findChild<QAbstractButton*>("Metti in quarantena") != nullptr; }));
     auto* metti = blocco.findChild<QAbstractButton*>("Metti in quarantena");
     ASSERT_NE(metti, nullptr);
     EXPECT_FALSE(metti->isEnabled());
     EXPECT_NE(blocco.findChild<QAbstractButton*>("Dettagli ›"), nullptr);
+}
+
+// A file that stayed where it was shows its whole reason on the security
+// page, the command to move it by hand included: the row wraps, never cut.
+TEST_F(PaginaAntivirusProva, IlMotivoDiUnFileRimastoSiLeggeIntero) {
+    AntivirusInPagina blocco(controlli_, *osservato_, false);
+    blocco.resize(760, 400);
+    blocco.show();
+    const std::string x = "/home/utente/Scaricati/di-root/x";
+    EsitoAntivirus e;
+    e.trovati = {trovato(x)};
+    avviaScansione(e);
+    finisciScansione();
+    rifiuti[x] = motivoDiUnAltroUtente(x, 0, true);
+    stato().chiediConferma();
+    stato().confermaESposta();
+    ASSERT_TRUE(aspettaFinche([&] { return stato().fase() == FaseAntivirus::fatta; }));
+    const QString comando = QString::fromStdString("sudo mv -n -- '" + x + "' /root/");
+    EXPECT_TRUE(aspettaFinche([&] {
+        for (const QLabel* l : blocco.findChildren<QLabel*>())
+            if (l->isVisibleTo(&blocco) && l->wordWrap() && l->text().contains(comando) &&
+                l->text().startsWith("Non spostato, ") && l->text().contains("di-root/x: è di root, non tuo"))
+                return true;
+        return false;
+    }));
 }
 
 TEST_F(PaginaAntivirusProva, IPuntiniDelGiroSiRiempionoSulPosto) {

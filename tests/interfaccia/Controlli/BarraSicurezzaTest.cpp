@@ -152,5 +152,30 @@ TEST_F(BarraSicurezzaProva, AnnullaTornaAiRisultatiSenzaSpostare) {
     EXPECT_FALSE(o.barra->annulla()->isVisible());
 }
 
+// Unticking a finding changes neither the check nor the shell's phases: the
+// bar's count still follows it, down to the same words as the confirmation.
+TEST_F(BarraSicurezzaProva, IlContoDeiSceltiSegueLeSpunte) {
+    EsitoAntivirus e;
+    e.fermata = true;
+    e.trovati = {{"/home/u/Downloads/eicar.com", {{"EICAR", "file di prova"}}, 68},
+                 {"/home/u/Downloads/eicar.txt", {{"EICAR", "file di prova"}}, 68}};
+    scansiona(e);
+    Ospite o(c_);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return o.barra->valore() == "2 file da mettere in quarantena"; }))
+        << o.barra->valore().toStdString();
+    EXPECT_EQ(o.barra->etichetta(), "HAI SCELTO");
+    stato().risultato().cambiaScelta("/home/u/Downloads/eicar.txt");
+    EXPECT_TRUE(prova::aspettaFinche([&] { return o.barra->valore() == "Un file da mettere in quarantena"; }))
+        << o.barra->valore().toStdString();
+    o.barra->quarantena()->click();
+    EXPECT_TRUE(prova::aspettaFinche([&] { return o.barra->valore().contains("Sposto un file in quarantena"); }));
+    o.barra->annulla()->click();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return stato().fase() == FaseAntivirus::risultati; }));
+    stato().risultato().cambiaScelta("/home/u/Downloads/eicar.com");
+    EXPECT_TRUE(prova::aspettaFinche([&] { return o.barra->valore() == "Niente da mettere in quarantena"; }))
+        << o.barra->valore().toStdString();
+    EXPECT_FALSE(o.barra->quarantenaAbilitata());
+}
+
 }  // namespace
 }  // namespace velto

@@ -6,6 +6,7 @@
 
 #include <QObject>
 
+#include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/Monitor/Monitor.h"
 #include "interfaccia/Condivisi/StatoCondiviso.h"
 #include "interfaccia/AppDiProva.h"
@@ -42,6 +43,19 @@ TEST(InstallaControlli, LaBarraLeggeIlProcessoreEDiceRendiVeltoAllaScelta) {
     EXPECT_DOUBLE_EQ(r.quota, 0.25);
 
     EXPECT_FALSE(g.rendiVelto()) << "no report yet";
+
+    // The security third counts the ticked findings and is redrawn at each untick.
+    StatoAntivirus& av = StatoAntivirusOsservato::condiviso().motore();
+    EsitoAntivirus e;
+    e.fermata = true;   // a stopped scan is neither remembered nor logged
+    e.trovati = {{"/home/u/Downloads/a.com", {{"EICAR", ""}}, 68}, {"/home/u/Downloads/b.com", {{"EICAR", ""}}, 68}};
+    av.risultato().accogli(e);
+    EXPECT_EQ(g.riassuntoDi(Sezione::sicurezza).trovatiScelti, 2);
+    avvisi = 0;
+    av.risultato().cambiaScelta("/home/u/Downloads/b.com");
+    EXPECT_GE(avvisi, 1) << "an untick redraws the summary";
+    EXPECT_EQ(g.riassuntoDi(Sezione::sicurezza).trovatiScelti, 1);
+    av.risultato().dimentica();
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ public:
     std::optional<std::string> registra() override {
         ++registrazioni;
         if (allaRegistrazione) allaRegistrazione();
-        return std::nullopt;
+        return errore;
     }
     void deregistra() override { statoAttuale = StatoServizio::assente; }
     void apriImpostazioni() override { ++aperture; }
@@ -37,6 +37,7 @@ public:
         statoAttuale = StatoServizio::assente;
         registrazioni = aperture = 0;
         allaRegistrazione = nullptr;
+        errore.reset();
     }
 
     bool installato = true;
@@ -44,6 +45,7 @@ public:
     int registrazioni = 0;
     int aperture = 0;
     std::function<void()> allaRegistrazione;
+    std::optional<std::string> errore;   // what registering answers (nothing: it worked)
 };
 
 // Keeps the flow's pauses until the test lets them pass.

@@ -279,6 +279,48 @@ TEST_F(Prova, SchedaAiutanteSegueLaFase) {
     EXPECT_EQ(servizio.registrazioni, 2);
 }
 
+// No program of the desktop can ask for the password: the card says so and
+// what can be done, and offers no «Richiedi la password» that would only
+// bring the same card back; a refused password keeps the button.
+TEST_F(Prova, SchedaAiutanteSenzaChiChiedeLaPassword) {
+    auto& a = AiutanteOsservato::condiviso();
+    auto& servizio = prova::servizioDiProva();
+    auto& pianificatore = prova::pianificatoreDiProva();
+    FinestraContata aperta;
+    SchedaAiutante scheda(a, true);
+    scheda.resize(800, 700);
+    const auto testi = [&] {
+        QStringList t;
+        for (const QLabel* l : scheda.findChildren<QLabel*>()) t << l->text();
+        return t.join('\n');
+    };
+
+    servizio.errore = std::string(motivoNessunoChiedePassword);
+    auto risposte = chiediAiutante();
+    scheda.tasto(QStringLiteral("Approva l'aiutante"))->click();
+    ASSERT_NE(scheda.titolo(), nullptr);
+    EXPECT_EQ(scheda.titolo()->text(), QStringLiteral("L'aiutante non si è acceso."));
+    EXPECT_EQ(scheda.tasto(QStringLiteral("Richiedi la password")), nullptr);
+    EXPECT_NE(scheda.tasto(QStringLiteral("Annulla")), nullptr);
+    EXPECT_TRUE(testi().contains(QStringLiteral("nessun programma di questo desktop può chiedere la password")));
+    EXPECT_TRUE(testi().contains(QStringLiteral("agente di polkit"))) << testi().toStdString();
+    scheda.tasto(QStringLiteral("Annulla"))->click();
+    pianificatore.passa();
+    EXPECT_EQ(*risposte, std::vector<bool>{false});
+
+    // The system's own words are shown as every outside text is, and a
+    // refused password may be asked for again.
+    servizio.errore = std::string("password non data\u202e");
+    risposte = chiediAiutante();
+    scheda.tasto(QStringLiteral("Approva l'aiutante"))->click();
+    EXPECT_NE(scheda.tasto(QStringLiteral("Richiedi la password")), nullptr);
+    EXPECT_TRUE(testi().contains(QStringLiteral("password non data\\u{202E}"))) << testi().toStdString();
+    EXPECT_FALSE(testi().contains(QStringLiteral("agente di polkit")));
+    scheda.tasto(QStringLiteral("Annulla"))->click();
+    pianificatore.passa();
+    servizio.errore.reset();
+}
+
 }  // namespace
 }  // namespace velto
 

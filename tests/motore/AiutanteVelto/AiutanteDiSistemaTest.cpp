@@ -178,11 +178,16 @@ TEST_F(Approvazione, IlMotivoDiUnaAccensioneMancataResta) {
     a_.scegli(true);
     EXPECT_EQ(a_.fase(), Fase::aspetta);
     EXPECT_EQ(a_.motivoNonAcceso(), std::optional(nessuno));
+    EXPECT_TRUE(a_.nessunoPuoChiedere()) << "the card offers no password button";
+    servizio_->erroreRegistra = "password non data";
+    a_.richiediDiNuovo();
+    EXPECT_FALSE(a_.nessunoPuoChiedere()) << "a refused password can be asked for again";
     servizio_->erroreRegistra = std::nullopt;
     servizio_->abilitaARegistra = true;
     a_.richiediDiNuovo();
-    EXPECT_EQ(servizio_->registrazioni.load(), 2);
+    EXPECT_EQ(servizio_->registrazioni.load(), 3);
     EXPECT_EQ(a_.motivoNonAcceso(), std::nullopt);
+    EXPECT_FALSE(a_.nessunoPuoChiedere());
     pianificatore_->scorri(1s);
     EXPECT_EQ(*esito, std::optional(true));
 }

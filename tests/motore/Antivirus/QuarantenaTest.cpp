@@ -13,8 +13,10 @@
 
 #include "motore/Antivirus/Impronte.h"
 #include "motore/Antivirus/RimessiDallaQuarantena.h"
+#include "motore/Antivirus/TestiQuarantena.h"
 #include "motore/Formato/Lingua.h"
 #include "piattaforma/Orologio.h"
+#include "piattaforma/Testo.h"
 #include "supporto/Fixture.h"
 #include "supporto/MontaggioDiProva.h"
 #include "supporto/ProcessiDiProva.h"
@@ -248,6 +250,42 @@ TEST_F(Quarantena, AltroDiscoECopioneAmministratore) {
     EXPECT_EQ(leggiFile(altrove / "cartella/dentro"), "d");
 }
 
+// An item of root in the user's folders that no administrator moves (on
+// another disk, a folder can only go with the password): the reason says
+// whose it is and gives the command that sets it aside by hand, never "file
+// di sistema". The user's own item, or a dismissed dialog, keeps its reason.
+TEST_F(Quarantena, UnElementoDiRootNellaCasa) {
+    const fs::path altrove = casa("Scaricati");
+    prova::MontaggioDiProva montaggio(altrove);
+    if (!montaggio.montato()) GTEST_SKIP() << "no tmpfs mount here";
+    const fs::path diRoot = altrove / "di-root";
+    scriviFile(diRoot / "x", "x");
+    ASSERT_EQ(::chown(diRoot.c_str(), 0, 0), 0);
+    const auto vie = [](std::uint32_t utente, EsitoAmministratore come) {
+        return VieQuarantena{[] { return false; },
+                             [come](const std::string&, const std::vector<std::string>&) { return come; },
+                             [utente] { return utente; }};
+    };
+    const auto motivo = [&](const VieQuarantena& v) {
+        const auto esito = spostaInQuarantena(diRoot.string(), {}, 68, v);
+        EXPECT_TRUE(fs::exists(diRoot / "x"));
+        EXPECT_TRUE(fs::is_empty(ElementoQuarantena::cartella()));
+        return std::holds_alternative<MotivoQuarantena>(esito) ? std::get<MotivoQuarantena>(esito).testo : "spostato";
+    };
+    const std::string comando = "Lo metti da parte tu, dal Terminale: sudo mv -n -- '" + diRoot.string() + "' /root/";
+    EXPECT_EQ(motivo(vie(1000, EsitoAmministratore::nessunoChiede)),
+              "è di root, non tuo, e Velto non può spostarlo senza l'amministratore; su questo desktop nessun programma "
+              "può chiedere la password. " + comando);
+    EXPECT_EQ(motivo(vie(1000, EsitoAmministratore::nonPermesso)),
+              "è di root, non tuo, e Velto non può spostarlo senza l'amministratore. " + comando);
+    EXPECT_EQ(motivo(vie(1000, EsitoAmministratore::passwordNonData)), "non si è spostato (password non data)");
+    EXPECT_EQ(motivo(vie(0, EsitoAmministratore::nessunoChiede)),
+              "non si è spostato: nessun programma di questo desktop può chiedere la password di amministratore");
+    ASSERT_EQ(::chown(diRoot.c_str(), 1001, 1001), 0);
+    EXPECT_EQ(motivo(vie(1000, EsitoAmministratore::nonPermesso)),
+              "è di un altro utente (numero 1001), non tuo, e Velto non può spostarlo senza l'amministratore. " + comando);
+}
+
 TEST_F(Quarantena, UnCollegamentoPiantatoNonPortaAltrove) {
     prova::CartellaTemporanea fuori;
     scriviFile(fuori / "bersaglio", "non mio");
@@ -441,6 +479,46 @@ TEST_F(Quarantena, SchedaManomessaNonDecideNulla) {
 
 namespace velto {
 namespace {
+
+// Runs `comando` through bash and returns what it printed.
+std::string dallaShell(const std::string& comando) {
+    prova::CartellaTemporanea c;
+    scriviFile(c / "copione", comando + " > '" + (c / "uscita").string() + "'\n");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execl("/bin/bash", "bash", (c / "copione").c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int stato = 0;
+    ::waitpid(pid, &stato, 0);
+    std::error_code ec;
+    return fs::exists(c / "uscita", ec) ? leggiFile(c / "uscita") : "(niente)";
+}
+
+// A path in the command a person copies into a terminal is one word that the
+// shell reads back byte for byte, and it shows as itself: what the window
+// would show escaped is written as \xNN, so the text shown is the command.
+TEST(PercorsoPerIlTerminale, LaShellRileggeGliStessiByte) {
+    struct Caso {
+        std::string percorso, atteso;
+    };
+    const std::vector<Caso> casi{
+        {"/home/u/Scaricati/di-root/x", "'/home/u/Scaricati/di-root/x'"},
+        {"/home/u/l'altro $HOME `id` \"a\" *", "'/home/u/l'\\''altro $HOME `id` \"a\" *'"},
+        {"-n", "'-n'"},
+        {"/home/u/città/日本", "'/home/u/città/日本'"},
+        {"/home/u/a\nb\tc", "$'/home/u/a\\x0Ab\\x09c'"},
+        {"/home/u/it's\\\x01", "$'/home/u/it\\'s\\\\\\x01'"},
+        {"/home/u/exe\u202Etxt.sh", "$'/home/u/exe\\xE2\\x80\\xAEtxt.sh'"},
+        {std::string("/home/u/\xFF\xFE"), "$'/home/u/\\xFF\\xFE'"},
+    };
+    for (const auto& c : casi) {
+        const std::string parola = percorsoPerIlTerminale(c.percorso);
+        EXPECT_EQ(parola, c.atteso);
+        EXPECT_EQ(senzaACapo(parola), parola) << "shown as it is: " << parola;
+        EXPECT_EQ(dallaShell("printf '%s' " + parola), c.percorso) << parola;
+    }
+}
 
 // The question before the password names the exact place, one line of its
 // own even when the name holds a line break, and comes whenever the disk says a

@@ -73,6 +73,14 @@ TEST_F(Mosse, SpostaScelti) {
     sposta();
     EXPECT_EQ(stato().fase(), Fase::scelta);
     EXPECT_EQ(*righe, (std::vector<RigaFinale>{{"Non spostato, /a/due: non c'è più", T::nonFatto}}));
+    ASSERT_TRUE(stato().quarantena().esitoSpostamento());
+
+    // A later run with nothing chosen moved nothing: its report has no row of the earlier run.
+    stato().risultato().impostaScelti({});
+    sposta();
+    EXPECT_TRUE(righe->empty());
+    EXPECT_FALSE(stato().quarantena().esitoSpostamento());
+    EXPECT_TRUE(stato().quarantena().nonSpostati().empty());
 }
 
 TEST_F(Mosse, RimettiRicaricaLElenco) {
@@ -333,12 +341,19 @@ TEST_F(Mosse, RigheDelResoconto) {
     bool fatto = false;
     stato().quarantena().spostaTrovati({trovato(casa + "/Downloads/a"), trovato(casa + "/Downloads/b")}, [&] { fatto = true; });
     attendi([&] { return fatto; });
+    // Nothing was set aside: the row counts what stayed and no part of it claims a quarantine.
     const auto r = stato().quarantena().esitoSpostamento();
     ASSERT_TRUE(r);
-    EXPECT_EQ(r->numero, "0");
-    EXPECT_EQ(r->nota, "Messi da parte in ~/.local/share/velto/Quarantena, non cancellati: si rimettono a posto da Antivirus › "
-                       "Quarantena. 2 non si sono potuti spostare.");
-    EXPECT_EQ(r->strada, "0 posti → Quarantena");
+    EXPECT_EQ(rigaResocontoInTesto(*r),
+              "2 file non spostati · Restano dov'erano · Non si sono potuti spostare: i motivi sono nel riepilogo.");
+    EXPECT_EQ(rigaResocontoInTesto(*r).find("uarantena"), std::string::npos);
+    EXPECT_EQ(r->nota.find("Messi da parte"), std::string::npos);
+    // One failure alone.
+    fatto = false;
+    stato().quarantena().spostaTrovati({trovato(casa + "/Downloads/a")}, [&] { fatto = true; });
+    attendi([&] { return fatto; });
+    EXPECT_EQ(rigaResocontoInTesto(*stato().quarantena().esitoSpostamento()),
+              "1 file non spostato · Resta dov'era · Non si è potuto spostare: il motivo è nel riepilogo.");
     // One moved from the downloads.
     fatto = false;
     stato().quarantena().spostaTrovati({trovato(casa + "/Downloads/c")}, [&] { fatto = true; });

@@ -192,6 +192,7 @@ TEST_F(TestiPaginaAntivirus, IBlocchiDellePagineDelControllo) {
     EXPECT_EQ(lineaDaTogliere(t), "5 da togliere: Foo.app, x.sh, b…");
     EXPECT_EQ(etichettaInPagina(1), "Un file da mettere in quarantena");
     EXPECT_EQ(etichettaInPagina(6), "6 file da mettere in quarantena");
+    EXPECT_EQ(etichettaInPagina(0), "Niente da mettere in quarantena");
     EXPECT_EQ(fattoSpostati(1), "Fatto: un file in quarantena, non cancellato.");
     EXPECT_EQ(fattoSpostati(0), "Fatto: 0 file in quarantena, non cancellati.");
 }

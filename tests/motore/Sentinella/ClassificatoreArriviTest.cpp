@@ -149,6 +149,32 @@ TEST(ClassificatoreArrivi, RegoleSuiFile) {
     EXPECT_EQ(classificaArrivo((risorse.casa() / "Downloads/collegato").string(), motore.get()).livello, Livello::pulito);
 }
 
+// The history records a file's own length: 68 bytes are 68, not the 4096 of
+// the block they occupy, with the rules' verdict as without; a sparse file
+// counts its length, and a folder its tree.
+TEST(ClassificatoreArrivi, IByteSonoQuelliDelFile) {
+    RisorseDiProva risorse;
+    scriviPacchetto(risorse.risorse() / "XProtect.bundle", R"(rule EICAR { strings: $a = "EICAR-STANDARD" condition: $a })",
+                    "", "1");
+    const auto motore = MotoreAntivirus::crea();
+    ASSERT_TRUE(motore);
+    const fs::path s = risorse.casa() / "Downloads";
+    scriviFile(s / "eicar.com", eicar());
+    ASSERT_EQ(fs::file_size(s / "eicar.com"), 68u);
+    scriviFile(s / "lettera.txt", std::string(68, 'a'));
+    const auto trovato = classificaArrivo((s / "eicar.com").string(), motore.get());
+    EXPECT_EQ(trovato.titolo, "File di prova EICAR (innocuo)");
+    EXPECT_EQ(trovato.byte, 68);
+    EXPECT_EQ(classificaArrivo((s / "lettera.txt").string(), nullptr).byte, 68);
+    EXPECT_EQ(byteDellArrivo((s / "lettera.txt").string()), 68);
+    scriviFile(s / "rado.bin", "x");
+    fs::resize_file(s / "rado.bin", 10'000'000u);
+    EXPECT_EQ(byteDellArrivo((s / "rado.bin").string()), 10'000'000);
+    scriviFile(s / "cartella/dentro", std::string(5000, 'b'));
+    EXPECT_GE(byteDellArrivo((s / "cartella").string()).value_or(0), 5000);
+    EXPECT_FALSE(byteDellArrivo((s / "non-c-e").string()));
+}
+
 // The size cap is on the bytes a reader goes through: a sparse file of 5 GB
 // occupies a few blocks and is still too large to run the rules over.
 TEST(ClassificatoreArrivi, FileRadoOltreIlLimite) {
