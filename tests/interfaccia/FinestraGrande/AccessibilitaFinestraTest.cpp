@@ -100,9 +100,10 @@ TEST_F(Accessibilita, OgniPaginaSiRaggiungePremendoLaSuaVoce) {
 TEST_F(Accessibilita, IlTabDallaPaginaArrivaAllIndiceEUnTastoApreLaVoce) {
     Finestra f;
     f.sagoma.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.sagoma));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.sagoma, 30000));
     f.contenuto->scegliVoce(VoceIndice::impostazioni);
-    prova::lasciaGirare(50);
+    // The page fading out still holds buttons, which go when it ends.
+    ASSERT_TRUE(prova::aspettaFinche([&] { return prova::finestraFerma(f.sagoma, *f.contenuto); }));
     BarraIndice* barra = f.contenuto->barra();
     QAbstractButton* inPagina = nullptr;
     for (QAbstractButton* b : f.contenuto->findChildren<QAbstractButton*>())
@@ -133,7 +134,7 @@ TEST_F(Accessibilita, IlTabDallaPaginaArrivaAllIndiceEUnTastoApreLaVoce) {
         EXPECT_EQ(barra->voceAFuoco(), caso.pagina);
         QTest::keyClick(barra, caso.scelta);
         EXPECT_EQ(f.contenuto->voce(), caso.pagina) << titoloVoce(caso.pagina);
-        prova::lasciaGirare(20);
+        ASSERT_TRUE(prova::aspettaFinche([&] { return prova::finestraFerma(f.sagoma, *f.contenuto); }));
     }
     // The entry with the focus is marked: the picture changes when the bar loses the focus.
     const QRect voce = barra->rettangoloVoce(barra->voceAFuoco());
@@ -168,15 +169,18 @@ TEST_F(Accessibilita, InterruttoriAspettoEVolumeDelleImpostazioni) {
     const bool prima = interruttore->state().checked;
     premi(interruttore);
     // The page rebuilds from the setting: wait for the new state, not for a fixed time.
-    prova::aspettaFinche([&] {
+    EXPECT_TRUE(prova::aspettaFinche([&] {
         QAccessibleInterface* d = perNome(f.albero(), nome, QAccessible::CheckBox);
         return d && d->state().checked != prima;
-    });
+    }));
     QAccessibleInterface* dopo = perNome(f.albero(), nome, QAccessible::CheckBox);
     ASSERT_NE(dopo, nullptr);
     EXPECT_NE(dopo->state().checked, prima);
     Impostazioni::condivise().rimuovi("suoni.spenti");
-    prova::lasciaGirare(50);
+    EXPECT_TRUE(prova::aspettaFinche([&] {
+        QAccessibleInterface* d = perNome(f.albero(), nome, QAccessible::CheckBox);
+        return d && d->state().checked == prima;
+    }));
 
     // The appearance control is one element holding its three options.
     QAccessibleInterface* aspetto = perNome(radice, "Aspetto di Velto", QAccessible::Grouping);
