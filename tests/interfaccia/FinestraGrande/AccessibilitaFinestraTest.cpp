@@ -139,11 +139,15 @@ TEST_F(Accessibilita, IlTabDallaPaginaArrivaAllIndiceEUnTastoApreLaVoce) {
     // The entry with the focus is marked: the picture changes when the bar loses the focus.
     const QRect voce = barra->rettangoloVoce(barra->voceAFuoco());
     const QImage con = barra->grab(voce).toImage();
-    inPagina = nullptr;
-    for (QAbstractButton* b : f.contenuto->findChildren<QAbstractButton*>())
-        if (!inPagina && !barra->isAncestorOf(b) && b->isVisible() && (b->focusPolicy() & Qt::TabFocus)) inPagina = b;
-    ASSERT_NE(inPagina, nullptr);
-    inPagina->setFocus(Qt::TabFocusReason);
+    // Another control of the window takes the focus.
+    QWidget* altrove = nullptr;
+    for (QWidget* w : f.sagoma.findChildren<QWidget*>())
+        if (!altrove && w != barra && !barra->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus))
+            altrove = w;
+    ASSERT_NE(altrove, nullptr);
+    altrove->setFocus(Qt::TabFocusReason);
+    ASSERT_FALSE(barra->hasFocus());
     EXPECT_NE(barra->grab(voce).toImage(), con);
 }
 

@@ -101,6 +101,7 @@ void guarda(QWidget& radice, const std::string& dove) {
 // window (a page fading out draws under the one fading in), and the layouts
 // the last change asked for are done.
 void aspettaFerma(QWidget& finestra, const FinestraPuntini& contenuto) {
+    prova::smaltisciEventi();   // a change told through the loop takes effect first
     ASSERT_TRUE(prova::aspettaFinche([&] { return prova::finestraFerma(finestra, contenuto); }));
     prova::smaltisciEventi();
 }
