@@ -22,10 +22,13 @@ QWidget* alto(int altezza) {
     return w;
 }
 
-void lascia(int ms) {
+// Runs the loop until `fatto` holds, for as long as a loaded machine may need; says whether it held.
+template <class Condizione>
+bool finche(Condizione fatto) {
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (!fatto() && t.elapsed() < 30000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return fatto();
 }
 
 TEST(FotoFerma, ElenchiInteriSfumatureVieAnimazioniAllaFine) {
@@ -46,8 +49,8 @@ TEST(FotoFerma, ElenchiInteriSfumatureVieAnimazioniAllaFine) {
     pagina.resize(300, 400);
     pagina.show();
     anima->start();
-    lascia(400);
-    ASSERT_NE(sfumata->area()->viewport()->graphicsEffect(), nullptr) << "more waits below: the edge fades";
+    ASSERT_TRUE(finche([&] { return sfumata->area()->viewport()->graphicsEffect() != nullptr; }))
+        << "more waits below: the edge fades";
 
     fermaPerLaFoto(pagina);
     EXPECT_EQ(anima->state(), QAbstractAnimation::Stopped);

@@ -117,7 +117,7 @@ TEST(CronometroCiclo, GiriDiLavoroDelCicloPrincipale) {
     vivo.avvia();
     EXPECT_TRUE(vivo.inAscolto());
     QTimer::singleShot(10, [] { occupaMs(40); });
-    ASSERT_TRUE(nelCiclo([&] { return vivo.giri().massimo >= 40; }, 5000));
+    ASSERT_TRUE(nelCiclo([&] { return vivo.giri().massimo >= 40; }, 30000));
     EXPECT_GE(vivo.giri().lunghi, 1);
     vivo.ferma();
     EXPECT_FALSE(vivo.inAscolto());

@@ -213,8 +213,9 @@ TEST(TempoControllaTutto, RimessoAPostoSuUnPostoOccupato) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     });
-    const auto e = g.esegui(g.argomenti({"--solo-sicurezza", "--pagina-quarantena", g.minacce.string()}),
-                            {"VELTO_PROVE_SCALA=0.2"});
+    // The harness's own pauses, unscaled: between the line above and the put-back
+    // they leave 2.5 s for the file to take the place, however slow the machine.
+    const auto e = g.esegui(g.argomenti({"--solo-sicurezza", "--pagina-quarantena", g.minacce.string()}));
     finito = true;
     occupa.join();
     ASSERT_EQ(e.stato, 0) << e.errore;

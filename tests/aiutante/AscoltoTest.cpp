@@ -21,6 +21,10 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using M = MetodoAiutante;
 
+// The idle exit of a test that ends with it: long enough that a slow
+// machine's pause between two calls of the test never closes the listener in between.
+constexpr auto idleBreve = 5s;
+
 // The listener served on a thread of the test, on a fixture root.
 class AscoltoDiProva {
 public:
@@ -78,7 +82,7 @@ TEST(AscoltoAiutante, UnaRispostaTroppoLungaStaInUnaTrama) {
 
 TEST(AscoltoAiutante, RispondeUnaVoltaPerChiamata) {
     prova::AiutanteDiProva f;
-    AscoltoDiProva a(f, 2s);
+    AscoltoDiProva a(f, idleBreve);
     const auto versione = prova::chiama(a.presa(), prova::richiesta(M::versione));
     ASSERT_TRUE(versione.risposta);
     EXPECT_EQ(versione.risposta->testo, "4");
@@ -93,7 +97,7 @@ TEST(AscoltoAiutante, RispondeUnaVoltaPerChiamata) {
 
 TEST(AscoltoAiutante, OgniMetodoRispondeUnaVoltaSola) {
     prova::AiutanteDiProva f;
-    AscoltoDiProva a(f, 2s);
+    AscoltoDiProva a(f, idleBreve);
     for (const auto& d : metodiAiutante()) {
         RichiestaAiutante r = prova::richiesta(d.metodo, "/opt/non-c-e", 0);
         r.nomi = {"x"};
@@ -114,7 +118,7 @@ TEST(AscoltoAiutante, ChiTieneLaConnessioneQuandoArrivaLaRichiestaEGiudicato) {
     prova::AiutanteDiProva f;
     prova::scriviFile(f / "opt/bersaglio", "resta");
     const auto questo = eseguibileDelProcesso(::getpid());
-    AscoltoDiProva a(f, 2s, [&](const Pari& p) { return eseguibileDelProcesso(p.pid) == questo; });
+    AscoltoDiProva a(f, idleBreve, [&](const Pari& p) { return eseguibileDelProcesso(p.pid) == questo; });
     const int fd = prova::collegati(a.presa());
     ASSERT_GE(fd, 0);
     const int flag = fcntl(fd, F_GETFD);
@@ -139,7 +143,7 @@ TEST(AscoltoAiutante, UnChiamanteNonAmmessoNonOttieneNulla) {
     prova::scriviFile(f / "opt/bersaglio", "resta");
     std::atomic<int> visti{0};
     Pari visto;
-    AscoltoDiProva a(f, 2s, [&](const Pari& p) {
+    AscoltoDiProva a(f, idleBreve, [&](const Pari& p) {
         visto = p;
         ++visti;
         return false;
@@ -161,7 +165,7 @@ TEST(AscoltoAiutante, UnChiamanteNonAmmessoNonOttieneNulla) {
 
 TEST(AscoltoAiutante, TrameRotteETaciturniVengonoChiusiSenzaRisposta) {
     prova::AiutanteDiProva f;
-    AscoltoDiProva a(f, 2s);
+    AscoltoDiProva a(f, idleBreve);
     const std::string buona = *codificaTrama(richiestaInJson(prova::richiesta(M::versione)));
     const std::vector<std::string> cattive{
         "",                                                   // connects and closes
@@ -201,14 +205,14 @@ TEST(AscoltoAiutante, LUscitaPerInattivitaAspettaLaChiamataAperta) {
     const fs::path partito = f / "partito";
     prova::scriviStrumentoFinto(f / "usr/bin/sfltool", ": > \"" + partito.string() + "\"; while [ ! -e \"" +
                                                            via.string() + "\" ]; do sleep 0.05; done; echo lento");
-    AscoltoDiProva a(f, 1s);
+    AscoltoDiProva a(f, 3s);
     prova::EsitoChiamata lenta;
     std::thread chiamante([&] { lenta = prova::chiama(a.presa(), prova::richiesta(M::leggiSistema)); });
     // Another connection that begins and ends while the slow call runs.
     ASSERT_TRUE(prova::aspettaChe([&] { return fs::exists(partito); }, 30s));
     EXPECT_TRUE(prova::chiama(a.presa(), prova::richiesta(M::versione)).risposta);
     // Well past the idle time, the helper still serves the open call.
-    EXPECT_FALSE(a.attendiFine(2500ms));
+    EXPECT_FALSE(a.attendiFine(4500ms));
     prova::scriviFile(via, "");
     chiamante.join();
     ASSERT_TRUE(lenta.risposta);

@@ -60,6 +60,15 @@ void gira(int ms) {
     while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+// Runs the loop until `fatto` holds, for as long as a loaded machine may need; says whether it held.
+template <class Condizione>
+bool finche(Condizione fatto) {
+    QElapsedTimer t;
+    t.start();
+    while (!fatto() && t.elapsed() < 30000) gira(10);
+    return fatto();
+}
+
 class ProvaDelegato : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -139,8 +148,7 @@ TEST_F(ProvaDelegato, PaginePerAvvisiEImpostazioni) {
         gira(20);
         d_->apriDaAvviso(c.tipo);
         ASSERT_NE(d_->grande().finestra(), nullptr);
-        gira(20);
-        EXPECT_EQ(PaginaRichiesta::condivisa().voce(), std::nullopt) << "the window consumed the request";
+        EXPECT_TRUE(finche([] { return !PaginaRichiesta::condivisa().voce(); })) << "the window consumed the request";
     }
     // Memory opens the panel and requests no page.
     d_->grande().finestra()->close();
@@ -218,7 +226,7 @@ TEST(AvvisiDiAvvio, LaPartenzaDiceUnaVoltaImpostazioniEPuliziaInterrotta) {
         d.avvia();
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 8000 && titoli.size() < 2) {
+        while (t.elapsed() < 30000 && titoli.size() < 2) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             const std::string titolo = testoPillola("titolo");
             if (titolo.empty() || (!titoli.empty() && titoli.back() == titolo)) continue;

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "ProcessiVelto.h"
+#include "motore/Finestra/Misure.h"
 #include "piattaforma/CanaleFinestra.h"
 #include "piattaforma/Processi.h"
 #include "supporto/Fixture.h"
@@ -100,9 +101,10 @@ TEST_F(Installazione, LaVecchiaGiaUscitaNonSiAspetta) {
     const auto t0 = std::chrono::steady_clock::now();
     auto nuova = prova::avviaCopia(installato_, {"--dopo-riavvio", std::to_string(pid), "7"}, ambiente());
     ASSERT_TRUE(nuova);
-    EXPECT_TRUE(prova::aspettaChe([&] { return mandaRichiestaFinestra(canale(), installato_.string()); }, 12s))
+    EXPECT_TRUE(prova::aspettaChe([&] { return mandaRichiestaFinestra(canale(), installato_.string()); }, 30s))
         << "the launch goes on at once and the copy takes its place";
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, 12s);
+    // A copy that waited would give the old one its 15 s first.
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(misure::attesaVecchiaMassimaMs));
 
     nuova->ferma();
 }

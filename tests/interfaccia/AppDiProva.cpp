@@ -31,7 +31,15 @@ QApplication& appDiProva() {
 void lasciaGirare(int ms) {
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    for (int giri = 0; giri < 3 || t.elapsed() < ms; ++giri) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+void smaltisciEventi() {
+    // An event handled may post another: each round takes those of the round before.
+    for (int giri = 0; giri < 8; ++giri) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
 }
 
 }  // namespace velto::prova

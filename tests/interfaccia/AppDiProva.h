@@ -7,8 +7,13 @@
 namespace velto::prova {
 
 QApplication& appDiProva();
-// Runs the event loop for about `ms` milliseconds.
+// Runs the event loop for about `ms` milliseconds, and never fewer than a few
+// rounds: on a loaded machine one round may take the whole time.
 void lasciaGirare(int ms);
+// Handles what is posted now and what that posts in turn (layouts, rebuilds
+// put off to the next turn of the loop), however slow the machine: a test that
+// reads a picture or a layout right after a change it made calls it.
+void smaltisciEventi();
 // Runs the event loop until `fatto` holds or `msMassimi` pass; says whether it held.
 // It returns as soon as the condition holds, so the deadline is a loaded
 // machine's (eight test programs at once), not the usual time.

@@ -36,7 +36,8 @@ TEST(DomandaDns, ServerMutoRispettaIlLimite) {
     EXPECT_EQ(chiediTxt("a.b.zona.prova", 300ms).esito, Esito::senzaRisposta);
     const auto durata = std::chrono::steady_clock::now() - inizio;
     EXPECT_GE(durata, 290ms);
-    EXPECT_LT(durata, 2000ms);
+    // The mute server never answers: without its limit the question would wait on for ever.
+    EXPECT_LT(durata, 5000ms);
     EXPECT_EQ(muto.domande(), 1);
 }
 

@@ -34,7 +34,7 @@ TEST(Istanze, ElencaIProcessiDellUtenteConEseguibileEAvvio) {
     const pid_t figlio = avviaDormiente("30");
     ASSERT_GT(figlio, 0);
     ASSERT_TRUE(prova::aspettaChe([&] { return TabellaProcessi().eseguibile(figlio) == fs::canonical("/bin/sleep"); },
-                                  std::chrono::seconds(10)))
+                                  std::chrono::seconds(30)))
         << "exec replaced the image";
     const auto tutti = processiDellUtente();
     const auto io = std::find_if(tutti.begin(), tutti.end(), [](const CopiaInCorso& c) { return c.pid == ::getpid(); });
@@ -93,7 +93,7 @@ TEST(Istanze, EsistenzaEGuardia) {
     EXPECT_FALSE(guardia.finito());
     EXPECT_FALSE(guardia.aspetta(std::chrono::milliseconds(50)));
     ::kill(figlio, SIGTERM);
-    EXPECT_TRUE(guardia.aspetta(std::chrono::seconds(10)));
+    EXPECT_TRUE(guardia.aspetta(std::chrono::seconds(30)));
     ::waitpid(figlio, nullptr, 0);
     // Once reaped, the number is free: a handle taken now is refused.
     EXPECT_FALSE(processoEsiste(figlio));

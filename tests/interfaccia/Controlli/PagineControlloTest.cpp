@@ -96,14 +96,19 @@ protected:
             QWidget* pagina = fai(&ospite);
             pagina->setGeometry(24, 24, ospite.width() - 48, ospite.height() - 48);
             ospite.show();
-            prova::lasciaGirare(30);
-            const QImage foto = ospite.grab().toImage();
-            // Something is written on the panel: some pixels carry the ink.
+            // Something is written on the panel: some pixels carry the ink
+            // (once the page is laid out and what fades in has come in).
             const QColor inchiostro = qColore(Inchiostri::per(schema).inchiostro);
+            QImage foto;
             int scritti = 0;
-            for (int y = 0; y < foto.height(); y += 2)
-                for (int x = 0; x < foto.width(); x += 2)
-                    if (foto.pixelColor(x, y) == inchiostro) ++scritti;
+            prova::aspettaFinche([&] {
+                foto = ospite.grab().toImage();
+                scritti = 0;
+                for (int y = 0; y < foto.height(); y += 2)
+                    for (int x = 0; x < foto.width(); x += 2)
+                        if (foto.pixelColor(x, y) == inchiostro) ++scritti;
+                return scritti > 20;
+            });
             EXPECT_GT(scritti, 20) << nome;
             if (const char* cartella = std::getenv("FOTO_CONTROLLI")) {
                 std::filesystem::create_directories(cartella);

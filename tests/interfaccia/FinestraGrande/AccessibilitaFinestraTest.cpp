@@ -100,9 +100,10 @@ TEST_F(Accessibilita, OgniPaginaSiRaggiungePremendoLaSuaVoce) {
 TEST_F(Accessibilita, IlTabDallaPaginaArrivaAllIndiceEUnTastoApreLaVoce) {
     Finestra f;
     f.sagoma.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.sagoma));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.sagoma, 30000));
     f.contenuto->scegliVoce(VoceIndice::impostazioni);
-    prova::lasciaGirare(50);
+    // The page fading out still holds buttons, which go when it ends.
+    ASSERT_TRUE(prova::aspettaFinche([&] { return prova::finestraFerma(f.sagoma, *f.contenuto); }));
     BarraIndice* barra = f.contenuto->barra();
     QAbstractButton* inPagina = nullptr;
     for (QAbstractButton* b : f.contenuto->findChildren<QAbstractButton*>())
@@ -135,20 +136,20 @@ TEST_F(Accessibilita, IlTabDallaPaginaArrivaAllIndiceEUnTastoApreLaVoce) {
         EXPECT_EQ(barra->voceAFuoco(), caso.pagina);
         QTest::keyClick(barra, caso.scelta);
         EXPECT_EQ(f.contenuto->voce(), caso.pagina) << titoloVoce(caso.pagina);
+        ASSERT_TRUE(prova::aspettaFinche([&] { return prova::finestraFerma(f.sagoma, *f.contenuto); }));
     }
-    // The last page chosen is in place once its fade is over.
-    ASSERT_TRUE(prova::aspettaFinche([&] { return prova::finestraFerma(f.sagoma, *f.contenuto); }));
     // The entry with the focus is marked: the picture changes when the bar loses the focus.
     const QRect voce = barra->rettangoloVoce(barra->voceAFuoco());
     const QImage con = barra->grab(voce).toImage();
-    // Any control of the page that takes the keyboard: drawn ones are widgets, not buttons.
-    QWidget* fuocoInPagina = nullptr;
-    for (QWidget* w : f.contenuto->findChildren<QWidget*>())
-        if (!fuocoInPagina && !barra->isAncestorOf(w) && w != barra && w->isVisible() && (w->focusPolicy() & Qt::TabFocus))
-            fuocoInPagina = w;
-    ASSERT_NE(fuocoInPagina, nullptr);
-    fuocoInPagina->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(prova::aspettaFinche([&] { return !barra->hasFocus(); }));
+    // Another control of the window takes the focus.
+    QWidget* altrove = nullptr;
+    for (QWidget* w : f.sagoma.findChildren<QWidget*>())
+        if (!altrove && w != barra && !barra->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus))
+            altrove = w;
+    ASSERT_NE(altrove, nullptr);
+    altrove->setFocus(Qt::TabFocusReason);
+    ASSERT_FALSE(barra->hasFocus());
     EXPECT_NE(barra->grab(voce).toImage(), con);
 }
 
@@ -174,20 +175,19 @@ TEST_F(Accessibilita, InterruttoriAspettoEVolumeDelleImpostazioni) {
     const bool prima = interruttore->state().checked;
     premi(interruttore);
     // The page rebuilds from the setting: wait for the new state, not for a fixed time.
-    prova::aspettaFinche([&] {
+    EXPECT_TRUE(prova::aspettaFinche([&] {
         QAccessibleInterface* d = perNome(f.albero(), nome, QAccessible::CheckBox);
         return d && d->state().checked != prima;
-    });
+    }));
     QAccessibleInterface* dopo = perNome(f.albero(), nome, QAccessible::CheckBox);
     ASSERT_NE(dopo, nullptr);
     EXPECT_NE(dopo->state().checked, prima);
     Impostazioni::condivise().rimuovi("suoni.spenti");
-    // The page rebuilds from the setting again: read the rebuilt tree.
-    prova::aspettaFinche([&] {
+    // The page rebuilds from the setting again: wait for the rebuilt tree.
+    EXPECT_TRUE(prova::aspettaFinche([&] {
         QAccessibleInterface* d = perNome(f.albero(), nome, QAccessible::CheckBox);
         return d && d->state().checked == prima && perNome(f.albero(), "Aspetto di Velto", QAccessible::Grouping);
-    });
-    radice = f.albero();
+    }));
 
     // The appearance control is one element holding its three options.
     QAccessibleInterface* aspetto = perNome(radice, "Aspetto di Velto", QAccessible::Grouping);

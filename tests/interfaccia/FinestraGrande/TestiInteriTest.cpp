@@ -97,6 +97,15 @@ void guarda(QWidget& radice, const std::string& dove) {
     }
 }
 
+// Before a picture is read: no change of page or scheme is fading over the
+// window (a page fading out draws under the one fading in), and the layouts
+// the last change asked for are done.
+void aspettaFerma(QWidget& finestra, const FinestraPuntini& contenuto) {
+    prova::smaltisciEventi();   // a change told through the loop takes effect first
+    ASSERT_TRUE(prova::aspettaFinche([&] { return prova::finestraFerma(finestra, contenuto); }));
+    prova::smaltisciEventi();
+}
+
 // Every page, the check's own among them over the shared check, its run reading a monitor of the test's.
 void registraConIControlli() {
     prova::registraOgniPagina();
@@ -154,14 +163,14 @@ TEST_F(TestiInteri, OgniPaginaConValoriLunghiInEntrambiISchemi) {
         impostaSchemaApp(s);
         for (const VoceIndice v : tutteLeVoci) {
             contenuto->scegliVoce(v);
-            prova::lasciaGirare(700);
+            aspettaFerma(finestra, *contenuto);
             riassuntiLunghi(finestra);
             guarda(finestra, std::string(nomeSchema(s)) + ", page " + std::to_string(int(v)));
         }
         // The antivirus step, with the rules' failed update among its rows.
         m.giro().impostaFase(Fase::di(FaseControllo::antivirus));
         contenuto->scegliVoce(VoceIndice::sicurezza);
-        prova::lasciaGirare(700);
+        aspettaFerma(finestra, *contenuto);
         riassuntiLunghi(finestra);
         guarda(finestra, std::string(nomeSchema(s)) + ", the antivirus");
         m.giro().impostaFase(Fase{});
@@ -169,14 +178,14 @@ TEST_F(TestiInteri, OgniPaginaConValoriLunghiInEntrambiISchemi) {
         contenuto->scegliVoce(VoceIndice::generale);
         for (Sezione sezione : tutteLeSezioni) {
             m.giro().impostaFase(Fase::giro(sezione));
-            prova::lasciaGirare(700);
+            aspettaFerma(finestra, *contenuto);
             riassuntiLunghi(finestra);
             guarda(finestra, std::string(nomeSchema(s)) + ", the run of " + std::string(nomeSezione(sezione)));
         }
         // Its report, then its end with the space it freed.
         m.giro().impostaFase(Fase::di(FaseControllo::resoconto));
         m.riordino().impostaRifinitura(Rifinitura::scelta);
-        prova::lasciaGirare(700);
+        aspettaFerma(finestra, *contenuto);
         riassuntiLunghi(finestra);
         guarda(finestra, std::string(nomeSchema(s)) + ", the report");
         SchermataFine::liberatoAdesso = [] { return std::optional<std::int64_t>(181'500'000); };
@@ -184,8 +193,8 @@ TEST_F(TestiInteri, OgniPaginaConValoriLunghiInEntrambiISchemi) {
         ASSERT_TRUE(prova::aspettaFinche([&] {
             const auto* fine = finestra.findChild<SchermataFine*>();
             return fine && fine->isVisible() && fine->conta() >= 181'500'000;
-        }, 10000));
-        prova::lasciaGirare(300);
+        }));
+        aspettaFerma(finestra, *contenuto);
         riassuntiLunghi(finestra);
         guarda(finestra, std::string(nomeSchema(s)) + ", the end");
         m.riordino().impostaRifinitura(Rifinitura::scelta);
@@ -210,7 +219,9 @@ TEST_F(TestiInteri, IlPannelloDellaBarraConLeSueRisposteLunghe) {
         PannelloPuntini pannello(*f.monitor, std::numeric_limits<double>::infinity(), [] {});
         impostaSchema(&pannello, s);
         pannello.show();
-        prova::lasciaGirare(200);
+        // Its entrance over, and no change of scheme fading over it.
+        ASSERT_TRUE(prova::aspettaFinche([&] { return pannello.acceso() >= 1.0 && !dissolvenzaSu(&pannello); }));
+        prova::smaltisciEventi();
         guarda(pannello, std::string(nomeSchema(s)) + ", tray panel");
     }
     fissaPreferenzeDesktop(std::nullopt, std::nullopt);

@@ -197,7 +197,7 @@ TEST(StileTasto, IlFuocoDellaTastieraSiVedeSuOgniTastoNeiDueSchemi) {
             l->addWidget(t);
             finestra.show();
             finestra.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra, 30000));
             altrove->setFocus(Qt::TabFocusReason);
             const QImage senza = finestra.grab(t->geometry()).toImage();
             QTest::keyClick(altrove, Qt::Key_Tab);

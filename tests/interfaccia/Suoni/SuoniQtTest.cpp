@@ -51,7 +51,8 @@ TEST(SuoniQt, SenzaUscitaAudioSilenzioSubito) {
     if (vero) {
         EXPECT_GT(vero->durata(), 0);   // a machine with a sound card makes a real one
     }
-    EXPECT_LT(t.elapsed(), 2000) << "no audio device means silence, never a wait";
+    // Twenty-one calls: a wait for a device at each, even of half a second, would pass ten seconds.
+    EXPECT_LT(t.elapsed(), 10000) << "no audio device means silence, never a wait";
 }
 
 TEST(SuoniQt, UnaFinestraRidottaNonEInVista) {

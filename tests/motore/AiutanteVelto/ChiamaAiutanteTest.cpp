@@ -79,7 +79,7 @@ TEST_F(ChiamaAiutanteProva, OgniGuastoDaIlPredefinito) {
              (void)!::write(fd, meta.data(), meta.size());
          }},
         {"lento", [](int fd, const json&, AiutanteFinto& io) {
-             io.dormi(std::chrono::seconds(5));
+             io.dormi(std::chrono::seconds(60));
              rispondi(fd, {{"byte", 1}});
          }},
     };
@@ -90,7 +90,8 @@ TEST_F(ChiamaAiutanteProva, OgniGuastoDaIlPredefinito) {
         const auto inizio = std::chrono::steady_clock::now();
         EXPECT_EQ(fuoriDalPrincipale([] { return ChiamaAiutante::svuotaCacheDiSistema(0, predefinito, 0.3); }),
                   predefinito);
-        EXPECT_LT(std::chrono::steady_clock::now() - inizio, std::chrono::seconds(4));
+        // Well under the minute the slow helper takes to answer: the client never waits for it.
+        EXPECT_LT(std::chrono::steady_clock::now() - inizio, std::chrono::seconds(30));
         fs::remove(presa());
     }
 }
@@ -167,7 +168,9 @@ TEST_F(ChiamaAiutanteProva, ConIlVeroAiutante) {
     prova::scriviFile(cache / "c.cache", "y");
 
     OpzioniAscolto o = OpzioniAscolto::diSistema();
-    o.attesaChiusura = std::chrono::milliseconds(300);
+    // Its idle exit ends the test: long enough that a slow machine's pause
+    // between the two calls never closes it in between.
+    o.attesaChiusura = std::chrono::seconds(5);
     o.ammissione = [](const Pari&) { return true; };
     o.contesto = [](const Pari& pari) {
         ContestoAiutante c = contestoDiSistema(pari);

@@ -28,9 +28,11 @@ TEST(PianificatoreConFilo, OgniLavoroAllaFineDellaSuaPausa) {
             fatti.push_back(n);
         };
     };
-    p.dopo(150ms, segna(3));
+    // Each pause is counted from its own request: a second apart, so a slow
+    // machine's pause between the requests never changes which ends first.
+    p.dopo(2000ms, segna(3));
     p.dopo(10ms, segna(1));
-    p.dopo(60ms, segna(2));
+    p.dopo(1000ms, segna(2));
     prova::aspettaChe([&] {
         std::lock_guard g(m);
         return fatti.size() == 3;
@@ -48,11 +50,12 @@ TEST(PianificatoreConFilo, AllaFineNonAspettaENonEseguePiu) {
     const auto inizio = std::chrono::steady_clock::now();
     {
         PianificatoreConFilo p;
-        p.dopo(10s, [corsi] { ++*corsi; });
-        p.dopo(100ms, [corsi] { ++*corsi; });
+        p.dopo(60s, [corsi] { ++*corsi; });
+        // Long enough that the scheduler surely goes before it ends, however slow the machine.
+        p.dopo(1s, [corsi] { ++*corsi; });
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - inizio, 2s) << "no waiting out the pause";
-    std::this_thread::sleep_for(300ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - inizio, 30s) << "no waiting out the minute's pause";
+    std::this_thread::sleep_until(inizio + 1500ms);
     EXPECT_EQ(*corsi, 0) << "a pause that ends after the scheduler went runs nothing";
 }
 

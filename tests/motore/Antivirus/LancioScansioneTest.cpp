@@ -64,8 +64,10 @@ TEST_F(FiglioScortese, UnFiglioCheIgnoraLoStopFinisceComunque) {
     std::thread lettore([&] { esito = eseguiSenzaAvanzamento(ModoAntivirus::veloce, true, f, base); });
     ASSERT_TRUE(prova::aspettaChe([&] { return fs::exists(pronto); }, std::chrono::seconds(20)));
     const auto prima = std::chrono::steady_clock::now();
-    f.ferma(std::chrono::milliseconds(300));
-    EXPECT_LT(std::chrono::steady_clock::now() - prima, std::chrono::milliseconds(200)) << "the stop never waits";
+    const auto grazia = std::chrono::seconds(3);
+    f.ferma(grazia);
+    // Had it waited for the child, it would have returned only once the grace was over.
+    EXPECT_LT(std::chrono::steady_clock::now() - prima, grazia) << "the stop never waits";
     lettore.join();   // ends only once the child is gone
     ASSERT_TRUE(esito);
     EXPECT_FALSE(*esito);

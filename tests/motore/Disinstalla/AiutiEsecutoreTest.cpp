@@ -109,10 +109,16 @@ TEST(ChiudiProcessi, TerminaEPoiUccideChiIgnora) {
     ASSERT_EQ(::waitpid(ostinato, &stato, 0), ostinato);
     EXPECT_TRUE(WIFSIGNALED(stato) && WTERMSIG(stato) == SIGKILL);
 
-    // Nothing runs from it now: nothing is signalled and nothing waits.
+    // Nothing runs from it now: nothing is asked or signalled, and nothing
+    // waits (a wait would last the 1.5 s given to the stubborn ones).
+    int chiestiDopo = 0;
     const auto inizio = std::chrono::steady_clock::now();
-    Disinstalla::chiudiProcessi(app.string(), nullptr);
-    EXPECT_LT(std::chrono::steady_clock::now() - inizio, std::chrono::milliseconds(500));
+    Disinstalla::chiudiProcessi(app.string(), [&](const std::vector<int>&) {
+        ++chiestiDopo;
+        return EsitoChiusuraFinestre::nessunaFinestra;
+    });
+    EXPECT_EQ(chiestiDopo, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - inizio, std::chrono::milliseconds(1500));
 }
 
 TEST(ChiudiProcessi, FinestraChiestaNessunSegnaleFinoAllUltimo) {

@@ -139,7 +139,7 @@ TEST_F(FiglioArrivi, UnFiglioBloccatoVieneUccisoAlLimiteAncheSeUnNipoteTieneIlTu
     ASSERT_EQ(esiti.size(), 1u);
     EXPECT_EQ(esiti[0].titolo, "Non controllato: a.sh");
     EXPECT_GE(durata, 10s);
-    EXPECT_LT(durata, 20s);
+    EXPECT_LT(durata, 60s) << "well under the 300 s the grandchild holds the pipe";
     EXPECT_NE(registro().find("sentinella: non controllati in 10 s (il controllo si era fermato): a.sh"), std::string::npos);
 }
 

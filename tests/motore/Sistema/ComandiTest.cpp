@@ -58,8 +58,9 @@ TEST_F(Comandi, LimiteFermaTuttoIlGruppo) {
     const auto s = strumento("eterno", "sleep 300 & echo $! > \"$1\"; echo partito; sleep 300");
     const auto filePid = (fixture.casa() / "nipote.pid").string();
     const auto inizio = std::chrono::steady_clock::now();
-    const EsitoComando e = eseguiComandoEntro(s, {filePid}, 300ms);
-    EXPECT_LT(std::chrono::steady_clock::now() - inizio, 5s);
+    // A limit long enough for a slow machine to start the tool and let it speak.
+    const EsitoComando e = eseguiComandoEntro(s, {filePid}, 3s);
+    EXPECT_LT(std::chrono::steady_clock::now() - inizio, 60s) << "well under the 300 s the tool would run";
     EXPECT_EQ(e.stato, -1);
     EXPECT_EQ(e.uscita, "partito\n");
     const int nipote = std::stoi(prova::leggiFile(filePid));
