@@ -14,7 +14,6 @@ std::vector<RigaRisultato> righeSicurezzaDiEsempio(std::size_t quante) {
     using L = RigaRisultato::Livello;
     const std::vector<RigaRisultato> righe = {
         RigaRisultato::nuova("Protezione di sistema", "attiva", L::bene),
-        RigaRisultato::nuova("Gatekeeper", "non esiste qui", L::info),
         RigaRisultato::nuova("Cifratura del disco", "attiva", L::bene),
         rigaFirewall({false, {}}),
         RigaRisultato::nuova("Regole contro i malware", "504 regole", L::bene),

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "motore/Analisi/Andatura.h"
+#include "motore/Finestra/TitoliPagine.h"
 #include "motore/Puntini/ScaleFigure.h"
 #include "piattaforma/Volume.h"
 
@@ -60,7 +61,7 @@ double passoPuntiniDisco(double larghezza, double altezza, int totale, bool conR
 
 std::optional<int> protezioniAttive(const std::vector<RigaRisultato>& righe) {
     if (righe.empty()) return std::nullopt;
-    const auto fine = righe.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(righe.size(), 5));
+    const auto fine = righe.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(righe.size(), quanteProtezioni));
     return static_cast<int>(std::count_if(righe.begin(), fine, [](const RigaRisultato& r) { return r.livello == LivelloRiga::bene; }));
 }
 

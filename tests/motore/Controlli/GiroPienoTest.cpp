@@ -59,8 +59,9 @@ TEST(GiroPieno, IlPassoDeiPuntiniStaNelloSpazioDallaPiuGrandeAllaPiuPiccola) {
     EXPECT_EQ(passoPuntiniDisco(800, 100, 494, false), 12) << "no room at all: the smallest pitch, untested";
 }
 
-TEST(GiroPieno, LeProtezioniAttiveContanoSoloLePrimeCinque) {
-    EXPECT_EQ(protezioniAttive(righe({L::bene, L::attenzione, L::bene, L::bene, L::info, L::bene, L::bene})), 3);
+TEST(GiroPieno, LeProtezioniAttiveContanoSoloLeRigheDelleProtezioni) {
+    // Four protections, then the antivirus's rows.
+    EXPECT_EQ(protezioniAttive(righe({L::bene, L::attenzione, L::bene, L::bene, L::bene, L::bene})), 3);
     EXPECT_EQ(protezioniAttive({}), std::nullopt) << "no rows: the figure shows a dash";
     EXPECT_EQ(protezioniAttive(righe({L::bene, L::bene})), 2);
     // The figure's height stays between 140 and 200; its circles are 96 less, 104 at most.

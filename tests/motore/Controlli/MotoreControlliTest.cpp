@@ -273,15 +273,15 @@ TEST_F(Controllo, UnAnalisiCheRispondeDopoLoStopNonCambiaNiente) {
     EXPECT_EQ(m_.giro().fase(), Fase{});
 }
 
-TEST_F(Controllo, LaSicurezzaDaSolaLeggeCinqueProtezioniEPoiLAntivirus) {
+TEST_F(Controllo, LaSicurezzaDaSolaLeggeQuattroProtezioniEPoiLAntivirus) {
     gradoSalvato = "profondo";
     conAntivirus();
     m_.giro().controllaSezione(Sezione::sicurezza);
     EXPECT_EQ(m_.giro().statoSezione(Sezione::sicurezza), StatoControllo::inCorso("Protezione di sistema", 0.15));
-    pianificatore_->scorri(4499ms);
+    pianificatore_->scorri(3599ms);
     EXPECT_FALSE(m_.giro().risultati().contains(Sezione::sicurezza));
     pianificatore_->scorri(1ms);
-    ASSERT_EQ(m_.giro().risultati().at(Sezione::sicurezza).size(), 5u);
+    ASSERT_EQ(m_.giro().risultati().at(Sezione::sicurezza).size(), 4u);
     EXPECT_EQ(m_.giro().statoSezione(Sezione::sicurezza).avanzamento, 1.0);
     // A single check's scan runs at the middle grade's mode.
     EXPECT_EQ(antivirus_->modi, std::vector<std::string>{"profonda"});
@@ -289,9 +289,9 @@ TEST_F(Controllo, LaSicurezzaDaSolaLeggeCinqueProtezioniEPoiLAntivirus) {
     EXPECT_EQ(m_.giro().statoSezione(Sezione::sicurezza), StatoControllo::inCorso("Cerco nei file scaricati", 1.0));
     antivirus_->concludi(EsitoScansioneControllo{1234, 1, false, {}});
     const auto& righe = m_.giro().risultati().at(Sezione::sicurezza);
-    ASSERT_EQ(righe.size(), 6u);
+    ASSERT_EQ(righe.size(), 5u);
     const std::vector<std::pair<std::string, std::string>> attese{
-        {"Protezione di sistema (AppArmor)", "attiva"}, {"Gatekeeper", "non esiste qui"},
+        {"Protezione di sistema (AppArmor)", "attiva"},
         {"Cifratura del disco", "spenta"},             {"Firewall (nftables)", "attivo"},
         {"Regole contro i malware", "42 regole"},        {"Virus e malware · 1 mila file", "1 da togliere"}};
     for (std::size_t i = 0; i < attese.size(); ++i) {
