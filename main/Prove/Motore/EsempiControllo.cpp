@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "motore/Finestra/TitoliPagine.h"
+
 namespace velto {
 
 namespace {
@@ -58,7 +60,7 @@ void riempiDiEsempio(MotoreControlli& m) {
     assicuraAnalisi(m);
     if (const auto& analisi = m.spazio().analisi())
         m.giro().impostaRisultati(Sezione::spazio, righeRisultatoSpazio(*analisi));
-    m.giro().impostaRisultati(Sezione::sicurezza, righeSicurezzaDiEsempio(5));
+    m.giro().impostaRisultati(Sezione::sicurezza, righeSicurezzaDiEsempio(quanteProtezioni));
     for (Sezione s : tutteLeSezioni) m.giro().impostaStato(s, StatoControllo::fatto());
     m.riordino().preparaResoconto();
     m.riordino().impostaRifinitura(Rifinitura::scelta);

@@ -12,8 +12,6 @@ namespace velto {
 
 namespace {
 
-constexpr double byteGigabyte = 1e9;
-constexpr double byteGibibyte = 1024.0 * 1024 * 1024;
 constexpr std::int64_t totaleSenzaLettura = 1'000'000'000;
 // The height the space panel keeps for its texts, and the disk line's own.
 constexpr double altezzaTestiSpazio = 254, altezzaRigaDisco = 30;
@@ -89,8 +87,9 @@ ScalePrestazioni scalePrestazioni(double larghezza, double altezza, const std::v
 PuntiniMemoria puntiniMemoria(const StatoMemoria& memoria) {
     const ScalaMemoria scala = calcolaScalaMemoria(memoria.totale);
     const double g = scala.gigabytePerPunto;
-    return {scala.punti, quarti(static_cast<double>(memoria.usata) / byteGibibyte / g),
-            quarti(static_cast<double>(memoria.cache) / byteGibibyte / g), g};
+    // Decimal gigabytes, like the memory scale and every "GB" of the texts.
+    return {scala.punti, quarti(static_cast<double>(memoria.usata) / byteGigabyte / g),
+            quarti(static_cast<double>(memoria.cache) / byteGigabyte / g), g};
 }
 
 std::vector<RigaRisultato> righePrestazioniInGriglia(const std::vector<RigaRisultato>& righe) {

@@ -167,7 +167,8 @@ TEST(Riassunto, CifreDelleSezioni) {
 
     using L = LivelloRiga;
     DatiRiassunto s;
-    s.righeSicurezza = std::vector<L>{L::bene, L::attenzione, L::bene, L::info, L::bene, L::bene};
+    // Four protections, then the antivirus's row, which is not one.
+    s.righeSicurezza = std::vector<L>{L::bene, L::attenzione, L::bene, L::bene, L::bene};
     r = riassumiSezione(Sezione::sicurezza, s, byte);
     EXPECT_EQ(r.valore, "3/4");
     EXPECT_DOUBLE_EQ(r.quota, 0.75);

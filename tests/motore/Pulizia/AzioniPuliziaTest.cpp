@@ -126,10 +126,19 @@ TEST_F(Azioni, AlberoNonPassaAUnAltroMontaggio) {
 
 TEST_F(Azioni, EliminaContaPerPercorso) {
     prova::scriviFile(c("uno"), "x");
+    struct stat st{};
+    ASSERT_EQ(::stat(c("uno").c_str(), &st), 0);
+    // One path went, one stayed: one line says both, and no skipped line stands beside it.
     EXPECT_EQ(eseguiAzione(passo(Azione::elimina(), {c("uno"), c("sparito")}), esito_), std::nullopt);
-    EXPECT_EQ(esito_.fatte, std::vector<std::string>{"Cache di prova · 2 MB · eliminato (1 elemento)"});
-    EXPECT_EQ(esito_.saltate, std::vector<std::string>{"Cache di prova: 1 elemento non si è cancellato: "
-                                                       "~/Library/Caches/sparito (non c'è più)"});
+    EXPECT_EQ(esito_.fatte, std::vector<std::string>{"Cache di prova · " + testoByte(st.st_blocks * 512) +
+                                                     " · eliminato in parte: 1 elemento via, 1 elemento non si è "
+                                                     "cancellato: ~/Library/Caches/sparito (non c'è più)"});
+    EXPECT_TRUE(esito_.saltate.empty());
+    EsitoSpazio interi;
+    prova::scriviFile(c("due"), "x");
+    EXPECT_EQ(eseguiAzione(passo(Azione::elimina(), {c("due")}), interi), std::nullopt);
+    EXPECT_EQ(interi.fatte, std::vector<std::string>{"Cache di prova · 2 MB · eliminato (1 elemento)"});
+    EXPECT_TRUE(interi.saltate.empty());
 
     EsitoSpazio vuoto;
     EXPECT_EQ(eseguiAzione(passo(Azione::elimina(), {luoghi_.casa() / "Documents"}), vuoto), "non si è cancellata");
