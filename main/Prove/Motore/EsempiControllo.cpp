@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "motore/Finestra/TitoliPagine.h"
+
 namespace velto {
 
 namespace {
@@ -14,7 +16,6 @@ std::vector<RigaRisultato> righeSicurezzaDiEsempio(std::size_t quante) {
     using L = RigaRisultato::Livello;
     const std::vector<RigaRisultato> righe = {
         RigaRisultato::nuova("Protezione di sistema", "attiva", L::bene),
-        RigaRisultato::nuova("Gatekeeper", "non esiste qui", L::info),
         RigaRisultato::nuova("Cifratura del disco", "attiva", L::bene),
         rigaFirewall({false, {}}),
         RigaRisultato::nuova("Regole contro i malware", "504 regole", L::bene),
@@ -59,7 +60,7 @@ void riempiDiEsempio(MotoreControlli& m) {
     assicuraAnalisi(m);
     if (const auto& analisi = m.spazio().analisi())
         m.giro().impostaRisultati(Sezione::spazio, righeRisultatoSpazio(*analisi));
-    m.giro().impostaRisultati(Sezione::sicurezza, righeSicurezzaDiEsempio(5));
+    m.giro().impostaRisultati(Sezione::sicurezza, righeSicurezzaDiEsempio(quanteProtezioni));
     for (Sezione s : tutteLeSezioni) m.giro().impostaStato(s, StatoControllo::fatto());
     m.riordino().preparaResoconto();
     m.riordino().impostaRifinitura(Rifinitura::scelta);

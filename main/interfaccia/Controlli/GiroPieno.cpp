@@ -39,6 +39,9 @@ namespace {
 
 constexpr int spazioPannello = 18, marginePannello = 6, spazioRigheEsiti = 8, larghezzaMinimaColonna = 10;
 constexpr double misuraCifraGiro = 46;
+
+// Beside the number of active protections: out of how many this system has.
+QString unitaProtezioni() { return QStringLiteral("protezioni attive su %1").arg(quanteProtezioni); }
 constexpr int puntiCore = 11, colonneMemoria = 4, larghezzaAppBase = 420;
 constexpr double diametroCoreBase = 17, spazioCoreBase = 7, diametroMemoriaBase = 44, spazioMemoriaBase = 16;
 constexpr double ritardoMemoriaS = 0.4;
@@ -192,7 +195,7 @@ void GiroPieno::spazio(QVBoxLayout* l) {
 
 void GiroPieno::sicurezza(QVBoxLayout* l) {
     l->addWidget(new Etichetta("Sicurezza · protezioni e antivirus", std::nullopt, this));
-    cifra_ = new Cifra("–", "protezioni attive su 5", misuraCifraGiro, this);
+    cifra_ = new Cifra("–", unitaProtezioni(), misuraCifraGiro, this);
     l->addWidget(cifra_);
     figura_ = new QWidget(this);
     auto* f = new QVBoxLayout(figura_);
@@ -300,12 +303,13 @@ void GiroPieno::aggiornaSicurezza(double h) {
     const auto righe = righeSezione();
     const StatoControllo stato = m.giro().statoSezione(sez_);
     const std::optional<int> attive = protezioniAttive(righe);
-    cifra_->imposta(attive ? QString::number(*attive) : QStringLiteral("–"), QStringLiteral("protezioni attive su 5"));
+    cifra_->imposta(attive ? QString::number(*attive) : QStringLiteral("–"), unitaProtezioni());
     const FiguraProtezioni f = figuraProtezioni(h);
     figura_->setFixedHeight(int(std::round(f.altezza)));
     protezioni_->impostaDiametro(f.cerchio);
-    std::vector<RigaRisultato> cinque(righe.begin(), righe.begin() + std::ptrdiff_t(std::min<std::size_t>(righe.size(), 5)));
-    protezioni_->imposta(cinque, protezioneInControllo(stato, viva(), righe.empty()));
+    std::vector<RigaRisultato> protezioni(
+        righe.begin(), righe.begin() + std::ptrdiff_t(std::min<std::size_t>(righe.size(), quanteProtezioni)));
+    protezioni_->imposta(protezioni, protezioneInControllo(stato, viva(), righe.empty()));
     esiti_->imposta(m.versioneSezione(sez_), stato, righe);
 }
 

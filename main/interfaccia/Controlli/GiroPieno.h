@@ -1,6 +1,6 @@
 #pragma once
 // The full view of one section of the general check while it runs and once
-// it is done: the section's large figure (the disk in dots, the five
+// it is done: the section's large figure (the disk in dots, the
 // protections with the antivirus, the processor and the memory), the step
 // text while it works and the grid of its result rows at the end. It holds
 // no logic of the check: everything is read from the controller and the

@@ -26,8 +26,9 @@ namespace velto {
 namespace {
 
 constexpr double spazioColonna = 12, scalaInControllo = 1.06, anelloPunti = 4, rientroAnello = 2;
+constexpr int colonneProtezioni = static_cast<int>(nomiProtezioni.size());
 
-// The five columns, drawn in one pass.
+// One column per protection, drawn in one pass.
 class TelaProtezioni final : public QWidget {
 public:
     explicit TelaProtezioni(const StrisciaProtezioni& s) : QWidget(const_cast<StrisciaProtezioni*>(&s)), s_(s) {
@@ -47,10 +48,10 @@ public:
     QSize sizeHint() const override { return {500, altezza()}; }
     QString nome(int i) const { return QString::fromUtf8(nomiProtezioni[static_cast<std::size_t>(i)].data()); }
     QString valore(int i) const { return testoQt(valoreProtezione(i, s_.inControllo(), s_.righe())); }
-    // What the five columns say whole, for the screen reader.
+    // What the columns say whole, for the screen reader.
     void descrivi() {
         QStringList colonne;
-        for (int i = 0; i < 5; ++i) colonne << nome(i) + QStringLiteral(": ") + valore(i);
+        for (int i = 0; i < colonneProtezioni; ++i) colonne << nome(i) + QStringLiteral(": ") + valore(i);
         setAccessibleDescription(colonne.join(u'\n'));
     }
 
@@ -59,8 +60,8 @@ protected:
     bool event(QEvent* e) override {
         if (e->type() != QEvent::ToolTip) return QWidget::event(e);
         auto* aiuto = static_cast<QHelpEvent*>(e);
-        const double largo = width() / 5.0;
-        const int i = std::clamp(static_cast<int>(aiuto->pos().x() / std::max(largo, 1.0)), 0, 4);
+        const double largo = width() / double(colonneProtezioni);
+        const int i = std::clamp(static_cast<int>(aiuto->pos().x() / std::max(largo, 1.0)), 0, colonneProtezioni - 1);
         const bool tagliata = QFontMetricsF(carattere("Semi", 15)).horizontalAdvance(nome(i)) > largo ||
                               QFontMetricsF(carattere("Medium", 13)).horizontalAdvance(valore(i)) > largo - 4;
         if (tagliata) QToolTip::showText(aiuto->globalPos(), nome(i) + QStringLiteral(": ") + valore(i), this);
@@ -72,10 +73,10 @@ protected:
         const Inchiostri k = inchiostriDi(this);
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const double largo = width() / 5.0;
+        const double largo = width() / double(colonneProtezioni);
         const QFont fNome = carattere("Semi", 15), fValore = carattere("Medium", 13);
         const double altoNome = QFontMetricsF(fNome).height();
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < colonneProtezioni; ++i) {
             const CasoProtezione caso = casoProtezione(i, s_.inControllo(), s_.righe());
             const double x0 = i * largo;
             const double dMax = s_.diametro() * scalaInControllo;

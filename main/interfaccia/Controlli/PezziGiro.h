@@ -1,5 +1,5 @@
 #pragma once
-// The pieces of the check's tour: the five-column protection strip of the
+// The pieces of the check's tour: the protection strip (a column each) of the
 // security section, the row of one busy app with its bar of dots, and the
 // map link of the space section.
 #include <QWidget>

@@ -33,10 +33,8 @@ constexpr int margineOmbra = 8;
 
 QString q(const std::string& s) { return testoQt(s); }
 
-QString testoMemoria(std::uint64_t byte) {
-    constexpr auto massimo = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-    return q(testoByte(static_cast<std::int64_t>(std::min(byte, massimo)), StileByte::memoria));
-}
+// Decimal units, like every size in the panel: "GB" is 10^9 bytes in every text.
+QString testoMemoria(std::uint64_t byte) { return q(testoByteSenzaSegno(byte, StileByte::file)); }
 
 CampoPuntiniDati campoMemoria(std::uint64_t memoria) {
     CampoPuntiniDati d;

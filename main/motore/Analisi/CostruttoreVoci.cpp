@@ -78,7 +78,8 @@ void VociDellaCorsa::aggiungi(Ritrovamento r) {
         r.cosaPerdi += notaICloud;
 
     VoceSpazio v;
-    v.id = idUnico(std::to_string(r.grado) + "|" + r.gruppo + "|" + r.titolo + "|" + tenuti.front());
+    v.id = idUnico(std::to_string(r.grado) + "|" + r.gruppoNellIdentificativo.value_or(r.gruppo) + "|" + r.titolo + "|" +
+                   tenuti.front());
     v.grado = r.grado;
     v.consigliato = consigliata(r);
     v.gruppo = std::move(r.gruppo);

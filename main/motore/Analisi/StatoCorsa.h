@@ -102,6 +102,9 @@ struct MediaDelleChat {
 struct Ritrovamento {
     std::int64_t grado = 1;
     std::string gruppo;
+    // The group as the item's identifier spells it, when that differs from
+    // the label (a group renamed since): identifiers kept by earlier runs stay valid.
+    std::optional<std::string> gruppoNellIdentificativo;
     std::string titolo;
     std::vector<std::string> percorsi;
     std::optional<std::int64_t> byte;   // absent: no item

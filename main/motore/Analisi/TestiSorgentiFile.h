@@ -39,7 +39,10 @@ inline constexpr const char* perdiBackup =
     "Se quel dispositivo si rompe, non potrai ripristinarlo da questa copia. Va nel Cestino.";
 
 // Installers and Downloads.
-inline constexpr const char* gruppoInstallerVecchi = "DMG e installer vecchi";
+// Disk images, packages (.deb, .rpm, .pkg) and installers (.AppImage, .exe, .msi, .iso …).
+inline constexpr const char* gruppoInstallerVecchi = "Pacchetti e installer vecchi";
+// The group's first name, which the identifiers of its items keep.
+inline constexpr const char* gruppoInstallerVecchiNegliIdentificativi = "DMG e installer vecchi";
 std::string titoloVersioniVecchie(std::size_t versioni, std::string_view cartella);
 std::string spiegaVersioniVecchie(std::string_view tenuto);
 inline constexpr const char* perdiVersioniVecchie =

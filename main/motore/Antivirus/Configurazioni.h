@@ -16,7 +16,8 @@ namespace velto {
 ControlloMac rigaFileHosts(std::string_view testo, const std::set<std::string>& nomiDellaMacchina);
 
 // Every row of the group "Configurazioni", in their order; "File hosts" only
-// when the file can be read, the two extension rows only when they have lines.
+// when the file can be read, the profiles only where their tool exists, the
+// two extension rows only when they have lines.
 std::vector<ControlloMac> controllaConfigurazioni();
 
 }  // namespace velto

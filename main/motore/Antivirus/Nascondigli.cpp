@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <regex>
 
 #include "motore/Analisi/PesoPercorso.h"
@@ -71,7 +72,10 @@ std::string testiDeiServizi() {
     return testi;
 }
 
-ControlloMac rigaCartelleNascoste() {
+// Hidden folders named like the other system's own: where none is found there
+// is no row, since "none with Apple's names" means nothing on this desktop;
+// one found here is as strange as there, and is shown.
+std::optional<ControlloMac> rigaCartelleNascoste() {
     static const std::regex nomeDaApple(R"(^\.(com\.apple|apple|Apple|System|Library))");
     static const std::map<std::string, std::string> note = {
         {".Apple", notaCartellaGiaVista}, {".System", notaCartellaGiaVista}};
@@ -81,22 +85,21 @@ ControlloMac rigaCartelleNascoste() {
             if (std::regex_search(nome, nomeDaApple) && haTipoFile(base + "/" + nome, TipoFile::cartella))
                 nascoste.push_back(base + "/" + nome);
     const std::string titolo = titoloCartelleNascoste;
-    if (nascoste.empty())
-        return {gruppoNascondigli, titolo, Livello::ok, "nessuna", notaNessunaCartellaNascosta, {}};
+    if (nascoste.empty()) return std::nullopt;
     const std::string testi = testiDeiServizi();
     std::vector<std::string> usate;
     for (const auto& c : nascoste)
         if (testi.find(std::filesystem::path(c).filename().string()) != std::string::npos) usate.push_back(conTilde(c));
     if (!usate.empty())
-        return {gruppoNascondigli, titolo, Livello::problema, std::to_string(usate.size()) + " usate",
-                notaCartelleNascosteUsate, usate};
+        return ControlloMac{gruppoNascondigli, titolo, Livello::problema, std::to_string(usate.size()) + " usate",
+                            notaCartelleNascosteUsate, usate};
     std::vector<std::string> righe;
     for (const auto& c : nascoste) {
         const auto nota = note.find(std::filesystem::path(c).filename().string());
         righe.push_back(conTilde(c) + " · " + (nota != note.end() ? nota->second : daGuardare));
     }
-    return {gruppoNascondigli, titolo, Livello::info, std::to_string(nascoste.size()) + ", ferme",
-            notaCartelleNascosteFerme, righe};
+    return ControlloMac{gruppoNascondigli, titolo, Livello::info, std::to_string(nascoste.size()) + ", ferme",
+                        notaCartelleNascosteFerme, righe};
 }
 
 ControlloMac rigaProgrammiCondivisi() {
@@ -136,7 +139,7 @@ std::vector<std::string> tracceDiLuglio() {
 EsitoControllo controllaNascondigli() {
     EsitoControllo esito;
     esito.righe.push_back(rigaTracce(esito.trovati));
-    esito.righe.push_back(rigaCartelleNascoste());
+    if (auto nascoste = rigaCartelleNascoste()) esito.righe.push_back(std::move(*nascoste));
     esito.righe.push_back(rigaProgrammiCondivisi());
     return esito;
 }

@@ -12,8 +12,8 @@ namespace velto {
 // The July infection's five paths (two launch daemons, three hidden folders).
 std::vector<std::string> tracceDiLuglio();
 
-// The three rows of "Nascondigli", always in the same order, and one finding
-// per July file that is back.
+// The rows of "Nascondigli", always in the same order (the hidden folders with
+// Apple's names only when there are some), and one finding per July file that is back.
 EsitoControllo controllaNascondigli();
 
 }  // namespace velto

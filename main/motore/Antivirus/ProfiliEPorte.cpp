@@ -86,16 +86,18 @@ std::vector<ControlloMac> profiliEPorte(const LetturaProfonda& lettura) {
     std::error_code e;
     const bool senzaProfili = !std::filesystem::exists(luoghi().diSistema("/usr/bin/profiles"), e) &&
                               (!conLettura || lettura.sezione("PROFILI").find_first_not_of(" \t\r\n") == std::string::npos);
-    ControlloMac profili = senzaProfili ? ControlloMac{GruppoControllo::configurazioni, titoloProfiliDiSistema,
-                                                       Livello::info, valoreNonEsisteQui, notaProfiliNonQui, {}}
-                           : conLettura ? rigaProfili(lettura.sezione("PROFILI"))
-                                        : lettura.rigaNonControllata(titoloProfiliDiSistema);
+    // Where they cannot exist there is no row for them, not one saying so.
+    std::vector<ControlloMac> righe;
+    if (!senzaProfili)
+        righe.push_back(conLettura ? rigaProfili(lettura.sezione("PROFILI"))
+                                   : lettura.rigaNonControllata(titoloProfiliDiSistema));
     std::vector<std::string> voci = programmiInAscolto(conLettura ? lettura.sezione("PORTE") : ascoltiDellUtente());
     ControlloMac porte{GruppoControllo::rete, titoloProgrammiInAscolto, Livello::info,
                        std::to_string(voci.size()),
                        conLettura ? notaAscoltiDiTutti : notaAscoltiDellUtente,
                        std::move(voci)};
-    return {std::move(profili), std::move(porte)};
+    righe.push_back(std::move(porte));
+    return righe;
 }
 
 }  // namespace velto

@@ -22,7 +22,8 @@ std::vector<ControlloMac> permessiPrivacy(const std::string& casa);
 std::vector<ControlloMac> fileDellaShell(const std::string& casa);
 // The login and background items of every user, from the system read.
 std::vector<ControlloMac> elementiDiLogin(const LetturaProfonda& lettura);
-// The configuration profiles (from the system read) and the listening programs.
+// The configuration profiles (from the system read; no row where their tool
+// does not exist) and the listening programs, always last.
 std::vector<ControlloMac> profiliEPorte(const LetturaProfonda& lettura);
 
 // The entries of a listening-socket listing (lsof): program · porta N · user, each once, sorted.

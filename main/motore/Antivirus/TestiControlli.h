@@ -37,10 +37,6 @@ inline constexpr const char* notaEstensioniAttive = "Programmi che lavorano dent
 inline constexpr const char* notaProfiliDiConfigurazione =
     "Un profilo può cambiare proxy, certificati e regole del computer. Se non l'hai messo tu o la tua azienda, "
     "toglilo.";
-// Where the system has no configuration profiles (their tool is missing), the row says so instead of "nessuno".
-inline constexpr const char* valoreNonEsisteQui = "non esiste qui";
-inline constexpr const char* notaProfiliNonQui =
-    "I profili di configurazione sono di macOS: su questo computer non ce ne sono da controllare.";
 inline constexpr const char* motivoFileDiSistema = "è un file di sistema: lo protegge il sistema";
 // Why a move that needed the administrator did not happen, by how the run ended.
 inline constexpr const char* nonSpostatoPasswordNonData = "non si è spostato (password non data)";
@@ -75,6 +71,11 @@ inline constexpr const char* titoloCron = "Comandi programmati (cron)";
 inline constexpr const char* notaCron = "Un vecchio modo per far partire comandi a orari fissi, usato anche dai malware.";
 inline constexpr const char* titoloChiaviSsh = "Chiavi per entrare da fuori (SSH)";
 inline constexpr const char* titoloFileHosts = "File hosts";
+// The hosts row's count, in agreement with its number: "1 sito bloccato", "3 siti deviati".
+inline constexpr const char* sitoBloccato = "sito bloccato";
+inline constexpr const char* sitiBloccati = "siti bloccati";
+inline constexpr const char* sitoDeviato = "sito deviato";
+inline constexpr const char* sitiDeviati = "siti deviati";
 inline constexpr const char* notaSitiDeviati =
     "Alcuni siti vengono mandati verso indirizzi diversi da quelli veri: è un trucco per rubare dati.";
 inline constexpr const char* notaSitiBloccati =
@@ -138,7 +139,6 @@ inline constexpr const char* notaTracceAssenti =
 inline constexpr const char* notaTracceTornate = "Sono ricomparsi file o processi del malware messo in quarantena a luglio.";
 inline constexpr const char* notaCartellaGiaVista = "già vista il 5/11, nessun servizio la usa";
 inline constexpr const char* titoloCartelleNascoste = "Cartelle nascoste con nomi di Apple";
-inline constexpr const char* notaNessunaCartellaNascosta = "Nessuna cartella nascosta si finge di Apple.";
 inline constexpr const char* notaCartelleNascosteUsate =
     "Un servizio all'avvio usa una cartella nascosta che si finge di Apple.";
 inline constexpr const char* daGuardare = "da guardare";

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "motore/Controlli/RigheControllo.h"
+#include "motore/Finestra/TitoliPagine.h"
 
 namespace velto {
 
@@ -240,7 +241,7 @@ void GiroControllo::ricostruisciRigheSicurezza() {
     const auto& sv = n_.servizi();
     std::vector<RigaRisultato> righe;
     if (const auto it = n_.risultati().find(Sezione::sicurezza); it != n_.risultati().end())
-        righe.assign(it->second.begin(), it->second.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(it->second.size(), 5)));
+        righe.assign(it->second.begin(), it->second.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(it->second.size(), quanteProtezioni)));
     if (sv.antivirus) {
         const int daGuardare = sv.daGuardare ? sv.daGuardare() : 0;
         auto av = righeAntivirus(sv.antivirus->esito(), sv.antivirus->spostati(), daGuardare);

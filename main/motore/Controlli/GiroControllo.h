@@ -82,7 +82,7 @@ public:
     void impostaRisultati(Sezione s, std::vector<RigaRisultato> righe) { n_.impostaRisultati(s, std::move(righe)); }
     // Rebuilds the antivirus rows after files were moved into quarantine.
     void aggiornaRigheAntivirus();
-    // The first five security rows followed by the antivirus's rows (none stored: only those).
+    // The protection rows followed by the antivirus's rows (none stored: only those).
     void ricostruisciRigheSicurezza();
 
 private:

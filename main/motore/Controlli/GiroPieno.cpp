@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "motore/Analisi/Andatura.h"
+#include "motore/Finestra/TitoliPagine.h"
 #include "motore/Puntini/ScaleFigure.h"
 #include "piattaforma/Volume.h"
 
@@ -11,8 +12,6 @@ namespace velto {
 
 namespace {
 
-constexpr double byteGigabyte = 1e9;
-constexpr double byteGibibyte = 1024.0 * 1024 * 1024;
 constexpr std::int64_t totaleSenzaLettura = 1'000'000'000;
 // The height the space panel keeps for its texts, and the disk line's own.
 constexpr double altezzaTestiSpazio = 254, altezzaRigaDisco = 30;
@@ -60,7 +59,7 @@ double passoPuntiniDisco(double larghezza, double altezza, int totale, bool conR
 
 std::optional<int> protezioniAttive(const std::vector<RigaRisultato>& righe) {
     if (righe.empty()) return std::nullopt;
-    const auto fine = righe.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(righe.size(), 5));
+    const auto fine = righe.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(righe.size(), quanteProtezioni));
     return static_cast<int>(std::count_if(righe.begin(), fine, [](const RigaRisultato& r) { return r.livello == LivelloRiga::bene; }));
 }
 
@@ -88,8 +87,9 @@ ScalePrestazioni scalePrestazioni(double larghezza, double altezza, const std::v
 PuntiniMemoria puntiniMemoria(const StatoMemoria& memoria) {
     const ScalaMemoria scala = calcolaScalaMemoria(memoria.totale);
     const double g = scala.gigabytePerPunto;
-    return {scala.punti, quarti(static_cast<double>(memoria.usata) / byteGibibyte / g),
-            quarti(static_cast<double>(memoria.cache) / byteGibibyte / g), g};
+    // Decimal gigabytes, like the memory scale and every "GB" of the texts.
+    return {scala.punti, quarti(static_cast<double>(memoria.usata) / byteGigabyte / g),
+            quarti(static_cast<double>(memoria.cache) / byteGigabyte / g), g};
 }
 
 std::vector<RigaRisultato> righePrestazioniInGriglia(const std::vector<RigaRisultato>& righe) {

@@ -36,9 +36,9 @@ inline constexpr double passoMassimoDisco = 28, passoMinimoDisco = 12;
 inline constexpr double quotaDiametroDisco = 0.71, quotaSpazioDisco = 0.29;
 double passoPuntiniDisco(double larghezza, double altezza, int totale, bool conRigaDisco);
 
-// Active protections: the `bene` rows among the first five; none without rows.
+// Active protections: the `bene` rows among the protection rows; none without rows.
 std::optional<int> protezioniAttive(const std::vector<RigaRisultato>& righe);
-// The five-protection figure: its height and the size of its circles.
+// The protection figure: its height and the size of its circles.
 struct FiguraProtezioni {
     double altezza = 0;
     double cerchio = 0;

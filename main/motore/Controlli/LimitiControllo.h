@@ -34,8 +34,8 @@ inline constexpr std::int64_t sogliaAppPesanteByte = 10737418240;      // 10 GiB
 inline constexpr std::int64_t sogliaLiberaDaSolaByte = 1073741824;     // 1 GiB
 inline constexpr std::int64_t sogliaDentroLeAppByte = 104857600;       // 100 MiB
 
-// Step progress of the security section's five readings.
-inline constexpr double avanzamentoProtezioni[5] = {0.15, 0.35, 0.55, 0.75, 0.95};
+// Step progress of the security section's four readings, each inside its quarter.
+inline constexpr double avanzamentoProtezioni[4] = {0.15, 0.40, 0.65, 0.90};
 // The share of the security section that its own readings fill; the scan fills the rest.
 inline constexpr double quotaProtezioni = 0.3;
 

@@ -9,7 +9,8 @@ std::optional<int> protezioneInControllo(const StatoControllo& stato, bool viva,
     if (stato.caso == StatoControllo::Caso::inCorso) {
         const double a = std::isfinite(stato.avanzamento) ? stato.avanzamento : 0;
         if (!viva || a >= 1) return std::nullopt;
-        return std::clamp(static_cast<int>(std::floor(5 * std::max(a, 0.0))), 0, 4);
+        constexpr int quante = static_cast<int>(quanteProtezioni);
+        return std::clamp(static_cast<int>(std::floor(quante * std::max(a, 0.0))), 0, quante - 1);
     }
     if (viva && senzaRighe) return 0;
     return std::nullopt;

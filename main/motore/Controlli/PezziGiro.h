@@ -1,6 +1,6 @@
 #pragma once
 // What the pieces of the check's tour decide before they draw: which
-// protection is being checked, how each of the five protection dots looks and
+// protection is being checked, how each of the protection dots looks and
 // what it says, and how much of a busy app's bar of dots its processor share
 // fills. Pure functions, tested without a display.
 #include <array>
@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "motore/Finestra/ModelloControllo.h"
+#include "motore/Finestra/TitoliPagine.h"
 
 namespace velto {
 
-inline constexpr std::array<std::string_view, 5> nomiProtezioni{"Sistema", "Gatekeeper", "Cifratura", "Firewall", "Regole"};
+// One name per protection row, in the rows' order.
+inline constexpr std::array<std::string_view, quanteProtezioni> nomiProtezioni{"Sistema", "Cifratura", "Firewall", "Regole"};
 
-// The protection being checked: the fifth of the section's progress it has
+// The protection being checked: the share of the section's progress it has
 // reached while it runs live (none from progress 1 on); the first one while a
 // live section has no rows yet; none otherwise.
 std::optional<int> protezioneInControllo(const StatoControllo& stato, bool viva, bool senzaRighe);

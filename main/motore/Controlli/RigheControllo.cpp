@@ -79,10 +79,6 @@ RigaRisultato rigaProtezioneSistema(const LetturaProtezione& l) {
     return rigaAccesa(conNome(rigaProtezioneDiSistema, l, protezioneDiSistemaQui), l, true);
 }
 
-// Nothing here plays Gatekeeper's part: a missing tool must not read as a
-// protection switched off.
-RigaRisultato rigaGatekeeper() { return RigaRisultato::nuova("Gatekeeper", nonEsisteQui, Livello::info); }
-
 RigaRisultato rigaCifraturaDisco(const LetturaProtezione& l) {
     return rigaAccesa(conNome(rigaCifraturaDelDisco, l), l, true);
 }

@@ -24,9 +24,9 @@ struct LetturaProtezione {
     bool operator==(const LetturaProtezione&) const = default;
 };
 
-// The five protection rows, in the order the section reads them.
+// The protection rows, in the order the section reads them. Gatekeeper has
+// no counterpart here and no row.
 RigaRisultato rigaProtezioneSistema(const LetturaProtezione& l);
-RigaRisultato rigaGatekeeper();
 RigaRisultato rigaCifraturaDisco(const LetturaProtezione& l);
 RigaRisultato rigaFirewall(const LetturaProtezione& l);
 // The malware rules: their count, or nothing when the rules bundle is unreadable.

@@ -56,7 +56,6 @@ void GiroControllo::sezioneSicurezza(const std::shared_ptr<CompitoControllo>& c,
     auto leggi = [](const std::function<LetturaProtezione()>& f) { return f ? f() : LetturaProtezione{}; };
     auto letture = std::make_shared<std::vector<Lettura>>(std::vector<Lettura>{
         {rigaProtezioneDiSistema, [f = sv.protezioneSistema, leggi] { return rigaProtezioneSistema(leggi(f)); }},
-        {"Gatekeeper", [] { return rigaGatekeeper(); }},
         {rigaCifraturaDelDisco, [f = sv.cifraturaDisco, leggi] { return rigaCifraturaDisco(leggi(f)); }},
         {"Firewall", [f = sv.firewall, leggi] { return rigaFirewall(leggi(f)); }},
         {rigaRegoleContro,
@@ -68,7 +67,7 @@ void GiroControllo::sezioneSicurezza(const std::shared_ptr<CompitoControllo>& c,
     std::weak_ptr<std::function<void(std::size_t)>> debole = prossima;
     *prossima = [this, c, g, letture, righe, debole, fine = std::move(fine)](std::size_t i) mutable {
         if (i == letture->size()) {
-            // The five rows show at once, while the antivirus still works.
+            // The protection rows show at once, while the antivirus still works.
             impostaRisultati(Sezione::sicurezza, *righe);
             return passoAntivirus(c, g, *righe, std::move(fine));
         }

@@ -91,7 +91,6 @@ inline constexpr const char* rigaDaTogliereSubito = "Da togliere subito";
 inline constexpr const char* rigaDaScegliereTu = "Da scegliere tu";
 inline constexpr const char* rigaDentroLeApp = "Dentro le app, da non toccare";
 inline constexpr const char* rigaProtezioneDiSistema = "Protezione di sistema";
-inline constexpr const char* nonEsisteQui = "non esiste qui";
 inline constexpr const char* rigaCifraturaDelDisco = "Cifratura del disco";
 inline constexpr const char* rigaRegoleContro = "Regole contro i malware";
 inline constexpr const char* nonTrovate = "non trovate";

@@ -88,9 +88,8 @@ std::string titoloSpazio(const DatiSpazio& d, const std::optional<std::string>& 
 }
 
 ContoProtezioni contaProtezioni(const std::vector<LivelloRiga>& righe) {
-    constexpr std::size_t protezioni = 5;
-    const int attive = quanteDiLivello(righe, LivelloRiga::bene, protezioni);
-    return {attive, attive + quanteDiLivello(righe, LivelloRiga::attenzione, protezioni)};
+    const int attive = quanteDiLivello(righe, LivelloRiga::bene, quanteProtezioni);
+    return {attive, attive + quanteDiLivello(righe, LivelloRiga::attenzione, quanteProtezioni)};
 }
 
 std::string testoProtezioni(const ContoProtezioni& c) {

@@ -1,5 +1,6 @@
 #pragma once
 // The one-line titles of the section pages and the sentences of the space step.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -43,9 +44,11 @@ std::string titoloSpazio(const DatiSpazio& d, const std::optional<std::string>& 
 
 enum class LivelloRiga { bene, attenzione, info };
 
-// The protections are the first five security rows. A row at `info` is a
-// protection with no equivalent on this system ("non esiste qui"): it is not
-// counted, neither for nor against, so every counted one can be on.
+// The protections are the first security rows: system protection, disk
+// encryption, firewall, malware rules. A protection with no equivalent on this
+// system (Gatekeeper) has no row. A row at `info` is not counted, neither for
+// nor against, so every counted one can be on.
+inline constexpr std::size_t quanteProtezioni = 4;
 struct ContoProtezioni {
     int attive = 0;    // counted rows at `bene`
     int contate = 0;   // rows that are a protection of this system

@@ -50,39 +50,52 @@ Rimozione rimuovi(const std::string& percorso, std::int64_t& byteTolti) {
 EsitoPulizia eseguiPuliziaRapida(const std::vector<VocePulizia>& voci) {
     EsitoPulizia esito;
     esito.prima = liberiNelVolume();
-    std::vector<std::pair<VocePulizia, int>> fatte;
+    std::vector<VocePulita> fatte;
     for (const auto& voce : voci) {
-        int cancellati = 0;
+        VocePulita pulita{voce, 0, {}, 0};
         for (const auto& percorso : voce.percorsi) {
-            switch (rimuovi(percorso, esito.liberati)) {
-                case Rimozione::fatta: ++cancellati; break;
-                case Rimozione::fallita:
-                    esito.saltate.push_back(voce.titolo + ": " +
-                                            std::filesystem::path(percorso).filename().string() + nonSiECancellato);
+            switch (rimuovi(percorso, pulita.byte)) {
+                case Rimozione::fatta: ++pulita.cancellati; break;
+                case Rimozione::fallita: {
+                    const std::string nome = std::filesystem::path(percorso).filename().string();
+                    esito.saltate.push_back(voce.titolo + ": " + nome + nonSiECancellato);
+                    pulita.rimasti.push_back(nome);
                     break;
+                }
                 case Rimozione::passata: break;
             }
         }
-        fatte.emplace_back(voce, cancellati);
+        esito.liberati += pulita.byte;
+        fatte.push_back(std::move(pulita));
     }
     esito.dopo = liberiNelVolume();
-    scriviRegistroPuliziaRapida(fatte, esito.saltate, esito.prima, esito.dopo, esito.liberati);
+    scriviRegistroPuliziaRapida(fatte, esito.prima, esito.dopo, esito.liberati);
     return esito;
 }
 
-void scriviRegistroPuliziaRapida(const std::vector<std::pair<VocePulizia, int>>& voci,
-                                 const std::vector<std::string>& saltate, std::int64_t prima, std::int64_t dopo,
+void scriviRegistroPuliziaRapida(const std::vector<VocePulita>& voci, std::int64_t prima, std::int64_t dopo,
                                  std::int64_t rimossi) {
     // Same section shape as every cleaning run: free-space line, then one line per item.
     EsitoSpazio sezione;
     sezione.prima = prima;
     sezione.dopo = dopo;
     sezione.rimossi = rimossi;
-    for (const auto& [voce, cancellati] : voci) {
-        sezione.fatte.push_back(voce.titolo + " · " + testoByte(voce.byte) + " · eliminato (" +
-                                conteggio(cancellati, "elemento", "elementi") + ")");
+    for (const auto& v : voci) {
+        if (v.rimasti.empty()) {
+            sezione.fatte.push_back(v.voce.titolo + " · " + testoByte(v.voce.byte) + " · eliminato (" +
+                                    conteggio(v.cancellati, "elemento", "elementi") + ")");
+        } else if (v.cancellati > 0) {
+            std::string nomi;
+            for (const auto& n : v.rimasti) nomi += (nomi.empty() ? "" : ", ") + n;
+            sezione.fatte.push_back(v.voce.titolo + " · " + testoByte(v.byte) + eliminatoInParte +
+                                    conteggio(v.cancellati, "elemento", "elementi") + viaVirgolaRapida +
+                                    conteggio(static_cast<std::int64_t>(v.rimasti.size()), elementoNonCancellatoRapido,
+                                              elementiNonCancellatiRapidi) +
+                                    ": " + nomi);
+        } else {
+            for (const auto& n : v.rimasti) sezione.saltate.push_back(v.voce.titolo + ": " + n + nonSiECancellato);
+        }
     }
-    sezione.saltate = saltate;
     scriviRegistroPulizia(sezione, "pulizia rapida dal pannello (grado 1)");
 }
 

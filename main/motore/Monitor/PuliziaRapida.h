@@ -27,9 +27,18 @@ struct EsitoPulizia {
 // turned into a link or gone meanwhile is passed over without a word.
 EsitoPulizia eseguiPuliziaRapida(const std::vector<VocePulizia>& voci);
 
-// Appends the quick clean's section; a log that cannot be written loses it.
-void scriviRegistroPuliziaRapida(const std::vector<std::pair<VocePulizia, int>>& voci,
-                                 const std::vector<std::string>& saltate, std::int64_t prima, std::int64_t dopo,
+// What the quick clean did with one item.
+struct VocePulita {
+    VocePulizia voce;
+    int cancellati = 0;                  // its paths that went
+    std::vector<std::string> rimasti;    // the names of its paths that stayed
+    std::int64_t byte = 0;               // what the paths that went freed
+};
+
+// Appends the quick clean's section, one line per item: deleted, deleted in
+// part (what went and what stayed, on that one line), or skipped when nothing
+// went. A log that cannot be written loses it.
+void scriviRegistroPuliziaRapida(const std::vector<VocePulita>& voci, std::int64_t prima, std::int64_t dopo,
                                  std::int64_t rimossi);
 
 struct StatoPuliziaRapida {

@@ -15,8 +15,8 @@ namespace velto {
 
 namespace {
 
-constexpr double byteGiB = 1024.0 * 1024 * 1024;
-constexpr double byteGB = 1e9;
+// Memory and disks alike in decimal gigabytes: "GB" is 10^9 bytes in every text.
+constexpr double byteGB = byteGigabyte;
 
 std::string minuscolo(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -29,11 +29,9 @@ bool contiene(const std::string& s, std::initializer_list<const char*> pezzi) {
 
 double finito(double v) { return std::isfinite(v) ? v : 0; }
 
-// Bytes as the byte-count formatter writes them, never past its signed range.
-std::string byteMemoria(std::uint64_t byte) {
-    constexpr auto massimo = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-    return testoByte(static_cast<std::int64_t>(std::min(byte, massimo)), StileByte::memoria);
-}
+// Bytes as the byte-count formatter writes file sizes (decimal units, like
+// the disks beside them), never past its signed range.
+std::string byteMemoria(std::uint64_t byte) { return testoByteSenzaSegno(byte, StileByte::file); }
 
 std::int64_t usatiDisco(std::int64_t totale, std::int64_t libero, std::int64_t riservato) {
     return spazioUsato(SpazioVolume{totale, libero, riservato});
@@ -130,17 +128,17 @@ std::string didascaliaProcessore(const std::vector<VoceApp>& primeApp, std::size
 }
 
 std::pair<std::string, std::string> scriviMemoriaUsata(std::uint64_t usata, std::uint64_t totale) {
-    const double x = static_cast<double>(usata) / byteGiB;
+    const double x = static_cast<double>(usata) / byteGB;
     std::string numero;
-    if (static_cast<double>(totale) / byteGiB >= 1024) numero = cifreConVirgola(x / 1024, 2);
+    if (static_cast<double>(totale) / byteGB >= 1000) numero = cifreConVirgola(x / 1000, 2);
     else if (x >= 100) numero = cifreConVirgola(std::round(x), 0);
     else numero = cifreConVirgola(x, 1);
     return {numero, "di " + scriviMemoria(totale)};
 }
 
 std::string scriviMemoriaLibera(std::uint64_t byte) {
-    const double x = static_cast<double>(byte) / byteGiB;
-    if (x >= 1024) return cifreConVirgola(x / 1024, 1) + " TB";
+    const double x = static_cast<double>(byte) / byteGB;
+    if (x >= 1000) return cifreConVirgola(x / 1000, 1) + " TB";
     if (x >= 100) return cifreConVirgola(std::round(x), 0) + " GB";
     return byteMemoria(byte);
 }
@@ -159,7 +157,7 @@ std::string didascaliaMemoria(std::uint64_t usata, std::uint64_t totale) {
 
 double puntiMemoria(std::uint64_t byte, double gigabytePerPunto) {
     if (gigabytePerPunto <= 0) return 0;
-    return std::round(static_cast<double>(byte) / byteGiB / gigabytePerPunto * 4) / 4;
+    return std::round(static_cast<double>(byte) / byteGB / gigabytePerPunto * 4) / 4;
 }
 
 std::string testoAccesoDa(double secondi) {

@@ -32,7 +32,7 @@ inline constexpr int puntiReteCarta = 24;
 inline constexpr int puntiReteVista = 32;
 inline constexpr int coreMassimi = 16;
 inline constexpr int puntiSceltaApp = 40;
-inline constexpr double bytePerPuntoSceltaApp = 1024.0 * 1024 * 1024 / 4;   // a quarter gigabyte
+inline constexpr double bytePerPuntoSceltaApp = 250e6;   // a quarter (decimal) gigabyte
 }  // namespace Pannello
 
 // The device pictograms, in the kit's order.
@@ -65,7 +65,7 @@ std::string didascaliaProcessore(const std::vector<VoceApp>& primeApp, std::size
 std::pair<std::string, std::string> scriviMemoriaUsata(std::uint64_t usata, std::uint64_t totale);
 std::string scriviMemoriaLibera(std::uint64_t byte);
 std::string didascaliaMemoria(std::uint64_t usata, std::uint64_t totale);
-// Bytes as dots of `gigabytePerPunto` GiB, in quarter dots.
+// Bytes as dots of `gigabytePerPunto` decimal gigabytes, in quarter dots.
 double puntiMemoria(std::uint64_t byte, double gigabytePerPunto);
 
 // --- Header ---
@@ -140,6 +140,12 @@ inline constexpr const char* minutoServizi = "Servizi in background nel minuto";
 inline constexpr const char* lettureAccese = "letture accese";
 inline constexpr const char* lettureInPausa = "letture in pausa";
 inline constexpr const char* nonSiECancellato = " non si è cancellato";
+// An item of the quick clean deleted in part, on one line of the log:
+// "Cache · 2 MB · eliminato in parte: 3 elementi via, 1 elemento non si è cancellato: x".
+inline constexpr const char* eliminatoInParte = " · eliminato in parte: ";
+inline constexpr const char* viaVirgolaRapida = " via, ";
+inline constexpr const char* elementoNonCancellatoRapido = "elemento non si è cancellato";
+inline constexpr const char* elementiNonCancellatiRapidi = "elementi non si sono cancellati";
 inline constexpr const char* discoGiaVelto = "Il disco è già velto: niente spazzatura sicura da togliere";
 inline constexpr const char* scrittoNelRegistro = " · scritto nel Registro di Velto";
 inline constexpr const char* cosaPacchettiAggiornamento =

@@ -44,34 +44,52 @@ std::string rimastiConMotivo(const EsitoRimozione& e) {
     return testo;
 }
 
-// The lines of removals that did not go whole: what went of them, and what stayed and why.
-void righeNonIntere(const VoceSpazio& v, const EsitoRimozione& nonInteri, const char* fatto, EsitoSpazio& esito) {
-    if (nonInteri.fileTolti > 0)
-        esito.fatte.push_back(v.titolo + " · " + fatto + inParteDuePunti + std::to_string(nonInteri.fileTolti) + " file (" +
-                              testoByte(nonInteri.byteTolti) + ")");
-    if (nonInteri.rimasti > 0)
+// An item removed in part is one line that says what went and what stayed,
+// and why: "Miniature · 1,2 MB · eliminato in parte: 40 file via, 1 elemento
+// non si è cancellato: ~/… (è di root: permesso negato)". `interi` are the
+// entries that went whole, `nonInteri` the removals that left something.
+std::string rigaInParte(const VoceSpazio& v, std::string_view fatto, std::int64_t interi,
+                        const EsitoRimozione& nonInteri, std::int64_t byteVia) {
+    std::string via;
+    if (interi > 0) via = testoConteggio(interi);
+    if (nonInteri.fileTolti > 0) via += (via.empty() ? "" : " e ") + std::to_string(nonInteri.fileTolti) + " file";
+    return v.titolo + " · " + testoByte(byteVia) + " · " + std::string(fatto) + inParteDuePunti + via + viaVirgola +
+           conteggio(nonInteri.rimasti, elementoNonCancellato, elementiNonCancellati) + ": " + rimastiConMotivo(nonInteri);
+}
+
+// The log's line of a removal: whole, in part (one line, never a done line
+// beside a skipped one), or nothing gone (skipped, with what stayed and why).
+void righeRimozione(const VoceSpazio& v, std::string_view fatto, std::int64_t interi, const EsitoRimozione& nonInteri,
+                    std::int64_t byteVia, EsitoSpazio& esito) {
+    if (nonInteri.rimasti == 0) {
+        esito.fatte.push_back(testa(v) + std::string(fatto) + " (" + testoConteggio(interi) + ")");
+    } else if (interi > 0 || nonInteri.fileTolti > 0) {
+        esito.fatte.push_back(rigaInParte(v, fatto, interi, nonInteri, byteVia));
+    } else {
         esito.saltate.push_back(nonRiusciti(v, nonInteri.rimasti, elementoNonCancellato, elementiNonCancellati) + ": " +
                                 rimastiConMotivo(nonInteri));
+    }
 }
 
 std::optional<std::string> elimina(const PassoPulizia& passo, EsitoSpazio& esito) {
-    std::int64_t tolti = 0;
+    std::int64_t tolti = 0, byteVia = 0;
     EsitoRimozione nonInteri;
     for (const auto& p : passo.esistenti) {
         if (percorsoIntoccabile(p)) continue;
         const EsitoRimozione e = rimuoviAlberoContando(p);
         esito.rimossi += e.byteTolti;
+        byteVia += e.byteTolti;
         if (e.intero()) ++tolti;
         else nonInteri.somma(e);
     }
-    if (tolti > 0) esito.fatte.push_back(testa(passo.voce) + "eliminato (" + testoConteggio(tolti) + ")");
-    righeNonIntere(passo.voce, nonInteri, "eliminato", esito);
-    if (tolti > 0 || nonInteri.fileTolti > 0) return std::nullopt;
+    const bool qualcosaVia = tolti > 0 || nonInteri.fileTolti > 0;
+    if (qualcosaVia || nonInteri.rimasti > 0) righeRimozione(passo.voce, "eliminato", tolti, nonInteri, byteVia, esito);
+    if (qualcosaVia) return std::nullopt;
     return voceNonCancellata;
 }
 
 std::optional<std::string> svuota(const PassoPulizia& passo, EsitoSpazio& esito) {
-    std::int64_t svuotati = 0, falliti = 0;
+    std::int64_t svuotati = 0, falliti = 0, byteVia = 0;
     EsitoRimozione nonInteri;
     const auto riservate = cartelleRiservate();
     for (const auto& p : passo.esistenti) {
@@ -82,9 +100,9 @@ std::optional<std::string> svuota(const PassoPulizia& passo, EsitoSpazio& esito)
         falliti += conta.falliti;
         nonInteri.somma(conta.nonInteri);
         esito.rimossi += conta.byte;
+        byteVia += conta.byte;
     }
-    esito.fatte.push_back(testa(passo.voce) + "svuotato (" + testoConteggio(svuotati) + ")");
-    righeNonIntere(passo.voce, nonInteri, "svuotato", esito);
+    righeRimozione(passo.voce, "svuotato", svuotati, nonInteri, byteVia, esito);
     if (falliti > 0 && svuotati == 0 && nonInteri.fileTolti == 0) return voceNonSvuotata;
     return std::nullopt;
 }
@@ -95,9 +113,14 @@ std::optional<std::string> cestino(const PassoPulizia& passo, EsitoSpazio& esito
     if (spostati > 0) {
         esito.nelCestino += passo.voce.byte;
         esito.rimossi += passo.voce.byte;
-        esito.fatte.push_back(testa(passo.voce) + nelCestinoParentesi + testoConteggio(spostati) + ")");
+        // Moved in part: one line with what went and what stayed.
+        std::string riga = testa(passo.voce) + (falliti > 0 ? nelCestinoInParteParentesi : nelCestinoParentesi) +
+                           testoConteggio(spostati) + ")";
+        if (falliti > 0) riga += ", " + conteggio(falliti, elementoNonNelCestino, elementiNonNelCestino);
+        esito.fatte.push_back(riga);
+    } else if (falliti > 0) {
+        esito.saltate.push_back(nonRiusciti(passo.voce, falliti, elementoNonNelCestino, elementiNonNelCestino));
     }
-    if (falliti > 0) esito.saltate.push_back(nonRiusciti(passo.voce, falliti, elementoNonNelCestino, elementiNonNelCestino));
     if (spostati > 0) return std::nullopt;
     return voceNonNelCestino;
 }
@@ -110,11 +133,13 @@ std::optional<std::string> alleggerisci(const PassoPulizia& passo, EsitoSpazio& 
         if (percorsoIntoccabile(p)) continue;
         (sfratto && sfratto(p) ? tolti : restano) += 1;
     }
-    if (tolti > 0)
-        esito.fatte.push_back(testa(passo.voce) + toltoRestaInICloud + testoConteggio(tolti) + ")");
-    if (restano > 0)
-        esito.saltate.push_back(nonRiusciti(passo.voce, restano, fileNonInICloud,
-                                            fileNonInICloudPiu));
+    if (tolti > 0) {
+        std::string riga = testa(passo.voce) + toltoRestaInICloud + testoConteggio(tolti) + ")";
+        if (restano > 0) riga += ", " + conteggio(restano, fileNonInICloud, fileNonInICloudPiu);
+        esito.fatte.push_back(riga);
+    } else if (restano > 0) {
+        esito.saltate.push_back(nonRiusciti(passo.voce, restano, fileNonInICloud, fileNonInICloudPiu));
+    }
     if (tolti > 0) return std::nullopt;
     return niente;
 }

@@ -22,11 +22,14 @@ inline constexpr const char* diRoot = "di root";
 inline constexpr const char* diUnAltroUtente = "di un altro utente";
 inline constexpr const char* laCartellaE = "la cartella è ";
 inline constexpr const char* inParteDuePunti = " in parte: ";
+// Between what went of an item and what stayed: "40 file via, 1 elemento non si è cancellato".
+inline constexpr const char* viaVirgola = " via, ";
 inline constexpr const char* elementoNonCancellato = "elemento non si è cancellato";
 inline constexpr const char* elementiNonCancellati = "elementi non si sono cancellati";
 inline constexpr const char* voceNonCancellata = "non si è cancellata";
 inline constexpr const char* voceNonSvuotata = "non si è svuotata";
 inline constexpr const char* nelCestinoParentesi = "nel Cestino (";
+inline constexpr const char* nelCestinoInParteParentesi = "nel Cestino in parte (";
 inline constexpr const char* elementoNonNelCestino = "elemento non è andato nel Cestino";
 inline constexpr const char* elementiNonNelCestino = "elementi non sono andati nel Cestino";
 inline constexpr const char* voceNonNelCestino = "non è andata nel Cestino";

@@ -60,7 +60,7 @@ ScalaDisco calcolaScalaDisco(std::int64_t totale, std::int64_t libero) {
 }
 
 ScalaMemoria calcolaScalaMemoria(std::uint64_t byte) {
-    const double g = double(byte) / double(1ull << 30);
+    const double g = double(byte) / byteGigabyte;
     double s = 1;
     while (g / s > puntiMassimiMemoria) s *= 2;
     const double punti = std::round(g / s);
@@ -124,9 +124,9 @@ std::string scriviCore(int core, int colonne) {
 }
 
 std::string scriviMemoria(std::uint64_t byte) {
-    const double g = double(byte) / double(1ull << 30);
-    if (g < 1024) return interoInCifre(std::round(g)) + " GB";
-    return conVirgola(g / 1024, std::fmod(g, 1024) != 0) + " TB";
+    const double g = double(byte) / byteGigabyte;
+    if (g < 1000) return interoInCifre(std::round(g)) + " GB";
+    return conVirgola(g / 1000, std::fmod(g, 1000) != 0) + " TB";
 }
 
 std::string scriviCifraVelocita(double megabit, std::string_view localita) {

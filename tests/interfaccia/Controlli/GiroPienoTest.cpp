@@ -60,14 +60,16 @@ TEST_F(GiroPienoProva, LaSicurezzaInCorsoSegnaLaProtezioneCheStaGuardando) {
         double avanzamento;
         std::optional<int> segnata;
     };
-    for (const Caso& k : {Caso{0.45, 2}, Caso{0.0, 0}, Caso{0.99, 4}, Caso{1.0, std::nullopt}}) {
+    // Four protections: each a quarter of the section's own progress.
+    for (const Caso& k : {Caso{0.6, 2}, Caso{0.0, 0}, Caso{0.99, 3}, Caso{1.0, std::nullopt}}) {
         mostraInCorsoPerFoto(c_.motore(), Sezione::sicurezza, "Firewall", k.avanzamento);
         EXPECT_EQ(g.protezioni()->inControllo(), k.segnata) << k.avanzamento;
     }
     EXPECT_TRUE(g.viva());
     EXPECT_TRUE(g.orologio()->attivo()) << "the live section moves";
     EXPECT_EQ(g.esiti()->testo(), "Firewall…");
-    EXPECT_EQ(g.cifra()->numero(), "2") << "two sample rows fine; the download check does not exist here";
+    EXPECT_EQ(g.cifra()->numero(), "2") << "two sample rows fine, the firewall off";
+    EXPECT_EQ(g.cifra()->unita(), "protezioni attive su 4");
     EXPECT_EQ(g.protezioni()->diametro(), 58) << "500 high: a figure of 154, circles of 58";
 
     // Done: the grid of the section's rows, and nothing pulses any more.

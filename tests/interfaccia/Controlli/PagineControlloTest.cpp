@@ -464,7 +464,7 @@ TEST_F(PagineControllo, LeProtezioniDelGiroSiAccendonoUnaAllaVolta) {
     fotografa("giro-protezioni", [&](QWidget* o) {
         auto* x = new StrisciaProtezioni(56, o);
         x->imposta({RigaRisultato::nuova("Protezione di sistema", "attiva", LivelloRiga::bene),
-                    RigaRisultato::nuova("Gatekeeper", "non esiste qui", LivelloRiga::info)},
+                    RigaRisultato::nuova("Cifratura del disco", "spenta", LivelloRiga::attenzione)},
                    2);
         return x;
     });

@@ -64,7 +64,6 @@ void controlloConValoriLunghi(MotoreControlli& m) {
                                RigaRisultato::nuova("Copie di sicurezza dei telefoni", "104 512,8 MB", L::info)});
     m.giro().impostaRisultati(Sezione::sicurezza,
                               {RigaRisultato::nuova("Protezione di sistema", "attiva", L::bene),
-                               RigaRisultato::nuova("Gatekeeper", "non esiste qui", L::info),
                                RigaRisultato::nuova("Cifratura del disco", "attiva", L::bene),
                                RigaRisultato::nuova("Firewall", "spento", L::attenzione),
                                RigaRisultato::nuova("Regole contro i malware", "non riuscito (" + ragioneLunga + ")", L::attenzione),

@@ -34,11 +34,12 @@ TEST(Configurazioni, FileHosts) {
         {hostsMac, Livello::ok, "pulito"},
         {hostsDebian, Livello::ok, "pulito"},
         {"", Livello::ok, "pulito"},
-        {hostsMac + "0.0.0.0 adobe.com # blocco\n", Livello::info, "1 siti bloccati"},
+        {hostsMac + "0.0.0.0 adobe.com # blocco\n", Livello::info, "1 sito bloccato"},
+        {hostsMac + "0.0.0.0 adobe.com\n127.0.0.1 ads.example\n", Livello::info, "2 siti bloccati"},
         {hostsDebian + blocchi, Livello::info, "1.500 siti bloccati"},
         {hostsMac + "#1.2.3.4 commentato.com\n", Livello::ok, "pulito"},
-        {hostsMac + blocchi + "6.6.6.6 banca.it www.banca.it altro.it\n", Livello::problema, "1 siti deviati"},
-        {"127.0.1.1 altro-nome\n", Livello::problema, "1 siti deviati"},
+        {hostsMac + blocchi + "6.6.6.6 banca.it www.banca.it altro.it\n", Livello::problema, "1 sito deviato"},
+        {"127.0.1.1 altro-nome\n", Livello::problema, "1 sito deviato"},
         {deviati, Livello::problema, "25 siti deviati"},
     };
     for (const auto& c : casi) {
@@ -47,9 +48,47 @@ TEST(Configurazioni, FileHosts) {
         EXPECT_EQ(riga.valore, c.valore);
     }
     impostaLingua(std::nullopt);
+    // A name that the machine's own line carries is its alias, never a site; on
+    // any other address the machine's name makes no site its own.
+    EXPECT_EQ(rigaFileHosts("127.0.1.1 macchina.lan macchina officina\n", nomi).valore, "pulito");
+    EXPECT_EQ(rigaFileHosts("6.6.6.6 macchina banca.it\n", nomi).valore, "1 sito deviato");
     EXPECT_EQ(rigaFileHosts(hostsMac + "6.6.6.6 banca.it\twww.banca.it altro.it\n", nomi).dettagli,
               std::vector<std::string>{"banca.it www.banca.it → 6.6.6.6"});
     EXPECT_EQ(rigaFileHosts(deviati, nomi).dettagli.size(), 20u);
+}
+
+// The machine's own names are not blocked sites: the loopback names of the
+// stock files, the names a container writes for itself ("runsc", "vm": no
+// dot, so no site), and an address written as a name.
+TEST(Configurazioni, NomiDellaMacchinaNonSonoSiti) {
+    const std::set<std::string> nomi{"vm"};
+    const std::vector<std::string> puliti{
+        "127.0.0.1 localhost\n127.0.0.1 runsc\n127.0.0.1 vm\n",
+        "127.0.0.1   localhost localhost.localdomain localhost4 localhost4.localdomain4\n"
+        "::1         localhost localhost.localdomain localhost6 localhost6.localdomain6\n",
+        "0.0.0.0 0.0.0.0\n",
+    };
+    for (const auto& t : puliti) EXPECT_EQ(rigaFileHosts(t, nomi).valore, "pulito") << t;
+    EXPECT_EQ(rigaFileHosts("0.0.0.0 0.0.0.0\n0.0.0.0 ads.example\n127.0.0.1 runsc\n", nomi).valore, "1 sito bloccato");
+}
+
+// The machine's names come from the fixture's root (/proc/sys/kernel/hostname
+// and /etc/hostname under it, each also in its short form), never from the
+// computer the test runs on.
+TEST(Configurazioni, NomiDellaMacchinaDallaRadice) {
+    LuoghiDiProva luoghi;
+    const auto r = luoghi.radice();
+    const auto valoreHosts = [] { return controllaConfigurazioni().at(0); };
+    scriviFile(r / "etc/hosts", "127.0.0.1 localhost\n192.168.1.20 officina.casa.lan officina\n192.168.1.21 vm\n");
+    auto riga = valoreHosts();
+    ASSERT_EQ(riga.titolo, "File hosts");
+    // No name of its own in the fixture: both lines send names elsewhere, the real machine's "vm" too.
+    EXPECT_EQ(riga.valore, "2 siti deviati");
+    scriviFile(r / "proc/sys/kernel/hostname", "vm\n");
+    scriviFile(r / "etc/hostname", "# nome\nofficina.casa.lan\n");
+    riga = valoreHosts();
+    EXPECT_EQ(riga.valore, "pulito");
+    EXPECT_EQ(riga.livello, Livello::ok);
 }
 
 TEST(Configurazioni, StrumentiEChiavi) {
@@ -86,12 +125,10 @@ TEST(Configurazioni, StrumentiEChiavi) {
 TEST(Configurazioni, StrumentiAssenti) {
     LuoghiDiProva luoghi;
     const auto righe = controllaConfigurazioni();   // no hosts file either
-    ASSERT_EQ(righe.size(), 6u);
-    EXPECT_EQ(righe[0].titolo, "Profili di configurazione");
-    // Without their tool this system has no profiles: the row says so, not "nessuno".
-    EXPECT_EQ(righe[0].valore, "non esiste qui");
-    EXPECT_EQ(righe[0].livello, Livello::info);
-    for (std::size_t i = 1; i < righe.size(); ++i) EXPECT_EQ(righe[i].livello, Livello::ok) << righe[i].titolo;
+    // Without their tool this system has no profiles: no row says "non esiste qui" of them.
+    ASSERT_EQ(righe.size(), 5u);
+    EXPECT_EQ(righe[0].titolo, "Certificati di fiducia aggiunti");
+    for (const auto& r : righe) EXPECT_EQ(r.livello, Livello::ok) << r.titolo;
 }
 
 }  // namespace

@@ -24,16 +24,17 @@ void eseguibile(const fs::path& p, const std::string& contenuto) {
 TEST(Nascondigli, MacPulito) {
     LuoghiDiProva luoghi;
     auto esito = controllaNascondigli();
-    ASSERT_EQ(esito.righe.size(), 3u);
+    // No hidden folder with Apple's names: no row speaks of them on this desktop.
+    ASSERT_EQ(esito.righe.size(), 2u);
     EXPECT_EQ(esito.righe[0].valore, "assenti");
     EXPECT_EQ(esito.righe[0].dettagli, std::vector<std::string>{"La cartella ~/.local/share/velto/Quarantena non c'è: la quarantena è vuota."});
-    EXPECT_EQ(esito.righe[1].valore, "nessuna");
-    EXPECT_EQ(esito.righe[2].valore, "nessuno");
+    EXPECT_EQ(esito.righe[1].titolo, "Programmi in cartelle condivise o temporanee");
+    EXPECT_EQ(esito.righe[1].valore, "nessuno");
     EXPECT_TRUE(esito.trovati.empty());
     fs::create_directories(luoghi.casa() / ".local/share/velto/Quarantena");   // also a hidden folder without an Apple name
     esito = controllaNascondigli();
     EXPECT_EQ(esito.righe[0].dettagli, std::vector<std::string>{"La quarantena è al suo posto in ~/.local/share/velto/Quarantena."});
-    EXPECT_EQ(esito.righe[1].valore, "nessuna");
+    ASSERT_EQ(esito.righe.size(), 2u);
 }
 
 TEST(Nascondigli, TracceECartelleDaApple) {
@@ -49,6 +50,8 @@ TEST(Nascondigli, TracceECartelleDaApple) {
     ASSERT_EQ(esito.trovati.size(), 1u);
     EXPECT_EQ(esito.trovati[0].percorso, tracce[0]);
     EXPECT_EQ(esito.trovati[0].regole.front().nome, "Traccia di luglio");
+    ASSERT_EQ(esito.righe.size(), 3u);
+    EXPECT_EQ(esito.righe[1].titolo, "Cartelle nascoste con nomi di Apple");
     EXPECT_EQ(esito.righe[1].livello, Livello::info);
     EXPECT_EQ(esito.righe[1].valore, "2, ferme");
     const auto& d = esito.righe[1].dettagli;
@@ -71,7 +74,7 @@ TEST(Nascondigli, ProgrammiNelleCartelleCondivise) {
     const std::string elf = std::string("\x7f" "ELF", 4);
     for (int i = 0; i < 41; ++i) eseguibile(tmp / ("p" + std::to_string(i)), elf);
     eseguibile(luoghi.luoghi().diSistema("/Users/Shared/Relocated Items/vecchio"), "#!/bin/sh\n");
-    const auto riga = controllaNascondigli().righe[2];
+    const auto riga = controllaNascondigli().righe.back();
     EXPECT_EQ(riga.livello, Livello::attenzione);
     EXPECT_EQ(riga.valore, "40, 40 senza firma");
     EXPECT_EQ(riga.dettagli.size(), 30u);

@@ -112,15 +112,13 @@ TEST(RigheProfonde, ProfiliEPorteDallaRisposta) {
     EXPECT_EQ(righe[1].gruppo, GruppoControllo::rete);
     EXPECT_EQ(righe[1].dettagli, std::vector<std::string>{"Server Web · porta 8080 · root"});
     EXPECT_EQ(righe[1].spiegazione, "Di tutti i processi, anche di sistema.");
-    // An empty answer is "nessuno" where the profiles' tool exists, and the
-    // check that cannot exist here where it does not, with or without the helper.
+    // An empty answer is "nessuno" where the profiles' tool exists; where it
+    // does not, with or without the helper, there is no profiles row at all.
     prova::LuoghiDiProva l;
     for (const auto& lettura : {conRisposta(""), senzaAiutante()}) {
-        const ControlloMac r = profiliEPorte(*lettura)[0];
-        EXPECT_EQ(r.gruppo, GruppoControllo::configurazioni);
-        EXPECT_EQ(r.valore, "non esiste qui");
-        EXPECT_EQ(r.livello, Livello::info);
-        EXPECT_EQ(r.spiegazione.find("Apple"), std::string::npos);
+        const auto sole = profiliEPorte(*lettura);
+        ASSERT_EQ(sole.size(), 1u);
+        EXPECT_EQ(sole[0].gruppo, GruppoControllo::rete);
     }
     prova::scriviStrumentoFinto(l.radice() / "usr/bin/profiles", "true");
     EXPECT_EQ(profiliEPorte(*conRisposta(""))[0].valore, "nessuno");
@@ -141,11 +139,12 @@ TEST(RigheProfonde, SenzaAiutanteLsofVedeIlNostroAscolto) {
     const std::string porta = " · porta " + std::to_string(ntohs(indirizzo.sin_port)) + " · ";
     const auto righe = profiliEPorte(*senzaAiutante());
     close(presa);
-    EXPECT_EQ(righe[0].titolo, "Profili di configurazione di sistema");
-    EXPECT_EQ(righe[1].spiegazione, "Solo dei tuoi programmi (quelli di sistema si vedono con l'aiutante di sistema).");
-    EXPECT_TRUE(std::any_of(righe[1].dettagli.begin(), righe[1].dettagli.end(),
+    ASSERT_FALSE(righe.empty());
+    const ControlloMac& porte = righe.back();
+    EXPECT_EQ(porte.spiegazione, "Solo dei tuoi programmi (quelli di sistema si vedono con l'aiutante di sistema).");
+    EXPECT_TRUE(std::any_of(porte.dettagli.begin(), porte.dettagli.end(),
                             [&](const std::string& d) { return d.find(porta) != std::string::npos; }))
-        << ::testing::PrintToString(righe[1].dettagli);
+        << ::testing::PrintToString(porte.dettagli);
 }
 
 }  // namespace

@@ -59,8 +59,9 @@ TEST(GiroPieno, IlPassoDeiPuntiniStaNelloSpazioDallaPiuGrandeAllaPiuPiccola) {
     EXPECT_EQ(passoPuntiniDisco(800, 100, 494, false), 12) << "no room at all: the smallest pitch, untested";
 }
 
-TEST(GiroPieno, LeProtezioniAttiveContanoSoloLePrimeCinque) {
-    EXPECT_EQ(protezioniAttive(righe({L::bene, L::attenzione, L::bene, L::bene, L::info, L::bene, L::bene})), 3);
+TEST(GiroPieno, LeProtezioniAttiveContanoSoloLeRigheDelleProtezioni) {
+    // Four protections, then the antivirus's rows.
+    EXPECT_EQ(protezioniAttive(righe({L::bene, L::attenzione, L::bene, L::bene, L::bene, L::bene})), 3);
     EXPECT_EQ(protezioniAttive({}), std::nullopt) << "no rows: the figure shows a dash";
     EXPECT_EQ(protezioniAttive(righe({L::bene, L::bene})), 2);
     // The figure's height stays between 140 and 200; its circles are 96 less, 104 at most.
@@ -91,19 +92,24 @@ TEST(GiroPieno, LeScaleDelleFigureDiProcessoreEMemoria) {
     EXPECT_EQ(scalePrestazioni(20, 800, {}).colonna, 0) << "narrower than the gaps";
     EXPECT_EQ(coreMostrati({}).size(), 10u);
 
-    constexpr std::uint64_t GiB = 1ull << 30;
+    // Memory dots are decimal gigabytes, like every "GB" of the texts.
+    constexpr std::uint64_t GB = 1'000'000'000, GiB = 1ull << 30;
     StatoMemoria m;
-    m.totale = 16 * GiB;
-    m.usata = static_cast<std::uint64_t>(9.13 * GiB);
-    m.cache = static_cast<std::uint64_t>(2.9 * GiB);
+    m.totale = 16 * GB;
+    m.usata = static_cast<std::uint64_t>(9.13 * GB);
+    m.cache = static_cast<std::uint64_t>(2.9 * GB);
     const PuntiniMemoria p = puntiniMemoria(m);
     EXPECT_EQ(p.totale, 16);
     EXPECT_DOUBLE_EQ(p.pieni, 9.25) << "rounded to a quarter";
     EXPECT_DOUBLE_EQ(p.mezzi, 3);
-    m.totale = 64 * GiB;
-    m.usata = 10 * GiB;
+    m.totale = 64 * GB;
+    m.usata = 10 * GB;
     EXPECT_DOUBLE_EQ(puntiniMemoria(m).gigabytePerPunto, 4);
     EXPECT_DOUBLE_EQ(puntiniMemoria(m).pieni, 2.5);
+    m.totale = 16 * GiB;   // 17.2 GB: nine dots of 2 GB
+    m.usata = 8 * GiB;
+    EXPECT_EQ(puntiniMemoria(m).totale, 9);
+    EXPECT_DOUBLE_EQ(puntiniMemoria(m).pieni, 4.25);
 }
 
 TEST(GiroPieno, LaGrigliaDellePrestazioniMetteAvantiLAttenzione) {

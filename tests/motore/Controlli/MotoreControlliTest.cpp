@@ -155,8 +155,8 @@ TEST_F(Controllo, ControllaTuttoPassaPerLeTreSezioniInAlmeno159Secondi) {
     EXPECT_EQ(m_.giro().gradoInCorso(), GradoControllo::profondo);
     pianificatore_->scorri(15899ms);
     EXPECT_NE(m_.giro().fase(), Fase::di(FaseControllo::resoconto));
-    // The five security readings take 4.5 s, longer than the section's 3.4 s floor.
-    pianificatore_->scorri(1100ms);
+    // The four security readings take 3.6 s, longer than the section's 3.4 s floor.
+    pianificatore_->scorri(200ms);
     EXPECT_NE(m_.giro().fase(), Fase::di(FaseControllo::resoconto));
     pianificatore_->scorri(1ms);
     const std::vector<Fase> attese{Fase{}, Fase::giro(Sezione::spazio), Fase::giro(Sezione::sicurezza),
@@ -245,9 +245,9 @@ TEST_F(Controllo, FermaNellaSicurezzaFermaLaScansioneEDopoNonScriveNiente) {
         EXPECT_EQ(antivirus_->modi.size(), 1u) << "no scan starts after the stop";
         EXPECT_EQ(m_.giro().fase(), Fase{});
         for (Sezione s : tutteLeSezioni) EXPECT_NE(m_.giro().statoSezione(s).caso, Caso::inCorso);
-        // At most the five readings shown before the scan; the stopped scan's row never lands.
+        // At most the four readings shown before the scan; the stopped scan's row never lands.
         if (m_.giro().risultati().contains(Sezione::sicurezza)) {
-            EXPECT_EQ(m_.giro().risultati().at(Sezione::sicurezza).size(), 5u);
+            EXPECT_EQ(m_.giro().risultati().at(Sezione::sicurezza).size(), 4u);
         }
     }
 }
@@ -273,15 +273,15 @@ TEST_F(Controllo, UnAnalisiCheRispondeDopoLoStopNonCambiaNiente) {
     EXPECT_EQ(m_.giro().fase(), Fase{});
 }
 
-TEST_F(Controllo, LaSicurezzaDaSolaLeggeCinqueProtezioniEPoiLAntivirus) {
+TEST_F(Controllo, LaSicurezzaDaSolaLeggeQuattroProtezioniEPoiLAntivirus) {
     gradoSalvato = "profondo";
     conAntivirus();
     m_.giro().controllaSezione(Sezione::sicurezza);
     EXPECT_EQ(m_.giro().statoSezione(Sezione::sicurezza), StatoControllo::inCorso("Protezione di sistema", 0.15));
-    pianificatore_->scorri(4499ms);
+    pianificatore_->scorri(3599ms);
     EXPECT_FALSE(m_.giro().risultati().contains(Sezione::sicurezza));
     pianificatore_->scorri(1ms);
-    ASSERT_EQ(m_.giro().risultati().at(Sezione::sicurezza).size(), 5u);
+    ASSERT_EQ(m_.giro().risultati().at(Sezione::sicurezza).size(), 4u);
     EXPECT_EQ(m_.giro().statoSezione(Sezione::sicurezza).avanzamento, 1.0);
     // A single check's scan runs at the middle grade's mode.
     EXPECT_EQ(antivirus_->modi, std::vector<std::string>{"profonda"});
@@ -289,16 +289,15 @@ TEST_F(Controllo, LaSicurezzaDaSolaLeggeCinqueProtezioniEPoiLAntivirus) {
     EXPECT_EQ(m_.giro().statoSezione(Sezione::sicurezza), StatoControllo::inCorso("Cerco nei file scaricati", 1.0));
     antivirus_->concludi(EsitoScansioneControllo{1234, 1, false, {}});
     const auto& righe = m_.giro().risultati().at(Sezione::sicurezza);
-    ASSERT_EQ(righe.size(), 6u);
+    ASSERT_EQ(righe.size(), 5u);
     const std::vector<std::pair<std::string, std::string>> attese{
-        {"Protezione di sistema (AppArmor)", "attiva"}, {"Gatekeeper", "non esiste qui"},
+        {"Protezione di sistema (AppArmor)", "attiva"},
         {"Cifratura del disco", "spenta"},             {"Firewall (nftables)", "attivo"},
         {"Regole contro i malware", "42 regole"},        {"Virus e malware · 1 mila file", "1 da togliere"}};
     for (std::size_t i = 0; i < attese.size(); ++i) {
         EXPECT_EQ(righe[i].testo, attese[i].first);
         EXPECT_EQ(righe[i].valore, attese[i].second);
     }
-    EXPECT_EQ(righe[1].livello, RigaRisultato::Livello::info);
     EXPECT_EQ(m_.giro().statoSezione(Sezione::sicurezza), StatoControllo::fatto());
     // The threat's cue, and no "done" cue after it.
     EXPECT_TRUE(suonato(SuonoControllo::minaccia));
@@ -308,7 +307,7 @@ TEST_F(Controllo, LaSicurezzaDaSolaLeggeCinqueProtezioniEPoiLAntivirus) {
 TEST_F(Controllo, SenzaAntivirusLaSicurezzaMostraSoloCiCheCe) {
     m_.giro().controllaSezione(Sezione::sicurezza);
     pianificatore_->scorri(5s);
-    EXPECT_EQ(m_.giro().risultati().at(Sezione::sicurezza).size(), 5u);
+    EXPECT_EQ(m_.giro().risultati().at(Sezione::sicurezza).size(), 4u);
     EXPECT_FALSE(m_.occupato());
 }
 
@@ -463,9 +462,9 @@ TEST_F(Controllo, LAvanzamentoDellaSicurezzaContieneLaScansione) {
     pianificatore_->scorri(5400ms + 650ms + 1ms);   // inside the security section
     ASSERT_EQ(m_.giro().fase(), Fase::giro(Sezione::sicurezza));
     avanzamenti.clear();
-    pianificatore_->scorri(2700ms);   // the fourth reading
-    ASSERT_EQ(m_.giro().statoSezione(Sezione::sicurezza).avanzamento, 0.75);
-    EXPECT_NEAR(avanzamenti.back().second, (1 + 0.3 * 0.75) / 3, 1e-9);
+    pianificatore_->scorri(2700ms);   // the fourth and last reading
+    ASSERT_EQ(m_.giro().statoSezione(Sezione::sicurezza).avanzamento, 0.90);
+    EXPECT_NEAR(avanzamenti.back().second, (1 + 0.3 * 0.90) / 3, 1e-9);
     pianificatore_->scorri(2s);
     antivirus_->punto_ = {true, false, PassoScansione::file, 50, 100, "Guardo"};
     antivirus_->avanzamento("Guardo");

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "motore/Controlli/LimitiControllo.h"
 #include "motore/Controlli/PezziGiro.h"
 #include "motore/Controlli/TestiFine.h"
 
@@ -20,24 +21,29 @@ std::vector<RigaRisultato> righe(std::vector<L> livelli) {
 
 std::vector<C> casi(std::optional<int> d, const std::vector<RigaRisultato>& r) {
     std::vector<C> v;
-    for (int i = 0; i < 5; ++i) v.push_back(casoProtezione(i, d, r));
+    for (int i = 0; i < static_cast<int>(quanteProtezioni); ++i) v.push_back(casoProtezione(i, d, r));
     return v;
 }
 
-TEST(PezziGiro, StrisciaDelleCinqueProtezioni) {
-    EXPECT_EQ(casi(std::nullopt, {}), (std::vector<C>{C::ignota, C::ignota, C::ignota, C::ignota, C::ignota}));
+// Four protections here (no Gatekeeper): the strip, its names and the readings' progress agree.
+TEST(PezziGiro, StrisciaDelleProtezioni) {
+    EXPECT_EQ(nomiProtezioni, (std::array<std::string_view, 4>{"Sistema", "Cifratura", "Firewall", "Regole"}));
+    EXPECT_EQ(casi(std::nullopt, {}), (std::vector<C>{C::ignota, C::ignota, C::ignota, C::ignota}));
     EXPECT_EQ(valoreProtezione(3, std::nullopt, {}), " ");
-    // "FileVault" being checked before any row: the two before are known and in order.
-    EXPECT_EQ(casi(2, {}), (std::vector<C>{C::aPosto, C::aPosto, C::inControllo, C::ignota, C::ignota}));
+    // The firewall being checked before any row: the two before are known and in order.
+    EXPECT_EQ(casi(2, {}), (std::vector<C>{C::aPosto, C::aPosto, C::inControllo, C::ignota}));
     EXPECT_EQ(valoreProtezione(2, 2, {}), "controllo…");
-    // Firewall at `attenzione`, Gatekeeper at `info`: both ringed, their values in the signal colour.
-    const auto tutte = righe({L::bene, L::info, L::bene, L::attenzione, L::bene});
-    EXPECT_EQ(casi(std::nullopt, tutte), (std::vector<C>{C::aPosto, C::daGuardare, C::aPosto, C::daGuardare, C::aPosto}));
-    EXPECT_TRUE(valoreInSegnale(3, tutte));
+    // Firewall at `attenzione`, rules at `info`: both ringed, their values in the signal colour.
+    const auto tutte = righe({L::bene, L::bene, L::attenzione, L::info, L::bene});
+    EXPECT_EQ(casi(std::nullopt, tutte), (std::vector<C>{C::aPosto, C::aPosto, C::daGuardare, C::daGuardare}));
+    EXPECT_TRUE(valoreInSegnale(2, tutte));
     EXPECT_FALSE(valoreInSegnale(0, tutte));
-    EXPECT_EQ(valoreProtezione(3, std::nullopt, tutte), "valore");
+    EXPECT_EQ(valoreProtezione(2, std::nullopt, tutte), "valore");
     // Fewer rows than protections: those beyond count as in order once anything is known.
-    EXPECT_EQ(casoProtezione(4, std::nullopt, righe({L::attenzione})), C::aPosto);
+    EXPECT_EQ(casoProtezione(3, std::nullopt, righe({L::attenzione})), C::aPosto);
+    // Each reading's progress points at its own dot.
+    for (int i = 0; i < static_cast<int>(quanteProtezioni); ++i)
+        EXPECT_EQ(protezioneInControllo(StatoControllo::inCorso("", limiti_controllo::avanzamentoProtezioni[i]), true, false), i);
 
     struct Caso {
         StatoControllo stato;
@@ -45,8 +51,8 @@ TEST(PezziGiro, StrisciaDelleCinqueProtezioni) {
         std::optional<int> d;
     };
     const std::vector<Caso> tabella{
-        {StatoControllo::inCorso("", 0.45), true, true, 2},
-        {StatoControllo::inCorso("", 0.99), true, false, 4},
+        {StatoControllo::inCorso("", 0.55), true, true, 2},
+        {StatoControllo::inCorso("", 0.99), true, false, 3},
         {StatoControllo::inCorso("", 1.0), true, true, std::nullopt},
         {StatoControllo::inCorso("", 0.3), false, true, std::nullopt},
         {StatoControllo::inCorso("", std::nan("")), true, true, 0},

@@ -105,10 +105,10 @@ TEST(Resoconto, SommarioDellePrestazioni) {
 }
 
 TEST(Resoconto, SommarioDellaSicurezza) {
-    auto sei = righe({{"Protezione di sistema", L::attenzione}, {"Gatekeeper", L::info}, {"Cifratura", L::attenzione},
-                      {"Regole", L::info}, {"Antivirus", L::bene}});
-    sei.insert(sei.begin() + 3, firewall(L::attenzione));
-    // Only the first five count; the firewall is looked for among all of them.
+    auto sei = righe({{"Protezione di sistema", L::attenzione}, {"Cifratura", L::attenzione}, {"Regole", L::info},
+                      {"Antivirus", L::bene}, {"Altro", L::bene}});
+    sei.insert(sei.begin() + 2, firewall(L::attenzione));
+    // Only the four protections count; the firewall is looked for among all of them.
     EXPECT_EQ(sommarioSicurezza(std::nullopt, std::nullopt, sei),
               (SommarioRiga{"0/3", "protezioni", {"Protezioni del computer controllate. Il firewall è spento: lo accendi tu, se vuoi."}, false}));
     EXPECT_EQ(sommarioSicurezza(std::nullopt, std::nullopt, {}).frasi[0], "Protezioni del computer controllate.");
@@ -135,13 +135,13 @@ TEST(Resoconto, TitoloNomeENotaDellaSicurezza) {
         std::vector<RigaRisultato> righe;
         NotaSicurezza nota;
     };
-    const auto gatekeeper = [](L l) { return RigaRisultato::nuova("Gatekeeper", "", l); };
+    const auto cifratura = [](L l) { return RigaRisultato::nuova("Cifratura del disco", "", l); };
     const std::vector<Caso> casi{
         {{}, NotaSicurezza::nessuna},
-        {{firewall(L::bene), gatekeeper(L::attenzione)}, NotaSicurezza::nessuna},
-        {{firewall(L::bene), gatekeeper(L::bene)}, NotaSicurezza::protezioniAPosto},
-        {{gatekeeper(L::attenzione), firewall(L::info)}, NotaSicurezza::firewall},
-        {{gatekeeper(L::info)}, NotaSicurezza::protezioniAPosto},
+        {{firewall(L::bene), cifratura(L::attenzione)}, NotaSicurezza::nessuna},
+        {{firewall(L::bene), cifratura(L::bene)}, NotaSicurezza::protezioniAPosto},
+        {{cifratura(L::attenzione), firewall(L::info)}, NotaSicurezza::firewall},
+        {{cifratura(L::info)}, NotaSicurezza::protezioniAPosto},
         // A row that only reads like the firewall's is not it.
         {{RigaRisultato::nuova("Firewall", "", L::attenzione)}, NotaSicurezza::nessuna},
     };

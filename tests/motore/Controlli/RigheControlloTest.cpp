@@ -86,8 +86,6 @@ TEST(RigheSicurezza, ProtezioniSpenteOAccese) {
     EXPECT_EQ(rigaFirewall({true, "ufw"}).testo, "Firewall (ufw)");
     EXPECT_EQ(rigaFirewall({true, "ufw"}).valore, "attivo");
     EXPECT_EQ(rigaFirewall({true, "ufw"}).livello, Livello::bene);
-    // A missing macOS tool is not a protection switched off.
-    EXPECT_EQ(rigaGatekeeper().livello, Livello::info);
     EXPECT_EQ(rigaRegoleMalware(std::nullopt).valore, "non trovate");
     EXPECT_EQ(rigaRegoleMalware(7).valore, "7 regole");
     EXPECT_EQ(rigaRegoleMalware(1).valore, "1 regola");

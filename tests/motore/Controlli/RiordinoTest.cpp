@@ -325,7 +325,7 @@ TEST_F(RendiVelto, SoloLeMinacceDannoLeRigheDiQuarantena) {
     s.analisiInProcesso = nullptr;
     m_.impostaServizi(std::move(s));
     riempiDiEsempio(m_);   // no analysis at all
-    ASSERT_EQ(m_.giro().risultati().at(Sezione::sicurezza).size(), 5u);
+    ASSERT_EQ(m_.giro().risultati().at(Sezione::sicurezza).size(), 4u);
     m_.riordino().chiediConferma();
     m_.riordino().confermaScelte();
     EXPECT_TRUE(passi_.passi().empty());
@@ -336,7 +336,7 @@ TEST_F(RendiVelto, SoloLeMinacceDannoLeRigheDiQuarantena) {
     // A threat left where it was: the end does not say "velto".
     EXPECT_EQ(titoloFine(m_.riordino().esitoFinale()), std::string("Non tutto è andato a buon fine."));
     EXPECT_FALSE(m_.riordino().esitoFinale().contains(Sezione::spazio));
-    EXPECT_GT(m_.giro().risultati().at(Sezione::sicurezza).size(), 5u);   // the antivirus rows follow the five
+    EXPECT_GT(m_.giro().risultati().at(Sezione::sicurezza).size(), 4u);   // the antivirus rows follow the four
 }
 
 TEST_F(RendiVelto, LaVoceDellaBarraDiceRendiVeltoSoloAllaSceltaConQualcosaDiScelto) {
@@ -419,7 +419,7 @@ TEST_F(RendiVelto, StatiDiEsempioPerLeFoto) {
     EXPECT_EQ(analisiFatte, 1);   // an existing analysis is kept
     EXPECT_FALSE(m_.giro().attiva());
     EXPECT_EQ(m_.giro().fase(), Fase::di(FaseControllo::resoconto));
-    EXPECT_EQ(m_.giro().risultati().at(Sezione::sicurezza).at(3).valore, "spento");
+    EXPECT_EQ(m_.giro().risultati().at(Sezione::sicurezza).at(2).valore, "spento");   // the firewall
     EXPECT_EQ(m_.spazio().scelteSpazio().size(), 2u);
 
     mostraSpazioDiEsempio(m_, false);

@@ -23,15 +23,16 @@ std::string frase(Sezione s, bool inCorso, bool allInizio, std::int64_t byte = -
 }
 
 TEST(TestiControllo, FraseDellaPaginaDiSezione) {
-    const std::vector<L> otto{L::info, L::attenzione, L::info, L::info, L::attenzione, L::bene, L::bene, L::bene};
+    const std::vector<L> otto{L::info, L::attenzione, L::info, L::attenzione, L::bene, L::bene, L::bene, L::bene};
     EXPECT_EQ(frase(Sezione::spazio, true, true, 5), "Conto lo spazio, un gigabyte alla volta.");
     EXPECT_EQ(frase(Sezione::spazio, false, false), "Il tuo disco, in puntini.");
     EXPECT_EQ(frase(Sezione::spazio, false, false, 0), "Il disco è già velto.");
     EXPECT_EQ(frase(Sezione::spazio, false, false, 1500000), "1,5 MB da togliere senza rischi.");
     EXPECT_EQ(frase(Sezione::spazio, false, true, 1500000), "Il tuo disco, in puntini.");
-    // Of the first five, three at `info` have no equivalent here: two are counted.
+    // Of the four protections, two at `info` count neither way: two are counted.
     EXPECT_EQ(frase(Sezione::sicurezza, false, false, -1, otto), "0 protezioni attive su 2.");
-    const std::vector<L> una{L::bene, L::info, L::attenzione, L::attenzione, L::attenzione};
+    // The row after the four (the antivirus's) is no protection.
+    const std::vector<L> una{L::bene, L::attenzione, L::attenzione, L::attenzione, L::bene};
     EXPECT_EQ(frase(Sezione::sicurezza, false, false, -1, una), "1 protezione attiva su 4.");
     EXPECT_EQ(frase(Sezione::sicurezza, false, false), "Le protezioni del computer e l'antivirus.");
     EXPECT_EQ(frase(Sezione::sicurezza, true, false, -1, otto), "Guardo le protezioni e cerco i file pericolosi.");

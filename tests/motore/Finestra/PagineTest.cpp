@@ -120,13 +120,13 @@ TEST(TitoliSpazio, SceltaConfermaLavoroFatta) {
 
 TEST(TitoliSezioni, SicurezzaEPrestazioni) {
     using L = LivelloRiga;
-    const std::vector<L> righe{L::bene, L::attenzione, L::bene, L::info, L::attenzione, L::bene, L::bene};
-    // The row at `info` has no equivalent here: neither for nor against.
-    EXPECT_EQ(titoloSicurezza(righe, 0), "2 protezioni su 4, nessuna minaccia.");
+    const std::vector<L> righe{L::bene, L::attenzione, L::info, L::bene, L::attenzione, L::bene, L::bene};
+    // The row at `info` counts neither for nor against; the rows after the four protections are the antivirus's.
+    EXPECT_EQ(titoloSicurezza(righe, 0), "2 protezioni su 3, nessuna minaccia.");
     EXPECT_EQ(titoloSicurezza({L::bene}, 1), "1 protezione su 1, un file da guardare.");
     EXPECT_EQ(titoloSicurezza({}, 4), "0 protezioni su 0, 4 file da guardare.");
-    // Linux's five rows: the one that does not exist here leaves 4 of 4 within reach.
-    const std::vector<L> tutteAccese{L::bene, L::info, L::bene, L::bene, L::bene, L::attenzione};
+    // Linux's four protection rows all on; the antivirus row after them is not one.
+    const std::vector<L> tutteAccese{L::bene, L::bene, L::bene, L::bene, L::attenzione};
     EXPECT_EQ(titoloSicurezza(tutteAccese, 0), "4 protezioni su 4, nessuna minaccia.");
     EXPECT_EQ(contaProtezioni(tutteAccese), (ContoProtezioni{4, 4}));
     EXPECT_EQ(testoProtezioni(contaProtezioni(tutteAccese)), "4/4");
@@ -167,7 +167,8 @@ TEST(Riassunto, CifreDelleSezioni) {
 
     using L = LivelloRiga;
     DatiRiassunto s;
-    s.righeSicurezza = std::vector<L>{L::bene, L::attenzione, L::bene, L::info, L::bene, L::bene};
+    // Four protections, then the antivirus's row, which is not one.
+    s.righeSicurezza = std::vector<L>{L::bene, L::attenzione, L::bene, L::bene, L::bene};
     r = riassumiSezione(Sezione::sicurezza, s, byte);
     EXPECT_EQ(r.valore, "3/4");
     EXPECT_DOUBLE_EQ(r.quota, 0.75);

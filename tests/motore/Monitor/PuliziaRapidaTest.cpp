@@ -39,14 +39,21 @@ TEST_F(PuliziaRapida, SezioneDelRegistro) {
     prova::scriviFile(luoghi_.luoghi().registroPulizie(), "# Registro delle pulizie di Velto\n\nprima\n");
     const VocePulizia log{"log", "Log delle app più vecchi di 7 giorni (3 file)", "", {}, 4'200'000};
     const VocePulizia brew{"dev-homebrew", "Cache di Homebrew", "", {}, 1'234'567'890};
-    scriviRegistroPuliziaRapida({{brew, 1}, {log, 0}}, {"Cache di Homebrew: Homebrew non si è cancellato"},
-                                12'345'678'901, 13'580'246'791, 1'234'567'890);
+    const VocePulizia pip{"dev-pip", "Cache di pip", "", {}, 7'000'000};
+    const VocePulizia yarn{"dev-yarn", "Cache di Yarn", "", {}, 5'000'000};
+    // Whole, whole with nothing left to delete, in part (one line with what
+    // went and what stayed), and nothing gone (skipped).
+    scriviRegistroPuliziaRapida({{brew, 1, {}, 1'234'567'890},
+                                 {log, 0, {}, 0},
+                                 {pip, 2, {"http", "wheels"}, 3'000'000},
+                                 {yarn, 0, {"yarn"}, 0}},
+                                12'345'678'901, 13'580'246'791, 1'237'567'890);
     EXPECT_EQ(registro(),
               prova::leggiFile(fs::path(VELTO_CARTELLA_DATI_PROVE) / "Registro" / "pulizia-rapida.md"));
 }
 
 TEST_F(PuliziaRapida, RegistroNuovoHaLIntestazione) {
-    scriviRegistroPuliziaRapida({}, {}, 0, 0, 0);
+    scriviRegistroPuliziaRapida({}, 0, 0, 0);
     EXPECT_TRUE(registro().starts_with("# Registro delle pulizie di Velto\n\nOgni riga è un'azione fatta dopo la "
                                        "tua doppia conferma.\n\n## "));
     EXPECT_NE(registro().find(" · pulizia rapida dal pannello (grado 1)\n\nLiberati Zero KB. Spazio libero: "), std::string::npos);

@@ -12,6 +12,7 @@ namespace velto {
 namespace {
 
 constexpr std::uint64_t GiB = 1ull << 30;
+constexpr std::uint64_t GB = 1'000'000'000;
 
 TEST(TestiPannello, PittogrammiDeiDispositivi) {
     const std::vector<std::pair<std::string, GenereDispositivo>> usb = {
@@ -76,21 +77,24 @@ TEST(TestiPannello, ProcessoreCifraEDidascalia) {
     EXPECT_EQ(didascaliaProcessore({nudo}, 33), "kworker · " + testoPercentuale(4) + " · un tratto ogni 3 core");
 }
 
+// Memory is written in decimal gigabytes like the disks beside it in the panel:
+// "GB" is 10^9 bytes in every text, so 16 GiB of memory reads "17 GB".
 TEST(TestiPannello, MemoriaFigureScalaEDidascalia) {
-    EXPECT_EQ(scriviMemoriaUsata(std::uint64_t(123.4 * GiB), 128 * GiB),
+    EXPECT_EQ(scriviMemoriaUsata(std::uint64_t(123.4 * GB), 128 * GB),
               std::make_pair(std::string("123"), std::string("di 128 GB")));
-    EXPECT_EQ(scriviMemoriaUsata(std::uint64_t(7.44 * GiB), 16 * GiB).first, "7,4");
-    EXPECT_EQ(scriviMemoriaUsata(512 * GiB, 1024 * GiB), std::make_pair(std::string("0,50"), std::string("di 1 TB")));
-    EXPECT_EQ(didascaliaMemoria(8 * GiB, 16 * GiB), "Liberi " + testoByte(8 * GiB, StileByte::memoria));
-    EXPECT_EQ(didascaliaMemoria(8 * GiB, 32 * GiB), "Liberi " + testoByte(24 * GiB, StileByte::memoria) +
-                                                      " · un puntino, 2\u00a0GB");
-    EXPECT_EQ(didascaliaMemoria(20 * GiB, 16 * GiB), "Liberi " + testoByte(0, StileByte::memoria))
-        << "used above total frees nothing";
-    EXPECT_EQ(scriviMemoriaLibera(GiB / 2), testoByte(GiB / 2, StileByte::memoria));
-    EXPECT_EQ(scriviMemoriaLibera(150 * GiB), "150 GB");
-    EXPECT_EQ(scriviMemoriaLibera(1536 * GiB), "1,5 TB");
-    EXPECT_DOUBLE_EQ(puntiMemoria(std::uint64_t(3.1 * GiB), 2), 1.5);
-    EXPECT_DOUBLE_EQ(puntiMemoria(GiB, 0), 0);
+    EXPECT_EQ(scriviMemoriaUsata(std::uint64_t(7.44 * GB), 16 * GB).first, "7,4");
+    EXPECT_EQ(scriviMemoriaUsata(8 * GiB, 16 * GiB), std::make_pair(std::string("8,6"), std::string("di 17 GB")));
+    EXPECT_EQ(scriviMemoriaUsata(500 * GB, 1000 * GB), std::make_pair(std::string("0,50"), std::string("di 1 TB")));
+    EXPECT_EQ(didascaliaMemoria(8 * GB, 16 * GB), "Liberi 8 GB");
+    EXPECT_EQ(didascaliaMemoria(8 * GiB, 16 * GiB), "Liberi 8,59 GB · un puntino, 2\u00a0GB");
+    EXPECT_EQ(didascaliaMemoria(8 * GB, 32 * GB), "Liberi 24 GB · un puntino, 2\u00a0GB");
+    EXPECT_EQ(didascaliaMemoria(20 * GB, 16 * GB), "Liberi " + testoByte(0)) << "used above total frees nothing";
+    EXPECT_EQ(scriviMemoriaLibera(GB / 2), "500 MB");
+    EXPECT_EQ(scriviMemoriaLibera(150 * GB), "150 GB");
+    EXPECT_EQ(scriviMemoriaLibera(1500 * GB), "1,5 TB");
+    EXPECT_DOUBLE_EQ(puntiMemoria(std::uint64_t(3.1 * GB), 2), 1.5);
+    EXPECT_DOUBLE_EQ(puntiMemoria(4 * GiB, 1), 4.25);
+    EXPECT_DOUBLE_EQ(puntiMemoria(GB, 0), 0);
 }
 
 TEST(TestiPannello, IntestazioneAccesoDaUnaSettimana) {
@@ -134,8 +138,8 @@ TEST(TestiPannello, OffertaDellaPuliziaNominaTreVoci) {
 }
 
 TEST(TestiPannello, SceltaAppPuntiEParole) {
-    EXPECT_DOUBLE_EQ(puntiSceltaApp(std::uint64_t(2.5 * GiB)), 10);
-    EXPECT_DOUBLE_EQ(puntiSceltaApp(12 * GiB), 40);
+    EXPECT_DOUBLE_EQ(puntiSceltaApp(std::uint64_t(2.5 * GB)), 10);
+    EXPECT_DOUBLE_EQ(puntiSceltaApp(12 * GB), 40);
     const AppDaChiudere app{"/a", "Mail", 1, GiB, false};
     AppDaChiudere ferma = app;
     ferma.bloccata = true;

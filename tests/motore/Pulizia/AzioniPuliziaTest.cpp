@@ -126,10 +126,19 @@ TEST_F(Azioni, AlberoNonPassaAUnAltroMontaggio) {
 
 TEST_F(Azioni, EliminaContaPerPercorso) {
     prova::scriviFile(c("uno"), "x");
+    struct stat st{};
+    ASSERT_EQ(::stat(c("uno").c_str(), &st), 0);
+    // One path went, one stayed: one line says both, and no skipped line stands beside it.
     EXPECT_EQ(eseguiAzione(passo(Azione::elimina(), {c("uno"), c("sparito")}), esito_), std::nullopt);
-    EXPECT_EQ(esito_.fatte, std::vector<std::string>{"Cache di prova · 2 MB · eliminato (1 elemento)"});
-    EXPECT_EQ(esito_.saltate, std::vector<std::string>{"Cache di prova: 1 elemento non si è cancellato: "
-                                                       "~/Library/Caches/sparito (non c'è più)"});
+    EXPECT_EQ(esito_.fatte, std::vector<std::string>{"Cache di prova · " + testoByte(st.st_blocks * 512) +
+                                                     " · eliminato in parte: 1 elemento via, 1 elemento non si è "
+                                                     "cancellato: ~/Library/Caches/sparito (non c'è più)"});
+    EXPECT_TRUE(esito_.saltate.empty());
+    EsitoSpazio interi;
+    prova::scriviFile(c("due"), "x");
+    EXPECT_EQ(eseguiAzione(passo(Azione::elimina(), {c("due")}), interi), std::nullopt);
+    EXPECT_EQ(interi.fatte, std::vector<std::string>{"Cache di prova · 2 MB · eliminato (1 elemento)"});
+    EXPECT_TRUE(interi.saltate.empty());
 
     EsitoSpazio vuoto;
     EXPECT_EQ(eseguiAzione(passo(Azione::elimina(), {luoghi_.casa() / "Documents"}), vuoto), "non si è cancellata");
@@ -169,8 +178,8 @@ TEST_F(Azioni, SvuotaSenzaDirittiNonSiSvuota) {
         EsitoSpazio e;
         const auto motivo = eseguiAzione(passo(Azione::svuota(), {aperta / "cartella"}), e);
         const std::string dentro = (aperta / "cartella").string();
-        const bool atteso = motivo == std::optional<std::string>("non si è svuotata") &&
-                            e.fatte == std::vector<std::string>{"Cache di prova · 2 MB · svuotato (0 elementi)"} &&
+        // Nothing went: one skipped line, no done line beside it.
+        const bool atteso = motivo == std::optional<std::string>("non si è svuotata") && e.fatte.empty() &&
                             e.saltate.size() == 1 &&
                             e.saltate[0].starts_with("Cache di prova: 2 elementi non si sono cancellati: ") &&
                             e.saltate[0].find(dentro + "/a (è di root: permesso negato)") != std::string::npos &&
@@ -182,7 +191,8 @@ TEST_F(Azioni, SvuotaSenzaDirittiNonSiSvuota) {
 }
 
 // A cache emptied by a tool once run as root: what the user may remove goes,
-// and the log tells how much went, what stayed and why, instead of "skipped".
+// and the log tells in one line how much went, what stayed and why: never a
+// done line beside a skipped one for the same item.
 TEST_F(Azioni, AlberoToltoInParteDiceCosaRestaEPerche) {
     if (::getuid() != 0) GTEST_SKIP() << "needs root to drop to another user";
     prova::CartellaTemporanea aperta;
@@ -200,13 +210,15 @@ TEST_F(Azioni, AlberoToltoInParteDiceCosaRestaEPerche) {
     }
     ASSERT_EQ(::chown(pip.c_str(), 65534, 65534), 0);
     ASSERT_EQ(::chown((pip / "http/di-root").c_str(), 0, 0), 0);
-    const std::string fatta = "Cache di prova · eliminato in parte: 3 file (" + testoByte(byteDellUtente) + ")";
-    const std::string resta = "Cache di prova: 1 elemento non si è cancellato: " + (pip / "http/di-root/d").string() +
-                              " (è di root: permesso negato)";
+    const std::string fatta = "Cache di prova · " + testoByte(byteDellUtente) +
+                              " · eliminato in parte: 3 file via, 1 elemento non si è cancellato: " +
+                              (pip / "http/di-root/d").string() + " (è di root: permesso negato)";
     EXPECT_TRUE(prova::comeNessuno([&] {
         EsitoSpazio e;
         const auto motivo = eseguiAzione(passo(Azione::elimina(), {pip}), e);
-        return !motivo && e.fatte == std::vector<std::string>{fatta} && e.saltate == std::vector<std::string>{resta};
+        const bool atteso = !motivo && e.fatte == std::vector<std::string>{fatta} && e.saltate.empty();
+        if (!atteso) std::fprintf(stderr, "%s\n", ::testing::PrintToString(e.fatte).c_str());
+        return atteso;
     }));
     EXPECT_FALSE(fs::exists(pip / "a.whl"));
     EXPECT_FALSE(fs::exists(pip / "http/1"));
@@ -222,8 +234,10 @@ TEST_F(Azioni, CestinoDellaScrivania) {
     prova::scriviFile(z, "3");
     EXPECT_EQ(eseguiAzione(passo(Azione::cestino(), {x, y, z, c("sparito")}, 1'500'000'000), esito_), std::nullopt);
     EXPECT_EQ(esito_.nelCestino, 1'500'000'000);
-    EXPECT_EQ(esito_.fatte, std::vector<std::string>{"Cache di prova · 1,5 GB · nel Cestino (3 elementi)"});
-    EXPECT_EQ(esito_.saltate, std::vector<std::string>{"Cache di prova: 1 elemento non è andato nel Cestino"});
+    // Moved in part: one line with what went and what stayed.
+    EXPECT_EQ(esito_.fatte, std::vector<std::string>{"Cache di prova · 1,5 GB · nel Cestino in parte (3 elementi), "
+                                                     "1 elemento non è andato nel Cestino"});
+    EXPECT_TRUE(esito_.saltate.empty());
 
     const fs::path cestino = luoghi_.luoghi().cestino();
     EXPECT_EQ(prova::leggiFile(cestino / "files/foto.jpg"), "1");

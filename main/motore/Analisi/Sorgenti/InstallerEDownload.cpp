@@ -29,6 +29,7 @@ void aggiungiVersioniVecchie(const CorsaDelGiro& corsa, const std::string& carte
     Ritrovamento r;
     r.grado = 3;
     r.gruppo = gruppoInstallerVecchi;
+    r.gruppoNellIdentificativo = gruppoInstallerVecchiNegliIdentificativi;
     r.titolo = titoloVersioniVecchie(gruppo.size(), relativoACasa(cartella, corsa.casa));
     std::int64_t byte = 0;
     for (const auto& f : gruppo) {

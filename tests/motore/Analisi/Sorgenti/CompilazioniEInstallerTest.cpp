@@ -100,6 +100,10 @@ TEST_F(Installer, versioniVecchieFuoriDaDownload) {
     EXPECT_EQ(dmg->tengo, in("Desktop/Setup/Tool-1.3.dmg"));
     EXPECT_EQ(dmg->spiegazione, "Pacchetti di installazione di versioni superate. Tengo il più recente: Tool-1.3.dmg.");
     EXPECT_FALSE(dmg->consigliato);
+    // Named for what it holds on Linux too; the identifier keeps the group's first
+    // name, so the choices an earlier version remembered still find the item.
+    EXPECT_EQ(dmg->gruppo, "Pacchetti e installer vecchi");
+    EXPECT_EQ(dmg->id, "3|DMG e installer vecchi|1 versioni vecchie in Desktop/Setup|" + in("Desktop/Setup/Tool-1.2.dmg"));
     const auto* deb = voce("1 versioni vecchie in Desktop/Pacchetti");
     ASSERT_TRUE(deb) << titoli();
     EXPECT_EQ(deb->tengo, in("Desktop/Pacchetti/editor_2.1_amd64.deb"));
