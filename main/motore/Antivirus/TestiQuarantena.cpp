@@ -29,7 +29,7 @@ std::string motivoDiUnAltroUtente(const std::string& percorso, std::uint32_t pro
                                       : "è di un altro utente (numero " + std::to_string(proprietario) + "), non tuo";
     r += ", e Velto non può spostarlo senza l'amministratore";
     if (nessunoChiede) r += "; su questo desktop nessun programma può chiedere la password";
-    return r + ". Lo metti da parte tu, dal Terminale: sudo mv -n -- " + percorsoPerIlTerminale(percorso) + " /root/";
+    return r + ". Puoi metterlo da parte tu, dal Terminale: sudo mv -n -- " + percorsoPerIlTerminale(percorso) + " /root/";
 }
 
 std::string motivoSchedaNonScrittaFileDentro(const std::string& dentro, const std::string& perche) {

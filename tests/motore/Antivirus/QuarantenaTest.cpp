@@ -272,7 +272,7 @@ TEST_F(Quarantena, UnElementoDiRootNellaCasa) {
         EXPECT_TRUE(fs::is_empty(ElementoQuarantena::cartella()));
         return std::holds_alternative<MotivoQuarantena>(esito) ? std::get<MotivoQuarantena>(esito).testo : "spostato";
     };
-    const std::string comando = "Lo metti da parte tu, dal Terminale: sudo mv -n -- '" + diRoot.string() + "' /root/";
+    const std::string comando = "Puoi metterlo da parte tu, dal Terminale: sudo mv -n -- '" + diRoot.string() + "' /root/";
     EXPECT_EQ(motivo(vie(1000, EsitoAmministratore::nessunoChiede)),
               "è di root, non tuo, e Velto non può spostarlo senza l'amministratore; su questo desktop nessun programma "
               "può chiedere la password. " + comando);
