@@ -15,6 +15,9 @@ bool EsecutoreQt::sulPrincipale() const {
 
 void EsecutoreQt::esegui(std::function<void()> lavoro) {
     if (!lavoro) return;
+    // Once the application is going, the views and models the work would
+    // touch go with it: the work is dropped, never run on the calling thread.
+    if (QCoreApplication::closingDown()) return;
     QCoreApplication* app = QCoreApplication::instance();
     // Without an application there is no loop to wait for: nothing else could run it.
     if (!app) return lavoro();

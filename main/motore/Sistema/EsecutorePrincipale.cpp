@@ -4,9 +4,13 @@
 
 namespace velto {
 namespace {
+// Never destroyed: a thread left running in the background (a status tool's
+// read, a rules check) may hand its result over while exit is already
+// destroying the process's static objects; it must find an executor, not freed memory.
 Sostituibile<EsecutorePrincipale>& esecutori() {
-    static Sostituibile<EsecutorePrincipale> s([]() -> std::shared_ptr<EsecutorePrincipale> { return std::make_shared<EsecutoreImmediato>(); });
-    return s;
+    static auto* s = new Sostituibile<EsecutorePrincipale>(
+        []() -> std::shared_ptr<EsecutorePrincipale> { return std::make_shared<EsecutoreImmediato>(); });
+    return *s;
 }
 }  // namespace
 
