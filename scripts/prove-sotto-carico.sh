@@ -111,7 +111,7 @@ for giro in $(seq "$giri"); do
   nomi=$(grep -E '^[0-9]+:' "$cartella/Testing/Temporary/LastTestsFailed.log" 2>/dev/null | cut -d: -f2- || true)
   while IFS= read -r riga; do
     [ -n "$riga" ] && echo "fallita nel giro $giro: $riga"
-  done < <(grep -E '^[[:space:]]*[0-9]+ - .* \(' "$lavoro/giro-$giro.log" || true)
+  done < <(sed -n '/^The following tests FAILED:/,$p' "$lavoro/giro-$giro.log" | grep -E '^[[:space:]]*[0-9]+ - .* \(' || true)
   riassunto+=("giro $giro: $(echo "$nomi" | grep -c . || true) fallite: $(echo $nomi)")
   cp "$lavoro/giro-$giro.log" "$cartella/Testing/Temporary/carico-giro-$giro.log"
 done
