@@ -466,7 +466,7 @@ TEST_F(PaginaAntivirusProva, OgniColonnaSiRifaSoloQuandoCambiaCioCheMostra) {
         QPointer<QWidget> destra = vista().findChild<QWidget*>(QString::fromStdString(schermata));
         ASSERT_TRUE(sinistra && destra);
         k.cambia();
-        lasciaGirare(10);   // a column that should stay has its chance to be rebuilt
+        prova::smaltisciEventi();   // a column that should stay has its chance to be rebuilt
         EXPECT_TRUE(aspettaFinche([&] {
             return (!sinistra || !vista().isAncestorOf(sinistra)) == k.sinistra &&
                    (!destra || !vista().isAncestorOf(destra)) == k.destra;

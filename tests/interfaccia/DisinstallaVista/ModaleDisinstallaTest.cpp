@@ -402,11 +402,11 @@ TEST_F(ModaleDisinstallaProva, OgniSpuntaDeiRestiEUnaCasellaCheSceglieComeUnClic
     ASSERT_TRUE(prova::aspettaFinche([&] { return !p().leggendo(); }));
     const std::string pittore = installate[0].percorso;
     p().elenco().impostaSceltaApp({pittore});
-    prova::lasciaGirare(20);
+    prova::smaltisciEventi();
     clicca(tasto(w, QStringLiteral("avanti")));
     ASSERT_TRUE(prova::aspettaFinche([&] { return p().passi().passo() == Passo::resti; }));
     p().scelta().impostaTendine({pittore, pittore + "|Cache"});
-    prova::lasciaGirare(20);
+    prova::smaltisciEventi();
     const std::string casa = luoghi.casa().string();
     auto restoScelto = [&](const char* coda) {
         return [this, percorso = casa + coda] { return p().scelta().resti().contains(percorso); };

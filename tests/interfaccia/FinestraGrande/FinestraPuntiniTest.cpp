@@ -367,7 +367,8 @@ TEST(RiassuntoBarra, UnaCifraLargaNonInvadeIlTerzoAccanto) {
         barra.impostaRiassunti({Riassunto{cifra, "GB da togliere", 1, 0.4}, Riassunto{"1", "da mettere in quarantena", 1, 0.6},
                                 Riassunto{"100", "% di processore", 1, 1.0}});
         barra.show();
-        prova::lasciaGirare(10);
+        ASSERT_TRUE(prova::aspettaFinche([&] { return barra.isVisible(); }));
+        prova::smaltisciEventi();
         for (const std::string& d : prova::difettiDeiTesti(barra)) ADD_FAILURE() << cifra << ": " << d;
     }
 }

@@ -166,14 +166,14 @@ TEST_F(MonitorDiProva, LaChiusuraAttendeLaLetturaInCorsoEFermaLaCoda) {
     ServiziMonitor s = servizi();
     s.codaAsincrona = nullptr;   // the real queue, on its own thread
     std::promise<void> entrata;
-    std::atomic<bool> inCoda = false, finita = false;
+    std::atomic<bool> inCoda = false, finita = false, chiudoOra = false;
     std::atomic<int> letture = 0;
     s.ticchi = [&, primo = std::this_thread::get_id()] {
         ++letture;
         if (std::this_thread::get_id() == primo || inCoda.exchange(true)) return ticchiOra;
         entrata.set_value();
-        // Holds the queue, as a slow /proc or bus reading does on a loaded machine.
-        std::this_thread::sleep_for(150ms);
+        // Holds the queue, as a slow /proc or bus reading does, until the close has begun.
+        while (!chiudoOra) std::this_thread::yield();
         finita = true;
         return ticchiOra;
     };
@@ -181,6 +181,7 @@ TEST_F(MonitorDiProva, LaChiusuraAttendeLaLetturaInCorsoEFermaLaCoda) {
     m.aggiungiCliente("finestra");
     pianificatore_->scorri(700ms);
     ASSERT_EQ(entrata.get_future().wait_for(30s), std::future_status::ready);
+    chiudoOra = true;
     m.chiudi();
     EXPECT_TRUE(finita) << "closing returns only once the pass in flight has ended";
     EXPECT_FALSE(m.timerAttivo());
