@@ -80,9 +80,12 @@ if [ -n "$programma" ]; then
     stato=0; "$ESEGUIBILE" --gtest_filter="$FILTRO" > uscita 2>&1 || stato=$?
     echo "$stato" > stato'
   crolli=0 fallite=0
+  mkdir -p "$cartella/Testing/Temporary"
+  rm -f "$cartella"/Testing/Temporary/carico-copia-*.log
   for d in "$lavoro"/esiti/*/; do
     stato=$(cat "$d/stato")
     [ "$stato" = 0 ] && continue
+    cp "$d/uscita" "$cartella/Testing/Temporary/carico-copia-$(basename "$d").log"
     if [ "$stato" -gt 128 ]; then
       crolli=$((crolli + 1))
       echo "crollo (segnale $((stato - 128))) nella copia $(basename "$d"), dopo: $(grep -E '^\[ +(OK|FAILED|RUN) +\]' "$d/uscita" | tail -1)"
@@ -92,6 +95,7 @@ if [ -n "$programma" ]; then
     fi
   done
   echo "== $programma --gtest_filter='$filtro': $volte copie, $insieme insieme: $crolli crolli, $fallite fallite"
+  [ $((crolli + fallite)) = 0 ] || echo "(uscite delle copie andate male in $cartella/Testing/Temporary/carico-copia-*.log)"
   [ $((crolli + fallite)) = 0 ]
   exit
 fi

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <QImage>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 
@@ -57,6 +58,12 @@ TEST(RiavvioSilenzioso, LasciaUnaSolaCopiaSenzaFinestre) {
     env.push_back("DESKTOP_AUTOSTART_ID=prova");   // opened at login: status item only
     env.push_back("VELTO_PROVA_RIAVVIO=2");
     env.push_back("VELTO_PROVA_RIAVVIO_REGISTRO=" + traccia.string());
+    // In the sanitizer build the leak check at exit takes the old copy
+    // seconds, and on a busy machine longer than the new one waits for it: the
+    // hand-over is judged here, not leaks (the other sanitizer checks stay on).
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::erase_if(env, [](const std::string& v) { return v.starts_with("ASAN_OPTIONS="); });
+    env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0");
 
     auto vecchia = prova::avviaCopia(installato, {}, env);
     ASSERT_TRUE(vecchia);
@@ -69,11 +76,14 @@ TEST(RiavvioSilenzioso, LasciaUnaSolaCopiaSenzaFinestre) {
     }, 60s)) << righe;
     const int nuova = std::stoi(trovato[1].str());
     EXPECT_TRUE(prova::aspettaChe([&] { return !prova::processoVivo(vecchia->pid()); }, 20s)) << "the old copy left";
-    vecchia->attendi();
+    bool perSegnale = false;
+    EXPECT_EQ(vecchia->attendi(&perSegnale), 0) << "the old copy ends cleanly";
+    EXPECT_FALSE(perSegnale);
 
     EXPECT_EQ(copieDi(installato), std::vector<int>{nuova});
     EXPECT_TRUE(prova::aspettaChe([&] { return mandaMessaggio(runtime / "velto/finestra.sock", "prova", "x"); }, 30s))
-        << "the new copy took the place";
+        << "the new copy took the place; it is " << (prova::processoVivo(nuova) ? "running" : "gone")
+        << "; the old copy's trace:\n" << prova::leggiFile(traccia);
     const auto schermo = prova::catturaSchermo(server->display(), foto / "dopo.png");
     ASSERT_TRUE(schermo);
     EXPECT_TRUE(tuttoNero(*schermo)) << "no window after a quiet relaunch";

@@ -47,22 +47,27 @@ void NucleoControllo::inSfondo(std::function<void()> lavoro) const {
 void NucleoControllo::attendi(const std::shared_ptr<CompitoControllo>& c, std::chrono::milliseconds quanto,
                               std::function<void()> poi) {
     if (c && c->annullato) return poi();   // a stopped run's waits end at once
+    // The wait's continuation usually holds the run, so the run holds the
+    // wait only weakly: a scheduler that drops the wait unrun (at exit) frees
+    // both instead of leaving them holding each other.
     auto una = std::make_shared<std::function<void()>>(std::move(poi));
-    auto sveglia = [una] {
-        if (auto f = std::move(*una)) {
-            *una = nullptr;
+    auto sveglia = [](const std::shared_ptr<std::function<void()>>& u) {
+        if (auto f = std::move(*u)) {
+            *u = nullptr;
             f();
         }
     };
     int numero = -1;
     if (c) {
         numero = c->prossimo++;
-        c->risvegli[numero] = sveglia;
+        c->risvegli[numero] = [attesa = std::weak_ptr(una), sveglia] {
+            if (auto u = attesa.lock()) sveglia(u);
+        };
     }
     std::weak_ptr<CompitoControllo> debole = c;
-    pianificatore().dopo(quanto, [sveglia, debole, numero] {
+    pianificatore().dopo(quanto, [una, sveglia, debole, numero] {
         if (auto cc = debole.lock()) cc->risvegli.erase(numero);
-        sveglia();
+        sveglia(una);
     });
 }
 

@@ -346,11 +346,12 @@ protected:
         p->mettiServizi = [this](const std::vector<ServizioBG>& l) { messiNelPannello = l.size(); };
         p->accesoDa = [] { return std::optional<double>(3 * 86400); };
         p->appFerme = [] { return std::vector<RigaRisultato>{RigaRisultato::nuova("App ferme da 6 mesi", "nessuna", RigaRisultato::Livello::bene)}; };
-        p->nuovoMinuto = [this, p](const std::vector<ServizioBG>& sv) {
+        // The minute reads the memory probe itself, not the probes that hold it.
+        p->nuovoMinuto = [this, memoria = p->memoria](const std::vector<ServizioBG>& sv) {
             return std::make_shared<MinutoPrestazioni>(
                 sv, FontiProcessi{TabellaProcessi(proc_.percorso()), [] { return std::uint64_t{1}; },
                                   [] { return std::vector<AppDesktop>{}; }},
-                LettureMinuto{p->memoria, [] { return 0; }, [] { return std::optional<double>(); }});
+                LettureMinuto{memoria, [] { return 0; }, [] { return std::optional<double>(); }});
         };
         s.sondePrestazioni = p;
         m_.impostaServizi(std::move(s));
