@@ -2,34 +2,63 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "piattaforma/Processo.h"
 #include "supporto/Fixture.h"
+#include "supporto/ProcessiDiProva.h"
 
 namespace velto {
 namespace {
 
-// df reads the same volume figures; "avail" leaves out the blocks reserved for root.
-TEST(SpazioVolume, ComeDf) {
-    prova::CartellaTemporanea cartella;
-    const auto spazio = spazioVolume(cartella.percorso());
-    ASSERT_TRUE(spazio);
+struct CifreDf {
+    long long totale = 0, usati = 0, libero = 0;
+};
+
+std::optional<CifreDf> leggiDf(const std::filesystem::path& cartella) {
     RichiestaProcesso df;
     df.eseguibile = "/usr/bin/df";
-    df.argomenti = {"-B1", "--output=size,used,avail", cartella.percorso().string()};
+    df.argomenti = {"-B1", "--output=size,used,avail", cartella.string()};
     const std::string uscita = eseguiProcesso(df).uscita;
-    long long totale = 0;
-    long long usati = 0;
-    long long libero = 0;
-    ASSERT_EQ(std::sscanf(uscita.c_str() + uscita.find('\n') + 1, "%lld %lld %lld", &totale, &usati, &libero), 3)
-        << uscita;
-    EXPECT_EQ(spazio->totale, totale);
-    EXPECT_NEAR(static_cast<double>(spazio->disponibile), static_cast<double>(libero), 256.0 * 1024 * 1024);
+    CifreDf c;
+    const auto riga = uscita.find('\n');
+    if (riga == std::string::npos ||
+        std::sscanf(uscita.c_str() + riga + 1, "%lld %lld %lld", &c.totale, &c.usati, &c.libero) != 3)
+        return std::nullopt;
+    return c;
+}
+
+// Whether `x` lies between two readings taken around it, give or take the
+// rounding of a few blocks.
+bool fra(std::int64_t prima, long long x, std::int64_t dopo) {
+    constexpr std::int64_t margine = 1 << 20;
+    return x >= std::min(prima, dopo) - margine && x <= std::max(prima, dopo) + margine;
+}
+
+// df reads the same volume figures; "avail" leaves out the blocks reserved for
+// root. Other programs write to this disk meanwhile, so df's reading is
+// compared with ours taken just before and just after it, until one pair
+// holds it (a disk written without pause moves between any two readings).
+TEST(SpazioVolume, ComeDf) {
+    prova::CartellaTemporanea cartella;
+    std::optional<SpazioVolume> prima, dopo;
+    std::optional<CifreDf> df;
+    const bool preso = prova::aspettaChe([&] {
+        prima = spazioVolume(cartella.percorso());
+        df = leggiDf(cartella.percorso());
+        dopo = spazioVolume(cartella.percorso());
+        return prima && df && dopo && fra(prima->disponibile, df->libero, dopo->disponibile) &&
+               fra(spazioUsato(*prima), df->usati, spazioUsato(*dopo));
+    }, std::chrono::seconds(30));
+    ASSERT_TRUE(prima && df) << "df or our reading failed";
+    EXPECT_TRUE(preso) << "ours " << prima->disponibile << " free and " << spazioUsato(*prima) << " used, df "
+                       << df->libero << " and " << df->usati;
+    EXPECT_EQ(prima->totale, df->totale);
     // The blocks kept for root are neither used nor free to the user.
-    EXPECT_NEAR(static_cast<double>(spazioUsato(*spazio)), static_cast<double>(usati), 256.0 * 1024 * 1024);
-    EXPECT_GE(spazio->riservato, 0);
-    EXPECT_LE(spazio->disponibile, spazio->totale);
+    EXPECT_GE(prima->riservato, 0);
+    EXPECT_LE(prima->disponibile, prima->totale);
 
     EXPECT_FALSE(spazioVolume(cartella / "non-esiste"));
 }
