@@ -116,7 +116,14 @@ TEST(CronometroCiclo, GiriDiLavoroDelCicloPrincipale) {
     CronometroCiclo vivo;
     vivo.avvia();
     EXPECT_TRUE(vivo.inAscolto());
-    QTimer::singleShot(10, [] { occupaMs(40); });
+    // The busy work runs in a turn the stopwatch has seen begin: on a loaded
+    // machine a timer may already be due when the loop first looks, and that
+    // turn began before the stopwatch listened.
+    ASSERT_TRUE(nelCiclo([&] {
+        if (vivo.giri().inizio <= 0) return false;
+        occupaMs(40);
+        return true;
+    }, 30000));
     ASSERT_TRUE(nelCiclo([&] { return vivo.giri().massimo >= 40; }, 30000));
     EXPECT_GE(vivo.giri().lunghi, 1);
     vivo.ferma();
