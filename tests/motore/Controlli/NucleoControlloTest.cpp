@@ -15,16 +15,10 @@ using namespace std::chrono_literals;
 
 class AtteseDelControllo : public ::testing::Test {
 protected:
-    void SetUp() override {
-        impostaOrologio(orologio_);
-        impostaPianificatore(pianificatore_);
-    }
-    void TearDown() override {
-        impostaPianificatore(nullptr);
-        impostaOrologio(nullptr);
-    }
-    std::shared_ptr<OrologioFinto> orologio_ = std::make_shared<OrologioFinto>(Orologio::Istante{} + 1000h);
-    std::shared_ptr<prova::PianificatoreFinto> pianificatore_ = std::make_shared<prova::PianificatoreFinto>(orologio_);
+    void SetUp() override { impostaPianificatore(pianificatore_); }
+    void TearDown() override { impostaPianificatore(nullptr); }
+    std::shared_ptr<prova::PianificatoreFinto> pianificatore_ =
+        std::make_shared<prova::PianificatoreFinto>(std::make_shared<OrologioFinto>(Orologio::Istante{} + 1000h));
     NucleoControllo nucleo_{ServiziControlli{}};
 };
 

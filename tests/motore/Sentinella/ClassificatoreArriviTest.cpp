@@ -24,6 +24,13 @@ bool scaricatoDa(const fs::path& p, const std::string& url) {
     return ::setxattr(p.c_str(), "user.xdg.origin.url", url.data(), url.size(), 0) == 0;
 }
 
+// An antivirus whose only rule finds the EICAR test file.
+std::unique_ptr<MotoreAntivirus> motoreConLaRegolaEicar(const RisorseDiProva& risorse) {
+    scriviPacchetto(risorse.risorse() / "XProtect.bundle", R"(rule EICAR { strings: $a = "EICAR-STANDARD" condition: $a })",
+                    "", "1");
+    return MotoreAntivirus::crea();
+}
+
 TEST(ClassificatoreArrivi, TipiDiFile) {
     LuoghiDiProva luoghi;
     const fs::path s = luoghi.casa() / "Downloads";
@@ -137,9 +144,7 @@ TEST(ClassificatoreArrivi, EsitoDaRegole) {
 
 TEST(ClassificatoreArrivi, RegoleSuiFile) {
     RisorseDiProva risorse;
-    scriviPacchetto(risorse.risorse() / "XProtect.bundle", R"(rule EICAR { strings: $a = "EICAR-STANDARD" condition: $a })",
-                    "", "1");
-    const auto motore = MotoreAntivirus::crea();
+    const auto motore = motoreConLaRegolaEicar(risorse);
     ASSERT_TRUE(motore);
     scriviFile(risorse.casa() / "Downloads/eicar.com", eicar());
     fs::create_symlink(risorse.casa() / "Downloads/eicar.com", risorse.casa() / "Downloads/collegato");
@@ -154,9 +159,7 @@ TEST(ClassificatoreArrivi, RegoleSuiFile) {
 // counts its length, and a folder its tree.
 TEST(ClassificatoreArrivi, IByteSonoQuelliDelFile) {
     RisorseDiProva risorse;
-    scriviPacchetto(risorse.risorse() / "XProtect.bundle", R"(rule EICAR { strings: $a = "EICAR-STANDARD" condition: $a })",
-                    "", "1");
-    const auto motore = MotoreAntivirus::crea();
+    const auto motore = motoreConLaRegolaEicar(risorse);
     ASSERT_TRUE(motore);
     const fs::path s = risorse.casa() / "Downloads";
     scriviFile(s / "eicar.com", eicar());
@@ -179,9 +182,7 @@ TEST(ClassificatoreArrivi, IByteSonoQuelliDelFile) {
 // occupies a few blocks and is still too large to run the rules over.
 TEST(ClassificatoreArrivi, FileRadoOltreIlLimite) {
     RisorseDiProva risorse;
-    scriviPacchetto(risorse.risorse() / "XProtect.bundle", R"(rule EICAR { strings: $a = "EICAR-STANDARD" condition: $a })",
-                    "", "1");
-    const auto motore = MotoreAntivirus::crea();
+    const auto motore = motoreConLaRegolaEicar(risorse);
     ASSERT_TRUE(motore);
     const fs::path rado = risorse.casa() / "Downloads/rado.com";
     scriviFile(rado, eicar());
