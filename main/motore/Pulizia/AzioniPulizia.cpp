@@ -44,66 +44,89 @@ std::string rimastiConMotivo(const EsitoRimozione& e) {
     return testo;
 }
 
-// An item removed in part is one line that says what went and what stayed,
-// and why: "Miniature · 1,2 MB · eliminato in parte: 40 file via, 1 elemento
-// non si è cancellato: ~/… (è di root: permesso negato)". `interi` are the
-// entries that went whole, `nonInteri` the removals that left something.
-std::string rigaInParte(const VoceSpazio& v, std::string_view fatto, std::int64_t interi,
-                        const EsitoRimozione& nonInteri, std::int64_t byteVia) {
-    std::string via;
-    if (interi > 0) via = testoConteggio(interi);
-    if (nonInteri.fileTolti > 0) via += (via.empty() ? "" : " e ") + std::to_string(nonInteri.fileTolti) + " file";
-    return v.titolo + " · " + testoByte(byteVia) + " · " + std::string(fatto) + inParteDuePunti + via + viaVirgola +
-           conteggio(nonInteri.rimasti, elementoNonCancellato, elementiNonCancellati) + ": " + rimastiConMotivo(nonInteri);
+// What a step's removals did, counted in the item's own entries.
+struct ConteggioVoci {
+    std::int64_t interi = 0;       // entries that went whole
+    std::int64_t inParte = 0;      // entries of which something went and something stayed
+    std::int64_t nonToccati = 0;   // entries of which nothing went
+    std::int64_t byteVia = 0;
+    EsitoRimozione rimasti;        // what the entries not gone whole left, and why
+
+    void conta(const EsitoRimozione& e) {
+        byteVia += e.byteTolti;
+        if (e.intero()) {
+            ++interi;
+            return;
+        }
+        ++(e.fileTolti > 0 ? inParte : nonToccati);
+        rimasti.somma(e);
+    }
+    bool qualcosaVia() const { return interi > 0 || inParte > 0; }
+};
+
+// An item removed in part is one line that says, in the item's own entries,
+// what went and what stayed, and why: "Svuota il Cestino (4 elementi) · 1,2 MB ·
+// eliminato in parte: 3 di 4 via, 1 in parte: resta ~/… (è di root: permesso negato)".
+std::string rigaInParte(const VoceSpazio& v, std::string_view fatto, const ConteggioVoci& c) {
+    std::string conteggi = conteggioInParte(c.interi, c.inParte, c.nonToccati);
+    if (!conteggi.empty()) conteggi += ": ";
+    return v.titolo + " · " + testoByte(c.byteVia) + " · " + std::string(fatto) + inParteDuePunti + conteggi +
+           (c.rimasti.rimasti == 1 ? restaSpazio : restanoSpazio) + rimastiConMotivo(c.rimasti);
 }
 
 // The log's line of a removal: whole, in part (one line, never a done line
 // beside a skipped one), or nothing gone (skipped, with what stayed and why).
-void righeRimozione(const VoceSpazio& v, std::string_view fatto, std::int64_t interi, const EsitoRimozione& nonInteri,
-                    std::int64_t byteVia, EsitoSpazio& esito) {
-    if (nonInteri.rimasti == 0) {
-        esito.fatte.push_back(testa(v) + std::string(fatto) + " (" + testoConteggio(interi) + ")");
-    } else if (interi > 0 || nonInteri.fileTolti > 0) {
-        esito.fatte.push_back(rigaInParte(v, fatto, interi, nonInteri, byteVia));
+void righeRimozione(const VoceSpazio& v, std::string_view fatto, const ConteggioVoci& c, EsitoSpazio& esito) {
+    if (c.rimasti.rimasti == 0) {
+        esito.fatte.push_back(testa(v) + std::string(fatto) + " (" + testoConteggio(c.interi) + ")");
+    } else if (c.qualcosaVia()) {
+        esito.fatte.push_back(rigaInParte(v, fatto, c));
     } else {
-        esito.saltate.push_back(nonRiusciti(v, nonInteri.rimasti, elementoNonCancellato, elementiNonCancellati) + ": " +
-                                rimastiConMotivo(nonInteri));
+        esito.saltate.push_back(nonRiusciti(v, c.rimasti.rimasti, elementoNonCancellato, elementiNonCancellati) + ": " +
+                                rimastiConMotivo(c.rimasti));
     }
 }
 
 std::optional<std::string> elimina(const PassoPulizia& passo, EsitoSpazio& esito) {
-    std::int64_t tolti = 0, byteVia = 0;
-    EsitoRimozione nonInteri;
+    ConteggioVoci c;
+    std::vector<std::string> record;
     for (const auto& p : passo.esistenti) {
         if (percorsoIntoccabile(p)) continue;
-        const EsitoRimozione e = rimuoviAlberoContando(p);
-        esito.rimossi += e.byteTolti;
-        byteVia += e.byteTolti;
-        if (e.intero()) ++tolti;
-        else nonInteri.somma(e);
+        // A Trash record goes with its item, after it, and is not an entry of its own.
+        if (elementoDelRecord(p)) {
+            record.push_back(p);
+            continue;
+        }
+        c.conta(rimuoviAlberoContando(p));
     }
-    const bool qualcosaVia = tolti > 0 || nonInteri.fileTolti > 0;
-    if (qualcosaVia || nonInteri.rimasti > 0) righeRimozione(passo.voce, "eliminato", tolti, nonInteri, byteVia, esito);
-    if (qualcosaVia) return std::nullopt;
+    for (const auto& p : record) {
+        if (recordAncoraServe(p)) continue;   // its item stayed, whole or in part: so does the record
+        const EsitoRimozione e = rimuoviAlberoContando(p);
+        c.byteVia += e.byteTolti;
+        c.rimasti.somma(e);
+    }
+    esito.rimossi += c.byteVia;
+    if (c.qualcosaVia() || c.rimasti.rimasti > 0) righeRimozione(passo.voce, "eliminato", c, esito);
+    if (c.qualcosaVia()) return std::nullopt;
     return voceNonCancellata;
 }
 
 std::optional<std::string> svuota(const PassoPulizia& passo, EsitoSpazio& esito) {
-    std::int64_t svuotati = 0, falliti = 0, byteVia = 0;
-    EsitoRimozione nonInteri;
+    ConteggioVoci c;
     const auto riservate = cartelleRiservate();
     for (const auto& p : passo.esistenti) {
         if (percorsoIntoccabile(p)) continue;
         if (riservate && riservate->contains(p)) continue;   // never listed: no access prompt
         const ConteggioSvuotati conta = svuotaCartella(p);
-        svuotati += conta.svuotati;
-        falliti += conta.falliti;
-        nonInteri.somma(conta.nonInteri);
-        esito.rimossi += conta.byte;
-        byteVia += conta.byte;
+        c.interi += conta.svuotati;
+        c.inParte += conta.inParte;
+        c.nonToccati += conta.falliti - conta.inParte;
+        c.rimasti.somma(conta.nonInteri);
+        c.byteVia += conta.byte;
     }
-    righeRimozione(passo.voce, "svuotato", svuotati, nonInteri, byteVia, esito);
-    if (falliti > 0 && svuotati == 0 && nonInteri.fileTolti == 0) return voceNonSvuotata;
+    esito.rimossi += c.byteVia;
+    righeRimozione(passo.voce, "svuotato", c, esito);
+    if (c.nonToccati > 0 && !c.qualcosaVia()) return voceNonSvuotata;
     return std::nullopt;
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 
 #include "motore/Pulizia/LimitiPulizia.h"
 #include "motore/Pulizia/TestiPulizia.h"
@@ -113,6 +114,24 @@ std::optional<std::string> spostaNelCestino(const std::string& percorso, std::st
         if (errore != EEXIST) return motivo(errore);
     }
     return nessunNomeLiberoNelCestino;
+}
+
+std::optional<std::string> elementoDelRecord(const std::string& percorso) {
+    static constexpr std::string_view estensione = ".trashinfo";
+    static constexpr std::string_view cartellaInfo = "/info/";
+    const auto barra = percorso.rfind('/');
+    if (barra == std::string::npos || !percorso.ends_with(estensione)) return std::nullopt;
+    const std::string nome = percorso.substr(barra + 1, percorso.size() - barra - 1 - estensione.size());
+    if (nome.empty() || barra < cartellaInfo.size() - 1 ||
+        percorso.compare(barra + 1 - cartellaInfo.size(), cartellaInfo.size(), cartellaInfo) != 0)
+        return std::nullopt;
+    return percorso.substr(0, barra + 1 - cartellaInfo.size()) + "/files/" + nome;
+}
+
+bool recordAncoraServe(const std::string& percorso) {
+    const auto elemento = elementoDelRecord(percorso);
+    struct stat st{};
+    return elemento && ::lstat(elemento->c_str(), &st) == 0;
 }
 
 }  // namespace velto

@@ -14,4 +14,13 @@ std::optional<std::string> spostaNelCestino(const std::string& percorso);
 // look, or to take back out what a self-test put there).
 std::optional<std::string> spostaNelCestino(const std::string& percorso, std::string& arrivo);
 
+// The item a Trash record stands for: "<T>/files/<n>" for "<T>/info/<n>.trashinfo";
+// nothing for any other path. A record is removed only once its item is gone:
+// a record missing while its item stays leaves the item unknown to the file
+// manager, which can then neither put it back nor empty it.
+std::optional<std::string> elementoDelRecord(const std::string& percorso);
+// True when `percorso` is a Trash record and its item is still there (a
+// dangling link counts as there).
+bool recordAncoraServe(const std::string& percorso);
+
 }  // namespace velto

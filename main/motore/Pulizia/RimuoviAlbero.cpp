@@ -280,7 +280,10 @@ ConteggioSvuotati svuotaCartella(const std::string& cartella) {
         const EsitoRimozione e = rimuoviVoceContando(fd, dentro, n);
         conta.byte += e.byteTolti;
         (e.intero() ? conta.svuotati : conta.falliti) += 1;
-        if (!e.intero()) conta.nonInteri.somma(e);
+        if (!e.intero()) {
+            conta.nonInteri.somma(e);
+            if (e.fileTolti > 0) ++conta.inParte;
+        }
     }
     ::close(fd);
     return conta;

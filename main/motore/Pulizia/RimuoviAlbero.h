@@ -56,6 +56,7 @@ bool rimuoviVoceIn(int cartella, const std::string& nome, std::int64_t& byteTolt
 struct ConteggioSvuotati {
     std::int64_t svuotati = 0;   // entries that went whole
     std::int64_t falliti = 0;    // entries that stayed, whole or in part
+    std::int64_t inParte = 0;    // of those, the ones of which something went
     std::int64_t byte = 0;       // what every entry that went freed
     EsitoRimozione nonInteri;    // the removals of those entries, counted together
 };

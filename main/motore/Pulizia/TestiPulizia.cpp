@@ -15,6 +15,18 @@ std::string elenco(const std::vector<std::string>& nomi) {
 
 }  // namespace
 
+std::string conteggioInParte(std::int64_t interi, std::int64_t inParte, std::int64_t nonToccati) {
+    const std::int64_t tutti = interi + inParte + nonToccati;
+    if (tutti <= 1) return {};
+    std::string t;
+    const auto aggiungi = [&t](const std::string& parte) { t += (t.empty() ? "" : ", ") + parte; };
+    if (interi > 0) aggiungi(std::to_string(interi) + " di " + std::to_string(tutti) + " via");
+    if (inParte > 0) aggiungi(std::to_string(inParte) + " in parte");
+    if (nonToccati > 0)
+        aggiungi(std::to_string(nonToccati) + (nonToccati == 1 ? " non si è cancellato" : " non si sono cancellati"));
+    return t;
+}
+
 std::string testoPuliziaInterrotta(const std::vector<PuliziaInterrotta>& interrotte, std::string_view registro) {
     if (interrotte.empty()) return {};
     std::string testo;

@@ -22,8 +22,13 @@ inline constexpr const char* diRoot = "di root";
 inline constexpr const char* diUnAltroUtente = "di un altro utente";
 inline constexpr const char* laCartellaE = "la cartella è ";
 inline constexpr const char* inParteDuePunti = " in parte: ";
-// Between what went of an item and what stayed: "40 file via, 1 elemento non si è cancellato".
-inline constexpr const char* viaVirgola = " via, ";
+// Before what an item removed in part left: "resta ~/… (è di root: permesso negato)".
+inline constexpr const char* restaSpazio = "resta ";
+inline constexpr const char* restanoSpazio = "restano ";
+// An item removed in part, counted in its own entries: "3 di 4 via, 1 in parte",
+// "1 di 3 via, 1 in parte, 1 non si è cancellato"; empty for an item of one
+// entry, whose line says only what stayed.
+std::string conteggioInParte(std::int64_t interi, std::int64_t inParte, std::int64_t nonToccati);
 inline constexpr const char* elementoNonCancellato = "elemento non si è cancellato";
 inline constexpr const char* elementiNonCancellati = "elementi non si sono cancellati";
 inline constexpr const char* voceNonCancellata = "non si è cancellata";

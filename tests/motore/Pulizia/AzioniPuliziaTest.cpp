@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Formato/FormatoByte.h"
@@ -17,6 +18,7 @@
 #include "piattaforma/InfoCestino.h"
 #include "motore/Analisi/ComandoPermesso.h"
 #include "motore/Pulizia/RimuoviAlbero.h"
+#include "motore/Pulizia/TestiPulizia.h"
 #include "supporto/Fixture.h"
 #include "supporto/ProcessiDiProva.h"
 
@@ -131,8 +133,8 @@ TEST_F(Azioni, EliminaContaPerPercorso) {
     // One path went, one stayed: one line says both, and no skipped line stands beside it.
     EXPECT_EQ(eseguiAzione(passo(Azione::elimina(), {c("uno"), c("sparito")}), esito_), std::nullopt);
     EXPECT_EQ(esito_.fatte, std::vector<std::string>{"Cache di prova · " + testoByte(st.st_blocks * 512) +
-                                                     " · eliminato in parte: 1 elemento via, 1 elemento non si è "
-                                                     "cancellato: ~/Library/Caches/sparito (non c'è più)"});
+                                                     " · eliminato in parte: 1 di 2 via, 1 non si è cancellato: "
+                                                     "resta ~/Library/Caches/sparito (non c'è più)"});
     EXPECT_TRUE(esito_.saltate.empty());
     EsitoSpazio interi;
     prova::scriviFile(c("due"), "x");
@@ -211,7 +213,7 @@ TEST_F(Azioni, AlberoToltoInParteDiceCosaRestaEPerche) {
     ASSERT_EQ(::chown(pip.c_str(), 65534, 65534), 0);
     ASSERT_EQ(::chown((pip / "http/di-root").c_str(), 0, 0), 0);
     const std::string fatta = "Cache di prova · " + testoByte(byteDellUtente) +
-                              " · eliminato in parte: 3 file via, 1 elemento non si è cancellato: " +
+                              " · eliminato in parte: resta " +
                               (pip / "http/di-root/d").string() + " (è di root: permesso negato)";
     EXPECT_TRUE(prova::comeNessuno([&] {
         EsitoSpazio e;
@@ -317,6 +319,58 @@ TEST_F(Azioni, ComandoEseguitoSenzaShell) {
     EsitoSpazio rifiutato;
     EXPECT_EQ(eseguiAzione(passo(Azione::comandoDi("rm -rf /"), {}), rifiutato), "il comando non è riuscito");
     EXPECT_EQ(rifiutato.saltate, std::vector<std::string>{"Cache di prova: «rm -rf /» non è riuscito (comando non previsto)"});
+}
+
+// Emptying a Trash whose folder holds a root-owned part: the other items and
+// their records go, the folder goes in part and keeps its record (else the
+// file manager no longer knows it), and the line counts Trash items.
+TEST_F(Azioni, CestinoSvuotatoInParteTieneIlRecordDiQuelCheResta) {
+    if (::getuid() != 0) GTEST_SKIP() << "needs root to drop to another user";
+    prova::CartellaTemporanea aperta;
+    fs::permissions(aperta.percorso(), fs::perms::all & ~fs::perms::others_write & ~fs::perms::group_write);
+    const fs::path t = aperta / "Trash";
+    for (const char* n : {"a.txt", "b.txt", "progetto-vecchio/note.md", "progetto-vecchio/di-root/build.log"})
+        prova::scriviFile(t / "files" / n, "x");
+    fs::create_directories(t / "files/cartella-vuota");
+    for (const char* n : {"a.txt", "b.txt", "progetto-vecchio", "cartella-vuota"})
+        prova::scriviFile(t / "info" / (std::string(n) + ".trashinfo"), "[Trash Info]\n");
+    for (const auto& v : fs::recursive_directory_iterator(aperta.percorso()))
+        if (v.path().string().find("di-root") == std::string::npos && ::chown(v.path().c_str(), 65534, 65534) != 0) FAIL();
+    PassoPulizia p = passo(Azione::elimina(), {});
+    p.voce.titolo = "Svuota il Cestino (4 elementi)";
+    // A record listed before its item is still weighed against what its item left.
+    for (const char* e : {"info/progetto-vecchio.trashinfo", "files/a.txt", "files/b.txt", "files/progetto-vecchio",
+                          "files/cartella-vuota", "info/a.txt.trashinfo", "info/b.txt.trashinfo",
+                          "info/cartella-vuota.trashinfo"})
+        p.esistenti.push_back((t / e).string());
+    const std::string fine = " · eliminato in parte: 3 di 4 via, 1 in parte: resta " +
+                             (t / "files/progetto-vecchio/di-root/build.log").string() + " (è di root: permesso negato)";
+    EXPECT_TRUE(prova::comeNessuno([&] {
+        EsitoSpazio e;
+        const bool atteso = !eseguiAzione(p, e) && e.fatte.size() == 1 && e.saltate.empty() &&
+                            e.fatte[0].starts_with("Svuota il Cestino (4 elementi) · ") && e.fatte[0].ends_with(fine);
+        if (!atteso) std::fprintf(stderr, "%s\n", ::testing::PrintToString(e.fatte).c_str());
+        return atteso;
+    }));
+    std::set<std::string> restano;
+    for (const auto& v : fs::recursive_directory_iterator(t)) restano.insert(fs::relative(v.path(), t).string());
+    EXPECT_EQ(restano, (std::set<std::string>{"files", "info", "files/progetto-vecchio", "files/progetto-vecchio/di-root",
+                                              "files/progetto-vecchio/di-root/build.log",
+                                              "info/progetto-vecchio.trashinfo"}));
+}
+
+TEST(TestiAzioni, ConteggioInParteNelleVociDellaRiga) {
+    const struct {
+        std::int64_t interi, inParte, nonToccati;
+        const char* atteso;
+    } casi[] = {
+        {3, 1, 0, "3 di 4 via, 1 in parte"},
+        {1, 2, 1, "1 di 4 via, 2 in parte, 1 non si è cancellato"},
+        {2, 0, 3, "2 di 5 via, 3 non si sono cancellati"},
+        {0, 2, 0, "2 in parte"},
+        {0, 1, 0, ""},   // one entry: the line says only what stayed
+    };
+    for (const auto& c : casi) EXPECT_EQ(conteggioInParte(c.interi, c.inParte, c.nonToccati), c.atteso) << c.atteso;
 }
 
 TEST(TestiAzioni, ConteggioEPrimiCaratteri) {
