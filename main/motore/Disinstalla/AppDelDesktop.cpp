@@ -37,26 +37,7 @@ std::string nomeFile(const std::string& percorso) { return percorso.substr(perco
 
 bool cifra(char c) { return c >= '0' && c <= '9'; }
 
-// "Joplin-2.13.11-x86_64.AppImage" → "joplin": the words before the version or the architecture.
-std::string nomeDellAppImage(const std::string& file) {
-    std::string b = minuscolo(nomeFile(file));
-    if (b.ends_with(".appimage")) b.erase(b.size() - 9);
-    static const std::set<std::string> architetture{"x86_64", "x86-64", "amd64", "x64", "i386", "i686",
-                                                    "aarch64", "arm64", "armhf", "linux"};
-    // The words before the first that starts with a digit or names an architecture ("Joplin-2.13.11").
-    std::string nome;
-    std::size_t i = 0;
-    while (i < b.size()) {
-        const std::size_t fine = std::min(b.find_first_of("-_", i), b.size());
-        const std::string parola = b.substr(i, fine - i);
-        const bool versione =
-            !parola.empty() && (cifra(parola.front()) || (parola.front() == 'v' && parola.size() > 1 && cifra(parola[1])));
-        if (parola.empty() || versione || architetture.contains(parola)) break;
-        nome += (nome.empty() ? "" : "-") + parola;
-        i = fine + 1;
-    }
-    return nome;
-}
+std::string nomeDellAppImage(const std::string& file) { return minuscolo(nomeMostratoDellAppImage(file)); }
 
 std::int64_t byteDi(const std::string& percorso) {
     const auto peso = pesaPercorso(percorso);
@@ -195,6 +176,32 @@ std::vector<AppDaTogliere> leggiAppDelDesktop() {
     return appDaVociDesktop(voci, proprietari, pacchetti);
 }
 
+std::string nomeMostratoDellAppImage(const std::string& file) {
+    std::string b = nomeFile(file);
+    if (minuscolo(b).ends_with(".appimage")) b.erase(b.size() - 9);
+    static const std::set<std::string> architetture{"x86_64", "x86-64", "amd64", "x64", "i386", "i686",
+                                                    "aarch64", "arm64", "armhf", "linux"};
+    // The words before the first that starts with a digit or names an architecture ("Joplin-2.13.11").
+    std::string nome;
+    std::size_t i = 0;
+    while (i < b.size()) {
+        const std::size_t fine = std::min(b.find_first_of("-_", i), b.size());
+        const std::string parola = minuscolo(b.substr(i, fine - i));
+        const bool versione =
+            !parola.empty() && (cifra(parola.front()) || (parola.front() == 'v' && parola.size() > 1 && cifra(parola[1])));
+        if (parola.empty() || versione || architetture.contains(parola)) break;
+        nome += (nome.empty() ? "" : "-") + b.substr(i, fine - i);
+        i = fine + 1;
+    }
+    return nome;
+}
+
+bool nomeCheIdentifica(const std::string& nome) {
+    const std::string ridotto = soloLettereECifre(nome);
+    return ridotto.size() >= limitiDisinstalla::minimoCaratteriNome && !paroleGeneriche().contains(ridotto) &&
+           !eInterprete(nome);
+}
+
 std::string nomeDellIntegrazione(const std::string& nome) {
     const std::string b = minuscolo(nome);
     // "appimagekit-<name>" (the AppImage's own integration), "appimagekit_<hash>-<Name>"
@@ -219,9 +226,7 @@ std::vector<std::string> idDellAppDesktop(const OrigineDesktop& origine, const s
         if (origine.eseguibile) dichiarati.push_back(nomeDellAppImage(*origine.eseguibile));
     }
     for (auto& d : dichiarati)
-        if (soloLettereECifre(d).size() >= limitiDisinstalla::minimoCaratteriNome &&
-            !paroleGeneriche().contains(soloLettereECifre(d)) && !eInterprete(d))
-            id.insert(std::move(d));
+        if (nomeCheIdentifica(d)) id.insert(std::move(d));
     id.erase("");
     id.erase(minuscolo(bid));
     return {id.begin(), id.end()};

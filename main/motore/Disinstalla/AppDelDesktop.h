@@ -46,6 +46,14 @@ std::vector<AppDaTogliere> leggiAppDelDesktop();
 // its desktop integration gave it; lowercased, sorted, without `bid`.
 std::vector<std::string> idDellAppDesktop(const OrigineDesktop& origine, const std::string& bid);
 
+// An AppImage's app name as its file writes it: the words before the version
+// or the architecture, without ".AppImage" ("Obsidian-1.5.3.AppImage" → "Obsidian").
+std::string nomeMostratoDellAppImage(const std::string& file);
+
+// True for a lowercased name that may stand for one app: long enough, not a
+// generic word, not an interpreter's.
+bool nomeCheIdentifica(const std::string& nome);
+
 // The app's name inside a desktop integration's own name: "appimagekit-<name>",
 // "appimagekit_<hash>-<name>" or "appimagekit_<hash>_<name>", lowercased;
 // empty for any other name.

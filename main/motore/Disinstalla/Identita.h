@@ -42,9 +42,10 @@ std::vector<int> processiDellApp(const std::string& percorso);
 std::optional<std::string> cartellaDarwin(int nome);
 void impostaCartellaDarwin(std::function<std::optional<std::string>(int)> fonte);
 
-// An uninstall proposal for an app bundle already in the Trash: nothing when
-// it has no identifier, is protected, is still installed under the same
-// identifier, or leaves less than a mebibyte behind.
+// An uninstall proposal for an app already in the Trash, a bundle or an
+// AppImage: nothing when it has no identifier (for an AppImage, a name of its
+// own), is protected, is still installed (for an AppImage, also as another
+// copy where it lay), or leaves less than a mebibyte behind.
 std::optional<Disinstallazione> leggiAppCestinata(const std::string& percorso);
 
 }  // namespace velto::Disinstalla

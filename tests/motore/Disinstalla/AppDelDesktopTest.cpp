@@ -223,5 +223,15 @@ TEST(AppDelDesktop, NomiDellIntegrazione) {
               (std::vector<std::string>{"joplin", "joplin-2.13.11-x86_64.appimage"}));
 }
 
+TEST(AppDelDesktop, NomeDellAppImageDalSuoFile) {
+    const std::vector<std::pair<std::string, std::string>> casi{
+        {"/h/Applications/Obsidian-1.5.3.AppImage", "Obsidian"},
+        {"Joplin-2.13.11-x86_64.AppImage", "Joplin"},
+        {"balenaEtcher-V1.18.11-x64.appimage", "balenaEtcher"},
+        {"Quaderno_Note-linux-arm64.AppImage", "Quaderno-Note"},
+        {"1.0.AppImage", ""}};
+    for (const auto& [file, atteso] : casi) EXPECT_EQ(Disinstalla::nomeMostratoDellAppImage(file), atteso) << file;
+}
+
 }  // namespace
 }  // namespace velto::prova

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "motore/Disinstalla/CestinoInArrivo.h"
 #include "motore/Disinstalla/Identita.h"
+#include "piattaforma/InfoCestino.h"
+#include "piattaforma/Orologio.h"
 #include "tests/motore/Disinstalla/FixtureDisinstalla.h"
 
 namespace velto::prova {
@@ -185,6 +188,42 @@ TEST_F(RicercaResti, AppNelCestinoSoloSopraLaSoglia) {
     scriviBundle(l.casa() / ".local/share/Trash/files/Mela.app", "Com.Apple.Mela");
     EXPECT_EQ(Disinstalla::leggiAppCestinata((l.casa() / ".local/share/Trash/files/Mela.app").string()), std::nullopt);
     EXPECT_EQ(Disinstalla::leggiAppCestinata((l.casa() / "nessuno.app").string()), std::nullopt);
+}
+
+// An AppImage thrown in the Trash (`gio trash` writes the record, then moves
+// the file): its data found by its name, the entry its integration left, the
+// announcement said; an update that left a newer copy where it lay, or a name
+// that could be anyone's, announces nothing.
+TEST_F(RicercaResti, AppImageNelCestinoConIResti) {
+    const fs::path t = l.casa() / ".local/share/Trash";
+    const fs::path prima = l.casa() / "App Linux/Obsidian-1.5.3.AppImage";
+    const fs::path cestinata = t / "files/Obsidian-1.5.3.AppImage";
+    scriviFile(cestinata, "ELF");
+    scriviFile(t / "info/Obsidian-1.5.3.AppImage.trashinfo", contenutoInfoCestino(prima.string(), orologio().adesso()));
+    fileAllocato(l.casa() / ".config/obsidian/Cache/blob", 3 << 20);
+    const fs::path voce = l.casa() / ".local/share/applications/appimagekit-obsidian.desktop";
+    scriviFile(voce, "[Desktop Entry]\nType=Application\nName=Obsidian\nExec=\"" + prima.string() + "\" %U\n");
+    fs::create_directories(l.casa() / ".config/altro");
+
+    const auto proposta = Disinstalla::leggiAppCestinata(cestinata.string());
+    ASSERT_TRUE(proposta);
+    EXPECT_EQ(proposta->app.nome, "Obsidian");
+    ASSERT_EQ(proposta->resti.size(), 2u);
+    const Resto* dati = trova(*proposta, l.casa() / ".config/obsidian");
+    ASSERT_NE(dati, nullptr);
+    EXPECT_FALSE(dati->soloNome) << "the name is the AppImage's own, as when the uninstaller removes it";
+    EXPECT_NE(trova(*proposta, voce), nullptr);
+    const auto annuncio = testiAnnuncioCestino({*proposta});
+    EXPECT_EQ(annuncio.titolo, "Obsidian è nel Cestino");
+    EXPECT_TRUE(annuncio.testo.starts_with("Ha lasciato 2 resti, ")) << annuncio.testo;
+
+    scriviFile(prima.parent_path() / "Obsidian-1.6.0.AppImage", "ELF");
+    EXPECT_EQ(Disinstalla::leggiAppCestinata(cestinata.string()), std::nullopt) << "updated, not removed";
+
+    const fs::path comune = t / "files/Editor-2.0.AppImage";
+    scriviFile(comune, "ELF");
+    fileAllocato(l.casa() / ".config/editor/blob", 3 << 20);
+    EXPECT_EQ(Disinstalla::leggiAppCestinata(comune.string()), std::nullopt) << "a generic name is anyone's";
 }
 
 TEST(AppProtetta, MeleVeltoESistema) {
