@@ -166,7 +166,8 @@ void AntivirusInPagina::aggiorna() {
             l->addWidget(tasti);
         }
     } else if (f == FaseAntivirus::fatta && (!m.quarantena().spostati().empty() || !m.quarantena().nonSpostati().empty())) {
-        l->addWidget(testo(q(fattoSpostati(m.quarantena().spostati().size())), "Semi", 16, tintaVerde));
+        const auto fine = fineSpostamento(m.quarantena().spostati().size(), m.quarantena().nonSpostati().size());
+        l->addWidget(testo(q(fine.testo), "Semi", 16, fine.tutti ? tintaVerde : tintaSegnale));
         // A reason can carry what to do by hand (a command): it wraps rather
         // than being cut, and a name's line breaks still show as on one line.
         for (const std::string& n : m.quarantena().nonSpostati())

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <set>
 
 #include "interfaccia/Puntini/PuntiniAntivirus.h"
 #include "interfaccia/Puntini/Aspetto.h"
@@ -18,6 +19,7 @@
 #include "motore/Antivirus/NomiDeiLuoghi.h"
 #include "motore/Antivirus/Quarantena.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
+#include "motore/Antivirus/TestiQuarantena.h"
 #include "motore/Formato/FormatoData.h"
 
 namespace velto {
@@ -145,8 +147,11 @@ QWidget* elencoQuarantena(const std::vector<ElementoQuarantena>& elenco, const D
     auto* l = colonna(dentro, 0);
     l->addWidget(testo(elenco.empty() ? "Niente in quarantena" : "In quarantena", "Bold", 17, tintaInchiostro));
     l->addSpacing(4);
-    l->addWidget(testo(q(testoSonoInQuarantena()),
-                       "Medium", 12.5, tintaGrigio, true));
+    // The disk says which items kept a permission to run, whatever the move hoped.
+    std::set<std::string> eseguibili;
+    for (const ElementoQuarantena& e : elenco)
+        if (puoAncoraPartire(e)) eseguibili.insert(e.id);
+    l->addWidget(testo(q(testoSonoInQuarantena(eseguibili.size())), "Medium", 12.5, tintaGrigio, true));
     if (!elenco.empty()) l->addSpacing(8);
     for (const ElementoQuarantena& e : elenco) {
         // Texts above, buttons below: in the page's narrow column a row of both left the path and the date no room.
@@ -157,6 +162,8 @@ QWidget* elencoQuarantena(const std::vector<ElementoQuarantena>& elenco, const D
         lt->addWidget(testoUnaRiga(q(nomeFile(e.originale)), "Semi", 14, tintaInchiostro, Qt::ElideMiddle));
         lt->addWidget(testoUnaRiga(q(percorsoConCasa(e.originale)), "Medium", 12, tintaGrigio, Qt::ElideMiddle));
         lt->addWidget(testo(q(dataAbbreviataEOra(e.data)), "Medium", 12, tintaGrigio));
+        if (eseguibili.contains(e.id))
+            lt->addWidget(testo(nomeQt(notaPuoAncoraPartire(e.percorsoInQuarantena())), "Semi", 12, tintaSegnale, true));
         if (const auto errore = domanda.erroreDi(e.id)) lt->addWidget(testo(q(*errore), "Semi", 12, tintaSegnale, true));
         // The system's password dialog cannot say where the file goes: the question says it first.
         if (domanda.chiede(e.id))

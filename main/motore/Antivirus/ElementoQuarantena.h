@@ -30,6 +30,10 @@ struct ElementoQuarantena {
     // Written before the move and cleared after it: a card still "in corso" at
     // the next start marks a move that a sudden end interrupted.
     bool inCorso = false;
+    // Written before a put-back and gone with the card once it ends: only a
+    // card that says so lets the next start clean up what a put-back cut
+    // short left outside; any other file at the old place is the user's.
+    bool rimettendo = false;
 
     static std::filesystem::path cartella();
     // The entries whose cards are sound and whose move is done, newest first.

@@ -182,9 +182,47 @@ const VieQuarantena& vieDiSistema() {
     return vie;
 }
 
+namespace {
+
+bool aiutanteApprovato(const VieQuarantena& vie, CorsaQuarantena* corsa) {
+    if (corsa && corsa->aiutanteApprovato) return *corsa->aiutanteApprovato;
+    const bool approvato = vie.assicuraAiutante ? vie.assicuraAiutante() : ChiamaAiutante::assicuraAiutante();
+    if (corsa) corsa->aiutanteApprovato = approvato;
+    return approvato;
+}
+
+EsitoAmministratore comeAmministratore(const VieQuarantena& vie, CorsaQuarantena* corsa,
+                                       const std::vector<std::string>& argomenti) {
+    if (corsa && corsa->amministratoreNegato) return *corsa->amministratoreNegato;
+    const EsitoAmministratore come =
+        vie.amministratore ? vie.amministratore(copioneMetti, argomenti) : EsitoAmministratore::nessunoChiede;
+    // Only an answer that the next file would get again is kept for the run.
+    if (corsa && (come == EsitoAmministratore::passwordNonData || come == EsitoAmministratore::nonPermesso ||
+                  come == EsitoAmministratore::nessunoChiede))
+        corsa->amministratoreNegato = come;
+    return come;
+}
+
+EsitoQuarantena spostaSenzaRegistrareIRifiuti(const std::string& percorso,
+                                              const std::vector<std::pair<std::string, std::string>>& regole,
+                                              std::int64_t byte, const VieQuarantena& vie, CorsaQuarantena* corsa);
+
+}  // namespace
+
 EsitoQuarantena spostaInQuarantena(const std::string& percorso,
                                    const std::vector<std::pair<std::string, std::string>>& regole, std::int64_t byte,
-                                   const VieQuarantena& vie) {
+                                   const VieQuarantena& vie, CorsaQuarantena* corsa) {
+    auto esito = spostaSenzaRegistrareIRifiuti(percorso, regole, byte, vie, corsa);
+    if (const auto* motivo = std::get_if<MotivoQuarantena>(&esito))
+        scriviNelRegistroAntivirus(rigaNonMessoInQuarantena(percorso, motivo->testo));
+    return esito;
+}
+
+namespace {
+
+EsitoQuarantena spostaSenzaRegistrareIRifiuti(const std::string& percorso,
+                                              const std::vector<std::pair<std::string, std::string>>& regole,
+                                              std::int64_t byte, const VieQuarantena& vie, CorsaQuarantena* corsa) {
     // The system's own trees first: here they are also untouchable places,
     // and the user is better told that the system protects them.
     for (const char* sistema : {"/System/", "/usr/", "/bin/", "/sbin/"})
@@ -226,7 +264,7 @@ EsitoQuarantena spostaInQuarantena(const std::string& percorso,
     if (spostaSenzaPerdere(percorso, destinazione) == 0) {
         impostaPermessiSenzaSeguire(destinazione, modoInQuarantena);
     } else if (vie.daInstallazione && vie.daInstallazione()) {
-        if (!ChiamaAiutante::assicuraAiutante()) {
+        if (!aiutanteApprovato(vie, corsa)) {
             togliCartella(e);
             return MotivoQuarantena{dAltri ? motivoDiUnAltroUtente(percorso, stato->proprietario, false)
                                            : std::string(motivoServeAiutante)};
@@ -241,8 +279,7 @@ EsitoQuarantena spostaInQuarantena(const std::string& percorso,
         e.conPassword = true;
     } else {
         const EsitoAmministratore come =
-            vie.amministratore ? vie.amministratore(copioneMetti, {percorso, destinazione, std::to_string(utenteCorrente())})
-                               : EsitoAmministratore::nessunoChiede;
+            comeAmministratore(vie, corsa, {percorso, destinazione, std::to_string(utenteCorrente())});
         // The disk decides whether it moved; the runner's end only says why not.
         if (!esiste(destinazione) || esiste(percorso)) {
             togliCartella(e);
@@ -273,7 +310,15 @@ EsitoQuarantena spostaInQuarantena(const std::string& percorso,
     }
     passo("completata");
     scriviNelRegistroAntivirus(rigaInQuarantena(percorso, e.percorsoInQuarantena(), conRegole(e.regole), e.sha256));
+    if (puoAncoraPartire(e)) scriviNelRegistroAntivirus(rigaPuoAncoraPartire(e.percorsoInQuarantena()));
     return e;
+}
+
+}  // namespace
+
+bool puoAncoraPartire(const ElementoQuarantena& e) {
+    const auto stato = statoSenzaSeguire(e.percorsoInQuarantena());
+    return stato && !stato->collegamento && (stato->modo & 0111u) != 0;
 }
 
 std::optional<std::string> confermaPrimaDellaPassword(const ElementoQuarantena& e) {
@@ -304,7 +349,17 @@ std::optional<MotivoQuarantena> rimettiElementoQuarantena(const ElementoQuarante
     const bool cartella = fs::is_directory(fs::symlink_status(e.percorsoInQuarantena(), ec));
     if (!cartella && (e.sha256.empty() || improntaSHA256(e.percorsoInQuarantena()) != e.sha256))
         return MotivoQuarantena{e.sha256.empty() ? motivoSchedaSenzaImpronta : motivoFileCambiato};
-    if (auto motivo = rimettiFileProprio(e, vie)) return motivo;
+    // The card says that a put-back is under way before anything moves: the
+    // next start cleans up after a put-back cut short only on that word.
+    ElementoQuarantena inViaggio = e;
+    inViaggio.rimettendo = true;
+    const fs::path scheda = e.cartellaElemento() / nomeSchedaQuarantena;
+    if (!scriviFileAtomico(scheda, testoScheda(inViaggio))) return MotivoQuarantena{motivoSchedaNonAggiornata};
+    if (auto motivo = rimettiFileProprio(e, vie)) {
+        inViaggio.rimettendo = false;
+        scriviFileAtomico(scheda, testoScheda(inViaggio));
+        return motivo;
+    }
     togliCartella(e);
     RimessiDallaQuarantena::segna(e.originale);
     scriviNelRegistroAntivirus(rigaRimessoAPosto(e.originale, dataNumerica(e.data)));
@@ -342,20 +397,26 @@ bool fileConImpronta(const std::string& percorso, const std::string& sha256) {
     return stato && stato->fileNormale && !sha256.empty() && improntaSHA256(percorso) == sha256;
 }
 
-// A sound card of our own entry, with a put-back possibly cut short. A copy
-// across disks leaves a temporary file beside the old place, then the item in
-// both places: the put-back had not finished, so whatever stands outside goes
-// and the item stays listed, at its quarantine mode. An item already home the
-// same as it left only lost its card's removal (and maybe its mode).
-void riprendiRitorno(const ElementoQuarantena& e) {
+// A sound card of our own entry. Only a card that says a put-back was under
+// way is cleaned up after: a copy across disks leaves a temporary file beside
+// the old place, then the item in both places; the put-back had not finished,
+// so whatever stands outside the same as the item goes and the item stays
+// listed, at its quarantine mode. An item already home the same as it left
+// only lost its card's removal (and maybe its mode). Without that word a file
+// at the old place is the user's own (the same file downloaded again), and
+// stays.
+void riprendiRitorno(ElementoQuarantena e) {
     if (e.aiutante || percorsoIntoccabile(e.originale)) return;
-    togliCopieInterrotte(e.originale);
+    togliCopieInterrotte(e.originale);   // only our own temporary names
     const std::string dentro = e.percorsoInQuarantena();
+    if (esiste(dentro)) impostaPermessiSenzaSeguire(dentro, modoInQuarantena);
+    if (!e.rimettendo) return;
     if (esiste(dentro)) {
-        impostaPermessiSenzaSeguire(dentro, modoInQuarantena);
         if (fileConImpronta(dentro, e.sha256) && fileConImpronta(e.originale, e.sha256) &&
             rimuoviAlbero(e.originale))
             scriviNelRegistroAntivirus(rigaCopiaFuoriTolta(e.originale));
+        e.rimettendo = false;
+        scriviFileAtomico(e.cartellaElemento() / nomeSchedaQuarantena, testoScheda(e));
         return;
     }
     if (!fileConImpronta(e.originale, e.sha256)) return;

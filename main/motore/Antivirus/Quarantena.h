@@ -26,21 +26,38 @@ struct VieQuarantena {
         amministratore;
     // The user Velto runs as, whose items it may move itself; the process's own when empty.
     std::function<std::uint32_t()> utente = {};
+    // The gate before the helper (it may ask the person to approve it); the real one when empty.
+    std::function<bool()> assicuraAiutante = {};
 };
 const VieQuarantena& vieDiSistema();
+
+// What one run of moves has already been told: the person is asked to
+// approve the helper at most once a run, and a password refused (or that
+// nobody can ask for) is not asked again for the next file of the same run.
+struct CorsaQuarantena {
+    std::optional<bool> aiutanteApprovato;
+    std::optional<EsitoAmministratore> amministratoreNegato;
+};
 
 using EsitoQuarantena = std::variant<ElementoQuarantena, MotivoQuarantena>;
 
 // `regole`: (name, description) of each rule that matched; `byte`: the size
-// the caller knows.
+// the caller knows; `corsa`: the run it belongs to, when several files move in one.
+// A move that fails leaves a line in the antivirus log with the reason.
 EsitoQuarantena spostaInQuarantena(const std::string& percorso,
                                    const std::vector<std::pair<std::string, std::string>>& regole, std::int64_t byte,
-                                   const VieQuarantena& vie = vieDiSistema());
+                                   const VieQuarantena& vie = vieDiSistema(), CorsaQuarantena* corsa = nullptr);
 
 // Puts the item back at `originale`, never over anything that took its place,
 // and removes the entry; nothing on success.
 std::optional<MotivoQuarantena> rimettiElementoQuarantena(const ElementoQuarantena& elemento,
                                                           const VieQuarantena& vie = vieDiSistema());
+
+// Whether the item in the quarantine still has a permission to run: another
+// user's item moved by the right of its folder keeps the mode its owner gave
+// it, which Velto cannot take away. False for a link, or when the disk does
+// not tell.
+bool puoAncoraPartire(const ElementoQuarantena& elemento);
 
 // Our own question before a put-back that will ask for the administrator's
 // password (the system's dialog cannot say where the file goes): the whole

@@ -40,26 +40,36 @@ void QuarantenaAntivirus::spostaTrovati(std::vector<TrovatoAntivirus> trovati, s
     nucleo_.poni(nonSpostati_, std::vector<std::string>{}, versioneSpostamento_);
     // One move at a time: the next starts only when the previous one has answered.
     auto lista = std::make_shared<std::vector<TrovatoAntivirus>>(std::move(trovati));
+    // What the run's first move asked (the helper's approval, the password) the others do not ask again.
+    auto corsa = std::make_shared<CorsaQuarantena>();
+    auto rimasti = std::make_shared<std::set<std::string>>();
     auto passo = std::make_shared<std::function<void(std::size_t)>>();
     std::weak_ptr<std::function<void(std::size_t)>> debole = passo;
-    *passo = [this, lista, debole, fine = std::move(fine)](std::size_t i) {
+    *passo = [this, lista, corsa, rimasti, debole, fine = std::move(fine)](std::size_t i) {
         auto catena = debole.lock();
         if (i == lista->size()) {
             std::set<std::string> via;
             for (const auto& e : spostati_) via.insert(e.originale);
             risultato_.togli(via);
+            // A file that stayed is still a finding, but no longer ticked: the
+            // same move would meet the same reason, so no button offers it
+            // again as if nothing had happened; ticking it again is a new choice.
+            auto scelti = risultato_.scelti();
+            for (const auto& p : *rimasti) scelti.erase(p);
+            risultato_.impostaScelti(std::move(scelti));
             ricarica();
             if (nucleo_.servizi().aggiornaRigheAntivirus) nucleo_.servizi().aggiornaRigheAntivirus();
             if (fine) fine();
             return;
         }
         const TrovatoAntivirus t = (*lista)[i];
-        auto risposta = [this, t, i, catena](EsitoQuarantena esito) {
+        auto risposta = [this, t, i, catena, rimasti](EsitoQuarantena esito) {
             if (const auto* e = std::get_if<ElementoQuarantena>(&esito)) {
                 spostati_.push_back(*e);
                 versioneSpostamento_.avanza();
                 nucleo_.avvisa();
             } else {
+                rimasti->insert(t.percorso);
                 auto righe = nonSpostati_;
                 righe.push_back(percorsoConCasa(t.percorso) + ": " + std::get<MotivoQuarantena>(esito).testo);
                 nucleo_.poni(nonSpostati_, std::move(righe), versioneSpostamento_);
@@ -69,8 +79,8 @@ void QuarantenaAntivirus::spostaTrovati(std::vector<TrovatoAntivirus> trovati, s
         };
         const auto& sposta = nucleo_.servizi().sposta;
         if (!sposta) return risposta(MotivoQuarantena{motivoQuarantenaNonDisponibile});
-        nucleo_.inSfondo([t, sposta, posta = nucleo_.postino(), risposta = std::move(risposta)]() mutable {
-            auto esito = sposta(t);
+        nucleo_.inSfondo([t, sposta, corsa, posta = nucleo_.postino(), risposta = std::move(risposta)]() mutable {
+            auto esito = sposta(t, *corsa);
             posta([risposta = std::move(risposta), esito = std::move(esito)]() mutable { risposta(std::move(esito)); });
         });
     };

@@ -24,10 +24,10 @@ ServiziAntivirus ServiziAntivirus::predefiniti() {
                   std::function<void(const ScansioneFiglia::Avanzamento&)> avanzamento) {
         return ScansioneFiglia::esegui(modo, svelta, figlio, std::move(avanzamento));
     };
-    s.sposta = [](const TrovatoAntivirus& t) {
+    s.sposta = [](const TrovatoAntivirus& t, CorsaQuarantena& corsa) {
         std::vector<std::pair<std::string, std::string>> regole;
         for (const auto& r : t.regole) regole.emplace_back(r.nome, r.descrizione);
-        return spostaInQuarantena(t.percorso, regole, t.byte);
+        return spostaInQuarantena(t.percorso, regole, t.byte, vieDiSistema(), &corsa);
     };
     s.rimetti = [](const ElementoQuarantena& e) { return rimettiElementoQuarantena(e); };
     s.elencoQuarantena = [] { return ElementoQuarantena::tutti(); };

@@ -34,8 +34,9 @@ struct ServiziAntivirus {
     std::function<std::optional<EsitoAntivirus>(ModoAntivirus, bool svelta, ScansioneFiglia::Figlio&,
                                                 std::function<void(const ScansioneFiglia::Avanzamento&)>)>
         esegui;
-    // The quarantine store (blocking; called through `sfondo`).
-    std::function<EsitoQuarantena(const TrovatoAntivirus&)> sposta;
+    // The quarantine store (blocking; called through `sfondo`). The moves of
+    // one run share one `CorsaQuarantena`.
+    std::function<EsitoQuarantena(const TrovatoAntivirus&, CorsaQuarantena&)> sposta;
     std::function<std::optional<MotivoQuarantena>(const ElementoQuarantena&)> rimetti;
     std::function<std::vector<ElementoQuarantena>()> elencoQuarantena;
     // The user's settings ("antivirus.ultimo", "sentinella.rete").

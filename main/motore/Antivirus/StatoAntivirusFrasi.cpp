@@ -23,8 +23,8 @@ std::string StatoAntivirus::frase() const {
         }
         case FaseAntivirus::sposto: return fraseSposto;
         case FaseAntivirus::fatta: {
-            const auto n = quarantena_.spostati().size();
-            return fraseSpostati(n);
+            const auto n = quarantena_.spostati().size(), rimasti = quarantena_.nonSpostati().size();
+            return rimasti == 0 ? fraseSpostati(n) : fineSpostamento(n, rimasti).testo;
         }
         case FaseAntivirus::quarantena: return fraseQuarantena;
         case FaseAntivirus::scelta: break;

@@ -168,9 +168,12 @@ std::string testoSpostoInQuarantena() {
     return "Lo sposto in " + quarantenaMostrata() + ": non potrà partire, e potrai rimetterlo a posto.";
 }
 
-std::string testoSonoInQuarantena() {
-    return "Sono in " + quarantenaMostrata() +
-           ", senza permesso di partire. Rimetti a posto un file solo se sei sicuro che serve.";
+std::string testoSonoInQuarantena(std::size_t ancoraEseguibili) {
+    std::string r = "Sono in " + quarantenaMostrata();
+    if (ancoraEseguibili == 0) r += ", senza permesso di partire";
+    else if (ancoraEseguibili == 1) r += ". Uno ha ancora il permesso di partire: è segnato qui sotto";
+    else r += ". " + std::to_string(ancoraEseguibili) + " hanno ancora il permesso di partire: sono segnati qui sotto";
+    return r + ". Rimetti a posto un file solo se sei sicuro che serve.";
 }
 
 std::string testoSeLoMettiInQuarantena() {
@@ -247,9 +250,17 @@ std::string titoloQuarantena(std::size_t scelti) {
     return scelti > 0 ? "Metti in quarantena (" + std::to_string(scelti) + ")" : "Metti in quarantena";
 }
 
-std::string fattoSpostati(std::size_t spostati) {
-    if (spostati == 1) return "Fatto: un file in quarantena, non cancellato.";
-    return "Fatto: " + std::to_string(spostati) + " file in quarantena, non cancellati.";
+FineSpostamento fineSpostamento(std::size_t spostati, std::size_t nonSpostati) {
+    const std::string rimasti = nonSpostati == 1 ? "uno è rimasto dov'era."
+                                                 : std::to_string(nonSpostati) + " sono rimasti dov'erano.";
+    if (spostati == 0)
+        return {nonSpostati == 1 ? "Non spostato: il file è rimasto dov'era."
+                                 : "Nessuno spostato: i " + std::to_string(nonSpostati) + " file sono rimasti dov'erano.",
+                false};
+    const std::string dentro = spostati == 1 ? "un file in quarantena, non cancellato"
+                                             : std::to_string(spostati) + " file in quarantena, non cancellati";
+    if (nonSpostati == 0) return {"Fatto: " + dentro + ".", true};
+    return {"Spostati in parte: " + dentro + "; " + rimasti, false};
 }
 
 }  // namespace velto

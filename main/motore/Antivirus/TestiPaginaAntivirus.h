@@ -105,7 +105,8 @@ std::string quarantenaMostrata();
 std::string rigaCosaSuccede(const std::string& percorso);
 // The sentences that say where the quarantine is.
 std::string testoSpostoInQuarantena();                       // an arrival's question
-std::string testoSonoInQuarantena();                         // above the quarantine's list
+// Above the quarantine's list; `ancoraEseguibili`: the items that kept a permission to run.
+std::string testoSonoInQuarantena(std::size_t ancoraEseguibili);
 std::string testoSeLoMettiInQuarantena();                    // under a finding's rules
 std::string notaMessiInQuarantena(std::size_t spostati);     // after the move
 std::string notaPostoDellaQuarantena(bool presente);         // July's traces gone
@@ -150,6 +151,12 @@ std::string lineaDaTogliere(const std::vector<TrovatoAntivirus>& trovati);
 // The headline over the findings, from the ones ticked for quarantine (none ticked says so).
 std::string etichettaInPagina(std::size_t scelti);
 std::string titoloQuarantena(std::size_t scelti);
-std::string fattoSpostati(std::size_t spostati);
+// How a move run ended on the security page; only a run that moved every
+// chosen file is done, and only that one is told in green (`tutti`).
+struct FineSpostamento {
+    std::string testo;
+    bool tutti = false;
+};
+FineSpostamento fineSpostamento(std::size_t spostati, std::size_t nonSpostati);
 
 }  // namespace velto

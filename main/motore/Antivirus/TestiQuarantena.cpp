@@ -29,7 +29,14 @@ std::string motivoDiUnAltroUtente(const std::string& percorso, std::uint32_t pro
                                       : "è di un altro utente (numero " + std::to_string(proprietario) + "), non tuo";
     r += ", e Velto non può spostarlo senza l'amministratore";
     if (nessunoChiede) r += "; su questo desktop nessun programma può chiedere la password";
-    return r + ". Puoi metterlo da parte tu, dal Terminale: sudo mv -n -- " + percorsoPerIlTerminale(percorso) + " /root/";
+    return r + ". Puoi metterlo da parte tu, dal Terminale: " + comandoMettiDaParte(percorso, "/root");
+}
+
+std::string comandoMettiDaParte(std::string_view percorso, std::string_view cartella) {
+    // A folder that mktemp has just made holds nothing the move could meet:
+    // the command either moves the item or says why not and ends in failure.
+    return "d=$(sudo mktemp -d " + percorsoPerIlTerminale(std::string(cartella) + "/velto-XXXXXX") +
+           ") && sudo mv -- " + percorsoPerIlTerminale(percorso) + " \"$d\"/";
 }
 
 std::string motivoSchedaNonScrittaFileDentro(const std::string& dentro, const std::string& perche) {
@@ -60,6 +67,19 @@ std::string rigaRipresoDopoInterruzione(const std::string& originale, const std:
 
 std::string rigaCopiaFuoriTolta(const std::string& originale) {
     return "tolta la copia rimasta fuori da un ritorno interrotto: " + originale + " (resta in quarantena)";
+}
+
+std::string rigaPuoAncoraPartire(const std::string& dentro) {
+    return "ha ancora il permesso di partire: " + dentro + " (non è tuo, e Velto non può toglierglielo)";
+}
+
+std::string rigaNonMessoInQuarantena(const std::string& percorso, const std::string& motivo) {
+    return "non messo in quarantena: " + percorso + " · " + motivo;
+}
+
+std::string notaPuoAncoraPartire(const std::string& dentro) {
+    return "Ha ancora il permesso di partire: non è tuo, e Velto non può toglierglielo. Puoi toglierlo tu, dal "
+           "Terminale: sudo chmod 600 -- " + percorsoPerIlTerminale(dentro);
 }
 
 std::string notaNonSpostati(std::size_t nonSpostati) {

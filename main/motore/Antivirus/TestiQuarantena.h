@@ -22,6 +22,8 @@ inline constexpr const char* motivoNonCePiu = "non c'è più";
 inline constexpr const char* motivoCartellaNonCreata = "non riesco a creare la cartella della quarantena";
 inline constexpr const char* motivoSchedaNonScritta =
     "non riesco a scrivere la scheda della quarantena: il file è rimasto al suo posto";
+inline constexpr const char* motivoSchedaNonAggiornata =
+    "non riesco ad aggiornare la scheda della quarantena: il file resta in quarantena";
 inline constexpr const char* motivoAiutanteNonHaRisposto = "l'aiutante non ha risposto";
 inline constexpr const char* motivoPostoIntoccabileNonRimesso =
     "è in un posto che Velto non tocca mai: Velto non lo rimette";
@@ -43,6 +45,10 @@ std::string motivoDiUnAltroUtente(const std::string& percorso, std::uint32_t pro
 // $'…' with each byte that would not (controls, line breaks, bytes that are
 // not UTF-8, invisible and direction characters) written "\xNN".
 std::string percorsoPerIlTerminale(std::string_view percorso);
+// The shell command that sets `percorso` aside by hand, as root, in a new
+// folder of its own under `cartella` (root's home): it moves the item or
+// fails, never ends well having done nothing.
+std::string comandoMettiDaParte(std::string_view percorso, std::string_view cartella);
 // The card could not be completed, and the item could not go back either.
 std::string motivoSchedaNonScrittaFileDentro(const std::string& dentro, const std::string& perche);
 
@@ -57,6 +63,11 @@ std::string rigaRimessoDallAiutante(const std::string& originale);
 std::string rigaRimessoAPosto(const std::string& originale, const std::string& data);
 std::string rigaRipresoDopoInterruzione(const std::string& originale, const std::string& dentro);
 std::string rigaCopiaFuoriTolta(const std::string& originale);
+std::string rigaPuoAncoraPartire(const std::string& dentro);
+std::string rigaNonMessoInQuarantena(const std::string& percorso, const std::string& motivo);
+// Under an item of the quarantine that still has a permission to run, with
+// the command that takes it away by hand.
+std::string notaPuoAncoraPartire(const std::string& dentro);
 
 // ---- The summary of a move ----
 inline constexpr const char* unitaFileInQuarantena = "file in quarantena";

@@ -41,6 +41,7 @@ public:
     };
     virtual Punto punto() const = 0;
     virtual int spostati() const = 0;          // files moved into quarantine
+    virtual int nonSpostati() const { return 0; }   // files of the last move run that stayed where they were
     virtual int trovatiScelti() const = 0;     // findings chosen for quarantine
     virtual std::optional<EsitoScansioneControllo> esito() const = 0;   // the last result
     // The report's line of the chosen findings; absent when none is chosen.

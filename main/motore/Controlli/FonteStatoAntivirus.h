@@ -15,6 +15,7 @@ public:
                                     Fine fine) override;
     Punto punto() const override;
     int spostati() const override { return static_cast<int>(stato_.quarantena().spostati().size()); }
+    int nonSpostati() const override { return static_cast<int>(stato_.quarantena().nonSpostati().size()); }
     int trovatiScelti() const override { return static_cast<int>(stato_.risultato().trovatiScelti().size()); }
     std::optional<EsitoScansioneControllo> esito() const override;
     bool haTrovato() const override { return stato_.risultato().esito() && !stato_.risultato().esito()->trovati.empty(); }

@@ -108,7 +108,14 @@ std::string pianoSpazio(std::int64_t perSempre, std::int64_t cestino, std::int64
     return t.empty() ? "Niente" : t;
 }
 
-VoceBarra voceBarraSicurezza(FaseAntivirus fase, int spostati, int scelti, bool risultatoConTrovati) {
+VoceBarra voceBarraSicurezza(FaseAntivirus fase, int spostati, int nonSpostati, int scelti, bool risultatoConTrovati) {
+    // A run with a file that stayed is not done, and never green.
+    if (fase == FaseAntivirus::fatta && nonSpostati > 0) {
+        const std::string rimasti = std::to_string(nonSpostati) + (nonSpostati == 1 ? " file è rimasto dov'era"
+                                                                                     : " file sono rimasti dov'erano");
+        if (spostati == 0) return {"Non spostato", nonSpostati == 1 ? "Il file è rimasto dov'era" : rimasti, false};
+        return {"Spostati in parte", std::to_string(spostati) + " in quarantena, " + rimasti, false};
+    }
     if (fase == FaseAntivirus::fatta && spostati > 0)
         return {"Fatto",
                 spostati == 1 ? "Un file in quarantena, non cancellato"

@@ -206,7 +206,8 @@ struct VoceBarra {
     std::string etichetta, valore;
     bool verde = false;
 };
-VoceBarra voceBarraSicurezza(FaseAntivirus fase, int spostati, int scelti, bool risultatoConTrovati);
+// `nonSpostati`: the files of the last move run that stayed where they were.
+VoceBarra voceBarraSicurezza(FaseAntivirus fase, int spostati, int nonSpostati, int scelti, bool risultatoConTrovati);
 
 // The report's question before the tidy-up.
 struct DatiConferma {

@@ -45,9 +45,9 @@ protected:
         // The page's thread is the application's: the model answers through its loop.
         s.sulPrincipale = sulFiloDellApp;
         auto sposta = s.sposta;
-        s.sposta = [this, sposta](const TrovatoAntivirus& t) {
+        s.sposta = [this, sposta](const TrovatoAntivirus& t, CorsaQuarantena& corsa) {
             if (fermaLoSpostamento) attesaSposta_.wait();
-            return sposta(t);
+            return sposta(t, corsa);
         };
         stato_ = std::make_unique<StatoAntivirus>(std::move(s));
         osservato_ = std::make_unique<StatoAntivirusOsservato>(*stato_);
@@ -596,7 +596,7 @@ TEST_F(PaginaAntivirusProva, IlMotivoDiUnFileRimastoSiLeggeIntero) {
     stato().chiediConferma();
     stato().confermaESposta();
     ASSERT_TRUE(aspettaFinche([&] { return stato().fase() == FaseAntivirus::fatta; }));
-    const QString comando = QString::fromStdString("sudo mv -n -- '" + x + "' /root/");
+    const QString comando = QString::fromStdString("sudo mv -- '" + x + "' \"$d\"/");
     EXPECT_TRUE(aspettaFinche([&] {
         for (const QLabel* l : blocco.findChildren<QLabel*>())
             if (l->isVisibleTo(&blocco) && l->wordWrap() && l->text().contains(comando) &&
@@ -604,6 +604,14 @@ TEST_F(PaginaAntivirusProva, IlMotivoDiUnFileRimastoSiLeggeIntero) {
                 return true;
         return false;
     }));
+    // Nothing moved: the end says so, and nothing on the page says "Fatto".
+    EXPECT_TRUE(aspettaFinche([&] {
+        for (const QLabel* l : blocco.findChildren<QLabel*>())
+            if (l->isVisibleTo(&blocco) && l->text() == "Non spostato: il file è rimasto dov'era.") return true;
+        return false;
+    }));
+    for (const QLabel* l : blocco.findChildren<QLabel*>())
+        EXPECT_FALSE(l->isVisibleTo(&blocco) && l->text().startsWith("Fatto")) << l->text().toStdString();
 }
 
 TEST_F(PaginaAntivirusProva, IPuntiniDelGiroSiRiempionoSulPosto) {

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "../AppDiProva.h"
+#include "motore/Antivirus/Quarantena.h"
 #include "piattaforma/Testo.h"
 #include "supporto/Fixture.h"
 
@@ -75,6 +76,34 @@ TEST(SchermateQuarantena, UnPercorsoNonSiTraveste) {
     EXPECT_TRUE(contiene(testi, "~/Downloads/\\u{202E}txt.exe\\x07"));
     EXPECT_TRUE(contiene(testi, "~/Downloads/riga⏎nuova.sh"));
     for (const char* nascosto : {"\xE2\x80\xAE", "\x07", "\n"}) EXPECT_FALSE(contiene(testi, nascosto));
+}
+
+// The list claims "senza permesso di partire" only for what the disk shows
+// without it: an item that kept its run bits (another user's, whose mode
+// Velto could not change) is marked, with the command that takes them away.
+TEST(SchermateQuarantena, NonDiceToltoUnPermessoRimasto) {
+    appDiProva();
+    LuoghiDiProva luoghi;
+    ElementoQuarantena fermo, eseguibile;
+    fermo.id = "20261216-031742-fermo.sh";
+    fermo.originale = (luoghi.casa() / "Downloads/fermo.sh").string();
+    eseguibile.id = "20261216-031742-eicar.com";
+    eseguibile.originale = (luoghi.casa() / "Downloads/eicar.com").string();
+    scriviFile(fermo.percorsoInQuarantena(), "x");
+    std::filesystem::permissions(fermo.percorsoInQuarantena(), std::filesystem::perms(0600));
+    const auto mostrati = [&] { return testiMostrati(*std::unique_ptr<QWidget>(elencoQuarantena({fermo, eseguibile}, DomandaConferma{}, {}))); };
+
+    scriviFile(eseguibile.percorsoInQuarantena(), "x");
+    std::filesystem::permissions(eseguibile.percorsoInQuarantena(), std::filesystem::perms(0600));
+    EXPECT_TRUE(contiene(mostrati(), ", senza permesso di partire."));
+
+    std::filesystem::permissions(eseguibile.percorsoInQuarantena(), std::filesystem::perms(0755));
+    const auto testi = mostrati();
+    EXPECT_FALSE(contiene(testi, "senza permesso di partire"));
+    EXPECT_TRUE(contiene(testi, "Uno ha ancora il permesso di partire: è segnato qui sotto."));
+    EXPECT_TRUE(contiene(testi, "Ha ancora il permesso di partire: non è tuo, e Velto non può toglierglielo. Puoi "
+                                "toglierlo tu, dal Terminale: sudo chmod 600 -- '" +
+                                    eseguibile.percorsoInQuarantena() + "'"));
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ protected:
         s.esegui = [this](ModoAntivirus, bool, ScansioneFiglia::Figlio&, auto) { return risposta_; };
         s.impostazioni = [this]() -> Impostazioni& { return impostazioni_; };
         s.registro = [](const std::string&) { return true; };
-        s.sposta = [this](const TrovatoAntivirus& t) -> EsitoQuarantena {
+        s.sposta = [this](const TrovatoAntivirus& t, CorsaQuarantena&) -> EsitoQuarantena {
+            if (rifiuto_) return MotivoQuarantena{*rifiuto_};
             spostati_.push_back(t.percorso);
             ElementoQuarantena e;
             e.id = "prova";
@@ -82,6 +83,7 @@ protected:
     ServiziAntivirus prima_;
     std::optional<EsitoAntivirus> risposta_;
     std::vector<std::string> spostati_;
+    std::optional<std::string> rifiuto_;   // every move fails with this reason
     QMetaObject::Connection riporta_;
     Controlli c_;
 };
@@ -138,6 +140,23 @@ TEST_F(BarraSicurezzaProva, LUltimaConfermaHaIsuoiDueTastiRaggiungibiliEInvioSpo
     EXPECT_EQ(spostati_, std::vector<std::string>{"/home/u/Downloads/eicar.com"});
     ASSERT_TRUE(prova::aspettaFinche([&] { return o.barra->etichetta() == "FATTO"; }));
     EXPECT_FALSE(o.barra->conferma()->isVisible());
+}
+
+// A move that moved nothing: the bar says the file stayed, not in green and
+// never "Fatto", and offers no button for the same move again.
+TEST_F(BarraSicurezzaProva, UnoSpostamentoCheNonSpostaNienteNonEFatto) {
+    unaMinaccia();
+    rifiuto_ = "è di root, non tuo";
+    Ospite o(c_);
+    o.barra->quarantena()->click();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return o.barra->conferma() && o.barra->conferma()->isVisible(); }));
+    o.barra->conferma()->click();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return stato().fase() == FaseAntivirus::fatta; }));
+    EXPECT_TRUE(prova::aspettaFinche([&] { return o.barra->etichetta() == "NON SPOSTATO"; }))
+        << o.barra->etichetta().toStdString();
+    EXPECT_EQ(o.barra->valore(), "Il file è rimasto dov'era");
+    EXPECT_FALSE(o.barra->quarantenaAbilitata());
+    EXPECT_EQ(stato().risultato().trovati().size(), 1u) << "the threat is still listed";
 }
 
 TEST_F(BarraSicurezzaProva, AnnullaTornaAiRisultatiSenzaSpostare) {

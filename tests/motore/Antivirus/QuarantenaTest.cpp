@@ -272,7 +272,8 @@ TEST_F(Quarantena, UnElementoDiRootNellaCasa) {
         EXPECT_TRUE(fs::is_empty(ElementoQuarantena::cartella()));
         return std::holds_alternative<MotivoQuarantena>(esito) ? std::get<MotivoQuarantena>(esito).testo : "spostato";
     };
-    const std::string comando = "Puoi metterlo da parte tu, dal Terminale: sudo mv -n -- '" + diRoot.string() + "' /root/";
+    const std::string comando = "Puoi metterlo da parte tu, dal Terminale: d=$(sudo mktemp -d '/root/velto-XXXXXX') && "
+                                "sudo mv -- '" + diRoot.string() + "' \"$d\"/";
     EXPECT_EQ(motivo(vie(1000, EsitoAmministratore::nessunoChiede)),
               "è di root, non tuo, e Velto non può spostarlo senza l'amministratore; su questo desktop nessun programma "
               "può chiedere la password. " + comando);
@@ -284,6 +285,81 @@ TEST_F(Quarantena, UnElementoDiRootNellaCasa) {
     ASSERT_EQ(::chown(diRoot.c_str(), 1001, 1001), 0);
     EXPECT_EQ(motivo(vie(1000, EsitoAmministratore::nonPermesso)),
               "è di un altro utente (numero 1001), non tuo, e Velto non può spostarlo senza l'amministratore. " + comando);
+}
+
+// Root's runnable file in the user's own Downloads moves by the folder's
+// right, but its mode stays root's to change: the item is listed as still
+// able to run (and logged so), never as stripped of it. The user's own file is.
+TEST_F(Quarantena, UnFileDiRootSpostatoTieneIlSuoModoEVeltoLoDice) {
+    if (::getuid() != 0) GTEST_SKIP() << "needs root to drop to another user";
+    constexpr std::uint32_t nessuno = 65534;
+    const fs::path diRoot = casa("Downloads/eicar.com"), mio = casa("Downloads/mio.sh");
+    scriviFile(diRoot, "X5O!P%@AP");
+    scriviFile(mio, "#!/bin/sh\n");
+    fs::create_directories(ElementoQuarantena::cartella());
+    fs::permissions(luoghi_.casa().parent_path(), fs::perms(0755));
+    for (const auto& d : fs::recursive_directory_iterator(luoghi_.casa()))
+        ASSERT_EQ(::lchown(d.path().c_str(), nessuno, nessuno), 0) << d.path();
+    ASSERT_EQ(::chown(luoghi_.casa().c_str(), nessuno, nessuno), 0);
+    ASSERT_EQ(::chown(diRoot.c_str(), 0, 0), 0);
+    fs::permissions(diRoot, fs::perms(0755));
+    fs::permissions(mio, fs::perms(0755));
+    const VieQuarantena comeUtente{[] { return false; }, nullptr, [] { return nessuno; }};
+    EXPECT_TRUE(prova::comeNessuno([&] {
+        const auto radice = spostaInQuarantena(diRoot.string(), {}, 9, comeUtente);
+        const auto proprio = spostaInQuarantena(mio.string(), {}, 10, comeUtente);
+        return std::holds_alternative<ElementoQuarantena>(radice) && std::holds_alternative<ElementoQuarantena>(proprio);
+    }));
+    const auto tutti = ElementoQuarantena::tutti();
+    ASSERT_EQ(tutti.size(), 2u);
+    for (const auto& e : tutti) {
+        const bool dellaRadice = e.originale == diRoot.string();
+        EXPECT_EQ(puoAncoraPartire(e), dellaRadice) << e.originale;
+        EXPECT_EQ(modoDi(e.percorsoInQuarantena()), dellaRadice ? 0755u : 0600u) << e.originale;
+        EXPECT_EQ(registro().find("ha ancora il permesso di partire: " + e.percorsoInQuarantena()) != std::string::npos,
+                  dellaRadice)
+            << registro();
+    }
+}
+
+// Thirteen of root's folders on another disk (only the administrator moves
+// them): one run asks the person once, for the helper's approval or for the
+// password, and a "not now" holds for the rest of the run; a new run asks
+// again. Each file that stayed leaves a line with its reason in the log.
+TEST_F(Quarantena, UnaCorsaChiedeUnaVolta) {
+    const fs::path altrove = casa("Scaricati");
+    prova::MontaggioDiProva montaggio(altrove);
+    if (!montaggio.montato()) GTEST_SKIP() << "no tmpfs mount here";
+    std::vector<fs::path> cartelle;
+    for (int i = 0; i < 13; ++i) {
+        cartelle.push_back(altrove / ("di-root-" + std::to_string(i)));
+        scriviFile(cartelle.back() / "x", "x");
+    }
+    int approvazioni = 0, password = 0;
+    const VieQuarantena conAiutante{[] { return true; }, nullptr, [] { return 1000u; }, [&] {
+                                        ++approvazioni;
+                                        return false;
+                                    }};
+    const VieQuarantena conPkexec{[] { return false; },
+                                  [&](const std::string&, const std::vector<std::string>&) {
+                                      ++password;
+                                      return EsitoAmministratore::passwordNonData;
+                                  },
+                                  [] { return 1000u; }};
+    for (const VieQuarantena* vie : {&conAiutante, &conPkexec}) {
+        for (int corsa = 1; corsa <= 2; ++corsa) {
+            CorsaQuarantena una;
+            for (const auto& c : cartelle)
+                EXPECT_TRUE(std::holds_alternative<MotivoQuarantena>(spostaInQuarantena(c.string(), {}, 1, *vie, &una)));
+            EXPECT_EQ(vie == &conAiutante ? approvazioni : password, corsa);
+        }
+    }
+    for (const auto& c : cartelle) EXPECT_TRUE(fs::exists(c / "x"));
+    EXPECT_TRUE(fs::is_empty(ElementoQuarantena::cartella()));
+    EXPECT_NE(registro().find("non messo in quarantena: " + cartelle[12].string() +
+                              " · non si è spostato (password non data)"),
+              std::string::npos)
+        << registro();
 }
 
 TEST_F(Quarantena, UnCollegamentoPiantatoNonPortaAltrove) {
@@ -351,7 +427,9 @@ TEST_F(Quarantena, FineImprovvisaAOgniPassoLasciaIlFileInUnSoloPosto) {
 TEST_F(Quarantena, LaRipresaTogliCopieParzialiERitorniFiniti) {
     scriviFile(casa("lontano"), "dati");
     auto e = sposta(casa("lontano"));
-    fs::rename(e.percorsoInQuarantena(), casa("lontano"));   // the item went back, the card stayed
+    e.rimettendo = true;   // the put-back had begun…
+    scriviFile(ElementoQuarantena::cartella() / e.id / nomeSchedaQuarantena, testoScheda(e));
+    fs::rename(e.percorsoInQuarantena(), casa("lontano"));   // …the item went back, the card stayed
     scriviFile(casa("mezzo"), "intero");
     auto m = sposta(casa("mezzo"));
     fs::rename(m.percorsoInQuarantena(), casa("mezzo"));
@@ -365,6 +443,40 @@ TEST_F(Quarantena, LaRipresaTogliCopieParzialiERitorniFiniti) {
     EXPECT_TRUE(fs::is_empty(ElementoQuarantena::cartella()));
     EXPECT_EQ(leggiFile(casa("lontano")), "dati");
     EXPECT_EQ(leggiFile(casa("mezzo")), "intero");
+}
+
+// The same file downloaded again after its twin went into quarantine is the
+// user's: no start removes it, nor changes its mode, unless a put-back of that
+// item was under way. Then the copy outside goes and the item stays listed.
+TEST_F(Quarantena, UnFileUgualeAlVecchioPostoSopravviveAOgniAvvio) {
+    scriviFile(casa("Downloads/eicar.com"), "X5O!P%@AP");
+    const auto e = sposta(casa("Downloads/eicar.com"));
+    scriviFile(casa("Downloads/eicar.com"), "X5O!P%@AP");
+    fs::permissions(casa("Downloads/eicar.com"), fs::perms(0644));
+    for (int avvio = 0; avvio < 3; ++avvio) riprendiQuarantena();
+    EXPECT_EQ(leggiFile(casa("Downloads/eicar.com")), "X5O!P%@AP");
+    EXPECT_EQ(modoDi(casa("Downloads/eicar.com")), 0644u);
+    EXPECT_EQ(ElementoQuarantena::tutti().size(), 1u);
+    EXPECT_EQ(registro().find("tolta la copia"), std::string::npos);
+
+    auto inViaggio = e;
+    inViaggio.rimettendo = true;
+    scriviFile(ElementoQuarantena::cartella() / e.id / nomeSchedaQuarantena, testoScheda(inViaggio));
+    riprendiQuarantena();
+    EXPECT_FALSE(fs::exists(casa("Downloads/eicar.com")));
+    ASSERT_EQ(ElementoQuarantena::tutti().size(), 1u);
+    EXPECT_FALSE(ElementoQuarantena::tutti().front().rimettendo) << "cleaned up once, then the card is as before";
+    EXPECT_NE(registro().find("tolta la copia rimasta fuori da un ritorno interrotto"), std::string::npos);
+    scriviFile(casa("Downloads/eicar.com"), "X5O!P%@AP");
+    riprendiQuarantena();
+    EXPECT_TRUE(fs::exists(casa("Downloads/eicar.com")));
+
+    // A put-back that failed leaves no word of itself on the card.
+    scriviFile(ElementoQuarantena::cartella() / e.id / nomeSchedaQuarantena, testoScheda(e));
+    EXPECT_EQ(rimettiElementoQuarantena(ElementoQuarantena::tutti().front(), senzaPassword_)->testo,
+              "al suo posto adesso c'è un altro file");
+    riprendiQuarantena();
+    EXPECT_TRUE(fs::exists(casa("Downloads/eicar.com")));
 }
 
 // A put-back across disks cut short at each step: the copy on its way is its
@@ -518,6 +630,48 @@ TEST(PercorsoPerIlTerminale, LaShellRileggeGliStessiByte) {
         EXPECT_EQ(senzaACapo(parola), parola) << "shown as it is: " << parola;
         EXPECT_EQ(dallaShell("printf '%s' " + parola), c.percorso) << parola;
     }
+}
+
+// The command to set a file aside by hand, run as root (sudo is this test's
+// own, root already): it moves the very item whatever root's folder already
+// holds, the same name twice included, and a move that cannot happen ends in
+// failure, never in a quiet success.
+TEST(ComandoMettiDaParte, SpostaOFallisceAVoceAlta) {
+    prova::CartellaTemporanea c;
+    const fs::path radice = c / "root";
+    scriviFile(radice / "x", "già lì");
+    const auto esegui = [&](const std::string& percorso) {
+        scriviFile(c / "copione", "sudo() { \"$@\"; }\n" + comandoMettiDaParte(percorso, radice.string()) + "\n");
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::execl("/bin/bash", "bash", (c / "copione").c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int stato = 0;
+        ::waitpid(pid, &stato, 0);
+        return WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
+    };
+    const auto dentroRadice = [&](const std::string& nome) {
+        std::vector<std::string> contenuti;
+        for (const auto& d : fs::directory_iterator(radice))
+            if (d.is_directory() && fs::exists(d.path() / nome)) contenuti.push_back(leggiFile(d.path() / nome));
+        std::sort(contenuti.begin(), contenuti.end());
+        return contenuti;
+    };
+    const std::vector<std::pair<fs::path, std::string>> file{
+        {c / "a/x", "primo"}, {c / "b/x", "secondo"}, {c / "l'altro $(id)\n-x", "strano"}};
+    for (const auto& [p, contenuto] : file) {
+        scriviFile(p, contenuto);
+        EXPECT_EQ(esegui(p.string()), 0) << p;
+        EXPECT_FALSE(fs::exists(p)) << p;
+    }
+    EXPECT_EQ(dentroRadice("x"), (std::vector<std::string>{"primo", "secondo"}));
+    EXPECT_EQ(dentroRadice("l'altro $(id)\n-x"), std::vector<std::string>{"strano"});
+    EXPECT_EQ(leggiFile(radice / "x"), "già lì");
+    EXPECT_NE(esegui((c / "sparito").string()), 0);
+    fs::remove_all(radice);   // no folder to make it in: the move never runs
+    EXPECT_NE(esegui((c / "b").string()), 0);
+    EXPECT_TRUE(fs::exists(c / "b"));
 }
 
 // The question before the password names the exact place, one line of its

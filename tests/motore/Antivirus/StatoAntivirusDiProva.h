@@ -83,7 +83,12 @@ protected:
             for (const auto& r : righe) avanzamento(r);
             return risposta;
         };
-        s.sposta = [this](const TrovatoAntivirus& t) -> EsitoQuarantena {
+        s.sposta = [this](const TrovatoAntivirus& t, CorsaQuarantena& corsa) -> EsitoQuarantena {
+            // What the first move of a run asks, the rest of the run already knows.
+            if (!corsa.aiutanteApprovato) {
+                corsa.aiutanteApprovato = true;
+                ++domandeAiutante;
+            }
             if (const auto it = rifiuti.find(t.percorso); it != rifiuti.end()) return MotivoQuarantena{it->second};
             ElementoQuarantena e;
             e.id = "20261216-031742-" + t.percorso.substr(t.percorso.find_last_of('/') + 1);
@@ -162,7 +167,7 @@ protected:
     std::mutex blocco_;
     std::vector<ElementoQuarantena> quarantena;
     std::vector<std::string> registro;
-    int aperture = 0, chiusure = 0, righeRifatte = 0, daGuardare = 0;
+    int aperture = 0, chiusure = 0, righeRifatte = 0, daGuardare = 0, domandeAiutante = 0;
     std::optional<StatoSicurezza> sicurezza;
     std::optional<std::string> nome;
     std::vector<Suono::Tipo> suoni;

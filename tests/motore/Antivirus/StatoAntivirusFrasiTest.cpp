@@ -37,10 +37,20 @@ TEST_F(Mosse, ConfermaESpostaConUnFileCheNonSiMuove) {
     EXPECT_EQ(stato().quarantena().spostando(), 3);
     ASSERT_EQ(stato().risultato().trovati().size(), 2u);
     EXPECT_EQ(stato().risultato().trovati()[0].percorso, "/Applications/Foo.app/Contents/MacOS/Foo");
-    EXPECT_EQ(stato().risultato().scelti(), (std::set<std::string>{"/Applications/Foo.app/Contents/MacOS/Foo"}));
+    // The file that stayed is still listed, no longer ticked: no button offers the same move as if nothing happened.
+    EXPECT_TRUE(stato().risultato().scelti().empty());
     EXPECT_EQ(stato().quarantena().inQuarantena().size(), 2u);
     EXPECT_EQ(righeRifatte, 1);
-    EXPECT_EQ(stato().frase(), "Fatto: 2 file in quarantena.");
+    EXPECT_EQ(stato().frase(), "Spostati in parte: 2 file in quarantena, non cancellati; uno è rimasto dov'era.");
+    EXPECT_EQ(domandeAiutante, 1) << "one run, one question";
+
+    // Ticked again, it is a new run: it asks again, and none moving is no "Fatto".
+    stato().risultato().cambiaScelta("/Applications/Foo.app/Contents/MacOS/Foo");
+    stato().chiediConferma();
+    stato().confermaESposta();
+    attendi([&] { return stato().fase() == Fase::fatta; });
+    EXPECT_EQ(domandeAiutante, 2);
+    EXPECT_EQ(stato().frase(), "Non spostato: il file è rimasto dov'era.");
 }
 
 TEST_F(Mosse, SpostaScelti) {
@@ -69,6 +79,8 @@ TEST_F(Mosse, SpostaScelti) {
                                                {"Si rimettono a posto da Antivirus › Quarantena.", T::nota},
                                                {"Non spostato, /a/due: non c'è più", T::nonFatto}}));
     // Only failures: no put-back line; from the start page it stays there.
+    EXPECT_TRUE(stato().risultato().scelti().empty()) << "what stayed is no longer ticked";
+    stato().risultato().impostaScelti({"/a/due"});
     stato().apriDaAvviso();
     sposta();
     EXPECT_EQ(stato().fase(), Fase::scelta);

@@ -193,8 +193,29 @@ TEST_F(TestiPaginaAntivirus, IBlocchiDellePagineDelControllo) {
     EXPECT_EQ(etichettaInPagina(1), "Un file da mettere in quarantena");
     EXPECT_EQ(etichettaInPagina(6), "6 file da mettere in quarantena");
     EXPECT_EQ(etichettaInPagina(0), "Niente da mettere in quarantena");
-    EXPECT_EQ(fattoSpostati(1), "Fatto: un file in quarantena, non cancellato.");
-    EXPECT_EQ(fattoSpostati(0), "Fatto: 0 file in quarantena, non cancellati.");
+}
+
+// Only a run that moved every chosen file is done and green; one where
+// nothing moved, or some stayed, says what stayed.
+TEST_F(TestiPaginaAntivirus, FineDiUnoSpostamento) {
+    struct Caso {
+        std::size_t spostati, rimasti;
+        std::string testo;
+        bool tutti;
+    };
+    const std::vector<Caso> casi{
+        {1, 0, "Fatto: un file in quarantena, non cancellato.", true},
+        {3, 0, "Fatto: 3 file in quarantena, non cancellati.", true},
+        {0, 1, "Non spostato: il file è rimasto dov'era.", false},
+        {0, 13, "Nessuno spostato: i 13 file sono rimasti dov'erano.", false},
+        {1, 1, "Spostati in parte: un file in quarantena, non cancellato; uno è rimasto dov'era.", false},
+        {2, 3, "Spostati in parte: 2 file in quarantena, non cancellati; 3 sono rimasti dov'erano.", false},
+    };
+    for (const auto& c : casi) {
+        const auto fine = fineSpostamento(c.spostati, c.rimasti);
+        EXPECT_EQ(fine.testo, c.testo);
+        EXPECT_EQ(fine.tutti, c.tutti) << c.testo;
+    }
 }
 
 }  // namespace

@@ -68,15 +68,29 @@ TEST(TestiControllo, BarreDiSpazioESicurezza) {
     EXPECT_EQ(pianoSpazio(0, 0, 3000000), "3 MB restano in iCloud");
     EXPECT_EQ(pianoSpazio(0, 0, 0), "Niente");
     using F = FaseAntivirus;
-    EXPECT_EQ(voceBarraSicurezza(F::risultati, 0, 1, true).valore, "Un file da mettere in quarantena");
-    EXPECT_EQ(voceBarraSicurezza(F::conferma, 0, 1, true).valore, "Sposto un file in quarantena: non lo cancello");
-    EXPECT_EQ(voceBarraSicurezza(F::fatta, 1, 0, true).valore, "Un file in quarantena, non cancellato");
-    EXPECT_EQ(voceBarraSicurezza(F::risultati, 0, 3, true).valore, "3 file da mettere in quarantena");
-    EXPECT_EQ(voceBarraSicurezza(F::conferma, 0, 3, true).valore, "Sposto 3 file in quarantena: non li cancello");
-    EXPECT_EQ(voceBarraSicurezza(F::fatta, 3, 0, true).valore, "3 file in quarantena, non cancellati");
-    EXPECT_EQ(voceBarraSicurezza(F::risultati, 0, 0, true).valore, "Niente da mettere in quarantena");
-    EXPECT_EQ(voceBarraSicurezza(F::scelta, 0, 0, false).valore, "Nessuna minaccia da spostare");
-    EXPECT_TRUE(voceBarraSicurezza(F::sposto, 2, 2, true).verde);
+    EXPECT_EQ(voceBarraSicurezza(F::risultati, 0, 0, 1, true).valore, "Un file da mettere in quarantena");
+    EXPECT_EQ(voceBarraSicurezza(F::conferma, 0, 0, 1, true).valore, "Sposto un file in quarantena: non lo cancello");
+    EXPECT_EQ(voceBarraSicurezza(F::fatta, 1, 0, 0, true).valore, "Un file in quarantena, non cancellato");
+    EXPECT_EQ(voceBarraSicurezza(F::risultati, 0, 0, 3, true).valore, "3 file da mettere in quarantena");
+    EXPECT_EQ(voceBarraSicurezza(F::conferma, 0, 0, 3, true).valore, "Sposto 3 file in quarantena: non li cancello");
+    EXPECT_EQ(voceBarraSicurezza(F::fatta, 3, 0, 0, true).valore, "3 file in quarantena, non cancellati");
+    EXPECT_EQ(voceBarraSicurezza(F::risultati, 0, 0, 0, true).valore, "Niente da mettere in quarantena");
+    EXPECT_EQ(voceBarraSicurezza(F::scelta, 0, 0, 0, false).valore, "Nessuna minaccia da spostare");
+    EXPECT_TRUE(voceBarraSicurezza(F::sposto, 2, 0, 2, true).verde);
+    EXPECT_TRUE(voceBarraSicurezza(F::fatta, 3, 0, 0, true).verde);
+    // A run where a file stayed is neither done nor green.
+    struct Caso {
+        int spostati, rimasti;
+        std::string etichetta, valore;
+    };
+    for (const Caso& c : std::vector<Caso>{{0, 1, "Non spostato", "Il file è rimasto dov'era"},
+                                           {0, 13, "Non spostato", "13 file sono rimasti dov'erano"},
+                                           {2, 1, "Spostati in parte", "2 in quarantena, 1 file è rimasto dov'era"}}) {
+        const auto v = voceBarraSicurezza(F::fatta, c.spostati, c.rimasti, 0, true);
+        EXPECT_EQ(v.etichetta, c.etichetta);
+        EXPECT_EQ(v.valore, c.valore);
+        EXPECT_FALSE(v.verde) << c.valore;
+    }
 }
 
 TEST(TestiControllo, DomandaDiConfermaENomi) {
