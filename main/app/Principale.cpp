@@ -75,7 +75,10 @@ int principale(int argc, char** argv, OpzioniRiavvio opzioniRiavvio) {
     // The interface sounds, and the click that follows every press in Velto's windows.
     installaSuoniQt();
     ascoltaClic();
-    FinestraGrande::impostaAggiornaRegole(RegoleAggiornate::aggiornaTuttoInSfondo);
+    // The files the daily update installs are compiled once right after it;
+    // those changed while Velto was closed, once at the start.
+    FinestraGrande::impostaAggiornaRegole([] { RegoleAggiornate::aggiornaTuttoInSfondo(PreparaRegole::seServe); });
+    std::thread(PreparaRegole::seServe).detach();
     Delegato delegato(std::move(opzioniRiavvio));
     if (const auto esci = delegato.avvia()) return *esci;
     return app.exec();

@@ -38,4 +38,8 @@ bool inFiglio() {
     return e.avviato && !e.segnale && !e.scaduto && e.stato == 0;
 }
 
+void seServe() {
+    if (const auto r = regoleInstallate(); r && !r->provate) inFiglio();
+}
+
 }  // namespace velto::PreparaRegole

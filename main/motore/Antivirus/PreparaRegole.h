@@ -16,5 +16,8 @@ void principale(const std::vector<std::string>& argomenti);
 // Runs that child of this program and waits for it, at a low priority. True
 // when it ended well.
 bool inFiglio();
+// The child, only when no compile has told the figures of the rule files as
+// they are (a new or changed file); blocking.
+void seServe();
 
 }  // namespace velto::PreparaRegole

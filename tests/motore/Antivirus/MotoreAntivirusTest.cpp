@@ -177,6 +177,24 @@ TEST(MotoreAntivirus, UnFileScaricatoRottoNonSpegneLeNostre) {
     EXPECT_EQ(regoleInstallate()->rotte, std::vector<std::string>{});
 }
 
+// The child that compiles once for every process: run from the command line,
+// it leaves the figures of these very files for the pages.
+TEST(MotoreAntivirus, IlFiglioPreparaLeRegolePerTutti) {
+    RisorseDiProva r;
+    scriviPacchetto(r.risorse() / "XProtect.bundle", regoleApple, "rule { ", "1");
+    ASSERT_TRUE(regoleInstallate());
+    EXPECT_FALSE(regoleInstallate()->provate);
+    const auto figlio = prova::eseguiVeltoDiProva({"--prepara-regole"}, r.casa(), r.radice(),
+                                                  {"VELTO_PROVA_RISORSE=" + r.risorse().string()});
+    EXPECT_EQ(figlio.stato, 0) << figlio.errore;
+    const auto installate = regoleInstallate();
+    ASSERT_TRUE(installate);
+    EXPECT_TRUE(installate->provate);
+    EXPECT_EQ(installate->regole, 2);
+    EXPECT_EQ(installate->rotte,
+              std::vector<std::string>{(r.risorse() / "XProtect.bundle/Contents/Resources/XPScripts.yr").string()});
+}
+
 TEST(MotoreAntivirus, PulisceSoloLeVecchieCacheDelleRegole) {
     RisorseDiProva r;
     scriviPacchetto(r.risorse() / "XProtect.bundle", regoleApple, "", "1");
