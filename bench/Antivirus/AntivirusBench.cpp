@@ -1,6 +1,8 @@
 // The antivirus engine's figures:
 // - compiling the rules (Velto's own bundle plus an Elastic-shaped file of
-//   400 rules, about the size of the real one);
+//   400 rules, about the size of the real one) with nothing saved, against
+//   reading the set the first compile saved in the cache (what the arrival
+//   check does, which must answer within seconds);
 // - scanning a corpus of 400 files (64 MiB) with those rules, our engine on
 //   one thread against the `yara` tool on the same rules and files in the same
 //   run, with one thread (-p 1) and with its default threads (target: ours at
@@ -91,12 +93,28 @@ void BM_CompilaRegole(benchmark::State& stato) {
     banco();
     int regole = 0;
     for (auto _ : stato) {
+        stato.PauseTiming();
+        std::error_code ec;
+        fs::remove_all(luoghi().cacheApp(), ec);   // nothing saved: compiled afresh
+        stato.ResumeTiming();
         auto m = MotoreAntivirus::crea();
         regole = m->numeroRegole();
     }
     stato.counters["regole"] = regole;
 }
 BENCHMARK(BM_CompilaRegole)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CaricaRegoleSalvate(benchmark::State& stato) {
+    banco();
+    MotoreAntivirus::crea();   // compiles and saves the set
+    int regole = 0;
+    for (auto _ : stato) {
+        auto m = MotoreAntivirus::crea();
+        regole = m->numeroRegole();
+    }
+    stato.counters["regole"] = regole;
+}
+BENCHMARK(BM_CaricaRegoleSalvate)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 double secondiYara(const std::vector<std::string>& opzioni) {
     const fs::path r = luoghi().risorse;

@@ -27,7 +27,7 @@ void BM_QuarantaArriviConRegistroMuto(benchmark::State& stato) {
         percorsi.push_back(p.string());
     }
     prova::DnsMuto muto;
-    for (auto _ : stato) benchmark::DoNotOptimize(ControlloArrivi::controllaArrivi(percorsi));
+    for (auto _ : stato) benchmark::DoNotOptimize(ControlloArrivi::controllaArrivi(percorsi).esiti);
     stato.counters["domande"] = static_cast<double>(muto.domande()) / static_cast<double>(stato.iterations());
 }
 BENCHMARK(BM_QuarantaArriviConRegistroMuto)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);

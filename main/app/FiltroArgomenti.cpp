@@ -16,6 +16,7 @@ const std::map<std::string, std::set<std::string>>& argomentiPermessi() {
         {"--analisi-figlio", {"--grado"}},
         {"--dopo-riavvio", {}},
         {"--verifica-regole", {}},
+        {"--prepara-regole", {}},
         {"--mappa-figlio", {}},
     };
     return tabella;

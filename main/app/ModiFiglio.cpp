@@ -11,6 +11,7 @@
 #include "motore/Analisi/CorsaAnalisi.h"
 #include "motore/Analisi/NodoMappa.h"
 #include "motore/Antivirus/ModoAntivirus.h"
+#include "motore/Antivirus/PreparaRegole.h"
 #include "motore/Antivirus/ScansioneFiglia.h"
 #include "motore/Antivirus/VerificaRegole.h"
 #include "motore/Sentinella/ControlloArrivi.h"
@@ -35,6 +36,7 @@ std::size_t posizione(const std::vector<std::string>& a, const char* s) {
 void eseguiModoFiglio() {
     const auto& a = argomentiProcesso();
     verificaRegole(a);
+    PreparaRegole::principale(a);
     const std::size_t scansione = posizione(a, "--scansione-antivirus");
     if (scansione + 1 < a.size()) ScansioneFiglia::principale(modoOVeloce(a[scansione + 1]));
     const std::size_t arrivi = posizione(a, "--controlla-arrivi");

@@ -16,7 +16,9 @@
 #include "interfaccia/Puntini/EsecutoreQt.h"
 #include "interfaccia/Controlli/InstallaControlli.h"
 #include "motore/AiutanteVelto/AiutanteDiSistema.h"
+#include "motore/Antivirus/PreparaRegole.h"
 #include "motore/Antivirus/RegoleAggiornate.h"
+#include "motore/Antivirus/StatoAntivirus.h"
 #include "motore/Pulizia/Registro.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
 #include "motore/Suoni/LettoreSuoni.h"
@@ -62,10 +64,21 @@ int principale(int argc, char** argv, OpzioniRiavvio opzioniRiavvio) {
     // Switching the helper off from the settings is written in the cleaning log.
     AiutanteDiSistema::condiviso().impostaRegistro([](const std::string& riga) { scriviNelRegistroAntivirus(riga); });
     installaControlli();
+    // Rule files no compile has seen are compiled once by a child of this very
+    // program; the arrival check then reads the saved set.
+    {
+        StatoAntivirus& antivirus = StatoAntivirus::condiviso();
+        ServiziAntivirus servizi = antivirus.servizi();
+        servizi.preparaRegole = [] { PreparaRegole::inFiglio(); };
+        antivirus.impostaServizi(std::move(servizi));
+    }
     // The interface sounds, and the click that follows every press in Velto's windows.
     installaSuoniQt();
     ascoltaClic();
-    FinestraGrande::impostaAggiornaRegole(RegoleAggiornate::aggiornaTuttoInSfondo);
+    // The files the daily update installs are compiled once right after it;
+    // those changed while Velto was closed, once at the start.
+    FinestraGrande::impostaAggiornaRegole([] { RegoleAggiornate::aggiornaTuttoInSfondo(PreparaRegole::seServe); });
+    std::thread(PreparaRegole::seServe).detach();
     Delegato delegato(std::move(opzioniRiavvio));
     if (const auto esci = delegato.avvia()) return *esci;
     return app.exec();

@@ -33,4 +33,11 @@ inline constexpr std::size_t nodiMassimiPlist = 50'000;
 // is counted.
 inline constexpr std::size_t byteEspansiMassimiPlist = 4u << 20;
 
+// Values and bytes of every property list one pass reads, summed: a page that
+// reads all the launch items. A hundred items each just under the limits above
+// would hold the pass for minutes and the window at hundreds of megabytes; a
+// real machine's items, a few hundred values each, stay far below.
+inline constexpr std::size_t nodiMassimiPassata = 4 * nodiMassimiPlist;
+inline constexpr std::size_t byteEspansiMassimiPassata = 4 * byteEspansiMassimiPlist;
+
 }  // namespace velto

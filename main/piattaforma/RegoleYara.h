@@ -43,6 +43,9 @@ public:
     // Stops at the first match of each rule, and cuts a file's scan short after
     // `attesaSecondi`; nothing when the library cannot make one.
     virtual std::unique_ptr<EsaminatoreYara> esaminatore(int attesaSecondi) const = 0;
+    // Writes the compiled set to `file` in the library's own format, for
+    // caricaRegoleYara; false when it could not.
+    virtual bool salva(const std::string& file) const = 0;
 };
 
 class CompilatoreYara {
@@ -60,5 +63,8 @@ public:
 
 // Nothing when the module cannot be loaded or the library does not start.
 std::unique_ptr<CompilatoreYara> nuovoCompilatoreYara();
+// A set written by RegoleYara::salva, read back without compiling: far faster
+// than compiling its texts again. Nothing when the file is missing or not one.
+std::unique_ptr<RegoleYara> caricaRegoleYara(const std::string& file);
 
 }  // namespace velto

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "piattaforma/PlistIllegibile.h"
+
 namespace velto {
 
 // For whom an entry starts its program.
@@ -19,12 +21,15 @@ struct VoceAvvio {
     bool alCaricamento = false;          // starts at login or boot without being asked
     std::string file;                    // the entry's file: folder + "/" + name
     CerchiaAvvio cerchia = CerchiaAvvio::utente;
+    std::optional<PlistIllegibile> illegibile;   // why a launchd list there was not read
     bool operator==(const VoceAvvio&) const = default;
 };
 
 // One launchd property list. A file that cannot be read, or whose root is not
 // a dictionary, still gives a record: the label from the file name, no program.
 VoceAvvio voceDaPlist(const std::string& file, CerchiaAvvio cerchia);
+// The same within a pass's budget, which it spends.
+VoceAvvio voceDaPlist(const std::string& file, CerchiaAvvio cerchia, BilancioLettura& bilancio);
 // One XDG autostart entry's text; nothing for an entry that is deleted (Hidden=true).
 std::optional<VoceAvvio> voceDaDesktop(const std::string& testo, const std::string& file, CerchiaAvvio cerchia);
 // One systemd service unit's text (its first ExecStart=); `abilitata` says whether a
@@ -41,6 +46,9 @@ VoceAvvio voceDaUnita(const std::string& testo, const std::string& file, Cerchia
 // packages'); masked units and units of the packages' folders that nothing
 // enables are left out (unless `ancheNonAbilitate`: the services page also
 // shows the units that were switched off). Missing or unreadable places give nothing.
-std::vector<VoceAvvio> leggiVociAvvio(bool ancheNonAbilitate = false);
+// The launchd lists are read within one budget for the whole pass: once it is
+// spent, a list that would need more is given with `illegibile` = `passata`.
+std::vector<VoceAvvio> leggiVociAvvio(bool ancheNonAbilitate = false,
+                                      MisuraPlist bilancio = {nodiMassimiPassata, byteEspansiMassimiPassata});
 
 }  // namespace velto

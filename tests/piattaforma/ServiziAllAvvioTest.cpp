@@ -154,5 +154,34 @@ TEST(ServiziAllAvvio, TuttiIPostiInOrdine) {
                      }));
 }
 
+// One pass reads its launchd lists within one budget: lists each within their
+// own limits but together over it are given as not read, and why; a later
+// list small enough for what remains is still read.
+TEST(ServiziAllAvvio, UnBilancioPerTuttaLaPassata) {
+    LuoghiDiProva luoghi;
+    const fs::path agenti = luoghi.casa() / "Library/LaunchAgents";
+    const auto agente = [&](const std::string& nome, std::size_t argomenti) {
+        std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>Label</key>"
+                          "<string>com." + nome + "</string><key>ProgramArguments</key><array><string>/opt/" + nome +
+                          "</string>";
+        for (std::size_t i = 1; i < argomenti; ++i) xml += "<string>" + std::string(200, 'x') + "</string>";
+        scriviFile(agenti / (nome + ".plist"), xml + "</array></dict></plist>\n");
+    };
+    for (const char* nome : {"a", "b", "c", "d"}) agente(nome, 40);
+    agente("z", 1);
+    std::vector<std::string> visti;
+    for (const auto& v : leggiVociAvvio(false, {100, 1u << 20}))
+        visti.push_back(v.label + " " + v.programma + (v.illegibile == PlistIllegibile::passata ? " passata" : ""));
+    EXPECT_EQ(visti, (std::vector<std::string>{"com.a /opt/a", "com.b /opt/b", "c  passata", "d  passata",
+                                               "com.z /opt/z"}));
+    // The bytes are summed the same way.
+    visti.clear();
+    for (const auto& v : leggiVociAvvio(false, {1u << 20, 9000}))
+        visti.push_back(v.label + (v.illegibile ? " non letto" : ""));
+    EXPECT_EQ(visti, (std::vector<std::string>{"com.a", "b non letto", "c non letto", "d non letto", "com.z"}));
+    // Without a budget of its own, one list still meets only its own limits.
+    EXPECT_EQ(voceDaPlist((agenti / "c.plist").string(), utente).programma, "/opt/c");
+}
+
 }  // namespace
 }  // namespace velto::prova

@@ -11,7 +11,10 @@
 #include "motore/Antivirus/EsaminatoreAntivirus.h"
 #include "motore/Antivirus/Impronte.h"
 #include "motore/Antivirus/LimitiAntivirus.h"
+#include "motore/Antivirus/RegoleCompilate.h"
+#include "motore/Antivirus/TestiRegole.h"
 #include "motore/Antivirus/VerificaRegole.h"
+#include "motore/Pulizia/Registro.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Testo.h"
@@ -53,48 +56,73 @@ std::string versioneDelPacchetto(const fs::path& pacchetto) {
     return testo ? *testo : "?";
 }
 
-void cancellaCacheVecchie() {
-    const fs::path cache = luoghi().cacheApp();
-    for (const std::string& nome : elencaCartella(cache.string())) {
-        if (nome.rfind("regole-", 0) != 0) continue;
-        std::error_code ec;
-        fs::remove_all(cache / nome, ec);
-    }
-}
-
 std::array<Sorgente, 2> sorgentiApple(const fs::path& pacchetto) {
     const fs::path risorse = pacchetto / "Contents/Resources";
     return {{{risorse / "XProtect.yara", "apple"}, {risorse / "XPScripts.yr", "copioni"}}};
 }
 
-// The two Apple files alone: both must read and compile.
-std::unique_ptr<RegoleYara> compilaSoloApple(const fs::path& pacchetto) {
-    const auto comp = nuovoCompilatoreYara();
-    if (!comp) return nullptr;
-    for (const Sorgente& s : sorgentiApple(pacchetto)) {
-        const auto testo = leggiTestoUtf8(s.file);
-        if (!testo || !comp->aggiungi(*testo, s.spazio)) return nullptr;
-    }
-    return comp->regole();
+fs::path nostreElastic() { return luoghi().risorse / "elastic-macos.yar"; }
+
+// Every source and the files that may stand for it: the bundle's two files,
+// and for Elastic the downloaded file, then Velto's own copy, which also takes
+// the place of a downloaded file that does not compile.
+std::vector<RegoleCompilate::Fonte> fontiDelPacchetto(const fs::path& pacchetto) {
+    std::vector<RegoleCompilate::Fonte> fonti;
+    for (const Sorgente& s : sorgentiApple(pacchetto)) fonti.push_back({s.spazio, {s.file}});
+    RegoleCompilate::Fonte elastic{"elastic", {}};
+    if (const auto scaricate = percorsoRegoleScaricate()) elastic.file.push_back(*scaricate);
+    if (leggibile(nostreElastic())) elastic.file.push_back(nostreElastic());
+    fonti.push_back(std::move(elastic));
+    return fonti;
 }
 
-std::unique_ptr<RegoleYara> compilaRegole(const fs::path& pacchetto) {
-    std::vector<Sorgente> sorgenti;
-    for (const Sorgente& s : sorgentiApple(pacchetto)) sorgenti.push_back(s);
-    if (const auto elastic = percorsoRegoleElastic()) sorgenti.push_back({*elastic, "elastic"});
+struct Compilate {
+    std::unique_ptr<RegoleYara> regole;
+    RegoleCompilate::Resoconto resoconto;
+};
 
-    const auto comp = nuovoCompilatoreYara();
-    if (!comp) return nullptr;
-    for (const Sorgente& s : sorgenti) {
-        const auto testo = leggiTestoUtf8(s.file);
-        if (!testo) continue;
-        if (!comp->aggiungi(*testo, s.spazio)) {
-            // A broken Elastic file costs the Elastic rules only.
-            if (std::strcmp(s.spazio, "elastic") == 0) return compilaSoloApple(pacchetto);
-            return nullptr;
-        }
+// One set of every source's first file that compiles. A file that does not
+// compile is named and left out, never costing the others their rules; a
+// source that cannot be read as UTF-8 text is left out silently. The library's
+// compiler takes nothing more after an error, so each error starts a fresh
+// compiler without the file: a set whose files all compile is built once.
+Compilate compila(const std::vector<RegoleCompilate::Fonte>& fonti) {
+    struct Testo {
+        const char* spazio;
+        fs::path file;
+        std::optional<std::string> testo;
+    };
+    std::vector<std::vector<Testo>> scelte;
+    for (const auto& f : fonti) {
+        std::vector<Testo> t;
+        for (const fs::path& file : f.file) t.push_back({f.spazio.c_str(), file, leggiTestoUtf8(file)});
+        scelte.push_back(std::move(t));
     }
-    return comp->regole();
+    std::vector<std::size_t> usata(scelte.size(), 0);
+    Compilate c;
+    for (;;) {
+        const auto comp = nuovoCompilatoreYara();
+        if (!comp) return c;
+        bool rotto = false;
+        for (std::size_t i = 0; i < scelte.size() && !rotto; ++i) {
+            if (usata[i] >= scelte[i].size()) continue;
+            const Testo& t = scelte[i][usata[i]];
+            if (!t.testo) continue;
+            if (comp->aggiungi(*t.testo, t.spazio)) continue;
+            c.resoconto.rotte.push_back(t.file.string());
+            ++usata[i];
+            rotto = true;
+        }
+        if (rotto) continue;
+        c.regole = comp->regole();
+        break;
+    }
+    if (!c.regole) return c;
+    for (const RegolaYara& regola : c.regole->regolePubbliche()) {
+        ++c.resoconto.regole;
+        if (regola.spazio == "elastic") ++c.resoconto.elastic;
+    }
+    return c;
 }
 
 }  // namespace
@@ -125,21 +153,29 @@ std::optional<fs::path> percorsoRegoleScaricate() {
 
 std::optional<fs::path> percorsoRegoleElastic() {
     if (auto scaricate = percorsoRegoleScaricate()) return scaricate;
-    const fs::path nostre = luoghi().risorse / "elastic-macos.yar";
-    if (leggibile(nostre)) return nostre;
+    if (leggibile(nostreElastic())) return nostreElastic();
     return std::nullopt;
 }
 
-std::optional<std::int64_t> numeroRegoleInstallate() {
+std::optional<RegoleInstallate> regoleInstallate() {
     const auto pacchetto = pacchettoRegole();
     if (!pacchetto) return std::nullopt;
-    std::vector<fs::path> file;
-    for (const Sorgente& s : sorgentiApple(*pacchetto)) file.push_back(s.file);
-    if (const auto elastic = percorsoRegoleElastic()) file.push_back(*elastic);
-    std::int64_t n = 0;
-    for (const fs::path& f : file)
-        if (const auto testo = leggiTestoUtf8(f)) n += static_cast<std::int64_t>(contaRegolePubbliche(*testo));
-    return n;
+    const auto fonti = fontiDelPacchetto(*pacchetto);
+    // What the last compile of these very files found, when one ran.
+    if (const auto r = RegoleCompilate::leggiResoconto(RegoleCompilate::chiave(fonti)))
+        return RegoleInstallate{r->regole, r->rotte, true};
+    RegoleInstallate installate;
+    for (const auto& f : fonti) {
+        if (f.file.empty()) continue;
+        if (const auto testo = leggiTestoUtf8(f.file.front()))
+            installate.regole += static_cast<std::int64_t>(contaRegolePubbliche(*testo));
+    }
+    return installate;
+}
+
+std::optional<std::int64_t> numeroRegoleInstallate() {
+    const auto r = regoleInstallate();
+    return r ? std::optional<std::int64_t>(r->regole) : std::nullopt;
 }
 
 std::unique_ptr<MotoreAntivirus> MotoreAntivirus::crea(bool pulisci) {
@@ -147,13 +183,26 @@ std::unique_ptr<MotoreAntivirus> MotoreAntivirus::crea(bool pulisci) {
     if (!pacchetto) return nullptr;
     std::unique_ptr<MotoreAntivirus> m(new MotoreAntivirus);
     m->versione_ = versioneDelPacchetto(*pacchetto);
-    if (pulisci) cancellaCacheVecchie();
-    m->regole_ = compilaRegole(*pacchetto);
-    if (!m->regole_) return nullptr;
-    for (const RegolaYara& regola : m->regole_->regolePubbliche()) {
-        ++m->numeroRegole_;
-        if (regola.spazio == "elastic") ++m->numeroElastic_;
+    const auto fonti = fontiDelPacchetto(*pacchetto);
+    const std::string chiave = RegoleCompilate::chiave(fonti);
+    if (pulisci) RegoleCompilate::cancellaAltre(chiave);
+    RegoleCompilate::Resoconto resoconto;
+    if (const auto salvato = RegoleCompilate::leggiResoconto(chiave)) {
+        m->regole_ = RegoleCompilate::carica(chiave);
+        if (m->regole_) resoconto = *salvato;
     }
+    if (!m->regole_) {
+        Compilate c = compila(fonti);
+        if (!c.regole) return nullptr;
+        m->regole_ = std::move(c.regole);
+        resoconto = std::move(c.resoconto);
+        RegoleCompilate::salva(chiave, *m->regole_, resoconto);
+        // Said once per change of the files: later processes read the saved set.
+        if (!resoconto.rotte.empty()) scriviNelRegistroAntivirus(rigaRegoleRotte(resoconto.rotte));
+    }
+    m->numeroRegole_ = static_cast<int>(resoconto.regole);
+    m->numeroElastic_ = static_cast<int>(resoconto.elastic);
+    m->rotte_ = resoconto.rotte;
     return m;
 }
 

@@ -20,8 +20,10 @@ namespace velto {
 class MotoreAntivirus {
 public:
     // Nothing when no rule set can be had (no rules bundle, the rule library
-    // not loading or starting, an Apple source that does not compile). `pulisci` first
-    // deletes old rule caches from the app's cache folder.
+    // not loading or starting, no source that compiles). The set saved for
+    // these very rule files is read instead of compiled when there is one;
+    // a compiled set is saved for the next process. `pulisci` first deletes
+    // the sets saved for other files from the app's cache folder.
     static std::unique_ptr<MotoreAntivirus> crea(bool pulisci = false);
     ~MotoreAntivirus();
     MotoreAntivirus(const MotoreAntivirus&) = delete;
@@ -37,6 +39,8 @@ public:
     int numeroRegole() const { return numeroRegole_; }
     int numeroElastic() const { return numeroElastic_; }
     const std::string& versione() const { return versione_; }
+    // The rule files that did not compile and were left out.
+    const std::vector<std::string>& regoleRotte() const { return rotte_; }
     // The time a file may take before its scan is cut short (tests shorten it).
     void impostaAttesaSecondi(int secondi) { attesaSecondi_ = secondi; }
 
@@ -47,6 +51,7 @@ private:
     int numeroRegole_ = 0;
     int numeroElastic_ = 0;
     std::string versione_ = "?";
+    std::vector<std::string> rotte_;
     int attesaSecondi_ = limitiAntivirus::attesaScansioneSecondi;
 };
 
@@ -59,10 +64,17 @@ std::optional<std::filesystem::path> percorsoRegoleScaricate();
 std::optional<std::filesystem::path> percorsoRegoleElastic();
 // A file's whole content when it is readable UTF-8 text.
 std::optional<std::string> leggiTestoUtf8(const std::filesystem::path& file);
-// The rules a scan uses, counted in their files without compiling them: the
-// public rules of the bundle's two files and of the Elastic file in use. The
-// one count every screen shows before a scan has told its own; absent
-// without a bundle.
+// The rules a scan uses, told without compiling them: what the last compile
+// of the same files recorded (its public rules, and the files that did not
+// compile), else the public rules counted in the bundle's two files and the
+// Elastic file in use, none known to be broken. The one count every screen
+// shows before a scan has told its own; absent without a bundle.
+struct RegoleInstallate {
+    std::int64_t regole = 0;
+    std::vector<std::string> rotte;
+    bool provate = false;   // a compile of these files told the figures
+};
+std::optional<RegoleInstallate> regoleInstallate();
 std::optional<std::int64_t> numeroRegoleInstallate();
 
 }  // namespace velto

@@ -273,8 +273,11 @@ std::vector<std::string> aggiornaTutto() {
     return righe;
 }
 
-void aggiornaTuttoInSfondo() {
-    std::thread([] { aggiornaTutto(); }).detach();
+void aggiornaTuttoInSfondo(std::function<void()> dopo) {
+    std::thread([dopo = std::move(dopo)] {
+        aggiornaTutto();
+        if (dopo) dopo();
+    }).detach();
 }
 
 bool verificaRegoleInFiglio(const std::string& percorso) {

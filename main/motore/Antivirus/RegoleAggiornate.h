@@ -3,6 +3,7 @@
 // GitHub, proves them (git digests, size, no includes, a plausible count, a
 // trial compile in a child) before replacing the installed file, updates the
 // extension list, records both in the state file and reports one line each.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +16,9 @@ namespace velto::RegoleAggiornate {
 // a second caller waits for the first. Never throws.
 std::vector<std::string> aggiornaTutto();
 // The daily run that the main window starts: aggiornaTutto on a thread of its
-// own, its lines discarded (they are in the state file and the log).
-void aggiornaTuttoInSfondo();
+// own, its lines discarded (they are in the state file and the log), then
+// `dopo` on that thread.
+void aggiornaTuttoInSfondo(std::function<void()> dopo = {});
 // The Elastic line, or an Errore; the state changes in place only on success.
 std::string aggiornaElastic(Stato& stato);
 

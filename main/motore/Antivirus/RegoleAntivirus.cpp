@@ -11,6 +11,18 @@ namespace velto {
 void RegoleAntivirus::leggi() {
     leggiFile();
     const auto& servizi = nucleo_.servizi();
+    // Rule files no compile has looked at yet: a child compiles them once (and
+    // saves the set for the arrival check), then the figures are read again.
+    if (!provate_ && !preparando_ && servizi.preparaRegole) {
+        preparando_ = true;
+        nucleo_.inSfondo([this, prepara = servizi.preparaRegole, posta = nucleo_.postino()] {
+            prepara();
+            posta([this] {
+                preparando_ = false;
+                leggiFile();
+            });
+        });
+    }
     if (!servizi.statoXProtect) return;
     nucleo_.inSfondo([this, leggi = servizi.statoXProtect, posta = nucleo_.postino()] {
         std::string uscita = leggi();
@@ -28,6 +40,11 @@ void RegoleAntivirus::leggi() {
 void RegoleAntivirus::leggiFile() {
     const auto& servizi = nucleo_.servizi();
     if (servizi.numeroRegole) nucleo_.poni(numeroRegole_, servizi.numeroRegole(), versioneFatti_);
+    if (servizi.regoleRotte) {
+        auto rotte = servizi.regoleRotte();
+        provate_ = rotte.has_value();
+        nucleo_.poni(rotte_, rotte.value_or(std::vector<std::string>{}), versioneFatti_);
+    }
     // An update's date is the updater's record of rules it installed, never a
     // file's time: the bundle that came with the app was not an update, and a
     // failed run changes no date.

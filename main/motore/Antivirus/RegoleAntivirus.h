@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "motore/Antivirus/NucleoAntivirus.h"
 
@@ -22,6 +23,8 @@ public:
     const std::optional<std::string>& erroreAggiornamento() const { return erroreAggiornamento_; }
     // The rules a scan would use, counted in their files; nothing without a bundle.
     std::optional<std::int64_t> numeroRegole() const { return numeroRegole_; }
+    // The rule files left out because they do not compile.
+    const std::vector<std::string>& rotte() const { return rotte_; }
     // Nothing while the status tool has not answered or is missing.
     std::optional<bool> automatici() const { return automatici_; }
     // Moves on with every change of the facts above.
@@ -38,6 +41,9 @@ private:
     std::optional<std::string> aggiornate_;
     std::optional<std::string> erroreAggiornamento_;
     std::optional<std::int64_t> numeroRegole_;
+    std::vector<std::string> rotte_;
+    bool provate_ = true;       // a compile told the figures of the files as they are
+    bool preparando_ = false;   // a child is compiling them
     std::optional<bool> automatici_;
     VersioneModello versioneFatti_;
 };

@@ -42,6 +42,12 @@ ServiziAntivirus ServiziAntivirus::predefiniti() {
     };
     s.statoXProtect = [] { return eseguiComando("/usr/bin/xprotect", {"status"}); };
     s.numeroRegole = [] { return numeroRegoleInstallate(); };
+    s.regoleRotte = []() -> std::optional<std::vector<std::string>> {
+        auto r = regoleInstallate();
+        if (!r) return std::vector<std::string>{};   // no bundle: nothing to compile
+        if (!r->provate) return std::nullopt;
+        return std::move(r->rotte);
+    };
     s.statoAggiornamento = [] { return RegoleAggiornate::leggiStato(); };
     return s;
 }

@@ -57,6 +57,12 @@ struct ServiziAntivirus {
     std::function<std::string()> statoXProtect;
     // The rules a scan would use, counted in their files; the updater's state.
     std::function<std::optional<std::int64_t>()> numeroRegole;
+    // The rule files the last compile of the files as they are left out
+    // because they do not compile; nothing when no compile has told yet.
+    std::function<std::optional<std::vector<std::string>>()> regoleRotte;
+    // Compiles the rules in a child and saves the set (blocking). The
+    // product's start sets it: the child is the product's own executable.
+    std::function<void()> preparaRegole;
     std::function<RegoleAggiornate::Stato()> statoAggiornamento;
 
     // The product's: the real child, store, settings, log and rules.

@@ -6,6 +6,7 @@
 
 #include "motore/Antivirus/NomiDeiLuoghi.h"
 #include "motore/Antivirus/NomiRegole.h"
+#include "motore/Antivirus/TestiRegole.h"
 #include "motore/Formato/Conteggio.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/FormatoNumero.h"
@@ -80,6 +81,7 @@ std::vector<RigaRisultato> righeRegole(const FattiRegole& f) {
     if (f.erroreAggiornamento)
         r.push_back(RigaRisultato::nuova("Ultimo aggiornamento", "non riuscito (" + *f.erroreAggiornamento + ")",
                                          L::attenzione));
+    if (!f.rotte.empty()) r.push_back(RigaRisultato::nuova(etichettaRegoleRotte, testoRegoleRotte(f.rotte), L::attenzione));
     r.push_back(RigaRisultato::nuova("Controlli automatici del sistema",
                                      !f.automatici ? "–" : (*f.automatici ? "accesi" : "spenti"),
                                      f.automatici == false ? L::attenzione : L::bene));

@@ -63,6 +63,7 @@ struct FattiRegole {
     std::optional<std::string> aggiornate;           // the last update that succeeded
     std::optional<bool> automatici;
     std::optional<std::string> erroreAggiornamento;  // why the last run failed
+    std::vector<std::string> rotte;                  // rule files left out: they do not compile
 };
 std::vector<RigaRisultato> righeRegole(const FattiRegole& f);
 

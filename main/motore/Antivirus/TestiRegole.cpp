@@ -1,11 +1,24 @@
 #include "motore/Antivirus/TestiRegole.h"
 
+#include "piattaforma/Luoghi.h"
+#include "piattaforma/Testo.h"
+
 namespace velto {
 
 std::string erroreDiRete(const std::string& descrizione) { return "errore di rete (" + descrizione + ")"; }
 std::string erroreStatoHttp(int stato) { return "GitHub ha risposto " + std::to_string(stato); }
 
 std::string erroreDelFile(const std::string& nome, const char* perche) { return nome + ": " + perche; }
+
+std::string testoRegoleRotte(const std::vector<std::string>& file) {
+    std::string nomi;
+    for (const auto& f : file) nomi += (nomi.empty() ? "" : ", ") + senzaACapo(luoghi().mostrato(f));
+    return nomi;
+}
+
+std::string rigaRegoleRotte(const std::vector<std::string>& file) {
+    return "Regole che non si compilano, lasciate fuori: " + testoRegoleRotte(file);
+}
 
 std::string erroreTroppoPochiFileMacOS(std::int64_t file) {
     return "troppo pochi file per macOS (" + std::to_string(file) + ")";

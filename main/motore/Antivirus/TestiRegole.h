@@ -4,6 +4,7 @@
 // here so that a wording change is made once.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace velto {
 
@@ -34,6 +35,11 @@ inline constexpr const char* erroreConInclude = "contengono un «include»";
 inline constexpr const char* erroreListaNonScritta = "lista delle estensioni non scritta";
 // `nome`: the rule file; `perche`: one of the texts above.
 std::string erroreDelFile(const std::string& nome, const char* perche);
+// The log's line for rule files that did not compile and were left out.
+std::string rigaRegoleRotte(const std::vector<std::string>& file);
+// The rules row naming them on the antivirus page.
+inline constexpr const char* etichettaRegoleRotte = "Non si compilano, lasciate fuori";
+std::string testoRegoleRotte(const std::vector<std::string>& file);
 std::string erroreTroppoPochiFileMacOS(std::int64_t file);
 // `perche`: the system's words for the error.
 std::string erroreCartellaRegoleNonCreata(const std::string& perche);

@@ -173,7 +173,8 @@ const char* motivoInfoPlist(std::optional<PlistIllegibile> motivo) {
         case PlistIllegibile::file: return motivoInfoPlistNonFile;
         case PlistIllegibile::forma: return motivoInfoPlistRotto;
         case PlistIllegibile::annidamento: return motivoInfoPlistAnnidato;
-        case PlistIllegibile::valori: return motivoInfoPlistTroppiValori;
+        case PlistIllegibile::valori:
+        case PlistIllegibile::passata: return motivoInfoPlistTroppiValori;
         case PlistIllegibile::byte: return motivoInfoPlistTroppiByte;
         case PlistIllegibile::nul: return motivoInfoPlistNul;
     }

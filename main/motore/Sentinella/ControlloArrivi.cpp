@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <future>
 #include <mutex>
 #include <string_view>
 #include <thread>
@@ -39,6 +40,30 @@ std::optional<int> chiediReputazione(const EsitoArrivo& e) {
         if (const auto eseguibile = eseguibileDellApp(e.percorso)) file = *eseguibile;
     const auto impronta = sha256DelFile(file);
     return impronta ? reputazioneHash(*impronta) : std::nullopt;
+}
+
+// The engine made on a thread of its own, waited for at most `attesa.limite`.
+// The thread owns what it builds until it hands it over: one left behind
+// ends with the process, which never waits for it.
+std::shared_ptr<const MotoreAntivirus> motoreInTempo(const AttesaRegole& attesa, bool& inTempo) {
+    auto crea = attesa.crea ? attesa.crea : [] { return MotoreAntivirus::crea(true); };
+    auto promessa = std::make_shared<std::promise<std::shared_ptr<const MotoreAntivirus>>>();
+    auto pronto = promessa->get_future();
+    std::thread([promessa, crea = std::move(crea)] { promessa->set_value(crea()); }).detach();
+    inTempo = pronto.wait_for(attesa.limite) == std::future_status::ready;
+    return inTempo ? pronto.get() : nullptr;
+}
+
+// A verdict the rules did not weigh: a browser extension is judged by the
+// list alone, anything else read by the rules is at least a warning.
+EsitoArrivo senzaRegoleInTempo(EsitoArrivo e) {
+    if (e.tipo == Tipo::estensione || e.livello == Livello::pericoloso) return e;
+    // "No rule matches" was never asked: it gives way to why.
+    if (e.spiegazione == notaNessunaRegola) e.spiegazione.clear();
+    e.livello = almeno(e.livello, Livello::sospetto);
+    const std::string_view nota = notaRegoleNonCaricateInTempo;
+    e.spiegazione += e.spiegazione.empty() ? nota.substr(1) : nota;
+    return e;
 }
 
 }  // namespace
@@ -78,17 +103,21 @@ EsitoArrivo applicaReputazione(EsitoArrivo e, std::optional<int> r) {
     return e;
 }
 
-std::vector<EsitoArrivo> controllaArrivi(const std::vector<std::string>& percorsi) {
-    const auto motore = MotoreAntivirus::crea(true);
-    std::vector<EsitoArrivo> esiti;
+Controllati controllaArrivi(const std::vector<std::string>& percorsi, const AttesaRegole& attesa) {
+    bool inTempo = true;
+    Controllati c;
+    c.motore = motoreInTempo(attesa, inTempo);
+    std::vector<EsitoArrivo>& esiti = c.esiti;
     for (const auto& p : percorsi) {
         std::error_code errore;
-        if (fs::exists(p, errore)) esiti.push_back(classificaArrivo(p, motore.get()));
+        if (!fs::exists(p, errore)) continue;
+        esiti.push_back(classificaArrivo(p, c.motore.get()));
+        if (!inTempo) esiti.back() = senzaRegoleInTempo(std::move(esiti.back()));
     }
     std::vector<std::size_t> candidati;
     for (std::size_t i = 0; i < esiti.size() && candidati.size() < massimoDomandeInRete; ++i)
         if (esiti[i].livello != Livello::pericoloso && daControllareInRete(esiti[i])) candidati.push_back(i);
-    if (candidati.empty()) return esiti;
+    if (candidati.empty()) return c;
     // One thread per look-up (at most twelve): each may wait its whole 3 s, so
     // they must all wait at once, not a core's worth at a time.
     std::vector<std::optional<int>> risposte(candidati.size());
@@ -104,7 +133,7 @@ std::vector<EsitoArrivo> controllaArrivi(const std::vector<std::string>& percors
     }
     for (std::size_t k = 0; k < candidati.size(); ++k)
         esiti[candidati[k]] = applicaReputazione(std::move(esiti[candidati[k]]), risposte[k]);
-    return esiti;
+    return c;
 }
 
 EsitoArrivo applicaEsameArchivio(EsitoArrivo e, const EsameArchivio& a) {
@@ -132,13 +161,12 @@ EsitoArrivo applicaEsameArchivio(EsitoArrivo e, const EsameArchivio& a) {
     return e;
 }
 
-std::vector<EsitoArrivo> esaminaArchiviArrivati(std::vector<EsitoArrivo> esiti) {
+std::vector<EsitoArrivo> esaminaArchiviArrivati(std::vector<EsitoArrivo> esiti, const MotoreAntivirus* motore) {
+    if (!motore) return esiti;
     std::vector<std::string> candidati;
     for (const auto& e : esiti)
         if (e.livello != Livello::pericoloso && haEstensioneArchivio(e.percorso)) candidati.push_back(e.percorso);
     if (candidati.empty()) return esiti;
-    const auto motore = MotoreAntivirus::crea(false);
-    if (!motore) return esiti;
     const std::vector<FileAperto> aperti = apriPrimaDellaSabbiera(candidati);
     if (aperti.empty()) return esiti;
     preparaArchivi();
@@ -164,7 +192,8 @@ std::vector<EsitoArrivo> esaminaArchiviArrivati(std::vector<EsitoArrivo> esiti) 
 int principale(const std::vector<std::string>& percorsi) {
     limitaMemoriaDiQuestoProcesso(LimitiSentinella::memoriaMassimaFiglioByte);
     Impostazioni::soloLetturaNelProcesso();
-    const auto esiti = esaminaArchiviArrivati(controllaArrivi(percorsi));
+    Controllati c = controllaArrivi(percorsi);
+    const auto esiti = esaminaArchiviArrivati(std::move(c.esiti), c.motore.get());
     scriviTutto(STDOUT_FILENO, esitiInJson(esiti));
     return 0;
 }

@@ -2,27 +2,51 @@
 // The work of the arrival check child: classify every arrived path, ask the
 // malware-hash registry about the riskiest ones in parallel, then look inside
 // the arrived archives from the deny-everything sandbox, and print the verdicts.
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "motore/Antivirus/Archivi.h"
 #include "motore/Sentinella/EsitoArrivo.h"
+#include "motore/Sentinella/LimitiSentinella.h"
+
+namespace velto {
+class MotoreAntivirus;
+}
 
 namespace velto::ControlloArrivi {
 
 inline constexpr std::size_t massimoDomandeInRete = 12;
 inline constexpr int sogliaMalwareConosciutoPercento = 10;
 
-// One verdict per path that exists, in argument order, with the registry's answers.
-std::vector<EsitoArrivo> controllaArrivi(const std::vector<std::string>& percorsi);
+// How long the check waits for the rules engine, and what makes it (the
+// product's engine, which deletes the sets saved for other rule files, when
+// empty). An engine not ready in time is left to finish on its own thread:
+// the check answers without it, and every verdict the rules would have
+// weighed becomes a warning that says why.
+struct AttesaRegole {
+    std::chrono::milliseconds limite = LimitiSentinella::attesaRegole;
+    std::function<std::unique_ptr<MotoreAntivirus>()> crea;
+};
+
+// One verdict per path that exists, in argument order, with the registry's
+// answers, and the engine it used (none when it had none in time). The
+// archives' pass takes that engine.
+struct Controllati {
+    std::vector<EsitoArrivo> esiti;
+    std::shared_ptr<const MotoreAntivirus> motore;
+};
+Controllati controllaArrivi(const std::vector<std::string>& percorsi, const AttesaRegole& attesa = {});
 // The verdict may be asked about (network lookups on, and a kind worth it).
 bool daControllareInRete(const EsitoArrivo& esito);
 EsitoArrivo applicaReputazione(EsitoArrivo esito, std::optional<int> risposta);
 
 // Opens the arrived archives, enters the sandbox and looks inside; without the
 // sandbox in force no archive is read.
-std::vector<EsitoArrivo> esaminaArchiviArrivati(std::vector<EsitoArrivo> esiti);
+std::vector<EsitoArrivo> esaminaArchiviArrivati(std::vector<EsitoArrivo> esiti, const MotoreAntivirus* motore);
 EsitoArrivo applicaEsameArchivio(EsitoArrivo esito, const EsameArchivio& esame);
 
 // The child mode: its address space capped (2 GiB), the two passes over the

@@ -23,6 +23,10 @@ inline constexpr std::size_t massimoPercorsiPerLotto = 40;
 inline constexpr int limiteBaseSecondi = 10;             // one path
 inline constexpr int limitePerPercorsoSecondi = 2;       // each further path
 inline constexpr int limiteMassimoSecondi = 60;
+// The part of one path's limit the check child waits for its rules; the rest
+// is for the verdicts. A saved compiled set loads in well under it, a huge
+// rule file compiled afresh may not.
+inline constexpr auto attesaRegole = 6s;
 inline constexpr std::size_t massimoArrivi = 60;         // verdicts kept in the history
 inline constexpr auto finestraRipetizione = 600s;        // the same verdict this soon is a repeat
 // The check child's address space: it parses outside files (property lists,

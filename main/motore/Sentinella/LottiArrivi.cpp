@@ -45,14 +45,13 @@ EsitoArrivo nonControllato(const std::string& percorso) {
     e.percorso = percorso;
     e.data = orologio().adesso();
     e.tipo = EsitoArrivo::Tipo::file;
-    e.livello = EsitoArrivo::Livello::info;
+    // A file can be built to be slow to read: one that outlasts its check
+    // escaped it, which is a warning, never mere information.
+    e.livello = EsitoArrivo::Livello::sospetto;
     e.titolo = titoloNonControllato(nomeDi(percorso));
     e.spiegazione = notaNonLettoInTempo;
-    // A bundle can be built to be slow to read: one that outlasts its check
-    // escaped it, which is a warning, never mere information.
     if (estensione(percorso) == "app") {
         e.tipo = EsitoArrivo::Tipo::app;
-        e.livello = EsitoArrivo::Livello::sospetto;
         e.spiegazione = notaAppNonControllata(motivoControlloFuoriTempo);
     }
     const auto aspetto = guardaVoce(percorso);

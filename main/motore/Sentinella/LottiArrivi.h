@@ -14,7 +14,7 @@ namespace velto::LottiArrivi {
 // The child's time limit for a batch of `n` paths: 10 s, 2 s more per further path, at most 60 s.
 int limiteSecondi(std::size_t n);
 
-// The verdict of a path whose check did not end: information, a warning for an app.
+// The verdict of a path whose check did not end: a warning.
 EsitoArrivo nonControllato(const std::string& percorso);
 
 // Appends the paths that are not waiting yet, in order.

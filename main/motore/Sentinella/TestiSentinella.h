@@ -16,6 +16,10 @@ inline constexpr const char* notaCopioneScaricato =
 inline constexpr const char* notaNonLettoInTempo =
     "Velto non è riuscita a leggerlo in tempo. Forse manca un permesso per leggerlo: apri Velto e "
     "riprova con «Controlla».";
+// Added to a verdict given without the rules: a huge rule file compiled afresh can outlast the check.
+inline constexpr const char* notaRegoleNonCaricateInTempo =
+    " Velto non l'ha potuto controllare con le regole contro i malware: non si sono caricate in tempo. Aprilo solo "
+    "se sai da dove arriva.";
 // Why an app could not be checked, after "Non ho potuto controllarla: ".
 inline constexpr const char* motivoControlloFuoriTempo = "il controllo non è finito in tempo";
 inline constexpr const char* motivoInfoPlistNonFile =

@@ -32,7 +32,7 @@ bool demone(const std::string& p) {
 VoceAvvio leggiVoce(const std::string& percorso) {
     const CerchiaAvvio cerchia = demone(percorso) ? CerchiaAvvio::sistema : CerchiaAvvio::utente;
     const std::string nome = std::filesystem::path(percorso).stem().string();
-    VoceAvvio vuota{nome, "", {}, false, percorso, cerchia};
+    VoceAvvio vuota{nome, "", {}, false, percorso, cerchia, std::nullopt};
     if (percorso.ends_with(".plist")) return voceDaPlist(percorso, cerchia);
     const auto testo = leggiFileRegolare(percorso, massimoByteVoce, Collegamenti::segui);
     if (!testo) return vuota;

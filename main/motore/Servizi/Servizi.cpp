@@ -75,6 +75,21 @@ std::string marcaUtente() {
 
 bool unitaDiServizio(const VoceAvvio& v) { return v.file.ends_with(".service"); }
 
+std::optional<std::string> percheNonLetto(const std::optional<PlistIllegibile>& motivo) {
+    if (!motivo) return std::nullopt;
+    switch (*motivo) {
+        case PlistIllegibile::assente: return std::nullopt;
+        case PlistIllegibile::passata: return nonLettoOltreIlBilancio;
+        case PlistIllegibile::valori: return nonLettoTroppiValori;
+        case PlistIllegibile::byte: return nonLettoTroppiByte;
+        case PlistIllegibile::file: return nonLettoNonFile;
+        case PlistIllegibile::forma: return nonLettoRotto;
+        case PlistIllegibile::annidamento: return nonLettoAnnidato;
+        case PlistIllegibile::nul: return nonLettoNul;
+    }
+    return std::nullopt;
+}
+
 struct Candidato {
     VoceAvvio voce;
     ServizioBG servizio;
@@ -135,6 +150,7 @@ std::vector<ServizioBG> leggi() {
         s.plist = c.voce.file;
         s.programma = c.voce.programma;
         s.sistema = c.voce.cerchia == CerchiaAvvio::sistema;
+        s.nonLetto = percheNonLetto(c.voce.illegibile);
         // A unit nothing enables stays out unless its manager says it can be
         // switched; a template ("x@.service") only stands for its instances.
         if (unitaDiServizio(c.voce) && !c.voce.alCaricamento &&

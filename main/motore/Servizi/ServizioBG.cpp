@@ -82,6 +82,7 @@ std::string ServizioBG::descrivi() const {
     p.push_back(sistema ? diSistemaConLaPassword : dentroApp ? loRegistraLApp : parteAllAccesso);
     if (!pid && !spento) p.push_back(siAccendeQuandoServe);
     if (orfano) p.push_back(programmaNonCePiu);
+    if (nonLetto) p.push_back(*nonLetto);
     std::string t;
     for (const auto& x : p) t += (t.empty() ? "" : " · ") + x;
     return t;

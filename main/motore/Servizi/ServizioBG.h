@@ -27,6 +27,7 @@ struct ServizioBG {
     std::optional<std::int32_t> pid;      // its main process, while it runs
     bool spento = false;                  // switched off
     std::optional<std::string> sospetto;  // why the start-up check finds it suspicious
+    std::optional<std::string> nonLetto;  // why its file was not read (then its program is unknown)
 
     // "system/<label>", or "gui/<uid>/<label>" for the user's own manager.
     std::string id() const;

@@ -43,5 +43,14 @@ inline constexpr const char* loRegistraLApp = "lo registra l'app";
 inline constexpr const char* parteAllAccesso = "parte all'accesso";
 inline constexpr const char* siAccendeQuandoServe = "si accende quando serve";
 inline constexpr const char* programmaNonCePiu = "il suo programma non c'è più";
+// Why a service's file was not read, after which its program is unknown.
+inline constexpr const char* nonLettoOltreIlBilancio =
+    "non letto: con i servizi letti prima supera quanto Velto legge in una volta";
+inline constexpr const char* nonLettoTroppiValori = "non letto: ha troppi valori";
+inline constexpr const char* nonLettoTroppiByte = "non letto: una volta letto diventerebbe enorme";
+inline constexpr const char* nonLettoNonFile = "non letto: non è un file normale, è troppo grande o manca il permesso";
+inline constexpr const char* nonLettoRotto = "non letto: è rotto";
+inline constexpr const char* nonLettoAnnidato = "non letto: è annidato troppo a fondo";
+inline constexpr const char* nonLettoNul = "non letto: ha un carattere nullo dentro un testo";
 
 }  // namespace velto

@@ -27,7 +27,7 @@ bool contenitore(std::string_view nome) { return nome == "array" || nome == "dic
 // A NUL byte is not XML at all. XML names no shared objects and the reader
 // expands no entity past its own text, so the values' bytes are at most the
 // text between the tags and inside CDATA sections, counted as it is met.
-std::optional<PlistIllegibile> rifiutoXml(std::string_view t) {
+std::optional<PlistIllegibile> rifiutoXml(std::string_view t, const MisuraPlist& limiti, MisuraPlist& misura) {
     if (t.find('\0') != std::string_view::npos) return PlistIllegibile::nul;
     std::size_t profondita = 0, nodi = 0, testo = 0;
     const auto salta = [&t](std::size_t da, std::string_view fine) {
@@ -57,13 +57,14 @@ std::optional<PlistIllegibile> rifiutoXml(std::string_view t) {
             if (f == std::string_view::npos) return PlistIllegibile::forma;
             if (t[f - 1] != '/' && contenitore(nomeDelTag(t, i + 1)) && ++profondita > annidamentoMassimo)
                 return PlistIllegibile::annidamento;
-            if (++nodi > nodiMassimiPlist) return PlistIllegibile::valori;
+            if (++nodi > limiti.valori) return PlistIllegibile::valori;
             i = f + 1;
         }
         if (i == std::string_view::npos) return PlistIllegibile::forma;
-        if (testo > byteEspansiMassimiPlist) return PlistIllegibile::byte;
+        if (testo > limiti.byte) return PlistIllegibile::byte;
         fineMarcatura = i;
     }
+    misura = {nodi, testo};
     return std::nullopt;
 }
 
@@ -87,9 +88,9 @@ struct Espansione {
 // byteEspansiMassimiPlist, before the whole is known.
 class Binario {
 public:
-    explicit Binario(std::string_view b) : b_(b) {}
+    Binario(std::string_view b, const MisuraPlist& limiti) : b_(b), limiti_(limiti) {}
 
-    std::optional<PlistIllegibile> rifiuto() {
+    std::optional<PlistIllegibile> rifiuto(MisuraPlist& misura) {
         if (b_.size() < 8 + 32) return PlistIllegibile::forma;
         const std::size_t coda = b_.size() - 32;
         misuraOffset_ = u8(coda + 6);
@@ -101,7 +102,10 @@ public:
             return PlistIllegibile::forma;
         oggetti_ = *oggetti;
         tabella_ = *tabella;
-        return cammina(*radice);
+        if (const auto r = cammina(*radice)) return r;
+        const Espansione& tutto = visti_[*radice].espansione;
+        misura = {static_cast<std::size_t>(tutto.valori), static_cast<std::size_t>(tutto.byte)};
+        return std::nullopt;
     }
 
 private:
@@ -165,7 +169,7 @@ private:
         const std::uint64_t misura = tipo == 0x6 ? 2 : 1;
         if (!dentro(da, n, misura)) return PlistIllegibile::forma;
         e.byte = tipo == 0x6 ? 3 * n : n;
-        if (e.byte > byteEspansiMassimiPlist - byteLetti_) return PlistIllegibile::byte;
+        if (e.byte > limiti_.byte - byteLetti_) return PlistIllegibile::byte;
         byteLetti_ += e.byte;
         if (tipo != 0x4 && !testoSenzaNul(tipo, da, n)) return PlistIllegibile::nul;
         return std::nullopt;
@@ -173,12 +177,12 @@ private:
 
     // The expansion of `figlio` added to the container that names it, at
     // `livello` (the containers open, that one included).
-    static std::optional<PlistIllegibile> aggiungi(Espansione& padre, const Espansione& figlio, std::size_t livello) {
+    std::optional<PlistIllegibile> aggiungi(Espansione& padre, const Espansione& figlio, std::size_t livello) const {
         if (livello + figlio.livelli > annidamentoMassimo) return PlistIllegibile::annidamento;
         padre.livelli = std::max(padre.livelli, figlio.livelli + 1);
-        if (figlio.valori > nodiMassimiPlist - padre.valori) return PlistIllegibile::valori;
+        if (figlio.valori > limiti_.valori - padre.valori) return PlistIllegibile::valori;
         padre.valori += figlio.valori;
-        if (figlio.byte > byteEspansiMassimiPlist - padre.byte) return PlistIllegibile::byte;
+        if (figlio.byte > limiti_.byte - padre.byte) return PlistIllegibile::byte;
         padre.byte += figlio.byte;
         return std::nullopt;
     }
@@ -186,7 +190,7 @@ private:
     // Meets an object for the first time: a container is opened (pushed on
     // `aperti`), anything else is done at once.
     std::optional<PlistIllegibile> incontra(std::uint64_t oggetto, std::vector<Aperto>& aperti) {
-        if (visti_.size() >= nodiMassimiPlist) return PlistIllegibile::valori;
+        if (visti_.size() >= limiti_.valori) return PlistIllegibile::valori;
         const auto at = inizio(oggetto);
         if (!at) return PlistIllegibile::forma;
         Visto& v = visti_[oggetto];
@@ -208,7 +212,7 @@ private:
         if (n > tabella_) return PlistIllegibile::forma;   // and 2 * n cannot wrap
         const std::uint64_t membri = tipo == 0xD ? 2 * n : n;
         if (!dentro(da, membri, misuraRiferimento_)) return PlistIllegibile::forma;
-        if (membri >= nodiMassimiPlist - riferimentiLetti_) return PlistIllegibile::valori;
+        if (membri >= limiti_.valori - riferimentiLetti_) return PlistIllegibile::valori;
         riferimentiLetti_ += membri;
         aperti.push_back({oggetto, da, membri});
         return std::nullopt;
@@ -243,6 +247,7 @@ private:
     }
 
     std::string_view b_;
+    MisuraPlist limiti_;
     std::size_t misuraOffset_ = 0, misuraRiferimento_ = 0;
     std::uint64_t oggetti_ = 0;
     std::size_t tabella_ = 0;
@@ -252,9 +257,15 @@ private:
 
 }  // namespace
 
+std::optional<PlistIllegibile> rifiutoPlist(std::string_view byte, const MisuraPlist& limiti, MisuraPlist* misura) {
+    MisuraPlist m;
+    const auto r = byte.starts_with("bplist00") ? Binario(byte, limiti).rifiuto(m) : rifiutoXml(byte, limiti, m);
+    if (!r && misura) *misura = m;
+    return r;
+}
+
 std::optional<PlistIllegibile> rifiutoPlist(std::string_view byte) {
-    if (byte.starts_with("bplist00")) return Binario(byte).rifiuto();
-    return rifiutoXml(byte);
+    return rifiutoPlist(byte, {nodiMassimiPlist, byteEspansiMassimiPlist}, nullptr);
 }
 
 }  // namespace velto

@@ -18,5 +18,7 @@ namespace velto {
 
 // Why the bytes must not reach libplist; nothing when they may.
 std::optional<PlistIllegibile> rifiutoPlist(std::string_view byte);
+// The same within other limits; what the list holds goes in `misura` when it may be read.
+std::optional<PlistIllegibile> rifiutoPlist(std::string_view byte, const MisuraPlist& limiti, MisuraPlist* misura);
 
 }  // namespace velto

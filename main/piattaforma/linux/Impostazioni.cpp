@@ -216,14 +216,39 @@ bool finitoInRange(double d) {
 
 }  // namespace
 
-std::optional<ValoreImpostazione> leggiPlistDaByte(const std::string& byte, std::optional<PlistIllegibile>* motivo) {
+MisuraPlist BilancioLettura::quota() const {
+    return {std::min(resto_.valori, nodiMassimiPlist), std::min(resto_.byte, byteEspansiMassimiPlist)};
+}
+
+void BilancioLettura::spendi(const MisuraPlist& letta) {
+    resto_.valori -= std::min(letta.valori, resto_.valori);
+    resto_.byte -= std::min(letta.byte, resto_.byte);
+}
+
+namespace {
+
+// The bytes read into a value, or why not; `bilancio`, when given, bounds the
+// list and pays for it.
+std::optional<ValoreImpostazione> leggiEntro(const std::string& byte, std::optional<PlistIllegibile>* motivo,
+                                             BilancioLettura* bilancio) {
     const auto illegibile = [motivo](PlistIllegibile perche) {
         if (motivo) *motivo = perche;
         return std::nullopt;
     };
     if (byte.size() > byteMassimiFilePlist) return illegibile(PlistIllegibile::file);
     if (byte.empty()) return illegibile(PlistIllegibile::forma);
-    if (const auto rifiuto = rifiutoPlist(byte)) return illegibile(*rifiuto);
+    if (bilancio) {
+        MisuraPlist misura;
+        if (const auto rifiuto = rifiutoPlist(byte, bilancio->quota(), &misura)) {
+            // Over what remains, but within one list's own limits: the pass's budget refused it.
+            const bool soloPassata = (*rifiuto == PlistIllegibile::valori || *rifiuto == PlistIllegibile::byte) &&
+                                     !rifiutoPlist(byte);
+            return illegibile(soloPassata ? PlistIllegibile::passata : *rifiuto);
+        }
+        bilancio->spendi(misura);
+    } else if (const auto rifiuto = rifiutoPlist(byte)) {
+        return illegibile(*rifiuto);
+    }
     plist_t radice = nullptr;
     plist_from_memory(byte.data(), static_cast<uint32_t>(byte.size()), &radice);
     if (!radice) return illegibile(PlistIllegibile::forma);
@@ -234,6 +259,12 @@ std::optional<ValoreImpostazione> leggiPlistDaByte(const std::string& byte, std:
     return v;
 }
 
+}  // namespace
+
+std::optional<ValoreImpostazione> leggiPlistDaByte(const std::string& byte, std::optional<PlistIllegibile>* motivo) {
+    return leggiEntro(byte, motivo, nullptr);
+}
+
 std::optional<ValoreImpostazione> leggiPlist(const fs::path& file, std::optional<PlistIllegibile>* motivo) {
     std::string byte;
     if (const auto perche = leggiTuttoIlFile(file, byte)) {
@@ -241,6 +272,16 @@ std::optional<ValoreImpostazione> leggiPlist(const fs::path& file, std::optional
         return std::nullopt;
     }
     return leggiPlistDaByte(byte, motivo);
+}
+
+std::optional<ValoreImpostazione> leggiPlist(const fs::path& file, std::optional<PlistIllegibile>* motivo,
+                                             BilancioLettura& bilancio) {
+    std::string byte;
+    if (const auto perche = leggiTuttoIlFile(file, byte)) {
+        if (motivo) *motivo = perche;
+        return std::nullopt;
+    }
+    return leggiEntro(byte, motivo, &bilancio);
 }
 
 std::optional<ValoreImpostazione> leggiPlistDaByte(const std::string& byte) { return leggiPlistDaByte(byte, nullptr); }

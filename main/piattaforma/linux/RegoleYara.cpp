@@ -11,4 +11,9 @@ std::unique_ptr<CompilatoreYara> nuovoCompilatoreYara() {
     return std::unique_ptr<CompilatoreYara>(crea ? crea() : nullptr);
 }
 
+std::unique_ptr<RegoleYara> caricaRegoleYara(const std::string& file) {
+    static const auto carica = entrataDelModulo<FunzioneCaricaRegoleYara>(fileModuloYara, nomeCaricaRegoleYara);
+    return std::unique_ptr<RegoleYara>(carica ? carica(file.c_str()) : nullptr);
+}
+
 }  // namespace velto

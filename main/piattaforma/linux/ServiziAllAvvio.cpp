@@ -159,11 +159,18 @@ std::vector<Luogo> luoghiDiAvvio() {
 }  // namespace
 
 VoceAvvio voceDaPlist(const std::string& file, CerchiaAvvio cerchia) {
+    BilancioLettura unaLista({nodiMassimiPlist, byteEspansiMassimiPlist});
+    return voceDaPlist(file, cerchia, unaLista);
+}
+
+VoceAvvio voceDaPlist(const std::string& file, CerchiaAvvio cerchia, BilancioLettura& bilancio) {
     VoceAvvio v;
     v.file = file;
     v.cerchia = cerchia;
     v.label = senzaEstensione(fs::path(file).filename().string(), 6);   // ".plist"
-    const auto radice = leggiPlist(file);
+    std::optional<PlistIllegibile> motivo;
+    const auto radice = leggiPlist(file, &motivo, bilancio);
+    if (motivo != PlistIllegibile::assente) v.illegibile = motivo;
     const auto* dizionario = radice ? std::get_if<MappaImpostazioni>(&radice->valore) : nullptr;
     if (!dizionario) return v;
     auto voce = [&](const char* nome) -> const ValoreImpostazione* {
@@ -245,8 +252,9 @@ VoceAvvio voceDaUnita(const std::string& testo, const std::string& file, Cerchia
     return v;
 }
 
-std::vector<VoceAvvio> leggiVociAvvio(bool ancheNonAbilitate) {
+std::vector<VoceAvvio> leggiVociAvvio(bool ancheNonAbilitate, MisuraPlist totale) {
     const auto luoghiAvvio = luoghiDiAvvio();
+    BilancioLettura bilancio(totale);
     // The user's service manager reads the user's and all users' places as one:
     // a name in an earlier place hides it in a later one, and a link in any of
     // them enables it. The system's manager has places of its own.
@@ -264,7 +272,7 @@ std::vector<VoceAvvio> leggiVociAvvio(bool ancheNonAbilitate) {
         for (const auto& nome : nomiIn(luogo.cartella)) {
             const std::string file = (luogo.cartella / nome).string();
             if (luogo.genere == Genere::plist) {
-                if (nome.ends_with(".plist")) voci.push_back(voceDaPlist(file, luogo.cerchia));
+                if (nome.ends_with(".plist")) voci.push_back(voceDaPlist(file, luogo.cerchia, bilancio));
                 continue;
             }
             const bool unita = luogo.genere == Genere::unita;

@@ -275,7 +275,8 @@ TEST(AggiornaElastic, ContoPlausibileEInclude) {
 }
 
 // Rule files shaped like the public ones compile through the verification
-// child and in the engine, or take the failure path; none crashes either.
+// child and in the engine, or take the failure path (in the engine, Velto's
+// own Elastic copy takes their place); none crashes either.
 TEST(RegoleDiForma, CompilanoOFallisconoSenzaDanni) {
     prova::LuoghiDiProva l;
     prova::CartellaTemporanea t;
@@ -303,7 +304,8 @@ TEST(RegoleDiForma, CompilanoOFallisconoSenzaDanni) {
         salvaStato(s);
         const auto m = MotoreAntivirus::crea();
         ASSERT_TRUE(m) << c.come;
-        EXPECT_EQ(m->numeroElastic(), c.stato == 0 ? 40 : 0) << c.come;
+        const auto nostre = static_cast<int>(contaRegolePubbliche(prova::leggiFile(luoghi().risorse / "elastic-macos.yar")));
+        EXPECT_EQ(m->numeroElastic(), c.stato == 0 ? 40 : nostre) << c.come;
     }
 }
 

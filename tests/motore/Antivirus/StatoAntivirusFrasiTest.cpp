@@ -170,6 +170,32 @@ TEST_F(Mosse, QuarantenaEDettagliDallaPagina) {
     EXPECT_TRUE(stato().risultato().esito());
 }
 
+// Rule files no compile has seen are compiled once in the background, and
+// the page then names those that did not compile; told, they are not again.
+TEST_F(Mosse, RegoleMaiCompilateSiPreparanoUnaVolta) {
+    std::optional<std::vector<std::string>> rotte;
+    int preparazioni = 0;
+    auto s = servizi();
+    s.sfondo = [](std::function<void()> f) { f(); };
+    s.regoleRotte = [&] { return rotte; };
+    s.preparaRegole = [&] {
+        ++preparazioni;
+        rotte = std::vector<std::string>{"/r/rotto.yar"};
+    };
+    stato_ = std::make_unique<StatoAntivirus>(s);
+    stato().aggiorna();
+    pompa();
+    EXPECT_EQ(preparazioni, 1);
+    EXPECT_EQ(stato().regole().rotte(), std::vector<std::string>{"/r/rotto.yar"});
+    stato().aggiorna();
+    pompa();
+    EXPECT_EQ(preparazioni, 1);
+    rotte.reset();   // the files changed since
+    stato().aggiorna();
+    pompa();
+    EXPECT_EQ(preparazioni, 2);
+}
+
 TEST_F(Mosse, FattiDellaPagina) {
     std::optional<std::int64_t> regole;
     RegoleAggiornate::Stato aggiornamento;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "motore/Formato/Lingua.h"
+#include "piattaforma/Luoghi.h"
 
 namespace velto {
 namespace {
@@ -56,7 +57,7 @@ TEST_F(TestiPaginaAntivirus, LeRigheDelleSchede) {
     EXPECT_EQ(cifraAntivirus(1, 412).second, "file sospetto");
     EXPECT_EQ(cifraAntivirus(0, 412).second, "file sospetti");
 
-    FattiRegole r{"5297", std::nullopt, std::nullopt, std::nullopt};
+    FattiRegole r{"5297", std::nullopt, std::nullopt, std::nullopt, {}};
     auto righe = righeRegole(r);
     ASSERT_EQ(righe.size(), 3u);
     EXPECT_EQ(righe[1].valore, "mai");
@@ -77,6 +78,13 @@ TEST_F(TestiPaginaAntivirus, LeRigheDelleSchede) {
     EXPECT_EQ(righe[2].valore, "non riuscito (server di GitHub non trovato)");
     EXPECT_EQ(righe[2].livello, LivelloRiga::attenzione);
     EXPECT_NE(righe[0].id, righeRegole(r)[0].id) << "every row gets a fresh identifier";
+    // A rule file left out because it does not compile is named, as a warning.
+    r.rotte = {(luoghi().casa / ".local/share/velto/regole/elastic-macos.yar").string()};
+    righe = righeRegole(r);
+    ASSERT_EQ(righe.size(), 5u);
+    EXPECT_EQ(righe[3].testo, "Non si compilano, lasciate fuori");
+    EXPECT_EQ(righe[3].valore, "~/.local/share/velto/regole/elastic-macos.yar");
+    EXPECT_EQ(righe[3].livello, LivelloRiga::attenzione);
 
     EXPECT_EQ(rigaUltimo("totale", 0, "d").valore, "veloce");
     EXPECT_EQ(rigaUltimo("profonda", 1, "d").livello, LivelloRiga::attenzione);

@@ -5,10 +5,13 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
+#include <future>
+
 #include "motore/Antivirus/Archivi.h"
 #include "motore/Antivirus/ArchiviDiProva.h"
 #include "motore/Antivirus/Impronte.h"
 #include "motore/Antivirus/ImpronteInRete.h"
+#include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Antivirus/RegoleDiProva.h"
 #include "motore/Sentinella/ControlloArrivi.h"
 #include "motore/Sentinella/LottiArrivi.h"
@@ -109,7 +112,7 @@ TEST(ControlloArrivi, DomandeAlRegistro) {
     {
         DnsDiProva dns({{nomeDns("#!/bin/sh\necho 0\n"), "1700000000 57"}}, zonaRegistroImpronte);
         ASSERT_TRUE(dns.pronto());
-        const auto esiti = controllaArrivi(percorsi);
+        const auto esiti = controllaArrivi(percorsi).esiti;
         ASSERT_EQ(esiti.size(), 13u);
         EXPECT_EQ(esiti[0].titolo, "Malware conosciuto: p0.sh");
         EXPECT_EQ(esiti[0].rete, 57);
@@ -118,9 +121,43 @@ TEST(ControlloArrivi, DomandeAlRegistro) {
     }
     Impostazioni::condivise().scrivi("sentinella.rete", {false});
     DnsMuto muto;
-    const auto esiti = controllaArrivi(percorsi);
+    const auto esiti = controllaArrivi(percorsi).esiti;
     EXPECT_EQ(muto.domande(), 0);
     EXPECT_EQ(esiti[0].rete, std::nullopt);
+}
+
+// Rules that are not ready within the check's wait (a huge rule file compiled
+// afresh) leave no arrival as mere information: each verdict the rules would
+// have weighed is a warning that says why. Ready in time, the same file is judged.
+TEST(ControlloArrivi, RegoleNonPronteInTempoDannoUnAvviso) {
+    LuoghiDiProva luoghi;
+    Impostazioni::condivise().scrivi("sentinella.rete", {false});
+    const fs::path s = luoghi.casa() / "Downloads";
+    scriviFile(s / "eicar.com", eicar());
+    scriviFile(s / "nota.txt", "niente");
+    scriviFile(s / "avvia.sh", "#!/bin/sh\necho ciao\n");
+    const std::vector<std::string> percorsi{(s / "eicar.com").string(), (s / "nota.txt").string(),
+                                            (s / "avvia.sh").string()};
+    // An engine that is not made until the test lets it.
+    auto via = std::make_shared<std::promise<void>>();
+    AttesaRegole lenta{std::chrono::milliseconds(0), [attesa = via->get_future().share()] {
+                           attesa.wait();
+                           return std::unique_ptr<MotoreAntivirus>();
+                       }};
+    const auto c = controllaArrivi(percorsi, lenta);
+    via->set_value();
+    EXPECT_FALSE(c.motore);
+    ASSERT_EQ(c.esiti.size(), 3u);
+    for (const auto& e : c.esiti) {
+        EXPECT_EQ(e.livello, Livello::sospetto) << e.percorso;
+        EXPECT_NE(e.spiegazione.find("non si sono caricate in tempo"), std::string::npos) << e.spiegazione;
+        EXPECT_EQ(e.spiegazione.find(notaNessunaRegola), std::string::npos) << e.spiegazione;
+    }
+    const auto pronte = controllaArrivi(percorsi);
+    ASSERT_TRUE(pronte.motore);
+    EXPECT_EQ(pronte.esiti[0].livello, Livello::pericoloso);
+    EXPECT_EQ(pronte.esiti[0].titolo, titoloFileDiProvaEicar);
+    EXPECT_EQ(pronte.esiti[1].livello, Livello::pulito);
 }
 
 // The child from the command line: one JSON array on standard output, exit 0.

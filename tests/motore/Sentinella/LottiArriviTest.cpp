@@ -108,15 +108,15 @@ TEST_F(FiglioArrivi, UscitaIlleggibileOFiglioAssenteNonDannoVerdetti) {
     EXPECT_EQ(registro(), "");
 }
 
-// A file left unchecked is information; an app is a warning: a bundle can be
-// built to be slow to read, and one that outlasts its check escaped it.
+// A path left unchecked is a warning: a file can be built to be slow to read,
+// and one that outlasts its check escaped it.
 TEST_F(FiglioArrivi, UnFiglioCheCadeLasciaINonControllatiEUnaRiga) {
     const std::string a = file("a.sh", "12345"), b = file("b.dmg", "1"), c = file("Lenta.app/Contents/Info.plist", "x");
     const std::string app = fs::path(c).parent_path().parent_path().string();
     const auto esiti = controllaLotto(figlio("echo '[]'; kill -SEGV $$\n"), {a, b, app});
     ASSERT_EQ(esiti.size(), 3u);
     EXPECT_EQ(esiti[0].titolo, "Non controllato: a.sh");
-    EXPECT_EQ(esiti[0].livello, Livello::info);
+    EXPECT_EQ(esiti[0].livello, Livello::sospetto);
     EXPECT_EQ(esiti[0].byte, 5);
     EXPECT_EQ(esiti[1].percorso, b);
     EXPECT_EQ(esiti[2].titolo, "Non controllato: Lenta.app");

@@ -74,8 +74,15 @@ private:
 
 class Regole final : public RegoleYara {
 public:
+    Regole() = default;
     explicit Regole(YR_RULES* r) : regole_(r) {}
-    ~Regole() override { yr_rules_destroy(regole_); }
+    // Reads a saved set; false when the library did not start or the file is not one.
+    bool carica(const char* file) {
+        return libreria_.avviata() && yr_rules_load(file, &regole_) == ERROR_SUCCESS && regole_;
+    }
+    ~Regole() override {
+        if (regole_) yr_rules_destroy(regole_);
+    }
     Regole(const Regole&) = delete;
     Regole& operator=(const Regole&) = delete;
 
@@ -96,10 +103,11 @@ public:
         yr_scanner_set_timeout(s, attesaSecondi);
         return std::make_unique<Esaminatore>(s);
     }
+    bool salva(const std::string& file) const override { return yr_rules_save(regole_, file.c_str()) == ERROR_SUCCESS; }
 
 private:
     Libreria libreria_;
-    YR_RULES* regole_;
+    YR_RULES* regole_ = nullptr;
 };
 
 void senzaMessaggi(int, const char*, int, const YR_RULE*, const char*, void*) {}
@@ -142,4 +150,9 @@ private:
 extern "C" __attribute__((visibility("default"))) velto::CompilatoreYara* velto_nuovo_compilatore_yara() {
     auto c = std::make_unique<velto::Compilatore>();
     return c->pronto() ? c.release() : nullptr;
+}
+
+extern "C" __attribute__((visibility("default"))) velto::RegoleYara* velto_carica_regole_yara(const char* file) {
+    auto r = std::make_unique<velto::Regole>();
+    return r->carica(file) ? r.release() : nullptr;
 }
