@@ -134,7 +134,7 @@ TEST_F(AnalisiCacheFiglio, OgniVoceDelleCache) {
          {2, "Cache delle app", {casa / "Library/Containers/com.esempio.editor/Data/Library/Caches/x"}}},
         {"Cache piccole di 4 app",
          {2, "Cache delle app", {caches / "Caffe\xcc\x80", caches / "anello", caches / "com.esempio.editor"}}},
-        {"Cache dei servizi di macOS (1 cartelle)",
+        {"Cache dei servizi di macOS (1 cartella)",
          {2, "Cache di sistema", {casa / "Library/Group Containers/group.com.apple.notes/Library/Caches/x"}}},
         {"Cache piccole di 1 app aperte — le tolgo quando le chiudi",
          {2, "Cache delle app",

@@ -13,6 +13,7 @@
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/Tondino.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
+#include "motore/Formato/Conteggio.h"
 #include "motore/AlleggerisciClaude/LimitiClaude.h"
 #include "motore/AlleggerisciClaude/RigheClaude.h"
 #include "motore/Formato/FormatoByte.h"
@@ -56,9 +57,9 @@ std::string ModaleClaude::testoStato(const ChatAccesa& c, Orologio::Istante ades
     const std::string cartella = nomeCartella(c.cartella);
     if (chatFerma(c)) {
         const auto minuti = std::chrono::duration_cast<std::chrono::minutes>(adesso - *c.ultimaAttivita).count();
-        const std::string quanto = minuti <= minutiFinoA      ? std::to_string(minuti) + " minuti"
-                                   : minuti > oreFinoAMinuti ? std::to_string(minuti / 1440) + " giorni"
-                                                             : std::to_string(minuti / 60) + " ore";
+        const std::string quanto = minuti <= minutiFinoA      ? conteggio(minuti, "minuto", "minuti")
+                                   : minuti > oreFinoAMinuti ? conteggio(minuti / 1440, "giorno", "giorni")
+                                                             : conteggio(minuti / 60, "ora", "ore");
         return "ferma da " + quanto + " · " + cartella;
     }
     if (c.aspettaTe) return "ti aspetta per una risposta · " + cartella;
@@ -76,15 +77,16 @@ std::vector<std::string> ModaleClaude::testoConferma(const PannelloClaude& p) {
     std::vector<std::string> r;
     const auto chiudere = p.chatDaChiudere();
     if (!chiudere.empty())
-        r.push_back("Chiudo " + std::to_string(chiudere.size()) + " chat ferme: liberi circa " +
+        r.push_back("Chiudo " + conteggio(static_cast<std::int64_t>(chiudere.size()), "chat ferma", "chat ferme") + ": liberi circa " +
                     memoria(memoriaDi(chiudere)) +
-                    " di memoria. Restano nella barra laterale e ripartono quando ci scrivi.");
+                    (chiudere.size() == 1 ? " di memoria. Resta nella barra laterale e riparte quando ci scrivi."
+                                          : " di memoria. Restano nella barra laterale e ripartono quando ci scrivi."));
     if (const auto& s = p.stato()) {
         if (p.storico() && !s->storico.empty())
             r.push_back("Tolgo lo storico dei file più vecchio di 7 giorni (" + testoByte(s->byteStorico) +
                         "): non potrai più riavvolgere quelle modifiche vecchie. Chat e memorie restano.");
         if (p.impacchetta() && !s->daImpacchettare.empty())
-            r.push_back("Impacchetto " + std::to_string(s->daImpacchettare.size()) + " chat ferme da più di 14 giorni (" +
+            r.push_back("Impacchetto " + conteggio(static_cast<std::int64_t>(s->daImpacchettare.size()), "chat ferma", "chat ferme") + " da più di 14 giorni (" +
                         testoByte(s->byteDaImpacchettare) +
                         "): prima controllo che l'archivio si riapra identico. Per riaprirle premi «Ripristina».");
     }
@@ -152,7 +154,7 @@ QWidget* ModaleClaude::elencoChat() {
     }
     if (!riserva.empty()) {
         l->addSpacing(4);
-        l->addWidget(new Didascalia(q(std::to_string(riserva.size()) + " pronte per le chat nuove (" +
+        l->addWidget(new Didascalia(q(conteggio(static_cast<std::int64_t>(riserva.size()), "pronta", "pronte") + " per le chat nuove (" +
                                       memoria(memoriaDi(riserva)) + "): le tiene l'app, non si toccano."),
                                     2));
     }
@@ -203,7 +205,7 @@ QWidget* ModaleClaude::fileDiClaude() {
              [this] { p_.invertiStorico(); });
     if (!s.daImpacchettare.empty())
         rigaPallino(p_.impacchetta(),
-             q("Impacchetta " + std::to_string(s.daImpacchettare.size()) + " chat ferme da più di 14 giorni"),
+             q("Impacchetta " + conteggio(static_cast<std::int64_t>(s.daImpacchettare.size()), "chat ferma", "chat ferme") + " da più di 14 giorni"),
              s.byteDaImpacchettare, [this] { p_.invertiImpacchetta(); });
     if (s.storico.empty() && s.daImpacchettare.empty())
         l->addWidget(new Didascalia(QStringLiteral("Niente da togliere o impacchettare: lo storico è recente e le chat "

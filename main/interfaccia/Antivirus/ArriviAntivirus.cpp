@@ -100,9 +100,7 @@ QWidget* sezioneArrivi(const std::vector<EsitoArrivo>& arrivi, const std::vector
     auto* c = colonna(w, 0);
     c->addWidget(testo(q(titoloArrivi(!p.daGuardare.empty())), "Bold", 17, tintaInchiostro));
     c->addSpacing(4);
-    c->addWidget(testo("La sentinella controlla ogni file appena arriva: Download, Scrivania, app nuove, servizi "
-                       "all'avvio, estensioni, immagini disco.",
-                       "Medium", 12.5, tintaGrigio, true));
+    c->addWidget(testo(q(introArrivi()), "Medium", 12.5, tintaGrigio, true));
     c->addSpacing(8);
     for (const EsitoArrivo& a : p.daGuardare) c->addWidget(rigaPiena(a, domanda, azioni));
     for (const EsitoArrivo& a : p.altri) c->addWidget(rigaBreve(a));

@@ -127,9 +127,10 @@ void AntivirusInPagina::aggiorna() {
         auto* righe = new QWidget;
         righe->setMaximumWidth(640);
         auto* lr = colonna(righe, 0);
+        const auto titoli = titoliDeiTrovati(e->trovati);
         for (std::size_t i = 0; i < e->trovati.size() && i < 4; ++i) {
             const TrovatoAntivirus& t = e->trovati[i];
-            auto* r = new RigaPallino(m.risultato().scelti().contains(t.percorso), q(titoloDelTrovato(t.percorso, t.regole)),
+            auto* r = new RigaPallino(m.risultato().scelti().contains(t.percorso), nomeQt(titoli[i]),
                                       q(fraseDelLuogo(t.percorso)), [sm, p = t.percorso] { sm->risultato().cambiaScelta(p); });
             r->setObjectName(q(t.percorso));
             r->setEnabled(f == FaseAntivirus::risultati);
@@ -137,7 +138,7 @@ void AntivirusInPagina::aggiorna() {
         }
         l->addWidget(righe, 0, Qt::AlignLeft);
         if (e->trovati.size() > 4) {
-            auto* altri = tastoDiscreto("Altri " + std::to_string(e->trovati.size() - 4) + " nei dettagli ›");
+            auto* altri = tastoDiscreto(altriNeiDettagli(e->trovati.size() - 4));
             connect(altri, &QAbstractButton::clicked, this, [sm] { sm->apriDettagliDallaPagina(); });
             l->addWidget(altri, 0, Qt::AlignLeft);
         }
@@ -207,10 +208,12 @@ void MinacceNelResoconto::aggiorna() {
     auto* righe = new QWidget;
     auto* lr = colonna(righe, 2);
     StatoAntivirus* sm = &m;
-    for (const TrovatoAntivirus& t : e->trovati) {
+    const auto titoli = titoliDeiTrovati(e->trovati);
+    for (std::size_t i = 0; i < e->trovati.size(); ++i) {
+        const TrovatoAntivirus& t = e->trovati[i];
         // The report names each threat by where it is: a name alone does not tell which file goes.
-        auto* r = new RigaPallino(m.risultato().scelti().contains(t.percorso), q(titoloDelTrovato(t.percorso, t.regole)),
-                                  q(percorsoConCasa(t.percorso)), [sm, p = t.percorso] { sm->risultato().cambiaScelta(p); });
+        auto* r = new RigaPallino(m.risultato().scelti().contains(t.percorso), nomeQt(titoli[i]),
+                                  nomeQt(percorsoConCasa(t.percorso)), [sm, p = t.percorso] { sm->risultato().cambiaScelta(p); });
         r->setObjectName(q(t.percorso));
         lr->addWidget(r);
     }

@@ -40,8 +40,6 @@ namespace {
 constexpr int spazioPannello = 18, marginePannello = 6, spazioRigheEsiti = 8, larghezzaMinimaColonna = 10;
 constexpr double misuraCifraGiro = 46;
 
-// Beside the number of active protections: out of how many this system has.
-QString unitaProtezioni() { return QStringLiteral("protezioni attive su %1").arg(quanteProtezioni); }
 constexpr int puntiCore = 11, colonneMemoria = 4, larghezzaAppBase = 420;
 constexpr double diametroCoreBase = 17, spazioCoreBase = 7, diametroMemoriaBase = 44, spazioMemoriaBase = 16;
 constexpr double ritardoMemoriaS = 0.4;
@@ -195,7 +193,7 @@ void GiroPieno::spazio(QVBoxLayout* l) {
 
 void GiroPieno::sicurezza(QVBoxLayout* l) {
     l->addWidget(new Etichetta("Sicurezza · protezioni e antivirus", std::nullopt, this));
-    cifra_ = new Cifra("–", unitaProtezioni(), misuraCifraGiro, this);
+    cifra_ = new Cifra("–", q(unitaProtezioni(std::nullopt)), misuraCifraGiro, this);
     l->addWidget(cifra_);
     figura_ = new QWidget(this);
     auto* f = new QVBoxLayout(figura_);
@@ -303,7 +301,7 @@ void GiroPieno::aggiornaSicurezza(double h) {
     const auto righe = righeSezione();
     const StatoControllo stato = m.giro().statoSezione(sez_);
     const std::optional<int> attive = protezioniAttive(righe);
-    cifra_->imposta(attive ? QString::number(*attive) : QStringLiteral("–"), unitaProtezioni());
+    cifra_->imposta(attive ? QString::number(*attive) : QStringLiteral("–"), q(unitaProtezioni(attive)));
     const FiguraProtezioni f = figuraProtezioni(h);
     figura_->setFixedHeight(int(std::round(f.altezza)));
     protezioni_->impostaDiametro(f.cerchio);

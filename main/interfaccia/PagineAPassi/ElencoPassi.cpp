@@ -172,10 +172,10 @@ void ElencoPassi::impostaPassi(const std::vector<PassoVelto>& passi) {
     } else {
         ricostruisci(passi);
     }
-    prima_->setText(QString::number(f.inizio) + " passi già fatti");
+    prima_->setText(QString::fromStdString(passiGiaFatti(f.inizio)));
     prima_->setVisible(f.inizio >= 1);
     const std::size_t resto = passi.size() - f.fine;
-    dopo_->setText("e altri " + QString::number(resto) + " dopo");
+    dopo_->setText(QString::fromStdString(altriPassiDopo(resto)));
     dopo_->setVisible(resto >= 1);
     // The dots pulse from the start of the shared run, whatever lines are shown.
     const auto passato = orologio().adesso() - PassiVelto::condivisi().inizio();

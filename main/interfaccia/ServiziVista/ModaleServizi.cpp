@@ -17,6 +17,7 @@
 #include "interfaccia/Puntini/Tondino.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
 #include "interfaccia/ServiziVista/VistaAccesso.h"
+#include "motore/Formato/Conteggio.h"
 #include "motore/Servizi/TestiServizi.h"
 #include "piattaforma/Minuscolo.h"
 
@@ -132,7 +133,7 @@ QWidget* ModaleServizi::schedaBackground() {
     const auto& s = p_.servizi();
     const auto accesi = std::count_if(s.begin(), s.end(), [](const ServizioBG& x) { return !x.spento; });
     const auto ora = std::count_if(s.begin(), s.end(), [](const ServizioBG& x) { return x.pid.has_value(); });
-    const QString unita = q("servizi · " + std::to_string(ora) + " accesi adesso");
+    const QString unita = q("servizi · " + conteggio(ora, "acceso adesso", "accesi adesso"));
     auto* cifra = new Cifra(QString::number(accesi), unita, 26);
     cifra->setObjectName(unita);
     l->addWidget(cifra);
@@ -217,7 +218,7 @@ QWidget* ModaleServizi::gruppo(const PannelloServizi::Gruppo& g) {
     if (std::any_of(servizi.begin(), servizi.end(), [](const ServizioBG& s) { return s.sospetto.has_value(); }))
         gruppo.testa.push_back(testoPagina(QStringLiteral("sospetto"), QStringLiteral("Semi"), 11.5, t.segnale, false));
     std::string riassunto = quanti(servizi.size());
-    if (accesi > 0) riassunto += " · " + std::to_string(accesi) + " accesi";
+    if (accesi > 0) riassunto += " · " + conteggio(accesi, "acceso", "accesi");
     gruppo.riassunto = testoPagina(q(riassunto), QStringLiteral("Semi"), 12.5, t.grigio, false);
     gruppo.righe = [this, &servizi](QVBoxLayout& righe) {
         for (const auto& s : servizi) righe.addWidget(riga(s, false));

@@ -104,14 +104,14 @@ void VistaAccesso::ricostruisci() {
         case Passo::scelta: l->addWidget(scelta(), inPagina_ ? 1 : 0); break;
         case Passo::conferma:
             for (const auto& e : p_.scelti()) nomi.push_back(e.nome);
-            l->addWidget(testoPagina(q("Tolgo dall'accesso " + elencaConE(nomi) + confermaTogliDallAccesso),
+            l->addWidget(testoPagina(q(confermaTogliDallAccesso(nomi)),
                                      QStringLiteral("Medium"), 13.5, t.inchiostro));
             break;
-        case Passo::lavoro: l->addWidget(intestazioneAlLavoro(QStringLiteral("Le tolgo…"))); break;
+        case Passo::lavoro: l->addWidget(intestazioneAlLavoro(q(titoloLeTolgo(p_.scelti().size())))); break;
         case Passo::fatta:
             if (!p_.tolti().empty())
                 l->addWidget(testoPagina(
-                    q("Fatto: " + elencaConE(p_.tolti()) + " non si apre più da sola. Scritto nel Registro."),
+                    q(fattoTolteDallAccesso(p_.tolti())),
                     QStringLiteral("Medium"), 13.5, t.inchiostro));
             for (const auto& s : p_.saltati())
                 l->addWidget(testoPagina(q("Saltata: " + s), QStringLiteral("Medium"), 13.5, t.segnale));

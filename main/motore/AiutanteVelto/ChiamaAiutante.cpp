@@ -8,6 +8,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "motore/AiutanteVelto/AiutanteDiSistema.h"
 #include "motore/AiutanteVelto/ServizioAiutante.h"
@@ -174,14 +175,25 @@ IdentificativoEMessaggio mettiInQuarantena(const std::string& percorso, Identifi
 }
 
 bool assicuraAiutante() {
+    bool nessunoChiede = false;
+    return assicuraAiutanteConMotivo(nessunoChiede);
+}
+
+bool assicuraAiutanteConMotivo(bool& nessunoChiede) {
     fermaSeSulPrincipale("il controllo dell'aiutante");
+    nessunoChiede = false;
     if (aiutanteDisponibile()) return true;
     if (!servizioAiutante().inInstallazione()) return false;
-    auto risposta = std::make_shared<UnaVolta<bool>>(false);
+    // The answer and why, both read on the main thread where the approval lives.
+    auto risposta = std::make_shared<UnaVolta<std::pair<bool, bool>>>(std::pair{false, false});
     esecutorePrincipale().esegui([risposta] {
-        AiutanteDiSistema::condiviso().assicura([risposta](bool approvato) { risposta->metti(approvato); });
+        AiutanteDiSistema::condiviso().assicura([risposta](bool approvato) {
+            risposta->metti({approvato, !approvato && AiutanteDiSistema::condiviso().nessunoPuoChiedere()});
+        });
     });
-    return risposta->aspetta();
+    const auto [approvato, nessuno] = risposta->aspetta();
+    nessunoChiede = nessuno;
+    return approvato;
 }
 
 }  // namespace ChiamaAiutante

@@ -105,6 +105,10 @@ IdentificativoEMessaggio mettiInQuarantena(const std::string& percorso, Identifi
 // question to the approval flow on the main thread and waits, without a
 // time-out, for its answer.
 bool assicuraAiutante();
+// The same; when it answers false, `nessunoChiede` tells whether the last
+// attempt to switch the helper on found no program of this desktop that
+// could ask for the password.
+bool assicuraAiutanteConMotivo(bool& nessunoChiede);
 
 // The one request, for the members above: the helper's reply, or nothing when
 // no usable reply came (the caller then returns its default).

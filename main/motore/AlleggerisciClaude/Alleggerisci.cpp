@@ -74,13 +74,11 @@ Esito alleggerisci(const std::vector<ChatAccesa>& chiudere, const std::vector<st
 std::vector<std::string> righeEsito(const Esito& esito) {
     std::vector<std::string> righe;
     if (esito.chiuse >= 1)
-        righe.push_back(registroChiuse + std::to_string(esito.chiuse) + registroChatFermeLiberati +
-                        testoMemoria(esito.memoriaLiberata) + registroDiMemoriaRipartono);
+        righe.push_back(registroChiuse(esito.chiuse, testoMemoria(esito.memoriaLiberata)));
     if (esito.storicoTolto > 0)
         righe.push_back(registroToltoStorico + testoByte(esito.storicoTolto));
     if (esito.impacchettate > 0)
-        righe.push_back(registroImpacchettate + std::to_string(esito.impacchettate) +
-                        registroChatFermeRisparmiati + testoByte(esito.byteRisparmiati));
+        righe.push_back(registroImpacchettate(esito.impacchettate, testoByte(esito.byteRisparmiati)));
     for (const auto& p : esito.problemi) righe.push_back("SALTATA: " + p);
     return righe;
 }

@@ -2,6 +2,8 @@
 // The words of lightening Claude: the check's rows, a chat's placeholder
 // title, and what the log keeps of each chat closed, history removed and chat
 // packed. Kept here so that a wording change is made once.
+#include <cstdint>
+#include <string>
 
 namespace velto {
 
@@ -19,12 +21,9 @@ inline constexpr const char* archivioNonIdentico = "l'archivio non era identico,
 inline constexpr const char* archivioGiaEsiste = ": ne esiste già un archivio, ho lasciato la chat com'era";
 // The log's lines: "Chiuse 2 chat ferme · liberati 1 GB di memoria (ripartono quando ci
 // scrivi)", "Tolto lo storico dei file oltre 7 giorni · 3 GB", "Impacchettate 4 chat ferme da
-// oltre 14 giorni · risparmiati 2 GB".
-inline constexpr const char* registroChiuse = "Chiuse ";
-inline constexpr const char* registroChatFermeLiberati = " chat ferme · liberati ";
-inline constexpr const char* registroDiMemoriaRipartono = " di memoria (ripartono quando ci scrivi)";
+// oltre 14 giorni · risparmiati 2 GB"; for one chat "Chiusa 1 chat ferma · … (riparte …)".
+std::string registroChiuse(std::int64_t chiuse, const std::string& memoria);
 inline constexpr const char* registroToltoStorico = "Tolto lo storico dei file oltre 7 giorni · ";
-inline constexpr const char* registroImpacchettate = "Impacchettate ";
-inline constexpr const char* registroChatFermeRisparmiati = " chat ferme da oltre 14 giorni · risparmiati ";
+std::string registroImpacchettate(std::int64_t impacchettate, const std::string& risparmiati);
 
 }  // namespace velto

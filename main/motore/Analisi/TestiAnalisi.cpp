@@ -1,5 +1,7 @@
 #include "motore/Analisi/TestiAnalisi.h"
 
+#include "motore/Formato/Conteggio.h"
+
 namespace velto {
 
 std::string passoGiroFileUtente(std::string_view cartella) { return "Giro dei tuoi file: " + std::string(cartella); }
@@ -17,7 +19,7 @@ std::string testoDoveVaIlDisco(const std::vector<std::string>& pezzi, const std:
 }
 
 std::string testoMisureVeloci(int riusate, int misurate) {
-    return "Misure veloci: " + std::to_string(riusate) + " cartelle non cambiate dall'ultima analisi, rimisurate " +
+    return "Misure veloci: " + conteggio(riusate, "cartella non cambiata", "cartelle non cambiate") + " dall'ultima analisi, rimisurate " +
            std::to_string(misurate) + ".";
 }
 

@@ -1,5 +1,7 @@
 #include "motore/Analisi/TestiSorgentiCache.h"
 
+#include "motore/Formato/Conteggio.h"
+
 namespace velto {
 
 namespace {
@@ -71,7 +73,7 @@ std::string spiegaCachePiccoleAperte(std::string_view elenco) {
 }
 
 std::string titoloCacheServizi(std::size_t cartelle) {
-    return "Cache dei servizi di macOS (" + std::to_string(cartelle) + " cartelle)";
+    return "Cache dei servizi di macOS (" + conteggio(static_cast<std::int64_t>(cartelle), "cartella", "cartelle") + ")";
 }
 
 std::string spiegaCacheServizi(const std::vector<std::string>& nominati, const std::optional<std::string>& inUso) {

@@ -1,5 +1,7 @@
 #include "motore/Analisi/TestiSorgentiFile.h"
 
+#include "motore/Formato/Conteggio.h"
+
 namespace velto {
 
 namespace {
@@ -58,8 +60,8 @@ std::string testoFotoSimiliGuardate(std::size_t foto, bool fermato) {
 std::string titoloFotogrammi(std::string_view cartella) { return "Fotogrammi intermedi in " + s(cartella); }
 
 std::string spiegaFotogrammi(std::size_t immagini, std::size_t cartelle, std::int64_t giorni) {
-    return std::to_string(immagini) + " immagini numerate in " + std::to_string(cartelle) +
-           " cartelle: sequenze estratte dai video o passaggi di lavorazione. I video, gli script e le "
+    return std::to_string(immagini) + " immagini numerate in " + conteggio(static_cast<std::int64_t>(cartelle), "cartella", "cartelle") +
+           ": sequenze estratte dai video o passaggi di lavorazione. I video, gli script e le "
            "note restano. Ultima modifica " +
            std::to_string(giorni) + " giorni fa.";
 }

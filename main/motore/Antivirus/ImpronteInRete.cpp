@@ -16,6 +16,7 @@
 #include "motore/Antivirus/Impronte.h"
 #include "motore/Antivirus/InizioFile.h"
 #include "motore/Antivirus/TestiScansione.h"
+#include "motore/Formato/Conteggio.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/CartelleUtente.h"
 #include "piattaforma/CartelleXdg.h"
@@ -262,7 +263,7 @@ EsitoImpronte controlloImpronteInRete(const std::vector<std::string>& fileDellaS
     const bool trovati = !esito.trovati.empty();
     esito.riga = ControlloMac{gruppoImpronte, titoloProgrammiConfrontati,
                               trovati ? Livello::problema : Livello::ok,
-                              trovati ? std::to_string(esito.trovati.size()) + " conosciuti"
+                              trovati ? conteggio(static_cast<std::int64_t>(esito.trovati.size()), "conosciuto", "conosciuti")
                                       : std::to_string(risposte) + ", nessuno conosciuto",
                               notaProgrammiConfrontati,
                               dettagli};

@@ -12,6 +12,7 @@
 #include "motore/Antivirus/ProgrammiTrovati.h"
 #include "motore/Antivirus/TestiControlli.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
+#include "motore/Formato/Conteggio.h"
 #include "piattaforma/LetturaFile.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Testo.h"
@@ -91,7 +92,7 @@ std::optional<ControlloMac> rigaCartelleNascoste() {
     for (const auto& c : nascoste)
         if (testi.find(std::filesystem::path(c).filename().string()) != std::string::npos) usate.push_back(conTilde(c));
     if (!usate.empty())
-        return ControlloMac{gruppoNascondigli, titolo, Livello::problema, std::to_string(usate.size()) + " usate",
+        return ControlloMac{gruppoNascondigli, titolo, Livello::problema, conteggio(static_cast<std::int64_t>(usate.size()), "usata", "usate"),
                             notaCartelleNascosteUsate, usate};
     std::vector<std::string> righe;
     for (const auto& c : nascoste) {

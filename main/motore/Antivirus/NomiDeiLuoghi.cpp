@@ -68,6 +68,11 @@ std::optional<std::string> nomeVolume(const std::string& percorso) {
 
 }  // namespace
 
+std::string nomeCartellaScaricati() {
+    const auto cartelle = cartelleUtente(luoghi(), CartellaUtente::scaricati);
+    return cartelle.empty() ? std::string(luogoDownload) : nomeDeiScaricati(cartelle.front());
+}
+
 std::string nomeVisibile(const std::string& percorso) {
     const auto app = percorso.find(".app/");
     if (app == std::string::npos) return ultimoComponente(percorso);

@@ -13,6 +13,9 @@ std::string nomeVisibile(const std::string& percorso);
 std::string nomeDelLuogo(const std::string& percorso);
 // The place, with a folder written as «its name».
 std::string cartellaOLuogo(const std::string& percorso);
+// The user's downloads folder by the name its desktop shows ("Scaricati" on
+// an Italian home, "Download" for the English "Downloads").
+std::string nomeCartellaScaricati();
 // The place with its preposition ("in Download", "nella cartella «Progetti»").
 std::string fraseDelLuogo(const std::string& percorso);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <regex>
 
+#include "motore/Formato/Conteggio.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Antivirus/DumpBTM.h"
 #include "motore/Antivirus/FirmaMac.h"
@@ -119,7 +120,7 @@ std::vector<ControlloMac> elementiDiLogin(const LetturaProfonda& lettura) {
         elenco.push_back(tenuti[i].nome + " · " + tenuti[i].tipo + (tenuti[i].attivo ? "" : " · spento"));
     std::vector<ControlloMac> righe;
     righe.push_back({GruppoControllo::elementiDiLogin, titoloLoginTutti, Livello::ok,
-                     std::to_string(tenuti.size()) + ", " + std::to_string(accesi) + " accesi",
+                     std::to_string(tenuti.size()) + ", " + conteggio(accesi, "acceso", "accesi"),
                      notaLoginDiTutti,
                      std::move(elenco)});
     if (!senzaFirma.empty())

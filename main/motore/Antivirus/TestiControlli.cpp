@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "motore/Formato/Conteggio.h"
 #include "piattaforma/Luoghi.h"
 
 namespace velto {
@@ -56,7 +57,7 @@ std::string descrizioneServizio(const std::string& label, const std::string& dov
 }
 
 std::string valoreShell(int letti, std::size_t daGuardare) {
-    return daGuardare == 0 ? std::to_string(letti) + ", niente di strano" : std::to_string(daGuardare) + " righe da guardare";
+    return daGuardare == 0 ? std::to_string(letti) + ", niente di strano" : conteggio(static_cast<std::int64_t>(daGuardare), "riga da guardare", "righe da guardare");
 }
 
 std::string notaCopioniDaInternet(std::size_t copioni) {

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 
 #include "motore/Antivirus/NomiDeiLuoghi.h"
 #include "motore/Antivirus/NomiRegole.h"
 #include "motore/Antivirus/TestiRegole.h"
+#include "motore/Controlli/RigheControllo.h"
+#include "motore/Controlli/TestiControllo.h"
 #include "motore/Formato/Conteggio.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/FormatoNumero.h"
@@ -30,7 +33,7 @@ std::string senzaEstensione(const std::string& nome) {
 
 std::string testoDurata(double secondi) {
     if (!std::isfinite(secondi) || secondi < 0) secondi = 0;
-    if (secondi < 60) return std::to_string(static_cast<long long>(std::round(secondi))) + " secondi";
+    if (secondi < 60) return conteggio(static_cast<std::int64_t>(std::round(secondi)), "secondo", "secondi");
     const auto interi = static_cast<long long>(secondi);
     return std::to_string(interi / 60) + " min " + std::to_string(interi % 60) + " s";
 }
@@ -45,6 +48,23 @@ std::string titoloDelTrovato(const std::string& percorso, const std::vector<Rego
     if (prima.nome == "Team Cymru") return "Malware conosciuto: " + nome;
     if (prima.nome == "Traccia di luglio") return "Traccia del malware di luglio: " + nome;
     return titoloMalware(prima);
+}
+
+std::string titoloConIlFile(const std::string& percorso, const std::vector<RegolaTrovata>& regole) {
+    const std::string titolo = titoloDelTrovato(percorso, regole);
+    const std::string nome = ultimoComponente(percorso);
+    if (nome.empty() || titolo.ends_with(": " + nome) || titolo.ends_with(": " + senzaEstensione(nome))) return titolo;
+    return titolo + " · " + nome;
+}
+
+std::vector<std::string> titoliDeiTrovati(const std::vector<TrovatoAntivirus>& trovati) {
+    std::vector<std::string> titoli;
+    std::map<std::string, int> quante;
+    for (const TrovatoAntivirus& t : trovati) ++quante[titoli.emplace_back(titoloConIlFile(t.percorso, t.regole))];
+    for (std::size_t i = 0; i < trovati.size(); ++i)
+        if (quante[titoli[i]] > 1)
+            titoli[i] = titoloDelTrovato(trovati[i].percorso, trovati[i].regole) + " · " + percorsoConCasa(trovati[i].percorso);
+    return titoli;
 }
 
 std::string rigaRegola(const RegolaTrovata& regola) {
@@ -89,8 +109,26 @@ std::vector<RigaRisultato> righeRegole(const FattiRegole& f) {
 }
 
 RigaRisultato rigaUltimo(const std::string& modo, std::int64_t trovati, const std::string& dataTesto) {
-    return RigaRisultato::nuova(dataTesto, modo == "profonda" ? "profondo" : "veloce",
+    const auto grado = gradoDelModoScansione(modo);
+    return RigaRisultato::nuova(dataTesto, grado ? nomeGradoMinuscolo(*grado) : std::string("veloce"),
                                 trovati != 0 ? LivelloRiga::attenzione : LivelloRiga::bene);
+}
+
+std::string introControllaSicurezza(GradoControllo grado) {
+    std::string dove;
+    switch (grado) {
+        case GradoControllo::leggero:
+            dove = "fra i file arrivati negli ultimi 30 giorni, i servizi all'avvio e i programmi aperti";
+            break;
+        case GradoControllo::intermedio:
+            dove = "nelle app, nei programmi installati a mano, nelle cartelle della tua home, fra i servizi all'avvio "
+                   "e i programmi aperti";
+            break;
+        case GradoControllo::profondo: dove = "in tutto il computer"; break;
+    }
+    return "«Controlla» guarda le protezioni del computer e cerca i file pericolosi " + dove +
+           ", con le regole di Velto ed Elastic: è il controllo " + nomeGradoMinuscolo(grado) +
+           ". Il risultato lo trovi nella pagina Sicurezza.";
 }
 
 std::string didascaliaUltimo(std::int64_t file, double durata, std::int64_t trovati) {
@@ -185,8 +223,8 @@ std::string testoSeLoMettiInQuarantena() {
 
 std::string notaMessiInQuarantena(std::size_t spostati) {
     const std::string dove = quarantenaMostrata();
-    return spostati == 1 ? "Messo da parte in " + dove + ", non cancellato: si rimette a posto da Antivirus › Quarantena."
-                         : "Messi da parte in " + dove + ", non cancellati: si rimettono a posto da Antivirus › Quarantena.";
+    return spostati == 1 ? "Messo da parte in " + dove + ", non cancellato: si rimette a posto da Sicurezza › Quarantena."
+                         : "Messi da parte in " + dove + ", non cancellati: si rimettono a posto da Sicurezza › Quarantena.";
 }
 
 std::string notaPostoDellaQuarantena(bool presente) {
@@ -263,6 +301,10 @@ FineSpostamento fineSpostamento(std::size_t spostati, std::size_t nonSpostati) {
                                              : std::to_string(spostati) + " file in quarantena, non cancellati";
     if (nonSpostati == 0) return {"Fatto: " + dentro + ".", true};
     return {"Spostati in parte: " + dentro + "; " + rimasti, false};
+}
+
+std::string altriNeiDettagli(std::size_t altri) {
+    return altri == 1 ? "Un altro nei dettagli ›" : "Altri " + std::to_string(altri) + " nei dettagli ›";
 }
 
 }  // namespace velto

@@ -30,16 +30,27 @@ inline constexpr const char* passoProtezioni = "Guardo le protezioni del compute
 inline constexpr const char* notaConfermaQuarantena =
     "Non cancello niente: tolgo il permesso di partire e scrivo tutto nel Registro. Li rimetti a posto "
     "da «Quarantena». Se un file è di sistema, Velto chiede la password di amministratore.";
-inline constexpr const char* introControllaSicurezza =
-    "«Controlla» guarda le protezioni del computer e cerca i file pericolosi in tutto il computer, con le "
-    "regole di Velto ed Elastic: circa due minuti. Il risultato lo trovi nella pagina Sicurezza.";
+// What «Controlla» will do: the scan runs at the general check's grade, so
+// the sentence names the places that grade's scan reads and the grade by the
+// name the check gives it. How long it takes depends on the disk: no
+// duration is promised.
+std::string introControllaSicurezza(GradoControllo grado);
 
-// A scan's duration: "59 secondi" below a minute (rounded half away from
+// A scan's duration: "59 secondi" ("1 secondo") below a minute (rounded half away from
 // zero), else "2 min 5 s" from the whole seconds.
 std::string testoDurata(double secondi);
 
 // The headline of a finding, from its path and the rules that matched.
 std::string titoloDelTrovato(const std::string& percorso, const std::vector<RegolaTrovata>& regole);
+// The same headline naming its file ("File di prova EICAR (innocuo) · eicar.com"),
+// for lists where several findings share one headline and only the file tells
+// them apart, to the eye and to a screen reader; a headline that already ends
+// with the file's name stays as it is.
+std::string titoloConIlFile(const std::string& percorso, const std::vector<RegolaTrovata>& regole);
+// The rows' headlines of a list of findings, one each: `titoloConIlFile`,
+// and where two would still read the same (one file name in two folders), the
+// headline with the path ("… · ~/Scrivania/eicar.com") for those.
+std::vector<std::string> titoliDeiTrovati(const std::vector<TrovatoAntivirus>& trovati);
 // One line per matched rule in a finding's details.
 std::string rigaRegola(const RegolaTrovata& regola);
 
@@ -68,7 +79,9 @@ struct FattiRegole {
 std::vector<RigaRisultato> righeRegole(const FattiRegole& f);
 
 // The row of the last-check card, its date already written by the caller,
-// and the caption under it.
+// and the caption under it. The row names the scan by the grade of the check
+// that ran it ("leggero", "intermedio", "profondissimo"), as the security
+// page does; a mode no grade runs keeps its own word ("veloce").
 RigaRisultato rigaUltimo(const std::string& modo, std::int64_t trovati, const std::string& dataTesto);
 std::string didascaliaUltimo(std::int64_t file, double durata, std::int64_t trovati);
 
@@ -159,5 +172,7 @@ struct FineSpostamento {
     bool tutti = false;
 };
 FineSpostamento fineSpostamento(std::size_t spostati, std::size_t nonSpostati);
+// The link to the findings the block leaves out: "Un altro nei dettagli ›", "Altri 3 nei dettagli ›".
+std::string altriNeiDettagli(std::size_t altri);
 
 }  // namespace velto

@@ -71,7 +71,7 @@ std::string notaPuoAncoraPartire(const std::string& dentro);
 
 // ---- The summary of a move ----
 inline constexpr const char* unitaFileInQuarantena = "file in quarantena";
-inline constexpr const char* notaRimettiDaQuarantena = "Si rimettono a posto da Antivirus › Quarantena.";
+inline constexpr const char* notaRimettiDaQuarantena = "Si rimettono a posto da Sicurezza › Quarantena.";
 // After the moved count: how many could not move (none gives an empty text).
 std::string notaNonSpostati(std::size_t nonSpostati);
 // The summary when nothing moved: how many stayed, and where they are, with no word of a quarantine.

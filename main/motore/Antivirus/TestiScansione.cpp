@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "motore/Antivirus/ModoAntivirus.h"
+#include "motore/Formato/Conteggio.h"
 
 namespace velto {
 
@@ -20,20 +21,20 @@ std::string passoGuardoDentroGliArchivi(std::size_t archivi) {
 }
 
 std::string valoreDentroGliArchivi(std::size_t conMalware, int aperti) {
-    return conMalware > 0 ? std::to_string(conMalware) + " con malware" : std::to_string(aperti) + " controllati";
+    return conMalware > 0 ? std::to_string(conMalware) + " con malware" : conteggio(aperti, "controllato", "controllati");
 }
 
 std::string dettaglioArchiviGuardati(int archivi, int voci) {
-    return std::to_string(archivi) + " archivi, " + std::to_string(voci) + " file guardati dentro, in memoria";
+    return conteggio(archivi, "archivio", "archivi") + ", " + conteggio(voci, "file guardato", "file guardati") + " dentro, in memoria";
 }
 
 std::string dettaglioArchiviCifrati(const std::string& nomi) { return "Con file cifrati (non leggibili): " + nomi; }
 
 std::string dettaglioArchiviInParte(int parziali) {
-    return std::to_string(parziali) + " guardati solo in parte (troppo grandi)";
+    return conteggio(parziali, "guardato", "guardati") + " solo in parte (troppo grandi)";
 }
 
-std::string dettaglioArchiviIlleggibili(int illeggibili) { return std::to_string(illeggibili) + " non leggibili"; }
+std::string dettaglioArchiviIlleggibili(int illeggibili) { return conteggio(illeggibili, "non leggibile", "non leggibili"); }
 
 std::string notaFileInParte(int secondi) {
     return "Le regole non hanno finito di leggere questi file entro " + std::to_string(secondi) +

@@ -58,6 +58,14 @@ double ritmoPuliziaSecondi(std::size_t passiDaFare) {
     return 0.1;
 }
 
+std::string passiGiaFatti(std::size_t prima) {
+    return prima == 1 ? "1 passo già fatto" : std::to_string(prima) + " passi già fatti";
+}
+
+std::string altriPassiDopo(std::size_t dopo) {
+    return dopo == 1 ? "e un altro dopo" : "e altri " + std::to_string(dopo) + " dopo";
+}
+
 FinestraPassi finestraPassi(const std::vector<PassoVelto>& passi, std::size_t massimo) {
     using S = PassoVelto::Stato;
     const std::size_t n = passi.size();

@@ -56,6 +56,10 @@ struct FinestraPassi {
     bool operator==(const FinestraPassi&) const = default;
 };
 FinestraPassi finestraPassi(const std::vector<PassoVelto>& passi, std::size_t massimo);
+// The lines above and below the window: "1 passo già fatto", "3 passi già
+// fatti"; "e un altro dopo", "e altri 3 dopo".
+std::string passiGiaFatti(std::size_t prima);
+std::string altriPassiDopo(std::size_t dopo);
 // How green a running line's dot is at `t` seconds of the run: 0.4 to 1, one cycle every 2π/6 s.
 double pulsazionePasso(double t);
 

@@ -37,6 +37,10 @@ bool valoreInSegnale(int i, const std::vector<RigaRisultato>& righe) {
 
 double pulsazioneProtezione(double t) { return 0.45 + 0.55 * (0.5 + 0.5 * std::sin(5 * t)); }
 
+std::string unitaProtezioni(std::optional<int> attive) {
+    return std::string(attive == 1 ? "protezione attiva su " : "protezioni attive su ") + std::to_string(quanteProtezioni);
+}
+
 double pieniAppOccupata(double cpuPercento) {
     if (!std::isfinite(cpuPercento) || cpuPercento <= 0) return 0;
     return std::min(cpuPercento / 100 * puntiniAppOccupata, static_cast<double>(puntiniAppOccupata));

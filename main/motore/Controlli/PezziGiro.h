@@ -32,6 +32,10 @@ bool valoreInSegnale(int i, const std::vector<RigaRisultato>& righe);
 // How far the dot being checked leans to the signal colour at `t` seconds.
 double pulsazioneProtezione(double t);
 
+// Beside the number of active protections, in agreement with it: "protezione
+// attiva su 4" for one, "protezioni attive su 4" otherwise (also for none known).
+std::string unitaProtezioni(std::optional<int> attive);
+
 // A busy app's bar: 30 dots, filled by its processor share, whole from 100 % up.
 inline constexpr int puntiniAppOccupata = 30;
 double pieniAppOccupata(double cpuPercento);

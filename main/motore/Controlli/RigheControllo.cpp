@@ -40,7 +40,7 @@ RigaRisultato terzaRigaSpazio(const AnalisiSpazio& a) {
     if (a.eliminabileDaMacOS >= sogliaLiberaDaSolaByte)
         return RigaRisultato::nuova(liberaDaSolo, testoByte(a.eliminabileDaMacOS), Livello::info);
     const double secondi = std::isfinite(a.durata) ? std::round(a.durata) : 0.0;
-    return RigaRisultato::nuova("Analisi", std::to_string(static_cast<long long>(secondi)) + " secondi", Livello::bene);
+    return RigaRisultato::nuova("Analisi", conteggio(static_cast<std::int64_t>(secondi), "secondo", "secondi"), Livello::bene);
 }
 
 // "attiva"/"spenta" for a feminine name ("Protezione", "Cifratura"), "attivo"/"spento" otherwise.
@@ -136,6 +136,12 @@ std::string_view modoScansioneDelGrado(GradoControllo grado) {
         case GradoControllo::intermedio: break;
     }
     return "profonda";
+}
+
+std::optional<GradoControllo> gradoDelModoScansione(std::string_view modo) {
+    for (const GradoControllo g : {GradoControllo::leggero, GradoControllo::intermedio, GradoControllo::profondo})
+        if (modoScansioneDelGrado(g) == modo) return g;
+    return std::nullopt;
 }
 
 }  // namespace velto

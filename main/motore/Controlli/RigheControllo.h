@@ -56,5 +56,7 @@ std::string testoFile(int file);
 
 // The scan mode of a check's grade, by its raw value: "arrivi", "profonda", "totale".
 std::string_view modoScansioneDelGrado(GradoControllo grado);
+// The grade whose check runs that mode; none for a mode no grade runs ("veloce").
+std::optional<GradoControllo> gradoDelModoScansione(std::string_view modo);
 
 }  // namespace velto

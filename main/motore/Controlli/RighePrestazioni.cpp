@@ -6,6 +6,7 @@
 
 #include "motore/Controlli/LimitiControllo.h"
 #include "motore/Controlli/TestiControllo.h"
+#include "motore/Formato/Conteggio.h"
 #include "motore/Monitor/TestiPannello.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/FormatoNumero.h"
@@ -79,7 +80,7 @@ std::vector<RigaRisultato> righeConsumi(const std::vector<VoceApp>& app, const s
             cpu += s.cpu;
             qualcunoPesa = qualcunoPesa || pesante(s);
         }
-        r.push_back(RigaRisultato::nuova("I tuoi strumenti (" + std::to_string(strumenti.size()) + " accesi)",
+        r.push_back(RigaRisultato::nuova("I tuoi strumenti (" + conteggio(static_cast<std::int64_t>(strumenti.size()), "acceso", "accesi") + ")",
                                          memoria(mem) + " · " + testoPercentuale(cpu),
                                          qualcunoPesa ? Livello::attenzione : Livello::bene));
         for (const auto& s : strumenti)
@@ -136,7 +137,7 @@ std::vector<RigaRisultato> righeServiziInBackground(const std::vector<ServizioBG
         if (s.sospetto) ++sospetti;
     }
     std::vector<RigaRisultato> r{RigaRisultato::nuova(
-        rigaServiziInBackground, std::to_string(attivi) + ", " + std::to_string(accesi) + " accesi", Livello::info)};
+        rigaServiziInBackground, std::to_string(attivi) + ", " + conteggio(accesi, "acceso", "accesi"), Livello::info)};
     if (sospetti > 0) r.push_back(RigaRisultato::nuova(rigaServiziSospetti, std::to_string(sospetti), Livello::attenzione));
     return r;
 }

@@ -2,13 +2,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "motore/AiutanteVelto/ChiamaAiutante.h"
-#include "motore/AiutanteVelto/TestiAiutante.h"
 #include "motore/Pulizia/Registro.h"
 #include "motore/Rimedi/TempiRimedi.h"
 #include "motore/Rimedi/TestiRimedi.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
+#include "piattaforma/Luoghi.h"
 
 namespace velto {
 
@@ -18,8 +19,14 @@ std::optional<std::string> rimedioConAiutante(bool spotlight) {
         std::abort();
     }
     const std::string titolo = spotlight ? titoloRifaiIndice : titoloSvuotaDNS;
-    if (!ChiamaAiutante::assicuraAiutante()) {
-        const std::string motivo = serveLAiutante;
+    bool nessunoChiede = false;
+    if (!ChiamaAiutante::assicuraAiutanteConMotivo(nessunoChiede)) {
+        // By hand only where the cache is systemd-resolved's, as the helper would flush it.
+        std::error_code ec;
+        const bool conResolved =
+            !spotlight && std::filesystem::is_directory(luoghi().diSistema("/run/systemd/resolve"), ec);
+        const std::string motivo =
+            motivoRimedioSenzaAiutante(nessunoChiede, conResolved ? std::optional<std::string>(comandoSvuotaDNS) : std::nullopt);
         scriviNelRegistro(titolo, {registroNonFatto + motivo + "."});
         return motivo;
     }

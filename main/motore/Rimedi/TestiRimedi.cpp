@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "motore/AiutanteVelto/TestiAiutante.h"
 #include "motore/Rimedi/TempiRimedi.h"
 
 namespace velto {
@@ -18,6 +19,14 @@ TestiCarta testiCarta(const std::string& rimedio, const std::string& spotlight) 
     return {titoloRifaiIndice, "Rifai l'indice",
             "Solo quando la ricerca non trova file che ci sono. Spotlight adesso: " + spotlight + ".",
             "Per qualche ora la ricerca è incompleta e il computer lavora di più. Lo fa l'aiutante di sistema di Velto."};
+}
+
+std::string motivoRimedioSenzaAiutante(bool nessunoChiede, const std::optional<std::string>& comando) {
+    if (!nessunoChiede) return serveLAiutante;
+    std::string r = "serve l'aiutante di sistema, e su questo desktop nessun programma può chiedere la password per "
+                    "accenderlo (manca l'agente di polkit). Puoi avviare l'agente del tuo desktop e riprovare";
+    if (comando) r += ", oppure farlo tu dal Terminale: " + *comando;
+    return r;
 }
 
 std::optional<std::string> consiglioRiavvio(std::optional<double> secondiAcceso) {

@@ -31,6 +31,14 @@ inline constexpr const char* titoloRifaiIndice = "Rifai l'indice di Spotlight";
 inline constexpr const char* titoloSvuotaDNS = "Svuota la cache DNS";
 inline constexpr const char* registroNonFatto = "Non fatto: ";
 inline constexpr const char* registroFatto = "Fatto.";
+// Why a remedy that needs the helper did not run. When the helper could not be
+// switched on because no program of this desktop can ask for the password,
+// asking again from Velto would not help: the reason says so and what the
+// person can do, `comando` being the command that does the remedy by hand
+// where there is one.
+std::string motivoRimedioSenzaAiutante(bool nessunoChiede, const std::optional<std::string>& comando);
+// The DNS remedy by hand, where systemd-resolved keeps the cache.
+inline constexpr const char* comandoSvuotaDNS = "sudo resolvectl flush-caches";
 inline constexpr const char* mailNonIntegro =
     "il database di Mail non è integro: non lo tocco. Lo sistema Mail da sola alla prossima apertura.";
 inline constexpr const char* mailRicompattazioneNonRiuscita =

@@ -43,6 +43,11 @@ ArriviDellaPagina arriviDellaPagina(const std::vector<EsitoArrivo>& arrivi, cons
     return r;
 }
 
+std::string introArrivi() {
+    return "La sentinella controlla ogni file appena arriva: " + nomeCartellaScaricati() +
+           ", Scrivania, app nuove, servizi all'avvio, estensioni, immagini disco.";
+}
+
 std::string titoloArrivi(bool qualcunoDaGuardare) {
     return qualcunoDaGuardare ? "Arrivati e da guardare" : "Ultimi arrivi, tutti a posto";
 }

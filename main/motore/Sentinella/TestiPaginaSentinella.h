@@ -20,6 +20,8 @@ struct FattiSentinella {
 // "In tempo reale", "Parte all'accensione", "Impronte in rete", in this order.
 std::vector<RigaRisultato> righeSentinella(const FattiSentinella& f);
 std::string didascaliaSentinella(bool accesa);
+// What the arrivals list says the watchdog watches, the downloads by their folder's own name.
+std::string introArrivi();
 
 struct ArriviDellaPagina {
     std::vector<EsitoArrivo> daGuardare;   // the full rows

@@ -106,8 +106,7 @@ std::string testoAvvisoPericoloso(const std::string& luogo);
 std::string titoloAvvisoDaGuardare(const std::string& titolo);
 std::string testoAvvisoDaGuardare(const std::string& luogo);
 
-// The watched places as the watchdog names them.
-inline constexpr const char* etichettaScaricati = "Download";
+// The watched places as the watchdog names them (the downloads by their folder's own name).
 inline constexpr const char* etichettaScrivania = "Scrivania";
 inline constexpr const char* etichettaAppNuove = "app nuove";
 inline constexpr const char* etichettaServiziAllAvvio = "servizi all'avvio";

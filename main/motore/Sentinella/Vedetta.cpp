@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "motore/Analisi/StrumentiFile.h"
+#include "motore/Antivirus/NomiDeiLuoghi.h"
 #include "motore/Sentinella/LimitiSentinella.h"
 #include "motore/Sentinella/TestiSentinella.h"
 #include "motore/Sentinella/VerdettiServizi.h"
@@ -107,7 +108,7 @@ Vedetta::~Vedetta() {
 
 std::string Vedetta::etichetta(Tipo tipo) {
     switch (tipo) {
-        case Tipo::scaricati: return etichettaScaricati;
+        case Tipo::scaricati: return nomeCartellaScaricati();
         case Tipo::scrivania: return etichettaScrivania;
         case Tipo::applicazioni: return etichettaAppNuove;
         case Tipo::avvio: return etichettaServiziAllAvvio;

@@ -1,6 +1,9 @@
 #pragma once
 // The fixed sentences of the login items and background services pages, kept
 // together so that a wording change is made here once.
+#include <cstddef>
+#include <string>
+#include <vector>
 
 namespace velto {
 
@@ -9,8 +12,6 @@ inline constexpr const char* motivoServizioConCopione =
 inline constexpr const char* introServizi =
     "Programmi delle app che partono da soli e restano in sottofondo. Quelli del sistema non si toccano. "
     "Spegnerli non cancella niente: si riaccendono da qui.";
-inline constexpr const char* confermaTogliDallAccesso =
-    ". Non si apriranno più da sole quando accendi il computer; restano installate e le apri quando vuoi.";
 inline constexpr const char* introAccesso =
     "Le app che si aprono da sole quando accendi il computer. Toglierle da qui non cancella niente: restano "
     "installate e le apri quando vuoi.";
@@ -18,6 +19,14 @@ inline constexpr const char* accessoSenzaPermesso =
     "Velto non ha il permesso di leggerle: controlla i permessi della cartella ~/.config/autostart.";
 inline constexpr const char* didascaliaAccesso =
     "Le app che si registrano da sole, come Velto, si spengono dalle loro impostazioni.";
+
+// The question before taking apps off the login and its outcome, in agreement
+// with how many apps they name: "Non si aprirà più da sola" for one app,
+// "Non si apriranno più da sole" for more.
+std::string confermaTogliDallAccesso(const std::vector<std::string>& nomi);
+std::string fattoTolteDallAccesso(const std::vector<std::string>& nomi);
+// The working title while they are taken off: "La tolgo…", "Le tolgo…".
+std::string titoloLeTolgo(std::size_t quante);
 
 // The groups, reasons and outcome lines of the services and login items, as the
 // pages and the log show them.

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "motore/Formato/Conteggio.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/Sonde.h"
 #include "motore/Analisi/StrumentiFile.h"
@@ -102,7 +103,7 @@ std::optional<VoceSpazio> temporaneiFermi(const std::string& t) {
     SchemaVoceAI schema{
         .strumento = "claude-code",
         .gruppo = "Temporanei delle chat",
-        .titolo = fileTemporaneiDi + std::to_string(fermi.size()) + " chat ferme",
+        .titolo = fileTemporaneiDi + conteggio(static_cast<std::int64_t>(fermi.size()), "chat ferma", "chat ferme"),
         .grado = 2,
         .azione = VoceSpazio::Azione::elimina(),
         .consigliato = consiglioPrimaPulizia("Temporanei delle chat"),
@@ -124,7 +125,7 @@ std::optional<std::string> motivoPerTenere(const std::string& w, std::int64_t gi
     if (!rami || rami->empty()) return senzaRisposta;
     if (giorni > limitiAI::giorniWorktreeRecente) return std::nullopt;
     if (giorni == 0) return "usato oggi";
-    return usatoDa + std::to_string(giorni) + " giorni";
+    return usatoDa + conteggio(giorni, "giorno", "giorni");
 }
 
 void worktree(const std::vector<std::string>& progetti, std::vector<VoceSpazio>& voci) {

@@ -18,7 +18,7 @@ TEST(ProvaControlliDiSistema, LoginPrimaPoiProfiliEPorteDallUscitaData) {
                                "server 10 root 4u IPv4 0x1 0t0 TCP *:8080 (LISTEN)\n";
     const auto righe = provaControlliDiSistema(uscita);
     ASSERT_EQ(righe.size(), 4u);
-    EXPECT_EQ(righe[0].valore, "1, 1 accesi");
+    EXPECT_EQ(righe[0].valore, "1, 1 acceso");
     EXPECT_EQ(righe[1].dettagli, std::vector<std::string>{"Resto · " + sparito});
     EXPECT_EQ(righe[2].dettagli, std::vector<std::string>{"VPN"});
     EXPECT_EQ(righe[3].dettagli, std::vector<std::string>{"server · porta 8080 · root"});

@@ -159,7 +159,7 @@ TEST(ModaleClaudePagina, AlleggerisceImpacchettaERipristina) {
     }));
     EXPECT_TRUE(haTesto(pagina, QStringLiteral("ferma da 2 ore · -home-io-velto")));
     EXPECT_NE(pagina.findChild<QWidget*>(QStringLiteral("Storico dei file più vecchio di 7 giorni")), nullptr);
-    EXPECT_NE(pagina.findChild<QWidget*>(QStringLiteral("Impacchetta 1 chat ferme da più di 14 giorni")), nullptr);
+    EXPECT_NE(pagina.findChild<QWidget*>(QStringLiteral("Impacchetta 1 chat ferma da più di 14 giorni")), nullptr);
     EXPECT_TRUE(fs::exists(claude / "file-history/ALTRA")) << "reading changes nothing";
     fotografa(pagina, "claude-scelta");
     impostaSchema(&pagina, Schema::scuro);
@@ -168,10 +168,10 @@ TEST(ModaleClaudePagina, AlleggerisceImpacchettaERipristina) {
 
     tasto(pagina, QStringLiteral("Alleggerisci"))->click();
     ASSERT_EQ(p.passo(), Passo::conferma);
-    EXPECT_TRUE(haTesto(pagina, QString::fromStdString("Chiudo 1 chat ferme: liberi circa " +
+    EXPECT_TRUE(haTesto(pagina, QString::fromStdString("Chiudo 1 chat ferma: liberi circa " +
                                                        testoByte(static_cast<std::int64_t>(chat.memoria),
                                                                  StileByte::memoria) +
-                                                       " di memoria. Restano nella barra laterale e ripartono quando "
+                                                       " di memoria. Resta nella barra laterale e riparte quando "
                                                        "ci scrivi.")));
     fotografa(pagina, "claude-conferma");
     tasto(pagina, QStringLiteral("Sì, alleggerisci"))->click();
@@ -184,11 +184,11 @@ TEST(ModaleClaudePagina, AlleggerisceImpacchettaERipristina) {
     EXPECT_TRUE(fs::exists(claude / "settings.json"));
     const fs::path archivio = fs::path(AlleggerisciClaude::cartellaImpacchettate()) / "-home-io-velto/VECCHIA.tar.xz";
     EXPECT_TRUE(fs::is_regular_file(archivio));
-    EXPECT_TRUE(haTesto(pagina, QStringLiteral("Impacchettate 1 chat ferme da oltre 14 giorni · risparmiati ") +
+    EXPECT_TRUE(haTesto(pagina, QStringLiteral("Impacchettata 1 chat ferma da oltre 14 giorni · risparmiati ") +
                                     QString::fromStdString(testoByte(p.esito()->byteRisparmiati))));
     fotografa(pagina, "claude-fatta");
     const std::string registro = prova::leggiFile(luoghi.luoghi().registroPulizie());
-    EXPECT_NE(registro.find(" · Alleggerisci Claude\n\n- Chiuse 1 chat ferme"), std::string::npos) << registro;
+    EXPECT_NE(registro.find(" · Alleggerisci Claude\n\n- Chiusa 1 chat ferma"), std::string::npos) << registro;
 
     ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }));
     tasto(pagina, QStringLiteral("Fatto"))->click();

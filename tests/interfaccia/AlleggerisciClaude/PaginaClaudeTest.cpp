@@ -65,7 +65,7 @@ TEST_F(PaginaClaude, SiApreDallaPaginaAISopraLaPaginaESiChiudeCambiandola) {
     ASSERT_TRUE(prova::aspettaFinche([&] { return p.stato() && !p.leggendo(); }));
     EXPECT_EQ(p.stato()->storico.size(), 1u);
     EXPECT_EQ(p.stato()->impacchettate.size(), 2u);
-    EXPECT_NE(pagina->findChild<QWidget*>(QStringLiteral("Impacchetta 1 chat ferme da più di 14 giorni")), nullptr);
+    EXPECT_NE(pagina->findChild<QWidget*>(QStringLiteral("Impacchetta 1 chat ferma da più di 14 giorni")), nullptr);
     ASSERT_TRUE(prova::aspettaFinche([&] { return !f.inDissolvenza(); }));
     const QImage foto = f.grab().toImage();
 

@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <future>
+#include <set>
 
 #include "../../motore/Antivirus/StatoAntivirusDiProva.h"
 #include "../AppDiProva.h"
@@ -579,6 +580,39 @@ TEST_F(PaginaAntivirusProva, IlBloccoDellaPaginaDiSicurezza) {
     ASSERT_NE(metti, nullptr);
     EXPECT_FALSE(metti->isEnabled());
     EXPECT_NE(blocco.findChild<QAbstractButton*>("Dettagli ›"), nullptr);
+}
+
+// Three findings of one rule, two in the same folder: each row, and what a
+// screen reader says of it, names its own file; the fifth finding is the one
+// more in the details.
+TEST_F(PaginaAntivirusProva, OgniRigaDellaPaginaDiSicurezzaNominaIlSuoFile) {
+    AntivirusInPagina blocco(controlli_, *osservato_, false);
+    blocco.resize(760, 400);
+    blocco.show();
+    const std::vector<std::string> percorsi{"/home/utente/Scaricati/eicar.com", "/home/utente/Scaricati/eicar-2.txt",
+                                            "/home/utente/Scrivania/eicar.com", "/tmp/t3", "/tmp/t4"};
+    EsitoAntivirus e;
+    for (const auto& p : percorsi) e.trovati.push_back(trovato(p, {{"EICAR", "File di prova"}}));
+    avviaScansione(e);
+    finisciScansione();
+    ASSERT_TRUE(aspettaFinche([&] { return blocco.findChildren<RigaPallino*>().size() == 4u; }));
+    // The name a screen reader gives the row's choice: the one that carries the threat.
+    const auto nomeScelta = [](const QWidget* r) {
+        for (const QWidget* w : r->findChildren<QWidget*>())
+            if (w->accessibleName().startsWith("File di prova EICAR")) return w->accessibleName();
+        return r->accessibleName();
+    };
+    std::set<QString> visti;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto* r = blocco.findChild<RigaPallino*>(QString::fromStdString(percorsi[i]));
+        ASSERT_NE(r, nullptr) << percorsi[i];
+        const QString detto = nomeScelta(r);
+        const QString file = QString::fromStdString(percorsi[i].substr(percorsi[i].rfind('/') + 1));
+        EXPECT_TRUE(detto.endsWith(file)) << detto.toStdString();
+        visti.insert(detto);
+    }
+    EXPECT_EQ(visti.size(), 3u) << "no two choices read the same, not even one file name in two folders";
+    EXPECT_NE(blocco.findChild<QAbstractButton*>("Un altro nei dettagli ›"), nullptr);
 }
 
 // A file that stayed where it was shows its whole reason on the security

@@ -70,7 +70,10 @@ TEST(ElencoPassi, ContiPrimaEDopoESoloLeRigheDellaFinestra) {
     EXPECT_EQ(righeMostrate(e), 5);
     EXPECT_EQ(testoDi(e, "prima"), "");   // nothing before the first line
     e.impostaPassi(lineeDi(500, 3, true));
-    EXPECT_EQ(testoDi(e, "prima"), "1 passi già fatti");   // no singular form
+    EXPECT_EQ(testoDi(e, "prima"), "1 passo già fatto");
+    EXPECT_EQ(testoDi(e, "dopo"), "e altri 494 dopo");
+    e.impostaPassi(lineeDi(7, 3, true));
+    EXPECT_EQ(testoDi(e, "dopo"), "e un altro dopo");
 
     e.impostaPassi({});
     EXPECT_EQ(righeMostrate(e), 0);
@@ -127,7 +130,7 @@ TEST(VistaRiassunto, UnaMancanzaNonEVerde) {
     using T = RigaFinale::Tipo;
     VistaRiassunto v({{Sezione::sicurezza,
                        {{"In quarantena: ~/Scaricati/a.sh", T::fatto},
-                        {"Si rimettono a posto da Antivirus › Quarantena.", T::nota},
+                        {"Si rimettono a posto da Sicurezza › Quarantena.", T::nota},
                         {"Non spostato, /opt/b: non si è spostato (password non data)", T::nonFatto}}}});
     v.resize(460, 200);
     const Inchiostri k = inchiostriDi(&v);

@@ -209,8 +209,8 @@ TEST_F(PaginaServizi, AllAccessoSpegneUnaVoceESiRiaccende) {
     clicca(pagina.findChild<QWidget*>(QString::fromStdString("elemento:" + accesso.elementi()[1].id())));
     ASSERT_TRUE(prova::aspettaFinche([&] { return tasto(pagina, QStringLiteral("Togli dall'accesso")) != nullptr; }));
     tasto(pagina, QStringLiteral("Togli dall'accesso"))->click();
-    EXPECT_TRUE(haTesto(pagina, QStringLiteral("Tolgo dall'accesso Orologio. Non si apriranno più da sole quando accendi "
-                                               "il computer; restano installate e le apri quando vuoi.")));
+    EXPECT_TRUE(haTesto(pagina, QStringLiteral("Tolgo dall'accesso Orologio. Non si aprirà più da sola quando accendi "
+                                               "il computer; resta installata e la apri quando vuoi.")));
     tasto(pagina, QStringLiteral("Sì, togli"))->click();
     ASSERT_TRUE(prova::aspettaFinche([&] { return accesso.passo() == PannelloAccesso::Passo::fatta; }));
     ASSERT_TRUE(prova::aspettaFinche([&] { return !accesso.leggendo(); }));

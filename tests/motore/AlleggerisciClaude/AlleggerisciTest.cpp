@@ -96,7 +96,7 @@ TEST(RigheEsito, InOrdineConIProblemiInFondo) {
     EXPECT_EQ(AC::righeEsito(e),
               (std::vector<std::string>{"Chiuse 2 chat ferme · liberati " + testoByte(300 * MiB, StileByte::memoria) +
                                             " di memoria (ripartono quando ci scrivi)",
-                                        "Impacchettate 1 chat ferme da oltre 14 giorni · risparmiati " + testoByte(40'000'000),
+                                        "Impacchettata 1 chat ferma da oltre 14 giorni · risparmiati " + testoByte(40'000'000),
                                         "SALTATA: chat: non si è chiusa"}));
     e.memoriaLiberata = ~0ULL;
     EXPECT_NE(AC::righeEsito(e)[0].find(testoByte(std::numeric_limits<std::int64_t>::max(), StileByte::memoria)),

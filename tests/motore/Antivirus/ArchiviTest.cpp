@@ -268,7 +268,7 @@ TEST(ControllaArchivi, EicarNelloZipDentroLoZipNellaSabbiera) {
     EXPECT_EQ(r.valore, "1 con malware");
     EXPECT_EQ(r.dettagli, (std::vector<std::string>{"4 archivi, 5005 file guardati dentro, in memoria",
                                                      "Con file cifrati (non leggibili): cifrato.zip",
-                                                     "1 guardati solo in parte (troppo grandi)", "1 non leggibili"}));
+                                                     "1 guardato solo in parte (troppo grandi)", "1 non leggibile"}));
 }
 
 }  // namespace

@@ -237,7 +237,7 @@ TEST_F(Driver, TotaleConLaRispostaDellAiutante) {
               (std::vector<std::string>{"programma-nudo", "com.esempio.foto"}));
     EXPECT_EQ(riga("Permessi forti a programmi senza firma di uno sviluppatore").dettagli,
               std::vector<std::string>{"programma-nudo · usano la fotocamera"});
-    EXPECT_EQ(riga("Tutti, anche di sistema e degli altri utenti").valore, "1, 1 accesi");
+    EXPECT_EQ(riga("Tutti, anche di sistema e degli altri utenti").valore, "1, 1 acceso");
     EXPECT_EQ(riga("Profili di configurazione di sistema").valore, "1");
 }
 

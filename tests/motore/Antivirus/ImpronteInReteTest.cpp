@@ -70,7 +70,7 @@ TEST(ImpronteInRete, CandidatiERisultati) {
     EXPECT_EQ(esito.trovati[0].byte, 4);
     ASSERT_TRUE(esito.riga);
     EXPECT_EQ(esito.riga->livello, Livello::problema);
-    EXPECT_EQ(esito.riga->valore, "1 conosciuti");
+    EXPECT_EQ(esito.riga->valore, "1 conosciuto");
     EXPECT_EQ(esito.riga->dettagli, std::vector<std::string>{(scaricati / "noto.dmg").string()});
 }
 

@@ -64,7 +64,7 @@ TEST(Nascondigli, TracceECartelleDaApple) {
                "[Desktop Entry]\nExec=/opt/x --dir ~/Library/Application\\sSupport/.com.apple.update\n");
     esito = controllaNascondigli();
     EXPECT_EQ(esito.righe[1].livello, Livello::problema);
-    EXPECT_EQ(esito.righe[1].valore, "1 usate");
+    EXPECT_EQ(esito.righe[1].valore, "1 usata");
     EXPECT_EQ(esito.righe[1].dettagli, std::vector<std::string>{"~/Library/Application Support/.com.apple.update"});
 }
 

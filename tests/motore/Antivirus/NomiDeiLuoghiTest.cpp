@@ -54,6 +54,7 @@ TEST(NomiDeiLuoghi, CartelleDelDesktopItaliano) {
                       "XDG_DOWNLOAD_DIR=\"$HOME/Scaricati\"\nXDG_DESKTOP_DIR=\"$HOME/Scrivania\"\n");
     EXPECT_EQ(nomeDelLuogo(casa + "/Scaricati/a.deb"), "Scaricati");
     EXPECT_EQ(fraseDelLuogo(casa + "/Scaricati/a.deb"), "in Scaricati");
+    EXPECT_EQ(nomeCartellaScaricati(), "Scaricati") << "the watchdog's list of watched places says the same";
     EXPECT_EQ(fraseDelLuogo(casa + "/Scrivania/x"), "sulla Scrivania");
     // The English folders, where they are too, keep their Italian names.
     prova::scriviFile(l.casa() / "Downloads/a.deb", "");

@@ -74,7 +74,7 @@ TEST(RigheProfonde, ElementiDiLoginSenzaFirmaEMancanti) {
     dump += " #3:\n Name: Vista\n Type: spotlight (0x1)\n Executable Path: " + sparito + "2\n";
     const auto righe = elementiDiLogin(*conRisposta(dump + "@@PROFILI@@\n@@PORTE@@\n"));
     ASSERT_EQ(righe.size(), 3u);
-    EXPECT_EQ(righe[0].valore, "3, 1 accesi");
+    EXPECT_EQ(righe[0].valore, "3, 1 acceso");
     EXPECT_EQ(righe[0].dettagli, (std::vector<std::string>{"Agente · agent · spento", "Agente · agent · spento",
                                                            "Resto · daemon"}));
     EXPECT_EQ(righe[1].titolo, "Senza firma di uno sviluppatore");

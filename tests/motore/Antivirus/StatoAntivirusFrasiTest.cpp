@@ -76,7 +76,7 @@ TEST_F(Mosse, SpostaScelti) {
     EXPECT_EQ(stato().fase(), Fase::risultati);
     // Each threat named with its path; the one that stayed is a failure, never a thing done.
     EXPECT_EQ(*righe, (std::vector<RigaFinale>{{"In quarantena: /a/uno", T::fatto},
-                                               {"Si rimettono a posto da Antivirus › Quarantena.", T::nota},
+                                               {"Si rimettono a posto da Sicurezza › Quarantena.", T::nota},
                                                {"Non spostato, /a/due: non c'è più", T::nonFatto}}));
     // Only failures: no put-back line; from the start page it stays there.
     EXPECT_TRUE(stato().risultato().scelti().empty()) << "what stayed is no longer ticked";
@@ -400,7 +400,7 @@ TEST_F(Mosse, RigheDelResoconto) {
     ASSERT_TRUE(uno);
     EXPECT_EQ(rigaResocontoInTesto(*uno),
               "1 file in quarantena · Download → Quarantena · Messo da parte in ~/.local/share/velto/Quarantena, non cancellato: si "
-              "rimette a posto da Antivirus › Quarantena.");
+              "rimette a posto da Sicurezza › Quarantena.");
 }
 
 }  // namespace

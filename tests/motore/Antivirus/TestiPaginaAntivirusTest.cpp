@@ -19,7 +19,9 @@ protected:
 TEST_F(TestiPaginaAntivirus, LaDurataArrotondaSottoIlMinutoETroncaDopo) {
     const std::pair<double, const char*> casi[] = {{0, "0 secondi"},        {59.4, "59 secondi"},
                                                    {59.6, "60 secondi"},    {60, "1 min 0 s"},
-                                                   {125.9, "2 min 5 s"},    {-3, "0 secondi"}};
+                                                   {125.9, "2 min 5 s"},    {-3, "0 secondi"},
+                                                   {1, "1 secondo"},        {0.6, "1 secondo"},
+                                                   {2, "2 secondi"}};
     for (const auto& [s, atteso] : casi) EXPECT_EQ(testoDurata(s), atteso) << s;
 }
 
@@ -34,6 +36,28 @@ TEST_F(TestiPaginaAntivirus, IlTitoloDelTrovatoSegueLeRegole) {
     EXPECT_EQ(titoloDelTrovato("/b/t", R{{"MacOS_Foo", "Un ladro"}}), "Malware per Mac: Un ladro");
     EXPECT_EQ(titoloDelTrovato("/b/t", R{{"Velto_Linux_Minatore", "Minatore"}}), "Malware per Linux: Minatore");
     EXPECT_EQ(titoloDelTrovato("/b/t", R{}), "Malware: regola di Velto");
+    // In a list the headline names its file, once.
+    const std::pair<std::string, R> conFile[] = {
+        {"/home/u/Scaricati/eicar.com", R{{"EICAR", "prova"}}},
+        {"/L/com.x.agent.plist", R{{"Servizio sospetto", "d"}}},
+        {"/b/tool", R{{"Team Cymru", ""}}},
+        {"/b/t.sh", R{{"Traccia di luglio", ""}}},
+        {"/b/foo", R{{"MacOS_Foo", ""}}},
+        {"/b/o", R{{"MacOS_Foo", ""}}},
+    };
+    const char* attesi[] = {"File di prova EICAR (innocuo) · eicar.com", "Servizio all'avvio sospetto: com.x.agent",
+                            "Malware conosciuto: tool", "Traccia del malware di luglio: t.sh",
+                            "Malware per Mac: MacOS_Foo · foo", "Malware per Mac: MacOS_Foo · o"};
+    for (std::size_t i = 0; i < std::size(conFile); ++i)
+        EXPECT_EQ(titoloConIlFile(conFile[i].first, conFile[i].second), attesi[i]);
+    // One file name in two folders: those two rows say their paths, the others their names.
+    const std::vector<TrovatoAntivirus> lista{{"/dati/Scaricati/eicar.com", {{"EICAR", ""}}, 1},
+                                             {"/dati/Scaricati/eicar.txt", {{"EICAR", ""}}, 1},
+                                             {"/dati/Scrivania/eicar.com", {{"EICAR", ""}}, 1}};
+    EXPECT_EQ(titoliDeiTrovati(lista),
+              (std::vector<std::string>{"File di prova EICAR (innocuo) · /dati/Scaricati/eicar.com",
+                                        "File di prova EICAR (innocuo) · eicar.txt",
+                                        "File di prova EICAR (innocuo) · /dati/Scrivania/eicar.com"}));
     EXPECT_EQ(rigaRegola({"X", ""}), "Regola di Velto «X»");
     EXPECT_EQ(rigaRegola({"X", "desc"}), "Regola di Velto «X»: desc");
     EXPECT_EQ(rigaRegola({"Linux_Trojan_Y", ""}), "Regola di Elastic «Linux_Trojan_Y»");
@@ -86,10 +110,14 @@ TEST_F(TestiPaginaAntivirus, LeRigheDelleSchede) {
     EXPECT_EQ(righe[3].valore, "~/.local/share/velto/regole/elastic-macos.yar");
     EXPECT_EQ(righe[3].livello, LivelloRiga::attenzione);
 
-    EXPECT_EQ(rigaUltimo("totale", 0, "d").valore, "veloce");
+    // The last scan is named by the grade of the check that ran it, as the security page names it.
+    for (const auto& [modo, nome] : std::vector<std::pair<std::string, std::string>>{
+             {"arrivi", "leggero"}, {"profonda", "intermedio"}, {"totale", "profondissimo"}, {"veloce", "veloce"}})
+        EXPECT_EQ(rigaUltimo(modo, 0, "d").valore, nome) << modo;
     EXPECT_EQ(rigaUltimo("profonda", 1, "d").livello, LivelloRiga::attenzione);
     EXPECT_EQ(didascaliaUltimo(12345, 125.9, 1), "12.345 file in 2 min 5 s · 1 sospetto");
     EXPECT_EQ(didascaliaUltimo(3, 2, 0), "3 file in 2 secondi · nessuna minaccia");
+    EXPECT_EQ(didascaliaUltimo(338, 1, 0), "338 file in 1 secondo · nessuna minaccia");
 
     EXPECT_EQ(rigaQuarantena(0).testo, "Vuota");
     EXPECT_EQ(rigaQuarantena(0).valore, "niente");
@@ -223,6 +251,32 @@ TEST_F(TestiPaginaAntivirus, FineDiUnoSpostamento) {
         const auto fine = fineSpostamento(c.spostati, c.rimasti);
         EXPECT_EQ(fine.testo, c.testo);
         EXPECT_EQ(fine.tutti, c.tutti) << c.testo;
+    }
+}
+
+TEST_F(TestiPaginaAntivirus, AltriNeiDettagliSiAccorda) {
+    EXPECT_EQ(altriNeiDettagli(1), "Un altro nei dettagli ›");
+    EXPECT_EQ(altriNeiDettagli(2), "Altri 2 nei dettagli ›");
+}
+
+// «Controlla» runs the scan of the check's grade: the sentence promises the
+// places that grade reads, names the grade as the check does, and promises no
+// duration it cannot know.
+TEST_F(TestiPaginaAntivirus, LaPromessaDiControllaSegueIlGrado) {
+    const struct {
+        GradoControllo grado;
+        const char* dove;
+        const char* nome;
+    } casi[] = {{GradoControllo::leggero, "arrivati negli ultimi 30 giorni", "controllo leggero"},
+                {GradoControllo::intermedio, "nelle cartelle della tua home", "controllo intermedio"},
+                {GradoControllo::profondo, "in tutto il computer", "controllo profondissimo"}};
+    for (const auto& c : casi) {
+        const std::string t = introControllaSicurezza(c.grado);
+        SCOPED_TRACE(t);
+        EXPECT_NE(t.find(c.dove), std::string::npos);
+        EXPECT_NE(t.find(c.nome), std::string::npos);
+        EXPECT_EQ(t.find("minut"), std::string::npos);
+        EXPECT_EQ(t.find("tutto il computer") != std::string::npos, c.grado == GradoControllo::profondo);
     }
 }
 

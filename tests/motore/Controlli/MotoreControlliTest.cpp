@@ -423,7 +423,7 @@ TEST_F(Prestazioni, IlGradoProfondoAscoltaUnMinuto) {
     EXPECT_EQ(t, (std::vector<std::string>{"Lavora di più: Alfa = 42%", "App bloccate = nessuna",
                                            "Memoria = pressione normale", "Temperatura = normale",
                                            "Riavvii improvvisi = nessuno", "App chiuse da sole = nessuna",
-                                           "Servizi in background = 1, 1 accesi", "Ultimo riavvio = 3 giorni",
+                                           "Servizi in background = 1, 1 acceso", "Ultimo riavvio = 3 giorni",
                                            "Memoria nel minuto = pressione sempre normale",
                                            "Servizi in background nel minuto = tranquilli",
                                            "App ferme da 6 mesi = nessuna"}));

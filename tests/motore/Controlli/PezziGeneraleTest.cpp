@@ -41,6 +41,11 @@ TEST(PezziGiro, StrisciaDelleProtezioni) {
     EXPECT_EQ(valoreProtezione(2, std::nullopt, tutte), "valore");
     // Fewer rows than protections: those beyond count as in order once anything is known.
     EXPECT_EQ(casoProtezione(3, std::nullopt, righe({L::attenzione})), C::aPosto);
+    // The unit beside the count agrees with it.
+    for (const auto& [attive, unita] : std::vector<std::pair<std::optional<int>, std::string>>{
+             {0, "protezioni attive su 4"}, {1, "protezione attiva su 4"}, {2, "protezioni attive su 4"},
+             {std::nullopt, "protezioni attive su 4"}})
+        EXPECT_EQ(unitaProtezioni(attive), unita);
     // Each reading's progress points at its own dot.
     for (int i = 0; i < static_cast<int>(quanteProtezioni); ++i)
         EXPECT_EQ(protezioneInControllo(StatoControllo::inCorso("", limiti_controllo::avanzamentoProtezioni[i]), true, false), i);

@@ -57,6 +57,7 @@ TEST(RigheSpazio, LaTerzaEQuartaRigaSeguonoLeSoglie) {
         {true, 10 * gib - 1, gib, 100 * mib, 1, "Il sistema libera da solo", "1,07 GB", true},
         {true, 0, gib - 1, 100 * mib - 1, 2.5, "Analisi", "3 secondi", false},
         {true, 0, 0, 0, std::nan(""), "Analisi", "0 secondi", false},
+        {true, 0, 0, 0, 1.2, "Analisi", "1 secondo", false},
         {false, 20 * gib, 0, 0, 1, "Non vedo senza accesso", "Zero KB", false},
     };
     for (const Caso& c : casi) {

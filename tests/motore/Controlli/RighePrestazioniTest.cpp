@@ -152,7 +152,7 @@ TEST_F(RighePrestazioni, AppPiuAttivaEServiziEBatteria) {
     EXPECT_EQ(testi(righeServiziInBackground({spento})),
               (std::vector<std::pair<std::string, std::string>>{{"Servizi in background", "0, 0 accesi"}}));
     EXPECT_EQ(testi(righeServiziInBackground({acceso, spento, sospetto})),
-              (std::vector<std::pair<std::string, std::string>>{{"Servizi in background", "2, 1 accesi"},
+              (std::vector<std::pair<std::string, std::string>>{{"Servizi in background", "2, 1 acceso"},
                                                                 {"Servizi sospetti", "1"}}));
     EXPECT_EQ(rigaBatteria({80, 0}).livello, Livello::bene);
     EXPECT_EQ(rigaBatteria({79, 312}).testo, "Batteria (312 cicli)");

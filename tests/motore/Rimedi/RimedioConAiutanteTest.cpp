@@ -6,9 +6,11 @@
 #include <limits>
 #include <thread>
 
+#include "motore/AiutanteVelto/AiutanteDiSistema.h"
 #include "motore/AiutanteVelto/AiutanteFinto.h"
 #include "motore/AiutanteVelto/ChiamaAiutante.h"
 #include "motore/AiutanteVelto/ServizioAiutante.h"
+#include "piattaforma/UnitaAiutante.h"
 #include "supporto/Fixture.h"
 
 namespace fs = std::filesystem;
@@ -74,6 +76,26 @@ TEST_F(RimedioAiutante, SenzaAiutanteNonSiFa) {
     EXPECT_NE(registro().find("- Non fatto: serve l'aiutante di sistema (Impostazioni di Velto).\n"), std::string::npos);
 }
 
+// The helper could not be switched on because no program here can ask for
+// the password: the remedy's reason says so and gives the command that
+// flushes systemd-resolved's cache by hand.
+TEST_F(RimedioAiutante, SenzaNessunoCheChiedaLaPasswordDiceCosaFare) {
+    usa(true);
+    servizio_->imposta(StatoServizio::assente);
+    servizio_->registrandoApprova = true;
+    servizio_->erroreRegistra = std::string(motivoNessunoChiedePassword);
+    principale_->eseguiEAspetta([] { AiutanteDiSistema::condiviso().richiediDiNuovo(); });
+    fs::create_directories(luoghi_.luoghi().diSistema("/run/systemd/resolve"));
+    const auto motivo = fuori(false);
+    // The approval object is the process's: what it remembers is cleared for the tests after this one.
+    servizio_->erroreRegistra.reset();
+    principale_->eseguiEAspetta([] { AiutanteDiSistema::condiviso().richiediDiNuovo(); });
+    ASSERT_TRUE(motivo);
+    EXPECT_NE(motivo->find("nessun programma può chiedere la password"), std::string::npos) << *motivo;
+    EXPECT_TRUE(motivo->ends_with("dal Terminale: sudo resolvectl flush-caches")) << *motivo;
+    EXPECT_NE(registro().find("- Non fatto: " + *motivo + ".\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace velto
 
@@ -81,6 +103,19 @@ TEST_F(RimedioAiutante, SenzaAiutanteNonSiFa) {
 
 namespace velto {
 namespace {
+
+// Without a program to ask for the password, asking again from Velto is no
+// way out: the reason says so, and gives the command where there is one.
+TEST(MotivoRimedioSenzaAiutante, DiceCosaPuoiFare) {
+    EXPECT_EQ(motivoRimedioSenzaAiutante(false, comandoSvuotaDNS), "serve l'aiutante di sistema (Impostazioni di Velto)");
+    const std::string conComando = motivoRimedioSenzaAiutante(true, comandoSvuotaDNS);
+    EXPECT_NE(conComando.find("nessun programma può chiedere la password"), std::string::npos);
+    EXPECT_NE(conComando.find("Puoi avviare l'agente del tuo desktop e riprovare"), std::string::npos);
+    EXPECT_TRUE(conComando.ends_with(", oppure farlo tu dal Terminale: sudo resolvectl flush-caches")) << conComando;
+    const std::string senza = motivoRimedioSenzaAiutante(true, std::nullopt);
+    EXPECT_TRUE(senza.ends_with("e riprovare")) << senza;
+    EXPECT_EQ(senza.find("Impostazioni di Velto"), std::string::npos);
+}
 
 TEST(ConsiglioRiavvio, DaUnaSettimanaInPoi) {
     const struct {

@@ -120,7 +120,7 @@ TEST(DumpSpazzaturaAI, CasaConTuttiGliStrumenti) {
     for (const auto& v : claudeCode["voci"]) titoli.push_back(v["titolo"]);
     ASSERT_EQ(titoli.size(), 4u) << j.dump(2);
     std::sort(titoli.begin() + 2, titoli.end());
-    EXPECT_EQ(titoli, (std::vector<std::string>{"Claude Code 2.0.1", "File temporanei di 1 chat ferme",
+    EXPECT_EQ(titoli, (std::vector<std::string>{"Claude Code 2.0.1", "File temporanei di 1 chat ferma",
                                                 "Worktree «x» di proj — ha modifiche non salvate, resta",
                                                 "Worktree «y» di proj"}));
     EXPECT_EQ(strumento("Claude Code")["intoccabili"][0]["nome"], "Chat, memorie e impostazioni (~/.claude)");

@@ -28,7 +28,7 @@ TEST_F(Fotogrammi, cartellaPuraSiProponeIntera) {
     ASSERT_TRUE(v) << titoli();
     EXPECT_EQ(v->percorsi, std::vector<std::string>{in("Video/viaggio/fotogrammi")});
     EXPECT_EQ(v->byte, 120 * MiB);
-    EXPECT_TRUE(v->spiegazione.starts_with("120 immagini numerate in 1 cartelle:")) << v->spiegazione;
+    EXPECT_TRUE(v->spiegazione.starts_with("120 immagini numerate in 1 cartella:")) << v->spiegazione;
     EXPECT_TRUE(v->spiegazione.ends_with("Ultima modifica 20 giorni fa.")) << v->spiegazione;
     EXPECT_FALSE(v->consigliato);
 }
