@@ -235,7 +235,7 @@ QWidget* ModaleServizi::riga(const ServizioBG& s, bool traGliSpenti) {
     ln->addWidget(new Tondino(s.spento ? t.segnale : s.pid ? t.verde : conOpacita(t.verde, 0.45)), 0, Qt::AlignVCenter);
     std::string testo = s.nomeLeggibile();
     if (traGliSpenti && !minuscolo(testo).starts_with(minuscolo(s.marca))) testo = s.marca + " · " + testo;
-    ln->addWidget(unaRiga(nomeQt(testo), QStringLiteral("Medium"), 13.5, s.spento ? conOpacita(t.inchiostro, 0.6) : t.inchiostro),
+    ln->addWidget(unaRiga(rigaQt(testo), QStringLiteral("Medium"), 13.5, s.spento ? conOpacita(t.inchiostro, 0.6) : t.inchiostro),
                   1, Qt::AlignVCenter);
     ld->addWidget(nome);
     ld->addWidget(unaRiga(q(s.descrivi()), QStringLiteral("Medium"), 11.5, t.grigio));
