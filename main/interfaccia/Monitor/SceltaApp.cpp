@@ -33,8 +33,7 @@ constexpr int margineOmbra = 8;
 
 QString q(const std::string& s) { return testoQt(s); }
 
-// Decimal units, like every size in the panel: "GB" is 10^9 bytes in every text.
-QString testoMemoria(std::uint64_t byte) { return q(testoByteSenzaSegno(byte, StileByte::file)); }
+QString testoMemoria(std::uint64_t byte) { return q(testoByteMemoria(byte)); }
 
 CampoPuntiniDati campoMemoria(std::uint64_t memoria) {
     CampoPuntiniDati d;
