@@ -49,7 +49,7 @@ QWidget* rigaPiena(const EsitoArrivo& a, const DomandaConferma& domanda, const A
     // A file name has no blanks to wrap at: a long one shortens in the middle and reads whole in its tooltip.
     lt->addWidget(testoUnaRiga(q(a.titolo), "Semi", 15, pericoloso ? tintaSegnale : tintaInchiostro, Qt::ElideMiddle), 1);
     c->addWidget(testa);
-    c->addWidget(testo(rigaQt(a.spiegazione), "Medium", 12.5,
+    c->addWidget(testo(nomeQt(a.spiegazione), "Medium", 12.5,
                        [](const Inchiostri& k) {
                            Colore x = k.inchiostro;
                            x.a *= 0.75;

@@ -170,7 +170,7 @@ void AntivirusInPagina::aggiorna() {
         // A reason can carry what to do by hand (a command): it wraps rather
         // than being cut, and a name's line breaks still show as on one line.
         for (const std::string& n : m.quarantena().nonSpostati())
-            l->addWidget(testo(rigaQt("Non spostato, " + n), "Medium", 12.5, tintaSegnale, true));
+            l->addWidget(testo(nomeQt("Non spostato, " + n), "Medium", 12.5, tintaSegnale, true));
     }
     auto* link = new QWidget;
     auto* ll = riga(link, 18);

@@ -41,7 +41,7 @@ constexpr int larghezzaDopo = 104;
 int pt(double punti) { return static_cast<int>(punti + 0.5); }
 
 QLabel* testo(const std::string& t, const QFont& f, const QColor& c, QWidget* genitore) {
-    auto* l = new QLabel(rigaQt(t), genitore);
+    auto* l = new QLabel(nomeQt(t), genitore);
     l->setFont(f);
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, c);

@@ -228,7 +228,7 @@ void CartaRisorsa::aggiorna() {
                              qColore(k.verde));
     else if (esito) didascalia_->imposta(q(*esito), qColore(k.inchiostro));
     else if (processore)
-        didascalia_->imposta(rigaQt(didascaliaProcessore(m.letture().primeApp, m.letture().core.size())), std::nullopt);
+        didascalia_->imposta(nomeQt(didascaliaProcessore(m.letture().primeApp, m.letture().core.size())), std::nullopt);
     else
         didascalia_->imposta(q(didascaliaMemoria(m.letture().memoria.usata, m.letture().memoria.totale)), std::nullopt);
     tasto_->impostaColore(qColore(k.verde));

@@ -48,7 +48,7 @@ CampoPuntiniDati campoMemoria(std::uint64_t memoria) {
 }  // namespace
 
 RigaSceltaApp::RigaSceltaApp(const AppDaChiudere& app, bool scelta, QWidget* genitore)
-    : QAbstractButton(genitore), nome_(nomeQt(app.nome)), memoria_(testoMemoria(app.memoria)), bloccata_(app.bloccata),
+    : QAbstractButton(genitore), nome_(nomeDistintoQt(app.nome)), memoria_(testoMemoria(app.memoria)), bloccata_(app.bloccata),
       scelta_(scelta) {
     campo_ = new CampoPuntini(campoMemoria(app.memoria), this);
     campo_->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -102,7 +102,7 @@ private:
 QWidget* testoUnaRiga(const QString& t, const char* peso, double punti, TestoTinto::Tinta tinta,
                       Qt::TextElideMode taglio, QWidget* genitore) {
     // A name's line breaks would break the row: it shows on one line, as the log shows it.
-    return new TestoTagliato(rigaQt(t.toStdString()), carattere(peso, punti), std::move(tinta), taglio, genitore);
+    return new TestoTagliato(nomeQt(t.toStdString()), carattere(peso, punti), std::move(tinta), taglio, genitore);
 }
 
 QWidget* bloccoSpazio(QWidget* contenuto) {

@@ -11,8 +11,8 @@ QString daUtf8(const std::string& testo) { return QString::fromUtf8(testo.data()
 
 QString testoQt(std::string_view testo) { return daUtf8(conByteVisibili(testo)); }
 
-QString rigaQt(std::string_view riga) { return daUtf8(senzaACapo(riga)); }
+QString nomeQt(std::string_view nome) { return daUtf8(senzaACapo(nome)); }
 
-QString nomeQt(std::string_view nome) { return daUtf8(nomeSenzaEquivoci(nome)); }
+QString nomeDistintoQt(std::string_view nome) { return daUtf8(nomeSenzaEquivoci(nome)); }
 
 }  // namespace velto

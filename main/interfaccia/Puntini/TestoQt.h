@@ -13,10 +13,10 @@ namespace velto {
 // A paragraph: its own line breaks (LF) stay.
 QString testoQt(std::string_view testo);
 // A line shown as one (a row, a caption, a reason that may hold a name or a
-// command): line breaks as "⏎".
-QString rigaQt(std::string_view riga);
+// command to copy): line breaks as "⏎".
+QString nomeQt(std::string_view nome);
 // A name or a path alone (see nomeSenzaEquivoci): besides, a backslash and a
 // "⏎" of its own are escaped, so two different names never show alike.
-QString nomeQt(std::string_view nome);
+QString nomeDistintoQt(std::string_view nome);
 
 }  // namespace velto

@@ -213,7 +213,7 @@ QWidget* ModaleServizi::gruppo(const PannelloServizi::Gruppo& g) {
     gruppo.aperto = p_.tendine().count(marca) > 0;
     gruppo.invertiGruppo = [this, m = marca] { p_.invertiGruppo(m); };
     gruppo.invertiTendina = [this, m = marca] { animaConMolla([this, m] { p_.invertiTendina(m); }); };
-    gruppo.testa.push_back(unaRiga(nomeQt(marca), QStringLiteral("Semi"), 14.5, t.inchiostro));
+    gruppo.testa.push_back(unaRiga(nomeDistintoQt(marca), QStringLiteral("Semi"), 14.5, t.inchiostro));
     if (std::any_of(servizi.begin(), servizi.end(), [](const ServizioBG& s) { return s.sospetto.has_value(); }))
         gruppo.testa.push_back(testoPagina(QStringLiteral("sospetto"), QStringLiteral("Semi"), 11.5, t.segnale, false));
     std::string riassunto = quanti(servizi.size());
@@ -235,7 +235,7 @@ QWidget* ModaleServizi::riga(const ServizioBG& s, bool traGliSpenti) {
     ln->addWidget(new Tondino(s.spento ? t.segnale : s.pid ? t.verde : conOpacita(t.verde, 0.45)), 0, Qt::AlignVCenter);
     std::string testo = s.nomeLeggibile();
     if (traGliSpenti && !minuscolo(testo).starts_with(minuscolo(s.marca))) testo = s.marca + " · " + testo;
-    ln->addWidget(unaRiga(rigaQt(testo), QStringLiteral("Medium"), 13.5, s.spento ? conOpacita(t.inchiostro, 0.6) : t.inchiostro),
+    ln->addWidget(unaRiga(nomeQt(testo), QStringLiteral("Medium"), 13.5, s.spento ? conOpacita(t.inchiostro, 0.6) : t.inchiostro),
                   1, Qt::AlignVCenter);
     ld->addWidget(nome);
     ld->addWidget(unaRiga(q(s.descrivi()), QStringLiteral("Medium"), 11.5, t.grigio));

@@ -31,7 +31,7 @@ QColor conOpacita(Colore c, double o) {
 
 RigaVoce::RigaVoce(DatiRigaVoce dati, std::function<void()> scegli, std::function<void()> dettagli, QWidget* genitore)
     : QWidget(genitore), d_(std::move(dati)), scegli_(std::move(scegli)), dettagli_(std::move(dettagli)) {
-    d_.titolo = rigaQt(d_.titolo.toStdString());
+    d_.titolo = nomeQt(d_.titolo.toStdString());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     mostraElementiAccessibili();
