@@ -32,8 +32,12 @@ std::optional<AppDesktop> leggiVoceDesktop(const std::string& testo, const std::
 std::vector<std::string> cartelleAssolute(const char* variabile, const std::string& predefinite);
 
 // The keys of the group [`gruppo`] of a key file (desktop entries and the
-// like); the first of a repeated key stands, comments and other groups are skipped.
+// like); the first of a repeated key stands, comments and other groups are
+// skipped. The values' escapes ("\s", "\n", "\t", "\r", "\\") are undone.
 std::map<std::string, std::string> chiaviDelGruppo(const std::string& testo, std::string_view gruppo);
+// The same with the values as written: for files of the same shape whose
+// backslashes mean something else (a systemd unit's command lines).
+std::map<std::string, std::string> chiaviGrezzeDelGruppo(const std::string& testo, std::string_view gruppo);
 
 // The words of an Exec line, double quotes and their escapes undone.
 std::vector<std::string> paroleDiExec(const std::string& exec);

@@ -1,13 +1,13 @@
 #pragma once
-// One line about this computer: model, processor and memory, joined by " · ".
+// One line about this computer: model and processor, joined by " · " (the
+// memory beside them is written by the pages, with every other memory figure).
 #include <filesystem>
 #include <string>
 
 namespace velto {
 
 // Read once per process from the firmware's product name (or the device
-// tree's model), the processor's brand string and the physical memory rounded
-// to whole gibibytes followed by " GB". Missing parts are left out.
+// tree's model) and the processor's brand string. Missing parts are left out.
 const std::string& descrizioneMac();
 
 // The same from another root of /sys and /proc (tests).

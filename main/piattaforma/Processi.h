@@ -51,6 +51,12 @@ public:
     // is the file's ("memfd:…"), the last component of the name it was started
     // under (its first argument); nothing without one.
     std::optional<std::string> nome(int pid) const;
+    // The name whole, for showing: the command name when it is shorter than
+    // the kernel's 15 bytes; when it fills them, the kernel may have cut it,
+    // and the program's file, its first argument or (for a script) its second,
+    // whichever is named by a longer name that begins with it, gives it whole.
+    // Nothing where `nome` gives nothing.
+    std::optional<std::string> nomeIntero(int pid) const;
     // The last component of the process's control group (cgroup v2, else the
     // systemd hierarchy of v1), for example "app-gnome-firefox-1234.scope".
     std::optional<std::string> unitaDiControllo(int pid) const;

@@ -30,6 +30,16 @@ std::string riparaUtf8(std::string_view byte);
 // data: a path used to act on a file keeps its bytes.
 std::string senzaACapo(std::string_view testo);
 
+// An outside name (a file, a path, a program, an entry's name) as it goes
+// into a shown text or a row of its own: as `senzaACapo`, except that only LF
+// is "⏎" (CR, VT, FF, FS, GS, RS as "\xNN", NEL, U+2028, U+2029 as
+// "\u{XXXX}"), and besides a backslash as "\\" and a "⏎" of the name's own as
+// "\u{23CE}": no name reads as another's escapes, and two different names never
+// show alike.
+// `senzaACapo` and `conByteVisibili` leave what it writes as it is: a line
+// that holds a name written so shows it so in the window and the log alike.
+std::string nomeSenzaEquivoci(std::string_view nome);
+
 // As `senzaACapo`, except that LF keeps breaking the line: for a text of
 // several lines that holds outside names (the window's paragraphs).
 std::string conByteVisibili(std::string_view testo);

@@ -73,6 +73,19 @@ TEST_F(VociDesktop, ChiaviDiUnaVoce) {
     EXPECT_EQ(leggi("Name=Primo\nName=Secondo\n[Desktop Action x]\nName=Azione\n")->nome, "Primo");
 }
 
+// A value's escapes mean what the desktop makes of them; an Exec line's quoting
+// is read after them, so four backslashes in the file are one in the word.
+TEST(ChiaviDesktop, EscapeDeiValori) {
+    const std::string testo =
+        "[Desktop Entry]\nName=Due\\srighe\\nqui\\ttab\\rx\\\\fine\\q\nExec=\"a\\\\\\\\b\" c\\sd\n"
+        "[Service]\nExecStart=/bin/echo a\\nb\n";
+    const auto chiavi = chiaviDelGruppo(testo, "Desktop Entry");
+    EXPECT_EQ(chiavi.at("Name"), "Due righe\nqui\ttab\rx\\fine\\q");
+    EXPECT_EQ(paroleDiExec(chiavi.at("Exec")), (std::vector<std::string>{"a\\b", "c", "d"}));
+    // A unit's command line keeps its backslashes for its own quoting.
+    EXPECT_EQ(chiaviGrezzeDelGruppo(testo, "Service").at("ExecStart"), "/bin/echo a\\nb");
+}
+
 TEST_F(VociDesktop, PrecedenzaTraLeCartelle) {
     const fs::path utente = luoghi.casa() / ".local/share/applications";
     const fs::path sistema = luoghi.radice() / "usr/share/applications";

@@ -42,7 +42,7 @@ TEST(ElementiAccesso, LaVoceDellUtenteCopreQuellaDiTutti) {
     AccessoDiProva f;
     const auto l = leggiVociAccesso();
     EXPECT_EQ(l.errore, std::nullopt);
-    EXPECT_EQ(nomi(l), (std::vector<std::string>{"a capo.desktop=Riga\\nDue|/opt/con spazio/x",
+    EXPECT_EQ(nomi(l), (std::vector<std::string>{"a capo.desktop=Riga\nDue|/opt/con spazio/x",
                                                  "coperta.desktop=Mia|/opt/mia/c",
                                                  "orologio.desktop=Orologio \"bello\"|/usr/bin/orologio"}));
 }
@@ -95,7 +95,7 @@ TEST(ElementiAccesso, LeVociSpenteRestanoElencateConIlModoDelFile) {
         << "the rewritten entry keeps the mode the desktop reads it with";
     EXPECT_EQ(fs::status(f.mia / "orologio.desktop").permissions() & fs::perms::mask, fs::perms(0644));
     const auto l = leggiVociAccesso();
-    EXPECT_EQ(nomi(l), (std::vector<std::string>{"a capo.desktop=Riga\\nDue|/opt/con spazio/x"}));
+    EXPECT_EQ(nomi(l), (std::vector<std::string>{"a capo.desktop=Riga\nDue|/opt/con spazio/x"}));
     std::vector<std::string> spente;
     for (const auto& v : l.spente) spente.push_back(v.id + "=" + v.nome + "|" + v.programma);
     EXPECT_EQ(spente, (std::vector<std::string>{"coperta.desktop=Mia|/opt/mia/c",

@@ -174,14 +174,12 @@ TEST(CanaleFinestra, CartellaApertaAGliAltriRifiutata) {
     EXPECT_LT(apriAscoltoFinestra(runtime / "collegamento" / "finestra.sock"), 0);
 }
 
-TEST(DescrizioneMacchina, ModelloProcessoreMemoria) {
+TEST(DescrizioneMacchina, ModelloEProcessore) {
     prova::CartellaTemporanea r;
     prova::scriviFile(r / "sys/devices/virtual/dmi/id/product_name", "ThinkPad X1\n");
     prova::scriviFile(r / "proc/cpuinfo", "processor\t: 0\nmodel name\t: Intel(R) Core(TM) i7\n");
-    prova::scriviFile(r / "proc/meminfo", "MemTotal:       16318412 kB\n");
-    EXPECT_EQ(descriviMacchina(r.percorso()), "ThinkPad X1 · Intel(R) Core(TM) i7 · 16 GB");
+    EXPECT_EQ(descriviMacchina(r.percorso()), "ThinkPad X1 · Intel(R) Core(TM) i7");
     prova::CartellaTemporanea vuota;
-    prova::scriviFile(vuota / "proc/meminfo", "MemTotal: niente\n");
     EXPECT_EQ(descriviMacchina(vuota.percorso()), "");
 }
 

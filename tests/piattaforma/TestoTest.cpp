@@ -2,6 +2,8 @@
 // or turn the order of what follows, and no control character shows raw.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "piattaforma/PercorsoJson.h"
 #include "piattaforma/Testo.h"
 #include "piattaforma/TestoErrore.h"
@@ -60,6 +62,36 @@ TEST(Testo, SenzaACapoMostraOgniCarattereInvisibile) {
         // A paragraph keeps its own line breaks (LF) and shows everything else alike.
         EXPECT_EQ(conByteVisibili(dentro), perRighe(dentro)) << atteso;
     }
+}
+
+// A name's own backslashes and "⏎" are escaped too, and only LF is "⏎": two
+// different names never show alike, and a line that holds the name so
+// written shows it unchanged in the window and the log.
+TEST(Testo, UnNomeNonSembraUnAltro) {
+    const std::vector<std::pair<std::string, std::string>> casi{
+        {"a\xE2\x80\xAE" "b", "a\\u{202E}b"},        // the override itself
+        {"a\\u{202E}b", "a\\\\u{202E}b"},           // the text of its escape
+        {"a\x07", "a\\x07"},
+        {"a\\x07", "a\\\\x07"},
+        {"a\nb", "a⏎b"},
+        {"a⏎b", "a\\u{23CE}b"},
+        {"a\rb", "a\\x0Db"},
+        {"a\vb\fc\x1c" "d", "a\\x0Bb\\x0Cc\\x1Cd"},
+        {"a\xC2\x85" "b\xE2\x80\xA8" "c\xE2\x80\xA9" "d", "a\\u{0085}b\\u{2028}c\\u{2029}d"},
+        {"C:\\cartella", "C:\\\\cartella"},
+        {"rotto \xff", "rotto \\xFF"},
+        {"rotto \\xFF", "rotto \\\\xFF"},
+        {"caffè €", "caffè €"},
+    };
+    std::set<std::string> mostrati;
+    for (const auto& [nome, atteso] : casi) {
+        const std::string mostrato = nomeSenzaEquivoci(nome);
+        EXPECT_EQ(mostrato, atteso) << atteso;
+        mostrati.insert(mostrato);
+        EXPECT_EQ(senzaACapo(mostrato), mostrato) << atteso;
+        EXPECT_EQ(conByteVisibili(mostrato), mostrato) << atteso;
+    }
+    EXPECT_EQ(mostrati.size(), casi.size()) << "two names shown alike";
 }
 
 // A path keeps its exact bytes through JSON, whatever they are; a document

@@ -17,6 +17,7 @@
 #include "motore/Monitor/Dispositivi.h"
 #include "motore/Monitor/MotoreMonitor.h"
 #include "motore/Monitor/Processi.h"
+#include "motore/Monitor/TestiPannello.h"
 #include "motore/Monitor/CaricoProcessore.h"
 #include "piattaforma/DescrizioneMacchina.h"
 #include "piattaforma/Luoghi.h"
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
     if (const auto d = leggiDiscoAvvio()) disco = {{"libero", d->libero}, {"totale", d->totale}};
 
     const nlohmann::json uscita = {
-        {"descrizione", descriviMacchina(radice)},
+        {"descrizione", rigaMacchina(descriviMacchina(radice), memoria.totale)},
         {"core", ticchiDopo.size()},
         {"cpu", 100.0 * frazioneOccupata(ticchiPrima, ticchiDopo)},
         {"app", app(campione.voci)},

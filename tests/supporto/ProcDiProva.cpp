@@ -20,6 +20,9 @@ void scriviProcesso(const fs::path& proc, const ProcessoFinto& p) {
                                       " 1000000 " + std::to_string(p.residenti) + " 18446744073709551615 1 1 0 0 0\n");
     scriviFile(cartella / "statm", "1000 " + std::to_string(p.residenti) + " " + std::to_string(p.condivise) + " 1 0 50 0\n");
     scriviFile(cartella / "comm", p.nome + "\n");
+    std::string cmdline;
+    for (const std::string& a : p.argomenti) cmdline += a + '\0';
+    scriviFile(cartella / "cmdline", cmdline);
     if (p.cgroup) scriviFile(cartella / "cgroup", *p.cgroup);
     else fs::remove(cartella / "cgroup");
     fs::remove(cartella / "exe");

@@ -1,10 +1,11 @@
 #pragma once
 // A fixture of the kernel's process table: one folder per process with the
-// records the program reads (stat, statm, comm, cgroup, the exe link).
+// records the program reads (stat, statm, comm, cmdline, cgroup, the exe link).
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velto::prova {
 
@@ -15,6 +16,7 @@ struct ProcessoFinto {
     std::uint64_t utente = 0, sistema = 0;   // processor time, kernel ticks
     std::uint64_t residenti = 0, condivise = 0;   // pages
     std::optional<std::string> eseguibile = std::nullopt;   // target of the exe link
+    std::vector<std::string> argomenti = {};                 // the command line; none: an empty record
     std::optional<std::string> cgroup = std::nullopt;       // the whole text of the cgroup record
     bool delKernel = false;
 };

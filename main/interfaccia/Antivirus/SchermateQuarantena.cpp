@@ -117,7 +117,7 @@ QWidget* resocontoSpostamento(const DatiSpostamento& d) {
     auto* le = colonna(elenco, 10);
     for (const ElementoQuarantena& e : d.spostati)
         le->addWidget(rigaConPallino(new PallinoAntivirus(StatoPasso::fatto),
-                                     testo(q(nomeFile(e.originale) + " · in quarantena"), "Medium", 14, tintaInchiostro)));
+                                     testo(nomeDistintoQt(nomeFile(e.originale)) + QStringLiteral(" · in quarantena"), "Medium", 14, tintaInchiostro)));
     for (const std::string& n : d.nonSpostati)
         le->addWidget(rigaConPallino(new Anello, testo(q(n), "Medium", 14, tintaInchiostro, true)));
     std::vector<PallinoAntivirus*> pulsanti;
@@ -126,7 +126,7 @@ QWidget* resocontoSpostamento(const DatiSpostamento& d) {
         const bool ora = i == da;
         auto* pallino = new PallinoAntivirus(ora ? StatoPasso::adesso : StatoPasso::dopo);
         if (ora) pulsanti.push_back(pallino);
-        le->addWidget(rigaConPallino(pallino, testo(q(nomeVisibile(d.scelti[i].percorso)), ora ? "Semi" : "Medium", 14,
+        le->addWidget(rigaConPallino(pallino, testo(nomeDistintoQt(nomeVisibile(d.scelti[i].percorso)), ora ? "Semi" : "Medium", 14,
                                                      ora ? tintaSegnale : tintaGrigio)));
     }
     auto* tempo = new ConTempo(elenco, [pulsanti](double t) {
@@ -159,8 +159,8 @@ QWidget* elencoQuarantena(const std::vector<ElementoQuarantena>& elenco, const D
         r->setObjectName(q(e.id));
         auto* lt = colonna(r, 2);
         lt->setContentsMargins(0, 5, 0, 5);
-        lt->addWidget(testoUnaRiga(q(nomeFile(e.originale)), "Semi", 14, tintaInchiostro, Qt::ElideMiddle));
-        lt->addWidget(testoUnaRiga(q(percorsoConCasa(e.originale)), "Medium", 12, tintaGrigio, Qt::ElideMiddle));
+        lt->addWidget(testoUnaRiga(nomeDistintoQt(nomeFile(e.originale)), "Semi", 14, tintaInchiostro, Qt::ElideMiddle));
+        lt->addWidget(testoUnaRiga(nomeDistintoQt(percorsoConCasa(e.originale)), "Medium", 12, tintaGrigio, Qt::ElideMiddle));
         lt->addWidget(testo(q(dataAbbreviataEOra(e.data)), "Medium", 12, tintaGrigio));
         if (eseguibili.contains(e.id))
             lt->addWidget(testo(nomeQt(notaPuoAncoraPartire(e.percorsoInQuarantena())), "Semi", 12, tintaSegnale, true));

@@ -345,7 +345,7 @@ void GiroPieno::aggiornaPrestazioni(double w, double h) {
     dm.tempo = tempo0_ + ritardoMemoriaS;
     dm.coloreEffetto = k.segnale;
     memoria_->impostaDati(dm);
-    testoMemoria_->impostaTesto(q(scriviMemoria(memoria.totale) + " di memoria"));
+    testoMemoria_->impostaTesto(q(didascaliaTotaleMemoria(memoria.totale)));
     scalaMemoria_->setVisible(pm.gigabytePerPunto > 1);
     scalaMemoria_->impostaTesto(q(scriviScalaPuntino(pm.gigabytePerPunto)));
     const int largoRiga = int(std::min(larghezzaAppBase * s.scala, s.colonna));

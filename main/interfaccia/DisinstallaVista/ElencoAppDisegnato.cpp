@@ -262,7 +262,7 @@ void ElencoAppDisegnato::disegnaRiga(QPainter& p, const Elemento& e) {
     const double larghezza = std::max(0.0, r.right() - lPeso - 8 - x);
     const QFont fNome = carattere(QStringLiteral("Semi"), 16);
     testo(p, fNome, t.inchiostro, x, centro - 3,
-          QFontMetricsF(fNome).elidedText(nomeQt(a.nome), Qt::ElideMiddle, larghezza));
+          QFontMetricsF(fNome).elidedText(nomeDistintoQt(a.nome), Qt::ElideMiddle, larghezza));
     QStringList dettagli;
     if (e.conCasa && !a.casa.empty()) dettagli << q(a.casa);
     dettagli << q(Disinstalla::quandoUsata(a.ultimoUso));

@@ -22,7 +22,7 @@
 #include "motore/Finestra/Geometria.h"
 #include "motore/Finestra/Misure.h"
 #include "motore/Formato/FormatoByte.h"
-#include "piattaforma/DescrizioneMacchina.h"
+#include "motore/Monitor/TestiPannello.h"
 
 namespace velto {
 
@@ -129,7 +129,7 @@ void FinestraPuntini::aggiornaBarra() {
     for (std::size_t i = 0; i < 3; ++i)
         r[i] = riassumiSezione(tutteLeSezioni[i], condiviso.riassuntoDi(tutteLeSezioni[i]), [](std::int64_t b) { return testoByte(b); });
     barra_->impostaRiassunti(r);
-    barra_->impostaRigheMac(testoQt(descrizioneMac()), std::nullopt, false);
+    barra_->impostaRigheMac(testoQt(rigaDiQuestaMacchina()), std::nullopt, false);
 }
 
 void FinestraPuntini::aggiorna() {

@@ -173,7 +173,7 @@ void ElencoCollegati::aggiorna() {
     };
     if (o_.carta) {
         for (const DiscoEsterno& d : m.letture().dischi) {
-            auto* riga = new RigaDispositivo(GenereDispositivo::disco, nomeQt(d.nome), misura, spaziatura, this);
+            auto* riga = new RigaDispositivo(GenereDispositivo::disco, nomeDistintoQt(d.nome), misura, spaziatura, this);
             auto* espelli = new TastoTesto(m.espulsione().stato().espellendo == d.id ? QStringLiteral("…") : QStringLiteral("Espelli"),
                                            carattere(QStringLiteral("Semi"), 12), tintaInchiostro);
             connect(espelli, &QAbstractButton::clicked, this, [this, d] { m_.espelli(d); });
@@ -183,9 +183,9 @@ void ElencoCollegati::aggiorna() {
         if (m.espulsione().stato().avvisoDischi) aggiungi(nuovaDidascalia(q(*m.espulsione().stato().avvisoDischi), 2, this));
     }
     for (const DispositivoUSB& u : m.letture().usb)
-        aggiungi(new RigaDispositivo(genereUsb(u.nome), nomeQt(u.nome), misura, spaziatura, this));
+        aggiungi(new RigaDispositivo(genereUsb(u.nome), nomeDistintoQt(u.nome), misura, spaziatura, this));
     for (const DispositivoBT& b : m.letture().bluetooth) {
-        auto* riga = new RigaDispositivo(genereBluetooth(b.simbolo), nomeQt(togliProprietario(b.nome)), misura, spaziatura, this);
+        auto* riga = new RigaDispositivo(genereBluetooth(b.simbolo), nomeDistintoQt(togliProprietario(b.nome)), misura, spaziatura, this);
         if (b.batteria) riga->aggiungiInCoda(new BatteriaPuntini(*b.batteria), o_.carta ? 4 : spaziatura, !o_.carta);
         aggiungi(riga);
     }

@@ -21,7 +21,7 @@
 #include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "interfaccia/Suoni/PreferenzeDesktop.h"
-#include "piattaforma/DescrizioneMacchina.h"
+#include "motore/Monitor/TestiPannello.h"
 
 namespace velto {
 
@@ -141,7 +141,7 @@ QWidget* PannelloPuntini::faiTestata() {
     riga->addSpacing(8);
     auto* destra = new QVBoxLayout;
     destra->setSpacing(1);
-    descrizione_ = new TestoTinto(q(descrizioneMac()), carattere(QStringLiteral("Semi"), 12), tintaInchiostro, false,
+    descrizione_ = new TestoTinto(q(rigaDiQuestaMacchina()), carattere(QStringLiteral("Semi"), 12), tintaInchiostro, false,
                                   testata_);
     descrizione_->setAlignment(Qt::AlignRight);
     accesoDa_ = new TestoTinto(QString(), carattere(QStringLiteral("Medium"), 11.5), tintaGrigio, false, testata_);

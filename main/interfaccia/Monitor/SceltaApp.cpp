@@ -33,8 +33,7 @@ constexpr int margineOmbra = 8;
 
 QString q(const std::string& s) { return testoQt(s); }
 
-// Decimal units, like every size in the panel: "GB" is 10^9 bytes in every text.
-QString testoMemoria(std::uint64_t byte) { return q(testoByteSenzaSegno(byte, StileByte::file)); }
+QString testoMemoria(std::uint64_t byte) { return q(testoByteMemoria(byte)); }
 
 CampoPuntiniDati campoMemoria(std::uint64_t memoria) {
     CampoPuntiniDati d;
@@ -49,7 +48,7 @@ CampoPuntiniDati campoMemoria(std::uint64_t memoria) {
 }  // namespace
 
 RigaSceltaApp::RigaSceltaApp(const AppDaChiudere& app, bool scelta, QWidget* genitore)
-    : QAbstractButton(genitore), nome_(nomeQt(app.nome)), memoria_(testoMemoria(app.memoria)), bloccata_(app.bloccata),
+    : QAbstractButton(genitore), nome_(nomeDistintoQt(app.nome)), memoria_(testoMemoria(app.memoria)), bloccata_(app.bloccata),
       scelta_(scelta) {
     campo_ = new CampoPuntini(campoMemoria(app.memoria), this);
     campo_->setAttribute(Qt::WA_TransparentForMouseEvents);

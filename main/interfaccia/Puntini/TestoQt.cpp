@@ -13,4 +13,6 @@ QString testoQt(std::string_view testo) { return daUtf8(conByteVisibili(testo));
 
 QString nomeQt(std::string_view nome) { return daUtf8(senzaACapo(nome)); }
 
+QString nomeDistintoQt(std::string_view nome) { return daUtf8(nomeSenzaEquivoci(nome)); }
+
 }  // namespace velto

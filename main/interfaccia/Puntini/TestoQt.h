@@ -12,7 +12,11 @@ namespace velto {
 
 // A paragraph: its own line breaks (LF) stay.
 QString testoQt(std::string_view testo);
-// A name, a path or a command shown on one line: line breaks as "⏎".
+// A line shown as one (a row, a caption, a reason that may hold a name or a
+// command to copy): line breaks as "⏎".
 QString nomeQt(std::string_view nome);
+// A name or a path alone (see nomeSenzaEquivoci): besides, a backslash and a
+// "⏎" of its own are escaped, so two different names never show alike.
+QString nomeDistintoQt(std::string_view nome);
 
 }  // namespace velto

@@ -214,7 +214,7 @@ QWidget* ModaleServizi::gruppo(const PannelloServizi::Gruppo& g) {
     gruppo.aperto = p_.tendine().count(marca) > 0;
     gruppo.invertiGruppo = [this, m = marca] { p_.invertiGruppo(m); };
     gruppo.invertiTendina = [this, m = marca] { animaConMolla([this, m] { p_.invertiTendina(m); }); };
-    gruppo.testa.push_back(unaRiga(nomeQt(marca), QStringLiteral("Semi"), 14.5, t.inchiostro));
+    gruppo.testa.push_back(unaRiga(nomeDistintoQt(marca), QStringLiteral("Semi"), 14.5, t.inchiostro));
     if (std::any_of(servizi.begin(), servizi.end(), [](const ServizioBG& s) { return s.sospetto.has_value(); }))
         gruppo.testa.push_back(testoPagina(QStringLiteral("sospetto"), QStringLiteral("Semi"), 11.5, t.segnale, false));
     std::string riassunto = quanti(servizi.size());

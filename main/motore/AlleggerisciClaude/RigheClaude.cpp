@@ -17,10 +17,7 @@ std::uint64_t somma(std::uint64_t a, std::uint64_t b) {
 
 }  // namespace
 
-std::string testoMemoria(std::uint64_t byte) {
-    const auto massimo = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-    return testoByte(static_cast<std::int64_t>(std::min(byte, massimo)), StileByte::memoria);
-}
+std::string testoMemoria(std::uint64_t byte) { return testoByteMemoria(byte); }
 
 std::vector<RigaRisultato> righeChatClaude(const StatoClaude& stato) {
     std::uint64_t totale = stato.memoriaApp;

@@ -23,7 +23,6 @@
 #include "piattaforma/CartellaSenzaCollegamenti.h"
 #include "piattaforma/FileAtomico.h"
 #include "piattaforma/Luoghi.h"
-#include "piattaforma/Testo.h"
 #include "piattaforma/SpostaSenzaPerdere.h"
 #include "piattaforma/Utenti.h"
 
@@ -324,8 +323,7 @@ bool puoAncoraPartire(const ElementoQuarantena& e) {
 std::optional<std::string> confermaPrimaDellaPassword(const ElementoQuarantena& e) {
     if (e.aiutante || !e.valido() || percorsoIntoccabile(e.originale) || !serveLaPassword(e))
         return std::nullopt;
-    // A line break in the name must not write lines of its own into the question.
-    return domandaPrimaDellaPassword(senzaACapo(e.originale));
+    return domandaPrimaDellaPassword(e.originale);
 }
 
 std::optional<MotivoQuarantena> rimettiElementoQuarantena(const ElementoQuarantena& e, const VieQuarantena& vie) {

@@ -6,6 +6,7 @@
 #include "motore/Antivirus/NomiDeiLuoghi.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "motore/Antivirus/TestiQuarantena.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 
@@ -71,7 +72,7 @@ void QuarantenaAntivirus::spostaTrovati(std::vector<TrovatoAntivirus> trovati, s
             } else {
                 rimasti->insert(t.percorso);
                 auto righe = nonSpostati_;
-                righe.push_back(percorsoConCasa(t.percorso) + ": " + std::get<MotivoQuarantena>(esito).testo);
+                righe.push_back(nomeSenzaEquivoci(percorsoConCasa(t.percorso)) + ": " + std::get<MotivoQuarantena>(esito).testo);
                 nucleo_.poni(nonSpostati_, std::move(righe), versioneSpostamento_);
             }
             nucleo_.poni(spostando_, spostando_ + 1, versioneSpostamento_);

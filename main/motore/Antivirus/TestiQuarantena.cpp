@@ -45,28 +45,29 @@ std::string motivoSchedaNonScrittaFileDentro(const std::string& dentro, const st
 
 std::string domandaPrimaDellaPassword(const std::string& originale) {
     return "Per rimetterlo a posto serve la password di amministratore. Velto lo rimette esattamente qui:\n" +
-           originale + "\nSe non è il posto da cui è stato tolto, annulla.";
+           nomeSenzaEquivoci(originale) + "\nSe non è il posto da cui è stato tolto, annulla.";
 }
 
 std::string rigaInQuarantena(const std::string& percorso, const std::string& dentro, const std::string& regole,
                              const std::string& sha256) {
-    return "in quarantena: " + percorso + " → " + dentro + " · " + regole + " · sha256 " + sha256;
+    return "in quarantena: " + nomeSenzaEquivoci(percorso) + " → " + nomeSenzaEquivoci(dentro) + " · " + regole + " · sha256 " + sha256;
 }
 
 std::string rigaRimessoDallAiutante(const std::string& originale) {
-    return "rimesso a posto dall'aiutante di sistema: " + originale;
+    return "rimesso a posto dall'aiutante di sistema: " + nomeSenzaEquivoci(originale);
 }
 
 std::string rigaRimessoAPosto(const std::string& originale, const std::string& data) {
-    return "rimesso a posto: " + originale + " (era in quarantena dal " + data + ")";
+    return "rimesso a posto: " + nomeSenzaEquivoci(originale) + " (era in quarantena dal " + data + ")";
 }
 
 std::string rigaRipresoDopoInterruzione(const std::string& originale, const std::string& dentro) {
-    return "in quarantena (ripreso dopo un'interruzione): " + originale + " → " + dentro;
+    return "in quarantena (ripreso dopo un'interruzione): " + nomeSenzaEquivoci(originale) + " → " +
+           nomeSenzaEquivoci(dentro);
 }
 
 std::string rigaCopiaFuoriTolta(const std::string& originale) {
-    return "tolta la copia rimasta fuori da un ritorno interrotto: " + originale + " (resta in quarantena)";
+    return "tolta la copia rimasta fuori da un ritorno interrotto: " + nomeSenzaEquivoci(originale) + " (resta in quarantena)";
 }
 
 std::string rigaPuoAncoraPartire(const std::string& dentro) {
@@ -99,7 +100,9 @@ std::string notaNessunoSpostato(std::size_t nonSpostati) {
                             : "Non si sono potuti spostare: i motivi sono nel riepilogo.";
 }
 
-std::string rigaSpostatoInQuarantena(const std::string& percorso) { return "In quarantena: " + percorso; }
+std::string rigaSpostatoInQuarantena(const std::string& percorso) {
+    return "In quarantena: " + nomeSenzaEquivoci(percorso);
+}
 std::string rigaNonSpostato(const std::string& riga) { return "Non spostato, " + riga; }
 
 }  // namespace velto

@@ -53,6 +53,7 @@ std::string comandoMettiDaParte(std::string_view percorso, std::string_view cart
 std::string motivoSchedaNonScrittaFileDentro(const std::string& dentro, const std::string& perche);
 
 // The question before the administrator's password, with the place written on a line of its own.
+// The texts here that name a file write it as every view does (nomeSenzaEquivoci).
 std::string domandaPrimaDellaPassword(const std::string& originale);
 
 // ---- The quarantine's lines in the antivirus log ----

@@ -1,7 +1,6 @@
 #include "motore/Avvisi/AppPesante.h"
 
 #include <cmath>
-#include <limits>
 #include <thread>
 
 #include "motore/Avvisi/MisureAvvisi.h"
@@ -50,8 +49,7 @@ bool eAppClaude(const VoceApp& app) {
 
 std::string testoMemoria(const std::optional<VoceApp>& app) {
     if (!app) return testoMemoriaGenerico;
-    constexpr auto massimo = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-    const std::string memoria = testoByte(static_cast<std::int64_t>(std::min(app->memoria, massimo)), StileByte::memoria);
+    const std::string memoria = testoByteMemoria(app->memoria);
     if (eAppClaude(*app)) return claudeUsa + memoria + daVeltoPuoiAlleggerirlo;
     return app->nome + appUsa + memoria + apriVeltoCosaChiudere;
 }

@@ -5,6 +5,7 @@
 
 #include "motore/Analisi/Andatura.h"
 #include "motore/Finestra/TitoliPagine.h"
+#include "motore/Formato/FormatoByte.h"
 #include "motore/Puntini/ScaleFigure.h"
 #include "piattaforma/Volume.h"
 
@@ -12,6 +13,8 @@ namespace velto {
 
 namespace {
 
+// Disks count decimal gigabytes, as their sizes are written.
+constexpr double byteGigabyteDisco = 1e9;
 constexpr std::int64_t totaleSenzaLettura = 1'000'000'000;
 // The height the space panel keeps for its texts, and the disk line's own.
 constexpr double altezzaTestiSpazio = 254, altezzaRigaDisco = 30;
@@ -32,10 +35,10 @@ PuntiniDisco puntiniDisco(const std::optional<StatoDisco>& disco) {
     PuntiniDisco p;
     if (disco) p.gigabytePerPunto = calcolaScalaDisco(disco->totale, disco->libero).gigabytePerPunto;
     const double totale = disco ? static_cast<double>(disco->totale) : static_cast<double>(totaleSenzaLettura);
-    p.totale = std::max(1, static_cast<int>(std::round(totale / byteGigabyte / p.gigabytePerPunto)));
+    p.totale = std::max(1, static_cast<int>(std::round(totale / byteGigabyteDisco / p.gigabytePerPunto)));
     if (disco) {
         const auto usati = static_cast<double>(spazioUsato(SpazioVolume{disco->totale, disco->libero, disco->riservato}));
-        p.pieni = static_cast<int>(std::round(usati / byteGigabyte / p.gigabytePerPunto));
+        p.pieni = static_cast<int>(std::round(usati / byteGigabyteDisco / p.gigabytePerPunto));
     }
     return p;
 }
@@ -87,10 +90,11 @@ ScalePrestazioni scalePrestazioni(double larghezza, double altezza, const std::v
 PuntiniMemoria puntiniMemoria(const StatoMemoria& memoria) {
     const ScalaMemoria scala = calcolaScalaMemoria(memoria.totale);
     const double g = scala.gigabytePerPunto;
-    // Decimal gigabytes, like the memory scale and every "GB" of the texts.
-    return {scala.punti, quarti(static_cast<double>(memoria.usata) / byteGigabyte / g),
-            quarti(static_cast<double>(memoria.cache) / byteGigabyte / g), g};
+    return {scala.punti, quarti(static_cast<double>(memoria.usata) / byteGigabyteMemoria / g),
+            quarti(static_cast<double>(memoria.cache) / byteGigabyteMemoria / g), g};
 }
+
+std::string didascaliaTotaleMemoria(std::uint64_t totale) { return testoByteMemoria(totale) + " di memoria"; }
 
 std::vector<RigaRisultato> righePrestazioniInGriglia(const std::vector<RigaRisultato>& righe) {
     std::vector<RigaRisultato> r;

@@ -66,6 +66,8 @@ struct PuntiniMemoria {
     double gigabytePerPunto = 1;
 };
 PuntiniMemoria puntiniMemoria(const StatoMemoria& memoria);
+// The caption under the memory dots: "23,54 GB di memoria".
+std::string didascaliaTotaleMemoria(std::uint64_t totale);
 
 // The rows of a finished performance section: what asks attention first,
 // then information, then what is fine, each in its order; six at most.

@@ -19,7 +19,7 @@ namespace {
 using Livello = RigaRisultato::Livello;
 using namespace limiti_prestazioni;
 
-std::string memoria(std::uint64_t byte) { return testoByteSenzaSegno(byte, StileByte::memoria); }
+std::string memoria(std::uint64_t byte) { return testoByteMemoria(byte); }
 
 }  // namespace
 

@@ -98,7 +98,10 @@ void cercaAvvii(StatoRicerca& s, const std::string& cartella, std::string_view f
         if (!n.ends_with(fine)) continue;
         const std::string percorso = cartella + "/" + n;
         const auto testo = leggiFileRegolare(percorso, limitiDisinstalla::massimoVoceDesktopByte);
-        const auto chiavi = testo ? chiaviDelGruppo(*testo, gruppo) : std::map<std::string, std::string>{};
+        // A unit's backslashes are its command line's own quoting, read later.
+        const auto chiavi = !testo ? std::map<std::string, std::string>{}
+                            : fine == ".desktop" ? chiaviDelGruppo(*testo, gruppo)
+                                                 : chiaviGrezzeDelGruppo(*testo, gruppo);
         std::string exec;
         if (const auto it = chiavi.find(std::string(chiave)); it != chiavi.end()) exec = it->second;
         // systemd's prefixes that change how the command runs, not which.

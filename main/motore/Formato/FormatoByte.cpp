@@ -52,4 +52,6 @@ std::string testoByteSenzaSegno(std::uint64_t byte, StileByte stile) {
     return testoByte(static_cast<std::int64_t>(std::min(byte, massimo)), stile);
 }
 
+std::string testoByteMemoria(std::uint64_t byte) { return testoByteSenzaSegno(byte, StileByte::memoria); }
+
 }  // namespace velto

@@ -15,5 +15,8 @@ enum class StileByte {
 std::string testoByte(std::int64_t byte, StileByte stile = StileByte::file);
 // An unsigned count (a memory sum) capped at the largest signed 64-bit value first.
 std::string testoByteSenzaSegno(std::uint64_t byte, StileByte stile = StileByte::file);
+// Memory wherever it is shown (a total, what is used, what an app holds): the
+// memory style, so "GB" is 2^30 bytes and one figure reads the same on every page.
+std::string testoByteMemoria(std::uint64_t byte);
 
 }  // namespace velto

@@ -156,11 +156,14 @@ Processi::Gruppo Processi::gruppoDelPid(int pid) {
                         if (auto g = gruppoDiAppDesktop(app)) return *g;
     if (daRicordare) return gruppoDaPercorso(appProprietaria(*daRicordare));
 
+    // The system's processes are known by the kernel's command name; any other
+    // is shown by its whole name, never the 15 bytes the kernel keeps of it.
     std::string nome = fonti_.tabella.nome(pid).value_or("");
     if (nome.empty() && eseguibile) nome = std::filesystem::path(*eseguibile).filename().string();
     if (nome.empty()) nome = "Processo " + std::to_string(pid);
     const auto& sistema = nomiDiSistema();
     if (const auto it = sistema.find(nome); it != sistema.end()) return {"sistema:" + it->second, it->second, std::nullopt};
+    if (auto intero = fonti_.tabella.nomeIntero(pid)) nome = std::move(*intero);
     return {"processo:" + nome, nome, std::nullopt};
 }
 

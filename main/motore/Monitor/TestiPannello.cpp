@@ -8,15 +8,18 @@
 #include "motore/Formato/FormatoNumero.h"
 #include "motore/Monitor/MotoreMonitor.h"
 #include "motore/Puntini/ScaleFigure.h"
+#include "motore/Puntini/TestiKit.h"
 #include "motore/Sistema/Utilita.h"
+#include "piattaforma/DescrizioneMacchina.h"
+#include "piattaforma/MemoriaSistema.h"
 #include "piattaforma/Volume.h"
 
 namespace velto {
 
 namespace {
 
-// Memory and disks alike in decimal gigabytes: "GB" is 10^9 bytes in every text.
-constexpr double byteGB = byteGigabyte;
+// Disks count decimal gigabytes, as their sizes are written.
+constexpr double byteGB = 1e9;
 
 std::string minuscolo(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -28,10 +31,6 @@ bool contiene(const std::string& s, std::initializer_list<const char*> pezzi) {
 }
 
 double finito(double v) { return std::isfinite(v) ? v : 0; }
-
-// Bytes as the byte-count formatter writes file sizes (decimal units, like
-// the disks beside them), never past its signed range.
-std::string byteMemoria(std::uint64_t byte) { return testoByteSenzaSegno(byte, StileByte::file); }
 
 std::int64_t usatiDisco(std::int64_t totale, std::int64_t libero, std::int64_t riservato) {
     return spazioUsato(SpazioVolume{totale, libero, riservato});
@@ -128,20 +127,17 @@ std::string didascaliaProcessore(const std::vector<VoceApp>& primeApp, std::size
 }
 
 std::pair<std::string, std::string> scriviMemoriaUsata(std::uint64_t usata, std::uint64_t totale) {
-    const double x = static_cast<double>(usata) / byteGB;
-    std::string numero;
-    if (static_cast<double>(totale) / byteGB >= 1000) numero = cifreConVirgola(x / 1000, 2);
-    else if (x >= 100) numero = cifreConVirgola(std::round(x), 0);
-    else numero = cifreConVirgola(x, 1);
-    return {numero, "di " + scriviMemoria(totale)};
+    if (totale == 0) return {"–", ""};
+    // The same figures as every other page: the memory formatter's, the unit
+    // said once when both share it ("1,94 di 23,54 GB", "900 MB di 23,54 GB").
+    const std::string diTotale = "di " + testoByteMemoria(totale);
+    if (usata == 0) return {"0", diTotale};
+    const auto [numero, unita] = separaNumeroEUnita(testoByteMemoria(usata));
+    const bool stessaUnita = diTotale.ends_with(" " + unita);
+    return {numero, stessaUnita ? diTotale : unita + " " + diTotale};
 }
 
-std::string scriviMemoriaLibera(std::uint64_t byte) {
-    const double x = static_cast<double>(byte) / byteGB;
-    if (x >= 1000) return cifreConVirgola(x / 1000, 1) + " TB";
-    if (x >= 100) return cifreConVirgola(std::round(x), 0) + " GB";
-    return byteMemoria(byte);
-}
+std::string scriviMemoriaLibera(std::uint64_t byte) { return testoByteMemoria(byte); }
 
 std::string didascaliaMemoria(std::uint64_t usata, std::uint64_t totale) {
     std::string r = "Liberi " + scriviMemoriaLibera(usata > totale ? 0 : totale - usata);
@@ -157,7 +153,17 @@ std::string didascaliaMemoria(std::uint64_t usata, std::uint64_t totale) {
 
 double puntiMemoria(std::uint64_t byte, double gigabytePerPunto) {
     if (gigabytePerPunto <= 0) return 0;
-    return std::round(static_cast<double>(byte) / byteGB / gigabytePerPunto * 4) / 4;
+    return std::round(static_cast<double>(byte) / byteGigabyteMemoria / gigabytePerPunto * 4) / 4;
+}
+
+std::string rigaMacchina(const std::string& descrizione, std::uint64_t memoriaTotale) {
+    if (memoriaTotale == 0) return descrizione;
+    return (descrizione.empty() ? "" : descrizione + " · ") + testoByteMemoria(memoriaTotale);
+}
+
+const std::string& rigaDiQuestaMacchina() {
+    static const std::string riga = rigaMacchina(descrizioneMac(), memoriaDiSistema().totale);
+    return riga;
 }
 
 std::string testoAccesoDa(double secondi) {

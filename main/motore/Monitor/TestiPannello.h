@@ -32,7 +32,7 @@ inline constexpr int puntiReteCarta = 24;
 inline constexpr int puntiReteVista = 32;
 inline constexpr int coreMassimi = 16;
 inline constexpr int puntiSceltaApp = 40;
-inline constexpr double bytePerPuntoSceltaApp = 250e6;   // a quarter (decimal) gigabyte
+inline constexpr double bytePerPuntoSceltaApp = 1073741824.0 / 4;   // a quarter gigabyte of memory
 }  // namespace Pannello
 
 // The device pictograms, in the kit's order.
@@ -65,10 +65,15 @@ std::string didascaliaProcessore(const std::vector<VoceApp>& primeApp, std::size
 std::pair<std::string, std::string> scriviMemoriaUsata(std::uint64_t usata, std::uint64_t totale);
 std::string scriviMemoriaLibera(std::uint64_t byte);
 std::string didascaliaMemoria(std::uint64_t usata, std::uint64_t totale);
-// Bytes as dots of `gigabytePerPunto` decimal gigabytes, in quarter dots.
+// Bytes as dots of `gigabytePerPunto` gigabytes of memory (2^30 bytes), in quarter dots.
 double puntiMemoria(std::uint64_t byte, double gigabytePerPunto);
 
 // --- Header ---
+// The line about this computer: model and processor, then the memory as every
+// page writes it ("ThinkPad X1 · Intel Core i7 · 15,5 GB"); `rigaDiQuestaMacchina`
+// reads them once per process.
+std::string rigaMacchina(const std::string& descrizione, std::uint64_t memoriaTotale);
+const std::string& rigaDiQuestaMacchina();
 // "acceso da 1 minuto", "acceso da 2 ore", "acceso da 1 giorno e 1 ora"; the
 // check's uptime row shows the duration without the words before it.
 inline constexpr const char* accesoDa = "acceso da ";

@@ -10,6 +10,7 @@
 #include "motore/Pulizia/RimuoviAlbero.h"
 #include "motore/Pulizia/TestiPulizia.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/Testo.h"
 #include "piattaforma/TestoErrore.h"
 
 namespace velto {
@@ -38,7 +39,7 @@ std::string motivoRimasto(const RimastoDopoRimozione& r) {
 std::string rimastiConMotivo(const EsitoRimozione& e) {
     std::string testo;
     for (const auto& r : e.primiRimasti)
-        testo += (testo.empty() ? "" : ", ") + luoghi().mostrato(r.percorso) + " (" + motivoRimasto(r) + ")";
+        testo += (testo.empty() ? "" : ", ") + nomeSenzaEquivoci(luoghi().mostrato(r.percorso)) + " (" + motivoRimasto(r) + ")";
     const auto detti = static_cast<std::int64_t>(e.primiRimasti.size());
     if (e.rimasti > detti) testo += " e altri " + std::to_string(e.rimasti - detti);
     return testo;

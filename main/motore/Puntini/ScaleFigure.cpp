@@ -60,7 +60,7 @@ ScalaDisco calcolaScalaDisco(std::int64_t totale, std::int64_t libero) {
 }
 
 ScalaMemoria calcolaScalaMemoria(std::uint64_t byte) {
-    const double g = double(byte) / byteGigabyte;
+    const double g = double(byte) / byteGigabyteMemoria;
     double s = 1;
     while (g / s > puntiMassimiMemoria) s *= 2;
     const double punti = std::round(g / s);
@@ -121,12 +121,6 @@ std::string scriviCore(int core, int colonne) {
         if (k > 1) return std::to_string(core) + coreUnaColonnaOgni + std::to_string(k);
     }
     return std::to_string(std::max(core, 1)) + " core";
-}
-
-std::string scriviMemoria(std::uint64_t byte) {
-    const double g = double(byte) / byteGigabyte;
-    if (g < 1000) return interoInCifre(std::round(g)) + " GB";
-    return conVirgola(g / 1000, std::fmod(g, 1000) != 0) + " TB";
 }
 
 std::string scriviCifraVelocita(double megabit, std::string_view localita) {

@@ -23,9 +23,9 @@ struct ScalaMemoria {
     int punti = 1;
     double gigabytePerPunto = 1;
 };
-// Memory counts in decimal gigabytes, like the disks beside it: "GB" is 10^9
-// bytes in every text. At most 17 dots: the step doubles while GB / step is above 16.5.
-inline constexpr double byteGigabyte = 1e9;
+// Memory dots count gigabytes of 2^30 bytes, the "GB" of every memory text
+// (testoByteMemoria). At most 17 dots: the step doubles while GB / step is above 16.5.
+inline constexpr double byteGigabyteMemoria = 1073741824.0;
 inline constexpr double puntiMassimiMemoria = 16.5;
 ScalaMemoria calcolaScalaMemoria(std::uint64_t byte);
 
@@ -46,8 +46,6 @@ std::string unitaCifraDisco(std::int64_t riferimento);
 std::vector<double> raggruppaInMedie(const std::vector<double>& valori, int colonne);
 
 std::string scriviCore(int core, int colonne);
-// Memory in whole decimal gigabytes, else terabytes: "17 GB" for 16 GiB.
-std::string scriviMemoria(std::uint64_t byte);
 
 // Megabits per second as the network cards write them; `localita` is an ICU
 // locale name (empty: the current one).

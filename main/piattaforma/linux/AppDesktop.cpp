@@ -120,8 +120,40 @@ std::vector<std::string> cartelleAssolute(const char* variabile, const std::stri
     return cartelle;
 }
 
-// The keys of the group [`gruppo`] of a key file; the first of a repeated key stands.
-std::map<std::string, std::string> chiaviDelGruppo(const std::string& testo, std::string_view gruppo) {
+namespace {
+
+// The escapes a key file's string values may hold: "\s", "\n", "\t", "\r" and
+// "\\" stand for a space, a line feed, a tab, a carriage return and a backslash;
+// any other backslash stays as written (an Exec line's quoting is read after this).
+char sostituto(char dopo) {
+    switch (dopo) {
+        case 's': return ' ';
+        case 'n': return '\n';
+        case 't': return '\t';
+        case 'r': return '\r';
+        case '\\': return '\\';
+        default: return '\0';
+    }
+}
+
+std::string senzaEscape(std::string_view v) {
+    std::string r;
+    r.reserve(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const char c = v[i] == '\\' && i + 1 < v.size() ? sostituto(v[i + 1]) : '\0';
+        if (c) {
+            r += c;
+            ++i;
+        } else {
+            r += v[i];
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
+std::map<std::string, std::string> chiaviGrezzeDelGruppo(const std::string& testo, std::string_view gruppo) {
     std::map<std::string, std::string> chiavi;
     bool dentro = false;
     std::size_t i = 0;
@@ -140,6 +172,12 @@ std::map<std::string, std::string> chiaviDelGruppo(const std::string& testo, std
         chiavi.emplace(senzaSpaziAiLati(std::string_view(riga).substr(0, uguale)),
                        senzaSpaziAiLati(std::string_view(riga).substr(uguale + 1)));
     }
+    return chiavi;
+}
+
+std::map<std::string, std::string> chiaviDelGruppo(const std::string& testo, std::string_view gruppo) {
+    auto chiavi = chiaviGrezzeDelGruppo(testo, gruppo);
+    for (auto& [chiave, v] : chiavi) v = senzaEscape(v);
     return chiavi;
 }
 

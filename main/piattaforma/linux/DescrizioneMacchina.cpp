@@ -1,6 +1,5 @@
 #include "piattaforma/DescrizioneMacchina.h"
 
-#include <cmath>
 #include <fstream>
 #include <string_view>
 #include <vector>
@@ -41,21 +40,10 @@ std::string modello(const fs::path& radice) {
     return {};
 }
 
-std::string memoria(const fs::path& radice) {
-    const std::string kb = valoreDi(radice / "proc/meminfo", "MemTotal");
-    try {
-        const double gib = std::stod(kb) / (1024.0 * 1024.0);
-        if (!std::isfinite(gib) || gib <= 0) return {};
-        return std::to_string(static_cast<long long>(std::llround(gib))) + " GB";
-    } catch (...) {
-        return {};
-    }
-}
-
 }  // namespace
 
 std::string descriviMacchina(const fs::path& radice) {
-    std::vector<std::string> parti{modello(radice), valoreDi(radice / "proc/cpuinfo", "model name"), memoria(radice)};
+    std::vector<std::string> parti{modello(radice), valoreDi(radice / "proc/cpuinfo", "model name")};
     std::string riga;
     for (const auto& p : parti) {
         if (p.empty()) continue;

@@ -251,6 +251,25 @@ std::optional<std::string> TabellaProcessi::nome(int pid) const {
     return riparaUtf8(*testo);
 }
 
+std::optional<std::string> TabellaProcessi::nomeIntero(int pid) const {
+    auto n = nome(pid);
+    if (!n) return n;
+    const auto comando = leggiRecord((cartella(pid) / "comm").string());
+    // The kernel keeps 15 bytes of a command name: a shorter one is whole.
+    constexpr std::size_t byteNomeComando = 15;
+    if (!comando || comando->size() < byteNomeComando + 1 || (*comando)[byteNomeComando] != '\n') return n;
+    const std::string_view taglio(comando->data(), byteNomeComando);
+    std::vector<std::string> candidati;
+    if (const auto programma = eseguibile(pid)) candidati.push_back(*programma);
+    if (const auto a = argomenti(pid))
+        for (std::size_t i = 0; i < a->size() && i < 2; ++i) candidati.push_back((*a)[i]);
+    for (const std::string& c : candidati) {
+        const std::string base = fs::path(c).filename().string();
+        if (base.size() > taglio.size() && base.starts_with(taglio)) return riparaUtf8(base);
+    }
+    return n;
+}
+
 std::optional<std::string> TabellaProcessi::gruppoDiControllo(int pid) const {
     if (pid <= 0) return std::nullopt;
     const auto testo = leggiRecord((cartella(pid) / "cgroup").string());

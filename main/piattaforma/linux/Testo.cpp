@@ -73,7 +73,7 @@ bool invisibile(char32_t c) {
 
 // The one way a text from outside is shown, in the window, the panel, the
 // notifications and the log alike (see Testo.h).
-std::string visibile(std::string_view testo, bool aCapoRestano) {
+std::string visibile(std::string_view testo, bool aCapoRestano, bool senzaEquivoci = false) {
     constexpr std::string_view aCapo = "\xE2\x8F\x8E";   // ⏎
     std::string fuori;
     fuori.reserve(testo.size());
@@ -86,7 +86,11 @@ std::string visibile(std::string_view testo, bool aCapoRestano) {
             continue;
         }
         const char32_t c = codice(testo, i, lunghezza);
-        if (c == '\n' && aCapoRestano) fuori.push_back('\n');
+        if (senzaEquivoci && c == '\\') fuori.append("\\\\");
+        // In a name only LF is "⏎": the other breaks keep their codes, so two names never show alike.
+        else if (senzaEquivoci && (c == U'\u23CE' || (vaACapo(c) && c != '\n')))
+            fuori.append(c < 0x20 ? byteVisibile(static_cast<char>(c)) : codiceVisibile(c));
+        else if (c == '\n' && aCapoRestano) fuori.push_back('\n');
         else if (vaACapo(c)) fuori.append(aCapo);
         else if (c < 0x20 || c == 0x7F) fuori.append(byteVisibile(static_cast<char>(c)));
         else if ((c >= 0x80 && c <= 0x9F) || invisibile(c)) fuori.append(codiceVisibile(c));
@@ -156,5 +160,7 @@ std::optional<std::string> daEsadecimale(std::string_view testo) {
 }
 
 std::string senzaACapo(std::string_view testo) { return visibile(testo, false); }
+
+std::string nomeSenzaEquivoci(std::string_view nome) { return visibile(nome, false, true); }
 
 }  // namespace velto

@@ -1,7 +1,5 @@
 #include "BusDiProva.h"
 
-#include <QDBusMessage>
-
 #include "supporto/ProcessiDiProva.h"
 
 namespace velto::prova {
@@ -28,36 +26,6 @@ BusDiProva::~BusDiProva() {
 QDBusConnection BusDiProva::connetti(const QString& nome) const {
     const_cast<BusDiProva*>(this)->nomi_ << nome;
     return QDBusConnection::connectToBus(indirizzo_, nome);
-}
-
-ServizioNotificheFinto::ServizioNotificheFinto(QDBusConnection bus, bool rifiuta) : bus_(std::move(bus)), rifiuta_(rifiuta) {
-    bus_.registerObject(QStringLiteral("/org/freedesktop/Notifications"), this, QDBusConnection::ExportAllSlots);
-    bus_.registerService(QStringLiteral("org.freedesktop.Notifications"));
-}
-
-ServizioNotificheFinto::~ServizioNotificheFinto() {
-    bus_.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
-    bus_.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
-}
-
-uint ServizioNotificheFinto::Notify(const QString&, uint, const QString&, const QString& titolo, const QString& testo,
-                                    const QStringList& azioni, const QVariantMap& suggerimenti, int) {
-    if (rifiuta_) {
-        sendErrorReply(QDBusError::AccessDenied, QStringLiteral("no"));
-        return 0;
-    }
-    ricevute.push_back({titolo, testo, azioni, suggerimenti});
-    return static_cast<uint>(ricevute.size());
-}
-
-QStringList ServizioNotificheFinto::GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
-
-void ServizioNotificheFinto::premi(uint id, const QString& azione) {
-    QDBusMessage s = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
-                                                QStringLiteral("org.freedesktop.Notifications"),
-                                                QStringLiteral("ActionInvoked"));
-    s << id << azione;
-    bus_.send(s);
 }
 
 }  // namespace velto::prova

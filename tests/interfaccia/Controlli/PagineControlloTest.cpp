@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QLabel>
 #include <QPainter>
 #include <cstdlib>
 #include <filesystem>
@@ -470,6 +472,16 @@ TEST_F(PagineControllo, LeProtezioniDelGiroSiAccendonoUnaAllaVolta) {
     });
     RigaAppOccupata app(VoceApp{"a", "Compilatore", std::nullopt, 250, 0, 0});
     EXPECT_DOUBLE_EQ(app.pieni(), 30);
+    // A long name in a narrow row ends in "…" and says itself whole under the pointer and to a screen reader.
+    const QString lungo = QStringLiteral("elaboratore_di_lunghi_nomi_per_provare_la_colonna");
+    RigaAppOccupata stretta(VoceApp{"b", lungo.toStdString(), std::nullopt, 10, 0, 0});
+    stretta.resize(160, 40);
+    stretta.grab();
+    const auto testi = stretta.findChildren<QLabel*>();
+    const auto nome = std::find_if(testi.begin(), testi.end(), [&](QLabel* l) { return l->text() == lungo; });
+    ASSERT_NE(nome, testi.end());
+    EXPECT_EQ((*nome)->toolTip(), lungo);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(*nome)->text(QAccessible::Name), lungo);
 }
 
 TEST_F(PagineControllo, RendiVeltoChiedeConfermaLavoraEMostraPrimaEDopo) {

@@ -77,9 +77,9 @@ TEST_F(ProvaPannello, FissoAccesoSubitoConLeCarteEIlTempoAcceso) {
     EXPECT_EQ(p.processore()->cifra()->numero(), QString::number(qRound(f.m().letture().cpu)));
     EXPECT_EQ(gruppiCore(p), 8u);
     EXPECT_EQ(p.processore()->core()->dati().per, 4) << "four dots per core";
-    // 15.3 GiB of 24 GiB, in the decimal gigabytes of the disk figures beside it.
-    EXPECT_EQ(p.memoria()->cifra()->numero(), QStringLiteral("16,4"));
-    EXPECT_EQ(p.memoria()->cifra()->unita(), QStringLiteral("di 26 GB"));
+    // 15.3 GiB of 24 GiB, as every page writes memory.
+    EXPECT_EQ(p.memoria()->cifra()->numero(), QStringLiteral("15,3"));
+    EXPECT_EQ(p.memoria()->cifra()->unita(), QStringLiteral("di 24 GB"));
     EXPECT_EQ(p.disco()->cifra()->unita(), QStringLiteral("TB liberi")) << "2 TB exactly is written in terabytes";
     EXPECT_EQ(p.collegati()->height(), std::max(p.cartaInternet()->height(), 80));
 }
@@ -246,7 +246,7 @@ TEST_F(ProvaPannello, SceltaDellAppVuotaSceltaEBloccata) {
     EXPECT_EQ(s.testoInBasso(), QString());
 
     // The heaviest first: the blocked one, then Mail.
-    prova::apriSu(f.m(), Azione::libera, {AppDaChiudere{"/a", "Mail", 1, 2'500'000'000, false},
+    prova::apriSu(f.m(), Azione::libera, {AppDaChiudere{"/a", "Mail", 1, 5 * GiB / 2, false},
                                           AppDaChiudere{"/b", "Ferma", 0, 12 * GiB, true}});
     f.m().chiudiApp(AppDaChiudere{"/n", "Note", 0, GiB, false});
     ASSERT_EQ(s.righe().size(), 2u);

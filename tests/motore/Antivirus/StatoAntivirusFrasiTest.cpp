@@ -95,6 +95,22 @@ TEST_F(Mosse, SpostaScelti) {
     EXPECT_TRUE(stato().quarantena().nonSpostati().empty());
 }
 
+// A name shows in the report's rows as in every list: on one line, and never
+// like another name whose text is an escape.
+TEST_F(Mosse, LeRigheMostranoINomiComeOgniElenco) {
+    const std::string spostato = "/a/uno\n\xE2\x8F\x8E", rimasto = "/a/due\n\\u{202E}";
+    conTrovati({trovato(spostato), trovato(rimasto)});
+    rifiuti[rimasto] = "è di root";
+    stato().risultato().impostaScelti({spostato, rimasto});
+    std::optional<std::vector<RigaFinale>> righe;
+    stato().spostaScelti([&](std::vector<RigaFinale> r) { righe = std::move(r); });
+    attendi([&] { return righe.has_value(); });
+    using T = RigaFinale::Tipo;
+    EXPECT_EQ(*righe, (std::vector<RigaFinale>{{"In quarantena: /a/uno\xE2\x8F\x8E\\u{23CE}", T::fatto},
+                                               {"Si rimettono a posto da Antivirus › Quarantena.", T::nota},
+                                               {"Non spostato, /a/due\xE2\x8F\x8E\\\\u{202E}: è di root", T::nonFatto}}));
+}
+
 TEST_F(Mosse, RimettiRicaricaLElenco) {
     ElementoQuarantena e;
     e.id = "20261216-031742-uno";

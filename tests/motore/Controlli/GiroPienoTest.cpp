@@ -92,24 +92,23 @@ TEST(GiroPieno, LeScaleDelleFigureDiProcessoreEMemoria) {
     EXPECT_EQ(scalePrestazioni(20, 800, {}).colonna, 0) << "narrower than the gaps";
     EXPECT_EQ(coreMostrati({}).size(), 10u);
 
-    // Memory dots are decimal gigabytes, like every "GB" of the texts.
-    constexpr std::uint64_t GB = 1'000'000'000, GiB = 1ull << 30;
+    // Memory dots count the gigabytes of the memory texts (2^30 bytes).
+    constexpr std::uint64_t GiB = 1ull << 30;
     StatoMemoria m;
-    m.totale = 16 * GB;
-    m.usata = static_cast<std::uint64_t>(9.13 * GB);
-    m.cache = static_cast<std::uint64_t>(2.9 * GB);
+    m.totale = 16 * GiB;
+    m.usata = static_cast<std::uint64_t>(9.13 * GiB);
+    m.cache = static_cast<std::uint64_t>(2.9 * GiB);
     const PuntiniMemoria p = puntiniMemoria(m);
     EXPECT_EQ(p.totale, 16);
     EXPECT_DOUBLE_EQ(p.pieni, 9.25) << "rounded to a quarter";
     EXPECT_DOUBLE_EQ(p.mezzi, 3);
-    m.totale = 64 * GB;
-    m.usata = 10 * GB;
+    m.totale = 64 * GiB;
+    m.usata = 10 * GiB;
     EXPECT_DOUBLE_EQ(puntiniMemoria(m).gigabytePerPunto, 4);
     EXPECT_DOUBLE_EQ(puntiniMemoria(m).pieni, 2.5);
-    m.totale = 16 * GiB;   // 17.2 GB: nine dots of 2 GB
-    m.usata = 8 * GiB;
-    EXPECT_EQ(puntiniMemoria(m).totale, 9);
-    EXPECT_DOUBLE_EQ(puntiniMemoria(m).pieni, 4.25);
+    m.totale = 17'200'000'000;   // 16.02 GB of memory: sixteen dots of one
+    EXPECT_EQ(puntiniMemoria(m).totale, 16);
+    EXPECT_EQ(didascaliaTotaleMemoria(m.totale), "16,02 GB di memoria");
 }
 
 TEST(GiroPieno, LaGrigliaDellePrestazioniMetteAvantiLAttenzione) {

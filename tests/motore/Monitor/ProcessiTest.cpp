@@ -53,6 +53,7 @@ const VoceApp* voce(const CampioneProcessi& c, const std::string& id) {
 TEST_F(ProcessiDiProva, GruppoDelProcesso) {
     fs::create_directories(luoghi.radice() / "Applications/Zeta.app");
     const std::string supporto = (luoghi.casa() / "Library/Application Support").string();
+    const std::string lungo = "elaboratore_di_lunghi_nomi_per_provare_la_colonna";
     struct Caso {
         const char* cosa;
         ProcessoFinto processo;
@@ -89,6 +90,18 @@ TEST_F(ProcessiDiProva, GruppoDelProcesso) {
         {"no name: the program's", {.pid = 21, .nome = "", .eseguibile = "/usr/bin/cosa"}, "processo:cosa", "cosa",
          false},
         {"neither name nor program", {.pid = 22, .nome = ""}, "processo:Processo 22", "Processo 22", false},
+        {"a name the kernel cut: the program's, whole",
+         {.pid = 23, .nome = "elaboratore_di_", .eseguibile = "/opt/e/" + lungo}, "processo:" + lungo, lungo, false},
+        {"a script's name the kernel cut: the script's, whole",
+         {.pid = 24, .nome = "elaboratore_di_", .eseguibile = "/usr/bin/python3.11",
+          .argomenti = {"/usr/bin/python3", "/home/u/" + lungo + ".py", "--x"}},
+         "processo:" + lungo + ".py", lungo + ".py", false},
+        {"fifteen bytes a program named itself stay",
+         {.pid = 25, .nome = "Isolated Web Co", .eseguibile = "/opt/f/firefox", .argomenti = {"/opt/f/firefox"}},
+         "processo:Isolated Web Co", "Isolated Web Co", false},
+        {"a system process is known by the kernel's name",
+         {.pid = 26, .nome = "unattended-upgr", .argomenti = {"/usr/bin/python3", "/usr/bin/unattended-upgrade"}},
+         "sistema:Aggiornamento software", "Aggiornamento software", false},
     };
     Processi p = nuovo();
     for (const Caso& c : casi) {

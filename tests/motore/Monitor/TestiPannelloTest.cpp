@@ -77,24 +77,21 @@ TEST(TestiPannello, ProcessoreCifraEDidascalia) {
     EXPECT_EQ(didascaliaProcessore({nudo}, 33), "kworker · " + testoPercentuale(4) + " · un tratto ogni 3 core");
 }
 
-// Memory is written in decimal gigabytes like the disks beside it in the panel:
-// "GB" is 10^9 bytes in every text, so 16 GiB of memory reads "17 GB".
+// Memory is written by the memory formatter as on every other page ("GB" is
+// 2^30 bytes): the unit said once when used and total share it.
 TEST(TestiPannello, MemoriaFigureScalaEDidascalia) {
-    EXPECT_EQ(scriviMemoriaUsata(std::uint64_t(123.4 * GB), 128 * GB),
-              std::make_pair(std::string("123"), std::string("di 128 GB")));
-    EXPECT_EQ(scriviMemoriaUsata(std::uint64_t(7.44 * GB), 16 * GB).first, "7,4");
-    EXPECT_EQ(scriviMemoriaUsata(8 * GiB, 16 * GiB), std::make_pair(std::string("8,6"), std::string("di 17 GB")));
-    EXPECT_EQ(scriviMemoriaUsata(500 * GB, 1000 * GB), std::make_pair(std::string("0,50"), std::string("di 1 TB")));
-    EXPECT_EQ(didascaliaMemoria(8 * GB, 16 * GB), "Liberi 8 GB");
-    EXPECT_EQ(didascaliaMemoria(8 * GiB, 16 * GiB), "Liberi 8,59 GB · un puntino, 2\u00a0GB");
-    EXPECT_EQ(didascaliaMemoria(8 * GB, 32 * GB), "Liberi 24 GB · un puntino, 2\u00a0GB");
-    EXPECT_EQ(didascaliaMemoria(20 * GB, 16 * GB), "Liberi " + testoByte(0)) << "used above total frees nothing";
-    EXPECT_EQ(scriviMemoriaLibera(GB / 2), "500 MB");
-    EXPECT_EQ(scriviMemoriaLibera(150 * GB), "150 GB");
-    EXPECT_EQ(scriviMemoriaLibera(1500 * GB), "1,5 TB");
-    EXPECT_DOUBLE_EQ(puntiMemoria(std::uint64_t(3.1 * GB), 2), 1.5);
-    EXPECT_DOUBLE_EQ(puntiMemoria(4 * GiB, 1), 4.25);
-    EXPECT_DOUBLE_EQ(puntiMemoria(GB, 0), 0);
+    using Cifra = std::pair<std::string, std::string>;
+    EXPECT_EQ(scriviMemoriaUsata(8 * GiB, 16 * GiB), Cifra("8", "di 16 GB"));
+    EXPECT_EQ(scriviMemoriaUsata(GiB / 2, 16 * GiB), Cifra("512", "MB di 16 GB"));
+    EXPECT_EQ(scriviMemoriaUsata(512 * GiB, 1024 * GiB), Cifra("512", "GB di 1 TB"));
+    EXPECT_EQ(scriviMemoriaUsata(0, 16 * GiB), Cifra("0", "di 16 GB"));
+    EXPECT_EQ(scriviMemoriaUsata(0, 0), Cifra("–", "")) << "an unread total claims no figure";
+    EXPECT_EQ(didascaliaMemoria(8 * GiB, 16 * GiB), "Liberi 8 GB");
+    EXPECT_EQ(didascaliaMemoria(8 * GiB, 32 * GiB), "Liberi 24 GB · un puntino, 2\u00a0GB");
+    EXPECT_EQ(didascaliaMemoria(20 * GiB, 16 * GiB), "Liberi " + testoByteMemoria(0)) << "used above total frees nothing";
+    EXPECT_DOUBLE_EQ(puntiMemoria(std::uint64_t(3.1 * GiB), 2), 1.5);
+    EXPECT_DOUBLE_EQ(puntiMemoria(std::uint64_t(4.1 * GB), 1), 3.75);
+    EXPECT_DOUBLE_EQ(puntiMemoria(GiB, 0), 0);
 }
 
 TEST(TestiPannello, IntestazioneAccesoDaUnaSettimana) {
@@ -138,8 +135,8 @@ TEST(TestiPannello, OffertaDellaPuliziaNominaTreVoci) {
 }
 
 TEST(TestiPannello, SceltaAppPuntiEParole) {
-    EXPECT_DOUBLE_EQ(puntiSceltaApp(std::uint64_t(2.5 * GB)), 10);
-    EXPECT_DOUBLE_EQ(puntiSceltaApp(12 * GB), 40);
+    EXPECT_DOUBLE_EQ(puntiSceltaApp(std::uint64_t(2.5 * GiB)), 10);
+    EXPECT_DOUBLE_EQ(puntiSceltaApp(12 * GiB), 40);
     const AppDaChiudere app{"/a", "Mail", 1, GiB, false};
     AppDaChiudere ferma = app;
     ferma.bloccata = true;

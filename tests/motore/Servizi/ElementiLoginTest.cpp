@@ -54,9 +54,10 @@ TEST(ElementiLogin, TogliereDueDoveIlSecondoNonSiToglieERimettere) {
     ASSERT_EQ(e.size(), 2u);
     const auto [tolti, saltati] = ElementiLogin::togli(e);
     EXPECT_EQ(tolti, (std::vector<std::string>{"A"}));
-    EXPECT_EQ(saltati, (std::vector<std::string>{"B\\n2: la voce è un collegamento: la lascio com'è"}));
+    // The entry's "\n" is a line break, shown in the log as every name's.
+    EXPECT_EQ(saltati, (std::vector<std::string>{"B\n2: la voce è un collegamento: la lascio com'è"}));
     const std::string r = prova::leggiFile(l.luoghi().registroPulizie());
-    EXPECT_NE(r.find(" · App tolte dall'accesso\n\n- Non si apre più da sola: A\n- SALTATA: B\\n2: la voce"),
+    EXPECT_NE(r.find(" · App tolte dall'accesso\n\n- Non si apre più da sola: A\n- SALTATA: B⏎2: la voce"),
               std::string::npos)
         << r;
     const auto dopo = std::get<std::vector<ElementoLogin>>(ElementiLogin::leggi());
