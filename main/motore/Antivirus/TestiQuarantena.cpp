@@ -71,11 +71,11 @@ std::string rigaCopiaFuoriTolta(const std::string& originale) {
 }
 
 std::string rigaPuoAncoraPartire(const std::string& dentro) {
-    return "ha ancora il permesso di partire: " + dentro + " (non è tuo, e Velto non può toglierglielo)";
+    return "ha ancora il permesso di partire: " + nomeSenzaEquivoci(dentro) + " (non è tuo, e Velto non può toglierglielo)";
 }
 
 std::string rigaNonMessoInQuarantena(const std::string& percorso, const std::string& motivo) {
-    return "non messo in quarantena: " + percorso + " · " + motivo;
+    return "non messo in quarantena: " + nomeSenzaEquivoci(percorso) + " · " + motivo;
 }
 
 std::string notaPuoAncoraPartire(const std::string& dentro) {
