@@ -21,6 +21,7 @@
 #include "interfaccia/Marchio/ConBenvenuto.h"
 #include "interfaccia/Monitor/PannelloPuntini.h"
 #include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/Dissolvenza.h"
 #include "interfaccia/Suoni/PreferenzeDesktop.h"
 
 namespace velto::Prove {
@@ -111,6 +112,15 @@ FinestraSagomata* apriFinestraProve(bool scuro) {
     if (const QScreen* s = f->screen()) centraSu(f, s);
     mostraDavanti(f);
     return f;
+}
+
+bool finestraProveFerma(const QWidget& finestra) {
+    if (dissolvenzaSu(&finestra)) return false;
+    for (const ConBenvenuto* b : finestra.findChildren<ConBenvenuto*>())
+        if (b->inMoto()) return false;
+    for (const FinestraPuntini* f : finestra.findChildren<FinestraPuntini*>())
+        if (f->inDissolvenza()) return false;
+    return true;
 }
 
 void rendiVisibile(QWidget* finestra, std::function<void()> poi) {

@@ -26,6 +26,10 @@ void forzaSchema(bool scuro);
 // as on its first appearance, centred and in front; closing it releases it.
 FinestraSagomata* apriFinestraProve(bool scuro);
 
+// No welcome plays, no change of scheme fades over the window and no change
+// of page fades inside it: what a picture of it or a reading of its layout waits for.
+bool finestraProveFerma(const QWidget& finestra);
+
 // Centres the window on each screen in turn until it is exposed there, 0.6 s
 // after each move, then calls `poi`; at once when there is no screen.
 void rendiVisibile(QWidget* finestra, std::function<void()> poi);
