@@ -8,6 +8,8 @@
 
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cstdlib>
@@ -275,8 +277,11 @@ TEST_F(TestiInteri, LaSicurezzaDopoUnControlloProfondoConCinqueTrovati) {
 // keeps its descenders.
 TEST_F(TestiInteri, GliAggiornamentiConMolteAppCheSiAggiornanoDaSole) {
     using A = Aggiornamenti::Aggiornamento;
-    std::vector<A> elenco{{"/Applications/Pittore.app", "Pittore", "1.0", "1.1", A::Fonte::sparkle, std::nullopt},
-                          {"/Applications/Nota.app", "Nota", "2.0", "2.0", A::Fonte::sparkle, std::nullopt}};
+    std::vector<A> elenco;
+    for (const char* nome : {"Pittore", "Blender", "Gimp", "Inkscape"})
+        elenco.push_back({std::string("/Applications/") + nome + ".app", nome, "1.0", "1.1", A::Fonte::sparkle, std::nullopt});
+    for (const char* nome : {"Nota", "Krita", "Audacity"})
+        elenco.push_back({std::string("/Applications/") + nome + ".app", nome, "2.0", "2.0", A::Fonte::sparkle, std::nullopt});
     for (const char* nome : {"Arc", "Brave", "Discord", "Dropbox", "Figma", "Firefox", "Google Chrome", "Microsoft Teams",
                              "Signal", "Slack", "Spotify", "Telegram", "Visual Studio Code", "Zoom", "Notepad Lite",
                              "Obsidian"})
@@ -299,6 +304,11 @@ TEST_F(TestiInteri, GliAggiornamentiConMolteAppCheSiAggiornanoDaSole) {
         ASSERT_TRUE(std::any_of(etichette.begin(), etichette.end(),
                                 [](const QLabel* l) { return l->isVisible() && l->text().endsWith(QStringLiteral("Obsidian")); }))
             << "the tab shows the apps that update by themselves";
+        // The list fits the page: none of it lies under the scroll's lower edge, out of sight.
+        for (const QScrollArea* area : finestra.findChildren<QScrollArea*>())
+            if (area->isVisible() && area->widget() && area->widget()->findChild<QLabel*>()) {
+                EXPECT_EQ(area->verticalScrollBar()->maximum(), 0) << "the updates list is cut with room to spare";
+            }
         guarda(finestra, std::string(nomeSchema(schema)) + ", the updates tab");
     }
     disinstalla.impostaScheda(PannelloDisinstalla::Scheda::togli);
