@@ -114,14 +114,16 @@ FinestraSagomata* apriFinestraProve(bool scuro) {
     return f;
 }
 
-bool finestraProveFerma(const QWidget& finestra) {
-    if (dissolvenzaSu(&finestra)) return false;
+std::string motivoFinestraNonFerma(const QWidget& finestra, CambioDiPagina cambio) {
+    if (dissolvenzaSu(&finestra)) return "a change of scheme fades over it";
     for (const ConBenvenuto* b : finestra.findChildren<ConBenvenuto*>())
-        if (b->inMoto()) return false;
-    for (const FinestraPuntini* f : finestra.findChildren<FinestraPuntini*>())
-        if (f->inDissolvenza()) return false;
-    return true;
+        if (b->inMoto()) return "its welcome plays";
+    if (cambio == CambioDiPagina::atteso)
+        for (const FinestraPuntini* f : finestra.findChildren<FinestraPuntini*>())
+            if (f->inDissolvenza()) return "a change of page fades inside it";
+    return {};
 }
+
 
 void rendiVisibile(QWidget* finestra, std::function<void()> poi) {
     if (QGuiApplication::screens().isEmpty()) return poi();

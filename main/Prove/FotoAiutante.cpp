@@ -59,7 +59,7 @@ void fotografaFasi(std::string cartella, bool scuro, QWidget* finestra, std::siz
         mostraFase(fasiScheda[i].first);
         return pausa(attesaFaseSecondi, [cartella = std::move(cartella), scuro, finestra, i]() mutable {
             const std::string nome = nomeFoto(fasiScheda[i].second, scuro);
-            aspettaFermaOEsci(*finestra, nome, [finestra] { return finestraProveFerma(*finestra); });
+            aspettaFermaOEsci(*finestra, nome, [finestra] { return motivoFinestraNonFerma(*finestra, CambioDiPagina::ignorato); });
             if (const auto immagine = immagineFinestra(finestra, true)) salvaPNG(*immagine, cartella, nome);
             fotografaFasi(std::move(cartella), scuro, finestra, i + 1);
         });

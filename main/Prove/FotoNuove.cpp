@@ -84,16 +84,16 @@ protected:
 // Each sheet is made anew for each appearance, as a view value would be. A
 // sheet that opens its panel when it shows is rebuilt when the panel's reading
 // comes back, and shows its new content by a queued call: the picture waits
-// for `pronta` (the panels it follows no longer reading) and for the sheet to
-// hold still.
+// until `manca` answers nothing (the panels it follows no longer reading) and
+// the sheet holds still.
 void fotografaFoglio(const FabbricaFoglio& fabbrica, const std::string& nome, const std::string& cartella,
-                     const std::function<bool()>& pronta = {}) {
+                     const std::function<std::string()>& manca = {}) {
     for (const bool scuro : {false, true}) {
         std::unique_ptr<QWidget> vista(foglioSuCarta(fabbrica, scuro));
         vista->setAttribute(Qt::WA_DontShowOnScreen);
         vista->show();
         const std::string base = nome + (scuro ? "-scuro" : "-chiaro");
-        aspettaFermaOEsci(*vista, base, pronta);
+        aspettaFermaOEsci(*vista, base, manca);
         renderizzaPNG(vista.get(), scalaFoto, (std::filesystem::path(cartella) / (base + ".png")).string());
     }
 }
@@ -132,7 +132,10 @@ QWidget* modaleServizi(QWidget* genitore) {
 }
 
 // The services sheet opens its panel as it shows: both its readings are in.
-bool serviziLetti() { return !PannelloServizi::condiviso().leggendo() && !PannelloAccesso::condiviso().leggendo(); }
+std::string serviziDaLeggere() {
+    if (PannelloServizi::condiviso().leggendo()) return "the services are being read";
+    return PannelloAccesso::condiviso().leggendo() ? "the login items are being read" : "";
+}
 
 void fotografaAccesso(const std::vector<AppDaTogliere>& installate, const std::string& cartella) {
     std::vector<ElementoLogin> elementi;
@@ -153,9 +156,9 @@ void fotografaAccesso(const std::vector<AppDaTogliere>& installate, const std::s
     servizi.impostaScheda(PannelloServizi::Scheda::accesso);
     auto& accesso = PannelloAccesso::condiviso();
     accesso.imposta(std::move(elementi), std::move(scelte), PannelloAccesso::Passo::scelta, std::nullopt);
-    fotografaFoglio(modaleServizi, "accesso", cartella, serviziLetti);
+    fotografaFoglio(modaleServizi, "accesso", cartella, serviziDaLeggere);
     accesso.imposta({}, {}, PannelloAccesso::Passo::scelta, ElementiLogin::Errore{ElementiLogin::Errore::Tipo::permesso, ""});
-    fotografaFoglio(modaleServizi, "accesso-permesso", cartella, serviziLetti);
+    fotografaFoglio(modaleServizi, "accesso-permesso", cartella, serviziDaLeggere);
     servizi.impostaScheda(PannelloServizi::Scheda::background);
 }
 
@@ -174,7 +177,9 @@ void fotografaAggiornamenti(const std::vector<AppDaTogliere>& installate, const 
     disinstalla.motore().elenco().accogli(installate);
     disinstalla.motore().impostaScheda(PannelloDisinstalla::Scheda::aggiornamenti);
     fotografaFoglio([&disinstalla](QWidget* g) { return new ModaleDisinstalla(disinstalla, true, g); }, "aggiornamenti",
-                    cartella, [&disinstalla] { return !disinstalla.motore().leggendo(); });
+                    cartella, [&disinstalla] {
+                        return std::string(disinstalla.motore().leggendo() ? "the installed apps are being read" : "");
+                    });
     disinstalla.motore().impostaScheda(PannelloDisinstalla::Scheda::togli);
 }
 

@@ -68,9 +68,13 @@ struct Giro {
 
 void passo(std::shared_ptr<Giro> g, std::size_t i);
 
-// The window holds still and `letto` (when given) holds.
-std::function<bool()> fermaELetta(const std::shared_ptr<Giro>& g, bool (*letto)()) {
-    return [g, letto] { return g->finestra && finestraProveFerma(*g->finestra) && (!letto || letto()); };
+// What keeps the window from its picture: a fade, or the page's reading (`letto`, when given).
+std::function<std::string()> fermaELetta(const std::shared_ptr<Giro>& g, bool (*letto)()) {
+    return [g, letto] {
+        if (!g->finestra) return std::string("the window was closed");
+        if (std::string m = motivoFinestraNonFerma(*g->finestra); !m.empty()) return m;
+        return std::string(letto && !letto() ? "the page's panel is reading" : "");
+    };
 }
 
 void chiudiEPassa(std::shared_ptr<Giro> g) {

@@ -22,9 +22,9 @@ bool giraFinche(const std::function<bool()>& fatto, int massimoMs) {
     return true;
 }
 
-void aspettaFermaOEsci(const QWidget& vista, const std::string& nome, const std::function<bool()>& pronta) {
+void aspettaFermaOEsci(const QWidget& vista, const std::string& nome, const std::function<std::string()>& manca) {
     std::string motivo;
-    if (aspettaVistaFerma(vista, pronta, attesaVistaFermaMs, motivo)) return;
+    if (aspettaVistaFerma(vista, manca, attesaVistaFermaMs, motivo)) return;
     std::fprintf(stderr, "FERMA: %s non si è fermata in %d s: %s\n", nome.c_str(), attesaVistaFermaMs / 1000,
                  motivo.c_str());
     std::fflush(nullptr);

@@ -99,6 +99,13 @@ std::unique_ptr<QWidget> radiceDelGiro(Schema schema) {
 
 void salvaFotoFinestra(QWidget& contenuto, const fs::path& file, double scala) {
     assesta();
+    // An app's icon is asked for when it is first drawn and decoded on a thread
+    // of its own: a first drawing asks for them all, the picture waits for them.
+    (void)renderizzaImmagine(&contenuto, scala);
+    if (!giraFinche([] { return !iconeAppInArrivo(); }, attesaVistaFermaMs))
+        std::fprintf(stderr, "FERMA: %s: le icone delle app non sono arrivate in %d s\n", file.filename().c_str(),
+                     attesaVistaFermaMs / 1000);
+    assesta();
     renderizzaPNG(&contenuto, scala, file.string());
 }
 

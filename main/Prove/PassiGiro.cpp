@@ -46,7 +46,11 @@ std::string parolaAspetto(bool scuro) { return scuro ? "scuro" : "chiaro"; }
 void fotoDelGiro(const QWidget* finestra, const std::string& cartella, const std::string& base, bool scuro) {
     if (finestra && finestra->isVisible()) {
         QPointer<const QWidget> guardia(finestra);
-        aspettaFermaOEsci(*finestra, base + "-" + parolaAspetto(scuro), [guardia] { return guardia && finestraProveFerma(*guardia); });
+        aspettaFermaOEsci(*finestra, base + "-" + parolaAspetto(scuro),
+                          [guardia] {
+                              return guardia ? motivoFinestraNonFerma(*guardia, CambioDiPagina::ignorato)
+                                             : std::string("the window was closed");
+                          });
     }
     if (const auto foto = immagineFinestra(finestra, true))
         salvaPNG(*foto, cartella, base + "-" + parolaAspetto(scuro) + ".png");

@@ -87,17 +87,19 @@ inline bool codaSmaltita(int massimoMs) {
     return arrivato;
 }
 
-// Turns the loop until `radice` is still and `pronta` (when given) holds, and
-// stays so once every event posted before has been handled. False when
-// `massimoMs` pass first; `motivo` then says what was still moving.
-inline bool aspettaVistaFerma(const QWidget& radice, const std::function<bool()>& pronta, int massimoMs,
+// Turns the loop until `radice` is still and `manca` (when given) answers
+// nothing, and stays so once every event posted before has been handled.
+// `manca` says what the view still waits for (a panel's reading, a fade).
+// False when `massimoMs` pass first; `motivo` then says what was still moving.
+inline bool aspettaVistaFerma(const QWidget& radice, const std::function<std::string()>& manca, int massimoMs,
                               std::string& motivo) {
     QPointer<const QWidget> guardia(&radice);
     QElapsedTimer orologio;
     orologio.start();
     auto cheManca = [&]() -> std::string {
         if (!guardia) return "the view was destroyed";
-        if (pronta && !pronta()) return "its content is still being read or built";
+        if (manca)
+            if (std::string m = manca(); !m.empty()) return m;
         if (iconeAppInArrivo()) return "an app icon is still being decoded";
         return motivoNonFerma(radice);
     };

@@ -38,7 +38,8 @@ void lasciaGirare(int ms) {
 
 bool vistaFerma(const QWidget& vista, const std::function<bool()>& pronta) {
     std::string motivo;
-    if (Prove::aspettaVistaFerma(vista, pronta, 30000, motivo)) return true;
+    const auto manca = [&pronta] { return pronta && !pronta() ? std::string("its test's condition does not hold yet") : std::string(); };
+    if (Prove::aspettaVistaFerma(vista, manca, 30000, motivo)) return true;
     ADD_FAILURE() << "the view did not settle in 30 s: " << motivo;
     return false;
 }
