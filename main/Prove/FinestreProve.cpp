@@ -21,6 +21,7 @@
 #include "interfaccia/Marchio/ConBenvenuto.h"
 #include "interfaccia/Monitor/PannelloPuntini.h"
 #include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/Dissolvenza.h"
 #include "interfaccia/Suoni/PreferenzeDesktop.h"
 
 namespace velto::Prove {
@@ -112,6 +113,17 @@ FinestraSagomata* apriFinestraProve(bool scuro) {
     mostraDavanti(f);
     return f;
 }
+
+std::string motivoFinestraNonFerma(const QWidget& finestra, CambioDiPagina cambio) {
+    if (dissolvenzaSu(&finestra)) return "a change of scheme fades over it";
+    for (const ConBenvenuto* b : finestra.findChildren<ConBenvenuto*>())
+        if (b->inMoto()) return "its welcome plays";
+    if (cambio == CambioDiPagina::atteso)
+        for (const FinestraPuntini* f : finestra.findChildren<FinestraPuntini*>())
+            if (f->inDissolvenza()) return "a change of page fades inside it";
+    return {};
+}
+
 
 void rendiVisibile(QWidget* finestra, std::function<void()> poi) {
     if (QGuiApplication::screens().isEmpty()) return poi();

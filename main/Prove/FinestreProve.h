@@ -4,6 +4,7 @@
 // own glass card. Both force the tour's colour scheme on the whole app and
 // turn the monitor's live readings on while some of them lives. Main thread only.
 #include <functional>
+#include <string>
 
 class QWidget;
 
@@ -25,6 +26,15 @@ void forzaSchema(bool scuro);
 // A fresh window of the big window's content, starting on the general check
 // as on its first appearance, centred and in front; closing it releases it.
 FinestraSagomata* apriFinestraProve(bool scuro);
+
+// What keeps the window from holding still, empty when nothing does: a
+// welcome playing, a change of scheme fading over it or (when `atteso`) a
+// change of page fading inside it (what a picture of it or a reading of its
+// layout waits for). The tours that photograph a page the moment it comes
+// leave the page's fade out: on a loaded machine it was seen reported as under
+// way for good, to be looked into.
+enum class CambioDiPagina { atteso, ignorato };
+std::string motivoFinestraNonFerma(const QWidget& finestra, CambioDiPagina cambio = CambioDiPagina::atteso);
 
 // Centres the window on each screen in turn until it is exposed there, 0.6 s
 // after each move, then calls `poi`; at once when there is no screen.

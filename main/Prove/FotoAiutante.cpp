@@ -16,6 +16,7 @@
 #include "Prove/DisegniAllAvvio.h"
 #include "Prove/FinestraSemplice.h"
 #include "Prove/FinestreProve.h"
+#include "Prove/GiraFinche.h"
 #include "Prove/ImmagineFinestra.h"
 #include "Prove/ScenaAiutante.h"
 #include "interfaccia/Condivisi/AiutanteOsservato.h"
@@ -57,8 +58,9 @@ void fotografaFasi(std::string cartella, bool scuro, QWidget* finestra, std::siz
     if (i < std::size(fasiScheda)) {
         mostraFase(fasiScheda[i].first);
         return pausa(attesaFaseSecondi, [cartella = std::move(cartella), scuro, finestra, i]() mutable {
-            if (const auto immagine = immagineFinestra(finestra, true))
-                salvaPNG(*immagine, cartella, nomeFoto(fasiScheda[i].second, scuro));
+            const std::string nome = nomeFoto(fasiScheda[i].second, scuro);
+            aspettaFermaOEsci(*finestra, nome, [finestra] { return motivoFinestraNonFerma(*finestra, CambioDiPagina::ignorato); });
+            if (const auto immagine = immagineFinestra(finestra, true)) salvaPNG(*immagine, cartella, nome);
             fotografaFasi(std::move(cartella), scuro, finestra, i + 1);
         });
     }

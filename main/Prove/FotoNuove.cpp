@@ -18,6 +18,7 @@
 #include "Prove/ArgomentiProve.h"
 #include "Prove/CatturaFinestra.h"
 #include "Prove/GiraFinche.h"
+#include "Prove/VistaFerma.h"
 #include "interfaccia/Aggiornamenti/PannelloAggiornamenti.h"
 #include "interfaccia/DisinstallaVista/DisinstallaOsservato.h"
 #include "interfaccia/DisinstallaVista/ModaleDisinstalla.h"
@@ -42,7 +43,6 @@ inline constexpr double grigioVeloBianco = 0.5;   // the platform's standard gre
 inline constexpr double opacitaVelo = 0.2;
 inline constexpr double latoIconaPunti = 30;
 inline constexpr double scalaFoto = 1;
-inline constexpr int giriDiAssestamento = 3;
 inline constexpr std::size_t massimoElementiLogin = 3;
 inline constexpr const char* appNascosta = "Rectangle";
 inline constexpr const char* novitaDiProva = "https://example.com/novita";
@@ -81,17 +81,20 @@ protected:
     }
 };
 
-// Each sheet is made anew for each appearance, as a view value would be.
-void fotografaFoglio(const FabbricaFoglio& fabbrica, const std::string& nome, const std::string& cartella) {
+// Each sheet is made anew for each appearance, as a view value would be. A
+// sheet that opens its panel when it shows is rebuilt when the panel's reading
+// comes back, and shows its new content by a queued call: the picture waits
+// until `manca` answers nothing (the panels it follows no longer reading) and
+// the sheet holds still.
+void fotografaFoglio(const FabbricaFoglio& fabbrica, const std::string& nome, const std::string& cartella,
+                     const std::function<std::string()>& manca = {}) {
     for (const bool scuro : {false, true}) {
         std::unique_ptr<QWidget> vista(foglioSuCarta(fabbrica, scuro));
-        // A sheet that rebuilds when it is first shown shows its new content by
-        // a queued call: let it come in before the picture.
         vista->setAttribute(Qt::WA_DontShowOnScreen);
         vista->show();
-        for (int giro = 0; giro < giriDiAssestamento; ++giro) QCoreApplication::processEvents();
-        const std::string file = (std::filesystem::path(cartella) / (nome + (scuro ? "-scuro" : "-chiaro") + ".png")).string();
-        renderizzaPNG(vista.get(), scalaFoto, file);
+        const std::string base = nome + (scuro ? "-scuro" : "-chiaro");
+        aspettaFermaOEsci(*vista, base, manca);
+        renderizzaPNG(vista.get(), scalaFoto, (std::filesystem::path(cartella) / (base + ".png")).string());
     }
 }
 
@@ -118,7 +121,7 @@ void fotografaRimedi(const std::string& cartella) {
     p.chiedi(R::Rimedio::mail);
     p.conferma(R::Rimedio::mail);
     giraFinche([&p] { return p.stato(R::Rimedio::mail).caso == Caso::fatto && p.spotlight() == "acceso"; });
-    QCoreApplication::processEvents();   // the done sound, queued behind the outcome
+    codaSmaltita(attesaVistaFermaMs);   // the done sound, queued behind the outcome, plays before the sounds go back on
     fissaPreferenzeDesktop(menoMoto, suoni);
     p.chiedi(R::Rimedio::dns);
     fotografaFoglio([&p](QWidget* g) { return new ModaleRimedi(p, true, {}, g); }, "rimedi", cartella);
@@ -126,6 +129,12 @@ void fotografaRimedi(const std::string& cartella) {
 
 QWidget* modaleServizi(QWidget* genitore) {
     return new ModaleServizi(PannelloServizi::condiviso(), PannelloAccesso::condiviso(), true, genitore);
+}
+
+// The services sheet opens its panel as it shows: both its readings are in.
+std::string serviziDaLeggere() {
+    if (PannelloServizi::condiviso().leggendo()) return "the services are being read";
+    return PannelloAccesso::condiviso().leggendo() ? "the login items are being read" : "";
 }
 
 void fotografaAccesso(const std::vector<AppDaTogliere>& installate, const std::string& cartella) {
@@ -147,9 +156,9 @@ void fotografaAccesso(const std::vector<AppDaTogliere>& installate, const std::s
     servizi.impostaScheda(PannelloServizi::Scheda::accesso);
     auto& accesso = PannelloAccesso::condiviso();
     accesso.imposta(std::move(elementi), std::move(scelte), PannelloAccesso::Passo::scelta, std::nullopt);
-    fotografaFoglio(modaleServizi, "accesso", cartella);
+    fotografaFoglio(modaleServizi, "accesso", cartella, serviziDaLeggere);
     accesso.imposta({}, {}, PannelloAccesso::Passo::scelta, ElementiLogin::Errore{ElementiLogin::Errore::Tipo::permesso, ""});
-    fotografaFoglio(modaleServizi, "accesso-permesso", cartella);
+    fotografaFoglio(modaleServizi, "accesso-permesso", cartella, serviziDaLeggere);
     servizi.impostaScheda(PannelloServizi::Scheda::background);
 }
 
@@ -167,7 +176,10 @@ void fotografaAggiornamenti(const std::vector<AppDaTogliere>& installate, const 
     // The apps just read are in the list at once; the panel opening as the sheet shows reads the same apps again.
     disinstalla.motore().elenco().accogli(installate);
     disinstalla.motore().impostaScheda(PannelloDisinstalla::Scheda::aggiornamenti);
-    fotografaFoglio([&disinstalla](QWidget* g) { return new ModaleDisinstalla(disinstalla, true, g); }, "aggiornamenti", cartella);
+    fotografaFoglio([&disinstalla](QWidget* g) { return new ModaleDisinstalla(disinstalla, true, g); }, "aggiornamenti",
+                    cartella, [&disinstalla] {
+                        return std::string(disinstalla.motore().leggendo() ? "the installed apps are being read" : "");
+                    });
     disinstalla.motore().impostaScheda(PannelloDisinstalla::Scheda::togli);
 }
 

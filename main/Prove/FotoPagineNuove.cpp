@@ -15,38 +15,47 @@
 #include "Prove/ArgomentiProve.h"
 #include "Prove/CatturaFinestra.h"
 #include "Prove/FinestreProve.h"
+#include "Prove/GiraFinche.h"
 #include "Prove/ImmagineFinestra.h"
 #include "interfaccia/Condivisi/PaginaRichiesta.h"
 #include "interfaccia/FinestraVetro/FinestraSagomata.h"
+#include "interfaccia/DisinstallaVista/DisinstallaOsservato.h"
+#include "interfaccia/PrivacyVista/PannelloPrivacy.h"
+#include "interfaccia/PrivacyVista/PannelloRimedi.h"
+#include "interfaccia/ServiziVista/PannelloAccesso.h"
 #include "interfaccia/ServiziVista/PannelloServizi.h"
 
 namespace velto::Prove {
 namespace {
 
-inline constexpr double attesaFinestraSecondi = 9;
-inline constexpr double attesaPrimaPaginaSecondi = 2;
-inline constexpr double attesaPaginaSecondi = 3;
-inline constexpr double attesaGeneraleSecondi = 0.6;
 inline constexpr double attesaChiusuraSecondi = 0.4;
 
-// One step of a pass: what it changes, the wait, then the picture (when named).
+bool rimediLetti() { return !PannelloRimedi::condiviso().alLavoro() && PannelloRimedi::condiviso().spotlight() != "…"; }
+bool serviziLetti() { return !PannelloServizi::condiviso().leggendo(); }
+bool accessoLetto() { return !PannelloAccesso::condiviso().leggendo(); }
+bool disinstallaLetto() { return !DisinstallaOsservato::condiviso().motore().leggendo(); }
+bool privacyLetta() { return !PannelloPrivacy::condiviso().leggendo(); }
+
+// One step of a pass: what it changes, then the picture (when named) once the
+// window holds still and the reading the page starts as it shows has come
+// back (the page is rebuilt then).
 struct Passo {
     std::optional<VoceIndice> voce;
     std::optional<PannelloServizi::Scheda> scheda;
-    double attesa;
     const char* nome;
+    bool (*letto)();
 };
 
 const std::vector<Passo>& passi() {
     using S = PannelloServizi::Scheda;
     static const std::vector<Passo> p{
-        {VoceIndice::rimedi, std::nullopt, attesaPrimaPaginaSecondi, "1-rimedi"},
-        {VoceIndice::servizi, std::nullopt, attesaPaginaSecondi, "2-servizi"},
-        {std::nullopt, S::accesso, attesaPaginaSecondi, "3-servizi-accesso"},
+        {VoceIndice::rimedi, std::nullopt, "1-rimedi", rimediLetti},
+        {VoceIndice::servizi, std::nullopt, "2-servizi", serviziLetti},
+        {std::nullopt, S::accesso, "3-servizi-accesso", accessoLetto},
         // The tab goes back before the page changes, so the next visit starts on it.
-        {VoceIndice::disinstalla, S::background, attesaPaginaSecondi, "4-disinstalla"},
-        {VoceIndice::privacy, std::nullopt, attesaPaginaSecondi, "5-privacy"},
-        {VoceIndice::generale, std::nullopt, attesaGeneraleSecondi, nullptr},
+        {VoceIndice::disinstalla, S::background, "4-disinstalla", disinstallaLetto},
+        {VoceIndice::privacy, std::nullopt, "5-privacy", privacyLetta},
+        {VoceIndice::generale, std::nullopt, nullptr, nullptr},
     };
     return p;
 }
@@ -58,6 +67,15 @@ struct Giro {
 };
 
 void passo(std::shared_ptr<Giro> g, std::size_t i);
+
+// What keeps the window from its picture: a fade, or the page's reading (`letto`, when given).
+std::function<std::string()> fermaELetta(const std::shared_ptr<Giro>& g, bool (*letto)()) {
+    return [g, letto] {
+        if (!g->finestra) return std::string("the window was closed");
+        if (std::string m = motivoFinestraNonFerma(*g->finestra); !m.empty()) return m;
+        return std::string(letto && !letto() ? "the page's panel is reading" : "");
+    };
+}
 
 void chiudiEPassa(std::shared_ptr<Giro> g) {
     if (g->finestra) g->finestra->close();
@@ -82,8 +100,13 @@ void eseguiPassi(std::shared_ptr<Giro> g, std::size_t i) {
     // Both setters tell their observers only on a real change.
     if (p.scheda) PannelloServizi::condiviso().impostaScheda(*p.scheda);
     if (p.voce) PaginaRichiesta::condivisa().impostaVoce(*p.voce);
-    pausa(p.attesa, [g, i] {
-        if (const char* nome = passi()[i].nome) fotografa(*g, nome);
+    // Posted, so the change's own queued work is under way before the wait looks.
+    QTimer::singleShot(0, [g, i] {
+        if (const char* nome = passi()[i].nome) {
+            const std::string vista = std::string(nome) + (g->scuro ? "-scuro" : "-chiaro");
+            if (g->finestra) aspettaFermaOEsci(*g->finestra, vista, fermaELetta(g, passi()[i].letto));
+            fotografa(*g, nome);
+        }
         eseguiPassi(g, i + 1);
     });
 }
@@ -91,7 +114,11 @@ void eseguiPassi(std::shared_ptr<Giro> g, std::size_t i) {
 // A pass begins with a fresh probe window in the pass's appearance.
 void passo(std::shared_ptr<Giro> g, std::size_t i) {
     g->finestra = apriFinestraProve(g->scuro);
-    rendiVisibile(g->finestra, [g, i] { pausa(attesaFinestraSecondi, [g, i] { eseguiPassi(g, i); }); });
+    rendiVisibile(g->finestra, [g, i] {
+        if (g->finestra)
+            aspettaFermaOEsci(*g->finestra, g->scuro ? "finestra-scuro" : "finestra-chiaro", fermaELetta(g, nullptr));
+        eseguiPassi(g, i);
+    });
 }
 
 }  // namespace

@@ -4,6 +4,11 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "Prove/VistaFerma.h"
+
 namespace velto::Prove {
 
 bool giraFinche(const std::function<bool()>& fatto, int massimoMs) {
@@ -15,6 +20,15 @@ bool giraFinche(const std::function<bool()>& fatto, int massimoMs) {
         QThread::msleep(5);   // the jobs run on threads of their own: leave them the processor
     }
     return true;
+}
+
+void aspettaFermaOEsci(const QWidget& vista, const std::string& nome, const std::function<std::string()>& manca) {
+    std::string motivo;
+    if (aspettaVistaFerma(vista, manca, attesaVistaFermaMs, motivo)) return;
+    std::fprintf(stderr, "FERMA: %s non si è fermata in %d s: %s\n", nome.c_str(), attesaVistaFermaMs / 1000,
+                 motivo.c_str());
+    std::fflush(nullptr);
+    std::_Exit(3);
 }
 
 }  // namespace velto::Prove

@@ -12,7 +12,9 @@
 #include "Prove/ArgomentiProve.h"
 #include "Prove/CatturaFinestra.h"
 #include "Prove/FinestreProve.h"
+#include "Prove/GiraFinche.h"
 #include "Prove/MonitorPerFoto.h"
+#include "Prove/VistaFerma.h"
 #include "interfaccia/Monitor/Monitor.h"
 #include "interfaccia/Condivisi/Controlli.h"
 #include "Prove/Motore/EsempiControllo.h"
@@ -56,11 +58,10 @@ protected:
 };
 
 void assesta() {
-    // A view rebuilds once per change, queued after it: two turns let a rebuild's own queue run too.
-    for (int i = 0; i < 2; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
+    // A view rebuilds once per change, queued after it, and a rebuild may queue
+    // more: the queue is followed to its end, however slow the machine.
+    if (!codaSmaltita(attesaVistaFermaMs))
+        std::fprintf(stderr, "FERMA: la coda degli eventi non si è vuotata in %d s\n", attesaVistaFermaMs / 1000);
 }
 
 }  // namespace
@@ -97,6 +98,13 @@ std::unique_ptr<QWidget> radiceDelGiro(Schema schema) {
 }
 
 void salvaFotoFinestra(QWidget& contenuto, const fs::path& file, double scala) {
+    assesta();
+    // An app's icon is asked for when it is first drawn and decoded on a thread
+    // of its own: a first drawing asks for them all, the picture waits for them.
+    (void)renderizzaImmagine(&contenuto, scala);
+    if (!giraFinche([] { return !iconeAppInArrivo(); }, attesaVistaFermaMs))
+        std::fprintf(stderr, "FERMA: %s: le icone delle app non sono arrivate in %d s\n", file.filename().c_str(),
+                     attesaVistaFermaMs / 1000);
     assesta();
     renderizzaPNG(&contenuto, scala, file.string());
 }

@@ -1,6 +1,8 @@
 #include "Prove/PassiGiro.h"
 
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +11,8 @@
 #include "Prove/AiutiProve.h"
 #include "Prove/ArgomentiProve.h"
 #include "Prove/CatturaFinestra.h"
+#include "Prove/FinestreProve.h"
+#include "Prove/GiraFinche.h"
 #include "Prove/ImmagineFinestra.h"
 
 namespace velto::Prove {
@@ -40,6 +44,14 @@ std::chrono::steady_clock::time_point fraSecondi(double secondi) {
 std::string parolaAspetto(bool scuro) { return scuro ? "scuro" : "chiaro"; }
 
 void fotoDelGiro(const QWidget* finestra, const std::string& cartella, const std::string& base, bool scuro) {
+    if (finestra && finestra->isVisible()) {
+        QPointer<const QWidget> guardia(finestra);
+        aspettaFermaOEsci(*finestra, base + "-" + parolaAspetto(scuro),
+                          [guardia] {
+                              return guardia ? motivoFinestraNonFerma(*guardia, CambioDiPagina::ignorato)
+                                             : std::string("the window was closed");
+                          });
+    }
     if (const auto foto = immagineFinestra(finestra, true))
         salvaPNG(*foto, cartella, base + "-" + parolaAspetto(scuro) + ".png");
 }

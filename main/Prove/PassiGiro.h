@@ -32,7 +32,9 @@ std::chrono::steady_clock::time_point fraSecondi(double secondi);
 std::string parolaAspetto(bool scuro);
 
 // The window's picture on its shadow canvas, written as base-chiaro.png or
-// base-scuro.png in the folder; nothing when it cannot be taken or written.
+// base-scuro.png in the folder, once the window holds still (GiraFinche.h:
+// a window that does not ends the tour); nothing when it cannot be taken or
+// written.
 void fotoDelGiro(const QWidget* finestra, const std::string& cartella, const std::string& base, bool scuro);
 
 // A tour's end: what is buffered goes out, then the process ends with status 0.

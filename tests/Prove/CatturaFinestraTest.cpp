@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "AppProve.h"
+#include "Prove/VistaFerma.h"
 #include "supporto/Fixture.h"
 
 namespace velto::Prove {
@@ -22,7 +23,7 @@ TEST(CatturaFinestra, FinestraEFile) {
     EXPECT_FALSE(catturaFinestra(&finestra)) << "a hidden window has no picture";
     EXPECT_FALSE(catturaFinestra(nullptr));
     finestra.show();
-    QApplication::processEvents();
+    ASSERT_TRUE(Prove::codaSmaltita(30000));
     const auto immagine = catturaFinestra(&finestra);
     ASSERT_TRUE(immagine);
     EXPECT_EQ(immagine->size(), QSize(300, 200));

@@ -59,7 +59,8 @@ TEST(FotoNuove, OttoFogliDalleAppInstallateInUnaCartellaNuova) {
     // Four login-item names and five update names among them.
     for (const char* nome : {"Arc", "Figma", "Rectangle", "Shottr", "Spotify", "Telegram"}) installaApp(g, nome);
     const auto cartella = g.uscite / "a/b/nuove";
-    ASSERT_EQ(g.esegui({"--nuove-foto", cartella.string()}).stato, 0);
+    const auto esito = g.esegui({"--nuove-foto", cartella.string()});
+    ASSERT_EQ(esito.stato, 0) << esito.errore;
     const std::vector<std::string> basi{"rimedi", "accesso", "accesso-permesso", "aggiornamenti"};
     ASSERT_EQ(fileIn(cartella), coppie(basi));
     controllaCoppie(cartella, basi, QSize(892, 892));
@@ -70,7 +71,8 @@ TEST(FotoNuove, OttoFogliDalleAppInstallateInUnaCartellaNuova) {
 TEST(FotoPagineNuove, DieciFotoDellaFinestraConLOmbra) {
     GiroProve g;
     const auto cartella = g.uscite / "pagine";
-    ASSERT_EQ(g.esegui({"--foto-pagine-nuove", cartella.string()}).stato, 0);
+    const auto esito = g.esegui({"--foto-pagine-nuove", cartella.string()});
+    ASSERT_EQ(esito.stato, 0) << esito.errore;
     const std::vector<std::string> basi{"1-rimedi", "2-servizi", "3-servizi-accesso", "4-disinstalla", "5-privacy"};
     ASSERT_EQ(fileIn(cartella), coppie(basi));
     controllaCoppie(cartella, basi, QSize(1200 + 140, 820 + 140));

@@ -170,7 +170,7 @@ TEST_F(ProvaDelegato, ApriLAntivirusDaUnAvvisoMostraLaSceltaAncheDueVolte) {
     ASSERT_EQ(antivirus.fase(), FaseAntivirus::quarantena);
     for (int volta = 0; volta < 2; ++volta) {
         d_->apriDaAvviso(TipoAvviso::minaccia);
-        gira(20);
+        EXPECT_TRUE(finche([&] { return antivirus.fase() == FaseAntivirus::scelta; })) << volta;
         ASSERT_NE(d_->grande().finestra(), nullptr);
         EXPECT_EQ(controlli.giro().fase(), Fase::di(FaseControllo::antivirus)) << volta;
         EXPECT_EQ(antivirus.fase(), FaseAntivirus::scelta) << volta;

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
+#include <functional>
+
 namespace velto::prova {
 
 QApplication& appDiProva();
@@ -11,9 +13,15 @@ QApplication& appDiProva();
 // rounds: on a loaded machine one round may take the whole time.
 void lasciaGirare(int ms);
 // Handles what is posted now and what that posts in turn (layouts, rebuilds
-// put off to the next turn of the loop), however slow the machine: a test that
-// reads a picture or a layout right after a change it made calls it.
+// put off to the next turn of the loop), however long the chain and however
+// slow the machine: a test that reads a picture or a layout right after a
+// change it made calls it. Work on other threads is not waited for: a test
+// waits for its answer with aspettaFinche.
 void smaltisciEventi();
+// Runs the loop until `vista` holds still for a picture or a reading of its
+// layout (Prove/VistaFerma.h) and `pronta`, when given, holds; a view still
+// moving after 30 s is a failure that says what moved.
+bool vistaFerma(const QWidget& vista, const std::function<bool()>& pronta = {});
 // Runs the event loop until `fatto` holds or `msMassimi` pass; says whether it held.
 // It returns as soon as the condition holds, so the deadline is a loaded
 // machine's (eight test programs at once), not the usual time.

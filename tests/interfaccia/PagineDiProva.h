@@ -17,7 +17,7 @@ namespace velto::prova {
 inline void fotografa(QWidget& w, const std::string& nome, int altezza = 900) {
     w.resize(720, altezza);
     w.show();
-    lasciaGirare(50);
+    ASSERT_TRUE(vistaFerma(w));
     const QImage immagine = w.grab().toImage();
     ASSERT_FALSE(immagine.isNull());
     if (const char* cartella = std::getenv("VELTO_FOTO_PROVE"))
@@ -26,15 +26,19 @@ inline void fotografa(QWidget& w, const std::string& nome, int altezza = 900) {
 
 // The page light and then dark, on the scheme's background as the window
 // paints it, kept as "<nome>-chiaro.png" and "<nome>-scuro.png"; the page is
-// left light. `attesaMs` lets a page that rebuilds itself for the new scheme do so.
-inline void fotografaChiaroEScuro(QWidget& w, const std::string& nome, int attesaMs = 30) {
+// left light, each picture once the page has rebuilt itself for its scheme.
+inline void fotografaChiaroEScuro(QWidget& w, const std::string& nome) {
     w.setAutoFillBackground(true);
     for (const Schema s : {Schema::chiaro, Schema::scuro}) {
         QPalette p = w.palette();
         p.setColor(QPalette::Window, qColore(Inchiostri::per(s).fondo));
         w.setPalette(p);
         impostaSchema(&w, s);
-        lasciaGirare(attesaMs);
+        if (w.isVisible()) {
+            ASSERT_TRUE(vistaFerma(w));
+        } else {
+            smaltisciEventi();
+        }
         const QImage immagine = w.grab().toImage();
         ASSERT_FALSE(immagine.isNull());
         if (const char* cartella = std::getenv("VELTO_FOTO_PROVE"))

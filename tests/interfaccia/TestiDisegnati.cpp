@@ -1,5 +1,6 @@
 #include "TestiDisegnati.h"
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
@@ -35,7 +36,7 @@ struct Passata {
     QString carattere;      // the face, size and colour it is drawn in
     double base = 0;
     double cella = 0;       // the widest digit's advance: a figure drawn digit by digit keeps each in such a cell
-    QRectF riga, inchiostro, consentito, visibile;
+    QRectF riga, inchiostro, consentito, scatola, visibile;
 };
 
 class MotoreCheGuarda final : public QPaintEngine {
@@ -67,6 +68,7 @@ public:
         r.inchiostro = t.mapRect(QRectF(p.x(), p.y() + stretto.top(), ti.width(), stretto.height()));
         r.consentito = QRectF(-1e6, -1e6, 2e6, 2e6);
         if (r.vista) r.consentito = QRectF(QRect(r.vista->mapTo(&radice_, QPoint(0, 0)), r.vista->size()));
+        r.scatola = r.consentito;
         if (pittore->hasClipping()) r.consentito &= t.mapRect(pittore->clipBoundingRect());
         r.visibile = r.inchiostro;
         if (!systemClip().isEmpty()) r.visibile &= QRectF((systemClip() & r.inchiostro.toAlignedRect()).boundingRect());
@@ -136,9 +138,10 @@ std::vector<TestoDisegnato> unisci(std::vector<Passata> passate) {
             t.riga |= p.riga;
             t.inchiostro |= p.inchiostro;
             t.consentito |= p.consentito;
+            t.scatola |= p.scatola;
             t.visibile = t.visibile.isEmpty() ? p.visibile : p.visibile.isEmpty() ? t.visibile : (t.visibile | p.visibile);
         } else {
-            testi.push_back({p.testo, p.vista, p.riga, p.inchiostro, p.consentito, p.visibile});
+            testi.push_back({p.testo, p.vista, p.riga, p.inchiostro, p.consentito, p.scatola, p.visibile});
         }
         prima = &p;
     }
@@ -211,6 +214,13 @@ std::string senzaIntero(const TestoDisegnato& t, QWidget& radice) {
     return manca.empty() ? std::string() : nome(t) + " is cut and its whole text is" + manca;
 }
 
+// Inside a scrolled area a text may lie half out of sight: the scroll shows the rest.
+bool inAreaCheScorre(const QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea*>(w)) return true;
+    return false;
+}
+
 std::string riquadro(const QRectF& r) {
     return std::to_string(std::lround(r.left())) + ".." + std::to_string(std::lround(r.right())) + "×" +
            std::to_string(std::lround(r.top())) + ".." + std::to_string(std::lround(r.bottom()));
@@ -250,6 +260,15 @@ std::vector<std::string> difettiDeiTesti(QWidget& radice) {
         const QRectF disegnato(a.riga.left(), a.inchiostro.top(), a.riga.width(), a.inchiostro.height());
         if (!dentro(disegnato, a.consentito))
             difetti.push_back(nome(a) + " is cut: drawn " + riquadro(disegnato) + ", room " + riquadro(a.consentito));
+        // A line holds its font's ascent and descent: a view shorter than that
+        // loses the descenders (or the accents) of some text, if not of this
+        // one. (A painter's clip cut to a figure's own ink is the painter's choice.)
+        else if (a.riga.top() < a.scatola.top() - margine || a.riga.bottom() > a.scatola.bottom() + margine)
+            difetti.push_back(nome(a) + " has a line taller than its view: line " + riquadro(a.riga) + ", view " +
+                              riquadro(a.scatola));
+        else if (!inAreaCheScorre(a.vista) && a.visibile.height() < a.inchiostro.height() - margine)
+            difetti.push_back(nome(a) + " is cut by a view around it: drawn " + riquadro(a.inchiostro) + ", seen " +
+                              riquadro(a.visibile));
         if (std::string d = senzaIntero(a, radice); !d.empty()) difetti.push_back(std::move(d));
         for (std::size_t j = i + 1; j < testi.size(); ++j) {
             const TestoDisegnato& b = testi[j];

@@ -4,8 +4,10 @@
 // of text it is handed (a QLabel's, a button's, a painter's alike), where it
 // lands in the root's coordinates and what clips it. From those runs the
 // readability faults follow: two texts drawn over each other or run together,
-// a text cut by its view's edge or its own clip, and a text that ends in "…"
-// without its whole words on hover and for the screen reader.
+// a text cut by its view's edge or its own clip, a line of text taller than
+// the room its view gives it (its descenders lost), a text cut by a view
+// around it outside a scrolled area, and a text that ends in "…" without its
+// whole words on hover and for the screen reader.
 #include <QPointer>
 #include <QRectF>
 #include <QString>
@@ -22,6 +24,7 @@ struct TestoDisegnato {
     QRectF riga;               // the run's line box: advance × ascent + descent
     QRectF inchiostro;         // the glyphs' own box, where they leave ink
     QRectF consentito;         // what its view and its painter's clip let it fill
+    QRectF scatola;            // its view's own rectangle, whatever the clip
     QRectF visibile;           // the ink left in sight by the windows above it (a scrolled area)
 };
 

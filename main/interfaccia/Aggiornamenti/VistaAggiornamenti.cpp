@@ -141,7 +141,9 @@ void VistaAggiornamenti::ricostruisci() {
         if (!inPagina_) area->setMaximumHeight(altezzaMassimaElenco);
         c->addWidget(area, inPagina_ ? 1 : 0);
     }
-    c->addStretch(1);
+    // In the page the list takes all the height to spare: a stretch beside it
+    // would take half, and cut the list's last lines with room left below it.
+    if (!(inPagina_ && p_.quando() && !p_.controllando())) c->addStretch(1);
     auto* fila = new QHBoxLayout;
     fila->setContentsMargins(0, 4, 0, 0);
     fila->setSpacing(8);

@@ -11,6 +11,7 @@
 #include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Condivisi/FabbricaPagine.h"
 #include "interfaccia/PagineAPassi/ElencoRighe.h"
+#include "interfaccia/Puntini/ScorreConSfumatura.h"
 #include "interfaccia/Controlli/PaginaArea.h"
 #include "interfaccia/Controlli/PaginaRisultati.h"
 #include "interfaccia/Spazio/PaginaMappa.h"
@@ -85,7 +86,10 @@ QWidget* contenutoRighe(Sezione s, Controlli& c) {
     QObject::connect(&c, &Controlli::cambiato, elenco, aggiorna);
     aggiorna();
     if (s != Sezione::sicurezza) return elenco;
-    // The security results also show the findings; the page's bar holds the quarantine button.
+    // The security results also show the findings; the page's bar holds the
+    // quarantine button. A deep check's rows and the findings under them may
+    // be taller than the page: then they scroll, each block at its whole
+    // height, rather than being pressed into the page over each other.
     auto* w = new QWidget;
     auto* l = new QVBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
@@ -93,7 +97,7 @@ QWidget* contenutoRighe(Sezione s, Controlli& c) {
     l->addWidget(elenco);
     l->addWidget(new AntivirusInPagina(c, StatoAntivirusOsservato::condiviso(), true));
     l->addStretch(1);
-    return w;
+    return new ScorreConSfumatura(w);
 }
 
 QWidget* barraDi(Sezione s, Controlli& c) {

@@ -154,6 +154,11 @@ void chiediIconaApp(const AppDaTogliere& app, double lato, std::function<void()>
     }).detach();
 }
 
+bool iconeAppInArrivo() {
+    std::lock_guard g(cache().lucchetto);
+    return !cache().inArrivo.empty();
+}
+
 int decodificheSulFiloPrincipale() { return sulPrincipale.load(); }
 
 void svuotaIconeApp() {

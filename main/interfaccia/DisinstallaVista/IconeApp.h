@@ -27,6 +27,9 @@ QImage iconaPronta(const std::string& percorso, double latoPunti, bool* decodifi
 // the interface thread; nothing when it is cached or already on its way.
 void chiediIconaApp(const AppDaTogliere& app, double latoPunti, std::function<void()> pronta);
 
+// Whether an icon asked for is still being decoded (a view drawn now shows its placeholder).
+bool iconeAppInArrivo();
+
 void svuotaIconeApp();
 
 // How many icons were decoded on the interface thread so far: none should be.

@@ -46,7 +46,7 @@ TEST(StatoAntivirusOsservato, LaScansioneNonFermaIlFiloDellApp) {
         EXPECT_FALSE(altroFilo);
     }
     for (auto& f : fili) f.join();
-    prova::lasciaGirare(1);
+    prova::smaltisciEventi();
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ TEST_F(AvvisiInApp, PillolaSiSostituisceEIBottoniLaChiudono) {
     ASSERT_TRUE(prima);
     EXPECT_TRUE(p.puntino());
     p.mostra({"caldo", "Secondo", "due", "Vedi chi lavora", false}, false, [&] { ++azioni; });
-    prova::lasciaGirare(10);
+    prova::smaltisciEventi();
     EXPECT_TRUE(!prima || !prima->isVisible());   // gone at once, without its exit
     EXPECT_EQ(titoloPillola(), "Secondo");
     ASSERT_TRUE(prova::aspettaFinche([&] { return p.finestra()->dentro() == 1.0; }));

@@ -99,7 +99,7 @@ struct Ospite {
         finestra.resize(static_cast<int>(misure::larghezzaFinestraPunti) - 300, 120);
         finestra.show();
         finestra.activateWindow();
-        prova::lasciaGirare(30);
+        prova::smaltisciEventi();
     }
 };
 

@@ -437,7 +437,7 @@ TEST_F(PagineControllo, IlResocontoApreUnaRigaAllaVoltaEScriveLeScelte) {
             p->setGeometry(12, 12, 456, 736);
             p->apri(Sezione::spazio);
             ospite.show();
-            prova::lasciaGirare(30);
+            ASSERT_TRUE(prova::vistaFerma(ospite));
             ospite.grab().save(QString(cartella) + (schema == Schema::chiaro ? "/generale-resoconto-stretta-chiaro.png"
                                                                                   : "/generale-resoconto-stretta-scuro.png"));
         }

@@ -113,7 +113,7 @@ TEST_F(ResocontoMinacce, LeMinacceStannoSottoLaRigaDellaSicurezzaEOgniSceltaCamb
     EXPECT_TRUE(prova::tasto(*minacce, "Dettagli nell'Antivirus ›") || minacce->findChild<QWidget*>("Dettagli nell'Antivirus ›"));
     if (const char* cartella = std::getenv("FOTO_CONTROLLI")) {
         pagina.show();
-        prova::lasciaGirare(30);
+        ASSERT_TRUE(prova::vistaFerma(pagina));
         pagina.grab().save(QString(cartella) + "/generale-resoconto-minacce.png");
     }
 

@@ -44,8 +44,7 @@ using Passo = PannelloDisinstalla::Passo;
 
 // The page rebuilds itself for a new scheme after the current event; a loaded machine needs a while.
 void fotografa(QWidget& w, const std::string& nome) {
-    prova::fotografaChiaroEScuro(w, "disinstalla-" + nome, 200);
-    prova::lasciaGirare(20);
+    prova::fotografaChiaroEScuro(w, "disinstalla-" + nome);
 }
 
 using prova::haTesto;
@@ -64,7 +63,7 @@ void clicca(QWidget* c, std::optional<QPointF> punto = std::nullopt) {
     ASSERT_NE(c, nullptr);
     if (auto* b = qobject_cast<QAbstractButton*>(c)) {
         b->click();
-        prova::lasciaGirare(5);
+        prova::smaltisciEventi();
         return;
     }
     const QPointF dove = punto.value_or(QPointF(2, 2));
@@ -72,7 +71,7 @@ void clicca(QWidget* c, std::optional<QPointF> punto = std::nullopt) {
     QMouseEvent su(QEvent::MouseButtonRelease, dove, c->mapToGlobal(dove), Qt::LeftButton, Qt::NoButton, {});
     QCoreApplication::sendEvent(c, &giu);
     QCoreApplication::sendEvent(c, &su);
-    prova::lasciaGirare(5);
+    prova::smaltisciEventi();
 }
 
 // An app of a desktop entry whose icon is a picture in the fixture.
@@ -178,7 +177,7 @@ protected:
     void TearDown() override {
         // A reading still on its thread reads this fixture: it ends first.
         EXPECT_TRUE(prova::aspettaFinche([&] { return !p().leggendo(); }));
-        prova::lasciaGirare(10);
+        prova::smaltisciEventi();
         EXPECT_EQ(decodificheSulFiloPrincipale(), decodifichePrima);   // icons are never decoded on the interface thread
     }
 
@@ -216,7 +215,7 @@ TEST_F(ModaleDisinstallaProva, DallElencoAlFattoComeUnNuovoUtente) {
     EXPECT_TRUE(prova::aspettaFinche([&] { return !haTesto(w, QStringLiteral("Guardo le app…")); }));
     EXPECT_FALSE(haTesto(w, QStringLiteral("Guardo le app…")));
     p().elenco().impostaOrdine(Disinstalla::Ordine::sviluppatore);
-    prova::lasciaGirare(20);
+    prova::smaltisciEventi();
     fotografa(w, "1-elenco");
 
     auto* cerca = w.findChild<QLineEdit*>(QStringLiteral("cerca"));
@@ -250,7 +249,7 @@ TEST_F(ModaleDisinstallaProva, DallElencoAlFattoComeUnNuovoUtente) {
 
     clicca(tasto(w, QStringLiteral("avanti")));
     ASSERT_TRUE(prova::aspettaFinche([&] { return p().passi().passo() == Passo::resti; }));
-    prova::lasciaGirare(30);
+    prova::smaltisciEventi();
     EXPECT_TRUE(p().scelta().tendine().empty());
     p().scelta().impostaTendine({installate[0].percorso, installate[0].percorso + "|Cache"});
     ASSERT_TRUE(prova::aspettaFinche([&] { return haTesto(w, QStringLiteral("Cache (3)")); }));
@@ -354,7 +353,7 @@ TEST_F(ModaleDisinstallaProva, SchedeEAppSiRaggiungonoConIlLettoreDelloSchermo) 
         ASSERT_NE(i, nullptr);
         ASSERT_NE(i->actionInterface(), nullptr);
         i->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        prova::lasciaGirare(20);
+        prova::smaltisciEventi();
     };
     // The tabs and the list appear once the screen is built from the reading.
     const QString lettore = QString::fromStdString(installate[4].nome + ", " + testoByte(installate[4].byte));
@@ -463,7 +462,7 @@ TEST_F(ModaleDisinstallaProva, PerUnaFotoIRestiStannoInteriEConfermaSenzaNulla) 
     p().apri();   // open, and its reading done, before the leftovers are staged
     ASSERT_TRUE(prova::aspettaFinche([&] { return !p().leggendo(); }));
     prova::mettiAiResti(p(), installate, trovate);
-    prova::lasciaGirare(20);
+    prova::smaltisciEventi();
     w.resize(720, 1100);
     w.show();
     ASSERT_TRUE(prova::aspettaFinche([&] { return haTesto(w, QStringLiteral("Dati tuoi, non scelti")); }));

@@ -56,7 +56,7 @@ struct Finestra {
     Finestra() {
         sagoma.ospita(contenuto);
         sagoma.show();
-        prova::lasciaGirare(30);
+        prova::smaltisciEventi();
     }
     QAccessibleInterface* albero() { return QAccessible::queryAccessibleInterface(&sagoma); }
 };

@@ -274,7 +274,7 @@ TEST_F(Leggibilita, LaPillolaSiLeggeInEntrambiISchemi) {
     for (const Schema s : {Schema::chiaro, Schema::scuro}) {
         PillolaAvviso pillola(a, s);
         pillola.show();
-        prova::lasciaGirare(30);
+        ASSERT_TRUE(prova::vistaFerma(pillola));
         for (const std::string& d : troppoDeboli(pillola))
             ADD_FAILURE() << (s == Schema::scuro ? "dark, " : "light, ") << d;
     }

@@ -193,7 +193,7 @@ TEST_F(Prova, DoppioClicSenzaDominioGlobaleIngrandisce) {
     FinestraSagomata f(1200, 820), zoom(1200, 820);
     f.show();
     zoom.show();
-    prova::lasciaGirare(20);
+    prova::smaltisciEventi();
     f.azioneDoppioClic();
     zoom.ingrandisci();
     EXPECT_EQ(f.geometry(), zoom.geometry());

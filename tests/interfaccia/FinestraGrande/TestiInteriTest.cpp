@@ -6,8 +6,12 @@
 // hover and to the screen reader.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <limits>
@@ -15,12 +19,14 @@
 #include <vector>
 
 #include "AmbienteGuscio.h"
+#include "interfaccia/Aggiornamenti/PannelloAggiornamenti.h"
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/AppDiProva.h"
 #include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Controlli/PaginaGenerale.h"
 #include "interfaccia/Controlli/PagineSezioni.h"
 #include "interfaccia/Controlli/SchermataFine.h"
+#include "interfaccia/DisinstallaVista/DisinstallaOsservato.h"
 #include "interfaccia/Condivisi/FabbricaPagine.h"
 #include "interfaccia/FinestraGrande/BarraIndice.h"
 #include "interfaccia/FinestraGrande/FinestraPuntini.h"
@@ -78,6 +84,35 @@ void controlloConValoriLunghi(MotoreControlli& m) {
     for (Sezione s : tutteLeSezioni) m.giro().impostaStato(s, StatoControllo::fatto());
 }
 
+// The security rows of the deepest check on a machine where the system helper
+// is not approved: the protections, the scan with its five findings, what
+// needs a look, and what could not be read.
+std::vector<RigaRisultato> righeDiUnControlloProfondo() {
+    return {RigaRisultato::nuova("Protezione di sistema", "attiva", L::bene),
+            RigaRisultato::nuova("Cifratura del disco", "attiva", L::bene),
+            RigaRisultato::nuova("Firewall", "spento", L::attenzione),
+            RigaRisultato::nuova("Regole contro i malware", "aggiornate oggi", L::bene),
+            RigaRisultato::nuova("Virus e malware · 412 mila file", "5 da togliere", L::attenzione),
+            RigaRisultato::nuova(rigaLaSentinellaHaTrovato, "1 cosa", L::attenzione),
+            RigaRisultato::nuova("Senza firma di uno sviluppatore", "3", L::attenzione),
+            RigaRisultato::nuova("Programmi in cartelle condivise o temporanee", "2", L::attenzione),
+            RigaRisultato::nuova("Scaricati senza il segno di provenienza", "14", L::attenzione),
+            RigaRisultato::nuova("Permessi privacy", "non leggibili", L::info),
+            RigaRisultato::nuova("Elementi di login di tutto il computer", "aiutante di sistema non approvato", L::info),
+            RigaRisultato::nuova("Servizi di sistema all'avvio", "aiutante di sistema non approvato", L::info)};
+}
+
+// Five files found by the scan, in the places a deep scan reaches.
+EsitoAntivirus cinqueTrovati() {
+    EsitoAntivirus e;
+    e.fermata = false;
+    for (const char* percorso : {"/home/u/Downloads/fattura-marzo.pdf.sh", "/home/u/Downloads/eicar.com",
+                                 "/home/u/.local/share/Trash/files/installa-driver.run",
+                                 "/home/u/Documenti/archivio-vecchio/macro.docm", "/tmp/.cache-x/agg.bin"})
+        e.trovati.push_back({percorso, {{"EICAR", "file di prova"}}, 68});
+    return e;
+}
+
 // The sidebar's summary with its widest figures and notes.
 void riassuntiLunghi(QWidget& finestra) {
     auto* barra = finestra.findChild<BarraIndice*>();
@@ -97,12 +132,11 @@ void guarda(QWidget& radice, const std::string& dove) {
 }
 
 // Before a picture is read: no change of page or scheme is fading over the
-// window (a page fading out draws under the one fading in), and the layouts
-// the last change asked for are done.
+// window (a page fading out draws under the one fading in), and the rebuilds
+// and layouts the last change asked for are done and shown.
 void aspettaFerma(QWidget& finestra, const FinestraPuntini& contenuto) {
     prova::smaltisciEventi();   // a change told through the loop takes effect first
-    ASSERT_TRUE(prova::aspettaFinche([&] { return prova::finestraFerma(finestra, contenuto); }));
-    prova::smaltisciEventi();
+    ASSERT_TRUE(prova::vistaFerma(finestra, [&] { return prova::finestraFerma(finestra, contenuto); }));
 }
 
 // Every page, the check's own among them over the shared check, its run reading a monitor of the test's.
@@ -200,6 +234,85 @@ TEST_F(TestiInteri, OgniPaginaConValoriLunghiInEntrambiISchemi) {
         m.giro().impostaFase(Fase{});
         SchermataFine::liberatoAdesso = nullptr;
     }
+}
+
+// The security results after the deepest check found five files: its rows
+// and the findings to choose under them, each block in its own room, in both
+// schemes.
+TEST_F(TestiInteri, LaSicurezzaDopoUnControlloProfondoConCinqueTrovati) {
+    MotoreControlli& m = Controlli::condiviso().motore();
+    controlloConValoriLunghi(m);
+    m.giro().impostaRisultati(Sezione::sicurezza, righeDiUnControlloProfondo());
+    StatoAntivirus& antivirus = StatoAntivirusOsservato::condiviso().motore();
+    ServiziAntivirus s = antivirus.servizi();
+    std::optional<EsitoAntivirus> risposta = cinqueTrovati();
+    s.esegui = [&risposta](ModoAntivirus, bool, ScansioneFiglia::Figlio&, auto) { return risposta; };
+    s.registro = [](const std::string&) { return true; };
+    s.suona = nullptr;
+    antivirus.impostaServizi(std::move(s));
+    auto scansiona = [&antivirus] {
+        bool finita = false;
+        antivirus.corsa().scansiona(ModoAntivirus::profonda, false, {}, [&finita](auto) { finita = true; });
+        return prova::aspettaFinche([&finita] { return finita; });
+    };
+    ASSERT_TRUE(scansiona());
+    ASSERT_EQ(antivirus.risultato().trovatiScelti().size(), 5u);
+    FinestraSagomata finestra(larghezzaPredefinita, altezzaPredefinita);
+    auto* contenuto = new FinestraPuntini;
+    finestra.ospita(contenuto);
+    finestra.show();
+    for (const Schema schema : {Schema::chiaro, Schema::scuro}) {
+        impostaSchemaApp(schema);
+        contenuto->scegliVoce(VoceIndice::sicurezza);
+        aspettaFerma(finestra, *contenuto);
+        riassuntiLunghi(finestra);
+        guarda(finestra, std::string(nomeSchema(schema)) + ", the security results of a deep check");
+    }
+    risposta.reset();   // the next scan finds nothing: the shared model goes back to no findings
+    EXPECT_TRUE(scansiona());
+}
+
+// The uninstaller's updates tab on a machine of many apps: the names of those
+// that update by themselves make a paragraph of several lines, whose last one
+// keeps its descenders.
+TEST_F(TestiInteri, GliAggiornamentiConMolteAppCheSiAggiornanoDaSole) {
+    using A = Aggiornamenti::Aggiornamento;
+    std::vector<A> elenco;
+    for (const char* nome : {"Pittore", "Blender", "Gimp", "Inkscape"})
+        elenco.push_back({std::string("/Applications/") + nome + ".app", nome, "1.0", "1.1", A::Fonte::sparkle, std::nullopt});
+    for (const char* nome : {"Nota", "Krita", "Audacity"})
+        elenco.push_back({std::string("/Applications/") + nome + ".app", nome, "2.0", "2.0", A::Fonte::sparkle, std::nullopt});
+    for (const char* nome : {"Arc", "Brave", "Discord", "Dropbox", "Figma", "Firefox", "Google Chrome", "Microsoft Teams",
+                             "Signal", "Slack", "Spotify", "Telegram", "Visual Studio Code", "Zoom", "Notepad Lite",
+                             "Obsidian"})
+        elenco.push_back({std::string("/Applications/") + nome + ".app", nome, "1.0", std::nullopt, A::Fonte::propria,
+                          std::nullopt});
+    auto& aggiornamenti = PannelloAggiornamenti::condiviso();
+    aggiornamenti.impostaRisultato(elenco, QDateTime::currentDateTime(), false);
+    PannelloDisinstalla& disinstalla = DisinstallaOsservato::condiviso().motore();
+    disinstalla.impostaScheda(PannelloDisinstalla::Scheda::aggiornamenti);
+    FinestraSagomata finestra(larghezzaPredefinita, altezzaPredefinita);
+    auto* contenuto = new FinestraPuntini;
+    finestra.ospita(contenuto);
+    finestra.show();
+    for (const Schema schema : {Schema::chiaro, Schema::scuro}) {
+        impostaSchemaApp(schema);
+        contenuto->scegliVoce(VoceIndice::disinstalla);
+        ASSERT_TRUE(prova::aspettaFinche([&] { return !disinstalla.leggendo(); }));
+        aspettaFerma(finestra, *contenuto);
+        const auto etichette = finestra.findChildren<QLabel*>();
+        ASSERT_TRUE(std::any_of(etichette.begin(), etichette.end(),
+                                [](const QLabel* l) { return l->isVisible() && l->text().endsWith(QStringLiteral("Obsidian")); }))
+            << "the tab shows the apps that update by themselves";
+        // The list fits the page: none of it lies under the scroll's lower edge, out of sight.
+        for (const QScrollArea* area : finestra.findChildren<QScrollArea*>())
+            if (area->isVisible() && area->widget() && area->widget()->findChild<QLabel*>()) {
+                EXPECT_EQ(area->verticalScrollBar()->maximum(), 0) << "the updates list is cut with room to spare";
+            }
+        guarda(finestra, std::string(nomeSchema(schema)) + ", the updates tab");
+    }
+    disinstalla.impostaScheda(PannelloDisinstalla::Scheda::togli);
+    aggiornamenti.impostaRisultato({}, std::nullopt, false);
 }
 
 // The tray panel after its two answers of some length: nothing to close, and

@@ -106,7 +106,7 @@ TEST(ElencoPassi, UnaVoceSaltataMostraAnelloENota) {
     EXPECT_FALSE(e.tempo()->attivo());
 
     if (const char* cartella = std::getenv("VELTO_FOTO_PROVE")) {
-        prova::lasciaGirare(400);
+        prova::smaltisciEventi();
         e.grab().toImage().save(QString::fromUtf8(cartella) + "/elenco-passi.png");
         VistaRiassunto v({{Sezione::spazio, {{"Liberati 1,2 GB di disco. Scritto nel Registro di Velto."}}},
                           {Sezione::prestazioni, {{"Chiuse Gimp: circa 800 MB di memoria."}, {"A riposo: Blender. Si risvegliano quando le riapri."}}}});

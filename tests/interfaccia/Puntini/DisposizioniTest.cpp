@@ -40,13 +40,13 @@ TEST_F(Disposizioni, CampoElasticoColonneEAltezzePerLarghezza) {
     EXPECT_EQ(c.heightForWidth(0), 9 * 100 - 3);  // one dot wide, a hundred rows
     c.resize(90, 87);
     c.show();
-    QCoreApplication::processEvents();
+    smaltisciEventi();
     EXPECT_EQ(c.campoAttuale().colonne, 10);
 
     CampoElastico ideale(elastico(100, 20, 2));
     ideale.resize(90, ideale.heightForWidth(90));
     ideale.show();
-    QCoreApplication::processEvents();
+    smaltisciEventi();
     EXPECT_DOUBLE_EQ(ideale.campoAttuale().diametro, 4.8);
     EXPECT_EQ(ideale.campoAttuale().colonne, 12);
 
@@ -60,7 +60,7 @@ TEST_F(Disposizioni, CampoElasticoCentratoStaNelMezzo) {
     CampoElastico c(d);
     c.resize(200, c.heightForWidth(200));
     c.show();
-    QCoreApplication::processEvents();
+    smaltisciEventi();
     EXPECT_DOUBLE_EQ(c.xCampo(), (200 - (5 * 9 - 3)) / 2.0);
 }
 

@@ -85,7 +85,7 @@ TEST_F(Kit, DissolvenzaSoloSulleFinestreVisibili) {
     QWidget finestra;
     finestra.resize(120, 80);
     finestra.show();
-    lasciaGirare(20);
+    ASSERT_TRUE(aspettaFinche([&] { return finestra.isVisible(); }));
     bool cambiato = false;
     cambiaAspettoConDissolvenza([&] { cambiato = true; });
     EXPECT_TRUE(cambiato);

@@ -358,7 +358,7 @@ TEST(Modale, InPaginaNienteSchedaFuoriSchedaConBordo) {
     VestitoModale pagina(dentro, true);
     pagina.resize(400, 300);
     pagina.show();
-    QCoreApplication::processEvents();
+    smaltisciEventi();
     EXPECT_TRUE(pagina.scheda().isEmpty());
     EXPECT_EQ(dentro->pos(), QPoint(0, 0));
     auto* fuori = new QWidget;

@@ -118,7 +118,7 @@ TEST_F(PaginaServizi, ScegliereTreAccesiEDueSpentiESpegnereDavvero) {
     EXPECT_TRUE(haTesto(pagina, QStringLiteral("Spenti · 2")) ||
                 pagina.findChildren<QWidget*>(QStringLiteral("spenti")).size() == 1);
     for (const auto& gruppo : g) p.invertiTendina(gruppo);
-    prova::lasciaGirare(20);
+    prova::smaltisciEventi();
     fotografa(pagina, "servizi-scelta");
 
     const std::string utente = dominioUtente();

@@ -128,7 +128,7 @@ protected:
             auto* barra = new BarraSpazio(c_, &ospite);
             barra->setGeometry(24, 620, 812, 56);
             ospite.show();
-            prova::lasciaGirare(20);
+            ASSERT_TRUE(prova::vistaFerma(ospite));
             const QImage foto = ospite.grab().toImage();
             if (const char* cartella = std::getenv("FOTO_SPAZIO")) {
                 fs::create_directories(cartella);
@@ -145,7 +145,7 @@ protected:
         auto* p = trova<Premibile>(w, nome);
         ASSERT_TRUE(p) << nome.toStdString();
         p->premi();
-        prova::lasciaGirare(5);
+        prova::smaltisciEventi();
     }
 
     prova::LuoghiDiProva luoghi_;
@@ -206,7 +206,7 @@ TEST_F(PaginaSpazio, DallaSceltaAlRisultatoSulDisco) {
     m.spazio().confermaPuliziaSpazio();
     m.spazio().confermaPuliziaSpazio();
     EXPECT_EQ(coda_.size(), 2u);   // the run once, and the disk reading beside it
-    prova::lasciaGirare(5);
+    prova::smaltisciEventi();
     fotografa("4-lavoro");
     svuotaCoda();
     pianificatore_->scorri(3s);

@@ -56,7 +56,7 @@ void clic(QWidget& w, const std::string& nome) {
     QMouseEvent su(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton, {});
     QCoreApplication::sendEvent(c, &giu);
     QCoreApplication::sendEvent(c, &su);
-    prova::lasciaGirare(5);
+    prova::smaltisciEventi();
 }
 
 // The open-app lists of the page and of the state, set while the object lives.
