@@ -88,9 +88,8 @@ protected:
         };
         s.nomiAppAperte = [] { return std::set<std::string>{}; };
         s.appAncoraAperte = [this](const std::vector<VoceSpazio>&) { return aperte_; };
-        s.eseguiPulizia = [](const std::vector<PassoPulizia>& p, const std::string& o, const EventoPulizia& e, double) {
-            return eseguiPulizia(p, o, e, 0);
-        };
+        s.eseguiPulizia = [this](const std::vector<PassoPulizia>& p, const std::string& o, const EventoPulizia& e,
+                                 double) { return esitoDato_ ? *esitoDato_ : eseguiPulizia(p, o, e, 0); };
         s.discoAvvio = [] { return std::optional<SpazioDisco>(SpazioDisco{50'000'000'000, 100'000'000'000}); };
         c_.motore().impostaServizi(std::move(s));
         c_.motore().giro().controllaSezione(Sezione::spazio);
@@ -159,6 +158,7 @@ protected:
     AnalisiSpazio analisi_;
     std::deque<std::function<void()>> coda_;
     std::vector<std::string> aperte_;
+    std::optional<EsitoSpazio> esitoDato_;   // when set, what the run returns instead of cleaning
 };
 
 TEST_F(PaginaSpazio, DallaSceltaAlRisultatoSulDisco) {
@@ -260,21 +260,23 @@ TEST_F(PaginaSpazio, LaFineSeparaLiberatiECestinoEColoraCiòCheÈFattoInParte) {
          "Chiudi"},
     };
     for (const auto& c : casi) {
-        auto s = m.servizi();
-        s.eseguiPulizia = [e = c.esito](const std::vector<PassoPulizia>&, const std::string&, const EventoPulizia&,
-                                        double) { return e; };
-        m.impostaServizi(std::move(s));
+        esitoDato_ = c.esito;
         SpazioPieno pagina(c_);
         pagina.resize(800, 2000);
         pagina.show();
         BarraSpazio barra(c_);
+        m.spazio().impostaScelteSpazio({"cache", "log"});   // a run leaves nothing chosen
         m.spazio().avviaPuliziaSpazio();
-        svuotaCoda();
+        ASSERT_TRUE(prova::aspettaFinche([&] {
+            svuotaCoda();
+            return m.spazio().rifSpazio() == Rifinitura::conferma;
+        }));
         m.spazio().confermaPuliziaSpazio();
-        svuotaCoda();
-        pianificatore_->scorri(3s);
-        svuotaCoda();
-        ASSERT_EQ(m.spazio().rifSpazio(), Rifinitura::fatta);
+        ASSERT_TRUE(prova::aspettaFinche([&] {
+            svuotaCoda();
+            pianificatore_->scorri(500ms);
+            return m.spazio().rifSpazio() == Rifinitura::fatta;
+        }));
         ASSERT_TRUE(prova::aspettaFinche([&] { return trova<Cifra>(pagina, "liberati") != nullptr; }));
         const Cifra* cifra = trova<Cifra>(pagina, "liberati");
         EXPECT_EQ((cifra->numero() + " " + cifra->unita()).toStdString(), testoByte(c.esito.rimossi) + " liberati");
@@ -304,9 +306,11 @@ TEST_F(PaginaSpazio, LaFineSeparaLiberatiECestinoEColoraCiòCheÈFattoInParte) {
         ASSERT_TRUE(chiudi);
         EXPECT_EQ(chiudi->text().toStdString(), c.chiudi);
         m.spazio().chiudiEsitoSpazio();
-        svuotaCoda();
-        pianificatore_->scorri(5s);
-        svuotaCoda();
+        ASSERT_TRUE(prova::aspettaFinche([&] {
+            svuotaCoda();
+            pianificatore_->scorri(500ms);
+            return m.spazio().rifSpazio() == Rifinitura::scelta && !m.spazio().ricontrollo();
+        }));
     }
 }
 
