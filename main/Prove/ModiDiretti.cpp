@@ -110,7 +110,8 @@ void provaEsecuzione(const std::string& c) {
     ContestoPulizia contesto;
     contesto.registro = fs::path(c + "/Registro-prova.md");
     const EsitoSpazio esito = eseguiPulizia(passi, "analisi profonda dello spazio", {}, 0, contesto);
-    stampa("ESITO: fatte " + listaTesti(esito.fatte) + " · saltate " + listaTesti(esito.saltate));
+    stampa("ESITO: fatte " + listaTesti(esito.fatte) + " · in parte " + listaTesti(esito.inParte) + " · saltate " +
+           listaTesti(esito.saltate));
     stampa(std::string("RESTA: dentro=") + siNo(fs::exists(c + "/dentro", e)) + " due=" +
            siNo(fs::exists(c + "/due.bin", e)) + " claude=" + siNo(fs::exists(claude, e)) +
            " media=" + siNo(fs::exists(c + "/media", e)) + " dentroMedia=" + listaTesti(elencaCartella(c + "/media")));
@@ -139,6 +140,7 @@ void modoProvaPrivacy(const ArgomentiProve& argomenti) {
                   std::to_string(v.percorsi.size()) + " file\n";
     const auto esito = Privacy::togli(voci, *radice);
     for (const auto& f : esito.fatte) uscita += "fatto: " + f + "\n";
+    for (const auto& f : esito.inParte) uscita += "in parte: " + f + "\n";
     for (const auto& s : esito.saltate) uscita += "saltato: " + s + "\n";
     for (const auto& v : Privacy::leggi(*radice)) uscita += "resta: " + v.gruppo + " · " + v.titolo + "\n";
     std::fwrite(uscita.data(), 1, uscita.size(), stdout);

@@ -18,6 +18,7 @@
 #include "motore/AlleggerisciClaude/RigheClaude.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Puntini/TestiKit.h"
+#include "motore/Finestra/Verdetto.h"
 
 namespace velto {
 namespace {
@@ -259,7 +260,11 @@ QWidget* ModaleClaude::tasti() {
             aggiungiTasto(l, QStringLiteral("Sì, alleggerisci"), true, [this] { p_.alleggerisci(); });
             break;
         case Passo::lavoro: break;
-        case Passo::fatta: aggiungiTasto(l, QStringLiteral("Fatto"), true, [this] { p_.chiudi(); }); break;
+        case Passo::fatta: {
+            const auto v = p_.esito() ? AlleggerisciClaude::verdettoDi(*p_.esito()) : Verdetto::niente;
+            aggiungiTasto(l, QString::fromUtf8(titoloChiudiFine(v)), true, [this] { p_.chiudi(); });
+            break;
+        }
     }
     l->addStretch(1);
     return w;

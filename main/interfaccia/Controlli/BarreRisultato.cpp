@@ -16,6 +16,7 @@
 #include "motore/Controlli/TestiControllo.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Puntini/ScaleFigure.h"
+#include "motore/Finestra/Verdetto.h"
 
 namespace velto {
 
@@ -89,6 +90,8 @@ void BarraSpazio::aggiorna() {
     conferma_->setVisible(f == Rifinitura::conferma);
     conferma_->setEnabled(m.spazio().provaSpazio() && !scartaPassiSaltati(*m.spazio().provaSpazio()).empty());
     fatto_->setVisible(f == Rifinitura::fatta);
+    // A removal that did nothing, or only failed, is closed, never called done.
+    if (const auto& e = m.spazio().esitoSpazio()) fatto_->impostaTitolo(titoloChiudiFine(verdettoDi(*e)));
 }
 
 BarraSicurezza::BarraSicurezza(Controlli& c, QWidget* genitore) : BarraResoconto(genitore), c_(c) {

@@ -56,7 +56,11 @@ PaginaRisultati::Titolo titoloDi(Sezione s, const MotoreControlli& m) {
             }
             if (m.spazio().disco()) d.liberoOra = m.spazio().disco()->libero;
             d.liberoPrima = m.spazio().liberoPrimaSpazio();
-            if (const auto& e = m.spazio().esitoSpazio()) d.esitoLiberati = byteLiberati(*e);
+            if (const auto& e = m.spazio().esitoSpazio()) {
+                d.esitoLiberati = byteLiberati(*e);
+                d.esitoNelCestino = e->nelCestino;
+                d.esitoVerdetto = verdettoDi(*e);
+            }
             const ScriviByte scrivi = [](std::int64_t b) { return testoByte(b); };
             static constexpr const char* passi[] = {"scelta", "conferma", "lavoro", "fatta"};
             return {QString::fromStdString(titoloSpazio(d, std::nullopt, scrivi)), false,

@@ -26,6 +26,7 @@
 #include "motore/Puntini/TestiKit.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
 #include "motore/Suoni/LettoreSuoni.h"
+#include "motore/Finestra/Verdetto.h"
 
 namespace velto {
 
@@ -261,9 +262,11 @@ void SchermataFine::segui() {
     const MotoreControlli& m = c_.motore();
     const auto nuovo = byteLiberati(m.misure().misuraPrima(), m.misure().misuraDopo(), liberatoAdesso ? liberatoAdesso() : std::nullopt);
     titolo_->impostaTesto(titoloFine(m.riordino().esitoFinale()));
-    // A run where something was not done is never announced in green.
-    const Inchiostri k = inchiostriDi(this);
-    occhiello_->impostaColore(qColore(qualcosaNonFatto(m.riordino().esitoFinale()) ? k.segnale : k.verde));
+    // A run where something was not done, or done only in part, is never
+    // announced in green, nor called "Fatto" when nothing was done.
+    const Verdetto v = verdettoDi(m.riordino().esitoFinale());
+    occhiello_->impostaTesto(parolaVerdetto(v));
+    occhiello_->impostaColore(qColore(coloreVerdetto(v, inchiostriDi(this))));
     sottotitolo_->setText(m.misure().misuraDopo() ? "Ecco cosa è cambiato davvero, misurato prima e dopo." : "Misuro com'è adesso…");
     const auto& a = m.servizi().antivirus;
     const auto sposto = a ? a->esitoSpostamento() : std::nullopt;

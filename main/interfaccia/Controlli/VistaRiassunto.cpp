@@ -12,7 +12,8 @@ namespace {
 
 TestoTinto::Tinta tintaDi(RigaFinale::Tipo tipo) {
     switch (tipo) {
-        case RigaFinale::Tipo::nonFatto: return tintaSegnale;
+        case RigaFinale::Tipo::nonFatto:
+        case RigaFinale::Tipo::inParte: return tintaSegnale;
         case RigaFinale::Tipo::nota: return tintaGrigio;
         case RigaFinale::Tipo::fatto: break;
     }
@@ -35,6 +36,7 @@ VistaRiassunto::VistaRiassunto(const Esito& esito, QWidget* genitore) : QWidget(
             auto* riga_ = new QWidget(blocco);
             riga_->setObjectName(r.tipo == RigaFinale::Tipo::fatto      ? "fatto"
                                  : r.tipo == RigaFinale::Tipo::nonFatto ? "nonFatto"
+                                 : r.tipo == RigaFinale::Tipo::inParte  ? "inParte"
                                                                         : "nota");
             auto* rl = riga(riga_, 9);
             rl->addWidget(new Bollino(8, tintaDi(r.tipo), 1, 18, riga_), 0, Qt::AlignTop);

@@ -18,6 +18,7 @@
 #include "interfaccia/Puntini/SceltaSchede.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
+#include "motore/Finestra/Verdetto.h"
 
 namespace velto {
 namespace {
@@ -240,9 +241,13 @@ QWidget* ModaleDisinstalla::barraTasti() {
             break;
         }
         case Passo::lavoro: break;
-        case Passo::fatta:
-            tasto(l, QStringLiteral("Fatto"), true, larghezzaTasto(QStringLiteral("Fatto")), [this] { p_.chiudi(); });
+        case Passo::fatta: {
+            const auto& esito = p_.passi().esito();
+            const QString titolo =
+                QString::fromUtf8(titoloChiudiFine(esito ? Disinstalla::verdettoDi(*esito) : Verdetto::niente));
+            tasto(l, titolo, true, larghezzaTasto(titolo), [this] { p_.chiudi(); });
             break;
+        }
     }
     return w;
 }

@@ -32,6 +32,8 @@ Aspetto aspettoDi(Stato s, double t, const Inchiostri& k) {
         case Stato::attesa: return {k.vuoto, 0};
         case Stato::inCorso: return {mescolaColori(k.verde, k.vuoto, pulsazionePasso(t)), 0};
         case Stato::fatto: return {k.verde, 0};
+        // Done in part: the warning colour, never the green of a step done whole.
+        case Stato::inParte: return {k.segnale, 0};
         case Stato::saltato: break;
     }
     Colore trasparente = k.vuoto;

@@ -19,6 +19,7 @@
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Privacy/TestiPrivacy.h"
 #include "piattaforma/ChiudiFinestre.h"
+#include "motore/Finestra/Verdetto.h"
 
 namespace velto {
 namespace {
@@ -185,12 +186,18 @@ QWidget* ModalePrivacy::conferma() {
 }
 
 QWidget* ModalePrivacy::esito() {
-    QStringList righe;
-    if (const auto& e = p_.esito()) {
-        for (const auto& f : e->fatte) righe << q(f);
-        for (const auto& s : e->saltate) righe << q("SALTATO: " + s);
-    }
-    return testoNienteDaFare(righe, QStringLiteral("SALTATO"));
+    const auto& e = p_.esito();
+    if (!e || Privacy::verdettoDi(*e) == Verdetto::niente) return testoNienteDaFare({}, {});
+    // Green only for a trace removed whole; one left in part takes the warning colour.
+    auto* w = new QWidget;
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(6);
+    const QFont f = carattere(QStringLiteral("Medium"), 13);
+    for (const auto& r : e->fatte) l->addWidget(rigaConPuntino(q(r), false, f, w));
+    for (const auto& r : e->inParte) l->addWidget(rigaConPuntino(q(r), true, f, w));
+    for (const auto& r : e->saltate) l->addWidget(rigaConPuntino(q("SALTATO: " + r), true, f, w));
+    return w;
 }
 
 QWidget* ModalePrivacy::tasti() {
@@ -213,7 +220,11 @@ QWidget* ModalePrivacy::tasti() {
             tasto(QStringLiteral("Sì, togli per sempre"), true, [this] { p_.togli(); });
             break;
         case Passo::lavoro: break;
-        case Passo::fatta: tasto(QStringLiteral("Fatto"), true, [this] { p_.chiudi(); }); break;
+        case Passo::fatta: {
+            const Verdetto v = p_.esito() ? Privacy::verdettoDi(*p_.esito()) : Verdetto::niente;
+            tasto(QString::fromUtf8(titoloChiudiFine(v)), true, [this] { p_.chiudi(); });
+            break;
+        }
     }
     l->addStretch(1);
     return w;

@@ -20,6 +20,7 @@
 #include "motore/Formato/Conteggio.h"
 #include "motore/Servizi/TestiServizi.h"
 #include "piattaforma/Minuscolo.h"
+#include "motore/Finestra/Verdetto.h"
 
 namespace velto {
 namespace {
@@ -288,7 +289,12 @@ QWidget* ModaleServizi::tasti() {
                   [this] { p_.conferma(); });
             break;
         case Passo::lavoro: break;
-        case Passo::fatta: tasto(QStringLiteral("Fatto"), true, [this] { p_.chiudi(); }); break;
+        case Passo::fatta: {
+            const auto& e = p_.esito();
+            const Verdetto v = e ? verdetto(e->fatti.size(), 0, e->saltati.size()) : Verdetto::niente;
+            tasto(QString::fromUtf8(titoloChiudiFine(v)), true, [this] { p_.chiudi(); });
+            break;
+        }
     }
     l->addStretch(1);
     return w;

@@ -20,6 +20,7 @@
 #include "motore/Servizi/ServizioBG.h"
 #include "motore/Servizi/TestiServizi.h"
 #include "piattaforma/Luoghi.h"
+#include "motore/Finestra/Verdetto.h"
 
 namespace velto {
 namespace {
@@ -212,7 +213,11 @@ QWidget* VistaAccesso::tasti() {
             tasto(QStringLiteral("Sì, togli"), true, [this] { p_.togli(); });
             break;
         case Passo::lavoro: break;
-        case Passo::fatta: tasto(QStringLiteral("Fatto"), true, [this] { p_.finisci(); }); break;
+        case Passo::fatta: {
+            const Verdetto v = verdetto(p_.tolti().size(), 0, p_.saltati().size());
+            tasto(QString::fromUtf8(titoloChiudiFine(v)), true, [this] { p_.finisci(); });
+            break;
+        }
     }
     l->addStretch(1);
     return w;

@@ -18,6 +18,7 @@
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Puntini/TestiKit.h"
 #include "piattaforma/Luoghi.h"
+#include "motore/Finestra/Verdetto.h"
 
 namespace velto {
 
@@ -191,16 +192,22 @@ QWidget* vistaEsito(SpazioPieno& pagina) {
 
     auto* righe = new QWidget;
     auto* rl = colonna(righe);
-    auto aggiungi = [&](const std::string& t, bool saltata) {
+    // Each line's dot says how its item went: green only for one done whole.
+    auto aggiungi = [&](const std::string& t, Verdetto come) {
         auto* r = new QWidget(righe);
+        r->setObjectName(come == Verdetto::fatto     ? "riga:fatta"
+                         : come == Verdetto::inParte ? "riga:inParte"
+                                                     : "riga:saltata");
         auto* hl = riga(r, 9);
         hl->setContentsMargins(0, 3, 0, 3);
-        hl->addWidget(new Bollino(7, saltata ? tintaSegnale : tintaVerde, 1, 0, r), 0, Qt::AlignTop);
+        hl->addWidget(new Bollino(7, [come](const Inchiostri& k) { return coloreVerdetto(come, k); }, 1, 0, r), 0,
+                      Qt::AlignTop);
         hl->addWidget(testo(q(t), "Medium", 13, tintaInchiostro, true, r), 1);
         rl->addWidget(r);
     };
-    for (const auto& t : e->fatte) aggiungi(t, false);
-    for (const auto& t : e->saltate) aggiungi(t, true);
+    for (const auto& t : e->fatte) aggiungi(t, Verdetto::fatto);
+    for (const auto& t : e->inParte) aggiungi(t, Verdetto::inParte);
+    for (const auto& t : e->saltate) aggiungi(t, Verdetto::nonFatto);
     rl->addSpacing(8);
     auto* registro = new Premibile(
         [] { apriDocumento(QString::fromStdString(luoghi().registroPulizie().string())); }, righe);

@@ -109,6 +109,14 @@ QWidget* corpoEsito(const std::optional<EsitoSpazio>& esito, const Tinte& t) {
     if (esito && esito->nelCestino >= 1)
         l->addWidget(testo("Nel Cestino " + testoByte(esito->nelCestino) + ": tornano liberi quando lo svuoti.", "Medium",
                            13.5, t.inchiostro, true));
+    // An item left half done is told apart, in the warning colour.
+    if (esito && !esito->inParte.empty()) {
+        std::string righe;
+        for (const auto& s : esito->inParte) righe += (righe.empty() ? "" : " · ") + s;
+        auto* inParte = testo("In parte: " + righe, "Medium", 13, t.segnale, true);
+        inParte->setObjectName(QStringLiteral("inParte"));
+        l->addWidget(inParte);
+    }
     if (esito && !esito->saltate.empty()) {
         std::string righe;
         for (const auto& s : esito->saltate) righe += (righe.empty() ? "" : " · ") + s;

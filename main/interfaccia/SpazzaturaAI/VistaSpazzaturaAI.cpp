@@ -20,6 +20,7 @@
 #include "motore/Pulizia/ProgrammiAperti.h"
 #include "motore/SpazzaturaAI/PaginaAI.h"
 #include "motore/SpazzaturaAI/TestiSpazzaturaAI.h"
+#include "motore/Finestra/Verdetto.h"
 
 namespace velto {
 namespace {
@@ -225,7 +226,12 @@ QWidget* VistaSpazzaturaAI::tasti() {
             break;
         }
         case Passo::lavoro: break;
-        case Passo::fatta: tasto(largo(QStringLiteral("Fatto"), true), [&m] { m.chiudiEsito(); }); break;
+        case Passo::fatta: {
+            // A run that removed nothing is closed, never called done.
+            const Verdetto v = m.esito() ? verdettoDi(*m.esito()) : Verdetto::niente;
+            tasto(largo(QString::fromUtf8(titoloChiudiFine(v)), true), [&m] { m.chiudiEsito(); });
+            break;
+        }
     }
     l->addStretch(1);
     return w;

@@ -71,6 +71,12 @@ Esito alleggerisci(const std::vector<ChatAccesa>& chiudere, const std::vector<st
     return esito;
 }
 
+Verdetto verdettoDi(const Esito& esito) {
+    const std::size_t fatti = (esito.chiuse >= 1 ? 1U : 0U) + (esito.storicoTolto > 0 ? 1U : 0U) +
+                              (esito.impacchettate > 0 ? 1U : 0U);
+    return verdetto(fatti, 0, esito.problemi.size());
+}
+
 std::vector<std::string> righeEsito(const Esito& esito) {
     std::vector<std::string> righe;
     if (esito.chiuse >= 1)

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "motore/Finestra/Verdetto.h"
 #include "motore/SpazzaturaAI/StatoClaude.h"
 
 namespace velto::AlleggerisciClaude {
@@ -44,5 +45,7 @@ Esito alleggerisci(const std::vector<ChatAccesa>& chiudere, const std::vector<st
                    const std::vector<std::string>& impacchettare);
 // "Chiuse …", "Tolto lo storico …", "Impacchettate …", then "SALTATA: " + each problem.
 std::vector<std::string> righeEsito(const Esito& esito);
+// How the run went: each of its three works done counts once, each problem as a failure.
+Verdetto verdettoDi(const Esito& esito);
 
 }  // namespace velto::AlleggerisciClaude

@@ -48,7 +48,8 @@ std::vector<PassoVelto> passiDellaSezione(const std::vector<PassoVelto>& passi, 
 
 std::size_t passiFiniti(const std::vector<PassoVelto>& passi) {
     return static_cast<std::size_t>(std::count_if(passi.begin(), passi.end(), [](const auto& p) {
-        return p.stato == PassoVelto::Stato::fatto || p.stato == PassoVelto::Stato::saltato;
+        return p.stato == PassoVelto::Stato::fatto || p.stato == PassoVelto::Stato::inParte ||
+               p.stato == PassoVelto::Stato::saltato;
     }));
 }
 
@@ -137,6 +138,7 @@ void PassiVelto::applicaEvento(const EsecuzioneSpazio::Evento& e) {
     switch (e.tipo) {
         case EsecuzioneSpazio::Evento::Tipo::comincia: return aggiorna(e.id, PassoVelto::Stato::inCorso);
         case EsecuzioneSpazio::Evento::Tipo::fatta: return aggiorna(e.id, PassoVelto::Stato::fatto);
+        case EsecuzioneSpazio::Evento::Tipo::inParte: return aggiorna(e.id, PassoVelto::Stato::inParte);
         case EsecuzioneSpazio::Evento::Tipo::saltata: return aggiorna(e.id, PassoVelto::Stato::saltato, &e.motivo);
     }
 }

@@ -23,8 +23,9 @@ namespace velto {
 struct Proposta;
 
 struct PassoVelto {
-    // In this order: a line is unfinished while it is `attesa` or `inCorso`.
-    enum class Stato { attesa, inCorso, fatto, saltato };
+    // In this order: a line is unfinished while it is `attesa` or `inCorso`;
+    // `inParte` is a step that ended with part of it left behind.
+    enum class Stato { attesa, inCorso, fatto, inParte, saltato };
     std::string id;
     Sezione sezione = Sezione::spazio;
     std::string titolo;
@@ -40,7 +41,7 @@ std::vector<PassoVelto> passiVeltoDaPulizia(const std::vector<PassoPulizia>& pas
 std::vector<PassoVelto> passiVeltoDaProposte(const std::vector<Proposta>& proposte);
 // The lines of one section, in order.
 std::vector<PassoVelto> passiDellaSezione(const std::vector<PassoVelto>& passi, Sezione s);
-// The lines done or skipped.
+// The lines done (whole or in part) or skipped.
 std::size_t passiFiniti(const std::vector<PassoVelto>& passi);
 
 // The least time each step to do takes, in seconds, so every line is seen running.

@@ -44,13 +44,21 @@ EsitoRiordino riassuntoRiordino(const CorsaRiordino& corsa) {
     if (corsa.spazio) {
         const EsitoSpazio& e = *corsa.spazio;
         auto& righe = esito[Sezione::spazio];
-        righe.push_back({fineLiberati + testoByte(byteLiberati(e)) + fineDiDiscoNelRegistro,
-                         T::fatto});
+        // What was deleted and what went to the Trash, each on its own line: the
+        // Trash frees its bytes only when emptied. A run that deleted nothing
+        // has a "Liberati" line only when some item was done whole without
+        // moving anything, so nothing failed or moved reads as freed.
+        if (byteLiberati(e) > 0 || (e.nelCestino < 1 && !e.fatte.empty()))
+            righe.push_back({fineLiberati + testoByte(byteLiberati(e)) + fineDiDiscoNelRegistro, T::fatto});
         if (e.nelCestino >= 1)
             righe.push_back({fineNelCestino + testoByte(e.nelCestino) + fineTornanoLiberi, T::fatto});
+        if (e.inParte.size() == 1) righe.push_back({fineUnaVoceInParte + e.inParte.front() + ".", T::inParte});
+        else if (e.inParte.size() > 1)
+            righe.push_back({std::to_string(e.inParte.size()) + fineVociInParte, T::inParte});
         if (e.saltate.size() == 1) righe.push_back({fineUnaVoceSaltata + e.saltate.front() + ".", T::nonFatto});
         else if (e.saltate.size() > 1)
             righe.push_back({std::to_string(e.saltate.size()) + fineVociSaltate, T::nonFatto});
+        if (righe.empty()) esito.erase(Sezione::spazio);
     }
     std::vector<RigaFinale> prestazioni;
     if (!corsa.chiuse.empty())
@@ -66,8 +74,18 @@ EsitoRiordino riassuntoRiordino(const CorsaRiordino& corsa) {
 }
 
 bool qualcosaNonFatto(const EsitoRiordino& esito) {
-    return std::any_of(esito.begin(), esito.end(),
-                       [](const auto& sezione) { return contaRighe(sezione.second, RigaFinale::Tipo::nonFatto) > 0; });
+    const Verdetto v = verdettoDi(esito);
+    return v == Verdetto::inParte || v == Verdetto::nonFatto;
+}
+
+Verdetto verdettoDi(const EsitoRiordino& esito) {
+    std::size_t fatte = 0, inParte = 0, nonFatte = 0;
+    for (const auto& [sezione, righe] : esito) {
+        fatte += static_cast<std::size_t>(contaRighe(righe, RigaFinale::Tipo::fatto));
+        inParte += static_cast<std::size_t>(contaRighe(righe, RigaFinale::Tipo::inParte));
+        nonFatte += static_cast<std::size_t>(contaRighe(righe, RigaFinale::Tipo::nonFatto));
+    }
+    return verdetto(fatte, inParte, nonFatte);
 }
 
 bool stessoProcesso(const Proposta& p, std::size_t indice,

@@ -80,8 +80,11 @@ struct ServiziRiordino {
 // quarantine's moves `sicurezza`), a key only with lines.
 using EsitoRiordino = std::map<Sezione, std::vector<RigaFinale>>;
 
-// A failed line in any section: the end does not call the computer "velto".
+// A line failed or done in part in any section: the end does not call the
+// computer "velto".
 bool qualcosaNonFatto(const EsitoRiordino& esito);
+// How the whole tidy-up went, over the lines of every section (notes aside).
+Verdetto verdettoDi(const EsitoRiordino& esito);
 
 // What a finished tidy-up knew: the cleaning's outcome (absent without
 // items), the close proposals that closed and those that did not, the names

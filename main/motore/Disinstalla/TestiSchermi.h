@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "motore/Disinstalla/ElencoApp.h"
+#include "motore/Finestra/Verdetto.h"
 #include "motore/Disinstalla/Prova.h"
 #include "motore/Disinstalla/Resto.h"
 
@@ -109,6 +110,8 @@ inline constexpr const char* testoGestioneMancante =
 // The done screen: the bytes freed (never below zero) and the caption.
 std::int64_t byteLiberati(const Esito& esito);
 std::string didascaliaFatto(const Esito& esito);
+// How the run went: "Fatto" closes it only when nothing was skipped and something was done.
+inline Verdetto verdettoDi(const Esito& esito) { return verdetto(esito.fatte.size(), 0, esito.saltate.size()); }
 
 // The alert of apps just put in the Trash with leftovers behind, the list's group
 // headers, and the outcome lines of an uninstall as the log keeps them.

@@ -40,7 +40,18 @@ inline constexpr const char* nienteDaTogliere = "Non c'è niente da togliere.";
 inline constexpr const char* confermaVaBene = ": va bene?";
 inline constexpr const char* tolgoQuelloScelto = "Tolgo quello che hai scelto…";
 inline constexpr const char* tolgoQuelloSceltoLiberati = "Tolgo quello che hai scelto · liberati ";
-inline constexpr const char* fattoLiberati = "Fatto: liberati ";
+// The space page's sentence once a removal is over, by how it went:
+// "Fatto in parte: liberati 2 GB, 1 GB nel Cestino.", "Non fatto: niente è andato via."
+inline constexpr const char* fattaLiberati = "liberati ";
+inline constexpr const char* fattaNelCestino = " nel Cestino";
+inline constexpr const char* fattaNienteVia = "niente è andato via";
+// How a finished run reads, and the button that closes it.
+inline constexpr const char* verdettoFatto = "Fatto";
+inline constexpr const char* verdettoInParte = "Fatto in parte";
+inline constexpr const char* verdettoNonFatto = "Non fatto";
+inline constexpr const char* verdettoNiente = "Niente da fare";
+inline constexpr const char* tastoFatto = "Fatto";
+inline constexpr const char* tastoChiudi = "Chiudi";
 inline constexpr const char* titoloDiscoGiaVelto = "Il disco è già velto";
 inline constexpr const char* daTogliereSenzaRischi = " da togliere senza rischi.";
 inline constexpr const char* scegliCosaTogliere = "Scegli cosa togliere";

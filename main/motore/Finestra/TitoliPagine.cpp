@@ -43,8 +43,19 @@ std::string fraseLavoro(const DatiSpazio& d, const ScriviByte& scrivi) {
            scrivi(daTogliere);
 }
 
+// What went for good and what went to the Trash, each on its own: the Trash
+// frees its bytes only when it is emptied. A run that moved or deleted
+// nothing says so, and is never "Fatto".
 std::string fraseFatta(const DatiSpazio& d, const ScriviByte& scrivi) {
-    return fattoLiberati + scrivi(std::max<std::int64_t>(0, d.esitoLiberati.value_or(0))) + ".";
+    const std::int64_t liberati = std::max<std::int64_t>(0, d.esitoLiberati.value_or(0));
+    const std::int64_t cestino = std::max<std::int64_t>(0, d.esitoNelCestino);
+    std::string cosa;
+    const bool qualcosaFatto = d.esitoVerdetto == Verdetto::fatto || d.esitoVerdetto == Verdetto::inParte;
+    if (liberati > 0 || (cestino == 0 && qualcosaFatto))
+        cosa = fattaLiberati + scrivi(liberati);
+    if (cestino > 0) cosa += (cosa.empty() ? "" : ", ") + scrivi(cestino) + fattaNelCestino;
+    if (cosa.empty()) cosa = fattaNienteVia;
+    return std::string(parolaVerdetto(d.esitoVerdetto)) + ": " + cosa + ".";
 }
 
 int quanteDiLivello(const std::vector<LivelloRiga>& righe, LivelloRiga livello, std::size_t primi) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "motore/Finestra/StatoLavori.h"
+#include "motore/Finestra/Verdetto.h"
 
 namespace velto {
 
@@ -33,7 +34,9 @@ struct DatiSpazio {
     std::optional<std::vector<PassoDaSommare>> prova;   // the prepared removal
     std::optional<std::int64_t> liberoOra;              // the monitor's free bytes
     std::int64_t liberoPrima = 0;                       // free bytes when the removal started
-    std::optional<std::int64_t> esitoLiberati;          // what the removal took away, once done
+    std::optional<std::int64_t> esitoLiberati;          // what the removal deleted, once done
+    std::int64_t esitoNelCestino = 0;                   // what it moved to the Trash
+    Verdetto esitoVerdetto = Verdetto::fatto;           // how it went
 };
 
 // ", " and the user's first name, or nothing without one.

@@ -87,7 +87,7 @@ void scriviRegistroPuliziaRapida(const std::vector<VocePulita>& voci, std::int64
         } else if (v.cancellati > 0) {
             std::string nomi;
             for (const auto& n : v.rimasti) nomi += (nomi.empty() ? "" : ", ") + n;
-            sezione.fatte.push_back(v.voce.titolo + " · " + testoByte(v.byte) + eliminatoInParte +
+            sezione.inParte.push_back(v.voce.titolo + " · " + testoByte(v.byte) + eliminatoInParte +
                                     conteggio(v.cancellati, "elemento", "elementi") + viaVirgolaRapida +
                                     conteggio(static_cast<std::int64_t>(v.rimasti.size()), elementoNonCancellatoRapido,
                                               elementiNonCancellatiRapidi) +

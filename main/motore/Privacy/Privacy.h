@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "motore/Finestra/Verdetto.h"
 #include "motore/Privacy/VocePrivacy.h"
 #include "piattaforma/Processi.h"
 
@@ -61,11 +62,14 @@ BrowserAperto browserApertoIn(TabellaProcessi processi);
 std::vector<int> processiDelBrowser(const std::string& bundle, const TabellaProcessi& processi = TabellaProcessi());
 
 struct Esito {
-    std::vector<std::string> fatte;
+    std::vector<std::string> fatte;     // traces removed whole
+    std::vector<std::string> inParte;   // traces of which something stayed: one line says both
     std::vector<std::string> saltate;
     std::int64_t byte = 0;   // bytes that actually went
     bool operator==(const Esito&) const = default;
 };
+
+inline Verdetto verdettoDi(const Esito& e) { return verdetto(e.fatte.size(), e.inParte.size(), e.saltate.size()); }
 
 // Deletes the traces under `casa`. A trace of a running browser is refused
 // whole; a path outside the places the traces come from, with "." or ".."

@@ -130,11 +130,14 @@ Esito togli(const std::vector<VocePrivacy>& voci, const std::string& casa, const
         const auto luoghi = luoghiPermessi(v, casa);
         Conto c;
         for (const std::string& p : v.percorsi) togliPercorso(p, casa, luoghi, c);
-        if (c.tolti > 0 || c.byte > 0) {
-            e.fatte.push_back(gt + " · " + testoByte(c.byte) + toltoPerSempre);
-            e.byte += c.byte;
-        }
-        if (c.rifiutati > 0) e.saltate.push_back(gt + ": " + std::to_string(c.rifiutati) + fileNonTolti);
+        // One line per trace: never a done line beside a skipped one for the same trace.
+        const bool via = c.tolti > 0 || c.byte > 0;
+        e.byte += c.byte;
+        if (via && c.rifiutati > 0)
+            e.inParte.push_back(gt + " · " + testoByte(c.byte) + toltoInParte + std::to_string(c.rifiutati) +
+                                fileNonTolti);
+        else if (via) e.fatte.push_back(gt + " · " + testoByte(c.byte) + toltoPerSempre);
+        else if (c.rifiutati > 0) e.saltate.push_back(gt + ": " + std::to_string(c.rifiutati) + fileNonTolti);
     }
     // The lists of recent items are cached by their daemon; it rereads them when restarted.
     if (recenti && casa == Luoghi::diQuestoProcesso().casa.string())
@@ -145,6 +148,7 @@ Esito togli(const std::vector<VocePrivacy>& voci, const std::string& casa, const
 Esito lavoroDiPulizia(const std::vector<VocePrivacy>& voci, const BrowserAperto& aperto) {
     Esito e = togli(voci, luoghi().casa.string(), aperto);
     std::vector<std::string> righe = e.fatte;
+    righe.insert(righe.end(), e.inParte.begin(), e.inParte.end());
     for (const std::string& s : e.saltate) righe.push_back("SALTATO: " + s);
     scriviNelRegistro("Privacy", righe);
     return e;

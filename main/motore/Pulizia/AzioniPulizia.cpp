@@ -81,7 +81,7 @@ void righeRimozione(const VoceSpazio& v, std::string_view fatto, const Conteggio
     if (c.rimasti.rimasti == 0) {
         esito.fatte.push_back(testa(v) + std::string(fatto) + " (" + testoConteggio(c.interi) + ")");
     } else if (c.qualcosaVia()) {
-        esito.fatte.push_back(rigaInParte(v, fatto, c));
+        esito.inParte.push_back(rigaInParte(v, fatto, c));
     } else {
         esito.saltate.push_back(nonRiusciti(v, c.rimasti.rimasti, elementoNonCancellato, elementiNonCancellati) + ": " +
                                 rimastiConMotivo(c.rimasti));
@@ -135,13 +135,13 @@ std::optional<std::string> cestino(const PassoPulizia& passo, EsitoSpazio& esito
     std::int64_t spostati = 0, falliti = 0;
     for (const auto& p : passo.esistenti) (spostaNelCestino(p) ? falliti : spostati) += 1;
     if (spostati > 0) {
+        // Still on the disk: freed when the Trash is emptied, so never among the deleted bytes.
         esito.nelCestino += passo.voce.byte;
-        esito.rimossi += passo.voce.byte;
         // Moved in part: one line with what went and what stayed.
         std::string riga = testa(passo.voce) + (falliti > 0 ? nelCestinoInParteParentesi : nelCestinoParentesi) +
                            testoConteggio(spostati) + ")";
         if (falliti > 0) riga += ", " + conteggio(falliti, elementoNonNelCestino, elementiNonNelCestino);
-        esito.fatte.push_back(riga);
+        (falliti > 0 ? esito.inParte : esito.fatte).push_back(riga);
     } else if (falliti > 0) {
         esito.saltate.push_back(nonRiusciti(passo.voce, falliti, elementoNonNelCestino, elementiNonNelCestino));
     }
@@ -160,7 +160,7 @@ std::optional<std::string> alleggerisci(const PassoPulizia& passo, EsitoSpazio& 
     if (tolti > 0) {
         std::string riga = testa(passo.voce) + toltoRestaInICloud + testoConteggio(tolti) + ")";
         if (restano > 0) riga += ", " + conteggio(restano, fileNonInICloud, fileNonInICloudPiu);
-        esito.fatte.push_back(riga);
+        (restano > 0 ? esito.inParte : esito.fatte).push_back(riga);
     } else if (restano > 0) {
         esito.saltate.push_back(nonRiusciti(passo.voce, restano, fileNonInICloud, fileNonInICloudPiu));
     }

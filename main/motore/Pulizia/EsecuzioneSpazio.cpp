@@ -57,6 +57,7 @@ void eseguiPasso(const PassoPulizia& pianificato, const EventoPulizia& evento, d
     manda(evento, Tipo::comincia, pianificato.voce.id);
     const PassoPulizia passo = ancoraPresenti(pianificato);
     std::optional<std::string> motivo;
+    const std::size_t giaInParte = esito.inParte.size();
     if (passo.voce.azione.caso != Caso::comando && passo.esistenti.empty() && !pianificato.esistenti.empty()) {
         motivo = motivoNonCePiu;
         esito.saltate.push_back(passo.voce.titolo + ": " + *motivo);
@@ -67,7 +68,7 @@ void eseguiPasso(const PassoPulizia& pianificato, const EventoPulizia& evento, d
     if (passato.count() < minimoSecondi)
         std::this_thread::sleep_for(std::chrono::duration<double>(minimoSecondi - passato.count()));
     if (motivo) manda(evento, Tipo::saltata, passo.voce.id, *motivo);
-    else manda(evento, Tipo::fatta, passo.voce.id);
+    else manda(evento, esito.inParte.size() > giaInParte ? Tipo::inParte : Tipo::fatta, passo.voce.id);
 }
 
 // The index of the path in a helper list, as the places here name it.
@@ -122,9 +123,9 @@ void passoConAiutante(const PassoPulizia& passo, const EventoPulizia& evento, Es
                        (v.daPesare ? " (pesato dall'aiutante)" : "") + " · " +
                        (v.azione.caso == Caso::svuota ? "svuotato" : "eliminato") + " dall'aiutante";
     if (errore) riga += inParteParentesi + *errore + ")";
-    esito.fatte.push_back(riga);
+    (errore ? esito.inParte : esito.fatte).push_back(riga);
     if (v.daPesare) ricordaPuliziaCacheDiSistema(totale);
-    manda(evento, Tipo::fatta, v.id);
+    manda(evento, errore ? Tipo::inParte : Tipo::fatta, v.id);
 }
 
 void faseRoot(const std::vector<PassoPulizia>& passiRoot, const EventoPulizia& evento, EsitoSpazio& esito) {
@@ -168,7 +169,8 @@ EventoPulizia conDiario(const std::vector<PassoPulizia>& passi, const DiarioPuli
         const std::string titolo = t == titoli.end() ? e.id : t->second;
         switch (e.tipo) {
             case Tipo::comincia: diario.annota("cominciata: " + titolo); break;
-            case Tipo::fatta: diario.annota("fatta: " + titolo); break;
+            case Tipo::fatta:
+            case Tipo::inParte: diario.annota("fatta: " + titolo); break;
             case Tipo::saltata: diario.annota("SALTATA: " + titolo + (e.motivo.empty() ? "" : ": " + e.motivo)); break;
         }
         if (evento) evento(e);

@@ -23,7 +23,7 @@ namespace velto {
 namespace EsecuzioneSpazio {
 
 struct Evento {
-    enum class Tipo { comincia, fatta, saltata };
+    enum class Tipo { comincia, fatta, inParte, saltata };
     Tipo tipo = Tipo::comincia;
     std::string id;
     std::string motivo;   // only for `saltata`

@@ -109,6 +109,7 @@ bool scriviRegistroPulizia(const EsitoSpazio& esito, const std::string& origine,
     }
     sezione += "\n\n";
     for (const auto& f : esito.fatte) sezione += riga(f);
+    for (const auto& f : esito.inParte) sezione += riga(f);
     for (const auto& s : esito.saltate) sezione += riga("SALTATA: " + s);
     return aggiungiAlRegistro(sezione, ConIntestazione::seNuovo, registro);
 }

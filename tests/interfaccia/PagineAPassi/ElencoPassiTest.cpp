@@ -124,14 +124,33 @@ TEST(VistaRiassunto, SoloLeSezioniConRighe) {
     EXPECT_FALSE(v.findChild<QWidget*>("spazio"));
 }
 
-// A threat that could not be moved never gets the green dot of a thing done.
+// A step that ended with part of it left behind is never drawn with the green of one done whole.
+TEST(ElencoPassi, UnPassoFattoInParteNonEVerde) {
+    prova::appDiProva();
+    auto linee = lineeDi(2, 2, false);
+    linee[1].stato = Stato::inParte;
+    ElencoPassi e(linee, 14);
+    e.resize(420, 200);
+    e.show();
+    const Inchiostri k = inchiostriDi(&e);
+    const auto centro = [&](const char* nome) {
+        const QImage im = e.findChild<QWidget*>(nome)->findChild<PallinoPasso*>()->grab().toImage();
+        return im.pixelColor(im.width() / 2, im.height() / 2);
+    };
+    EXPECT_EQ(centro("passo:p0"), qColore(k.verde));
+    EXPECT_EQ(centro("passo:p1"), qColore(k.segnale));
+}
+
+// A threat that could not be moved, or an item removed only in part, never
+// gets the green dot of a thing done.
 TEST(VistaRiassunto, UnaMancanzaNonEVerde) {
     prova::appDiProva();
     using T = RigaFinale::Tipo;
     VistaRiassunto v({{Sezione::sicurezza,
                        {{"In quarantena: ~/Scaricati/a.sh", T::fatto},
                         {"Si rimettono a posto da Sicurezza › Quarantena.", T::nota},
-                        {"Non spostato, /opt/b: non si è spostato (password non data)", T::nonFatto}}}});
+                        {"Non spostato, /opt/b: non si è spostato (password non data)", T::nonFatto}}},
+                      {Sezione::spazio, {{"Una voce tolta in parte: Miniature · 1,2 MB · eliminato in parte: …", T::inParte}}}});
     v.resize(460, 200);
     const Inchiostri k = inchiostriDi(&v);
     const auto centro = [&](const char* nome) {
@@ -145,6 +164,7 @@ TEST(VistaRiassunto, UnaMancanzaNonEVerde) {
     EXPECT_EQ(centro("fatto"), qColore(k.verde));
     EXPECT_EQ(centro("nota"), qColore(k.grigio));
     EXPECT_EQ(centro("nonFatto"), qColore(k.segnale));
+    EXPECT_EQ(centro("inParte"), qColore(k.segnale));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QPainter>
 #include <QRegularExpression>
 #include <cstdlib>
@@ -13,12 +15,14 @@
 #include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/FinestraGrande/AmbienteGuscio.h"
 #include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/FigurePuntini.h"
 #include "interfaccia/Puntini/Pallino.h"
 #include "interfaccia/Spazio/ModaleChiudi.h"
 #include "interfaccia/PagineAPassi/PezziSpazio.h"
 #include "interfaccia/Spazio/RigaVoce.h"
 #include "interfaccia/Spazio/SpazioPieno.h"
 #include "motore/Controlli/VistaSpazio.h"
+#include "motore/Formato/FormatoByte.h"
 #include "motore/Pulizia/EsecuzioneSpazio.h"
 #include "motore/Pulizia/PreparaPassi.h"
 #include "supporto/Fixture.h"
@@ -84,9 +88,8 @@ protected:
         };
         s.nomiAppAperte = [] { return std::set<std::string>{}; };
         s.appAncoraAperte = [this](const std::vector<VoceSpazio>&) { return aperte_; };
-        s.eseguiPulizia = [](const std::vector<PassoPulizia>& p, const std::string& o, const EventoPulizia& e, double) {
-            return eseguiPulizia(p, o, e, 0);
-        };
+        s.eseguiPulizia = [this](const std::vector<PassoPulizia>& p, const std::string& o, const EventoPulizia& e,
+                                 double) { return esitoDato_ ? *esitoDato_ : eseguiPulizia(p, o, e, 0); };
         s.discoAvvio = [] { return std::optional<SpazioDisco>(SpazioDisco{50'000'000'000, 100'000'000'000}); };
         c_.motore().impostaServizi(std::move(s));
         c_.motore().giro().controllaSezione(Sezione::spazio);
@@ -155,6 +158,7 @@ protected:
     AnalisiSpazio analisi_;
     std::deque<std::function<void()>> coda_;
     std::vector<std::string> aperte_;
+    std::optional<EsitoSpazio> esitoDato_;   // when set, what the run returns instead of cleaning
 };
 
 TEST_F(PaginaSpazio, DallaSceltaAlRisultatoSulDisco) {
@@ -234,6 +238,80 @@ TEST_F(PaginaSpazio, DallaSceltaAlRisultatoSulDisco) {
     EXPECT_NE(registro.find(" · analisi intermedia dello spazio\n"), std::string::npos) << registro;
     ASSERT_TRUE(m.spazio().esitoSpazio());
     EXPECT_EQ(m.spazio().esitoSpazio()->saltate.size(), 1u);   // the item whose path vanished
+}
+
+// The end of a removal as the person reads it: a run that only moved to the
+// Trash shows no bytes freed above zero, and the Trash's bytes on a line of
+// their own; an item done in part has the warning colour's dot, never the
+// green of one done whole; a run where nothing went is closed with "Chiudi".
+TEST_F(PaginaSpazio, LaFineSeparaLiberatiECestinoEColoraCiòCheÈFattoInParte) {
+    MotoreControlli& m = c_.motore();
+    struct Caso {
+        EsitoSpazio esito;
+        const char* chiudi;
+    };
+    const Caso casi[] = {
+        {EsitoSpazio{50'000'000'000, 50'000'000'000, 3'000'000, {"Voce deb · 3 MB · nel Cestino (1 elemento)"}, {}, 0},
+         "Fatto"},
+        {EsitoSpazio{50'000'000'000, 50'000'000'000, 0, {"Voce cache · 2 MB · eliminato (1 elemento)"}, {}, 2'500'000,
+                     {"Voce log · 500 kB · eliminato in parte: 1 elemento via, 1 elemento non si è cancellato: x"}},
+         "Fatto"},
+        {EsitoSpazio{50'000'000'000, 50'000'000'000, 0, {}, {"Voce cache: 1 elemento non si è cancellato: x"}, 0},
+         "Chiudi"},
+    };
+    for (const auto& c : casi) {
+        esitoDato_ = c.esito;
+        SpazioPieno pagina(c_);
+        pagina.resize(800, 2000);
+        pagina.show();
+        BarraSpazio barra(c_);
+        m.spazio().impostaScelteSpazio({"cache", "log"});   // a run leaves nothing chosen
+        m.spazio().avviaPuliziaSpazio();
+        ASSERT_TRUE(prova::aspettaFinche([&] {
+            svuotaCoda();
+            return m.spazio().rifSpazio() == Rifinitura::conferma;
+        }));
+        m.spazio().confermaPuliziaSpazio();
+        ASSERT_TRUE(prova::aspettaFinche([&] {
+            svuotaCoda();
+            pianificatore_->scorri(500ms);
+            return m.spazio().rifSpazio() == Rifinitura::fatta;
+        }));
+        ASSERT_TRUE(prova::aspettaFinche([&] { return trova<Cifra>(pagina, "liberati") != nullptr; }));
+        const Cifra* cifra = trova<Cifra>(pagina, "liberati");
+        EXPECT_EQ((cifra->numero() + " " + cifra->unita()).toStdString(), testoByte(c.esito.rimossi) + " liberati");
+        bool cestino = false;
+        for (const QLabel* l : pagina.findChildren<QLabel*>())
+            cestino |= l->text().toStdString() ==
+                       "Nel Cestino " + testoByte(c.esito.nelCestino) + ": tornano liberi quando lo svuoti.";
+        EXPECT_EQ(cestino, c.esito.nelCestino > 0);
+        // Each line's dot: green for a line done whole, the warning colour for one in part or skipped.
+        const Inchiostri k = inchiostriDi(&pagina);
+        const std::pair<const char*, Colore> righe[] = {
+            {"riga:fatta", k.verde}, {"riga:inParte", k.segnale}, {"riga:saltata", k.segnale}};
+        for (const auto& [nome, colore] : righe) {
+            const auto trovate = pagina.findChildren<QWidget*>(QString::fromUtf8(nome));
+            const std::size_t attese = std::string(nome) == "riga:fatta"     ? c.esito.fatte.size()
+                                       : std::string(nome) == "riga:inParte" ? c.esito.inParte.size()
+                                                                             : c.esito.saltate.size();
+            ASSERT_EQ(static_cast<std::size_t>(trovate.size()), attese) << nome;
+            for (QWidget* r : trovate) {
+                auto* b = r->findChild<Bollino*>();
+                ASSERT_TRUE(b);
+                const QImage img = b->grab().toImage();
+                EXPECT_EQ(img.pixelColor(img.width() / 2, img.height() / 2).rgb(), qColore(colore).rgb()) << nome;
+            }
+        }
+        auto* chiudi = barra.findChild<QAbstractButton*>(QStringLiteral("Fatto"));
+        ASSERT_TRUE(chiudi);
+        EXPECT_EQ(chiudi->text().toStdString(), c.chiudi);
+        m.spazio().chiudiEsitoSpazio();
+        ASSERT_TRUE(prova::aspettaFinche([&] {
+            svuotaCoda();
+            pianificatore_->scorri(500ms);
+            return m.spazio().rifSpazio() == Rifinitura::scelta && !m.spazio().ricontrollo();
+        }));
+    }
 }
 
 // Each tick of the list, drawn in an item's row or a dot of its own, is a

@@ -308,6 +308,58 @@ TEST_F(PaginaAIAMano, OgniPassoSaltatoLasciaSoloIndietro) {
     EXPECT_EQ(stato.motore().passo(), Passo::elenco);
 }
 
+// A run that only moved to the Trash freed nothing yet: its end shows no
+// figure above zero "liberati" and names the Trash's bytes on their own line;
+// a run where every step failed is closed with "Chiudi", never "Fatto".
+TEST(VistaSpazzaturaAI, SoloNelCestinoNonLiberaNienteENienteFattoNonEFatto) {
+    prova::appDiProva();
+    AppAperte aperte{{}};
+    struct Caso {
+        EsitoSpazio esito;
+        const char* chiudi;
+    };
+    const Caso casi[] = {
+        {EsitoSpazio{0, 0, 24'000'000, {"cache · 24 MB · nel Cestino (1 elemento)"}, {}, 0}, "Fatto"},
+        {EsitoSpazio{0, 0, 0, {}, {"cache: 1 elemento non è andato nel Cestino"}, 0}, "Chiudi"},
+    };
+    for (const auto& c : casi) {
+        ServiziStatoAI servizi;
+        servizi.costruisci = [](const std::optional<AnalisiSpazio>&) { return AnalisiAI{}; };
+        servizi.appAperte = [] { return std::set<std::string>{}; };
+        servizi.preparaPassi = [](const std::vector<VoceSpazio>& voci, const std::set<std::string>&) {
+            std::vector<PassoPulizia> p;
+            for (const auto& v : voci) p.push_back({v, v.percorsi, std::nullopt});
+            return p;
+        };
+        servizi.esegui = [e = c.esito](const std::vector<PassoPulizia>&) { return e; };
+        StatoAI stato(servizi);
+        StrumentoAI s{.id = "cursor", .nome = "Cursor", .installato = true};
+        s.voci = {voceAMano("cache", 24'000'000)};
+        s.voci[0].consigliato = true;
+        s.voci[0].azione = VoceSpazio::Azione::cestino();
+        AnalisiAI a;
+        a.strumenti = {s};
+        stato.motore().carica(a);
+        VistaSpazzaturaAI pagina(stato);
+        pagina.resize(760, 700);
+        pagina.show();
+        stato.motore().preparaConferma();
+        stato.motore().togli();
+        ASSERT_TRUE(prova::aspettaFinche([&] { return stato.motore().passo() == Passo::fatta; }));
+        ASSERT_TRUE(prova::aspettaFinche([&] { return tasto(pagina, c.chiudi) != nullptr; })) << c.chiudi;
+        const std::string zero = testoByte(0) + " liberati";
+        for (const Cifra* cifra : pagina.findChildren<Cifra*>()) {
+            if (cifra->unita().endsWith(QStringLiteral(" liberati"))) {
+                EXPECT_EQ((cifra->numero() + " " + cifra->unita()).toStdString(), zero);
+            }
+        }
+        EXPECT_NE(pagina.findChild<QWidget*>(QString::fromStdString(zero)), nullptr);
+        EXPECT_EQ(haTesto(pagina, "Nel Cestino " + testoByte(24'000'000) + ": tornano liberi quando lo svuoti."),
+                  c.esito.nelCestino > 0);
+        EXPECT_EQ(tasto(pagina, c.chiudi == std::string("Fatto") ? "Chiudi" : "Fatto"), nullptr);
+    }
+}
+
 }  // namespace
 }  // namespace velto
 

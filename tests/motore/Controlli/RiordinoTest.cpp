@@ -457,21 +457,37 @@ TEST(RiassuntoRiordino, RigheDiOgniSezione) {
         EsitoRiordino atteso;
     };
     const auto nome = [](std::string n) { return Proposta{"", Proposta::Tipo::chiudi, n, "", std::nullopt, {}, 0, {}}; };
+    EsitoSpazio soloCestino{0, 0, 24'000'000, {"Voce · 24 MB · nel Cestino (1 elemento)"}, {}, 0};
+    EsitoSpazio inParte{0, 0, 0, {"Voce a · eliminato"}, {}, 90'000'000, {"Voce b · eliminato in parte: …"}};
+    EsitoSpazio dueInParte{0, 0, 0, {}, {}, 1000, {"b", "c"}};
     const std::vector<Caso> casi = {
         {{}, {}},
-        // Nothing went: still "Liberati", with zero; no Trash line at 0.
-        {{EsitoSpazio{500, 400, 0, {}, {}}, {}, {}, {}},
+        // Nothing to do and nothing done: no line, and no "Liberati" of nothing.
+        {{EsitoSpazio{500, 400, 0, {}, {}}, {}, {}, {}}, {}},
+        // An item done whole that freed nothing (an empty folder emptied): "Liberati" says zero.
+        {{EsitoSpazio{500, 400, 0, {"Voce · svuotato (0 elementi)"}, {}}, {}, {}, {}},
          {{Sezione::spazio, {{"Liberati " + testoByte(0) + " di disco. Scritto nel Registro di Velto."}}}}},
+        // Only moved to the Trash: nothing freed yet, so no "Liberati" line; the Trash has its own.
+        {{soloCestino, {}, {}, {}},
+         {{Sezione::spazio, {{"Nel Cestino " + testoByte(24'000'000) + ": tornano liberi quando lo svuoti."}}}}},
+        // Done in part: its own line, in the warning colour, never among the lines done.
+        {{inParte, {}, {}, {}},
+         {{Sezione::spazio,
+           {{"Liberati " + testoByte(90'000'000) + " di disco. Scritto nel Registro di Velto."},
+            {"Una voce tolta in parte: Voce b · eliminato in parte: ….", T::inParte}}}}},
+        {{dueInParte, {}, {}, {}},
+         {{Sezione::spazio,
+           {{"Liberati " + testoByte(1000) + " di disco. Scritto nel Registro di Velto."},
+            {"2 voci tolte in parte: le trovi nel Registro.", T::inParte}}}}},
         // What went, whatever the free space did meanwhile.
         {{EsitoSpazio{0, 500, 1500, {}, {"in uso"}, 2000}, {}, {}, {}},
          {{Sezione::spazio,
            {{"Liberati " + testoByte(2000) + " di disco. Scritto nel Registro di Velto."},
             {"Nel Cestino " + testoByte(1500) + ": tornano liberi quando lo svuoti."},
             {"Una voce saltata: in uso.", T::nonFatto}}}}},
+        // Every item failed: no "Liberati" line, only what was skipped.
         {{EsitoSpazio{0, 0, 0, {}, {"a", "b"}}, {}, {}, {}},
-         {{Sezione::spazio,
-           {{"Liberati " + testoByte(0) + " di disco. Scritto nel Registro di Velto."},
-            {"2 voci saltate: le trovi nel Registro.", T::nonFatto}}}}},
+         {{Sezione::spazio, {{"2 voci saltate: le trovi nel Registro.", T::nonFatto}}}}},
         // The singular verb stays for any number of names.
         {{std::nullopt, {}, {nome("A"), nome("B")}, {"C", "D"}},
          {{Sezione::prestazioni,
@@ -479,6 +495,20 @@ TEST(RiassuntoRiordino, RigheDiOgniSezione) {
             {"A riposo: C, D. Si risvegliano quando le riapri."}}}}},
     };
     for (std::size_t i = 0; i < casi.size(); ++i) EXPECT_EQ(riassuntoRiordino(casi[i].corsa), casi[i].atteso) << i;
+
+    // The end's verdict over those lines: green "Fatto" only when everything went whole.
+    const std::vector<std::pair<CorsaRiordino, Verdetto>> verdetti = {
+        {{}, Verdetto::niente},
+        {{soloCestino, {}, {}, {}}, Verdetto::fatto},
+        {{inParte, {}, {}, {}}, Verdetto::inParte},
+        {{EsitoSpazio{0, 0, 0, {}, {"a"}}, {}, {}, {}}, Verdetto::nonFatto},
+        {{soloCestino, {}, {nome("A")}, {}}, Verdetto::inParte},
+    };
+    for (const auto& [corsa, atteso] : verdetti) {
+        const auto esito = riassuntoRiordino(corsa);
+        EXPECT_EQ(verdettoDi(esito), atteso) << ::testing::PrintToString(esito.size());
+        EXPECT_EQ(qualcosaNonFatto(esito), atteso == Verdetto::inParte || atteso == Verdetto::nonFatto);
+    }
 
     // The memory of the closed apps is capped, never wrapped.
     auto grande = nome("A");
@@ -507,6 +537,10 @@ TEST(PassiVelto, AggiornaSimulaEAvanzamento) {
     p.applicaEvento({EsecuzioneSpazio::Evento::Tipo::saltata, "c", "non c'è più"});
     EXPECT_EQ(p.passi()[2].nota, "non c'è più");
     EXPECT_EQ(avvisi, 2);
+    // A step done in part is over, on a state of its own (never the one of a step done whole).
+    p.applicaEvento({EsecuzioneSpazio::Evento::Tipo::inParte, "d", {}});
+    EXPECT_EQ(p.passi()[3].stato, Stato::inParte);
+    EXPECT_EQ(frazioni.back(), 1.0);
 
     // Half-done for the stills: proposals done, then done / running / waiting.
     impostaOrologio(std::make_shared<OrologioFinto>(Orologio::Istante{} + 1000h));

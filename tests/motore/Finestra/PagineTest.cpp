@@ -5,6 +5,7 @@
 #include "motore/Finestra/RiassuntoSezione.h"
 #include "motore/Finestra/StatoLavori.h"
 #include "motore/Finestra/TitoliPagine.h"
+#include "motore/Finestra/Verdetto.h"
 
 namespace velto {
 namespace {
@@ -116,6 +117,48 @@ TEST(TitoliSpazio, SceltaConfermaLavoroFatta) {
     EXPECT_EQ(fraseSpazio(d, byte), "Fatto: liberati 0 B.");
     d.esitoLiberati = 500;
     EXPECT_EQ(fraseSpazio(d, byte), "Fatto: liberati 500 B.");
+    // What went to the Trash is never among the bytes freed, and how the run went leads the sentence.
+    struct Caso {
+        std::int64_t liberati, cestino;
+        Verdetto come;
+        const char* frase;
+    };
+    const Caso casi[] = {
+        {0, 24, Verdetto::fatto, "Fatto: 24 B nel Cestino."},
+        {500, 24, Verdetto::fatto, "Fatto: liberati 500 B, 24 B nel Cestino."},
+        {500, 0, Verdetto::inParte, "Fatto in parte: liberati 500 B."},
+        {0, 24, Verdetto::inParte, "Fatto in parte: 24 B nel Cestino."},
+        {0, 0, Verdetto::nonFatto, "Non fatto: niente è andato via."},
+    };
+    for (const auto& c : casi) {
+        d.esitoLiberati = c.liberati;
+        d.esitoNelCestino = c.cestino;
+        d.esitoVerdetto = c.come;
+        EXPECT_EQ(fraseSpazio(d, byte), c.frase);
+    }
+}
+
+// One rule for every end: green only for a run done whole; one done in part,
+// or not at all, takes the warning colour; a run with nothing to do is grey;
+// one that did nothing, or only failed, is closed with "Chiudi", never "Fatto".
+TEST(Verdetto, DaiConteggiAlColoreEAlTasto) {
+    struct Caso {
+        std::size_t fatti, inParte, falliti;
+        Verdetto atteso;
+    };
+    const Caso casi[] = {
+        {3, 0, 0, Verdetto::fatto},   {3, 1, 0, Verdetto::inParte},  {3, 0, 1, Verdetto::inParte},
+        {0, 1, 0, Verdetto::inParte}, {0, 0, 2, Verdetto::nonFatto}, {0, 0, 0, Verdetto::niente},
+    };
+    for (const auto& c : casi) EXPECT_EQ(verdetto(c.fatti, c.inParte, c.falliti), c.atteso) << c.fatti << c.inParte << c.falliti;
+    for (Schema s : {Schema::chiaro, Schema::scuro}) {
+        const Inchiostri k = Inchiostri::per(s);
+        EXPECT_EQ(coloreVerdetto(Verdetto::fatto, k), k.verde);
+        for (Verdetto v : {Verdetto::inParte, Verdetto::nonFatto}) EXPECT_EQ(coloreVerdetto(v, k), k.segnale);
+        EXPECT_EQ(coloreVerdetto(Verdetto::niente, k), k.grigio);
+    }
+    for (Verdetto v : {Verdetto::fatto, Verdetto::inParte}) EXPECT_EQ(std::string(titoloChiudiFine(v)), "Fatto");
+    for (Verdetto v : {Verdetto::nonFatto, Verdetto::niente}) EXPECT_EQ(std::string(titoloChiudiFine(v)), "Chiudi");
 }
 
 TEST(TitoliSezioni, SicurezzaEPrestazioni) {

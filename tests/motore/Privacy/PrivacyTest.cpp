@@ -135,8 +135,13 @@ TEST_F(TogliTracce, RifiutaLinkUscitePercorsiFuoriEGenitoriCollegati) {
     for (const auto& c : rifiutati) percorsi.push_back(c.percorso);
     percorsi.push_back(chrome() / "Profile 9/Cookies");   // vanished: no line, no count
     const auto esito = Privacy::togli({traccia("Chrome", "com.google.Chrome", percorsi)}, casa(), maiAperto);
-    EXPECT_EQ(esito.fatte.size(), 1u);
-    EXPECT_EQ(esito.saltate, std::vector<std::string>{"Chrome · Cookie: 6 file non tolti"});
+    // What went and what stayed of the one trace: one line, done in part, never a done line beside a skipped one.
+    EXPECT_TRUE(esito.fatte.empty());
+    EXPECT_TRUE(esito.saltate.empty());
+    ASSERT_EQ(esito.inParte.size(), 1u);
+    EXPECT_TRUE(esito.inParte[0].starts_with("Chrome · Cookie · ")) << esito.inParte[0];
+    EXPECT_TRUE(esito.inParte[0].ends_with(" · tolto in parte: 6 file non tolti")) << esito.inParte[0];
+    EXPECT_EQ(Privacy::verdettoDi(esito), Verdetto::inParte);
     EXPECT_FALSE(fs::exists(chrome() / "Default/Cookies"));
     EXPECT_TRUE(fs::exists(fuori / "segreto.txt"));
     EXPECT_TRUE(fs::exists(fuori / "Cookies"));
@@ -169,8 +174,8 @@ TEST_F(TogliTracce, MetaTraccciaContaSoloIByteTolti) {
         const auto e = Privacy::togli({traccia("Chrome", "com.google.Chrome", {albero}, Tipo::datiSiti)}, casa(),
                                       maiAperto);
         const bool atteso = e.byte >= (1 << 20) && e.byte < (1 << 20) + 65536 &&
-                            e.saltate == std::vector<std::string>{"Chrome · Dati dei siti: 1 file non tolti"} &&
-                            e.fatte.size() == 1;
+                            e.inParte.size() == 1 && e.inParte[0].ends_with(" · tolto in parte: 1 file non tolti") &&
+                            e.fatte.empty() && e.saltate.empty();
         _exit(atteso ? 0 : 1);
     }
     int stato = 0;

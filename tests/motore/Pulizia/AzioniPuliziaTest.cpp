@@ -130,9 +130,11 @@ TEST_F(Azioni, EliminaContaPerPercorso) {
     prova::scriviFile(c("uno"), "x");
     struct stat st{};
     ASSERT_EQ(::stat(c("uno").c_str(), &st), 0);
-    // One path went, one stayed: one line says both, and no skipped line stands beside it.
+    // One path went, one stayed: one line says both, among the items done in
+    // part, and no done or skipped line stands beside it.
     EXPECT_EQ(eseguiAzione(passo(Azione::elimina(), {c("uno"), c("sparito")}), esito_), std::nullopt);
-    EXPECT_EQ(esito_.fatte, std::vector<std::string>{"Cache di prova · " + testoByte(st.st_blocks * 512) +
+    EXPECT_TRUE(esito_.fatte.empty());
+    EXPECT_EQ(esito_.inParte, std::vector<std::string>{"Cache di prova · " + testoByte(st.st_blocks * 512) +
                                                      " · eliminato in parte: 1 di 2 via, 1 non si è cancellato: "
                                                      "resta ~/Library/Caches/sparito (non c'è più)"});
     EXPECT_TRUE(esito_.saltate.empty());
@@ -218,8 +220,8 @@ TEST_F(Azioni, AlberoToltoInParteDiceCosaRestaEPerche) {
     EXPECT_TRUE(prova::comeNessuno([&] {
         EsitoSpazio e;
         const auto motivo = eseguiAzione(passo(Azione::elimina(), {pip}), e);
-        const bool atteso = !motivo && e.fatte == std::vector<std::string>{fatta} && e.saltate.empty();
-        if (!atteso) std::fprintf(stderr, "%s\n", ::testing::PrintToString(e.fatte).c_str());
+        const bool atteso = !motivo && e.inParte == std::vector<std::string>{fatta} && e.fatte.empty() && e.saltate.empty();
+        if (!atteso) std::fprintf(stderr, "%s\n", ::testing::PrintToString(e.inParte).c_str());
         return atteso;
     }));
     EXPECT_FALSE(fs::exists(pip / "a.whl"));
@@ -236,9 +238,11 @@ TEST_F(Azioni, CestinoDellaScrivania) {
     prova::scriviFile(z, "3");
     EXPECT_EQ(eseguiAzione(passo(Azione::cestino(), {x, y, z, c("sparito")}, 1'500'000'000), esito_), std::nullopt);
     EXPECT_EQ(esito_.nelCestino, 1'500'000'000);
+    EXPECT_EQ(esito_.rimossi, 0);   // still on the disk until the Trash is emptied
     // Moved in part: one line with what went and what stayed.
-    EXPECT_EQ(esito_.fatte, std::vector<std::string>{"Cache di prova · 1,5 GB · nel Cestino in parte (3 elementi), "
-                                                     "1 elemento non è andato nel Cestino"});
+    EXPECT_TRUE(esito_.fatte.empty());
+    EXPECT_EQ(esito_.inParte, std::vector<std::string>{"Cache di prova · 1,5 GB · nel Cestino in parte (3 elementi), "
+                                                       "1 elemento non è andato nel Cestino"});
     EXPECT_TRUE(esito_.saltate.empty());
 
     const fs::path cestino = luoghi_.luoghi().cestino();

@@ -32,6 +32,7 @@ using nlohmann::json;
 
 Evento comincia(const std::string& id) { return {Tipo::comincia, id, {}}; }
 Evento fatta(const std::string& id) { return {Tipo::fatta, id, {}}; }
+Evento inParte(const std::string& id) { return {Tipo::inParte, id, {}}; }
 Evento saltata(const std::string& id, const std::string& motivo) { return {Tipo::saltata, id, motivo}; }
 
 PassoPulizia passo(const std::string& id, Azione azione, std::vector<std::string> esistenti, std::int64_t byte = 1'000'000) {
@@ -142,7 +143,7 @@ TEST_F(Esecuzione, UnaCorsaIntera) {
                            comincia("scaricato"), fatta("scaricato"),
                            comincia("comando"), saltata("comando", "il comando non è riuscito"),
                            saltata("protetta", "percorso protetto"),
-                           comincia("sistema"), fatta("sistema"),
+                           comincia("sistema"), inParte("sistema"),
                        }));
     EXPECT_FALSE(fs::exists(c("app")));
     EXPECT_TRUE(fs::is_empty(c("log")));
@@ -161,9 +162,12 @@ TEST_F(Esecuzione, UnaCorsaIntera) {
                                "Voce app · 1 MB · eliminato (1 elemento)",
                                "Voce log · 1 MB · svuotato (2 elementi)",
                                "Voce scaricato · 3 GB · nel Cestino (1 elemento)",
-                               "Voce sistema · " + testoByte(2000) +
-                                   " · eliminato dall'aiutante (in parte: una parte non la fa l'aiutante: /altrove/x)",
                            }));
+    // The helper's item left a path it may not take: done in part, on a line of its own kind.
+    EXPECT_EQ(esito.inParte, (std::vector<std::string>{
+                                 "Voce sistema · " + testoByte(2000) +
+                                 " · eliminato dall'aiutante (in parte: una parte non la fa l'aiutante: /altrove/x)",
+                             }));
     EXPECT_EQ(esito.saltate, (std::vector<std::string>{
                                  "Voce aperta: Safari è ancora aperta",
                                  "Voce xcode: Xcode sta lavorando adesso",
@@ -172,7 +176,9 @@ TEST_F(Esecuzione, UnaCorsaIntera) {
                              }));
     const std::string r = registro();
     EXPECT_TRUE(r.starts_with(intestazioneRegistro));
-    EXPECT_GE(esito.rimossi, 3'000'002'000);   // the Trash, the helper's figure and the blocks of the user's files
+    // The helper's figure and the blocks of the user's files; the Trash is still on the disk.
+    EXPECT_GE(esito.rimossi, 2000);
+    EXPECT_LT(esito.rimossi, 3'000'000'000);
     EXPECT_NE(r.find(" · analisi profonda dello spazio\n\nLiberati " + testoByte(esito.rimossi) +
                      ". Spazio libero: 10 GB prima, 12,5 GB dopo (variazione del disco: +2,5 GB). "
                      "Nel Cestino: 3 GB, tornano liberi quando lo svuoti.\n\n- Voce app · 1 MB · eliminato (1 elemento)\n"),
@@ -288,9 +294,9 @@ std::int64_t blocchi(const fs::path& cima) {
     return n;
 }
 
-// "Liberati" is what the run took away, even while other programs fill the
-// disk faster: the deleted blocks (a file that keeps another name frees
-// nothing), plus what went to the Trash.
+// "Liberati" is what the run deleted, even while other programs fill the disk
+// faster: the deleted blocks (a file that keeps another name frees nothing).
+// What went to the Trash is still on the disk: its own figure, never in "Liberati".
 TEST_F(Esecuzione, LiberatiÈCiòCheSeNèAndatoNonLaVariazioneDelDisco) {
     prova::fileAllocato(c("a/x.bin"), 1'000'000);
     prova::fileAllocato(c("a/y/z.bin"), 2'000'000);
@@ -300,7 +306,7 @@ TEST_F(Esecuzione, LiberatiÈCiòCheSeNèAndatoNonLaVariazioneDelDisco) {
     fs::create_hard_link(tenuto, c("b/tenuto.bin"));
     const std::string scaricato = (luoghi_.casa() / "Downloads/Installa.dmg").string();
     prova::scriviFile(scaricato, "x");
-    const std::int64_t attesi = blocchi(c("a")) + blocchi(c("b/w.bin")) + 3'000'000;
+    const std::int64_t attesi = blocchi(c("a")) + blocchi(c("b/w.bin"));
     liberoDopo_ = 9'900'000'000;   // 100 MB written meanwhile by others
 
     const EsitoSpazio esito = esegui({passo("a", Azione::elimina(), {c("a")}), passo("b", Azione::svuota(), {c("b")}),
@@ -308,9 +314,18 @@ TEST_F(Esecuzione, LiberatiÈCiòCheSeNèAndatoNonLaVariazioneDelDisco) {
     EXPECT_FALSE(fs::exists(c("a")));
     EXPECT_TRUE(fs::is_empty(c("b")));
     EXPECT_TRUE(fs::exists(tenuto));
-    EXPECT_GT(attesi, 6'500'000);
+    EXPECT_GT(attesi, 3'500'000);
     EXPECT_EQ(esito.rimossi, attesi);
     EXPECT_EQ(byteLiberati(esito), attesi);
+    EXPECT_EQ(esito.nelCestino, 3'000'000);
+
+    // A run that only moved to the Trash freed nothing yet.
+    const std::string altro = (luoghi_.casa() / "Downloads/Altro.dmg").string();
+    prova::scriviFile(altro, "x");
+    const EsitoSpazio soloCestino = esegui({passo("giu2", Azione::cestino(), {altro}, 24'000'000)});
+    EXPECT_EQ(byteLiberati(soloCestino), 0);
+    EXPECT_EQ(soloCestino.nelCestino, 24'000'000);
+    EXPECT_NE(registro().find("\n\nLiberati " + testoByte(0) + ". Spazio libero: "), std::string::npos) << registro();
     EXPECT_NE(registro().find("\n\nLiberati " + testoByte(attesi) +
                               ". Spazio libero: 10 GB prima, 9,9 GB dopo (variazione del disco: −100 MB). "
                               "Nel Cestino: 3 MB, tornano liberi quando lo svuoti.\n"),
