@@ -75,21 +75,7 @@ bool CasellaElenco::tastoCasella(QKeyEvent* e) {
     return true;   // at either end the keys stop here rather than scroll the page
 }
 
-void CasellaElenco::fuocoEntrato(QFocusEvent* e) {
-    QWidget* io = vistaCasella();
-    const std::vector<CasellaElenco*> caselle = caselleDellElenco(io);
-    if (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason) {
-        // Tab comes back to the tick last used, as it left it.
-        for (CasellaElenco* c : caselle)
-            if (c != this && c->ultima_) {
-                c->vistaCasella()->setFocus(e->reason());
-                return;
-            }
-    }
-    for (CasellaElenco* c : caselle) c->ultima_ = false;
-    ultima_ = true;
-    mostraNelloScorrimento(io);
-}
+void CasellaElenco::fuocoEntrato(QFocusEvent*) { mostraNelloScorrimento(vistaCasella()); }
 
 bool CasellaElenco::esceDallElenco(bool avanti) {
     QWidget* io = vistaCasella();

@@ -1,6 +1,6 @@
 #pragma once
 // A tick in a list of ticks, taken by the keyboard the way desktop lists are:
-// Tab enters the list on the tick last used and leaves it at once, the arrows
+// Tab enters the list and leaves it at once, the arrows
 // (and Home, End) walk its ticks top to bottom, scrolling each into view, and
 // Space presses the focused one, the very action a click on its row runs.
 // The list is every tick under the same scroll view (else the same window).
@@ -28,11 +28,8 @@ public:
 protected:
     // For the widget's own event handlers; each answers whether it handled the event.
     bool tastoCasella(QKeyEvent* e);
-    void fuocoEntrato(QFocusEvent* e);
+    void fuocoEntrato(QFocusEvent* e);   // scrolls the tick into view
     bool esceDallElenco(bool avanti);
-
-private:
-    bool ultima_ = false;   // the list's tick that had the keyboard last
 };
 
 // The tick that `w` is, if any.

@@ -165,6 +165,8 @@ RigaPallino::RigaPallino(bool scelto, const QString& titolo, const QString& valo
         },
         this);
     valoreTasto->setAccessibleName(valore);
+    // It presses as the tick does: the keyboard has the tick, not a second stop.
+    valoreTasto->setFocusPolicy(Qt::NoFocus);
     connect(valoreTasto, &QAbstractButton::clicked, this, [azione] {
         if (azione) azione();
     });

@@ -132,11 +132,13 @@ TEST_F(SpunteDaTastiera, TabEntraEdEsceLeFrecceScorronoLeSpunteESpazioSceglie) {
     QTest::keyClick(fuoco(), Qt::Key_Space);
     EXPECT_TRUE(p_.scelte.empty());
     ASSERT_TRUE(prova::aspettaFinche([&] { return due && due->hasFocus(); }));
-    // Tab leaves the list at once; Shift+Tab comes back to the tick last used.
+    // Tab leaves the list at once, and Shift+Tab from there as well.
     QTest::keyClick(fuoco(), Qt::Key_Tab);
     EXPECT_EQ(fuoco(), p_.dopo);
     QTest::keyClick(fuoco(), Qt::Key_Backtab);
-    EXPECT_EQ(fuoco(), due.data());
+    EXPECT_TRUE(casellaDi(fuoco()));
+    QTest::keyClick(fuoco(), Qt::Key_Backtab);
+    EXPECT_EQ(fuoco(), p_.prima);
 }
 
 TEST_F(SpunteDaTastiera, LaSpuntaAFuocoSiVedeNelloScorrimento) {
