@@ -3,6 +3,7 @@
 // rebuilds itself after each change keeps the very tick that was pressed.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QLabel>
 #include <QPointer>
@@ -22,6 +23,7 @@
 #include "interfaccia/Puntini/CaselleConservate.h"
 #include "interfaccia/Puntini/CasellaElenco.h"
 #include "interfaccia/Puntini/SceltaSchede.h"
+#include "interfaccia/Puntini/VisteCondivise.h"
 
 namespace velto {
 namespace {
@@ -173,6 +175,38 @@ TEST_F(SpunteDaTastiera, QuandoLaRigaAFuocoSparisceIlFuocoVaAlPrimoControllo) {
     std::erase(p_.voci, "quattro");
     p_.ricostruisci();
     EXPECT_TRUE(prova::aspettaFinche([] { return nomeAFuoco() == "uno"; })) << nomeAFuoco().toStdString();
+}
+
+// Rows whose whole title is their tick (a section's choices, the settings):
+// the arrows walk the ticks, Space presses one, the row's value is no second stop.
+TEST(RigheConPallino, LeFrecceScorronoLeRigheESpazioLePreme) {
+    prova::appDiProva();
+    QWidget finestra;
+    auto* l = new QVBoxLayout(&finestra);
+    std::set<int> scelte;
+    std::vector<RigaPallino*> righe;
+    for (int i = 0; i < 3; ++i) {
+        auto* r = new RigaPallino(false, QStringLiteral("Riga %1").arg(i), QStringLiteral("1 MB"), [&scelte, &righe, i] {
+            if (!scelte.erase(i)) scelte.insert(i);
+            righe[std::size_t(i)]->impostaScelto(scelte.contains(i));
+        });
+        righe.push_back(r);
+        l->addWidget(r);
+    }
+    auto* dopo = new QPushButton(QStringLiteral("Dopo"));
+    l->addWidget(dopo);
+    finestra.show();
+    finestra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra, 30000));
+    righe[0]->findChild<QAbstractButton*>()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(fuoco(), Qt::Key_Down);
+    EXPECT_EQ(nomeAFuoco(), "Riga 1");
+    QTest::keyClick(fuoco(), Qt::Key_Space);
+    EXPECT_EQ(scelte, std::set<int>{1});
+    QAccessibleInterface* casella = QAccessible::queryAccessibleInterface(fuoco());
+    EXPECT_TRUE(casella->state().checked);
+    QTest::keyClick(fuoco(), Qt::Key_Tab);
+    EXPECT_EQ(fuoco(), dopo) << "Tab leaves the rows at once";
 }
 
 TEST(SchedeDaTastiera, TabArrivaAllaFilaELeFrecceScelgonoLaScheda) {
