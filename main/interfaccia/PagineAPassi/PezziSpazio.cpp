@@ -22,10 +22,17 @@ Premibile::Premibile(std::function<void()> azione, QWidget* genitore) : QWidget(
     segnaPremibile(this, [this] { premi(); });
 }
 
-void Premibile::keyPressEvent(QKeyEvent* e) {
+namespace {
+
+bool tastoCheFaPremere(const QKeyEvent* e) {
     const bool preme = e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-    if (!preme || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-        return QWidget::keyPressEvent(e);
+    return preme && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+}  // namespace
+
+void Premibile::keyPressEvent(QKeyEvent* e) {
+    if (!tastoCheFaPremere(e)) return QWidget::keyPressEvent(e);
     if (!e->isAutoRepeat()) premi();
 }
 
@@ -41,6 +48,11 @@ void Premibile::paintEvent(QPaintEvent* e) {
 }
 
 bool Premibile::event(QEvent* e) {
+    // Return on the focused control presses it, not the window's confirming button bound to that key.
+    if (e->type() == QEvent::ShortcutOverride && tastoCheFaPremere(static_cast<QKeyEvent*>(e))) {
+        e->accept();
+        return true;
+    }
     // Its children are in place once it is polished: a tick among them takes the keyboard instead.
     if (e->type() == QEvent::Polish)
         for (QWidget* w : findChildren<QWidget*>())
