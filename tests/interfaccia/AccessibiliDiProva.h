@@ -46,7 +46,8 @@ inline std::string nomiAccessibili(QWidget* dove) {
 // The tick named `nome` under `dove()` (the page may rebuild after each
 // change, and shows what it rebuilt once its events run) is a check box in the
 // state `scelto` reads; its press, then its toggle, turn the choice over as a
-// click does, and the tick says so.
+// click does, and the tick says so, still the same check box: a screen
+// reader goes on following the object it pressed.
 inline void spuntaSceglie(const std::function<QWidget*()>& dove, const QString& nome,
                           const std::function<bool()>& scelto) {
     for (const QString& azione : {QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::toggleAction()}) {
@@ -58,12 +59,16 @@ inline void spuntaSceglie(const std::function<QWidget*()>& dove, const QString& 
         EXPECT_EQ(casella->state().checked, prima) << nome.toStdString();
         ASSERT_NE(casella->actionInterface(), nullptr) << nome.toStdString();
         ASSERT_TRUE(casella->actionInterface()->actionNames().contains(azione)) << nome.toStdString();
+        const QAccessible::Id id = QAccessible::uniqueId(casella);
         casella->actionInterface()->doAction(azione);
         EXPECT_EQ(scelto(), !prima) << nome.toStdString() << " after " << azione.toStdString();
         EXPECT_TRUE(aspettaFinche([&] {
             QAccessibleInterface* dopo = accessibile(dove(), nome, QAccessible::CheckBox);
             return dopo && dopo->state().checked == !prima;
         })) << nome.toStdString();
+        QAccessibleInterface* dopo = accessibile(dove(), nome, QAccessible::CheckBox);
+        ASSERT_NE(dopo, nullptr) << nome.toStdString();
+        EXPECT_EQ(QAccessible::uniqueId(dopo), id) << nome.toStdString() << ": another object after the press";
     }
 }
 

@@ -132,6 +132,7 @@ void VistaAggiornamenti::ricostruisci() {
         QWidget* lista = elenco();
         auto* area = new QScrollArea(contenuto_);
         area->setFrameShape(QFrame::NoFrame);
+        area->setFocusPolicy(Qt::NoFocus);
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         area->setWidgetResizable(true);

@@ -176,11 +176,16 @@ QWidget* ModaleClaude::rigaChat(const ChatAccesa& c) {
     w->setObjectName(q("chat:" + std::to_string(c.pid)));
     if (!inattiva) w->setCursor(Qt::ArrowCursor);
     auto* l = linea(w, 10);
-    if (inattiva) l->addWidget(pallino(scelta ? Pallino::Stato::pieno : Pallino::Stato::vuoto), 0, Qt::AlignVCenter);
-    else l->addWidget(new Tondino(t.verde, static_cast<int>(latoAreaPallino)), 0, Qt::AlignVCenter);
+    const std::string titolo = c.titolo.empty() ? nomeCartella(c.cartella) : c.titolo;
+    if (inattiva) {
+        Pallino* spunta = pallino(scelta ? Pallino::Stato::pieno : Pallino::Stato::vuoto);
+        spunta->sceglie(q(titolo), [w] { w->premi(); });
+        l->addWidget(spunta, 0, Qt::AlignVCenter);
+    } else {
+        l->addWidget(new Tondino(t.verde, static_cast<int>(latoAreaPallino)), 0, Qt::AlignVCenter);
+    }
     QVBoxLayout* lt = nullptr;
     QWidget* testi = colonna(1, &lt);
-    const std::string titolo = c.titolo.empty() ? nomeCartella(c.cartella) : c.titolo;
     lt->addWidget(unaRiga(q(titolo), QStringLiteral("Medium"), 13.5,
                           inattiva && !scelta ? conOpacita(t.inchiostro, 0.7) : t.inchiostro));
     lt->addWidget(unaRiga(q(testoStato(c, orologio().adesso())), QStringLiteral("Medium"), 11.5,

@@ -78,6 +78,7 @@ QWidget* rigaTrovato(const TrovatoAntivirus& t, const DatiRisultato& d, const Az
     lsc->setContentsMargins(-7, 0, 0, 0);
     auto* pallino = new Pallino(d.scelti.contains(t.percorso) ? Pallino::Stato::pieno : Pallino::Stato::vuoto);
     pallino->setEnabled(!d.conferma);
+    pallino->sceglie(q(titoloDelTrovato(t.percorso, t.regole)), [scelta] { scelta->premi(); });
     lsc->addWidget(pallino, 0, Qt::AlignVCenter);
     auto* testi = new QWidget;
     auto* lt = colonna(testi, 2);

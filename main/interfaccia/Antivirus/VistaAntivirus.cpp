@@ -10,6 +10,8 @@
 #include "interfaccia/Antivirus/SchermateQuarantena.h"
 #include "interfaccia/Antivirus/SchermateScansione.h"
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
+#include "interfaccia/PagineAPassi/ElementiPagina.h"
+#include "interfaccia/Puntini/CaselleConservate.h"
 #include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/PagineAPassi/RigaEsito.h"
 #include "interfaccia/Condivisi/PaginaRichiesta.h"
@@ -112,13 +114,10 @@ void VistaAntivirus::aggiorna() {
 
 void VistaAntivirus::sostituisci(QWidget*& attuale, QWidget* nuovo, QBoxLayout* dove) {
     // Out of the tree at once (no search finds the old rows), deleted once its own click has returned.
-    if (attuale) {
-        attuale->hide();
-        attuale->setParent(nullptr);
-        attuale->deleteLater();
-    }
+    QWidget* vecchio = scartaContenuto(attuale);
     attuale = nuovo;
     dove->addWidget(nuovo);
+    conservaCaselle(vecchio, nuovo);
 }
 
 void VistaAntivirus::aggiornaSinistra() {

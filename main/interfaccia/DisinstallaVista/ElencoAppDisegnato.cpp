@@ -1,9 +1,13 @@
 #include "interfaccia/DisinstallaVista/ElencoAppDisegnato.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainterPath>
+#include <QScrollArea>
 
+#include <algorithm>
+#include <map>
 #include <numeric>
 
 #include "interfaccia/DisinstallaVista/IconaAppVista.h"
@@ -13,6 +17,7 @@
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
 #include "interfaccia/Puntini/Pallino.h"
+#include "interfaccia/Puntini/StileTasto.h"
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
@@ -80,6 +85,7 @@ double cifre(QPainter& p, const QFont& f, const QColor& c, double destra, double
 ElencoAppDisegnato::ElencoAppDisegnato(PannelloDisinstalla& pannello, QWidget* genitore)
     : QWidget(genitore), p_(pannello) {
     setObjectName(QStringLiteral("elencoApp"));
+    prendeFuocoDaTastiera(this);
     mostraElementiDisegnati(this, {});
     setAccessibleName(QStringLiteral("Elenco delle app"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -90,12 +96,101 @@ ElencoAppDisegnato::ElencoAppDisegnato(PannelloDisinstalla& pannello, QWidget* g
 QSize ElencoAppDisegnato::sizeHint() const { return {400, altezza_}; }
 
 void ElencoAppDisegnato::aggiorna() {
+    // The keyboard's row and the ticks are known again by their rows after the list is laid out anew.
+    const std::string aFuoco = fuoco_ >= 0 && fuoco_ < int(elementi_.size()) ? chiave(elementi_[std::size_t(fuoco_)]) : "";
+    std::map<std::string, bool> primaScelti;
+    for (const Elemento& e : elementi_)
+        if (const auto s = scelto(e)) primaScelti[chiave(e)] = *s;
     tue_ = p_.elenco().tue();
     gruppi_ = p_.elenco().gruppi();
     tueAperte_ = p_.elenco().tueAperte() || ricercaAttiva(p_.elenco().cerca());
     tueMostrate_ = tue_;
     disponi();
+    fuoco_ = -1;
+    for (std::size_t i = 0; i < elementi_.size(); ++i) {
+        const std::string k = chiave(elementi_[i]);
+        if (!aFuoco.empty() && k == aFuoco) fuoco_ = int(i);
+        const auto prima = primaScelti.find(k);
+        if (const auto s = scelto(elementi_[i]); s && prima != primaScelti.end() && prima->second != *s) {
+            QAccessible::State cambiato;
+            cambiato.checked = true;
+            cambiato.selected = true;
+            annunciaStatoElemento(this, int(i), cambiato);
+        }
+    }
     update();
+}
+
+bool ElencoAppDisegnato::premibile(const Elemento& e) {
+    return e.tipo == Tipo::testataTue || e.tipo == Tipo::app || (e.tipo == Tipo::testataGruppo && e.gruppo->tutteInsieme);
+}
+
+std::string ElencoAppDisegnato::chiave(const Elemento& e) {
+    switch (e.tipo) {
+        case Tipo::testataTue: return "tue";
+        case Tipo::app: return "app:" + e.app->percorso;
+        case Tipo::testataGruppo: return "gruppo:" + e.gruppo->titolo.value_or(std::string());
+        case Tipo::vuoto: break;
+    }
+    return "vuoto";
+}
+
+std::optional<bool> ElencoAppDisegnato::scelto(const Elemento& e) const {
+    if (e.tipo == Tipo::app) return p_.elenco().sceltaApp().contains(e.app->percorso);
+    if (e.tipo == Tipo::testataGruppo && e.gruppo->tutteInsieme)
+        return Disinstalla::statoGruppo(*e.gruppo, p_.elenco().sceltaApp()) == Disinstalla::StatoGruppo::pieno;
+    return std::nullopt;
+}
+
+void ElencoAppDisegnato::premi(const Elemento& e) {
+    switch (e.tipo) {
+        case Tipo::testataTue: p_.elenco().impostaTueAperte(!p_.elenco().tueAperte()); return;
+        case Tipo::app: p_.elenco().impostaSceltaApp(SceltaResti::inverti(p_.elenco().sceltaApp(), e.app->percorso)); return;
+        case Tipo::testataGruppo:
+            if (e.gruppo->tutteInsieme) p_.elenco().scegliGruppo(*e.gruppo);
+            return;
+        case Tipo::vuoto: return;
+    }
+}
+
+void ElencoAppDisegnato::mettiFuoco(int indice) {
+    if (indice < 0 || indice >= int(elementi_.size())) return;
+    fuoco_ = indice;
+    update();
+    annunciaFuocoElemento(this, indice);
+    const QRect r = elementi_[std::size_t(indice)].quadro.toAlignedRect();
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w); area && area->widget() && area->widget()->isAncestorOf(this)) {
+            const QPoint c = mapTo(area->widget(), r.center());
+            area->ensureVisible(c.x(), c.y(), 0, r.height() / 2 + 8);
+        }
+}
+
+void ElencoAppDisegnato::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    if (fuoco_ >= 0 && fuoco_ < int(elementi_.size())) return mettiFuoco(fuoco_);
+    for (std::size_t i = 0; i < elementi_.size(); ++i)
+        if (premibile(elementi_[i])) return mettiFuoco(int(i));
+}
+
+void ElencoAppDisegnato::keyPressEvent(QKeyEvent* e) {
+    std::vector<int> premibili;
+    for (std::size_t i = 0; i < elementi_.size(); ++i)
+        if (premibile(elementi_[i])) premibili.push_back(int(i));
+    if (premibili.empty() || e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return QWidget::keyPressEvent(e);
+    const auto qui = std::find(premibili.begin(), premibili.end(), fuoco_);
+    const long i = qui == premibili.end() ? -1 : long(qui - premibili.begin()), ultimo = long(premibili.size()) - 1;
+    switch (e->key()) {
+        case Qt::Key_Up: return mettiFuoco(premibili[std::size_t(std::max(0L, i - 1))]);
+        case Qt::Key_Down: return mettiFuoco(premibili[std::size_t(std::min(ultimo, i + 1))]);
+        case Qt::Key_Home: return mettiFuoco(premibili.front());
+        case Qt::Key_End: return mettiFuoco(premibili.back());
+        case Qt::Key_Space:
+            if (i >= 0 && !e->isAutoRepeat() && isEnabled()) premi(elementi_[std::size_t(fuoco_)]);
+            return;
+        default: return QWidget::keyPressEvent(e);
+    }
 }
 
 void ElencoAppDisegnato::resizeEvent(QResizeEvent* e) {
@@ -159,6 +254,7 @@ void ElencoAppDisegnato::mostraAlLettore() {
     std::vector<ElementoDisegnato> voci;
     for (const auto& e : elementi_) {
         ElementoDisegnato d;
+        if (premibile(e)) d.aFuoco = [this, i = int(voci.size())] { return fuoco_ == i; };
         const QRect quadro = e.quadro.toAlignedRect();
         d.rettangolo = [quadro] { return quadro; };
         switch (e.tipo) {
@@ -222,6 +318,15 @@ void ElencoAppDisegnato::paintEvent(QPaintEvent* evento) {
                                          : QStringLiteral("Nessuna app con questo nome."));
                 break;
         }
+    }
+    if (hasFocus() && fuoco_ >= 0 && fuoco_ < int(elementi_.size())) {
+        // The ring on the row's dot, or round the header of the person's apps.
+        const Elemento& e = elementi_[std::size_t(fuoco_)];
+        const QRectF anello = e.tipo == Tipo::testataTue
+                                  ? e.quadro.adjusted(-6, -4, 6, 4)
+                                  : QRectF(e.quadro.left(), e.quadro.center().y() - latoAreaPallino / 2, latoAreaPallino,
+                                           latoAreaPallino);
+        disegnaAnelloFuoco(p, anello, e.tipo == Tipo::testataTue ? 12 : latoAreaPallino / 2, schemaDi(this));
     }
 }
 
@@ -295,14 +400,9 @@ void ElencoAppDisegnato::mouseReleaseEvent(QMouseEvent* evento) {
     const QPointF punto = evento->position();
     for (const auto& e : elementi_) {
         if (!e.quadro.contains(punto)) continue;
-        switch (e.tipo) {
-            case Tipo::testataTue: p_.elenco().impostaTueAperte(!p_.elenco().tueAperte()); return;
-            case Tipo::app: p_.elenco().impostaSceltaApp(SceltaResti::inverti(p_.elenco().sceltaApp(), e.app->percorso)); return;
-            case Tipo::testataGruppo:
-                if (e.gruppo->tutteInsieme && punto.x() < e.quadro.left() + latoAreaPallino) p_.elenco().scegliGruppo(*e.gruppo);
-                return;
-            case Tipo::vuoto: return;
-        }
+        // A group's header chooses only from its dot.
+        if (e.tipo != Tipo::testataGruppo || punto.x() < e.quadro.left() + latoAreaPallino) premi(e);
+        return;
     }
 }
 

@@ -3,7 +3,8 @@
 // folding section, then the groups of the other apps, one row per app with
 // its dot, icon, name, details and size. Rows are laid out once per change of
 // the panel and only the visible ones are drawn, so a list of hundreds of apps
-// scrolls and redraws without building a widget per row.
+// scrolls and redraws without building a widget per row. The keyboard walks
+// the rows that can be pressed with the arrows and presses one with Space.
 #include <QWidget>
 
 #include <optional>
@@ -37,8 +38,16 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
 
 private:
+    static bool premibile(const Elemento& e);
+    static std::string chiave(const Elemento& e);
+    void premi(const Elemento& e);
+    std::optional<bool> scelto(const Elemento& e) const;
+    // Puts the keyboard on the element `indice`: told, ringed and scrolled into view.
+    void mettiFuoco(int indice);
     void disponi();
     void mostraAlLettore();
     void disegnaTue(QPainter& p, const Elemento& e);
@@ -53,6 +62,7 @@ private:
     std::vector<Elemento> elementi_;
     QRectF quadroTue_;
     int altezza_ = 0;
+    int fuoco_ = -1;   // the element the keyboard is on
 };
 
 }  // namespace velto

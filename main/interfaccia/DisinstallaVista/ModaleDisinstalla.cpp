@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "interfaccia/Puntini/CaselleConservate.h"
 #include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/Tinte.h"
 #include "interfaccia/DisinstallaVista/ElencoAppDisegnato.h"
@@ -136,7 +137,7 @@ void ModaleDisinstalla::ricostruisci() {
     avanti_ = nullptr;
     cerca_ = nullptr;
     scorre_ = nullptr;
-    scartaContenuto(contenuto_);
+    QWidget* vecchio = scartaContenuto(contenuto_);
     QVBoxLayout* l = nullptr;
     contenuto_ = colonna(14, &l);
     contenuto_->setProperty("passo", static_cast<int>(p_.passi().passo()));
@@ -161,6 +162,7 @@ void ModaleDisinstalla::ricostruisci() {
     }
     if (!riempie) l->addStretch(1);
     radice_->addWidget(contenuto_);
+    conservaCaselle(vecchio, contenuto_);
     if (scorre_ && scorrimento > 0) {
         // The list keeps its place when a tick rebuilds the screen.
         scorre_->widget()->adjustSize();

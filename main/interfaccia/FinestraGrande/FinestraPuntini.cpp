@@ -1,5 +1,6 @@
 #include "interfaccia/FinestraGrande/FinestraPuntini.h"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,6 +9,7 @@
 
 #include "interfaccia/Condivisi/AiutanteOsservato.h"
 #include "interfaccia/Puntini/AspettoApp.h"
+#include "interfaccia/Puntini/CaselleConservate.h"
 #include "interfaccia/Condivisi/PaginaRichiesta.h"
 #include "interfaccia/Condivisi/StatoCondiviso.h"
 #include "interfaccia/Puntini/TestoQt.h"
@@ -37,6 +39,19 @@ QWidget* modaleDelGuscio(const std::string& nome) {
     auto* vuoto = new QWidget;
     vuoto->setObjectName(QString::fromStdString(nome));
     return vuoto;
+}
+
+// Whether the keyboard belongs to the page that `vecchia` shows: it is on
+// the page, or on nothing yet (the window has just opened). A keyboard on the
+// sidebar or the window's own controls stays there when the page changes.
+bool fuocoNellaPagina(const QWidget* vecchia) {
+    const QWidget* f = QApplication::focusWidget();
+    return !f || (vecchia && vecchia->isAncestorOf(f));
+}
+
+// The keyboard goes to the new page's first control, once the page has built what it shows.
+void fuocoAllaPagina(QWidget* pagina, bool daPortare) {
+    if (daPortare) QTimer::singleShot(0, pagina, [pagina] { daiFuocoAlPrimoControllo(pagina); });
 }
 
 }  // namespace
@@ -147,8 +162,12 @@ void FinestraPuntini::aggiorna() {
 }
 
 void FinestraPuntini::mostraContenuto(QWidget* nuovo) {
+    const bool fuoco = fuocoNellaPagina(contenuto_);
     // The desktop's animations switched off: the page changes at once, without a fade.
-    if (menoMotoDesktop()) return mostraSubito(nuovo);
+    if (menoMotoDesktop()) {
+        mostraSubito(nuovo);
+        return fuocoAllaPagina(nuovo, fuoco);
+    }
     if (QWidget* vecchio = contenuto_) {
         auto* effetto = new QGraphicsOpacityEffect(vecchio);
         vecchio->setGraphicsEffect(effetto);
@@ -180,6 +199,7 @@ void FinestraPuntini::mostraContenuto(QWidget* nuovo) {
 
     nuovo->show();
     contenuto_ = nuovo;
+    fuocoAllaPagina(nuovo, fuoco);
 }
 
 void FinestraPuntini::mostraSubito(QWidget* nuovo) {

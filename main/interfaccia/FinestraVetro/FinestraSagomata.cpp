@@ -10,7 +10,6 @@
 #include <QWindow>
 
 #include "interfaccia/Puntini/AspettoApp.h"
-#include "interfaccia/Puntini/StileTasto.h"
 #include "interfaccia/FinestraVetro/Composizione.h"
 #include "interfaccia/FinestraVetro/FasciaTrascina.h"
 #include "motore/Finestra/Misure.h"
@@ -28,7 +27,10 @@ public:
     PulsanteFinestra(int tag, QWidget* genitore) : QAbstractButton(genitore), tag_(tag) {
         setFixedSize(14, 14);
         setCursor(Qt::ArrowCursor);
-        prendeFuocoDaTastiera(this);
+        // Shown only under the mouse, so out of the Tab chain, as a desktop's title
+        // buttons are: the keyboard closes or minimises through the window manager's
+        // own keys, and a screen reader still presses them.
+        setFocusPolicy(Qt::NoFocus);
         setToolTip(tag == 0 ? QStringLiteral("Chiudi") : tag == 1 ? QStringLiteral("Riduci") : QStringLiteral("Ingrandisci"));
         setAccessibleName(toolTip());
         auto* opacita = new QGraphicsOpacityEffect(this);
@@ -45,7 +47,6 @@ protected:
         p.setPen(QPen(colori[tag_].darker(115), 0.5));
         p.setBrush(colori[tag_]);
         p.drawEllipse(QRectF(1, 1, 12, 12));
-        disegnaFuocoSeCe(p, this, 7);
     }
 
 private:

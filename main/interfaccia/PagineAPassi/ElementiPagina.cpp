@@ -10,6 +10,7 @@
 #include "interfaccia/Puntini/AspettoApp.h"
 #include "interfaccia/PagineAPassi/OspitePagine.h"
 #include "interfaccia/Puntini/Carattere.h"
+#include "interfaccia/Puntini/CaselleConservate.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Modale.h"
 
@@ -32,26 +33,17 @@ QLabel* testoPagina(const QString& testo, const QString& peso, double punti, con
     return l;
 }
 
-Cliccabile::Cliccabile(std::function<void()> azione, QWidget* genitore) : QWidget(genitore), azione_(std::move(azione)) {
-    setCursor(Qt::PointingHandCursor);
-}
-
 void Cliccabile::mousePressEvent(QMouseEvent* e) { e->accept(); }
 
-void Cliccabile::mouseReleaseEvent(QMouseEvent* e) {
-    if (rect().contains(e->position().toPoint())) premi();
-}
-
-void Cliccabile::premi() {
-    if (isEnabled() && azione_) azione_();
-}
-
-void scartaContenuto(QWidget*& contenuto) {
-    if (!contenuto) return;
-    contenuto->hide();
-    contenuto->setParent(nullptr);
-    contenuto->deleteLater();
+QWidget* scartaContenuto(QWidget*& contenuto) {
+    QWidget* vecchio = contenuto;
+    if (!vecchio) return nullptr;
+    ricordaFuoco(vecchio);
+    vecchio->hide();
+    vecchio->setParent(nullptr);
+    vecchio->deleteLater();
     contenuto = nullptr;
+    return vecchio;
 }
 
 void attenua(QWidget* w, double opacita) {
@@ -95,6 +87,8 @@ TastoPunti* aggiungiTasto(QHBoxLayout* riga, const QString& titolo, bool pieno, 
 QScrollArea* scorrimentoSenzaBarre(QWidget* contenuto) {
     auto* scorre = new QScrollArea;
     scorre->setFrameShape(QFrame::NoFrame);
+    // The controls it holds take the keyboard and scroll into view; the view itself shows no mark of it.
+    scorre->setFocusPolicy(Qt::NoFocus);
     scorre->setWidgetResizable(true);
     scorre->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scorre->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "interfaccia/PagineAPassi/PezziSpazio.h"
 #include "interfaccia/Puntini/Pallino.h"
 #include "motore/Finestra/VoceIndice.h"
 
@@ -19,24 +20,22 @@ namespace velto {
 QLabel* testoPagina(const QString& testo, const QString& peso, double punti, const QColor& colore,
                     bool aCapo = true);
 
-// A widget that runs `azione` on a click while enabled.
-class Cliccabile final : public QWidget {
+// A widget that runs `azione` on a click while enabled (or a press from the
+// keyboard or a screen reader); the press of the mouse stops here.
+class Cliccabile final : public Premibile {
+    Q_OBJECT
 public:
-    explicit Cliccabile(std::function<void()> azione, QWidget* genitore = nullptr);
-    // What a click does, for a press that comes another way (the screen reader's).
-    void premi();
+    explicit Cliccabile(std::function<void()> azione, QWidget* genitore = nullptr)
+        : Premibile(std::move(azione), genitore) {}
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-
-private:
-    std::function<void()> azione_;
 };
 
 // Takes a page's old content out of its tree at once and deletes it once the
-// current event is over (it may hold the button whose click is running).
-void scartaContenuto(QWidget*& contenuto);
+// current event is over (it may hold the button whose click is running). The
+// old content is returned, alive until then, for `conservaCaselle`.
+QWidget* scartaContenuto(QWidget*& contenuto);
 
 // Draws the widget at `opacita`.
 void attenua(QWidget* w, double opacita);

@@ -8,6 +8,7 @@
 #include "interfaccia/PagineAPassi/PannelloAPassi.h"
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
 #include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/CaselleConservate.h"
 
 namespace velto {
 
@@ -47,7 +48,7 @@ void PaginaAPassi::ricostruisciSeCambiata() {
 void PaginaAPassi::ricostruisci() {
     if (versione_) vista_.cambiata(*versione_);
     primaDiRicostruire();
-    scartaContenuto(contenuto_);
+    QWidget* vecchio = scartaContenuto(contenuto_);
     QVBoxLayout* l = nullptr;
     contenuto_ = colonna(14, &l);
     l->addWidget(intestazione());
@@ -58,6 +59,7 @@ void PaginaAPassi::ricostruisci() {
     }
     if (!siAllunga) l->addStretch(1);
     radice_->addWidget(contenuto_);
+    conservaCaselle(vecchio, contenuto_);
     dopoRicostruzione();
 }
 

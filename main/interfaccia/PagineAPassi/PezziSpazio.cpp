@@ -1,11 +1,15 @@
 #include "interfaccia/PagineAPassi/PezziSpazio.h"
 
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
+#include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/CasellaElenco.h"
+#include "interfaccia/Puntini/StileTasto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/TestoQt.h"
@@ -14,6 +18,46 @@ namespace velto {
 
 Premibile::Premibile(std::function<void()> azione, QWidget* genitore) : QWidget(genitore), azione_(std::move(azione)) {
     setCursor(Qt::PointingHandCursor);
+    prendeFuocoDaTastiera(this);
+    segnaPremibile(this, [this] { premi(); });
+}
+
+namespace {
+
+bool tastoCheFaPremere(const QKeyEvent* e) {
+    const bool preme = e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    return preme && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+}  // namespace
+
+void Premibile::keyPressEvent(QKeyEvent* e) {
+    if (!tastoCheFaPremere(e)) return QWidget::keyPressEvent(e);
+    if (!e->isAutoRepeat()) premi();
+}
+
+void Premibile::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    mostraNelloScorrimento(this);
+}
+
+void Premibile::paintEvent(QPaintEvent* e) {
+    QWidget::paintEvent(e);
+    QPainter p(this);
+    disegnaFuocoSeCe(p, this, 6);
+}
+
+bool Premibile::event(QEvent* e) {
+    // Return on the focused control presses it, not the window's confirming button bound to that key.
+    if (e->type() == QEvent::ShortcutOverride && tastoCheFaPremere(static_cast<QKeyEvent*>(e))) {
+        e->accept();
+        return true;
+    }
+    // Its children are in place once it is polished: a tick among them takes the keyboard instead.
+    if (e->type() == QEvent::Polish)
+        for (QWidget* w : findChildren<QWidget*>())
+            if (CasellaElenco* c = casellaDi(w); c && c->premibile()) setFocusPolicy(Qt::NoFocus);
+    return QWidget::event(e);
 }
 
 void Premibile::mouseReleaseEvent(QMouseEvent* e) {

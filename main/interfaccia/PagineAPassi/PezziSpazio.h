@@ -11,7 +11,9 @@ class QBoxLayout;
 
 namespace velto {
 
-// A plain button: whatever it holds, pressed anywhere inside.
+// A plain button: whatever it holds, pressed anywhere inside, or with Space
+// or Return while it has the keyboard. One that holds a tick leaves the
+// keyboard to the tick.
 class Premibile : public QWidget {
     Q_OBJECT
 public:
@@ -20,6 +22,10 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     std::function<void()> azione_;

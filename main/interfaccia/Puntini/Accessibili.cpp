@@ -17,6 +17,7 @@ struct Segno {
     std::vector<ElementoDisegnato> elementi;
     std::function<Qt::CheckState()> casella;
     std::function<void()> inverti;
+    std::function<void()> premi;
     bool testo = false;
     std::shared_ptr<Regolazione> regolazione;
 };
@@ -167,6 +168,18 @@ public:
     }
 };
 
+// A widget pressed by a click: a button with the press action.
+class PremibileAccessibile final : public QAccessibleWidget {
+public:
+    explicit PremibileAccessibile(QWidget* w) : QAccessibleWidget(w, QAccessible::Button) {}
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& azione) override {
+        if (azione != pressAction() || !widget()->isEnabled()) return;
+        const std::function<void()> premi = segni()[object()].premi;   // may rebuild and drop the widget
+        premi();
+    }
+};
+
 // A drawn text: what it says is its name.
 class TestoAccessibile final : public QAccessibleWidget {
 public:
@@ -213,6 +226,7 @@ QAccessibleInterface* fabbrica(const QString&, QObject* o) {
     if (s.regolazione) return new RegolabileAccessibile(w);
     if (s.casella) return new CasellaAccessibile(w);
     if (s.testo) return new TestoAccessibile(w);
+    if (s.premi) return new PremibileAccessibile(w);
     return new VistaConElementi(w);
 }
 
@@ -232,13 +246,28 @@ void mostraElementiDisegnati(QWidget* vista, std::vector<ElementoDisegnato> elem
     segnoPer(vista).elementi = std::move(elementi);
 }
 
-void annunciaFuocoElemento(QWidget* vista, int indice) {
-    if (!QAccessible::isActive()) return;
+namespace {
+
+QAccessibleInterface* elementoDisegnato(QWidget* vista, int indice) {
+    if (!QAccessible::isActive()) return nullptr;
     QAccessibleInterface* v = QAccessible::queryAccessibleInterface(vista);
     const int disegnati = int(segni().value(vista).elementi.size());
-    if (!v || indice < 0 || indice >= disegnati) return;
-    if (QAccessibleInterface* e = v->child(v->childCount() - disegnati + indice)) {
+    if (!v || indice < 0 || indice >= disegnati) return nullptr;
+    return v->child(v->childCount() - disegnati + indice);
+}
+
+}  // namespace
+
+void annunciaFuocoElemento(QWidget* vista, int indice) {
+    if (QAccessibleInterface* e = elementoDisegnato(vista, indice)) {
         QAccessibleEvent evento(e, QAccessible::Focus);
+        QAccessible::updateAccessibility(&evento);
+    }
+}
+
+void annunciaStatoElemento(QWidget* vista, int indice, QAccessible::State cambiato) {
+    if (QAccessibleInterface* e = elementoDisegnato(vista, indice)) {
+        QAccessibleStateChangeEvent evento(e, cambiato);
         QAccessible::updateAccessibility(&evento);
     }
 }
@@ -255,6 +284,8 @@ void segnaCasella(QWidget* casella, std::function<Qt::CheckState()> stato, std::
     s.casella = std::move(stato);
     s.inverti = std::move(inverti);
 }
+
+void segnaPremibile(QWidget* vista, std::function<void()> premi) { segnoPer(vista).premi = std::move(premi); }
 
 void segnaTesto(QWidget* vista) { segnoPer(vista).testo = true; }
 

@@ -32,6 +32,9 @@ void mostraElementiDisegnati(QWidget* vista, std::vector<ElementoDisegnato> elem
 // Tells a screen reader that the keyboard is now on the view's drawn control `indice`.
 void annunciaFuocoElemento(QWidget* vista, int indice);
 
+// Tells a screen reader that the state `cambiato` names (checked, …) of the view's drawn control `indice` changed.
+void annunciaStatoElemento(QWidget* vista, int indice, QAccessible::State cambiato);
+
 // A drawn button that switches something on and off: a check box whose state `acceso` tells.
 void segnaInterruttore(QWidget* tasto, std::function<bool()> acceso);
 
@@ -40,6 +43,9 @@ void segnaInterruttore(QWidget* tasto, std::function<bool()> acceso);
 // `inverti`, the very action a click on its row runs. Without `inverti` the
 // box only shows the state. Marked before the widget's first name is set.
 void segnaCasella(QWidget* casella, std::function<Qt::CheckState()> stato, std::function<void()> inverti);
+
+// A widget that a click presses (a row, a heading that opens): a button whose press runs `premi`.
+void segnaPremibile(QWidget* vista, std::function<void()> premi);
 
 // A drawn text (a figure, a caption, a label): static text named by the
 // view's accessible name. Marked before the view's first name is set.

@@ -1,12 +1,15 @@
 #include "interfaccia/Puntini/Pallino.h"
 
 #include <QAccessible>
+#include <algorithm>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 
 #include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/StileTasto.h"
 
 namespace velto {
 
@@ -27,9 +30,45 @@ Pallino::Pallino(Stato stato, QWidget* genitore)
 }
 
 void Pallino::sceglie(const QString& cosa, std::function<void()> inverti) {
+    inverti_ = inverti;
     segnaCasella(this, [this] { return statoCasella(); }, std::move(inverti));
+    // A dot that chooses takes the keyboard; a click on its row leaves no ring behind.
+    if (inverti_) prendeFuocoDaTastiera(this);
     nominato_ = true;
-    setAccessibleName(cosa);
+    if (accessibleName() != cosa) setAccessibleName(cosa);
+}
+
+void Pallino::premiCasella() {
+    if (!inverti_ || !isEnabled()) return;
+    const std::function<void()> inverti = inverti_;   // a press may rebuild the list around this dot
+    inverti();
+}
+
+bool Pallino::prendiDa(QWidget& nuova) {
+    auto* altro = qobject_cast<Pallino*>(&nuova);
+    if (!altro) return false;
+    sceglie(altro->accessibleName(), altro->inverti_);
+    impostaStato(altro->stato_);
+    return true;
+}
+
+void Pallino::keyPressEvent(QKeyEvent* e) {
+    if (!tastoCasella(e)) QWidget::keyPressEvent(e);
+}
+
+void Pallino::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    fuocoEntrato(e);
+    update();
+}
+
+void Pallino::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
+    update();
+}
+
+bool Pallino::focusNextPrevChild(bool avanti) {
+    return esceDallElenco(avanti) || QWidget::focusNextPrevChild(avanti);
 }
 
 Qt::CheckState Pallino::statoCasella() const {
@@ -78,6 +117,7 @@ void Pallino::paintEvent(QPaintEvent*) {
     p.setOpacity(isEnabled() ? 1.0 : opacitaPallinoSpento);
     p.setBrush(qColore(coloreAttuale()));
     p.drawEllipse(QRectF((width() - latoPallino) / 2, (height() - latoPallino) / 2, latoPallino, latoPallino));
+    disegnaFuocoSeCe(p, this, std::min(width(), height()) / 2.0);
 }
 
 void Pallino::changeEvent(QEvent* e) {

@@ -1,6 +1,7 @@
 #include "interfaccia/Puntini/SceltaSchede.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -10,6 +11,7 @@
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Disposizioni.h"
+#include "interfaccia/Puntini/StileTasto.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
 #include "motore/Suoni/LettoreSuoni.h"
 
@@ -40,6 +42,7 @@ SceltaSchede::SceltaSchede(std::vector<std::pair<int, QString>> voci, int scelta
     : QWidget(genitore), voci_(std::move(voci)), scelta_(scelta) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
+    prendeFuocoDaTastiera(this);
     // Each tab is an element of its own for a screen reader, pressed like a tap.
     // Marked before it is named: naming it may already build its accessible element.
     std::vector<ElementoDisegnato> schede;
@@ -50,6 +53,7 @@ SceltaSchede::SceltaSchede(std::vector<std::pair<int, QString>> voci, int scelta
         e.rettangolo = [this, i] { return rettangoloScheda(i).toAlignedRect(); };
         e.scelto = [this, i] { return voci_[std::size_t(i)].first == scelta_; };
         e.premi = [this, i] { scegliScheda(i); };
+        e.aFuoco = [this, i] { return voci_[std::size_t(i)].first == scelta_; };
         schede.push_back(std::move(e));
     }
     mostraElementiDisegnati(this, std::move(schede));
@@ -123,7 +127,32 @@ void SceltaSchede::scegliScheda(int indice) {
     if (indice < 0 || indice >= int(voci_.size()) || voci_[std::size_t(indice)].first == scelta_) return;
     eseguiSulPrincipale([] { suona(Suono::di(Suono::Tipo::clic)); });
     impostaScelta(voci_[std::size_t(indice)].first);
+    if (hasFocus()) annunciaFuocoElemento(this, indice);
     emit sceltaCambiata(scelta_);
+}
+
+void SceltaSchede::keyPressEvent(QKeyEvent* e) {
+    const int qui = indiceDi(scelta_), ultima = int(voci_.size()) - 1;
+    int dove = qui;
+    switch (e->key()) {
+        case Qt::Key_Left: case Qt::Key_Up: dove = std::max(0, qui - 1); break;
+        case Qt::Key_Right: case Qt::Key_Down: dove = std::min(ultima, qui + 1); break;
+        case Qt::Key_Home: dove = 0; break;
+        case Qt::Key_End: dove = ultima; break;
+        default: return QWidget::keyPressEvent(e);
+    }
+    scegliScheda(dove);
+}
+
+void SceltaSchede::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    annunciaFuocoElemento(this, indiceDi(scelta_));
+    update();
+}
+
+void SceltaSchede::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
+    update();
 }
 
 void SceltaSchede::paintEvent(QPaintEvent*) {
@@ -154,6 +183,7 @@ void SceltaSchede::paintEvent(QPaintEvent*) {
         p.setPen(conAlfa(qColore(k.inchiostro), voci_[i].first == scelta_ ? 1.0 : 0.6));
         p.drawText(rettangoloScheda(int(i)), Qt::AlignCenter | Qt::TextSingleLine, voci_[i].second);
     }
+    if (hasFocus() && !evidenza_.isEmpty()) disegnaAnelloFuoco(p, evidenza_, evidenza_.height() / 2, s);
 }
 
 }  // namespace velto

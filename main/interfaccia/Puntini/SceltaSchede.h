@@ -2,6 +2,8 @@
 // The kit's segmented tab chooser: titled capsules in a row on a faint
 // capsule, the chosen one lifted by a highlight that glides to the next
 // choice. Choosing a new tab plays one click; pressing the chosen one does nothing.
+// Tab reaches the row as one stop; the arrows, Home and End choose the tab
+// beside, the first or the last, as a desktop's tab bar does.
 #include <QRectF>
 #include <QWidget>
 
@@ -29,6 +31,9 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void focusInEvent(QFocusEvent*) override;
+    void focusOutEvent(QFocusEvent*) override;
 
 private:
     int indiceDi(int valore) const;

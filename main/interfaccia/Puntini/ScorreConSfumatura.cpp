@@ -15,6 +15,8 @@ ScorreConSfumatura::ScorreConSfumatura(QWidget* contenuto, QWidget* genitore)
     l->setContentsMargins(0, 0, 0, 0);
     area_ = new QScrollArea(this);
     area_->setFrameShape(QFrame::NoFrame);
+    // The controls it holds take the keyboard and scroll into view; the view itself shows no mark of it.
+    area_->setFocusPolicy(Qt::NoFocus);
     area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area_->setWidgetResizable(true);

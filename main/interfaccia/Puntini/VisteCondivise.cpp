@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -15,6 +16,7 @@
 #include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
+#include "interfaccia/Puntini/CasellaElenco.h"
 #include "interfaccia/Puntini/Disposizioni.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
 #include "interfaccia/Puntini/Pittogramma.h"
@@ -30,7 +32,7 @@ namespace {
 constexpr double latoPallinoRiga = 15, latoPuntinoRiga = 7;
 
 // A plain clickable area drawn by a function.
-class Disegnato final : public QAbstractButton {
+class Disegnato : public QAbstractButton {
 public:
     Disegnato(std::function<void(QPainter&, const QWidget*)> disegna, std::function<QSize()> misura, QWidget* genitore)
         : QAbstractButton(genitore), disegna_(std::move(disegna)), misura_(std::move(misura)) {
@@ -51,6 +53,30 @@ protected:
 private:
     std::function<void(QPainter&, const QWidget*)> disegna_;
     std::function<QSize()> misura_;
+};
+
+// A row's choice: a tick of its list for the keyboard. A rebuilt list gives
+// the keyboard back to the same row by its name; the row's drawing belongs to
+// its own row, so the tick is not carried over.
+class SceltaRiga final : public Disegnato, public CasellaElenco {
+public:
+    using Disegnato::Disegnato;
+    QWidget* vistaCasella() override { return this; }
+    void premiCasella() override { click(); }
+    bool premibile() const override { return true; }
+    bool prendiDa(QWidget&) override { return false; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Space || !tastoCasella(e)) Disegnato::keyPressEvent(e);
+    }
+    void focusInEvent(QFocusEvent* e) override {
+        Disegnato::focusInEvent(e);
+        fuocoEntrato(e);
+    }
+    bool focusNextPrevChild(bool avanti) override {
+        return esceDallElenco(avanti) || Disegnato::focusNextPrevChild(avanti);
+    }
 };
 
 QColor conAlfa(QColor c, double a) {
@@ -88,7 +114,7 @@ RigaPallino::RigaPallino(bool scelto, const QString& titolo, const QString& valo
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(10);
     const QFont fTitolo = carattere(QStringLiteral("Medium"), 13.5);
-    auto* scelta = new Disegnato(
+    auto* scelta = new SceltaRiga(
         [this, titolo, fTitolo](QPainter& p, const QWidget* w) {
             const Inchiostri k = inchiostriDi(w);
             const double y = (w->height() - latoPallinoRiga) / 2;
@@ -109,6 +135,7 @@ RigaPallino::RigaPallino(bool scelto, const QString& titolo, const QString& valo
     scelta->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // Marked before it is named: naming it may already build its accessible element.
     segnaInterruttore(scelta, [this] { return scelto_; });
+    scelta_ = scelta;
     scelta->setAccessibleName(titolo);
     connect(scelta, &QAbstractButton::clicked, this, [azione] {
         if (azione) azione();
@@ -116,6 +143,8 @@ RigaPallino::RigaPallino(bool scelto, const QString& titolo, const QString& valo
     l->addWidget(scelta, 1);
     if (prova) {
         prova_ = new TastoDiscreto(QStringLiteral("▶ Prova"), this);
+        // Several rows have one: each says which it tries.
+        prova_->setAccessibleName(QStringLiteral("Prova «%1»").arg(titolo));
         prova_->setToolTip(QStringLiteral("Fa partire l'avviso adesso, per sentirlo e vederlo"));
         connect(prova_, &QAbstractButton::clicked, this, [prova] { prova(); });
         l->addWidget(prova_, 0, Qt::AlignVCenter);
@@ -136,6 +165,8 @@ RigaPallino::RigaPallino(bool scelto, const QString& titolo, const QString& valo
         },
         this);
     valoreTasto->setAccessibleName(valore);
+    // It presses as the tick does: the keyboard has the tick, not a second stop.
+    valoreTasto->setFocusPolicy(Qt::NoFocus);
     connect(valoreTasto, &QAbstractButton::clicked, this, [azione] {
         if (azione) azione();
     });
@@ -143,8 +174,13 @@ RigaPallino::RigaPallino(bool scelto, const QString& titolo, const QString& valo
 }
 
 void RigaPallino::impostaScelto(bool scelto) {
+    if (scelto == scelto_) return;
     scelto_ = scelto;
     for (QWidget* w : findChildren<QWidget*>()) w->update();
+    QAccessible::State cambiato;
+    cambiato.checked = true;
+    QAccessibleStateChangeEvent evento(scelta_, cambiato);
+    QAccessible::updateAccessibility(&evento);
 }
 
 void RigaPallino::changeEvent(QEvent* e) {

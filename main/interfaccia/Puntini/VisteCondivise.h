@@ -35,6 +35,7 @@ protected:
 
 private:
     bool scelto_;
+    QWidget* scelta_ = nullptr;
     TastoDiscreto* prova_ = nullptr;
 };
 

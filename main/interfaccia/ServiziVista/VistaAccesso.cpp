@@ -10,6 +10,7 @@
 #include "interfaccia/PagineAPassi/PezziSpazio.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
+#include "interfaccia/Puntini/CaselleConservate.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
 #include "interfaccia/Puntini/IconaPercorso.h"
 #include "interfaccia/Puntini/Tasti.h"
@@ -88,7 +89,7 @@ void VistaAccesso::changeEvent(QEvent* e) {
 }
 
 void VistaAccesso::ricostruisci() {
-    scartaContenuto(contenuto_);
+    QWidget* vecchio = scartaContenuto(contenuto_);
     const Tinte t = tintePer(schemaDi(this));
     QVBoxLayout* l = nullptr;
     contenuto_ = colonna(14, &l);
@@ -125,6 +126,7 @@ void VistaAccesso::ricostruisci() {
     l->addWidget(tasti());
     if (!(p_.passo() == Passo::scelta && inPagina_)) l->addStretch(1);
     radice_->addWidget(contenuto_);
+    conservaCaselle(vecchio, contenuto_);
 }
 
 QWidget* VistaAccesso::scelta() {

@@ -176,6 +176,7 @@ void VistaMappaDisco::ridisegna() {
         const auto& nodi = st.livelli().back().nodi;
         auto* area = new QScrollArea(corpo_);
         area->setFrameShape(QFrame::NoFrame);
+        area->setFocusPolicy(Qt::NoFocus);
         area->setWidgetResizable(true);
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,6 +1,7 @@
 #include "interfaccia/Spazio/RigaVoce.h"
 
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -10,6 +11,7 @@
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Pallino.h"
+#include "interfaccia/Puntini/StileTasto.h"
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/TestoQt.h"
 
@@ -34,8 +36,47 @@ RigaVoce::RigaVoce(DatiRigaVoce dati, std::function<void()> scegli, std::functio
     d_.titolo = nomeQt(d_.titolo.toStdString());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
+    if (scegli_ && !d_.esclusa) prendeFuocoDaTastiera(this);
     mostraElementiAccessibili();
     setAccessibleName(d_.titolo);
+}
+
+bool RigaVoce::prendiDa(QWidget& nuova) {
+    auto* altra = qobject_cast<RigaVoce*>(&nuova);
+    if (!altra) return false;
+    const bool cambiata = altra->d_.scelta != d_.scelta;
+    d_ = altra->d_;
+    scegli_ = altra->scegli_;
+    dettagli_ = altra->dettagli_;
+    setFocusPolicy(premibile() ? Qt::TabFocus : Qt::NoFocus);
+    if (accessibleName() != d_.titolo) setAccessibleName(d_.titolo);
+    if (cambiata) {
+        QAccessible::State s;
+        s.checked = true;
+        annunciaStatoElemento(this, 0, s);
+    }
+    update();
+    return true;
+}
+
+void RigaVoce::keyPressEvent(QKeyEvent* e) {
+    if (!tastoCasella(e)) QWidget::keyPressEvent(e);
+}
+
+void RigaVoce::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    fuocoEntrato(e);
+    annunciaFuocoElemento(this, 0);
+    update();
+}
+
+void RigaVoce::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
+    update();
+}
+
+bool RigaVoce::focusNextPrevChild(bool avanti) {
+    return esceDallElenco(avanti) || QWidget::focusNextPrevChild(avanti);
 }
 
 // The dot and the chevron are drawn: a screen reader meets the dot as the
@@ -48,6 +89,7 @@ void RigaVoce::mostraElementiAccessibili() {
     scelta.scelto = [this] { return d_.scelta; };
     scelta.premibile = [this] { return !d_.esclusa; };
     scelta.premi = [this] { premiScelta(); };
+    scelta.aFuoco = [] { return true; };
     ElementoDisegnato dettagli;
     dettagli.nome = [] { return QStringLiteral("Dettagli"); };
     dettagli.rettangolo = [this] { return QRect(width() - latoFreccia, 0, latoFreccia, altezzaRiga); };
@@ -72,6 +114,9 @@ void RigaVoce::paintEvent(QPaintEvent*) {
         p.setBrush(qColore(Pallino::coloreDi(d_.scelta ? Pallino::Stato::pieno : Pallino::Stato::vuoto, k)));
         p.drawEllipse(QPointF(latoAreaPallino / 2, mezzo), latoPallino / 2, latoPallino / 2);
     }
+    if (hasFocus())
+        disegnaAnelloFuoco(p, QRectF(0, mezzo - latoAreaPallino / 2, latoAreaPallino, latoAreaPallino),
+                           latoAreaPallino / 2, schemaDi(this));
     // From the right: the chevron, the size, the age.
     double destra = width() - latoFreccia;
     {

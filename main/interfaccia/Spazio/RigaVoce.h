@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+#include "interfaccia/Puntini/CasellaElenco.h"
+
 namespace velto {
 
 struct DatiRigaVoce {
@@ -20,7 +22,7 @@ struct DatiRigaVoce {
     bool dettagliAperti = false;
 };
 
-class RigaVoce final : public QWidget {
+class RigaVoce final : public QWidget, public CasellaElenco {
     Q_OBJECT
 public:
     RigaVoce(DatiRigaVoce dati, std::function<void()> scegli, std::function<void()> dettagli, QWidget* genitore = nullptr);
@@ -30,8 +32,17 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    QWidget* vistaCasella() override { return this; }
+    void premiCasella() override { premiScelta(); }
+    bool premibile() const override { return scegli_ && !d_.esclusa; }
+    bool prendiDa(QWidget& nuova) override;
+
 protected:
     void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    bool focusNextPrevChild(bool avanti) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     bool event(QEvent* e) override;
 

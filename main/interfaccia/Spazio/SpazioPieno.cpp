@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "interfaccia/Condivisi/Controlli.h"
+#include "interfaccia/Puntini/CaselleConservate.h"
 #include "motore/Controlli/VistaSpazio.h"
 #include "motore/Pulizia/PreparaPassi.h"
 
@@ -22,6 +23,8 @@ SpazioPieno::SpazioPieno(Controlli& c, QWidget* genitore) : QWidget(genitore), c
     l->setContentsMargins(0, 4, 0, 0);
     area_ = new QScrollArea(this);
     area_->setFrameShape(QFrame::NoFrame);
+    // The controls it holds take the keyboard and scroll into view; the view itself shows no mark of it.
+    area_->setFocusPolicy(Qt::NoFocus);
     area_->setWidgetResizable(true);
     area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -68,6 +71,7 @@ void SpazioPieno::leggiAppAperte() {
 }
 
 void SpazioPieno::ridisegna() {
+    ricordaFuoco(area_->widget());
     const Rifinitura fase = c_.motore().spazio().rifSpazio();
     const bool cambiata = fase != fase_;
     fase_ = fase;
@@ -80,8 +84,10 @@ void SpazioPieno::ridisegna() {
     }
     nuova->setAttribute(Qt::WA_TranslucentBackground);
     const int scorso = cambiata ? 0 : area_->verticalScrollBar()->value();
-    if (QWidget* vecchia = area_->takeWidget()) vecchia->deleteLater();
+    QWidget* vecchia = area_->takeWidget();
     area_->setWidget(nuova);
+    conservaCaselle(vecchia, nuova);
+    if (vecchia) vecchia->deleteLater();
     area_->verticalScrollBar()->setValue(scorso);
     if (cambiata) {
         // One phase fades into the next.

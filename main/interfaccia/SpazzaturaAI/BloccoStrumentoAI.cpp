@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
+#include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Pallino.h"
 #include "interfaccia/Puntini/Pittogramma.h"
@@ -37,6 +38,9 @@ public:
         : testo_(testo), colore_(colore), taglio_(taglio) {
         setFont(f);
         setObjectName(testo);
+        // Drawn, so a screen reader is told the text itself.
+        segnaTesto(this);
+        setAccessibleName(testo);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
     QSize sizeHint() const override {
@@ -155,8 +159,10 @@ Cliccabile* cliccabile(std::function<void()> azione, const std::string& nome) {
     return c;
 }
 
-Pallino* pallinoIn(QWidget* area, Pallino::Stato stato, QHBoxLayout* l) {
+// The dot that chooses `cosa`, pressed as a click on `area`.
+Pallino* pallinoIn(Cliccabile* area, Pallino::Stato stato, QHBoxLayout* l, const QString& cosa) {
     auto* p = new Pallino(stato);
+    p->sceglie(cosa, [area] { area->premi(); });
     l->addWidget(p);
     area->setMinimumSize(int(latoAreaPallino), int(latoAreaPallino));
     return p;
@@ -178,7 +184,7 @@ QWidget* intestazione(const StrumentoAI& s, const VociDelloStrumento& voci, cons
     l->setContentsMargins(-7, 6, 0, 6);
     if (!voci.disponibili.empty()) {
         auto* tick = cliccabile([s, scegli = c.scegliTutto] { scegli(s); }, "strumento:" + s.id);
-        pallinoIn(tick, statoPallino(statoDelloStrumento(s, c.scelte)), linea(tick, 0));
+        pallinoIn(tick, statoPallino(statoDelloStrumento(s, c.scelte)), linea(tick, 0), q(s.nome));
         l->addWidget(tick);
     } else {
         auto* vuoto = new QWidget;   // a spacer item would lose the row's spacing
@@ -237,7 +243,7 @@ QWidget* rigaVoce(const VoceSpazio& v, bool mostraTipi, const ContestoBlocco& c)
     lr->setContentsMargins(-7, 0, 0, 0);
     auto* tick = cliccabile([v, scegli = c.scegliUna] { scegli(v); }, "scegli:" + v.id);
     auto* lt = linea(tick, 6);
-    pallinoIn(tick, scelta ? Pallino::Stato::pieno : Pallino::Stato::vuoto, lt);
+    pallinoIn(tick, scelta ? Pallino::Stato::pieno : Pallino::Stato::vuoto, lt, q(v.titolo));
     lt->addWidget(new TestoTroncato(q(v.titolo), carattere(QStringLiteral("Medium"), 13.5),
                                     conOpacita(t.inchiostro, scelta ? 1.0 : 0.75), Qt::ElideRight),
                   1);

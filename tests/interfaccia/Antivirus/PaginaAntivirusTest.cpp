@@ -17,6 +17,7 @@
 #include <set>
 
 #include "../../motore/Antivirus/StatoAntivirusDiProva.h"
+#include "../AccessibiliDiProva.h"
 #include "../AppDiProva.h"
 #include "interfaccia/Antivirus/SchermateScansione.h"
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
@@ -25,6 +26,7 @@
 #include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
+#include "interfaccia/Puntini/Pallino.h"
 #include "interfaccia/Sentinella/SentinellaOsservata.h"
 #include "interfaccia/PagineAPassi/PezziSpazio.h"
 #include "supporto/Fixture.h"
@@ -224,6 +226,11 @@ TEST_F(PaginaAntivirusProva, DallaSceltaAllaQuarantenaEIndietro) {
     EXPECT_TRUE(aspettaFinche([&] { return titoliBarra().size() > 1 && titoliBarra()[1] == "Metti in quarantena (2)"; }));
     EXPECT_EQ(titoliBarra()[1], "Metti in quarantena (2)");
     EXPECT_TRUE(tastoBarra("Metti in quarantena (2)")->isEnabled());
+    // A finding's tick is a check box named after the finding, pressed as a click.
+    const std::string eicar = "/home/utente/Downloads/eicar.com";
+    const QString spunta = riga(eicar)->findChild<Pallino*>()->accessibleName();
+    EXPECT_TRUE(spunta.contains("EICAR")) << spunta.toStdString();
+    prova::spuntaSceglie([&] { return riga(eicar); }, spunta, [&] { return stato().risultato().scelti().contains(eicar); });
 
     // Unfolding a finding and a check (31 details: 30 lines and "e altri 1").
     riga("/home/utente/Downloads/eicar.com")->findChild<Premibile*>("apri")->premi();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QLabel>
@@ -423,6 +425,41 @@ TEST_F(ModaleDisinstallaProva, OgniSpuntaDeiRestiEUnaCasellaCheSceglieComeUnClic
         {"b", restoScelto("/.cache/pittore/b")},
     };
     for (const auto& caso : casi) prova::spuntaSceglie([&] { return &w; }, caso.nome, caso.scelto);
+}
+
+// The app list from the keyboard: the arrows walk the rows that can be
+// chosen, Space chooses the row the keyboard is on as a tap does, and the
+// button's title follows; the row stays the list's element a screen reader knows.
+TEST_F(ModaleDisinstallaProva, LaTastieraSceglieLeAppDellElenco) {
+    ModaleDisinstalla w(*o, false);
+    w.resize(720, 860);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 30000));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !p().leggendo(); }));
+    auto* elenco = w.findChild<ElencoAppDisegnato*>();
+    ASSERT_NE(elenco, nullptr);
+    elenco->setFocus(Qt::TabFocusReason);
+    auto rigaAFuoco = [&]() -> const ElencoAppDisegnato::Elemento* {
+        QAccessibleInterface* v = QAccessible::queryAccessibleInterface(elenco);
+        for (int i = 0; i < v->childCount(); ++i)
+            if (v->child(i)->state().focused) return &elenco->elementi().at(std::size_t(i - (v->childCount() - int(elenco->elementi().size()))));
+        return nullptr;
+    };
+    for (int i = 0; i < 10 && !(rigaAFuoco() && rigaAFuoco()->tipo == ElencoAppDisegnato::Tipo::app); ++i)
+        QTest::keyClick(elenco, Qt::Key_Down);
+    const ElencoAppDisegnato::Elemento* riga = rigaAFuoco();
+    ASSERT_TRUE(riga && riga->app);
+    const std::string percorso = riga->app->percorso;
+    QTest::keyClick(elenco, Qt::Key_Space);
+    EXPECT_TRUE(p().elenco().sceltaApp().contains(percorso));
+    EXPECT_TRUE(prova::aspettaFinche([&] { return rigaAFuoco() && rigaAFuoco()->app && rigaAFuoco()->app->percorso == percorso; }));
+    QTest::keyClick(elenco, Qt::Key_Down);
+    ASSERT_TRUE(rigaAFuoco() && rigaAFuoco()->app);
+    EXPECT_NE(rigaAFuoco()->app->percorso, percorso);
+    QTest::keyClick(elenco, Qt::Key_Space);
+    EXPECT_EQ(p().elenco().sceltaApp().size(), 2u);
+    EXPECT_TRUE(prova::aspettaFinche([&] { return tasto(w, QStringLiteral("avanti"))->text() == "Avanti con 2 app"; }));
 }
 
 TEST_F(ModaleDisinstallaProva, CinquecentoAppConIconeEDodiciScelte) {

@@ -2,6 +2,7 @@
 // interface builds, walked page by page; the sidebar's entries pressed by
 // name; the settings' switches and level read and worked through it.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAccessible>
 #include <QTest>
 
@@ -12,6 +13,7 @@
 #include "interfaccia/AppDiProva.h"
 #include "interfaccia/FinestraGrande/BarraIndice.h"
 #include "interfaccia/FinestraGrande/FinestraPuntini.h"
+#include "interfaccia/FinestraGrande/RicordiFinestra.h"
 #include "interfaccia/FinestraVetro/FinestraSagomata.h"
 #include "interfaccia/ImpostazioniVista/PaginaImpostazioni.h"
 #include "interfaccia/ImpostazioniVista/SceltaAspetto.h"
@@ -151,6 +153,27 @@ TEST_F(Accessibilita, IlTabDallaPaginaArrivaAllIndiceEUnTastoApreLaVoce) {
     altrove->setFocus(Qt::TabFocusReason);
     ASSERT_FALSE(barra->hasFocus());
     EXPECT_NE(barra->grab(voce).toImage(), con);
+}
+
+// The window opens with the keyboard on its page's first control; the title
+// buttons, shown only under the mouse, never take it, and the keyboard is
+// never left on a control that does not show when the page changes.
+TEST_F(Accessibilita, IlFuocoStaSempreSuUnControlloDellaPaginaCheSiVede) {
+    const VoceIndice ricordata = RicordiFinestra::condivisi().voceRicordata;
+    RicordiFinestra::condivisi().voceRicordata = VoceIndice::impostazioni;
+    Finestra f;
+    RicordiFinestra::condivisi().voceRicordata = ricordata;
+    for (QAbstractButton* b : f.sagoma.pulsanti()) EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << b->toolTip().toStdString();
+    f.sagoma.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.sagoma, 30000));
+    EXPECT_TRUE(prova::aspettaFinche([&f] {
+        QWidget* w = QApplication::focusWidget();
+        return w && f.contenuto->contenuto() && f.contenuto->contenuto()->isAncestorOf(w) && w->isVisible();
+    })) << (QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName().toStdString() : "none");
+    f.contenuto->scegliVoce(VoceIndice::generale);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return prova::finestraFerma(f.sagoma, *f.contenuto); }));
+    QWidget* w = QApplication::focusWidget();
+    EXPECT_TRUE(!w || w->isVisible()) << w->accessibleName().toStdString();
 }
 
 TEST_F(Accessibilita, InterruttoriAspettoEVolumeDelleImpostazioni) {

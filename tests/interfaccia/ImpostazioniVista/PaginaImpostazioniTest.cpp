@@ -15,6 +15,7 @@
 #include "interfaccia/PagineDiProva.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/TitoloStretto.h"
+#include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "motore/Impostazioni/TestiImpostazioni.h"
@@ -62,7 +63,9 @@ TEST_F(PaginaImpostazioniProva, UnArchivioVuotoMostraIValoriPredefiniti) {
                           "File pericoloso trovato", "App buttata nel Cestino"}) {
         EXPECT_EQ(stato(t), "acceso") << t;
         ASSERT_NE(riga(t), nullptr);
-        EXPECT_NE(riga(t)->tastoProva(), nullptr) << t;
+        ASSERT_NE(riga(t)->tastoProva(), nullptr) << t;
+        // Five buttons with one title: each tells a screen reader which alert it tries.
+        EXPECT_EQ(riga(t)->tastoProva()->accessibleName(), QStringLiteral("Prova «%1»").arg(QString::fromUtf8(t))) << t;
     }
     // Outside the installed program starting at login cannot be offered.
     EXPECT_EQ(stato("Velto parte all'accensione del computer"), "solo se installata");

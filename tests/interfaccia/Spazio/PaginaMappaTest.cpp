@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -53,7 +55,11 @@ TEST(PaginaMappa, BricioleMisuraERitornoDuranteLaMisura) {
     EXPECT_FALSE(ignota->findChild<Premibile*>("apri")->isEnabled());
     EXPECT_FALSE(ignota->findChild<QWidget*>("Mostra nella cartella"));
 
-    personali->findChild<Premibile*>("apri")->premi();
+    // A row opens by a screen reader's press as by a click.
+    QAccessibleInterface* apri = QAccessible::queryAccessibleInterface(personali->findChild<Premibile*>("apri"));
+    ASSERT_TRUE(apri && apri->actionInterface());
+    EXPECT_EQ(apri->role(), QAccessible::Button);
+    apri->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     ASSERT_TRUE(prova::aspettaFinche([&] { return pagina.findChild<QWidget*>("misuro") != nullptr; }));
     auto foto = [&](const std::string& nome) {
         for (Schema schema : {Schema::chiaro, Schema::scuro}) {

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
+#include <QTest>
 #include <QRegularExpression>
 #include <cstdlib>
 #include <deque>
@@ -16,6 +18,7 @@
 #include "interfaccia/FinestraGrande/AmbienteGuscio.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
+#include "interfaccia/Puntini/CasellaElenco.h"
 #include "interfaccia/Puntini/Pallino.h"
 #include "interfaccia/Spazio/ModaleChiudi.h"
 #include "interfaccia/PagineAPassi/PezziSpazio.h"
@@ -312,6 +315,44 @@ TEST_F(PaginaSpazio, LaFineSeparaLiberatiECestinoEColoraCiòCheÈFattoInParte) {
             return m.spazio().rifSpazio() == Rifinitura::scelta && !m.spazio().ricontrollo();
         }));
     }
+}
+
+// The list from the keyboard alone: Tab enters it on the first section's
+// tick, the arrows walk the ticks of sections, groups and items as shown,
+// Space chooses as a click does and the section's figure follows, the
+// keyboard staying on the tick it pressed; Tab leaves the list.
+TEST_F(PaginaSpazio, LaTastieraScorreLeSpunteESceglieComeUnClic) {
+    MotoreControlli& m = c_.motore();
+    SpazioPieno pagina(c_);
+    pagina.resize(800, 600);
+    pagina.show();
+    pagina.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pagina, 30000));
+    premi(*trova<QWidget>(pagina, "gruppo:1|Log e rapporti di errore"), "apriGruppo");
+    ASSERT_TRUE(prova::aspettaFinche([&] { return trova<RigaVoce>(pagina, "voce:log") != nullptr; }));
+    auto fuoco = [] { return QApplication::focusWidget(); };
+    auto nome = [&] { return fuoco() ? fuoco()->accessibleName() : QString(); };
+    QWidget* mappa = trova<QWidget>(pagina, "Apri la mappa");
+    mappa->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(mappa, Qt::Key_Tab);
+    EXPECT_EQ(nome(), QString::fromUtf8(sezioniSpazio()[0].titolo));
+    for (int i = 0; i < 10 && nome() != "Voce log"; ++i) {
+        QWidget* prima = fuoco();
+        QTest::keyClick(prima, Qt::Key_Down);
+        ASSERT_NE(fuoco(), prima) << "Down moves on from " << prima->accessibleName().toStdString();
+        ASSERT_TRUE(casellaDi(fuoco())) << nome().toStdString();
+    }
+    ASSERT_EQ(nome(), "Voce log");
+    auto figura = [&] { return trova<QWidget>(pagina, "sezione:1")->findChild<TestoTinto*>("sceltoSezione")->text(); };
+    const QString primaFigura = figura();
+    const bool scelta = m.spazio().scelteSpazio().contains("log");
+    QPointer<QWidget> riga = fuoco();
+    QTest::keyClick(riga, Qt::Key_Space);
+    EXPECT_NE(m.spazio().scelteSpazio().contains("log"), scelta);
+    EXPECT_TRUE(prova::aspettaFinche([&] { return figura() != primaFigura; })) << primaFigura.toStdString();
+    EXPECT_TRUE(prova::aspettaFinche([&] { return riga && riga->hasFocus(); })) << nome().toStdString();
+    QTest::keyClick(fuoco(), Qt::Key_Tab);
+    EXPECT_FALSE(casellaDi(fuoco())) << "Tab leaves the list, not for its next tick: " << nome().toStdString();
 }
 
 // Each tick of the list, drawn in an item's row or a dot of its own, is a

@@ -8,13 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLabel>
 #include <QMouseEvent>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
 #include <cstdlib>
 
+#include "../AccessibiliDiProva.h"
 #include "../AppDiProva.h"
 #include "../PagineDiProva.h"
 #include "../../motore/Analisi/Sorgenti/AiutiSorgenti.h"
@@ -122,6 +125,20 @@ TEST(VistaSpazzaturaAI, CercaScegliConfermaTogliERicerca) {
     EXPECT_TRUE(haTesto(pagina, "Cursor aperta")) << "the open app is named, and nothing promises to close it";
     for (const auto& s : strumenti) EXPECT_NE(pagina.findChild<QWidget*>(QString::fromStdString("blocco:" + s.id)), nullptr);
     fotografa(pagina, "elenco");
+
+    // A screen reader reads each tool's name and chooses with the ticks of a
+    // tool and of an item, named after their rows, as a click does.
+    const auto conSpunta = std::find_if(strumenti.begin(), strumenti.end(), [&](const StrumentoAI& s) {
+        return pagina.findChild<QWidget*>(QString::fromStdString("strumento:" + s.id)) != nullptr;
+    });
+    ASSERT_NE(conSpunta, strumenti.end());
+    const QString nomeStrumento = QString::fromStdString(conSpunta->nome);
+    EXPECT_NE(prova::accessibile(&pagina, nomeStrumento, QAccessible::StaticText), nullptr) << prova::nomiAccessibili(&pagina);
+    prova::spuntaSceglie([&] { return &pagina; }, nomeStrumento,
+                         [&] { return statoDelloStrumento(*conSpunta, m.scelte()) == SceltaStrumento::pieno; });
+    const VoceSpazio voce = conSpunta->voci.front();
+    prova::spuntaSceglie([&] { return pagina.findChild<QWidget*>(QString::fromStdString("voce:" + voce.id)); },
+                         QString::fromStdString(voce.titolo), [&] { return m.scelte().contains(voce.id); });
 
     // Unfolding keeps the ticks; ticking every tool chooses every available item.
     const VoceSpazio& prima = strumenti.front().voci.front();

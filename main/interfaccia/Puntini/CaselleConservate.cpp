@@ -1,0 +1,150 @@
+#include "interfaccia/Puntini/CaselleConservate.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QLayout>
+#include <QPointer>
+#include <QTimer>
+
+#include "interfaccia/Puntini/CasellaElenco.h"
+
+namespace velto {
+namespace {
+
+const char* const proprietaFuoco = "velto.chiaveFuoco";
+
+// What makes `w` the same control after a rebuild: the names on the way to it from `radice`, its kind and its names.
+QString chiave(const QWidget* w, const QWidget* radice) {
+    QStringList via;
+    for (const QWidget* p = w->parentWidget(); p && p != radice; p = p->parentWidget())
+        if (!p->objectName().isEmpty()) via.prepend(p->objectName());
+    return via.join(u'/') + u'|' + QString::fromLatin1(w->metaObject()->className()) + u'|' + w->objectName() + u'|' +
+           w->accessibleName();
+}
+
+// The ticks under `radice` by their key; a key met twice maps to nothing.
+QHash<QString, QWidget*> casellePerChiave(QWidget* radice) {
+    QHash<QString, QWidget*> caselle;
+    for (QWidget* w : radice->findChildren<QWidget*>()) {
+        if (!casellaDi(w)) continue;
+        const QString k = chiave(w, radice);
+        caselle.insert(k, caselle.contains(k) ? nullptr : w);
+    }
+    return caselle;
+}
+
+bool togliDaLayout(QLayout* l, QWidget* w) {
+    for (int i = 0; i < l->count(); ++i) {
+        QLayoutItem* voce = l->itemAt(i);
+        if (voce->widget() == w) {
+            delete l->takeAt(i);
+            return true;
+        }
+        if (voce->layout() && togliDaLayout(voce->layout(), w)) return true;
+    }
+    return false;
+}
+
+// `vecchia` takes `nuova`'s place, state and action; `nuova` goes.
+void trapianta(QWidget* vecchia, QWidget* nuova) {
+    QWidget* genitore = nuova->parentWidget();
+    if (!genitore || !casellaDi(vecchia)->prendiDa(*nuova)) return;
+    if (QWidget* prima = vecchia->parentWidget(); prima && prima->layout()) togliDaLayout(prima->layout(), vecchia);
+    vecchia->setMinimumSize(nuova->minimumSize());
+    vecchia->setMaximumSize(nuova->maximumSize());
+    vecchia->setSizePolicy(nuova->sizePolicy());
+    vecchia->setToolTip(nuova->toolTip());
+    vecchia->setEnabled(!nuova->testAttribute(Qt::WA_ForceDisabled));
+    const bool nascosta = nuova->isHidden() && nuova->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    QLayoutItem* sostituita = genitore->layout() ? genitore->layout()->replaceWidget(nuova, vecchia) : nullptr;
+    if (sostituita) {
+        delete sostituita;
+    } else {
+        vecchia->setParent(genitore);
+        vecchia->setGeometry(nuova->geometry());
+    }
+    vecchia->setVisible(!nascosta);
+    vecchia->stackUnder(nuova);
+    nuova->hide();
+    nuova->setParent(nullptr);
+    nuova->deleteLater();
+}
+
+bool prendeFuoco(const QWidget* w) {
+    return w->focusPolicy() != Qt::NoFocus && w->isVisible() && w->isEnabled() && !w->focusProxy();
+}
+
+// A widget joining a shown window goes to the end of its Tab chain: the
+// controls of a rebuilt content are put back after the control that comes
+// before them on the page, in the order the page shows them.
+void ordinaFuoco(QWidget* contenuto) {
+    QWidget* finestra = contenuto->window();
+    if (finestra == contenuto) return;
+    QWidget* prima = nullptr;
+    for (QWidget* w : finestra->findChildren<QWidget*>()) {   // parents before children, siblings in order
+        if (w == contenuto) break;
+        if (w->focusPolicy() != Qt::NoFocus && w->window() == finestra && !contenuto->isAncestorOf(w)) prima = w;
+    }
+    for (QWidget* w : contenuto->findChildren<QWidget*>()) {
+        if (w->focusPolicy() == Qt::NoFocus || w->window() != finestra) continue;
+        if (prima) QWidget::setTabOrder(prima, w);
+        prima = w;
+    }
+}
+
+void ridaiFuoco(QWidget* nuovo, const QString& chiaveFuoco) {
+    if (QWidget* f = QApplication::focusWidget(); f && nuovo->isAncestorOf(f)) return;
+    if (!nuovo->isVisible()) return;
+    QWidget* stesso = nullptr;
+    for (QWidget* w : nuovo->findChildren<QWidget*>())
+        if (prendeFuoco(w) && chiave(w, nuovo) == chiaveFuoco) {
+            if (stesso) {
+                stesso = nullptr;
+                break;
+            }
+            stesso = w;
+        }
+    if (stesso) {
+        stesso->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // The control is gone (a new step of the page): the keyboard goes to the first control of what replaced it.
+    daiFuocoAlPrimoControllo(nuovo);
+}
+
+}  // namespace
+
+bool daiFuocoAlPrimoControllo(QWidget* dentro) {
+    if (!dentro) return false;
+    for (QWidget* w = dentro->nextInFocusChain(); w && w != dentro; w = w->nextInFocusChain())
+        if (dentro->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && prendeFuoco(w)) {
+            w->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    return false;
+}
+
+void ricordaFuoco(QWidget* vecchio) {
+    if (!vecchio) return;
+    QWidget* f = QApplication::focusWidget();
+    vecchio->setProperty(proprietaFuoco, f && vecchio->isAncestorOf(f) ? chiave(f, vecchio) : QString());
+}
+
+void conservaCaselle(QWidget* vecchio, QWidget* nuovo) {
+    if (!nuovo || vecchio == nuovo) return;
+    if (vecchio) {
+        const QHash<QString, QWidget*> vecchie = casellePerChiave(vecchio);
+        const QHash<QString, QWidget*> nuove = casellePerChiave(nuovo);
+        for (auto n = nuove.cbegin(); n != nuove.cend(); ++n)
+            if (QWidget* v = vecchie.value(n.key()); v && n.value()) trapianta(v, n.value());
+    }
+    ordinaFuoco(nuovo);
+    if (!vecchio) return;
+    const QString chiaveFuoco = vecchio->property(proprietaFuoco).toString();
+    if (chiaveFuoco.isEmpty()) return;
+    vecchio->setProperty(proprietaFuoco, QString());
+    // Once the new content is shown: its widgets take the keyboard only then.
+    QTimer::singleShot(0, nuovo, [nuovo, chiaveFuoco] { ridaiFuoco(nuovo, chiaveFuoco); });
+}
+
+}  // namespace velto

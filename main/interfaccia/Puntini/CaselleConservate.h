@@ -1,0 +1,26 @@
+#pragma once
+// A content rebuilt whole keeps the ticks of the rows it still shows: each
+// old tick takes the place of its new copy and takes over its state and
+// action, so a screen reader keeps the object it was following and hears its
+// state change, and the keyboard stays where it was. A row is known again by
+// the names on the way to it and its tick's name; names met twice are left
+// to the rebuild.
+#include <QWidget>
+
+namespace velto {
+
+// Notes which widget of `vecchio` holds the keyboard; call it before
+// `vecchio` leaves the window or hides.
+void ricordaFuoco(QWidget* vecchio);
+
+// After `nuovo` was built in place of `vecchio` (still alive, or none): moves
+// the ticks over, puts the controls of `nuovo` in the Tab chain where the page
+// shows them, and gives the keyboard back to the same control, else to the
+// first control of `nuovo`, when `vecchio` held it.
+void conservaCaselle(QWidget* vecchio, QWidget* nuovo);
+
+// Gives the keyboard to the first control of `dentro` that Tab reaches and
+// that is shown; false when it has none.
+bool daiFuocoAlPrimoControllo(QWidget* dentro);
+
+}  // namespace velto
