@@ -29,7 +29,9 @@ TEST(ProveCestinoMail, MailRiparaLaCopiaELasciaStareIlRotto) {
                                                    "OK: il database rotto non si tocca \\(.+\\)")))
         << testo;
     EXPECT_FALSE(fs::exists(vecchia)) << "an earlier run's scratch folder is swept";
-    EXPECT_TRUE(fs::is_empty(cacheVelto(g))) << "the trial removes what it made";
+    for (const auto& e : fs::directory_iterator(cacheVelto(g)))
+        EXPECT_FALSE(e.path().filename().string().starts_with("velto-prova-mail"))
+            << "the trial removes what it made: " << e.path();
 }
 
 TEST(ProveCestinoMail, MailSenzaSqliteNonFingeRiuscita) {

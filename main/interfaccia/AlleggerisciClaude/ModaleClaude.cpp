@@ -18,7 +18,7 @@
 #include "motore/AlleggerisciClaude/RigheClaude.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Puntini/TestiKit.h"
-#include "motore/Finestra/Verdetto.h"
+#include "motore/Puntini/Verdetto.h"
 
 namespace velto {
 namespace {

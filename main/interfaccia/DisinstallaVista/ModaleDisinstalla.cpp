@@ -19,7 +19,7 @@
 #include "interfaccia/Puntini/SceltaSchede.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
-#include "motore/Finestra/Verdetto.h"
+#include "motore/Puntini/Verdetto.h"
 
 namespace velto {
 namespace {

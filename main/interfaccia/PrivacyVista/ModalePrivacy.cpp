@@ -19,7 +19,7 @@
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Privacy/TestiPrivacy.h"
 #include "piattaforma/ChiudiFinestre.h"
-#include "motore/Finestra/Verdetto.h"
+#include "motore/Puntini/Verdetto.h"
 
 namespace velto {
 namespace {

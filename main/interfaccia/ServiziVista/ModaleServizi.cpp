@@ -20,7 +20,7 @@
 #include "motore/Formato/Conteggio.h"
 #include "motore/Servizi/TestiServizi.h"
 #include "piattaforma/Minuscolo.h"
-#include "motore/Finestra/Verdetto.h"
+#include "motore/Puntini/Verdetto.h"
 
 namespace velto {
 namespace {

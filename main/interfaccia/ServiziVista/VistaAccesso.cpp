@@ -21,7 +21,7 @@
 #include "motore/Servizi/ServizioBG.h"
 #include "motore/Servizi/TestiServizi.h"
 #include "piattaforma/Luoghi.h"
-#include "motore/Finestra/Verdetto.h"
+#include "motore/Puntini/Verdetto.h"
 
 namespace velto {
 namespace {

@@ -20,7 +20,7 @@
 #include "motore/Pulizia/ProgrammiAperti.h"
 #include "motore/SpazzaturaAI/PaginaAI.h"
 #include "motore/SpazzaturaAI/TestiSpazzaturaAI.h"
-#include "motore/Finestra/Verdetto.h"
+#include "motore/Puntini/Verdetto.h"
 
 namespace velto {
 namespace {

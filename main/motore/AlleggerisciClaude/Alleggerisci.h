@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "motore/Finestra/Verdetto.h"
+#include "motore/Puntini/Verdetto.h"
 #include "motore/SpazzaturaAI/StatoClaude.h"
 
 namespace velto::AlleggerisciClaude {

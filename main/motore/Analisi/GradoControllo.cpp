@@ -17,4 +17,28 @@ std::optional<GradoControllo> gradoDaTesto(std::string_view testo) {
     return std::nullopt;
 }
 
+std::string nomeGradoMinuscolo(GradoControllo g) {
+    switch (g) {
+        case GradoControllo::leggero: return "leggero";
+        case GradoControllo::profondo: return "profondissimo";
+        case GradoControllo::intermedio: break;
+    }
+    return "intermedio";
+}
+
+std::string_view modoScansioneDelGrado(GradoControllo grado) {
+    switch (grado) {
+        case GradoControllo::leggero: return "arrivi";
+        case GradoControllo::profondo: return "totale";
+        case GradoControllo::intermedio: break;
+    }
+    return "profonda";
+}
+
+std::optional<GradoControllo> gradoDelModoScansione(std::string_view modo) {
+    for (const GradoControllo g : {GradoControllo::leggero, GradoControllo::intermedio, GradoControllo::profondo})
+        if (modoScansioneDelGrado(g) == modo) return g;
+    return std::nullopt;
+}
+
 }  // namespace velto

@@ -3,6 +3,7 @@
 // stored and passed by its raw text.
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace velto {
@@ -16,5 +17,11 @@ inline constexpr std::array<GradoControllo, 3> tuttiIGradi{GradoControllo::legge
 std::string_view testoGrado(GradoControllo grado);
 // No depth for any other text (callers then fall back to `intermedio`).
 std::optional<GradoControllo> gradoDaTesto(std::string_view testo);
+// The name a person reads: "leggero", "intermedio", "profondissimo".
+std::string nomeGradoMinuscolo(GradoControllo g);
+// The scan mode of a check's grade, by its raw value: "arrivi", "profonda", "totale".
+std::string_view modoScansioneDelGrado(GradoControllo grado);
+// The grade whose check runs that mode; none for a mode no grade runs ("veloce").
+std::optional<GradoControllo> gradoDelModoScansione(std::string_view modo);
 
 }  // namespace velto

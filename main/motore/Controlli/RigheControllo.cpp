@@ -129,19 +129,5 @@ std::vector<RigaRisultato> righeAntivirus(const std::optional<EsitoScansioneCont
     return righe;
 }
 
-std::string_view modoScansioneDelGrado(GradoControllo grado) {
-    switch (grado) {
-        case GradoControllo::leggero: return "arrivi";
-        case GradoControllo::profondo: return "totale";
-        case GradoControllo::intermedio: break;
-    }
-    return "profonda";
-}
-
-std::optional<GradoControllo> gradoDelModoScansione(std::string_view modo) {
-    for (const GradoControllo g : {GradoControllo::leggero, GradoControllo::intermedio, GradoControllo::profondo})
-        if (modoScansioneDelGrado(g) == modo) return g;
-    return std::nullopt;
-}
 
 }  // namespace velto

@@ -54,9 +54,4 @@ std::vector<RigaRisultato> righeAntivirus(const std::optional<EsitoScansioneCont
 // "999 file", "1 mila file", "12 mila file".
 std::string testoFile(int file);
 
-// The scan mode of a check's grade, by its raw value: "arrivi", "profonda", "totale".
-std::string_view modoScansioneDelGrado(GradoControllo grado);
-// The grade whose check runs that mode; none for a mode no grade runs ("veloce").
-std::optional<GradoControllo> gradoDelModoScansione(std::string_view modo);
-
 }  // namespace velto

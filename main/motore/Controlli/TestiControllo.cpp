@@ -56,15 +56,6 @@ std::string fraseArea(const DatiFraseArea& d) {
     return inizio;
 }
 
-std::string nomeGradoMinuscolo(GradoControllo g) {
-    switch (g) {
-        case GradoControllo::leggero: return "leggero";
-        case GradoControllo::profondo: return "profondissimo";
-        case GradoControllo::intermedio: break;
-    }
-    return "intermedio";
-}
-
 RigaStato rigaStato(Sezione s, const std::optional<UltimoControllo>& ultimo,
                     const std::optional<Orologio::Istante>& ricontrollatoAlle,
                     const std::optional<Orologio::Istante>& dataAnalisi, Orologio::Istante adesso) {

@@ -188,8 +188,6 @@ struct RigaStato {
 RigaStato rigaStato(Sezione s, const std::optional<UltimoControllo>& ultimo,
                     const std::optional<Orologio::Istante>& ricontrollatoAlle,
                     const std::optional<Orologio::Istante>& dataAnalisi, Orologio::Istante adesso);
-// "leggero", "intermedio", "profondissimo".
-std::string nomeGradoMinuscolo(GradoControllo g);
 // The dot beside that line is green for an hour.
 bool statoRecente(const std::optional<Orologio::Istante>& data, Orologio::Istante adesso);
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "motore/Disinstalla/ElencoApp.h"
-#include "motore/Finestra/Verdetto.h"
+#include "motore/Puntini/Verdetto.h"
 #include "motore/Disinstalla/Prova.h"
 #include "motore/Disinstalla/Resto.h"
 

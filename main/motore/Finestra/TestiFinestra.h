@@ -45,13 +45,6 @@ inline constexpr const char* tolgoQuelloSceltoLiberati = "Tolgo quello che hai s
 inline constexpr const char* fattaLiberati = "liberati ";
 inline constexpr const char* fattaNelCestino = " nel Cestino";
 inline constexpr const char* fattaNienteVia = "niente è andato via";
-// How a finished run reads, and the button that closes it.
-inline constexpr const char* verdettoFatto = "Fatto";
-inline constexpr const char* verdettoInParte = "Fatto in parte";
-inline constexpr const char* verdettoNonFatto = "Non fatto";
-inline constexpr const char* verdettoNiente = "Niente da fare";
-inline constexpr const char* tastoFatto = "Fatto";
-inline constexpr const char* tastoChiudi = "Chiudi";
 inline constexpr const char* titoloDiscoGiaVelto = "Il disco è già velto";
 inline constexpr const char* daTogliereSenzaRischi = " da togliere senza rischi.";
 inline constexpr const char* scegliCosaTogliere = "Scegli cosa togliere";

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "motore/Finestra/StatoLavori.h"
-#include "motore/Finestra/Verdetto.h"
+#include "motore/Puntini/Verdetto.h"
 
 namespace velto {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "motore/Finestra/Verdetto.h"
+#include "motore/Puntini/Verdetto.h"
 #include "motore/Privacy/VocePrivacy.h"
 #include "piattaforma/Processi.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "motore/Finestra/Verdetto.h"
+#include "motore/Puntini/Verdetto.h"
 
 namespace velto {
 

@@ -50,5 +50,12 @@ inline constexpr const char* unPuntinoUnGigabyte = "un puntino, un gigabyte";
 inline constexpr const char* unPuntino = "un puntino, ";
 inline constexpr const char* unGigabyte = "un gigabyte";
 inline constexpr const char* coreUnaColonnaOgni = " core · una colonna ogni ";
+// How a finished run reads, and the button that closes it.
+inline constexpr const char* verdettoFatto = "Fatto";
+inline constexpr const char* verdettoInParte = "Fatto in parte";
+inline constexpr const char* verdettoNonFatto = "Non fatto";
+inline constexpr const char* verdettoNiente = "Niente da fare";
+inline constexpr const char* tastoFineFatto = "Fatto";
+inline constexpr const char* tastoFineChiudi = "Chiudi";
 
 }  // namespace velto

@@ -107,7 +107,7 @@ TEST_F(Mosse, LeRigheMostranoINomiComeOgniElenco) {
     attendi([&] { return righe.has_value(); });
     using T = RigaFinale::Tipo;
     EXPECT_EQ(*righe, (std::vector<RigaFinale>{{"In quarantena: /a/uno\xE2\x8F\x8E\\u{23CE}", T::fatto},
-                                               {"Si rimettono a posto da Antivirus › Quarantena.", T::nota},
+                                               {"Si rimettono a posto da Sicurezza › Quarantena.", T::nota},
                                                {"Non spostato, /a/due\xE2\x8F\x8E\\\\u{202E}: è di root", T::nonFatto}}));
 }
 

@@ -5,7 +5,7 @@
 #include "motore/Finestra/RiassuntoSezione.h"
 #include "motore/Finestra/StatoLavori.h"
 #include "motore/Finestra/TitoliPagine.h"
-#include "motore/Finestra/Verdetto.h"
+#include "motore/Puntini/Verdetto.h"
 
 namespace velto {
 namespace {

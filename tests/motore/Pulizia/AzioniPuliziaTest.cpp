@@ -351,9 +351,10 @@ TEST_F(Azioni, CestinoSvuotatoInParteTieneIlRecordDiQuelCheResta) {
                              (t / "files/progetto-vecchio/di-root/build.log").string() + " (è di root: permesso negato)";
     EXPECT_TRUE(prova::comeNessuno([&] {
         EsitoSpazio e;
-        const bool atteso = !eseguiAzione(p, e) && e.fatte.size() == 1 && e.saltate.empty() &&
-                            e.fatte[0].starts_with("Svuota il Cestino (4 elementi) · ") && e.fatte[0].ends_with(fine);
-        if (!atteso) std::fprintf(stderr, "%s\n", ::testing::PrintToString(e.fatte).c_str());
+        const bool atteso = !eseguiAzione(p, e) && e.fatte.empty() && e.inParte.size() == 1 && e.saltate.empty() &&
+                            e.inParte[0].starts_with("Svuota il Cestino (4 elementi) · ") &&
+                            e.inParte[0].ends_with(fine);
+        if (!atteso) std::fprintf(stderr, "%s\n", ::testing::PrintToString(e.inParte).c_str());
         return atteso;
     }));
     std::set<std::string> restano;

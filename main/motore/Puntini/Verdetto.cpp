@@ -1,6 +1,6 @@
-#include "motore/Finestra/Verdetto.h"
+#include "motore/Puntini/Verdetto.h"
 
-#include "motore/Finestra/TestiFinestra.h"
+#include "motore/Puntini/TestiKit.h"
 
 namespace velto {
 
@@ -20,7 +20,7 @@ Colore coloreVerdetto(Verdetto v, const Inchiostri& k) {
 }
 
 const char* titoloChiudiFine(Verdetto v) {
-    return v == Verdetto::fatto || v == Verdetto::inParte ? tastoFatto : tastoChiudi;
+    return v == Verdetto::fatto || v == Verdetto::inParte ? tastoFineFatto : tastoFineChiudi;
 }
 
 const char* parolaVerdetto(Verdetto v) {
