@@ -48,7 +48,7 @@ void registraGestoriFork() {
 CodaSeriale::CodaSeriale() {
     registraGestoriFork();
     std::lock_guard b(bloccoCode());
-    avvia({});
+    avvia();
     code().insert(this);
 }
 
@@ -67,10 +67,7 @@ CodaSeriale::~CodaSeriale() {
     filo_->filo.join();
 }
 
-void CodaSeriale::avvia(std::deque<std::function<void()>> lavori) {
-    filo_ = std::make_unique<Filo>();
-    filo_->lavori = std::move(lavori);
-}
+void CodaSeriale::avvia() { filo_ = std::make_unique<Filo>(); }
 
 void CodaSeriale::asincrona(std::function<void()> lavoro) {
     {
@@ -117,15 +114,15 @@ void CodaSeriale::dopoIlForkNelPadre() {
     bloccoCode().unlock();
 }
 
-// The child has only the thread that forked. The old lock, signal and thread
-// handle are left behind on purpose (the thread they name is not in this
-// process); the work still queued moves to a new thread that starts with the
-// child's first work, and a job that was running in the parent at the fork is
-// not run again.
+// The child has only the thread that forked. The old lock, signal, thread
+// handle and queued work are left behind on purpose: the thread they name is
+// not in this process, and the work queued before the fork belongs to the
+// parent, which still runs it (run here too, it would be done twice). The
+// child's queue starts empty, on a thread that starts with its first work.
 void CodaSeriale::dopoIlForkNelFiglio() {
     for (CodaSeriale* c : code()) {
-        Filo* vecchio = c->filo_.release();
-        c->avvia(std::move(vecchio->lavori));
+        (void)c->filo_.release();
+        c->avvia();
     }
     bloccoCode().unlock();
 }

@@ -3,8 +3,9 @@
 // order given. The monitor's expensive readings run here, off the main thread.
 //
 // A forked child keeps the queue but not its thread, which lives only in the
-// parent: every live queue starts a fresh thread in the child, so a child that
-// reads the shared monitor does not wait forever on a thread that is not there.
+// parent: every live queue starts afresh in the child, empty and with a thread
+// of its own, so a child that reads the shared monitor does not wait forever on
+// a thread that is not there.
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -34,7 +35,7 @@ public:
 private:
     struct Filo;
     static void gira(Filo& f);
-    void avvia(std::deque<std::function<void()>> lavori);
+    void avvia();
     std::unique_ptr<Filo> filo_;
 };
 

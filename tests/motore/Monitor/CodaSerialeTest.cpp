@@ -12,8 +12,9 @@ namespace velto {
 namespace {
 
 // A forked child has none of the parent's threads: it must still get its work
-// done on the queue, after what was still waiting there, without the job the
-// parent's thread was running at the fork. The parent's queue goes on as before.
+// done on the queue, and only its own: what the parent had queued is the
+// parent's to run, and running it in the child too would do it twice.
+// The parent's queue goes on as before.
 TEST(CodaSeriale, UnFiglioForkatoHaLaSuaCoda) {
     CodaSeriale coda;
     std::string fatto;
@@ -30,7 +31,7 @@ TEST(CodaSeriale, UnFiglioForkatoHaLaSuaCoda) {
     const int esito = prova::inFiglio([&] {
         alarm(60);   // a child stuck on a missing thread ends by a signal, not by hanging the run
         coda.sincrona([&] { fatto += "c"; });
-        return fatto == "bc" ? 0 : 1;
+        return fatto == "c" ? 0 : 1;
     });
     EXPECT_EQ(esito, 0);
 
