@@ -10,6 +10,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <thread>
@@ -104,29 +105,37 @@ std::vector<std::string> nomiIn(const fs::path& cartella) {
     return nomi;
 }
 
+constexpr const char* cartellaDelGiro = "VELTO_PROVA_GIRO_VIVO";
+
 // The recorder over a check with no engines behind it, which walks its
-// sections with only its own pauses: in a forked child, which the recorder ends.
-int registraInFiglio(const fs::path& cartella) {
-    return prova::inFiglio([&] {
-        static int argc = 1;
-        static char nome[] = "giro";
-        static char* argv[] = {nome, nullptr};
-        if (!qApp) new QApplication(argc, argv);
-        installaEsecutoreQt();
-        installaPianificatoreQt();
-        ServiziControlli s;
-        s.sfondo = [](std::function<void()> f) { std::thread(std::move(f)).detach(); };
-        Controlli::condiviso().motore().impostaServizi(std::move(s));
-        registraGiroVoto({cartella.string(), true, 320, 240});
-        QApplication::exec();
-        return 9;   // the recorder ends the process itself
-    });
+// sections with only its own pauses. It runs in a process of its own, which the
+// recorder ends: a fork of this program would lack the painting threads an
+// earlier test may have started.
+TEST(GiroVivo, DISABLED_RegistraInUnProcessoNuovo) {
+    const char* cartella = std::getenv(cartellaDelGiro);
+    if (!cartella) GTEST_SKIP() << "run by RegistraIlControlloFinoAlResoconto";
+    static int argc = 1;
+    static char nome[] = "giro";
+    static char* argv[] = {nome, nullptr};
+    if (!qApp) new QApplication(argc, argv);
+    installaEsecutoreQt();
+    installaPianificatoreQt();
+    ServiziControlli s;
+    s.sfondo = [](std::function<void()> f) { std::thread(std::move(f)).detach(); };
+    Controlli::condiviso().motore().impostaServizi(std::move(s));
+    registraGiroVoto({cartella, true, 320, 240});
+    QApplication::exec();
+    ADD_FAILURE() << "the recorder ends the process itself";
+}
+
+int registraInProcessoNuovo(const fs::path& cartella) {
+    return prova::inProcessoNuovo("GiroVivo.DISABLED_RegistraInUnProcessoNuovo", cartellaDelGiro, cartella.string());
 }
 
 TEST(GiroVivo, RegistraIlControlloFinoAlResoconto) {
     prova::CartellaTemporanea t;
     const auto cartella = t / "vivo/scuro";
-    ASSERT_EQ(registraInFiglio(cartella), 0);
+    ASSERT_EQ(registraInProcessoNuovo(cartella), 0);
     const auto nomi = nomiIn(cartella);
     ASSERT_FALSE(nomi.empty());
     const std::regex forma("(\\d{3})-\\d{2,}\\.\\d\\d-(pronto|corso-[^ /]{1,12}|fatto|resoconto)\\.png");

@@ -68,6 +68,20 @@ TEST_F(Prova, CambioPaginaERicordo) {
     EXPECT_EQ(f.contenuto()->geometry(), QRect(294 + 38, 8 + 34, 898 - 38 - 40, 804 - 34 - 24));
 }
 
+// Pages changed faster than a fade lasts, some before their fade has even
+// begun: every fade still ends, and the window holds the last page.
+TEST_F(Prova, CambiRavvicinatiFinisconoLeDissolvenze) {
+    FinestraPuntini f;
+    f.resize(1200, 820);
+    f.show();
+    for (const VoceIndice v : {VoceIndice::privacy, VoceIndice::rimedi, VoceIndice::privacy, VoceIndice::spazio}) {
+        f.scegliVoce(v);
+        EXPECT_TRUE(f.inDissolvenza()) << nomeVoce(v);
+    }
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !f.inDissolvenza(); }));
+    EXPECT_EQ(f.identita(), "spazio");
+}
+
 TEST_F(Prova, BloccoMentreIlControlloGira) {
     FinestraPuntini f;
     f.show();
