@@ -60,4 +60,10 @@ std::optional<std::string> variabileDiAmbiente(const char* nome);
 // How many child processes this process has (ended ones not yet reaped included).
 int contaProcessiFigli();
 
+// Three functions the C library calls around every fork() of this process:
+// before it, then in the parent and in the child after it (pthread_atfork).
+// Whatever keeps a thread of its own uses them to leave a child that runs
+// without that thread in a state it can use.
+void allaBiforcazione(void (*prima)(), void (*nelPadre)(), void (*nelFiglio)());
+
 }  // namespace velto

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "supporto/Fixture.h"
 
@@ -28,5 +29,16 @@ struct GiroProve {
         return {p.stato, p.uscita, p.errore};
     }
 };
+
+// What a trial left in Velto's cache folder of the home it was given. The
+// compiled rules are not the trial's: the program's start prepares them in the
+// background for the home it runs in, and they may land while a trial runs.
+inline std::vector<std::filesystem::path> avanziInCache(const std::filesystem::path& cache) {
+    std::vector<std::filesystem::path> avanzi;
+    if (!std::filesystem::exists(cache)) return avanzi;
+    for (const auto& e : std::filesystem::directory_iterator(cache))
+        if (!e.path().filename().string().starts_with("regole-")) avanzi.push_back(e.path());
+    return avanzi;
+}
 
 }  // namespace velto::prova

@@ -42,8 +42,7 @@ void casaComePrima(GiroProve& g) {
     EXPECT_FALSE(fs::exists(g.luoghi.casa() / "Applications"));
     EXPECT_FALSE(fs::exists(g.luoghi.casa() / "Library/Application Support"));
     EXPECT_FALSE(fs::exists(g.luoghi.casa() / ".local/share/Trash"));
-    const fs::path cache = g.luoghi.casa() / ".cache/velto";
-    EXPECT_TRUE(!fs::exists(cache) || fs::is_empty(cache)) << "the trial's own home goes with it";
+    EXPECT_TRUE(avanziInCache(g.luoghi.casa() / ".cache/velto").empty()) << "the trial's own home goes with it";
     EXPECT_FALSE(fs::exists(g.luoghi.radice() / "nessuna"));
 }
 

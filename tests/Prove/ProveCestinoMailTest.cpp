@@ -29,9 +29,7 @@ TEST(ProveCestinoMail, MailRiparaLaCopiaELasciaStareIlRotto) {
                                                    "OK: il database rotto non si tocca \\(.+\\)")))
         << testo;
     EXPECT_FALSE(fs::exists(vecchia)) << "an earlier run's scratch folder is swept";
-    for (const auto& e : fs::directory_iterator(cacheVelto(g)))
-        EXPECT_FALSE(e.path().filename().string().starts_with("velto-prova-mail"))
-            << "the trial removes what it made: " << e.path();
+    EXPECT_TRUE(avanziInCache(cacheVelto(g)).empty()) << "the trial removes what it made";
 }
 
 TEST(ProveCestinoMail, MailSenzaSqliteNonFingeRiuscita) {
@@ -68,7 +66,7 @@ TEST(ProveCestinoMail, CestinoSoloPerLeAppDavveroAndate) {
             << spotify << "\n" << testo;
         EXPECT_FALSE(fs::exists(g.luoghi.casa() / "Library/Caches/it.velto.prova-cestino"));
         EXPECT_FALSE(fs::exists(g.luoghi.casa() / "Library/Caches/it.velto.prova-piccola"));
-        EXPECT_TRUE(fs::is_empty(cacheVelto(g)));
+        EXPECT_TRUE(avanziInCache(cacheVelto(g)).empty());
     }
 }
 

@@ -1,9 +1,9 @@
 #include "motore/Monitor/CodaSeriale.h"
 
-#include <pthread.h>
-
 #include <future>
 #include <set>
+
+#include "piattaforma/QuestoProcesso.h"
 
 namespace velto {
 
@@ -36,7 +36,7 @@ std::set<CodaSeriale*>& code() {
 
 void registraGestoriFork() {
     static const bool fatto = [] {
-        pthread_atfork(&CodaSeriale::primaDelFork, &CodaSeriale::dopoIlForkNelPadre,
+        allaBiforcazione(&CodaSeriale::primaDelFork, &CodaSeriale::dopoIlForkNelPadre,
                        &CodaSeriale::dopoIlForkNelFiglio);
         return true;
     }();

@@ -1,6 +1,7 @@
 #include "piattaforma/QuestoProcesso.h"
 
 #include <malloc.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -124,6 +125,10 @@ std::optional<std::string> variabileDiAmbiente(const char* nome) {
     const char* v = std::getenv(nome);
     if (!v) return std::nullopt;
     return std::string(v);
+}
+
+void allaBiforcazione(void (*prima)(), void (*nelPadre)(), void (*nelFiglio)()) {
+    pthread_atfork(prima, nelPadre, nelFiglio);
 }
 
 }  // namespace velto
