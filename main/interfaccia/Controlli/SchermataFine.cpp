@@ -190,7 +190,7 @@ SchermataFine::SchermataFine(Controlli& c, QWidget* genitore) : QWidget(genitore
     l->addLayout(zonaColonne_);
     l->addStretch(1);
     l->addSpacing(16);
-    auto* fatto = new TastoGrande("Fatto", qColore(inchiostriDi(genitore).verde), 160, this);
+    auto* fatto = chiudi_ = new TastoGrande("Fatto", qColore(inchiostriDi(genitore).verde), 160, this);
     fatto->setObjectName("Fatto");
     connect(fatto, &QAbstractButton::clicked, this, [this] {
         eseguiSulPrincipale([] { suona(Suono::di(Suono::Tipo::clic)); });
@@ -267,6 +267,9 @@ void SchermataFine::segui() {
     const Verdetto v = verdettoDi(m.riordino().esitoFinale());
     occhiello_->impostaTesto(parolaVerdetto(v));
     occhiello_->impostaColore(qColore(coloreVerdetto(v, inchiostriDi(this))));
+    // The button that takes the check back reads "Chiudi", in no colour, when nothing was done.
+    chiudi_->impostaTitolo(QString::fromUtf8(titoloChiudiFine(v)),
+                           v == Verdetto::fatto ? std::optional(qColore(inchiostriDi(this).verde)) : std::nullopt);
     sottotitolo_->setText(m.misure().misuraDopo() ? "Ecco cosa è cambiato davvero, misurato prima e dopo." : "Misuro com'è adesso…");
     const auto& a = m.servizi().antivirus;
     const auto sposto = a ? a->esitoSpostamento() : std::nullopt;

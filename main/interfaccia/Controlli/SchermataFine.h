@@ -18,6 +18,7 @@ class Controlli;
 class PuntiniConteggio;
 class TestoTinto;
 class Etichetta;
+class TastoGrande;
 class TitoloStretto;
 class VistaRiassunto;
 
@@ -56,6 +57,7 @@ private:
     std::string forma_;
     QVariantAnimation* animazione_;
     Etichetta* occhiello_;
+    TastoGrande* chiudi_;
     TitoloStretto* titolo_;
     TestoTinto* sottotitolo_;
     QWidget* colonne_ = nullptr;

@@ -157,6 +157,15 @@ TastoGrande::TastoGrande(const QString& titolo, std::optional<QColor> tinta, dou
 
 QSize TastoGrande::sizeHint() const { return size(); }
 
+void TastoGrande::impostaTitolo(const QString& titolo, std::optional<QColor> tinta) {
+    if (titolo == text() && tinta == tinta_) return;
+    tinta_ = std::move(tinta);
+    setText(titolo);
+    setAccessibleName(titolo);
+    TastiConferma::applica(this, titolo);
+    update();
+}
+
 void TastoGrande::paintEvent(QPaintEvent*) {
     const Inchiostri k = inchiostriDi(this);
     QPainter p(this);

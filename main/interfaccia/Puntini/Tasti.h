@@ -97,6 +97,8 @@ class TastoGrande final : public TastoConSopra {
 public:
     TastoGrande(const QString& titolo, std::optional<QColor> tinta, double larghezza, QWidget* genitore = nullptr);
     QSize sizeHint() const override;
+    // A button whose meaning follows what it closes: a new title, its keys and its colour.
+    void impostaTitolo(const QString& titolo, std::optional<QColor> tinta);
 
 protected:
     void paintEvent(QPaintEvent*) override;
