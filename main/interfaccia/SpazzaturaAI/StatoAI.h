@@ -5,6 +5,7 @@
 #include <QObject>
 #include <memory>
 
+#include "interfaccia/PagineAPassi/LavoraAlmeno.h"
 #include "motore/SpazzaturaAI/MotoreStatoAI.h"
 
 namespace velto {
@@ -18,6 +19,7 @@ public:
     // An instance over the given services (tests, stills); `sfondo` and
     // `principale` are filled in when empty.
     explicit StatoAI(ServiziStatoAI servizi, QObject* genitore = nullptr);
+    // Waits for the engine's search or cleaning still running.
     ~StatoAI() override;
 
     MotoreStatoAI& motore() { return *motore_; }
@@ -27,6 +29,7 @@ signals:
     void cambiato(velto::MotoreStatoAI::Campo campo);
 
 private:
+    LavoriInCorso lavori_;   // declared first: the engine's jobs count here until the end
     std::unique_ptr<MotoreStatoAI> motore_;
 };
 

@@ -63,8 +63,8 @@ void togliStorico(const std::vector<std::string>& percorsi, Esito& esito) {
 }
 
 Esito alleggerisci(const std::vector<ChatAccesa>& chiudere, const std::vector<std::string>& storico,
-                   const std::vector<std::string>& impacchettare) {
-    Esito esito = chiudiChatFerme(chiudere);
+                   const std::vector<std::string>& impacchettare, const ServiziChiusura& servizi) {
+    Esito esito = chiudiChatFerme(chiudere, servizi);
     togliStorico(storico, esito);
     impacchetta(impacchettare, esito);
     if (const auto righe = righeEsito(esito); !righe.empty()) scriviNelRegistro(std::string(titoloRegistro), righe);

@@ -42,7 +42,8 @@ void togliStorico(const std::vector<std::string>& percorsi, Esito& esito);
 // A whole lightening, in this order: close the chats, remove the history, pack
 // the transcripts; the outcome lines go to the cleaning log when there are any.
 Esito alleggerisci(const std::vector<ChatAccesa>& chiudere, const std::vector<std::string>& storico,
-                   const std::vector<std::string>& impacchettare);
+                   const std::vector<std::string>& impacchettare,
+                   const ServiziChiusura& servizi = ServiziChiusura::predefiniti());
 // "Chiuse …", "Tolto lo storico …", "Impacchettate …", then "SALTATA: " + each problem.
 std::vector<std::string> righeEsito(const Esito& esito);
 // How the run went: each of its three works done counts once, each problem as a failure.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <mutex>
 
 #include "interfaccia/AppDiProva.h"
 #include "interfaccia/PagineDiProva.h"
@@ -104,8 +105,38 @@ public:
         ::waitpid(pid_, nullptr, 0);
     }
 
+    // The panel's services reading a process table that holds only this
+    // fake's group: copies of this program running side by side each start
+    // their own fake Claude app, and must never read or close another's.
+    PannelloClaude::Servizi servizi() {
+        auto leggi = [this](double finestra) { return AlleggerisciClaude::leggiStato(finestra, tabella()); };
+        PannelloClaude::Servizi s = PannelloClaude::diSistema();
+        s.leggi = [leggi] { return leggi(1.5); };
+        s.alleggerisci = [leggi](const std::vector<ChatAccesa>& c, const std::vector<std::string>& storico,
+                                 const std::vector<std::string>& pacchi) {
+            AlleggerisciClaude::ServiziChiusura chiusura = AlleggerisciClaude::ServiziChiusura::predefiniti();
+            chiusura.leggi = [leggi] { return leggi(1); };
+            return AlleggerisciClaude::alleggerisci(c, storico, pacchi, chiusura);
+        };
+        return s;
+    }
+
 private:
+    // A table of the kernel's shape whose entries link to /proc's for the
+    // processes of the fake's group as they are at the moment of asking.
+    TabellaProcessi tabella() {
+        const std::lock_guard<std::mutex> chiave(mutex_);
+        for (const auto& voce : fs::directory_iterator(proc_.percorso())) fs::remove(voce.path());
+        const TabellaProcessi sistema;
+        for (int pid : sistema.elenco().value_or(std::vector<int>{}))
+            if (const auto st = sistema.stato(pid); st && st->gruppo == pid_)
+                fs::create_directory_symlink("/proc/" + std::to_string(pid), proc_.percorso() / std::to_string(pid));
+        return TabellaProcessi(proc_.percorso());
+    }
+
     prova::CartellaTemporanea bin_;
+    prova::CartellaTemporanea proc_;
+    std::mutex mutex_;
     pid_t pid_ = -1;
 };
 
@@ -136,7 +167,7 @@ TEST(ModaleClaudePagina, AlleggerisceImpacchettaERipristina) {
                           std::to_string(ms) + "}");
     ClaudeFinto app(progetto);
 
-    PannelloClaude p;
+    PannelloClaude p(app.servizi());
     ModaleClaude pagina(p, true);
     impostaSchema(&pagina, Schema::chiaro);
     pagina.resize(720, 900);

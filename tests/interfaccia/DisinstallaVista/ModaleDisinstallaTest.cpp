@@ -439,7 +439,13 @@ TEST_F(ModaleDisinstallaProva, LaTastieraSceglieLeAppDellElenco) {
     ASSERT_TRUE(prova::aspettaFinche([&] { return !p().leggendo(); }));
     auto* elenco = w.findChild<ElencoAppDisegnato*>();
     ASSERT_NE(elenco, nullptr);
+    // The list fills in a queued rebuild after the reading; keys pressed before that move nothing.
+    ASSERT_TRUE(prova::aspettaFinche([&] {
+        const auto& e = elenco->elementi();
+        return std::any_of(e.begin(), e.end(), [](const auto& r) { return r.tipo == ElencoAppDisegnato::Tipo::app; });
+    }));
     elenco->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return elenco->hasFocus(); }));
     auto rigaAFuoco = [&]() -> const ElencoAppDisegnato::Elemento* {
         QAccessibleInterface* v = QAccessible::queryAccessibleInterface(elenco);
         for (int i = 0; i < v->childCount(); ++i)

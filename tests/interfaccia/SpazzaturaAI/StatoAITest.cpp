@@ -6,6 +6,9 @@
 
 #include <QThread>
 #include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
 
 #include "../AppDiProva.h"
 
@@ -40,6 +43,33 @@ TEST(StatoAI, LaRicercaTornaSulFiloPrincipaleEAvvisa) {
     EXPECT_EQ(stato.motore().scelte(), (std::set<std::string>{"modello"}));
     using C = MotoreStatoAI::Campo;
     EXPECT_EQ(avvisi, (std::vector<C>{C::esito, C::cerca, C::analisi, C::scelte, C::cerca}));
+}
+
+// A state that goes while its search still runs (a page's own state, a
+// test's) waits for it: the search reads the services the state holds.
+TEST(StatoAI, UnaRicercaInCorsoFiniscePrimaCheLoStatoSeNeVada) {
+    prova::appDiProva();
+    auto via = std::make_shared<std::atomic<bool>>(false);
+    auto finita = std::make_shared<std::atomic<bool>>(false);
+    ServiziStatoAI servizi;
+    servizi.costruisci = [via, finita](const std::optional<AnalisiSpazio>&) {
+        while (!*via) std::this_thread::yield();
+        *finita = true;
+        return AnalisiAI{};
+    };
+    // The search is let go a while after the state starts going: a state that
+    // did not wait would be gone long before.
+    std::thread liberatore;
+    {
+        StatoAI stato(servizi);
+        stato.motore().avviaRicerca();
+        liberatore = std::thread([via] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            *via = true;
+        });
+    }
+    EXPECT_TRUE(*finita) << "the state went while its search was still reading its services";
+    liberatore.join();
 }
 
 }  // namespace
