@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "supporto/Fixture.h"
+#include "supporto/ProcessiDiProva.h"
 
 namespace velto {
 namespace {
@@ -96,10 +97,9 @@ TEST(AmmissioneAiutante, LEseguibileSiRiconosceDalFileNonDalNome) {
         ::execl("/bin/sleep", "sleep", "60", static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    // Wait for the exec to be done: the executable is no longer this test's.
-    const auto propria = eseguibileDelProcesso(::getpid());
-    for (int i = 0; i < 2000 && eseguibileDelProcesso(pid) == propria; ++i) std::this_thread::yield();
-    EXPECT_TRUE(eseguibileE(pid, fs::canonical("/bin/sleep")));
+    // The exec is done when the kernel names the new program: until then the child runs this test's file.
+    EXPECT_TRUE(prova::aspettaChe([&] { return eseguibileE(pid, fs::canonical("/bin/sleep")); },
+                                  std::chrono::seconds(30)));
     EXPECT_FALSE(eseguibileE(pid, copia));   // same bytes, another file
     EXPECT_TRUE(nelloStessoSpazioDiMontaggi(pid));
     ::kill(pid, SIGKILL);

@@ -128,8 +128,9 @@ TEST(AscoltoAiutante, ChiTieneLaConnessioneQuandoArrivaLaRichiestaEGiudicato) {
         ::execl("/bin/sleep", "sleep", "30", static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    for (int i = 0; i < 100000 && eseguibileDelProcesso(altro) == questo; ++i) std::this_thread::yield();
-    ASSERT_NE(eseguibileDelProcesso(altro), questo);
+    // The exec is done when the kernel names the new program: until then the child runs this test's file.
+    ASSERT_TRUE(prova::aspettaChe([&] { return eseguibileDelProcesso(altro) == std::filesystem::canonical("/bin/sleep"); },
+                                  std::chrono::seconds(30)));
     ASSERT_TRUE(scriviTrama(fd, richiestaInJson(prova::richiesta(M::cestinaResto, "/opt/bersaglio")), 5s));
     EXPECT_EQ(leggiTrama(fd, 10s).esito, EsitoLettura::chiusa);
     EXPECT_EQ(prova::leggiFile(f / "opt/bersaglio"), "resta");
