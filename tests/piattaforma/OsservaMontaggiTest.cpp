@@ -35,7 +35,9 @@ TEST(OsservaMontaggi, MontaggioESmontaggioSiVedono) {
         }
         const int dopo = cambi.load();
         ::mount("tmpfs", cartella.percorso().c_str(), "tmpfs", 0, nullptr);
-        ::usleep(200000);   // nothing is expected: give it the time it would take
+        // The watcher has ended: a call now would be a fault, and a call that
+        // does not come is seen only over a window of time.
+        ::usleep(200000);
         ::umount(cartella.percorso().c_str());
         ::_exit(cambi.load() == dopo ? 0 : 2);
     }

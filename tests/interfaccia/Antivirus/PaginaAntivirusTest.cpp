@@ -57,12 +57,12 @@ protected:
         pagina_ = std::make_unique<PaginaAntivirus>(controlli_, *osservato_, sentinella());
         pagina_->resize(1100, 780);
         pagina_->show();
-        lasciaGirare(20);
+        smaltisciEventi();
     }
     void TearDown() override {
         if (!spostaLasciato_) liberaSposta_.set_value();
         pagina_.reset();
-        lasciaGirare(10);
+        smaltisciEventi();
     }
     SentinellaOsservata& sentinella() { return *sentinella_; }
     // The page over a watchdog that finds `arrivi` in the history an earlier run saved.
@@ -73,7 +73,7 @@ protected:
         pagina_ = std::make_unique<PaginaAntivirus>(controlli_, *osservato_, sentinella());
         pagina_->resize(1100, 780);
         pagina_->show();
-        lasciaGirare(20);
+        smaltisciEventi();
     }
     VistaAntivirus& vista() { return *pagina_->vista(); }
 
@@ -97,7 +97,8 @@ protected:
         auto* t = dentro->findChild<QAbstractButton*>(titolo);
         ASSERT_NE(t, nullptr) << titolo.toStdString();
         t->click();
-        lasciaGirare(5);
+        // The rows the press rebuilds are read next.
+        smaltisciEventi();
     }
     QWidget* riga(const std::string& nome) const { return pagina_->findChild<QWidget*>(QString::fromStdString(nome)); }
 
@@ -106,7 +107,7 @@ protected:
     void fotografa(const std::string& nome) {
         for (const Schema s : {Schema::chiaro, Schema::scuro}) {
             impostaSchema(pagina_.get(), s);
-            lasciaGirare(30);
+            smaltisciEventi();
             QImage immagine(pagina_->size(), QImage::Format_ARGB32_Premultiplied);
             immagine.fill(qColore(Inchiostri::per(s).fondo));
             pagina_->render(&immagine, QPoint(), QRegion(), QWidget::DrawChildren);
@@ -200,6 +201,7 @@ TEST_F(PaginaAntivirusProva, DallaSceltaAllaQuarantenaEIndietro) {
     EXPECT_FALSE(vista().avanzamento()->barraVisibile());
     fotografa("scansione-servizi");
     vista().avanzamento()->resize(0, 0);   // a zero width while it pulses draws and does not fail
+    // The pulse's ticks tell nobody: a window of time lets a few of them run.
     lasciaGirare(20);
 
     // The result: findings preselected, checks in the five groups, the unknown group never.
@@ -514,8 +516,8 @@ TEST_F(PaginaAntivirusProva, OgniColonnaSiRifaSoloQuandoCambiaCioCheMostra) {
               false, true},
          })
         controlla(k);
-    w.impostaRete(rete);
-    lasciaGirare(10);
+    // Switched back, and the rebuild it brings done before the scan's columns are watched.
+    controlla({"the watchdog's network switched back", [&] { w.impostaRete(rete); }, true, false});
 
     // The scan's progress moves its steps in place and leaves the left column alone.
     EsitoAntivirus e;

@@ -49,7 +49,7 @@ protected:
         PillolaAvvisi::condivisa().impostaPulsante(nullptr);
         Avvisi::condiviso().impostaLetture({});
         impostaOrologio(std::make_shared<OrologioDiSistema>());
-        prova::lasciaGirare(20);
+        prova::smaltisciEventi();
     }
 
     prova::LuoghiDiProva luoghi_;
@@ -94,11 +94,13 @@ TEST_F(AvvisiInApp, DiscoEPressione) {
     Avvisi::condiviso().controllaMemoria(2);   // a warning alone
     Avvisi::condiviso().controllaCaldo(StatoTermico::nominale);
     Avvisi::condiviso().controllaCaldo(std::nullopt);
+    // An alert would be read on another thread and handed back later: that none
+    // comes only a window of time shows.
     prova::lasciaGirare(30);
     EXPECT_TRUE(consegnati_.empty());
     impostaAvvisoAcceso(Impostazioni::condivise(), TipoAvviso::memoria, false);
     Avvisi::condiviso().controllaMemoria(4);
-    prova::lasciaGirare(30);
+    prova::lasciaGirare(30);   // a window again: none may come
     EXPECT_TRUE(consegnati_.empty());
 
     impostaAvvisoAcceso(Impostazioni::condivise(), TipoAvviso::memoria, true);

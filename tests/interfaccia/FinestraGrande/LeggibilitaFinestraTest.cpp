@@ -180,7 +180,9 @@ TEST_F(Leggibilita, OgniTestoDiOgniPaginaSiLeggeInEntrambiISchemi) {
             for (const std::string& d : troppoDeboli(finestra))
                 ADD_FAILURE() << (s == Schema::scuro ? "dark, " : "light, ") << "sheet " << nome << ": " << d;
             azioni.second();
-            prova::lasciaGirare(50);
+            // The sheet has faded out before the next is staged: each is measured alone.
+            prova::smaltisciEventi();
+            ASSERT_TRUE(prova::aspettaFinche([&] { return prova::finestraFerma(finestra, *contenuto); })) << nome;
         }
     }
     impostaSchemaApp(Schema::chiaro);

@@ -1,5 +1,7 @@
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QWindow>
 
 #include "AmbienteGuscio.h"
 #include "interfaccia/Condivisi/Aperti.h"
@@ -121,7 +123,8 @@ TEST_F(Prova, LaFinestraGrandeSiApreUnaVoltaESiChiude) {
         ASSERT_NE(prima->fascia(), nullptr);
         EXPECT_TRUE(prima->fascia()->prende(QPoint(293, 132)));
         EXPECT_FALSE(prima->fascia()->prende(QPoint(294, 43)));
-        prova::lasciaGirare(50);
+        // Seen first, so that hiding it below is a change the controller follows.
+        ASSERT_TRUE(prova::aspettaFinche([&] { return prima->windowHandle() && prima->windowHandle()->isExposed(); }));
         g.nascondiPulsanti();
         EXPECT_FALSE(g.visibili());
 
@@ -144,13 +147,17 @@ TEST_F(Prova, LaFinestraGrandeSiApreUnaVoltaESiChiude) {
         EXPECT_FALSE(Monitor::condiviso().clienti().contains("finestra"));
         EXPECT_EQ(ultimaChiusura, 1);
         EXPECT_TRUE(g.visibili());
-        prova::lasciaGirare(50);
+        // The closed window is released before another is opened in its place.
+        const QPointer<FinestraSagomata> chiusa(prima);
+        ASSERT_TRUE(prova::aspettaFinche([&] { return chiusa.isNull(); }));
         // Opened again the same day: no second rules update.
         g.apri();
         EXPECT_EQ(aggiornamenti, 1);
         EXPECT_TRUE(imp.testo("FinestraVelto2").has_value()) << "size and place are remembered";
-        g.finestra()->close();
-        prova::lasciaGirare(20);
+        const QPointer<FinestraSagomata> seconda(g.finestra());
+        seconda->close();
+        // Released on the loop's next turn, while its controller still lives.
+        EXPECT_TRUE(prova::aspettaFinche([&] { return seconda.isNull(); }));
     }
     FinestraGrande::impostaAggiornaRegole(nullptr);
     Aperti::condivisi().impostaDopoUltimaChiusura(nullptr);
@@ -165,7 +172,7 @@ TEST_F(Prova, RiapertaDopoEssereStataRidottaRifaIlContenuto) {
         g.apri();
         FinestraSagomata* f = g.finestra();
         ASSERT_NE(f, nullptr);
-        prova::lasciaGirare(30);
+        ASSERT_TRUE(prova::aspettaFinche([&] { return f->windowHandle() && f->windowHandle()->isExposed(); }));
         g.impostaAttesaAlleggerisci(50);
         // Unmapped, as a window manager does with a minimised window (the
         // offscreen platform keeps no minimised state of its own).
@@ -177,11 +184,16 @@ TEST_F(Prova, RiapertaDopoEssereStataRidottaRifaIlContenuto) {
             EXPECT_EQ(g.finestra(), f);
             EXPECT_NE(f->ospite(), nullptr) << "the content is back as the window shows " << ridotta;
             EXPECT_FALSE(g.alleggerimentoInAttesa()) << ridotta;
+            // Nothing must drop the content now: only a window of several of
+            // the 50 ms waits, from the moment the window is seen again, shows it.
+            ASSERT_TRUE(prova::aspettaFinche([&] { return f->windowHandle()->isExposed(); })) << ridotta;
             prova::lasciaGirare(200);
             EXPECT_NE(f->ospite(), nullptr) << "and stays while the window is in sight " << ridotta;
         }
+        const QPointer<FinestraSagomata> chiusa(f);
         f->close();
-        prova::lasciaGirare(20);
+        // Released on the loop's next turn, while its controller still lives.
+        EXPECT_TRUE(prova::aspettaFinche([&] { return chiusa.isNull(); }));
     }
     FinestraGrande::impostaAggiornaRegole(nullptr);
 }

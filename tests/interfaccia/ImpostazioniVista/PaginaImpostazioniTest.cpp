@@ -25,7 +25,6 @@ namespace velto {
 namespace {
 
 using prova::aspettaFinche;
-using prova::lasciaGirare;
 
 class PaginaImpostazioniProva : public ::testing::Test {
 protected:

@@ -154,6 +154,8 @@ TEST_F(Benvenuto_, ParteQuandoSiVedeEUnClicLoSalta) {
 TEST_F(Benvenuto_, UnaFinestraMaiVistaAspetta) {
     Benvenuto::condiviso().richiesto = true;
     ConBenvenuto c(new QWidget);
+    smaltisciEventi();
+    // Nothing may start it: a window of time is the only way to see that.
     lasciaGirare(400);
     EXPECT_FALSE(c.inizio()) << "never shown, never started";
     EXPECT_FALSE(c.inMoto());
@@ -166,6 +168,8 @@ TEST(MarchioVista, ARiposoFermoEUnTocoLoFaSaltare) {
     QWidget radice;
     auto* vivo = new MarchioVivo(27, &radice);
     radice.show();
+    smaltisciEventi();
+    // Shown and settled; nothing may set it moving: a window of time is the only way to see that.
     lasciaGirare(50);
     EXPECT_FALSE(vivo->marchio()->inMoto()) << "at rest no timer runs";
     QTest::mouseClick(vivo, Qt::LeftButton, {}, QPoint(13, 13));
@@ -186,6 +190,8 @@ TEST(MarchioVista, IlTempoFissoNonSiMuoveMai) {
     m->impostaStoria({{UmoreMarchio::lavora(TintaMarchio::verde), 0}});
     m->impostaTempo(0.3);
     radice.show();
+    smaltisciEventi();
+    // Shown and settled; nothing may set it moving: a window of time is the only way to see that.
     lasciaGirare(30);
     EXPECT_FALSE(m->inMoto());
 }

@@ -7,6 +7,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVirtualObject>
 
 #include "interfaccia/App/BusDiProva.h"
@@ -75,7 +76,8 @@ TEST_F(MostraFile, IlGestoreDiFileSelezionaLaVoceStessa) {
     mostraNelFinder({(cartella_ / "Video").string()}, SenzaGestore::cartellaStessa);
     ASSERT_TRUE(prova::aspettaFinche([&] { return !gestore.mostrati.isEmpty(); }));
     EXPECT_EQ(gestore.mostrati, QStringList{QUrl::fromLocalFile(percorso("Video")).toString()});
-    prova::lasciaGirare(50);
+    // The manager's answer handled (its watcher gone), nothing else may open.
+    ASSERT_TRUE(prova::aspettaFinche([] { return qApp->findChildren<QDBusPendingCallWatcher*>().isEmpty(); }));
     EXPECT_TRUE(aperti_.isEmpty()) << "nothing else opens";
 }
 

@@ -135,7 +135,8 @@ TEST_F(Disposizioni, ScorreConSfumaturaSoloQuandoAltroAttendeSotto) {
     ScorreConSfumatura corto(alto(50));
     corto.resize(200, 160);
     corto.show();
-    lasciaGirare(50);
+    // Laid out and still: whether more waits below is known by then.
+    ASSERT_TRUE(vistaFerma(corto));
     EXPECT_FALSE(corto.altroSotto());
     EXPECT_EQ(corto.area()->viewport()->graphicsEffect(), nullptr);
 

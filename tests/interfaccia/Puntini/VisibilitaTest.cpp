@@ -68,6 +68,7 @@ TEST_F(Visibilita, NascondereERidurreFermanoLeDipintureDelCampo) {
     EXPECT_FALSE(inVista(f.campo));
     EXPECT_FALSE(f.tempo->inMoto());
     const long long ferme = f.campo->dipinture();
+    // Stopped; no paint and no second report may follow: only a window of time shows that.
     lasciaGirare(200);
     EXPECT_EQ(f.campo->dipinture(), ferme);
     EXPECT_EQ(f.cambi, 1);  // false, once
@@ -85,6 +86,7 @@ TEST_F(Visibilita, NascondereERidurreFermanoLeDipintureDelCampo) {
     EXPECT_FALSE(f.tempo->inMoto());
     EXPECT_EQ(f.cambi, 3);
     const long long nascoste = f.campo->dipinture();
+    // Stopped; no paint may follow: only a window of time shows that.
     lasciaGirare(200);
     EXPECT_EQ(f.campo->dipinture(), nascoste);
 }
@@ -95,11 +97,13 @@ TEST_F(Visibilita, NienteSiMuoveNienteRidipingeNessunTimer) {
     f.radice->show();
     // Shown and drawn once; what follows must stay still.
     ASSERT_TRUE(aspettaFinche([&] { return f.segui->si() && f.campo->dipinture() > 0; }));
+    // Nothing may start its clock: only a window of time shows that.
     lasciaGirare(100);
     EXPECT_FALSE(f.tempo->inMoto());
     EXPECT_DOUBLE_EQ(f.tempo->tempo(), 0);
     Contatore conta;
     const long long prima = f.campo->dipinture();
+    // No paint and no timer may come: only a window of time shows that.
     lasciaGirare(300);
     EXPECT_EQ(f.campo->dipinture(), prima);
     EXPECT_EQ(conta.dipinture, 0);
@@ -143,7 +147,7 @@ TEST_F(Visibilita, LaSondaNonPrendeIClicEDiceFalsoQuandoLasciaLaFinestra) {
 
     EXPECT_FALSE(riportati.back());
     delete sonda;  // a report queued for a probe that has gone is dropped
-    lasciaGirare(20);
+    smaltisciEventi();
 
     QWidget fuori;
     EXPECT_TRUE(inVista(&fuori));  // outside any root: visible

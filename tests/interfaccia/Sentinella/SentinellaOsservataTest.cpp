@@ -40,14 +40,15 @@ TEST_F(SentinellaNellApp, IlSegnaleDiMinacciaSuonaSoloConGliAvvisiSpenti) {
     e.livello = EsitoArrivo::Livello::pericoloso;
     e.titolo = "Copione scaricato: virus.sh";
     s.motore().notificaArrivo(e);
-    lasciaGirare(20);
+    // The cue is decided as the arrival is told; what that posted is handled before counting.
+    smaltisciEventi();
     EXPECT_EQ(uscita->quanti("minaccia"), 0u) << "with the alerts on, the alert speaks";
     Impostazioni::condivise().scrivi("avviso.minaccia", ValoreImpostazione{false});
     s.motore().notificaArrivo(e);
     ASSERT_TRUE(aspettaFinche([&] { return uscita->quanti("minaccia") == 1; }));
     e.livello = EsitoArrivo::Livello::sospetto;
     s.motore().notificaArrivo(e);
-    lasciaGirare(20);
+    smaltisciEventi();
     EXPECT_EQ(uscita->quanti("minaccia"), 1u) << "a suspicious arrival has no cue";
 }
 
@@ -62,6 +63,9 @@ TEST_F(SentinellaNellApp, UnAppNelCestinoDiventaUnaPropostaUnaVolta) {
     ASSERT_TRUE(aspettaFinche([&] { return s.dalCestino().size() == prima + 1; }));
     EXPECT_EQ(s.dalCestino().back().app.nome, "Via");
     s.aggiungiDalCestino(cestinata.string());
+    // A second proposal must not come, and its reading on another thread tells
+    // nobody when it is done: only a window of time shows it. On a slow machine
+    // the window may close first, and the test then passes without having looked.
     lasciaGirare(300);
     EXPECT_EQ(s.dalCestino().size(), prima + 1) << "the same app is proposed once";
 }

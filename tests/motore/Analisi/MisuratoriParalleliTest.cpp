@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <future>
 
 #include "motore/Analisi/PesiSistema.h"
 #include "supporto/Fixture.h"
@@ -119,13 +119,19 @@ TEST(PesiSistema, attesaEAiutante) {
     sei->avvia();
     EXPECT_FALSE(sei->attendi(30));
 
-    impostaAiutantePesi({[] { return true; }, [](std::vector<std::int64_t> p, double) {
-                             std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                             return p;
+    // The slow helper answers only once the test lets it, so the short wait
+    // times out however the threads are scheduled; let go before the second
+    // wait, its answer would be there for a wait that wrongly waited again.
+    std::promise<void> lascia;
+    std::shared_future<void> lasciato = lascia.get_future().share();
+    impostaAiutantePesi({[] { return true; }, [lasciato](std::vector<std::int64_t>, double) {
+                             lasciato.wait();
+                             return std::vector<std::int64_t>(7, 1);
                          }});
     auto lento = std::make_shared<PesiSistema>();
     lento->avvia();
     EXPECT_FALSE(lento->attendi(0.01));
+    lascia.set_value();
     EXPECT_FALSE(lento->attendi(30));   // after a timed-out wait: nothing, at once
     impostaAiutantePesi({[] { return false; }, [](std::vector<std::int64_t> p, double) { return p; }});
     EXPECT_EQ(cartelleDaPesare().size(), 7u);
