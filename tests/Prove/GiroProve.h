@@ -32,12 +32,16 @@ struct GiroProve {
 
 // What a trial left in Velto's cache folder of the home it was given. The
 // compiled rules are not the trial's: the program's start prepares them in the
-// background for the home it runs in, and they may land while a trial runs.
+// background for the home it runs in, and they may land while a trial runs
+// (or still be half written, under the atomic writer's hidden name, when the
+// trial's program ends before its preparing child).
 inline std::vector<std::filesystem::path> avanziInCache(const std::filesystem::path& cache) {
     std::vector<std::filesystem::path> avanzi;
     if (!std::filesystem::exists(cache)) return avanzi;
-    for (const auto& e : std::filesystem::directory_iterator(cache))
-        if (!e.path().filename().string().starts_with("regole-")) avanzi.push_back(e.path());
+    for (const auto& e : std::filesystem::directory_iterator(cache)) {
+        const std::string nome = e.path().filename().string();
+        if (!nome.starts_with("regole-") && !nome.starts_with(".regole-")) avanzi.push_back(e.path());
+    }
     return avanzi;
 }
 

@@ -42,7 +42,7 @@ void casaComePrima(GiroProve& g) {
     EXPECT_FALSE(fs::exists(g.luoghi.casa() / "Applications"));
     EXPECT_FALSE(fs::exists(g.luoghi.casa() / "Library/Application Support"));
     EXPECT_FALSE(fs::exists(g.luoghi.casa() / ".local/share/Trash"));
-    EXPECT_TRUE(avanziInCache(g.luoghi.casa() / ".cache/velto").empty()) << "the trial's own home goes with it";
+    EXPECT_EQ(avanziInCache(g.luoghi.casa() / ".cache/velto"), std::vector<fs::path>{}) << "the trial's own home goes with it";
     EXPECT_FALSE(fs::exists(g.luoghi.radice() / "nessuna"));
 }
 

@@ -29,7 +29,7 @@ TEST(ProveCestinoMail, MailRiparaLaCopiaELasciaStareIlRotto) {
                                                    "OK: il database rotto non si tocca \\(.+\\)")))
         << testo;
     EXPECT_FALSE(fs::exists(vecchia)) << "an earlier run's scratch folder is swept";
-    EXPECT_TRUE(avanziInCache(cacheVelto(g)).empty()) << "the trial removes what it made";
+    EXPECT_EQ(avanziInCache(cacheVelto(g)), std::vector<fs::path>{}) << "the trial removes what it made";
 }
 
 TEST(ProveCestinoMail, MailSenzaSqliteNonFingeRiuscita) {
@@ -66,7 +66,7 @@ TEST(ProveCestinoMail, CestinoSoloPerLeAppDavveroAndate) {
             << spotify << "\n" << testo;
         EXPECT_FALSE(fs::exists(g.luoghi.casa() / "Library/Caches/it.velto.prova-cestino"));
         EXPECT_FALSE(fs::exists(g.luoghi.casa() / "Library/Caches/it.velto.prova-piccola"));
-        EXPECT_TRUE(avanziInCache(cacheVelto(g)).empty());
+        EXPECT_EQ(avanziInCache(cacheVelto(g)), std::vector<fs::path>{});
     }
 }
 

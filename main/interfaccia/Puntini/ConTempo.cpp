@@ -9,7 +9,11 @@
 namespace velto {
 
 ConTempo::ConTempo(QWidget* contenuto, std::function<void(double)> suTempo, QWidget* genitore)
-    : QWidget(genitore), contenuto_(contenuto), suTempo_(std::move(suTempo)), inizio_(orologio().monotono()) {
+    : QWidget(genitore),
+      contenuto_(contenuto),
+      suTempo_(std::move(suTempo)),
+      inizio_(orologio().monotono()),
+      timer_(this) {   // in the widget's tree: whoever follows the widget's objects sees its clock
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(contenuto_);

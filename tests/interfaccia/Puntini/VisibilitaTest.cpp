@@ -14,19 +14,30 @@
 namespace velto::prova {
 namespace {
 
-// Counts timer events and paints of every object in the process.
+// Counts the timer events and paints of `radice` and every object under it.
+// Only those: in a program that has run other tests, their long-lived objects
+// keep their own clocks.
 class Contatore final : public QObject {
 public:
-    Contatore() { QCoreApplication::instance()->installEventFilter(this); }
+    explicit Contatore(const QObject* radice) : radice_(radice) { QCoreApplication::instance()->installEventFilter(this); }
     ~Contatore() override { QCoreApplication::instance()->removeEventFilter(this); }
     int timer = 0, dipinture = 0;
 
 protected:
-    bool eventFilter(QObject*, QEvent* e) override {
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (!sotto(o)) return false;
         if (e->type() == QEvent::Timer) ++timer;
         if (e->type() == QEvent::Paint) ++dipinture;
         return false;
     }
+
+private:
+    bool sotto(const QObject* o) const {
+        for (; o; o = o->parent())
+            if (o == radice_) return true;
+        return false;
+    }
+    const QObject* radice_;
 };
 
 class Visibilita : public ::testing::Test {
@@ -101,7 +112,7 @@ TEST_F(Visibilita, NienteSiMuoveNienteRidipingeNessunTimer) {
     lasciaGirare(100);
     EXPECT_FALSE(f.tempo->inMoto());
     EXPECT_DOUBLE_EQ(f.tempo->tempo(), 0);
-    Contatore conta;
+    Contatore conta(f.radice.get());
     const long long prima = f.campo->dipinture();
     // No paint and no timer may come: only a window of time shows that.
     lasciaGirare(300);
