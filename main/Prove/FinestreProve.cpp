@@ -1,17 +1,22 @@
 #include "Prove/FinestreProve.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include <limits>
+#include <vector>
 
 #include "Prove/AiutiProve.h"
+#include "Prove/GiraFinche.h"
+#include "Prove/MonitorPerFoto.h"
 #include "interfaccia/Puntini/AspettoApp.h"
 #include "interfaccia/App/Cornice.h"
 #include "interfaccia/Monitor/Monitor.h"
@@ -124,6 +129,24 @@ std::string motivoFinestraNonFerma(const QWidget& finestra, CambioDiPagina cambi
     return {};
 }
 
+void aspettaFinestreFerme(const std::string& nome) {
+    // Guarded: a window may go while another one is waited for.
+    std::vector<QPointer<QWidget>> finestre;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) finestre.emplace_back(w);
+    for (const QPointer<QWidget>& guardia : finestre)
+        if (guardia && guardia->isVisible())
+            aspettaFermaOEsci(*guardia, nome, [guardia] {
+                return guardia ? motivoFinestraNonFerma(*guardia) : std::string("the window was closed");
+            });
+}
+void quandoFerme(std::string nome, std::function<void()> poi) {
+    QTimer::singleShot(0, qApp, [nome = std::move(nome), poi = std::move(poi)] {
+        aspettaFinestreFerme(nome);
+        aspettaPrimaLettura(nome);
+        poi();
+    });
+}
 
 void rendiVisibile(QWidget* finestra, std::function<void()> poi) {
     if (QGuiApplication::screens().isEmpty()) return poi();
