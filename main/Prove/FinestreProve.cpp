@@ -17,6 +17,7 @@
 #include "Prove/AiutiProve.h"
 #include "Prove/GiraFinche.h"
 #include "Prove/MonitorPerFoto.h"
+#include "Prove/PassiGiro.h"
 #include "interfaccia/Puntini/AspettoApp.h"
 #include "interfaccia/App/Cornice.h"
 #include "interfaccia/Monitor/Monitor.h"
@@ -55,11 +56,14 @@ void provaSchermo(QPointer<QWidget> finestra, int indice, std::function<void()> 
     if (!finestra || indice >= schermi.size()) return poi();
     centraSu(finestra, schermi[indice]);
     mostraDavanti(finestra);
-    pausa(attesaSchermoSecondi, [finestra, indice, poi = std::move(poi)]() mutable {
-        const bool ultimo = indice + 1 >= QGuiApplication::screens().size();
-        if (!finestra || esposta(finestra) || ultimo) return poi();
-        provaSchermo(finestra, indice + 1, std::move(poi));
-    });
+    // The window server exposes it when it gets to it: looked at until then, for
+    // a loaded machine's time; a screen that never does passes to the next one.
+    aspettaFinche([finestra] { return !finestra || esposta(finestra); }, passoEsposizioneSecondi,
+                  fraSecondi(attesaVistaFermaMs / 1000.0), [finestra, indice, poi = std::move(poi)]() mutable {
+                      const bool ultimo = indice + 1 >= QGuiApplication::screens().size();
+                      if (!finestra || esposta(finestra) || ultimo) return poi();
+                      provaSchermo(finestra, indice + 1, std::move(poi));
+                  });
 }
 
 // The panel's borderless glass card; its only child is the panel.

@@ -17,7 +17,7 @@ namespace velto::Prove {
 
 inline constexpr int larghezzaFinestraProvePunti = 1200;
 inline constexpr int altezzaFinestraProvePunti = 820;
-inline constexpr double attesaSchermoSecondi = 0.6;
+inline constexpr double passoEsposizioneSecondi = 0.05;
 inline constexpr const char* clienteProve = "prove";
 
 // The tour's scheme on every view of the app from now on, whatever the setting says.
@@ -45,8 +45,9 @@ void aspettaFinestreFerme(const std::string& nome);
 // the monitor's first readings in (MonitorPerFoto.h), each within 45 s.
 void quandoFerme(std::string nome, std::function<void()> poi);
 
-// Centres the window on each screen in turn until it is exposed there, 0.6 s
-// after each move, then calls `poi`; at once when there is no screen.
+// Centres the window on each screen in turn until it is exposed there (looked
+// at every 0.05 s, each screen for up to 45 s of real time), then calls `poi`;
+// at once when there is no screen.
 void rendiVisibile(QWidget* finestra, std::function<void()> poi);
 
 // The menu-bar panel at its natural height on a borderless glass card, centred
