@@ -144,6 +144,7 @@ void aspettaFinestreFerme(const std::string& nome) {
                 return guardia ? motivoFinestraNonFerma(*guardia) : std::string("the window was closed");
             });
 }
+
 void quandoFerme(std::string nome, std::function<void()> poi) {
     QTimer::singleShot(0, qApp, [nome = std::move(nome), poi = std::move(poi)] {
         aspettaFinestreFerme(nome);

@@ -12,7 +12,6 @@
 #include <memory>
 #include <optional>
 
-#include "Prove/AiutiProve.h"
 #include "Prove/ArgomentiProve.h"
 #include "Prove/CatturaFinestra.h"
 #include "Prove/FinestreProve.h"
@@ -102,8 +101,10 @@ void aggiungiSchede(Giro& g) {
     using Fase = AiutanteDiSistema::Fase;
     g.passi.push_back({[] { mettiInScenaAiutante(Fase::spiega); }, "scheda-aiutante",
                        [] { mettiInScenaAiutante(std::nullopt); }});
-    g.passi.push_back({[] { preparaChiusura(Controlli::condiviso().motore(), 3, false); }, "scheda-chiudi", [] { Controlli::condiviso().motore().chiusura().annullaChiusura(); }});
-    g.passi.push_back({[] { Monitor::condiviso().apriAzione(Azione::libera); }, "scheda-libera", [] { Monitor::condiviso().annullaAzione(); }});
+    g.passi.push_back({[] { preparaChiusura(Controlli::condiviso().motore(), 3, false); }, "scheda-chiudi",
+                       [] { Controlli::condiviso().motore().chiusura().annullaChiusura(); }});
+    g.passi.push_back({[] { Monitor::condiviso().apriAzione(Azione::libera); }, "scheda-libera",
+                       [] { Monitor::condiviso().annullaAzione(); }});
     g.passi.push_back({[] { PannelloClaude::condiviso().apri(); }, "scheda-claude",
                        [] { PannelloClaude::condiviso().chiudi(); }});
 }
