@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "Prove/ArgomentiProve.h"
+#include "Prove/FinestreProve.h"
 #include "app/AgganciProve.h"
 #include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/FinestraGrande/FinestraGrande.h"
@@ -73,11 +74,12 @@ bool controlloInCorso() {
 }
 
 void guardaIlControllo(std::chrono::steady_clock::time_point scadenza, std::function<void()> poi) {
-    if (!controlloInCorso()) return pausa(2.0, std::move(poi));
+    // The views rebuild on the check's end: they are what the caller looks at next.
+    if (!controlloInCorso()) return quandoFerme("controllo finito", std::move(poi));
     if (std::chrono::steady_clock::now() >= scadenza) {
         std::printf("ATTESA: il controllo non è finito in %.0f s, vado avanti\n", attesaMassimaControlloSecondi);
         std::fflush(stdout);
-        return pausa(2.0, std::move(poi));
+        return quandoFerme("controllo in corso", std::move(poi));
     }
     pausa(0.3, [scadenza, poi = std::move(poi)]() mutable { guardaIlControllo(scadenza, std::move(poi)); });
 }
@@ -107,7 +109,7 @@ void aspettaFineControllo(std::function<void()> poi) {
 
 void mostraPaginaEAspetta(VoceIndice voce, std::function<void()> poi) {
     PaginaRichiesta::condivisa().impostaVoce(voce);
-    pausa(1.8, std::move(poi));
+    quandoFerme("pagina " + std::string(nomeVoce(voce)), std::move(poi));
 }
 
 void apriFinestraGrandeNuova() {

@@ -36,9 +36,11 @@ void pausa(double secondi, std::function<void()> poi);
 
 inline constexpr double attesaMassimaControlloSecondi = 240;
 // Waits until no check of any kind runs (or 240 s pass: then one line on the
-// standard output says so), then 2 s more. The first look comes after 0.5 s.
+// standard output says so), then until the app's shown windows hold still
+// (FinestreProve.h). The first look comes after 0.5 s.
 void aspettaFineControllo(std::function<void()> poi);
-// Asks the big window for the page, then waits 1.8 s.
+// Asks the big window for the page, then waits until the app's shown windows
+// hold still, the page's fade included.
 void mostraPaginaEAspetta(VoceIndice voce, std::function<void()> poi);
 // A fresh big window, kept until the process ends; closing it quits the app.
 void apriFinestraGrandeNuova();

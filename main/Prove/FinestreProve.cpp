@@ -1,17 +1,23 @@
 #include "Prove/FinestreProve.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include <limits>
+#include <vector>
 
 #include "Prove/AiutiProve.h"
+#include "Prove/GiraFinche.h"
+#include "Prove/MonitorPerFoto.h"
+#include "Prove/PassiGiro.h"
 #include "interfaccia/Puntini/AspettoApp.h"
 #include "interfaccia/App/Cornice.h"
 #include "interfaccia/Monitor/Monitor.h"
@@ -50,11 +56,14 @@ void provaSchermo(QPointer<QWidget> finestra, int indice, std::function<void()> 
     if (!finestra || indice >= schermi.size()) return poi();
     centraSu(finestra, schermi[indice]);
     mostraDavanti(finestra);
-    pausa(attesaSchermoSecondi, [finestra, indice, poi = std::move(poi)]() mutable {
-        const bool ultimo = indice + 1 >= QGuiApplication::screens().size();
-        if (!finestra || esposta(finestra) || ultimo) return poi();
-        provaSchermo(finestra, indice + 1, std::move(poi));
-    });
+    // The window server exposes it when it gets to it: looked at until then, for
+    // a loaded machine's time; a screen that never does passes to the next one.
+    aspettaFinche([finestra] { return !finestra || esposta(finestra); }, passoEsposizioneSecondi,
+                  fraSecondi(attesaVistaFermaMs / 1000.0), [finestra, indice, poi = std::move(poi)]() mutable {
+                      const bool ultimo = indice + 1 >= QGuiApplication::screens().size();
+                      if (!finestra || esposta(finestra) || ultimo) return poi();
+                      provaSchermo(finestra, indice + 1, std::move(poi));
+                  });
 }
 
 // The panel's borderless glass card; its only child is the panel.
@@ -124,6 +133,25 @@ std::string motivoFinestraNonFerma(const QWidget& finestra, CambioDiPagina cambi
     return {};
 }
 
+void aspettaFinestreFerme(const std::string& nome) {
+    // Guarded: a window may go while another one is waited for.
+    std::vector<QPointer<QWidget>> finestre;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) finestre.emplace_back(w);
+    for (const QPointer<QWidget>& guardia : finestre)
+        if (guardia && guardia->isVisible())
+            aspettaFermaOEsci(*guardia, nome, [guardia] {
+                return guardia ? motivoFinestraNonFerma(*guardia) : std::string("the window was closed");
+            });
+}
+
+void quandoFerme(std::string nome, std::function<void()> poi) {
+    QTimer::singleShot(0, qApp, [nome = std::move(nome), poi = std::move(poi)] {
+        aspettaFinestreFerme(nome);
+        aspettaPrimaLettura(nome);
+        poi();
+    });
+}
 
 void rendiVisibile(QWidget* finestra, std::function<void()> poi) {
     if (QGuiApplication::screens().isEmpty()) return poi();

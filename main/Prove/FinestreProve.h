@@ -17,7 +17,7 @@ namespace velto::Prove {
 
 inline constexpr int larghezzaFinestraProvePunti = 1200;
 inline constexpr int altezzaFinestraProvePunti = 820;
-inline constexpr double attesaSchermoSecondi = 0.6;
+inline constexpr double passoEsposizioneSecondi = 0.05;
 inline constexpr const char* clienteProve = "prove";
 
 // The tour's scheme on every view of the app from now on, whatever the setting says.
@@ -36,8 +36,18 @@ FinestraSagomata* apriFinestraProve(bool scuro);
 enum class CambioDiPagina { atteso, ignorato };
 std::string motivoFinestraNonFerma(const QWidget& finestra, CambioDiPagina cambio = CambioDiPagina::atteso);
 
-// Centres the window on each screen in turn until it is exposed there, 0.6 s
-// after each move, then calls `poi`; at once when there is no screen.
+// Turns the loop until every shown window of the app holds still (VistaFerma.h
+// and `motivoFinestraNonFerma`, a change of page included); a window still
+// moving after 45 s ends the run with "FERMA: <nome> …" (GiraFinche.h).
+void aspettaFinestreFerme(const std::string& nome);
+// Calls `poi` once what the caller just staged has settled: posted first, so
+// the work the change queued is under way, then every shown window still and
+// the monitor's first readings in (MonitorPerFoto.h), each within 45 s.
+void quandoFerme(std::string nome, std::function<void()> poi);
+
+// Centres the window on each screen in turn until it is exposed there (looked
+// at every 0.05 s, each screen for up to 45 s of real time), then calls `poi`;
+// at once when there is no screen.
 void rendiVisibile(QWidget* finestra, std::function<void()> poi);
 
 // The menu-bar panel at its natural height on a borderless glass card, centred

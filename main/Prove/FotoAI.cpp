@@ -3,14 +3,17 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <string>
 
 #include "Prove/AiutiProve.h"
 #include "Prove/ArgomentiProve.h"
 #include "Prove/FinestreProve.h"
+#include "Prove/GiraFinche.h"
 #include "Prove/Motore/EsempiControllo.h"
 #include "Prove/PassiGiro.h"
 #include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Condivisi/PaginaRichiesta.h"
+#include "interfaccia/DisinstallaVista/DisinstallaOsservato.h"
 #include "interfaccia/FinestraVetro/FinestraSagomata.h"
 #include "interfaccia/SpazzaturaAI/StatoAI.h"
 
@@ -23,21 +26,26 @@ MotoreStatoAI& statoAI() { return StatoAI::condiviso().motore(); }
 void passataAI(const std::string& cartella, bool scuro) {
     QPointer<QWidget> finestra = apriFinestraProve(scuro);
     rendiVisibile(finestra, [cartella, scuro, finestra] {
-        pausa(2.2, [cartella, scuro, finestra] {
+        quandoFerme("ai-finestra-" + parolaAspetto(scuro), [cartella, scuro, finestra] {
             PaginaRichiesta::condivisa().impostaVoce(VoceIndice::disinstalla);
-            pausa(3.0, [cartella, scuro, finestra] {
+            quandoFerme("1-disinstalla-" + parolaAspetto(scuro), [cartella, scuro, finestra] {
+                // The page shows the installed apps once its reading is back.
+                aspettaOEsci("1-disinstalla-" + parolaAspetto(scuro), [] {
+                    const bool legge = DisinstallaOsservato::condiviso().motore().leggendo();
+                    return std::string(legge ? "the page's panel is reading" : "");
+                });
                 fotoDelGiro(finestra, cartella, "1-disinstalla", scuro);
                 PaginaRichiesta::condivisa().impostaVoce(VoceIndice::ai);
-                pausa(1.8, [cartella, scuro, finestra] {
+                quandoFerme("2-ai-" + parolaAspetto(scuro), [cartella, scuro, finestra] {
                     fotoDelGiro(finestra, cartella, "2-ai", scuro);
                     statoAI().preparaConferma();
-                    pausa(1.4, [cartella, scuro, finestra] {
+                    quandoFerme("3-ai-conferma-" + parolaAspetto(scuro), [cartella, scuro, finestra] {
                         fotoDelGiro(finestra, cartella, "3-ai-conferma", scuro);
                         statoAI().tornaAllElenco();
                         PaginaRichiesta::condivisa().impostaVoce(VoceIndice::generale);
-                        pausa(0.8, [cartella, scuro, finestra] {
+                        quandoFerme("ai-generale", [cartella, scuro, finestra] {
                             if (finestra) finestra->close();
-                            pausa(0.4, [cartella, scuro] {
+                            quandoFerme("ai-chiusa", [cartella, scuro] {
                                 if (!scuro) return passataAI(cartella, true);
                                 fineGiro();
                             });

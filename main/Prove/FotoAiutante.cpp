@@ -18,6 +18,7 @@
 #include "Prove/FinestreProve.h"
 #include "Prove/GiraFinche.h"
 #include "Prove/ImmagineFinestra.h"
+#include "Prove/PassiGiro.h"
 #include "Prove/ScenaAiutante.h"
 #include "interfaccia/Condivisi/AiutanteOsservato.h"
 #include "interfaccia/Puntini/Tinte.h"
@@ -34,7 +35,6 @@ using Fase = AiutanteDiSistema::Fase;
 constexpr std::pair<Fase, const char*> fasiScheda[] = {{Fase::spiega, "spiega"}, {Fase::aspetta, "aspetta"}};
 constexpr int larghezzaSchedaPunti = 900, altezzaSchedaPunti = 640;
 constexpr double scalaDisegno = 2;
-constexpr double attesaFinestraSecondi = 9, attesaFaseSecondi = 1.5, dopoLaChiusuraSecondi = 0.4;
 
 std::string nomeFoto(const char* fase, bool scuro) {
     return std::string("aiutante-") + fase + "-" + (scuro ? "scuro" : "chiaro") + ".png";
@@ -48,7 +48,7 @@ void fotografaFasi(std::string cartella, bool scuro, QWidget* finestra, std::siz
 void fotografaAspetto(std::string cartella, bool scuro) {
     QWidget* finestra = apriFinestraProve(scuro);
     rendiVisibile(finestra, [cartella = std::move(cartella), scuro, finestra]() mutable {
-        pausa(attesaFinestraSecondi, [cartella = std::move(cartella), scuro, finestra]() mutable {
+        quandoFerme("aiutante-finestra-" + parolaAspetto(scuro), [cartella = std::move(cartella), scuro, finestra]() mutable {
             fotografaFasi(std::move(cartella), scuro, finestra, 0);
         });
     });
@@ -57,7 +57,7 @@ void fotografaAspetto(std::string cartella, bool scuro) {
 void fotografaFasi(std::string cartella, bool scuro, QWidget* finestra, std::size_t i) {
     if (i < std::size(fasiScheda)) {
         mostraFase(fasiScheda[i].first);
-        return pausa(attesaFaseSecondi, [cartella = std::move(cartella), scuro, finestra, i]() mutable {
+        return quandoFerme(nomeFoto(fasiScheda[i].second, scuro), [cartella = std::move(cartella), scuro, finestra, i]() mutable {
             const std::string nome = nomeFoto(fasiScheda[i].second, scuro);
             aspettaFermaOEsci(*finestra, nome, [finestra] { return motivoFinestraNonFerma(*finestra, CambioDiPagina::ignorato); });
             if (const auto immagine = immagineFinestra(finestra, true)) salvaPNG(*immagine, cartella, nome);
@@ -66,7 +66,7 @@ void fotografaFasi(std::string cartella, bool scuro, QWidget* finestra, std::siz
     }
     mostraFase(std::nullopt);
     finestra->close();   // the probe window goes with its closing
-    pausa(dopoLaChiusuraSecondi, [cartella = std::move(cartella), scuro]() mutable {
+    quandoFerme("aiutante-chiusa", [cartella = std::move(cartella), scuro]() mutable {
         if (scuro) {
             std::fflush(nullptr);
             std::_Exit(0);

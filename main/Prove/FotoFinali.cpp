@@ -28,15 +28,16 @@ void passataFinali(const std::string& cartella, bool scuro);
 void pannelloFinali(const std::string& cartella, bool scuro) {
     const PannelloProve pannello = apriPannelloProve(scuro);
     QPointer<QWidget> finestra = pannello.finestra;
-    pausa(2.4, [cartella, scuro, pannello, finestra] {
+    quandoFerme("pannello-" + parolaAspetto(scuro), [cartella, scuro, pannello, finestra] {
         if (finestra) pannello.riadatta();
-        pausa(0.6, [cartella, scuro, finestra] {
+        // Refitted to the panel as it settled, then settled at that size.
+        quandoFerme("widget-" + parolaAspetto(scuro), [cartella, scuro, finestra] {
             fotoDelGiro(finestra, cartella, "widget", scuro);
             if (finestra) {
                 finestra->close();
                 finestra->deleteLater();   // a closed panel window stays until its owner drops it
             }
-            pausa(0.3, [cartella, scuro] {
+            quandoFerme("pannello-chiuso", [cartella, scuro] {
                 if (!scuro) return passataFinali(cartella, true);
                 fineGiro();
             });
@@ -46,11 +47,11 @@ void pannelloFinali(const std::string& cartella, bool scuro) {
 
 void passataFinali(const std::string& cartella, bool scuro) {
     QPointer<QWidget> finestra = apriFinestraProve(scuro);
-    pausa(2.6, [cartella, scuro, finestra] {
+    quandoFerme("controllo-generale-" + parolaAspetto(scuro), [cartella, scuro, finestra] {
         fotoDelGiro(finestra, cartella, "controllo-generale", scuro);
         fotoBarra(finestra, cartella, scuro);
         if (finestra) finestra->close();
-        pausa(0.3, [cartella, scuro] { pannelloFinali(cartella, scuro); });
+        quandoFerme("finestra-chiusa", [cartella, scuro] { pannelloFinali(cartella, scuro); });
     });
 }
 

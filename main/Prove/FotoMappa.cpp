@@ -22,22 +22,22 @@ constexpr std::int64_t GiB = 1073741824;
 void passataMappa(const std::string& cartella, std::shared_ptr<const AnalisiSpazio> analisi, bool scuro) {
     QPointer<QWidget> finestra = apriFinestraProve(scuro);
     rendiVisibile(finestra, [=] {
-        pausa(9, [=] {
+        quandoFerme(std::string("mappa-finestra-") + parolaAspetto(scuro), [=] {
             auto& controlli = Controlli::condiviso();
             controlli.motore().spazio().impostaAnalisi(*analisi);
             PaginaRichiesta::condivisa().impostaVoce(VoceIndice::spazio);
             controlli.tornaAllInizio(Sezione::spazio);
-            pausa(2, [=] {
+            quandoFerme("1-spazio-" + parolaAspetto(scuro), [=] {
                 fotoDelGiro(finestra, cartella, "1-spazio", scuro);
                 StatoMappa::condiviso().ricominciaDa(*analisi);
                 StatoMappa::condiviso().impostaAperta(true);
-                pausa(2, [=] {
+                quandoFerme("2-mappa-" + parolaAspetto(scuro), [=] {
                     fotoDelGiro(finestra, cartella, "2-mappa", scuro);
                     StatoMappa::condiviso().impostaAperta(false);
                     PaginaRichiesta::condivisa().impostaVoce(VoceIndice::generale);
-                    pausa(0.6, [=] {
+                    quandoFerme("mappa-generale", [=] {
                         if (finestra) finestra->close();
-                        pausa(0.4, [=] {
+                        quandoFerme("mappa-chiusa", [=] {
                             if (!scuro) return passataMappa(cartella, analisi, true);
                             fineGiro();
                         });

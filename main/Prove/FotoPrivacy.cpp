@@ -6,6 +6,8 @@
 #include <future>
 #include <memory>
 #include <numeric>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "Prove/AiutiProve.h"
@@ -65,23 +67,30 @@ void disegnaPrivacy(const std::string& cartella, const std::string& casa) {
                                   return esitoDiEsempio(scelte);
                               },
                               0});
-    const auto fermo = [&pannello](Passo passo) {
-        return [&pannello, passo] { return pannello.passo() == passo && !pannello.leggendo(); };
+    // Each picture waits for its step reached and no reading under way; a
+    // step not reached in time is no picture: the run ends (GiraFinche.h).
+    const auto aspetta = [&pannello](const char* nome, std::optional<Passo> passo) {
+        aspettaOEsci(std::string("privacy-") + nome, [&pannello, passo] {
+            if (pannello.leggendo() || !pannello.letti()) return std::string("the panel is reading");
+            return std::string(passo && pannello.passo() != *passo ? "the panel has not reached its step" : "");
+        });
     };
     pannello.apri();
-    giraFinche([&pannello] { return pannello.letti() && !pannello.leggendo(); });
+    aspetta("scelta", Passo::scelta);
     for (const auto& [gruppo, tracce] : pannello.gruppi()) {
         pannello.invertiGruppo(gruppo);
         pannello.invertiTendina(gruppo);
     }
     fotografaPasso(pannello, cartella, "scelta");
     pannello.continua();
-    giraFinche(fermo(Passo::conferma));
+    aspetta("conferma", Passo::conferma);
     fotografaPasso(pannello, cartella, "conferma");
     pannello.togli();
+    // The removal's work holds until this picture is taken, so its step stands.
+    aspetta("lavoro", Passo::lavoro);
     fotografaPasso(pannello, cartella, "lavoro");
     via->set_value();
-    giraFinche(fermo(Passo::fatta));
+    aspetta("fatta", Passo::fatta);
     fotografaPasso(pannello, cartella, "fatta");
 }
 

@@ -26,7 +26,6 @@
 namespace velto::Prove {
 namespace {
 
-inline constexpr double attesaLettureSecondi = 2.4;
 inline constexpr double scalaFoto = 2;
 inline constexpr int marginePannelloPunti = 24;
 inline constexpr double raggioPannelloPunti = 38;
@@ -123,7 +122,8 @@ void fotografaRete(const std::string& cartella) {
     // No motion: the panel's dots stand lit as it comes into the picture.
     fissaPreferenzeDesktop(true, suoniDiSistemaAccesi());
     preparaMonitorPerFoto();
-    pausa(attesaLettureSecondi, [cartella] { fotografaStati(cartella); });
+    aspettaPrimaLettura("rete");
+    fotografaStati(cartella);
 }
 
 }  // namespace

@@ -21,5 +21,11 @@ inline constexpr int attesaVistaFermaMs = 45000;
 // "FERMA: <nome> non si è fermata in N s: <why>" goes to the standard error
 // and the process ends with status 3.
 void aspettaFermaOEsci(const QWidget& vista, const std::string& nome, const std::function<std::string()>& manca = {});
+// The same wait and the same end for what no single view shows (the
+// monitor's readings, the screen itself): the loop turns until `manca`
+// answers nothing.
+void aspettaOEsci(const std::string& nome, const std::function<std::string()>& manca);
+// The end of a wait that failed: the "FERMA" line, then status 3.
+[[noreturn]] void nonSiEFermata(const std::string& nome, const std::string& motivo);
 
 }  // namespace velto::Prove

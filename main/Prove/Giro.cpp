@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QPainter>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
@@ -57,17 +58,16 @@ protected:
     }
 };
 
-void assesta() {
+void assesta(const std::string& vista) {
     // A view rebuilds once per change, queued after it, and a rebuild may queue
     // more: the queue is followed to its end, however slow the machine.
-    if (!codaSmaltita(attesaVistaFermaMs))
-        std::fprintf(stderr, "FERMA: la coda degli eventi non si è vuotata in %d s\n", attesaVistaFermaMs / 1000);
+    if (!codaSmaltita(attesaVistaFermaMs)) nonSiEFermata(vista, "events queued before it were still being handled");
 }
 
 }  // namespace
 
 std::optional<QImage> immagineDelGiro(QWidget& contenuto, double scala) {
-    assesta();
+    assesta(nomeWidget(contenuto));
     return renderizzaImmagine(&contenuto, scala);
 }
 
@@ -98,14 +98,13 @@ std::unique_ptr<QWidget> radiceDelGiro(Schema schema) {
 }
 
 void salvaFotoFinestra(QWidget& contenuto, const fs::path& file, double scala) {
-    assesta();
+    const std::string vista = file.filename().string();
+    assesta(vista);
     // An app's icon is asked for when it is first drawn and decoded on a thread
     // of its own: a first drawing asks for them all, the picture waits for them.
     (void)renderizzaImmagine(&contenuto, scala);
-    if (!giraFinche([] { return !iconeAppInArrivo(); }, attesaVistaFermaMs))
-        std::fprintf(stderr, "FERMA: %s: le icone delle app non sono arrivate in %d s\n", file.filename().c_str(),
-                     attesaVistaFermaMs / 1000);
-    assesta();
+    aspettaOEsci(vista, [] { return std::string(iconeAppInArrivo() ? "an app icon is still being decoded" : ""); });
+    assesta(vista);
     renderizzaPNG(&contenuto, scala, file.string());
 }
 
@@ -200,7 +199,10 @@ std::optional<fs::path> preparaFotoDopo(const ArgomentiProve& a, std::string_vie
 bool avviaGiro(const ArgomentiProve& a) {
     const auto cartella = preparaFotoDopo(a, "--giro");
     if (!cartella) return false;
-    pausa(attesaPrimaDelGiroSecondi, [c = *cartella] { fotografaGiro(c); });
+    QTimer::singleShot(0, [c = *cartella] {
+        aspettaPrimaLettura("giro");
+        fotografaGiro(c);
+    });
     return true;
 }
 

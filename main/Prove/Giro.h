@@ -27,8 +27,6 @@ class ArgomentiProve;
 
 inline constexpr int larghezzaGiroPunti = 1200;
 inline constexpr int altezzaGiroPunti = 820;
-// The staging's settling before the first picture of "--giro" and "--puntini".
-inline constexpr double attesaPrimaDelGiroSecondi = 2.4;
 
 // The scheme forced on the whole app and given to the content, before a picture.
 void impostaSchemaDelGiro(QWidget& contenuto, Schema schema);
@@ -42,6 +40,7 @@ std::unique_ptr<QWidget> radiceDelGiro(Schema schema);
 
 // Lets the views take up what was just staged (their rebuilds wait for the
 // event loop), then renders the content at the scale; nothing when it cannot.
+// A queue that does not empty in 45 s ends the run (GiraFinche.h).
 std::optional<QImage> immagineDelGiro(QWidget& contenuto, double scala);
 // The same, written as PNG; on any failure nothing is written and nothing said.
 void salvaFotoFinestra(QWidget& contenuto, const std::filesystem::path& file, double scala);
@@ -67,7 +66,7 @@ std::optional<std::filesystem::path> cartellaDelGiro(const ArgomentiProve& argom
 // ignored) and the monitor staged for pictures; nothing without a folder.
 std::optional<std::filesystem::path> preparaFotoDopo(const ArgomentiProve& argomenti, std::string_view interruttore);
 
-// The dispatcher's entry for "--giro": the tour 2.4 s after the staging.
+// The dispatcher's entry for "--giro": the tour once the staged monitor's first readings are in.
 bool avviaGiro(const ArgomentiProve& argomenti);
 
 }  // namespace velto::Prove

@@ -1,21 +1,25 @@
 #include "Prove/GiroSchermo.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 
-#include "Prove/AiutiProve.h"
 #include "Prove/ArgomentiProve.h"
 #include "Prove/CatturaFinestra.h"
+#include "Prove/FinestreProve.h"
+#include "Prove/GiraFinche.h"
 #include "Prove/Giro.h"
 #include "Prove/Motore/EsempiControllo.h"
 #include "Prove/ScenaAiutante.h"
+#include "Prove/VistaFerma.h"
 #include "app/AgganciProve.h"
 #include "interfaccia/AlleggerisciClaude/PannelloClaude.h"
 #include "interfaccia/Puntini/AspettoApp.h"
@@ -34,11 +38,10 @@
 namespace velto::Prove {
 namespace {
 
-// One step: what it stages, how long the screen is given, and the picture's
-// subject (none: nothing is grabbed).
+// One step: what it stages and the picture's subject (none: nothing is
+// grabbed), then what it puts away.
 struct Passo {
     std::function<void()> prepara;
-    double attesa = 0;
     std::string cosa;
     std::function<void()> dopo;
 };
@@ -79,9 +82,7 @@ AvvisoVisibile avvisoDiProva() {
     return a;
 }
 
-void fotografa(Giro& g, const std::string& cosa) {
-    const QImage foto = schermoIntero();
-    if (foto.isNull()) return;
+void fotografa(Giro& g, const std::string& cosa, const QImage& foto) {
     ++g.indice;
     salvaPNG(foto, g.cartella.string(),
              nomeFotoSchermo(Composizione::condivisa().attiva(), g.misura, g.indice, cosa, g.scuro));
@@ -92,19 +93,19 @@ void aggiungiPagine(Giro& g) {
         g.passi.push_back({[&g, v] {
                                if (auto* c = contenuto(*g.grande)) c->scegliVoce(v);
                            },
-                           attesaPaginaSchermoSecondi, std::string(nomeVoce(v)), {}});
+                           std::string(nomeVoce(v)), {}});
 }
 
 // The sheets that replace a page, each staged through the feature that owns it.
 void aggiungiSchede(Giro& g) {
     using Fase = AiutanteDiSistema::Fase;
-    g.passi.push_back({[] { mettiInScenaAiutante(Fase::spiega); }, attesaComparsaSchermoSecondi, "scheda-aiutante",
+    g.passi.push_back({[] { mettiInScenaAiutante(Fase::spiega); }, "scheda-aiutante",
                        [] { mettiInScenaAiutante(std::nullopt); }});
-    g.passi.push_back({[] { preparaChiusura(Controlli::condiviso().motore(), 3, false); }, attesaComparsaSchermoSecondi,
-                       "scheda-chiudi", [] { Controlli::condiviso().motore().chiusura().annullaChiusura(); }});
-    g.passi.push_back({[] { Monitor::condiviso().apriAzione(Azione::libera); }, attesaComparsaSchermoSecondi,
-                       "scheda-libera", [] { Monitor::condiviso().annullaAzione(); }});
-    g.passi.push_back({[] { PannelloClaude::condiviso().apri(); }, attesaComparsaSchermoSecondi, "scheda-claude",
+    g.passi.push_back({[] { preparaChiusura(Controlli::condiviso().motore(), 3, false); }, "scheda-chiudi",
+                       [] { Controlli::condiviso().motore().chiusura().annullaChiusura(); }});
+    g.passi.push_back({[] { Monitor::condiviso().apriAzione(Azione::libera); }, "scheda-libera",
+                       [] { Monitor::condiviso().annullaAzione(); }});
+    g.passi.push_back({[] { PannelloClaude::condiviso().apri(); }, "scheda-claude",
                        [] { PannelloClaude::condiviso().chiudi(); }});
 }
 
@@ -115,15 +116,15 @@ void aggiungiSuperfici(Giro& g) {
                            if (auto* c = contenuto(*g.grande)) c->scegliVoce(VoceIndice::generale);
                            g.apriPannello();
                        },
-                       attesaComparsaSchermoSecondi, "pannello", [&g] { g.chiudiPannello(); }});
+                       "pannello", [&g] { g.chiudiPannello(); }});
     g.passi.push_back({[] { PillolaAvvisi::condivisa().mostra(avvisoDiProva(), false, {}); },
-                       attesaComparsaSchermoSecondi, "pillola", [] { PillolaAvvisi::condivisa().chiudi(true); }});
+                       "pillola", [] { PillolaAvvisi::condivisa().chiudi(true); }});
     g.passi.push_back({[&g] {
                            if (g.grande->finestra()) g.grande->finestra()->showMinimized();
                        },
-                       attesaComparsaSchermoSecondi, {}, {}});
+                       {}, {}});
     g.passi.push_back({[] { PillolaAvvisi::condivisa().mostra(avvisoDiProva(), false, {}); },
-                       attesaComparsaSchermoSecondi, "pillola-sola", [&g] {
+                       "pillola-sola", [&g] {
                            PillolaAvvisi::condivisa().chiudi(true);
                            PillolaAvvisi::condivisa().togliPuntino();
                            g.grande->apri();
@@ -144,23 +145,64 @@ void costruisci(Giro& g) {
                                        centra(f);
                                    }
                                },
-                               attesaComparsaSchermoSecondi, {}, {}});
+                               {}, {}});
             aggiungiPagine(g);
             aggiungiSchede(g);
             aggiungiSuperfici(g);
         }
 }
 
+// Whether every shown window of the app, not minimised, has reached the X server.
+std::string finestraNonEsposta() {
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !w->isMinimized() && !(w->windowHandle() && w->windowHandle()->isExposed()))
+            return nomeWidget(*w) + " is not yet exposed";
+    return {};
+}
+
+// The screen once it holds still: every shown window of the app still
+// (VistaFerma.h, its fades included) and exposed, then the screen grabbed
+// until two grabs in a row are the same, the last of them returned. The
+// compositor and the window manager paint on their own time, which no state of
+// the app shows: only the screen itself says they are done. A screen still
+// moving after the deadline ends the tour with "FERMA".
+QImage schermoFermo(const std::string& vista) {
+    aspettaFinestreFerme(vista);
+    aspettaOEsci(vista, finestraNonEsposta);
+    QElapsedTimer orologio;
+    orologio.start();
+    QImage prima = schermoIntero();
+    for (;;) {
+        // The loop turns between the grabs, so what the app still had to paint is painted.
+        QElapsedTimer passo;
+        passo.start();
+        while (passo.elapsed() < intervalloFotoSchermoMs) unGiro();
+        QImage dopo = schermoIntero();
+        if (dopo == prima) return dopo;
+        if (orologio.elapsed() >= attesaVistaFermaMs) nonSiEFermata(vista, "the screen changed between two grabs");
+        prima = std::move(dopo);
+    }
+}
+
+std::string nomeVista(const Giro& g, const std::string& cosa) {
+    return nomeFotoSchermo(Composizione::condivisa().attiva(), g.misura, g.indice + 1, cosa, g.scuro);
+}
+
 void esegui(std::shared_ptr<Giro> g, std::size_t i) {
     if (i >= g->passi.size()) return esciDalGiro();
-    const Passo& passo = g->passi[i];
-    if (passo.prepara) passo.prepara();
-    pausa(passo.attesa, [g, i] {
+    if (const auto& prepara = g->passi[i].prepara) prepara();
+    // Posted, so the step's own queued work is under way before the wait looks.
+    QTimer::singleShot(0, [g, i] {
         const Passo& p = g->passi[i];
-        if (!p.cosa.empty()) fotografa(*g, p.cosa);
-        if (p.dopo) p.dopo();
-        // A sheet or a surface that just went is given its exit before the next step.
-        pausa(p.dopo ? attesaPaginaSchermoSecondi : 0, [g, i] { esegui(g, i + 1); });
+        const QImage foto = schermoFermo(nomeVista(*g, p.cosa.empty() ? "passo" : p.cosa));
+        if (!p.cosa.empty() && !foto.isNull()) fotografa(*g, p.cosa, foto);
+        if (!p.dopo) return esegui(g, i + 1);
+        p.dopo();
+        // A sheet or a surface that just went has left the screen before the next step.
+        QTimer::singleShot(0, [g, i] {
+            schermoFermo(nomeVista(*g, g->passi[i].cosa + "-via"));
+            esegui(g, i + 1);
+        });
     });
 }
 
@@ -170,7 +212,7 @@ void inizia(std::shared_ptr<Giro> g) {
     if (QWidget* f = g->grande->finestra())
         if (auto* b = f->findChild<ConBenvenuto*>()) b->salta();
     costruisci(*g);
-    pausa(attesaComparsaSchermoSecondi, [g] { esegui(g, 0); });
+    esegui(g, 0);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 // at the window's smallest and default size, on every page and every sheet
 // that replaces a page. Pictures are "<composto|piatto>-<size>-<nn>-<what>-
 // <chiaro|scuro>.png"; the process ends with status 0 after the last one.
+// Each grab waits, with a deadline, for the screen to hold still; a screen
+// that does not ends the tour with status 3 and a "FERMA" line naming it.
 #include <QImage>
 
 #include <functional>
@@ -18,9 +20,9 @@ class FinestraGrande;
 
 namespace velto::Prove {
 
-// Seconds a page is given to fade in, a sheet to show, the panel to slide in.
-inline constexpr double attesaPaginaSchermoSecondi = 0.7;
-inline constexpr double attesaComparsaSchermoSecondi = 1.4;
+// The time between the two grabs that must agree before a picture: the
+// screen holds still at least that long. Real time, never scaled.
+inline constexpr int intervalloFotoSchermoMs = 100;
 
 struct MisuraGiro {
     int larghezza = 0, altezza = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Prove/GiraFinche.h"
 #include "interfaccia/Monitor/Monitor.h"
 #include "piattaforma/Orologio.h"
 
@@ -24,6 +25,15 @@ void preparaMonitorPerFoto() {
     // Ended as a speed test run here ends, so the sample is also stored like a real result.
     if (!monitor.velocita().stato().velocita)
         monitor.velocita().fine(RisultatoVelocita{182, 261, 640, orologio().adesso()});
+}
+
+void aspettaPrimaLettura(const std::string& vista) {
+    aspettaOEsci(vista, [] {
+        const CicloLetture& ciclo = Monitor::condiviso().motore().ciclo();
+        // Off (no client asked for them): nothing to wait for.
+        const bool inArrivo = ciclo.acceso && (ciclo.giro == 0 || ciclo.leggendo);
+        return std::string(inArrivo ? "the monitor's first readings are under way" : "");
+    });
 }
 
 }  // namespace velto::Prove

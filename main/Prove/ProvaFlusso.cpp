@@ -70,10 +70,10 @@ auto mostra(VoceIndice v) {
     return [v](PFlusso, std::function<void()> poi) { mostraPaginaEAspetta(v, std::move(poi)); };
 }
 
-auto apriSezioneEAspetta(Sezione s, double secondi) {
-    return [s, secondi](PFlusso, std::function<void()> poi) {
+auto apriSezioneEAspetta(Sezione s) {
+    return [s](PFlusso, std::function<void()> poi) {
         apriPaginaSezione(s, Controlli::condiviso());
-        pausa(secondi, std::move(poi));
+        quandoFerme("sezione " + std::string(nomeSezione(s)), std::move(poi));
     };
 }
 
@@ -92,7 +92,7 @@ void restringiEProva(PFlusso f, std::function<void()> poi) {
     const auto aperte = c.servizi().appAncoraAperte ? c.servizi().appAncoraAperte(voci) : appAncoraAperte(voci);
     c.spazio().impostaScelteSpazio(scelteSenzaAppAperte(voci, aperte));
     c.spazio().avviaPuliziaSpazio();
-    pausa(1.6, std::move(poi));
+    quandoFerme("pulizia dello spazio", std::move(poi));
 }
 
 void annullaConferma(PFlusso f, std::function<void()> poi) {
@@ -100,9 +100,9 @@ void annullaConferma(PFlusso f, std::function<void()> poi) {
     if (!c.chiusura().daChiudere().empty() && !c.chiusura().chiudendo()) c.chiusura().annullaChiusura();
     c.spazio().tornaAllaSceltaSpazio();
     c.spazio().impostaScelteSpazio(f->sceltaSalvata);
-    pausa(0.8, [poi = std::move(poi)]() mutable {
+    quandoFerme("scelta dello spazio", [poi = std::move(poi)]() mutable {
         apriPaginaSezione(Sezione::spazio, Controlli::condiviso());
-        pausa(1.8, std::move(poi));
+        quandoFerme("sezione spazio", std::move(poi));
     });
 }
 
@@ -115,14 +115,14 @@ std::shared_ptr<const std::vector<Passo>> serieChiara() {
         passoFoto("spazio-3-rifai", annullaConferma),
         passoFoto("spazio-4-dopo-controlla", ricontrollaSezione(Sezione::spazio)),
         passoFoto("sicurezza-1-risultati", mostra(VoceIndice::sicurezza)),
-        passoFoto("sicurezza-3-rifai", apriSezioneEAspetta(Sezione::sicurezza, 1.6)),
+        passoFoto("sicurezza-3-rifai", apriSezioneEAspetta(Sezione::sicurezza)),
         passoFoto("sicurezza-4-vedi-risultati",
                   [](PFlusso, std::function<void()> poi) {
                       controllore().giro().togliDallInizio(Sezione::sicurezza);
-                      pausa(1.4, std::move(poi));
+                      quandoFerme("risultati della sicurezza", std::move(poi));
                   }),
         passoFoto("prestazioni-1-risultati", mostra(VoceIndice::prestazioni)),
-        passoFoto("prestazioni-3-rifai", apriSezioneEAspetta(Sezione::prestazioni, 1.6)),
+        passoFoto("prestazioni-3-rifai", apriSezioneEAspetta(Sezione::prestazioni)),
         passoFoto("prestazioni-4-dopo-controlla", ricontrollaSezione(Sezione::prestazioni)),
     });
 }
@@ -138,10 +138,10 @@ constexpr PaginaScura risultatiScuri[] = {{VoceIndice::spazio, "spazio-1-risulta
 std::shared_ptr<const std::vector<Passo>> serieScura() {
     std::vector<Passo> passi;
     for (const auto& p : risultatiScuri) passi.push_back(passoFoto(p.base, mostra(p.voce)));
-    passi.push_back(passoFoto("prestazioni-3-rifai", apriSezioneEAspetta(Sezione::prestazioni, 1.6)));
+    passi.push_back(passoFoto("prestazioni-3-rifai", apriSezioneEAspetta(Sezione::prestazioni)));
     passi.push_back(passoFoto("spazio-3-rifai", [](PFlusso f, std::function<void()> poi) {
         mostraPaginaEAspetta(VoceIndice::spazio, [f, poi = std::move(poi)]() mutable {
-            apriSezioneEAspetta(Sezione::spazio, 1.6)(f, std::move(poi));
+            apriSezioneEAspetta(Sezione::spazio)(f, std::move(poi));
         });
     }));
     return std::make_shared<const std::vector<Passo>>(std::move(passi));
@@ -151,7 +151,7 @@ std::shared_ptr<const std::vector<Passo>> serieScura() {
 void controlloIntero(PFlusso f, std::function<void()> poi) {
     misuraControlloIntero(controllore(), f->grado, [f, poi = std::move(poi)](std::string riga) mutable {
         f->righe.push_back(std::move(riga));
-        pausa(1.5, std::move(poi));
+        quandoFerme("resoconto", std::move(poi));
     });
 }
 
@@ -171,7 +171,7 @@ void chiudiPassata(PFlusso f) {
     f->righe.push_back(f->nomeAspetto() + ": in vista " + (inVista(f->finestra) ? "sì" : "no"));
     mostraPaginaEAspetta(VoceIndice::generale, [f] {
         if (f->finestra) f->finestra->close();
-        pausa(0.4, [f] {
+        quandoFerme("finestra chiusa", [f] {
             f->finestra = nullptr;
             if (f->aspetto == 0) {
                 f->aspetto = 1;
@@ -185,7 +185,7 @@ void chiudiPassata(PFlusso f) {
 void passata(PFlusso f) {
     f->finestra = apriFinestraProve(f->aspetto == 1);
     rendiVisibile(f->finestra, [f] {
-        pausa(2.2, [f] {
+        quandoFerme("finestra " + f->nomeAspetto(), [f] {
             if (f->aspetto == 1) return inSequenza(f, serieScura(), 0, [f] { chiudiPassata(f); });
             controlloIntero(f, [f] { inSequenza(f, serieChiara(), 0, [f] { chiudiPassata(f); }); });
         });

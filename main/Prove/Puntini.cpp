@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QTimer>
 
 #include <limits>
 
@@ -13,6 +14,7 @@
 #include "Prove/ArgomentiProve.h"
 #include "Prove/CatturaFinestra.h"
 #include "Prove/Giro.h"
+#include "Prove/MonitorPerFoto.h"
 #include "Prove/Motore/EsempiControllo.h"
 #include "interfaccia/App/Cornice.h"
 #include "interfaccia/Monitor/Monitor.h"
@@ -110,7 +112,10 @@ bool avviaPuntini(const ArgomentiProve& a) {
     const auto cartella = preparaFotoDopo(a, "--puntini");
     if (!cartella) return false;
     preparaStatoDiProva(Controlli::condiviso().motore());
-    pausa(attesaPrimaDelGiroSecondi, [c = *cartella] { fotografaPuntini(c); });
+    QTimer::singleShot(0, [c = *cartella] {
+        aspettaPrimaLettura("puntini");
+        fotografaPuntini(c);
+    });
     return true;
 }
 

@@ -19,7 +19,6 @@
 namespace velto::Prove {
 namespace {
 
-constexpr double attesaInizialeSecondi = 9;
 constexpr int margineBersaglioPunti = 60;
 constexpr int larghezzaNormalePunti = 560;
 constexpr int altezzaNormalePunti = 380;
@@ -57,7 +56,7 @@ void sondaBersaglio(const std::string& file, double secondi) {
         velto->activateWindow();
     }
     sistema->raise();
-    pausa(attesaInizialeSecondi, [file, secondi, velto, sistema] {
+    quandoFerme("sonda-bersaglio", [file, secondi, velto, sistema] {
         if (!velto || !sistema) esciDallaSonda(1);
         scriviBersaglio(file, testoBersaglio(getpid(), velto->winId(), sistema->winId()));
         pausa(secondi, [velto, sistema] {

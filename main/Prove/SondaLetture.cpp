@@ -27,7 +27,6 @@ namespace {
 
 constexpr int chiamatePerLettura = 12;
 constexpr double pausaFraChiamateSecondi = 0.15;
-constexpr double attesaInizialeSecondi = 9;
 constexpr double fermaSecondi = 40;
 constexpr double sondaggioSecondi = 0.02;
 constexpr double bucoMinimoMs = 25;
@@ -89,7 +88,7 @@ void sonda(const std::shared_ptr<GiroLetture>& g, std::chrono::steady_clock::tim
 void finestraFerma(const std::shared_ptr<GiroLetture>& g) {
     g->finestra = apriFinestraProve(false);   // its Monitor client turns the periodic readings on
     rendiVisibile(g->finestra, [g] {
-        pausa(attesaInizialeSecondi, [g] {
+        quandoFerme("sonda-letture", [g] {
             if (!g->finestra) esciDallaSonda(1);
             g->sonda = std::make_unique<MossaSonda>(g->finestra);
             g->sonda->impostaMuovi(false);

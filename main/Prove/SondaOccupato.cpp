@@ -17,7 +17,6 @@
 namespace velto::Prove {
 namespace {
 
-constexpr double attesaInizialeSecondi = 9;
 constexpr const char* etichettaDiSerie = "com'è oggi";
 
 }  // namespace
@@ -33,7 +32,7 @@ void sondaOccupato(const std::string& cartella, double secondi) {
     creaCartellaSonda(cartella);
     QWidget* f = apriFinestraProve(false);
     rendiVisibile(f, [cartella, secondi, f = QPointer<QWidget>(f)] {
-        pausa(attesaInizialeSecondi, [cartella, secondi, f] {
+        quandoFerme("sonda-occupato", [cartella, secondi, f] {
             if (!f) esciDallaSonda(1);
             auto cronometro = std::make_shared<CronometroCiclo>();
             auto sonda = std::make_shared<MossaSonda>(f);

@@ -19,12 +19,8 @@
 namespace velto::Prove {
 namespace {
 
-constexpr double attesaInizialeSecondi = 9;
 constexpr double passaggioSecondi = 1.2;
-constexpr double dopoPassaggioSecondi = 2;
 constexpr double fermaSecondi = 12;
-constexpr double dopoChiusuraSecondi = 0.5;
-constexpr double attesaPannelloSecondi = 2.4;
 
 struct PaginaDaProvare {
     VoceIndice voce;
@@ -58,10 +54,10 @@ void misuraFerma(const std::shared_ptr<GiroPagine>& g, std::function<void(Ritard
 
 void chiudiConPannello(const std::shared_ptr<GiroPagine>& g) {
     if (g->finestra) g->finestra->close();
-    pausa(dopoChiusuraSecondi, [g] {
+    quandoFerme("sonda-pagine-chiusa", [g] {
         const PannelloProve pannello = apriPannelloProve(false);
         QPointer<QWidget> p = pannello.finestra;
-        pausa(attesaPannelloSecondi, [g, p, pannello] {
+        quandoFerme("sonda-pagine-pannello", [g, p, pannello] {
             if (p) pannello.riadatta();
             rendiVisibile(p, [g, p] {
                 g->sonda = std::make_unique<MossaSonda>(p);
@@ -86,7 +82,8 @@ void provaPagina(const std::shared_ptr<GiroPagine>& g, std::size_t i) {
     pausa(passaggioSecondi, [g, i] {
         g->sonda->ferma();
         const Ritardi passaggio = g->ritardi();
-        pausa(dopoPassaggioSecondi, [g, i, passaggio] {
+        quandoFerme(std::string("sonda-pagine-") + pagineDaProvare[i].etichetta,
+                             [g, i, passaggio] {
             misuraFerma(g, [g, i, passaggio](Ritardi ferma) {
                 g->righe.push_back(rigaPagina(pagineDaProvare[i].etichetta, passaggio, ferma));
                 g->scrivi();
@@ -133,7 +130,7 @@ void sondaPagine(const std::string& cartella) {
     g->cartella = cartella;
     g->finestra = apriFinestraProve(false);
     rendiVisibile(g->finestra, [g] {
-        pausa(attesaInizialeSecondi, [g] {
+        quandoFerme("sonda-pagine", [g] {
             if (!g->finestra) esciDallaSonda(1);
             g->sonda = std::make_unique<MossaSonda>(g->finestra);
             g->sonda->impostaMuovi(false);

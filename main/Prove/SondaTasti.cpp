@@ -26,9 +26,6 @@ QT_END_NAMESPACE
 namespace velto::Prove {
 namespace {
 
-inline constexpr double attesaFinestraSecondi = 9;
-inline constexpr double attesaConfermaSecondi = 1.5;
-inline constexpr double attesaDopoTastoSecondi = 0.8;
 
 ulong adessoMs() {
     return static_cast<ulong>(
@@ -47,14 +44,15 @@ bool offriEsc(QWidget* finestra) {
 void sondaTasti(const std::string& file) {
     QPointer<FinestraSagomata> finestra = apriFinestraProve(false);
     rendiVisibile(finestra, [finestra, file] {
-        pausa(attesaFinestraSecondi, [finestra, file] {
+        quandoFerme("sonda-tasti", [finestra, file] {
             MotoreControlli& m = Controlli::condiviso().motore();
             riempiDiEsempio(m);
             if (m.riordino().rifinitura() != Rifinitura::conferma) m.riordino().impostaRifinitura(Rifinitura::conferma);
-            pausa(attesaConfermaSecondi, [finestra, file] {
+            // What the confirmation and the key set off is queued: the window settles before each look.
+            quandoFerme("sonda-tasti-conferma", [finestra, file] {
                 const std::string prima(nomeRifinitura(Controlli::condiviso().motore().riordino().rifinitura()));
                 const bool preso = finestra && offriEsc(finestra);
-                pausa(attesaDopoTastoSecondi, [finestra, file, prima, preso] {
+                quandoFerme("sonda-tasti-esc", [finestra, file, prima, preso] {
                     const std::string dopo(nomeRifinitura(Controlli::condiviso().motore().riordino().rifinitura()));
                     scriviRighe({"prima: " + prima + " · Esc preso: " + (preso ? "true" : "false") + " · dopo: " + dopo},
                                 file, ACapoFinale::si);

@@ -22,9 +22,7 @@
 namespace velto::Prove {
 namespace {
 
-constexpr double attesaInizialeSecondi = 9;
 constexpr double misuraSecondi = 6;
-constexpr double dopoGrandezzaSecondi = 1;
 constexpr double ampiezzaDiSerie = 500;
 constexpr double ampiezzaMinima = 60;
 constexpr double schermoSenzaSchermo = 2000;
@@ -95,7 +93,7 @@ void prepara(const Giro& g, int i, std::function<void()> poi) {
         const QSize minima = minimaDi(f);
         f->setGeometry(g->corniceSalvata.x(), g->corniceSalvata.bottom() + 1 - minima.height(), minima.width(),
                        minima.height());
-        return pausa(dopoGrandezzaSecondi, std::move(poi));
+        return quandoFerme("sonda-trascina-piccola", std::move(poi));
     }
     case 9: {
         if (!f) break;
@@ -106,7 +104,7 @@ void prepara(const Giro& g, int i, std::function<void()> poi) {
             f->setGeometry(libero.left() + margineGrandePunti, libero.center().y() - f->maximumHeight() / 2,
                            f->maximumWidth(), f->maximumHeight());
         }
-        return pausa(dopoGrandezzaSecondi, [g, f = QPointer<QWidget>(f), poi = std::move(poi)] {
+        return quandoFerme("sonda-trascina-grande", [g, f = QPointer<QWidget>(f), poi = std::move(poi)] {
             const QScreen* s = f ? f->screen() : nullptr;
             const double larghezza = s ? s->availableGeometry().width() : schermoSenzaSchermo;
             const double finestra = f ? f->frameGeometry().width() : 0;
@@ -147,7 +145,7 @@ void variante(const Giro& g, int i) {
 void fineDelGiro(const Giro& g) {
     g->sonda->impostaAmpiezza(ampiezzaDiSerie);
     if (g->finestra && g->corniceSalvata.isValid()) g->finestra->setGeometry(g->corniceSalvata);
-    pausa(dopoGrandezzaSecondi, [g] {
+    quandoFerme("sonda-trascina-rimessa", [g] {
         if (g->giro < giri) {
             g->righe.push_back(rigaGiro(++g->giro));
             return variante(g, 1);
@@ -199,7 +197,7 @@ void sondaTrascina(const std::string& cartella) {
     g->pidServer = pidServerGrafico();
     g->finestra = apriFinestraProve(false);
     rendiVisibile(g->finestra, [g] {
-        pausa(attesaInizialeSecondi, [g] {
+        quandoFerme("sonda-trascina", [g] {
             if (!g->finestra) esciDallaSonda(1);
             g->sonda = std::make_unique<MossaSonda>(g->finestra);
             g->righe = {rigaSchermoTrascina(g->finestra->screen()), "Finestra: " + grandezza(g->finestra), "",

@@ -1,6 +1,7 @@
 #include "Prove/TempoControllaTutto.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -11,6 +12,8 @@
 
 #include "Prove/AiutiProve.h"
 #include "Prove/CatturaFinestra.h"
+#include "Prove/FinestreProve.h"
+#include "Prove/GiraFinche.h"
 #include "Prove/SeguiControllo.h"
 #include "Prove/TempoResoconto.h"
 #include "Prove/TempoSoloSicurezza.h"
@@ -69,7 +72,7 @@ void passaggio(std::shared_ptr<Giro> g, bool primo) {
     for (const auto& r : d.righe) g->c->annota(r);
     for (const auto& f : d.foto) g->c->foto(f);
     if (!d.pausaDopoProtezioni) return secondaMeta(g);
-    pausa(0.6, [g] {
+    quandoFerme("0-dopo-protezioni", [g] {
         g->c->foto("0-dopo-protezioni");
         secondaMeta(g);
     });
@@ -104,7 +107,7 @@ void dopoFerma(const Contesto& c) {
     aspettaFinche([figliInPiu] { return figliInPiu() == 0; }, 0.1, [c, figliInPiu](bool) {
         c->annota("figli del controllo rimasti: " + std::to_string(figliInPiu()));
         // Once the page's change has settled.
-        pausa(1, [c] {
+        quandoFerme("6-dopo-ferma", [c] {
             c->foto("6-dopo-ferma");
             pausa(2, [] { esciDalloScenario(); });
         });
@@ -202,7 +205,12 @@ void fotografaFinestra(const std::string& nome, const std::optional<std::string>
     if (!cartella) return;
     const auto finestre = finestreConTitolo();
     if (finestre.empty()) return;
-    if (const auto immagine = catturaFinestra(finestre.front())) salvaPNG(*immagine, *cartella, nome + ".png");
+    // A running check's pictures show it as it stands now, once the window holds still.
+    QPointer<QWidget> finestra(finestre.front());
+    aspettaFermaOEsci(*finestra, nome, [finestra] {
+        return finestra ? motivoFinestraNonFerma(*finestra) : std::string("the window was closed");
+    });
+    if (const auto immagine = catturaFinestra(finestra)) salvaPNG(*immagine, *cartella, nome + ".png");
 }
 
 void aspettaFinche(std::function<bool()> fatto, double passoSecondi, std::function<void(bool)> poi) {

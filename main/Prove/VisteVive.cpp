@@ -1,7 +1,9 @@
 #include "Prove/VisteVive.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <chrono>
@@ -16,7 +18,9 @@
 #include "Prove/CatturaFinestra.h"
 #include "Prove/FinestraSemplice.h"
 #include "Prove/FinestreProve.h"
+#include "Prove/GiraFinche.h"
 #include "Prove/Giro.h"
+#include "Prove/MonitorPerFoto.h"
 #include "interfaccia/Monitor/Monitor.h"
 #include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/FinestraGrande/FinestraPuntini.h"
@@ -31,8 +35,6 @@ using Orologio = std::chrono::steady_clock;
 constexpr QSize misuraDiRiposo{misureViste[0].larghezza, misureViste[0].altezza};
 constexpr QSize misuraMinimaPunti{1080, 780};
 constexpr QSize areaSenzaSchermoPunti{2560, 1410};
-constexpr double primaDellaFotoSecondi = 0.7;
-constexpr double avvioSecondi = 2.5;
 constexpr double pollingSecondi = 0.1;
 constexpr std::int64_t fileScansionatiPerLaFoto = 20000;
 
@@ -51,7 +53,7 @@ using Poi = std::function<void()>;
 
 MotoreControlli& controlli() { return Controlli::condiviso().motore(); }
 
-// One step's four pictures, one per size, each 0.7 s after the window took that size.
+// One step's four pictures, one per size, each once the window holds still at that size.
 void fotografaSerie(VistePtr v, std::string passo, std::size_t i, Poi poi) {
     if (i >= std::size(misureViste)) {
         v->posiziona(misuraDiRiposo);
@@ -59,7 +61,13 @@ void fotografaSerie(VistePtr v, std::string passo, std::size_t i, Poi poi) {
     }
     const MisuraVista& m = misureViste[i];
     v->posiziona({m.larghezza, m.altezza});
-    pausa(primaDellaFotoSecondi, [v, passo = std::move(passo), i, &m, poi = std::move(poi)]() mutable {
+    // Posted, so the new size's own queued layout is under way before the wait looks.
+    QTimer::singleShot(0, [v, passo = std::move(passo), i, &m, poi = std::move(poi)]() mutable {
+        if (v->finestra->isVisible())
+            aspettaFermaOEsci(*v->finestra, passo + "-" + m.etichetta,
+                              [f = QPointer<QWidget>(v->finestra)] {
+                                  return f ? motivoFinestraNonFerma(*f) : std::string("the window was closed");
+                              });
         if (const auto immagine = catturaFinestra(v->finestra)) {
             salvaPNG(*immagine, v->cartella, passo + "-" + m.etichetta + ".png");
             const double secondi = std::chrono::duration<double>(Orologio::now() - v->inizio).count();
@@ -199,7 +207,9 @@ void fotografaViste(const std::string& cartella, bool scuro, bool dietro, bool s
     v->finestra->show();
     v->finestra->raise();
     v->inizio = Orologio::now();
-    pausa(avvioSecondi, [v, soloSicurezzaChiesta] {
+    // The first pictures show the monitor's first readings, not its empty start.
+    QTimer::singleShot(0, [v, soloSicurezzaChiesta] {
+        aspettaPrimaLettura("1-base");
         fotografaSerie(v, "1-base", 0, [v, soloSicurezzaChiesta] {
             if (soloSicurezzaChiesta) return soloSicurezza(v);
             passiDa(v, 0);
