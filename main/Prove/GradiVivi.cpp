@@ -7,6 +7,7 @@
 
 #include "Prove/AiutiProve.h"
 #include "Prove/ArgomentiProve.h"
+#include "Prove/MonitorPerFoto.h"
 #include "interfaccia/Monitor/Monitor.h"
 #include "interfaccia/Condivisi/Controlli.h"
 #include "piattaforma/QuestoProcesso.h"
@@ -71,7 +72,9 @@ std::vector<std::string> righeGrado(GradoControllo g, double secondi, double pro
 void misuraGradi(std::vector<GradoControllo> gradi, std::string rapporto) {
     Monitor::condiviso().aggiungiCliente("prova");
     auto m = std::make_shared<Misura>(Misura{std::move(gradi), std::move(rapporto), {}});
-    pausa(assestamentoGradiSecondi, [m] { misuraGrado(m, 0); });
+    // Timed once the start's own readings are in, so they are not counted in the first grade.
+    aspettaPrimaLettura("gradi-vivi");
+    misuraGrado(m, 0);
 }
 
 bool avviaGradiVivi(const ArgomentiProve& a) {

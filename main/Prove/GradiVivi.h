@@ -12,8 +12,6 @@ namespace velto::Prove {
 
 class ArgomentiProve;
 
-inline constexpr double assestamentoGradiSecondi = 4;
-
 // Leggero, intermedio, then profondo when asked.
 std::vector<GradoControllo> gradiDaMisurare(bool profondo);
 // "Leggero", "Intermedio", "Profondissimo".

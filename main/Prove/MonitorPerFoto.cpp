@@ -27,13 +27,15 @@ void preparaMonitorPerFoto() {
         monitor.velocita().fine(RisultatoVelocita{182, 261, 640, orologio().adesso()});
 }
 
-void aspettaPrimaLettura(const std::string& vista) {
-    aspettaOEsci(vista, [] {
+void aspettaLetture(const std::string& vista, int giri) {
+    aspettaOEsci(vista, [giri] {
         const CicloLetture& ciclo = Monitor::condiviso().motore().ciclo();
         // Off (no client asked for them): nothing to wait for.
-        const bool inArrivo = ciclo.acceso && (ciclo.giro == 0 || ciclo.leggendo);
-        return std::string(inArrivo ? "the monitor's first readings are under way" : "");
+        const bool inArrivo = ciclo.acceso && (ciclo.giro < giri || ciclo.leggendo);
+        return std::string(inArrivo ? "the monitor's readings are under way" : "");
     });
 }
+
+void aspettaPrimaLettura(const std::string& vista) { aspettaLetture(vista, 1); }
 
 }  // namespace velto::Prove

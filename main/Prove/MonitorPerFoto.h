@@ -19,5 +19,8 @@ void preparaMonitorPerFoto();
 // off); a pass that has not come back in 45 s ends the run with
 // "FERMA: <vista> …" (GiraFinche.h).
 void aspettaPrimaLettura(const std::string& vista);
+// The same for `giri` whole passes: a process's share of the processor is the
+// difference between two passes, so a report of shares waits for two.
+void aspettaLetture(const std::string& vista, int giri);
 
 }  // namespace velto::Prove

@@ -1,6 +1,7 @@
 #include "Prove/PillolaProva.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 
@@ -13,6 +14,8 @@
 #include "Prove/ArgomentiProve.h"
 #include "Prove/CatturaFinestra.h"
 #include "Prove/FinestraSemplice.h"
+#include "Prove/FinestreProve.h"
+#include "Prove/GiraFinche.h"
 #include "interfaccia/Puntini/AspettoApp.h"
 #include "interfaccia/App/PillolaAvvisi.h"
 #include "interfaccia/Suoni/PreferenzeDesktop.h"
@@ -26,7 +29,6 @@ namespace {
 using Orologio = std::chrono::steady_clock;
 
 constexpr int larghezzaFinestraPunti = 1080, altezzaFinestraPunti = 800;
-constexpr double dopoLaPillolaSecondi = 1.5, dopoLaChiusuraSecondi = 0.5, dopoLaFinestraSecondi = 1.5;
 
 const AvvisoVisibile avvisoMemoria{
     "memoria", "Memoria quasi finita",
@@ -38,6 +40,18 @@ const AvvisoVisibile avvisoMinaccia{
     "Metti in quarantena", true};
 
 const char* siNo(bool v) { return v ? "sì" : "no"; }
+
+// The lines after a pill are read once what they tell has happened: its cues
+// played out, or the pill's frame hidden at the end of its way out. Past the
+// deadline the run goes on all the same, and the line says what was so.
+void quandoSuoniFiniti() {
+    giraFinche([] { return lettoreSuoni().vivi() == 0; }, attesaVistaFermaMs);
+}
+void chiudiEAspettaLUscita(PillolaAvvisi& pillola) {
+    const QPointer<QWidget> cornice = pillola.finestra();
+    pillola.chiudi(false);
+    giraFinche([&cornice] { return !cornice || !cornice->isVisible(); }, attesaVistaFermaMs);
+}
 
 void fotografaMomento(std::size_t i, Orologio::time_point inizio, std::string nome, const PillolaAvvisi* pillola,
                       std::string cartella, RigheCondivise righe, std::function<void()> poi);
@@ -111,7 +125,7 @@ struct Prova {
 
 void secondaPillola(std::shared_ptr<Prova> p) {
     p->finestra = finestraCentrata();
-    pausa(dopoLaFinestraSecondi, [p] {
+    quandoFerme("2-finestra", [p] {
         p->mostra(avvisoMinaccia, true);
         fotografaFinestrella("2-finestra", p->pillola, p->cartella, p->righe, [p] {
             if (const auto immagine = catturaFinestra(p->finestra))
@@ -122,16 +136,13 @@ void secondaPillola(std::shared_ptr<Prova> p) {
                           double(f.width()), double(f.height()));
             p->aggiungi(riga);
             p->aggiungi("figlie della finestra grande: " + std::to_string(figlieDi(*p->finestra)));
-            pausa(dopoLaPillolaSecondi, [p] {
-                p->aggiungi("suoni finiti in tutto: " + std::to_string(lettoreSuoni().finiti()));
-                p->pillola.chiudi(false);
-                pausa(dopoLaChiusuraSecondi, [p] {
-                    p->aggiungi(std::string("tolta: ") + siNo(!p->pillola.finestra()) + " · figlie rimaste " +
-                                std::to_string(figlieDi(*p->finestra)));
-                    p->finestra->hide();
-                    scriviEsitoEdEsci(*p->righe, p->cartella + "/esito.txt");
-                });
-            });
+            quandoSuoniFiniti();
+            p->aggiungi("suoni finiti in tutto: " + std::to_string(lettoreSuoni().finiti()));
+            chiudiEAspettaLUscita(p->pillola);
+            p->aggiungi(std::string("tolta: ") + siNo(!p->pillola.finestra()) + " · figlie rimaste " +
+                        std::to_string(figlieDi(*p->finestra)));
+            p->finestra->hide();
+            scriviEsitoEdEsci(*p->righe, p->cartella + "/esito.txt");
         });
     });
 }
@@ -149,17 +160,13 @@ void provaPillola(const std::string& cartella) {
     const auto finestrePrima = QApplication::topLevelWidgets().size();
     p->mostra(avvisoMemoria, false);
     fotografaFinestrella("1-desktop", p->pillola, cartella, p->righe, [p, finestrePrima] {
-        pausa(dopoLaPillolaSecondi, [p, finestrePrima] {
-            p->aggiungi("suoni finiti dopo la prima pillola: " + std::to_string(lettoreSuoni().finiti()) +
-                        " · suoni di Velto accesi: " + siNo(suoniDiVeltoAccesi()));
-            p->pillola.chiudi(false);
-            pausa(dopoLaChiusuraSecondi, [p, finestrePrima] {
-                p->aggiungi(std::string("tolta: ") + siNo(!p->pillola.finestra()) + " · finestre prima " +
-                            std::to_string(finestrePrima) + ", adesso " + std::to_string(finestreVisibili()) +
-                            " visibili");
-                secondaPillola(p);
-            });
-        });
+        quandoSuoniFiniti();
+        p->aggiungi("suoni finiti dopo la prima pillola: " + std::to_string(lettoreSuoni().finiti()) +
+                    " · suoni di Velto accesi: " + siNo(suoniDiVeltoAccesi()));
+        chiudiEAspettaLUscita(p->pillola);
+        p->aggiungi(std::string("tolta: ") + siNo(!p->pillola.finestra()) + " · finestre prima " +
+                    std::to_string(finestrePrima) + ", adesso " + std::to_string(finestreVisibili()) + " visibili");
+        secondaPillola(p);
     });
 }
 

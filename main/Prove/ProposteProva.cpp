@@ -4,6 +4,7 @@
 
 #include "Prove/AiutiProve.h"
 #include "Prove/ArgomentiProve.h"
+#include "Prove/MonitorPerFoto.h"
 #include "interfaccia/Monitor/Monitor.h"
 #include "interfaccia/Condivisi/Controlli.h"
 #include "motore/Controlli/ProposteRiordino.h"
@@ -49,16 +50,16 @@ std::vector<std::string> righeProposteProva(const DatiProposteProva& d) {
 
 void provaProposte(std::string rapporto) {
     Monitor::condiviso().aggiungiCliente("prova");
-    pausa(assestamentoProposteSecondi, [rapporto = std::move(rapporto)] {
-        const auto& proponi = Controlli::condiviso().motore().servizi().proponiAzioni;
-        DatiProposteProva d;
-        if (proponi) d.proposte = proponi();
-        d.ultimeApp = Monitor::condiviso().m().letture().ultimeApp;
-        d.appAperte = appAperteOra;
-        d.eAppTua = [proprietario = macDelProprietario()](const AppInEsecuzione& a) { return eAppTua(a, proprietario); };
-        d.motivoDaNonToccare = [](const AppInEsecuzione& a) { return motivoDaNonToccare(a); };
-        scriviEsitoEdEsci(righeProposteProva(d), rapporto);
-    });
+    // The proposals and the busy apps are judged on processor shares: two passes of readings.
+    aspettaLetture("proposte-prova", 2);
+    const auto& proponi = Controlli::condiviso().motore().servizi().proponiAzioni;
+    DatiProposteProva d;
+    if (proponi) d.proposte = proponi();
+    d.ultimeApp = Monitor::condiviso().m().letture().ultimeApp;
+    d.appAperte = appAperteOra;
+    d.eAppTua = [proprietario = macDelProprietario()](const AppInEsecuzione& a) { return eAppTua(a, proprietario); };
+    d.motivoDaNonToccare = [](const AppInEsecuzione& a) { return motivoDaNonToccare(a); };
+    scriviEsitoEdEsci(righeProposteProva(d), rapporto);
 }
 
 bool avviaProposteProva(const ArgomentiProve& a) {

@@ -16,8 +16,6 @@ namespace velto::Prove {
 
 class ArgomentiProve;
 
-inline constexpr double assestamentoProposteSecondi = 5;
-
 // What the report is made of, read once the monitor has settled.
 struct DatiProposteProva {
     std::vector<Proposta> proposte;
