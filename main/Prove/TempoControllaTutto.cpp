@@ -205,13 +205,10 @@ void fotografaFinestra(const std::string& nome, const std::optional<std::string>
     if (!cartella) return;
     const auto finestre = finestreConTitolo();
     if (finestre.empty()) return;
-    // A running check's pictures show it as it stands now, once the window holds still. The check
-    // moves the window from page to page as it goes, so a page's fade is part of that moment, as in
-    // the tours that photograph a page the moment it comes.
+    // A running check's pictures show it as it stands now, once the window holds still.
     QPointer<QWidget> finestra(finestre.front());
     aspettaFermaOEsci(*finestra, nome, [finestra] {
-        return finestra ? motivoFinestraNonFerma(*finestra, CambioDiPagina::ignorato)
-                        : std::string("the window was closed");
+        return finestra ? motivoFinestraNonFerma(*finestra) : std::string("the window was closed");
     });
     if (const auto immagine = catturaFinestra(finestra)) salvaPNG(*immagine, *cartella, nome + ".png");
 }
