@@ -54,6 +54,18 @@ void fuocoAllaPagina(QWidget* pagina, bool daPortare) {
     if (daPortare) QTimer::singleShot(0, pagina, [pagina] { daiFuocoAlPrimoControllo(pagina); });
 }
 
+// A fade is under way until it has run to its end. Its object goes only
+// later, by a deferred deletion that the loop which started it takes in its
+// own turn: a wait nested inside that turn would see the fade never end.
+// One waiting to start is under way while the effect it drives is there.
+bool dissolvenzaInCorso(const QAbstractAnimation* a) {
+    if (!a) return false;
+    if (a->state() != QAbstractAnimation::Stopped) return true;
+    if (a->currentTime() >= a->totalDuration()) return false;
+    const auto* proprieta = qobject_cast<const QPropertyAnimation*>(a);
+    return proprieta && proprieta->targetObject();
+}
+
 }  // namespace
 
 RicordiFinestra& RicordiFinestra::condivisi() {
@@ -160,6 +172,8 @@ void FinestraPuntini::aggiorna() {
     if (!w) w = modale ? modaleDelGuscio(std::string(*modale)) : new PaginaVuota(mostrata);
     mostraContenuto(w);
 }
+
+bool FinestraPuntini::inDissolvenza() const { return dissolvenzaInCorso(uscita_) || dissolvenzaInCorso(entrata_); }
 
 void FinestraPuntini::mostraContenuto(QWidget* nuovo) {
     const bool fuoco = fuocoNellaPagina(contenuto_);

@@ -27,7 +27,7 @@ public:
     QWidget* contenuto() const { return contenuto_; }
     BarraIndice* barra() const { return barra_; }
     // A change of page is still fading (the old page out, or the new one in).
-    bool inDissolvenza() const { return uscita_ || entrata_; }
+    bool inDissolvenza() const;
 
     // The page switch (the sidebar's taps and page requests).
     void scegliVoce(VoceIndice t);

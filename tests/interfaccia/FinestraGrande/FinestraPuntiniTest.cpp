@@ -82,6 +82,29 @@ TEST_F(Prova, CambiRavvicinatiFinisconoLeDissolvenze) {
     EXPECT_EQ(f.identita(), "spazio");
 }
 
+// Holds back every deferred deletion while it lives, as a loop does with the
+// ones posted in a turn that a wait nested inside it has not left.
+class CancellazioniTrattenute final : public QObject {
+public:
+    CancellazioniTrattenute() { QCoreApplication::instance()->installEventFilter(this); }
+    ~CancellazioniTrattenute() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::DeferredDelete; }
+};
+
+// A fade that has run to its end is over, even while its object waits to be
+// deleted: a picture waiting inside a turn of the loop would otherwise wait for good.
+TEST_F(Prova, UnaDissolvenzaFinitaNonEInCorsoFincheAspettaDiEssereCancellata) {
+    FinestraPuntini f;
+    f.resize(1200, 820);
+    f.show();
+    CancellazioniTrattenute trattenute;
+    f.scegliVoce(VoceIndice::privacy);
+    EXPECT_TRUE(f.inDissolvenza());
+    EXPECT_TRUE(prova::aspettaFinche([&] { return !f.inDissolvenza(); }));
+}
+
 TEST_F(Prova, BloccoMentreIlControlloGira) {
     FinestraPuntini f;
     f.show();
