@@ -190,7 +190,12 @@ void FinestraPuntini::mostraContenuto(QWidget* nuovo) {
         uscita->setStartValue(1.0);
         uscita->setEndValue(0.0);
         uscita->setEasingCurve(QEasingCurve::OutCubic);
-        connect(uscita, &QPropertyAnimation::finished, vecchio, &QObject::deleteLater);
+        // Hidden as soon as it has faded out: its deletion waits for the loop's
+        // turn, and a faded page must not be read or reached meanwhile.
+        connect(uscita, &QPropertyAnimation::finished, vecchio, [vecchio] {
+            vecchio->hide();
+            vecchio->deleteLater();
+        });
         uscita->start(QAbstractAnimation::DeleteWhenStopped);
         uscita_ = uscita;
     }

@@ -448,8 +448,11 @@ TEST_F(ModaleDisinstallaProva, LaTastieraSceglieLeAppDellElenco) {
     ASSERT_TRUE(prova::aspettaFinche([&] { return elenco->hasFocus(); }));
     auto rigaAFuoco = [&]() -> const ElencoAppDisegnato::Elemento* {
         QAccessibleInterface* v = QAccessible::queryAccessibleInterface(elenco);
-        for (int i = 0; i < v->childCount(); ++i)
-            if (v->child(i)->state().focused) return &elenco->elementi().at(std::size_t(i - (v->childCount() - int(elenco->elementi().size()))));
+        if (!v) return nullptr;
+        const int primo = v->childCount() - int(elenco->elementi().size());
+        for (int i = std::max(primo, 0); i < v->childCount(); ++i)
+            if (QAccessibleInterface* figlio = v->child(i); figlio && figlio->state().focused)
+                return &elenco->elementi().at(std::size_t(i - primo));
         return nullptr;
     };
     for (int i = 0; i < 10 && !(rigaAFuoco() && rigaAFuoco()->tipo == ElencoAppDisegnato::Tipo::app); ++i)
@@ -465,7 +468,10 @@ TEST_F(ModaleDisinstallaProva, LaTastieraSceglieLeAppDellElenco) {
     EXPECT_NE(rigaAFuoco()->app->percorso, percorso);
     QTest::keyClick(elenco, Qt::Key_Space);
     EXPECT_EQ(p().elenco().sceltaApp().size(), 2u);
-    EXPECT_TRUE(prova::aspettaFinche([&] { return tasto(w, QStringLiteral("avanti"))->text() == "Avanti con 2 app"; }));
+    EXPECT_TRUE(prova::aspettaFinche([&] {
+        const auto* avanti = tasto(w, QStringLiteral("avanti"));
+        return avanti && avanti->text() == "Avanti con 2 app";
+    }));
 }
 
 TEST_F(ModaleDisinstallaProva, CinquecentoAppConIconeEDodiciScelte) {

@@ -1,6 +1,7 @@
 #include "interfaccia/FinestraGrande/FinestraPuntini.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QLabel>
 #include <QMouseEvent>
 #include <memory>
@@ -100,9 +101,13 @@ TEST_F(Prova, UnaDissolvenzaFinitaNonEInCorsoFincheAspettaDiEssereCancellata) {
     f.resize(1200, 820);
     f.show();
     CancellazioniTrattenute trattenute;
+    QPointer<QWidget> vecchia = f.contenuto();
     f.scegliVoce(VoceIndice::privacy);
     EXPECT_TRUE(f.inDissolvenza());
     EXPECT_TRUE(prova::aspettaFinche([&] { return !f.inDissolvenza(); }));
+    // The page faded out is hidden meanwhile: nothing reads or reaches its texts.
+    ASSERT_TRUE(vecchia);
+    EXPECT_FALSE(vecchia->isVisible());
 }
 
 TEST_F(Prova, BloccoMentreIlControlloGira) {
