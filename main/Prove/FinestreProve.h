@@ -31,8 +31,7 @@ FinestraSagomata* apriFinestraProve(bool scuro);
 // welcome playing, a change of scheme fading over it or (when `atteso`) a
 // change of page fading inside it (what a picture of it or a reading of its
 // layout waits for). The tours that photograph a page the moment it comes
-// leave the page's fade out: on a loaded machine it was seen reported as under
-// way for good, to be looked into.
+// leave the page's fade out.
 enum class CambioDiPagina { atteso, ignorato };
 std::string motivoFinestraNonFerma(const QWidget& finestra, CambioDiPagina cambio = CambioDiPagina::atteso);
 
