@@ -437,12 +437,16 @@ TEST_F(ModaleDisinstallaProva, LaTastieraSceglieLeAppDellElenco) {
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 30000));
     ASSERT_TRUE(prova::aspettaFinche([&] { return !p().leggendo(); }));
-    auto* elenco = w.findChild<ElencoAppDisegnato*>();
-    ASSERT_NE(elenco, nullptr);
-    // The list fills in a queued rebuild after the reading; keys pressed before that move nothing.
+    // The list fills in a queued rebuild after the reading, which may put a new
+    // list in the old one's place: the keys go to the shown list with apps in it.
+    QPointer<ElencoAppDisegnato> elenco;
     ASSERT_TRUE(prova::aspettaFinche([&] {
-        const auto& e = elenco->elementi();
-        return std::any_of(e.begin(), e.end(), [](const auto& r) { return r.tipo == ElencoAppDisegnato::Tipo::app; });
+        for (auto* l : w.findChildren<ElencoAppDisegnato*>()) {
+            const auto& e = l->elementi();
+            if (l->isVisible() && std::any_of(e.begin(), e.end(), [](const auto& r) { return r.tipo == ElencoAppDisegnato::Tipo::app; }))
+                elenco = l;
+        }
+        return !elenco.isNull();
     }));
     elenco->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(prova::aspettaFinche([&] { return elenco->hasFocus(); }));
