@@ -4,6 +4,9 @@
 #include "interfaccia/App/Avvisi.h"
 
 #include <gtest/gtest.h>
+#include <thread>
+#include <memory>
+#include <atomic>
 
 #include <QLabel>
 #include <QSystemTrayIcon>
@@ -34,13 +37,16 @@ protected:
     void SetUp() override {
         prova::appDiProva();
         impostaOrologio(orologio_);
-        Avvisi::Letture l;
-        l.spazio = [this] { return spazio_; };
-        l.testoPesante = [](TipoAvviso) { return std::string("pesante"); };
-        Avvisi::condiviso().impostaLetture(l);
+        Avvisi::condiviso().impostaLetture(letture());
         consegne_ = QObject::connect(&Avvisi::condiviso(), &Avvisi::consegnato, [this](const AvvisoVisibile& a) {
             consegnati_.push_back(a);
         });
+    }
+    Avvisi::Letture letture() {
+        Avvisi::Letture l;
+        l.spazio = [this] { return spazio_; };
+        l.testoPesante = [](TipoAvviso) { return std::string("pesante"); };
+        return l;
     }
     void TearDown() override {
         QObject::disconnect(consegne_);
@@ -91,16 +97,28 @@ TEST_F(AvvisiInApp, DiscoEPressione) {
     Avvisi::condiviso().controllaDisco();
     EXPECT_TRUE(consegnati_.empty());
 
+    // An alert starts by taking a copy of the reading of the heavy apps, on
+    // the calling thread; the reading here holds a token, so a copy shows at
+    // once in the token's count, and the reading holds whoever calls it until
+    // the end, so a copy cannot go before it is counted.
+    const auto lascia = std::make_shared<std::atomic<bool>>(false);
+    Avvisi::Letture trattenute;
+    trattenute.spazio = [this] { return spazio_; };
+    trattenute.testoPesante = [lascia](TipoAvviso) {
+        while (!*lascia) std::this_thread::yield();
+        return std::string("pesante");
+    };
+    Avvisi::condiviso().impostaLetture(trattenute);
+    const long prima = lascia.use_count();
     Avvisi::condiviso().controllaMemoria(2);   // a warning alone
     Avvisi::condiviso().controllaCaldo(StatoTermico::nominale);
     Avvisi::condiviso().controllaCaldo(std::nullopt);
-    // An alert would be read on another thread and handed back later: that none
-    // comes only a window of time shows.
-    prova::lasciaGirare(30);
-    EXPECT_TRUE(consegnati_.empty());
+    EXPECT_EQ(lascia.use_count(), prima) << "an alert was started";
     impostaAvvisoAcceso(Impostazioni::condivise(), TipoAvviso::memoria, false);
     Avvisi::condiviso().controllaMemoria(4);
-    prova::lasciaGirare(30);   // a window again: none may come
+    EXPECT_EQ(lascia.use_count(), prima) << "an alert switched off was started";
+    *lascia = true;
+    Avvisi::condiviso().impostaLetture(letture());
     EXPECT_TRUE(consegnati_.empty());
 
     impostaAvvisoAcceso(Impostazioni::condivise(), TipoAvviso::memoria, true);

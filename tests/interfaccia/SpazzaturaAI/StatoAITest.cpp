@@ -4,13 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QThread>
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <thread>
 
 #include "../AppDiProva.h"
+#include "piattaforma/Processi.h"
 
 namespace velto {
 namespace {
@@ -57,16 +59,18 @@ TEST(StatoAI, UnaRicercaInCorsoFiniscePrimaCheLoStatoSeNeVada) {
         *finita = true;
         return AnalisiAI{};
     };
-    // The search is let go a while after the state starts going: a state that
-    // did not wait would be gone long before.
-    std::thread liberatore;
+    // The search is let go once this thread sleeps, as it does waiting in the
+    // state's end; a state that did not wait is gone by then, and this thread
+    // sleeps only later, joining the releaser.
+    const auto principale = ::getpid();   // the test's own thread
+    auto liberatore = std::thread([via, principale] {
+        const TabellaProcessi fili("/proc/self/task");
+        while (!(fili.stato(principale) && fili.stato(principale)->stato == 'S')) std::this_thread::yield();
+        *via = true;
+    });
     {
         StatoAI stato(servizi);
         stato.motore().avviaRicerca();
-        liberatore = std::thread([via] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            *via = true;
-        });
     }
     EXPECT_TRUE(*finita) << "the state went while its search was still reading its services";
     liberatore.join();
