@@ -159,13 +159,17 @@ fi
 
 fallimenti=0
 riassunto=()
+# A failed round of an earlier run must not sit beside this run's summary.
+mkdir -p "$cartella/Testing/Temporary"
+rm -f "$cartella"/Testing/Temporary/carico-giro-*.log
 for giro in $(seq "$giri"); do
   cacheFredda
   echo "== giro $giro di $giri"
   stato=0
   ( cd "$cartella" && ctest -j "${VELTO_LAVORI:-$(nproc)}" --timeout 600 --output-on-failure ) > "$lavoro/giro-$giro.log" 2>&1 || stato=$?
   if [ "$stato" = 0 ]; then
-    riassunto+=("giro $giro: tutte passate")
+    # ctest's own count, so a round that found fewer tests than the build has shows it.
+    riassunto+=("giro $giro: tutte passate ($(grep -oE '[0-9]+ tests failed out of [0-9]+' "$lavoro/giro-$giro.log" | awk '{print $NF}') prove)")
     continue
   fi
   fallimenti=$((fallimenti + 1))
