@@ -9,7 +9,6 @@
 
 #include <csignal>
 #include <functional>
-#include <thread>
 
 #include "supporto/Fixture.h"
 #include "supporto/ProcessiDiProva.h"

@@ -4,9 +4,10 @@
 #include "interfaccia/App/Avvisi.h"
 
 #include <gtest/gtest.h>
-#include <thread>
-#include <memory>
+
 #include <atomic>
+#include <memory>
+#include <thread>
 
 #include <QLabel>
 #include <QSystemTrayIcon>
