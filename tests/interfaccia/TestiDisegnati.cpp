@@ -192,25 +192,30 @@ QString suggerimento(const TestoDisegnato& t, QWidget& radice) {
     return testo;
 }
 
-bool piuLungoCon(const QString& intero, const QString& inizio) {
-    return intero.size() > inizio.size() && intero.contains(inizio);
+// The whole of a text cut with "…" at its end or in its middle: longer than
+// what is shown, holding what is shown on each side of the "…". Words drawn in
+// capitals (a label's style) are the same words in the text said whole.
+bool interoDi(const QString& intero, const QString& mostrato) {
+    const qsizetype taglio = mostrato.indexOf(puntini);
+    const QString prima = mostrato.left(taglio).trimmed(), dopo = mostrato.mid(taglio + 1).trimmed();
+    return intero.size() > mostrato.size() - 1 && intero.contains(prima, Qt::CaseInsensitive) &&
+           intero.contains(dopo, Qt::CaseInsensitive);
 }
 
-// A text that ends in "…" because it was cut keeps its whole words for the
-// hover and the screen reader; one whose own words end in "…" ("Pulisco…")
-// is heard as it stands.
+// A text cut with "…" (at its end, or in its middle as a path is) keeps its
+// whole words for the hover and the screen reader; one whose own words hold
+// "…" ("Pulisco…") is heard as it stands.
 std::string senzaIntero(const TestoDisegnato& t, QWidget& radice) {
     const QString mostrato = t.testo.trimmed();
-    if (!mostrato.endsWith(puntini) || !t.vista) return {};
+    if (!mostrato.contains(puntini) || !t.vista) return {};
     QStringList accessibili;
     testiAccessibili(QAccessible::queryAccessibleInterface(t.vista), 2, accessibili);
     for (const QString& a : accessibili)
         if (a.contains(mostrato)) return {};
-    const QString inizio = mostrato.chopped(1).trimmed();
     std::string manca;
-    if (std::none_of(accessibili.begin(), accessibili.end(), [&](const QString& a) { return piuLungoCon(a, inizio); }))
+    if (std::none_of(accessibili.begin(), accessibili.end(), [&](const QString& a) { return interoDi(a, mostrato); }))
         manca += " not for the screen reader";
-    if (!piuLungoCon(suggerimento(t, radice), inizio)) manca += std::string(manca.empty() ? "" : ",") + " not on hover";
+    if (!interoDi(suggerimento(t, radice), mostrato)) manca += std::string(manca.empty() ? "" : ",") + " not on hover";
     return manca.empty() ? std::string() : nome(t) + " is cut and its whole text is" + manca;
 }
 

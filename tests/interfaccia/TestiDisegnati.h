@@ -6,8 +6,8 @@
 // readability faults follow: two texts drawn over each other or run together,
 // a text cut by its view's edge or its own clip, a line of text taller than
 // the room its view gives it (its descenders lost), a text cut by a view
-// around it outside a scrolled area, and a text that ends in "…" without its
-// whole words on hover and for the screen reader.
+// around it outside a scrolled area, and a text cut with "…" (at its end or in
+// its middle) without its whole words on hover and for the screen reader.
 #include <QPointer>
 #include <QRectF>
 #include <QString>

@@ -14,6 +14,7 @@
 #include "interfaccia/Puntini/Disposizioni.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestiTagliati.h"
 #include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/PagineAPassi/PezziSpazio.h"
 #include "motore/Antivirus/NomiDeiLuoghi.h"
@@ -70,7 +71,9 @@ protected:
         p.setPen(qColore(inchiostriDi(this).grigio));
         const QFontMetrics m(font());
         int y = m.ascent();
-        for (const QString& r : righeA(width())) {
+        const QStringList righe = righeA(width());
+        diciInteroSeTagliato(this, righe.join(QString()) != testo_, testo_);
+        for (const QString& r : righe) {
             p.drawText(0, y, r);
             y += m.lineSpacing();
         }

@@ -243,6 +243,7 @@ void AvanzamentoScansione::imposta(const DatiAvanzamento& d) {
     const QString adesso = q(rigaAdesso(d.attuale));
     adesso_->setText(adesso_->fontMetrics().elidedText(adesso, Qt::ElideMiddle, std::max(adesso_->width(), 400)));
     adesso_->setToolTip(adesso);
+    adesso_->setAccessibleName(adesso);   // the label holds the cut line; a screen reader reads it whole
 }
 
 QString AvanzamentoScansione::testoPasso(int i) const { return testi_.at(std::size_t(i))->text(); }

@@ -15,6 +15,7 @@
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
 #include "interfaccia/Puntini/Tasti.h"
+#include "interfaccia/Puntini/TestiTagliati.h"
 #include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "motore/Controlli/TestiControllo.h"
@@ -68,7 +69,9 @@ protected:
         disegnaCifreUguali(p, QPointF(0, base), numero_);   // digits of one width, as every figure of the check
         const double x = larghezzaCifreUguali(numero_, fn) + 5 * s;
         p.setFont(fu);
-        p.drawText(QPointF(x, base), QFontMetricsF(fu).elidedText(unita_, Qt::ElideRight, width() - x));
+        const QString unita = QFontMetricsF(fu).elidedText(unita_, Qt::ElideRight, width() - x);
+        diciInteroSeTagliato(this, unita != unita_, (numero_ + QLatin1Char(' ') + unita_).trimmed());
+        p.drawText(QPointF(x, base), unita);
     }
 
 private:

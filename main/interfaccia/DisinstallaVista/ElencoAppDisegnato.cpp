@@ -1,5 +1,6 @@
 #include "interfaccia/DisinstallaVista/ElencoAppDisegnato.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -19,6 +20,7 @@
 #include "interfaccia/Puntini/Pallino.h"
 #include "interfaccia/Puntini/StileTasto.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestiTagliati.h"
 #include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
 #include "motore/Disinstalla/LimitiDisinstalla.h"
@@ -366,15 +368,37 @@ void ElencoAppDisegnato::disegnaRiga(QPainter& p, const Elemento& e) {
     const double x = xIcona + latoIcona + spazioRiga;
     const double larghezza = std::max(0.0, r.right() - lPeso - 8 - x);
     const QFont fNome = carattere(QStringLiteral("Semi"), 16);
-    testo(p, fNome, t.inchiostro, x, centro - 3,
-          QFontMetricsF(fNome).elidedText(nomeDistintoQt(a.nome), Qt::ElideMiddle, larghezza));
-    QStringList dettagli;
-    if (e.conCasa && !a.casa.empty()) dettagli << q(a.casa);
-    dettagli << q(Disinstalla::quandoUsata(a.ultimoUso));
-    if (!a.versione.empty()) dettagli << q("versione " + a.versione);
+    const QString nome = nomeDistintoQt(a.nome);
+    const QString nomeMostrato = QFontMetricsF(fNome).elidedText(nome, Qt::ElideMiddle, larghezza);
+    testo(p, fNome, t.inchiostro, x, centro - 3, nomeMostrato);
+    QStringList parti;
+    if (e.conCasa && !a.casa.empty()) parti << q(a.casa);
+    parti << q(Disinstalla::quandoUsata(a.ultimoUso));
+    if (!a.versione.empty()) parti << q("versione " + a.versione);
+    const QString dettagli = parti.join(QStringLiteral(" · "));
     const QFont fDettagli = carattere(QStringLiteral("Medium"), 12.5);
-    testo(p, fDettagli, t.grigio, x, centro + 15,
-          QFontMetricsF(fDettagli).elidedText(dettagli.join(QStringLiteral(" · ")), Qt::ElideRight, larghezza));
+    const QString dettagliMostrati = QFontMetricsF(fDettagli).elidedText(dettagli, Qt::ElideRight, larghezza);
+    testo(p, fDettagli, t.grigio, x, centro + 15, dettagliMostrati);
+    segnaTagliato(e, nomeMostrato != nome || dettagliMostrati != dettagli, nome + QLatin1Char('\n') + dettagli);
+}
+
+// A row drawn with a text cut short says it whole under the pointer.
+void ElencoAppDisegnato::segnaTagliato(const Elemento& e, bool tagliato, const QString& intero) {
+    if (tagliato) interiTagliati_[chiave(e)] = intero;
+    else interiTagliati_.erase(chiave(e));
+}
+
+bool ElencoAppDisegnato::event(QEvent* e) {
+    if (e->type() != QEvent::ToolTip) return QWidget::event(e);
+    auto* aiuto = static_cast<QHelpEvent*>(e);
+    QString intero;
+    for (const auto& el : elementi_) {
+        if (!el.quadro.contains(aiuto->pos())) continue;
+        if (const auto t = interiTagliati_.find(chiave(el)); t != interiTagliati_.end()) intero = t->second;
+        break;
+    }
+    mostraSuggerimento(this, aiuto, intero);
+    return true;
 }
 
 void ElencoAppDisegnato::disegnaTestataGruppo(QPainter& p, const Elemento& e) {
@@ -391,8 +415,9 @@ void ElencoAppDisegnato::disegnaTestataGruppo(QPainter& p, const Elemento& e) {
     const QFont f = Etichetta::font();
     const double lPeso = cifre(p, carattere(QStringLiteral("Semi"), 12.5), t.grigio, r.right(), r.center().y() + 4,
                                q(testoByte(g.peso())));
-    testo(p, f, t.grigio, x, r.center().y() + 4,
-          QFontMetricsF(f).elidedText(titolo.toUpper(), Qt::ElideMiddle, std::max(0.0, r.right() - lPeso - 8 - x)));
+    const QString mostrato = QFontMetricsF(f).elidedText(titolo.toUpper(), Qt::ElideMiddle, std::max(0.0, r.right() - lPeso - 8 - x));
+    testo(p, f, t.grigio, x, r.center().y() + 4, mostrato);
+    segnaTagliato(e, mostrato != titolo.toUpper(), titolo);
 }
 
 void ElencoAppDisegnato::mouseReleaseEvent(QMouseEvent* evento) {

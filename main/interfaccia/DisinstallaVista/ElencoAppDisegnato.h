@@ -7,6 +7,7 @@
 // the rows that can be pressed with the arrows and presses one with Space.
 #include <QWidget>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -40,6 +41,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     static bool premibile(const Elemento& e);
@@ -53,6 +55,7 @@ private:
     void disegnaTue(QPainter& p, const Elemento& e);
     void disegnaRiga(QPainter& p, const Elemento& e);
     void disegnaTestataGruppo(QPainter& p, const Elemento& e);
+    void segnaTagliato(const Elemento& e, bool tagliato, const QString& intero);
 
     PannelloDisinstalla& p_;
     std::vector<AppDaTogliere> tue_;
@@ -63,6 +66,7 @@ private:
     QRectF quadroTue_;
     int altezza_ = 0;
     int fuoco_ = -1;   // the element the keyboard is on
+    std::map<std::string, QString> interiTagliati_;   // the rows drawn cut short, by key: what they say whole
 };
 
 }  // namespace velto

@@ -1,5 +1,6 @@
 // The leftovers step: one block per app with its leftovers grouped by
 // category, personal data and doubtful finds apart, and the total on top.
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -14,6 +15,7 @@
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestiTagliati.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
 #include "motore/Disinstalla/LimitiDisinstalla.h"
 #include "motore/Formato/FormatoByte.h"
@@ -44,12 +46,14 @@ public:
         setMinimumWidth(40);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         setText(intero_);
+        // The label shows what fits; a screen reader reads it whole.
+        setAccessibleName(intero_);
     }
 
 protected:
     void resizeEvent(QResizeEvent* e) override {
         QLabel::resizeEvent(e);
-        setText(fontMetrics().elidedText(intero_, Qt::ElideMiddle, width()));
+        setText(testoCheCi(this, intero_, QFontMetricsF(font()), width(), Qt::ElideMiddle));
     }
     QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(intero_) + 2, QLabel::sizeHint().height()}; }
     QSize minimumSizeHint() const override { return {40, QLabel::sizeHint().height()}; }

@@ -5,7 +5,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -19,6 +18,7 @@
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Pittogramma.h"
 #include "interfaccia/Puntini/StileTasto.h"
+#include "interfaccia/Puntini/TestiTagliati.h"
 #include "motore/Monitor/TestiPannello.h"
 #include "piattaforma/Impostazioni.h"
 
@@ -103,6 +103,12 @@ void BarraIndice::mostraElementiAccessibili() {
         };
         elementi.push_back(std::move(e));
     }
+    // The machine's line, which the header may cut.
+    ElementoDisegnato macchina;
+    macchina.nome = [this] { return descrizioneMac_; };
+    macchina.ruolo = QAccessible::StaticText;
+    macchina.rettangolo = [this] { return rigaMacchina(); };
+    elementi.push_back(std::move(macchina));
     mostraElementiDisegnati(this, std::move(elementi));
 }
 
@@ -150,6 +156,38 @@ void BarraIndice::impostaRigheMac(QString descrizione, std::optional<QString> ac
 }
 
 QRect BarraIndice::rettangoloVoce(VoceIndice v) const { return d_.voci[static_cast<std::size_t>(v)]; }
+
+QRect BarraIndice::rigaMacchina() const {
+    const QRect r = d_.intestazione;
+    return {r.left(), r.top() + 27 + 8, r.width(), 14};
+}
+
+QFont BarraIndice::fontTitolo(VoceIndice v) { return sistemaGuscio(v == VoceIndice::generale ? 15.5 : 14, QFont::DemiBold); }
+
+// Beside the entry's tile.
+QRect BarraIndice::rettangoloTitolo(VoceIndice v) const {
+    const QRect r = rettangoloVoce(v);
+    const int tessera = r.left() + 10 + latoIcona;
+    return {tessera + 9, r.top(), r.right() - tessera - 9, r.height()};
+}
+
+// What a text cut short under `punto` says whole; empty where nothing is cut.
+QString BarraIndice::interoSotto(QPoint punto) const {
+    if (rigaMacchina().contains(punto) &&
+        QFontMetrics(sistemaGuscio(11)).horizontalAdvance(descrizioneMac_) > rigaMacchina().width())
+        return descrizioneMac_;
+    for (VoceIndice v : tutteLeVoci) {
+        if (v == VoceIndice::impostazioni || !rettangoloVoce(v).contains(punto)) continue;
+        const QString titolo = QString::fromUtf8(titoloVoce(v, rendiVelto_).data());
+        if (QFontMetrics(fontTitolo(v)).horizontalAdvance(titolo) > rettangoloTitolo(v).width()) return titolo;
+    }
+    if (d_.riassunto.contains(punto)) {
+        const int terzo =
+            std::clamp((punto.x() - d_.riassunto.left() - 10) * 3 / std::max(d_.riassunto.width() - 20, 1), 0, 2);
+        if (riassuntoTagliato(terzo)) return testoRiassunto(terzo);
+    }
+    return {};
+}
 QRect BarraIndice::rettangoloTastoAspetto() const { return d_.aspetto; }
 QRect BarraIndice::rettangoloTastoSuoni() const { return d_.suoni; }
 
@@ -260,9 +298,9 @@ void BarraIndice::disegnaIntestazione(QPainter& p) const {
                QStringLiteral("Velto"));
     p.setFont(sistemaGuscio(11));
     p.setPen(t.grigio);
-    const QRect riga1(r.left(), r.top() + 27 + 8, r.width(), 14);
+    const QRect riga1 = rigaMacchina();
     p.drawText(riga1, Qt::AlignLeft | Qt::AlignVCenter,
-               p.fontMetrics().elidedText(descrizioneMac_, Qt::ElideRight, r.width()));
+               p.fontMetrics().elidedText(descrizioneMac_, Qt::ElideRight, riga1.width()));
     if (accesoDa_) {
         p.setPen(riavvialo_ ? t.segnale : t.grigio);
         const QString testo = *accesoDa_ + (riavvialo_ ? QStringLiteral(" · riavvialo") : QString());
@@ -298,9 +336,9 @@ void BarraIndice::disegnaVoce(QPainter& p, VoceIndice v) const {
     pieno.setFillRule(Qt::OddEvenFill);
     p.fillPath(pieno, tratto);
     p.strokePath(g.tratto, QPen(tratto, area.width() * 1.5 / 18, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
-    p.setFont(sistemaGuscio(v == VoceIndice::generale ? 15.5 : 14, QFont::DemiBold));
+    p.setFont(fontTitolo(v));
     p.setPen(t.inchiostro);
-    const QRect testo(qRound(tessera.right()) + 9, r.top(), r.right() - qRound(tessera.right()) - 9, r.height());
+    const QRect testo = rettangoloTitolo(v);
     const QString titolo = QString::fromUtf8(titoloVoce(v, rendiVelto_).data());
     p.drawText(testo, Qt::AlignLeft | Qt::AlignVCenter, p.fontMetrics().elidedText(titolo, Qt::ElideRight, testo.width()));
     p.restore();
@@ -379,16 +417,10 @@ void BarraIndice::keyPressEvent(QKeyEvent* e) {
 bool BarraIndice::event(QEvent* e) {
     if (e->type() == QEvent::ToolTip) {
         auto* aiuto = static_cast<QHelpEvent*>(e);
-        QString testo;
-        if (riavvialo_ && d_.intestazione.contains(aiuto->pos()))
+        QString testo = interoSotto(aiuto->pos());
+        if (testo.isEmpty() && riavvialo_ && d_.intestazione.contains(aiuto->pos()))
             testo = QString::fromUtf8(consiglioRiavvio);
-        // A summary figure or note cut for want of room, said whole.
-        if (d_.riassunto.contains(aiuto->pos())) {
-            const int terzo = std::clamp((aiuto->pos().x() - d_.riassunto.left() - 10) * 3 / std::max(d_.riassunto.width() - 20, 1), 0, 2);
-            if (riassuntoTagliato(terzo)) testo = testoRiassunto(terzo);
-        }
-        if (testo.isEmpty()) QToolTip::hideText();
-        else QToolTip::showText(aiuto->globalPos(), testo, this);
+        mostraSuggerimento(this, aiuto, testo);
         return true;
     }
     return QWidget::event(e);

@@ -80,6 +80,10 @@ private:
     // Whether a third's figure or note is cut; what it says whole.
     bool riassuntoTagliato(int terzo) const;
     QString testoRiassunto(int terzo) const;
+    QRect rigaMacchina() const;
+    static QFont fontTitolo(VoceIndice v);
+    QRect rettangoloTitolo(VoceIndice v) const;
+    QString interoSotto(QPoint punto) const;
     void disegnaIntestazione(QPainter& p) const;
     void disegnaVoce(QPainter& p, VoceIndice v) const;
     void disegnaRiassunto(QPainter& p) const;

@@ -17,6 +17,7 @@
 #include "interfaccia/Puntini/Pittogramma.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestiTagliati.h"
 #include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "interfaccia/Puntini/StileTasto.h"
@@ -89,7 +90,7 @@ void RigaSceltaApp::paintEvent(QPaintEvent*) {
     }
     p.setFont(fn);
     p.setPen(qColore(k.inchiostro));
-    const QString nome = mn.elidedText(nome_, Qt::ElideRight, std::max(0.0, fine - 10));
+    const QString nome = testoCheCi(this, nome_, mn, std::max(0.0, fine - 10));
     p.drawText(QPointF(10, base), nome);
     if (bloccata_) {
         p.setFont(Etichetta::font());

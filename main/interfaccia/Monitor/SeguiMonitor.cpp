@@ -14,6 +14,7 @@
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestiTagliati.h"
 #include "interfaccia/Puntini/StileTasto.h"
 
 namespace velto {
@@ -139,7 +140,7 @@ void RigaDispositivo::paintEvent(QPaintEvent*) {
     double fine = width();
     if (coda_) fine -= coda_->sizeHint().width() + spazioMinimo_;
     const QFontMetricsF m(p.font());
-    const QString testo = m.elidedText(nome_, Qt::ElideRight, std::max(0.0, fine - x));
+    const QString testo = testoCheCi(this, nome_, m, std::max(0.0, fine - x));
     p.drawText(QPointF(x, (height() - m.height()) / 2 + m.ascent()), testo);
 }
 

@@ -1,6 +1,7 @@
 #include "interfaccia/PagineAPassi/PezziSpazio.h"
 
 #include <QBoxLayout>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,6 +13,7 @@
 #include "interfaccia/Puntini/StileTasto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestiTagliati.h"
 #include "interfaccia/Puntini/TestoQt.h"
 
 namespace velto {
@@ -127,12 +129,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setPen(qColore(tinta_(inchiostriDi(this))));
-        const QFontMetrics m(font());
-        const QString mostrato = m.elidedText(testo_, taglio_, width());
-        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, mostrato);
-        // Whatever the row had to cut reads whole under the pointer.
-        const QString suggerimento = mostrato == testo_ ? QString() : testo_;
-        if (toolTip() != suggerimento) setToolTip(suggerimento);
+        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, testoCheCi(this, testo_, QFontMetricsF(font()), width(), taglio_));
     }
 
 private:

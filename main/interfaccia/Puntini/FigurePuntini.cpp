@@ -16,6 +16,7 @@
 #include "interfaccia/Puntini/ConTempo.h"
 #include "interfaccia/Puntini/DisegnoPiano.h"
 #include "interfaccia/Puntini/Disposizioni.h"
+#include "interfaccia/Puntini/TestiTagliati.h"
 #include "motore/Puntini/FormaPuntini.h"
 
 namespace velto {
@@ -173,6 +174,8 @@ void disegnaCifreUguali(QPainter& p, QPointF base, const QString& testo) {
 namespace {
 QFont fontNumero(double misura) { return carattere(QStringLiteral("Bold"), misura); }
 QFont fontUnita(double misura) { return carattere(QStringLiteral("Medium"), Cifra::misuraUnita(misura)); }
+// How small a one-line figure squeezed by its row is drawn before its unit ends in "…".
+constexpr double scalaMinimaCifra = 0.8;
 }  // namespace
 
 Cifra::Cifra(const QString& numero, const QString& unita, double misura, QWidget* genitore, bool aCapo)
@@ -188,6 +191,13 @@ Cifra::Cifra(const QString& numero, const QString& unita, double misura, QWidget
 void Cifra::nomina() { setAccessibleName((numero_ + QLatin1Char(' ') + unita_).trimmed()); }
 
 double Cifra::misuraUnita(double misura) { return std::max(misura * 0.48, 11.0); }
+
+double Cifra::scala() const {
+    if (aCapo_ || width() <= 0) return 1;
+    double naturale = larghezzaCifreUguali(numero_, fontNumero(misura_));
+    if (!unita_.isEmpty()) naturale += spazioCifra + QFontMetricsF(fontUnita(misura_)).horizontalAdvance(unita_);
+    return naturale > width() ? std::max(scalaMinimaCifra, width() / naturale) : 1.0;
+}
 
 void Cifra::imposta(const QString& numero, const QString& unita) {
     if (numero == numero_ && unita == unita_) return;
@@ -235,15 +245,30 @@ void Cifra::paintEvent(QPaintEvent*) {
     const double base = unita_.isEmpty() ? mn.ascent() : std::max(mn.ascent(), mu.ascent());
     QPainter p(this);
     p.setRenderHint(QPainter::TextAntialiasing);
+    const double x = larghezzaCifreUguali(numero_, fn) + spazioCifra;
+    // On one line, a figure its row squeezes is drawn smaller about the start
+    // of its baseline rather than losing its unit past the edge.
+    const double scala = this->scala();
+    if (scala < 1) {
+        p.translate(0, base);
+        p.scale(scala, scala);
+        p.translate(0, -base);
+    }
     p.setFont(fn);
     p.setPen(qColore(k.inchiostro));
     disegnaCifreUguali(p, QPointF(0, base), numero_);
     if (unita_.isEmpty()) return;
     p.setFont(fu);
     p.setPen(qColore(k.grigio));
-    const double x = larghezzaCifreUguali(numero_, fn) + spazioCifra;
-    const double resto = std::max(0.0, width() - x);
-    if (!aCapo_ || mu.horizontalAdvance(unita_) <= resto) {
+    const double resto = std::max(0.0, width() / scala - x);
+    if (!aCapo_) {
+        // Smaller still would not read: what is left ends in "…" and the whole figure is said under the pointer.
+        const QString unita = mu.elidedText(unita_, Qt::ElideRight, resto);
+        diciInteroSeTagliato(this, unita != unita_, accessibleName());
+        p.drawText(QPointF(x, base), unita);
+        return;
+    }
+    if (mu.horizontalAdvance(unita_) <= resto) {
         p.drawText(QPointF(x, base), unita_);
         return;
     }

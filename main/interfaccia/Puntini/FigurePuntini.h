@@ -57,6 +57,9 @@ public:
     int heightForWidth(int larghezza) const override;
 
     static double misuraUnita(double misura);   // the larger of misura × 0.48 and 11 points
+    // On one line, the size factor it is drawn at for its present width: below 1
+    // when its row gives it less than its width, never below 0.8 (then its unit ends in "…").
+    double scala() const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -31,6 +31,10 @@ QSizeF misuraFaccia(const QString& titolo, bool compatto) {
     return {std::ceil(w), compatto ? altezzaTastoCompatto : altezzaTasto};
 }
 
+bool titoloTagliato(const QString& titolo, bool compatto, double larghezza) {
+    return QFontMetricsF(fontFaccia(compatto)).horizontalAdvance(titolo) > larghezza - 2 * rientroTitoloTasto;
+}
+
 void disegnaFaccia(QPainter& p, const QRectF& r, const FacciaTasto& f, Schema s) {
     const Inchiostri k = Inchiostri::per(s);
     const SceltaFaccia scelta = sceltaFacciaTasto(

@@ -35,6 +35,8 @@ inline constexpr double altezzaTasto = 36, altezzaTastoCompatto = 28, rientroTit
 // others ask for that width at least and take all they are given.
 QSizeF misuraFaccia(const QString& titolo, bool compatto);
 void disegnaFaccia(QPainter& p, const QRectF& r, const FacciaTasto& f, Schema s);
+// True when a face `larghezza` wide cuts its title short ("…").
+bool titoloTagliato(const QString& titolo, bool compatto, double larghezza);
 
 // The whole style: hover and press only while enabled, 40 % opacity when
 // disabled, shrinking to 0.96 while pressed in any case.

@@ -8,6 +8,7 @@
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Disposizioni.h"
 #include "interfaccia/Puntini/StileTasto.h"
+#include "interfaccia/Puntini/TestiTagliati.h"
 
 namespace velto {
 
@@ -117,6 +118,7 @@ void TastoPunti::paintEvent(QPaintEvent*) {
         disegnaStileTasto(p, r, f, isEnabled(), isDown(), s);
     }
     if (hasFocus()) disegnaAnelloFuoco(p, r, h / 2, s);
+    diciInteroSeTagliato(this, titoloTagliato(text(), o_.compatto, r.width()), text());
 }
 
 TastoDiscreto::TastoDiscreto(const QString& titolo, QWidget* genitore)
@@ -193,8 +195,7 @@ void TastoGrande::paintEvent(QPaintEvent*) {
         f.setPointSizeF(f.pointSizeF() * std::max(restringimentoMassimo, larghezzaTesto / naturale));
     p.setFont(f);
     p.setPen(qColore(k.fondo));
-    p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine,
-               QFontMetricsF(f).elidedText(text(), Qt::ElideRight, larghezzaTesto));
+    p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, testoCheCi(this, text(), QFontMetricsF(f), larghezzaTesto));
     if (hasFocus()) disegnaAnelloFuoco(p, capsula, capsula.height() / 2, schemaDi(this));
 }
 

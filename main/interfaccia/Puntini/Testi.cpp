@@ -15,6 +15,7 @@
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Disposizioni.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
+#include "interfaccia/Puntini/TestiTagliati.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Puntini/TestiKit.h"
 
@@ -23,13 +24,6 @@ namespace velto {
 namespace {
 constexpr double misuraEtichetta = 10.5, spaziaturaEtichetta = 1.5, misuraDidascalia = 12;
 QFont fontDidascalia() { return carattere(QStringLiteral("Medium"), misuraDidascalia); }
-
-// A text cut for want of room says itself whole under the pointer (its
-// accessible name already holds it whole).
-void mostraInteroSeTagliato(QWidget* w, bool tagliato, const QString& intero) {
-    const QString suggerimento = tagliato ? intero : QString();
-    if (w->toolTip() != suggerimento) w->setToolTip(suggerimento);
-}
 }  // namespace
 
 Etichetta::Etichetta(const QString& testo, std::optional<QColor> colore, QWidget* genitore)
@@ -70,7 +64,7 @@ void Etichetta::paintEvent(QPaintEvent*) {
     p.setPen(colore_.value_or(qColore(inchiostriDi(this).grigio)));
     const QFontMetricsF m(font());
     const QString mostrato = m.elidedText(testoMostrato(), Qt::ElideRight, width());
-    mostraInteroSeTagliato(this, mostrato != testoMostrato(), testo_);
+    diciInteroSeTagliato(this, mostrato != testoMostrato(), testo_);
     p.drawText(QPointF(0, m.ascent()), mostrato);
 }
 
@@ -149,7 +143,7 @@ void Didascalia::paintEvent(QPaintEvent*) {
     const QFontMetricsF m(p.font());
     double y = m.ascent();
     const QStringList righe = righeA(width());
-    mostraInteroSeTagliato(this, !righe.isEmpty() && righe.last().endsWith(QChar(0x2026)) && !testo_.trimmed().endsWith(righe.last()),
+    diciInteroSeTagliato(this, !righe.isEmpty() && righe.last().endsWith(QChar(0x2026)) && !testo_.trimmed().endsWith(righe.last()),
                            testo_);
     for (const QString& r : righe) {
         p.drawText(QPointF(0, y), r);

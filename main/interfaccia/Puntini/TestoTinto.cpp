@@ -5,6 +5,7 @@
 #include <QTextDocument>
 
 #include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/TestiTagliati.h"
 
 namespace velto {
 
@@ -32,10 +33,7 @@ void TestoTinto::paintEvent(QPaintEvent* e) {
                           !(textFormat() == Qt::AutoText && Qt::mightBeRichText(text()));
     const QFontMetricsF m(font());
     const bool taglia = semplice && m.horizontalAdvance(text()) > dentro.width() + 0.5;
-    if (toolTip() == suggerimento_) {
-        suggerimento_ = taglia ? text() : QString();
-        if (toolTip() != suggerimento_) setToolTip(suggerimento_);
-    }
+    diciInteroSeTagliato(this, taglia, text());
     if (!taglia) return QLabel::paintEvent(e);
     QPainter p(this);
     p.setFont(font());

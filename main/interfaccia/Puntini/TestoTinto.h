@@ -22,8 +22,6 @@ protected:
 
 private:
     Tinta colore_;
-    // The tooltip this label set itself for a cut text; one set from outside is left alone.
-    QString suggerimento_;
 };
 
 // The palette colours texts most often take.

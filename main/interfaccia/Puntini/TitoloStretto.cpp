@@ -7,6 +7,7 @@
 
 #include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/TestiTagliati.h"
 
 namespace velto {
 
@@ -46,10 +47,7 @@ void TitoloStretto::paintEvent(QPaintEvent*) {
     f.setPointSizeF(carattere_.pointSizeF() * scala());
     p.setFont(f);
     p.setPen(qColore(colore_(inchiostriDi(this))));
-    const QString mostrato = QFontMetricsF(f).elidedText(testo_, Qt::ElideRight, width());
-    // A title that lost its end still reads whole under the pointer.
-    const QString suggerimento = mostrato == testo_ ? QString() : testo_;
-    if (toolTip() != suggerimento) setToolTip(suggerimento);
+    const QString mostrato = testoCheCi(this, testo_, QFontMetricsF(f), width());
     // Baseline where the full-size text would sit, so a smaller title stays on the same line.
     const double base = QFontMetricsF(carattere_).ascent();
     p.drawText(QPointF(0, base), mostrato);

@@ -21,6 +21,7 @@
 #include "interfaccia/Puntini/FigurePuntini.h"
 #include "interfaccia/Puntini/Pittogramma.h"
 #include "interfaccia/Puntini/Tasti.h"
+#include "interfaccia/Puntini/TestiTagliati.h"
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "interfaccia/Puntini/StileTasto.h"
 #include "motore/Puntini/TestiKit.h"
@@ -125,7 +126,7 @@ RigaPallino::RigaPallino(bool scelto, const QString& titolo, const QString& valo
             p.setPen(conAlfa(qColore(k.inchiostro), scelto_ ? 1.0 : 0.55));
             const QRectF r(latoPallinoRiga + 10, 0, w->width() - latoPallinoRiga - 10, w->height());
             p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                       QFontMetricsF(fTitolo).elidedText(titolo, Qt::ElideRight, r.width()));
+                       testoCheCi(scelta_, titolo, QFontMetricsF(fTitolo), r.width()));
         },
         [titolo, fTitolo] {
             return QSize(pixelDaPunti(latoPallinoRiga + 10 + QFontMetricsF(fTitolo).horizontalAdvance(titolo) + 8),

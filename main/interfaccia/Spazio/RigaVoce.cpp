@@ -5,7 +5,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolTip>
 
 #include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/Aspetto.h"
@@ -13,6 +12,7 @@
 #include "interfaccia/Puntini/Pallino.h"
 #include "interfaccia/Puntini/StileTasto.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestiTagliati.h"
 #include "interfaccia/Puntini/TestoQt.h"
 
 namespace velto {
@@ -156,6 +156,7 @@ void RigaVoce::paintEvent(QPaintEvent*) {
     if (d_.appAperta) etichette += me.horizontalAdvance(d_.appAperta->toUpper()) + spazio;
     const double perTitolo = std::max(0.0, destra - x - etichette);
     const QString titolo = mt.elidedText(d_.titolo, Qt::ElideRight, perTitolo);
+    titoloTagliato_ = titolo != d_.titolo;
     p.setFont(ft);
     p.setPen(conOpacita(k.inchiostro, d_.esclusa ? 0.5 : d_.scelta ? 1.0 : 0.7));
     p.drawText(QPointF(x, mezzo + (mt.ascent() - mt.descent()) / 2), titolo);
@@ -182,8 +183,9 @@ void RigaVoce::mouseReleaseEvent(QMouseEvent* e) {
 bool RigaVoce::event(QEvent* e) {
     if (e->type() == QEvent::ToolTip) {
         auto* h = static_cast<QHelpEvent*>(e);
-        if (h->pos().x() >= width() - latoFreccia) QToolTip::showText(h->globalPos(), QStringLiteral("Dettagli"), this);
-        else QToolTip::hideText();
+        // The arrow says what it opens; the rest of the row, its title when cut.
+        if (h->pos().x() >= width() - latoFreccia) mostraSuggerimento(this, h, QStringLiteral("Dettagli"));
+        else mostraSuggerimento(this, h, titoloTagliato_ ? d_.titolo : QString());
         return true;
     }
     return QWidget::event(e);

@@ -51,6 +51,7 @@ private:
 
     DatiRigaVoce d_;
     std::function<void()> scegli_, dettagli_;
+    bool titoloTagliato_ = false;   // as last drawn
 };
 
 }  // namespace velto

@@ -1,5 +1,6 @@
 #include "interfaccia/SpazzaturaAI/BloccoStrumentoAI.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QPainter>
@@ -14,6 +15,7 @@
 #include "interfaccia/Puntini/Pittogramma.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestiTagliati.h"
 #include "interfaccia/Puntini/TestoQt.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Disinstalla/AppInstallate.h"
@@ -54,7 +56,7 @@ protected:
         QPainter p(this);
         p.setPen(colore_);
         p.setFont(font());
-        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(font()).elidedText(testo_, taglio_, width()));
+        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, testoCheCi(this, testo_, QFontMetricsF(font()), width(), taglio_));
     }
 
 private:
