@@ -350,8 +350,14 @@ void GiroPieno::aggiornaPrestazioni(double w, double h) {
     scalaMemoria_->impostaTesto(q(scriviScalaPuntino(pm.gigabytePerPunto)));
     const int largoRiga = int(std::min(larghezzaAppBase * s.scala, s.colonna));
     const auto app = mon ? appNelGiro(mon->letture().primeApp, mon->letture().gruppoDelPid(pidDiQuestoProcesso())) : std::vector<VoceApp>{};
-    std::vector<AppMostrata> mostrate;
-    for (const VoceApp& a : app) mostrate.push_back({a.id, pieniAppOccupata(a.cpu)});
+    std::vector<std::string> mostrate;
+    for (const VoceApp& a : app) mostrate.push_back(a.id);
+    // In a narrow column the dots go onto a second line; the column's layout
+    // would give the row one line's height and cut the second line and the
+    // foot of the name (an underscore, a "p").
+    const auto tieniAltezza = [largoRiga](RigaAppOccupata* r) {
+        r->setMinimumHeight(r->heightForWidth(std::min(r->sizeHint().width(), std::max(largoRiga, 0))));
+    };
     if (mostrate != appMostrate_ || (!app.empty() && largoRiga != largoApp_)) {
         appMostrate_ = std::move(mostrate);
         largoApp_ = largoRiga;
@@ -362,11 +368,15 @@ void GiroPieno::aggiornaPrestazioni(double w, double h) {
         for (const VoceApp& a : app) {
             auto* r = new RigaAppOccupata(a, app_->parentWidget());
             r->setMaximumWidth(std::max(largoRiga, 0));
-            // In a narrow column the dots go onto a second line; the column's
-            // layout would give the row one line's height and cut the second
-            // line and the foot of the name (an underscore, a "p").
-            r->setMinimumHeight(r->heightForWidth(std::min(r->sizeHint().width(), std::max(largoRiga, 0))));
+            tieniAltezza(r);
             app_->addWidget(r, 0, Qt::AlignLeft);
+        }
+    } else {
+        for (int i = 0; i < app_->count() && i < int(app.size()); ++i) {
+            auto* r = qobject_cast<RigaAppOccupata*>(app_->itemAt(i)->widget());
+            if (!r) continue;
+            r->aggiorna(app[std::size_t(i)]);
+            tieniAltezza(r);
         }
     }
     const StatoControllo stato = m.giro().statoSezione(sez_);

@@ -115,14 +115,10 @@ private:
     Etichetta* testoMemoria_ = nullptr;
     Etichetta* scalaMemoria_ = nullptr;
     QVBoxLayout* app_ = nullptr;
-    // What the busy apps' rows show of each reading, and their width: the
-    // rows are made again when one of these changes.
-    struct AppMostrata {
-        std::string id;
-        double pieni = 0;
-        bool operator==(const AppMostrata&) const = default;
-    };
-    std::vector<AppMostrata> appMostrate_;
+    // Which apps the busy rows show, in order, and their width: the rows are
+    // made again only when one of these changes, and otherwise follow each
+    // reading in place.
+    std::vector<std::string> appMostrate_;
     int largoApp_ = 0;
     BloccoEsiti* grigliaPrestazioni_ = nullptr;
 };

@@ -146,29 +146,41 @@ void StrisciaProtezioni::impostaDiametro(double diametro) {
     static_cast<TelaProtezioni*>(tela_)->misura();
 }
 
-RigaAppOccupata::RigaAppOccupata(const VoceApp& app, QWidget* genitore)
-    : QWidget(genitore), pieni_(pieniAppOccupata(app.cpu)) {
-    setObjectName(QString::fromStdString(app.nome));
+RigaAppOccupata::RigaAppOccupata(const VoceApp& app, QWidget* genitore) : QWidget(genitore) {
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(5);
     auto* alto = new QHBoxLayout;
-    auto* nome = new TestoTinto(testoQt(app.nome), carattere("Semi", 14), tintaInchiostro, false, this);
-    nome->setMinimumWidth(1);
-    alto->addWidget(nome, 1, Qt::AlignBaseline);
+    nome_ = new TestoTinto(QString(), carattere("Semi", 14), tintaInchiostro, false, this);
+    nome_->setMinimumWidth(1);
+    alto->addWidget(nome_, 1, Qt::AlignBaseline);
     alto->addSpacing(8);
-    alto->addWidget(new TestoTinto(QString::fromStdString(testoPercentuale(app.cpu)), carattere("Semi", 13), tintaGrigio, false, this), 0,
-                    Qt::AlignBaseline);
+    quota_ = new TestoTinto(QString(), carattere("Semi", 13), tintaGrigio, false, this);
+    alto->addWidget(quota_, 0, Qt::AlignBaseline);
     l->addLayout(alto);
     CampoElasticoDati d;
     d.totale = puntiniAppOccupata;
-    d.pieni = pieni_;
     d.diametro = 8;
     d.spazio = 5;
     d.massimo = puntiniAppOccupata;
     d.ideali = puntiniAppOccupata;
     d.crescita = 1.5;
-    l->addWidget(new CampoElastico(d, this));
+    campo_ = new CampoElastico(d, this);
+    l->addWidget(campo_);
+    aggiorna(app);
+}
+
+void RigaAppOccupata::aggiorna(const VoceApp& app) {
+    setObjectName(QString::fromStdString(app.nome));
+    const QString nome = testoQt(app.nome);
+    if (nome_->text() != nome) nome_->setText(nome);
+    const QString quota = QString::fromStdString(testoPercentuale(app.cpu));
+    if (quota_->text() != quota) quota_->setText(quota);
+    pieni_ = pieniAppOccupata(app.cpu);
+    CampoElasticoDati d = campo_->dati();
+    if (d.pieni == pieni_) return;
+    d.pieni = pieni_;
+    campo_->impostaDati(d);
 }
 
 void apriMappaDelControllo(const MotoreControlli& m) {

@@ -12,8 +12,10 @@
 
 namespace velto {
 
+class CampoElastico;
 class ConTempo;
 class MotoreControlli;
+class TestoTinto;
 
 // Five equal columns, one per protection: a dot (pulsing while that one is
 // being checked, ringed when its row is not at `bene`), the name and the value.
@@ -43,10 +45,16 @@ class RigaAppOccupata final : public QWidget {
     Q_OBJECT
 public:
     explicit RigaAppOccupata(const VoceApp& app, QWidget* genitore = nullptr);
+    // A new reading of the same app: the row stays, so the pointer over its
+    // name and a screen reader on it stay too.
+    void aggiorna(const VoceApp& app);
     double pieni() const { return pieni_; }
 
 private:
-    double pieni_;
+    double pieni_ = 0;
+    TestoTinto* nome_;
+    TestoTinto* quota_;
+    CampoElastico* campo_;
 };
 
 // "Apri la mappa ›": the shared disk map starts again from the last analysis and opens.

@@ -151,6 +151,33 @@ TEST_F(GiroPienoProva, LePrestazioniLeggonoIlMonitorSenzaMaiElencareVelto) {
     EXPECT_EQ(g.cifra()->numero(), "–");
 }
 
+// A new reading moves the busy apps' shares and dots in the rows they have:
+// the row of an app stays the same view, so the pointer resting on its cut
+// name keeps its tooltip and a screen reader its place. A new app makes the rows anew.
+TEST_F(GiroPienoProva, OgniLetturaTieneLeRigheDelleAppCheLavorano) {
+    const std::string lungo = "elaboratore_di_lunghi_nomi_per_provare_la_colonna";
+    prova::riempiMacchina(f_.m(), 8);
+    prova::cambiaLetture(f_.m(), [&](LettureMonitor& r) {
+        r.primeApp = {VoceApp{"e", lungo, std::nullopt, 60, 0, 0}, VoceApp{"c", "cc1plus", std::nullopt, 40, 0, 0}};
+    });
+    GiroPieno g(Sezione::prestazioni, c_, f_.monitor.get());
+    g.resize(700, 560);
+    g.show();
+    const auto prima = g.findChildren<RigaAppOccupata*>();
+    ASSERT_EQ(prima.size(), 2u);
+    const QPointer<RigaAppOccupata> riga = prima.front()->objectName() == QString::fromStdString(lungo) ? prima.front() : prima.back();
+    ASSERT_EQ(riga->objectName(), QString::fromStdString(lungo));
+    const double pieni = riga->pieni();
+    prova::cambiaLetture(f_.m(), [&](LettureMonitor& r) { r.primeApp[0].cpu = 90; });
+    ASSERT_FALSE(riga.isNull()) << "the same app's row stays";
+    EXPECT_GT(riga->pieni(), pieni) << "and shows the new share";
+    EXPECT_EQ(g.findChildren<RigaAppOccupata*>().size(), 2u);
+    prova::cambiaLetture(f_.m(), [&](LettureMonitor& r) { r.primeApp[1] = VoceApp{"m", "make", std::nullopt, 30, 0, 0}; });
+    const auto dopo = g.findChildren<RigaAppOccupata*>();
+    EXPECT_EQ(dopo.size(), 2u);
+    EXPECT_TRUE(std::any_of(dopo.begin(), dopo.end(), [](const RigaAppOccupata* r) { return r->objectName() == QStringLiteral("make"); }));
+}
+
 // In a column too narrow for the 30 dots on one line they go onto a second,
 // and the row keeps the height that needs: neither the second line nor the
 // foot of the name ("process_api"'s underscore) is cut.
