@@ -1,6 +1,7 @@
 #include "motore/Monitor/TestiPannello.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -40,6 +41,19 @@ std::int64_t sommaByte(const std::vector<VocePulizia>& voci) {
     std::int64_t somma = 0;
     for (const VocePulizia& v : voci) somma += v.byte;
     return somma;
+}
+
+// The memory formatter's figure, except that one of four digits before the
+// comma (its 1000 to 1023.9 of a unit) is written in the next unit, where it
+// takes one: "0,99 GB", not "1.015,6 MB", so the figure fits beside its label.
+std::string memoriaInBreve(std::uint64_t byte) {
+    const std::string testo = testoByteMemoria(byte);
+    const auto [numero, unita] = separaNumeroEUnita(testo);
+    static constexpr std::array<std::string_view, 5> scala{"KB", "MB", "GB", "TB", "PB"};
+    const auto u = std::find(scala.begin(), scala.end(), unita);
+    if (numero.find('.') == std::string::npos || u == scala.end() || u + 1 == scala.end()) return testo;
+    const double successiva = std::pow(1024.0, static_cast<double>(u - scala.begin() + 2));
+    return testoNumero(static_cast<double>(byte) / successiva, 2, false, "it_IT") + " " + std::string(*(u + 1));
 }
 
 }  // namespace
@@ -132,7 +146,7 @@ std::pair<std::string, std::string> scriviMemoriaUsata(std::uint64_t usata, std:
     // said once when both share it ("1,94 di 23,54 GB", "900 MB di 23,54 GB").
     const std::string diTotale = "di " + testoByteMemoria(totale);
     if (usata == 0) return {"0", diTotale};
-    const auto [numero, unita] = separaNumeroEUnita(testoByteMemoria(usata));
+    const auto [numero, unita] = separaNumeroEUnita(memoriaInBreve(usata));
     const bool stessaUnita = diTotale.ends_with(" " + unita);
     return {numero, stessaUnita ? diTotale : unita + " " + diTotale};
 }

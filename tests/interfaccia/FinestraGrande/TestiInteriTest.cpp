@@ -33,7 +33,9 @@
 #include "interfaccia/FinestraVetro/Composizione.h"
 #include "interfaccia/FinestraVetro/FinestraSagomata.h"
 #include "interfaccia/Monitor/MonitorFinto.h"
+#include "interfaccia/Monitor/CartePannello.h"
 #include "interfaccia/Monitor/PannelloPuntini.h"
+#include "interfaccia/Puntini/FigurePuntini.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/AspettoApp.h"
 #include "interfaccia/Suoni/PreferenzeDesktop.h"
@@ -337,6 +339,28 @@ TEST_F(TestiInteri, IlPannelloDellaBarraConLeSueRisposteLunghe) {
         guarda(pannello, std::string(nomeSchema(s)) + ", tray panel");
     }
     fissaPreferenzeDesktop(std::nullopt, std::nullopt);
+}
+
+// The tray panel's memory figure beside its label on a machine of 23,54 GB,
+// in the ways a reading writes it: its unit whole, drawn smaller if need be.
+TEST_F(TestiInteri, LaMemoriaDelPannelloDellaBarraConLaSuaUnita) {
+    constexpr std::uint64_t MiB = 1ull << 20;
+    const std::uint64_t totale = 24104 * MiB;   // 23,54 GB
+    prova::MonitorFinto f;
+    prova::riempiMacchina(f.m(), 8);
+    for (const std::uint64_t usata : {1015 * MiB + MiB / 2, 1147 * MiB, 900 * MiB, 23000 * MiB}) {
+        prova::cambiaLetture(f.m(), [&](LettureMonitor& l) {
+            l.memoria.usata = usata;
+            l.memoria.totale = totale;
+        });
+        PannelloPuntini pannello(*f.monitor, std::numeric_limits<double>::infinity(), [] {});
+        pannello.show();
+        ASSERT_TRUE(prova::aspettaFinche([&] { return pannello.acceso() >= 1.0 && !dissolvenzaSu(&pannello); }));
+        prova::smaltisciEventi();
+        const Cifra* cifra = pannello.memoria()->cifra();
+        EXPECT_TRUE(cifra->unita().endsWith(QStringLiteral("di 23,54 GB"))) << cifra->unita().toStdString();
+        guarda(pannello, "tray panel, " + cifra->numero().toStdString() + " " + cifra->unita().toStdString());
+    }
 }
 
 }  // namespace

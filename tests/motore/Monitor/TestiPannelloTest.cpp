@@ -84,6 +84,11 @@ TEST(TestiPannello, MemoriaFigureScalaEDidascalia) {
     EXPECT_EQ(scriviMemoriaUsata(8 * GiB, 16 * GiB), Cifra("8", "di 16 GB"));
     EXPECT_EQ(scriviMemoriaUsata(GiB / 2, 16 * GiB), Cifra("512", "MB di 16 GB"));
     EXPECT_EQ(scriviMemoriaUsata(512 * GiB, 1024 * GiB), Cifra("512", "GB di 1 TB"));
+    // Four digits before the comma (1000 to 1023.9 MB) would not fit beside the
+    // label: the figure takes the next unit, and shares it with the total.
+    EXPECT_EQ(scriviMemoriaUsata(1015 * GiB / 1024 + GiB / 2048, 24104 * GiB / 1024), Cifra("0,99", "di 23,54 GB"));
+    EXPECT_EQ(scriviMemoriaUsata(999 * GiB / 1024, 16 * GiB), Cifra("999", "MB di 16 GB"));
+    EXPECT_EQ(scriviMemoriaUsata(1000 * GiB, 2048 * GiB), Cifra("0,98", "di 2 TB"));
     EXPECT_EQ(scriviMemoriaUsata(0, 16 * GiB), Cifra("0", "di 16 GB"));
     EXPECT_EQ(scriviMemoriaUsata(0, 0), Cifra("–", "")) << "an unread total claims no figure";
     EXPECT_EQ(didascaliaMemoria(8 * GiB, 16 * GiB), "Liberi 8 GB");
