@@ -218,7 +218,8 @@ TEST(AvvisiDiAvvio, LaPartenzaDiceUnaVoltaImpostazioniEPuliziaInterrotta) {
     auto testoPillola = [](const char* nome) {
         const auto* cornice = PillolaAvvisi::condivisa().finestra();
         const auto* l = cornice ? cornice->pillola()->findChild<QLabel*>(QString::fromLatin1(nome)) : nullptr;
-        return l ? l->text().toStdString() : std::string();
+        // As written: without the invisible breaks that let a long name wrap.
+        return l ? l->text().remove(QChar(0x200B)).toStdString() : std::string();
     };
     std::vector<std::string> titoli, testi;
     {

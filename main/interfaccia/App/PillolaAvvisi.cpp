@@ -49,6 +49,24 @@ QLabel* testo(const std::string& t, const QFont& f, const QColor& c, QWidget* ge
     return l;
 }
 
+// A word longer than a line (a file's name the alert gives) would run past the
+// card: an invisible break may fall after each of its separators and within
+// any long stretch without one, so the label wraps it over its lines.
+QString spezzabile(const QString& testo) {
+    constexpr int tratto = 16;
+    QString r;
+    int dalSegno = 0;
+    for (const QChar c : testo) {
+        r += c;
+        dalSegno = c.isSpace() ? 0 : dalSegno + 1;
+        if (dalSegno > 0 && (c == u'_' || c == u'-' || c == u'.' || c == u'/' || dalSegno >= tratto)) {
+            r += QChar(0x200B);
+            dalSegno = 0;
+        }
+    }
+    return r;
+}
+
 // The status icon with the alert's dot in its top-right corner.
 QIcon conPuntino(const QIcon& base) {
     constexpr int densita = 4;
@@ -80,6 +98,8 @@ PillolaAvviso::PillolaAvviso(const AvvisoVisibile& a, Schema schema, QWidget* ge
     auto* titolo = testo(a.titolo, sistemaGuscio(14, QFont::DemiBold), t.inchiostro, this);
     titolo->setObjectName("titolo");
     titolo->setTextFormat(Qt::PlainText);
+    titolo->setAccessibleName(titolo->text());
+    titolo->setText(spezzabile(titolo->text()));
     capo->addWidget(titolo, 1, Qt::AlignBaseline);
     capo->addSpacing(6);
     capo->addWidget(testo("Velto · ora", sistemaGuscio(11), t.grigio, this), 0, Qt::AlignBaseline);
@@ -87,6 +107,8 @@ PillolaAvviso::PillolaAvviso(const AvvisoVisibile& a, Schema schema, QWidget* ge
     auto* corpo = testo(a.testo, sistemaGuscio(12.5), t.grigio, this);
     corpo->setObjectName("testo");
     corpo->setTextFormat(Qt::PlainText);
+    corpo->setAccessibleName(corpo->text());   // read as written, without the breaks
+    corpo->setText(spezzabile(corpo->text()));
     corpo->setWordWrap(true);
     colonna->addWidget(corpo);
     auto* tasti = new QHBoxLayout;

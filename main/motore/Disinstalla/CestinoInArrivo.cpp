@@ -5,6 +5,7 @@
 #include "motore/Disinstalla/LimitiDisinstalla.h"
 #include "motore/Disinstalla/TestiSchermi.h"
 #include "motore/Formato/FormatoByte.h"
+#include "piattaforma/Luoghi.h"
 
 namespace velto {
 
@@ -49,19 +50,21 @@ std::vector<Disinstallazione> CestinoInArrivo::prendi() {
 AnnuncioCestino testiAnnuncioCestino(const std::vector<Disinstallazione>& inAttesa) {
     AnnuncioCestino a;
     const std::size_t n = inAttesa.size();
-    std::size_t k = 0;
     std::int64_t byte = 0;
-    std::vector<std::string> bid;
+    std::vector<std::string> bid, luoghiResti;
     for (const auto& d : inAttesa) {
-        k += d.resti.size();
-        for (const auto& r : d.resti) byte += r.byte;
+        for (const auto& r : d.resti) {
+            byte += r.byte;
+            luoghiResti.push_back(luoghi().mostrato(r.percorso));
+        }
         bid.push_back(d.app.bid);
     }
+    const std::size_t k = luoghiResti.size();
     a.titolo = n == 1 ? inAttesa.front().app.nome + Disinstalla::avvisoENelCestino
                       : std::to_string(n) + Disinstalla::avvisoAppNelCestino;
     a.testo = std::string(n == 1 ? Disinstalla::avvisoHaLasciato : Disinstalla::avvisoHannoLasciato) +
               (k == 1 ? std::string(Disinstalla::avvisoUnResto) : std::to_string(k) + Disinstalla::avvisoResti) + ", " +
-              testoByte(byte) + Disinstalla::avvisoLiTogliAnche;
+              testoByte(byte) + Disinstalla::restiDelLAvviso(luoghiResti) + Disinstalla::avvisoLiTogliAnche;
     std::sort(bid.begin(), bid.end());
     for (std::size_t i = 0; i < bid.size(); ++i) a.chiave += (i ? "," : "") + bid[i];
     return a;

@@ -5,6 +5,7 @@
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/ElencaConE.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/Testo.h"
 
 namespace velto::Disinstalla {
 namespace {
@@ -34,6 +35,15 @@ TipiResti dividiResti(const std::vector<Resto>& resti) {
         else t.normali.push_back(r);
     }
     return t;
+}
+
+std::string restiDelLAvviso(const std::vector<std::string>& luoghi) {
+    if (luoghi.empty()) return {};
+    std::vector<std::string> nomi;
+    for (const auto& l : luoghi) nomi.push_back(nomeSenzaEquivoci(l));
+    // Two places fit an alert; from three on, the first says where and a count the rest.
+    if (nomi.size() <= 2) return ": " + elencaConE(nomi);
+    return ": " + nomi.front() + " e altri " + std::to_string(nomi.size() - 1);
 }
 
 bool giaNelCestino(const AppDaTogliere& app) {

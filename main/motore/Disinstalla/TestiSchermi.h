@@ -122,6 +122,9 @@ inline constexpr const char* avvisoHannoLasciato = "Hanno lasciato ";
 inline constexpr const char* avvisoUnResto = "1 resto";
 inline constexpr const char* avvisoResti = " resti";
 inline constexpr const char* avvisoLiTogliAnche = ". Li togli anche loro?";
+// What the alert says the leftovers are, after their size: ": ~/.config/x", two
+// places joined, or the first and how many more; each place written as every view writes a name.
+std::string restiDelLAvviso(const std::vector<std::string>& luoghi);
 inline constexpr const char* intestazioneAltreApp = "Le altre app · ";
 inline constexpr const char* intestazioneMaiAperte = "Mai aperte, o non si sa quando · ";
 inline constexpr const char* nonSoQuandoLHaiUsata = "non so quando l'hai usata";

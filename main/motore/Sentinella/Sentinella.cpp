@@ -6,6 +6,7 @@
 
 #include "motore/Antivirus/NomiDeiLuoghi.h"
 #include "motore/Antivirus/RimessiDallaQuarantena.h"
+#include "motore/Antivirus/TestoPercorsi.h"
 #include "motore/Sentinella/TestiPaginaSentinella.h"
 #include "motore/Sentinella/LottiArrivi.h"
 #include "motore/Sentinella/TestiSentinella.h"
@@ -260,14 +261,12 @@ void Sentinella::alMontaggio(const std::string& punto) {
 
 void Sentinella::notificaArrivo(const EsitoArrivo& e) {
     const std::string luogo = nomeDelLuogo(e.percorso);
+    const std::string nome = ultimoComponente(e.percorso);
     if (e.livello == EsitoArrivo::Livello::pericoloso) {
         if (ospite_.minacceAccese && !ospite_.minacceAccese() && ospite_.suonoMinaccia) ospite_.suonoMinaccia();
-        if (ospite_.avvisoMinaccia) {
-            ospite_.avvisoMinaccia(e.titolo, testoAvvisoPericoloso(luogo),
-                                   e.percorso);
-        }
+        if (ospite_.avvisoMinaccia) ospite_.avvisoMinaccia(e.titolo, testoAvvisoPericoloso(luogo, nome), e.percorso);
     } else if (e.livello == EsitoArrivo::Livello::sospetto && ospite_.avvisoMinaccia) {
-        ospite_.avvisoMinaccia(titoloAvvisoDaGuardare(e.titolo), testoAvvisoDaGuardare(luogo), e.percorso);
+        ospite_.avvisoMinaccia(titoloAvvisoDaGuardare(e.titolo), testoAvvisoDaGuardare(luogo, nome), e.percorso);
     }
 }
 

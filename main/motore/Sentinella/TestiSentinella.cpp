@@ -1,5 +1,7 @@
 #include "motore/Sentinella/TestiSentinella.h"
 
+#include "piattaforma/Testo.h"
+
 namespace velto {
 
 std::string titoloEstensioneInListaNera(const std::string& browser, const std::string& estensione) {
@@ -74,14 +76,20 @@ std::string registroCartelleNonGuardate(std::size_t fuori) {
            " oltre il limite del sistema";
 }
 
-std::string testoAvvisoPericoloso(const std::string& luogo) {
-    return "In " + luogo + ". Apri Velto per metterlo in quarantena: non aprirlo.";
+namespace {
+std::string inLuogoIlFile(const std::string& luogo, const std::string& nome) {
+    return "In " + luogo + ": «" + nomeSenzaEquivoci(nome) + "».";
+}
+}  // namespace
+
+std::string testoAvvisoPericoloso(const std::string& luogo, const std::string& nome) {
+    return inLuogoIlFile(luogo, nome) + " Apri Velto per metterlo in quarantena: non aprirlo.";
 }
 
 std::string titoloAvvisoDaGuardare(const std::string& titolo) { return "Da guardare: " + titolo; }
 
-std::string testoAvvisoDaGuardare(const std::string& luogo) {
-    return "In " + luogo + ". Apri Velto per vedere cosa fare.";
+std::string testoAvvisoDaGuardare(const std::string& luogo, const std::string& nome) {
+    return inLuogoIlFile(luogo, nome) + " Apri Velto per vedere cosa fare.";
 }
 
 std::string titoloServizioConMalware(const std::string& label) { return "Servizio all'avvio con un malware: " + label; }

@@ -102,9 +102,11 @@ std::string notaAppNonControllata(const std::string& motivo);
 // The antivirus log's line of a batch whose check ran out of time.
 std::string rigaNonControllatiInTempo(int secondi, const std::string& nomi);
 std::string registroCartelleNonGuardate(std::size_t fuori);
-std::string testoAvvisoPericoloso(const std::string& luogo);
+// The alerts of an arrival name its place and the file itself (`nome`, its
+// last component, written as every view writes a name).
+std::string testoAvvisoPericoloso(const std::string& luogo, const std::string& nome);
 std::string titoloAvvisoDaGuardare(const std::string& titolo);
-std::string testoAvvisoDaGuardare(const std::string& luogo);
+std::string testoAvvisoDaGuardare(const std::string& luogo, const std::string& nome);
 
 // The watched places as the watchdog names them (the downloads by their folder's own name).
 inline constexpr const char* etichettaScrivania = "Scrivania";

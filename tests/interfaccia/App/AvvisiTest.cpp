@@ -13,10 +13,12 @@
 #include <QSystemTrayIcon>
 
 #include "../AppDiProva.h"
+#include "../TestiDisegnati.h"
 #include "interfaccia/Monitor/Monitor.h"
 #include "interfaccia/Condivisi/StatoCondiviso.h"
 #include "interfaccia/App/PillolaAvvisi.h"
 #include "interfaccia/Puntini/Tasti.h"
+#include "motore/Sentinella/TestiSentinella.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Orologio.h"
 #include "supporto/Fixture.h"
@@ -30,7 +32,7 @@ QString titoloPillola() {
     const auto* f = PillolaAvvisi::condivisa().finestra();
     if (!f) return {};
     const auto* l = f->findChild<QLabel*>("titolo");
-    return l ? l->text() : QString();
+    return l ? l->accessibleName() : QString();
 }
 
 class AvvisiInApp : public ::testing::Test {
@@ -162,6 +164,22 @@ TEST_F(AvvisiInApp, PillolaSiSostituisceEIBottoniLaChiudono) {
     Monitor::condiviso().aggiungiCliente("pannello");
     EXPECT_FALSE(p.puntino());
     Monitor::condiviso().togliCliente("pannello");
+}
+
+// An arrival's alert names its file: a long name with no blank to break at
+// still reads whole in the pill's title and text, on as many lines as they take.
+TEST_F(AvvisiInApp, LAvvisoDiUnArrivoNominaIlSuoFileIntero) {
+    const std::string nome = "elaboratore_di_lunghi_nomi_per_provare_la_colonna_della_pillola_degli_avvisi.pdf.sh";
+    const AvvisoVisibile a{"minaccia|x", "Copione scaricato: " + nome, testoAvvisoPericoloso("Download", nome),
+                           "Apri l'Antivirus", true};
+    PillolaAvviso pillola(a, Schema::chiaro);
+    pillola.show();
+    prova::smaltisciEventi();
+    const auto* testo = pillola.findChild<QLabel*>("testo");
+    ASSERT_TRUE(testo);
+    EXPECT_TRUE(testo->accessibleName().contains(QString::fromStdString(nome)));
+    for (const std::string& d : prova::difettiDeiTesti(pillola)) ADD_FAILURE() << d;
+    EXPECT_EQ(pillola.findChild<QLabel*>("titolo")->accessibleName(), QString::fromStdString(a.titolo));
 }
 
 TEST_F(AvvisiInApp, PillolaSiAttaccaAllaFinestraInVista) {

@@ -231,7 +231,7 @@ TEST_F(PannelloFinto, AppNelCestinoUnAnnuncioPerRaffica) {
     EXPECT_EQ(timer.back().first, milliseconds(2000));
     scattaTimer();
     ASSERT_EQ(annunci.size(), 1u);   // the older of the two timers was replaced
-    EXPECT_EQ(annunci[0], (std::vector<std::string>{"Alfa è nel Cestino", "Ha lasciato 1 resto, 612 byte. Li togli anche loro?",
+    EXPECT_EQ(annunci[0], (std::vector<std::string>{"Alfa è nel Cestino", "Ha lasciato 1 resto, 612 byte: /c/a. Li togli anche loro?",
                                                     "com.casa.Alfa"}));
 
     cestinata("Beta", {resto("/c/b1"), resto("/c/b2")});
@@ -240,6 +240,7 @@ TEST_F(PannelloFinto, AppNelCestinoUnAnnuncioPerRaffica) {
     ASSERT_EQ(annunci.size(), 2u);
     EXPECT_EQ(annunci[1][0], "3 app nel Cestino");
     EXPECT_TRUE(annunci[1][1].starts_with("Hanno lasciato 3 resti, ")) << annunci[1][1];
+    EXPECT_TRUE(annunci[1][1].ends_with(": /c/a e altri 2. Li togli anche loro?")) << "the first place and how many more";
     EXPECT_EQ(annunci[1][2], "com.casa.Alfa,com.casa.Beta,com.casa.Gamma");
 }
 

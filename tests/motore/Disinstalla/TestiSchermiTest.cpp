@@ -30,6 +30,19 @@ Disinstallazione voce(const std::string& nome, std::vector<Resto> resti, std::in
     return {a, std::move(resti)};
 }
 
+// The Trash alert says where its leftovers are: one or two places, or the first
+// and how many more; a place's own line break or backslash shows as in every view.
+TEST(TestiSchermi, LuoghiDeiRestiNellAvviso) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> casi{
+        {{}, ""},
+        {{"~/.cache/chromium"}, ": ~/.cache/chromium"},
+        {{"~/.config/x", "~/.cache/x"}, ": ~/.config/x e ~/.cache/x"},
+        {{"~/.config/x", "~/.cache/x", "~/.local/share/x"}, ": ~/.config/x e altri 2"},
+        {{"~/.config/a\nb\\c"}, ": ~/.config/a⏎b\\\\c"},
+    };
+    for (const auto& [luoghi, atteso] : casi) EXPECT_EQ(restiDelLAvviso(luoghi), atteso) << atteso;
+}
+
 TEST(TestiSchermi, TipiDiRestiEPuntoDellApp) {
     const auto d = voce("Foto", {resto("/a"), resto("/b", "Cache", 5), resto("/p", "Dati", 7, true),
                                  resto("/n", "Cache", 1, false, true), resto("/pu", "Dati", 1, true, false, "Altra")});

@@ -243,18 +243,25 @@ TEST_F(SentinellaProva, UnArrivoVaInQuarantenaEDaGuardareSeNeAccorge) {
     EXPECT_EQ(Sentinella::caricaArrivi()[0].inQuarantena, s.arrivi()[0].inQuarantena) << "the history is saved";
 }
 
+// Each alert names the file it is about, written as every view writes a name.
 TEST_F(SentinellaProva, AvvisiDiMinacciaEDaGuardare) {
     Sentinella s(app_.ospite());
     app_.minacceAccese = false;
     s.notificaArrivo(verdetto(scaricati("virus.sh"), Livello::pericoloso));
     app_.minacceAccese = true;
     s.notificaArrivo(verdetto(scaricati("x.sh"), Livello::sospetto));
+    auto conTitolo = verdetto(scaricati("fattura\n.pdf.sh"), Livello::pericoloso);
+    conTitolo.titolo = "Malware per Linux: Programma che mina criptovalute di nascosto";
+    s.notificaArrivo(conTitolo);
     EXPECT_EQ(app_.suoni, 1);
     EXPECT_EQ(app_.avvisi,
               (std::vector<Avviso>{
-                  {"Copione scaricato: virus.sh", "In Download. Apri Velto per metterlo in quarantena: non aprirlo.",
+                  {"Copione scaricato: virus.sh", "In Download: «virus.sh». Apri Velto per metterlo in quarantena: non aprirlo.",
                    scaricati("virus.sh")},
-                  {"Da guardare: Copione scaricato: x.sh", "In Download. Apri Velto per vedere cosa fare.", scaricati("x.sh")}}));
+                  {"Da guardare: Copione scaricato: x.sh", "In Download: «x.sh». Apri Velto per vedere cosa fare.", scaricati("x.sh")},
+                  {"Malware per Linux: Programma che mina criptovalute di nascosto",
+                   "In Download: «fattura⏎.pdf.sh». Apri Velto per metterlo in quarantena: non aprirlo.",
+                   scaricati("fattura\n.pdf.sh")}}));
 }
 
 TEST_F(SentinellaProva, UnFileScaricatoArrivaNellaStoriaENellAvviso) {
