@@ -4,6 +4,7 @@
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Disinstalla/Permesso.h"
 #include "motore/Disinstalla/StatoRicerca.h"
+#include "motore/Privacy/Privacy.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Minuscolo.h"
 #include "piattaforma/Testo.h"
@@ -24,10 +25,23 @@ std::optional<std::string> usatoDa(const StatoRicerca& s, const Candidato& c) {
     return std::nullopt;
 }
 
+// A browser's data folder (its profiles: history, cookies, saved passwords),
+// one that holds it, or a folder inside it.
+bool datiDiUnBrowser(const std::string& percorso) {
+    const std::string casa = luoghi().casa.string();
+    for (const auto& b : Privacy::browser())
+        for (const auto& radice : Privacy::radiciDelBrowser(casa, b))
+            if (percorso == radice || radice.starts_with(percorso + "/") || percorso.starts_with(radice + "/")) return true;
+    return false;
+}
+
 }  // namespace
 
 void aggiungiResto(StatoRicerca& s, Candidato c) {
     if (s.visti.contains(c.percorso) || !eUtf8Valido(c.percorso)) return;
+    // What a browser keeps of a person goes with that browser alone: a name
+    // that merely reads like it ("chromium") never claims it.
+    if (c.soloNome && datiDiUnBrowser(c.percorso)) return;
     std::error_code ec;
     const auto tipo = std::filesystem::symlink_status(c.percorso, ec).type();
     if (ec || tipo == std::filesystem::file_type::not_found) return;

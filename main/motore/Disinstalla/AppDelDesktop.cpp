@@ -37,8 +37,6 @@ std::string nomeFile(const std::string& percorso) { return percorso.substr(perco
 
 bool cifra(char c) { return c >= '0' && c <= '9'; }
 
-std::string nomeDellAppImage(const std::string& file) { return minuscolo(nomeMostratoDellAppImage(file)); }
-
 std::int64_t byteDi(const std::string& percorso) {
     const auto peso = pesaPercorso(percorso);
     return peso ? peso->liberabile : 0;
@@ -218,13 +216,11 @@ std::vector<std::string> idDellAppDesktop(const OrigineDesktop& origine, const s
     if (origine.eseguibile && !eInterprete(minuscolo(nomeFile(*origine.eseguibile))))
         id.insert(minuscolo(nomeFile(*origine.eseguibile)));
     // The names the entry itself declares: its windows' class, and for an
-    // AppImage the program's own name and the one its integration wrote.
+    // AppImage the one its integration wrote. The AppImage's file name is only
+    // a name (anyone may call a file "chromium.AppImage"): it identifies nothing.
     std::vector<std::string> dichiarati;
     if (origine.classeFinestra) dichiarati.push_back(minuscolo(*origine.classeFinestra));
-    if (origine.tipo == TipoApp::appImage) {
-        dichiarati.push_back(nomeDellIntegrazione(origine.idDesktop));
-        if (origine.eseguibile) dichiarati.push_back(nomeDellAppImage(*origine.eseguibile));
-    }
+    if (origine.tipo == TipoApp::appImage) dichiarati.push_back(nomeDellIntegrazione(origine.idDesktop));
     for (auto& d : dichiarati)
         if (nomeCheIdentifica(d)) id.insert(std::move(d));
     id.erase("");

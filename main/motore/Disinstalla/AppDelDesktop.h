@@ -42,8 +42,8 @@ std::vector<AppDaTogliere> leggiAppDelDesktop();
 
 // The identifiers of a desktop-entry app besides `bid`: desktop id, Flatpak
 // id, Debian package, program name, the windows' class (StartupWMClass) and,
-// for an AppImage, its program's name without version ("joplin") and the name
-// its desktop integration gave it; lowercased, sorted, without `bid`.
+// for an AppImage, the name its desktop integration gave it (never the name
+// its file merely carries); lowercased, sorted, without `bid`.
 std::vector<std::string> idDellAppDesktop(const OrigineDesktop& origine, const std::string& bid);
 
 // An AppImage's app name as its file writes it: the words before the version

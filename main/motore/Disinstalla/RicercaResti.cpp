@@ -352,8 +352,14 @@ std::vector<std::string> paroleDelNome(const std::string& nome, const std::strin
 Disinstallazione cercaResti(const AppDaTogliere& app, const std::optional<std::vector<Pretendente>>& installate) {
     StatoRicerca s{app};
     const std::string bid = minuscolo(app.bid);
-    s.id.push_back(bid);
-    for (auto& i : idDiQualunqueApp(app)) s.id.push_back(std::move(i));
+    // An AppImage's own identifier may be only its file's name (one thrown in
+    // the Trash): a name, not an identity, unless its desktop entry declares
+    // it too. What answers to a name alone is never chosen for the person.
+    const bool appImage = app.tipo() == TipoApp::appImage;
+    auto altri = appImage ? idDellAppDesktop(*app.desktop, "") : idDiQualunqueApp(app);
+    if (!appImage || std::find(altri.begin(), altri.end(), bid) != altri.end()) s.id.push_back(bid);
+    for (auto& i : altri)
+        if (i != bid) s.id.push_back(std::move(i));
     s.nomi = insiemeNomi(app);
     const auto partiBid = partiNonVuote(bid, '.');
     s.parolaVenditore = partiBid.size() > 1 ? soloLettereECifre(partiBid[1]) : std::string();

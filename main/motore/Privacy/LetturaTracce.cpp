@@ -22,13 +22,6 @@ bool cartellaPropria(const std::string& percorso) {
     return ::lstat(percorso.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The data folders of a browser: its macOS place, then its Linux place.
-std::vector<std::string> radici(const std::string& casa, const Browser& b) {
-    std::vector<std::string> r{casa + "/" + b.radice};
-    for (const std::string& l : b.radiciLinux) r.push_back(casa + "/" + l);
-    return r;
-}
-
 void aggiungiSafari(const std::string& casa, const Browser& b, std::vector<VocePrivacy>& voci) {
     const std::string radice = casa + "/" + b.radice;
     const std::string contenitore = casa + "/Library/Containers/com.apple.Safari/Data/Library";
@@ -44,7 +37,7 @@ void aggiungiSafari(const std::string& casa, const Browser& b, std::vector<VoceP
 
 void aggiungiChromium(const std::string& casa, const Browser& b, std::vector<VocePrivacy>& voci) {
     std::vector<std::string> profili;
-    for (const std::string& r : radici(casa, b))
+    for (const std::string& r : radiciDelBrowser(casa, b))
         for (std::string& p : profiliChromium(r)) profili.push_back(std::move(p));
     for (const Tipo t : tipiBrowser) {
         std::vector<std::string> candidati;
@@ -56,7 +49,7 @@ void aggiungiChromium(const std::string& casa, const Browser& b, std::vector<Voc
 
 void aggiungiFirefox(const std::string& casa, const Browser& b, std::vector<VocePrivacy>& voci) {
     std::vector<std::string> profili;
-    for (const std::string& r : radici(casa, b))
+    for (const std::string& r : radiciDelBrowser(casa, b))
         for (const std::string& nome : elencaCartella(r))
             if (cartellaPropria(r + "/" + nome)) profili.push_back(r + "/" + nome);
     const std::pair<Tipo, std::vector<std::string>> tipi[] = {

@@ -35,6 +35,12 @@ const std::vector<Browser>& browser() {
     return tabella;
 }
 
+std::vector<std::string> radiciDelBrowser(const std::string& casa, const Browser& b) {
+    std::vector<std::string> r{casa + "/" + b.radice};
+    for (const std::string& l : b.radiciLinux) r.push_back(casa + "/" + l);
+    return r;
+}
+
 const Browser* browserDelBundle(const std::string& bundle) {
     for (const Browser& b : browser())
         if (b.bundle == bundle) return &b;

@@ -33,6 +33,8 @@ inline constexpr const char* fileRecentiLinux = ".local/share/recently-used.xbel
 // The browsers in reading order (also the order the panel asks which run).
 const std::vector<Browser>& browser();
 const Browser* browserDelBundle(const std::string& bundle);
+// The data folders of a browser under the home: its macOS place, then its Linux places.
+std::vector<std::string> radiciDelBrowser(const std::string& casa, const Browser& b);
 
 // Trace file names inside one Chromium-family profile, by kind.
 const std::map<VocePrivacy::Tipo, std::vector<std::string>>& fileChromium();

@@ -7,6 +7,7 @@
 
 #include "motore/Disinstalla/CestinoInArrivo.h"
 #include "motore/Disinstalla/Identita.h"
+#include "motore/Disinstalla/SceltaResti.h"
 #include "piattaforma/InfoCestino.h"
 #include "piattaforma/Orologio.h"
 #include "tests/motore/Disinstalla/FixtureDisinstalla.h"
@@ -224,6 +225,40 @@ TEST_F(RicercaResti, AppImageNelCestinoConIResti) {
     scriviFile(comune, "ELF");
     fileAllocato(l.casa() / ".config/editor/blob", 3 << 20);
     EXPECT_EQ(Disinstalla::leggiAppCestinata(comune.string()), std::nullopt) << "a generic name is anyone's";
+}
+
+// "chromium.AppImage" names a well-known app, and nothing more: thrown in the
+// Trash without an entry of its own, the cache of that name is offered
+// unticked, and the browser's profile (history, cookies, saved passwords)
+// not at all. Its desktop integration, once found, says which app it is.
+TEST_F(RicercaResti, UnAppImageConIlNomeDiUnBrowserNonNePrendeIlProfilo) {
+    const fs::path t = l.casa() / ".local/share/Trash";
+    const fs::path prima = l.casa() / "Scaricati/chromium.AppImage";
+    const fs::path cestinata = t / "files/chromium.AppImage";
+    scriviFile(cestinata, "ELF");
+    scriviFile(t / "info/chromium.AppImage.trashinfo", contenutoInfoCestino(prima.string(), orologio().adesso()));
+    const fs::path cache = l.casa() / ".cache/chromium";
+    const fs::path profilo = l.casa() / ".config/chromium";
+    fileAllocato(cache / "Default/Cache/data_1", 3 << 20);
+    for (const char* f : {"Local State", "Default/History", "Default/Cookies", "Default/Login Data"})
+        fileAllocato(profilo / f, 1 << 20);
+
+    const auto soloNome = Disinstalla::leggiAppCestinata(cestinata.string());
+    ASSERT_TRUE(soloNome);
+    ASSERT_EQ(soloNome->resti.size(), 1u);
+    EXPECT_EQ(soloNome->resti[0].percorso, cache.string());
+    EXPECT_TRUE(soloNome->resti[0].soloNome) << "a name is no identity";
+    EXPECT_TRUE(SceltaResti::sceltaPredefinita({*soloNome}).empty()) << "nothing is chosen for the person";
+
+    const fs::path voce = l.casa() / ".local/share/applications/appimagekit_0a1b2c-Chromium.desktop";
+    scriviFile(voce, "[Desktop Entry]\nType=Application\nName=Chromium\nExec=" + prima.string() + " %U\n");
+    const auto integrata = Disinstalla::leggiAppCestinata(cestinata.string());
+    ASSERT_TRUE(integrata);
+    for (const fs::path& p : {cache, profilo, voce}) {
+        const Resto* r = trova(*integrata, p);
+        ASSERT_NE(r, nullptr) << p;
+        EXPECT_FALSE(r->soloNome) << p;
+    }
 }
 
 TEST(AppProtetta, MeleVeltoESistema) {
