@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <set>
+#include <string_view>
 
 #include "motore/Analisi/AnalisiProfonda.h"
 #include "motore/Analisi/PesoPercorso.h"
@@ -28,7 +30,9 @@ namespace velto {
 namespace {
 
 // The entries of a freedesktop Trash (its "files" folder), each followed by the
-// record that lets the file manager put it back, so neither is left alone.
+// record that lets the file manager put it back, so neither is left alone; and
+// the records whose item is already gone, which an emptied Trash keeps no more
+// than its items.
 struct ContenutoCestino {
     std::size_t elementi = 0;
     std::vector<std::string> percorsi;
@@ -36,11 +40,19 @@ struct ContenutoCestino {
 ContenutoCestino contenutoCestino(const std::string& cestino) {
     ContenutoCestino c;
     std::vector<std::string> informazioni;
+    std::set<std::string> elementi;
     for (const auto& nome : elencaCartella(cestino + "/files")) {
         if (nome == ".DS_Store") continue;
         ++c.elementi;
+        elementi.insert(nome);
         c.percorsi.push_back(cestino + "/files/" + nome);
         const std::string info = cestino + "/info/" + nome + ".trashinfo";
+        if (haTipoFile(info, TipoFile::normale)) informazioni.push_back(info);
+    }
+    constexpr std::string_view estensione = ".trashinfo";
+    for (const auto& record : elencaCartella(cestino + "/info")) {
+        if (!record.ends_with(estensione) || elementi.contains(record.substr(0, record.size() - estensione.size()))) continue;
+        const std::string info = cestino + "/info/" + record;
         if (haTipoFile(info, TipoFile::normale)) informazioni.push_back(info);
     }
     c.percorsi.insert(c.percorsi.end(), informazioni.begin(), informazioni.end());

@@ -11,6 +11,7 @@
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/ValoriAnalisi.h"
 #include "motore/Formato/Lingua.h"
+#include "motore/Pulizia/AzioniPulizia.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Montaggi.h"
 #include "supporto/Fixture.h"
@@ -60,6 +61,8 @@ TEST_F(CestiniEChat, cestinoDellUtenteEDeiDischi) {
 
     fileAllocato(cestino / "files/vecchio.iso", 2 * MiB);
     scriviFile(cestino / "info/vecchio.iso.trashinfo", "[Trash Info]\nPath=/x/vecchio.iso\n");
+    // A record whose item is gone: emptying the Trash takes it too.
+    scriviFile(cestino / "info/sparito.txt.trashinfo", "[Trash Info]\nPath=/x/sparito.txt\n");
     // A local disk under the removable-media folder, one outside it, one over the network.
     const fs::path media = luoghi.luoghi().cartelleVolumi().front();
     const std::string uid = std::to_string(::getuid());
@@ -90,9 +93,16 @@ TEST_F(CestiniEChat, cestinoDellUtenteEDeiDischi) {
     const VoceSpazio& mio = analisi.voci.elenco()[0];
     EXPECT_EQ(mio.titolo, "Svuota il Cestino (1 elemento)");
     EXPECT_EQ(mio.percorsi, (std::vector<std::string>{(cestino / "files/vecchio.iso").string(),
-                                                      (cestino / "info/vecchio.iso.trashinfo").string()}));
+                                                      (cestino / "info/vecchio.iso.trashinfo").string(),
+                                                      (cestino / "info/sparito.txt.trashinfo").string()}));
     EXPECT_EQ(mio.azione, VoceSpazio::Azione::elimina());
     EXPECT_FALSE(mio.consigliato);
+    {
+        EsitoSpazio esito;
+        EXPECT_EQ(eseguiAzione(PassoPulizia{mio, mio.percorsi, std::nullopt}, esito), std::nullopt);
+        EXPECT_TRUE(fs::is_empty(cestino / "info")) << "an emptied Trash keeps no record";
+        EXPECT_FALSE(fs::exists(cestino / "files/vecchio.iso"));
+    }
     EXPECT_EQ(analisi.voci.elenco()[1].titolo, "Svuota il Cestino del disco «Chiavetta Blu» (2 elementi)");
     EXPECT_EQ(analisi.voci.elenco()[2].titolo, "Svuota il Cestino del disco «Condiviso» (1 elemento)");
 }
