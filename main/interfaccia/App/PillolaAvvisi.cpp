@@ -56,10 +56,13 @@ QString spezzabile(const QString& testo) {
     constexpr int tratto = 16;
     QString r;
     int dalSegno = 0;
-    for (const QChar c : testo) {
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        const QChar c = testo[i];
         r += c;
         dalSegno = c.isSpace() ? 0 : dalSegno + 1;
-        if (dalSegno > 0 && (c == u'_' || c == u'-' || c == u'.' || c == u'/' || dalSegno >= tratto)) {
+        const bool traCifre = i > 0 && i + 1 < testo.size() && testo[i - 1].isDigit() && testo[i + 1].isDigit();   // "1.015"
+        const bool separa = (c == u'_' || c == u'-' || c == u'.' || c == u'/') && !traCifre;
+        if (dalSegno > 0 && (separa || dalSegno >= tratto)) {
             r += QChar(0x200B);
             dalSegno = 0;
         }
