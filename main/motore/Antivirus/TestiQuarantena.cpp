@@ -1,8 +1,13 @@
 #include "motore/Antivirus/TestiQuarantena.h"
 
+#include "motore/AiutanteVelto/TestiAiutante.h"
 #include "piattaforma/Testo.h"
 
 namespace velto {
+
+std::string motivoServeAiutante(bool nessunoChiede) {
+    return "Velto da sola non ha il permesso: " + motivoSenzaAiutante(nessunoChiede);
+}
 
 std::string motivoNonRimessoPerche(const std::string& perche) { return "non si è rimesso: " + perche; }
 std::string motivoNonSpostatoPerche(const std::string& perche) { return "non si è spostato: " + perche; }
