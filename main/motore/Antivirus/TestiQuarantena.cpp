@@ -39,9 +39,11 @@ std::string motivoDiUnAltroUtente(const std::string& percorso, std::uint32_t pro
 
 std::string comandoMettiDaParte(std::string_view percorso, std::string_view cartella) {
     // A folder that mktemp has just made holds nothing the move could meet:
-    // the command either moves the item or says why not and ends in failure.
+    // the command either moves the item or says why not, takes its folder
+    // away again and ends in failure, so a paste that failed leaves nothing.
     return "d=$(sudo mktemp -d " + percorsoPerIlTerminale(std::string(cartella) + "/velto-XXXXXX") +
-           ") && sudo mv -- " + percorsoPerIlTerminale(percorso) + " \"$d\"/";
+           ") && { sudo mv -- " + percorsoPerIlTerminale(percorso) +
+           " \"$d\"/ || { sudo rmdir -- \"$d\"; false; }; }";
 }
 
 std::string motivoSchedaNonScrittaFileDentro(const std::string& dentro, const std::string& perche) {

@@ -49,7 +49,7 @@ std::string motivoDiUnAltroUtente(const std::string& percorso, std::uint32_t pro
 std::string percorsoPerIlTerminale(std::string_view percorso);
 // The shell command that sets `percorso` aside by hand, as root, in a new
 // folder of its own under `cartella` (root's home): it moves the item or
-// fails, never ends well having done nothing.
+// fails, never ends well having done nothing, and a failure leaves no folder.
 std::string comandoMettiDaParte(std::string_view percorso, std::string_view cartella);
 // The card could not be completed, and the item could not go back either.
 std::string motivoSchedaNonScrittaFileDentro(const std::string& dentro, const std::string& perche);

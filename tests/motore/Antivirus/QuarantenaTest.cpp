@@ -275,7 +275,7 @@ TEST_F(Quarantena, UnElementoDiRootNellaCasa) {
         return std::holds_alternative<MotivoQuarantena>(esito) ? std::get<MotivoQuarantena>(esito).testo : "spostato";
     };
     const std::string comando = "Puoi metterlo da parte tu, dal Terminale: d=$(sudo mktemp -d '/root/velto-XXXXXX') && "
-                                "sudo mv -- '" + diRoot.string() + "' \"$d\"/";
+                                "{ sudo mv -- '" + diRoot.string() + "' \"$d\"/ || { sudo rmdir -- \"$d\"; false; }; }";
     EXPECT_EQ(motivo(vie(1000, EsitoAmministratore::nessunoChiede)),
               "è di root, non tuo, e Velto non può spostarlo senza l'amministratore; su questo desktop nessun programma "
               "può chiedere la password. " + comando);
@@ -730,7 +730,12 @@ TEST(ComandoMettiDaParte, SpostaOFallisceAVoceAlta) {
     EXPECT_EQ(dentroRadice("x"), (std::vector<std::string>{"primo", "secondo"}));
     EXPECT_EQ(dentroRadice("l'altro $(id)\n-x"), std::vector<std::string>{"strano"});
     EXPECT_EQ(leggiFile(radice / "x"), "già lì");
+    // A failed move takes its new folder away again: each paste that failed leaves nothing in root's home.
+    const auto cartelle = [&] { return std::distance(fs::directory_iterator(radice), fs::directory_iterator()); };
+    const auto prima = cartelle();
     EXPECT_NE(esegui((c / "sparito").string()), 0);
+    EXPECT_NE(esegui((c / "sparito").string()), 0);
+    EXPECT_EQ(cartelle(), prima);
     fs::remove_all(radice);   // no folder to make it in: the move never runs
     EXPECT_NE(esegui((c / "b").string()), 0);
     EXPECT_TRUE(fs::exists(c / "b"));
