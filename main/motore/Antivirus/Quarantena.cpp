@@ -376,6 +376,18 @@ EsitoQuarantena spostaInQuarantena(const std::string& percorso,
     return risultato;
 }
 
+std::set<std::string> ancoraEseguibili(const std::vector<ElementoQuarantena>& elenco) {
+    std::set<std::string> id;
+    for (const auto& e : elenco)
+        if (puoAncoraPartire(e)) id.insert(e.id);
+    return id;
+}
+
+bool tieneIlPermessoDiPartire(const std::string& percorso) {
+    const auto stato = statoSenzaSeguire(percorso);
+    return stato && !stato->collegamento && (stato->modo & 0111u) != 0 && stato->proprietario != utenteCorrente();
+}
+
 bool puoAncoraPartire(const ElementoQuarantena& e) {
     const auto stato = statoSenzaSeguire(e.percorsoInQuarantena());
     return stato && !stato->collegamento && (stato->modo & 0111u) != 0;

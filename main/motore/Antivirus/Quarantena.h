@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -59,6 +60,13 @@ EsitoQuarantena spostaInQuarantena(const std::string& percorso,
                                    const std::vector<std::pair<std::string, std::string>>& regole, std::int64_t byte,
                                    const VieQuarantena& vie = vieDiSistema());
 
+// Whether the item would keep its permission to run in the quarantine:
+// another user's item with one, whose mode only that user or the
+// administrator may change. Read from the disk before the move, so that the
+// words before it promise only what Velto can do. False for a link, or when
+// the disk does not tell.
+bool tieneIlPermessoDiPartire(const std::string& percorso);
+
 // Puts the item back at `originale`, never over anything that took its place,
 // and removes the entry; nothing on success.
 std::optional<MotivoQuarantena> rimettiElementoQuarantena(const ElementoQuarantena& elemento,
@@ -69,6 +77,8 @@ std::optional<MotivoQuarantena> rimettiElementoQuarantena(const ElementoQuarante
 // it, which Velto cannot take away. False for a link, or when the disk does
 // not tell.
 bool puoAncoraPartire(const ElementoQuarantena& elemento);
+// The ids of the entries for which `puoAncoraPartire` holds.
+std::set<std::string> ancoraEseguibili(const std::vector<ElementoQuarantena>& elenco);
 
 // Our own question before a put-back that will ask for the administrator's
 // password (the system's dialog cannot say where the file goes): the whole

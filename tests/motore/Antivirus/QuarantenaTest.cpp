@@ -13,6 +13,7 @@
 
 #include "motore/Antivirus/Impronte.h"
 #include "motore/Antivirus/RimessiDallaQuarantena.h"
+#include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "motore/Antivirus/TestiQuarantena.h"
 #include "motore/Formato/Lingua.h"
 #include "piattaforma/Orologio.h"
@@ -291,7 +292,8 @@ TEST_F(Quarantena, UnElementoDiRootNellaCasa) {
 
 // Root's runnable file in the user's own Downloads moves by the folder's
 // right, but its mode stays root's to change: the item is listed as still
-// able to run (and logged so), never as stripped of it. The user's own file is.
+// able to run (and logged so), never as stripped of it. The user's own file
+// is. The words before the move, read from the disk, promised no more.
 TEST_F(Quarantena, UnFileDiRootSpostatoTieneIlSuoModoEVeltoLoDice) {
     if (::getuid() != 0) GTEST_SKIP() << "needs root to drop to another user";
     constexpr std::uint32_t nessuno = 65534;
@@ -308,6 +310,9 @@ TEST_F(Quarantena, UnFileDiRootSpostatoTieneIlSuoModoEVeltoLoDice) {
     fs::permissions(mio, fs::perms(0755));
     const VieQuarantena comeUtente{[] { return false; }, nullptr, [] { return nessuno; }};
     EXPECT_TRUE(prova::comeNessuno([&] {
+        const bool promesse = tieneIlPermessoDiPartire(diRoot.string()) && !tieneIlPermessoDiPartire(mio.string()) &&
+                              testoSpostoInQuarantena(true).find("non potrà partire") == std::string::npos;
+        if (!promesse) return false;
         const auto radice = spostaInQuarantena(diRoot.string(), {}, 9, comeUtente);
         const auto proprio = spostaInQuarantena(mio.string(), {}, 10, comeUtente);
         return std::holds_alternative<ElementoQuarantena>(radice) && std::holds_alternative<ElementoQuarantena>(proprio);
