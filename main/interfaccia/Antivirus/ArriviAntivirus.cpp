@@ -7,6 +7,7 @@
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/PagineAPassi/PezziSpazio.h"
+#include "motore/Antivirus/Quarantena.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "motore/Sentinella/TestiPaginaSentinella.h"
 #include "motore/Formato/FormatoData.h"
@@ -63,7 +64,8 @@ QWidget* rigaPiena(const EsitoArrivo& a, const DomandaConferma& domanda, const A
     auto* lb = new RigaACapo(10, tasti);
     lb->setContentsMargins(0, 2, 0, 0);
     if (domanda.chiede(id)) {
-        c->addWidget(testo(q(testoSpostoInQuarantena()), "Medium", 12.5, tintaGrigio, true));
+        c->addWidget(testo(q(testoSpostoInQuarantena(tieneIlPermessoDiPartire(a.percorso))), "Medium", 12.5,
+                           tintaGrigio, true));
         tasto(lb, "Annulla", false, 100, az.annulla);
         tasto(lb, "Sì, sposta", true, 130, [f = az.sposta, a] { if (f) f(a); });
     } else {
@@ -75,7 +77,7 @@ QWidget* rigaPiena(const EsitoArrivo& a, const DomandaConferma& domanda, const A
     return w;
 }
 
-QWidget* rigaBreve(const EsitoArrivo& a) {
+QWidget* rigaBreve(const EsitoArrivo& a, const std::set<std::string>& ancoraEseguibili) {
     auto* w = new QWidget;
     w->setObjectName(q(a.id()));
     auto* l = riga(w, 10);
@@ -84,7 +86,8 @@ QWidget* rigaBreve(const EsitoArrivo& a) {
     l->addWidget(new Bollino(9, tinta, opacita), 0, Qt::AlignVCenter);
     l->addWidget(testoUnaRiga(q(a.titolo), "Medium", 13.5, tintaInchiostro, Qt::ElideMiddle), 1, Qt::AlignVCenter);
     l->addSpacing(8);
-    l->addWidget(testo(q(statoArrivoBreve(a)), "Medium", 12, tintaGrigio), 0, Qt::AlignVCenter);
+    const bool eseguibile = a.inQuarantena && ancoraEseguibili.contains(*a.inQuarantena);
+    l->addWidget(testo(q(statoArrivoBreve(a, eseguibile)), "Medium", 12, tintaGrigio), 0, Qt::AlignVCenter);
     l->addWidget(testo(q(oraBreve(a.data)), "Medium", 12, tintaGrigio), 0, Qt::AlignVCenter);
     return w;
 }
@@ -92,7 +95,8 @@ QWidget* rigaBreve(const EsitoArrivo& a) {
 }  // namespace
 
 QWidget* sezioneArrivi(const std::vector<EsitoArrivo>& arrivi, const std::vector<EsitoArrivo>& daGuardare,
-                       const DomandaConferma& domanda, const AzioniArrivi& azioni) {
+                       const DomandaConferma& domanda, const AzioniArrivi& azioni,
+                       const std::set<std::string>& ancoraEseguibili) {
     if (arrivi.empty()) return nullptr;
     const ArriviDellaPagina p = arriviDellaPagina(arrivi, daGuardare);
     auto* w = new QWidget;
@@ -103,7 +107,7 @@ QWidget* sezioneArrivi(const std::vector<EsitoArrivo>& arrivi, const std::vector
     c->addWidget(testo(q(introArrivi()), "Medium", 12.5, tintaGrigio, true));
     c->addSpacing(8);
     for (const EsitoArrivo& a : p.daGuardare) c->addWidget(rigaPiena(a, domanda, azioni));
-    for (const EsitoArrivo& a : p.altri) c->addWidget(rigaBreve(a));
+    for (const EsitoArrivo& a : p.altri) c->addWidget(rigaBreve(a, ancoraEseguibili));
     return bloccoSpazio(w);
 }
 

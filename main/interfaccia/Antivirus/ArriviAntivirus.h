@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,10 @@ struct AzioniArrivi {
     std::function<void(const std::string& id)> lascia;       // "Lascia"
 };
 
-// Nothing (a null widget) when there are no arrivals at all.
+// Nothing (a null widget) when there are no arrivals at all. `ancoraEseguibili`:
+// the quarantine's entries that kept a permission to run (`ancoraEseguibili`).
 QWidget* sezioneArrivi(const std::vector<EsitoArrivo>& arrivi, const std::vector<EsitoArrivo>& daGuardare,
-                       const DomandaConferma& domanda, const AzioniArrivi& azioni);
+                       const DomandaConferma& domanda, const AzioniArrivi& azioni,
+                       const std::set<std::string>& ancoraEseguibili = {});
 
 }  // namespace velto

@@ -151,9 +151,7 @@ QWidget* elencoQuarantena(const std::vector<ElementoQuarantena>& elenco, const D
     l->addWidget(testo(elenco.empty() ? "Niente in quarantena" : "In quarantena", "Bold", 17, tintaInchiostro));
     l->addSpacing(4);
     // The disk says which items kept a permission to run, whatever the move hoped.
-    std::set<std::string> eseguibili;
-    for (const ElementoQuarantena& e : elenco)
-        if (puoAncoraPartire(e)) eseguibili.insert(e.id);
+    const std::set<std::string> eseguibili = ancoraEseguibili(elenco);
     l->addWidget(testo(q(testoSonoInQuarantena(eseguibili.size())), "Medium", 12.5, tintaGrigio, true));
     if (!elenco.empty()) l->addSpacing(8);
     for (const ElementoQuarantena& e : elenco) {

@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "interfaccia/Puntini/PuntiniAntivirus.h"
 #include "interfaccia/Antivirus/SchermateQuarantena.h"
 #include "interfaccia/Puntini/Aspetto.h"
@@ -14,6 +16,7 @@
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "interfaccia/PagineAPassi/MostraFile.h"
 #include "interfaccia/PagineAPassi/PezziSpazio.h"
+#include "motore/Antivirus/Quarantena.h"
 #include "motore/Antivirus/TestiControlli.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "motore/Formato/FormatoByte.h"
@@ -102,7 +105,7 @@ QWidget* rigaTrovato(const TrovatoAntivirus& t, const DatiRisultato& d, const Az
         ld->setContentsMargins(30, 0, 28, 8);
         for (const RegolaTrovata& r : t.regole) ld->addWidget(testo(q(rigaRegola(r)), "Medium", 12.5, tintaInchiostro, true));
         ld->addWidget(testo(tua ? QStringLiteral("È una tua app: quasi certamente è un falso allarme. Non l'ho scelta da sola.")
-                                : q(testoSeLoMettiInQuarantena()),
+                                : q(testoSeLoMettiInQuarantena(tieneIlPermessoDiPartire(t.percorso))),
                             "Medium", 12.5, tintaGrigio, true));
         auto* finder = new Premibile([f = a.mostraNelFinder, p = t.percorso] { if (f) f(p); });
         finder->setObjectName(testoMostraNellaCartella);
@@ -127,7 +130,10 @@ QWidget* conferma(const std::vector<TrovatoAntivirus>& scelti) {
         c->addWidget(r);
     }
     c->addSpacing(8);
-    c->addWidget(testo(notaConfermaQuarantena, "Medium", 12.5, tintaGrigio, true));
+    // The disk says whose each file is: the note promises only the modes Velto can take away.
+    const auto nonTuoi = std::count_if(scelti.begin(), scelti.end(),
+                                       [](const TrovatoAntivirus& t) { return tieneIlPermessoDiPartire(t.percorso); });
+    c->addWidget(testo(q(notaConfermaQuarantena(static_cast<std::size_t>(nonTuoi))), "Medium", 12.5, tintaGrigio, true));
     return w;
 }
 

@@ -25,6 +25,7 @@
 #include "interfaccia/PagineAPassi/MostraFile.h"
 #include "interfaccia/PagineAPassi/PezziSpazio.h"
 #include "motore/Finestra/NomiStatoLavori.h"
+#include "motore/Antivirus/Quarantena.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "motore/Sentinella/TestiPaginaSentinella.h"
 #include "motore/Formato/FormatoData.h"
@@ -251,7 +252,8 @@ QWidget* VistaAntivirus::costruisciDestra(const std::string& nome) {
                                                             : PannelloServizi::Scheda::background);
         };
         az.lascia = [this](const std::string& id) { sentinella_.motore().lascia(id); };
-        QWidget* arrivi = sezioneArrivi(sw.arrivi(), daGuardare, arrivo_, az);
+        QWidget* arrivi =
+            sezioneArrivi(sw.arrivi(), daGuardare, arrivo_, az, ancoraEseguibili(m.quarantena().inQuarantena()));
         if (arrivi && !daGuardare.empty()) l->addWidget(arrivi);
         auto* intro = new QWidget;
         auto* li = colonna(intro, 6);

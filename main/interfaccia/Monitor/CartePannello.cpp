@@ -20,6 +20,7 @@
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/TestoQt.h"
 #include "motore/Puntini/ScaleFigure.h"
+#include "motore/Puntini/Verdetto.h"
 
 namespace velto {
 
@@ -154,8 +155,11 @@ void DiscoPuntini::aggiorna() {
         riga_->imposta(QStringLiteral("Cerco la spazzatura sicura…"), qColore(k.segnale));
     else if (m.pannello().lavoro == Lavoro::pulisco)
         riga_->imposta(QStringLiteral("Pulisco…"), qColore(k.verde));
-    else if (m.pulizia().stato().esitoDisco)
-        riga_->imposta(q(*m.pulizia().stato().esitoDisco), qColore(k.inchiostro));
+    else if (const auto& esito = m.pulizia().stato().esitoDisco) {
+        // A clean's end takes the colour of how it went, as every run's end does.
+        const auto& v = m.pulizia().stato().verdettoDisco;
+        riga_->imposta(q(*esito), qColore(v ? coloreVerdetto(*v, k) : k.inchiostro));
+    }
     else
         riga_->imposta(q(rigaUsoDisco(m.letture().disco->totale, m.letture().disco->libero, o_.massimo, m.letture().disco->riservato)), std::nullopt);
     pulisci_->impostaColore(qColore(k.segnale));

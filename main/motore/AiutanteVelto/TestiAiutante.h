@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "piattaforma/Amministratore.h"
+
 namespace velto {
 
 inline constexpr const char* titoloSpiegaAiutante = "Le parti di sistema, con una sola password.";
@@ -44,6 +46,16 @@ inline constexpr const char* notaImpostazioniAiutante =
 // What callers pass when the helper cannot be used.
 // Why a system part was left: the helper it needs is not switched on.
 inline constexpr const char* serveLAiutante = "serve l'aiutante di sistema (Impostazioni di Velto)";
+// The same, by why the helper is off: `nessunoChiede` when no program of this
+// desktop could ask for the password that switches it on (no polkit agent),
+// which asking again cannot mend.
+std::string motivoSenzaAiutante(bool nessunoChiede);
+// Why work that needed the administrator's password was not done, by how the
+// asking ended: a dismissed dialog, nobody there to ask, a user who may not
+// act as administrator. Every path that asks for root says it in these words.
+// Empty for `fatto` and `fallito`: the work ran, and what it did is read from
+// the system, never from these words.
+std::string motivoSenzaPassword(EsitoAmministratore come);
 inline const std::string aiutanteNonApprovato = "l'aiutante di sistema non è approvato";
 // What the system log and Velto's log keep of the helper being switched on or off.
 inline constexpr const char* aiutanteNonRegistrato = "Velto: aiutante non registrato subito (";

@@ -17,6 +17,7 @@
 #include "motore/Antivirus/RimessiDallaQuarantena.h"
 #include "motore/Formato/DataPerNome.h"
 #include "motore/Formato/FormatoData.h"
+#include "motore/Pulizia/CopionePulizia.h"
 #include "motore/Pulizia/Registro.h"
 #include "motore/Pulizia/RimuoviAlbero.h"
 #include "piattaforma/Amministratore.h"
@@ -33,10 +34,21 @@ namespace fs = std::filesystem;
 namespace {
 
 // The administrator's scripts: paths arrive as "$1", "$2"… and never become
-// script text; neither ever moves over something already in place.
-constexpr const char* copioneMetti =
-    "if [ -e \"$2\" ] || [ -L \"$2\" ]; then exit 1; fi\n"
-    "mv -n -T -- \"$1\" \"$2\" && chown -h -- \"$3\" \"$2\"\n";
+// script text; neither ever moves over something already in place. The moves
+// of one run share one script, so one password: "$1" is the user the items
+// are given to, then a pair of arguments per item (where it is, where it
+// goes), and each item is told as "SPOSTATO i" or "RIMASTO i", from 0.
+constexpr const char* copioneMetti = R"SH(u=$1; shift
+case $u in ''|*[!0-9]*) exit 3;; esac
+i=0
+while [ $# -ge 2 ]; do
+  if [ -e "$2" ] || [ -L "$2" ]; then echo "RIMASTO $i"
+  elif mv -n -T -- "$1" "$2" && chown -h -- "$u" "$2"; then echo "SPOSTATO $i"
+  else echo "RIMASTO $i"; fi
+  shift 2
+  i=$((i+1))
+done
+exit 0)SH";
 constexpr const char* copioneRimetti =
     "if [ -e \"$2\" ] || [ -L \"$2\" ]; then exit 1; fi\n"
     "mv -n -T -- \"$1\" \"$2\" && chown -h -- \"$3\" \"$2\" && { [ -L \"$2\" ] || chmod -- \"$4\" \"$2\"; }\n";
@@ -148,22 +160,15 @@ std::optional<MotivoQuarantena> rimettiFileProprio(const ElementoQuarantena& e, 
         impostaPermessiSenzaSeguire(dentro, modoInQuarantena);
         return MotivoQuarantena{motivoNonRimessoPerche(errore == ENOSPC ? motivoDiscoPieno : motivoNonPuoScrivereLi)};
     }
-    if (vie.amministratore)
-        vie.amministratore(copioneRimetti, {dentro, e.originale, testoProprietario(e), modoOttale(e.permessi & 0777)});
+    const EsitoAmministratore come =
+        vie.amministratore ? vie.amministratore(copioneRimetti, {dentro, e.originale, testoProprietario(e),
+                                                                 modoOttale(e.permessi & 0777)}, nullptr)
+                           : EsitoAmministratore::nessunoChiede;
     if (esiste(e.originale) && !esiste(dentro)) return std::nullopt;
     impostaPermessiSenzaSeguire(dentro, modoInQuarantena);
-    return MotivoQuarantena{motivoNonRimessoSenzaPassword};
-}
-
-const char* motivoNonSpostato(EsitoAmministratore come) {
-    switch (come) {
-        case EsitoAmministratore::passwordNonData: return nonSpostatoPasswordNonData;
-        case EsitoAmministratore::nessunoChiede: return nonSpostatoNessunoChiede;
-        case EsitoAmministratore::nonPermesso: return nonSpostatoNonPermesso;
-        case EsitoAmministratore::fatto:
-        case EsitoAmministratore::fallito: break;
-    }
-    return nonSpostatoBloccato;
+    if (come == EsitoAmministratore::passwordNonData) return MotivoQuarantena{motivoNonRimessoSenzaPassword};
+    const std::string perche = motivoSenzaPassword(come);
+    return MotivoQuarantena{perche.empty() ? std::string(motivoNonRimessoConPassword) : motivoNonRimessoPerche(perche)};
 }
 
 std::string conRegole(const std::vector<std::string>& regole) {
@@ -175,53 +180,45 @@ std::string conRegole(const std::vector<std::string>& regole) {
 }  // namespace
 
 const VieQuarantena& vieDiSistema() {
-    static const VieQuarantena vie{eseguitoDaInstallazione, [](const std::string& c, const std::vector<std::string>& a) {
-                                       return eseguiComeAmministratoreConEsito(c, a);
-                                   }};
+    static const VieQuarantena vie{eseguitoDaInstallazione, eseguiComeAmministratoreConEsito};
     return vie;
 }
 
 namespace {
 
-bool aiutanteApprovato(const VieQuarantena& vie, CorsaQuarantena* corsa) {
-    if (corsa && corsa->aiutanteApprovato) return *corsa->aiutanteApprovato;
-    const bool approvato = vie.assicuraAiutante ? vie.assicuraAiutante() : ChiamaAiutante::assicuraAiutante();
-    if (corsa) corsa->aiutanteApprovato = approvato;
+// What one run of moves has already been told: the person is asked to
+// approve the helper at most once a run.
+struct CorsaQuarantena {
+    std::optional<bool> aiutanteApprovato;
+    bool nessunoChiede = false;   // why it was not: nobody could ask for the password
+};
+
+bool aiutanteApprovato(const VieQuarantena& vie, CorsaQuarantena& corsa) {
+    if (corsa.aiutanteApprovato) return *corsa.aiutanteApprovato;
+    bool nessunoChiede = false;
+    const bool approvato = vie.assicuraAiutante ? vie.assicuraAiutante(nessunoChiede)
+                                                : ChiamaAiutante::assicuraAiutanteConMotivo(nessunoChiede);
+    corsa.aiutanteApprovato = approvato;
+    corsa.nessunoChiede = !approvato && nessunoChiede;
     return approvato;
 }
 
-EsitoAmministratore comeAmministratore(const VieQuarantena& vie, CorsaQuarantena* corsa,
-                                       const std::vector<std::string>& argomenti) {
-    if (corsa && corsa->amministratoreNegato) return *corsa->amministratoreNegato;
-    const EsitoAmministratore come =
-        vie.amministratore ? vie.amministratore(copioneMetti, argomenti) : EsitoAmministratore::nessunoChiede;
-    // Only an answer that the next file would get again is kept for the run.
-    if (corsa && (come == EsitoAmministratore::passwordNonData || come == EsitoAmministratore::nonPermesso ||
-                  come == EsitoAmministratore::nessunoChiede))
-        corsa->amministratoreNegato = come;
-    return come;
-}
+// An item whose entry is made and whose card says the move is under way:
+// whatever instant the move is cut at, the next start finds the item either
+// in its place or in an entry that says where it came from.
+struct Preparato {
+    std::size_t indice = 0;
+    ElementoQuarantena e;
+    std::string destinazione;
+    std::uint32_t proprietario = 0;
+    // Another user's item (root's, most often) in the user's own folders is
+    // no system file: when no administrator moves it, the reason says whose
+    // it is and how to set it aside by hand.
+    bool dAltri = false;
+};
 
-EsitoQuarantena spostaSenzaRegistrareIRifiuti(const std::string& percorso,
-                                              const std::vector<std::pair<std::string, std::string>>& regole,
-                                              std::int64_t byte, const VieQuarantena& vie, CorsaQuarantena* corsa);
-
-}  // namespace
-
-EsitoQuarantena spostaInQuarantena(const std::string& percorso,
-                                   const std::vector<std::pair<std::string, std::string>>& regole, std::int64_t byte,
-                                   const VieQuarantena& vie, CorsaQuarantena* corsa) {
-    auto esito = spostaSenzaRegistrareIRifiuti(percorso, regole, byte, vie, corsa);
-    if (const auto* motivo = std::get_if<MotivoQuarantena>(&esito))
-        scriviNelRegistroAntivirus(rigaNonMessoInQuarantena(percorso, motivo->testo));
-    return esito;
-}
-
-namespace {
-
-EsitoQuarantena spostaSenzaRegistrareIRifiuti(const std::string& percorso,
-                                              const std::vector<std::pair<std::string, std::string>>& regole,
-                                              std::int64_t byte, const VieQuarantena& vie, CorsaQuarantena* corsa) {
+std::variant<Preparato, MotivoQuarantena> prepara(const DaSpostare& voce, const VieQuarantena& vie) {
+    const std::string& percorso = voce.percorso;
     // The system's own trees first: here they are also untouchable places,
     // and the user is better told that the system protects them.
     for (const char* sistema : {"/System/", "/usr/", "/bin/", "/sbin/"})
@@ -230,7 +227,8 @@ EsitoQuarantena spostaSenzaRegistrareIRifiuti(const std::string& percorso,
     const auto stato = statoSenzaSeguire(percorso);
     if (!stato) return MotivoQuarantena{motivoNonCePiu};
 
-    ElementoQuarantena e;
+    Preparato p;
+    ElementoQuarantena& e = p.e;
     const std::string nome = ultimoNome(percorso);
     const auto id = nomeSicuro(nome) ? creaCartellaElemento(nome) : std::nullopt;
     if (!id) return MotivoQuarantena{motivoCartellaNonCreata};
@@ -239,62 +237,30 @@ EsitoQuarantena spostaSenzaRegistrareIRifiuti(const std::string& percorso,
     e.originale = percorso;
     e.sha256 = stato->fileNormale ? improntaSHA256(percorso) : "";
     e.data = orologio().adesso();
-    for (const auto& [n, d] : regole) e.regole.push_back(n + " (" + d + ")");
-    e.byte = byte;
+    for (const auto& [n, d] : voce.regole) e.regole.push_back(n + " (" + d + ")");
+    e.byte = voce.byte;
     e.permessi = static_cast<std::uint16_t>(stato->modo);
     e.proprietario = stato->proprietario;
     e.gruppo = stato->gruppo;
-    const std::string destinazione = (e.cartellaElemento() / nome).string();
+    p.destinazione = (e.cartellaElemento() / nome).string();
+    p.proprietario = stato->proprietario;
+    p.dAltri = stato->proprietario != (vie.utente ? vie.utente() : utenteCorrente());
 
-    // The card comes first: whatever instant the move is cut at, the next
-    // start finds the item either in its place or in an entry that says where
-    // it came from.
     e.inCorso = true;
     if (!scriviFileAtomico(e.cartellaElemento() / nomeSchedaQuarantena, testoScheda(e))) {
         togliCartella(e);
         return MotivoQuarantena{motivoSchedaNonScritta};
     }
     passo("scheda");
+    return p;
+}
 
-    // An item of another user (root's, most often) in the user's own folders
-    // is no system file: when no administrator moves it, the reason says whose
-    // it is and how to set it aside by hand.
-    const bool dAltri = stato->proprietario != (vie.utente ? vie.utente() : utenteCorrente());
-    if (spostaSenzaPerdere(percorso, destinazione) == 0) {
-        impostaPermessiSenzaSeguire(destinazione, modoInQuarantena);
-    } else if (vie.daInstallazione && vie.daInstallazione()) {
-        if (!aiutanteApprovato(vie, corsa)) {
-            togliCartella(e);
-            return MotivoQuarantena{dAltri ? motivoDiUnAltroUtente(percorso, stato->proprietario, false)
-                                           : std::string(motivoServeAiutante)};
-        }
-        const auto risposta = ChiamaAiutante::mettiInQuarantena(percorso, {std::nullopt, aiutanteNonApprovato},
-                                                                attesaAiutanteQuarantenaSecondi);
-        if (!risposta.identificativo || !nomeSicuro(*risposta.identificativo)) {
-            togliCartella(e);
-            return MotivoQuarantena{motivoNonSpostatoPerche(risposta.errore.value_or(motivoAiutanteNonHaRisposto))};
-        }
-        e.aiutante = risposta.identificativo;
-        e.conPassword = true;
-    } else {
-        const EsitoAmministratore come =
-            comeAmministratore(vie, corsa, {percorso, destinazione, std::to_string(utenteCorrente())});
-        // The disk decides whether it moved; the runner's end only says why not.
-        if (!esiste(destinazione) || esiste(percorso)) {
-            togliCartella(e);
-            // A dismissed dialog was the person's choice; otherwise no administrator could act.
-            if (dAltri && (come == EsitoAmministratore::nessunoChiede || come == EsitoAmministratore::nonPermesso))
-                return MotivoQuarantena{
-                    motivoDiUnAltroUtente(percorso, stato->proprietario, come == EsitoAmministratore::nessunoChiede)};
-            return MotivoQuarantena{motivoNonSpostato(come)};
-        }
-        impostaPermessiSenzaSeguire(destinazione, modoInQuarantena);
-        e.conPassword = true;
-    }
+// The item is in its entry: the card is completed. Without its completed
+// card the item could not be listed: when the card cannot be written whole,
+// the item goes back where it was.
+EsitoQuarantena completa(Preparato& p, const VieQuarantena& vie) {
+    ElementoQuarantena& e = p.e;
     passo("spostato");
-
-    // Without its completed card the item could not be listed: when the card
-    // cannot be written whole, the item goes back where it was.
     e.inCorso = false;
     if (!scriviFileAtomico(e.cartellaElemento() / nomeSchedaQuarantena, testoScheda(e))) {
         std::optional<std::string> indietro;
@@ -308,12 +274,119 @@ EsitoQuarantena spostaSenzaRegistrareIRifiuti(const std::string& percorso,
         return MotivoQuarantena{motivoSchedaNonScritta};
     }
     passo("completata");
-    scriviNelRegistroAntivirus(rigaInQuarantena(percorso, e.percorsoInQuarantena(), conRegole(e.regole), e.sha256));
+    scriviNelRegistroAntivirus(rigaInQuarantena(e.originale, e.percorsoInQuarantena(), conRegole(e.regole), e.sha256));
     if (puoAncoraPartire(e)) scriviNelRegistroAntivirus(rigaPuoAncoraPartire(e.percorsoInQuarantena()));
     return e;
 }
 
+EsitoQuarantena conLAiutante(Preparato& p, const VieQuarantena& vie, CorsaQuarantena& corsa) {
+    if (!aiutanteApprovato(vie, corsa)) {
+        togliCartella(p.e);
+        return MotivoQuarantena{p.dAltri ? motivoDiUnAltroUtente(p.e.originale, p.proprietario, corsa.nessunoChiede)
+                                         : motivoServeAiutante(corsa.nessunoChiede)};
+    }
+    const auto risposta = ChiamaAiutante::mettiInQuarantena(p.e.originale, {std::nullopt, aiutanteNonApprovato},
+                                                            attesaAiutanteQuarantenaSecondi);
+    if (!risposta.identificativo || !nomeSicuro(*risposta.identificativo)) {
+        togliCartella(p.e);
+        return MotivoQuarantena{motivoNonSpostatoPerche(risposta.errore.value_or(motivoAiutanteNonHaRisposto))};
+    }
+    p.e.aiutante = risposta.identificativo;
+    p.e.conPassword = true;
+    return completa(p, vie);
+}
+
+// Why an item the administrator's script was to move stayed: a dismissed
+// dialog was the person's choice; nobody to ask, or a user who may not act
+// as administrator, leave another user's item to a command by hand; an item
+// the script reached and could not move is locked even for root.
+std::string motivoNonSpostato(const Preparato& p, EsitoAmministratore come, bool raggiunto) {
+    if (come == EsitoAmministratore::passwordNonData) return nonSpostatoPasswordNonData;
+    if (p.dAltri && (come == EsitoAmministratore::nessunoChiede || come == EsitoAmministratore::nonPermesso))
+        return motivoDiUnAltroUtente(p.e.originale, p.proprietario, come == EsitoAmministratore::nessunoChiede);
+    const std::string perche = motivoSenzaPassword(come);
+    if (!perche.empty()) return motivoNonSpostatoPerche(perche);
+    return raggiunto ? nonSpostatoBloccato : nonSpostatoInterrotto;
+}
+
+void conLaPassword(std::vector<Preparato>& inAttesa, const VieQuarantena& vie, const EsitoDiUnoSpostato& riferisci) {
+    if (inAttesa.empty()) return;
+    std::vector<std::string> argomenti{std::to_string(utenteCorrente())};
+    for (const auto& p : inAttesa) {
+        argomenti.push_back(p.e.originale);
+        argomenti.push_back(p.destinazione);
+    }
+    std::string uscita;
+    const EsitoAmministratore come = vie.amministratore ? vie.amministratore(copioneMetti, argomenti, &uscita)
+                                                        : EsitoAmministratore::nessunoChiede;
+    auto raggiunti = indiciDelCopione(uscita, "SPOSTATO");
+    raggiunti.merge(indiciDelCopione(uscita, "RIMASTO"));
+    for (std::size_t k = 0; k < inAttesa.size(); ++k) {
+        Preparato& p = inAttesa[k];
+        // The disk decides whether it moved; the script's lines and the runner's end only say why not.
+        if (esiste(p.destinazione) && !esiste(p.e.originale)) {
+            impostaPermessiSenzaSeguire(p.destinazione, modoInQuarantena);
+            p.e.conPassword = true;
+            riferisci(p.indice, completa(p, vie));
+            continue;
+        }
+        togliCartella(p.e);
+        riferisci(p.indice,
+                  MotivoQuarantena{motivoNonSpostato(p, come, raggiunti.contains(static_cast<std::int64_t>(k)))});
+    }
+}
+
 }  // namespace
+
+void spostaTuttiInQuarantena(const std::vector<DaSpostare>& voci, const EsitoDiUnoSpostato& esito,
+                             const VieQuarantena& vie) {
+    const EsitoDiUnoSpostato riferisci = [&](std::size_t i, EsitoQuarantena fine) {
+        if (const auto* motivo = std::get_if<MotivoQuarantena>(&fine))
+            scriviNelRegistroAntivirus(rigaNonMessoInQuarantena(voci[i].percorso, motivo->testo));
+        if (esito) esito(i, std::move(fine));
+    };
+    CorsaQuarantena corsa;
+    std::vector<Preparato> perLAmministratore;
+    for (std::size_t i = 0; i < voci.size(); ++i) {
+        auto pronto = prepara(voci[i], vie);
+        if (auto* motivo = std::get_if<MotivoQuarantena>(&pronto)) {
+            riferisci(i, std::move(*motivo));
+            continue;
+        }
+        Preparato& p = std::get<Preparato>(pronto);
+        p.indice = i;
+        if (spostaSenzaPerdere(p.e.originale, p.destinazione) == 0) {
+            impostaPermessiSenzaSeguire(p.destinazione, modoInQuarantena);
+            riferisci(i, completa(p, vie));
+        } else if (vie.daInstallazione && vie.daInstallazione()) {
+            riferisci(i, conLAiutante(p, vie, corsa));
+        } else {
+            perLAmministratore.push_back(std::move(p));
+        }
+    }
+    conLaPassword(perLAmministratore, vie, riferisci);
+}
+
+EsitoQuarantena spostaInQuarantena(const std::string& percorso,
+                                   const std::vector<std::pair<std::string, std::string>>& regole, std::int64_t byte,
+                                   const VieQuarantena& vie) {
+    EsitoQuarantena risultato = MotivoQuarantena{motivoQuarantenaNonDisponibile};
+    spostaTuttiInQuarantena({{percorso, regole, byte}}, [&](std::size_t, EsitoQuarantena e) { risultato = std::move(e); },
+                            vie);
+    return risultato;
+}
+
+std::set<std::string> ancoraEseguibili(const std::vector<ElementoQuarantena>& elenco) {
+    std::set<std::string> id;
+    for (const auto& e : elenco)
+        if (puoAncoraPartire(e)) id.insert(e.id);
+    return id;
+}
+
+bool tieneIlPermessoDiPartire(const std::string& percorso) {
+    const auto stato = statoSenzaSeguire(percorso);
+    return stato && !stato->collegamento && (stato->modo & 0111u) != 0 && stato->proprietario != utenteCorrente();
+}
 
 bool puoAncoraPartire(const ElementoQuarantena& e) {
     const auto stato = statoSenzaSeguire(e.percorsoInQuarantena());
@@ -331,7 +404,9 @@ std::optional<MotivoQuarantena> rimettiElementoQuarantena(const ElementoQuarante
     if (!e.valido() || !esiste((e.cartellaElemento() / nomeSchedaQuarantena).string()))
         return MotivoQuarantena{motivoSchedaNonTorna};
     if (e.aiutante) {
-        if (!ChiamaAiutante::assicuraAiutante()) return MotivoQuarantena{motivoServeAiutante};
+        bool nessunoChiede = false;
+        if (!ChiamaAiutante::assicuraAiutanteConMotivo(nessunoChiede))
+            return MotivoQuarantena{motivoServeAiutante(nessunoChiede)};
         const auto errore =
             ChiamaAiutante::rimettiDallaQuarantena(*e.aiutante, aiutanteNonApprovato, attesaAiutanteQuarantenaSecondi);
         if (errore) return MotivoQuarantena{motivoNonRimessoPerche(*errore)};

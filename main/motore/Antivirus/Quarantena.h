@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,34 +20,52 @@ namespace velto {
 // The two elevated routes, replaceable in tests: whether this is the installed
 // app (which has the helper), and the administrator's fixed script with its
 // arguments, which tells how the run ended (a refused password is not the same
-// as nobody there to ask for it).
+// as nobody there to ask for it) and what the script printed.
 struct VieQuarantena {
     std::function<bool()> daInstallazione;
-    std::function<EsitoAmministratore(const std::string& copione, const std::vector<std::string>& argomenti)>
+    std::function<EsitoAmministratore(const std::string& copione, const std::vector<std::string>& argomenti,
+                                      std::string* uscita)>
         amministratore;
     // The user Velto runs as, whose items it may move itself; the process's own when empty.
     std::function<std::uint32_t()> utente = {};
-    // The gate before the helper (it may ask the person to approve it); the real one when empty.
-    std::function<bool()> assicuraAiutante = {};
+    // The gate before the helper (it may ask the person to approve it); on a
+    // no, `nessunoChiede` tells whether nobody could ask. The real one when empty.
+    std::function<bool(bool& nessunoChiede)> assicuraAiutante = {};
 };
 const VieQuarantena& vieDiSistema();
 
-// What one run of moves has already been told: the person is asked to
-// approve the helper at most once a run, and a password refused (or that
-// nobody can ask for) is not asked again for the next file of the same run.
-struct CorsaQuarantena {
-    std::optional<bool> aiutanteApprovato;
-    std::optional<EsitoAmministratore> amministratoreNegato;
-};
-
 using EsitoQuarantena = std::variant<ElementoQuarantena, MotivoQuarantena>;
 
-// `regole`: (name, description) of each rule that matched; `byte`: the size
-// the caller knows; `corsa`: the run it belongs to, when several files move in one.
-// A move that fails leaves a line in the antivirus log with the reason.
+// One item of a run of moves. `regole`: (name, description) of each rule that
+// matched; `byte`: the size the caller knows.
+struct DaSpostare {
+    std::string percorso;
+    std::vector<std::pair<std::string, std::string>> regole;
+    std::int64_t byte = 0;
+};
+
+// Moves the items of one run. What Velto may move with the user's own rights
+// goes at once; what needs more goes after: through the installed app's
+// helper (whose approval is asked at most once a run), else all together in
+// one administrator script, so one run asks for the password once. `esito`
+// hears of each item, by its index, as soon as its outcome is known, which
+// the disk decides, never a script's word. A move that fails leaves a line in
+// the antivirus log with the reason.
+using EsitoDiUnoSpostato = std::function<void(std::size_t indice, EsitoQuarantena esito)>;
+void spostaTuttiInQuarantena(const std::vector<DaSpostare>& voci, const EsitoDiUnoSpostato& esito,
+                             const VieQuarantena& vie = vieDiSistema());
+
+// A run of one item.
 EsitoQuarantena spostaInQuarantena(const std::string& percorso,
                                    const std::vector<std::pair<std::string, std::string>>& regole, std::int64_t byte,
-                                   const VieQuarantena& vie = vieDiSistema(), CorsaQuarantena* corsa = nullptr);
+                                   const VieQuarantena& vie = vieDiSistema());
+
+// Whether the item would keep its permission to run in the quarantine:
+// another user's item with one, whose mode only that user or the
+// administrator may change. Read from the disk before the move, so that the
+// words before it promise only what Velto can do. False for a link, or when
+// the disk does not tell.
+bool tieneIlPermessoDiPartire(const std::string& percorso);
 
 // Puts the item back at `originale`, never over anything that took its place,
 // and removes the entry; nothing on success.
@@ -58,6 +77,8 @@ std::optional<MotivoQuarantena> rimettiElementoQuarantena(const ElementoQuarante
 // it, which Velto cannot take away. False for a link, or when the disk does
 // not tell.
 bool puoAncoraPartire(const ElementoQuarantena& elemento);
+// The ids of the entries for which `puoAncoraPartire` holds.
+std::set<std::string> ancoraEseguibili(const std::vector<ElementoQuarantena>& elenco);
 
 // Our own question before a put-back that will ask for the administrator's
 // password (the system's dialog cannot say where the file goes): the whole

@@ -39,53 +39,49 @@ void QuarantenaAntivirus::spostaTrovati(std::vector<TrovatoAntivirus> trovati, s
     versioneSpostamento_.avanza();
     nucleo_.avvisa();
     nucleo_.poni(nonSpostati_, std::vector<std::string>{}, versioneSpostamento_);
-    // One move at a time: the next starts only when the previous one has answered.
-    auto lista = std::make_shared<std::vector<TrovatoAntivirus>>(std::move(trovati));
-    // What the run's first move asked (the helper's approval, the password) the others do not ask again.
-    auto corsa = std::make_shared<CorsaQuarantena>();
+    // The whole run goes to the store at once, so that it asks the person at
+    // most once; each outcome comes back as soon as it is known.
+    auto lista = std::make_shared<const std::vector<TrovatoAntivirus>>(std::move(trovati));
     auto rimasti = std::make_shared<std::set<std::string>>();
-    auto passo = std::make_shared<std::function<void(std::size_t)>>();
-    std::weak_ptr<std::function<void(std::size_t)>> debole = passo;
-    *passo = [this, lista, corsa, rimasti, debole, fine = std::move(fine)](std::size_t i) {
-        auto catena = debole.lock();
-        if (i == lista->size()) {
-            std::set<std::string> via;
-            for (const auto& e : spostati_) via.insert(e.originale);
-            risultato_.togli(via);
-            // A file that stayed is still a finding, but no longer ticked: the
-            // same move would meet the same reason, so no button offers it
-            // again as if nothing had happened; ticking it again is a new choice.
-            auto scelti = risultato_.scelti();
-            for (const auto& p : *rimasti) scelti.erase(p);
-            risultato_.impostaScelti(std::move(scelti));
-            ricarica();
-            if (nucleo_.servizi().aggiornaRigheAntivirus) nucleo_.servizi().aggiornaRigheAntivirus();
-            if (fine) fine();
-            return;
+    auto risposta = [this, lista, rimasti](std::size_t i, EsitoQuarantena esito) {
+        if (const auto* e = std::get_if<ElementoQuarantena>(&esito)) {
+            spostati_.push_back(*e);
+            versioneSpostamento_.avanza();
+            nucleo_.avvisa();
+        } else {
+            const std::string& percorso = (*lista)[i].percorso;
+            rimasti->insert(percorso);
+            auto righe = nonSpostati_;
+            righe.push_back(nomeSenzaEquivoci(percorsoConCasa(percorso)) + ": " + std::get<MotivoQuarantena>(esito).testo);
+            nucleo_.poni(nonSpostati_, std::move(righe), versioneSpostamento_);
         }
-        const TrovatoAntivirus t = (*lista)[i];
-        auto risposta = [this, t, i, catena, rimasti](EsitoQuarantena esito) {
-            if (const auto* e = std::get_if<ElementoQuarantena>(&esito)) {
-                spostati_.push_back(*e);
-                versioneSpostamento_.avanza();
-                nucleo_.avvisa();
-            } else {
-                rimasti->insert(t.percorso);
-                auto righe = nonSpostati_;
-                righe.push_back(nomeSenzaEquivoci(percorsoConCasa(t.percorso)) + ": " + std::get<MotivoQuarantena>(esito).testo);
-                nucleo_.poni(nonSpostati_, std::move(righe), versioneSpostamento_);
-            }
-            nucleo_.poni(spostando_, spostando_ + 1, versioneSpostamento_);
-            (*catena)(i + 1);
-        };
-        const auto& sposta = nucleo_.servizi().sposta;
-        if (!sposta) return risposta(MotivoQuarantena{motivoQuarantenaNonDisponibile});
-        nucleo_.inSfondo([t, sposta, corsa, posta = nucleo_.postino(), risposta = std::move(risposta)]() mutable {
-            auto esito = sposta(t, *corsa);
-            posta([risposta = std::move(risposta), esito = std::move(esito)]() mutable { risposta(std::move(esito)); });
-        });
+        nucleo_.poni(spostando_, spostando_ + 1, versioneSpostamento_);
     };
-    (*passo)(0);
+    auto finito = [this, rimasti, fine = std::move(fine)] {
+        std::set<std::string> via;
+        for (const auto& e : spostati_) via.insert(e.originale);
+        risultato_.togli(via);
+        // A file that stayed is still a finding, but no longer ticked: the
+        // same move would meet the same reason, so no button offers it
+        // again as if nothing had happened; ticking it again is a new choice.
+        auto scelti = risultato_.scelti();
+        for (const auto& p : *rimasti) scelti.erase(p);
+        risultato_.impostaScelti(std::move(scelti));
+        ricarica();
+        if (nucleo_.servizi().aggiornaRigheAntivirus) nucleo_.servizi().aggiornaRigheAntivirus();
+        if (fine) fine();
+    };
+    const auto& sposta = nucleo_.servizi().sposta;
+    if (!sposta) {
+        for (std::size_t i = 0; i < lista->size(); ++i) risposta(i, MotivoQuarantena{motivoQuarantenaNonDisponibile});
+        return finito();
+    }
+    nucleo_.inSfondo([lista, sposta, posta = nucleo_.postino(), risposta, finito]() {
+        sposta(*lista, [&](std::size_t i, EsitoQuarantena esito) {
+            if (i < lista->size()) posta([risposta, i, esito = std::move(esito)] { risposta(i, esito); });
+        });
+        posta(finito);
+    });
 }
 
 void QuarantenaAntivirus::dimenticaSpostamento() {

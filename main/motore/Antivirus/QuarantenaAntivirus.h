@@ -1,6 +1,6 @@
 #pragma once
 // The antivirus model's side of the quarantine: the moves of the ticked
-// findings (one at a time), their outcome, the put-back of one entry, and the
+// findings (one run at a time), their outcome, the put-back of one entry, and the
 // list of what the quarantine holds.
 #include <cstdint>
 #include <functional>
@@ -33,8 +33,8 @@ public:
     void impostaInQuarantena(std::vector<ElementoQuarantena> elenco);
     void ricarica();
 
-    // Moves `trovati` one after the other; the moved ones leave the result,
-    // then `fine` runs on the model's thread.
+    // Moves `trovati` in one run (one question to the person at most); the
+    // moved ones leave the result, then `fine` runs on the model's thread.
     void spostaTrovati(std::vector<TrovatoAntivirus> trovati, std::function<void()> fine);
     // A run that moves nothing forgets the last one's outcome, so that no
     // report tells the moves of an earlier run as its own.

@@ -24,10 +24,14 @@ ServiziAntivirus ServiziAntivirus::predefiniti() {
                   std::function<void(const ScansioneFiglia::Avanzamento&)> avanzamento) {
         return ScansioneFiglia::esegui(modo, svelta, figlio, std::move(avanzamento));
     };
-    s.sposta = [](const TrovatoAntivirus& t, CorsaQuarantena& corsa) {
-        std::vector<std::pair<std::string, std::string>> regole;
-        for (const auto& r : t.regole) regole.emplace_back(r.nome, r.descrizione);
-        return spostaInQuarantena(t.percorso, regole, t.byte, vieDiSistema(), &corsa);
+    s.sposta = [](const std::vector<TrovatoAntivirus>& trovati, const EsitoDiUnoSpostato& esito) {
+        std::vector<DaSpostare> voci;
+        for (const auto& t : trovati) {
+            DaSpostare v{t.percorso, {}, t.byte};
+            for (const auto& r : t.regole) v.regole.emplace_back(r.nome, r.descrizione);
+            voci.push_back(std::move(v));
+        }
+        spostaTuttiInQuarantena(voci, esito);
     };
     s.rimetti = [](const ElementoQuarantena& e) { return rimettiElementoQuarantena(e); };
     s.elencoQuarantena = [] { return ElementoQuarantena::tutti(); };

@@ -35,8 +35,9 @@ struct ServiziAntivirus {
                                                 std::function<void(const ScansioneFiglia::Avanzamento&)>)>
         esegui;
     // The quarantine store (blocking; called through `sfondo`). The moves of
-    // one run share one `CorsaQuarantena`.
-    std::function<EsitoQuarantena(const TrovatoAntivirus&, CorsaQuarantena&)> sposta;
+    // one run go in one call, which asks the person at most once and tells
+    // each finding's outcome, by its index, as soon as it is known.
+    std::function<void(const std::vector<TrovatoAntivirus>&, const EsitoDiUnoSpostato&)> sposta;
     std::function<std::optional<MotivoQuarantena>(const ElementoQuarantena&)> rimetti;
     std::function<std::vector<ElementoQuarantena>()> elencoQuarantena;
     // The user's settings ("antivirus.ultimo", "sentinella.rete").

@@ -39,12 +39,13 @@ inline constexpr const char* notaProfiliDiConfigurazione =
     "toglilo.";
 inline constexpr const char* motivoFileDiSistema = "è un file di sistema: lo protegge il sistema";
 // Why a move that needed the administrator did not happen, by how the run ended.
+// Nobody to ask and a user who may not act as administrator take the words
+// every root path uses (`motivoSenzaPassword`).
 inline constexpr const char* nonSpostatoPasswordNonData = "non si è spostato (password non data)";
-inline constexpr const char* nonSpostatoNessunoChiede =
-    "non si è spostato: nessun programma di questo desktop può chiedere la password di amministratore";
-inline constexpr const char* nonSpostatoNonPermesso =
-    "non si è spostato: questo utente non può agire come amministratore";
 inline constexpr const char* nonSpostatoBloccato = "non si è spostato: il file è bloccato anche per l'amministratore";
+// The administrator's script stopped before it came to the file.
+inline constexpr const char* nonSpostatoInterrotto =
+    "non si è spostato: lo spostamento con la password si è fermato prima di arrivarci";
 inline constexpr const char* permessoCheComanda = "comandano il computer (accessibilità)";
 inline constexpr const char* notaPermessiNonLeggibili = "Il registro dei permessi privacy non c'è o Velto non può leggerlo.";
 inline constexpr const char* creatoSulComputer = "creato sul computer";

@@ -203,7 +203,15 @@ std::string quarantenaMostrata() { return luoghi().mostrato(luoghi().quarantenaU
 
 std::string rigaCosaSuccede(const std::string& percorso) { return percorsoConCasa(percorso) + " → " + quarantenaMostrata(); }
 
-std::string testoSpostoInQuarantena() {
+namespace {
+
+// What the move cannot do to another user's runnable item.
+constexpr const char* nonTuoTienePermesso = " Non è tuo, e Velto da sola non può togliergli il permesso di partire.";
+
+}  // namespace
+
+std::string testoSpostoInQuarantena(bool tienePermesso) {
+    if (tienePermesso) return "Lo sposto in " + quarantenaMostrata() + " e potrai rimetterlo a posto." + nonTuoTienePermesso;
     return "Lo sposto in " + quarantenaMostrata() + ": non potrà partire, e potrai rimetterlo a posto.";
 }
 
@@ -215,9 +223,22 @@ std::string testoSonoInQuarantena(std::size_t ancoraEseguibili) {
     return r + ". Rimetti a posto un file solo se sei sicuro che serve.";
 }
 
-std::string testoSeLoMettiInQuarantena() {
+std::string testoSeLoMettiInQuarantena(bool tienePermesso) {
+    if (tienePermesso)
+        return "Se lo metti in quarantena lo sposto in " + quarantenaMostrata() +
+               " e lo puoi rimettere dov'era quando vuoi." + nonTuoTienePermesso;
     return "Se lo metti in quarantena lo sposto in " + quarantenaMostrata() +
            ", gli tolgo il permesso di partire e lo puoi rimettere dov'era quando vuoi.";
+}
+
+std::string notaConfermaQuarantena(std::size_t nonTuoiEseguibili) {
+    const std::string resto = "scrivo tutto nel Registro. Li rimetti a posto da «Quarantena». Se un file è di "
+                              "sistema, Velto chiede la password di amministratore.";
+    if (nonTuoiEseguibili == 0) return "Non cancello niente: tolgo il permesso di partire e " + resto;
+    return std::string("Non cancello niente e ") + resto +
+           (nonTuoiEseguibili == 1 ? " Uno non è tuo: Velto da sola non può togliergli il permesso di partire."
+                                   : " " + std::to_string(nonTuoiEseguibili) +
+                                         " non sono tuoi: Velto da sola non può togliere loro il permesso di partire.");
 }
 
 std::string notaMessiInQuarantena(std::size_t spostati) {

@@ -27,9 +27,6 @@ inline constexpr const char* regoleDelleScansioni = "regole di Velto ed Elastic"
 inline constexpr const char* passoLeggoLeRegole = "Leggo le regole di Velto";
 inline constexpr const char* passoLeggoLeRegoleEdElastic = "Leggo le regole di Velto ed Elastic";
 inline constexpr const char* passoProtezioni = "Guardo le protezioni del computer.";
-inline constexpr const char* notaConfermaQuarantena =
-    "Non cancello niente: tolgo il permesso di partire e scrivo tutto nel Registro. Li rimetti a posto "
-    "da «Quarantena». Se un file è di sistema, Velto chiede la password di amministratore.";
 // What «Controlla» will do: the scan runs at the general check's grade, so
 // the sentence names the places that grade's scan reads and the grade by the
 // name the check gives it. How long it takes depends on the disk: no
@@ -118,10 +115,15 @@ std::string quarantenaMostrata();
 // "<path> → <the quarantine>" of the confirmation block.
 std::string rigaCosaSuccede(const std::string& percorso);
 // The sentences that say where the quarantine is.
-std::string testoSpostoInQuarantena();                       // an arrival's question
+// Before a move they promise only what Velto can do to the file:
+// `tienePermesso` for another user's runnable item, whose mode Velto cannot
+// take away (`tieneIlPermessoDiPartire`).
+std::string testoSpostoInQuarantena(bool tienePermesso);            // an arrival's question
 // Above the quarantine's list; `ancoraEseguibili`: the items that kept a permission to run.
 std::string testoSonoInQuarantena(std::size_t ancoraEseguibili);
-std::string testoSeLoMettiInQuarantena();                    // under a finding's rules
+std::string testoSeLoMettiInQuarantena(bool tienePermesso);         // under a finding's rules
+// Under the chosen findings before the move; `nonTuoiEseguibili`: how many of them keep their permission to run.
+std::string notaConfermaQuarantena(std::size_t nonTuoiEseguibili);
 std::string notaMessiInQuarantena(std::size_t spostati);     // after the move
 std::string notaPostoDellaQuarantena(bool presente);         // July's traces gone
 

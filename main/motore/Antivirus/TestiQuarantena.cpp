@@ -1,8 +1,13 @@
 #include "motore/Antivirus/TestiQuarantena.h"
 
+#include "motore/AiutanteVelto/TestiAiutante.h"
 #include "piattaforma/Testo.h"
 
 namespace velto {
+
+std::string motivoServeAiutante(bool nessunoChiede) {
+    return "Velto da sola non ha il permesso: " + motivoSenzaAiutante(nessunoChiede);
+}
 
 std::string motivoNonRimessoPerche(const std::string& perche) { return "non si è rimesso: " + perche; }
 std::string motivoNonSpostatoPerche(const std::string& perche) { return "non si è spostato: " + perche; }
@@ -34,9 +39,11 @@ std::string motivoDiUnAltroUtente(const std::string& percorso, std::uint32_t pro
 
 std::string comandoMettiDaParte(std::string_view percorso, std::string_view cartella) {
     // A folder that mktemp has just made holds nothing the move could meet:
-    // the command either moves the item or says why not and ends in failure.
+    // the command either moves the item or says why not, takes its folder
+    // away again and ends in failure, so a paste that failed leaves nothing.
     return "d=$(sudo mktemp -d " + percorsoPerIlTerminale(std::string(cartella) + "/velto-XXXXXX") +
-           ") && sudo mv -- " + percorsoPerIlTerminale(percorso) + " \"$d\"/";
+           ") && { sudo mv -- " + percorsoPerIlTerminale(percorso) +
+           " \"$d\"/ || { sudo rmdir -- \"$d\"; false; }; }";
 }
 
 std::string motivoSchedaNonScrittaFileDentro(const std::string& dentro, const std::string& perche) {

@@ -11,12 +11,14 @@ namespace velto {
 
 // ---- Why an item stayed where it was ----
 inline constexpr const char* motivoSchedaNonTorna = "la scheda della quarantena non torna: Velto non lo rimette";
-inline constexpr const char* motivoServeAiutante =
-    "Velto da sola non ha il permesso: serve l'aiutante di sistema (Impostazioni di Velto)";
+// Velto alone may not, and the helper is off; `nessunoChiede`: no program of
+// this desktop could ask for the password that switches it on.
+std::string motivoServeAiutante(bool nessunoChiede);
 inline constexpr const char* motivoAltroFileAlSuoPosto = "al suo posto adesso c'è un altro file";
 inline constexpr const char* motivoDiscoPieno = "il disco è pieno";
 inline constexpr const char* motivoNonPuoScrivereLi = "Velto non può scrivere lì";
 inline constexpr const char* motivoNonRimessoSenzaPassword = "non si è rimesso (password non data)";
+inline constexpr const char* motivoNonRimessoConPassword = "non si è rimesso nemmeno con la password";
 inline constexpr const char* motivoPostoIntoccabile = "è in un posto che Velto non tocca mai";
 inline constexpr const char* motivoNonCePiu = "non c'è più";
 inline constexpr const char* motivoCartellaNonCreata = "non riesco a creare la cartella della quarantena";
@@ -47,7 +49,7 @@ std::string motivoDiUnAltroUtente(const std::string& percorso, std::uint32_t pro
 std::string percorsoPerIlTerminale(std::string_view percorso);
 // The shell command that sets `percorso` aside by hand, as root, in a new
 // folder of its own under `cartella` (root's home): it moves the item or
-// fails, never ends well having done nothing.
+// fails, never ends well having done nothing, and a failure leaves no folder.
 std::string comandoMettiDaParte(std::string_view percorso, std::string_view cartella);
 // The card could not be completed, and the item could not go back either.
 std::string motivoSchedaNonScrittaFileDentro(const std::string& dentro, const std::string& perche);

@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "motore/Disinstalla/Identita.h"
-#include "piattaforma/Amministratore.h"
 #include "piattaforma/Processi.h"
 #include "piattaforma/SegnaleProcesso.h"
 
@@ -44,10 +43,6 @@ std::map<int, std::uint64_t> ancoraVivi(const std::map<int, std::uint64_t>& elen
 }
 
 }  // namespace
-
-bool copioneAmministratore(const std::string& copione, const std::vector<std::string>& argomenti) {
-    return eseguiComeAmministratore(copione, argomenti);
-}
 
 std::string nomeLibero(const std::string& nome, const std::string& cartella) {
     const fs::path dove(cartella);

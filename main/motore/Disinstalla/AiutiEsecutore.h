@@ -1,7 +1,7 @@
 #pragma once
-// The small services of the uninstall executor: the one administrator
-// script, a free name in a folder, ending an app's processes, and the
-// desktop's favourite apps, the ones pinned to its launcher.
+// The small services of the uninstall executor: a free name in a folder,
+// ending an app's processes, and the desktop's favourite apps, the ones
+// pinned to its launcher.
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -11,11 +11,6 @@
 #include "piattaforma/ChiudiFinestre.h"
 
 namespace velto::Disinstalla {
-
-// Runs the fixed script as root after the desktop's password dialog; the
-// paths it acts on travel as its arguments ("$1"…), never inside its text.
-// True when the password was given and the script ended without an error.
-bool copioneAmministratore(const std::string& copione, const std::vector<std::string>& argomenti);
 
 // `nome` when nothing of that name is in the folder, else "base 2.ext",
 // "base 3.ext"… up to 999, else the base and eight random hex digits.

@@ -33,7 +33,7 @@ constexpr double attesaServizioSecondi = 120;
 ContestoDisinstalla conPredefiniti(ContestoDisinstalla c) {
     if (!c.spazioLibero) c.spazioLibero = spazioLiberoDati;
     if (!c.daInstallazione) c.daInstallazione = [] { return servizioAiutante().inInstallazione(); };
-    if (!c.assicuraAiutante) c.assicuraAiutante = ChiamaAiutante::assicuraAiutante;
+    if (!c.assicuraAiutante) c.assicuraAiutante = ChiamaAiutante::assicuraAiutanteConMotivo;
     const ByteEMessaggio nonApprovato{0, aiutanteNonApprovato};
     if (!c.togliResto)
         c.togliResto = [=](const std::string& p) { return ChiamaAiutante::togliResto(p, nonApprovato, attesaRestoSecondi); };
@@ -49,7 +49,7 @@ ContestoDisinstalla conPredefiniti(ContestoDisinstalla c) {
         };
     if (!c.amministratore)
         c.amministratore = [](const std::string& s, const std::vector<std::string>& a) {
-            return eseguiComeAmministratore(s, a);
+            return eseguiComeAmministratoreConEsito(s, a);
         };
     if (!c.comando) c.comando = eseguiComandoConEsito;
     if (!c.fermaUnitaUtente) c.fermaUnitaUtente = [](const std::string& u) { cambiaUnitaUtente(u, false); };
@@ -107,7 +107,7 @@ public:
     Esito esegui() {
         e_.prima = c_.spazioLibero();
         daInstallazione_ = c_.daInstallazione();
-        aiutantePronto_ = daInstallazione_ && servonoPermessi() && c_.assicuraAiutante();
+        aiutantePronto_ = daInstallazione_ && servonoPermessi() && c_.assicuraAiutante(nessunoChiede_);
         fermaServizi();
         togliResti();
         for (const auto& a : app_) togliApp(a);
@@ -126,6 +126,7 @@ private:
     const std::string casa_;
     bool daInstallazione_ = false;
     bool aiutantePronto_ = false;
+    bool nessunoChiede_ = false;   // the helper is off because nobody could ask for its password
     std::vector<std::string> argomenti_;
     std::vector<InAttesa> inAttesa_;
     Esito e_;
@@ -138,6 +139,9 @@ private:
                    return a.diSistema && a.tipo() == TipoApp::pacchetto;
                });
     }
+
+    // Why a part that only the helper does was left.
+    std::string serveAiutante() const { return ": " + motivoSenzaAiutante(nessunoChiede_); }
 
     std::string corto(const std::string& p) const {
         if (!casa_.empty() && (p == casa_ || p.starts_with(casa_ + "/"))) return "~" + p.substr(casa_.size());
@@ -200,7 +204,7 @@ private:
 
     void togliConAiutante(const std::string& app, const Resto& r) {
         if (!aiutantePronto_) {
-            e_.saltate.push_back(app + ": " + corto(r.percorso) + testoServeAiutante);
+            e_.saltate.push_back(app + ": " + corto(r.percorso) + serveAiutante());
             return;
         }
         const auto risposta = r.personale ? c_.cestinaResto(r.percorso) : c_.togliResto(r.percorso);
@@ -258,7 +262,7 @@ private:
         }
         if (a.diSistema) {
             if (!(daInstallazione_ && sottoRadici(a.percorso))) return affidaAlCopione(a.nome, a.percorso, false, 0);
-            if (!aiutantePronto_) return e_.saltate.push_back(a.nome + ": " + corto(a.percorso) + testoServeAiutante);
+            if (!aiutantePronto_) return e_.saltate.push_back(a.nome + ": " + corto(a.percorso) + serveAiutante());
             const auto risposta = c_.togliResto(a.percorso);
             if (risposta.errore) return e_.saltate.push_back(a.nome + ": " + corto(a.percorso) + ": " + *risposta.errore);
             const std::int64_t byte = risposta.byte > 0 ? risposta.byte : a.byte;
@@ -331,7 +335,7 @@ private:
             const std::string riga = el.app + ": ricevuta " + *el.resto.pacchetto;
             // Only the helper can forget an installer's receipt.
             if (!aiutantePronto_) {
-                e_.saltate.push_back(riga + testoServeAiutante);
+                e_.saltate.push_back(riga + serveAiutante());
                 continue;
             }
             const auto errore = c_.dimenticaPacchetto(*el.resto.pacchetto);
@@ -348,14 +352,18 @@ private:
 
     void eseguiCopione() {
         if (argomenti_.empty()) return;
-        const bool eseguito = c_.amministratore(copioneDisinstalla, argomenti_);
+        const EsitoAmministratore come = c_.amministratore(copioneDisinstalla, argomenti_);
+        // Why nothing ran, when nothing did: a dismissed dialog, or nobody to ask.
+        const std::string negato = come == EsitoAmministratore::passwordNonData ? std::string(testoPasswordAnnullata)
+                                   : motivoSenzaPassword(come).empty()       ? std::string()
+                                                                             : ": " + motivoSenzaPassword(come);
         for (const auto& a : inAttesa_) {
             const bool rimasto = esiste(a.percorso) || (a.pacchettoDebian && pacchettoInstallato(*a.pacchettoDebian));
             if (!rimasto) {
                 e_.fatte.push_back(a.riga + conLaPassword);
                 e_.nelCestino += a.byteNelCestino;
             } else {
-                e_.saltate.push_back(a.riga + (eseguito ? std::string() : testoPasswordAnnullata));
+                e_.saltate.push_back(a.riga + negato);
             }
         }
     }

@@ -14,6 +14,7 @@
 #include "motore/Disinstalla/AiutiEsecutore.h"
 #include "motore/Disinstalla/Prova.h"
 #include "motore/Sistema/Comandi.h"
+#include "piattaforma/Amministratore.h"
 
 namespace velto::Disinstalla {
 
@@ -33,13 +34,14 @@ struct Esito {
 struct ContestoDisinstalla {
     std::function<std::int64_t()> spazioLibero;
     std::function<bool()> daInstallazione;        // the app runs from its installed place
-    std::function<bool()> assicuraAiutante;       // may ask the person to approve the helper
+    // May ask the person to approve the helper; on a no, `nessunoChiede` tells whether nobody could ask.
+    std::function<bool(bool& nessunoChiede)> assicuraAiutante;
     std::function<ByteEMessaggio(const std::string&)> togliResto;
     std::function<ByteEMessaggio(const std::string&)> cestinaResto;
     std::function<std::optional<std::string>(const std::string&)> fermaServizio;
     std::function<std::optional<std::string>(const std::string&)> dimenticaPacchetto;
-    // Runs the fixed administrator script with its arguments; true when it ran to its end.
-    std::function<bool(const std::string&, const std::vector<std::string>&)> amministratore;
+    // Runs the fixed administrator script with its arguments; how the asking and the run ended.
+    std::function<EsitoAmministratore(const std::string&, const std::vector<std::string>&)> amministratore;
     std::function<void(const std::string&)> fermaUnitaUtente;   // switches a unit of the person's manager off
     // Runs a system tool as the person (flatpak, apt's simulation, dpkg-query).
     std::function<EsitoComando(const std::string&, const std::vector<std::string>&)> comando;

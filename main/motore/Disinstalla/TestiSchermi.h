@@ -129,7 +129,6 @@ inline constexpr const char* intestazioneAltreApp = "Le altre app · ";
 inline constexpr const char* intestazioneMaiAperte = "Mai aperte, o non si sa quando · ";
 inline constexpr const char* nonSoQuandoLHaiUsata = "non so quando l'hai usata";
 inline constexpr const char* nonLaUsiDa = "non la usi da ";
-inline constexpr const char* testoServeAiutante = ": serve l'aiutante di sistema (Impostazioni di Velto)";
 inline constexpr const char* testoPasswordAnnullata = ": password annullata";
 inline constexpr const char* nonToltoDelTutto =
     "non si è tolto del tutto (permesso negato, oppure in parte su un altro disco)";

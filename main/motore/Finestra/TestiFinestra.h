@@ -40,11 +40,10 @@ inline constexpr const char* nienteDaTogliere = "Non c'è niente da togliere.";
 inline constexpr const char* confermaVaBene = ": va bene?";
 inline constexpr const char* tolgoQuelloScelto = "Tolgo quello che hai scelto…";
 inline constexpr const char* tolgoQuelloSceltoLiberati = "Tolgo quello che hai scelto · liberati ";
-// The space page's sentence once a removal is over, by how it went:
+// The space page's sentence once a removal is over, by how it went (the
+// words of every cleaning's end are the kit's, `fattaLiberati`):
 // "Fatto in parte: liberati 2 GB, 1 GB nel Cestino.", "Non fatto: niente è andato via."
-inline constexpr const char* fattaLiberati = "liberati ";
 inline constexpr const char* fattaNelCestino = " nel Cestino";
-inline constexpr const char* fattaNienteVia = "niente è andato via";
 inline constexpr const char* titoloDiscoGiaVelto = "Il disco è già velto";
 inline constexpr const char* daTogliereSenzaRischi = " da togliere senza rischi.";
 inline constexpr const char* scegliCosaTogliere = "Scegli cosa togliere";

@@ -4,6 +4,7 @@
 
 #include "motore/Finestra/TestiFinestra.h"
 #include "motore/Formato/Conteggio.h"
+#include "motore/Puntini/TestiKit.h"
 
 namespace velto {
 namespace {

@@ -13,6 +13,7 @@
 #include "motore/Monitor/MotoreMonitor.h"
 #include "motore/Monitor/TestiPannello.h"
 #include "motore/Pulizia/Registro.h"
+#include "motore/Pulizia/TestiPulizia.h"
 #include "motore/Pulizia/RimuoviAlbero.h"
 #include "piattaforma/CartellaSenzaCollegamenti.h"
 #include "piattaforma/Luoghi.h"
@@ -69,21 +70,24 @@ EsitoPulizia eseguiPuliziaRapida(const std::vector<VocePulizia>& voci) {
         fatte.push_back(std::move(pulita));
     }
     esito.dopo = liberiNelVolume();
-    scriviRegistroPuliziaRapida(fatte, esito.prima, esito.dopo, esito.liberati);
+    esito.verdetto = scriviRegistroPuliziaRapida(fatte, esito.prima, esito.dopo, esito.liberati);
     return esito;
 }
 
-void scriviRegistroPuliziaRapida(const std::vector<VocePulita>& voci, std::int64_t prima, std::int64_t dopo,
-                                 std::int64_t rimossi) {
+Verdetto scriviRegistroPuliziaRapida(const std::vector<VocePulita>& voci, std::int64_t prima, std::int64_t dopo,
+                                     std::int64_t rimossi) {
     // Same section shape as every cleaning run: free-space line, then one line per item.
     EsitoSpazio sezione;
     sezione.prima = prima;
     sezione.dopo = dopo;
     sezione.rimossi = rimossi;
     for (const auto& v : voci) {
-        if (v.rimasti.empty()) {
-            sezione.fatte.push_back(v.voce.titolo + " · " + testoByte(v.voce.byte) + " · eliminato (" +
+        if (v.rimasti.empty() && v.cancellati > 0) {
+            // What its deletions freed, never the size the search had found.
+            sezione.fatte.push_back(v.voce.titolo + " · " + testoByte(v.byte) + " · eliminato (" +
                                     conteggio(v.cancellati, "elemento", "elementi") + ")");
+        } else if (v.rimasti.empty()) {
+            sezione.saltate.push_back(v.voce.titolo + ": " + motivoNonCePiu);
         } else if (v.cancellati > 0) {
             std::string nomi;
             for (const auto& n : v.rimasti) nomi += (nomi.empty() ? "" : ", ") + n;
@@ -97,6 +101,7 @@ void scriviRegistroPuliziaRapida(const std::vector<VocePulita>& voci, std::int64
         }
     }
     scriviRegistroPulizia(sezione, "pulizia rapida dal pannello (grado 1)");
+    return verdettoDi(sezione);
 }
 
 PuliziaRapida::PuliziaRapida(MotoreMonitor& monitor) : monitor_(monitor) {}
@@ -110,7 +115,14 @@ void PuliziaRapida::imposta(T& campo, T valore, CampoMonitor nome) {
     monitor_.notifica(nome);
 }
 
-void PuliziaRapida::dimenticaEsito() { imposta(stato_.esitoDisco, std::optional<std::string>(), CampoMonitor::esitoDisco); }
+void PuliziaRapida::impostaEsitoDisco(std::optional<std::string> riga, std::optional<Verdetto> verdetto) {
+    // The verdict changes before the line, so that whoever the line's change
+    // tells finds the colour that goes with it.
+    stato_.verdettoDisco = verdetto;
+    imposta(stato_.esitoDisco, std::move(riga), CampoMonitor::esitoDisco);
+}
+
+void PuliziaRapida::dimenticaEsito() { impostaEsitoDisco(std::nullopt); }
 
 void PuliziaRapida::avviaRicerca() {
     if (stato_.cercoSpazzatura || stato_.pulendo) return;
@@ -130,7 +142,7 @@ void PuliziaRapida::avviaRicerca() {
 
 void PuliziaRapida::cerca() {
     if (monitor_.pannello().lavoro) return;
-    imposta(stato_.esitoDisco, std::optional<std::string>(), CampoMonitor::esitoDisco);
+    impostaEsitoDisco(std::nullopt);
     imposta(stato_.spazzatura, std::optional<std::vector<VocePulizia>>(), CampoMonitor::spazzatura);
     monitor_.impostaLavoro(Lavoro::cercoSpazzatura);
     const std::weak_ptr<bool> vivo = vivo_;
@@ -150,8 +162,7 @@ void PuliziaRapida::fineRicerca(std::vector<VocePulizia> trovate) {
     imposta(stato_.spazzatura, std::optional(std::move(trovate)), CampoMonitor::spazzatura);
     if (vuota) {
         monitor_.impostaLavoro(std::nullopt);
-        imposta(stato_.esitoDisco,
-                std::optional<std::string>(discoGiaVelto), CampoMonitor::esitoDisco);
+        impostaEsitoDisco(discoGiaVelto);
     } else {
         monitor_.impostaLavoro(Lavoro::confermaPulizia);
     }
@@ -190,8 +201,7 @@ void PuliziaRapida::finePulizia(EsitoPulizia esito) {
     monitor_.impostaLavoro(std::nullopt);
     imposta(stato_.spazzatura, std::optional<std::vector<VocePulizia>>(), CampoMonitor::spazzatura);
     monitor_.rileggiDisco();
-    imposta(stato_.esitoDisco,
-            std::optional("Liberati " + testoByte(esito.liberati) + scrittoNelRegistro), CampoMonitor::esitoDisco);
+    impostaEsitoDisco(rigaFinePuliziaRapida(esito), esito.verdetto);
     imposta(stato_.pulendo, false, CampoMonitor::pulendo);
     imposta(stato_.esitoPulizia, std::optional(std::move(esito)), CampoMonitor::esitoPulizia);
 }

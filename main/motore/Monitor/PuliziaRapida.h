@@ -11,6 +11,7 @@
 
 #include "motore/Monitor/SpazzaturaSicura.h"
 #include "motore/Monitor/StatoMonitor.h"
+#include "motore/Puntini/Verdetto.h"
 
 namespace velto {
 
@@ -19,6 +20,9 @@ struct EsitoPulizia {
     std::int64_t prima = 0;      // free bytes of the home's volume before the first deletion
     std::int64_t dopo = 0;       // and after the last one
     std::vector<std::string> saltate;   // one line per path that could not be deleted
+    // How the run reads, by its items as the log writes them: each deleted
+    // whole, some in part or not at all, nothing deleted.
+    Verdetto verdetto = Verdetto::niente;
     bool operator==(const EsitoPulizia&) const = default;
 };
 
@@ -35,11 +39,13 @@ struct VocePulita {
     std::int64_t byte = 0;               // what the paths that went freed
 };
 
-// Appends the quick clean's section, one line per item: deleted, deleted in
-// part (what went and what stayed, on that one line), or skipped when nothing
-// went. A log that cannot be written loses it.
-void scriviRegistroPuliziaRapida(const std::vector<VocePulita>& voci, std::int64_t prima, std::int64_t dopo,
-                                 std::int64_t rimossi);
+// Appends the quick clean's section, one line per item: deleted (with what
+// its deletions freed), deleted in part (what went and what stayed, on that
+// one line), or skipped when nothing went, with why: what stayed, or that
+// nothing of it was there any more. A log that cannot be written loses it.
+// Returns how the run reads by those lines.
+Verdetto scriviRegistroPuliziaRapida(const std::vector<VocePulita>& voci, std::int64_t prima, std::int64_t dopo,
+                                     std::int64_t rimossi);
 
 struct StatoPuliziaRapida {
     bool cercoSpazzatura = false;                         // the panel's own search runs
@@ -47,6 +53,8 @@ struct StatoPuliziaRapida {
     bool pulendo = false;
     std::optional<EsitoPulizia> esitoPulizia;
     std::optional<std::string> esitoDisco;   // the disk card's result line
+    // How the quick clean told in `esitoDisco` went; absent for a search's line.
+    std::optional<Verdetto> verdettoDisco;
 };
 
 class MotoreMonitor;
@@ -79,6 +87,7 @@ public:
 private:
     void fineRicerca(std::vector<VocePulizia> trovate);
     void finePulizia(EsitoPulizia esito);
+    void impostaEsitoDisco(std::optional<std::string> riga, std::optional<Verdetto> verdetto = std::nullopt);
     template <typename T>
     void imposta(T& campo, T valore, CampoMonitor nome);
 

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <limits>
 
+#include "motore/Formato/Conteggio.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/FormatoNumero.h"
 #include "motore/Monitor/MotoreMonitor.h"
 #include "motore/Puntini/ScaleFigure.h"
 #include "motore/Puntini/TestiKit.h"
+#include "motore/Puntini/Verdetto.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/DescrizioneMacchina.h"
 #include "piattaforma/MemoriaSistema.h"
@@ -236,6 +238,19 @@ std::string offertaPulizia(const std::vector<VocePulizia>& voci) {
 }
 
 std::string tastoEliminaPulizia(const std::vector<VocePulizia>& voci) { return "Elimina " + testoByte(sommaByte(voci)); }
+
+std::string rigaFinePuliziaRapida(const EsitoPulizia& esito) {
+    const bool qualcosaVia = esito.verdetto == Verdetto::fatto || esito.verdetto == Verdetto::inParte;
+    std::string riga = std::string(parolaVerdetto(esito.verdetto)) + ": " +
+                       (qualcosaVia ? fattaLiberati + testoByte(esito.liberati) : std::string(fattaNienteVia));
+    const auto rimasti = static_cast<std::int64_t>(esito.saltate.size());
+    if (rimasti == 1) riga += " · " + esito.saltate.front();
+    else if (rimasti > 1) riga += " · " + conteggio(rimasti, elementoNonCancellatoRapido, elementiNonCancellatiRapidi);
+    // Nothing failed, yet not everything went: what was found had gone meanwhile.
+    else if (esito.verdetto == Verdetto::inParte) riga += unaParteNonCera;
+    else if (esito.verdetto == Verdetto::nonFatto) riga += nonCeraPiuNiente;
+    return riga + scrittoNelRegistro;
+}
 
 double puntiSceltaApp(std::uint64_t memoria) {
     return std::min(static_cast<double>(memoria) / Pannello::bytePerPuntoSceltaApp,

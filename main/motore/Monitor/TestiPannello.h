@@ -15,6 +15,7 @@ namespace velto {
 
 struct AppDaChiudere;
 struct VocePulizia;
+struct EsitoPulizia;
 
 namespace Pannello {
 // The panel's numbers, in points unless the name says otherwise.
@@ -153,6 +154,14 @@ inline constexpr const char* elementoNonCancellatoRapido = "elemento non si è c
 inline constexpr const char* elementiNonCancellatiRapidi = "elementi non si sono cancellati";
 inline constexpr const char* discoGiaVelto = "Il disco è già velto: niente spazzatura sicura da togliere";
 inline constexpr const char* scrittoNelRegistro = " · scritto nel Registro di Velto";
+inline constexpr const char* unaParteNonCera = " · una parte non c'era più";
+inline constexpr const char* nonCeraPiuNiente = " · non c'era più niente";
+// The disk card's line at the end of a quick clean, as every run's end reads
+// (`parolaVerdetto`), with what could not be deleted: "Fatto: liberati 1,5 MB
+// · scritto nel Registro di Velto", "Fatto in parte: liberati 1 MB · Cache di
+// Yarn: yarn non si è cancellato · …", "Non fatto: niente è andato via · 2
+// elementi non si sono cancellati · …".
+std::string rigaFinePuliziaRapida(const EsitoPulizia& esito);
 inline constexpr const char* cosaPacchettiAggiornamento =
     "Pacchetti di aggiornamento già installati, tenuti da un programma di aggiornamento.";
 inline constexpr const char* sicuraCacheDi = "Cache di ";

@@ -1,7 +1,9 @@
 #include "motore/Pulizia/CopionePulizia.h"
 
+#include <filesystem>
 #include <limits>
 
+#include "motore/AiutanteVelto/TestiAiutante.h"
 #include "motore/Analisi/PercorsoIntoccabile.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Pulizia/TestiPulizia.h"
@@ -115,20 +117,25 @@ std::optional<std::int64_t> decimale(const std::string& testo) {
     return n;
 }
 
-std::set<std::int64_t> indiciCon(const std::string& uscita, const std::string& parola) {
-    std::set<std::int64_t> indici;
-    for (const auto& r : righe(uscita)) {
-        const auto p = parole(r);
-        if (p.size() != 2 || p[0] != parola) continue;
-        if (const auto i = decimale(p[1])) indici.insert(*i);
-    }
-    return indici;
-}
-
 void salta(const PassoPulizia& passo, const std::string& coda, const std::string& motivo, const EventoPulizia& evento,
            EsitoSpazio& esito) {
     esito.saltate.push_back(passo.voce.titolo + coda);
     if (evento) evento({EsecuzioneSpazio::Evento::Tipo::saltata, passo.voce.id, motivo});
+}
+
+// After a script that stopped halfway: how many of the step's paths are
+// gone (a folder to empty counts once it holds nothing).
+std::size_t viaDopoLoStop(const PassoPulizia& passo) {
+    std::size_t via = 0;
+    for (const auto& p : passo.esistenti) {
+        std::error_code ec;
+        const auto stato = std::filesystem::symlink_status(p, ec);
+        if (!std::filesystem::exists(stato)) ++via;
+        else if (passo.voce.azione.caso == Caso::svuota && std::filesystem::is_directory(stato) &&
+                 std::filesystem::is_empty(p, ec) && !ec)
+            ++via;
+    }
+    return via;
 }
 
 void fatta(const PassoPulizia& passo, const std::optional<std::int64_t>& peso, EsitoSpazio& esito,
@@ -140,6 +147,22 @@ void fatta(const PassoPulizia& passo, const std::optional<std::int64_t>& peso, E
                           (v.azione.caso == Caso::svuota ? "svuotato" : "eliminato") + rigaConLaPassword);
     if (v.daPesare) ricordaPuliziaCacheDiSistema(byte);
     if (evento) evento({EsecuzioneSpazio::Evento::Tipo::fatta, v.id, {}});
+}
+
+// A step the stopped script did not finish: what of it went, if anything,
+// without claiming that nothing was touched.
+void fermataPrima(const PassoPulizia& passo, std::size_t via, const EventoPulizia& evento, EsitoSpazio& esito) {
+    const VoceSpazio& v = passo.voce;
+    if (via == 0) {
+        salta(passo, std::string(": ") + fermataConPassword, fermataConPassword, evento, esito);
+        return;
+    }
+    const auto tutti = static_cast<std::int64_t>(passo.esistenti.size());
+    esito.inParte.push_back(v.titolo + " · " + (v.azione.caso == Caso::svuota ? "svuotato" : "eliminato") +
+                            inParteDuePunti + conteggioInParte(static_cast<std::int64_t>(via), 0,
+                                                               tutti - static_cast<std::int64_t>(via)) +
+                            ": " + fermataConPassword);
+    if (evento) evento({EsecuzioneSpazio::Evento::Tipo::inParte, v.id, {}});
 }
 
 }  // namespace
@@ -177,8 +200,18 @@ std::map<std::int64_t, std::int64_t> leggiPesiCopione(const std::string& uscita)
     return pesi;
 }
 
-std::set<std::int64_t> leggiSaltiCopione(const std::string& uscita) { return indiciCon(uscita, "SALTO"); }
-std::set<std::int64_t> leggiFallitiCopione(const std::string& uscita) { return indiciCon(uscita, "FALLITO"); }
+std::set<std::int64_t> indiciDelCopione(const std::string& uscita, const std::string& parola) {
+    std::set<std::int64_t> indici;
+    for (const auto& r : righe(uscita)) {
+        const auto p = parole(r);
+        if (p.size() != 2 || p[0] != parola) continue;
+        if (const auto i = decimale(p[1])) indici.insert(*i);
+    }
+    return indici;
+}
+
+std::set<std::int64_t> leggiSaltiCopione(const std::string& uscita) { return indiciDelCopione(uscita, "SALTO"); }
+std::set<std::int64_t> leggiFallitiCopione(const std::string& uscita) { return indiciDelCopione(uscita, "FALLITO"); }
 
 void ricordaPuliziaCacheDiSistema(std::int64_t byte) {
     ListaImpostazioni record{ValoreImpostazione{static_cast<double>(byte)},
@@ -201,7 +234,11 @@ void pulisciConCopione(const std::vector<PassoPulizia>& passiRoot, const EventoP
     for (const auto& p : daFare) daEseguire = daEseguire || !p.esistenti.empty();
 
     std::string uscita;
-    const bool eseguito = daEseguire && esegui && esegui(copionePulizia, argomentiCopione(daFare), &uscita);
+    const EsitoAmministratore come = !daEseguire ? EsitoAmministratore::fatto
+                                     : esegui    ? esegui(copionePulizia, argomentiCopione(daFare), &uscita)
+                                                 : EsitoAmministratore::nessunoChiede;
+    // Nothing ran: the password was not given, or nobody could ask for it.
+    const std::string negato = motivoSenzaPassword(come);
     const auto pesi = leggiPesiCopione(uscita);
     const auto salti = leggiSaltiCopione(uscita);
     const auto falliti = leggiFallitiCopione(uscita);
@@ -210,14 +247,19 @@ void pulisciConCopione(const std::vector<PassoPulizia>& passiRoot, const EventoP
         const auto indice = static_cast<std::int64_t>(i);
         if (protetto[i]) {
             salta(passo, ": percorso protetto", "percorso protetto", evento, esito);
-        } else if (daEseguire && !eseguito) {
-            salta(passo, rigaPasswordNonData, passwordNonData, evento, esito);
+        } else if (!negato.empty()) {
+            salta(passo, ": " + negato + nonHoToccatoNiente, negato, evento, esito);
         } else if (salti.contains(indice)) {
             salta(passo, rigaPercorsoCambiato,
                   "percorso cambiato", evento, esito);
         } else if (falliti.contains(indice)) {
             salta(passo, rigaNonRiuscitaConPassword, nonRiuscitaConPassword, evento,
                   esito);
+        } else if (const std::size_t via = come == EsitoAmministratore::fallito ? viaDopoLoStop(passo)
+                                                                                : passo.esistenti.size();
+                   via < passo.esistenti.size()) {
+            // The script stopped before it finished this step: the disk tells what went.
+            fermataPrima(passo, via, evento, esito);
         } else {
             const auto peso = pesi.find(indice);
             fatta(passo, peso == pesi.end() ? std::nullopt : std::optional(peso->second), esito, evento);

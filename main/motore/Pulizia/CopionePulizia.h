@@ -17,6 +17,7 @@
 #include "motore/Pulizia/EsecuzioneSpazio.h"
 #include "motore/Pulizia/EsitoSpazio.h"
 #include "motore/Pulizia/PassoPulizia.h"
+#include "piattaforma/Amministratore.h"
 
 namespace velto {
 
@@ -28,12 +29,14 @@ extern const char* const copionePulizia;
 // "1" when it is weighed, the number of paths, the paths.
 std::vector<std::string> argomentiCopione(const std::vector<PassoPulizia>& passiRoot);
 
-// Runs a fixed script as root with arguments; true when it ran to its end.
-using EseguiAmministratore =
-    std::function<bool(const std::string& copione, const std::vector<std::string>& argomenti, std::string* uscita)>;
+// Runs a fixed script as root with arguments, telling how the asking and the run ended.
+using EseguiAmministratore = std::function<EsitoAmministratore(
+    const std::string& copione, const std::vector<std::string>& argomenti, std::string* uscita)>;
 
 // Runs the script for the root steps and writes their lines and events (the
-// caller has already sent `comincia` for each).
+// caller has already sent `comincia` for each). A password not given, or
+// nobody to ask for it, touched nothing, and each step says which; a script
+// that stopped halfway is judged step by step from what is left on the disk.
 void pulisciConCopione(const std::vector<PassoPulizia>& passiRoot, const EventoPulizia& evento, EsitoSpazio& esito,
                        const EseguiAmministratore& esegui);
 
@@ -42,6 +45,8 @@ void pulisciConCopione(const std::vector<PassoPulizia>& passiRoot, const EventoP
 std::map<std::int64_t, std::int64_t> leggiPesiCopione(const std::string& uscita);   // index → bytes
 std::set<std::int64_t> leggiSaltiCopione(const std::string& uscita);
 std::set<std::int64_t> leggiFallitiCopione(const std::string& uscita);
+// The indexes of the lines "<parola> <index>" of any administrator script that tells its items so.
+std::set<std::int64_t> indiciDelCopione(const std::string& uscita, const std::string& parola);
 
 // Records the bytes and time of the latest system-cache cleaning.
 void ricordaPuliziaCacheDiSistema(std::int64_t byte);

@@ -131,7 +131,7 @@ void passoConAiutante(const PassoPulizia& passo, const EventoPulizia& evento, Es
 void faseRoot(const std::vector<PassoPulizia>& passiRoot, const EventoPulizia& evento, EsitoSpazio& esito) {
     for (const auto& p : passiRoot) manda(evento, Tipo::comincia, p.voce.id);
     if (!servizioAiutante().inInstallazione()) {
-        pulisciConCopione(passiRoot, evento, esito, eseguiComeAmministratore);
+        pulisciConCopione(passiRoot, evento, esito, eseguiComeAmministratoreConEsito);
         return;
     }
     // A protected path is told as such, on its own step; it never stands for "not approved".
@@ -141,10 +141,15 @@ void faseRoot(const std::vector<PassoPulizia>& passiRoot, const EventoPulizia& e
         else daFare.push_back(&p);
     }
     if (daFare.empty()) return;
-    if (!ChiamaAiutante::assicuraAiutante()) {
+    bool nessunoChiede = false;
+    if (!ChiamaAiutante::assicuraAiutanteConMotivo(nessunoChiede)) {
+        // Nobody could ask for the password that switches the helper on: that
+        // is said, not a helper the person did not approve.
+        const std::string motivo = nessunoChiede ? motivoSenzaAiutante(true) : passoAiutanteNonApprovato;
         for (const auto* p : daFare) {
-            esito.saltate.push_back(p->voce.titolo + rigaAiutanteNonApprovato);
-            manda(evento, Tipo::saltata, p->voce.id, passoAiutanteNonApprovato);
+            esito.saltate.push_back(p->voce.titolo +
+                                    (nessunoChiede ? ": " + motivo + nonHoToccatoNiente : rigaAiutanteNonApprovato));
+            manda(evento, Tipo::saltata, p->voce.id, motivo);
         }
         return;
     }

@@ -50,8 +50,10 @@ inline constexpr const char* cestinoNonScrivibile = "il Cestino non si lascia sc
 inline constexpr const char* nessunNomeLiberoNelCestino = "nessun nome libero nel Cestino";
 inline constexpr const char* pesatoConLaPassword = " (pesato con la password)";
 inline constexpr const char* rigaConLaPassword = " con la password";
-inline constexpr const char* rigaPasswordNonData = ": password non data, non ho toccato niente";
-inline constexpr const char* passwordNonData = "password non data";
+// After why nothing ran (`motivoSenzaPassword`): "…: password non data, non ho toccato niente".
+inline constexpr const char* nonHoToccatoNiente = ", non ho toccato niente";
+// A step the administrator script did not finish before it stopped.
+inline constexpr const char* fermataConPassword = "la pulizia con la password si è fermata prima di finirla";
 inline constexpr const char* rigaPercorsoCambiato =
     ": un percorso non era più quello controllato (forse un collegamento), non ho toccato niente";
 inline constexpr const char* rigaNonRiuscitaConPassword = ": non si è cancellata nemmeno con la password";

@@ -57,5 +57,9 @@ inline constexpr const char* verdettoNonFatto = "Non fatto";
 inline constexpr const char* verdettoNiente = "Niente da fare";
 inline constexpr const char* tastoFineFatto = "Fatto";
 inline constexpr const char* tastoFineChiudi = "Chiudi";
+// What a cleaning's end says after its verdict, on every page and panel:
+// "Fatto: liberati 2 GB", "Non fatto: niente è andato via".
+inline constexpr const char* fattaLiberati = "liberati ";
+inline constexpr const char* fattaNienteVia = "niente è andato via";
 
 }  // namespace velto

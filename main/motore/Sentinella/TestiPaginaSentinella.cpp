@@ -58,8 +58,8 @@ std::string lineaArrivo(const EsitoArrivo& a, const std::string& dataTesto) {
     return r + " · " + dataTesto;
 }
 
-std::string statoArrivoBreve(const EsitoArrivo& a) {
-    if (a.inQuarantena) return "in quarantena";
+std::string statoArrivoBreve(const EsitoArrivo& a, bool ancoraEseguibile) {
+    if (a.inQuarantena) return ancoraEseguibile ? "in quarantena, può ancora partire" : "in quarantena";
     if (a.lasciato == true) return "lasciato";
     return nomeDelLuogo(a.percorso);
 }

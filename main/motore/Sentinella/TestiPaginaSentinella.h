@@ -34,7 +34,9 @@ ArriviDellaPagina arriviDellaPagina(const std::vector<EsitoArrivo>& arrivi, cons
 std::string titoloArrivi(bool qualcunoDaGuardare);
 // The line under a full row: path, the site when known, the date as written by the caller.
 std::string lineaArrivo(const EsitoArrivo& a, const std::string& dataTesto);
-std::string statoArrivoBreve(const EsitoArrivo& a);
+// A short row's state; `ancoraEseguibile`: its item in the quarantine kept a
+// permission to run, which the row says as the quarantine's list does.
+std::string statoArrivoBreve(const EsitoArrivo& a, bool ancoraEseguibile = false);
 // Marks the first arrival with the identifier as let be; false when none has it.
 bool lasciaArrivo(std::vector<EsitoArrivo>& arrivi, const std::string& id);
 

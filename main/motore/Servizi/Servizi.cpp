@@ -207,12 +207,12 @@ std::vector<ServizioBG> leggi() {
 
 Esito spegniEAccendi(const std::vector<ServizioBG>& spegni, const std::vector<ServizioBG>& accendi) {
     const auto base = unitaDelSistemaDiBase(luoghi().radice);
-    bool aiutante = false;
+    bool aiutante = false, nessunoChiede = false;
     for (const auto* lista : {&spegni, &accendi}) {
         const auto primo = std::find_if(lista->begin(), lista->end(),
                                         [&](const ServizioBG& s) { return s.sistema && !intoccabile(s.label, base); });
         if (primo != lista->end()) {
-            aiutante = ChiamaAiutante::assicuraAiutante();
+            aiutante = ChiamaAiutante::assicuraAiutanteConMotivo(nessunoChiede);
             break;
         }
     }
@@ -224,7 +224,7 @@ Esito spegniEAccendi(const std::vector<ServizioBG>& spegni, const std::vector<Se
             return;
         }
         if (!aiutante) {
-            motivi[s.id()] = serveLAiutante;
+            motivi[s.id()] = motivoSenzaAiutante(nessunoChiede);
             return;
         }
         const auto risposta = accendere

@@ -82,6 +82,8 @@ TEST(RigheStrette, ArriviEQuarantenaNonTaglianoTastiNeNomi) {
     q.data = servizio.data;
     DomandaConferma rimetti;
     rimetti.chiedi(q.id);
+    EsitoArrivo inQuarantena = arrivo(EsitoArrivo::Tipo::file);
+    inQuarantena.inQuarantena = q.id;
     struct Caso {
         const char* cosa;
         QWidget* sezione;
@@ -89,6 +91,8 @@ TEST(RigheStrette, ArriviEQuarantenaNonTaglianoTastiNeNomi) {
     for (const Caso& c : {
              Caso{"arrival with its three buttons", sezioneArrivi({servizio}, {servizio}, nessuna, {})},
              Caso{"arrival asking to move", sezioneArrivi({servizio}, {servizio}, chiesta, {})},
+             Caso{"arrival in the quarantine, still able to run",
+                  sezioneArrivi({inQuarantena}, {}, nessuna, {}, {q.id})},
              Caso{"quarantine row", elencoQuarantena({q}, DomandaConferma{}, {})},
              Caso{"quarantine row asking to put back", elencoQuarantena({q}, rimetti, {})},
          }) {

@@ -48,9 +48,9 @@ protected:
         // The page's thread is the application's: the model answers through its loop.
         s.sulPrincipale = sulFiloDellApp;
         auto sposta = s.sposta;
-        s.sposta = [this, sposta](const TrovatoAntivirus& t, CorsaQuarantena& corsa) {
+        s.sposta = [this, sposta](const std::vector<TrovatoAntivirus>& trovati, const EsitoDiUnoSpostato& esito) {
             if (fermaLoSpostamento) attesaSposta_.wait();
-            return sposta(t, corsa);
+            sposta(trovati, esito);
         };
         stato_ = std::make_unique<StatoAntivirus>(std::move(s));
         osservato_ = std::make_unique<StatoAntivirusOsservato>(*stato_);

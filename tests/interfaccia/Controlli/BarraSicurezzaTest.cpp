@@ -31,13 +31,18 @@ protected:
         s.esegui = [this](ModoAntivirus, bool, ScansioneFiglia::Figlio&, auto) { return risposta_; };
         s.impostazioni = [this]() -> Impostazioni& { return impostazioni_; };
         s.registro = [](const std::string&) { return true; };
-        s.sposta = [this](const TrovatoAntivirus& t, CorsaQuarantena&) -> EsitoQuarantena {
-            if (rifiuto_) return MotivoQuarantena{*rifiuto_};
-            spostati_.push_back(t.percorso);
-            ElementoQuarantena e;
-            e.id = "prova";
-            e.originale = t.percorso;
-            return e;
+        s.sposta = [this](const std::vector<TrovatoAntivirus>& trovati, const EsitoDiUnoSpostato& esito) {
+            for (std::size_t i = 0; i < trovati.size(); ++i) {
+                if (rifiuto_) {
+                    esito(i, MotivoQuarantena{*rifiuto_});
+                    continue;
+                }
+                spostati_.push_back(trovati[i].percorso);
+                ElementoQuarantena e;
+                e.id = "prova";
+                e.originale = trovati[i].percorso;
+                esito(i, e);
+            }
         };
         s.elencoQuarantena = [] { return std::vector<ElementoQuarantena>{}; };
         s.suona = nullptr;

@@ -25,6 +25,7 @@ MonitorFinto::MonitorFinto() {
     s.processi = FontiProcessi{TabellaProcessi(proc.percorso()), {}, [] { return std::vector<AppDesktop>{}; }, 2};
     s.appBloccate = [this] { return bloccate; };
     s.trovaSpazzatura = [this] { return spazzatura; };
+    s.puliziaRapida = [this](const std::vector<VocePulizia>&) { return esitoPulizia; };
     // The disk reading stays the one the test handed over.
     s.disco = [this] { return motore->letture().disco; };
     // An ejected disk leaves the readings, as it leaves the machine.

@@ -19,10 +19,11 @@ namespace velto::prova {
 
 struct MonitorFinto {
     // What the fake services find: the apps' processes, the processes of the
-    // apps that stopped answering, the safe junk of a search.
+    // apps that stopped answering, the safe junk of a search and its clean.
     CartellaTemporanea proc;
     std::set<int> bloccate;
     std::vector<VocePulizia> spazzatura;
+    EsitoPulizia esitoPulizia;   // what a quick clean of it ends with
 
     std::unique_ptr<MotoreMonitor> motore;
     std::unique_ptr<Monitor> monitor;

@@ -10,10 +10,12 @@
 
 #include "MonitorFinto.h"
 #include "interfaccia/AppDiProva.h"
+#include "interfaccia/FinestraGrande/AmbienteGuscio.h"
 #include "interfaccia/Monitor/CartePannello.h"
 #include "interfaccia/Monitor/PannelliRete.h"
 #include "interfaccia/Monitor/SceltaApp.h"
 #include "interfaccia/Monitor/SeguiMonitor.h"
+#include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/CampoPuntini.h"
 #include "interfaccia/Puntini/PuntiniAntivirus.h"
 #include "motore/Puntini/ScaleFigure.h"
@@ -24,6 +26,7 @@
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "interfaccia/Suoni/PreferenzeDesktop.h"
 #include "motore/Monitor/TestVelocita.h"
+#include "motore/Monitor/TestiPannello.h"
 
 namespace velto {
 namespace {
@@ -151,6 +154,31 @@ TEST_F(ProvaPannello, DiscoSenzaLetturaOffertaELavoroAltrui) {
     EXPECT_EQ(d.pulisci()->titoloMostrato(), QStringLiteral("Pulendo"));
     EXPECT_EQ(d.riga()->testo(), QStringLiteral("Pulisco…"));
     EXPECT_TRUE(d.tempo()->attivo());
+}
+
+// The end of a quick clean reads as every run's end: green only when all of
+// it went, the warning colour when something stayed or nothing went.
+TEST_F(ProvaPannello, FineDellaPuliziaNelColoreDiComeÈAndata) {
+    DiscoPuntini d(*f.monitor);
+    prova::cambiaLetture(f.m(), [&](LettureMonitor& r) { r.disco = StatoDisco{200'000'000'000, 500'000'000'000}; });
+    const Inchiostri k = inchiostriDi(&d);
+    const std::vector<std::pair<EsitoPulizia, Colore>> casi{
+        {{2'000'000, 0, 0, {}, Verdetto::fatto}, k.verde},
+        {{1'000'000, 0, 0, {"Log vecchi: a.log non si è cancellato"}, Verdetto::inParte}, k.segnale},
+        {{0, 0, 0, {"Log vecchi: a.log non si è cancellato"}, Verdetto::nonFatto}, k.segnale},
+    };
+    for (const auto& [esito, colore] : casi) {
+        f.esitoPulizia = esito;
+        prova::trovataSpazzatura(f.m(), {{"a", "Log vecchi", "", {}, 2'000'000}});
+        prova::conLavoro(f.m(), Lavoro::confermaPulizia);
+        d.elimina()->click();
+        ASSERT_TRUE(prova::aspettaFinche([&] {
+            prova::pianificatoreDiProva().passa();   // the clean's shortest time on screen, gone by
+            return !f.m().pannello().lavoro;
+        }));
+        EXPECT_EQ(d.riga()->testo(), QString::fromStdString(rigaFinePuliziaRapida(esito)));
+        EXPECT_EQ(d.riga()->colore(), qColore(colore)) << d.riga()->testo().toStdString();
+    }
 }
 
 TEST_F(ProvaPannello, InternetMaiMisurataPoiDalVivo) {

@@ -13,9 +13,11 @@
 
 #include "motore/Antivirus/Impronte.h"
 #include "motore/Antivirus/RimessiDallaQuarantena.h"
+#include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "motore/Antivirus/TestiQuarantena.h"
 #include "motore/Formato/Lingua.h"
 #include "piattaforma/Orologio.h"
+#include "piattaforma/Processo.h"
 #include "piattaforma/Testo.h"
 #include "supporto/Fixture.h"
 #include "supporto/MontaggioDiProva.h"
@@ -38,20 +40,21 @@ unsigned modoDi(const fs::path& p) {
 
 // Runs the administrator's script as this (root) test does: the fixed text
 // through /bin/sh with the paths as arguments, as pkexec would.
-EsitoAmministratore shellDiProva(const std::string& copione, const std::vector<std::string>& argomenti) {
-    std::vector<std::string> a{"/bin/sh", "-c", copione, "velto"};
-    a.insert(a.end(), argomenti.begin(), argomenti.end());
-    std::vector<char*> argv;
-    for (auto& s : a) argv.push_back(s.data());
-    argv.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::execv("/bin/sh", argv.data());
-        ::_exit(127);
-    }
-    int stato = 0;
-    ::waitpid(pid, &stato, 0);
-    return WIFEXITED(stato) && WEXITSTATUS(stato) == 0 ? EsitoAmministratore::fatto : EsitoAmministratore::fallito;
+EsitoAmministratore shellDiProva(const std::string& copione, const std::vector<std::string>& argomenti,
+                                 std::string* uscita) {
+    RichiestaProcesso r;
+    r.eseguibile = "/bin/sh";
+    r.argomenti = {"-c", copione, "velto"};
+    r.argomenti.insert(r.argomenti.end(), argomenti.begin(), argomenti.end());
+    const EsitoProcesso e = eseguiProcesso(r);
+    if (uscita) *uscita = e.uscita;
+    return e.avviato && !e.segnale && e.stato == 0 ? EsitoAmministratore::fatto : EsitoAmministratore::fallito;
+}
+
+// The administrator runner of a dialog that answers `come` and runs nothing.
+std::function<EsitoAmministratore(const std::string&, const std::vector<std::string>&, std::string*)> risponde(
+    EsitoAmministratore come) {
+    return [come](const std::string&, const std::vector<std::string>&, std::string*) { return come; };
 }
 
 class Quarantena : public ::testing::Test {
@@ -77,9 +80,7 @@ protected:
 
     prova::LuoghiDiProva luoghi_;
     std::shared_ptr<OrologioFinto> orologio_ = std::make_shared<OrologioFinto>(inizio);
-    VieQuarantena senzaPassword_{[] { return false; }, [](const std::string&, const std::vector<std::string>&) {
-                                     return EsitoAmministratore::passwordNonData;
-                                 }};
+    VieQuarantena senzaPassword_{[] { return false; }, risponde(EsitoAmministratore::passwordNonData)};
     VieQuarantena conPassword_{[] { return false; }, shellDiProva};
 };
 
@@ -247,6 +248,9 @@ TEST_F(Quarantena, AltroDiscoECopioneAmministratore) {
     const auto cartella = sposta(altrove / "cartella", conPassword_);
     EXPECT_TRUE(cartella.conPassword);
     EXPECT_EQ(leggiFile(fs::path(cartella.percorsoInQuarantena()) / "dentro"), "d");
+    // Its way back needs the password too, which nobody here can ask for.
+    EXPECT_EQ(rimettiElementoQuarantena(cartella)->testo,
+              "non si è rimesso: nessun programma di questo desktop può chiedere la password di amministratore");
     EXPECT_EQ(rimettiElementoQuarantena(cartella, conPassword_), std::nullopt);
     EXPECT_EQ(leggiFile(altrove / "cartella/dentro"), "d");
 }
@@ -263,9 +267,7 @@ TEST_F(Quarantena, UnElementoDiRootNellaCasa) {
     scriviFile(diRoot / "x", "x");
     ASSERT_EQ(::chown(diRoot.c_str(), 0, 0), 0);
     const auto vie = [](std::uint32_t utente, EsitoAmministratore come) {
-        return VieQuarantena{[] { return false; },
-                             [come](const std::string&, const std::vector<std::string>&) { return come; },
-                             [utente] { return utente; }};
+        return VieQuarantena{[] { return false; }, risponde(come), [utente] { return utente; }};
     };
     const auto motivo = [&](const VieQuarantena& v) {
         const auto esito = spostaInQuarantena(diRoot.string(), {}, 68, v);
@@ -274,7 +276,7 @@ TEST_F(Quarantena, UnElementoDiRootNellaCasa) {
         return std::holds_alternative<MotivoQuarantena>(esito) ? std::get<MotivoQuarantena>(esito).testo : "spostato";
     };
     const std::string comando = "Puoi metterlo da parte tu, dal Terminale: d=$(sudo mktemp -d '/root/velto-XXXXXX') && "
-                                "sudo mv -- '" + diRoot.string() + "' \"$d\"/";
+                                "{ sudo mv -- '" + diRoot.string() + "' \"$d\"/ || { sudo rmdir -- \"$d\"; false; }; }";
     EXPECT_EQ(motivo(vie(1000, EsitoAmministratore::nessunoChiede)),
               "è di root, non tuo, e Velto non può spostarlo senza l'amministratore; su questo desktop nessun programma "
               "può chiedere la password. " + comando);
@@ -290,7 +292,8 @@ TEST_F(Quarantena, UnElementoDiRootNellaCasa) {
 
 // Root's runnable file in the user's own Downloads moves by the folder's
 // right, but its mode stays root's to change: the item is listed as still
-// able to run (and logged so), never as stripped of it. The user's own file is.
+// able to run (and logged so), never as stripped of it. The user's own file
+// is. The words before the move, read from the disk, promised no more.
 TEST_F(Quarantena, UnFileDiRootSpostatoTieneIlSuoModoEVeltoLoDice) {
     if (::getuid() != 0) GTEST_SKIP() << "needs root to drop to another user";
     constexpr std::uint32_t nessuno = 65534;
@@ -307,6 +310,9 @@ TEST_F(Quarantena, UnFileDiRootSpostatoTieneIlSuoModoEVeltoLoDice) {
     fs::permissions(mio, fs::perms(0755));
     const VieQuarantena comeUtente{[] { return false; }, nullptr, [] { return nessuno; }};
     EXPECT_TRUE(prova::comeNessuno([&] {
+        const bool promesse = tieneIlPermessoDiPartire(diRoot.string()) && !tieneIlPermessoDiPartire(mio.string()) &&
+                              testoSpostoInQuarantena(true).find("non potrà partire") == std::string::npos;
+        if (!promesse) return false;
         const auto radice = spostaInQuarantena(diRoot.string(), {}, 9, comeUtente);
         const auto proprio = spostaInQuarantena(mio.string(), {}, 10, comeUtente);
         return std::holds_alternative<ElementoQuarantena>(radice) && std::holds_alternative<ElementoQuarantena>(proprio);
@@ -324,43 +330,102 @@ TEST_F(Quarantena, UnFileDiRootSpostatoTieneIlSuoModoEVeltoLoDice) {
 }
 
 // Thirteen of root's folders on another disk (only the administrator moves
-// them): one run asks the person once, for the helper's approval or for the
-// password, and a "not now" holds for the rest of the run; a new run asks
-// again. Each file that stayed leaves a line with its reason in the log.
-TEST_F(Quarantena, UnaCorsaChiedeUnaVolta) {
+// them): one run asks the person once for the helper's approval, and a "not
+// now" holds for the rest of the run; a new run asks again. Each file that
+// stayed leaves a line with its reason in the log.
+TEST_F(Quarantena, UnaCorsaChiedeLAiutanteUnaVolta) {
     const fs::path altrove = casa("Scaricati");
     prova::MontaggioDiProva montaggio(altrove);
     if (!montaggio.montato()) GTEST_SKIP() << "no tmpfs mount here";
-    std::vector<fs::path> cartelle;
+    std::vector<DaSpostare> cartelle;
     for (int i = 0; i < 13; ++i) {
-        cartelle.push_back(altrove / ("di-root-" + std::to_string(i)));
-        scriviFile(cartelle.back() / "x", "x");
+        cartelle.push_back({(altrove / ("di-root-" + std::to_string(i))).string(), {}, 1});
+        scriviFile(fs::path(cartelle.back().percorso) / "x", "x");
     }
-    int approvazioni = 0, password = 0;
-    const VieQuarantena conAiutante{[] { return true; }, nullptr, [] { return 1000u; }, [&] {
+    int approvazioni = 0;
+    const VieQuarantena conAiutante{[] { return true; }, nullptr, [] { return 0u; }, [&](bool& nessunoChiede) {
                                         ++approvazioni;
+                                        nessunoChiede = true;
                                         return false;
                                     }};
-    const VieQuarantena conPkexec{[] { return false; },
-                                  [&](const std::string&, const std::vector<std::string>&) {
-                                      ++password;
-                                      return EsitoAmministratore::passwordNonData;
-                                  },
-                                  [] { return 1000u; }};
-    for (const VieQuarantena* vie : {&conAiutante, &conPkexec}) {
-        for (int corsa = 1; corsa <= 2; ++corsa) {
-            CorsaQuarantena una;
-            for (const auto& c : cartelle)
-                EXPECT_TRUE(std::holds_alternative<MotivoQuarantena>(spostaInQuarantena(c.string(), {}, 1, *vie, &una)));
-            EXPECT_EQ(vie == &conAiutante ? approvazioni : password, corsa);
-        }
+    for (int corsa = 1; corsa <= 2; ++corsa) {
+        std::vector<std::string> motivi;
+        spostaTuttiInQuarantena(cartelle, [&](std::size_t, EsitoQuarantena e) {
+            motivi.push_back(std::get<MotivoQuarantena>(e).testo);
+        }, conAiutante);
+        EXPECT_EQ(approvazioni, corsa);
+        EXPECT_EQ(motivi, std::vector<std::string>(13, "Velto da sola non ha il permesso: serve l'aiutante di sistema, "
+                                                       "e su questo desktop nessun programma può chiedere la password "
+                                                       "per accenderlo"));
     }
-    for (const auto& c : cartelle) EXPECT_TRUE(fs::exists(c / "x"));
+    for (const auto& c : cartelle) EXPECT_TRUE(fs::exists(fs::path(c.percorso) / "x"));
     EXPECT_TRUE(fs::is_empty(ElementoQuarantena::cartella()));
-    EXPECT_NE(registro().find("non messo in quarantena: " + cartelle[12].string() +
-                              " · non si è spostato (password non data)"),
+    EXPECT_NE(registro().find("non messo in quarantena: " + cartelle[12].percorso + " · Velto da sola non ha il permesso"),
               std::string::npos)
         << registro();
+}
+
+// Without the helper, one run's items that only the administrator moves go
+// in one script: the password is asked once, whatever the answer, the user's
+// own file goes first without asking, and each item's outcome is what the disk
+// shows afterwards, told by the reason of that run's end.
+TEST_F(Quarantena, UnaCorsaChiedeLaPasswordUnaVolta) {
+    const fs::path altrove = casa("Scaricati");
+    prova::MontaggioDiProva montaggio(altrove);
+    if (!montaggio.montato()) GTEST_SKIP() << "no tmpfs mount here";
+    const fs::path chiamate = luoghi_.radice() / "usr/bin/chiamate";
+    const std::string conta = "echo x >> \"$(dirname \"$0\")/chiamate\"\n";
+    struct Caso {
+        const char* nome;
+        std::string pkexec;
+        std::size_t spostati;   // the user's own file included
+        std::string motivo;     // of each folder that stayed
+    };
+    const std::string diRoot = "è di root, non tuo, e Velto non può spostarlo senza l'amministratore";
+    const std::vector<Caso> casi{
+        {"password data", "exec \"$@\"", 4, ""},
+        {"password negata", "exit 126", 1, "non si è spostato (password non data)"},
+        {"nessuno la chiede",
+         "echo 'Error executing command as another user: No authentication agent found.' >&2; exit 127", 1,
+         diRoot + "; su questo desktop nessun programma può chiedere la password"},
+        // The script is handed one item less: the last folder is never reached.
+        {"copione fermato prima", "exec /bin/bash -c 'exec \"${@:1:$#-2}\"' pkexec \"$@\"", 3,
+         "non si è spostato: lo spostamento con la password si è fermato prima di arrivarci"},
+    };
+    const VieQuarantena vie{[] { return false; }, eseguiComeAmministratoreConEsito, [] { return 1000u; }};
+    int giro = 0;
+    for (const auto& c : casi) {
+        prova::scriviStrumentoFinto(luoghi_.radice() / "usr/bin/pkexec", conta + c.pkexec);
+        fs::remove(chiamate);
+        const std::string n = std::to_string(++giro);
+        std::vector<DaSpostare> voci{{casa(("mio-" + n).c_str()).string(), {}, 1}};
+        scriviFile(voci[0].percorso, "mio");
+        for (const char* nome : {"a-", "b-", "c-"}) {
+            voci.push_back({(altrove / (nome + n)).string(), {}, 1});
+            scriviFile(fs::path(voci.back().percorso) / "x", "x");
+        }
+        std::vector<std::size_t> ordine;
+        std::vector<std::string> motivi;
+        std::size_t spostati = 0;
+        spostaTuttiInQuarantena(voci, [&](std::size_t i, EsitoQuarantena e) {
+            ordine.push_back(i);
+            if (const auto* m = std::get_if<MotivoQuarantena>(&e)) {
+                motivi.push_back(m->testo);
+                EXPECT_TRUE(fs::exists(fs::path(voci[i].percorso) / "x")) << c.nome;
+                return;
+            }
+            ++spostati;
+            EXPECT_FALSE(fs::exists(voci[i].percorso)) << c.nome;
+            EXPECT_TRUE(fs::exists(std::get<ElementoQuarantena>(e).percorsoInQuarantena())) << c.nome;
+            EXPECT_EQ(std::get<ElementoQuarantena>(e).conPassword, i > 0) << c.nome;
+        }, vie);
+        EXPECT_EQ(leggiFile(chiamate), "x\n") << c.nome << ": one password for the run";
+        ASSERT_EQ(ordine.size(), 4u) << c.nome;
+        EXPECT_EQ(ordine.front(), 0u) << c.nome << ": the user's own file does not wait for the password";
+        EXPECT_EQ(spostati, c.spostati) << c.nome;
+        for (const auto& m : motivi) EXPECT_TRUE(m.starts_with(c.motivo)) << c.nome << ": " << m;
+    }
+    EXPECT_EQ(ElementoQuarantena::tutti().size(), 4u + 1u + 1u + 3u) << "no entry stays for an item that did not move";
 }
 
 TEST_F(Quarantena, UnCollegamentoPiantatoNonPortaAltrove) {
@@ -540,9 +605,10 @@ TEST_F(Quarantena, RitornoInterrottoNonLasciaLaMinacciaFuori) {
 // it say anything. The put-back believes only what the disk can tell.
 TEST_F(Quarantena, SchedaManomessaNonDecideNulla) {
     int chiamate = 0;
-    const VieQuarantena spia{[] { return false; }, [&](const std::string& c, const std::vector<std::string>& a) {
+    const VieQuarantena spia{[] { return false; },
+                             [&](const std::string& c, const std::vector<std::string>& a, std::string* u) {
                                  ++chiamate;
-                                 return shellDiProva(c, a);
+                                 return shellDiProva(c, a, u);
                              }};
     const auto riscrivi = [](const ElementoQuarantena& e) {
         scriviFile(ElementoQuarantena::cartella() / e.id / nomeSchedaQuarantena, testoScheda(e));
@@ -669,7 +735,12 @@ TEST(ComandoMettiDaParte, SpostaOFallisceAVoceAlta) {
     EXPECT_EQ(dentroRadice("x"), (std::vector<std::string>{"primo", "secondo"}));
     EXPECT_EQ(dentroRadice("l'altro $(id)\n-x"), std::vector<std::string>{"strano"});
     EXPECT_EQ(leggiFile(radice / "x"), "già lì");
+    // A failed move takes its new folder away again: each paste that failed leaves nothing in root's home.
+    const auto cartelle = [&] { return std::distance(fs::directory_iterator(radice), fs::directory_iterator()); };
+    const auto prima = cartelle();
     EXPECT_NE(esegui((c / "sparito").string()), 0);
+    EXPECT_NE(esegui((c / "sparito").string()), 0);
+    EXPECT_EQ(cartelle(), prima);
     fs::remove_all(radice);   // no folder to make it in: the move never runs
     EXPECT_NE(esegui((c / "b").string()), 0);
     EXPECT_TRUE(fs::exists(c / "b"));

@@ -83,19 +83,10 @@ protected:
             for (const auto& r : righe) avanzamento(r);
             return risposta;
         };
-        s.sposta = [this](const TrovatoAntivirus& t, CorsaQuarantena& corsa) -> EsitoQuarantena {
-            // What the first move of a run asks, the rest of the run already knows.
-            if (!corsa.aiutanteApprovato) {
-                corsa.aiutanteApprovato = true;
-                ++domandeAiutante;
-            }
-            if (const auto it = rifiuti.find(t.percorso); it != rifiuti.end()) return MotivoQuarantena{it->second};
-            ElementoQuarantena e;
-            e.id = "20261216-031742-" + t.percorso.substr(t.percorso.find_last_of('/') + 1);
-            e.originale = t.percorso;
-            std::lock_guard b(blocco_);
-            quarantena.insert(quarantena.begin(), e);
-            return e;
+        s.sposta = [this](const std::vector<TrovatoAntivirus>& trovati, const EsitoDiUnoSpostato& esito) {
+            // A run is one call to the store, which asks the person at most once.
+            ++domandeAiutante;
+            for (std::size_t i = 0; i < trovati.size(); ++i) esito(i, spostaUno(trovati[i]));
         };
         s.rimetti = [this](const ElementoQuarantena& e) -> std::optional<MotivoQuarantena> {
             if (e.originale.ends_with("/occupato")) return MotivoQuarantena{"al suo posto adesso c'è un altro file"};
@@ -158,6 +149,17 @@ protected:
         attendi([&] { return fatto; });
     }
 
+    // One finding into the fake store, or the refusal `rifiuti` holds for it.
+    EsitoQuarantena spostaUno(const TrovatoAntivirus& t) {
+        if (const auto it = rifiuti.find(t.percorso); it != rifiuti.end()) return MotivoQuarantena{it->second};
+        ElementoQuarantena e;
+        e.id = "20261216-031742-" + t.percorso.substr(t.percorso.find_last_of('/') + 1);
+        e.originale = t.percorso;
+        std::lock_guard b(blocco_);
+        quarantena.insert(quarantena.begin(), e);
+        return e;
+    }
+
     CartellaTemporanea cartella_;
     Impostazioni impostazioni_{cartella_ / "preferenze.plist"};
     bool sospesa = false;
@@ -168,6 +170,7 @@ protected:
     std::vector<ElementoQuarantena> quarantena;
     std::vector<std::string> registro;
     int aperture = 0, chiusure = 0, righeRifatte = 0, daGuardare = 0, domandeAiutante = 0;
+
     std::optional<StatoSicurezza> sicurezza;
     std::optional<std::string> nome;
     std::vector<Suono::Tipo> suoni;

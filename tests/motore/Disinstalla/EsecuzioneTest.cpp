@@ -19,15 +19,16 @@ using Disinstalla::ElementoProva;
 struct AmministratoreFinto {
     std::vector<std::vector<std::string>> chiamate;
     bool annulla = false;
-    bool operator()(const std::string& copione, const std::vector<std::string>& argomenti) {
+    EsitoAmministratore operator()(const std::string& copione, const std::vector<std::string>& argomenti) {
         chiamate.push_back(argomenti);
-        if (annulla) return false;
+        if (annulla) return EsitoAmministratore::passwordNonData;
         RichiestaProcesso r;
         r.eseguibile = "/bin/sh";
         r.argomenti = {"-c", copione, "velto"};
         r.argomenti.insert(r.argomenti.end(), argomenti.begin(), argomenti.end());
         const auto esito = eseguiProcesso(r);
-        return esito.avviato && !esito.segnale && esito.stato == 0;
+        return esito.avviato && !esito.segnale && esito.stato == 0 ? EsitoAmministratore::fatto
+                                                                   : EsitoAmministratore::fallito;
     }
 };
 
@@ -40,6 +41,7 @@ protected:
     std::vector<std::string> dock;
     bool installata = false;
     bool aiutanteApprovato = true;
+    bool nessunoChiedeLaPassword = false;   // why the helper is off, when it is
     bool chiestoAllAiutante = false;
     std::function<EsitoComando(const std::string&, const std::vector<std::string>&)> rispondi =
         [](const std::string&, const std::vector<std::string>&) { return EsitoComando{0, ""}; };
@@ -49,8 +51,9 @@ protected:
     void SetUp() override {
         contesto.spazioLibero = [n = std::int64_t{1000}]() mutable { return n += 500; };
         contesto.daInstallazione = [this] { return installata; };
-        contesto.assicuraAiutante = [this] {
+        contesto.assicuraAiutante = [this](bool& nessunoChiede) {
             chiestoAllAiutante = true;
+            nessunoChiede = !aiutanteApprovato && nessunoChiedeLaPassword;
             return aiutanteApprovato;
         };
         contesto.togliResto = [this](const std::string& p) {
@@ -176,15 +179,30 @@ TEST_F(EsecuzioneDisinstalla, CopioneAmministratoreConNomiOstiliEDatiTuoiNelCest
     EXPECT_TRUE(e.saltate.empty());
 }
 
-TEST_F(EsecuzioneDisinstalla, PasswordAnnullataLasciaTuttoESenzaPesoNelCestino) {
+// The password dialog as pkexec under the fixture root ends it: nothing moves,
+// and each line says why as it happened, a dismissed dialog or nobody there
+// to ask for the password.
+TEST_F(EsecuzioneDisinstalla, PasswordNonDataLasciaTuttoESenzaPesoNelCestino) {
     scriviFile(sistema / "Uno/f", "1");
     scriviFile(sistema / "Mio.conf", "dati");
-    amministratore.annulla = true;
-    const auto e = esegui({resto("Foto", sistema / "Uno", false, true), resto("Foto", sistema / "Mio.conf", true, true, 300)});
-    EXPECT_TRUE(e.fatte.empty());
-    EXPECT_EQ(e.saltate, (std::vector<std::string>{"Foto: " + (sistema / "Uno").string() + ": password annullata",
-                                                   "Foto: " + (sistema / "Mio.conf").string() + ": password annullata"}));
-    EXPECT_EQ(e.nelCestino, 0);
+    contesto.amministratore = nullptr;   // the real runner, through the fake pkexec
+    const std::vector<std::pair<std::string, std::string>> casi{
+        {"exit 126", ": password annullata"},
+        {"echo 'Error executing command as another user: No authentication agent found.' >&2; exit 127",
+         ": nessun programma di questo desktop può chiedere la password di amministratore"},
+        {"echo 'Error executing command as another user: Not authorized' >&2; exit 127",
+         ": questo utente non può agire come amministratore"},
+    };
+    for (const auto& [pkexec, perche] : casi) {
+        scriviStrumentoFinto(l.radice() / "usr/bin/pkexec", pkexec);
+        const auto e =
+            esegui({resto("Foto", sistema / "Uno", false, true), resto("Foto", sistema / "Mio.conf", true, true, 300)});
+        EXPECT_TRUE(e.fatte.empty()) << pkexec;
+        EXPECT_EQ(e.saltate, (std::vector<std::string>{"Foto: " + (sistema / "Uno").string() + perche,
+                                                       "Foto: " + (sistema / "Mio.conf").string() + perche}));
+        EXPECT_EQ(e.nelCestino, 0) << pkexec;
+    }
+    EXPECT_TRUE(fs::exists(sistema / "Uno/f"));
 }
 
 // Only what left its place counts: an item the script could not move stays
@@ -285,6 +303,12 @@ TEST_F(EsecuzioneDisinstalla, DallInstallazioneIRestiDiRootVannoAllAiutante) {
     EXPECT_TRUE(aiutante.empty());
     EXPECT_EQ(rifiutato.saltate, std::vector<std::string>{"Foto: " + (sistema / "Foto").string() +
                                                           ": serve l'aiutante di sistema (Impostazioni di Velto)"});
+    // Nobody could ask for the password that switches the helper on: said as such.
+    nessunoChiedeLaPassword = true;
+    EXPECT_EQ(esegui({resto("Foto", sistema / "Foto", false, true)}).saltate,
+              std::vector<std::string>{"Foto: " + (sistema / "Foto").string() +
+                                       ": serve l'aiutante di sistema, e su questo desktop nessun programma può "
+                                       "chiedere la password per accenderlo"});
     aiutanteApprovato = true;
     contesto.togliResto = [](const std::string&) {
         return ByteEMessaggio{0, "l'aiutante di sistema non è approvato"};
@@ -332,7 +356,7 @@ TEST_F(EsecuzioneDisinstalla, FlatpakDebianEProgrammaInCasaSecondoIlTipo) {
         amministratore.chiamate.push_back(a);
         (void)c;
         fs::remove(voceDebian);
-        return true;
+        return EsitoAmministratore::fatto;
     };
     const auto e = esegui({}, {appDesktop("Foto", TipoApp::flatpakUtente, "org.esempio.Foto", flatpak),
                                appDesktop("Pittore", TipoApp::debian, "pittore", voceDebian), note});

@@ -413,7 +413,7 @@ protected:
             return trovate;
         };
         s.puliziaRapida = [](const std::vector<VocePulizia>& v) {
-            return EsitoPulizia{1'500'000, 10, 1'500'010, {v.front().titolo + ": x non si è cancellato"}};
+            return EsitoPulizia{1'500'000, 10, 1'500'010, {v.front().titolo + ": x non si è cancellato"}, Verdetto::inParte};
         };
         if (trattieniSfondo) s.sfondo = [this](std::function<void()> l) { inSfondo = std::move(l); };
         return std::make_unique<MotoreMonitor>(s);
@@ -441,7 +441,10 @@ TEST_F(SpazzaturaNelMonitor, RicercaEPuliziaRestanoAlmenoIlLoroTempo) {
     pianificatore_->scorri(1ms);
     EXPECT_FALSE(m->pannello().lavoro);
     EXPECT_FALSE(m->pulizia().stato().spazzatura);
-    EXPECT_EQ(m->pulizia().stato().esitoDisco, "Liberati 1,5 MB · scritto nel Registro di Velto");
+    // The end says how it went and what stayed, in the colour of how it went.
+    EXPECT_EQ(m->pulizia().stato().esitoDisco, "Fatto in parte: liberati 1,5 MB · Log delle app più vecchi di 7 giorni "
+                                               "(2 file): x non si è cancellato · scritto nel Registro di Velto");
+    EXPECT_EQ(m->pulizia().stato().verdettoDisco, Verdetto::inParte);
     ASSERT_TRUE(m->pulizia().stato().esitoPulizia);
     EXPECT_EQ(m->pulizia().stato().esitoPulizia->liberati, 1'500'000);
     m->pulizia().pulisci();   // nothing left to confirm
@@ -455,6 +458,7 @@ TEST_F(SpazzaturaNelMonitor, NienteDaTogliereChiudeSubitoIlLavoro) {
     pianificatore_->scorri(2400ms);
     EXPECT_FALSE(m->pannello().lavoro);
     EXPECT_EQ(m->pulizia().stato().esitoDisco, "Il disco è già velto: niente spazzatura sicura da togliere");
+    EXPECT_EQ(m->pulizia().stato().verdettoDisco, std::nullopt);
     EXPECT_EQ(m->pulizia().stato().spazzatura, std::vector<VocePulizia>{});
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "motore/Formato/Lingua.h"
+#include "motore/Monitor/TestiPannello.h"
 #include "piattaforma/Orologio.h"
 #include "supporto/Fixture.h"
 #include "supporto/InFiglio.h"
@@ -41,13 +42,15 @@ TEST_F(PuliziaRapida, SezioneDelRegistro) {
     const VocePulizia brew{"dev-homebrew", "Cache di Homebrew", "", {}, 1'234'567'890};
     const VocePulizia pip{"dev-pip", "Cache di pip", "", {}, 7'000'000};
     const VocePulizia yarn{"dev-yarn", "Cache di Yarn", "", {}, 5'000'000};
-    // Whole, whole with nothing left to delete, in part (one line with what
+    // Whole (with what its deletions freed, not the size found), nothing left
+    // to delete (skipped: it is no longer there), in part (one line with what
     // went and what stayed), and nothing gone (skipped).
-    scriviRegistroPuliziaRapida({{brew, 1, {}, 1'234'567'890},
-                                 {log, 0, {}, 0},
-                                 {pip, 2, {"http", "wheels"}, 3'000'000},
-                                 {yarn, 0, {"yarn"}, 0}},
-                                12'345'678'901, 13'580'246'791, 1'237'567'890);
+    const Verdetto v = scriviRegistroPuliziaRapida({{brew, 1, {}, 1'234'567'890},
+                                                    {log, 0, {}, 0},
+                                                    {pip, 2, {"http", "wheels"}, 3'000'000},
+                                                    {yarn, 0, {"yarn"}, 0}},
+                                                   12'345'678'901, 13'580'246'791, 1'237'567'890);
+    EXPECT_EQ(v, Verdetto::inParte);
     EXPECT_EQ(registro(),
               prova::leggiFile(fs::path(VELTO_CARTELLA_DATI_PROVE) / "Registro" / "pulizia-rapida.md"));
 }
@@ -76,6 +79,7 @@ TEST_F(PuliziaRapida, CancellaSoloCioCheESicuroNelFrattempo) {
                           5};
     const EsitoPulizia esito = eseguiPuliziaRapida({cache2, log});
     EXPECT_TRUE(esito.saltate.empty());
+    EXPECT_EQ(esito.verdetto, Verdetto::fatto);
     EXPECT_FALSE(fs::exists(cache / "Homebrew"));
     EXPECT_FALSE(fs::exists(casa() / "Library/Logs/vecchio.log"));
     EXPECT_TRUE(fs::is_symlink(cache / "pip"));
@@ -86,10 +90,39 @@ TEST_F(PuliziaRapida, CancellaSoloCioCheESicuroNelFrattempo) {
     // change of the free space, which other programs move meanwhile.
     EXPECT_GE(esito.liberati, 2'000'000);
     EXPECT_LT(esito.liberati, 2'100'000);
+    // Each row gives what its deletions freed, never the 5 bytes the search had found.
     const std::string r = registro();
-    EXPECT_NE(r.find("- Cache · 5 byte · eliminato (1 elemento)\n- Log · 5 byte · eliminato (1 elemento)\n"),
+    EXPECT_NE(r.find("- Cache · 1 MB · eliminato (1 elemento)\n- Log · 1 MB · eliminato (1 elemento)\n"),
               std::string::npos)
         << r;
+}
+
+// Everything found had gone before the clean: nothing is told as deleted,
+// neither in the log nor on the card, and the run does not read as done.
+TEST_F(PuliziaRapida, TuttoSparitoNonÈFatto) {
+    const VocePulizia log{"log", "Log", "", {(casa() / "Library/Logs/sparito.log").string()}, 5};
+    const EsitoPulizia esito = eseguiPuliziaRapida({log});
+    EXPECT_EQ(esito.verdetto, Verdetto::nonFatto);
+    EXPECT_EQ(rigaFinePuliziaRapida(esito), "Non fatto: niente è andato via · non c'era più niente · scritto nel Registro di Velto");
+    EXPECT_NE(registro().find("- SALTATA: Log: non c'è più\n"), std::string::npos) << registro();
+    EXPECT_EQ(registro().find("eliminato"), std::string::npos) << registro();
+}
+
+// The card's end follows the one rule for every run's end, and names what stayed.
+TEST(FinePuliziaRapida, DiceComeÈAndata) {
+    const std::string registro = " · scritto nel Registro di Velto";
+    const std::vector<std::pair<EsitoPulizia, std::string>> casi{
+        {{1'500'000, 0, 0, {}, Verdetto::fatto}, "Fatto: liberati 1,5 MB" + registro},
+        {{0, 0, 0, {}, Verdetto::fatto}, "Fatto: liberati Zero KB" + registro},
+        {{1'000'000, 0, 0, {"Cache di Yarn: yarn non si è cancellato"}, Verdetto::inParte},
+         "Fatto in parte: liberati 1 MB · Cache di Yarn: yarn non si è cancellato" + registro},
+        {{1'000'000, 0, 0, {"a", "b", "c"}, Verdetto::inParte},
+         "Fatto in parte: liberati 1 MB · 3 elementi non si sono cancellati" + registro},
+        {{1'000'000, 0, 0, {}, Verdetto::inParte}, "Fatto in parte: liberati 1 MB · una parte non c'era più" + registro},
+        {{0, 0, 0, {"Cache di Yarn: yarn non si è cancellato"}, Verdetto::nonFatto},
+         "Non fatto: niente è andato via · Cache di Yarn: yarn non si è cancellato" + registro},
+    };
+    for (const auto& [esito, riga] : casi) EXPECT_EQ(rigaFinePuliziaRapida(esito), riga);
 }
 
 TEST_F(PuliziaRapida, UnaCartellaCheNonSiTogliePortaUnaRigaSaltata) {
@@ -102,7 +135,10 @@ TEST_F(PuliziaRapida, UnaCartellaCheNonSiTogliePortaUnaRigaSaltata) {
     const int stato = prova::inFiglio([&] {
         if (::setgid(65534) != 0 || ::setuid(65534) != 0) return 2;
         const auto esito = eseguiPuliziaRapida({voce});
-        return esito.saltate == std::vector<std::string>{"Cache di Yarn: yarn non si è cancellato"} ? 0 : 1;
+        return esito.saltate == std::vector<std::string>{"Cache di Yarn: yarn non si è cancellato"} &&
+                       esito.verdetto == Verdetto::nonFatto
+                   ? 0
+                   : 1;
     });
     EXPECT_EQ(stato, 0);
 }

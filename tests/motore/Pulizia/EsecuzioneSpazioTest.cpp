@@ -412,15 +412,62 @@ TEST_F(Copione, PulisceConLaPassword) {
     EXPECT_EQ(std::get<double>((*record)[1].valore), 1797391062.0);
 }
 
-TEST_F(Copione, PasswordNonData) {
-    pkexecFinto("exit 126");
+// The script never ran: each step says why as pkexec told it, a dismissed
+// dialog or nobody on this desktop who could ask for the password.
+TEST_F(Copione, PasswordNonDataONessunoLaChiede) {
     const std::string cache = s(ListeAiutante::cacheDiSistema[2]);
     prova::scriviFile(cache + "/f", "x");
-    const auto esito = esegui({root(passo("a", Azione::svuota(), {cache})), root(passo("b", Azione::elimina(), {cache}))});
-    EXPECT_EQ(eventi_, (std::vector<Evento>{comincia("a"), comincia("b"), saltata("a", "password non data"),
-                                            saltata("b", "password non data")}));
-    EXPECT_EQ(esito.saltate[1], "Voce b: password non data, non ho toccato niente");
-    EXPECT_TRUE(fs::exists(cache + "/f"));
+    const std::string nessuno = "nessun programma di questo desktop può chiedere la password di amministratore";
+    const std::vector<std::pair<std::string, std::string>> casi{
+        {"exit 126", "password non data"},
+        {"echo 'Error executing command as another user: No authentication agent found.' >&2; exit 127", nessuno},
+    };
+    for (const auto& [pkexec, perche] : casi) {
+        pkexecFinto(pkexec);
+        eventi_.clear();
+        const auto esito =
+            esegui({root(passo("a", Azione::svuota(), {cache})), root(passo("b", Azione::elimina(), {cache}))});
+        EXPECT_EQ(eventi_, (std::vector<Evento>{comincia("a"), comincia("b"), saltata("a", perche), saltata("b", perche)}));
+        EXPECT_EQ(esito.saltate[1], "Voce b: " + perche + ", non ho toccato niente");
+        EXPECT_TRUE(fs::exists(cache + "/f"));
+    }
+}
+
+// The script stops halfway, after earlier steps deleted files (here it is
+// handed one path less than the last step names, and refuses that step): each
+// step is judged by what the disk shows, and none is told as untouched for a
+// password not given.
+TEST_F(Copione, CopioneFermatoAMetaDiceCiòCheÈAndato) {
+    const std::string fermata = "la pulizia con la password si è fermata prima di finirla";
+    struct Caso {
+        const char* nome;
+        std::string pkexec;
+        Evento secondo;
+        std::vector<std::string> inParte, saltate;
+    };
+    const std::vector<Caso> casi{
+        {"fermato prima del secondo passo", "exec /bin/bash -c 'exec \"${@:1:$#-1}\"' pkexec \"$@\"",
+         saltata("resta", fermata), {}, {"Voce resta: " + fermata}},
+        // As if the script had deleted the step's last path before it stopped.
+        {"fermato a metà del secondo passo",
+         "exec /bin/bash -c 'rm -rf -- \"${@: -1}\"; exec \"${@:1:$#-1}\"' pkexec \"$@\"", inParte("resta"),
+         {"Voce resta · eliminato in parte: 1 di 2 via, 1 non si è cancellato: " + fermata}, {}},
+    };
+    for (const auto& caso : casi) {
+        pkexecFinto(caso.pkexec);
+        eventi_.clear();
+        for (const char* n : {"via/f", "resta/f", "anche/f"}) prova::scriviFile(c(n), "x");
+        const auto esito = esegui({root(passo("via", Azione::elimina(), {c("via")})),
+                                   root(passo("resta", Azione::elimina(), {c("resta"), c("anche")}))});
+        EXPECT_EQ(eventi_, (std::vector<Evento>{comincia("via"), comincia("resta"), fatta("via"), caso.secondo}))
+            << caso.nome;
+        EXPECT_FALSE(fs::exists(c("via"))) << caso.nome;
+        EXPECT_TRUE(fs::exists(c("resta/f"))) << caso.nome;
+        EXPECT_EQ(esito.fatte, std::vector<std::string>{"Voce via · 1 MB · eliminato con la password"}) << caso.nome;
+        EXPECT_EQ(esito.inParte, caso.inParte) << caso.nome;
+        EXPECT_EQ(esito.saltate, caso.saltate) << caso.nome;
+        EXPECT_EQ(verdettoDi(esito), Verdetto::inParte) << caso.nome;
+    }
 }
 
 // The script runs as a user who cannot remove one of the two steps: that one

@@ -311,7 +311,7 @@ TEST_F(SentinellaProva, QuarantenaDiUnArrivo) {
         motivi.push_back(r);
         if (rifiuto) return EsitoQuarantena(*rifiuto);
         const VieQuarantena senzaPassword{[] { return false; },
-                                          [](const std::string&, const std::vector<std::string>&) {
+                                          [](const std::string&, const std::vector<std::string>&, std::string*) {
                                               return EsitoAmministratore::passwordNonData;
                                           }};
         return spostaInQuarantena(p, r, b, senzaPassword);

@@ -66,6 +66,8 @@ TEST_F(TestiPaginaSentinella, GliArriviDellaPagina) {
     EXPECT_EQ(statoArrivoBreve(s), "lasciato");
     s.inQuarantena = "id";
     EXPECT_EQ(statoArrivoBreve(s), "in quarantena");
+    // As the quarantine's list says of an item that kept its permission to run.
+    EXPECT_EQ(statoArrivoBreve(s, true), "in quarantena, può ancora partire");
 
     // "Lascia" marks only the first of two with the same identifier, and nothing when none has it.
     EXPECT_TRUE(lasciaArrivo(arrivi, arrivo("/d/1", 101).id()));
