@@ -146,7 +146,9 @@ QWidget* ModaleClaude::scelta() {
         // The list takes the height it needs, and scrolls only past what the page has.
         l->addWidget(elencoScorrevole(elencoChat(), inPagina_));
     } else {
-        l->addWidget(new Didascalia(QString::fromUtf8(nessunaChatAccesa), 2));
+        const auto& s = *p_.stato();
+        const bool file = !s.storico.empty() || !s.daImpacchettare.empty();
+        l->addWidget(new Didascalia(q(std::string(nessunaChatAccesa) + (file ? fileAncheConClaudeChiuso : "")), 2));
     }
     l->addWidget(new Etichetta(QStringLiteral("File di Claude")));
     l->addWidget(fileDiClaude());
