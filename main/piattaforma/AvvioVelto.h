@@ -9,6 +9,9 @@ namespace velto {
 std::filesystem::path voceAvvioVelto();
 // True when the entry exists and is not hidden.
 bool avvioVeltoAcceso();
+// True when the entry exists and says Hidden=true: switched off by the person
+// (the login-items page, the desktop's own settings).
+bool avvioVeltoSpento();
 // Writes the entry (whole); false when it could not.
 bool registraAvvioVelto();
 // Removes the entry; false when it is still there.

@@ -16,6 +16,7 @@
 #include "motore/Formato/Conteggio.h"
 #include "motore/AlleggerisciClaude/LimitiClaude.h"
 #include "motore/AlleggerisciClaude/RigheClaude.h"
+#include "motore/AlleggerisciClaude/TestiAlleggerisci.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Puntini/TestiKit.h"
 #include "motore/Puntini/Verdetto.h"
@@ -91,7 +92,7 @@ std::vector<std::string> ModaleClaude::testoConferma(const PannelloClaude& p) {
                         testoByte(s->byteDaImpacchettare) +
                         "): prima controllo che l'archivio si riapra identico. Per riaprirle premi «Ripristina».");
     }
-    r.push_back("Le chat che nel frattempo riprendono a lavorare le lascio accese.");
+    if (!chiudere.empty()) r.push_back("Le chat che nel frattempo riprendono a lavorare le lascio accese.");
     return r;
 }
 
@@ -111,13 +112,20 @@ bool ModaleClaude::corpo(QVBoxLayout& l) {
         l.addWidget(new Didascalia(QStringLiteral("Leggo le chat di Claude…")));
         return false;
     }
-    std::size_t accese = 0;
-    for (const auto& c : s->chat) accese += c.riserva ? 0 : 1;
-    const auto [numero, unita] = separaNumeroEUnita(memoria(memoriaDi(s->chat) + s->memoriaApp));
-    const std::string dopo = unita + " di memoria · " + std::to_string(accese) + " chat accese";
-    auto* cifra = new Cifra(q(numero), q(dopo), 26);
-    cifra->setObjectName(q(numero + " " + dopo));
-    l.addWidget(cifra);
+    if (s->aperto) {
+        std::size_t accese = 0;
+        for (const auto& c : s->chat) accese += c.riserva ? 0 : 1;
+        const auto [numero, unita] = separaNumeroEUnita(memoria(memoriaDi(s->chat) + s->memoriaApp));
+        const std::string dopo = unita + " di memoria · " + std::to_string(accese) + " chat accese";
+        auto* cifra = new Cifra(q(numero), q(dopo), 26);
+        cifra->setObjectName(q(numero + " " + dopo));
+        l.addWidget(cifra);
+    } else {
+        auto* chiusa = testoPagina(QString::fromUtf8(claudeNonAperta), QStringLiteral("Semi"), 20,
+                                   tintePer(schemaDi(this)).inchiostro);
+        chiusa->setObjectName(QStringLiteral("claudeNonAperta"));
+        l.addWidget(chiusa);
+    }
     QWidget* corpo = nullptr;
     switch (p_.passo()) {
         case Passo::scelta: corpo = scelta(); break;
@@ -133,9 +141,15 @@ bool ModaleClaude::corpo(QVBoxLayout& l) {
 QWidget* ModaleClaude::scelta() {
     QVBoxLayout* l = nullptr;
     QWidget* w = colonna(14, &l);
-    l->addWidget(new Etichetta(QStringLiteral("Chat accese · la memoria che tengono")));
-    // The list takes the height it needs, and scrolls only past what the page has.
-    l->addWidget(elencoScorrevole(elencoChat(), inPagina_));
+    if (p_.stato()->aperto) {
+        l->addWidget(new Etichetta(QStringLiteral("Chat accese · la memoria che tengono")));
+        // The list takes the height it needs, and scrolls only past what the page has.
+        l->addWidget(elencoScorrevole(elencoChat(), inPagina_));
+    } else {
+        const auto& s = *p_.stato();
+        const bool file = !s.storico.empty() || !s.daImpacchettare.empty();
+        l->addWidget(new Didascalia(q(std::string(nessunaChatAccesa) + (file ? fileAncheConClaudeChiuso : "")), 2));
+    }
     l->addWidget(new Etichetta(QStringLiteral("File di Claude")));
     l->addWidget(fileDiClaude());
     l->addWidget(new Didascalia(

@@ -62,10 +62,15 @@ void PannelloClaude::leggi(bool suono) {
 }
 
 void PannelloClaude::caricaStato(StatoClaude stato) {
-    std::set<int> ferme;
-    for (const ChatAccesa& c : stato.chatFerme()) ferme.insert(c.pid);
+    std::set<int> scelte;
+    std::set<std::pair<int, std::uint64_t>> offerte;
+    for (const ChatAccesa& c : stato.chatFerme()) {
+        if (!offerte_.count({c.pid, c.avvio}) || scelte_.count(c.pid)) scelte.insert(c.pid);
+        offerte.emplace(c.pid, c.avvio);
+    }
     stato_ = std::move(stato);
-    scelte_ = std::move(ferme);
+    scelte_ = std::move(scelte);
+    offerte_ = std::move(offerte);
     segnala();
 }
 

@@ -4,10 +4,12 @@
 // the old file history and the packing, the step and the outcome of the last
 // run. Lives on the main thread; readings, the run and restores go on threads
 // of their own and hand their results back here.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "interfaccia/PagineAPassi/PannelloAPassi.h"
@@ -47,7 +49,9 @@ public:
 
     void apri();
     void leggi(bool suono);
-    // Stores a reading and chooses all its idle chats (the general check hands its own here).
+    // Stores a reading (the general check hands its own here): an idle chat
+    // the last reading offered keeps the person's tick, one new to the offer
+    // comes chosen.
     void caricaStato(StatoClaude stato);
     void alleggerisci();
     // Puts a packed chat back, logs it when it worked, and reads again; `poi` gets the outcome.
@@ -63,6 +67,7 @@ private:
     Servizi servizi_;
     std::optional<StatoClaude> stato_;
     std::set<int> scelte_;
+    std::set<std::pair<int, std::uint64_t>> offerte_;   // the idle chats of the last reading, by pid and start
     bool storico_ = true;
     bool impacchetta_ = true;
     std::optional<AlleggerisciClaude::Esito> esito_;

@@ -52,12 +52,8 @@ bool PannelloPrivacy::puoScegliere(const std::string& id) const {
 }
 
 void PannelloPrivacy::apri() {
-    comincia(
-        [this] {
-            esito_.reset();
-            imposta(scelte_, {});
-        },
-        Suono::strumentoLavora(Strumento::sicurezza));
+    // The ticks stay: the reading keeps those of the traces it still finds.
+    comincia([this] { esito_.reset(); }, Suono::strumentoLavora(Strumento::sicurezza));
     leggi();
     giroBrowser_.start();
 }

@@ -63,6 +63,8 @@ private:
     std::vector<VocePrivacy> voci_;
     bool letti_ = false;
     std::set<std::string> aperti_;
+    // By trace (`VocePrivacy::id`): kept while the page is left and built
+    // again, dropped for a trace a new reading no longer finds.
     std::set<std::string> scelte_;
     std::set<std::string> tendine_;
     std::optional<Privacy::Esito> esito_;

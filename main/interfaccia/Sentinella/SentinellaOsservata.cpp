@@ -52,6 +52,7 @@ SentinellaOsservata::SentinellaOsservata() {
         return e.string();
     };
     o.accesso.stato = [] { return avvioVeltoAcceso() ? Sentinella::Accesso::si : Sentinella::Accesso::no; };
+    o.accesso.spento = [] { return avvioVeltoSpento(); };
     o.accesso.registra = [] { return registraAvvioVelto(); };
     o.accesso.togli = [] { return togliAvvioVelto(); };
     o.cambiato = [this] { emit cambiato(); };

@@ -72,12 +72,8 @@ std::vector<ServizioBG> PannelloServizi::spenti() const {
 }
 
 void PannelloServizi::apri() {
-    comincia(
-        [this] {
-            esito_.reset();
-            imposta(scelte_, {});
-        },
-        Suono::strumentoLavora(Strumento::servizi));
+    // The ticks stay: the reading keeps those of the services it still finds.
+    comincia([this] { esito_.reset(); }, Suono::strumentoLavora(Strumento::servizi));
     leggi(true);
 }
 

@@ -1,6 +1,9 @@
 #include "motore/AlleggerisciClaude/Alleggerisci.h"
 
+#include <chrono>
 #include <csignal>
+#include <optional>
+#include <thread>
 
 #include "motore/AlleggerisciClaude/Impacchetta.h"
 #include "motore/AlleggerisciClaude/LetturaClaude.h"
@@ -8,6 +11,7 @@
 #include "motore/AlleggerisciClaude/TestiAlleggerisci.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Formato/FormatoByte.h"
+#include "motore/Monitor/ProcessiFiniti.h"
 #include "motore/Pulizia/Registro.h"
 #include "motore/Pulizia/RimuoviAlbero.h"
 #include "piattaforma/Istanze.h"
@@ -21,30 +25,56 @@ constexpr double finestraChiusuraSecondi = 1;
 
 ServiziChiusura ServiziChiusura::predefiniti() {
     return {[] { return leggiStato(finestraChiusuraSecondi); },
-            [](int pid, std::uint64_t avvio) { return segnalaSeAvviatoA(pid, avvio, SIGTERM); }};
+            [](int pid, std::uint64_t avvio) { return segnalaSeAvviatoA(pid, avvio, SIGTERM); }, TabellaProcessi(),
+            limitiClaude::attesaChiusuraSecondi};
 }
 
+namespace {
+
+// One chosen chat on its way: the fresh reading of it once signalled, else why it was left.
+struct Chiusura {
+    std::string titolo;
+    std::optional<ChatAccesa> segnalata;
+    std::string problema;
+};
+
+// Waits until every signalled chat has ended or the time is over.
+void aspettaLaFine(const std::vector<Chiusura>& chiusure, const ServiziChiusura& servizi) {
+    std::vector<ProcessoAvviato> processi;
+    for (const auto& c : chiusure)
+        if (c.segnalata) processi.emplace_back(c.segnalata->pid, c.segnalata->avvio);
+    const auto fine = std::chrono::steady_clock::now() + std::chrono::duration<double>(servizi.attesaSecondi);
+    while (ancoraVivo(processi, servizi.tabella) && std::chrono::steady_clock::now() < fine)
+        std::this_thread::sleep_for(std::chrono::duration<double>(limitiClaude::passoAttesaChiusuraSecondi));
+}
+
+}  // namespace
+
 Esito chiudiChatFerme(const std::vector<ChatAccesa>& scelte, const ServiziChiusura& servizi) {
-    Esito esito;
     const StatoClaude fresco = servizi.leggi();
+    std::vector<Chiusura> chiusure;
     for (const ChatAccesa& scelta : scelte) {
+        Chiusura& c = chiusure.emplace_back(Chiusura{scelta.titolo, std::nullopt, {}});
         const ChatAccesa* fresca = nullptr;
-        for (const auto& c : fresco.chat)
-            if (c.pid == scelta.pid && c.sessione == scelta.sessione) {
-                fresca = &c;
+        for (const auto& f : fresco.chat)
+            if (f.pid == scelta.pid && f.sessione == scelta.sessione) {
+                fresca = &f;
                 break;
             }
         // Another process under the same number is not the chat that was chosen.
-        if (!fresca || fresca->avvio != scelta.avvio || !chatFerma(*fresca)) {
-            esito.problemi.push_back(scelta.titolo + chatRipresaALavorare);
+        if (!fresca || fresca->avvio != scelta.avvio || !chatFerma(*fresca)) c.problema = chatRipresaALavorare;
+        else if (!servizi.termina(fresca->pid, fresca->avvio)) c.problema = chatNonSiEChiusa;
+        else c.segnalata = *fresca;
+    }
+    aspettaLaFine(chiusure, servizi);
+    Esito esito;
+    for (const Chiusura& c : chiusure) {
+        if (c.segnalata && !ancoraVivo({{c.segnalata->pid, c.segnalata->avvio}}, servizi.tabella)) {
+            ++esito.chiuse;
+            esito.memoriaLiberata += c.segnalata->memoria;
             continue;
         }
-        if (!servizi.termina(fresca->pid, fresca->avvio)) {
-            esito.problemi.push_back(scelta.titolo + chatNonSiEChiusa);
-            continue;
-        }
-        ++esito.chiuse;
-        esito.memoriaLiberata += fresca->memoria;
+        esito.problemi.push_back(c.titolo + (c.segnalata ? chatNonSiEChiusa : c.problema));
     }
     return esito;
 }

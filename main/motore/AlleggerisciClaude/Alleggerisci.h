@@ -8,8 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "motore/AlleggerisciClaude/LimitiClaude.h"
 #include "motore/Puntini/Verdetto.h"
 #include "motore/SpazzaturaAI/StatoClaude.h"
+#include "piattaforma/Processi.h"
 
 namespace velto::AlleggerisciClaude {
 
@@ -30,11 +32,15 @@ struct Esito {
 struct ServiziChiusura {
     std::function<StatoClaude()> leggi;                                  // a fresh reading (1 s window)
     std::function<bool(int pid, std::uint64_t avvio)> termina;          // the termination signal, to that process only
+    TabellaProcessi tabella;                                             // where a signalled chat is seen to end
+    double attesaSecondi = limitiClaude::attesaChiusuraSecondi;          // how long the signalled chats are given
     static ServiziChiusura predefiniti();
 };
 
 // Signals each chosen chat that a fresh reading still finds idle, as the same
 // process (pid, start and session); the others are left alone with a problem line.
+// A chat counts as closed, and its memory as freed, once it has ended; one
+// still running when the wait is over did not close.
 Esito chiudiChatFerme(const std::vector<ChatAccesa>& scelte,
                       const ServiziChiusura& servizi = ServiziChiusura::predefiniti());
 // Removes the folders directly inside ~/.claude/file-history; any other path is skipped.

@@ -12,6 +12,10 @@ inline constexpr double storicoVecchioSecondi = 604800;
 inline constexpr double chatDaImpacchettareSecondi = 1209600;
 inline constexpr int profonditaStorico = 1;
 inline constexpr int profonditaCompagna = 2;
+// A chat asked to end is given this long to go, looked at every step; one
+// still there afterwards did not close.
+inline constexpr double attesaChiusuraSecondi = 5;
+inline constexpr double passoAttesaChiusuraSecondi = 0.05;
 // A session file is read whole only up to this size.
 inline constexpr std::int64_t sessioneMassimaByte = 4 * 1024 * 1024;
 

@@ -9,6 +9,11 @@ namespace velto {
 
 inline constexpr const char* rigaClaudeESueChat = "Claude e le sue chat";
 inline constexpr const char* rigaChatDiClaudeFerme = "Chat di Claude ferme";
+// The window's headline and its chats' place while the Claude app is not
+// running: no chat to close; the files, when there are some, lighten all the same.
+inline constexpr const char* claudeNonAperta = "L'app Claude non è aperta";
+inline constexpr const char* nessunaChatAccesa = "Nessuna chat accesa da chiudere.";
+inline constexpr const char* fileAncheConClaudeChiuso = " I file qui sotto si alleggeriscono anche con Claude chiuso.";
 // The title of a chat started ahead, waiting for its first message.
 inline constexpr const char* chatProntaPerUnaNuova = "Pronta per una chat nuova";
 // Why a chat, a history folder or a chat to pack was left as it was.

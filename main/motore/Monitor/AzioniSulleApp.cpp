@@ -10,6 +10,7 @@
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Monitor/Candidate.h"
 #include "motore/Monitor/MotoreMonitor.h"
+#include "motore/Monitor/ProcessiFiniti.h"
 #include "motore/Monitor/TestiPannello.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
 #include "motore/Disinstalla/MacDelProprietario.h"
@@ -126,10 +127,7 @@ std::optional<std::string> MotoreMonitor::percorsoDelPid(int pid) const {
 }
 
 bool MotoreMonitor::ancoraViva(const std::vector<std::pair<int, std::uint64_t>>& processi) const {
-    return std::any_of(processi.begin(), processi.end(), [&](const auto& p) {
-        const auto s = servizi_.processi.tabella.stato(p.first);
-        return s && !s->zombie() && s->avvio == p.second;
-    });
+    return ancoraVivo(processi, servizi_.processi.tabella);
 }
 
 bool MotoreMonitor::iniziaLavoro(Lavoro nuovo, std::optional<std::string>& esitoDelLavoro, CampoMonitor nomeEsito) {

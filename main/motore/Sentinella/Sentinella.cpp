@@ -7,6 +7,7 @@
 #include "motore/Antivirus/NomiDeiLuoghi.h"
 #include "motore/Antivirus/RimessiDallaQuarantena.h"
 #include "motore/Antivirus/TestoPercorsi.h"
+#include "motore/Avvio/AvvioAllAccesso.h"
 #include "motore/Sentinella/TestiPaginaSentinella.h"
 #include "motore/Sentinella/LottiArrivi.h"
 #include "motore/Sentinella/TestiSentinella.h"
@@ -25,7 +26,6 @@ namespace fs = std::filesystem;
 
 const char* const chiaveAccesa = "sentinella.accesa";
 const char* const chiaveRete = "sentinella.rete";
-const char* const chiaveAvvioAccesso = "avvio.accesso";
 // 60 verdicts are a few dozen KiB; a larger file is not ours.
 constexpr std::size_t massimoByteStoria = 8 * 1024 * 1024;
 
@@ -93,11 +93,15 @@ void Sentinella::accendi(std::optional<std::uint64_t> daEvento) {
     const bool installata = ospite_.installata && ospite_.installata();
     if (!installata) {
         poni(accesso_, Accesso::nonInstallata);
-    } else if (Impostazioni::condivise().booleano(chiaveAvvioAccesso) == false) {
+    } else if (avvioAllAccessoVoluto() == false) {
         aggiornaAccesso();
     } else {
         const Accesso stato = ospite_.accesso.stato ? ospite_.accesso.stato() : Accesso::no;
-        if (stato == Accesso::no && ospite_.accesso.registra && !ospite_.accesso.registra() && ospite_.registroDiSistema) {
+        if (stato == Accesso::no && ospite_.accesso.spento && ospite_.accesso.spento()) {
+            // An entry the person switched off elsewhere is their wish too: it stays off.
+            ricordaAvvioAllAccesso(false);
+        } else if (stato == Accesso::no && ospite_.accesso.registra && !ospite_.accesso.registra() &&
+                   ospite_.registroDiSistema) {
             ospite_.registroDiSistema(registroAccensioneNonRegistrata);
         }
         aggiornaAccesso();
@@ -176,19 +180,18 @@ void Sentinella::impostaRete(bool valore) {
 void Sentinella::cambiaAvvioAllAccesso() {
     if (!(ospite_.installata && ospite_.installata())) return;
     aggiornaAccesso();
-    auto& impostazioni = Impostazioni::condivise();
     const auto& a = ospite_.accesso;
     switch (accesso_) {
         case Accesso::si:
-            impostazioni.scrivi(chiaveAvvioAccesso, {false});
+            ricordaAvvioAllAccesso(false);
             if (a.togli) a.togli();
             break;
         case Accesso::no:
-            impostazioni.scrivi(chiaveAvvioAccesso, {true});
+            ricordaAvvioAllAccesso(true);
             if (a.registra) a.registra();
             break;
         case Accesso::daApprovare:
-            impostazioni.scrivi(chiaveAvvioAccesso, {true});
+            ricordaAvvioAllAccesso(true);
             if (a.apriImpostazioni) a.apriImpostazioni();
             break;
         case Accesso::nonInstallata:

@@ -31,6 +31,7 @@ public:
     // Start at login of the app itself.
     struct AvvioAllAccesso {
         std::function<Accesso()> stato;        // si, no or daApprovare
+        std::function<bool()> spento;          // the entry is there, switched off by the person
         std::function<bool()> registra;        // false when it failed
         std::function<bool()> togli;
         std::function<void()> apriImpostazioni;

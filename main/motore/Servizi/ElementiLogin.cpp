@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "motore/Avvio/AvvioAllAccesso.h"
 #include "motore/Pulizia/Registro.h"
 #include "motore/Servizi/TestiServizi.h"
 #include "piattaforma/ElementiAccesso.h"
@@ -42,8 +43,10 @@ std::pair<std::vector<std::string>, std::vector<std::string>> togli(const std::v
     std::vector<std::string> tolti, saltati;
     for (const auto& e : elementi) {
         const auto motivo = spegniVoceAccesso(e.voce);
-        if (!motivo && !ancoraAttiva(e.voce)) tolti.push_back(e.nome);
-        else saltati.push_back(e.nome + ": " + motivo.value_or(siApreAncoraAllAccesso));
+        if (!motivo && !ancoraAttiva(e.voce)) {
+            tolti.push_back(e.nome);
+            if (eVoceAvvioVelto(e.voce)) ricordaAvvioAllAccesso(false);
+        } else saltati.push_back(e.nome + ": " + motivo.value_or(siApreAncoraAllAccesso));
     }
     std::vector<std::string> righe;
     for (const auto& n : tolti) righe.push_back(nonSiAprePiuDaSola + n);
@@ -55,6 +58,7 @@ std::pair<std::vector<std::string>, std::vector<std::string>> togli(const std::v
 std::optional<std::string> rimetti(const std::string& voce) {
     std::optional<std::string> motivo = riaccendiVoceAccesso(voce);
     if (!motivo && !ancoraAttiva(voce)) motivo = nonSiApreAncoraAllAccesso;
+    if (!motivo && eVoceAvvioVelto(voce)) ricordaAvvioAllAccesso(true);
     // Switching back on is logged as switching off is, by the item's name.
     const std::string nome = nomeDellaVoce(voce);
     scriviNelRegistro(sezioneAppRimesseAllAccesso,

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "piattaforma/AppDesktop.h"
 #include "piattaforma/ElementiAccesso.h"
 #include "piattaforma/FileAtomico.h"
 #include "piattaforma/LetturaFile.h"
@@ -19,6 +20,14 @@ std::filesystem::path voceAvvioVelto() { return luoghi().avvioAutomatico() / "co
 bool avvioVeltoAcceso() {
     const auto testo = leggiFileRegolare(voceAvvioVelto().string(), massimoByteVoce);
     return testo && conNascosta(*testo, false) == *testo;
+}
+
+bool avvioVeltoSpento() {
+    const auto testo = leggiFileRegolare(voceAvvioVelto().string(), massimoByteVoce);
+    if (!testo) return false;
+    const auto chiavi = chiaviDelGruppo(*testo, "Desktop Entry");
+    const auto nascosta = chiavi.find("Hidden");
+    return nascosta != chiavi.end() && nascosta->second == "true";
 }
 
 bool registraAvvioVelto() {

@@ -14,6 +14,7 @@
 #include "interfaccia/AppDiProva.h"
 #include "interfaccia/PagineDiProva.h"
 #include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/Testi.h"
 #include "motore/AlleggerisciClaude/LetturaClaude.h"
 #include "motore/Formato/FormatoByte.h"
 #include "supporto/Fixture.h"
@@ -80,6 +81,52 @@ TEST(ModaleClaudePagina, PrimaDellaLetturaEQuattroImpacchettate) {
 
     EXPECT_EQ(pagina.findChildren<QAbstractButton*>(QStringLiteral("Ripristina")).size(), 4);
     EXPECT_FALSE(tasto(pagina, QStringLiteral("Alleggerisci"))->isEnabled()) << "nothing to do";
+}
+
+// Only the command-line files in ~/.claude, the app not running: the window
+// says so, shows no memory or chat count and no advice that needs the app,
+// and offers what works without it (the old file history).
+TEST(ModaleClaudePagina, AppNonApertaSoloIFile) {
+    prova::appDiProva();
+    prova::LuoghiDiProva luoghi;
+    const fs::path storia = luoghi.casa() / ".claude/file-history/VECCHIA";
+    prova::scriviFile(storia / "v1", std::string(5000, 'y'));
+    fs::last_write_time(storia / "v1", fs::file_time_type::clock::now() - 10 * 24h);
+    fs::last_write_time(storia, fs::file_time_type::clock::now() - 10 * 24h);
+    const prova::CartellaTemporanea proc;   // a process table without the app
+    PannelloClaude p({[&] { return AlleggerisciClaude::leggiStato(0, TabellaProcessi(proc.percorso())); }, {},
+                      [](const std::string&) { return false; }, 0});
+    ModaleClaude pagina(p, true);
+    pagina.resize(720, 900);
+    p.apri();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p.stato() && !p.leggendo(); }));
+    ASSERT_FALSE(p.stato()->aperto);
+    EXPECT_TRUE(haTesto(pagina, QStringLiteral("L'app Claude non è aperta")));
+    // What each widget says: a label's text, a caption's, and the name a figure goes by.
+    const auto detti = [&pagina] {
+        QStringList r;
+        for (const QWidget* w : pagina.findChildren<QWidget*>()) {
+            r << w->objectName();
+            if (const auto* l = qobject_cast<const QLabel*>(w)) r << l->text();
+            if (const auto* d = qobject_cast<const Didascalia*>(w)) r << d->testo();
+        }
+        return r;
+    };
+    EXPECT_TRUE(detti().contains(QStringLiteral("Nessuna chat accesa da chiudere. I file qui sotto si alleggeriscono "
+                                                "anche con Claude chiuso.")));
+    for (const QString& t : detti())
+        for (const QString& falso : {QStringLiteral("di memoria"), QStringLiteral("chat accese"),
+                                     QStringLiteral("La finestra di Claude")})
+            EXPECT_FALSE(t.contains(falso)) << t.toStdString();
+    ASSERT_NE(pagina.findChild<QWidget*>(QStringLiteral("Storico dei file più vecchio di 7 giorni")), nullptr);
+    ASSERT_TRUE(tasto(pagina, QStringLiteral("Alleggerisci"))->isEnabled());
+    tasto(pagina, QStringLiteral("Alleggerisci"))->click();
+    ASSERT_EQ(p.passo(), Passo::conferma);
+    const auto conferma = ModaleClaude::testoConferma(p);
+    ASSERT_EQ(conferma.size(), 1u) << "no chat is closed, none is spoken of";
+    EXPECT_TRUE(conferma.front().starts_with("Tolgo lo storico dei file più vecchio di 7 giorni")) << conferma.front();
+    fotografa(pagina, "claude-non-aperta");
+    p.chiudi();
 }
 
 // The Claude app and one chat, as the process table shows them: scripts named

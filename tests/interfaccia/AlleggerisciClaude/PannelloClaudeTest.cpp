@@ -116,6 +116,29 @@ TEST_F(PannelloClaude_, ApreLeggeEScegieSoloLeChatFerme) {
     EXPECT_FALSE(p_.aperto());
 }
 
+// The person's choice lasts while the chats are the same: an idle chat
+// unticked stays unticked when the page is left and opened again, one that
+// turns idle meanwhile comes chosen, one gone drops out.
+TEST_F(PannelloClaude_, LaSceltaRestaFincheLeChatSonoLeStesse) {
+    {
+        std::lock_guard g(s_.blocco);
+        s_.disco.chat.push_back(chat(6, 4h));
+    }
+    p_.apri();
+    ASSERT_TRUE(letto());
+    ASSERT_EQ(p_.scelte(), (std::set<int>{1, 6}));
+    p_.invertiScelta(6);
+    p_.chiudi();
+    {
+        std::lock_guard g(s_.blocco);
+        s_.disco.chat = {chat(6, 4h), chat(7, 3h)};
+    }
+    p_.apri();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return s_.letture.load() == 2 && !p_.leggendo(); }));
+    EXPECT_EQ(p_.scelte(), std::set<int>{7});
+    p_.chiudi();
+}
+
 TEST_F(PannelloClaude_, IlLavoroSiVedeNonSiChiudeERilegge) {
     p_.apri();
     ASSERT_TRUE(letto());

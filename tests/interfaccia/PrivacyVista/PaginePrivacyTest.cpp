@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <atomic>
 #include <cstdlib>
 
 #include "interfaccia/AccessibiliDiProva.h"
@@ -15,6 +16,7 @@
 #include "interfaccia/PrivacyVista/ModaleRimedi.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Modale.h"
+#include "interfaccia/Puntini/Pallino.h"
 #include "motore/AiutanteVelto/AiutanteFinto.h"
 #include "motore/AiutanteVelto/ChiamaAiutante.h"
 #include "motore/Formato/FormatoByte.h"
@@ -142,6 +144,59 @@ TEST(PaginaPrivacy, OgniSpuntaEUnaCasellaCheSceglieComeUnClic) {
         prova::spuntaSceglie([&] { return pagina.findChild<QWidget*>(QString("gruppo:") + caso.gruppo); }, caso.nome,
                              caso.scelto);
     ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }));
+    p.chiudi();
+}
+
+// A choice lasts while the page's data is the same: the page left and built
+// again (as the window does) keeps the ticks, in the panel and on screen, of
+// the traces the new reading still finds, and drops the tick of one gone.
+TEST(PaginaPrivacy, LeSpunteRestanoQuandoLaPaginaSiRicostruisce) {
+    prova::appDiProva();
+    const auto traccia = [](const std::string& gruppo, VocePrivacy::Tipo tipo) {
+        VocePrivacy v;
+        v.gruppo = gruppo;
+        v.bundle = "org." + gruppo;
+        v.tipo = tipo;
+        v.titolo = Privacy::testi(gruppo, tipo).first;
+        v.percorsi = {"/x/" + gruppo};
+        v.byte = 1000;
+        return v;
+    };
+    std::vector<VocePrivacy> disco{traccia("Chromium", VocePrivacy::Tipo::cronologia),
+                                   traccia("Chromium", VocePrivacy::Tipo::cookie),
+                                   traccia("Firefox", VocePrivacy::Tipo::cookie)};
+    std::atomic<int> letture{0};
+    PannelloPrivacy p({[&] {
+                           ++letture;
+                           return disco;
+                       },
+                       [](const std::string&) { return false; },
+                       [](const std::vector<VocePrivacy>&) { return Privacy::Esito{}; }, 0});
+    const auto spuntata = [](const QWidget& pagina, const std::string& id) {
+        const auto* riga = pagina.findChild<QWidget*>(QString::fromStdString("traccia:" + id));
+        const auto* pallino = riga ? riga->findChild<Pallino*>() : nullptr;
+        return pallino && pallino->stato() == Pallino::Stato::pieno;
+    };
+    {
+        ModalePrivacy pagina(p, true);
+        pagina.resize(720, 900);
+        pagina.show();
+        ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }));
+        p.invertiTendina("Chromium");
+        p.invertiScelta("Chromium|cronologia");
+        p.invertiGruppo("Firefox");
+        ASSERT_EQ(p.scelte().size(), 2u);
+        p.chiudi();   // the page is left
+    }
+    disco.pop_back();   // Firefox's cookies are gone by the next reading
+    ModalePrivacy pagina(p, true);
+    pagina.resize(720, 900);
+    pagina.show();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return letture == 2 && !p.leggendo(); }));
+    EXPECT_EQ(p.scelte(), std::set<std::string>{"Chromium|cronologia"});
+    EXPECT_TRUE(spuntata(pagina, "Chromium|cronologia"));
+    EXPECT_FALSE(spuntata(pagina, "Chromium|cookie"));
+    EXPECT_EQ(p.vociScelte().size(), 1u);
     p.chiudi();
 }
 

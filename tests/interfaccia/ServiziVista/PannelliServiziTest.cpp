@@ -95,6 +95,10 @@ TEST(PannelloServizi, LetturaScelteEPassi) {
     p.leggi(false);
     ASSERT_TRUE(prova::aspettaFinche([&] { return s.letture.load() == 2 && !p.leggendo(); }));
     EXPECT_EQ(p.scelte(), (std::set<std::string>{id("c")})) << "choices of services no longer read are dropped";
+    p.chiudi();
+    p.apri();   // the page left and opened again
+    ASSERT_TRUE(prova::aspettaFinche([&] { return s.letture.load() == 3 && !p.leggendo(); }));
+    EXPECT_EQ(p.scelte(), (std::set<std::string>{id("c")})) << "the choice lasts while the services are the same";
 
     p.conferma();
     EXPECT_EQ(p.passo(), Passo::scelta) << "nothing runs outside the confirmation";

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "../Analisi/Sorgenti/AiutiSorgenti.h"
 #include "motore/AlleggerisciClaude/LetturaClaude.h"
 #include "motore/Formato/FormatoByte.h"
+#include "supporto/ProcDiProva.h"
 
 namespace velto {
 namespace {
@@ -30,6 +33,7 @@ ChatAccesa chat(int pid, std::string sessione, std::uint64_t avvio, double cpu, 
 
 TEST(ChiudiChatFerme, SoloLaStessaChatAncoraFerma) {
     prova::OrologioFermo fermo;
+    const prova::CartellaTemporanea proc;   // every chat signalled is gone at once
     StatoClaude fresco;
     fresco.chat = {chat(10, "S1", 100, 0, 4000, 3 * MiB), chat(11, "S2", 100, 0.5, 4000), chat(12, "S9", 100, 0, 4000),
                    chat(13, "S3", 999, 0, 4000), chat(14, "S4", 100, 0, 4000)};
@@ -43,7 +47,8 @@ TEST(ChiudiChatFerme, SoloLaStessaChatAncoraFerma) {
                                     EXPECT_EQ(avvio, pid == 13 ? 999u : 100u);
                                     segnalati.push_back(pid);
                                     return pid != 14;
-                                }};
+                                },
+                                TabellaProcessi(proc.percorso())};
     EXPECT_EQ(AC::chiudiChatFerme({}, servizi), AC::Esito{}) << "an empty choice still reads, closes nothing";
     EXPECT_EQ(letture, 1);
 
@@ -61,6 +66,60 @@ TEST(ChiudiChatFerme, SoloLaStessaChatAncoraFerma) {
                                   "chat 14: non si è chiusa",
                                   "chat 15: ha ripreso a lavorare, l'ho lasciata accesa",   // gone
                               }));
+}
+
+// The stop signal delivered is no proof: a chat counts as closed, its memory
+// as freed, once the table shows it ended, and one that ignores the signal is
+// told as not closed when the wait is over.
+TEST(ChiudiChatFerme, ChiusaSoloQuandoEFinita) {
+    prova::OrologioFermo fermo;
+    const prova::CartellaTemporanea proc;
+    enum class Risposta { esce, esceDopo, ignora, numeroRipreso, zombie };
+    const struct {
+        int pid;
+        Risposta risposta;
+    } casi[] = {{20, Risposta::esce}, {21, Risposta::esceDopo}, {22, Risposta::ignora}, {23, Risposta::numeroRipreso},
+                {24, Risposta::zombie}};
+    StatoClaude fresco;
+    std::vector<ChatAccesa> scelte;
+    for (const auto& k : casi) {
+        prova::scriviProcesso(proc.percorso(), {.pid = k.pid, .nome = "claude", .avvio = 1000});
+        const auto memoria = static_cast<std::uint64_t>(MiB) << (k.pid - 20);
+        fresco.chat.push_back(chat(k.pid, "S" + std::to_string(k.pid), 1000, 0, 4000, memoria));
+        scelte.push_back(chat(k.pid, "S" + std::to_string(k.pid), 1000, 0, 4000));
+    }
+    std::vector<std::thread> tardi;
+    AC::ServiziChiusura servizi{[&] { return fresco; },
+                                [&](int pid, std::uint64_t) {
+                                    const fs::path cartella = proc / std::to_string(pid);
+                                    switch (casi[static_cast<std::size_t>(pid - 20)].risposta) {
+                                        case Risposta::esce: fs::remove_all(cartella); break;
+                                        case Risposta::esceDopo:
+                                            tardi.emplace_back([cartella] {
+                                                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                                                fs::remove_all(cartella);
+                                            });
+                                            break;
+                                        case Risposta::ignora: break;
+                                        case Risposta::numeroRipreso:
+                                            prova::scriviProcesso(proc.percorso(), {.pid = pid, .nome = "claude", .avvio = 5000});
+                                            break;
+                                        case Risposta::zombie: {
+                                            std::string stat = prova::leggiFile(cartella / "stat");
+                                            stat.replace(stat.find(") S "), 4, ") Z ");
+                                            prova::scriviFile(cartella / "stat", stat);
+                                            break;
+                                        }
+                                    }
+                                    return true;
+                                },
+                                TabellaProcessi(proc.percorso()), 3};
+    const auto esito = AC::chiudiChatFerme(scelte, servizi);
+    for (auto& t : tardi) t.join();
+    EXPECT_EQ(esito.chiuse, 4);
+    EXPECT_EQ(esito.memoriaLiberata, static_cast<std::uint64_t>((1 + 2 + 8 + 16) * MiB)) << "the memory of the chats that ended, and only theirs";
+    EXPECT_EQ(esito.problemi, std::vector<std::string>{"chat 22: non si è chiusa"});
+    EXPECT_EQ(AC::verdettoDi(esito), Verdetto::inParte);
 }
 
 TEST(TogliStorico, SoloLeCartelleDirettamenteDentro) {

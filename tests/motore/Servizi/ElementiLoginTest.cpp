@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "motore/Avvio/AvvioAllAccesso.h"
+#include "motore/Sentinella/Sentinella.h"
+#include "piattaforma/AvvioVelto.h"
+#include "piattaforma/ElementiAccesso.h"
+#include "piattaforma/Impostazioni.h"
 #include "supporto/Fixture.h"
 
 namespace fs = std::filesystem;
@@ -77,6 +82,55 @@ TEST(ElementiLogin, TogliereDueDoveIlSecondoNonSiToglieERimettere) {
     EXPECT_NE(dopoRimessi.find(" · App rimesse all'accesso\n\n- SALTATA: ../b.desktop: nome di voce non valido\n"),
               std::string::npos)
         << dopoRimessi;
+}
+
+// A start of the installed app as far as its own entry goes: the watchdog's
+// start-up with the real entry under the fixture home, its folder watch off.
+Sentinella::Accesso unAvvio() {
+    Sentinella::Ospite o;
+    o.installata = [] { return true; };
+    o.accesso.stato = [] { return avvioVeltoAcceso() ? Sentinella::Accesso::si : Sentinella::Accesso::no; };
+    o.accesso.spento = [] { return avvioVeltoSpento(); };
+    o.accesso.registra = [] { return registraAvvioVelto(); };
+    o.accesso.togli = [] { return togliAvvioVelto(); };
+    Sentinella s(std::move(o));
+    s.accendi(std::nullopt);
+    return s.accesso();
+}
+
+ElementoLogin velto() {
+    const auto letti = ElementiLogin::leggi();
+    for (const auto& e : std::get<std::vector<ElementoLogin>>(letti))
+        if (e.voce == voceAvvioVelto().filename()) return e;
+    ADD_FAILURE() << "Velto is not among the login items";
+    return {};
+}
+
+// Velto switched off on the login-items page is the person's wish, as it is
+// from Impostazioni' own switch: the next start leaves the entry off and the
+// setting says so; switched on again there, it opens at login again.
+TEST(ElementiLogin, VeltoSpentoQuiRestaSpentoAlProssimoAvvio) {
+    prova::LuoghiDiProva l;
+    ::unsetenv("XDG_CONFIG_HOME");
+    Impostazioni::condivise().scrivi("sentinella.accesa", {false});
+    ASSERT_EQ(unAvvio(), Sentinella::Accesso::si) << "the first start writes the entry";
+
+    EXPECT_EQ(ElementiLogin::togli({velto()}).first, std::vector<std::string>{"Velto"});
+    EXPECT_EQ(avvioAllAccessoVoluto(), false);
+    EXPECT_EQ(unAvvio(), Sentinella::Accesso::no);
+    EXPECT_TRUE(avvioVeltoSpento()) << prova::leggiFile(voceAvvioVelto());
+    EXPECT_TRUE(velto().spento);
+
+    EXPECT_EQ(ElementiLogin::rimetti(velto().voce), std::nullopt);
+    EXPECT_EQ(avvioAllAccessoVoluto(), true);
+    EXPECT_EQ(unAvvio(), Sentinella::Accesso::si);
+
+    // Hidden by the desktop's own settings while the wish said yes: the start
+    // takes that as the wish, it does not write the entry back.
+    prova::scriviFile(voceAvvioVelto(), conNascosta(prova::leggiFile(voceAvvioVelto()), true));
+    EXPECT_EQ(unAvvio(), Sentinella::Accesso::no);
+    EXPECT_TRUE(avvioVeltoSpento());
+    EXPECT_EQ(avvioAllAccessoVoluto(), false);
 }
 
 }  // namespace
