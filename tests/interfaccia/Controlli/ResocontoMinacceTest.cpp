@@ -125,8 +125,9 @@ TEST_F(ResocontoMinacce, LeMinacceStannoSottoLaRigaDellaSicurezzaEOgniSceltaCamb
     EXPECT_EQ(sicurezza->sommario().numero, "2");
     EXPECT_EQ(sicurezza->sommario().unita, "minacce");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // Nothing else chosen either: the Mac is already velto, and no button leads on.
-    EXPECT_TRUE(r->titolo().startsWith("Il computer è già velto")) << r->titolo().toStdString();
+    // Nothing else chosen either: no button leads on, and the two threats left
+    // to the user keep the title from calling the computer velto.
+    EXPECT_TRUE(r->titolo().startsWith("C'è qualcosa da guardare")) << r->titolo().toStdString();
     EXPECT_FALSE(prova::tasto(*r, "Rendi velto"));
     // Chosen again from the report: the way to the confirmation comes back.
     riga("/home/u/Downloads/eicar.com")->findChild<QAbstractButton*>()->click();
