@@ -188,7 +188,8 @@ SchermataFine::SchermataFine(Controlli& c, QWidget* genitore) : QWidget(genitore
     occhiello_ = new Etichetta("Fatto", qColore(inchiostriDi(genitore).verde), this);
     l->addWidget(occhiello_);
     l->addSpacing(12);
-    titolo_ = new TitoloStretto(titoloFine(c_.motore().riordino().esitoFinale(), daGuardare(c_.motore())), carattere("Bold", 44), tintaInchiostro, 0.7, this);
+    titolo_ = new TitoloStretto(titoloFine(c_.motore().riordino().esitoFinale(), daGuardare(c_.motore())),
+                                carattere("Bold", 44), tintaInchiostro, 0.7, this);
     titolo_->setObjectName("titoloFine");
     l->addWidget(titolo_);
     l->addSpacing(10);

@@ -91,7 +91,8 @@ SommarioRiga sommarioSpazio(const std::vector<VoceSpazio>& scelte) {
     }
     r.frasi.push_back(diSpazzaturaSicura + unisci(nomi, ", ") + ".");
     const SommeAzioni somme = sommePerAzione(scelte);
-    r.frasi.push_back(fraseDoveVanno(somme.perSempre, somme.cestino, std::any_of(scelte.begin(), scelte.end(), svuotaIlCestino)));
+    const bool conCestino = std::any_of(scelte.begin(), scelte.end(), svuotaIlCestino);
+    r.frasi.push_back(fraseDoveVanno(somme.perSempre, somme.cestino, conCestino));
     r.evidenzia = true;
     return r;
 }
