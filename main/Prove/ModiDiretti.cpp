@@ -9,6 +9,7 @@
 #include "Prove/AiutiProve.h"
 #include "Prove/ArgomentiProve.h"
 #include "motore/Analisi/StrumentiFile.h"
+#include "motore/Analisi/TitoloPulizia.h"
 #include "motore/Analisi/Sonde.h"
 #include "motore/Antivirus/LancioScansione.h"
 #include "motore/Disinstalla/Prova.h"
@@ -109,7 +110,7 @@ void provaEsecuzione(const std::string& c) {
     // The run's log and diary stay in the sandbox.
     ContestoPulizia contesto;
     contesto.registro = fs::path(c + "/Registro-prova.md");
-    const EsitoSpazio esito = eseguiPulizia(passi, "analisi profonda dello spazio", {}, 0, contesto);
+    const EsitoSpazio esito = eseguiPulizia(passi, std::string(titoloPuliziaDelGrado(GradoControllo::profondo)), {}, 0, contesto);
     stampa("ESITO: fatte " + listaTesti(esito.fatte) + " · in parte " + listaTesti(esito.inParte) + " · saltate " +
            listaTesti(esito.saltate));
     stampa(std::string("RESTA: dentro=") + siNo(fs::exists(c + "/dentro", e)) + " due=" +

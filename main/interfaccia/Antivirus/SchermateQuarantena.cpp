@@ -138,9 +138,7 @@ QWidget* resocontoSpostamento(const DatiSpostamento& d) {
     tempo->impostaInizio(comeMonotono(d.inizio));
     tempo->impostaAttivo(!d.fatta);
     lf->addWidget(bloccoSpazio(tempo));
-    if (d.fatta)
-        lf->addWidget(new Didascalia(
-            "Tutto scritto nel Registro di Velto. Se un file serviva, lo rimetti a posto da «Vedi la quarantena».", 2));
+    if (d.fatta) lf->addWidget(new Didascalia(q(notaFineSpostamento(d.spostati.size())), 2));
     return fuori;
 }
 

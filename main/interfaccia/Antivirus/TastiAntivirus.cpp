@@ -21,7 +21,8 @@ TastiAntivirus::TastiAntivirus(Controlli& c, StatoAntivirusOsservato& s, QWidget
 void TastiAntivirus::aggiorna() {
     const StatoAntivirus& m = s_.motore();
     const bool conTrovati = m.risultato().esito() && !m.risultato().esito()->trovati.empty();
-    auto tasti = tastiAntivirus(m.fase(), conTrovati, m.risultato().trovatiScelti().size());
+    const Verdetto spostamento = verdetto(m.quarantena().spostati().size(), 0, m.quarantena().nonSpostati().size());
+    auto tasti = tastiAntivirus(m.fase(), conTrovati, m.risultato().trovatiScelti().size(), spostamento);
     if (costruita_ && tasti == tasti_) return;
     costruita_ = true;
     tasti_ = std::move(tasti);

@@ -258,7 +258,7 @@ QWidget* VistaAntivirus::costruisciDestra(const std::string& nome) {
         auto* intro = new QWidget;
         auto* li = colonna(intro, 6);
         li->addWidget(testo("Protezioni e antivirus, insieme", "Bold", 18, tintaInchiostro));
-        li->addWidget(testo(q(introControllaSicurezza(c_.motore().giro().gradoScelto())), "Medium", 13,
+        li->addWidget(testo(q(introControllaSicurezza(GiroControllo::gradoSezioneSingola)), "Medium", 13,
                             [](const Inchiostri& k) {
                                 Colore x = k.inchiostro;
                                 x.a *= 0.85;

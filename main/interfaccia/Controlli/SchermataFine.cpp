@@ -20,6 +20,7 @@
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "interfaccia/Puntini/TitoloStretto.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
+#include "motore/Controlli/Resoconto.h"
 #include "motore/Controlli/TestiControllo.h"
 #include "motore/Controlli/TestiFine.h"
 #include "motore/Formato/FormatoByte.h"
@@ -41,6 +42,14 @@ constexpr double byteGiga = 1e9;
 constexpr double altezzaFila = 16;   // a row of before-and-after dots with its name
 
 QString q(const std::string& s) { return testoQt(s); }
+
+// What the check found and left to the user, as its report showed it.
+bool daGuardare(const MotoreControlli& m) {
+    const auto& a = m.servizi().antivirus;
+    const auto it = m.giro().risultati().find(Sezione::sicurezza);
+    return restaDaGuardare(a ? a->esito() : std::nullopt,
+                           it == m.giro().risultati().end() ? std::vector<RigaRisultato>{} : it->second);
+}
 
 QFont cifre(double misura) { return carattere("Bold", misura); }
 
@@ -179,7 +188,8 @@ SchermataFine::SchermataFine(Controlli& c, QWidget* genitore) : QWidget(genitore
     occhiello_ = new Etichetta("Fatto", qColore(inchiostriDi(genitore).verde), this);
     l->addWidget(occhiello_);
     l->addSpacing(12);
-    titolo_ = new TitoloStretto(titoloFine(c_.motore().riordino().esitoFinale()), carattere("Bold", 44), tintaInchiostro, 0.7, this);
+    titolo_ = new TitoloStretto(titoloFine(c_.motore().riordino().esitoFinale(), daGuardare(c_.motore())),
+                                carattere("Bold", 44), tintaInchiostro, 0.7, this);
     titolo_->setObjectName("titoloFine");
     l->addWidget(titolo_);
     l->addSpacing(10);
@@ -261,7 +271,7 @@ void SchermataFine::resizeEvent(QResizeEvent* e) {
 void SchermataFine::segui() {
     const MotoreControlli& m = c_.motore();
     const auto nuovo = byteLiberati(m.misure().misuraPrima(), m.misure().misuraDopo(), liberatoAdesso ? liberatoAdesso() : std::nullopt);
-    titolo_->impostaTesto(titoloFine(m.riordino().esitoFinale()));
+    titolo_->impostaTesto(titoloFine(m.riordino().esitoFinale(), daGuardare(m)));
     // A run where something was not done, or done only in part, is never
     // announced in green, nor called "Fatto" when nothing was done.
     const Verdetto v = verdettoDi(m.riordino().esitoFinale());
@@ -276,7 +286,8 @@ void SchermataFine::segui() {
     std::string forma = std::to_string(m.misure().misuraPrima().has_value()) + std::to_string(m.misure().misuraDopo().has_value()) +
                         std::to_string(nuovo.has_value()) + std::to_string(m.riordino().memoriaLiberata()) +
                         std::to_string(m.riordino().proposteScelte().size()) + (sposto ? sposto->numero + sposto->nota : "") +
-                        std::to_string(m.riordino().esitoFinale().size());
+                        std::to_string(m.riordino().esitoFinale().size()) +
+                        std::to_string(a && a->esito() ? a->esito()->trovati : 0);
     if (forma != forma_ || !colonne_) {
         forma_ = forma;
         finale_ = nuovo;
@@ -366,6 +377,11 @@ QWidget* SchermataFine::colonnaSicurezza() {
         l->addWidget(numeroEUnita(q(sposto->numero), q(sposto->unita), w));
         l->addWidget(pallinoETesto([](const Inchiostri& k) { return k.segnale; }, q(sposto->strada), w));
         l->addWidget(nota(q(sposto->nota), w));
+    } else if (const auto e = a ? a->esito() : std::nullopt; e && e->trovati >= 1) {
+        // Threats the user did not choose stay on the column: never "none" over them.
+        l->addWidget(numeroEUnita(QString::number(e->trovati), e->trovati == 1 ? "minaccia" : "minacce", w));
+        l->addWidget(pallinoETesto([](const Inchiostri& k) { return k.segnale; }, "", w));
+        l->addWidget(nota(QString::fromUtf8(fineMinacceDaGuardare), w));
     } else {
         l->addWidget(numeroEUnita("0", "minacce", w));
         l->addWidget(pallinoETesto([](const Inchiostri& k) { return k.vuoto; }, "", w));

@@ -32,6 +32,14 @@ DatiConferma datiConferma(const MotoreControlli& m) {
     return d;
 }
 
+// What the security section found and left to the user, as the report shows it.
+bool daGuardare(const MotoreControlli& m) {
+    const auto& a = m.servizi().antivirus;
+    const auto it = m.giro().risultati().find(Sezione::sicurezza);
+    return restaDaGuardare(a ? a->esito() : std::nullopt,
+                           it == m.giro().risultati().end() ? std::vector<RigaRisultato>{} : it->second);
+}
+
 }  // namespace
 
 SchermataResoconto::SchermataResoconto(Controlli& c, std::optional<Sezione> aperta,
@@ -92,7 +100,7 @@ void SchermataResoconto::segui() {
     etichetta_->setVisible(!conferma_);
     etichettaConferma_->setVisible(conferma_);
     titolo_->setFont(carattere("Bold", conferma_ ? 26 : 36));
-    titolo_->setText(q(conferma_ ? componiConferma(datiConferma(m)) : titoloResoconto(scelto, nomeDaSalutare())));
+    titolo_->setText(q(conferma_ ? componiConferma(datiConferma(m)) : titoloResoconto(scelto, daGuardare(m), nomeDaSalutare())));
 }
 
 void SchermataResoconto::costruisciTasti() {

@@ -26,6 +26,15 @@ std::string nomeGradoMinuscolo(GradoControllo g) {
     return "intermedio";
 }
 
+std::string nomeGradoFemminile(GradoControllo g) {
+    switch (g) {
+        case GradoControllo::leggero: return "leggera";
+        case GradoControllo::profondo: return "profondissima";
+        case GradoControllo::intermedio: break;
+    }
+    return "intermedia";
+}
+
 std::string_view modoScansioneDelGrado(GradoControllo grado) {
     switch (grado) {
         case GradoControllo::leggero: return "arrivi";

@@ -19,6 +19,10 @@ std::string_view testoGrado(GradoControllo grado);
 std::optional<GradoControllo> gradoDaTesto(std::string_view testo);
 // The name a person reads: "leggero", "intermedio", "profondissimo".
 std::string nomeGradoMinuscolo(GradoControllo g);
+// The same name agreed with a feminine word ("analisi", "scansione"):
+// "leggera", "intermedia", "profondissima". Every page and the log name a
+// depth by these words only.
+std::string nomeGradoFemminile(GradoControllo g);
 // The scan mode of a check's grade, by its raw value: "arrivi", "profonda", "totale".
 std::string_view modoScansioneDelGrado(GradoControllo grado);
 // The grade whose check runs that mode; none for a mode no grade runs ("veloce").

@@ -5,7 +5,7 @@ namespace velto {
 std::string_view titoloPuliziaDelGrado(GradoControllo grado) {
     switch (grado) {
         case GradoControllo::leggero: return "analisi leggera dello spazio";
-        case GradoControllo::profondo: return "analisi profonda dello spazio";
+        case GradoControllo::profondo: return "analisi profondissima dello spazio";
         case GradoControllo::intermedio: break;
     }
     return "analisi intermedia dello spazio";

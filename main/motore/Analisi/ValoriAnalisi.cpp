@@ -19,8 +19,11 @@ bool nessunaPuliziaProfonda() {
     if (!testo) return true;
     // A cleaning from an analysis of any depth counts; logs written before the
     // titles named the depth call every such cleaning "profonda".
-    return std::none_of(tuttiIGradi.begin(), tuttiIGradi.end(), [&](GradoControllo g) {
-        return testo->find("· " + std::string(titoloPuliziaDelGrado(g))) != std::string::npos;
+    const auto scritto = [&](std::string_view titolo) {
+        return testo->find("· " + std::string(titolo)) != std::string::npos;
+    };
+    return !scritto(titoloPuliziaDiPrima) && std::none_of(tuttiIGradi.begin(), tuttiIGradi.end(), [&](GradoControllo g) {
+        return scritto(titoloPuliziaDelGrado(g));
     });
 }
 

@@ -252,7 +252,12 @@ std::string notaPostoDellaQuarantena(bool presente) {
                     : "La cartella " + quarantenaMostrata() + " non c'è: la quarantena è vuota.";
 }
 
-std::vector<TastoBarra> tastiAntivirus(FaseAntivirus fase, bool conTrovati, std::size_t scelti) {
+std::string notaFineSpostamento(std::size_t spostati) {
+    const std::string registro = "Tutto scritto nel Registro di Velto.";
+    return spostati == 0 ? registro : registro + " Se un file serviva, lo rimetti a posto da «Vedi la quarantena».";
+}
+
+std::vector<TastoBarra> tastiAntivirus(FaseAntivirus fase, bool conTrovati, std::size_t scelti, Verdetto spostamento) {
     using A = AzioneBarra;
     const TastoBarra indietro{"Indietro", false, 120, A::chiudi};
     switch (fase) {
@@ -264,7 +269,10 @@ std::vector<TastoBarra> tastiAntivirus(FaseAntivirus fase, bool conTrovati, std:
         case FaseAntivirus::conferma:
             return {{"Annulla", false, 120, A::tornaAiRisultati}, {"Sì, sposta", true, 160, A::confermaESposta}};
         case FaseAntivirus::sposto: return {};
-        case FaseAntivirus::fatta: return {indietro, {"Vedi la quarantena", true, 200, A::mostraQuarantena}};
+        case FaseAntivirus::fatta:
+            if (spostamento == Verdetto::fatto || spostamento == Verdetto::inParte)
+                return {indietro, {"Vedi la quarantena", true, 200, A::mostraQuarantena}};
+            return {{titoloChiudiFine(spostamento), true, 120, A::chiudi}};
         case FaseAntivirus::quarantena: return {{"Indietro", false, 120, A::esciDallaQuarantena}};
     }
     return {};

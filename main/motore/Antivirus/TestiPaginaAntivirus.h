@@ -17,6 +17,7 @@
 #include "motore/Finestra/ModelloControllo.h"
 #include "motore/Finestra/PassoScansione.h"
 #include "motore/Finestra/StatoLavori.h"
+#include "motore/Puntini/Verdetto.h"
 
 namespace velto {
 
@@ -125,6 +126,8 @@ std::string testoSeLoMettiInQuarantena(bool tienePermesso);         // under a f
 // Under the chosen findings before the move; `nonTuoiEseguibili`: how many of them keep their permission to run.
 std::string notaConfermaQuarantena(std::size_t nonTuoiEseguibili);
 std::string notaMessiInQuarantena(std::size_t spostati);     // after the move
+// Under the move's list at its end: the way to put a file back only when one went in.
+std::string notaFineSpostamento(std::size_t spostati);
 std::string notaPostoDellaQuarantena(bool presente);         // July's traces gone
 
 // ---- The button bar ----
@@ -140,8 +143,10 @@ struct TastoBarra {
     bool operator==(const TastoBarra&) const = default;
 };
 // The buttons of a phase, in their order; `conTrovati`: the last result has
-// findings; `scelti`: how many of them are chosen.
-std::vector<TastoBarra> tastiAntivirus(FaseAntivirus fase, bool conTrovati, std::size_t scelti);
+// findings; `scelti`: how many of them are chosen; `spostamento`: how the last
+// move went. A move that put nothing in the quarantine offers no way to it and
+// closes as every run that did nothing closes.
+std::vector<TastoBarra> tastiAntivirus(FaseAntivirus fase, bool conTrovati, std::size_t scelti, Verdetto spostamento);
 
 // ---- The antivirus blocks of the check pages ----
 

@@ -3,16 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "motore/Analisi/GradoControllo.h"
 #include "motore/Antivirus/ModoAntivirus.h"
 #include "motore/Formato/Conteggio.h"
 
 namespace velto {
 
 namespace {
-// The scan as the log names it: the mode's word agrees with "scansione"
-// (feminine), and the depth of the check that chose the mode is not implied.
+// The scan as the log names it: by the name of the check's depth that runs
+// its mode, as every page names it ("scansione intermedia"); a mode no depth
+// runs by its own word.
 std::string nomeScansione(ModoAntivirus modo) {
-    return modo == ModoAntivirus::arrivi ? "scansione degli arrivi" : "scansione " + std::string(testoModo(modo));
+    const std::string_view parola = testoModo(modo);
+    if (const auto grado = gradoDelModoScansione(parola)) return "scansione " + nomeGradoFemminile(*grado);
+    return "scansione " + std::string(parola);
 }
 }  // namespace
 

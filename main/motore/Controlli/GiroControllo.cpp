@@ -155,9 +155,9 @@ void GiroControllo::ferma() {
 void GiroControllo::controllaSezione(Sezione s) {
     if (n_.occupato()) return;
     n_.suona(SuonoControllo::strumentoLavora, indiceSezione(s));
-    // A check of one section runs at the middle grade and is not stopped by `ferma`.
+    // A check of one section runs at its own grade and is not stopped by `ferma`.
     auto c = std::make_shared<CompitoControllo>();
-    eseguiSezione(c, s, GradoControllo::intermedio, std::chrono::milliseconds{0}, [this, c, s] {
+    eseguiSezione(c, s, gradoSezioneSingola, std::chrono::milliseconds{0}, [this, c, s] {
         if (c->annullato || !n_.risultati().contains(s)) return;
         const auto& av = n_.servizi().antivirus;
         if (s == Sezione::sicurezza && av && av->haTrovato()) return;

@@ -55,6 +55,9 @@ public:
 
     StatoControllo statoSezione(Sezione s) const;
     GradoControllo gradoScelto() const;
+    // The grade of a check of one section alone (the antivirus page's
+    // «Controlla» too), whatever grade the whole check keeps.
+    static constexpr GradoControllo gradoSezioneSingola = GradoControllo::intermedio;
 
     void impostaSeguiti(Seguiti s) { seguiti_ = std::move(s); }
 

@@ -89,15 +89,10 @@ SommarioRiga sommarioSpazio(const std::vector<VoceSpazio>& scelte) {
         if (nomi.size() == 3) break;
         nomi.push_back(primaMinuscola(g.nome));
     }
-    std::vector<VoceSpazio> cestino;
-    for (const VoceSpazio& v : scelte)
-        if (v.azione.caso == VoceSpazio::Azione::Caso::cestino) cestino.push_back(v);
-    const std::int64_t t = sommaByteVoci(cestino);
     r.frasi.push_back(diSpazzaturaSicura + unisci(nomi, ", ") + ".");
+    const SommeAzioni somme = sommePerAzione(scelte);
     const bool conCestino = std::any_of(scelte.begin(), scelte.end(), svuotaIlCestino);
-    r.frasi.push_back(t >= 1    ? quasiTuttoPerSempre + testoByte(t) + vannoNelCestino
-                      : conCestino ? std::string(spazzaturaConCestino)
-                                   : std::string(spazzaturaSiRicrea));
+    r.frasi.push_back(fraseDoveVanno(somme.perSempre, somme.cestino, conCestino));
     r.evidenzia = true;
     return r;
 }
@@ -157,8 +152,14 @@ SommarioRiga sommarioSicurezza(const std::optional<PropostaAntivirus>& proposta,
     return {testoProtezioni(contaProtezioni(livelli)), "protezioni", {frase}, false};
 }
 
-std::string titoloResoconto(bool qualcosaScelto, const std::optional<std::string>& nome) {
-    std::string t = qualcosaScelto ? eccoCosaPossoFare : giaVelto;
+bool restaDaGuardare(const std::optional<EsitoScansioneControllo>& esito, const std::vector<RigaRisultato>& righe) {
+    if (esito && esito->trovati >= 1) return true;
+    return std::any_of(righe.begin(), righe.end(),
+                       [](const RigaRisultato& r) { return r.tipo == RigaRisultato::Tipo::daGuardare; });
+}
+
+std::string titoloResoconto(bool qualcosaScelto, bool daGuardare, const std::optional<std::string>& nome) {
+    std::string t = qualcosaScelto ? eccoCosaPossoFare : daGuardare ? qualcosaDaGuardare : giaVelto;
     if (nome && !nome->empty()) t += ", " + *nome;
     return t + ".";
 }

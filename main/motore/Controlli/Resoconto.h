@@ -51,8 +51,13 @@ SommarioRiga sommarioSicurezza(const std::optional<PropostaAntivirus>& proposta,
                                const std::optional<EsitoScansioneControllo>& esito,
                                const std::vector<RigaRisultato>& righe);
 
-// "Ecco cosa posso fare, Anna." / "Il computer è già velto."
-std::string titoloResoconto(bool qualcosaScelto, const std::optional<std::string>& nome);
+// Whether the check found something and left it to the user: threats of the
+// last scan, or a security row that holds a finding (an arrival waiting, a
+// finding of the scan's checks). The computer is then not called velto.
+bool restaDaGuardare(const std::optional<EsitoScansioneControllo>& esito, const std::vector<RigaRisultato>& righe);
+// "Ecco cosa posso fare, Anna." when something is chosen; else "C'è qualcosa da
+// guardare, Anna." when the check left something to the user; else "Il computer è già velto, Anna.".
+std::string titoloResoconto(bool qualcosaScelto, bool daGuardare, const std::optional<std::string>& nome);
 // "Controllo generale · Intermedio · fatto".
 std::string etichettaResoconto(GradoControllo grado);
 

@@ -111,10 +111,14 @@ std::vector<RigaRisultato> righeAntivirus(const std::optional<EsitoScansioneCont
     std::vector<RigaRisultato> righe;
     righe.push_back(RigaRisultato::nuova((e.fermata ? "Fermato · " : "Virus e malware · ") + testoFile(e.file), valore,
                                          e.fermata || e.trovati > 0 ? Livello::attenzione : Livello::bene));
+    const auto daGuardareDallUtente = [&righe](RigaRisultato r) {
+        r.tipo = RigaRisultato::Tipo::daGuardare;
+        righe.push_back(std::move(r));
+    };
     if (daGuardare > 0)
-        righe.push_back(RigaRisultato::nuova(rigaLaSentinellaHaTrovato,
-                                             daGuardare == 1 ? "1 cosa" : std::to_string(daGuardare) + " cose",
-                                             Livello::attenzione));
+        daGuardareDallUtente(RigaRisultato::nuova(rigaLaSentinellaHaTrovato,
+                                                  daGuardare == 1 ? "1 cosa" : std::to_string(daGuardare) + " cose",
+                                                  Livello::attenzione));
     using L = ControlloMacEsito::Livello;
     for (const ControlloMacEsito& c : e.controlli) {
         if (c.livello != L::attenzione && c.livello != L::problema) continue;
@@ -122,7 +126,7 @@ std::vector<RigaRisultato> righeAntivirus(const std::optional<EsitoScansioneCont
         if (c.livello == L::problema &&
             (c.gruppo == GruppoControllo::serviziAllAvvio || c.gruppo == GruppoControllo::nascondigli))
             continue;
-        righe.push_back(RigaRisultato::nuova(c.titolo, c.valore, Livello::attenzione));
+        daGuardareDallUtente(RigaRisultato::nuova(c.titolo, c.valore, Livello::attenzione));
     }
     for (const ControlloMacEsito& c : e.controlli)
         if (c.gruppo == GruppoControllo::nonControllato) righe.push_back(RigaRisultato::nuova(c.titolo, c.valore, Livello::info));

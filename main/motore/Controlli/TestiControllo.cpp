@@ -99,6 +99,15 @@ std::string pianoSpazio(std::int64_t perSempre, std::int64_t cestino, std::int64
     return t.empty() ? "Niente" : t;
 }
 
+std::string fraseDoveVanno(std::int64_t perSempre, std::int64_t cestino, bool conCestino) {
+    if (cestino < 1) return conCestino ? spazzaturaConCestino : spazzaturaSiRicrea;
+    if (perSempre < 1) return tuttoNelCestino;
+    // The Trash's share of the whole, in floating point: two sums of bytes never overflow it.
+    const double quota = static_cast<double>(cestino) / (static_cast<double>(cestino) + static_cast<double>(perSempre));
+    if (quota > 0.6) return maggiorParteNelCestino + testoByte(cestino) + ilRestoPerSempre;
+    return (quota < 0.4 ? maggiorPartePerSempre : circaMetaPerSempre) + testoByte(cestino) + vannoNelCestino;
+}
+
 VoceBarra voceBarraSicurezza(FaseAntivirus fase, int spostati, int nonSpostati, int scelti, bool risultatoConTrovati) {
     // A run with a file that stayed is not done, and never green.
     if (fase == FaseAntivirus::fatta && nonSpostati > 0) {

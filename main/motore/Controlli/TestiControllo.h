@@ -18,6 +18,10 @@ namespace velto {
 inline constexpr const char* titoloFineVelto = "Il tuo computer è velto.";
 // The end's headline when something chosen could not be done (a threat not moved, an item skipped).
 inline constexpr const char* titoloFineConMancanze = "Non tutto è andato a buon fine.";
+// The end's headline when all of it went, but the check found something it left to the user.
+inline constexpr const char* titoloFineDaGuardare = "Resta qualcosa da guardare.";
+// The end's security column when nothing was moved and threats of the scan are left.
+inline constexpr const char* fineMinacceDaGuardare = "Da guardare: le scegli tu nell'antivirus.";
 inline constexpr const char* titoloAlLavoro = "Rendo velto il computer…";
 inline constexpr const char* frasePronteSicurezza = "Le protezioni del computer e l'antivirus.";
 inline constexpr const char* tolgoDalComputer = "tolgo dal computer ";
@@ -25,6 +29,8 @@ inline constexpr const char* protezioniControllate = "Protezioni del computer co
 // What stands for the system's own protection on Linux, named when neither answered.
 inline constexpr const char* protezioneDiSistemaQui = "AppArmor o SELinux";
 inline constexpr const char* giaVelto = "Il computer è già velto";
+// The report's title when nothing is chosen but the check found something left to the user.
+inline constexpr const char* qualcosaDaGuardare = "C'è qualcosa da guardare";
 inline constexpr const char* liberaDaSolo = "Il sistema libera da solo";
 inline constexpr const char* cacheLaLiberaIlSistema = ", la libera il sistema";
 inline constexpr const char* passoSalute = "Salute del computer";
@@ -63,9 +69,15 @@ inline constexpr const char* testoNotaFirewall =
 inline constexpr const char* nienteDaTogliereSenzaChiederti =
     "Niente da togliere senza chiederti: il resto lo scegli tu in Spazio.";
 inline constexpr const char* diSpazzaturaSicura = "di spazzatura sicura: ";
-// "Quasi tutto si cancella per sempre; 2 GB vanno nel Cestino."
-inline constexpr const char* quasiTuttoPerSempre = "Quasi tutto si cancella per sempre; ";
+// Where the chosen bytes go, by their shares: "La maggior parte si cancella per
+// sempre; 2 GB vanno nel Cestino.", "Circa metà …", "La maggior parte va nel
+// Cestino (2 GB); il resto si cancella per sempre.", "Va tutto nel Cestino: …".
+inline constexpr const char* maggiorPartePerSempre = "La maggior parte si cancella per sempre; ";
+inline constexpr const char* circaMetaPerSempre = "Circa metà si cancella per sempre; ";
 inline constexpr const char* vannoNelCestino = " vanno nel Cestino.";
+inline constexpr const char* maggiorParteNelCestino = "La maggior parte va nel Cestino (";
+inline constexpr const char* ilRestoPerSempre = "); il resto si cancella per sempre.";
+inline constexpr const char* tuttoNelCestino = "Va tutto nel Cestino: lo recuperi finché non lo svuoti.";
 inline constexpr const char* nienteDaAlleggerire = "Niente da alleggerire: nessuna app in secondo piano pesa.";
 inline constexpr const char* diProcessoreTraParentesi = " di processore)";
 inline constexpr const char* lavoranoInSottofondo = " lavorano in sottofondo";
@@ -206,6 +218,11 @@ struct VoceBarra {
 };
 // `nonSpostati`: the files of the last move run that stayed where they were.
 VoceBarra voceBarraSicurezza(FaseAntivirus fase, int spostati, int nonSpostati, int scelti, bool risultatoConTrovati);
+
+// The space row's sentence of where the chosen bytes go, by their shares: all
+// for ever, most for ever, about half each way, most to the Trash, all to the
+// Trash. `conCestino`: emptying the Trash is among what goes for ever.
+std::string fraseDoveVanno(std::int64_t perSempre, std::int64_t cestino, bool conCestino);
 
 // The report's question before the tidy-up.
 struct DatiConferma {

@@ -67,8 +67,9 @@ bool primaDopoInVerde(const std::optional<double>& prima, const std::optional<do
     return dopo && !(*dopo > prima.value_or(0));
 }
 
-const char* titoloFine(const EsitoRiordino& esito) {
-    return qualcosaNonFatto(esito) ? titoloFineConMancanze : titoloFineVelto;
+const char* titoloFine(const EsitoRiordino& esito, bool daGuardare) {
+    if (qualcosaNonFatto(esito)) return titoloFineConMancanze;
+    return daGuardare ? titoloFineDaGuardare : titoloFineVelto;
 }
 
 std::string testoSicurezzaAlLavoro(bool sposto, bool sceltiOEsito) {

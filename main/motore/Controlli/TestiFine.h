@@ -36,8 +36,9 @@ double riempimentoPuntino(double v, int i);
 std::string testoPrimaDopo(const std::optional<double>& prima, const std::optional<double>& dopo);
 bool primaDopoInVerde(const std::optional<double>& prima, const std::optional<double>& dopo);
 
-// The end's headline: "velto" only when nothing of the outcome failed.
-const char* titoloFine(const EsitoRiordino& esito);
+// The end's headline: "velto" only when nothing of the outcome failed and the
+// check left nothing to the user (`daGuardare`, as `restaDaGuardare` tells).
+const char* titoloFine(const EsitoRiordino& esito, bool daGuardare);
 
 // What the security line of the work says when it has no steps.
 std::string testoSicurezzaAlLavoro(bool sposto, bool sceltiOEsito);

@@ -43,8 +43,9 @@ struct StatoControllo {
 struct RigaRisultato {
     using Livello = LivelloRiga;
     // What the row is, for a row that another part looks for: never its text,
-    // which may name the tool that answered.
-    enum class Tipo { altra, firewall };
+    // which may name the tool that answered. `daGuardare`: something the check
+    // found and leaves to the user (an arrival waiting, a finding of the scan's checks).
+    enum class Tipo { altra, firewall, daGuardare };
     std::string id;
     std::string testo;
     std::string valore;

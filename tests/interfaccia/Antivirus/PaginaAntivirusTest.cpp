@@ -318,6 +318,36 @@ TEST_F(PaginaAntivirusProva, DallaSceltaAllaQuarantenaEIndietro) {
     EXPECT_TRUE(aspettaFinche([&] { return stato().fase() == F::risultati; }));
 }
 
+// A move that put nothing in the quarantine (the one file chosen stayed where
+// it was) offers no way to the empty quarantine and no word of putting a file
+// back from it: it closes with «Chiudi», as every run that did nothing.
+TEST_F(PaginaAntivirusProva, UnoSpostamentoCheNonHaSpostatoNienteSiChiude) {
+    EsitoAntivirus e;
+    e.data = std::chrono::system_clock::now();
+    e.file = 340;
+    const std::string altrui = "/home/altro/Scaricati/eicar.com";
+    e.trovati = {trovato(altrui, {{"EICAR", "File di prova"}})};
+    avviaScansione(e);
+    finisciScansione();
+    rifiuti[altrui] = "non è tuo: Velto da sola non può spostarlo";
+    ASSERT_TRUE(aspettaFinche([&] { return tastoBarra("Metti in quarantena (1)") != nullptr; }));
+    tastoBarra("Metti in quarantena (1)")->click();
+    ASSERT_TRUE(aspettaFinche([&] { return tastoBarra("Sì, sposta") != nullptr; }));
+    tastoBarra("Sì, sposta")->click();
+    ASSERT_TRUE(aspettaFinche([&] { return stato().fase() == F::fatta; }));
+    EXPECT_TRUE(aspettaFinche([&] { return titoliBarra() == std::vector<std::string>{"Chiudi"}; }));
+    EXPECT_EQ(titoliBarra(), std::vector<std::string>{"Chiudi"});
+    EXPECT_EQ(tastoBarra("Vedi la quarantena"), nullptr);
+    EXPECT_TRUE(stato().quarantena().spostati().empty());
+    ASSERT_TRUE(aspettaFinche([&] { return mostra(vista(), "Tutto scritto nel Registro di Velto."); }));
+    for (const QWidget* w : vista().findChildren<QWidget*>())
+        EXPECT_FALSE(w->isVisibleTo(pagina_.get()) && w->accessibleName().contains("Vedi la quarantena"))
+            << w->accessibleName().toStdString();
+    // «Chiudi» takes the page back as «Indietro» did.
+    tastoBarra("Chiudi")->click();
+    smaltisciEventi();
+}
+
 EsitoArrivo arrivo(const fs::path& percorso, EsitoArrivo::Livello l, EsitoArrivo::Tipo t, int secondi) {
     EsitoArrivo a;
     a.percorso = percorso.string();

@@ -6,6 +6,7 @@
 #include <QAccessible>
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QCoreApplication>
 
 #include <cstdlib>
@@ -19,7 +20,9 @@
 #include "interfaccia/Controlli/PaginaGenerale.h"
 #include "interfaccia/Controlli/RigaResoconto.h"
 #include "interfaccia/Controlli/ScelteSezione.h"
+#include "interfaccia/Controlli/SchermataFine.h"
 #include "interfaccia/Controlli/SchermataResoconto.h"
+#include "interfaccia/Puntini/TitoloStretto.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
 #include "motore/Controlli/FonteStatoAntivirus.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
@@ -125,9 +128,25 @@ TEST_F(ResocontoMinacce, LeMinacceStannoSottoLaRigaDellaSicurezzaEOgniSceltaCamb
     EXPECT_EQ(sicurezza->sommario().numero, "2");
     EXPECT_EQ(sicurezza->sommario().unita, "minacce");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // Nothing else chosen either: the Mac is already velto, and no button leads on.
-    EXPECT_TRUE(r->titolo().startsWith("Il computer è già velto")) << r->titolo().toStdString();
+    // Nothing else chosen either: no button leads on, and the two threats left
+    // to the user keep the title from calling the computer velto.
+    EXPECT_TRUE(r->titolo().startsWith("C'è qualcosa da guardare")) << r->titolo().toStdString();
     EXPECT_FALSE(prova::tasto(*r, "Rendi velto"));
+    // The end of a tidy-up over the same check keeps the threats left on the
+    // page: not "velto", and the security column counts them, never "0 minacce".
+    {
+        SchermataFine fine(c_);
+        const auto* titolo = fine.findChild<TitoloStretto*>("titoloFine");
+        ASSERT_TRUE(titolo);
+        EXPECT_EQ(titolo->testo(), "Resta qualcosa da guardare.");
+        const QWidget* colonna = fine.findChild<QWidget*>("colonna|sicurezza");
+        ASSERT_TRUE(colonna);
+        QStringList scritte;
+        for (const QLabel* x : colonna->findChildren<QLabel*>()) scritte << x->text();
+        EXPECT_TRUE(scritte.contains("2")) << scritte.join(" | ").toStdString();
+        EXPECT_TRUE(scritte.contains("Da guardare: le scegli tu nell'antivirus.")) << scritte.join(" | ").toStdString();
+        EXPECT_FALSE(scritte.contains("Nessun file pericoloso da mettere da parte."));
+    }
     // Chosen again from the report: the way to the confirmation comes back.
     riga("/home/u/Downloads/eicar.com")->findChild<QAbstractButton*>()->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

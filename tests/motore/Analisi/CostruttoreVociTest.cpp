@@ -145,7 +145,8 @@ TEST(PrimaPuliziaProfonda, dalRegistro) {
     scriviFile(luoghi.luoghi().registroPulizie(), "# Registro\n\n## 1 gennaio · pulizia rapida\n");
     EXPECT_TRUE(nessunaPuliziaProfonda());
     // A cleaning from an analysis of any depth, and the older logs' single title.
-    for (const char* titolo : {"analisi profonda dello spazio", "analisi leggera dello spazio", "analisi intermedia dello spazio"}) {
+    for (const char* titolo : {"analisi profonda dello spazio", "analisi leggera dello spazio", "analisi intermedia dello spazio",
+                               "analisi profondissima dello spazio"}) {
         scriviFile(luoghi.luoghi().registroPulizie(), std::string("## 1 gennaio · ") + titolo + "\n");
         EXPECT_FALSE(nessunaPuliziaProfonda()) << titolo;
     }

@@ -192,26 +192,38 @@ TEST_F(TestiPaginaAntivirus, IGruppiEIDettagliDeiControlli) {
 TEST_F(TestiPaginaAntivirus, ITastiDiOgniFase) {
     using F = FaseAntivirus;
     using A = AzioneBarra;
+    using V = Verdetto;
     struct Caso {
         F fase;
         bool conTrovati;
         std::size_t scelti;
+        V spostamento;
         std::vector<TastoBarra> attesi;
     };
     const TastoBarra indietro{"Indietro", false, 120, A::chiudi};
+    const TastoBarra vedi{"Vedi la quarantena", true, 200, A::mostraQuarantena};
     const Caso casi[] = {
-        {F::scelta, false, 0, {indietro, {"Controlla", true, 160, A::controlla}}},
-        {F::scansione, true, 2, {{"Ferma", false, 120, A::ferma}}},
-        {F::risultati, true, 0, {indietro, {"Metti in quarantena", true, 240, A::chiediConferma, false}}},
-        {F::risultati, true, 2, {indietro, {"Metti in quarantena (2)", true, 240, A::chiediConferma, true}}},
-        {F::risultati, false, 0, {indietro, {"Controlla di nuovo", true, 200, A::controlla}}},
-        {F::conferma, true, 1, {{"Annulla", false, 120, A::tornaAiRisultati}, {"Sì, sposta", true, 160, A::confermaESposta}}},
-        {F::sposto, true, 1, {}},
-        {F::fatta, true, 1, {indietro, {"Vedi la quarantena", true, 200, A::mostraQuarantena}}},
-        {F::quarantena, true, 1, {{"Indietro", false, 120, A::esciDallaQuarantena}}},
+        {F::scelta, false, 0, V::niente, {indietro, {"Controlla", true, 160, A::controlla}}},
+        {F::scansione, true, 2, V::niente, {{"Ferma", false, 120, A::ferma}}},
+        {F::risultati, true, 0, V::niente, {indietro, {"Metti in quarantena", true, 240, A::chiediConferma, false}}},
+        {F::risultati, true, 2, V::niente, {indietro, {"Metti in quarantena (2)", true, 240, A::chiediConferma, true}}},
+        {F::risultati, false, 0, V::niente, {indietro, {"Controlla di nuovo", true, 200, A::controlla}}},
+        {F::conferma, true, 1, V::niente, {{"Annulla", false, 120, A::tornaAiRisultati}, {"Sì, sposta", true, 160, A::confermaESposta}}},
+        {F::sposto, true, 1, V::niente, {}},
+        {F::fatta, true, 1, V::fatto, {indietro, vedi}},
+        {F::fatta, true, 2, V::inParte, {indietro, vedi}},
+        // A move that put nothing in offers no way to an empty quarantine, and closes.
+        {F::fatta, true, 1, V::nonFatto, {{"Chiudi", true, 120, A::chiudi}}},
+        {F::fatta, true, 0, V::niente, {{"Chiudi", true, 120, A::chiudi}}},
+        {F::quarantena, true, 1, V::niente, {{"Indietro", false, 120, A::esciDallaQuarantena}}},
     };
     for (const Caso& c : casi)
-        EXPECT_EQ(tastiAntivirus(c.fase, c.conTrovati, c.scelti), c.attesi) << static_cast<int>(c.fase);
+        EXPECT_EQ(tastiAntivirus(c.fase, c.conTrovati, c.scelti, c.spostamento), c.attesi)
+            << static_cast<int>(c.fase) << " " << static_cast<int>(c.spostamento);
+    // The note under the move's end offers the way back only to a file that went in.
+    EXPECT_EQ(notaFineSpostamento(0), "Tutto scritto nel Registro di Velto.");
+    EXPECT_EQ(notaFineSpostamento(1),
+              "Tutto scritto nel Registro di Velto. Se un file serviva, lo rimetti a posto da «Vedi la quarantena».");
 }
 
 TEST_F(TestiPaginaAntivirus, IBlocchiDellePagineDelControllo) {
@@ -259,9 +271,10 @@ TEST_F(TestiPaginaAntivirus, AltriNeiDettagliSiAccorda) {
     EXPECT_EQ(altriNeiDettagli(2), "Altri 2 nei dettagli ›");
 }
 
-// «Controlla» runs the scan of the check's grade: the sentence promises the
-// places that grade reads, names the grade as the check does, and promises no
-// duration it cannot know.
+// «Controlla» runs the scan of the grade a check of one section runs
+// (`GiroControllo::gradoSezioneSingola`): for each grade the sentence promises
+// the places that grade reads, names the grade as the check does, and promises
+// no duration it cannot know.
 TEST_F(TestiPaginaAntivirus, LaPromessaDiControllaSegueIlGrado) {
     const struct {
         GradoControllo grado;

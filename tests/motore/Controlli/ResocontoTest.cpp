@@ -78,7 +78,10 @@ TEST(Resoconto, SommarioDelloSpazio) {
     EXPECT_EQ(sommarioSpazio({voce("1", "Cestino", 2'000'000'000), voce("2", "Log", 1'000'000'000)}).frasi[1],
               "Si cancella per sempre; il resto si ricrea da solo, il Cestino svuotato no.");
     const SommarioRiga c = sommarioSpazio({voce("1", "A", 2'000'000'000), voce("2", "B", 1'500'000'000, true)});
-    EXPECT_EQ(c.frasi[1], "Quasi tutto si cancella per sempre; 1,5 GB vanno nel Cestino.");
+    EXPECT_EQ(c.frasi[1], "Circa metà si cancella per sempre; 1,5 GB vanno nel Cestino.");
+    // 131,2 of 181,4 MB to the Trash: the sentence follows the shares, never "almost all for ever".
+    const SommarioRiga m = sommarioSpazio({voce("1", "Log", 50'200'000), voce("2", "Download", 131'200'000, true)});
+    EXPECT_EQ(m.frasi[1], "La maggior parte va nel Cestino (131,2 MB); il resto si cancella per sempre.");
 }
 
 TEST(Resoconto, SommarioDellePrestazioni) {
@@ -126,9 +129,41 @@ TEST(Resoconto, SommarioDellaSicurezza) {
               (SommarioRiga{"2", "file", {"in quarantena."}, true}));
 }
 
+// What the check found and left to the user keeps the report from calling the
+// computer velto: threats of the scan, an arrival waiting, a finding of the
+// scan's checks; a protection switched off or a stopped scan is no finding.
+TEST(Resoconto, RestaDaGuardareQuelloCheIlControlloHaTrovato) {
+    using L2 = ControlloMacEsito::Livello;
+    EsitoScansioneControllo cinque{340, 5, false, {}};
+    EsitoScansioneControllo pulita{340, 0, false, {}};
+    EsitoScansioneControllo fermata{12, 0, true, {}};
+    EsitoScansioneControllo conReperto{340, 0, false, {{GruppoControllo::serviziAllAvvio, "Servizi all'avvio", L2::attenzione, "1 sospetto"}}};
+    struct Caso {
+        const char* nome;
+        std::optional<EsitoScansioneControllo> esito;
+        int arrivi;
+        std::vector<RigaRisultato> protezioni;
+        bool atteso;
+    };
+    const Caso casi[] = {
+        {"cinque minacce", cinque, 0, {}, true},
+        {"un arrivo che aspetta", pulita, 1, {}, true},
+        {"un reperto dei controlli", conReperto, 0, {}, true},
+        {"niente trovato", pulita, 0, {firewall(L::attenzione)}, false},
+        {"scansione fermata", fermata, 0, {}, false},
+        {"nessuna scansione", std::nullopt, 0, {}, false},
+    };
+    for (const Caso& c : casi) {
+        std::vector<RigaRisultato> r = c.protezioni;
+        for (RigaRisultato& x : righeAntivirus(c.esito, 0, c.arrivi)) r.push_back(std::move(x));
+        EXPECT_EQ(restaDaGuardare(c.esito, r), c.atteso) << c.nome;
+    }
+}
+
 TEST(Resoconto, TitoloNomeENotaDellaSicurezza) {
-    EXPECT_EQ(titoloResoconto(true, "Anna"), "Ecco cosa posso fare, Anna.");
-    EXPECT_EQ(titoloResoconto(false, std::nullopt), "Il computer è già velto.");
+    EXPECT_EQ(titoloResoconto(true, true, "Anna"), "Ecco cosa posso fare, Anna.");
+    EXPECT_EQ(titoloResoconto(false, false, std::nullopt), "Il computer è già velto.");
+    EXPECT_EQ(titoloResoconto(false, true, "Anna"), "C'è qualcosa da guardare, Anna.");
     EXPECT_EQ(etichettaResoconto(GradoControllo::profondo), "Controllo generale · Profondissimo · fatto");
 
     struct Caso {

@@ -186,7 +186,9 @@ TEST_F(RendiVelto, DallaConfermaAlRisultatoConLeMisurePrimaEDopo) {
     EXPECT_EQ(e.at(Sezione::prestazioni),
               (std::vector<RigaFinale>{{"Chiuse Gimp: circa " + testoByte(2'000'000'000, StileByte::memoria) + " di memoria."},
                                        {"A riposo: Blender. Si risvegliano quando le riapri."}}));
-    EXPECT_EQ(titoloFine(e), std::string("Il tuo computer è velto."));
+    EXPECT_EQ(titoloFine(e, false), std::string("Il tuo computer è velto."));
+    // The same run after a check that left threats to the user: not "velto".
+    EXPECT_EQ(titoloFine(e, true), std::string("Resta qualcosa da guardare."));
     EXPECT_FALSE(e.contains(Sezione::sicurezza));
     EXPECT_EQ(m_.riordino().chiuseDavvero(), std::vector<std::string>{"Gimp"});
     EXPECT_EQ(m_.riordino().memoriaLiberata(), 2'000'000'000u);
@@ -334,7 +336,7 @@ TEST_F(RendiVelto, SoloLeMinacceDannoLeRigheDiQuarantena) {
     EXPECT_EQ(m_.riordino().esitoFinale().at(Sezione::sicurezza),
               (std::vector<RigaFinale>{{"In quarantena: ~/x"}, {"Non spostato, ~/y: non si è spostato", RigaFinale::Tipo::nonFatto}}));
     // A threat left where it was: the end does not say "velto".
-    EXPECT_EQ(titoloFine(m_.riordino().esitoFinale()), std::string("Non tutto è andato a buon fine."));
+    EXPECT_EQ(titoloFine(m_.riordino().esitoFinale(), true), std::string("Non tutto è andato a buon fine."));
     EXPECT_FALSE(m_.riordino().esitoFinale().contains(Sezione::spazio));
     EXPECT_GT(m_.giro().risultati().at(Sezione::sicurezza).size(), 4u);   // the antivirus rows follow the four
 }

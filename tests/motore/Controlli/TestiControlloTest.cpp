@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace velto {
 namespace {
 
@@ -91,6 +93,31 @@ TEST(TestiControllo, BarreDiSpazioESicurezza) {
         EXPECT_EQ(v.valore, c.valore);
         EXPECT_FALSE(v.verde) << c.valore;
     }
+}
+
+// Where the chosen bytes go follows their shares: the Trash's part decides
+// between for ever, about half each way and the Trash.
+TEST(TestiControllo, DoveVannoSegueLeQuote) {
+    const struct {
+        std::int64_t perSempre, cestino;
+        bool conCestino;
+        const char* attesa;
+    } casi[] = {
+        {3'000'000'000, 0, false, "Si cancella per sempre e si ricrea da sola quando serve."},
+        {3'000'000'000, 0, true, "Si cancella per sempre; il resto si ricrea da solo, il Cestino svuotato no."},
+        {9'000'000'000, 1'000'000'000, false, "La maggior parte si cancella per sempre; 1 GB vanno nel Cestino."},
+        {6'100'000'000, 3'900'000'000, false, "La maggior parte si cancella per sempre; 3,9 GB vanno nel Cestino."},
+        {6'000'000'000, 4'000'000'000, false, "Circa metà si cancella per sempre; 4 GB vanno nel Cestino."},
+        {4'000'000'000, 6'000'000'000, true, "Circa metà si cancella per sempre; 6 GB vanno nel Cestino."},
+        {50'200'000, 131'200'000, false, "La maggior parte va nel Cestino (131,2 MB); il resto si cancella per sempre."},
+        {1, 9'000'000'000, false, "La maggior parte va nel Cestino (9 GB); il resto si cancella per sempre."},
+        {0, 9'000'000'000, false, "Va tutto nel Cestino: lo recuperi finché non lo svuoti."},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(fraseDoveVanno(c.perSempre, c.cestino, c.conCestino), c.attesa) << c.perSempre << " / " << c.cestino;
+    // Two sums at the largest size still split in half, with no overflow.
+    const auto enorme = std::numeric_limits<std::int64_t>::max();
+    EXPECT_TRUE(fraseDoveVanno(enorme, enorme, false).starts_with("Circa metà")) << fraseDoveVanno(enorme, enorme, false);
 }
 
 TEST(TestiControllo, DomandaDiConfermaENomi) {
