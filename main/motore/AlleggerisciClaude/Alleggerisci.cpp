@@ -11,6 +11,7 @@
 #include "motore/Pulizia/Registro.h"
 #include "motore/Pulizia/RimuoviAlbero.h"
 #include "piattaforma/Istanze.h"
+#include "piattaforma/Testo.h"
 
 namespace velto::AlleggerisciClaude {
 namespace {
@@ -36,11 +37,11 @@ Esito chiudiChatFerme(const std::vector<ChatAccesa>& scelte, const ServiziChiusu
             }
         // Another process under the same number is not the chat that was chosen.
         if (!fresca || fresca->avvio != scelta.avvio || !chatFerma(*fresca)) {
-            esito.problemi.push_back(scelta.titolo + chatRipresaALavorare);
+            esito.problemi.push_back(nomeSenzaEquivoci(scelta.titolo) + chatRipresaALavorare);
             continue;
         }
         if (!servizi.termina(fresca->pid, fresca->avvio)) {
-            esito.problemi.push_back(scelta.titolo + chatNonSiEChiusa);
+            esito.problemi.push_back(nomeSenzaEquivoci(scelta.titolo) + chatNonSiEChiusa);
             continue;
         }
         ++esito.chiuse;
@@ -58,7 +59,7 @@ void togliStorico(const std::vector<std::string>& percorsi, Esito& esito) {
         const auto peso = pesaPercorso(p);
         const std::int64_t byte = peso ? peso->liberabile : 0;
         if (rimuoviAlbero(p)) esito.storicoTolto += byte;
-        else esito.problemi.push_back(storicoNome + nome + storicoNonToltoDelTutto);
+        else esito.problemi.push_back(storicoNome + nomeSenzaEquivoci(nome) + storicoNonToltoDelTutto);
     }
 }
 
