@@ -11,6 +11,8 @@
 #include "motore/Antivirus/NomiRegole.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "motore/Antivirus/TestiQuarantena.h"
+#include "motore/Antivirus/TestiRegole.h"
+#include "motore/Avvisi/AppPesante.h"
 #include "motore/Analisi/TestiSorgentiCache.h"
 #include "motore/Analisi/TestiSorgentiSviluppo.h"
 #include "motore/Controlli/PassiVelto.h"
@@ -137,6 +139,14 @@ TEST(NomiNelleViste, OgniVistaScriveUnNomeComeLaFunzioneUnica) {
         {"cartella senza app", [](const std::string& n) { return titoloCartellaSenzaApp(n); }},
         {"chat di Claude", [](const std::string& n) { return titoloChatClaude(n); }},
         {"rimesso a posto", [](const std::string& n) { return rigaRimessoAPosto(file(n), "1 marzo"); }},
+        {"regole rotte", [](const std::string& n) { return testoRegoleRotte({file(n)}); }},
+        {"regola scaricata", [](const std::string& n) { return erroreDelFile(n, "non è un testo"); }},
+        {"avviso di caldo",
+         [](const std::string& n) {
+             VoceApp v = cheLavora(n);
+             v.cpu = 95;
+             return testoCaldo(v);
+         }},
     };
     const std::string segnaposto = "SEGNAPOSTO";
     for (const auto& [vista, testo] : viste) {
