@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <memory>
 #include <set>
 
 #include "interfaccia/AlleggerisciClaude/ModaleClaude.h"
 #include "interfaccia/AppDiProva.h"
+#include "interfaccia/PagineAPassi/ElencoDaScegliere.h"
 #include "interfaccia/Puntini/Pallino.h"
 #include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/ServiziVista/ModaleServizi.h"
@@ -86,6 +88,21 @@ TEST(NomiNelleVisteQt, UnaVoceAllAccessoSiLeggeComeSiVede) {
         for (const std::string& nome : prova::nomiOstili())
             EXPECT_TRUE(frase.contains(mostrato(nome))) << nomeSenzaEquivoci(nome) << " in: " << frase.toStdString();
         EXPECT_FALSE(frase.contains(QChar(0x202E)) || frase.contains(QChar('\r'))) << frase.toStdString();
+    }
+}
+
+// A group of the lists to choose from (a vendor's services) names its check
+// box as its head shows the name.
+TEST(NomiNelleVisteQt, UnGruppoDaScegliereSiLeggeComeSiVede) {
+    prova::appDiProva();
+    for (const std::string& nome : prova::nomiOstili()) {
+        GruppoDaScegliere g;
+        g.nome = nome;
+        g.testa.push_back(new QLabel(nomeDistintoQt(nome)));
+        std::unique_ptr<QWidget> gruppo(gruppoDaScegliere(g, Qt::gray));
+        const auto caselle = gruppo->findChildren<Pallino*>();
+        ASSERT_EQ(caselle.size(), 1);
+        EXPECT_EQ(caselle.front()->accessibleName(), g.testa.front()->text()) << nomeSenzaEquivoci(nome);
     }
 }
 
