@@ -184,7 +184,7 @@ std::optional<StrumentoAI> strumentoClaudeCode(const std::string& processi, cons
                                  percheChatClaudeCodeRestano});
     }
     if (inUso)
-        s.intoccabili.push_back({"Claude Code " + *inUso, byteDi(v + "/" + *inUso), percheVersioneInUsoResta});
+        s.intoccabili.push_back({"Claude Code " + nomeSenzaEquivoci(*inUso), byteDi(v + "/" + *inUso), percheVersioneInUsoResta});
     return s;
 }
 
