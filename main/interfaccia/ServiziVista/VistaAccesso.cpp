@@ -173,7 +173,7 @@ QWidget* VistaAccesso::riga(const ElementoLogin& e) {
     QVBoxLayout* lt = nullptr;
     QWidget* testi = colonna(1, &lt);
     lt->addWidget(testoUnaRiga(nomeDistintoQt(e.nome), QStringLiteral("Semi"), 14.5, t.inchiostro));
-    static const std::string casa = luoghi().casa.string();
+    const std::string casa = luoghi().casa.string();
     // The whole command, arguments too, since the program alone can hide what it is made to do: cut in the
     // middle to the room there is, whole under the pointer and for the screen reader.
     const std::string comando = conTilde(e.comando.empty() ? e.percorso : e.comando, casa);
