@@ -30,14 +30,26 @@ std::string riparaUtf8(std::string_view byte);
 // data: a path used to act on a file keeps its bytes.
 std::string senzaACapo(std::string_view testo);
 
-// An outside name (a file, a path, a program, an entry's name) as it goes
-// into a shown text or a row of its own: as `senzaACapo`, except that only LF
-// is "⏎" (CR, VT, FF, FS, GS, RS as "\xNN", NEL, U+2028, U+2029 as
-// "\u{XXXX}"), and besides a backslash as "\\" and a "⏎" of the name's own as
-// "\u{23CE}": no name reads as another's escapes, and two different names never
-// show alike.
+// The one way an outside name (a file, a path, an app, a process, a service,
+// a chat, a rule, an entry's command) is shown, whatever the view: a row, a
+// label and its accessible name, a sentence, an alert, a line of the log. As
+// `senzaACapo`, except that the escapes never meet a look-alike, so two
+// different names never show alike:
+// - only LF is "⏎"; CR, VT, FF, FS, GS, RS show as "\xNN", NEL, U+2028 and
+//   U+2029 as "\u{XXXX}", and a "⏎" of the name's own as "\u{23CE}";
+// - an escape always starts with a backslash ("\xNN", "\u{XXXX}"); a
+//   backslash of the name's own is doubled where it would otherwise read as
+//   one's start, that is before a backslash, an "x", a "u" or an escape
+//   ("a\u{202E}" typed shows "a\\u{202E}", "\\x07" shows "\\\\x07"), and
+//   shows as it is elsewhere ("C:\fattura.exe" reads "C:\fattura.exe").
+// Read left to right, a doubled backslash is the name's, a lone one before
+// "x" or "u" starts an escape, any other is the name's: each shown text comes
+// from one name only. Bytes that are not UTF-8 show as "\xNN" (never U+FFFD),
+// so two such names stay apart as well.
 // `senzaACapo` and `conByteVisibili` leave what it writes as it is: a line
 // that holds a name written so shows it so in the window and the log alike.
+// A name goes through it once, where it enters a text; a command to copy
+// keeps its shell quoting instead.
 std::string nomeSenzaEquivoci(std::string_view nome);
 
 // As `senzaACapo`, except that LF keeps breaking the line: for a text of

@@ -64,8 +64,8 @@ TEST(Testo, SenzaACapoMostraOgniCarattereInvisibile) {
     }
 }
 
-// A name's own backslashes and "⏎" are escaped too, and only LF is "⏎": two
-// different names never show alike, and a line that holds the name so
+// A name's own "⏎" is escaped too, and its backslashes where they would start
+// an escape; only LF is "⏎": two different names never show alike, and a line that holds the name so
 // written shows it unchanged in the window and the log.
 TEST(Testo, UnNomeNonSembraUnAltro) {
     const std::vector<std::pair<std::string, std::string>> casi{
@@ -78,7 +78,12 @@ TEST(Testo, UnNomeNonSembraUnAltro) {
         {"a\rb", "a\\x0Db"},
         {"a\vb\fc\x1c" "d", "a\\x0Bb\\x0Cc\\x1Cd"},
         {"a\xC2\x85" "b\xE2\x80\xA8" "c\xE2\x80\xA9" "d", "a\\u{0085}b\\u{2028}c\\u{2029}d"},
-        {"C:\\cartella", "C:\\\\cartella"},
+        {"C:\\cartella", "C:\\cartella"},          // a backslash that starts no escape shows as it is
+        {"C:\\\\cartella", "C:\\\\\\cartella"},
+        {"C:\\xampp\\uno", "C:\\\\xampp\\\\uno"},
+        {"a\\\x07", "a\\\\\\x07"},                  // a backslash before a control's escape
+        {"a\\", "a\\"},
+        {"a\\\\", "a\\\\\\"},
         {"rotto \xff", "rotto \\xFF"},
         {"rotto \\xFF", "rotto \\\\xFF"},
         {"caffè €", "caffè €"},

@@ -198,7 +198,7 @@ QWidget* VistaAggiornamenti::elenco() {
     if (!proprie.empty()) {
         v->addWidget(intestazione(QStringLiteral("Da sole o dal loro sito · ") + QString::number(proprie.size())));
         QStringList nomi;
-        for (const auto& a : proprie) nomi << u8(a.nome);
+        for (const auto& a : proprie) nomi << nomeDistintoQt(a.nome);
         auto* t = new TestoTinto(nomi.join(QStringLiteral(", ")), carattere("Medium", 12.5), tintaGrigio, true, w);
         t->setContentsMargins(8, 0, 8, 0);
         v->addWidget(t);
@@ -215,7 +215,7 @@ QWidget* VistaAggiornamenti::riga(const Aggiornamento& a) {
     if (QImage icona = iconaDelPercorso(a.percorso, latoIcona); !icona.isNull()) h->addWidget(new IconaRiga(icona, w));
     auto* testi = new QVBoxLayout;
     testi->setSpacing(1);
-    testi->addWidget(new TestoTinto(u8(a.nome), carattere("Semi", 14.5), tintaInchiostro, false, w));
+    testi->addWidget(new TestoTinto(nomeDistintoQt(a.nome), carattere("Semi", 14.5), tintaInchiostro, false, w));
     testi->addWidget(new TestoTinto(testoVersioni(a), carattere("Medium", 11.5),
                                     a.daAggiornare() ? TestoTinto::Tinta(tintaVerde) : TestoTinto::Tinta(tintaGrigio),
                                     false, w));

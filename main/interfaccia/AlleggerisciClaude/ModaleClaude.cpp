@@ -20,6 +20,7 @@
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Puntini/TestiKit.h"
 #include "motore/Puntini/Verdetto.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 namespace {
@@ -56,7 +57,7 @@ std::string ModaleClaude::nomeCartella(const std::string& cartella) {
 }
 
 std::string ModaleClaude::testoStato(const ChatAccesa& c, Orologio::Istante adesso) {
-    const std::string cartella = nomeCartella(c.cartella);
+    const std::string cartella = nomeSenzaEquivoci(nomeCartella(c.cartella));
     if (chatFerma(c)) {
         const auto minuti = std::chrono::duration_cast<std::chrono::minutes>(adesso - *c.ultimaAttivita).count();
         const std::string quanto = minuti <= minutiFinoA      ? conteggio(minuti, "minuto", "minuti")
@@ -70,7 +71,7 @@ std::string ModaleClaude::testoStato(const ChatAccesa& c, Orologio::Istante ades
 }
 
 QString ModaleClaude::testoImpacchettata(const std::string& archivio) {
-    QString nome = q(nomeCartella(archivio));
+    QString nome = nomeDistintoQt(nomeCartella(archivio));
     nome.remove(QStringLiteral(".tar.xz"));
     return QStringLiteral("Impacchettata: ") + nome.left(8) + QStringLiteral("…");
 }
@@ -190,7 +191,7 @@ QWidget* ModaleClaude::rigaChat(const ChatAccesa& c) {
     w->setObjectName(q("chat:" + std::to_string(c.pid)));
     if (!inattiva) w->setCursor(Qt::ArrowCursor);
     auto* l = linea(w, 10);
-    const std::string titolo = c.titolo.empty() ? nomeCartella(c.cartella) : c.titolo;
+    const std::string titolo = nomeSenzaEquivoci(c.titolo.empty() ? nomeCartella(c.cartella) : c.titolo);
     if (inattiva) {
         Pallino* spunta = pallino(scelta ? Pallino::Stato::pieno : Pallino::Stato::vuoto);
         spunta->sceglie(q(titolo), [w] { w->premi(); });

@@ -213,7 +213,7 @@ void MinacceNelResoconto::aggiorna() {
         const TrovatoAntivirus& t = e->trovati[i];
         // The report names each threat by where it is: a name alone does not tell which file goes.
         auto* r = new RigaPallino(m.risultato().scelti().contains(t.percorso), nomeQt(titoli[i]),
-                                  nomeQt(percorsoConCasa(t.percorso)), [sm, p = t.percorso] { sm->risultato().cambiaScelta(p); });
+                                  nomeDistintoQt(percorsoConCasa(t.percorso)), [sm, p = t.percorso] { sm->risultato().cambiaScelta(p); });
         r->setObjectName(q(t.percorso));
         lr->addWidget(r);
     }

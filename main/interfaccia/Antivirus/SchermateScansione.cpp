@@ -86,7 +86,7 @@ QWidget* rigaTrovato(const TrovatoAntivirus& t, const DatiRisultato& d, const Az
     auto* testi = new QWidget;
     auto* lt = colonna(testi, 2);
     lt->addWidget(testoUnaRiga(q(titoloDelTrovato(t.percorso, t.regole)), "Semi", 14, tintaInchiostro));
-    lt->addWidget(testoPercorso(q(percorsoConCasa(t.percorso)), 1, 12));
+    lt->addWidget(testoPercorso(nomeDistintoQt(percorsoConCasa(t.percorso)), 1, 12));
     lsc->addWidget(testi, 1);
     lsc->addSpacing(8);
     const bool tua = d.tuaApp && d.tuaApp(t.percorso);

@@ -172,7 +172,7 @@ RigaAppOccupata::RigaAppOccupata(const VoceApp& app, QWidget* genitore) : QWidge
 
 void RigaAppOccupata::aggiorna(const VoceApp& app) {
     setObjectName(QString::fromStdString(app.nome));
-    const QString nome = testoQt(app.nome);
+    const QString nome = nomeDistintoQt(app.nome);
     if (nome_->text() != nome) nome_->setText(nome);
     const QString quota = QString::fromStdString(testoPercentuale(app.cpu));
     if (quota_->text() != quota) quota_->setText(quota);

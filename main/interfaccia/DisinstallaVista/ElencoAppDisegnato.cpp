@@ -265,7 +265,7 @@ void ElencoAppDisegnato::mostraAlLettore() {
                 d.premi = [this] { p_.elenco().impostaTueAperte(!p_.elenco().tueAperte()); };
                 break;
             case Tipo::app:
-                d.nome = [nome = q(e.app->nome + ", " + testoByte(e.app->byte))] { return nome; };
+                d.nome = [nome = nomeDistintoQt(e.app->nome) + q(", " + testoByte(e.app->byte))] { return nome; };
                 d.ruolo = QAccessible::ListItem;
                 d.scelto = [this, percorso = e.app->percorso] { return p_.elenco().sceltaApp().contains(percorso); };
                 d.premi = [this, percorso = e.app->percorso] {
@@ -273,7 +273,7 @@ void ElencoAppDisegnato::mostraAlLettore() {
                 };
                 break;
             case Tipo::testataGruppo:
-                d.nome = [titolo = e.gruppo->titolo.value_or(std::string())] { return q(titolo); };
+                d.nome = [titolo = e.gruppo->titolo.value_or(std::string())] { return nomeDistintoQt(titolo); };
                 if (e.gruppo->tutteInsieme) {
                     d.ruolo = QAccessible::CheckBox;
                     d.scelto = [this, g = *e.gruppo] {
@@ -372,7 +372,7 @@ void ElencoAppDisegnato::disegnaRiga(QPainter& p, const Elemento& e) {
     const QString nomeMostrato = QFontMetricsF(fNome).elidedText(nome, Qt::ElideMiddle, larghezza);
     testo(p, fNome, t.inchiostro, x, centro - 3, nomeMostrato);
     QStringList parti;
-    if (e.conCasa && !a.casa.empty()) parti << q(a.casa);
+    if (e.conCasa && !a.casa.empty()) parti << nomeDistintoQt(a.casa);
     parti << q(Disinstalla::quandoUsata(a.ultimoUso));
     if (!a.versione.empty()) parti << q("versione " + a.versione);
     const QString dettagli = parti.join(QStringLiteral(" · "));
@@ -410,7 +410,7 @@ void ElencoAppDisegnato::disegnaTestataGruppo(QPainter& p, const Elemento& e) {
         disegnaPunto(p, QPointF(x + latoAreaPallino / 2, r.center().y()), Disinstalla::statoGruppo(g, p_.elenco().sceltaApp()), this);
         x += latoAreaPallino + spazioRiga;
     }
-    QString titolo = q(*g.titolo);
+    QString titolo = nomeDistintoQt(*g.titolo);
     if (g.tutteInsieme) titolo += QStringLiteral(" · %1").arg(g.app.size());
     const QFont f = Etichetta::font();
     const double lPeso = cifre(p, carattere(QStringLiteral("Semi"), 12.5), t.grigio, r.right(), r.center().y() + 4,

@@ -21,6 +21,7 @@
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Puntini/TestiKit.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 namespace {
@@ -102,7 +103,7 @@ QWidget* ModaleDisinstalla::bloccoApp(const Disinstallazione& d) {
     l->setContentsMargins(8, 6, 8, 6);
     auto* riga = new QWidget;
     auto* lr = linea(riga, 8);
-    lr->addWidget(punto(statoDellApp(d, p_.scelta().togliApp(), p_.scelta().resti()), q(a.nome), [this, d] {
+    lr->addWidget(punto(statoDellApp(d, p_.scelta().togliApp(), p_.scelta().resti()), nomeDistintoQt(a.nome), [this, d] {
         auto app = p_.scelta().togliApp();
         auto resti = p_.scelta().resti();
         cliccaPuntoApp(d, app, resti);
@@ -120,7 +121,7 @@ QWidget* ModaleDisinstalla::bloccoApp(const Disinstallazione& d) {
     lt->addWidget(new IconaAppVista(a, limitiDisinstalla::latoIconaRestiPunti), 0, Qt::AlignVCenter);
     QVBoxLayout* ln = nullptr;
     QWidget* nomi = colonna(1, &ln);
-    ln->addWidget(new TestoTagliato(q(a.nome), carattere(QStringLiteral("Semi"), 15), t.inchiostro));
+    ln->addWidget(new TestoTagliato(nomeDistintoQt(a.nome), carattere(QStringLiteral("Semi"), 15), t.inchiostro));
     ln->addWidget(testoPagina(q("l'app e " + contaResti(d.resti.size())), QStringLiteral("Medium"), 11.5, t.grigio, false));
     lt->addWidget(nomi, 1);
     lt->addSpacing(8);
@@ -155,7 +156,7 @@ QWidget* ModaleDisinstalla::contenutoApp(const Disinstallazione& d) {
         lr->addWidget(punto(p_.scelta().togliApp().contains(a.percorso) ? StatoGruppo::pieno : StatoGruppo::vuoto,
                             QStringLiteral("L'app"), inverti));
         auto* etichetta = new Cliccabile(inverti);
-        linea(etichetta, 0)->addWidget(etichettaResto(QStringLiteral("L'app"), false, {}, q(a.percorso), a.byte, std::nullopt));
+        linea(etichetta, 0)->addWidget(etichettaResto(QStringLiteral("L'app"), false, {}, nomeDistintoQt(a.percorso), a.byte, std::nullopt));
         lr->addWidget(etichetta, 1);
         l->addWidget(riga);
     }
@@ -211,13 +212,13 @@ QWidget* ModaleDisinstalla::rigaResto(const Resto& r, bool daControllare) {
     if (!daControllare) lr->setContentsMargins(rientro, 0, 0, 0);
     auto inverti = [this, percorso = r.percorso] { p_.scelta().impostaResti(SceltaResti::inverti(p_.scelta().resti(), percorso)); };
     lr->addWidget(punto(p_.scelta().resti().contains(r.percorso) ? StatoGruppo::pieno : StatoGruppo::vuoto,
-                        q(nomeDelResto(r.percorso)), inverti));
+                        nomeDistintoQt(nomeDelResto(r.percorso)), inverti));
     QString nota;
-    if (daControllare) nota = r.usatoDa ? q("lo usa anche " + *r.usatoDa) : QStringLiteral("trovato per nome");
+    if (daControllare) nota = r.usatoDa ? q("lo usa anche " + nomeSenzaEquivoci(*r.usatoDa)) : QStringLiteral("trovato per nome");
     else if (r.soloNome) nota = QStringLiteral("trovato per nome");
     auto* etichetta = new Cliccabile(inverti);
-    linea(etichetta, 0)->addWidget(etichettaResto(q(nomeDelResto(r.percorso)), daControllare && r.personale, nota,
-                                                  q(accorciaPercorso(cartellaDelResto(r.percorso), casa())), r.byte,
+    linea(etichetta, 0)->addWidget(etichettaResto(nomeDistintoQt(nomeDelResto(r.percorso)), daControllare && r.personale, nota,
+                                                  nomeDistintoQt(accorciaPercorso(cartellaDelResto(r.percorso), casa())), r.byte,
                                                   std::nullopt));
     lr->addWidget(etichetta, 1);
     return riga;

@@ -32,6 +32,7 @@
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "motore/Impostazioni/TestiImpostazioni.h"
 #include "piattaforma/Impostazioni.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 
@@ -191,13 +192,15 @@ void PaginaImpostazioni::ricostruisci() {
     QVBoxLayout* sezioni = nullptr;
     QWidget* corpo = colonna(28, &sezioni);
     if (const Impostazioni& imp = Impostazioni::condivise(); !imp.ultimaScritturaRiuscita()) {
-        auto* avviso = new TestoTinto(q(testoImpostazioniNonSalvate(percorsoConCasa(imp.file().parent_path().string()))),
+        const std::string cartella = nomeSenzaEquivoci(percorsoConCasa(imp.file().parent_path().string()));
+        auto* avviso = new TestoTinto(q(testoImpostazioniNonSalvate(cartella)),
                                       carattere("Semi", 13), tintaSegnale, true);
         avviso->setObjectName("impostazioniNonSalvate");
         sezioni->addWidget(avviso);
     }
     if (const auto messo = Impostazioni::condivise().fileMessoDaParte()) {
-        auto* nota = new TestoTinto(q(testoImpostazioniMesseDaParte(percorsoConCasa(messo->string()))),
+        const std::string dove = nomeSenzaEquivoci(percorsoConCasa(messo->string()));
+        auto* nota = new TestoTinto(q(testoImpostazioniMesseDaParte(dove)),
                                     carattere("Semi", 13), tintaSegnale, true);
         nota->setObjectName("impostazioniMesseDaParte");
         sezioni->addWidget(nota);

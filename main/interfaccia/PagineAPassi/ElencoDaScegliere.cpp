@@ -29,7 +29,7 @@ QWidget* gruppoDaScegliere(const GruppoDaScegliere& g, const QColor& grigio) {
     punto->setFixedSize(static_cast<int>(latoAreaPallino), static_cast<int>(latoAreaPallino));
     Pallino* spunta = pallino(g.stato);
     spunta->setParent(punto);
-    spunta->sceglie(q(g.nome), [punto] { punto->premi(); });
+    spunta->sceglie(nomeDistintoQt(g.nome), [punto] { punto->premi(); });   // as the head names the group
     punto->setProperty("stato", static_cast<int>(g.stato));
     if (g.bloccato) {
         punto->setEnabled(false);

@@ -120,7 +120,7 @@ QWidget* ModalePrivacy::gruppo(const PannelloPrivacy::Gruppo& g) {
     gruppo.aperto = p_.tendine().count(nome) > 0;
     gruppo.invertiGruppo = [this, nome] { p_.invertiGruppo(nome); };
     gruppo.invertiTendina = [this, nome] { p_.invertiTendina(nome); };
-    gruppo.testa.push_back(testoPagina(q(nome), QStringLiteral("Semi"), 14.5, t.inchiostro, false));
+    gruppo.testa.push_back(testoPagina(nomeDistintoQt(nome), QStringLiteral("Semi"), 14.5, t.inchiostro, false));
     if (inUso)
         gruppo.testa.push_back(testoPagina(QStringLiteral("aperto"), QStringLiteral("Semi"), 11.5, t.segnale, false));
     gruppo.riassunto = testoPagina(q(testoByte(somma(voci))), QStringLiteral("Semi"), 12.5, t.grigio, false);

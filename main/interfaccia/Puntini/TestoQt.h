@@ -12,11 +12,15 @@ namespace velto {
 
 // A paragraph: its own line breaks (LF) stay.
 QString testoQt(std::string_view testo);
-// A line shown as one (a row, a caption, a reason that may hold a name or a
-// command to copy): line breaks as "⏎".
+// A line shown as one (a row, a caption, a reason that may hold a command to
+// copy): line breaks as "⏎".
+// Neither is for a name: the names inside the engine's texts are already
+// written by nomeSenzaEquivoci, which both leave as they are.
 QString nomeQt(std::string_view nome);
-// A name or a path alone (see nomeSenzaEquivoci): besides, a backslash and a
-// "⏎" of its own are escaped, so two different names never show alike.
+// A name or a path alone, on a label, in a sentence of the page or as an
+// accessible name: the one escaping of every view (nomeSenzaEquivoci), so
+// two different names never show alike and a screen reader reads what the
+// label shows.
 QString nomeDistintoQt(std::string_view nome);
 
 }  // namespace velto

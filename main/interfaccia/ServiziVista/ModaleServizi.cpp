@@ -20,6 +20,7 @@
 #include "motore/Formato/Conteggio.h"
 #include "motore/Servizi/TestiServizi.h"
 #include "piattaforma/Minuscolo.h"
+#include "piattaforma/Testo.h"
 #include "motore/Puntini/Verdetto.h"
 
 namespace velto {
@@ -57,7 +58,7 @@ std::string ModaleServizi::titoloTasto(std::size_t n, std::size_t m) {
 
 std::string ModaleServizi::elencaNomi(const std::vector<ServizioBG>& servizi) {
     std::vector<std::string> nomi;
-    for (const auto& s : servizi) nomi.push_back(s.nomeLeggibile());
+    for (const auto& s : servizi) nomi.push_back(nomeSenzaEquivoci(s.nomeLeggibile()));
     return elencaConE(nomi);
 }
 
@@ -235,9 +236,12 @@ QWidget* ModaleServizi::riga(const ServizioBG& s, bool traGliSpenti) {
     auto* nome = new QWidget;
     auto* ln = linea(nome, 7);
     ln->addWidget(new Tondino(s.spento ? t.segnale : s.pid ? t.verde : conOpacita(t.verde, 0.45)), 0, Qt::AlignVCenter);
-    std::string testo = s.nomeLeggibile();
-    if (traGliSpenti && !minuscolo(testo).starts_with(minuscolo(s.marca))) testo = s.marca + " · " + testo;
-    ln->addWidget(unaRiga(nomeQt(testo), QStringLiteral("Medium"), 13.5, s.spento ? conOpacita(t.inchiostro, 0.6) : t.inchiostro),
+    // The label and the check box's accessible name read the same.
+    const std::string leggibile = s.nomeLeggibile();
+    std::string testo = nomeSenzaEquivoci(leggibile);
+    if (traGliSpenti && !minuscolo(leggibile).starts_with(minuscolo(s.marca)))
+        testo = nomeSenzaEquivoci(s.marca) + " · " + testo;
+    ln->addWidget(unaRiga(q(testo), QStringLiteral("Medium"), 13.5, s.spento ? conOpacita(t.inchiostro, 0.6) : t.inchiostro),
                   1, Qt::AlignVCenter);
     ld->addWidget(nome);
     ld->addWidget(unaRiga(q(s.descrivi()), QStringLiteral("Medium"), 11.5, t.grigio));

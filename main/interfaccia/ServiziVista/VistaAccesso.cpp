@@ -21,6 +21,7 @@
 #include "motore/Servizi/ServizioBG.h"
 #include "motore/Servizi/TestiServizi.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/Testo.h"
 #include "motore/Puntini/Verdetto.h"
 
 namespace velto {
@@ -165,18 +166,18 @@ QWidget* VistaAccesso::riga(const ElementoLogin& e) {
     l->setContentsMargins(8, 5, 8, 5);
     // An item taken off cannot be chosen again: its way back is its own button.
     auto* punto = pallino(p_.scelte().count(e.id()) ? Pallino::Stato::pieno : Pallino::Stato::vuoto);
-    punto->sceglie(q(e.nome), [w] { w->premi(); });
+    punto->sceglie(nomeDistintoQt(e.nome), [w] { w->premi(); });
     if (e.spento) attenua(punto, 0.3);
     l->addWidget(punto);
     l->addWidget(new IconaApp(e.percorso, conOpacita(t.grigio, 0.35)));
     QVBoxLayout* lt = nullptr;
     QWidget* testi = colonna(1, &lt);
     lt->addWidget(testoUnaRiga(nomeDistintoQt(e.nome), QStringLiteral("Semi"), 14.5, t.inchiostro));
-    static const std::string casa = luoghi().casa.string();
+    const std::string casa = luoghi().casa.string();
     // The whole command, arguments too, since the program alone can hide what it is made to do: cut in the
     // middle to the room there is, whole under the pointer and for the screen reader.
     const std::string comando = conTilde(e.comando.empty() ? e.percorso : e.comando, casa);
-    auto* percorso = testoUnaRiga(q(comando + (e.nascosto ? " · si apre nascosta" : "") +
+    auto* percorso = testoUnaRiga(q(nomeSenzaEquivoci(comando) + (e.nascosto ? " · si apre nascosta" : "") +
                                     (e.spento ? " · tolta dall'accesso" : "")),
                                   "Medium", 11.5, tintaGrigio, Qt::ElideMiddle);
     percorso->setObjectName(QStringLiteral("comando"));

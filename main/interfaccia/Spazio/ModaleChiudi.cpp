@@ -60,7 +60,7 @@ QWidget* rigaApp(const MotoreControlli& m, const std::string& nome, QWidget* g) 
     l->addWidget(new IconaVuota(r));
     auto* nomi = new QWidget(r);
     auto* nl = colonna(nomi, 1);
-    nl->addWidget(testoUnaRiga(q(nome), "Semi", 14, tintaInchiostro));
+    nl->addWidget(testoUnaRiga(nomeDistintoQt(nome), "Semi", 14, tintaInchiostro));
     nl->addWidget(testo(s.testo, "Medium", 12, s.tinta, false, nomi));
     l->addWidget(nomi, 1);
     std::vector<VoceSpazio> sue;

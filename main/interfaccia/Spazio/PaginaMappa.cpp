@@ -17,6 +17,7 @@
 #include "interfaccia/PagineAPassi/MostraFile.h"
 #include "interfaccia/PagineAPassi/PezziSpazio.h"
 #include "motore/Formato/FormatoByte.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 
@@ -69,7 +70,7 @@ protected:
 int larghezzaNomi(const std::vector<NodoMappa>& nodi) {
     const QFontMetrics m(carattere("Semi", 13));
     int w = larghezzaNomeMinima;
-    for (const NodoMappa& n : nodi) w = std::max(w, m.horizontalAdvance(q(n.nome)) + 2);
+    for (const NodoMappa& n : nodi) w = std::max(w, m.horizontalAdvance(nomeDistintoQt(n.nome)) + 2);
     return std::min(w, larghezzaNomeMassima);
 }
 
@@ -84,7 +85,7 @@ QWidget* rigaNodo(MappaOsservata& mappa, const NodoMappa& n, std::int64_t scala,
     apri->setEnabled(apribile);
     if (!apribile) apri->setCursor(Qt::ArrowCursor);
     auto* al = riga(apri, 10);
-    QWidget* nome = testoUnaRiga(q(n.nome), "Semi", 13, tintaInchiostro, Qt::ElideMiddle);
+    QWidget* nome = testoUnaRiga(nomeDistintoQt(n.nome), "Semi", 13, tintaInchiostro, Qt::ElideMiddle);
     nome->setObjectName("nome");
     nome->setFixedWidth(larghezzaNome);
     al->addWidget(nome);
@@ -159,13 +160,13 @@ void VistaMappaDisco::ridisegna() {
         const bool ultimo = i + 1 == st.livelli().size();
         auto* briciola = new Premibile([this, i] { mappa_.stato().torna(i); }, testa);
         briciola->setObjectName(q("briciola:" + std::to_string(i)));
-        riga(briciola)->addWidget(testoUnaRiga(q(st.livelli()[i].nome), ultimo ? "Bold" : "Semi", 13.5,
+        riga(briciola)->addWidget(testoUnaRiga(nomeDistintoQt(st.livelli()[i].nome), ultimo ? "Bold" : "Semi", 13.5,
                                                ultimo ? tintaInchiostro : tintaGrigio));
         tl->addWidget(briciola);
     }
     tl->addStretch(1);
     if (st.misura()) {
-        auto* nota = testo(q("Misuro " + *st.misura() + "…"), "Semi", 12.5, tintaSegnale, false, testa);
+        auto* nota = testo(q("Misuro " + nomeSenzaEquivoci(*st.misura()) + "…"), "Semi", 12.5, tintaSegnale, false, testa);
         nota->setObjectName("misuro");
         tl->addWidget(nota);
     }

@@ -68,7 +68,7 @@ QWidget* dettagliVoce(const VoceSpazio& v) {
     }
     const std::string casa = luoghi().casa.string();
     for (std::size_t i = 0; i < std::min(percorsiMostrati, v.percorsi.size()); ++i)
-        l->addWidget(testoUnaRiga(q(percorsoBreve(v.percorsi[i], casa)), "Medium", 11.5, tintaGrigio, Qt::ElideMiddle, w));
+        l->addWidget(testoUnaRiga(nomeDistintoQt(percorsoBreve(v.percorsi[i], casa)), "Medium", 11.5, tintaGrigio, Qt::ElideMiddle, w));
     if (v.percorsi.size() > percorsiMostrati)
         l->addWidget(testo(q("e altri " + std::to_string(v.percorsi.size() - percorsiMostrati)), "Medium", 11.5,
                            tintaGrigio, false, w));
@@ -214,7 +214,7 @@ QWidget* scatolaDatiApp(const std::vector<DatoApp>& dati) {
         rl->setContentsMargins(0, 9, 0, 9);
         auto* su = new QWidget(r);
         auto* sul = riga(su, 8);
-        sul->addWidget(testoUnaRiga(q(d.nome), "Semi", 14, tintaInchiostro), 1);
+        sul->addWidget(testoUnaRiga(nomeDistintoQt(d.nome), "Semi", 14, tintaInchiostro), 1);
         sul->addWidget(testo(q(testoByte(d.byte)), "Semi", 13.5,
                              d.byte >= sogliaDatiPesantiByte ? tintaSegnale : tintaInchiostro, false, su));
         rl->addWidget(su);

@@ -226,7 +226,7 @@ QWidget* dettagliVoce(const VoceSpazio& v, const ContestoBlocco& c) {
     l->addWidget(testo(v.spiegazione, "Medium", 12.5, t.inchiostro, true));
     l->addWidget(testo("Cosa perdi: " + v.cosaPerdi, "Medium", 12.5, t.grigio, true));
     for (std::size_t i = 0; i < std::min(percorsiMostrati, v.percorsi.size()); ++i)
-        l->addWidget(new TestoTroncato(q(percorsoMostrato(v.percorsi[i], c.casa)), carattere(QStringLiteral("Medium"), 11.5),
+        l->addWidget(new TestoTroncato(nomeDistintoQt(percorsoMostrato(v.percorsi[i], c.casa)), carattere(QStringLiteral("Medium"), 11.5),
                                        t.grigio, Qt::ElideMiddle));
     if (v.percorsi.size() > percorsiMostrati)
         l->addWidget(testo("e altri " + std::to_string(v.percorsi.size() - percorsiMostrati), "Medium", 11.5, t.grigio));

@@ -15,6 +15,7 @@
 #include "motore/Pulizia/Registro.h"
 #include "motore/Pulizia/RimuoviAlbero.h"
 #include "piattaforma/Istanze.h"
+#include "piattaforma/Testo.h"
 
 namespace velto::AlleggerisciClaude {
 namespace {
@@ -74,7 +75,7 @@ Esito chiudiChatFerme(const std::vector<ChatAccesa>& scelte, const ServiziChiusu
             esito.memoriaLiberata += c.segnalata->memoria;
             continue;
         }
-        esito.problemi.push_back(c.titolo + (c.segnalata ? chatNonSiEChiusa : c.problema));
+        esito.problemi.push_back(nomeSenzaEquivoci(c.titolo) + (c.segnalata ? chatNonSiEChiusa : c.problema));
     }
     return esito;
 }
@@ -88,7 +89,7 @@ void togliStorico(const std::vector<std::string>& percorsi, Esito& esito) {
         const auto peso = pesaPercorso(p);
         const std::int64_t byte = peso ? peso->liberabile : 0;
         if (rimuoviAlbero(p)) esito.storicoTolto += byte;
-        else esito.problemi.push_back(storicoNome + nome + storicoNonToltoDelTutto);
+        else esito.problemi.push_back(storicoNome + nomeSenzaEquivoci(nome) + storicoNonToltoDelTutto);
     }
 }
 

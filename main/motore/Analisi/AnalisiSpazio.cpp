@@ -7,6 +7,7 @@
 
 #include "motore/Analisi/TestiAnalisi.h"
 #include "motore/Formato/FormatoByte.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 namespace {
@@ -41,7 +42,7 @@ std::optional<std::string> AnalisiSpazio::rigaDoveVaIlDisco() const {
     if (grandi.size() > massimoMisureInRiga) grandi.resize(massimoMisureInRiga);
 
     std::vector<std::string> pezzi;
-    for (const auto& m : grandi) pezzi.push_back(m.nome + " " + testoByte(m.byte));
+    for (const auto& m : grandi) pezzi.push_back(nomeSenzaEquivoci(m.nome) + " " + testoByte(m.byte));
     return testoDoveVaIlDisco(pezzi, misureDel ? std::optional(giornoEMese(*misureDel)) : std::nullopt);
 }
 

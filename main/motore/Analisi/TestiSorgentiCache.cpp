@@ -1,6 +1,7 @@
 #include "motore/Analisi/TestiSorgentiCache.h"
 
 #include "motore/Formato/Conteggio.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 
@@ -8,7 +9,7 @@ namespace {
 std::string s(std::string_view v) { return std::string(v); }
 }  // namespace
 
-std::string titoloCacheDi(std::string_view nome) { return "Cache di " + s(nome); }
+std::string titoloCacheDi(std::string_view nome) { return "Cache di " + nomeSenzaEquivoci(nome); }
 
 const std::map<std::string, CacheAppConosciuta>& cacheAppConosciute() {
     static const std::string arcContenuto = "pagine e immagini dei siti";
@@ -34,12 +35,12 @@ const std::map<std::string, CacheAppConosciuta>& cacheAppConosciute() {
 }
 
 std::string spiegaCacheAppConosciuta(std::string_view nome, std::string_view contenuto) {
-    return "Cache di " + s(nome) + ": " + s(contenuto) + ".";
+    return "Cache di " + nomeSenzaEquivoci(nome) + ": " + s(contenuto) + ".";
 }
 
-std::string titoloAggiornamentiScaricati(std::string_view nome) { return "Aggiornamenti scaricati: " + s(nome); }
+std::string titoloAggiornamentiScaricati(std::string_view nome) { return "Aggiornamenti scaricati: " + nomeSenzaEquivoci(nome); }
 
-std::string titoloBrowserDiProva(std::string_view nome) { return "Browser di prova (" + s(nome) + ")"; }
+std::string titoloBrowserDiProva(std::string_view nome) { return "Browser di prova (" + nomeSenzaEquivoci(nome) + ")"; }
 
 std::string testoNessunTestDa(std::int64_t giorni) {
     return "Nessun test li usa da " + std::to_string(giorni) + " giorni.";
@@ -50,15 +51,15 @@ std::string testoUltimoTest(std::int64_t giorni) {
     return "L'ultimo test li ha usati " + quando + ".";
 }
 
-std::string titoloCacheAppSparita(std::string_view nome) { return "Cache di un'app che non c'è più: " + s(nome); }
+std::string titoloCacheAppSparita(std::string_view nome) { return "Cache di un'app che non c'è più: " + nomeSenzaEquivoci(nome); }
 
-std::string titoloAltreCacheDi(std::string_view app) { return "Altre cache di " + s(app); }
+std::string titoloAltreCacheDi(std::string_view app) { return "Altre cache di " + nomeSenzaEquivoci(app); }
 
 std::string spiegaCacheAltrove(std::string_view app) {
-    return "Cache di " + s(app) + " fuori dalla cartella Cache: nel suo contenitore o nella cartella di macOS.";
+    return "Cache di " + nomeSenzaEquivoci(app) + " fuori dalla cartella Cache: nel suo contenitore o nella cartella di macOS.";
 }
 
-std::string perdiCacheAltrove(std::string_view app) { return s(app) + " le ricrea; si cancellano con l'app chiusa."; }
+std::string perdiCacheAltrove(std::string_view app) { return nomeSenzaEquivoci(app) + " le ricrea; si cancellano con l'app chiusa."; }
 
 std::string titoloCachePiccole(std::size_t app) { return "Cache piccole di " + std::to_string(app) + " app"; }
 
@@ -90,33 +91,33 @@ std::string spiegaCacheServizi(const std::vector<std::string>& nominati, const s
     return t;
 }
 
-std::string titoloCacheDiSistema(std::string_view nomi) { return "Cache di sistema: " + s(nomi) + " — serve la password"; }
+std::string titoloCacheDiSistema(std::string_view nomi) { return "Cache di sistema: " + nomeSenzaEquivoci(nomi) + " — serve la password"; }
 
 std::string testoUltimaPuliziaCacheDiSistema(std::string_view giorno, std::string_view byte) {
     return " L'ultima volta, il " + s(giorno) + ", erano " + s(byte) + ".";
 }
 
-std::string titoloCacheInterneDi(std::string_view app) { return "Cache interne di " + s(app); }
+std::string titoloCacheInterneDi(std::string_view app) { return "Cache interne di " + nomeSenzaEquivoci(app); }
 
 std::string spiegaCacheInterneDi(std::string_view app) {
-    return "Cache del motore web dentro i dati di " + s(app) + " (Cache, Code Cache, GPUCache…).";
+    return "Cache del motore web dentro i dati di " + nomeSenzaEquivoci(app) + " (Cache, Code Cache, GPUCache…).";
 }
 
-std::string titoloDatiAppSparita(std::string_view app) { return "Dati di un'app che non c'è più: " + s(app); }
+std::string titoloDatiAppSparita(std::string_view app) { return "Dati di un'app che non c'è più: " + nomeSenzaEquivoci(app); }
 
-std::string titoloCartellaSenzaApp(std::string_view nome) { return "Cartella senza app riconosciuta: " + s(nome); }
+std::string titoloCartellaSenzaApp(std::string_view nome) { return "Cartella senza app riconosciuta: " + nomeSenzaEquivoci(nome); }
 
 std::string titoloMediaCacheAdobe(bool inUso) {
     return std::string("Media Cache di Adobe (Premiere, After Effects)") + (inUso ? " — in uso, la tolgo più tardi" : "");
 }
 
-std::string titoloModelliInCache(std::string_view cartella) { return "Modelli scaricati in ~/.cache/" + s(cartella); }
+std::string titoloModelliInCache(std::string_view cartella) { return "Modelli scaricati in ~/.cache/" + nomeSenzaEquivoci(cartella); }
 
 std::string titoloBrowserDiProvaInCache(std::string_view cartella) {
-    return "Browser di prova in ~/.cache/" + s(cartella);
+    return "Browser di prova in ~/.cache/" + nomeSenzaEquivoci(cartella);
 }
 
-std::string titoloCacheInCache(std::string_view cartella) { return "Cache in ~/.cache/" + s(cartella); }
+std::string titoloCacheInCache(std::string_view cartella) { return "Cache in ~/.cache/" + nomeSenzaEquivoci(cartella); }
 
 std::string titoloVersioniClaudeCode(std::size_t versioni) {
     return "Vecchie versioni di Claude Code (" + std::to_string(versioni) + ")";

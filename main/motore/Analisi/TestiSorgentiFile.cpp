@@ -1,6 +1,7 @@
 #include "motore/Analisi/TestiSorgentiFile.h"
 
 #include "motore/Formato/Conteggio.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 
@@ -8,7 +9,7 @@ namespace {
 std::string s(std::string_view v) { return std::string(v); }
 }  // namespace
 
-std::string titoloCestinoDisco(std::string_view disco) { return "Svuota il Cestino del disco «" + s(disco) + "» "; }
+std::string titoloCestinoDisco(std::string_view disco) { return "Svuota il Cestino del disco «" + nomeSenzaEquivoci(disco) + "» "; }
 
 std::string testoPostaEliminata(std::string_view byte) {
     return "Mail tiene " + s(byte) + " di messaggi eliminati: si svuotano da Mail (Casella › Cancella elementi eliminati).";
@@ -39,7 +40,7 @@ std::string spiegaDownloadPiccoli(std::string_view tipo) {
 }
 
 std::string spiegaFileNonAperto(const std::optional<std::string>& dalGiorno, std::string_view cartella) {
-    return "File grande che non apri" + (dalGiorno ? *dalGiorno : " da più di un anno") + ". Sta in " + s(cartella) +
+    return "File grande che non apri" + (dalGiorno ? *dalGiorno : " da più di un anno") + ". Sta in " + nomeSenzaEquivoci(cartella) +
            ".";
 }
 
@@ -57,7 +58,7 @@ std::string testoFotoSimiliGuardate(std::size_t foto, bool fermato) {
            (fermato ? ", poi mi sono fermato dopo un minuto" : "") + ".";
 }
 
-std::string titoloFotogrammi(std::string_view cartella) { return "Fotogrammi intermedi in " + s(cartella); }
+std::string titoloFotogrammi(std::string_view cartella) { return "Fotogrammi intermedi in " + nomeSenzaEquivoci(cartella); }
 
 std::string spiegaFotogrammi(std::size_t immagini, std::size_t cartelle, std::int64_t giorni) {
     return std::to_string(immagini) + " immagini numerate in " + conteggio(static_cast<std::int64_t>(cartelle), "cartella", "cartelle") +
@@ -86,9 +87,9 @@ std::string testoNonSiMisuraSenzaPassword(std::string_view percorso) {
     return s(percorso) + ": c'è ma non si misura senza password";
 }
 
-std::string titoloInstallerSistema(std::string_view nome) { return "Installer di macOS: " + s(nome); }
+std::string titoloInstallerSistema(std::string_view nome) { return "Installer di macOS: " + nomeSenzaEquivoci(nome); }
 
-std::string titoloCartellaCondivisa(std::string_view nome) { return "Cartella condivisa: /Users/Shared/" + s(nome); }
+std::string titoloCartellaCondivisa(std::string_view nome) { return "Cartella condivisa: /Users/Shared/" + nomeSenzaEquivoci(nome); }
 
 std::string testoUsataIntornoAl(std::string_view giorno) { return "usata l'ultima volta intorno al " + s(giorno); }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "piattaforma/Testo.h"
+
 namespace velto {
 
 namespace {
@@ -15,7 +17,7 @@ std::string titoloCompilazione(std::string_view etichetta, std::string_view prog
 std::string titoloCompilazioneEsclusa(std::string_view titolo) { return s(titolo) + " — in uso, esclusa"; }
 
 std::string spiegaCompilazione(std::string_view cartella, std::int64_t giorni) {
-    return "File generati dalla compilazione (" + s(cartella) + "). Il progetto è fermo da " + std::to_string(giorni) +
+    return "File generati dalla compilazione (" + nomeSenzaEquivoci(cartella) + "). Il progetto è fermo da " + std::to_string(giorni) +
            " giorni.";
 }
 
@@ -24,7 +26,7 @@ std::string spiegaCompilazioneXcode(std::int64_t giorni) {
 }
 
 std::string titoloSimboliDebug(std::string_view dispositivo, std::string_view nome) {
-    return "Simboli per il debug di " + s(dispositivo) + " " + s(nome);
+    return "Simboli per il debug di " + s(dispositivo) + " " + nomeSenzaEquivoci(nome);
 }
 
 std::string titoloSimulatoreInutile(std::string_view chi) {
@@ -45,16 +47,16 @@ std::string testoUtentiRuntime(const std::vector<std::string>& nomi, std::size_t
 }
 
 std::string titoloRuntime(std::string_view nome, bool usato) {
-    return "Sistema " + s(nome) + " per i simulatori" + (usato ? "" : ", mai usato");
+    return "Sistema " + nomeSenzaEquivoci(nome) + " per i simulatori" + (usato ? "" : ", mai usato");
 }
 
 std::string spiegaRuntime(std::string_view nome, const std::optional<std::string>& ultimoUso, std::string_view utenti) {
-    return "Il sistema che Xcode usa per far girare i simulatori di " + s(nome) + ". " +
+    return "Il sistema che Xcode usa per far girare i simulatori di " + nomeSenzaEquivoci(nome) + ". " +
            (ultimoUso ? *ultimoUso : "Mai usato") + s(utenti);
 }
 
 std::string perdiRuntime(std::string_view nome, std::string_view byte, bool conSimulatori) {
-    return "Per provare le app su " + s(nome) + " Xcode lo riscarica (circa " + s(byte) + "). " +
+    return "Per provare le app su " + nomeSenzaEquivoci(nome) + " Xcode lo riscarica (circa " + s(byte) + "). " +
            (conSimulatori ? "I simulatori che lo usano restano, ma si accendono solo dopo averlo riscaricato."
                   : "Nessun simulatore lo usa.");
 }
@@ -65,7 +67,7 @@ std::string titoloMacchinaClaude(std::int64_t giorni) {
     return "Macchina virtuale di Claude, non usata da " + std::to_string(giorni) + " giorni";
 }
 
-std::string titoloChatClaude(std::string_view nome) { return "Cartella di una vecchia chat di Claude (" + s(nome) + ")"; }
+std::string titoloChatClaude(std::string_view nome) { return "Cartella di una vecchia chat di Claude (" + nomeSenzaEquivoci(nome) + ")"; }
 
 std::string spiegaChatClaude(std::int64_t giorni, std::string_view contenuto) {
     return "Cartella temporanea di una chat senza progetto, ferma da " + std::to_string(giorni) + " giorni. Dentro: " +

@@ -16,6 +16,7 @@
 #include "piattaforma/CartelleUtente.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/QuestoProcesso.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 using namespace limitiAntivirus;
@@ -147,7 +148,7 @@ std::optional<ControlloMac> rigaTemporanee(const EsitoTemporanee& esito) {
     r.livello = ControlloMac::Livello::info;
     r.valore = std::to_string(esito.troncate.size()) + (esito.troncate.size() == 1 ? " cartella" : " cartelle");
     r.spiegazione = notaTemporaneeInParte(massimeVociTemporanee, massimaProfonditaTemporanee);
-    r.dettagli = esito.troncate;
+    for (const auto& t : esito.troncate) r.dettagli.push_back(nomeSenzaEquivoci(t));
     return r;
 }
 

@@ -18,6 +18,7 @@
 #include "piattaforma/Orologio.h"
 #include "piattaforma/Archivio.h"
 #include "piattaforma/Sabbiera.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 namespace fs = std::filesystem;
@@ -78,7 +79,7 @@ ControlloMac rigaArchivi(const Conteggi& c, std::size_t conTrovati) {
     if (!c.cifrati.empty()) {
         std::string nomi;
         for (std::size_t i = 0; i < c.cifrati.size() && i < massimoNomiCifrati; ++i)
-            nomi += (i ? ", " : "") + c.cifrati[i];
+            nomi += (i ? ", " : "") + nomeSenzaEquivoci(c.cifrati[i]);
         r.dettagli.push_back(dettaglioArchiviCifrati(nomi));
     }
     if (c.parziali > 0) r.dettagli.push_back(dettaglioArchiviInParte(c.parziali));

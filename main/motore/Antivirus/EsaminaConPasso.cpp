@@ -11,6 +11,7 @@
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Antivirus/NomiDeiLuoghi.h"
 #include "motore/Antivirus/TestiScansione.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 using namespace limitiAntivirus;
@@ -76,7 +77,7 @@ std::optional<ControlloMac> rigaFileInterrotti(std::vector<std::string> percorsi
     r.livello = ControlloMac::Livello::attenzione;
     r.valore = std::to_string(percorsi.size());
     r.spiegazione = notaFileInParte(attesaScansioneSecondi);
-    for (std::size_t i = 0; i < percorsi.size() && i < massimoFileLenti; ++i) r.dettagli.push_back(nomeVisibile(percorsi[i]));
+    for (std::size_t i = 0; i < percorsi.size() && i < massimoFileLenti; ++i) r.dettagli.push_back(nomeSenzaEquivoci(nomeVisibile(percorsi[i])));
     if (percorsi.size() > massimoFileLenti)
         r.dettagli.push_back("e altri " + std::to_string(percorsi.size() - massimoFileLenti));
     return r;

@@ -141,7 +141,7 @@ std::vector<std::string> estensioniNellaListaNera() {
                 auto versioni = ordinate(elencaCartella(cartella));
                 std::optional<std::string> nome;
                 if (!versioni.empty()) nome = nomeEstensioneBrowser(cartella + "/" + versioni.back());
-                righe.insert(b.nome + " · " + nome.value_or(nomeInLista) + " · " + std::string(*etichetta));
+                righe.insert(b.nome + " · " + nomeSenzaEquivoci(nome.value_or(nomeInLista)) + " · " + std::string(*etichetta));
             });
     return {righe.begin(), righe.end()};
 }
@@ -161,7 +161,7 @@ std::vector<std::string> estensioniInstallate() {
                     nomi.insert(*nome);
                 }
             });
-        for (const auto& n : nomi) righe.push_back(b.nome + " · " + n);
+        for (const auto& n : nomi) righe.push_back(b.nome + " · " + nomeSenzaEquivoci(n));
     }
     return righe;
 }

@@ -13,6 +13,7 @@
 #include "motore/Disinstalla/AppInstallate.h"
 #include "piattaforma/AppDesktop.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 namespace {
@@ -101,14 +102,15 @@ std::vector<ControlloMac> righeFirmeApp(const std::vector<AppDaFirmare>& app, co
         const bool nomeTuo = macDelProprietario &&
                              std::find(nomiDelProduttore.begin(), nomiDelProduttore.end(), a.nome) != nomiDelProduttore.end();
         if (firmataDaRegistrato(f.tipo)) {
-            firmate.push_back(a.nome + " · " + f.chi);
-            if (f.tipo == Tipo::devid && !f.notarizzata) nonNotarizzate.push_back(a.nome + " · " + f.chi);
+            const std::string riga = nomeSenzaEquivoci(a.nome) + " · " + nomeSenzaEquivoci(f.chi);
+            firmate.push_back(riga);
+            if (f.tipo == Tipo::devid && !f.notarizzata) nonNotarizzate.push_back(riga);
         } else if (f.tipo == Tipo::tua) {
-            tue.push_back(a.nome);
+            tue.push_back(nomeSenzaEquivoci(a.nome));
         } else if (f.tipo == Tipo::adhoc && nomeTuo) {
-            inCasaConNomiTuoi.push_back(a.nome);
+            inCasaConNomiTuoi.push_back(nomeSenzaEquivoci(a.nome));
         } else if (f.tipo == Tipo::nonValida) {
-            rotte.push_back(conTilde(a.nome + " · " + a.percorso));
+            rotte.push_back(nomeSenzaEquivoci(a.nome) + " · " + nomeSenzaEquivoci(conTilde(a.percorso)));
         } else {
             alterate.emplace_back(a, f.chi);
         }

@@ -25,6 +25,7 @@
 #include "piattaforma/LetturaFile.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Orologio.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 namespace {
@@ -258,7 +259,7 @@ EsitoImpronte controlloImpronteInRete(const std::vector<std::string>& fileDellaS
         esito.trovati.push_back({scelti[i].percorso,
                                  {{"Team Cymru", motivoMalwareConosciuto(*risultati[i])}},
                                  byte});
-        dettagli.push_back(scelti[i].percorso);
+        dettagli.push_back(nomeSenzaEquivoci(scelti[i].percorso));
     }
     const bool trovati = !esito.trovati.empty();
     esito.riga = ControlloMac{gruppoImpronte, titoloProgrammiConfrontati,

@@ -10,6 +10,7 @@
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/StoriaPacchetti.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 namespace {
@@ -74,7 +75,8 @@ std::vector<ControlloMac> installazioniRecenti() {
             if (i.data > limite) recenti.push_back(&i);
         std::vector<std::string> dettagli;
         for (auto it = recenti.rbegin(); it != recenti.rend() && dettagli.size() < massimoRigheInstallazioni; ++it)
-            dettagli.push_back(dataAbbreviata((*it)->data) + " · " + (*it)->nome + " · " + (*it)->processo);
+            dettagli.push_back(dataAbbreviata((*it)->data) + " · " + nomeSenzaEquivoci((*it)->nome) + " · " +
+                               nomeSenzaEquivoci((*it)->processo));
         righe.push_back({GruppoControllo::chiSiInstalla, titoloInstallazioniRecenti,
                          recenti.empty() ? Livello::ok : Livello::info, std::to_string(recenti.size()),
                          notaInstallazioniRecenti, dettagli});

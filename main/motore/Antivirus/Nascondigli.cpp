@@ -120,7 +120,7 @@ ControlloMac rigaProgrammiCondivisi() {
     if (senzaFirma > 0) valore += ", " + std::to_string(senzaFirma) + " senza firma";
     std::vector<std::string> dettagli;
     for (std::size_t i = 0; i < programmi.size() && i < massimoDettagliProgrammi; ++i)
-        dettagli.push_back(conTilde(programmi[i]) + " · " + firme[i].chi);
+        dettagli.push_back(nomeSenzaEquivoci(conTilde(programmi[i])) + " · " + nomeSenzaEquivoci(firme[i].chi));
     return {gruppoNascondigli, titolo, senzaFirma > 0 ? Livello::attenzione : Livello::info, valore,
             notaProgrammiCondivisi,
             dettagli};

@@ -10,6 +10,7 @@
 #include "motore/Antivirus/TestiScansione.h"
 #include "piattaforma/CartelleXdg.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 namespace {
@@ -82,9 +83,9 @@ std::string nomeVisibile(const std::string& percorso) {
 std::string nomeDelLuogo(const std::string& percorso) {
     for (const auto& [cartella, nome] : luoghiConNome())
         if (percorso.starts_with(cartella + "/")) return nome;
-    if (const auto volume = nomeVolume(percorso)) return "disco «" + *volume + "»";
+    if (const auto volume = nomeVolume(percorso)) return "disco «" + nomeSenzaEquivoci(*volume) + "»";
     if (percorso.find("/Extensions/") != std::string::npos) return luogoEstensioniDelBrowser;
-    return sostituisciTutto(cartellaMadre(percorso), luoghi().casa.string(), "~");
+    return nomeSenzaEquivoci(sostituisciTutto(cartellaMadre(percorso), luoghi().casa.string(), "~"));
 }
 
 std::string cartellaOLuogo(const std::string& percorso) {

@@ -9,7 +9,8 @@ namespace velto {
 // A file inside an app bundle is shown as the outermost bundle; any other as its name.
 std::string nomeVisibile(const std::string& percorso);
 // The short name of the place ("Download", "servizi all'avvio", "disco «X»"),
-// else the parent folder with the home written as "~".
+// else the parent folder with the home written as "~", a folder's or a disk's
+// name written as every view shows a name (nomeSenzaEquivoci).
 std::string nomeDelLuogo(const std::string& percorso);
 // The place, with a folder written as «its name».
 std::string cartellaOLuogo(const std::string& percorso);

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "motore/Antivirus/TestiScansione.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 namespace {
@@ -23,7 +24,7 @@ bool regolaDiElastic(const std::string& nome) {
 std::string autoreRegola(const std::string& nome) { return regolaDiElastic(nome) ? "Elastic" : "Velto"; }
 
 std::string titoloMalware(const RegolaTrovata& regola) {
-    const std::string cosa = regola.descrizione.empty() ? regola.nome : regola.descrizione;
+    const std::string cosa = nomeSenzaEquivoci(regola.descrizione.empty() ? regola.nome : regola.descrizione);
     if (comincia(regola.nome, {"Linux_", "Velto_Linux_"})) return titoloMalwarePerLinux(cosa);
     // Velto's stand-ins named like Elastic's macOS rules describe scripts that run on either system.
     const bool diMac = regolaDiElastic(regola.nome) ? comincia(regola.nome, {"MacOS_", "Macos_"})

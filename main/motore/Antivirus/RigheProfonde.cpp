@@ -12,6 +12,7 @@
 #include "motore/Antivirus/TestiControlli.h"
 #include "motore/Antivirus/TestiFirme.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 namespace {
@@ -74,7 +75,7 @@ std::vector<ControlloMac> permessiPrivacy(const std::string& casa) {
             if (r.size() > 2 && r[0] == servizio) clienti.insert(r[1]);
         if (clienti.empty()) continue;
         std::vector<std::string> dettagli;
-        for (const std::string& c : clienti) dettagli.push_back(c.starts_with("/") ? ultimoComponente(c) : c);
+        for (const std::string& c : clienti) dettagli.push_back(nomeSenzaEquivoci(c.starts_with("/") ? ultimoComponente(c) : c));
         esito.push_back(riga(GruppoControllo::permessiPrivacy, titoloAppChe(frase), Livello::info,
                              std::to_string(clienti.size()), notaPermessiDati,
                              std::move(dettagli)));
@@ -111,7 +112,7 @@ std::vector<ControlloMac> righeDeiSigilli(const SigilliApp& sigilli) {
                          notaAppIntegre));
     if (!daControllare.empty()) {
         std::vector<std::string> dettagli;
-        for (const auto& [nome, motivo] : daControllare) dettagli.push_back(nome + " · " + motivo);
+        for (const auto& [nome, motivo] : daControllare) dettagli.push_back(nomeSenzaEquivoci(nome) + " · " + motivo);
         righe.push_back(riga(GruppoControllo::firmeProfonde, titoloFirmaDaControllare, Livello::attenzione,
                              std::to_string(daControllare.size()),
                              notaFirmaDaControllare,

@@ -14,6 +14,7 @@
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Minuscolo.h"
 #include "piattaforma/ProvenienzaFile.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 namespace {
@@ -90,16 +91,16 @@ std::vector<ControlloMac> controllaScaricati(const FontiProvenienza& fonti) {
     std::vector<std::string> dettagli, senzaSegno;
     std::size_t copioniDaInternet = 0;
     for (const auto& t : trovati) {
-        const std::string mostrato = conTilde(t.percorso);
+        const std::string mostrato = nomeSenzaEquivoci(conTilde(t.percorso));
         const auto sito = sitoDiProvenienza(t.percorso, fonti);
         if (sito) {
             if (t.copione) ++copioniDaInternet;
             // Only where the system marks downloads does a missing mark mean it was taken off.
             if (const auto segno = fonti.segno(t.percorso); segno && *segno <= 0)
-                senzaSegno.push_back(mostrato + " · da " + *sito);
+                senzaSegno.push_back(mostrato + " · da " + nomeSenzaEquivoci(*sito));
         }
         dettagli.push_back(mostrato + " · " + dataAbbreviata(t.modifica.istante()) + " · " +
-                           (sito ? "da " + *sito : creatoSulComputer));
+                           (sito ? "da " + nomeSenzaEquivoci(*sito) : creatoSulComputer));
     }
     std::string spiegazione = notaInstallerECopioni;
     if (copioniDaInternet > 0)

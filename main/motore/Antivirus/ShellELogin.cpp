@@ -13,6 +13,7 @@
 #include "motore/Antivirus/TestoPercorsi.h"
 #include "motore/Antivirus/TestiControlli.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 using namespace limitiAntivirus;
@@ -85,7 +86,7 @@ std::vector<ControlloMac> fileDellaShell(const std::string& casa) {
             if (riga.empty() || senzaBordi(riga).starts_with("#")) continue;
             for (const std::regex& e : espressioniRischiose())
                 if (std::regex_search(riga, e)) {
-                    dettagli.push_back(nome + ": " + primiCaratteri(senzaBordi(riga), caratteriRigaShell));
+                    dettagli.push_back(nomeSenzaEquivoci(nome) + ": " + nomeSenzaEquivoci(primiCaratteri(senzaBordi(riga), caratteriRigaShell)));
                     break;
                 }
         }

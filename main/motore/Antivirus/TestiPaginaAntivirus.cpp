@@ -13,6 +13,7 @@
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/FormatoNumero.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 
@@ -42,8 +43,9 @@ std::string titoloDelTrovato(const std::string& percorso, const std::vector<Rego
         return "File di prova EICAR (innocuo)";
     if (regole.empty()) return "Malware: regola di Velto";
     const RegolaTrovata& prima = regole.front();
-    const std::string nome = ultimoComponente(percorso);
-    if (prima.nome == "Servizio sospetto") return "Servizio all'avvio sospetto: " + senzaEstensione(nome);
+    const std::string nome = nomeSenzaEquivoci(ultimoComponente(percorso));
+    if (prima.nome == "Servizio sospetto")
+        return "Servizio all'avvio sospetto: " + nomeSenzaEquivoci(senzaEstensione(ultimoComponente(percorso)));
     if (prima.nome == "Team Cymru") return "Malware conosciuto: " + nome;
     if (prima.nome == "Traccia di luglio") return "Traccia del malware di luglio: " + nome;
     return titoloMalware(prima);
@@ -51,8 +53,10 @@ std::string titoloDelTrovato(const std::string& percorso, const std::vector<Rego
 
 std::string titoloConIlFile(const std::string& percorso, const std::vector<RegolaTrovata>& regole) {
     const std::string titolo = titoloDelTrovato(percorso, regole);
-    const std::string nome = ultimoComponente(percorso);
-    if (nome.empty() || titolo.ends_with(": " + nome) || titolo.ends_with(": " + senzaEstensione(nome))) return titolo;
+    const std::string nome = nomeSenzaEquivoci(ultimoComponente(percorso));
+    if (nome.empty() || titolo.ends_with(": " + nome) ||
+        titolo.ends_with(": " + nomeSenzaEquivoci(senzaEstensione(ultimoComponente(percorso)))))
+        return titolo;
     return titolo + " · " + nome;
 }
 
@@ -62,13 +66,14 @@ std::vector<std::string> titoliDeiTrovati(const std::vector<TrovatoAntivirus>& t
     for (const TrovatoAntivirus& t : trovati) ++quante[titoli.emplace_back(titoloConIlFile(t.percorso, t.regole))];
     for (std::size_t i = 0; i < trovati.size(); ++i)
         if (quante[titoli[i]] > 1)
-            titoli[i] = titoloDelTrovato(trovati[i].percorso, trovati[i].regole) + " · " + percorsoConCasa(trovati[i].percorso);
+            titoli[i] = titoloDelTrovato(trovati[i].percorso, trovati[i].regole) + " · " +
+                        nomeSenzaEquivoci(percorsoConCasa(trovati[i].percorso));
     return titoli;
 }
 
 std::string rigaRegola(const RegolaTrovata& regola) {
-    std::string r = "Regola di " + autoreRegola(regola.nome) + " «" + regola.nome + "»";
-    if (!regola.descrizione.empty()) r += ": " + regola.descrizione;
+    std::string r = "Regola di " + autoreRegola(regola.nome) + " «" + nomeSenzaEquivoci(regola.nome) + "»";
+    if (!regola.descrizione.empty()) r += ": " + nomeSenzaEquivoci(regola.descrizione);
     return r;
 }
 
@@ -199,9 +204,11 @@ std::pair<std::vector<std::string>, std::string> dettagliDelControllo(const std:
     return {std::move(mostrati), std::move(altri)};
 }
 
-std::string quarantenaMostrata() { return luoghi().mostrato(luoghi().quarantenaUtente()); }
+std::string quarantenaMostrata() { return nomeSenzaEquivoci(luoghi().mostrato(luoghi().quarantenaUtente())); }
 
-std::string rigaCosaSuccede(const std::string& percorso) { return percorsoConCasa(percorso) + " → " + quarantenaMostrata(); }
+std::string rigaCosaSuccede(const std::string& percorso) {
+    return nomeSenzaEquivoci(percorsoConCasa(percorso)) + " → " + quarantenaMostrata();
+}
 
 namespace {
 
@@ -304,7 +311,7 @@ std::string titoloNelGiro(bool scansione, std::int64_t n, std::int64_t numeroReg
 std::string lineaDaTogliere(const std::vector<TrovatoAntivirus>& trovati) {
     if (trovati.empty()) return {};
     std::string r = trovati.size() == 1 ? "Da togliere: " : std::to_string(trovati.size()) + " da togliere: ";
-    for (std::size_t i = 0; i < trovati.size() && i < 3; ++i) r += (i ? ", " : "") + nomeVisibile(trovati[i].percorso);
+    for (std::size_t i = 0; i < trovati.size() && i < 3; ++i) r += (i ? ", " : "") + nomeSenzaEquivoci(nomeVisibile(trovati[i].percorso));
     if (trovati.size() >= 4) r += "…";
     return r;
 }

@@ -3,7 +3,8 @@
 // state they show, so that every text and every rule of what appears is
 // tested without a display: the page's cards, the scan steps, the result's
 // summary, the button bar of each phase, the arrivals list and the small
-// antivirus blocks of the check pages.
+// antivirus blocks of the check pages. A name, a path or a rule's words in
+// them is written as every view shows a name (nomeSenzaEquivoci).
 #include <array>
 #include <cstdint>
 #include <optional>

@@ -8,11 +8,11 @@ namespace velto {
 std::string erroreDiRete(const std::string& descrizione) { return "errore di rete (" + descrizione + ")"; }
 std::string erroreStatoHttp(int stato) { return "GitHub ha risposto " + std::to_string(stato); }
 
-std::string erroreDelFile(const std::string& nome, const char* perche) { return nome + ": " + perche; }
+std::string erroreDelFile(const std::string& nome, const char* perche) { return nomeSenzaEquivoci(nome) + ": " + perche; }
 
 std::string testoRegoleRotte(const std::vector<std::string>& file) {
     std::string nomi;
-    for (const auto& f : file) nomi += (nomi.empty() ? "" : ", ") + senzaACapo(luoghi().mostrato(f));
+    for (const auto& f : file) nomi += (nomi.empty() ? "" : ", ") + nomeSenzaEquivoci(luoghi().mostrato(f));
     return nomi;
 }
 

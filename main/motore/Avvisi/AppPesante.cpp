@@ -7,6 +7,7 @@
 #include "motore/Avvisi/TestiAvvisi.h"
 #include "motore/Formato/FormatoByte.h"
 #include "piattaforma/Minuscolo.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 namespace {
@@ -56,7 +57,7 @@ std::string testoMemoria(const std::optional<VoceApp>& app) {
 
 std::string testoCaldo(const std::optional<VoceApp>& app) {
     if (!app || !(app->cpu >= misure::caldoNominaDaPercento)) return testoCaldoGenerico;
-    return inizioCaldoConApp + app->nome + " (" +
+    return inizioCaldoConApp + nomeSenzaEquivoci(app->nome) + " (" +
            std::to_string(std::lround(app->cpu)) + percentoDelProcessore;
 }
 

@@ -11,6 +11,7 @@
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/Minuscolo.h"
 #include "piattaforma/StatoTermico.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 namespace {
@@ -89,9 +90,9 @@ std::vector<RigaRisultato> righeDelMinuto(const MisureMinuto& mm) {
     for (const AppNelMinuto* a : candidati)
         if (a->punta >= sogliaPuntaPercento && a->punta >= fattorePunta * (a->somma / n)) aScatti.push_back(a);
     if (const AppNelMinuto* a = massimo(aScatti, [](const AppNelMinuto& p) { return p.punta; }))
-        r.push_back(RigaRisultato::nuova("A scatti: " + a->nome, punteDel + testoPercentuale(a->punta), Livello::info));
+        r.push_back(RigaRisultato::nuova("A scatti: " + nomeSenzaEquivoci(a->nome), punteDel + testoPercentuale(a->punta), Livello::info));
     if (const AppNelMinuto* a = massimo(candidati, [](const AppNelMinuto& p) { return p.watt; }); a && a->watt / n >= sogliaWattMinuto)
-        r.push_back(RigaRisultato::nuova(minutoConsumaPiuBatteria + a->nome, testoWatt(a->watt / n), Livello::info));
+        r.push_back(RigaRisultato::nuova(minutoConsumaPiuBatteria + nomeSenzaEquivoci(a->nome), testoWatt(a->watt / n), Livello::info));
     for (const auto& [id, a] : mm.perApp) {
         if (minuscolo(a.nome).find("mds_stores") == std::string::npos) continue;
         if (a.somma / n >= sogliaSpotlightPercento)

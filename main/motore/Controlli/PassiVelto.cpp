@@ -6,6 +6,7 @@
 
 #include "motore/Finestra/ModelloControllo.h"
 #include "motore/Pulizia/PreparaPassi.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 
@@ -33,7 +34,7 @@ std::vector<PassoVelto> passiVeltoDaProposte(const std::vector<Proposta>& propos
         PassoVelto r;
         r.id = p.id;
         r.sezione = Sezione::prestazioni;
-        r.titolo = (p.tipo == Proposta::Tipo::chiudi ? "Chiudo " : "A riposo: ") + p.nome;
+        r.titolo = (p.tipo == Proposta::Tipo::chiudi ? "Chiudo " : "A riposo: ") + nomeSenzaEquivoci(p.nome);
         r.valore = p.dettaglio;
         righe.push_back(std::move(r));
     }

@@ -15,6 +15,7 @@
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Puntini/TestiKit.h"
 #include "motore/Sistema/Utilita.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 
@@ -115,7 +116,7 @@ SommarioRiga sommarioPrestazioni(const std::vector<Proposta>& scelte, const std:
             for (const Proposta& p : riposo) nomi.push_back(p.nome);
             r.frasi.push_back(elencaNomi(nomi) + lavoranoInSottofondo + processore + leMettoARiposo);
         } else {
-            r.frasi.push_back(riposo[0].nome + lavoraInSottofondo + processore + laMettoARiposo);
+            r.frasi.push_back(nomeSenzaEquivoci(riposo[0].nome) + lavoraInSottofondo + processore + laMettoARiposo);
         }
     }
     if (!chiudi.empty()) {
@@ -125,7 +126,7 @@ SommarioRiga sommarioPrestazioni(const std::vector<Proposta>& scelte, const std:
         if (chiudi.size() > 1)
             r.frasi.push_back(std::to_string(chiudi.size()) + appAperteSenzaFinestre + m + leChiudo);
         else
-            r.frasi.push_back(chiudi[0].nome + apertaSenzaFinestre + m + laChiudo);
+            r.frasi.push_back(nomeSenzaEquivoci(chiudi[0].nome) + apertaSenzaFinestre + m + laChiudo);
     }
     return r;
 }
@@ -179,7 +180,7 @@ NotaSicurezza notaSicurezza(const std::vector<RigaRisultato>& righe) {
 }
 
 std::string titoloProposta(const Proposta& p) {
-    return (p.tipo == Proposta::Tipo::chiudi ? "Chiudi " : "A riposo: ") + p.nome;
+    return (p.tipo == Proposta::Tipo::chiudi ? "Chiudi " : "A riposo: ") + nomeSenzaEquivoci(p.nome);
 }
 
 int vociDaScegliere(const std::optional<AnalisiSpazio>& analisi) {

@@ -7,6 +7,7 @@
 #include "motore/Formato/Conteggio.h"
 #include "motore/Formato/FormatoByte.h"
 #include "piattaforma/Minuscolo.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 
@@ -35,7 +36,7 @@ RigaRisultato terzaRigaSpazio(const AnalisiSpazio& a) {
         return RigaRisultato::nuova(rigaNonVedoSenzaAccesso, testoByte(nascosto < 1 ? 0 : nascosto), Livello::attenzione);
     }
     if (!a.datiApp.empty() && a.datiApp.front().byte >= sogliaAppPesanteByte)
-        return RigaRisultato::nuova(a.datiApp.front().nome + " tiene", testoByte(a.datiApp.front().byte),
+        return RigaRisultato::nuova(nomeSenzaEquivoci(a.datiApp.front().nome) + " tiene", testoByte(a.datiApp.front().byte),
                                     Livello::attenzione);
     if (a.eliminabileDaMacOS >= sogliaLiberaDaSolaByte)
         return RigaRisultato::nuova(liberaDaSolo, testoByte(a.eliminabileDaMacOS), Livello::info);

@@ -12,6 +12,7 @@
 #include "motore/Formato/FormatoNumero.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/Minuscolo.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 namespace {
@@ -85,7 +86,7 @@ std::vector<RigaRisultato> righeConsumi(const std::vector<VoceApp>& app, const s
                                          qualcunoPesa ? Livello::attenzione : Livello::bene));
         for (const auto& s : strumenti)
             if (pesante(s))
-                r.push_back(RigaRisultato::nuova(s.nome + " pesa", memoria(s.memoria) + " · " + testoPercentuale(s.cpu),
+                r.push_back(RigaRisultato::nuova(nomeSenzaEquivoci(s.nome) + " pesa", memoria(s.memoria) + " · " + testoPercentuale(s.cpu),
                                                  Livello::attenzione));
     }
     if (!chat.empty()) {

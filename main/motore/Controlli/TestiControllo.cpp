@@ -6,6 +6,7 @@
 #include "motore/Formato/Conteggio.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/Lingua.h"
+#include "piattaforma/Testo.h"
 #include "motore/Puntini/ScaleFigure.h"
 
 namespace velto {
@@ -152,7 +153,9 @@ std::string componiConferma(const DatiConferma& d) {
     return t + ": va bene?";
 }
 
-std::string elencaNomi(const std::vector<std::string>& n) {
+std::string elencaNomi(const std::vector<std::string>& nomi) {
+    std::vector<std::string> n;
+    for (const auto& nome : nomi) n.push_back(nomeSenzaEquivoci(nome));
     switch (n.size()) {
         case 0: return {};
         case 1: return n[0];

@@ -230,6 +230,7 @@ struct DatiConferma {
     int quarantena = 0, chiudi = 0, riposo = 0;
 };
 std::string componiConferma(const DatiConferma& d);
+// "a", "a e b", "a, b e c", "a, b e altre 2": each name as every view shows one (nomeSenzaEquivoci).
 std::string elencaNomi(const std::vector<std::string>& nomi);
 std::string scriviMemoriaGiaOttima(int appAperte);
 

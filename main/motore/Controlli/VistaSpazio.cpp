@@ -6,6 +6,7 @@
 #include "motore/Analisi/TestiAnalisi.h"
 #include "motore/Controlli/TestiControllo.h"
 #include "motore/Formato/FormatoByte.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 
@@ -128,7 +129,7 @@ std::optional<std::string> avvisoPassword(const std::vector<PassoPulizia>& passi
 }
 
 std::string titoloChiudi(const std::vector<std::string>& nomi) {
-    if (nomi.size() == 1) return "Chiudo " + nomi[0] + "?";
+    if (nomi.size() == 1) return "Chiudo " + nomeSenzaEquivoci(nomi[0]) + "?";
     return chiudoQueste + std::to_string(nomi.size()) + " app?";
 }
 
@@ -155,7 +156,7 @@ std::string notaNonChiuse(const std::vector<std::string>& nonChiuse, const std::
     std::string nomi;
     for (std::size_t i = 0; i < nonChiuse.size(); ++i) {
         if (i > 0) nomi += i + 1 == nonChiuse.size() ? " e " : ", ";
-        nomi += nonChiuse[i];
+        nomi += nomeSenzaEquivoci(nonChiuse[i]);
     }
     const bool una = nonChiuse.size() == 1;
     return nomi + " non " + (una ? "si è" : "si sono") + " ancora " + (una ? "chiusa" : "chiuse") +

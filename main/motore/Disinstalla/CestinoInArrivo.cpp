@@ -6,6 +6,7 @@
 #include "motore/Disinstalla/TestiSchermi.h"
 #include "motore/Formato/FormatoByte.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 
@@ -60,7 +61,7 @@ AnnuncioCestino testiAnnuncioCestino(const std::vector<Disinstallazione>& inAtte
         bid.push_back(d.app.bid);
     }
     const std::size_t k = luoghiResti.size();
-    a.titolo = n == 1 ? inAttesa.front().app.nome + Disinstalla::avvisoENelCestino
+    a.titolo = n == 1 ? nomeSenzaEquivoci(inAttesa.front().app.nome) + Disinstalla::avvisoENelCestino
                       : std::to_string(n) + Disinstalla::avvisoAppNelCestino;
     a.testo = std::string(n == 1 ? Disinstalla::avvisoHaLasciato : Disinstalla::avvisoHannoLasciato) +
               (k == 1 ? std::string(Disinstalla::avvisoUnResto) : std::to_string(k) + Disinstalla::avvisoResti) + ", " +

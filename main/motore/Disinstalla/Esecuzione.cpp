@@ -19,6 +19,7 @@
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/QuestoProcesso.h"
 #include "piattaforma/StrumentiDiSistema.h"
+#include "piattaforma/Testo.h"
 #include "piattaforma/TestoErrore.h"
 
 namespace velto::Disinstalla {
@@ -144,8 +145,8 @@ private:
     std::string serveAiutante() const { return ": " + motivoSenzaAiutante(nessunoChiede_); }
 
     std::string corto(const std::string& p) const {
-        if (!casa_.empty() && (p == casa_ || p.starts_with(casa_ + "/"))) return "~" + p.substr(casa_.size());
-        return p;
+        if (!casa_.empty() && (p == casa_ || p.starts_with(casa_ + "/"))) return nomeSenzaEquivoci("~" + p.substr(casa_.size()));
+        return nomeSenzaEquivoci(p);
     }
 
     static bool sottoRadici(const std::string& p) {
@@ -174,9 +175,11 @@ private:
         for (const auto& el : elementi_) {
             if (el.resto.pacchetto) continue;
             const Resto& r = el.resto;
-            if (!r.root) togliComeUtente(el.app, r);
-            else if (daInstallazione_ && sottoRadici(r.percorso)) togliConAiutante(el.app, r);
-            else affidaAlCopione(el.app, r.percorso, r.personale, r.byte);
+            // The app's name as every view shows it: it only goes into the lines of the outcome.
+            const std::string app = nomeSenzaEquivoci(el.app);
+            if (!r.root) togliComeUtente(app, r);
+            else if (daInstallazione_ && sottoRadici(r.percorso)) togliConAiutante(app, r);
+            else affidaAlCopione(app, r.percorso, r.personale, r.byte);
         }
     }
 
@@ -226,7 +229,7 @@ private:
     // must be its own real path now; one that passes through a link is left.
     void affidaAlCopione(const std::string& app, const std::string& percorso, bool personale, std::int64_t byte) {
         const fs::path p(percorso);
-        const std::string riga = app + ": " + percorso;
+        const std::string riga = app + ": " + nomeSenzaEquivoci(percorso);
         std::error_code ec;
         const fs::path cartella = p.parent_path();
         const fs::path reale = fs::canonical(cartella, ec);
@@ -261,25 +264,26 @@ private:
             case TipoApp::pacchetto: break;
         }
         if (a.diSistema) {
-            if (!(daInstallazione_ && sottoRadici(a.percorso))) return affidaAlCopione(a.nome, a.percorso, false, 0);
-            if (!aiutantePronto_) return e_.saltate.push_back(a.nome + ": " + corto(a.percorso) + serveAiutante());
+            if (!(daInstallazione_ && sottoRadici(a.percorso))) return affidaAlCopione(nomeSenzaEquivoci(a.nome), a.percorso, false, 0);
+            if (!aiutantePronto_) return e_.saltate.push_back(nomeSenzaEquivoci(a.nome) + ": " + corto(a.percorso) + serveAiutante());
             const auto risposta = c_.togliResto(a.percorso);
-            if (risposta.errore) return e_.saltate.push_back(a.nome + ": " + corto(a.percorso) + ": " + *risposta.errore);
+            if (risposta.errore) return e_.saltate.push_back(nomeSenzaEquivoci(a.nome) + ": " + corto(a.percorso) + ": " + *risposta.errore);
             const std::int64_t byte = risposta.byte > 0 ? risposta.byte : a.byte;
-            return e_.fatte.push_back(a.nome + ": " + a.percorso + " (" + testoByte(byte) + conLAiutanteChiusa);
+            return e_.fatte.push_back(nomeSenzaEquivoci(a.nome) + ": " + nomeSenzaEquivoci(a.percorso) + " (" + testoByte(byte) +
+                                      conLAiutanteChiusa);
         }
         if (const auto motivo = togliSenzaCollegamenti(a.percorso))
-            return e_.saltate.push_back(a.nome + " · l'app: " + *motivo);
-        e_.fatte.push_back(a.nome + " · l'app: " + a.percorso + " (" + testoByte(a.byte) + ")");
+            return e_.saltate.push_back(nomeSenzaEquivoci(a.nome) + " · l'app: " + *motivo);
+        e_.fatte.push_back(nomeSenzaEquivoci(a.nome) + " · l'app: " + nomeSenzaEquivoci(a.percorso) + " (" + testoByte(a.byte) + ")");
     }
 
     void togliFlatpak(const AppDaTogliere& a) {
-        if (!idFlatpak(a.bid)) return e_.saltate.push_back(a.nome + nomeFlatpakNonValido);
+        if (!idFlatpak(a.bid)) return e_.saltate.push_back(nomeSenzaEquivoci(a.nome) + nomeFlatpakNonValido);
         const bool utente = a.tipo() == TipoApp::flatpakUtente;
         const auto esito = c_.comando(luoghi().diSistema(strumentiDiSistema::flatpak).string(),
                                       {"uninstall", "--noninteractive", utente ? "--user" : "--system", "--", a.bid});
-        if (esito.stato == 0) return e_.fatte.push_back(a.nome + " · l'app: " + a.bid + " (" + testoByte(a.byte) + ")");
-        e_.saltate.push_back(a.nome + " · l'app: " + (esito.stato == -1 ? flatpakNonCe : ultimaRiga(esito.uscita, flatpakNonLHaTolta)));
+        if (esito.stato == 0) return e_.fatte.push_back(nomeSenzaEquivoci(a.nome) + " · l'app: " + a.bid + " (" + testoByte(a.byte) + ")");
+        e_.saltate.push_back(nomeSenzaEquivoci(a.nome) + " · l'app: " + (esito.stato == -1 ? flatpakNonCe : ultimaRiga(esito.uscita, flatpakNonLHaTolta)));
     }
 
     static std::string ultimaRiga(const std::string& testo, const std::string& altrimenti) {
@@ -299,10 +303,10 @@ private:
     // the person chose.
     void togliDebian(const AppDaTogliere& a) {
         const std::string pacchetto = a.desktop && a.desktop->debian ? *a.desktop->debian : "";
-        if (!nomePacchettoDebian(pacchetto)) return e_.saltate.push_back(a.nome + pacchettoNonValido);
+        if (!nomePacchettoDebian(pacchetto)) return e_.saltate.push_back(nomeSenzaEquivoci(a.nome) + pacchettoNonValido);
         const auto simulata = c_.comando(luoghi().diSistema(strumentiDiSistema::aptGet).string(), {"-s", "-q", "remove", pacchetto});
         if (simulata.stato != 0)
-            return e_.saltate.push_back(a.nome + " · l'app: " +
+            return e_.saltate.push_back(nomeSenzaEquivoci(a.nome) + " · l'app: " +
                                         (simulata.stato == -1 ? aptNonCe : ultimaRiga(simulata.uscita, aptNonPuoToglierla)));
         const std::string base = pacchetto.substr(0, pacchetto.find(':'));
         std::vector<std::string> altri;
@@ -311,28 +315,28 @@ private:
         if (!altri.empty()) {
             std::string elenco;
             for (const auto& p : altri) elenco += (elenco.empty() ? "" : ", ") + p;
-            return e_.saltate.push_back(a.nome + aptToglierebbeAnche + elenco);
+            return e_.saltate.push_back(nomeSenzaEquivoci(a.nome) + aptToglierebbeAnche + elenco);
         }
         argomenti_.insert(argomenti_.end(), {"apt", pacchetto});
-        inAttesa_.push_back({a.nome + ": pacchetto " + pacchetto, a.percorso, pacchetto, 0});
+        inAttesa_.push_back({nomeSenzaEquivoci(a.nome) + ": pacchetto " + pacchetto, a.percorso, pacchetto, 0});
     }
 
     // A program the person put there leaves with its desktop entry, to the Trash.
     void cestinaProgramma(const AppDaTogliere& a) {
         if (const auto errore = spostaNelCestino(a.percorso))
-            return e_.saltate.push_back(a.nome + " · l'app: " + motivoSullaVia(a.percorso, *errore));
-        e_.fatte.push_back(a.nome + appNelCestinoDuePunti + corto(a.percorso) + " (" + testoByte(a.byte) + ")");
+            return e_.saltate.push_back(nomeSenzaEquivoci(a.nome) + " · l'app: " + motivoSullaVia(a.percorso, *errore));
+        e_.fatte.push_back(nomeSenzaEquivoci(a.nome) + appNelCestinoDuePunti + corto(a.percorso) + " (" + testoByte(a.byte) + ")");
         e_.nelCestino += a.byte;
         if (a.desktop && !a.desktop->fileDesktop.empty() && esiste(a.desktop->fileDesktop))
             if (const auto errore = spostaNelCestino(a.desktop->fileDesktop))
-                e_.saltate.push_back(a.nome + " · " + corto(a.desktop->fileDesktop) + ": " +
+                e_.saltate.push_back(nomeSenzaEquivoci(a.nome) + " · " + corto(a.desktop->fileDesktop) + ": " +
                                      motivoSullaVia(a.desktop->fileDesktop, *errore));
     }
 
     void dimenticaRicevute() {
         for (const auto& el : elementi_) {
             if (!el.resto.pacchetto) continue;
-            const std::string riga = el.app + ": ricevuta " + *el.resto.pacchetto;
+            const std::string riga = nomeSenzaEquivoci(el.app) + ": ricevuta " + *el.resto.pacchetto;
             // Only the helper can forget an installer's receipt.
             if (!aiutantePronto_) {
                 e_.saltate.push_back(riga + serveAiutante());
@@ -387,7 +391,7 @@ private:
         for (const auto& a : app_) aggiungi(a.nome);
         for (const auto& el : elementi_) aggiungi(el.app);
         std::string titolo = "Disinstallate: ";
-        for (std::size_t i = 0; i < nomi.size(); ++i) titolo += (i ? ", " : "") + nomi[i];
+        for (std::size_t i = 0; i < nomi.size(); ++i) titolo += (i ? ", " : "") + nomeSenzaEquivoci(nomi[i]);
         const std::int64_t guadagno = std::max<std::int64_t>(0, e_.dopo - e_.prima);
         std::vector<std::string> righe{"Spazio libero: " + testoByte(e_.prima) + " prima, " + testoByte(e_.dopo) +
                                        " dopo (+" + testoByte(guadagno) + ")." +

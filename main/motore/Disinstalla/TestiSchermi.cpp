@@ -25,6 +25,13 @@ std::vector<std::string> percorsi(const std::vector<Resto>& resti) {
     return p;
 }
 
+// Names listed in a sentence, each as every view shows a name.
+std::string elencaNomiMostrati(const std::vector<std::string>& nomi) {
+    std::vector<std::string> mostrati;
+    for (const auto& n : nomi) mostrati.push_back(nomeSenzaEquivoci(n));
+    return elencaConE(mostrati);
+}
+
 }  // namespace
 
 TipiResti dividiResti(const std::vector<Resto>& resti) {
@@ -101,11 +108,11 @@ std::string titoloGruppoResti(const GruppoResti& g) {
 }
 
 std::string sottotitoloGruppoResti(const GruppoResti& g, bool aperto, const std::string& casa) {
-    if (g.resti.size() == 1) return accorciaPercorso(g.resti.front().percorso, casa);
+    if (g.resti.size() == 1) return nomeSenzaEquivoci(accorciaPercorso(g.resti.front().percorso, casa));
     if (aperto || g.resti.empty()) return {};
     std::string s;
     for (std::size_t i = 0; i < g.resti.size() && i < nomiNelSottotitolo; ++i)
-        s += (i ? ", " : "") + nomeDelResto(g.resti[i].percorso);
+        s += (i ? ", " : "") + nomeSenzaEquivoci(nomeDelResto(g.resti[i].percorso));
     if (g.resti.size() > nomiNelSottotitolo) s += "…";
     return s;
 }
@@ -169,7 +176,7 @@ bool appScelta(const Disinstallazione& d, const Prova& prova) {
 std::string testoRigaConferma(const Disinstallazione& d, const Prova& prova) {
     const bool scelta = appScelta(d, prova);
     const auto n = elementiDellApp(prova, d.app.nome).size();
-    std::string t = d.app.nome + ": " + (scelta ? "l'app" : "solo i resti, l'app resta");
+    std::string t = nomeSenzaEquivoci(d.app.nome) + ": " + (scelta ? "l'app" : "solo i resti, l'app resta");
     if (n > 0) t += (scelta ? " e " : ", ") + contaResti(n);
     return t;
 }
@@ -204,13 +211,13 @@ std::vector<Frase> frasiConferma(const std::vector<Disinstallazione>& trovate, c
         f.push_back({appERestiNonNelCestino, true, true});
     } else {
         const bool una = cestinate.size() == 1;
-        f.push_back({elencaConE(cestinate) + (una ? " va nel Cestino: la recuperi" : " vanno nel Cestino: le recuperi") +
+        f.push_back({elencaNomiMostrati(cestinate) + (una ? " va nel Cestino: la recuperi" : " vanno nel Cestino: le recuperi") +
                          " da lì finché non lo svuoti.",
                      true, true});
         f.push_back({cestinate.size() == prova.app.size() ? restiNonNelCestino : altreEResti, true, true});
     }
     if (const auto tuoi = appConDatiTuoi(prova.elementi); !tuoi.empty())
-        f.push_back({"Hai scelto anche dati tuoi di " + elencaConE(tuoi) +
+        f.push_back({"Hai scelto anche dati tuoi di " + elencaNomiMostrati(tuoi) +
                          ": account, chat, documenti e impostazioni salvati dentro l'app. Questi vanno nel Cestino: li "
                          "recuperi da lì finché non lo svuoti.",
                      true, true});
@@ -221,7 +228,7 @@ std::vector<Frase> frasiConferma(const std::vector<Disinstallazione>& trovate, c
         if (lasciati && nellaProva(d, prova)) restano.push_back(d.app.nome);
     }
     if (!restano.empty())
-        f.push_back({"I dati tuoi di " + elencaConE(restano) + restanoSulComputer});
+        f.push_back({"I dati tuoi di " + elencaNomiMostrati(restano) + restanoSulComputer});
     if (const int n = quantiServizi(prova.elementi); n >= 1)
         f.push_back({"Fermo " + (n == 1 ? std::string("1 servizio all'avvio") : std::to_string(n) + " servizi all'avvio") +
                      " prima di toglierli."});
@@ -231,7 +238,7 @@ std::vector<Frase> frasiConferma(const std::vector<Disinstallazione>& trovate, c
         f.push_back({(k == 1 ? std::string("Un elemento è") : std::to_string(k) + " elementi sono") +
                      chiedeLaPassword});
     if (!prova.aperte.empty())
-        f.push_back({elencaConE(prova.aperte) + " " +
+        f.push_back({elencaNomiMostrati(prova.aperte) + " " +
                          (prova.aperte.size() == 1 ? "è ancora aperta: la salto" : "sono ancora aperte: le salto") + ".",
                      true});
     if (manca) f.push_back({testoGestioneMancante, true});

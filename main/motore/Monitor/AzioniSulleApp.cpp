@@ -14,6 +14,7 @@
 #include "motore/Monitor/TestiPannello.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
 #include "motore/Disinstalla/MacDelProprietario.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 namespace {
@@ -58,7 +59,7 @@ void MotoreMonitor::chiudiApp(const AppDaChiudere& app) {
     }
     imposta(pannello_.scelta, std::optional<AppDaChiudere>(), CampoMonitor::scelta);
     if (processi.empty()) {
-        imposta(pannello_.esito, std::optional(app.nome + " era già chiusa"), CampoMonitor::esito);
+        imposta(pannello_.esito, std::optional(nomeSenzaEquivoci(app.nome) + " era già chiusa"), CampoMonitor::esito);
         auto resto = pannello_.candidate;
         std::erase_if(resto, [&](const AppDaChiudere& a) { return a.id == app.id; });
         imposta(pannello_.candidate, std::move(resto), CampoMonitor::candidate);
@@ -72,11 +73,11 @@ void MotoreMonitor::chiudiApp(const AppDaChiudere& app) {
         const auto finestre = servizi_.chiudiFinestre ? servizi_.chiudiFinestre(pid) : EsitoChiusuraFinestre::illeggibile;
         // Only a window can be asked politely; a signal would give the app no chance to save.
         if (finestre != EsitoChiusuraFinestre::chiesta) {
-            imposta(pannello_.esito, std::optional(app.nome + nonSiEChiusa), CampoMonitor::esito);
+            imposta(pannello_.esito, std::optional(nomeSenzaEquivoci(app.nome) + nonSiEChiusa), CampoMonitor::esito);
             return;
         }
     }
-    imposta(pannello_.esito, std::optional("Chiudo " + app.nome + "…"), CampoMonitor::esito);
+    imposta(pannello_.esito, std::optional("Chiudo " + nomeSenzaEquivoci(app.nome) + "…"), CampoMonitor::esito);
     suonaCue(Suono::Tipo::strumentoPulisce);
     const bool libera = pannello_.azione == Azione::libera;
     const std::weak_ptr<bool> vivo = vivo_;
@@ -88,15 +89,15 @@ void MotoreMonitor::chiudiApp(const AppDaChiudere& app) {
 void MotoreMonitor::fineChiusura(const AppDaChiudere& app, const std::vector<std::pair<int, std::uint64_t>>& processi,
                                  bool libera) {
     if (ancoraViva(processi)) {
-        imposta(pannello_.esito, std::optional(app.nome + ancoraApertaForseSalvare), CampoMonitor::esito);
+        imposta(pannello_.esito, std::optional(nomeSenzaEquivoci(app.nome) + ancoraApertaForseSalvare), CampoMonitor::esito);
         return;
     }
     suonaCue(Suono::Tipo::strumentoPulito);
     const auto memoria = static_cast<std::int64_t>(
         std::min<std::uint64_t>(app.memoria, static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())));
     imposta(pannello_.esito,
-            std::optional(libera ? app.nome + " chiusa: circa " + testoByte(memoria, StileByte::memoria) + " liberati"
-                                 : app.nome + " chiusa"),
+            std::optional(libera ? nomeSenzaEquivoci(app.nome) + " chiusa: circa " + testoByte(memoria, StileByte::memoria) + " liberati"
+                                 : nomeSenzaEquivoci(app.nome) + " chiusa"),
             CampoMonitor::esito);
     auto resto = pannello_.candidate;
     std::erase_if(resto, [&](const AppDaChiudere& a) { return a.id == app.id; });

@@ -4,6 +4,7 @@
 
 #include "motore/Monitor/TestiPannello.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 
@@ -50,7 +51,7 @@ void Espulsione::espelli(const DiscoEsterno& d) {
 
 void Espulsione::fine(std::optional<std::string> messaggio, const DiscoEsterno& d) {
     impostaCampo(stato_.espellendo, std::optional<std::string>(), CampoMonitor::espellendo, avviso_);
-    impostaCampo(stato_.avvisoDischi, std::optional(messaggio.value_or(d.nome + " espulso: puoi staccarlo")),
+    impostaCampo(stato_.avvisoDischi, std::optional(messaggio.value_or(nomeSenzaEquivoci(d.nome) + " espulso: puoi staccarlo")),
                  CampoMonitor::avvisoDischi, avviso_);
     finito_();
 }

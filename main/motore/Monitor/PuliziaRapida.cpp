@@ -17,6 +17,7 @@
 #include "motore/Pulizia/RimuoviAlbero.h"
 #include "piattaforma/CartellaSenzaCollegamenti.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/Testo.h"
 #include "piattaforma/Volume.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
 
@@ -58,7 +59,8 @@ EsitoPulizia eseguiPuliziaRapida(const std::vector<VocePulizia>& voci) {
             switch (rimuovi(percorso, pulita.byte)) {
                 case Rimozione::fatta: ++pulita.cancellati; break;
                 case Rimozione::fallita: {
-                    const std::string nome = std::filesystem::path(percorso).filename().string();
+                    // Kept as shown: the panel's line and the log name what stayed alike.
+                    const std::string nome = nomeSenzaEquivoci(std::filesystem::path(percorso).filename().string());
                     esito.saltate.push_back(voce.titolo + ": " + nome + nonSiECancellato);
                     pulita.rimasti.push_back(nome);
                     break;

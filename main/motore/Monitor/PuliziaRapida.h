@@ -35,7 +35,7 @@ EsitoPulizia eseguiPuliziaRapida(const std::vector<VocePulizia>& voci);
 struct VocePulita {
     VocePulizia voce;
     int cancellati = 0;                  // its paths that went
-    std::vector<std::string> rimasti;    // the names of its paths that stayed
+    std::vector<std::string> rimasti;    // the names of its paths that stayed, as shown (nomeSenzaEquivoci)
     std::int64_t byte = 0;               // what the paths that went freed
 };
 

@@ -18,6 +18,7 @@
 #include "motore/Monitor/TestiPannello.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Minuscolo.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 namespace {
@@ -148,7 +149,7 @@ std::optional<VocePulizia> voceDiCache(const std::string& nome, Orologio::Istant
     if (eUnCollegamento(percorso) || vietatoAllaPulizia(percorso)) return std::nullopt;
     if (std::regex_search(basso, regexAggiornatori())) {
         return voceDiCartella(percorso, adesso, giorniAggiornamentoFermo,
-                              {"agg-" + basso, "Aggiornamenti già scaricati: " + nome,
+                              {"agg-" + basso, "Aggiornamenti già scaricati: " + nomeSenzaEquivoci(nome),
                                cosaPacchettiAggiornamento,
                                {}, 0});
     }

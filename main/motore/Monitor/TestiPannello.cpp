@@ -15,6 +15,7 @@
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/DescrizioneMacchina.h"
 #include "piattaforma/MemoriaSistema.h"
+#include "piattaforma/Testo.h"
 #include "piattaforma/Volume.h"
 
 namespace velto {
@@ -128,7 +129,7 @@ std::string didascaliaProcessore(const std::vector<VoceApp>& primeApp, std::size
         return v.nome != "Velto";
     });
     if (prima != primeApp.end()) {
-        std::string app = prima->nome + " · " + testoPercentuale(prima->cpu);
+        std::string app = nomeSenzaEquivoci(prima->nome) + " · " + testoPercentuale(prima->cpu);
         const auto inizio = app.find_first_not_of(' ');
         app = inizio == std::string::npos ? "" : app.substr(inizio, app.find_last_not_of(' ') - inizio + 1);
         if (!app.empty()) parti.push_back(app);
@@ -258,10 +259,12 @@ double puntiSceltaApp(std::uint64_t memoria) {
 }
 
 std::string domandaSceltaApp(const AppDaChiudere& app) {
-    if (app.bloccata) return app.nome + " non risponde: la chiudo forzandola, le modifiche non salvate si perdono.";
-    return "Chiudo " + app.nome + "? Se c’è qualcosa da salvare, te lo chiede prima.";
+    if (app.bloccata) return nomeSenzaEquivoci(app.nome) + " non risponde: la chiudo forzandola, le modifiche non salvate si perdono.";
+    return "Chiudo " + nomeSenzaEquivoci(app.nome) + "? Se c’è qualcosa da salvare, te lo chiede prima.";
 }
 
-std::string tastoSceltaApp(const AppDaChiudere& app) { return app.bloccata ? "Forza chiusura" : "Chiudi " + app.nome; }
+std::string tastoSceltaApp(const AppDaChiudere& app) {
+    return app.bloccata ? "Forza chiusura" : "Chiudi " + nomeSenzaEquivoci(app.nome);
+}
 
 }  // namespace velto

@@ -2,6 +2,7 @@
 
 #include "motore/Formato/FormatoNumero.h"
 #include "motore/Puntini/TestiKit.h"
+#include "piattaforma/Testo.h"
 
 #include <unicode/calendar.h>
 #include <unicode/datefmt.h>
@@ -225,7 +226,7 @@ std::string scriviQuando(std::chrono::system_clock::time_point data, std::chrono
 
 std::string elencaPrimiTre(const std::vector<std::string>& nomi) {
     std::string testo;
-    for (std::size_t i = 0; i < nomi.size() && i < 3; ++i) testo += (i ? ", " : "") + nomi[i];
+    for (std::size_t i = 0; i < nomi.size() && i < 3; ++i) testo += (i ? ", " : "") + nomeSenzaEquivoci(nomi[i]);
     if (nomi.size() > 3) testo += " e altre " + std::to_string(nomi.size() - 3);
     return testo;
 }

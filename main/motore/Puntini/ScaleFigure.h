@@ -59,7 +59,7 @@ std::string togliProprietario(std::string_view nome);
 std::string scriviQuando(std::chrono::system_clock::time_point data, std::chrono::system_clock::time_point adesso,
                          std::string_view localita = {}, std::string_view fusoOrario = {});
 
-// «Safari, Mail, Note e altre 2».
+// «Safari, Mail, Note e altre 2», each name as every view shows one (nomeSenzaEquivoci).
 std::string elencaPrimiTre(const std::vector<std::string>& nomi);
 
 }  // namespace velto

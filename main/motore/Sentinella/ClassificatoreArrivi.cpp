@@ -26,6 +26,7 @@
 #include "piattaforma/LetturaFile.h"
 #include "piattaforma/Minuscolo.h"
 #include "piattaforma/ProvenienzaFile.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 namespace {
@@ -141,10 +142,10 @@ EsitoArrivo verdettoApp(const Arrivo& a, const MotoreAntivirus* motore) {
     const std::string& n = a.nomeSenzaEstensione;
     switch (firma.tipo) {
         case TipoFirma::apple:
-        case TipoFirma::appstore: return esito(a, Tipo::app, n, notaFirmataDa(firma.chi), Livello::pulito);
+        case TipoFirma::appstore: return esito(a, Tipo::app, nomeSenzaEquivoci(n), notaFirmataDa(firma.chi), Livello::pulito);
         case TipoFirma::devid:
             if (firma.notarizzata)
-                return esito(a, Tipo::app, n, notaFirmataEControllataDa(firma.chi), Livello::pulito);
+                return esito(a, Tipo::app, nomeSenzaEquivoci(n), notaFirmataEControllataDa(firma.chi), Livello::pulito);
             return esito(a, Tipo::app, titoloNonControllataDaApple(n),
                          notaFirmataNonNotarizzata(firma.chi),
                          Livello::info);
@@ -153,7 +154,7 @@ EsitoArrivo verdettoApp(const Arrivo& a, const MotoreAntivirus* motore) {
             return esito(a, Tipo::app, titoloFirmaRotta(n),
                          notaAppCambiataDopoLaFirma,
                          Livello::sospetto);
-        case TipoFirma::manca: return esito(a, Tipo::app, n, notaNonCePiu, Livello::info);
+        case TipoFirma::manca: return esito(a, Tipo::app, nomeSenzaEquivoci(n), notaNonCePiu, Livello::info);
         case TipoFirma::sviluppo:
         case TipoFirma::adhoc:
         case TipoFirma::nessuna:
@@ -227,7 +228,7 @@ EsitoArrivo verdettoFile(const Arrivo& a, const MotoreAntivirus* motore) {
         case Tipo::programma: {
             const FirmaMac firma = leggiFirma(a.percorso);
             if (firmataDaRegistrato(firma.tipo))
-                return esito(a, tipo, a.nome, notaFirmatoDa(firma.chi), Livello::pulito);
+                return esito(a, tipo, nomeSenzaEquivoci(a.nome), notaFirmatoDa(firma.chi), Livello::pulito);
             return esito(a, tipo, titoloProgrammaSenzaFirma(a.nome),
                          notaProgrammaSenzaFirma, scaricato);
         }
@@ -261,7 +262,7 @@ EsitoArrivo verdettoFile(const Arrivo& a, const MotoreAntivirus* motore) {
         case Tipo::servizio:
         case Tipo::estensione: break;
     }
-    return esito(a, Tipo::file, a.nome, notaNessunaRegola, Livello::pulito);
+    return esito(a, Tipo::file, nomeSenzaEquivoci(a.nome), notaNessunaRegola, Livello::pulito);
 }
 
 }  // namespace

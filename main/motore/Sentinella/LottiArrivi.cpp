@@ -13,6 +13,7 @@
 #include "piattaforma/Minuscolo.h"
 #include "piattaforma/Orologio.h"
 #include "piattaforma/Processo.h"
+#include "piattaforma/Testo.h"
 
 namespace velto::LottiArrivi {
 namespace {
@@ -91,7 +92,7 @@ std::vector<EsitoArrivo> controllaLotto(const std::string& eseguibile, const std
         std::string nomi;
         for (const auto& p : lotto) {
             esiti.push_back(nonControllato(p));
-            nomi += (nomi.empty() ? "" : ", ") + nomeDi(p);
+            nomi += (nomi.empty() ? "" : ", ") + nomeSenzaEquivoci(nomeDi(p));
         }
         scriviNelRegistroAntivirus(rigaNonControllatiInTempo(limite, nomi));
         return esiti;

@@ -4,6 +4,7 @@
 
 #include "motore/Antivirus/NomiDeiLuoghi.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 
@@ -53,8 +54,8 @@ std::string titoloArrivi(bool qualcunoDaGuardare) {
 }
 
 std::string lineaArrivo(const EsitoArrivo& a, const std::string& dataTesto) {
-    std::string r = percorsoConCasa(a.percorso);
-    if (a.sito) r += " · scaricato da " + *a.sito;
+    std::string r = nomeSenzaEquivoci(percorsoConCasa(a.percorso));
+    if (a.sito) r += " · scaricato da " + nomeSenzaEquivoci(*a.sito);
     return r + " · " + dataTesto;
 }
 

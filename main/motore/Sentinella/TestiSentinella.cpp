@@ -5,7 +5,7 @@
 namespace velto {
 
 std::string titoloEstensioneInListaNera(const std::string& browser, const std::string& estensione) {
-    return "Estensione nella lista nera in " + browser + ": " + estensione;
+    return "Estensione nella lista nera in " + browser + ": " + nomeSenzaEquivoci(estensione);
 }
 
 std::string notaEstensioneInListaNera(const std::string& parole) {
@@ -14,30 +14,30 @@ std::string notaEstensioneInListaNera(const std::string& parole) {
 }
 
 std::string titoloNuovaEstensione(const std::string& browser, const std::string& estensione) {
-    return "Nuova estensione in " + browser + ": " + estensione;
+    return "Nuova estensione in " + browser + ": " + nomeSenzaEquivoci(estensione);
 }
 
-std::string titoloTuaApp(const std::string& nome) { return "Tua app: " + nome; }
-std::string notaFirmataDa(const std::string& chi) { return "Firmata da " + chi + "."; }
+std::string titoloTuaApp(const std::string& nome) { return "Tua app: " + nomeSenzaEquivoci(nome); }
+std::string notaFirmataDa(const std::string& chi) { return "Firmata da " + nomeSenzaEquivoci(chi) + "."; }
 std::string notaFirmataEControllataDa(const std::string& chi) {
-    return "Firmata da " + chi + " e controllata da Apple.";
+    return "Firmata da " + nomeSenzaEquivoci(chi) + " e controllata da Apple.";
 }
-std::string titoloNonControllataDaApple(const std::string& nome) { return nome + ": non controllata da Apple"; }
-std::string notaFirmataNonNotarizzata(const std::string& chi) { return "È firmata da " + chi + notaNonNotarizzata; }
-std::string titoloFirmaRotta(const std::string& nome) { return nome + ": firma rotta"; }
-std::string titoloAppSenzaFirmaVera(const std::string& nome) { return nome + ": app senza una firma vera"; }
-std::string notaFirmatoDa(const std::string& chi) { return "Firmato da " + chi + "."; }
-std::string titoloProgrammaSenzaFirma(const std::string& nome) { return "Programma senza firma: " + nome; }
-std::string titoloCopioneScaricato(const std::string& nome) { return "Copione scaricato: " + nome; }
-std::string titoloImmagineDisco(const std::string& nome) { return "Immagine disco: " + nome; }
-std::string titoloPacchetto(const std::string& nome) { return "Pacchetto: " + nome; }
-std::string titoloPacchettoSenzaFirma(const std::string& nome) { return "Pacchetto senza firma: " + nome; }
+std::string titoloNonControllataDaApple(const std::string& nome) { return nomeSenzaEquivoci(nome) + ": non controllata da Apple"; }
+std::string notaFirmataNonNotarizzata(const std::string& chi) { return "È firmata da " + nomeSenzaEquivoci(chi) + notaNonNotarizzata; }
+std::string titoloFirmaRotta(const std::string& nome) { return nomeSenzaEquivoci(nome) + ": firma rotta"; }
+std::string titoloAppSenzaFirmaVera(const std::string& nome) { return nomeSenzaEquivoci(nome) + ": app senza una firma vera"; }
+std::string notaFirmatoDa(const std::string& chi) { return "Firmato da " + nomeSenzaEquivoci(chi) + "."; }
+std::string titoloProgrammaSenzaFirma(const std::string& nome) { return "Programma senza firma: " + nomeSenzaEquivoci(nome); }
+std::string titoloCopioneScaricato(const std::string& nome) { return "Copione scaricato: " + nomeSenzaEquivoci(nome); }
+std::string titoloImmagineDisco(const std::string& nome) { return "Immagine disco: " + nomeSenzaEquivoci(nome); }
+std::string titoloPacchetto(const std::string& nome) { return "Pacchetto: " + nomeSenzaEquivoci(nome); }
+std::string titoloPacchettoSenzaFirma(const std::string& nome) { return "Pacchetto senza firma: " + nomeSenzaEquivoci(nome); }
 
 std::string notaRegolaMalware(const std::string& autore) {
     return "Una regola di " + autore + " lo riconosce come malware. Mettilo in quarantena e non aprirlo.";
 }
 
-std::string titoloMalwareConosciuto(const std::string& nome) { return "Malware conosciuto: " + nome; }
+std::string titoloMalwareConosciuto(const std::string& nome) { return "Malware conosciuto: " + nomeSenzaEquivoci(nome); }
 
 std::string notaMalwareConosciuto(int percento) {
     return "La sua impronta è nell'elenco dei malware di Team Cymru: la riconosce il " + std::to_string(percento) +
@@ -48,10 +48,10 @@ std::string notaConosciutoDaTeamCymru(int percento) {
     return " Team Cymru lo conosce: lo segnala il " + std::to_string(percento) + "% degli antivirus.";
 }
 
-std::string titoloMalwareNellArchivio(const std::string& motivo) { return "Malware dentro l'archivio: " + motivo; }
+std::string titoloMalwareNellArchivio(const std::string& motivo) { return "Malware dentro l'archivio: " + nomeSenzaEquivoci(motivo); }
 
 std::string notaTrovatoNellArchivio(const std::string& dentro) {
-    return "Velto l'ha trovato dentro «" + dentro +
+    return "Velto l'ha trovato dentro «" + nomeSenzaEquivoci(dentro) +
            "», senza aprire l'archivio sul disco. Metti in quarantena l'archivio intero e non aprirlo.";
 }
 
@@ -61,7 +61,7 @@ std::string notaCifratiNellArchivio(int cifrati) {
                               " file cifrati con una password: Velto non li può guardare.";
 }
 
-std::string titoloNonControllato(const std::string& nome) { return "Non controllato: " + nome; }
+std::string titoloNonControllato(const std::string& nome) { return "Non controllato: " + nomeSenzaEquivoci(nome); }
 
 std::string notaAppNonControllata(const std::string& motivo) {
     return "Non ho potuto controllarla: " + motivo + ". Aprila solo se sai da dove arriva.";
@@ -92,39 +92,39 @@ std::string testoAvvisoDaGuardare(const std::string& luogo, const std::string& n
     return inLuogoIlFile(luogo, nome) + " Apri Velto per vedere cosa fare.";
 }
 
-std::string titoloServizioConMalware(const std::string& label) { return "Servizio all'avvio con un malware: " + label; }
+std::string titoloServizioConMalware(const std::string& label) { return "Servizio all'avvio con un malware: " + nomeSenzaEquivoci(label); }
 
 std::string notaFileDelServizioMalware(const std::string& motivo) {
     return "Il file del servizio è riconosciuto come malware (" + motivo + "). Mettilo in quarantena.";
 }
 
 std::string notaProgrammaDelServizioMalware(const std::string& programma, const std::string& motivo) {
-    return "Il programma che fa partire (" + programma + ") è riconosciuto come malware (" + motivo +
+    return "Il programma che fa partire (" + nomeSenzaEquivoci(programma) + ") è riconosciuto come malware (" + motivo +
            "). Mettilo in quarantena.";
 }
 
 std::string titoloServizioCheScaricaEdEsegue(const std::string& label) {
-    return "Servizio che scarica ed esegue codice: " + label;
+    return "Servizio che scarica ed esegue codice: " + nomeSenzaEquivoci(label);
 }
-std::string titoloServizioFintoDiApple(const std::string& label) { return "Servizio finto di Apple: " + label; }
+std::string titoloServizioFintoDiApple(const std::string& label) { return "Servizio finto di Apple: " + nomeSenzaEquivoci(label); }
 std::string titoloServizioConCopione(const std::string& label) {
-    return "Nuovo servizio con un copione da amministratore: " + label;
+    return "Nuovo servizio con un copione da amministratore: " + nomeSenzaEquivoci(label);
 }
 std::string titoloServizioDaCartellaNascosta(const std::string& label) {
-    return "Nuovo servizio da una cartella nascosta: " + label;
+    return "Nuovo servizio da una cartella nascosta: " + nomeSenzaEquivoci(label);
 }
-std::string titoloTuoServizio(const std::string& label) { return "Tuo servizio: " + label; }
-std::string titoloNuovoServizio(const std::string& label) { return "Nuovo servizio all'avvio: " + label; }
-std::string titoloServizioSenzaFirma(const std::string& label) { return "Nuovo servizio senza firma: " + label; }
+std::string titoloTuoServizio(const std::string& label) { return "Tuo servizio: " + nomeSenzaEquivoci(label); }
+std::string titoloNuovoServizio(const std::string& label) { return "Nuovo servizio all'avvio: " + nomeSenzaEquivoci(label); }
+std::string titoloServizioSenzaFirma(const std::string& label) { return "Nuovo servizio senza firma: " + nomeSenzaEquivoci(label); }
 
 std::string notaServizioFuoriDaiPacchetti(const std::string& programma) {
-    return "Parte da solo all'accensione e fa girare un programma del sistema (" + programma +
+    return "Parte da solo all'accensione e fa girare un programma del sistema (" + nomeSenzaEquivoci(programma) +
            "), ma il file del servizio non viene da nessun pacchetto: non si sa chi l'ha messo. Se "
            "non è tuo, spegnilo.";
 }
 
 std::string notaServizioFirmatoDa(const std::string& chi) {
-    return "Parte da solo all'accensione. Il programma è firmato da " + chi + ".";
+    return "Parte da solo all'accensione. Il programma è firmato da " + nomeSenzaEquivoci(chi) + ".";
 }
 
 }  // namespace velto

@@ -1,6 +1,8 @@
 #pragma once
 // The fixed sentences of the arrival watchdog's verdicts, kept together so that
-// a wording change is made here once.
+// a wording change is made here once. The names they are given (a file, an
+// app, a signer, a service's label, a program) go in as every view shows a
+// name (nomeSenzaEquivoci): the caller passes them as they are.
 #include <string>
 
 namespace velto {

@@ -7,6 +7,7 @@
 #include "motore/Servizi/TestiServizi.h"
 #include "piattaforma/ElementiAccesso.h"
 #include "piattaforma/Minuscolo.h"
+#include "piattaforma/Testo.h"
 
 namespace velto::ElementiLogin {
 namespace {
@@ -46,10 +47,10 @@ std::pair<std::vector<std::string>, std::vector<std::string>> togli(const std::v
         if (!motivo && !ancoraAttiva(e.voce)) {
             tolti.push_back(e.nome);
             if (eVoceAvvioVelto(e.voce)) ricordaAvvioAllAccesso(false);
-        } else saltati.push_back(e.nome + ": " + motivo.value_or(siApreAncoraAllAccesso));
+        } else saltati.push_back(nomeSenzaEquivoci(e.nome) + ": " + motivo.value_or(siApreAncoraAllAccesso));
     }
     std::vector<std::string> righe;
-    for (const auto& n : tolti) righe.push_back(nonSiAprePiuDaSola + n);
+    for (const auto& n : tolti) righe.push_back(nonSiAprePiuDaSola + nomeSenzaEquivoci(n));
     for (const auto& s : saltati) righe.push_back("SALTATA: " + s);
     scriviNelRegistro(sezioneAppTolteDallAccesso, righe);
     return {tolti, saltati};
@@ -60,7 +61,7 @@ std::optional<std::string> rimetti(const std::string& voce) {
     if (!motivo && !ancoraAttiva(voce)) motivo = nonSiApreAncoraAllAccesso;
     if (!motivo && eVoceAvvioVelto(voce)) ricordaAvvioAllAccesso(true);
     // Switching back on is logged as switching off is, by the item's name.
-    const std::string nome = nomeDellaVoce(voce);
+    const std::string nome = nomeSenzaEquivoci(nomeDellaVoce(voce));
     scriviNelRegistro(sezioneAppRimesseAllAccesso,
                       {motivo ? "SALTATA: " + nome + ": " + *motivo : siApreDiNuovoDaSola + nome});
     return motivo;

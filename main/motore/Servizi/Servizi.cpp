@@ -17,6 +17,7 @@
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Minuscolo.h"
 #include "piattaforma/ServiziAllAvvio.h"
+#include "piattaforma/Testo.h"
 #include "piattaforma/Utente.h"
 
 namespace velto::Servizi {
@@ -241,15 +242,15 @@ Esito spegniEAccendi(const std::vector<ServizioBG>& spegni, const std::vector<Se
     };
     Esito e;
     for (const auto& s : spegni) {
-        if (spenti.count(s.id())) e.fatti.push_back("Spento: " + s.nomeLeggibile() + " (" + s.label + ")");
-        else e.saltati.push_back(s.nomeLeggibile() + nonSiESpento + motivo(s));
+        if (spenti.count(s.id())) e.fatti.push_back("Spento: " + nomeSenzaEquivoci(s.nomeLeggibile()) + " (" + nomeSenzaEquivoci(s.label) + ")");
+        else e.saltati.push_back(nomeSenzaEquivoci(s.nomeLeggibile()) + nonSiESpento + motivo(s));
     }
     for (const auto& s : accendi) {
         if (spenti.count(s.id())) {
-            e.saltati.push_back(s.nomeLeggibile() + nonSiERiacceso + motivo(s));
+            e.saltati.push_back(nomeSenzaEquivoci(s.nomeLeggibile()) + nonSiERiacceso + motivo(s));
             continue;
         }
-        std::string riga = "Riacceso: " + s.nomeLeggibile() + " (" + s.label + ")";
+        std::string riga = "Riacceso: " + nomeSenzaEquivoci(s.nomeLeggibile()) + " (" + nomeSenzaEquivoci(s.label) + ")";
         if (s.dentroApp) riga += ripartePoi;
         e.fatti.push_back(std::move(riga));
     }

@@ -13,6 +13,7 @@
 #include "motore/SpazzaturaAI/RegoleVoci.h"
 #include "motore/SpazzaturaAI/Scanner.h"
 #include "motore/SpazzaturaAI/TestiSpazzaturaAI.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 namespace {
@@ -68,7 +69,7 @@ std::optional<VoceSpazio> voceModello(const std::string& strumento, const std::s
                                       const std::string& percorso, const std::optional<Momento>& data) {
     SchemaVoceAI schema{.strumento = strumento,
                         .gruppo = "Modelli",
-                        .titolo = nome,
+                        .titolo = nomeSenzaEquivoci(nome),
                         .grado = 3,
                         .azione = VoceSpazio::Azione::cestino(),
                         .spiegazione = modelloScaricato + (data ? testoUltimoUsoModello(*data) : ""),

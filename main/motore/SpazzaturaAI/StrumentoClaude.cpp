@@ -9,6 +9,7 @@
 #include "motore/SpazzaturaAI/RegoleVoci.h"
 #include "motore/SpazzaturaAI/Scanner.h"
 #include "motore/SpazzaturaAI/TestiSpazzaturaAI.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 namespace {
@@ -48,7 +49,7 @@ void copieVecchieDiClaudeCode(const std::string& s, const std::string& processi,
         if (processi.find(minuscolo(cartella)) != std::string::npos) continue;
         SchemaVoceAI schema{.strumento = "claude",
                             .gruppo = "Versioni vecchie",
-                            .titolo = "Claude Code " + versioni[i] + ", dentro l'app",
+                            .titolo = "Claude Code " + nomeSenzaEquivoci(versioni[i]) + ", dentro l'app",
                             .grado = 1,
                             .azione = VoceSpazio::Azione::elimina(),
                             .consigliato = consiglioPrimaPulizia("Versioni vecchie"),
@@ -72,7 +73,7 @@ void chatVecchie(const std::string& s, std::vector<VoceSpazio>& voci) {
         SchemaVoceAI schema{
             .strumento = "claude",
             .gruppo = "Creato dall'AI",
-            .titolo = nomeCartellaVecchiaChat + nome.substr(8, limitiAI::caratteriNomeChat) + ")",
+            .titolo = nomeCartellaVecchiaChat + nomeSenzaEquivoci(nome.substr(8, limitiAI::caratteriNomeChat)) + ")",
             .grado = 3,
             .azione = VoceSpazio::Azione::cestino(),
             .spiegazione = cosaCartellaVecchiaChat + std::to_string(giorni) +

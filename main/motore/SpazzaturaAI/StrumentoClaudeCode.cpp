@@ -23,6 +23,7 @@
 #include "motore/SpazzaturaAI/TestiSpazzaturaAI.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/QuestoProcesso.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 namespace {
@@ -58,7 +59,7 @@ void versioniVecchie(const std::string& v, const std::optional<std::string>& inU
         SchemaVoceAI schema{
             .strumento = "claude-code",
             .gruppo = "Versioni vecchie",
-            .titolo = "Claude Code " + e,
+            .titolo = "Claude Code " + nomeSenzaEquivoci(e),
             .grado = 1,
             .azione = VoceSpazio::Azione::elimina(),
             .consigliato = inUso && consiglioPrimaPulizia("Versioni vecchie"),
@@ -144,7 +145,7 @@ void worktree(const std::vector<std::string>& progetti, std::vector<VoceSpazio>&
                 SchemaVoceAI schema{
                     .strumento = "claude-code",
                     .gruppo = "Creato dall'AI",
-                    .titolo = "Worktree «" + x + "» di " + progetto + (motivo ? " — " + *motivo + ", resta" : ""),
+                    .titolo = "Worktree «" + nomeSenzaEquivoci(x) + "» di " + nomeSenzaEquivoci(progetto) + (motivo ? " — " + *motivo + ", resta" : ""),
                     .grado = 3,
                     .azione = VoceSpazio::Azione::cestino(),
                     .spiegazione = cosaWorktree,
@@ -183,7 +184,7 @@ std::optional<StrumentoAI> strumentoClaudeCode(const std::string& processi, cons
                                  percheChatClaudeCodeRestano});
     }
     if (inUso)
-        s.intoccabili.push_back({"Claude Code " + *inUso, byteDi(v + "/" + *inUso), percheVersioneInUsoResta});
+        s.intoccabili.push_back({"Claude Code " + nomeSenzaEquivoci(*inUso), byteDi(v + "/" + *inUso), percheVersioneInUsoResta});
     return s;
 }
 

@@ -15,6 +15,7 @@
 #include "motore/SpazzaturaAI/Scanner.h"
 #include "motore/SpazzaturaAI/TestiSpazzaturaAI.h"
 #include "piattaforma/JsonLimitato.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 namespace {
@@ -100,7 +101,7 @@ std::optional<VoceSpazio> voceDelModello(const ModelloOllama& m, const std::map<
     SchemaVoceAI schema{
         .strumento = "ollama",
         .gruppo = "Modelli",
-        .titolo = "Modello " + m.nome,
+        .titolo = "Modello " + nomeSenzaEquivoci(m.nome),
         .grado = 3,
         .azione = VoceSpazio::Azione::cestino(),
         .spiegazione =

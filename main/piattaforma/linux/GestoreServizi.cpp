@@ -192,7 +192,7 @@ LetturaGestore leggiGestoreServizi(AmbitoServizi ambito) {
 }
 
 std::optional<std::string> cambiaUnitaUtente(const std::string& unita, bool accendi) {
-    if (!nomeUnitaServizio(unita)) return "nome di servizio non valido: " + riparaUtf8(unita);
+    if (!nomeUnitaServizio(unita)) return "nome di servizio non valido: " + nomeSenzaEquivoci(unita);
     bool riuscito = false;
     const std::string uscita =
         esegui(AmbitoServizi::utente, {accendi ? "enable" : "disable", "--now", "--", unita}, &riuscito);

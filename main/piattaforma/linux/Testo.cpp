@@ -77,26 +77,38 @@ std::string visibile(std::string_view testo, bool aCapoRestano, bool senzaEquivo
     constexpr std::string_view aCapo = "\xE2\x8F\x8E";   // ⏎
     std::string fuori;
     fuori.reserve(testo.size());
+    // In a name a backslash is held back until what follows it is written: it
+    // is doubled only where it would read as the start of an escape.
+    bool barra = false;
+    const auto scrivi = [&](std::string_view pezzo) {
+        if (barra) fuori.append(pezzo.front() == '\\' || pezzo.front() == 'x' || pezzo.front() == 'u' ? "\\\\" : "\\");
+        barra = false;
+        fuori.append(pezzo);
+    };
     for (std::size_t i = 0; i < testo.size();) {
         std::size_t cattivi;
         const std::size_t lunghezza = sequenzaValida(testo, i, cattivi);
         if (lunghezza == 0) {
-            for (std::size_t k = 0; k < cattivi; ++k) fuori.append(byteVisibile(testo[i + k]));
+            for (std::size_t k = 0; k < cattivi; ++k) scrivi(byteVisibile(testo[i + k]));
             i += cattivi;
             continue;
         }
         const char32_t c = codice(testo, i, lunghezza);
-        if (senzaEquivoci && c == '\\') fuori.append("\\\\");
+        if (senzaEquivoci && c == '\\') {
+            if (barra) fuori.append("\\\\");
+            barra = true;
+        }
         // In a name only LF is "⏎": the other breaks keep their codes, so two names never show alike.
         else if (senzaEquivoci && (c == U'\u23CE' || (vaACapo(c) && c != '\n')))
-            fuori.append(c < 0x20 ? byteVisibile(static_cast<char>(c)) : codiceVisibile(c));
-        else if (c == '\n' && aCapoRestano) fuori.push_back('\n');
-        else if (vaACapo(c)) fuori.append(aCapo);
-        else if (c < 0x20 || c == 0x7F) fuori.append(byteVisibile(static_cast<char>(c)));
-        else if ((c >= 0x80 && c <= 0x9F) || invisibile(c)) fuori.append(codiceVisibile(c));
-        else fuori.append(testo.substr(i, lunghezza));
+            scrivi(c < 0x20 ? byteVisibile(static_cast<char>(c)) : codiceVisibile(c));
+        else if (c == '\n' && aCapoRestano) scrivi("\n");
+        else if (vaACapo(c)) scrivi(aCapo);
+        else if (c < 0x20 || c == 0x7F) scrivi(byteVisibile(static_cast<char>(c)));
+        else if ((c >= 0x80 && c <= 0x9F) || invisibile(c)) scrivi(codiceVisibile(c));
+        else scrivi(testo.substr(i, lunghezza));
         i += lunghezza;
     }
+    if (barra) fuori.push_back('\\');
     return fuori;
 }
 

@@ -223,8 +223,8 @@ TEST_F(Quarantena, AltroDiscoECopioneAmministratore) {
     EXPECT_EQ(modoDi(e.percorsoInQuarantena()), 0600u);
     EXPECT_EQ(rimettiElementoQuarantena(e, senzaPassword_), std::nullopt);
     EXPECT_EQ(leggiFile(altrove / strano), "contenuto");
-    // The name's own backslash is escaped in the log, so it never reads as an escape.
-    EXPECT_NE(registro().find("rimesso a posto: " + altrove.string() + "/it's \"$HOME\" \\\\ a⏎b"), std::string::npos);
+    // The name is written in the log as every view shows it: a backslash that starts no escape stays one.
+    EXPECT_NE(registro().find("rimesso a posto: " + altrove.string() + "/it's \"$HOME\" \\ a⏎b"), std::string::npos);
 
     scriviFile(altrove / "cartella/dentro", "d");
     const auto rifiuto = spostaInQuarantena((altrove / "cartella").string(), {}, 1, senzaPassword_);

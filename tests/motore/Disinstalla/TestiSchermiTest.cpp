@@ -38,7 +38,8 @@ TEST(TestiSchermi, LuoghiDeiRestiNellAvviso) {
         {{"~/.cache/chromium"}, ": ~/.cache/chromium"},
         {{"~/.config/x", "~/.cache/x"}, ": ~/.config/x e ~/.cache/x"},
         {{"~/.config/x", "~/.cache/x", "~/.local/share/x"}, ": ~/.config/x e altri 2"},
-        {{"~/.config/a\nb\\c"}, ": ~/.config/a⏎b\\\\c"},
+        {{"~/.config/a\nb\\c"}, ": ~/.config/a⏎b\\c"},
+        {{"~/.config/a\\x41"}, ": ~/.config/a\\\\x41"},
     };
     for (const auto& [luoghi, atteso] : casi) EXPECT_EQ(restiDelLAvviso(luoghi), atteso) << atteso;
 }

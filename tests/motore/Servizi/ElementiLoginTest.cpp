@@ -59,8 +59,8 @@ TEST(ElementiLogin, TogliereDueDoveIlSecondoNonSiToglieERimettere) {
     ASSERT_EQ(e.size(), 2u);
     const auto [tolti, saltati] = ElementiLogin::togli(e);
     EXPECT_EQ(tolti, (std::vector<std::string>{"A"}));
-    // The entry's "\n" is a line break, shown in the log as every name's.
-    EXPECT_EQ(saltati, (std::vector<std::string>{"B\n2: la voce è un collegamento: la lascio com'è"}));
+    // The entry's "\n" is a line break, shown on the page and in the log as every name's.
+    EXPECT_EQ(saltati, (std::vector<std::string>{"B⏎2: la voce è un collegamento: la lascio com'è"}));
     const std::string r = prova::leggiFile(l.luoghi().registroPulizie());
     EXPECT_NE(r.find(" · App tolte dall'accesso\n\n- Non si apre più da sola: A\n- SALTATA: B⏎2: la voce"),
               std::string::npos)

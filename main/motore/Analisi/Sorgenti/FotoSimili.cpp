@@ -19,6 +19,7 @@
 #include "motore/Formato/Lingua.h"
 #include "piattaforma/Orologio.h"
 #include "piattaforma/QuestoProcesso.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 namespace {
@@ -124,7 +125,7 @@ void guardaCartella(const CorsaDelGiro& corsa, const std::string& cartella, std:
         Ritrovamento r;
         r.grado = 3;
         r.gruppo = "Foto simili";
-        r.titolo = titoloFotoSimili(gruppo.size(), relativoACasa(cartella, corsa.casa));
+        r.titolo = titoloFotoSimili(gruppo.size(), nomeSenzaEquivoci(relativoACasa(cartella, corsa.casa)));
         r.percorsi = std::move(proposte);
         r.byte = byte;
         r.spiegazione = spiegaFotoSimili(tengo.substr(tengo.rfind('/') + 1));

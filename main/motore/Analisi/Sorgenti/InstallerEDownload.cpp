@@ -14,6 +14,7 @@
 #include "motore/Analisi/AnalisiProfondaInterna.h"
 #include "piattaforma/CartelleXdg.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 namespace {
@@ -30,7 +31,7 @@ void aggiungiVersioniVecchie(const CorsaDelGiro& corsa, const std::string& carte
     r.grado = 3;
     r.gruppo = gruppoInstallerVecchi;
     r.gruppoNellIdentificativo = gruppoInstallerVecchiNegliIdentificativi;
-    r.titolo = titoloVersioniVecchie(gruppo.size(), relativoACasa(cartella, corsa.casa));
+    r.titolo = titoloVersioniVecchie(gruppo.size(), nomeSenzaEquivoci(relativoACasa(cartella, corsa.casa)));
     std::int64_t byte = 0;
     for (const auto& f : gruppo) {
         r.percorsi.push_back(f.percorso);
