@@ -50,6 +50,7 @@ std::optional<EsitoAntivirus> eseguiScansione(ScansioneAntivirus& scansione, con
     avanzamento(passoLeggoLeRegole, 0, 0);
     const auto motore = MotoreAntivirus::crea(false);
     if (!motore) return std::nullopt;
+    scansione.segnaRegolePronte();
     const ControlliDellaScansione& c = mondo.controlli;
 
     std::shared_ptr<Profondo> profondo;
