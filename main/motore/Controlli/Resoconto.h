@@ -53,6 +53,12 @@ SommarioRiga sommarioSicurezza(const std::optional<PropostaAntivirus>& proposta,
 
 // "Ecco cosa posso fare, Anna." / "Il computer è già velto."
 std::string titoloResoconto(bool qualcosaScelto, const std::optional<std::string>& nome);
+// The headline that stands for it when nothing is chosen and the check has an
+// antivirus whose scan did not run (no result) or ran with fewer rules than
+// Velto's own: "L'antivirus non è partito, Anna."; nothing otherwise.
+std::optional<std::string> titoloResocontoSenzaScansione(bool qualcosaScelto, bool conAntivirus,
+                                                         const std::optional<EsitoScansioneControllo>& esito,
+                                                         const std::optional<std::string>& nome);
 // "Controllo generale · Intermedio · fatto".
 std::string etichettaResoconto(GradoControllo grado);
 
