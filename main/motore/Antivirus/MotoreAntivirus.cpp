@@ -209,15 +209,17 @@ std::unique_ptr<MotoreAntivirus> MotoreAntivirus::crea(bool pulisci) {
     const auto fonti = fontiDelPacchetto(*pacchetto);
     const std::string chiave = RegoleCompilate::chiave(fonti);
     if (pulisci) RegoleCompilate::cancellaAltre(chiave);
-    // The texts are read once: the set is trusted only as the compilation of
-    // these very bytes, and compiled from them when it is not.
-    RegoleCompilate::Testi testi = RegoleCompilate::leggiTesti(fonti);
-    const std::string impronta = RegoleCompilate::impronta(fonti, testi);
+    // The set is trusted only as the compilation of the very bytes of the rule
+    // files; their texts are let go before a large set is read.
     RegoleCompilate::Resoconto resoconto;
-    if (auto salvate = RegoleCompilate::carica(chiave, impronta)) {
+    if (auto salvate =
+            RegoleCompilate::carica(chiave, RegoleCompilate::impronta(fonti, RegoleCompilate::leggiTesti(fonti)))) {
         m->regole_ = std::move(salvate->regole);
         resoconto = std::move(salvate->resoconto);
     } else {
+        // Compiled from the texts read now, and saved under their own digest.
+        const RegoleCompilate::Testi testi = RegoleCompilate::leggiTesti(fonti);
+        const std::string impronta = RegoleCompilate::impronta(fonti, testi);
         Compilate c = compila(fonti, testi);
         if (!c.regole) return nullptr;
         m->regole_ = std::move(c.regole);
