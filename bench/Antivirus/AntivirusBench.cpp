@@ -3,8 +3,9 @@
 //   400 rules, about the size of the real one) with nothing saved, against
 //   reading the set the first compile saved in the cache (what the arrival
 //   check does, which must answer within seconds), and the same reading for a
-//   file of 60,000 rules (360,000 rules, a 313 MB set, read back in about
-//   2 s on the development machine: `BM_CaricaTanteRegoleSalvate/360000`);
+//   file of 60,000 rules (with 360,000 such rules the set is 313 MB, compiles
+//   in 95 s, and the arrival child read it and judged an EICAR in 2 to 3 s on
+//   the development machine, against 1.2 s for `yara -C` on the same set);
 // - scanning a corpus of 400 files (64 MiB) with those rules, our engine on
 //   one thread against the `yara` tool on the same rules and files in the same
 //   run, with one thread (-p 1) and with its default threads (target: ours at

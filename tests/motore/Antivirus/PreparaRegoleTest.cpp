@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 
 #include "motore/Antivirus/MotoreAntivirus.h"
@@ -28,24 +27,11 @@ bool unSetSalvato() {
     return false;
 }
 
-// Rules that take the child seconds to compile.
-std::string regoleLente(int quante) {
-    std::string t;
-    for (int i = 0; i < quante; ++i) {
-        char esa[48];
-        std::snprintf(esa, sizeof esa, "%02X %02X ?? %02X [2-6] %02X %02X", i & 0xff, (i >> 8) & 0xff, (i * 7) & 0xff,
-                      (i * 13) & 0xff, (i * 29) & 0xff);
-        t += "rule Lenta_" + std::to_string(i) + " { strings: $a = { " + esa + " } $b = \"lenta-" + std::to_string(i) +
-             "\" ascii fullword condition: 2 of them }\n";
-    }
-    return t;
-}
-
 // The child ends with the Velto that started it: its parent killed while it
 // compiles, it ends too and saves nothing.
 TEST(PreparaRegole, IlFiglioFinisceColGenitore) {
     RisorseDiProva r;
-    prova::scriviPacchetto(r.risorse() / "XProtect.bundle", regoleLente(40000), "", "1");
+    prova::scriviPacchetto(r.risorse() / "XProtect.bundle", prova::regoleLente(40000), "", "1");
     // The parent is a shell that starts the child with its own id and then
     // waits; the child's pid comes on the shell's output.
     RichiestaProcesso q = prova::richiestaVeltoDiProva({}, r.casa(), r.radice(),
