@@ -2,7 +2,10 @@
 // - compiling the rules (Velto's own bundle plus an Elastic-shaped file of
 //   400 rules, about the size of the real one) with nothing saved, against
 //   reading the set the first compile saved in the cache (what the arrival
-//   check does, which must answer within seconds);
+//   check does, which must answer within seconds), and the same reading for a
+//   file of 60,000 rules (with 360,000 such rules the set is 313 MB, compiles
+//   in 95 s, and the arrival child read it and judged an EICAR in 2 to 3 s on
+//   the development machine, against 1.2 s for `yara -C` on the same set);
 // - scanning a corpus of 400 files (64 MiB) with those rules, our engine on
 //   one thread against the `yara` tool on the same rules and files in the same
 //   run, with one thread (-p 1) and with its default threads (target: ours at
@@ -115,6 +118,40 @@ void BM_CaricaRegoleSalvate(benchmark::State& stato) {
     stato.counters["regole"] = regole;
 }
 BENCHMARK(BM_CaricaRegoleSalvate)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A rule file of tens of thousands of rules (the Arg), compiled once and
+// saved: how long the engine takes to read its set back, as the arrival
+// check does within its wait (6 s) at each arrival. Reading the set includes
+// the digests that prove it is the compilation of these very rule texts.
+void BM_CaricaTanteRegoleSalvate(benchmark::State& stato) {
+    const int quante = static_cast<int>(stato.range(0));
+    const fs::path cartella = fs::temp_directory_path() / ("velto-bench-tante-" + std::to_string(getpid()));
+    const Luoghi prima = luoghi();
+    Luoghi l = prima;
+    l.casa = cartella / "casa";
+    l.risorse = cartella / "risorse";
+    fs::create_directories(l.risorse);
+    fs::copy(prima.risorse / "XProtect.bundle", l.risorse / "XProtect.bundle", fs::copy_options::recursive);
+    scrivi(l.risorse / "elastic-macos.yar", regoleDiForma(quante));
+    impostaLuoghi(l);
+    const auto inizio = Cronometro::now();
+    MotoreAntivirus::crea(true);   // compiles and saves the set
+    const double compila = std::chrono::duration<double>(Cronometro::now() - inizio).count();
+    std::uintmax_t byte = 0;
+    for (const auto& e : fs::directory_iterator(luoghi().cacheApp()))
+        if (e.path().extension() == ".yarc") byte = e.file_size();
+    int regole = 0;
+    for (auto _ : stato) {
+        auto m = MotoreAntivirus::crea(true);
+        regole = m ? m->numeroRegole() : -1;
+    }
+    stato.counters["regole"] = regole;
+    stato.counters["compila_s"] = compila;
+    stato.counters["set_MB"] = static_cast<double>(byte) / 1e6;
+    impostaLuoghi(prima);
+    fs::remove_all(cartella);
+}
+BENCHMARK(BM_CaricaTanteRegoleSalvate)->Arg(60000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 double secondiYara(const std::vector<std::string>& opzioni) {
     const fs::path r = luoghi().risorse;

@@ -78,9 +78,11 @@ int principale(int argc, char** argv, OpzioniRiavvio opzioniRiavvio) {
     // The files the daily update installs are compiled once right after it;
     // those changed while Velto was closed, once at the start.
     FinestraGrande::impostaAggiornaRegole([] { RegoleAggiornate::aggiornaTuttoInSfondo(PreparaRegole::seServe); });
-    std::thread(PreparaRegole::seServe).detach();
     Delegato delegato(std::move(opzioniRiavvio));
     if (const auto esci = delegato.avvia()) return *esci;
+    // Only the copy that stays compiles: one that handed over to the copy
+    // already running has ended above.
+    std::thread(PreparaRegole::seServe).detach();
     return app.exec();
 }
 

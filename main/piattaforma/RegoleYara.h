@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velto {
@@ -43,9 +45,9 @@ public:
     // Stops at the first match of each rule, and cuts a file's scan short after
     // `attesaSecondi`; nothing when the library cannot make one.
     virtual std::unique_ptr<EsaminatoreYara> esaminatore(int attesaSecondi) const = 0;
-    // Writes the compiled set to `file` in the library's own format, for
-    // caricaRegoleYara; false when it could not.
-    virtual bool salva(const std::string& file) const = 0;
+    // The compiled set in the library's own format, for caricaRegoleYara;
+    // nothing when the library could not write it.
+    virtual std::optional<std::string> inByte() const = 0;
 };
 
 class CompilatoreYara {
@@ -63,8 +65,13 @@ public:
 
 // Nothing when the module cannot be loaded or the library does not start.
 std::unique_ptr<CompilatoreYara> nuovoCompilatoreYara();
-// A set written by RegoleYara::salva, read back without compiling: far faster
-// than compiling its texts again. Nothing when the file is missing or not one.
-std::unique_ptr<RegoleYara> caricaRegoleYara(const std::string& file);
+// A set given by RegoleYara::inByte, read back without compiling: far faster
+// than compiling its texts again. Nothing when the bytes are not one (cut
+// short, another format) or the module cannot be loaded.
+std::unique_ptr<RegoleYara> caricaRegoleYara(std::string_view byte);
+// The library's version and the version of its compiled format, as the
+// module was built with them ("4.2.3 19"); empty when the module cannot be
+// loaded. A set compiled by another version is never read as this one's.
+std::string versioneLibreriaYara();
 
 }  // namespace velto

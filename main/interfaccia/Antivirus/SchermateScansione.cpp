@@ -51,12 +51,13 @@ QWidget* riassunto(const EsitoAntivirus& e) {
     auto* c = colonna(w, 0);
     auto* testa = new QWidget;
     auto* r = riga(testa, 14);
-    const bool trovati = !e.trovati.empty();
-    r->addWidget(new Bollino(14, trovati ? TestoTinto::Tinta(tintaSegnale) : TestoTinto::Tinta(tintaVerde)), 0,
+    // Nothing found with fewer rules than Velto's own is not green.
+    const bool attenzione = !e.trovati.empty() || !e.senzaRegole.empty();
+    r->addWidget(new Bollino(14, attenzione ? TestoTinto::Tinta(tintaSegnale) : TestoTinto::Tinta(tintaVerde)), 0,
                  Qt::AlignVCenter);
     auto* testi = new QWidget;
     auto* lt = colonna(testi, 4);
-    lt->addWidget(testo(q(titoloEsito(e.trovati.size())), "Bold", 20, tintaInchiostro));
+    lt->addWidget(testo(q(titoloEsito(e.trovati.size(), !e.senzaRegole.empty())), "Bold", 20, tintaInchiostro));
     lt->addWidget(testo(q(contoEsito(e)), "Medium", 13, tintaGrigio, true));
     r->addWidget(testi, 1);
     c->addWidget(testa);

@@ -75,7 +75,12 @@ PaginaRisultati::Titolo titoloDi(Sezione s, const MotoreControlli& m) {
             }
             const auto esito = av->esito();
             const int trovati = esito ? esito->trovati : 0;
-            return {QString::fromStdString(titoloSicurezza(livelli(righe), trovati)), trovati > 0, {}};
+            // "Nessuna minaccia" only after a scan that ran, with all of Velto's rules.
+            const ScansioneSicurezza scansione = !esito                      ? ScansioneSicurezza::nonPartita
+                                                 : esito->senzaTutteLeRegole ? ScansioneSicurezza::senzaTutteLeRegole
+                                                                             : ScansioneSicurezza::fatta;
+            return {QString::fromStdString(titoloSicurezza(livelli(righe), trovati, scansione)),
+                    trovati > 0 || scansione != ScansioneSicurezza::fatta, {}};
         }
         case Sezione::prestazioni: break;
     }

@@ -100,7 +100,13 @@ void SchermataResoconto::segui() {
     etichetta_->setVisible(!conferma_);
     etichettaConferma_->setVisible(conferma_);
     titolo_->setFont(carattere("Bold", conferma_ ? 26 : 36));
-    titolo_->setText(q(conferma_ ? componiConferma(datiConferma(m)) : titoloResoconto(scelto, daGuardare(m), nomeDaSalutare())));
+    const auto& antivirus = m.servizi().antivirus;
+    const auto senzaScansione = titoloResocontoSenzaScansione(scelto, antivirus != nullptr,
+                                                              antivirus ? antivirus->esito() : std::nullopt,
+                                                              nomeDaSalutare());
+    titolo_->setText(q(conferma_         ? componiConferma(datiConferma(m))
+                       : senzaScansione ? *senzaScansione
+                                        : titoloResoconto(scelto, daGuardare(m), nomeDaSalutare())));
 }
 
 void SchermataResoconto::costruisciTasti() {

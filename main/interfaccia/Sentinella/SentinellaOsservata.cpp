@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "interfaccia/Condivisi/PannelloAvvisi.h"
+#include "motore/Antivirus/PreparaRegole.h"
 #include "motore/Disinstalla/Identita.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
 #include "motore/Suoni/LettoreSuoni.h"
@@ -51,6 +52,8 @@ SentinellaOsservata::SentinellaOsservata() {
         if (e.empty()) return std::nullopt;
         return e.string();
     };
+    // The same child the antivirus starts: one at a time, ending with this copy.
+    o.preparaRegole = [] { return PreparaRegole::inFiglio(); };
     o.accesso.stato = [] { return avvioVeltoAcceso() ? Sentinella::Accesso::si : Sentinella::Accesso::no; };
     o.accesso.spento = [] { return avvioVeltoSpento(); };
     o.accesso.registra = [] { return registraAvvioVelto(); };

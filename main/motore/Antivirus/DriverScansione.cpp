@@ -50,6 +50,7 @@ std::optional<EsitoAntivirus> eseguiScansione(ScansioneAntivirus& scansione, con
     avanzamento(passoLeggoLeRegole, 0, 0);
     const auto motore = MotoreAntivirus::crea(false);
     if (!motore) return std::nullopt;
+    scansione.segnaRegolePronte();
     const ControlliDellaScansione& c = mondo.controlli;
 
     std::shared_ptr<Profondo> profondo;
@@ -134,6 +135,7 @@ std::optional<EsitoAntivirus> eseguiScansione(ScansioneAntivirus& scansione, con
                      [](const TrovatoAntivirus& a, const TrovatoAntivirus& b) { return a.percorso < b.percorso; });
     esito.versioneRegole = motore->versione();
     esito.numeroRegole = motore->numeroRegole();
+    esito.senzaRegole = motore->senzaRegole();
     esito.fermata = scansione.fermataChiesta();
     esito.lenti = std::move(acc.lenti);
     std::stable_sort(esito.lenti.begin(), esito.lenti.end(),

@@ -59,6 +59,10 @@ struct EsitoAntivirus {
     std::vector<TrovatoAntivirus> trovati;
     std::string versioneRegole = "?";
     std::int64_t numeroRegole = 0;
+    // The rule sources ("apple", "copioni", "elastic") that gave no rule, their
+    // file missing or broken: the scan had fewer rules than Velto's own, and
+    // finding nothing is then no proof of nothing there.
+    std::vector<std::string> senzaRegole;
     bool fermata = false;
     std::vector<FileLento> lenti;
     std::vector<ControlloMac> controlli;

@@ -1,9 +1,13 @@
 #include "motore/Antivirus/MotoreAntivirus.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <map>
+#include <mutex>
 #include <system_error>
 
 #include "motore/Analisi/StrumentiFile.h"
@@ -15,7 +19,9 @@
 #include "motore/Antivirus/TestiRegole.h"
 #include "motore/Antivirus/VerificaRegole.h"
 #include "motore/Pulizia/Registro.h"
+#include "piattaforma/Descrittore.h"
 #include "piattaforma/Impostazioni.h"
+#include "piattaforma/LetturaFile.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Testo.h"
 
@@ -29,20 +35,17 @@ struct Sorgente {
     const char* spazio;
 };
 
+// Rule files are read without waiting on a FIFO or a device in their place.
+constexpr std::size_t massimoByteRegole = std::size_t{1} << 30;
+
 std::optional<std::string> leggiTutto(const fs::path& file) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return std::nullopt;
-    std::ifstream f(file, std::ios::binary);
-    if (!f) return std::nullopt;
-    std::ostringstream testo;
-    testo << f.rdbuf();
-    if (f.bad()) return std::nullopt;
-    return testo.str();
+    return leggiFileRegolare(file.string(), massimoByteRegole, Collegamenti::segui);
 }
 
 bool leggibile(const fs::path& file) {
-    std::error_code ec;
-    return fs::is_regular_file(file, ec) && std::ifstream(file, std::ios::binary).good();
+    Descrittore fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat st {};
+    return fd.valido() && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string versioneDelPacchetto(const fs::path& pacchetto) {
@@ -86,16 +89,19 @@ struct Compilate {
 // source that cannot be read as UTF-8 text is left out silently. The library's
 // compiler takes nothing more after an error, so each error starts a fresh
 // compiler without the file: a set whose files all compile is built once.
-Compilate compila(const std::vector<RegoleCompilate::Fonte>& fonti) {
+Compilate compila(const std::vector<RegoleCompilate::Fonte>& fonti, const RegoleCompilate::Testi& testi) {
     struct Testo {
         const char* spazio;
         fs::path file;
-        std::optional<std::string> testo;
+        const std::string* testo;   // null when not UTF-8 text
     };
     std::vector<std::vector<Testo>> scelte;
-    for (const auto& f : fonti) {
+    for (std::size_t i = 0; i < fonti.size(); ++i) {
         std::vector<Testo> t;
-        for (const fs::path& file : f.file) t.push_back({f.spazio.c_str(), file, leggiTestoUtf8(file)});
+        for (std::size_t k = 0; k < fonti[i].file.size(); ++k) {
+            const auto& letto = testi[i][k];
+            t.push_back({fonti[i].spazio.c_str(), fonti[i].file[k], letto && eUtf8Valido(*letto) ? &*letto : nullptr});
+        }
         scelte.push_back(std::move(t));
     }
     std::vector<std::size_t> usata(scelte.size(), 0);
@@ -118,11 +124,27 @@ Compilate compila(const std::vector<RegoleCompilate::Fonte>& fonti) {
         break;
     }
     if (!c.regole) return c;
+    for (std::size_t i = 0; i < scelte.size(); ++i)
+        if (usata[i] >= scelte[i].size() || !scelte[i][usata[i]].testo) c.resoconto.senzaRegole.push_back(fonti[i].spazio);
     for (const RegolaYara& regola : c.regole->regolePubbliche()) {
         ++c.resoconto.regole;
         if (regola.spazio == "elastic") ++c.resoconto.elastic;
     }
     return c;
+}
+
+// The digest of the sources' texts as they are, read once per key in a
+// process: a page that asks again and again reads no rule text twice.
+std::string improntaAttuale(const std::vector<RegoleCompilate::Fonte>& fonti, const std::string& chiave) {
+    static std::mutex lucchetto;
+    static std::map<std::string, std::string> lette;
+    {
+        std::lock_guard g(lucchetto);
+        if (const auto it = lette.find(chiave); it != lette.end()) return it->second;
+    }
+    std::string impronta = RegoleCompilate::impronta(fonti, RegoleCompilate::leggiTesti(fonti));
+    std::lock_guard g(lucchetto);
+    return lette.emplace(chiave, std::move(impronta)).first->second;
 }
 
 }  // namespace
@@ -162,7 +184,8 @@ std::optional<RegoleInstallate> regoleInstallate() {
     if (!pacchetto) return std::nullopt;
     const auto fonti = fontiDelPacchetto(*pacchetto);
     // What the last compile of these very files found, when one ran.
-    if (const auto r = RegoleCompilate::leggiResoconto(RegoleCompilate::chiave(fonti)))
+    const std::string chiave = RegoleCompilate::chiave(fonti);
+    if (const auto r = RegoleCompilate::leggiResoconto(chiave, improntaAttuale(fonti, chiave)))
         return RegoleInstallate{r->regole, r->rotte, true};
     RegoleInstallate installate;
     for (const auto& f : fonti) {
@@ -186,23 +209,29 @@ std::unique_ptr<MotoreAntivirus> MotoreAntivirus::crea(bool pulisci) {
     const auto fonti = fontiDelPacchetto(*pacchetto);
     const std::string chiave = RegoleCompilate::chiave(fonti);
     if (pulisci) RegoleCompilate::cancellaAltre(chiave);
+    // The set is trusted only as the compilation of the very bytes of the rule
+    // files; their texts are let go before a large set is read.
     RegoleCompilate::Resoconto resoconto;
-    if (const auto salvato = RegoleCompilate::leggiResoconto(chiave)) {
-        m->regole_ = RegoleCompilate::carica(chiave);
-        if (m->regole_) resoconto = *salvato;
-    }
-    if (!m->regole_) {
-        Compilate c = compila(fonti);
+    if (auto salvate =
+            RegoleCompilate::carica(chiave, RegoleCompilate::impronta(fonti, RegoleCompilate::leggiTesti(fonti)))) {
+        m->regole_ = std::move(salvate->regole);
+        resoconto = std::move(salvate->resoconto);
+    } else {
+        // Compiled from the texts read now, and saved under their own digest.
+        const RegoleCompilate::Testi testi = RegoleCompilate::leggiTesti(fonti);
+        const std::string impronta = RegoleCompilate::impronta(fonti, testi);
+        Compilate c = compila(fonti, testi);
         if (!c.regole) return nullptr;
         m->regole_ = std::move(c.regole);
         resoconto = std::move(c.resoconto);
-        RegoleCompilate::salva(chiave, *m->regole_, resoconto);
+        RegoleCompilate::salva(chiave, impronta, *m->regole_, resoconto);
         // Said once per change of the files: later processes read the saved set.
         if (!resoconto.rotte.empty()) scriviNelRegistroAntivirus(rigaRegoleRotte(resoconto.rotte));
     }
     m->numeroRegole_ = static_cast<int>(resoconto.regole);
     m->numeroElastic_ = static_cast<int>(resoconto.elastic);
     m->rotte_ = resoconto.rotte;
+    m->senzaRegole_ = resoconto.senzaRegole;
     return m;
 }
 

@@ -21,8 +21,9 @@ class MotoreAntivirus {
 public:
     // Nothing when no rule set can be had (no rules bundle, the rule library
     // not loading or starting, no source that compiles). The set saved for
-    // these very rule files is read instead of compiled when there is one;
-    // a compiled set is saved for the next process. `pulisci` first deletes
+    // these very rule texts is read instead of compiled when there is one
+    // (a set of other texts, cut short or not a file is never used); a
+    // compiled set is saved for the next process. `pulisci` first deletes
     // the sets saved for other files from the app's cache folder.
     static std::unique_ptr<MotoreAntivirus> crea(bool pulisci = false);
     ~MotoreAntivirus();
@@ -41,6 +42,10 @@ public:
     const std::string& versione() const { return versione_; }
     // The rule files that did not compile and were left out.
     const std::vector<std::string>& regoleRotte() const { return rotte_; }
+    // The sources ("apple", "copioni", "elastic") that gave no rule at all
+    // (their file missing, unreadable or broken, and nothing in its place):
+    // a scan with this engine has fewer rules than Velto's own and must say so.
+    const std::vector<std::string>& senzaRegole() const { return senzaRegole_; }
     // The time a file may take before its scan is cut short (tests shorten it).
     void impostaAttesaSecondi(int secondi) { attesaSecondi_ = secondi; }
 
@@ -52,6 +57,7 @@ private:
     int numeroElastic_ = 0;
     std::string versione_ = "?";
     std::vector<std::string> rotte_;
+    std::vector<std::string> senzaRegole_;
     int attesaSecondi_ = limitiAntivirus::attesaScansioneSecondi;
 };
 

@@ -1,9 +1,21 @@
 #include "motore/Antivirus/PreparaRegole.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
+#include <system_error>
 
 #include "motore/Antivirus/MotoreAntivirus.h"
+#include "piattaforma/Descrittore.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Processo.h"
 #include "piattaforma/Luoghi.h"
@@ -15,11 +27,43 @@ constexpr const char* argomento = "--prepara-regole";
 // A rule file of hundreds of thousands of rules compiles in well under this;
 // a child that outlasts it is stuck.
 constexpr auto limite = std::chrono::minutes(10);
+
+std::optional<pid_t> pidDa(const std::string& testo) {
+    pid_t pid = 0;
+    const auto [fine, errore] = std::from_chars(testo.data(), testo.data() + testo.size(), pid);
+    if (errore != std::errc() || fine != testo.data() + testo.size() || pid <= 1) return std::nullopt;
+    return pid;
+}
+
+// The lock, held until the process ends; an invalid descriptor when the file
+// cannot be had as a regular file of ours (never waited on when a FIFO).
+Descrittore prendiLucchetto() {
+    std::error_code ec;
+    std::filesystem::create_directories(luoghi().cacheApp(), ec);
+    Descrittore fd(::open(fileLucchetto().c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+    struct stat st {};
+    if (!fd.valido() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return Descrittore();
+    int esito;
+    while ((esito = ::flock(fd.get(), LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    return esito == 0 ? std::move(fd) : Descrittore();
+}
 }  // namespace
 
+std::filesystem::path fileLucchetto() { return luoghi().cacheApp() / "prepara-regole.lock"; }
+
 void principale(const std::vector<std::string>& argomenti) {
-    if (argomenti.size() != 2 || argomenti[1] != argomento) return;
+    if (argomenti.size() < 2 || argomenti.size() > 3 || argomenti[1] != argomento) return;
+    if (argomenti.size() == 3) {
+        const auto genitore = pidDa(argomenti[2]);
+        if (!genitore) return;
+        // Killed with the parent from now on; a parent gone before this line
+        // has already left the child to another one.
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != *genitore) std::_Exit(1);
+    }
     Impostazioni::soloLetturaNelProcesso();
+    const Descrittore lucchetto = prendiLucchetto();
+    if (!lucchetto.valido()) std::_Exit(1);
     const auto motore = MotoreAntivirus::crea(true);
     std::_Exit(motore ? 0 : 1);
 }
@@ -29,7 +73,7 @@ bool inFiglio() {
     if (eseguibile.empty()) return false;
     RichiestaProcesso r;
     r.eseguibile = eseguibile;
-    r.argomenti = {argomento};
+    r.argomenti = {argomento, std::to_string(::getpid())};
     r.erroreNelNulla = true;
     r.erroreInUscita = false;
     r.limite = limite;

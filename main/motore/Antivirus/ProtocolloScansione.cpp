@@ -86,6 +86,10 @@ EsitoAntivirus decodifica(const Json& j) {
     e.versioneRegole = testo(j, "versioneRegole");
     e.numeroRegole = intero(j, "numeroRegole");
     e.fermata = chiave(j, "fermata", Json::value_t::boolean).get<bool>();
+    if (const auto senza = j.find("senzaRegole"); senza != j.end()) {
+        if (!senza->is_array()) throw Json::type_error::create(302, "senzaRegole", &*senza);
+        for (const Json& s : *senza) e.senzaRegole.push_back(testoDi(s));
+    }
     for (const Json& t : lista(j, "trovati")) {
         testo(t, "percorso");   // the readable form must be there
         const auto percorso = leggiPercorsoJson(t, "percorso");
@@ -159,6 +163,7 @@ std::string inviatoDaEsito(const EsitoAntivirus& e) {
                     {"trovati", trovati},
                     {"versioneRegole", e.versioneRegole},
                     {"numeroRegole", e.numeroRegole},
+                    {"senzaRegole", e.senzaRegole},
                     {"fermata", e.fermata},
                     {"lentiPercorsi", percorsi},
                     {"lentiSecondi", secondi},

@@ -96,6 +96,8 @@ std::string RisultatoAntivirus::frase() const {
     for (const auto& k : esito_->controlli)
         if (k.livello == ControlloMac::Livello::attenzione || k.livello == ControlloMac::Livello::problema) ++c;
     if (t > 0 || c > 0) return fraseRisultato(t, c, std::nullopt);
+    // Nothing found with fewer rules than Velto's own is not "no threat".
+    if (!esito_->senzaRegole.empty()) return fraseSenzaTutteLeRegole;
     const auto& servizi = nucleo_.servizi();
     const auto nome = servizi.nomeUtente ? servizi.nomeUtente() : std::nullopt;
     return fraseRisultato(t, c, nome);

@@ -35,6 +35,16 @@ public:
         std::lock_guard g(lucchetto_);
         return fermata_;
     }
+    // The rules are read (or compiled) before any file is looked at; the
+    // driver says when they are ready. A compile cannot be cut short.
+    void segnaRegolePronte() {
+        std::lock_guard g(lucchetto_);
+        regolePronte_ = true;
+    }
+    bool leggeLeRegole() const {
+        std::lock_guard g(lucchetto_);
+        return !regolePronte_;
+    }
     // The deep checks of a `totale` scan, handed over once by the driver.
     void affidaProfondo(std::shared_ptr<Profondo> profondo) {
         std::lock_guard g(lucchetto_);
@@ -44,6 +54,7 @@ public:
 private:
     mutable std::mutex lucchetto_;
     bool fermata_ = false;
+    bool regolePronte_ = false;
     std::shared_ptr<Profondo> profondo_;
 };
 

@@ -43,7 +43,12 @@ void principale(ModoAntivirus modo) {
     const auto& argomenti = argomentiProcesso();
     const bool svelta = std::find(argomenti.begin(), argomenti.end(), "--svelta") != argomenti.end();
     ScansioneAntivirus scansione(modo, svelta);
-    ascoltaFermata([&scansione] { fermaScansione(scansione); });
+    ascoltaFermata([&scansione] {
+        // A stop while the rules are still read ends the child at once: no
+        // file was looked at yet, and a huge rule file compiles for minutes.
+        if (scansione.leggeLeRegole()) std::_Exit(0);
+        fermaScansione(scansione);
+    });
     impostaUscitaFiglio(separaUscitaStandard());
     Impostazioni::soloLetturaNelProcesso();
     const std::optional<EsitoAntivirus> esito = scansionaConArchivi(scansione, scriviRigaFiglio);

@@ -166,8 +166,8 @@ bool barraDeiFile(PassoScansione passo, std::int64_t totale) { return passo == P
 
 std::string rigaAdesso(const std::string& attuale) { return attuale.empty() ? " " : "Adesso: " + attuale; }
 
-std::string titoloEsito(std::size_t trovati) {
-    if (trovati == 0) return "Nessuna minaccia";
+std::string titoloEsito(std::size_t trovati, bool senzaTutteLeRegole) {
+    if (trovati == 0) return senzaTutteLeRegole ? "Mancavano alcune regole di Velto" : "Nessuna minaccia";
     if (trovati == 1) return "Un file sospetto";
     return std::to_string(trovati) + " file sospetti";
 }

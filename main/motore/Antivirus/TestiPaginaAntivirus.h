@@ -98,7 +98,9 @@ std::string rigaAdesso(const std::string& attuale);
 
 // ---- The result ----
 
-std::string titoloEsito(std::size_t trovati);
+// `senzaTutteLeRegole`: the scan had fewer rules than Velto's own, so finding
+// nothing is not "no threat".
+std::string titoloEsito(std::size_t trovati, bool senzaTutteLeRegole = false);
 std::string contoEsito(const EsitoAntivirus& e);
 // Empty when nothing was skipped.
 std::string testoSaltati(std::int64_t saltati);

@@ -20,6 +20,14 @@ std::string rigaRegoleRotte(const std::vector<std::string>& file) {
     return "Regole che non si compilano, lasciate fuori: " + testoRegoleRotte(file);
 }
 
+std::string rigaRegoleSalvateScartate(const std::string& file, const char* perche) {
+    return "Regole compilate lasciate da parte (" + std::string(perche) + "), le compilo di nuovo: " + file;
+}
+
+std::string rigaRegoleNonSalvate(const std::string& file, const std::string& perche) {
+    return "Regole compilate non salvate (" + perche + "), si compilano a ogni controllo: " + file;
+}
+
 std::string erroreTroppoPochiFileMacOS(std::int64_t file) {
     return "troppo pochi file per macOS (" + std::to_string(file) + ")";
 }

@@ -86,6 +86,9 @@ inline constexpr const char* fraseFraLeEstensioni = "fra le estensioni del brows
 
 // ---- The result ----
 inline constexpr const char* fraseNessunRisultato = "Nessun risultato.";
+// Nothing found by a scan that had fewer rules than Velto's own.
+inline constexpr const char* fraseSenzaTutteLeRegole =
+    "Niente trovato, ma mancavano alcune regole di Velto: non è la prova che non ci sono minacce.";
 // `file`: the files checked, already written with the locale's grouping.
 std::string fraseFermato(const std::string& file);
 // The findings first, then the rows to look at, else no threat (with the user's name when known).

@@ -145,6 +145,7 @@ SommarioRiga sommarioSicurezza(const std::optional<PropostaAntivirus>& proposta,
     for (const RigaRisultato& r : righe) livelli.push_back(r.livello);
     std::string frase = !esito ? protezioniControllate
                         : esito->fermata ? scansioneFermataAMeta
+                        : esito->senzaTutteLeRegole ? scansioneSenzaTutteLeRegole
                                          : nessunFilePericoloso;
     const bool firewallSpento = std::any_of(righe.begin(), righe.end(), [](const RigaRisultato& r) {
         return r.tipo == RigaRisultato::Tipo::firewall && r.livello != LivelloRiga::bene;
@@ -161,6 +162,16 @@ bool restaDaGuardare(const std::optional<EsitoScansioneControllo>& esito, const 
 
 std::string titoloResoconto(bool qualcosaScelto, bool daGuardare, const std::optional<std::string>& nome) {
     std::string t = qualcosaScelto ? eccoCosaPossoFare : daGuardare ? qualcosaDaGuardare : giaVelto;
+    if (nome && !nome->empty()) t += ", " + *nome;
+    return t + ".";
+}
+
+std::optional<std::string> titoloResocontoSenzaScansione(bool qualcosaScelto, bool conAntivirus,
+                                                         const std::optional<EsitoScansioneControllo>& esito,
+                                                         const std::optional<std::string>& nome) {
+    if (qualcosaScelto || !conAntivirus) return std::nullopt;
+    if (esito && (!esito->senzaTutteLeRegole || esito->trovati > 0)) return std::nullopt;
+    std::string t = esito ? titoloAntivirusSenzaTutteLeRegole : titoloAntivirusNonPartito;
     if (nome && !nome->empty()) t += ", " + *nome;
     return t + ".";
 }

@@ -58,6 +58,12 @@ bool restaDaGuardare(const std::optional<EsitoScansioneControllo>& esito, const 
 // "Ecco cosa posso fare, Anna." when something is chosen; else "C'è qualcosa da
 // guardare, Anna." when the check left something to the user; else "Il computer è già velto, Anna.".
 std::string titoloResoconto(bool qualcosaScelto, bool daGuardare, const std::optional<std::string>& nome);
+// The headline that stands for it when nothing is chosen and the check has an
+// antivirus whose scan did not run (no result) or ran with fewer rules than
+// Velto's own: "L'antivirus non è partito, Anna."; nothing otherwise.
+std::optional<std::string> titoloResocontoSenzaScansione(bool qualcosaScelto, bool conAntivirus,
+                                                         const std::optional<EsitoScansioneControllo>& esito,
+                                                         const std::optional<std::string>& nome);
 // "Controllo generale · Intermedio · fatto".
 std::string etichettaResoconto(GradoControllo grado);
 

@@ -108,10 +108,11 @@ std::vector<RigaRisultato> righeAntivirus(const std::optional<EsitoScansioneCont
     if (e.trovati == 1) valore = unoDaTogliere;
     else if (e.trovati > 1) valore = std::to_string(e.trovati) + daTogliere;
     else if (spostati > 0) valore = std::to_string(spostati) + inQuarantena;
-    else valore = e.fermata ? "a metà" : "nessuno";
+    else valore = e.fermata ? "a metà" : e.senzaTutteLeRegole ? senzaTutteLeRegole : "nessuno";
     std::vector<RigaRisultato> righe;
     righe.push_back(RigaRisultato::nuova((e.fermata ? "Fermato · " : "Virus e malware · ") + testoFile(e.file), valore,
-                                         e.fermata || e.trovati > 0 ? Livello::attenzione : Livello::bene));
+                                         e.fermata || e.trovati > 0 || e.senzaTutteLeRegole ? Livello::attenzione
+                                                                                            : Livello::bene));
     const auto daGuardareDallUtente = [&righe](RigaRisultato r) {
         r.tipo = RigaRisultato::Tipo::daGuardare;
         righe.push_back(std::move(r));

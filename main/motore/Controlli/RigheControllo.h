@@ -45,6 +45,7 @@ struct EsitoScansioneControllo {
     int trovati = 0;
     bool fermata = false;
     std::vector<ControlloMacEsito> controlli;
+    bool senzaTutteLeRegole = false;   // fewer rules than Velto's own: nothing found proves nothing
 };
 
 // The antivirus rows of the security result; `spostati` counts the files moved

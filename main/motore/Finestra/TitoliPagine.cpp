@@ -108,10 +108,12 @@ std::string testoProtezioni(const ContoProtezioni& c) {
     return std::to_string(c.attive) + "/" + std::to_string(c.contate);
 }
 
-std::string titoloSicurezza(const std::vector<LivelloRiga>& righe, int trovati) {
+std::string titoloSicurezza(const std::vector<LivelloRiga>& righe, int trovati, ScansioneSicurezza scansione) {
     const ContoProtezioni c = contaProtezioni(righe);
     std::string t = conteggio(c.attive, "protezione", "protezioni") + " su " + std::to_string(c.contate) + ", ";
-    if (trovati <= 0) return t + nessunaMinaccia;
+    if (scansione == ScansioneSicurezza::nonPartita) return t + antivirusNonPartito;
+    if (trovati <= 0)
+        return t + (scansione == ScansioneSicurezza::senzaTutteLeRegole ? antivirusSenzaTutteLeRegole : nessunaMinaccia);
     if (trovati == 1) return t + unFileDaGuardare;
     return t + std::to_string(trovati) + fileDaGuardare;
 }

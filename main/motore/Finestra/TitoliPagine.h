@@ -61,8 +61,13 @@ ContoProtezioni contaProtezioni(const std::vector<LivelloRiga>& righe);
 // "<attive>/<contate>".
 std::string testoProtezioni(const ContoProtezioni& c);
 
-// "<k> protezioni su <n>, …" from the security rows and the scan's findings.
-std::string titoloSicurezza(const std::vector<LivelloRiga>& righe, int trovati);
+// How the scan under the security rows went: it ran with Velto's rules, it did
+// not run (no result came), or it ran with fewer rules than Velto's own.
+enum class ScansioneSicurezza { fatta, nonPartita, senzaTutteLeRegole };
+// "<k> protezioni su <n>, …" from the security rows and the scan's findings;
+// "nessuna minaccia" only after a scan that ran with all of Velto's rules.
+std::string titoloSicurezza(const std::vector<LivelloRiga>& righe, int trovati,
+                            ScansioneSicurezza scansione = ScansioneSicurezza::fatta);
 std::string titoloPrestazioni(const std::vector<LivelloRiga>& righe, const std::optional<std::string>& nome);
 
 }  // namespace velto

@@ -66,6 +66,17 @@ EsitoArrivo senzaRegoleInTempo(EsitoArrivo e) {
     return e;
 }
 
+// A verdict the rules weighed with fewer rules than Velto's own: nothing
+// matching is no proof, so it is never "pulito" and says why.
+EsitoArrivo conRegoleMancanti(EsitoArrivo e) {
+    if (e.tipo == Tipo::estensione || e.livello == Livello::pericoloso) return e;
+    if (e.spiegazione == notaNessunaRegola) e.spiegazione.clear();
+    e.livello = almeno(e.livello, Livello::info);
+    const std::string_view nota = notaRegoleMancanti;
+    e.spiegazione += e.spiegazione.empty() ? nota.substr(1) : nota;
+    return e;
+}
+
 }  // namespace
 
 bool daControllareInRete(const EsitoArrivo& e) {
@@ -113,6 +124,7 @@ Controllati controllaArrivi(const std::vector<std::string>& percorsi, const Atte
         if (!fs::exists(p, errore)) continue;
         esiti.push_back(classificaArrivo(p, c.motore.get()));
         if (!inTempo) esiti.back() = senzaRegoleInTempo(std::move(esiti.back()));
+        else if (c.motore && !c.motore->senzaRegole().empty()) esiti.back() = conRegoleMancanti(std::move(esiti.back()));
     }
     std::vector<std::size_t> candidati;
     for (std::size_t i = 0; i < esiti.size() && candidati.size() < massimoDomandeInRete; ++i)

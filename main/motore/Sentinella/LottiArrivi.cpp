@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <string_view>
 
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Antivirus/InizioFile.h"
@@ -98,6 +99,14 @@ std::vector<EsitoArrivo> controllaLotto(const std::string& eseguibile, const std
         return esiti;
     }
     return esitiDaJson(esito.uscita).value_or(std::vector<EsitoArrivo>{});
+}
+
+std::vector<std::string> senzaRegoleInTempo(const std::vector<EsitoArrivo>& esiti) {
+    const std::string_view nota = std::string_view(notaRegoleNonCaricateInTempo).substr(1);
+    std::vector<std::string> percorsi;
+    for (const auto& e : esiti)
+        if (e.spiegazione.find(nota) != std::string::npos) percorsi.push_back(e.percorso);
+    return percorsi;
 }
 
 Unione riceviEsiti(std::vector<EsitoArrivo>& arrivi, const std::vector<EsitoArrivo>& esiti) {

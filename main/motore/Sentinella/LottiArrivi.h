@@ -27,6 +27,9 @@ std::vector<std::string> prendiLotto(std::vector<std::string>& inFila);
 // verdict of every path and one line in the cleaning log; a child that cannot
 // start or writes no readable array gives none.
 std::vector<EsitoArrivo> controllaLotto(const std::string& eseguibile, const std::vector<std::string>& lotto);
+// The paths whose verdict the rules did not weigh because they were not ready
+// in time: judged again once the rules' set is prepared.
+std::vector<std::string> senzaRegoleInTempo(const std::vector<EsitoArrivo>& esiti);
 
 // Merges `esiti` into the history `arrivi` (newest first, one per path, at
 // most 60) and returns the newly stored verdicts that must be notified

@@ -230,9 +230,21 @@ void Sentinella::avanza() {
     poni(inControllo_, static_cast<int>(lotto.size()));
     if (lotto_.joinable()) lotto_.join();   // the last batch's thread has already posted its end
     std::weak_ptr<Sentinella*> vivo = vivo_;
-    lotto_ = std::thread([vivo, posta = ospite_.sulPrincipale, eseguibile = *eseguibile, lotto = std::move(lotto)] {
+    lotto_ = std::thread([vivo, posta = ospite_.sulPrincipale, prepara = ospite_.preparaRegole, eseguibile = *eseguibile,
+                          lotto = std::move(lotto)] {
         auto esiti = LottiArrivi::controllaLotto(eseguibile, lotto);
         if (!posta) return;
+        // Rules not ready in time (a huge rule file with no set prepared yet):
+        // the set is compiled once, off the batches, and those arrivals are
+        // judged again with it; once, so a set that cannot be had ends it.
+        if (auto daRifare = LottiArrivi::senzaRegoleInTempo(esiti); !daRifare.empty() && prepara)
+            std::thread([vivo, posta, prepara, eseguibile, daRifare = std::move(daRifare)] {
+                if (!prepara()) return;
+                auto rifatti = LottiArrivi::controllaLotto(eseguibile, daRifare);
+                posta([vivo, rifatti = std::move(rifatti)] {
+                    if (const auto s = vivo.lock()) (**s).riceviEsiti(rifatti);
+                });
+            }).detach();
         posta([vivo, esiti = std::move(esiti)] {
             const auto s = vivo.lock();
             if (!s) return;

@@ -47,6 +47,10 @@ public:
         std::function<void(const std::string&)> alCestino;   // an app thrown into the Trash
         std::function<bool()> installata;      // the app runs from its installed place
         std::function<std::optional<std::string>()> eseguibile;   // the app's own, for the batch child
+        // Compiles and saves the rules' set, blocking (off this thread); true
+        // when a set is ready. Arrivals the rules did not weigh in time are
+        // judged again once it is.
+        std::function<bool()> preparaRegole;
         AvvioAllAccesso accesso;
         std::function<void()> cambiato;        // an observed field changed
         std::function<void(const std::string&)> registroDiSistema;   // one line for the system log

@@ -56,6 +56,9 @@ inline constexpr const char* notaPacchettoSenzaFirma =
     "Un pacchetto d'installazione senza firma può installare qualunque cosa, anche come "
     "amministratore. Aprilo solo se sai da dove arriva.";
 inline constexpr const char* notaNessunaRegola = "Nessuna regola scatta.";
+// After a verdict the rules weighed with fewer rules than Velto's own (a rule file missing or broken).
+inline constexpr const char* notaRegoleMancanti =
+    " Mancano alcune regole di Velto: che nessuna scatti non vuol dire che è pulito.";
 inline constexpr const char* titoloFileDiProvaEicar = "File di prova EICAR (innocuo)";
 inline constexpr const char* notaFileDiProvaEicar =
     "È il file finto che si usa per provare gli antivirus: non fa niente, ma Velto lo tratta come un virus vero.";

@@ -1,5 +1,6 @@
 #include "piattaforma/FileAtomico.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -12,35 +13,48 @@ namespace velto {
 
 namespace {
 
-bool scrivi(const std::filesystem::path& file, std::string_view contenuto, std::optional<mode_t> modo) {
+bool scrivi(const std::filesystem::path& file, std::initializer_list<std::string_view> pezzi,
+           std::optional<mode_t> modo) {
     std::string modello = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
     const int fd = mkostemp(modello.data(), O_CLOEXEC);
     if (fd < 0) return false;
     bool riuscita = true;
-    for (std::size_t scritti = 0; scritti < contenuto.size();) {
-        const ssize_t n = write(fd, contenuto.data() + scritti, contenuto.size() - scritti);
-        if (n <= 0) {
-            riuscita = false;
-            break;
+    errno = 0;
+    for (const std::string_view contenuto : pezzi)
+        for (std::size_t scritti = 0; riuscita && scritti < contenuto.size();) {
+            const ssize_t n = write(fd, contenuto.data() + scritti, contenuto.size() - scritti);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                riuscita = false;
+                break;
+            }
+            scritti += static_cast<std::size_t>(n);
         }
-        scritti += static_cast<std::size_t>(n);
-    }
     if (riuscita && modo && fchmod(fd, *modo) != 0) riuscita = false;
     if (riuscita && fsync(fd) != 0) riuscita = false;
     if (close(fd) != 0) riuscita = false;
     if (riuscita && std::rename(modello.c_str(), file.c_str()) != 0) riuscita = false;
-    if (!riuscita) unlink(modello.c_str());
+    if (!riuscita) {
+        // The caller may tell why: the failed step's error outlives the clean-up.
+        const int errore = errno;
+        unlink(modello.c_str());
+        errno = errore;
+    }
     return riuscita;
 }
 
 }  // namespace
 
 bool scriviFileAtomico(const std::filesystem::path& file, std::string_view contenuto) {
-    return scrivi(file, contenuto, std::nullopt);
+    return scrivi(file, {contenuto}, std::nullopt);
 }
 
 bool scriviFileAtomico(const std::filesystem::path& file, std::string_view contenuto, std::filesystem::perms modo) {
-    return scrivi(file, contenuto, static_cast<mode_t>(modo & std::filesystem::perms::mask));
+    return scrivi(file, {contenuto}, static_cast<mode_t>(modo & std::filesystem::perms::mask));
+}
+
+bool scriviFileAtomico(const std::filesystem::path& file, std::initializer_list<std::string_view> pezzi) {
+    return scrivi(file, pezzi, std::nullopt);
 }
 
 }  // namespace velto

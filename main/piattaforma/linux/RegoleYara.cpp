@@ -11,9 +11,14 @@ std::unique_ptr<CompilatoreYara> nuovoCompilatoreYara() {
     return std::unique_ptr<CompilatoreYara>(crea ? crea() : nullptr);
 }
 
-std::unique_ptr<RegoleYara> caricaRegoleYara(const std::string& file) {
+std::unique_ptr<RegoleYara> caricaRegoleYara(std::string_view byte) {
     static const auto carica = entrataDelModulo<FunzioneCaricaRegoleYara>(fileModuloYara, nomeCaricaRegoleYara);
-    return std::unique_ptr<RegoleYara>(carica ? carica(file.c_str()) : nullptr);
+    return std::unique_ptr<RegoleYara>(carica ? carica(byte.data(), byte.size()) : nullptr);
+}
+
+std::string versioneLibreriaYara() {
+    static const auto versione = entrataDelModulo<FunzioneVersioneYara>(fileModuloYara, nomeVersioneYara);
+    return versione ? std::string(versione()) : std::string();
 }
 
 }  // namespace velto

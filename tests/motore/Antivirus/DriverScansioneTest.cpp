@@ -137,6 +137,8 @@ TEST_F(Driver, VeloceOrdineDelleRigheETrovatiUnaVoltaSola) {
     EXPECT_GE(e->file, 3);
     EXPECT_EQ(e->versioneRegole, "7");
     EXPECT_EQ(e->numeroRegole, 1);
+    // The fixture's bundle has no script rules and no Elastic file: the result says so.
+    EXPECT_EQ(e->senzaRegole, (std::vector<std::string>{"copioni", "elastic"}));
     EXPECT_FALSE(e->fermata);
     EXPECT_EQ(testi_.front(), "Leggo le regole di Velto");
 }

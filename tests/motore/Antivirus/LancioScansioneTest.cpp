@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <future>
 #include <thread>
 
 #include "motore/Antivirus/RegoleDiProva.h"
@@ -123,6 +125,31 @@ TEST_F(LancioReale, FermaDuranteIFile) {
         base());
     ASSERT_TRUE(e);
     EXPECT_TRUE(e->fermata);
+}
+
+// A stop while the rules are still compiled (a compile of a minute and more)
+// ends the child at once, with no result, well before the compile could end.
+TEST(LancioScansione, FermaMentreLeggeLeRegole) {
+    prova::RisorseDiProva r;
+    prova::scriviPacchetto(r.risorse() / "XProtect.bundle", prova::regoleLente(40000), "", "1");
+    Figlio f;
+    std::atomic<bool> fermato{false};
+    auto futuro = std::async(std::launch::async, [&] {
+        return esegui(
+            ModoAntivirus::arrivi, false, f,
+            [&](const Avanzamento& a) {
+                if (a.testo != "Leggo le regole di Velto") return;
+                // The grace is far longer than the compile: only the child's own stop can end it first.
+                f.ferma(std::chrono::minutes(10));
+                fermato = true;
+            },
+            prova::richiestaVeltoDiProva({}, r.casa(), r.radice(), {"VELTO_PROVA_RISORSE=" + r.risorse().string()}));
+    });
+    EXPECT_TRUE(prova::aspettaChe([&] { return fermato.load(); }, std::chrono::seconds(60)));
+    const bool finito = futuro.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    EXPECT_TRUE(finito);
+    if (!finito) f.ferma(std::chrono::milliseconds(0));
+    EXPECT_FALSE(futuro.get());
 }
 
 TEST_F(LancioReale, SenzaEseguibileNessunEsito) {

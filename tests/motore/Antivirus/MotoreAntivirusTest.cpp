@@ -97,19 +97,20 @@ TEST(MotoreAntivirus, UnFileRottoCostaSoloLeSueRegole) {
         std::string elastic;
         std::string apple;
         int regole;   // -1: no engine
+        std::vector<std::string> senzaRegole;   // the sources left with no rule at all
     };
     // An include of a file that would compile: refused all the same.
     CartellaTemporanea t;
     scriviFile(t / "valido.yar", "rule Incluso { condition: true }");
     const std::string include = "include \"" + (t / "valido.yar").string() + "\"\n";
     const Caso casi[] = {
-        {"sintassi", "rule rotta { condition: ", regoleApple, 3},
-        {"include", include + regoleElastic, regoleApple, 3},
-        {"modulo che questa libyara non ha", "import \"string\"\n" + regoleElastic, regoleApple, 3},
-        {"non UTF-8", "rule a { condition: true } \xff", regoleApple, 3},
-        {"Apple con include", regoleElastic, include + regoleApple, 2},
-        {"Apple rotto", regoleElastic, "rule { ", 2},
-        {"Apple non UTF-8 (saltato)", regoleElastic, "rule a { condition: true } \xfe", 2},
+        {"sintassi", "rule rotta { condition: ", regoleApple, 3, {"elastic"}},
+        {"include", include + regoleElastic, regoleApple, 3, {"elastic"}},
+        {"modulo che questa libyara non ha", "import \"string\"\n" + regoleElastic, regoleApple, 3, {"elastic"}},
+        {"non UTF-8", "rule a { condition: true } \xff", regoleApple, 3, {"elastic"}},
+        {"Apple con include", regoleElastic, include + regoleApple, 2, {"apple"}},
+        {"Apple rotto", regoleElastic, "rule { ", 2, {"apple"}},
+        {"Apple non UTF-8 (saltato)", regoleElastic, "rule a { condition: true } \xfe", 2, {"apple"}},
     };
     for (const Caso& c : casi) {
         RisorseDiProva r;
@@ -118,6 +119,7 @@ TEST(MotoreAntivirus, UnFileRottoCostaSoloLeSueRegole) {
         const auto m = MotoreAntivirus::crea();
         ASSERT_TRUE(m) << c.come;
         EXPECT_EQ(m->numeroRegole(), c.regole) << c.come;
+        EXPECT_EQ(m->senzaRegole(), c.senzaRegole) << c.come;
         // The pages count what compiled, once a compile has told it.
         EXPECT_EQ(numeroRegoleInstallate(), c.regole) << c.come;
         if (c.regole == 3) {
@@ -153,6 +155,7 @@ TEST(MotoreAntivirus, UnFileScaricatoRottoNonSpegneLeNostre) {
         const auto m = MotoreAntivirus::crea(true);
         ASSERT_TRUE(m) << volta;
         EXPECT_EQ(m->regoleRotte(), rotto) << volta;
+        EXPECT_TRUE(m->senzaRegole().empty()) << volta;   // Velto's own copy stood in
         EXPECT_EQ(nomi(esamina(*m, shell)), std::vector<std::string>{"MacOS_Velto_Python_Shell_Remota"}) << volta;
         EXPECT_EQ(nomi(esamina(*m, prova::eicar())), std::vector<std::string>{"EICAR"}) << volta;
         const auto installate = regoleInstallate();

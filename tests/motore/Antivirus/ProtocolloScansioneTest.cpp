@@ -25,6 +25,7 @@ EsitoAntivirus esitoPieno() {
                  {"/tmp/riga\nnuova\t\"virgolette\"", {}, 0}};
     e.versioneRegole = "5212";
     e.numeroRegole = 480;
+    e.senzaRegole = {"copioni"};
     e.fermata = true;
     e.lenti = {{"/a/lento", 4.5}, {"/b/lento", 1}};
     e.controlli = {{GruppoControllo::archivi, "Dentro", ControlloMac::Livello::problema, "1 con malware", "spiega", {"a · b", "c"}},
@@ -48,7 +49,8 @@ TEST(ProtocolloScansione, IlRisultatoFaIlGiroIntero) {
     const Json vuoto = Json::parse(inviatoDaEsito(EsitoAntivirus{}));
     EXPECT_EQ(vuoto["trovati"], Json::array());
     EXPECT_EQ(vuoto["controlli"], Json::array());
-    EXPECT_EQ(vuoto.size(), 13u);
+    EXPECT_EQ(vuoto["senzaRegole"], Json::array());
+    EXPECT_EQ(vuoto.size(), 14u);
 }
 
 TEST(ProtocolloScansione, LetturaIndulgenteDoveSiPuo) {

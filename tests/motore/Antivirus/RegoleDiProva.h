@@ -1,5 +1,6 @@
 #pragma once
 // Rule bundles and files for the antivirus tests, made in fixture folders.
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -11,6 +12,20 @@ namespace velto::prova {
 // of ours is itself a test file.
 inline std::string eicar() {
     return std::string("X5O!P%@AP[4\\PZX54(P^)7CC)7}$EICAR-STANDARD") + "-ANTIVIRUS-TEST-FILE!$H+H*";
+}
+
+// `quante` rules of hex strings with jumps: a text the library takes a minute
+// and more to compile at 40,000 rules, for tests of what happens meanwhile.
+inline std::string regoleLente(int quante) {
+    std::string t;
+    for (int i = 0; i < quante; ++i) {
+        char esa[48];
+        std::snprintf(esa, sizeof esa, "%02X %02X ?? %02X [2-6] %02X %02X", i & 0xff, (i >> 8) & 0xff, (i * 7) & 0xff,
+                      (i * 13) & 0xff, (i * 29) & 0xff);
+        t += "rule Lenta_" + std::to_string(i) + " { strings: $a = { " + esa + " } $b = \"lenta-" + std::to_string(i) +
+             "\" ascii fullword condition: 2 of them }\n";
+    }
+    return t;
 }
 
 // A rules bundle with the given XProtect.yara (and XPScripts.yr when not empty) and version.

@@ -119,6 +119,9 @@ TEST(Resoconto, SommarioDellaSicurezza) {
     fermata.fermata = true;
     EXPECT_EQ(sommarioSicurezza(std::nullopt, fermata, {}).frasi[0], "Scansione fermata a metà.");
     EXPECT_EQ(sommarioSicurezza(std::nullopt, EsitoScansioneControllo{}, {}).frasi[0], "Nessun file pericoloso trovato.");
+    EsitoScansioneControllo senzaRegole;
+    senzaRegole.senzaTutteLeRegole = true;
+    EXPECT_EQ(sommarioSicurezza(std::nullopt, senzaRegole, {}).frasi[0], "Controllo fatto senza tutte le regole di Velto.");
     EsitoScansioneControllo una;
     una.trovati = 1;
     EXPECT_EQ(sommarioSicurezza(std::nullopt, una, {}),
@@ -164,6 +167,27 @@ TEST(Resoconto, TitoloNomeENotaDellaSicurezza) {
     EXPECT_EQ(titoloResoconto(true, true, "Anna"), "Ecco cosa posso fare, Anna.");
     EXPECT_EQ(titoloResoconto(false, false, std::nullopt), "Il computer è già velto.");
     EXPECT_EQ(titoloResoconto(false, true, "Anna"), "C'è qualcosa da guardare, Anna.");
+    // With nothing chosen, a scan that did not run or ran with fewer rules
+    // than Velto's own takes the headline: it claims nothing about threats.
+    EsitoScansioneControllo completa, senzaRegole, senzaRegoleConTrovati;
+    senzaRegole.senzaTutteLeRegole = senzaRegoleConTrovati.senzaTutteLeRegole = true;
+    senzaRegoleConTrovati.trovati = 2;
+    struct CasoTitolo {
+        bool scelto, conAntivirus;
+        std::optional<EsitoScansioneControllo> esito;
+        std::optional<std::string> atteso;
+    };
+    const CasoTitolo titoli[] = {
+        {false, true, std::nullopt, "L'antivirus non è partito, Anna."},
+        {false, true, senzaRegole, "L'antivirus non aveva tutte le regole, Anna."},
+        {false, true, completa, std::nullopt},
+        {false, true, senzaRegoleConTrovati, std::nullopt},
+        {true, true, std::nullopt, std::nullopt},      // "Ecco cosa posso fare" says nothing of threats
+        {false, false, std::nullopt, std::nullopt},    // a check without an antivirus searched nothing
+    };
+    for (const CasoTitolo& c : titoli)
+        EXPECT_EQ(titoloResocontoSenzaScansione(c.scelto, c.conAntivirus, c.esito, "Anna"), c.atteso)
+            << c.scelto << c.conAntivirus << c.esito.has_value();
     EXPECT_EQ(etichettaResoconto(GradoControllo::profondo), "Controllo generale · Profondissimo · fatto");
 
     struct Caso {

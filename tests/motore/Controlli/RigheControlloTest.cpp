@@ -105,6 +105,11 @@ TEST(RigheSicurezza, RigheDellAntivirus) {
     EXPECT_EQ(ferma[0].testo, "Fermato · 10 file");
     EXPECT_EQ(ferma[0].valore, "a metà");
     EXPECT_EQ(ferma[0].livello, Livello::attenzione);
+    // Nothing found with fewer rules than Velto's own is not green.
+    const auto senzaRegole = righeAntivirus(EsitoScansioneControllo{10, 0, false, {}, true}, 0, 0);
+    EXPECT_EQ(senzaRegole[0].valore, "senza tutte le regole");
+    EXPECT_EQ(senzaRegole[0].livello, Livello::attenzione);
+    EXPECT_EQ(righeAntivirus(EsitoScansioneControllo{10, 0, false, {}}, 0, 0)[0].livello, Livello::bene);
     const auto piena = righeAntivirus(
         EsitoScansioneControllo{5, 3, false,
                                 {{GruppoControllo::serviziAllAvvio, "Servizio strano", L::problema, "1"},

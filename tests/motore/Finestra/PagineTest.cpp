@@ -173,6 +173,18 @@ TEST(TitoliSezioni, SicurezzaEPrestazioni) {
     EXPECT_EQ(titoloSicurezza(tutteAccese, 0), "4 protezioni su 4, nessuna minaccia.");
     EXPECT_EQ(contaProtezioni(tutteAccese), (ContoProtezioni{4, 4}));
     EXPECT_EQ(testoProtezioni(contaProtezioni(tutteAccese)), "4/4");
+    // "Nessuna minaccia" only after a scan that ran with all of Velto's rules;
+    // findings of a scan with fewer rules are still findings.
+    using S = ScansioneSicurezza;
+    const std::tuple<int, S, const char*> scansioni[] = {
+        {0, S::nonPartita, "4 protezioni su 4, l'antivirus non è partito."},
+        {3, S::nonPartita, "4 protezioni su 4, l'antivirus non è partito."},
+        {0, S::senzaTutteLeRegole, "4 protezioni su 4, l'antivirus è partito senza tutte le regole."},
+        {2, S::senzaTutteLeRegole, "4 protezioni su 4, 2 file da guardare."},
+        {0, S::fatta, "4 protezioni su 4, nessuna minaccia."},
+    };
+    for (const auto& [trovati, scansione, atteso] : scansioni)
+        EXPECT_EQ(titoloSicurezza(tutteAccese, trovati, scansione), atteso) << atteso;
     EXPECT_EQ(titoloPrestazioni({L::bene}, "Anna"), "Tutto in ordine, Anna.");
     EXPECT_EQ(titoloPrestazioni({L::attenzione}, "Anna"), "Una cosa da guardare.");
     EXPECT_EQ(titoloPrestazioni(righe, std::nullopt), "2 cose da guardare.");

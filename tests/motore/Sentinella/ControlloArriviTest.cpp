@@ -160,6 +160,49 @@ TEST(ControlloArrivi, RegoleNonPronteInTempoDannoUnAvviso) {
     EXPECT_EQ(pronte.esiti[1].livello, Livello::pulito);
 }
 
+// Rules fewer than Velto's own (its bundled file broken): a file no rule
+// matches is not "pulito", and the verdict says why.
+TEST(ControlloArrivi, ConMenoRegoleNienteEPulito) {
+    RisorseDiProva r;
+    scriviPacchetto(r.risorse() / "XProtect.bundle", "rule { ", "rule Copione { condition: false }", "1");
+    scriviFile(r.risorse() / "elastic-macos.yar", "rule Elastica { condition: false }");
+    Impostazioni::condivise().scrivi("sentinella.rete", {false});
+    const fs::path s = r.casa() / "Downloads";
+    scriviFile(s / "eicar.com", eicar());
+    const auto c = controllaArrivi({(s / "eicar.com").string()});
+    ASSERT_TRUE(c.motore);
+    ASSERT_EQ(c.esiti.size(), 1u);
+    EXPECT_EQ(c.esiti[0].livello, Livello::info);
+    EXPECT_NE(c.esiti[0].spiegazione.find("Mancano alcune regole di Velto"), std::string::npos) << c.esiti[0].spiegazione;
+    EXPECT_EQ(c.esiti[0].spiegazione.find(notaNessunaRegola), std::string::npos) << c.esiti[0].spiegazione;
+}
+
+// The child from the command line with a FIFO in the compiled set's place:
+// it never waits on it, calls an EICAR dangerous within its deadline, and
+// leaves a set of its rules in the FIFO's place.
+TEST(ControlloArrivi, UnFifoAlPostoDelleRegoleCompilate) {
+    LuoghiDiProva luoghi;
+    ASSERT_TRUE(MotoreAntivirus::crea(true));
+    fs::path set;
+    for (const auto& voce : fs::directory_iterator(velto::luoghi().cacheApp()))
+        if (voce.path().extension() == ".yarc") set = voce.path();
+    ASSERT_FALSE(set.empty());
+    fs::remove(set);
+    ASSERT_EQ(::mkfifo(set.c_str(), 0600), 0);
+    const fs::path s = luoghi.casa() / "Downloads";
+    scriviFile(s / "eicar.com", eicar());
+    RichiestaProcesso q = richiestaVeltoDiProva({"--controlla-arrivi", (s / "eicar.com").string()}, luoghi.casa(),
+                                                luoghi.radice());
+    q.limite = std::chrono::seconds(60);
+    const auto e = eseguiProcesso(q);
+    EXPECT_FALSE(e.scaduto);
+    const auto esiti = esitiDaJson(e.uscita);
+    ASSERT_TRUE(esiti && esiti->size() == 1) << e.uscita << e.errore;
+    EXPECT_EQ(esiti->front().livello, Livello::pericoloso);
+    EXPECT_EQ(esiti->front().titolo, titoloFileDiProvaEicar);
+    EXPECT_EQ(fs::symlink_status(set).type(), fs::file_type::regular);
+}
+
 // The child from the command line: one JSON array on standard output, exit 0.
 TEST(ControlloArrivi, FiglioDaRigaDiComando) {
     LuoghiDiProva luoghi;

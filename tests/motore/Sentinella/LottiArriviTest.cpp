@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "motore/Sentinella/LottiArrivi.h"
+#include "motore/Sentinella/TestiSentinella.h"
 #include "supporto/Fixture.h"
 
 namespace velto::prova {
@@ -62,6 +63,19 @@ TEST(LottiArrivi, UnioneTieneUnVerdettoPerPercorsoEIPiuNuovi) {
     ASSERT_EQ(u.daNotificare.size(), 1u);
     EXPECT_EQ(u.daNotificare[0].percorso, "/c");
     EXPECT_FALSE(riceviEsiti(arrivi, {}).salvare);
+}
+
+// The verdicts the rules did not weigh in time are the ones judged again once the rules are ready.
+TEST(LottiArrivi, SiRifannoSoloQuelliSenzaRegoleInTempo) {
+    EsitoArrivo tardi, pesato, altro;
+    tardi.percorso = "/d/tardi.sh";
+    tardi.spiegazione = std::string("Un copione.") + notaRegoleNonCaricateInTempo;
+    pesato.percorso = "/d/pesato.sh";
+    pesato.spiegazione = notaNessunaRegola;
+    altro.percorso = "/d/solo.txt";
+    altro.spiegazione = std::string(notaRegoleNonCaricateInTempo).substr(1);
+    EXPECT_EQ(senzaRegoleInTempo({tardi, pesato, altro}), (std::vector<std::string>{"/d/tardi.sh", "/d/solo.txt"}));
+    EXPECT_TRUE(senzaRegoleInTempo({pesato}).empty());
 }
 
 TEST(LottiArrivi, IlSessantunesimoPercorsoFaUscireIlPiuVecchio) {

@@ -3,7 +3,9 @@
 // them and the library ends with the last object.
 #include <yara.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "piattaforma/linux/yara/ModuloYara.h"
 
@@ -72,13 +74,38 @@ private:
     YR_SCAN_CONTEXT* scanner_;
 };
 
+// The library's streams over bytes in memory: a read past the end gives
+// fewer items (the library then calls the set cut short), a write appends.
+struct Flusso {
+    std::string_view daLeggere;
+    std::string scritto;
+};
+
+std::size_t leggiDalFlusso(void* dove, std::size_t misura, std::size_t quanti, void* flusso) {
+    auto& f = static_cast<Flusso*>(flusso)->daLeggere;
+    if (misura == 0) return 0;
+    const std::size_t interi = std::min(quanti, f.size() / misura);
+    if (interi > 0) std::memcpy(dove, f.data(), interi * misura);
+    f.remove_prefix(interi * misura);
+    return interi;
+}
+
+std::size_t scriviNelFlusso(const void* da, std::size_t misura, std::size_t quanti, void* flusso) {
+    static_cast<Flusso*>(flusso)->scritto.append(static_cast<const char*>(da), misura * quanti);
+    return quanti;
+}
+
 class Regole final : public RegoleYara {
 public:
     Regole() = default;
     explicit Regole(YR_RULES* r) : regole_(r) {}
-    // Reads a saved set; false when the library did not start or the file is not one.
-    bool carica(const char* file) {
-        return libreria_.avviata() && yr_rules_load(file, &regole_) == ERROR_SUCCESS && regole_;
+    // Reads a saved set; false when the library did not start or the bytes are not one.
+    bool carica(std::string_view byte) {
+        if (!libreria_.avviata()) return false;
+        Flusso f{byte, {}};
+        YR_STREAM flusso{&f, leggiDalFlusso, nullptr};
+        // Bytes left over after the set are not a set of this library's either.
+        return yr_rules_load_stream(&flusso, &regole_) == ERROR_SUCCESS && regole_ && f.daLeggere.empty();
     }
     ~Regole() override {
         if (regole_) yr_rules_destroy(regole_);
@@ -103,7 +130,12 @@ public:
         yr_scanner_set_timeout(s, attesaSecondi);
         return std::make_unique<Esaminatore>(s);
     }
-    bool salva(const std::string& file) const override { return yr_rules_save(regole_, file.c_str()) == ERROR_SUCCESS; }
+    std::optional<std::string> inByte() const override {
+        Flusso f;
+        YR_STREAM flusso{&f, nullptr, scriviNelFlusso};
+        if (yr_rules_save_stream(regole_, &flusso) != ERROR_SUCCESS) return std::nullopt;
+        return std::move(f.scritto);
+    }
 
 private:
     Libreria libreria_;
@@ -152,7 +184,12 @@ extern "C" __attribute__((visibility("default"))) velto::CompilatoreYara* velto_
     return c->pronto() ? c.release() : nullptr;
 }
 
-extern "C" __attribute__((visibility("default"))) velto::RegoleYara* velto_carica_regole_yara(const char* file) {
+extern "C" __attribute__((visibility("default"))) velto::RegoleYara* velto_carica_regole_yara(const char* byte,
+                                                                                            std::size_t quanti) {
     auto r = std::make_unique<velto::Regole>();
-    return r->carica(file) ? r.release() : nullptr;
+    return r->carica(std::string_view(byte, quanti)) ? r.release() : nullptr;
+}
+
+extern "C" __attribute__((visibility("default"))) const char* velto_versione_yara() {
+    return YR_VERSION " " version_str(YR_ARENA_FILE_VERSION);
 }

@@ -1,0 +1,87 @@
+#include "motore/Antivirus/PreparaRegole.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+
+#include "motore/Antivirus/MotoreAntivirus.h"
+#include "motore/Antivirus/RegoleDiProva.h"
+#include "piattaforma/Descrittore.h"
+#include "supporto/ProcessiDiProva.h"
+
+namespace velto {
+namespace {
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using prova::RisorseDiProva;
+
+bool unSetSalvato() {
+    std::error_code ec;
+    for (fs::directory_iterator i(luoghi().cacheApp(), ec), fine; !ec && i != fine; i.increment(ec))
+        if (i->path().extension() == ".yarc") return true;
+    return false;
+}
+
+// The child ends with the Velto that started it: its parent killed while it
+// compiles, it ends too and saves nothing.
+TEST(PreparaRegole, IlFiglioFinisceColGenitore) {
+    RisorseDiProva r;
+    prova::scriviPacchetto(r.risorse() / "XProtect.bundle", prova::regoleLente(40000), "", "1");
+    // The parent is a shell that starts the child with its own id and then
+    // waits; the child's pid comes on the shell's output.
+    RichiestaProcesso q = prova::richiestaVeltoDiProva({}, r.casa(), r.radice(),
+                                                       {"VELTO_PROVA_RISORSE=" + r.risorse().string()});
+    const std::string velto = q.eseguibile.string();
+    q.eseguibile = "/bin/sh";
+    q.argomenti = {"-c", "\"$0\" --prepara-regole \"$$\" </dev/null >/dev/null 2>&1 & echo \"$!\"; exec sleep 600",
+                   velto};
+    ProcessoFiglio genitore;
+    ASSERT_TRUE(genitore.avvia(q));
+    std::string riga;
+    char c;
+    while (riga.find('\n') == std::string::npos && ::read(genitore.descrittoreUscita(), &c, 1) == 1) riga += c;
+    const int figlio = std::stoi(riga);
+    ASSERT_TRUE(prova::processoVivo(figlio));
+    ASSERT_TRUE(genitore.forzaFermata());
+    genitore.attendi();
+    EXPECT_TRUE(prova::aspettaChe([&] { return !prova::processoVivo(figlio); }, 60s));
+    EXPECT_FALSE(unSetSalvato());
+}
+
+// One child at a time: while another holds the lock, a child waits and
+// compiles nothing; once it is free, it goes on and saves the set.
+TEST(PreparaRegole, UnoAllaVolta) {
+    RisorseDiProva r;
+    prova::scriviPacchetto(r.risorse() / "XProtect.bundle", "rule Una { condition: false }", "", "1");
+    fs::create_directories(luoghi().cacheApp());
+    Descrittore lucchetto(::open(PreparaRegole::fileLucchetto().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    ASSERT_TRUE(lucchetto.valido());
+    ASSERT_EQ(::flock(lucchetto.get(), LOCK_EX), 0);
+
+    ProcessoFiglio figlio;
+    ASSERT_TRUE(figlio.avvia(prova::richiestaVeltoDiProva({"--prepara-regole"}, r.casa(), r.radice(),
+                                                         {"VELTO_PROVA_RISORSE=" + r.risorse().string()})));
+    // The kernel lists a process that waits for a lock with "->".
+    const std::string attesa = "-> FLOCK  ADVISORY  WRITE " + std::to_string(figlio.pid()) + " ";
+    EXPECT_TRUE(prova::aspettaChe(
+        [&] {
+            std::ifstream f("/proc/locks");
+            for (std::string riga; std::getline(f, riga);)
+                if (riga.find(attesa) != std::string::npos) return true;
+            return false;
+        },
+        60s));
+    EXPECT_FALSE(unSetSalvato());
+    ::flock(lucchetto.get(), LOCK_UN);
+    EXPECT_EQ(figlio.attendi(), 0);
+    EXPECT_TRUE(unSetSalvato());
+    EXPECT_TRUE(regoleInstallate()->provate);
+}
+
+}  // namespace
+}  // namespace velto

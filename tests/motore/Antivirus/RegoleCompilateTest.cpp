@@ -1,0 +1,194 @@
+#include "motore/Antivirus/RegoleCompilate.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <future>
+
+#include "motore/Antivirus/MotoreAntivirus.h"
+#include "motore/Antivirus/RegoleDiProva.h"
+#include "supporto/InFiglio.h"
+
+namespace velto {
+namespace {
+namespace fs = std::filesystem;
+using prova::RisorseDiProva;
+using prova::scriviFile;
+
+const std::string regolaEstranea = R"(rule Regola_Estranea { strings: $a = "segno-estraneo" condition: $a })";
+
+std::vector<std::string> nomi(const MotoreAntivirus& m, const std::string& testo) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(testo.data());
+    std::vector<std::string> n;
+    for (const auto& r : m.esaminaMemoria(p, p + testo.size())) n.push_back(r.nome);
+    return n;
+}
+
+// Velto's own rules as the build installs them, in the fixture's resources.
+void copiaLeNostre(const RisorseDiProva& r, const fs::path& costruite) {
+    fs::create_directories(r.risorse());
+    fs::copy(costruite / "XProtect.bundle", r.risorse() / "XProtect.bundle", fs::copy_options::recursive);
+    fs::copy_file(costruite / "elastic-macos.yar", r.risorse() / "elastic-macos.yar");
+}
+
+// The saved sets in the cache folder (only the one of the rules as they are, after a clean-up).
+std::vector<fs::path> setSalvati() {
+    std::vector<fs::path> trovati;
+    std::error_code ec;
+    for (fs::directory_iterator i(luoghi().cacheApp(), ec), fine; !ec && i != fine; i.increment(ec))
+        if (i->path().filename().string().starts_with("regole-") && i->path().extension() == ".yarc")
+            trovati.push_back(i->path());
+    return trovati;
+}
+
+// The engine made on a thread, waited for with a deadline: a rule load that
+// blocks fails the test instead of hanging it (a FIFO's reader is let go by
+// a writer that opens it, so the thread can be joined).
+std::unique_ptr<MotoreAntivirus> creaEntro(const fs::path& set, std::chrono::seconds limite, bool& inTempo) {
+    auto futuro = std::async(std::launch::async, [] { return MotoreAntivirus::crea(true); });
+    inTempo = futuro.wait_for(limite) == std::future_status::ready;
+    if (!inTempo) {
+        const int fd = ::open(set.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) ::close(fd);
+    }
+    return futuro.get();
+}
+
+// Whatever stands under the set's name, a set compiled from other rule files
+// above all, the rules in force are the rule files' own: an EICAR is found, a
+// file that only the other rules know is not. What was found is replaced by
+// the set of these rules whenever the folder can be written.
+TEST(RegoleCompilate, UnSetCheNonTornaNonSiUsa) {
+    const fs::path costruite = luoghi().risorse;   // the build's own, before the fixture's
+    std::string estranee;
+    {
+        RisorseDiProva altre;
+        prova::scriviPacchetto(altre.risorse() / "XProtect.bundle", regolaEstranea, "", "1");
+        ASSERT_TRUE(MotoreAntivirus::crea(true));
+        const auto salvati = setSalvati();
+        ASSERT_EQ(salvati.size(), 1u);
+        estranee = prova::leggiFile(salvati.front());
+    }
+    struct Caso {
+        const char* come;
+        std::function<void(const fs::path& set)> guasta;
+        bool rimpiazzato;   // the set of these rules stands under the name afterwards
+        bool vistoDallaTesta = true;   // the pages' read of the set's head alone already leaves it
+    };
+    const auto testa = [](const std::string& byte) {
+        std::size_t a = 0;
+        for (int i = 0; i < 4; ++i) a = byte.find('\n', a) + 1;
+        return byte.substr(0, a);
+    };
+    const Caso casi[] = {
+        {"compilato da altre regole, con lo stesso nome", [&](const fs::path& s) { scriviFile(s, estranee); }, true},
+        {"tagliato a metà", [](const fs::path& s) { fs::resize_file(s, fs::file_size(s) / 2); }, true},
+        {"solo la testa", [&](const fs::path& s) { scriviFile(s, testa(prova::leggiFile(s))); }, true},
+        {"la testa di un altro set",
+         [&](const fs::path& s) {
+             const std::string proprio = prova::leggiFile(s);
+             scriviFile(s, testa(estranee) + proprio.substr(testa(proprio).size()));
+         },
+         true},
+        {"un byte cambiato nel corpo",
+         [](const fs::path& s) {
+             std::string byte = prova::leggiFile(s);
+             byte[byte.size() - 9] = static_cast<char>(byte[byte.size() - 9] ^ 0x55);
+             scriviFile(s, byte);
+         },
+         true, false},
+        {"vuoto", [](const fs::path& s) { scriviFile(s, ""); }, true},
+        {"un FIFO",
+         [](const fs::path& s) {
+             fs::remove(s);
+             ASSERT_EQ(::mkfifo(s.c_str(), 0600), 0);
+         },
+         true},
+        {"una cartella",
+         [](const fs::path& s) {
+             fs::remove(s);
+             scriviFile(s / "dentro", "x");
+         },
+         true},
+        {"un collegamento a un set di altre regole",
+         [&](const fs::path& s) {
+             fs::remove(s);
+             scriviFile(s.string() + "-altro", estranee);
+             fs::create_symlink(s.string() + "-altro", s);
+         },
+         true},
+        {"un file al posto della cartella della cache",
+         [](const fs::path&) {
+             fs::remove_all(luoghi().cacheApp());
+             scriviFile(luoghi().cacheApp(), "non una cartella");
+         },
+         false},
+    };
+    for (const Caso& c : casi) {
+        RisorseDiProva r;
+        copiaLeNostre(r, costruite);
+        ASSERT_TRUE(MotoreAntivirus::crea(true)) << c.come;
+        const auto salvati = setSalvati();
+        ASSERT_EQ(salvati.size(), 1u) << c.come;
+        const fs::path set = salvati.front();
+        c.guasta(set);
+        // The record of a set that is not these rules' tells the pages nothing either.
+        if (c.vistoDallaTesta) {
+            EXPECT_FALSE(regoleInstallate()->provate) << c.come;
+        }
+
+        bool inTempo = false;
+        const auto m = creaEntro(set, std::chrono::seconds(60), inTempo);
+        EXPECT_TRUE(inTempo) << c.come;
+        ASSERT_TRUE(m) << c.come;
+        EXPECT_EQ(nomi(*m, prova::eicar()), std::vector<std::string>{"EICAR"}) << c.come;
+        EXPECT_TRUE(nomi(*m, "segno-estraneo").empty()) << c.come;
+        EXPECT_TRUE(m->senzaRegole().empty()) << c.come;
+        if (!c.rimpiazzato) continue;
+        EXPECT_EQ(fs::symlink_status(set).type(), fs::file_type::regular) << c.come;
+        EXPECT_TRUE(regoleInstallate()->provate) << c.come;
+        // The next process reads the set written in its place, as it was compiled.
+        const auto dopo = MotoreAntivirus::crea(true);
+        ASSERT_TRUE(dopo) << c.come;
+        EXPECT_EQ(nomi(*dopo, prova::eicar()), std::vector<std::string>{"EICAR"}) << c.come;
+        EXPECT_EQ(dopo->numeroRegole(), m->numeroRegole()) << c.come;
+    }
+}
+
+// A disk that fills while the set is written (a file-size limit stands for
+// it): the engine compiled in memory still finds an EICAR, and nothing is
+// left under the name, nor half a set that a later process would take.
+TEST(RegoleCompilate, UnDiscoPienoNonLasciaMezzoSet) {
+    const fs::path costruite = luoghi().risorse;   // the build's own, before the fixture's
+    RisorseDiProva r;
+    copiaLeNostre(r, costruite);
+    const int stato = prova::inFiglio([] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit poco{4096, 4096};
+        if (::setrlimit(RLIMIT_FSIZE, &poco) != 0) return 2;
+        const auto m = MotoreAntivirus::crea(true);
+        if (!m) return 3;
+        return nomi(*m, prova::eicar()) == std::vector<std::string>{"EICAR"} ? 0 : 4;
+    });
+    EXPECT_EQ(stato, 0);
+    std::error_code ec;
+    std::vector<std::string> nellaCache;
+    for (const auto& voce : fs::directory_iterator(luoghi().cacheApp(), ec))
+        nellaCache.push_back(voce.path().filename().string());
+    EXPECT_EQ(nellaCache, std::vector<std::string>{});
+    EXPECT_FALSE(regoleInstallate()->provate);
+    // With room again, the set is written whole and read back.
+    ASSERT_TRUE(MotoreAntivirus::crea(true));
+    EXPECT_EQ(setSalvati().size(), 1u);
+    EXPECT_TRUE(regoleInstallate()->provate);
+}
+
+}  // namespace
+}  // namespace velto
