@@ -77,6 +77,7 @@ PaginaRisultati::Titolo titoloDi(Sezione s, const MotoreControlli& m) {
             const int trovati = esito ? esito->trovati : 0;
             // "Nessuna minaccia" only after a scan that ran, with all of Velto's rules.
             const ScansioneSicurezza scansione = !esito                      ? ScansioneSicurezza::nonPartita
+                                                 : esito->fermata            ? ScansioneSicurezza::fermata
                                                  : esito->senzaTutteLeRegole ? ScansioneSicurezza::senzaTutteLeRegole
                                                                              : ScansioneSicurezza::fatta;
             return {QString::fromStdString(titoloSicurezza(livelli(righe), trovati, scansione)),

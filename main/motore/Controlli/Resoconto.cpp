@@ -170,8 +170,10 @@ std::optional<std::string> titoloResocontoSenzaScansione(bool qualcosaScelto, bo
                                                          const std::optional<EsitoScansioneControllo>& esito,
                                                          const std::optional<std::string>& nome) {
     if (qualcosaScelto || !conAntivirus) return std::nullopt;
-    if (esito && (!esito->senzaTutteLeRegole || esito->trovati > 0)) return std::nullopt;
-    std::string t = esito ? titoloAntivirusSenzaTutteLeRegole : titoloAntivirusNonPartito;
+    if (esito && ((!esito->senzaTutteLeRegole && !esito->fermata) || esito->trovati > 0)) return std::nullopt;
+    std::string t = !esito          ? titoloAntivirusNonPartito
+                    : esito->fermata ? titoloAntivirusFermato
+                                     : titoloAntivirusSenzaTutteLeRegole;
     if (nome && !nome->empty()) t += ", " + *nome;
     return t + ".";
 }

@@ -60,7 +60,8 @@ bool restaDaGuardare(const std::optional<EsitoScansioneControllo>& esito, const 
 std::string titoloResoconto(bool qualcosaScelto, bool daGuardare, const std::optional<std::string>& nome);
 // The headline that stands for it when nothing is chosen and the check has an
 // antivirus whose scan did not run (no result) or ran with fewer rules than
-// Velto's own: "L'antivirus non è partito, Anna."; nothing otherwise.
+// Velto's own, or was stopped before its end: "L'antivirus non è partito,
+// Anna."; nothing otherwise.
 std::optional<std::string> titoloResocontoSenzaScansione(bool qualcosaScelto, bool conAntivirus,
                                                          const std::optional<EsitoScansioneControllo>& esito,
                                                          const std::optional<std::string>& nome);

@@ -98,6 +98,7 @@ inline constexpr const char* scansioneSenzaTutteLeRegole = "Controllo fatto senz
 // The report's headline, when nothing is chosen, over a scan that did not run
 // or ran with fewer rules than Velto's own: it claims nothing about threats.
 inline constexpr const char* titoloAntivirusNonPartito = "L'antivirus non è partito";
+inline constexpr const char* titoloAntivirusFermato = "L'antivirus si è fermato prima della fine";
 inline constexpr const char* titoloAntivirusSenzaTutteLeRegole = "L'antivirus non aveva tutte le regole";
 inline constexpr const char* fraseFirewallSpento = " Il firewall è spento: lo accendi tu, se vuoi.";
 inline constexpr const char* eccoCosaPossoFare = "Ecco cosa posso fare";

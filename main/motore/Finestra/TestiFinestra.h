@@ -50,6 +50,7 @@ inline constexpr const char* scegliCosaTogliere = "Scegli cosa togliere";
 inline constexpr const char* nessunaMinaccia = "nessuna minaccia.";
 // In place of "nessuna minaccia" when the scan did not run, or ran with fewer rules than Velto's own.
 inline constexpr const char* antivirusNonPartito = "l'antivirus non è partito.";
+inline constexpr const char* antivirusFermato = "l'antivirus si è fermato prima della fine.";
 inline constexpr const char* antivirusSenzaTutteLeRegole = "l'antivirus è partito senza tutte le regole.";
 inline constexpr const char* unFileDaGuardare = "un file da guardare.";
 inline constexpr const char* fileDaGuardare = " file da guardare.";

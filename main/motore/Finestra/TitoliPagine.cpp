@@ -112,8 +112,10 @@ std::string titoloSicurezza(const std::vector<LivelloRiga>& righe, int trovati, 
     const ContoProtezioni c = contaProtezioni(righe);
     std::string t = conteggio(c.attive, "protezione", "protezioni") + " su " + std::to_string(c.contate) + ", ";
     if (scansione == ScansioneSicurezza::nonPartita) return t + antivirusNonPartito;
-    if (trovati <= 0)
+    if (trovati <= 0) {
+        if (scansione == ScansioneSicurezza::fermata) return t + antivirusFermato;
         return t + (scansione == ScansioneSicurezza::senzaTutteLeRegole ? antivirusSenzaTutteLeRegole : nessunaMinaccia);
+    }
     if (trovati == 1) return t + unFileDaGuardare;
     return t + std::to_string(trovati) + fileDaGuardare;
 }

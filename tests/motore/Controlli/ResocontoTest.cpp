@@ -169,7 +169,8 @@ TEST(Resoconto, TitoloNomeENotaDellaSicurezza) {
     EXPECT_EQ(titoloResoconto(false, true, "Anna"), "C'è qualcosa da guardare, Anna.");
     // With nothing chosen, a scan that did not run or ran with fewer rules
     // than Velto's own takes the headline: it claims nothing about threats.
-    EsitoScansioneControllo completa, senzaRegole, senzaRegoleConTrovati;
+    EsitoScansioneControllo completa, senzaRegole, senzaRegoleConTrovati, fermata;
+    fermata.fermata = true;
     senzaRegole.senzaTutteLeRegole = senzaRegoleConTrovati.senzaTutteLeRegole = true;
     senzaRegoleConTrovati.trovati = 2;
     struct CasoTitolo {
@@ -182,6 +183,7 @@ TEST(Resoconto, TitoloNomeENotaDellaSicurezza) {
         {false, true, senzaRegole, "L'antivirus non aveva tutte le regole, Anna."},
         {false, true, completa, std::nullopt},
         {false, true, senzaRegoleConTrovati, std::nullopt},
+        {false, true, fermata, "L'antivirus si è fermato prima della fine, Anna."},
         {true, true, std::nullopt, std::nullopt},      // "Ecco cosa posso fare" says nothing of threats
         {false, false, std::nullopt, std::nullopt},    // a check without an antivirus searched nothing
     };
