@@ -10,6 +10,7 @@
 #include "interfaccia/Condivisi/AiutanteOsservato.h"
 #include "interfaccia/Puntini/AspettoApp.h"
 #include "interfaccia/Puntini/CaselleConservate.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Condivisi/PaginaRichiesta.h"
 #include "interfaccia/Condivisi/StatoCondiviso.h"
 #include "interfaccia/Puntini/TestoQt.h"
@@ -42,10 +43,11 @@ QWidget* modaleDelGuscio(const std::string& nome) {
 }
 
 // Whether the keyboard belongs to the page that `vecchia` shows: it is on
-// the page, or on nothing yet (the window has just opened). A keyboard on the
+// the page, or on nothing of this window yet (the window has just opened, or
+// opened again while another window had the keyboard). A keyboard on the
 // sidebar or the window's own controls stays there when the page changes.
-bool fuocoNellaPagina(const QWidget* vecchia) {
-    const QWidget* f = QApplication::focusWidget();
+bool fuocoNellaPagina(const QWidget* finestra, const QWidget* vecchia) {
+    const QWidget* f = finestra->window()->focusWidget();
     return !f || (vecchia && vecchia->isAncestorOf(f));
 }
 
@@ -87,6 +89,8 @@ FinestraPuntini::FinestraPuntini(QWidget* genitore)
     setMinimumSize(static_cast<int>(larghezzaMinimaPunti), static_cast<int>(altezzaMinimaPunti));
     barra_ = new BarraIndice(this);
     barra_->impostaScegli([this](VoceIndice v) { scegliVoce(v); });
+    // After an action the keyboard stays on the page, never falls back to the sidebar.
+    fuoriDallaPagina(barra_);
     connect(&StatoCondiviso::condiviso(), &StatoCondiviso::cambiato, this, &FinestraPuntini::aggiorna);
     connect(&StatoCondiviso::condiviso(), &StatoCondiviso::figureCambiate, this, &FinestraPuntini::aggiornaBarra);
     connect(&AiutanteOsservato::condiviso(), &AiutanteOsservato::cambiato, this, &FinestraPuntini::aggiorna);
@@ -176,7 +180,7 @@ void FinestraPuntini::aggiorna() {
 bool FinestraPuntini::inDissolvenza() const { return dissolvenzaInCorso(uscita_) || dissolvenzaInCorso(entrata_); }
 
 void FinestraPuntini::mostraContenuto(QWidget* nuovo) {
-    const bool fuoco = fuocoNellaPagina(contenuto_);
+    const bool fuoco = fuocoNellaPagina(this, contenuto_);
     // The desktop's animations switched off: the page changes at once, without a fade.
     if (menoMotoDesktop()) {
         mostraSubito(nuovo);

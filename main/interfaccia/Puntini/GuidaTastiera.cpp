@@ -1,0 +1,305 @@
+#include "interfaccia/Puntini/GuidaTastiera.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "interfaccia/Puntini/CasellaElenco.h"
+
+namespace velto {
+namespace {
+
+const char* const proprietaFuori = "velto.fuoriDallaPagina";
+const char* const proprietaSoloDaScegliere = "velto.soloDaScegliere";
+
+bool sottoFuori(const QWidget* w) {
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (p->property(proprietaFuori).toBool()) return true;
+    return false;
+}
+
+// A stop of the Tab chain of `finestra`.
+bool fermata(const QWidget* w, const QWidget* finestra) {
+    return w->window() == finestra && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() &&
+           !w->focusProxy();
+}
+
+// A control the keyboard may be handed to after an action.
+bool daDare(const QWidget* w, const QWidget* finestra) {
+    return fermata(w, finestra) && !sottoFuori(w) && !eSoloDaScegliere(w);
+}
+
+// The list a tick belongs to: every tick under the same scroll view, else the same window (as CasellaElenco has it).
+QWidget* radiceElenco(const QWidget* w) {
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<QAbstractScrollArea*>(p)) return p;
+    return w->window();
+}
+
+QWidget* casellaPremibile(QWidget* w) {
+    CasellaElenco* c = casellaDi(w);
+    return c && c->premibile() && w->isVisible() ? c->vistaCasella() : nullptr;
+}
+
+// How many ticks that can be pressed are shown under `dentro`, counted up to `fino`; the last one met in `unica`.
+int caselleSotto(const QWidget* dentro, int fino, QWidget** unica) {
+    int n = 0;
+    for (QObject* o : dentro->children()) {
+        if (!o->isWidgetType()) continue;
+        auto* w = static_cast<QWidget*>(o);
+        if (w->isHidden()) continue;
+        if (QWidget* c = casellaPremibile(w)) {
+            *unica = c;
+            if (++n >= fino) return n;
+        }
+        n += caselleSotto(w, fino - n, unica);
+        if (n >= fino) return n;
+    }
+    return n;
+}
+
+// The row of a list's tick: the part of the list around it, up to where the
+// next tick of the list begins; none for a tick alone in its list.
+QWidget* rigaDi(QWidget* casella) {
+    QWidget* radice = radiceElenco(casella);
+    for (QWidget* a = casella; a && a != radice; a = a->parentWidget()) {
+        QWidget* p = a->parentWidget();
+        QWidget* unica = nullptr;
+        if (!p) return nullptr;
+        if (caselleSotto(p, 2, &unica) > 1) return a == casella ? nullptr : a;
+    }
+    return nullptr;
+}
+
+// The tick whose row holds the control `w` (itself not a tick), if any.
+QWidget* casellaDellaRiga(QWidget* w) {
+    if (casellaDi(w)) return nullptr;
+    QWidget* radice = radiceElenco(w);
+    for (QWidget* a = w->parentWidget(); a && a != radice; a = a->parentWidget()) {
+        QWidget* unica = nullptr;
+        const int n = caselleSotto(a, 2, &unica);
+        if (n > 1) return nullptr;
+        if (n == 1) {
+            QWidget* riga = rigaDi(unica);
+            return riga && riga->isAncestorOf(w) ? unica : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+// The tick a list's control stands for: itself, or the tick of its row.
+QWidget* casellaPer(QWidget* w) {
+    if (casellaPremibile(w)) return w;
+    return casellaDellaRiga(w);
+}
+
+// Where Tab (or Shift+Tab) goes from `da`: the next stop of the chain, a list
+// taken as one stop, entered on a tick and left at once.
+QWidget* prossimaFermata(QWidget* da, bool avanti) {
+    QWidget* finestra = da->window();
+    QWidget* daCasella = casellaPer(da);
+    QWidget* elenco = daCasella ? radiceElenco(daCasella) : nullptr;
+    for (QWidget* w = da;;) {
+        w = avanti ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == da) return nullptr;
+        if (!fermata(w, finestra)) continue;
+        QWidget* c = casellaPer(w);
+        if (!c) return w;
+        if (elenco && radiceElenco(c) == elenco) continue;
+        if (fermata(c, finestra)) return c;
+    }
+}
+
+// The row's stops from left to right: its tick, then its buttons.
+std::vector<QWidget*> fermateDellaRiga(QWidget* casella) {
+    std::vector<QWidget*> fermate{casella};
+    QWidget* riga = rigaDi(casella);
+    if (!riga) return fermate;
+    std::vector<QWidget*> tasti;
+    for (QWidget* w : riga->findChildren<QWidget*>())
+        if (w != casella && fermata(w, casella->window())) tasti.push_back(w);
+    std::stable_sort(tasti.begin(), tasti.end(), [riga](QWidget* a, QWidget* b) {
+        const QPoint pa = a->mapTo(riga, QPoint(0, 0)), pb = b->mapTo(riga, QPoint(0, 0));
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    fermate.insert(fermate.end(), tasti.begin(), tasti.end());
+    return fermate;
+}
+
+bool tastoCheFaPremere(const QKeyEvent* k) {
+    return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+           !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier));
+}
+
+QAbstractButton* tastoCheSiPreme(QObject* o) {
+    auto* t = qobject_cast<QAbstractButton*>(o);
+    return t && !casellaDi(t) && t->isEnabled() && t->hasFocus() ? t : nullptr;
+}
+
+qint64 distanza(const QRect& a, const QRect& b) {
+    const int dx = std::max({0, a.left() - b.right(), b.left() - a.right()});
+    const int dy = std::max({0, a.top() - b.bottom(), b.top() - a.bottom()});
+    const QPoint c = a.center() - b.center();
+    // Apart first; between rects that touch, the nearer centre.
+    return (qint64(dx) * dx + qint64(dy) * dy) * 1000000 + qint64(c.x()) * c.x() + qint64(c.y()) * c.y();
+}
+
+class Guida final : public QObject {
+public:
+    Guida() {
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* prima, QWidget* ora) { fuocoCambiato(prima, ora); });
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::ShortcutOverride:
+                // Return on the focused button presses it, not the window's confirming button bound to that key.
+                if (tastoCheFaPremere(static_cast<QKeyEvent*>(e)) && tastoCheSiPreme(o)) {
+                    e->accept();
+                    return true;
+                }
+                return false;
+            case QEvent::KeyPress: return tasto(o, static_cast<QKeyEvent*>(e));
+            case QEvent::MouseButtonPress:
+                dovuto_ = false;
+                return false;
+            case QEvent::FocusIn:
+                if (o->isWidgetType()) mostraNelloScorrimento(static_cast<QWidget*>(o));
+                return false;
+            case QEvent::Show:
+            case QEvent::EnabledChange:
+                if (dovuto_ && o->isWidgetType() && static_cast<QWidget*>(o)->window() == finestra_) sistemaDopo();
+                return false;
+            default: return false;
+        }
+    }
+
+private:
+    bool tasto(QObject* o, QKeyEvent* k) {
+        // A key of the person: the keyboard is where the person has it.
+        if (!k->isAutoRepeat()) dovuto_ = false;
+        if (!o->isWidgetType() || QApplication::focusWidget() != o) return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (tastoCheFaPremere(k)) {
+            QAbstractButton* t = tastoCheSiPreme(o);
+            if (!t) return false;
+            if (!k->isAutoRepeat()) t->click();
+            return true;
+        }
+        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+        const bool indietro = k->key() == Qt::Key_Backtab || (k->key() == Qt::Key_Tab && (k->modifiers() & Qt::ShiftModifier));
+        if (k->key() == Qt::Key_Tab || indietro) {
+            QWidget* dove = prossimaFermata(w, !indietro);
+            if (!dove) return false;
+            dove->setFocus(indietro ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            return true;
+        }
+        if (k->key() == Qt::Key_Right || k->key() == Qt::Key_Left) {
+            QWidget* casella = casellaPer(w);
+            if (!casella) return false;
+            const std::vector<QWidget*> riga = fermateDellaRiga(casella);
+            const auto qui = std::find(riga.begin(), riga.end(), w);
+            if (riga.size() < 2 || qui == riga.end()) return false;
+            const long i = long(qui - riga.begin()) + (k->key() == Qt::Key_Right ? 1 : -1);
+            if (i >= 0 && i < long(riga.size())) riga[std::size_t(i)]->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        return false;
+    }
+
+    void fuocoCambiato(QWidget* prima, QWidget* ora) {
+        if (sistemando_) return;
+        if (prima && (!prima->isVisible() || !prima->isEnabled()) && prima->window() && prima->window()->isVisible() &&
+            !sottoFuori(prima) && (!ora || ora->window() == prima->window())) {
+            // The control went from under the keyboard: the page owes it a control again.
+            perso_ = prima;
+            finestra_ = prima->window();
+            dove_ = QRect(prima->mapTo(finestra_, QPoint(0, 0)), prima->size());
+            dovuto_ = true;
+            sistemaDopo();
+            return;
+        }
+        // Handed to a control of the page meanwhile (the same control again, a new page's first).
+        if (dovuto_ && ora && ora->window() == finestra_ && !sottoFuori(ora) && ora->isVisible()) dovuto_ = false;
+    }
+
+    // Once what replaces the control is in place: the events posted now (layouts, rebuilds) run first.
+    void sistemaDopo() {
+        if (inAttesa_) return;
+        inAttesa_ = true;
+        QTimer::singleShot(0, this, [this] {
+            QTimer::singleShot(0, this, [this] {
+                inAttesa_ = false;
+                sistema();
+            });
+        });
+    }
+
+    void sistema() {
+        if (!dovuto_ || !finestra_ || !finestra_->isVisible()) return;
+        QWidget* dove = scegli();
+        if (!dove) return;   // nothing to hand it to yet: the next control the page shows takes it
+        dovuto_ = false;
+        sistemando_ = true;
+        dove->setFocus(Qt::OtherFocusReason);
+        sistemando_ = false;
+    }
+
+    QWidget* scegli() const {
+        QWidget* f = finestra_;
+        if (perso_ && daDare(perso_, f)) return perso_;
+        const bool alSuoPosto = perso_ && perso_->window() == f && perso_->parentWidget() && perso_->parentWidget()->isVisible();
+        std::vector<QWidget*> candidati;
+        for (QWidget* w = f->nextInFocusChain(); w && w != f; w = w->nextInFocusChain())
+            if (daDare(w, f)) candidati.push_back(w);
+        if (candidati.empty()) return nullptr;
+        if (alSuoPosto) {
+            // Went in place (hidden, disabled): the nearest control of its page.
+            QWidget* vicino = nullptr;
+            qint64 meglio = std::numeric_limits<qint64>::max();
+            for (QWidget* w : candidati)
+                if (const qint64 d = distanza(dove_, QRect(w->mapTo(f, QPoint(0, 0)), w->size())); d < meglio) {
+                    meglio = d;
+                    vicino = w;
+                }
+            return vicino;
+        }
+        // Replaced by new content: its first choice (the first finding), else its first control.
+        for (QWidget* w : candidati)
+            if (casellaPremibile(w)) return w;
+        return candidati.front();
+    }
+
+    QPointer<QWidget> perso_;
+    QPointer<QWidget> finestra_;
+    QRect dove_;
+    bool dovuto_ = false;
+    bool inAttesa_ = false;
+    bool sistemando_ = false;
+};
+
+}  // namespace
+
+void guidaTastiera() {
+    static QPointer<Guida> guida;
+    if (guida || !qApp) return;
+    guida = new Guida;
+    guida->setParent(qApp);
+    qApp->installEventFilter(guida);
+}
+
+void fuoriDallaPagina(QWidget* fuori) { fuori->setProperty(proprietaFuori, true); }
+
+void soloDaScegliere(QWidget* controllo) { controllo->setProperty(proprietaSoloDaScegliere, true); }
+
+bool eSoloDaScegliere(const QWidget* controllo) { return controllo->property(proprietaSoloDaScegliere).toBool(); }
+
+}  // namespace velto
