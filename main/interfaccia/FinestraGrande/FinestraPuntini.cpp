@@ -9,7 +9,6 @@
 
 #include "interfaccia/Condivisi/AiutanteOsservato.h"
 #include "interfaccia/Puntini/AspettoApp.h"
-#include "interfaccia/Puntini/CaselleConservate.h"
 #include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Condivisi/PaginaRichiesta.h"
 #include "interfaccia/Condivisi/StatoCondiviso.h"
@@ -44,16 +43,18 @@ QWidget* modaleDelGuscio(const std::string& nome) {
 
 // Whether the keyboard belongs to the page that `vecchia` shows: it is on
 // the page, or on nothing of this window yet (the window has just opened, or
-// opened again while another window had the keyboard). A keyboard on the
+// opened again while another window had the keyboard), or still owed to it.
+// A keyboard on the
 // sidebar or the window's own controls stays there when the page changes.
 bool fuocoNellaPagina(const QWidget* finestra, const QWidget* vecchia) {
     const QWidget* f = finestra->window()->focusWidget();
-    return !f || (vecchia && vecchia->isAncestorOf(f));
+    return !f || (vecchia && vecchia->isAncestorOf(f)) || fuocoAncoraDovutoA(vecchia);
 }
 
-// The keyboard goes to the new page's first control, once the page has built what it shows.
+// The keyboard goes to the new page's first control, once the page has built
+// what it shows: even when that comes after the window's own first choice.
 void fuocoAllaPagina(QWidget* pagina, bool daPortare) {
-    if (daPortare) QTimer::singleShot(0, pagina, [pagina] { daiFuocoAlPrimoControllo(pagina); });
+    if (daPortare) fuocoDovutoA(pagina);
 }
 
 // A fade is under way until it has run to its end. Its object goes only

@@ -176,10 +176,20 @@ protected:
                 return false;
             case QEvent::Show:
             case QEvent::EnabledChange:
-                if (dovuto_ && o->isWidgetType() && static_cast<QWidget*>(o)->window() == finestra_) sistemaDopo();
+                if (dovuto_ && o->isWidgetType() && regione_ && static_cast<QWidget*>(o)->window() == regione_->window())
+                    sistemaDopo();
                 return false;
             default: return false;
         }
+    }
+
+public:
+    bool attesaDa(const QWidget* pagina) const { return dovuto_ && pagina && regione_ == pagina; }
+    void dovutoA(QWidget* pagina) {
+        perso_ = nullptr;
+        regione_ = pagina;
+        dovuto_ = true;
+        sistemaDopo();
     }
 
 private:
@@ -221,14 +231,15 @@ private:
             !sottoFuori(prima) && (!ora || ora->window() == prima->window())) {
             // The control went from under the keyboard: the page owes it a control again.
             perso_ = prima;
-            finestra_ = prima->window();
-            dove_ = QRect(prima->mapTo(finestra_, QPoint(0, 0)), prima->size());
+            regione_ = prima->window();
+            dove_ = QRect(prima->mapTo(regione_, QPoint(0, 0)), prima->size());
             dovuto_ = true;
             sistemaDopo();
             return;
         }
         // Handed to a control of the page meanwhile (the same control again, a new page's first).
-        if (dovuto_ && ora && ora->window() == finestra_ && !sottoFuori(ora) && ora->isVisible()) dovuto_ = false;
+        if (dovuto_ && regione_ && ora && regione_->isAncestorOf(ora) && !sottoFuori(ora) && ora->isVisible())
+            dovuto_ = false;
     }
 
     // Once what replaces the control is in place: the events posted now (layouts, rebuilds) run first.
@@ -244,7 +255,7 @@ private:
     }
 
     void sistema() {
-        if (!dovuto_ || !finestra_ || !finestra_->isVisible()) return;
+        if (!dovuto_ || !regione_ || !regione_->isVisible()) return;
         QWidget* dove = scegli();
         if (!dove) return;   // nothing to hand it to yet: the next control the page shows takes it
         dovuto_ = false;
@@ -254,12 +265,12 @@ private:
     }
 
     QWidget* scegli() const {
-        QWidget* f = finestra_;
+        QWidget* f = regione_->window();
         if (perso_ && daDare(perso_, f)) return perso_;
         const bool alSuoPosto = perso_ && perso_->window() == f && perso_->parentWidget() && perso_->parentWidget()->isVisible();
         std::vector<QWidget*> candidati;
         for (QWidget* w = f->nextInFocusChain(); w && w != f; w = w->nextInFocusChain())
-            if (daDare(w, f)) candidati.push_back(w);
+            if (daDare(w, f) && (regione_ == f || regione_->isAncestorOf(w))) candidati.push_back(w);
         if (candidati.empty()) return nullptr;
         if (alSuoPosto) {
             // Went in place (hidden, disabled): the nearest control of its page.
@@ -279,21 +290,35 @@ private:
     }
 
     QPointer<QWidget> perso_;
-    QPointer<QWidget> finestra_;
+    QPointer<QWidget> regione_;   // where the keyboard is owed: the window it was lost in, or a new page
     QRect dove_;
     bool dovuto_ = false;
     bool inAttesa_ = false;
     bool sistemando_ = false;
 };
 
+
+Guida* guida() {
+    static QPointer<Guida> guida;
+    if (!guida && qApp) {
+        guida = new Guida;
+        guida->setParent(qApp);
+        qApp->installEventFilter(guida);
+    }
+    return guida;
+}
+
 }  // namespace
 
-void guidaTastiera() {
-    static QPointer<Guida> guida;
-    if (guida || !qApp) return;
-    guida = new Guida;
-    guida->setParent(qApp);
-    qApp->installEventFilter(guida);
+void guidaTastiera() { guida(); }
+
+void fuocoDovutoA(QWidget* pagina) {
+    if (Guida* g = guida()) g->dovutoA(pagina);
+}
+
+bool fuocoAncoraDovutoA(const QWidget* pagina) {
+    const Guida* g = guida();
+    return g && g->attesaDa(pagina);
 }
 
 void fuoriDallaPagina(QWidget* fuori) { fuori->setProperty(proprietaFuori, true); }

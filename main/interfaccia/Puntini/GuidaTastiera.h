@@ -17,6 +17,13 @@ namespace velto {
 // Puts the rules in place, once; the kit calls it for every control that takes the keyboard.
 void guidaTastiera();
 
+// The keyboard belongs to `pagina`, just shown: its first choice, else its
+// first control, takes it as soon as the page shows one, unless the person
+// moves the keyboard first.
+void fuocoDovutoA(QWidget* pagina);
+// Whether `pagina` has yet to take the keyboard it is owed.
+bool fuocoAncoraDovutoA(const QWidget* pagina);
+
 // `fuori` (a sidebar, a window's own strip) is no place the keyboard is handed to after an action.
 void fuoriDallaPagina(QWidget* fuori);
 
