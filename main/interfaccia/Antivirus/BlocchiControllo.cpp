@@ -117,10 +117,13 @@ void AntivirusInPagina::seguiScelte(const StatoAntivirus& m) {
     seguiScelteRighe(dentro_, sceltiDi(m));
     const std::size_t n = m.risultato().trovatiScelti().size();
     if (auto* conto = dentro_->findChild<Etichetta*>("conto")) conto->impostaTesto(q(etichettaInPagina(n)));
-    if (auto* metti = dentro_->findChild<TastoPunti*>("metti")) {
-        metti->impostaTitolo(q(titoloQuarantena(n)));
-        metti->setEnabled(n > 0);
-    }
+    for (TastoPunti* metti : dentro_->findChildren<TastoPunti*>())
+        if (metti->property("mettiInQuarantena").toBool()) {
+            // Found by its title, as every such button is.
+            metti->impostaTitolo(q(titoloQuarantena(n)));
+            metti->setObjectName(q(titoloQuarantena(n)));
+            metti->setEnabled(n > 0);
+        }
 }
 
 void AntivirusInPagina::aggiorna() {
@@ -196,7 +199,7 @@ void AntivirusInPagina::aggiorna() {
             } else {
                 const std::size_t n = m.risultato().trovatiScelti().size();
                 auto* metti = tastoPuntiLargo(q(titoloQuarantena(n)), true, 240);
-                metti->setObjectName("metti");
+                metti->setProperty("mettiInQuarantena", true);
                 metti->setEnabled(n > 0);
                 connect(metti, &QAbstractButton::clicked, this, [sm] { sm->chiediConferma(); });
                 lt->addWidget(metti);
