@@ -264,26 +264,45 @@ private:
         sistemando_ = false;
     }
 
+    // Where the keyboard goes now. The lost control's nearest shown ancestor
+    // holds the answer: the control itself went (hidden, disabled) or a strip
+    // of the page around it was built anew, then the nearest control to where
+    // it was (the next step on the same bar); the page itself was built anew,
+    // then its first choice (the first finding), else its first control.
     QWidget* scegli() const {
         QWidget* f = regione_->window();
         if (perso_ && daDare(perso_, f)) return perso_;
-        const bool alSuoPosto = perso_ && perso_->window() == f && perso_->parentWidget() && perso_->parentWidget()->isVisible();
+        QWidget* dentro = regione_;
+        bool vicino = false;
+        if (perso_ && perso_->window() == f) {
+            QWidget* andato = perso_;
+            QWidget* su = perso_->parentWidget();
+            while (su && !su->isVisible()) {
+                andato = su;
+                su = su->parentWidget();
+            }
+            if (su) {
+                dentro = su;
+                const qint64 parte = qint64(andato->width()) * andato->height(), tutto = qint64(su->width()) * su->height();
+                vicino = andato == perso_ || parte * 2 < tutto;
+            }
+        }
+        // Nothing there: the nearest part of the page around it that has a control.
         std::vector<QWidget*> candidati;
-        for (QWidget* w = f->nextInFocusChain(); w && w != f; w = w->nextInFocusChain())
-            if (daDare(w, f) && (regione_ == f || regione_->isAncestorOf(w))) candidati.push_back(w);
+        for (; dentro && candidati.empty(); dentro = dentro == regione_ ? nullptr : dentro->parentWidget())
+            for (QWidget* w = f->nextInFocusChain(); w && w != f; w = w->nextInFocusChain())
+                if (daDare(w, f) && (dentro == f || dentro->isAncestorOf(w))) candidati.push_back(w);
         if (candidati.empty()) return nullptr;
-        if (alSuoPosto) {
-            // Went in place (hidden, disabled): the nearest control of its page.
-            QWidget* vicino = nullptr;
+        if (vicino) {
+            QWidget* piuVicino = nullptr;
             qint64 meglio = std::numeric_limits<qint64>::max();
             for (QWidget* w : candidati)
                 if (const qint64 d = distanza(dove_, QRect(w->mapTo(f, QPoint(0, 0)), w->size())); d < meglio) {
                     meglio = d;
-                    vicino = w;
+                    piuVicino = w;
                 }
-            return vicino;
+            return piuVicino;
         }
-        // Replaced by new content: its first choice (the first finding), else its first control.
         for (QWidget* w : candidati)
             if (casellaPremibile(w)) return w;
         return candidati.front();
