@@ -359,6 +359,10 @@ TEST_F(PaginaSpazio, LaTastieraScorreLeSpunteESceglieComeUnClic) {
     EXPECT_TRUE(prova::aspettaFinche([&] { return riga && riga->hasFocus(); })) << nome().toStdString();
     QTest::keyClick(fuoco(), Qt::Key_Tab);
     EXPECT_FALSE(casellaDi(fuoco())) << "Tab leaves the list, not for its next tick: " << nome().toStdString();
+    // Nor for a row's own button (a group's head): the list is one stop.
+    for (const QWidget* w = fuoco(); w; w = w->parentWidget())
+        EXPECT_FALSE(w->objectName().startsWith("gruppo:") || w->objectName().startsWith("sezione:"))
+            << "Tab stopped inside the list, on " << nome().toStdString();
 }
 
 // A removal from the keyboard alone, beside a stand-in for the sidebar: each
