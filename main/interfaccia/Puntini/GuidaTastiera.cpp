@@ -217,7 +217,9 @@ private:
             if (!casella) return false;
             const std::vector<QWidget*> riga = fermateDellaRiga(casella);
             const auto qui = std::find(riga.begin(), riga.end(), w);
-            if (riga.size() < 2 || qui == riga.end()) return false;
+            // A row with no buttons: a drawn row keeps its own use of the keys; a
+            // button's default (moving on as Tab does) would leave the list.
+            if (riga.size() < 2 || qui == riga.end()) return qobject_cast<QAbstractButton*>(w) != nullptr;
             const long i = long(qui - riga.begin()) + (k->key() == Qt::Key_Right ? 1 : -1);
             if (i >= 0 && i < long(riga.size())) riga[std::size_t(i)]->setFocus(Qt::OtherFocusReason);
             return true;

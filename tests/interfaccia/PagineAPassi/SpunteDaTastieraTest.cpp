@@ -203,6 +203,8 @@ TEST(RigheConPallino, LeFrecceScorronoLeRigheESpazioLePreme) {
     righe[0]->findChild<QAbstractButton*>()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(fuoco(), Qt::Key_Down);
     EXPECT_EQ(nomeAFuoco(), "Riga 1");
+    QTest::keyClick(fuoco(), Qt::Key_Right);
+    EXPECT_EQ(nomeAFuoco(), "Riga 1") << "a row with no button of its own keeps the keyboard on Right";
     QTest::keyClick(fuoco(), Qt::Key_Space);
     EXPECT_EQ(scelte, std::set<int>{1});
     QAccessibleInterface* casella = QAccessible::queryAccessibleInterface(fuoco());
