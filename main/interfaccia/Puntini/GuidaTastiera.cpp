@@ -184,7 +184,10 @@ protected:
     }
 
 public:
-    bool attesaDa(const QWidget* pagina) const { return dovuto_ && pagina && regione_ == pagina; }
+    // Owed to the page itself, or lost from one of its controls and not given back yet.
+    bool attesaDa(const QWidget* pagina) const {
+        return dovuto_ && pagina && (regione_ == pagina || (perso_ && pagina->isAncestorOf(perso_)));
+    }
     void dovutoA(QWidget* pagina) {
         perso_ = nullptr;
         regione_ = pagina;

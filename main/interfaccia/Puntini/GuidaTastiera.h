@@ -21,7 +21,7 @@ void guidaTastiera();
 // first control, takes it as soon as the page shows one, unless the person
 // moves the keyboard first.
 void fuocoDovutoA(QWidget* pagina);
-// Whether `pagina` has yet to take the keyboard it is owed.
+// Whether `pagina` has yet to take the keyboard it is owed, or lost from one of its controls.
 bool fuocoAncoraDovutoA(const QWidget* pagina);
 
 // `fuori` (a sidebar, a window's own strip) is no place the keyboard is handed to after an action.
