@@ -100,21 +100,27 @@ QWidget* casellaPer(QWidget* w) {
     return casellaDellaRiga(w);
 }
 
-// Where Tab (or Shift+Tab) goes from `da`: the next stop of the chain, a list
-// taken as one stop, entered on a tick and left at once.
+// Where Tab (or Shift+Tab) goes from `da`: the next stop in the order the
+// window reads (its widgets parents first, siblings as laid out, however late
+// a part of it was built anew), a list taken as one stop, entered on a tick
+// and left at once.
 QWidget* prossimaFermata(QWidget* da, bool avanti) {
     QWidget* finestra = da->window();
+    const QList<QWidget*> ordine = finestra->findChildren<QWidget*>();   // parents before children, siblings in order
+    const qsizetype qui = ordine.indexOf(da);
+    if (qui < 0) return nullptr;
     QWidget* daCasella = casellaPer(da);
     QWidget* elenco = daCasella ? radiceElenco(daCasella) : nullptr;
-    for (QWidget* w = da;;) {
-        w = avanti ? w->nextInFocusChain() : w->previousInFocusChain();
-        if (!w || w == da) return nullptr;
+    const qsizetype n = ordine.size();
+    for (qsizetype passo = 1; passo < n; ++passo) {
+        QWidget* w = ordine[((avanti ? qui + passo : qui - passo) % n + n) % n];
         if (!fermata(w, finestra)) continue;
         QWidget* c = casellaPer(w);
         if (!c) return w;
         if (elenco && radiceElenco(c) == elenco) continue;
         if (fermata(c, finestra)) return c;
     }
+    return nullptr;
 }
 
 // The row's stops from left to right: its tick, then its buttons.

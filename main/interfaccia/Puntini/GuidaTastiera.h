@@ -3,6 +3,8 @@
 // place for the whole application rather than in each control:
 // - Return and Enter press the focused button, as Space does;
 // - a control that takes the keyboard scrolls into view;
+// - Tab follows the order the window reads, also through a part built anew
+//   after the window was shown (which Qt's own chain puts last);
 // - a list of ticks is one Tab stop: Tab and Shift+Tab leave it at once, and
 //   the buttons of a tick's row are reached inside it with Right and Left;
 // - a control that goes (hidden, disabled, rebuilt) hands the keyboard to its

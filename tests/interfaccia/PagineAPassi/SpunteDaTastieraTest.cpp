@@ -303,6 +303,34 @@ TEST(TastiDaTastiera, InvioPremeIlTastoAFuocoEIlFuocoSiVede) {
     EXPECT_TRUE(area->viewport()->rect().contains(nellaVista)) << "the focused button scrolled into view";
 }
 
+// A part of the page built anew once the window shows: Tab reaches its
+// controls where the page shows them, between what comes before and after.
+TEST(TabInOrdine, UnaParteRifattaSiRaggiungeDoveLaPaginaLaMostra) {
+    prova::appDiProva();
+    QWidget finestra;
+    auto* l = new QVBoxLayout(&finestra);
+    auto* prima = new TastoPunti(QStringLiteral("Prima"));
+    auto* scatola = new QWidget;
+    auto* ls = new QVBoxLayout(scatola);
+    auto* dopo = new TastoPunti(QStringLiteral("Dopo"));
+    l->addWidget(prima);
+    l->addWidget(scatola);
+    l->addWidget(dopo);
+    finestra.show();
+    finestra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra, 30000));
+    auto* nuovo = new TastoPunti(QStringLiteral("Nuovo"));
+    ls->addWidget(nuovo);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return nuovo->isVisible(); }));
+    prima->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(fuoco(), Qt::Key_Tab);
+    EXPECT_EQ(fuoco(), nuovo) << nomeAFuoco().toStdString();
+    QTest::keyClick(fuoco(), Qt::Key_Tab);
+    EXPECT_EQ(fuoco(), dopo) << nomeAFuoco().toStdString();
+    QTest::keyClick(fuoco(), Qt::Key_Backtab);
+    EXPECT_EQ(fuoco(), nuovo) << nomeAFuoco().toStdString();
+}
+
 // The keyboard a page loses (its button disabled or gone, its content built
 // anew) goes back to the page, never to what stands outside it (the sidebar):
 // to the nearest control while the page stays, to the first choice of what
