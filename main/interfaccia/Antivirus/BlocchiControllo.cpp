@@ -3,9 +3,13 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <set>
+
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/Condivisi/Controlli.h"
+#include "interfaccia/PagineAPassi/ElementiPagina.h"
 #include "interfaccia/Puntini/CampoElastico.h"
+#include "interfaccia/Puntini/CaselleConservate.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/TestoQt.h"
@@ -27,14 +31,14 @@ TastoDiscreto* tastoDiscreto(const std::string& titolo) {
     return t;
 }
 
+// The new content takes the old one's place: in the Tab chain where the page
+// shows it, with the keyboard on the same control when the old one held it.
 void rimpiazza(QWidget* contenitore, QWidget*& dentro, QWidget* nuovo) {
-    if (dentro) {
-        dentro->hide();
-        dentro->setParent(nullptr);
-        dentro->deleteLater();
-    }
+    QWidget* vecchio = scartaContenuto(dentro);
     dentro = nuovo;
-    if (nuovo) contenitore->layout()->addWidget(nuovo);
+    if (!nuovo) return;
+    contenitore->layout()->addWidget(nuovo);
+    conservaCaselle(vecchio, nuovo);
 }
 
 // The dots of the tour's antivirus block at this point of the scan.
@@ -46,6 +50,13 @@ CampoElasticoDati campoNelGiro(const PuntiNelGiro& punti) {
     d.spazio = 5;
     d.cursore = punti.cursore();
     return d;
+}
+
+// Whether the finding a row is named after is ticked.
+std::function<bool(const QString&)> sceltiDi(const StatoAntivirus& m) {
+    std::set<QString> scelti;
+    for (const std::string& p : m.risultato().scelti()) scelti.insert(q(p));
+    return [scelti](const QString& chiave) { return scelti.contains(chiave); };
 }
 
 }  // namespace
@@ -102,6 +113,19 @@ void AntivirusInPagina::showEvent(QShowEvent* e) {
     s_.motore().quarantena().impostaInQuarantena(ElementoQuarantena::tutti());
 }
 
+void AntivirusInPagina::seguiScelte(const StatoAntivirus& m) {
+    seguiScelteRighe(dentro_, sceltiDi(m));
+    const std::size_t n = m.risultato().trovatiScelti().size();
+    if (auto* conto = dentro_->findChild<Etichetta*>("conto")) conto->impostaTesto(q(etichettaInPagina(n)));
+    for (TastoPunti* metti : dentro_->findChildren<TastoPunti*>())
+        if (metti->property("mettiInQuarantena").toBool()) {
+            // Found by its title, as every such button is.
+            metti->impostaTitolo(q(titoloQuarantena(n)));
+            metti->setObjectName(q(titoloQuarantena(n)));
+            metti->setEnabled(n > 0);
+        }
+}
+
 void AntivirusInPagina::aggiorna() {
     StatoAntivirus& m = s_.motore();
     const FaseAntivirus f = m.fase();
@@ -111,19 +135,36 @@ void AntivirusInPagina::aggiorna() {
     const VersioneModello& sezione = k.versioneSezione(Sezione::sicurezza);
     const bool cambiata = vuota ? lette_.cambiate({sezione, m.versioneFase()})
                                 : lette_.cambiate({sezione, m.versioneFase(), m.risultato().versione(),
-                                                   m.risultato().versioneScelti(), m.quarantena().versioneSpostamento(),
-                                                   m.quarantena().versioneElenco()});
-    if (!cambiata) return;
+                                                   m.quarantena().versioneSpostamento(), m.quarantena().versioneElenco()});
+    const bool scelte = letteScelte_.cambiate({m.risultato().versioneScelti()});
+    if (!cambiata) {
+        // Only the ticks moved: the rows stay the same objects and follow them in place.
+        if (scelte && dentro_) seguiScelte(m);
+        return;
+    }
+    // Built whole before it joins the page: its controls then take their places in the Tab chain at once.
     auto* w = new QWidget;
     auto* l = colonna(w, 10);
-    rimpiazza(this, dentro_, w);
-    if (vuota) return;
+    if (vuota) return rimpiazza(this, dentro_, w);
     StatoAntivirus* sm = &m;
     const auto& e = m.risultato().esito();
     const bool trovati = e && !e->trovati.empty();
-    if (trovati && (f == FaseAntivirus::risultati || f == FaseAntivirus::conferma || f == FaseAntivirus::sposto)) {
+    if (f == FaseAntivirus::fatta && (!m.quarantena().spostati().empty() || !m.quarantena().nonSpostati().empty())) {
+        const auto fine = fineSpostamento(m.quarantena().spostati().size(), m.quarantena().nonSpostati().size());
+        l->addWidget(testo(q(fine.testo), "Semi", 16, fine.tutti ? tintaVerde : tintaSegnale));
+        // A reason can carry what to do by hand (a command): it wraps rather
+        // than being cut, and a name's line breaks still show as on one line.
+        for (const std::string& n : m.quarantena().nonSpostati())
+            l->addWidget(testo(nomeQt("Non spostato, " + n), "Medium", 12.5, tintaSegnale, true));
+    }
+    // What stayed after a move (left unticked, or not moved) is still there to choose until a new scan.
+    const bool conTrovati = f == FaseAntivirus::risultati || f == FaseAntivirus::conferma ||
+                            f == FaseAntivirus::sposto || f == FaseAntivirus::fatta;
+    if (trovati && conTrovati) {
         // The count follows the ticks, as the button and the confirmation do.
-        l->addWidget(new Etichetta(q(etichettaInPagina(m.risultato().trovatiScelti().size()))));
+        auto* conto = new Etichetta(q(etichettaInPagina(m.risultato().trovatiScelti().size())));
+        conto->setObjectName("conto");
+        l->addWidget(conto);
         auto* righe = new QWidget;
         righe->setMaximumWidth(640);
         auto* lr = colonna(righe, 0);
@@ -133,7 +174,7 @@ void AntivirusInPagina::aggiorna() {
             auto* r = new RigaPallino(m.risultato().scelti().contains(t.percorso), nomeQt(titoli[i]),
                                       q(fraseDelLuogo(t.percorso)), [sm, p = t.percorso] { sm->risultato().cambiaScelta(p); });
             r->setObjectName(q(t.percorso));
-            r->setEnabled(f == FaseAntivirus::risultati);
+            r->setEnabled(f == FaseAntivirus::risultati || f == FaseAntivirus::fatta);
             lr->addWidget(r);
         }
         l->addWidget(righe, 0, Qt::AlignLeft);
@@ -158,6 +199,7 @@ void AntivirusInPagina::aggiorna() {
             } else {
                 const std::size_t n = m.risultato().trovatiScelti().size();
                 auto* metti = tastoPuntiLargo(q(titoloQuarantena(n)), true, 240);
+                metti->setProperty("mettiInQuarantena", true);
                 metti->setEnabled(n > 0);
                 connect(metti, &QAbstractButton::clicked, this, [sm] { sm->chiediConferma(); });
                 lt->addWidget(metti);
@@ -166,13 +208,6 @@ void AntivirusInPagina::aggiorna() {
             lt->addStretch(1);
             l->addWidget(tasti);
         }
-    } else if (f == FaseAntivirus::fatta && (!m.quarantena().spostati().empty() || !m.quarantena().nonSpostati().empty())) {
-        const auto fine = fineSpostamento(m.quarantena().spostati().size(), m.quarantena().nonSpostati().size());
-        l->addWidget(testo(q(fine.testo), "Semi", 16, fine.tutti ? tintaVerde : tintaSegnale));
-        // A reason can carry what to do by hand (a command): it wraps rather
-        // than being cut, and a name's line breaks still show as on one line.
-        for (const std::string& n : m.quarantena().nonSpostati())
-            l->addWidget(testo(nomeQt("Non spostato, " + n), "Medium", 12.5, tintaSegnale, true));
     }
     auto* link = new QWidget;
     auto* ll = riga(link, 18);
@@ -188,6 +223,7 @@ void AntivirusInPagina::aggiorna() {
     }
     ll->addStretch(1);
     l->addWidget(link);
+    rimpiazza(this, dentro_, w);
 }
 
 MinacceNelResoconto::MinacceNelResoconto(Controlli& c, StatoAntivirusOsservato& s, QWidget* genitore)
@@ -200,10 +236,14 @@ MinacceNelResoconto::MinacceNelResoconto(Controlli& c, StatoAntivirusOsservato& 
 void MinacceNelResoconto::aggiorna() {
     StatoAntivirus& m = s_.motore();
     const auto& e = m.risultato().esito();
-    if (!lette_.cambiate({m.risultato().versione(), m.risultato().versioneScelti()})) return;
+    const bool scelte = letteScelte_.cambiate({m.risultato().versioneScelti()});
+    if (!lette_.cambiate({m.risultato().versione()})) {
+        // Only the ticks moved: the rows stay the same objects and follow them in place.
+        if (scelte && dentro_) seguiScelteRighe(dentro_, sceltiDi(m));
+        return;
+    }
     auto* w = new QWidget;
-    rimpiazza(this, dentro_, w);
-    if (!e || e->trovati.empty()) return;
+    if (!e || e->trovati.empty()) return rimpiazza(this, dentro_, w);
     auto* l = colonna(w, 14);
     auto* righe = new QWidget;
     auto* lr = colonna(righe, 2);
@@ -223,6 +263,7 @@ void MinacceNelResoconto::aggiorna() {
     dettagli->setObjectName("Dettagli nell'Antivirus ›");
     riga(dettagli, 0)->addWidget(testo("Dettagli nell'Antivirus ›", "Semi", 13, tintaInchiostro));
     l->addWidget(dettagli, 0, Qt::AlignLeft);
+    rimpiazza(this, dentro_, w);
 }
 
 }  // namespace velto

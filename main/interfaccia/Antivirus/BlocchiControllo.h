@@ -12,6 +12,7 @@ namespace velto {
 
 class CampoElastico;
 class Controlli;
+class StatoAntivirus;
 class StatoAntivirusOsservato;
 
 // In the tour's security panel: a dot per thousand files and what is to remove.
@@ -43,11 +44,12 @@ protected:
 
 private:
     void aggiorna();
+    void seguiScelte(const StatoAntivirus& m);
     Controlli& c_;
     StatoAntivirusOsservato& s_;
     bool tastiInBasso_;
     QWidget* dentro_ = nullptr;
-    VersioniLette lette_;
+    VersioniLette lette_, letteScelte_;
 };
 
 // In the check's report: every finding as a choice, a caption and the way to the details.
@@ -61,7 +63,7 @@ private:
     Controlli& c_;
     StatoAntivirusOsservato& s_;
     QWidget* dentro_ = nullptr;
-    VersioniLette lette_;
+    VersioniLette lette_, letteScelte_;
 };
 
 }  // namespace velto

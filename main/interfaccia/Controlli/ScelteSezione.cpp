@@ -5,7 +5,9 @@
 #include "interfaccia/Antivirus/BlocchiControllo.h"
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/Condivisi/Controlli.h"
+#include "interfaccia/PagineAPassi/ElementiPagina.h"
 #include "interfaccia/PagineAPassi/ElencoRighe.h"
+#include "interfaccia/Puntini/CaselleConservate.h"
 #include "interfaccia/Controlli/TastoSemplice.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Testi.h"
@@ -108,11 +110,8 @@ void ScelteSezione::segui() {
 
 void ScelteSezione::costruisci() {
     forma_ = forma();
-    if (contenuto_) {
-        contenuto_->hide();
-        contenuto_->deleteLater();   // a row may be the one whose tap got us here
-    }
-    contenuto_ = new QWidget(this);
+    QWidget* vecchio = scartaContenuto(contenuto_);   // a row may be the one whose tap got us here
+    contenuto_ = new QWidget;
     auto* l = new QVBoxLayout(contenuto_);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(14);
@@ -120,6 +119,8 @@ void ScelteSezione::costruisci() {
     else if (sez_ == Sezione::sicurezza) sicurezza(l);
     else prestazioni(l);
     layout()->addWidget(contenuto_);
+    // In the Tab chain where the report shows it, the keyboard on the same row when it had one.
+    conservaCaselle(vecchio, contenuto_);
 }
 
 void ScelteSezione::spazio(QVBoxLayout* l) {

@@ -1,3 +1,5 @@
+#include "interfaccia/PagineAPassi/ElementiPagina.h"
+#include "interfaccia/Puntini/CaselleConservate.h"
 #include "interfaccia/Controlli/SchermataResoconto.h"
 
 #include <QHBoxLayout>
@@ -110,11 +112,9 @@ void SchermataResoconto::segui() {
 }
 
 void SchermataResoconto::costruisciTasti() {
-    if (tasti_) {
-        tasti_->hide();
-        tasti_->deleteLater();   // the button whose press changed the stage may be in it
-    }
-    tasti_ = new QWidget(this);
+    // Out at once, deleted later: the button whose press changed the stage may be in it.
+    QWidget* vecchi = scartaContenuto(tasti_);
+    tasti_ = new QWidget;
     auto* t = new QHBoxLayout(tasti_);
     t->setContentsMargins(0, 0, 0, 0);
     t->setSpacing(16);
@@ -147,6 +147,8 @@ void SchermataResoconto::costruisciTasti() {
         t->addWidget(torna, 0, Qt::AlignVCenter);
     }
     zonaTasti_->addWidget(tasti_);
+    // In the Tab chain where the screen shows them; the keyboard on the next step's first button.
+    conservaCaselle(vecchi, tasti_);
 }
 
 }  // namespace velto

@@ -405,6 +405,8 @@ void BarraIndice::keyPressEvent(QKeyEvent* e) {
         case Qt::Key_Left: return spostaFuoco(-1);
         case Qt::Key_Down:
         case Qt::Key_Right: return spostaFuoco(1);
+        case Qt::Key_Home: return spostaFuoco(-int(fuoco_));
+        case Qt::Key_End: return spostaFuoco(int(tutteLeVoci.size()) - 1 - int(fuoco_));
         case Qt::Key_Return:
         case Qt::Key_Enter:
         case Qt::Key_Space:
@@ -415,6 +417,14 @@ void BarraIndice::keyPressEvent(QKeyEvent* e) {
 }
 
 bool BarraIndice::event(QEvent* e) {
+    // Return on the focused entry opens it, not the page's confirming button bound to that key.
+    if (e->type() == QEvent::ShortcutOverride) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+            e->accept();
+            return true;
+        }
+    }
     if (e->type() == QEvent::ToolTip) {
         auto* aiuto = static_cast<QHelpEvent*>(e);
         QString testo = interoSotto(aiuto->pos());

@@ -9,7 +9,7 @@
 
 #include "interfaccia/Condivisi/AiutanteOsservato.h"
 #include "interfaccia/Puntini/AspettoApp.h"
-#include "interfaccia/Puntini/CaselleConservate.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Condivisi/PaginaRichiesta.h"
 #include "interfaccia/Condivisi/StatoCondiviso.h"
 #include "interfaccia/Puntini/TestoQt.h"
@@ -42,16 +42,19 @@ QWidget* modaleDelGuscio(const std::string& nome) {
 }
 
 // Whether the keyboard belongs to the page that `vecchia` shows: it is on
-// the page, or on nothing yet (the window has just opened). A keyboard on the
+// the page, or on nothing of this window yet (the window has just opened, or
+// opened again while another window had the keyboard), or still owed to it.
+// A keyboard on the
 // sidebar or the window's own controls stays there when the page changes.
-bool fuocoNellaPagina(const QWidget* vecchia) {
-    const QWidget* f = QApplication::focusWidget();
-    return !f || (vecchia && vecchia->isAncestorOf(f));
+bool fuocoNellaPagina(const QWidget* finestra, const QWidget* vecchia) {
+    const QWidget* f = finestra->window()->focusWidget();
+    return !f || (vecchia && vecchia->isAncestorOf(f)) || fuocoAncoraDovutoA(vecchia);
 }
 
-// The keyboard goes to the new page's first control, once the page has built what it shows.
+// The keyboard goes to the new page's first control, once the page has built
+// what it shows: even when that comes after the window's own first choice.
 void fuocoAllaPagina(QWidget* pagina, bool daPortare) {
-    if (daPortare) QTimer::singleShot(0, pagina, [pagina] { daiFuocoAlPrimoControllo(pagina); });
+    if (daPortare) fuocoDovutoA(pagina);
 }
 
 // A fade is under way until it has run to its end. Its object goes only
@@ -87,6 +90,8 @@ FinestraPuntini::FinestraPuntini(QWidget* genitore)
     setMinimumSize(static_cast<int>(larghezzaMinimaPunti), static_cast<int>(altezzaMinimaPunti));
     barra_ = new BarraIndice(this);
     barra_->impostaScegli([this](VoceIndice v) { scegliVoce(v); });
+    // After an action the keyboard stays on the page, never falls back to the sidebar.
+    fuoriDallaPagina(barra_);
     connect(&StatoCondiviso::condiviso(), &StatoCondiviso::cambiato, this, &FinestraPuntini::aggiorna);
     connect(&StatoCondiviso::condiviso(), &StatoCondiviso::figureCambiate, this, &FinestraPuntini::aggiornaBarra);
     connect(&AiutanteOsservato::condiviso(), &AiutanteOsservato::cambiato, this, &FinestraPuntini::aggiorna);
@@ -176,7 +181,7 @@ void FinestraPuntini::aggiorna() {
 bool FinestraPuntini::inDissolvenza() const { return dissolvenzaInCorso(uscita_) || dissolvenzaInCorso(entrata_); }
 
 void FinestraPuntini::mostraContenuto(QWidget* nuovo) {
-    const bool fuoco = fuocoNellaPagina(contenuto_);
+    const bool fuoco = fuocoNellaPagina(this, contenuto_);
     // The desktop's animations switched off: the page changes at once, without a fade.
     if (menoMotoDesktop()) {
         mostraSubito(nuovo);

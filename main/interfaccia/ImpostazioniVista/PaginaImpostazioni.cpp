@@ -18,6 +18,7 @@
 #include "interfaccia/Sentinella/SentinellaOsservata.h"
 #include "interfaccia/ImpostazioniVista/VolumePuntini.h"
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/ScorreConSfumatura.h"
@@ -145,6 +146,8 @@ PaginaImpostazioni::PaginaImpostazioni(QWidget* genitore) : QWidget(genitore) {
     o.coloreSopra = qColore(rossoEsci(schemaDi(this)));
     auto* esci = new TastoPunti("Esci", o, this);
     esci->setObjectName("Esci");
+    // The page opens on its first setting: quitting is never one key away by chance.
+    soloDaScegliere(esci);
     esci->setFixedWidth(96);
     esci->setToolTip("Chiude Velto, anche nella barra dei menu");
     connect(esci, &QAbstractButton::clicked, qApp, &QApplication::quit, Qt::QueuedConnection);

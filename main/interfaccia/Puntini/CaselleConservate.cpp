@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "interfaccia/Puntini/CasellaElenco.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
 
 namespace velto {
 namespace {
@@ -117,7 +118,7 @@ void ridaiFuoco(QWidget* nuovo, const QString& chiaveFuoco) {
 bool daiFuocoAlPrimoControllo(QWidget* dentro) {
     if (!dentro) return false;
     for (QWidget* w = dentro->nextInFocusChain(); w && w != dentro; w = w->nextInFocusChain())
-        if (dentro->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && prendeFuoco(w)) {
+        if (dentro->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && prendeFuoco(w) && !eSoloDaScegliere(w)) {
             w->setFocus(Qt::TabFocusReason);
             return true;
         }

@@ -20,7 +20,7 @@ void ricordaFuoco(QWidget* vecchio);
 void conservaCaselle(QWidget* vecchio, QWidget* nuovo);
 
 // Gives the keyboard to the first control of `dentro` that Tab reaches and
-// that is shown; false when it has none.
+// that is shown, passing over those only a person chooses (quitting); false when it has none.
 bool daiFuocoAlPrimoControllo(QWidget* dentro);
 
 }  // namespace velto

@@ -11,6 +11,7 @@
 
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
 #include "motore/Puntini/TestiKit.h"
 
 namespace velto {
@@ -95,7 +96,10 @@ void sottolineaFuocoSeCe(QPainter& p, const QWidget* controllo) {
     p.restore();
 }
 
-void prendeFuocoDaTastiera(QWidget* controllo) { controllo->setFocusPolicy(Qt::TabFocus); }
+void prendeFuocoDaTastiera(QWidget* controllo) {
+    controllo->setFocusPolicy(Qt::TabFocus);
+    guidaTastiera();
+}
 
 void disegnaStileTasto(QPainter& p, const QRectF& r, FacciaTasto f, bool attivo, bool premuto, Schema s) {
     p.save();

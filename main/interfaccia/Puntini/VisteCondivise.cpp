@@ -184,6 +184,10 @@ void RigaPallino::impostaScelto(bool scelto) {
     QAccessible::updateAccessibility(&evento);
 }
 
+void seguiScelteRighe(QWidget* dentro, const std::function<bool(const QString& chiave)>& scelta) {
+    for (RigaPallino* r : dentro->findChildren<RigaPallino*>()) r->impostaScelto(scelta(r->objectName()));
+}
+
 void RigaPallino::changeEvent(QEvent* e) {
     if (e->type() == QEvent::EnabledChange) {
         auto* effetto = new QGraphicsOpacityEffect(this);

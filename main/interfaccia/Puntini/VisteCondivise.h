@@ -101,6 +101,10 @@ QWidget* rigaConPuntino(const QString& riga, const QString& prefisso, QWidget* g
 QWidget* rigaConPuntino(const QString& riga, bool segnale, const QFont& f, QWidget* genitore = nullptr);
 // The result lines one under the other, or "Niente da fare." when there are none.
 QWidget* testoNienteDaFare(const QStringList& righe, const QString& prefisso, QWidget* genitore = nullptr);
+// Rows kept by key: every settings row under `dentro` takes the state that
+// `scelta` gives for its object name, in place, so its tick stays the object
+// the keyboard and a screen reader hold and its change is announced.
+void seguiScelteRighe(QWidget* dentro, const std::function<bool(const QString& chiave)>& scelta);
 // Opens or closes an expandable row: the change runs, the layout follows.
 void animaConMolla(const std::function<void()>& cambia);
 

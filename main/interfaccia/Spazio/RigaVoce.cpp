@@ -60,6 +60,12 @@ bool RigaVoce::prendiDa(QWidget& nuova) {
 }
 
 void RigaVoce::keyPressEvent(QKeyEvent* e) {
+    // The details open with Right and close with Left, as a tree's rows do.
+    const bool apre = e->key() == Qt::Key_Right, chiude = e->key() == Qt::Key_Left;
+    if ((apre || chiude) && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        if (dettagli_ && d_.dettagliAperti == chiude) premiDettagli();
+        return;
+    }
     if (!tastoCasella(e)) QWidget::keyPressEvent(e);
 }
 

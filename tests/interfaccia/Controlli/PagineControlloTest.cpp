@@ -3,6 +3,10 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QPainter>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTest>
 #include <cstdlib>
 #include <filesystem>
 
@@ -19,6 +23,7 @@
 #include "interfaccia/Controlli/PaginaGenerale.h"
 #include "interfaccia/Puntini/ConTempo.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
 #include "motore/Controlli/GiroPieno.h"
 #include "interfaccia/Controlli/RiposoGradi.h"
 #include "interfaccia/Controlli/PezziGiro.h"
@@ -546,6 +551,69 @@ TEST_F(PagineControllo, RendiVeltoChiedeConfermaLavoraEMostraPrimaEDopo) {
     }
     prova::tasto(*fine, "Fatto")->click();
     EXPECT_EQ(pagina.identita(), "riposo");
+}
+
+// The whole check from the keyboard alone, beside a stand-in for the
+// sidebar: «Controlla», «Rendi velto», «Sì, rendi velto» and the end's
+// «Fatto» each leave the keyboard on the page, on the next step.
+TEST_F(PagineControllo, IlControlloGeneraleDaTastieraLasciaIlFuocoSullaPagina) {
+    prova::LuoghiDiProva luoghi;
+    auto s = c_.motore().servizi();
+    s.proponiAzioni = [] {
+        return std::vector<Proposta>{{"chiudi:1", Proposta::Tipo::chiudi, "Safari", "1 GB, senza finestre", std::nullopt, {1}, 1u << 30, {}}};
+    };
+    c_.motore().impostaServizi(std::move(s));
+    QWidget finestra;
+    auto* l = new QHBoxLayout(&finestra);
+    auto* indice = new QPushButton(QStringLiteral("Indice"));
+    fuoriDallaPagina(indice);
+    l->addWidget(indice);
+    auto* pagina = new PaginaGenerale(c_);
+    l->addWidget(pagina, 1);
+    finestra.resize(1100, 760);
+    finestra.show();
+    finestra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra, 30000));
+    auto fuoco = [] { return QApplication::focusWidget(); };
+    auto nome = [&] { return fuoco() ? fuoco()->accessibleName().toStdString() : std::string("(nessuno)"); };
+    auto nellaPagina = [&] { return fuoco() && pagina->isAncestorOf(fuoco()) && fuoco()->isVisible(); };
+    auto tastoMostrato = [&](const QString& titolo) -> QAbstractButton* {
+        for (QAbstractButton* b : pagina->findChildren<QAbstractButton*>())
+            if (b->text() == titolo && b->isVisible()) return b;
+        return nullptr;
+    };
+
+    QAbstractButton* controlla = riposoTasto(*pagina);
+    ASSERT_NE(controlla, nullptr);
+    controlla->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(controlla, Qt::Key_Space);
+    ASSERT_TRUE(prova::aspettaFinche([&] {
+        pianificatore_->scorri(1s);
+        return c_.motore().giro().fase().caso == FaseControllo::resoconto && tastoMostrato("Rendi velto");
+    }));
+    EXPECT_TRUE(prova::aspettaFinche(nellaPagina)) << "after «Controlla»: " << nome();
+
+    tastoMostrato("Rendi velto")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(fuoco(), Qt::Key_Return);
+    ASSERT_EQ(c_.motore().riordino().rifinitura(), Rifinitura::conferma);
+    EXPECT_TRUE(prova::aspettaFinche([&] { return fuoco() && fuoco() == tastoMostrato("Sì, rendi velto"); }))
+        << "after «Rendi velto»: " << nome();
+
+    QTest::keyClick(fuoco(), Qt::Key_Return);
+    ASSERT_TRUE(prova::aspettaFinche([&] {
+        pianificatore_->scorri(500ms);
+        return c_.motore().riordino().rifinitura() == Rifinitura::fatta && qobject_cast<SchermataFine*>(pagina->schermata());
+    }));
+    auto* fine = qobject_cast<SchermataFine*>(pagina->schermata());
+    EXPECT_TRUE(prova::aspettaFinche([&] { return fuoco() && fine->isAncestorOf(fuoco()) && fuoco()->isVisible(); }))
+        << "after «Sì, rendi velto», on the end page: " << nome();
+
+    ASSERT_NE(tastoMostrato("Fatto"), nullptr);
+    tastoMostrato("Fatto")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(fuoco(), Qt::Key_Return);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return pagina->identita() == "riposo"; }));
+    EXPECT_TRUE(prova::aspettaFinche(nellaPagina)) << "after «Fatto»: " << nome();
+    EXPECT_NE(fuoco(), indice);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "interfaccia/ImpostazioniVista/PaginaImpostazioni.h"
 #include "interfaccia/ImpostazioniVista/SceltaAspetto.h"
 #include "interfaccia/ImpostazioniVista/VolumePuntini.h"
+#include "interfaccia/Puntini/Tasti.h"
 #include "motore/Finestra/Misure.h"
 #include "motore/Finestra/VoceIndice.h"
 #include "piattaforma/Impostazioni.h"
@@ -132,6 +133,9 @@ TEST_F(Accessibilita, IlTabDallaPaginaArrivaAllIndiceEUnTastoApreLaVoce) {
         {Qt::Key_Down, Qt::Key_Enter, VoceIndice::privacy},
         // Back on a page of the window: privacy's panel holds its controls apart.
         {Qt::Key_Down, Qt::Key_Space, VoceIndice::impostazioni},
+        // Home and End reach the first and the last entry.
+        {Qt::Key_Home, Qt::Key_Return, VoceIndice::generale},
+        {Qt::Key_End, Qt::Key_Return, VoceIndice::impostazioni},
     };
     for (const auto& caso : casi) {
         QTest::keyClick(barra, caso.freccia);
@@ -170,10 +174,35 @@ TEST_F(Accessibilita, IlFuocoStaSempreSuUnControlloDellaPaginaCheSiVede) {
         QWidget* w = QApplication::focusWidget();
         return w && f.contenuto->contenuto() && f.contenuto->contenuto()->isAncestorOf(w) && w->isVisible();
     })) << (QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName().toStdString() : "none");
+    // The settings open on their first setting: one Space never quits Velto.
+    EXPECT_NE(QApplication::focusWidget()->objectName(), "Esci");
     f.contenuto->scegliVoce(VoceIndice::generale);
     ASSERT_TRUE(prova::aspettaFinche([&] { return prova::finestraFerma(f.sagoma, *f.contenuto); }));
     QWidget* w = QApplication::focusWidget();
     EXPECT_TRUE(!w || w->isVisible()) << w->accessibleName().toStdString();
+}
+
+// Opened again from the tray panel, whose button had the keyboard: the new
+// window's keyboard is on its page, not on the sidebar.
+TEST_F(Accessibilita, LaFinestraRiapertaDalPannelloHaIlFuocoSullaPagina) {
+    QWidget pannello;
+    auto* apri = new TastoPunti(QStringLiteral("Apri Velto"), {}, &pannello);
+    pannello.show();
+    pannello.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pannello, 30000));
+    apri->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), apri);
+    const VoceIndice ricordata = RicordiFinestra::condivisi().voceRicordata;
+    RicordiFinestra::condivisi().voceRicordata = VoceIndice::impostazioni;
+    Finestra f;
+    RicordiFinestra::condivisi().voceRicordata = ricordata;
+
+    f.sagoma.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.sagoma, 30000));
+    EXPECT_TRUE(prova::aspettaFinche([&f] {
+        QWidget* w = QApplication::focusWidget();
+        return w && f.contenuto->contenuto() && f.contenuto->contenuto()->isAncestorOf(w) && w->isVisible();
+    })) << (QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName().toStdString() : "none");
 }
 
 TEST_F(Accessibilita, InterruttoriAspettoEVolumeDelleImpostazioni) {

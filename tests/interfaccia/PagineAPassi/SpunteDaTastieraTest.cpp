@@ -22,6 +22,8 @@
 #include "interfaccia/PagineAPassi/ElencoDaScegliere.h"
 #include "interfaccia/Puntini/CaselleConservate.h"
 #include "interfaccia/Puntini/CasellaElenco.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
+#include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/SceltaSchede.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
 
@@ -201,12 +203,194 @@ TEST(RigheConPallino, LeFrecceScorronoLeRigheESpazioLePreme) {
     righe[0]->findChild<QAbstractButton*>()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(fuoco(), Qt::Key_Down);
     EXPECT_EQ(nomeAFuoco(), "Riga 1");
+    QTest::keyClick(fuoco(), Qt::Key_Right);
+    EXPECT_EQ(nomeAFuoco(), "Riga 1") << "a row with no button of its own keeps the keyboard on Right";
     QTest::keyClick(fuoco(), Qt::Key_Space);
     EXPECT_EQ(scelte, std::set<int>{1});
     QAccessibleInterface* casella = QAccessible::queryAccessibleInterface(fuoco());
     EXPECT_TRUE(casella->state().checked);
     QTest::keyClick(fuoco(), Qt::Key_Tab);
     EXPECT_EQ(fuoco(), dopo) << "Tab leaves the rows at once";
+}
+
+// Groups whose heads open them, as the tool pages list them: the list is one
+// Tab stop, a head is reached from its group's tick with Right and left with
+// Left, and Return or Space on it opens the group.
+TEST(GruppiDaTastiera, LElencoEUnaSolaFermataEIlTastoDellaRigaSiRaggiungeConLeFrecce) {
+    prova::appDiProva();
+    QWidget finestra;
+    auto* l = new QVBoxLayout(&finestra);
+    auto* prima = new QPushButton(QStringLiteral("Prima"));
+    l->addWidget(prima);
+    auto* dentro = new QWidget;
+    auto* colonnaGruppi = new QVBoxLayout(dentro);
+    std::vector<std::string> aperti;
+    for (const char* nome : {"Uno", "Due", "Tre"}) {
+        GruppoDaScegliere g;
+        g.nome = nome;
+        g.invertiGruppo = [] {};
+        g.invertiTendina = [&aperti, nome] { aperti.push_back(nome); };
+        g.testa = {new QLabel(QString::fromUtf8(nome))};
+        colonnaGruppi->addWidget(gruppoDaScegliere(g, Qt::gray));
+    }
+    l->addWidget(scorrimentoSenzaBarre(dentro));
+    auto* dopo = new QPushButton(QStringLiteral("Dopo"));
+    l->addWidget(dopo);
+    finestra.resize(400, 400);
+    finestra.show();
+    finestra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra, 30000));
+    auto testa = [&](const char* nome) { return finestra.findChild<QWidget*>(QStringLiteral("testa:") + nome); };
+
+    prima->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(fuoco(), Qt::Key_Tab);
+    ASSERT_EQ(nomeAFuoco(), "Uno") << "Tab enters the list on its first tick";
+    QTest::keyClick(fuoco(), Qt::Key_Tab);
+    EXPECT_EQ(fuoco(), dopo) << "one Tab leaves the list, past every head";
+    QTest::keyClick(fuoco(), Qt::Key_Backtab);
+    ASSERT_TRUE(casellaDi(fuoco())) << "Shift+Tab comes back on a tick";
+    EXPECT_EQ(nomeAFuoco(), "Tre");
+    QTest::keyClick(fuoco(), Qt::Key_Up);
+    ASSERT_EQ(nomeAFuoco(), "Due");
+    QTest::keyClick(fuoco(), Qt::Key_Right);
+    EXPECT_EQ(fuoco(), testa("Due")) << "Right reaches the row's head";
+    QTest::keyClick(fuoco(), Qt::Key_Return);
+    QTest::keyClick(fuoco(), Qt::Key_Space);
+    EXPECT_EQ(aperti, (std::vector<std::string>{"Due", "Due"}));
+    QTest::keyClick(fuoco(), Qt::Key_Right);
+    EXPECT_EQ(fuoco(), testa("Due")) << "the row ends at its last button";
+    QTest::keyClick(fuoco(), Qt::Key_Tab);
+    EXPECT_EQ(fuoco(), dopo) << "Tab from a row's button leaves the list too";
+    testa("Uno")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(fuoco(), Qt::Key_Left);
+    EXPECT_EQ(nomeAFuoco(), "Uno") << "Left goes back to the row's tick";
+}
+
+// Return presses the focused button, as Space does, rather than the window's
+// button bound to Return; a focused control out of view scrolls into it.
+TEST(TastiDaTastiera, InvioPremeIlTastoAFuocoEIlFuocoSiVede) {
+    prova::appDiProva();
+    QWidget finestra;
+    auto* l = new QVBoxLayout(&finestra);
+    auto* si = new TastoPunti(QStringLiteral("Sì, togli"));
+    auto* annulla = new TastoPunti(QStringLiteral("Annulla"));
+    l->addWidget(annulla);
+    l->addWidget(si);
+    auto* dentro = new QWidget;
+    auto* colonnaTasti = new QVBoxLayout(dentro);
+    std::vector<TastoPunti*> lontani;
+    for (int i = 0; i < 30; ++i) colonnaTasti->addWidget(lontani.emplace_back(new TastoPunti(QStringLiteral("Tasto %1").arg(i))));
+    auto* area = scorrimentoSenzaBarre(dentro);
+    area->setFixedHeight(120);
+    l->addWidget(area);
+    finestra.resize(400, 300);
+    finestra.show();
+    finestra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra, 30000));
+    std::vector<QString> premuti;
+    for (QAbstractButton* b : finestra.findChildren<QAbstractButton*>())
+        QObject::connect(b, &QAbstractButton::clicked, [&premuti, b] { premuti.push_back(b->text()); });
+
+    annulla->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(annulla, Qt::Key_Return);
+    QTest::keyClick(annulla, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(premuti, (std::vector<QString>{"Annulla", "Annulla"}));
+    QTest::keyClick(&finestra, Qt::Key_Return);
+    EXPECT_EQ(premuti.back(), "Sì, togli") << "away from a button, Return is still the window's yes";
+
+    lontani.back()->setFocus(Qt::TabFocusReason);
+    const QRect nellaVista(lontani.back()->mapTo(area->viewport(), QPoint(0, 0)), lontani.back()->size());
+    EXPECT_TRUE(area->viewport()->rect().contains(nellaVista)) << "the focused button scrolled into view";
+}
+
+// A part of the page built anew once the window shows: Tab reaches its
+// controls where the page shows them, between what comes before and after.
+TEST(TabInOrdine, UnaParteRifattaSiRaggiungeDoveLaPaginaLaMostra) {
+    prova::appDiProva();
+    QWidget finestra;
+    auto* l = new QVBoxLayout(&finestra);
+    auto* prima = new TastoPunti(QStringLiteral("Prima"));
+    auto* scatola = new QWidget;
+    auto* ls = new QVBoxLayout(scatola);
+    auto* dopo = new TastoPunti(QStringLiteral("Dopo"));
+    l->addWidget(prima);
+    l->addWidget(scatola);
+    l->addWidget(dopo);
+    finestra.show();
+    finestra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra, 30000));
+    auto* nuovo = new TastoPunti(QStringLiteral("Nuovo"));
+    ls->addWidget(nuovo);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return nuovo->isVisible(); }));
+    prima->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(fuoco(), Qt::Key_Tab);
+    EXPECT_EQ(fuoco(), nuovo) << nomeAFuoco().toStdString();
+    QTest::keyClick(fuoco(), Qt::Key_Tab);
+    EXPECT_EQ(fuoco(), dopo) << nomeAFuoco().toStdString();
+    QTest::keyClick(fuoco(), Qt::Key_Backtab);
+    EXPECT_EQ(fuoco(), nuovo) << nomeAFuoco().toStdString();
+}
+
+// The keyboard a page loses (its button disabled or gone, its content built
+// anew) goes back to the page, never to what stands outside it (the sidebar):
+// to the nearest control while the page stays, to the first choice of what
+// replaced it, however late that comes.
+TEST(FuocoNellaPagina, IlFuocoCheLaPaginaPerdeTornaAllaPagina) {
+    prova::appDiProva();
+    QWidget finestra;
+    auto* l = new QHBoxLayout(&finestra);
+    auto* indice = new QPushButton(QStringLiteral("Indice"));
+    fuoriDallaPagina(indice);
+    l->addWidget(indice);
+    auto* pagina = new QWidget;
+    auto* lp = new QVBoxLayout(pagina);
+    l->addWidget(pagina, 1);
+    auto* vecchio = new QWidget;
+    auto* lv = new QVBoxLayout(vecchio);
+    lp->addWidget(vecchio);
+    auto* lontano = new TastoPunti(QStringLiteral("Lontano"));
+    auto* vicino = new TastoPunti(QStringLiteral("Vicino"));
+    auto* controlla = new TastoPunti(QStringLiteral("Controlla"));
+    lv->addWidget(lontano);
+    lv->addStretch(1);
+    auto* riga = new QHBoxLayout;
+    riga->addWidget(vicino);
+    riga->addWidget(controlla);
+    lv->addLayout(riga);
+    finestra.resize(600, 400);
+    finestra.show();
+    finestra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra, 30000));
+
+    // A button that becomes disabled: the nearest control of its page.
+    controlla->setFocus(Qt::TabFocusReason);
+    QObject::connect(controlla, &QAbstractButton::clicked, [controlla] { controlla->setEnabled(false); });
+    QTest::keyClick(controlla, Qt::Key_Space);
+    EXPECT_TRUE(prova::aspettaFinche([&] { return fuoco() == vicino; })) << nomeAFuoco().toStdString();
+
+    // The page's content goes, and what replaces it comes later: its first choice takes the keyboard.
+    vecchio->hide();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return fuoco() != vicino; }));
+    prova::smaltisciEventi();
+    auto* nuovo = new QWidget;
+    auto* ln = new QVBoxLayout(nuovo);
+    auto* primo = new TastoPunti(QStringLiteral("‹ Indietro"));
+    ln->addWidget(primo);
+    auto* scelta = new Pallino;
+    scelta->sceglie(QStringLiteral("Primo trovato"), [] {});
+    ln->addWidget(scelta);
+    lp->addWidget(nuovo);
+    EXPECT_TRUE(prova::aspettaFinche([&] { return fuoco() == scelta; })) << nomeAFuoco().toStdString();
+
+    // A key of the person in between: the keyboard stays where the person put it.
+    nuovo->hide();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return fuoco() == indice; })) << nomeAFuoco().toStdString();
+    QTest::keyClick(indice, Qt::Key_Shift);
+    auto* altro = new TastoPunti(QStringLiteral("Altro"));
+    lp->addWidget(altro);
+    EXPECT_TRUE(prova::aspettaFinche([&] { return altro->isVisible(); }));
+    prova::smaltisciEventi();
+    EXPECT_EQ(fuoco(), indice);
 }
 
 TEST(SchedeDaTastiera, TabArrivaAllaFilaELeFrecceScelgonoLaScheda) {

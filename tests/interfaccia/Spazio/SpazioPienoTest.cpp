@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -18,8 +22,10 @@
 #include "interfaccia/FinestraGrande/AmbienteGuscio.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/CasellaElenco.h"
 #include "interfaccia/Puntini/Pallino.h"
+#include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Spazio/ModaleChiudi.h"
 #include "interfaccia/PagineAPassi/PezziSpazio.h"
 #include "interfaccia/Spazio/RigaVoce.h"
@@ -353,6 +359,55 @@ TEST_F(PaginaSpazio, LaTastieraScorreLeSpunteESceglieComeUnClic) {
     EXPECT_TRUE(prova::aspettaFinche([&] { return riga && riga->hasFocus(); })) << nome().toStdString();
     QTest::keyClick(fuoco(), Qt::Key_Tab);
     EXPECT_FALSE(casellaDi(fuoco())) << "Tab leaves the list, not for its next tick: " << nome().toStdString();
+    // Nor for a row's own button (a group's head): the list is one stop.
+    for (const QWidget* w = fuoco(); w; w = w->parentWidget())
+        EXPECT_FALSE(w->objectName().startsWith("gruppo:") || w->objectName().startsWith("sezione:"))
+            << "Tab stopped inside the list, on " << nome().toStdString();
+}
+
+// A removal from the keyboard alone, beside a stand-in for the sidebar: each
+// action leaves the keyboard on its page, on the next step where the bar
+// shows one, and never on the sidebar.
+TEST_F(PaginaSpazio, DaTogliAFattoLaTastieraRestaSullaPagina) {
+    MotoreControlli& m = c_.motore();
+    QWidget finestra;
+    auto* l = new QHBoxLayout(&finestra);
+    auto* indice = new QPushButton(QStringLiteral("Indice"));
+    fuoriDallaPagina(indice);
+    l->addWidget(indice);
+    auto* pagina = new QWidget;
+    auto* lp = new QVBoxLayout(pagina);
+    lp->addWidget(new SpazioPieno(c_), 1);
+    auto* barra = new BarraSpazio(c_);
+    lp->addWidget(barra);
+    l->addWidget(pagina, 1);
+    finestra.resize(900, 700);
+    finestra.show();
+    finestra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra, 30000));
+    auto fuoco = [] { return QApplication::focusWidget(); };
+    auto nome = [&] { return fuoco() ? fuoco()->accessibleName().toStdString() : std::string("(nessuno)"); };
+    auto nellaPagina = [&] { return fuoco() && pagina->isAncestorOf(fuoco()) && fuoco()->isVisible(); };
+
+    ASSERT_TRUE(prova::aspettaFinche([&] { return barra->togli()->isVisible() && barra->togli()->isEnabled(); }));
+    barra->togli()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(barra->togli(), Qt::Key_Return);
+    svuotaCoda();
+    ASSERT_EQ(m.spazio().rifSpazio(), Rifinitura::conferma);
+    EXPECT_TRUE(prova::aspettaFinche([&] { return fuoco() == barra->conferma(); })) << "after «Togli»: " << nome();
+
+    QTest::keyClick(fuoco(), Qt::Key_Return);
+    ASSERT_TRUE(prova::aspettaFinche([&] {
+        svuotaCoda();
+        pianificatore_->scorri(1s);
+        return m.spazio().rifSpazio() == Rifinitura::fatta;
+    }));
+    EXPECT_TRUE(prova::aspettaFinche([&] { return fuoco() == barra->fatto(); })) << "after «Sì, togli»: " << nome();
+
+    QTest::keyClick(fuoco(), Qt::Key_Return);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return m.spazio().rifSpazio() != Rifinitura::fatta; }));
+    EXPECT_TRUE(prova::aspettaFinche(nellaPagina)) << "after «Fatto»: " << nome();
+    EXPECT_NE(fuoco(), indice);
 }
 
 // Each tick of the list, drawn in an item's row or a dot of its own, is a

@@ -1,0 +1,360 @@
+#include "interfaccia/Puntini/GuidaTastiera.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "interfaccia/Puntini/CasellaElenco.h"
+
+namespace velto {
+namespace {
+
+const char* const proprietaFuori = "velto.fuoriDallaPagina";
+const char* const proprietaSoloDaScegliere = "velto.soloDaScegliere";
+
+bool sottoFuori(const QWidget* w) {
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (p->property(proprietaFuori).toBool()) return true;
+    return false;
+}
+
+// A stop of the Tab chain of `finestra`.
+bool fermata(const QWidget* w, const QWidget* finestra) {
+    return w->window() == finestra && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() &&
+           !w->focusProxy();
+}
+
+// A control the keyboard may be handed to after an action.
+bool daDare(const QWidget* w, const QWidget* finestra) {
+    return fermata(w, finestra) && !sottoFuori(w) && !eSoloDaScegliere(w);
+}
+
+// The list a tick belongs to: every tick under the same scroll view, else the same window (as CasellaElenco has it).
+QWidget* radiceElenco(const QWidget* w) {
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<QAbstractScrollArea*>(p)) return p;
+    return w->window();
+}
+
+QWidget* casellaPremibile(QWidget* w) {
+    CasellaElenco* c = casellaDi(w);
+    return c && c->premibile() && w->isVisible() ? c->vistaCasella() : nullptr;
+}
+
+// How many ticks that can be pressed are shown under `dentro`, counted up to `fino`; the last one met in `unica`.
+int caselleSotto(const QWidget* dentro, int fino, QWidget** unica) {
+    int n = 0;
+    for (QObject* o : dentro->children()) {
+        if (!o->isWidgetType()) continue;
+        auto* w = static_cast<QWidget*>(o);
+        if (w->isHidden()) continue;
+        if (QWidget* c = casellaPremibile(w)) {
+            *unica = c;
+            if (++n >= fino) return n;
+        }
+        n += caselleSotto(w, fino - n, unica);
+        if (n >= fino) return n;
+    }
+    return n;
+}
+
+// The row of a list's tick: the part of the list around it, up to where the
+// next tick of the list begins; none for a tick alone in its list.
+QWidget* rigaDi(QWidget* casella) {
+    QWidget* radice = radiceElenco(casella);
+    for (QWidget* a = casella; a && a != radice; a = a->parentWidget()) {
+        QWidget* p = a->parentWidget();
+        QWidget* unica = nullptr;
+        if (!p) return nullptr;
+        if (caselleSotto(p, 2, &unica) > 1) return a == casella ? nullptr : a;
+    }
+    return nullptr;
+}
+
+// The tick whose row holds the control `w` (itself not a tick), if any.
+QWidget* casellaDellaRiga(QWidget* w) {
+    if (casellaDi(w)) return nullptr;
+    QWidget* radice = radiceElenco(w);
+    for (QWidget* a = w->parentWidget(); a && a != radice; a = a->parentWidget()) {
+        QWidget* unica = nullptr;
+        const int n = caselleSotto(a, 2, &unica);
+        if (n > 1) return nullptr;
+        if (n == 1) {
+            QWidget* riga = rigaDi(unica);
+            return riga && riga->isAncestorOf(w) ? unica : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+// The tick a list's control stands for: itself, or the tick of its row.
+QWidget* casellaPer(QWidget* w) {
+    if (casellaPremibile(w)) return w;
+    return casellaDellaRiga(w);
+}
+
+// Where Tab (or Shift+Tab) goes from `da`: the next stop in the order the
+// window reads (its widgets parents first, siblings as laid out, however late
+// a part of it was built anew), a list taken as one stop, entered on a tick
+// and left at once.
+QWidget* prossimaFermata(QWidget* da, bool avanti) {
+    QWidget* finestra = da->window();
+    const QList<QWidget*> ordine = finestra->findChildren<QWidget*>();   // parents before children, siblings in order
+    const qsizetype qui = ordine.indexOf(da);
+    if (qui < 0) return nullptr;
+    QWidget* daCasella = casellaPer(da);
+    QWidget* elenco = daCasella ? radiceElenco(daCasella) : nullptr;
+    const qsizetype n = ordine.size();
+    for (qsizetype passo = 1; passo < n; ++passo) {
+        QWidget* w = ordine[((avanti ? qui + passo : qui - passo) % n + n) % n];
+        if (!fermata(w, finestra)) continue;
+        QWidget* c = casellaPer(w);
+        if (!c) return w;
+        if (elenco && radiceElenco(c) == elenco) continue;
+        if (fermata(c, finestra)) return c;
+    }
+    return nullptr;
+}
+
+// The row's stops from left to right: its tick, then its buttons.
+std::vector<QWidget*> fermateDellaRiga(QWidget* casella) {
+    std::vector<QWidget*> fermate{casella};
+    QWidget* riga = rigaDi(casella);
+    if (!riga) return fermate;
+    std::vector<QWidget*> tasti;
+    for (QWidget* w : riga->findChildren<QWidget*>())
+        if (w != casella && fermata(w, casella->window())) tasti.push_back(w);
+    std::stable_sort(tasti.begin(), tasti.end(), [riga](QWidget* a, QWidget* b) {
+        const QPoint pa = a->mapTo(riga, QPoint(0, 0)), pb = b->mapTo(riga, QPoint(0, 0));
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    fermate.insert(fermate.end(), tasti.begin(), tasti.end());
+    return fermate;
+}
+
+bool tastoCheFaPremere(const QKeyEvent* k) {
+    return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+           !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier));
+}
+
+QAbstractButton* tastoCheSiPreme(QObject* o) {
+    auto* t = qobject_cast<QAbstractButton*>(o);
+    return t && !casellaDi(t) && t->isEnabled() && t->hasFocus() ? t : nullptr;
+}
+
+qint64 distanza(const QRect& a, const QRect& b) {
+    const int dx = std::max({0, a.left() - b.right(), b.left() - a.right()});
+    const int dy = std::max({0, a.top() - b.bottom(), b.top() - a.bottom()});
+    const QPoint c = a.center() - b.center();
+    // Apart first; between rects that touch, the nearer centre.
+    return (qint64(dx) * dx + qint64(dy) * dy) * 1000000 + qint64(c.x()) * c.x() + qint64(c.y()) * c.y();
+}
+
+class Guida final : public QObject {
+public:
+    Guida() {
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* prima, QWidget* ora) { fuocoCambiato(prima, ora); });
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::ShortcutOverride:
+                // Return on the focused button presses it, not the window's confirming button bound to that key.
+                if (tastoCheFaPremere(static_cast<QKeyEvent*>(e)) && tastoCheSiPreme(o)) {
+                    e->accept();
+                    return true;
+                }
+                return false;
+            case QEvent::KeyPress: return tasto(o, static_cast<QKeyEvent*>(e));
+            case QEvent::MouseButtonPress:
+                dovuto_ = false;
+                return false;
+            case QEvent::FocusIn:
+                if (o->isWidgetType()) mostraNelloScorrimento(static_cast<QWidget*>(o));
+                return false;
+            case QEvent::Show:
+            case QEvent::EnabledChange:
+                if (dovuto_ && o->isWidgetType() && regione_ && static_cast<QWidget*>(o)->window() == regione_->window())
+                    sistemaDopo();
+                return false;
+            default: return false;
+        }
+    }
+
+public:
+    // Owed to the page itself, or lost from one of its controls and not given back yet.
+    bool attesaDa(const QWidget* pagina) const {
+        return dovuto_ && pagina && (regione_ == pagina || (perso_ && pagina->isAncestorOf(perso_)));
+    }
+    void dovutoA(QWidget* pagina) {
+        perso_ = nullptr;
+        regione_ = pagina;
+        dovuto_ = true;
+        sistemaDopo();
+    }
+
+private:
+    bool tasto(QObject* o, QKeyEvent* k) {
+        // A key of the person: the keyboard is where the person has it.
+        if (!k->isAutoRepeat()) dovuto_ = false;
+        if (!o->isWidgetType() || QApplication::focusWidget() != o) return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (tastoCheFaPremere(k)) {
+            QAbstractButton* t = tastoCheSiPreme(o);
+            if (!t) return false;
+            if (!k->isAutoRepeat()) t->click();
+            return true;
+        }
+        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+        const bool indietro = k->key() == Qt::Key_Backtab || (k->key() == Qt::Key_Tab && (k->modifiers() & Qt::ShiftModifier));
+        if (k->key() == Qt::Key_Tab || indietro) {
+            QWidget* dove = prossimaFermata(w, !indietro);
+            if (!dove) return false;
+            dove->setFocus(indietro ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            return true;
+        }
+        if (k->key() == Qt::Key_Right || k->key() == Qt::Key_Left) {
+            QWidget* casella = casellaPer(w);
+            if (!casella) return false;
+            const std::vector<QWidget*> riga = fermateDellaRiga(casella);
+            const auto qui = std::find(riga.begin(), riga.end(), w);
+            // A row with no buttons: a drawn row keeps its own use of the keys; a
+            // button's default (moving on as Tab does) would leave the list.
+            if (riga.size() < 2 || qui == riga.end()) return qobject_cast<QAbstractButton*>(w) != nullptr;
+            const long i = long(qui - riga.begin()) + (k->key() == Qt::Key_Right ? 1 : -1);
+            if (i >= 0 && i < long(riga.size())) riga[std::size_t(i)]->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        return false;
+    }
+
+    void fuocoCambiato(QWidget* prima, QWidget* ora) {
+        if (sistemando_) return;
+        if (prima && (!prima->isVisible() || !prima->isEnabled()) && prima->window() && prima->window()->isVisible() &&
+            !sottoFuori(prima) && (!ora || ora->window() == prima->window())) {
+            // The control went from under the keyboard: the page owes it a control again.
+            perso_ = prima;
+            regione_ = prima->window();
+            dove_ = QRect(prima->mapTo(regione_, QPoint(0, 0)), prima->size());
+            dovuto_ = true;
+            sistemaDopo();
+            return;
+        }
+        // Handed to a control of the page meanwhile (the same control again, a new page's first).
+        if (dovuto_ && regione_ && ora && regione_->isAncestorOf(ora) && !sottoFuori(ora) && ora->isVisible())
+            dovuto_ = false;
+    }
+
+    // Once what replaces the control is in place: the events posted now (layouts, rebuilds) run first.
+    void sistemaDopo() {
+        if (inAttesa_) return;
+        inAttesa_ = true;
+        QTimer::singleShot(0, this, [this] {
+            QTimer::singleShot(0, this, [this] {
+                inAttesa_ = false;
+                sistema();
+            });
+        });
+    }
+
+    void sistema() {
+        if (!dovuto_ || !regione_ || !regione_->isVisible()) return;
+        QWidget* dove = scegli();
+        if (!dove) return;   // nothing to hand it to yet: the next control the page shows takes it
+        dovuto_ = false;
+        sistemando_ = true;
+        dove->setFocus(Qt::OtherFocusReason);
+        sistemando_ = false;
+    }
+
+    // Where the keyboard goes now. The lost control's nearest shown ancestor
+    // holds the answer: the control itself went (hidden, disabled) or a strip
+    // of the page around it was built anew, then the nearest control to where
+    // it was (the next step on the same bar); the page itself was built anew,
+    // then its first choice (the first finding), else its first control.
+    QWidget* scegli() const {
+        QWidget* f = regione_->window();
+        if (perso_ && daDare(perso_, f)) return perso_;
+        QWidget* dentro = regione_;
+        bool vicino = false;
+        if (perso_ && perso_->window() == f) {
+            QWidget* andato = perso_;
+            QWidget* su = perso_->parentWidget();
+            while (su && !su->isVisible()) {
+                andato = su;
+                su = su->parentWidget();
+            }
+            if (su) {
+                dentro = su;
+                const qint64 parte = qint64(andato->width()) * andato->height(), tutto = qint64(su->width()) * su->height();
+                vicino = andato == perso_ || parte * 2 < tutto;
+            }
+        }
+        // Nothing there: the nearest part of the page around it that has a control.
+        std::vector<QWidget*> candidati;
+        for (; dentro && candidati.empty(); dentro = dentro == regione_ ? nullptr : dentro->parentWidget())
+            for (QWidget* w = f->nextInFocusChain(); w && w != f; w = w->nextInFocusChain())
+                if (daDare(w, f) && (dentro == f || dentro->isAncestorOf(w))) candidati.push_back(w);
+        if (candidati.empty()) return nullptr;
+        if (vicino) {
+            QWidget* piuVicino = nullptr;
+            qint64 meglio = std::numeric_limits<qint64>::max();
+            for (QWidget* w : candidati)
+                if (const qint64 d = distanza(dove_, QRect(w->mapTo(f, QPoint(0, 0)), w->size())); d < meglio) {
+                    meglio = d;
+                    piuVicino = w;
+                }
+            return piuVicino;
+        }
+        for (QWidget* w : candidati)
+            if (casellaPremibile(w)) return w;
+        return candidati.front();
+    }
+
+    QPointer<QWidget> perso_;
+    QPointer<QWidget> regione_;   // where the keyboard is owed: the window it was lost in, or a new page
+    QRect dove_;
+    bool dovuto_ = false;
+    bool inAttesa_ = false;
+    bool sistemando_ = false;
+};
+
+
+Guida* guida() {
+    static QPointer<Guida> guida;
+    if (!guida && qApp) {
+        guida = new Guida;
+        guida->setParent(qApp);
+        qApp->installEventFilter(guida);
+    }
+    return guida;
+}
+
+}  // namespace
+
+void guidaTastiera() { guida(); }
+
+void fuocoDovutoA(QWidget* pagina) {
+    if (Guida* g = guida()) g->dovutoA(pagina);
+}
+
+bool fuocoAncoraDovutoA(const QWidget* pagina) {
+    const Guida* g = guida();
+    return g && g->attesaDa(pagina);
+}
+
+void fuoriDallaPagina(QWidget* fuori) { fuori->setProperty(proprietaFuori, true); }
+
+void soloDaScegliere(QWidget* controllo) { controllo->setProperty(proprietaSoloDaScegliere, true); }
+
+bool eSoloDaScegliere(const QWidget* controllo) { return controllo->property(proprietaSoloDaScegliere).toBool(); }
+
+}  // namespace velto

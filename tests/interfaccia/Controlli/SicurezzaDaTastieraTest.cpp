@@ -1,0 +1,243 @@
+// Sicurezza's results worked with the keyboard alone, beside a stand-in for
+// the sidebar: the check started with Space leaves the keyboard on the first
+// finding; the arrows and Space tick exactly the files they reach, each tick
+// the same object before and after; Tab goes through the page in the order it
+// reads; the move asked and confirmed with Return keeps the keyboard on the
+// page, and what was not moved stays listed.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "interfaccia/AppDiProva.h"
+#include "interfaccia/FinestraGrande/AmbienteGuscio.h"
+#include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
+#include "interfaccia/Condivisi/Controlli.h"
+#include "interfaccia/Condivisi/StatoCondiviso.h"
+#include "interfaccia/Controlli/PagineSezioni.h"
+#include "interfaccia/Puntini/CasellaElenco.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
+#include "interfaccia/Puntini/VisteCondivise.h"
+#include "motore/Controlli/FonteStatoAntivirus.h"
+#include "supporto/Fixture.h"
+#include "supporto/PianificatoreFinto.h"
+
+namespace velto {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::vector<std::string> percorsi{"/home/u/Downloads/fattura.com", "/home/u/Downloads/bolletta.com",
+                                        "/home/u/Downloads/avviso.com"};
+
+QWidget* fuoco() { return QApplication::focusWidget(); }
+std::string nomeAFuoco() { return fuoco() ? fuoco()->accessibleName().toStdString() : "(nessuno)"; }
+
+class SicurezzaDaTastiera : public ::testing::Test {
+protected:
+    void SetUp() override {
+        prova::appDiProva();
+        impostaOrologio(orologio_);
+        impostaPianificatore(pianificatore_);
+        prima_ = stato().servizi();
+        ServiziAntivirus s = prima_;
+        s.esegui = [](ModoAntivirus, bool, ScansioneFiglia::Figlio&, auto) {
+            EsitoAntivirus e;
+            e.fermata = true;
+            for (const std::string& p : percorsi) e.trovati.push_back({p, {{"EICAR", "file di prova"}}, 68});
+            return std::optional<EsitoAntivirus>(e);
+        };
+        s.impostazioni = [this]() -> Impostazioni& { return impostazioni_; };
+        s.registro = [](const std::string&) { return true; };
+        s.sposta = [this](const std::vector<TrovatoAntivirus>& trovati, const EsitoDiUnoSpostato& esito) {
+            for (std::size_t i = 0; i < trovati.size(); ++i) {
+                if (rifiuto_) {
+                    esito(i, MotivoQuarantena{*rifiuto_});
+                    continue;
+                }
+                spostati_.insert(trovati[i].percorso);
+                ElementoQuarantena e;
+                e.id = "prova";
+                e.originale = trovati[i].percorso;
+                esito(i, e);
+            }
+        };
+        s.elencoQuarantena = [] { return std::vector<ElementoQuarantena>{}; };
+        s.suona = nullptr;
+        s.apriAntivirus = nullptr;
+        stato().impostaServizi(std::move(s));
+        ServiziControlli sc;
+        sc.sfondo = [](std::function<void()> lavoro) { lavoro(); };
+        sc.protezioneSistema = [] { return LetturaProtezione{true, "AppArmor"}; };
+        sc.firewall = [] { return LetturaProtezione{}; };
+        sc.cifraturaDisco = [] { return LetturaProtezione{true, "LUKS"}; };
+        sc.regoleMalware = [] { return std::optional<int>(); };
+        sc.antivirus = std::make_shared<FonteStatoAntivirus>(stato());
+        c_.motore().impostaServizi(std::move(sc));
+        // The shell's copy of the antivirus phase, as the app keeps it.
+        riporta_ = QObject::connect(&StatoAntivirusOsservato::condiviso(), &StatoAntivirusOsservato::cambiato, [] {
+            StatoLavori l = StatoCondiviso::condiviso().lavori();
+            l.antivirus = StatoAntivirusOsservato::condiviso().motore().fase();
+            StatoCondiviso::condiviso().impostaLavori(l);
+        });
+
+        auto* l = new QHBoxLayout(&finestra_);
+        indice_ = new QPushButton(QStringLiteral("Indice"));
+        fuoriDallaPagina(indice_);
+        l->addWidget(indice_);
+        pagina_ = new PaginaSezione(Sezione::sicurezza, c_);
+        l->addWidget(pagina_, 1);
+        finestra_.resize(1000, 900);
+        finestra_.show();
+        finestra_.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra_, 30000));
+    }
+    void TearDown() override {
+        QObject::disconnect(riporta_);
+        stato().esciDallaQuarantena();
+        stato().risultato().dimentica();
+        stato().impostaServizi(prima_);
+        StatoLavori l = StatoCondiviso::condiviso().lavori();
+        l.antivirus = stato().fase();
+        StatoCondiviso::condiviso().impostaLavori(l);
+        impostaPianificatore(std::shared_ptr<Pianificatore>(std::shared_ptr<Pianificatore>{}, &prova::pianificatoreDiProva()));
+        impostaOrologio(nullptr);
+    }
+    static StatoAntivirus& stato() { return StatoAntivirusOsservato::condiviso().motore(); }
+
+    // Runs the fake clock until `fatto` holds.
+    template <class C>
+    bool scorriFinche(C fatto) {
+        return prova::aspettaFinche([&] {
+            pianificatore_->scorri(1s);
+            return fatto();
+        });
+    }
+    // The tick of the finding at `percorso`, as the page shows it now.
+    QWidget* spunta(const std::string& percorso) const {
+        auto* riga = pagina_->findChild<RigaPallino*>(QString::fromStdString(percorso));
+        if (!riga || !riga->isVisible()) return nullptr;
+        for (QAbstractButton* b : riga->findChildren<QAbstractButton*>())
+            if (casellaDi(b)) return b;
+        return nullptr;
+    }
+    QAbstractButton* tastoVisibile(const QString& titolo) const {
+        for (QAbstractButton* b : pagina_->findChildren<QAbstractButton*>())
+            if (b->text() == titolo && b->isVisible()) return b;
+        return nullptr;
+    }
+    std::set<std::string> scelti() const { return stato().risultato().scelti(); }
+    bool fuocoNellaPagina() const { return fuoco() && pagina_->isAncestorOf(fuoco()) && fuoco()->isVisible(); }
+
+    // The section checked by pressing «Controlla» with Space; its results show with their findings.
+    void controllaConLaTastiera() {
+        QAbstractButton* controlla = tastoVisibile(QStringLiteral("Controlla"));
+        ASSERT_NE(controlla, nullptr);
+        controlla->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(controlla, Qt::Key_Space);
+        ASSERT_TRUE(scorriFinche([&] { return pagina_->tipo() == TipoPagina::risultati && spunta(percorsi[2]); }));
+        ASSERT_EQ(scelti(), std::set<std::string>(percorsi.begin(), percorsi.end()));
+    }
+
+    prova::CartellaTemporanea cartella_;
+    Impostazioni impostazioni_{cartella_ / "preferenze.plist"};
+    ServiziAntivirus prima_;
+    std::set<std::string> spostati_;
+    std::optional<std::string> rifiuto_;   // every move fails with this reason
+    QMetaObject::Connection riporta_;
+    std::shared_ptr<OrologioFinto> orologio_ = std::make_shared<OrologioFinto>(std::chrono::system_clock::now());
+    std::shared_ptr<prova::PianificatoreFinto> pianificatore_ = std::make_shared<prova::PianificatoreFinto>(orologio_);
+    Controlli c_;
+    QWidget finestra_;
+    QPushButton* indice_ = nullptr;
+    PaginaSezione* pagina_ = nullptr;
+};
+
+TEST_F(SicurezzaDaTastiera, LeFrecceESpazioScelgonoIFileCheRaggiungonoELaSpuntaRestaLaStessa) {
+    controllaConLaTastiera();
+    EXPECT_TRUE(prova::aspettaFinche([&] { return fuoco() == spunta(percorsi[0]); }))
+        << "the check started with the keyboard ends on its first finding, not on " << nomeAFuoco();
+
+    // Down, Space, Down, Space: the second and the third file, and no other.
+    std::vector<QPointer<QWidget>> caselle;
+    for (const std::string& p : percorsi) caselle.emplace_back(spunta(p));
+    for (std::size_t i : {1u, 2u}) {
+        QTest::keyClick(fuoco(), Qt::Key_Down);
+        ASSERT_EQ(fuoco(), caselle[i].data()) << nomeAFuoco();
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(caselle[i]);
+        ASSERT_TRUE(a && a->state().checked);
+        QTest::keyClick(fuoco(), Qt::Key_Space);
+        EXPECT_FALSE(scelti().contains(percorsi[i])) << percorsi[i];
+        ASSERT_TRUE(prova::aspettaFinche([&] { return caselle[i] && !a->state().checked; })) << percorsi[i];
+        EXPECT_EQ(fuoco(), caselle[i].data()) << "Space keeps the keyboard on the tick, not on " << nomeAFuoco();
+    }
+    EXPECT_EQ(scelti(), std::set<std::string>{percorsi[0]});
+    for (std::size_t i = 0; i < caselle.size(); ++i) {
+        EXPECT_EQ(spunta(percorsi[i]), caselle[i].data()) << "each row keeps its tick: " << percorsi[i];
+    }
+    EXPECT_TRUE(tastoVisibile(QStringLiteral("Metti in quarantena"))->isEnabled());
+
+    // Tab leaves the list for what follows it on the page, in the order the page reads.
+    QTest::keyClick(fuoco(), Qt::Key_Tab);
+    EXPECT_EQ(fuoco(), tastoVisibile(QStringLiteral("Dettagli ›"))) << nomeAFuoco();
+    QTest::keyClick(fuoco(), Qt::Key_Tab);
+    ASSERT_EQ(fuoco(), tastoVisibile(QStringLiteral("Metti in quarantena"))) << nomeAFuoco();
+
+    // Return asks, and the keyboard goes to the question's answers on the bar.
+    QTest::keyClick(fuoco(), Qt::Key_Return);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return tastoVisibile(QStringLiteral("Sì, sposta")); }));
+    EXPECT_TRUE(prova::aspettaFinche([&] { return fuoco() == tastoVisibile(QStringLiteral("Sì, sposta")); }))
+        << nomeAFuoco();
+    // Shift+Tab from the answers goes back through «Dettagli ›», never the bar first.
+    QTest::keyClick(fuoco(), Qt::Key_Backtab);
+    EXPECT_EQ(fuoco(), tastoVisibile(QStringLiteral("Annulla"))) << nomeAFuoco();
+    QTest::keyClick(fuoco(), Qt::Key_Backtab);
+    EXPECT_EQ(fuoco(), tastoVisibile(QStringLiteral("Dettagli ›"))) << nomeAFuoco();
+    QTest::keyClick(fuoco(), Qt::Key_Tab);
+    QTest::keyClick(fuoco(), Qt::Key_Tab);
+    ASSERT_EQ(fuoco(), tastoVisibile(QStringLiteral("Sì, sposta"))) << nomeAFuoco();
+
+    // Return on the yes moves exactly the file left ticked; the keyboard stays on the page.
+    QTest::keyClick(fuoco(), Qt::Key_Return);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return stato().fase() == FaseAntivirus::fatta; }));
+    EXPECT_EQ(spostati_, std::set<std::string>{percorsi[0]});
+    EXPECT_TRUE(prova::aspettaFinche([&] { return fuocoNellaPagina(); })) << nomeAFuoco();
+    EXPECT_NE(fuoco(), indice_);
+    // The two files left unticked are still there to choose.
+    EXPECT_TRUE(prova::aspettaFinche([&] { return spunta(percorsi[1]) && spunta(percorsi[2]); }));
+    EXPECT_EQ(spunta(percorsi[0]), nullptr);
+}
+
+// A move that moved nothing: the files it could not move and those left
+// unticked all stay listed, to choose again, until a new scan.
+TEST_F(SicurezzaDaTastiera, DopoUnoSpostamentoCheNonSpostaNienteITrovatiRestano) {
+    controllaConLaTastiera();
+    stato().risultato().cambiaScelta(percorsi[2]);
+    rifiuto_ = "è di root, non tuo";
+    tastoVisibile(QStringLiteral("Metti in quarantena"))->click();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return tastoVisibile(QStringLiteral("Sì, sposta")); }));
+    tastoVisibile(QStringLiteral("Sì, sposta"))->click();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return stato().fase() == FaseAntivirus::fatta; }));
+    EXPECT_TRUE(spostati_.empty());
+    EXPECT_TRUE(prova::aspettaFinche([&] {
+        for (const std::string& p : percorsi)
+            if (!spunta(p) || !spunta(p)->isEnabled()) return false;
+        return true;
+    }));
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(spunta(percorsi[2]));
+    ASSERT_NE(a, nullptr);
+    EXPECT_FALSE(a->state().checked);
+}
+
+}  // namespace
+}  // namespace velto
