@@ -9,10 +9,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <thread>
 #include <vector>
 
 #include "motore/Analisi/LimitiPesatura.h"
+#include "piattaforma/QuestoProcesso.h"
 
 namespace velto::cartelle {
 
@@ -22,9 +22,10 @@ inline std::int64_t allocatoDi(const struct stat& st) { return static_cast<std::
 
 inline bool ePuntoOPunti(const char* n) { return n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)); }
 
-// Many folders in flight keep a cold disk busy: threads per core, bounded.
+// Many folders in flight keep a cold disk busy: threads per core this
+// process may use, bounded.
 inline unsigned filiDellaLettura() {
-    const unsigned nuclei = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned nuclei = nucleiDiQuestoProcesso();
     return std::clamp(nuclei * limiti::filiPerNucleoPesatura, 1u, limiti::filiMassimiPesatura);
 }
 

@@ -5,6 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include "piattaforma/QuestoProcesso.h"
+
 namespace velto {
 
 void GruppoLavori::entra() {
@@ -37,7 +39,7 @@ void avviaNelGruppo(GruppoLavori& gruppo, std::function<void()> lavoro, std::sha
 
 void perOgniInParallelo(std::size_t quanti, const std::function<void(std::size_t)>& lavoro) {
     if (quanti == 0) return;
-    const std::size_t fili = std::min<std::size_t>(quanti, std::max(1u, std::thread::hardware_concurrency()));
+    const std::size_t fili = std::min<std::size_t>(quanti, nucleiDiQuestoProcesso());
     std::atomic<std::size_t> prossimo{0};
     auto gira = [&] {
         for (std::size_t i; (i = prossimo.fetch_add(1)) < quanti;) lavoro(i);
