@@ -12,6 +12,7 @@
 
 #include "motore/Analisi/CartellaInLettura.h"
 #include "motore/Analisi/LimitiPesatura.h"
+#include "motore/Analisi/Parallelo.h"
 #include "motore/Analisi/PilaCartelle.h"
 #include "piattaforma/QuestoProcesso.h"
 

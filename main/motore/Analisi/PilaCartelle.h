@@ -5,13 +5,14 @@
 // threads seldom meet. A thread that runs out waits at the shared stack; the
 // others, seeing one wait, hand it the older half of theirs (the folders
 // highest in the tree, so the most work), so every thread stays busy until
-// the last folder. The walk ends when nothing waits and no thread is reading.
+// the last folder. The walk ends when nothing waits and no thread is reading;
+// a thread that comes after that finds it ended. The threads are those of
+// `suPiuFili` (Parallelo.h).
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <iterator>
 #include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -85,14 +86,5 @@ private:
     std::size_t occupati_ = 0;             // threads holding a folder of the walk
     std::atomic<unsigned> affamati_{0};    // threads waiting at the shared stack
 };
-
-// Runs `lavora` on `fili` threads, this one among them, and returns when all have ended.
-template <typename Lavora>
-void suPiuFili(unsigned fili, Lavora&& lavora) {
-    std::vector<std::thread> altri;
-    for (unsigned k = 1; k < fili; ++k) altri.emplace_back([&lavora] { lavora(); });
-    lavora();
-    for (auto& t : altri) t.join();
-}
 
 }  // namespace velto::cartelle
