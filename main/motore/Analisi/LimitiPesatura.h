@@ -6,8 +6,8 @@
 
 namespace velto::limiti {
 
-inline constexpr unsigned filiPerNucleoPesatura = 4;
-inline constexpr unsigned filiMassimiPesatura = 64;
+inline constexpr unsigned filiPerNucleoPesatura = 2;
+inline constexpr unsigned filiMassimiPesatura = 32;
 inline constexpr std::size_t bufferElencoByte = 65536;
 // The files of a tour folder handed over at once, at most.
 inline constexpr std::size_t fileDelGiroPerVolta = 4096;

@@ -42,8 +42,8 @@ namespace {
 
 // Threads per core the crew may hold at most: the walks of a cold disk want
 // many reads waiting at once.
-constexpr unsigned filiPerNucleoSquadra = 8;
-constexpr unsigned filiMassimiSquadra = 128;
+constexpr unsigned filiPerNucleoSquadra = 4;
+constexpr unsigned filiMassimiSquadra = 64;
 
 // The process's crew: threads that wait for runs of the callers' work. Made
 // once and never destroyed (its threads outlive every caller).
