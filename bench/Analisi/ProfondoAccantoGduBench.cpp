@@ -14,8 +14,9 @@
 // Goals, warm: the deep analysis at most 0.35 times gdu's wall time while using
 // at most 0.5 times its CPU time, its peak under 64 MB; cold: the analysis at
 // most 0.3 times gdu; the map of the deep home at most 0.3 times gdu.
-// `obiettivi` is 1 when a run's goals all hold. Sizes are the tests' business
-// (they compare every weighing with du).
+// `obiettivi` is 1 when the goals hold on the medians, `obiettivi_ogni_corsa`
+// when they hold on every run. Sizes are the tests' business (they compare
+// every weighing with du).
 // Warm: each tool runs once before the timed runs. Cold: the page cache is
 // dropped before each tool and the tool's program and libraries are read back
 // in first (by a run on an empty folder), so both pay for the disk alone.
@@ -368,7 +369,11 @@ void accanto(benchmark::State& stato, const fs::path& casa, long voci, Cosa cosa
     }
     std::vector<double> vs, vc, gs, gc, ps, pc, cariche;
     double piccoVelto = 0, piccoGdu = 0, piccoPavimento = 0;
-    bool tutti = true;
+    const auto raggiunti = [&](double v, double g, double cv, double cg, double piccoMiB) {
+        return v <= obiettivi.tempoGdu * g && (obiettivi.cpuGdu == 0 || cv <= obiettivi.cpuGdu * cg) &&
+               (obiettivi.piccoMiB == 0 || piccoMiB < obiettivi.piccoMiB);
+    };
+    bool ogniCorsa = true;
     for (auto _ : stato) {
         cariche.push_back(carico());
         const Misura v = velto();
@@ -388,9 +393,8 @@ void accanto(benchmark::State& stato, const fs::path& casa, long voci, Cosa cosa
         piccoVelto = std::max(piccoVelto, static_cast<double>(v.piccoKiB) / 1024);
         piccoGdu = std::max(piccoGdu, static_cast<double>(g.piccoKiB) / 1024);
         piccoPavimento = std::max(piccoPavimento, static_cast<double>(p.piccoKiB) / 1024);
-        tutti = tutti && v.secondi <= obiettivi.tempoGdu * g.secondi &&
-                (obiettivi.cpuGdu == 0 || v.cpuSecondi <= obiettivi.cpuGdu * g.cpuSecondi) &&
-                (obiettivi.piccoMiB == 0 || static_cast<double>(v.piccoKiB) / 1024 < obiettivi.piccoMiB);
+        ogniCorsa = ogniCorsa && raggiunti(v.secondi, g.secondi, v.cpuSecondi, g.cpuSecondi,
+                                           static_cast<double>(v.piccoKiB) / 1024);
     }
     const double v = mediana(vs), g = mediana(gs), p = mediana(ps);
     const double cv = mediana(vc), cg = mediana(gc), cp = mediana(pc);
@@ -411,7 +415,8 @@ void accanto(benchmark::State& stato, const fs::path& casa, long voci, Cosa cosa
     c["pavimento_picco_MiB"] = piccoPavimento;
     c["nuclei"] = nucleiConcessi();
     c["carico"] = mediana(cariche);
-    c["obiettivi"] = tutti ? 1 : 0;
+    c["obiettivi"] = raggiunti(v, g, cv, cg, piccoVelto) ? 1 : 0;
+    c["obiettivi_ogni_corsa"] = ogniCorsa ? 1 : 0;
     c["voci"] = static_cast<double>(voci);
 }
 
