@@ -65,8 +65,12 @@ public:
                 ++liberi_;
             }
         }
-        // Made outside the lock, so the threads already waiting take their runs meanwhile.
-        for (unsigned k = 0; k < nuovi; ++k) std::thread([this] { lavoratore(); }).detach();
+        // The first new thread makes the others, so this one starts its own run at once.
+        if (nuovi > 0)
+            std::thread([this, nuovi] {
+                for (unsigned k = 1; k < nuovi; ++k) std::thread([this] { lavoratore(); }).detach();
+                lavoratore();
+            }).detach();
         if (aiuti == 1) pronto_.notify_one();
         else if (aiuti > 1) pronto_.notify_all();
         lavora();
