@@ -1,6 +1,6 @@
 #pragma once
 // What the space benchmarks share: writing a file, and running another
-// program with its wall time and peak memory.
+// program with its wall time, CPU time and peak memory.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -25,13 +25,19 @@ inline void scrivi(const fs::path& p, const std::string& contenuto) {
     ::close(fd);
 }
 
+inline double secondiDi(const rusage& uso) {
+    return static_cast<double>(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) +
+           static_cast<double>(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
+}
+
 struct Esito {
     double secondi = 0;
+    double cpuSecondi = 0;   // user and system time of the program and of its children
     long piccoKiB = 0;
     int stato = -1;
 };
 
-// Runs a program with its output to /dev/null; wall time and peak memory from wait4.
+// Runs a program with its output to /dev/null; wall time, CPU time and peak memory from wait4.
 inline Esito esegui(const std::vector<std::string>& argv, const std::vector<std::string>& ambiente) {
     std::vector<char*> a, e;
     for (const auto& s : argv) a.push_back(const_cast<char*>(s.c_str()));
@@ -54,6 +60,7 @@ inline Esito esegui(const std::vector<std::string>& argv, const std::vector<std:
     ::wait4(pid, &stato, 0, &uso);
     esito.secondi = std::chrono::duration<double>(Orologio::now() - inizio).count();
     esito.piccoKiB = uso.ru_maxrss;
+    esito.cpuSecondi = secondiDi(uso);
     esito.stato = WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
     posix_spawn_file_actions_destroy(&azioni);
     return esito;

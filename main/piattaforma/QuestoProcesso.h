@@ -43,6 +43,10 @@ int pidDiQuestoProcesso();
 std::uint32_t utenteDiQuestoProcesso();
 std::uint32_t utenteEffettivoDiQuestoProcesso();
 
+// The cores this process may run on (its CPU affinity, which `taskset` or a
+// container narrows), at least 1: how many threads keep it busy.
+unsigned nucleiDiQuestoProcesso();
+
 // Raises the soft limit of open descriptors to what the system allows, once:
 // a deep tree walked in parallel keeps one descriptor per waiting level.
 void alzaLimiteDescrittori();

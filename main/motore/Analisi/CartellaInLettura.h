@@ -9,10 +9,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <thread>
+#include <utility>
 #include <vector>
 
 #include "motore/Analisi/LimitiPesatura.h"
+#include "piattaforma/QuestoProcesso.h"
 
 namespace velto::cartelle {
 
@@ -22,25 +23,34 @@ inline std::int64_t allocatoDi(const struct stat& st) { return static_cast<std::
 
 inline bool ePuntoOPunti(const char* n) { return n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)); }
 
-// Many folders in flight keep a cold disk busy: threads per core, bounded.
+// Many folders in flight keep a cold disk busy: threads per core this
+// process may use, bounded.
 inline unsigned filiDellaLettura() {
-    const unsigned nuclei = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned nuclei = nucleiDiQuestoProcesso();
     return std::clamp(nuclei * limiti::filiPerNucleoPesatura, 1u, limiti::filiMassimiPesatura);
 }
 
 // Calls `f(nome, st)` for each entry of the open folder `fd` that lies on
-// `dispositivo`, in the order the folder lists them. "." and "..", an entry
-// that vanished or cannot be read, and another file system mounted here are
-// passed over. `buffer` holds one batch of the listing at a time.
+// `dispositivo`. "." and "..", an entry that vanished or cannot be read, and
+// another file system mounted here are passed over. `buffer` holds one batch
+// of the listing at a time; the entries of a batch are stated in the order of
+// their inode numbers, not of the listing: on a cold disk the inodes are then
+// read from their tables in order, each block once, rather than back and forth.
 template <class F>
 void perOgniVoce(int fd, std::vector<char>& buffer, dev_t dispositivo, F&& f) {
+    std::vector<std::pair<ino_t, std::uint32_t>> ordine;
     for (;;) {
         const ssize_t letti = ::getdents64(fd, buffer.data(), buffer.size());
         if (letti <= 0) return;
+        ordine.clear();
         for (ssize_t pos = 0; pos < letti;) {
             const auto* d = reinterpret_cast<const dirent64*>(buffer.data() + pos);
+            if (!ePuntoOPunti(d->d_name)) ordine.emplace_back(d->d_ino, static_cast<std::uint32_t>(pos));
             pos += d->d_reclen;
-            if (ePuntoOPunti(d->d_name)) continue;
+        }
+        std::sort(ordine.begin(), ordine.end());
+        for (const auto& [inode, pos] : ordine) {
+            const auto* d = reinterpret_cast<const dirent64*>(buffer.data() + pos);
             struct stat st;
             if (::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
             if (st.st_dev != dispositivo) continue;

@@ -12,6 +12,7 @@
 
 #include "motore/Analisi/CartellaInLettura.h"
 #include "motore/Analisi/LimitiPesatura.h"
+#include "motore/Analisi/Parallelo.h"
 #include "motore/Analisi/PilaCartelle.h"
 #include "piattaforma/QuestoProcesso.h"
 
@@ -106,17 +107,18 @@ private:
         std::vector<char> buffer(limiti::bufferElencoByte);
         std::vector<Lavoro> nuovi;
         std::vector<FileDelGiro> file;
-        for (Lavoro l; prendi(l);) {
+        PilaCartelle<Lavoro>::Mie mie;
+        for (Lavoro l; prendi(mie, l);) {
             if (l.genitore) apriSottocartella(l, buffer, nuovi, file);
             else apriRadice(l, buffer, nuovi, file);
-            pila_.consegna(nuovi);
+            pila_.consegna(mie, nuovi);
         }
     }
 
-    bool prendi(Lavoro& l) {
-        // The tour roots lie under everything else in the stack, so they are
-        // taken one after the other, in order.
-        return pila_.prendi(l, [this](const Lavoro& preso) {
+    bool prendi(PilaCartelle<Lavoro>::Mie& mie, Lavoro& l) {
+        // The tour roots lie under every folder the threads found, so they
+        // are taken one after the other, in order.
+        return pila_.prendi(mie, l, [this](const Lavoro& preso) {
             if (preso.giro && !preso.genitore && regole_.radiceIniziata) regole_.radiceIniziata(preso.radice);
         });
     }

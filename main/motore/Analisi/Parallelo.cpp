@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <thread>
 #include <vector>
+
+#include "piattaforma/QuestoProcesso.h"
 
 namespace velto {
 
@@ -35,17 +38,97 @@ void avviaNelGruppo(GruppoLavori& gruppo, std::function<void()> lavoro, std::sha
     }).detach();
 }
 
+namespace {
+
+// Threads per core the crew may hold at most: the walks of a cold disk want
+// many reads waiting at once.
+constexpr unsigned filiPerNucleoSquadra = 4;
+constexpr unsigned filiMassimiSquadra = 64;
+
+// The process's crew: threads that wait for runs of the callers' work. Made
+// once and never destroyed (its threads outlive every caller).
+class Squadra {
+public:
+    static Squadra& diQuestoProcesso() {
+        static Squadra* s = new Squadra();
+        return *s;
+    }
+
+    void esegui(unsigned aiuti, const std::function<void()>& lavora) {
+        Chiamata c;
+        unsigned nuovi = 0;
+        {
+            std::lock_guard b(lucchetto_);
+            for (unsigned k = 0; k < aiuti; ++k) coda_.push_back({&lavora, &c});
+            for (; liberi_ < coda_.size() && fili_ < massimo_; ++nuovi) {
+                ++fili_;
+                ++liberi_;
+            }
+        }
+        // The first new thread makes the others, so this one starts its own run at once.
+        if (nuovi > 0)
+            std::thread([this, nuovi] {
+                for (unsigned k = 1; k < nuovi; ++k) std::thread([this] { lavoratore(); }).detach();
+                lavoratore();
+            }).detach();
+        if (aiuti == 1) pronto_.notify_one();
+        else if (aiuti > 1) pronto_.notify_all();
+        lavora();
+        // The work is done: runs not yet begun are dropped, those begun end at once.
+        std::unique_lock b(lucchetto_);
+        std::erase_if(coda_, [&](const Incarico& i) { return i.chiamata == &c; });
+        finito_.wait(b, [&] { return c.inCorso == 0; });
+    }
+
+private:
+    struct Chiamata {
+        unsigned inCorso = 0;
+    };
+    struct Incarico {
+        const std::function<void()>* lavora;
+        Chiamata* chiamata;
+    };
+
+    Squadra() : massimo_(std::clamp(nucleiDiQuestoProcesso() * filiPerNucleoSquadra, 2u, filiMassimiSquadra)) {}
+
+    void lavoratore() {
+        std::unique_lock b(lucchetto_);
+        for (;;) {
+            pronto_.wait(b, [this] { return !coda_.empty(); });
+            const Incarico i = coda_.front();
+            coda_.pop_front();
+            --liberi_;
+            ++i.chiamata->inCorso;
+            b.unlock();
+            (*i.lavora)();
+            b.lock();
+            ++liberi_;
+            if (--i.chiamata->inCorso == 0) finito_.notify_all();
+        }
+    }
+
+    const unsigned massimo_;
+    std::mutex lucchetto_;
+    std::condition_variable pronto_;
+    std::condition_variable finito_;
+    std::deque<Incarico> coda_;
+    unsigned fili_ = 0;
+    std::size_t liberi_ = 0;
+};
+
+}  // namespace
+
+void suPiuFili(unsigned fili, const std::function<void()>& lavora) {
+    Squadra::diQuestoProcesso().esegui(fili > 1 ? fili - 1 : 0, lavora);
+}
+
 void perOgniInParallelo(std::size_t quanti, const std::function<void(std::size_t)>& lavoro) {
     if (quanti == 0) return;
-    const std::size_t fili = std::min<std::size_t>(quanti, std::max(1u, std::thread::hardware_concurrency()));
+    const auto fili = static_cast<unsigned>(std::min<std::size_t>(quanti, nucleiDiQuestoProcesso()));
     std::atomic<std::size_t> prossimo{0};
-    auto gira = [&] {
+    suPiuFili(fili, [&] {
         for (std::size_t i; (i = prossimo.fetch_add(1)) < quanti;) lavoro(i);
-    };
-    std::vector<std::thread> altri;
-    for (std::size_t k = 1; k < fili; ++k) altri.emplace_back(gira);
-    gira();
-    for (auto& t : altri) t.join();
+    });
 }
 
 }  // namespace velto

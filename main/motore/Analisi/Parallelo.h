@@ -1,7 +1,7 @@
 #pragma once
-// The two ways the analysis runs work beside itself: a group of tasks that a
-// waiter can wait for (with or without a limit), and a loop whose iterations
-// run on the machine's cores.
+// The ways the analysis runs work beside itself: a group of tasks that a
+// waiter can wait for (with or without a limit), a piece of work run on many
+// threads at once, and a loop whose iterations run on the process's cores.
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -31,7 +31,17 @@ private:
 // a timed-out wait.
 void avviaNelGruppo(GruppoLavori& gruppo, std::function<void()> lavoro, std::shared_ptr<const void> custode = {});
 
-// Calls `lavoro(i)` for every i below `quanti`, spread over the machine's
+// Runs `lavora` on up to `fili` threads at once, this one among them, and
+// returns when every run of it has ended. The others come from the process's
+// crew of threads, made when first needed and kept for every later call, so
+// the walks of one run share the same threads (and their memory arenas)
+// rather than each starting and ending its own; the crew holds at most a few
+// threads per core, and a call that finds none free runs with fewer. So
+// `lavora` must finish the work with any number of runs, one alone included,
+// and a run that starts once the work is done must return at once.
+void suPiuFili(unsigned fili, const std::function<void()>& lavora);
+
+// Calls `lavoro(i)` for every i below `quanti`, spread over the process's
 // cores; returns when all have run.
 void perOgniInParallelo(std::size_t quanti, const std::function<void(std::size_t)>& lavoro);
 

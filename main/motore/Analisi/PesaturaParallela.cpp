@@ -67,10 +67,11 @@ private:
     void lavora() {
         std::vector<char> buffer(limiti::bufferElencoByte);
         std::vector<Lavoro> nuovi;
-        for (Lavoro l; pila_.prendi(l);) {
+        PilaCartelle<Lavoro>::Mie mie;
+        for (Lavoro l; pila_.prendi(mie, l);) {
             if (l.genitore) apriSottocartella(l, buffer, nuovi);
             else apriAlbero(l, buffer, nuovi);
-            pila_.consegna(nuovi);
+            pila_.consegna(mie, nuovi);
         }
     }
 

@@ -1,13 +1,18 @@
 #pragma once
-// The folders still waiting to be read by a parallel walk, shared by its
-// threads. Kept newest first, so a walk goes deep before wide and few
-// folders stay open at once. A thread takes one folder, reads it, and hands
-// back the subfolders it found; the walk ends when nothing waits and no
-// thread is reading.
+// The folders still waiting to be read by a parallel walk. Each thread keeps
+// the subfolders it finds in a stack of its own and reads the newest first,
+// so a walk goes deep before wide, few folders stay open at once and the
+// threads seldom meet. A thread that runs out waits at the shared stack; the
+// others, seeing one wait, hand it the older half of theirs (the folders
+// highest in the tree, so the most work), so every thread stays busy until
+// the last folder. The walk ends when nothing waits and no thread is reading;
+// a thread that comes after that finds it ended. The threads are those of
+// `suPiuFili` (Parallelo.h).
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <iterator>
 #include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -16,50 +21,70 @@ namespace velto::cartelle {
 template <typename Lavoro>
 class PilaCartelle {
 public:
-    // Before the threads start; the last one added is taken first.
-    void aggiungi(Lavoro l) { attesa_.push_back(std::move(l)); }
+    // One thread's own folders; made by the thread, empty when it asks for more.
+    class Mie {
+        friend class PilaCartelle;
+        std::vector<Lavoro> pila_;
+        bool occupato_ = false;
+    };
 
-    // Waits for a folder; false once the walk has ended. `preso` runs under
-    // the lock, so what it tells comes in the order the folders were taken.
+    // Before the threads start; the last one added is taken first, after
+    // every folder the threads found.
+    void aggiungi(Lavoro l) { comuni_.push_back(std::move(l)); }
+
+    // The thread's next folder: its own newest, else one from the shared
+    // stack, waiting for it; false once the walk has ended. `preso` runs
+    // under the lock for a folder of the shared stack, so what it tells
+    // comes in the order those folders were taken.
     template <typename Preso>
-    bool prendi(Lavoro& l, Preso&& preso) {
+    bool prendi(Mie& mie, Lavoro& l, Preso&& preso) {
+        if (!mie.pila_.empty()) {
+            l = std::move(mie.pila_.back());
+            mie.pila_.pop_back();
+            return true;
+        }
         std::unique_lock b(lucchetto_);
-        pronto_.wait(b, [this] { return !attesa_.empty() || inCorso_ == 0; });
-        if (attesa_.empty()) return false;
-        l = std::move(attesa_.back());
-        attesa_.pop_back();
-        ++inCorso_;
+        if (mie.occupato_) {
+            mie.occupato_ = false;
+            if (--occupati_ == 0 && comuni_.empty()) pronto_.notify_all();
+        }
+        if (comuni_.empty() && occupati_ != 0) {
+            affamati_.fetch_add(1, std::memory_order_relaxed);
+            pronto_.wait(b, [this] { return !comuni_.empty() || occupati_ == 0; });
+            affamati_.fetch_sub(1, std::memory_order_relaxed);
+        }
+        if (comuni_.empty()) return false;
+        l = std::move(comuni_.back());
+        comuni_.pop_back();
+        mie.occupato_ = true;
+        ++occupati_;
         preso(l);
         return true;
     }
-    bool prendi(Lavoro& l) {
-        return prendi(l, [](const Lavoro&) {});
+    bool prendi(Mie& mie, Lavoro& l) {
+        return prendi(mie, l, [](const Lavoro&) {});
     }
 
     // The folder taken is done; `nuovi` (emptied) are its subfolders to read.
-    void consegna(std::vector<Lavoro>& nuovi) {
-        std::lock_guard b(lucchetto_);
-        --inCorso_;
-        for (auto& n : nuovi) attesa_.push_back(std::move(n));
-        if (nuovi.size() == 1) pronto_.notify_one();
-        else if (!nuovi.empty() || (inCorso_ == 0 && attesa_.empty())) pronto_.notify_all();
+    void consegna(Mie& mie, std::vector<Lavoro>& nuovi) {
+        for (auto& n : nuovi) mie.pila_.push_back(std::move(n));
         nuovi.clear();
+        if (mie.pila_.size() < 2 || affamati_.load(std::memory_order_relaxed) == 0) return;
+        const auto meta = mie.pila_.begin() + static_cast<std::ptrdiff_t>(mie.pila_.size() / 2);
+        {
+            std::lock_guard b(lucchetto_);
+            comuni_.insert(comuni_.end(), std::make_move_iterator(mie.pila_.begin()), std::make_move_iterator(meta));
+        }
+        mie.pila_.erase(mie.pila_.begin(), meta);
+        pronto_.notify_all();
     }
 
 private:
     std::mutex lucchetto_;
     std::condition_variable pronto_;
-    std::vector<Lavoro> attesa_;
-    std::size_t inCorso_ = 0;
+    std::vector<Lavoro> comuni_;
+    std::size_t occupati_ = 0;             // threads holding a folder of the walk
+    std::atomic<unsigned> affamati_{0};    // threads waiting at the shared stack
 };
-
-// Runs `lavora` on `fili` threads, this one among them, and returns when all have ended.
-template <typename Lavora>
-void suPiuFili(unsigned fili, Lavora&& lavora) {
-    std::vector<std::thread> altri;
-    for (unsigned k = 1; k < fili; ++k) altri.emplace_back([&lavora] { lavora(); });
-    lavora();
-    for (auto& t : altri) t.join();
-}
 
 }  // namespace velto::cartelle

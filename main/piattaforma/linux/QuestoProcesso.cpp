@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "piattaforma/LetturaFile.h"
 #include "piattaforma/Processi.h"
@@ -97,6 +99,14 @@ int pidDiQuestoProcesso() { return static_cast<int>(::getpid()); }
 
 std::uint32_t utenteDiQuestoProcesso() { return ::getuid(); }
 std::uint32_t utenteEffettivoDiQuestoProcesso() { return ::geteuid(); }
+
+unsigned nucleiDiQuestoProcesso() {
+    cpu_set_t insieme;
+    CPU_ZERO(&insieme);
+    if (::sched_getaffinity(0, sizeof insieme, &insieme) == 0 && CPU_COUNT(&insieme) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&insieme));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 void alzaLimiteDescrittori() {
     static std::once_flag fatto;

@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <deque>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -55,15 +58,52 @@ bool primaNelGiro(const std::string& a, const std::string& b) {
     });
 }
 
+std::atomic<std::uint64_t> contatoreGiri{0};
+
 bool eLibreriaMedia(const std::string& nomeMinuscolo) {
     return nomeMinuscolo.ends_with(".photoslibrary") || nomeMinuscolo.ends_with(".musiclibrary") ||
            nomeMinuscolo.ends_with(".tvlibrary");
 }
 
+// Adds what one thread's piece of the tables holds to the whole: sums, the
+// latest times, and the lists (put in path order afterwards).
+void unisci(TabelleGiro& in, TabelleGiro&& da) {
+    in.byte += da.byte;
+    for (const auto& [cartella, tempo] : da.recentePerCartella) {
+        auto [it, nuovo] = in.recentePerCartella.emplace(cartella, tempo);
+        if (!nuovo && tempo > it->second) it->second = tempo;
+    }
+    const auto accoda = [](std::vector<FileTrovato>& a, std::vector<FileTrovato>& b) {
+        a.insert(a.end(), std::make_move_iterator(b.begin()), std::make_move_iterator(b.end()));
+    };
+    accoda(in.installerTrovati, da.installerTrovati);
+    accoda(in.fileGrandiTrovati, da.fileGrandiTrovati);
+    accoda(in.fotoPerSimili, da.fotoPerSimili);
+    accoda(in.nonAperti, da.nonAperti);
+    for (auto& [dimensione, percorsi] : da.perDimensione) {
+        auto& tutti = in.perDimensione[dimensione];
+        tutti.insert(tutti.end(), std::make_move_iterator(percorsi.begin()), std::make_move_iterator(percorsi.end()));
+    }
+    for (const auto& [cartella, c] : da.cartelleFotogrammi) {
+        ConteggioFotogrammi& t = in.cartelleFotogrammi[cartella];
+        t.byteImmagini += c.byteImmagini;
+        t.immagini += c.immagini;
+        t.altriByte += c.altriByte;
+        t.recente = std::max(t.recente, c.recente);
+    }
+    for (const auto& [cartella, l] : da.livelliPerCartella) {
+        LivelloCartella& t = in.livelliPerCartella[cartella];
+        t.byte += l.byte;
+        t.file += l.file;
+        t.recente = std::max(t.recente, l.recente);
+        for (const auto& [tipo, byte] : l.tipi) t.tipi[tipo] += byte;
+    }
+}
+
 // The tour's side of the shared walk: the files of each folder, from several
-// threads, go into the tables under one lock; what the tables keep in lists
-// is put in path order at the end, so the result never depends on which
-// thread came first.
+// threads, go into that thread's own piece of the tables, with no lock; the
+// pieces are added together at the end and what the tables keep in lists is
+// put in path order, so the result never depends on which thread came first.
 class Giro {
 public:
     Giro(const CorsaDelGiro& corsa, TabelleGiro& t) : corsa_(corsa), t_(t) {
@@ -84,20 +124,27 @@ public:
     }
 
     void fileDi(const std::string& cartella, std::vector<FileDelGiro>& file) {
-        std::lock_guard b(lucchetto_);
+        Pezzo& p = mioPezzo();
         for (const auto& f : file) {
             // Which name of a file with several comes first must not depend on the threads.
-            if (f.st.st_nlink >= 2) rinviati_.push_back({cartella + "/" + f.nome, f.nome.size(), f.st});
-            else conta(cartella + "/" + f.nome, f.nome.size(), f.st);
+            if (f.st.st_nlink >= 2) p.rinviati.push_back({cartella + "/" + f.nome, f.nome.size(), f.st});
+            else conta(p.t, p.corrente, cartella + "/" + f.nome, f.nome.size(), f.st);
         }
     }
 
-    // The files with several names, then the lists, in path order.
+    // The threads' pieces together, the files with several names, then the lists, in path order.
     void chiudi() {
-        std::sort(rinviati_.begin(), rinviati_.end(),
+        std::vector<Rinviato> rinviati;
+        for (auto& p : pezzi_) {
+            unisci(t_, std::move(p.t));
+            rinviati.insert(rinviati.end(), std::make_move_iterator(p.rinviati.begin()),
+                            std::make_move_iterator(p.rinviati.end()));
+        }
+        pezzi_.clear();
+        std::sort(rinviati.begin(), rinviati.end(),
                   [](const Rinviato& a, const Rinviato& b) { return primaNelGiro(a.percorso, b.percorso); });
-        for (const auto& r : rinviati_) conta(r.percorso, r.lunghezzaNome, r.st);
-        rinviati_.clear();
+        CartellaCorrente corrente;
+        for (const auto& r : rinviati) conta(t_, corrente, r.percorso, r.lunghezzaNome, r.st);
         const auto perPercorso = [](const FileTrovato& a, const FileTrovato& b) {
             return primaNelGiro(a.percorso, b.percorso);
         };
@@ -118,59 +165,81 @@ private:
         struct stat st {};
     };
 
-    void cambiaCartella(const std::string& cartella) {
-        if (cartella == corrente_.percorso) return;
-        corrente_.percorso = cartella;
+    // What one thread of the walk has counted.
+    struct Pezzo {
+        TabelleGiro t;
+        CartellaCorrente corrente;
+        std::vector<Rinviato> rinviati;
+    };
+
+    // The calling thread's piece of this tour, made at its first folder.
+    Pezzo& mioPezzo() {
+        thread_local std::uint64_t giroDelPezzo = 0;
+        thread_local Pezzo* pezzo = nullptr;
+        if (giroDelPezzo != numero_) {
+            std::lock_guard b(lucchetto_);
+            pezzo = &pezzi_.emplace_back();
+            giroDelPezzo = numero_;
+        }
+        return *pezzo;
+    }
+
+    static void cambiaCartella(CartellaCorrente& corrente, const std::string& cartella) {
+        if (cartella == corrente.percorso) return;
+        corrente.percorso = cartella;
         const std::string basso = minuscolo(cartella);
         const std::string ultima = basso.substr(basso.rfind('/') + 1);
-        corrente_.fotogrammi = (basso + "/").find("/prove/") != std::string::npos ||
-                               std::any_of(std::begin(segniFotogrammi), std::end(segniFotogrammi),
-                                           [&](const char* s) { return ultima.find(s) != std::string::npos; });
-        corrente_.nomeValido = eUtf8Valido(cartella);
+        corrente.fotogrammi = (basso + "/").find("/prove/") != std::string::npos ||
+                              std::any_of(std::begin(segniFotogrammi), std::end(segniFotogrammi),
+                                          [&](const char* s) { return ultima.find(s) != std::string::npos; });
+        corrente.nomeValido = eUtf8Valido(cartella);
     }
 
     // A file with more than one name is one file: its bytes count once and it
-    // is never a duplicate of itself.
+    // is never a duplicate of itself. Only the files with several names, all
+    // counted at the end on one thread, reach the set.
     bool giaVisto(const struct stat& st) {
         if (st.st_nlink < 2) return false;
         return !collegati_.emplace(st.st_dev, st.st_ino).second;
     }
 
-    void conta(const std::string& percorso, std::size_t lunghezzaNome, const struct stat& st) {
+    void conta(TabelleGiro& t, CartellaCorrente& corrente, const std::string& percorso, std::size_t lunghezzaNome,
+               const struct stat& st) {
         if (giaVisto(st)) return;
         const std::int64_t s = static_cast<std::int64_t>(st.st_blocks) * 512;
         const double tempo = static_cast<double>(st.st_mtime);
-        t_.byte += s;
+        t.byte += s;
         const std::string cartella = percorso.substr(0, percorso.size() - lunghezzaNome - 1);
         const std::string nome = percorso.substr(percorso.size() - lunghezzaNome);
-        cambiaCartella(cartella);
+        cambiaCartella(corrente, cartella);
         if (tempo >= 1) {
-            auto [it, nuovo] = t_.recentePerCartella.emplace(cartella, tempo);
+            auto [it, nuovo] = t.recentePerCartella.emplace(cartella, tempo);
             if (!nuovo && tempo > it->second) it->second = tempo;
         }
-        if (corrente_.fotogrammi) contaFotogramma(t_.cartelleFotogrammi[cartella], nome, s, tempo);
+        if (corrente.fotogrammi) contaFotogramma(t.cartelleFotogrammi[cartella], nome, s, tempo);
         const std::string tipo = tipoInstaller(nome);
-        contaLivelli(percorso, s, tempo, tipo);
+        contaLivelli(t, percorso, s, tempo, tipo);
         // A name that is not UTF-8 cannot be carried to the app: it is counted, never offered.
-        if (!corrente_.nomeValido || !eUtf8Valido(nome)) return;
+        if (!corrente.nomeValido || !eUtf8Valido(nome)) return;
         const FileTrovato f{percorso, s, tempo};
-        if (tipo == "installer" && s >= limiti::sogliaInstallerByte) t_.installerTrovati.push_back(f);
-        if (s >= sogliaGrande_) t_.fileGrandiTrovati.push_back(f);
-        if (s >= sogliaDoppione_) t_.perDimensione[static_cast<std::int64_t>(st.st_size)].push_back(percorso);
+        if (tipo == "installer" && s >= limiti::sogliaInstallerByte) t.installerTrovati.push_back(f);
+        if (s >= sogliaGrande_) t.fileGrandiTrovati.push_back(f);
+        if (s >= sogliaDoppione_) t.perDimensione[static_cast<std::int64_t>(st.st_size)].push_back(percorso);
         if (!profondo_) return;
         if (s >= limiti::fotoMinimaByte && s <= limiti::fotoMassimaByte && eFoto(minuscolo(nome)))
-            t_.fotoPerSimili.push_back(f);
+            t.fotoPerSimili.push_back(f);
         if (st.st_size > limiti::sogliaNonApertoByte)
-            t_.nonAperti.push_back({percorso, s, std::max(tempo, static_cast<double>(st.st_atime))});
+            t.nonAperti.push_back({percorso, s, std::max(tempo, static_cast<double>(st.st_atime))});
     }
 
     // The folders at the first three levels below the home that hold the file.
-    void contaLivelli(const std::string& percorso, std::int64_t s, double tempo, const std::string& tipo) {
+    void contaLivelli(TabelleGiro& t, const std::string& percorso, std::int64_t s, double tempo,
+                      const std::string& tipo) const {
         std::size_t fine = corsa_.casa.size();
         for (int d = 1; d <= limiti::livelliCartelle; ++d) {
             fine = percorso.find('/', fine + 1);
             if (fine == std::string::npos) return;
-            LivelloCartella& l = t_.livelliPerCartella[percorso.substr(0, fine)];
+            LivelloCartella& l = t.livelliPerCartella[percorso.substr(0, fine)];
             l.byte += s;
             l.file += 1;
             l.tipi[tipo] += s;
@@ -186,9 +255,10 @@ private:
     std::int64_t sogliaGrande_ = 0;
     std::int64_t sogliaDoppione_ = 0;
     bool profondo_ = false;
-    CartellaCorrente corrente_;
+    // Tells this tour's pieces from those a thread kept of an earlier one.
+    const std::uint64_t numero_ = ++contatoreGiri;
+    std::deque<Pezzo> pezzi_;
     std::set<std::pair<dev_t, ino_t>> collegati_;
-    std::vector<Rinviato> rinviati_;
 };
 
 std::vector<FileGrande> fileGrandi(const TabelleGiro& t, const std::vector<VoceSpazio>& voci) {

@@ -1,8 +1,13 @@
 // The walk of the user's files: its roots, its tables, the large files and
 // heavy folders it returns and its progress lines.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <map>
+#include <string>
+#include <vector>
 
 #include "ProvaGiro.h"
 #include "motore/Analisi/Sorgenti/GiroFileUtente.h"
@@ -66,6 +71,43 @@ TEST_F(Giro, tabelleDellaCamminata) {
     EXPECT_EQ(t.installerTrovati[0].percorso, in("Scaricati/tool-1.2.deb"));
     ASSERT_TRUE(t.perDimensione.contains(3 * MiB));
     EXPECT_EQ(t.perDimensione.at(3 * MiB).size(), 1u);
+}
+
+// Many folders, read by many walkers at once, each counting its own piece of
+// the tables: the pieces together are the whole, the lists in path order.
+TEST_F(Giro, tabelleUgualiConMoltiLettori) {
+    conGrado(GradoControllo::profondo);
+    constexpr int cartelle = 64;
+    std::int64_t totale = 0;
+    std::map<std::int64_t, std::vector<std::string>> attesi;
+    for (int i = 0; i < cartelle; ++i) {
+        const std::string c = "Lavoro/c" + std::to_string(100 + i);
+        const std::int64_t grande = (1 + i % 4) * MiB;
+        file(c + "/a.bin", grande, giorni(1 + i));
+        file(c + "/b.txt", 4096, giorni(1 + i));
+        totale += grande + 4096;
+        attesi[grande].push_back(in(c + "/a.bin"));
+    }
+    const auto cambiato = [](const std::string& p) {
+        struct stat st {};
+        EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
+        return static_cast<double>(st.st_mtime);
+    };
+    const TabelleGiro t = percorriFileUtente(corsa());
+    EXPECT_EQ(t.byte, totale);
+    const LivelloCartella& l = t.livelliPerCartella.at(in("Lavoro"));
+    EXPECT_EQ(l.file, 2 * cartelle);
+    EXPECT_EQ(l.byte, totale);
+    EXPECT_EQ(l.recente, cambiato(in("Lavoro/c100/a.bin")));
+    for (int i = 0; i < cartelle; ++i) {
+        const std::string c = in("Lavoro/c" + std::to_string(100 + i));
+        EXPECT_EQ(t.livelliPerCartella.at(c).file, 2) << c;
+        EXPECT_EQ(t.recentePerCartella.at(c), cambiato(c + "/a.bin")) << c;
+    }
+    std::map<std::int64_t, std::vector<std::string>> trovati;
+    for (const auto& [dimensione, percorsi] : t.perDimensione)
+        if (dimensione >= MiB) trovati[dimensione] = percorsi;
+    EXPECT_EQ(trovati, attesi);
 }
 
 TEST_F(Giro, fileGrandiSecondoIlGradoESenzaQuelliGiaInUnaVoce) {
