@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "motore/Formato/Conteggio.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/ElencaConE.h"
 #include "piattaforma/Luoghi.h"
@@ -146,7 +147,7 @@ std::string cartellaDelResto(const std::string& percorso) {
     return barra == 0 ? "/" : percorso.substr(0, barra);
 }
 
-std::string contaResti(std::size_t n) { return n == 1 ? "1 resto" : std::to_string(n) + " resti"; }
+std::string contaResti(std::size_t n) { return conteggio(static_cast<std::int64_t>(n), "resto", "resti"); }
 
 bool nellaProva(const Disinstallazione& d, const Prova& prova) {
     return std::any_of(prova.app.begin(), prova.app.end(), [&](const AppDaTogliere& a) { return a.percorso == d.app.percorso; }) ||
@@ -223,13 +224,13 @@ std::vector<Frase> frasiConferma(const std::vector<Disinstallazione>& trovate, c
     if (!restano.empty())
         f.push_back({"I dati tuoi di " + elencaConE(restano) + restanoSulComputer});
     if (const int n = quantiServizi(prova.elementi); n >= 1)
-        f.push_back({"Fermo " + (n == 1 ? std::string("1 servizio all'avvio") : std::to_string(n) + " servizi all'avvio") +
-                     " prima di toglierli."});
+        f.push_back({"Fermo " + conteggio(n, "servizio", "servizi") + " all'avvio prima di " +
+                     secondoNumero(n, "toglierlo", "toglierli") + "."});
     if (nelDock > 0)
         f.push_back({tolgoDaiPreferiti + std::string(nelDock == 1 ? "la sua icona." : "le loro icone.")});
     if (const int k = quantiDiSistema(prova.elementi, prova.app); k >= 1)
-        f.push_back({(k == 1 ? std::string("Un elemento è") : std::to_string(k) + " elementi sono") +
-                     chiedeLaPassword});
+        f.push_back({(k == 1 ? std::string("Un elemento è") : std::to_string(k) + " elementi sono") + " di sistema: " +
+                     secondoNumero(k, "lo", "li") + chiedeLaPassword});
     if (!prova.aperte.empty())
         f.push_back({elencaConE(prova.aperte) + " " +
                          (prova.aperte.size() == 1 ? "è ancora aperta: la salto" : "sono ancora aperte: le salto") + ".",

@@ -186,7 +186,7 @@ TEST_F(TestiPaginaAntivirus, IGruppiEIDettagliDeiControlli) {
     trenta.push_back("y");
     std::tie(mostrati, altri) = dettagliDelControllo(trenta);
     EXPECT_EQ(mostrati.size(), 30u);
-    EXPECT_EQ(altri, "e altri 1");
+    EXPECT_EQ(altri, "e un altro");
 }
 
 TEST_F(TestiPaginaAntivirus, ITastiDiOgniFase) {
