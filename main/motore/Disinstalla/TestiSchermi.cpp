@@ -4,6 +4,7 @@
 
 #include "motore/Formato/Conteggio.h"
 #include "motore/Formato/FormatoByte.h"
+#include "motore/Formato/FormatoDisco.h"
 #include "motore/Formato/ElencaConE.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Testo.h"
@@ -245,8 +246,8 @@ std::int64_t byteLiberati(const Esito& esito) {
 }
 
 std::string didascaliaFatto(const Esito& esito) {
-    std::string t = "Spazio libero: " + testoByte(esito.prima) + " prima, " + testoByte(esito.dopo) +
-                    " dopo. Scritto nel Registro.";
+    const auto [prima, dopo] = coppiaDisco(esito.prima, esito.dopo);
+    std::string t = "Spazio libero: " + prima.testo() + " prima, " + dopo.testo() + " dopo. Scritto nel Registro.";
     if (esito.nelCestino >= 1)
         t += " " + std::string(registroNelCestino) + testoByte(esito.nelCestino) + ", tornano liberi quando lo svuoti.";
     return t;

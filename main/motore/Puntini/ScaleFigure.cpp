@@ -90,12 +90,6 @@ std::string scriviGigabyte(double gb) {
     return decimiConVirgola(gb / 100) + " TB";
 }
 
-std::string scriviCifraDisco(std::int64_t byte, std::int64_t riferimento) {
-    if (riferimento < sogliaTerabyteDiscoByte) return interoInCifre(std::round(double(byte) / 1e9));
-    return decimiConVirgola(double(byte) / 1e11);
-}
-
-std::string unitaCifraDisco(std::int64_t riferimento) { return riferimento < sogliaTerabyteDiscoByte ? "GB" : "TB"; }
 
 std::vector<double> raggruppaInMedie(const std::vector<double>& valori, int colonne) {
     const std::size_t c = valori.size();
