@@ -197,8 +197,7 @@ std::pair<std::vector<std::string>, std::string> dettagliDelControllo(const std:
     const std::size_t n = std::min(dettagli.size(), dettagliMostrati);
     std::vector<std::string> mostrati(dettagli.begin(), dettagli.begin() + static_cast<std::ptrdiff_t>(n));
     std::string altri;
-    if (dettagli.size() == dettagliMostrati + 1) altri = "e un altro";
-    else if (dettagli.size() > dettagliMostrati) altri = "e altri " + std::to_string(dettagli.size() - dettagliMostrati);
+    if (dettagli.size() > dettagliMostrati) altri = eAltri(static_cast<std::int64_t>(dettagli.size() - dettagliMostrati));
     return {std::move(mostrati), std::move(altri)};
 }
 

@@ -1,5 +1,6 @@
 #include "motore/Puntini/ScaleFigure.h"
 
+#include "motore/Formato/Conteggio.h"
 #include "motore/Formato/FormatoNumero.h"
 #include "motore/Puntini/TestiKit.h"
 
@@ -220,7 +221,7 @@ std::string scriviQuando(std::chrono::system_clock::time_point data, std::chrono
 std::string elencaPrimiTre(const std::vector<std::string>& nomi) {
     std::string testo;
     for (std::size_t i = 0; i < nomi.size() && i < 3; ++i) testo += (i ? ", " : "") + nomi[i];
-    if (nomi.size() > 3) testo += " e altre " + std::to_string(nomi.size() - 3);
+    if (nomi.size() > 3) testo += " " + eAltre(static_cast<std::int64_t>(nomi.size() - 3));
     return testo;
 }
 

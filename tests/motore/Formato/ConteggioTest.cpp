@@ -15,6 +15,10 @@ TEST(Conteggio, NumeroEParoleInAccordo) {
     EXPECT_EQ(secondoNumero(1, "lo", "li"), "lo");
     EXPECT_EQ(secondoNumero(0, "lo", "li"), "li");
     EXPECT_EQ(secondoNumero(5, "partirà", "partiranno"), "partiranno");
+    EXPECT_EQ(eAltri(1), "e un altro");
+    EXPECT_EQ(eAltri(4), "e altri 4");
+    EXPECT_EQ(eAltre(1), "e un'altra");
+    EXPECT_EQ(eAltre(2), "e altre 2");
 }
 
 }  // namespace
