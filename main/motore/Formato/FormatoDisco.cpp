@@ -66,7 +66,10 @@ std::string testoDisco(std::int64_t byte) { return figuraDisco(byte).testo(); }
 std::pair<FiguraDisco, FiguraDisco> coppiaDisco(std::int64_t prima, std::int64_t dopo) {
     prima = std::max<std::int64_t>(prima, 0);
     dopo = std::max<std::int64_t>(dopo, 0);
-    Scelta s = sceltaDi(std::max(prima, dopo));
+    // The smaller figure's unit: the larger then has more digits, and neither reads as zero
+    // when it is not ("3000 GB" and "5 GB", never "3 TB" and "0 TB").
+    const std::int64_t minore = std::min(prima, dopo);
+    Scelta s = sceltaDi(minore > 0 ? minore : std::max(prima, dopo));
     bool cifreInPiu = false;
     while (prima != dopo && inCifre(prima, s.indice, s.decimali) == inCifre(dopo, s.indice, s.decimali)) {
         cifreInPiu = true;

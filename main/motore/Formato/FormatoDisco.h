@@ -4,7 +4,7 @@
 // with one decimal below 10 of that unit and none from 10 up, a trailing zero
 // dropped: "236 MB", "6,2 GB", "62 GB", "1,5 TB", "4 TB", "12 TB"; zero is "0 GB".
 // A before-and-after pair ("Da 74,8 GB a 75,0 GB") shares the unit of its
-// larger figure and takes as many digits as it needs (going to a smaller unit
+// smaller figure and takes as many digits as it needs (going to a smaller unit
 // past two decimals) so that two different byte counts never read alike.
 #include <cstdint>
 #include <string>

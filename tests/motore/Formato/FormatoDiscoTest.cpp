@@ -40,8 +40,9 @@ TEST(FormatoDisco, PrimaEDopoNellaStessaUnitaConLeCifreCheServono) {
         {58'000'000'000, 62'000'000'000, "58 GB → 62 GB"},
         {1'500'000'000'000, 1'500'236'000'000, "1500,0 GB → 1500,2 GB"},
         {999'000'000'000, 1'001'000'000'000, "999 GB → 1001 GB"},
-        {900'000'000, 3'000'000'000, "0,9 GB → 3,0 GB"},
+        {900'000'000, 3'000'000'000, "900 MB → 3000 MB"},
         {75'000'000'000, 75'000'000'000, "75 GB → 75 GB"},
+        {3'000'000'000'000, 5'000'000'000, "3000 GB → 5 GB"},   // never "3 TB → 0 TB"
         {-1, 0, "0 GB → 0 GB"},
     };
     for (const auto& [prima, dopo, atteso] : casi) EXPECT_EQ(testi(coppiaDisco(prima, dopo)), atteso) << prima;
