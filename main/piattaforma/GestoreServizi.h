@@ -37,6 +37,14 @@ std::vector<std::string> leggiNomiUnita(std::string_view uscita);
 // What `show -p Id -p MainPID` prints for several units: unit → main pid, only pids above 0.
 std::map<std::string, std::int32_t> leggiPidPrincipali(std::string_view uscita);
 
+// What `show -p Id -p TriggeredBy -p BusName` prints for several units: the
+// well-formed units that something can still start on request after they are
+// switched off, a socket, path or timer unit that triggers them or a bus name
+// that D-Bus activates.
+std::set<std::string> leggiAvviiARichiesta(std::string_view uscita);
+// The same asked of one manager for `unita`; names of another shape are not asked.
+std::set<std::string> unitaAvviateARichiesta(AmbitoServizi ambito, const std::vector<std::string>& unita);
+
 // A service unit name as systemd writes it: ASCII letters, digits, ":", "_",
 // ".", "-" and "\" (its escapes), at most one "@" before an instance, the
 // suffix ".service", not starting with "-" or ".", at most 255 characters.

@@ -94,7 +94,7 @@ TEST_F(FileUtenteFiglio, casaGenerataAlGradoProfondo) {
     foto(casa / "Immagini/gita/finta.jpg", "finta.jpg", 400 * 1024);
 
     const auto [a, avanzamento] = analizza("profondo");
-    for (const char* titolo : {"librerie JavaScript scaricate di Progetti/sito", "1 versioni vecchie in Desktop/Setup",
+    for (const char* titolo : {"librerie JavaScript scaricate di Progetti/sito", "1 versione vecchia in Desktop/Setup",
                                "Download piccoli: altro (1)", "Fotogrammi intermedi in Video/viaggio",
                                "Doppione di intero.mov (1 copia in più)", "2 foto quasi uguali in Immagini/gita",
                                "vecchio.iso"})

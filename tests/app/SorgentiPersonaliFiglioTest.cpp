@@ -95,7 +95,7 @@ TEST_F(SorgentiPersonaliFiglio, profondaELeggera) {
     const auto t = titoli(profonda);
     for (const char* atteso :
          {"Svuota il Cestino (1 elemento)", "Backup di iPhone di Anna del 6 dicembre 2025", "Allegati di Mail già aperti",
-          "Mamma", "Altre 1 chat (sotto i 300 MB)", "Media già visti in Telegram", "Documents (1 elemento)", "Vecchia",
+          "Mamma", "Un'altra chat (sotto i 300 MB)", "Media già visti in Telegram", "Documents (1 elemento)", "Vecchia",
           "Log delle app di ieri e prima (1 file)", "Cache di sistema: icone — serve la password"})
         EXPECT_TRUE(t.contains(atteso)) << atteso;
     bool foto = false;
@@ -111,7 +111,7 @@ TEST_F(SorgentiPersonaliFiglio, profondaELeggera) {
     for (const char* presente : {"Svuota il Cestino (1 elemento)", "Backup di iPhone di Anna del 6 dicembre 2025",
                                  "Allegati di Mail già aperti", "Log delle app di ieri e prima (1 file)"})
         EXPECT_TRUE(l.contains(presente)) << presente;
-    for (const char* assente : {"Mamma", "Altre 1 chat (sotto i 300 MB)", "Media già visti in Telegram",
+    for (const char* assente : {"Mamma", "Un'altra chat (sotto i 300 MB)", "Media già visti in Telegram",
                                 "Documents (1 elemento)", "Vecchia"})
         EXPECT_FALSE(l.contains(assente)) << assente;
 }

@@ -71,6 +71,22 @@ TEST(GestoreServizi, LetturaDelleUsciteDiSystemctl) {
     EXPECT_TRUE(leggiStatiFile("\xff\xfe garbage\0\n").empty());
 }
 
+// `disable --now` leaves a unit's socket (or path, timer, bus name) in place: those units are told apart.
+TEST(GestoreServizi, CosaAvviaAncoraUnaUnitaSpenta) {
+    const std::string mostra =
+        "TriggeredBy=pipewire.socket\nId=pipewire.service\n\n"
+        "Id=cron.service\n\n"
+        "Id=vuoto.service\nTriggeredBy=\nBusName=\n\n"
+        "BusName=org.freedesktop.UDisks2\nId=udisks2.service\n\n"
+        "Id=certbot.service\nTriggeredBy=certbot.timer\n\n"
+        "TriggeredBy=x.socket\n\n"   // no Id
+        "Id=-strano.service\nTriggeredBy=y.socket";
+    EXPECT_EQ(leggiAvviiARichiesta(mostra),
+              (std::set<std::string>{"certbot.service", "pipewire.service", "udisks2.service"}));
+    EXPECT_TRUE(unitaAvviateARichiesta(AmbitoServizi::utente, {"-x.service", "non-un-servizio"}).empty())
+        << "nothing well-formed to ask: no call";
+}
+
 // A fake systemctl that answers each listing from a file of the fixture and
 // writes every call it gets.
 void systemctlFinto(const LuoghiDiProva& l) {

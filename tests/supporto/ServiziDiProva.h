@@ -29,7 +29,7 @@ public:
     MacchinaServizi() {
         std::filesystem::create_directories(stato_);
         for (const char* a : {"utente", "sistema"})
-            for (const char* f : {".stati", ".accesi", ".pid"}) scriviFile(stato_ / (std::string(a) + f), "");
+            for (const char* f : {".stati", ".accesi", ".pid", ".richiesta"}) scriviFile(stato_ / (std::string(a) + f), "");
         scriviStrumentoFinto(l.radice() / "usr/bin/systemctl", copione());
     }
 
@@ -50,6 +50,11 @@ public:
             aggiungiRiga(a + ".accesi", u.nome + " loaded active running prova");
             aggiungiRiga(a + ".pid", "Id=" + u.nome + "\nMainPID=" + std::to_string(*u.pid) + "\n");
         }
+    }
+
+    // A unit that `chi` (a socket, a timer) starts on request, switched on or off.
+    void avviataDa(const std::string& unita, bool sistema, const std::string& chi) {
+        aggiungiRiga(std::string(sistema ? "sistema" : "utente") + ".richiesta", "Id=" + unita + "\nTriggeredBy=" + chi + "\n");
     }
 
     // A program the units can name (so that it is not "gone").
@@ -87,7 +92,8 @@ private:
                "case \"$1\" in\n"
                "  list-unit-files) cat " + d + "/$a.stati ;;\n"
                "  list-units) cat " + d + "/$a.accesi ;;\n"
-               "  show) cat " + d + "/$a.pid ;;\n"
+               "  show) if [ \"$2\" = --property=TriggeredBy ]; then cat " + d + "/$a.richiesta; else cat " + d +
+               "/$a.pid; fi ;;\n"
                "  enable|disable)\n"
                "    [ -e " + d + "/\"rifiuta-$4\" ] && { echo \"Failed to $1 unit: Access denied\"; exit 1; }\n"
                "    n=disabled; [ \"$1\" = enable ] && n=enabled\n"

@@ -91,7 +91,9 @@ std::vector<std::string> ModaleClaude::testoConferma(const PannelloClaude& p) {
         if (p.impacchetta() && !s->daImpacchettare.empty())
             r.push_back("Impacchetto " + conteggio(static_cast<std::int64_t>(s->daImpacchettare.size()), "chat ferma", "chat ferme") + " da più di 14 giorni (" +
                         testoByte(s->byteDaImpacchettare) +
-                        "): prima controllo che l'archivio si riapra identico. Per riaprirle premi «Ripristina».");
+                        "): prima controllo che l'archivio si riapra identico. Per " +
+                        secondoNumero(static_cast<std::int64_t>(s->daImpacchettare.size()), "riaprirla", "riaprirle") +
+                        " premi «Ripristina».");
     }
     if (!chiudere.empty()) r.push_back("Le chat che nel frattempo riprendono a lavorare le lascio accese.");
     return r;
@@ -117,7 +119,8 @@ bool ModaleClaude::corpo(QVBoxLayout& l) {
         std::size_t accese = 0;
         for (const auto& c : s->chat) accese += c.riserva ? 0 : 1;
         const auto [numero, unita] = separaNumeroEUnita(memoria(memoriaDi(s->chat) + s->memoriaApp));
-        const std::string dopo = unita + " di memoria · " + std::to_string(accese) + " chat accese";
+        const std::string dopo = unita + " di memoria · " +
+                                  conteggio(static_cast<std::int64_t>(accese), "chat accesa", "chat accese", "nessuna chat accesa");
         auto* cifra = new Cifra(q(numero), q(dopo), 26);
         cifra->setObjectName(q(numero + " " + dopo));
         l.addWidget(cifra);

@@ -150,7 +150,7 @@ QWidget* elencoQuarantena(const std::vector<ElementoQuarantena>& elenco, const D
     l->addSpacing(4);
     // The disk says which items kept a permission to run, whatever the move hoped.
     const std::set<std::string> eseguibili = ancoraEseguibili(elenco);
-    l->addWidget(testo(q(testoSonoInQuarantena(eseguibili.size())), "Medium", 12.5, tintaGrigio, true));
+    l->addWidget(testo(q(testoSonoInQuarantena(elenco.size(), eseguibili.size())), "Medium", 12.5, tintaGrigio, true));
     if (!elenco.empty()) l->addSpacing(8);
     for (const ElementoQuarantena& e : elenco) {
         // Texts above, buttons below: in the page's narrow column a row of both left the path and the date no room.

@@ -134,7 +134,7 @@ QWidget* conferma(const std::vector<TrovatoAntivirus>& scelti) {
     // The disk says whose each file is: the note promises only the modes Velto can take away.
     const auto nonTuoi = std::count_if(scelti.begin(), scelti.end(),
                                        [](const TrovatoAntivirus& t) { return tieneIlPermessoDiPartire(t.percorso); });
-    c->addWidget(testo(q(notaConfermaQuarantena(static_cast<std::size_t>(nonTuoi))), "Medium", 12.5, tintaGrigio, true));
+    c->addWidget(testo(q(notaConfermaQuarantena(scelti.size(), static_cast<std::size_t>(nonTuoi))), "Medium", 12.5, tintaGrigio, true));
     return w;
 }
 

@@ -359,8 +359,7 @@ QWidget* SchermataFine::colonnaSpazio() {
     puntini_ = new PuntiniConteggio(w);
     l->addWidget(puntini_);
     const bool misure = m.misure().misuraPrima() && m.misure().misuraDopo();
-    l->addWidget(nota(misure ? q("Da " + scriviSpazioLibero(m.misure().misuraPrima()->libero) + " a " +
-                                 scriviSpazioLibero(m.misure().misuraDopo()->libero) + " liberi.")
+    l->addWidget(nota(misure ? q(testoLiberiPrimaEDopo(m.misure().misuraPrima()->libero, m.misure().misuraDopo()->libero))
                              : QString("Misuro lo spazio libero…"),
                       w));
     return w;

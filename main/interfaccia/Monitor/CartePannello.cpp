@@ -19,6 +19,7 @@
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/TestoQt.h"
+#include "motore/Formato/FormatoDisco.h"
 #include "motore/Puntini/ScaleFigure.h"
 #include "motore/Puntini/Verdetto.h"
 
@@ -287,7 +288,10 @@ ContenutoDisco::ContenutoDisco(Monitor& m, QWidget* genitore) : QWidget(genitore
 void ContenutoDisco::aggiorna() {
     const auto& d = m_.m().letture().disco;
     cifra_->setVisible(d.has_value());
-    if (d) cifra_->imposta(q(scriviCifraDisco(d->libero, d->totale)), q(unitaCifraDisco(d->totale) + " liberi"));
+    if (d) {
+        const FiguraDisco libero = figuraDisco(d->libero);
+        cifra_->imposta(q(libero.numero), q(libero.unita + " liberi"));
+    }
 }
 
 // ---------------------------------------------------------------- devices card

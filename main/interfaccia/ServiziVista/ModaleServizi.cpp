@@ -31,7 +31,13 @@ using Scheda = PannelloServizi::Scheda;
 
 QString q(const std::string& s) { return testoQt(s); }
 
-std::string quanti(std::size_t n) { return n == 1 ? "1 servizio" : std::to_string(n) + " servizi"; }
+std::string quanti(std::size_t n) { return conteggio(static_cast<std::int64_t>(n), "servizio", "servizi"); }
+
+std::vector<std::string> nomi(const std::vector<ServizioBG>& servizi) {
+    std::vector<std::string> r;
+    for (const auto& s : servizi) r.push_back(nomeSenzaEquivoci(s.nomeLeggibile()));
+    return r;
+}
 
 template <class Prova>
 std::vector<ServizioBG> quelli(const std::vector<ServizioBG>& s, Prova prova) {
@@ -56,30 +62,27 @@ std::string ModaleServizi::titoloTasto(std::size_t n, std::size_t m) {
     return "Spegni " + std::to_string(n);
 }
 
-std::string ModaleServizi::elencaNomi(const std::vector<ServizioBG>& servizi) {
-    std::vector<std::string> nomi;
-    for (const auto& s : servizi) nomi.push_back(nomeSenzaEquivoci(s.nomeLeggibile()));
-    return elencaConE(nomi);
-}
+std::string ModaleServizi::elencaNomi(const std::vector<ServizioBG>& servizi) { return elencaConE(nomi(servizi)); }
 
 std::vector<std::string> ModaleServizi::testoConferma(const std::vector<ServizioBG>& spegnere,
                                                       const std::vector<ServizioBG>& accendere) {
     std::vector<std::string> r;
     if (!spegnere.empty()) {
-        r.push_back("Spengo " + quanti(spegnere.size()) + ": " + elencaNomi(spegnere) +
-                    ". Non partiranno più da soli, neanche dopo un riavvio. Le app restano installate e si aprono come "
+        const auto aRichiesta = quelli(spegnere, [](const ServizioBG& s) { return s.aRichiesta; });
+        const auto soli = quelli(spegnere, [](const ServizioBG& s) { return !s.aRichiesta; });
+        r.push_back("Spengo " + quanti(spegnere.size()) + ": " + elencaNomi(spegnere) + ". " +
+                    fraseDopoLoSpegnimento(nomi(soli), nomi(aRichiesta)) +
+                    " Le app restano installate e si aprono come "
                     "sempre; si ferma solo quello che fa il servizio (per esempio gli aggiornamenti automatici).");
         const auto sistema = quelli(spegnere, [](const ServizioBG& s) { return s.sistema; });
-        if (!sistema.empty())
-            r.push_back((sistema.size() == 1 ? std::string("Uno è") : std::to_string(sistema.size()) + " sono") +
-                        " di sistema: li spegne l'aiutante di sistema di Velto. Se non l'hai ancora approvato, te lo "
-                        "chiedo una volta.");
+        if (!sistema.empty()) r.push_back(fraseServiziDiSistema(sistema.size(), spegnere.size()));
         const auto dentro = quelli(spegnere, [](const ServizioBG& s) { return s.dentroApp; });
         if (!dentro.empty())
             r.push_back(elencaNomi(dentro) + " " + (dentro.size() == 1 ? "lo registra" : "li registrano") +
-                        " l'app da dentro: se quando la apri lo riaccende, te lo dico al prossimo controllo.");
+                        " l'app da dentro: se quando la apri " + secondoNumero(static_cast<std::int64_t>(dentro.size()), "lo", "li") +
+                        " riaccende, te lo dico al prossimo controllo.");
         const auto tuoi = quelli(spegnere, [](const ServizioBG& s) { return s.tuo; });
-        if (!tuoi.empty()) r.push_back("Tra questi ci sono tuoi strumenti: " + elencaNomi(tuoi) + ".");
+        if (!tuoi.empty()) r.push_back(fraseTuoiStrumenti(nomi(tuoi), spegnere.size()));
     }
     if (!accendere.empty()) r.push_back("Riaccendo " + quanti(accendere.size()) + ": " + elencaNomi(accendere) + ".");
     r.push_back("Non cancello niente: si riaccendono da qui quando vuoi.");

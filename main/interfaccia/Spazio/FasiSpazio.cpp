@@ -16,6 +16,7 @@
 #include "motore/Controlli/TestiControllo.h"
 #include "motore/Controlli/VistaSpazio.h"
 #include "motore/Formato/FormatoByte.h"
+#include "motore/Formato/FormatoDisco.h"
 #include "motore/Puntini/TestiKit.h"
 #include "piattaforma/Luoghi.h"
 #include "motore/Puntini/Verdetto.h"
@@ -151,7 +152,7 @@ QWidget* rigaRicontrollo(const MotoreControlli& m) {
         return w;
     }
     if (m.spazio().ricontrollatoAlle() && m.spazio().disco()) {
-        auto* t = testo(q("Ricontrollato: adesso hai " + testoByte(m.spazio().disco()->libero) +
+        auto* t = testo(q("Ricontrollato: adesso hai " + testoDisco(m.spazio().disco()->libero) +
                           " liberi. Anche le voci da scegliere sono aggiornate."),
                         "Semi", 12.5, tintaVerde, true);
         t->setObjectName("ricontrollato");
@@ -176,7 +177,8 @@ QWidget* vistaEsito(SpazioPieno& pagina) {
     cifra->setObjectName("liberati");
     sl->addWidget(cifra, 0, Qt::AlignLeft);
     sl->addSpacing(4);
-    sl->addWidget(testo(q("Spazio libero: " + testoByte(e->prima) + " prima, " + testoByte(e->dopo) + " dopo."), "Medium",
+    const auto [prima, dopo] = coppiaDisco(e->prima, e->dopo);
+    sl->addWidget(testo(q("Spazio libero: " + prima.testo() + " prima, " + dopo.testo() + " dopo."), "Medium",
                         13, tintaGrigio, true, somma));
     if (QWidget* r = rigaRicontrollo(m)) {
         sl->addSpacing(6);

@@ -14,6 +14,7 @@
 #include "interfaccia/Spazio/RigaVoce.h"
 #include "interfaccia/Spazio/SpazioPieno.h"
 #include "motore/Controlli/VistaSpazio.h"
+#include "motore/Formato/Conteggio.h"
 #include "motore/Formato/FormatoByte.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Minuscolo.h"
@@ -70,7 +71,7 @@ QWidget* dettagliVoce(const VoceSpazio& v) {
     for (std::size_t i = 0; i < std::min(percorsiMostrati, v.percorsi.size()); ++i)
         l->addWidget(testoUnaRiga(nomeDistintoQt(percorsoBreve(v.percorsi[i], casa)), "Medium", 11.5, tintaGrigio, Qt::ElideMiddle, w));
     if (v.percorsi.size() > percorsiMostrati)
-        l->addWidget(testo(q("e altri " + std::to_string(v.percorsi.size() - percorsiMostrati)), "Medium", 11.5,
+        l->addWidget(testo(q(eAltri(static_cast<std::int64_t>(v.percorsi.size() - percorsiMostrati))), "Medium", 11.5,
                            tintaGrigio, false, w));
     std::vector<std::string> daMostrare(v.percorsi.begin(),
                                         v.percorsi.begin() + static_cast<long>(std::min(percorsiAlFinder, v.percorsi.size())));

@@ -17,6 +17,7 @@
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/TestiTagliati.h"
 #include "interfaccia/Puntini/TestoQt.h"
+#include "motore/Formato/Conteggio.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Disinstalla/AppInstallate.h"
 #include "motore/SpazzaturaAI/PaginaAI.h"
@@ -229,7 +230,7 @@ QWidget* dettagliVoce(const VoceSpazio& v, const ContestoBlocco& c) {
         l->addWidget(new TestoTroncato(nomeDistintoQt(percorsoMostrato(v.percorsi[i], c.casa)), carattere(QStringLiteral("Medium"), 11.5),
                                        t.grigio, Qt::ElideMiddle));
     if (v.percorsi.size() > percorsiMostrati)
-        l->addWidget(testo("e altri " + std::to_string(v.percorsi.size() - percorsiMostrati), "Medium", 11.5, t.grigio));
+        l->addWidget(testo(eAltri(static_cast<std::int64_t>(v.percorsi.size() - percorsiMostrati)), "Medium", 11.5, t.grigio));
     return w;
 }
 

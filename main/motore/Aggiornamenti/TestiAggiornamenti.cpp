@@ -1,5 +1,6 @@
 #include "motore/Aggiornamenti/TestiAggiornamenti.h"
 
+#include "motore/Formato/Conteggio.h"
 #include "motore/Formato/FormatoData.h"
 
 namespace velto::Aggiornamenti {
@@ -26,7 +27,8 @@ std::string rete(const ContoCanali& c) {
                                     " siti delle app con un loro canale ha risposto: forse manca la rete.";
     if (c.raggiunti < c.chiesti)
         return std::to_string(c.chiesti - c.raggiunti) + " dei " + std::to_string(c.chiesti) +
-               " siti delle app con un loro canale non hanno risposto.";
+               " siti delle app con un loro canale " +
+               secondoNumero(c.chiesti - c.raggiunti, "non ha risposto.", "non hanno risposto.");
     return c.chiesti == 1 ? "Ho chiesto la versione al sito dell'unica app con un suo canale."
                           : "Ho chiesto la versione ai " + std::to_string(c.chiesti) + " siti delle app con un loro canale.";
 }

@@ -19,8 +19,8 @@ std::string testoDoveVaIlDisco(const std::vector<std::string>& pezzi, const std:
 }
 
 std::string testoMisureVeloci(int riusate, int misurate) {
-    return "Misure veloci: " + conteggio(riusate, "cartella non cambiata", "cartelle non cambiate") + " dall'ultima analisi, rimisurate " +
-           std::to_string(misurate) + ".";
+    return "Misure veloci: " + conteggio(riusate, "cartella non cambiata", "cartelle non cambiate") + " dall'ultima analisi, " +
+           secondoNumero(misurate, "rimisurata ", "rimisurate ") + std::to_string(misurate) + ".";
 }
 
 std::string testoVersioniDocumenti(const std::optional<std::string>& dimensione) {

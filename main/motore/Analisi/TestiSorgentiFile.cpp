@@ -20,7 +20,7 @@ std::string titoloBackup(std::string_view dispositivo, const std::optional<std::
 }
 
 std::string titoloVersioniVecchie(std::size_t versioni, std::string_view cartella) {
-    return std::to_string(versioni) + " versioni vecchie in " + s(cartella);
+    return conteggio(static_cast<std::int64_t>(versioni), "versione vecchia", "versioni vecchie") + " in " + s(cartella);
 }
 
 std::string spiegaVersioniVecchie(std::string_view tenuto) {
@@ -54,7 +54,8 @@ std::string spiegaFotoSimili(std::string_view tenuta) {
 }
 
 std::string testoFotoSimiliGuardate(std::size_t foto, bool fermato) {
-    return "Foto simili: ho guardato le " + std::to_string(foto) + " foto più recenti" +
+    return (foto == 1 ? std::string("Foto simili: ho guardato la foto più recente")
+                      : "Foto simili: ho guardato le " + std::to_string(foto) + " foto più recenti") +
            (fermato ? ", poi mi sono fermato dopo un minuto" : "") + ".";
 }
 
@@ -64,7 +65,7 @@ std::string spiegaFotogrammi(std::size_t immagini, std::size_t cartelle, std::in
     return std::to_string(immagini) + " immagini numerate in " + conteggio(static_cast<std::int64_t>(cartelle), "cartella", "cartelle") +
            ": sequenze estratte dai video o passaggi di lavorazione. I video, gli script e le "
            "note restano. Ultima modifica " +
-           std::to_string(giorni) + " giorni fa.";
+           conteggio(giorni, "giorno", "giorni") + " fa.";
 }
 
 std::string titoloDoppione(std::string_view tenuto, std::size_t copie) {
@@ -78,7 +79,7 @@ std::string spiegaDoppioni(bool intera, std::string_view tenuto) {
 }
 
 std::string titoloChatLeggere(std::size_t chat) {
-    return "Altre " + std::to_string(chat) + " chat (sotto i 300 MB)";
+    return (chat == 1 ? std::string("Un'altra chat") : "Altre " + std::to_string(chat) + " chat") + " (sotto i 300 MB)";
 }
 
 std::string testoContaFile(std::size_t file) { return std::to_string(file) + " file)"; }

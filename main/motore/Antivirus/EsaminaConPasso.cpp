@@ -11,6 +11,7 @@
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Antivirus/NomiDeiLuoghi.h"
 #include "motore/Antivirus/TestiScansione.h"
+#include "motore/Formato/Conteggio.h"
 #include "piattaforma/Testo.h"
 
 namespace velto {
@@ -79,7 +80,7 @@ std::optional<ControlloMac> rigaFileInterrotti(std::vector<std::string> percorsi
     r.spiegazione = notaFileInParte(attesaScansioneSecondi);
     for (std::size_t i = 0; i < percorsi.size() && i < massimoFileLenti; ++i) r.dettagli.push_back(nomeSenzaEquivoci(nomeVisibile(percorsi[i])));
     if (percorsi.size() > massimoFileLenti)
-        r.dettagli.push_back("e altri " + std::to_string(percorsi.size() - massimoFileLenti));
+        r.dettagli.push_back(eAltri(static_cast<std::int64_t>(percorsi.size() - massimoFileLenti)));
     return r;
 }
 

@@ -99,7 +99,7 @@ std::optional<ControlloMac> rigaCartelleNascoste() {
         const auto nota = note.find(std::filesystem::path(c).filename().string());
         righe.push_back(conTilde(c) + " · " + (nota != note.end() ? nota->second : daGuardare));
     }
-    return ControlloMac{gruppoNascondigli, titolo, Livello::info, std::to_string(nascoste.size()) + ", ferme",
+    return ControlloMac{gruppoNascondigli, titolo, Livello::info, std::to_string(nascoste.size()) + secondoNumero(static_cast<std::int64_t>(nascoste.size()), ", ferma", ", ferme"),
                         notaCartelleNascosteFerme, righe};
 }
 

@@ -61,6 +61,7 @@ std::string valoreShell(int letti, std::size_t daGuardare) {
 }
 
 std::string notaCopioniDaInternet(std::size_t copioni) {
+    if (copioni == 1) return " C'è un copione scaricato da internet: guardalo bene.";
     return " Ci sono " + std::to_string(copioni) + " copioni scaricati da internet: guardali bene.";
 }
 

@@ -93,7 +93,7 @@ std::string numeroRaggruppato(std::int64_t n) { return testoNumero(static_cast<d
 
 std::pair<std::string, std::string> cifraAntivirus(std::optional<std::size_t> trovati, std::int64_t numeroRegole) {
     if (trovati) return {std::to_string(*trovati), *trovati == 1 ? "file sospetto" : "file sospetti"};
-    return {std::to_string(numeroRegole), regoleDelleScansioni};
+    return {std::to_string(numeroRegole), secondoNumero(numeroRegole, "regola", "regole") + diChiSonoLeRegole};
 }
 
 std::vector<RigaRisultato> righeRegole(const FattiRegole& f) {
@@ -147,7 +147,9 @@ RigaRisultato rigaQuarantena(std::size_t elementi) {
 
 std::array<std::string, passiScansione> testiPassi(std::int64_t numeroRegole, std::int64_t fatti, std::int64_t totale,
                                                    bool rete) {
-    return {"Leggo le " + std::to_string(numeroRegole) + " " + regoleDelleScansioni,
+    return {numeroRegole < 1    ? std::string(passoLeggoLeRegoleEdElastic)
+            : numeroRegole == 1 ? "Leggo 1 regola" + std::string(diChiSonoLeRegole)
+                                : "Leggo le " + std::to_string(numeroRegole) + " " + regoleDelleScansioni,
             "Cerco i file da controllare",
             totale < 1 ? std::string("Controllo i file")
                        : "Controllo i file · " + numeroRaggruppato(fatti) + " di " + numeroRaggruppato(totale),
@@ -174,8 +176,8 @@ std::string titoloEsito(std::size_t trovati, bool senzaTutteLeRegole) {
 
 std::string contoEsito(const EsitoAntivirus& e) {
     return std::string(e.fermata ? "Fermato dopo " : "Ho controllato ") + numeroRaggruppato(e.file) + " file (" +
-           testoByte(e.byte) + ") in " + testoDurata(e.durata) + " con " + std::to_string(e.numeroRegole) + " " +
-           regoleDelleScansioni + ", versione " + e.versioneRegole + ".";
+           testoByte(e.byte) + ") in " + testoDurata(e.durata) + " con " + conteggio(e.numeroRegole, "regola", "regole", "nessuna regola") +
+           diChiSonoLeRegole + ", versione " + e.versioneRegole + ".";
 }
 
 std::string testoSaltati(std::int64_t saltati) {
@@ -200,7 +202,7 @@ std::pair<std::vector<std::string>, std::string> dettagliDelControllo(const std:
     const std::size_t n = std::min(dettagli.size(), dettagliMostrati);
     std::vector<std::string> mostrati(dettagli.begin(), dettagli.begin() + static_cast<std::ptrdiff_t>(n));
     std::string altri;
-    if (dettagli.size() > dettagliMostrati) altri = "e altri " + std::to_string(dettagli.size() - dettagliMostrati);
+    if (dettagli.size() > dettagliMostrati) altri = eAltri(static_cast<std::int64_t>(dettagli.size() - dettagliMostrati));
     return {std::move(mostrati), std::move(altri)};
 }
 
@@ -222,9 +224,11 @@ std::string testoSpostoInQuarantena(bool tienePermesso) {
     return "Lo sposto in " + quarantenaMostrata() + ": non potrà partire, e potrai rimetterlo a posto.";
 }
 
-std::string testoSonoInQuarantena(std::size_t ancoraEseguibili) {
-    std::string r = "Sono in " + quarantenaMostrata();
+std::string testoSonoInQuarantena(std::size_t elementi, std::size_t ancoraEseguibili) {
+    if (elementi == 0) return "La quarantena è in " + quarantenaMostrata() + ".";
+    std::string r = secondoNumero(static_cast<std::int64_t>(elementi), "È in ", "Sono in ") + quarantenaMostrata();
     if (ancoraEseguibili == 0) r += ", senza permesso di partire";
+    else if (elementi == 1) r += ". Ha ancora il permesso di partire: è segnato qui sotto";
     else if (ancoraEseguibili == 1) r += ". Uno ha ancora il permesso di partire: è segnato qui sotto";
     else r += ". " + std::to_string(ancoraEseguibili) + " hanno ancora il permesso di partire: sono segnati qui sotto";
     return r + ". Rimetti a posto un file solo se sei sicuro che serve.";
@@ -238,10 +242,13 @@ std::string testoSeLoMettiInQuarantena(bool tienePermesso) {
            ", gli tolgo il permesso di partire e lo puoi rimettere dov'era quando vuoi.";
 }
 
-std::string notaConfermaQuarantena(std::size_t nonTuoiEseguibili) {
-    const std::string resto = "scrivo tutto nel Registro. Li rimetti a posto da «Quarantena». Se un file è di "
-                              "sistema, Velto chiede la password di amministratore.";
+std::string notaConfermaQuarantena(std::size_t scelti, std::size_t nonTuoiEseguibili) {
+    const auto n = static_cast<std::int64_t>(scelti);
+    const std::string resto = "scrivo tutto nel Registro. " + secondoNumero(n, "Lo", "Li") +
+                              " rimetti a posto da «Quarantena». " + secondoNumero(n, "Se è", "Se un file è") +
+                              " di sistema, Velto chiede la password di amministratore.";
     if (nonTuoiEseguibili == 0) return "Non cancello niente: tolgo il permesso di partire e " + resto;
+    if (scelti == 1) return "Non cancello niente e " + resto + nonTuoTienePermesso;
     return std::string("Non cancello niente e ") + resto +
            (nonTuoiEseguibili == 1 ? " Uno non è tuo: Velto da sola non può togliergli il permesso di partire."
                                    : " " + std::to_string(nonTuoiEseguibili) +
@@ -304,8 +311,8 @@ std::optional<PuntiNelGiro> puntiNelGiro(bool sicurezzaAttiva, FaseAntivirus fas
 
 std::string titoloNelGiro(bool scansione, std::int64_t n, std::int64_t numeroRegole) {
     if (scansione || n == 0) return "Antivirus · un puntino, mille file";
-    return "Antivirus · " + numeroRaggruppato(n) + " file con " + std::to_string(numeroRegole) +
-           " " + regoleDelleScansioni;
+    return "Antivirus · " + numeroRaggruppato(n) + " file con " +
+           conteggio(numeroRegole, "regola", "regole", "nessuna regola") + diChiSonoLeRegole;
 }
 
 std::string lineaDaTogliere(const std::vector<TrovatoAntivirus>& trovati) {

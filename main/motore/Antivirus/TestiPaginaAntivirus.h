@@ -26,6 +26,7 @@ namespace velto {
 // wording change is made here once.
 inline constexpr const char* titoloSchedaRegole = "Le regole di Velto";
 inline constexpr const char* regoleDelleScansioni = "regole di Velto ed Elastic";
+inline constexpr const char* diChiSonoLeRegole = " di Velto ed Elastic";   // after a count of rules
 inline constexpr const char* passoLeggoLeRegole = "Leggo le regole di Velto";
 inline constexpr const char* passoLeggoLeRegoleEdElastic = "Leggo le regole di Velto ed Elastic";
 inline constexpr const char* passoProtezioni = "Guardo le protezioni del computer.";
@@ -123,11 +124,11 @@ std::string rigaCosaSuccede(const std::string& percorso);
 // `tienePermesso` for another user's runnable item, whose mode Velto cannot
 // take away (`tieneIlPermessoDiPartire`).
 std::string testoSpostoInQuarantena(bool tienePermesso);            // an arrival's question
-// Above the quarantine's list; `ancoraEseguibili`: the items that kept a permission to run.
-std::string testoSonoInQuarantena(std::size_t ancoraEseguibili);
+// Above the quarantine's list of `elementi`; `ancoraEseguibili`: the items that kept a permission to run.
+std::string testoSonoInQuarantena(std::size_t elementi, std::size_t ancoraEseguibili);
 std::string testoSeLoMettiInQuarantena(bool tienePermesso);         // under a finding's rules
-// Under the chosen findings before the move; `nonTuoiEseguibili`: how many of them keep their permission to run.
-std::string notaConfermaQuarantena(std::size_t nonTuoiEseguibili);
+// Under the `scelti` findings before the move; `nonTuoiEseguibili`: how many of them keep their permission to run.
+std::string notaConfermaQuarantena(std::size_t scelti, std::size_t nonTuoiEseguibili);
 std::string notaMessiInQuarantena(std::size_t spostati);     // after the move
 // Under the move's list at its end: the way to put a file back only when one went in.
 std::string notaFineSpostamento(std::size_t spostati);

@@ -1,5 +1,6 @@
 #include "motore/Antivirus/TestiRegole.h"
 
+#include "motore/Formato/Conteggio.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Testo.h"
 
@@ -41,17 +42,19 @@ std::string erroreRegoleNonMesseAPosto(const std::string& perche) {
 }
 
 std::string erroreSoloRegole(std::size_t nuove, std::size_t prima) {
-    return "solo " + std::to_string(nuove) + " regole (prima " + std::to_string(prima) + ")";
+    return "solo " + conteggio(static_cast<std::int64_t>(nuove), "regola", "regole") + " (prima " + std::to_string(prima) + ")";
 }
 
-std::string erroreSoloEstensioni(std::size_t righe) { return "solo " + std::to_string(righe) + " estensioni gravi"; }
+std::string erroreSoloEstensioni(std::size_t righe) {
+    return "solo " + conteggio(static_cast<std::int64_t>(righe), "estensione grave", "estensioni gravi");
+}
 
 std::string rigaElasticGiaAggiornate(const std::string& commit) {
     return "Regole di Elastic: già all'ultima versione (" + commit + ")";
 }
 
 std::string rigaElasticAggiornate(std::size_t nuove, std::size_t prima, const std::string& commit) {
-    return "Regole di Elastic aggiornate: " + std::to_string(nuove) + " regole (prima " + std::to_string(prima) +
+    return "Regole di Elastic aggiornate: " + conteggio(static_cast<std::int64_t>(nuove), "regola", "regole") + " (prima " + std::to_string(prima) +
            "), commit " + commit;
 }
 
@@ -64,7 +67,8 @@ std::string rigaEstensioniGiaAggiornate(std::int64_t estensioni) {
 }
 
 std::string rigaEstensioniAggiornate(std::size_t righe, std::int64_t prima) {
-    return "Lista nera delle estensioni aggiornata: " + std::to_string(righe) + " estensioni gravi (prima " +
+    return "Lista nera delle estensioni aggiornata: " +
+           conteggio(static_cast<std::int64_t>(righe), "estensione grave", "estensioni gravi") + " (prima " +
            std::to_string(prima) + ")";
 }
 

@@ -66,8 +66,7 @@ std::string fraseRisultato(std::size_t trovati, std::size_t daGuardare, const st
 std::string rigaRegistroScansione(const EsitoAntivirus& e) {
     std::string riga = nomeScansione(e.modo) + ": " + std::to_string(e.file) + " file in " +
                        std::to_string(static_cast<std::int64_t>(std::trunc(std::max(0.0, e.durata)))) +
-                       " s, regole di Velto " + e.versioneRegole + ", " + std::to_string(e.trovati.size()) +
-                       " trovati";
+                       " s, regole di Velto " + e.versioneRegole + ", " + conteggio(static_cast<std::int64_t>(e.trovati.size()), "trovato", "trovati");
     for (std::size_t i = 0; i < e.trovati.size(); ++i) riga += (i == 0 ? ": " : ", ") + e.trovati[i].percorso;
     return riga;
 }

@@ -6,6 +6,7 @@
 #include "motore/Analisi/Andatura.h"
 #include "motore/Finestra/TitoliPagine.h"
 #include "motore/Formato/FormatoByte.h"
+#include "motore/Formato/FormatoDisco.h"
 #include "motore/Puntini/ScaleFigure.h"
 #include "piattaforma/Volume.h"
 
@@ -45,8 +46,8 @@ PuntiniDisco puntiniDisco(const std::optional<StatoDisco>& disco) {
 
 CifraGiro cifraDisco(const std::optional<StatoDisco>& disco) {
     const std::int64_t totale = disco ? disco->totale : totaleSenzaLettura;
-    return {disco ? scriviCifraDisco(disco->libero, totale) : "–",
-            unitaCifraDisco(totale) + " liberi su " + scriviCifraDisco(totale, totale)};
+    const FiguraDisco libero = figuraDisco(disco ? disco->libero : totale);
+    return {disco ? libero.numero : "–", libero.unita + " liberi su " + testoDisco(totale)};
 }
 
 double passoPuntiniDisco(double larghezza, double altezza, int totale, bool conRigaDisco) {

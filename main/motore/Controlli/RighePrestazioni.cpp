@@ -177,7 +177,7 @@ RigaRisultato rigaAccesoDa(double secondi) {
 }
 
 RigaRisultato rigaBatteria(const SaluteBatteria& b) {
-    return RigaRisultato::nuova("Batteria (" + std::to_string(b.cicli) + " cicli)", std::to_string(b.salute) + "%",
+    return RigaRisultato::nuova("Batteria (" + conteggio(b.cicli, "ciclo", "cicli") + ")", std::to_string(b.salute) + "%",
                                 b.salute < sogliaBatteriaPercento ? Livello::attenzione : Livello::bene);
 }
 

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "motore/Controlli/TestiControllo.h"
 #include "motore/Formato/FormatoByte.h"
+#include "motore/Formato/FormatoDisco.h"
 #include "motore/Puntini/TestiKit.h"
 #include "motore/Sistema/Utilita.h"
 
 namespace velto {
 
 namespace {
-constexpr std::int64_t byteGiga = 1'000'000'000, byteTera = 1'000'000'000'000, sogliaTeraByte = 2'000'000'000'000;
+constexpr std::int64_t byteGiga = 1'000'000'000;
 constexpr int puntiniLiberatiMassimi = 12;
 
 // Halves away from zero, as the screens round every shown figure.
@@ -31,16 +31,9 @@ std::optional<std::int64_t> byteLiberati(const std::optional<MisuraMac>& prima, 
     return 0;
 }
 
-std::string scriviSpazioLibero(std::int64_t byte) {
-    byte = std::max<std::int64_t>(byte, 0);
-    if (byte < sogliaTeraByte) return std::to_string(arrotonda(static_cast<double>(byte) / byteGiga)) + " GB";
-    const double tera = static_cast<double>(arrotonda(static_cast<double>(byte) / byteTera * 10)) / 10;
-    if (tera == std::floor(tera)) return std::to_string(static_cast<long long>(tera)) + " TB";
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f", tera);
-    std::string t = buf;
-    std::replace(t.begin(), t.end(), '.', ',');
-    return t + " TB";
+std::string testoLiberiPrimaEDopo(std::int64_t prima, std::int64_t dopo) {
+    const auto [p, d] = coppiaDisco(prima, dopo);
+    return "Da " + p.testo() + " a " + d.testo() + " liberi.";
 }
 
 std::string etichettaLiberati(const std::optional<std::int64_t>& byte) {

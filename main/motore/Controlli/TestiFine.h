@@ -22,8 +22,9 @@ double frazioneFatta(const std::vector<PassoVelto>& passi);
 // without a cleaning freed nothing; unknown while a measure is still missing.
 std::optional<std::int64_t> byteLiberati(const std::optional<MisuraMac>& prima, const std::optional<MisuraMac>& dopo,
                                          const std::optional<std::int64_t>& liberatoAdesso);
-// "120 GB" below 2 TB, "2,4 TB" / "2 TB" from there.
-std::string scriviSpazioLibero(std::int64_t byte);
+// "Da 74,8 GB a 75,0 GB liberi.": the free space before and after the run, as
+// a pair of disk figures (coppiaDisco), so any change shows.
+std::string testoLiberiPrimaEDopo(std::int64_t prima, std::int64_t dopo);
 // "GB liberati", or just "liberati" without a count or a unit.
 std::string etichettaLiberati(const std::optional<std::int64_t>& byte);
 

@@ -4,6 +4,7 @@
 
 #include "motore/Disinstalla/LimitiDisinstalla.h"
 #include "motore/Disinstalla/TestiSchermi.h"
+#include "motore/Formato/Conteggio.h"
 #include "motore/Formato/FormatoByte.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Testo.h"
@@ -64,8 +65,8 @@ AnnuncioCestino testiAnnuncioCestino(const std::vector<Disinstallazione>& inAtte
     a.titolo = n == 1 ? nomeSenzaEquivoci(inAttesa.front().app.nome) + Disinstalla::avvisoENelCestino
                       : std::to_string(n) + Disinstalla::avvisoAppNelCestino;
     a.testo = std::string(n == 1 ? Disinstalla::avvisoHaLasciato : Disinstalla::avvisoHannoLasciato) +
-              (k == 1 ? std::string(Disinstalla::avvisoUnResto) : std::to_string(k) + Disinstalla::avvisoResti) + ", " +
-              testoByte(byte) + Disinstalla::restiDelLAvviso(luoghiResti) + Disinstalla::avvisoLiTogliAnche;
+              Disinstalla::contaResti(k) + ", " + testoByte(byte) + Disinstalla::restiDelLAvviso(luoghiResti) +
+              secondoNumero(static_cast<std::int64_t>(k), Disinstalla::avvisoLoTogliAnche, Disinstalla::avvisoLiTogliAnche);
     std::sort(bid.begin(), bid.end());
     for (std::size_t i = 0; i < bid.size(); ++i) a.chiave += (i ? "," : "") + bid[i];
     return a;

@@ -8,6 +8,7 @@
 #include "motore/AiutanteVelto/ServizioAiutante.h"
 #include "motore/Disinstalla/TestiSchermi.h"
 #include "motore/Formato/FormatoByte.h"
+#include "motore/Formato/FormatoDisco.h"
 #include "motore/Pulizia/Cestino.h"
 #include "motore/Pulizia/EsecuzioneSpazio.h"
 #include "motore/Pulizia/Registro.h"
@@ -393,7 +394,8 @@ private:
         std::string titolo = "Disinstallate: ";
         for (std::size_t i = 0; i < nomi.size(); ++i) titolo += (i ? ", " : "") + nomeSenzaEquivoci(nomi[i]);
         const std::int64_t guadagno = std::max<std::int64_t>(0, e_.dopo - e_.prima);
-        std::vector<std::string> righe{"Spazio libero: " + testoByte(e_.prima) + " prima, " + testoByte(e_.dopo) +
+        const auto [prima, dopo] = coppiaDisco(e_.prima, e_.dopo);
+        std::vector<std::string> righe{"Spazio libero: " + prima.testo() + " prima, " + dopo.testo() +
                                        " dopo (+" + testoByte(guadagno) + ")." +
                                        (e_.nelCestino > 0 ? registroIlRestoPerSempre : registroCancellatoPerSempre)};
         if (e_.nelCestino > 0)

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "motore/Formato/Conteggio.h"
 #include "motore/Formato/FormatoByte.h"
+#include "motore/Formato/FormatoDisco.h"
 #include "motore/Formato/ElencaConE.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Testo.h"
@@ -153,7 +155,7 @@ std::string cartellaDelResto(const std::string& percorso) {
     return barra == 0 ? "/" : percorso.substr(0, barra);
 }
 
-std::string contaResti(std::size_t n) { return n == 1 ? "1 resto" : std::to_string(n) + " resti"; }
+std::string contaResti(std::size_t n) { return conteggio(static_cast<std::int64_t>(n), "resto", "resti"); }
 
 bool nellaProva(const Disinstallazione& d, const Prova& prova) {
     return std::any_of(prova.app.begin(), prova.app.end(), [&](const AppDaTogliere& a) { return a.percorso == d.app.percorso; }) ||
@@ -230,13 +232,13 @@ std::vector<Frase> frasiConferma(const std::vector<Disinstallazione>& trovate, c
     if (!restano.empty())
         f.push_back({"I dati tuoi di " + elencaNomiMostrati(restano) + restanoSulComputer});
     if (const int n = quantiServizi(prova.elementi); n >= 1)
-        f.push_back({"Fermo " + (n == 1 ? std::string("1 servizio all'avvio") : std::to_string(n) + " servizi all'avvio") +
-                     " prima di toglierli."});
+        f.push_back({"Fermo " + conteggio(n, "servizio", "servizi") + " all'avvio prima di " +
+                     secondoNumero(n, "toglierlo", "toglierli") + "."});
     if (nelDock > 0)
         f.push_back({tolgoDaiPreferiti + std::string(nelDock == 1 ? "la sua icona." : "le loro icone.")});
     if (const int k = quantiDiSistema(prova.elementi, prova.app); k >= 1)
-        f.push_back({(k == 1 ? std::string("Un elemento è") : std::to_string(k) + " elementi sono") +
-                     chiedeLaPassword});
+        f.push_back({(k == 1 ? std::string("Un elemento è") : std::to_string(k) + " elementi sono") + " di sistema: " +
+                     secondoNumero(k, "lo", "li") + chiedeLaPassword});
     if (!prova.aperte.empty())
         f.push_back({elencaNomiMostrati(prova.aperte) + " " +
                          (prova.aperte.size() == 1 ? "è ancora aperta: la salto" : "sono ancora aperte: le salto") + ".",
@@ -251,8 +253,8 @@ std::int64_t byteLiberati(const Esito& esito) {
 }
 
 std::string didascaliaFatto(const Esito& esito) {
-    std::string t = "Spazio libero: " + testoByte(esito.prima) + " prima, " + testoByte(esito.dopo) +
-                    " dopo. Scritto nel Registro.";
+    const auto [prima, dopo] = coppiaDisco(esito.prima, esito.dopo);
+    std::string t = "Spazio libero: " + prima.testo() + " prima, " + dopo.testo() + " dopo. Scritto nel Registro.";
     if (esito.nelCestino >= 1)
         t += " " + std::string(registroNelCestino) + testoByte(esito.nelCestino) + ", tornano liberi quando lo svuoti.";
     return t;

@@ -27,8 +27,7 @@ inline constexpr const char* altreEResti = "Le altre app e i resti non vanno nel
 inline constexpr const char* restanoSulComputer = " restano sul computer: se reinstalli l'app li ritrovi.";
 inline constexpr const char* tolgoDaiPreferiti = "Tolgo dalle app preferite del desktop ";
 inline constexpr const char* chiedeLaPassword =
-    " di sistema: li toglie l'aiutante di sistema di Velto. Per quello che non sa fare, Velto chiede la password di "
-    "amministratore.";
+    " toglie l'aiutante di sistema di Velto. Per quello che non sa fare, Velto chiede la password di amministratore.";
 inline constexpr const char* consiglioContenitori =
     "i dati delle altre app sono protetti: Velto non ha il permesso di toccarli";
 // Why a leftover stayed when a folder on its way is a link now.
@@ -119,8 +118,7 @@ inline constexpr const char* avvisoENelCestino = " è nel Cestino";
 inline constexpr const char* avvisoAppNelCestino = " app nel Cestino";
 inline constexpr const char* avvisoHaLasciato = "Ha lasciato ";
 inline constexpr const char* avvisoHannoLasciato = "Hanno lasciato ";
-inline constexpr const char* avvisoUnResto = "1 resto";
-inline constexpr const char* avvisoResti = " resti";
+inline constexpr const char* avvisoLoTogliAnche = ". Togli anche quello?";
 inline constexpr const char* avvisoLiTogliAnche = ". Li togli anche loro?";
 // What the alert says the leftovers are, after their size: ": ~/.config/x", two
 // places joined, or the first and how many more; each place written as every view writes a name.

@@ -1,7 +1,7 @@
 #include "motore/Finestra/RiassuntoSezione.h"
 
 #include "motore/Finestra/TestiFinestra.h"
-#include "motore/Puntini/ScaleFigure.h"
+#include "motore/Formato/FormatoDisco.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +25,7 @@ std::pair<std::string, std::string> separaNumeroEUnita(const std::string& testo)
 Riassunto spazio(const DatiRiassunto& d, bool allaScelta, bool finita, const ScriviByte& scrivi) {
     Riassunto r{"–", "", 0, 0};
     if (d.discoLibero && d.discoTotale) {
-        r.valore = scriviCifraDisco(*d.discoLibero, *d.discoTotale);
+        r.valore = figuraDisco(*d.discoLibero).numero;
         r.quota = std::clamp(static_cast<double>(d.discoUsato) /
                                  static_cast<double>(std::max<std::int64_t>(1, *d.discoTotale)),
                              0.0, 1.0);
@@ -35,8 +35,7 @@ Riassunto spazio(const DatiRiassunto& d, bool allaScelta, bool finita, const Scr
         const auto [numero, unita] = separaNumeroEUnita(scrivi(d.byteSceltiSpazio));
         return {numero, unita + notaDaTogliere, 1, r.quota};
     }
-    const bool tera = d.discoTotale && *d.discoTotale >= sogliaTerabyteDiscoByte;
-    r.nota = std::string(tera ? "TB" : "GB") + notaLiberi;
+    r.nota = figuraDisco(d.discoLibero.value_or(0)).unita + notaLiberi;
     r.tono = finita ? 2 : 0;
     return r;
 }

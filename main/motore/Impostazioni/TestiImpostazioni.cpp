@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "motore/Avvisi/TipoAvviso.h"
+#include "motore/Formato/Conteggio.h"
 #include "motore/Formato/FormatoData.h"
 
 namespace velto {
@@ -13,10 +14,10 @@ std::string testoRegole(const RegoleAggiornate::Stato& stato, const std::vector<
                     ") e lista nera delle estensioni (Malicious Extension Sentry, dati CC BY 4.0). Al massimo una "
                     "volta al giorno, quando apri Velto.";
     if (stato.dataElastic)
-        t += " Elastic: " + std::to_string(stato.regoleElastic.value_or(0)) + " regole, del " +
+        t += " Elastic: " + conteggio(stato.regoleElastic.value_or(0), "regola", "regole") + ", del " +
              dataAbbreviata(*stato.dataElastic) + ".";
     if (stato.dataEstensioni)
-        t += " Lista nera: " + std::to_string(stato.estensioni.value_or(0)) + " estensioni, del " +
+        t += " Lista nera: " + conteggio(stato.estensioni.value_or(0), "estensione", "estensioni") + ", del " +
              dataAbbreviata(*stato.dataEstensioni) + ".";
     if (!ultime.empty()) {
         t += "\n";

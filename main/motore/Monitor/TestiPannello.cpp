@@ -7,6 +7,7 @@
 
 #include "motore/Formato/Conteggio.h"
 #include "motore/Formato/FormatoByte.h"
+#include "motore/Formato/FormatoDisco.h"
 #include "motore/Formato/FormatoNumero.h"
 #include "motore/Monitor/MotoreMonitor.h"
 #include "motore/Puntini/ScaleFigure.h"
@@ -227,8 +228,8 @@ PuntiDisco puntiDisco(std::int64_t totale, std::int64_t libero, std::optional<do
 std::string rigaUsoDisco(std::int64_t totale, std::int64_t libero, std::optional<double> massimo,
                          std::int64_t riservato) {
     const PuntiDisco d = puntiDisco(totale, libero, massimo, riservato);
-    return "Usati " + scriviCifraDisco(usatiDisco(totale, libero, riservato), totale) + " di " + scriviCifraDisco(totale, totale) +
-           " " + unitaCifraDisco(totale) + " · un puntino, " + scriviGigabyte(d.gigabytePerPunto);
+    return "Usati " + testoDisco(usatiDisco(totale, libero, riservato)) + " di " + testoDisco(totale) +
+           " · un puntino, " + scriviGigabyte(d.gigabytePerPunto);
 }
 
 std::string offertaPulizia(const std::vector<VocePulizia>& voci) {

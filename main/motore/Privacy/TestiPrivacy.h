@@ -30,6 +30,7 @@ inline constexpr const char* titoloRecenti = "Documenti e app recenti";
 inline constexpr const char* eApertoNonToccato = " è aperto, non l'ho toccato";
 inline constexpr const char* toltoPerSempre = " · tolto per sempre";
 inline constexpr const char* toltoInParte = " · tolto in parte: ";
+inline constexpr const char* fileNonTolto = " file non tolto";
 inline constexpr const char* fileNonTolti = " file non tolti";
 
 }  // namespace velto

@@ -11,6 +11,7 @@
 
 #include "motore/Analisi/PercorsoIntoccabile.h"
 #include "motore/Analisi/PesoPercorso.h"
+#include "motore/Formato/Conteggio.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Privacy/Privacy.h"
 #include "motore/Privacy/TestiPrivacy.h"
@@ -135,9 +136,10 @@ Esito togli(const std::vector<VocePrivacy>& voci, const std::string& casa, const
         e.byte += c.byte;
         if (via && c.rifiutati > 0)
             e.inParte.push_back(gt + " · " + testoByte(c.byte) + toltoInParte + std::to_string(c.rifiutati) +
-                                fileNonTolti);
+                                secondoNumero(c.rifiutati, fileNonTolto, fileNonTolti));
         else if (via) e.fatte.push_back(gt + " · " + testoByte(c.byte) + toltoPerSempre);
-        else if (c.rifiutati > 0) e.saltate.push_back(gt + ": " + std::to_string(c.rifiutati) + fileNonTolti);
+        else if (c.rifiutati > 0)
+            e.saltate.push_back(gt + ": " + std::to_string(c.rifiutati) + secondoNumero(c.rifiutati, fileNonTolto, fileNonTolti));
     }
     // The lists of recent items are cached by their daemon; it rereads them when restarted.
     if (recenti && casa == Luoghi::diQuestoProcesso().casa.string())

@@ -41,7 +41,7 @@ std::string rimastiConMotivo(const EsitoRimozione& e) {
     for (const auto& r : e.primiRimasti)
         testo += (testo.empty() ? "" : ", ") + nomeSenzaEquivoci(luoghi().mostrato(r.percorso)) + " (" + motivoRimasto(r) + ")";
     const auto detti = static_cast<std::int64_t>(e.primiRimasti.size());
-    if (e.rimasti > detti) testo += " e altri " + std::to_string(e.rimasti - detti);
+    if (e.rimasti > detti) testo += " " + eAltri(e.rimasti - detti);
     return testo;
 }
 

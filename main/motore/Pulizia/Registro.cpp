@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "motore/Formato/FormatoByte.h"
+#include "motore/Formato/FormatoDisco.h"
 #include "motore/Formato/FormatoData.h"
 #include "motore/Pulizia/TestiPulizia.h"
 #include "motore/Sistema/Uscita.h"
@@ -101,8 +102,9 @@ bool scriviNelRegistroAntivirus(const std::string& testo) {
 
 bool scriviRegistroPulizia(const EsitoSpazio& esito, const std::string& origine, const std::filesystem::path& registro) {
     std::string sezione = intestazioneSezione(dataACampi(orologio().adesso()), origine);
+    const auto [prima, dopo] = coppiaDisco(esito.prima, esito.dopo);
     sezione += registroLiberati + testoByte(std::max<std::int64_t>(esito.rimossi, 0)) + registroSpazioLibero +
-               testoByte(esito.prima) + registroPrima + testoByte(esito.dopo) + dopoVariazioneDelDisco +
+               prima.testo() + registroPrima + dopo.testo() + dopoVariazioneDelDisco +
                variazioneDisco(esito.prima, esito.dopo) + ").";
     if (esito.nelCestino > 0) {
         sezione += registroPuliziaNelCestino + testoByte(esito.nelCestino) + tornanoLiberiQuandoLoSvuoti;

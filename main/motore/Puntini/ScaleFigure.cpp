@@ -1,5 +1,6 @@
 #include "motore/Puntini/ScaleFigure.h"
 
+#include "motore/Formato/Conteggio.h"
 #include "motore/Formato/FormatoNumero.h"
 #include "motore/Puntini/TestiKit.h"
 #include "piattaforma/Testo.h"
@@ -91,12 +92,6 @@ std::string scriviGigabyte(double gb) {
     return decimiConVirgola(gb / 100) + " TB";
 }
 
-std::string scriviCifraDisco(std::int64_t byte, std::int64_t riferimento) {
-    if (riferimento < sogliaTerabyteDiscoByte) return interoInCifre(std::round(double(byte) / 1e9));
-    return decimiConVirgola(double(byte) / 1e11);
-}
-
-std::string unitaCifraDisco(std::int64_t riferimento) { return riferimento < sogliaTerabyteDiscoByte ? "GB" : "TB"; }
 
 std::vector<double> raggruppaInMedie(const std::vector<double>& valori, int colonne) {
     const std::size_t c = valori.size();
@@ -227,7 +222,7 @@ std::string scriviQuando(std::chrono::system_clock::time_point data, std::chrono
 std::string elencaPrimiTre(const std::vector<std::string>& nomi) {
     std::string testo;
     for (std::size_t i = 0; i < nomi.size() && i < 3; ++i) testo += (i ? ", " : "") + nomeSenzaEquivoci(nomi[i]);
-    if (nomi.size() > 3) testo += " e altre " + std::to_string(nomi.size() - 3);
+    if (nomi.size() > 3) testo += " " + eAltre(static_cast<std::int64_t>(nomi.size() - 3));
     return testo;
 }
 

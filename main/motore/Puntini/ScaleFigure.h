@@ -35,12 +35,6 @@ std::string scriviScalaPuntino(double gigabytePerPunto);
 // whole gigabytes below 1000 ("12 GB", the fraction dropped), else terabytes
 // with at most one decimal ("1,5 TB", "2 TB").
 std::string scriviGigabyte(double gigabyte);
-// The number of a used-or-free figure out of a disk's total (the reference):
-// whole gigabytes below 2 TB of reference, else terabytes with at most one
-// decimal; `unitaCifraDisco` gives the unit the same reference decides.
-inline constexpr std::int64_t sogliaTerabyteDiscoByte = 2'000'000'000'000;
-std::string scriviCifraDisco(std::int64_t byte, std::int64_t riferimento);
-std::string unitaCifraDisco(std::int64_t riferimento);
 
 // Averages consecutive groups so that at most `colonne` values remain.
 std::vector<double> raggruppaInMedie(const std::vector<double>& valori, int colonne);

@@ -91,6 +91,18 @@ std::optional<std::string> percheNonLetto(const std::optional<PlistIllegibile>& 
     return std::nullopt;
 }
 
+// One question to each manager for all its units: what starts them besides their own switch.
+void segnaAvviiARichiesta(std::vector<ServizioBG>& servizi) {
+    for (const auto ambito : {AmbitoServizi::utente, AmbitoServizi::sistema}) {
+        std::vector<std::string> unita;
+        for (const auto& s : servizi)
+            if (s.sistema == (ambito == AmbitoServizi::sistema)) unita.push_back(s.label);
+        const auto aRichiesta = unitaAvviateARichiesta(ambito, unita);
+        for (auto& s : servizi)
+            if (s.sistema == (ambito == AmbitoServizi::sistema)) s.aRichiesta = aRichiesta.count(s.label) > 0;
+    }
+}
+
 struct Candidato {
     VoceAvvio voce;
     ServizioBG servizio;
@@ -198,6 +210,7 @@ std::vector<ServizioBG> leggi() {
         s.applicaStato(stato.pid, stato.spenti);
         servizi.push_back(std::move(s));
     }
+    segnaAvviiARichiesta(servizi);
     std::stable_sort(servizi.begin(), servizi.end(), [](const ServizioBG& a, const ServizioBG& b) {
         const std::string ma = minuscolo(a.marca), mb = minuscolo(b.marca);
         if (ma != mb) return ma < mb;
@@ -240,9 +253,17 @@ Esito spegniEAccendi(const std::vector<ServizioBG>& spegni, const std::vector<Se
         const auto it = motivi.find(s.id());
         return it == motivi.end() ? std::string() : " (" + it->second + ")";
     };
+    // What can still start a unit is read back once it is off, not taken from before.
+    std::vector<ServizioBG> spentiOra;
+    for (const auto& s : spegni)
+        if (spenti.count(s.id())) spentiOra.push_back(s);
+    segnaAvviiARichiesta(spentiOra);
     Esito e;
     for (const auto& s : spegni) {
-        if (spenti.count(s.id())) e.fatti.push_back("Spento: " + nomeSenzaEquivoci(s.nomeLeggibile()) + " (" + nomeSenzaEquivoci(s.label) + ")");
+        const auto ora = std::find_if(spentiOra.begin(), spentiOra.end(), [&](const ServizioBG& o) { return o.id() == s.id(); });
+        if (ora != spentiOra.end())
+            e.fatti.push_back("Spento: " + nomeSenzaEquivoci(s.nomeLeggibile()) + " (" + nomeSenzaEquivoci(s.label) + ")" +
+                              (ora->aRichiesta ? puoAncoraPartireARichiesta : ""));
         else e.saltati.push_back(nomeSenzaEquivoci(s.nomeLeggibile()) + nonSiESpento + motivo(s));
     }
     for (const auto& s : accendi) {

@@ -26,6 +26,7 @@ struct ServizioBG {
     bool orfano = false;                  // its program is gone
     std::optional<std::int32_t> pid;      // its main process, while it runs
     bool spento = false;                  // switched off
+    bool aRichiesta = false;              // a socket, path, timer or D-Bus name can start it even when switched off
     std::optional<std::string> sospetto;  // why the start-up check finds it suspicious
     std::optional<std::string> nonLetto;  // why its file was not read (then its program is unknown)
 

@@ -1,5 +1,6 @@
 #include "motore/Servizi/TestiServizi.h"
 
+#include "motore/Formato/Conteggio.h"
 #include "motore/Formato/ElencaConE.h"
 #include "piattaforma/Testo.h"
 
@@ -30,5 +31,32 @@ std::string fattoTolteDallAccesso(const std::vector<std::string>& nomi) {
 }
 
 std::string titoloLeTolgo(std::size_t quante) { return quante == 1 ? "La tolgo…" : "Le tolgo…"; }
+
+std::string fraseDopoLoSpegnimento(const std::vector<std::string>& soli, const std::vector<std::string>& aRichiesta) {
+    const auto n = static_cast<std::int64_t>(soli.size()), m = static_cast<std::int64_t>(aRichiesta.size());
+    const std::string nonPartono = secondoNumero(n, "partirà più da solo", "partiranno più da soli") +
+                                   ", neanche dopo un riavvio";
+    const std::string partonoARichiesta = " ancora partire quando un programma " + secondoNumero(m, "lo", "li") +
+                                          " chiama (socket, D-Bus o timer)";
+    if (aRichiesta.empty()) return "Non " + nonPartono + ".";
+    if (soli.empty()) return secondoNumero(m, "Può", "Possono") + partonoARichiesta + ".";
+    return elencaConE(soli) + " non " + nonPartono + "; " + elencaConE(aRichiesta) + " " +
+           secondoNumero(m, "può", "possono") + partonoARichiesta + ".";
+}
+
+std::string fraseServiziDiSistema(std::size_t diSistema, std::size_t tutti) {
+    const auto n = static_cast<std::int64_t>(diSistema);
+    const std::string quali = diSistema == tutti ? secondoNumero(n, "È", "Sono")
+                              : diSistema == 1   ? std::string("Uno è")
+                                                 : std::to_string(diSistema) + " sono";
+    return quali + " di sistema: " + secondoNumero(n, "lo", "li") +
+           " spegne l'aiutante di sistema di Velto. Se non l'hai ancora approvato, te lo chiedo una volta.";
+}
+
+std::string fraseTuoiStrumenti(const std::vector<std::string>& tuoi, std::size_t tutti) {
+    const std::string nomi = elencaConE(tuoi);
+    if (tuoi.size() == tutti) return nomi + (tutti == 1 ? " è un tuo strumento." : " sono tuoi strumenti.");
+    return (tuoi.size() == 1 ? "Tra questi c'è un tuo strumento: " : "Tra questi ci sono tuoi strumenti: ") + nomi + ".";
+}
 
 }  // namespace velto

@@ -28,6 +28,17 @@ std::string fattoTolteDallAccesso(const std::vector<std::string>& nomi);
 // The working title while they are taken off: "La tolgo…", "Le tolgo…".
 std::string titoloLeTolgo(std::size_t quante);
 
+// Before services are switched off, in agreement with how many there are: what
+// stays true of them afterwards (`soli`: those nothing else starts; `aRichiesta`:
+// those that a socket, D-Bus or a timer can still start), which of them the
+// system's helper switches (`diSistema` of `tutti`), and which are the owner's own.
+std::string fraseDopoLoSpegnimento(const std::vector<std::string>& soli, const std::vector<std::string>& aRichiesta);
+std::string fraseServiziDiSistema(std::size_t diSistema, std::size_t tutti);
+std::string fraseTuoiStrumenti(const std::vector<std::string>& tuoi, std::size_t tutti);
+// After a unit is switched off, when something can still start it.
+inline constexpr const char* puoAncoraPartireARichiesta =
+    ", ma può ancora partire quando un programma lo chiama (socket, D-Bus o timer)";
+
 // The groups, reasons and outcome lines of the services and login items, as the
 // pages and the log show them.
 inline constexpr const char* siApreAncoraAllAccesso = "si apre ancora all'accesso";

@@ -178,6 +178,34 @@ std::map<std::string, std::int32_t> leggiPidPrincipali(std::string_view uscita) 
     return r;
 }
 
+std::set<std::string> leggiAvviiARichiesta(std::string_view uscita) {
+    std::set<std::string> r;
+    std::string id;
+    bool aRichiesta = false;
+    const auto chiudi = [&] {
+        if (nomeUnitaServizio(id) && aRichiesta) r.insert(id);
+        id.clear();
+        aRichiesta = false;
+    };
+    for (const auto riga : righe(uscita)) {
+        if (riga.empty()) chiudi();
+        else if (riga.starts_with("Id=")) id = std::string(riga.substr(3));
+        else if ((riga.starts_with("TriggeredBy=") || riga.starts_with("BusName=")) &&
+                 riga.find_first_not_of(' ', riga.find('=') + 1) != std::string_view::npos)
+            aRichiesta = true;
+    }
+    chiudi();
+    return r;
+}
+
+std::set<std::string> unitaAvviateARichiesta(AmbitoServizi ambito, const std::vector<std::string>& unita) {
+    std::vector<std::string> mostra{"show", "--property=TriggeredBy", "--property=BusName", "--property=Id", "--"};
+    for (const auto& u : unita)
+        if (nomeUnitaServizio(u)) mostra.push_back(u);
+    if (mostra.size() == 5) return {};
+    return leggiAvviiARichiesta(esegui(ambito, mostra));
+}
+
 LetturaGestore leggiGestoreServizi(AmbitoServizi ambito) {
     LetturaGestore l;
     l.statiFile = leggiStatiFile(

@@ -233,7 +233,7 @@ TEST(ModaleClaudePagina, AlleggerisceImpacchettaERipristina) {
     EXPECT_EQ(p.scelte(), std::set<int>{chat.pid}) << "the idle chat comes chosen";
     const auto figure = pagina.findChildren<QWidget*>();
     EXPECT_TRUE(std::any_of(figure.begin(), figure.end(), [](QWidget* w) {
-        return w->objectName().endsWith(QStringLiteral(" di memoria · 1 chat accese"));
+        return w->objectName().endsWith(QStringLiteral(" di memoria · 1 chat accesa"));
     }));
     EXPECT_TRUE(haTesto(pagina, QStringLiteral("ferma da 2 ore · -home-io-velto")));
     EXPECT_NE(pagina.findChild<QWidget*>(QStringLiteral("Storico dei file più vecchio di 7 giorni")), nullptr);

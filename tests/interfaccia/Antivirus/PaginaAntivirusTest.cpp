@@ -234,13 +234,13 @@ TEST_F(PaginaAntivirusProva, DallaSceltaAllaQuarantenaEIndietro) {
     EXPECT_TRUE(spunta.contains("EICAR")) << spunta.toStdString();
     prova::spuntaSceglie([&] { return riga(eicar); }, spunta, [&] { return stato().risultato().scelti().contains(eicar); });
 
-    // Unfolding a finding and a check (31 details: 30 lines and "e altri 1").
+    // Unfolding a finding and a check (31 details: 30 lines and "e un altro").
     riga("/home/utente/Downloads/eicar.com")->findChild<Premibile*>("apri")->premi();
     riga("Le app|Senza firma")->findChild<Premibile*>()->premi();
-    EXPECT_TRUE(aspettaFinche([&] { return mostra(vista(), "Regola di Velto «EICAR»: File di prova") && mostra(vista(), "e altri 1"); }));
+    EXPECT_TRUE(aspettaFinche([&] { return mostra(vista(), "Regola di Velto «EICAR»: File di prova") && mostra(vista(), "e un altro"); }));
     EXPECT_TRUE(vista().aperti().contains("/home/utente/Downloads/eicar.com"));
     EXPECT_TRUE(mostra(vista(), "Regola di Velto «EICAR»: File di prova"));
-    EXPECT_TRUE(mostra(vista(), "e altri 1"));
+    EXPECT_TRUE(mostra(vista(), "e un altro"));
     EXPECT_TRUE(mostra(vista(), "/Applications/App29.app"));
     EXPECT_FALSE(mostra(vista(), "/Applications/App30.app"));
     fotografa("risultati");

@@ -50,7 +50,7 @@ TEST_F(GiroPienoProva, UnaSezioneNonControllataMostraLaFiguraFermaEUnaRigaVuota)
         EXPECT_EQ(g.cifra()->numero(), "–") << "nothing read yet";
     }
     GiroPieno spazio(Sezione::spazio, c_, nullptr);
-    EXPECT_EQ(spazio.cifra()->unita(), "GB liberi su 1");
+    EXPECT_EQ(spazio.cifra()->unita(), "GB liberi su 1 GB");
 }
 
 TEST_F(GiroPienoProva, LaSicurezzaInCorsoSegnaLaProtezioneCheStaGuardando) {
@@ -124,7 +124,7 @@ TEST_F(GiroPienoProva, LoSpazioContaIlDiscoEMostraLaRigaDelDiscoSoloDaFermo) {
     GiroPieno g(Sezione::spazio, c_, f_.monitor.get());
     g.resize(900, 700);
     EXPECT_EQ(g.cifra()->numero(), "123");
-    EXPECT_EQ(g.cifra()->unita(), "GB liberi su 494");
+    EXPECT_EQ(g.cifra()->unita(), "GB liberi su 494 GB");
     riempiDiEsempio(c_.motore());
     ASSERT_TRUE(c_.motore().spazio().analisi());
     ASSERT_TRUE(c_.motore().spazio().analisi()->rigaDoveVaIlDisco()) << "the sample analysis has measures";
@@ -137,7 +137,7 @@ TEST_F(GiroPienoProva, LoSpazioContaIlDiscoEMostraLaRigaDelDiscoSoloDaFermo) {
     // A new reading of the disk redraws the figure.
     prova::cambiaLetture(f_.m(), [&](LettureMonitor& r) { r.disco = StatoDisco{4'000'000'000'000, 4'000'000'000'000}; });
     EXPECT_EQ(g.cifra()->numero(), "4");
-    EXPECT_EQ(g.cifra()->unita(), "TB liberi su 4");
+    EXPECT_EQ(g.cifra()->unita(), "TB liberi su 4 TB");
 }
 
 TEST_F(GiroPienoProva, LePrestazioniLeggonoIlMonitorSenzaMaiElencareVelto) {

@@ -196,7 +196,7 @@ TEST_F(PagineControllo, LePagineDiSezioneMostranoLaLoroVistaPiena) {
         EXPECT_TRUE(area->giro()->isVisibleTo(area));
         if (s == Sezione::spazio) {
             EXPECT_EQ(area->giro()->cifra()->numero(), "123");
-            EXPECT_EQ(area->giro()->cifra()->unita(), "GB liberi su 494");
+            EXPECT_EQ(area->giro()->cifra()->unita(), "GB liberi su 494 GB");
         } else {
             EXPECT_EQ(area->giro()->cifra()->numero(), QString::number(std::lround(f.m().letture().cpu)));
             prova::cambiaLetture(f.m(), [&](LettureMonitor& r) { r.cpu = 71.2; });

@@ -83,7 +83,9 @@ TEST_F(ProvaPannello, FissoAccesoSubitoConLeCarteEIlTempoAcceso) {
     // 15.3 GiB of 24 GiB, as every page writes memory.
     EXPECT_EQ(p.memoria()->cifra()->numero(), QStringLiteral("15,3"));
     EXPECT_EQ(p.memoria()->cifra()->unita(), QStringLiteral("di 24 GB"));
-    EXPECT_EQ(p.disco()->cifra()->unita(), QStringLiteral("TB liberi")) << "2 TB exactly is written in terabytes";
+    // 612 GB free on a 2 TB disk: the free space takes the unit of its own size.
+    EXPECT_EQ(p.disco()->cifra()->numero(), QStringLiteral("612"));
+    EXPECT_EQ(p.disco()->cifra()->unita(), QStringLiteral("GB liberi"));
     EXPECT_EQ(p.collegati()->height(), std::max(p.cartaInternet()->height(), 80));
 }
 
@@ -133,7 +135,7 @@ TEST_F(ProvaPannello, DiscoSenzaLetturaOffertaELavoroAltrui) {
 
     prova::cambiaLetture(f.m(), [&](LettureMonitor& r) { r.disco = StatoDisco{200'000'000'000, 500'000'000'000}; });
     EXPECT_EQ(d.campo()->dati().totale, 250);
-    EXPECT_EQ(d.riga()->testo(), QStringLiteral("Usati 300 di 500 GB · un puntino, 2 GB"));
+    EXPECT_EQ(d.riga()->testo(), QStringLiteral("Usati 300 GB di 500 GB · un puntino, 2 GB"));
 
     d.impostaAcceso(0);
     EXPECT_EQ(d.campo()->dati().pieni, 0) << "unlit: no used dot";

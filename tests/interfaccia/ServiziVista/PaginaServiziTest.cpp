@@ -167,7 +167,7 @@ TEST_F(PaginaServizi, SistemaSenzaAiutanteSiSaltaConIlMotivo) {
     EXPECT_NE(tasto(pagina, QStringLiteral("Chiudi")), nullptr);
     p.invertiScelta("system/docker.service");
     p.chiediConferma();
-    EXPECT_TRUE(haTesto(pagina, QStringLiteral("Uno è di sistema: li spegne l'aiutante di sistema di Velto. Se non "
+    EXPECT_TRUE(haTesto(pagina, QStringLiteral("È di sistema: lo spegne l'aiutante di sistema di Velto. Se non "
                                                "l'hai ancora approvato, te lo chiedo una volta.")));
     p.conferma();
     ASSERT_TRUE(prova::aspettaFinche([&] { return p.passo() == PannelloServizi::Passo::fatta; }));

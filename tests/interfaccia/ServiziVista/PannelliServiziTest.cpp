@@ -144,10 +144,18 @@ TEST(ModaleServizi, TitoliEConferma) {
     ASSERT_EQ(t.size(), 4u);
     EXPECT_TRUE(t[0].starts_with("Spengo 3 servizi: Backupd, A Sync · aiutante e B · aiutante. Non partiranno"));
     EXPECT_TRUE(t[1].starts_with("Uno è di sistema"));
-    EXPECT_EQ(t[2], "A Sync · aiutante e B · aiutante li registrano l'app da dentro: se quando la apri lo riaccende, te "
+    EXPECT_EQ(t[2], "A Sync · aiutante e B · aiutante li registrano l'app da dentro: se quando la apri li riaccende, te "
                     "lo dico al prossimo controllo.");
     EXPECT_EQ(t[3], "Non cancello niente: si riaccendono da qui quando vuoi.");
     EXPECT_EQ(ModaleServizi::testoConferma({}, {sis}).front(), "Riaccendo 1 servizio: Backupd.");
+    // One unit alone, which a socket still starts: the words agree with one and say what stays true.
+    auto audio = servizio("org.x.audio", "X");
+    audio.aRichiesta = true;
+    const auto u = ModaleServizi::testoConferma({audio}, {});
+    EXPECT_TRUE(u[0].starts_with("Spengo 1 servizio: ")) << u[0];
+    EXPECT_NE(u[0].find(". Può ancora partire quando un programma lo chiama (socket, D-Bus o timer). Le app restano"),
+              std::string::npos) << u[0];
+    EXPECT_EQ(u[0].find("Non partir"), std::string::npos) << u[0];
 }
 
 TEST(PannelloAccesso, PrimaVisitaPoiLetturaDaSola) {

@@ -289,7 +289,11 @@ TEST(TestiAggiornamenti, QuelloCheHoLettoEQuandoEraAggiornato) {
               std::string::npos) << offline;
     EXPECT_NE(offline.find("Nessuno dei 3 siti delle app con un loro canale ha risposto"), std::string::npos) << offline;
     EXPECT_EQ(messaggioNienteDiNuovo(FontiLette{}), "Non ho potuto controllare niente.");
-    EXPECT_NE(testoFontiLette(FontiLette{false, std::nullopt, false, std::nullopt, {2, 1}}).find("1 dei 2 siti"),
+    EXPECT_NE(testoFontiLette(FontiLette{false, std::nullopt, false, std::nullopt, {5, 4}})
+                  .find("1 dei 5 siti delle app con un loro canale non ha risposto."),
+              std::string::npos);
+    EXPECT_NE(testoFontiLette(FontiLette{false, std::nullopt, false, std::nullopt, {5, 3}})
+                  .find("2 dei 5 siti delle app con un loro canale non hanno risposto."),
               std::string::npos);
     impostaLingua(std::nullopt);
 }

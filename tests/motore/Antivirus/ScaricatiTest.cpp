@@ -76,7 +76,7 @@ TEST(Scaricati, CopioniDaInternetESegnoPerso) {
     const auto righe = controllaScaricati(finte.fonti());
     ASSERT_EQ(righe.size(), 2u);
     EXPECT_EQ(righe[0].livello, Livello::attenzione);
-    EXPECT_TRUE(righe[0].spiegazione.ends_with(" Ci sono 1 copioni scaricati da internet: guardali bene."));
+    EXPECT_TRUE(righe[0].spiegazione.ends_with(" C'è un copione scaricato da internet: guardalo bene."));
     EXPECT_EQ(righe[1].titolo, "Scaricati senza il segno di provenienza");
     EXPECT_EQ(righe[1].dettagli, std::vector<std::string>{"~/Downloads/installa.sh · da cattivo.example"});
 

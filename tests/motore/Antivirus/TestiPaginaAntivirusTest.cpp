@@ -127,6 +127,9 @@ TEST_F(TestiPaginaAntivirus, LeRigheDelleSchede) {
 TEST_F(TestiPaginaAntivirus, IPassiDellaScansione) {
     auto t = testiPassi(412, 1200, 0, true);
     EXPECT_EQ(t[0], "Leggo le 412 regole di Velto ed Elastic");
+    EXPECT_EQ(testiPassi(1, 0, 0, true)[0], "Leggo 1 regola di Velto ed Elastic");
+    EXPECT_EQ(testiPassi(0, 0, 0, true)[0], "Leggo le regole di Velto ed Elastic") << "no count before it is known";
+    EXPECT_EQ(titoloNelGiro(false, 2000, 1), "Antivirus · 2.000 file con 1 regola di Velto ed Elastic");
     EXPECT_EQ(t[2], "Controllo i file");
     EXPECT_EQ(t[3], "Chiedo le impronte dei programmi a rischio a Team Cymru");
     t = testiPassi(412, 1200, 34567, false);
@@ -186,7 +189,7 @@ TEST_F(TestiPaginaAntivirus, IGruppiEIDettagliDeiControlli) {
     trenta.push_back("y");
     std::tie(mostrati, altri) = dettagliDelControllo(trenta);
     EXPECT_EQ(mostrati.size(), 30u);
-    EXPECT_EQ(altri, "e altri 1");
+    EXPECT_EQ(altri, "e un altro");
 }
 
 TEST_F(TestiPaginaAntivirus, ITastiDiOgniFase) {
@@ -264,6 +267,24 @@ TEST_F(TestiPaginaAntivirus, FineDiUnoSpostamento) {
         EXPECT_EQ(fine.testo, c.testo);
         EXPECT_EQ(fine.tutti, c.tutti) << c.testo;
     }
+}
+
+// The notes around the quarantine agree with how many files they speak of.
+TEST_F(TestiPaginaAntivirus, LeNoteDellaQuarantenaSiAccordanoConIFile) {
+    const std::string dove = quarantenaMostrata();
+    EXPECT_EQ(notaConfermaQuarantena(1, 0),
+              "Non cancello niente: tolgo il permesso di partire e scrivo tutto nel Registro. Lo rimetti a posto da "
+              "«Quarantena». Se è di sistema, Velto chiede la password di amministratore.");
+    EXPECT_NE(notaConfermaQuarantena(3, 0).find(". Li rimetti a posto da «Quarantena». Se un file è di sistema,"),
+              std::string::npos);
+    EXPECT_TRUE(notaConfermaQuarantena(1, 1).ends_with(
+        " Non è tuo, e Velto da sola non può togliergli il permesso di partire."));
+    EXPECT_TRUE(notaConfermaQuarantena(3, 1).ends_with(" Uno non è tuo: Velto da sola non può togliergli il permesso di partire."));
+    EXPECT_EQ(testoSonoInQuarantena(0, 0), "La quarantena è in " + dove + ".");
+    EXPECT_EQ(testoSonoInQuarantena(1, 0), "È in " + dove + ", senza permesso di partire. Rimetti a posto un file solo se sei sicuro che serve.");
+    EXPECT_EQ(testoSonoInQuarantena(1, 1), "È in " + dove + ". Ha ancora il permesso di partire: è segnato qui sotto. Rimetti "
+                                           "a posto un file solo se sei sicuro che serve.");
+    EXPECT_TRUE(testoSonoInQuarantena(4, 2).starts_with("Sono in " + dove + ". 2 hanno ancora il permesso di partire"));
 }
 
 TEST_F(TestiPaginaAntivirus, AltriNeiDettagliSiAccorda) {

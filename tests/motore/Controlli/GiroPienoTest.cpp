@@ -27,12 +27,12 @@ TEST(GiroPieno, LaCifraEIPuntiniDelDisco) {
         int totale, pieni;
     };
     const Caso casi[] = {
-        {StatoDisco{123'000'000'000, 494'384'795'648}, "123", "GB liberi su 494", 494, 371},
-        {StatoDisco{1'000'000'000'000, 4'000'000'000'000}, "1", "TB liberi su 4", 400, 300},   // 10 GB a dot
-        {std::nullopt, "–", "GB liberi su 1", 1, 0},
-        {StatoDisco{900'000'000'000, 500'000'000'000}, "900", "GB liberi su 500", 500, 0},     // more free than total: none used
+        {StatoDisco{123'000'000'000, 494'384'795'648}, "123", "GB liberi su 494 GB", 494, 371},
+        {StatoDisco{1'000'000'000'000, 4'000'000'000'000}, "1", "TB liberi su 4 TB", 400, 300},   // 10 GB a dot
+        {std::nullopt, "–", "GB liberi su 1 GB", 1, 0},
+        {StatoDisco{900'000'000'000, 500'000'000'000}, "900", "GB liberi su 500 GB", 500, 0},     // more free than total: none used
         // The blocks kept for root are neither free to write nor used: 42 used, as df and the panel say.
-        {StatoDisco{215'000'000'000, 271'000'000'000, 14'000'000'000}, "215", "GB liberi su 271", 271, 42},
+        {StatoDisco{215'000'000'000, 271'000'000'000, 14'000'000'000}, "215", "GB liberi su 271 GB", 271, 42},
     };
     for (const Caso& c : casi) {
         const CifraGiro cifra = cifraDisco(c.disco);

@@ -99,13 +99,10 @@ TEST(TestiFine, LavoroFattoELiberati) {
     EXPECT_EQ(etichettaLiberati(std::nullopt), "liberati");
 }
 
-TEST(TestiFine, SpazioLiberoInParole) {
-    const std::vector<std::pair<std::int64_t, std::string>> casi{
-        {499'999'999, "0 GB"},           {500'000'000, "1 GB"},           {120'400'000'000, "120 GB"},
-        {1'999'999'999'999, "2000 GB"},  {2'000'000'000'000, "2 TB"},     {2'440'000'000'000, "2,4 TB"},
-        {2'460'000'000'000, "2,5 TB"},   {12'960'000'000'000, "13 TB"},   {-5, "0 GB"},
-    };
-    for (const auto& [byte, testo] : casi) EXPECT_EQ(scriviSpazioLibero(byte), testo) << byte;
+TEST(TestiFine, SpazioLiberoPrimaEDopo) {
+    EXPECT_EQ(testoLiberiPrimaEDopo(74'800'000'000, 75'036'000'000), "Da 74,8 GB a 75,0 GB liberi.")
+        << "236 MB freed show in the figures";
+    EXPECT_EQ(testoLiberiPrimaEDopo(1'500'000'000'000, 1'560'000'000'000), "Da 1,5 TB a 1,6 TB liberi.");
 }
 
 TEST(TestiFine, PuntiniEPrimaDopo) {

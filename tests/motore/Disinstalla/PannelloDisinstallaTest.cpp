@@ -231,7 +231,7 @@ TEST_F(PannelloFinto, AppNelCestinoUnAnnuncioPerRaffica) {
     EXPECT_EQ(timer.back().first, milliseconds(2000));
     scattaTimer();
     ASSERT_EQ(annunci.size(), 1u);   // the older of the two timers was replaced
-    EXPECT_EQ(annunci[0], (std::vector<std::string>{"Alfa è nel Cestino", "Ha lasciato 1 resto, 612 byte: /c/a. Li togli anche loro?",
+    EXPECT_EQ(annunci[0], (std::vector<std::string>{"Alfa è nel Cestino", "Ha lasciato 1 resto, 612 byte: /c/a. Togli anche quello?",
                                                     "com.casa.Alfa"}));
 
     cestinata("Beta", {resto("/c/b1"), resto("/c/b2")});

@@ -155,9 +155,9 @@ TEST(TestiSchermi, RigheEFrasiDellaConferma) {
     for (const auto& f : frasi) testi.push_back(f.testo);
     EXPECT_EQ(testi, (std::vector<std::string>{
                          "L'app e i resti non vanno nel Cestino: non si potranno recuperare.",
-                         "Fermo 1 servizio all'avvio prima di toglierli.",
+                         "Fermo 1 servizio all'avvio prima di toglierlo.",
                          "Tolgo dalle app preferite del desktop le loro icone.",
-                         "Un elemento è di sistema: li toglie l'aiutante di sistema di Velto. Per quello che non sa "
+                         "Un elemento è di sistema: lo toglie l'aiutante di sistema di Velto. Per quello che non sa "
                          "fare, Velto chiede la password di amministratore.",
                          "Uno e Due sono ancora aperte: le salto.", testoGestioneMancante}));
 }

@@ -216,6 +216,9 @@ TEST(Riassunto, CifreDelleSezioni) {
     d.discoLibero = 1'250'000'000'000;
     EXPECT_EQ(riassumiSezione(Sezione::spazio, d, byte).valore, "1,3");
     EXPECT_EQ(riassumiSezione(Sezione::spazio, d, byte).nota, "TB liberi");
+    d.discoLibero = 61'700'000'000;   // the free space takes the unit of its own size, not the disk's
+    EXPECT_EQ(riassumiSezione(Sezione::spazio, d, byte).valore, "62");
+    EXPECT_EQ(riassumiSezione(Sezione::spazio, d, byte).nota, "GB liberi");
     d.fase = FaseControllo::resoconto;
     d.byteSceltiSpazio = 4200;
     r = riassumiSezione(Sezione::spazio, d, byte);

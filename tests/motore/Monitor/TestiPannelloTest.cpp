@@ -122,11 +122,11 @@ TEST(TestiPannello, DiscoScalaPuntiERiga) {
         EXPECT_EQ(d.totale, c.punti) << c.totale;
     }
     EXPECT_EQ(puntiDisco(100'000'000'000, 200'000'000'000, 260).usati, 0) << "free above total uses nothing";
-    EXPECT_EQ(rigaUsoDisco(500'000'000'000, 200'000'000'000, 260), "Usati 300 di 500 GB · un puntino, 2 GB");
-    EXPECT_EQ(rigaUsoDisco(2'000'000'000'000, 500'000'000'000, 260), "Usati 1,5 di 2 TB · un puntino, 10 GB");
-    EXPECT_EQ(rigaUsoDisco(1'999'999'999'999, 0, std::nullopt), "Usati 2000 di 2000 GB · un puntino, 5 GB");
+    EXPECT_EQ(rigaUsoDisco(500'000'000'000, 200'000'000'000, 260), "Usati 300 GB di 500 GB · un puntino, 2 GB");
+    EXPECT_EQ(rigaUsoDisco(2'000'000'000'000, 500'000'000'000, 260), "Usati 1,5 TB di 2 TB · un puntino, 10 GB");
+    EXPECT_EQ(rigaUsoDisco(1'999'999'999'999, 0, std::nullopt), "Usati 2 TB di 2 TB · un puntino, 5 GB");
     // Blocks kept for root are free, not used: 271 GB with 215 to write and 14 kept is 42 used, as df says.
-    EXPECT_EQ(rigaUsoDisco(271'000'000'000, 215'000'000'000, 260, 14'000'000'000), "Usati 42 di 271 GB · un puntino, 2 GB");
+    EXPECT_EQ(rigaUsoDisco(271'000'000'000, 215'000'000'000, 260, 14'000'000'000), "Usati 42 GB di 271 GB · un puntino, 2 GB");
     EXPECT_EQ(puntiDisco(271'000'000'000, 215'000'000'000, 260, 14'000'000'000).usati, 21);
 }
 

@@ -174,7 +174,7 @@ TEST_F(TogliTracce, MetaTraccciaContaSoloIByteTolti) {
         const auto e = Privacy::togli({traccia("Chrome", "com.google.Chrome", {albero}, Tipo::datiSiti)}, casa(),
                                       maiAperto);
         const bool atteso = e.byte >= (1 << 20) && e.byte < (1 << 20) + 65536 &&
-                            e.inParte.size() == 1 && e.inParte[0].ends_with(" · tolto in parte: 1 file non tolti") &&
+                            e.inParte.size() == 1 && e.inParte[0].ends_with(" · tolto in parte: 1 file non tolto") &&
                             e.fatte.empty() && e.saltate.empty();
         _exit(atteso ? 0 : 1);
     }

@@ -180,7 +180,7 @@ TEST_F(Esecuzione, UnaCorsaIntera) {
     EXPECT_GE(esito.rimossi, 2000);
     EXPECT_LT(esito.rimossi, 3'000'000'000);
     EXPECT_NE(r.find(" · analisi profonda dello spazio\n\nLiberati " + testoByte(esito.rimossi) +
-                     ". Spazio libero: 10 GB prima, 12,5 GB dopo (variazione del disco: +2,5 GB). "
+                     ". Spazio libero: 10 GB prima, 13 GB dopo (variazione del disco: +2,5 GB). "
                      "Nel Cestino: 3 GB, tornano liberi quando lo svuoti.\n\n- Voce app · 1 MB · eliminato (1 elemento)\n"),
               std::string::npos)
         << r;
@@ -278,7 +278,7 @@ TEST_F(Esecuzione, NienteDaFareScriveComunqueIlRegistro) {
     EXPECT_TRUE(eventi_.empty());
     EXPECT_EQ(esito.prima, 10'000'000'000);
     EXPECT_EQ(esito.dopo, 12'500'000'000);
-    EXPECT_NE(registro().find("Liberati Zero KB. Spazio libero: 10 GB prima, 12,5 GB dopo (variazione del disco: +2,5 GB).\n"),
+    EXPECT_NE(registro().find("Liberati Zero KB. Spazio libero: 10 GB prima, 13 GB dopo (variazione del disco: +2,5 GB).\n"),
               std::string::npos);
 }
 
@@ -327,7 +327,7 @@ TEST_F(Esecuzione, LiberatiÈCiòCheSeNèAndatoNonLaVariazioneDelDisco) {
     EXPECT_EQ(soloCestino.nelCestino, 24'000'000);
     EXPECT_NE(registro().find("\n\nLiberati " + testoByte(0) + ". Spazio libero: "), std::string::npos) << registro();
     EXPECT_NE(registro().find("\n\nLiberati " + testoByte(attesi) +
-                              ". Spazio libero: 10 GB prima, 9,9 GB dopo (variazione del disco: −100 MB). "
+                              ". Spazio libero: 10,0 GB prima, 9,9 GB dopo (variazione del disco: −100 MB). "
                               "Nel Cestino: 3 MB, tornano liberi quando lo svuoti.\n"),
               std::string::npos)
         << registro();

@@ -48,7 +48,7 @@ TEST(TestiFigure, ScalaCoreMemoriaElenco) {
     EXPECT_EQ(scriviCore(24, 12), "24 core · una colonna ogni 2");
     EXPECT_EQ(scriviCore(8, 0), "8 core · una colonna ogni 8");
 
-    EXPECT_EQ(elencaPrimiTre({"A", "B", "C", "D"}), "A, B, C e altre 1");
+    EXPECT_EQ(elencaPrimiTre({"A", "B", "C", "D"}), "A, B, C e un'altra");
     EXPECT_EQ(elencaPrimiTre({"Safari", "Mail", "Note", "Foto", "Musica"}), "Safari, Mail, Note e altre 2");
     EXPECT_EQ(elencaPrimiTre({"A", "B", "C"}), "A, B, C");
     EXPECT_EQ(elencaPrimiTre({}), "");

@@ -27,18 +27,6 @@ TEST(ScriviGigabyte, TabellaDellaDidascalia) {
     for (auto [gb, atteso] : casi) EXPECT_EQ(scriviGigabyte(gb), atteso) << gb;
 }
 
-TEST(ScriviCifraDisco, StessaUnitaPerIlRiferimento) {
-    constexpr std::int64_t quasiTera = 994'662'584'320, quattroTera = 4'000'000'000'000;
-    EXPECT_EQ(scriviCifraDisco(245'000'000'000, quasiTera), "245");
-    EXPECT_EQ(scriviCifraDisco(499'500'000'000, quasiTera), "500") << "halves round away from zero";
-    EXPECT_EQ(scriviCifraDisco(quattroTera, quattroTera), "4");
-    EXPECT_EQ(scriviCifraDisco(1'250'000'000'000, quattroTera), "1,3");
-    EXPECT_EQ(scriviCifraDisco(940'000'000'000, quattroTera), "0,9");
-    EXPECT_EQ(unitaCifraDisco(quasiTera), "GB");
-    EXPECT_EQ(unitaCifraDisco(1'999'999'999'999), "GB");
-    EXPECT_EQ(unitaCifraDisco(2'000'000'000'000), "TB");
-}
-
 TEST(CifraCheConta, UnitaEDecimaliDelValoreFinale) {
     EXPECT_EQ(testoCifraCheConta(10, std::nullopt), "…");
     EXPECT_EQ(testoCifraCheConta(266, 532), "266");

@@ -151,6 +151,24 @@ TEST_F(ServiziMacchina, SpegnereERiaccendereLeUnitaDellUtente) {
     EXPECT_LT(r.find("- Spento: Zeta sync (zeta-sync.service)\n"), r.find("- SALTATO: Zeta updater: non si è spento\n"));
 }
 
+// A unit that a socket starts is said to be so before it is switched off, and after, from what the manager says then.
+TEST_F(ServiziMacchina, UnaUnitaCheUnSocketAvviaLoDicePrimaEDopo) {
+    aiutante(false);
+    m.aggiungi(prova::UnitaDiProva{"zeta-audio.service", false, "enabled", {}, "/usr/bin/zeta-sync", ""});
+    m.avviataDa("zeta-audio.service", false, "zeta-audio.socket");
+    auto audio = trova("zeta-audio.service");
+    auto sync = trova("zeta-sync.service");
+    EXPECT_TRUE(audio.aRichiesta);
+    EXPECT_FALSE(sync.aRichiesta);
+    audio.aRichiesta = false;
+    sync.aRichiesta = true;
+    const auto e = fuori({audio, sync}, {});
+    EXPECT_EQ(e.fatti, (std::vector<std::string>{
+                           "Spento: Zeta audio (zeta-audio.service), ma può ancora partire quando un programma lo "
+                           "chiama (socket, D-Bus o timer)",
+                           "Spento: Zeta sync (zeta-sync.service)"}));
+}
+
 TEST_F(ServiziMacchina, NienteDaFareNonChiamaNienteENonScrive) {
     aiutante(false);
     const std::string prima = m.chiamate();

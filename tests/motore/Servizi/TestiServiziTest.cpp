@@ -20,5 +20,27 @@ TEST(TestiServizi, LeFrasiDellAccessoSiAccordanoConLeApp) {
     EXPECT_EQ(titoloLeTolgo(2), "Le tolgo…");
 }
 
+// What stays true of services once they are off, and who switches them, agrees with how many there are.
+TEST(TestiServizi, LeFrasiDeiServiziSiAccordanoEDiconoCosaLiAvviaAncora) {
+    const std::vector<std::string> nessuno, uno{"Syncthing"}, due{"Acme agent", "Acme updater"}, audio{"PipeWire"};
+    EXPECT_EQ(fraseDopoLoSpegnimento(uno, nessuno), "Non partirà più da solo, neanche dopo un riavvio.");
+    EXPECT_EQ(fraseDopoLoSpegnimento(due, nessuno), "Non partiranno più da soli, neanche dopo un riavvio.");
+    EXPECT_EQ(fraseDopoLoSpegnimento(nessuno, audio),
+              "Può ancora partire quando un programma lo chiama (socket, D-Bus o timer).");
+    EXPECT_EQ(fraseDopoLoSpegnimento(nessuno, due),
+              "Possono ancora partire quando un programma li chiama (socket, D-Bus o timer).");
+    EXPECT_EQ(fraseDopoLoSpegnimento(due, audio),
+              "Acme agent e Acme updater non partiranno più da soli, neanche dopo un riavvio; PipeWire può ancora "
+              "partire quando un programma lo chiama (socket, D-Bus o timer).");
+    const std::string aiutante = " spegne l'aiutante di sistema di Velto. Se non l'hai ancora approvato, te lo chiedo una volta.";
+    EXPECT_EQ(fraseServiziDiSistema(1, 1), "È di sistema: lo" + aiutante);
+    EXPECT_EQ(fraseServiziDiSistema(1, 3), "Uno è di sistema: lo" + aiutante);
+    EXPECT_EQ(fraseServiziDiSistema(2, 3), "2 sono di sistema: li" + aiutante);
+    EXPECT_EQ(fraseServiziDiSistema(2, 2), "Sono di sistema: li" + aiutante);
+    EXPECT_EQ(fraseTuoiStrumenti(uno, 1), "Syncthing è un tuo strumento.");
+    EXPECT_EQ(fraseTuoiStrumenti(uno, 3), "Tra questi c'è un tuo strumento: Syncthing.");
+    EXPECT_EQ(fraseTuoiStrumenti(due, 3), "Tra questi ci sono tuoi strumenti: Acme agent e Acme updater.");
+}
+
 }  // namespace
 }  // namespace velto

@@ -94,7 +94,7 @@ TEST_F(Installer, versioniVecchieFuoriDaDownload) {
     file("Desktop/Pacchetti/editor_2.1_amd64.deb", 2 * MiB, giorni(10));
     file("Desktop/Pacchetti/editor_2.2_amd64.deb", 900 * 1024, giorni(1));   // under 1 MiB: not in the group
     giraFileUtente(corsa());
-    const auto* dmg = voce("1 versioni vecchie in Desktop/Setup");
+    const auto* dmg = voce("1 versione vecchia in Desktop/Setup");
     ASSERT_TRUE(dmg) << titoli();
     EXPECT_EQ(dmg->percorsi, std::vector<std::string>{in("Desktop/Setup/Tool-1.2.dmg")});
     EXPECT_EQ(dmg->tengo, in("Desktop/Setup/Tool-1.3.dmg"));
@@ -103,8 +103,8 @@ TEST_F(Installer, versioniVecchieFuoriDaDownload) {
     // Named for what it holds on Linux too; the identifier keeps the group's first
     // name, so the choices an earlier version remembered still find the item.
     EXPECT_EQ(dmg->gruppo, "Pacchetti e installer vecchi");
-    EXPECT_EQ(dmg->id, "3|DMG e installer vecchi|1 versioni vecchie in Desktop/Setup|" + in("Desktop/Setup/Tool-1.2.dmg"));
-    const auto* deb = voce("1 versioni vecchie in Desktop/Pacchetti");
+    EXPECT_EQ(dmg->id, "3|DMG e installer vecchi|1 versione vecchia in Desktop/Setup|" + in("Desktop/Setup/Tool-1.2.dmg"));
+    const auto* deb = voce("1 versione vecchia in Desktop/Pacchetti");
     ASSERT_TRUE(deb) << titoli();
     EXPECT_EQ(deb->tengo, in("Desktop/Pacchetti/editor_2.1_amd64.deb"));
     EXPECT_EQ(a->voci.elenco().size(), 2u) << titoli();
@@ -125,7 +125,7 @@ TEST_F(Installer, downloadGrandiEPiccoliPerTipo) {
     const auto* installer = voce("Download piccoli: installer (2)");
     ASSERT_TRUE(installer) << titoli();
     EXPECT_TRUE(installer->consigliato);
-    EXPECT_FALSE(voce("1 versioni vecchie in Downloads"));
+    EXPECT_FALSE(voce("1 versione vecchia in Downloads"));
     const auto* video = voce("Download piccoli: video (3)");
     ASSERT_TRUE(video);
     EXPECT_FALSE(video->consigliato);
@@ -152,7 +152,7 @@ TEST_F(Installer, downloadNellaCartellaDelDesktop) {
     const auto* installer = voce("Download piccoli: installer (2)");
     ASSERT_TRUE(installer) << titoli();
     EXPECT_EQ(installer->percorsi.size(), 2u);
-    EXPECT_FALSE(voce("1 versioni vecchie in Scaricati")) << titoli();
+    EXPECT_FALSE(voce("1 versione vecchia in Scaricati")) << titoli();
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ TEST_F(Doppioni, copiaGiaOffertaNonSiTieneNeSiRipropone) {
     c.improntaFoto = {};
     giraFileUtente(c);
     // The old version is already offered; its only other copy is the kept one: nothing to add.
-    EXPECT_TRUE(voce("1 versioni vecchie in Desktop/Setup")) << titoli();
+    EXPECT_TRUE(voce("1 versione vecchia in Desktop/Setup")) << titoli();
     EXPECT_EQ(a->voci.elenco().size(), 1u) << titoli();
 }
 
