@@ -58,6 +58,11 @@ void alzaLimiteDescrittori();
 // reserves terabytes of addresses, nothing is capped. False when not set.
 bool limitaMemoriaDiQuestoProcesso(std::uint64_t byte);
 
+// Has the kernel end this process (SIGKILL) when its parent ends, then checks
+// that its parent is still `genitore`: one gone before the call has already
+// left this process to another. False when it is not, or the call failed.
+bool finisceColGenitore(int genitore);
+
 // A variable of this process's environment; nothing when it is not set.
 std::optional<std::string> variabileDiAmbiente(const char* nome);
 

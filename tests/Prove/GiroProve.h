@@ -34,13 +34,14 @@ struct GiroProve {
 // compiled rules are not the trial's: the program's start prepares them in the
 // background for the home it runs in, and they may land while a trial runs
 // (or still be half written, under the atomic writer's hidden name, when the
-// trial's program ends before its preparing child).
+// trial's program ends before its preparing child), nor is the lock that
+// keeps those preparing children to one at a time.
 inline std::vector<std::filesystem::path> avanziInCache(const std::filesystem::path& cache) {
     std::vector<std::filesystem::path> avanzi;
     if (!std::filesystem::exists(cache)) return avanzi;
     for (const auto& e : std::filesystem::directory_iterator(cache)) {
         const std::string nome = e.path().filename().string();
-        if (!nome.starts_with("regole-") && !nome.starts_with(".regole-")) avanzi.push_back(e.path());
+        if (!nome.starts_with("regole-") && !nome.starts_with(".regole-") && nome != "prepara-regole.lock") avanzi.push_back(e.path());
     }
     return avanzi;
 }

@@ -1,13 +1,5 @@
 #include "motore/Antivirus/PreparaRegole.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/file.h>
-#include <sys/prctl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
@@ -17,8 +9,10 @@
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "piattaforma/Descrittore.h"
 #include "piattaforma/Impostazioni.h"
+#include "piattaforma/LucchettoFile.h"
 #include "piattaforma/Processo.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/QuestoProcesso.h"
 
 namespace velto::PreparaRegole {
 
@@ -28,8 +22,8 @@ constexpr const char* argomento = "--prepara-regole";
 // a child that outlasts it is stuck.
 constexpr auto limite = std::chrono::minutes(10);
 
-std::optional<pid_t> pidDa(const std::string& testo) {
-    pid_t pid = 0;
+std::optional<int> pidDa(const std::string& testo) {
+    int pid = 0;
     const auto [fine, errore] = std::from_chars(testo.data(), testo.data() + testo.size(), pid);
     if (errore != std::errc() || fine != testo.data() + testo.size() || pid <= 1) return std::nullopt;
     return pid;
@@ -40,13 +34,7 @@ std::optional<pid_t> pidDa(const std::string& testo) {
 Descrittore prendiLucchetto() {
     std::error_code ec;
     std::filesystem::create_directories(luoghi().cacheApp(), ec);
-    Descrittore fd(::open(fileLucchetto().c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
-    struct stat st {};
-    if (!fd.valido() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return Descrittore();
-    int esito;
-    while ((esito = ::flock(fd.get(), LOCK_EX)) != 0 && errno == EINTR) {
-    }
-    return esito == 0 ? std::move(fd) : Descrittore();
+    return aspettaLucchetto(fileLucchetto());
 }
 }  // namespace
 
@@ -59,7 +47,7 @@ void principale(const std::vector<std::string>& argomenti) {
         if (!genitore) return;
         // Killed with the parent from now on; a parent gone before this line
         // has already left the child to another one.
-        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != *genitore) std::_Exit(1);
+        if (!finisceColGenitore(*genitore)) std::_Exit(1);
     }
     Impostazioni::soloLetturaNelProcesso();
     const Descrittore lucchetto = prendiLucchetto();
@@ -73,7 +61,7 @@ bool inFiglio() {
     if (eseguibile.empty()) return false;
     RichiestaProcesso r;
     r.eseguibile = eseguibile;
-    r.argomenti = {argomento, std::to_string(::getpid())};
+    r.argomenti = {argomento, std::to_string(pidDiQuestoProcesso())};
     r.erroreNelNulla = true;
     r.erroreInUscita = false;
     r.limite = limite;

@@ -3,6 +3,8 @@
 #include <malloc.h>
 #include <pthread.h>
 #include <sched.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -106,6 +108,10 @@ unsigned nucleiDiQuestoProcesso() {
     if (::sched_getaffinity(0, sizeof insieme, &insieme) == 0 && CPU_COUNT(&insieme) > 0)
         return static_cast<unsigned>(CPU_COUNT(&insieme));
     return std::max(1u, std::thread::hardware_concurrency());
+}
+
+bool finisceColGenitore(int genitore) {
+    return ::prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && ::getppid() == genitore;
 }
 
 void alzaLimiteDescrittori() {
