@@ -5,6 +5,7 @@
 #include <QAccessibleInterface>
 #include <QApplication>
 #include <QTest>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -236,6 +237,49 @@ std::vector<DifettoTab> difettiDellaSpunta(QWidget& radice) {
         }
     }
     return difetti;
+}
+
+namespace {
+
+// A fault the audit finds that another piece of work mends: where the focus
+// goes after an action, a list that takes several stops, the security
+// findings and their order, scrolling into view. Each is passed over until
+// that work lands; then its line goes. Keyed by page, state, rule and control.
+struct Concessione {
+    const char* pagina;
+    const char* stato;
+    const char* regola;
+    const char* controllo;
+};
+
+const Concessione concessioni[] = {
+    {"", "", "", ""},
+};
+
+bool concesso(const std::string& pagina, const std::string& stato, const DifettoTab& d) {
+    return std::any_of(std::begin(concessioni), std::end(concessioni), [&](const Concessione& c) {
+        return c.pagina == pagina && c.stato == stato && c.regola == d.regola && c.controllo == d.controllo;
+    });
+}
+
+}  // namespace
+
+void controllaFermate(QWidget& vista, const std::string& pagina, const std::string& stato,
+                      const std::vector<QWidget*>& regioni) {
+    QWidget* finestra = vista.window();
+    if (finestra->windowFlags() & Qt::WindowDoesNotAcceptFocus)
+        ADD_FAILURE() << pagina << ", " << stato << ": its window takes no keyboard, none of its controls can be reached";
+    finestra->activateWindow();
+    if (!QTest::qWaitForWindowActive(finestra, 30000)) {
+        ADD_FAILURE() << pagina << ", " << stato << ": its window never became active";
+        return;
+    }
+    if (std::getenv("VELTO_FERMATE_TAB")) std::fprintf(stderr, "%s, %s:\n", pagina.c_str(), stato.c_str());
+    std::vector<DifettoTab> difetti = difettiDelleFermate(vista, regioni);
+    for (DifettoTab& d : difettiDellaSpunta(vista)) difetti.push_back(std::move(d));
+    for (const DifettoTab& d : difetti)
+        if (!concesso(pagina, stato, d))
+            ADD_FAILURE() << pagina << ", " << stato << ": " << d.regola << " «" << d.controllo << "» " << d.cosa;
 }
 
 }  // namespace velto::prova

@@ -32,14 +32,6 @@ struct FermataTab {
 // visits them, starting after the focus as it is now; the focus is put back.
 std::vector<FermataTab> fermateTab(QWidget& radice);
 
-// A fault the audit may find but that another piece of work mends: known,
-// kept apart, and passed over until that work lands.
-struct Concessione {
-    std::string pagina, stato;
-    std::string regola;      // "in vista", "nome", "distinto", "ordine", "elenco", "spazio"
-    std::string controllo;   // the stop's name, as the fault names it
-};
-
 // One fault: the rule it breaks ("in vista", "nome", "distinto", "ordine",
 // "elenco", "spazio"), the stop it names and what is wrong.
 struct DifettoTab {
@@ -53,5 +45,11 @@ std::vector<DifettoTab> difettiDelleFermate(QWidget& radice, const std::vector<Q
 // the same tick, which is still the same object and says its new state.
 // Empty when there is no tick or it held; else the fault.
 std::vector<DifettoTab> difettiDellaSpunta(QWidget& radice);
+
+// The audit of one state: every rule above read on `vista` (its window made
+// active first), each fault not in the allowances a test failure that names
+// the page, the state, the rule and the control.
+void controllaFermate(QWidget& vista, const std::string& pagina, const std::string& stato,
+                      const std::vector<QWidget*>& regioni = {});
 
 }  // namespace velto::prova

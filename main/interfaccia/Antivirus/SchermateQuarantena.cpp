@@ -175,13 +175,16 @@ QWidget* elencoQuarantena(const std::vector<ElementoQuarantena>& elenco, const D
         lr->setContentsMargins(0, 4, 0, 0);
         if (domanda.chiede(e.id)) {
             auto* annulla = tastoPuntiLargo("Annulla", false, 100, tasti);
+            annulla->impostaOggetto(nomeDistintoQt(nomeFile(e.originale)));
             QObject::connect(annulla, &QAbstractButton::clicked, r, [a = azioni.annulla] { if (a) a(); });
             auto* si = tastoPuntiLargo("Sì, rimetti", true, 130, tasti);
+            si->impostaOggetto(nomeDistintoQt(nomeFile(e.originale)));
             QObject::connect(si, &QAbstractButton::clicked, r, [a = azioni.rimetti, e] { if (a) a(e); });
             lr->addWidget(annulla);
             lr->addWidget(si);
         } else {
             auto* rimetti = tastoPuntiLargo("Rimetti a posto", false, 160, tasti);
+            rimetti->impostaOggetto(nomeDistintoQt(nomeFile(e.originale)));
             QObject::connect(rimetti, &QAbstractButton::clicked, r, [a = azioni.chiedi, id = e.id] { if (a) a(id); });
             lr->addWidget(rimetti);
         }

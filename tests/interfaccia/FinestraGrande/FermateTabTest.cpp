@@ -9,7 +9,11 @@
 #include <QApplication>
 #include <QTest>
 
+#include <QVBoxLayout>
+
 #include <algorithm>
+#include <deque>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -28,14 +32,25 @@
 #include "interfaccia/Controlli/PagineSezioni.h"
 #include "interfaccia/Controlli/SchermataFine.h"
 #include "interfaccia/FermateTab.h"
+#include "interfaccia/PagineDiProva.h"
 #include "interfaccia/FinestraGrande/BarraIndice.h"
 #include "interfaccia/FinestraGrande/FinestraPuntini.h"
 #include "interfaccia/FinestraVetro/FinestraSagomata.h"
 #include "interfaccia/Monitor/MonitorFinto.h"
 #include "interfaccia/Monitor/PannelloPuntini.h"
+#include "interfaccia/Controlli/BarreRisultato.h"
+#include "interfaccia/Spazio/SpazioPieno.h"
+#include "motore/Pulizia/EsecuzioneSpazio.h"
+#include "motore/Pulizia/PreparaPassi.h"
+#include "supporto/PianificatoreFinto.h"
+#include "interfaccia/PrivacyVista/ModalePrivacy.h"
+#include "interfaccia/PrivacyVista/PannelloPrivacy.h"
+#include "interfaccia/ServiziVista/ModaleServizi.h"
 #include "motore/Antivirus/StatoAntivirus.h"
 #include "motore/Controlli/MotoreControlli.h"
 #include "motore/Finestra/VoceIndice.h"
+#include "supporto/Fixture.h"
+#include "supporto/ServiziDiProva.h"
 
 namespace velto {
 namespace {
@@ -43,13 +58,6 @@ namespace {
 using L = LivelloRiga;
 
 constexpr int larghezza = 1120, altezza = 780;
-
-// Faults the audit finds that another piece of work mends (where the focus
-// goes after an action, a list that takes several stops, the security
-// findings and their order, scrolling into view). Each is passed over until
-// that work lands; then its line goes. Keyed by page, state, rule and control.
-const std::vector<prova::Concessione> concessioni = {
-};
 
 struct Stato {
     std::string pagina, stato;
@@ -77,22 +85,96 @@ EsitoAntivirus treTrovati() {
     return e;
 }
 
+VoceSpazio voce(const std::string& id, int grado, const std::string& gruppo, const std::filesystem::path& percorso,
+                std::int64_t byte, VoceSpazio::Azione azione = VoceSpazio::Azione::elimina()) {
+    VoceSpazio v;
+    v.id = id;
+    v.grado = grado;
+    v.gruppo = gruppo;
+    v.titolo = "Voce " + id;
+    v.percorsi = {percorso.string()};
+    v.byte = byte;
+    v.contato = byte;
+    v.azione = std::move(azione);
+    v.spiegazione = "Si ricrea da sola.";
+    v.cosaPerdi = "niente";
+    v.consigliato = grado == 1;
+    return v;
+}
+
+// The space page and its bar over a check of their own, whose analysis is a
+// fixture home and whose run is the product's; the work meant for another
+// thread waits in a queue emptied at each step.
+struct SpazioDiProva {
+    prova::LuoghiDiProva luoghi;
+    std::shared_ptr<OrologioFinto> orologio = std::make_shared<OrologioFinto>(std::chrono::system_clock::now());
+    std::shared_ptr<prova::PianificatoreFinto> pianificatore = std::make_shared<prova::PianificatoreFinto>(orologio);
+    Controlli c;
+    AnalisiSpazio analisi;
+    std::deque<std::function<void()>> coda;
+    QWidget ospite;
+
+    SpazioDiProva() {
+        impostaOrologio(orologio);
+        impostaPianificatore(pianificatore);
+        const std::filesystem::path casa = luoghi.casa();
+        prova::scriviFile(casa / ".cache/app/a.bin", std::string(2'000'000, 'a'));
+        prova::scriviFile(casa / ".cache/altra/b.bin", std::string(1'000'000, 'a'));
+        prova::scriviFile(casa / "Downloads/vecchio.deb", std::string(3'000'000, 'b'));
+        analisi.voci = {voce("cache", 1, "Cache delle app", casa / ".cache/app", 2'000'000),
+                        voce("altra", 1, "Cache delle app", casa / ".cache/altra", 1'000'000),
+                        voce("deb", 3, "Installatori vecchi", casa / "Downloads/vecchio.deb", 3'000'000,
+                             VoceSpazio::Azione::cestino())};
+        VoceSpazio esclusa = voce("inuso", 2, "Cache delle app", casa / ".cache/inuso", 9'000'000);
+        esclusa.esclusa = true;
+        analisi.voci.push_back(esclusa);
+        analisi.datiApp = {DatoApp{"WhatsApp", 10737418240, (casa / ".var/app/wa").string(), "Si alleggerisce dall'app.", {}}};
+        ServiziControlli s;
+        s.sfondo = [this](std::function<void()> lavoro) { coda.push_back(std::move(lavoro)); };
+        s.analizzaSpazio = [this](GradoControllo, Avanzamento, ServiziControlli::FineAnalisi fine) {
+            fine(analisi);
+            return std::function<void()>([] {});
+        };
+        s.preparaPassi = [](const std::vector<VoceSpazio>& v, const std::set<std::string>& n) { return preparaPassiPulizia(v, n); };
+        s.nomiAppAperte = [] { return std::set<std::string>{}; };
+        s.appAncoraAperte = [](const std::vector<VoceSpazio>&) { return std::vector<std::string>{}; };
+        s.eseguiPulizia = [](const std::vector<PassoPulizia>& p, const std::string& o, const EventoPulizia& e, double) {
+            return eseguiPulizia(p, o, e, 0);
+        };
+        s.discoAvvio = [] { return std::optional<SpazioDisco>(SpazioDisco{50'000'000'000, 100'000'000'000}); };
+        c.motore().impostaServizi(std::move(s));
+        c.motore().giro().controllaSezione(Sezione::spazio);
+        svuota();
+        pianificatore->scorri(std::chrono::seconds(5));
+        auto* l = new QVBoxLayout(&ospite);
+        l->addWidget(new SpazioPieno(c), 1);
+        l->addWidget(new BarraSpazio(c));
+        ospite.resize(812, 700);
+        ospite.show();
+    }
+    ~SpazioDiProva() {
+        impostaPianificatore(std::shared_ptr<Pianificatore>(std::shared_ptr<Pianificatore>{}, &prova::pianificatoreDiProva()));
+        impostaOrologio(nullptr);
+    }
+    void svuota() {
+        while (!coda.empty()) {
+            auto f = std::move(coda.front());
+            coda.pop_front();
+            f();
+        }
+    }
+    QWidget* ferma() {
+        prova::smaltisciEventi();
+        return prova::vistaFerma(ospite) ? &ospite : nullptr;
+    }
+};
+
 void registraConIControlli() {
     prova::registraOgniPagina();
     auto& pagine = FabbricaPagine::condivisa().pagine;
     for (Sezione s : tutteLeSezioni)
         pagine[paginaDellaSezione(s)] = [s](bool) -> QWidget* { return new PaginaSezione(s, Controlli::condiviso()); };
     pagine[VoceIndice::generale] = [](bool) -> QWidget* { return new PaginaGenerale(Controlli::condiviso()); };
-}
-
-bool concesso(const std::string& pagina, const std::string& stato, const prova::DifettoTab& d,
-              std::set<const prova::Concessione*>& usate) {
-    for (const prova::Concessione& c : concessioni)
-        if (c.pagina == pagina && c.stato == stato && c.regola == d.regola && c.controllo == d.controllo) {
-            usate.insert(&c);
-            return true;
-        }
-    return false;
 }
 
 class FermateTab : public prova::ProvaConPagine {
@@ -119,29 +201,17 @@ protected:
     }
 
     void controlla(const std::vector<Stato>& stati) {
-        std::set<const prova::Concessione*> usate;
         for (const Stato& s : stati) {
             QWidget* vista = s.porta();
             if (!vista) {
                 ADD_FAILURE() << s.pagina << ", " << s.stato << ": the state was not reached";
                 continue;
             }
-            vista->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(vista->window(), 30000)) << s.pagina << ", " << s.stato;
-            if (std::getenv("VELTO_FERMATE_TAB")) std::fprintf(stderr, "%s, %s:\n", s.pagina.c_str(), s.stato.c_str());
             std::vector<QWidget*> regioni;
             if (vista == &finestra_) regioni = {contenuto_->barra(), contenuto_->contenuto()};
-            std::vector<prova::DifettoTab> difetti = prova::difettiDelleFermate(*vista, regioni);
-            for (prova::DifettoTab& d : prova::difettiDellaSpunta(*vista)) difetti.push_back(std::move(d));
-            for (const prova::DifettoTab& d : difetti)
-                if (!concesso(s.pagina, s.stato, d, usate))
-                    ADD_FAILURE() << s.pagina << ", " << s.stato << ": " << d.regola << " «" << d.controllo << "» " << d.cosa;
+            prova::controllaFermate(*vista, s.pagina, s.stato, regioni);
             if (s.lascia) s.lascia();
         }
-        for (const prova::Concessione& c : concessioni)
-            if (!usate.contains(&c))
-                std::fprintf(stderr, "note: the allowance %s, %s, %s «%s» is no longer needed\n", c.pagina.c_str(),
-                             c.stato.c_str(), c.regola.c_str(), c.controllo.c_str());
     }
 
     prova::MonitorFinto monitor_;
@@ -202,6 +272,91 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          if (!scansiona()) return nullptr;
                          return pagina(VoceIndice::sicurezza);
                      }, nullptr});
+
+    // The tool pages on machines of the tests' own, each a window of its own.
+    std::unique_ptr<SpazioDiProva> spazio;
+    stati.push_back({"spazio", "after its analysis", [&]() -> QWidget* {
+                         spazio = std::make_unique<SpazioDiProva>();
+                         return spazio->ferma();
+                     }, nullptr});
+    stati.push_back({"spazio", "its confirmation", [&]() -> QWidget* {
+                         spazio.reset();   // afresh: the last state's ticks were pressed
+                         spazio = std::make_unique<SpazioDiProva>();
+                         spazio->c.motore().spazio().avviaPuliziaSpazio();
+                         spazio->svuota();
+                         if (spazio->c.motore().spazio().rifSpazio() != Rifinitura::conferma) return nullptr;
+                         return spazio->ferma();
+                     }, nullptr});
+    stati.push_back({"spazio", "at its end", [&]() -> QWidget* {
+                         MotoreControlli& ms = spazio->c.motore();
+                         ms.spazio().confermaPuliziaSpazio();
+                         prova::smaltisciEventi();
+                         spazio->svuota();
+                         spazio->pianificatore->scorri(std::chrono::seconds(3));
+                         spazio->svuota();
+                         if (ms.spazio().rifSpazio() != Rifinitura::fatta) return nullptr;
+                         return spazio->ferma();
+                     }, [&] { spazio.reset(); }});
+    std::unique_ptr<prova::LuoghiDiProva> casaPrivacy;
+    std::unique_ptr<PannelloPrivacy> privacy;
+    std::unique_ptr<ModalePrivacy> paginaPrivacy;
+    stati.push_back({"privacy", "with traces, a browser open", [&]() -> QWidget* {
+                         casaPrivacy = std::make_unique<prova::LuoghiDiProva>();
+                         std::filesystem::copy(std::filesystem::path(VELTO_CARTELLA_DATI_PROVE) / "Privacy/casa",
+                                               casaPrivacy->casa(), std::filesystem::copy_options::recursive);
+                         privacy = std::make_unique<PannelloPrivacy>();
+                         paginaPrivacy = std::make_unique<ModalePrivacy>(*privacy, true);
+                         paginaPrivacy->resize(720, 900);
+                         paginaPrivacy->show();
+                         if (!prova::aspettaFinche([&] { return privacy->letti() && !privacy->leggendo(); })) return nullptr;
+                         for (const auto& g : privacy->gruppi()) privacy->invertiTendina(g.first);
+                         prova::smaltisciEventi();
+                         return paginaPrivacy.get();
+                     }, [&] {
+                         paginaPrivacy.reset();
+                         privacy.reset();
+                         casaPrivacy.reset();
+                     }});
+    std::unique_ptr<prova::MacchinaServizi> macchina;
+    std::unique_ptr<PannelloServizi> servizi;
+    std::unique_ptr<PannelloAccesso> accesso;
+    std::unique_ptr<ModaleServizi> paginaServizi;
+    stati.push_back({"servizi", "in background, groups open", [&]() -> QWidget* {
+                         macchina = std::make_unique<prova::MacchinaServizi>();
+                         for (const char* p : {"/usr/bin/syncthing", "/opt/acme/bin/acme"}) macchina->programma(p);
+                         using U = prova::UnitaDiProva;
+                         macchina->aggiungi(U{"syncthing.service", false, "enabled", 301, "/usr/bin/syncthing", ""});
+                         macchina->aggiungi(U{"syncthing-inotify.service", false, "enabled", 302, "/usr/bin/syncthing", ""});
+                         macchina->aggiungi(U{"acme-agent.service", false, "enabled", 303, "/opt/acme/bin/acme", ""});
+                         macchina->aggiungi(U{"vecchio-backup.service", false, "disabled", {}, "/usr/bin/true", ""});
+                         prova::scriviFile(macchina->l.casa() / ".config/autostart/note.desktop",
+                                           "[Desktop Entry]\nType=Application\nName=Note\nExec=/usr/bin/true\n");
+                         prova::scriviFile(macchina->l.casa() / ".config/autostart/orologio.desktop",
+                                           "[Desktop Entry]\nType=Application\nName=Orologio\nExec=/usr/bin/true\n");
+                         servizi = std::make_unique<PannelloServizi>();
+                         accesso = std::make_unique<PannelloAccesso>();
+                         paginaServizi = std::make_unique<ModaleServizi>(*servizi, *accesso, true);
+                         paginaServizi->resize(720, 1000);
+                         paginaServizi->show();
+                         if (!prova::aspettaFinche([&] { return servizi->letti() && !servizi->leggendo(); })) return nullptr;
+                         for (const auto& g : servizi->accesiPerMarca()) servizi->invertiTendina(g.first);
+                         prova::smaltisciEventi();
+                         return paginaServizi.get();
+                     }, nullptr});
+    stati.push_back({"servizi", "at login", [&]() -> QWidget* {
+                         auto* vai = prova::tasto(*paginaServizi, QStringLiteral("Vai ad All'accesso ›"));
+                         if (!vai) return nullptr;
+                         vai->click();
+                         if (!prova::aspettaFinche([&] { return prova::haTesto(*paginaServizi, QStringLiteral("App all'accesso")); }))
+                             return nullptr;
+                         prova::smaltisciEventi();
+                         return paginaServizi.get();
+                     }, [&] {
+                         paginaServizi.reset();
+                         accesso.reset();
+                         servizi.reset();
+                         macchina.reset();
+                     }});
 
     // The tray panel and an alert pill, windows of their own.
     std::unique_ptr<PannelloPuntini> pannello;
