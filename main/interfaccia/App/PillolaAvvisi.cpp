@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QEasingCurve>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QShortcut>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -149,12 +151,14 @@ void PillolaAvviso::paintEvent(QPaintEvent*) {
 }
 
 CorniceAvviso::CorniceAvviso(const AvvisoVisibile& a, bool inFinestra, bool menoMoto, Schema schema, QWidget* madre)
-    : QWidget(madre, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
-                         (madre ? Qt::WindowFlags() : Qt::WindowStaysOnTopHint)),
+    : QWidget(madre, Qt::Tool | Qt::FramelessWindowHint | (madre ? Qt::WindowFlags() : Qt::WindowStaysOnTopHint)),
       inFinestra_(inFinestra), menoMoto_(menoMoto), schema_(schema) {
     setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_ShowWithoutActivating);   // it shows without taking the keyboard from what the person does
     setAttribute(Qt::WA_DeleteOnClose);
+    auto* vai = new QShortcut(QKeySequence(Qt::Key_F6), this);
+    vai->setContext(Qt::ApplicationShortcut);
+    connect(vai, &QShortcut::activated, this, &CorniceAvviso::alternaTastiera);
     setWindowTitle(QStringLiteral("Velto"));
     pillola_ = new PillolaAvviso(a, schema, this);
     const int alto = inFinestra ? margineAltoInFinestra : margineAltoSospesa;
@@ -166,6 +170,22 @@ CorniceAvviso::CorniceAvviso(const AvvisoVisibile& a, bool inFinestra, bool meno
         return forma;
     });
     impostaDentro(0);
+}
+
+void CorniceAvviso::alternaTastiera() {
+    if (isActiveWindow()) {
+        if (QWidget* torna = daDove_ ? daDove_.data() : parentWidget()) torna->activateWindow();
+        return;
+    }
+    daDove_ = QApplication::activeWindow();
+    raise();
+    activateWindow();
+    pillola_->tastoAzione()->setFocus(Qt::ShortcutFocusReason);
+}
+
+void CorniceAvviso::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) return pillola_->tastoDopo()->click();
+    QWidget::keyPressEvent(e);
 }
 
 QPoint CorniceAvviso::posizioneCarta() const {
@@ -217,6 +237,13 @@ QWidget* finestraOspite() {
 PillolaAvvisi::PillolaAvvisi() : scadenza_(new QTimer(this)) {
     scadenza_->setSingleShot(true);
     connect(scadenza_, &QTimer::timeout, this, [this] { chiudi(false); });
+    // While the pill holds the keyboard it stays; from when the keyboard leaves it, it has its time again.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* prima, QWidget* dopo) {
+        if (!finestra_) return;
+        const bool eraDentro = prima && finestra_->isAncestorOf(prima), eDentro = dopo && finestra_->isAncestorOf(dopo);
+        if (eDentro && !eraDentro) scadenza_->stop();
+        else if (eraDentro && !eDentro) scadenza_->start(misure::pillolaScadenzaMs);
+    });
     // Opening the panel or the big window is acting on the alert: the dot goes.
     connect(&Monitor::condiviso(), &Monitor::puntinoDaTogliere, this, [this] { togliPuntino(); });
 }
@@ -225,6 +252,8 @@ PillolaAvvisi& PillolaAvvisi::condivisa() {
     static auto* p = new PillolaAvvisi;
     return *p;
 }
+
+bool PillolaAvvisi::scade() const { return scadenza_->isActive(); }
 
 void PillolaAvvisi::impostaPulsante(QSystemTrayIcon* icona) { pulsante_ = icona; }
 
