@@ -5,6 +5,7 @@
 #include <QAccessibleInterface>
 #include <QApplication>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,9 +77,9 @@ FermataTab fermata(QWidget* w, QWidget& radice) {
     return f;
 }
 
-bool stessaFermata(const FermataTab& a, const FermataTab& b) {
-    return a.vista == b.vista && a.nome == b.nome && a.dove == b.dove;
-}
+// The walk is back where it began: the same control (a view that draws
+// several, on the same one of them), wherever an animation has moved it.
+bool stessaFermata(const FermataTab& a, const FermataTab& b) { return a.vista == b.vista && a.nome == b.nome; }
 
 // Whether `w` takes Tab in its window as QWidget::focusNextPrevChild picks it.
 bool prendeTab(QWidget* w, QWidget* finestra) {
@@ -179,7 +180,10 @@ std::vector<DifettoTab> difettiDelleFermate(QWidget& radice, const std::vector<Q
                                    " have this name and do not say what each acts on"});
     for (const auto& [elenco, quante] : fermatePerElenco)
         if (quante > 1) {
-            const auto prima = std::find_if(fermate.begin(), fermate.end(), [e = elenco](const FermataTab& f) { return f.elenco == e; });
+            // Named by its first tick in reading order, wherever the walk began.
+            const FermataTab* prima = nullptr;
+            for (const FermataTab& f : fermate)
+                if (f.elenco == elenco && (!prima || f.luogo.top() < prima->luogo.top())) prima = &f;
             difetti.push_back({"elenco", nomeFermata(*prima), "its list takes " + std::to_string(quante) + " Tab stops"});
         }
     // The reading order within each region of the view (the sidebar, the
@@ -210,10 +214,12 @@ std::vector<DifettoTab> difettiDelleFermate(QWidget& radice, const std::vector<Q
 
 std::vector<DifettoTab> difettiDellaSpunta(QWidget& radice) {
     const std::vector<FermataTab> fermate = fermateTab(radice);
-    const auto spunta = std::find_if(fermate.begin(), fermate.end(), [](const FermataTab& f) {
-        CasellaElenco* c = f.vista ? casellaDi(f.vista.data()) : nullptr;
-        return c && c->premibile();
-    });
+    // The first tick in reading order, wherever the walk began.
+    auto spunta = fermate.end();
+    for (auto f = fermate.begin(); f != fermate.end(); ++f) {
+        CasellaElenco* c = f->vista ? casellaDi(f->vista.data()) : nullptr;
+        if (c && c->premibile() && (spunta == fermate.end() || f->luogo.top() < spunta->luogo.top())) spunta = f;
+    }
     if (spunta == fermate.end()) return {};
     const std::string chi = nomeFermata(*spunta);
     QPointer<QWidget> casella = spunta->vista;
@@ -292,7 +298,7 @@ bool concesso(const std::string& pagina, const std::string& stato, const Difetto
 void controllaFermate(QWidget& vista, const std::string& pagina, const std::string& stato,
                       const std::vector<QWidget*>& regioni) {
     QWidget* finestra = vista.window();
-    if (finestra->windowFlags() & Qt::WindowDoesNotAcceptFocus)
+    if (finestra->windowHandle() && (finestra->windowHandle()->flags() & Qt::WindowDoesNotAcceptFocus))
         ADD_FAILURE() << pagina << ", " << stato << ": its window takes no keyboard, none of its controls can be reached";
     finestra->activateWindow();
     if (!QTest::qWaitForWindowActive(finestra, 30000)) {

@@ -121,8 +121,11 @@ QWidget* resocontoSpostamento(const DatiSpostamento& d) {
     for (const ElementoQuarantena& e : d.spostati)
         le->addWidget(rigaConPallino(new PallinoAntivirus(StatoPasso::fatto),
                                      testo(nomeDistintoQt(nomeFile(e.originale)) + QStringLiteral(" · in quarantena"), "Medium", 14, tintaInchiostro)));
-    for (const std::string& n : d.nonSpostati)
-        le->addWidget(rigaConPallino(new Anello, testo(q(n), "Medium", 14, tintaInchiostro, true)));
+    for (const std::string& n : d.nonSpostati) {
+        auto* motivo = testo(q(n), "Medium", 14, tintaInchiostro, true);
+        motivo->rendiCopiabile();   // it may hold the command to paste in the Terminal
+        le->addWidget(rigaConPallino(new Anello, motivo));
+    }
     std::vector<PallinoAntivirus*> pulsanti;
     const auto da = static_cast<std::size_t>(std::max<std::int64_t>(d.spostando, 0));
     for (std::size_t i = da; i < d.scelti.size(); ++i) {

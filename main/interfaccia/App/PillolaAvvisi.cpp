@@ -151,12 +151,14 @@ void PillolaAvviso::paintEvent(QPaintEvent*) {
 }
 
 CorniceAvviso::CorniceAvviso(const AvvisoVisibile& a, bool inFinestra, bool menoMoto, Schema schema, QWidget* madre)
-    : QWidget(madre, Qt::Tool | Qt::FramelessWindowHint | (madre ? Qt::WindowFlags() : Qt::WindowStaysOnTopHint)),
+    : QWidget(madre, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                         (madre ? Qt::WindowFlags() : Qt::WindowStaysOnTopHint)),
       inFinestra_(inFinestra), menoMoto_(menoMoto), schema_(schema) {
     setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_ShowWithoutActivating);   // it shows without taking the keyboard from what the person does
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose);
     auto* vai = new QShortcut(QKeySequence(Qt::Key_F6), this);
+    vai->setObjectName(QStringLiteral("F6"));
     vai->setContext(Qt::ApplicationShortcut);
     connect(vai, &QShortcut::activated, this, &CorniceAvviso::alternaTastiera);
     setWindowTitle(QStringLiteral("Velto"));
@@ -173,14 +175,24 @@ CorniceAvviso::CorniceAvviso(const AvvisoVisibile& a, bool inFinestra, bool meno
 }
 
 void CorniceAvviso::alternaTastiera() {
-    if (isActiveWindow()) {
+    QWindow* w = windowHandle();
+    if (!w) return;
+    // It shows without taking the keyboard from what the person does; only F6 lets it take it.
+    if (isAncestorOf(QApplication::focusWidget())) {
+        w->setFlag(Qt::WindowDoesNotAcceptFocus, true);
         if (QWidget* torna = daDove_ ? daDove_.data() : parentWidget()) torna->activateWindow();
         return;
     }
     daDove_ = QApplication::activeWindow();
+    w->setFlag(Qt::WindowDoesNotAcceptFocus, false);
     raise();
     activateWindow();
     pillola_->tastoAzione()->setFocus(Qt::ShortcutFocusReason);
+}
+
+void CorniceAvviso::congeda() {
+    if (auto* vai = findChild<QShortcut*>(QStringLiteral("F6"))) vai->setEnabled(false);
+    if (isAncestorOf(QApplication::focusWidget())) alternaTastiera();
 }
 
 void CorniceAvviso::keyPressEvent(QKeyEvent* e) {
@@ -339,6 +351,7 @@ void PillolaAvvisi::chiudi(bool subito) {
     QPointer<CorniceAvviso> c = finestra_;
     finestra_ = nullptr;
     madre_ = nullptr;
+    c->congeda();
     if (animazione_) animazione_->stop();
     if (subito) return smonta(c);
     auto* a = new QVariantAnimation(c);

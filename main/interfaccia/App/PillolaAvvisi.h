@@ -57,6 +57,8 @@ public:
     bool inFinestra() const { return inFinestra_; }
     // F6: the keyboard to the pill's first button, or back to the window it came from.
     void alternaTastiera();
+    // The pill is going: F6 is no longer its, and the keyboard it holds goes back.
+    void congeda();
 
 protected:
     void paintEvent(QPaintEvent*) override;

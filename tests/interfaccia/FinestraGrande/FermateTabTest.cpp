@@ -367,12 +367,17 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          prova::smaltisciEventi();
                          return pannello.get();
                      }, [&] { pannello.reset(); }});
-    stati.push_back({"pillola", "shown", [&]() -> QWidget* {
+    stati.push_back({"pillola", "shown, F6 pressed", [&]() -> QWidget* {
                          PillolaAvvisi::condivisa().mostra({"disco", "Disco quasi pieno", "Restano 400 MB.", "Apri lo Spazio", false},
                                                            false, [] {});
                          auto* f = PillolaAvvisi::condivisa().finestra();
                          if (!f || !prova::aspettaFinche([f] { return f->isVisible(); })) return nullptr;
-                         prova::smaltisciEventi();
+                         // Reached as the person reaches it: F6 from the window with the keyboard.
+                         finestra_.activateWindow();
+                         if (!QTest::qWaitForWindowActive(&finestra_, 30000) || !QApplication::focusWidget()) return nullptr;
+                         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+                         if (!prova::aspettaFinche([f] { return f->isAncestorOf(QApplication::focusWidget()) && f->dentro() >= 1.0; }))
+                             return nullptr;
                          return f;
                      }, [] { PillolaAvvisi::condivisa().chiudi(true); }});
 
