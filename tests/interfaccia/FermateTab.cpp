@@ -280,6 +280,7 @@ const Concessione concessioni[] = {
     {"spazio", "after its analysis", "elenco", "Spazzatura vera"},
     {"privacy", "with traces, a browser open", "elenco", "Cronologia"},
     {"servizi", "in background, groups open", "elenco", "Il tuo utente (root)"},
+    {"ai", "its tools found", "elenco", "Altri modelli di AI"},
     // Space on a tick whose page rebuilds: the keyboard falls out of the page.
     {"impostazioni", "at rest", "spazio", "Guarda i file che arrivano"},
     {"spazio", "after its analysis", "spazio", "Spazzatura vera"},

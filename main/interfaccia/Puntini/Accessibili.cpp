@@ -41,7 +41,7 @@ bool haParole(const QString& t) {
 // The words `w` shows, in reading order: the texts of its shown labels and
 // drawn texts (a view's accessible name), leaving out glyphs and the controls inside it, which have names of their own.
 QString nomeDaiTestiMostrati(const QWidget* w) {
-    std::vector<std::pair<QPoint, QString>> testi;
+    std::vector<std::pair<QRect, QString>> testi;
     const std::function<void(const QWidget*)> raccogli = [&](const QWidget* v) {
         for (const QObject* o : v->children()) {
             const auto* f = qobject_cast<const QWidget*>(o);
@@ -51,17 +51,28 @@ QString nomeDaiTestiMostrati(const QWidget* w) {
             if (const auto* l = qobject_cast<const QLabel*>(f); l && t.isEmpty()) t = l->text();
             t = t.simplified();
             if (haParole(t) && Qt::mightBeRichText(t)) t = QTextDocumentFragment::fromHtml(t).toPlainText().simplified();
-            if (haParole(t)) testi.emplace_back(f->mapTo(w, QPoint(0, 0)), t);
+            if (haParole(t)) testi.emplace_back(QRect(f->mapTo(w, QPoint(0, 0)), f->size()), t);
             else raccogli(f);
         }
     };
     raccogli(w);
-    std::stable_sort(testi.begin(), testi.end(), [](const auto& a, const auto& b) {
-        return a.first.y() != b.first.y() ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
+    // Line by line (texts whose heights overlap share a line, whatever their
+    // sizes), each line from the left.
+    std::stable_sort(testi.begin(), testi.end(), [](const auto& a, const auto& b) { return a.first.top() < b.first.top(); });
+    std::vector<int> riga(testi.size());
+    for (std::size_t i = 0, fondo = 0; i < testi.size(); ++i) {
+        const bool nuova = i == 0 || testi[i].first.top() >= testi[fondo].first.bottom();
+        riga[i] = i == 0 ? 0 : riga[i - 1] + (nuova ? 1 : 0);
+        if (nuova || testi[i].first.bottom() > testi[fondo].first.bottom()) fondo = i;
+    }
+    std::vector<std::size_t> ordine(testi.size());
+    for (std::size_t i = 0; i < ordine.size(); ++i) ordine[i] = i;
+    std::stable_sort(ordine.begin(), ordine.end(), [&](std::size_t a, std::size_t b) {
+        return riga[a] != riga[b] ? riga[a] < riga[b] : testi[a].first.left() < testi[b].first.left();
     });
     QStringList parti;
-    for (const auto& t : testi)
-        if (!parti.contains(t.second)) parti << t.second;
+    for (const std::size_t i : ordine)
+        if (!parti.contains(testi[i].second)) parti << testi[i].second;
     return parti.join(QStringLiteral(", "));
 }
 

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include <QDateTime>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -46,6 +47,12 @@
 #include "interfaccia/PrivacyVista/ModalePrivacy.h"
 #include "interfaccia/PrivacyVista/PannelloPrivacy.h"
 #include "interfaccia/ServiziVista/ModaleServizi.h"
+#include "interfaccia/SpazzaturaAI/StatoAI.h"
+#include "interfaccia/SpazzaturaAI/VistaSpazzaturaAI.h"
+#include "interfaccia/Aggiornamenti/PannelloAggiornamenti.h"
+#include "interfaccia/DisinstallaVista/DisinstallaOsservato.h"
+#include "motore/SpazzaturaAI/PaginaAI.h"
+#include "../../motore/Analisi/Sorgenti/AiutiSorgenti.h"
 #include "motore/Antivirus/StatoAntivirus.h"
 #include "motore/Controlli/MotoreControlli.h"
 #include "motore/Finestra/VoceIndice.h"
@@ -273,7 +280,50 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          return pagina(VoceIndice::sicurezza);
                      }, nullptr});
 
+    stati.push_back({"disinstalla", "its updates tab", [&]() -> QWidget* {
+                         using A = Aggiornamenti::Aggiornamento;
+                         std::vector<A> elenco;
+                         for (const char* nome : {"Pittore", "Blender"})
+                             elenco.push_back({std::string("/Applications/") + nome + ".app", nome, "1.0", "1.1", A::Fonte::sparkle, std::nullopt});
+                         elenco.push_back({"/Applications/Firefox.app", "Firefox", "1.0", std::nullopt, A::Fonte::propria, std::nullopt});
+                         PannelloAggiornamenti::condiviso().impostaRisultato(elenco, QDateTime::currentDateTime(), false);
+                         PannelloDisinstalla& d = DisinstallaOsservato::condiviso().motore();
+                         d.impostaScheda(PannelloDisinstalla::Scheda::aggiornamenti);
+                         QWidget* w = pagina(VoceIndice::disinstalla);
+                         return prova::aspettaFinche([&] { return !d.leggendo(); }) ? w : nullptr;
+                     }, [] {
+                         DisinstallaOsservato::condiviso().motore().impostaScheda(PannelloDisinstalla::Scheda::togli);
+                         PannelloAggiornamenti::condiviso().impostaRisultato({}, std::nullopt, false);
+                     }});
+
     // The tool pages on machines of the tests' own, each a window of its own.
+    std::unique_ptr<prova::LuoghiDiProva> casaAI;
+    std::unique_ptr<StatoAI> statoAI;
+    std::unique_ptr<VistaSpazzaturaAI> paginaAI;
+    stati.push_back({"ai", "its tools found", [&]() -> QWidget* {
+                         casaAI = std::make_unique<prova::LuoghiDiProva>();
+                         const std::filesystem::path casa = casaAI->casa();
+                         prova::fileAllocato(casa / ".local/share/claude/versions/2.0.1", 5 * prova::MiB);
+                         prova::fileAllocato(casa / ".codex/cache/c", 3 * prova::MiB);
+                         prova::scriviFile(casa / ".codex/auth.json", "{}");
+                         prova::fileAllocato(casa / ".config/Cursor/Cache/a", 2 * prova::MiB);
+                         prova::fileAllocato(casa / ".cache/huggingface/hub/models--org--nome/blobs/x", 10 * prova::MiB);
+                         auto s = ServiziStatoAI::predefiniti();
+                         s.ultimaAnalisiSpazio = [] { return std::optional<AnalisiSpazio>(); };
+                         s.appAperte = [] { return std::set<std::string>{}; };
+                         statoAI = std::make_unique<StatoAI>(s);
+                         paginaAI = std::make_unique<VistaSpazzaturaAI>(*statoAI);
+                         paginaAI->resize(760, 1000);
+                         paginaAI->show();
+                         MotoreStatoAI& ai = statoAI->motore();
+                         if (!prova::aspettaFinche([&] { return !ai.cerca() && ai.analisi(); })) return nullptr;
+                         prova::smaltisciEventi();
+                         return prova::vistaFerma(*paginaAI) ? paginaAI.get() : nullptr;
+                     }, [&] {
+                         paginaAI.reset();
+                         statoAI.reset();
+                         casaAI.reset();
+                     }});
     std::unique_ptr<SpazioDiProva> spazio;
     stati.push_back({"spazio", "after its analysis", [&]() -> QWidget* {
                          spazio = std::make_unique<SpazioDiProva>();
