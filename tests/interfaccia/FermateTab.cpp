@@ -199,9 +199,12 @@ std::vector<DifettoTab> difettiDelleFermate(QWidget& radice, const std::vector<Q
         for (const FermataTab& f : fermate)
             if (regioneDi(f) == r) giro.push_back(f);
         if (giro.size() < 2) continue;
-        const auto primo = std::min_element(giro.begin(), giro.end(), [](const FermataTab& a, const FermataTab& b) {
-            return a.luogo.top() != b.luogo.top() ? a.luogo.top() < b.luogo.top() : a.luogo.left() < b.luogo.left();
+        // The first in reading order: the highest, or one on its line further left.
+        auto primo = std::min_element(giro.begin(), giro.end(), [](const FermataTab& a, const FermataTab& b) {
+            return a.luogo.top() < b.luogo.top();
         });
+        for (auto f = giro.begin(); f != giro.end(); ++f)
+            if (leggePrima(primo->luogo, f->luogo)) primo = f;
         std::rotate(giro.begin(), primo, giro.end());
         for (std::size_t i = 1; i < giro.size(); ++i)
             if (leggePrima(giro[i - 1].luogo, giro[i].luogo))
@@ -281,9 +284,11 @@ const Concessione concessioni[] = {
     {"privacy", "with traces, a browser open", "elenco", "Cronologia"},
     {"servizi", "in background, groups open", "elenco", "Il tuo utente (root)"},
     {"ai", "its tools found", "elenco", "Altri modelli di AI"},
+    {"disinstalla", "its leftovers", "elenco", "Pittore"},
     // Space on a tick whose page rebuilds: the keyboard falls out of the page.
     {"impostazioni", "at rest", "spazio", "Guarda i file che arrivano"},
     {"spazio", "after its analysis", "spazio", "Spazzatura vera"},
+    {"disinstalla", "its leftovers", "spazio", "Pittore"},
     // The security findings: the pressed tick goes, the keyboard with it.
     {"sicurezza", "with three findings", "spazio", "File di prova EICAR (innocuo) · fattura.com"},
 };
