@@ -230,6 +230,7 @@ QWidget* VistaAggiornamenti::riga(const Aggiornamento& a) {
         const QString titolo =
             a.fonte == Aggiornamento::Fonte::appStore ? QString::fromUtf8(Aggiornamenti::apriCentroSoftware) : QStringLiteral("Apri l'app");
         auto* apri = tastoPuntiLargo(titolo, false, larghezzaTasto(titolo), w);
+        apri->impostaOggetto(nomeDistintoQt(a.nome));
         connect(apri, &QAbstractButton::clicked, [a] { apriAggiornamento(a); });
         h->addWidget(apri);
     }

@@ -1,5 +1,7 @@
 #include "interfaccia/Antivirus/ArriviAntivirus.h"
 
+#include <filesystem>
+
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -29,8 +31,11 @@ std::pair<TestoTinto::Tinta, double> coloreArrivo(EsitoArrivo::Livello l) {
     return {tintaVerde, 1};
 }
 
-QWidget* tasto(QLayout* l, const char* titolo, bool pieno, int larghezza, std::function<void()> azione) {
+// A button of an arrival's row: a screen reader hears which file it acts on.
+QWidget* tasto(QLayout* l, const char* titolo, bool pieno, int larghezza, std::function<void()> azione,
+               const std::string& percorso) {
     auto* t = tastoPuntiLargo(titolo, pieno, larghezza);
+    t->impostaOggetto(nomeDistintoQt(std::filesystem::path(percorso).filename().string()));
     QObject::connect(t, &QAbstractButton::clicked, t, [azione = std::move(azione)] { if (azione) azione(); });
     l->addWidget(t);
     return t;
@@ -66,12 +71,12 @@ QWidget* rigaPiena(const EsitoArrivo& a, const DomandaConferma& domanda, const A
     if (domanda.chiede(id)) {
         c->addWidget(testo(q(testoSpostoInQuarantena(tieneIlPermessoDiPartire(a.percorso))), "Medium", 12.5,
                            tintaGrigio, true));
-        tasto(lb, "Annulla", false, 100, az.annulla);
-        tasto(lb, "Sì, sposta", true, 130, [f = az.sposta, a] { if (f) f(a); });
+        tasto(lb, "Annulla", false, 100, az.annulla, a.percorso);
+        tasto(lb, "Sì, sposta", true, 130, [f = az.sposta, a] { if (f) f(a); }, a.percorso);
     } else {
-        tasto(lb, "Metti in quarantena", pericoloso, 200, [f = az.chiedi, id] { if (f) f(id); });
-        if (a.tipo == EsitoArrivo::Tipo::servizio) tasto(lb, "Spegnilo", false, 120, [f = az.spegnilo, a] { if (f) f(a); });
-        tasto(lb, "Lascia", false, 100, [f = az.lascia, id] { if (f) f(id); });
+        tasto(lb, "Metti in quarantena", pericoloso, 200, [f = az.chiedi, id] { if (f) f(id); }, a.percorso);
+        if (a.tipo == EsitoArrivo::Tipo::servizio) tasto(lb, "Spegnilo", false, 120, [f = az.spegnilo, a] { if (f) f(a); }, a.percorso);
+        tasto(lb, "Lascia", false, 100, [f = az.lascia, id] { if (f) f(id); }, a.percorso);
     }
     c->addWidget(tasti);
     return w;

@@ -154,8 +154,11 @@ void AntivirusInPagina::aggiorna() {
         l->addWidget(testo(q(fine.testo), "Semi", 16, fine.tutti ? tintaVerde : tintaSegnale));
         // A reason can carry what to do by hand (a command): it wraps rather
         // than being cut, and a name's line breaks still show as on one line.
-        for (const std::string& n : m.quarantena().nonSpostati())
-            l->addWidget(testo(nomeQt("Non spostato, " + n), "Medium", 12.5, tintaSegnale, true));
+        for (const std::string& n : m.quarantena().nonSpostati()) {
+            auto* motivo = testo(nomeQt("Non spostato, " + n), "Medium", 12.5, tintaSegnale, true);
+            motivo->rendiCopiabile();   // it may hold the command to paste in the Terminal
+            l->addWidget(motivo);
+        }
     }
     // What stayed after a move (left unticked, or not moved) is still there to choose until a new scan.
     const bool conTrovati = f == FaseAntivirus::risultati || f == FaseAntivirus::conferma ||

@@ -121,8 +121,11 @@ QWidget* resocontoSpostamento(const DatiSpostamento& d) {
     for (const ElementoQuarantena& e : d.spostati)
         le->addWidget(rigaConPallino(new PallinoAntivirus(StatoPasso::fatto),
                                      testo(nomeDistintoQt(nomeFile(e.originale)) + QStringLiteral(" · in quarantena"), "Medium", 14, tintaInchiostro)));
-    for (const std::string& n : d.nonSpostati)
-        le->addWidget(rigaConPallino(new Anello, testo(q(n), "Medium", 14, tintaInchiostro, true)));
+    for (const std::string& n : d.nonSpostati) {
+        auto* motivo = testo(q(n), "Medium", 14, tintaInchiostro, true);
+        motivo->rendiCopiabile();   // it may hold the command to paste in the Terminal
+        le->addWidget(rigaConPallino(new Anello, motivo));
+    }
     std::vector<PallinoAntivirus*> pulsanti;
     const auto da = static_cast<std::size_t>(std::max<std::int64_t>(d.spostando, 0));
     for (std::size_t i = da; i < d.scelti.size(); ++i) {
@@ -173,13 +176,16 @@ QWidget* elencoQuarantena(const std::vector<ElementoQuarantena>& elenco, const D
         lr->setContentsMargins(0, 4, 0, 0);
         if (domanda.chiede(e.id)) {
             auto* annulla = tastoPuntiLargo("Annulla", false, 100, tasti);
+            annulla->impostaOggetto(nomeDistintoQt(nomeFile(e.originale)));
             QObject::connect(annulla, &QAbstractButton::clicked, r, [a = azioni.annulla] { if (a) a(); });
             auto* si = tastoPuntiLargo("Sì, rimetti", true, 130, tasti);
+            si->impostaOggetto(nomeDistintoQt(nomeFile(e.originale)));
             QObject::connect(si, &QAbstractButton::clicked, r, [a = azioni.rimetti, e] { if (a) a(e); });
             lr->addWidget(annulla);
             lr->addWidget(si);
         } else {
             auto* rimetti = tastoPuntiLargo("Rimetti a posto", false, 160, tasti);
+            rimetti->impostaOggetto(nomeDistintoQt(nomeFile(e.originale)));
             QObject::connect(rimetti, &QAbstractButton::clicked, r, [a = azioni.chiedi, id = e.id] { if (a) a(id); });
             lr->addWidget(rimetti);
         }

@@ -4,7 +4,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <filesystem>
 
+#include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/PuntiniAntivirus.h"
 #include "interfaccia/Antivirus/SchermateQuarantena.h"
 #include "interfaccia/Puntini/Aspetto.h"
@@ -97,6 +99,8 @@ QWidget* rigaTrovato(const TrovatoAntivirus& t, const DatiRisultato& d, const Az
     const bool aperto = d.aperti.contains(t.percorso);
     auto* apri = new Premibile([f = a.alternaAperto, p = t.percorso] { if (f) f(p); });
     apri->setObjectName("apri");
+    apri->setAccessibleName(nomeDiAzioneSu(QStringLiteral("Dettagli"), nomeDistintoQt(std::filesystem::path(t.percorso).filename().string())));
+    segnaEspandibile(apri, [aperto] { return aperto; });
     riga(apri, 0)->addWidget(frecciaApertura(aperto));
     ls->addWidget(apri, 0, Qt::AlignVCenter);
     c->addWidget(su);
@@ -151,6 +155,7 @@ QWidget* rigaControllo(const ControlloMac& k, const DatiRisultato& d, const Azio
     lt->addSpacing(8);
     lt->addWidget(testo(q(k.valore), "Semi", 13, tintaDelControllo(k.livello)), 0, Qt::AlignVCenter);
     const bool aperto = d.aperti.contains(chiave);
+    segnaEspandibile(tasto, [aperto] { return aperto; });
     auto* freccia = new QWidget;
     freccia->setFixedWidth(20);
     riga(freccia, 0)->addWidget(new Freccia(aperto, 14), 0, Qt::AlignCenter);

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QEasingCurve>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QShortcut>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -155,6 +157,10 @@ CorniceAvviso::CorniceAvviso(const AvvisoVisibile& a, bool inFinestra, bool meno
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose);
+    auto* vai = new QShortcut(QKeySequence(Qt::Key_F6), this);
+    vai->setObjectName(QStringLiteral("F6"));
+    vai->setContext(Qt::ApplicationShortcut);
+    connect(vai, &QShortcut::activated, this, &CorniceAvviso::alternaTastiera);
     setWindowTitle(QStringLiteral("Velto"));
     pillola_ = new PillolaAvviso(a, schema, this);
     const int alto = inFinestra ? margineAltoInFinestra : margineAltoSospesa;
@@ -166,6 +172,32 @@ CorniceAvviso::CorniceAvviso(const AvvisoVisibile& a, bool inFinestra, bool meno
         return forma;
     });
     impostaDentro(0);
+}
+
+void CorniceAvviso::alternaTastiera() {
+    QWindow* w = windowHandle();
+    if (!w) return;
+    // It shows without taking the keyboard from what the person does; only F6 lets it take it.
+    if (isAncestorOf(QApplication::focusWidget())) {
+        w->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+        if (QWidget* torna = daDove_ ? daDove_.data() : parentWidget()) torna->activateWindow();
+        return;
+    }
+    daDove_ = QApplication::activeWindow();
+    w->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+    raise();
+    activateWindow();
+    pillola_->tastoAzione()->setFocus(Qt::ShortcutFocusReason);
+}
+
+void CorniceAvviso::congeda() {
+    if (auto* vai = findChild<QShortcut*>(QStringLiteral("F6"))) vai->setEnabled(false);
+    if (isAncestorOf(QApplication::focusWidget())) alternaTastiera();
+}
+
+void CorniceAvviso::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) return pillola_->tastoDopo()->click();
+    QWidget::keyPressEvent(e);
 }
 
 QPoint CorniceAvviso::posizioneCarta() const {
@@ -217,6 +249,13 @@ QWidget* finestraOspite() {
 PillolaAvvisi::PillolaAvvisi() : scadenza_(new QTimer(this)) {
     scadenza_->setSingleShot(true);
     connect(scadenza_, &QTimer::timeout, this, [this] { chiudi(false); });
+    // While the pill holds the keyboard it stays; from when the keyboard leaves it, it has its time again.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* prima, QWidget* dopo) {
+        if (!finestra_) return;
+        const bool eraDentro = prima && finestra_->isAncestorOf(prima), eDentro = dopo && finestra_->isAncestorOf(dopo);
+        if (eDentro && !eraDentro) scadenza_->stop();
+        else if (eraDentro && !eDentro) scadenza_->start(misure::pillolaScadenzaMs);
+    });
     // Opening the panel or the big window is acting on the alert: the dot goes.
     connect(&Monitor::condiviso(), &Monitor::puntinoDaTogliere, this, [this] { togliPuntino(); });
 }
@@ -225,6 +264,8 @@ PillolaAvvisi& PillolaAvvisi::condivisa() {
     static auto* p = new PillolaAvvisi;
     return *p;
 }
+
+bool PillolaAvvisi::scade() const { return scadenza_->isActive(); }
 
 void PillolaAvvisi::impostaPulsante(QSystemTrayIcon* icona) { pulsante_ = icona; }
 
@@ -310,6 +351,7 @@ void PillolaAvvisi::chiudi(bool subito) {
     QPointer<CorniceAvviso> c = finestra_;
     finestra_ = nullptr;
     madre_ = nullptr;
+    c->congeda();
     if (animazione_) animazione_->stop();
     if (subito) return smonta(c);
     auto* a = new QVariantAnimation(c);

@@ -5,6 +5,10 @@
 // slides in from the right. It plays its sound, closes by itself after 20 s,
 // and leaves a dot on the status icon until the person acts on it or opens
 // the panel or the big window. Only one pill exists at a time.
+// It never takes the keyboard by itself; F6 in any of Velto's windows brings
+// the keyboard to its buttons (as F6 moves between a window's regions on the
+// desktop) and F6 again takes it back; it stays while it holds the keyboard,
+// and Escape there is «Più tardi».
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -51,12 +55,19 @@ public:
     void impostaDentro(double quanto);
     double dentro() const { return dentro_; }
     bool inFinestra() const { return inFinestra_; }
+    // F6: the keyboard to the pill's first button, or back to the window it came from.
+    void alternaTastiera();
+    // The pill is going: F6 is no longer its, and the keyboard it holds goes back.
+    void congeda();
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QPoint posizioneCarta() const;
+
+    QPointer<QWidget> daDove_;   // the window that had the keyboard before F6
 
     PillolaAvviso* pillola_ = nullptr;
     SagomaVetro* sagoma_ = nullptr;
@@ -83,6 +94,8 @@ public:
     void impostaPulsante(QSystemTrayIcon* icona);
 
     CorniceAvviso* finestra() const { return finestra_; }
+    // Whether the pill is counting down to closing by itself (not while it holds the keyboard).
+    bool scade() const;
     QWidget* madre() const { return madre_; }
     bool puntino() const { return puntino_; }
 

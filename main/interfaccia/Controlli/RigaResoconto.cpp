@@ -113,6 +113,7 @@ RigaResoconto::RigaResoconto(Sezione sez, Controlli& c, bool aperta, std::functi
     riga->addSpacing(10);
     dettagli_ = new TastoDiscreto(aperta ? "Chiudi" : "Dettagli", this);
     dettagli_->setObjectName("Dettagli");
+    dettagli_->impostaOggetto(QString::fromUtf8(etichettaSezione(sez).data()));
     connect(dettagli_, &QAbstractButton::clicked, this, [apri = std::move(apri)] {
         if (apri) apri();
     });

@@ -8,6 +8,7 @@
 #include "interfaccia/Condivisi/StatoCondiviso.h"
 #include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Monitor/PannelliRete.h"
+#include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/CampoPuntini.h"
 #include "interfaccia/Puntini/Carattere.h"
@@ -37,6 +38,8 @@ public:
     SchedaGradoVista(GradoControllo g, QWidget* genitore) : QAbstractButton(genitore), grado_(g) {
         const SchedaGrado s = schedaGrado(g);
         setObjectName(q(testoGrado(g)));
+        // The three cards are one choice: each says whether it is the one chosen.
+        segnaOpzione(this, [this] { return scelta_; });
         setAccessibleName(q(s.titolo));
         prendeFuocoDaTastiera(this);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -83,6 +86,7 @@ public:
     double pieni() const { return puntini_->dati().pieni; }
 
     void imposta(bool scelta, bool animata) {
+        const bool cambiata = scelta != scelta_;
         scelta_ = scelta;
         const double pieni = scelta ? puntini_->dati().totale : 0;
         if (animata) {
@@ -98,6 +102,7 @@ public:
             return c;
         });
         durata_->impostaColore(scelta ? TestoTinto::Tinta(tintaInchiostro) : TestoTinto::Tinta(tintaGrigio));
+        if (cambiata) annunciaScelta(this);
         update();
     }
 

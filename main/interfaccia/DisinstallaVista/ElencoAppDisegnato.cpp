@@ -322,13 +322,11 @@ void ElencoAppDisegnato::paintEvent(QPaintEvent* evento) {
         }
     }
     if (hasFocus() && fuoco_ >= 0 && fuoco_ < int(elementi_.size())) {
-        // The ring on the row's dot, or round the header of the person's apps.
+        // The ring round the header of the person's apps, or round the whole
+        // row: the row's dot reaches past the list's edge, where a ring on it would be cut.
         const Elemento& e = elementi_[std::size_t(fuoco_)];
-        const QRectF anello = e.tipo == Tipo::testataTue
-                                  ? e.quadro.adjusted(-6, -4, 6, 4)
-                                  : QRectF(e.quadro.left(), e.quadro.center().y() - latoAreaPallino / 2, latoAreaPallino,
-                                           latoAreaPallino);
-        disegnaAnelloFuoco(p, anello, e.tipo == Tipo::testataTue ? 12 : latoAreaPallino / 2, schemaDi(this));
+        const QRectF anello = e.tipo == Tipo::testataTue ? e.quadro.adjusted(-6, -4, 6, 4) : e.quadro.intersected(QRectF(rect()));
+        disegnaAnelloFuoco(p, anello, e.tipo == Tipo::testataTue ? 12 : 9, schemaDi(this));
     }
 }
 

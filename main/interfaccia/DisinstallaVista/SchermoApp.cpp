@@ -1,5 +1,6 @@
 // The app step: the explanation, the search field with the order menu, and the list.
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -13,8 +14,10 @@
 #include "interfaccia/DisinstallaVista/ModaleDisinstalla.h"
 #include "interfaccia/DisinstallaVista/Segni.h"
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
+#include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
+#include "interfaccia/Puntini/StileTasto.h"
 
 namespace velto {
 namespace {
@@ -27,9 +30,14 @@ QString q(std::string_view s) { return testoQt(s); }
 // A capsule: outlined (the search field) or filled faintly (the order menu).
 class Capsula final : public QWidget {
 public:
+    // One that a click opens is a control of its own: the keyboard reaches it,
+    // Space, Return or Alt+Down open it, and it shows its ring.
     Capsula(bool piena, std::function<void()> clic = {}) : piena_(piena), clic_(std::move(clic)) {
         setFixedHeight(altezzaBarraCerca);
-        if (clic_) setCursor(Qt::PointingHandCursor);
+        if (!clic_) return;
+        setCursor(Qt::PointingHandCursor);
+        prendeFuocoDaTastiera(this);
+        segnaPremibile(this, [this] { clic_(); });
     }
 
 protected:
@@ -47,6 +55,13 @@ protected:
             p.setBrush(Qt::NoBrush);
         }
         p.drawRoundedRect(r, raggio, raggio);
+        disegnaFuocoSeCe(p, this, raggio);
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        const bool apre = e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter ||
+                          (e->key() == Qt::Key_Down && e->modifiers() == Qt::AltModifier);
+        if (clic_ && apre && !e->isAutoRepeat()) clic_();
+        else QWidget::keyPressEvent(e);
     }
     void mousePressEvent(QMouseEvent* e) override {
         if (clic_) e->accept();
@@ -134,11 +149,12 @@ QWidget* ModaleDisinstalla::menuOrdine() {
             a->setCheckable(true);
             a->setChecked(o == p_.elenco().ordine());
             connect(a, &QAction::triggered, this, [this, o] { p_.elenco().impostaOrdine(o); });
+            if (a->isChecked()) menu.setActiveAction(a);   // the keyboard starts on the order in use
         }
         menu.exec(da ? da->mapToGlobal(QPoint(0, da->height())) : QCursor::pos());
     });
     etichetta->setObjectName(QStringLiteral("menuOrdine"));
-    etichetta->setAccessibleName(q(Disinstalla::etichetta(p_.elenco().ordine())));
+    etichetta->setAccessibleName(nomeDiAzioneSu(QStringLiteral("Ordina"), q(Disinstalla::etichetta(p_.elenco().ordine()))));
     auto* l = linea(etichetta, 7);
     l->setContentsMargins(16, 0, 16, 0);
     l->addWidget(testoPagina(QStringLiteral("⇅"), QStringLiteral("Semi"), 12.5, t.inchiostro, false), 0, Qt::AlignVCenter);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/Tinte.h"
 #include "interfaccia/DisinstallaVista/IconaAppVista.h"
@@ -117,6 +118,7 @@ QWidget* ModaleDisinstalla::bloccoApp(const Disinstallazione& d) {
         animaConMolla([&] { p_.scelta().impostaTendine(std::move(tendine)); });
     });
     testa->setObjectName(q("testa:" + a.percorso));
+    segnaEspandibile(testa, [aperta] { return aperta; });
     auto* lt = linea(testa, 10);
     lt->addWidget(new IconaAppVista(a, limitiDisinstalla::latoIconaRestiPunti), 0, Qt::AlignVCenter);
     QVBoxLayout* ln = nullptr;
@@ -196,6 +198,7 @@ QWidget* ModaleDisinstalla::gruppoResti(const Disinstallazione& d, const GruppoR
         else tendine.insert(chiave);
         animaConMolla([&] { p_.scelta().impostaTendine(std::move(tendine)); });
     });
+    if (piu) segnaEspandibile(etichetta, [aperto] { return aperto; });
     linea(etichetta, 0)->addWidget(etichettaResto(q(titoloGruppoResti(g)), personale, q(notaGruppoResti(g).value_or("")),
                                                   q(sottotitoloGruppoResti(g, aperto, casa())), g.byte,
                                                   piu ? std::optional<bool>(aperto) : std::nullopt));

@@ -36,6 +36,8 @@ constexpr int altezzaRigaNota = 13;
 constexpr int flagNota = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 // A note takes at most this many lines; the card grows with them.
 constexpr int righeMassimeNota = 3;
+// How far in from an entry's edge its words stay, clear of the keyboard's ring.
+constexpr int rientroNelAnello = 10;
 // The summary's figure is drawn smaller in a third too narrow for it, down to
 // this share of its size, and only below that ends in "…".
 constexpr double misuraValore = 24, scalaMinimaValore = 0.6;
@@ -317,7 +319,9 @@ void BarraIndice::disegnaVoce(QPainter& p, VoceIndice v) const {
     if (v == VoceIndice::impostazioni) {
         p.setFont(sistemaGuscio(14, scelta ? QFont::Bold : QFont::Normal));
         p.setPen(scelta ? t.inchiostro : conOpacita(t.inchiostro, 0.7));
-        p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Impostazioni"));
+        // Inside the keyboard's ring, which is drawn just within the entry's edge.
+        p.drawText(r.adjusted(rientroNelAnello, 0, -rientroNelAnello, 0), Qt::AlignRight | Qt::AlignVCenter,
+                   QStringLiteral("Impostazioni"));
         p.restore();
         return;
     }

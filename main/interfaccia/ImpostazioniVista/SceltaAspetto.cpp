@@ -1,6 +1,7 @@
 #include "interfaccia/ImpostazioniVista/SceltaAspetto.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,6 +13,7 @@
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Dissolvenza.h"
+#include "interfaccia/Puntini/StileTasto.h"
 #include "motore/Impostazioni/TestiImpostazioni.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
 #include "motore/Suoni/LettoreSuoni.h"
@@ -28,6 +30,7 @@ constexpr int numeroOpzioni = static_cast<int>(std::size(opzioniAspetto));
 
 SceltaAspetto::SceltaAspetto(QWidget* genitore) : QWidget(genitore), scivola_(new QVariantAnimation(this)) {
     setObjectName("SceltaAspetto");
+    prendeFuocoDaTastiera(this);
     // Marked before it is named: naming it may already build its accessible element.
     std::vector<ElementoDisegnato> opzioni;
     for (int i = 0; i < numeroOpzioni; ++i) {
@@ -37,6 +40,7 @@ SceltaAspetto::SceltaAspetto(QWidget* genitore) : QWidget(genitore), scivola_(ne
         e.rettangolo = [this, i] { return rettangoloOpzione(i).toAlignedRect(); };
         e.scelto = [this, i] { return scelta() == i; };
         e.premi = [this, i] { scegli(i); };
+        e.aFuoco = [this, i] { return scelta().value_or(0) == i; };
         opzioni.push_back(std::move(e));
     }
     mostraElementiDisegnati(this, std::move(opzioni));
@@ -83,6 +87,7 @@ void SceltaAspetto::scegli(int i) {
 void SceltaAspetto::seguiScelta(bool animata) {
     const auto s = scelta();
     if (!s) return update();
+    if (hasFocus()) annunciaFuocoElemento(this, *s);
     scivola_->stop();
     if (!animata || !isVisible()) {
         posizione_ = *s;
@@ -130,6 +135,34 @@ void SceltaAspetto::paintEvent(QPaintEvent*) {
         p.drawText(rettangoloOpzione(i), Qt::AlignCenter, QString::fromUtf8(opzioniAspetto[i].titolo.data(),
                                                                             opzioniAspetto[i].titolo.size()));
     }
+    if (hasFocus()) {
+        const QRectF r = rettangoloOpzione(s ? posizione_ : 0);
+        disegnaAnelloFuoco(p, r, r.height() / 2, schemaDi(this));
+    }
+}
+
+void SceltaAspetto::keyPressEvent(QKeyEvent* e) {
+    const int qui = scelta().value_or(0), ultima = numeroOpzioni - 1;
+    int dove = qui;
+    switch (e->key()) {
+        case Qt::Key_Left: case Qt::Key_Up: dove = std::max(0, qui - 1); break;
+        case Qt::Key_Right: case Qt::Key_Down: dove = std::min(ultima, qui + 1); break;
+        case Qt::Key_Home: dove = 0; break;
+        case Qt::Key_End: dove = ultima; break;
+        default: return QWidget::keyPressEvent(e);
+    }
+    scegli(dove);
+}
+
+void SceltaAspetto::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    annunciaFuocoElemento(this, scelta().value_or(0));
+    update();
+}
+
+void SceltaAspetto::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
+    update();
 }
 
 void SceltaAspetto::mouseReleaseEvent(QMouseEvent* e) {

@@ -2,6 +2,8 @@
 // The settings page's appearance chooser: three options side by side in a
 // faint capsule ("Chiaro", "Scuro", "Come il sistema"), the chosen one on a capsule
 // of its own that slides to the next choice. The "aspetto" setting is its state.
+// The keyboard meets it as one stop, as a row of tabs: Tab lands on the chosen
+// option, the arrows (and Home, End) choose the next one.
 #include <QWidget>
 
 #include <optional>
@@ -25,6 +27,9 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     void seguiScelta(bool animata);

@@ -176,6 +176,7 @@ void ElencoCollegati::aggiorna() {
             auto* riga = new RigaDispositivo(GenereDispositivo::disco, nomeDistintoQt(d.nome), misura, spaziatura, this);
             auto* espelli = new TastoTesto(m.espulsione().stato().espellendo == d.id ? QStringLiteral("…") : QStringLiteral("Espelli"),
                                            carattere(QStringLiteral("Semi"), 12), tintaInchiostro);
+            espelli->setAccessibleName(nomeDiAzioneSu(QStringLiteral("Espelli"), nomeDistintoQt(d.nome)));   // also while it shows "…"
             connect(espelli, &QAbstractButton::clicked, this, [this, d] { m_.espelli(d); });
             riga->aggiungiInCoda(espelli, 4);
             aggiungi(riga);

@@ -109,6 +109,8 @@ PannelloPuntini::PannelloPuntini(Monitor& m, double altezzaMassima, std::functio
     scorre_->setFrameShape(QFrame::NoFrame);
     scorre_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scorre_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The scroll follows the control with the keyboard: it is no Tab stop of its own.
+    scorre_->setFocusPolicy(Qt::NoFocus);
     scorre_->setAttribute(Qt::WA_TranslucentBackground);
     scorre_->viewport()->setAutoFillBackground(false);
     scorre_->setWidget(colonna_);

@@ -133,6 +133,7 @@ SceltaApp::SceltaApp(Monitor& m, bool inPagina, double raggio, QWidget* genitore
     scorre->setFrameShape(QFrame::NoFrame);
     scorre->setWidgetResizable(true);
     scorre->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scorre->setFocusPolicy(Qt::NoFocus);   // the rows take the keyboard, the scroll follows them
     scorre->setAttribute(Qt::WA_TranslucentBackground);
     scorre->viewport()->setAutoFillBackground(false);
     elenco_ = new QWidget;

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
 #include "interfaccia/Puntini/TestoQt.h"
 
@@ -38,6 +39,7 @@ QWidget* gruppoDaScegliere(const GruppoDaScegliere& g, const QColor& grigio) {
     lr->addWidget(punto);
     auto* testa = new Cliccabile(g.invertiTendina);
     testa->setObjectName(q("testa:" + g.nome));
+    segnaEspandibile(testa, [aperto = g.aperto] { return aperto; });
     auto* lt = linea(testa, 8);
     for (QLabel* t : g.testa) lt->addWidget(t, 0, Qt::AlignVCenter);
     lt->addStretch(1);

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -25,6 +26,9 @@ Premibile::Premibile(std::function<void()> azione, QWidget* genitore) : QWidget(
 }
 
 namespace {
+
+// How far its words stay in from the edge, clear of the keyboard's ring (two strokes of 2 points).
+constexpr int rientroDallAnello = 5;
 
 bool tastoCheFaPremere(const QKeyEvent* e) {
     const bool preme = e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
@@ -56,9 +60,17 @@ bool Premibile::event(QEvent* e) {
         return true;
     }
     // Its children are in place once it is polished: a tick among them takes the keyboard instead.
-    if (e->type() == QEvent::Polish)
+    if (e->type() == QEvent::Polish) {
         for (QWidget* w : findChildren<QWidget*>())
             if (CasellaElenco* c = casellaDi(w); c && c->premibile()) setFocusPolicy(Qt::NoFocus);
+        // One that takes the keyboard keeps its words clear of the ring drawn just inside its edge.
+        if (QLayout* l = layout(); l && (focusPolicy() & Qt::TabFocus)) {
+            QMargins m = l->contentsMargins();
+            m.setLeft(std::max(m.left(), rientroDallAnello));
+            m.setRight(std::max(m.right(), rientroDallAnello));
+            l->setContentsMargins(m);
+        }
+    }
     return QWidget::event(e);
 }
 

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QHash>
+#include <QLabel>
+#include <QTextDocumentFragment>
 #include <QPointer>
 #include <QWindow>
 
@@ -20,6 +22,8 @@ struct Segno {
     std::function<void()> premi;
     bool testo = false;
     std::shared_ptr<Regolazione> regolazione;
+    std::function<bool()> aperto;   // a press opens and closes what it heads
+    std::function<bool()> opzione;  // one of several choices, chosen or not
 };
 
 QHash<const QObject*, Segno>& segni() {
@@ -28,6 +32,49 @@ QHash<const QObject*, Segno>& segni() {
 }
 
 class VistaConElementi;
+
+// Whether `t` holds a word or a figure, not only glyphs (an arrow, a dot).
+bool haParole(const QString& t) {
+    return std::any_of(t.begin(), t.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// The words `w` shows, in reading order: the texts of its shown labels and
+// drawn texts (a view's accessible name), leaving out glyphs and the controls inside it, which have names of their own.
+QString nomeDaiTestiMostrati(const QWidget* w) {
+    std::vector<std::pair<QRect, QString>> testi;
+    const std::function<void(const QWidget*)> raccogli = [&](const QWidget* v) {
+        for (const QObject* o : v->children()) {
+            const auto* f = qobject_cast<const QWidget*>(o);
+            if (!f || f->isWindow() || f->isHidden()) continue;
+            if (f->focusPolicy() & Qt::TabFocus) continue;   // a control: it says its own name
+            QString t = f->accessibleName();
+            if (const auto* l = qobject_cast<const QLabel*>(f); l && t.isEmpty()) t = l->text();
+            t = t.simplified();
+            if (haParole(t) && Qt::mightBeRichText(t)) t = QTextDocumentFragment::fromHtml(t).toPlainText().simplified();
+            if (haParole(t)) testi.emplace_back(QRect(f->mapTo(w, QPoint(0, 0)), f->size()), t);
+            else raccogli(f);
+        }
+    };
+    raccogli(w);
+    // Line by line (texts whose heights overlap share a line, whatever their
+    // sizes), each line from the left.
+    std::stable_sort(testi.begin(), testi.end(), [](const auto& a, const auto& b) { return a.first.top() < b.first.top(); });
+    std::vector<int> riga(testi.size());
+    for (std::size_t i = 0, fondo = 0; i < testi.size(); ++i) {
+        const bool nuova = i == 0 || testi[i].first.top() >= testi[fondo].first.bottom();
+        riga[i] = i == 0 ? 0 : riga[i - 1] + (nuova ? 1 : 0);
+        if (nuova || testi[i].first.bottom() > testi[fondo].first.bottom()) fondo = i;
+    }
+    std::vector<std::size_t> ordine(testi.size());
+    for (std::size_t i = 0; i < ordine.size(); ++i) ordine[i] = i;
+    std::stable_sort(ordine.begin(), ordine.end(), [&](std::size_t a, std::size_t b) {
+        return riga[a] != riga[b] ? riga[a] < riga[b] : testi[a].first.left() < testi[b].first.left();
+    });
+    QStringList parti;
+    for (const std::size_t i : ordine)
+        if (!parti.contains(testi[i].second)) parti << testi[i].second;
+    return parti.join(QStringLiteral(", "));
+}
 
 // One drawn control: an element with no widget of its own, whose parent is the view.
 class ElementoAccessibile final : public QAccessibleInterface, public QAccessibleActionInterface {
@@ -168,15 +215,50 @@ public:
     }
 };
 
-// A widget pressed by a click: a button with the press action.
+// A widget pressed by a click: a button with the press action, named by its
+// own name or else by the words it shows; one that opens what it heads says
+// whether that is open.
 class PremibileAccessibile final : public QAccessibleWidget {
 public:
     explicit PremibileAccessibile(QWidget* w) : QAccessibleWidget(w, QAccessible::Button) {}
+    QString text(QAccessible::Text t) const override {
+        const QString proprio = QAccessibleWidget::text(t);
+        if (t != QAccessible::Name || !proprio.isEmpty()) return proprio;
+        return nomeDaiTestiMostrati(widget());
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (const std::function<bool()>& aperto = segni()[object()].aperto) {
+            s.expandable = true;
+            s.expanded = aperto();
+            s.collapsed = !s.expanded;
+        }
+        return s;
+    }
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& azione) override {
         if (azione != pressAction() || !widget()->isEnabled()) return;
         const std::function<void()> premi = segni()[object()].premi;   // may rebuild and drop the widget
         premi();
+    }
+};
+
+// One of several choices that exclude each other: a radio button that says
+// whether it is the chosen one; a press chooses it, as a click does.
+class OpzioneAccessibile final : public QAccessibleWidget {
+public:
+    explicit OpzioneAccessibile(QWidget* w) : QAccessibleWidget(w, QAccessible::RadioButton) {}
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        const std::function<bool()>& scelta = segni()[object()].opzione;
+        s.checked = scelta && scelta();
+        return s;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& azione) override {
+        if (azione != pressAction() || !widget()->isEnabled()) return;
+        if (auto* b = qobject_cast<QAbstractButton*>(widget())) b->click();
     }
 };
 
@@ -225,6 +307,7 @@ QAccessibleInterface* fabbrica(const QString&, QObject* o) {
     const Segno& s = segni()[w];
     if (s.regolazione) return new RegolabileAccessibile(w);
     if (s.casella) return new CasellaAccessibile(w);
+    if (s.opzione) return new OpzioneAccessibile(w);
     if (s.testo) return new TestoAccessibile(w);
     if (s.premi) return new PremibileAccessibile(w);
     return new VistaConElementi(w);
@@ -288,6 +371,17 @@ void segnaCasella(QWidget* casella, std::function<Qt::CheckState()> stato, std::
 void segnaPremibile(QWidget* vista, std::function<void()> premi) { segnoPer(vista).premi = std::move(premi); }
 
 void segnaTesto(QWidget* vista) { segnoPer(vista).testo = true; }
+
+void segnaEspandibile(QWidget* vista, std::function<bool()> aperto) { segnoPer(vista).aperto = std::move(aperto); }
+
+void segnaOpzione(QAbstractButton* tasto, std::function<bool()> scelta) { segnoPer(tasto).opzione = std::move(scelta); }
+
+void annunciaScelta(QWidget* vista) {
+    QAccessible::State cambiato;
+    cambiato.checked = true;
+    QAccessibleStateChangeEvent evento(vista, cambiato);
+    QAccessible::updateAccessibility(&evento);
+}
 
 void segnaRegolabile(QWidget* vista, Regolazione r) {
     segnoPer(vista).regolazione = std::make_shared<Regolazione>(std::move(r));

@@ -6,6 +6,7 @@
 // a level is one adjustable element with its value. Views marked here keep
 // their real child widgets on the tree as well.
 #include <QAccessible>
+#include <QAbstractButton>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -44,8 +45,22 @@ void segnaInterruttore(QWidget* tasto, std::function<bool()> acceso);
 // box only shows the state. Marked before the widget's first name is set.
 void segnaCasella(QWidget* casella, std::function<Qt::CheckState()> stato, std::function<void()> inverti);
 
-// A widget that a click presses (a row, a heading that opens): a button whose press runs `premi`.
+// A widget that a click presses (a row, a heading that opens): a button whose
+// press runs `premi`, named by its accessible name or, without one, by the
+// words it shows (its labels and drawn texts in reading order, without glyphs
+// and without the controls inside it).
 void segnaPremibile(QWidget* vista, std::function<void()> premi);
+
+// A pressed widget that opens and closes what it heads (a group's "›"/"⌄"):
+// a screen reader hears it expandable, and whether `aperto` says it is open.
+void segnaEspandibile(QWidget* vista, std::function<bool()> aperto);
+
+// A drawn button that is one of several choices excluding each other (a
+// card among cards): a radio button in the state `scelta` gives; a press
+// clicks it. Marked before the button's first name is set; after each change
+// of choice, annunciaScelta tells a screen reader.
+void segnaOpzione(QAbstractButton* tasto, std::function<bool()> scelta);
+void annunciaScelta(QWidget* vista);
 
 // A drawn text (a figure, a caption, a label): static text named by the
 // view's accessible name. Marked before the view's first name is set.

@@ -9,6 +9,7 @@
 #include "interfaccia/Puntini/Disposizioni.h"
 #include "interfaccia/Puntini/StileTasto.h"
 #include "interfaccia/Puntini/TestiTagliati.h"
+#include "interfaccia/Puntini/TestoQt.h"
 
 namespace velto {
 
@@ -74,10 +75,15 @@ TastoPunti* tastoPuntiLargo(const QString& titolo, bool pieno, int larghezza, QW
 
 void TastoPunti::impostaTitolo(const QString& titolo) {
     setText(titolo);
-    setAccessibleName(titolo);
+    setAccessibleName(nomeDiAzioneSu(titolo, oggetto_));
     TastiConferma::applica(this, titolo);
     updateGeometry();
     update();
+}
+
+void TastoPunti::impostaOggetto(const QString& cosa) {
+    oggetto_ = cosa;
+    setAccessibleName(nomeDiAzioneSu(text(), oggetto_));
 }
 
 void TastoPunti::impostaColore(std::optional<QColor> colore) {

@@ -52,6 +52,9 @@ class TastoPunti : public TastoConSopra {
 public:
     explicit TastoPunti(const QString& titolo, OpzioniTastoPunti opzioni = {}, QWidget* genitore = nullptr);
     void impostaTitolo(const QString& titolo);
+    // The one thing of several the button acts on (a file, a row): a screen
+    // reader hears "<title>: <thing>", so buttons of one title are told apart.
+    void impostaOggetto(const QString& cosa);
     void impostaLavora(bool lavora);
     // For buttons whose tint follows the colour scheme.
     void impostaColore(std::optional<QColor> colore);
@@ -64,6 +67,7 @@ protected:
 
 private:
     OpzioniTastoPunti o_;
+    QString oggetto_;
 };
 
 // The push button in a frame of fixed width, filled or not, with no colour,

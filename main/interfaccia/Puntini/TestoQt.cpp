@@ -15,4 +15,11 @@ QString nomeQt(std::string_view nome) { return daUtf8(senzaACapo(nome)); }
 
 QString nomeDistintoQt(std::string_view nome) { return daUtf8(nomeSenzaEquivoci(nome)); }
 
+QString nomeDiAzioneSu(const QString& azione, const QString& cosa) {
+    if (cosa.isEmpty()) return azione;
+    QString parole = azione.trimmed();
+    while (!parole.isEmpty() && !parole.back().isLetterOrNumber() && parole.back() != u')') parole.chop(1);
+    return parole.trimmed() + QStringLiteral(": ") + cosa;
+}
+
 }  // namespace velto

@@ -22,5 +22,10 @@ QString nomeQt(std::string_view nome);
 // two different names never show alike and a screen reader reads what the
 // label shows.
 QString nomeDistintoQt(std::string_view nome);
+// What a screen reader hears of a control that acts on one thing of several
+// ("Dettagli: fattura.com"): the control's words without a trailing arrow,
+// then the thing (already a name of the window, as nomeDistintoQt gives it).
+// Without a thing, the words as they are.
+QString nomeDiAzioneSu(const QString& azione, const QString& cosa);
 
 }  // namespace velto

@@ -1,10 +1,13 @@
 #include "interfaccia/Puntini/TestoTinto.h"
 
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextDocument>
 
 #include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/CasellaElenco.h"
+#include "interfaccia/Puntini/StileTasto.h"
 #include "interfaccia/Puntini/TestiTagliati.h"
 
 namespace velto {
@@ -17,12 +20,34 @@ TestoTinto::TestoTinto(const QString& testo, const QFont& carattere, Tinta color
     setForegroundRole(QPalette::WindowText);
 }
 
+void TestoTinto::rendiCopiabile() {
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::IBeamCursor);
+}
+
+void TestoTinto::focusInEvent(QFocusEvent* e) {
+    QLabel::focusInEvent(e);
+    // Reached by Tab, the whole text is chosen: Ctrl+C copies it at once.
+    if ((textInteractionFlags() & Qt::TextSelectableByKeyboard) && e->reason() == Qt::TabFocusReason)
+        setSelection(0, int(text().size()));
+    mostraNelloScorrimento(this);
+}
+
 void TestoTinto::impostaColore(Tinta colore) {
     colore_ = std::move(colore);
     update();
 }
 
 void TestoTinto::paintEvent(QPaintEvent* e) {
+    disegnaTesto(e);
+    if (hasFocus()) {
+        QPainter p(this);
+        disegnaFuocoSeCe(p, this, 6);
+    }
+}
+
+void TestoTinto::disegnaTesto(QPaintEvent* e) {
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, qColore(colore_(inchiostriDi(this))));
     if (pal != palette()) setPalette(pal);

@@ -16,11 +16,17 @@ public:
     TestoTinto(const QString& testo, const QFont& carattere, Tinta colore, bool aCapo = false,
                QWidget* genitore = nullptr);
     void impostaColore(Tinta colore);
+    // A text the person may need to copy (a command to paste in the Terminal):
+    // the mouse and the keyboard select it, Tab reaches it with its ring and
+    // selects it whole, Ctrl+C copies it.
+    void rendiCopiabile();
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
 
 private:
+    void disegnaTesto(QPaintEvent* e);
     Tinta colore_;
 };
 

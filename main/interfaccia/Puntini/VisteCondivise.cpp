@@ -165,7 +165,11 @@ RigaPallino::RigaPallino(bool scelto, const QString& titolo, const QString& valo
             return QSize(pixelDaPunti(w), pixelDaPunti(QFontMetricsF(fValore).height() + 10));
         },
         this);
+    // The switch is the one control: the word beside it is its state told in
+    // full ("da approvare"), a text of the switch for a screen reader, not a second button.
+    segnaTesto(valoreTasto);
     valoreTasto->setAccessibleName(valore);
+    scelta->setAccessibleDescription(valore);
     // It presses as the tick does: the keyboard has the tick, not a second stop.
     valoreTasto->setFocusPolicy(Qt::NoFocus);
     connect(valoreTasto, &QAbstractButton::clicked, this, [azione] {

@@ -214,10 +214,11 @@ QWidget* vistaEsito(SpazioPieno& pagina) {
     auto* registro = new Premibile(
         [] { apriDocumento(QString::fromStdString(luoghi().registroPulizie().string())); }, righe);
     registro->setObjectName("Apri il Registro di Velto");
+    // As wide as its words, with room inside for the keyboard's ring, which never covers them.
     auto* gl = riga(registro);
+    gl->setContentsMargins(8, 5, 8, 5);
     gl->addWidget(testo("Apri il Registro di Velto", "Semi", 12.5, tintaInchiostro, false, registro));
-    gl->addStretch(1);
-    rl->addWidget(registro);
+    rl->addWidget(registro, 0, Qt::AlignLeft);
     l->addWidget(bloccoSpazio(righe));
     l->addStretch(1);
     return w;

@@ -97,7 +97,7 @@ void RigaVoce::mostraElementiAccessibili() {
     scelta.premi = [this] { premiScelta(); };
     scelta.aFuoco = [] { return true; };
     ElementoDisegnato dettagli;
-    dettagli.nome = [] { return QStringLiteral("Dettagli"); };
+    dettagli.nome = [this] { return nomeDiAzioneSu(QStringLiteral("Dettagli"), d_.titolo); };
     dettagli.rettangolo = [this] { return QRect(width() - latoFreccia, 0, latoFreccia, altezzaRiga); };
     dettagli.premi = [this] { premiDettagli(); };
     mostraElementiDisegnati(this, {std::move(scelta), std::move(dettagli)});

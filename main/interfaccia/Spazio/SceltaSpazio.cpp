@@ -2,6 +2,7 @@
 // their groups and item rows, the items kept out and the notes.
 #include <QBoxLayout>
 
+#include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Pallino.h"
@@ -141,6 +142,7 @@ QWidget* gruppo(SpazioPieno& pagina, const GruppoSpazio& g) {
     const bool aperto = pagina.aperti().contains(g.chiave);
     auto* apri = new Premibile([&pagina, k = g.chiave] { pagina.inverti(pagina.apertiModificabili(), k); }, testa);
     apri->setObjectName("apriGruppo");
+    segnaEspandibile(apri, [aperto] { return aperto; });
     auto* al = riga(apri, 8);
     al->addWidget(testoUnaRiga(q(g.nome), "Semi", 14, tintaInchiostro), 0);
     al->addWidget(testo(q(testoVoci(g.voci.size())), "Medium", 11.5, tintaGrigio, false, apri));
@@ -233,6 +235,7 @@ QWidget* scatolaEscluse(SpazioPieno& pagina, const std::vector<VoceSpazio>& tutt
     const bool aperta = pagina.aperti().contains("escluse");
     auto* testa = new Premibile([&pagina] { pagina.inverti(pagina.apertiModificabili(), "escluse"); }, w);
     testa->setObjectName("apriEscluse");
+    segnaEspandibile(testa, [aperta] { return aperta; });
     auto* tl = riga(testa, 12);
     tl->addWidget(
         titoloConFrase("Tenute fuori", "In uso o toccate negli ultimi 7 giorni: un'altra chat può lavorarci.", testa), 1);

@@ -260,6 +260,9 @@ QWidget* rigaVoce(const VoceSpazio& v, bool mostraTipi, const ContestoBlocco& c)
     lt->addWidget(testo(testoByte(v.byte), "Semi", 13, t.grigio));
     lr->addWidget(tick, 1);
     auto* freccia = cliccabile([id = v.id, apri = c.apriChiudi] { apri(id); }, "dettagli:" + v.id);
+    // An arrow alone: it says whose details it opens, and whether they are open.
+    freccia->setAccessibleName(nomeDiAzioneSu(QStringLiteral("Dettagli"), q(v.titolo)));
+    segnaEspandibile(freccia, [aperta] { return aperta; });
     linea(freccia, 0)->addWidget(new Freccia(aperta, t.grigio));
     lr->addWidget(freccia);
     l->addWidget(riga);

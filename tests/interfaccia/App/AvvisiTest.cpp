@@ -9,7 +9,10 @@
 #include <memory>
 #include <thread>
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QSystemTrayIcon>
 
 #include "../AppDiProva.h"
@@ -164,6 +167,56 @@ TEST_F(AvvisiInApp, PillolaSiSostituisceEIBottoniLaChiudono) {
     Monitor::condiviso().aggiungiCliente("pannello");
     EXPECT_FALSE(p.puntino());
     Monitor::condiviso().togliCliente("pannello");
+}
+
+// The pill never takes the keyboard by itself; F6 in the window brings the
+// keyboard to its first button, it stays while it holds the keyboard, F6
+// takes the keyboard back, and Escape there is «Più tardi».
+TEST_F(AvvisiInApp, LaPillolaSiRaggiungeDaTastieraERestaFinCheLaTiene) {
+    QWidget finestra;
+    finestra.setWindowTitle("Velto");
+    auto* campo = new QLineEdit(&finestra);
+    finestra.setGeometry(100, 100, 900, 600);
+    finestra.show();
+    // (The window system keeps a pill that asks for no keyboard from taking
+    // it; the offscreen platform activates every window it shows: the test
+    // gives the keyboard back to where the person was.)
+    const auto alCampo = [&] {
+        finestra.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra, 30000));
+        campo->setFocus();
+        ASSERT_TRUE(prova::aspettaFinche([&] { return QApplication::focusWidget() == campo; }));
+    };
+    PillolaAvvisi& p = PillolaAvvisi::condivisa();
+    const auto suoBottone = [&] {
+        return prova::aspettaFinche([&] { return p.finestra() && QApplication::focusWidget() == p.finestra()->pillola()->tastoAzione(); });
+    };
+    int azioni = 0;
+    alCampo();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return finestraOspite() == &finestra; }));
+    p.mostra({"disco", "Disco quasi pieno", "testo", "Apri lo Spazio", false}, false, [&] { ++azioni; });
+    alCampo();
+    EXPECT_TRUE(p.scade());
+    QTest::keyClick(campo, Qt::Key_F6);
+    ASSERT_TRUE(suoBottone()) << "F6 brings the keyboard to the pill: "
+                              << (QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName().toStdString() : "none")
+                              << (p.finestra() && p.finestra()->isAncestorOf(QApplication::focusWidget()) ? " in the pill" : "");
+    EXPECT_FALSE(p.scade()) << "it stays while it holds the keyboard";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return QApplication::focusWidget() == campo; })) << "F6 again goes back";
+    EXPECT_TRUE(p.scade()) << "from then on it has its time again";
+    QTest::keyClick(campo, Qt::Key_F6);
+    ASSERT_TRUE(suoBottone());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(p.finestra(), nullptr) << "Escape is «Più tardi»";
+    EXPECT_TRUE(prova::aspettaFinche([&] { return QApplication::focusWidget() == campo; })) << "the keyboard goes back";
+    EXPECT_EQ(azioni, 0);
+    p.mostra({"disco", "Disco quasi pieno", "testo", "Apri lo Spazio", false}, false, [&] { ++azioni; });
+    alCampo();
+    QTest::keyClick(campo, Qt::Key_F6);
+    ASSERT_TRUE(suoBottone());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(azioni, 1) << "its action pressed from the keyboard";
 }
 
 // An arrival's alert names its file: a long name with no blank to break at

@@ -23,6 +23,7 @@
 
 #include "../AccessibiliDiProva.h"
 #include "../AppDiProva.h"
+#include "../FermateTab.h"
 #include "../PagineDiProva.h"
 #include "../../motore/Disinstalla/FixtureDisinstalla.h"
 #include "Prove/FotoFerma.h"
@@ -295,6 +296,25 @@ TEST_F(ModaleDisinstallaProva, DallElencoAlFattoComeUnNuovoUtente) {
     fotografa(w, "7-fatto");
     clicca(tasto(w, QStringLiteral("Fatto")));
     EXPECT_FALSE(p().aperto());
+}
+
+// The uninstaller's list and its leftovers as the keyboard meets them: the
+// suite's keyboard rules (FermateTab.h), read on the states this fixture reaches.
+TEST_F(ModaleDisinstallaProva, LElencoEIRestiDaTastiera) {
+    ModaleDisinstalla w(*o, false);
+    w.resize(720, 860);
+    w.show();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !p().leggendo(); }));
+    ASSERT_TRUE(prova::vistaFerma(w));
+    prova::controllaFermate(w, "disinstalla", "its list");
+    p().elenco().impostaSceltaApp({installate[0].percorso});
+    ASSERT_TRUE(prova::aspettaFinche([&] { return tasto(w, QStringLiteral("avanti")) && tasto(w, QStringLiteral("avanti"))->isEnabled(); }));
+    clicca(tasto(w, QStringLiteral("avanti")));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p().passi().passo() == Passo::resti; }));
+    p().scelta().impostaTendine({installate[0].percorso, installate[0].percorso + "|Cache"});
+    ASSERT_TRUE(prova::aspettaFinche([&] { return haTesto(w, QStringLiteral("Cache (3)")); }));
+    ASSERT_TRUE(prova::vistaFerma(w));
+    prova::controllaFermate(w, "disinstalla", "its leftovers");
 }
 
 TEST_F(ModaleDisinstallaProva, ElencoVuotoRicercaSenzaEsitoESchedaAggiornamenti) {

@@ -1,0 +1,322 @@
+#include "FermateTab.h"
+
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+#include <QAccessibleInterface>
+#include <QApplication>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "interfaccia/AppDiProva.h"
+#include "interfaccia/Puntini/CasellaElenco.h"
+
+namespace velto::prova {
+
+namespace {
+
+// The most Tab presses one walk makes: more means the chain never comes back.
+constexpr int fermateMassime = 400;
+// Points by which two stops may stand out of line and still read in order.
+constexpr int tolleranzaOrdine = 6;
+
+// The drawn control with the keyboard inside a view that draws several (the
+// sidebar's entries), else the view itself.
+QAccessibleInterface* parlante(QWidget* w) {
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+    if (!i) return nullptr;
+    for (int c = 0; c < i->childCount(); ++c)
+        if (QAccessibleInterface* figlio = i->child(c); figlio && !figlio->object() && figlio->state().focused) return figlio;
+    return i;
+}
+
+QWidget* elencoDi(QWidget* w) {
+    if (!casellaDi(w)) return nullptr;
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<QAbstractScrollArea*>(p)) return p;
+    return w->window();
+}
+
+// The part of `w` that the views around it leave in sight, in `radice`'s coordinates.
+QRect inVista(QWidget* w, QWidget& radice) {
+    QRect r(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        r &= QRect(p->mapTo(p->window(), QPoint(0, 0)), p->size());
+    const QPoint origine = radice.mapTo(radice.window(), QPoint(0, 0));
+    return r.translated(-origine);
+}
+
+// Where `f` lies in its page as laid out, whatever its scrolled areas show now:
+// the focus scrolls each stop into view, so stops are compared unscrolled.
+QRect inPagina(const FermataTab& f) {
+    QRect r = f.vista ? QRect(f.vista->mapTo(f.vista->window(), QPoint(0, 0)), f.vista->size()) : f.dove;
+    for (QWidget* p = f.vista ? f.vista->parentWidget() : nullptr; p; p = p->parentWidget())
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(p))
+            r.translate(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
+    return r;
+}
+
+FermataTab fermata(QWidget* w, QWidget& radice) {
+    FermataTab f;
+    f.vista = w;
+    if (QAccessibleInterface* i = parlante(w)) {
+        f.nome = i->text(QAccessible::Name);
+        f.ruolo = i->role();
+        if (!i->object()) f.dove = QRect(radice.mapFromGlobal(i->rect().topLeft()), i->rect().size());
+    }
+    if (f.dove.isNull()) f.dove = QRect(w->mapTo(&radice, QPoint(0, 0)), w->size());
+    f.visto = inVista(w, radice);
+    if (!f.dove.isNull() && f.dove != QRect(w->mapTo(&radice, QPoint(0, 0)), w->size())) f.visto &= f.dove;
+    f.elenco = elencoDi(w);
+    f.luogo = inPagina(f);
+    return f;
+}
+
+// The walk is back where it began: the same control (a view that draws
+// several, on the same one of them), wherever an animation has moved it.
+bool stessaFermata(const FermataTab& a, const FermataTab& b) { return a.vista == b.vista && a.nome == b.nome; }
+
+// Whether `w` takes Tab in its window as QWidget::focusNextPrevChild picks it.
+bool prendeTab(QWidget* w, QWidget* finestra) {
+    return w && w->window() == finestra && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isVisibleTo(finestra) &&
+           w->isEnabled() && !w->focusProxy();
+}
+
+std::string parole(const QString& s) { return s.toStdString(); }
+
+std::string nomeFermata(const FermataTab& f) {
+    if (!f.nome.trimmed().isEmpty()) return parole(f.nome);
+    return std::string("'' (") + (f.vista ? f.vista->metaObject()->className() : "?") + ")";
+}
+
+std::string riquadro(const QRect& r) {
+    return std::to_string(r.left()) + ".." + std::to_string(r.right()) + "×" + std::to_string(r.top()) + ".." +
+           std::to_string(r.bottom());
+}
+
+bool haParole(const QString& nome) {
+    return std::any_of(nome.begin(), nome.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// `b`, met after `a`, reads before it: on its line and to its left, or wholly
+// above it and not in a column to its right (the next card of a row of cards
+// starts again at the top).
+bool leggePrima(const QRect& a, const QRect& b) {
+    const int alte = std::min(a.height(), b.height());
+    const bool stessaRiga = std::abs(a.center().y() - b.center().y()) * 2 < alte ||
+                            (std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top())) * 2 > alte;
+    if (stessaRiga) return b.center().x() < a.center().x() - tolleranzaOrdine && b.right() <= a.left() + tolleranzaOrdine;
+    return b.bottom() <= a.top() + tolleranzaOrdine && b.left() < a.right() - tolleranzaOrdine;
+}
+
+bool dentro(const QRect& interno, const QRect& esterno) {
+    return interno.left() >= esterno.left() - 1 && interno.right() <= esterno.right() + 1 &&
+           interno.top() >= esterno.top() - 1 && interno.bottom() <= esterno.bottom() + 1;
+}
+
+}  // namespace
+
+std::vector<FermataTab> fermateTab(QWidget& radice) {
+    QWidget* finestra = radice.window();
+    QPointer<QWidget> primaDelGiro = QApplication::focusWidget();
+    if (!primaDelGiro || primaDelGiro->window() != finestra || !radice.isAncestorOf(primaDelGiro)) {
+        // Where Tab enters the view: its first control that takes the key.
+        QWidget* primo = nullptr;
+        for (QWidget* w = radice.nextInFocusChain(); w && w != &radice && !primo; w = w->nextInFocusChain())
+            if (prendeTab(w, finestra) && radice.isAncestorOf(w)) primo = w;
+        if (!primo) return {};
+        primo->setFocus(Qt::TabFocusReason);
+        smaltisciEventi();
+    }
+    std::vector<FermataTab> fermate;
+    for (int i = 0; i < fermateMassime; ++i) {
+        QWidget* ora = QApplication::focusWidget();
+        if (!ora) break;
+        QTest::keyClick(ora, Qt::Key_Tab);
+        smaltisciEventi();
+        QWidget* dopo = QApplication::focusWidget();
+        if (!dopo) break;
+        FermataTab f = fermata(dopo, radice);
+        if (!fermate.empty() && stessaFermata(f, fermate.front())) break;
+        if (dopo == ora && fermate.size() == 1) break;   // the only stop
+        fermate.push_back(std::move(f));
+    }
+    // Only the stops of the view asked about, in their order.
+    std::erase_if(fermate, [&](const FermataTab& f) { return !f.vista || (f.vista != &radice && !radice.isAncestorOf(f.vista)); });
+    if (primaDelGiro) primaDelGiro->setFocus(Qt::OtherFocusReason);
+    smaltisciEventi();
+    return fermate;
+}
+
+std::vector<DifettoTab> difettiDelleFermate(QWidget& radice, const std::vector<QWidget*>& regioni) {
+    const std::vector<FermataTab> fermate = fermateTab(radice);
+    if (std::getenv("VELTO_FERMATE_TAB"))
+        for (const FermataTab& f : fermate)
+            std::fprintf(stderr, "  «%s» role %d %s at %s, in sight %s\n", nomeFermata(f).c_str(), int(f.ruolo),
+                         f.vista ? f.vista->metaObject()->className() : "?", riquadro(f.luogo).c_str(), riquadro(f.visto).c_str());
+    std::vector<DifettoTab> difetti;
+    std::map<std::pair<QString, int>, int> stessiNomi;
+    std::map<QWidget*, int> fermatePerElenco;
+    for (const FermataTab& f : fermate) {
+        const std::string chi = nomeFermata(f);
+        if (!dentro(f.dove, f.visto) || f.visto.isEmpty())
+            difetti.push_back({"in vista", chi, "out of sight when it has the focus: " + riquadro(f.dove) + ", in sight " +
+                                                   (f.visto.isEmpty() ? std::string("nothing") : riquadro(f.visto))});
+        if (!haParole(f.nome))
+            difetti.push_back({"nome", chi, f.nome.trimmed().isEmpty() ? "has no name" : "is named by a glyph alone"});
+        else
+            ++stessiNomi[{f.nome, int(f.ruolo)}];
+        if (f.elenco) ++fermatePerElenco[f.elenco.data()];
+    }
+    for (const auto& [chiave, quante] : stessiNomi)
+        if (quante > 1)
+            difetti.push_back({"distinto", parole(chiave.first),
+                               std::to_string(quante) + " stops of role " + std::to_string(chiave.second) +
+                                   " have this name and do not say what each acts on"});
+    for (const auto& [elenco, quante] : fermatePerElenco)
+        if (quante > 1) {
+            // Named by its first tick in reading order, wherever the walk began.
+            const FermataTab* prima = nullptr;
+            for (const FermataTab& f : fermate)
+                if (f.elenco == elenco && (!prima || f.luogo.top() < prima->luogo.top())) prima = &f;
+            difetti.push_back({"elenco", nomeFermata(*prima), "its list takes " + std::to_string(quante) + " Tab stops"});
+        }
+    // The reading order within each region of the view (the sidebar, the
+    // page), from its top: the walk starts where the focus was, so each
+    // region's stops are turned to begin at its highest, leftmost one.
+    const auto regioneDi = [&](const FermataTab& f) -> int {
+        for (std::size_t r = 0; r < regioni.size(); ++r)
+            if (regioni[r] && f.vista && (regioni[r] == f.vista || regioni[r]->isAncestorOf(f.vista))) return int(r);
+        return -1;
+    };
+    for (int r = -1; r < int(regioni.size()); ++r) {
+        std::vector<FermataTab> giro;
+        for (const FermataTab& f : fermate)
+            if (regioneDi(f) == r) giro.push_back(f);
+        if (giro.size() < 2) continue;
+        // The first in reading order: the highest, or one on its line further left.
+        auto primo = std::min_element(giro.begin(), giro.end(), [](const FermataTab& a, const FermataTab& b) {
+            return a.luogo.top() < b.luogo.top();
+        });
+        for (auto f = giro.begin(); f != giro.end(); ++f)
+            if (leggePrima(primo->luogo, f->luogo)) primo = f;
+        std::rotate(giro.begin(), primo, giro.end());
+        for (std::size_t i = 1; i < giro.size(); ++i)
+            if (leggePrima(giro[i - 1].luogo, giro[i].luogo))
+                difetti.push_back({"ordine", nomeFermata(giro[i]),
+                                   "comes after «" + nomeFermata(giro[i - 1]) + "» but reads before it: " +
+                                       riquadro(giro[i].luogo) + " after " + riquadro(giro[i - 1].luogo)});
+    }
+    return difetti;
+}
+
+std::vector<DifettoTab> difettiDellaSpunta(QWidget& radice) {
+    const std::vector<FermataTab> fermate = fermateTab(radice);
+    // The first tick in reading order, wherever the walk began.
+    auto spunta = fermate.end();
+    for (auto f = fermate.begin(); f != fermate.end(); ++f) {
+        CasellaElenco* c = f->vista ? casellaDi(f->vista.data()) : nullptr;
+        if (c && c->premibile() && (spunta == fermate.end() || f->luogo.top() < spunta->luogo.top())) spunta = f;
+    }
+    if (spunta == fermate.end()) return {};
+    const std::string chi = nomeFermata(*spunta);
+    QPointer<QWidget> casella = spunta->vista;
+    casella->setFocus(Qt::TabFocusReason);
+    smaltisciEventi();
+    std::vector<DifettoTab> difetti;
+    int premute = 0;
+    for (int volta = 0; volta < 2 && difetti.empty(); ++volta, ++premute) {
+        QAccessibleInterface* prima = QAccessible::queryAccessibleInterface(casella);
+        const bool scelta = prima->state().checked;
+        const QAccessible::Id id = QAccessible::uniqueId(prima);
+        QTest::keyClick(casella, Qt::Key_Space);
+        smaltisciEventi();
+        if (!casella) {
+            difetti.push_back({"spazio", chi, "Space destroyed the tick it pressed"});
+        } else if (QApplication::focusWidget() != casella) {
+            QWidget* w = QApplication::focusWidget();
+            difetti.push_back({"spazio", chi, "Space moved the keyboard to «" +
+                                                  (w ? parole(w->accessibleName()) + "» (" + w->metaObject()->className() + ")"
+                                                     : std::string("nothing»"))});
+        } else if (QAccessibleInterface* dopo = QAccessible::queryAccessibleInterface(casella);
+                   QAccessible::uniqueId(dopo) != id || dopo->state().checked == scelta) {
+            difetti.push_back({"spazio", chi, "after Space the tick is another object or does not say its new state"});
+        }
+    }
+    // A choice pressed once is pressed back, on whatever tick now has its name:
+    // the state the next test meets is the one this one found.
+    if (premute % 2 == 1) {
+        smaltisciEventi();
+        const QString nome = spunta->nome;
+        QAccessibleInterface* uguale = nullptr;
+        for (QWidget* w : radice.findChildren<QWidget*>())
+            if (CasellaElenco* c = casellaDi(w); !uguale && c && w->isVisible() && w->accessibleName() == nome)
+                uguale = QAccessible::queryAccessibleInterface(w);
+        if (uguale && uguale->actionInterface()) uguale->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        else difetti.push_back({"spazio", parole(nome), "after Space no tick of this name is left to press back"});
+        smaltisciEventi();
+    }
+    return difetti;
+}
+
+namespace {
+
+// A fault the audit finds that another piece of work mends: where the focus
+// goes after an action, a list that takes several stops, the security
+// findings and their order, scrolling into view. Each is passed over until
+// that work lands; then its line goes. Keyed by page, state, rule and control.
+struct Concessione {
+    const char* pagina;
+    const char* stato;
+    const char* regola;
+    const char* controllo;
+};
+
+const Concessione concessioni[] = {
+    // A list that takes several stops: its ticks and its groups' headings one stop each.
+    {"impostazioni", "at rest", "elenco", "Guarda i file che arrivano"},
+    {"spazio", "after its analysis", "elenco", "Spazzatura vera"},
+    {"privacy", "with traces, a browser open", "elenco", "Cronologia"},
+    {"servizi", "in background, groups open", "elenco", "Il tuo utente (root)"},
+    {"ai", "its tools found", "elenco", "Altri modelli di AI"},
+    {"disinstalla", "its leftovers", "elenco", "Pittore"},
+    // Space on a tick whose page rebuilds: the keyboard falls out of the page.
+    {"impostazioni", "at rest", "spazio", "Guarda i file che arrivano"},
+    {"spazio", "after its analysis", "spazio", "Spazzatura vera"},
+    {"disinstalla", "its leftovers", "spazio", "Pittore"},
+    // The security findings: the pressed tick goes, the keyboard with it.
+    {"sicurezza", "with three findings", "spazio", "File di prova EICAR (innocuo) · fattura.com"},
+};
+
+bool concesso(const std::string& pagina, const std::string& stato, const DifettoTab& d) {
+    return std::any_of(std::begin(concessioni), std::end(concessioni), [&](const Concessione& c) {
+        return c.pagina == pagina && c.stato == stato && c.regola == d.regola && c.controllo == d.controllo;
+    });
+}
+
+}  // namespace
+
+void controllaFermate(QWidget& vista, const std::string& pagina, const std::string& stato,
+                      const std::vector<QWidget*>& regioni) {
+    QWidget* finestra = vista.window();
+    if (finestra->windowHandle() && (finestra->windowHandle()->flags() & Qt::WindowDoesNotAcceptFocus))
+        ADD_FAILURE() << pagina << ", " << stato << ": its window takes no keyboard, none of its controls can be reached";
+    finestra->activateWindow();
+    if (!QTest::qWaitForWindowActive(finestra, 30000)) {
+        ADD_FAILURE() << pagina << ", " << stato << ": its window never became active";
+        return;
+    }
+    if (std::getenv("VELTO_FERMATE_TAB")) std::fprintf(stderr, "%s, %s:\n", pagina.c_str(), stato.c_str());
+    std::vector<DifettoTab> difetti = difettiDelleFermate(vista, regioni);
+    for (DifettoTab& d : difettiDellaSpunta(vista)) difetti.push_back(std::move(d));
+    for (const DifettoTab& d : difetti)
+        if (!concesso(pagina, stato, d))
+            ADD_FAILURE() << pagina << ", " << stato << ": " << d.regola << " «" << d.controllo << "» " << d.cosa;
+}
+
+}  // namespace velto::prova

@@ -1,0 +1,55 @@
+#pragma once
+// What the keyboard alone meets in a view: its Tab stops, walked with Tab
+// itself from the control that has the focus until the walk comes back, each
+// with what a screen reader says of it and where it lies. From them the
+// keyboard faults follow: a stop out of sight in its view, a stop with no name
+// or a glyph for a name, two stops that sound the same and act on different
+// things, a chain that jumps back against the reading order, a list that takes
+// more than one stop, and a tick that loses the keyboard or its object when
+// Space presses it.
+#include <QAccessible>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+namespace velto::prova {
+
+struct FermataTab {
+    QPointer<QWidget> vista;        // the widget with the focus
+    QString nome;                   // what a screen reader says of it (its focused drawn control's, if any)
+    QAccessible::Role ruolo = QAccessible::NoRole;
+    QRect dove;                     // in the root's coordinates
+    QRect visto;                    // the part of it its scrolled areas and views around it leave in sight
+    QPointer<QWidget> elenco;       // the list a tick belongs to (its scroll view), none when not a tick
+    QRect luogo;                    // where its widget lies in the window's layout, its scrolled areas unscrolled
+};
+
+// The Tab stops of `radice`'s window that lie in `radice`, in the order Tab
+// visits them, starting after the focus as it is now; the focus is put back.
+std::vector<FermataTab> fermateTab(QWidget& radice);
+
+// One fault: the rule it breaks ("in vista", "nome", "distinto", "ordine",
+// "elenco", "spazio"), the stop it names and what is wrong.
+struct DifettoTab {
+    std::string regola, controllo, cosa;
+};
+// The faults of `radice`'s stops; the reading order is read within each of
+// `regioni` (a sidebar, a page) on its own, and among the stops in none.
+std::vector<DifettoTab> difettiDelleFermate(QWidget& radice, const std::vector<QWidget*>& regioni = {});
+
+// Space on the first tick of `radice`'s stops, twice: the keyboard stays on
+// the same tick, which is still the same object and says its new state.
+// Empty when there is no tick or it held; else the fault.
+std::vector<DifettoTab> difettiDellaSpunta(QWidget& radice);
+
+// The audit of one state: every rule above read on `vista` (its window made
+// active first), each fault not in the allowances a test failure that names
+// the page, the state, the rule and the control.
+void controllaFermate(QWidget& vista, const std::string& pagina, const std::string& stato,
+                      const std::vector<QWidget*>& regioni = {});
+
+}  // namespace velto::prova

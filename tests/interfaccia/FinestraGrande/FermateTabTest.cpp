@@ -1,0 +1,442 @@
+// Every page and state of the main window, the tray panel and an alert pill
+// as the keyboard alone meets them: one table of states, one set of rules
+// (prova::difettiDelleFermate) read at each. Every Tab stop is in sight,
+// named in words and told apart from the stops beside it; the chain follows
+// the reading order and takes each list as one stop; Space on a tick keeps
+// the keyboard and the object.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <QDateTime>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "AmbienteGuscio.h"
+#include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
+#include "interfaccia/App/PillolaAvvisi.h"
+#include "interfaccia/AppDiProva.h"
+#include "interfaccia/Condivisi/Controlli.h"
+#include "interfaccia/Condivisi/FabbricaPagine.h"
+#include "interfaccia/Controlli/PaginaGenerale.h"
+#include "interfaccia/Controlli/PagineSezioni.h"
+#include "interfaccia/Controlli/SchermataFine.h"
+#include "interfaccia/FermateTab.h"
+#include "interfaccia/PagineDiProva.h"
+#include "interfaccia/FinestraGrande/BarraIndice.h"
+#include "interfaccia/FinestraGrande/FinestraPuntini.h"
+#include "interfaccia/FinestraVetro/FinestraSagomata.h"
+#include "interfaccia/Monitor/MonitorFinto.h"
+#include "interfaccia/Monitor/PannelloPuntini.h"
+#include "interfaccia/Controlli/BarreRisultato.h"
+#include "interfaccia/Spazio/SpazioPieno.h"
+#include "motore/Pulizia/EsecuzioneSpazio.h"
+#include "motore/Pulizia/PreparaPassi.h"
+#include "supporto/PianificatoreFinto.h"
+#include "interfaccia/PrivacyVista/ModalePrivacy.h"
+#include "interfaccia/PrivacyVista/PannelloPrivacy.h"
+#include "interfaccia/ServiziVista/ModaleServizi.h"
+#include "interfaccia/SpazzaturaAI/StatoAI.h"
+#include "interfaccia/SpazzaturaAI/VistaSpazzaturaAI.h"
+#include "interfaccia/Aggiornamenti/PannelloAggiornamenti.h"
+#include "interfaccia/DisinstallaVista/DisinstallaOsservato.h"
+#include "motore/SpazzaturaAI/PaginaAI.h"
+#include "../../motore/Analisi/Sorgenti/AiutiSorgenti.h"
+#include "motore/Antivirus/StatoAntivirus.h"
+#include "motore/Controlli/MotoreControlli.h"
+#include "motore/Finestra/VoceIndice.h"
+#include "supporto/Fixture.h"
+#include "supporto/ServiziDiProva.h"
+
+namespace velto {
+namespace {
+
+using L = LivelloRiga;
+
+constexpr int larghezza = 1120, altezza = 780;
+
+struct Stato {
+    std::string pagina, stato;
+    // Brings the window (or a view of its own) to the state; returns the view
+    // to audit, or none when the state cannot be reached.
+    std::function<QWidget*()> porta;
+    std::function<void()> lascia;   // undoes what `porta` set, when needed
+};
+
+void controlloFatto(MotoreControlli& m) {
+    m.nucleo().impostaAttiva(std::nullopt);
+    m.giro().impostaRisultati(Sezione::spazio, {RigaRisultato::nuova("Cache delle app", "225,6 GB", L::attenzione),
+                                                RigaRisultato::nuova("Spazzatura sicura", "181,5 MB", L::bene)});
+    m.giro().impostaRisultati(Sezione::sicurezza, {RigaRisultato::nuova("Protezione di sistema", "attiva", L::bene),
+                                                   RigaRisultato::nuova("Firewall", "spento", L::attenzione)});
+    m.giro().impostaRisultati(Sezione::prestazioni, {RigaRisultato::nuova("Memoria usata", "15,3 GB su 16 GB", L::bene)});
+    for (Sezione s : tutteLeSezioni) m.giro().impostaStato(s, StatoControllo::fatto());
+}
+
+EsitoAntivirus treTrovati() {
+    EsitoAntivirus e;
+    e.fermata = false;
+    for (const char* percorso : {"/home/u/Downloads/fattura.com", "/home/u/Downloads/bolletta.com", "/home/u/avviso.com"})
+        e.trovati.push_back({percorso, {{"EICAR", "file di prova"}}, 68});
+    return e;
+}
+
+VoceSpazio voce(const std::string& id, int grado, const std::string& gruppo, const std::filesystem::path& percorso,
+                std::int64_t byte, VoceSpazio::Azione azione = VoceSpazio::Azione::elimina()) {
+    VoceSpazio v;
+    v.id = id;
+    v.grado = grado;
+    v.gruppo = gruppo;
+    v.titolo = "Voce " + id;
+    v.percorsi = {percorso.string()};
+    v.byte = byte;
+    v.contato = byte;
+    v.azione = std::move(azione);
+    v.spiegazione = "Si ricrea da sola.";
+    v.cosaPerdi = "niente";
+    v.consigliato = grado == 1;
+    return v;
+}
+
+// The space page and its bar over a check of their own, whose analysis is a
+// fixture home and whose run is the product's; the work meant for another
+// thread waits in a queue emptied at each step.
+struct SpazioDiProva {
+    prova::LuoghiDiProva luoghi;
+    std::shared_ptr<OrologioFinto> orologio = std::make_shared<OrologioFinto>(std::chrono::system_clock::now());
+    std::shared_ptr<prova::PianificatoreFinto> pianificatore = std::make_shared<prova::PianificatoreFinto>(orologio);
+    Controlli c;
+    AnalisiSpazio analisi;
+    std::deque<std::function<void()>> coda;
+    QWidget ospite;
+
+    SpazioDiProva() {
+        impostaOrologio(orologio);
+        impostaPianificatore(pianificatore);
+        const std::filesystem::path casa = luoghi.casa();
+        prova::scriviFile(casa / ".cache/app/a.bin", std::string(2'000'000, 'a'));
+        prova::scriviFile(casa / ".cache/altra/b.bin", std::string(1'000'000, 'a'));
+        prova::scriviFile(casa / "Downloads/vecchio.deb", std::string(3'000'000, 'b'));
+        analisi.voci = {voce("cache", 1, "Cache delle app", casa / ".cache/app", 2'000'000),
+                        voce("altra", 1, "Cache delle app", casa / ".cache/altra", 1'000'000),
+                        voce("deb", 3, "Installatori vecchi", casa / "Downloads/vecchio.deb", 3'000'000,
+                             VoceSpazio::Azione::cestino())};
+        VoceSpazio esclusa = voce("inuso", 2, "Cache delle app", casa / ".cache/inuso", 9'000'000);
+        esclusa.esclusa = true;
+        analisi.voci.push_back(esclusa);
+        analisi.datiApp = {DatoApp{"WhatsApp", 10737418240, (casa / ".var/app/wa").string(), "Si alleggerisce dall'app.", {}}};
+        ServiziControlli s;
+        s.sfondo = [this](std::function<void()> lavoro) { coda.push_back(std::move(lavoro)); };
+        s.analizzaSpazio = [this](GradoControllo, Avanzamento, ServiziControlli::FineAnalisi fine) {
+            fine(analisi);
+            return std::function<void()>([] {});
+        };
+        s.preparaPassi = [](const std::vector<VoceSpazio>& v, const std::set<std::string>& n) { return preparaPassiPulizia(v, n); };
+        s.nomiAppAperte = [] { return std::set<std::string>{}; };
+        s.appAncoraAperte = [](const std::vector<VoceSpazio>&) { return std::vector<std::string>{}; };
+        s.eseguiPulizia = [](const std::vector<PassoPulizia>& p, const std::string& o, const EventoPulizia& e, double) {
+            return eseguiPulizia(p, o, e, 0);
+        };
+        s.discoAvvio = [] { return std::optional<SpazioDisco>(SpazioDisco{50'000'000'000, 100'000'000'000}); };
+        c.motore().impostaServizi(std::move(s));
+        c.motore().giro().controllaSezione(Sezione::spazio);
+        svuota();
+        pianificatore->scorri(std::chrono::seconds(5));
+        auto* l = new QVBoxLayout(&ospite);
+        l->addWidget(new SpazioPieno(c), 1);
+        l->addWidget(new BarraSpazio(c));
+        ospite.resize(812, 700);
+        ospite.show();
+    }
+    ~SpazioDiProva() {
+        impostaPianificatore(std::shared_ptr<Pianificatore>(std::shared_ptr<Pianificatore>{}, &prova::pianificatoreDiProva()));
+        impostaOrologio(nullptr);
+    }
+    void svuota() {
+        while (!coda.empty()) {
+            auto f = std::move(coda.front());
+            coda.pop_front();
+            f();
+        }
+    }
+    QWidget* ferma() {
+        prova::smaltisciEventi();
+        return prova::vistaFerma(ospite) ? &ospite : nullptr;
+    }
+};
+
+void registraConIControlli() {
+    prova::registraOgniPagina();
+    auto& pagine = FabbricaPagine::condivisa().pagine;
+    for (Sezione s : tutteLeSezioni)
+        pagine[paginaDellaSezione(s)] = [s](bool) -> QWidget* { return new PaginaSezione(s, Controlli::condiviso()); };
+    pagine[VoceIndice::generale] = [](bool) -> QWidget* { return new PaginaGenerale(Controlli::condiviso()); };
+}
+
+class FermateTab : public prova::ProvaConPagine {
+protected:
+    FermateTab() : ProvaConPagine(registraConIControlli) {}
+    void SetUp() override {
+        ProvaConPagine::SetUp();
+        prova::riempiMacchina(monitor_.m(), 8);
+        PaginaGenerale::monitor = [this] { return monitor_.monitor.get(); };
+    }
+    void TearDown() override {
+        SchermataFine::liberatoAdesso = nullptr;
+        PaginaGenerale::monitor = nullptr;
+        PillolaAvvisi::condivisa().chiudi(true);
+        ProvaConPagine::TearDown();
+    }
+
+    // The window on `v`, still, with the keyboard in it.
+    QWidget* pagina(VoceIndice v) {
+        contenuto_->scegliVoce(v);
+        prova::smaltisciEventi();
+        EXPECT_TRUE(prova::vistaFerma(finestra_, [&] { return prova::finestraFerma(finestra_, *contenuto_); }));
+        return &finestra_;
+    }
+
+    void controlla(const std::vector<Stato>& stati) {
+        for (const Stato& s : stati) {
+            QWidget* vista = s.porta();
+            if (!vista) {
+                ADD_FAILURE() << s.pagina << ", " << s.stato << ": the state was not reached";
+                continue;
+            }
+            std::vector<QWidget*> regioni;
+            if (vista == &finestra_) regioni = {contenuto_->barra(), contenuto_->contenuto()};
+            prova::controllaFermate(*vista, s.pagina, s.stato, regioni);
+            if (s.lascia) s.lascia();
+        }
+    }
+
+    prova::MonitorFinto monitor_;
+    FinestraSagomata finestra_{larghezza, altezza};
+    FinestraPuntini* contenuto_ = [this] {
+        auto* c = new FinestraPuntini;
+        finestra_.ospita(c);
+        return c;
+    }();
+};
+
+TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
+    MotoreControlli& m = Controlli::condiviso().motore();
+    finestra_.show();
+    StatoAntivirus& antivirus = StatoAntivirusOsservato::condiviso().motore();
+    const ServiziAntivirus serviziAntivirus = antivirus.servizi();
+    std::optional<EsitoAntivirus> risposta = treTrovati();
+    auto scansiona = [&antivirus] {
+        bool finita = false;
+        antivirus.corsa().scansiona(ModoAntivirus::profonda, false, {}, [&finita](auto) { finita = true; });
+        return prova::aspettaFinche([&finita] { return finita; });
+    };
+
+    std::vector<Stato> stati;
+    for (const VoceIndice v : tutteLeVoci)
+        stati.push_back({std::string(nomeVoce(v)), "at rest", [this, v] { return pagina(v); }, nullptr});
+    stati.push_back({"generale", "done", [&] {
+                         controlloFatto(m);
+                         return pagina(VoceIndice::generale);
+                     }, nullptr});
+    stati.push_back({"generale", "its report", [&] {
+                         m.giro().impostaFase(Fase::di(FaseControllo::resoconto));
+                         m.riordino().impostaRifinitura(Rifinitura::scelta);
+                         return pagina(VoceIndice::generale);
+                     }, nullptr});
+    stati.push_back({"generale", "its end page", [&]() -> QWidget* {
+                         SchermataFine::liberatoAdesso = [] { return std::optional<std::int64_t>(181'500'000); };
+                         m.riordino().impostaRifinitura(Rifinitura::fatta);
+                         if (!prova::aspettaFinche([&] {
+                                 const auto* fine = finestra_.findChild<SchermataFine*>();
+                                 return fine && fine->isVisible();
+                             }))
+                             return nullptr;
+                         return pagina(VoceIndice::generale);
+                     }, [&] {
+                         m.riordino().impostaRifinitura(Rifinitura::scelta);
+                         m.giro().impostaFase(Fase{});
+                         SchermataFine::liberatoAdesso = nullptr;
+                     }});
+    for (const VoceIndice v : {VoceIndice::spazio, VoceIndice::sicurezza, VoceIndice::prestazioni})
+        stati.push_back({std::string(nomeVoce(v)), "after the check", [this, v] { return pagina(v); }, nullptr});
+    stati.push_back({"sicurezza", "with three findings", [&]() -> QWidget* {
+                         ServiziAntivirus s = antivirus.servizi();
+                         s.esegui = [&risposta](ModoAntivirus, bool, ScansioneFiglia::Figlio&, auto) { return risposta; };
+                         s.registro = [](const std::string&) { return true; };
+                         s.suona = nullptr;
+                         antivirus.impostaServizi(std::move(s));
+                         if (!scansiona()) return nullptr;
+                         return pagina(VoceIndice::sicurezza);
+                     }, nullptr});
+
+    stati.push_back({"disinstalla", "its updates tab", [&]() -> QWidget* {
+                         using A = Aggiornamenti::Aggiornamento;
+                         std::vector<A> elenco;
+                         for (const char* nome : {"Pittore", "Blender"})
+                             elenco.push_back({std::string("/Applications/") + nome + ".app", nome, "1.0", "1.1", A::Fonte::sparkle, std::nullopt});
+                         elenco.push_back({"/Applications/Firefox.app", "Firefox", "1.0", std::nullopt, A::Fonte::propria, std::nullopt});
+                         PannelloAggiornamenti::condiviso().impostaRisultato(elenco, QDateTime::currentDateTime(), false);
+                         PannelloDisinstalla& d = DisinstallaOsservato::condiviso().motore();
+                         d.impostaScheda(PannelloDisinstalla::Scheda::aggiornamenti);
+                         QWidget* w = pagina(VoceIndice::disinstalla);
+                         return prova::aspettaFinche([&] { return !d.leggendo(); }) ? w : nullptr;
+                     }, [] {
+                         DisinstallaOsservato::condiviso().motore().impostaScheda(PannelloDisinstalla::Scheda::togli);
+                         PannelloAggiornamenti::condiviso().impostaRisultato({}, std::nullopt, false);
+                     }});
+
+    // The tool pages on machines of the tests' own, each a window of its own.
+    std::unique_ptr<prova::LuoghiDiProva> casaAI;
+    std::unique_ptr<StatoAI> statoAI;
+    std::unique_ptr<VistaSpazzaturaAI> paginaAI;
+    stati.push_back({"ai", "its tools found", [&]() -> QWidget* {
+                         casaAI = std::make_unique<prova::LuoghiDiProva>();
+                         const std::filesystem::path casa = casaAI->casa();
+                         prova::fileAllocato(casa / ".local/share/claude/versions/2.0.1", 5 * prova::MiB);
+                         prova::fileAllocato(casa / ".codex/cache/c", 3 * prova::MiB);
+                         prova::scriviFile(casa / ".codex/auth.json", "{}");
+                         prova::fileAllocato(casa / ".config/Cursor/Cache/a", 2 * prova::MiB);
+                         prova::fileAllocato(casa / ".cache/huggingface/hub/models--org--nome/blobs/x", 10 * prova::MiB);
+                         auto s = ServiziStatoAI::predefiniti();
+                         s.ultimaAnalisiSpazio = [] { return std::optional<AnalisiSpazio>(); };
+                         s.appAperte = [] { return std::set<std::string>{}; };
+                         statoAI = std::make_unique<StatoAI>(s);
+                         paginaAI = std::make_unique<VistaSpazzaturaAI>(*statoAI);
+                         paginaAI->resize(760, 1000);
+                         paginaAI->show();
+                         MotoreStatoAI& ai = statoAI->motore();
+                         if (!prova::aspettaFinche([&] { return !ai.cerca() && ai.analisi(); })) return nullptr;
+                         prova::smaltisciEventi();
+                         return prova::vistaFerma(*paginaAI) ? paginaAI.get() : nullptr;
+                     }, [&] {
+                         paginaAI.reset();
+                         statoAI.reset();
+                         casaAI.reset();
+                     }});
+    std::unique_ptr<SpazioDiProva> spazio;
+    stati.push_back({"spazio", "after its analysis", [&]() -> QWidget* {
+                         spazio = std::make_unique<SpazioDiProva>();
+                         return spazio->ferma();
+                     }, nullptr});
+    stati.push_back({"spazio", "its confirmation", [&]() -> QWidget* {
+                         spazio.reset();   // afresh: the last state's ticks were pressed
+                         spazio = std::make_unique<SpazioDiProva>();
+                         spazio->c.motore().spazio().avviaPuliziaSpazio();
+                         spazio->svuota();
+                         if (spazio->c.motore().spazio().rifSpazio() != Rifinitura::conferma) return nullptr;
+                         return spazio->ferma();
+                     }, nullptr});
+    stati.push_back({"spazio", "at its end", [&]() -> QWidget* {
+                         MotoreControlli& ms = spazio->c.motore();
+                         ms.spazio().confermaPuliziaSpazio();
+                         prova::smaltisciEventi();
+                         spazio->svuota();
+                         spazio->pianificatore->scorri(std::chrono::seconds(3));
+                         spazio->svuota();
+                         if (ms.spazio().rifSpazio() != Rifinitura::fatta) return nullptr;
+                         return spazio->ferma();
+                     }, [&] { spazio.reset(); }});
+    std::unique_ptr<prova::LuoghiDiProva> casaPrivacy;
+    std::unique_ptr<PannelloPrivacy> privacy;
+    std::unique_ptr<ModalePrivacy> paginaPrivacy;
+    stati.push_back({"privacy", "with traces, a browser open", [&]() -> QWidget* {
+                         casaPrivacy = std::make_unique<prova::LuoghiDiProva>();
+                         std::filesystem::copy(std::filesystem::path(VELTO_CARTELLA_DATI_PROVE) / "Privacy/casa",
+                                               casaPrivacy->casa(), std::filesystem::copy_options::recursive);
+                         privacy = std::make_unique<PannelloPrivacy>();
+                         paginaPrivacy = std::make_unique<ModalePrivacy>(*privacy, true);
+                         paginaPrivacy->resize(720, 900);
+                         paginaPrivacy->show();
+                         if (!prova::aspettaFinche([&] { return privacy->letti() && !privacy->leggendo(); })) return nullptr;
+                         for (const auto& g : privacy->gruppi()) privacy->invertiTendina(g.first);
+                         prova::smaltisciEventi();
+                         return paginaPrivacy.get();
+                     }, [&] {
+                         paginaPrivacy.reset();
+                         privacy.reset();
+                         casaPrivacy.reset();
+                     }});
+    std::unique_ptr<prova::MacchinaServizi> macchina;
+    std::unique_ptr<PannelloServizi> servizi;
+    std::unique_ptr<PannelloAccesso> accesso;
+    std::unique_ptr<ModaleServizi> paginaServizi;
+    stati.push_back({"servizi", "in background, groups open", [&]() -> QWidget* {
+                         macchina = std::make_unique<prova::MacchinaServizi>();
+                         for (const char* p : {"/usr/bin/syncthing", "/opt/acme/bin/acme"}) macchina->programma(p);
+                         using U = prova::UnitaDiProva;
+                         macchina->aggiungi(U{"syncthing.service", false, "enabled", 301, "/usr/bin/syncthing", ""});
+                         macchina->aggiungi(U{"syncthing-inotify.service", false, "enabled", 302, "/usr/bin/syncthing", ""});
+                         macchina->aggiungi(U{"acme-agent.service", false, "enabled", 303, "/opt/acme/bin/acme", ""});
+                         macchina->aggiungi(U{"vecchio-backup.service", false, "disabled", {}, "/usr/bin/true", ""});
+                         prova::scriviFile(macchina->l.casa() / ".config/autostart/note.desktop",
+                                           "[Desktop Entry]\nType=Application\nName=Note\nExec=/usr/bin/true\n");
+                         prova::scriviFile(macchina->l.casa() / ".config/autostart/orologio.desktop",
+                                           "[Desktop Entry]\nType=Application\nName=Orologio\nExec=/usr/bin/true\n");
+                         servizi = std::make_unique<PannelloServizi>();
+                         accesso = std::make_unique<PannelloAccesso>();
+                         paginaServizi = std::make_unique<ModaleServizi>(*servizi, *accesso, true);
+                         paginaServizi->resize(720, 1000);
+                         paginaServizi->show();
+                         if (!prova::aspettaFinche([&] { return servizi->letti() && !servizi->leggendo(); })) return nullptr;
+                         for (const auto& g : servizi->accesiPerMarca()) servizi->invertiTendina(g.first);
+                         prova::smaltisciEventi();
+                         return paginaServizi.get();
+                     }, nullptr});
+    stati.push_back({"servizi", "at login", [&]() -> QWidget* {
+                         auto* vai = prova::tasto(*paginaServizi, QStringLiteral("Vai ad All'accesso ›"));
+                         if (!vai) return nullptr;
+                         vai->click();
+                         if (!prova::aspettaFinche([&] { return prova::haTesto(*paginaServizi, QStringLiteral("App all'accesso")); }))
+                             return nullptr;
+                         prova::smaltisciEventi();
+                         return paginaServizi.get();
+                     }, [&] {
+                         paginaServizi.reset();
+                         accesso.reset();
+                         servizi.reset();
+                         macchina.reset();
+                     }});
+
+    // The tray panel and an alert pill, windows of their own.
+    std::unique_ptr<PannelloPuntini> pannello;
+    stati.push_back({"pannello", "open", [&]() -> QWidget* {
+                         pannello = std::make_unique<PannelloPuntini>(*monitor_.monitor, std::numeric_limits<double>::infinity(), [] {});
+                         pannello->show();
+                         if (!prova::aspettaFinche([&] { return pannello->acceso() >= 1.0; })) return nullptr;
+                         prova::smaltisciEventi();
+                         return pannello.get();
+                     }, [&] { pannello.reset(); }});
+    stati.push_back({"pillola", "shown, F6 pressed", [&]() -> QWidget* {
+                         PillolaAvvisi::condivisa().mostra({"disco", "Disco quasi pieno", "Restano 400 MB.", "Apri lo Spazio", false},
+                                                           false, [] {});
+                         auto* f = PillolaAvvisi::condivisa().finestra();
+                         if (!f || !prova::aspettaFinche([f] { return f->isVisible(); })) return nullptr;
+                         // Reached as the person reaches it: F6 from the window with the keyboard.
+                         finestra_.activateWindow();
+                         if (!QTest::qWaitForWindowActive(&finestra_, 30000) || !QApplication::focusWidget()) return nullptr;
+                         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+                         if (!prova::aspettaFinche([f] { return f->isAncestorOf(QApplication::focusWidget()) && f->dentro() >= 1.0; }))
+                             return nullptr;
+                         return f;
+                     }, [] { PillolaAvvisi::condivisa().chiudi(true); }});
+
+    controlla(stati);
+
+    risposta.reset();   // the next scan finds nothing: the shared model goes back to no findings
+    EXPECT_TRUE(scansiona());
+    antivirus.impostaServizi(serviziAntivirus);
+}
+
+}  // namespace
+}  // namespace velto
