@@ -266,10 +266,9 @@ std::vector<DifettoTab> difettiDellaSpunta(QWidget& radice) {
 
 namespace {
 
-// A fault the audit finds that another piece of work mends: where the focus
-// goes after an action, a list that takes several stops, the security
-// findings and their order, scrolling into view. Each is passed over until
-// that work lands; then its line goes. Keyed by page, state, rule and control.
+// A fault the audit finds that is still to be mended: a list that takes
+// several stops, a tick whose page rebuilds under it. Each is passed over
+// until it is mended; then its line goes. Keyed by page, state, rule and control.
 struct Concessione {
     const char* pagina;
     const char* stato;
@@ -280,17 +279,11 @@ struct Concessione {
 const Concessione concessioni[] = {
     // A list that takes several stops: its ticks and its groups' headings one stop each.
     {"impostazioni", "at rest", "elenco", "Guarda i file che arrivano"},
-    {"spazio", "after its analysis", "elenco", "Spazzatura vera"},
     {"privacy", "with traces, a browser open", "elenco", "Cronologia"},
-    {"servizi", "in background, groups open", "elenco", "Il tuo utente (root)"},
-    {"ai", "its tools found", "elenco", "Altri modelli di AI"},
-    {"disinstalla", "its leftovers", "elenco", "Pittore"},
     // Space on a tick whose page rebuilds: the keyboard falls out of the page.
     {"impostazioni", "at rest", "spazio", "Guarda i file che arrivano"},
     {"spazio", "after its analysis", "spazio", "Spazzatura vera"},
     {"disinstalla", "its leftovers", "spazio", "Pittore"},
-    // The security findings: the pressed tick goes, the keyboard with it.
-    {"sicurezza", "with three findings", "spazio", "File di prova EICAR (innocuo) · fattura.com"},
 };
 
 bool concesso(const std::string& pagina, const std::string& stato, const DifettoTab& d) {
