@@ -27,9 +27,6 @@ Premibile::Premibile(std::function<void()> azione, QWidget* genitore) : QWidget(
 
 namespace {
 
-// How far its words stay in from the edge, clear of the keyboard's ring (two strokes of 2 points).
-constexpr int rientroDallAnello = 5;
-
 bool tastoCheFaPremere(const QKeyEvent* e) {
     const bool preme = e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     return preme && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));

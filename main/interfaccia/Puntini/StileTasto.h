@@ -49,6 +49,9 @@ void applicaPressione(QPainter& p, const QRectF& r, bool premuto);
 // just inside `r` (corners of `raggio`) over a ring of the background, so one
 // of the two stands out on any face, filled or bare, light or dark.
 void disegnaAnelloFuoco(QPainter& p, const QRectF& r, double raggio, Schema s);
+// How far what a control draws stays in from its edge, clear of that ring
+// (two strokes of 2 points).
+inline constexpr int rientroDallAnello = 5;
 
 // The ring over the whole of `controllo` while it has the focus.
 void disegnaFuocoSeCe(QPainter& p, const QWidget* controllo, double raggio);

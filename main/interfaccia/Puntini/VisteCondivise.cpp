@@ -118,18 +118,21 @@ RigaPallino::RigaPallino(bool scelto, const QString& titolo, const QString& valo
     auto* scelta = new SceltaRiga(
         [this, titolo, fTitolo](QPainter& p, const QWidget* w) {
             const Inchiostri k = inchiostriDi(w);
-            const double y = (w->height() - latoPallinoRiga) / 2;
+            // The dot and the words stay clear of the keyboard's ring.
+            const double x = rientroDallAnello, y = (w->height() - latoPallinoRiga) / 2;
             p.setPen(Qt::NoPen);
             p.setBrush(qColore(scelto_ ? k.inchiostro : k.vuoto));
-            p.drawEllipse(QRectF(0, y, latoPallinoRiga, latoPallinoRiga));
+            p.drawEllipse(QRectF(x, y, latoPallinoRiga, latoPallinoRiga));
             p.setFont(fTitolo);
             p.setPen(conAlfa(qColore(k.inchiostro), scelto_ ? 1.0 : 0.55));
-            const QRectF r(latoPallinoRiga + 10, 0, w->width() - latoPallinoRiga - 10, w->height());
+            const double inizio = x + latoPallinoRiga + 10;
+            const QRectF r(inizio, 0, w->width() - inizio - rientroDallAnello, w->height());
             p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                        testoCheCi(scelta_, titolo, QFontMetricsF(fTitolo), r.width()));
         },
         [titolo, fTitolo] {
-            return QSize(pixelDaPunti(latoPallinoRiga + 10 + QFontMetricsF(fTitolo).horizontalAdvance(titolo) + 8),
+            return QSize(pixelDaPunti(2 * rientroDallAnello + latoPallinoRiga + 10 +
+                                      QFontMetricsF(fTitolo).horizontalAdvance(titolo) + 8),
                          pixelDaPunti(QFontMetricsF(fTitolo).height() + 10));
         },
         this);
