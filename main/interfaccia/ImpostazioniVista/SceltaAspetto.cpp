@@ -143,15 +143,9 @@ void SceltaAspetto::paintEvent(QPaintEvent*) {
 
 void SceltaAspetto::keyPressEvent(QKeyEvent* e) {
     const int qui = scelta().value_or(0), ultima = numeroOpzioni - 1;
-    int dove = qui;
-    switch (e->key()) {
-        case Qt::Key_Left: case Qt::Key_Up: dove = std::max(0, qui - 1); break;
-        case Qt::Key_Right: case Qt::Key_Down: dove = std::min(ultima, qui + 1); break;
-        case Qt::Key_Home: dove = 0; break;
-        case Qt::Key_End: dove = ultima; break;
-        default: return QWidget::keyPressEvent(e);
-    }
-    scegli(dove);
+    const std::optional<int> dove = sceltaDaTasto(e->key(), qui, ultima);
+    if (!dove) return QWidget::keyPressEvent(e);
+    scegli(*dove);
 }
 
 void SceltaAspetto::focusInEvent(QFocusEvent* e) {

@@ -133,15 +133,9 @@ void SceltaSchede::scegliScheda(int indice) {
 
 void SceltaSchede::keyPressEvent(QKeyEvent* e) {
     const int qui = indiceDi(scelta_), ultima = int(voci_.size()) - 1;
-    int dove = qui;
-    switch (e->key()) {
-        case Qt::Key_Left: case Qt::Key_Up: dove = std::max(0, qui - 1); break;
-        case Qt::Key_Right: case Qt::Key_Down: dove = std::min(ultima, qui + 1); break;
-        case Qt::Key_Home: dove = 0; break;
-        case Qt::Key_End: dove = ultima; break;
-        default: return QWidget::keyPressEvent(e);
-    }
-    scegliScheda(dove);
+    const std::optional<int> dove = sceltaDaTasto(e->key(), qui, ultima);
+    if (!dove) return QWidget::keyPressEvent(e);
+    scegliScheda(*dove);
 }
 
 void SceltaSchede::focusInEvent(QFocusEvent* e) {

@@ -82,6 +82,16 @@ void disegnaAnelloFuoco(QPainter& p, const QRectF& r, double raggio, Schema s) {
     p.restore();
 }
 
+std::optional<int> sceltaDaTasto(int tasto, int qui, int ultima) {
+    switch (tasto) {
+        case Qt::Key_Left: case Qt::Key_Up: return std::max(0, qui - 1);
+        case Qt::Key_Right: case Qt::Key_Down: return std::min(ultima, qui + 1);
+        case Qt::Key_Home: return 0;
+        case Qt::Key_End: return ultima;
+        default: return std::nullopt;
+    }
+}
+
 void disegnaFuocoSeCe(QPainter& p, const QWidget* controllo, double raggio) {
     if (controllo->hasFocus()) disegnaAnelloFuoco(p, QRectF(controllo->rect()), raggio, schemaDi(controllo));
 }

@@ -53,6 +53,10 @@ void disegnaAnelloFuoco(QPainter& p, const QRectF& r, double raggio, Schema s);
 // (two strokes of 2 points).
 inline constexpr int rientroDallAnello = 5;
 
+// Where the arrows, Home and End move a row of choices from the one at `qui`
+// (0 to `ultima`): nothing for any other key.
+std::optional<int> sceltaDaTasto(int tasto, int qui, int ultima);
+
 // The ring over the whole of `controllo` while it has the focus.
 void disegnaFuocoSeCe(QPainter& p, const QWidget* controllo, double raggio);
 // For a button that is only its text: a line of ink under it while it has the focus.
