@@ -277,13 +277,8 @@ struct Concessione {
 };
 
 const Concessione concessioni[] = {
-    // A list that takes several stops: its ticks and its groups' headings one stop each.
-    {"impostazioni", "at rest", "elenco", "Guarda i file che arrivano"},
-    {"privacy", "with traces, a browser open", "elenco", "Cronologia"},
     // Space on a tick whose page rebuilds: the keyboard falls out of the page.
     {"impostazioni", "at rest", "spazio", "Guarda i file che arrivano"},
-    {"spazio", "after its analysis", "spazio", "Spazzatura vera"},
-    {"disinstalla", "its leftovers", "spazio", "Pittore"},
 };
 
 bool concesso(const std::string& pagina, const std::string& stato, const DifettoTab& d) {

@@ -240,13 +240,17 @@ QWidget* PaginaImpostazioni::sezioneSentinella() {
                       [] { SentinellaOsservata::condivisa().motore().impostaRete(!SentinellaOsservata::condivisa().motore().rete()); }));
     c->addWidget(nota("Parte solo l'impronta del file, mai il file."));
     const bool regoleAccese = Impostazioni::condivise().booleano("regole.aggiorna").value_or(true);
-    c->addWidget(riga("Aggiorna le regole ogni giorno", acceso(regoleAccese, k),
-                      [] { alternaChiave("regole.aggiorna", true); }));
+    // The rules' switch, their state and the button that updates them now are
+    // one row of the page's list: Right on the switch reaches the button.
+    QVBoxLayout* bloccoRegole = nullptr;
+    QWidget* rigaRegole = colonna(6, &bloccoRegole);
+    bloccoRegole->addWidget(riga("Aggiorna le regole ogni giorno", acceso(regoleAccese, k),
+                                 [] { alternaChiave("regole.aggiorna", true); }));
     std::vector<std::string> ultime;
     for (const QString& r : regole.ultime()) ultime.push_back(r.toStdString());
     auto* testoRegole = nota(q(velto::testoRegole(RegoleAggiornate::leggiStato(), ultime)));
     testoRegole->setObjectName("notaRegole");
-    c->addWidget(testoRegole);
+    bloccoRegole->addWidget(testoRegole);
     auto* aggiorna = new TastoDiscreto(regole.lavora() ? "Aggiorno…" : "Aggiorna adesso ›");
     aggiorna->setObjectName("aggiornaAdesso");
     aggiorna->setEnabled(!regole.lavora());
@@ -256,7 +260,8 @@ QWidget* PaginaImpostazioni::sezioneSentinella() {
     lt->setContentsMargins(rientro, 0, 0, 0);
     lt->addWidget(aggiorna);
     lt->addStretch(1);
-    c->addWidget(tasto);
+    bloccoRegole->addWidget(tasto);
+    c->addWidget(rigaRegole);
     const bool riavvioSpento = Impostazioni::condivise().booleano("riavvio.spento").value_or(false);
     c->addWidget(riga("Riavvio silenzioso per restare leggera", acceso(!riavvioSpento, k),
                       [] { alternaChiave("riavvio.spento", false); }));
