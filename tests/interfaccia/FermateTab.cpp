@@ -264,36 +264,6 @@ std::vector<DifettoTab> difettiDellaSpunta(QWidget& radice) {
     return difetti;
 }
 
-namespace {
-
-// A fault the audit finds that is still to be mended: a list that takes
-// several stops, a tick whose page rebuilds under it. Each is passed over
-// until it is mended; then its line goes. Keyed by page, state, rule and control.
-struct Concessione {
-    const char* pagina;
-    const char* stato;
-    const char* regola;
-    const char* controllo;
-};
-
-const Concessione concessioni[] = {
-    // A list that takes several stops: its ticks and its groups' headings one stop each.
-    {"impostazioni", "at rest", "elenco", "Guarda i file che arrivano"},
-    {"privacy", "with traces, a browser open", "elenco", "Cronologia"},
-    // Space on a tick whose page rebuilds: the keyboard falls out of the page.
-    {"impostazioni", "at rest", "spazio", "Guarda i file che arrivano"},
-    {"spazio", "after its analysis", "spazio", "Spazzatura vera"},
-    {"disinstalla", "its leftovers", "spazio", "Pittore"},
-};
-
-bool concesso(const std::string& pagina, const std::string& stato, const DifettoTab& d) {
-    return std::any_of(std::begin(concessioni), std::end(concessioni), [&](const Concessione& c) {
-        return c.pagina == pagina && c.stato == stato && c.regola == d.regola && c.controllo == d.controllo;
-    });
-}
-
-}  // namespace
-
 void controllaFermate(QWidget& vista, const std::string& pagina, const std::string& stato,
                       const std::vector<QWidget*>& regioni) {
     QWidget* finestra = vista.window();
@@ -308,8 +278,7 @@ void controllaFermate(QWidget& vista, const std::string& pagina, const std::stri
     std::vector<DifettoTab> difetti = difettiDelleFermate(vista, regioni);
     for (DifettoTab& d : difettiDellaSpunta(vista)) difetti.push_back(std::move(d));
     for (const DifettoTab& d : difetti)
-        if (!concesso(pagina, stato, d))
-            ADD_FAILURE() << pagina << ", " << stato << ": " << d.regola << " «" << d.controllo << "» " << d.cosa;
+        ADD_FAILURE() << pagina << ", " << stato << ": " << d.regola << " «" << d.controllo << "» " << d.cosa;
 }
 
 }  // namespace velto::prova

@@ -47,8 +47,8 @@ std::vector<DifettoTab> difettiDelleFermate(QWidget& radice, const std::vector<Q
 std::vector<DifettoTab> difettiDellaSpunta(QWidget& radice);
 
 // The audit of one state: every rule above read on `vista` (its window made
-// active first), each fault not in the allowances a test failure that names
-// the page, the state, the rule and the control.
+// active first), each fault a test failure that names the page, the state,
+// the rule and the control.
 void controllaFermate(QWidget& vista, const std::string& pagina, const std::string& stato,
                       const std::vector<QWidget*>& regioni = {});
 

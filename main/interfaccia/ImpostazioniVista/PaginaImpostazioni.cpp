@@ -124,6 +124,41 @@ void alternaChiave(const std::string& chiave, bool valoreSeManca) {
     imp.scrivi(chiave, ValoreImpostazione{!imp.booleano(chiave).value_or(valoreSeManca)});
 }
 
+bool suoniSpenti() { return Impostazioni::condivise().booleano("suoni.spenti").value_or(false); }
+
+Colore tintaVolume(const Inchiostri& i) {
+    Colore x = i.inchiostro;
+    x.a *= suoniSpenti() ? 0.55 : 1.0;
+    return x;
+}
+
+// The state of the moment of the switch titled `titolo`: the page is built
+// from it, and its switches follow it in place.
+std::optional<StatoRiga> statoDellaRiga(const QString& titolo, const Inchiostri& k) {
+    Sentinella& s = SentinellaOsservata::condivisa().motore();
+    const Impostazioni& imp = Impostazioni::condivise();
+    if (titolo == rigaAvvioAllAccensione) return statoAccesso(s.accesso(), k);
+    if (titolo == "Guarda i file che arrivano") return acceso(s.accesa(), k);
+    if (titolo == "Controlla le impronte con Team Cymru") return acceso(s.rete(), k);
+    if (titolo == "Aggiorna le regole ogni giorno") return acceso(imp.booleano("regole.aggiorna").value_or(true), k);
+    if (titolo == "Riavvio silenzioso per restare leggera")
+        return acceso(!imp.booleano("riavvio.spento").value_or(false), k);
+    if (titolo == "Aiutante di sistema, senza password") return statoAiutante(AiutanteOsservato::condiviso().stato(), k);
+    if (titolo == "Suoni di Velto") return acceso(!suoniSpenti(), k, "accesi", "spenti");
+    const auto& accesi = PannelloAvvisi::condiviso().accesi();
+    for (TipoAvviso t : tuttiGliAvvisi)
+        if (titolo == titoloAvviso(t)) {
+            const auto it = accesi.find(t);
+            return acceso(it == accesi.end() || it->second, k);
+        }
+    return std::nullopt;
+}
+
+RigaPallino* riga(const QString& titolo, const Inchiostri& k, std::function<void()> azione, std::function<void()> prova = {}) {
+    return riga(titolo, statoDellaRiga(titolo, k).value_or(StatoRiga{false, {}, k.grigio}), std::move(azione),
+                std::move(prova));
+}
+
 }  // namespace
 
 PaginaImpostazioni::PaginaImpostazioni(QWidget* genitore) : QWidget(genitore) {
@@ -184,7 +219,42 @@ PaginaImpostazioni::PaginaImpostazioni(QWidget* genitore) : QWidget(genitore) {
 
 PaginaImpostazioni::~PaginaImpostazioni() { Impostazioni::condivise().smettiDiOsservare(osservatore_); }
 
+QString PaginaImpostazioni::forma() const {
+    const Impostazioni& imp = Impostazioni::condivise();
+    std::vector<std::string> ultime;
+    for (const QString& r : AggiornaRegoleOra::condiviso().ultime()) ultime.push_back(r.toStdString());
+    const auto messo = imp.fileMessoDaParte();
+    return QStringList{QString::number(static_cast<int>(schemaDi(this))),
+                       QString::number(imp.ultimaScritturaRiuscita()),
+                       messo ? q(messo->string()) : QString(),
+                       QString::number(SentinellaOsservata::condivisa().motore().accesso() ==
+                                       Sentinella::Accesso::nonInstallata),
+                       QString::number(AiutanteOsservato::condiviso().stato() ==
+                                       AiutanteDiSistema::Stato::soloInApplicazioni),
+                       q(velto::testoRegole(RegoleAggiornate::leggiStato(), ultime)),
+                       QString::number(AggiornaRegoleOra::condiviso().lavora())}
+        .join(u'\n');
+}
+
+void PaginaImpostazioni::aggiornaInPosto() {
+    const Inchiostri k = inchiostriDi(this);
+    for (RigaPallino* r : scorre_->findChildren<RigaPallino*>())
+        if (const auto s = statoDellaRiga(r->objectName(), k)) r->impostaStato(s->scelto, s->parola, qColore(s->colore));
+    // The volume follows the sounds' switch.
+    const bool spenti = suoniSpenti();
+    if (auto* linea = scorre_->findChild<QWidget*>("lineaVolume"); linea && linea->isEnabled() == spenti) {
+        linea->setEnabled(!spenti);
+        if (spenti) attenua(linea, 0.5);
+        else linea->setGraphicsEffect(nullptr);
+        for (auto* t : linea->findChildren<TestoTinto*>()) t->impostaColore(tintaVolume);
+    }
+}
+
 void PaginaImpostazioni::ricostruisci() {
+    // Only the switches moved (a tick pressed): the rows stay the same objects
+    // and follow in place, so the pressed switch keeps the keyboard and its change is told.
+    if (QString f = forma(); scorre_ && f == forma_) return aggiornaInPosto();
+    else forma_ = std::move(f);
     int valoreScorrimento = 0;
     if (scorre_) {
         valoreScorrimento = scorre_->area()->verticalScrollBar()->value();
@@ -226,27 +296,29 @@ void PaginaImpostazioni::ricostruisci() {
 
 QWidget* PaginaImpostazioni::sezioneSentinella() {
     const Inchiostri k = inchiostriDi(this);
-    Sentinella& s = SentinellaOsservata::condivisa().motore();
     AggiornaRegoleOra& regole = AggiornaRegoleOra::condiviso();
     QVBoxLayout* c = nullptr;
     QWidget* w = sezione("Sentinella", &c);
-    c->addWidget(riga(rigaAvvioAllAccensione, statoAccesso(s.accesso(), k),
+    c->addWidget(riga(rigaAvvioAllAccensione, k,
                       [] { SentinellaOsservata::condivisa().motore().cambiaAvvioAllAccesso(); }));
     c->addWidget(nota("Serve alla sentinella: guarda i file che arrivano anche quando non apri Velto. Consuma 0% "
                       "finché non arriva niente."));
-    c->addWidget(riga("Guarda i file che arrivano", acceso(s.accesa(), k),
+    c->addWidget(riga("Guarda i file che arrivano", k,
                       [] { SentinellaOsservata::condivisa().motore().impostaAccesa(!SentinellaOsservata::condivisa().motore().accesa()); }));
-    c->addWidget(riga("Controlla le impronte con Team Cymru", acceso(s.rete(), k),
+    c->addWidget(riga("Controlla le impronte con Team Cymru", k,
                       [] { SentinellaOsservata::condivisa().motore().impostaRete(!SentinellaOsservata::condivisa().motore().rete()); }));
     c->addWidget(nota("Parte solo l'impronta del file, mai il file."));
-    const bool regoleAccese = Impostazioni::condivise().booleano("regole.aggiorna").value_or(true);
-    c->addWidget(riga("Aggiorna le regole ogni giorno", acceso(regoleAccese, k),
-                      [] { alternaChiave("regole.aggiorna", true); }));
+    // The rules' switch, their state and the button that updates them now are
+    // one row of the page's list: Right on the switch reaches the button.
+    QVBoxLayout* bloccoRegole = nullptr;
+    QWidget* rigaRegole = colonna(6, &bloccoRegole);
+    bloccoRegole->addWidget(riga("Aggiorna le regole ogni giorno", k,
+                                 [] { alternaChiave("regole.aggiorna", true); }));
     std::vector<std::string> ultime;
     for (const QString& r : regole.ultime()) ultime.push_back(r.toStdString());
     auto* testoRegole = nota(q(velto::testoRegole(RegoleAggiornate::leggiStato(), ultime)));
     testoRegole->setObjectName("notaRegole");
-    c->addWidget(testoRegole);
+    bloccoRegole->addWidget(testoRegole);
     auto* aggiorna = new TastoDiscreto(regole.lavora() ? "Aggiorno…" : "Aggiorna adesso ›");
     aggiorna->setObjectName("aggiornaAdesso");
     aggiorna->setEnabled(!regole.lavora());
@@ -256,9 +328,9 @@ QWidget* PaginaImpostazioni::sezioneSentinella() {
     lt->setContentsMargins(rientro, 0, 0, 0);
     lt->addWidget(aggiorna);
     lt->addStretch(1);
-    c->addWidget(tasto);
-    const bool riavvioSpento = Impostazioni::condivise().booleano("riavvio.spento").value_or(false);
-    c->addWidget(riga("Riavvio silenzioso per restare leggera", acceso(!riavvioSpento, k),
+    bloccoRegole->addWidget(tasto);
+    c->addWidget(rigaRegole);
+    c->addWidget(riga("Riavvio silenzioso per restare leggera", k,
                       [] { alternaChiave("riavvio.spento", false); }));
     // The figures are the memory only Velto holds (what the relaunch measures), not
     // the shared libraries a process monitor adds to its resident size.
@@ -270,8 +342,7 @@ QWidget* PaginaImpostazioni::sezioneSentinella() {
 QWidget* PaginaImpostazioni::sezioneSistema() {
     QVBoxLayout* c = nullptr;
     QWidget* w = sezione("Parti di sistema", &c);
-    c->addWidget(riga("Aiutante di sistema, senza password",
-                      statoAiutante(AiutanteOsservato::condiviso().stato(), inchiostriDi(this)),
+    c->addWidget(riga("Aiutante di sistema, senza password", inchiostriDi(this),
                       [] { AiutanteDiSistema::condiviso().alterna(); }));
     c->addWidget(nota(notaImpostazioniAiutante));
     return w;
@@ -279,14 +350,12 @@ QWidget* PaginaImpostazioni::sezioneSistema() {
 
 QWidget* PaginaImpostazioni::sezioneAvvisi() {
     const Inchiostri k = inchiostriDi(this);
-    const auto& accesi = PannelloAvvisi::condiviso().accesi();
     QVBoxLayout* c = nullptr;
     QWidget* w = sezione("Avvisi", &c);
     for (TipoAvviso t : tuttiGliAvvisi) {
         QVBoxLayout* blocco = nullptr;
         QWidget* b = colonna(0, &blocco);
-        const auto it = accesi.find(t);
-        blocco->addWidget(riga(titoloAvviso(t), acceso(it == accesi.end() || it->second, k),
+        blocco->addWidget(riga(titoloAvviso(t), k,
                                [t] { PannelloAvvisi::condiviso().alterna(t); },
                                [t] { if (const auto& prova = PostaAvvisi::condivisa().prova) prova(t); }));
         blocco->addWidget(nota(q(spiegazioneAvviso(t)), 11.5));
@@ -297,25 +366,21 @@ QWidget* PaginaImpostazioni::sezioneAvvisi() {
 
 QWidget* PaginaImpostazioni::sezioneAspetto() {
     const Inchiostri k = inchiostriDi(this);
-    const bool spenti = Impostazioni::condivise().booleano("suoni.spenti").value_or(false);
+    const bool spenti = suoniSpenti();
     QVBoxLayout* c = nullptr;
     QWidget* w = sezione("Aspetto e suoni", &c);
     c->addWidget(new TestoTinto("Aspetto", carattere("Medium", 13.5), tintaInchiostro));
     c->addSpacing(2);
     c->addWidget(new SceltaAspetto);
     c->addSpacing(10);
-    c->addWidget(riga("Suoni di Velto", acceso(!spenti, k, "accesi", "spenti"),
+    c->addWidget(riga("Suoni di Velto", k,
                       [] { alternaChiave("suoni.spenti", false); }));
     auto* linea = new QWidget;
     linea->setObjectName("lineaVolume");
     auto* l = new QHBoxLayout(linea);
     l->setContentsMargins(rientro, 0, 0, 0);
     l->setSpacing(12);
-    auto* etichetta = new TestoTinto("Volume", carattere("Medium", 13.5), [spenti](const Inchiostri& i) {
-        Colore x = i.inchiostro;
-        x.a *= spenti ? 0.55 : 1.0;
-        return x;
-    });
+    auto* etichetta = new TestoTinto("Volume", carattere("Medium", 13.5), tintaVolume);
     l->addWidget(etichetta, 0, Qt::AlignVCenter);
     l->addWidget(new VolumePuntini, 1, Qt::AlignVCenter);
     percentuale_ = new TestoTinto("", carattere("Semi", 13), tintaGrigio);

@@ -22,6 +22,10 @@ public:
 
 private:
     void ricostruisci();
+    // What the page shows besides the state of its switches.
+    QString forma() const;
+    // The switches, the words beside them and the volume take the state of the moment, in place.
+    void aggiornaInPosto();
     QWidget* sezioneSentinella();
     QWidget* sezioneSistema();
     QWidget* sezioneAvvisi();
@@ -32,6 +36,7 @@ private:
     ScorreConSfumatura* scorre_ = nullptr;
     QLabel* percentuale_ = nullptr;
     int osservatore_ = 0;
+    QString forma_;
 };
 
 // Registers the page for the sidebar's "Impostazioni".

@@ -144,6 +144,13 @@ void conservaCaselle(QWidget* vecchio, QWidget* nuovo) {
     const QString chiaveFuoco = vecchio->property(proprietaFuoco).toString();
     if (chiaveFuoco.isEmpty()) return;
     vecchio->setProperty(proprietaFuoco, QString());
+    // The new content shows now, as its layout would show it a moment later, and
+    // the keyboard goes back at once: a key pressed meanwhile (Space again on
+    // the same tick) finds the control it was meant for, not an empty window.
+    if (QWidget* su = nuovo->parentWidget(); su && su->isVisible() && !nuovo->isVisible() &&
+                                             !(nuovo->isHidden() && nuovo->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+        nuovo->setVisible(true);
+    if (nuovo->isVisible()) return ridaiFuoco(nuovo, chiaveFuoco);
     // Once the new content is shown: its widgets take the keyboard only then.
     QTimer::singleShot(0, nuovo, [nuovo, chiaveFuoco] { ridaiFuoco(nuovo, chiaveFuoco); });
 }

@@ -217,7 +217,9 @@ private:
         const bool indietro = k->key() == Qt::Key_Backtab || (k->key() == Qt::Key_Tab && (k->modifiers() & Qt::ShiftModifier));
         if (k->key() == Qt::Key_Tab || indietro) {
             QWidget* dove = prossimaFermata(w, !indietro);
-            if (!dove) return false;
+            // A list that is its window's only stop keeps the keyboard: Qt's own
+            // chain would walk it tick by tick and heading by heading.
+            if (!dove) return casellaPer(w) != nullptr;
             dove->setFocus(indietro ? Qt::BacktabFocusReason : Qt::TabFocusReason);
             return true;
         }

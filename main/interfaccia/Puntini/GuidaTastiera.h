@@ -5,8 +5,9 @@
 // - a control that takes the keyboard scrolls into view;
 // - Tab follows the order the window reads, also through a part built anew
 //   after the window was shown (which Qt's own chain puts last);
-// - a list of ticks is one Tab stop: Tab and Shift+Tab leave it at once, and
-//   the buttons of a tick's row are reached inside it with Right and Left;
+// - a list of ticks is one Tab stop: Tab and Shift+Tab leave it at once (a
+//   list that is its window's only stop keeps them), and the buttons of a
+//   tick's row are reached inside it with Right and Left;
 // - a control that goes (hidden, disabled, rebuilt) hands the keyboard to its
 //   page, never to the sidebar: to the same control when it comes back, to the
 //   nearest control when it went in place, to the first choice (else the first

@@ -153,21 +153,24 @@ RigaPallino::RigaPallino(bool scelto, const QString& titolo, const QString& valo
         connect(prova_, &QAbstractButton::clicked, this, [prova] { prova(); });
         l->addWidget(prova_, 0, Qt::AlignVCenter);
     }
+    valore_ = valore;
+    coloreValore_ = coloreValore;
     QFont fValore = carattere(QStringLiteral("Semi"), 13);
     auto* valoreTasto = new Disegnato(
-        [valore, fValore, coloreValore](QPainter& p, const QWidget* w) {
+        [this, fValore](QPainter& p, const QWidget* w) {
             p.setFont(fValore);
-            p.setPen(coloreValore.value_or(qColore(inchiostriDi(w).grigio)));
-            disegnaCifreUguali(p, QPointF(w->width() - larghezzaCifreUguali(valore, fValore),
+            p.setPen(coloreValore_.value_or(qColore(inchiostriDi(w).grigio)));
+            disegnaCifreUguali(p, QPointF(w->width() - larghezzaCifreUguali(valore_, fValore),
                                           (w->height() + QFontMetricsF(fValore).ascent() -
                                            QFontMetricsF(fValore).descent()) / 2),
-                               valore);
+                               valore_);
         },
-        [valore, fValore, larghezzaValore] {
-            const double w = larghezzaValore.value_or(larghezzaCifreUguali(valore, fValore));
+        [this, fValore, larghezzaValore] {
+            const double w = larghezzaValore.value_or(larghezzaCifreUguali(valore_, fValore));
             return QSize(pixelDaPunti(w), pixelDaPunti(QFontMetricsF(fValore).height() + 10));
         },
         this);
+    valoreTasto_ = valoreTasto;
     // The switch is the one control: the word beside it is its state told in
     // full ("da approvare"), a text of the switch for a screen reader, not a second button.
     segnaTesto(valoreTasto);
@@ -189,6 +192,18 @@ void RigaPallino::impostaScelto(bool scelto) {
     cambiato.checked = true;
     QAccessibleStateChangeEvent evento(scelta_, cambiato);
     QAccessible::updateAccessibility(&evento);
+}
+
+void RigaPallino::impostaStato(bool scelto, const QString& valore, std::optional<QColor> coloreValore) {
+    if (valore != valore_) {
+        valore_ = valore;
+        valoreTasto_->setAccessibleName(valore);
+        scelta_->setAccessibleDescription(valore);
+        valoreTasto_->updateGeometry();
+    }
+    coloreValore_ = coloreValore;
+    valoreTasto_->update();
+    impostaScelto(scelto);
 }
 
 void seguiScelteRighe(QWidget* dentro, const std::function<bool(const QString& chiave)>& scelta) {

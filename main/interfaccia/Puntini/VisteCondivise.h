@@ -27,6 +27,8 @@ public:
                 std::optional<QColor> coloreValore = std::nullopt, std::optional<double> larghezzaValore = std::nullopt,
                 std::function<void()> prova = {}, QWidget* genitore = nullptr);
     void impostaScelto(bool scelto);
+    // The state in full, in place: the tick, the word beside it and its colour.
+    void impostaStato(bool scelto, const QString& valore, std::optional<QColor> coloreValore);
     bool scelto() const { return scelto_; }
     TastoDiscreto* tastoProva() const { return prova_; }
 
@@ -35,7 +37,10 @@ protected:
 
 private:
     bool scelto_;
+    QString valore_;
+    std::optional<QColor> coloreValore_;
     QWidget* scelta_ = nullptr;
+    QWidget* valoreTasto_ = nullptr;
     TastoDiscreto* prova_ = nullptr;
 };
 
