@@ -279,6 +279,30 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          if (!scansiona()) return nullptr;
                          return pagina(VoceIndice::sicurezza);
                      }, nullptr});
+    stati.push_back({"sicurezza", "its confirmation open", [&]() -> QWidget* {
+                         antivirus.chiediConferma();
+                         if (!prova::aspettaFinche([&] { return antivirus.fase() == FaseAntivirus::conferma; }))
+                             return nullptr;
+                         return pagina(VoceIndice::sicurezza);
+                     }, nullptr});
+    stati.push_back({"sicurezza", "at its end", [&]() -> QWidget* {
+                         ServiziAntivirus s = antivirus.servizi();
+                         // Every ticked file goes into the quarantine.
+                         s.sposta = [](const std::vector<TrovatoAntivirus>& trovati, const EsitoDiUnoSpostato& esito) {
+                             for (std::size_t i = 0; i < trovati.size(); ++i) {
+                                 ElementoQuarantena q;
+                                 q.id = "prova-" + std::to_string(i);
+                                 q.originale = trovati[i].percorso;
+                                 esito(i, q);
+                             }
+                         };
+                         s.elencoQuarantena = [] { return std::vector<ElementoQuarantena>{}; };
+                         antivirus.impostaServizi(std::move(s));
+                         antivirus.confermaESposta();
+                         if (!prova::aspettaFinche([&] { return antivirus.fase() == FaseAntivirus::fatta; }))
+                             return nullptr;
+                         return pagina(VoceIndice::sicurezza);
+                     }, nullptr});
 
     stati.push_back({"disinstalla", "its updates tab", [&]() -> QWidget* {
                          using A = Aggiornamenti::Aggiornamento;
