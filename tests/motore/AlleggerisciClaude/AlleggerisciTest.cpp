@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <thread>
 
 #include "../Analisi/Sorgenti/AiutiSorgenti.h"
@@ -88,6 +89,10 @@ TEST(ChiudiChatFerme, ChiusaSoloQuandoEFinita) {
         fresco.chat.push_back(chat(k.pid, "S" + std::to_string(k.pid), 1000, 0, 4000, memoria));
         scelte.push_back(chat(k.pid, "S" + std::to_string(k.pid), 1000, 0, 4000));
     }
+    // The late chat ends once every chosen chat has had its signal: still alive
+    // right after its own, gone only for a closing that waits for the ends.
+    std::promise<void> tuttiSegnalati;
+    std::shared_future<void> segnalati = tuttiSegnalati.get_future().share();
     std::vector<std::thread> tardi;
     AC::ServiziChiusura servizi{[&] { return fresco; },
                                 [&](int pid, std::uint64_t) {
@@ -95,9 +100,9 @@ TEST(ChiudiChatFerme, ChiusaSoloQuandoEFinita) {
                                     switch (casi[static_cast<std::size_t>(pid - 20)].risposta) {
                                         case Risposta::esce: fs::remove_all(cartella); break;
                                         case Risposta::esceDopo:
-                                            tardi.emplace_back([cartella] {
-                                                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                                                fs::remove_all(cartella);
+                                            tardi.emplace_back([cartella, segnalati] {
+                                                if (segnalati.wait_for(std::chrono::seconds(30)) == std::future_status::ready)
+                                                    fs::remove_all(cartella);
                                             });
                                             break;
                                         case Risposta::ignora: break;
@@ -108,6 +113,7 @@ TEST(ChiudiChatFerme, ChiusaSoloQuandoEFinita) {
                                             std::string stat = prova::leggiFile(cartella / "stat");
                                             stat.replace(stat.find(") S "), 4, ") Z ");
                                             prova::scriviFile(cartella / "stat", stat);
+                                            tuttiSegnalati.set_value();   // the last chat of the table
                                             break;
                                         }
                                     }
