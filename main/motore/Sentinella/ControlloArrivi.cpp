@@ -54,25 +54,14 @@ std::shared_ptr<const MotoreAntivirus> motoreInTempo(const AttesaRegole& attesa,
     return inTempo ? pronto.get() : nullptr;
 }
 
-// A verdict the rules did not weigh: a browser extension is judged by the
-// list alone, anything else read by the rules is at least a warning.
-EsitoArrivo senzaRegoleInTempo(EsitoArrivo e) {
-    if (e.tipo == Tipo::estensione || e.livello == Livello::pericoloso) return e;
-    // "No rule matches" was never asked: it gives way to why.
-    if (e.spiegazione == notaNessunaRegola) e.spiegazione.clear();
-    e.livello = almeno(e.livello, Livello::sospetto);
-    const std::string_view nota = notaRegoleNonCaricateInTempo;
-    e.spiegazione += e.spiegazione.empty() ? nota.substr(1) : nota;
-    return e;
-}
-
-// A verdict the rules weighed with fewer rules than Velto's own: nothing
-// matching is no proof, so it is never "pulito" and says why.
-EsitoArrivo conRegoleMancanti(EsitoArrivo e) {
+// A verdict the rules did not weigh fully: not in time (at least a warning),
+// or with fewer rules than Velto's own (never "pulito"). A browser extension
+// is judged by the list alone; a danger found stays as it is. "No rule
+// matches" is then no proof: it gives way to why.
+EsitoArrivo senzaTutteLeRegole(EsitoArrivo e, Livello almenoA, std::string_view nota) {
     if (e.tipo == Tipo::estensione || e.livello == Livello::pericoloso) return e;
     if (e.spiegazione == notaNessunaRegola) e.spiegazione.clear();
-    e.livello = almeno(e.livello, Livello::info);
-    const std::string_view nota = notaRegoleMancanti;
+    e.livello = almeno(e.livello, almenoA);
     e.spiegazione += e.spiegazione.empty() ? nota.substr(1) : nota;
     return e;
 }
@@ -123,8 +112,10 @@ Controllati controllaArrivi(const std::vector<std::string>& percorsi, const Atte
         std::error_code errore;
         if (!fs::exists(p, errore)) continue;
         esiti.push_back(classificaArrivo(p, c.motore.get()));
-        if (!inTempo) esiti.back() = senzaRegoleInTempo(std::move(esiti.back()));
-        else if (c.motore && !c.motore->senzaRegole().empty()) esiti.back() = conRegoleMancanti(std::move(esiti.back()));
+        if (!inTempo)
+            esiti.back() = senzaTutteLeRegole(std::move(esiti.back()), Livello::sospetto, notaRegoleNonCaricateInTempo);
+        else if (c.motore && !c.motore->senzaRegole().empty())
+            esiti.back() = senzaTutteLeRegole(std::move(esiti.back()), Livello::info, notaRegoleMancanti);
     }
     std::vector<std::size_t> candidati;
     for (std::size_t i = 0; i < esiti.size() && candidati.size() < massimoDomandeInRete; ++i)
