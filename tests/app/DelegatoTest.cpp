@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <functional>
 #include <memory>
 
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
@@ -18,7 +19,9 @@
 #include "interfaccia/App/Cornice.h"
 #include "interfaccia/Monitor/Monitor.h"
 #include "interfaccia/App/PillolaAvvisi.h"
+#include "interfaccia/FinestraGrande/BarraIndice.h"
 #include "interfaccia/FinestraGrande/FinestraGrande.h"
+#include "interfaccia/FinestraGrande/FinestraPuntini.h"
 #include "interfaccia/Condivisi/PaginaRichiesta.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "motore/Avvisi/TipoAvviso.h"
@@ -177,6 +180,64 @@ TEST_F(ProvaDelegato, ApriLAntivirusDaUnAvvisoMostraLaSceltaAncheDueVolte) {
     }
     controlli.giro().chiudiAntivirus();
     EXPECT_EQ(controlli.giro().fase(), Fase{});
+}
+
+// A page asked for from outside the window (an alert's button reached by F6,
+// the settings item) takes the keyboard: the person pressed a button that
+// named it, so the keyboard is left neither on the sidebar nor on nothing.
+TEST_F(ProvaDelegato, UnaPaginaChiestaDaFuoriPrendeLaTastiera) {
+    d_->richiestaFinestra();
+    QWidget* finestra = d_->grande().finestra();
+    ASSERT_NE(finestra, nullptr);
+    auto* puntini = finestra->findChild<FinestraPuntini*>();
+    auto* barra = finestra->findChild<BarraIndice*>();
+    ASSERT_NE(puntini, nullptr);
+    ASSERT_NE(barra, nullptr);
+    auto nellaPagina = [&] {
+        const QWidget* f = QApplication::focusWidget();
+        return f && f->window() == finestra && puntini->contenuto() && puntini->contenuto()->isAncestorOf(f) &&
+               f->isVisible();
+    };
+    auto dove = [&] {
+        const QWidget* f = QApplication::focusWidget();
+        return std::string(f ? f->metaObject()->className() : "nothing");
+    };
+    auto premiInvio = [](QWidget* w) {
+        QKeyEvent giu(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QKeyEvent su(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(w, &giu);
+        QApplication::sendEvent(w, &su);
+    };
+    struct Caso {
+        const char* dove;
+        bool daLaPagina;   // else from the sidebar
+        std::function<void()> richiesta;
+    };
+    const auto dallAvviso = [&] {
+        PillolaAvvisi::condivisa().mostra({"prova", "File di prova", "In Download.", "Apri l'Antivirus", true}, false,
+                                          [&] { d_->apriDaAvviso(TipoAvviso::minaccia); });
+        ASSERT_TRUE(finche([] { return PillolaAvvisi::condivisa().finestra() != nullptr; }));
+        PillolaAvvisi::condivisa().finestra()->alternaTastiera();   // F6
+        QWidget* tasto = PillolaAvvisi::condivisa().finestra()->pillola()->tastoAzione();
+        ASSERT_TRUE(finche([&] { return QApplication::focusWidget() == tasto; })) << dove();
+        premiInvio(tasto);
+    };
+    for (const Caso& c : {Caso{"threat alert, keyboard on the page", true, dallAvviso},
+                          Caso{"threat alert, keyboard on the sidebar", false, dallAvviso},
+                          Caso{"settings item", false, [&] { d_->apriImpostazioni(); }}}) {
+        finestra->activateWindow();
+        if (c.daLaPagina) {
+            d_->apriDaAvviso(std::nullopt);   // the security page, whose first control takes the keyboard
+            ASSERT_TRUE(finche(nellaPagina)) << c.dove << ": " << dove();
+        } else {
+            barra->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(finche([&] { return QApplication::focusWidget() == barra; })) << c.dove;
+        }
+        c.richiesta();
+        EXPECT_TRUE(finche(nellaPagina)) << c.dove << ": the keyboard is on " << dove();
+        MotoreControlli::condiviso().giro().chiudiAntivirus();
+        PillolaAvvisi::condivisa().chiudi(true);
+    }
 }
 
 TEST(IconaBarra, QuattroPuntiNeriSuFondoTrasparente) {

@@ -120,6 +120,9 @@ void FinestraPuntini::consumaRichiesta() {
     if (!v) return;
     scegliVoce(*v);
     richiesta.impostaVoce(std::nullopt);   // cleared also when the switch was refused
+    // A button that named this page was pressed (an alert's, the settings
+    // item, a page's way back): the keyboard follows it there, wherever it was.
+    if (contenuto_ && voce_ == *v) fuocoDovutoA(contenuto_);
 }
 
 void FinestraPuntini::scegliVoce(VoceIndice t) {
