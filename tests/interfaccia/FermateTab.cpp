@@ -195,6 +195,38 @@ std::vector<FermataTab> tickDellElenco(const FermataTab& f, QWidget& radice) {
     return tick;
 }
 
+// The rows after the first of a view that draws several and moves the
+// keyboard among them with Down (the uninstaller's app list); none for a view
+// whose arrows choose (tabs, a row of choices). The keyboard is put back on the first row.
+std::vector<FermataTab> righeDisegnate(const FermataTab& f, QWidget& radice) {
+    std::vector<FermataTab> righe;
+    QWidget* w = f.vista;
+    if (!w) return righe;
+    QPointer<QWidget> prima = QApplication::focusWidget();
+    w->setFocus(Qt::TabFocusReason);
+    smaltisciEventi();
+    QAccessibleInterface* riga = parlante(w);
+    if (riga && riga != QAccessible::queryAccessibleInterface(w) && riga->role() != QAccessible::PageTab &&
+        riga->role() != QAccessible::RadioButton) {
+        std::set<QString> visti{f.nome};
+        for (int n = 0; n < fermateMassime; ++n) {
+            QTest::keyClick(w, Qt::Key_Down);
+            smaltisciEventi();
+            if (QApplication::focusWidget() != w) break;
+            FermataTab g = fermata(w, radice);
+            if (!visti.insert(g.nome).second) break;
+            if (std::getenv("VELTO_FERMATE_TAB"))
+                std::fprintf(stderr, "    then «%s», ring %s\n", nomeFermata(g).c_str(),
+                             g.anello.isEmpty() ? "none" : riquadro(g.anello.toRect()).c_str());
+            righe.push_back(std::move(g));
+        }
+        if (!righe.empty()) QTest::keyClick(w, Qt::Key_Home);
+    }
+    if (prima) prima->setFocus(Qt::OtherFocusReason);
+    smaltisciEventi();
+    return righe;
+}
+
 }  // namespace
 
 std::vector<FermataTab> fermateTab(QWidget& radice) {
@@ -251,10 +283,13 @@ std::vector<DifettoTab> difettiDelleFermate(QWidget& radice, const std::vector<Q
         if (f.elenco) ++fermatePerElenco[f.elenco.data()];
         difettiDellAnello(f, difetti);
     }
-    // The ticks of a list past its first, met by the arrows: each rings its own words.
-    for (const FermataTab& f : fermate)
+    // The ticks of a list past its first and the rows of a drawn list past its
+    // first, met by the arrows: each rings its own words.
+    for (const FermataTab& f : fermate) {
         if (f.elenco)
             for (const FermataTab& t : tickDellElenco(f, radice)) difettiDellAnello(t, difetti);
+        for (const FermataTab& r : righeDisegnate(f, radice)) difettiDellAnello(r, difetti);
+    }
     for (const auto& [chiave, quante] : stessiNomi)
         if (quante > 1)
             difetti.push_back({"distinto", parole(chiave.first),

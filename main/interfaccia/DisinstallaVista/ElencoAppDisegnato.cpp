@@ -356,6 +356,7 @@ void ElencoAppDisegnato::disegnaTue(QPainter& p, const Elemento& e) {
     cifre(p, carattere(QStringLiteral("Semi"), 14.5), t.grigio, r.right() - 12 - 12, r.center().y() + 5, q(testoByte(peso(tue_))));
 }
 
+// A row's words and figures end clear of the keyboard's ring round the row.
 void ElencoAppDisegnato::disegnaRiga(QPainter& p, const Elemento& e) {
     const Tinte t = tintePer(schemaDi(this));
     const AppDaTogliere& a = *e.app;
@@ -366,9 +367,9 @@ void ElencoAppDisegnato::disegnaRiga(QPainter& p, const Elemento& e) {
     const double xIcona = r.left() + latoAreaPallino + spazioRiga;
     disegnaIconaApp(p, QRectF(xIcona, centro - latoIcona / 2, latoIcona, latoIcona), a, latoIcona, t, this);
     const QFont fPeso = carattere(QStringLiteral("Semi"), 14.5);
-    const double lPeso = cifre(p, fPeso, t.grigio, r.right(), centro + 5, q(testoByte(a.byte)));
+    const double lPeso = cifre(p, fPeso, t.grigio, r.right() - rientroDallAnello, centro + 5, q(testoByte(a.byte)));
     const double x = xIcona + latoIcona + spazioRiga;
-    const double larghezza = std::max(0.0, r.right() - lPeso - 8 - x);
+    const double larghezza = std::max(0.0, r.right() - rientroDallAnello - lPeso - 8 - x);
     const QFont fNome = carattere(QStringLiteral("Semi"), 16);
     const QString nome = nomeDistintoQt(a.nome);
     const QString nomeMostrato = QFontMetricsF(fNome).elidedText(nome, Qt::ElideMiddle, larghezza);
@@ -415,9 +416,10 @@ void ElencoAppDisegnato::disegnaTestataGruppo(QPainter& p, const Elemento& e) {
     QString titolo = nomeDistintoQt(*g.titolo);
     if (g.tutteInsieme) titolo += QStringLiteral(" · %1").arg(g.app.size());
     const QFont f = Etichetta::font();
-    const double lPeso = cifre(p, carattere(QStringLiteral("Semi"), 12.5), t.grigio, r.right(), r.center().y() + 4,
+    const double destra = r.right() - rientroDallAnello;
+    const double lPeso = cifre(p, carattere(QStringLiteral("Semi"), 12.5), t.grigio, destra, r.center().y() + 4,
                                q(testoByte(g.peso())));
-    const QString mostrato = QFontMetricsF(f).elidedText(titolo.toUpper(), Qt::ElideMiddle, std::max(0.0, r.right() - lPeso - 8 - x));
+    const QString mostrato = QFontMetricsF(f).elidedText(titolo.toUpper(), Qt::ElideMiddle, std::max(0.0, destra - lPeso - 8 - x));
     testo(p, f, t.grigio, x, r.center().y() + 4, mostrato);
     segnaTagliato(e, mostrato != titolo.toUpper(), titolo);
 }
