@@ -1,6 +1,7 @@
 #include "FermateTab.h"
 
 #include <QAbstractScrollArea>
+#include <QPainterPath>
 #include <QScrollBar>
 #include <QAccessibleInterface>
 #include <QApplication>
@@ -12,9 +13,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 
 #include "interfaccia/AppDiProva.h"
 #include "interfaccia/Puntini/CasellaElenco.h"
+#include "interfaccia/Puntini/StileTasto.h"
+#include "interfaccia/TestiDisegnati.h"
 
 namespace velto::prova {
 
@@ -24,6 +28,8 @@ namespace {
 constexpr int fermateMassime = 400;
 // Points by which two stops may stand out of line and still read in order.
 constexpr int tolleranzaOrdine = 6;
+// Below half a point a ring's edge and a word meet in antialiasing only.
+constexpr double margineAnello = 0.5;
 
 // The drawn control with the keyboard inside a view that draws several (the
 // sidebar's entries), else the view itself.
@@ -51,6 +57,11 @@ QRect inVista(QWidget* w, QWidget& radice) {
     return r.translated(-origine);
 }
 
+std::string riquadro(const QRect& r) {
+    return std::to_string(r.left()) + ".." + std::to_string(r.right()) + "×" + std::to_string(r.top()) + ".." +
+           std::to_string(r.bottom());
+}
+
 // Where `f` lies in its page as laid out, whatever its scrolled areas show now:
 // the focus scrolls each stop into view, so stops are compared unscrolled.
 QRect inPagina(const FermataTab& f) {
@@ -59,6 +70,34 @@ QRect inPagina(const FermataTab& f) {
         if (auto* area = qobject_cast<QAbstractScrollArea*>(p))
             r.translate(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
     return r;
+}
+
+// The ring that `f`'s painting draws while it has the focus, as its widget
+// (or a view inside it) notes it, and the words of the view drawn across it:
+// a word lies inside the ring's strokes or wholly outside its edge.
+void leggiAnello(FermataTab& f, QWidget& radice) {
+    QList<QWidget*> pittori = f.vista->findChildren<QWidget*>();
+    pittori.prepend(f.vista.data());
+    for (QWidget* w : pittori) dimenticaAnello(w);
+    const QRect zona = QRect(f.vista->mapTo(&radice, QPoint(0, 0)), f.vista->size()) & radice.rect();
+    if (zona.isEmpty()) return;
+    const std::vector<TestoDisegnato> testi = testiDisegnati(radice, zona);
+    for (QWidget* w : pittori)
+        if (const std::optional<AnelloFuoco> a = anelloDisegnato(w)) {
+            const QPointF origine = w->mapTo(&radice, QPoint(0, 0));
+            const AnelloFuoco qui{a->bordo.translated(origine), a->raggio};
+            f.anello = qui.bordo;
+            f.anelloInVista = inVista(w, radice);
+            const QPainterPath dentro = dentroDellAnello(qui);
+            const QRectF bordo = qui.bordo.adjusted(margineAnello, margineAnello, -margineAnello, -margineAnello);
+            for (const TestoDisegnato& t : testi) {
+                const QRectF parole(t.riga.left(), t.inchiostro.top(), t.riga.width(), t.inchiostro.height());
+                if (parole.intersects(bordo) &&
+                    !dentro.contains(parole.adjusted(margineAnello, margineAnello, -margineAnello, -margineAnello)))
+                    f.paroleSullAnello.push_back(t.testo.trimmed() + " at " + QString::fromStdString(riquadro(parole.toRect())));
+            }
+            return;
+        }
 }
 
 FermataTab fermata(QWidget* w, QWidget& radice) {
@@ -74,6 +113,7 @@ FermataTab fermata(QWidget* w, QWidget& radice) {
     if (!f.dove.isNull() && f.dove != QRect(w->mapTo(&radice, QPoint(0, 0)), w->size())) f.visto &= f.dove;
     f.elenco = elencoDi(w);
     f.luogo = inPagina(f);
+    leggiAnello(f, radice);
     return f;
 }
 
@@ -94,11 +134,6 @@ std::string nomeFermata(const FermataTab& f) {
     return std::string("'' (") + (f.vista ? f.vista->metaObject()->className() : "?") + ")";
 }
 
-std::string riquadro(const QRect& r) {
-    return std::to_string(r.left()) + ".." + std::to_string(r.right()) + "×" + std::to_string(r.top()) + ".." +
-           std::to_string(r.bottom());
-}
-
 bool haParole(const QString& nome) {
     return std::any_of(nome.begin(), nome.end(), [](QChar c) { return c.isLetterOrNumber(); });
 }
@@ -117,6 +152,79 @@ bool leggePrima(const QRect& a, const QRect& b) {
 bool dentro(const QRect& interno, const QRect& esterno) {
     return interno.left() >= esterno.left() - 1 && interno.right() <= esterno.right() + 1 &&
            interno.top() >= esterno.top() - 1 && interno.bottom() <= esterno.bottom() + 1;
+}
+
+// The faults of `f`'s mark: none at all on a control that is not a text field
+// (which shows its cursor), cut by the views around it, or across its words.
+void difettiDellAnello(const FermataTab& f, std::vector<DifettoTab>& difetti) {
+    const std::string chi = nomeFermata(f);
+    if (f.anello.isEmpty()) {
+        if (f.ruolo != QAccessible::EditableText)
+            difetti.push_back({"anello", chi, "shows no ring of the keyboard when it has the focus"});
+        return;
+    }
+    const std::string dove = "its ring at " + riquadro(f.anello.toRect());
+    const QRectF tolto = f.anello.adjusted(margineAnello, margineAnello, -margineAnello, -margineAnello);
+    if (!f.anelloInVista.contains(tolto))
+        difetti.push_back({"anello", chi, dove + " is cut by the views around it, in sight " + riquadro(f.anelloInVista.toRect())});
+    for (const QString& p : f.paroleSullAnello) difetti.push_back({"anello", chi, dove + " crosses the words «" + parole(p) + "»"});
+}
+
+// The ticks of `f`'s list after it, as Down meets them from `f`; the focus is put back.
+std::vector<FermataTab> tickDellElenco(const FermataTab& f, QWidget& radice) {
+    std::vector<FermataTab> tick;
+    if (!f.vista) return tick;
+    QPointer<QWidget> prima = QApplication::focusWidget();
+    f.vista->setFocus(Qt::TabFocusReason);
+    smaltisciEventi();
+    std::set<QWidget*> visti{f.vista.data()};
+    for (int i = 0; i < fermateMassime; ++i) {
+        QWidget* ora = QApplication::focusWidget();
+        if (!ora) break;
+        QTest::keyClick(ora, Qt::Key_Down);
+        smaltisciEventi();
+        QWidget* dopo = QApplication::focusWidget();
+        if (!dopo || !visti.insert(dopo).second || elencoDi(dopo) != f.elenco) break;
+        tick.push_back(fermata(dopo, radice));
+        if (std::getenv("VELTO_FERMATE_TAB"))
+            std::fprintf(stderr, "    then «%s», ring %s\n", nomeFermata(tick.back()).c_str(),
+                         tick.back().anello.isEmpty() ? "none" : riquadro(tick.back().anello.toRect()).c_str());
+    }
+    if (prima) prima->setFocus(Qt::OtherFocusReason);
+    smaltisciEventi();
+    return tick;
+}
+
+// The rows after the first of a view that draws several and moves the
+// keyboard among them with Down (the uninstaller's app list); none for a view
+// whose arrows choose (tabs, a row of choices). The keyboard is put back on the first row.
+std::vector<FermataTab> righeDisegnate(const FermataTab& f, QWidget& radice) {
+    std::vector<FermataTab> righe;
+    QWidget* w = f.vista;
+    if (!w) return righe;
+    QPointer<QWidget> prima = QApplication::focusWidget();
+    w->setFocus(Qt::TabFocusReason);
+    smaltisciEventi();
+    QAccessibleInterface* riga = parlante(w);
+    if (riga && riga != QAccessible::queryAccessibleInterface(w) && riga->role() != QAccessible::PageTab &&
+        riga->role() != QAccessible::RadioButton) {
+        std::set<QString> visti{f.nome};
+        for (int n = 0; n < fermateMassime; ++n) {
+            QTest::keyClick(w, Qt::Key_Down);
+            smaltisciEventi();
+            if (QApplication::focusWidget() != w) break;
+            FermataTab g = fermata(w, radice);
+            if (!visti.insert(g.nome).second) break;
+            if (std::getenv("VELTO_FERMATE_TAB"))
+                std::fprintf(stderr, "    then «%s», ring %s\n", nomeFermata(g).c_str(),
+                             g.anello.isEmpty() ? "none" : riquadro(g.anello.toRect()).c_str());
+            righe.push_back(std::move(g));
+        }
+        if (!righe.empty()) QTest::keyClick(w, Qt::Key_Home);
+    }
+    if (prima) prima->setFocus(Qt::OtherFocusReason);
+    smaltisciEventi();
+    return righe;
 }
 
 }  // namespace
@@ -157,8 +265,9 @@ std::vector<DifettoTab> difettiDelleFermate(QWidget& radice, const std::vector<Q
     const std::vector<FermataTab> fermate = fermateTab(radice);
     if (std::getenv("VELTO_FERMATE_TAB"))
         for (const FermataTab& f : fermate)
-            std::fprintf(stderr, "  «%s» role %d %s at %s, in sight %s\n", nomeFermata(f).c_str(), int(f.ruolo),
-                         f.vista ? f.vista->metaObject()->className() : "?", riquadro(f.luogo).c_str(), riquadro(f.visto).c_str());
+            std::fprintf(stderr, "  «%s» role %d %s at %s, in sight %s, ring %s\n", nomeFermata(f).c_str(), int(f.ruolo),
+                         f.vista ? f.vista->metaObject()->className() : "?", riquadro(f.luogo).c_str(), riquadro(f.visto).c_str(),
+                         f.anello.isEmpty() ? "none" : riquadro(f.anello.toRect()).c_str());
     std::vector<DifettoTab> difetti;
     std::map<std::pair<QString, int>, int> stessiNomi;
     std::map<QWidget*, int> fermatePerElenco;
@@ -172,6 +281,14 @@ std::vector<DifettoTab> difettiDelleFermate(QWidget& radice, const std::vector<Q
         else
             ++stessiNomi[{f.nome, int(f.ruolo)}];
         if (f.elenco) ++fermatePerElenco[f.elenco.data()];
+        difettiDellAnello(f, difetti);
+    }
+    // The ticks of a list past its first and the rows of a drawn list past its
+    // first, met by the arrows: each rings its own words.
+    for (const FermataTab& f : fermate) {
+        if (f.elenco)
+            for (const FermataTab& t : tickDellElenco(f, radice)) difettiDellAnello(t, difetti);
+        for (const FermataTab& r : righeDisegnate(f, radice)) difettiDellAnello(r, difetti);
     }
     for (const auto& [chiave, quante] : stessiNomi)
         if (quante > 1)

@@ -5,11 +5,12 @@
 // keyboard faults follow: a stop out of sight in its view, a stop with no name
 // or a glyph for a name, two stops that sound the same and act on different
 // things, a chain that jumps back against the reading order, a list that takes
-// more than one stop, and a tick that loses the keyboard or its object when
-// Space presses it.
+// more than one stop, a ring that crosses words or is cut by the views around
+// it, and a tick that loses the keyboard or its object when Space presses it.
 #include <QAccessible>
 #include <QPointer>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 
@@ -26,6 +27,9 @@ struct FermataTab {
     QRect visto;                    // the part of it its scrolled areas and views around it leave in sight
     QPointer<QWidget> elenco;       // the list a tick belongs to (its scroll view), none when not a tick
     QRect luogo;                    // where its widget lies in the window's layout, its scrolled areas unscrolled
+    QRectF anello;                  // where its painting draws the keyboard's ring, in the root's coordinates (none: empty)
+    QRectF anelloInVista;           // the part of the view that draws the ring left in sight
+    std::vector<QString> paroleSullAnello;   // the words drawn across or touching that ring
 };
 
 // The Tab stops of `radice`'s window that lie in `radice`, in the order Tab
@@ -33,7 +37,7 @@ struct FermataTab {
 std::vector<FermataTab> fermateTab(QWidget& radice);
 
 // One fault: the rule it breaks ("in vista", "nome", "distinto", "ordine",
-// "elenco", "spazio"), the stop it names and what is wrong.
+// "elenco", "anello", "spazio"), the stop it names and what is wrong.
 struct DifettoTab {
     std::string regola, controllo, cosa;
 };

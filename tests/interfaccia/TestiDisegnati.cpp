@@ -233,7 +233,7 @@ std::string riquadro(const QRectF& r) {
 
 }  // namespace
 
-std::vector<TestoDisegnato> testiDisegnati(QWidget& radice) {
+std::vector<TestoDisegnato> testiDisegnati(QWidget& radice, const QRect& regione) {
     // An effect paints its view off-screen and hands over a picture: switched
     // off for the look, the texts below it reach the engine as texts.
     std::vector<QPointer<QGraphicsEffect>> spenti;
@@ -245,7 +245,8 @@ std::vector<TestoDisegnato> testiDisegnati(QWidget& radice) {
             spenti.emplace_back(e);
         }
     TelaCheGuarda tela(radice);
-    radice.render(&tela);
+    if (regione.isNull()) radice.render(&tela);
+    else radice.render(&tela, regione.topLeft(), QRegion(regione));
     for (const auto& e : spenti)
         if (e) e->setEnabled(true);
     std::vector<TestoDisegnato> testi = unisci(std::move(tela.passate()));

@@ -9,6 +9,7 @@
 // around it outside a scrolled area, and a text cut with "…" (at its end or in
 // its middle) without its whole words on hover and for the screen reader.
 #include <QPointer>
+#include <QRect>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
@@ -31,7 +32,8 @@ struct TestoDisegnato {
 // Draws `radice` once and returns every run of text it writes, runs of one
 // line of one view that touch each other joined (a fallback face splits one
 // text into several runs).
-std::vector<TestoDisegnato> testiDisegnati(QWidget& radice);
+// Only what lies in `regione` of `radice` is drawn, when it is given.
+std::vector<TestoDisegnato> testiDisegnati(QWidget& radice, const QRect& regione = {});
 
 // Each fault as one line: "<where>: <what>".
 std::vector<std::string> difettiDeiTesti(QWidget& radice);

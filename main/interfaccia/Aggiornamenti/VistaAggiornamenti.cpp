@@ -41,7 +41,7 @@ public:
     }
     QSize sizeHint() const override {
         const QFontMetrics m(font());
-        return {m.horizontalAdvance(text()) + 8, m.height() + 4};
+        return {m.horizontalAdvance(text()) + 8, m.height() + spazioSottolineatura + 1};
     }
 
 protected:
@@ -49,7 +49,7 @@ protected:
         QPainter p(this);
         p.setFont(font());
         p.setPen(qColore(inchiostriDi(this).grigio));
-        p.drawText(rect(), Qt::AlignCenter, text());
+        p.drawText(sopraLaLinea(this), Qt::AlignCenter, text());
         sottolineaFuocoSeCe(p, this);
     }
 };

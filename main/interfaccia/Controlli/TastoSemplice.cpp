@@ -22,7 +22,8 @@ TastoSemplice::TastoSemplice(const QString& titolo, QWidget* genitore) : QAbstra
 
 QSize TastoSemplice::sizeHint() const {
     const QFontMetricsF m(carattere("Semi", 13));
-    return {static_cast<int>(std::ceil(m.horizontalAdvance(text()))) + 2, static_cast<int>(std::ceil(m.height())) + 4};
+    return {static_cast<int>(std::ceil(m.horizontalAdvance(text()))) + 2,
+            static_cast<int>(std::ceil(m.height())) + spazioSottolineatura + 1};
 }
 
 void TastoSemplice::paintEvent(QPaintEvent*) {
@@ -32,7 +33,7 @@ void TastoSemplice::paintEvent(QPaintEvent*) {
     else if (isDown()) c.setAlphaF(static_cast<float>(opacitaPremuto));
     p.setPen(c);
     p.setFont(carattere("Semi", 13));
-    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());
+    p.drawText(sopraLaLinea(this), Qt::AlignLeft | Qt::AlignVCenter, text());
     sottolineaFuocoSeCe(p, this);
 }
 

@@ -40,7 +40,8 @@ constexpr double spazioRiga = 12;
 constexpr double paddingTueOrizzontale = 12, paddingTueVerticale = 10, rientroRigheTue = 7, sottoTue = 4;
 constexpr double altezzaTestataTue = 40, raggioTue = 22;
 constexpr double sopraGruppo = 14, altezzaTestataGruppo = latoAreaPallino, sottoGruppo = 2;
-constexpr double altezzaVuoto = 20;
+// The line of an empty list, with room round its words for the keyboard's ring.
+constexpr double altezzaVuoto = 20 + 2 * rientroDallAnello, rientroVuoto = rientroDallAnello + 4;
 
 QString q(const std::string& s) { return testoQt(s); }
 
@@ -173,6 +174,9 @@ void ElencoAppDisegnato::focusInEvent(QFocusEvent* e) {
     if (fuoco_ >= 0 && fuoco_ < int(elementi_.size())) return mettiFuoco(fuoco_);
     for (std::size_t i = 0; i < elementi_.size(); ++i)
         if (premibile(elementi_[i])) return mettiFuoco(int(i));
+    // An empty list keeps the keyboard on the line that says so, and its ring there.
+    for (std::size_t i = 0; i < elementi_.size(); ++i)
+        if (elementi_[i].tipo == Tipo::vuoto) return mettiFuoco(int(i));
 }
 
 void ElencoAppDisegnato::keyPressEvent(QKeyEvent* e) {
@@ -256,7 +260,7 @@ void ElencoAppDisegnato::mostraAlLettore() {
     std::vector<ElementoDisegnato> voci;
     for (const auto& e : elementi_) {
         ElementoDisegnato d;
-        if (premibile(e)) d.aFuoco = [this, i = int(voci.size())] { return fuoco_ == i; };
+        if (premibile(e) || e.tipo == Tipo::vuoto) d.aFuoco = [this, i = int(voci.size())] { return fuoco_ == i; };
         const QRect quadro = e.quadro.toAlignedRect();
         d.rettangolo = [quadro] { return quadro; };
         switch (e.tipo) {
@@ -315,7 +319,7 @@ void ElencoAppDisegnato::paintEvent(QPaintEvent* evento) {
             case Tipo::app: disegnaRiga(p, e); break;
             case Tipo::testataGruppo: disegnaTestataGruppo(p, e); break;
             case Tipo::vuoto:
-                testo(p, carattere(QStringLiteral("Medium"), 12), t.grigio, 0, e.quadro.top() + 14,
+                testo(p, carattere(QStringLiteral("Medium"), 12), t.grigio, rientroVuoto, e.quadro.top() + rientroDallAnello + 14,
                       p_.elenco().cerca().empty() ? QStringLiteral("Nessuna app da togliere.")
                                          : QStringLiteral("Nessuna app con questo nome."));
                 break;
@@ -352,6 +356,7 @@ void ElencoAppDisegnato::disegnaTue(QPainter& p, const Elemento& e) {
     cifre(p, carattere(QStringLiteral("Semi"), 14.5), t.grigio, r.right() - 12 - 12, r.center().y() + 5, q(testoByte(peso(tue_))));
 }
 
+// A row's words and figures end clear of the keyboard's ring round the row.
 void ElencoAppDisegnato::disegnaRiga(QPainter& p, const Elemento& e) {
     const Tinte t = tintePer(schemaDi(this));
     const AppDaTogliere& a = *e.app;
@@ -362,9 +367,9 @@ void ElencoAppDisegnato::disegnaRiga(QPainter& p, const Elemento& e) {
     const double xIcona = r.left() + latoAreaPallino + spazioRiga;
     disegnaIconaApp(p, QRectF(xIcona, centro - latoIcona / 2, latoIcona, latoIcona), a, latoIcona, t, this);
     const QFont fPeso = carattere(QStringLiteral("Semi"), 14.5);
-    const double lPeso = cifre(p, fPeso, t.grigio, r.right(), centro + 5, q(testoByte(a.byte)));
+    const double lPeso = cifre(p, fPeso, t.grigio, r.right() - rientroDallAnello, centro + 5, q(testoByte(a.byte)));
     const double x = xIcona + latoIcona + spazioRiga;
-    const double larghezza = std::max(0.0, r.right() - lPeso - 8 - x);
+    const double larghezza = std::max(0.0, r.right() - rientroDallAnello - lPeso - 8 - x);
     const QFont fNome = carattere(QStringLiteral("Semi"), 16);
     const QString nome = nomeDistintoQt(a.nome);
     const QString nomeMostrato = QFontMetricsF(fNome).elidedText(nome, Qt::ElideMiddle, larghezza);
@@ -411,9 +416,10 @@ void ElencoAppDisegnato::disegnaTestataGruppo(QPainter& p, const Elemento& e) {
     QString titolo = nomeDistintoQt(*g.titolo);
     if (g.tutteInsieme) titolo += QStringLiteral(" · %1").arg(g.app.size());
     const QFont f = Etichetta::font();
-    const double lPeso = cifre(p, carattere(QStringLiteral("Semi"), 12.5), t.grigio, r.right(), r.center().y() + 4,
+    const double destra = r.right() - rientroDallAnello;
+    const double lPeso = cifre(p, carattere(QStringLiteral("Semi"), 12.5), t.grigio, destra, r.center().y() + 4,
                                q(testoByte(g.peso())));
-    const QString mostrato = QFontMetricsF(f).elidedText(titolo.toUpper(), Qt::ElideMiddle, std::max(0.0, r.right() - lPeso - 8 - x));
+    const QString mostrato = QFontMetricsF(f).elidedText(titolo.toUpper(), Qt::ElideMiddle, std::max(0.0, destra - lPeso - 8 - x));
     testo(p, f, t.grigio, x, r.center().y() + 4, mostrato);
     segnaTagliato(e, mostrato != titolo.toUpper(), titolo);
 }

@@ -155,7 +155,7 @@ TastoTesto::TastoTesto(const QString& titolo, QFont font, Colore (*tinta)(const 
 
 QSize TastoTesto::sizeHint() const {
     const QFontMetricsF m(font_);
-    return {qCeil(m.horizontalAdvance(text())) + 2, qCeil(m.height())};
+    return {qCeil(m.horizontalAdvance(text())) + 2, qCeil(m.height()) + spazioSottolineatura};
 }
 
 void TastoTesto::paintEvent(QPaintEvent*) {
@@ -165,7 +165,7 @@ void TastoTesto::paintEvent(QPaintEvent*) {
     QColor c = qColore(tinta_(inchiostriDi(this)));
     if (isDown()) c.setAlphaF(0.6f);
     p.setPen(c);
-    p.drawText(rect(), Qt::AlignCenter, text());
+    p.drawText(sopraLaLinea(this), Qt::AlignCenter, text());
     sottolineaFuocoSeCe(p, this);
 }
 

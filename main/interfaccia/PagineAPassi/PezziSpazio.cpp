@@ -60,11 +60,13 @@ bool Premibile::event(QEvent* e) {
     if (e->type() == QEvent::Polish) {
         for (QWidget* w : findChildren<QWidget*>())
             if (CasellaElenco* c = casellaDi(w); c && c->premibile()) setFocusPolicy(Qt::NoFocus);
-        // One that takes the keyboard keeps its words clear of the ring drawn just inside its edge.
+        // One that takes the keyboard keeps its words clear of the ring drawn just inside its edge, on every side.
         if (QLayout* l = layout(); l && (focusPolicy() & Qt::TabFocus)) {
             QMargins m = l->contentsMargins();
             m.setLeft(std::max(m.left(), rientroDallAnello));
             m.setRight(std::max(m.right(), rientroDallAnello));
+            m.setTop(std::max(m.top(), rientroDallAnello));
+            m.setBottom(std::max(m.bottom(), rientroDallAnello));
             l->setContentsMargins(m);
         }
     }

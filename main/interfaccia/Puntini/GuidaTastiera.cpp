@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -78,9 +80,22 @@ QWidget* rigaDi(QWidget* casella) {
     return nullptr;
 }
 
+// A control a press acts on, as a row's buttons are: a control that keeps the
+// arrows for its own choice or value (a row of choices, a slider) is a stop of
+// its own, wherever it stands.
+bool sPreme(QWidget* w) {
+    const QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+    if (!i) return qobject_cast<QAbstractButton*>(w) != nullptr;
+    switch (i->role()) {
+        case QAccessible::Button: case QAccessible::CheckBox: case QAccessible::Link:
+        case QAccessible::ButtonMenu: case QAccessible::ButtonDropDown: return true;
+        default: return false;
+    }
+}
+
 // The tick whose row holds the control `w` (itself not a tick), if any.
 QWidget* casellaDellaRiga(QWidget* w) {
-    if (casellaDi(w)) return nullptr;
+    if (casellaDi(w) || !sPreme(w)) return nullptr;
     QWidget* radice = radiceElenco(w);
     for (QWidget* a = w->parentWidget(); a && a != radice; a = a->parentWidget()) {
         QWidget* unica = nullptr;
@@ -100,10 +115,24 @@ QWidget* casellaPer(QWidget* w) {
     return casellaDellaRiga(w);
 }
 
+// Whether the control at `qui` of `ordine` stands among the ticks of the list
+// `elenco`, between its first and its last: Tab reached it from that list, and
+// goes on past the list's ticks either way rather than enter the list again.
+bool traLeCaselle(const QList<QWidget*>& ordine, qsizetype qui, const QWidget* elenco) {
+    qsizetype primo = -1, ultimo = -1;
+    for (qsizetype i = 0; i < ordine.size(); ++i)
+        if (QWidget* c = casellaPremibile(ordine[i]); c && radiceElenco(c) == elenco) {
+            if (primo < 0) primo = i;
+            ultimo = i;
+        }
+    return primo >= 0 && primo < qui && qui < ultimo;
+}
+
 // Where Tab (or Shift+Tab) goes from `da`: the next stop in the order the
 // window reads (its widgets parents first, siblings as laid out, however late
 // a part of it was built anew), a list taken as one stop, entered on a tick
-// and left at once.
+// and left at once; a control of its own among a list's ticks is one stop
+// after the list, never a way back into it.
 QWidget* prossimaFermata(QWidget* da, bool avanti) {
     QWidget* finestra = da->window();
     const QList<QWidget*> ordine = finestra->findChildren<QWidget*>();   // parents before children, siblings in order
@@ -118,6 +147,7 @@ QWidget* prossimaFermata(QWidget* da, bool avanti) {
         QWidget* c = casellaPer(w);
         if (!c) return w;
         if (elenco && radiceElenco(c) == elenco) continue;
+        if (!elenco && traLeCaselle(ordine, qui, radiceElenco(c))) continue;
         if (fermata(c, finestra)) return c;
     }
     return nullptr;
@@ -130,7 +160,7 @@ std::vector<QWidget*> fermateDellaRiga(QWidget* casella) {
     if (!riga) return fermate;
     std::vector<QWidget*> tasti;
     for (QWidget* w : riga->findChildren<QWidget*>())
-        if (w != casella && fermata(w, casella->window())) tasti.push_back(w);
+        if (w != casella && fermata(w, casella->window()) && sPreme(w)) tasti.push_back(w);
     std::stable_sort(tasti.begin(), tasti.end(), [riga](QWidget* a, QWidget* b) {
         const QPoint pa = a->mapTo(riga, QPoint(0, 0)), pb = b->mapTo(riga, QPoint(0, 0));
         return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QShortcut>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
@@ -19,6 +20,14 @@ namespace velto {
 namespace {
 
 QFont fontFaccia(bool compatto) { return carattere(QStringLiteral("Semi"), compatto ? 12.5 : 13.5); }
+
+constexpr const char* proprietaAnello = "veltoAnelloFuoco";
+
+// Notes the mark on the control the painter draws, in its coordinates.
+void annotaAnello(const QPainter& p, const AnelloFuoco& a) {
+    if (auto* controllo = dynamic_cast<QWidget*>(p.device()))
+        controllo->setProperty(proprietaAnello, QVariantList{p.worldTransform().mapRect(a.bordo), a.raggio, a.linea});
+}
 
 QColor conAlfa(QColor c, double a) {
     c.setAlphaF(static_cast<float>(c.alphaF() * a));
@@ -66,7 +75,7 @@ void applicaPressione(QPainter& p, const QRectF& r, bool premuto) {
 }
 
 void disegnaAnelloFuoco(QPainter& p, const QRectF& r, double raggio, Schema s) {
-    constexpr double tratto = 2;
+    constexpr double tratto = spessoreAnello / 2;
     const Inchiostri k = Inchiostri::per(s);
     p.save();
     p.setOpacity(1);
@@ -79,8 +88,25 @@ void disegnaAnelloFuoco(QPainter& p, const QRectF& r, double raggio, Schema s) {
     p.drawRoundedRect(dentro, rDentro, rDentro);
     p.setPen(QPen(qColore(k.inchiostro), tratto));
     p.drawRoundedRect(fuori, rFuori, rFuori);
+    annotaAnello(p, {r, raggio});
     p.restore();
 }
+
+QPainterPath dentroDellAnello(const AnelloFuoco& a) {
+    if (a.linea) return {};
+    const double raggio = std::max(0.0, a.raggio - spessoreAnello);
+    QPainterPath dentro;
+    dentro.addRoundedRect(a.bordo.adjusted(spessoreAnello, spessoreAnello, -spessoreAnello, -spessoreAnello), raggio, raggio);
+    return dentro;
+}
+
+std::optional<AnelloFuoco> anelloDisegnato(const QWidget* controllo) {
+    const QVariantList v = controllo->property(proprietaAnello).toList();
+    if (v.size() != 3) return std::nullopt;
+    return AnelloFuoco{v[0].toRectF(), v[1].toDouble(), v[2].toBool()};
+}
+
+void dimenticaAnello(QWidget* controllo) { controllo->setProperty(proprietaAnello, QVariant()); }
 
 std::optional<int> sceltaDaTasto(int tasto, int qui, int ultima) {
     switch (tasto) {
@@ -99,12 +125,15 @@ void disegnaFuocoSeCe(QPainter& p, const QWidget* controllo, double raggio) {
 void sottolineaFuocoSeCe(QPainter& p, const QWidget* controllo) {
     if (!controllo->hasFocus()) return;
     constexpr int tratto = 2;
+    const QRect linea(0, controllo->height() - tratto, controllo->width(), tratto);
     p.save();
     p.setOpacity(1);
-    p.fillRect(QRect(0, controllo->height() - tratto, controllo->width(), tratto),
-               qColore(Inchiostri::per(schemaDi(controllo)).inchiostro));
+    p.fillRect(linea, qColore(Inchiostri::per(schemaDi(controllo)).inchiostro));
+    annotaAnello(p, {QRectF(linea), 0, true});
     p.restore();
 }
+
+QRect sopraLaLinea(const QWidget* controllo) { return controllo->rect().adjusted(0, 0, 0, -spazioSottolineatura); }
 
 void prendeFuocoDaTastiera(QWidget* controllo) {
     controllo->setFocusPolicy(Qt::TabFocus);

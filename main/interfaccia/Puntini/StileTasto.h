@@ -4,6 +4,7 @@
 // disabled looks), the press that only shrinks and dims (`applicaPressione`), and
 // `TastiConferma`, which binds Return to a "Sì, …" button and Escape to "Annulla".
 #include <QColor>
+#include <QRect>
 #include <QRectF>
 #include <QString>
 
@@ -13,6 +14,7 @@
 
 class QAbstractButton;
 class QPainter;
+class QPainterPath;
 class QWidget;
 
 namespace velto {
@@ -49,9 +51,28 @@ void applicaPressione(QPainter& p, const QRectF& r, bool premuto);
 // just inside `r` (corners of `raggio`) over a ring of the background, so one
 // of the two stands out on any face, filled or bare, light or dark.
 void disegnaAnelloFuoco(QPainter& p, const QRectF& r, double raggio, Schema s);
+// The width the ring's two strokes take in from its edge.
+inline constexpr double spessoreAnello = 4;
 // How far what a control draws stays in from its edge, clear of that ring
-// (two strokes of 2 points).
+// with a point to spare.
 inline constexpr int rientroDallAnello = 5;
+static_assert(rientroDallAnello >= spessoreAnello + 1);
+
+// A ring as drawn: its outer edge, in the coordinates of the control it was
+// drawn on, and the radius of its corners; or the line a text button draws
+// under its words instead, which has no inside.
+struct AnelloFuoco {
+    QRectF bordo;
+    double raggio = 0;
+    bool linea = false;
+};
+// What lies inside the ring's strokes, clear of them: the words it marks belong there.
+QPainterPath dentroDellAnello(const AnelloFuoco& a);
+// The ring drawn on `controllo` the last time it was painted with one (each
+// drawing of a ring notes it on the control it paints), none after
+// `dimenticaAnello`: what a check of the words under it reads.
+std::optional<AnelloFuoco> anelloDisegnato(const QWidget* controllo);
+void dimenticaAnello(QWidget* controllo);
 
 // Where the arrows, Home and End move a row of choices from the one at `qui`
 // (0 to `ultima`): nothing for any other key.
@@ -61,6 +82,10 @@ std::optional<int> sceltaDaTasto(int tasto, int qui, int ultima);
 void disegnaFuocoSeCe(QPainter& p, const QWidget* controllo, double raggio);
 // For a button that is only its text: a line of ink under it while it has the focus.
 void sottolineaFuocoSeCe(QPainter& p, const QWidget* controllo);
+// The line's thickness and a point above it: such a button is that much
+// taller than its words, and draws them in `sopraLaLinea` of it.
+inline constexpr int spazioSottolineatura = 3;
+QRect sopraLaLinea(const QWidget* controllo);
 
 // The kit's drawn buttons take the focus from the keyboard only: a click
 // presses without leaving a ring behind.

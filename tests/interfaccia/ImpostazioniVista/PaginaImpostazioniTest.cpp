@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
 #include <cmath>
 #include <limits>
 
@@ -14,6 +16,7 @@
 #include "interfaccia/ImpostazioniVista/VolumePuntini.h"
 #include "interfaccia/PagineDiProva.h"
 #include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/CasellaElenco.h"
 #include "interfaccia/Puntini/TitoloStretto.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
@@ -197,6 +200,37 @@ TEST_F(PaginaImpostazioniProva, AspettoEVolumeScrivonoSoloValoriValidi) {
 
         EXPECT_EQ(percentuale(), c.mostrato) << c.salvato;
     }
+}
+
+// The appearance choice and the volume stand among the switches' list: Tab
+// reaches each as a stop of its own, past the list, and their arrows change
+// their choice and value rather than move the keyboard on.
+TEST_F(PaginaImpostazioniProva, AspettoEVolumeSiRaggiungonoConTabESiCambianoConLeFrecce) {
+    pagina->resize(720, 900);
+    pagina->show();
+    pagina->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pagina.get(), 30000));
+    auto* scelta = pagina->findChild<SceltaAspetto*>();
+    auto* volume = pagina->findChild<VolumePuntini*>();
+    QWidget* primo = riga("Guarda i file che arrivano")->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly).front();
+    primo->setFocus(Qt::TabFocusReason);
+    const auto tab = [] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        prova::smaltisciEventi();
+        return QApplication::focusWidget();
+    };
+    ASSERT_EQ(tab(), scelta);
+    const int prima = scelta->scelta().value_or(0);
+    QTest::keyClick(scelta, prima == 0 ? Qt::Key_Right : Qt::Key_Left);
+    EXPECT_TRUE(aspettaFinche([&] { return scelta->scelta() != prima; }));
+    EXPECT_EQ(QApplication::focusWidget(), scelta);
+    ASSERT_EQ(tab(), volume);
+    VolumePuntini::impostaVolume(0.5);
+    QTest::keyClick(volume, Qt::Key_Right);
+    EXPECT_GT(imp().reale("suoni.volume"), 0.5);
+    EXPECT_EQ(QApplication::focusWidget(), volume);
+    QWidget* dopo = tab();
+    EXPECT_TRUE(dopo && !casellaDi(dopo)) << "Tab went back into the switches' list";
 }
 
 }  // namespace
