@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "AmbienteGuscio.h"
+#include "interfaccia/Antivirus/AntivirusARiposo.h"
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/App/PillolaAvvisi.h"
 #include "interfaccia/AppDiProva.h"
@@ -193,6 +194,7 @@ protected:
         PaginaGenerale::monitor = [this] { return monitor_.monitor.get(); };
     }
     void TearDown() override {
+        prova::riposaAntivirus();
         SchermataFine::liberatoAdesso = nullptr;
         PaginaGenerale::monitor = nullptr;
         PillolaAvvisi::condivisa().chiudi(true);
