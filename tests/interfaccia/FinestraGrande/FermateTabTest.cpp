@@ -3,7 +3,8 @@
 // (prova::difettiDelleFermate) read at each. Every Tab stop is in sight,
 // named in words and told apart from the stops beside it; the chain follows
 // the reading order and takes each list as one stop; Space on a tick keeps
-// the keyboard and the object.
+// the keyboard and the object; after each action the tour presses with the
+// keyboard, the keyboard is on a control of the page shown.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
