@@ -61,6 +61,8 @@ void riposaStatoCondiviso() {
     StatoCondiviso::condiviso().impostaLavori({});
     StatoCondiviso::condiviso().impostaAzioni({});
     chiudiRichiestaAiutante();
+    // A test of another fixture may have put a service of its own, or none, in its place.
+    impostaServizioAiutante(servizio);
     servizio->riposa();
     PaginaRichiesta::condivisa().impostaVoce(std::nullopt);
     RicordiFinestra::condivisi().azzera();
