@@ -71,6 +71,7 @@ void riposaStatoCondiviso() {
     aperti.impostaDopoUltimaChiusura(nullptr);
     for (const std::string& nome : std::set<std::string>(aperti.apertiOra())) aperti.quandoSiChiude(nome);
     Impostazioni::condivise().rimuovi("aspetto");
+    Impostazioni::condivise().rimuovi("suoni.spenti");   // the sidebar's sound switch, pressed by a test
     AspettoApp::condiviso().applica();
 }
 
