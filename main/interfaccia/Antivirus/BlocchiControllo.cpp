@@ -10,6 +10,7 @@
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
 #include "interfaccia/Puntini/CampoElastico.h"
 #include "interfaccia/Puntini/CaselleConservate.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/TestoQt.h"
@@ -137,6 +138,9 @@ void AntivirusInPagina::aggiorna() {
                                 : lette_.cambiate({sezione, m.versioneFase(), m.risultato().versione(),
                                                    m.quarantena().versioneSpostamento(), m.quarantena().versioneElenco()});
     const bool scelte = letteScelte_.cambiate({m.risultato().versioneScelti()});
+    // A move run has just ended: its outcome is what the keyboard goes to.
+    const bool spostamentoFinito = fase_ == FaseAntivirus::sposto && f == FaseAntivirus::fatta;
+    fase_ = f;
     if (!cambiata) {
         // Only the ticks moved: the rows stay the same objects and follow them in place.
         if (scelte && dentro_) seguiScelte(m);
@@ -227,6 +231,7 @@ void AntivirusInPagina::aggiorna() {
     ll->addStretch(1);
     l->addWidget(link);
     rimpiazza(this, dentro_, w);
+    if (spostamentoFinito) fuocoAllEsito(w);
 }
 
 MinacceNelResoconto::MinacceNelResoconto(Controlli& c, StatoAntivirusOsservato& s, QWidget* genitore)

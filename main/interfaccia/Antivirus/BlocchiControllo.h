@@ -6,6 +6,7 @@
 // parts it reads moves on, never at a progress line of the scan.
 #include <QWidget>
 
+#include "motore/Finestra/StatoLavori.h"
 #include "motore/Sistema/VersioneModello.h"
 
 namespace velto {
@@ -50,6 +51,7 @@ private:
     bool tastiInBasso_;
     QWidget* dentro_ = nullptr;
     VersioniLette lette_, letteScelte_;
+    FaseAntivirus fase_ = FaseAntivirus::scelta;   // the phase the block last read
 };
 
 // In the check's report: every finding as a choice, a caption and the way to the details.

@@ -13,14 +13,26 @@ namespace velto {
 namespace {
 
 const char* const proprietaFuoco = "velto.chiaveFuoco";
+const char* const proprietaViaFuoco = "velto.viaFuoco";
 
-// What makes `w` the same control after a rebuild: the names on the way to it from `radice`, its kind and its names.
-QString chiave(const QWidget* w, const QWidget* radice) {
+// The names on the way to `w` from `radice` (a row's, its list's), outermost first.
+QStringList viaDi(const QWidget* w, const QWidget* radice) {
     QStringList via;
     for (const QWidget* p = w->parentWidget(); p && p != radice; p = p->parentWidget())
         if (!p->objectName().isEmpty()) via.prepend(p->objectName());
-    return via.join(u'/') + u'|' + QString::fromLatin1(w->metaObject()->className()) + u'|' + w->objectName() + u'|' +
-           w->accessibleName();
+    return via;
+}
+
+// What makes `w` the same control after a rebuild: the names on the way to it from `radice`, its kind and its names.
+QString chiave(const QWidget* w, const QWidget* radice) {
+    return viaDi(w, radice).join(u'/') + u'|' + QString::fromLatin1(w->metaObject()->className()) + u'|' +
+           w->objectName() + u'|' + w->accessibleName();
+}
+
+qsizetype inComune(const QStringList& a, const QStringList& b) {
+    qsizetype n = 0;
+    while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
+    return n;
 }
 
 // The ticks under `radice` by their key; a key met twice maps to nothing.
@@ -93,7 +105,7 @@ void ordinaFuoco(QWidget* contenuto) {
     }
 }
 
-void ridaiFuoco(QWidget* nuovo, const QString& chiaveFuoco) {
+void ridaiFuoco(QWidget* nuovo, const QString& chiaveFuoco, const QStringList& viaFuoco) {
     if (QWidget* f = QApplication::focusWidget(); f && nuovo->isAncestorOf(f)) return;
     if (!nuovo->isVisible()) return;
     QWidget* stesso = nullptr;
@@ -109,7 +121,18 @@ void ridaiFuoco(QWidget* nuovo, const QString& chiaveFuoco) {
         stesso->setFocus(Qt::OtherFocusReason);
         return;
     }
-    // The control is gone (a new step of the page): the keyboard goes to the first control of what replaced it.
+    // The control is gone (a new step of the page): the keyboard goes to the
+    // first control of the nearest part around it that is still there (the
+    // same row's new buttons, the list it was in), else of what replaced it.
+    QWidget* vicino = nullptr;
+    qsizetype meglio = 0;
+    for (QWidget* w = nuovo->nextInFocusChain(); w && w != nuovo; w = w->nextInFocusChain())
+        if (nuovo->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && prendeFuoco(w) && !eSoloDaScegliere(w))
+            if (const qsizetype n = inComune(viaFuoco, viaDi(w, nuovo)); n > meglio) {
+                meglio = n;
+                vicino = w;
+            }
+    if (vicino) return vicino->setFocus(Qt::TabFocusReason);
     daiFuocoAlPrimoControllo(nuovo);
 }
 
@@ -128,7 +151,9 @@ bool daiFuocoAlPrimoControllo(QWidget* dentro) {
 void ricordaFuoco(QWidget* vecchio) {
     if (!vecchio) return;
     QWidget* f = QApplication::focusWidget();
-    vecchio->setProperty(proprietaFuoco, f && vecchio->isAncestorOf(f) ? chiave(f, vecchio) : QString());
+    const bool dentro = f && vecchio->isAncestorOf(f);
+    vecchio->setProperty(proprietaFuoco, dentro ? chiave(f, vecchio) : QString());
+    vecchio->setProperty(proprietaViaFuoco, dentro ? viaDi(f, vecchio) : QStringList());
 }
 
 void conservaCaselle(QWidget* vecchio, QWidget* nuovo) {
@@ -142,6 +167,7 @@ void conservaCaselle(QWidget* vecchio, QWidget* nuovo) {
     ordinaFuoco(nuovo);
     if (!vecchio) return;
     const QString chiaveFuoco = vecchio->property(proprietaFuoco).toString();
+    const QStringList viaFuoco = vecchio->property(proprietaViaFuoco).toStringList();
     if (chiaveFuoco.isEmpty()) return;
     vecchio->setProperty(proprietaFuoco, QString());
     // The new content shows now, as its layout would show it a moment later, and
@@ -150,9 +176,9 @@ void conservaCaselle(QWidget* vecchio, QWidget* nuovo) {
     if (QWidget* su = nuovo->parentWidget(); su && su->isVisible() && !nuovo->isVisible() &&
                                              !(nuovo->isHidden() && nuovo->testAttribute(Qt::WA_WState_ExplicitShowHide)))
         nuovo->setVisible(true);
-    if (nuovo->isVisible()) return ridaiFuoco(nuovo, chiaveFuoco);
+    if (nuovo->isVisible()) return ridaiFuoco(nuovo, chiaveFuoco, viaFuoco);
     // Once the new content is shown: its widgets take the keyboard only then.
-    QTimer::singleShot(0, nuovo, [nuovo, chiaveFuoco] { ridaiFuoco(nuovo, chiaveFuoco); });
+    QTimer::singleShot(0, nuovo, [nuovo, chiaveFuoco, viaFuoco] { ridaiFuoco(nuovo, chiaveFuoco, viaFuoco); });
 }
 
 }  // namespace velto

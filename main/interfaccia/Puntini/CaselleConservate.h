@@ -16,7 +16,8 @@ void ricordaFuoco(QWidget* vecchio);
 // After `nuovo` was built in place of `vecchio` (still alive, or none): moves
 // the ticks over, puts the controls of `nuovo` in the Tab chain where the page
 // shows them, and gives the keyboard back to the same control, else to the
-// first control of `nuovo`, when `vecchio` held it.
+// first control of the nearest named part around it still there (its row),
+// else to the first control of `nuovo`, when `vecchio` held it.
 void conservaCaselle(QWidget* vecchio, QWidget* nuovo);
 
 // Gives the keyboard to the first control of `dentro` that Tab reaches and

@@ -225,10 +225,20 @@ public:
         return dovuto_ && pagina && (regione_ == pagina || (perso_ && pagina->isAncestorOf(perso_)));
     }
     void dovutoA(QWidget* pagina) {
+        esito_ = nullptr;
         perso_ = nullptr;
         regione_ = pagina;
         dovuto_ = true;
         sistemaDopo();
+    }
+    void allEsito(QWidget* esito) {
+        QWidget* finestra = esito->window();
+        const QWidget* f = QApplication::focusWidget();
+        // Lost from a control of this window and not given back yet: still the page's.
+        const bool perso = dovuto_ && regione_ && regione_->window() == finestra;
+        if (f && !perso && (f->window() != finestra || sottoFuori(f))) return;
+        dovutoA(esito);
+        esito_ = esito;
     }
 
 private:
@@ -272,6 +282,9 @@ private:
         if (sistemando_) return;
         if (prima && (!prima->isVisible() || !prima->isEnabled()) && prima->window() && prima->window()->isVisible() &&
             !sottoFuori(prima) && (!ora || ora->window() == prima->window())) {
+            // An outcome waits to be shown: the keyboard lost meanwhile (the
+            // old content going) is still owed to it, not to the nearest control.
+            if (dovuto_ && esito_ && regione_ == esito_ && esito_->window() == prima->window()) return sistemaDopo();
             // The control went from under the keyboard: the page owes it a control again.
             perso_ = prima;
             regione_ = prima->window();
@@ -298,6 +311,10 @@ private:
     }
 
     void sistema() {
+        if (!dovuto_ || !regione_ || !regione_->isVisible()) return;
+        // The layouts the change left to settle are laid out first: the place
+        // the choice reads and the scroll that shows the control are then the ones the page shows.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         if (!dovuto_ || !regione_ || !regione_->isVisible()) return;
         QWidget* dove = scegli();
         if (!dove) return;   // nothing to hand it to yet: the next control the page shows takes it
@@ -353,6 +370,7 @@ private:
 
     QPointer<QWidget> perso_;
     QPointer<QWidget> regione_;   // where the keyboard is owed: the window it was lost in, or a new page
+    QPointer<QWidget> esito_;     // the outcome it is owed to, while that is not shown yet
     QRect dove_;
     bool dovuto_ = false;
     bool inAttesa_ = false;
@@ -381,6 +399,10 @@ void fuocoDovutoA(QWidget* pagina) {
 bool fuocoAncoraDovutoA(const QWidget* pagina) {
     const Guida* g = guida();
     return g && g->attesaDa(pagina);
+}
+
+void fuocoAllEsito(QWidget* esito) {
+    if (Guida* g = guida(); g && esito) g->allEsito(esito);
 }
 
 void fuoriDallaPagina(QWidget* fuori) { fuori->setProperty(proprietaFuori, true); }

@@ -27,6 +27,13 @@ void fuocoDovutoA(QWidget* pagina);
 // Whether `pagina` has yet to take the keyboard it is owed, or lost from one of its controls.
 bool fuocoAncoraDovutoA(const QWidget* pagina);
 
+// An action of the page has ended and `esito`, built anew for it, shows its
+// outcome or the next step: the keyboard, when it is on that page or owed to
+// it, goes to the first choice of `esito` (the first finding left), else its
+// first control, once `esito` is shown and laid out, however late that comes.
+// A keyboard the person put elsewhere (the sidebar, another window) stays there.
+void fuocoAllEsito(QWidget* esito);
+
 // `fuori` (a sidebar, a window's own strip) is no place the keyboard is handed to after an action.
 void fuoriDallaPagina(QWidget* fuori);
 

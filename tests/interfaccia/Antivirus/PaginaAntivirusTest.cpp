@@ -8,11 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QTest>
 
 #include <cstdlib>
+#include <functional>
 #include <future>
 #include <set>
 
@@ -723,6 +726,56 @@ TEST_F(PaginaAntivirusProva, IPuntiniDelGiroSiRiempionoSulPosto) {
     EXPECT_FALSE(primo) << "the result is a new block";
     ASSERT_NE(blocco.findChild<CampoElastico*>(), nullptr);
     EXPECT_DOUBLE_EQ(blocco.findChild<CampoElastico*>()->dati().pieni, 2.4);
+}
+// A put-back worked with the keyboard alone, on the second of two rows: the
+// question's answers take the keyboard on the same row, «Annulla» gives it
+// back to that row's «Rimetti a posto», and the row put back hands it to the
+// row left, never to the top of the page.
+TEST_F(PaginaAntivirusProva, RimettereAPostoDaTastieraTieneIlFuocoSullaRiga) {
+    const std::vector<std::string> id{"20261216-031742-primo.com", "20261216-031742-secondo.com"};
+    {
+        std::lock_guard b(blocco_);
+        for (const std::string& i : id) {
+            ElementoQuarantena e;
+            e.id = i;
+            e.originale = (luoghi_.casa() / "Downloads" / i.substr(16)).string();
+            quarantena.push_back(e);
+        }
+    }
+    pagina_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pagina_.get(), 30000));
+    const auto tasto = [&](const std::string& r, const QString& titolo) -> QAbstractButton* {
+        QWidget* w = riga(r);
+        if (!w) return nullptr;
+        for (QAbstractButton* t : w->findChildren<QAbstractButton*>())
+            if (t->text() == titolo && t->isVisible()) return t;
+        return nullptr;
+    };
+    const auto fuoco = [] { return QApplication::focusWidget(); };
+    const auto nome = [&] { return fuoco() ? fuoco()->accessibleName().toStdString() : std::string("(nessuno)"); };
+    // The keyboard comes to what `dove` names and is still there once the page has settled.
+    const auto resta = [&](const std::function<QWidget*()>& dove) {
+        if (!aspettaFinche([&] { return fuoco() && fuoco() == dove(); })) return false;
+        smaltisciEventi();
+        return fuoco() && fuoco() == dove();
+    };
+    const auto premi = [&](QAbstractButton* t) {
+        ASSERT_NE(t, nullptr);
+        t->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(t, Qt::Key_Return);
+    };
+
+    stato().mostraQuarantena();
+    ASSERT_TRUE(aspettaFinche([&] { return tasto(id[0], "Rimetti a posto") && tasto(id[1], "Rimetti a posto"); }));
+    premi(tasto(id[1], "Rimetti a posto"));
+    EXPECT_TRUE(resta([&] { return tasto(id[1], "Annulla"); })) << "the row's first answer, not " << nome();
+    premi(tasto(id[1], "Annulla"));
+    EXPECT_TRUE(resta([&] { return tasto(id[1], "Rimetti a posto"); })) << "the row's own button again, not " << nome();
+    premi(tasto(id[1], "Rimetti a posto"));
+    ASSERT_TRUE(aspettaFinche([&] { return tasto(id[1], "Sì, rimetti"); }));
+    premi(tasto(id[1], "Sì, rimetti"));
+    ASSERT_TRUE(aspettaFinche([&] { return riga(id[1]) == nullptr; }));
+    EXPECT_TRUE(resta([&] { return tasto(id[0], "Rimetti a posto"); })) << "the row left, not " << nome();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QTest>
 
+#include "interfaccia/Antivirus/AntivirusARiposo.h"
 #include "interfaccia/AppDiProva.h"
 #include "interfaccia/Condivisi/StatoCondiviso.h"
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
@@ -26,6 +27,7 @@ class BarraSicurezzaProva : public ::testing::Test {
 protected:
     void SetUp() override {
         prova::appDiProva();
+        prova::riposaAntivirus();
         prima_ = stato().servizi();
         ServiziAntivirus s = prima_;
         s.esegui = [this](ModoAntivirus, bool, ScansioneFiglia::Figlio&, auto) { return risposta_; };
@@ -62,10 +64,8 @@ protected:
         QObject::disconnect(riporta_);
         scansiona(std::nullopt);
         stato().esciDallaQuarantena();
+        prova::riposaAntivirus();
         stato().impostaServizi(prima_);
-        StatoLavori l = StatoCondiviso::condiviso().lavori();
-        l.antivirus = stato().fase();
-        StatoCondiviso::condiviso().impostaLavori(l);
     }
     static StatoAntivirus& stato() { return StatoAntivirusOsservato::condiviso().motore(); }
     void scansiona(std::optional<EsitoAntivirus> e) {

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 
+#include "interfaccia/Antivirus/AntivirusARiposo.h"
 #include "interfaccia/AppDiProva.h"
 #include "Prove/Motore/EsempiControllo.h"
 #include "interfaccia/PagineDiProva.h"
@@ -35,6 +36,7 @@ class ResocontoMinacce : public ::testing::Test {
 protected:
     void SetUp() override {
         prova::appDiProva();
+        prova::riposaAntivirus();
         prima_ = stato().servizi();
         ServiziAntivirus s = prima_;
         s.esegui = [this](ModoAntivirus, bool, ScansioneFiglia::Figlio&, auto) { return risposta_; };
@@ -48,9 +50,7 @@ protected:
         c_.motore().impostaServizi(std::move(sc));
     }
     void TearDown() override {
-        // The shared model goes back to no result, at its start.
-        scansiona(std::nullopt);
-        stato().esciDallaQuarantena();
+        prova::riposaAntivirus();
         stato().impostaServizi(prima_);
     }
     static StatoAntivirus& stato() { return StatoAntivirusOsservato::condiviso().motore(); }

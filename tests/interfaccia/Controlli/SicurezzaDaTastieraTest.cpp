@@ -2,8 +2,8 @@
 // the sidebar: the check started with Space leaves the keyboard on the first
 // finding; the arrows and Space tick exactly the files they reach, each tick
 // the same object before and after; Tab goes through the page in the order it
-// reads; the move asked and confirmed with Return keeps the keyboard on the
-// page, and what was not moved stays listed.
+// reads; the move asked and confirmed with Return leaves the keyboard on what
+// the move left to choose, else under its outcome, and what was not moved stays listed.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "interfaccia/Antivirus/AntivirusARiposo.h"
 #include "interfaccia/AppDiProva.h"
 #include "interfaccia/FinestraGrande/AmbienteGuscio.h"
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
@@ -47,6 +48,7 @@ class SicurezzaDaTastiera : public ::testing::Test {
 protected:
     void SetUp() override {
         prova::appDiProva();
+        prova::riposaAntivirus();
         impostaOrologio(orologio_);
         impostaPianificatore(pianificatore_);
         prima_ = stato().servizi();
@@ -104,12 +106,8 @@ protected:
     }
     void TearDown() override {
         QObject::disconnect(riporta_);
-        stato().esciDallaQuarantena();
-        stato().risultato().dimentica();
+        prova::riposaAntivirus();
         stato().impostaServizi(prima_);
-        StatoLavori l = StatoCondiviso::condiviso().lavori();
-        l.antivirus = stato().fase();
-        StatoCondiviso::condiviso().impostaLavori(l);
         impostaPianificatore(std::shared_ptr<Pianificatore>(std::shared_ptr<Pianificatore>{}, &prova::pianificatoreDiProva()));
         impostaOrologio(nullptr);
     }
@@ -137,7 +135,13 @@ protected:
         return nullptr;
     }
     std::set<std::string> scelti() const { return stato().risultato().scelti(); }
-    bool fuocoNellaPagina() const { return fuoco() && pagina_->isAncestorOf(fuoco()) && fuoco()->isVisible(); }
+    // The keyboard comes to what `dove` names and is still there once the page has settled.
+    template <class D>
+    bool fuocoResta(D dove) const {
+        if (!prova::aspettaFinche([&] { return fuoco() && fuoco() == dove(); })) return false;
+        prova::smaltisciEventi();
+        return fuoco() && fuoco() == dove();
+    }
 
     // The section checked by pressing «Controlla» with Space; its results show with their findings.
     void controllaConLaTastiera() {
@@ -207,15 +211,31 @@ TEST_F(SicurezzaDaTastiera, LeFrecceESpazioScelgonoIFileCheRaggiungonoELaSpuntaR
     QTest::keyClick(fuoco(), Qt::Key_Tab);
     ASSERT_EQ(fuoco(), tastoVisibile(QStringLiteral("Sì, sposta"))) << nomeAFuoco();
 
-    // Return on the yes moves exactly the file left ticked; the keyboard stays on the page.
+    // Return on the yes moves exactly the file left ticked; the keyboard goes
+    // to what the move left to choose, the first of the two files left unticked.
     QTest::keyClick(fuoco(), Qt::Key_Return);
     ASSERT_TRUE(prova::aspettaFinche([&] { return stato().fase() == FaseAntivirus::fatta; }));
     EXPECT_EQ(spostati_, std::set<std::string>{percorsi[0]});
-    EXPECT_TRUE(prova::aspettaFinche([&] { return fuocoNellaPagina(); })) << nomeAFuoco();
-    EXPECT_NE(fuoco(), indice_);
-    // The two files left unticked are still there to choose.
     EXPECT_TRUE(prova::aspettaFinche([&] { return spunta(percorsi[1]) && spunta(percorsi[2]); }));
     EXPECT_EQ(spunta(percorsi[0]), nullptr);
+    EXPECT_TRUE(fuocoResta([&] { return spunta(percorsi[1]); })) << "the first finding left, not " << nomeAFuoco();
+}
+
+// Every ticked file moved: the keyboard goes to the first control under the
+// move's outcome, however late the outcome is shown, never to the page's top.
+TEST_F(SicurezzaDaTastiera, DopoLoSpostamentoIlFuocoVaAlPrimoTastoSottoLEsito) {
+    controllaConLaTastiera();
+    QAbstractButton* metti = tastoVisibile(QStringLiteral("Metti in quarantena"));
+    ASSERT_NE(metti, nullptr);
+    metti->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(metti, Qt::Key_Return);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return fuoco() && fuoco() == tastoVisibile(QStringLiteral("Sì, sposta")); }))
+        << nomeAFuoco();
+    QTest::keyClick(fuoco(), Qt::Key_Return);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return stato().fase() == FaseAntivirus::fatta; }));
+    EXPECT_EQ(spostati_, std::set<std::string>(percorsi.begin(), percorsi.end()));
+    EXPECT_TRUE(fuocoResta([&] { return tastoVisibile(QStringLiteral("Dettagli ›")); }))
+        << "«Dettagli ›» under the outcome, not " << nomeAFuoco();
 }
 
 // A move that moved nothing: the files it could not move and those left
@@ -237,6 +257,7 @@ TEST_F(SicurezzaDaTastiera, DopoUnoSpostamentoCheNonSpostaNienteITrovatiRestano)
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(spunta(percorsi[2]));
     ASSERT_NE(a, nullptr);
     EXPECT_FALSE(a->state().checked);
+    EXPECT_TRUE(fuocoResta([&] { return spunta(percorsi[0]); })) << "the first finding, not " << nomeAFuoco();
 }
 
 }  // namespace

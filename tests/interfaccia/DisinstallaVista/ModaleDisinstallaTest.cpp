@@ -127,6 +127,8 @@ class ModaleDisinstallaProva : public ::testing::Test {
 protected:
     void SetUp() override {
         prova::appDiProva();
+        // The app's pages, registered by a shell test run earlier, plug the updates tab in: each test here plugs in its own.
+        ModaleDisinstalla::impostaSchedaAggiornamenti({});
         decodifichePrima = decodificheSulFiloPrincipale();
         svuotaIconeApp();
         const fs::path c = luoghi.casa() / "voci";

@@ -61,6 +61,8 @@ void riposaStatoCondiviso() {
     StatoCondiviso::condiviso().impostaLavori({});
     StatoCondiviso::condiviso().impostaAzioni({});
     chiudiRichiestaAiutante();
+    // A test of another fixture may have put a service of its own, or none, in its place.
+    impostaServizioAiutante(servizio);
     servizio->riposa();
     PaginaRichiesta::condivisa().impostaVoce(std::nullopt);
     RicordiFinestra::condivisi().azzera();
@@ -69,6 +71,7 @@ void riposaStatoCondiviso() {
     aperti.impostaDopoUltimaChiusura(nullptr);
     for (const std::string& nome : std::set<std::string>(aperti.apertiOra())) aperti.quandoSiChiude(nome);
     Impostazioni::condivise().rimuovi("aspetto");
+    Impostazioni::condivise().rimuovi("suoni.spenti");   // the sidebar's sound switch, pressed by a test
     AspettoApp::condiviso().applica();
 }
 

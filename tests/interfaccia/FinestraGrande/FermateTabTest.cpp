@@ -3,9 +3,11 @@
 // (prova::difettiDelleFermate) read at each. Every Tab stop is in sight,
 // named in words and told apart from the stops beside it; the chain follows
 // the reading order and takes each list as one stop; Space on a tick keeps
-// the keyboard and the object.
+// the keyboard and the object; after each action the tour presses with the
+// keyboard, the keyboard is on a control of the page shown.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
 
@@ -24,10 +26,13 @@
 #include <vector>
 
 #include "AmbienteGuscio.h"
+#include "interfaccia/Antivirus/AntivirusARiposo.h"
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/App/PillolaAvvisi.h"
 #include "interfaccia/AppDiProva.h"
+#include "interfaccia/Condivisi/AiutanteOsservato.h"
 #include "interfaccia/Condivisi/Controlli.h"
+#include "interfaccia/Condivisi/StatoCondiviso.h"
 #include "interfaccia/Condivisi/FabbricaPagine.h"
 #include "interfaccia/Controlli/PaginaGenerale.h"
 #include "interfaccia/Controlli/PagineSezioni.h"
@@ -54,6 +59,8 @@
 #include "motore/SpazzaturaAI/PaginaAI.h"
 #include "../../motore/Analisi/Sorgenti/AiutiSorgenti.h"
 #include "motore/Antivirus/StatoAntivirus.h"
+#include "motore/AiutanteVelto/AiutanteDiSistema.h"
+#include "motore/Controlli/FonteStatoAntivirus.h"
 #include "motore/Controlli/MotoreControlli.h"
 #include "motore/Finestra/VoceIndice.h"
 #include "supporto/Fixture.h"
@@ -72,6 +79,9 @@ struct Stato {
     // to audit, or none when the state cannot be reached.
     std::function<QWidget*()> porta;
     std::function<void()> lascia;   // undoes what `porta` set, when needed
+    // The control `porta` pressed with the keyboard to reach the state, if it
+    // did: after it the keyboard is on a control of the page shown.
+    std::string azione = {};
 };
 
 void controlloFatto(MotoreControlli& m) {
@@ -193,6 +203,7 @@ protected:
         PaginaGenerale::monitor = [this] { return monitor_.monitor.get(); };
     }
     void TearDown() override {
+        prova::riposaAntivirus();
         SchermataFine::liberatoAdesso = nullptr;
         PaginaGenerale::monitor = nullptr;
         PillolaAvvisi::condivisa().chiudi(true);
@@ -216,9 +227,40 @@ protected:
             }
             std::vector<QWidget*> regioni;
             if (vista == &finestra_) regioni = {contenuto_->barra(), contenuto_->contenuto()};
+            if (!s.azione.empty()) fuocoDopo(s, vista == &finestra_ ? contenuto_->contenuto() : vista);
             prova::controllaFermate(*vista, s.pagina, s.stato, regioni);
             if (s.lascia) s.lascia();
         }
+    }
+
+    // After the state's action the keyboard comes to a control of `pagina`, the page shown, and stays there.
+    static void fuocoDopo(const Stato& s, QWidget* pagina) {
+        const auto sullaPagina = [pagina] {
+            QWidget* f = QApplication::focusWidget();
+            return pagina && f && pagina->isAncestorOf(f) && f->isVisible() && f->isEnabled();
+        };
+        const bool arriva = prova::aspettaFinche(sullaPagina);
+        prova::smaltisciEventi();
+        if (arriva && sullaPagina()) return;
+        QWidget* f = QApplication::focusWidget();
+        ADD_FAILURE() << s.pagina << ", " << s.stato << ": after «" << s.azione << "» the keyboard is on "
+                      << (f ? "«" + f->accessibleName().toStdString() + "» (" + f->metaObject()->className() + ")"
+                            : std::string("nothing"))
+                      << ", not on a control of the page shown";
+    }
+    // The button of `dentro` titled `titolo` that is shown and can be pressed.
+    static QAbstractButton* tastoVisibile(QWidget& dentro, const QString& titolo) {
+        for (QAbstractButton* b : dentro.findChildren<QAbstractButton*>())
+            if (b->text() == titolo && b->isVisible() && b->isEnabled()) return b;
+        return nullptr;
+    }
+    // That button pressed as the keyboard presses it: focused, then Return.
+    static bool premiConLaTastiera(QWidget& dentro, const QString& titolo) {
+        QAbstractButton* tasto = tastoVisibile(dentro, titolo);
+        if (!tasto) return false;
+        tasto->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tasto, Qt::Key_Return);
+        return true;
     }
 
     prova::MonitorFinto monitor_;
@@ -270,23 +312,23 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                      }});
     for (const VoceIndice v : {VoceIndice::spazio, VoceIndice::sicurezza, VoceIndice::prestazioni})
         stati.push_back({std::string(nomeVoce(v)), "after the check", [this, v] { return pagina(v); }, nullptr});
-    stati.push_back({"sicurezza", "with three findings", [&]() -> QWidget* {
+    // Sicurezza as the app has it: the check reads the shared antivirus model,
+    // so the page's bar carries the quarantine's buttons; the shell follows its phase.
+    const ServiziControlli serviziControlli = m.servizi();
+    const QMetaObject::Connection riporta =
+        QObject::connect(&StatoAntivirusOsservato::condiviso(), &StatoAntivirusOsservato::cambiato, [&antivirus] {
+            StatoLavori l = StatoCondiviso::condiviso().lavori();
+            l.antivirus = antivirus.fase();
+            StatoCondiviso::condiviso().impostaLavori(l);
+        });
+    stati.push_back({"sicurezza", "with three findings and its bar", [&]() -> QWidget* {
+                         ServiziControlli sc = m.servizi();
+                         sc.antivirus = std::make_shared<FonteStatoAntivirus>(antivirus);
+                         m.impostaServizi(std::move(sc));
                          ServiziAntivirus s = antivirus.servizi();
                          s.esegui = [&risposta](ModoAntivirus, bool, ScansioneFiglia::Figlio&, auto) { return risposta; };
                          s.registro = [](const std::string&) { return true; };
                          s.suona = nullptr;
-                         antivirus.impostaServizi(std::move(s));
-                         if (!scansiona()) return nullptr;
-                         return pagina(VoceIndice::sicurezza);
-                     }, nullptr});
-    stati.push_back({"sicurezza", "its confirmation open", [&]() -> QWidget* {
-                         antivirus.chiediConferma();
-                         if (!prova::aspettaFinche([&] { return antivirus.fase() == FaseAntivirus::conferma; }))
-                             return nullptr;
-                         return pagina(VoceIndice::sicurezza);
-                     }, nullptr});
-    stati.push_back({"sicurezza", "at its end", [&]() -> QWidget* {
-                         ServiziAntivirus s = antivirus.servizi();
                          // Every ticked file goes into the quarantine.
                          s.sposta = [](const std::vector<TrovatoAntivirus>& trovati, const EsitoDiUnoSpostato& esito) {
                              for (std::size_t i = 0; i < trovati.size(); ++i) {
@@ -298,11 +340,42 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          };
                          s.elencoQuarantena = [] { return std::vector<ElementoQuarantena>{}; };
                          antivirus.impostaServizi(std::move(s));
-                         antivirus.confermaESposta();
-                         if (!prova::aspettaFinche([&] { return antivirus.fase() == FaseAntivirus::fatta; }))
+                         if (!scansiona()) return nullptr;
+                         QWidget* w = pagina(VoceIndice::sicurezza);
+                         return prova::aspettaFinche([&] { return tastoVisibile(finestra_, QStringLiteral("Metti in quarantena")); })
+                                    ? w
+                                    : nullptr;
+                     }, nullptr});
+    // The question asked, taken back, asked again and answered, each by the keyboard on the bar.
+    const auto rispondi = [&](const QString& tasto, FaseAntivirus dopo) -> QWidget* {
+        if (!premiConLaTastiera(finestra_, tasto)) return nullptr;
+        if (!prova::aspettaFinche([&] { return antivirus.fase() == dopo; })) return nullptr;
+        return pagina(VoceIndice::sicurezza);
+    };
+    stati.push_back({"sicurezza", "its confirmation open",
+                     [&] { return rispondi(QStringLiteral("Metti in quarantena"), FaseAntivirus::conferma); }, nullptr,
+                     "Metti in quarantena"});
+    stati.push_back({"sicurezza", "its confirmation taken back",
+                     [&] { return rispondi(QStringLiteral("Annulla"), FaseAntivirus::risultati); }, nullptr, "Annulla"});
+    stati.push_back({"sicurezza", "at the end of its move", [&]() -> QWidget* {
+                         if (!rispondi(QStringLiteral("Metti in quarantena"), FaseAntivirus::conferma)) return nullptr;
+                         return rispondi(QStringLiteral("Sì, sposta"), FaseAntivirus::fatta);
+                     }, nullptr, "Sì, sposta"});
+    bool finestraContata = false;
+    // The helper's card, asked for over Sicurezza, then declined: the page comes back with the keyboard on it.
+    stati.push_back({"aiutante", "its card over Sicurezza", [&]() -> QWidget* {
+                         AiutanteOsservato::condiviso().finestraAperta();   // the card is asked of an open window
+                         finestraContata = true;
+                         AiutanteDiSistema::condiviso().assicura([](bool) {});
+                         if (!prova::aspettaFinche([&] { return tastoVisibile(finestra_, QStringLiteral("Non ora")); }))
                              return nullptr;
                          return pagina(VoceIndice::sicurezza);
                      }, nullptr});
+    stati.push_back({"sicurezza", "after the helper's card declined", [&]() -> QWidget* {
+                         if (!premiConLaTastiera(finestra_, QStringLiteral("Non ora"))) return nullptr;
+                         if (!prova::aspettaFinche([&] { return !AiutanteOsservato::condiviso().fase(); })) return nullptr;
+                         return pagina(VoceIndice::sicurezza);
+                     }, nullptr, "Non ora"});
 
     stati.push_back({"disinstalla", "its updates tab", [&]() -> QWidget* {
                          using A = Aggiornamenti::Aggiornamento;
@@ -457,6 +530,9 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
 
     controlla(stati);
 
+    if (finestraContata) AiutanteOsservato::condiviso().finestraChiusa();
+    QObject::disconnect(riporta);
+    m.impostaServizi(serviziControlli);
     risposta.reset();   // the next scan finds nothing: the shared model goes back to no findings
     EXPECT_TRUE(scansiona());
     antivirus.impostaServizi(serviziAntivirus);
