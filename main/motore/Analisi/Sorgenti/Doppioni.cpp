@@ -72,10 +72,15 @@ auto chiaveTenuta(const std::string& p, const std::set<std::string>& tenuti, con
                            tempoModifica(p));
 }
 
-void aggiungiDoppione(const CorsaDelGiro& corsa, const GruppoImpronta& g, const std::set<std::string>& tenuti,
-                      const std::set<std::string>& proposti) {
+// The Downloads folders, each with its final "/".
+std::vector<std::string> cartelleDownload() {
     std::vector<std::string> download;
     for (const auto& c : cartelleUtente(luoghi(), CartellaUtente::scaricati)) download.push_back(c.string() + "/");
+    return download;
+}
+
+void aggiungiDoppione(const CorsaDelGiro& corsa, const GruppoImpronta& g, const std::set<std::string>& tenuti,
+                      const std::set<std::string>& proposti, const std::vector<std::string>& download) {
     std::vector<std::pair<decltype(chiaveTenuta("", tenuti, proposti, download)), std::string>> ordinati;
     for (const auto& p : g.percorsi) ordinati.emplace_back(chiaveTenuta(p, tenuti, proposti, download), p);
     std::stable_sort(ordinati.begin(), ordinati.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -275,6 +280,7 @@ void guardaDoppioni(const CorsaDelGiro& corsa, const std::map<std::int64_t, std:
     ricordaLette(candidati, ricordate);
     ricordate.salva();
     // Groups are put together in the order of the candidates, largest size first.
+    const std::vector<std::string> download = cartelleDownload();
     for (std::size_t inizio = 0; inizio < candidati.size();) {
         std::size_t fine = inizio;
         while (fine < candidati.size() && candidati[fine].dimensione == candidati[inizio].dimensione) ++fine;
@@ -288,7 +294,7 @@ void guardaDoppioni(const CorsaDelGiro& corsa, const std::map<std::int64_t, std:
             else g->percorsi.push_back(*c.percorso);
         }
         for (const auto& g : gruppi)
-            if (g.percorsi.size() >= 2) aggiungiDoppione(corsa, g, tenuti, proposti);
+            if (g.percorsi.size() >= 2) aggiungiDoppione(corsa, g, tenuti, proposti, download);
         inizio = fine;
     }
 }
