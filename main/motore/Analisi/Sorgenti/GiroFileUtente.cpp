@@ -10,6 +10,7 @@
 #include <set>
 #include <utility>
 
+#include "motore/Analisi/Parallelo.h"
 #include "motore/Analisi/PercorsoIntoccabile.h"
 #include "motore/Analisi/PesaturaParallela.h"
 #include "motore/Analisi/Sorgenti/Compilazioni.h"
@@ -66,13 +67,11 @@ bool eLibreriaMedia(const std::string& nomeMinuscolo) {
 }
 
 // Adds what one thread's piece of the tables holds to the whole: sums, the
-// latest times, and the lists (put in path order afterwards).
+// folders' latest times and the lists (put in path order afterwards).
 void unisci(TabelleGiro& in, TabelleGiro&& da) {
     in.byte += da.byte;
-    for (const auto& [cartella, tempo] : da.recentePerCartella) {
-        auto [it, nuovo] = in.recentePerCartella.emplace(cartella, tempo);
-        if (!nuovo && tempo > it->second) it->second = tempo;
-    }
+    in.recentePerCartella.insert(in.recentePerCartella.end(), std::make_move_iterator(da.recentePerCartella.begin()),
+                                 std::make_move_iterator(da.recentePerCartella.end()));
     const auto accoda = [](std::vector<FileTrovato>& a, std::vector<FileTrovato>& b) {
         a.insert(a.end(), std::make_move_iterator(b.begin()), std::make_move_iterator(b.end()));
     };
@@ -134,9 +133,13 @@ public:
 
     // The threads' pieces together, the files with several names, then the lists, in path order.
     void chiudi() {
+        // Each piece's folders are put in order on a core of their own, then merged.
+        perOgniInParallelo(pezzi_.size(), [this](std::size_t i) { ordinaRecenti(pezzi_[i].t.recentePerCartella); });
+        std::vector<std::size_t> tratti{0};
         std::vector<Rinviato> rinviati;
         for (auto& p : pezzi_) {
             unisci(t_, std::move(p.t));
+            tratti.push_back(t_.recentePerCartella.size());
             rinviati.insert(rinviati.end(), std::make_move_iterator(p.rinviati.begin()),
                             std::make_move_iterator(p.rinviati.end()));
         }
@@ -145,6 +148,10 @@ public:
                   [](const Rinviato& a, const Rinviato& b) { return primaNelGiro(a.percorso, b.percorso); });
         CartellaCorrente corrente;
         for (const auto& r : rinviati) conta(t_, corrente, r.percorso, r.lunghezzaNome, r.st);
+        auto& recenti = t_.recentePerCartella;
+        std::sort(recenti.begin() + static_cast<std::ptrdiff_t>(tratti.back()), recenti.end());
+        tratti.push_back(recenti.size());
+        unisciRecenti(recenti, tratti);
         const auto perPercorso = [](const FileTrovato& a, const FileTrovato& b) {
             return primaNelGiro(a.percorso, b.percorso);
         };
@@ -159,6 +166,36 @@ public:
     bool pesaNelGiro_ = false;
 
 private:
+    static void ordinaRecenti(std::vector<std::pair<std::string, double>>& recenti) {
+        std::sort(recenti.begin(), recenti.end());
+    }
+
+    // The ordered stretches [tratti[i], tratti[i+1]) merged two by two into
+    // one order; a folder counted in more than one (its files with several
+    // names came last) keeps its latest time.
+    static void unisciRecenti(std::vector<std::pair<std::string, double>>& recenti, std::vector<std::size_t> tratti) {
+        const auto a = [&](std::size_t i) { return recenti.begin() + static_cast<std::ptrdiff_t>(i); };
+        while (tratti.size() > 2) {
+            std::vector<std::size_t> uniti{0};
+            for (std::size_t k = 2; k < tratti.size(); k += 2) {
+                std::inplace_merge(a(tratti[k - 2]), a(tratti[k - 1]), a(tratti[k]));
+                uniti.push_back(tratti[k]);
+            }
+            if (tratti.size() % 2 == 0) uniti.push_back(tratti.back());
+            tratti = std::move(uniti);
+        }
+        std::size_t tenuti = 0;
+        for (std::size_t i = 0; i < recenti.size(); ++i) {
+            if (tenuti > 0 && recenti[tenuti - 1].first == recenti[i].first) {
+                recenti[tenuti - 1].second = std::max(recenti[tenuti - 1].second, recenti[i].second);
+                continue;
+            }
+            if (tenuti != i) recenti[tenuti] = std::move(recenti[i]);
+            ++tenuti;
+        }
+        recenti.resize(tenuti);
+    }
+
     struct Rinviato {
         std::string percorso;
         std::size_t lunghezzaNome = 0;
@@ -212,9 +249,11 @@ private:
         const std::string cartella = percorso.substr(0, percorso.size() - lunghezzaNome - 1);
         const std::string nome = percorso.substr(percorso.size() - lunghezzaNome);
         cambiaCartella(corrente, cartella);
+        // A thread counts a folder's files one after the other: its entry is the last one.
         if (tempo >= 1) {
-            auto [it, nuovo] = t.recentePerCartella.emplace(cartella, tempo);
-            if (!nuovo && tempo > it->second) it->second = tempo;
+            auto& recenti = t.recentePerCartella;
+            if (recenti.empty() || recenti.back().first != cartella) recenti.emplace_back(cartella, tempo);
+            else if (tempo > recenti.back().second) recenti.back().second = tempo;
         }
         if (corrente.fotogrammi) contaFotogramma(t.cartelleFotogrammi[cartella], nome, s, tempo);
         const std::string tipo = tipoInstaller(nome);
