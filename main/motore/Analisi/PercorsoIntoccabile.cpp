@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "motore/Analisi/Parallelo.h"
 #include "piattaforma/CartelleXdg.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Minuscolo.h"
@@ -191,14 +192,30 @@ std::string percorsoStandard(const std::string& percorso) {
     return r.empty() && !assoluto ? "." : r;
 }
 
-bool percorsoIntoccabile(const std::string& percorso) {
-    // The places can be replaced (tests do), so the rules follow the current ones.
-    const auto regole = regoleAttuali();
+namespace {
+
+bool intoccabileSecondo(const Regole& regole, const std::string& percorso) {
     const std::string scritto = percorsoStandard(percorso);
     if (scritto.empty() || scritto[0] != '/') return true;  // a relative path names nothing certain
-    if (protettoSecondo(*regole, scritto)) return true;
+    if (protettoSecondo(regole, scritto)) return true;
     const std::string reale = risolto(scritto);
-    return reale != scritto && protettoSecondo(*regole, reale);
+    return reale != scritto && protettoSecondo(regole, reale);
+}
+
+}  // namespace
+
+bool percorsoIntoccabile(const std::string& percorso) {
+    // The places can be replaced (tests do), so the rules follow the current ones.
+    return intoccabileSecondo(*regoleAttuali(), percorso);
+}
+
+std::vector<char> percorsiIntoccabili(const std::vector<std::string>& percorsi) {
+    const auto regole = regoleAttuali();
+    std::vector<char> intoccabili(percorsi.size(), 1);
+    // Resolving a path costs a few system calls a folder of it: the paths are
+    // resolved side by side on the process's cores.
+    perOgniInParallelo(percorsi.size(), [&](std::size_t i) { intoccabili[i] = intoccabileSecondo(*regole, percorsi[i]); });
+    return intoccabili;
 }
 
 }  // namespace velto

@@ -112,12 +112,15 @@ std::int64_t guardaCompilazioni(const CorsaDelGiro& corsa,
                                 const std::map<std::string, std::int64_t>& pesati) {
     const std::set<std::string> alLavoro = corsa.cartelleDiLavoro ? corsa.cartelleDiLavoro() : std::set<std::string>{};
     // The build outputs are measured side by side before they are judged in the walk's order.
+    std::vector<std::string> tutte;
+    for (const auto& c : compilazioni) tutte.push_back(c.first);
+    const std::vector<char> intoccabili = percorsiIntoccabili(tutte);
     std::vector<std::pair<std::string, std::string>> daGuardare;
     std::vector<std::string> percorsi;
-    for (const auto& c : compilazioni)
-        if (!percorsoIntoccabile(c.first)) {
-            daGuardare.push_back(c);
-            percorsi.push_back(c.first);
+    for (std::size_t i = 0; i < compilazioni.size(); ++i)
+        if (!intoccabili[i]) {
+            daGuardare.push_back(compilazioni[i]);
+            percorsi.push_back(compilazioni[i].first);
         }
     const auto pesi = pesaPercorsiInsieme(percorsi, pesati);
     std::int64_t contati = 0;

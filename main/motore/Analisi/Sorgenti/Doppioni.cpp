@@ -182,13 +182,20 @@ struct Candidato {
 std::vector<Candidato> candidatiDoppioni(const std::map<std::int64_t, std::vector<std::string>>& perDimensione,
                                          bool profondo) {
     static const std::regex esclusi(R"(\.(app|framework|bundle|xcarchive|photoslibrary)/|/\.git/|/\.claude/worktrees/|/\.lavori/)");
+    std::vector<std::string> tutti;
+    for (const auto& [dimensione, percorsi] : perDimensione)
+        if (percorsi.size() >= 2) tutti.insert(tutti.end(), percorsi.begin(), percorsi.end());
+    const std::vector<char> intoccabili = percorsiIntoccabili(tutti);
+    std::size_t dopo = tutti.size();   // the paths are judged from the largest size down
     std::vector<Candidato> candidati;
     std::int64_t budget = 0;
     for (auto it = perDimensione.rbegin(); it != perDimensione.rend(); ++it) {
         const auto& [dimensione, percorsi] = *it;
         if (percorsi.size() < 2) continue;
-        for (const auto& p : percorsi) {
-            if (percorsoIntoccabile(p) || std::regex_search(p, esclusi)) continue;
+        dopo -= percorsi.size();
+        for (std::size_t k = 0; k < percorsi.size(); ++k) {
+            const std::string& p = percorsi[k];
+            if (intoccabili[dopo + k] || std::regex_search(p, esclusi)) continue;
             const bool intera = profondo || budget < limiti::budgetImpronteByte;
             if (intera) budget += dimensione;
             candidati.push_back({&p, dimensione, intera, true, std::nullopt, std::nullopt, std::nullopt, {}});

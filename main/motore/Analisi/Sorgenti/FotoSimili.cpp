@@ -172,9 +172,12 @@ std::vector<std::vector<std::size_t>> InsiemiSimili::gruppi() const {
 void guardaFotoSimili(const CorsaDelGiro& corsa, std::vector<FileTrovato>& candidati) {
     const auto inizio = orologio().monotono();
     const std::set<std::string> nelleVoci = percorsiDelleVoci(corsa.voci->elenco());
+    std::vector<std::string> percorsi;
+    for (const auto& c : candidati) percorsi.push_back(c.percorso);
+    const std::vector<char> intoccabili = percorsiIntoccabili(percorsi);
     std::vector<FileTrovato> tenuti;
-    for (auto& c : candidati)
-        if (!nelleVoci.contains(c.percorso) && !percorsoIntoccabile(c.percorso)) tenuti.push_back(std::move(c));
+    for (std::size_t i = 0; i < candidati.size(); ++i)
+        if (!nelleVoci.contains(candidati[i].percorso) && !intoccabili[i]) tenuti.push_back(std::move(candidati[i]));
     const std::size_t trovate = candidati.size();
     candidati.clear();
     std::stable_sort(tenuti.begin(), tenuti.end(),
