@@ -123,5 +123,3 @@ void BM_ImprontaSHA1(benchmark::State& stato) {
 BENCHMARK(BM_ImprontaSHA1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

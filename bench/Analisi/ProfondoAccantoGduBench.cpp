@@ -9,8 +9,11 @@
 // folder (getdents64 through openat) and stats each entry once (fstatat, no
 // link followed, no other file system entered), on as many threads as this
 // process may use cores, so every figure is also a ratio to what this machine
-// can do. Each tool's CPU time (user and system, from wait4) is given beside
-// its wall time; the figures are the medians of the runs.
+// can do. Each tool's CPU time (user and system) and peak memory come from
+// wait4 and are given beside its wall time; every run is started by a small
+// helper forked when this program starts (AiutiBench.h), so the peak is the
+// tool's own and not this program's, which grows making the homes. The
+// figures are the medians of the runs (the peaks, their largest).
 // Goals, warm: the deep analysis at most 0.35 times gdu's wall time while using
 // at most 0.5 times its CPU time, its peak under 64 MB; cold: the analysis at
 // most 0.3 times gdu; the map of the deep home at most 0.3 times gdu.
@@ -32,14 +35,11 @@
 #include <ftw.h>
 #include <grp.h>
 #include <sched.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
@@ -293,35 +293,17 @@ private:
     std::atomic<long> voci_{0};
 };
 
-// The floor in a child of its own, as uid 65534: wall time, CPU time and peak from wait4.
+// The floor in a child of its own, as uid 65534; it fails when it found nothing.
+int pavimentoComeNessuno(const std::vector<std::string>& luoghi) {
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(nessuno, nessuno, nessuno) != 0 ||
+        ::setresuid(nessuno, nessuno, nessuno) != 0)
+        return 1;
+    return Pavimento(nucleiConcessi()).percorri(luoghi) > 0 ? 0 : 1;
+}
+
 Misura pavimento(const std::vector<std::string>& luoghi, bool freddo) {
     if (freddo) svuotaCache();
-    int tubo[2];
-    if (::pipe(tubo) != 0) return {0, 0, 0, false};
-    const auto inizio = std::chrono::steady_clock::now();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(tubo[0]);
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(nessuno, nessuno, nessuno) != 0 ||
-            ::setresuid(nessuno, nessuno, nessuno) != 0)
-            ::_exit(1);
-        const long voci = Pavimento(nucleiConcessi()).percorri(luoghi);
-        const bool scritto = ::write(tubo[1], &voci, sizeof voci) == static_cast<ssize_t>(sizeof voci);
-        ::_exit(scritto ? 0 : 1);
-    }
-    ::close(tubo[1]);
-    long voci = 0;
-    const bool letto = pid > 0 && ::read(tubo[0], &voci, sizeof voci) == static_cast<ssize_t>(sizeof voci);
-    ::close(tubo[0]);
-    int stato = 0;
-    rusage uso{};
-    if (pid > 0) ::wait4(pid, &stato, 0, &uso);
-    Misura m;
-    m.secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-    m.cpuSecondi = velto::bench::secondiDi(uso);
-    m.piccoKiB = uso.ru_maxrss;
-    m.riuscita = letto && voci > 0 && WIFEXITED(stato) && WEXITSTATUS(stato) == 0;
-    return m;
+    return daEsito(velto::bench::eseguiInFiglio(pavimentoComeNessuno, luoghi));
 }
 
 double mediana(std::vector<double> v) {

@@ -30,6 +30,11 @@ std::optional<unsigned> umaskDaStato(const std::string& stato);
 // in seconds: whole seconds and microseconds are summed apart, then joined.
 double secondiProcessoreDiQuestoProcesso();
 
+// The blocks (of 512 bytes) the calling thread has read from the disk so far,
+// as the kernel counts them; 0 when unknown. A walk that sees it grow is
+// waiting on the disk, not on the page cache.
+std::uint64_t blocchiLettiDaQuestoFilo();
+
 // Hands the allocator's free pages back to the system (malloc_trim); the
 // footprint may shrink afterwards.
 void restituisciPagineLibere();

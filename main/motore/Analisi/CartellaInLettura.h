@@ -30,6 +30,12 @@ inline unsigned filiDellaLettura() {
     return std::clamp(nuclei * limiti::filiPerNucleoPesatura, 1u, limiti::filiMassimiPesatura);
 }
 
+// The same with the reserves, which join only a walk that reads the disk (PilaCartelle.h).
+inline unsigned filiDellaLetturaDalDisco() {
+    const unsigned nuclei = nucleiDiQuestoProcesso();
+    return std::max(filiDellaLettura(), std::clamp(nuclei * limiti::filiPerNucleoDisco, 1u, limiti::filiMassimiDisco));
+}
+
 // Calls `f(nome, st)` for each entry of the open folder `fd` that lies on
 // `dispositivo`. "." and "..", an entry that vanished or cannot be read, and
 // another file system mounted here are passed over. `buffer` holds one batch

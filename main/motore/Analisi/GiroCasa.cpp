@@ -104,10 +104,10 @@ private:
     }
 
     void lavora() {
+        PilaCartelle<Lavoro>::Mie mie;
         std::vector<char> buffer(limiti::bufferElencoByte);
         std::vector<Lavoro> nuovi;
         std::vector<FileDelGiro> file;
-        PilaCartelle<Lavoro>::Mie mie;
         for (Lavoro l; prendi(mie, l);) {
             if (l.genitore) apriSottocartella(l, buffer, nuovi, file);
             else apriRadice(l, buffer, nuovi, file);
@@ -229,7 +229,7 @@ private:
     std::mutex lucchettoAlberi_;
     std::deque<Albero> alberi_;
     std::map<std::string, Albero*> perPercorso_;
-    PilaCartelle<Lavoro> pila_;
+    PilaCartelle<Lavoro> pila_{filiDellaLetturaDalDisco() - filiDellaLettura()};
 };
 
 }  // namespace

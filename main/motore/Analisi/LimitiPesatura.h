@@ -8,6 +8,9 @@ namespace velto::limiti {
 
 inline constexpr unsigned filiPerNucleoPesatura = 2;
 inline constexpr unsigned filiMassimiPesatura = 32;
+// With the reserves that join once the walk reads the disk (PilaCartelle.h).
+inline constexpr unsigned filiPerNucleoDisco = 4;
+inline constexpr unsigned filiMassimiDisco = 64;
 inline constexpr std::size_t bufferElencoByte = 65536;
 // The files of a tour folder handed over at once, at most.
 inline constexpr std::size_t fileDelGiroPerVolta = 4096;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <deque>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "piattaforma/QuestoProcesso.h"
@@ -41,9 +42,9 @@ void avviaNelGruppo(GruppoLavori& gruppo, std::function<void()> lavoro, std::sha
 namespace {
 
 // Threads per core the crew may hold at most: the walks of a cold disk want
-// many reads waiting at once.
-constexpr unsigned filiPerNucleoSquadra = 4;
-constexpr unsigned filiMassimiSquadra = 64;
+// many reads waiting at once, two walks (the home and /usr) side by side.
+constexpr unsigned filiPerNucleoSquadra = 8;
+constexpr unsigned filiMassimiSquadra = 128;
 
 // The process's crew: threads that wait for runs of the callers' work. Made
 // once and never destroyed (its threads outlive every caller).
@@ -55,17 +56,52 @@ public:
     }
 
     void esegui(unsigned aiuti, const std::function<void()>& lavora) {
-        Chiamata c;
+        Chiamata c{&lavora};
+        accoda(c, aiuti);
+        inChiamata(&c, lavora);
+        // The work is done: runs not yet begun are dropped, those begun end at once.
+        std::unique_lock b(lucchetto_);
+        c.chiusa = true;
+        std::erase_if(coda_, [&](const Incarico& i) { return i.chiamata == &c; });
+        finito_.wait(b, [&] { return c.inCorso == 0; });
+    }
+
+    // More runs of the call the calling thread is running in, while it lasts.
+    void aggiungi(unsigned aiuti) {
+        if (Chiamata* c = chiamataCorrente()) accoda(*c, aiuti);
+    }
+
+private:
+    struct Chiamata {
+        const std::function<void()>* lavora;
+        unsigned inCorso = 0;
+        bool chiusa = false;   // its caller's own run has ended: no run is added any more
+    };
+
+    static Chiamata*& chiamataCorrente() {
+        thread_local Chiamata* c = nullptr;
+        return c;
+    }
+
+    // Runs `lavora` as a run of `c`, so that it may ask for more of them.
+    static void inChiamata(Chiamata* c, const std::function<void()>& lavora) {
+        Chiamata* prima = std::exchange(chiamataCorrente(), c);
+        lavora();
+        chiamataCorrente() = prima;
+    }
+
+    void accoda(Chiamata& c, unsigned aiuti) {
         unsigned nuovi = 0;
         {
             std::lock_guard b(lucchetto_);
-            for (unsigned k = 0; k < aiuti; ++k) coda_.push_back({&lavora, &c});
+            if (c.chiusa) return;
+            for (unsigned k = 0; k < aiuti; ++k) coda_.push_back({c.lavora, &c});
             for (; liberi_ < coda_.size() && fili_ < massimo_; ++nuovi) {
                 ++fili_;
                 ++liberi_;
             }
         }
-        // The first new thread makes the others, so this one starts its own run at once.
+        // The first new thread makes the others, so this one goes on with its own run at once.
         if (nuovi > 0)
             std::thread([this, nuovi] {
                 for (unsigned k = 1; k < nuovi; ++k) std::thread([this] { lavoratore(); }).detach();
@@ -73,17 +109,7 @@ public:
             }).detach();
         if (aiuti == 1) pronto_.notify_one();
         else if (aiuti > 1) pronto_.notify_all();
-        lavora();
-        // The work is done: runs not yet begun are dropped, those begun end at once.
-        std::unique_lock b(lucchetto_);
-        std::erase_if(coda_, [&](const Incarico& i) { return i.chiamata == &c; });
-        finito_.wait(b, [&] { return c.inCorso == 0; });
     }
-
-private:
-    struct Chiamata {
-        unsigned inCorso = 0;
-    };
     struct Incarico {
         const std::function<void()>* lavora;
         Chiamata* chiamata;
@@ -100,7 +126,7 @@ private:
             --liberi_;
             ++i.chiamata->inCorso;
             b.unlock();
-            (*i.lavora)();
+            inChiamata(i.chiamata, *i.lavora);
             b.lock();
             ++liberi_;
             if (--i.chiamata->inCorso == 0) finito_.notify_all();
@@ -121,6 +147,8 @@ private:
 void suPiuFili(unsigned fili, const std::function<void()>& lavora) {
     Squadra::diQuestoProcesso().esegui(fili > 1 ? fili - 1 : 0, lavora);
 }
+
+void altriFiliPerQuestaChiamata(unsigned quanti) { Squadra::diQuestoProcesso().aggiungi(quanti); }
 
 void perOgniInParallelo(std::size_t quanti, const std::function<void(std::size_t)>& lavoro) {
     if (quanti == 0) return;

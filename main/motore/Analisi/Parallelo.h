@@ -40,6 +40,10 @@ void avviaNelGruppo(GruppoLavori& gruppo, std::function<void()> lavoro, std::sha
 // `lavora` must finish the work with any number of runs, one alone included,
 // and a run that starts once the work is done must return at once.
 void suPiuFili(unsigned fili, const std::function<void()>& lavora);
+// Called from a run of `suPiuFili`'s `lavora`: up to `quanti` more runs of the
+// same call join it (the crew permitting); nothing once the caller's own run
+// has ended, nor outside such a run.
+void altriFiliPerQuestaChiamata(unsigned quanti);
 
 // Calls `lavoro(i)` for every i below `quanti`, spread over the process's
 // cores; returns when all have run.

@@ -4,10 +4,12 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <string_view>
 #include <vector>
 
+#include "motore/Analisi/Parallelo.h"
 #include "piattaforma/CartelleXdg.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Minuscolo.h"
@@ -52,30 +54,17 @@ bool dentroDi(std::string_view percorso, std::string_view albero) {
 
 std::string standard(const std::filesystem::path& p) { return percorsoStandard(p.string()); }
 
-// The desktop's names of the desktop, downloads and documents folders. Every
-// path of a cleaning is tested, so the answer is kept for a second per home
-// and config folder rather than read from user-dirs.dirs each time.
+// The desktop's names of the desktop, downloads and documents folders.
 struct CartelleDelDesktop {
     std::vector<std::string> chiave;
     std::vector<std::string> scrivanie;
 };
 
 CartelleDelDesktop cartelleDelDesktop(const Luoghi& l) {
-    static std::mutex blocco;
-    static std::string chiaveLetta;
-    static std::chrono::steady_clock::time_point letta;
-    static CartelleDelDesktop ultime;
-    const std::string chiave = l.casa.string() + "\n" + l.cartellaConfig().string();
-    const auto adesso = std::chrono::steady_clock::now();
-    std::lock_guard b(blocco);
-    if (chiave == chiaveLetta && adesso - letta < std::chrono::seconds(1)) return ultime;
     CartelleDelDesktop c;
     for (const auto tipo : {CartellaUtente::scrivania, CartellaUtente::scaricati, CartellaUtente::documenti})
         for (const auto& p : cartelleUtente(l, tipo)) c.chiave.push_back(standard(p));
     for (const auto& p : cartelleUtente(l, CartellaUtente::scrivania)) c.scrivanie.push_back(standard(p));
-    chiaveLetta = chiave;
-    letta = adesso;
-    ultime = c;
     return c;
 }
 
@@ -114,6 +103,27 @@ Regole regoleDi(const Luoghi& l) {
         r.alberi.push_back(standard(l.diSistema(a)));
     }
     return r;
+}
+
+// Every path an analysis offers is tested, thousands of them: the rules
+// (which read user-dirs.dirs and resolve the home) are kept for a second per
+// set of places rather than made again for each path.
+std::shared_ptr<const Regole> regoleAttuali() {
+    static std::mutex blocco;
+    static std::string chiaveLetta;
+    static std::chrono::steady_clock::time_point letta;
+    static std::shared_ptr<const Regole> ultime;
+    const Luoghi& l = luoghi();
+    const std::string chiave = l.casa.string() + "\n" + l.radice.string() + "\n" + l.datiUtente.string() + "\n" +
+                               l.configUtente.string();
+    const auto adesso = std::chrono::steady_clock::now();
+    std::lock_guard b(blocco);
+    if (!ultime || chiave != chiaveLetta || adesso - letta >= std::chrono::seconds(1)) {
+        ultime = std::make_shared<const Regole>(regoleDi(l));
+        chiaveLetta = chiave;
+        letta = adesso;
+    }
+    return ultime;
 }
 
 bool protettoSecondo(const Regole& r, const std::string& p) {
@@ -182,14 +192,30 @@ std::string percorsoStandard(const std::string& percorso) {
     return r.empty() && !assoluto ? "." : r;
 }
 
-bool percorsoIntoccabile(const std::string& percorso) {
-    // The places can be replaced (tests do), so the rules follow the current ones.
-    const Regole regole = regoleDi(luoghi());
+namespace {
+
+bool intoccabileSecondo(const Regole& regole, const std::string& percorso) {
     const std::string scritto = percorsoStandard(percorso);
     if (scritto.empty() || scritto[0] != '/') return true;  // a relative path names nothing certain
     if (protettoSecondo(regole, scritto)) return true;
     const std::string reale = risolto(scritto);
     return reale != scritto && protettoSecondo(regole, reale);
+}
+
+}  // namespace
+
+bool percorsoIntoccabile(const std::string& percorso) {
+    // The places can be replaced (tests do), so the rules follow the current ones.
+    return intoccabileSecondo(*regoleAttuali(), percorso);
+}
+
+std::vector<char> percorsiIntoccabili(const std::vector<std::string>& percorsi) {
+    const auto regole = regoleAttuali();
+    std::vector<char> intoccabili(percorsi.size(), 1);
+    // Resolving a path costs a few system calls a folder of it: the paths are
+    // resolved side by side on the process's cores.
+    perOgniInParallelo(percorsi.size(), [&](std::size_t i) { intoccabili[i] = intoccabileSecondo(*regole, percorsi[i]); });
+    return intoccabili;
 }
 
 }  // namespace velto

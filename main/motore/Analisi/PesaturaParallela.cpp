@@ -65,9 +65,9 @@ public:
 
 private:
     void lavora() {
+        PilaCartelle<Lavoro>::Mie mie;
         std::vector<char> buffer(limiti::bufferElencoByte);
         std::vector<Lavoro> nuovi;
-        PilaCartelle<Lavoro>::Mie mie;
         for (Lavoro l; pila_.prendi(mie, l);) {
             if (l.genitore) apriSottocartella(l, buffer, nuovi);
             else apriAlbero(l, buffer, nuovi);
@@ -116,7 +116,7 @@ private:
     }
 
     std::vector<Albero> alberi_;
-    PilaCartelle<Lavoro> pila_;
+    PilaCartelle<Lavoro> pila_{filiDellaLetturaDalDisco() - filiDellaLettura()};
 };
 
 }  // namespace

@@ -8,13 +8,20 @@
 // the last folder. The walk ends when nothing waits and no thread is reading;
 // a thread that comes after that finds it ended. The threads are those of
 // `suPiuFili` (Parallelo.h).
+// A walk the page cache answers keeps only as many threads as its cores use
+// well; once a thread sees that it read the disk, `riserve` more threads join
+// it, so a cold disk has more reads waiting while the threads sleep on it.
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <mutex>
 #include <utility>
 #include <vector>
+
+#include "motore/Analisi/Parallelo.h"
+#include "piattaforma/QuestoProcesso.h"
 
 namespace velto::cartelle {
 
@@ -26,7 +33,11 @@ public:
         friend class PilaCartelle;
         std::vector<Lavoro> pila_;
         bool occupato_ = false;
+        std::uint64_t letti_ = blocchiLettiDaQuestoFilo();   // what the thread had read from the disk when it came
+        unsigned cartelle_ = 0;
     };
+
+    explicit PilaCartelle(unsigned riserve = 0) : riserve_(riserve) {}
 
     // Before the threads start; the last one added is taken first, after
     // every folder the threads found.
@@ -67,6 +78,10 @@ public:
 
     // The folder taken is done; `nuovi` (emptied) are its subfolders to read.
     void consegna(Mie& mie, std::vector<Lavoro>& nuovi) {
+        // Now and then (the count is one system call): did this thread read the disk?
+        if (riserve_ > 0 && ++mie.cartelle_ % controlloDiscoOgni == 0 && !disco_.load(std::memory_order_relaxed) &&
+            blocchiLettiDaQuestoFilo() > mie.letti_ && !disco_.exchange(true))
+            altriFiliPerQuestaChiamata(riserve_);
         for (auto& n : nuovi) mie.pila_.push_back(std::move(n));
         nuovi.clear();
         if (mie.pila_.size() < 2 || affamati_.load(std::memory_order_relaxed) == 0) return;
@@ -80,6 +95,10 @@ public:
     }
 
 private:
+    static constexpr unsigned controlloDiscoOgni = 8;
+
+    const unsigned riserve_;
+    std::atomic<bool> disco_{false};
     std::mutex lucchetto_;
     std::condition_variable pronto_;
     std::vector<Lavoro> comuni_;

@@ -86,6 +86,12 @@ double secondiProcessoreDiQuestoProcesso() {
     return static_cast<double>(secondi) + static_cast<double>(micro) / 1e6;
 }
 
+std::uint64_t blocchiLettiDaQuestoFilo() {
+    rusage uso{};
+    if (::getrusage(RUSAGE_THREAD, &uso) != 0 || uso.ru_inblock < 0) return 0;
+    return static_cast<std::uint64_t>(uso.ru_inblock);
+}
+
 void restituisciPagineLibere() { ::malloc_trim(0); }
 
 int contaProcessiFigli() {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -47,6 +48,29 @@ TEST(Parallelo, OgniChiamataFinisceConLeSueCorse) {
         EXPECT_LE(c->corse, 5);
         for (const auto& f : c->fatti) EXPECT_EQ(f, 1);
     }
+}
+
+// A run that asks for more runs of its call gets them while the call lasts,
+// each inside it; asked for outside a run, or after the caller's own run has
+// ended, nothing is added and nothing runs late.
+TEST(Parallelo, AltreCorseSoloDentroLaChiamata) {
+    altriFiliPerQuestaChiamata(3);   // outside any call: nothing to join
+    std::atomic<int> corse{0};
+    std::atomic<bool> finita{false};
+    std::atomic<int> fuoriTempo{0};
+    bool tutte = false;
+    suPiuFili(1, [&] {
+        if (finita) ++fuoriTempo;
+        if (++corse > 1) return;
+        altriFiliPerQuestaChiamata(3);
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (corse < 4 && std::chrono::steady_clock::now() < limite) std::this_thread::yield();
+        tutte = corse == 4;
+    });
+    finita = true;
+    EXPECT_TRUE(tutte) << "the runs asked for did not all come";
+    EXPECT_EQ(corse, 4);
+    EXPECT_EQ(fuoriTempo, 0);
 }
 
 }  // namespace

@@ -72,14 +72,18 @@ bool dentroOUguale(const std::string& percorso, const std::string& cartella) {
                                     percorso[cartella.size()] == '/');
 }
 
-// The last change inside the project, from the walk's folders in name order:
-// those inside a project sit together right after it.
+// The last change inside the project, from the walk's folders in path
+// order: those inside a project sit together right after it.
 double ultimoCambio(const std::string& progetto, const std::string& compilazione,
-                    const std::map<std::string, double>& recentiInOrdine) {
+                    const std::vector<std::pair<std::string, double>>& recentiInOrdine) {
+    const auto daDove = [&](const std::string& p) {
+        return std::lower_bound(recentiInOrdine.begin(), recentiInOrdine.end(), p,
+                                [](const std::pair<std::string, double>& e, const std::string& k) { return e.first < k; });
+    };
     double ultimo = 0;
-    if (const auto it = recentiInOrdine.find(progetto); it != recentiInOrdine.end()) ultimo = it->second;
+    if (const auto it = daDove(progetto); it != recentiInOrdine.end() && it->first == progetto) ultimo = it->second;
     const std::string dentro = progetto + "/";
-    for (auto it = recentiInOrdine.lower_bound(dentro); it != recentiInOrdine.end() && it->first.starts_with(dentro); ++it)
+    for (auto it = daDove(dentro); it != recentiInOrdine.end() && it->first.starts_with(dentro); ++it)
         ultimo = std::max(ultimo, it->second);
     if (const auto d = ultimaModifica(compilazione, 1)) ultimo = std::max(ultimo, d->secondiDal1970());
     return ultimo;
@@ -104,19 +108,21 @@ std::optional<std::string> etichettaCompilazione(const std::string& cartella, co
 
 std::int64_t guardaCompilazioni(const CorsaDelGiro& corsa,
                                 const std::vector<std::pair<std::string, std::string>>& compilazioni,
-                                const std::unordered_map<std::string, double>& recentePerCartella,
+                                const std::vector<std::pair<std::string, double>>& recentePerCartella,
                                 const std::map<std::string, std::int64_t>& pesati) {
     const std::set<std::string> alLavoro = corsa.cartelleDiLavoro ? corsa.cartelleDiLavoro() : std::set<std::string>{};
     // The build outputs are measured side by side before they are judged in the walk's order.
+    std::vector<std::string> tutte;
+    for (const auto& c : compilazioni) tutte.push_back(c.first);
+    const std::vector<char> intoccabili = percorsiIntoccabili(tutte);
     std::vector<std::pair<std::string, std::string>> daGuardare;
     std::vector<std::string> percorsi;
-    for (const auto& c : compilazioni)
-        if (!percorsoIntoccabile(c.first)) {
-            daGuardare.push_back(c);
-            percorsi.push_back(c.first);
+    for (std::size_t i = 0; i < compilazioni.size(); ++i)
+        if (!intoccabili[i]) {
+            daGuardare.push_back(compilazioni[i]);
+            percorsi.push_back(compilazioni[i].first);
         }
     const auto pesi = pesaPercorsiInsieme(percorsi, pesati);
-    const std::map<std::string, double> recentiInOrdine(recentePerCartella.begin(), recentePerCartella.end());
     std::int64_t contati = 0;
     for (std::size_t i = 0; i < daGuardare.size(); ++i) {
         const auto& [percorso, nome] = daGuardare[i];
@@ -125,7 +131,7 @@ std::int64_t guardaCompilazioni(const CorsaDelGiro& corsa,
         if (!peso) continue;
         contati += peso->contato;
         if (peso->allocato < limiti::sogliaCompilazioneByte) continue;
-        const double ultimo = ultimoCambio(progetto, percorso, recentiInOrdine);
+        const double ultimo = ultimoCambio(progetto, percorso, recentePerCartella);
         const Momento data{ultimo - Momento::differenza1970};
         const std::int64_t giorni = giorniDa(data).value_or(0);
         const bool inUso = std::any_of(alLavoro.begin(), alLavoro.end(),

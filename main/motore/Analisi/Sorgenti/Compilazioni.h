@@ -7,7 +7,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -24,7 +23,7 @@ std::optional<std::string> etichettaCompilazione(const std::string& cartella, co
 // A build output the walk already weighed (in `pesati`) is not read again.
 std::int64_t guardaCompilazioni(const CorsaDelGiro& corsa,
                                 const std::vector<std::pair<std::string, std::string>>& compilazioni,
-                                const std::unordered_map<std::string, double>& recentePerCartella,
+                                const std::vector<std::pair<std::string, double>>& recentePerCartella,
                                 const std::map<std::string, std::int64_t>& pesati = {});
 
 }  // namespace velto

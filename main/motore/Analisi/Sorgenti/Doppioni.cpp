@@ -72,10 +72,15 @@ auto chiaveTenuta(const std::string& p, const std::set<std::string>& tenuti, con
                            tempoModifica(p));
 }
 
-void aggiungiDoppione(const CorsaDelGiro& corsa, const GruppoImpronta& g, const std::set<std::string>& tenuti,
-                      const std::set<std::string>& proposti) {
+// The Downloads folders, each with its final "/".
+std::vector<std::string> cartelleDownload() {
     std::vector<std::string> download;
     for (const auto& c : cartelleUtente(luoghi(), CartellaUtente::scaricati)) download.push_back(c.string() + "/");
+    return download;
+}
+
+void aggiungiDoppione(const CorsaDelGiro& corsa, const GruppoImpronta& g, const std::set<std::string>& tenuti,
+                      const std::set<std::string>& proposti, const std::vector<std::string>& download) {
     std::vector<std::pair<decltype(chiaveTenuta("", tenuti, proposti, download)), std::string>> ordinati;
     for (const auto& p : g.percorsi) ordinati.emplace_back(chiaveTenuta(p, tenuti, proposti, download), p);
     std::stable_sort(ordinati.begin(), ordinati.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -177,13 +182,20 @@ struct Candidato {
 std::vector<Candidato> candidatiDoppioni(const std::map<std::int64_t, std::vector<std::string>>& perDimensione,
                                          bool profondo) {
     static const std::regex esclusi(R"(\.(app|framework|bundle|xcarchive|photoslibrary)/|/\.git/|/\.claude/worktrees/|/\.lavori/)");
+    std::vector<std::string> tutti;
+    for (const auto& [dimensione, percorsi] : perDimensione)
+        if (percorsi.size() >= 2) tutti.insert(tutti.end(), percorsi.begin(), percorsi.end());
+    const std::vector<char> intoccabili = percorsiIntoccabili(tutti);
+    std::size_t dopo = tutti.size();   // the paths are judged from the largest size down
     std::vector<Candidato> candidati;
     std::int64_t budget = 0;
     for (auto it = perDimensione.rbegin(); it != perDimensione.rend(); ++it) {
         const auto& [dimensione, percorsi] = *it;
         if (percorsi.size() < 2) continue;
-        for (const auto& p : percorsi) {
-            if (percorsoIntoccabile(p) || std::regex_search(p, esclusi)) continue;
+        dopo -= percorsi.size();
+        for (std::size_t k = 0; k < percorsi.size(); ++k) {
+            const std::string& p = percorsi[k];
+            if (intoccabili[dopo + k] || std::regex_search(p, esclusi)) continue;
             const bool intera = profondo || budget < limiti::budgetImpronteByte;
             if (intera) budget += dimensione;
             candidati.push_back({&p, dimensione, intera, true, std::nullopt, std::nullopt, std::nullopt, {}});
@@ -275,6 +287,7 @@ void guardaDoppioni(const CorsaDelGiro& corsa, const std::map<std::int64_t, std:
     ricordaLette(candidati, ricordate);
     ricordate.salva();
     // Groups are put together in the order of the candidates, largest size first.
+    const std::vector<std::string> download = cartelleDownload();
     for (std::size_t inizio = 0; inizio < candidati.size();) {
         std::size_t fine = inizio;
         while (fine < candidati.size() && candidati[fine].dimensione == candidati[inizio].dimensione) ++fine;
@@ -288,7 +301,7 @@ void guardaDoppioni(const CorsaDelGiro& corsa, const std::map<std::int64_t, std:
             else g->percorsi.push_back(*c.percorso);
         }
         for (const auto& g : gruppi)
-            if (g.percorsi.size() >= 2) aggiungiDoppione(corsa, g, tenuti, proposti);
+            if (g.percorsi.size() >= 2) aggiungiDoppione(corsa, g, tenuti, proposti, download);
         inizio = fine;
     }
 }

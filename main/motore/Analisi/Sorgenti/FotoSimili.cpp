@@ -29,17 +29,23 @@ struct Foto {
     std::int64_t byte = 0;
 };
 
-// Names in the file manager's order: case ignored, numbers by their value
-// ("IMG_9" before "IMG_10").
-void ordinaComeIlFileManager(std::vector<Foto>& foto) {
+// The file manager's order of names: case ignored, numbers by their value
+// ("IMG_9" before "IMG_10"). Made once for every folder of a run (making it
+// reads the locale's rules); none when the library cannot make it.
+std::unique_ptr<icu::Collator> confrontoDelFileManager() {
     UErrorCode stato = U_ZERO_ERROR;
     std::unique_ptr<icu::Collator> confronto(icu::Collator::createInstance(icu::Locale(lingua().locale.c_str()), stato));
-    if (U_FAILURE(stato) || !confronto) {
+    if (U_FAILURE(stato) || !confronto) return nullptr;
+    confronto->setStrength(icu::Collator::SECONDARY);
+    confronto->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, stato);
+    return confronto;
+}
+
+void ordinaComeIlFileManager(std::vector<Foto>& foto, const icu::Collator* confronto) {
+    if (!confronto) {
         std::sort(foto.begin(), foto.end(), [](const Foto& a, const Foto& b) { return a.percorso < b.percorso; });
         return;
     }
-    confronto->setStrength(icu::Collator::SECONDARY);
-    confronto->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, stato);
     std::stable_sort(foto.begin(), foto.end(), [&](const Foto& a, const Foto& b) {
         UErrorCode s = U_ZERO_ERROR;
         const auto esito = confronto->compareUTF8(a.percorso, b.percorso, s);
@@ -97,8 +103,9 @@ private:
     std::unordered_map<std::string, std::optional<ImprontaFoto>> tabella_;
 };
 
-void guardaCartella(const CorsaDelGiro& corsa, const std::string& cartella, std::vector<Foto> foto, Impronte& impronte) {
-    ordinaComeIlFileManager(foto);
+void guardaCartella(const CorsaDelGiro& corsa, const std::string& cartella, std::vector<Foto> foto, Impronte& impronte,
+                    const icu::Collator* confronto) {
+    ordinaComeIlFileManager(foto, confronto);
     impronte.prepara(foto);
     InsiemiSimili insiemi(foto.size());
     for (std::size_t i = 0; i < foto.size(); ++i) {
@@ -165,9 +172,12 @@ std::vector<std::vector<std::size_t>> InsiemiSimili::gruppi() const {
 void guardaFotoSimili(const CorsaDelGiro& corsa, std::vector<FileTrovato>& candidati) {
     const auto inizio = orologio().monotono();
     const std::set<std::string> nelleVoci = percorsiDelleVoci(corsa.voci->elenco());
+    std::vector<std::string> percorsi;
+    for (const auto& c : candidati) percorsi.push_back(c.percorso);
+    const std::vector<char> intoccabili = percorsiIntoccabili(percorsi);
     std::vector<FileTrovato> tenuti;
-    for (auto& c : candidati)
-        if (!nelleVoci.contains(c.percorso) && !percorsoIntoccabile(c.percorso)) tenuti.push_back(std::move(c));
+    for (std::size_t i = 0; i < candidati.size(); ++i)
+        if (!nelleVoci.contains(candidati[i].percorso) && !intoccabili[i]) tenuti.push_back(std::move(candidati[i]));
     const std::size_t trovate = candidati.size();
     candidati.clear();
     std::stable_sort(tenuti.begin(), tenuti.end(),
@@ -182,6 +192,7 @@ void guardaFotoSimili(const CorsaDelGiro& corsa, std::vector<FileTrovato>& candi
     ImpronteRicordate ricordate(corsa.fileImpronteFoto);
     ricordate.carica();
     Impronte impronte(corsa, ricordate);
+    const auto confronto = confrontoDelFileManager();
     bool fermato = false;
     const std::chrono::duration<double> limite(limiti::limiteFotoSimiliSecondi);
     for (auto& [cartella, foto] : perCartella) {
@@ -190,7 +201,7 @@ void guardaFotoSimili(const CorsaDelGiro& corsa, std::vector<FileTrovato>& candi
             fermato = true;
             break;
         }
-        guardaCartella(corsa, cartella, std::move(foto), impronte);
+        guardaCartella(corsa, cartella, std::move(foto), impronte, confronto.get());
     }
     ricordate.salva();
     restituisciPagineLibere();

@@ -10,6 +10,7 @@
 #include <set>
 #include <utility>
 
+#include "motore/Analisi/Parallelo.h"
 #include "motore/Analisi/PercorsoIntoccabile.h"
 #include "motore/Analisi/PesaturaParallela.h"
 #include "motore/Analisi/Sorgenti/Compilazioni.h"
@@ -47,6 +48,8 @@ struct CartellaCorrente {
     std::string percorso;
     bool fotogrammi = false;
     bool nomeValido = true;
+    bool livelliNoti = false;
+    std::vector<LivelloCartella*> livelli;   // in the tables the folder's files are counted in
 };
 
 // Where a path comes in a walk of sorted folders: '/' before every other
@@ -66,13 +69,11 @@ bool eLibreriaMedia(const std::string& nomeMinuscolo) {
 }
 
 // Adds what one thread's piece of the tables holds to the whole: sums, the
-// latest times, and the lists (put in path order afterwards).
+// folders' latest times and the lists (put in path order afterwards).
 void unisci(TabelleGiro& in, TabelleGiro&& da) {
     in.byte += da.byte;
-    for (const auto& [cartella, tempo] : da.recentePerCartella) {
-        auto [it, nuovo] = in.recentePerCartella.emplace(cartella, tempo);
-        if (!nuovo && tempo > it->second) it->second = tempo;
-    }
+    in.recentePerCartella.insert(in.recentePerCartella.end(), std::make_move_iterator(da.recentePerCartella.begin()),
+                                 std::make_move_iterator(da.recentePerCartella.end()));
     const auto accoda = [](std::vector<FileTrovato>& a, std::vector<FileTrovato>& b) {
         a.insert(a.end(), std::make_move_iterator(b.begin()), std::make_move_iterator(b.end()));
     };
@@ -128,15 +129,19 @@ public:
         for (const auto& f : file) {
             // Which name of a file with several comes first must not depend on the threads.
             if (f.st.st_nlink >= 2) p.rinviati.push_back({cartella + "/" + f.nome, f.nome.size(), f.st});
-            else conta(p.t, p.corrente, cartella + "/" + f.nome, f.nome.size(), f.st);
+            else conta(p.t, p.corrente, cartella, f.nome, f.st);
         }
     }
 
     // The threads' pieces together, the files with several names, then the lists, in path order.
     void chiudi() {
+        // Each piece's folders are put in order on a core of their own, then merged.
+        perOgniInParallelo(pezzi_.size(), [this](std::size_t i) { ordinaRecenti(pezzi_[i].t.recentePerCartella); });
+        std::vector<std::size_t> tratti{0};
         std::vector<Rinviato> rinviati;
         for (auto& p : pezzi_) {
             unisci(t_, std::move(p.t));
+            tratti.push_back(t_.recentePerCartella.size());
             rinviati.insert(rinviati.end(), std::make_move_iterator(p.rinviati.begin()),
                             std::make_move_iterator(p.rinviati.end()));
         }
@@ -144,7 +149,15 @@ public:
         std::sort(rinviati.begin(), rinviati.end(),
                   [](const Rinviato& a, const Rinviato& b) { return primaNelGiro(a.percorso, b.percorso); });
         CartellaCorrente corrente;
-        for (const auto& r : rinviati) conta(t_, corrente, r.percorso, r.lunghezzaNome, r.st);
+        for (const auto& r : rinviati) {
+            const std::string_view p = r.percorso;
+            conta(t_, corrente, p.substr(0, p.size() - r.lunghezzaNome - 1), r.percorso.substr(p.size() - r.lunghezzaNome),
+                  r.st);
+        }
+        auto& recenti = t_.recentePerCartella;
+        std::sort(recenti.begin() + static_cast<std::ptrdiff_t>(tratti.back()), recenti.end());
+        tratti.push_back(recenti.size());
+        unisciRecenti(recenti, tratti);
         const auto perPercorso = [](const FileTrovato& a, const FileTrovato& b) {
             return primaNelGiro(a.percorso, b.percorso);
         };
@@ -159,6 +172,36 @@ public:
     bool pesaNelGiro_ = false;
 
 private:
+    static void ordinaRecenti(std::vector<std::pair<std::string, double>>& recenti) {
+        std::sort(recenti.begin(), recenti.end());
+    }
+
+    // The ordered stretches [tratti[i], tratti[i+1]) merged two by two into
+    // one order; a folder counted in more than one (its files with several
+    // names came last) keeps its latest time.
+    static void unisciRecenti(std::vector<std::pair<std::string, double>>& recenti, std::vector<std::size_t> tratti) {
+        const auto a = [&](std::size_t i) { return recenti.begin() + static_cast<std::ptrdiff_t>(i); };
+        while (tratti.size() > 2) {
+            std::vector<std::size_t> uniti{0};
+            for (std::size_t k = 2; k < tratti.size(); k += 2) {
+                std::inplace_merge(a(tratti[k - 2]), a(tratti[k - 1]), a(tratti[k]));
+                uniti.push_back(tratti[k]);
+            }
+            if (tratti.size() % 2 == 0) uniti.push_back(tratti.back());
+            tratti = std::move(uniti);
+        }
+        std::size_t tenuti = 0;
+        for (std::size_t i = 0; i < recenti.size(); ++i) {
+            if (tenuti > 0 && recenti[tenuti - 1].first == recenti[i].first) {
+                recenti[tenuti - 1].second = std::max(recenti[tenuti - 1].second, recenti[i].second);
+                continue;
+            }
+            if (tenuti != i) recenti[tenuti] = std::move(recenti[i]);
+            ++tenuti;
+        }
+        recenti.resize(tenuti);
+    }
+
     struct Rinviato {
         std::string percorso;
         std::size_t lunghezzaNome = 0;
@@ -184,15 +227,16 @@ private:
         return *pezzo;
     }
 
-    static void cambiaCartella(CartellaCorrente& corrente, const std::string& cartella) {
+    static void cambiaCartella(CartellaCorrente& corrente, std::string_view cartella) {
         if (cartella == corrente.percorso) return;
         corrente.percorso = cartella;
+        corrente.livelliNoti = false;
         const std::string basso = minuscolo(cartella);
         const std::string ultima = basso.substr(basso.rfind('/') + 1);
         corrente.fotogrammi = (basso + "/").find("/prove/") != std::string::npos ||
                               std::any_of(std::begin(segniFotogrammi), std::end(segniFotogrammi),
                                           [&](const char* s) { return ultima.find(s) != std::string::npos; });
-        corrente.nomeValido = eUtf8Valido(cartella);
+        corrente.nomeValido = eUtf8Valido(corrente.percorso);
     }
 
     // A file with more than one name is one file: its bytes count once and it
@@ -203,47 +247,57 @@ private:
         return !collegati_.emplace(st.st_dev, st.st_ino).second;
     }
 
-    void conta(TabelleGiro& t, CartellaCorrente& corrente, const std::string& percorso, std::size_t lunghezzaNome,
+    // One file, from its folder and its name: the whole path is spelt out
+    // only for a file some list keeps, not for each of a million files.
+    void conta(TabelleGiro& t, CartellaCorrente& corrente, std::string_view cartella, const std::string& nome,
                const struct stat& st) {
         if (giaVisto(st)) return;
         const std::int64_t s = static_cast<std::int64_t>(st.st_blocks) * 512;
         const double tempo = static_cast<double>(st.st_mtime);
         t.byte += s;
-        const std::string cartella = percorso.substr(0, percorso.size() - lunghezzaNome - 1);
-        const std::string nome = percorso.substr(percorso.size() - lunghezzaNome);
         cambiaCartella(corrente, cartella);
+        const std::string& c = corrente.percorso;
+        // A thread counts a folder's files one after the other: its entry is the last one.
         if (tempo >= 1) {
-            auto [it, nuovo] = t.recentePerCartella.emplace(cartella, tempo);
-            if (!nuovo && tempo > it->second) it->second = tempo;
+            auto& recenti = t.recentePerCartella;
+            if (recenti.empty() || recenti.back().first != c) recenti.emplace_back(c, tempo);
+            else if (tempo > recenti.back().second) recenti.back().second = tempo;
         }
-        if (corrente.fotogrammi) contaFotogramma(t.cartelleFotogrammi[cartella], nome, s, tempo);
+        if (corrente.fotogrammi) contaFotogramma(t.cartelleFotogrammi[c], nome, s, tempo);
         const std::string tipo = tipoInstaller(nome);
-        contaLivelli(t, percorso, s, tempo, tipo);
+        contaLivelli(t, corrente, s, tempo, tipo);
         // A name that is not UTF-8 cannot be carried to the app: it is counted, never offered.
         if (!corrente.nomeValido || !eUtf8Valido(nome)) return;
-        const FileTrovato f{percorso, s, tempo};
-        if (tipo == "installer" && s >= limiti::sogliaInstallerByte) t.installerTrovati.push_back(f);
-        if (s >= sogliaGrande_) t.fileGrandiTrovati.push_back(f);
-        if (s >= sogliaDoppione_) t.perDimensione[static_cast<std::int64_t>(st.st_size)].push_back(percorso);
+        const auto percorso = [&] { return c + "/" + nome; };
+        if (tipo == "installer" && s >= limiti::sogliaInstallerByte) t.installerTrovati.push_back({percorso(), s, tempo});
+        if (s >= sogliaGrande_) t.fileGrandiTrovati.push_back({percorso(), s, tempo});
+        if (s >= sogliaDoppione_) t.perDimensione[static_cast<std::int64_t>(st.st_size)].push_back(percorso());
         if (!profondo_) return;
         if (s >= limiti::fotoMinimaByte && s <= limiti::fotoMassimaByte && eFoto(minuscolo(nome)))
-            t.fotoPerSimili.push_back(f);
+            t.fotoPerSimili.push_back({percorso(), s, tempo});
         if (st.st_size > limiti::sogliaNonApertoByte)
-            t.nonAperti.push_back({percorso, s, std::max(tempo, static_cast<double>(st.st_atime))});
+            t.nonAperti.push_back({percorso(), s, std::max(tempo, static_cast<double>(st.st_atime))});
     }
 
-    // The folders at the first three levels below the home that hold the file.
-    void contaLivelli(TabelleGiro& t, const std::string& percorso, std::int64_t s, double tempo,
+    // The folders at the first three levels below the home that hold the
+    // current folder's files, found once a folder.
+    void contaLivelli(TabelleGiro& t, CartellaCorrente& corrente, std::int64_t s, double tempo,
                       const std::string& tipo) const {
-        std::size_t fine = corsa_.casa.size();
-        for (int d = 1; d <= limiti::livelliCartelle; ++d) {
-            fine = percorso.find('/', fine + 1);
-            if (fine == std::string::npos) return;
-            LivelloCartella& l = t.livelliPerCartella[percorso.substr(0, fine)];
-            l.byte += s;
-            l.file += 1;
-            l.tipi[tipo] += s;
-            if (tempo > l.recente) l.recente = tempo;
+        if (!corrente.livelliNoti) {
+            const std::string& c = corrente.percorso;
+            corrente.livelli.clear();
+            std::size_t fine = corsa_.casa.size();
+            for (int d = 1; d <= limiti::livelliCartelle && fine < c.size(); ++d) {
+                fine = std::min(c.find('/', fine + 1), c.size());
+                corrente.livelli.push_back(&t.livelliPerCartella[c.substr(0, fine)]);
+            }
+            corrente.livelliNoti = true;
+        }
+        for (LivelloCartella* l : corrente.livelli) {
+            l->byte += s;
+            l->file += 1;
+            l->tipi[tipo] += s;
+            if (tempo > l->recente) l->recente = tempo;
         }
     }
 

@@ -13,7 +13,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "motore/Analisi/GiroCasa.h"
@@ -68,7 +67,9 @@ struct ConteggioFotogrammi {
 
 struct TabelleGiro {
     std::int64_t byte = 0;
-    std::unordered_map<std::string, double> recentePerCartella;
+    // The latest change of the files of each folder, one entry a folder, in
+    // path order (that of std::less, so a folder's insides follow it together).
+    std::vector<std::pair<std::string, double>> recentePerCartella;
     std::vector<std::pair<std::string, std::string>> compilazioniTrovate;   // (path, lowercased name)
     std::vector<FileTrovato> installerTrovati;
     std::vector<FileTrovato> fileGrandiTrovati;

@@ -1,10 +1,12 @@
 // The walk of the user's files: its roots, its tables, the large files and
 // heavy folders it returns and its progress lines.
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -102,8 +104,15 @@ TEST_F(Giro, tabelleUgualiConMoltiLettori) {
     for (int i = 0; i < cartelle; ++i) {
         const std::string c = in("Lavoro/c" + std::to_string(100 + i));
         EXPECT_EQ(t.livelliPerCartella.at(c).file, 2) << c;
-        EXPECT_EQ(t.recentePerCartella.at(c), cambiato(c + "/a.bin")) << c;
+        const auto recente = std::find_if(t.recentePerCartella.begin(), t.recentePerCartella.end(),
+                                          [&](const auto& r) { return r.first == c; });
+        ASSERT_NE(recente, t.recentePerCartella.end()) << c;
+        EXPECT_EQ(recente->second, cambiato(c + "/a.bin")) << c;
     }
+    EXPECT_TRUE(std::is_sorted(t.recentePerCartella.begin(), t.recentePerCartella.end())) << "in path order, one entry a folder";
+    EXPECT_EQ(std::adjacent_find(t.recentePerCartella.begin(), t.recentePerCartella.end(),
+                                 [](const auto& a, const auto& b) { return a.first == b.first; }),
+              t.recentePerCartella.end());
     std::map<std::int64_t, std::vector<std::string>> trovati;
     for (const auto& [dimensione, percorsi] : t.perDimensione)
         if (dimensione >= MiB) trovati[dimensione] = percorsi;

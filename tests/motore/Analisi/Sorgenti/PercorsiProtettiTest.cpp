@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "supporto/Fixture.h"
 
 namespace velto::prova {
@@ -32,6 +35,12 @@ TEST(PercorsiProtetti, CasiDelleSorgenti) {
         {"/System/Library/Caches", true},
     };
     for (const auto& [percorso, atteso] : casi) EXPECT_EQ(percorsoIntoccabile(percorso), atteso) << percorso;
+    // Judged together, side by side, each keeps its own answer in its own place.
+    std::vector<std::string> percorsi;
+    for (const auto& c : casi) percorsi.push_back(c.first);
+    const std::vector<char> insieme = percorsiIntoccabili(percorsi);
+    ASSERT_EQ(insieme.size(), casi.size());
+    for (std::size_t i = 0; i < casi.size(); ++i) EXPECT_EQ(insieme[i] != 0, casi[i].second) << casi[i].first;
 }
 
 }  // namespace
