@@ -52,6 +52,19 @@ using FunzioneInFiglio = int (*)(const std::vector<std::string>&);
 
 namespace dettaglio {
 
+// Waits for `pid`, started at `inizio`: its wall time, its own peak and CPU, its exit code.
+inline Esito attesoDa(pid_t pid, Orologio::time_point inizio) {
+    Esito esito;
+    int stato = 0;
+    rusage uso{};
+    ::wait4(pid, &stato, 0, &uso);
+    esito.secondi = std::chrono::duration<double>(Orologio::now() - inizio).count();
+    esito.piccoKiB = uso.ru_maxrss;
+    esito.cpuSecondi = secondiDi(uso);
+    esito.stato = WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
+    return esito;
+}
+
 inline Esito lanciaDirettamente(const std::vector<std::string>& argv, const std::vector<std::string>& ambiente) {
     std::vector<char*> a, e;
     for (const auto& s : argv) a.push_back(const_cast<char*>(s.c_str()));
@@ -69,31 +82,16 @@ inline Esito lanciaDirettamente(const std::vector<std::string>& argv, const std:
         posix_spawn_file_actions_destroy(&azioni);
         return esito;
     }
-    int stato = 0;
-    rusage uso{};
-    ::wait4(pid, &stato, 0, &uso);
-    esito.secondi = std::chrono::duration<double>(Orologio::now() - inizio).count();
-    esito.piccoKiB = uso.ru_maxrss;
-    esito.cpuSecondi = secondiDi(uso);
-    esito.stato = WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
     posix_spawn_file_actions_destroy(&azioni);
-    return esito;
+    return attesoDa(pid, inizio);
 }
 
 inline Esito funzioneDirettamente(FunzioneInFiglio f, const std::vector<std::string>& argomenti) {
-    Esito esito;
     const auto inizio = Orologio::now();
     const pid_t pid = ::fork();
-    if (pid < 0) return esito;
+    if (pid < 0) return {};
     if (pid == 0) ::_exit(f(argomenti));
-    int stato = 0;
-    rusage uso{};
-    ::wait4(pid, &stato, 0, &uso);
-    esito.secondi = std::chrono::duration<double>(Orologio::now() - inizio).count();
-    esito.piccoKiB = uso.ru_maxrss;
-    esito.cpuSecondi = secondiDi(uso);
-    esito.stato = WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
-    return esito;
+    return attesoDa(pid, inizio);
 }
 
 inline bool tutto(int fd, void* dati, std::size_t quanti, bool scrivere) {
