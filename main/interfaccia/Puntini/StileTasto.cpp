@@ -124,8 +124,7 @@ void disegnaFuocoSeCe(QPainter& p, const QWidget* controllo, double raggio) {
 
 void sottolineaFuocoSeCe(QPainter& p, const QWidget* controllo) {
     if (!controllo->hasFocus()) return;
-    constexpr int tratto = 2;
-    const QRect linea(0, controllo->height() - tratto, controllo->width(), tratto);
+    const QRect linea(0, controllo->height() - spessoreSottolineatura, controllo->width(), spessoreSottolineatura);
     p.save();
     p.setOpacity(1);
     p.fillRect(linea, qColore(Inchiostri::per(schemaDi(controllo)).inchiostro));

@@ -84,7 +84,8 @@ void disegnaFuocoSeCe(QPainter& p, const QWidget* controllo, double raggio);
 void sottolineaFuocoSeCe(QPainter& p, const QWidget* controllo);
 // The line's thickness and a point above it: such a button is that much
 // taller than its words, and draws them in `sopraLaLinea` of it.
-inline constexpr int spazioSottolineatura = 3;
+inline constexpr int spessoreSottolineatura = 2;
+inline constexpr int spazioSottolineatura = spessoreSottolineatura + 1;
 QRect sopraLaLinea(const QWidget* controllo);
 
 // The kit's drawn buttons take the focus from the keyboard only: a click
