@@ -18,6 +18,7 @@
 #include "motore/Sistema/Uscita.h"
 #include "piattaforma/Argomenti.h"
 #include "piattaforma/Impostazioni.h"
+#include "piattaforma/QuestoProcesso.h"
 
 namespace velto {
 namespace {
@@ -47,6 +48,7 @@ void eseguiModoFiglio() {
 void eseguiMappaFiglio() {
     const auto cartella = cartellaMappaDaArgomenti(argomentiProcesso());
     if (!cartella) return;
+    unaArenaPerNucleo();
     Impostazioni::soloLetturaNelProcesso();
     scriviTutto(STDOUT_FILENO, codificaNodiMappa(misuraNodiMappa(*cartella)));
     std::_Exit(0);
@@ -56,6 +58,7 @@ void avviaModoFiglio() {
     eseguiMappaFiglio();
     const auto& a = argomentiProcesso();
     if (!contiene(a, "--analisi-figlio")) return;
+    unaArenaPerNucleo();
     Impostazioni::soloLetturaNelProcesso();
     AnalisiProfonda analisi(gradoDaArgomenti(a));
     const AnalisiSpazio risultato = analisi.analizza(scriviAvanzamentoAnalisi);

@@ -39,6 +39,12 @@ std::uint64_t blocchiLettiDaQuestoFilo();
 // footprint may shrink afterwards.
 void restituisciPagineLibere();
 
+// Lets the allocator keep at most one arena per core this process may use.
+// A walk of a cold disk runs several threads per core; with an arena each
+// (the allocator's default allows eight per core), the pages each leaves free
+// add up to the process's peak.
+void unaArenaPerNucleo();
+
 // This process's id.
 int pidDiQuestoProcesso();
 

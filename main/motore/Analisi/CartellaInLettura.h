@@ -36,15 +36,32 @@ inline unsigned filiDellaLetturaDalDisco() {
     return std::max(filiDellaLettura(), std::clamp(nuclei * limiti::filiPerNucleoDisco, 1u, limiti::filiMassimiDisco));
 }
 
+// The entries of one batch of a listing, in the order they are stated.
+using OrdineVoci = std::vector<std::pair<ino_t, std::uint32_t>>;   // inode, offset in the batch
+
+// States the entries `ordine` names in the batch `buffer` of the open folder
+// `fd` on several threads, into `stati`; `riuscite[i]` says whether entry i
+// could be stated. A long batch otherwise keeps one thread busy while the
+// other threads of the walk, out of folders, wait for it (a folder such as
+// /usr/share/man/man1 holds some 18,000 names).
+void statoInParallelo(int fd, const std::vector<char>& buffer, const OrdineVoci& ordine,
+                      std::vector<struct stat>& stati, std::vector<char>& riuscite);
+
 // Calls `f(nome, st)` for each entry of the open folder `fd` that lies on
 // `dispositivo`. "." and "..", an entry that vanished or cannot be read, and
 // another file system mounted here are passed over. `buffer` holds one batch
 // of the listing at a time; the entries of a batch are stated in the order of
 // their inode numbers, not of the listing: on a cold disk the inodes are then
 // read from their tables in order, each block once, rather than back and forth.
+// A long batch is stated on several threads (`statoInParallelo`), each taking
+// a run of neighbouring inodes; `f` is still called on this thread alone, in
+// the same order.
 template <class F>
 void perOgniVoce(int fd, std::vector<char>& buffer, dev_t dispositivo, F&& f) {
-    std::vector<std::pair<ino_t, std::uint32_t>> ordine;
+    OrdineVoci ordine;
+    std::vector<struct stat> stati;
+    std::vector<char> riuscite;
+    const auto nome = [&](std::uint32_t pos) { return reinterpret_cast<const dirent64*>(buffer.data() + pos)->d_name; };
     for (;;) {
         const ssize_t letti = ::getdents64(fd, buffer.data(), buffer.size());
         if (letti <= 0) return;
@@ -55,12 +72,17 @@ void perOgniVoce(int fd, std::vector<char>& buffer, dev_t dispositivo, F&& f) {
             pos += d->d_reclen;
         }
         std::sort(ordine.begin(), ordine.end());
+        if (ordine.size() >= 2 * limiti::vociPerFiloDelloStato) {
+            statoInParallelo(fd, buffer, ordine, stati, riuscite);
+            for (std::size_t i = 0; i < ordine.size(); ++i)
+                if (riuscite[i] && stati[i].st_dev == dispositivo) f(nome(ordine[i].second), stati[i]);
+            continue;
+        }
         for (const auto& [inode, pos] : ordine) {
-            const auto* d = reinterpret_cast<const dirent64*>(buffer.data() + pos);
             struct stat st;
-            if (::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            if (::fstatat(fd, nome(pos), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
             if (st.st_dev != dispositivo) continue;
-            f(d->d_name, st);
+            f(nome(pos), st);
         }
     }
 }

@@ -94,6 +94,8 @@ std::uint64_t blocchiLettiDaQuestoFilo() {
 
 void restituisciPagineLibere() { ::malloc_trim(0); }
 
+void unaArenaPerNucleo() { ::mallopt(M_ARENA_MAX, static_cast<int>(nucleiDiQuestoProcesso())); }
+
 int contaProcessiFigli() {
     const TabellaProcessi tabella;
     const int io = static_cast<int>(::getpid());

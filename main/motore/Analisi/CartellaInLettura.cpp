@@ -1,0 +1,28 @@
+#include "motore/Analisi/CartellaInLettura.h"
+
+#include <atomic>
+
+#include "motore/Analisi/Parallelo.h"
+
+namespace velto::cartelle {
+
+void statoInParallelo(int fd, const std::vector<char>& buffer, const OrdineVoci& ordine,
+                      std::vector<struct stat>& stati, std::vector<char>& riuscite) {
+    const std::size_t voci = ordine.size();
+    stati.resize(voci);
+    riuscite.assign(voci, 0);
+    const std::size_t pezzi = (voci + limiti::vociPerFiloDelloStato - 1) / limiti::vociPerFiloDelloStato;
+    std::atomic<std::size_t> prossimo{0};
+    const auto fili = static_cast<unsigned>(std::min<std::size_t>(pezzi, nucleiDiQuestoProcesso()));
+    suPiuFili(fili, [&] {
+        for (std::size_t p; (p = prossimo.fetch_add(1, std::memory_order_relaxed)) < pezzi;) {
+            const std::size_t fine = std::min(voci, (p + 1) * limiti::vociPerFiloDelloStato);
+            for (std::size_t i = p * limiti::vociPerFiloDelloStato; i < fine; ++i) {
+                const auto* d = reinterpret_cast<const dirent64*>(buffer.data() + ordine[i].second);
+                riuscite[i] = ::fstatat(fd, d->d_name, &stati[i], AT_SYMLINK_NOFOLLOW) == 0;
+            }
+        }
+    });
+}
+
+}  // namespace velto::cartelle
