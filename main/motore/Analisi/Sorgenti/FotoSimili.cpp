@@ -17,6 +17,7 @@
 #include "motore/Analisi/Sorgenti/LimitiFileUtente.h"
 #include "motore/Analisi/TestiSorgentiFile.h"
 #include "motore/Formato/Lingua.h"
+#include "piattaforma/MemoriaLibera.h"
 #include "piattaforma/Orologio.h"
 #include "piattaforma/QuestoProcesso.h"
 #include "piattaforma/Testo.h"
@@ -80,6 +81,7 @@ public:
             mancanti.push_back(&f.percorso);
             chiavi.push_back(chiave);
         }
+        if (!mancanti.empty()) primaDiDecodificare();
         std::vector<std::optional<ImprontaFoto>> fatte(mancanti.size());
         std::atomic<std::size_t> prossima{0};
         perOgniInParallelo(std::min(mancanti.size(), decodificheInsieme), [&](std::size_t) {
@@ -93,13 +95,29 @@ public:
     }
     const ImprontaFoto* di(const std::string& percorso) {
         auto it = tabella_.find(percorso);
-        if (it == tabella_.end()) it = tabella_.emplace(percorso, corsa_.improntaFoto(percorso)).first;
+        if (it == tabella_.end()) {
+            primaDiDecodificare();
+            it = tabella_.emplace(percorso, corsa_.improntaFoto(percorso)).first;
+        }
         return it->second ? &*it->second : nullptr;
     }
 
+    bool haDecodificato() const { return decodificato_; }
+
 private:
+    // The decoders' buffers would come on top of what the earlier steps freed
+    // but the allocator still holds (the readers' pieces, the walk's tables):
+    // that goes back to the system before the first photo is decoded. A run
+    // whose photos are all remembered decodes none and skips it.
+    void primaDiDecodificare() {
+        if (decodificato_) return;
+        decodificato_ = true;
+        restituisciMemoriaLibera();
+    }
+
     const CorsaDelGiro& corsa_;
     ImpronteRicordate& ricordate_;
+    bool decodificato_ = false;
     std::unordered_map<std::string, std::optional<ImprontaFoto>> tabella_;
 };
 
@@ -186,9 +204,6 @@ void guardaFotoSimili(const CorsaDelGiro& corsa, std::vector<FileTrovato>& candi
     std::map<std::string, std::vector<Foto>> perCartella;
     for (auto& f : tenuti) perCartella[f.percorso.substr(0, f.percorso.rfind('/'))].push_back({f.percorso, f.byte});
 
-    // The decoders' buffers come on top of what the earlier steps freed but
-    // the allocator still holds: both go back to the system, before and after.
-    restituisciPagineLibere();
     ImpronteRicordate ricordate(corsa.fileImpronteFoto);
     ricordate.carica();
     Impronte impronte(corsa, ricordate);
@@ -204,7 +219,7 @@ void guardaFotoSimili(const CorsaDelGiro& corsa, std::vector<FileTrovato>& candi
         guardaCartella(corsa, cartella, std::move(foto), impronte, confronto.get());
     }
     ricordate.salva();
-    restituisciPagineLibere();
+    if (impronte.haDecodificato()) restituisciPagineLibere();
     if (trovate > limiti::massimoFotoSimili || fermato)
         corsa.voci->avvisa(testoFotoSimiliGuardate(std::min(trovate, limiti::massimoFotoSimili), fermato));
 }

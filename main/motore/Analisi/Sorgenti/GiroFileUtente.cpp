@@ -22,7 +22,6 @@
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/TestiAnalisi.h"
 #include "motore/Analisi/UtilitaSorgenti.h"
-#include "piattaforma/MemoriaLibera.h"
 #include "piattaforma/Testo.h"
 
 namespace velto {
@@ -391,9 +390,6 @@ RisultatoFileUtente giraFileUtente(const CorsaDelGiro& corsa, TabelleGiro t) {
     guardaDownload(corsa);
     corsa.avanzamento(passoDoppioni, 0.83);
     guardaDoppioni(corsa, t.perDimensione);
-    // The readers' pieces and the walk's tables are freed by now: handed back
-    // before the photos are decoded, the run's peak stays that of one step.
-    restituisciMemoriaLibera();
     if (corsa.grado == GradoControllo::profondo && corsa.improntaFoto) {
         corsa.avanzamento(passoFotoSimili, 0.845);
         guardaFotoSimili(corsa, t.fotoPerSimili);
