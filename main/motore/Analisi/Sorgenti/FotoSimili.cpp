@@ -56,9 +56,10 @@ void ordinaComeIlFileManager(std::vector<Foto>& foto, const icu::Collator* confr
 
 // Each photo being decoded holds a megabyte or more of buffers, in its own
 // thread and in the image library's (which decodes each photo on one thread):
-// eight at a time keep the run's peak well under 64 MB and, on a quiet machine
-// of eight cores, make a first run half a second shorter than four.
-constexpr std::size_t decodificheInsieme = 8;
+// four at a time keep a first run's peak under 64 MB (about 61 MB on a home of
+// a million entries, the library's own code included); eight would make that
+// run half a second shorter on eight cores, at about 70 MB.
+constexpr std::size_t decodificheInsieme = 4;
 
 class Impronte {
 public:
