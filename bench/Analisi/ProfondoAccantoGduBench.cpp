@@ -27,7 +27,8 @@
 // Needs root (to drop the caches and to become uid 65534); skipped otherwise.
 // Run it on a quiet machine, with the same cores for every tool, e.g.
 //   taskset -c 0-7 build/bin/bench_Analisi --benchmark_filter=AccantoGdu
-// (VELTO_BENCH_FIGLIO=<another VeltoDiProva> measures that build instead.)
+// The analysis runs in velto-analisi, the program Velto starts it in.
+// (VELTO_BENCH_FIGLIO=<another build's velto-analisi> measures that build instead.)
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
@@ -125,11 +126,11 @@ std::vector<std::string> comeNessuno(std::vector<std::string> argv) {
     return a;
 }
 
-// VeltoDiProva next to this program, or the one VELTO_BENCH_FIGLIO names
+// velto-analisi next to this program, or the one VELTO_BENCH_FIGLIO names
 // (an older build, to set figures before and after a change side by side).
 std::string figlio() {
     if (const char* altro = std::getenv("VELTO_BENCH_FIGLIO"); altro && *altro) return altro;
-    return (fs::read_symlink("/proc/self/exe").parent_path() / "VeltoDiProva").string();
+    return (fs::read_symlink("/proc/self/exe").parent_path() / "velto-analisi").string();
 }
 
 bool svuotaCache() {

@@ -7,6 +7,7 @@
 
 #include "motore/Analisi/AnalisiSpazio.h"
 #include "motore/Analisi/NodoMappa.h"
+#include "piattaforma/Processo.h"
 #include "supporto/Fixture.h"
 #include "supporto/ProcessiDiProva.h"
 
@@ -122,6 +123,35 @@ TEST_F(ModiFiglioSpazio, mappaSenzaCartellaLeggibile) {
     const auto senza = esegui({"--mappa-figlio"});
     EXPECT_NE(senza.stato, 0);
     EXPECT_EQ(senza.uscita, "");
+}
+
+// The product runs both children in a program of their own: the same entry for
+// those two modes, and nothing else.
+TEST_F(ModiFiglioSpazio, ilProgrammaDelleAnalisiDaLoStessoEsito) {
+    const fs::path c = casa / "Mappa";
+    fileAllocato(c / "grande", 20'000'000);
+    scriviFile(c / "sotto/poco", "x");
+    RichiestaProcesso r = richiestaVeltoDiProva({"--mappa-figlio", c.string()}, casa, radice);
+    const EsitoProcesso entrata = eseguiProcesso(r);
+    r.eseguibile = VELTO_PROGRAMMA_ANALISI;
+    const EsitoProcesso proprio = eseguiProcesso(r);
+    EXPECT_EQ(proprio.stato, 0);
+    ASSERT_TRUE(decodificaNodiMappa(proprio.uscita)) << proprio.uscita;
+    EXPECT_EQ(proprio.uscita, entrata.uscita);
+
+    r.argomenti = {"--analisi-figlio", "--grado", "leggero"};
+    const EsitoProcesso analisi = eseguiProcesso(r);
+    EXPECT_EQ(analisi.stato, 0);
+    const auto a = decodificaAnalisi(analisi.uscita);
+    ASSERT_TRUE(a) << analisi.uscita.substr(0, 200);
+    EXPECT_EQ(a->grado, "leggero");
+
+    for (const auto& altri : std::vector<std::vector<std::string>>{{}, {"--scansione-antivirus", "veloce"}, {"--mappa-figlio"}}) {
+        r.argomenti = altri;
+        const EsitoProcesso e = eseguiProcesso(r);
+        EXPECT_EQ(e.stato, 2) << (altri.empty() ? "" : altri[0]);
+        EXPECT_EQ(e.uscita, "");
+    }
 }
 
 TEST_F(ModiFiglioSpazio, mappaDiUnaCartellaIllegibile) {

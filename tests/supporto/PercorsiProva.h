@@ -7,6 +7,7 @@ namespace velto::prova::percorsi {
 
 extern const char* const eseguibileProva;      // the product's entry on a fixture root
 extern const char* const eseguibileProdotto;   // the product itself
+extern const char* const programmaAnalisi;     // the product's program of the space children
 extern const char* const catturaSchermo;
 extern const char* const cartellaDatiProve;
 extern const char* const spazzaturaAIProva;
@@ -20,6 +21,7 @@ extern const char* const cartellaAiutante;
 
 #define VELTO_ESEGUIBILE_PROVA (::velto::prova::percorsi::eseguibileProva)
 #define VELTO_ESEGUIBILE_PRODOTTO (::velto::prova::percorsi::eseguibileProdotto)
+#define VELTO_PROGRAMMA_ANALISI (::velto::prova::percorsi::programmaAnalisi)
 #define VELTO_CATTURA_SCHERMO (::velto::prova::percorsi::catturaSchermo)
 #define VELTO_CARTELLA_DATI_PROVE (::velto::prova::percorsi::cartellaDatiProve)
 #define VELTO_SPAZZATURA_AI_PROVA (::velto::prova::percorsi::spazzaturaAIProva)

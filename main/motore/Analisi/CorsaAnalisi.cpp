@@ -57,9 +57,21 @@ std::string sostituisciACapo(std::string t) {
     return t;
 }
 
+std::filesystem::path& programmaFigli() {
+    static std::filesystem::path p;
+    return p;
+}
+
 }  // namespace
 
-ComandoFiglio comandoFiglioPredefinito() { return {eseguibileCorrente(), std::nullopt}; }
+void impostaProgrammaFigli(std::filesystem::path programma) { programmaFigli() = std::move(programma); }
+
+ComandoFiglio comandoFiglioPredefinito() {
+    const std::filesystem::path& p = programmaFigli();
+    std::error_code e;
+    if (!p.empty() && ::access(p.c_str(), X_OK) == 0 && std::filesystem::is_regular_file(p, e)) return {p, std::nullopt};
+    return {eseguibileCorrente(), std::nullopt};
+}
 
 void FiglioAnalisi::ferma() {
     std::lock_guard b(lucchetto_);

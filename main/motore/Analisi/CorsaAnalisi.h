@@ -21,13 +21,20 @@ namespace velto {
 
 class AndaturaAnalisi;
 
-// The child's program and environment: this executable with this process's
-// environment in the product; the test executable and a fixture in tests.
+// The child's program and environment: the program `impostaProgrammaFigli`
+// names, else this executable, with this process's environment in the
+// product; the test executable and a fixture in tests.
 struct ComandoFiglio {
     std::filesystem::path eseguibile;                   // empty: no child can be started
     std::optional<std::vector<std::string>> ambiente;   // this process's own when absent
 };
 ComandoFiglio comandoFiglioPredefinito();
+
+// The program the analysis and the disk map run in as children. The product's
+// entry names the one installed beside it, which holds engine code only and so
+// starts without loading the window's libraries. Unset, or not an executable
+// file, the children run this executable. Called before any thread starts.
+void impostaProgrammaFigli(std::filesystem::path programma);
 
 // The handle of one run: the child, once started, and whether the run was stopped.
 class FiglioAnalisi {

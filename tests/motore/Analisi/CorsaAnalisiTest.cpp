@@ -9,6 +9,7 @@
 
 #include "motore/Analisi/Andatura.h"
 #include "piattaforma/Impostazioni.h"
+#include "piattaforma/Luoghi.h"
 #include "supporto/Fixture.h"
 #include "supporto/ProcessiDiProva.h"
 
@@ -58,6 +59,29 @@ TEST(RigaAvanzamento, scrittaERilettaUguale) {
         const std::string r = rigaAvanzamento("t", q);
         EXPECT_EQ(leggiRigaAvanzamento(r.substr(0, r.size() - 1))->first, q);
     }
+}
+
+// The children run the program the entry named only while it is an executable
+// file; otherwise (unset, missing, a folder, a file without the right to run)
+// they run this executable.
+TEST(ComandoFiglio, IlProgrammaDeiFigliSoloSeSiPuoEseguire) {
+    CartellaTemporanea t;
+    scriviFile(t / "programma", "#!/bin/sh\n");
+    fs::permissions(t / "programma", fs::perms::owner_all);
+    scriviFile(t / "testo", "x");
+    fs::create_directories(t / "cartella.d");
+    fs::permissions(t / "cartella.d", fs::perms::owner_all);
+    const fs::path questo = eseguibileCorrente();
+    const std::pair<fs::path, fs::path> casi[] = {
+        {t / "programma", t / "programma"}, {"", questo},      {t / "non-c-e", questo},
+        {t / "testo", questo},              {t / "cartella.d", questo},
+    };
+    for (const auto& [programma, atteso] : casi) {
+        impostaProgrammaFigli(programma);
+        EXPECT_EQ(comandoFiglioPredefinito().eseguibile, atteso) << programma;
+        EXPECT_FALSE(comandoFiglioPredefinito().ambiente);
+    }
+    impostaProgrammaFigli({});
 }
 
 TEST(RigheAnalisi, righeSpezzateTraPiuLetture) {
