@@ -114,6 +114,9 @@ void ImpronteDoppioni::ricorda(const ChiaveDoppione& chiave, const std::string& 
 
 bool ImpronteDoppioni::salva() const {
     if (file_.empty()) return false;
+    // What this run used is what the file holds: it stays as it is, with no
+    // write and no flush to the disk.
+    if (usate_ == vecchie_) return true;
     std::string testo(firma, sizeof firma);
     const std::uint64_t righe = usate_.size();
     testo.append(reinterpret_cast<const char*>(&righe), sizeof righe);

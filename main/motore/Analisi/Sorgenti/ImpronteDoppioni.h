@@ -32,6 +32,7 @@ public:
     struct Impronte {
         std::string estremi;
         std::string intera;
+        bool operator==(const Impronte&) const = default;
     };
 
     // An empty path remembers nothing.
@@ -42,7 +43,8 @@ public:
     Impronte cerca(const ChiaveDoppione& chiave);
     // Adds what was read now to what the file keeps (an empty one changes nothing).
     void ricorda(const ChiaveDoppione& chiave, const std::string& estremi, const std::string& intera);
-    // Writes the files of this run only (looked up or read), whole.
+    // Writes the files of this run only (looked up or read), whole; the file
+    // stays untouched when that is exactly what it holds.
     bool salva() const;
 
     std::size_t caricate() const { return vecchie_.size(); }

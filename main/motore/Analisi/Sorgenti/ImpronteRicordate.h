@@ -34,7 +34,8 @@ public:
     // The remembered answer for an unchanged photo: its look, or that it had none.
     std::optional<std::optional<ImprontaFoto>> cerca(const ChiaveFoto& chiave);
     void ricorda(const ChiaveFoto& chiave, const std::optional<ImprontaFoto>& impronta);
-    // Writes the photos of this run only (looked up or decoded), whole.
+    // Writes the photos of this run only (looked up or decoded), whole; the
+    // file stays untouched when that is exactly what it holds.
     bool salva() const;
 
     std::size_t caricate() const { return vecchie_.size(); }
