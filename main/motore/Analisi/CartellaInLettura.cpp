@@ -1,6 +1,6 @@
 #include "motore/Analisi/CartellaInLettura.h"
 
-#include <atomic>
+#include <algorithm>
 
 #include "motore/Analisi/Parallelo.h"
 
@@ -12,15 +12,11 @@ void statoInParallelo(int fd, const std::vector<char>& buffer, const OrdineVoci&
     stati.resize(voci);
     riuscite.assign(voci, 0);
     const std::size_t pezzi = (voci + limiti::vociPerFiloDelloStato - 1) / limiti::vociPerFiloDelloStato;
-    std::atomic<std::size_t> prossimo{0};
-    const auto fili = static_cast<unsigned>(std::min<std::size_t>(pezzi, nucleiDiQuestoProcesso()));
-    suPiuFili(fili, [&] {
-        for (std::size_t p; (p = prossimo.fetch_add(1, std::memory_order_relaxed)) < pezzi;) {
-            const std::size_t fine = std::min(voci, (p + 1) * limiti::vociPerFiloDelloStato);
-            for (std::size_t i = p * limiti::vociPerFiloDelloStato; i < fine; ++i) {
-                const auto* d = reinterpret_cast<const dirent64*>(buffer.data() + ordine[i].second);
-                riuscite[i] = ::fstatat(fd, d->d_name, &stati[i], AT_SYMLINK_NOFOLLOW) == 0;
-            }
+    perOgniInParallelo(pezzi, [&](std::size_t p) {
+        const std::size_t fine = std::min(voci, (p + 1) * limiti::vociPerFiloDelloStato);
+        for (std::size_t i = p * limiti::vociPerFiloDelloStato; i < fine; ++i) {
+            const auto* d = reinterpret_cast<const dirent64*>(buffer.data() + ordine[i].second);
+            riuscite[i] = ::fstatat(fd, d->d_name, &stati[i], AT_SYMLINK_NOFOLLOW) == 0;
         }
     });
 }
