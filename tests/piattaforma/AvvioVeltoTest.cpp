@@ -9,7 +9,7 @@
 #include "piattaforma/Processo.h"
 #include "supporto/Fixture.h"
 
-// The launcher's source, from the generated paths of the build (one test reads it).
+// The launcher's source, from the generated paths of the build.
 namespace velto::prova::percorsi {
 extern const char* const lanciatoreVelto;
 }  // namespace velto::prova::percorsi
