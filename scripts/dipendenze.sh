@@ -14,6 +14,7 @@ pacchetti=(
   qt6-image-formats-plugins
   libqt6svg6
   fontconfig
+  desktop-file-utils
   xvfb xauth x11-utils lsof procps util-linux pkexec
   openbox trayer picom x11-xserver-utils
   clang lld llvm

@@ -13,6 +13,7 @@
 #include "app/FiltroArgomenti.h"
 #include "app/ModiFiglio.h"
 #include "interfaccia/FinestraGrande/FinestraGrande.h"
+#include "interfaccia/Marchio/IconaVelto.h"
 #include "interfaccia/Puntini/EsecutoreQt.h"
 #include "interfaccia/Controlli/InstallaControlli.h"
 #include "motore/AiutanteVelto/AiutanteDiSistema.h"
@@ -25,6 +26,7 @@
 #include "interfaccia/Puntini/PianificatoreQt.h"
 #include "interfaccia/Suoni/SuoniQt.h"
 #include "piattaforma/Argomenti.h"
+#include "piattaforma/AvvioVelto.h"
 #include "piattaforma/Schermo.h"
 
 namespace velto {
@@ -49,6 +51,10 @@ int principale(int argc, char** argv, OpzioniRiavvio opzioniRiavvio) {
 
     QApplication app(conta, puntatori.data());
     app.setApplicationName("Velto");
+    // The launcher's icon and desktop id: the task bar and Alt+Tab show the
+    // mark, and the window (its class is the name above) groups with its launcher.
+    app.setWindowIcon(iconaVelto());
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(idDesktopVelto.data(), qsizetype(idDesktopVelto.size())));
     app.setQuitOnLastWindowClosed(false);
     // Qt's font database exists only once the application object does.
     registraCaratteri();

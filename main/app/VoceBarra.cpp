@@ -7,6 +7,7 @@
 
 #include "interfaccia/FinestraGrande/BarraIndice.h"
 #include "motore/Finestra/Misure.h"
+#include "motore/Marchio/FormaIcona.h"
 #include "motore/Marchio/Marchio.h"
 
 namespace velto {
@@ -23,7 +24,8 @@ QIcon iconaBarra(double lato) {
         p.scale(densita, densita);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
-        for (const Rettangolo& r : disponiPuntiMarchio(lato, 0.5)) p.drawEllipse(QRectF(r.x + 1, r.y + 1, r.larghezza, r.altezza));
+        for (const Rettangolo& r : disponiPuntiMarchio(lato, lato * rigonfioPerLatoMarchio))
+            p.drawEllipse(QRectF(r.x + 1, r.y + 1, r.larghezza, r.altezza));
     }
     QIcon icona(QPixmap::fromImage(immagine));
     icona.setIsMask(true);

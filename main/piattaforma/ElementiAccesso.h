@@ -3,7 +3,9 @@
 // entries of the user (~/.config/autostart) and of every user
 // (/etc/xdg/autostart), the user's hiding an entry of the same name. An entry
 // is switched off the way the desktop does it, by a user entry of the same
-// name with Hidden=true, and switched on again by taking that mark away.
+// name with Hidden=true, and switched on again by taking that mark away. An
+// entry that says X-GNOME-Autostart-enabled=false (GNOME's settings write it)
+// is off as well, and is switched on by saying true in the user's entry.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,8 +23,9 @@ struct VoceAccesso {
 
 struct LetturaAccesso {
     std::vector<VoceAccesso> voci;           // by file name
-    // Switched off by the user's Hidden=true entry and able to come back:
-    // what it would start once the mark is taken away.
+    // Switched off by the user's Hidden=true entry, or by an entry's own
+    // X-GNOME-Autostart-enabled=false, and able to come back: what it would
+    // start once switched on.
     std::vector<VoceAccesso> spente;
     std::optional<std::string> errore;       // the user's folder exists but cannot be read
 };
@@ -35,11 +38,17 @@ LetturaAccesso leggiVociAccesso();
 // rewritten keeps its mode; one the user cannot write is left as it is.
 std::optional<std::string> spegniVoceAccesso(const std::string& id);
 // Takes the mark away: removes a user entry that only marks a system one,
-// else drops the Hidden line from the user's own entry. Nothing when done.
+// else drops the Hidden line from the user's own entry; an entry off by
+// X-GNOME-Autostart-enabled=false is said true instead (all users' one in a
+// copy of the user's). Nothing when done.
 std::optional<std::string> riaccendiVoceAccesso(const std::string& id);
 
 // The text of a desktop entry with its [Desktop Entry] group's Hidden lines
 // removed and, when `nascosta`, "Hidden=true" as the group's first key.
 std::string conNascosta(std::string_view testo, bool nascosta);
+
+// True when an entry's text starts nothing at login: Hidden=true or
+// X-GNOME-Autostart-enabled=false.
+bool voceSpenta(const std::string& testo);
 
 }  // namespace velto

@@ -9,11 +9,19 @@
 #include <QColor>
 #include <QImage>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <thread>
 
 #include "ProcessiVelto.h"
 #include "piattaforma/Impostazioni.h"
 #include "supporto/Fixture.h"
+
+// The launcher's source, from the generated paths of the build.
+namespace velto::prova::percorsi {
+extern const char* const lanciatoreVelto;
+}  // namespace velto::prova::percorsi
 
 namespace velto {
 namespace {
@@ -45,6 +53,67 @@ Riquadro nonNero(const QImage& img) {
 
 int distanza(QColor a, QColor b) {
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+// One of X's own tools, run on the test's display.
+std::string chiediAX(const std::string& display, const fs::path& strumento, std::vector<std::string> argomenti) {
+    RichiestaProcesso r;
+    r.eseguibile = strumento;
+    r.argomenti = std::move(argomenti);
+    r.ambiente = std::vector<std::string>{"DISPLAY=" + display};
+    r.limite = 30s;
+    r.erroreInUscita = false;
+    const EsitoProcesso e = eseguiProcesso(r);
+    return e.stato == 0 ? e.uscita : std::string();
+}
+
+struct FinestraX {
+    std::string id, classe;
+};
+
+// The first window at least 1000 pixels wide, with its WM_CLASS class, from
+// xwininfo's tree: `0x60000f "Velto": ("Velto" "Velto")  1120x780+0+0 ...`.
+std::optional<FinestraX> finestraGrande(const std::string& display) {
+    static const std::regex riga(R"re((0x[0-9a-f]+) "[^"]*": \("[^"]*" "([^"]*)"\)\s+(\d+)x\d+)re");
+    std::istringstream albero(chiediAX(display, "/usr/bin/xwininfo", {"-root", "-tree"}));
+    for (std::string l; std::getline(albero, l);) {
+        std::smatch m;
+        if (std::regex_search(l, m, riga) && std::stoi(m[3]) >= 1000) return FinestraX{m[1], m[2]};
+    }
+    return std::nullopt;
+}
+
+// The images of a window's _NET_WM_ICON, decoded from its numbers (width,
+// height, then the ARGB pixels row by row, for each image); xprop's own cut at
+// 250,000 bytes is lifted, so the last image is whole.
+std::vector<QImage> iconeDellaFinestra(const std::string& display, const std::string& id) {
+    const std::string uscita =
+        chiediAX(display, "/usr/bin/xprop", {"-id", id, "-len", "4000000", "-notype", "-f", "_NET_WM_ICON", "32c",
+                                             " = $0+\n", "_NET_WM_ICON"});
+    std::vector<unsigned long> numeri;
+    const auto uguale = uscita.find('=');
+    if (uguale == std::string::npos) return {};
+    std::istringstream valori(uscita.substr(uguale + 1));
+    for (std::string n; std::getline(valori, n, ',');) numeri.push_back(std::stoul(n));
+    std::vector<QImage> icone;
+    for (std::size_t i = 0; i + 2 <= numeri.size();) {
+        const int l = int(numeri[i]), a = int(numeri[i + 1]);
+        if (l <= 0 || a <= 0 || i + 2 + std::size_t(l) * std::size_t(a) > numeri.size()) return {};
+        QImage img(l, a, QImage::Format_ARGB32);
+        for (int y = 0; y < a; ++y)
+            for (int x = 0; x < l; ++x) img.setPixel(x, y, QRgb(numeri[i + 2 + std::size_t(y * l + x)]));
+        icone.push_back(img);
+        i += 2 + std::size_t(l) * std::size_t(a);
+    }
+    return icone;
+}
+
+// The class the launcher names for its windows.
+std::string classeDelLanciatore() {
+    std::ifstream f(prova::percorsi::lanciatoreVelto);
+    for (std::string l; std::getline(f, l);)
+        if (l.starts_with("StartupWMClass=")) return l.substr(15);
+    return {};
 }
 
 TEST(FinestraReale, ChiaraEScuraSottoXvfb) {
@@ -151,6 +220,24 @@ TEST(FinestraReale, LaSecondaCopiaFaAprireLaFinestraAllaPrima) {
         return dopo && nonNero(*dopo).larghezza() >= 1000;
     }, 30s)) << "the first copy opened its window";
     EXPECT_TRUE(prova::processoVivo(prima->pid()));
+
+    // The window groups with the launcher (its class is the launcher's
+    // StartupWMClass) and carries the mark as its icon at every theme size.
+    if (!fs::exists("/usr/bin/xwininfo") || !fs::exists("/usr/bin/xprop")) GTEST_SKIP() << "x11-utils is not installed";
+    const auto finestra = finestraGrande(server->display());
+    ASSERT_TRUE(finestra) << chiediAX(server->display(), "/usr/bin/xwininfo", {"-root", "-tree"});
+    EXPECT_EQ(finestra->classe, classeDelLanciatore());
+    EXPECT_FALSE(finestra->classe.empty());
+    const auto icone = iconeDellaFinestra(server->display(), finestra->id);
+    std::vector<int> lati;
+    for (const QImage& i : icone) lati.push_back(i.width());
+    EXPECT_EQ(lati, (std::vector<int>{16, 22, 24, 32, 48, 64, 128, 256}));
+    if (!icone.empty()) {
+        const QImage& grande = icone.back();
+        EXPECT_EQ(qAlpha(grande.pixel(0, 0)), 0) << "outside the tile";
+        EXPECT_LT(QColor(grande.pixel(90, 90)).lightness(), 60) << "a dot of the mark";
+        EXPECT_GT(QColor(grande.pixel(128, 128)).lightness(), 200) << "the hollow between the dots";
+    }
     prima->ferma();
 }
 

@@ -99,11 +99,53 @@ TEST(ElementiAccesso, LeVociSpenteRestanoElencateConIlModoDelFile) {
     std::vector<std::string> spente;
     for (const auto& v : l.spente) spente.push_back(v.id + "=" + v.nome + "|" + v.programma);
     EXPECT_EQ(spente, (std::vector<std::string>{"coperta.desktop=Mia|/opt/mia/c",
-                                                "orologio.desktop=Orologio \"bello\"|/usr/bin/orologio"}))
+                                                "orologio.desktop=Orologio \"bello\"|/usr/bin/orologio",
+                                                "spenta.desktop=Spenta|/usr/bin/s"}))
         << "what was switched off stays with its way back; what all users' entries hide never shows";
     EXPECT_EQ(riaccendiVoceAccesso("coperta.desktop"), std::nullopt);
     EXPECT_EQ(fs::status(f.mia / "coperta.desktop").permissions() & fs::perms::mask, fs::perms(0644));
-    EXPECT_EQ(leggiVociAccesso().spente.size(), 1u);
+    EXPECT_EQ(leggiVociAccesso().spente.size(), 2u);
+}
+
+// GNOME's settings switch an entry off with X-GNOME-Autostart-enabled=false,
+// in the user's entry or in a copy of all users' one: off, listed with its way
+// back, and switched on the same way, the rest of the entry as it was.
+TEST(ElementiAccesso, LeVociSpenteDalDesktopSiRiaccendono) {
+    AccessoDiProva f;
+    const std::string spentaMia = "[Desktop Entry]\nType=Application\nName=Mia spenta\nExec=/opt/ms --x\n"
+                                  "X-GNOME-Autostart-enabled=false\nX-Altro=1\n";
+    scriviFile(f.mia / "mia-spenta.desktop", spentaMia);
+    // The user's copy that says false covers all users' entry that says nothing.
+    scriviFile(f.mia / "orologio.desktop",
+               voce("Orologio \"bello\"", "/usr/bin/orologio --tray", "X-GNOME-Autostart-enabled = false\n"));
+    auto spente = [] {
+        std::vector<std::string> r;
+        for (const auto& v : leggiVociAccesso().spente) r.push_back(v.id + "=" + v.nome + "|" + v.comando);
+        return r;
+    };
+    EXPECT_EQ(spente(), (std::vector<std::string>{"mia-spenta.desktop=Mia spenta|/opt/ms --x",
+                                                  "orologio.desktop=Orologio \"bello\"|/usr/bin/orologio --tray",
+                                                  "spenta.desktop=Spenta|/usr/bin/s"}));
+    EXPECT_EQ(nomi(leggiVociAccesso()).size(), 2u);
+
+    for (const std::string id : {"mia-spenta.desktop", "orologio.desktop", "spenta.desktop"})
+        EXPECT_EQ(riaccendiVoceAccesso(id), std::nullopt) << id;
+    EXPECT_EQ(spente(), std::vector<std::string>{});
+    EXPECT_EQ(nomi(leggiVociAccesso()).size(), 5u);
+    EXPECT_EQ(leggiFile(f.mia / "mia-spenta.desktop"),
+              "[Desktop Entry]\nX-GNOME-Autostart-enabled=true\nType=Application\nName=Mia spenta\n"
+              "Exec=/opt/ms --x\nX-Altro=1\n");
+    EXPECT_EQ(leggiFile(f.tutti / "spenta.desktop"), voce("Spenta", "/usr/bin/s", "X-GNOME-Autostart-enabled=false\n"))
+        << "all users' entry is never touched";
+    EXPECT_EQ(leggiFile(f.mia / "spenta.desktop"),
+              "[Desktop Entry]\nX-GNOME-Autostart-enabled=true\nType=Application\nName=Spenta\nExec=/usr/bin/s\n");
+    EXPECT_EQ(fs::status(f.mia / "spenta.desktop").permissions() & fs::perms::mask, fs::perms(0644));
+
+    // Switched off again here, it is Hidden=true that holds it, and on again once more.
+    EXPECT_EQ(spegniVoceAccesso("spenta.desktop"), std::nullopt);
+    EXPECT_EQ(spente(), std::vector<std::string>{"spenta.desktop=Spenta|/usr/bin/s"});
+    EXPECT_EQ(riaccendiVoceAccesso("spenta.desktop"), std::nullopt);
+    EXPECT_EQ(spente(), std::vector<std::string>{});
 }
 
 TEST(ElementiAccesso, UnaVoceDellUtenteCheNonPuoScrivereRestaComEra) {

@@ -2,7 +2,6 @@
 
 #include <system_error>
 
-#include "piattaforma/AppDesktop.h"
 #include "piattaforma/ElementiAccesso.h"
 #include "piattaforma/FileAtomico.h"
 #include "piattaforma/LetturaFile.h"
@@ -15,19 +14,16 @@ constexpr std::size_t massimoByteVoce = 64 * 1024;
 
 }  // namespace
 
-std::filesystem::path voceAvvioVelto() { return luoghi().avvioAutomatico() / "com.zelk.velto.desktop"; }
+std::filesystem::path voceAvvioVelto() { return luoghi().avvioAutomatico() / (std::string(idDesktopVelto) + ".desktop"); }
 
 bool avvioVeltoAcceso() {
     const auto testo = leggiFileRegolare(voceAvvioVelto().string(), massimoByteVoce);
-    return testo && conNascosta(*testo, false) == *testo;
+    return testo && !voceSpenta(*testo);
 }
 
 bool avvioVeltoSpento() {
     const auto testo = leggiFileRegolare(voceAvvioVelto().string(), massimoByteVoce);
-    if (!testo) return false;
-    const auto chiavi = chiaviDelGruppo(*testo, "Desktop Entry");
-    const auto nascosta = chiavi.find("Hidden");
-    return nascosta != chiavi.end() && nascosta->second == "true";
+    return testo && voceSpenta(*testo);
 }
 
 bool registraAvvioVelto() {
@@ -40,8 +36,10 @@ bool registraAvvioVelto() {
         if (c == '"' || c == '`' || c == '$' || c == '\\') citato += '\\';
         citato += c;
     }
+    // The icon is the launcher's, so the desktop's list of start-up apps shows Velto's mark.
     return scriviFileAtomico(voceAvvioVelto(), "[Desktop Entry]\nType=Application\nName=Velto\nExec=\"" + citato +
-                                                   "\"\nX-GNOME-Autostart-enabled=true\nNoDisplay=true\n");
+                                                   "\"\nIcon=" + std::string(idDesktopVelto) +
+                                                   "\nX-GNOME-Autostart-enabled=true\nNoDisplay=true\n");
 }
 
 bool togliAvvioVelto() {

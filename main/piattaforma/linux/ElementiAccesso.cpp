@@ -27,6 +27,8 @@ constexpr std::size_t limiteVoceByte = 256 * 1024;
 constexpr std::string_view estensione = ".desktop";
 // Our own mark beside Hidden=true: an entry that says only this is ours to remove.
 constexpr std::string_view marca = "X-Velto-Spenta=true";
+// GNOME's settings switch an entry off with this key rather than Hidden=true.
+constexpr std::string_view chiaveAccesa = "X-GNOME-Autostart-enabled";
 
 std::string senzaSpazi(std::string_view t) {
     const auto inizio = t.find_first_not_of(" \t\r");
@@ -43,8 +45,6 @@ bool idValido(const std::string& id) {
 
 std::optional<VoceAccesso> voceDa(const std::string& testo, const std::string& id, const std::string& file) {
     const auto chiavi = chiaviDelGruppo(testo, "Desktop Entry");
-    const auto abilitata = chiavi.find("X-GNOME-Autostart-enabled");
-    if (abilitata != chiavi.end() && abilitata->second == "false") return std::nullopt;
     const std::string base = id.substr(0, id.size() - estensione.size());
     const auto app = leggiVoceDesktop(testo, base, file);
     if (!app) return std::nullopt;
@@ -76,10 +76,42 @@ bool nonScrivibile(const fs::path& file) {
     return fs::exists(fs::symlink_status(file, e)) && ::access(file.c_str(), W_OK) != 0;
 }
 
-bool nascostaNelTesto(const std::string& testo) {
+bool valoreNelGruppo(const std::string& testo, std::string_view chiave, std::string_view atteso) {
     const auto chiavi = chiaviDelGruppo(testo, "Desktop Entry");
-    const auto nascosta = chiavi.find("Hidden");
-    return nascosta != chiavi.end() && nascosta->second == "true";
+    const auto trovata = chiavi.find(std::string(chiave));
+    return trovata != chiavi.end() && trovata->second == atteso;
+}
+
+bool nascostaNelTesto(const std::string& testo) { return valoreNelGruppo(testo, "Hidden", "true"); }
+bool spentaDalDesktop(const std::string& testo) { return valoreNelGruppo(testo, chiaveAccesa, "false"); }
+
+// The text with the [Desktop Entry] group's lines of `chiave` removed and, when
+// a value is given, "chiave=valore" as the group's first key.
+std::string conChiave(std::string_view testo, std::string_view chiave, std::optional<std::string_view> valore) {
+    std::string uscita;
+    bool dentro = false;
+    std::size_t i = 0;
+    while (i < testo.size()) {
+        const std::size_t fine = std::min(testo.find('\n', i), testo.size());
+        const std::string_view riga = testo.substr(i, fine - i);
+        const bool aCapo = fine < testo.size();
+        i = fine + 1;
+        const std::string pulita = senzaSpazi(riga);
+        if (pulita.starts_with("[")) dentro = pulita == "[Desktop Entry]";
+        const auto uguale = pulita.find('=');
+        if (dentro && uguale != std::string::npos && senzaSpazi(pulita.substr(0, uguale)) == chiave) continue;
+        uscita.append(riga);
+        if (aCapo) uscita += '\n';
+        if (dentro && valore && pulita == "[Desktop Entry]") {
+            uscita.append(chiave).append("=").append(*valore) += '\n';
+        }
+    }
+    return uscita;
+}
+
+// An entry the desktop's settings switched off, said on again the same way.
+std::string accesaDalDesktop(const std::string& testo) {
+    return spentaDalDesktop(testo) ? conChiave(testo, chiaveAccesa, "true") : testo;
 }
 
 // What a user's Hidden=true entry switched off: our own bare mark stands for
@@ -95,24 +127,10 @@ std::optional<VoceAccesso> spentaDa(const std::string& testo, const std::string&
 }  // namespace
 
 std::string conNascosta(std::string_view testo, bool nascosta) {
-    std::string uscita;
-    bool dentro = false;
-    std::size_t i = 0;
-    while (i < testo.size()) {
-        const std::size_t fine = std::min(testo.find('\n', i), testo.size());
-        const std::string_view riga = testo.substr(i, fine - i);
-        const bool aCapo = fine < testo.size();
-        i = fine + 1;
-        const std::string pulita = senzaSpazi(riga);
-        if (pulita.starts_with("[")) dentro = pulita == "[Desktop Entry]";
-        const auto uguale = pulita.find('=');
-        if (dentro && uguale != std::string::npos && senzaSpazi(pulita.substr(0, uguale)) == "Hidden") continue;
-        uscita.append(riga);
-        if (aCapo) uscita += '\n';
-        if (dentro && nascosta && pulita == "[Desktop Entry]") uscita += "Hidden=true\n";
-    }
-    return uscita;
+    return conChiave(testo, "Hidden", nascosta ? std::optional<std::string_view>("true") : std::nullopt);
 }
+
+bool voceSpenta(const std::string& testo) { return nascostaNelTesto(testo) || spentaDalDesktop(testo); }
 
 LetturaAccesso leggiVociAccesso() {
     LetturaAccesso l;
@@ -135,7 +153,9 @@ LetturaAccesso leggiVociAccesso() {
                 if (auto v = spentaDa(*testo, id, it->path())) spente.emplace(id, std::move(*v));
                 continue;
             }
-            if (auto v = voceDa(*testo, id, it->path().string())) perId.emplace(id, std::move(*v));
+            // Off by the desktop's own key, in either folder: listed with its way back.
+            if (auto v = voceDa(*testo, id, it->path().string()))
+                (spentaDalDesktop(*testo) ? spente : perId).emplace(id, std::move(*v));
         }
     }
     for (auto& [id, v] : perId) l.voci.push_back(std::move(v));
@@ -162,21 +182,37 @@ std::optional<std::string> spegniVoceAccesso(const std::string& id) {
     return std::nullopt;
 }
 
+namespace {
+
+// All users' entry that its own key keeps off is switched on by a user's copy
+// that says on, as the desktop's settings do it; all users' entry is never touched.
+std::optional<std::string> accendiQuellaDiTutti(const std::string& id, const fs::path& file) {
+    const auto originale = leggiFileRegolare((cartellaDiTutti() / id).string(), limiteVoceByte, Collegamenti::segui);
+    if (!originale || nascostaNelTesto(*originale) || !spentaDalDesktop(*originale)) return std::nullopt;
+    std::error_code e;
+    if (fs::is_symlink(file, e)) return "la voce è un collegamento: la lascio com'è";
+    fs::create_directories(cartellaUtente(), e);
+    if (!scriviFileAtomico(file, accesaDalDesktop(*originale), modoNuovaVoce)) return motivoScrittura(file);
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> riaccendiVoceAccesso(const std::string& id) {
     if (!idValido(id)) return "nome di voce non valido";
     const fs::path file = cartellaUtente() / id;
     const auto testo = leggiFileRegolare(file.string(), limiteVoceByte, Collegamenti::rifiuta);
-    if (!testo) return std::nullopt;   // no mark of the user's: nothing to take away
+    if (!testo) return accendiQuellaDiTutti(id, file);
     if (nonScrivibile(file)) return motivoScrittura(file);
     if (testo->find(marca) != std::string::npos) {
         std::error_code e;
         if (!fs::remove(file, e)) return "non riesco a togliere " + file.string() + " (" + testoErroreSistema(e) + ")";
-        return std::nullopt;
+        return accendiQuellaDiTutti(id, file);
     }
     std::error_code e;
     const auto stato = fs::symlink_status(file, e);
     const fs::perms modo = e ? modoNuovaVoce : stato.permissions();
-    if (!scriviFileAtomico(file, conNascosta(*testo, false), modo)) return motivoScrittura(file);
+    if (!scriviFileAtomico(file, accesaDalDesktop(conNascosta(*testo, false)), modo)) return motivoScrittura(file);
     return std::nullopt;
 }
 

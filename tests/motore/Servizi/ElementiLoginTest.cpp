@@ -125,12 +125,26 @@ TEST(ElementiLogin, VeltoSpentoQuiRestaSpentoAlProssimoAvvio) {
     EXPECT_EQ(avvioAllAccessoVoluto(), true);
     EXPECT_EQ(unAvvio(), Sentinella::Accesso::si);
 
-    // Hidden by the desktop's own settings while the wish said yes: the start
-    // takes that as the wish, it does not write the entry back.
-    prova::scriviFile(voceAvvioVelto(), conNascosta(prova::leggiFile(voceAvvioVelto()), true));
-    EXPECT_EQ(unAvvio(), Sentinella::Accesso::no);
-    EXPECT_TRUE(avvioVeltoSpento());
-    EXPECT_EQ(avvioAllAccessoVoluto(), false);
+    // Switched off by the desktop's own settings while the wish said yes, in
+    // either way a desktop writes it: the start takes that as the wish, it does
+    // not write the entry back, and the page lists Velto off with its way back.
+    const std::string scritta = prova::leggiFile(voceAvvioVelto());
+    std::string senzaGnome = scritta;
+    const std::string acceso = "X-GNOME-Autostart-enabled=true";
+    ASSERT_NE(senzaGnome.find(acceso), std::string::npos) << scritta;
+    senzaGnome.replace(senzaGnome.find(acceso), acceso.size(), "X-GNOME-Autostart-enabled=false");
+    for (const std::string& spenta : {conNascosta(scritta, true), senzaGnome}) {
+        SCOPED_TRACE(spenta);
+        prova::scriviFile(voceAvvioVelto(), spenta);
+        EXPECT_EQ(unAvvio(), Sentinella::Accesso::no);
+        EXPECT_TRUE(avvioVeltoSpento());
+        EXPECT_EQ(avvioAllAccessoVoluto(), false);
+        EXPECT_EQ(prova::leggiFile(voceAvvioVelto()), spenta);
+        EXPECT_TRUE(velto().spento);
+        EXPECT_EQ(ElementiLogin::rimetti(velto().voce), std::nullopt);
+        EXPECT_EQ(avvioAllAccessoVoluto(), true);
+        EXPECT_EQ(unAvvio(), Sentinella::Accesso::si);
+    }
 }
 
 }  // namespace
