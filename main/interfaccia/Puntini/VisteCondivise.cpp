@@ -80,6 +80,16 @@ protected:
     }
 };
 
+// A value wider than its room (a long path) loses its start, not its end:
+// "…" and what follows, whole under the pointer.
+QString valoreCheCi(QWidget* w, const QString& intero, const QFont& f, double larghezza) {
+    QString mostrato = intero;
+    for (qsizetype via = 1; via < intero.size() && larghezzaCifreUguali(mostrato, f) > larghezza; ++via)
+        if (!intero.at(via).isLowSurrogate()) mostrato = QStringLiteral("…") + intero.mid(via);
+    diciInteroSeTagliato(w, mostrato != intero, intero);
+    return mostrato;
+}
+
 QColor conAlfa(QColor c, double a) {
     c.setAlphaF(static_cast<float>(c.alphaF() * a));
     return c;
@@ -160,10 +170,11 @@ RigaPallino::RigaPallino(bool scelto, const QString& titolo, const QString& valo
         [this, fValore](QPainter& p, const QWidget* w) {
             p.setFont(fValore);
             p.setPen(coloreValore_.value_or(qColore(inchiostriDi(w).grigio)));
-            disegnaCifreUguali(p, QPointF(w->width() - larghezzaCifreUguali(valore_, fValore),
+            const QString mostrato = valoreCheCi(valoreTasto_, valore_, fValore, w->width());
+            disegnaCifreUguali(p, QPointF(w->width() - larghezzaCifreUguali(mostrato, fValore),
                                           (w->height() + QFontMetricsF(fValore).ascent() -
                                            QFontMetricsF(fValore).descent()) / 2),
-                               valore_);
+                               mostrato);
         },
         [this, fValore, larghezzaValore] {
             const double w = larghezzaValore.value_or(larghezzaCifreUguali(valore_, fValore));
