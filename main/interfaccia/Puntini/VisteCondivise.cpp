@@ -84,8 +84,18 @@ protected:
 // "…" and what follows, whole under the pointer.
 QString valoreCheCi(QWidget* w, const QString& intero, const QFont& f, double larghezza) {
     QString mostrato = intero;
-    for (qsizetype via = 1; via < intero.size() && larghezzaCifreUguali(mostrato, f) > larghezza; ++via)
-        if (!intero.at(via).isLowSurrogate()) mostrato = QStringLiteral("…") + intero.mid(via);
+    if (larghezzaCifreUguali(intero, f) > larghezza) {
+        // The fewest characters cut from the start that let the rest fit (the width only shrinks as more go).
+        const auto conTaglio = [&](qsizetype via) { return QStringLiteral("…") + intero.mid(via); };
+        qsizetype dentro = 1, fuori = intero.size();
+        while (dentro < fuori) {
+            const qsizetype mezzo = dentro + (fuori - dentro) / 2;
+            if (larghezzaCifreUguali(conTaglio(mezzo), f) > larghezza) dentro = mezzo + 1;
+            else fuori = mezzo;
+        }
+        if (dentro < intero.size() && intero.at(dentro).isLowSurrogate()) ++dentro;   // never half a character
+        mostrato = conTaglio(dentro);
+    }
     diciInteroSeTagliato(w, mostrato != intero, intero);
     return mostrato;
 }
