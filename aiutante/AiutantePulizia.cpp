@@ -62,7 +62,7 @@ RispostaAiutante Aiutante::cancellaRapporti(std::int64_t indice, const std::vect
     std::vector<std::string> fallimenti;
     for (const auto& nome : nomi) {
         if (!nomeRapportoValido(nome)) {
-            fallimenti.push_back("nome non valido: " + riparaUtf8(nome));
+            fallimenti.push_back("nome non valido: " + nomeSenzaEquivoci(nome));
             continue;
         }
         try {

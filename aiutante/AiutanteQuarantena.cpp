@@ -70,7 +70,7 @@ bool identificativoQuarantenaValido(const std::string& id) {
 }
 
 RispostaAiutante Aiutante::mettiInQuarantena(const std::string& percorso) {
-    const std::string scritto = riparaUtf8(percorso);
+    const std::string scritto = nomeSenzaEquivoci(percorso);
     if (!dentroLeRadiciQuarantena(percorso)) return RispostaAiutante::conErrore("fuori dalla lista: " + scritto);
     const std::string id = nuovoIdentificativoQuarantena();
     const std::string cartella = cartellaVoce(id);
@@ -101,7 +101,7 @@ RispostaAiutante Aiutante::mettiInQuarantena(const std::string& percorso) {
 }
 
 RispostaAiutante Aiutante::rimettiDallaQuarantena(const std::string& identificativo) {
-    const std::string nonValida = "scheda non valida: " + riparaUtf8(identificativo);
+    const std::string nonValida = "scheda non valida: " + nomeSenzaEquivoci(identificativo);
     if (!identificativoQuarantenaValido(identificativo)) return RispostaAiutante::conErrore(nonValida);
     const std::string cartella = cartellaVoce(identificativo);
     std::string originale;
@@ -119,7 +119,7 @@ RispostaAiutante Aiutante::rimettiDallaQuarantena(const std::string& identificat
         c_.file.sposta(cartella + "/" + nome, genitore, nome);
     } catch (const ErroreAiutante& e) {
         if (e.tipo() == ErroreAiutante::Tipo::occupato)
-            return RispostaAiutante::conErrore("al suo posto c'è già qualcos'altro, resta in quarantena: " + riparaUtf8(originale));
+            return RispostaAiutante::conErrore("al suo posto c'è già qualcos'altro, resta in quarantena: " + nomeSenzaEquivoci(originale));
         return RispostaAiutante::conErrore(e.descrizione());
     }
     for (const auto& voce : {cartella + "/" + std::string(nomeOriginale), cartella}) {
@@ -128,7 +128,7 @@ RispostaAiutante Aiutante::rimettiDallaQuarantena(const std::string& identificat
         } catch (const ErroreAiutante&) {
         }
     }
-    annota("rimesso a posto: " + riparaUtf8(originale));
+    annota("rimesso a posto: " + nomeSenzaEquivoci(originale));
     return {};
 }
 

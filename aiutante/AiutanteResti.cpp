@@ -71,7 +71,7 @@ std::optional<std::string> Aiutante::controllaResto(const std::string& percorso)
 }
 
 RispostaAiutante Aiutante::togliResto(const std::string& percorso) {
-    const std::string scritto = riparaUtf8(percorso);
+    const std::string scritto = nomeSenzaEquivoci(percorso);
     if (const auto motivo = controllaResto(percorso)) {
         annota("NON tolto " + scritto + ": " + *motivo);
         return RispostaAiutante::conErrore(*motivo);
@@ -88,7 +88,7 @@ RispostaAiutante Aiutante::togliResto(const std::string& percorso) {
 }
 
 RispostaAiutante Aiutante::cestinaResto(const std::string& percorso) {
-    const std::string scritto = riparaUtf8(percorso);
+    const std::string scritto = nomeSenzaEquivoci(percorso);
     if (const auto motivo = controllaResto(percorso)) {
         annota("NON nel Cestino " + scritto + ": " + *motivo);
         return RispostaAiutante::conErrore(*motivo);
@@ -122,7 +122,7 @@ RispostaAiutante Aiutante::cestinaResto(const std::string& percorso) {
         annota("NON nel Cestino " + scritto + ": " + e.descrizione());
         return RispostaAiutante::conErrore(e.descrizione());
     }
-    annota("nel Cestino di " + riparaUtf8(casa) + ": " + scritto + " (" + std::to_string(r.byte) + " byte)");
+    annota("nel Cestino di " + nomeSenzaEquivoci(casa) + ": " + scritto + " (" + std::to_string(r.byte) + " byte)");
     return r;
 }
 

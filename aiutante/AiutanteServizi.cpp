@@ -57,21 +57,21 @@ bool Aiutante::unitaPermessa(const std::string& unita) const {
 // The system's service manager switches the unit and keeps it so after a
 // restart; the caller reads the manager's state afterwards.
 RispostaAiutante Aiutante::spegniServizio(const std::string& etichetta) {
-    if (!unitaPermessa(etichetta)) return RispostaAiutante::conErrore("servizio non permesso: " + senzaACapo(riparaUtf8(etichetta)));
+    if (!unitaPermessa(etichetta)) return RispostaAiutante::conErrore("servizio non permesso: " + nomeSenzaEquivoci(etichetta));
     const auto esito = lanciaStrumento(strumento("/usr/bin/systemctl"), {"disable", "--now", "--", etichetta});
     annota(rigaConEsito("spento system/" + etichetta, esito));
     return RispostaAiutante::conErrore(esito);
 }
 
 RispostaAiutante Aiutante::accendiServizio(const std::string& etichetta) {
-    if (!unitaPermessa(etichetta)) return RispostaAiutante::conErrore("servizio non permesso: " + senzaACapo(riparaUtf8(etichetta)));
+    if (!unitaPermessa(etichetta)) return RispostaAiutante::conErrore("servizio non permesso: " + nomeSenzaEquivoci(etichetta));
     const auto esito = lanciaStrumento(strumento("/usr/bin/systemctl"), {"enable", "--now", "--", etichetta});
     annota(rigaConEsito("acceso system/" + etichetta, esito));
     return RispostaAiutante::conErrore(esito);
 }
 
 RispostaAiutante Aiutante::fermaServizio(const std::string& etichetta) {
-    if (!etichettaPermessa(etichetta)) return RispostaAiutante::conErrore("servizio non permesso: " + senzaACapo(riparaUtf8(etichetta)));
+    if (!etichettaPermessa(etichetta)) return RispostaAiutante::conErrore("servizio non permesso: " + nomeSenzaEquivoci(etichetta));
     if (!c_.sistemaVero) return RispostaAiutante::conErrore(soloSulSistemaVero);
     lanciaStrumento(strumento("/bin/launchctl"), {"bootout", "system/" + etichetta});
     annota("fermato system/" + etichetta + " (Disinstalla app)");
@@ -79,7 +79,7 @@ RispostaAiutante Aiutante::fermaServizio(const std::string& etichetta) {
 }
 
 RispostaAiutante Aiutante::dimenticaPacchetto(const std::string& identificativo) {
-    if (!pacchettoPermesso(identificativo)) return RispostaAiutante::conErrore("ricevuta non permessa: " + senzaACapo(riparaUtf8(identificativo)));
+    if (!pacchettoPermesso(identificativo)) return RispostaAiutante::conErrore("ricevuta non permessa: " + nomeSenzaEquivoci(identificativo));
     if (!c_.sistemaVero) return RispostaAiutante::conErrore(soloSulSistemaVero);
     const auto esito = lanciaStrumento(strumento("/usr/sbin/pkgutil"), {"--forget", identificativo});
     annota(rigaConEsito("dimenticata la ricevuta " + identificativo, esito));

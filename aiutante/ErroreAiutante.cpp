@@ -9,7 +9,7 @@ namespace {
 
 std::string componi(ErroreAiutante::Tipo tipo, const std::string& soggetto, int numero) {
     using T = ErroreAiutante::Tipo;
-    const std::string s = riparaUtf8(soggetto);
+    const std::string s = nomeSenzaEquivoci(soggetto);
     switch (tipo) {
         case T::percorsoNonValido: return "percorso non valido: " + s;
         case T::collegamento: return "c'è un collegamento nel percorso: " + s;

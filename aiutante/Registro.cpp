@@ -19,7 +19,7 @@ std::string rigaRegistro(std::chrono::system_clock::time_point quando, const std
     gmtime_r(&t, &utc);
     char ora[32];
     std::strftime(ora, sizeof ora, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return std::string(ora) + " " + senzaACapo(riparaUtf8(messaggio)) + "\n";
+    return std::string(ora) + " " + senzaACapo(messaggio) + "\n";
 }
 
 void annotaRegistro(const std::string& messaggio) {

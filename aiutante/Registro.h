@@ -10,7 +10,9 @@ namespace velto {
 using RegistroAiutante = std::function<void(const std::string& messaggio)>;
 
 // The line for a message: ISO-8601 UTC time to the second with "Z", a blank,
-// the message with its line breaks shown as "⏎", a line feed.
+// the message on one line (senzaACapo: line breaks as "⏎", bytes that are not
+// UTF-8 as "\xNN"), a line feed. The names in a message are written as every
+// log of Velto writes a name (nomeSenzaEquivoci), where they enter it.
 std::string rigaRegistro(std::chrono::system_clock::time_point quando, const std::string& messaggio);
 
 // Appends the message to the log under the system root (its folder made when

@@ -27,7 +27,7 @@ std::string erroreDiAvvio(const std::string& programma) {
     if (stat(programma.c_str(), &st) != 0) errore = errno;
     else if (S_ISDIR(st.st_mode)) errore = EISDIR;
     else if (access(programma.c_str(), X_OK) != 0) errore = errno;
-    return riparaUtf8(programma) + ": " + testoErrore(errore);
+    return nomeSenzaEquivoci(programma) + ": " + testoErrore(errore);
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ std::optional<std::string> lanciaStrumento(const std::string& programma, const s
     if (!e.avviato) return erroreDiAvvio(programma);
     if (!e.segnale && e.stato == 0) return std::nullopt;
     const int stato = e.segnale ? 128 + e.stato : e.stato;
-    return riparaUtf8(programma) + " è uscito con " + std::to_string(stato);
+    return nomeSenzaEquivoci(programma) + " è uscito con " + std::to_string(stato);
 }
 
 std::string leggiStrumento(const std::string& programma, const std::vector<std::string>& argomenti) {

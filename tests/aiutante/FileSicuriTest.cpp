@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "piattaforma/Processo.h"
+#include "piattaforma/Testo.h"
 #include "supporto/Fixture.h"
 #include "SupportoAiutante.h"
 
@@ -34,7 +35,7 @@ TEST(FileSicuri, ComponentiRifiutanoRadiceRelativiEPuntini) {
     EXPECT_EQ(FileSicuri::componenti("//a//b/"), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(FileSicuri::componenti("/a/.x/..y"), (std::vector<std::string>{"a", ".x", "..y"}));
     for (const std::string& p : std::vector<std::string>{"/", "//", "", "a/b", "/a/../b", "/a/./b", "/..", "/a/.", std::string("/a\0b", 4)})
-        EXPECT_EQ(erroreDi([&] { FileSicuri::componenti(p); }), "percorso non valido: " + p) << p;
+        EXPECT_EQ(erroreDi([&] { FileSicuri::componenti(p); }), "percorso non valido: " + nomeSenzaEquivoci(p)) << p;
 }
 
 TEST(FileSicuri, UnCollegamentoInQualsiasiPuntoDelPercorsoERifiutato) {
@@ -171,9 +172,9 @@ TEST(FileSicuri, NomiCheNonSonoUtf8SiTolgonoComunque) {
     EXPECT_EQ(FileSicuri::voci(file.raggiungiCartella("/cache").descrittore.get()).size(), 2u);
     EXPECT_GT(file.svuota("/cache"), 0);
     EXPECT_TRUE(fs::is_empty(t / "cache"));
-    // Only the message is decoded.
+    // Only the message escapes the bytes; the file went all the same.
     EXPECT_EQ(erroreDi([&] { file.rimuovi("/cache/" + strano, {.soloFile = true, .etaMinima = 0, .ancheRecenti = true}); }),
-              "/cache/rapporto-\xEF\xBF\xBD\xEF\xBF\xBD.ips: No such file or directory");
+              "/cache/rapporto-\\xFF\\xFE.ips: No such file or directory");
 }
 
 // Builds a chain of `livelli` folders "d" below `base`, with a file at the bottom.

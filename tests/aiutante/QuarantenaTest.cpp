@@ -2,9 +2,13 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <set>
 
 #include "aiutante/NomiAiutante.h"
+#include "aiutante/Registro.h"
+#include "piattaforma/Testo.h"
 #include "SupportoAiutante.h"
+#include "supporto/NomiOstili.h"
 
 namespace velto {
 namespace {
@@ -138,9 +142,35 @@ TEST(QuarantenaAiutante, UnaCartellaInteraConNomiCheNonSonoUtf8) {
     auto a = f.aiutante();
     const auto r = a.mettiInQuarantena("/Applications/" + nome);
     ASSERT_TRUE(r.identificativo) << r.errore.value_or("");
-    EXPECT_EQ(f.registro().back(), "in quarantena: /Applications/app-\xEF\xBF\xBD → " + *r.identificativo);
+    EXPECT_EQ(f.registro().back(), "in quarantena: /Applications/app-\\xFF → " + *r.identificativo);
     EXPECT_EQ(a.rimettiDallaQuarantena(*r.identificativo).errore, std::nullopt);
     EXPECT_EQ(leggiFile(f / "Applications" / nome / "dentro"), "x");
+}
+
+// The helper's log writes a name as Velto's own log does: a real line break
+// and a typed "⏎", a real U+202E and its typed escape, a byte that is not
+// UTF-8 and its typed escape each read apart, in the message and in the line.
+TEST(QuarantenaAiutante, IlRegistroScriveINomiComeQuelloDiVelto) {
+    prova::AiutanteDiProva f;
+    auto a = f.aiutante();
+    const auto quando = std::chrono::system_clock::time_point(std::chrono::seconds(1765000000));
+    std::set<std::string> righe;
+    std::size_t provati = 0;
+    for (const std::string& nome : prova::nomiOstili()) {
+        if (nome.size() > 255 || nome.find('/') != std::string::npos) continue;   // no file can have it
+        const std::string percorso = "/Applications/" + nome;
+        scriviFile(f / percorso.substr(1), "x");
+        const auto r = a.mettiInQuarantena(percorso);
+        ASSERT_TRUE(r.identificativo) << nomeSenzaEquivoci(nome) << ": " << r.errore.value_or("");
+        const std::string atteso = "in quarantena: " + nomeSenzaEquivoci(percorso) + " → " + *r.identificativo;
+        EXPECT_EQ(f.registro().back(), atteso);
+        EXPECT_EQ(rigaRegistro(quando, f.registro().back()), "2025-12-06T05:46:40Z " + atteso + "\n");
+        righe.insert(f.registro().back().substr(0, f.registro().back().find(" → ")));
+        ++provati;
+    }
+    EXPECT_EQ(righe.size(), provati) << "two names read alike in the helper's log";
+    // A name the helper refuses reads the same way in its answer.
+    EXPECT_EQ(a.mettiInQuarantena("/etc/rotto\xff\n").errore, "fuori dalla lista: /etc/rotto\\xFF⏎");
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ TEST_F(AnalisiCacheFiglio, OgniVoceDelleCache) {
          {2, "Cache delle app", {caches / "Caffe\xcc\x80", caches / "anello", caches / "com.esempio.editor"}}},
         {"Cache dei servizi di macOS (1 cartella)",
          {2, "Cache di sistema", {casa / "Library/Group Containers/group.com.apple.notes/Library/Caches/x"}}},
-        {"Cache piccole di 1 app aperte — le tolgo quando le chiudi",
+        {"Cache piccole di 1 app aperta — le tolgo quando la chiudi",
          {2, "Cache delle app",
           {caches / "com.esempio.gioco", casa / "Library/Containers/com.esempio.gioco/Data/Library/Caches/x"},
           true}},
@@ -169,7 +169,7 @@ TEST_F(AnalisiCacheFiglio, OgniVoceDelleCache) {
     };
     EXPECT_EQ(cerca("Cache interne di Editor").app, "Editor");
     EXPECT_EQ(cerca("Dati di un'app che non c'è più: com.rimossa.note").azione, VoceSpazio::Azione::cestino());
-    EXPECT_EQ(cerca("Cache piccole di 1 app aperte — le tolgo quando le chiudi").bloccata, "app aperte");
+    EXPECT_EQ(cerca("Cache piccole di 1 app aperta — le tolgo quando la chiudi").bloccata, "app aperte");
     // What is protected is neither listed nor counted.
     EXPECT_LT(cerca("Cache piccole di 4 app").byte, 9'000'000);
     EXPECT_LT(cerca("File temporanei vecchi del sistema e delle app (3 elementi)").byte, 4'500'000);

@@ -12,6 +12,7 @@
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "motore/Antivirus/TestiQuarantena.h"
 #include "motore/Antivirus/TestiRegole.h"
+#include "motore/Antivirus/TestiScansione.h"
 #include "motore/Avvisi/AppPesante.h"
 #include "motore/Analisi/TestiSorgentiCache.h"
 #include "motore/Analisi/TestiSorgentiSviluppo.h"
@@ -139,6 +140,13 @@ TEST(NomiNelleViste, OgniVistaScriveUnNomeComeLaFunzioneUnica) {
         {"cartella senza app", [](const std::string& n) { return titoloCartellaSenzaApp(n); }},
         {"chat di Claude", [](const std::string& n) { return titoloChatClaude(n); }},
         {"rimesso a posto", [](const std::string& n) { return rigaRimessoAPosto(file(n), "1 marzo"); }},
+        {"scansione nel registro",
+         [](const std::string& n) {
+             EsitoAntivirus e;
+             e.trovati = {{file(n), {{"EICAR", ""}}, 1}};
+             return rigaRegistroScansione(e);
+         }},
+        {"nomi dei file di un elenco", [](const std::string& n) { return unite(nomiDeiFile({file(n), "/tmp/b/" + n, file("x")})); }},
         {"regole rotte", [](const std::string& n) { return testoRegoleRotte({file(n)}); }},
         {"regola scaricata", [](const std::string& n) { return erroreDelFile(n, "non è un testo"); }},
         {"avviso di caldo",

@@ -18,6 +18,9 @@
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "interfaccia/Puntini/StileTasto.h"
 #include "motore/Aggiornamenti/TestiAggiornamenti.h"
+#include "motore/Antivirus/TestiPaginaAntivirus.h"
+#include "motore/Formato/NomiDistinti.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 namespace {
@@ -190,10 +193,20 @@ QWidget* VistaAggiornamenti::elenco() {
         t->setContentsMargins(8, 0, 8, 4);
         v->addWidget(t);
     }
-    for (const auto& a : nuove) v->addWidget(riga(a));
+    // Two apps of one name (a package and a Flatpak) are told apart by their paths.
+    std::vector<std::string> nomiApp, percorsi;
+    for (const auto* gruppo : {&nuove, &aggiornate})
+        for (const auto& a : *gruppo) {
+            nomiApp.push_back(nomeSenzaEquivoci(a.nome));
+            percorsi.push_back(a.percorso);
+        }
+    const std::vector<std::string> oggetti = distintiDaiNomonimi(
+        nomiApp, [&](std::size_t k) { return nomiApp[k] + " · " + nomeSenzaEquivoci(percorsoConCasa(percorsi[k])); });
+    std::size_t i = 0;
+    for (const auto& a : nuove) v->addWidget(riga(a, u8(oggetti[i++])));
     if (!aggiornate.empty()) {
         v->addWidget(intestazione(QStringLiteral("Aggiornate · ") + QString::number(aggiornate.size())));
-        for (const auto& a : aggiornate) v->addWidget(riga(a));
+        for (const auto& a : aggiornate) v->addWidget(riga(a, u8(oggetti[i++])));
     }
     if (!proprie.empty()) {
         v->addWidget(intestazione(QStringLiteral("Da sole o dal loro sito · ") + QString::number(proprie.size())));
@@ -206,7 +219,7 @@ QWidget* VistaAggiornamenti::elenco() {
     return w;
 }
 
-QWidget* VistaAggiornamenti::riga(const Aggiornamento& a) {
+QWidget* VistaAggiornamenti::riga(const Aggiornamento& a, const QString& oggetto) {
     auto* w = new QWidget;
     w->setObjectName(u8(a.percorso));
     auto* h = new QHBoxLayout(w);
@@ -230,7 +243,7 @@ QWidget* VistaAggiornamenti::riga(const Aggiornamento& a) {
         const QString titolo =
             a.fonte == Aggiornamento::Fonte::appStore ? QString::fromUtf8(Aggiornamenti::apriCentroSoftware) : QStringLiteral("Apri l'app");
         auto* apri = tastoPuntiLargo(titolo, false, larghezzaTasto(titolo), w);
-        apri->impostaOggetto(nomeDistintoQt(a.nome));
+        apri->impostaOggetto(oggetto);
         connect(apri, &QAbstractButton::clicked, [a] { apriAggiornamento(a); });
         h->addWidget(apri);
     }

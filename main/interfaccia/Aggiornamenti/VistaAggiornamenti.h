@@ -29,7 +29,8 @@ public:
 private:
     void ricostruisci();
     QWidget* elenco();
-    QWidget* riga(const Aggiornamenti::Aggiornamento& a);
+    // `oggetto`: the app its button acts on, as the list tells it from its namesakes.
+    QWidget* riga(const Aggiornamenti::Aggiornamento& a, const QString& oggetto);
     QWidget* intestazione(const QString& titolo);
 
     PannelloAggiornamenti& p_;

@@ -1,7 +1,5 @@
 #include "interfaccia/Antivirus/ArriviAntivirus.h"
 
-#include <filesystem>
-
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -33,15 +31,16 @@ std::pair<TestoTinto::Tinta, double> coloreArrivo(EsitoArrivo::Livello l) {
 
 // A button of an arrival's row: a screen reader hears which file it acts on.
 QWidget* tasto(QLayout* l, const char* titolo, bool pieno, int larghezza, std::function<void()> azione,
-               const std::string& percorso) {
+               const QString& oggetto) {
     auto* t = tastoPuntiLargo(titolo, pieno, larghezza);
-    t->impostaOggetto(nomeDistintoQt(std::filesystem::path(percorso).filename().string()));
+    t->impostaOggetto(oggetto);
     QObject::connect(t, &QAbstractButton::clicked, t, [azione = std::move(azione)] { if (azione) azione(); });
     l->addWidget(t);
     return t;
 }
 
-QWidget* rigaPiena(const EsitoArrivo& a, const DomandaConferma& domanda, const AzioniArrivi& az) {
+// `oggetto`: the file its buttons act on, as the list tells it from its namesakes.
+QWidget* rigaPiena(const EsitoArrivo& a, const QString& oggetto, const DomandaConferma& domanda, const AzioniArrivi& az) {
     const std::string id = a.id();
     auto* w = new QWidget;
     w->setObjectName(q(id));
@@ -71,12 +70,12 @@ QWidget* rigaPiena(const EsitoArrivo& a, const DomandaConferma& domanda, const A
     if (domanda.chiede(id)) {
         c->addWidget(testo(q(testoSpostoInQuarantena(tieneIlPermessoDiPartire(a.percorso))), "Medium", 12.5,
                            tintaGrigio, true));
-        tasto(lb, "Annulla", false, 100, az.annulla, a.percorso);
-        tasto(lb, "Sì, sposta", true, 130, [f = az.sposta, a] { if (f) f(a); }, a.percorso);
+        tasto(lb, "Annulla", false, 100, az.annulla, oggetto);
+        tasto(lb, "Sì, sposta", true, 130, [f = az.sposta, a] { if (f) f(a); }, oggetto);
     } else {
-        tasto(lb, "Metti in quarantena", pericoloso, 200, [f = az.chiedi, id] { if (f) f(id); }, a.percorso);
-        if (a.tipo == EsitoArrivo::Tipo::servizio) tasto(lb, "Spegnilo", false, 120, [f = az.spegnilo, a] { if (f) f(a); }, a.percorso);
-        tasto(lb, "Lascia", false, 100, [f = az.lascia, id] { if (f) f(id); }, a.percorso);
+        tasto(lb, "Metti in quarantena", pericoloso, 200, [f = az.chiedi, id] { if (f) f(id); }, oggetto);
+        if (a.tipo == EsitoArrivo::Tipo::servizio) tasto(lb, "Spegnilo", false, 120, [f = az.spegnilo, a] { if (f) f(a); }, oggetto);
+        tasto(lb, "Lascia", false, 100, [f = az.lascia, id] { if (f) f(id); }, oggetto);
     }
     c->addWidget(tasti);
     return w;
@@ -111,7 +110,11 @@ QWidget* sezioneArrivi(const std::vector<EsitoArrivo>& arrivi, const std::vector
     c->addSpacing(4);
     c->addWidget(testo(q(introArrivi()), "Medium", 12.5, tintaGrigio, true));
     c->addSpacing(8);
-    for (const EsitoArrivo& a : p.daGuardare) c->addWidget(rigaPiena(a, domanda, azioni));
+    std::vector<std::string> percorsi;
+    for (const EsitoArrivo& a : p.daGuardare) percorsi.push_back(a.percorso);
+    const std::vector<std::string> oggetti = nomiDeiFile(percorsi);
+    for (std::size_t i = 0; i < p.daGuardare.size(); ++i)
+        c->addWidget(rigaPiena(p.daGuardare[i], nomeQt(oggetti[i]), domanda, azioni));
     for (const EsitoArrivo& a : p.altri) c->addWidget(rigaBreve(a, ancoraEseguibili));
     return bloccoSpazio(w);
 }

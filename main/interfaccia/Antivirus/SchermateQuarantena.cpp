@@ -118,21 +118,32 @@ QWidget* resocontoSpostamento(const DatiSpostamento& d) {
     auto* lf = colonna(fuori, 14);
     auto* elenco = new QWidget;
     auto* le = colonna(elenco, 10);
-    for (const ElementoQuarantena& e : d.spostati)
+    const auto da = static_cast<std::size_t>(std::max<std::int64_t>(d.spostando, 0));
+    // The moved and the waiting files are one list: two of one name say their paths.
+    std::vector<std::string> percorsi, nomi;
+    for (const ElementoQuarantena& e : d.spostati) {
+        percorsi.push_back(e.originale);
+        nomi.push_back(nomeFile(e.originale));
+    }
+    for (std::size_t i = da; i < d.scelti.size(); ++i) {
+        percorsi.push_back(d.scelti[i].percorso);
+        nomi.push_back(nomeVisibile(d.scelti[i].percorso));
+    }
+    const std::vector<std::string> mostrati = nomiDeiFile(percorsi, nomi);
+    for (std::size_t i = 0; i < d.spostati.size(); ++i)
         le->addWidget(rigaConPallino(new PallinoAntivirus(StatoPasso::fatto),
-                                     testo(nomeDistintoQt(nomeFile(e.originale)) + QStringLiteral(" · in quarantena"), "Medium", 14, tintaInchiostro)));
+                                     testo(nomeQt(mostrati[i]) + QStringLiteral(" · in quarantena"), "Medium", 14, tintaInchiostro)));
     for (const std::string& n : d.nonSpostati) {
         auto* motivo = testo(q(n), "Medium", 14, tintaInchiostro, true);
         motivo->rendiCopiabile();   // it may hold the command to paste in the Terminal
         le->addWidget(rigaConPallino(new Anello, motivo));
     }
     std::vector<PallinoAntivirus*> pulsanti;
-    const auto da = static_cast<std::size_t>(std::max<std::int64_t>(d.spostando, 0));
     for (std::size_t i = da; i < d.scelti.size(); ++i) {
         const bool ora = i == da;
         auto* pallino = new PallinoAntivirus(ora ? StatoPasso::adesso : StatoPasso::dopo);
         if (ora) pulsanti.push_back(pallino);
-        le->addWidget(rigaConPallino(pallino, testo(nomeDistintoQt(nomeVisibile(d.scelti[i].percorso)), ora ? "Semi" : "Medium", 14,
+        le->addWidget(rigaConPallino(pallino, testo(nomeQt(mostrati[d.spostati.size() + i - da]), ora ? "Semi" : "Medium", 14,
                                                      ora ? tintaSegnale : tintaGrigio)));
     }
     auto* tempo = new ConTempo(elenco, [pulsanti](double t) {
@@ -155,7 +166,13 @@ QWidget* elencoQuarantena(const std::vector<ElementoQuarantena>& elenco, const D
     const std::set<std::string> eseguibili = ancoraEseguibili(elenco);
     l->addWidget(testo(q(testoSonoInQuarantena(elenco.size(), eseguibili.size())), "Medium", 12.5, tintaGrigio, true));
     if (!elenco.empty()) l->addSpacing(8);
-    for (const ElementoQuarantena& e : elenco) {
+    std::vector<std::string> originali;
+    for (const ElementoQuarantena& e : elenco) originali.push_back(e.originale);
+    // What a button acts on: two files of one name are told apart by their paths.
+    const std::vector<std::string> oggetti = nomiDeiFile(originali);
+    for (std::size_t i = 0; i < elenco.size(); ++i) {
+        const ElementoQuarantena& e = elenco[i];
+        const QString oggetto = nomeQt(oggetti[i]);
         // Texts above, buttons below: in the page's narrow column a row of both left the path and the date no room.
         auto* r = new QWidget;
         r->setObjectName(q(e.id));
@@ -176,16 +193,16 @@ QWidget* elencoQuarantena(const std::vector<ElementoQuarantena>& elenco, const D
         lr->setContentsMargins(0, 4, 0, 0);
         if (domanda.chiede(e.id)) {
             auto* annulla = tastoPuntiLargo("Annulla", false, 100, tasti);
-            annulla->impostaOggetto(nomeDistintoQt(nomeFile(e.originale)));
+            annulla->impostaOggetto(oggetto);
             QObject::connect(annulla, &QAbstractButton::clicked, r, [a = azioni.annulla] { if (a) a(); });
             auto* si = tastoPuntiLargo("Sì, rimetti", true, 130, tasti);
-            si->impostaOggetto(nomeDistintoQt(nomeFile(e.originale)));
+            si->impostaOggetto(oggetto);
             QObject::connect(si, &QAbstractButton::clicked, r, [a = azioni.rimetti, e] { if (a) a(e); });
             lr->addWidget(annulla);
             lr->addWidget(si);
         } else {
             auto* rimetti = tastoPuntiLargo("Rimetti a posto", false, 160, tasti);
-            rimetti->impostaOggetto(nomeDistintoQt(nomeFile(e.originale)));
+            rimetti->impostaOggetto(oggetto);
             QObject::connect(rimetti, &QAbstractButton::clicked, r, [a = azioni.chiedi, id = e.id] { if (a) a(id); });
             lr->addWidget(rimetti);
         }

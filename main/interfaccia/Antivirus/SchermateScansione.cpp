@@ -70,7 +70,9 @@ QWidget* riassunto(const EsitoAntivirus& e) {
     return w;
 }
 
-QWidget* rigaTrovato(const TrovatoAntivirus& t, const DatiRisultato& d, const AzioniRisultato& a) {
+// `titolo` and `nome`: the row's headline and file as the list tells them from their namesakes.
+QWidget* rigaTrovato(const TrovatoAntivirus& t, const QString& titolo, const QString& nome, const DatiRisultato& d,
+                     const AzioniRisultato& a) {
     auto* w = new QWidget;
     w->setObjectName(q(t.percorso));
     auto* c = colonna(w, 0);
@@ -84,7 +86,7 @@ QWidget* rigaTrovato(const TrovatoAntivirus& t, const DatiRisultato& d, const Az
     lsc->setContentsMargins(-7, 0, 0, 0);
     auto* pallino = new Pallino(d.scelti.contains(t.percorso) ? Pallino::Stato::pieno : Pallino::Stato::vuoto);
     pallino->setEnabled(!d.conferma);
-    pallino->sceglie(q(titoloDelTrovato(t.percorso, t.regole)), [scelta] { scelta->premi(); });
+    pallino->sceglie(titolo, [scelta] { scelta->premi(); });
     lsc->addWidget(pallino, 0, Qt::AlignVCenter);
     auto* testi = new QWidget;
     auto* lt = colonna(testi, 2);
@@ -99,7 +101,7 @@ QWidget* rigaTrovato(const TrovatoAntivirus& t, const DatiRisultato& d, const Az
     const bool aperto = d.aperti.contains(t.percorso);
     auto* apri = new Premibile([f = a.alternaAperto, p = t.percorso] { if (f) f(p); });
     apri->setObjectName("apri");
-    apri->setAccessibleName(nomeDiAzioneSu(QStringLiteral("Dettagli"), nomeDistintoQt(std::filesystem::path(t.percorso).filename().string())));
+    apri->setAccessibleName(nomeDiAzioneSu(QStringLiteral("Dettagli"), nome));
     segnaEspandibile(apri, [aperto] { return aperto; });
     riga(apri, 0)->addWidget(frecciaApertura(aperto));
     ls->addWidget(apri, 0, Qt::AlignVCenter);
@@ -271,7 +273,12 @@ QWidget* risultatoScansione(const DatiRisultato& d, const AzioniRisultato& a) {
         b->setObjectName("Da guardare");
         auto* lb = colonna(b, 0);
         titoloBlocco(lb, "Da guardare");
-        for (const TrovatoAntivirus& t : d.esito.trovati) lb->addWidget(rigaTrovato(t, d, a));
+        const auto titoli = titoliDeiTrovati(d.esito.trovati);
+        std::vector<std::string> percorsi;
+        for (const TrovatoAntivirus& t : d.esito.trovati) percorsi.push_back(t.percorso);
+        const auto nomi = nomiDeiFile(percorsi);
+        for (std::size_t i = 0; i < d.esito.trovati.size(); ++i)
+            lb->addWidget(rigaTrovato(d.esito.trovati[i], nomeQt(titoli[i]), nomeQt(nomi[i]), d, a));
         c->addWidget(bloccoSpazio(b));
     }
     if (d.conferma) c->addWidget(bloccoSpazio(conferma(d.trovatiScelti)));

@@ -104,8 +104,8 @@ RigaResoconto::RigaResoconto(Sezione sez, Controlli& c, bool aperta, std::functi
     frasi_->setSpacing(3);
     testi->addLayout(frasi_);
     if (sez == Sezione::sicurezza) {
-        antivirus_ = new TastoDiscreto("Apri l'antivirus ›", this);
-        antivirus_->setObjectName("Apri l'antivirus ›");
+        antivirus_ = new TastoDiscreto("Apri l'Antivirus ›", this);
+        antivirus_->setObjectName("Apri l'Antivirus ›");
         connect(antivirus_, &QAbstractButton::clicked, this, [this] { c_.motore().giro().apriAntivirus(); });
         testi->addWidget(antivirus_, 0, Qt::AlignLeft);
     }

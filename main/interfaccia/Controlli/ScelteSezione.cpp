@@ -140,7 +140,7 @@ void ScelteSezione::spazio(QVBoxLayout* l) {
             r->setObjectName(q(g.nome));
             righe->addWidget(r);
         }
-        l->addWidget(didascalia("Gradi 1 e 2 si cancellano per sempre; il grado 3 va nel Cestino.", this));
+        l->addWidget(didascalia(q(fraseDoveVannoLeRighe(gruppi)), this));
     } else {
         l->addWidget(didascalia("Niente da togliere senza chiederti: il resto lo scegli tu.", this));
     }

@@ -349,7 +349,7 @@ void ElencoAppDisegnato::disegnaTue(QPainter& p, const Elemento& e) {
     p.drawText(medaglia, Qt::AlignCenter, QStringLiteral("✪"));
     const double x = medaglia.right() + 12;
     testo(p, carattere(QStringLiteral("Bold"), 16), t.inchiostro, x, r.top() + 18, QStringLiteral("Le tue app"));
-    const QString sotto = tue_.size() == 1 ? QStringLiteral("Una app fatta da te")
+    const QString sotto = tue_.size() == 1 ? QStringLiteral("Un'app fatta da te")
                                             : QStringLiteral("%1 app fatte da te").arg(tue_.size());
     testo(p, carattere(QStringLiteral("Semi"), 12.5), t.verde, x, r.top() + 35, sotto);
     disegnaFreccia(p, QPointF(r.right() - 6, r.center().y()), 9, tueAperte_, t.grigio, 1.8);

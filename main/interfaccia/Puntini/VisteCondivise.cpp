@@ -80,6 +80,26 @@ protected:
     }
 };
 
+// A value wider than its room (a long path) loses its start, not its end:
+// "…" and what follows, whole under the pointer.
+QString valoreCheCi(QWidget* w, const QString& intero, const QFont& f, double larghezza) {
+    QString mostrato = intero;
+    if (larghezzaCifreUguali(intero, f) > larghezza) {
+        // The fewest characters cut from the start that let the rest fit (the width only shrinks as more go).
+        const auto conTaglio = [&](qsizetype via) { return QStringLiteral("…") + intero.mid(via); };
+        qsizetype dentro = 1, fuori = intero.size();
+        while (dentro < fuori) {
+            const qsizetype mezzo = dentro + (fuori - dentro) / 2;
+            if (larghezzaCifreUguali(conTaglio(mezzo), f) > larghezza) dentro = mezzo + 1;
+            else fuori = mezzo;
+        }
+        if (dentro < intero.size() && intero.at(dentro).isLowSurrogate()) ++dentro;   // never half a character
+        mostrato = conTaglio(dentro);
+    }
+    diciInteroSeTagliato(w, mostrato != intero, intero);
+    return mostrato;
+}
+
 QColor conAlfa(QColor c, double a) {
     c.setAlphaF(static_cast<float>(c.alphaF() * a));
     return c;
@@ -160,10 +180,11 @@ RigaPallino::RigaPallino(bool scelto, const QString& titolo, const QString& valo
         [this, fValore](QPainter& p, const QWidget* w) {
             p.setFont(fValore);
             p.setPen(coloreValore_.value_or(qColore(inchiostriDi(w).grigio)));
-            disegnaCifreUguali(p, QPointF(w->width() - larghezzaCifreUguali(valore_, fValore),
+            const QString mostrato = valoreCheCi(valoreTasto_, valore_, fValore, w->width());
+            disegnaCifreUguali(p, QPointF(w->width() - larghezzaCifreUguali(mostrato, fValore),
                                           (w->height() + QFontMetricsF(fValore).ascent() -
                                            QFontMetricsF(fValore).descent()) / 2),
-                               valore_);
+                               mostrato);
         },
         [this, fValore, larghezzaValore] {
             const double w = larghezzaValore.value_or(larghezzaCifreUguali(valore_, fValore));

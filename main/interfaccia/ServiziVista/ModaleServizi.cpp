@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <set>
 
 #include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/Tinte.h"
@@ -77,10 +78,11 @@ std::vector<std::string> ModaleServizi::testoConferma(const std::vector<Servizio
         const auto sistema = quelli(spegnere, [](const ServizioBG& s) { return s.sistema; });
         if (!sistema.empty()) r.push_back(fraseServiziDiSistema(sistema.size(), spegnere.size()));
         const auto dentro = quelli(spegnere, [](const ServizioBG& s) { return s.dentroApp; });
-        if (!dentro.empty())
-            r.push_back(elencaNomi(dentro) + " " + (dentro.size() == 1 ? "lo registra" : "li registrano") +
-                        " l'app da dentro: se quando la apri " + secondoNumero(static_cast<std::int64_t>(dentro.size()), "lo", "li") +
-                        " riaccende, te lo dico al prossimo controllo.");
+        if (!dentro.empty()) {
+            std::set<std::string> app;
+            for (const ServizioBG& s : dentro) app.insert(s.app.value_or(s.marca));
+            r.push_back(fraseRegistratiDaDentro(nomi(dentro), app.size()));
+        }
         const auto tuoi = quelli(spegnere, [](const ServizioBG& s) { return s.tuo; });
         if (!tuoi.empty()) r.push_back(fraseTuoiStrumenti(nomi(tuoi), spegnere.size()));
     }
@@ -138,7 +140,7 @@ QWidget* ModaleServizi::schedaBackground() {
     const auto& s = p_.servizi();
     const auto accesi = std::count_if(s.begin(), s.end(), [](const ServizioBG& x) { return !x.spento; });
     const auto ora = std::count_if(s.begin(), s.end(), [](const ServizioBG& x) { return x.pid.has_value(); });
-    const QString unita = q("servizi · " + conteggio(ora, "acceso adesso", "accesi adesso"));
+    const QString unita = q(unitaServiziAccesi(accesi, ora));
     auto* cifra = new Cifra(QString::number(accesi), unita, 26);
     cifra->setObjectName(unita);
     l->addWidget(cifra);

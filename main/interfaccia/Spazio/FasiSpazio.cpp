@@ -17,6 +17,7 @@
 #include "motore/Controlli/VistaSpazio.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/FormatoDisco.h"
+#include "motore/Pulizia/TestiPulizia.h"
 #include "motore/Puntini/TestiKit.h"
 #include "piattaforma/Luoghi.h"
 #include "motore/Puntini/Verdetto.h"
@@ -213,11 +214,11 @@ QWidget* vistaEsito(SpazioPieno& pagina) {
     rl->addSpacing(8);
     auto* registro = new Premibile(
         [] { apriDocumento(QString::fromStdString(luoghi().registroPulizie().string())); }, righe);
-    registro->setObjectName("Apri il Registro di Velto");
+    registro->setObjectName(tastoApriRegistro);
     // As wide as its words, with room inside for the keyboard's ring, which never covers them.
     auto* gl = riga(registro);
     gl->setContentsMargins(8, 5, 8, 5);
-    gl->addWidget(testo("Apri il Registro di Velto", "Semi", 12.5, tintaInchiostro, false, registro));
+    gl->addWidget(testo(tastoApriRegistro, "Semi", 12.5, tintaInchiostro, false, registro));
     rl->addWidget(registro, 0, Qt::AlignLeft);
     l->addWidget(bloccoSpazio(righe));
     l->addStretch(1);

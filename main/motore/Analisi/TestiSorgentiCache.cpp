@@ -64,7 +64,9 @@ std::string perdiCacheAltrove(std::string_view app) { return nomeSenzaEquivoci(a
 std::string titoloCachePiccole(std::size_t app) { return "Cache piccole di " + std::to_string(app) + " app"; }
 
 std::string titoloCachePiccoleAperte(std::size_t app) {
-    return "Cache piccole di " + std::to_string(app) + " app aperte — le tolgo quando le chiudi";
+    const auto n = static_cast<std::int64_t>(app);
+    return "Cache piccole di " + conteggio(n, "app aperta", "app aperte") + " — le tolgo quando " +
+           secondoNumero(n, "la chiudi", "le chiudi");
 }
 
 std::string spiegaCachePiccoleAperte(std::string_view elenco) {

@@ -56,7 +56,7 @@ std::string spiegaFotoSimili(std::string_view tenuta) {
 std::string testoFotoSimiliGuardate(std::size_t foto, bool fermato) {
     return (foto == 1 ? std::string("Foto simili: ho guardato la foto più recente")
                       : "Foto simili: ho guardato le " + std::to_string(foto) + " foto più recenti") +
-           (fermato ? ", poi mi sono fermato dopo un minuto" : "") + ".";
+           (fermato ? ", poi mi sono fermata dopo un minuto" : "") + ".";
 }
 
 std::string titoloFotogrammi(std::string_view cartella) { return "Fotogrammi intermedi in " + nomeSenzaEquivoci(cartella); }

@@ -121,7 +121,7 @@ std::vector<ControlloMac> elementiDiLogin(const LetturaProfonda& lettura) {
         elenco.push_back(tenuti[i].nome + " · " + tenuti[i].tipo + (tenuti[i].attivo ? "" : " · spento"));
     std::vector<ControlloMac> righe;
     righe.push_back({GruppoControllo::elementiDiLogin, titoloLoginTutti, Livello::ok,
-                     std::to_string(tenuti.size()) + ", " + conteggio(accesi, "acceso", "accesi"),
+                     std::to_string(tenuti.size()) + ", " + conteggio(accesi, "acceso", "accesi", "nessuno acceso"),
                      notaLoginDiTutti,
                      std::move(elenco)});
     if (!senzaFirma.empty())

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <map>
 
 #include "motore/Antivirus/NomiDeiLuoghi.h"
 #include "motore/Antivirus/NomiRegole.h"
@@ -12,6 +11,7 @@
 #include "motore/Formato/Conteggio.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/FormatoNumero.h"
+#include "motore/Formato/NomiDistinti.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Testo.h"
 
@@ -62,13 +62,19 @@ std::string titoloConIlFile(const std::string& percorso, const std::vector<Regol
 
 std::vector<std::string> titoliDeiTrovati(const std::vector<TrovatoAntivirus>& trovati) {
     std::vector<std::string> titoli;
-    std::map<std::string, int> quante;
-    for (const TrovatoAntivirus& t : trovati) ++quante[titoli.emplace_back(titoloConIlFile(t.percorso, t.regole))];
-    for (std::size_t i = 0; i < trovati.size(); ++i)
-        if (quante[titoli[i]] > 1)
-            titoli[i] = titoloDelTrovato(trovati[i].percorso, trovati[i].regole) + " · " +
-                        nomeSenzaEquivoci(percorsoConCasa(trovati[i].percorso));
-    return titoli;
+    for (const TrovatoAntivirus& t : trovati) titoli.push_back(titoloConIlFile(t.percorso, t.regole));
+    return distintiDaiNomonimi(std::move(titoli), [&](std::size_t i) {
+        return titoloDelTrovato(trovati[i].percorso, trovati[i].regole) + " · " +
+               nomeSenzaEquivoci(percorsoConCasa(trovati[i].percorso));
+    });
+}
+
+std::vector<std::string> nomiDeiFile(const std::vector<std::string>& percorsi, const std::vector<std::string>& nomi) {
+    std::vector<std::string> mostrati;
+    for (std::size_t i = 0; i < percorsi.size(); ++i)
+        mostrati.push_back(nomeSenzaEquivoci(i < nomi.size() ? nomi[i] : ultimoComponente(percorsi[i])));
+    return distintiDaiNomonimi(std::move(mostrati),
+                               [&](std::size_t i) { return nomeSenzaEquivoci(percorsoConCasa(percorsi[i])); });
 }
 
 std::string rigaRegola(const RegolaTrovata& regola) {

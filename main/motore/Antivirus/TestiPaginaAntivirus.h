@@ -51,6 +51,10 @@ std::string titoloConIlFile(const std::string& percorso, const std::vector<Regol
 // and where two would still read the same (one file name in two folders), the
 // headline with the path ("… · ~/Scrivania/eicar.com") for those.
 std::vector<std::string> titoliDeiTrovati(const std::vector<TrovatoAntivirus>& trovati);
+// The names of the files one view lists, a row each: the file's name (or the
+// one given in `nomi`, as a bundle's), and the path for the rows whose name
+// another row of the view shares ("~/Scaricati/vecchi/fattura.com").
+std::vector<std::string> nomiDeiFile(const std::vector<std::string>& percorsi, const std::vector<std::string>& nomi = {});
 // One line per matched rule in a finding's details.
 std::string rigaRegola(const RegolaTrovata& regola);
 

@@ -1,11 +1,10 @@
 #include "motore/Antivirus/TestiScansione.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "motore/Analisi/GradoControllo.h"
 #include "motore/Antivirus/ModoAntivirus.h"
+#include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "motore/Formato/Conteggio.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 
@@ -64,10 +63,12 @@ std::string fraseRisultato(std::size_t trovati, std::size_t daGuardare, const st
 }
 
 std::string rigaRegistroScansione(const EsitoAntivirus& e) {
-    std::string riga = nomeScansione(e.modo) + ": " + std::to_string(e.file) + " file in " +
-                       std::to_string(static_cast<std::int64_t>(std::trunc(std::max(0.0, e.durata)))) +
-                       " s, regole di Velto " + e.versioneRegole + ", " + conteggio(static_cast<std::int64_t>(e.trovati.size()), "trovato", "trovati");
-    for (std::size_t i = 0; i < e.trovati.size(); ++i) riga += (i == 0 ? ": " : ", ") + e.trovati[i].percorso;
+    // The duration as the page says it; each path as every line of the log writes a name.
+    std::string riga = nomeScansione(e.modo) + ": " + std::to_string(e.file) + " file in " + testoDurata(e.durata) +
+                       ", regole di Velto " + e.versioneRegole + ", " +
+                       conteggio(static_cast<std::int64_t>(e.trovati.size()), "trovato", "trovati");
+    for (std::size_t i = 0; i < e.trovati.size(); ++i)
+        riga += (i == 0 ? ": " : ", ") + nomeSenzaEquivoci(e.trovati[i].percorso);
     return riga;
 }
 

@@ -93,7 +93,8 @@ inline constexpr const char* fraseSenzaTutteLeRegole =
 std::string fraseFermato(const std::string& file);
 // The findings first, then the rows to look at, else no threat (with the user's name when known).
 std::string fraseRisultato(std::size_t trovati, std::size_t daGuardare, const std::optional<std::string>& nome);
-// The scan's line in the log: its name, the files, the seconds, the rules' version and the findings.
+// The scan's line in the log: its name, the files, how long it took (as the page says it), the
+// rules' version and the findings.
 std::string rigaRegistroScansione(const EsitoAntivirus& e);
 // What the move of the chosen findings says: what they are, where, and how many are left to choose.
 std::string testoPropostaQuarantena(bool prova, bool servizi, std::size_t scelti, const std::string& luogo,

@@ -12,6 +12,7 @@
 #include "motore/Controlli/TestiControllo.h"
 #include "motore/Controlli/TestiGenerale.h"
 #include "motore/Controlli/VistaSpazio.h"
+#include "motore/Formato/ElencaConE.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Puntini/TestiKit.h"
 #include "motore/Sistema/Utilita.h"
@@ -80,6 +81,30 @@ std::vector<GruppoPesato> gruppiPerPeso(const std::vector<VoceSpazio>& voci, boo
     return r;
 }
 
+std::string fraseDoveVannoLeRighe(const std::vector<GruppoPesato>& gruppi) {
+    std::vector<std::string> perSempre, cestino, misti;
+    for (const GruppoPesato& g : gruppi) {
+        bool via = false, nelCestino = false;
+        for (const VoceSpazio& v : g.voci) {
+            const DestinoPasso d = destinoDi(v);
+            via = via || d == DestinoPasso::perSempre;
+            nelCestino = nelCestino || d == DestinoPasso::cestino;
+        }
+        const std::string nome = "«" + g.nome + "»";
+        if (via && nelCestino) misti.push_back(nome);
+        else if (via) perSempre.push_back(nome);
+        else if (nelCestino) cestino.push_back(nome);
+    }
+    std::vector<std::string> parti;
+    const auto parte = [&](const std::vector<std::string>& nomi, const char* uno, const char* piu) {
+        if (!nomi.empty()) parti.push_back(elencaConE(nomi) + (nomi.size() == 1 ? uno : piu));
+    };
+    parte(perSempre, righeSiCancellaPerSempre, righeSiCancellanoPerSempre);
+    parte(cestino, righeVaNelCestino, righeVannoNelCestino);
+    parte(misti, righeInParteNelCestino, righeInParteNelCestinoPiu);
+    return parti.empty() ? std::string() : unisci(parti, "; ") + ".";
+}
+
 SommarioRiga sommarioSpazio(const std::vector<VoceSpazio>& scelte) {
     const std::int64_t b = sommaByteVoci(scelte);
     if (b <= 0) return {"0", "GB", {nienteDaTogliereSenzaChiederti}, false};
@@ -99,7 +124,7 @@ SommarioRiga sommarioSpazio(const std::vector<VoceSpazio>& scelte) {
 }
 
 SommarioRiga sommarioPrestazioni(const std::vector<Proposta>& scelte, const std::vector<VoceApp>& app) {
-    if (scelte.empty()) return {"0", "app", {nienteDaAlleggerire}, false};
+    if (scelte.empty()) return {"nessuna", "app", {nienteDaAlleggerire}, false};   // zero said in words
     std::vector<Proposta> riposo, chiudi;
     for (const Proposta& p : scelte) (p.tipo == Proposta::Tipo::riposo ? riposo : chiudi).push_back(p);
     SommarioRiga r{std::to_string(scelte.size()), "app", {}, true};

@@ -35,6 +35,10 @@ std::vector<GruppoPesato> pesaGruppi(const GruppiVoci& gruppi);
 // weight is the plain sum of the items' bytes (the choices' order), else the
 // clone-aware weight (the report's sentence).
 std::vector<GruppoPesato> gruppiPerPeso(const std::vector<VoceSpazio>& voci, bool sommaSemplice);
+// Under the choices' rows of space: which rows are deleted for ever and which
+// go to the Trash, each by the name it shows ("«Spazzatura vera» e «Cache
+// utili ma pesanti» si cancellano per sempre; «Scegli tu» va nel Cestino.").
+std::string fraseDoveVannoLeRighe(const std::vector<GruppoPesato>& gruppi);
 
 // The large number, its unit, the lines beside it and whether the number asks attention.
 struct SommarioRiga {

@@ -92,11 +92,14 @@ RigaRisultato rigaFirewall(const LetturaProtezione& l) {
 
 RigaRisultato rigaRegoleMalware(const std::optional<int>& regole) {
     if (!regole) return RigaRisultato::nuova(rigaRegoleContro, nonTrovate, Livello::attenzione);
-    return RigaRisultato::nuova(rigaRegoleContro, conteggio(*regole, "regola", "regole"), Livello::bene);
+    // No rule searches nothing: that is never a good sign.
+    return RigaRisultato::nuova(rigaRegoleContro, conteggio(*regole, "regola", "regole", "nessuna regola"),
+                                *regole > 0 ? Livello::bene : Livello::attenzione);
 }
 
 std::string testoFile(int file) {
     if (file < 1000) return std::to_string(file) + " file";
+    if (file < 2000) return "mille file";
     return std::to_string(file / 1000) + " mila file";
 }
 

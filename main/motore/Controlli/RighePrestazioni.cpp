@@ -138,7 +138,7 @@ std::vector<RigaRisultato> righeServiziInBackground(const std::vector<ServizioBG
         if (s.sospetto) ++sospetti;
     }
     std::vector<RigaRisultato> r{RigaRisultato::nuova(
-        rigaServiziInBackground, std::to_string(attivi) + ", " + conteggio(accesi, "acceso", "accesi"), Livello::info)};
+        rigaServiziInBackground, std::to_string(attivi) + ", " + conteggio(accesi, "acceso", "accesi", "nessuno acceso"), Livello::info)};
     if (sospetti > 0) r.push_back(RigaRisultato::nuova(rigaServiziSospetti, std::to_string(sospetti), Livello::attenzione));
     return r;
 }

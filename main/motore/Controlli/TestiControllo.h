@@ -21,7 +21,7 @@ inline constexpr const char* titoloFineConMancanze = "Non tutto è andato a buon
 // The end's headline when all of it went, but the check found something it left to the user.
 inline constexpr const char* titoloFineDaGuardare = "Resta qualcosa da guardare.";
 // The end's security column when nothing was moved and threats of the scan are left.
-inline constexpr const char* fineMinacceDaGuardare = "Da guardare: le scegli tu nell'antivirus.";
+inline constexpr const char* fineMinacceDaGuardare = "Da guardare: le scegli tu nell'Antivirus.";
 inline constexpr const char* titoloAlLavoro = "Rendo velto il computer…";
 inline constexpr const char* frasePronteSicurezza = "Le protezioni del computer e l'antivirus.";
 inline constexpr const char* tolgoDalComputer = "tolgo dal computer ";
@@ -65,7 +65,7 @@ inline constexpr const char* diProcessore = " di processore";
 inline constexpr const char* rigaSiChiudonoDaSole = "Si chiudono da sole";
 // The note under the security section's choices when the firewall is off.
 inline constexpr const char* testoNotaFirewall =
-    "Il firewall lo accendi tu, se vuoi: Velto non cambia mai le protezioni da solo.";
+    "Il firewall lo accendi tu, se vuoi: Velto non cambia mai le protezioni da sola.";
 inline constexpr const char* nienteDaTogliereSenzaChiederti =
     "Niente da togliere senza chiederti: il resto lo scegli tu in Spazio.";
 inline constexpr const char* diSpazzaturaSicura = "di spazzatura sicura: ";
@@ -77,6 +77,13 @@ inline constexpr const char* circaMetaPerSempre = "Circa metà si cancella per s
 inline constexpr const char* vannoNelCestino = " vanno nel Cestino.";
 inline constexpr const char* maggiorParteNelCestino = "La maggior parte va nel Cestino (";
 inline constexpr const char* ilRestoPerSempre = "); il resto si cancella per sempre.";
+// After the names of the choices' rows of space, by where their items go.
+inline constexpr const char* righeSiCancellaPerSempre = " si cancella per sempre";
+inline constexpr const char* righeSiCancellanoPerSempre = " si cancellano per sempre";
+inline constexpr const char* righeVaNelCestino = " va nel Cestino";
+inline constexpr const char* righeVannoNelCestino = " vanno nel Cestino";
+inline constexpr const char* righeInParteNelCestino = " in parte si cancella per sempre, in parte va nel Cestino";
+inline constexpr const char* righeInParteNelCestinoPiu = " in parte si cancellano per sempre, in parte vanno nel Cestino";
 inline constexpr const char* tuttoNelCestino = "Va tutto nel Cestino: lo recuperi finché non lo svuoti.";
 inline constexpr const char* nienteDaAlleggerire = "Niente da alleggerire: nessuna app in secondo piano pesa.";
 inline constexpr const char* diProcessoreTraParentesi = " di processore)";
@@ -89,9 +96,9 @@ inline constexpr const char* leChiudo = ": le chiudo, e se serve ti chiedono di 
 inline constexpr const char* apertaSenzaFinestre = " è aperta senza finestre e tiene ";
 inline constexpr const char* laChiudo = ": la chiudo, e se serve ti chiede di salvare.";
 inline constexpr const char* minacciaDaGuardare =
-    "da guardare: non la sposto da solo, la scegli tu nei Dettagli o nell'antivirus.";
+    "da guardare: non la sposto da sola, la scegli tu nei Dettagli o nell'Antivirus.";
 inline constexpr const char* minacceDaGuardare =
-    "da guardare: non le sposto da sole, le scegli tu nei Dettagli o nell'antivirus.";
+    "da guardare: non le sposto da sola, le scegli tu nei Dettagli o nell'Antivirus.";
 inline constexpr const char* scansioneFermataAMeta = "Scansione fermata a metà.";
 inline constexpr const char* nessunFilePericoloso = "Nessun file pericoloso trovato.";
 inline constexpr const char* scansioneSenzaTutteLeRegole = "Controllo fatto senza tutte le regole di Velto.";

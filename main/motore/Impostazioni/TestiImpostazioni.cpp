@@ -43,7 +43,7 @@ double diametroPuntoVolume(double larghezza) { return std::clamp(larghezza / pun
 
 std::string testoImpostazioniNonSalvate(std::string_view cartella) {
     return "Non riesco a salvare le impostazioni in " + std::string(cartella) +
-           ": la scelta vale finché Velto resta aperto. Controlla che la cartella e i file che contiene siano tuoi e si possano scrivere.";
+           ": la scelta vale finché Velto resta aperta. Controlla che la cartella e i file che contiene siano tuoi e si possano scrivere.";
 }
 
 std::string testoImpostazioniMesseDaParte(std::string_view file) {

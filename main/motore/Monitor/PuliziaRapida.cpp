@@ -102,7 +102,7 @@ Verdetto scriviRegistroPuliziaRapida(const std::vector<VocePulita>& voci, std::i
             for (const auto& n : v.rimasti) sezione.saltate.push_back(v.voce.titolo + ": " + n + nonSiECancellato);
         }
     }
-    scriviRegistroPulizia(sezione, "pulizia rapida dal pannello (grado 1)");
+    scriviRegistroPulizia(sezione, titoloRegistroPuliziaRapida);
     return verdettoDi(sezione);
 }
 

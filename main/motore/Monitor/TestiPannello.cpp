@@ -261,7 +261,7 @@ double puntiSceltaApp(std::uint64_t memoria) {
 
 std::string domandaSceltaApp(const AppDaChiudere& app) {
     if (app.bloccata) return nomeSenzaEquivoci(app.nome) + " non risponde: la chiudo forzandola, le modifiche non salvate si perdono.";
-    return "Chiudo " + nomeSenzaEquivoci(app.nome) + "? Se c’è qualcosa da salvare, te lo chiede prima.";
+    return "Chiudo " + nomeSenzaEquivoci(app.nome) + "? Se c'è qualcosa da salvare, te lo chiede prima.";
 }
 
 std::string tastoSceltaApp(const AppDaChiudere& app) {

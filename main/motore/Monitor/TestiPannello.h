@@ -146,6 +146,9 @@ inline constexpr const char* minutoServizi = "Servizi in background nel minuto";
 inline constexpr const char* lettureAccese = "letture accese";
 inline constexpr const char* lettureInPausa = "letture in pausa";
 inline constexpr const char* nonSiECancellato = " non si è cancellato";
+// The quick clean's section in the log: it takes only safe junk, the lightest
+// depth, named by that depth's word as every line of the log names one.
+inline constexpr const char* titoloRegistroPuliziaRapida = "pulizia rapida leggera dal pannello";
 // An item of the quick clean deleted in part, on one line of the log:
 // "Cache · 2 MB · eliminato in parte: 3 elementi via, 1 elemento non si è cancellato: x".
 inline constexpr const char* eliminatoInParte = " · eliminato in parte: ";

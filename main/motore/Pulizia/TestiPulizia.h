@@ -10,7 +10,7 @@
 namespace velto {
 
 inline constexpr const char* titoloPuliziaInterrotta = "L'ultima pulizia si è interrotta a metà";
-inline constexpr const char* tastoApriRegistro = "Apri il registro";
+inline constexpr const char* tastoApriRegistro = "Apri il Registro di Velto";
 
 // Which run stopped and on which step, that what it did is in the log, and
 // where the log is (`registro` as the person sees the path).

@@ -46,7 +46,7 @@ inline constexpr const char* mailRicompattazioneNonRiuscita =
 inline constexpr const char* mailCopiaNonRiuscita = "non riesco a fare la copia di sicurezza (";
 inline constexpr const char* mailNonToccoNiente = "): non tocco niente.";
 inline constexpr const char* mailCopiaNonRimessa =
-    "la ricompattazione non è riuscita e non sono riuscito a rimettere la copia: la trovi in ";
+    "la ricompattazione non è riuscita e non sono riuscita a rimettere la copia: la trovi in ";
 inline constexpr const char* testoMailAperta = "Mail è aperta: va chiusa prima.";
 inline constexpr const char* titoloVelocizzaMail = "Velocizza Mail";
 inline constexpr const char* mailDatabaseDa = "Database delle caselle da ";

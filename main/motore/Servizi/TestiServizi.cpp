@@ -32,6 +32,20 @@ std::string fattoTolteDallAccesso(const std::vector<std::string>& nomi) {
 
 std::string titoloLeTolgo(std::size_t quante) { return quante == 1 ? "La tolgo…" : "Le tolgo…"; }
 
+std::string fraseRegistratiDaDentro(const std::vector<std::string>& nomi, std::size_t app) {
+    const bool uno = nomi.size() == 1;
+    const std::string chi = app > 1 ? (uno ? " lo registrano le loro app" : " li registrano le loro app")
+                                    : (uno ? " lo registra l'app" : " li registra l'app");
+    const std::string poi = app > 1 ? ": se quando le apri " + std::string(uno ? "lo" : "li") + " riaccendono"
+                                    : ": se quando la apri " + std::string(uno ? "lo" : "li") + " riaccende";
+    return elencaConE(nomi) + chi + " da dentro" + poi + ", te lo dico al prossimo controllo.";
+}
+
+std::string unitaServiziAccesi(std::int64_t accesi, std::int64_t adesso) {
+    return secondoNumero(accesi, "servizio", "servizi") + " · " +
+           conteggio(adesso, "acceso adesso", "accesi adesso", "nessuno acceso adesso");
+}
+
 std::string fraseDopoLoSpegnimento(const std::vector<std::string>& soli, const std::vector<std::string>& aRichiesta) {
     const auto n = static_cast<std::int64_t>(soli.size()), m = static_cast<std::int64_t>(aRichiesta.size());
     const std::string nonPartono = secondoNumero(n, "partirà più da solo", "partiranno più da soli") +

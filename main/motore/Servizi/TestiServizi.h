@@ -2,6 +2,7 @@
 // The fixed sentences of the login items and background services pages, kept
 // together so that a wording change is made here once.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ std::string confermaTogliDallAccesso(const std::vector<std::string>& nomi);
 std::string fattoTolteDallAccesso(const std::vector<std::string>& nomi);
 // The working title while they are taken off: "La tolgo…", "Le tolgo…".
 std::string titoloLeTolgo(std::size_t quante);
+// The unit beside the count of services switched on, with how many of them
+// run now: "servizi · 3 accesi adesso", "servizio · nessuno acceso adesso".
+std::string unitaServiziAccesi(std::int64_t accesi, std::int64_t adesso);
 
 // Before services are switched off, in agreement with how many there are: what
 // stays true of them afterwards (`soli`: those nothing else starts; `aRichiesta`:
@@ -35,6 +39,9 @@ std::string titoloLeTolgo(std::size_t quante);
 std::string fraseDopoLoSpegnimento(const std::vector<std::string>& soli, const std::vector<std::string>& aRichiesta);
 std::string fraseServiziDiSistema(std::size_t diSistema, std::size_t tutti);
 std::string fraseTuoiStrumenti(const std::vector<std::string>& tuoi, std::size_t tutti);
+// The services that an app registers from inside (`nomi`, as every view shows
+// a name), carried by `app` apps: the verb agrees with the app or apps that do it.
+std::string fraseRegistratiDaDentro(const std::vector<std::string>& nomi, std::size_t app);
 // After a unit is switched off, when something can still start it.
 inline constexpr const char* puoAncoraPartireARichiesta =
     ", ma può ancora partire quando un programma lo chiama (socket, D-Bus o timer)";

@@ -64,7 +64,7 @@ std::optional<StrumentoAI> strumentoEditor(const std::string& id, const std::str
         const std::vector<std::string> vecchie = estensioniVecchie(casaAI() + "/" + *cartellaCasa + "/extensions");
         SchemaVoceAI schema{.strumento = id,
                             .gruppo = "Versioni vecchie",
-                            .titolo = versioniVecchieDi + std::to_string(vecchie.size()) + estensioniDi + a,
+                            .titolo = titoloEstensioniVecchie(vecchie.size(), a),
                             .grado = 1,
                             .azione = VoceSpazio::Azione::elimina(),
                             .spiegazione = cosaEstensioniVecchie,

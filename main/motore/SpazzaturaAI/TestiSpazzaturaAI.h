@@ -1,6 +1,12 @@
 #pragma once
 // The fixed words of the AI-junk page, kept together so that a wording change
 // is made here once.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "motore/Formato/Conteggio.h"
 
 namespace velto {
 
@@ -89,8 +95,11 @@ inline constexpr const char* percheVersioneInUsoResta = "È la versione che usi.
 inline constexpr const char* cacheDi = "Cache di ";
 inline constexpr const char* cosaCacheEditor = "Cache, estensioni scaricate e log di ";
 inline constexpr const char* perdiCacheEditor = "Si ricreano; si tolgono con ";
-inline constexpr const char* versioniVecchieDi = "Versioni vecchie di ";
-inline constexpr const char* estensioniDi = " estensioni di ";
+// "Versioni vecchie di 3 estensioni di Code", "… di 1 estensione di Code".
+inline std::string titoloEstensioniVecchie(std::size_t estensioni, std::string_view app) {
+    return "Versioni vecchie di " + conteggio(static_cast<std::int64_t>(estensioni), "estensione", "estensioni") +
+           " di " + std::string(app);
+}
 inline constexpr const char* cosaEstensioniVecchie = "Estensioni già aggiornate: per ognuna resta la versione nuova.";
 inline constexpr const char* perdiNienteRestanoQuelleInUso = "Niente: restano quelle in uso.";
 inline constexpr const char* nomeImpostazioniEditor = "Impostazioni e progetti aperti di ";

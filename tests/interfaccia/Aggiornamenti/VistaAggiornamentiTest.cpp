@@ -141,6 +141,26 @@ TEST(VistaAggiornamenti, NienteDiNuovoEUnaSola) {
         << "the list gives way to the busy dots";
 }
 
+// A packaged app and a Flatpak of one name: each button says which it opens, by its path.
+TEST(VistaAggiornamenti, DueAppDiUnNomeSiDistinguono) {
+    prova::appDiProva();
+    PannelloAggiornamenti pannello([] { return Aggiornamenti::EsitoAggiornamenti{}; });
+    VistaAggiornamenti vista(pannello, false);
+    const std::string deb = "/usr/share/applications/gimp.desktop",
+                      flatpak = "/var/lib/flatpak/exports/share/applications/org.gimp.GIMP.desktop";
+    pannello.impostaRisultato({{deb, "GIMP", "2.10.34-1", "2.10.36-1", Fonte::appStore, "appstream://gimp", true},
+                               {flatpak, "GIMP", "2.10.30", "2.10.36", Fonte::appStore, "appstream://org.gimp.GIMP", true},
+                               {"/Applications/Pittore.app", "Pittore", "2.0", "2.1", Fonte::sparkle, std::nullopt}},
+                              QDateTime::currentDateTime(), false);
+    const QString centro = QStringLiteral("Apri il centro software");
+    ASSERT_TRUE(tastoDellaRiga(vista, deb, centro) && tastoDellaRiga(vista, flatpak, centro));
+    EXPECT_EQ(tastoDellaRiga(vista, deb, centro)->accessibleName(), centro + QStringLiteral(": GIMP · ") + QString::fromStdString(deb));
+    EXPECT_EQ(tastoDellaRiga(vista, flatpak, centro)->accessibleName(),
+              centro + QStringLiteral(": GIMP · ") + QString::fromStdString(flatpak));
+    EXPECT_EQ(tastoDellaRiga(vista, "/Applications/Pittore.app", QStringLiteral("Apri l'app"))->accessibleName(),
+              QStringLiteral("Apri l'app: Pittore"));
+}
+
 // With no network the local lists still answer: the page no longer says that
 // every app is up to date, and tells what it read, how old it is and that no
 // site answered.

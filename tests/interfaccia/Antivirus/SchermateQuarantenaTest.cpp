@@ -1,5 +1,6 @@
-// Names whose bytes are not UTF-8 on the quarantine screens: shown as the log
-// shows them ("\xFF"), so two names that differ only there never look alike.
+// Names on the quarantine and result screens: shown as the log shows them
+// ("\xFF"), so two names that differ only there never look alike, and two
+// files of one name in two folders told apart by their paths.
 #include "interfaccia/Antivirus/SchermateQuarantena.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <set>
 
 #include "../AppDiProva.h"
+#include "interfaccia/Antivirus/SchermateScansione.h"
 #include "motore/Antivirus/Quarantena.h"
 #include "piattaforma/Testo.h"
 #include "supporto/Fixture.h"
@@ -59,6 +61,52 @@ TEST(SchermateQuarantena, NomiNonUtf8ComeNelRegistro) {
     EXPECT_TRUE(contiene(nelResoconto, "caf\\xFF\\xFE.sh · in quarantena"));
     EXPECT_TRUE(contiene(nelResoconto, "caf\\xFE\\xFF.sh: non c'è più"));
     EXPECT_FALSE(contiene(nelResoconto, "\uFFFD"));
+}
+
+// ~/Downloads/invoice.com and ~/Downloads/old/invoice.com: every line and
+// every button that names one of them says which, while a file whose name
+// no other shares keeps its name alone.
+TEST(SchermateQuarantena, DueFileDiUnNomeSiDistinguono) {
+    appDiProva();
+    LuoghiDiProva luoghi;
+    ElementoQuarantena a, b, c;
+    a.id = "20261216-031742-a";
+    a.originale = (luoghi.casa() / "Downloads/invoice.com").string();
+    b.id = "20261216-031742-b";
+    b.originale = (luoghi.casa() / "Downloads/old/invoice.com").string();
+    c.id = "20261216-031742-c";
+    c.originale = (luoghi.casa() / "Downloads/unico.com").string();
+
+    const std::unique_ptr<QWidget> elenco(elencoQuarantena({a, b, c}, DomandaConferma{}, {}));
+    const auto nellElenco = testiMostrati(*elenco);
+    for (const char* t : {"Rimetti a posto: ~/Downloads/invoice.com", "Rimetti a posto: ~/Downloads/old/invoice.com",
+                          "Rimetti a posto: unico.com"})
+        EXPECT_TRUE(nellElenco.contains(QString::fromUtf8(t))) << t;
+    EXPECT_FALSE(nellElenco.contains(QStringLiteral("Rimetti a posto: invoice.com")));
+
+    // The moved and the one still waiting are one list.
+    DatiSpostamento d;
+    d.spostati = {a};
+    d.scelti = {{a.originale, {{"EICAR", ""}}, 1}, {b.originale, {{"EICAR", ""}}, 1}, {c.originale, {{"EICAR", ""}}, 1}};
+    d.spostando = 1;
+    const std::unique_ptr<QWidget> inCorso(resocontoSpostamento(d));
+    const auto nelResoconto = testiMostrati(*inCorso);
+    EXPECT_TRUE(nelResoconto.contains(QStringLiteral("~/Downloads/invoice.com · in quarantena")));
+    EXPECT_TRUE(nelResoconto.contains(QStringLiteral("~/Downloads/old/invoice.com")));
+    EXPECT_TRUE(nelResoconto.contains(QStringLiteral("unico.com")));
+    EXPECT_FALSE(nelResoconto.contains(QStringLiteral("invoice.com · in quarantena")));
+
+    // The result's ticks and their details, for two findings of one headline.
+    DatiRisultato r;
+    r.esito.trovati = d.scelti;
+    const std::unique_ptr<QWidget> risultato(risultatoScansione(r, {}));
+    const auto nelRisultato = testiMostrati(*risultato);
+    for (const char* t : {"File di prova EICAR (innocuo) · ~/Downloads/invoice.com",
+                          "File di prova EICAR (innocuo) · ~/Downloads/old/invoice.com",
+                          "File di prova EICAR (innocuo) · unico.com", "Dettagli: ~/Downloads/invoice.com",
+                          "Dettagli: ~/Downloads/old/invoice.com", "Dettagli: unico.com"})
+        EXPECT_TRUE(nelRisultato.contains(QString::fromUtf8(t))) << t;
+    EXPECT_FALSE(nelRisultato.contains(QStringLiteral("Dettagli: invoice.com")));
 }
 
 // A finding's path that turns the order of its text, rings a bell or breaks a

@@ -144,7 +144,7 @@ TEST_F(ResocontoMinacce, LeMinacceStannoSottoLaRigaDellaSicurezzaEOgniSceltaCamb
         QStringList scritte;
         for (const QLabel* x : colonna->findChildren<QLabel*>()) scritte << x->text();
         EXPECT_TRUE(scritte.contains("2")) << scritte.join(" | ").toStdString();
-        EXPECT_TRUE(scritte.contains("Da guardare: le scegli tu nell'antivirus.")) << scritte.join(" | ").toStdString();
+        EXPECT_TRUE(scritte.contains("Da guardare: le scegli tu nell'Antivirus.")) << scritte.join(" | ").toStdString();
         EXPECT_FALSE(scritte.contains("Nessun file pericoloso da mettere da parte."));
     }
     // Chosen again from the report: the way to the confirmation comes back.

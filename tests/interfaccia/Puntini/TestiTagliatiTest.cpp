@@ -40,11 +40,16 @@ struct Caso {
     QString intero = lungo;   // what it says whole
 };
 
-QAbstractButton* bottoneDetto(QWidget* w) {
+const QString percorsoLungo =
+    QStringLiteral("~/Scaricati/cartelle/annidate/molto/in/fondo/typed-\\\\u{202E}-and-\\u{23CE}.com");
+
+QAbstractButton* bottoneCheDice(QWidget* w, const QString& testo) {
     for (auto* b : w->findChildren<QAbstractButton*>())
-        if (b->accessibleName() == lungo) return b;
+        if (b->accessibleName() == testo) return b;
     return nullptr;
 }
+
+QAbstractButton* bottoneDetto(QWidget* w) { return bottoneCheDice(w, lungo); }
 
 bool tagliato(QWidget& w) {
     for (const TestoDisegnato& t : testiDisegnati(w))
@@ -63,6 +68,9 @@ std::vector<Caso> casi() {
         {"TastoPunti", [] { return new TastoPunti(lungo); }},
         {"TastoGrande", [] { return new TastoGrande(lungo, std::nullopt, 200); }},
         {"RigaPallino", [] { return new RigaPallino(false, lungo, QStringLiteral("in Download"), [] {}); }, bottoneDetto},
+        {"valore di RigaPallino",
+         [] { return new RigaPallino(false, QStringLiteral("EICAR"), percorsoLungo, [] {}); },
+         [](QWidget* w) { return bottoneCheDice(w, percorsoLungo); }, percorsoLungo},
         {"testoPercorso", [] { return testoPercorso(lungo, 1, 12); }},
         {"RigaSceltaApp", [] { return new RigaSceltaApp(AppDaChiudere{"/x", lungo.toStdString(), 0, 1 << 30, false}, false); }},
         {"RigaDispositivo", [] { return new RigaDispositivo(GenereDispositivo::disco, lungo, 16, 8); }},
@@ -95,6 +103,21 @@ TEST_F(TestiTagliati, OgniVistaCheTagliaLoDiceIntero) {
             EXPECT_EQ(detto->toolTip(), QString());
         }
     }
+}
+
+// A path too long for a row's value column loses its start, never the file's name.
+TEST_F(TestiTagliati, UnPercorsoNellaColonnaPerdeLInizio) {
+    RigaPallino r(false, QStringLiteral("EICAR"), percorsoLungo, [] {});
+    r.setFixedSize(260, r.sizeHint().height());
+    bool visto = false;
+    for (const TestoDisegnato& t : testiDisegnati(r))
+        if (t.testo.startsWith(QChar(0x2026))) {
+            visto = true;
+            EXPECT_TRUE(percorsoLungo.endsWith(t.testo.mid(1))) << t.testo.toStdString();
+            EXPECT_LE(t.inchiostro.left(), t.scatola.right());
+            EXPECT_GE(t.riga.left() + 0.5, t.scatola.left()) << "drawn past the column's left edge";
+        }
+    EXPECT_TRUE(visto);
 }
 
 // A tooltip set from outside says something of its own: cutting the text does not replace it.

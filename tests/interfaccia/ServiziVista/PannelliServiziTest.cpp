@@ -144,8 +144,8 @@ TEST(ModaleServizi, TitoliEConferma) {
     ASSERT_EQ(t.size(), 4u);
     EXPECT_TRUE(t[0].starts_with("Spengo 3 servizi: Backupd, A Sync · aiutante e B · aiutante. Non partiranno"));
     EXPECT_TRUE(t[1].starts_with("Uno è di sistema"));
-    EXPECT_EQ(t[2], "A Sync · aiutante e B · aiutante li registrano l'app da dentro: se quando la apri li riaccende, te "
-                    "lo dico al prossimo controllo.");
+    EXPECT_EQ(t[2], "A Sync · aiutante e B · aiutante li registrano le loro app da dentro: se quando le apri li "
+                    "riaccendono, te lo dico al prossimo controllo.");
     EXPECT_EQ(t[3], "Non cancello niente: si riaccendono da qui quando vuoi.");
     EXPECT_EQ(ModaleServizi::testoConferma({}, {sis}).front(), "Riaccendo 1 servizio: Backupd.");
     // One unit alone, which a socket still starts: the words agree with one and say what stays true.

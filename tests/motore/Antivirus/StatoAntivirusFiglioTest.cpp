@@ -83,7 +83,7 @@ TEST_F(StatoConFiglio, FiglioFintoFinoAlRegistro) {
     EXPECT_EQ(stato.fase(), Fase::risultati);
     EXPECT_EQ(stato.risultato().esito(), esito);
     EXPECT_EQ(stato.risultato().scelti(), (std::set<std::string>{"/x/a\n- finto"}));
-    EXPECT_NE(registro().find("- scansione veloce: 3 file in 1 s, regole di Velto 5321, 1 trovato: /x/a⏎- finto\n"),
+    EXPECT_NE(registro().find("- scansione veloce: 3 file in 2 secondi, regole di Velto 5321, 1 trovato: /x/a⏎- finto\n"),
               std::string::npos);
     // Stored in the user's settings, read back by the next start.
     StatoAntivirus dopo(servizi(base));

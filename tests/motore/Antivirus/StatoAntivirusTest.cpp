@@ -104,7 +104,7 @@ TEST_F(Stato, ScansioneFinoAiRisultati) {
                                                "Controllo i file · 0 di 2", "Controllo i file · 1 di 2"}));
     // The owner's own tool is listed and logged but never chosen by itself.
     EXPECT_EQ(stato().risultato().scelti(), (std::set<std::string>{casa + "/Downloads/a"}));
-    EXPECT_EQ(registro, (std::vector<std::string>{"scansione veloce: 10 file in 12 s, regole di Velto 5321, 2 trovati: " +
+    EXPECT_EQ(registro, (std::vector<std::string>{"scansione veloce: 10 file in 13 secondi, regole di Velto 5321, 2 trovati: " +
                                                   casa + "/Downloads/a, /Applications/Tua.app/Contents/MacOS/Tua"}));
     // The summary is stored and a new model reads it back.
     ASSERT_TRUE(stato().risultato().ultimo());

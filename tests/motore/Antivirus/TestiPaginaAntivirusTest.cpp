@@ -58,6 +58,12 @@ TEST_F(TestiPaginaAntivirus, IlTitoloDelTrovatoSegueLeRegole) {
               (std::vector<std::string>{"File di prova EICAR (innocuo) · /dati/Scaricati/eicar.com",
                                         "File di prova EICAR (innocuo) · eicar.txt",
                                         "File di prova EICAR (innocuo) · /dati/Scrivania/eicar.com"}));
+    // The names of a list of files: a name two files share gives way to their paths.
+    EXPECT_EQ(nomiDeiFile({"/dati/Download/invoice.com", "/dati/Download/old/invoice.com", "/dati/Download/unico.com"}),
+              (std::vector<std::string>{"/dati/Download/invoice.com", "/dati/Download/old/invoice.com", "unico.com"}));
+    EXPECT_EQ(nomiDeiFile({"/a/Foto.app/Contents/MacOS/Foto", "/b/Foto.app"}, {"Foto.app", "Foto.app"}),
+              (std::vector<std::string>{"/a/Foto.app/Contents/MacOS/Foto", "/b/Foto.app"}));
+    EXPECT_EQ(nomiDeiFile({}), std::vector<std::string>{});
     EXPECT_EQ(rigaRegola({"X", ""}), "Regola di Velto «X»");
     EXPECT_EQ(rigaRegola({"X", "desc"}), "Regola di Velto «X»: desc");
     EXPECT_EQ(rigaRegola({"Linux_Trojan_Y", ""}), "Regola di Elastic «Linux_Trojan_Y»");

@@ -293,7 +293,7 @@ TEST_F(Controllo, LaSicurezzaDaSolaLeggeQuattroProtezioniEPoiLAntivirus) {
     const std::vector<std::pair<std::string, std::string>> attese{
         {"Protezione di sistema (AppArmor)", "attiva"},
         {"Cifratura del disco", "spenta"},             {"Firewall (nftables)", "attivo"},
-        {"Regole contro i malware", "42 regole"},        {"Virus e malware · 1 mila file", "1 da togliere"}};
+        {"Regole contro i malware", "42 regole"},        {"Virus e malware · mille file", "1 da togliere"}};
     for (std::size_t i = 0; i < attese.size(); ++i) {
         EXPECT_EQ(righe[i].testo, attese[i].first);
         EXPECT_EQ(righe[i].valore, attese[i].second);

@@ -42,6 +42,18 @@ RigaRisultato firewall(L livello) {
     return r;
 }
 
+// The sentence under the choices names each row by the name it shows, by where its items go.
+TEST(Resoconto, LaFraseDelleSceltePerNomeDiRiga) {
+    const auto frase = [](const std::vector<VoceSpazio>& voci) { return fraseDoveVannoLeRighe(pesaGruppi(raggruppaPerGruppo(voci))); };
+    EXPECT_EQ(frase({voce("1", "Spazzatura vera", 5), voce("2", "Cache utili ma pesanti", 4), voce("3", "Scegli tu", 3, true)}),
+              "«Spazzatura vera» e «Cache utili ma pesanti» si cancellano per sempre; «Scegli tu» va nel Cestino.");
+    EXPECT_EQ(frase({voce("1", "Spazzatura vera", 5)}), "«Spazzatura vera» si cancella per sempre.");
+    EXPECT_EQ(frase({voce("1", "A", 5, true), voce("2", "B", 5, true)}), "«A» e «B» vanno nel Cestino.");
+    EXPECT_EQ(frase({voce("1", "Misto", 5), voce("2", "Misto", 5, true)}),
+              "«Misto» in parte si cancella per sempre, in parte va nel Cestino.");
+    EXPECT_EQ(frase({}), "");
+}
+
 TEST(Resoconto, GruppiInOrdineDiComparsaEPerPesoStabile) {
     const std::vector<VoceSpazio> voci{voce("1", "A", 1), voce("2", "B", 5'000'000'000), voce("3", "A", 2),
                                        voce("4", "C", 2'000'000'000), voce("5", "D", 3)};
@@ -85,6 +97,7 @@ TEST(Resoconto, SommarioDelloSpazio) {
 }
 
 TEST(Resoconto, SommarioDellePrestazioni) {
+    EXPECT_EQ(sommarioPrestazioni({}, {}).numero + " " + sommarioPrestazioni({}, {}).unita, "nessuna app");
     EXPECT_EQ(sommarioPrestazioni({}, {}).frasi, (std::vector<std::string>{"Niente da alleggerire: nessuna app in secondo piano pesa."}));
     std::vector<VoceApp> app{{"a", "Foto", std::string("/a/Foto.app"), 0.4, 0, 0}};
     const auto una = sommarioPrestazioni({proposta(Proposta::Tipo::riposo, "Foto", "/a/Foto.app")}, app);
@@ -125,7 +138,7 @@ TEST(Resoconto, SommarioDellaSicurezza) {
     EsitoScansioneControllo una;
     una.trovati = 1;
     EXPECT_EQ(sommarioSicurezza(std::nullopt, una, {}),
-              (SommarioRiga{"1", "minaccia", {"da guardare: non la sposto da solo, la scegli tu nei Dettagli o nell'antivirus."}, true}));
+              (SommarioRiga{"1", "minaccia", {"da guardare: non la sposto da sola, la scegli tu nei Dettagli o nell'Antivirus."}, true}));
     una.trovati = 3;
     EXPECT_EQ(sommarioSicurezza(std::nullopt, una, {}).unita, "minacce");
     EXPECT_EQ(sommarioSicurezza(PropostaAntivirus{"2", "file", "in quarantena."}, una, {}),

@@ -90,12 +90,18 @@ TEST(RigheSicurezza, ProtezioniSpenteOAccese) {
     EXPECT_EQ(rigaRegoleMalware(std::nullopt).valore, "non trovate");
     EXPECT_EQ(rigaRegoleMalware(7).valore, "7 regole");
     EXPECT_EQ(rigaRegoleMalware(1).valore, "1 regola");
+    EXPECT_EQ(rigaRegoleMalware(7).livello, Livello::bene);
+    // No rule is said in words, and never as good.
+    EXPECT_EQ(rigaRegoleMalware(0).valore, "nessuna regola");
+    EXPECT_EQ(rigaRegoleMalware(0).livello, Livello::attenzione);
 }
 
 TEST(RigheSicurezza, RigheDellAntivirus) {
     using L = ControlloMacEsito::Livello;
     EXPECT_EQ(testoFile(999), "999 file");
-    EXPECT_EQ(testoFile(1000), "1 mila file");
+    EXPECT_EQ(testoFile(1000), "mille file");
+    EXPECT_EQ(testoFile(1999), "mille file");
+    EXPECT_EQ(testoFile(2000), "2 mila file");
     EXPECT_EQ(testoFile(12345), "12 mila file");
     const auto nessuna = righeAntivirus(std::nullopt, 0, 0);
     ASSERT_EQ(nessuna.size(), 1u);

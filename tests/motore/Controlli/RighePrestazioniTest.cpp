@@ -150,7 +150,7 @@ TEST_F(RighePrestazioni, AppPiuAttivaEServiziEBatteria) {
     sospetto.sospetto = "strano";
     EXPECT_TRUE(righeServiziInBackground({}).empty());
     EXPECT_EQ(testi(righeServiziInBackground({spento})),
-              (std::vector<std::pair<std::string, std::string>>{{"Servizi in background", "0, 0 accesi"}}));
+              (std::vector<std::pair<std::string, std::string>>{{"Servizi in background", "0, nessuno acceso"}}));
     EXPECT_EQ(testi(righeServiziInBackground({acceso, spento, sospetto})),
               (std::vector<std::pair<std::string, std::string>>{{"Servizi in background", "2, 1 acceso"},
                                                                 {"Servizi sospetti", "1"}}));

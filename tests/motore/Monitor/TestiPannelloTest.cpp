@@ -145,7 +145,7 @@ TEST(TestiPannello, SceltaAppPuntiEParole) {
     const AppDaChiudere app{"/a", "Mail", 1, GiB, false};
     AppDaChiudere ferma = app;
     ferma.bloccata = true;
-    EXPECT_EQ(domandaSceltaApp(app), "Chiudo Mail? Se c’è qualcosa da salvare, te lo chiede prima.");
+    EXPECT_EQ(domandaSceltaApp(app), "Chiudo Mail? Se c'è qualcosa da salvare, te lo chiede prima.");
     EXPECT_EQ(domandaSceltaApp(ferma), "Mail non risponde: la chiudo forzandola, le modifiche non salvate si perdono.");
     EXPECT_EQ(tastoSceltaApp(app), "Chiudi Mail");
     EXPECT_EQ(tastoSceltaApp(ferma), "Forza chiusura");

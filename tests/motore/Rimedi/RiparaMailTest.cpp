@@ -141,7 +141,7 @@ TEST_F(Mail, SeLaCopiaNonTornaLoDiceENominaLaCartella) {
                                              "*) touch \"$1.rotto\"; rm -rf '" + copia().string() + "';; esac");
     const auto e = ricompattaDatabaseMail(database().string(), copia().string());
     EXPECT_EQ(e.errore,
-              "la ricompattazione non è riuscita e non sono riuscito a rimettere la copia: la trovi in "
+              "la ricompattazione non è riuscita e non sono riuscita a rimettere la copia: la trovi in "
               "~/.local/share/velto/Copie/Mail.");
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace velto {
 namespace {
 
@@ -18,6 +20,26 @@ TEST(TestiServizi, LeFrasiDellAccessoSiAccordanoConLeApp) {
     EXPECT_EQ(fattoTolteDallAccesso(due), "Fatto: Obsidian e Orologio non si aprono più da sole. Scritto nel Registro.");
     EXPECT_EQ(titoloLeTolgo(1), "La tolgo…");
     EXPECT_EQ(titoloLeTolgo(2), "Le tolgo…");
+}
+
+// The unit beside the count of services: it agrees with the count, and no service running is said in words.
+TEST(TestiServizi, LUnitaDeiServiziAccesi) {
+    const std::tuple<std::int64_t, std::int64_t, const char*> casi[] = {
+        {2, 0, "servizi · nessuno acceso adesso"},
+        {1, 1, "servizio · 1 acceso adesso"},
+        {4, 3, "servizi · 3 accesi adesso"},
+    };
+    for (const auto& [accesi, adesso, atteso] : casi) EXPECT_EQ(unitaServiziAccesi(accesi, adesso), atteso);
+}
+
+// Who registers a service from inside is the subject: one app or several.
+TEST(TestiServizi, IRegistratiDaDentroSiAccordanoConLApp) {
+    EXPECT_EQ(fraseRegistratiDaDentro({"A"}, 1),
+              "A lo registra l'app da dentro: se quando la apri lo riaccende, te lo dico al prossimo controllo.");
+    EXPECT_EQ(fraseRegistratiDaDentro({"A", "B"}, 1),
+              "A e B li registra l'app da dentro: se quando la apri li riaccende, te lo dico al prossimo controllo.");
+    EXPECT_EQ(fraseRegistratiDaDentro({"A", "B"}, 2), "A e B li registrano le loro app da dentro: se quando le apri li "
+                                                      "riaccendono, te lo dico al prossimo controllo.");
 }
 
 // What stays true of services once they are off, and who switches them, agrees with how many there are.

@@ -101,6 +101,15 @@ TEST_F(StrumentiOpenAIEEditorTest, EditorCacheAiDuePostiEEstensioniVecchie) {
     EXPECT_GT(t->intoccabili[0].byte, 0);
 }
 
+TEST_F(StrumentiOpenAIEEditorTest, UnaSolaEstensioneVecchiaSiDiceAlSingolare) {
+    const fs::path e = casa / ".cursor/extensions";
+    for (const char* n : {"acme.tool-1.2.9", "acme.tool-1.2.10"}) prova::fileAllocato(e / n / "x.bin", MiB);
+    prova::fileAllocato(casa / ".config/Cursor/User/settings.json", 4096);
+    const auto t = strumentoEditor("cursor", "Cursor", "com.todesktop.cursor", "Cursor", ".cursor");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(prova::titoli(t->voci), (std::vector<std::string>{"Versioni vecchie di 1 estensione di Cursor"}));
+}
+
 TEST_F(StrumentiOpenAIEEditorTest, EditorInstallatoSenzaCartellaHaSoloLIntoccabile) {
     EXPECT_FALSE(strumentoEditor("zed", "Zed", "dev.zed.Zed", "Zed", std::nullopt));
     prova::scriviFile(luoghi.radice() / "usr/share/applications/dev.zed.Zed.desktop", "[Desktop Entry]\n");

@@ -134,7 +134,7 @@ TEST_F(FotoSimili, limitiDiNumeroEDiTempoConAvviso) {
     // The 1500 newest are f500 … f1999, two a folder; each folder costs 0.2 s: the minute is over after 301.
     EXPECT_EQ(guardate.size(), 602u);
     ASSERT_EQ(a->voci.avvisi().size(), 1u);
-    EXPECT_EQ(a->voci.avvisi()[0], "Foto simili: ho guardato le 1500 foto più recenti, poi mi sono fermato dopo un minuto.");
+    EXPECT_EQ(a->voci.avvisi()[0], "Foto simili: ho guardato le 1500 foto più recenti, poi mi sono fermata dopo un minuto.");
     impostaOrologio(std::make_shared<OrologioDiSistema>());
 }
 

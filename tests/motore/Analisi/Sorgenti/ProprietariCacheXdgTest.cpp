@@ -165,7 +165,7 @@ TEST_F(CacheXdg, LaCacheDiUnBrowserApertoESegnata) {
     metti("mozilla/firefox/abc.default-esr/cache2/dati", 30 * MB);
     appDellaCorsa("/usr/bin/bash\n" + chromium + "\n" + firefox);
     corsa(GradoControllo::leggero);
-    const VoceSpazio* f = voce("Cache piccole di 1 app aperte — le tolgo quando le chiudi");
+    const VoceSpazio* f = voce("Cache piccole di 1 app aperta — le tolgo quando la chiudi");
     ASSERT_NE(f, nullptr) << titoli();
     EXPECT_EQ(f->percorsi, std::vector<std::string>{cache("mozilla").string()});
     EXPECT_TRUE(f->esclusa);
