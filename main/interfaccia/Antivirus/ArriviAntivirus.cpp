@@ -63,12 +63,16 @@ QWidget* rigaPiena(const EsitoArrivo& a, const DomandaConferma& domanda, const A
                        },
                        true));
     c->addWidget(testoUnaRiga(q(lineaArrivo(a, dataAbbreviataEOra(a.data))), "Medium", 12, tintaGrigio, Qt::ElideMiddle));
-    if (const auto errore = domanda.erroreDi(id)) c->addWidget(testo(q(*errore), "Semi", 12, tintaSegnale, true));
+    if (const auto errore = domanda.erroreDi(id); errore && fileDellArrivoPresente(a)) c->addWidget(testo(q(*errore), "Semi", 12, tintaSegnale, true));
     // The buttons go on to a second line rather than lose their labels in a narrow column.
     auto* tasti = new QWidget;
     auto* lb = new RigaACapo(10, tasti);
     lb->setContentsMargins(0, 2, 0, 0);
-    if (domanda.chiede(id)) {
+    if (!fileDellArrivoPresente(a)) {
+        // Gone while asked about: the card says so and closes at the person's word.
+        c->addWidget(testo(q(arrivoNonCePiu), "Medium", 12.5, tintaGrigio, true));
+        tasto(lb, "Chiudi", true, 100, az.annulla, a.percorso);
+    } else if (domanda.chiede(id)) {
         c->addWidget(testo(q(testoSpostoInQuarantena(tieneIlPermessoDiPartire(a.percorso))), "Medium", 12.5,
                            tintaGrigio, true));
         tasto(lb, "Annulla", false, 100, az.annulla, a.percorso);
@@ -89,7 +93,7 @@ QWidget* rigaBreve(const EsitoArrivo& a, const std::set<std::string>& ancoraEseg
     l->setContentsMargins(0, 4, 0, 4);
     const auto [tinta, opacita] = a.inQuarantena ? std::pair<TestoTinto::Tinta, double>{tintaGrigio, 1} : coloreArrivo(a.livello);
     l->addWidget(new Bollino(9, tinta, opacita), 0, Qt::AlignVCenter);
-    l->addWidget(testoUnaRiga(q(a.titolo), "Medium", 13.5, tintaInchiostro, Qt::ElideMiddle), 1, Qt::AlignVCenter);
+    l->addWidget(testoUnaRiga(q(titoloArrivoBreve(a)), "Medium", 13.5, tintaInchiostro, Qt::ElideMiddle), 1, Qt::AlignVCenter);
     l->addSpacing(8);
     const bool eseguibile = a.inQuarantena && ancoraEseguibili.contains(*a.inQuarantena);
     l->addWidget(testo(q(statoArrivoBreve(a, eseguibile)), "Medium", 12, tintaGrigio), 0, Qt::AlignVCenter);
@@ -107,7 +111,7 @@ QWidget* sezioneArrivi(const std::vector<EsitoArrivo>& arrivi, const std::vector
     auto* w = new QWidget;
     w->setObjectName("arrivi");
     auto* c = colonna(w, 0);
-    c->addWidget(testo(q(titoloArrivi(!p.daGuardare.empty())), "Bold", 17, tintaInchiostro));
+    c->addWidget(testo(q(titoloArrivi(!p.daGuardare.empty(), pericolosiLasciati(arrivi))), "Bold", 17, tintaInchiostro));
     c->addSpacing(4);
     c->addWidget(testo(q(introArrivi()), "Medium", 12.5, tintaGrigio, true));
     c->addSpacing(8);

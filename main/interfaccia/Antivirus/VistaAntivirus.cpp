@@ -230,7 +230,7 @@ QWidget* VistaAntivirus::costruisciDestra(const std::string& nome) {
     auto* l = colonna(w, 14);
     if (nome == "scelta") {
         Sentinella& sw = sentinella_.motore();
-        const auto daGuardare = sw.daGuardare();
+        const auto daGuardare = sw.daGuardare(arrivo_.chiesto());
         AzioniArrivi az;
         az.chiedi = [this](const std::string& id) { arrivo_.chiedi(id); aggiorna(); };
         az.annulla = [this] { arrivo_.annulla(); aggiorna(); };
