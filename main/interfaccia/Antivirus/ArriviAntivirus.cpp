@@ -41,7 +41,7 @@ QWidget* tasto(QLayout* l, const char* titolo, bool pieno, int larghezza, std::f
     return t;
 }
 
-QWidget* rigaPiena(const EsitoArrivo& a, const DomandaConferma& domanda, const AzioniArrivi& az) {
+QWidget* rigaPiena(const EsitoArrivo& a, const DomandaConferma& domanda, const AzioniArrivi& az, bool sparito) {
     const std::string id = a.id();
     auto* w = new QWidget;
     w->setObjectName(q(id));
@@ -63,12 +63,12 @@ QWidget* rigaPiena(const EsitoArrivo& a, const DomandaConferma& domanda, const A
                        },
                        true));
     c->addWidget(testoUnaRiga(q(lineaArrivo(a, dataAbbreviataEOra(a.data))), "Medium", 12, tintaGrigio, Qt::ElideMiddle));
-    if (const auto errore = domanda.erroreDi(id); errore && fileDellArrivoPresente(a)) c->addWidget(testo(q(*errore), "Semi", 12, tintaSegnale, true));
+    if (const auto errore = domanda.erroreDi(id); errore && !sparito) c->addWidget(testo(q(*errore), "Semi", 12, tintaSegnale, true));
     // The buttons go on to a second line rather than lose their labels in a narrow column.
     auto* tasti = new QWidget;
     auto* lb = new RigaACapo(10, tasti);
     lb->setContentsMargins(0, 2, 0, 0);
-    if (!fileDellArrivoPresente(a)) {
+    if (sparito) {
         // Gone while asked about: the card says so and closes at the person's word.
         c->addWidget(testo(q(arrivoNonCePiu), "Medium", 12.5, tintaGrigio, true));
         tasto(lb, "Chiudi", true, 100, az.annulla, a.percorso);
@@ -105,7 +105,7 @@ QWidget* rigaBreve(const EsitoArrivo& a, const std::set<std::string>& ancoraEseg
 
 QWidget* sezioneArrivi(const std::vector<EsitoArrivo>& arrivi, const std::vector<EsitoArrivo>& daGuardare,
                        const DomandaConferma& domanda, const AzioniArrivi& azioni,
-                       const std::set<std::string>& ancoraEseguibili) {
+                       const std::set<std::string>& ancoraEseguibili, const std::set<std::string>& spariti) {
     if (arrivi.empty()) return nullptr;
     const ArriviDellaPagina p = arriviDellaPagina(arrivi, daGuardare);
     auto* w = new QWidget;
@@ -115,7 +115,7 @@ QWidget* sezioneArrivi(const std::vector<EsitoArrivo>& arrivi, const std::vector
     c->addSpacing(4);
     c->addWidget(testo(q(introArrivi()), "Medium", 12.5, tintaGrigio, true));
     c->addSpacing(8);
-    for (const EsitoArrivo& a : p.daGuardare) c->addWidget(rigaPiena(a, domanda, azioni));
+    for (const EsitoArrivo& a : p.daGuardare) c->addWidget(rigaPiena(a, domanda, azioni, spariti.contains(a.id())));
     for (const EsitoArrivo& a : p.altri) c->addWidget(rigaBreve(a, ancoraEseguibili));
     return bloccoSpazio(w);
 }

@@ -253,7 +253,8 @@ QWidget* VistaAntivirus::costruisciDestra(const std::string& nome) {
         };
         az.lascia = [this](const std::string& id) { sentinella_.motore().lascia(id); };
         QWidget* arrivi =
-            sezioneArrivi(sw.arrivi(), daGuardare, arrivo_, az, ancoraEseguibili(m.quarantena().inQuarantena()));
+            sezioneArrivi(sw.arrivi(), daGuardare, arrivo_, az, ancoraEseguibili(m.quarantena().inQuarantena()),
+                          arriviSpariti(daGuardare));
         if (arrivi && !daGuardare.empty()) l->addWidget(arrivi);
         auto* intro = new QWidget;
         auto* li = colonna(intro, 6);

@@ -65,6 +65,13 @@ bool fileDellArrivoPresente(const EsitoArrivo& a) {
     return std::filesystem::symlink_status(a.percorso, errore).type() != std::filesystem::file_type::not_found && !errore;
 }
 
+std::set<std::string> arriviSpariti(const std::vector<EsitoArrivo>& daGuardare) {
+    std::set<std::string> r;
+    for (const EsitoArrivo& a : daGuardare)
+        if (!fileDellArrivoPresente(a)) r.insert(a.id());
+    return r;
+}
+
 int pericolosiLasciati(const std::vector<EsitoArrivo>& arrivi) {
     std::set<std::string> id;
     for (const EsitoArrivo& a : arrivi)

@@ -2,6 +2,7 @@
 // The words of the antivirus page that show the arrival watchdog: its card's
 // rows and caption, and the arrivals list, as plain functions of the state
 // they show.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ std::string titoloArrivi(bool qualcunoDaGuardare, int pericolosiLasciati = 0);
 int pericolosiLasciati(const std::vector<EsitoArrivo>& arrivi);
 // The arrival's file is still at its path (a link counts as itself).
 bool fileDellArrivoPresente(const EsitoArrivo& a);
+// The identifiers among the full rows whose file is gone (the one asked about stays a row once gone).
+std::set<std::string> arriviSpariti(const std::vector<EsitoArrivo>& daGuardare);
 // A short row's title: it names its file, through the one escaping, when the verdict's title does not.
 std::string titoloArrivoBreve(const EsitoArrivo& a);
 // The card of an arrival asked about whose file went meanwhile.
