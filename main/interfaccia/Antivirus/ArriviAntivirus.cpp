@@ -63,7 +63,8 @@ QWidget* rigaPiena(const EsitoArrivo& a, const DomandaConferma& domanda, const A
                        },
                        true));
     c->addWidget(testoUnaRiga(q(lineaArrivo(a, dataAbbreviataEOra(a.data))), "Medium", 12, tintaGrigio, Qt::ElideMiddle));
-    if (const auto errore = domanda.erroreDi(id); errore && !sparito) c->addWidget(testo(q(*errore), "Semi", 12, tintaSegnale, true));
+    if (const auto errore = domanda.erroreDi(id); errore && !sparito)
+        c->addWidget(testo(q(*errore), "Semi", 12, tintaSegnale, true));
     // The buttons go on to a second line rather than lose their labels in a narrow column.
     auto* tasti = new QWidget;
     auto* lb = new RigaACapo(10, tasti);

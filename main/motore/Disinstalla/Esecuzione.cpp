@@ -410,7 +410,9 @@ private:
         for (const auto& el : elementi_) aggiungi(el.app);
         if (e_.fatte.empty()) return scriviRegistroDiNiente(nomi);
         // The title names only the apps of which something left; the others are in the skipped lines.
-        std::erase_if(nomi, [&](const std::string& n) { return !toltoQualcosaDi(n); });
+        std::vector<std::string> toccate = nomi;
+        std::erase_if(toccate, [&](const std::string& n) { return !toltoQualcosaDi(n); });
+        if (!toccate.empty()) nomi = std::move(toccate);
         std::string titolo = "Disinstallate: ";
         for (std::size_t i = 0; i < nomi.size(); ++i) titolo += (i ? ", " : "") + nomeSenzaEquivoci(nomi[i]);
         const std::int64_t guadagno = std::max<std::int64_t>(0, e_.dopo - e_.prima);
