@@ -103,8 +103,8 @@ void PannelloPrivacy::togli() {
         servizi_.minimoSecondi, [pulisci, scelte = vociScelte()] { return pulisci(scelte); },
         [this](Privacy::Esito e) {
             esito_ = std::move(e);
+            // The traces that went are no longer to choose; a tick set aside was not removed and still waits.
             imposta(scelte_, {});
-            imposta(sospese_, {});
         },
         [this] { leggi(); });
 }

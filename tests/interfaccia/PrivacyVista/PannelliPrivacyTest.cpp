@@ -83,9 +83,17 @@ TEST_F(Privacy_, ApreLeggeERaggruppaIlBrowserApertoNonSiSceglie) {
     EXPECT_EQ(p_.sospese(), (std::set<std::string>{"Chrome|cookie", "Chrome|datiSiti"}));
     p_.invertiGruppo("Chrome");
     EXPECT_EQ(p_.sospese().size(), 2u) << "the locked group's dot changes nothing";
+    // A cleaning of the rest leaves them waiting: they were not removed.
+    p_.continua();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p_.passo() == Passo::conferma; }));
+    p_.togli();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p_.passo() == Passo::fatta; }));
+    ASSERT_EQ(s_.pulizie.size(), 1u);
+    EXPECT_EQ(s_.pulizie[0].size(), 1u);
+    EXPECT_EQ(p_.sospese().size(), 2u);
     s_.accesi.clear();
     p_.aggiornaAperti();
-    EXPECT_EQ(p_.scelte().size(), 3u);
+    EXPECT_EQ(p_.scelte(), (std::set<std::string>{"Chrome|cookie", "Chrome|datiSiti"}));
     EXPECT_TRUE(p_.sospese().empty());
 }
 
