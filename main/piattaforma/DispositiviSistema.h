@@ -55,11 +55,14 @@ std::vector<BluetoothDelSistema> dispositiviBluetooth();
 // The same from the JSON text of the object tree (`busctl --json=short call … GetManagedObjects`).
 std::vector<BluetoothDelSistema> leggiOggettiBluez(const std::string& json);
 
-// How an eject ended.
-enum class EsitoEspulsione { fatta, occupato, giaSmontato, nonPermesso, altro };
-// Unmounts the volume's device and then powers the disk off (an image is
-// detached instead), with udisksctl and the device as an argument.
-EsitoEspulsione espelliVolume(const VolumeMontato& volume);
+// How an eject ended: `fatta` only when nothing of the disk is mounted
+// afterwards and it was powered off (an image detached).
+enum class EsitoEspulsione { fatta, occupato, giaSmontato, nonPermesso, ancoraMontato, nonSpento, altro };
+// Unmounts every mounted partition of the volume's disk, the volume's own
+// first, and then powers the disk off (an image is detached instead), with
+// udisksctl and the devices as arguments; the mounts are read back before
+// powering off. `radiceSys` is "/sys" but for tests.
+EsitoEspulsione espelliVolume(const VolumeMontato& volume, const std::filesystem::path& radiceSys = "/sys");
 // The outcome a failed udisksctl run describes in its error text.
 EsitoEspulsione esitoDaErroreUdisks(const std::string& errore);
 

@@ -22,6 +22,7 @@ protected:
         const fs::path chiavetta = sys / "devices/pci0000:00/0000:00:14.0/usb1/1-1/1-1:1.0/host0/block/sdb";
         scriviFile(chiavetta / "removable", "1\n");
         scriviFile(chiavetta / "sdb1/partition", "1\n");
+        scriviFile(chiavetta / "sdb2/partition", "2\n");
         const fs::path interno = sys / "devices/pci0000:00/0000:00:05.0/virtio2/block/vda";
         scriviFile(interno / "removable", "0\n");
         scriviFile(interno / "vda1/partition", "1\n");
@@ -30,6 +31,7 @@ protected:
         scriviFile(loop / "loop/backing_file", "/home/u/disco.img\n");
         fs::create_directories(sys / "class/block");
         fs::create_directory_symlink(chiavetta / "sdb1", sys / "class/block/sdb1");
+        fs::create_directory_symlink(chiavetta / "sdb2", sys / "class/block/sdb2");
         fs::create_directory_symlink(interno / "vda1", sys / "class/block/vda1");
         fs::create_directory_symlink(loop, sys / "class/block/loop3");
     }
@@ -123,6 +125,7 @@ TEST(Bluez, SenzaStrumentoOSenzaServizioNessunDispositivo) {
 
 TEST(Espulsione, UdisksConIPercorsiComeArgomenti) {
     prova::LuoghiDiProva luoghi;
+    impostaFonteMontaggi([] { return std::vector<Montaggio>{}; });
     const fs::path registro = luoghi.radice() / "argomenti";
     prova::scriviStrumentoFinto(luoghi.radice() / "usr/bin/udisksctl",
                                 "printf '%s|' \"$@\" >> '" + registro.string() + "'; echo >> '" + registro.string() + "'");
@@ -145,6 +148,53 @@ TEST(Espulsione, UdisksConIPercorsiComeArgomenti) {
     EXPECT_EQ(espelliVolume(v), EsitoEspulsione::occupato);
     fs::remove(luoghi.radice() / "usr/bin/udisksctl");
     EXPECT_EQ(espelliVolume(v), EsitoEspulsione::altro) << "no udisksctl";
+    impostaFonteMontaggi(nullptr);
+}
+
+// A stick with two partitions mounted and the internal disk: the fake
+// udisksctl takes an unmounted device's line out of the fixture mountinfo,
+// unless the case keeps it, and answers power-off as the case says.
+TEST_F(SysDiProva, EspulsioneDelDiscoInteroLettaDaiMontaggi) {
+    const fs::path mountinfo = luoghi.radice() / "mountinfo";
+    const fs::path registro = luoghi.radice() / "argomenti";
+    impostaFonteMontaggi([mountinfo] { return leggiMontaggi(prova::leggiFile(mountinfo)); });
+    struct Caso {
+        const char* nome;
+        std::string restaMontato;   // a device whose unmount answers 0 but stays
+        int statoSpegnimento;
+        EsitoEspulsione atteso;
+        std::string chiamate;
+    };
+    const std::string smontaEntrambe = "unmount|--no-user-interaction|-b|/dev/sdb1|\n"
+                                       "unmount|--no-user-interaction|-b|/dev/sdb2|\n";
+    const std::vector<Caso> casi = {
+        {"both partitions go, then the disk", "", 0, EsitoEspulsione::fatta,
+         smontaEntrambe + "power-off|--no-user-interaction|-b|/dev/sdb|\n"},
+        {"a partition still listed", "/dev/sdb2", 0, EsitoEspulsione::ancoraMontato, smontaEntrambe},
+        {"power-off refused", "", 1, EsitoEspulsione::nonSpento,
+         smontaEntrambe + "power-off|--no-user-interaction|-b|/dev/sdb|\n"},
+    };
+    for (const Caso& c : casi) {
+        scriviFile(mountinfo, "22 1 254:1 / / rw - ext4 /dev/vda1 rw\n"
+                              "30 22 8:17 / /media/u/A rw - vfat /dev/sdb1 rw\n"
+                              "31 22 8:18 / /media/u/B rw - vfat /dev/sdb2 rw\n");
+        fs::remove(registro);
+        prova::scriviStrumentoFinto(
+            luoghi.radice() / "usr/bin/udisksctl",
+            "printf '%s|' \"$@\" >> '" + registro.string() + "'; echo >> '" + registro.string() + "'\n"
+            "if [ \"$1\" = unmount ] && [ \"$4\" != '" + c.restaMontato + "' ]; then\n"
+            "  grep -v -- \" $4 \" '" + mountinfo.string() + "' > '" + mountinfo.string() + ".n' || true\n"
+            "  mv '" + mountinfo.string() + ".n' '" + mountinfo.string() + "'\n"
+            "fi\n"
+            "[ \"$1\" = power-off ] && exit " + std::to_string(c.statoSpegnimento) + "\nexit 0");
+        VolumeMontato v;
+        v.punto = "/media/u/A";
+        v.dispositivo = "/dev/sdb1";
+        v.disco = "/dev/sdb";
+        EXPECT_EQ(espelliVolume(v, sys), c.atteso) << c.nome;
+        EXPECT_EQ(prova::leggiFile(registro), c.chiamate) << c.nome;
+        EXPECT_NE(prova::leggiFile(mountinfo).find("/dev/vda1"), std::string::npos) << "the internal disk is left alone";
+    }
 }
 
 TEST(Espulsione, ErroriDiUdisks) {

@@ -40,7 +40,8 @@ QWidget* tasto(QLayout* l, const char* titolo, bool pieno, int larghezza, std::f
 }
 
 // `oggetto`: the file its buttons act on, as the list tells it from its namesakes.
-QWidget* rigaPiena(const EsitoArrivo& a, const QString& oggetto, const DomandaConferma& domanda, const AzioniArrivi& az) {
+QWidget* rigaPiena(const EsitoArrivo& a, const QString& oggetto, const DomandaConferma& domanda, const AzioniArrivi& az,
+                   bool sparito) {
     const std::string id = a.id();
     auto* w = new QWidget;
     w->setObjectName(q(id));
@@ -62,12 +63,17 @@ QWidget* rigaPiena(const EsitoArrivo& a, const QString& oggetto, const DomandaCo
                        },
                        true));
     c->addWidget(testoUnaRiga(q(lineaArrivo(a, dataAbbreviataEOra(a.data))), "Medium", 12, tintaGrigio, Qt::ElideMiddle));
-    if (const auto errore = domanda.erroreDi(id)) c->addWidget(testo(q(*errore), "Semi", 12, tintaSegnale, true));
+    if (const auto errore = domanda.erroreDi(id); errore && !sparito)
+        c->addWidget(testo(q(*errore), "Semi", 12, tintaSegnale, true));
     // The buttons go on to a second line rather than lose their labels in a narrow column.
     auto* tasti = new QWidget;
     auto* lb = new RigaACapo(10, tasti);
     lb->setContentsMargins(0, 2, 0, 0);
-    if (domanda.chiede(id)) {
+    if (sparito) {
+        // Gone while asked about: the card says so and closes at the person's word.
+        c->addWidget(testo(q(arrivoNonCePiu), "Medium", 12.5, tintaGrigio, true));
+        tasto(lb, "Chiudi", true, 100, az.annulla, oggetto);
+    } else if (domanda.chiede(id)) {
         c->addWidget(testo(q(testoSpostoInQuarantena(tieneIlPermessoDiPartire(a.percorso))), "Medium", 12.5,
                            tintaGrigio, true));
         tasto(lb, "Annulla", false, 100, az.annulla, oggetto);
@@ -88,7 +94,7 @@ QWidget* rigaBreve(const EsitoArrivo& a, const std::set<std::string>& ancoraEseg
     l->setContentsMargins(0, 4, 0, 4);
     const auto [tinta, opacita] = a.inQuarantena ? std::pair<TestoTinto::Tinta, double>{tintaGrigio, 1} : coloreArrivo(a.livello);
     l->addWidget(new Bollino(9, tinta, opacita), 0, Qt::AlignVCenter);
-    l->addWidget(testoUnaRiga(q(a.titolo), "Medium", 13.5, tintaInchiostro, Qt::ElideMiddle), 1, Qt::AlignVCenter);
+    l->addWidget(testoUnaRiga(q(titoloArrivoBreve(a)), "Medium", 13.5, tintaInchiostro, Qt::ElideMiddle), 1, Qt::AlignVCenter);
     l->addSpacing(8);
     const bool eseguibile = a.inQuarantena && ancoraEseguibili.contains(*a.inQuarantena);
     l->addWidget(testo(q(statoArrivoBreve(a, eseguibile)), "Medium", 12, tintaGrigio), 0, Qt::AlignVCenter);
@@ -100,21 +106,23 @@ QWidget* rigaBreve(const EsitoArrivo& a, const std::set<std::string>& ancoraEseg
 
 QWidget* sezioneArrivi(const std::vector<EsitoArrivo>& arrivi, const std::vector<EsitoArrivo>& daGuardare,
                        const DomandaConferma& domanda, const AzioniArrivi& azioni,
-                       const std::set<std::string>& ancoraEseguibili) {
+                       const std::set<std::string>& ancoraEseguibili, const std::set<std::string>& spariti) {
     if (arrivi.empty()) return nullptr;
     const ArriviDellaPagina p = arriviDellaPagina(arrivi, daGuardare);
     auto* w = new QWidget;
     w->setObjectName("arrivi");
     auto* c = colonna(w, 0);
-    c->addWidget(testo(q(titoloArrivi(!p.daGuardare.empty())), "Bold", 17, tintaInchiostro));
+    c->addWidget(testo(q(titoloArrivi(!p.daGuardare.empty(), pericolosiLasciati(arrivi))), "Bold", 17, tintaInchiostro));
     c->addSpacing(4);
     c->addWidget(testo(q(introArrivi()), "Medium", 12.5, tintaGrigio, true));
     c->addSpacing(8);
     std::vector<std::string> percorsi;
     for (const EsitoArrivo& a : p.daGuardare) percorsi.push_back(a.percorso);
     const std::vector<std::string> oggetti = nomiDeiFile(percorsi);
-    for (std::size_t i = 0; i < p.daGuardare.size(); ++i)
-        c->addWidget(rigaPiena(p.daGuardare[i], nomeQt(oggetti[i]), domanda, azioni));
+    for (std::size_t i = 0; i < p.daGuardare.size(); ++i) {
+        const EsitoArrivo& a = p.daGuardare[i];
+        c->addWidget(rigaPiena(a, nomeQt(oggetti[i]), domanda, azioni, spariti.contains(a.id())));
+    }
     for (const EsitoArrivo& a : p.altri) c->addWidget(rigaBreve(a, ancoraEseguibili));
     return bloccoSpazio(w);
 }

@@ -24,8 +24,9 @@ struct AzioniArrivi {
 
 // Nothing (a null widget) when there are no arrivals at all. `ancoraEseguibili`:
 // the quarantine's entries that kept a permission to run (`ancoraEseguibili`).
+// `spariti`: full rows whose file went meanwhile; each says so, with «Chiudi» alone.
 QWidget* sezioneArrivi(const std::vector<EsitoArrivo>& arrivi, const std::vector<EsitoArrivo>& daGuardare,
                        const DomandaConferma& domanda, const AzioniArrivi& azioni,
-                       const std::set<std::string>& ancoraEseguibili = {});
+                       const std::set<std::string>& ancoraEseguibili = {}, const std::set<std::string>& spariti = {});
 
 }  // namespace velto

@@ -230,7 +230,7 @@ QWidget* VistaAntivirus::costruisciDestra(const std::string& nome) {
     auto* l = colonna(w, 14);
     if (nome == "scelta") {
         Sentinella& sw = sentinella_.motore();
-        const auto daGuardare = sw.daGuardare();
+        const auto daGuardare = sw.daGuardare(arrivo_.chiesto());
         AzioniArrivi az;
         az.chiedi = [this](const std::string& id) { arrivo_.chiedi(id); aggiorna(); };
         az.annulla = [this] { arrivo_.annulla(); aggiorna(); };
@@ -253,7 +253,8 @@ QWidget* VistaAntivirus::costruisciDestra(const std::string& nome) {
         };
         az.lascia = [this](const std::string& id) { sentinella_.motore().lascia(id); };
         QWidget* arrivi =
-            sezioneArrivi(sw.arrivi(), daGuardare, arrivo_, az, ancoraEseguibili(m.quarantena().inQuarantena()));
+            sezioneArrivi(sw.arrivi(), daGuardare, arrivo_, az, ancoraEseguibili(m.quarantena().inQuarantena()),
+                          arriviSpariti(daGuardare));
         if (arrivi && !daGuardare.empty()) l->addWidget(arrivi);
         auto* intro = new QWidget;
         auto* li = colonna(intro, 6);

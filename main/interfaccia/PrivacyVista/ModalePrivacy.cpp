@@ -129,7 +129,9 @@ QWidget* ModalePrivacy::gruppo(const PannelloPrivacy::Gruppo& g) {
         auto* avviso = new QWidget;
         auto* la = linea(avviso, 10);
         la->setContentsMargins(30, 2, 0, 0);
-        la->addWidget(testoPagina(q(nome + " è aperto: chiudilo per sceglierlo (i suoi file sono in uso)."),
+        const bool messaDaParte =
+            std::any_of(voci.begin(), voci.end(), [&](const VocePrivacy& v) { return p_.sospese().count(v.id()); });
+        la->addWidget(testoPagina(q(nome + (messaDaParte ? apertoSceltaMessaDaParte : apertoChiudiloPerSceglierlo)),
                                   QStringLiteral("Medium"), 11.5, t.grigio, false));
         auto* chiudi = new TastoDiscreto(q("Chiudi " + nome + " ›"));
         chiudi->setObjectName(chiudi->text());

@@ -64,10 +64,13 @@ void PannelloPrivacy::leggi(std::function<void()> poi) {
         [this](std::vector<VocePrivacy> voci) {
             imposta(voci_, std::move(voci));
             imposta(letti_, true);
-            std::set<std::string> restano;
-            for (const VocePrivacy& v : voci_)
+            std::set<std::string> restano, sospese;
+            for (const VocePrivacy& v : voci_) {
                 if (scelte_.count(v.id())) restano.insert(v.id());
+                if (sospese_.count(v.id())) sospese.insert(v.id());
+            }
             imposta(scelte_, std::move(restano));
+            imposta(sospese_, std::move(sospese));
             aggiornaAperti();
         },
         false, std::move(poi));
@@ -78,10 +81,13 @@ void PannelloPrivacy::aggiornaAperti() {
     for (const Privacy::Browser& b : Privacy::browser())
         if (servizi_.aperto && servizi_.aperto(b.bundle)) ora.insert(b.bundle);
     imposta(aperti_, std::move(ora));
-    std::set<std::string> restano;
-    for (const std::string& id : scelte_)
-        if (puoScegliere(id)) restano.insert(id);
+    // A tick whose browser opened waits aside, and comes back once it closes:
+    // the person's choice is neither removed nor lost without a word.
+    std::set<std::string> restano, sospese;
+    for (const std::string& id : scelte_) (puoScegliere(id) ? restano : sospese).insert(id);
+    for (const std::string& id : sospese_) (puoScegliere(id) ? restano : sospese).insert(id);
     imposta(scelte_, std::move(restano));
+    imposta(sospese_, std::move(sospese));
 }
 
 void PannelloPrivacy::continua() {
@@ -97,6 +103,7 @@ void PannelloPrivacy::togli() {
         servizi_.minimoSecondi, [pulisci, scelte = vociScelte()] { return pulisci(scelte); },
         [this](Privacy::Esito e) {
             esito_ = std::move(e);
+            // The traces that went are no longer to choose; a tick set aside was not removed and still waits.
             imposta(scelte_, {});
         },
         [this] { leggi(); });

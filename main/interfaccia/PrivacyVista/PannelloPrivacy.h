@@ -38,6 +38,8 @@ public:
     bool letti() const { return letti_; }
     const std::set<std::string>& aperti() const { return aperti_; }
     const std::set<std::string>& scelte() const { return scelte_; }
+    // Ticks set aside because their browser opened: they come back when it closes.
+    const std::set<std::string>& sospese() const { return sospese_; }
     const std::set<std::string>& tendine() const { return tendine_; }
     const std::optional<Privacy::Esito>& esito() const { return esito_; }
 
@@ -66,6 +68,7 @@ private:
     // By trace (`VocePrivacy::id`): kept while the page is left and built
     // again, dropped for a trace a new reading no longer finds.
     std::set<std::string> scelte_;
+    std::set<std::string> sospese_;
     std::set<std::string> tendine_;
     std::optional<Privacy::Esito> esito_;
     // No launch and quit notices of other apps reach us here: while the page is

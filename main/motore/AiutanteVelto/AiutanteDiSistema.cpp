@@ -85,7 +85,10 @@ void AiutanteDiSistema::aggiornaStato(std::function<void()> poi) {
 
 void AiutanteDiSistema::assicura(std::function<void(bool)> risposta) {
     aggiornaStato([this, risposta = std::move(risposta)]() mutable {
-        if (stato_ == Stato::approvato || stato_ == Stato::soloInApplicazioni || finestre_ <= 0) {
+        // Once a card said no program here can ask the password, asking again
+        // would fail the same way: no card, until the person retries from the settings.
+        if (stato_ == Stato::approvato || stato_ == Stato::soloInApplicazioni || finestre_ <= 0 ||
+            (nessunoPuoChiedere() && !richiestaAperta_)) {
             if (risposta) risposta(stato_ == Stato::approvato);
             return;
         }
@@ -182,7 +185,11 @@ void AiutanteDiSistema::alterna() {
             case Stato::daApprovare:
                 inSfondo([] { servizioAiutante().apriImpostazioni(); }, [this] { aggiornaStato(); });
                 break;
-            case Stato::spento: assicura(nullptr); break;
+            case Stato::spento:
+                // The settings are where the person retries once the desktop can ask the password.
+                ricordaMotivo(std::nullopt);
+                assicura(nullptr);
+                break;
             case Stato::approvato:
                 inSfondo([] { servizioAiutante().deregistra(); }, [this] {
                     if (registro_) registro_(aiutanteToltoDaImpostazioni);

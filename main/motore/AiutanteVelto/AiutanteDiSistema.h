@@ -58,6 +58,8 @@ public:
     void impostaSfondo(std::function<void(std::function<void()>)> sfondo) { sfondo_ = std::move(sfondo); }
     // Answers true when the helper is approved at the end; may show the card
     // and wait for the user. Concurrent callers share one request and its answer.
+    // After a try failed because nobody could ask the password, it answers
+    // false with no card until the settings' action asks again.
     void assicura(std::function<void(bool)> risposta);
     // The card's answer: true for "Approva l'aiutante", false for "Non ora".
     void scegli(bool risposta);

@@ -384,6 +384,23 @@ private:
         else if (tolte > 1) e_.fatte.push_back(prefissoPreferiti + ("tolte " + std::to_string(tolte)) + " icone");
     }
 
+    // Every line of the outcome opens with the app's name and " · " or ": ".
+    bool toltoQualcosaDi(const std::string& nome) const {
+        const std::string n = nomeSenzaEquivoci(nome);
+        return std::any_of(e_.fatte.begin(), e_.fatte.end(), [&](const std::string& f) {
+            return f.starts_with(n + " · ") || f.starts_with(n + ": ");
+        });
+    }
+
+    // Nothing left its place: no figure of what was freed, no word of where it went.
+    void scriviRegistroDiNiente(const std::vector<std::string>& nomi) const {
+        std::string titolo = registroNienteDisinstallato;
+        for (std::size_t i = 0; i < nomi.size(); ++i) titolo += (i ? ", " : "") + nomeSenzaEquivoci(nomi[i]);
+        std::vector<std::string> righe{registroNienteTolto};
+        for (const auto& s : e_.saltate) righe.push_back("SALTATA: " + s);
+        c_.registra(titolo, righe);
+    }
+
     void scriviRegistro() const {
         std::vector<std::string> nomi;
         auto aggiungi = [&](const std::string& n) {
@@ -391,6 +408,11 @@ private:
         };
         for (const auto& a : app_) aggiungi(a.nome);
         for (const auto& el : elementi_) aggiungi(el.app);
+        if (e_.fatte.empty()) return scriviRegistroDiNiente(nomi);
+        // The title names only the apps of which something left; the others are in the skipped lines.
+        std::vector<std::string> toccate = nomi;
+        std::erase_if(toccate, [&](const std::string& n) { return !toltoQualcosaDi(n); });
+        if (!toccate.empty()) nomi = std::move(toccate);
         std::string titolo = "Disinstallate: ";
         for (std::size_t i = 0; i < nomi.size(); ++i) titolo += (i ? ", " : "") + nomeSenzaEquivoci(nomi[i]);
         const std::int64_t guadagno = std::max<std::int64_t>(0, e_.dopo - e_.prima);

@@ -36,6 +36,8 @@ inline constexpr const char* prefissoPreferiti = "App preferite: ";
 inline constexpr const char* registroCancellatoPerSempre = " Cancellato per sempre, non nel Cestino.";
 inline constexpr const char* registroIlRestoPerSempre = " Il resto è cancellato per sempre.";
 inline constexpr const char* registroNelCestino = "Nel Cestino: ";
+inline constexpr const char* registroNienteDisinstallato = "Niente disinstallato: ";
+inline constexpr const char* registroNienteTolto = "Nessuna delle parti scelte è andata via.";
 
 // A partition of an app's leftovers that keeps their order.
 struct TipiResti {

@@ -10,12 +10,14 @@ namespace velto {
 
 namespace {
 
-std::string messaggioEspulsione(EsitoEspulsione e) {
+std::string messaggioEspulsione(EsitoEspulsione e, const DiscoEsterno& d) {
     switch (e) {
         case EsitoEspulsione::fatta: return "";
         case EsitoEspulsione::occupato: return discoInUso;
         case EsitoEspulsione::giaSmontato: return discoGiaSmontato;
         case EsitoEspulsione::nonPermesso: return espulsioneNonPermessa;
+        case EsitoEspulsione::ancoraMontato: return discoAncoraMontato;
+        case EsitoEspulsione::nonSpento: return d.immagine ? immagineNonStaccata : discoNonSpento;
         case EsitoEspulsione::altro: break;
     }
     return discoNonEspulso;
@@ -40,7 +42,7 @@ void Espulsione::espelli(const DiscoEsterno& d) {
         });
         std::optional<std::string> messaggio;
         if (!ancora) messaggio = discoNonTrovato;
-        else if (const auto esito = espelliDisco(d); esito != EsitoEspulsione::fatta) messaggio = messaggioEspulsione(esito);
+        else if (const auto esito = espelliDisco(d); esito != EsitoEspulsione::fatta) messaggio = messaggioEspulsione(esito, d);
         eseguiSulPrincipale([this, vivo, messaggio, d] {
             if (vivo.lock()) fine(messaggio, d);
         });

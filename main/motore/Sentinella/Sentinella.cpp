@@ -200,13 +200,11 @@ void Sentinella::cambiaAvvioAllAccesso() {
     aggiornaAccesso();
 }
 
-std::vector<EsitoArrivo> Sentinella::daGuardare() const {
+std::vector<EsitoArrivo> Sentinella::daGuardare(const std::optional<std::string>& chiesto) const {
     std::vector<EsitoArrivo> fuori;
     for (const auto& e : arrivi_) {
-        std::error_code errore;
         if (gradoDelLivello(e.livello) >= gradoDelLivello(EsitoArrivo::Livello::sospetto) && !e.inQuarantena &&
-            !e.lasciato.value_or(false) && fs::symlink_status(e.percorso, errore).type() != fs::file_type::not_found &&
-            !errore) {
+            !e.lasciato.value_or(false) && (fileDellArrivoPresente(e) || e.id() == chiesto)) {
             fuori.push_back(e);
         }
     }

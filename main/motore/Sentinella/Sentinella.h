@@ -75,7 +75,10 @@ public:
     void cambiaAvvioAllAccesso();
     void aggiornaAccesso();
 
-    std::vector<EsitoArrivo> daGuardare() const;
+    // The arrivals that need the user: suspicious or dangerous, neither moved
+    // nor let be, their file still there. `chiesto`, the arrival whose move is
+    // being asked about, stays even once its file is gone, so its card can say so.
+    std::vector<EsitoArrivo> daGuardare(const std::optional<std::string>& chiesto = std::nullopt) const;
     // The user lets the arrival be: it leaves what needs looking at, and the history is saved.
     void lascia(const std::string& idArrivo);
     static std::vector<EsitoArrivo> caricaArrivi();

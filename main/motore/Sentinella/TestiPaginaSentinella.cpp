@@ -1,9 +1,12 @@
 #include "motore/Sentinella/TestiPaginaSentinella.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <set>
 
 #include "motore/Antivirus/NomiDeiLuoghi.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
+#include "motore/Antivirus/TestoPercorsi.h"
 #include "piattaforma/Testo.h"
 
 namespace velto {
@@ -49,8 +52,39 @@ std::string introArrivi() {
            ", Scrivania, app nuove, servizi all'avvio, estensioni, immagini disco.";
 }
 
-std::string titoloArrivi(bool qualcunoDaGuardare) {
-    return qualcunoDaGuardare ? "Arrivati e da guardare" : "Ultimi arrivi, tutti a posto";
+std::string titoloArrivi(bool qualcunoDaGuardare, int pericolosiLasciati) {
+    if (qualcunoDaGuardare) return "Arrivati e da guardare";
+    if (pericolosiLasciati == 1) return "Ultimi arrivi: un file pericoloso che hai lasciato è ancora lì";
+    if (pericolosiLasciati > 1)
+        return "Ultimi arrivi: " + std::to_string(pericolosiLasciati) + " file pericolosi che hai lasciato sono ancora lì";
+    return "Ultimi arrivi, tutti a posto";
+}
+
+bool fileDellArrivoPresente(const EsitoArrivo& a) {
+    std::error_code errore;
+    return std::filesystem::symlink_status(a.percorso, errore).type() != std::filesystem::file_type::not_found && !errore;
+}
+
+std::set<std::string> arriviSpariti(const std::vector<EsitoArrivo>& daGuardare) {
+    std::set<std::string> r;
+    for (const EsitoArrivo& a : daGuardare)
+        if (!fileDellArrivoPresente(a)) r.insert(a.id());
+    return r;
+}
+
+int pericolosiLasciati(const std::vector<EsitoArrivo>& arrivi) {
+    std::set<std::string> id;
+    for (const EsitoArrivo& a : arrivi)
+        if (a.livello == EsitoArrivo::Livello::pericoloso && a.lasciato.value_or(false) && !a.inQuarantena &&
+            fileDellArrivoPresente(a))
+            id.insert(a.id());
+    return static_cast<int>(id.size());
+}
+
+std::string titoloArrivoBreve(const EsitoArrivo& a) {
+    const std::string nome = nomeSenzaEquivoci(ultimoComponente(a.percorso));
+    if (nome.empty() || a.titolo.find(nome) != std::string::npos) return a.titolo;
+    return nome + " · " + a.titolo;
 }
 
 std::string lineaArrivo(const EsitoArrivo& a, const std::string& dataTesto) {

@@ -2,6 +2,7 @@
 // The words of the antivirus page that show the arrival watchdog: its card's
 // rows and caption, and the arrivals list, as plain functions of the state
 // they show.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,20 @@ struct ArriviDellaPagina {
 // arrivals that share no identifier with those, the first 4 when none needs
 // the user, else the first 3.
 ArriviDellaPagina arriviDellaPagina(const std::vector<EsitoArrivo>& arrivi, const std::vector<EsitoArrivo>& daGuardare);
-std::string titoloArrivi(bool qualcunoDaGuardare);
+// "Tutti a posto" only when nobody needs looking at and no dangerous file
+// the person let be is still where it arrived.
+std::string titoloArrivi(bool qualcunoDaGuardare, int pericolosiLasciati = 0);
+// The dangerous arrivals the person let be whose file is still there, one per identifier.
+int pericolosiLasciati(const std::vector<EsitoArrivo>& arrivi);
+// The arrival's file is still at its path (a link counts as itself).
+bool fileDellArrivoPresente(const EsitoArrivo& a);
+// The identifiers among the full rows whose file is gone (the one asked about stays a row once gone).
+std::set<std::string> arriviSpariti(const std::vector<EsitoArrivo>& daGuardare);
+// A short row's title: it names its file, through the one escaping, when the verdict's title does not.
+std::string titoloArrivoBreve(const EsitoArrivo& a);
+// The card of an arrival asked about whose file went meanwhile.
+inline constexpr const char* arrivoNonCePiu =
+    "Non c'è più: qualcuno l'ha spostato o cancellato, non c'è niente da mettere in quarantena.";
 // The line under a full row: path, the site when known, the date as written by the caller.
 std::string lineaArrivo(const EsitoArrivo& a, const std::string& dataTesto);
 // A short row's state; `ancoraEseguibile`: its item in the quarantine kept a

@@ -15,6 +15,7 @@
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Minuscolo.h"
 #include "piattaforma/Orologio.h"
+#include "piattaforma/ScrittureDiVelto.h"
 
 namespace velto {
 namespace {
@@ -316,6 +317,9 @@ void Vedetta::pronto(const std::string& candidato, Tipo tipo) {
     const auto aspetto = guardaVoce(candidato);
     if (!aspetto || (!aspetto->cartella && aspetto->byte == 0)) return;
     if (tipo == Tipo::avvio && voceCheSpegne(candidato)) return;
+    // Velto's own write (its login entry, an item the person switched back on):
+    // known by the bytes it wrote, so no alarm at Velto's own change.
+    if (ScrittureDiVelto::scrittoDaVelto(candidato)) return;
     if (tipo == Tipo::estensioni) estensioniNote_.insert(candidato);
     const auto f = firma(candidato);
     if (!f) return;

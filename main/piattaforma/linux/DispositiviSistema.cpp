@@ -182,7 +182,7 @@ EsitoEspulsione esitoDaErroreUdisks(const std::string& errore) {
     return EsitoEspulsione::altro;
 }
 
-EsitoEspulsione espelliVolume(const VolumeMontato& volume) {
+EsitoEspulsione espelliVolume(const VolumeMontato& volume, const fs::path& radiceSys) {
     const fs::path udisksctl = luoghi().diSistema("/usr/bin/udisksctl");
     const auto esegui = [&](std::vector<std::string> argomenti) {
         RichiestaProcesso richiesta;
@@ -192,13 +192,32 @@ EsitoEspulsione espelliVolume(const VolumeMontato& volume) {
         richiesta.massimoByte = limiteAttributoByte;
         return eseguiProcesso(richiesta);
     };
-    const EsitoProcesso smonta = esegui({"unmount", "--no-user-interaction", "-b", volume.dispositivo});
-    if (!smonta.avviato) return EsitoEspulsione::altro;
-    if (smonta.segnale || smonta.stato != 0) return esitoDaErroreUdisks(smonta.uscita);
-    // Once unmounted the eject counts as done, whatever powering off answers.
-    if (volume.immagine) esegui({"loop-delete", "--no-user-interaction", "-b", volume.disco});
-    else esegui({"power-off", "--no-user-interaction", "-b", volume.disco});
-    return EsitoEspulsione::fatta;
+    const auto riuscito = [](const EsitoProcesso& e) { return e.avviato && !e.segnale && e.stato == 0; };
+    // Every device of this disk that is mounted now, the chosen one first:
+    // a disk is unplugged whole, so one eject unmounts all its partitions.
+    const auto delDisco = [&] {
+        std::vector<std::string> r;
+        for (const VolumeMontato& v : volumiMontati(radiceSys))
+            if ((v.disco == volume.disco || v.dispositivo == volume.dispositivo) &&
+                std::find(r.begin(), r.end(), v.dispositivo) == r.end())
+                r.push_back(v.dispositivo);
+        return r;
+    };
+    std::vector<std::string> dispositivi{volume.dispositivo};
+    for (std::string& d : delDisco())
+        if (d != volume.dispositivo) dispositivi.push_back(std::move(d));
+    for (const std::string& d : dispositivi) {
+        const EsitoProcesso smonta = esegui({"unmount", "--no-user-interaction", "-b", d});
+        if (!smonta.avviato) return EsitoEspulsione::altro;
+        if (riuscito(smonta)) continue;
+        // A partition found unmounted meanwhile is no failure: the read-back below decides.
+        if (const EsitoEspulsione e = esitoDaErroreUdisks(smonta.uscita); e != EsitoEspulsione::giaSmontato) return e;
+    }
+    // What the kernel lists afterwards decides, not what udisksctl answered.
+    if (!delDisco().empty()) return EsitoEspulsione::ancoraMontato;
+    const EsitoProcesso spegni = volume.immagine ? esegui({"loop-delete", "--no-user-interaction", "-b", volume.disco})
+                                                 : esegui({"power-off", "--no-user-interaction", "-b", volume.disco});
+    return riuscito(spegni) ? EsitoEspulsione::fatta : EsitoEspulsione::nonSpento;
 }
 
 }  // namespace velto

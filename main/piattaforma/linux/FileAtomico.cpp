@@ -9,12 +9,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "piattaforma/ScrittureDiVelto.h"
+
 namespace velto {
 
 namespace {
 
 bool scrivi(const std::filesystem::path& file, std::initializer_list<std::string_view> pezzi,
            std::optional<mode_t> modo) {
+    // Remembered before the file changes, so the watchdog never sees Velto's
+    // own start-up entry before it knows it as Velto's.
+    if (ScrittureDiVelto::voceDiAvvio(file)) {
+        std::string intero;
+        for (const std::string_view p : pezzi) intero.append(p);
+        ScrittureDiVelto::ricorda(file, intero);
+    }
     std::string modello = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
     const int fd = mkostemp(modello.data(), O_CLOEXEC);
     if (fd < 0) return false;

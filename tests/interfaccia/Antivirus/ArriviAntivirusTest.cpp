@@ -91,6 +91,7 @@ TEST(RigheStrette, ArriviEQuarantenaNonTaglianoTastiNeNomi) {
     for (const Caso& c : {
              Caso{"arrival with its three buttons", sezioneArrivi({servizio}, {servizio}, nessuna, {})},
              Caso{"arrival asking to move", sezioneArrivi({servizio}, {servizio}, chiesta, {})},
+             Caso{"arrival gone while asked about", sezioneArrivi({servizio}, {servizio}, chiesta, {}, {}, {servizio.id()})},
              Caso{"arrival in the quarantine, still able to run",
                   sezioneArrivi({inQuarantena}, {}, nessuna, {}, {q.id})},
              Caso{"quarantine row", elencoQuarantena({q}, DomandaConferma{}, {})},

@@ -32,6 +32,7 @@
 #include "interfaccia/Puntini/Pallino.h"
 #include "interfaccia/Sentinella/SentinellaOsservata.h"
 #include "interfaccia/PagineAPassi/PezziSpazio.h"
+#include "motore/Sentinella/TestiPaginaSentinella.h"
 #include "supporto/Fixture.h"
 
 namespace fs = std::filesystem;
@@ -444,6 +445,43 @@ TEST_F(PaginaAntivirusProva, GliArriviEIlLoroSpostamento) {
     EXPECT_TRUE(mostra(*riga("arrivi"), "Ultimi arrivi, tutti a posto"));
     EXPECT_TRUE(mostra(*riga("arrivi"), "in quarantena"));
     EXPECT_TRUE(mostra(*riga("arrivi"), "lasciato"));
+}
+
+// An arrival whose file went while its move was asked about says so and
+// closes at the person's word; a dangerous file the person let be keeps the
+// headline from saying all is well, and the short row names the file.
+TEST_F(PaginaAntivirusProva, UnArrivoSparitoLoDiceEUnPericolosoLasciatoNonETuttoAPosto) {
+    using Lv = EsitoArrivo::Livello;
+    using T = EsitoArrivo::Tipo;
+    const fs::path scaricati = luoghi_.casa() / "Downloads";
+    scriviFile(scaricati / "eicar.com", "x");
+    scriviFile(scaricati / "sparira.sh", "x");
+    EsitoArrivo eicar = arrivo(scaricati / "eicar.com", Lv::pericoloso, T::file, 1);
+    eicar.titolo = "File di prova EICAR (innocuo)";
+    const EsitoArrivo sparito = arrivo(scaricati / "sparira.sh", Lv::sospetto, T::copione, 2);
+    conArrivi({eicar, sparito});
+
+    premi(riga(sparito.id()), "Metti in quarantena");
+    fs::remove(scaricati / "sparira.sh");
+    premi(riga(sparito.id()), "Sì, sposta");
+    ASSERT_TRUE(aspettaFinche([&] {
+        const QWidget* r = riga(sparito.id());
+        return r && !vista().domandaArrivo().lavora() && mostra(*r, arrivoNonCePiu) &&
+               r->findChild<QAbstractButton*>("Chiudi");
+    }));
+    EXPECT_EQ(riga(sparito.id())->findChild<QAbstractButton*>("Sì, sposta"), nullptr);
+    EXPECT_EQ(riga(sparito.id())->findChild<QAbstractButton*>("Metti in quarantena"), nullptr);
+    premi(riga(sparito.id()), "Chiudi");
+    EXPECT_TRUE(aspettaFinche([&] { return !vista().domandaArrivo().chiesto(); }));
+    EXPECT_TRUE(aspettaFinche([&] { return riga(sparito.id()) && !riga(sparito.id())->findChild<QAbstractButton*>("Chiudi"); }));
+    EXPECT_TRUE(ElementoQuarantena::tutti().empty());
+
+    premi(riga(eicar.id()), "Lascia");
+    EXPECT_TRUE(aspettaFinche([&] {
+        return riga("arrivi") && mostra(*riga("arrivi"), "Ultimi arrivi: un file pericoloso che hai lasciato è ancora lì");
+    }));
+    EXPECT_FALSE(mostra(*riga("arrivi"), "Ultimi arrivi, tutti a posto"));
+    EXPECT_TRUE(mostra(*riga("arrivi"), "eicar.com · File di prova EICAR (innocuo)"));
 }
 
 TEST_F(PaginaAntivirusProva, IlMotivoDiUnoSpostamentoFallitoArrivaAllaPaginaRifatta) {

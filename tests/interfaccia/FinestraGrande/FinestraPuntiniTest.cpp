@@ -349,10 +349,16 @@ TEST_F(Prova, SchedaAiutanteSenzaChiChiedeLaPassword) {
     scheda.tasto(QStringLiteral("Annulla"))->click();
     pianificatore.passa();
     EXPECT_EQ(*risposte, std::vector<bool>{false});
+    // The card said asking again would not help: the next feature is answered without it.
+    risposte = chiediAiutante();
+    EXPECT_EQ(*risposte, std::vector<bool>{false});
+    EXPECT_EQ(a.fase(), std::nullopt);
+    EXPECT_EQ(scheda.titolo(), nullptr);
 
-    // The system's own words are shown as every outside text is, and a
-    // refused password may be asked for again.
+    // The settings ask again. The system's own words are shown as every
+    // outside text is, and a refused password may be asked for again.
     servizio.errore = std::string("password non data\u202e");
+    AiutanteDiSistema::condiviso().alterna();
     risposte = chiediAiutante();
     scheda.tasto(QStringLiteral("Approva l'aiutante"))->click();
     EXPECT_NE(scheda.tasto(QStringLiteral("Richiedi la password")), nullptr);

@@ -83,6 +83,18 @@ TEST(PaginaPrivacy, TracceVereChromeApertoEPuliziaRegistrata) {
     p.invertiGruppo("Firefox");
     p.invertiScelta("Chrome|cookie");
     p.invertiScelta("Chromium|cronologia");
+    // Chrome opens again while the page is up: its tick waits aside, said so, and comes back when it closes.
+    browser.apri();
+    p.aggiornaAperti();
+    EXPECT_EQ(p.vociScelte().size(), 3u);
+    EXPECT_EQ(p.sospese(), std::set<std::string>{"Chrome|cookie"});
+    EXPECT_TRUE(prova::aspettaFinche([&] {
+        return haTesto(pagina, QStringLiteral("Chrome è aperto: ho messo da parte la tua scelta, torna quando lo chiudi "
+                                              "(i suoi file sono in uso)."));
+    }));
+    browser.chiudi();
+    p.aggiornaAperti();
+    EXPECT_TRUE(p.sospese().empty());
     std::int64_t scelti = 0;
     for (const auto& v : p.vociScelte()) scelti += v.byte;
     ASSERT_EQ(p.vociScelte().size(), 4u);

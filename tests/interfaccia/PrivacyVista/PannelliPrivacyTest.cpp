@@ -68,7 +68,7 @@ TEST_F(Privacy_, ApreLeggeERaggruppaIlBrowserApertoNonSiSceglie) {
     EXPECT_TRUE(p_.scelte().empty());
     EXPECT_TRUE(p_.puoScegliere("Recenti del desktop|recenti"));
 
-    // Chrome quits, is chosen, starts again: its choices go at once.
+    // Chrome quits, is chosen, starts again: its choices step aside at once, and come back when it quits.
     s_.accesi.clear();
     p_.aggiornaAperti();
     p_.invertiGruppo("Chrome");
@@ -80,6 +80,21 @@ TEST_F(Privacy_, ApreLeggeERaggruppaIlBrowserApertoNonSiSceglie) {
     s_.accesi = {"com.google.Chrome"};
     p_.aggiornaAperti();
     EXPECT_EQ(p_.scelte(), std::set<std::string>{"Safari|cronologia"});
+    EXPECT_EQ(p_.sospese(), (std::set<std::string>{"Chrome|cookie", "Chrome|datiSiti"}));
+    p_.invertiGruppo("Chrome");
+    EXPECT_EQ(p_.sospese().size(), 2u) << "the locked group's dot changes nothing";
+    // A cleaning of the rest leaves them waiting: they were not removed.
+    p_.continua();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p_.passo() == Passo::conferma; }));
+    p_.togli();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p_.passo() == Passo::fatta; }));
+    ASSERT_EQ(s_.pulizie.size(), 1u);
+    EXPECT_EQ(s_.pulizie[0].size(), 1u);
+    EXPECT_EQ(p_.sospese().size(), 2u);
+    s_.accesi.clear();
+    p_.aggiornaAperti();
+    EXPECT_EQ(p_.scelte(), (std::set<std::string>{"Chrome|cookie", "Chrome|datiSiti"}));
+    EXPECT_TRUE(p_.sospese().empty());
 }
 
 TEST_F(Privacy_, ContinuaRileggeEToglieSoloCheCeAncora) {

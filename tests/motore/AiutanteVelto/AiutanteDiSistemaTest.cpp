@@ -192,6 +192,32 @@ TEST_F(Approvazione, IlMotivoDiUnaAccensioneMancataResta) {
     EXPECT_EQ(*esito, std::optional(true));
 }
 
+// After the card said asking again would not help, the next feature that
+// needs the helper gets its answer with no card; the settings' action asks again.
+TEST_F(Approvazione, NessunoPuoChiedereNonRimostraLaScheda) {
+    a_.finestraAperta();
+    servizio_->erroreRegistra = "nessun programma di questo desktop può chiedere la password di amministratore";
+    servizio_->registrandoApprova = true;
+    auto primo = chiedi();
+    a_.scegli(true);
+    ASSERT_TRUE(a_.nessunoPuoChiedere());
+    a_.annulla();
+    pianificatore_->scorri(1s);
+    EXPECT_EQ(*primo, std::optional(false));
+    EXPECT_EQ(a_.fase(), std::nullopt);
+
+    auto secondo = chiedi();
+    EXPECT_EQ(*secondo, std::optional(false)) << "answered at once";
+    EXPECT_EQ(a_.fase(), std::nullopt) << "no card";
+    EXPECT_TRUE(a_.nessunoPuoChiedere()) << "the callers still say why";
+    EXPECT_EQ(servizio_->registrazioni.load(), 1);
+
+    servizio_->erroreRegistra = std::nullopt;
+    a_.alterna();
+    EXPECT_EQ(a_.fase(), Fase::spiega) << "asked again from the settings";
+    EXPECT_FALSE(a_.nessunoPuoChiedere());
+}
+
 TEST_F(Approvazione, AnnullaFinisceAlProssimoControllo) {
     a_.finestraAperta();
     auto esito = chiedi();

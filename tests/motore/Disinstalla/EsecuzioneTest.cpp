@@ -390,6 +390,24 @@ TEST_F(EsecuzioneDisinstalla, AptCheTogliereAltroEFlatpakMancanteNonTolgonoNulla
                              "Pittore · l'app: non la tolgo, apt toglierebbe anche pittore-plugin, tavolozza",
                              "Foto · l'app: flatpak non c'è"}));
     EXPECT_TRUE(dock.empty());
+    // The log tells what happened: no title of removed apps, no word of where they went.
+    const std::string registro = leggiFile(l.luoghi().registroPulizie());
+    EXPECT_NE(registro.find(" · Niente disinstallato: Pittore, Foto\n"), std::string::npos) << registro;
+    EXPECT_NE(registro.find("- Nessuna delle parti scelte è andata via.\n"
+                            "- SALTATA: Pittore · l'app: non la tolgo, apt toglierebbe anche pittore-plugin, tavolozza\n"),
+              std::string::npos) << registro;
+    for (const char* falso : {"Disinstallate", "per sempre", "Spazio libero"})
+        EXPECT_EQ(registro.find(falso), std::string::npos) << falso;
+
+    // One app goes, one stays: the title names only the one that went.
+    fs::remove(l.luoghi().registroPulizie());
+    const fs::path programma = l.casa() / "Note.AppImage";
+    scriviFile(programma, "elf");
+    esegui({}, {appDesktop("Note", TipoApp::appImage, "note", programma),
+                appDesktop("Foto", TipoApp::flatpakSistema, "org.esempio.Foto", l.radice() / "var/x")});
+    const std::string misto = leggiFile(l.luoghi().registroPulizie());
+    EXPECT_NE(misto.find(" · Disinstallate: Note\n"), std::string::npos) << misto;
+    EXPECT_NE(misto.find("- SALTATA: Foto · l'app: flatpak non c'è"), std::string::npos) << misto;
 }
 
 TEST(ControlliEsecuzione, NomiDiPacchettiEFlatpakESimulazioneDiApt) {

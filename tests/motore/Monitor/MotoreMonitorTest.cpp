@@ -336,6 +336,8 @@ TEST_F(MonitorDiProva, EspulsioneUnaAllaVoltaConIlSuoMessaggio) {
         {EsitoEspulsione::occupato, false, "Il disco è in uso: chiudi i file e le app che lo usano, poi riprova"},
         {EsitoEspulsione::giaSmontato, false, "Il disco era già smontato"},
         {EsitoEspulsione::nonPermesso, false, "Il sistema non lascia espellere questo disco"},
+        {EsitoEspulsione::ancoraMontato, false, "Una parte del disco è ancora montata: non staccarlo, riprova tra un attimo"},
+        {EsitoEspulsione::nonSpento, false, "Il disco è smontato ma non si è spento: riprova prima di staccarlo"},
         {EsitoEspulsione::altro, false, "Non si è espulso: riprova tra un attimo"},
         {EsitoEspulsione::fatta, true, "Non trovo più il disco"},
     };

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "motore/Formato/Lingua.h"
+#include "supporto/Fixture.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 namespace {
@@ -76,6 +78,41 @@ TEST_F(TestiPaginaSentinella, GliArriviDellaPagina) {
     const auto prima = arrivi;
     EXPECT_FALSE(lasciaArrivo(arrivi, "/nessuno|1"));
     EXPECT_EQ(arrivi, prima);
+}
+
+// A dangerous file the person let be and that still lies where it arrived
+// keeps the headline from saying all is well; one moved, gone, or only
+// suspicious does not.
+TEST_F(TestiPaginaSentinella, IlTitoloNonDiceTuttoAPostoConUnPericolosoLasciato) {
+    using L = EsitoArrivo::Livello;
+    prova::CartellaTemporanea d;
+    for (const char* n : {"eicar.com", "strano.sh", "spostato.sh", "altro.exe"}) prova::scriviFile(d / n, "x");
+    auto lasciato = [&](const char* nome, L l, int secondi) {
+        EsitoArrivo a = arrivo((d / nome).string(), secondi, l);
+        a.lasciato = true;
+        return a;
+    };
+    std::vector<EsitoArrivo> arrivi{lasciato("eicar.com", L::pericoloso, 1), lasciato("eicar.com", L::pericoloso, 1),
+                                    lasciato("strano.sh", L::sospetto, 2), lasciato("spostato.sh", L::pericoloso, 3),
+                                    lasciato("cancellato.exe", L::pericoloso, 4), arrivo((d / "altro.exe").string(), 5, L::pericoloso)};
+    arrivi[3].inQuarantena = "id";
+    EXPECT_EQ(pericolosiLasciati(arrivi), 1) << "two records of one arrival are one";
+    EXPECT_EQ(titoloArrivi(false, 1), "Ultimi arrivi: un file pericoloso che hai lasciato è ancora lì");
+    prova::scriviFile(d / "cancellato.exe", "x");
+    EXPECT_EQ(pericolosiLasciati(arrivi), 2);
+    EXPECT_EQ(titoloArrivi(false, 2), "Ultimi arrivi: 2 file pericolosi che hai lasciato sono ancora lì");
+    EXPECT_EQ(titoloArrivi(true, 2), "Arrivati e da guardare");
+    EXPECT_EQ(titoloArrivi(false, 0), "Ultimi arrivi, tutti a posto");
+}
+
+TEST_F(TestiPaginaSentinella, LeRigheBreviNominanoIlLoroFile) {
+    EsitoArrivo a = arrivo("/home/u/Scaricati/eicar.com", 1);
+    a.titolo = "File di prova EICAR (innocuo)";
+    EXPECT_EQ(titoloArrivoBreve(a), "eicar.com · File di prova EICAR (innocuo)");
+    a.percorso = "/home/u/Scaricati/brutto\xff\u202Egpj.exe";
+    EXPECT_EQ(titoloArrivoBreve(a), "brutto\\xFF\\u{202E}gpj.exe · File di prova EICAR (innocuo)");
+    a.titolo = "Non controllato: " + nomeSenzaEquivoci("brutto\xff\u202Egpj.exe");
+    EXPECT_EQ(titoloArrivoBreve(a), a.titolo) << "a title that names the file already";
 }
 
 }  // namespace

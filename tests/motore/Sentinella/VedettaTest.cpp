@@ -14,10 +14,13 @@
 #include <tuple>
 
 #include "motore/Sentinella/Vedetta.h"
+#include "piattaforma/AvvioVelto.h"
 #include "piattaforma/CartelleXdg.h"
+#include "piattaforma/ElementiAccesso.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Orologio.h"
 #include "piattaforma/QuestoProcesso.h"
+#include "piattaforma/ScrittureDiVelto.h"
 #include "supporto/Fixture.h"
 #include "supporto/InFiglio.h"
 #include "supporto/PlistDiProva.h"
@@ -203,6 +206,26 @@ TEST_F(VedettaReale, LaVoceCheSpegneUnElementoDiLoginNonArriva) {
     ASSERT_TRUE(raccolta_.aspetta([&](const auto& l, const auto&) { return conta(l) >= 2; }));
     v->ferma();
     EXPECT_EQ(raccolta_.tutti(), (std::vector<std::string>{(avvio / "nuova.desktop").string(), scaricati("segnale.sh")}));
+}
+
+// What Velto writes at a start-up place (an item the person switched back on,
+// its own login entry) raises nothing; the same entry rewritten by another
+// program with bytes of its own arrives.
+TEST_F(VedettaReale, LeScrittureDiVeltoNonArrivanoQuelleAltruiSi) {
+    ScrittureDiVelto::dimenticaTutto();
+    const fs::path avvio = luoghi_.luoghi().avvioAutomatico();
+    scriviFile(avvio / "nota-veloce.desktop", "[Desktop Entry]\nHidden=true\nType=Application\nName=Nota veloce\nExec=/opt/nota\n");
+    auto v = avvia(false);
+    ASSERT_EQ(riaccendiVoceAccesso("nota-veloce.desktop"), std::nullopt);
+    ASSERT_TRUE(registraAvvioVelto());
+    // A later arrival: once it is in, the writes before it had their chance to arrive.
+    scriviFile(scaricati("segnale.sh"), "echo");
+    ASSERT_TRUE(raccolta_.aspetta([](const auto& l, const auto&) { return conta(l) >= 1; }));
+    scriviFile(voceAvvioVelto(), "[Desktop Entry]\nType=Application\nName=Velto\nExec=/home/u/.x/altro\n");
+    ASSERT_TRUE(raccolta_.aspetta([](const auto& l, const auto&) { return conta(l) >= 2; }));
+    v->ferma();
+    EXPECT_EQ(raccolta_.tutti(), (std::vector<std::string>{scaricati("segnale.sh"), voceAvvioVelto().string()}));
+    ScrittureDiVelto::dimenticaTutto();
 }
 
 TEST_F(VedettaReale, UnaRaffickaArrivaIntera_EUnFileUgualeNonTorna) {
