@@ -237,8 +237,9 @@ std::unique_ptr<MotoreAntivirus> MotoreAntivirus::crea(bool pulisci) {
 
 MotoreAntivirus::~MotoreAntivirus() = default;
 
-std::vector<RegolaTrovata> MotoreAntivirus::esaminaFile(const std::string& percorso, bool* interrotto) const {
-    return EsaminatoreAntivirus(*this).esaminaFile(percorso, interrotto);
+std::vector<RegolaTrovata> MotoreAntivirus::esaminaFile(const std::string& percorso, bool* interrotto,
+                                                        bool* nonLetto) const {
+    return EsaminatoreAntivirus(*this).esaminaFile(percorso, interrotto, nonLetto);
 }
 
 std::vector<RegolaTrovata> MotoreAntivirus::esaminaMemoria(const std::uint8_t* inizio, const std::uint8_t* fine) const {

@@ -31,10 +31,12 @@ public:
     MotoreAntivirus& operator=(const MotoreAntivirus&) = delete;
 
     // Rule files that do not begin like a program are not scanned. A scan that
-    // errs or times out gives what it matched so far, and says so in `interrotto`.
+    // errs or times out gives what it matched so far, and says so in `interrotto`;
+    // one the rules could not read at all says so in `nonLetto`.
     // Each call makes a scanner of its own: a worker reading many files keeps
     // one in an `EsaminatoreAntivirus`.
-    std::vector<RegolaTrovata> esaminaFile(const std::string& percorso, bool* interrotto = nullptr) const;
+    std::vector<RegolaTrovata> esaminaFile(const std::string& percorso, bool* interrotto = nullptr,
+                                           bool* nonLetto = nullptr) const;
     std::vector<RegolaTrovata> esaminaMemoria(const std::uint8_t* inizio, const std::uint8_t* fine) const;
 
     int numeroRegole() const { return numeroRegole_; }

@@ -45,6 +45,10 @@ std::string dettaglioArchiviIlleggibili(int illeggibili);
 // ---- Files read in part ----
 inline constexpr const char* titoloFileInParte = "File controllati solo in parte";
 std::string notaFileInParte(int secondi);
+inline constexpr const char* titoloFileNonLetti = "File che non ho potuto leggere";
+inline constexpr const char* notaFileNonLetti =
+    "Le regole non hanno potuto leggere questi file (manca il permesso o non si lasciano aprire): non sono stati "
+    "controllati.";
 
 // ---- Hashes asked on the network ----
 inline constexpr const char* titoloConfrontoConosciuti = "Confronto con i malware conosciuti";
