@@ -37,6 +37,11 @@ inline constexpr const char* notaDentroGliArchivi =
     "Zip, 7z, rar, tar e pacchetti in Download, negli allegati di Mail e sulla Scrivania, "
     "guardati dentro senza estrarli.";
 std::string valoreDentroGliArchivi(std::size_t conMalware, int aperti);
+// When the reading of archives could not be closed in its sandbox.
+inline constexpr const char* valoreArchiviNonAperti = "non aperti";
+inline constexpr const char* notaArchiviNonAperti =
+    "Non ho potuto chiudere la lettura degli archivi nella sua gabbia di sicurezza: per prudenza non li ho aperti, "
+    "quindi quello che c'è dentro non è stato controllato.";
 std::string dettaglioArchiviGuardati(int archivi, int voci);
 std::string dettaglioArchiviCifrati(const std::string& nomi);
 std::string dettaglioArchiviInParte(int parziali);
