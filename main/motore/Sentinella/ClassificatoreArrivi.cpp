@@ -308,6 +308,9 @@ EsitoArrivo verdettoFileSenzaRegole(const Arrivo& a, Tipo tipo) {
 EsitoArrivo nonGuardatoDalleRegole(EsitoArrivo e, Livello almenoA, std::string_view nota) {
     if (e.tipo == Tipo::estensione || e.livello == Livello::pericoloso) return e;
     if (e.spiegazione == notaNessunaRegola) e.spiegazione.clear();
+    // A name alone was the title of a clean verdict: a warning names what it is.
+    if (e.livello == Livello::pulito && gradoDelLivello(almenoA) >= gradoDelLivello(Livello::sospetto))
+        e.titolo = titoloNonControllato(fs::path(e.percorso).filename().string());
     e.livello = almeno(e.livello, almenoA);
     if (e.spiegazione.find(nota.substr(1)) != std::string::npos) return e;
     e.spiegazione += e.spiegazione.empty() ? nota.substr(1) : nota;

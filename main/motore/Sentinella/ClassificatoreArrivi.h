@@ -33,8 +33,9 @@ enum class LetturaRegole { intera, nonLetta, troppoGrande };
 
 // A verdict the rules did not weigh fully: raised to at least `almenoA`, its
 // "no rule matches" given way to `nota` (a sentence that starts with a blank),
-// which is said once. A browser extension is judged by the list alone, and a
-// danger found stays as it is.
+// which is said once; a clean verdict made a warning is titled "Non
+// controllato: <nome>". A browser extension is judged by the list alone, and
+// a danger found stays as it is.
 EsitoArrivo nonGuardatoDalleRegole(EsitoArrivo e, EsitoArrivo::Livello almenoA, std::string_view nota);
 
 // Never fails: every problem becomes a milder verdict, and never "pulito"

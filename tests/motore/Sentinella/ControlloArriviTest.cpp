@@ -198,6 +198,7 @@ TEST(ControlloArrivi, NienteLettoNonEMaiPulito) {
     const auto senza = controllaArrivi({(s / "eicar.com").string()}, senzaMotore).esiti;
     ASSERT_EQ(senza.size(), 1u);
     EXPECT_EQ(senza[0].livello, Livello::sospetto);
+    EXPECT_EQ(senza[0].titolo, "Non controllato: eicar.com");
     EXPECT_TRUE(contiene(senza[0].spiegazione, "mancano le sue regole")) << senza[0].spiegazione;
     EXPECT_FALSE(contiene(senza[0].spiegazione, notaNessunaRegola)) << senza[0].spiegazione;
 
