@@ -22,9 +22,11 @@ public:
     // Nothing when no rule set can be had (no rules bundle, the rule library
     // not loading or starting, no source that compiles). The set saved for
     // these very rule texts is read instead of compiled when there is one
-    // (a set of other texts, cut short or not a file is never used); a
-    // compiled set is saved for the next process. `pulisci` first deletes
-    // the sets saved for other files from the app's cache folder.
+    // (a set of other texts, cut short, not a file, or without every public
+    // rule of the bundle's files is never used, and the counts are the
+    // loaded set's own); a compiled set is saved for the next process.
+    // `pulisci` first deletes the sets saved for other files from the app's
+    // cache folder.
     static std::unique_ptr<MotoreAntivirus> crea(bool pulisci = false);
     ~MotoreAntivirus();
     MotoreAntivirus(const MotoreAntivirus&) = delete;
