@@ -5,6 +5,7 @@
 // process asks for: a process that looks at no file never maps it.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,10 +66,15 @@ public:
 
 // Nothing when the module cannot be loaded or the library does not start.
 std::unique_ptr<CompilatoreYara> nuovoCompilatoreYara();
+// Gives the next bytes of a saved set into `dove`, at most `quanti`: the
+// count given, 0 at the end or on a failure.
+using LetturaRegoleYara = std::function<std::size_t(void* dove, std::size_t quanti)>;
 // A set given by RegoleYara::inByte, read back without compiling: far faster
-// than compiling its texts again. Nothing when the bytes are not one (cut
-// short, another format) or the module cannot be loaded.
-std::unique_ptr<RegoleYara> caricaRegoleYara(std::string_view byte);
+// than compiling its texts again. The library takes the bytes as `leggi`
+// gives them, so no copy of the whole set is held beside the library's own;
+// it stops where its format says the set ends. Nothing when the bytes are
+// not one (cut short, another format) or the module cannot be loaded.
+std::unique_ptr<RegoleYara> caricaRegoleYara(const LetturaRegoleYara& leggi);
 // The library's version and the version of its compiled format, as the
 // module was built with them ("4.2.3 19"); empty when the module cannot be
 // loaded. A set compiled by another version is never read as this one's.

@@ -51,6 +51,13 @@ bool daGuardare(const MotoreControlli& m) {
                            it == m.giro().risultati().end() ? std::vector<RigaRisultato>{} : it->second);
 }
 
+// The end's headline, by the rule the report follows.
+std::string titoloDellaFine(const MotoreControlli& m) {
+    const auto& a = m.servizi().antivirus;
+    return titoloFine(m.riordino().esitoFinale(), daGuardare(m),
+                      scansioneIncompiuta(a != nullptr, a ? a->esito() : std::nullopt));
+}
+
 QFont cifre(double misura) { return carattere("Bold", misura); }
 
 // A circle of the palette: empty mixed towards a colour by a share.
@@ -188,7 +195,7 @@ SchermataFine::SchermataFine(Controlli& c, QWidget* genitore) : QWidget(genitore
     occhiello_ = new Etichetta("Fatto", qColore(inchiostriDi(genitore).verde), this);
     l->addWidget(occhiello_);
     l->addSpacing(12);
-    titolo_ = new TitoloStretto(titoloFine(c_.motore().riordino().esitoFinale(), daGuardare(c_.motore())),
+    titolo_ = new TitoloStretto(q(titoloDellaFine(c_.motore())),
                                 carattere("Bold", 44), tintaInchiostro, 0.7, this);
     titolo_->setObjectName("titoloFine");
     l->addWidget(titolo_);
@@ -271,7 +278,7 @@ void SchermataFine::resizeEvent(QResizeEvent* e) {
 void SchermataFine::segui() {
     const MotoreControlli& m = c_.motore();
     const auto nuovo = byteLiberati(m.misure().misuraPrima(), m.misure().misuraDopo(), liberatoAdesso ? liberatoAdesso() : std::nullopt);
-    titolo_->impostaTesto(titoloFine(m.riordino().esitoFinale(), daGuardare(m)));
+    titolo_->impostaTesto(q(titoloDellaFine(m)));
     // A run where something was not done, or done only in part, is never
     // announced in green, nor called "Fatto" when nothing was done.
     const Verdetto v = verdettoDi(m.riordino().esitoFinale());

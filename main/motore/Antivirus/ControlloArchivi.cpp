@@ -87,6 +87,18 @@ ControlloMac rigaArchivi(const Conteggi& c, std::size_t conTrovati) {
     return r;
 }
 
+ControlloMac rigaArchiviNonAperti(const std::vector<FileAperto>& archivi) {
+    ControlloMac r;
+    r.gruppo = GruppoControllo::archivi;
+    r.titolo = titoloDentroGliArchivi;
+    r.livello = ControlloMac::Livello::attenzione;
+    r.valore = valoreArchiviNonAperti;
+    r.spiegazione = notaArchiviNonAperti;
+    for (std::size_t i = 0; i < archivi.size() && i < massimoNomiCifrati; ++i)
+        r.dettagli.push_back(nomeSenzaEquivoci(fs::path(archivi[i].percorso).filename().string()));
+    return r;
+}
+
 TrovatoAntivirus trovatoDellArchivio(const std::string& percorso, const EsameArchivio& esame) {
     TrovatoAntivirus t;
     t.percorso = percorso;
@@ -135,7 +147,9 @@ ControlloArchivi controllaArchivi(ModoAntivirus modo, const std::optional<std::v
     if (aperti.empty()) return esito;
     preparaArchivi();
     if (!entraNellaSabbiera()) {
+        // Never opened outside the sandbox, and never passed over as looked into.
         for (const FileAperto& f : aperti) chiudiDescrittore(f.descrittore);
+        esito.riga = rigaArchiviNonAperti(aperti);
         return esito;
     }
     Conteggi conteggi;

@@ -25,6 +25,7 @@ struct AccumulatoriScansione {
     std::vector<TrovatoAntivirus> trovati;
     std::vector<FileLento> lenti;
     std::vector<std::string> interrotti;   // cut short by the per-file time limit
+    std::vector<std::string> nonLetti;     // the rules could not read them at all
     std::int64_t file = 0;
     std::int64_t saltati = 0;
     std::int64_t byte = 0;
@@ -39,6 +40,8 @@ void esaminaConPasso(std::size_t k, const std::vector<std::string>& percorsi, st
 
 // The row of the files whose scan the per-file time limit cut short; nothing when none was.
 std::optional<ControlloMac> rigaFileInterrotti(std::vector<std::string> percorsi);
+// The row of the files the rules could not read (a warning); nothing when none.
+std::optional<ControlloMac> rigaFileNonLetti(std::vector<std::string> percorsi);
 
 // 4 for a background scan; every active processor, at least 4, for one the user waits for.
 std::size_t numeroLavoratori(bool svelta, std::size_t processoriAttivi);

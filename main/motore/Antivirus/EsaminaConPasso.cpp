@@ -52,14 +52,15 @@ void esaminaConPasso(std::size_t k, const std::vector<std::string>& percorsi, st
             continue;
         }
         const auto inizio = std::chrono::steady_clock::now();
-        bool interrotto = false;
-        std::vector<RegolaTrovata> regole = esaminatore.esaminaFile(percorso, &interrotto);
+        bool interrotto = false, nonLetto = false;
+        std::vector<RegolaTrovata> regole = esaminatore.esaminaFile(percorso, &interrotto, &nonLetto);
         const double secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
         std::int64_t n = 0;
         {
             std::lock_guard g(acc.lucchetto);
             if (secondi > sogliaLentoSecondi) acc.lenti.push_back({percorso, secondi});
             if (interrotto) acc.interrotti.push_back(percorso);
+            if (nonLetto) acc.nonLetti.push_back(percorso);
             ++acc.file;
             acc.byte += s.st_size;
             if (!regole.empty()) acc.trovati.push_back({percorso, std::move(regole), s.st_size});
@@ -69,19 +70,31 @@ void esaminaConPasso(std::size_t k, const std::vector<std::string>& percorsi, st
     }
 }
 
-std::optional<ControlloMac> rigaFileInterrotti(std::vector<std::string> percorsi) {
+namespace {
+
+std::optional<ControlloMac> rigaDiFile(std::vector<std::string> percorsi, const char* titolo, std::string spiegazione) {
     if (percorsi.empty()) return std::nullopt;
     std::sort(percorsi.begin(), percorsi.end());
     ControlloMac r;
     r.gruppo = GruppoControllo::file;
-    r.titolo = titoloFileInParte;
+    r.titolo = titolo;
     r.livello = ControlloMac::Livello::attenzione;
     r.valore = std::to_string(percorsi.size());
-    r.spiegazione = notaFileInParte(attesaScansioneSecondi);
+    r.spiegazione = std::move(spiegazione);
     for (std::size_t i = 0; i < percorsi.size() && i < massimoFileLenti; ++i) r.dettagli.push_back(nomeSenzaEquivoci(nomeVisibile(percorsi[i])));
     if (percorsi.size() > massimoFileLenti)
         r.dettagli.push_back(eAltri(static_cast<std::int64_t>(percorsi.size() - massimoFileLenti)));
     return r;
+}
+
+}  // namespace
+
+std::optional<ControlloMac> rigaFileInterrotti(std::vector<std::string> percorsi) {
+    return rigaDiFile(std::move(percorsi), titoloFileInParte, notaFileInParte(attesaScansioneSecondi));
+}
+
+std::optional<ControlloMac> rigaFileNonLetti(std::vector<std::string> percorsi) {
+    return rigaDiFile(std::move(percorsi), titoloFileNonLetti, notaFileNonLetti);
 }
 
 std::size_t numeroLavoratori(bool svelta, std::size_t processoriAttivi) {

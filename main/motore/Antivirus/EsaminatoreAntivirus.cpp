@@ -47,21 +47,28 @@ std::int64_t EsaminatoreAntivirus::leggiNelBuffer(int fd, std::size_t byte) {
     return static_cast<std::int64_t>(letti);
 }
 
-std::vector<RegolaTrovata> EsaminatoreAntivirus::esaminaFile(const std::string& percorso, bool* interrotto) {
+std::vector<RegolaTrovata> EsaminatoreAntivirus::esaminaFile(const std::string& percorso, bool* interrotto,
+                                                              bool* nonLetto) {
     std::vector<RegolaTrovata> raccolta;
     std::vector<CorrispondenzaYara> trovate;
     if (interrotto) *interrotto = false;
+    if (nonLetto) *nonLetto = true;
     if (!scanner_) return raccolta;
     // Not held by a FIFO put in the file's place; a link is followed, as yara does.
     const Descrittore fd(::open(percorso.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat s {};
     if (!fd.valido() || ::fstat(fd.get(), &s) != 0) return raccolta;
+    // From here an early return is a file the rules are not for, which is no failure to read.
+    if (nonLetto) *nonLetto = false;
     const bool fileDiRegole = haEstensioneRegole(percorso);
     if (fileDiRegole && !S_ISREG(s.st_mode)) return raccolta;
     EsitoEsameYara esito = EsitoEsameYara::completo;
     if (S_ISREG(s.st_mode) && s.st_size <= limitiAntivirus::massimoByteLettiInMemoria) {
         const std::int64_t letti = leggiNelBuffer(fd.get(), static_cast<std::size_t>(s.st_size));
-        if (letti < 0) return raccolta;
+        if (letti < 0) {
+            if (nonLetto) *nonLetto = true;
+            return raccolta;
+        }
         const std::span<const std::uint8_t> testa(buffer_.get(), static_cast<std::size_t>(std::min<std::int64_t>(letti, 4)));
         if (fileDiRegole && !iniziaComeProgramma(testa)) return raccolta;
         esito = scanner_->esaminaMemoria(buffer_.get(), static_cast<std::size_t>(letti), trovate);
@@ -70,6 +77,7 @@ std::vector<RegolaTrovata> EsaminatoreAntivirus::esaminaFile(const std::string& 
         esito = scanner_->esaminaDescrittore(fd.get(), trovate);
     }
     if (interrotto) *interrotto = esito == EsitoEsameYara::tempoScaduto;
+    if (nonLetto) *nonLetto = esito == EsitoEsameYara::errore;
     return regoleTrovate(trovate);
 }
 

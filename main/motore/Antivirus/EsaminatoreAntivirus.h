@@ -26,8 +26,11 @@ public:
 
     // As the engine's own: rule files that do not begin like a program are
     // not scanned; a scan that errs or times out gives what it matched so
-    // far, and a time-out says so in `interrotto`.
-    std::vector<RegolaTrovata> esaminaFile(const std::string& percorso, bool* interrotto = nullptr);
+    // far, and a time-out says so in `interrotto`. A file the rules could not
+    // read (not opened, a read or the library failing, no scanner) says so in
+    // `nonLetto`: its empty answer is no proof of anything.
+    std::vector<RegolaTrovata> esaminaFile(const std::string& percorso, bool* interrotto = nullptr,
+                                           bool* nonLetto = nullptr);
     std::vector<RegolaTrovata> esaminaMemoria(const std::uint8_t* inizio, const std::uint8_t* fine);
 
 private:

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 #include <system_error>
 
 #include "motore/Analisi/StrumentiFile.h"
@@ -133,6 +134,20 @@ Compilate compila(const std::vector<RegoleCompilate::Fonte>& fonti, const Regole
     return c;
 }
 
+// The public rules of the bundle's own files (every source but Elastic's,
+// whose file may be a download), by their texts: a saved set must hold each
+// one (unless its record says the file did not compile: see RegoleCompilate).
+std::set<RegoleCompilate::RegolaAttesa> regoleDelPacchetto(const std::vector<RegoleCompilate::Fonte>& fonti,
+                                                           const RegoleCompilate::Testi& testi) {
+    std::set<RegoleCompilate::RegolaAttesa> attese;
+    for (std::size_t i = 0; i < fonti.size() && i < testi.size(); ++i) {
+        if (fonti[i].spazio == "elastic" || testi[i].empty() || !testi[i].front() || !eUtf8Valido(*testi[i].front()))
+            continue;
+        for (std::string& nome : nomiRegolePubbliche(*testi[i].front())) attese.emplace(fonti[i].spazio, std::move(nome));
+    }
+    return attese;
+}
+
 // The digest of the sources' texts as they are, read once per key in a
 // process: a page that asks again and again reads no rule text twice.
 std::string improntaAttuale(const std::vector<RegoleCompilate::Fonte>& fonti, const std::string& chiave) {
@@ -210,21 +225,28 @@ std::unique_ptr<MotoreAntivirus> MotoreAntivirus::crea(bool pulisci) {
     const std::string chiave = RegoleCompilate::chiave(fonti);
     if (pulisci) RegoleCompilate::cancellaAltre(chiave);
     // The set is trusted only as the compilation of the very bytes of the rule
-    // files; their texts are let go before a large set is read.
+    // files, holding the bundle's own rules; the texts are let go before a
+    // large set is read.
+    std::string impronta;
+    std::set<RegoleCompilate::RegolaAttesa> attese;
+    {
+        const RegoleCompilate::Testi testi = RegoleCompilate::leggiTesti(fonti);
+        impronta = RegoleCompilate::impronta(fonti, testi);
+        attese = regoleDelPacchetto(fonti, testi);
+    }
     RegoleCompilate::Resoconto resoconto;
-    if (auto salvate =
-            RegoleCompilate::carica(chiave, RegoleCompilate::impronta(fonti, RegoleCompilate::leggiTesti(fonti)))) {
+    if (auto salvate = RegoleCompilate::carica(chiave, impronta, fonti, attese)) {
         m->regole_ = std::move(salvate->regole);
         resoconto = std::move(salvate->resoconto);
     } else {
         // Compiled from the texts read now, and saved under their own digest.
         const RegoleCompilate::Testi testi = RegoleCompilate::leggiTesti(fonti);
-        const std::string impronta = RegoleCompilate::impronta(fonti, testi);
+        const std::string letta = RegoleCompilate::impronta(fonti, testi);
         Compilate c = compila(fonti, testi);
         if (!c.regole) return nullptr;
         m->regole_ = std::move(c.regole);
         resoconto = std::move(c.resoconto);
-        RegoleCompilate::salva(chiave, impronta, *m->regole_, resoconto);
+        RegoleCompilate::salva(chiave, letta, *m->regole_, resoconto);
         // Said once per change of the files: later processes read the saved set.
         if (!resoconto.rotte.empty()) scriviNelRegistroAntivirus(rigaRegoleRotte(resoconto.rotte));
     }
@@ -237,8 +259,9 @@ std::unique_ptr<MotoreAntivirus> MotoreAntivirus::crea(bool pulisci) {
 
 MotoreAntivirus::~MotoreAntivirus() = default;
 
-std::vector<RegolaTrovata> MotoreAntivirus::esaminaFile(const std::string& percorso, bool* interrotto) const {
-    return EsaminatoreAntivirus(*this).esaminaFile(percorso, interrotto);
+std::vector<RegolaTrovata> MotoreAntivirus::esaminaFile(const std::string& percorso, bool* interrotto,
+                                                        bool* nonLetto) const {
+    return EsaminatoreAntivirus(*this).esaminaFile(percorso, interrotto, nonLetto);
 }
 
 std::vector<RegolaTrovata> MotoreAntivirus::esaminaMemoria(const std::uint8_t* inizio, const std::uint8_t* fine) const {

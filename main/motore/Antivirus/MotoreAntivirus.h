@@ -22,19 +22,23 @@ public:
     // Nothing when no rule set can be had (no rules bundle, the rule library
     // not loading or starting, no source that compiles). The set saved for
     // these very rule texts is read instead of compiled when there is one
-    // (a set of other texts, cut short or not a file is never used); a
-    // compiled set is saved for the next process. `pulisci` first deletes
-    // the sets saved for other files from the app's cache folder.
+    // (a set of other texts, cut short, not a file, or without every public
+    // rule of the bundle's files is never used, and the counts are the
+    // loaded set's own); a compiled set is saved for the next process.
+    // `pulisci` first deletes the sets saved for other files from the app's
+    // cache folder.
     static std::unique_ptr<MotoreAntivirus> crea(bool pulisci = false);
     ~MotoreAntivirus();
     MotoreAntivirus(const MotoreAntivirus&) = delete;
     MotoreAntivirus& operator=(const MotoreAntivirus&) = delete;
 
     // Rule files that do not begin like a program are not scanned. A scan that
-    // errs or times out gives what it matched so far, and says so in `interrotto`.
+    // errs or times out gives what it matched so far, and says so in `interrotto`;
+    // one the rules could not read at all says so in `nonLetto`.
     // Each call makes a scanner of its own: a worker reading many files keeps
     // one in an `EsaminatoreAntivirus`.
-    std::vector<RegolaTrovata> esaminaFile(const std::string& percorso, bool* interrotto = nullptr) const;
+    std::vector<RegolaTrovata> esaminaFile(const std::string& percorso, bool* interrotto = nullptr,
+                                           bool* nonLetto = nullptr) const;
     std::vector<RegolaTrovata> esaminaMemoria(const std::uint8_t* inizio, const std::uint8_t* fine) const;
 
     int numeroRegole() const { return numeroRegole_; }

@@ -6,14 +6,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <functional>
 #include <chrono>
 #include <sstream>
 #include <string_view>
 #include <system_error>
 
 #include "motore/Analisi/StrumentiFile.h"
+#include "motore/Antivirus/ImprontaSha256.h"
 #include "motore/Antivirus/Impronte.h"
 #include "motore/Antivirus/TestiRegole.h"
 #include "piattaforma/Descrittore.h"
@@ -52,7 +55,7 @@ std::string identita(const fs::path& file) {
 }
 
 // Why a set under the name was not used; `manca` is no fault and is not said.
-enum class Scarto { nessuno, manca, illeggibile, nonFile, troncate, estranee };
+enum class Scarto { nessuno, manca, illeggibile, nonFile, troncate, estranee, incomplete };
 
 const char* perche(Scarto s) {
     switch (s) {
@@ -60,6 +63,7 @@ const char* perche(Scarto s) {
         case Scarto::nonFile: return salvateNonFile;
         case Scarto::troncate: return salvateTroncate;
         case Scarto::estranee: return salvateEstranee;
+        case Scarto::incomplete: return salvateSenzaLeNostre;
         case Scarto::nessuno:
         case Scarto::manca: break;
     }
@@ -214,7 +218,65 @@ std::optional<Resoconto> leggiResoconto(const std::string& chiave, const std::st
     return aperto->testa.resoconto;
 }
 
-std::optional<Caricate> carica(const std::string& chiave, const std::string& impronta) {
+namespace {
+
+// The set's bytes after the head, handed to the library as it asks for
+// them, never past the length the head gives; their digest is taken on the way.
+struct LetturaDelSet {
+    int fd;
+    const Testa& testa;
+    ImprontaSha256 digest;
+    std::size_t letti = 0;
+    bool fallita = false;
+
+    std::size_t operator()(void* dove, std::size_t quanti) {
+        const std::size_t voluti = std::min(quanti, testa.byteInsieme - letti);
+        if (voluti == 0) return 0;
+        for (;;) {
+            const ssize_t n = ::pread(fd, dove, voluti, static_cast<off_t>(testa.lunghezza + letti));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) fallita = true;
+            if (n <= 0) return 0;
+            digest.aggiungi({static_cast<const char*>(dove), static_cast<std::size_t>(n)});
+            letti += static_cast<std::size_t>(n);
+            return static_cast<std::size_t>(n);
+        }
+    }
+};
+
+// The figures of a loaded set, counted from the set: the head's record only
+// tells which files did not compile. Nothing when a rule it must hold is not in it.
+std::optional<Resoconto> resocontoDelSet(const RegoleYara& regole, Resoconto registrato,
+                                         const std::vector<Fonte>& fonti, const std::set<RegolaAttesa>& attese) {
+    std::set<RegolaAttesa> tenute;
+    for (const RegolaYara& r : regole.regolePubbliche()) tenute.emplace(r.spazio, r.nome);
+    // A file the record says did not compile gave no rules; the verdicts then say rules are missing.
+    std::set<std::string> spaziRotti;
+    for (const Fonte& f : fonti)
+        if (!f.file.empty() && std::find(registrato.rotte.begin(), registrato.rotte.end(), f.file.front().string()) !=
+                                   registrato.rotte.end())
+            spaziRotti.insert(f.spazio);
+    for (const RegolaAttesa& a : attese)
+        if (spaziRotti.count(a.first) == 0 && tenute.count(a) == 0) return std::nullopt;
+    registrato.regole = static_cast<std::int64_t>(tenute.size());
+    registrato.elastic = 0;
+    std::set<std::string> spaziConRegole;
+    for (const auto& [spazio, nome] : tenute) {
+        spaziConRegole.insert(spazio);
+        if (spazio == "elastic") ++registrato.elastic;
+    }
+    for (const Fonte& f : fonti)
+        if (spaziConRegole.count(f.spazio) == 0 &&
+            std::find(registrato.senzaRegole.begin(), registrato.senzaRegole.end(), f.spazio) ==
+                registrato.senzaRegole.end())
+            registrato.senzaRegole.push_back(f.spazio);
+    return registrato;
+}
+
+}  // namespace
+
+std::optional<Caricate> carica(const std::string& chiave, const std::string& impronta, const std::vector<Fonte>& fonti,
+                               const std::set<RegolaAttesa>& attese) {
     std::optional<Aperto> aperto;
     Scarto s = apri(chiave, aperto);
     if (s == Scarto::nessuno && aperto->testa.impronta != impronta) s = Scarto::estranee;
@@ -223,28 +285,24 @@ std::optional<Caricate> carica(const std::string& chiave, const std::string& imp
         return std::nullopt;
     }
     const Testa& testa = aperto->testa;
-    std::string byte(testa.byteInsieme, '\0');
-    for (std::size_t letti = 0; letti < byte.size();) {
-        const ssize_t n = ::pread(aperto->fd.get(), byte.data() + letti, byte.size() - letti,
-                                  static_cast<off_t>(testa.lunghezza + letti));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            diScartate(chiave, n < 0 ? Scarto::illeggibile : Scarto::troncate);
-            return std::nullopt;
-        }
-        letti += static_cast<std::size_t>(n);
-    }
-    // The library trusts a set's bytes: a set cut short or changed is never handed to it.
-    if (sha256Esadecimale(byte) != testa.improntaInsieme) {
-        diScartate(chiave, Scarto::troncate);
+    LetturaDelSet lettura{aperto->fd.get(), testa, {}};
+    auto regole = caricaRegoleYara(std::ref(lettura));
+    // The set is whole only when the library's format ended exactly where the
+    // head said, and every byte it read is the head's digest. That digest
+    // guards against a set cut short or damaged, not against a set someone
+    // wrote: Velto's own rules must be in it as well.
+    const bool intero = regole && lettura.letti == testa.byteInsieme && !lettura.fallita &&
+                        lettura.digest.esadecimale() == testa.improntaInsieme;
+    if (!intero) {
+        diScartate(chiave, lettura.fallita ? Scarto::illeggibile : Scarto::troncate);
         return std::nullopt;
     }
-    auto regole = caricaRegoleYara(byte);
-    if (!regole) {
-        diScartate(chiave, Scarto::troncate);
+    auto resoconto = resocontoDelSet(*regole, testa.resoconto, fonti, attese);
+    if (!resoconto) {
+        diScartate(chiave, Scarto::incomplete);
         return std::nullopt;
     }
-    return Caricate{std::move(regole), testa.resoconto};
+    return Caricate{std::move(regole), std::move(*resoconto)};
 }
 
 bool salva(const std::string& chiave, const std::string& impronta, const RegoleYara& regole,

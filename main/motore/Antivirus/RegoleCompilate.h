@@ -9,14 +9,19 @@
 // when its bytes are whole. Anything else found under the name (a file cut
 // short, a set compiled from other files, a FIFO, a folder, a file that does
 // not read) is left, said in the system log, and the rules are compiled in
-// memory. Each set carries a small record of how many rules it holds and
-// which files did not compile, for the processes that show the rules
-// without loading them.
+// memory. The cache folder is the user's, so any program of theirs can write
+// a set with a head that matches: a loaded set is used only when it holds
+// every rule it must (Velto's own, by name), and its figures are counted
+// from the set itself. Each set carries a small record of how many rules it
+// holds and which files did not compile, for the processes that show the
+// rules without loading them.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "piattaforma/RegoleYara.h"
@@ -59,10 +64,17 @@ struct Caricate {
     std::unique_ptr<RegoleYara> regole;
     Resoconto resoconto;
 };
+// A rule a set must hold: its namespace and its name.
+using RegolaAttesa = std::pair<std::string, std::string>;
 // The set saved under the key, when it is the compilation of exactly
-// `impronta` and whole; nothing otherwise (a set found but not used is said
-// in the system log). Never blocks on what stands in the set's place.
-std::optional<Caricate> carica(const std::string& chiave, const std::string& impronta);
+// `impronta`, whole, and holds every rule of `attese`; nothing otherwise (a
+// set found but not used is said in the system log). Its rule counts are the
+// set's own, and a source of `fonti` with no public rule in it counts among
+// those without rules. The set's bytes go to the rule library as they are
+// read, with their digest taken on the way: no copy of the set is held.
+// Never blocks on what stands in the set's place.
+std::optional<Caricate> carica(const std::string& chiave, const std::string& impronta, const std::vector<Fonte>& fonti,
+                               const std::set<RegolaAttesa>& attese);
 // Writes the set, its digest and its record as one file, whole or not at all,
 // in place of whatever held the name; a failure (a folder that cannot be
 // written, a full disk) leaves no file that a later process would take, is

@@ -37,6 +37,11 @@ inline constexpr const char* notaDentroGliArchivi =
     "Zip, 7z, rar, tar e pacchetti in Download, negli allegati di Mail e sulla Scrivania, "
     "guardati dentro senza estrarli.";
 std::string valoreDentroGliArchivi(std::size_t conMalware, int aperti);
+// When the reading of archives could not be closed in its sandbox.
+inline constexpr const char* valoreArchiviNonAperti = "non aperti";
+inline constexpr const char* notaArchiviNonAperti =
+    "Non ho potuto chiudere la lettura degli archivi nella sua gabbia di sicurezza: per prudenza non li ho aperti, "
+    "quindi quello che c'è dentro non è stato controllato.";
 std::string dettaglioArchiviGuardati(int archivi, int voci);
 std::string dettaglioArchiviCifrati(const std::string& nomi);
 std::string dettaglioArchiviInParte(int parziali);
@@ -45,6 +50,10 @@ std::string dettaglioArchiviIlleggibili(int illeggibili);
 // ---- Files read in part ----
 inline constexpr const char* titoloFileInParte = "File controllati solo in parte";
 std::string notaFileInParte(int secondi);
+inline constexpr const char* titoloFileNonLetti = "File che non ho potuto leggere";
+inline constexpr const char* notaFileNonLetti =
+    "Le regole non hanno potuto leggere questi file (manca il permesso o non si lasciano aprire): non sono stati "
+    "controllati.";
 
 // ---- Hashes asked on the network ----
 inline constexpr const char* titoloConfrontoConosciuti = "Confronto con i malware conosciuti";

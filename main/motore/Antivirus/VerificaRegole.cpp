@@ -32,7 +32,7 @@ std::size_t parolaESpazi(std::string_view t, std::size_t i, std::string_view par
 
 // A header starting at a line start i; the index after it, or 0. `privata`
 // (when given) tells whether a "private" modifier came before "rule".
-std::size_t intestazioneDa(std::string_view t, std::size_t i, bool* privata = nullptr) {
+std::size_t intestazioneDa(std::string_view t, std::size_t i, bool* privata = nullptr, std::size_t* nome = nullptr) {
     while (i < t.size() && eSpazio(t[i])) ++i;
     if (privata) *privata = false;
     for (;;) {
@@ -44,6 +44,7 @@ std::size_t intestazioneDa(std::string_view t, std::size_t i, bool* privata = nu
     }
     std::size_t j = parolaESpazi(t, i, "rule");
     if (!j || j >= t.size() || !eParola(t[j])) return 0;
+    if (nome) *nome = j;
     while (j < t.size() && eParola(t[j])) ++j;
     return j;
 }
@@ -63,13 +64,15 @@ bool leggiTesto(const std::string& percorso, std::string& testo) {
     return n == 0 && eUtf8Valido(testo);
 }
 
-std::size_t contaIntestazioni(std::string_view t, bool anchePrivate) {
-    std::size_t conta = 0;
+// Calls `trovata` with the name of every rule header (the public ones alone unless `anchePrivate`).
+template <typename Funzione>
+void perOgniIntestazione(std::string_view t, bool anchePrivate, Funzione trovata) {
     std::size_t i = 0;
     while (i <= t.size()) {
         bool privata = false;
-        if (const std::size_t fine = intestazioneDa(t, i, &privata)) {
-            if (anchePrivate || !privata) ++conta;
+        std::size_t nome = 0;
+        if (const std::size_t fine = intestazioneDa(t, i, &privata, &nome)) {
+            if (anchePrivate || !privata) trovata(t.substr(nome, fine - nome));
             i = fine;
         }
         // The next line start at or after i (a match may end mid-line).
@@ -77,6 +80,11 @@ std::size_t contaIntestazioni(std::string_view t, bool anchePrivate) {
         if (i >= t.size()) break;
         ++i;
     }
+}
+
+std::size_t contaIntestazioni(std::string_view t, bool anchePrivate) {
+    std::size_t conta = 0;
+    perOgniIntestazione(t, anchePrivate, [&](std::string_view) { ++conta; });
     return conta;
 }
 
@@ -85,6 +93,12 @@ std::size_t contaIntestazioni(std::string_view t, bool anchePrivate) {
 std::size_t contaIntestazioniRegole(std::string_view t) { return contaIntestazioni(t, true); }
 
 std::size_t contaRegolePubbliche(std::string_view t) { return contaIntestazioni(t, false); }
+
+std::vector<std::string> nomiRegolePubbliche(std::string_view t) {
+    std::vector<std::string> nomi;
+    perOgniIntestazione(t, false, [&](std::string_view nome) { nomi.emplace_back(nome); });
+    return nomi;
+}
 
 EsitoVerificaRegole verificaFileRegole(const std::string& percorso) {
     std::string testo;

@@ -19,6 +19,8 @@ std::size_t contaIntestazioniRegole(std::string_view testo);
 // The same, without the private rules: the rules a scan reports, as the
 // compiled library counts them.
 std::size_t contaRegolePubbliche(std::string_view testo);
+// The names of those public rules, in the text's order.
+std::vector<std::string> nomiRegolePubbliche(std::string_view testo);
 
 // The verification itself, without ending the process: the exit status it
 // would give, and the output line on success.

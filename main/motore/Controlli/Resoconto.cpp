@@ -194,13 +194,19 @@ std::string titoloResoconto(bool qualcosaScelto, bool daGuardare, const std::opt
 std::optional<std::string> titoloResocontoSenzaScansione(bool qualcosaScelto, bool conAntivirus,
                                                          const std::optional<EsitoScansioneControllo>& esito,
                                                          const std::optional<std::string>& nome) {
-    if (qualcosaScelto || !conAntivirus) return std::nullopt;
-    if (esito && ((!esito->senzaTutteLeRegole && !esito->fermata) || esito->trovati > 0)) return std::nullopt;
+    if (qualcosaScelto || (esito && esito->trovati > 0)) return std::nullopt;
+    auto t = scansioneIncompiuta(conAntivirus, esito);
+    if (!t) return std::nullopt;
+    if (nome && !nome->empty()) *t += ", " + *nome;
+    return *t + ".";
+}
+
+std::optional<std::string> scansioneIncompiuta(bool conAntivirus, const std::optional<EsitoScansioneControllo>& esito) {
+    if (!conAntivirus || (esito && !esito->senzaTutteLeRegole && !esito->fermata)) return std::nullopt;
     std::string t = !esito          ? titoloAntivirusNonPartito
                     : esito->fermata ? titoloAntivirusFermato
                                      : titoloAntivirusSenzaTutteLeRegole;
-    if (nome && !nome->empty()) t += ", " + *nome;
-    return t + ".";
+    return t;
 }
 
 std::string etichettaResoconto(GradoControllo grado) {

@@ -59,6 +59,12 @@ SommarioRiga sommarioSicurezza(const std::optional<PropostaAntivirus>& proposta,
 // last scan, or a security row that holds a finding (an arrival waiting, a
 // finding of the scan's checks). The computer is then not called velto.
 bool restaDaGuardare(const std::optional<EsitoScansioneControllo>& esito, const std::vector<RigaRisultato>& righe);
+// What the check's antivirus left undone, in the words the report, the
+// security page and the end page share: its scan did not start (no result),
+// was stopped before its end, or ran with fewer rules than Velto's own
+// ("L'antivirus non è partito"). Nothing when it finished with all its rules,
+// or when the check has no antivirus. The computer is then not called velto.
+std::optional<std::string> scansioneIncompiuta(bool conAntivirus, const std::optional<EsitoScansioneControllo>& esito);
 // "Ecco cosa posso fare, Anna." when something is chosen; else "C'è qualcosa da
 // guardare, Anna." when the check left something to the user; else "Il computer è già velto, Anna.".
 std::string titoloResoconto(bool qualcosaScelto, bool daGuardare, const std::optional<std::string>& nome);

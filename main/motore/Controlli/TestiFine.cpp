@@ -60,9 +60,10 @@ bool primaDopoInVerde(const std::optional<double>& prima, const std::optional<do
     return dopo && !(*dopo > prima.value_or(0));
 }
 
-const char* titoloFine(const EsitoRiordino& esito, bool daGuardare) {
+std::string titoloFine(const EsitoRiordino& esito, bool daGuardare, const std::optional<std::string>& scansioneIncompiuta) {
     if (qualcosaNonFatto(esito)) return titoloFineConMancanze;
-    return daGuardare ? titoloFineDaGuardare : titoloFineVelto;
+    if (daGuardare) return titoloFineDaGuardare;
+    return scansioneIncompiuta ? *scansioneIncompiuta + "." : titoloFineVelto;
 }
 
 std::string testoSicurezzaAlLavoro(bool sposto, bool sceltiOEsito) {

@@ -37,9 +37,12 @@ double riempimentoPuntino(double v, int i);
 std::string testoPrimaDopo(const std::optional<double>& prima, const std::optional<double>& dopo);
 bool primaDopoInVerde(const std::optional<double>& prima, const std::optional<double>& dopo);
 
-// The end's headline: "velto" only when nothing of the outcome failed and the
-// check left nothing to the user (`daGuardare`, as `restaDaGuardare` tells).
-const char* titoloFine(const EsitoRiordino& esito, bool daGuardare);
+// The end's headline: "velto" only when nothing of the outcome failed, the
+// check left nothing to the user (`daGuardare`, as `restaDaGuardare` tells)
+// and its antivirus finished with all its rules (`scansioneIncompiuta`, as
+// the function of that name tells, says what it left undone).
+std::string titoloFine(const EsitoRiordino& esito, bool daGuardare,
+                       const std::optional<std::string>& scansioneIncompiuta = std::nullopt);
 
 // What the security line of the work says when it has no steps.
 std::string testoSicurezzaAlLavoro(bool sposto, bool sceltiOEsito);

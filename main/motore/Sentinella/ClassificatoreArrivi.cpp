@@ -93,16 +93,42 @@ Arrivo leggiArrivo(const std::string& percorso) {
     return a;
 }
 
+// What the rules made of a file: their matches, and how much of it they read.
+struct Esame {
+    std::vector<RegolaTrovata> trovate;
+    LetturaRegole lettura = LetturaRegole::intera;
+};
+
 // The rules' matches of a regular file within the size limit; a link, a FIFO
-// or a device is never opened by the rules engine.
-std::vector<RegolaTrovata> esamina(const std::string& percorso, const MotoreAntivirus* motore) {
-    if (!motore || !haTipoFile(percorso, TipoFile::normale)) return {};
+// or a device is never opened by the rules engine, and has no bytes to read.
+Esame esamina(const std::string& percorso, const MotoreAntivirus* motore) {
+    if (!motore) return {};
+    // A path that cannot even be looked at (a folder on the way shut) was not read either.
+    std::error_code ec;
+    const auto tipo = fs::symlink_status(percorso, ec).type();
+    if (ec) return {{}, LetturaRegole::nonLetta};
+    if (tipo != fs::file_type::regular) return {};
     // The cap is on the apparent size, the bytes a reader goes through: a
     // sparse file of gigabytes occupies almost nothing on the disk.
-    std::error_code ec;
     const auto apparenti = fs::file_size(percorso, ec);
-    if (ec || apparenti > static_cast<std::uintmax_t>(massimoByteEsameArrivo)) return {};
-    return motore->esaminaFile(percorso);
+    if (ec) return {{}, LetturaRegole::nonLetta};
+    if (apparenti > static_cast<std::uintmax_t>(massimoByteEsameArrivo)) return {{}, LetturaRegole::troppoGrande};
+    bool nonLetto = false;
+    Esame e{motore->esaminaFile(percorso, nullptr, &nonLetto), LetturaRegole::intera};
+    if (nonLetto) e.lettura = LetturaRegole::nonLetta;
+    return e;
+}
+
+// A verdict whose file the rules did not read whole says so, whatever its
+// signature told.
+EsitoArrivo secondoLaLettura(EsitoArrivo e, LetturaRegole lettura) {
+    switch (lettura) {
+        case LetturaRegole::intera: return e;
+        case LetturaRegole::nonLetta: return nonGuardatoDalleRegole(std::move(e), Livello::sospetto, notaNonLetto);
+        case LetturaRegole::troppoGrande:
+            return nonGuardatoDalleRegole(std::move(e), Livello::info, notaTroppoGrandePerLeRegole);
+    }
+    return e;
 }
 
 EsitoArrivo verdettoEstensione(const Arrivo& a) {
@@ -131,12 +157,18 @@ EsitoArrivo verdettoEstensione(const Arrivo& a) {
                  Livello::sospetto);
 }
 
+EsitoArrivo verdettoAppSenzaRegole(const Arrivo& a);
+
 EsitoArrivo verdettoApp(const Arrivo& a, const MotoreAntivirus* motore) {
     if (strumentoDelProprietario(a.percorso + "/"))
         return esito(a, Tipo::app, titoloTuaApp(a.nomeSenzaEstensione), notaFirmataInCasaDaTe, Livello::pulito);
-    if (const auto eseguibile = eseguibileDellApp(a.percorso))
-        if (auto trovate = esamina(*eseguibile, motore); !trovate.empty())
-            return esitoDaRegole(Tipo::app, trovate, a.percorso, a.byte, a.sito);
+    Esame esame;
+    if (const auto eseguibile = eseguibileDellApp(a.percorso)) esame = esamina(*eseguibile, motore);
+    if (!esame.trovate.empty()) return esitoDaRegole(Tipo::app, esame.trovate, a.percorso, a.byte, a.sito);
+    return secondoLaLettura(verdettoAppSenzaRegole(a), esame.lettura);
+}
+
+EsitoArrivo verdettoAppSenzaRegole(const Arrivo& a) {
     const FirmaMac firma = leggiFirma(a.percorso);
     const bool suVolume = a.percorso.starts_with("/Volumes/");
     const std::string& n = a.nomeSenzaEstensione;
@@ -219,10 +251,16 @@ Tipo tipoDelFile(const Arrivo& a, bool comeProgramma) {
     return comeProgramma ? Tipo::programma : Tipo::file;
 }
 
+EsitoArrivo verdettoFileSenzaRegole(const Arrivo& a, Tipo tipo);
+
 EsitoArrivo verdettoFile(const Arrivo& a, const MotoreAntivirus* motore) {
-    const auto trovate = esamina(a.percorso, motore);
+    const Esame esame = esamina(a.percorso, motore);
     const Tipo tipo = tipoDelFile(a, fileIniziaComeProgramma(a.percorso));
-    if (!trovate.empty()) return esitoDaRegole(tipo, trovate, a.percorso, a.byte, a.sito);
+    if (!esame.trovate.empty()) return esitoDaRegole(tipo, esame.trovate, a.percorso, a.byte, a.sito);
+    return secondoLaLettura(verdettoFileSenzaRegole(a, tipo), esame.lettura);
+}
+
+EsitoArrivo verdettoFileSenzaRegole(const Arrivo& a, Tipo tipo) {
     const Livello scaricato = a.scaricato ? Livello::sospetto : Livello::info;
     switch (tipo) {
         case Tipo::programma: {
@@ -266,6 +304,18 @@ EsitoArrivo verdettoFile(const Arrivo& a, const MotoreAntivirus* motore) {
 }
 
 }  // namespace
+
+EsitoArrivo nonGuardatoDalleRegole(EsitoArrivo e, Livello almenoA, std::string_view nota) {
+    if (e.tipo == Tipo::estensione || e.livello == Livello::pericoloso) return e;
+    if (e.spiegazione == notaNessunaRegola) e.spiegazione.clear();
+    // A name alone was the title of a clean verdict: a warning names what it is.
+    if (e.livello == Livello::pulito && gradoDelLivello(almenoA) >= gradoDelLivello(Livello::sospetto))
+        e.titolo = titoloNonControllato(fs::path(e.percorso).filename().string());
+    e.livello = almeno(e.livello, almenoA);
+    if (e.spiegazione.find(nota.substr(1)) != std::string::npos) return e;
+    e.spiegazione += e.spiegazione.empty() ? nota.substr(1) : nota;
+    return e;
+}
 
 std::optional<std::int64_t> byteDellArrivo(const std::string& percorso) {
     const auto voce = guardaVoce(percorso);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,7 +26,20 @@ inline constexpr std::int64_t massimoByteEsameArrivo = 209'715'200;
 // of its own and gives its tree's weight. Nothing when it cannot be examined.
 std::optional<std::int64_t> byteDellArrivo(const std::string& percorso);
 
-// Never fails: every problem becomes a milder verdict. `motore` may be null.
+// How much of an item the rules went through: all of it (or it has no bytes
+// of its own to read), none (it could not be read), or none because it is
+// over the size limit.
+enum class LetturaRegole { intera, nonLetta, troppoGrande };
+
+// A verdict the rules did not weigh fully: raised to at least `almenoA`, its
+// "no rule matches" given way to `nota` (a sentence that starts with a blank),
+// which is said once; a clean verdict made a warning is titled "Non
+// controllato: <nome>". A browser extension is judged by the list alone, and
+// a danger found stays as it is.
+EsitoArrivo nonGuardatoDalleRegole(EsitoArrivo e, EsitoArrivo::Livello almenoA, std::string_view nota);
+
+// Never fails: every problem becomes a milder verdict, and never "pulito"
+// for a file the rules did not read whole. `motore` may be null.
 EsitoArrivo classificaArrivo(const std::string& percorso, const MotoreAntivirus* motore);
 
 // The verdict of an item that the rules matched (`corrispondenze` not empty).

@@ -54,18 +54,6 @@ std::shared_ptr<const MotoreAntivirus> motoreInTempo(const AttesaRegole& attesa,
     return inTempo ? pronto.get() : nullptr;
 }
 
-// A verdict the rules did not weigh fully: not in time (at least a warning),
-// or with fewer rules than Velto's own (never "pulito"). A browser extension
-// is judged by the list alone; a danger found stays as it is. "No rule
-// matches" is then no proof: it gives way to why.
-EsitoArrivo senzaTutteLeRegole(EsitoArrivo e, Livello almenoA, std::string_view nota) {
-    if (e.tipo == Tipo::estensione || e.livello == Livello::pericoloso) return e;
-    if (e.spiegazione == notaNessunaRegola) e.spiegazione.clear();
-    e.livello = almeno(e.livello, almenoA);
-    e.spiegazione += e.spiegazione.empty() ? nota.substr(1) : nota;
-    return e;
-}
-
 }  // namespace
 
 bool daControllareInRete(const EsitoArrivo& e) {
@@ -112,10 +100,13 @@ Controllati controllaArrivi(const std::vector<std::string>& percorsi, const Atte
         std::error_code errore;
         if (!fs::exists(p, errore)) continue;
         esiti.push_back(classificaArrivo(p, c.motore.get()));
+        // Without all of Velto's rules, "no rule matches" is no proof: it gives way to why.
         if (!inTempo)
-            esiti.back() = senzaTutteLeRegole(std::move(esiti.back()), Livello::sospetto, notaRegoleNonCaricateInTempo);
-        else if (c.motore && !c.motore->senzaRegole().empty())
-            esiti.back() = senzaTutteLeRegole(std::move(esiti.back()), Livello::info, notaRegoleMancanti);
+            esiti.back() = nonGuardatoDalleRegole(std::move(esiti.back()), Livello::sospetto, notaRegoleNonCaricateInTempo);
+        else if (!c.motore)
+            esiti.back() = nonGuardatoDalleRegole(std::move(esiti.back()), Livello::sospetto, notaSenzaRegole);
+        else if (!c.motore->senzaRegole().empty())
+            esiti.back() = nonGuardatoDalleRegole(std::move(esiti.back()), Livello::info, notaRegoleMancanti);
     }
     std::vector<std::size_t> candidati;
     for (std::size_t i = 0; i < esiti.size() && candidati.size() < massimoDomandeInRete; ++i)
@@ -156,6 +147,8 @@ EsitoArrivo applicaEsameArchivio(EsitoArrivo e, const EsameArchivio& a) {
         e.livello = Livello::pericoloso;
         return e;
     }
+    // A walk a limit or an error cut short did not read every member.
+    if (a.parziale || a.errore) e = nonGuardatoDalleRegole(std::move(e), Livello::info, notaArchivioNonGuardato);
     if (a.cifrati >= 1) {
         e.livello = almeno(e.livello, Livello::info);
         e.spiegazione += notaCifratiNellArchivio(a.cifrati);
@@ -174,7 +167,13 @@ std::vector<EsitoArrivo> esaminaArchiviArrivati(std::vector<EsitoArrivo> esiti, 
     if (aperti.empty()) return esiti;
     preparaArchivi();
     if (!entraNellaSabbiera()) {
-        for (const auto& f : aperti) chiudiDescrittore(f.descrittore);
+        // Their insides went unread: their verdicts must not read as if they had been looked into.
+        for (const auto& f : aperti) {
+            chiudiDescrittore(f.descrittore);
+            for (auto& e : esiti)
+                if (e.percorso == f.percorso)
+                    e = nonGuardatoDalleRegole(std::move(e), Livello::info, notaArchivioNonGuardato);
+        }
         return esiti;
     }
     // A path given twice was opened twice: each opening answers the next of its verdicts.

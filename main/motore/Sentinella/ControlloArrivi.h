@@ -26,7 +26,8 @@ inline constexpr int sogliaMalwareConosciutoPercento = 10;
 // product's engine, which deletes the sets saved for other rule files, when
 // empty). An engine not ready in time is left to finish on its own thread:
 // the check answers without it, and every verdict the rules would have
-// weighed becomes a warning that says why.
+// weighed becomes a warning that says why; so does every verdict of a check
+// that has no engine at all (no rules bundle, the rule library not loading).
 struct AttesaRegole {
     std::chrono::milliseconds limite = LimitiSentinella::attesaRegole;
     std::function<std::unique_ptr<MotoreAntivirus>()> crea;
@@ -45,7 +46,7 @@ bool daControllareInRete(const EsitoArrivo& esito);
 EsitoArrivo applicaReputazione(EsitoArrivo esito, std::optional<int> risposta);
 
 // Opens the arrived archives, enters the sandbox and looks inside; without the
-// sandbox in force no archive is read.
+// sandbox in force no archive is read, and their verdicts say so.
 std::vector<EsitoArrivo> esaminaArchiviArrivati(std::vector<EsitoArrivo> esiti, const MotoreAntivirus* motore);
 EsitoArrivo applicaEsameArchivio(EsitoArrivo esito, const EsameArchivio& esame);
 

@@ -228,31 +228,57 @@ void Sentinella::avanza() {
     poni(inControllo_, static_cast<int>(lotto.size()));
     if (lotto_.joinable()) lotto_.join();   // the last batch's thread has already posted its end
     std::weak_ptr<Sentinella*> vivo = vivo_;
-    lotto_ = std::thread([vivo, posta = ospite_.sulPrincipale, prepara = ospite_.preparaRegole, eseguibile = *eseguibile,
-                          lotto = std::move(lotto)] {
+    lotto_ = std::thread([vivo, posta = ospite_.sulPrincipale, eseguibile = *eseguibile, lotto = std::move(lotto)] {
         auto esiti = LottiArrivi::controllaLotto(eseguibile, lotto);
         if (!posta) return;
-        // Rules not ready in time (a huge rule file with no set prepared yet):
-        // the set is compiled once, off the batches, and those arrivals are
-        // judged again with it; once, so a set that cannot be had ends it.
-        if (auto daRifare = LottiArrivi::senzaRegoleInTempo(esiti); !daRifare.empty() && prepara)
-            std::thread([vivo, posta, prepara, eseguibile, daRifare = std::move(daRifare)] {
-                if (!prepara()) return;
-                auto rifatti = LottiArrivi::controllaLotto(eseguibile, daRifare);
-                posta([vivo, rifatti = std::move(rifatti)] {
-                    if (const auto s = vivo.lock()) (**s).riceviEsiti(rifatti);
-                });
-            }).detach();
         posta([vivo, esiti = std::move(esiti)] {
             const auto s = vivo.lock();
             if (!s) return;
             Sentinella& sentinella = **s;
             sentinella.riceviEsiti(esiti);
+            sentinella.attendiRegole(esiti);
             sentinella.lavora_ = false;
             sentinella.poni(sentinella.inControllo_, 0);
             sentinella.avanza();
         });
     });
+}
+
+void Sentinella::attendiRegole(const std::vector<EsitoArrivo>& esiti) {
+    const auto senza = LottiArrivi::senzaRegoleInTempo(esiti);
+    for (const auto& e : esiti) {
+        const bool rifatto = rifatti_.erase(e.percorso) != 0;
+        // Rules not ready in time (a huge rule file with no set prepared yet):
+        // judged again once the set is; once, so a set that loads too slowly
+        // even when prepared ends it.
+        if (rifatto || std::find(senza.begin(), senza.end(), e.percorso) == senza.end()) continue;
+        if (std::find(daRifare_.begin(), daRifare_.end(), e.percorso) == daRifare_.end()) daRifare_.push_back(e.percorso);
+    }
+    preparaSeServe();
+}
+
+void Sentinella::preparaSeServe() {
+    if (preparando_ || daRifare_.empty() || !ospite_.preparaRegole || !ospite_.sulPrincipale) return;
+    preparando_ = true;
+    std::weak_ptr<Sentinella*> vivo = vivo_;
+    // Detached: a compile may outlast the controller, and its child ends with the app.
+    std::thread([vivo, posta = ospite_.sulPrincipale, prepara = ospite_.preparaRegole] {
+        const bool pronte = prepara();
+        posta([vivo, pronte] {
+            if (const auto s = vivo.lock()) (**s).regolePreparate(pronte);
+        });
+    }).detach();
+}
+
+void Sentinella::regolePreparate(bool pronte) {
+    preparando_ = false;
+    std::vector<std::string> percorsi = std::move(daRifare_);
+    daRifare_.clear();
+    // A set that cannot be had ends it: those verdicts keep their warning.
+    if (!pronte) return;
+    rifatti_.insert(percorsi.begin(), percorsi.end());
+    LottiArrivi::accogli(inFila_, percorsi);
+    avanza();
 }
 
 void Sentinella::riceviEsiti(const std::vector<EsitoArrivo>& esiti) {

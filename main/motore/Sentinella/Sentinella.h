@@ -49,7 +49,9 @@ public:
         std::function<std::optional<std::string>()> eseguibile;   // the app's own, for the batch child
         // Compiles and saves the rules' set, blocking (off this thread); true
         // when a set is ready. Arrivals the rules did not weigh in time are
-        // judged again once it is.
+        // judged again once it is: one preparation at a time serves every
+        // arrival waiting for it, and they go back to the one queue, so the
+        // batch child stays the only check child alive.
         std::function<bool()> preparaRegole;
         AvvioAllAccesso accesso;
         std::function<void()> cambiato;        // an observed field changed
@@ -117,6 +119,10 @@ private:
     void osservaMontaggi();
     void segnaInQuarantena(const std::string& idArrivo, const std::string& scheda,
                            const std::vector<ElementoQuarantena>& schede);
+    // A batch's verdicts that the rules did not weigh in time wait for the set.
+    void attendiRegole(const std::vector<EsitoArrivo>& esiti);
+    void preparaSeServe();
+    void regolePreparate(bool pronte);
 
     Ospite ospite_;
     bool accesa_ = true;
@@ -131,6 +137,11 @@ private:
     std::vector<std::string> inFila_;
     Accesso accesso_ = Accesso::no;
     std::thread lotto_;
+    // Arrivals waiting for the rules' set, the one preparation running, and
+    // the arrivals queued again after it (judged again once, never twice).
+    std::vector<std::string> daRifare_;
+    bool preparando_ = false;
+    std::set<std::string> rifatti_;
     // Shared with the threads this object starts, so a late reply finds out it is gone.
     std::shared_ptr<Sentinella*> vivo_;
     // The mount watcher.

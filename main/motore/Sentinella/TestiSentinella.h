@@ -59,6 +59,18 @@ inline constexpr const char* notaNessunaRegola = "Nessuna regola scatta.";
 // After a verdict the rules weighed with fewer rules than Velto's own (a rule file missing or broken).
 inline constexpr const char* notaRegoleMancanti =
     " Mancano alcune regole di Velto: che nessuna scatti non vuol dire che è pulito.";
+// After a verdict the rules did not weigh at all, or not whole; each starts with a blank.
+inline constexpr const char* notaSenzaRegole =
+    " Non l'ho potuto controllare con le regole contro i malware: a questa copia di Velto mancano le sue regole, o "
+    "non si caricano. Aprilo solo se sai da dove arriva.";
+inline constexpr const char* notaNonLetto =
+    " Non l'ho potuto leggere (manca il permesso o non si lascia aprire): le regole contro i malware non l'hanno "
+    "controllato. Aprilo solo se sai da dove arriva.";
+inline constexpr const char* notaTroppoGrandePerLeRegole =
+    " È troppo grande per le regole (oltre 200 MB): controllato solo che tipo di file è e la sua firma, non il suo "
+    "contenuto.";
+inline constexpr const char* notaArchivioNonGuardato =
+    " Non ho potuto guardare dentro l'archivio: che nessuna regola scatti non vuol dire che è pulito.";
 inline constexpr const char* titoloFileDiProvaEicar = "File di prova EICAR (innocuo)";
 inline constexpr const char* notaFileDiProvaEicar =
     "È il file finto che si usa per provare gli antivirus: non fa niente, ma Velto lo tratta come un virus vero.";

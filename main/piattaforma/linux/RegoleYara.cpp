@@ -11,9 +11,13 @@ std::unique_ptr<CompilatoreYara> nuovoCompilatoreYara() {
     return std::unique_ptr<CompilatoreYara>(crea ? crea() : nullptr);
 }
 
-std::unique_ptr<RegoleYara> caricaRegoleYara(std::string_view byte) {
+std::unique_ptr<RegoleYara> caricaRegoleYara(const LetturaRegoleYara& leggi) {
     static const auto carica = entrataDelModulo<FunzioneCaricaRegoleYara>(fileModuloYara, nomeCaricaRegoleYara);
-    return std::unique_ptr<RegoleYara>(carica ? carica(byte.data(), byte.size()) : nullptr);
+    if (!carica) return nullptr;
+    const LetturaModuloYara ponte = [](void* dove, std::size_t quanti, void* contesto) {
+        return (*static_cast<const LetturaRegoleYara*>(contesto))(dove, quanti);
+    };
+    return std::unique_ptr<RegoleYara>(carica(ponte, const_cast<LetturaRegoleYara*>(&leggi)));
 }
 
 std::string versioneLibreriaYara() {

@@ -153,5 +153,28 @@ TEST_F(ResocontoMinacce, LeMinacceStannoSottoLaRigaDellaSicurezzaEOgniSceltaCamb
     EXPECT_TRUE(prova::tasto(*r, "Rendi velto"));
 }
 
+// The end of a tidy-up after a scan that was stopped, ran without all of
+// Velto's rules, or never started says so, as the report does: only a scan
+// that finished with all its rules lets the computer be called velto.
+TEST_F(ResocontoMinacce, LaFineDiUnaScansioneNonFinitaNonEVelto) {
+    EsitoAntivirus intera, fermata, senzaRegole;
+    fermata.fermata = true;
+    senzaRegole.senzaRegole = {"apple"};
+    const std::vector<std::pair<std::optional<EsitoAntivirus>, QString>> casi{
+        {intera, "Il tuo computer è velto."},
+        {fermata, "L'antivirus si è fermato prima della fine."},
+        {senzaRegole, "L'antivirus non aveva tutte le regole."},
+        {std::nullopt, "L'antivirus non è partito."},
+    };
+    for (const auto& [esito, atteso] : casi) {
+        prova::riposaAntivirus();
+        if (esito) scansiona(*esito);
+        SchermataFine fine(c_);
+        const auto* titolo = fine.findChild<TitoloStretto*>("titoloFine");
+        ASSERT_TRUE(titolo);
+        EXPECT_EQ(titolo->testo(), atteso) << atteso.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace velto

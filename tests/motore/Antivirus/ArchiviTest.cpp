@@ -217,6 +217,18 @@ TEST(ControllaArchivi, SenzaArchiviNessunaRiga) {
     EXPECT_TRUE(righe.empty());
 }
 
+// Outside a scan child no sandbox can be had: the archives stay shut, and the
+// row says their insides were not looked at.
+TEST(ControllaArchivi, SenzaSabbieraGliArchiviNonSiApronoELoDice) {
+    prova::LuoghiDiProva l;
+    scriviFile(l.casa() / "Downloads/eicar.zip", zipDiProva({{"eicar.com", prova::eicar()}}));
+    const auto esito = controllaArchivi(ModoAntivirus::veloce, std::nullopt, [](std::string_view) {});
+    EXPECT_TRUE(esito.trovati.empty());
+    ASSERT_TRUE(esito.riga);
+    EXPECT_EQ(esito.riga->livello, ControlloMac::Livello::attenzione);
+    EXPECT_EQ(esito.riga->valore, "non aperti");
+}
+
 // The whole check as the scan child runs it: Velto's own rules, the archives
 // opened first, then read inside the sandbox. The child hands back what it
 // found as a result line on a pipe opened before the sandbox closed.

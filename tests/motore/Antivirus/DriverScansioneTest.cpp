@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include "motore/Antivirus/TestiControlli.h"
 #include "motore/Formato/Lingua.h"
 #include "piattaforma/Impostazioni.h"
+#include "supporto/ProcessiDiProva.h"
 
 namespace velto {
 namespace {
@@ -160,6 +163,24 @@ TEST_F(Driver, VeloceConIControlliVeri) {
                             [&](const TrovatoAntivirus& t) { return t.percorso == traccia; }));
     const auto g = gruppi(*e);
     EXPECT_NE(std::find(g.begin(), g.end(), "Configurazioni"), g.end());
+}
+
+// A file the rules could not read (an ordinary user facing a mode 000 file)
+// is said in a warning row of its own, never passed over as looked at.
+TEST_F(Driver, UnFileIlleggibileHaLaSuaRiga) {
+    const fs::path chiuso = casa("Downloads/chiuso.bin");
+    scriviFile(chiuso, segno());
+    ::chmod(chiuso.c_str(), 0);
+    for (fs::path p = chiuso.parent_path(); p != risorse_.casa().parent_path().parent_path(); p = p.parent_path())
+        ::chmod(p.c_str(), 0755);
+    EXPECT_TRUE(prova::comeNessuno([&] {
+        const auto e = esegui(ModoAntivirus::arrivi);
+        if (!e) return false;
+        return std::any_of(e->controlli.begin(), e->controlli.end(), [](const ControlloMac& c) {
+            return c.titolo == "File che non ho potuto leggere" && c.livello == Livello::attenzione && c.valore == "1" &&
+                   c.dettagli.size() == 1 && c.dettagli[0].find("chiuso.bin") != std::string::npos;
+        });
+    }));
 }
 
 TEST_F(Driver, ArriviSenzaFirmeDelleApp) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <future>
 
+#include "motore/Antivirus/Impronte.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Antivirus/RegoleDiProva.h"
 #include "supporto/InFiglio.h"
@@ -87,7 +88,40 @@ TEST(RegoleCompilate, UnSetCheNonTornaNonSiUsa) {
         for (int i = 0; i < 4; ++i) a = byte.find('\n', a) + 1;
         return byte.substr(0, a);
     };
+    // The head's four lines, each without its line break.
+    const auto righe = [&](const std::string& byte) {
+        std::vector<std::string> r;
+        std::size_t a = 0;
+        for (int i = 0; i < 4; ++i) {
+            const std::size_t b = byte.find('\n', a);
+            r.push_back(byte.substr(a, b - a));
+            a = b + 1;
+        }
+        return r;
+    };
+    // The head of these rules over other bytes, with those bytes' own digest and length.
+    const auto testaSu = [&](const std::string& proprio, const std::string& digest, std::size_t byte) {
+        const auto r = righe(proprio);
+        return r[0] + "\n" + r[1] + "\ninsieme " + digest + " " + std::to_string(byte) + "\n" + r[3] + "\n";
+    };
     const Caso casi[] = {
+        // Anyone can write a head that matches: a set of one harmless rule under it is not Velto's rules.
+        {"una regola innocua sotto la testa di queste",
+         [&](const fs::path& s) {
+             const std::string corpo = estranee.substr(testa(estranee).size());
+             scriviFile(s, testaSu(prova::leggiFile(s), sha256Esadecimale(corpo), corpo.size()) + corpo);
+         },
+         true, false},
+        // A gigabyte of nothing with a length that matches is refused at its first bytes, not read whole.
+        {"un file rado di 1 GB sotto la testa di queste",
+         [&](const fs::path& s) {
+             const std::string proprio = prova::leggiFile(s);
+             const std::size_t tutto = std::size_t{1} << 30;
+             const std::size_t corpo = tutto - testaSu(proprio, std::string(64, '0'), tutto).size();
+             scriviFile(s, testaSu(proprio, std::string(64, '0'), corpo));
+             fs::resize_file(s, tutto);
+         },
+         true, false},
         {"compilato da altre regole, con lo stesso nome", [&](const fs::path& s) { scriviFile(s, estranee); }, true},
         {"tagliato a metà", [](const fs::path& s) { fs::resize_file(s, fs::file_size(s) / 2); }, true},
         {"solo la testa", [&](const fs::path& s) { scriviFile(s, testa(prova::leggiFile(s))); }, true},
@@ -160,6 +194,30 @@ TEST(RegoleCompilate, UnSetCheNonTornaNonSiUsa) {
         EXPECT_EQ(nomi(*dopo, prova::eicar()), std::vector<std::string>{"EICAR"}) << c.come;
         EXPECT_EQ(dopo->numeroRegole(), m->numeroRegole()) << c.come;
     }
+}
+
+// The figures of a set in use are the set's own: a record that claims more
+// rules than the set holds changes no count.
+TEST(RegoleCompilate, LeRegoleSiContanoDalSetStesso) {
+    const fs::path costruite = luoghi().risorse;
+    RisorseDiProva r;
+    copiaLeNostre(r, costruite);
+    const auto prima = MotoreAntivirus::crea(true);
+    ASSERT_TRUE(prima);
+    ASSERT_GT(prima->numeroRegole(), 1);
+    const auto salvati = setSalvati();
+    ASSERT_EQ(salvati.size(), 1u);
+    std::string byte = prova::leggiFile(salvati.front());
+    const std::string vero = "\"regole\":" + std::to_string(prima->numeroRegole());
+    const auto dove = byte.find(vero);
+    ASSERT_NE(dove, std::string::npos) << byte.substr(0, 400);
+    byte.replace(dove, vero.size(), "\"regole\":99999");
+    scriviFile(salvati.front(), byte);
+    const auto dopo = MotoreAntivirus::crea(true);
+    ASSERT_TRUE(dopo);
+    EXPECT_EQ(dopo->numeroRegole(), prima->numeroRegole());
+    EXPECT_EQ(nomi(*dopo, prova::eicar()), std::vector<std::string>{"EICAR"});
+    EXPECT_NE(prova::leggiFile(salvati.front()).find("99999"), std::string::npos) << "the set itself was used";
 }
 
 // A disk that fills while the set is written (a file-size limit stands for

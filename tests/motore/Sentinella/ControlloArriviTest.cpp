@@ -2,8 +2,10 @@
 // asked about, archives looked into, and the child's JSON from the command line.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <future>
 
@@ -13,13 +15,16 @@
 #include "motore/Antivirus/ImpronteInRete.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Antivirus/RegoleDiProva.h"
+#include "motore/Sentinella/ClassificatoreArrivi.h"
 #include "motore/Sentinella/ControlloArrivi.h"
 #include "motore/Sentinella/LottiArrivi.h"
 #include "motore/Sentinella/TestiSentinella.h"
 #include "piattaforma/Impostazioni.h"
 #include "supporto/DnsDiProva.h"
 #include "supporto/Fixture.h"
+#include "supporto/PercorsiProva.h"
 #include "supporto/PlistDiProva.h"
+#include "supporto/ProcessiDiProva.h"
 
 namespace velto::prova {
 namespace {
@@ -175,6 +180,94 @@ TEST(ControlloArrivi, ConMenoRegoleNienteEPulito) {
     EXPECT_EQ(c.esiti[0].livello, Livello::info);
     EXPECT_NE(c.esiti[0].spiegazione.find("Mancano alcune regole di Velto"), std::string::npos) << c.esiti[0].spiegazione;
     EXPECT_EQ(c.esiti[0].spiegazione.find(notaNessunaRegola), std::string::npos) << c.esiti[0].spiegazione;
+}
+
+bool contiene(const std::string& testo, std::string_view parte) { return testo.find(parte) != std::string::npos; }
+
+// A verdict on bytes the rules never went through is never "pulito", and says
+// why: no rules at all, a file that could not be read (as an ordinary user
+// sees a mode 000 file), one over the size limit, archives whose insides
+// went unread because no sandbox could be had (this test process has none).
+TEST(ControlloArrivi, NienteLettoNonEMaiPulito) {
+    LuoghiDiProva luoghi;
+    Impostazioni::condivise().scrivi("sentinella.rete", {false});
+    const fs::path s = luoghi.casa() / "Downloads";
+    scriviFile(s / "eicar.com", eicar());
+
+    const AttesaRegole senzaMotore{std::chrono::seconds(60), [] { return std::unique_ptr<MotoreAntivirus>(); }};
+    const auto senza = controllaArrivi({(s / "eicar.com").string()}, senzaMotore).esiti;
+    ASSERT_EQ(senza.size(), 1u);
+    EXPECT_EQ(senza[0].livello, Livello::sospetto);
+    EXPECT_EQ(senza[0].titolo, "Non controllato: eicar.com");
+    EXPECT_TRUE(contiene(senza[0].spiegazione, "mancano le sue regole")) << senza[0].spiegazione;
+    EXPECT_FALSE(contiene(senza[0].spiegazione, notaNessunaRegola)) << senza[0].spiegazione;
+
+    const auto motore = MotoreAntivirus::crea(true);
+    ASSERT_TRUE(motore);
+    // Over the limit by one byte, sparse: nothing of it reaches the rules.
+    const fs::path grande = s / "minatore-grande";
+    scriviFile(grande, "\x7f" "ELF");
+    fs::resize_file(grande, static_cast<std::uintmax_t>(massimoByteEsameArrivo) + 1);
+    const auto troppo = classificaArrivo(grande.string(), motore.get());
+    EXPECT_EQ(troppo.livello, Livello::info);
+    EXPECT_TRUE(contiene(troppo.spiegazione, "troppo grande per le regole (oltre 200 MB): controllato solo"))
+        << troppo.spiegazione;
+    const fs::path grandeDati = s / "film.dat";
+    scriviFile(grandeDati, "dati");
+    fs::resize_file(grandeDati, static_cast<std::uintmax_t>(massimoByteEsameArrivo) + 1);
+    EXPECT_EQ(classificaArrivo(grandeDati.string(), motore.get()).livello, Livello::info);
+
+    // Unreadable to the user: the folders open, the file itself mode 000.
+    for (fs::path p = s; p != luoghi.casa().parent_path().parent_path(); p = p.parent_path()) ::chmod(p.c_str(), 0755);
+    ::chmod((s / "eicar.com").c_str(), 0);
+    const std::string chiuso = (s / "eicar.com").string();
+    EXPECT_TRUE(comeNessuno([&] {
+        const auto e = classificaArrivo(chiuso, motore.get());
+        return e.livello == Livello::sospetto && contiene(e.spiegazione, "Non l'ho potuto leggere") &&
+               !contiene(e.spiegazione, notaNessunaRegola);
+    }));
+    // A folder on the way that cannot be entered hides the file as well.
+    ::chmod(s.c_str(), 0700);
+    EXPECT_TRUE(comeNessuno([&] { return classificaArrivo(chiuso, motore.get()).livello == Livello::sospetto; }));
+    ::chmod(s.c_str(), 0755);
+
+    scriviFile(s / "pacco.zip", zipDiProva({{"dentro/eicar.com", eicar()}}));
+    const std::string pacco = (s / "pacco.zip").string();
+    const auto prima = classificaArrivo(pacco, motore.get());
+    ASSERT_EQ(prima.livello, Livello::pulito);
+    const auto esaminati = esaminaArchiviArrivati({prima}, motore.get());
+    ASSERT_EQ(esaminati.size(), 1u);
+    EXPECT_EQ(esaminati[0].livello, Livello::info);
+    EXPECT_TRUE(contiene(esaminati[0].spiegazione, "Non ho potuto guardare dentro l'archivio")) << esaminati[0].spiegazione;
+}
+
+// A copy of the program alone (no rules bundle beside it, no rule library
+// module), and one with its bundle but without the module: the child calls
+// an EICAR neither dangerous nor clean, but says it could not check it.
+TEST(ControlloArrivi, UnVeltoSenzaRegoleNonDicePulito) {
+    LuoghiDiProva luoghi;
+    Impostazioni::condivise().scrivi("sentinella.rete", {false});
+    const fs::path s = luoghi.casa() / "Downloads";
+    scriviFile(s / "eicar.com", eicar());
+    for (const bool conPacchetto : {false, true}) {
+        CartellaTemporanea copia;
+        fs::create_directories(copia / "bin");
+        fs::copy_file(VELTO_ESEGUIBILE_PROVA, copia / "bin/Velto");
+        if (conPacchetto) {
+            fs::create_directories(copia / "share/velto");
+            fs::copy(velto::luoghi().risorse / "XProtect.bundle", copia / "share/velto/XProtect.bundle",
+                     fs::copy_options::recursive);
+        }
+        RichiestaProcesso q = richiestaVeltoDiProva({"--controlla-arrivi", (s / "eicar.com").string()}, luoghi.casa(),
+                                                    luoghi.radice());
+        q.eseguibile = (copia / "bin/Velto").string();
+        const auto r = eseguiProcesso(q);
+        const auto esiti = esitiDaJson(r.uscita);
+        ASSERT_TRUE(esiti && esiti->size() == 1) << conPacchetto << r.uscita << r.errore;
+        const auto& e = esiti->front();
+        EXPECT_EQ(e.livello, Livello::sospetto) << conPacchetto;
+        EXPECT_TRUE(contiene(e.spiegazione, "mancano le sue regole")) << conPacchetto << e.spiegazione;
+    }
 }
 
 // The child from the command line with a FIFO in the compiled set's place:

@@ -3,15 +3,19 @@
 // downloads reaching the history and the alert through a batch child.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <deque>
+#include <fstream>
 #include <mutex>
 
 #include "motore/Antivirus/RimessiDallaQuarantena.h"
 #include "motore/Sentinella/Sentinella.h"
+#include "motore/Sentinella/TestiSentinella.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Orologio.h"
 #include "supporto/Fixture.h"
+#include "supporto/ProcessiDiProva.h"
 
 namespace velto::prova {
 namespace {
@@ -42,6 +46,7 @@ public:
         o.suonoMinaccia = [this] { ++suoni; };
         o.installata = [this] { return installata; };
         o.eseguibile = [this]() -> std::optional<std::string> { return eseguibile; };
+        o.preparaRegole = preparaRegole;
         o.accesso.stato = [this] { return stato; };
         o.accesso.registra = [this] {
             ++registrazioni;
@@ -77,6 +82,7 @@ public:
     int suoni = 0;
     bool installata = true;
     std::optional<std::string> eseguibile;
+    std::function<bool()> preparaRegole;
     Accesso stato = Accesso::no;
     int registrazioni = 0;
     int impostazioniAperte = 0;
@@ -262,6 +268,68 @@ TEST_F(SentinellaProva, AvvisiDiMinacciaEDaGuardare) {
                   {"Malware per Linux: Programma che mina criptovalute di nascosto",
                    "In Download: «fattura⏎.pdf.sh». Apri Velto per metterlo in quarantena: non aprirlo.",
                    scaricati("fattura\n.pdf.sh")}}));
+}
+
+// A flood of arrivals while the rules' set is not ready: every late batch
+// waits for the one preparation, which serves them all, and the arrivals are
+// judged again through the one queue, so no two check children ever run at
+// once. The fake child marks itself alive in a folder while it works.
+TEST_F(SentinellaProva, UnDiluvioDiArriviTieneUnFiglioEUnaPreparazione) {
+    const fs::path d = luoghi_.radice() / "figli";
+    fs::create_directories(d / "vivi");
+    EsitoArrivo modello = verdetto("@P@", Livello::sospetto);
+    modello.spiegazione = std::string("Prima.") + notaRegoleNonCaricateInTempo;
+    const auto elemento = [](const std::string& json) { return json.substr(1, json.size() - 2); };
+    scriviFile(d / "tardi.json", elemento(esitiInJson({modello})));
+    modello.livello = Livello::info;
+    modello.spiegazione = "Con le regole.";
+    scriviFile(d / "pronto.json", elemento(esitiInJson({modello})));
+    const fs::path figlio = luoghi_.radice() / "figlio";
+    scriviStrumentoFinto(figlio, "[ \"$1\" = --controlla-arrivi ] || exit 3\nshift\nD='" + d.string() +
+                                     "'\nmkdir \"$D/vivi/$$\"\nls \"$D/vivi\" | wc -l >> \"$D/contati\"\n"
+                                     "t=\"$D/tardi.json\"; [ -e \"$D/pronte\" ] && t=\"$D/pronto.json\"\n"
+                                     "out='['; sep=''\nfor p in \"$@\"; do out=\"$out$sep$(sed \"s|@P@|$p|\" \"$t\")\"; "
+                                     "sep=','; done\nrmdir \"$D/vivi/$$\"\nprintf '%s]' \"$out\"\n");
+    app_.eseguibile = figlio.string();
+    const auto controlli = [&] {
+        std::ifstream f(d / "contati");
+        std::vector<int> n;
+        for (int x; f >> x;) n.push_back(x);
+        return n;
+    };
+    std::atomic<int> inCorso{0}, insieme{0}, preparazioni{0}, lottiFiniti{0};
+    app_.preparaRegole = [&] {
+        insieme = std::max(insieme.load(), ++inCorso);
+        ++preparazioni;
+        // Still preparing while every first batch comes back late.
+        aspettaChe([&] { return lottiFiniti.load() >= 3; }, std::chrono::seconds(20));
+        scriviFile(d / "pronte", "");
+        --inCorso;
+        return true;
+    };
+    Sentinella* osservata = nullptr;
+    auto ospite = app_.ospite();
+    // A batch's end, once its verdicts are taken in, is the count back at zero.
+    ospite.cambiato = [&] {
+        if (osservata && osservata->inControllo() == 0) ++lottiFiniti;
+    };
+    Sentinella s(std::move(ospite));
+    osservata = &s;
+    for (int lotto = 0; lotto < 5; ++lotto) {
+        std::vector<std::string> percorsi;
+        for (int i = 0; i < 20; ++i) percorsi.push_back(scaricati("a" + std::to_string(lotto * 20 + i)));
+        s.accogli(percorsi);
+    }
+    // 100 paths are three batches late and three again with the set.
+    ASSERT_TRUE(app_.finche([&] { return controlli().size() >= 6 && !s.lavora() && s.inFila().empty(); }, 60s));
+    app_.finche([] { return false; }, 1s);   // a stray seventh child would show here
+    const auto n = controlli();
+    EXPECT_EQ(n.size(), 6u);
+    EXPECT_EQ(*std::max_element(n.begin(), n.end()), 1);
+    EXPECT_EQ(preparazioni.load(), 1);
+    EXPECT_EQ(insieme.load(), 1);
+    ASSERT_FALSE(s.arrivi().empty());
+    for (const auto& e : s.arrivi()) EXPECT_EQ(e.spiegazione, "Con le regole.") << e.percorso;
 }
 
 TEST_F(SentinellaProva, UnFileScaricatoArrivaNellaStoriaENellAvviso) {

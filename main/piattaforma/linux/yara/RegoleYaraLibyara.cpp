@@ -74,20 +74,27 @@ private:
     YR_SCAN_CONTEXT* scanner_;
 };
 
-// The library's streams over bytes in memory: a read past the end gives
-// fewer items (the library then calls the set cut short), a write appends.
+// The library's streams: a read gives whole items from the caller's reader
+// (fewer at the end, which the library calls a set cut short), a write
+// appends to memory.
 struct Flusso {
-    std::string_view daLeggere;
+    LetturaModuloYara leggi = nullptr;
+    void* contesto = nullptr;
     std::string scritto;
 };
 
 std::size_t leggiDalFlusso(void* dove, std::size_t misura, std::size_t quanti, void* flusso) {
-    auto& f = static_cast<Flusso*>(flusso)->daLeggere;
-    if (misura == 0) return 0;
-    const std::size_t interi = std::min(quanti, f.size() / misura);
-    if (interi > 0) std::memcpy(dove, f.data(), interi * misura);
-    f.remove_prefix(interi * misura);
-    return interi;
+    auto& f = *static_cast<Flusso*>(flusso);
+    if (misura == 0 || quanti == 0) return 0;
+    auto* destinazione = static_cast<char*>(dove);
+    const std::size_t voluti = misura * quanti;
+    std::size_t dati = 0;
+    while (dati < voluti) {
+        const std::size_t n = f.leggi(destinazione + dati, voluti - dati, f.contesto);
+        if (n == 0) break;
+        dati += n;
+    }
+    return dati / misura;
 }
 
 std::size_t scriviNelFlusso(const void* da, std::size_t misura, std::size_t quanti, void* flusso) {
@@ -100,12 +107,11 @@ public:
     Regole() = default;
     explicit Regole(YR_RULES* r) : regole_(r) {}
     // Reads a saved set; false when the library did not start or the bytes are not one.
-    bool carica(std::string_view byte) {
+    bool carica(LetturaModuloYara leggi, void* contesto) {
         if (!libreria_.avviata()) return false;
-        Flusso f{byte, {}};
+        Flusso f{leggi, contesto, {}};
         YR_STREAM flusso{&f, leggiDalFlusso, nullptr};
-        // Bytes left over after the set are not a set of this library's either.
-        return yr_rules_load_stream(&flusso, &regole_) == ERROR_SUCCESS && regole_ && f.daLeggere.empty();
+        return yr_rules_load_stream(&flusso, &regole_) == ERROR_SUCCESS && regole_;
     }
     ~Regole() override {
         if (regole_) yr_rules_destroy(regole_);
@@ -184,10 +190,10 @@ extern "C" __attribute__((visibility("default"))) velto::CompilatoreYara* velto_
     return c->pronto() ? c.release() : nullptr;
 }
 
-extern "C" __attribute__((visibility("default"))) velto::RegoleYara* velto_carica_regole_yara(const char* byte,
-                                                                                            std::size_t quanti) {
+extern "C" __attribute__((visibility("default"))) velto::RegoleYara* velto_carica_regole_yara(
+    velto::LetturaModuloYara leggi, void* contesto) {
     auto r = std::make_unique<velto::Regole>();
-    return r->carica(std::string_view(byte, quanti)) ? r.release() : nullptr;
+    return r->carica(leggi, contesto) ? r.release() : nullptr;
 }
 
 extern "C" __attribute__((visibility("default"))) const char* velto_versione_yara() {
