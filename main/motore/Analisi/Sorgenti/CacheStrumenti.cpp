@@ -210,6 +210,8 @@ bool nomeDegliStrumentiInCache(const std::string& basso) {
     return tra(cartelleModelli, basso) || tra(browserDiProva, basso) || tra(cacheConsigliabili, basso);
 }
 
+bool cacheConsigliataInCache(const std::string& basso) { return tra(cacheConsigliabili, basso); }
+
 void guardaCacheStrumenti(const ContestoCorsa& corsa, const AppDellaCorsa& installate, VociDellaCorsa& voci) {
     const std::string& casa = corsa.casa;
     cartellaCache(corsa, installate, voci);
