@@ -1,6 +1,9 @@
 #pragma once
-// The gate every switch passes at start: a fixed table of child modes and the
-// options each allows. Anything else cuts the list to the program path.
+// The gate every switch passes at start: a fixed table of child modes, each
+// with the options it allows and how many words of its own follow it.
+// Anything else (another switch, one word too many) cuts the list to the
+// program path.
+#include <cstddef>
 #include <map>
 #include <set>
 #include <string>
@@ -8,6 +11,19 @@
 
 namespace velto {
 
+// What may follow one mode: its own words (none beginning with "-"), between
+// `minimo` and `massimo` of them wherever they stand, and each option at most
+// once; an option of `conValore` takes the word after it, when there is one,
+// as its value.
+struct FormaModo {
+    std::size_t minimo = 0;
+    std::size_t massimo = 0;
+    std::set<std::string> interruttori;
+    std::set<std::string> conValore;
+};
+const std::map<std::string, FormaModo>& formeModi();
+
+// Each mode with the names of the options it allows.
 const std::map<std::string, std::set<std::string>>& argomentiPermessi();
 
 // Pure: the list as the process will see it.

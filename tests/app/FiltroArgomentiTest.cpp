@@ -54,13 +54,28 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"provaEsecuzione", con({"--prova-esecuzione", "/tmp/x"}), soloProgramma},
         Caso{"arriviConPercorsi", con({"--controlla-arrivi", "/a b", "c"}), con({"--controlla-arrivi", "/a b", "c"})},
         Caso{"mappa", con({"--mappa-figlio", "/home"}), con({"--mappa-figlio", "/home"})},
-        Caso{"trattinoSingolo", con({"--verifica-regole", "-"}), soloProgramma}),
+        Caso{"trattinoSingolo", con({"--verifica-regole", "-"}), soloProgramma},
+        // Each mode takes its own words, no more and no fewer, and each option once.
+        Caso{"analisiConParolaInPiu", con({"--analisi-figlio", "--grado", "intermedio", "extra"}), soloProgramma},
+        Caso{"analisiConParola", con({"--analisi-figlio", "extra"}), soloProgramma},
+        Caso{"gradoDueVolte", con({"--analisi-figlio", "--grado", "leggero", "--grado", "profondo"}), soloProgramma},
+        Caso{"gradoSenzaValore", con({"--analisi-figlio", "--grado"}), con({"--analisi-figlio", "--grado"})},
+        Caso{"mappaDueCartelle", con({"--mappa-figlio", "/home", "/etc"}), soloProgramma},
+        Caso{"mappaSenzaCartella", con({"--mappa-figlio"}), soloProgramma},
+        Caso{"scansioneSenzaModo", con({"--scansione-antivirus", "--svelta"}), soloProgramma},
+        Caso{"scansioneDueModi", con({"--scansione-antivirus", "veloce", "profonda"}), soloProgramma},
+        Caso{"sveltaDueVolte", con({"--scansione-antivirus", "veloce", "--svelta", "--svelta"}), soloProgramma},
+        Caso{"regoleSenzaFile", con({"--verifica-regole"}), soloProgramma},
+        Caso{"preparaConGenitore", con({"--prepara-regole", "42"}), con({"--prepara-regole", "42"})},
+        Caso{"preparaConDue", con({"--prepara-regole", "42", "43"}), soloProgramma},
+        Caso{"dopoRiavvioCorto", con({"--dopo-riavvio", "123"}), soloProgramma},
+        Caso{"arriviSenzaFile", con({"--controlla-arrivi"}), con({"--controlla-arrivi"})}),
     [](const ::testing::TestParamInfo<Caso>& caso) { return std::string(caso.param.nome); });
 
 TEST(CopiaInterattiva, NessunModoFiglioContaPerLIstanzaUnica) {
-    for (const char* modo : {"--analisi-figlio", "--mappa-figlio", "--scansione-antivirus", "--controlla-arrivi",
-                             "--verifica-regole"})
+    for (const char* modo : {"--mappa-figlio", "--scansione-antivirus", "--controlla-arrivi", "--verifica-regole"})
         EXPECT_FALSE(copiaInterattiva(con({modo, "x"}))) << modo;
+    EXPECT_FALSE(copiaInterattiva(con({"--analisi-figlio"})));
     EXPECT_TRUE(copiaInterattiva(soloProgramma));
     EXPECT_TRUE(copiaInterattiva(con({"--dopo-riavvio", "123", "456"}))) << "a relaunched copy is the person's";
     // What the gate cuts to the bare program runs as a window, so it counts.

@@ -1,12 +1,17 @@
 // The two space children run as processes of the product's entry.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "motore/Analisi/AnalisiSpazio.h"
 #include "motore/Analisi/NodoMappa.h"
+#include "motore/Formato/FormatoByte.h"
 #include "piattaforma/Processo.h"
 #include "supporto/Fixture.h"
 #include "supporto/ProcessiDiProva.h"
@@ -15,6 +20,18 @@ namespace velto::prova {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::int64_t du(const fs::path& p) {
+    RichiestaProcesso r;
+    r.eseguibile = "/usr/bin/du";
+    r.argomenti = {"-sxPB1", "--", p.string()};
+    return std::stoll(eseguiProcesso(r).uscita);
+}
+
+std::int64_t blocchiPropri(const fs::path& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_blocks) * 512 : -1;
+}
 
 std::vector<std::string> testiDelleRighe(const std::string& errore) {
     std::vector<std::string> righe;
@@ -110,6 +127,34 @@ TEST_F(ModiFiglioSpazio, mappaDiUnaCartella) {
     EXPECT_EQ(e.uscita.substr(0, 9), "[{\"nome\":");
 }
 
+// A name that is not UTF-8 is a row like any other, with its exact bytes,
+// and the rows with the folder's own blocks are what `du` counts.
+TEST_F(ModiFiglioSpazio, mappaConOgniNomeFaLaSommaDiDu) {
+    const fs::path c = casa / "Pesanti";
+    const std::string cattiva = "Pesante\xFF" "cattiva";
+    fileAllocato(c / cattiva / "dati", 60'000'000);
+    fileAllocato(c / "Pesante-buona" / "dati", 60'000'000);
+    for (int i = 0; i < 50; ++i) fs::create_directories(c / "Pesante-buona" / "vuote" / std::to_string(i));
+    scriviFile(c / ("sciolto\xFE"), "x");
+    const auto e = esegui({"--mappa-figlio", c.string()});
+    EXPECT_EQ(e.stato, 0);
+    const auto nodi = decodificaNodiMappa(e.uscita);
+    ASSERT_TRUE(nodi) << e.uscita;
+    std::int64_t somma = blocchiPropri(c);
+    std::set<std::string> nomi;
+    for (const auto& n : *nodi) {
+        somma += n.byte;
+        nomi.insert(n.nome);
+        EXPECT_FALSE(n.nonLetta) << n.percorso;
+        if (n.cartella) {
+            EXPECT_EQ(n.byte, du(n.percorso)) << n.percorso;
+        }
+    }
+    EXPECT_EQ(nomi, (std::set<std::string>{cattiva, "Pesante-buona", "File sciolti"}));
+    EXPECT_TRUE(std::any_of(nodi->begin(), nodi->end(), [&](const NodoMappa& n) { return n.percorso == (c / cattiva).string(); }));
+    EXPECT_EQ(somma, du(c));
+}
+
 TEST_F(ModiFiglioSpazio, mappaSenzaCartellaLeggibile) {
     scriviFile(casa / "unfile", "x");
     for (const auto& p : {(casa / "non-c-e").string(), (casa / "unfile").string()}) {
@@ -146,24 +191,53 @@ TEST_F(ModiFiglioSpazio, ilProgrammaDelleAnalisiDaLoStessoEsito) {
     ASSERT_TRUE(a) << analisi.uscita.substr(0, 200);
     EXPECT_EQ(a->grado, "leggero");
 
-    for (const auto& altri : std::vector<std::vector<std::string>>{{}, {"--scansione-antivirus", "veloce"}, {"--mappa-figlio"}}) {
+    // Another mode, or one word more than the mode takes, is refused before anything runs.
+    for (const auto& altri : std::vector<std::vector<std::string>>{
+             {},
+             {"--scansione-antivirus", "veloce"},
+             {"--mappa-figlio"},
+             {"--mappa-figlio", c.string(), "/etc"},
+             {"--analisi-figlio", "--grado", "intermedio", "extra"}}) {
         r.argomenti = altri;
         const EsitoProcesso e = eseguiProcesso(r);
-        EXPECT_EQ(e.stato, 2) << (altri.empty() ? "" : altri[0]);
+        EXPECT_EQ(e.stato, 2) << (altri.empty() ? "" : altri.back());
         EXPECT_EQ(e.uscita, "");
     }
 }
 
+// A folder that cannot be opened is no empty level of 0 B: its row says it
+// was not read, whether the whole folder or one inside it, and its own blocks count.
 TEST_F(ModiFiglioSpazio, mappaDiUnaCartellaIllegibile) {
     if (::geteuid() != 0) GTEST_SKIP() << "serve root per cambiare utente";
     const fs::path c = casa / "chiusa";
     fs::create_directories(c / "dentro");
     fs::permissions(c, fs::perms::owner_all);
-    fs::permissions(cartella.percorso(), fs::perms::all);
-    fs::permissions(casa, fs::perms::all);
+    const fs::path livello = casa / "Livello";
+    fs::create_directories(livello / "chiusa/dentro");
+    fileAllocato(livello / "socchiusa/aperto", 1'000'000);
+    fs::create_directories(livello / "socchiusa/serrata/dentro");
+    fs::create_directories(livello / "aperta");
+    fs::permissions(livello / "chiusa", fs::perms::owner_all);
+    fs::permissions(livello / "socchiusa/serrata", fs::perms::owner_all);
+    for (const fs::path& p : {cartella.percorso(), casa, livello, livello / "socchiusa", livello / "aperta"})
+        fs::permissions(p, fs::perms::all);
+    const std::int64_t propriChiusa = blocchiPropri(livello / "chiusa");
     EXPECT_TRUE(comeNessuno([&] {
         const auto e = eseguiVeltoDiProva({"--mappa-figlio", c.string()}, casa, radice);
-        return e.stato == 0 && e.uscita == "[]";
+        if (e.stato != 0 || e.uscita != "[]") return false;
+        const auto nodi = decodificaNodiMappa(eseguiVeltoDiProva({"--mappa-figlio", livello.string()}, casa, radice).uscita);
+        if (!nodi || nodi->size() != 3) return false;
+        std::map<std::string, NodoMappa> per;
+        for (const auto& n : *nodi) per[n.nome] = n;
+        const bool righe = per["chiusa"].nonLetta && per["chiusa"].byte == propriChiusa && per["socchiusa"].nonLetta &&
+                           per["socchiusa"].byte > 1'000'000 && !per["aperta"].nonLetta &&
+                           testoPesoNodo(per["chiusa"]) == testoByte(propriChiusa) + ", non letta per intero";
+        // The analysis says the same of the folders its walk of the home could not open.
+        const auto a = decodificaAnalisi(eseguiVeltoDiProva({"--analisi-figlio"}, casa, radice).uscita);
+        return righe && a &&
+               std::find(a->avvisi.begin(), a->avvisi.end(),
+                         "Non ho potuto leggere 3 cartelle, non le ho contate: ~/Livello/chiusa, "
+                         "~/Livello/socchiusa/serrata, ~/chiusa.") != a->avvisi.end();
     }));
 }
 

@@ -365,10 +365,8 @@ QWidget* SchermataFine::colonnaSpazio() {
     w->installEventFilter(this);
     puntini_ = new PuntiniConteggio(w);
     l->addWidget(puntini_);
-    const bool misure = m.misure().misuraPrima() && m.misure().misuraDopo();
-    l->addWidget(nota(misure ? q(testoLiberiPrimaEDopo(m.misure().misuraPrima()->libero, m.misure().misuraDopo()->libero))
-                             : QString("Misuro lo spazio libero…"),
-                      w));
+    const auto liberi = testoLiberiDellaFine(m.riordino().liberiPulizia(), m.misure().misuraPrima(), m.misure().misuraDopo());
+    l->addWidget(nota(liberi ? q(*liberi) : QString("Misuro lo spazio libero…"), w));
     return w;
 }
 

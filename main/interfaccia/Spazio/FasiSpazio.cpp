@@ -178,8 +178,7 @@ QWidget* vistaEsito(SpazioPieno& pagina) {
     cifra->setObjectName("liberati");
     sl->addWidget(cifra, 0, Qt::AlignLeft);
     sl->addSpacing(4);
-    const auto [prima, dopo] = coppiaDisco(e->prima, e->dopo);
-    sl->addWidget(testo(q("Spazio libero: " + prima.testo() + " prima, " + dopo.testo() + " dopo."), "Medium",
+    sl->addWidget(testo(q(testoLiberiPrimaEDopo(e->prima, e->dopo)), "Medium",
                         13, tintaGrigio, true, somma));
     if (QWidget* r = rigaRicontrollo(m)) {
         sl->addSpacing(6);

@@ -90,7 +90,7 @@ QWidget* rigaNodo(MappaOsservata& mappa, const NodoMappa& n, std::int64_t scala,
     nome->setFixedWidth(larghezzaNome);
     al->addWidget(nome);
     al->addWidget(new BarraPunti(puntiBarraMappa(n.byte, scala), apri));
-    al->addWidget(testo(q(testoByte(n.byte)), "Semi", 12.5, tintaGrigio, false, apri));
+    al->addWidget(testo(q(testoPesoNodo(n)), "Semi", 12.5, n.nonLetta ? tintaSegnale : tintaGrigio, false, apri));
     auto* freccia = new Freccia(false, 14, apri);
     if (!apribile) freccia->setVisible(false), al->addSpacing(14);
     else al->addWidget(freccia);

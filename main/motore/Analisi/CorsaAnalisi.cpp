@@ -13,6 +13,7 @@
 #include "piattaforma/AlberoProcessi.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Processo.h"
+#include "piattaforma/QuestoProcesso.h"
 #include "piattaforma/Testo.h"
 
 namespace velto {
@@ -168,6 +169,9 @@ AnalisiSpazio analisiSpazioInFiglio(GradoControllo grado, const Avanzamento& ino
         vuota.grado = "intermedio";
         return vuota;
     }
+    // The run moves into this process with the child's bounds: one allocator
+    // arena per core (the crew's threads are the same either way).
+    unaArenaPerNucleo();
     AnalisiProfonda analisi(grado);
     return analisi.analizza(inoltra);
 }

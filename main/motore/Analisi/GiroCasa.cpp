@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -91,6 +93,10 @@ public:
         EsitoGiroCasa esito;
         for (const auto& a : alberi_)
             if (a.valido) esito.pesi[a.percorso] = a.byte.load();
+        esito.byteCartelleGiro = byteCartelleGiro_.load();
+        std::lock_guard b(lucchettoNonLette_);
+        esito.nonLette = std::move(nonLette_);
+        std::sort(esito.nonLette.begin(), esito.nonLette.end());
         return esito;
     }
 
@@ -135,9 +141,14 @@ private:
             }
         } else if (!S_ISDIR(st.st_mode)) {
             return;
+        } else {
+            byteCartelleGiro_ += allocatoDi(st);
         }
         const int fd = ::open(l.nome.c_str(), aperturaCartella);
-        if (fd < 0) return;
+        if (fd < 0) {
+            if (l.giro) nonLetta(l.percorso, errno);
+            return;
+        }
         if (l.albero) {
             l.albero->valido = true;
             aggiungi(l.albero, allocatoDi(st));
@@ -148,9 +159,20 @@ private:
     void apriSottocartella(Lavoro& l, std::vector<char>& buffer, std::vector<Lavoro>& nuovi,
                            std::vector<FileDelGiro>& file) {
         const int fd = ::openat(l.genitore->fd, l.nome.c_str(), aperturaCartella);
+        const int errore = errno;
         l.genitore.reset();
-        if (fd < 0) return;   // its own blocks are counted; its contents cannot be read
+        if (fd < 0) {   // its own blocks are counted; its contents cannot be read
+            if (l.giro) nonLetta(l.percorso, errore);
+            return;
+        }
         leggi(fd, l, buffer, nuovi, file);
+    }
+
+    // A folder that vanished meanwhile holds nothing unread.
+    void nonLetta(const std::string& percorso, int errore) {
+        if (errore == ENOENT) return;
+        std::lock_guard b(lucchettoNonLette_);
+        nonLette_.push_back(percorso);
     }
 
     void leggi(int fd, const Lavoro& l, std::vector<char>& buffer, std::vector<Lavoro>& nuovi,
@@ -184,6 +206,7 @@ private:
                                                     : RegoleGiroCasa::Cartella::entra;
         if (scelta == RegoleGiroCasa::Cartella::salta) return;
         Lavoro n{cartella, nome, {}, nullptr, l.dispositivo, l.radice, true};
+        if (scelta == RegoleGiroCasa::Cartella::entra) byteCartelleGiro_ += allocatoDi(st);
         if (scelta == RegoleGiroCasa::Cartella::pesa) {
             n.giro = false;
             n.albero = nuovoAlbero(percorso, nullptr);
@@ -229,6 +252,9 @@ private:
     std::mutex lucchettoAlberi_;
     std::deque<Albero> alberi_;
     std::map<std::string, Albero*> perPercorso_;
+    std::atomic<std::int64_t> byteCartelleGiro_{0};
+    std::mutex lucchettoNonLette_;
+    std::vector<std::string> nonLette_;
     PilaCartelle<Lavoro> pila_{filiDellaLetturaDalDisco() - filiDellaLettura()};
 };
 

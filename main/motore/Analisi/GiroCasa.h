@@ -48,6 +48,10 @@ struct EsitoGiroCasa {
     // Allocated bytes of every weighed tree that could be examined (a root or
     // declared path, an entry of a folder with weighed children, a build output).
     std::map<std::string, std::int64_t> pesi;
+    // The own blocks of every tour folder (its files are the tour's), as `du` counts them.
+    std::int64_t byteCartelleGiro = 0;
+    // Tour folders that could not be opened, in path order: their contents are not counted.
+    std::vector<std::string> nonLette;
 };
 
 EsitoGiroCasa percorriCasa(const RegoleGiroCasa& regole);

@@ -13,16 +13,30 @@
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/Sorgenti/GiroFileUtente.h"
 #include "motore/Analisi/StrumentiFile.h"
+#include "motore/Analisi/TestiAnalisi.h"
+#include "motore/Formato/FormatoByte.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/PercorsoJson.h"
 #include "piattaforma/Testo.h"
 
 namespace velto {
 
 namespace {
 
+// The own blocks of a folder that cannot be opened: what `du` counts of it.
+std::int64_t blocchiPropri(const std::string& percorso) {
+    struct stat st {};
+    return ::lstat(percorso.c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_blocks) * 512 : 0;
+}
+
+struct PesoNodo {
+    std::int64_t byte = 0;
+    bool cartella = false;
+    bool nonLetta = false;
+};
+
 // `base` is the folder's path ending in "/".
-void pesaUnoPerUno(const std::string& base, const std::vector<std::string>& nomi, std::vector<std::int64_t>& byte,
-                   std::vector<char>& cartelle) {
+void pesaUnoPerUno(const std::string& base, const std::vector<std::string>& nomi, std::vector<PesoNodo>& pesi) {
     std::mutex lucchetto;
     perOgniInParallelo(nomi.size(), [&](std::size_t i) {
         const std::string percorso = base + nomi[i];
@@ -30,20 +44,22 @@ void pesaUnoPerUno(const std::string& base, const std::vector<std::string>& nomi
         const bool eCartella = ::lstat(percorso.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
         const auto peso = pesaPercorso(percorso);
         std::lock_guard b(lucchetto);
-        byte[i] = peso ? peso->liberabile : 0;
-        cartelle[i] = eCartella;
+        pesi[i].cartella = eCartella;
+        pesi[i].nonLetta = eCartella && !peso;
+        pesi[i].byte = peso ? peso->liberabile : eCartella ? blocchiPropri(percorso) : 0;
     });
 }
 
-void pesaInsieme(const std::string& base, const std::vector<std::string>& nomi, std::vector<std::int64_t>& byte,
-                 std::vector<char>& cartelle) {
+void pesaInsieme(const std::string& base, const std::vector<std::string>& nomi, std::vector<PesoNodo>& pesi) {
     std::vector<std::string> percorsi;
     percorsi.reserve(nomi.size());
     for (const auto& n : nomi) percorsi.push_back(base + n);
-    const auto pesi = pesaAlberiInParallelo(percorsi);
+    const auto alberi = pesaAlberiInParallelo(percorsi);
     for (std::size_t i = 0; i < nomi.size(); ++i) {
-        byte[i] = pesi[i].byte.value_or(0);
-        cartelle[i] = pesi[i].cartella;
+        const PesoAlbero& a = alberi[i];
+        pesi[i].cartella = a.cartella;
+        pesi[i].nonLetta = a.cartella && (!a.byte || a.nonLetto);
+        pesi[i].byte = a.byte ? *a.byte : a.cartella ? blocchiPropri(percorsi[i]) : 0;
     }
 }
 
@@ -72,36 +88,50 @@ std::vector<std::string> nomiDelLivello(const std::string& cartella, const std::
 std::vector<NodoMappa> misuraNodiMappa(const std::string& cartella) {
     const std::string base = cartella.ends_with('/') ? cartella : cartella + "/";
     const std::vector<std::string> nomi = nomiDelLivello(cartella, base);
-    std::vector<std::int64_t> byte(nomi.size(), 0);
-    std::vector<char> cartelle(nomi.size(), 0);
+    std::vector<PesoNodo> pesi(nomi.size());
     // Clone accounting and the reserved folders need every path spelt out:
     // with either in force, each entry is weighed by the full measure.
-    if (bastaLaPesaturaCondivisa()) pesaInsieme(base, nomi, byte, cartelle);
-    else pesaUnoPerUno(base, nomi, byte, cartelle);
+    if (bastaLaPesaturaCondivisa()) pesaInsieme(base, nomi, pesi);
+    else pesaUnoPerUno(base, nomi, pesi);
     std::vector<NodoMappa> nodi;
     std::int64_t sciolti = 0;
     for (std::size_t i = 0; i < nomi.size(); ++i) {
-        if (!cartelle[i] && byte[i] < limiti::sogliaNodoMappaByte) {
-            sciolti += byte[i];
+        const PesoNodo& p = pesi[i];
+        if (!p.cartella && p.byte < limiti::sogliaNodoMappaByte) {
+            sciolti += p.byte;
             continue;
         }
-        nodi.push_back({nomi[i], base + nomi[i], byte[i], cartelle[i] != 0});
+        nodi.push_back({nomi[i], base + nomi[i], p.byte, p.cartella, p.nonLetta});
     }
     if (sciolti > 0) nodi.push_back({nomeFileSciolti, base, sciolti, false});
     std::stable_sort(nodi.begin(), nodi.end(), [](const NodoMappa& a, const NodoMappa& b) { return a.byte > b.byte; });
     return nodi;
 }
 
+namespace {
+
+// As scriviPercorsoJson, in an object that keeps its keys in order.
+void scriviNome(nlohmann::ordered_json& j, const std::string& chiave, const std::string& nome) {
+    if (eUtf8Valido(nome)) {
+        j[chiave] = nome;
+        return;
+    }
+    j[chiave] = riparaUtf8(nome);
+    j[chiave + "Byte"] = inEsadecimale(nome);
+}
+
+}  // namespace
+
 std::string codificaNodiMappa(const std::vector<NodoMappa>& nodi) {
     try {
         nlohmann::ordered_json lista = nlohmann::ordered_json::array();
         for (const auto& n : nodi) {
-            if (!eUtf8Valido(n.nome) || !eUtf8Valido(n.percorso)) continue;
             nlohmann::ordered_json j;
-            j["nome"] = n.nome;
-            j["percorso"] = n.percorso;
+            scriviNome(j, "nome", n.nome);
+            scriviNome(j, "percorso", n.percorso);
             j["byte"] = n.byte;
             j["cartella"] = n.cartella;
+            if (n.nonLetta) j["nonLetta"] = true;
             lista.push_back(std::move(j));
         }
         return lista.dump();
@@ -117,17 +147,24 @@ std::optional<std::vector<NodoMappa>> decodificaNodiMappa(std::string_view json)
         std::vector<NodoMappa> nodi;
         for (const auto& j : lista) {
             NodoMappa n;
-            n.nome = j.at("nome").get<std::string>();
-            n.percorso = j.at("percorso").get<std::string>();
-            if (!j.at("byte").is_number_integer()) return std::nullopt;
+            auto nome = leggiPercorsoJson(j, "nome");
+            auto percorso = leggiPercorsoJson(j, "percorso");
+            if (!nome || !percorso || !j.at("byte").is_number_integer()) return std::nullopt;
+            n.nome = std::move(*nome);
+            n.percorso = std::move(*percorso);
             n.byte = j.at("byte").get<std::int64_t>();
             n.cartella = j.at("cartella").get<bool>();
+            n.nonLetta = j.value("nonLetta", false);
             nodi.push_back(std::move(n));
         }
         return nodi;
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+std::string testoPesoNodo(const NodoMappa& nodo) {
+    return testoByte(nodo.byte) + (nodo.nonLetta ? nodoNonLettoPerIntero : "");
 }
 
 GradoControllo gradoDaArgomenti(const std::vector<std::string>& argomenti) {

@@ -16,6 +16,8 @@ struct NodoMappa {
     std::string percorso;   // full path; the folder's path and "/" for the loose files
     std::int64_t byte = 0;
     bool cartella = false;
+    // The folder, or one inside it, could not be read: `byte` holds what could.
+    bool nonLetta = false;
     bool operator==(const NodoMappa&) const = default;
 };
 
@@ -23,13 +25,21 @@ inline constexpr const char* nomeFileSciolti = "File sciolti";
 
 // The level of `cartella`: every folder and every file of 100 MiB or more an
 // entry of its own, the other files together; empty when it cannot be listed.
+// Each entry counts its blocks as `du -sxPB1` does (a folder's own blocks
+// with its contents'); a folder that cannot be opened counts its own and is
+// marked unread, whatever its name's bytes.
 std::vector<NodoMappa> misuraNodiMappa(const std::string& cartella);
 
-// One compact JSON array ("nome", "percorso", "byte", "cartella"); entries
-// whose names are not valid UTF-8 are left out; "[]" when nothing can be written.
+// One compact JSON array ("nome", "percorso", "byte", "cartella", and
+// "nonLetta" when true); a name or path that is not UTF-8 keeps its bytes
+// beside its readable form (PercorsoJson.h); "[]" when nothing can be written.
 std::string codificaNodiMappa(const std::vector<NodoMappa>& nodi);
 // Nothing when the text is not such an array.
 std::optional<std::vector<NodoMappa>> decodificaNodiMappa(std::string_view json);
+
+// The row's figure: its size, and that it could not be read in full when so
+// ("4 KB, non letta per intero").
+std::string testoPesoNodo(const NodoMappa& nodo);
 
 // The depth asked for after "--grado": "leggero", "profondo", else `intermedio`.
 GradoControllo gradoDaArgomenti(const std::vector<std::string>& argomenti);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -31,12 +32,23 @@ void GruppoLavori::attendi() {
     vuoto_.wait(blocco, [this] { return dentro_ == 0; });
 }
 
+bool avviaFiloStaccato(std::function<void()> corpo) {
+    try {
+        std::thread(std::move(corpo)).detach();
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
 void avviaNelGruppo(GruppoLavori& gruppo, std::function<void()> lavoro, std::shared_ptr<const void> custode) {
     gruppo.entra();
-    std::thread([&gruppo, lavoro = std::move(lavoro), custode = std::move(custode)] {
-        lavoro();
-        gruppo.esci();
-    }).detach();
+    auto corpo = std::make_shared<std::function<void()>>(
+        [&gruppo, lavoro = std::move(lavoro), custode = std::move(custode)] {
+            lavoro();
+            gruppo.esci();
+        });
+    if (!avviaFiloStaccato([corpo] { (*corpo)(); })) (*corpo)();
 }
 
 namespace {
@@ -48,10 +60,15 @@ constexpr unsigned filiMassimiSquadra = 128;
 
 // The process's crew: threads that wait for runs of the callers' work. Made
 // once and never destroyed (its threads outlive every caller).
+AvvioFilo& avvioFili() {
+    static AvvioFilo avvio = avviaFiloStaccato;
+    return avvio;
+}
+
 class Squadra {
 public:
     static Squadra& diQuestoProcesso() {
-        static Squadra* s = new Squadra();
+        static Squadra* s = new Squadra(avvioFili());
         return *s;
     }
 
@@ -101,12 +118,16 @@ private:
                 ++liberi_;
             }
         }
-        // The first new thread makes the others, so this one goes on with its own run at once.
-        if (nuovi > 0)
-            std::thread([this, nuovi] {
-                for (unsigned k = 1; k < nuovi; ++k) std::thread([this] { lavoratore(); }).detach();
+        // The first new thread makes the others, so this one goes on with its
+        // own run at once. A thread the system refuses is given back: the
+        // runs it would have taken are the caller's, and a later call tries again.
+        if (nuovi > 0 && !avvia_([this, nuovi] {
+                unsigned avviati = 1;
+                while (avviati < nuovi && avvia_([this] { lavoratore(); })) ++avviati;
+                restituisci(nuovi - avviati);
                 lavoratore();
-            }).detach();
+            }))
+            restituisci(nuovi);
         if (aiuti == 1) pronto_.notify_one();
         else if (aiuti > 1) pronto_.notify_all();
     }
@@ -115,7 +136,17 @@ private:
         Chiamata* chiamata;
     };
 
-    Squadra() : massimo_(std::clamp(nucleiDiQuestoProcesso() * filiPerNucleoSquadra, 2u, filiMassimiSquadra)) {}
+    explicit Squadra(AvvioFilo avvio)
+        : avvia_(std::move(avvio)),
+          massimo_(std::clamp(nucleiDiQuestoProcesso() * filiPerNucleoSquadra, 2u, filiMassimiSquadra)) {}
+
+    // Threads counted as made and free that never started.
+    void restituisci(unsigned mancati) {
+        if (mancati == 0) return;
+        std::lock_guard b(lucchetto_);
+        fili_ -= mancati;
+        liberi_ -= mancati;
+    }
 
     void lavoratore() {
         std::unique_lock b(lucchetto_);
@@ -133,6 +164,7 @@ private:
         }
     }
 
+    const AvvioFilo avvia_;
     const unsigned massimo_;
     std::mutex lucchetto_;
     std::condition_variable pronto_;
@@ -143,6 +175,8 @@ private:
 };
 
 }  // namespace
+
+void impostaAvvioFiliSquadra(AvvioFilo avvio) { avvioFili() = std::move(avvio); }
 
 void suPiuFili(unsigned fili, const std::function<void()>& lavora) {
     Squadra::diQuestoProcesso().esegui(fili > 1 ? fili - 1 : 0, lavora);

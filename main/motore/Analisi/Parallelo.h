@@ -27,8 +27,9 @@ private:
 };
 
 // Runs `lavoro` on a thread of its own inside `gruppo` (entered now, left when
-// it ends). `custode` keeps the group's owner alive for a task that may outlast
-// a timed-out wait.
+// it ends); on this one, before returning, when no thread can be started.
+// `custode` keeps the group's owner alive for a task that may outlast a
+// timed-out wait.
 void avviaNelGruppo(GruppoLavori& gruppo, std::function<void()> lavoro, std::shared_ptr<const void> custode = {});
 
 // Runs `lavora` on up to `fili` threads at once, this one among them, and
@@ -48,5 +49,14 @@ void altriFiliPerQuestaChiamata(unsigned quanti);
 // Calls `lavoro(i)` for every i below `quanti`, spread over the process's
 // cores; returns when all have run.
 void perOgniInParallelo(std::size_t quanti, const std::function<void(std::size_t)>& lavoro);
+
+// How the crew starts a thread of its own, detached: false when the system
+// refuses one (no memory for its stack, the process's limit of tasks). The
+// crew then works with the threads it has, and tries again when a later call
+// asks for more. `avviaFiloStaccato` is the system's way; another is given
+// only before the crew's first call.
+using AvvioFilo = std::function<bool(std::function<void()>)>;
+bool avviaFiloStaccato(std::function<void()> corpo);
+void impostaAvvioFiliSquadra(AvvioFilo avvio);
 
 }  // namespace velto

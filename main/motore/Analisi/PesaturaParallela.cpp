@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -29,6 +30,7 @@ struct Albero {
     std::atomic<std::int64_t> byte{0};
     bool valido = false;
     bool cartella = false;
+    std::atomic<bool> nonLetto{false};
     std::mutex lucchetto;
     std::unordered_set<ino_t> collegati;
 
@@ -58,6 +60,7 @@ public:
         std::vector<PesoAlbero> esiti(alberi_.size());
         for (std::size_t i = 0; i < alberi_.size(); ++i) {
             esiti[i].cartella = alberi_[i].cartella;
+            esiti[i].nonLetto = alberi_[i].nonLetto.load();
             if (alberi_[i].valido) esiti[i].byte = alberi_[i].byte.load();
         }
         return esiti;
@@ -95,8 +98,14 @@ private:
 
     void apriSottocartella(Lavoro& l, std::vector<char>& buffer, std::vector<Lavoro>& nuovi) {
         const int fd = ::openat(l.genitore->fd, l.nome.c_str(), aperturaCartella);
+        const int errore = errno;
         l.genitore.reset();
-        if (fd < 0) return;   // its own blocks are counted; its contents cannot be read
+        if (fd < 0) {
+            // Its own blocks are counted; its contents cannot be read, which
+            // is told (a folder that vanished meanwhile holds nothing unread).
+            if (errore != ENOENT) alberi_[l.albero].nonLetto = true;
+            return;
+        }
         leggiCartella(fd, l.albero, buffer, nuovi);
     }
 

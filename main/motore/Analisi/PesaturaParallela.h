@@ -19,6 +19,7 @@ namespace velto {
 struct PesoAlbero {
     std::optional<std::int64_t> byte;   // nothing when the path cannot be examined or opened
     bool cartella = false;
+    bool nonLetto = false;               // a folder inside could not be opened: its contents are not counted
 };
 
 // One result per path, in the same order.

@@ -5,11 +5,13 @@
 
 #include "motore/AiutanteVelto/Pianificatore.h"
 #include "motore/Analisi/LimitiAnalisi.h"
+#include "motore/Analisi/Parallelo.h"
 #include "motore/Analisi/TestiAnalisi.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Processo.h"
+#include "piattaforma/QuestoProcesso.h"
 
 namespace velto {
 
@@ -47,8 +49,18 @@ std::vector<NodoMappa> costruisciRadiceMappa(const AnalisiSpazio& analisi) {
     return nodi;
 }
 
+namespace {
+
+// The child's measure in this process, within the child's bounds.
+std::vector<NodoMappa> misuraNodiMappaQui(const std::string& percorso) {
+    unaArenaPerNucleo();
+    return misuraNodiMappa(percorso);
+}
+
+}  // namespace
+
 std::vector<NodoMappa> mappaInFiglio(const std::string& percorso, const ComandoFiglio& comando) {
-    if (comando.eseguibile.empty()) return misuraNodiMappa(percorso);
+    if (comando.eseguibile.empty()) return misuraNodiMappaQui(percorso);
     RichiestaProcesso r;
     r.eseguibile = comando.eseguibile;
     r.argomenti = {"--mappa-figlio", percorso};
@@ -56,7 +68,7 @@ std::vector<NodoMappa> mappaInFiglio(const std::string& percorso, const ComandoF
     r.ambiente = comando.ambiente;
     r.limite = limiti_mappa::limiteFiglio;
     const EsitoProcesso e = eseguiProcesso(r);
-    if (!e.avviato) return misuraNodiMappa(percorso);
+    if (!e.avviato) return misuraNodiMappaQui(percorso);
     // A crash, garbage or a cut answer: the level is empty, nothing else.
     return decodificaNodiMappa(e.uscita).value_or(std::vector<NodoMappa>{});
 }
@@ -71,7 +83,9 @@ StatoMappa::StatoMappa(Servizi servizi) : servizi_(std::move(servizi)) {}
 StatoMappa::Servizi StatoMappa::predefiniti() {
     Servizi s;
     s.misura = [](std::string percorso, std::function<void(std::vector<NodoMappa>)> fine) {
-        std::thread([percorso = std::move(percorso), fine = std::move(fine)] { fine(mappaInFiglio(percorso)); }).detach();
+        // With no thread to spare, the measurement runs here rather than not at all.
+        auto misura = [percorso = std::move(percorso), fine = std::move(fine)] { fine(mappaInFiglio(percorso)); };
+        if (!avviaFiloStaccato(misura)) misura();
     };
     return s;
 }

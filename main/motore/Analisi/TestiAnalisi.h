@@ -13,6 +13,9 @@ namespace velto {
 // The group of the Trash's own item: emptied, it never comes back.
 inline constexpr const char* gruppoCestino = "Cestino";
 
+// After the size of a map row whose folder could not be read in full.
+inline constexpr const char* nodoNonLettoPerIntero = ", non letta per intero";
+
 // Rows of the disk map. The last holds what no named row does, so that the
 // rows add up to the used space.
 inline constexpr const char* nomeFilePersonali = "File personali";

@@ -59,6 +59,18 @@ std::string testoFotoSimiliGuardate(std::size_t foto, bool fermato) {
            (fermato ? ", poi mi sono fermata dopo un minuto" : "") + ".";
 }
 
+std::string testoCartelleNonLette(const std::vector<std::string>& cartelle) {
+    constexpr std::size_t nominate = 3;
+    std::string elenco;
+    for (std::size_t i = 0; i < cartelle.size() && i < nominate; ++i)
+        elenco += (i ? ", ~/" : "~/") + nomeSenzaEquivoci(cartelle[i]);
+    if (cartelle.size() > nominate) elenco += " e altre " + std::to_string(cartelle.size() - nominate);
+    return (cartelle.size() == 1 ? std::string("Una cartella non si legge, non l'ho contata: ")
+                                 : "Non ho potuto leggere " + std::to_string(cartelle.size()) +
+                                       " cartelle, non le ho contate: ") +
+           elenco + ".";
+}
+
 std::string titoloFotogrammi(std::string_view cartella) { return "Fotogrammi intermedi in " + nomeSenzaEquivoci(cartella); }
 
 std::string spiegaFotogrammi(std::size_t immagini, std::size_t cartelle, std::int64_t giorni) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velto {
 
@@ -65,6 +66,8 @@ std::string titoloFotoSimili(std::size_t foto, std::string_view cartella);
 std::string spiegaFotoSimili(std::string_view tenuta);
 inline constexpr const char* perdiFotoSimili = "Vanno nel Cestino: guardale prima, le recuperi finché non lo svuoti.";
 std::string testoFotoSimiliGuardate(std::size_t foto, bool fermato);
+// The folders of the home (relative paths) that the tour could not open: their contents are not counted.
+std::string testoCartelleNonLette(const std::vector<std::string>& cartelle);
 inline constexpr const char* gruppoGenerazioni = "Generazioni nei progetti";
 std::string titoloFotogrammi(std::string_view cartella);
 std::string spiegaFotogrammi(std::size_t immagini, std::size_t cartelle, std::int64_t giorni);

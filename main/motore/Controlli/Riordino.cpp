@@ -123,6 +123,7 @@ Riordino::~Riordino() { *vivo_ = false; }
 
 bool Riordino::avvia(std::vector<VoceSpazio> voci, std::vector<Proposta> proposte, Fine fine, std::string origine) {
     if (corsa_) return false;
+    ultimaPulizia_.reset();
     auto c = std::make_shared<Corsa>();
     corsa_ = c;
     c->origine = std::move(origine);
@@ -258,6 +259,7 @@ void Riordino::forseFinito(const std::shared_ptr<Corsa>& c) {
 void Riordino::finisci(const std::shared_ptr<Corsa>& c) {
     if (corsa_ == c) corsa_.reset();
     if (servizi_.lasciaPosto) servizi_.lasciaPosto();
+    ultimaPulizia_ = c->esito.spazio;
     auto esito = riassuntoRiordino(c->esito);
     if (auto f = std::move(c->fine)) f(std::move(esito));
 }

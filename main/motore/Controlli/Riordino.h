@@ -123,6 +123,9 @@ public:
     bool avvia(std::vector<VoceSpazio> voci, std::vector<Proposta> proposte, Fine fine,
                std::string origine = std::string(titoloPuliziaDelGrado(GradoControllo::intermedio)));
     bool inCorso() const { return corsa_ != nullptr; }
+    // The cleaning of the last run that ended, as its log line reads it
+    // (its free space before and after); nothing when that run cleaned nothing.
+    const std::optional<EsitoSpazio>& ultimaPulizia() const { return ultimaPulizia_; }
 
 private:
     struct Corsa;
@@ -137,6 +140,7 @@ private:
     ServiziRiordino servizi_;
     PassiVelto& passi_;
     std::shared_ptr<Corsa> corsa_;
+    std::optional<EsitoSpazio> ultimaPulizia_;
     std::shared_ptr<bool> vivo_ = std::make_shared<bool>(true);
 };
 

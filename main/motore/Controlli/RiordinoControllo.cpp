@@ -171,6 +171,9 @@ void RiordinoControllo::rendiVelto() {
 void RiordinoControllo::concludiRifinitura(EsitoRiordino esito, std::vector<RigaFinale> quarantena,
                                            const std::vector<Proposta>& chiudere, const std::vector<VoceSpazio>& voci) {
     if (n_.rifinitura() != Rifinitura::lavoro) return;   // one end per run
+    std::optional<std::pair<std::int64_t, std::int64_t>> liberi;
+    if (riordino_ && riordino_->ultimaPulizia()) liberi = {{riordino_->ultimaPulizia()->prima, riordino_->ultimaPulizia()->dopo}};
+    n_.imposta(liberiPulizia_, liberi);
     n_.imposta(esitoFinale_, std::move(esito));
     if (!quarantena.empty()) {
         esitoFinale_[Sezione::sicurezza] = std::move(quarantena);

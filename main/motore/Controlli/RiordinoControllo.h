@@ -41,6 +41,9 @@ public:
     const std::vector<Proposta>& proposte() const { return proposte_; }
     const std::set<std::string>& scelteApp() const { return scelteApp_; }
     const EsitoRiordino& esitoFinale() const { return esitoFinale_; }
+    // The free space before and after the run's cleaning, the figures its log
+    // line gives; nothing when the run cleaned nothing.
+    const std::optional<std::pair<std::int64_t, std::int64_t>>& liberiPulizia() const { return liberiPulizia_; }
     // The memory of the apps the tidy-up really closed, and their names.
     std::uint64_t memoriaLiberata() const { return memoriaLiberata_; }
     const std::vector<std::string>& chiuseDavvero() const { return chiuseDavvero_; }
@@ -80,6 +83,7 @@ private:
     std::vector<Proposta> proposte_;
     std::set<std::string> scelteApp_;
     EsitoRiordino esitoFinale_;
+    std::optional<std::pair<std::int64_t, std::int64_t>> liberiPulizia_;
     std::uint64_t memoriaLiberata_ = 0;
     std::vector<std::string> chiuseDavvero_;
     std::unique_ptr<Riordino> riordino_;

@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "motore/Analisi/CorsaAnalisi.h"
+#include "motore/Analisi/Parallelo.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "motore/Controlli/GiroControllo.h"
 #include "motore/Controlli/ProposteRiordino.h"
@@ -140,12 +141,16 @@ void GiroControllo::aggiornaRigheAntivirus() {
 
 ServiziControlli ServiziControlli::predefiniti() {
     ServiziControlli s;
-    s.sfondo = [](std::function<void()> lavoro) { std::thread(std::move(lavoro)).detach(); };
+    // With no thread to spare the work runs on the caller, late rather than never.
+    s.sfondo = [](std::function<void()> lavoro) {
+        if (!avviaFiloStaccato(lavoro)) lavoro();
+    };
     s.analizzaSpazio = [](GradoControllo g, Avanzamento avanzamento, FineAnalisi fine) -> std::function<void()> {
         auto figlio = std::make_shared<FiglioAnalisi>();
-        std::thread([g, avanzamento = std::move(avanzamento), fine = std::move(fine), figlio] {
+        auto corsa = [g, avanzamento = std::move(avanzamento), fine = std::move(fine), figlio] {
             fine(velto::analizzaSpazio(g, avanzamento, *figlio));
-        }).detach();
+        };
+        if (!avviaFiloStaccato(corsa)) corsa();
         return [figlio] { figlio->ferma(); };
     };
     s.protezioneSistema = [] {

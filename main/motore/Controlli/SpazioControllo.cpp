@@ -202,9 +202,17 @@ void SpazioControllo::ricontrollaSpazio() {
         eseguiSulPrincipale([this, a = std::move(a)]() mutable {
             const auto& prima = n_.analisi();
             AnalisiSpazio nuova = a.riprendiMisure(prima ? &*prima : nullptr);
+            // What the person left out stays out; a recommended item found
+            // again after the cleaning (a cache that filled up) is chosen as
+            // any analysis chooses it, so the heading's safe figure never
+            // stands beside an empty choice.
+            std::set<std::string> lasciate;
+            if (prima)
+                for (const VoceSpazio& v : prima->voci)
+                    if (!n_.scelteSpazio().contains(v.id)) lasciate.insert(v.id);
             std::set<std::string> ancora;
             for (const VoceSpazio& v : nuova.voci)
-                if (n_.scelteSpazio().contains(v.id)) ancora.insert(v.id);
+                if (n_.scelteSpazio().contains(v.id) || (v.consigliato && !lasciate.contains(v.id))) ancora.insert(v.id);
             n_.impostaAnalisi(std::move(nuova));
             n_.impostaScelteSpazio(std::move(ancora));
             n_.impostaRisultati(Sezione::spazio, righeRisultatoSpazio(*n_.analisi()));

@@ -31,9 +31,12 @@ std::optional<std::int64_t> byteLiberati(const std::optional<MisuraMac>& prima, 
     return 0;
 }
 
-std::string testoLiberiPrimaEDopo(std::int64_t prima, std::int64_t dopo) {
-    const auto [p, d] = coppiaDisco(prima, dopo);
-    return "Da " + p.testo() + " a " + d.testo() + " liberi.";
+std::optional<std::string> testoLiberiDellaFine(const std::optional<std::pair<std::int64_t, std::int64_t>>& pulizia,
+                                                const std::optional<MisuraMac>& prima,
+                                                const std::optional<MisuraMac>& dopo) {
+    if (pulizia) return testoLiberiPrimaEDopo(pulizia->first, pulizia->second);
+    if (!prima || !dopo) return std::nullopt;
+    return testoLiberiPrimaEDopo(prima->libero, dopo->libero);
 }
 
 std::string etichettaLiberati(const std::optional<std::int64_t>& byte) {

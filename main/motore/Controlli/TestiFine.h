@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "motore/Finestra/ModelloControllo.h"
 #include "motore/Controlli/PassiVelto.h"
 #include "motore/Controlli/Riordino.h"
+#include "motore/Formato/FormatoDisco.h"
 
 namespace velto {
 
@@ -22,9 +24,12 @@ double frazioneFatta(const std::vector<PassoVelto>& passi);
 // without a cleaning freed nothing; unknown while a measure is still missing.
 std::optional<std::int64_t> byteLiberati(const std::optional<MisuraMac>& prima, const std::optional<MisuraMac>& dopo,
                                          const std::optional<std::int64_t>& liberatoAdesso);
-// "Da 74,8 GB a 75,0 GB liberi.": the free space before and after the run, as
-// a pair of disk figures (coppiaDisco), so any change shows.
-std::string testoLiberiPrimaEDopo(std::int64_t prima, std::int64_t dopo);
+// The end's "Da 74,8 GB a 75,0 GB liberi." (testoLiberiPrimaEDopo): when the
+// run cleaned, from the cleaning's own measurement, the one its log line
+// gives; else from the measurements around the run; nothing while one is missing.
+std::optional<std::string> testoLiberiDellaFine(const std::optional<std::pair<std::int64_t, std::int64_t>>& pulizia,
+                                                const std::optional<MisuraMac>& prima,
+                                                const std::optional<MisuraMac>& dopo);
 // "GB liberati", or just "liberati" without a count or a unit.
 std::string etichettaLiberati(const std::optional<std::int64_t>& byte);
 

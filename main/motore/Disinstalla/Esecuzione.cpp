@@ -416,9 +416,7 @@ private:
         std::string titolo = "Disinstallate: ";
         for (std::size_t i = 0; i < nomi.size(); ++i) titolo += (i ? ", " : "") + nomeSenzaEquivoci(nomi[i]);
         const std::int64_t guadagno = std::max<std::int64_t>(0, e_.dopo - e_.prima);
-        const auto [prima, dopo] = coppiaDisco(e_.prima, e_.dopo);
-        std::vector<std::string> righe{"Spazio libero: " + prima.testo() + " prima, " + dopo.testo() +
-                                       " dopo (+" + testoByte(guadagno) + ")." +
+        std::vector<std::string> righe{testoLiberiDaA(e_.prima, e_.dopo) + " (+" + testoByte(guadagno) + ")." +
                                        (e_.nelCestino > 0 ? registroIlRestoPerSempre : registroCancellatoPerSempre)};
         if (e_.nelCestino > 0)
             righe.push_back(registroNelCestino + testoByte(e_.nelCestino) + siRecuperanoDaLi);

@@ -253,8 +253,7 @@ std::int64_t byteLiberati(const Esito& esito) {
 }
 
 std::string didascaliaFatto(const Esito& esito) {
-    const auto [prima, dopo] = coppiaDisco(esito.prima, esito.dopo);
-    std::string t = "Spazio libero: " + prima.testo() + " prima, " + dopo.testo() + " dopo. Scritto nel Registro.";
+    std::string t = testoLiberiPrimaEDopo(esito.prima, esito.dopo) + " Scritto nel Registro.";
     if (esito.nelCestino >= 1)
         t += " " + std::string(registroNelCestino) + testoByte(esito.nelCestino) + ", tornano liberi quando lo svuoti.";
     return t;

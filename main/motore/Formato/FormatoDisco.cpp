@@ -86,4 +86,11 @@ std::pair<FiguraDisco, FiguraDisco> coppiaDisco(std::int64_t prima, std::int64_t
     return {figura(prima, s, interi), figura(dopo, s, interi)};
 }
 
+std::string testoLiberiDaA(std::int64_t prima, std::int64_t dopo) {
+    const auto [p, d] = coppiaDisco(prima, dopo);
+    return "Da " + p.testo() + " a " + d.testo() + " liberi";
+}
+
+std::string testoLiberiPrimaEDopo(std::int64_t prima, std::int64_t dopo) { return testoLiberiDaA(prima, dopo) + "."; }
+
 }  // namespace velto

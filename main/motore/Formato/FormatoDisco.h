@@ -23,4 +23,11 @@ FiguraDisco figuraDisco(std::int64_t byte);
 std::string testoDisco(std::int64_t byte);
 std::pair<FiguraDisco, FiguraDisco> coppiaDisco(std::int64_t prima, std::int64_t dopo);
 
+// "Da 74,8 GB a 75,0 GB liberi.": the free space before and after a piece of
+// work, the one way every page and every log line says it.
+std::string testoLiberiPrimaEDopo(std::int64_t prima, std::int64_t dopo);
+// The same without the full stop, for a sentence that goes on
+// ("Da 10 GB a 12 GB liberi (variazione del disco: +2 GB).").
+std::string testoLiberiDaA(std::int64_t prima, std::int64_t dopo);
+
 }  // namespace velto

@@ -164,7 +164,7 @@ void PuliziaRapida::fineRicerca(std::vector<VocePulizia> trovate) {
     imposta(stato_.spazzatura, std::optional(std::move(trovate)), CampoMonitor::spazzatura);
     if (vuota) {
         monitor_.impostaLavoro(std::nullopt);
-        impostaEsitoDisco(discoGiaVelto);
+        impostaEsitoDisco(nienteNeiLuoghiRapidi);
     } else {
         monitor_.impostaLavoro(Lavoro::confermaPulizia);
     }

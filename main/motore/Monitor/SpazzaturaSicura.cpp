@@ -10,6 +10,9 @@
 #include <utility>
 
 #include "motore/Analisi/AlberoFts.h"
+#include "motore/Analisi/Sorgenti/CacheStrumenti.h"
+#include "motore/Analisi/Sorgenti/ProprietariCacheXdg.h"
+#include "motore/Analisi/TestiAnalisi.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/TabelleSorgenti.h"
 #include "motore/Analisi/TestiSorgentiCache.h"
@@ -41,6 +44,14 @@ std::string logApp() { return casa() + "/Library/Logs"; }
 std::string rapportiCrash() { return logApp() + "/DiagnosticReports"; }
 std::string cacheUtente() { return casa() + "/Library/Caches"; }
 std::string cacheNpm() { return casa() + "/.npm/_cacache"; }
+std::string cacheXdg() { return casa() + "/.cache"; }
+
+// An entry of ~/.cache that the space analysis calls safe: the desktop's
+// thumbnails and the tools' caches it pre-chooses. The others are an app's or
+// nobody's that can be told.
+bool cacheXdgSicura(const std::string& nome) {
+    return cacheDelDesktop(nome) || cacheConsigliataInCache(minuscolo(nome));
+}
 
 bool ugualeOSotto(const std::string& percorso, const std::string& luogo) {
     return percorso == luogo || (percorso.starts_with(luogo) && percorso.size() > luogo.size() &&
@@ -170,6 +181,27 @@ std::optional<VocePulizia> voceNpm(Orologio::Istante adesso) {
                           {"dev-npm", titoloCacheNpm, cosaCacheNpm, {}, 0});
 }
 
+// The safe entries of ~/.cache, in name order, each as its old files: an app
+// may be writing a new one in the same folder while the old ones wait.
+std::vector<VocePulizia> vociCacheXdg(Orologio::Istante adesso) {
+    std::vector<VocePulizia> voci;
+    if (!senzaCollegamentiDallaCasa(cacheXdg())) return voci;
+    std::vector<std::string> nomi;
+    std::error_code ec;
+    for (fs::directory_iterator it(cacheXdg(), ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+        if (cacheXdgSicura(it->path().filename().string())) nomi.push_back(it->path().filename().string());
+    std::sort(nomi.begin(), nomi.end());
+    for (const auto& nome : nomi) {
+        const std::string percorso = cacheXdg() + "/" + nome;
+        if (eUnCollegamento(percorso) || tieneCacheDiVelto(percorso)) continue;
+        const bool miniature = cacheDelDesktop(nome);
+        const Regola r{"xdg-" + minuscolo(nome), miniature ? titoloMiniature : titoloCacheInCache(nome),
+                       miniature ? spiegaMiniature : cosaCacheSviluppo, giorniCacheFerma};
+        if (auto v = voceDiFileVecchi(fileConDati(percorso, std::nullopt), adesso, r)) voci.push_back(std::move(*v));
+    }
+    return voci;
+}
+
 }  // namespace
 
 bool vietatoAllaPulizia(const std::string& percorso) {
@@ -187,7 +219,11 @@ bool vietatoAllaPulizia(const std::string& percorso) {
     for (const auto& radice : {logApp(), cacheUtente(), cacheNpm()}) {
         if (ugualeOSotto(p, radice)) return false;
     }
-    return true;
+    const std::string xdg = cacheXdg() + "/";
+    if (!p.starts_with(xdg)) return true;
+    const std::size_t barra = p.find('/', xdg.size());
+    const std::string voce = p.substr(xdg.size(), barra == std::string::npos ? std::string::npos : barra - xdg.size());
+    return !cacheXdgSicura(voce) || tieneCacheDiVelto(xdg + voce);
 }
 
 double etaInGiorni(const std::string& percorso, Orologio::Istante adesso) {
@@ -255,6 +291,7 @@ std::vector<VocePulizia> trovaSpazzaturaSicura() {
         for (const auto& nome : nomi) aggiungi(voceDiCache(nome, adesso));
     }
     aggiungi(voceNpm(adesso));
+    for (auto& v : vociCacheXdg(adesso)) voci.push_back(std::move(v));
     std::stable_sort(voci.begin(), voci.end(), [](const auto& a, const auto& b) { return a.byte > b.byte; });
     return voci;
 }

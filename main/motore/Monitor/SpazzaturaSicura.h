@@ -1,7 +1,9 @@
 #pragma once
 // Safe junk: the few kinds of files in the user's home that their owners
 // recreate by themselves (old app logs, old crash reports, update packages
-// kept after installing, developer-tool download caches, npm's cache). The
+// kept after installing, developer-tool download caches, npm's cache, and in
+// ~/.cache the old files of the entries the space analysis calls safe: the
+// desktop's thumbnails and the tools' caches it pre-chooses). The
 // search reads metadata only, never follows a symbolic link and never fails:
 // whatever cannot be read counts as nothing found.
 #include <cstdint>
@@ -28,7 +30,7 @@ std::vector<VocePulizia> trovaSpazzaturaSicura();
 
 // True when the path must be neither offered nor deleted: a protected place of
 // the home, anything naming the assistant's maker, anything outside the logs,
-// the caches and npm's cache folder.
+// the caches, npm's cache folder and the safe entries of ~/.cache.
 bool vietatoAllaPulizia(const std::string& percorso);
 
 // Days since the path's last content change (links not followed); 0 when unreadable.

@@ -158,7 +158,8 @@ inline constexpr const char* eliminatoInParte = " · eliminato in parte: ";
 inline constexpr const char* viaVirgolaRapida = " via, ";
 inline constexpr const char* elementoNonCancellatoRapido = "elemento non si è cancellato";
 inline constexpr const char* elementiNonCancellatiRapidi = "elementi non si sono cancellati";
-inline constexpr const char* discoGiaVelto = "Il disco è già velto: niente spazzatura sicura da togliere";
+// The quick clean looks at a few places only: its end names them, never the whole disk.
+inline constexpr const char* nienteNeiLuoghiRapidi = "Niente da togliere nei log e nelle cache che pulisco da qui";
 inline constexpr const char* scrittoNelRegistro = " · scritto nel Registro di Velto";
 inline constexpr const char* unaParteNonCera = " · una parte non c'era più";
 inline constexpr const char* nonCeraPiuNiente = " · non c'era più niente";

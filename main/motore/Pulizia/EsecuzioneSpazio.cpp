@@ -118,8 +118,9 @@ void passoConAiutante(const PassoPulizia& passo, const EventoPulizia& evento, Es
         salta(passo, *errore, evento, esito);
         return;
     }
-    esito.rimossi += totale > 0 ? totale : v.byte;
-    std::string riga = v.titolo + " · " + testoByte(totale > 0 ? totale : v.byte) +
+    // What the helper says left the disk, never the estimate: an answer of 0 bytes freed nothing.
+    esito.rimossi += totale;
+    std::string riga = v.titolo + " · " + testoByte(totale) +
                        (v.daPesare ? " (pesato dall'aiutante)" : "") + " · " +
                        (v.azione.caso == Caso::svuota ? "svuotato" : "eliminato") + " dall'aiutante";
     if (errore) riga += inParteParentesi + *errore + ")";

@@ -102,9 +102,8 @@ bool scriviNelRegistroAntivirus(const std::string& testo) {
 
 bool scriviRegistroPulizia(const EsitoSpazio& esito, const std::string& origine, const std::filesystem::path& registro) {
     std::string sezione = intestazioneSezione(dataACampi(orologio().adesso()), origine);
-    const auto [prima, dopo] = coppiaDisco(esito.prima, esito.dopo);
-    sezione += registroLiberati + testoByte(std::max<std::int64_t>(esito.rimossi, 0)) + registroSpazioLibero +
-               prima.testo() + registroPrima + dopo.testo() + dopoVariazioneDelDisco +
+    sezione += registroLiberati + testoByte(std::max<std::int64_t>(esito.rimossi, 0)) + ". " +
+               testoLiberiDaA(esito.prima, esito.dopo) + registroVariazioneDelDisco +
                variazioneDisco(esito.prima, esito.dopo) + ").";
     if (esito.nelCestino > 0) {
         sezione += registroPuliziaNelCestino + testoByte(esito.nelCestino) + tornanoLiberiQuandoLoSvuoti;

@@ -71,11 +71,9 @@ inline constexpr const char* eAncoraAperta = " è ancora aperta";
 inline constexpr const char* staLavorandoAdesso = " sta lavorando adesso: la tolgo la prossima volta";
 inline constexpr const char* valoreDaPesare = "da pesare";
 inline constexpr const char* piuDi = "più di ";
-// "Liberati 2 GB. Spazio libero: 10 GB prima, 12 GB dopo (variazione del disco: +2 GB)."
+// "Liberati 2 GB. Da 10 GB a 12 GB liberi (variazione del disco: +2 GB)."
 inline constexpr const char* registroLiberati = "Liberati ";
-inline constexpr const char* registroSpazioLibero = ". Spazio libero: ";
-inline constexpr const char* registroPrima = " prima, ";
-inline constexpr const char* dopoVariazioneDelDisco = " dopo (variazione del disco: ";
+inline constexpr const char* registroVariazioneDelDisco = " (variazione del disco: ";
 inline constexpr const char* registroPuliziaNelCestino = " Nel Cestino: ";
 inline constexpr const char* tornanoLiberiQuandoLoSvuoti = ", tornano liberi quando lo svuoti.";
 inline constexpr const char* siEFermataDurante = "si è fermata durante: ";

@@ -294,7 +294,7 @@ TEST_F(ModaleDisinstallaProva, DallElencoAlFattoComeUnNuovoUtente) {
     lasciaAndare();
     ASSERT_TRUE(prova::aspettaFinche([&] { return p().passi().passo() == Passo::fatta; }));
     EXPECT_EQ(rimozioni, 1);
-    EXPECT_TRUE(prova::aspettaFinche([&] { return contieneTesto(w, QStringLiteral("Spazio libero: ")); }));
+    EXPECT_TRUE(prova::aspettaFinche([&] { return contieneTesto(w, QStringLiteral(" liberi. Scritto nel Registro.")); }));
     fotografa(w, "7-fatto");
     clicca(tasto(w, QStringLiteral("Fatto")));
     EXPECT_FALSE(p().aperto());

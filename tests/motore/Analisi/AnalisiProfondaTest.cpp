@@ -198,10 +198,12 @@ TEST_F(AnalisiProfondaTest, gruppiDiMisuraEAltriUtenti) {
 }
 
 // A byte is in one row only, and "File personali" opens to what it counts:
-// the home's loose files (hidden ones too) and the folders the tour walks;
-// the hidden folders and the Library stay in their own rows.
+// the home's loose files (hidden ones too) and the folders the tour walks,
+// their own blocks with their files'; the hidden folders and the Library stay
+// in their own rows.
 TEST_F(AnalisiProfondaTest, filePersonaliApreCiòCheConta) {
     fileAllocato(casa() + "/Documenti/a.bin", 1 * MiB);
+    for (int i = 0; i < 300; ++i) fs::create_directories(casa() + "/Documenti/vuote/" + std::to_string(i));
     fileAllocato(casa() + "/Video/b.bin", 2 * MiB);
     fileAllocato(casa() + "/nota.bin", 512 * 1024);
     fileAllocato(casa() + "/.bash_history", 64 * 1024);
@@ -214,7 +216,7 @@ TEST_F(AnalisiProfondaTest, filePersonaliApreCiòCheConta) {
     std::map<std::string, std::int64_t> byte;
     for (const auto& m : r.misure) byte[m.nome] = m.byte;
     EXPECT_GE(byte["File personali"], 3 * MiB + 576 * 1024);
-    EXPECT_LT(byte["File personali"], 4 * MiB) << "the hidden folder is not counted twice";
+    EXPECT_LT(byte["File personali"], 4 * MiB + 300 * 4096) << "the hidden folder is not counted twice";
     EXPECT_GE(byte["Cartelle nascoste nella home"], 4 * MiB);
 
     const auto livello = misuraNodiMappa(casa());
@@ -226,8 +228,7 @@ TEST_F(AnalisiProfondaTest, filePersonaliApreCiòCheConta) {
     }
     std::sort(nomi.begin(), nomi.end());
     EXPECT_EQ(nomi, (std::vector<std::string>{"Documenti", "File sciolti", "Video"}));
-    // Only the folders' own blocks, which the tour does not count, may differ.
-    EXPECT_NEAR(static_cast<double>(somma), static_cast<double>(byte["File personali"]), 2 * 4096);
+    EXPECT_EQ(somma, byte["File personali"]);
 }
 
 TEST(CartelleProtette, ventisetteCartelle) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "piattaforma/Testo.h"
 #include "supporto/Fixture.h"
 
 namespace velto::prova {
@@ -29,7 +30,12 @@ TEST(NodoMappa, soloFilePiccoliEJson) {
     EXPECT_GE(nodi[0].byte, 30000);
     const std::string json = codificaNodiMappa(nodi);
     EXPECT_EQ(decodificaNodiMappa(json), nodi);
-    EXPECT_EQ(codificaNodiMappa({{"ma\xff", "/x/ma\xff", 1, false}}), "[]");
+    // Every name keeps its bytes through the child's answer, and an unread folder stays unread.
+    const std::vector<NodoMappa> strani{{"ma\xff", "/x/ma\xff", 1, true, true}, {"bene", "/x\xfe/bene", 2, false, false}};
+    const std::string jsonStrani = codificaNodiMappa(strani);
+    EXPECT_TRUE(eUtf8Valido(jsonStrani));
+    EXPECT_EQ(decodificaNodiMappa(jsonStrani), strani);
+    EXPECT_FALSE(decodificaNodiMappa("[{\"nome\":\"a\",\"nomeByte\":\"zz\",\"percorso\":\"/a\",\"byte\":1,\"cartella\":true}]"));
     EXPECT_FALSE(decodificaNodiMappa("{}"));
     EXPECT_FALSE(decodificaNodiMappa("[{\"nome\":\"a\"}]"));
     EXPECT_FALSE(decodificaNodiMappa("spazzatura"));

@@ -8,6 +8,13 @@
 #include <vector>
 
 #include "motore/Analisi/Parallelo.h"
+#include "supporto/InFiglio.h"
+
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
 
 namespace velto {
 namespace {
@@ -71,6 +78,77 @@ TEST(Parallelo, AltreCorseSoloDentroLaChiamata) {
     EXPECT_TRUE(tutte) << "the runs asked for did not all come";
     EXPECT_EQ(corse, 4);
     EXPECT_EQ(fuoriTempo, 0);
+}
+
+constexpr const char* soloNelProcessoNuovo = "VELTO_PROVA_SQUADRA_SENZA_FILI";
+
+// Every index of a loop done once, with `fili` runs asked for.
+bool ogniIndiceUnaVolta(unsigned fili) {
+    std::vector<std::atomic<int>> fatti(5000);
+    std::atomic<std::size_t> prossimo{0};
+    suPiuFili(fili, [&] {
+        for (std::size_t i; (i = prossimo.fetch_add(1)) < fatti.size();) ++fatti[i];
+    });
+    std::atomic<int> giri{0};
+    perOgniInParallelo(fatti.size(), [&](std::size_t i) { ++fatti[i], ++giri; });
+    for (const auto& f : fatti)
+        if (f != 2) return false;
+    return giri == static_cast<int>(fatti.size());
+}
+
+std::uint64_t spazioIndirizziByte() {
+    std::ifstream stato("/proc/self/status");
+    for (std::string riga; std::getline(stato, riga);)
+        if (riga.starts_with("VmSize:")) return std::stoull(riga.substr(7)) * 1024;
+    return 0;
+}
+
+// Run in a process of its own, so the crew is new: the system gives two
+// threads and refuses the rest, then (under an address-space limit that
+// leaves no room for a thread's stack) refuses every one. Each call still
+// does all its work, with the threads it has, and nothing ends the process.
+TEST(Parallelo, DISABLED_SenzaFiliNelProcessoNuovo) {
+    if (!std::getenv(soloNelProcessoNuovo)) GTEST_SKIP() << "run by SenzaFiliLaSquadraFinisceIlLavoro";
+    std::atomic<int> avviati{0};
+    std::atomic<int> rifiutati{0};
+    impostaAvvioFiliSquadra([&](std::function<void()> corpo) {
+        if (avviati >= 2) {
+            ++rifiutati;
+            return false;
+        }
+        ++avviati;
+        return avviaFiloStaccato(std::move(corpo));
+    });
+    // The crew's first thread starts the others while the call goes on: the
+    // refusals are awaited, never assumed to have come by the call's end.
+    const auto finche = [](const std::function<bool()>& condizione) {
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!condizione() && std::chrono::steady_clock::now() < limite) std::this_thread::yield();
+        return condizione();
+    };
+    ASSERT_TRUE(ogniIndiceUnaVolta(16));
+    ASSERT_TRUE(finche([&] { return rifiutati >= 1; }));
+    const int primi = rifiutati;
+    ASSERT_TRUE(ogniIndiceUnaVolta(64));
+    EXPECT_TRUE(finche([&] { return rifiutati > primi; })) << "a refused thread is tried again by a later call";
+    EXPECT_EQ(avviati, 2);
+
+    // The system's own refusal: no room for one more stack.
+    GruppoLavori gruppo;
+    std::atomic<bool> fatto{false};
+#if !defined(__SANITIZE_ADDRESS__)
+    const rlimit limite{spazioIndirizziByte() + (6u << 20), RLIM_INFINITY};
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &limite), 0);
+    EXPECT_FALSE(avviaFiloStaccato([] {}));
+    avviaNelGruppo(gruppo, [&] { fatto = true; });
+    EXPECT_TRUE(fatto) << "the group's task runs on the caller when no thread starts";
+#endif
+    EXPECT_TRUE(ogniIndiceUnaVolta(128));
+    gruppo.attendi();
+}
+
+TEST(Parallelo, SenzaFiliLaSquadraFinisceIlLavoro) {
+    EXPECT_EQ(prova::inProcessoNuovo("Parallelo.DISABLED_SenzaFiliNelProcessoNuovo", soloNelProcessoNuovo, "1"), 0);
 }
 
 }  // namespace

@@ -183,6 +183,11 @@ TEST_F(RendiVelto, DallaConfermaAlRisultatoConLeMisurePrimaEDopo) {
     EXPECT_FALSE(m_.lavoroMonitor());
     const auto& e = m_.riordino().esitoFinale();
     EXPECT_EQ(e.at(Sezione::spazio), std::vector<RigaFinale>{{"Liberati 300 byte di disco. Scritto nel Registro di Velto."}});
+    // The end's free space is the cleaning's own measurement, the one its log
+    // line gives, not the check's readings around the whole run (300 before).
+    EXPECT_EQ(m_.riordino().liberiPulizia(), (std::pair<std::int64_t, std::int64_t>{100, 400}));
+    EXPECT_EQ(testoLiberiDellaFine(m_.riordino().liberiPulizia(), m_.misure().misuraPrima(), MisuraMac{}),
+              testoLiberiPrimaEDopo(100, 400));
     EXPECT_EQ(e.at(Sezione::prestazioni),
               (std::vector<RigaFinale>{{"Chiuse Gimp: circa " + testoByte(2'000'000'000, StileByte::memoria) + " di memoria."},
                                        {"A riposo: Blender. Si risvegliano quando le riapri."}}));
@@ -338,6 +343,7 @@ TEST_F(RendiVelto, SoloLeMinacceDannoLeRigheDiQuarantena) {
     // A threat left where it was: the end does not say "velto".
     EXPECT_EQ(titoloFine(m_.riordino().esitoFinale(), true), std::string("Non tutto è andato a buon fine."));
     EXPECT_FALSE(m_.riordino().esitoFinale().contains(Sezione::spazio));
+    EXPECT_FALSE(m_.riordino().liberiPulizia()) << "nothing cleaned: the readings around the run speak";
     EXPECT_GT(m_.giro().risultati().at(Sezione::sicurezza).size(), 4u);   // the antivirus rows follow the four
 }
 

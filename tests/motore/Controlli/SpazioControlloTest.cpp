@@ -131,17 +131,20 @@ TEST_F(StradaSpazio, DallaSceltaAlRisultatoUnaVoltaSola) {
     EXPECT_EQ(m_.spazio().analisi()->voci[0].id, "c");
     EXPECT_TRUE(m_.spazio().scelteSpazio().empty());
 
-    // The recheck follows at the middle grade and keeps only choices still present.
+    // The recheck follows at the middle grade. What the person left out stays
+    // out; a recommended item found again (a cache that filled up) is chosen
+    // as any analysis chooses it, so the heading's safe figure never stands
+    // beside an empty choice.
     ASSERT_EQ(gradi.back(), GradoControllo::intermedio);
     ASSERT_TRUE(m_.spazio().ricontrollo());
-    m_.spazio().sceltaSpazio("c", true);
     AnalisiSpazio dopo;
-    dopo.voci = {voce("c", 9'000'000)};
+    dopo.voci = {voce("c", 9'000'000), voce("a", 181'300'000)};
     fineAnalisi(dopo);
+    EXPECT_EQ(m_.spazio().scelteSpazio(), std::set<std::string>{"a"});
+    EXPECT_EQ(m_.spazio().byteConsigliati(), 190'300'000);
     EXPECT_FALSE(m_.spazio().ricontrollo());
     EXPECT_TRUE(m_.spazio().ricontrollatoAlle());
     EXPECT_EQ(m_.spazio().disco()->libero, 700);
-    EXPECT_EQ(m_.spazio().scelteSpazio(), std::set<std::string>{"c"});
     EXPECT_EQ(suoni, (std::vector<SuonoControllo>{SuonoControllo::strumentoPulisce, SuonoControllo::strumentoPulito}));
 
     m_.spazio().chiudiEsitoSpazio();

@@ -123,7 +123,7 @@ TEST_F(EsecuzioneDisinstalla, RestiDellUtenteSenzaAiutanteNePasswordEConSezioneN
     EXPECT_EQ(e.dopo, 2000);
     const std::string registro = leggiFile(l.luoghi().registroPulizie());
     EXPECT_NE(registro.find(" · Disinstallate: Foto\n"), std::string::npos) << registro;
-    EXPECT_NE(registro.find("- Spazio libero: 1,5 KB prima, 2,0 KB dopo (+500 byte). Il resto è cancellato per sempre."), std::string::npos);
+    EXPECT_NE(registro.find("- Da 1,5 KB a 2,0 KB liberi (+500 byte). Il resto è cancellato per sempre."), std::string::npos);
     EXPECT_NE(registro.find("- Nel Cestino: 2 KB."), std::string::npos);
     EXPECT_NE(registro.find("- Foto · Cache: ~/.cache/foto (10 byte)"), std::string::npos);
 }

@@ -248,7 +248,7 @@ TEST(TestiSchermi, FattoMaiSottoZero) {
     e.prima = 5000;
     e.dopo = 3000;
     EXPECT_EQ(byteLiberati(e), 0);
-    EXPECT_EQ(didascaliaFatto(e), "Spazio libero: 5 KB prima, 3 KB dopo. Scritto nel Registro.");
+    EXPECT_EQ(didascaliaFatto(e), "Da 5 KB a 3 KB liberi. Scritto nel Registro.");
     e.nelCestino = 2048;
     EXPECT_NE(didascaliaFatto(e).find(" Nel Cestino: 2 KB, tornano liberi quando lo svuoti."), std::string::npos);
 }

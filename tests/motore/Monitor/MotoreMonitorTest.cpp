@@ -459,7 +459,7 @@ TEST_F(SpazzaturaNelMonitor, NienteDaTogliereChiudeSubitoIlLavoro) {
     m->pulizia().cerca();
     pianificatore_->scorri(2400ms);
     EXPECT_FALSE(m->pannello().lavoro);
-    EXPECT_EQ(m->pulizia().stato().esitoDisco, "Il disco è già velto: niente spazzatura sicura da togliere");
+    EXPECT_EQ(m->pulizia().stato().esitoDisco, "Niente da togliere nei log e nelle cache che pulisco da qui");
     EXPECT_EQ(m->pulizia().stato().verdettoDisco, std::nullopt);
     EXPECT_EQ(m->pulizia().stato().spazzatura, std::vector<VocePulizia>{});
 }

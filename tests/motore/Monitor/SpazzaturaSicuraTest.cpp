@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "piattaforma/Orologio.h"
 #include "supporto/Fixture.h"
@@ -105,6 +106,25 @@ TEST_F(SpazzaturaSicura, CacheDegliStrumentiSoloQuelleDelPannello) {
     EXPECT_EQ(titoli, (std::vector<std::string>{"Cache di Yarn", "Cache di pip (Python)"}));
 }
 
+// ~/.cache holds what the space analysis calls safe there: the desktop's
+// thumbnails and the tools' caches it pre-chooses. Their old files are
+// offered even while new ones arrive beside them; an app's cache, a tool's
+// the analysis does not pre-choose and Velto's own stay.
+TEST_F(SpazzaturaSicura, LeCacheDelDesktopEDegliStrumentiInPuntoCache) {
+    const fs::path miniatura = file(".cache/thumbnails/normal/a.png", 10 * MiB, 3);
+    const fs::path pacchetto = file(".cache/pip/http/b/pacchetto", 10 * MiB, 3);
+    file(".cache/pip/http/c/appena-scaricato", 4 * MiB, 0.01);
+    file(".cache/spotify/Data/brano", 10 * MiB, 30);
+    file(".cache/huggingface/hub/modello", 10 * MiB, 30);
+    file(".cache/velto/impronte", 10 * MiB, 30);
+    std::map<std::string, std::pair<std::string, std::vector<std::string>>> voci;
+    for (const auto& v : trovaSpazzaturaSicura()) voci[v.id] = {v.titolo, v.percorsi};
+    EXPECT_EQ(voci, (std::map<std::string, std::pair<std::string, std::vector<std::string>>>{
+                        {"xdg-pip", {"Cache in ~/.cache/pip (1 file)", {pacchetto.string()}}},
+                        {"xdg-thumbnails", {"Miniature dei file (1 file)", {miniatura.string()}}},
+                    }));
+}
+
 TEST_F(SpazzaturaSicura, UnSoloLogDiClaudeNonFaVoce) {
     file("Library/Logs/claude-desktop/main.log", 5 * MiB, 30);
     EXPECT_TRUE(trovaSpazzaturaSicura().empty());
@@ -138,6 +158,12 @@ TEST_F(SpazzaturaSicura, VietatoAllaPulizia) {
         {c + "/Desktop/Da tenere/x", true},
         {"/System/Library/Caches/x", true},
         {"/tmp/x", true},
+        {c + "/.cache/thumbnails/large/x.png", false},
+        {c + "/.cache/pip", false},
+        {c + "/.cache/spotify/x", true},
+        {c + "/.cache/pipx/x", true},
+        {c + "/.cache", true},
+        {c + "/.cache/../Documents/tesi.pdf", true},
     };
     for (const auto& [percorso, vietato] : casi) EXPECT_EQ(vietatoAllaPulizia(percorso), vietato) << percorso;
 }

@@ -180,7 +180,7 @@ TEST_F(Esecuzione, UnaCorsaIntera) {
     EXPECT_GE(esito.rimossi, 2000);
     EXPECT_LT(esito.rimossi, 3'000'000'000);
     EXPECT_NE(r.find(" · analisi profonda dello spazio\n\nLiberati " + testoByte(esito.rimossi) +
-                     ". Spazio libero: 10 GB prima, 13 GB dopo (variazione del disco: +2,5 GB). "
+                     ". Da 10 GB a 13 GB liberi (variazione del disco: +2,5 GB). "
                      "Nel Cestino: 3 GB, tornano liberi quando lo svuoti.\n\n- Voce app · 1 MB · eliminato (1 elemento)\n"),
               std::string::npos)
         << r;
@@ -278,7 +278,7 @@ TEST_F(Esecuzione, NienteDaFareScriveComunqueIlRegistro) {
     EXPECT_TRUE(eventi_.empty());
     EXPECT_EQ(esito.prima, 10'000'000'000);
     EXPECT_EQ(esito.dopo, 12'500'000'000);
-    EXPECT_NE(registro().find("Liberati Zero KB. Spazio libero: 10 GB prima, 13 GB dopo (variazione del disco: +2,5 GB).\n"),
+    EXPECT_NE(registro().find("Liberati Zero KB. Da 10 GB a 13 GB liberi (variazione del disco: +2,5 GB).\n"),
               std::string::npos);
 }
 
@@ -325,9 +325,9 @@ TEST_F(Esecuzione, LiberatiÈCiòCheSeNèAndatoNonLaVariazioneDelDisco) {
     const EsitoSpazio soloCestino = esegui({passo("giu2", Azione::cestino(), {altro}, 24'000'000)});
     EXPECT_EQ(byteLiberati(soloCestino), 0);
     EXPECT_EQ(soloCestino.nelCestino, 24'000'000);
-    EXPECT_NE(registro().find("\n\nLiberati " + testoByte(0) + ". Spazio libero: "), std::string::npos) << registro();
+    EXPECT_NE(registro().find("\n\nLiberati " + testoByte(0) + ". Da "), std::string::npos) << registro();
     EXPECT_NE(registro().find("\n\nLiberati " + testoByte(attesi) +
-                              ". Spazio libero: 10,0 GB prima, 9,9 GB dopo (variazione del disco: −100 MB). "
+                              ". Da 10,0 GB a 9,9 GB liberi (variazione del disco: −100 MB). "
                               "Nel Cestino: 3 MB, tornano liberi quando lo svuoti.\n"),
               std::string::npos)
         << registro();
@@ -368,6 +368,18 @@ TEST_F(Esecuzione, PercorsoRootProtettoDettoComeTale) {
                                             saltata("cambiato", "percorso protetto"), fatta("buono")}));
     EXPECT_EQ(esito.saltate, std::vector<std::string>{"Voce cambiato: percorso protetto"});
     EXPECT_EQ(aiutante.richieste().size(), 1u);
+}
+
+// The helper's answer is what left the disk: 0 bytes freed nothing, whatever
+// the analysis had estimated, in the figure and in the item's line.
+TEST_F(Esecuzione, AiutanteCheNonLiberaNienteNonContaLaStima) {
+    prova::AiutanteFinto aiutante(presa(), [](int fd, const json&, prova::AiutanteFinto&) {
+        scriviTrama(fd, {{"byte", 0}}, std::chrono::seconds(2));
+    });
+    const auto esito = esegui({root(passo("sistema", Azione::svuota(), {s(ListeAiutante::cacheDiSistema[0])}, 181'300'000))});
+    EXPECT_EQ(esito.rimossi, 0);
+    EXPECT_EQ(esito.fatte, std::vector<std::string>{"Voce sistema · " + testoByte(0) + " · svuotato dall'aiutante"});
+    EXPECT_NE(registro().find("\n\nLiberati " + testoByte(0) + ". "), std::string::npos) << registro();
 }
 
 class Copione : public Esecuzione {

@@ -11,6 +11,7 @@
 #include "motore/Analisi/Sorgenti/LimitiStrumenti.h"
 #include "motore/Analisi/Sorgenti/ProprietariCacheXdg.h"
 #include "motore/Analisi/StrumentiFile.h"
+#include "motore/Analisi/TabelleSorgenti.h"
 #include "motore/Analisi/TestiAnalisi.h"
 #include "motore/Analisi/TestiSorgentiCache.h"
 #include "motore/Analisi/LuoghiRigaDiComando.h"
@@ -62,6 +63,11 @@ bool tra(const std::array<std::string_view, N>& tabella, const std::string& nome
     return std::find(tabella.begin(), tabella.end(), nome) != tabella.end();
 }
 
+// A tool's entry: one the tools' table names, pre-chosen or not.
+bool strumentoInCache(const std::string& basso) {
+    return tra(cacheConsigliabili, basso) || cacheStrumentiConosciuti().contains(basso);
+}
+
 // One folder, one item: the common fields of every row but the old versions.
 Ritrovamento ritrovamento(const std::string& percorso, std::int64_t byte, std::int64_t grado,
                           std::string_view gruppo, std::string titolo) {
@@ -90,7 +96,7 @@ void cartellaCache(const ContestoCorsa& corsa, const AppDellaCorsa& installate, 
     std::vector<std::string> nomi;
     for (auto& nome : elencaCartella(cache))
         if (!tieneCacheDiVelto(cache + "/" + nome) && !appDellaCacheXdg(installate, nome) &&
-            !browserDellaCacheXdg(nome) && !cacheDelDesktop(nome))
+            !browserDellaCacheXdg(nome) && !cacheDelDesktop(nome) && !appNotaDellaCacheXdg(nome))
             nomi.push_back(std::move(nome));
     const auto pesi = pesaPercorsiInsieme(percorsiIn(nomi, cache), corsa.pesiDelGiro);
     for (std::size_t i = 0; i < nomi.size(); ++i) {
@@ -108,11 +114,16 @@ void cartellaCache(const ContestoCorsa& corsa, const AppDellaCorsa& installate, 
             r = ritrovamento(percorso, peso->liberabile, 2, gruppoCache, titoloBrowserDiProvaInCache(nome));
             r.spiegazione = spiegaBrowserDiProvaInCache;
             r.cosaPerdi = perdiBrowserDiProvaInCache;
-        } else {
+        } else if (strumentoInCache(basso)) {
             r = ritrovamento(percorso, peso->liberabile, 1, gruppoCache, titoloCacheInCache(nome));
             r.spiegazione = spiegaCacheRigaDiComando;
             r.cosaPerdi = perdiSiRicreaQuandoServe;
             r.consigliato = tra(cacheConsigliabili, basso);
+        } else {
+            // Nobody can tell whose it is: shown to be looked at, never pre-chosen, never a tool's.
+            r = ritrovamento(percorso, peso->liberabile, 2, gruppoDaVerificare, titoloCacheInCache(nome));
+            r.spiegazione = spiegaCacheSenzaProprietario;
+            r.cosaPerdi = perdiSiRicreaQuandoServe;
         }
         voci.aggiungi(std::move(r));
     }
@@ -209,6 +220,8 @@ void luoghiDegliStrumenti(const std::string& casa, std::set<std::string>& dichia
 bool nomeDegliStrumentiInCache(const std::string& basso) {
     return tra(cartelleModelli, basso) || tra(browserDiProva, basso) || tra(cacheConsigliabili, basso);
 }
+
+bool cacheConsigliataInCache(const std::string& basso) { return tra(cacheConsigliabili, basso); }
 
 void guardaCacheStrumenti(const ContestoCorsa& corsa, const AppDellaCorsa& installate, VociDellaCorsa& voci) {
     const std::string& casa = corsa.casa;

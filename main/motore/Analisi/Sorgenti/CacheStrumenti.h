@@ -22,6 +22,8 @@ void luoghiDegliStrumenti(const std::string& casa, std::set<std::string>& dichia
 // True for a lowercased entry name of ~/.cache that the tools' tables name
 // (model folders, test browsers, the tool caches): always this source's alone.
 bool nomeDegliStrumentiInCache(const std::string& basso);
+// True for a (lowercased) entry of ~/.cache whose item the analysis pre-chooses (pip, go-build…).
+bool cacheConsigliataInCache(const std::string& basso);
 
 // The old versions of Claude Code in `versioni`: every entry but the highest
 // (runs of digits compared by value), less the one the launcher leads into.

@@ -134,8 +134,8 @@ void guardaCacheLibreria(const ContestoCorsa& corsa, const AppDellaCorsa& instal
 
 // ~/.cache, where the desktop's apps keep their caches: the folders an
 // installed app owns are read here, with the same rules, and so are a
-// browser's cache (installed or not) and the desktop's thumbnails; the rest
-// is the tools' source's. A missing or unreadable folder is no warning:
+// browser's cache (installed or not), the desktop's thumbnails and the cache
+// of a well-known app not found installed; the rest is the tools' source's. A missing or unreadable folder is no warning:
 // it is no place the rules expect to find.
 void guardaCacheXdg(const ContestoCorsa& corsa, const AppDellaCorsa& installate, CacheViste& cache,
                     VociDellaCorsa& voci) {
@@ -157,6 +157,15 @@ void guardaCacheXdg(const ContestoCorsa& corsa, const AppDellaCorsa& installate,
         } else if (cacheDelDesktop(nome)) {
             if (const auto m = misurata(std::move(v)))
                 voci.aggiungi(ritrovamento(*m, 1, gruppoCacheDiSistema, titoloMiniature, spiegaMiniature, perdiMiniature));
+        } else if (const auto nota = appNotaDellaCacheXdg(nome)) {
+            // Its app is not among the installed ones: named, never pre-chosen.
+            if (const auto m = misurata(std::move(v))) {
+                auto r = ritrovamento(*m, 2, gruppoCacheDelleApp, titoloCacheDi(*nota), spiegaCacheAppNonTrovata,
+                                      perdiCacheApp);
+                r.app = *nota;
+                r.consigliato = false;
+                voci.aggiungi(std::move(r));
+            }
         }
     }
 }

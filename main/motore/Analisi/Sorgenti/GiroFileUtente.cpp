@@ -21,6 +21,7 @@
 #include "motore/Analisi/Sorgenti/LimitiFileUtente.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/TestiAnalisi.h"
+#include "motore/Analisi/TestiSorgentiFile.h"
 #include "motore/Analisi/UtilitaSorgenti.h"
 #include "piattaforma/Testo.h"
 
@@ -371,7 +372,11 @@ TabelleGiro percorriFileUtente(const CorsaDelGiro& corsa, RegoleGiroCasa regole)
     };
     regole.cartellaDelGiro = [&](const std::string& p, const std::string& nome) { return giro.cartella(p, nome); };
     regole.fileDelGiro = [&](const std::string& c, std::vector<FileDelGiro>& file) { giro.fileDi(c, file); };
-    t.pesiDelGiro = percorriCasa(regole).pesi;
+    EsitoGiroCasa esito = percorriCasa(regole);
+    t.pesiDelGiro = std::move(esito.pesi);
+    t.nonLette = std::move(esito.nonLette);
+    // The folders' own blocks count as the files do, as the map's rows count them.
+    t.byte += esito.byteCartelleGiro;
     giro.chiudi();
     return t;
 }
@@ -393,6 +398,11 @@ RisultatoFileUtente giraFileUtente(const CorsaDelGiro& corsa, TabelleGiro t) {
     if (corsa.grado == GradoControllo::profondo && corsa.improntaFoto) {
         corsa.avanzamento(passoFotoSimili, 0.845);
         guardaFotoSimili(corsa, t.fotoPerSimili);
+    }
+    if (!t.nonLette.empty()) {
+        std::vector<std::string> nomi;
+        for (const auto& p : t.nonLette) nomi.push_back(relativoACasa(p, corsa.casa));
+        corsa.voci->avvisa(testoCartelleNonLette(nomi));
     }
     RisultatoFileUtente r;
     r.byte = t.byte;

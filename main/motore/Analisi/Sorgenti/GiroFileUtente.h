@@ -80,6 +80,8 @@ struct TabelleGiro {
     std::vector<FileTrovato> nonAperti;   // over 100 MiB, with their last use
     // Bytes of the trees the walk weighed: the build outputs and what the caller asked for.
     std::map<std::string, std::int64_t> pesiDelGiro;
+    // Folders the walk could not open, in path order.
+    std::vector<std::string> nonLette;
 };
 
 // The folders the tour walks, in name order.

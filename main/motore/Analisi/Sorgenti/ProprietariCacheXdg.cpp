@@ -32,6 +32,20 @@ constexpr std::array<CartellaDelMarchio, 6> cartelleDeiMarchi{{
     {"vivaldi", {"vivaldi-stable", "vivaldi", "com.vivaldi.vivaldi"}, "Vivaldi"},
 }};
 
+// Entries of ~/.cache that well-known desktop apps make under their own
+// name, with the app's name: whose they are even when the app is not found
+// among the installed ones (a Snap, an AppImage, one removed since).
+struct CacheDiAppNota {
+    std::string_view cartella;
+    std::string_view app;
+};
+constexpr std::array<CacheDiAppNota, 14> cacheDiAppNote{{
+    {"spotify", "Spotify"},     {"vlc", "VLC"},           {"gimp", "GIMP"},           {"inkscape", "Inkscape"},
+    {"krita", "Krita"},         {"darktable", "darktable"}, {"blender", "Blender"},   {"obs-studio", "OBS Studio"},
+    {"thunderbird", "Thunderbird"}, {"evolution", "Evolution"}, {"discord", "Discord"}, {"slack", "Slack"},
+    {"telegram-desktop", "Telegram"}, {"libreoffice", "LibreOffice"},
+}};
+
 AppTrovata trovata(const std::string& id, const AppDiVoce& voce) { return AppTrovata{voce.nome, voce.voce, id}; }
 
 // The ids of the apps that carry the name.
@@ -110,6 +124,13 @@ std::optional<std::string> browserDellaCacheXdg(const std::string& nome) {
 }
 
 bool cacheDelDesktop(const std::string& nome) { return minuscolo(nome) == "thumbnails"; }
+
+std::optional<std::string> appNotaDellaCacheXdg(const std::string& nome) {
+    const std::string basso = minuscolo(nome);
+    for (const auto& c : cacheDiAppNote)
+        if (c.cartella == basso) return std::string(c.app);
+    return std::nullopt;
+}
 
 bool tieneCacheDiVelto(const std::string& percorso) {
     const std::string cartella = standard(percorso);

@@ -33,6 +33,10 @@ std::optional<AppTrovata> appDellaCacheXdg(const AppDellaCorsa& app, const std::
 std::optional<std::string> browserDellaCacheXdg(const std::string& nome);
 // True for the desktop's own caches in ~/.cache (the thumbnails of files).
 bool cacheDelDesktop(const std::string& nome);
+// The desktop app whose cache a well-known entry of ~/.cache is by its name
+// ("spotify" → "Spotify", "vlc" → "VLC"), installed or not: an app's cache is
+// never a tool's.
+std::optional<std::string> appNotaDellaCacheXdg(const std::string& nome);
 
 // True when the folder is Velto's own cache folder or holds it.
 bool tieneCacheDiVelto(const std::string& percorso);

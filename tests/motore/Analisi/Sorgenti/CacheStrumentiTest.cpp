@@ -15,13 +15,22 @@ protected:
     }
 };
 
-TEST_F(CacheStrumenti, VociDellaCartellaCache) {
+// Each entry of ~/.cache under its owner: the tools' table names the tools'
+// caches; a well-known app's cache is an app's (its app not installed here:
+// never pre-chosen); one nobody can tell is to be looked at, never a tool's.
+TEST_F(CacheStrumenti, VociDellaCartellaCachePerProprietario) {
     cartella(".cache/piccola", 4 * MiB);
     cartella(".cache/Pip", 6 * MiB);
+    cartella(".cache/go-build", 6 * MiB);
+    cartella(".cache/jetbrains", 6 * MiB);
     cartella(".cache/HuggingFace", 6 * MiB);
     cartella(".cache/ms-playwright", 6 * MiB);
+    cartella(".cache/spotify", 6 * MiB);
+    cartella(".cache/vlc", 6 * MiB);
+    cartella(".cache/gimp", 6 * MiB);
     cartella(".cache/sconosciuta", 6 * MiB);
     fileAllocato(casa() / ".cache/grande.bin", 6 * MiB);
+    sorgentiAnalisi().guardaCacheUtente(*a);
     guarda();
 
     struct Atteso {
@@ -32,10 +41,15 @@ TEST_F(CacheStrumenti, VociDellaCartellaCache) {
     };
     const Atteso attesi[] = {
         {"Cache in ~/.cache/Pip", "Cache degli strumenti per programmare", 1, true},
+        {"Cache in ~/.cache/go-build", "Cache degli strumenti per programmare", 1, true},
+        {"Cache in ~/.cache/jetbrains", "Cache degli strumenti per programmare", 1, false},
         {"Modelli scaricati in ~/.cache/HuggingFace", "Modelli di intelligenza artificiale", 2, false},
         {"Browser di prova in ~/.cache/ms-playwright", "Cache degli strumenti per programmare", 2, false},
-        {"Cache in ~/.cache/sconosciuta", "Cache degli strumenti per programmare", 1, false},
-        {"Cache in ~/.cache/grande.bin", "Cache degli strumenti per programmare", 1, false},
+        {"Cache di Spotify", "Cache delle app", 2, false},
+        {"Cache di VLC", "Cache delle app", 2, false},
+        {"Cache di GIMP", "Cache delle app", 2, false},
+        {"Cache in ~/.cache/sconosciuta", "Da verificare", 2, false},
+        {"Cache in ~/.cache/grande.bin", "Da verificare", 2, false},
     };
     for (const auto& c : attesi) {
         const auto* v = voce(c.titolo);
@@ -45,7 +59,7 @@ TEST_F(CacheStrumenti, VociDellaCartellaCache) {
         EXPECT_EQ(v->consigliato, c.consigliato) << c.titolo;
         EXPECT_GE(v->byte, 6 * MiB) << c.titolo;
     }
-    EXPECT_EQ(a->voci.elenco().size(), std::size(attesi)) << titoli();
+    EXPECT_EQ(a->voci.elenco().size(), std::size(attesi)) << "each entry once, by one source\n" << titoli();
 }
 
 TEST_F(CacheStrumenti, DepositiCargoECacheDeiPacchetti) {

@@ -19,6 +19,17 @@ namespace {
 
 using Giro = ProvaGiro;
 
+// The own blocks of the folders the tour walks, which it counts as `du` does.
+std::int64_t blocchiDi(const ProvaGiro& g, std::initializer_list<std::string> cartelle) {
+    std::int64_t byte = 0;
+    for (const auto& c : cartelle) {
+        struct stat st {};
+        EXPECT_EQ(::lstat(g.in(c).c_str(), &st), 0) << c;
+        byte += static_cast<std::int64_t>(st.st_blocks) * 512;
+    }
+    return byte;
+}
+
 TEST_F(Giro, radiciSoloCartelleVisibiliFuoriDaLibraryEApplicazioni) {
     for (const char* c : {"Library", "Applications", ".config", "Musica", "Documenti"})
         fs::create_directories(casa() / c);
@@ -65,7 +76,10 @@ TEST_F(Giro, tabelleDellaCamminata) {
     EXPECT_FALSE(l.contains(in("Z")));   // the second name of doppio.bin
     EXPECT_EQ(l.at(in("A")).tipi.at("video"), 3 * MiB);
     EXPECT_EQ(l.at(in("A")).byte, 6 * MiB);
-    EXPECT_EQ(t.byte, 6 * MiB + 400 * 1024 + 100 * 1024 + 2 * MiB + 512 * 1024);
+    // The media libraries are not walked, neither their files nor their folders.
+    EXPECT_EQ(t.byte, 6 * MiB + 400 * 1024 + 100 * 1024 + 2 * MiB + 512 * 1024 +
+                          blocchiDi(*this, {"A", "A/B", "A/B/C", "A/B/C/D", "A/B/C/D/E", "Foto", "Foto/gita", "Film",
+                                            "Scaricati", "Z"}));
 
     ASSERT_EQ(t.fotoPerSimili.size(), 1u);
     EXPECT_EQ(t.fotoPerSimili[0].percorso, in("Foto/gita/IMG_1.jpg"));
@@ -96,7 +110,9 @@ TEST_F(Giro, tabelleUgualiConMoltiLettori) {
         return static_cast<double>(st.st_mtime);
     };
     const TabelleGiro t = percorriFileUtente(corsa());
-    EXPECT_EQ(t.byte, totale);
+    std::int64_t proprie = blocchiDi(*this, {"Lavoro"});
+    for (int i = 0; i < cartelle; ++i) proprie += blocchiDi(*this, {"Lavoro/c" + std::to_string(100 + i)});
+    EXPECT_EQ(t.byte, totale + proprie);
     const LivelloCartella& l = t.livelliPerCartella.at(in("Lavoro"));
     EXPECT_EQ(l.file, 2 * cartelle);
     EXPECT_EQ(l.byte, totale);
@@ -198,7 +214,7 @@ TEST_F(Giro, nomiNonUtf8ContatiMaMaiOfferti) {
     file(nome, 60 * MiB);
     file("Documenti/copia.bin", 60 * MiB);
     const TabelleGiro t = percorriFileUtente(corsa());
-    EXPECT_EQ(t.byte, 120 * MiB);
+    EXPECT_EQ(t.byte, 120 * MiB + blocchiDi(*this, {"Documenti"}));
     ASSERT_TRUE(t.perDimensione.contains(60 * MiB));
     EXPECT_EQ(t.perDimensione.at(60 * MiB), std::vector<std::string>{in("Documenti/copia.bin")});
 }
