@@ -15,7 +15,7 @@
 #include "motore/AiutanteVelto/ChiamaAiutante.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/Lingua.h"
-#include "motore/Pulizia/CopionePulizia.h"
+#include "motore/Pulizia/PuliziaConPassword.h"
 #include "motore/Pulizia/Registro.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/ListeAiutante.h"
