@@ -97,22 +97,22 @@ TEST(UnaVolta, UnoScambioTraLaRichiestaEIlPassoDiRootNonPortaAltrove) {
         {"a folder of the origin is a link now",
          [](auto& f) { scriviFile(f / "opt/app/servizio", "cattivo"); scriviFile(f / "finto-etc/shadow", "segreto"); },
          [](auto& f) { fs::remove_all(f / "opt/app"); fs::create_directory_symlink(f / "finto-etc", f / "opt/app"); },
-         {"quarantena", "/opt/app/shadow"}, "passa per un collegamento"},
+         {"quarantena", "/opt/app/shadow"}, "c'è un collegamento nel percorso"},
         {"a parent of a report is a link now",
          [&](auto& f) { scriviFile(f / rapporti / "app/vecchio.log", "log"); scriviFile(f / "fuori/vecchio.log", "mio"); },
          [&](auto& f) { fs::remove_all(f / rapporti / "app"); fs::create_directory_symlink(f / "fuori", f / rapporti / "app"); },
-         {"pulisci", "0", "rapporto", "1", "app/vecchio.log"}, "passa per un collegamento"},
+         {"pulisci", "0", "rapporto", "1", "app/vecchio.log"}, "c'è un collegamento nel percorso"},
         {"the cache folder itself is a link now",
          [&](auto& f) { scriviFile(f / cache / "a", "cache"); scriviFile(f / "fuori/documento", "mio"); },
          [&](auto& f) { fs::remove_all(f / cache); fs::create_directory_symlink(f / "fuori", f / cache); },
-         {"pulisci", "0", "cache", "1"}, "passa per un collegamento"},
+         {"pulisci", "0", "cache", "1"}, "c'è un collegamento nel percorso"},
         {"a parent of a leftover is a link now",
          [](auto& f) { scriviFile(f / "Library/Application Support/App/dati", "resto"); scriviFile(f / "fuori/dati", "mio"); },
          [](auto& f) {
              fs::remove_all(f / "Library/Application Support/App");
              fs::create_directory_symlink(f / "fuori", f / "Library/Application Support/App");
          },
-         {"disinstalla", "togli", "/Library/Application Support/App/dati"}, "passa per un collegamento"},
+         {"disinstalla", "togli", "/Library/Application Support/App/dati"}, "c'è un collegamento nel percorso"},
     };
     for (const auto& caso : casi) {
         prova::AiutanteDiProva f;
@@ -165,7 +165,7 @@ TEST(UnaVolta, UnRitornoSoloDiCiòCheRootAvevaSpostato) {
 }
 
 // What left the disk is what root counted as it deleted, per step.
-TEST(UnaVolta, LaPuliziaDiceICSuoiByte) {
+TEST(UnaVolta, LaPuliziaDiceISuoiByte) {
     prova::AiutanteDiProva f;
     const fs::path cache = f / relativo(ListeAiutante::cacheDiSistema[2]).substr(1);
     scriviFile(cache / "a", std::string(10000, 'a'));
