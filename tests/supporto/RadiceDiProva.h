@@ -11,6 +11,7 @@
 namespace velto::prova {
 
 inline void installaRadiceDiProva(const std::filesystem::path& radice, const std::string& primaDiEseguire = "") {
+    std::filesystem::create_directories(radice / "var/lib");   // where root's quarantine goes
     scriviStrumentoFinto(radice / "opt/velto/libexec/velto/velto-aiutante",
                          "VELTO_PROVA_RADICE='" + radice.string() + "' exec '" + VELTO_AIUTANTE_PROVA + "' \"$@\"");
     scriviStrumentoFinto(radice / "usr/bin/pkexec", "printf '%s ' \"$@\" >> \"$(dirname \"$0\")/chiesto\"; echo >> \"$(dirname \"$0\")/chiesto\"\n" +
