@@ -42,7 +42,7 @@ unsigned modoDi(const fs::path& p) {
 }
 
 // The root program carried out here on the fixture root, as a dialog that said yes.
-const auto shellDiProva = prova::radiceInProcesso;
+const auto radiceDiProva = prova::radiceInProcesso;
 
 // The administrator runner of a dialog that answers `come` and runs nothing.
 std::function<EsitoAmministratore(const std::string&, const std::vector<std::string>&, std::string*)> risponde(
@@ -74,7 +74,7 @@ protected:
     prova::LuoghiDiProva luoghi_;
     std::shared_ptr<OrologioFinto> orologio_ = std::make_shared<OrologioFinto>(inizio);
     VieQuarantena senzaPassword_{[] { return false; }, risponde(EsitoAmministratore::passwordNonData)};
-    VieQuarantena conPassword_{[] { return false; }, shellDiProva};
+    VieQuarantena conPassword_{[] { return false; }, radiceDiProva};
 };
 
 TEST_F(Quarantena, RifiutiPrimaDiToccareNiente) {
@@ -203,7 +203,7 @@ TEST_F(Quarantena, SchedeCheNonTornano) {
 // Another file system than the quarantine's: the item is copied, checked and
 // only then removed; a folder cannot be copied and takes the password route,
 // where a refused password leaves no entry behind.
-TEST_F(Quarantena, AltroDiscoECopioneAmministratore) {
+TEST_F(Quarantena, AltroDiscoEPassword) {
     const fs::path altrove = casa("altro-disco");
     prova::MontaggioDiProva montaggio(altrove);
     if (!montaggio.montato()) GTEST_SKIP() << "no tmpfs mount here";
@@ -647,7 +647,7 @@ TEST_F(Quarantena, SchedaManomessaNonDecideNulla) {
     const VieQuarantena spia{[] { return false; },
                              [&](const std::string& c, const std::vector<std::string>& a, std::string* u) {
                                  ++chiamate;
-                                 return shellDiProva(c, a, u);
+                                 return radiceDiProva(c, a, u);
                              }};
     const auto riscrivi = [](const ElementoQuarantena& e) {
         scriviFile(ElementoQuarantena::cartella() / e.id / nomeSchedaQuarantena, testoScheda(e));

@@ -149,9 +149,9 @@ TEST_F(EsecuzioneDisinstalla, ErroreDellUtenteDiventaRigaSaltataELaCorsaProsegue
     EXPECT_NE(registro.find("- SALTATA: Foto · ~/.config/Sparito: "), std::string::npos);
 }
 
-// Names that would change a command if they became script text: they reach
-// the script as arguments and are removed as themselves.
-TEST_F(EsecuzioneDisinstalla, CopioneAmministratoreConNomiOstiliEDatiTuoiNelCestino) {
+// Names that would change a command if they were ever text of one: they
+// reach the root program as arguments and are removed as themselves.
+TEST_F(EsecuzioneDisinstalla, RootConNomiOstiliEDatiTuoiNelCestino) {
     const std::vector<std::string> nomi{"a'b\"c", "con spazi", "riga\nnuova", "$(touch /tmp/velto-preso)", "-rf", "x\\y;z"};
     std::vector<ElementoProva> elementi;
     for (const auto& n : nomi) {
@@ -215,7 +215,7 @@ TEST_F(EsecuzioneDisinstalla, TotaleDelCestinoSoloPerCiòCheÈAndato) {
     EXPECT_EQ(e.saltate, std::vector<std::string>{"Foto: " + fuoriDaiResti.string() + ": fuori dalla lista"});
 }
 
-TEST_F(EsecuzioneDisinstalla, CartellaScambiataConUnCollegamentoNonVaAlCopione) {
+TEST_F(EsecuzioneDisinstalla, CartellaScambiataConUnCollegamentoNonVaARoot) {
     const fs::path altrove = l.radice() / "etc";
     scriviFile(altrove / "importante", "x");
     fs::create_directory_symlink(altrove, sistema / "Finta");

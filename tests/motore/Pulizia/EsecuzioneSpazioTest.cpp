@@ -372,7 +372,7 @@ TEST_F(Esecuzione, PercorsoRootProtettoDettoComeTale) {
     EXPECT_EQ(aiutante.richieste().size(), 1u);
 }
 
-class Copione : public Esecuzione {
+class ConLaPassword : public Esecuzione {
 protected:
     void SetUp() override {
         Esecuzione::SetUp();
@@ -383,7 +383,7 @@ protected:
 // One prompt for the run, through Velto's own program: each path the helper
 // cleans goes, and what the run freed is what root counted as it deleted,
 // never the plan's figure; a path the helper does not clean stays.
-TEST_F(Copione, PulisceConLaPassword) {
+TEST_F(ConLaPassword, PulisceConLaPassword) {
     prova::installaRadiceDiProva(luoghi_.radice());
     const std::string cache = s(ListeAiutante::cacheDiSistema[1]);
     prova::scriviFile(cache + "/grande", std::string(2048 * 1024, 'x'));
@@ -419,7 +419,7 @@ TEST_F(Copione, PulisceConLaPassword) {
 
 // The script never ran: each step says why as pkexec told it, a dismissed
 // dialog or nobody on this desktop who could ask for the password.
-TEST_F(Copione, PasswordNonDataONessunoLaChiede) {
+TEST_F(ConLaPassword, PasswordNonDataONessunoLaChiede) {
     const std::string cache = s(ListeAiutante::cacheDiSistema[2]);
     prova::scriviFile(cache + "/f", "x");
     const std::string nessuno = "nessun programma di questo desktop può chiedere la password di amministratore";
@@ -438,7 +438,7 @@ TEST_F(Copione, PasswordNonDataONessunoLaChiede) {
     }
 }
 
-TEST_F(Copione, PercorsoProtettoFuoriDallaRichiesta) {
+TEST_F(ConLaPassword, PercorsoProtettoFuoriDallaRichiesta) {
     prova::installaRadiceDiProva(luoghi_.radice());
     const std::string cache = s(ListeAiutante::cacheDiSistema[2]);
     prova::scriviFile(cache + "/f", "x");
