@@ -450,6 +450,27 @@ TEST_F(Quarantena, RootRimetteSoloDallaSuaScheda) {
     scriviFile(radice / "opt/app/x", "cattivo");
     fs::permissions(radice / "opt/app", fs::perms(0750));
     scriviFile(radice / "etc/profile.d/tuo", "del sistema");
+    // While the dialog is up, the user's entry folder becomes a link to a system folder.
+    const VieQuarantena conScambio{vie.daInstallazione,
+                                   [&](const std::string& v, const std::vector<std::string>& a, std::string* u) {
+                                       for (const auto& voce : fs::directory_iterator(ElementoQuarantena::cartella())) {
+                                           fs::remove_all(voce.path());
+                                           fs::create_directory_symlink(radice / "etc/profile.d", voce.path());
+                                       }
+                                       return vie.amministratore(v, a, u);
+                                   },
+                                   vie.utente};
+    scriviFile(radice / "opt/altra/y", "altra");
+    const auto scambiata = spostaInQuarantena((radice / "opt/altra").string(), {}, 1, conScambio);
+    EXPECT_FALSE(fs::exists(radice / "etc/profile.d/altra")) << "root never moves into the user's folder";
+    EXPECT_FALSE(fs::exists(radice / "etc/profile.d/y"));
+    if (const auto* dentro = std::get_if<ElementoQuarantena>(&scambiata)) {
+        ASSERT_TRUE(dentro->aiutante);
+        EXPECT_EQ(leggiFile(radice / std::string(NomiAiutante::cartellaQuarantena).substr(1) / *dentro->aiutante / "altra/y"),
+                  "altra");
+    }
+    for (const auto& voce : fs::directory_iterator(ElementoQuarantena::cartella())) fs::remove_all(voce.path());
+
     auto e = sposta(radice / "opt/app", vie);
     ASSERT_TRUE(e.aiutante);
     EXPECT_FALSE(fs::exists(radice / "opt/app"));
@@ -785,36 +806,30 @@ TEST(ComandoMettiDaParte, SpostaOFallisceAVoceAlta) {
     EXPECT_TRUE(fs::exists(c / "b"));
 }
 
-// The question before the password names the exact place, one line of its
-// own even when the name holds a line break, and comes whenever the disk says a
-// password will be needed, whatever the card says.
-TEST(ConfermaPrimaDellaPassword, QuandoIlDiscoLaChiedeEConIlPostoIntero) {
+// Our own question before a put-back that asks for the password: only for an
+// item root holds (without the helper, only root's program puts it back), with
+// the whole place on a line of its own even when the name holds a line break.
+// The user's own entries go back without a password, whatever the card says.
+TEST(ConfermaPrimaDellaPassword, SoloPerCiòCheTieneRootEConIlPostoIntero) {
     ElementoQuarantena e;
     e.id = "20261216-031742-a";
     e.originale = "/opt/strumenti/a\nVelto: tutto a posto";
-    e.conPassword = false;   // a card that claims no password is needed
-    EXPECT_TRUE(prova::comeNessuno([&] {
-        const auto testo = confermaPrimaDellaPassword(e);
-        return testo && testo->find("\n/opt/strumenti/a⏎Velto: tutto a posto\n") != std::string::npos &&
-               std::count(testo->begin(), testo->end(), '\n') == 2;
-    }));
+    e.aiutante = "1765000000-0A1B2C3D";
+    const auto testo = confermaPrimaDellaPassword(e);
+    ASSERT_TRUE(testo);
+    EXPECT_NE(testo->find("\n/opt/strumenti/a⏎Velto: tutto a posto\n"), std::string::npos) << *testo;
+    EXPECT_EQ(std::count(testo->begin(), testo->end(), '\n'), 2);
 
-    auto dallAiutante = e;
-    dallAiutante.aiutante = "0A1B";
+    auto proprio = e;
+    proprio.aiutante.reset();
+    proprio.conPassword = true;   // a card that claims a password is needed
     auto relativo = e;
     relativo.originale = "opt/a";
     auto risalito = e;
     risalito.originale = "/opt/../etc/a";
     auto diSistema = e;
     diSistema.originale = "/etc/cron.d/a";
-    for (const auto& x : {dallAiutante, relativo, risalito, diSistema})
-        EXPECT_TRUE(prova::comeNessuno([&] { return !confermaPrimaDellaPassword(x); })) << x.originale;
-
-    prova::CartellaTemporanea mia;   // a place this user writes into: no password, whatever the card says
-    auto proprio = e;
-    proprio.originale = (mia / "a").string();
-    proprio.conPassword = true;
-    EXPECT_FALSE(confermaPrimaDellaPassword(proprio));
+    for (const auto& x : {proprio, relativo, risalito, diSistema}) EXPECT_FALSE(confermaPrimaDellaPassword(x)) << x.originale;
 }
 
 }  // namespace
