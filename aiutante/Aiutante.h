@@ -55,6 +55,13 @@ public:
     RispostaAiutante fermaServizio(const std::string& etichetta);
     RispostaAiutante cestinaResto(const std::string& percorso);
 
+    // Only on the password's way (no method of the socket reaches them): the
+    // helper's own units linked from the installation and enabled, or
+    // disabled; a Debian package removed by the package manager.
+    RispostaAiutante accendiSeStesso();
+    RispostaAiutante spegniSeStesso();
+    RispostaAiutante togliPacchettoDebian(const std::string& pacchetto);
+
     // 3 to 121 characters of letters, digits, ".", "_", "-"; never Apple's own.
     static bool etichettaPermessa(const std::string& etichetta);
     static bool pacchettoPermesso(const std::string& identificativo);

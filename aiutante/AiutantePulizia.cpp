@@ -5,7 +5,6 @@
 
 #include "aiutante/Aiutante.h"
 #include "aiutante/NomiAiutante.h"
-#include "aiutante/Strumenti.h"
 #include "piattaforma/Testo.h"
 
 namespace velto {
@@ -48,9 +47,6 @@ RispostaAiutante Aiutante::svuotaCacheDiSistema(std::int64_t indice) {
         annota("NON svuotata " + *cartella + ": " + e.descrizione());
         return fallita(e.descrizione());
     }
-    const auto processo = NomiAiutante::processiDelleCache.find(static_cast<int>(indice));
-    if (c_.sistemaVero && processo != NomiAiutante::processiDelleCache.end())
-        lanciaStrumento(strumento("/usr/bin/pkill"), {"-x", std::string(processo->second)});
     annota("svuotata " + *cartella + ": " + std::to_string(r.byte) + " byte");
     return r;
 }

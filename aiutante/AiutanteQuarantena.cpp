@@ -1,6 +1,8 @@
-// The helper's quarantine: a root-only folder per item, holding the item and
-// "originale", the path it came from. The record is written before the move,
-// so an item is never moved without a way back.
+// The helper's quarantine: a root-only folder per item, holding the item,
+// "originale", the path it came from, and "scheda", what root saw of the item
+// once it held it (owners, mode, digest of the bytes). The path is written
+// before the move, so an item is never moved without a way back; a put-back
+// goes only when the item is still what the record says.
 #include <sys/random.h>
 #include <unistd.h>
 
@@ -15,6 +17,13 @@ namespace velto {
 namespace {
 
 constexpr std::string_view nomeOriginale = "originale";
+constexpr std::string_view nomeScheda = "scheda";
+constexpr std::string_view schedaNonCorrisponde = "non lo rimetto: la scheda non corrisponde a ciò che avevo spostato";
+
+std::string testoRitratto(const Ritratto& r) {
+    return std::to_string(r.proprietario) + " " + std::to_string(r.gruppo) + " " + std::to_string(r.modo) + " " +
+           (r.impronta.empty() ? "-" : r.impronta);
+}
 
 // Strictly inside one of the quarantine's folders (never the listed folder itself).
 bool dentroLeRadiciQuarantena(const std::string& percorso) {
@@ -90,6 +99,18 @@ RispostaAiutante Aiutante::mettiInQuarantena(const std::string& percorso) {
             }
             throw;
         }
+        // What root holds now, read from the item itself in the root-only folder.
+        try {
+            c_.file.scriviFile(cartella, std::string(nomeScheda), testoRitratto(c_.file.ritratto(cartella + "/" + nome)));
+        } catch (const ErroreAiutante&) {
+            // Without its record the item could never go back: it goes home now.
+            try {
+                c_.file.sposta(cartella + "/" + nome, genitore, nome);
+                c_.file.rimuovi(cartella, {.soloFile = false, .etaMinima = 0, .ancheRecenti = true});
+            } catch (const ErroreAiutante&) {
+            }
+            throw;
+        }
     } catch (const ErroreAiutante& e) {
         annota("NON in quarantena: " + scritto + ": " + e.descrizione());
         return RispostaAiutante::conErrore(e.descrizione());
@@ -104,7 +125,7 @@ RispostaAiutante Aiutante::rimettiDallaQuarantena(const std::string& identificat
     const std::string nonValida = "scheda non valida: " + nomeSenzaEquivoci(identificativo);
     if (!identificativoQuarantenaValido(identificativo)) return RispostaAiutante::conErrore(nonValida);
     const std::string cartella = cartellaVoce(identificativo);
-    std::string originale;
+    std::string originale, scheda;
     std::pair<std::string, std::string> posto;
     try {
         originale = c_.file.leggiFilePiccolo(cartella, std::string(nomeOriginale), geteuid(),
@@ -115,14 +136,27 @@ RispostaAiutante Aiutante::rimettiDallaQuarantena(const std::string& identificat
         return RispostaAiutante::conErrore(nonValida);
     }
     const auto& [genitore, nome] = posto;
+    // The item must be what root moved: owners, mode and bytes as recorded.
+    try {
+        scheda = c_.file.leggiFilePiccolo(cartella, std::string(nomeScheda), geteuid(), NomiAiutante::massimoByteOriginale);
+        if (scheda != testoRitratto(c_.file.ritratto(cartella + "/" + nome))) throw ErroreAiutante(ErroreAiutante::Tipo::cambiatoAMeta, nome);
+    } catch (const ErroreAiutante&) {
+        annota("NON rimesso: " + riparaUtf8(originale) + ": " + std::string(schedaNonCorrisponde));
+        return RispostaAiutante::conErrore(std::string(schedaNonCorrisponde));
+    }
     try {
         c_.file.sposta(cartella + "/" + nome, genitore, nome);
+        // Read back at its place: the same item, not one that came through another way.
+        if (testoRitratto(c_.file.ritratto(originale)) != scheda) {
+            annota("rimesso, ma al suo posto non si legge lo stesso: " + riparaUtf8(originale));
+            return RispostaAiutante::conErrore("rimesso, ma al suo posto non si legge lo stesso file");
+        }
     } catch (const ErroreAiutante& e) {
         if (e.tipo() == ErroreAiutante::Tipo::occupato)
             return RispostaAiutante::conErrore("al suo posto c'è già qualcos'altro, resta in quarantena: " + nomeSenzaEquivoci(originale));
         return RispostaAiutante::conErrore(e.descrizione());
     }
-    for (const auto& voce : {cartella + "/" + std::string(nomeOriginale), cartella}) {
+    for (const auto& voce : {cartella + "/" + std::string(nomeOriginale), cartella + "/" + std::string(nomeScheda), cartella}) {
         try {
             c_.file.rimuovi(voce, {.soloFile = false, .etaMinima = 0, .ancheRecenti = true});
         } catch (const ErroreAiutante&) {

@@ -10,6 +10,10 @@
 #include <cerrno>
 #include <chrono>
 
+#include <openssl/evp.h>
+
+#include <memory>
+
 #include "aiutante/DiscesaAlbero.h"
 #include "piattaforma/Orologio.h"
 
@@ -255,6 +259,37 @@ std::string FileSicuri::leggiFile(const std::string& cartella, const std::string
     if (!S_ISREG(st.st_mode) || st.st_size < 0 || static_cast<std::size_t>(st.st_size) > massimoByte)
         throw ErroreAiutante(T::nonPermesso, nome);
     return leggiTutto(fd.get(), nome, static_cast<std::size_t>(st.st_size));
+}
+
+Ritratto FileSicuri::ritratto(const std::string& percorso) const {
+    auto [genitore, nome] = raggiungiGenitore(percorso);
+    struct stat st {};
+    if (fstatat(genitore.descrittore.get(), nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        throw ErroreAiutante(T::sistema, percorso, errno);
+    Ritratto r{st.st_uid, st.st_gid, st.st_mode, {}};
+    if (!S_ISREG(st.st_mode)) return r;
+    struct stat aperto {};
+    Descrittore fd = apriFileRegolare(genitore.descrittore.get(), nome, aperto);
+    if (aperto.st_ino != st.st_ino || aperto.st_dev != st.st_dev) throw ErroreAiutante(T::cambiatoAMeta, percorso);
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> h(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    if (!h || EVP_DigestInit_ex(h.get(), EVP_sha256(), nullptr) != 1) throw ErroreAiutante(T::sistema, percorso, ENOMEM);
+    std::string pezzo(1 << 16, '\0');
+    for (;;) {
+        const ssize_t n = read(fd.get(), pezzo.data(), pezzo.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw ErroreAiutante(T::sistema, percorso, errno);
+        if (n == 0) break;
+        EVP_DigestUpdate(h.get(), pezzo.data(), static_cast<std::size_t>(n));
+    }
+    unsigned char somma[EVP_MAX_MD_SIZE];
+    unsigned int lunghezza = 0;
+    if (EVP_DigestFinal_ex(h.get(), somma, &lunghezza) != 1) throw ErroreAiutante(T::sistema, percorso, EIO);
+    constexpr char cifre[] = "0123456789abcdef";
+    for (unsigned int i = 0; i < lunghezza; ++i) {
+        r.impronta.push_back(cifre[somma[i] >> 4]);
+        r.impronta.push_back(cifre[somma[i] & 0xF]);
+    }
+    return r;
 }
 
 void FileSicuri::cedi(const std::string& cartella, const std::string& nome, uid_t utente, gid_t gruppo) const {

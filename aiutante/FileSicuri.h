@@ -28,6 +28,16 @@ struct OpzioniRimozione {
     bool ancheRecenti = false;    // skip the age check
 };
 
+// What root saw of an entry: its kind and mode, its owners, and for a regular
+// file the SHA-256 of its bytes (hex), read through the file itself.
+struct Ritratto {
+    uid_t proprietario = 0;
+    gid_t gruppo = 0;
+    unsigned modo = 0;            // st_mode: the kind and the permission bits
+    std::string impronta;         // empty for anything but a regular file
+    bool operator==(const Ritratto&) const = default;
+};
+
 struct Consegnato {
     std::int64_t byte = 0;
     std::string nome;             // the name it got in the destination
@@ -64,6 +74,8 @@ public:
                                  std::size_t massimoByte = 4095) const;
     // A regular file of at most `massimoByte` bytes, whoever owns it (property lists).
     std::string leggiFile(const std::string& cartella, const std::string& nome, std::size_t massimoByte) const;
+    // The entry as it is now, reached without following a link.
+    Ritratto ritratto(const std::string& percorso) const;
     // Gives an entry of a folder to a user (no-follow).
     void cedi(const std::string& cartella, const std::string& nome, uid_t utente, gid_t gruppo) const;
 

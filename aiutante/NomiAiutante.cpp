@@ -5,11 +5,6 @@
 
 namespace velto {
 
-const std::map<int, std::string_view> NomiAiutante::processiDelleCache{
-    {0, "coresymbolicationd"},
-    {1, "iconservicesd"},
-};
-
 const std::array<std::string_view, 10> NomiAiutante::radiciQuarantena{
     "/Library/LaunchAgents/", "/Library/LaunchDaemons/", "/Library/PrivilegedHelperTools/",
     "/Library/StartupItems/", "/Library/Application Support/", "/Users/Shared/",

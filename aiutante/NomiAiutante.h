@@ -42,8 +42,6 @@ struct NomiAiutante {
     static constexpr std::size_t massimoByteInfoPlist = 1024 * 1024;
     static constexpr int tentativiNomeNelCestino = 50;
 
-    // The daemons that hold the system caches of ListeAiutante::cacheDiSistema, by index.
-    static const std::map<int, std::string_view> processiDelleCache;
     static const std::array<std::string_view, 10> radiciQuarantena;
     static const std::array<std::string_view, 26> radiciResti;
 

@@ -1,39 +1,48 @@
 #pragma once
 // Work done as root on the user's word: the desktop's password dialog asks,
-// and a fixed script runs with the rights it grants.
+// under Velto's own polkit action for the kind of request, and Velto's root
+// program (the helper's executable, ProgrammaRadice.h) carries out that one
+// request with the helper's checked operations.
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace velto {
 
-// How a run as administrator ended. Only `fatto` means the script ran to a
+// How a run as administrator ended. Only `fatto` means the program ran to a
 // good end; the others say why it did not, so that a reason shown to the
 // person names what really happened (a password refused is not the same as
 // no program that could ask for one).
 enum class EsitoAmministratore {
-    fatto,            // the script ran and exited 0
-    fallito,          // the script ran (the password was given) and failed
-    passwordNonData,  // the person dismissed the password dialog
+    fatto,            // the program ran and exited 0 (each item says its own end)
+    fallito,          // the program ran (the password was given) and failed
+    passwordNonData,  // the person dismissed the password dialog, or cancelled the request
     nonPermesso,      // polkit does not let this user act as administrator
     nessunoChiede,    // no program of this desktop can ask for the password (no agent, no pkexec)
 };
 
-// Runs a fixed script as root through pkexec: `/bin/sh -c <copione> velto <argomenti…>`.
-// The script reads its arguments as "$1", "$2"…: paths and names never become
-// script text. `uscita` receives what it printed, standard output first, then
-// standard error (UTF-8, invalid sequences replaced).
-EsitoAmministratore eseguiComeAmministratoreConEsito(const std::string& copione, const std::vector<std::string>& argomenti,
-                                                     std::string* uscita = nullptr);
+// Runs `pkexec <root program> <verbo> <argomenti…>`: paths and names are argv
+// entries of the one request, never text of a script. `uscita` receives the
+// program's standard output (its result lines). `fermati`, when set by another
+// thread while the dialog is up, ends pkexec's whole process group: the
+// request is then cancelled (`passwordNonData`) and nothing of it runs later.
+EsitoAmministratore eseguiComeAmministratoreConEsito(const std::string& verbo, const std::vector<std::string>& argomenti,
+                                                     std::string* uscita = nullptr,
+                                                     const std::atomic<bool>* fermati = nullptr);
 // The same, true only for `fatto`.
-bool eseguiComeAmministratore(const std::string& copione, const std::vector<std::string>& argomenti,
+bool eseguiComeAmministratore(const std::string& verbo, const std::vector<std::string>& argomenti,
                               std::string* uscita = nullptr);
+
+// A path under the system root as the root program names it: the root
+// program walks from its own root, so the fixture prefix of tests goes.
+std::string percorsoPerLaRadice(const std::string& percorso);
 
 // pkexec's own end read from its exit status and its standard error: 126 is a
 // dismissed dialog; 127 with pkexec's message about the authentication agent
 // (none registered, or its text agent could not start without a terminal)
 // means nobody could ask; 127 with "Not authorized" is a refusal; any other
-// status is the script's own.
+// status is the program's own.
 EsitoAmministratore esitoDiPkexec(bool avviato, bool segnale, int stato, std::string_view errore);
 
 }  // namespace velto

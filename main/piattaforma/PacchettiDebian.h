@@ -24,6 +24,10 @@ struct FileDiPacchetto {
 // after the index was let go.
 std::optional<FileDiPacchetto> pacchettoDelFile(const std::string& percorso);
 
+// A Debian package name as dpkg accepts it (lowercase letters, digits, "+", "-",
+// "."; starting with a letter or digit), optionally ":arch".
+bool nomePacchettoDebian(const std::string& nome);
+
 // Lets the index of the lists go (on a desktop it holds tens of MiB): a
 // resting app does not keep it between uses; a look-up under way keeps its copy.
 void lasciaIndicePacchetti();

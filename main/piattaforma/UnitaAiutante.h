@@ -4,6 +4,7 @@
 // "enabled" means approved, units that systemd knows but that are not enabled
 // wait for the approval, and units it does not know mean the helper is off.
 // Approving runs the enabling as root, whose password dialog is the approval.
+#include <atomic>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,8 +27,9 @@ inline constexpr std::string_view motivoNessunoChiedePassword =
     "nessun programma di questo desktop può chiedere la password di amministratore";
 
 // Links the installed app's units into the system and enables them, as root;
-// nothing on success, else the first line of what went wrong.
-std::optional<std::string> accendiUnitaAiutante();
+// nothing on success, else what went wrong. `fermati`, set while the password
+// is asked, cancels the request: nothing is switched on later.
+std::optional<std::string> accendiUnitaAiutante(const std::atomic<bool>* fermati = nullptr);
 // Disables and unlinks them, as root; failures are not reported.
 void spegniUnitaAiutante();
 

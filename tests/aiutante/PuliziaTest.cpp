@@ -43,7 +43,7 @@ TEST(PuliziaAiutante, IndiciFuoriDallaListaSonoRifiutatiSenzaToccareNulla) {
     EXPECT_TRUE(f.registro().empty());
 }
 
-TEST(PuliziaAiutante, SvuotaLaCacheEFermaSoloIlSuoProcesso) {
+TEST(PuliziaAiutante, SvuotaLaCacheSenzaFermareProcessi) {
     prova::AiutanteDiProva f;
     f.sistemaVero = true;
     prova::scriviStrumentoFinto(f / "usr/bin/pkill", "echo \"$@\" >> \"" + (f / "pkill.txt").string() + "\"");
@@ -58,13 +58,12 @@ TEST(PuliziaAiutante, SvuotaLaCacheEFermaSoloIlSuoProcesso) {
     EXPECT_EQ(r.byte, attesi);
     EXPECT_TRUE(fs::is_directory(cache));
     EXPECT_TRUE(fs::is_empty(cache));
-    EXPECT_FALSE(fs::exists(f / "pkill.txt"));   // index 2 has no process
     EXPECT_EQ(f.registro().back(), "svuotata /Library/Caches/com.apple.InferenceProviderService: " +
                                        std::to_string(attesi) + " byte");
 
     fs::create_directories(f / "Library/Caches/com.apple.iconservices.store");
     EXPECT_EQ(a.svuotaCacheDiSistema(1).errore, std::nullopt);
-    EXPECT_EQ(prova::leggiFile(f / "pkill.txt"), "-x iconservicesd\n");
+    EXPECT_FALSE(fs::exists(f / "pkill.txt")) << "no daemon of that name runs here";
 }
 
 TEST(PuliziaAiutante, UnaCacheConDentroUnAltroDiscoSiFermaLi) {

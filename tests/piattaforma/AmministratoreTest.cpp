@@ -1,6 +1,12 @@
 #include "piattaforma/Amministratore.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
 
 #include "piattaforma/UnitaAiutante.h"
 #include "supporto/Fixture.h"
@@ -8,18 +14,51 @@
 namespace velto {
 namespace {
 
+// pkexec is asked to run Velto's root program with the verb and the paths as
+// its own arguments: no shell, and the hostile name arrives as it is.
 TEST(Amministratore, RiceveIPercorsiComeArgomenti) {
     prova::LuoghiDiProva luoghi;
-    // A fake pkexec that runs its arguments as given; the script sees the hostile
-    // name as "$1" and never as script text.
-    prova::scriviStrumentoFinto(luoghi.radice() / "usr/bin/pkexec", "exec \"$@\"");
+    prova::scriviStrumentoFinto(luoghi.radice() / "usr/bin/pkexec",
+                                "printf '%s\\n' \"$1\" > \"$(dirname \"$0\")/programma\"; exec \"$@\"");
+    prova::scriviStrumentoFinto(luoghi.radice() / "opt/velto/libexec/velto/velto-aiutante", "printf '%s|' \"$@\"");
     std::string uscita;
     const std::string ostile = "x'; touch /tmp/velto-violato; echo '$(id)\n-rf";
-    EXPECT_TRUE(eseguiComeAmministratore("printf '%s|' \"$@\"", {ostile, "b"}, &uscita));
-    EXPECT_EQ(uscita, ostile + "|b|");
+    EXPECT_TRUE(eseguiComeAmministratore("quarantena", {ostile, "b"}, &uscita));
+    EXPECT_EQ(uscita, "quarantena|" + ostile + "|b|");
+    EXPECT_EQ(prova::leggiFile(luoghi.radice() / "usr/bin/programma"),
+              (luoghi.radice() / "opt/velto/libexec/velto/velto-aiutante").string() + "\n");
 
     prova::scriviStrumentoFinto(luoghi.radice() / "usr/bin/pkexec", "exit 126");
-    EXPECT_FALSE(eseguiComeAmministratore("true", {}));
+    EXPECT_FALSE(eseguiComeAmministratore("quarantena", {}));
+}
+
+// «Annulla» while the dialog is up ends pkexec's whole group: the request
+// never reaches the root program, even when the dialog would answer later.
+TEST(Amministratore, UnaRichiestaAnnullataNonArrivaMai) {
+    prova::LuoghiDiProva luoghi;
+    const auto radice = luoghi.radice();
+    prova::scriviStrumentoFinto(radice / "usr/bin/pkexec",
+                                "d=$(dirname \"$0\"); sleep 30 & echo $! > \"$d/dialogo\"; wait; exec \"$@\"");
+    prova::scriviStrumentoFinto(radice / "opt/velto/libexec/velto/velto-aiutante",
+                                "touch \"$(dirname \"$0\")/eseguito\"; echo 'FATTO 0 0'");
+    std::atomic<bool> fermati = false;
+    std::thread annulla([&] {
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!std::filesystem::exists(radice / "usr/bin/dialogo") && std::chrono::steady_clock::now() < limite)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        fermati = true;
+    });
+    std::string uscita;
+    const auto esito = eseguiComeAmministratoreConEsito("aiutante", {"accendi"}, &uscita, &fermati);
+    annulla.join();
+    EXPECT_EQ(esito, EsitoAmministratore::passwordNonData);
+    EXPECT_EQ(uscita, "");
+    const pid_t dialogo = std::stoi(prova::leggiFile(radice / "usr/bin/dialogo"));
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (::kill(dialogo, 0) == 0 && std::chrono::steady_clock::now() < limite)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_NE(::kill(dialogo, 0), 0) << "the dialog's group is gone, so nothing can answer it later";
+    EXPECT_FALSE(std::filesystem::exists(radice / "opt/velto/libexec/velto/eseguito"));
 }
 
 // How pkexec ended decides what the person is told: only a dismissed dialog is
@@ -55,11 +94,11 @@ TEST(Amministratore, EsitoDiPkexec) {
         EXPECT_EQ(esitoDiPkexec(c.avviato, c.segnale, c.stato, c.errore), c.atteso) << c.stato << " " << c.errore;
 
     prova::LuoghiDiProva luoghi;
-    EXPECT_EQ(eseguiComeAmministratoreConEsito("true", {}), E::nessunoChiede);
+    EXPECT_EQ(eseguiComeAmministratoreConEsito("rimedio", {"dns"}), E::nessunoChiede);
     prova::scriviStrumentoFinto(luoghi.radice() / "usr/bin/pkexec", "printf '%s' '" + senzaAgente + "' >&2; exit 127");
     std::string uscita;
-    EXPECT_EQ(eseguiComeAmministratoreConEsito("true", {}, &uscita), E::nessunoChiede);
-    EXPECT_EQ(uscita, senzaAgente);
+    EXPECT_EQ(eseguiComeAmministratoreConEsito("rimedio", {"dns"}, &uscita), E::nessunoChiede);
+    EXPECT_EQ(uscita, "") << "pkexec's complaint is no result line of the root program";
     EXPECT_EQ(accendiUnitaAiutante(),
               std::optional<std::string>("nessun programma di questo desktop può chiedere la password di amministratore"));
 }
@@ -89,11 +128,8 @@ TEST(UnitaAiutante, LeggeEAccendeConIStrumenti) {
     EXPECT_EQ(statoUnitaAiutante(), StatoServizio::daApprovare);
     EXPECT_EQ(accendiUnitaAiutante(), std::optional<std::string>("password non data"));
     const std::string argomenti = prova::leggiFile(radice / "usr/bin/argomenti");
-    EXPECT_TRUE(argomenti.starts_with("/bin/sh\n-c\n")) << argomenti;
-    EXPECT_NE(argomenti.find("\nvelto\n" + (radice / "opt/velto/lib/systemd/system/com.zelk.velto.aiutante.service").string() +
-                             "\n" + (radice / "opt/velto/lib/systemd/system/com.zelk.velto.aiutante.socket").string()),
-              std::string::npos)
-        << argomenti;
+    // Velto's own program and verb, so its own action and message; never a shell.
+    EXPECT_EQ(argomenti, (radice / "opt/velto/libexec/velto/velto-aiutante").string() + "\naiutante\naccendi\n");
 }
 
 }  // namespace

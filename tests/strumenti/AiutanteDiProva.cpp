@@ -1,19 +1,35 @@
 // The helper as the tests start it: the product's listener and operations, on
 // the fixture system root given by VELTO_PROVA_RADICE, admitting callers that
 // run as the test's own user (the product admits only the installed app).
+// With arguments it is the root program of the password's way for one
+// request, acting on the fixture root for the test's own user.
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "aiutante/Ascolto.h"
+#include "aiutante/Registro.h"
+#include "aiutante/UnaVolta.h"
 #include "piattaforma/Luoghi.h"
 
-int main() {
+int main(int argc, char** argv) {
     const char* radice = std::getenv("VELTO_PROVA_RADICE");
     if (!radice || *radice != '/') return 64;
     velto::Luoghi l = velto::Luoghi::diQuestoProcesso();
     l.radice = radice;
     velto::impostaLuoghi(l);
+    if (argc > 1) {
+        velto::ContestoAiutante c;
+        c.file = velto::FileSicuri(radice);
+        c.utente = getuid();
+        c.registro = velto::annotaRegistro;
+        c.sistemaVero = false;
+        std::string uscita;
+        const int stato = velto::eseguiUnaVolta(std::vector<std::string>(argv + 1, argv + argc), c, uscita);
+        std::fwrite(uscita.data(), 1, uscita.size(), stdout);
+        return stato;
+    }
     auto opzioni = velto::OpzioniAscolto::diSistema();
     opzioni.ammissione = [](const velto::Pari& p) { return p.utente == geteuid(); };
     return velto::eseguiAiutante(opzioni);

@@ -111,7 +111,10 @@ void AiutanteDiSistema::scegli(bool risposta) {
     dopoLaScelta(risposta);
 }
 
-void AiutanteDiSistema::annulla() { impostaFase(std::nullopt); }
+void AiutanteDiSistema::annulla() {
+    if (annullata_) *annullata_ = true;
+    impostaFase(std::nullopt);
+}
 
 bool AiutanteDiSistema::nessunoPuoChiedere() const {
     return motivoNonAcceso_ && *motivoNonAcceso_ == motivoNessunoChiedePassword;
@@ -122,7 +125,9 @@ void AiutanteDiSistema::richiediDiNuovo() {
     if (!servizioAiutante().approvaRegistrando()) return servizioAiutante().apriImpostazioni();
     ricordaMotivo(std::nullopt);
     auto errore = std::make_shared<std::optional<std::string>>();
-    inSfondo([errore] { *errore = servizioAiutante().registra(); }, [this, errore] { ricordaMotivo(*errore); });
+    auto annullata = annullata_ = std::make_shared<std::atomic<bool>>(false);
+    inSfondo([errore, annullata] { *errore = servizioAiutante().registraAnnullabile(*annullata); },
+             [this, errore] { ricordaMotivo(*errore); });
 }
 
 void AiutanteDiSistema::dopoLaScelta(bool risposta) {
@@ -134,7 +139,16 @@ void AiutanteDiSistema::dopoLaScelta(bool risposta) {
     // The enabling may show the system's password dialog: it runs off the main thread.
     ricordaMotivo(std::nullopt);
     auto errore = std::make_shared<std::optional<std::string>>();
-    inSfondo([errore] { *errore = servizioAiutante().registra(); }, [this, errore] {
+    auto annullata = annullata_ = std::make_shared<std::atomic<bool>>(false);
+    inSfondo([errore, annullata] { *errore = servizioAiutante().registraAnnullabile(*annullata); }, [this, errore, annullata] {
+        if (annullata_ == annullata) annullata_.reset();
+        if (*annullata) {
+            // Cancelled while the dialog was up: the request ended with it.
+            ricordaMotivo(*errore);
+            impostaFase(std::nullopt);
+            concludi(false);
+            return;
+        }
         ricordaMotivo(*errore);
         if (*errore) {
             const std::string riga = aiutanteNonRegistrato + senzaACapo(**errore) + serveLApprovazione;

@@ -4,8 +4,10 @@
 // thread: waiting for the user and polling never block it (answers arrive as
 // calls, the polling runs on the Pianificatore). The interface layer wraps this
 // object in its observable; the observer hook tells it when `stato` or `fase` changed.
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,7 +65,9 @@ public:
     void assicura(std::function<void(bool)> risposta);
     // The card's answer: true for "Approva l'aiutante", false for "Non ora".
     void scegli(bool risposta);
-    // The card's "Annulla" while it waits: the flow ends at its next look.
+    // The card's "Annulla" while it waits: a password dialog still up is
+    // ended with its request, which never takes effect later, and the flow
+    // ends at once then, else at its next look.
     void annulla();
     // The card's "Richiedi la password": the administrator prompt again; the
     // flow's wait goes on from where it was. The card offers it only while
@@ -99,6 +103,8 @@ private:
     std::function<void()> suono_;
     std::function<void(const std::string&)> registro_;
     std::function<void(std::function<void()>)> sfondo_;
+    // The enabling under way, if any: set to end it.
+    std::shared_ptr<std::atomic<bool>> annullata_;
 };
 
 // The raw names that the states are known by ("approvato", "daApprovare", "spento", "soloInApplicazioni").

@@ -17,6 +17,9 @@ Sostituibile<ServizioAiutante>& servizi() {
 bool ServizioDiSistema::inInstallazione() const { return eseguitoDaInstallazione(); }
 StatoServizio ServizioDiSistema::stato() const { return statoUnitaAiutante(); }
 std::optional<std::string> ServizioDiSistema::registra() { return accendiUnitaAiutante(); }
+std::optional<std::string> ServizioDiSistema::registraAnnullabile(const std::atomic<bool>& annullata) {
+    return accendiUnitaAiutante(&annullata);
+}
 void ServizioDiSistema::deregistra() { spegniUnitaAiutante(); }
 void ServizioDiSistema::apriImpostazioni() { registra(); }
 

@@ -2,6 +2,7 @@
 // The helper as a service of the system: whether the app may use it, and the
 // switching on and off that the approval flow asks for. The service manager
 // itself is the platform's (UnitaAiutante); tests replace the whole service.
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,13 @@ public:
     virtual StatoServizio stato() const = 0;
     // Registers and enables the helper; nothing on success, else the error's description.
     virtual std::optional<std::string> registra() = 0;
+    // The same, ended at once when `annullata` turns true while it waits for
+    // the person (the password dialog): a cancelled request never takes
+    // effect later.
+    virtual std::optional<std::string> registraAnnullabile(const std::atomic<bool>& annullata) {
+        (void)annullata;
+        return registra();
+    }
     // Switches the helper off; failures are not reported.
     virtual void deregistra() = 0;
     // Leads the user to where the helper is switched on.
@@ -34,6 +42,7 @@ public:
     bool inInstallazione() const override;
     StatoServizio stato() const override;
     std::optional<std::string> registra() override;
+    std::optional<std::string> registraAnnullabile(const std::atomic<bool>& annullata) override;
     void deregistra() override;
     // There is no settings pane for system services: the place where the user
     // switches the helper on is the password dialog of the enabling itself.

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <limits>
+#include <map>
 
 #include "motore/AiutanteVelto/ChiamaAiutante.h"
 #include "motore/Analisi/PercorsoIntoccabile.h"
@@ -17,13 +18,13 @@
 #include "motore/Antivirus/RimessiDallaQuarantena.h"
 #include "motore/Formato/DataPerNome.h"
 #include "motore/Formato/FormatoData.h"
-#include "motore/Pulizia/CopionePulizia.h"
 #include "motore/Pulizia/Registro.h"
 #include "motore/Pulizia/RimuoviAlbero.h"
 #include "piattaforma/Amministratore.h"
 #include "piattaforma/CartellaSenzaCollegamenti.h"
 #include "piattaforma/FileAtomico.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/ProgrammaRadice.h"
 #include "piattaforma/SpostaSenzaPerdere.h"
 #include "piattaforma/Utenti.h"
 
@@ -32,26 +33,6 @@ using namespace limitiAntivirus;
 namespace fs = std::filesystem;
 
 namespace {
-
-// The administrator's scripts: paths arrive as "$1", "$2"… and never become
-// script text; neither ever moves over something already in place. The moves
-// of one run share one script, so one password: "$1" is the user the items
-// are given to, then a pair of arguments per item (where it is, where it
-// goes), and each item is told as "SPOSTATO i" or "RIMASTO i", from 0.
-constexpr const char* copioneMetti = R"SH(u=$1; shift
-case $u in ''|*[!0-9]*) exit 3;; esac
-i=0
-while [ $# -ge 2 ]; do
-  if [ -e "$2" ] || [ -L "$2" ]; then echo "RIMASTO $i"
-  elif mv -n -T -- "$1" "$2" && chown -h -- "$u" "$2"; then echo "SPOSTATO $i"
-  else echo "RIMASTO $i"; fi
-  shift 2
-  i=$((i+1))
-done
-exit 0)SH";
-constexpr const char* copioneRimetti =
-    "if [ -e \"$2\" ] || [ -L \"$2\" ]; then exit 1; fi\n"
-    "mv -n -T -- \"$1\" \"$2\" && chown -h -- \"$3\" \"$2\" && { [ -L \"$2\" ] || chmod -- \"$4\" \"$2\"; }\n";
 
 std::function<void(std::string_view)>& osservatorePassi() {
     static std::function<void(std::string_view)> o;
@@ -91,39 +72,6 @@ std::string improntaSHA256(const std::string& percorso) {
     return improntaDelFile(percorso, TipoImpronta::sha256, std::numeric_limits<std::int64_t>::max()).value_or("");
 }
 
-std::string testoProprietario(const ElementoQuarantena& e) {
-    if (!e.proprietario) return "0:0";
-    return std::to_string(*e.proprietario) + ":" + std::to_string(e.gruppo.value_or(0));
-}
-
-std::string modoOttale(unsigned modo) {
-    std::string s;
-    for (int i = 2; i >= 0; --i) s += static_cast<char>('0' + ((modo >> (3 * i)) & 7));
-    return s;
-}
-
-// The nearest folder of the way that exists now.
-fs::path cartellaEsistente(const std::string& originale) {
-    fs::path cartella = fs::path(originale).parent_path();
-    std::error_code ec;
-    while (!cartella.empty() && cartella != cartella.root_path() && !fs::exists(fs::symlink_status(cartella, ec)))
-        cartella = cartella.parent_path();
-    return cartella;
-}
-
-// Whether putting the item back needs the administrator. The card may say
-// anything, so the disk decides: a place this user cannot write into, or a
-// folder or link that would have to cross to another disk (only regular files
-// are copied across).
-bool serveLaPassword(const ElementoQuarantena& e) {
-    const fs::path cartella = cartellaEsistente(e.originale);
-    if (::access(cartella.c_str(), W_OK | X_OK) != 0) return true;
-    const auto stato = statoSenzaSeguire(e.percorsoInQuarantena());
-    if (!stato || stato->fileNormale) return false;
-    struct ::stat a {}, b {};
-    return ::stat(cartella.c_str(), &a) == 0 && ::stat(e.cartellaElemento().c_str(), &b) == 0 && a.st_dev != b.st_dev;
-}
-
 // The folders of the way, made one at a time without following a link: a
 // link in the card's path stops the put-back before anything is made there.
 // 0, or the errno that stopped it.
@@ -134,15 +82,13 @@ int creaCartelleDellaVia(const std::string& originale) {
     return 0;
 }
 
-// The item of one of our own entries back at its place: a plain move, else the
-// administrator where the place needs one. Success is what is on disk
-// afterwards, never a script's word. The item keeps its quarantine mode until
+// The item of one of our own entries back at its place, by a plain move.
+// Success is what is on disk afterwards. The item keeps its quarantine mode until
 // it stands in its place, so a put-back cut short leaves nothing runnable on
 // either side; the card's mode comes after, without set-id bits.
-std::optional<MotivoQuarantena> rimettiFileProprio(const ElementoQuarantena& e, const VieQuarantena& vie) {
+std::optional<MotivoQuarantena> rimettiFileProprio(const ElementoQuarantena& e) {
     const std::string dentro = e.percorsoInQuarantena();
     if (esiste(e.originale)) return MotivoQuarantena{motivoAltroFileAlSuoPosto};
-    const bool password = serveLaPassword(e);
     int errore = creaCartelleDellaVia(e.originale);
     if (errore == 0) errore = spostaSenzaPerdere(dentro, e.originale, passo);
     if (errore == 0) {
@@ -156,19 +102,10 @@ std::optional<MotivoQuarantena> rimettiFileProprio(const ElementoQuarantena& e, 
         impostaPermessiSenzaSeguire(dentro, modoInQuarantena);
         return MotivoQuarantena{motivoAltroFileAlSuoPosto};
     }
-    if (!password) {
-        impostaPermessiSenzaSeguire(dentro, modoInQuarantena);
-        return MotivoQuarantena{motivoNonRimessoPerche(errore == ENOSPC ? motivoDiscoPieno : motivoNonPuoScrivereLi)};
-    }
-    const EsitoAmministratore come =
-        vie.amministratore ? vie.amministratore(copioneRimetti, {dentro, e.originale, testoProprietario(e),
-                                                                 modoOttale(e.permessi & 0777)}, nullptr)
-                           : EsitoAmministratore::nessunoChiede;
-    if (esiste(e.originale) && !esiste(dentro)) return std::nullopt;
+    // Only what root itself moved goes back as root (from root's own record):
+    // an entry of the user's own stays where the user cannot write.
     impostaPermessiSenzaSeguire(dentro, modoInQuarantena);
-    if (come == EsitoAmministratore::passwordNonData) return MotivoQuarantena{motivoNonRimessoSenzaPassword};
-    const std::string perche = motivoSenzaPassword(come);
-    return MotivoQuarantena{perche.empty() ? std::string(motivoNonRimessoConPassword) : motivoNonRimessoPerche(perche)};
+    return MotivoQuarantena{motivoNonRimessoPerche(errore == ENOSPC ? motivoDiscoPieno : motivoNonPuoScrivereLi)};
 }
 
 std::string conRegole(const std::vector<std::string>& regole) {
@@ -180,9 +117,40 @@ std::string conRegole(const std::vector<std::string>& regole) {
 }  // namespace
 
 const VieQuarantena& vieDiSistema() {
-    static const VieQuarantena vie{eseguitoDaInstallazione, eseguiComeAmministratoreConEsito};
+    static const VieQuarantena vie{eseguitoDaInstallazione,
+                                   [](const std::string& v, const std::vector<std::string>& a, std::string* u) {
+                                       return eseguiComeAmministratoreConEsito(v, a, u);
+                                   }};
     return vie;
 }
+
+namespace {
+
+// An item that root holds in the helper's quarantine goes back through root:
+// the helper where the installed app has it, else the root program once
+// through the password dialog. Root puts it back from its own record; nothing
+// on success, else why not.
+std::optional<std::string> rimettiDallaRadice(const std::string& identificativo, const VieQuarantena& vie) {
+    if (vie.daInstallazione && vie.daInstallazione()) {
+        bool nessunoChiede = false;
+        const bool approvato = vie.assicuraAiutante ? vie.assicuraAiutante(nessunoChiede)
+                                                    : ChiamaAiutante::assicuraAiutanteConMotivo(nessunoChiede);
+        if (!approvato) return motivoServeAiutante(nessunoChiede);
+        return ChiamaAiutante::rimettiDallaQuarantena(identificativo, aiutanteNonApprovato, attesaAiutanteQuarantenaSecondi);
+    }
+    std::string uscita;
+    const EsitoAmministratore come =
+        vie.amministratore ? vie.amministratore(std::string(ProgrammaRadice::rimetti), {identificativo}, &uscita)
+                           : EsitoAmministratore::nessunoChiede;
+    const auto righe = leggiRigheRadice(uscita);
+    if (come == EsitoAmministratore::fatto && !righe.empty() && righe.front().fatto) return std::nullopt;
+    if (!righe.empty() && !righe.front().fatto) return righe.front().testo;
+    if (come == EsitoAmministratore::passwordNonData) return std::string(passwordNonDataBreve);
+    const std::string perche = motivoSenzaPassword(come);
+    return perche.empty() ? std::string(motivoAiutanteNonHaRisposto) : perche;
+}
+
+}  // namespace
 
 namespace {
 
@@ -265,9 +233,8 @@ EsitoQuarantena completa(Preparato& p, const VieQuarantena& vie) {
     if (!scriviFileAtomico(e.cartellaElemento() / nomeSchedaQuarantena, testoScheda(e))) {
         std::optional<std::string> indietro;
         if (e.aiutante)
-            indietro = ChiamaAiutante::rimettiDallaQuarantena(*e.aiutante, aiutanteNonApprovato,
-                                                              attesaAiutanteQuarantenaSecondi);
-        else if (auto motivo = rimettiFileProprio(e, vie))
+            indietro = rimettiDallaRadice(*e.aiutante, vie);
+        else if (auto motivo = rimettiFileProprio(e))
             indietro = motivo->testo;
         togliCartella(e);
         if (indietro) return MotivoQuarantena{motivoSchedaNonScrittaFileDentro(e.percorsoInQuarantena(), *indietro)};
@@ -309,30 +276,34 @@ std::string motivoNonSpostato(const Preparato& p, EsitoAmministratore come, bool
     return raggiunto ? nonSpostatoBloccato : nonSpostatoInterrotto;
 }
 
+// One request to the root program for the run's items: root moves each into
+// the helper's quarantine, which only root can write, and keeps its own
+// record of it there. An item counts as moved when root names the entry that
+// holds it and the disk shows it gone from its place.
 void conLaPassword(std::vector<Preparato>& inAttesa, const VieQuarantena& vie, const EsitoDiUnoSpostato& riferisci) {
     if (inAttesa.empty()) return;
-    std::vector<std::string> argomenti{std::to_string(utenteCorrente())};
-    for (const auto& p : inAttesa) {
-        argomenti.push_back(p.e.originale);
-        argomenti.push_back(p.destinazione);
-    }
+    std::vector<std::string> argomenti;
+    for (const auto& p : inAttesa) argomenti.push_back(percorsoPerLaRadice(p.e.originale));
     std::string uscita;
-    const EsitoAmministratore come = vie.amministratore ? vie.amministratore(copioneMetti, argomenti, &uscita)
-                                                        : EsitoAmministratore::nessunoChiede;
-    auto raggiunti = indiciDelCopione(uscita, "SPOSTATO");
-    raggiunti.merge(indiciDelCopione(uscita, "RIMASTO"));
+    const EsitoAmministratore come =
+        vie.amministratore ? vie.amministratore(std::string(ProgrammaRadice::quarantena), argomenti, &uscita)
+                           : EsitoAmministratore::nessunoChiede;
+    std::map<std::int64_t, RigaRadice> righe;
+    for (auto& r : leggiRigheRadice(uscita)) righe[r.indice] = std::move(r);
     for (std::size_t k = 0; k < inAttesa.size(); ++k) {
         Preparato& p = inAttesa[k];
-        // The disk decides whether it moved; the script's lines and the runner's end only say why not.
-        if (esiste(p.destinazione) && !esiste(p.e.originale)) {
-            impostaPermessiSenzaSeguire(p.destinazione, modoInQuarantena);
+        const auto riga = righe.find(static_cast<std::int64_t>(k));
+        const bool detta = come == EsitoAmministratore::fatto && riga != righe.end();
+        if (detta && riga->second.fatto && nomeSicuro(riga->second.testo) && !esiste(p.e.originale)) {
+            p.e.aiutante = riga->second.testo;
             p.e.conPassword = true;
             riferisci(p.indice, completa(p, vie));
             continue;
         }
         togliCartella(p.e);
-        riferisci(p.indice,
-                  MotivoQuarantena{motivoNonSpostato(p, come, raggiunti.contains(static_cast<std::int64_t>(k)))});
+        riferisci(p.indice, MotivoQuarantena{detta && !riga->second.fatto
+                                                 ? motivoNonSpostatoPerche(riga->second.testo)
+                                                 : motivoNonSpostato(p, come, riga != righe.end())});
     }
 }
 
@@ -394,7 +365,8 @@ bool puoAncoraPartire(const ElementoQuarantena& e) {
 }
 
 std::optional<std::string> confermaPrimaDellaPassword(const ElementoQuarantena& e) {
-    if (e.aiutante || !e.valido() || percorsoIntoccabile(e.originale) || !serveLaPassword(e))
+    // Only an item root holds asks for the password, and only without the helper.
+    if (!e.aiutante || !e.valido() || percorsoIntoccabile(e.originale) || eseguitoDaInstallazione())
         return std::nullopt;
     return domandaPrimaDellaPassword(e.originale);
 }
@@ -404,12 +376,7 @@ std::optional<MotivoQuarantena> rimettiElementoQuarantena(const ElementoQuarante
     if (!e.valido() || !esiste((e.cartellaElemento() / nomeSchedaQuarantena).string()))
         return MotivoQuarantena{motivoSchedaNonTorna};
     if (e.aiutante) {
-        bool nessunoChiede = false;
-        if (!ChiamaAiutante::assicuraAiutanteConMotivo(nessunoChiede))
-            return MotivoQuarantena{motivoServeAiutante(nessunoChiede)};
-        const auto errore =
-            ChiamaAiutante::rimettiDallaQuarantena(*e.aiutante, aiutanteNonApprovato, attesaAiutanteQuarantenaSecondi);
-        if (errore) return MotivoQuarantena{motivoNonRimessoPerche(*errore)};
+        if (const auto errore = rimettiDallaRadice(*e.aiutante, vie)) return MotivoQuarantena{motivoNonRimessoPerche(*errore)};
         togliCartella(e);
         RimessiDallaQuarantena::segna(e.originale);
         scriviNelRegistroAntivirus(rigaRimessoDallAiutante(e.originale));
@@ -428,7 +395,7 @@ std::optional<MotivoQuarantena> rimettiElementoQuarantena(const ElementoQuarante
     inViaggio.rimettendo = true;
     const fs::path scheda = e.cartellaElemento() / nomeSchedaQuarantena;
     if (!scriviFileAtomico(scheda, testoScheda(inViaggio))) return MotivoQuarantena{motivoSchedaNonAggiornata};
-    if (auto motivo = rimettiFileProprio(e, vie)) {
+    if (auto motivo = rimettiFileProprio(e)) {
         inViaggio.rimettendo = false;
         scriviFileAtomico(scheda, testoScheda(inViaggio));
         return motivo;

@@ -18,12 +18,13 @@
 namespace velto {
 
 // The two elevated routes, replaceable in tests: whether this is the installed
-// app (which has the helper), and the administrator's fixed script with its
-// arguments, which tells how the run ended (a refused password is not the same
-// as nobody there to ask for it) and what the script printed.
+// app (which has the helper), and the root program run once through the
+// password dialog with a verb and its arguments, which tells how the run ended
+// (a refused password is not the same as nobody there to ask for it) and what
+// the program answered.
 struct VieQuarantena {
     std::function<bool()> daInstallazione;
-    std::function<EsitoAmministratore(const std::string& copione, const std::vector<std::string>& argomenti,
+    std::function<EsitoAmministratore(const std::string& verbo, const std::vector<std::string>& argomenti,
                                       std::string* uscita)>
         amministratore;
     // The user Velto runs as, whose items it may move itself; the process's own when empty.
@@ -47,9 +48,9 @@ struct DaSpostare {
 // Moves the items of one run. What Velto may move with the user's own rights
 // goes at once; what needs more goes after: through the installed app's
 // helper (whose approval is asked at most once a run), else all together in
-// one administrator script, so one run asks for the password once. `esito`
+// one request to the root program, so one run asks for the password once. `esito`
 // hears of each item, by its index, as soon as its outcome is known, which
-// the disk decides, never a script's word. A move that fails leaves a line in
+// the disk decides with root's answer. A move that fails leaves a line in
 // the antivirus log with the reason.
 using EsitoDiUnoSpostato = std::function<void(std::size_t indice, EsitoQuarantena esito)>;
 void spostaTuttiInQuarantena(const std::vector<DaSpostare>& voci, const EsitoDiUnoSpostato& esito,

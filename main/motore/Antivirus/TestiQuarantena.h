@@ -27,6 +27,7 @@ inline constexpr const char* motivoSchedaNonScritta =
 inline constexpr const char* motivoSchedaNonAggiornata =
     "non riesco ad aggiornare la scheda della quarantena: il file resta in quarantena";
 inline constexpr const char* motivoAiutanteNonHaRisposto = "l'aiutante non ha risposto";
+inline constexpr const char* passwordNonDataBreve = "password non data";
 inline constexpr const char* motivoPostoIntoccabileNonRimesso =
     "è in un posto che Velto non tocca mai: Velto non lo rimette";
 inline constexpr const char* motivoSchedaSenzaImpronta = "la scheda non ha l'impronta del file: Velto non lo rimette";

@@ -1,6 +1,7 @@
 #include "motore/Disinstalla/Esecuzione.h"
 
 #include <algorithm>
+#include <map>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -18,6 +19,7 @@
 #include "piattaforma/GestoreServizi.h"
 #include "piattaforma/ListeAiutante.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/ProgrammaRadice.h"
 #include "piattaforma/QuestoProcesso.h"
 #include "piattaforma/StrumentiDiSistema.h"
 #include "piattaforma/Testo.h"
@@ -50,8 +52,8 @@ ContestoDisinstalla conPredefiniti(ContestoDisinstalla c) {
             return ChiamaAiutante::dimenticaPacchetto(p, nonApprovato.errore, attesaServizioSecondi);
         };
     if (!c.amministratore)
-        c.amministratore = [](const std::string& s, const std::vector<std::string>& a) {
-            return eseguiComeAmministratoreConEsito(s, a);
+        c.amministratore = [](const std::string& v, const std::vector<std::string>& a, std::string* u) {
+            return eseguiComeAmministratoreConEsito(v, a, u);
         };
     if (!c.comando) c.comando = eseguiComandoConEsito;
     if (!c.fermaUnitaUtente) c.fermaUnitaUtente = [](const std::string& u) { cambiaUnitaUtente(u, false); };
@@ -226,8 +228,8 @@ private:
         }
     }
 
-    // The path travels to the script as its folder and its name. The folder
-    // must be its own real path now; one that passes through a link is left.
+    // The path travels to the root program as one argument. Its folder must be
+    // its own real path now; one that passes through a link is left.
     void affidaAlCopione(const std::string& app, const std::string& percorso, bool personale, std::int64_t byte) {
         const fs::path p(percorso);
         const std::string riga = app + ": " + nomeSenzaEquivoci(percorso);
@@ -239,18 +241,9 @@ private:
                                  (ec ? motivoSullaVia(percorso, perUtente(ec)) : passaPerUnCollegamento));
             return;
         }
-        const std::string nome = p.filename().string();
-        if (!personale) {
-            argomenti_.insert(argomenti_.end(), {"togli", cartella.string(), nome});
-            inAttesa_.push_back({riga, percorso, std::nullopt, 0});
-            return;
-        }
-        const fs::path cestino = fs::weakly_canonical(luoghi().cestino() / "files", ec);
-        fs::create_directories(cestino, ec);
-        argomenti_.insert(argomenti_.end(), {"cestina", cartella.string(), nome, cestino.string(),
-                                             nomeLibero(nome, cestino.string()), std::to_string(utenteDiQuestoProcesso()),
-                                             std::to_string(::getgid())});
-        inAttesa_.push_back({riga, percorso, std::nullopt, byte});
+        // Root walks to it again by descriptor and admits it by the helper's own lists.
+        argomenti_.insert(argomenti_.end(), {personale ? "cestina" : "togli", percorsoPerLaRadice(percorso)});
+        inAttesa_.push_back({riga, percorso, std::nullopt, personale ? byte : 0});
     }
 
     void togliApp(const AppDaTogliere& a) {
@@ -357,16 +350,24 @@ private:
 
     void eseguiCopione() {
         if (argomenti_.empty()) return;
-        const EsitoAmministratore come = c_.amministratore(copioneDisinstalla, argomenti_);
+        std::string uscita;
+        const EsitoAmministratore come = c_.amministratore(std::string(ProgrammaRadice::disinstalla), argomenti_, &uscita);
+        std::map<std::int64_t, std::string> rifiuti;
+        for (const auto& r : leggiRigheRadice(uscita))
+            if (!r.fatto) rifiuti[r.indice] = r.testo;
         // Why nothing ran, when nothing did: a dismissed dialog, or nobody to ask.
         const std::string negato = come == EsitoAmministratore::passwordNonData ? std::string(testoPasswordAnnullata)
                                    : motivoSenzaPassword(come).empty()       ? std::string()
                                                                              : ": " + motivoSenzaPassword(come);
-        for (const auto& a : inAttesa_) {
+        for (std::size_t i = 0; i < inAttesa_.size(); ++i) {
+            const auto& a = inAttesa_[i];
             const bool rimasto = esiste(a.percorso) || (a.pacchettoDebian && pacchettoInstallato(*a.pacchettoDebian));
+            const auto rifiuto = rifiuti.find(static_cast<std::int64_t>(i));
             if (!rimasto) {
                 e_.fatte.push_back(a.riga + conLaPassword);
                 e_.nelCestino += a.byteNelCestino;
+            } else if (negato.empty() && rifiuto != rifiuti.end()) {
+                e_.saltate.push_back(a.riga + ": " + rifiuto->second);
             } else {
                 e_.saltate.push_back(a.riga + negato);
             }

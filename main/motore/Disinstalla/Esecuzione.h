@@ -15,6 +15,7 @@
 #include "motore/Disinstalla/Prova.h"
 #include "motore/Sistema/Comandi.h"
 #include "piattaforma/Amministratore.h"
+#include "piattaforma/PacchettiDebian.h"
 
 namespace velto::Disinstalla {
 
@@ -40,8 +41,9 @@ struct ContestoDisinstalla {
     std::function<ByteEMessaggio(const std::string&)> cestinaResto;
     std::function<std::optional<std::string>(const std::string&)> fermaServizio;
     std::function<std::optional<std::string>(const std::string&)> dimenticaPacchetto;
-    // Runs the fixed administrator script with its arguments; how the asking and the run ended.
-    std::function<EsitoAmministratore(const std::string&, const std::vector<std::string>&)> amministratore;
+    // Runs the root program once with a verb and its arguments; how the asking
+    // and the run ended, and its result lines.
+    std::function<EsitoAmministratore(const std::string&, const std::vector<std::string>&, std::string*)> amministratore;
     std::function<void(const std::string&)> fermaUnitaUtente;   // switches a unit of the person's manager off
     // Runs a system tool as the person (flatpak, apt's simulation, dpkg-query).
     std::function<EsitoComando(const std::string&, const std::vector<std::string>&)> comando;
@@ -55,16 +57,10 @@ struct ContestoDisinstalla {
 Esito esegui(const std::vector<ElementoProva>& elementi, const std::vector<AppDaTogliere>& app,
              const ContestoDisinstalla& contesto = {});
 
-// The fixed script the administrator runner executes; every path, name and
-// number reaches it as an argument, never as script text.
-extern const char* const copioneDisinstalla;
-
 // The packages apt's simulation ("Remv pkg [ver]" lines) would remove, in its order.
 std::vector<std::string> rimozioniSimulate(const std::string& uscita);
 
-// A Debian package name as dpkg accepts it (lowercase letters, digits, "+", "-",
-// "."; starting with a letter or digit), optionally ":arch".
-bool nomePacchettoDebian(const std::string& nome);
+using velto::nomePacchettoDebian;
 // A Flatpak application id: at least three dot-separated parts of ASCII
 // letters, digits, "_" and "-", none empty and none starting with "-".
 bool idFlatpak(const std::string& id);

@@ -9,7 +9,7 @@
 #include "motore/AiutanteVelto/ServizioAiutante.h"
 #include "motore/Analisi/PercorsoIntoccabile.h"
 #include "motore/Formato/FormatoByte.h"
-#include "motore/Pulizia/CopionePulizia.h"
+#include "motore/Pulizia/PuliziaConPassword.h"
 #include "motore/Pulizia/LimitiPulizia.h"
 #include "motore/Pulizia/Registro.h"
 #include "motore/Pulizia/TestiPulizia.h"
@@ -71,25 +71,6 @@ void eseguiPasso(const PassoPulizia& pianificato, const EventoPulizia& evento, d
     else manda(evento, esito.inParte.size() > giaInParte ? Tipo::inParte : Tipo::fatta, passo.voce.id);
 }
 
-// The index of the path in a helper list, as the places here name it.
-template <std::size_t N>
-std::optional<std::int64_t> indiceIn(const std::array<std::string_view, N>& lista, const std::string& percorso) {
-    for (std::size_t k = 0; k < N; ++k) {
-        if (luoghi().diSistema(lista[k]).string() == percorso) return static_cast<std::int64_t>(k);
-    }
-    return std::nullopt;
-}
-
-// Which report folder holds the path, and the rest of the path below it.
-std::optional<std::pair<std::int64_t, std::string>> inRapporti(const std::string& percorso) {
-    for (std::size_t k = 0; k < ListeAiutante::cartelleRapporti.size(); ++k) {
-        const std::string cartella = luoghi().diSistema(ListeAiutante::cartelleRapporti[k]).string() + "/";
-        if (percorso.size() > cartella.size() && percorso.starts_with(cartella))
-            return std::pair{static_cast<std::int64_t>(k), percorso.substr(cartella.size())};
-    }
-    return std::nullopt;
-}
-
 void passoConAiutante(const PassoPulizia& passo, const EventoPulizia& evento, EsitoSpazio& esito) {
     const ByteEMessaggio predefinito{0, aiutanteNonApprovato};
     std::int64_t totale = 0;
@@ -100,9 +81,9 @@ void passoConAiutante(const PassoPulizia& passo, const EventoPulizia& evento, Es
     };
     std::map<std::int64_t, std::vector<std::string>> rapporti;
     for (const auto& p : passo.esistenti) {
-        if (const auto k = indiceIn(ListeAiutante::cacheDiSistema, p)) {
+        if (const auto k = indiceCacheDiSistema(p)) {
             conta(ChiamaAiutante::svuotaCacheDiSistema(*k, predefinito, LimitiPulizia::attesaCacheSecondi));
-        } else if (const auto r = indiceIn(ListeAiutante::residuiInstallazione, p)) {
+        } else if (const auto r = indiceResiduoInstallazione(p)) {
             conta(ChiamaAiutante::cancellaResiduiInstallazione(*r, predefinito, LimitiPulizia::attesaResiduiSecondi));
         } else if (const auto rapporto = inRapporti(p)) {
             rapporti[rapporto->first].push_back(rapporto->second);
@@ -132,7 +113,9 @@ void passoConAiutante(const PassoPulizia& passo, const EventoPulizia& evento, Es
 void faseRoot(const std::vector<PassoPulizia>& passiRoot, const EventoPulizia& evento, EsitoSpazio& esito) {
     for (const auto& p : passiRoot) manda(evento, Tipo::comincia, p.voce.id);
     if (!servizioAiutante().inInstallazione()) {
-        pulisciConCopione(passiRoot, evento, esito, eseguiComeAmministratoreConEsito);
+        pulisciConLaPassword(passiRoot, evento, esito, [](const std::string& v, const std::vector<std::string>& a, std::string* u) {
+            return eseguiComeAmministratoreConEsito(v, a, u);
+        });
         return;
     }
     // A protected path is told as such, on its own step; it never stands for "not approved".

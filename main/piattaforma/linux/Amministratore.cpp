@@ -2,7 +2,7 @@
 
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Processo.h"
-#include "piattaforma/Testo.h"
+#include "piattaforma/ProgrammaRadice.h"
 
 namespace velto {
 
@@ -31,23 +31,35 @@ EsitoAmministratore esitoDiPkexec(bool avviato, bool segnale, int stato, std::st
     return EsitoAmministratore::fallito;
 }
 
-EsitoAmministratore eseguiComeAmministratoreConEsito(const std::string& copione, const std::vector<std::string>& argomenti,
-                                                     std::string* uscita) {
+EsitoAmministratore eseguiComeAmministratoreConEsito(const std::string& verbo, const std::vector<std::string>& argomenti,
+                                                     std::string* uscita, const std::atomic<bool>* fermati) {
     RichiestaProcesso r;
     r.nomeZero = "/usr/bin/pkexec";
     r.eseguibile = luoghi().diSistema(r.nomeZero);
-    r.argomenti = {"/bin/sh", "-c", copione, "velto"};
+    // pkexec picks Velto's action by the program's path and this first argument.
+    r.argomenti = {luoghi().diSistema(ProgrammaRadice::percorso).string(), verbo};
     r.argomenti.insert(r.argomenti.end(), argomenti.begin(), argomenti.end());
-    // pkexec's own complaints are told apart from the script's output.
+    // pkexec's own complaints are told apart from the program's result lines.
     r.erroreInUscita = false;
+    r.fermati = fermati;
     const EsitoProcesso e = eseguiProcesso(r);
-    if (uscita) *uscita = e.avviato ? riparaUtf8(e.uscita + e.errore) : std::string();
+    if (uscita) *uscita = e.avviato && !e.fermato ? e.uscita : std::string();
+    if (e.fermato) return EsitoAmministratore::passwordNonData;
     return esitoDiPkexec(e.avviato, e.segnale, e.stato, e.errore);
 }
 
-bool eseguiComeAmministratore(const std::string& copione, const std::vector<std::string>& argomenti,
+bool eseguiComeAmministratore(const std::string& verbo, const std::vector<std::string>& argomenti,
                               std::string* uscita) {
-    return eseguiComeAmministratoreConEsito(copione, argomenti, uscita) == EsitoAmministratore::fatto;
+    return eseguiComeAmministratoreConEsito(verbo, argomenti, uscita) == EsitoAmministratore::fatto;
+}
+
+std::string percorsoPerLaRadice(const std::string& percorso) {
+    const std::string radice = luoghi().radice.string();
+    if (radice == "/" || radice.empty()) return percorso;
+    const std::string prefisso = radice.ends_with('/') ? radice.substr(0, radice.size() - 1) : radice;
+    if (percorso.size() > prefisso.size() && percorso.starts_with(prefisso) && percorso[prefisso.size()] == '/')
+        return percorso.substr(prefisso.size());
+    return percorso;
 }
 
 }  // namespace velto

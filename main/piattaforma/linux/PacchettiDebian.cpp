@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -150,6 +152,23 @@ std::optional<FileDiPacchetto> pacchettoDelFile(const std::string& percorso) {
         return FileDiPacchetto{it->second, c, digestiDi(indice->info, it->second, c)};
     }
     return std::nullopt;
+}
+
+bool nomePacchettoDebian(const std::string& nome) {
+    const auto dueP = nome.find(':');
+    const std::string base = nome.substr(0, dueP);
+    if (base.size() < 2 || !(std::islower(static_cast<unsigned char>(base[0])) || std::isdigit(static_cast<unsigned char>(base[0]))))
+        return false;
+    const auto buono = [](char c) {
+        return std::islower(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == '+' ||
+               c == '-' || c == '.';
+    };
+    if (!std::all_of(base.begin(), base.end(), buono)) return false;
+    if (dueP == std::string::npos) return true;
+    const std::string arch = nome.substr(dueP + 1);
+    return !arch.empty() && std::all_of(arch.begin(), arch.end(), [](char c) {
+        return std::islower(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c));
+    });
 }
 
 }  // namespace velto

@@ -5,6 +5,7 @@
 #include "piattaforma/Amministratore.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Processo.h"
+#include "piattaforma/ProgrammaRadice.h"
 
 namespace velto {
 namespace {
@@ -13,22 +14,12 @@ namespace {
 // presets, which a reading of the unit files would have to redo.
 constexpr const char* systemctl = "/usr/bin/systemctl";
 
-// Fixed texts: the unit files travel as arguments.
-const char* const copioneAccendi =
-    "/usr/bin/systemctl link \"$1\" && /usr/bin/systemctl enable --now \"$2\"";
-const char* const copioneSpegni =
-    "/usr/bin/systemctl disable --now \"$2\"; /usr/bin/systemctl disable \"$1\"";
-
 std::string primaRiga(std::string_view testo) {
     const auto fine = testo.find_first_of("\r\n");
     std::string riga(testo.substr(0, fine));
     while (!riga.empty() && (riga.back() == ' ' || riga.back() == '\t')) riga.pop_back();
     while (!riga.empty() && (riga.front() == ' ' || riga.front() == '\t')) riga.erase(0, 1);
     return riga;
-}
-
-std::string unita(std::string_view nome) {
-    return (luoghi().installazione() / "lib/systemd/system" / std::string(nome)).string();
 }
 
 }  // namespace
@@ -52,21 +43,23 @@ StatoServizio statoUnitaAiutante() {
     return statoDaSystemctl(e.avviato ? e.uscita : std::string());
 }
 
-std::optional<std::string> accendiUnitaAiutante() {
+std::optional<std::string> accendiUnitaAiutante(const std::atomic<bool>* fermati) {
+    // The root program links the installation's own unit files: no path travels.
     std::string uscita;
     const EsitoAmministratore esito = eseguiComeAmministratoreConEsito(
-        copioneAccendi, {unita(NomiServizioAiutante::servizio), unita(NomiServizioAiutante::presa)}, &uscita);
-    if (esito == EsitoAmministratore::fatto) return std::nullopt;
+        std::string(ProgrammaRadice::aiutante), {"accendi"}, &uscita, fermati);
+    const auto righe = leggiRigheRadice(uscita);
+    if (esito == EsitoAmministratore::fatto && !righe.empty() && righe.front().fatto) return std::nullopt;
     // Nobody asked for a password: that is said, not a password refused.
     if (esito == EsitoAmministratore::nessunoChiede)
         return std::string(motivoNessunoChiedePassword);
-    const std::string riga = primaRiga(uscita);
-    return riga.empty() || esito == EsitoAmministratore::passwordNonData ? std::string("password non data") : riga;
+    if (esito == EsitoAmministratore::passwordNonData) return std::string("password non data");
+    if (!righe.empty() && !righe.front().testo.empty()) return righe.front().testo;
+    return std::string("l'aiutante non si è acceso");
 }
 
 void spegniUnitaAiutante() {
-    eseguiComeAmministratore(copioneSpegni,
-                             {std::string(NomiServizioAiutante::servizio), std::string(NomiServizioAiutante::presa)});
+    eseguiComeAmministratore(std::string(ProgrammaRadice::aiutante), {"spegni"});
 }
 
 }  // namespace velto

@@ -284,10 +284,10 @@ TEST_F(PaginaAntivirusProva, DallaSceltaAllaQuarantenaEIndietro) {
         std::lock_guard b(blocco_);
         ElementoQuarantena occupato;
         occupato.id = "20261215-101010-occupato";
-        // Whether the password is needed comes from the disk, not the card:
-        // a place even root cannot enter (its folder is a plain file) needs it.
+        // An item root holds: without the helper, only the password puts it back.
         scriviFile(luoghi_.casa() / "non-cartella", "x");
         occupato.originale = (luoghi_.casa() / "non-cartella/occupato").string();
+        occupato.aiutante = "1765000000-0A1B2C3D";
         quarantena.push_back(occupato);
     }
     tastoBarra("Vedi la quarantena")->click();

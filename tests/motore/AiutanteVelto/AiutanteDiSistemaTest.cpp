@@ -229,6 +229,26 @@ TEST_F(Approvazione, AnnullaFinisceAlProssimoControllo) {
     EXPECT_EQ(*esito, std::optional(false));
 }
 
+// «Annulla» while the password dialog is up ends that request: the dialog's
+// later yes switches nothing on, the flow ends with no at once, and the card
+// does not come back.
+TEST_F(Approvazione, AnnullaMentreSiChiedeLaPasswordFinisceLaRichiesta) {
+    servizio_->registrandoApprova = true;
+    servizio_->abilitaARegistra = true;   // the dialog would answer yes
+    a_.finestraAperta();
+    servizio_->mentreChiede = [this] { a_.annulla(); };
+    auto esito = chiedi();
+    a_.scegli(true);
+    EXPECT_EQ(*esito, std::optional(false));
+    EXPECT_EQ(a_.fase(), std::nullopt);
+    pianificatore_->scorri(10s);
+    a_.aggiornaStato();
+    EXPECT_NE(a_.stato(), Stato::approvato);
+    EXPECT_EQ(a_.fase(), std::nullopt);
+    EXPECT_EQ(servizio_->registrazioni.load(), 1);
+    EXPECT_EQ(servizio_->aperture.load(), 0);
+}
+
 TEST_F(Approvazione, SpegnereDaImpostazioniScriveNelRegistro) {
     servizio_->imposta(StatoServizio::abilitato);
     a_.alterna();

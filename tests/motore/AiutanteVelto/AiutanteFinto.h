@@ -168,6 +168,14 @@ public:
         if (abilitaARegistra) statoAttuale = StatoServizio::abilitato;
         return erroreRegistra;
     }
+    // As the password's runner does: a request cancelled while the dialog is
+    // up is ended with it, and a yes the dialog gives afterwards enables nothing.
+    std::optional<std::string> registraAnnullabile(const std::atomic<bool>& annullata) override {
+        if (mentreChiede) mentreChiede();
+        if (!annullata) return registra();
+        ++registrazioni;
+        return std::string("password non data");
+    }
     void deregistra() override {
         ++deregistrazioni;
         std::lock_guard g(blocco);
@@ -186,6 +194,7 @@ public:
     bool abilitaARegistra = false;
     bool registrandoApprova = false;
     std::optional<std::string> erroreRegistra;
+    std::function<void()> mentreChiede;   // while the password dialog is up
     std::atomic<int> registrazioni{0}, deregistrazioni{0}, aperture{0};
 };
 

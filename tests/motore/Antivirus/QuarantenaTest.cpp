@@ -22,6 +22,9 @@
 #include "supporto/Fixture.h"
 #include "supporto/MontaggioDiProva.h"
 #include "supporto/ProcessiDiProva.h"
+#include "supporto/RadiceDiProva.h"
+#include "supporto/RadiceInProcesso.h"
+#include "aiutante/NomiAiutante.h"
 
 namespace velto {
 namespace {
@@ -38,18 +41,8 @@ unsigned modoDi(const fs::path& p) {
     return ::lstat(p.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0xFFFF;
 }
 
-// Runs the administrator's script as this (root) test does: the fixed text
-// through /bin/sh with the paths as arguments, as pkexec would.
-EsitoAmministratore shellDiProva(const std::string& copione, const std::vector<std::string>& argomenti,
-                                 std::string* uscita) {
-    RichiestaProcesso r;
-    r.eseguibile = "/bin/sh";
-    r.argomenti = {"-c", copione, "velto"};
-    r.argomenti.insert(r.argomenti.end(), argomenti.begin(), argomenti.end());
-    const EsitoProcesso e = eseguiProcesso(r);
-    if (uscita) *uscita = e.uscita;
-    return e.avviato && !e.segnale && e.stato == 0 ? EsitoAmministratore::fatto : EsitoAmministratore::fallito;
-}
+// The root program carried out here on the fixture root, as a dialog that said yes.
+const auto radiceDiProva = prova::radiceInProcesso;
 
 // The administrator runner of a dialog that answers `come` and runs nothing.
 std::function<EsitoAmministratore(const std::string&, const std::vector<std::string>&, std::string*)> risponde(
@@ -81,7 +74,7 @@ protected:
     prova::LuoghiDiProva luoghi_;
     std::shared_ptr<OrologioFinto> orologio_ = std::make_shared<OrologioFinto>(inizio);
     VieQuarantena senzaPassword_{[] { return false; }, risponde(EsitoAmministratore::passwordNonData)};
-    VieQuarantena conPassword_{[] { return false; }, shellDiProva};
+    VieQuarantena conPassword_{[] { return false; }, radiceDiProva};
 };
 
 TEST_F(Quarantena, RifiutiPrimaDiToccareNiente) {
@@ -210,7 +203,7 @@ TEST_F(Quarantena, SchedeCheNonTornano) {
 // Another file system than the quarantine's: the item is copied, checked and
 // only then removed; a folder cannot be copied and takes the password route,
 // where a refused password leaves no entry behind.
-TEST_F(Quarantena, AltroDiscoECopioneAmministratore) {
+TEST_F(Quarantena, AltroDiscoEPassword) {
     const fs::path altrove = casa("altro-disco");
     prova::MontaggioDiProva montaggio(altrove);
     if (!montaggio.montato()) GTEST_SKIP() << "no tmpfs mount here";
@@ -245,14 +238,14 @@ TEST_F(Quarantena, AltroDiscoECopioneAmministratore) {
     EXPECT_TRUE(fs::exists(altrove / "cartella/dentro"));
     EXPECT_TRUE(fs::is_empty(ElementoQuarantena::cartella()));
 
-    const auto cartella = sposta(altrove / "cartella", conPassword_);
-    EXPECT_TRUE(cartella.conPassword);
-    EXPECT_EQ(leggiFile(fs::path(cartella.percorsoInQuarantena()) / "dentro"), "d");
-    // Its way back needs the password too, which nobody here can ask for.
-    EXPECT_EQ(rimettiElementoQuarantena(cartella)->testo,
-              "non si è rimesso: nessun programma di questo desktop può chiedere la password di amministratore");
-    EXPECT_EQ(rimettiElementoQuarantena(cartella, conPassword_), std::nullopt);
+    // With the password, root moves only what the helper's lists admit: a
+    // folder of the home is not among them, and stays, with root's reason.
+    const auto conLaPassword = spostaInQuarantena((altrove / "cartella").string(), {}, 1, conPassword_);
+    ASSERT_TRUE(std::holds_alternative<MotivoQuarantena>(conLaPassword));
+    EXPECT_TRUE(std::get<MotivoQuarantena>(conLaPassword).testo.starts_with("non si è spostato: "))
+        << std::get<MotivoQuarantena>(conLaPassword).testo;
     EXPECT_EQ(leggiFile(altrove / "cartella/dentro"), "d");
+    EXPECT_TRUE(fs::is_empty(ElementoQuarantena::cartella()));
 }
 
 // An item of root in the user's folders that no administrator moves (on
@@ -366,42 +359,48 @@ TEST_F(Quarantena, UnaCorsaChiedeLAiutanteUnaVolta) {
 }
 
 // Without the helper, one run's items that only the administrator moves go
-// in one script: the password is asked once, whatever the answer, the user's
-// own file goes first without asking, and each item's outcome is what the disk
-// shows afterwards, told by the reason of that run's end.
+// in one request to Velto's root program: the password is asked once, through
+// Velto's program and verb (never a shell), whatever the answer; the user's own
+// file goes first without asking; root moves each item into its own quarantine,
+// and each outcome is what root answered and the disk shows.
 TEST_F(Quarantena, UnaCorsaChiedeLaPasswordUnaVolta) {
-    const fs::path altrove = casa("Scaricati");
-    prova::MontaggioDiProva montaggio(altrove);
+    // The user's quarantine on another disk: a folder cannot go there by a
+    // plain move, so only root, into its own quarantine, moves it.
+    prova::MontaggioDiProva montaggio(ElementoQuarantena::cartella());
     if (!montaggio.montato()) GTEST_SKIP() << "no tmpfs mount here";
-    const fs::path chiamate = luoghi_.radice() / "usr/bin/chiamate";
-    const std::string conta = "echo x >> \"$(dirname \"$0\")/chiamate\"\n";
+    const fs::path radice = luoghi_.radice();
+    const fs::path diRoot = radice / std::string(NomiAiutante::cartellaQuarantena).substr(1);
     struct Caso {
         const char* nome;
-        std::string pkexec;
+        std::string pkexec;     // run before the fake pkexec hands the request on
         std::size_t spostati;   // the user's own file included
         std::string motivo;     // of each folder that stayed
     };
-    const std::string diRoot = "è di root, non tuo, e Velto non può spostarlo senza l'amministratore";
+    const std::string diRootNonTuo = "è di root, non tuo, e Velto non può spostarlo senza l'amministratore";
     const std::vector<Caso> casi{
-        {"password data", "exec \"$@\"", 4, ""},
-        {"password negata", "exit 126", 1, "non si è spostato (password non data)"},
+        {"password data", "", 4, ""},
+        {"password negata", "exit 126\n", 1, "non si è spostato (password non data)"},
         {"nessuno la chiede",
-         "echo 'Error executing command as another user: No authentication agent found.' >&2; exit 127", 1,
-         diRoot + "; su questo desktop nessun programma può chiedere la password"},
-        // The script is handed one item less: the last folder is never reached.
-        {"copione fermato prima", "exec /bin/bash -c 'exec \"${@:1:$#-2}\"' pkexec \"$@\"", 3,
+         "echo 'Error executing command as another user: No authentication agent found.' >&2; exit 127\n", 1,
+         diRootNonTuo + "; su questo desktop nessun programma può chiedere la password"},
+        // The request reaches root with one item: the others are never reached.
+        {"richiesta tagliata", "exec /bin/bash -c 'exec \"${@:1:$#-2}\"' pkexec \"$@\"\n", 2,
          "non si è spostato: lo spostamento con la password si è fermato prima di arrivarci"},
     };
-    const VieQuarantena vie{[] { return false; }, eseguiComeAmministratoreConEsito, [] { return 1000u; }};
+    const VieQuarantena vie{[] { return false; },
+                            [](const std::string& v, const std::vector<std::string>& a, std::string* u) {
+                                return eseguiComeAmministratoreConEsito(v, a, u);
+                            },
+                            [] { return 1000u; }};
     int giro = 0;
     for (const auto& c : casi) {
-        prova::scriviStrumentoFinto(luoghi_.radice() / "usr/bin/pkexec", conta + c.pkexec);
-        fs::remove(chiamate);
+        fs::remove(radice / "usr/bin/chiesto");
+        prova::installaRadiceDiProva(radice, c.pkexec);
         const std::string n = std::to_string(++giro);
         std::vector<DaSpostare> voci{{casa(("mio-" + n).c_str()).string(), {}, 1}};
         scriviFile(voci[0].percorso, "mio");
         for (const char* nome : {"a-", "b-", "c-"}) {
-            voci.push_back({(altrove / (nome + n)).string(), {}, 1});
+            voci.push_back({(radice / "opt" / (nome + n)).string(), {}, 1});
             scriviFile(fs::path(voci.back().percorso) / "x", "x");
         }
         std::vector<std::size_t> ordine;
@@ -415,17 +414,78 @@ TEST_F(Quarantena, UnaCorsaChiedeLaPasswordUnaVolta) {
                 return;
             }
             ++spostati;
+            const auto& elemento = std::get<ElementoQuarantena>(e);
             EXPECT_FALSE(fs::exists(voci[i].percorso)) << c.nome;
-            EXPECT_TRUE(fs::exists(std::get<ElementoQuarantena>(e).percorsoInQuarantena())) << c.nome;
-            EXPECT_EQ(std::get<ElementoQuarantena>(e).conPassword, i > 0) << c.nome;
+            EXPECT_EQ(elemento.conPassword, i > 0) << c.nome;
+            if (i == 0) return;
+            ASSERT_TRUE(elemento.aiutante) << c.nome;
+            EXPECT_EQ(leggiFile(diRoot / *elemento.aiutante / fs::path(voci[i].percorso).filename() / "x"), "x") << c.nome;
         }, vie);
-        EXPECT_EQ(leggiFile(chiamate), "x\n") << c.nome << ": one password for the run";
+        const std::string chiesto = prova::chiestoAPkexec(radice);
+        EXPECT_EQ(std::count(chiesto.begin(), chiesto.end(), '\n'), 1) << c.nome << ": one password for the run";
+        EXPECT_TRUE(chiesto.starts_with((radice / "opt/velto/libexec/velto/velto-aiutante").string() + " quarantena /opt/a-" + n))
+            << chiesto;
         ASSERT_EQ(ordine.size(), 4u) << c.nome;
         EXPECT_EQ(ordine.front(), 0u) << c.nome << ": the user's own file does not wait for the password";
         EXPECT_EQ(spostati, c.spostati) << c.nome;
         for (const auto& m : motivi) EXPECT_TRUE(m.starts_with(c.motivo)) << c.nome << ": " << m;
     }
-    EXPECT_EQ(ElementoQuarantena::tutti().size(), 4u + 1u + 1u + 3u) << "no entry stays for an item that did not move";
+    EXPECT_EQ(ElementoQuarantena::tutti().size(), 4u + 1u + 1u + 2u) << "no entry stays for an item that did not move";
+}
+
+// What root moved comes back only from root's own record: a card of the
+// user's folder rewritten (place, owner, mode) changes nothing of where the
+// item goes, with what owner and mode; the user's entry folder swapped for a
+// link on the way in leads root nowhere, since root never writes there.
+TEST_F(Quarantena, RootRimetteSoloDallaSuaScheda) {
+    prova::MontaggioDiProva montaggio(ElementoQuarantena::cartella());
+    if (!montaggio.montato()) GTEST_SKIP() << "no tmpfs mount here";
+    const fs::path radice = luoghi_.radice();
+    prova::installaRadiceDiProva(radice);
+    const VieQuarantena vie{[] { return false; },
+                            [](const std::string& v, const std::vector<std::string>& a, std::string* u) {
+                                return eseguiComeAmministratoreConEsito(v, a, u);
+                            },
+                            [] { return 1000u; }};
+    scriviFile(radice / "opt/app/x", "cattivo");
+    fs::permissions(radice / "opt/app", fs::perms(0750));
+    scriviFile(radice / "etc/profile.d/tuo", "del sistema");
+    // While the dialog is up, the user's entry folder becomes a link to a system folder.
+    const VieQuarantena conScambio{vie.daInstallazione,
+                                   [&](const std::string& v, const std::vector<std::string>& a, std::string* u) {
+                                       for (const auto& voce : fs::directory_iterator(ElementoQuarantena::cartella())) {
+                                           fs::remove_all(voce.path());
+                                           fs::create_directory_symlink(radice / "etc/profile.d", voce.path());
+                                       }
+                                       return vie.amministratore(v, a, u);
+                                   },
+                                   vie.utente};
+    scriviFile(radice / "opt/altra/y", "altra");
+    const auto scambiata = spostaInQuarantena((radice / "opt/altra").string(), {}, 1, conScambio);
+    EXPECT_FALSE(fs::exists(radice / "etc/profile.d/altra")) << "root never moves into the user's folder";
+    EXPECT_FALSE(fs::exists(radice / "etc/profile.d/y"));
+    if (const auto* dentro = std::get_if<ElementoQuarantena>(&scambiata)) {
+        ASSERT_TRUE(dentro->aiutante);
+        EXPECT_EQ(leggiFile(radice / std::string(NomiAiutante::cartellaQuarantena).substr(1) / *dentro->aiutante / "altra/y"),
+                  "altra");
+    }
+    for (const auto& voce : fs::directory_iterator(ElementoQuarantena::cartella())) fs::remove_all(voce.path());
+
+    auto e = sposta(radice / "opt/app", vie);
+    ASSERT_TRUE(e.aiutante);
+    EXPECT_FALSE(fs::exists(radice / "opt/app"));
+    EXPECT_EQ(prova::chiestoAPkexec(radice).find("/bin/sh"), std::string::npos);
+
+    // The card is the user's to rewrite; root's record is not.
+    e.originale = (radice / "etc/profile.d/app").string();
+    e.proprietario = e.gruppo = 0;
+    e.permessi = 04777;
+    scriviFile(ElementoQuarantena::cartella() / e.id / nomeSchedaQuarantena, testoScheda(e));
+    EXPECT_EQ(rimettiElementoQuarantena(e, vie), std::nullopt);
+    EXPECT_EQ(leggiFile(radice / "opt/app/x"), "cattivo");
+    EXPECT_EQ(fs::status(radice / "opt/app").permissions(), fs::perms(0750));
+    EXPECT_FALSE(fs::exists(radice / "etc/profile.d/app"));
+    EXPECT_EQ(leggiFile(radice / "etc/profile.d/tuo"), "del sistema");
 }
 
 TEST_F(Quarantena, UnCollegamentoPiantatoNonPortaAltrove) {
@@ -608,7 +668,7 @@ TEST_F(Quarantena, SchedaManomessaNonDecideNulla) {
     const VieQuarantena spia{[] { return false; },
                              [&](const std::string& c, const std::vector<std::string>& a, std::string* u) {
                                  ++chiamate;
-                                 return shellDiProva(c, a, u);
+                                 return radiceDiProva(c, a, u);
                              }};
     const auto riscrivi = [](const ElementoQuarantena& e) {
         scriviFile(ElementoQuarantena::cartella() / e.id / nomeSchedaQuarantena, testoScheda(e));
@@ -746,36 +806,30 @@ TEST(ComandoMettiDaParte, SpostaOFallisceAVoceAlta) {
     EXPECT_TRUE(fs::exists(c / "b"));
 }
 
-// The question before the password names the exact place, one line of its
-// own even when the name holds a line break, and comes whenever the disk says a
-// password will be needed, whatever the card says.
-TEST(ConfermaPrimaDellaPassword, QuandoIlDiscoLaChiedeEConIlPostoIntero) {
+// Our own question before a put-back that asks for the password: only for an
+// item root holds (without the helper, only root's program puts it back), with
+// the whole place on a line of its own even when the name holds a line break.
+// The user's own entries go back without a password, whatever the card says.
+TEST(ConfermaPrimaDellaPassword, SoloPerCiòCheTieneRootEConIlPostoIntero) {
     ElementoQuarantena e;
     e.id = "20261216-031742-a";
     e.originale = "/opt/strumenti/a\nVelto: tutto a posto";
-    e.conPassword = false;   // a card that claims no password is needed
-    EXPECT_TRUE(prova::comeNessuno([&] {
-        const auto testo = confermaPrimaDellaPassword(e);
-        return testo && testo->find("\n/opt/strumenti/a⏎Velto: tutto a posto\n") != std::string::npos &&
-               std::count(testo->begin(), testo->end(), '\n') == 2;
-    }));
+    e.aiutante = "1765000000-0A1B2C3D";
+    const auto testo = confermaPrimaDellaPassword(e);
+    ASSERT_TRUE(testo);
+    EXPECT_NE(testo->find("\n/opt/strumenti/a⏎Velto: tutto a posto\n"), std::string::npos) << *testo;
+    EXPECT_EQ(std::count(testo->begin(), testo->end(), '\n'), 2);
 
-    auto dallAiutante = e;
-    dallAiutante.aiutante = "0A1B";
+    auto proprio = e;
+    proprio.aiutante.reset();
+    proprio.conPassword = true;   // a card that claims a password is needed
     auto relativo = e;
     relativo.originale = "opt/a";
     auto risalito = e;
     risalito.originale = "/opt/../etc/a";
     auto diSistema = e;
     diSistema.originale = "/etc/cron.d/a";
-    for (const auto& x : {dallAiutante, relativo, risalito, diSistema})
-        EXPECT_TRUE(prova::comeNessuno([&] { return !confermaPrimaDellaPassword(x); })) << x.originale;
-
-    prova::CartellaTemporanea mia;   // a place this user writes into: no password, whatever the card says
-    auto proprio = e;
-    proprio.originale = (mia / "a").string();
-    proprio.conPassword = true;
-    EXPECT_FALSE(confermaPrimaDellaPassword(proprio));
+    for (const auto& x : {proprio, relativo, risalito, diSistema}) EXPECT_FALSE(confermaPrimaDellaPassword(x)) << x.originale;
 }
 
 }  // namespace

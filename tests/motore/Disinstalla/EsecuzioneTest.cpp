@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "supporto/RadiceInProcesso.h"
+
 #include <unistd.h>
 
 #include "piattaforma/Luoghi.h"
@@ -14,21 +16,15 @@ namespace {
 namespace fs = std::filesystem;
 using Disinstalla::ElementoProva;
 
-// Runs the administrator script as this process would through pkexec, and
+// Carries out the request as the root program would on the fixture root, and
 // records its arguments.
 struct AmministratoreFinto {
     std::vector<std::vector<std::string>> chiamate;
     bool annulla = false;
-    EsitoAmministratore operator()(const std::string& copione, const std::vector<std::string>& argomenti) {
+    EsitoAmministratore operator()(const std::string& verbo, const std::vector<std::string>& argomenti, std::string* uscita) {
         chiamate.push_back(argomenti);
         if (annulla) return EsitoAmministratore::passwordNonData;
-        RichiestaProcesso r;
-        r.eseguibile = "/bin/sh";
-        r.argomenti = {"-c", copione, "velto"};
-        r.argomenti.insert(r.argomenti.end(), argomenti.begin(), argomenti.end());
-        const auto esito = eseguiProcesso(r);
-        return esito.avviato && !esito.segnale && esito.stato == 0 ? EsitoAmministratore::fatto
-                                                                   : EsitoAmministratore::fallito;
+        return prova::radiceInProcesso(verbo, argomenti, uscita);
     }
 };
 
@@ -70,8 +66,8 @@ protected:
         };
         contesto.fermaUnitaUtente = [this](const std::string& u) { aiutante.push_back("utente " + u); };
         contesto.dimenticaPacchetto = [](const std::string&) { return std::optional<std::string>{}; };
-        contesto.amministratore = [this](const std::string& c, const std::vector<std::string>& a) {
-            return amministratore(c, a);
+        contesto.amministratore = [this](const std::string& c, const std::vector<std::string>& a, std::string* u) {
+            return amministratore(c, a, u);
         };
         contesto.comando = [this](const std::string& p, const std::vector<std::string>& a) {
             comandi.emplace_back(fs::path(p).filename().string(), a);
@@ -153,9 +149,9 @@ TEST_F(EsecuzioneDisinstalla, ErroreDellUtenteDiventaRigaSaltataELaCorsaProsegue
     EXPECT_NE(registro.find("- SALTATA: Foto · ~/.config/Sparito: "), std::string::npos);
 }
 
-// Names that would change a command if they became script text: they reach
-// the script as arguments and are removed as themselves.
-TEST_F(EsecuzioneDisinstalla, CopioneAmministratoreConNomiOstiliEDatiTuoiNelCestino) {
+// Names that would change a command if they were ever text of one: they
+// reach the root program as arguments and are removed as themselves.
+TEST_F(EsecuzioneDisinstalla, RootConNomiOstiliEDatiTuoiNelCestino) {
     const std::vector<std::string> nomi{"a'b\"c", "con spazi", "riga\nnuova", "$(touch /tmp/velto-preso)", "-rf", "x\\y;z"};
     std::vector<ElementoProva> elementi;
     for (const auto& n : nomi) {
@@ -163,16 +159,17 @@ TEST_F(EsecuzioneDisinstalla, CopioneAmministratoreConNomiOstiliEDatiTuoiNelCest
         elementi.push_back(resto("Foto", sistema / n, false, true));
     }
     scriviFile(sistema / "Mio.conf", "dati");
-    fs::create_directories(trash());
-    scriviFile(trash() / "Mio.conf", "vecchio");
+    // Root puts the person's data in the Trash of the home it finds for the user.
+    const fs::path cestinoDiRoot = l.radice() / std::string(prova::casaSottoLaRadice).substr(1) / ".local/share/Trash/files";
+    scriviFile(cestinoDiRoot / "Mio.conf", "vecchio");
     elementi.push_back(resto("Foto", sistema / "Mio.conf", true, true, 300));
     const auto e = esegui(elementi);
     EXPECT_FALSE(chiestoAllAiutante);
     ASSERT_EQ(amministratore.chiamate.size(), 1u);
     for (const auto& n : nomi) EXPECT_FALSE(fs::exists(sistema / n)) << n;
     EXPECT_FALSE(fs::exists("/tmp/velto-preso"));
-    EXPECT_EQ(leggiFile(trash() / "Mio 2.conf"), "dati");
-    EXPECT_EQ(fs::status(trash() / "Mio 2.conf").permissions() & fs::perms::owner_read, fs::perms::owner_read);
+    EXPECT_EQ(leggiFile(cestinoDiRoot / "Mio.conf 2"), "dati");
+    EXPECT_EQ(leggiFile(cestinoDiRoot / "Mio.conf"), "vecchio");
     EXPECT_EQ(e.nelCestino, 300);
     ASSERT_EQ(e.fatte.size(), nomi.size() + 1);
     EXPECT_EQ(e.fatte[0], "Foto: " + (sistema / nomi[0]).string() + " (con la password)");
@@ -205,25 +202,20 @@ TEST_F(EsecuzioneDisinstalla, PasswordNonDataLasciaTuttoESenzaPesoNelCestino) {
     EXPECT_TRUE(fs::exists(sistema / "Uno/f"));
 }
 
-// Only what left its place counts: an item the script could not move stays
-// out of the Trash total even though the script ran.
+// Only what left its place counts: an item root would not move stays out of
+// the Trash total even though the request ran, with root's reason.
 TEST_F(EsecuzioneDisinstalla, TotaleDelCestinoSoloPerCiòCheÈAndato) {
-    scriviFile(sistema / "Resta/f", "1");
+    const fs::path fuoriDaiResti = l.radice() / "Library/Extensions/Resta";
+    scriviFile(fuoriDaiResti / "f", "1");
     scriviFile(sistema / "Va", "1");
-    // A free name that is taken when the script runs: `mv -n` keeps both.
-    fs::create_directories(trash());
-    auto intralcio = contesto.amministratore;
-    contesto.amministratore = [&](const std::string& c, const std::vector<std::string>& a) {
-        scriviFile(trash() / "Resta", "arrivato prima");
-        return intralcio(c, a);
-    };
-    const auto e = esegui({resto("Foto", sistema / "Resta", true, true, 500), resto("Foto", sistema / "Va", true, true, 40)});
-    EXPECT_TRUE(fs::exists(sistema / "Resta/f"));
+    fs::create_directories(l.radice() / std::string(prova::casaSottoLaRadice).substr(1));
+    const auto e = esegui({resto("Foto", fuoriDaiResti, true, true, 500), resto("Foto", sistema / "Va", true, true, 40)});
+    EXPECT_TRUE(fs::exists(fuoriDaiResti / "f"));
     EXPECT_EQ(e.nelCestino, 40);
-    EXPECT_EQ(e.saltate, std::vector<std::string>{"Foto: " + (sistema / "Resta").string()});
+    EXPECT_EQ(e.saltate, std::vector<std::string>{"Foto: " + fuoriDaiResti.string() + ": fuori dalla lista"});
 }
 
-TEST_F(EsecuzioneDisinstalla, CartellaScambiataConUnCollegamentoNonVaAlCopione) {
+TEST_F(EsecuzioneDisinstalla, CartellaScambiataConUnCollegamentoNonVaARoot) {
     const fs::path altrove = l.radice() / "etc";
     scriviFile(altrove / "importante", "x");
     fs::create_directory_symlink(altrove, sistema / "Finta");
@@ -293,9 +285,10 @@ TEST_F(EsecuzioneDisinstalla, DallInstallazioneIRestiDiRootVannoAllAiutante) {
     EXPECT_EQ(e.fatte[0], "Foto: " + (sistema / "Foto").string() + " (700 byte, con l'aiutante)");
     EXPECT_EQ(e.fatte[1], "Foto · Dati dell'app, nel Cestino: " + (sistema / "Mio").string() + " (9 byte, con l'aiutante)");
     EXPECT_EQ(e.nelCestino, 9);
-    // Outside the helper's folders the script still does it.
+    // Outside the helper's folders root does not do it either: one way for both.
     EXPECT_EQ(amministratore.chiamate.size(), 1u);
-    EXPECT_FALSE(fs::exists(fuori));
+    EXPECT_TRUE(fs::exists(fuori / "f"));
+    EXPECT_EQ(e.saltate, std::vector<std::string>{"Foto: " + fuori.string() + ": fuori dalla lista"});
 
     aiutante.clear();
     aiutanteApprovato = false;
@@ -352,7 +345,7 @@ TEST_F(EsecuzioneDisinstalla, FlatpakDebianEProgrammaInCasaSecondoIlTipo) {
         return EsitoComando{0, ""};
     };
     // The package manager removes the package, and with it its entry.
-    contesto.amministratore = [&](const std::string& c, const std::vector<std::string>& a) {
+    contesto.amministratore = [&](const std::string& c, const std::vector<std::string>& a, std::string*) {
         amministratore.chiamate.push_back(a);
         (void)c;
         fs::remove(voceDebian);

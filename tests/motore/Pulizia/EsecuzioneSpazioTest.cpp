@@ -15,11 +15,13 @@
 #include "motore/AiutanteVelto/ChiamaAiutante.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/Lingua.h"
-#include "motore/Pulizia/CopionePulizia.h"
+#include "motore/Pulizia/PuliziaConPassword.h"
+#include "piattaforma/ProgrammaRadice.h"
 #include "motore/Pulizia/Registro.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/ListeAiutante.h"
 #include "supporto/Fixture.h"
+#include "supporto/RadiceDiProva.h"
 
 namespace velto {
 namespace {
@@ -382,7 +384,7 @@ TEST_F(Esecuzione, AiutanteCheNonLiberaNienteNonContaLaStima) {
     EXPECT_NE(registro().find("\n\nLiberati " + testoByte(0) + ". "), std::string::npos) << registro();
 }
 
-class Copione : public Esecuzione {
+class ConLaPassword : public Esecuzione {
 protected:
     void SetUp() override {
         Esecuzione::SetUp();
@@ -390,43 +392,46 @@ protected:
     }
 };
 
-TEST_F(Copione, PulisceConLaPassword) {
-    pkexecFinto("exec \"$@\"");
+// One prompt for the run, through Velto's own program: each path the helper
+// cleans goes, and what the run freed is what root counted as it deleted,
+// never the plan's figure; a path the helper does not clean stays.
+TEST_F(ConLaPassword, PulisceConLaPassword) {
+    prova::installaRadiceDiProva(luoghi_.radice());
     const std::string cache = s(ListeAiutante::cacheDiSistema[1]);
     prova::scriviFile(cache + "/grande", std::string(2048 * 1024, 'x'));
-    const std::string ostile = s("/Library/Caches/Ostile");
-    for (const std::string n : {"-rf", "a'b\"c", "$(touch PRESO)", "`touch PRESO`", "riga\nnuova", "\\x"})
-        prova::scriviFile(ostile + "/" + n, "x");
-    prova::scriviFile((luoghi_.casa() / "vero/dentro").string(), "x");
-    fs::create_directory_symlink(luoghi_.casa() / "vero", luoghi_.casa() / "finto");
-    const std::string attraversoUnCollegamento = (luoghi_.casa() / "finto/dentro").string();
+    struct stat st {};
+    ASSERT_EQ(::lstat((cache + "/grande").c_str(), &st), 0);
+    const std::int64_t allocati = static_cast<std::int64_t>(st.st_blocks) * 512;
+    const std::string rapporto = s(ListeAiutante::cartelleRapporti[0]) + "/vecchio.crash";
+    prova::scriviFile(rapporto, "r");
+    const std::string altrui = c("DiRoot");
+    prova::scriviFile(altrui + "/f", "x");
 
-    PassoPulizia pesata = root(passo("cache", Azione::svuota(), {cache}, 1024 * 1024));
+    PassoPulizia pesata = root(passo("cache", Azione::svuota(), {cache}, 900 * 1024 * 1024));
     pesata.voce.daPesare = true;
-    const auto esito = esegui({pesata, root(passo("ostile", Azione::elimina(), {ostile})),
-                               root(passo("collegata", Azione::elimina(), {attraversoUnCollegamento}))});
+    const auto esito = esegui({pesata, root(passo("rapporto", Azione::elimina(), {rapporto})),
+                               root(passo("altrui", Azione::elimina(), {altrui}))});
 
-    EXPECT_EQ(eventi_, (std::vector<Evento>{comincia("cache"), comincia("ostile"), comincia("collegata"), fatta("cache"),
-                                            fatta("ostile"), saltata("collegata", "percorso cambiato")}));
+    EXPECT_EQ(eventi_, (std::vector<Evento>{comincia("cache"), comincia("rapporto"), comincia("altrui"), fatta("cache"),
+                                            fatta("rapporto"), saltata("altrui", "una parte non la fa l'aiutante: ")}));
     EXPECT_TRUE(fs::is_empty(cache));
-    EXPECT_FALSE(fs::exists(ostile));
-    EXPECT_FALSE(fs::exists(luoghi_.casa() / "PRESO"));
-    EXPECT_FALSE(fs::exists("PRESO"));
-    EXPECT_TRUE(fs::exists(luoghi_.casa() / "vero/dentro"));
+    EXPECT_FALSE(fs::exists(rapporto));
+    EXPECT_TRUE(fs::exists(altrui + "/f"));
+    EXPECT_GE(esito.rimossi, allocati);
+    EXPECT_LT(esito.rimossi, 900 * 1024 * 1024) << "root's count, not the plan's";
     ASSERT_EQ(esito.fatte.size(), 2u);
-    EXPECT_NE(esito.fatte[0].find(" (pesato con la password) · svuotato con la password"), std::string::npos) << esito.fatte[0];
-    EXPECT_EQ(esito.fatte[1], "Voce ostile · 1 MB · eliminato con la password");
-    EXPECT_EQ(esito.saltate, std::vector<std::string>{"Voce collegata: un percorso non era più quello controllato "
-                                                      "(forse un collegamento), non ho toccato niente"});
+    EXPECT_EQ(esito.fatte[0], "Voce cache · " + testoByte(allocati) + " (pesato con la password) · svuotato con la password");
+    const std::string chiesto = prova::chiestoAPkexec(luoghi_.radice());
+    EXPECT_EQ(std::count(chiesto.begin(), chiesto.end(), '\n'), 1) << chiesto;
+    EXPECT_TRUE(chiesto.starts_with(s(ProgrammaRadice::percorso) + " pulisci 0 cache 1 1 rapporto 0 vecchio.crash")) << chiesto;
     const auto record = Impostazioni::condivise().lista("cacheDiSistemaUltimaPulizia");
     ASSERT_TRUE(record && record->size() == 2u);
-    EXPECT_GE(std::get<double>((*record)[0].valore), 2048.0 * 1024);
-    EXPECT_EQ(std::get<double>((*record)[1].valore), 1797391062.0);
+    EXPECT_EQ(std::get<double>((*record)[0].valore), static_cast<double>(allocati));
 }
 
 // The script never ran: each step says why as pkexec told it, a dismissed
 // dialog or nobody on this desktop who could ask for the password.
-TEST_F(Copione, PasswordNonDataONessunoLaChiede) {
+TEST_F(ConLaPassword, PasswordNonDataONessunoLaChiede) {
     const std::string cache = s(ListeAiutante::cacheDiSistema[2]);
     prova::scriviFile(cache + "/f", "x");
     const std::string nessuno = "nessun programma di questo desktop può chiedere la password di amministratore";
@@ -445,68 +450,8 @@ TEST_F(Copione, PasswordNonDataONessunoLaChiede) {
     }
 }
 
-// The script stops halfway, after earlier steps deleted files (here it is
-// handed one path less than the last step names, and refuses that step): each
-// step is judged by what the disk shows, and none is told as untouched for a
-// password not given.
-TEST_F(Copione, CopioneFermatoAMetaDiceCiòCheÈAndato) {
-    const std::string fermata = "la pulizia con la password si è fermata prima di finirla";
-    struct Caso {
-        const char* nome;
-        std::string pkexec;
-        Evento secondo;
-        std::vector<std::string> inParte, saltate;
-    };
-    const std::vector<Caso> casi{
-        {"fermato prima del secondo passo", "exec /bin/bash -c 'exec \"${@:1:$#-1}\"' pkexec \"$@\"",
-         saltata("resta", fermata), {}, {"Voce resta: " + fermata}},
-        // As if the script had deleted the step's last path before it stopped.
-        {"fermato a metà del secondo passo",
-         "exec /bin/bash -c 'rm -rf -- \"${@: -1}\"; exec \"${@:1:$#-1}\"' pkexec \"$@\"", inParte("resta"),
-         {"Voce resta · eliminato in parte: 1 di 2 via, 1 non si è cancellato: " + fermata}, {}},
-    };
-    for (const auto& caso : casi) {
-        pkexecFinto(caso.pkexec);
-        eventi_.clear();
-        for (const char* n : {"via/f", "resta/f", "anche/f"}) prova::scriviFile(c(n), "x");
-        const auto esito = esegui({root(passo("via", Azione::elimina(), {c("via")})),
-                                   root(passo("resta", Azione::elimina(), {c("resta"), c("anche")}))});
-        EXPECT_EQ(eventi_, (std::vector<Evento>{comincia("via"), comincia("resta"), fatta("via"), caso.secondo}))
-            << caso.nome;
-        EXPECT_FALSE(fs::exists(c("via"))) << caso.nome;
-        EXPECT_TRUE(fs::exists(c("resta/f"))) << caso.nome;
-        EXPECT_EQ(esito.fatte, std::vector<std::string>{"Voce via · 1 MB · eliminato con la password"}) << caso.nome;
-        EXPECT_EQ(esito.inParte, caso.inParte) << caso.nome;
-        EXPECT_EQ(esito.saltate, caso.saltate) << caso.nome;
-        EXPECT_EQ(verdettoDi(esito), Verdetto::inParte) << caso.nome;
-    }
-}
-
-// The script runs as a user who cannot remove one of the two steps: that one
-// is reported as failed, never as done.
-TEST_F(Copione, RimozioneFallitaNelCopioneSiVede) {
-    if (::getuid() != 0) GTEST_SKIP() << "needs root to run the script as another user";
-    pkexecFinto("exec /usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups \"$@\"");
-    for (fs::path p = luoghi_.casa(); p != p.parent_path() && p != fs::temp_directory_path(); p = p.parent_path())
-        fs::permissions(p, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec | fs::perms::others_read);
-    const std::string bloccato = c("di-root/file");
-    prova::scriviFile(bloccato, "x");
-    fs::permissions(c("di-root"), fs::perms::owner_all | fs::perms::others_exec | fs::perms::others_read);
-    const std::string libero = c("di-nessuno/file");
-    prova::scriviFile(libero, "x");
-    ASSERT_EQ(::chown(c("di-nessuno").c_str(), 65534, 65534), 0);
-
-    const auto esito = esegui({root(passo("bloccato", Azione::elimina(), {bloccato})),
-                               root(passo("libero", Azione::elimina(), {libero}))});
-    EXPECT_EQ(eventi_, (std::vector<Evento>{comincia("bloccato"), comincia("libero"),
-                                            saltata("bloccato", "non riuscita con la password"), fatta("libero")}));
-    EXPECT_EQ(esito.saltate, std::vector<std::string>{"Voce bloccato: non si è cancellata nemmeno con la password"});
-    EXPECT_TRUE(fs::exists(bloccato));
-    EXPECT_FALSE(fs::exists(libero));
-}
-
-TEST_F(Copione, PercorsoProtettoFuoriDalCopione) {
-    pkexecFinto("printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/argomenti\"; exec \"$@\"");
+TEST_F(ConLaPassword, PercorsoProtettoFuoriDallaRichiesta) {
+    prova::installaRadiceDiProva(luoghi_.radice());
     const std::string cache = s(ListeAiutante::cacheDiSistema[2]);
     prova::scriviFile(cache + "/f", "x");
     const std::string documenti = (luoghi_.casa() / "Documents").string();
@@ -516,49 +461,22 @@ TEST_F(Copione, PercorsoProtettoFuoriDalCopione) {
     EXPECT_EQ(eventi_, (std::vector<Evento>{comincia("cambiato"), comincia("buono"),
                                             saltata("cambiato", "percorso protetto"), fatta("buono")}));
     EXPECT_EQ(esito.saltate, std::vector<std::string>{"Voce cambiato: percorso protetto"});
-    EXPECT_EQ(prova::leggiFile(luoghi_.radice() / "usr/bin/argomenti").find(documenti), std::string::npos);
+    EXPECT_EQ(prova::chiestoAPkexec(luoghi_.radice()).find(documenti), std::string::npos);
     EXPECT_TRUE(fs::is_empty(cache));
 }
 
-TEST(UscitaCopione, RigheStraneIgnorate) {
-    const std::string uscita =
-        "garbage\r\nPESO 0 10\nPESO 0 20\nPESO 1 tanti\nPESO 2 -5\nPESO 3 99999999999999999999\n"
-        "PESO  4   7 \xE2\x80\xA8SALTO 5\nSALTO 5 extra\nSALTO x\nFALLITO 6\n\x01\xFF PESO 7 1\nPESO 8 1 2";
-    EXPECT_EQ(leggiPesiCopione(uscita), (std::map<std::int64_t, std::int64_t>{{0, 20 * 1024}, {4, 7 * 1024}}));
-    EXPECT_EQ(leggiSaltiCopione(uscita), std::set<std::int64_t>{5});
-    EXPECT_EQ(leggiFallitiCopione(uscita), std::set<std::int64_t>{6});
-}
-
-TEST(UscitaCopione, ByteACasoNonRomponoNiente) {
-    std::mt19937 caso(8);
-    const std::string pezzi[] = {"PESO ", "SALTO ", "FALLITO ", " ", "\n", "\r", "9", "18446744073709551616", "-", "\xE2\x80",
-                                 "\xC2", "0"};
-    for (int giro = 0; giro < 2000; ++giro) {
-        std::string uscita;
-        for (int k = 0; k < 30; ++k) {
-            if (caso() % 3 == 0) uscita += static_cast<char>(caso() % 256);
-            else uscita += pezzi[caso() % std::size(pezzi)];
-        }
-        for (const auto& [indice, byte] : leggiPesiCopione(uscita)) {
-            EXPECT_GE(indice, 0);
-            EXPECT_GE(byte, 0);
-        }
-        leggiSaltiCopione(uscita);
-        leggiFallitiCopione(uscita);
-    }
-}
-
-TEST(ArgomentiCopione, PercorsiSoloComeArgomenti) {
+TEST(ArgomentiPulizia, OgniPercorsoPerCiòCheÈNelleListeDellAiutante) {
     prova::LuoghiDiProva luoghi;
-    PassoPulizia a = passo("a", Azione::svuota(), {"/x/'; rm -rf / #"});
-    a.voce.daPesare = true;
+    const auto l = luoghi.luoghi();
+    PassoPulizia a = passo("a", Azione::svuota(), {l.diSistema(ListeAiutante::cacheDiSistema[0]).string()});
     PassoPulizia vuoto = passo("v", Azione::elimina(), {});
-    PassoPulizia b = passo("b", Azione::cestino(), {luoghi.luoghi().diSistema(ListeAiutante::cacheDiSistema[0]).string(), "/y"});
-    const auto argomenti = argomentiCopione({a, vuoto, b});
-    EXPECT_EQ(argomenti, (std::vector<std::string>{"1", "0", "svuota", "1", "1", "/x/'; rm -rf / #", "2", "elimina", "0",
-                                                   "2", b.esistenti[0], "/y"}));
-    EXPECT_EQ(std::string(copionePulizia).find("rm -rf /x"), std::string::npos);
-    EXPECT_EQ(argomentiCopione({vuoto}), std::vector<std::string>{"0"});
+    PassoPulizia b = passo("b", Azione::elimina(), {l.diSistema(ListeAiutante::residuiInstallazione[2]).string(),
+                                                     l.diSistema(ListeAiutante::cartelleRapporti[1]).string() + "/x/'; rm -rf / #"});
+    PassoPulizia fuori = passo("f", Azione::elimina(), {"/x/'; rm -rf / #"});
+    std::vector<std::size_t> esclusi;
+    EXPECT_EQ(argomentiPulizia({a, vuoto, b, fuori}, &esclusi),
+              (std::vector<std::string>{"0", "cache", "0", "2", "residui", "2", "2", "rapporto", "1", "x/'; rm -rf / #"}));
+    EXPECT_EQ(esclusi, std::vector<std::size_t>{3});
 }
 
 }  // namespace

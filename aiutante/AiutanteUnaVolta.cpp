@@ -1,0 +1,43 @@
+// What only the password's way asks of root: switching the helper itself on
+// and off, and removing a Debian package. Fixed tools, fixed unit files of the
+// installation, a package name checked by its shape as one argv entry.
+#include "aiutante/Aiutante.h"
+#include "aiutante/NomiAiutante.h"
+#include "aiutante/Strumenti.h"
+#include "aiutante/TestiAiutante.h"
+#include "piattaforma/PacchettiDebian.h"
+#include "piattaforma/Testo.h"
+
+namespace velto {
+
+RispostaAiutante Aiutante::accendiSeStesso() {
+    if (!c_.sistemaVero) return RispostaAiutante::conErrore(soloSulSistemaVero);
+    const std::string systemctl = strumento("/usr/bin/systemctl");
+    const std::string unita = strumento("/opt/velto/lib/systemd/system") + "/";
+    auto esito = lanciaStrumento(systemctl, {"link", "--", unita + std::string(NomiAiutante::unitaServizio),
+                                             unita + std::string(NomiAiutante::unitaPresa)});
+    if (!esito) esito = lanciaStrumento(systemctl, {"enable", "--now", "--", std::string(NomiAiutante::unitaPresa)});
+    annota(rigaConEsito("acceso l'aiutante", esito));
+    return RispostaAiutante::conErrore(esito);
+}
+
+RispostaAiutante Aiutante::spegniSeStesso() {
+    if (!c_.sistemaVero) return RispostaAiutante::conErrore(soloSulSistemaVero);
+    const std::string systemctl = strumento("/usr/bin/systemctl");
+    auto esito = lanciaStrumento(systemctl, {"disable", "--now", "--", std::string(NomiAiutante::unitaPresa)});
+    const auto servizio = lanciaStrumento(systemctl, {"disable", "--", std::string(NomiAiutante::unitaServizio)});
+    if (!esito) esito = servizio;
+    annota(rigaConEsito("spento l'aiutante", esito));
+    return RispostaAiutante::conErrore(esito);
+}
+
+RispostaAiutante Aiutante::togliPacchettoDebian(const std::string& pacchetto) {
+    if (!nomePacchettoDebian(pacchetto))
+        return RispostaAiutante::conErrore("pacchetto non permesso: " + senzaACapo(riparaUtf8(pacchetto)));
+    if (!c_.sistemaVero) return RispostaAiutante::conErrore(soloSulSistemaVero);
+    const auto esito = lanciaStrumento(strumento("/usr/bin/apt-get"), {"remove", "-y", "-q", "--", pacchetto});
+    annota(rigaConEsito("tolto il pacchetto " + pacchetto + " (Disinstalla app)", esito));
+    return RispostaAiutante::conErrore(esito);
+}
+
+}  // namespace velto

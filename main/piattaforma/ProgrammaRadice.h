@@ -1,0 +1,47 @@
+#pragma once
+// The password's way: the helper's own executable run once as root by pkexec,
+// `velto-aiutante <verbo> <argomenti…>`, one request a run. Velto's polkit
+// action for each verb names that program, so the password dialog says what
+// it is for. The program answers with one line per item of the request:
+//   FATTO <indice> <byte> [<testo>]
+//   FALLITO <indice> <byte> <motivo>
+// where `byte` is what root read back from the disk, `testo` (a quarantine
+// identifier) and `motivo` run to the end of the line, line breaks shown as "⏎".
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velto {
+
+struct ProgrammaRadice {
+    // Where the installed program is, relative to the system root.
+    static constexpr std::string_view percorso = "/opt/velto/libexec/velto/velto-aiutante";
+
+    // One verb for each kind of request, each with an action of its own.
+    static constexpr std::string_view quarantena = "quarantena";   // <percorso>…
+    static constexpr std::string_view rimetti = "rimetti";         // <identificativo>
+    static constexpr std::string_view pulisci = "pulisci";         // (<passo> cache|residui <k> | <passo> rapporto <k> <nome>)…
+    static constexpr std::string_view disinstalla = "disinstalla"; // (togli <percorso> | cestina <percorso> | apt <pacchetto>)…
+    static constexpr std::string_view aiutante = "aiutante";       // accendi | spegni
+    static constexpr std::string_view rimedio = "rimedio";         // dns | indice
+
+    static constexpr std::string_view fatto = "FATTO";
+    static constexpr std::string_view fallito = "FALLITO";
+};
+
+struct RigaRadice {
+    bool fatto = false;
+    std::int64_t indice = 0;
+    std::int64_t byte = 0;
+    std::string testo;
+    bool operator==(const RigaRadice&) const = default;
+};
+
+// A result line as the program writes it.
+std::string scriviRigaRadice(const RigaRadice& riga);
+// The result lines of the program's output, in order; lines of another shape
+// are ignored.
+std::vector<RigaRadice> leggiRigheRadice(std::string_view uscita);
+
+}  // namespace velto
