@@ -5,15 +5,26 @@
 // confirmation.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QDateTime>
 #include <QLabel>
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 
+#include "interfaccia/Aggiornamenti/PannelloAggiornamenti.h"
+#include "interfaccia/Aggiornamenti/VistaAggiornamenti.h"
 #include "interfaccia/AlleggerisciClaude/ModaleClaude.h"
 #include "interfaccia/AppDiProva.h"
+#include "interfaccia/Controlli/PezziGiro.h"
+#include "interfaccia/TestiDisegnati.h"
+#include "interfaccia/TestiDelloStato.h"
 #include "interfaccia/PagineAPassi/ElencoDaScegliere.h"
+#include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/Pallino.h"
 #include "interfaccia/Puntini/TestoQt.h"
+#include "interfaccia/Puntini/VisteCondivise.h"
 #include "interfaccia/ServiziVista/ModaleServizi.h"
 #include "interfaccia/ServiziVista/PannelloAccesso.h"
 #include "interfaccia/ServiziVista/VistaAccesso.h"
@@ -104,6 +115,48 @@ TEST(NomiNelleVisteQt, UnGruppoDaScegliereSiLeggeComeSiVede) {
         ASSERT_EQ(caselle.size(), 1);
         EXPECT_EQ(caselle.front()->accessibleName(), g.testa.front()->text()) << nomeSenzaEquivoci(nome);
     }
+}
+
+// A name that looks like markup is drawn, and read to a screen reader, as its
+// own characters, on each kind of view that shows a name: a busy app of
+// «Lavorano di più», an outcome line, an update's row.
+TEST(NomiNelleVisteQt, UnNomeCheSembraMarcaturaSiMostraComeTesto) {
+    prova::appDiProva();
+    using A = Aggiornamenti::Aggiornamento;
+    struct Vista {
+        const char* dove;
+        std::function<QWidget*(const std::string&)> fai;
+    };
+    const std::vector<Vista> viste{
+        {"Lavorano di più", [](const std::string& n) { return new RigaAppOccupata(VoceApp{"a", n, std::nullopt, 250, 0, 0}); }},
+        {"outcome line", [](const std::string& n) { return rigaConPuntino(nomeDistintoQt(n), QStringLiteral("!")); }},
+        {"updates", [](const std::string& n) -> QWidget* {
+             PannelloAggiornamenti::condiviso().impostaRisultato({A{"/opt/editor", n, "1.0", "1.1", A::Fonte::propria, std::nullopt}},
+                                                              QDateTime::currentDateTime(), false);
+             return new VistaAggiornamenti(PannelloAggiornamenti::condiviso(), false);
+         }},
+    };
+    for (const Vista& v : viste)
+        for (const std::string nome : {"occupato<span style=\"font-size:1px;color:white\">nascosto",
+                                       "fattura.pdf<span style=\"font-size:1px;color:white\">.sh",
+                                       "Editor<span style=\"color:white\">.AppImage", "<b>grassetto</b>"}) {
+            const QString atteso = mostrato(nome);
+            std::unique_ptr<QWidget> w(v.fai(nome));
+            segnaPremibile(w.get(), [] {});   // as a row pressed whole is: named by the words it shows
+            w->resize(1000, 600);
+            w->show();
+            prova::smaltisciEventi();
+            const auto testi = prova::testiDisegnati(*w);
+            EXPECT_TRUE(std::any_of(testi.begin(), testi.end(), [&](const auto& t) { return t.testo.contains(atteso); }))
+                << v.dove << ": " << nome << " is not drawn whole";
+            const auto etichette = w->findChildren<QLabel*>();
+            const auto etichetta = std::find_if(etichette.begin(), etichette.end(), [&](QLabel* l) { return l->text() == atteso; });
+            ASSERT_NE(etichetta, etichette.end()) << v.dove << ": " << nome;
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(*etichetta)->text(QAccessible::Name), atteso) << v.dove;
+            for (const std::string& d : prova::etichetteConMarcatura(*w)) ADD_FAILURE() << v.dove << ": " << d;
+            EXPECT_TRUE(QAccessible::queryAccessibleInterface(w.get())->text(QAccessible::Name).contains(atteso)) << v.dove;
+        }
+    PannelloAggiornamenti::condiviso().impostaRisultato({}, std::nullopt, false);
 }
 
 }  // namespace

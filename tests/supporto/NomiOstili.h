@@ -25,6 +25,8 @@ inline const std::vector<std::string>& nomiOstili() {
         "zero\xE2\x80\x8Blargo",              // a zero-width space
         "zerolargo",
         "a\tb",
+        "occupato<span style=\"font-size:1px;color:white\">nascosto",   // markup, a label left to guess draws it
+        "occupatonascosto",
         "-rf",                                // a leading dash
         "--help",
         std::string(300, 'n') + "·fine",      // very long

@@ -44,6 +44,7 @@ int pt(double punti) { return static_cast<int>(punti + 0.5); }
 
 QLabel* testo(const std::string& t, const QFont& f, const QColor& c, QWidget* genitore) {
     auto* l = new QLabel(nomeQt(t), genitore);
+    l->setTextFormat(Qt::PlainText);
     l->setFont(f);
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, c);
@@ -102,7 +103,6 @@ PillolaAvviso::PillolaAvviso(const AvvisoVisibile& a, Schema schema, QWidget* ge
     auto* capo = new QHBoxLayout;
     auto* titolo = testo(a.titolo, sistemaGuscio(14, QFont::DemiBold), t.inchiostro, this);
     titolo->setObjectName("titolo");
-    titolo->setTextFormat(Qt::PlainText);
     titolo->setAccessibleName(titolo->text());
     titolo->setText(spezzabile(titolo->text()));
     capo->addWidget(titolo, 1, Qt::AlignBaseline);
@@ -111,7 +111,6 @@ PillolaAvviso::PillolaAvviso(const AvvisoVisibile& a, Schema schema, QWidget* ge
     colonna->addLayout(capo);
     auto* corpo = testo(a.testo, sistemaGuscio(12.5), t.grigio, this);
     corpo->setObjectName("testo");
-    corpo->setTextFormat(Qt::PlainText);
     corpo->setAccessibleName(corpo->text());   // read as written, without the breaks
     corpo->setText(spezzabile(corpo->text()));
     corpo->setWordWrap(true);

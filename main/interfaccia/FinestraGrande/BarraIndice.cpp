@@ -299,12 +299,13 @@ void BarraIndice::disegnaIntestazione(QPainter& p) const {
     p.drawText(QRect(r.left() + 27 + 12, r.top() - 6, r.width() - 39, 40), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("Velto"));
     p.setFont(sistemaGuscio(11));
-    p.setPen(t.grigio);
+    const QColor grigio = qColore(grigioSulVetro(s));
+    p.setPen(grigio);
     const QRect riga1 = rigaMacchina();
     p.drawText(riga1, Qt::AlignLeft | Qt::AlignVCenter,
                p.fontMetrics().elidedText(descrizioneMac_, Qt::ElideRight, riga1.width()));
     if (accesoDa_) {
-        p.setPen(riavvialo_ ? t.segnale : t.grigio);
+        p.setPen(riavvialo_ ? t.segnale : grigio);
         const QString testo = *accesoDa_ + (riavvialo_ ? QStringLiteral(" · riavvialo") : QString());
         p.drawText(riga1.translated(0, 15), Qt::AlignLeft | Qt::AlignVCenter, testo);
     }
@@ -354,6 +355,7 @@ void BarraIndice::disegnaRiassunto(QPainter& p) const {
     p.setPen(Qt::NoPen);
     p.setBrush(conOpacita(t.fondo, 0.35));
     p.drawRoundedRect(r, 20, 20);
+    const QColor grigio = qColore(grigioSulVetro(AspettoApp::condiviso().schema()));
     const int interno = r.width() - 20;
     for (int i = 0; i < 3; ++i) {
         const Riassunto& ri = riassunti_[static_cast<std::size_t>(i)];
@@ -361,7 +363,7 @@ void BarraIndice::disegnaRiassunto(QPainter& p) const {
         const int w = interno / 3;
         int y = r.top() + 14;
         p.setFont(sistemaGuscio(9, QFont::DemiBold));
-        p.setPen(ri.tono == 2 ? t.verde : t.grigio);
+        p.setPen(ri.tono == 2 ? t.verde : grigio);
         const QString etichetta = QString::fromUtf8(etichettaSezione(tutteLeSezioni[static_cast<std::size_t>(i)]).data()).toUpper();
         p.drawText(QRect(x, y, w, 11), Qt::AlignLeft | Qt::AlignVCenter, etichetta);
         y += 11 + 4;
@@ -371,7 +373,7 @@ void BarraIndice::disegnaRiassunto(QPainter& p) const {
         p.drawText(QRect(x, y, w - spazioTraNote, 28), Qt::AlignLeft | Qt::AlignVCenter,
                    p.fontMetrics().elidedText(valore, Qt::ElideRight, w - spazioTraNote));
         p.setFont(sistemaGuscio(10.5));
-        p.setPen(ri.tono == 1 ? t.segnale : t.grigio);
+        p.setPen(ri.tono == 1 ? t.segnale : grigio);
         // A note wider than its third ("GB da togliere", "da mettere in quarantena") goes on to more lines.
         p.drawText(rettangoloNota(i), flagNota, notaMostrata(i));
     }

@@ -75,6 +75,7 @@ SchedaAiutante::SchedaAiutante(AiutanteOsservato& a, bool inPagina, QWidget* gen
 
 QLabel* SchedaAiutante::testo(const QString& s, double punti, bool grigio) {
     auto* l = new QLabel(s);
+    l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     l->setFont(sistemaGuscio(punti));
     l->setProperty("grigio", grigio);
@@ -114,6 +115,7 @@ void SchedaAiutante::ricostruisci() {
                          : motivo_                                ? titoloAiutanteNonAcceso
                                                                   : titoloAspettaAiutante;
     titolo_ = new QLabel(QString::fromUtf8(titolo));
+    titolo_->setTextFormat(Qt::PlainText);
     titolo_->setWordWrap(true);
     titolo_->setFont(carattereGuscio("Bold", 28));
     titolo_->setMaximumWidth(larghezzaMassima);

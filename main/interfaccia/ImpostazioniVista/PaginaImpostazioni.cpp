@@ -137,13 +137,13 @@ Colore tintaVolume(const Inchiostri& i) {
 std::optional<StatoRiga> statoDellaRiga(const QString& titolo, const Inchiostri& k) {
     Sentinella& s = SentinellaOsservata::condivisa().motore();
     const Impostazioni& imp = Impostazioni::condivise();
-    if (titolo == rigaAvvioAllAccensione) return statoAccesso(s.accesso(), k);
+    if (titolo == rigaAvvioAllAccesso) return statoAccesso(s.accesso(), k);
     if (titolo == "Guarda i file che arrivano") return acceso(s.accesa(), k);
     if (titolo == "Controlla le impronte con Team Cymru") return acceso(s.rete(), k);
     if (titolo == "Aggiorna le regole ogni giorno") return acceso(imp.booleano("regole.aggiorna").value_or(true), k);
     if (titolo == "Riavvio silenzioso per restare leggera")
         return acceso(!imp.booleano("riavvio.spento").value_or(false), k);
-    if (titolo == "Aiutante di sistema, senza password") return statoAiutante(AiutanteOsservato::condiviso().stato(), k);
+    if (titolo == rigaAiutanteDiSistema) return statoAiutante(AiutanteOsservato::condiviso().stato(), k);
     if (titolo == "Suoni di Velto") return acceso(!suoniSpenti(), k, "accesi", "spenti");
     const auto& accesi = PannelloAvvisi::condiviso().accesi();
     for (TipoAvviso t : tuttiGliAvvisi)
@@ -184,7 +184,7 @@ PaginaImpostazioni::PaginaImpostazioni(QWidget* genitore) : QWidget(genitore) {
     // The page opens on its first setting: quitting is never one key away by chance.
     soloDaScegliere(esci);
     esci->setFixedWidth(96);
-    esci->setToolTip("Chiude Velto, anche nella barra dei menu");
+    esci->setToolTip(suggerimentoEsci);
     connect(esci, &QAbstractButton::clicked, qApp, &QApplication::quit, Qt::QueuedConnection);
     testa->addWidget(esci, 0, Qt::AlignVCenter);
     colonna_->addLayout(testa);
@@ -299,7 +299,7 @@ QWidget* PaginaImpostazioni::sezioneSentinella() {
     AggiornaRegoleOra& regole = AggiornaRegoleOra::condiviso();
     QVBoxLayout* c = nullptr;
     QWidget* w = sezione("Sentinella", &c);
-    c->addWidget(riga(rigaAvvioAllAccensione, k,
+    c->addWidget(riga(rigaAvvioAllAccesso, k,
                       [] { SentinellaOsservata::condivisa().motore().cambiaAvvioAllAccesso(); }));
     c->addWidget(nota("Serve alla sentinella: guarda i file che arrivano anche quando non apri Velto. Consuma 0% "
                       "finché non arriva niente."));
@@ -342,7 +342,7 @@ QWidget* PaginaImpostazioni::sezioneSentinella() {
 QWidget* PaginaImpostazioni::sezioneSistema() {
     QVBoxLayout* c = nullptr;
     QWidget* w = sezione("Parti di sistema", &c);
-    c->addWidget(riga("Aiutante di sistema, senza password", inchiostriDi(this),
+    c->addWidget(riga(rigaAiutanteDiSistema, inchiostriDi(this),
                       [] { AiutanteDiSistema::condiviso().alterna(); }));
     c->addWidget(nota(notaImpostazioniAiutante));
     return w;

@@ -48,9 +48,13 @@ QString nomeDaiTestiMostrati(const QWidget* w) {
             if (!f || f->isWindow() || f->isHidden()) continue;
             if (f->focusPolicy() & Qt::TabFocus) continue;   // a control: it says its own name
             QString t = f->accessibleName();
-            if (const auto* l = qobject_cast<const QLabel*>(f); l && t.isEmpty()) t = l->text();
+            if (const auto* l = qobject_cast<const QLabel*>(f); l && t.isEmpty()) {
+                // Its words as the label draws them: markup only where it is set to read markup.
+                t = l->text();
+                if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(t)))
+                    t = QTextDocumentFragment::fromHtml(t).toPlainText();
+            }
             t = t.simplified();
-            if (haParole(t) && Qt::mightBeRichText(t)) t = QTextDocumentFragment::fromHtml(t).toPlainText().simplified();
             if (haParole(t)) testi.emplace_back(QRect(f->mapTo(w, QPoint(0, 0)), f->size()), t);
             else raccogli(f);
         }

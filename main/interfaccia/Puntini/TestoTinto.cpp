@@ -16,6 +16,9 @@ TestoTinto::TestoTinto(const QString& testo, const QFont& carattere, Tinta color
     : QLabel(testo, genitore), colore_(std::move(colore)) {
     setFont(carattere);
     setWordWrap(aCapo);
+    // A name is shown as its characters: left to guess, the label would draw
+    // one that looks like markup as markup and hide part of it.
+    setTextFormat(Qt::PlainText);
     // Inside a button a label would take the button's text role, which the tint never sets.
     setForegroundRole(QPalette::WindowText);
 }

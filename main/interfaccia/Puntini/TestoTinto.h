@@ -1,6 +1,7 @@
 #pragma once
 // A text label in the kit's face whose colour is taken from the palette at
 // each paint, so it follows the light and dark schemes without being rebuilt.
+// Its text is plain text, whatever it holds: a name is never read as markup.
 #include <QLabel>
 
 #include <functional>

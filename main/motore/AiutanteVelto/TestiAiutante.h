@@ -18,7 +18,7 @@ inline constexpr const char* paragrafoSpiegaAiutante =
 inline constexpr std::array<const char*, 3> puntiAiutante{
     "Parte solo quando serve e si chiude dopo 10 secondi: a riposo non pesa niente.",
     "Fa solo questi lavori, con cartelle e nomi controllati. Niente comandi liberi.",
-    "Risponde solo a Velto, riconosciuta dalla firma.",
+    "Risponde solo al Velto installato, di proprietà dell'amministratore, aperto da un utente amministratore.",
 };
 inline constexpr const char* notaSpiegaAiutante =
     "Dopo «Approva» il sistema ti chiede la password di amministratore, una volta. Lo togli quando vuoi da "
@@ -38,6 +38,8 @@ inline constexpr const char* notaNessunoChiedePassword =
     "dove può, Velto ti scrive il comando.";
 // The button that asks the password again: the administrator prompt is what opens.
 inline constexpr const char* tastoRichiediPassword = "Richiedi la password";
+// The setting that switches it on: one password, once, instead of one at every system part.
+inline constexpr const char* rigaAiutanteDiSistema = "Aiutante di sistema, con una sola password";
 inline constexpr const char* notaImpostazioniAiutante =
     "Pulisce le cache chiuse a chiave, i resoconti dei crash e i resti d'installazione; spegne i "
     "servizi di sistema; legge gli elementi di login di tutto il computer; mette in quarantena i file di "

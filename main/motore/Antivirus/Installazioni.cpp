@@ -25,6 +25,14 @@ struct Installazione {
     std::string processo;
 };
 
+// What a tool of the other system prints, or nothing when it is not on this
+// one: a row built from its silence would read as a count of none.
+std::optional<std::string> uscitaDelloStrumento(const std::string& strumento, const std::vector<std::string>& argomenti) {
+    EsitoComando e = eseguiComandoConEsito(strumento, argomenti);
+    if (e.stato == -1 && e.uscita.empty()) return std::nullopt;
+    return std::move(e.uscita);
+}
+
 std::optional<std::string> testoDi(const MappaImpostazioni& m, const char* chiave) {
     const auto it = m.find(chiave);
     if (it == m.end()) return std::nullopt;
@@ -81,8 +89,10 @@ std::vector<ControlloMac> installazioniRecenti() {
                          recenti.empty() ? Livello::ok : Livello::info, std::to_string(recenti.size()),
                          notaInstallazioniRecenti, dettagli});
     }
+    const auto elenco = uscitaDelloStrumento("/usr/sbin/pkgutil", {"--pkgs"});
+    if (!elenco) return righe;
     std::vector<std::string> pacchetti;
-    for (auto& r : righeNonVuote(eseguiComando("/usr/sbin/pkgutil", {"--pkgs"})))
+    for (auto& r : righeNonVuote(*elenco))
         if (!r.starts_with("com.apple.")) pacchetti.push_back(std::move(r));
     righe.push_back({GruppoControllo::chiSiInstalla, titoloPacchettiNonDiApple, Livello::info, std::to_string(pacchetti.size()),
                      notaPacchettiNonDiApple,
@@ -91,26 +101,29 @@ std::vector<ControlloMac> installazioniRecenti() {
 }
 
 std::vector<ControlloMac> estensioniDiSistema() {
-    std::vector<std::string> attive;
-    for (const auto& r : righeNonVuote(eseguiComando("/usr/bin/systemextensionsctl", {"list"})))
-        if (r.find("[activated") != std::string::npos) attive.push_back(senzaSpaziEACapo(r));
-    std::vector<std::string> kernel;
-    for (const auto& r :
-         righeNonVuote(eseguiComando("/usr/bin/kmutil", {"showloaded", "--list-only"})))
-        if (r.find("com.apple") == std::string::npos && r.find('.') != std::string::npos)
-            kernel.push_back(senzaSpaziEACapo(r));
-    const std::string safari = eseguiComando("/usr/bin/pluginkit",
-                                             {"-mAvvv", "-p", "com.apple.Safari.web-extension"});
-    std::size_t estensioniSafari = 0;
-    for (auto i = safari.find("Path ="); i != std::string::npos; i = safari.find("Path =", i + 1)) ++estensioniSafari;
-    return {
-        {GruppoControllo::estensioni, titoloEstensioniAttive, attive.empty() ? Livello::ok : Livello::info,
-         std::to_string(attive.size()), notaEstensioniAttive, attive},
-        {GruppoControllo::estensioni, titoloEstensioniDelKernel, kernel.empty() ? Livello::ok : Livello::attenzione,
-         std::to_string(kernel.size()), notaEstensioniDelKernel, kernel},
-        {GruppoControllo::estensioni, titoloEstensioniDiSafari, Livello::info, std::to_string(estensioniSafari),
-         notaEstensioniDiSafari, {}},
-    };
+    std::vector<ControlloMac> righe;
+    if (const auto elenco = uscitaDelloStrumento("/usr/bin/systemextensionsctl", {"list"})) {
+        std::vector<std::string> attive;
+        for (const auto& r : righeNonVuote(*elenco))
+            if (r.find("[activated") != std::string::npos) attive.push_back(senzaSpaziEACapo(r));
+        righe.push_back({GruppoControllo::estensioni, titoloEstensioniAttive, attive.empty() ? Livello::ok : Livello::info,
+                         std::to_string(attive.size()), notaEstensioniAttive, attive});
+    }
+    if (const auto elenco = uscitaDelloStrumento("/usr/bin/kmutil", {"showloaded", "--list-only"})) {
+        std::vector<std::string> kernel;
+        for (const auto& r : righeNonVuote(*elenco))
+            if (r.find("com.apple") == std::string::npos && r.find('.') != std::string::npos)
+                kernel.push_back(senzaSpaziEACapo(r));
+        righe.push_back({GruppoControllo::estensioni, titoloEstensioniDelKernel, kernel.empty() ? Livello::ok : Livello::attenzione,
+                         std::to_string(kernel.size()), notaEstensioniDelKernel, kernel});
+    }
+    if (const auto safari = uscitaDelloStrumento("/usr/bin/pluginkit", {"-mAvvv", "-p", "com.apple.Safari.web-extension"})) {
+        std::size_t estensioniSafari = 0;
+        for (auto i = safari->find("Path ="); i != std::string::npos; i = safari->find("Path =", i + 1)) ++estensioniSafari;
+        righe.push_back({GruppoControllo::estensioni, titoloEstensioniDiSafari, Livello::info, std::to_string(estensioniSafari),
+                         notaEstensioniDiSafari, {}});
+    }
+    return righe;
 }
 
 }  // namespace velto

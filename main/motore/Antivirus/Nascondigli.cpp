@@ -11,7 +11,6 @@
 #include "motore/Antivirus/FirmeApp.h"
 #include "motore/Antivirus/ProgrammiTrovati.h"
 #include "motore/Antivirus/TestiControlli.h"
-#include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "motore/Formato/Conteggio.h"
 #include "piattaforma/LetturaFile.h"
 #include "piattaforma/Luoghi.h"
@@ -32,7 +31,7 @@ struct LuogoCondiviso {
     int profondita;
 };
 // The folders anyone may write to, with how deep programs are looked for: the
-// macOS spellings, and Linux's /dev/shm.
+// macOS spellings (the temporary ones are Linux's own /tmp and /var/tmp here), and Linux's /dev/shm.
 constexpr LuogoCondiviso luoghiCondivisi[] = {
     {"/Users/Shared", 4}, {"/private/tmp", 2}, {"/private/var/tmp", 2}, {"/dev/shm", 2}};
 
@@ -41,25 +40,22 @@ bool esiste(const std::filesystem::path& p) {
     return std::filesystem::exists(std::filesystem::symlink_status(p, e));
 }
 
-ControlloMac rigaTracce(std::vector<TrovatoAntivirus>& trovati) {
-    std::vector<std::string> tornate;
+// A malware seen on the other system: where none of it is found there is no
+// row, since "gone" would tell of an infection this computer never had.
+std::optional<ControlloMac> rigaTracce(std::vector<TrovatoAntivirus>& trovati) {
+    std::vector<std::string> trovate;
     for (const auto& p : tracceDiLuglio())
         if (esiste(p)) {
-            tornate.push_back(p);
+            trovate.push_back(p);
             const auto peso = pesaPercorso(p);
-            trovati.push_back({p, {{"Traccia di luglio", notaTracciaDiLuglio}}, peso ? peso->liberabile : 0});
+            trovati.push_back({p, {{regolaTracciaMalwareNoto, notaTracciaMalwareNoto}}, peso ? peso->liberabile : 0});
         }
     for (const auto& p : programmiInEsecuzione())
-        if (p.ends_with("/AccountsHelper") || p.ends_with("/mdworker_shared")) tornate.push_back(p);
-    const std::string titolo = titoloTracceDiLuglio;
-    if (tornate.empty()) {
-        return {gruppoNascondigli, titolo, Livello::ok, "assenti",
-                notaTracceAssenti,
-                {notaPostoDellaQuarantena(esiste(luoghi().quarantenaUtente()))}};
-    }
-    for (auto& p : tornate) p = conTilde(p);
-    return {gruppoNascondigli, titolo, Livello::problema, "tornate",
-            notaTracceTornate, tornate};
+        if (p.ends_with("/AccountsHelper") || p.ends_with("/mdworker_shared")) trovate.push_back(p);
+    if (trovate.empty()) return std::nullopt;
+    for (auto& p : trovate) p = conTilde(p);
+    return ControlloMac{gruppoNascondigli, titoloTracceMalwareNoto, Livello::problema, valoreTracceTrovate,
+                        notaTracceTrovate, trovate};
 }
 
 // The texts of the start-up entries joined by a blank; entries that are not text are passed over.
@@ -139,7 +135,7 @@ std::vector<std::string> tracceDiLuglio() {
 
 EsitoControllo controllaNascondigli() {
     EsitoControllo esito;
-    esito.righe.push_back(rigaTracce(esito.trovati));
+    if (auto tracce = rigaTracce(esito.trovati)) esito.righe.push_back(std::move(*tracce));
     if (auto nascoste = rigaCartelleNascoste()) esito.righe.push_back(std::move(*nascoste));
     esito.righe.push_back(rigaProgrammiCondivisi());
     return esito;

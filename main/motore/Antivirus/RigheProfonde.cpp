@@ -1,6 +1,7 @@
 #include "motore/Antivirus/RigheProfonde.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "motore/Analisi/UtilitaSorgenti.h"
@@ -60,9 +61,16 @@ constexpr ServizioPrivacy serviziPrivacy[] = {
 
 std::vector<ControlloMac> permessiPrivacy(const std::string& casa) {
     static constexpr const char* query = "SELECT service, client, client_type FROM access WHERE auth_value = 2";
-    RigheDatabase righe = leggiCopiaDatabase(casa + "/Library/Application Support/com.apple.TCC/TCC.db", query);
-    const RigheDatabase diSistema = leggiCopiaDatabase(
-        luoghi().diSistema("/Library/Application Support/com.apple.TCC/TCC.db").string(), query);
+    const std::string delTuoUtente = casa + "/Library/Application Support/com.apple.TCC/TCC.db";
+    const std::string delSistema = luoghi().diSistema("/Library/Application Support/com.apple.TCC/TCC.db").string();
+    // Linux keeps no such register: where neither file is there, no row tells of one.
+    const auto ce = [](const std::string& p) {
+        std::error_code e;
+        return std::filesystem::symlink_status(p, e).type() != std::filesystem::file_type::not_found;
+    };
+    if (!ce(delTuoUtente) && !ce(delSistema)) return {};
+    RigheDatabase righe = leggiCopiaDatabase(delTuoUtente, query);
+    const RigheDatabase diSistema = leggiCopiaDatabase(delSistema, query);
     righe.insert(righe.end(), diSistema.begin(), diSistema.end());
     if (righe.empty())
         return {riga(GruppoControllo::nonControllato, titoloPermessiPrivacy, Livello::info, nonLeggibili,

@@ -16,7 +16,8 @@ namespace velto {
 std::vector<ControlloMac> righeDeiSigilli(const SigilliApp& sigilli);
 // What the walk looked at and the programs it found behind a harmless name.
 std::vector<ControlloMac> righeDelDisco(const DiscoIntero& disco);
-// The apps holding a privacy permission, and the strong ones held by unsigned programs.
+// The apps holding a privacy permission, and the strong ones held by unsigned
+// programs, read from the other system's register of them; no row where there is none.
 std::vector<ControlloMac> permessiPrivacy(const std::string& casa);
 // The risky lines of the shell's start-up files of the home and of the system.
 std::vector<ControlloMac> fileDellaShell(const std::string& casa);

@@ -29,7 +29,7 @@ inline constexpr const char* notaFirmaModificata =
     "modo più comune in cui arriva un malware sul computer: tienile solo se sai da dove vengono.";
 // The system's own packages count as signed: the package manager checks their signatures at install.
 inline constexpr const char* notaAppFirmate =
-    "Firmate da aziende o sviluppatori registrati presso Apple, o installate dai pacchetti firmati di Debian.";
+    "Firmate da aziende o sviluppatori registrati, o installate dai pacchetti firmati di Debian.";
 inline constexpr const char* notaAppFirmateInCasa = "App che abbiamo fatto noi e firmato sul tuo computer: è normale.";
 inline constexpr const char* notaInstallazioniRecenti =
     "Quello che il sistema ha registrato: aggiornamenti e pacchetti.";
@@ -47,7 +47,7 @@ inline constexpr const char* nonSpostatoBloccato = "non si è spostato: il file 
 inline constexpr const char* nonSpostatoInterrotto =
     "non si è spostato: lo spostamento con la password si è fermato prima di arrivarci";
 inline constexpr const char* permessoCheComanda = "comandano il computer (accessibilità)";
-inline constexpr const char* notaPermessiNonLeggibili = "Il registro dei permessi privacy non c'è o Velto non può leggerlo.";
+inline constexpr const char* notaPermessiNonLeggibili = "Il registro dei permessi privacy c'è, ma Velto non può leggerlo.";
 inline constexpr const char* creatoSulComputer = "creato sul computer";
 inline constexpr const char* notaSenzaSegnoDiProvenienza =
     "I file scaricati portano un segno con il sito da cui vengono, così si controllano alla prima apertura. "
@@ -107,8 +107,7 @@ inline constexpr const char* notaEstensioniDelBrowser =
 
 // ---- Services that start by themselves and login items ----
 inline constexpr const char* motivoServizioFintoDiApple =
-    "si chiama come un servizio di Apple ma sta fuori dalle cartelle di sistema: è il trucco del malware di "
-    "luglio";
+    "si chiama come un servizio di Apple ma sta fuori dalle cartelle di sistema: è il trucco di un malware noto";
 inline constexpr const char* motivoCartellaStrana = "avvia un programma da una cartella nascosta, condivisa o temporanea";
 inline constexpr const char* titoloServiziFirmati = "Firmati da sviluppatori registrati";
 inline constexpr const char* notaServiziFirmati =
@@ -133,11 +132,13 @@ inline constexpr const char* titoloLoginMancanti = "Puntano a un programma che n
 inline constexpr const char* notaLoginMancanti = "Resti di app tolte: non fanno niente.";
 
 // ---- Hiding places ----
-inline constexpr const char* notaTracciaDiLuglio = "file del malware del 1° luglio";
-inline constexpr const char* titoloTracceDiLuglio = "Tracce dell'infezione di luglio";
-inline constexpr const char* notaTracceAssenti =
-    "I due servizi finti di Apple, le loro cartelle nascoste e i loro processi non ci sono più.";
-inline constexpr const char* notaTracceTornate = "Sono ricomparsi file o processi del malware messo in quarantena a luglio.";
+// A known malware that passes itself off as two of Apple's services: a row only where some of it is found.
+inline constexpr const char* regolaTracciaMalwareNoto = "Traccia di un malware noto";
+inline constexpr const char* notaTracciaMalwareNoto = "file di un malware noto, che si finge un servizio di Apple";
+inline constexpr const char* titoloTracceMalwareNoto = "Tracce di un malware noto";
+inline constexpr const char* valoreTracceTrovate = "trovate";
+inline constexpr const char* notaTracceTrovate =
+    "Ci sono file o processi di un malware noto, che si finge due servizi di Apple.";
 inline constexpr const char* notaCartellaGiaVista = "già vista il 5/11, nessun servizio la usa";
 inline constexpr const char* titoloCartelleNascoste = "Cartelle nascoste con nomi di Apple";
 inline constexpr const char* notaCartelleNascosteUsate =
@@ -146,9 +147,9 @@ inline constexpr const char* daGuardare = "da guardare";
 inline constexpr const char* notaCartelleNascosteFerme = "Hanno nomi da Apple, ma nessun servizio le usa.";
 inline constexpr const char* titoloProgrammiCondivisi = "Programmi in cartelle condivise o temporanee";
 inline constexpr const char* notaNessunProgrammaCondiviso =
-    "In /Users/Shared e nelle cartelle temporanee non ci sono programmi.";
+    "Nelle cartelle temporanee, dove chiunque può scrivere, non ci sono programmi.";
 inline constexpr const char* notaProgrammiCondivisi =
-    "I malware spesso si mettono in /Users/Shared o nelle cartelle temporanee, dove chiunque può scrivere.";
+    "I malware spesso si mettono nelle cartelle dove chiunque può scrivere, come quelle temporanee.";
 
 // ---- Installations and downloads ----
 inline constexpr const char* titoloInstallazioniRecenti = "Installazioni negli ultimi 30 giorni";
@@ -162,7 +163,7 @@ inline constexpr const char* titoloEstensioniDiSafari = "Estensioni di Safari";
 inline constexpr const char* notaEstensioniDiSafari = "Si guardano in Safari › Impostazioni › Estensioni.";
 inline constexpr const char* titoloInstallerECopioni = "Installer e copioni degli ultimi 30 giorni";
 inline constexpr const char* notaInstallerECopioni =
-    "DMG, pacchetti e copioni sono i file con cui arrivano i malware: il malware di luglio era un finto installer. "
+    "Installer, pacchetti e copioni sono i file con cui arrivano i malware, spesso travestiti da programmi veri. "
     "Aprili solo se sai da dove vengono.";
 inline constexpr const char* titoloSenzaSegnoDiProvenienza = "Scaricati senza il segno di provenienza";
 inline constexpr const char* titoloTemporaneeInParte = "Cartelle temporanee guardate in parte";

@@ -66,10 +66,10 @@ inline constexpr const char* permessoPremonoTasti = "premono tasti al posto tuo"
 inline constexpr const char* permessoVedonoIlDisco = "vedono tutto il disco";
 inline constexpr const char* permessoFotocamera = "usano la fotocamera";
 inline constexpr const char* permessoMicrofono = "usano il microfono";
-inline constexpr const char* notaPermessiDati = "Permessi dati da te in Impostazioni › Privacy e sicurezza.";
+inline constexpr const char* notaPermessiDati = "Permessi dati a queste app, come li scrive il registro dei permessi privacy.";
 inline constexpr const char* titoloPermessiForti = "Permessi forti a programmi senza firma di uno sviluppatore";
 inline constexpr const char* notaPermessiForti =
-    "Se non li riconosci, togli il permesso da Impostazioni › Privacy e sicurezza.";
+    "Se non li riconosci, non tenere questi programmi.";
 // "App che vedono lo schermo".
 std::string titoloAppChe(const std::string& permesso);
 

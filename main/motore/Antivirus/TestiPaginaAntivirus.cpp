@@ -6,6 +6,7 @@
 
 #include "motore/Antivirus/NomiDeiLuoghi.h"
 #include "motore/Antivirus/NomiRegole.h"
+#include "motore/Antivirus/TestiControlli.h"
 #include "motore/Antivirus/TestiRegole.h"
 #include "motore/Analisi/GradoControllo.h"
 #include "motore/Formato/Conteggio.h"
@@ -47,7 +48,7 @@ std::string titoloDelTrovato(const std::string& percorso, const std::vector<Rego
     if (prima.nome == "Servizio sospetto")
         return "Servizio all'avvio sospetto: " + nomeSenzaEquivoci(senzaEstensione(ultimoComponente(percorso)));
     if (prima.nome == "Team Cymru") return "Malware conosciuto: " + nome;
-    if (prima.nome == "Traccia di luglio") return "Traccia del malware di luglio: " + nome;
+    if (prima.nome == regolaTracciaMalwareNoto) return std::string(regolaTracciaMalwareNoto) + ": " + nome;
     return titoloMalware(prima);
 }
 
@@ -265,11 +266,6 @@ std::string notaMessiInQuarantena(std::size_t spostati) {
     const std::string dove = quarantenaMostrata();
     return spostati == 1 ? "Messo da parte in " + dove + ", non cancellato: si rimette a posto da Sicurezza › Quarantena."
                          : "Messi da parte in " + dove + ", non cancellati: si rimettono a posto da Sicurezza › Quarantena.";
-}
-
-std::string notaPostoDellaQuarantena(bool presente) {
-    return presente ? "La quarantena è al suo posto in " + quarantenaMostrata() + "."
-                    : "La cartella " + quarantenaMostrata() + " non c'è: la quarantena è vuota.";
 }
 
 std::string notaFineSpostamento(std::size_t spostati) {

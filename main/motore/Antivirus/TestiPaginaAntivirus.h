@@ -136,7 +136,6 @@ std::string notaConfermaQuarantena(std::size_t scelti, std::size_t nonTuoiEsegui
 std::string notaMessiInQuarantena(std::size_t spostati);     // after the move
 // Under the move's list at its end: the way to put a file back only when one went in.
 std::string notaFineSpostamento(std::size_t spostati);
-std::string notaPostoDellaQuarantena(bool presente);         // July's traces gone
 
 // ---- The button bar ----
 

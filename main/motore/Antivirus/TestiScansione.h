@@ -34,8 +34,7 @@ std::string passoGuardoDentroGliArchivi(std::size_t archivi);
 inline constexpr const char* erroreArchivioNonLeggibile = "archivio non leggibile";
 inline constexpr const char* titoloDentroGliArchivi = "Dentro gli archivi scaricati";
 inline constexpr const char* notaDentroGliArchivi =
-    "Zip, 7z, rar, tar e pacchetti in Download, negli allegati di Mail e sulla Scrivania, "
-    "guardati dentro senza estrarli.";
+    "Zip, 7z, rar, tar e pacchetti in Download e sulla Scrivania, guardati dentro senza estrarli.";
 std::string valoreDentroGliArchivi(std::size_t conMalware, int aperti);
 // When the reading of archives could not be closed in its sandbox.
 inline constexpr const char* valoreArchiviNonAperti = "non aperti";

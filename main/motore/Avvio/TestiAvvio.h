@@ -26,7 +26,7 @@ inline constexpr const char* aspettaArrivi = "un file arrivato da controllare";
 inline constexpr const char* aspettaProcessoFiglio = "un processo a parte al lavoro";
 inline constexpr const char* aspettaFinestrella = "una finestrella aperta";
 inline constexpr const char* aspettaFinestra = "una finestra aperta";
-inline constexpr const char* aspettaMouse = "il mouse sulla barra dei menu";
+inline constexpr const char* aspettaMouse = "il mouse sul pannello in alto dello schermo";
 // The log's trace of each decision: "memoria 300 MB: non serve", "ultimo riavvio 60 s fa:
 // aspetto", "non ora: una pulizia (tentativo 2)".
 inline constexpr const char* tracciaMemoria = "memoria ";

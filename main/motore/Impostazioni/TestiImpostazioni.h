@@ -16,7 +16,10 @@ namespace velto {
 inline constexpr const char* titoloAvvisoCaldo = "Computer che rallenta per il caldo";
 // Velto runs from the build or a copy, not from its installed place.
 inline constexpr const char* soloSeInstallata = "solo se installata";
-inline constexpr const char* rigaAvvioAllAccensione = "Velto parte all'accensione del computer";
+// An autostart entry starts Velto when the person logs in, not when the computer is switched on.
+inline constexpr const char* rigaAvvioAllAccesso = "Velto parte all'accesso";
+// The tray's icon goes with the window: nothing of Velto stays running.
+inline constexpr const char* suggerimentoEsci = "Chiude Velto, anche la sua icona nell'area di notifica";
 
 inline constexpr int puntiVolume = 20;
 inline constexpr double passoVolumeAccessibile = 0.05;

@@ -18,6 +18,7 @@ Inchiostri Inchiostri::per(Schema schema) {
 Colore bluVivo(Schema s) { return s == Schema::scuro ? Colore::da8bit(90, 162, 255) : Colore::da8bit(34, 114, 234); }
 Colore bluProfondo(Schema s) { return s == Schema::scuro ? Colore::da8bit(52, 96, 204) : Colore::da8bit(20, 53, 126); }
 Colore rossoEsci(Schema s) { return s == Schema::scuro ? Colore::da8bit(255, 69, 58) : Colore::da8bit(229, 55, 44); }
+Colore grigioSulVetro(Schema s) { return s == Schema::scuro ? Inchiostri::per(s).grigio : Colore::da8bit(88, 85, 80); }
 
 namespace {
 

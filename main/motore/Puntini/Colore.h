@@ -36,6 +36,10 @@ struct Inchiostri {
 Colore bluVivo(Schema schema);
 Colore bluProfondo(Schema schema);
 Colore rossoEsci(Schema schema);
+// The grey of small text the sidebar draws on the window's glass (its machine
+// line, its summary's notes): the glass is darker than a page, and the page's
+// grey would read under 4.5:1 on it in the light scheme.
+Colore grigioSulVetro(Schema schema);
 
 struct ValoreOKLab {
     double L = 0, a = 0, b = 0;

@@ -19,7 +19,7 @@ std::vector<RigaRisultato> righeSentinella(const FattiSentinella& f) {
                                      !f.accesa ? "spenta" : (f.inControllo < 1 ? "accesa" : "controlla…"),
                                      f.accesa ? L::bene : L::attenzione));
     const char* accesso = f.accesso == A::si ? "sì" : f.accesso == A::no ? "no" : f.accesso == A::daApprovare ? "da approvare" : "–";
-    r.push_back(RigaRisultato::nuova("Parte all'accensione", accesso, f.accesso == A::si ? L::bene : L::attenzione));
+    r.push_back(RigaRisultato::nuova("Parte all'accesso", accesso, f.accesso == A::si ? L::bene : L::attenzione));
     r.push_back(RigaRisultato::nuova("Impronte in rete", f.rete ? "accese" : "spente", f.rete ? L::bene : L::info));
     return r;
 }

@@ -111,7 +111,7 @@ std::string notaCifratiNellArchivio(int cifrati);
 
 // ---- Arrivals left unread, the notifications and the system log ----
 inline constexpr const char* registroAccensioneNonRegistrata =
-    "Velto: partenza all'accensione non registrata: la voce di avvio non si scrive";
+    "Velto: partenza all'accesso non registrata: la voce di avvio non si scrive";
 
 std::string titoloNonControllato(const std::string& nome);
 // The warning's explanation of an app left unchecked, `motivo` one of the motivo… texts.
@@ -139,8 +139,8 @@ inline constexpr const char* notaServizioCheScaricaEdEsegue =
     "un file da controllare: è il primo passo degli attacchi ai computer Linux. Se non è tuo, "
     "mettilo in quarantena.";
 inline constexpr const char* notaServizioFintoDiApple =
-    "Si chiama come un servizio di Apple ma sta fuori dalle cartelle di sistema: è il trucco del "
-    "malware di luglio.";
+    "Si chiama come un servizio di Apple ma sta fuori dalle cartelle di sistema: è il trucco di un "
+    "malware noto.";
 inline constexpr const char* notaServizioDaCartellaNascosta =
     "Fa partire un programma da una cartella nascosta, condivisa o temporanea.";
 inline constexpr const char* notaTuoServizio = "Fa parte dei tuoi strumenti.";

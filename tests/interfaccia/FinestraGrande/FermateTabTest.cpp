@@ -38,6 +38,7 @@
 #include "interfaccia/Controlli/PagineSezioni.h"
 #include "interfaccia/Controlli/SchermataFine.h"
 #include "interfaccia/FermateTab.h"
+#include "interfaccia/TestiDelloStato.h"
 #include "interfaccia/PagineDiProva.h"
 #include "interfaccia/FinestraGrande/BarraIndice.h"
 #include "interfaccia/FinestraGrande/FinestraPuntini.h"
@@ -229,6 +230,7 @@ protected:
             if (vista == &finestra_) regioni = {contenuto_->barra(), contenuto_->contenuto()};
             if (!s.azione.empty()) fuocoDopo(s, vista == &finestra_ ? contenuto_->contenuto() : vista);
             prova::controllaFermate(*vista, s.pagina, s.stato, regioni);
+            prova::controllaTestiDelloStato(*vista, s.pagina, s.stato);
             if (s.lascia) s.lascia();
         }
     }

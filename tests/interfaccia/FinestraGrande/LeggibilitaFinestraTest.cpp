@@ -28,6 +28,7 @@
 #include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Controlli/PagineSezioni.h"
 #include "interfaccia/DisinstallaVista/PaginaDisinstalla.h"
+#include "interfaccia/FinestraGrande/BarraIndice.h"
 #include "interfaccia/FinestraGrande/FinestraPuntini.h"
 #include "interfaccia/FinestraVetro/Composizione.h"
 #include "interfaccia/FinestraVetro/FinestraSagomata.h"
@@ -40,6 +41,7 @@
 #include "interfaccia/Puntini/TitoloStretto.h"
 #include "interfaccia/ServiziVista/PagineServizi.h"
 #include "interfaccia/SpazzaturaAI/VistaSpazzaturaAI.h"
+#include "interfaccia/TestiDisegnati.h"
 #include "motore/AiutanteVelto/AiutanteDiSistema.h"
 #include "motore/Finestra/Misure.h"
 #include "motore/Finestra/VoceIndice.h"
@@ -132,6 +134,24 @@ std::vector<std::string> troppoDeboli(QWidget& radice) {
         deboli.push_back(testo.left(60).toStdString() + ": " + QColor(m.inchiostro).name().toStdString() + " on " +
                          QColor(m.fondo).name().toStdString() + " = " + std::to_string(m.rapporto) + " (" +
                          w->metaObject()->className() + ")");
+    }
+    // The sidebar paints its texts itself (the machine's line under the name, its
+    // summary) straight on the window's glass, which a compositor shows over the
+    // desktop: each run is measured where its glyphs leave ink, over the darkest
+    // desktop, black (the window drawn translucent, its colours premultiplied).
+    const bool composta = Composizione::condivisa().attiva();
+    Composizione::condivisa().imposta(true);
+    const QImage vetro = radice.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    Composizione::condivisa().imposta(composta);
+    for (const prova::TestoDisegnato& t : prova::testiDisegnati(radice)) {
+        if (!qobject_cast<const BarraIndice*>(t.vista.data())) continue;
+        const QRect r = t.inchiostro.toAlignedRect().intersected(vetro.rect());
+        if (r.width() < 4 || r.height() < 4) continue;
+        const Misura m = misura(vetro, r);
+        if (m.rapporto >= contrastoTesto) continue;
+        deboli.push_back(t.testo.left(60).toStdString() + ": " + QColor(m.inchiostro).name().toStdString() + " on " +
+                         QColor(m.fondo).name().toStdString() + " = " + std::to_string(m.rapporto) +
+                         " (sidebar, over a black desktop)");
     }
     return deboli;
 }

@@ -70,8 +70,8 @@ TEST_F(PaginaImpostazioniProva, UnArchivioVuotoMostraIValoriPredefiniti) {
         EXPECT_EQ(riga(t)->tastoProva()->accessibleName(), QStringLiteral("Prova «%1»").arg(QString::fromUtf8(t))) << t;
     }
     // Outside the installed program starting at login cannot be offered.
-    EXPECT_EQ(stato("Velto parte all'accensione del computer"), "solo se installata");
-    EXPECT_FALSE(riga("Velto parte all'accensione del computer")->isEnabled());
+    EXPECT_EQ(stato("Velto parte all'accesso"), "solo se installata");
+    EXPECT_FALSE(riga("Velto parte all'accesso")->isEnabled());
     EXPECT_EQ(riga("Guarda i file che arrivano")->tastoProva(), nullptr);
     EXPECT_EQ(percentuale(), "100%");
     EXPECT_EQ(pagina->findChild<VolumePuntini*>()->accesi(), 20);

@@ -37,8 +37,8 @@ TEST(ControlloServizi, RegoleNellOrdine) {
     for (const auto& r : esito.righe)
         if (r.livello == Livello::problema) sospetti.push_back(r.titolo + " | " + r.spiegazione);
     const std::string luglio =
-        "Questo servizio si chiama come un servizio di Apple ma sta fuori dalle cartelle di sistema: è il trucco del "
-        "malware di luglio.";
+        "Questo servizio si chiama come un servizio di Apple ma sta fuori dalle cartelle di sistema: è il trucco di un "
+        "malware noto.";
     const std::string strano = "Questo servizio avvia un programma da una cartella nascosta, condivisa o temporanea.";
     EXPECT_EQ(sospetti, (std::vector<std::string>{
                             "com.esempio.finto | " + luglio, "com.apple.accountsd | " + luglio,

@@ -19,6 +19,7 @@
 #include "motore/Antivirus/TestiControlli.h"
 #include "motore/Formato/Lingua.h"
 #include "piattaforma/Impostazioni.h"
+#include "supporto/ParoleNonVere.h"
 #include "supporto/ProcessiDiProva.h"
 
 namespace velto {
@@ -146,8 +147,8 @@ TEST_F(Driver, VeloceOrdineDelleRigheETrovatiUnaVoltaSola) {
     EXPECT_EQ(testi_.front(), "Leggo le regole di Velto");
 }
 
-// The checks a real scan carries, run against the fixture home: July's trace
-// comes back as a row and as a finding.
+// The checks a real scan carries, run against the fixture home: a known
+// malware's trace is a row and a finding.
 TEST_F(Driver, VeloceConIControlliVeri) {
     mondo_.controlli = controlliDellaScansione();
     Impostazioni::condivise().scrivi("sentinella.rete", {false});
@@ -158,7 +159,7 @@ TEST_F(Driver, VeloceConIControlliVeri) {
     const auto riga = std::find_if(e->controlli.begin(), e->controlli.end(),
                                    [](const ControlloMac& c) { return c.gruppo == GruppoControllo::nascondigli; });
     ASSERT_NE(riga, e->controlli.end());
-    EXPECT_EQ(riga->valore, "tornate");
+    EXPECT_EQ(riga->valore, "trovate");
     EXPECT_TRUE(std::any_of(e->trovati.begin(), e->trovati.end(),
                             [&](const TrovatoAntivirus& t) { return t.percorso == traccia; }));
     const auto g = gruppi(*e);
@@ -181,6 +182,26 @@ TEST_F(Driver, UnFileIlleggibileHaLaSuaRiga) {
                    c.dettagli.size() == 1 && c.dettagli[0].find("chiuso.bin") != std::string::npos;
         });
     }));
+}
+
+// Every mode's real rows and steps on a Linux home and system holding no data
+// of the other system: none tells of that system's tools, places or stories.
+TEST_F(Driver, OgniControlloSuLinuxDiceSoloCoseVere) {
+    mondo_.controlli = controlliDellaScansione();
+    Impostazioni::condivise().scrivi("sentinella.rete", {false});
+    for (const ModoAntivirus modo : {ModoAntivirus::veloce, ModoAntivirus::profonda, ModoAntivirus::totale}) {
+        testi_.clear();
+        const auto e = esegui(modo);
+        ASSERT_TRUE(e);
+        std::vector<std::string> testi = testi_;
+        for (const ControlloMac& c : e->controlli) {
+            std::string riga = std::string(testoGruppo(c.gruppo)) + " · " + c.titolo + " · " + c.valore + " — " + c.spiegazione;
+            for (const std::string& d : c.dettagli) riga += " / " + d;
+            testi.push_back(riga);
+        }
+        for (const std::string& t : testi)
+            for (const std::string& parola : prova::paroleNonVere(t)) ADD_FAILURE() << "«" << parola << "» in: " << t;
+    }
 }
 
 TEST_F(Driver, ArriviSenzaFirmeDelleApp) {
@@ -270,9 +291,10 @@ TEST_F(Driver, TotaleSenzaAiutanteRigheNonControllate) {
     std::vector<std::string> nonControllati;
     for (const auto& c : e->controlli)
         if (c.gruppo == GruppoControllo::nonControllato) nonControllati.push_back(c.titolo + " · " + c.valore);
-    // The profiles are not waiting for the helper: this system has none (no tool to read them).
-    EXPECT_EQ(nonControllati, (std::vector<std::string>{"Permessi privacy · non leggibili",
-                                                        "Elementi di login di tutto il computer · aiutante di sistema non approvato"}));
+    // The profiles are not waiting for the helper: this system has none (no tool
+    // to read them); nor is the privacy register, which Linux does not keep.
+    EXPECT_EQ(nonControllati,
+              std::vector<std::string>{"Elementi di login di tutto il computer · aiutante di sistema non approvato"});
     EXPECT_EQ(e->controlli.back().gruppo, GruppoControllo::rete);
 }
 

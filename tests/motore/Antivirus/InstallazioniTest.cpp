@@ -42,16 +42,13 @@ TEST(Installazioni, RegistroDelGestoreDiPacchetti) {
 TEST(Installazioni, UltimiTrentaGiorni) {
     LuoghiDiProva luoghi;
     const auto r = luoghi.radice();
-    // No history at all: only the packages' row.
+    // No history at all and no package tool of the other system: no row.
     auto righe = installazioniRecenti();
-    ASSERT_EQ(righe.size(), 1u);
-    EXPECT_EQ(righe[0].titolo, "Pacchetti installati non di Apple");
-    EXPECT_EQ(righe[0].valore, "0");
-    EXPECT_EQ(righe[0].livello, Livello::info);
+    EXPECT_TRUE(righe.empty());
 
     scriviFile(r / "var/log/dpkg.log", rigaDpkg(31, "vecchio"));
     righe = installazioniRecenti();
-    ASSERT_EQ(righe.size(), 2u);
+    ASSERT_EQ(righe.size(), 1u);
     EXPECT_EQ(righe[0].valore, "0");
     EXPECT_EQ(righe[0].livello, Livello::ok);
     EXPECT_TRUE(righe[0].dettagli.empty());
@@ -79,6 +76,7 @@ TEST(Installazioni, PacchettiEdEstensioniDagliStrumenti) {
                          "printf 'com.apple.driver.X\\ncom.esempio.kext (1)\\nsenzapunto\\n'");
     scriviStrumentoFinto(r / "usr/bin/pluginkit", "printf 'a Path = /x\\nb Path = /y\\nc Path = /z\\n'");
     const auto pacchetti = installazioniRecenti().back();
+    EXPECT_EQ(pacchetti.titolo, "Pacchetti installati non di Apple");
     EXPECT_EQ(pacchetti.valore, "2");
     EXPECT_EQ(pacchetti.dettagli, (std::vector<std::string>{"com.esempio.x", "org.y"}));
     const auto estensioni = estensioniDiSistema();
@@ -89,13 +87,17 @@ TEST(Installazioni, PacchettiEdEstensioniDagliStrumenti) {
     EXPECT_EQ(estensioni[2].valore, "3");
 }
 
+// Tools of the other system: where one is missing its row is not shown, as
+// none of the things it lists exists here; one that runs and finds none says 0.
 TEST(Installazioni, StrumentiAssenti) {
     LuoghiDiProva luoghi;
+    EXPECT_TRUE(estensioniDiSistema().empty());
+    scriviStrumentoFinto(luoghi.radice() / "usr/bin/kmutil", "true");
     const auto estensioni = estensioniDiSistema();
+    ASSERT_EQ(estensioni.size(), 1u);
+    EXPECT_EQ(estensioni[0].titolo, "Estensioni del kernel non di Apple");
+    EXPECT_EQ(estensioni[0].valore, "0");
     EXPECT_EQ(estensioni[0].livello, Livello::ok);
-    EXPECT_EQ(estensioni[1].valore, "0");
-    EXPECT_EQ(estensioni[2].livello, Livello::info);
-    EXPECT_EQ(estensioni[2].valore, "0");
 }
 
 }  // namespace

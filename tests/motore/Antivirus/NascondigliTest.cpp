@@ -1,4 +1,4 @@
-// Where malware hides: July's traces, hidden folders with Apple's names (used
+// Where malware hides: a known malware's traces, hidden folders with Apple's names (used
 // by a start-up entry or idle), and programs in folders anyone may write to.
 #include <gtest/gtest.h>
 
@@ -21,20 +21,17 @@ void eseguibile(const fs::path& p, const std::string& contenuto) {
     fs::permissions(p, fs::perms::owner_all);
 }
 
-TEST(Nascondigli, MacPulito) {
+TEST(Nascondigli, UnaCasaPulita) {
     LuoghiDiProva luoghi;
-    auto esito = controllaNascondigli();
-    // No hidden folder with Apple's names: no row speaks of them on this desktop.
-    ASSERT_EQ(esito.righe.size(), 2u);
-    EXPECT_EQ(esito.righe[0].valore, "assenti");
-    EXPECT_EQ(esito.righe[0].dettagli, std::vector<std::string>{"La cartella ~/.local/share/velto/Quarantena non c'è: la quarantena è vuota."});
-    EXPECT_EQ(esito.righe[1].titolo, "Programmi in cartelle condivise o temporanee");
-    EXPECT_EQ(esito.righe[1].valore, "nessuno");
+    fs::create_directories(luoghi.casa() / ".local/share/velto/Quarantena");   // a hidden folder without an Apple name
+    const auto esito = controllaNascondigli();
+    // Nothing of the known malware, no hidden folder with Apple's names: no row
+    // tells of either on this desktop.
+    ASSERT_EQ(esito.righe.size(), 1u);
+    EXPECT_EQ(esito.righe[0].titolo, "Programmi in cartelle condivise o temporanee");
+    EXPECT_EQ(esito.righe[0].valore, "nessuno");
+    EXPECT_EQ(esito.righe[0].spiegazione, "Nelle cartelle temporanee, dove chiunque può scrivere, non ci sono programmi.");
     EXPECT_TRUE(esito.trovati.empty());
-    fs::create_directories(luoghi.casa() / ".local/share/velto/Quarantena");   // also a hidden folder without an Apple name
-    esito = controllaNascondigli();
-    EXPECT_EQ(esito.righe[0].dettagli, std::vector<std::string>{"La quarantena è al suo posto in ~/.local/share/velto/Quarantena."});
-    ASSERT_EQ(esito.righe.size(), 2u);
 }
 
 TEST(Nascondigli, TracceECartelleDaApple) {
@@ -46,10 +43,11 @@ TEST(Nascondigli, TracceECartelleDaApple) {
     fs::create_directories(casa / ".apple-update");
     auto esito = controllaNascondigli();
     EXPECT_EQ(esito.righe[0].livello, Livello::problema);
-    EXPECT_EQ(esito.righe[0].valore, "tornate");
+    EXPECT_EQ(esito.righe[0].titolo, "Tracce di un malware noto");
+    EXPECT_EQ(esito.righe[0].valore, "trovate");
     ASSERT_EQ(esito.trovati.size(), 1u);
     EXPECT_EQ(esito.trovati[0].percorso, tracce[0]);
-    EXPECT_EQ(esito.trovati[0].regole.front().nome, "Traccia di luglio");
+    EXPECT_EQ(esito.trovati[0].regole.front().nome, "Traccia di un malware noto");
     ASSERT_EQ(esito.righe.size(), 3u);
     EXPECT_EQ(esito.righe[1].titolo, "Cartelle nascoste con nomi di Apple");
     EXPECT_EQ(esito.righe[1].livello, Livello::info);

@@ -31,7 +31,7 @@ TEST_F(TestiPaginaAntivirus, IlTitoloDelTrovatoSegueLeRegole) {
     EXPECT_EQ(titoloDelTrovato("/L/com.x.agent.plist", R{{"Servizio sospetto", "d"}}),
               "Servizio all'avvio sospetto: com.x.agent");
     EXPECT_EQ(titoloDelTrovato("/b/tool", R{{"Team Cymru", ""}}), "Malware conosciuto: tool");
-    EXPECT_EQ(titoloDelTrovato("/b/t.sh", R{{"Traccia di luglio", ""}}), "Traccia del malware di luglio: t.sh");
+    EXPECT_EQ(titoloDelTrovato("/b/t.sh", R{{"Traccia di un malware noto", ""}}), "Traccia di un malware noto: t.sh");
     EXPECT_EQ(titoloDelTrovato("/b/t", R{{"MacOS_Foo", ""}}), "Malware per Mac: MacOS_Foo");
     EXPECT_EQ(titoloDelTrovato("/b/t", R{{"MacOS_Foo", "Un ladro"}}), "Malware per Mac: Un ladro");
     EXPECT_EQ(titoloDelTrovato("/b/t", R{{"Velto_Linux_Minatore", "Minatore"}}), "Malware per Linux: Minatore");
@@ -41,12 +41,12 @@ TEST_F(TestiPaginaAntivirus, IlTitoloDelTrovatoSegueLeRegole) {
         {"/home/u/Scaricati/eicar.com", R{{"EICAR", "prova"}}},
         {"/L/com.x.agent.plist", R{{"Servizio sospetto", "d"}}},
         {"/b/tool", R{{"Team Cymru", ""}}},
-        {"/b/t.sh", R{{"Traccia di luglio", ""}}},
+        {"/b/t.sh", R{{"Traccia di un malware noto", ""}}},
         {"/b/foo", R{{"MacOS_Foo", ""}}},
         {"/b/o", R{{"MacOS_Foo", ""}}},
     };
     const char* attesi[] = {"File di prova EICAR (innocuo) · eicar.com", "Servizio all'avvio sospetto: com.x.agent",
-                            "Malware conosciuto: tool", "Traccia del malware di luglio: t.sh",
+                            "Malware conosciuto: tool", "Traccia di un malware noto: t.sh",
                             "Malware per Mac: MacOS_Foo · foo", "Malware per Mac: MacOS_Foo · o"};
     for (std::size_t i = 0; i < std::size(conFile); ++i)
         EXPECT_EQ(titoloConIlFile(conFile[i].first, conFile[i].second), attesi[i]);

@@ -69,7 +69,7 @@ TEST(DecisioneRiavvio, OrdineDeiMotivi) {
     EXPECT_EQ(motivoPerAspettare({}), std::nullopt);
     CondizioniRiavvio c;
     c.mouseSullaBarra = true;
-    EXPECT_EQ(motivoPerAspettare(c), "il mouse sulla barra dei menu");
+    EXPECT_EQ(motivoPerAspettare(c), "il mouse sul pannello in alto dello schermo");
     c.finestraVisibile = true;
     EXPECT_EQ(motivoPerAspettare(c), "una finestra aperta");
     c.processiFigli = 1;

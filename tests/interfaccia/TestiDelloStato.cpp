@@ -1,0 +1,90 @@
+#include "TestiDelloStato.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include <algorithm>
+#include <set>
+
+#include "TestiDisegnati.h"
+#include "supporto/ParoleNonVere.h"
+
+namespace velto::prova {
+namespace {
+
+// The texts Velto writes whole as markup, the only ones a label may read as such.
+const std::set<QString>& testiRicchiFissi() {
+    static const std::set<QString> testi{};
+    return testi;
+}
+
+const char* formato(Qt::TextFormat f) {
+    switch (f) {
+        case Qt::RichText: return "rich text";
+        case Qt::AutoText: return "format guessed from the text";
+        case Qt::MarkdownText: return "markdown";
+        case Qt::PlainText: break;
+    }
+    return "plain text";
+}
+
+std::vector<QWidget*> mostrate(QWidget& radice) {
+    std::vector<QWidget*> w{&radice};
+    for (QWidget* f : radice.findChildren<QWidget*>())
+        if (f->isVisible()) w.push_back(f);
+    return w;
+}
+
+}  // namespace
+
+std::vector<std::string> etichetteConMarcatura(QWidget& radice) {
+    std::vector<std::string> difetti;
+    for (QWidget* w : mostrate(radice)) {
+        const auto* l = qobject_cast<const QLabel*>(w);
+        if (!l || l->text().isEmpty() || l->textFormat() == Qt::PlainText || testiRicchiFissi().contains(l->text())) continue;
+        difetti.push_back("«" + l->text().toStdString() + "» (" + formato(l->textFormat()) + ")");
+    }
+    return difetti;
+}
+
+// The views that say their subject is not on this computer ("Non disponibile
+// qui: …", the kit's "nonDisponibile" line): what they name is the other
+// system's, and saying it is absent is true.
+std::vector<const QWidget*> cheDiconoCheNonCe(QWidget& radice) {
+    std::vector<const QWidget*> viste;
+    for (QWidget* w : mostrate(radice))
+        if (w->objectName() == QStringLiteral("nonDisponibile") && w->parentWidget()) viste.push_back(w->parentWidget());
+    return viste;
+}
+
+std::vector<std::string> testiNonVeri(QWidget& radice) {
+    const std::vector<const QWidget*> assenti = cheDiconoCheNonCe(radice);
+    const auto dettoAssente = [&](const QWidget* w) {
+        return std::any_of(assenti.begin(), assenti.end(), [w](const QWidget* a) { return w && (a == w || a->isAncestorOf(w)); });
+    };
+    std::set<QString> testi;
+    for (const TestoDisegnato& t : testiDisegnati(radice))
+        if (!dettoAssente(t.vista.data())) testi.insert(t.testo);
+    for (QWidget* w : mostrate(radice)) {
+        if (dettoAssente(w)) continue;
+        if (const auto* l = qobject_cast<const QLabel*>(w)) testi.insert(l->text());
+        testi.insert(w->toolTip());
+        testi.insert(w->accessibleName());
+        testi.insert(w->accessibleDescription());
+    }
+    std::vector<std::string> difetti;
+    for (const QString& t : testi)
+        for (const std::string& parola : paroleNonVere(t.toStdString()))
+            difetti.push_back("«" + t.toStdString() + "»: " + parola);
+    return difetti;
+}
+
+void controllaTestiDelloStato(QWidget& vista, const std::string& pagina, const std::string& stato) {
+    for (const std::string& d : etichetteConMarcatura(vista))
+        ADD_FAILURE() << pagina << ", " << stato << ": a label reads its text as markup: " << d;
+    for (const std::string& d : testiNonVeri(vista))
+        ADD_FAILURE() << pagina << ", " << stato << ": a text not true on Linux: " << d;
+}
+
+}  // namespace velto::prova

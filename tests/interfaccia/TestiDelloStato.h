@@ -1,0 +1,25 @@
+#pragma once
+// What a state of a view says, read as the person and the screen reader meet
+// it: every shown label reads its text as plain text (a name that looks like
+// markup keeps its characters), unless it is one of the few texts Velto writes
+// whole as markup; and no drawn text, label, tooltip or accessible name holds
+// a word that cannot be true on Linux (prova::paroleNonVere), except in a view
+// that says its subject is not on this computer.
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+namespace velto::prova {
+
+// The shown labels of `radice` that would read their text as markup, each as
+// "«text» (format)".
+std::vector<std::string> etichetteConMarcatura(QWidget& radice);
+
+// Each text of `radice` that holds a word of that list, as "«text»: word".
+std::vector<std::string> testiNonVeri(QWidget& radice);
+
+// Both read on `vista`, each fault a test failure naming the page and the state.
+void controllaTestiDelloStato(QWidget& vista, const std::string& pagina, const std::string& stato);
+
+}  // namespace velto::prova

@@ -1,0 +1,15 @@
+#pragma once
+// The words that cannot be true on a Linux machine that holds no data of the
+// other system: its maker, its apps and places, its settings panes, the story
+// of a malware seen only there, the menu bar and the power-on start of a
+// program that starts at login. A text shown on such a machine holds none of them.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velto::prova {
+
+// The words of that list found in `testo`, in the list's order.
+std::vector<std::string> paroleNonVere(std::string_view testo);
+
+}  // namespace velto::prova
