@@ -15,6 +15,7 @@
 #include "interfaccia/FinestraGrande/FinestraGrande.h"
 #include "interfaccia/Marchio/IconaVelto.h"
 #include "interfaccia/Puntini/EsecutoreQt.h"
+#include "interfaccia/Puntini/SuggerimentoComeTesto.h"
 #include "interfaccia/Controlli/InstallaControlli.h"
 #include "motore/AiutanteVelto/AiutanteDiSistema.h"
 #include "motore/Antivirus/PreparaRegole.h"
@@ -58,6 +59,7 @@ int principale(int argc, char** argv, OpzioniRiavvio opzioniRiavvio) {
     app.setQuitOnLastWindowClosed(false);
     // Qt's font database exists only once the application object does.
     registraCaratteri();
+    suggerimentiComeTesto();
     installaEsecutoreQt();
     // The helper approval flow polls on this loop, not on threads of its own.
     installaPianificatoreQt();

@@ -8,6 +8,7 @@
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/CasellaElenco.h"
 #include "interfaccia/Puntini/StileTasto.h"
+#include "interfaccia/Puntini/SuggerimentoComeTesto.h"
 #include "interfaccia/Puntini/TestiTagliati.h"
 
 namespace velto {
@@ -19,6 +20,8 @@ TestoTinto::TestoTinto(const QString& testo, const QFont& carattere, Tinta color
     // A name is shown as its characters: left to guess, the label would draw
     // one that looks like markup as markup and hide part of it.
     setTextFormat(Qt::PlainText);
+    // The same for the tooltip that says a cut text whole.
+    suggerimentiComeTesto();
     // Inside a button a label would take the button's text role, which the tint never sets.
     setForegroundRole(QPalette::WindowText);
 }
