@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/Tinte.h"
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
@@ -216,7 +217,7 @@ QWidget* ModalePrivacy::tasti() {
             break;
         }
         case Passo::conferma:
-            tasto(QStringLiteral("Indietro"), false, [this] { p_.indietro(); });
+            viaDiRitorno(tasto(QStringLiteral("Indietro"), false, [this] { p_.indietro(); }));
             tasto(QStringLiteral("Sì, togli per sempre"), true, [this] { p_.togli(); });
             break;
         case Passo::lavoro: break;

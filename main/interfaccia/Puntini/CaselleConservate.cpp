@@ -121,6 +121,8 @@ void ridaiFuoco(QWidget* nuovo, const QString& chiaveFuoco, const QStringList& v
         stesso->setFocus(Qt::OtherFocusReason);
         return;
     }
+    // A confirmation that deletes for ever came in its place: it starts on its way back.
+    if (QWidget* indietro = viaDiRitornoIn(nuovo)) return indietro->setFocus(Qt::TabFocusReason);
     // The control is gone (a new step of the page): the keyboard goes to the
     // first control of the nearest part around it that is still there (the
     // same row's new buttons, the list it was in), else of what replaced it.
@@ -140,6 +142,10 @@ void ridaiFuoco(QWidget* nuovo, const QString& chiaveFuoco, const QStringList& v
 
 bool daiFuocoAlPrimoControllo(QWidget* dentro) {
     if (!dentro) return false;
+    if (QWidget* indietro = viaDiRitornoIn(dentro)) {
+        indietro->setFocus(Qt::TabFocusReason);
+        return true;
+    }
     for (QWidget* w = dentro->nextInFocusChain(); w && w != dentro; w = w->nextInFocusChain())
         if (dentro->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && prendeFuoco(w) && !eSoloDaScegliere(w)) {
             w->setFocus(Qt::TabFocusReason);

@@ -188,6 +188,8 @@ QWidget* VistaAccesso::riga(const ElementoLogin& e) {
         auto* riaccendi = aggiungiTasto(l, questa ? QStringLiteral("Riaccendo…") : QStringLiteral("Riaccendi"), false,
                                         [this, e] { p_.rimetti(e); });
         riaccendi->setObjectName(q("riaccendi:" + e.voce));
+        // Two items taken off show two such buttons: each says which item it turns back on.
+        riaccendi->setAccessibleName(nomeDiAzioneSu(riaccendi->text(), nomeDistintoQt(e.nome)));
         riaccendi->setEnabled(!p_.rimettendo() && !p_.leggendo() && p_.passo() == Passo::scelta);
     }
     return w;
