@@ -35,6 +35,7 @@ BarraResoconto::BarraResoconto(QWidget* genitore) : QWidget(genitore) {
     riga->addLayout(voce, 1);
     riga->addSpacing(12);
     destra_ = new QWidget(this);
+    destra_->setObjectName(QStringLiteral("tasti"));   // the step's way on, where a finished work hands the keyboard
     auto* tasti = new QHBoxLayout(destra_);
     tasti->setContentsMargins(0, 0, 0, 0);
     tasti->setSpacing(10);

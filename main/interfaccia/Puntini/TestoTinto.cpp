@@ -30,6 +30,7 @@ void TestoTinto::rendiCopiabile() {
 
 void TestoTinto::rendiRaggiungibile() {
     setFocusPolicy(Qt::TabFocus);
+    setProperty("velto.avanzamento", true);
     setContentsMargins(rientroDallAnello, rientroDallAnello, rientroDallAnello, rientroDallAnello);
 }
 

@@ -197,6 +197,8 @@ QWidget* VistaAccesso::riga(const ElementoLogin& e) {
 
 QWidget* VistaAccesso::tasti() {
     auto* w = new QWidget;
+    // Named, so a button that goes with its step hands the keyboard to the next step's first button here.
+    w->setObjectName(QStringLiteral("tasti"));
     auto* l = linea(w, 8);
     const auto tasto = [&](const QString& titolo, bool pieno, std::function<void()> azione) {
         return aggiungiTasto(l, titolo, pieno, std::move(azione));

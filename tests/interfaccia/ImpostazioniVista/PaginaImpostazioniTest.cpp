@@ -80,7 +80,7 @@ TEST_F(PaginaImpostazioniProva, UnArchivioVuotoMostraIValoriPredefiniti) {
 
     impostaSchema(pagina.get(), Schema::scuro);
     prova::fotografa(*pagina, "impostazioni-scuro", 1300);
-    pagina->resize(380, 900);
+    pagina->resize(220, 900);
     EXPECT_TRUE(aspettaFinche([&] {
         const auto* t = pagina->findChild<TitoloStretto*>();
         return t && t->scala() < 1.0;
