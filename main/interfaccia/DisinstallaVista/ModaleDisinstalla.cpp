@@ -249,7 +249,8 @@ QWidget* ModaleDisinstalla::barraTasti() {
             const auto& esito = p_.passi().esito();
             const QString titolo =
                 QString::fromUtf8(titoloChiudiFine(esito ? Disinstalla::verdettoDi(*esito) : Verdetto::niente));
-            tasto(l, titolo, true, larghezzaTasto(titolo), [this] { p_.chiudi(); });
+            // On its page the end goes back to the page's own list, as the Space page does; as a panel it closes.
+            tasto(l, titolo, true, larghezzaTasto(titolo), [this] { inPagina_ ? p_.apri() : p_.chiudi(); });
             break;
         }
     }

@@ -223,7 +223,8 @@ QWidget* ModalePrivacy::tasti() {
         case Passo::lavoro: break;
         case Passo::fatta: {
             const Verdetto v = p_.esito() ? Privacy::verdettoDi(*p_.esito()) : Verdetto::niente;
-            tasto(QString::fromUtf8(titoloChiudiFine(v)), true, [this] { p_.chiudi(); });
+            // On its page the end goes back to the page's own list, read afresh; as a panel it closes.
+            tasto(QString::fromUtf8(titoloChiudiFine(v)), true, [this] { inPagina_ ? p_.apri() : p_.chiudi(); });
             break;
         }
     }

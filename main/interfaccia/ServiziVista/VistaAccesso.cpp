@@ -166,8 +166,9 @@ QWidget* VistaAccesso::riga(const ElementoLogin& e) {
     l->setContentsMargins(8, 5, 8, 5);
     // An item taken off cannot be chosen again: its way back is its own button.
     auto* punto = pallino(p_.scelte().count(e.id()) ? Pallino::Stato::pieno : Pallino::Stato::vuoto);
-    punto->sceglie(nomeDistintoQt(e.nome), [w] { w->premi(); });
-    if (e.spento) attenua(punto, 0.3);
+    // Taken off, its dot is a bare mark: a press there would do nothing.
+    if (!e.spento) punto->sceglie(nomeDistintoQt(e.nome), [w] { w->premi(); });
+    else attenua(punto, 0.3);
     l->addWidget(punto);
     l->addWidget(new IconaApp(e.percorso, conOpacita(t.grigio, 0.35)));
     QVBoxLayout* lt = nullptr;

@@ -542,6 +542,11 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                                            "[Desktop Entry]\nType=Application\nName=Note\nExec=/usr/bin/true\n");
                          prova::scriviFile(macchina->l.casa() / ".config/autostart/orologio.desktop",
                                            "[Desktop Entry]\nType=Application\nName=Orologio\nExec=/usr/bin/true\n");
+                         // Two items taken off: two ways back, each of its own item.
+                         for (const char* nome : {"Meteo", "Lavagna"})
+                             prova::scriviFile(macchina->l.casa() / (std::string(".config/autostart/") + nome + ".desktop"),
+                                               std::string("[Desktop Entry]\nType=Application\nName=") + nome +
+                                                   "\nExec=/usr/bin/true\nHidden=true\n");
                          servizi = std::make_unique<PannelloServizi>();
                          accesso = std::make_unique<PannelloAccesso>();
                          paginaServizi = std::make_unique<ModaleServizi>(*servizi, *accesso, true);
@@ -558,6 +563,10 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          vai->click();
                          if (!prova::aspettaFinche([&] { return prova::haTesto(*paginaServizi, QStringLiteral("App all'accesso")); }))
                              return nullptr;
+                         if (auto* leggi = prova::tasto(*paginaServizi, QStringLiteral("Leggi"))) {
+                             leggi->click();
+                             if (!prova::aspettaFinche([&] { return accesso->letti() && !accesso->leggendo(); })) return nullptr;
+                         }
                          prova::smaltisciEventi();
                          return paginaServizi.get();
                      }, [&] {
