@@ -310,6 +310,16 @@ private:
         if (prima && (!prima->isVisible() || !prima->isEnabled()) && prima->window() && prima->window()->isVisible() &&
             !sottoFuori(prima) && (!ora || ora->window() == prima->window()))
             return perso(prima);
+        // A part taken out of its window with the keyboard inside (a screen
+        // replaced whole) leaves it on nothing: the window it left owes it a control.
+        if (prima && !ora && !prima->isWindow() && !prima->window()->isVisible() && !sottoFuori(prima))
+            if (QWidget* attiva = QApplication::activeWindow(); attiva && attiva != prima->window()) {
+                perso_ = nullptr;
+                esito_ = nullptr;
+                regione_ = attiva;
+                dovuto_ = true;
+                return sistemaDopo();
+            }
         // Handed to a control of the page meanwhile (the same control again, a new page's first).
         if (dovuto_ && regione_ && ora && regione_->isAncestorOf(ora) && !sottoFuori(ora) && ora->isVisible())
             dovuto_ = false;
