@@ -180,6 +180,11 @@ QAbstractButton* tastoCheSiPreme(QObject* o) {
     return t && !casellaDi(t) && t->isEnabled() && t->hasFocus() ? t : nullptr;
 }
 
+bool casellaCheSiPreme(QObject* o) {
+    CasellaElenco* c = casellaDi(o);
+    return c && c->premibile() && o->isWidgetType() && static_cast<QWidget*>(o)->hasFocus();
+}
+
 qint64 distanza(const QRect& a, const QRect& b) {
     const int dx = std::max({0, a.left() - b.right(), b.left() - a.right()});
     const int dy = std::max({0, a.top() - b.bottom(), b.top() - a.bottom()});
@@ -198,8 +203,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         switch (e->type()) {
             case QEvent::ShortcutOverride:
-                // Return on the focused button presses it, not the window's confirming button bound to that key.
-                if (tastoCheFaPremere(static_cast<QKeyEvent*>(e)) && tastoCheSiPreme(o)) {
+                // Return on the focused button or tick presses it, not the window's confirming button bound to that key.
+                if (tastoCheFaPremere(static_cast<QKeyEvent*>(e)) && (tastoCheSiPreme(o) || casellaCheSiPreme(o))) {
                     e->accept();
                     return true;
                 }
